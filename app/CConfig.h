@@ -1,0 +1,216 @@
+#pragma once
+
+#include "platform/paint/ColorRef.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <set>
+#include <span>
+
+namespace platform::ui {
+class Dialog;
+}
+
+namespace app {
+
+using platform::paint::ColorRef;
+
+// The [COLOR] keys of config.ini, in the order of the settings' colour slots.
+enum class ConfigColor {
+    TitleBg,
+    TitleStripe1,
+    TitleStripe2,
+    DialogBg,
+    MainBg,
+    BtnScore,
+    BtnKainitai,
+    BtnClass,
+    BtnPerson,
+    BtnYear,
+    BtnSetting,
+    BtnOther,
+    BtnDb,
+    BtnHelp,
+    BtnLogout,
+    BtnSeal,
+    BtnEnd,
+    BtnLogin,
+    FontScore,
+    FontKainitai,
+    FontClass,
+    FontPerson,
+    FontYear,
+    FontSetting,
+    FontOther,
+    FontDb,
+    FontHelp,
+    FontLogout,
+    FontEnd,
+    FontLogin,
+    FontActive,
+    FontSeal,
+    BtnActive,
+    ActiveScore,
+    ActiveKainitai,
+    ActiveClass,
+    ActivePerson,
+    ActiveYear,
+    ActiveSetting,
+    ActiveOther,
+    ActiveDb,
+    ActiveHelp,
+    ActiveLogout,
+    ActiveEnd,
+    ActiveLogin,
+    ActiveSeal,
+    AdminBg,
+    Count
+};
+
+// [GRID_TEMP]: how the grid draws the text-count cell of a column with a length limit.
+struct GridCountSettings {
+    ColorRef cellColor = 0;
+    int cellFontSize = 0;
+    ColorRef textColor = 0;
+    ColorRef backColor = 0;
+    ColorRef lineColor = 0;
+    ColorRef cellColorOver = 0;
+    ColorRef textColorOver = 0;
+    ColorRef backColorOver = 0;
+    ColorRef lineColorOver = 0;
+    int margin = 0;
+    int lineSize = 0;
+    QString fontName;
+    int fontSize = 0;
+    int bold = 0;
+};
+
+// The data-folder table: D is the base folder followed by "/Data_Talliard2019".
+struct DataPaths {
+    QString configArchive;             // D/ConfigXML.zip
+    QString masterDocument;            // D/BaseXML.xml
+    QString dataFolder;                // D/ (with the separator)
+    QString classTemplateDocument;     // D/ClassXMLTemp.xml
+    QString classTemplateArchive;      // D/ClassXMLTemp.zip
+    QString formatFolder;              // D/Format/
+    QString outsideFolder;             // D/Outside/
+    QString outsideFolderRelative;     // ./Outside/
+    QString autoBackupFolder;          // D/AutoBackUp/
+    QString autoBackupFolderRelative;  // ./AutoBackUp/
+    QString backupFolder;              // D/BackUp/
+    QString interannualArchive;        // D/interannual.zip
+};
+
+// Everything the program reads from config.ini beside it, the data-folder table derived from it, the login mode
+// and the control ids restricted in administrator, special-subject and no-subject situations.
+class CConfig {
+public:
+    CConfig();
+
+    // Reads config.ini; a missing file or key gives the defaults.
+    bool Load();
+    // Writes [SYSTEM] AUTOBKUPPATH and BKUPDATAPATH; false when config.ini cannot be written.
+    bool SaveBackupPaths();
+    // Write one [FILE_PATH] key and reload the program's settings; false when config.ini cannot be written.
+    bool WriteDataFilePath(const QString& path);
+    bool WriteNormalFlag(bool on);
+    bool WriteAdminReadPath(const QString& path);
+
+    void BuildDataPaths(const QString& baseFolder);
+
+    static QString iniPath();
+
+    const DataPaths& dataPaths() const { return m_paths; }
+    const QString& baseFolder() const { return m_baseFolder; }
+    ColorRef color(ConfigColor which) const { return m_colors[static_cast<size_t>(which)]; }
+    const GridCountSettings& gridCount() const { return m_gridCount; }
+    int schoolSupportFormatLoad() const { return m_ssFormatLoad; }
+    const QString& reportFont1() const { return m_reportFont1; }
+    const QString& reportFont2() const { return m_reportFont2; }
+    int reportFont1Size() const { return m_reportFont1Size; }
+    int reportFont2Size() const { return m_reportFont2Size; }
+    const QString& verticalRotate() const { return m_verticalRotate; }
+    const QString& verticalPos() const { return m_verticalPos; }
+    const QString& verticalVert() const { return m_verticalVert; }
+    const QString& exVersionId() const { return m_exVersionId; }
+    const QString& lineBreakHead() const { return m_lineBreakHead; }
+    const QString& lineBreakEnd() const { return m_lineBreakEnd; }
+    int printScale() const { return m_printScale; }
+    int viewScale() const { return m_viewScale; }
+    int autoBackupGenerations() const { return m_generations; }
+    bool localCopy() const { return m_localCopy; }
+    const QString& appDataFolder() const { return m_appDataFolder; }
+    const QString& archivePassword() const { return m_archivePassword; }
+
+    QString GetSchoolSupportTextColor() const { return m_ssTextColor; }
+    QString GetSchoolSupportBackColor() const { return m_ssBackColor; }
+    void SetSchoolSupportTextColor(const QString& text) { m_ssTextColor = text; }
+    void SetSchoolSupportBackColor(const QString& text) { m_ssBackColor = text; }
+
+    bool adminMode() const { return m_adminMode; }
+    bool specialTeacherMode() const { return m_specialMode; }
+    void setAdminMode(bool on) { m_adminMode = on; }
+    void setSpecialTeacherMode(bool on) { m_specialMode = on; }
+    const QString& specialTeacherName() const { return m_specialTeacherName; }
+    void SetSpecialTeacherName(const QString& name) { m_specialTeacherName = name; }
+
+    const QString& adminReadPath() const { return m_adminReadPath; }
+    void SetAdminReadPath(const QString& path) { m_adminReadPath = path; }
+    int readFolderMax() const { return m_readFolderMax; }
+    const QStringList& readDataFolders() const { return m_readDataFolders; }
+    void AddReadDataFolder(const QString& folder) { m_readDataFolders << folder; }
+    void ClearReadDataFolders() { m_readDataFolders.clear(); }
+
+    static bool isAdminHidden(int id);
+    static bool isSpecialTeacherHidden(int id);
+    static bool needsSubjects(int id);
+
+private:
+    bool writeFilePathKey(const QString& key, const QString& value);
+
+    GridCountSettings m_gridCount;
+    int m_ssFormatLoad = 0;
+    DataPaths m_paths;
+    std::array<ColorRef, static_cast<size_t>(ConfigColor::Count)> m_colors{};
+    QString m_reportFont1;
+    QString m_reportFont2;
+    int m_reportFont1Size = 0;
+    int m_reportFont2Size = 0;
+    QString m_verticalRotate;
+    QString m_verticalPos;
+    QString m_verticalVert;
+    QString m_exVersionId;
+    QString m_lineBreakHead;
+    QString m_lineBreakEnd;
+    int m_printScale = 0;
+    int m_viewScale = 0;
+    int m_generations = 0;
+    QString m_baseFolder;
+    bool m_localCopy = false;
+    QString m_appDataFolder;
+    QString m_ssTextColor;
+    QString m_ssBackColor;
+    bool m_adminMode = false;
+    bool m_specialMode = false;
+    QString m_specialTeacherName;
+    QString m_adminReadPath;
+    int m_readFolderMax = 0;
+    QStringList m_readDataFolders;
+    QString m_archivePassword;
+};
+
+// The program's settings, loaded from config.ini on first use.
+CConfig& GetConfig();
+
+// "BTNDEFAULT" gives the system button face; six hexadecimal digits RRGGBB give that colour; anything else black.
+ColorRef ParseIniColor(const QString& text);
+
+// Disables the dialog's controls of the list that the situation restricts: needs-subjects ids when the open
+// class has no subject buttons, then the administrator-hidden ids in administrator mode, otherwise the
+// special-subject-hidden ids in special-subject mode. Never enables anything.
+void DisableRestrictedControls(std::span<const int> ids, const CConfig& config, platform::ui::Dialog& dialog,
+                               bool classHasSubjectButtons);
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#include "app/CMainFrame.h"
+
+#include "app/AppMessageBox.h"
+#include "app/COrvaneApp.h"
+#include "app/CSplashWindow.h"
+#include "app/RunMode.h"
+
+#include <QWidget>
+
+namespace app {
+
+CMainFrame::CMainFrame() = default;
+
+bool CMainFrame::Create() {
+    COrvaneApp* theApp = COrvaneApp::instance();
+    CSplashWindow* splash = theApp ? theApp->splash() : nullptr;
+    QString title = productTitle();
+    if (runMode().takeOut) {
+        title += u" - [ 持ち出しモード ]";
+    }
+    setWindowTitle(title);
+    auto* client = new QWidget(this);
+    client->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(client);
+    if (splash) {
+        splash->SetProgress(60);
+        splash->hide();
+    }
+    if (theApp) {
+        theApp->SetMainFrame(this);
+    }
+    show();
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,10 @@
+#include "app/RunMode.h"
+
+namespace app {
+
+RunMode& runMode() {
+    static RunMode mode;
+    return mode;
+}
+
+}  // namespace app

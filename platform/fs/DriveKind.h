@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace platform::fs {
+
+enum class DriveKind { Unknown, NoRootDir, Removable, Fixed, Network, CdRom, RamDisk };
+
+// The kind of the drive (mounted file system) a path lies on: the mount that holds it is found in the mount
+// table; network file systems are Network; a block device whose disk reports removable media is Removable.
+DriveKind driveKind(const QString& path);
+
+// The same with the mount table text (mountinfo format) and the sysfs root given, for tests.
+DriveKind driveKind(const QString& path, const QString& mountInfo, const QString& sysRoot);
+
+// Free space of the file system holding the path, in KiB; nullopt when it cannot be asked.
+std::optional<quint64> freeSpaceKB(const QString& path);
+
+}  // namespace platform::fs

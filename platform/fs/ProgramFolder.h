@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace platform::fs {
+
+// The folder of the running program, with a trailing separator. config.ini, TakeOut.ini and the default
+// data folder live beside the program.
+QString programFolder();
+
+// Tests and the take-out copy's launcher point the program at another folder.
+void overrideProgramFolder(const QString& folder);
+
+}  // namespace platform::fs

@@ -1,0 +1,48 @@
+#include "platform/paint/FontFaces.h"
+
+#include <QFont>
+
+#include <array>
+
+namespace platform::paint {
+
+namespace {
+
+struct FaceSubstitution {
+    const char16_t* face;
+    const char16_t* family;
+};
+
+// Fixed-pitch faces go to IPAGothic/IPAMincho, proportional ones to the P families.
+constexpr std::array kFaces = {
+    FaceSubstitution{u"ＭＳ ゴシック", u"IPAGothic"},    FaceSubstitution{u"MS Gothic", u"IPAGothic"},
+    FaceSubstitution{u"ＭＳ Ｐゴシック", u"IPAPGothic"}, FaceSubstitution{u"MS PGothic", u"IPAPGothic"},
+    FaceSubstitution{u"MS UI Gothic", u"IPAPGothic"},    FaceSubstitution{u"ＭＳ 明朝", u"IPAMincho"},
+    FaceSubstitution{u"MS Mincho", u"IPAMincho"},        FaceSubstitution{u"ＭＳ Ｐ明朝", u"IPAPMincho"},
+    FaceSubstitution{u"MS PMincho", u"IPAPMincho"},      FaceSubstitution{u"メイリオ", u"IPAexGothic"},
+    FaceSubstitution{u"Meiryo", u"IPAexGothic"},         FaceSubstitution{u"MS Shell Dlg", u"IPAPGothic"},
+    FaceSubstitution{u"MS Shell Dlg 2", u"IPAPGothic"},  FaceSubstitution{u"MS Sans Serif", u"IPAPGothic"},
+};
+
+}  // namespace
+
+QString substituteFamily(const QString& face) {
+    const QString plain = face.startsWith(u'@') ? face.mid(1) : face;
+    for (const auto& f : kFaces) {
+        if (plain == QString::fromUtf16(f.face)) {
+            return QString::fromUtf16(f.family);
+        }
+    }
+    return plain;
+}
+
+void installFaceSubstitutions() {
+    for (const auto& f : kFaces) {
+        const QString face = QString::fromUtf16(f.face);
+        const QString family = QString::fromUtf16(f.family);
+        QFont::insertSubstitution(face, family);
+        QFont::insertSubstitution(u'@' + face, family);
+    }
+}
+
+}  // namespace platform::paint

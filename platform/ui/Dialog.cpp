@@ -1,0 +1,310 @@
+#include "platform/ui/Dialog.h"
+
+#include "platform/ui/ControlClasses.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Notifications.h"
+#include "platform/ui/Prompts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTimer>
+
+namespace platform::ui {
+
+Dialog::Dialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {}
+
+Dialog::~Dialog() = default;
+
+bool Dialog::create() {
+    if (m_created) {
+        return true;
+    }
+    m_template = DialogTemplate::load(m_templateId);
+    if (!m_template) {
+        return false;
+    }
+    const DialogTemplate& t = *m_template;
+    if (t.hasStyle(u"child"_qs)) {
+        setWindowFlags(Qt::Widget);
+    } else if (!t.hasStyle(u"caption"_qs)) {
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    } else {
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    }
+    setWindowTitle(t.caption);
+    const QFont font = templateFont(t.fontFace, t.fontPoints);
+    setFont(font);
+    setFixedSize(DialogUnits::forFont(font).toPixels(t.size));
+    buildControls();
+    m_created = true;
+    return onInitDialog();
+}
+
+int Dialog::doModal() {
+    if (!create()) {
+        return IDCANCEL;
+    }
+    m_modal = true;
+    const int result = exec();
+    m_modal = false;
+    return result;
+}
+
+void Dialog::endDialog(int result) {
+    if (m_modal) {
+        done(result);
+    } else {
+        setResult(result);
+        hide();
+    }
+}
+
+void Dialog::buildControls() {
+    const DialogUnits units = DialogUnits::forFont(font());
+    for (const auto& c : m_template->controls) {
+        QWidget* w = createControl(c);
+        if (!w) {
+            continue;
+        }
+        w->setGeometry(units.toPixels(c.rect));
+        w->setProperty("controlId", c.id);
+        if (c.hasStyle(u"disabled"_qs)) {
+            w->setEnabled(false);
+        }
+        if (c.hasStyle(u"hidden"_qs)) {
+            w->hide();
+        }
+        if (c.id >= 0 && !m_items.contains(c.id)) {
+            m_items.insert(c.id, w);
+        }
+    }
+}
+
+QWidget* Dialog::createControl(const ControlTemplate& c) {
+    const int id = c.id;
+    if (c.kind == u"button" || c.kind == u"defbutton") {
+        auto* b = new QPushButton(c.text, this);
+        b->setAutoDefault(false);
+        b->setDefault(c.kind == u"defbutton");
+        connect(b, &QPushButton::clicked, this, [this, id] { onCommand(id, BN_CLICKED); });
+        return b;
+    }
+    if (c.kind == u"check") {
+        auto* b = new QCheckBox(c.text, this);
+        connect(b, &QCheckBox::clicked, this, [this, id] { onCommand(id, BN_CLICKED); });
+        return b;
+    }
+    if (c.kind == u"radio") {
+        auto* b = new QRadioButton(c.text, this);
+        b->setAutoExclusive(false);  // groups are kept by the dialog, as with plain radio buttons
+        connect(b, &QRadioButton::clicked, this, [this, id] { onCommand(id, BN_CLICKED); });
+        return b;
+    }
+    if (c.kind == u"group") {
+        auto* g = new QGroupBox(c.text, this);
+        g->lower();
+        return g;
+    }
+    if (c.kind == u"static") {
+        auto* l = new QLabel(c.text, this);
+        if (c.hasStyle(u"center"_qs)) {
+            l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        } else if (c.hasStyle(u"right"_qs)) {
+            l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        } else {
+            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        }
+        l->setWordWrap(!c.hasStyle(u"simple"_qs));
+        return l;
+    }
+    if (c.kind == u"picture") {
+        auto* l = new QLabel(this);
+        l->setPixmap(QPixmap(QStringLiteral(":/pictures/%1.png").arg(c.text)));
+        return l;
+    }
+    if (c.kind == u"edit" && c.hasStyle(u"multiline"_qs)) {
+        auto* e = new QPlainTextEdit(c.text, this);
+        e->setReadOnly(c.hasStyle(u"readonly"_qs));
+        connect(e, &QPlainTextEdit::textChanged, this, [this, id] { onCommand(id, EN_CHANGE); });
+        return e;
+    }
+    if (c.kind == u"edit") {
+        auto* e = new QLineEdit(c.text, this);
+        e->setReadOnly(c.hasStyle(u"readonly"_qs));
+        if (c.hasStyle(u"password"_qs)) {
+            e->setEchoMode(QLineEdit::Password);
+        }
+        if (c.hasStyle(u"center"_qs)) {
+            e->setAlignment(Qt::AlignCenter);
+        } else if (c.hasStyle(u"right"_qs)) {
+            e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        connect(e, &QLineEdit::textChanged, this, [this, id] { onCommand(id, EN_CHANGE); });
+        connect(e, &QLineEdit::editingFinished, this, [this, id] { onCommand(id, EN_KILLFOCUS); });
+        return e;
+    }
+    if (c.kind == u"combo") {
+        auto* b = new QComboBox(this);
+        b->setEditable(c.hasStyle(u"dropdown"_qs));
+        connect(b, &QComboBox::activated, this, [this, id] { onCommand(id, CBN_SELCHANGE); });
+        return b;
+    }
+    if (c.kind == u"list") {
+        auto* l = new QListWidget(this);
+        connect(l, &QListWidget::currentRowChanged, this, [this, id] { onCommand(id, LBN_SELCHANGE); });
+        connect(l, &QListWidget::itemDoubleClicked, this, [this, id] { onCommand(id, LBN_DBLCLK); });
+        return l;
+    }
+    if (c.kind == u"progress") {
+        auto* p = new QProgressBar(this);
+        p->setRange(0, 100);
+        p->setValue(0);
+        p->setTextVisible(false);
+        return p;
+    }
+    if (c.kind == u"scrollbar") {
+        return new QScrollBar(c.hasStyle(u"horizontal"_qs) ? Qt::Horizontal : Qt::Vertical, this);
+    }
+    if (c.kind == u"spin") {
+        return new QSpinBox(this);
+    }
+    return createControlOfClass(c.kind, this);
+}
+
+QWidget* Dialog::item(int id) const {
+    return m_items.value(id, nullptr);
+}
+
+void Dialog::setItem(int id, QWidget* widget) {
+    m_items.insert(id, widget);
+}
+
+void Dialog::enableItem(int id, bool enable) {
+    if (QWidget* w = item(id)) {
+        w->setEnabled(enable);
+    }
+}
+
+void Dialog::showItem(int id, bool show) {
+    if (QWidget* w = item(id)) {
+        w->setVisible(show);
+    }
+}
+
+void Dialog::setItemText(int id, const QString& text) {
+    QWidget* w = item(id);
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        b->setText(text);
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        l->setText(text);
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(text);
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        p->setPlainText(text);
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        g->setTitle(text);
+    } else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable()) {
+        c->setEditText(text);
+    } else if (w) {
+        w->setWindowTitle(text);
+    }
+}
+
+QString Dialog::itemText(int id) const {
+    QWidget* w = item(id);
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        return b->text();
+    }
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        return l->text();
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        return e->text();
+    }
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        return p->toPlainText();
+    }
+    if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        return g->title();
+    }
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        return c->currentText();
+    }
+    return w ? w->windowTitle() : QString();
+}
+
+void Dialog::setTimer(int id, int intervalMs) {
+    QTimer*& timer = m_timers[id];
+    if (!timer) {
+        timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this, id] { onTimer(id); });
+    }
+    timer->start(intervalMs);
+}
+
+void Dialog::stopTimer(int id) {
+    if (QTimer* timer = m_timers.value(id, nullptr)) {
+        timer->stop();
+    }
+}
+
+bool Dialog::isTimerActive(int id) const {
+    const QTimer* timer = m_timers.value(id, nullptr);
+    return timer && timer->isActive();
+}
+
+long Dialog::send(int message, std::any payload) {
+    return sendMessage(this, message, std::move(payload));
+}
+
+void Dialog::post(int message, std::any payload) {
+    postMessage(this, message, std::move(payload));
+}
+
+bool Dialog::event(QEvent* e) {
+    if (e->type() == MessageEvent::eventType()) {
+        auto* m = static_cast<MessageEvent*>(e);
+        m->setResult(onMessage(m->id(), m->payload()));
+        return true;
+    }
+    return QDialog::event(e);
+}
+
+void Dialog::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Escape:
+            onCancel();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->isEnabled()) {
+                b->click();
+            } else {
+                onOK();
+            }
+            return;
+        default:
+            QDialog::keyPressEvent(e);
+    }
+}
+
+void Dialog::reject() {
+    onCancel();
+}
+
+void Dialog::accept() {
+    onOK();
+}
+
+}  // namespace platform::ui

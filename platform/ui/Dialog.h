@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/ui/DialogTemplate.h"
+
+#include <QDialog>
+#include <QHash>
+
+#include <any>
+#include <optional>
+
+class QTimer;
+
+namespace platform::ui {
+
+// A window built from a dialog template: controls addressed by id, modal with a result or modeless, numbered
+// messages, timers by id, and the command notifications of its controls.
+class Dialog : public QDialog {
+public:
+    explicit Dialog(int templateId, QWidget* parent = nullptr);
+    ~Dialog() override;
+
+    int templateId() const { return m_templateId; }
+    const DialogTemplate* dialogTemplate() const { return m_template ? &*m_template : nullptr; }
+
+    // Builds the window from its template and runs onInitDialog; false when the template is missing or
+    // initialisation refused. Modeless windows are shown by the caller.
+    bool create();
+    // create(), then runs modally; the value given to endDialog, or IDCANCEL when the window could not be made.
+    int doModal();
+    void endDialog(int result);
+
+    QWidget* item(int id) const;
+    template <class T>
+    T* itemAs(int id) const {
+        return qobject_cast<T*>(item(id));
+    }
+    bool hasItem(int id) const { return item(id) != nullptr; }
+    void enableItem(int id, bool enable = true);
+    void showItem(int id, bool show = true);
+    void setItemText(int id, const QString& text);
+    QString itemText(int id) const;
+    // Places a control created in code under an id (controls that take over a placeholder re-register here).
+    void setItem(int id, QWidget* widget);
+
+    // Starts (or restarts) the timer of an id; onTimer(id) follows every interval until stopTimer(id).
+    void setTimer(int id, int intervalMs);
+    void stopTimer(int id);
+    bool isTimerActive(int id) const;
+
+    long send(int message, std::any payload = {});
+    void post(int message, std::any payload = {});
+
+protected:
+    virtual bool onInitDialog() { return true; }
+    virtual void onCommand(int id, int code) {}
+    virtual long onMessage(int message, const std::any& payload) { return 0; }
+    virtual void onTimer(int id) {}
+    // Enter and Esc; the defaults end a modal dialog with IDOK or IDCANCEL.
+    virtual void onOK() { endDialog(1); }
+    virtual void onCancel() { endDialog(2); }
+
+    // Raises a command notification as a control does.
+    void notifyCommand(int id, int code) { onCommand(id, code); }
+
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void reject() override;
+    void accept() override;
+
+private:
+    void buildControls();
+    QWidget* createControl(const ControlTemplate& c);
+
+    int m_templateId;
+    std::optional<DialogTemplate> m_template;
+    bool m_created = false;
+    bool m_modal = false;
+    QHash<int, QWidget*> m_items;
+    QHash<int, QTimer*> m_timers;
+};
+
+}  // namespace platform::ui

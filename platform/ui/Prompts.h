@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace platform::ui {
+
+// Every question the program asks the user goes through the installed Prompter, so tests can answer it.
+
+enum class MessageIcon { None, Exclamation, Stop, Information, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+
+// Result codes of message boxes and modal dialogs.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDABORT = 3;
+inline constexpr int IDRETRY = 4;
+inline constexpr int IDIGNORE = 5;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
+
+struct MessageBoxRequest {
+    QWidget* owner = nullptr;
+    QString text;
+    QString caption;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    int defaultButton = 0;  // a result code; 0 means the first button
+};
+
+struct FolderRequest {
+    QWidget* owner = nullptr;
+    QString title;
+    QString initialFolder;
+};
+
+struct FileRequest {
+    QWidget* owner = nullptr;
+    bool save = false;
+    QString title;
+    QString filter;  // "ZIP圧縮書庫 (*.zip)"
+    QString initialFolder;
+    QString fileName;
+};
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    virtual int messageBox(const MessageBoxRequest& request) = 0;
+    // The chosen folder, or nullopt when the user cancelled.
+    virtual std::optional<QString> chooseFolder(const FolderRequest& request) = 0;
+    // The chosen file, or nullopt when the user cancelled.
+    virtual std::optional<QString> chooseFile(const FileRequest& request) = 0;
+};
+
+Prompter& prompter();
+// Installs another prompter (tests); nullptr restores the one that asks through real dialogs.
+void installPrompter(Prompter* prompter);
+
+int messageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon = MessageIcon::None,
+               MessageButtons buttons = MessageButtons::Ok, int defaultButton = 0);
+
+}  // namespace platform::ui

@@ -1,0 +1,88 @@
+// Draws the program's pictures into resources/pictures/<id>.png. Run through `make pictures` after a change;
+// the PNG files are kept in the repository so a build needs no display.
+#include "platform/paint/FontFaces.h"
+
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace {
+
+QFont face(const QString& name, int pixels, int weight = QFont::Normal) {
+    QFont f(name);
+    f.setPixelSize(pixels);
+    f.setWeight(static_cast<QFont::Weight>(weight));
+    return f;
+}
+
+// Splash picture: the program's name over a soft gradient with a small bar-chart emblem.
+QImage splash() {
+    QImage img(400, 220, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient bg(0, 0, 0, img.height());
+    bg.setColorAt(0, QColor(0xFF, 0xFB, 0xEE));
+    bg.setColorAt(1, QColor(0xD8, 0xEE, 0xF8));
+    p.fillRect(img.rect(), bg);
+
+    const QColor bars[] = {QColor(0xE8, 0x7A, 0x6A), QColor(0xF2, 0xB8, 0x4B), QColor(0x6A, 0xB0, 0x7A),
+                           QColor(0x5A, 0x8F, 0xD0)};
+    const int heights[] = {38, 58, 46, 72};
+    for (int i = 0; i < 4; ++i) {
+        QPainterPath bar;
+        bar.addRoundedRect(QRectF(36 + i * 22, 118 - heights[i], 16, heights[i]), 3, 3);
+        p.fillPath(bar, bars[i]);
+    }
+    p.setPen(QPen(QColor(0x60, 0x60, 0x60), 2));
+    p.drawLine(30, 119, 126, 119);
+
+    p.setPen(QColor(0x2C, 0x3E, 0x58));
+    p.setFont(face(u"IPAPGothic"_qs, 40, QFont::Bold));
+    p.drawText(QRect(140, 40, 250, 50), Qt::AlignLeft | Qt::AlignVCenter, u"Talliard"_qs);
+    p.setFont(face(u"IPAPGothic"_qs, 22, QFont::Bold));
+    p.setPen(QColor(0xD0, 0x6A, 0x4A));
+    p.drawText(QRect(142, 88, 250, 30), Qt::AlignLeft | Qt::AlignVCenter, u"2019"_qs);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.setFont(face(u"IPAPGothic"_qs, 16));
+    p.drawText(QRect(0, 150, img.width(), 24), Qt::AlignCenter, u"小学校 成績・評価処理"_qs);
+    p.setFont(face(u"IPAPGothic"_qs, 12));
+    p.setPen(QColor(0x70, 0x70, 0x70));
+    p.drawText(QRect(0, 186, img.width(), 20), Qt::AlignCenter, u"起動しています..."_qs);
+    return img;
+}
+
+const std::map<int, std::function<QImage()>>& pictures() {
+    static const std::map<int, std::function<QImage()>> all = {
+        {256, splash},
+    };
+    return all;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    platform::paint::installFaceSubstitutions();
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: drawpictures <output folder>\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    for (const auto& [id, draw] : pictures()) {
+        const QString file = out.filePath(QStringLiteral("%1.png").arg(id));
+        if (!draw().save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,108 @@
+#include "platform/fs/AtomicFile.h"
+#include "platform/fs/DriveKind.h"
+#include "platform/fs/InstanceLock.h"
+#include "platform/fs/StoredPath.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+
+using namespace platform::fs;
+
+TEST(StoredPath, ConvertsSeparatorsBothWays) {
+    EXPECT_EQ(fromStoredPath(u".\\AutoBackUp\\"_qs), u"./AutoBackUp/"_qs);
+    EXPECT_EQ(fromStoredPath(u"\\Data_Talliard2019"_qs), u"/Data_Talliard2019"_qs);
+    EXPECT_EQ(toStoredPath(u"./Outside/"_qs), u".\\Outside\\"_qs);
+}
+
+TEST(StoredPath, CollapsesDoubledSeparatorsButKeepsANetworkPrefix) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {{"/srv//data///x", "/srv/data/x"}, {"//server/share//d", "//server/share/d"}, {"", ""}, {"/", "/"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(collapseDoubledSeparators(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
+    }
+}
+
+TEST(DriveKind, FromTheMountTableAndTheDisksRemovableFlag) {
+    tests::TempFolder sys;
+    QDir(sys.path()).mkpath(u"devices/usb/sdb/sdb1"_qs);
+    QDir(sys.path()).mkpath(u"devices/pci/sda/sda1"_qs);
+    QDir(sys.path()).mkpath(u"class/block"_qs);
+    sys.write("devices/usb/sdb/removable", "1\n");
+    sys.write("devices/pci/sda/removable", "0\n");
+    QFile::link(sys.file("devices/usb/sdb/sdb1"), sys.file("class/block/sdb1"));
+    QFile::link(sys.file("devices/pci/sda/sda1"), sys.file("class/block/sda1"));
+    const QString mounts =
+        u"22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+        u"30 22 8:17 / /media/usb\\040stick rw - vfat /dev/sdb1 rw\n"
+        u"31 22 0:50 / /mnt/share rw - cifs //server/share rw\n"
+        u"32 22 0:51 / /run/user/1000 rw - tmpfs tmpfs rw\n"_qs;
+    const struct {
+        const char* path;
+        DriveKind kind;
+    } cases[] = {
+        {"/home/teacher/Talliard", DriveKind::Fixed},
+        {"/media/usb stick/Talliard", DriveKind::Removable},
+        {"/media/usb stick", DriveKind::Removable},
+        {"/media/usb", DriveKind::Fixed},  // a prefix of a mount point is not inside it
+        {"/mnt/share/data", DriveKind::Network},
+        {"/run/user/1000/x", DriveKind::RamDisk},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(driveKind(QString::fromUtf8(c.path), mounts, sys.path()), c.kind) << c.path;
+    }
+}
+
+TEST(FreeSpace, IsAskedIn64Bits) {
+    tests::TempFolder dir;
+    const auto kb = freeSpaceKB(dir.path());
+    ASSERT_TRUE(kb);
+    EXPECT_GT(*kb, 0u);
+    EXPECT_FALSE(freeSpaceKB(dir.file("no/such/folder")));
+}
+
+TEST(AtomicFile, ReplacesWholeOrNotAtAll) {
+    tests::TempFolder dir;
+    const QString path = dir.write("f.txt", "old");
+    ASSERT_TRUE(writeFileAtomically(path, "new content"));
+    EXPECT_EQ(dir.read("f.txt"), QByteArray("new content"));
+    EXPECT_FALSE(writeFileAtomically(dir.file("none/f.txt"), "x"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"f.txt"_qs});
+}
+
+TEST(InstanceLock, OneHolderAtATimeAndACrashedHolderReleasesIt) {
+    const QString name = u"TalliardLockTest"_qs;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        InstanceLock lock(name);
+        const char ok = lock.tryAcquire() ? '1' : '0';
+        (void)!::write(ready[1], &ok, 1);
+        ::pause();  // killed by the parent below: a crash while holding the lock
+        ::_exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, '1');
+
+    InstanceLock second(name);
+    EXPECT_FALSE(second.tryAcquire());
+
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_TRUE(second.tryAcquire());
+    InstanceLock third(name);
+    EXPECT_FALSE(third.tryAcquire());
+    ::close(ready[0]);
+    ::close(ready[1]);
+}

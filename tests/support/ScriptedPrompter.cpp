@@ -1,0 +1,106 @@
+#include "tests/support/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+namespace tests {
+
+namespace {
+
+platform::ui::Prompter* g_current = nullptr;
+
+class UnexpectedPromptGuard final : public platform::ui::Prompter {
+public:
+    int messageBox(const platform::ui::MessageBoxRequest& r) override {
+        ADD_FAILURE() << "unexpected message box: " << r.caption.toStdString() << ": " << r.text.toStdString();
+        return platform::ui::IDCANCEL;
+    }
+    std::optional<QString> chooseFolder(const platform::ui::FolderRequest& r) override {
+        ADD_FAILURE() << "unexpected folder dialog: " << r.title.toStdString();
+        return std::nullopt;
+    }
+    std::optional<QString> chooseFile(const platform::ui::FileRequest& r) override {
+        ADD_FAILURE() << "unexpected file dialog: " << r.title.toStdString();
+        return std::nullopt;
+    }
+};
+
+}  // namespace
+
+ScriptedPrompter::ScriptedPrompter() : m_previous(g_current) {
+    g_current = this;
+    platform::ui::installPrompter(this);
+}
+
+ScriptedPrompter::~ScriptedPrompter() {
+    g_current = m_previous;
+    platform::ui::installPrompter(m_previous);
+}
+
+void ScriptedPrompter::installGuard() {
+    static UnexpectedPromptGuard guard;
+    g_current = &guard;
+    platform::ui::installPrompter(&guard);
+}
+
+ScriptedPrompter& ScriptedPrompter::answerMessage(int result) {
+    m_messageAnswers.push_back(result);
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::answerFolder(std::optional<QString> folder) {
+    m_folderAnswers.push_back(std::move(folder));
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::answerFile(std::optional<QString> file) {
+    m_fileAnswers.push_back(std::move(file));
+    return *this;
+}
+
+QStringList ScriptedPrompter::messageTexts() const {
+    QStringList texts;
+    for (const auto& m : m_messages) {
+        texts << m.text;
+    }
+    return texts;
+}
+
+bool ScriptedPrompter::allAnswersUsed() const {
+    return m_messageAnswers.empty() && m_folderAnswers.empty() && m_fileAnswers.empty();
+}
+
+int ScriptedPrompter::messageBox(const platform::ui::MessageBoxRequest& request) {
+    m_messages.push_back(request);
+    if (m_messageAnswers.empty()) {
+        ADD_FAILURE() << "message box without a scripted answer: " << request.caption.toStdString() << ": "
+                      << request.text.toStdString();
+        return platform::ui::IDCANCEL;
+    }
+    const int answer = m_messageAnswers.front();
+    m_messageAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedPrompter::chooseFolder(const platform::ui::FolderRequest& request) {
+    m_folders.push_back(request);
+    if (m_folderAnswers.empty()) {
+        ADD_FAILURE() << "folder dialog without a scripted answer: " << request.title.toStdString();
+        return std::nullopt;
+    }
+    auto answer = m_folderAnswers.front();
+    m_folderAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedPrompter::chooseFile(const platform::ui::FileRequest& request) {
+    m_files.push_back(request);
+    if (m_fileAnswers.empty()) {
+        ADD_FAILURE() << "file dialog without a scripted answer: " << request.title.toStdString();
+        return std::nullopt;
+    }
+    auto answer = m_fileAnswers.front();
+    m_fileAnswers.pop_front();
+    return answer;
+}
+
+}  // namespace tests

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/ui/Prompts.h"
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace tests {
+
+// The prompt seam of the tests: answers queued by the test in order, every question recorded. A question with
+// no answer queued fails the test and is answered with Cancel, so no test ever waits on a dialog.
+// Installed while it lives; the previous prompter comes back when it is destroyed.
+class ScriptedPrompter final : public platform::ui::Prompter {
+public:
+    ScriptedPrompter();
+    ~ScriptedPrompter() override;
+
+    // Given: the next message box is answered with this result code.
+    ScriptedPrompter& answerMessage(int result = platform::ui::IDOK);
+    // Given: the next folder or file question is answered with this path (nullopt: the user cancels).
+    ScriptedPrompter& answerFolder(std::optional<QString> folder);
+    ScriptedPrompter& answerFile(std::optional<QString> file);
+
+    const std::vector<platform::ui::MessageBoxRequest>& messages() const { return m_messages; }
+    const std::vector<platform::ui::FolderRequest>& folderQuestions() const { return m_folders; }
+    const std::vector<platform::ui::FileRequest>& fileQuestions() const { return m_files; }
+    QStringList messageTexts() const;
+    bool allAnswersUsed() const;
+
+    int messageBox(const platform::ui::MessageBoxRequest& request) override;
+    std::optional<QString> chooseFolder(const platform::ui::FolderRequest& request) override;
+    std::optional<QString> chooseFile(const platform::ui::FileRequest& request) override;
+
+    // Installs a prompter that fails any test that shows a dialog without a ScriptedPrompter of its own.
+    static void installGuard();
+
+private:
+    std::deque<int> m_messageAnswers;
+    std::deque<std::optional<QString>> m_folderAnswers;
+    std::deque<std::optional<QString>> m_fileAnswers;
+    std::vector<platform::ui::MessageBoxRequest> m_messages;
+    std::vector<platform::ui::FolderRequest> m_folders;
+    std::vector<platform::ui::FileRequest> m_files;
+    platform::ui::Prompter* m_previous;
+};
+
+}  // namespace tests
