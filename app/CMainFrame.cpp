@@ -1,9 +1,11 @@
 #include "app/CMainFrame.h"
 
-#include "app/AppMessageBox.h"
 #include "app/COrvaneApp.h"
 #include "app/CSplashWindow.h"
-#include "app/RunMode.h"
+#include "app/common/Product.h"
+#include "app/common/RunMode.h"
+
+#include "platform/ui/AppMessageBox.h"
 
 #include <QWidget>
 
@@ -29,6 +31,7 @@ bool CMainFrame::Create() {
     if (theApp) {
         theApp->SetMainFrame(this);
     }
+    platform::ui::setMainWindow(this);
     show();
     return true;
 }

@@ -1,15 +1,15 @@
 #include "app/COrvaneApp.h"
 
-#include "app/AppMessageBox.h"
-#include "app/CConfig.h"
 #include "app/CMainFrame.h"
 #include "app/CSplashWindow.h"
-#include "app/DiskSpace.h"
-#include "app/RunMode.h"
-#include "app/VariantCodes.h"
+#include "app/common/CConfig.h"
+#include "app/common/DiskSpace.h"
+#include "app/common/Product.h"
+#include "app/common/RunMode.h"
 #include "platform/fs/DriveKind.h"
 #include "platform/fs/InstanceLock.h"
 #include "platform/fs/ProgramFolder.h"
+#include "platform/ui/AppMessageBox.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Prompts.h"
 #include "platform/xml/XmlError.h"
@@ -50,6 +50,7 @@ QWidget* COrvaneApp::mainWindow() const {
 
 bool COrvaneApp::InitInstance() {
     std::setlocale(LC_ALL, "");
+    platform::ui::setApplicationTitle(productTitle());
 
     // One copy per user. The lock dies with its process, so a crashed copy never blocks the next start.
     m_instanceLock = std::make_unique<platform::fs::InstanceLock>(productTitle());

@@ -1,9 +1,10 @@
-#include "app/AppMessageBox.h"
-#include "app/CConfig.h"
 #include "app/COrvaneApp.h"
-#include "app/RunMode.h"
+#include "app/common/CConfig.h"
+#include "app/common/Product.h"
+#include "app/common/RunMode.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/ini/PrivateProfile.h"
+#include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Prompts.h"
 
 #include <QDir>
@@ -54,7 +55,7 @@ bool SetupDataFolder() {
         if (ensureFolder(dataFolderBelow(systemFolder))) {
             return true;
         }
-        AppMessageBox(QString::fromUtf16(kSystemFolderUnreachable));
+        platform::ui::appMessageBox(QString::fromUtf16(kSystemFolderUnreachable));
     }
 
     // The system-folder dialog: the user chooses the shared folder.
@@ -65,16 +66,16 @@ bool SetupDataFolder() {
     }
     systemFolder = *chosen;
     if (!sharedIniFolder.isEmpty() && !ensureFolder(sharedIniFolder)) {
-        AppMessageBox(QString::fromUtf16(kSharedIniFolderFailed));
+        platform::ui::appMessageBox(QString::fromUtf16(kSharedIniFolderFailed));
         return false;
     }
     if (sharedIni.isEmpty() ||
         !platform::ini::writeProfileString(sharedIni, u"FILE_PATH"_qs, u"QUENBY"_qs, systemFolder)) {
-        AppMessageBox(QString::fromUtf16(kSharedIniWriteFailed));
+        platform::ui::appMessageBox(QString::fromUtf16(kSharedIniWriteFailed));
         return false;
     }
     if (!ensureFolder(dataFolderBelow(systemFolder))) {
-        AppMessageBox(QString::fromUtf16(kSystemFolderCreateFailed));
+        platform::ui::appMessageBox(QString::fromUtf16(kSystemFolderCreateFailed));
         return false;
     }
     return true;

@@ -1,4 +1,4 @@
-#include "app/DiskSpace.h"
+#include "app/common/DiskSpace.h"
 
 #include "platform/fs/DriveKind.h"
 #include "platform/fs/ProgramFolder.h"

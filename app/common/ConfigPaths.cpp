@@ -1,6 +1,6 @@
-#include "app/ConfigPaths.h"
+#include "app/common/ConfigPaths.h"
 
-#include "app/CConfig.h"
+#include "app/common/CConfig.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/RunMode.h"
+#include "app/common/RunMode.h"
 
 namespace app {
 

@@ -4,6 +4,11 @@
 
 namespace app {
 
+// The product title: window title, single-instance lock name, message-box caption.
+inline QString productTitle() {
+    return QStringLiteral("Talliard2019");
+}
+
 // [EXVERSION] ID values of the three distributions. Installation data, not secrets.
 inline QString standardVariantCode() {
     return QStringLiteral("TLD9STD");

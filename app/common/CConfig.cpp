@@ -1,7 +1,7 @@
-#include "app/CConfig.h"
+#include "app/common/CConfig.h"
 
-#include "app/RunMode.h"
-#include "app/VariantCodes.h"
+#include "app/common/Product.h"
+#include "app/common/RunMode.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/ini/PrivateProfile.h"
