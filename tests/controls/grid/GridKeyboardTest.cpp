@@ -235,3 +235,22 @@ TEST(GridKeys, PageDownScrollsByAPage) {
     QTest::keyClick(g.grid, Qt::Key_PageUp);
     EXPECT_EQ(g.grid->scrollPosition().y(), 0);
 }
+
+TEST(GridFocus, TakingTheFocusClearsThePartnersSelection) {
+    NoticeRecorder window;
+    auto* first = new CExGrid(&window);
+    auto* second = new CExGrid(&window);
+    for (CExGrid* grid : {first, second}) {
+        grid->Setup(kRowHeight, 0);
+        grid->DefineColumn(u"A"_qs, 0, kColumnWidth, GridCellType::Text, kCellSelectable);
+        grid->AddCell(u"A"_qs, kAppendPosition, kRowHeight, u"x"_qs);
+        grid->RecalcExtent();
+    }
+    second->addFocusPartner(first);
+    first->SetCellSelection(u"A"_qs, 0, 1, false);
+    ASSERT_NE(first->currentCell(), nullptr);
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QCoreApplication::sendEvent(second, &focusIn);
+    EXPECT_EQ(first->currentCell(), nullptr);
+    EXPECT_TRUE(first->selection().empty());
+}
