@@ -1,6 +1,7 @@
 // Building a class's score sheet in the grid and walking it with the keyboard.
 #include "controls/grid/CExGrid.h"
 #include "platform/ui/Application.h"
+#include "tests/support/Headless.h"
 
 #include <QTemporaryDir>
 #include <QWidget>
@@ -54,10 +55,8 @@ BENCHMARK(BM_EnterThroughTheSheet)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    platform::ui::Application::prepareEnvironment();
+    tests::prepareHeadlessRun(runtime);
     platform::ui::Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
