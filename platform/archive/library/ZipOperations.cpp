@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,13 @@ struct EntryCloser {
 std::string fileNameOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The output folder and the folders above it, as far as they are missing.
+bool makeFolders(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return !error && std::filesystem::is_directory(folder, error);
 }
 
 bool matchesAny(const std::vector<std::string>& patterns, const std::string& name) {
@@ -110,6 +118,10 @@ int extractOne(zip_t* archive, zip_uint64_t index, const std::string& target, st
 }  // namespace
 
 int extractEntries(const ArchiveCommand& command, std::string& report) {
+    if (!makeFolders(command.outputFolder)) {
+        report = "cannot create " + command.outputFolder;
+        return kWriteFailed;
+    }
     int error = 0;
     ArchivePtr archive(zip_open(command.archive.c_str(), ZIP_RDONLY, &error));
     if (!archive) {
