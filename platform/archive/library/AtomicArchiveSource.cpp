@@ -131,7 +131,7 @@ zip_int64_t doStat(SourceState& s, void* data, zip_uint64_t len) {
 }
 
 zip_int64_t doBeginWrite(SourceState& s) {
-    std::string tmpl = s.folder + "/." + fileNameOf(s.path) + ".XXXXXX";
+    std::string tmpl = s.folder + "/." + fileNameOf(s.path) + ".tmpXXXXXX";
     const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0) {
         return s.fail(ZIP_ER_TMPOPEN, errno);
