@@ -169,11 +169,19 @@ std::optional<QString> MyXmlRWApp::XmlStrings(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xFF\xFE")) {
-        bytes.remove(0, 2);
+    // Read straight into the text: documents run to megabytes.
+    char16_t first = 0;
+    const qint64 firstRead = file.read(reinterpret_cast<char*>(&first), sizeof first);
+    const bool bom = firstRead == sizeof first && first == 0xFEFF;
+    if (!bom && !file.seek(0)) {
+        return std::nullopt;
     }
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    const qint64 bytes = file.size() - file.pos();
+    QString text(static_cast<qsizetype>(bytes / 2), Qt::Uninitialized);
+    if (file.read(reinterpret_cast<char*>(text.data()), text.size() * 2) != text.size() * 2) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 bool MyXmlRWApp::LoadXML(const QString& archive, const QString& xml) {

@@ -126,6 +126,20 @@ TEST_F(ArchiveTest, ReplacingAnEntryKeepsEveryOtherByteForByte) {
     EXPECT_EQ(tests::runZipTool({u"t"_qs, u"-p"_qs + kPassword, archive}).exitCode, 0);
 }
 
+TEST_F(ArchiveTest, ADamagedEntryIsRefused) {
+    const QString archive = m_dir.file(u"c.zip"_qs);
+    ASSERT_TRUE(add(archive, u"class.xml"_qs, QByteArray(5000, 'x') + "end"));
+    QByteArray bytes = m_dir.read(u"c.zip"_qs);
+    const auto records = tests::readZipRecords(bytes);
+    ASSERT_EQ(records.size(), 1u);
+    const qsizetype at = bytes.indexOf(records[0].data) + records[0].data.size() / 2;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
+    m_dir.write(u"c.zip"_qs, bytes);
+    EXPECT_EQ(extract(archive, u"class.xml"_qs), QByteArray("<failed>"));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.file(u"out/class.xml"_qs)));
+    EXPECT_EQ(QDir(m_dir.file(u"out"_qs)).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 TEST_F(ArchiveTest, AFailedAddPutsTheRollBackCopyBack) {
     const QString archive = m_dir.file(u"c.zip"_qs);
     ASSERT_TRUE(add(archive, u"class.xml"_qs, "kept"));
@@ -199,6 +213,17 @@ TEST_F(ArchiveTest, ToolArchivesAreReadAndOursAreReadByTheTool) {
     // The tool keeps the write time in the NTFS field, to the 100 ns.
     EXPECT_EQ(GetArchiveEntryTime(u"class.xml"_qs, toolArchive, kPassword),
               fileTimeOf(m_dir.file(u"tool/class.xml"_qs)));
+
+    // AES entries of the tool too, which leave their CRC empty.
+    m_dir.write(u"tool/big.xml"_qs, QByteArray(100000, 'b'));
+    const QString aes = m_dir.file(u"aes.zip"_qs);
+    ASSERT_EQ(tests::runZipTool(
+                  {u"a"_qs, u"-tzip"_qs, u"-p"_qs + kPassword, u"-mem=AES256"_qs, aes, u"class.xml"_qs, u"big.xml"_qs},
+                  m_dir.file(u"tool"_qs))
+                  .exitCode,
+              0);
+    EXPECT_EQ(extract(aes, u"class.xml"_qs), QByteArray("from the tool"));
+    EXPECT_EQ(extract(aes, u"big.xml"_qs), QByteArray(100000, 'b'));
 
     const QString ours = m_dir.file(u"ours.zip"_qs);
     ASSERT_TRUE(add(ours, u"class.xml"_qs, "from us"));

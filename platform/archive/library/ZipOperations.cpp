@@ -1,6 +1,7 @@
 #include "ZipOperations.h"
 
 #include "AtomicArchiveSource.h"
+#include "EntryReader.h"
 #include "EntryTime.h"
 
 #include <fcntl.h>
@@ -21,10 +22,6 @@ struct ArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
 };
 using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
-
-struct EntryCloser {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
 
 std::string fileNameOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -64,9 +61,9 @@ bool writeAll(int fd, const char* data, size_t size) {
 
 // Writes one entry to the target through a temporary file, so a failed extraction never leaves half a file.
 int extractOne(zip_t* archive, zip_uint64_t index, const std::string& target, std::string& report) {
-    std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive, index, 0));
-    if (!entry) {
-        report = std::string("cannot open entry: ") + zip_strerror(archive);
+    EntryReader entry(archive, index);
+    if (!entry.isOpen()) {
+        report = "cannot open entry: " + entry.error();
         return kReadFailed;
     }
     std::string tmpl = target + ".XXXXXX";
@@ -76,13 +73,11 @@ int extractOne(zip_t* archive, zip_uint64_t index, const std::string& target, st
         return kWriteFailed;
     }
     std::vector<char> buffer(1 << 16);
-    bool ok = true;
     int code = kOk;
     for (;;) {
-        const zip_int64_t n = zip_fread(entry.get(), buffer.data(), buffer.size());
+        const zip_int64_t n = entry.read(buffer.data(), buffer.size());
         if (n < 0) {
-            report = std::string("cannot read entry: ") + zip_file_strerror(entry.get());
-            ok = false;
+            report = "cannot read entry: " + entry.error();
             code = kReadFailed;
             break;
         }
@@ -91,28 +86,25 @@ int extractOne(zip_t* archive, zip_uint64_t index, const std::string& target, st
         }
         if (!writeAll(fd, buffer.data(), static_cast<size_t>(n))) {
             report = "cannot write " + target;
-            ok = false;
             code = kWriteFailed;
             break;
         }
     }
-    // Closing the entry checks its CRC.
-    if (ok && zip_fclose(entry.release()) != 0) {
-        report = "entry damaged or wrong password";
-        ok = false;
+    if (code == kOk && !entry.finish()) {
+        report = entry.error();
         code = kReadFailed;
     }
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(tmpl.c_str(), target.c_str()) != 0) {
-        report = "cannot replace " + target;
-        ok = false;
+    if (::close(fd) != 0 && code == kOk) {
         code = kWriteFailed;
     }
-    if (!ok) {
-        ::unlink(tmpl.c_str());
-        return code == kOk ? kWriteFailed : code;
+    if (code == kOk && ::rename(tmpl.c_str(), target.c_str()) != 0) {
+        report = "cannot replace " + target;
+        code = kWriteFailed;
     }
-    return kOk;
+    if (code != kOk) {
+        ::unlink(tmpl.c_str());
+    }
+    return code;
 }
 
 }  // namespace
