@@ -38,7 +38,7 @@ std::vector<int> specialTeacherIds(const QString& archive) {
     MyXmlRWApp::LoadXML(archive, QString::fromUtf16(kMiniClassXml),
                         TableRowsPath(root(), QString::fromUtf16(kClassInfoTable)) + u"[not("_qs +
                             attributeEquals(QString::fromUtf16(kIdAttribute), 0) + u")]"_qs,
-                        {}, true, rows);
+                        true, rows);
     std::vector<int> ids;
     for (const Node& row : rows) {
         const std::vector<Node> children = row.children();
@@ -141,7 +141,7 @@ bool MyXmlRWApp::CopyXml(const QString& sourceArchive, const QString& sourceXml,
                          const QString& condition) {
     for (const QString& table : tables) {
         NodeList rows;
-        if (!LoadXML(sourceArchive, sourceXml, TableRowsPath(rootName, table) + condition, {}, true, rows)) {
+        if (!LoadXML(sourceArchive, sourceXml, TableRowsPath(rootName, table) + condition, true, rows)) {
             return false;
         }
         if (rows.isEmpty()) {

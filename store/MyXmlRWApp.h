@@ -72,12 +72,12 @@ public:
 
     // ---- queries
     // Flattens the nodes that the selection (select: an XPath expression; otherwise a tag name) finds;
-    // appends to the snapshot. `text` is not used.
-    static bool LoadXML(const QString& archive, const QString& xml, const QString& selection, const QString& text,
-                        bool select, Snapshot& snapshot);
+    // appends to the snapshot.
+    static bool LoadXML(const QString& archive, const QString& xml, const QString& selection, bool select,
+                        Snapshot& snapshot);
     // The live nodes of the selection.
-    static bool LoadXML(const QString& archive, const QString& xml, const QString& selection, const QString& text,
-                        bool select, platform::xml::NodeList& nodes);
+    static bool LoadXML(const QString& archive, const QString& xml, const QString& selection, bool select,
+                        platform::xml::NodeList& nodes);
     // True when the document was available; `found` tells whether the selection matched a node.
     static bool Exists(const QString& archive, const QString& xml, const QString& selection, bool& found);
 

@@ -6,25 +6,12 @@
 #include "store/StoreNames.h"
 #include "store/StoreSteps.h"
 #include "store/StoredText.h"
-#include "store/TempFolders.h"
 
 namespace store {
 
 using platform::xml::Node;
 using platform::xml::NodeList;
 using platform::xml::XmlError;
-
-bool ReadyForQuery(const QString& archive, const QString& xml) {
-    return !archive.isEmpty() && !xml.isEmpty() && EnsureTempFolder();
-}
-
-QString TablePath(const QString& root, const QString& table) {
-    return u"//"_qs + root + u"/T_"_qs + table;
-}
-
-QString TableRowsPath(const QString& root, const QString& table) {
-    return TablePath(root, table) + u"/R_"_qs + table;
-}
 
 namespace {
 
@@ -37,7 +24,7 @@ std::optional<NodeList> classListRows(const QString& archive, const QString& con
     NodeList rows;
     if (!MyXmlRWApp::LoadXML(
             archive, QString::fromUtf16(kMiniClassXml),
-            TableRowsPath(QString::fromUtf16(kClassRoot), QString::fromUtf16(kClassInfoTable)) + condition, {}, true,
+            TableRowsPath(QString::fromUtf16(kClassRoot), QString::fromUtf16(kClassInfoTable)) + condition, true,
             rows)) {
         return std::nullopt;
     }
@@ -46,8 +33,8 @@ std::optional<NodeList> classListRows(const QString& archive, const QString& con
 
 }  // namespace
 
-bool MyXmlRWApp::LoadXML(const QString& archive, const QString& xml, const QString& selection, const QString& text,
-                         bool select, Snapshot& snapshot) {
+bool MyXmlRWApp::LoadXML(const QString& archive, const QString& xml, const QString& selection, bool select,
+                         Snapshot& snapshot) {
     if (!ReadyForQuery(archive, xml)) {
         return false;
     }
@@ -67,8 +54,8 @@ bool MyXmlRWApp::LoadXML(const QString& archive, const QString& xml, const QStri
     }
 }
 
-bool MyXmlRWApp::LoadXML(const QString& archive, const QString& xml, const QString& selection, const QString& text,
-                         bool select, NodeList& nodes) {
+bool MyXmlRWApp::LoadXML(const QString& archive, const QString& xml, const QString& selection, bool select,
+                         NodeList& nodes) {
     if (!ReadyForQuery(archive, xml)) {
         return false;
     }
@@ -126,7 +113,7 @@ QDateTime MyXmlRWApp::GetDateData(const ValueList& values, const QString& key) {
 bool MyXmlRWApp::GetIntDataSet(const QString& archive, const QString& xml, const QString& rowPath, const QString& field,
                                std::set<int>& values) {
     Snapshot snapshot;
-    if (!LoadXML(archive, xml, rowPath, {}, true, snapshot)) {
+    if (!LoadXML(archive, xml, rowPath, true, snapshot)) {
         return false;
     }
     for (const QString& predicate : snapshot.rowPredicates) {

@@ -85,9 +85,9 @@ bool XmlTableCursor::Select(const QString& table, const QString& condition, bool
     const QString path = m_basePath + condition;
     bool ok = false;
     if (!fast) {
-        ok = MyXmlRWApp::LoadXML(m_archive, m_xml, path, {}, true, m_snapshot);
+        ok = MyXmlRWApp::LoadXML(m_archive, m_xml, path, true, m_snapshot);
     } else {
-        ok = MyXmlRWApp::LoadXML(m_archive, m_xml, path, {}, true, m_rows);
+        ok = MyXmlRWApp::LoadXML(m_archive, m_xml, path, true, m_rows);
         if (ok) {
             m_rowsEnded = false;
             MoveNext();

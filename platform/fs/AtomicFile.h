@@ -10,8 +10,8 @@ namespace platform::fs {
 bool writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // Copies a file over another through a temporary file in the target's folder (fsync, rename, fsync of the
-// folder), keeping the source's last-write time as a copy on the original platform does. On failure the
-// target stays as it was.
+// folder). The copy keeps the source's last-write time: the store tells by it whether an archive changed
+// while it worked on its copy. On failure the target stays as it was.
 bool copyFileReplacing(const QString& from, const QString& to);
 
 // Moves a file over another: a rename, or a copy as above and a removal when the two lie on different file

@@ -137,7 +137,7 @@ QString Node::text() const {
             return fromUtf8(node.value());
         case pugi::node_element:
         case pugi::node_document: {
-            // Most fields hold one text node: read it without building the text piece by piece.
+            // Most fields hold one text node: read it directly.
             const pugi::xml_node first = node.first_child();
             if (!first) {
                 return {};

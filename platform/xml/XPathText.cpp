@@ -12,13 +12,13 @@ QString xpathLiteral(const QString& value) {
         return u'\'' + value + u'\'';
     }
     QStringList parts;
-    const QStringList pieces = value.split(u'"');
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
+    const QStringList segments = value.split(u'"');
+    for (qsizetype i = 0; i < segments.size(); ++i) {
         if (i > 0) {
             parts << u"'\"'"_qs;
         }
-        if (!pieces[i].isEmpty()) {
-            parts << u'"' + pieces[i] + u'"';
+        if (!segments[i].isEmpty()) {
+            parts << u'"' + segments[i] + u'"';
         }
     }
     return u"concat("_qs + parts.join(u", "_qs) + u')';

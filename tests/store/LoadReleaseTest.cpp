@@ -20,7 +20,7 @@ protected:
     }
     QString firstName(const QString& archive) {
         Snapshot s;
-        MyXmlRWApp::LoadXML(archive, u"class.xml"_qs, u"//クラス/T_名簿/R_名簿[@児童管理番号=\"1\"]"_qs, {}, true, s);
+        MyXmlRWApp::LoadXML(archive, u"class.xml"_qs, u"//クラス/T_名簿/R_名簿[@児童管理番号=\"1\"]"_qs, true, s);
         return MyXmlRWApp::GetData(s.values,
                                    u"/クラス/T_名簿/R_名簿[@児童管理番号=1][@得点入力順=1][@転出フラグ=0]/氏名"_qs)
             .value_or(u"<none>"_qs);

@@ -25,7 +25,7 @@ protected:
     // The test codes of the class document as this store sees it, in document order.
     QStringList testCodes(const QString& archive) {
         Snapshot s;
-        if (!MyXmlRWApp::LoadXML(archive, kClass, u"//クラス/T_テスト設定/R_テスト設定"_qs, {}, true, s)) {
+        if (!MyXmlRWApp::LoadXML(archive, kClass, u"//クラス/T_テスト設定/R_テスト設定"_qs, true, s)) {
             return {u"<failed>"_qs};
         }
         QStringList codes;
@@ -36,7 +36,7 @@ protected:
     }
     QString screenSetting(const QString& archive) {
         platform::xml::NodeList nodes;
-        MyXmlRWApp::LoadXML(archive, kClass, u"//クラス/T_画面設定値/R_画面設定値/設定値"_qs, {}, true, nodes);
+        MyXmlRWApp::LoadXML(archive, kClass, u"//クラス/T_画面設定値/R_画面設定値/設定値"_qs, true, nodes);
         QStringList values;
         for (const auto& n : nodes) {
             values << n.text();

@@ -18,12 +18,12 @@ protected:
     }
     Snapshot snapshot(const QString& selection, bool select = true) {
         Snapshot s;
-        EXPECT_TRUE(MyXmlRWApp::LoadXML(m_archive, u"class.xml"_qs, selection, {}, select, s));
+        EXPECT_TRUE(MyXmlRWApp::LoadXML(m_archive, u"class.xml"_qs, selection, select, s));
         return s;
     }
     QString text(const QString& selection) {
         platform::xml::NodeList nodes;
-        if (!MyXmlRWApp::LoadXML(m_archive, u"class.xml"_qs, selection, {}, true, nodes) || nodes.isEmpty()) {
+        if (!MyXmlRWApp::LoadXML(m_archive, u"class.xml"_qs, selection, true, nodes) || nodes.isEmpty()) {
             return u"<none>"_qs;
         }
         return nodes.item(0).text();
@@ -139,7 +139,7 @@ TEST_F(QueryUpdateTest, InsertAppendsBelowTheFirstMatchingParent) {
     // Several parents match: only the first gets the element.
     EXPECT_TRUE(MyXmlRWApp::Insert(false, m_archive, u"class.xml"_qs, kRows, u"メモ"_qs, {{u"本文"_qs, u"x"_qs}}, {}));
     platform::xml::NodeList notes;
-    ASSERT_TRUE(MyXmlRWApp::LoadXML(m_archive, u"class.xml"_qs, kRows + u"/メモ"_qs, {}, true, notes));
+    ASSERT_TRUE(MyXmlRWApp::LoadXML(m_archive, u"class.xml"_qs, kRows + u"/メモ"_qs, true, notes));
     ASSERT_EQ(notes.length(), 1);
     EXPECT_EQ(notes.item(0).parent().attribute(u"児童管理番号"), u"1"_qs);
 
@@ -189,8 +189,8 @@ TEST_F(QueryUpdateTest, ClassListLookups) {
 TEST_F(QueryUpdateTest, ASnapshotOfANodeHoldingACommentFails) {
     writeArchive(m_archive, {{u"class.xml"_qs, u"<クラス><T_a><R_a><x>1</x><!-- note --></R_a></T_a></クラス>"_qs}});
     Snapshot s;
-    EXPECT_FALSE(MyXmlRWApp::LoadXML(m_archive, u"class.xml"_qs, u"//R_a"_qs, {}, true, s));
-    EXPECT_TRUE(MyXmlRWApp::LoadXML(m_archive, u"class.xml"_qs, u"//R_a/x"_qs, {}, true, s));
+    EXPECT_FALSE(MyXmlRWApp::LoadXML(m_archive, u"class.xml"_qs, u"//R_a"_qs, true, s));
+    EXPECT_TRUE(MyXmlRWApp::LoadXML(m_archive, u"class.xml"_qs, u"//R_a/x"_qs, true, s));
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ protected:
     QString nameInFreshStore() {
         resetStoreState();
         Snapshot s;
-        MyXmlRWApp::LoadXML(m_archive, kClass, kFirstPupil, {}, true, s);
+        MyXmlRWApp::LoadXML(m_archive, kClass, kFirstPupil, true, s);
         return s.values.size() > 7 ? s.values.at(7) : u"<unreadable>"_qs;
     }
     // Adds rows of varied numbers, so the saved archive grows by a few kilobytes.
