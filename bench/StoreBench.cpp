@@ -163,6 +163,8 @@ BENCHMARK(CursorReadAllScores)->Unit(benchmark::kMillisecond);
 
 // ---- the floor: libzip and pugixml alone on the same bytes
 
+// Loading "class.xml" of a class reads the class list too (to find the special-subject files to merge): the
+// floor reads and parses the same two documents.
 void FloorLoadClass(benchmark::State& state) {
     BenchFolder& f = folder();
     const QByteArray path = QFile::encodeName(f.archive);
@@ -171,17 +173,21 @@ void FloorLoadClass(benchmark::State& state) {
         int error = 0;
         zip_t* za = zip_open(path.constData(), ZIP_RDONLY, &error);
         zip_set_default_password(za, password.constData());
-        zip_stat_t st;
-        zip_stat(za, "class.xml", 0, &st);
-        std::string bytes(st.size, '\0');
-        zip_file_t* zf = zip_fopen(za, "class.xml", 0);
-        zip_fread(zf, bytes.data(), st.size);
-        zip_fclose(zf);
-        zip_discard(za);
-        pugi::xml_document doc;
-        if (!doc.load_buffer(bytes.data() + 2, bytes.size() - 2, pugi::parse_default, pugi::encoding_utf16_le)) {
-            state.SkipWithError("parse failed");
+        pugi::xml_document documents[2];
+        const char* names[2] = {"class.xml", "mini_class.xml"};
+        for (int i = 0; i < 2; ++i) {
+            zip_stat_t st;
+            zip_stat(za, names[i], 0, &st);
+            std::string bytes(st.size, '\0');
+            zip_file_t* zf = zip_fopen(za, names[i], 0);
+            zip_fread(zf, bytes.data(), st.size);
+            zip_fclose(zf);
+            if (!documents[i].load_buffer(bytes.data() + 2, bytes.size() - 2, pugi::parse_default,
+                                          pugi::encoding_utf16_le)) {
+                state.SkipWithError("parse failed");
+            }
         }
+        zip_discard(za);
     }
     state.SetBytesProcessed(state.iterations() * f.classBytes.size());
 }
