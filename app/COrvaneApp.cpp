@@ -13,6 +13,7 @@
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Prompts.h"
 #include "platform/xml/XmlError.h"
+#include "store/MyXmlRWApp.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -140,6 +141,8 @@ void COrvaneApp::HandleFatalError(std::exception_ptr error) {
         platform::ui::messageBox(nullptr, QString::fromUtf16(kLowSpaceMessage), QString::fromUtf16(kLowSpaceCaption),
                                  MessageIcon::Exclamation);
     }
+    // Unsaved documents are rescued and the decrypted ones removed before the program ends.
+    store::MyXmlRWApp::ExitXML();
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 
 namespace platform::fs {
 
@@ -45,7 +46,11 @@ bool syncFolder(const QString& folder) {
     return ok;
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
+namespace {
+
+// Writes a file through a temporary file beside it: `fill` writes the content, the file gets the permissions of
+// the file it replaces (or `modeWhenNew`), is synced and renamed over the path, and the folder is synced.
+bool replaceFile(const QString& path, mode_t modeWhenNew, const std::function<bool(int)>& fill) {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     QByteArray tmpl = QFile::encodeName(folder + u"/."_qs + info.fileName() + u".tmpXXXXXX"_qs);
@@ -53,13 +58,12 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
     if (fd < 0) {
         return false;
     }
-    bool ok = writeAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
+    bool ok = fill(fd);
     if (ok) {
         // mkostemp makes the file private; give it the permissions of the file it replaces, or the usual ones.
         struct stat st {};
-        const mode_t mode =
-            ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : defaultMode();
-        ok = ::fchmod(fd, mode) == 0;
+        const mode_t mode = ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : modeWhenNew;
+        ok = ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     }
     ok = (::close(fd) == 0) && ok;
     if (ok) {
@@ -71,6 +75,58 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
     }
     syncFolder(folder);
     return true;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    return replaceFile(path, defaultMode(), [&](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
+}
+
+bool copyFileReplacing(const QString& from, const QString& to) {
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        return false;
+    }
+    struct stat source {};
+    if (::fstat(in, &source) != 0 || !S_ISREG(source.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    const bool ok = replaceFile(to, source.st_mode & 0777, [&](int out) {
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(in, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                return false;
+            }
+            if (n == 0) {
+                break;
+            }
+            if (!writeAll(out, buffer, n)) {
+                return false;
+            }
+        }
+        const struct timespec times[2] = {source.st_atim, source.st_mtim};
+        return ::futimens(out, times) == 0;
+    });
+    ::close(in);
+    return ok;
+}
+
+bool moveFileReplacing(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    if (::rename(source.constData(), QFile::encodeName(to).constData()) == 0) {
+        syncFolder(QFileInfo(to).absolutePath());
+        return true;
+    }
+    if (errno != EXDEV) {
+        return false;
+    }
+    return copyFileReplacing(from, to) && ::unlink(source.constData()) == 0;
 }
 
 }  // namespace platform::fs

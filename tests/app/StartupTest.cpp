@@ -7,6 +7,8 @@
 #include "platform/fs/ProgramFolder.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/xml/XmlError.h"
+#include "store/StoreState.h"
+#include "store/TempFolders.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
@@ -160,6 +162,20 @@ TEST_F(StartupTest, FatalErrorsAreReported) {
     EXPECT_EQ(prompts.messages()[1].text,
               u"アプリケーションに回復不可能なエラーが発生しました。アプリケーションを終了します。"_qs);
     EXPECT_EQ(prompts.messages()[1].caption, u"アプリケーションエラー"_qs);
+}
+
+TEST_F(StartupTest, TheFatalPathEndsTheStore) {
+    GetConfig().Load();
+    ASSERT_TRUE(store::EnsureTempFolder());
+    const QString temp = store::TempFolder();
+    store::storeState().started = true;
+    COrvaneApp theApp;
+    tests::ScriptedPrompter prompts;
+    prompts.answerMessage();
+    theApp.HandleFatalError(std::make_exception_ptr(std::runtime_error("boom")));
+    EXPECT_FALSE(QDir(temp).exists());
+    EXPECT_TRUE(store::TempFolder().isEmpty());
+    store::resetStoreState();
 }
 
 class SharedFolderTest : public StartupTest {

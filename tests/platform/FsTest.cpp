@@ -1,14 +1,18 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/DriveKind.h"
+#include "platform/fs/FileLock.h"
 #include "platform/fs/InstanceLock.h"
 #include "platform/fs/StoredPath.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
@@ -76,6 +80,62 @@ TEST(AtomicFile, ReplacesWholeOrNotAtAll) {
     EXPECT_EQ(dir.read("f.txt"), QByteArray("new content"));
     EXPECT_FALSE(writeFileAtomically(dir.file("none/f.txt"), "x"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"f.txt"_qs});
+}
+
+TEST(AtomicFile, CopiesKeepTheWriteTimeAndMovesReplace) {
+    tests::TempFolder dir;
+    const QString from = dir.write("a.zip", "archive");
+    const struct timespec old[2] = {{1000000000, 0}, {1000000000, 123456700}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(from).constData(), old, 0), 0);
+    dir.write("b.zip", "previous");
+    ASSERT_TRUE(copyFileReplacing(from, dir.file("b.zip")));
+    EXPECT_EQ(dir.read("b.zip"), QByteArray("archive"));
+    struct stat st {};
+    ::stat(QFile::encodeName(dir.file("b.zip")).constData(), &st);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 123456700);
+    EXPECT_FALSE(copyFileReplacing(dir.file("missing.zip"), dir.file("b.zip")));
+    EXPECT_FALSE(copyFileReplacing(from, dir.file("none/b.zip")));
+    EXPECT_EQ(dir.read("b.zip"), QByteArray("archive"));
+
+    dir.write("c.zip", "newer");
+    ASSERT_TRUE(moveFileReplacing(dir.file("c.zip"), dir.file("b.zip")));
+    EXPECT_EQ(dir.read("b.zip"), QByteArray("newer"));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("c.zip")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{u"a.zip"_qs, u"b.zip"_qs}));
+}
+
+TEST(FileLock, ReentrantWithinAProcessExclusiveBetweenProcesses) {
+    tests::TempFolder dir;
+    const QString archive = dir.write("c.zip", "x");
+    auto outer = std::make_unique<FileLock>(archive);
+    ASSERT_TRUE(outer->held());
+    {
+        FileLock inner(archive);  // the same process may take it again
+        EXPECT_TRUE(inner.held());
+    }
+    EXPECT_TRUE(QFileInfo::exists(dir.file(".c.zip.lock")));
+
+    int done[2];
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FileLock lock(archive);  // waits for the parent
+        const char ok = lock.held() ? '1' : '0';
+        (void)!::write(done[1], &ok, 1);
+        ::_exit(0);
+    }
+    ::close(done[1]);
+    // The child is still waiting while the parent holds the lock: nothing to read yet.
+    ::usleep(100000);
+    char ok = 0;
+    EXPECT_EQ(::waitpid(child, nullptr, WNOHANG), 0);
+    outer.reset();
+    ASSERT_EQ(::read(done[0], &ok, 1), 1);
+    EXPECT_EQ(ok, '1');
+    ::waitpid(child, nullptr, 0);
+    ::close(done[0]);
 }
 
 TEST(InstanceLock, OneHolderAtATimeAndACrashedHolderReleasesIt) {

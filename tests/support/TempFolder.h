@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -13,7 +15,9 @@ public:
     QString path() const { return m_dir.path(); }
     QString file(const QString& name) const { return m_dir.filePath(name); }
 
+    // Writes a file, making the folders above it.
     QString write(const QString& name, const QByteArray& bytes) const {
+        QDir().mkpath(QFileInfo(file(name)).absolutePath());
         QFile f(file(name));
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(bytes);

@@ -1,0 +1,144 @@
+#include "platform/archive/ArchiveCommands.h"
+
+#include "platform/archive/ArchiverApi.h"
+#include "platform/archive/ArchiverLibrary.h"
+#include "platform/fs/AtomicFile.h"
+
+#include <QFile>
+
+#include <array>
+
+namespace platform::archive {
+
+namespace {
+
+constexpr qint64 kEndRecordSize = 22;
+constexpr std::array<char, 4> kEndRecordSignature = {0x50, 0x4B, 0x05, 0x06};
+
+bool hasQuote(const QString& text) {
+    return text.contains(u'"');
+}
+
+QByteArray quoted(const QByteArray& text) {
+    return '"' + text + '"';
+}
+
+// The password goes after -p; quotes keep a password with blanks in one token.
+QByteArray passwordSwitch(const QString& password) {
+    const QByteArray utf8 = password.toUtf8();
+    return "-p" + (password.contains(u' ') || password.contains(u'\t') ? quoted(utf8) : utf8);
+}
+
+quint32 readLe32(const char* p) {
+    return static_cast<quint32>(static_cast<quint8>(p[0])) | static_cast<quint32>(static_cast<quint8>(p[1])) << 8 |
+           static_cast<quint32>(static_cast<quint8>(p[2])) << 16 |
+           static_cast<quint32>(static_cast<quint8>(p[3])) << 24;
+}
+
+}  // namespace
+
+std::optional<QByteArray> BuildArchiverCommand(const QString& archive, const QString& folder, const QString& file,
+                                               bool add, const QString& password) {
+    if (archive.isEmpty() || folder.isEmpty()) {
+        return std::nullopt;
+    }
+    if (hasQuote(archive) || hasQuote(folder) || hasQuote(file) || hasQuote(password)) {
+        return std::nullopt;
+    }
+    const QByteArray archiveBytes = quoted(QFile::encodeName(archive));
+    if (!add) {
+        return "e " + archiveBytes + ' ' + passwordSwitch(password) + " -aoa -hide -o" +
+               quoted(QFile::encodeName(folder)) + " -ir!" + quoted(file.toUtf8());
+    }
+    const QByteArray source = QFile::encodeName(folder + u'/' + file);
+    return "a -tzip " + archiveBytes + ' ' + passwordSwitch(password) + " -hide " + quoted(source) + " -mx=1 -mfb=16";
+}
+
+bool RunArchiver(const QString& file, bool add, const QString& archive, const QString& folder,
+                 const std::optional<QString>& rollBackPath, const QString& password) {
+    if (file.isEmpty() || archive.isEmpty() || folder.isEmpty()) {
+        return false;
+    }
+    const auto library = ArchiverLibrary::load();
+    if (!library) {
+        return false;
+    }
+    const auto run = library->entry<ArchiverRunFn>(kRunEntry);
+    if (!run) {
+        return false;
+    }
+    const std::optional<QByteArray> command = BuildArchiverCommand(archive, folder, file, add, password);
+    if (!command) {
+        return false;
+    }
+    const bool withRollBack = add && rollBackPath && !rollBackPath->isEmpty();
+    if (withRollBack && !platform::fs::copyFileReplacing(archive, *rollBackPath)) {
+        return false;
+    }
+    std::array<char, kOutputBufferSize> output{};
+    int code = run(nullptr, command->constData(), output.data(), kOutputBufferSize);
+    if (add && code == 0 && !IsZipComplete(archive)) {
+        code = -1;
+    }
+    if (withRollBack) {
+        if (code == 0) {
+            QFile::remove(*rollBackPath);
+        } else {
+            platform::fs::moveFileReplacing(*rollBackPath, archive);
+        }
+    }
+    return code == 0;
+}
+
+bool IsZipComplete(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const qint64 length = file.size();
+    if (length < kEndRecordSize || !file.seek(length - kEndRecordSize)) {
+        return false;
+    }
+    const QByteArray record = file.read(kEndRecordSize);
+    if (record.size() != kEndRecordSize || !record.startsWith(QByteArray(kEndRecordSignature.data(), 4))) {
+        return false;
+    }
+    const quint32 size = readLe32(record.constData() + 12);
+    const quint32 offset = readLe32(record.constData() + 16);
+    return static_cast<quint32>(length) == static_cast<quint32>(offset + size + kEndRecordSize);
+}
+
+std::optional<FileTime> GetArchiveEntryTime(const QString& entryName, const QString& archive, const QString& password) {
+    if (entryName.isEmpty() || archive.isEmpty()) {
+        return std::nullopt;
+    }
+    const auto library = ArchiverLibrary::load();
+    if (!library) {
+        return std::nullopt;
+    }
+    const auto openArchive = library->entry<ArchiverOpenFn>(kOpenEntry);
+    const auto closeArchive = library->entry<ArchiverCloseFn>(kCloseEntry);
+    const auto setPassword = library->entry<ArchiverSetPasswordFn>(kSetPasswordEntry);
+    const auto findFirst = library->entry<ArchiverFindFirstFn>(kFindFirstEntry);
+    const auto writeTime = library->entry<ArchiverWriteTimeFn>(kWriteTimeEntry);
+    if (!openArchive || !closeArchive || !setPassword || !findFirst || !writeTime) {
+        return std::nullopt;
+    }
+    if (setPassword(nullptr, password.toUtf8().constData()) != 0) {
+        return std::nullopt;
+    }
+    ArchiverHandle handle = openArchive(nullptr, QFile::encodeName(archive).constData(), kOpenForEntryTimes);
+    if (!handle) {
+        return std::nullopt;
+    }
+    std::optional<FileTime> result;
+    ArchiverEntryInfo info{};
+    std::uint64_t time = 0;
+    if (findFirst(handle, entryName.toUtf8().constData(), &info) == 0 && writeTime(handle, &time) != 0) {
+        result = time;
+    }
+    closeArchive(handle);
+    return result;
+}
+
+}  // namespace platform::archive

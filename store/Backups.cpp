@@ -1,0 +1,78 @@
+#include "store/Backups.h"
+
+#include "platform/fs/AtomicFile.h"
+#include "platform/ui/AppMessageBox.h"
+#include "store/StoreMessages.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace store {
+
+namespace {
+
+QStringList backupsOf(const QString& folder, const QString& baseName) {
+    const QRegularExpression name(u"^_"_qs + QRegularExpression::escape(baseName) + uR"(_\d{14}\.zip$)"_qs);
+    QStringList found;
+    for (const QString& file : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (name.match(file).hasMatch()) {
+            found << file;
+        }
+    }
+    // The time stamps make the plain order the age order, oldest first.
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+QString withSeparator(QString folder) {
+    if (!folder.endsWith(u'/')) {
+        folder += u'/';
+    }
+    return folder;
+}
+
+}  // namespace
+
+QString BackupBaseName(const QString& archiveFileName) {
+    return archiveFileName.endsWith(u".zip") ? archiveFileName.chopped(4) : archiveFileName;
+}
+
+int RotateBackups(const QString& archive, const QString& backupFolder, const QString& baseName, int generations) {
+    const QString folder = withSeparator(backupFolder);
+    const QStringList existing = backupsOf(folder, baseName);
+    const qsizetype keep = std::max(generations, 1);
+    if (existing.size() >= keep) {
+        for (qsizetype i = 0; i < existing.size() - keep + 1; ++i) {
+            if (!QFile::remove(folder + existing[i])) {
+                return -1;
+            }
+        }
+    }
+    const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMddhhmmss"_qs);
+    const QString target = folder + u'_' + baseName + u'_' + stamp + u".zip"_qs;
+    return platform::fs::copyFileReplacing(archive, target) ? 0 : -2;
+}
+
+bool DeleteBackups(const QString& backupFolder, const QString& archiveFileName) {
+    const QString folder = withSeparator(backupFolder);
+    bool ok = true;
+    for (const QString& file : backupsOf(folder, BackupBaseName(archiveFileName))) {
+        if (!QFile::remove(folder + file) && QFile::exists(folder + file)) {
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+qint64 GetFileSizeChecked(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        platform::ui::appMessageBox(QString::fromUtf16(kFileOpenFailedMessage));
+        return -1;
+    }
+    return file.size();
+}
+
+}  // namespace store

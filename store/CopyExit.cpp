@@ -1,0 +1,95 @@
+#include "platform/archive/ArchiveCommands.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileLock.h"
+#include "store/GetDocument.h"
+#include "store/MyXmlRWApp.h"
+#include "store/StorePaths.h"
+#include "store/StoreState.h"
+#include "store/TempFolders.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+namespace store {
+
+namespace {
+
+// "backup_2019Y04M05D" beside the temporary folder.
+QString rescueFolder(const QString& tempFolder) {
+    const QDate today = QDate::currentDate();
+    return TempParentFolder(tempFolder) + u"/backup_"_qs + QString::number(today.year()) + u'Y' +
+           QStringLiteral("%1").arg(today.month(), 2, 10, QChar(u'0')) + u'M' +
+           QStringLiteral("%1").arg(today.day(), 2, 10, QChar(u'0')) + u'D';
+}
+
+// A document whose last save did not complete goes into a dated copy of its archive, so that the changes
+// that never reached the archive are not lost with the temporary folder.
+void rescue(const OpenDocumentEntry& entry, const QString& tempFolder) {
+    const QString folder = rescueFolder(tempFolder);
+    if (!QDir().mkpath(folder)) {
+        return;
+    }
+    const QString name = ArchiveFileName(entry.archivePath);
+    const QString backup = folder + u'/' + name;
+    if (!QFileInfo::exists(backup)) {
+        platform::fs::copyFileReplacing(entry.localCopy, backup);
+    }
+    if (entry.document) {
+        entry.document->save(entry.extractFolder + u'/' + entry.xmlName);
+    }
+    platform::archive::RunArchiver(entry.xmlName, true, backup, entry.extractFolder, folder + u"/recv_"_qs + name,
+                                   archivePassword());
+}
+
+}  // namespace
+
+bool MyXmlRWApp::CopyFileZipToZip(const QString& sourceArchive, const QString& sourceXml, const QString& targetArchive,
+                                  const QString& targetXml) {
+    const QString name = targetXml.isEmpty() ? sourceXml : targetXml;
+    const QString temp = TempFolder();
+    const auto document = OpenDocument(sourceArchive, sourceXml);
+    // Only a document in memory is copied: whatever file might lie in the folder is no document of ours.
+    if (temp.isEmpty() || name.isEmpty() || !document) {
+        return false;
+    }
+    const QString folder = ExtractFolderPath(temp, sourceArchive);
+    if (!QDir().mkpath(folder) || !document->save(folder + u'/' + name)) {
+        return false;
+    }
+    {
+        const platform::fs::FileLock lock(targetArchive);
+        if (!lock.held() || !platform::archive::RunArchiver(name, true, targetArchive, folder,
+                                                            RecoveryCopyPath(temp, sourceArchive), archivePassword())) {
+            CleanTempFolder(temp, false);
+            return false;
+        }
+    }
+    CleanTempFolder(temp, false);
+    return true;
+}
+
+bool MyXmlRWApp::ExitXML() {
+    StoreState& state = storeState();
+    const QString temp = TempFolder();
+    if (localCopiesOn() && !temp.isEmpty()) {
+        for (const OpenDocumentEntry& entry : state.table.entries()) {
+            if (entry.saveState == -1) {
+                rescue(entry, temp);
+            }
+        }
+    }
+    if (!state.started) {
+        return false;
+    }
+    if (!temp.isEmpty()) {
+        CleanTempFolder(temp, true);
+        PurgeOldTempFolders(TempParentFolder(temp));
+    }
+    state.tempFolder.reset();
+    state.table.clear();
+    state.started = false;
+    return true;
+}
+
+}  // namespace store

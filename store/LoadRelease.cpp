@@ -1,0 +1,391 @@
+#include "platform/archive/ArchiveCommands.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/xml/XmlError.h"
+#include "store/GetDocument.h"
+#include "store/MyXmlRWApp.h"
+#include "store/StoreNames.h"
+#include "store/StorePaths.h"
+#include "store/StoreState.h"
+#include "store/TempFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace store {
+
+namespace {
+
+using platform::xml::Document;
+using platform::xml::XmlError;
+
+bool isClassTemplate(const QString& archive) {
+    return ArchiveFileName(archive) == kClassTemplateArchive;
+}
+
+bool mergesOnLoad(const QString& archive, const QString& xml) {
+    return xml == kClassXml && !isClassTemplate(archive);
+}
+
+// Extracts the document, reads it and parses it; the extracted file goes again at once.
+std::shared_ptr<Document> readDocument(const QString& usedArchive, const QString& xml, const QString& extractFolder) {
+    if (!platform::archive::RunArchiver(xml, false, usedArchive, extractFolder, std::nullopt, archivePassword())) {
+        return nullptr;
+    }
+    const std::optional<QString> text = MyXmlRWApp::XmlStrings(extractFolder + u'/' + xml);
+    CleanTempFolder(TempFolder(), false);
+    if (!text) {
+        return nullptr;
+    }
+    auto document = Document::create();
+    return document->loadXml(*text) ? document : nullptr;
+}
+
+// The archive a load reads: with local copies on, a fresh copy of it in the temporary folder.
+std::optional<QString> archiveToRead(const QString& archive) {
+    if (!localCopiesOn()) {
+        return archive;
+    }
+    const QString copy = LocalCopyPath(TempFolder(), archive);
+    if (!platform::fs::copyFileReplacing(archive, copy)) {
+        return std::nullopt;
+    }
+    return copy;
+}
+
+void dropEntry(const QString& archive, const QString& xml) {
+    if (const auto index = storeState().table.find(archive, xml)) {
+        storeState().table.removeAt(*index);
+    }
+}
+
+// A class document that could not be merged is dropped: half merged, it must not be used or saved.
+bool mergeOrDrop(const QString& archive, const QString& xml) {
+    bool merged = false;
+    try {
+        merged = MyXmlRWApp::MergeAllClassXml(archive);
+    } catch (...) {
+        dropEntry(archive, xml);
+        throw;
+    }
+    if (!merged) {
+        dropEntry(archive, xml);
+    }
+    return merged;
+}
+
+// Loads a document into the next free entry; its index, or nullopt.
+std::optional<int> loadNewEntry(const QString& archive, const QString& xml, const QString& extractFolder) {
+    const std::optional<QString> used = archiveToRead(archive);
+    if (!used) {
+        return std::nullopt;
+    }
+    auto document = readDocument(*used, xml, extractFolder);
+    if (!document) {
+        return std::nullopt;
+    }
+    const auto time = platform::archive::GetArchiveEntryTime(xml, *used, archivePassword());
+    if (!time) {
+        return std::nullopt;
+    }
+    OpenDocumentEntry entry;
+    entry.archivePath = archive;
+    entry.xmlName = xml;
+    entry.document = std::move(document);
+    entry.entryTime = *time;
+    entry.extractFolder = extractFolder;
+    entry.localCopy = localCopiesOn() ? *used : QString();
+    if (!storeState().table.add(std::move(entry))) {
+        return std::nullopt;
+    }
+    if (mergesOnLoad(archive, xml) && !mergeOrDrop(archive, xml)) {
+        return std::nullopt;
+    }
+    return storeState().table.find(archive, xml);
+}
+
+bool runSelection(Document& document, const QString& text, QueryMode mode, Selection& selection) {
+    switch (mode) {
+        case QueryMode::SelectNodes:
+            if (auto nodes = document.selectNodes(text)) {
+                selection.nodes = std::move(*nodes);
+                return true;
+            }
+            return false;
+        case QueryMode::SelectSingleNode:
+            if (auto node = document.selectSingleNode(text); node && !node->isNull()) {
+                selection.node = *node;
+                return true;
+            }
+            return false;
+        case QueryMode::ElementsByTagName:
+            selection.nodes = document.elementsByTagName(text);
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::shared_ptr<Document> GetDocument(const QString& archive, const QString& xml, const QString& text, QueryMode mode,
+                                      Selection& selection) {
+    if (archive.isEmpty() || xml.isEmpty()) {
+        return nullptr;
+    }
+    StoreState& state = storeState();
+    state.started = true;
+    if (!EnsureTempFolder()) {
+        return nullptr;
+    }
+    std::shared_ptr<Document> document;
+    if (const auto index = state.table.find(archive, xml)) {
+        document = state.table.at(*index).document;
+        if (!document) {
+            throw XmlError(QString::fromUtf16(kDocumentMissingError));
+        }
+    } else {
+        if (state.table.full()) {
+            throw XmlError(QString::fromUtf16(kTableFullError));
+        }
+        const auto loaded = loadNewEntry(archive, xml, ExtractFolderPath(TempFolder(), archive));
+        if (!loaded) {
+            return nullptr;
+        }
+        document = state.table.at(*loaded).document;
+    }
+    return runSelection(*document, text, mode, selection) ? document : nullptr;
+}
+
+std::shared_ptr<Document> OpenDocument(const QString& archive, const QString& xml) {
+    const auto index = storeState().table.find(archive, xml);
+    return index ? storeState().table.at(*index).document : nullptr;
+}
+
+std::optional<QString> MyXmlRWApp::XmlStrings(const QString& path) {
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    // Read straight into the text: documents run to megabytes.
+    char16_t first = 0;
+    const qint64 firstRead = file.read(reinterpret_cast<char*>(&first), sizeof first);
+    const bool bom = firstRead == sizeof first && first == 0xFEFF;
+    if (!bom && !file.seek(0)) {
+        return std::nullopt;
+    }
+    const qint64 bytes = file.size() - file.pos();
+    QString text(static_cast<qsizetype>(bytes / 2), Qt::Uninitialized);
+    if (file.read(reinterpret_cast<char*>(text.data()), text.size() * 2) != text.size() * 2) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool MyXmlRWApp::LoadXML(const QString& archive, const QString& xml) {
+    if (archive.isEmpty() || xml.isEmpty()) {
+        return false;
+    }
+    StoreState& state = storeState();
+    state.started = true;
+    if (state.table.find(archive, xml)) {
+        return true;
+    }
+    if (state.table.full() || !EnsureTempFolder()) {
+        return false;
+    }
+    // A second document of an archive opened before gets an extract folder of its own.
+    QString folder = ExtractFolderPath(TempFolder(), archive);
+    for (int n = 0; QFileInfo::exists(folder); ++n) {
+        folder = ExtractFolderPath(TempFolder(), archive) + u'_' + QString::number(n);
+    }
+    return loadNewEntry(archive, xml, folder).has_value();
+}
+
+bool MyXmlRWApp::ReLoadXML(const QString& archive, const QString& xml) {
+    StoreState& state = storeState();
+    const auto index = state.table.find(archive, xml);
+    if (!index) {
+        return false;
+    }
+    state.started = true;
+    {
+        OpenDocumentEntry& entry = state.table.at(*index);
+        entry.document.reset();
+        entry.entryTime = 0;
+        const std::optional<QString> used = archiveToRead(archive);
+        if (!used) {
+            return false;
+        }
+        auto document = readDocument(*used, xml, entry.extractFolder);
+        if (!document) {
+            return false;
+        }
+        const auto time = platform::archive::GetArchiveEntryTime(xml, *used, archivePassword());
+        if (!time) {
+            return false;
+        }
+        entry.document = std::move(document);
+        entry.entryTime = *time;
+        entry.localCopy = localCopiesOn() ? *used : QString();
+        entry.saveState = 0;
+    }
+    if (mergesOnLoad(archive, xml)) {
+        QStringList special;
+        for (const OpenDocumentEntry& e : state.table.entries()) {
+            if (e.archivePath == archive && e.xmlName.startsWith(kSpecialXmlPrefix)) {
+                special << e.xmlName;
+            }
+        }
+        for (const QString& name : special) {
+            ReLoadXML(archive, name);
+        }
+        return mergeOrDrop(archive, xml);
+    }
+    return true;
+}
+
+bool MyXmlRWApp::ReleaseXML(const QString& archive, const QString& xml) {
+    StoreState& state = storeState();
+    const auto index = state.table.find(archive, xml);
+    if (!index) {
+        return false;
+    }
+    // Keep-mode cleaning leaves the extracted common document; it goes with its entry.
+    const OpenDocumentEntry& entry = state.table.at(*index);
+    const QString extracted = entry.extractFolder + u'/' + entry.xmlName;
+    if (QFileInfo(extracted).fileName() == kCommonXml && QFileInfo::exists(extracted) && !QFile::remove(extracted)) {
+        return false;
+    }
+    state.table.removeAt(*index);
+    if (xml == kClassXml) {
+        QStringList special;
+        for (const OpenDocumentEntry& e : state.table.entries()) {
+            if (e.archivePath == archive && e.xmlName.startsWith(kSpecialXmlPrefix)) {
+                special << e.xmlName;
+            }
+        }
+        for (const QString& name : special) {
+            ReleaseXML(archive, name);
+        }
+    }
+    return true;
+}
+
+bool MyXmlRWApp::RenameXML(const QString& oldArchive, const QString& oldXml, const QString& newArchive,
+                           const QString& newXml) {
+    if (oldArchive.isEmpty() || oldXml.isEmpty() || newArchive.isEmpty() || newXml.isEmpty()) {
+        return false;
+    }
+    const QString temp = TempFolder();
+    if (temp.isEmpty()) {
+        return false;
+    }
+    const QString newLocalCopy = LocalCopyPath(temp, newArchive);
+    QString folderName = ArchiveFileName(newArchive);
+    while (!folderName.isEmpty() && QStringView(u".zip").contains(folderName.back())) {
+        folderName.chop(1);
+    }
+    const QString newExtractFolder = temp + u'/' + folderName;
+
+    const auto index = storeState().table.find(oldArchive, oldXml);
+    if (!index) {
+        return false;
+    }
+    OpenDocumentEntry& entry = storeState().table.at(*index);
+    // The extracted document is usually gone already (each load cleans it away); only one still there moves.
+    const QString oldFile = entry.extractFolder + u'/' + oldXml;
+    if (oldXml != newXml && QFileInfo::exists(oldFile) &&
+        !platform::fs::moveFileReplacing(oldFile, entry.extractFolder + u'/' + newXml)) {
+        return false;
+    }
+    if (entry.extractFolder != newExtractFolder && !QDir().rename(entry.extractFolder, newExtractFolder)) {
+        return false;
+    }
+    if (QFileInfo(entry.localCopy).isFile() && !platform::fs::moveFileReplacing(entry.localCopy, newLocalCopy)) {
+        return false;
+    }
+    entry.archivePath = newArchive;
+    entry.xmlName = newXml;
+    entry.extractFolder = newExtractFolder;
+    entry.localCopy = newLocalCopy;
+    entry.saveState = 0;
+    return true;
+}
+
+bool MyXmlRWApp::XmlLoadDataUpdate(const QString& oldArchive, const QString& oldXml, const QString& newArchive,
+                                   const QString& newXml) {
+    StoreState& state = storeState();
+    const auto index = state.table.find(oldArchive, oldXml);
+    if (!index) {
+        return false;
+    }
+    OpenDocumentEntry& entry = state.table.at(*index);
+    if (newArchive == kRetiredName && newXml == kRetiredName) {
+        entry.archivePath = newArchive;
+        entry.xmlName = newXml;
+        if (!CleanTempFolder(entry.extractFolder, true)) {
+            return false;
+        }
+        entry.document.reset();
+        entry.extractFolder.clear();
+        entry.entryTime = 0;
+        return true;
+    }
+    if (TempFolder().isEmpty()) {
+        return false;
+    }
+    const QString extractFolder = ExtractFolderPath(TempFolder(), newArchive);
+    auto document = readDocument(newArchive, newXml, extractFolder);
+    if (!document) {
+        return false;
+    }
+    const auto time = platform::archive::GetArchiveEntryTime(newXml, newArchive, archivePassword());
+    if (!time) {
+        return false;
+    }
+    entry.document = std::move(document);
+    entry.archivePath = newArchive;
+    entry.xmlName = newXml;
+    entry.extractFolder = extractFolder;
+    entry.saveState = 0;
+    entry.entryTime = *time;
+    // The copy itself is made by the next save.
+    entry.localCopy = localCopiesOn() ? LocalCopyPath(TempFolder(), newArchive) : QString();
+    return true;
+}
+
+bool MyXmlRWApp::DeleteTempZip(const QString& archive) {
+    if (!localCopiesOn()) {
+        return true;
+    }
+    if (archive.isEmpty()) {
+        return false;
+    }
+    if (TempFolder().isEmpty()) {
+        return true;  // no temporary folder, no copy
+    }
+    const QString copy = LocalCopyPath(TempFolder(), archive);
+    if (QFileInfo::exists(copy) && !QFile::remove(copy)) {
+        return false;
+    }
+    const qsizetype dot = copy.lastIndexOf(u'.');
+    if (dot > copy.lastIndexOf(u'/')) {
+        CleanTempFolder(copy.left(dot), true);
+    }
+    return true;
+}
+
+bool MyXmlRWApp::ChangeTempPath() {
+    StoreState& state = storeState();
+    if (state.tempFolder && !state.tempFolder->isEmpty()) {
+        CleanTempFolder(*state.tempFolder, true);
+    }
+    state.table.clear();
+    state.tempFolder.reset();
+    return EnsureTempFolder();
+}
+
+}  // namespace store

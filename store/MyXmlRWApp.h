@@ -1,0 +1,155 @@
+#pragma once
+
+#include "platform/xml/Dom.h"
+#include "store/ValueList.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace store {
+
+// (name, text) pairs: the child elements or the attributes of a new element, in order.
+using FieldPairs = std::vector<std::pair<QString, QString>>;
+
+// The rows of a selection flattened into strings (normal mode of the table cursor).
+struct Snapshot {
+    // Key, value, key, value …; the key of a value is its node path with the row predicates.
+    ValueList values;
+    // One predicate per selected node that has attributes: [@name=value]… as the keys carry it.
+    QStringList rowPredicates;
+    // The same rows as XPath conditions with their values quoted safely, for selecting them again.
+    QStringList rowConditions;
+};
+
+// How GetDocument selects on the document it finds or loads.
+enum class QueryMode { SelectNodes = 1, SelectSingleNode = 2, ElementsByTagName = 3 };
+
+namespace XmlRWApp {
+
+// The program's XML document store: documents of password-protected archives, extracted into the run's private
+// temporary folder, parsed, kept in the open-document table until released, and written back by a save. Every
+// operation reports failure by its result and never shows a message; where the document layer cannot go on
+// (a document that is gone, the table full) it throws platform::xml::XmlError, which the query and update
+// operations turn into false and the others pass to their caller.
+class MyXmlRWApp {
+public:
+    MyXmlRWApp& operator=(const MyXmlRWApp&) { return *this; }
+
+    // ---- temporary folder
+    // Drops every open document, removes the temporary folder and makes a new one under the current settings.
+    static bool ChangeTempPath();
+
+    // ---- load, reload, release
+    // The document is open afterwards (loaded now, or it already was).
+    static bool LoadXML(const QString& archive, const QString& xml);
+    // Replaces the open document by the archive's current one.
+    static bool ReLoadXML(const QString& archive, const QString& xml);
+    // Drops the open document ("class.xml" takes the special-subject files of its archive with it).
+    static bool ReleaseXML(const QString& archive, const QString& xml);
+    // The entry and its files follow an archive that is getting a new name.
+    static bool RenameXML(const QString& oldArchive, const QString& oldXml, const QString& newArchive,
+                          const QString& newXml);
+    // Points the entry at another document, or retires it when both new names are "DELETE".
+    static bool XmlLoadDataUpdate(const QString& oldArchive, const QString& oldXml, const QString& newArchive,
+                                  const QString& newXml);
+    // Deletes the local copy of the archive and its extract folder (local copies on).
+    static bool DeleteTempZip(const QString& archive);
+    // An extracted document file as text; nullopt when it cannot be read.
+    static std::optional<QString> XmlStrings(const QString& path);
+
+    // ---- save
+    // 0 saved; -1 not saved (bad arguments, not open, file or archive error, a roll-back copy left over);
+    // -2 not saved because the document's entry in the archive was changed by somebody else.
+    static int SaveXML(const QString& archive, const QString& xml);
+    // Saves the listed open documents of one archive in one pass; false on any failure.
+    static bool SaveXMLAll(const QString& archive, const QStringList& xmlNames);
+
+    // ---- queries
+    // Flattens the nodes that the selection (select: an XPath expression; otherwise a tag name) finds;
+    // appends to the snapshot.
+    static bool LoadXML(const QString& archive, const QString& xml, const QString& selection, bool select,
+                        Snapshot& snapshot);
+    // The live nodes of the selection.
+    static bool LoadXML(const QString& archive, const QString& xml, const QString& selection, bool select,
+                        platform::xml::NodeList& nodes);
+    // True when the document was available; `found` tells whether the selection matched a node.
+    static bool Exists(const QString& archive, const QString& xml, const QString& selection, bool& found);
+
+    static std::optional<QString> GetData(const ValueList& values, const QString& key);
+    static bool GetBoolData(const ValueList& values, const QString& key);
+    static int GetIntData(const ValueList& values, const QString& key);
+    static double GetDoubleData(const ValueList& values, const QString& key);
+    static QDateTime GetDateData(const ValueList& values, const QString& key);
+
+    // The field's value of every row of the row path, as integers.
+    static bool GetIntDataSet(const QString& archive, const QString& xml, const QString& rowPath, const QString& field,
+                              std::set<int>& values);
+    // The subject codes of the first row of the class list ("mini_class.xml") that matches the condition.
+    static bool GetSubjectCodeList(const QString& archive, const QString& condition, std::vector<int>& codes);
+    // The special-subject teacher ID of that name in the class list; -1 when there is none.
+    static int getSpecialID(const QString& archive, const QString& teacherName);
+
+    // ---- updates: with `save` the operation ends with SaveXML and fails unless that returns 0
+    // Sets the text of every element named `field` in every selected node (at most 1023 characters kept).
+    static bool Update(bool save, const QString& archive, const QString& xml, const QString& selection,
+                       const QString& field, const QString& value);
+    static bool Update(bool save, const QString& archive, const QString& xml, const QString& selection,
+                       const QString& field, int value);
+    static bool Update(bool save, const QString& archive, const QString& xml, const QString& selection,
+                       const QString& field, bool value);
+    // A character pointer would silently pick the bool form: pass a QString.
+    template <typename Char>
+    static bool Update(bool, const QString&, const QString&, const QString&, const QString&, const Char*) = delete;
+    // Sets the attribute on every selected element that already has it.
+    static bool UpdateAttribute(bool save, const QString& archive, const QString& xml, const QString& selection,
+                                const QString& attribute, const QString& value);
+    static bool UpdateAttribute(bool save, const QString& archive, const QString& xml, const QString& selection,
+                                const QString& attribute, int value);
+    static bool Delete(bool save, const QString& archive, const QString& xml, const QString& selection);
+    static bool DeleteChildren(bool save, const QString& archive, const QString& xml, const QString& selection);
+    static bool DeleteAttribute(bool save, const QString& archive, const QString& xml, const QString& selection,
+                                const QString& attribute);
+    // Appends one new element below the first node of the parent selection.
+    static bool Insert(bool save, const QString& archive, const QString& xml, const QString& parentSelection,
+                       const QString& name, const FieldPairs& children, const FieldPairs& attributes);
+    // Appends one element per row; the attribute rows, when given, go with the rows of the same position.
+    static bool Insert(bool save, const QString& archive, const QString& xml, const QString& parentSelection,
+                       const QString& name, const std::vector<FieldPairs>& childRows,
+                       const std::vector<FieldPairs>* attributeRows);
+
+    // ---- special subjects, copies, exit
+    // Maps "class.xml" to the logged-in special-subject teacher's own file after refreshing it; false when
+    // that teacher has no row in the class list.
+    static bool ConvertXMLFileName(const QString& archive, QString& xml);
+    static bool MergeAllClassXml(const QString& archive);
+    static bool MergeSpecialSubjectXml(const QString& archive);
+    static bool SetSpecialSubjectXml(const QString& archive, const QString& xml, const QString& condition);
+    static bool DeleteSpecialSubjectXml(const QString& archive, const QString& xml, const QString& condition);
+    // Appends the rows of the listed tables that match the condition from one document to another (not saved).
+    static bool CopyXml(const QString& sourceArchive, const QString& sourceXml, const QString& targetArchive,
+                        const QString& targetXml, const QString& root, const QStringList& tables,
+                        const QString& condition);
+    // Writes an open document into another archive (an empty target name keeps the source's).
+    static bool CopyFileZipToZip(const QString& sourceArchive, const QString& sourceXml, const QString& targetArchive,
+                                 const QString& targetXml);
+    // Ends the store at program exit: rescues unsaved documents (local copies on), removes the temporary
+    // folder and old ones, forgets every document.
+    static bool ExitXML();
+
+protected:
+    static bool UpdateElement(platform::xml::Node node, const QString& field, const QString& value);
+    static bool CreateNewNode(platform::xml::Node parent, platform::xml::Node& created, const QString& name,
+                              const FieldPairs& children, const FieldPairs& attributes);
+};
+
+}  // namespace XmlRWApp
+
+using XmlRWApp::MyXmlRWApp;
+
+}  // namespace store

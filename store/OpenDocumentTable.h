@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/archive/ArchiveCommands.h"
+#include "platform/xml/Dom.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace store {
+
+// One open document of the store.
+struct OpenDocumentEntry {
+    QString archivePath;  // the archive exactly as the caller named it
+    QString xmlName;      // the document's name inside the archive
+    std::shared_ptr<platform::xml::Document> document;
+    // Write time of the document's entry in the archive, read at load and after every completed save.
+    platform::archive::FileTime entryTime = 0;
+    QString extractFolder;  // where the document is extracted to and saved from
+    QString localCopy;      // the working copy of the archive when local copies are on
+    // 0: not saved since load; -1: a save started and did not complete; 1: the last save completed.
+    int saveState = 0;
+};
+
+// The store's open documents, at most 150, keyed by (archive path, XML name) compared exactly. Used entries
+// lie together from the front; releasing one moves the later ones down.
+class OpenDocumentTable {
+public:
+    static constexpr int kCapacity = 150;
+
+    OpenDocumentTable() { m_entries.reserve(kCapacity); }
+
+    int size() const { return static_cast<int>(m_entries.size()); }
+    bool full() const { return size() >= kCapacity; }
+    OpenDocumentEntry& at(int index) { return m_entries[static_cast<size_t>(index)]; }
+    std::vector<OpenDocumentEntry>& entries() { return m_entries; }
+
+    // The index of the entry with that key.
+    std::optional<int> find(const QString& archivePath, const QString& xmlName) const;
+    // Takes the next free place; nullopt when all are used.
+    std::optional<int> add(OpenDocumentEntry entry);
+    void removeAt(int index);
+    void clear() { m_entries.clear(); }
+
+private:
+    std::vector<OpenDocumentEntry> m_entries;
+};
+
+}  // namespace store

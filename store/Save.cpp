@@ -1,0 +1,202 @@
+#include "platform/archive/ArchiveCommands.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileLock.h"
+#include "store/MyXmlRWApp.h"
+#include "store/StorePaths.h"
+#include "store/StoreState.h"
+#include "store/TempFolders.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace store {
+
+namespace {
+
+using platform::archive::FileTime;
+using platform::archive::GetArchiveEntryTime;
+using platform::archive::RunArchiver;
+
+// While another program copy changes the archive during an attempt, the attempt is made again.
+constexpr int kSaveAttempts = 5;
+
+std::optional<FileTime> lastWriteTime(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        return std::nullopt;
+    }
+    return (static_cast<FileTime>(st.st_mtim.tv_sec) + 11644473600ULL) * 10000000ULL +
+           static_cast<FileTime>(st.st_mtim.tv_nsec / 100);
+}
+
+enum class Attempt { Done, Changed, Conflict, Failed };
+
+// One pass over a fresh working copy: check that nobody changed the documents' entries since they were read,
+// add them, and find out whether the archive itself was written meanwhile.
+Attempt addToWorkingCopy(const QString& archive, const QString& working, const QString& recovery,
+                         const std::vector<int>& entries) {
+    if (!platform::fs::copyFileReplacing(archive, working)) {
+        return Attempt::Failed;
+    }
+    const std::optional<FileTime> noted = lastWriteTime(working);
+    for (const int index : entries) {
+        const OpenDocumentEntry& entry = storeState().table.at(index);
+        const auto time = GetArchiveEntryTime(entry.xmlName, working, archivePassword());
+        if (!time) {
+            return Attempt::Failed;
+        }
+        if (*time != entry.entryTime) {
+            return Attempt::Conflict;
+        }
+        if (!RunArchiver(entry.xmlName, true, working, entry.extractFolder, recovery, archivePassword())) {
+            return Attempt::Failed;
+        }
+    }
+    return noted && lastWriteTime(archive) == noted ? Attempt::Done : Attempt::Changed;
+}
+
+Attempt addWithAttempts(const QString& archive, const QString& working, const QString& recovery,
+                        const std::vector<int>& entries) {
+    for (int attempt = 0; attempt < kSaveAttempts; ++attempt) {
+        const Attempt result = addToWorkingCopy(archive, working, recovery, entries);
+        if (result != Attempt::Changed) {
+            return result;
+        }
+    }
+    return Attempt::Changed;
+}
+
+bool writeDocumentFile(const OpenDocumentEntry& entry) {
+    return entry.document && entry.document->save(entry.extractFolder + u'/' + entry.xmlName);
+}
+
+}  // namespace
+
+int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
+    if (archive.isEmpty() || xml.isEmpty()) {
+        return -1;
+    }
+    QString name = xml;
+    if (!ConvertXMLFileName(archive, name)) {
+        return -1;
+    }
+    StoreState& state = storeState();
+    for (OpenDocumentEntry& e : state.table.entries()) {
+        if (e.archivePath == archive && e.xmlName == name) {
+            e.saveState = -1;
+        }
+    }
+    const auto index = state.table.find(archive, name);
+    if (!index) {
+        return -1;
+    }
+    if (!writeDocumentFile(state.table.at(*index))) {
+        return -1;
+    }
+    const QString temp = TempFolder();
+    const QString recovery = RecoveryCopyPath(temp, archive);
+    if (QFileInfo::exists(recovery)) {
+        return -1;  // an earlier add did not finish
+    }
+    // Another program copy may save this archive too: the check of the entry time, the add and the replacing
+    // of the archive happen under one lock, so no save can slip in between.
+    const platform::fs::FileLock lock(archive);
+    if (!lock.held()) {
+        return -1;
+    }
+    const OpenDocumentEntry& entry = state.table.at(*index);
+    const bool archiveExists = QFileInfo::exists(archive);
+    if (!localCopiesOn()) {
+        std::optional<QString> rollBack;
+        if (archiveExists) {
+            const auto time = GetArchiveEntryTime(name, archive, archivePassword());
+            if (!time) {
+                return -1;
+            }
+            if (*time != entry.entryTime) {
+                return -2;
+            }
+            rollBack = recovery;
+        }
+        if (!RunArchiver(name, true, archive, entry.extractFolder, rollBack, archivePassword())) {
+            return -1;
+        }
+    } else {
+        if (archiveExists) {
+            switch (addWithAttempts(archive, entry.localCopy, recovery, {*index})) {
+                case Attempt::Done:
+                    break;
+                case Attempt::Failed:
+                    return -1;
+                case Attempt::Conflict:
+                case Attempt::Changed:
+                    return -2;
+            }
+        } else if (!RunArchiver(name, true, entry.localCopy, entry.extractFolder, recovery, archivePassword())) {
+            return -1;
+        }
+        if (!platform::fs::copyFileReplacing(entry.localCopy, archive)) {
+            return -1;
+        }
+    }
+    CleanTempFolder(temp, false);
+    const auto written = GetArchiveEntryTime(name, archive, archivePassword());
+    if (!written) {
+        return -1;
+    }
+    OpenDocumentEntry& saved = state.table.at(*index);
+    saved.entryTime = *written;
+    saved.saveState = 1;
+    return 0;
+}
+
+bool MyXmlRWApp::SaveXMLAll(const QString& archive, const QStringList& xmlNames) {
+    if (!QFileInfo::exists(archive)) {
+        return false;
+    }
+    const QString temp = TempFolder();
+    if (temp.isEmpty()) {
+        return false;
+    }
+    const QString working = LocalCopyPath(temp, archive);
+    const QString recovery = RecoveryCopyPath(temp, archive);
+    if (QFileInfo::exists(recovery)) {
+        return false;
+    }
+    StoreState& state = storeState();
+    std::vector<int> entries;
+    for (const QString& name : xmlNames) {
+        const auto index = state.table.find(archive, name);
+        if (!index) {
+            continue;
+        }
+        OpenDocumentEntry& entry = state.table.at(*index);
+        entry.saveState = -1;
+        if (!writeDocumentFile(entry)) {
+            return false;
+        }
+        entries.push_back(*index);
+    }
+    const platform::fs::FileLock lock(archive);
+    if (!lock.held() || addWithAttempts(archive, working, recovery, entries) != Attempt::Done) {
+        return false;
+    }
+    if (!platform::fs::copyFileReplacing(working, archive)) {
+        return false;
+    }
+    for (const int index : entries) {
+        OpenDocumentEntry& entry = state.table.at(index);
+        const auto time = GetArchiveEntryTime(entry.xmlName, archive, archivePassword());
+        if (!time) {
+            return false;
+        }
+        entry.entryTime = *time;
+        entry.saveState = 1;
+    }
+    CleanTempFolder(temp, false);
+    return true;
+}
+
+}  // namespace store

@@ -1,0 +1,28 @@
+#include "store/StoreState.h"
+
+#include "app/common/CConfig.h"
+
+namespace store {
+
+StoreState& storeState() {
+    static StoreState state;
+    return state;
+}
+
+void resetStoreState() {
+    StoreState& s = storeState();
+    s.table.clear();
+    s.tempFolder.reset();
+    s.started = false;
+    s.saveInProgress = false;
+}
+
+QString archivePassword() {
+    return app::GetConfig().archivePassword();
+}
+
+bool localCopiesOn() {
+    return app::GetConfig().localCopy();
+}
+
+}  // namespace store

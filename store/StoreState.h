@@ -1,0 +1,31 @@
+#pragma once
+
+#include "store/OpenDocumentTable.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace store {
+
+// What every store operation shares for the life of the program.
+struct StoreState {
+    OpenDocumentTable table;
+    // The run's temporary folder, made on first need; an empty path when making it failed.
+    std::optional<QString> tempFolder;
+    // Set by the first document load; the exit only cleans up after a store that was used.
+    bool started = false;
+    // Set while the common save routine runs.
+    bool saveInProgress = false;
+};
+
+StoreState& storeState();
+
+// Forgets everything without touching files: for a fresh start in tests and in a forked child process.
+void resetStoreState();
+
+// The settings the store reads.
+QString archivePassword();
+bool localCopiesOn();
+
+}  // namespace store

@@ -1,0 +1,181 @@
+#include "platform/xml/XmlError.h"
+#include "store/GetDocument.h"
+#include "store/MyXmlRWApp.h"
+#include "store/StoreSteps.h"
+
+namespace store {
+
+using platform::xml::Node;
+using platform::xml::XmlError;
+
+namespace {
+
+// Texts written through the store keep at most this many characters.
+constexpr qsizetype kMaxValueLength = 1023;
+
+// The selected nodes of an update, or nullopt when the document is not available or nothing is selected.
+std::optional<platform::xml::NodeList> selectForUpdate(const QString& archive, const QString& xml,
+                                                       const QString& selection) {
+    Selection found;
+    if (!GetDocument(archive, xml, selection, QueryMode::SelectNodes, found) || found.nodes.isEmpty()) {
+        return std::nullopt;
+    }
+    return std::move(found.nodes);
+}
+
+bool saved(bool save, const QString& archive, const QString& xml) {
+    return !save || MyXmlRWApp::SaveXML(archive, xml) == 0;
+}
+
+// Runs the body on every selected node; the store's common steps around it.
+template <typename Body>
+bool updateEach(bool save, const QString& archive, const QString& xml, const QString& selection, Body body) {
+    if (!ReadyForQuery(archive, xml)) {
+        return false;
+    }
+    try {
+        const auto nodes = selectForUpdate(archive, xml, selection);
+        if (!nodes) {
+            return false;
+        }
+        for (const Node& node : *nodes) {
+            if (!body(node)) {
+                return false;
+            }
+        }
+        return saved(save, archive, xml);
+    } catch (const XmlError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool MyXmlRWApp::UpdateElement(Node node, const QString& field, const QString& value) {
+    if (!node.isElement()) {
+        return true;
+    }
+    if (node.nameIs(field) && !node.setText(value)) {
+        return false;
+    }
+    for (Node child = node.firstChild(); child; child = child.nextSibling()) {
+        if (!UpdateElement(child, field, value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MyXmlRWApp::Update(bool save, const QString& archive, const QString& xml, const QString& selection,
+                        const QString& field, const QString& value) {
+    const QString text = value.left(kMaxValueLength);
+    return updateEach(save, archive, xml, selection, [&](Node node) { return UpdateElement(node, field, text); });
+}
+
+bool MyXmlRWApp::Update(bool save, const QString& archive, const QString& xml, const QString& selection,
+                        const QString& field, int value) {
+    return Update(save, archive, xml, selection, field, QString::number(value));
+}
+
+bool MyXmlRWApp::Update(bool save, const QString& archive, const QString& xml, const QString& selection,
+                        const QString& field, bool value) {
+    return Update(save, archive, xml, selection, field, value ? u"1"_qs : u"0"_qs);
+}
+
+bool MyXmlRWApp::UpdateAttribute(bool save, const QString& archive, const QString& xml, const QString& selection,
+                                 const QString& attribute, const QString& value) {
+    return updateEach(save, archive, xml, selection, [&](Node node) {
+        return !node.isElement() || !node.attribute(attribute) || node.setAttribute(attribute, value);
+    });
+}
+
+bool MyXmlRWApp::UpdateAttribute(bool save, const QString& archive, const QString& xml, const QString& selection,
+                                 const QString& attribute, int value) {
+    return UpdateAttribute(save, archive, xml, selection, attribute, QString::number(value));
+}
+
+bool MyXmlRWApp::Delete(bool save, const QString& archive, const QString& xml, const QString& selection) {
+    return updateEach(save, archive, xml, selection, [](Node node) { return node.parent().removeChild(node); });
+}
+
+bool MyXmlRWApp::DeleteChildren(bool save, const QString& archive, const QString& xml, const QString& selection) {
+    return updateEach(save, archive, xml, selection, [](Node node) {
+        if (!node.isElement()) {
+            return true;
+        }
+        while (Node child = node.firstChild()) {
+            if (!node.removeChild(child)) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+bool MyXmlRWApp::DeleteAttribute(bool save, const QString& archive, const QString& xml, const QString& selection,
+                                 const QString& attribute) {
+    // An element without the attribute is no failure.
+    return updateEach(save, archive, xml, selection, [&](Node node) {
+        if (node.isElement()) {
+            node.removeAttribute(attribute);
+        }
+        return true;
+    });
+}
+
+bool MyXmlRWApp::CreateNewNode(Node parent, Node& created, const QString& name, const FieldPairs& children,
+                               const FieldPairs& attributes) {
+    created = parent.appendElement(name);
+    if (!created) {
+        return false;
+    }
+    for (const auto& [childName, text] : children) {
+        Node child = created.appendElement(childName);
+        if (!child || !child.setText(text)) {
+            return false;
+        }
+    }
+    for (const auto& [attributeName, value] : attributes) {
+        if (!created.setAttribute(attributeName, value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MyXmlRWApp::Insert(bool save, const QString& archive, const QString& xml, const QString& parentSelection,
+                        const QString& name, const FieldPairs& children, const FieldPairs& attributes) {
+    const std::vector<FieldPairs> attributeRows{attributes};
+    return Insert(save, archive, xml, parentSelection, name, std::vector<FieldPairs>{children}, &attributeRows);
+}
+
+bool MyXmlRWApp::Insert(bool save, const QString& archive, const QString& xml, const QString& parentSelection,
+                        const QString& name, const std::vector<FieldPairs>& childRows,
+                        const std::vector<FieldPairs>* attributeRows) {
+    if (!ReadyForQuery(archive, xml)) {
+        return false;
+    }
+    try {
+        Selection found;
+        if (!GetDocument(archive, xml, parentSelection, QueryMode::SelectSingleNode, found)) {
+            return false;
+        }
+        for (size_t row = 0; row < childRows.size(); ++row) {
+            const FieldPairs none;
+            const FieldPairs& attributes = attributeRows && row < attributeRows->size() ? (*attributeRows)[row] : none;
+            Node created;
+            if (!CreateNewNode(found.node, created, name, childRows[row], attributes)) {
+                // A half-built element is no row: take it out again.
+                if (created) {
+                    found.node.removeChild(created);
+                }
+                return false;
+            }
+        }
+        return saved(save, archive, xml);
+    } catch (const XmlError&) {
+        return false;
+    }
+}
+
+}  // namespace store

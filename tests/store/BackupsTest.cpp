@@ -1,0 +1,72 @@
+#include "store/Backups.h"
+#include "tests/store/StoreFixture.h"
+#include "tests/support/ScriptedPrompter.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+using namespace store;
+
+namespace {
+
+class BackupsTest : public tests::StoreTest {
+protected:
+    QString folder() const { return m_program.file(u"AutoBackUp"_qs); }
+    void existing(const QStringList& names) {
+        for (const QString& n : names) {
+            m_program.write(u"AutoBackUp/"_qs + n, "old");
+        }
+    }
+    QStringList files() const { return QDir(folder()).entryList(QDir::Files, QDir::Name); }
+    QString m_archive = m_program.write(u"class1_1.zip"_qs, "archive");
+};
+
+TEST_F(BackupsTest, RotationKeepsTheGenerationCountOfItsOwnBackups) {
+    const QStringList others = {u"_class1_10_20190101000000.zip"_qs, u"_class1_1_A_20190101000000.zip"_qs,
+                                u"_class1_1_2019.zip"_qs, u"x_class1_1_20190101000000.zip"_qs};
+    existing(others);
+    existing({u"_class1_1_20190101000005.zip"_qs, u"_class1_1_20190101000001.zip"_qs,
+              u"_class1_1_20190101000004.zip"_qs, u"_class1_1_20190101000002.zip"_qs,
+              u"_class1_1_20190101000003.zip"_qs});
+    EXPECT_EQ(RotateBackups(m_archive, folder(), u"class1_1"_qs, 3), 0);
+    const QRegularExpression own(uR"(^_class1_1_\d{14}\.zip$)"_qs);
+    QStringList kept;
+    for (const QString& f : files()) {
+        if (own.match(f).hasMatch()) {
+            kept << f;
+        }
+    }
+    ASSERT_EQ(kept.size(), 3);
+    EXPECT_EQ(kept[0], u"_class1_1_20190101000004.zip"_qs);
+    EXPECT_EQ(kept[1], u"_class1_1_20190101000005.zip"_qs);
+    EXPECT_EQ(m_program.read(u"AutoBackUp/"_qs + kept[2]), QByteArray("archive"));
+    for (const QString& o : others) {
+        EXPECT_TRUE(files().contains(o)) << o.toStdString();
+    }
+}
+
+TEST_F(BackupsTest, ZeroGenerationsCountAsOne) {
+    existing({u"_class1_1_20190101000000.zip"_qs});
+    EXPECT_EQ(RotateBackups(m_archive, folder() + u'/', u"class1_1"_qs, 0), 0);
+    ASSERT_EQ(files().size(), 1);
+    EXPECT_NE(files()[0], u"_class1_1_20190101000000.zip"_qs);
+    EXPECT_EQ(RotateBackups(m_program.file(u"missing.zip"_qs), folder(), u"class1_1"_qs, 5), -2);
+}
+
+TEST_F(BackupsTest, DeletingAClassDeletesOnlyItsBackups) {
+    existing({u"_class1_20190101000000.zip"_qs, u"_class1_20190202000000.zip"_qs, u"_class1_1_20190101000000.zip"_qs,
+              u"_class1_A_20190101000000.zip"_qs});
+    EXPECT_TRUE(DeleteBackups(folder(), u"class1.zip"_qs));
+    EXPECT_EQ(files(), (QStringList{u"_class1_1_20190101000000.zip"_qs, u"_class1_A_20190101000000.zip"_qs}));
+    EXPECT_EQ(BackupBaseName(u"class1zip.zip"_qs), u"class1zip"_qs);
+}
+
+TEST_F(BackupsTest, FileSize) {
+    EXPECT_EQ(GetFileSizeChecked(m_archive), 7);
+    tests::ScriptedPrompter prompts;
+    prompts.answerMessage();
+    EXPECT_EQ(GetFileSizeChecked(m_program.file(u"missing.zip"_qs)), -1);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{u"ファイルを開けませんでした。"_qs});
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include "platform/archive/ArchiveCommands.h"
+#include "store/MyXmlRWApp.h"
+#include "store/StoreState.h"
+#include "store/TempFolders.h"
+#include "tests/store/StoreFixture.h"
+#include "tests/support/ZipTool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace store;
+
+namespace {
+
+class LoadReleaseTest : public tests::StoreTest {
+protected:
+    bool isOpen(const QString& archive, const QString& xml) {
+        return storeState().table.find(archive, xml).has_value();
+    }
+    QString firstName(const QString& archive) {
+        Snapshot s;
+        MyXmlRWApp::LoadXML(archive, u"class.xml"_qs, u"//クラス/T_名簿/R_名簿[@児童管理番号=\"1\"]"_qs, true, s);
+        return MyXmlRWApp::GetData(s.values,
+                                   u"/クラス/T_名簿/R_名簿[@児童管理番号=1][@得点入力順=1][@転出フラグ=0]/氏名"_qs)
+            .value_or(u"<none>"_qs);
+    }
+};
+
+TEST_F(LoadReleaseTest, AQueryLoadsTheDocumentAndTheExtractedFileGoesAgain) {
+    const QString classArchive = writeClassArchive();
+    EXPECT_EQ(firstName(classArchive), u"青木 一郎"_qs);
+    EXPECT_TRUE(isOpen(classArchive, u"class.xml"_qs));
+    // Decrypted documents do not stay in the temporary folder; the kept two are the exception.
+    EXPECT_FALSE(QFileInfo::exists(TempFolder() + u"/class3_1/class.xml"_qs));
+    EXPECT_TRUE(QFileInfo::exists(TempFolder() + u"/class3_1/mini_class.xml"_qs));
+
+    // An open document is not read again: the archive may even be gone.
+    QFile::remove(classArchive);
+    EXPECT_TRUE(MyXmlRWApp::LoadXML(classArchive, u"class.xml"_qs));
+    EXPECT_EQ(firstName(classArchive), u"青木 一郎"_qs);
+}
+
+TEST_F(LoadReleaseTest, AMissingDocumentOrArchiveLoadsNothing) {
+    const QString classArchive = writeClassArchive();
+    bool found = true;
+    EXPECT_TRUE(EnsureTempFolder());
+    EXPECT_FALSE(MyXmlRWApp::LoadXML(classArchive, u"absent.xml"_qs));
+    EXPECT_FALSE(MyXmlRWApp::Exists(classArchive, u"absent.xml"_qs, u"//x"_qs, found));
+    EXPECT_FALSE(MyXmlRWApp::Exists(archive(u"none.zip"_qs), u"class.xml"_qs, u"//x"_qs, found));
+    EXPECT_FALSE(MyXmlRWApp::Exists({}, u"class.xml"_qs, u"//x"_qs, found));
+    EXPECT_EQ(storeState().table.size(), 0);
+}
+
+TEST_F(LoadReleaseTest, ArchivesOfTheCommandLineToolLoad) {
+    ASSERT_FALSE(tests::zipToolPath().isEmpty());
+    m_program.write(u"tool/mini_class.xml"_qs, tests::utf16Document(tests::kMiniClassXml));
+    const QString toolArchive = archive(u"tool.zip"_qs);
+    ASSERT_EQ(
+        tests::runZipTool({u"a"_qs, u"-tzip"_qs, u"-p"_qs + tests::kTestPassword, toolArchive, u"mini_class.xml"_qs},
+                          m_program.file(u"tool"_qs))
+            .exitCode,
+        0);
+    EXPECT_EQ(MyXmlRWApp::getSpecialID(toolArchive, u"音楽 花子"_qs), 3);
+}
+
+TEST_F(LoadReleaseTest, ASecondDocumentOfAnArchiveLoadsIntoItsOwnFolder) {
+    const QString classArchive = writeClassArchive();
+    ASSERT_TRUE(EnsureTempFolder());
+    ASSERT_TRUE(MyXmlRWApp::LoadXML(classArchive, u"mini_class.xml"_qs));
+    ASSERT_TRUE(MyXmlRWApp::LoadXML(classArchive, u"CommonXML.xml"_qs));
+    auto& table = storeState().table;
+    EXPECT_EQ(table.at(*table.find(classArchive, u"mini_class.xml"_qs)).extractFolder, TempFolder() + u"/class3_1"_qs);
+    EXPECT_EQ(table.at(*table.find(classArchive, u"CommonXML.xml"_qs)).extractFolder, TempFolder() + u"/class3_1_0"_qs);
+    // Releasing the common document takes its extracted file with it.
+    EXPECT_TRUE(QFileInfo::exists(TempFolder() + u"/class3_1_0/CommonXML.xml"_qs));
+    EXPECT_TRUE(MyXmlRWApp::ReleaseXML(classArchive, u"CommonXML.xml"_qs));
+    EXPECT_FALSE(QFileInfo::exists(TempFolder() + u"/class3_1_0/CommonXML.xml"_qs));
+    EXPECT_FALSE(MyXmlRWApp::ReleaseXML(classArchive, u"CommonXML.xml"_qs));
+}
+
+TEST_F(LoadReleaseTest, ReleasingTheClassTakesItsSpecialFilesButNotAnotherClasss) {
+    const QString a = writeClassArchive(u"class3_1.zip"_qs);
+    const QString b = writeClassArchive(u"class3_2.zip"_qs);
+    ASSERT_TRUE(EnsureTempFolder());
+    for (const QString& archive : {a, b}) {
+        ASSERT_TRUE(MyXmlRWApp::LoadXML(archive, u"class.xml"_qs));  // merges class_s_3.xml in
+        ASSERT_TRUE(isOpen(archive, u"class_s_3.xml"_qs));
+    }
+    ASSERT_TRUE(MyXmlRWApp::ReleaseXML(a, u"class.xml"_qs));
+    EXPECT_FALSE(isOpen(a, u"class.xml"_qs));
+    EXPECT_FALSE(isOpen(a, u"class_s_3.xml"_qs));
+    EXPECT_TRUE(isOpen(a, u"mini_class.xml"_qs));
+    EXPECT_TRUE(isOpen(b, u"class.xml"_qs));
+    EXPECT_TRUE(isOpen(b, u"class_s_3.xml"_qs));
+}
+
+TEST_F(LoadReleaseTest, ReloadReadsWhatAnotherWriterPutInTheArchive) {
+    const QString classArchive = writeClassArchive();
+    EXPECT_EQ(firstName(classArchive), u"青木 一郎"_qs);
+    QString changed = tests::kClassXml;
+    changed.replace(u"青木 一郎"_qs, u"青木 次郎"_qs);
+    writeArchive(classArchive, {{u"class.xml"_qs, changed}});
+    EXPECT_EQ(firstName(classArchive), u"青木 一郎"_qs);
+    ASSERT_TRUE(MyXmlRWApp::ReLoadXML(classArchive, u"class.xml"_qs));
+    EXPECT_EQ(firstName(classArchive), u"青木 次郎"_qs);
+    EXPECT_FALSE(MyXmlRWApp::ReLoadXML(classArchive, u"absent.xml"_qs));
+}
+
+TEST_F(LoadReleaseTest, RenameFollowsTheArchivesNewName) {
+    const QString classArchive = writeClassArchive();
+    bool found = false;
+    ASSERT_TRUE(MyXmlRWApp::Exists(classArchive, u"mini_class.xml"_qs, u"//T_クラス情報"_qs, found));
+    const QString renamed = archive(u"class3_zip.zip"_qs);
+    ASSERT_TRUE(MyXmlRWApp::RenameXML(classArchive, u"mini_class.xml"_qs, renamed, u"mini_class.xml"_qs));
+    const auto index = storeState().table.find(renamed, u"mini_class.xml"_qs);
+    ASSERT_TRUE(index);
+    // The characters of ".zip" are stripped from the end one by one.
+    EXPECT_EQ(storeState().table.at(*index).extractFolder, TempFolder() + u"/class3_"_qs);
+    EXPECT_TRUE(QFileInfo::exists(TempFolder() + u"/class3_/mini_class.xml"_qs));
+    EXPECT_FALSE(MyXmlRWApp::RenameXML(classArchive, u"mini_class.xml"_qs, renamed, u"x.xml"_qs));
+}
+
+TEST_F(LoadReleaseTest, DataUpdatePointsAnEntryElsewhereOrRetiresIt) {
+    const QString a = writeClassArchive(u"class3_1.zip"_qs);
+    writeArchive(archive(u"other.zip"_qs), {{u"DELETE"_qs, u"<クラス><T_x/></クラス>"_qs}});
+    bool found = false;
+    ASSERT_TRUE(MyXmlRWApp::Exists(a, u"mini_class.xml"_qs, u"//T_クラス情報"_qs, found));
+    // Only one of the two names "DELETE" loads a document of that name.
+    ASSERT_TRUE(MyXmlRWApp::XmlLoadDataUpdate(a, u"mini_class.xml"_qs, archive(u"other.zip"_qs), u"DELETE"_qs));
+    ASSERT_TRUE(MyXmlRWApp::Exists(archive(u"other.zip"_qs), u"DELETE"_qs, u"//T_x"_qs, found));
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(storeState().table.find(a, u"mini_class.xml"_qs));
+
+    ASSERT_TRUE(MyXmlRWApp::XmlLoadDataUpdate(archive(u"other.zip"_qs), u"DELETE"_qs, u"DELETE"_qs, u"DELETE"_qs));
+    const auto retired = storeState().table.find(u"DELETE"_qs, u"DELETE"_qs);
+    ASSERT_TRUE(retired);
+    EXPECT_FALSE(storeState().table.at(*retired).document);
+    EXPECT_TRUE(MyXmlRWApp::ReleaseXML(u"DELETE"_qs, u"DELETE"_qs));
+    EXPECT_FALSE(MyXmlRWApp::XmlLoadDataUpdate(a, u"mini_class.xml"_qs, a, u"class.xml"_qs));
+}
+
+TEST_F(LoadReleaseTest, AtMostOneHundredFiftyDocumentsAreOpen) {
+    std::map<QString, QString> documents;
+    for (int i = 0; i <= OpenDocumentTable::kCapacity; ++i) {
+        documents[QStringLiteral("Common%1.xml").arg(i)] = u"<共通/>"_qs;
+    }
+    ASSERT_FALSE(tests::zipToolPath().isEmpty());
+    QStringList arguments{u"a"_qs, u"-tzip"_qs, u"-p"_qs + tests::kTestPassword, archive(u"many.zip"_qs)};
+    for (const auto& [name, text] : documents) {
+        m_program.write(u"many/"_qs + name, tests::utf16Document(text));
+        arguments << name;
+    }
+    ASSERT_EQ(tests::runZipTool(arguments, m_program.file(u"many"_qs)).exitCode, 0);
+    bool found = false;
+    for (int i = 0; i < OpenDocumentTable::kCapacity; ++i) {
+        ASSERT_TRUE(
+            MyXmlRWApp::Exists(archive(u"many.zip"_qs), QStringLiteral("Common%1.xml").arg(i), u"/共通"_qs, found))
+            << i;
+    }
+    const QString last = QStringLiteral("Common%1.xml").arg(OpenDocumentTable::kCapacity);
+    EXPECT_FALSE(MyXmlRWApp::Exists(archive(u"many.zip"_qs), last, u"/共通"_qs, found));
+    EXPECT_FALSE(MyXmlRWApp::LoadXML(archive(u"many.zip"_qs), last));
+    // Releasing one makes room again.
+    ASSERT_TRUE(MyXmlRWApp::ReleaseXML(archive(u"many.zip"_qs), u"Common7.xml"_qs));
+    EXPECT_TRUE(MyXmlRWApp::Exists(archive(u"many.zip"_qs), last, u"/共通"_qs, found));
+    EXPECT_EQ(storeState().table.at(OpenDocumentTable::kCapacity - 1).xmlName, last);
+}
+
+TEST_F(LoadReleaseTest, DeleteTempZipRemovesTheLocalCopy) {
+    configure(true);
+    const QString classArchive = writeClassArchive();
+    bool found = false;
+    ASSERT_TRUE(MyXmlRWApp::Exists(classArchive, u"mini_class.xml"_qs, u"//T_クラス情報"_qs, found));
+    const QString copy = TempFolder() + u"/class3_1.zip"_qs;
+    ASSERT_TRUE(QFileInfo::exists(copy));
+    EXPECT_TRUE(MyXmlRWApp::DeleteTempZip(classArchive));
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_FALSE(QFileInfo::exists(TempFolder() + u"/class3_1"_qs));
+    EXPECT_TRUE(MyXmlRWApp::DeleteTempZip(classArchive));  // nothing left to delete
+}
+
+}  // namespace

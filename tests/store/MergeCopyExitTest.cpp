@@ -1,0 +1,156 @@
+#include "app/common/CConfig.h"
+#include "app/common/RunMode.h"
+#include "store/MyXmlRWApp.h"
+#include "store/StoreState.h"
+#include "store/TempFolders.h"
+#include "tests/store/StoreFixture.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace store;
+
+namespace {
+
+const QString kClass = u"class.xml"_qs;
+
+class MergeCopyExitTest : public tests::StoreTest {
+protected:
+    // The test codes of the class document as this store sees it, in document order.
+    QStringList testCodes(const QString& archive) {
+        Snapshot s;
+        if (!MyXmlRWApp::LoadXML(archive, kClass, u"//クラス/T_テスト設定/R_テスト設定"_qs, true, s)) {
+            return {u"<failed>"_qs};
+        }
+        QStringList codes;
+        for (const QString& predicate : s.rowPredicates) {
+            codes << predicate.section(u'"', 1, 1);
+        }
+        return codes;
+    }
+    QString screenSetting(const QString& archive) {
+        platform::xml::NodeList nodes;
+        MyXmlRWApp::LoadXML(archive, kClass, u"//クラス/T_画面設定値/R_画面設定値/設定値"_qs, true, nodes);
+        QStringList values;
+        for (const auto& n : nodes) {
+            values << n.text();
+        }
+        return values.join(u',');
+    }
+    void loginAsMusicTeacher() {
+        app::GetConfig().setSpecialTeacherMode(true);
+        app::GetConfig().SetSpecialTeacherName(u"音楽 花子"_qs);
+    }
+};
+
+TEST_F(MergeCopyExitTest, TheClassTeacherSeesTheClassSubjectsAndEverySpecialTeachersRows) {
+    const QString a = writeClassArchive();
+    // B1 (music) belongs to the music teacher: it comes from that teacher's file, not from the class's.
+    EXPECT_EQ(testCodes(a), (QStringList{u"A1"_qs, u"C1"_qs, u"S1"_qs, u"S2"_qs}));
+    EXPECT_EQ(screenSetting(a), u"class"_qs);
+}
+
+TEST_F(MergeCopyExitTest, ASpecialSubjectTeacherSeesOnlyTheirOwnRows) {
+    const QString a = writeClassArchive();
+    loginAsMusicTeacher();
+    EXPECT_EQ(testCodes(a), (QStringList{u"S1"_qs, u"S2"_qs}));
+    EXPECT_EQ(screenSetting(a), u"music"_qs);
+    // In take-out mode too.
+    resetStoreState();
+    app::runMode().takeOut = true;
+    EXPECT_EQ(testCodes(a), (QStringList{u"S1"_qs, u"S2"_qs}));
+}
+
+TEST_F(MergeCopyExitTest, CasesWithoutAMerge) {
+    const QString a = writeClassArchive();
+    app::runMode().takeOut = true;
+    EXPECT_EQ(testCodes(a), (QStringList{u"A1"_qs, u"B1"_qs, u"C1"_qs}));
+    app::runMode().takeOut = false;
+
+    const QString onlyClassTeacher = archive(u"class3_2.zip"_qs);
+    QString mini = tests::kMiniClassXml;
+    mini.remove(mini.indexOf(u"<R_クラス情報 ID=\"3\""_qs),
+                mini.indexOf(u"</T_クラス情報>"_qs) - mini.indexOf(u"<R_クラス情報 ID=\"3\""_qs));
+    writeArchive(onlyClassTeacher, {{kClass, tests::kClassXml}, {u"mini_class.xml"_qs, mini}});
+    EXPECT_EQ(testCodes(onlyClassTeacher), (QStringList{u"A1"_qs, u"B1"_qs, u"C1"_qs}));
+
+    const QString classTemplate = writeClassArchive(u"ClassXMLTemp.zip"_qs);
+    EXPECT_EQ(testCodes(classTemplate), (QStringList{u"A1"_qs, u"B1"_qs, u"C1"_qs}));
+}
+
+TEST_F(MergeCopyExitTest, AFailedMergeLeavesNoHalfMergedDocument) {
+    const QString a = archive(u"class3_1.zip"_qs);
+    writeArchive(a, {{kClass, tests::kClassXml}, {u"mini_class.xml"_qs, tests::kMiniClassXml}});  // no class_s_3
+    EXPECT_EQ(testCodes(a), QStringList{u"<failed>"_qs});
+    EXPECT_FALSE(storeState().table.find(a, kClass));
+    EXPECT_EQ(testCodes(a), QStringList{u"<failed>"_qs});
+    EXPECT_TRUE(EnsureTempFolder());
+    EXPECT_FALSE(MyXmlRWApp::LoadXML(a, kClass));
+    EXPECT_FALSE(storeState().table.find(a, kClass));
+}
+
+TEST_F(MergeCopyExitTest, CopyFileZipToZipWritesAnOpenDocumentIntoAnotherArchive) {
+    const QString source = writeClassArchive(u"ClassXMLTemp.zip"_qs);
+    const QString target = writeClassArchive(u"class3_1.zip"_qs);
+    ASSERT_TRUE(MyXmlRWApp::Update(false, source, kClass, u"//R_画面設定値"_qs, u"設定値"_qs, u"template"_qs));
+    EXPECT_TRUE(MyXmlRWApp::CopyFileZipToZip(source, kClass, target, u"class_s_5.xml"_qs));
+    EXPECT_TRUE(readEntry(target, u"class_s_5.xml"_qs).contains(u"<設定値>template</設定値>"_qs));
+    EXPECT_TRUE(MyXmlRWApp::CopyFileZipToZip(source, kClass, target, {}));
+    EXPECT_TRUE(readEntry(target, kClass).contains(u"<設定値>template</設定値>"_qs));
+    EXPECT_FALSE(MyXmlRWApp::CopyFileZipToZip(source, kClass, archive(u"none.zip"_qs), {}));
+    // Only an open document is copied.
+    EXPECT_FALSE(MyXmlRWApp::CopyFileZipToZip(source, u"mini_class.xml"_qs, target, u"x.xml"_qs));
+    EXPECT_TRUE(readEntry(target, u"x.xml"_qs).isEmpty());
+}
+
+TEST_F(MergeCopyExitTest, ExitRemovesTheTemporaryFolderOnlyAfterTheStoreWasUsed) {
+    ASSERT_TRUE(EnsureTempFolder());
+    const QString temp = TempFolder();
+    EXPECT_FALSE(MyXmlRWApp::ExitXML());
+    EXPECT_TRUE(QFileInfo::exists(temp));
+
+    const QString a = writeClassArchive();
+    testCodes(a);
+    const QString stale = dataFolder() + u"/Temp_stalefolder"_qs;
+    QDir().mkpath(stale);
+    const qint64 old = QDateTime::currentDateTime().addDays(-40).toSecsSinceEpoch();
+    const struct timespec times[2] = {{old, 0}, {old, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(stale).constData(), times, 0), 0);
+    EXPECT_TRUE(MyXmlRWApp::ExitXML());
+    EXPECT_FALSE(QFileInfo::exists(temp));
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_EQ(storeState().table.size(), 0);
+    EXPECT_TRUE(TempFolder().isEmpty());
+}
+
+TEST_F(MergeCopyExitTest, ExitRescuesADocumentWhoseSaveDidNotComplete) {
+    configure(true);
+    const QString a = writeClassArchive();
+    ASSERT_TRUE(MyXmlRWApp::Update(false, a, kClass, u"//R_画面設定値"_qs, u"設定値"_qs, u"unsaved"_qs));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        resetStoreState();
+        MyXmlRWApp::Update(false, a, kClass, u"//R_画面設定値"_qs, u"設定値"_qs, u"theirs"_qs);
+        ::_exit(-MyXmlRWApp::SaveXML(a, kClass));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(MyXmlRWApp::SaveXML(a, kClass), -2);
+
+    const QString parent = QFileInfo(TempFolder()).absolutePath();
+    EXPECT_TRUE(MyXmlRWApp::ExitXML());
+    const QDate today = QDate::currentDate();
+    const QString backup = parent + u"/backup_"_qs + today.toString(u"yyyy'Y'MM'M'dd'D'"_qs) + u"/class3_1.zip"_qs;
+    ASSERT_TRUE(QFileInfo::exists(backup)) << backup.toStdString();
+    EXPECT_TRUE(readEntry(backup, kClass).contains(u"<設定値>unsaved</設定値>"_qs));
+    EXPECT_TRUE(readEntry(a, kClass).contains(u"<設定値>theirs</設定値>"_qs));
+}
+
+}  // namespace
