@@ -2,6 +2,7 @@
 
 #include "controls/ControlMessages.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/InputMethod.h"
 #include "platform/ui/VirtualKeys.h"
 
 #include <QApplication>
@@ -81,6 +82,14 @@ void CExEdit::SetAlignment(Qt::Alignment alignment) {
     QTextOption option = document()->defaultTextOption();
     option.setAlignment(alignment & Qt::AlignHorizontal_Mask);
     document()->setDefaultTextOption(option);
+}
+
+void CExEdit::SetInputMethodOpen(bool open) {
+    setInputMethodOpen(this, open);
+}
+
+bool CExEdit::isInputMethodOpen() const {
+    return platform::ui::isInputMethodOpen(this);
 }
 
 void CExEdit::commitText() {

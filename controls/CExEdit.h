@@ -38,6 +38,9 @@ public:
     // Enter and the arrow keys stay in the editor.
     void SetMultiLine(bool on);
     void SetAlignment(Qt::Alignment alignment);
+    // Japanese input while the editor has the focus (open), or plain characters only (closed).
+    void SetInputMethodOpen(bool open);
+    bool isInputMethodOpen() const;
 
     QString text() const { return toPlainText(); }
     void setText(const QString& text) { setPlainText(text); }

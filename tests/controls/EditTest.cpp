@@ -144,10 +144,16 @@ TEST(CExEdit, ReadingOfComposedText) {
     compose({}, u"山田"_qs);
     compose(u"はなこ"_qs, {});
     compose({}, u"はなこ"_qs);
+    EXPECT_TRUE(e.edit->isInputMethodOpen());
     EXPECT_EQ(e.edit->text(), u"山田はなこ"_qs);
     EXPECT_EQ(e.edit->readingText(), u"やまだはなこ"_qs);
     e.edit->Reset();
     EXPECT_TRUE(e.edit->readingText().isEmpty());
+    e.edit->SetInputMethodOpen(false);
+    EXPECT_FALSE(e.edit->isInputMethodOpen());
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(e.edit, &query);
+    EXPECT_FALSE(query.value(Qt::ImEnabled).toBool()) << "a closed field takes no composition";
 }
 
 TEST(CExList, EnterCommitsEscapeCancels) {

@@ -1,11 +1,14 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/InputMethod.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QCoreApplication>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -104,6 +107,24 @@ TEST(Dialog, AControlTakesOverATemplateItem) {
     EXPECT_EQ(first->nextInFocusChain(), control);
     EXPECT_EQ(control->nextInFocusChain(), last);
     EXPECT_FALSE(dialog.replaceItem(9, new QLabel(&dialog)));
+}
+
+TEST(InputMethod, AClosedFieldTakesNoComposition) {
+    QLineEdit line;
+    QPlainTextEdit text;
+    for (QWidget* field : std::initializer_list<QWidget*>{&line, &text}) {
+        const auto accepts = [&] {
+            QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
+            QCoreApplication::sendEvent(field, &query);
+            return query.value(Qt::ImEnabled).toBool();
+        };
+        EXPECT_TRUE(accepts()) << field->metaObject()->className();
+        setInputMethodOpen(field, false);
+        EXPECT_FALSE(accepts()) << field->metaObject()->className();
+        EXPECT_FALSE(isInputMethodOpen(field));
+        setInputMethodOpen(field, true);
+        EXPECT_TRUE(accepts()) << field->metaObject()->className();
+    }
 }
 
 TEST(Messages, SendAnswersAtOncePostArrivesLater) {
