@@ -1,0 +1,113 @@
+#include "controls/grid/CExGrid.h"
+#include "controls/grid/GridClipboardText.h"
+#include "controls/grid/GridMessages.h"
+#include "controls/grid/GridTexts.h"
+#include "platform/clipboard/Clipboard.h"
+
+#include <algorithm>
+
+namespace controls {
+
+namespace {
+
+constexpr int kOutsideOrLocked = 0x1;
+constexpr int kRefusedByCell = 0x2;
+
+}  // namespace
+
+QString CExGrid::CopyText() const {
+    std::vector<CopyItem> items;
+    items.reserve(m_selection.size());
+    for (const GridCell* cell : m_selection) {
+        items.push_back({cell->column->positionOf(cell), cell->column->index, CopyField(*cell)});
+    }
+    return BuildCopyText(std::move(items));
+}
+
+bool CExGrid::OnCopy() {
+    if (m_selection.empty() || !platform::clipboard::setText(CopyText())) {
+        return false;
+    }
+    ShowStatusText(QString::fromUtf16(gridtext::kCopied));
+    return true;
+}
+
+int CExGrid::PasteText(const QString& text) {
+    if (m_selection.empty() || m_columns.empty()) {
+        return 0;
+    }
+    const GridCell* anchor = m_selection.front();
+    const int firstRow = anchor->column->positionOf(anchor);
+    const int firstColumn = anchor->column->index;
+    const int width = static_cast<int>(m_columns.size()) - firstColumn;
+    int height = 0;
+    for (int i = firstColumn; i < static_cast<int>(m_columns.size()); ++i) {
+        if (const GridColumn* each = column(i)) {
+            height = std::max(height, each->cellCount() - firstRow);
+        }
+    }
+
+    const bool wasRunning = m_pasteRunning;
+    m_pasteRunning = true;
+    // The paste's own step, so that check-box changes can join it as they happen.
+    PushUndoStep({});
+    GridUndoList textRecords;
+    int refused = 0;
+    for (const PasteField& field : ParsePasteText(text)) {
+        if (field.column >= width || field.row >= height) {
+            refused |= kOutsideOrLocked;
+            continue;
+        }
+        GridCell* cell = GetCell(firstColumn + field.column, firstRow + field.row);
+        if (!cell) {
+            continue;
+        }
+        if (cell->isLockedOrDisabled()) {
+            refused |= kOutsideOrLocked;
+            continue;
+        }
+        if (cell->type == GridCellType::Text) {
+            if (!SetCellValue(cell, field.value, std::nullopt, false, true, false, &textRecords)) {
+                refused |= kRefusedByCell;
+            }
+        } else if (cell->type == GridCellType::CheckBox && cell->isCheckActive()) {
+            const char16_t* state = field.value == QString(kClipChecked)     ? kCheckedActive
+                                    : field.value == QString(kClipUnchecked) ? kUncheckedActive
+                                                                             : nullptr;
+            if (state) {
+                GridUndoList change;
+                SetCellValue(cell, QString::fromUtf16(state), std::nullopt, false, true, false, &change);
+                AppendUndoStep(change);
+            }
+            notifyCell(WM_EXGRID_CELLCLICK, cell, cell->hasFlag(kCellPostClick));
+        }
+    }
+    AppendUndoStep(textRecords);
+    if (m_undoEnabled && !m_undoSteps.empty() && m_undoSteps.back().empty()) {
+        m_undoSteps.pop_back();
+        notify(WM_EXGRID_UNDOCHANGED);
+    }
+    notify(WM_EXGRID_EDITDONE);
+    m_pasteRunning = wasRunning;
+    return refused;
+}
+
+bool CExGrid::OnPaste() {
+    const std::optional<QString> text = platform::clipboard::text();
+    if (!text) {
+        return false;
+    }
+    const int refused = PasteText(*text);
+    HideCellControls();
+    Refresh(3);
+    if (refused) {
+        showMessage(QString::fromUtf16(gridtext::kNotPasted), platform::ui::MessageIcon::Information);
+    }
+    return true;
+}
+
+void CExGrid::OnMenuCallerItem() {
+    notify(WM_EXGRID_MENUCOMMAND);
+}
+
+}  // namespace controls

@@ -1,0 +1,261 @@
+#include "controls/grid/CExGrid.h"
+#include "controls/grid/GridCellValidation.h"
+#include "controls/grid/GridMessages.h"
+#include "platform/text/Kana.h"
+
+#include <algorithm>
+
+namespace controls {
+
+namespace {
+
+bool isEscape(int key) {
+    return key == Qt::Key_Escape;
+}
+
+}  // namespace
+
+bool CExGrid::SetCellValue(GridCell* cell, const QString& text, const std::optional<QString>& reading,
+                           bool showMessages, bool notifyParent, bool respectLock, GridUndoList* undo) {
+    if (!cell || m_readOnly) {
+        return false;
+    }
+    if (respectLock && cell->isLockedOrDisabled()) {
+        return false;
+    }
+    QString stored = text;
+    if (cell->type == GridCellType::Text) {
+        const ValidatedText checked = ValidateCellText(*cell, text);
+        if (!checked.accepted()) {
+            if (showMessages) {
+                showMessage(checked.refusal, platform::ui::MessageIcon::Information);
+                update();
+            }
+            return false;
+        }
+        stored = *checked.text;
+    }
+    stored = cutText(stored, kMaxCellText);
+    const std::optional<QString> newReading =
+        reading ? std::optional<QString>(cutText(*reading, kMaxReading)) : std::nullopt;
+    const bool changed = stored != cell->text || (newReading && *newReading != cell->reading);
+    const int row = cell->column ? cell->column->positionOf(cell) : cell->row;
+    if (undo && cell->column) {
+        AddUndoRecord(MakeTextUndoRecord(cell->text, stored, cell->column->name, row), *undo);
+    }
+    cell->text = stored;
+    if (newReading) {
+        cell->reading = *newReading;
+    }
+    rememberChanged(cell);
+    if (notifyParent) {
+        notifyCell(changed ? WM_EXGRID_CELLCHANGED : WM_EXGRID_CELLSET, cell);
+    }
+    ShowStatusText({});
+    return true;
+}
+
+void CExGrid::rememberChanged(GridCell* cell) {
+    if (!cell->column) {
+        return;
+    }
+    const GridCellRef ref{cell->column, cell->column->positionOf(cell)};
+    if (std::find(m_changedCells.begin(), m_changedCells.end(), ref) == m_changedCells.end()) {
+        m_changedCells.push_back(ref);
+    }
+}
+
+bool CExGrid::SetCellText(const QString& columnName, int row, const QString& text, bool noRedraw, bool notifyParent,
+                          GridUndoList* undo) {
+    const GridColumn* found = column(columnName);
+    return found && SetCellTextAt(found->index, row, text, std::nullopt, noRedraw, notifyParent, undo);
+}
+
+bool CExGrid::SetCellTextAt(int columnIndex, int row, const QString& text, const std::optional<QString>& reading,
+                            bool noRedraw, bool notifyParent, GridUndoList* undo) {
+    GridCell* cell = GetCell(columnIndex, row);
+    if (!cell) {
+        return false;
+    }
+    const bool stored = SetCellValue(cell, text, reading, true, notifyParent, false, undo);
+    InvalidateCell(nullptr, cell);
+    if (cell->type == GridCellType::CheckBox) {
+        m_redrawAll = true;
+    }
+    if (!noRedraw) {
+        Refresh(2);
+    }
+    return stored;
+}
+
+bool CExGrid::SetCellInt(const QString& columnName, int row, int value, bool notifyParent) {
+    return SetCellText(columnName, row, QString::number(value), true, notifyParent);
+}
+
+bool CExGrid::SetCellIntAt(int columnIndex, int row, int value, bool noRedraw, bool notifyParent, GridUndoList* undo) {
+    return SetCellTextAt(columnIndex, row, QString::number(value), std::nullopt, noRedraw, notifyParent, undo);
+}
+
+void CExGrid::ClearColumnText(int columnIndex) {
+    for (GridColumn* each : m_columns) {
+        if (each && (columnIndex < 0 || each->index == columnIndex)) {
+            for (const auto& cell : each->cells) {
+                cell->text.clear();
+            }
+        }
+    }
+}
+
+void CExGrid::CheckColumn(const QString& columnName, bool checked) {
+    const GridColumn* found = column(columnName);
+    if (!found) {
+        return;
+    }
+    GridUndoList list;
+    for (const auto& cell : found->cells) {
+        if (cell->type == GridCellType::CheckBox) {
+            SetCellValue(cell.get(), QString::fromUtf16(checked ? kCheckedActive : kUncheckedActive), std::nullopt,
+                         true, true, false, &list);
+        }
+    }
+    PushUndoStep(std::move(list));
+}
+
+void CExGrid::SetCellTabStop(int columnIndex, int row, bool on, GridUndoList* undo) {
+    GridCell* cell = GetCell(columnIndex, row);
+    if (!cell) {
+        return;
+    }
+    if (undo) {
+        AddUndoRecord(MakeFlagUndoRecord(GridUndoKind::TabStop, cell->tabStop, on, cell->column->name, row), *undo);
+    }
+    cell->tabStop = on;
+}
+
+void CExGrid::BeginEdit(GridCell* cell) {
+    if (!cell || m_editBlocked || m_readOnly || (cell->state & kStateEditing)) {
+        return;
+    }
+    const bool text = cell->type == GridCellType::Text;
+    if ((!text && cell->type != GridCellType::List) || cell->isLockedOrDisabled() ||
+        (text && cell->hasFlag(kCellNoEditor))) {
+        return;
+    }
+    if (m_editCell && m_editCell != cell) {
+        endEdit();
+    }
+    cell->state |= kStateEditing;
+    m_editCell = cell;
+    if (text) {
+        m_liveEditorText = cell->text;
+    }
+    update();
+}
+
+void CExGrid::endEdit() {
+    if (!m_editCell) {
+        return;
+    }
+    m_editCell->state &= ~kStateEditing;
+    m_editCell->control = nullptr;
+    m_editCell = nullptr;
+    m_liveEditorText.clear();
+}
+
+void CExGrid::CommitEdit(int key, Qt::KeyboardModifiers modifiers, GridCell* cell, const QString& committedText,
+                         const QString& reading) {
+    if (!cell) {
+        return;
+    }
+    cell->state &= ~kStateEditing;
+    const bool text = cell->type == GridCellType::Text;
+    bool changed = false;
+    bool digitsStored = false;
+    if (!isEscape(key)) {
+        if (text && cell->hasFlag(kCellDigits)) {
+            GridUndoList list;
+            digitsStored = SetCellValue(cell, committedText, std::nullopt, true, true, false, &list);
+            if (digitsStored) {
+                if (m_numberReadBack && !cell->text.isEmpty()) {
+                    speakNumber(leadingNumber(cell->text));
+                }
+                PushUndoStep(std::move(list));
+            }
+        } else if (text) {
+            if (SetCellValue(cell, committedText, std::nullopt, true, false, false, nullptr)) {
+                // Only a composition gives a reading; without one the cell keeps the reading it had.
+                if (!reading.isEmpty()) {
+                    cell->reading = cutText(platform::text::toFullwidthHiragana(reading), kMaxReading);
+                }
+                changed = true;
+            }
+        } else if (cell->type == GridCellType::List) {
+            SetCellValue(cell, committedText, std::nullopt, true, false, false, nullptr);
+            changed = true;
+        }
+    }
+    cell->control = nullptr;
+    m_editCell = nullptr;
+    if (changed || digitsStored) {
+        if (changed) {
+            notifyCell(WM_EXGRID_CELLCHANGED, cell);
+        }
+        notify(WM_EXGRID_EDITDONE);
+        if (text && !m_suppressNextMove) {
+            HandleKey(key, modifiers);
+        }
+        m_suppressNextMove = false;
+    }
+    if (text) {
+        m_liveEditorText.clear();
+        update();
+    }
+}
+
+void CExGrid::ClickCellButton(GridCell* cell, Qt::KeyboardModifiers modifiers) {
+    if (m_readOnly || !parent() || !cell || !cell->column) {
+        return;
+    }
+    if (cell->type != GridCellType::CheckBox && cell->type != GridCellType::Button) {
+        return;
+    }
+    if (cell->hasFlag(kCellDisabled) || (cell->hasFlag(kCellLocked) && cell->type != GridCellType::Button)) {
+        return;
+    }
+    if (!(m_style & kGridCtrlAlwaysHeld) &&
+        !(modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier))) {
+        ClearSelection();
+    }
+    if (cell->type == GridCellType::CheckBox) {
+        if (!cell->isCheckActive()) {
+            return;
+        }
+        GridUndoList list;
+        SetCellValue(cell, QString::fromUtf16(cell->isChecked() ? kUncheckedActive : kCheckedActive), std::nullopt,
+                     true, true, false, &list);
+        PushUndoStep(std::move(list));
+    }
+    notifyCell(WM_EXGRID_CELLCLICK, cell, cell->hasFlag(kCellPostClick));
+    SelectCell(cell);
+    SetCurrentCell(cell, true);
+    setFocus();
+}
+
+bool CExGrid::ClearSelectedCells() {
+    m_deleteRunning = true;
+    GridUndoList list;
+    const std::vector<GridCell*> selected = m_selection;
+    for (GridCell* cell : selected) {
+        if (cell->type == GridCellType::Text && !cell->isLockedOrDisabled()) {
+            SetCellValue(cell, {}, QString(), true, true, false, &list);
+            InvalidateCell(nullptr, cell);
+        }
+    }
+    PushUndoStep(std::move(list));
+    notify(WM_EXGRID_EDITDONE);
+    m_deleteRunning = false;
+    Refresh(2);
+    return true;
+}
+
+}  // namespace controls

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace controls {
+
+struct GridCell;
+
+// The clipboard text of the grid: cells of a row separated by tabs, rows by CR LF, no line break after the last
+// row; a text with a line feed goes in double quotes with its quotes doubled.
+
+// One selected cell as it goes to the clipboard.
+struct CopyItem {
+    int row = 0;
+    int column = 0;
+    QString field;
+};
+
+// A cell's clipboard field: a text or list cell its text (quoted when it holds a line feed), a check box "○" or
+// a full-width space, a button nothing.
+QString CopyField(const GridCell& cell);
+
+// Rows in order, each cell after as many tabs as it stands right of the previous cell of its row (the first cell
+// of a row: right of the leftmost selected column). The text has no size limit.
+QString BuildCopyText(std::vector<CopyItem> items);
+
+// One value read from clipboard text, at its row and column offset from the first.
+struct PasteField {
+    int row = 0;
+    int column = 0;
+    QString value;
+};
+
+// Reads the values of clipboard text up to its first zero character.
+std::vector<PasteField> ParsePasteText(const QString& text);
+
+}  // namespace controls
