@@ -1,39 +1,347 @@
 #include "app/CMainFrame.h"
 
+#include "accounts/CDbClassCreate.h"
+#include "accounts/CDbClassList.h"
+#include "app/CLoginView.h"
+#include "app/CMainView.h"
 #include "app/COrvaneApp.h"
 #include "app/CSplashWindow.h"
+#include "app/common/CConfig.h"
 #include "app/common/Product.h"
 #include "app/common/RunMode.h"
-
+#include "controls/CExStatusBar.h"
+#include "evaluation/CDbEvaluationSetting.h"
+#include "evaluation/CGuideRepEvaluationMgr.h"
+#include "moral/MoralSharedState.h"
+#include "platform/paint/ImageCache.h"
+#include "platform/paint/VerticalText.h"
+#include "platform/spreadsheet/Capability.h"
 #include "platform/ui/AppMessageBox.h"
+#include "platform/ui/ChildWindows.h"
+#include "platform/ui/Dialog.h"
+#include "records/CDbIndividualRecord.h"
+#include "reports/class/CDbClassAchievement.h"
+#include "settings/CDbViewPointData.h"
+#include "store/MyXmlRWApp.h"
+#include "support/OpinionCodesTable.h"
+#include "totals/CDbGradeTotalSetting.h"
 
-#include <QWidget>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStackedWidget>
 
 namespace app {
 
-CMainFrame::CMainFrame() = default;
+namespace {
+
+// The program's icon.
+constexpr int kProgramIcon = 102;
+
+// Splash positions during the frame's creation.
+constexpr int kSplashFrameCreated = 60;
+constexpr int kSplashStatusReady = 70;
+constexpr int kSplashPlaced = 85;
+constexpr int kSplashDone = 100;
+
+constexpr int kProgressFull = 100;
+
+}  // namespace
+
+CMainFrame::CMainFrame() {
+    m_statusBar = new controls::CExStatusBar(this);
+    m_fonts = CreateFrameFonts();
+    m_brushes = CreateFrameBrushes(GetConfig());
+    m_gradeTotalSetting = std::make_unique<totals::CDbGradeTotalSetting>();
+    m_classList = std::make_unique<accounts::CDbClassList>();
+    m_evaluationSetting = std::make_unique<evaluation::CDbEvaluationSetting>();
+    m_guideRepEvaluationMgr = std::make_unique<evaluation::CGuideRepEvaluationMgr>();
+    m_classCreate = std::make_unique<accounts::CDbClassCreate>();
+    m_viewPointData = std::make_unique<settings::CDbViewPointData>();
+    m_individualRecord = std::make_unique<records::CDbIndividualRecord>();
+    m_moralState = std::make_unique<moral::MoralSharedState>();
+    m_opinionCodes = std::make_unique<support::OpinionCodesTable>();
+    m_gradeTotalRefresh = true;
+    m_progressTimer.setSingleShot(false);
+    connect(&m_progressTimer, &QTimer::timeout, this, [this] { OnTimer(kProgressTimer); });
+}
+
+CMainFrame::~CMainFrame() {
+    platform::ui::Dialog::setOpenHook({});
+    m_fonts = {};
+    m_brushes = {};
+    m_gradeTotalSetting.reset();
+    m_classList.reset();
+    m_guideRepEvaluationMgr.reset();
+    m_evaluationSetting.reset();
+    m_classCreate.reset();
+    m_viewPointData.reset();
+    m_individualRecord.reset();
+    DeleteAchievementCaches();
+    m_moralState.reset();
+    m_opinionCodes.reset();
+    m_lineBreakHead.clear();
+    m_lineBreakEnd.clear();
+    platform::paint::clearVerticalTextLists();
+    store::MyXmlRWApp::ExitXML();
+    m_criteriaPopup.reset();
+}
 
 bool CMainFrame::Create() {
     COrvaneApp* theApp = COrvaneApp::instance();
     CSplashWindow* splash = theApp ? theApp->splash() : nullptr;
-    QString title = productTitle();
-    if (runMode().takeOut) {
-        title += u" - [ 持ち出しモード ]";
-    }
-    setWindowTitle(title);
-    auto* client = new QWidget(this);
-    client->setFixedSize(kClientWidth, kClientHeight);
-    setCentralWidget(client);
+
+    setWindowIcon(QIcon(platform::paint::pictureResourcePath(kProgramIcon)));
+    m_views = new QStackedWidget(this);
+    setCentralWidget(m_views);
+    m_loginView = new CLoginView(m_document, m_views);
+    m_views->addWidget(m_loginView);
+
+    setStatusBar(m_statusBar);
+    const int indicators[] = {controls::ID_SEPARATOR, kProgressPaneId};
+    m_statusBar->SetIndicators(indicators);
     if (splash) {
-        splash->SetProgress(60);
+        splash->SetProgress(kSplashFrameCreated);
+        splash->hide();
+        splash->SetProgress(kSplashStatusReady);
+    }
+
+    m_title = productTitle();
+    if (runMode().takeOut) {
+        m_title += QString::fromUtf16(kTakeOutTitleSuffix);
+    }
+    setWindowTitle(m_title);
+
+    const CConfig& config = GetConfig();
+    m_lineBreakHead = config.lineBreakHead();
+    m_lineBreakEnd = config.lineBreakEnd();
+    platform::paint::setVerticalTextLists({config.verticalRotate(), config.verticalPos(), config.verticalVert()});
+    m_classOpen = false;
+    platform::ui::Dialog::setOpenHook([this](platform::ui::Dialog& dialog) { ApplySettingsFonts(&dialog); });
+
+    m_statusBar->SetPaneInfo(1, kProgressPaneId, kProgressPaneWidth);
+    m_statusBar->ShowProgressPane();
+    resize(kClientWidth, kClientHeight + m_statusBar->height());
+    show();
+    placeOnScreen();
+    raise();
+
+    if (splash) {
+        splash->SetProgress(kSplashPlaced);
+    }
+    m_spreadsheet = SpreadsheetFlagsFor(platform::spreadsheet::applicationMajorVersion());
+
+    if (splash) {
+        splash->SetProgress(kSplashDone);
         splash->hide();
     }
     if (theApp) {
         theApp->SetMainFrame(this);
     }
     platform::ui::setMainWindow(this);
-    show();
+    checkDisplay();
     return true;
+}
+
+void CMainFrame::placeOnScreen() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    const QSize outer = frameGeometry().size().expandedTo(size());
+    move(screen->geometry().topLeft() + FramePosition(screen->availableGeometry(), screen->size().height(), outer));
+}
+
+void CMainFrame::checkDisplay() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    for (const QString& warning :
+         DisplayWarnings(screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY(), screen->size())) {
+        platform::ui::appMessageBox(warning, platform::ui::MessageButtons::Ok, platform::ui::MessageIcon::Exclamation);
+    }
+}
+
+int CMainFrame::SwitchView(int mode) {
+    auto* previous = dynamic_cast<HostView*>(m_views->currentWidget());
+    HostView* target = nullptr;
+    if (mode == kMainView) {
+        if (!m_mainView) {
+            m_mainView = new CMainView(m_document, m_views);
+            m_views->addWidget(m_mainView);
+        }
+        target = m_mainView;
+        m_inClass = true;
+        m_gradeTotalRefresh = true;
+        m_classOpen = true;
+    } else {
+        target = m_loginView;
+        m_inClass = false;
+        m_classOpen = false;
+    }
+    m_views->setCurrentWidget(target);
+    if (previous && previous != target) {
+        previous->hide();
+    }
+    target->show();
+    target->ScrollToOrigin();
+    target->update();
+    return mode;
+}
+
+void CMainFrame::setBusy(bool busy) {
+    if (busy == m_busy) {
+        return;
+    }
+    m_busy = busy;
+    if (busy) {
+        setCursor(Qt::WaitCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void CMainFrame::setProgressBar(int position) {
+    if (QProgressBar* bar = m_statusBar->progress()) {
+        bar->setValue(std::clamp(position, 0, kProgressFull));
+    }
+}
+
+int CMainFrame::progressBarPosition() const {
+    const QProgressBar* bar = m_statusBar->progress();
+    return bar ? bar->value() : 0;
+}
+
+void CMainFrame::showPaneText(const QString& text) {
+    m_statusBar->SetPaneText(0, text);
+    m_statusBar->repaint();
+}
+
+void CMainFrame::ShowProgress(int percent, const std::optional<QString>& text) {
+    const QString shown = text ? *text : QString::fromUtf16(kSavingText);
+    m_finishingText = shown;
+    const int previousMark = m_progressMark;
+    const bool raised = percent > m_progressMark;
+    if (raised) {
+        m_progressMark = percent;
+    }
+    m_finishingPending = true;
+    setBusy(true);
+    if (percent <= 0) {
+        setBusy(false);
+    } else if (percent >= kProgressFull) {
+        setBusy(false);
+        setProgressBar(previousMark);
+        m_progressTimer.start(kProgressFinishTickMs);
+        showPaneText(shown);
+    }
+    if (raised) {
+        setProgressBar(m_progressMark);
+        if (m_statusBar->GetPaneText(0) != shown) {
+            showPaneText(shown);
+        }
+    }
+}
+
+void CMainFrame::RunSaveAnimation(const std::optional<QString>& runningText,
+                                  const std::optional<QString>& finishingText) {
+    m_runningText = runningText ? *runningText : QString::fromUtf16(kSavingText);
+    m_finishingText = finishingText ? *finishingText : runningText ? *runningText : QString::fromUtf16(kSavedText);
+    m_progressMark = 0;
+    m_finishingPending = true;
+    setProgressBar(0);
+    m_progressTimer.start(kSaveAnimationTickMs);
+    showPaneText(m_runningText);
+}
+
+void CMainFrame::OnTimer(int id) {
+    if (id != kProgressTimer) {
+        return;
+    }
+    const int position = progressBarPosition();
+    if (position >= kProgressFull || m_progressMark >= kProgressFull) {
+        setBusy(false);
+        if (m_finishingPending) {
+            showPaneText(m_finishingText);
+            m_finishingPending = false;
+        } else {
+            setProgressBar(0);
+            m_progressTimer.stop();
+            showPaneText(QString());
+            m_progressMark = 0;
+        }
+        return;
+    }
+    if (position < m_progressMark) {
+        return;
+    }
+    m_progressMark = position;
+    const int next = std::min(position + kSaveAnimationStep, kProgressFull);
+    setProgressBar(next);
+    if (next >= kProgressFull) {
+        setBusy(false);
+    }
+    showPaneText(m_runningText);
+}
+
+const platform::paint::Font* CMainFrame::GetFont(int slot) const {
+    return slot >= 0 && slot < kFrameFontSlots ? m_fonts[static_cast<size_t>(slot)].get() : nullptr;
+}
+
+const QBrush* CMainFrame::GetBrush(int slot) const {
+    if (slot < 0 || slot >= kFrameBrushSlots || !m_brushes[static_cast<size_t>(slot)]) {
+        return nullptr;
+    }
+    return &*m_brushes[static_cast<size_t>(slot)];
+}
+
+void CMainFrame::ApplySettingsFonts(QWidget* dialog) const {
+    const platform::paint::Font* bold = GetFont(kBoldDialogFont);
+    const platform::paint::Font* regular = GetFont(kRegularDialogFont);
+    if (bold && regular) {
+        platform::ui::ApplySettingsFonts(dialog, bold->qfont(), regular->qfont());
+    }
+}
+
+reports::CDbClassAchievement& CMainFrame::GetAchievementCache(bool absentCountsAsZero) {
+    if (!m_absentAsZeroCache) {
+        m_absentAsZeroCache = std::make_unique<reports::CDbClassAchievement>(true);
+    }
+    if (!m_absentLeftOutCache) {
+        m_absentLeftOutCache = std::make_unique<reports::CDbClassAchievement>(false);
+    }
+    return absentCountsAsZero ? *m_absentAsZeroCache : *m_absentLeftOutCache;
+}
+
+bool CMainFrame::HasAchievementCache(bool absentCountsAsZero) const {
+    return absentCountsAsZero ? m_absentAsZeroCache != nullptr : m_absentLeftOutCache != nullptr;
+}
+
+void CMainFrame::InvalidateAchievementCaches(int currentScreenId) {
+    for (auto* cache : {m_absentAsZeroCache.get(), m_absentLeftOutCache.get()}) {
+        if (cache) {
+            cache->OnScreenChanged(currentScreenId);
+        }
+    }
+}
+
+void CMainFrame::DeleteAchievementCaches() {
+    m_absentAsZeroCache.reset();
+    m_absentLeftOutCache.reset();
+}
+
+void CMainFrame::SetCriteriaPopup(std::unique_ptr<platform::ui::Dialog> popup) {
+    m_criteriaPopup = std::move(popup);
+}
+
+void CMainFrame::DeleteCriteriaPopup() {
+    m_criteriaPopup.reset();
+}
+
+CMainFrame* GetMainFrame() {
+    return dynamic_cast<CMainFrame*>(platform::ui::mainWindow());
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "platform/fs/DriveKind.h"
 #include "platform/fs/InstanceLock.h"
 #include "platform/fs/ProgramFolder.h"
+#include "platform/paint/ImageCache.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Prompts.h"
@@ -36,6 +37,7 @@ COrvaneApp::COrvaneApp() {
 }
 
 COrvaneApp::~COrvaneApp() {
+    platform::paint::ImageCache::Clear();
     if (g_app == this) {
         g_app = nullptr;
     }

@@ -111,6 +111,7 @@ bool CConfig::Load() {
     const bool takeOut = runMode().takeOut;
 
     const QString dataFilePath = fromStoredPath(text(ini, "FILE_PATH", "DATA_FILE_PATH"));
+    m_baseFolder.clear();
     if (!dataFilePath.isEmpty() && !takeOut) {
         m_baseFolder = dataFilePath;
     }

@@ -1,6 +1,8 @@
 #include "platform/ui/Application.h"
 
 #include "platform/paint/FontFaces.h"
+#include "platform/paint/PaintWarnings.h"
+#include "platform/ui/AppMessageBox.h"
 
 namespace platform::ui {
 
@@ -12,6 +14,7 @@ void Application::prepareEnvironment() {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     paint::installFaceSubstitutions();
+    paint::setWarningReporter([](const QString& text) { appMessageBox(text); });
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

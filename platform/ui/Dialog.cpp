@@ -22,7 +22,20 @@
 
 namespace platform::ui {
 
+namespace {
+
+Dialog::OpenHook& openHook() {
+    static Dialog::OpenHook hook;
+    return hook;
+}
+
+}  // namespace
+
 Dialog::Dialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {}
+
+void Dialog::setOpenHook(OpenHook hook) {
+    openHook() = std::move(hook);
+}
 
 Dialog::~Dialog() = default;
 
@@ -48,6 +61,9 @@ bool Dialog::create() {
     setFixedSize(DialogUnits::forFont(font).toPixels(t.size));
     buildControls();
     m_created = true;
+    if (openHook()) {
+        openHook()(*this);
+    }
     return onInitDialog();
 }
 
@@ -77,7 +93,15 @@ void Dialog::buildControls() {
         if (!w) {
             continue;
         }
-        w->setGeometry(units.toPixels(c.rect));
+        QRect rect = units.toPixels(c.rect);
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            // A combo box's template height is that of its dropped list; closed it is as high as its font needs.
+            const int closed = combo->sizeHint().height();
+            const int itemHeight = std::max(1, combo->fontMetrics().height() + 2);
+            combo->setMaxVisibleItems(std::max(1, (rect.height() - closed) / itemHeight));
+            rect.setHeight(closed);
+        }
+        w->setGeometry(rect);
         w->setProperty("controlId", c.id);
         if (c.hasStyle(u"disabled"_qs)) {
             w->setEnabled(false);
@@ -188,6 +212,27 @@ QWidget* Dialog::item(int id) const {
 
 void Dialog::setItem(int id, QWidget* widget) {
     m_items.insert(id, widget);
+}
+
+bool Dialog::replaceItem(int id, QWidget* control) {
+    QWidget* old = item(id);
+    if (!old || !control || old == control) {
+        return old && old == control;
+    }
+    control->setParent(old->parentWidget());
+    control->setGeometry(old->geometry());
+    control->setFont(old->font());
+    control->setEnabled(old->isEnabled());
+    control->setProperty("controlId", id);
+    control->stackUnder(old);
+    if (QWidget* before = old->previousInFocusChain(); before && before != old) {
+        QWidget::setTabOrder(before, control);
+    }
+    QWidget::setTabOrder(control, old);
+    control->setVisible(!old->isHidden());
+    m_items.insert(id, control);
+    delete old;
+    return true;
 }
 
 void Dialog::enableItem(int id, bool enable) {
@@ -305,6 +350,18 @@ void Dialog::reject() {
 
 void Dialog::accept() {
     onOK();
+}
+
+int controlIdOf(const QWidget* control) {
+    bool ok = false;
+    const int id = control ? control->property("controlId").toInt(&ok) : -1;
+    return ok ? id : -1;
+}
+
+void notifyParentCommand(QWidget* control, int code) {
+    if (auto* dialog = control ? dynamic_cast<Dialog*>(control->parentWidget()) : nullptr) {
+        dialog->notifyCommand(controlIdOf(control), code);
+    }
 }
 
 }  // namespace platform::ui

@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <any>
+#include <functional>
 #include <optional>
 
 class QTimer;
@@ -50,6 +51,18 @@ public:
     long send(int message, std::any payload = {});
     void post(int message, std::any payload = {});
 
+    // Raises a command notification as a control does.
+    void notifyCommand(int id, int code) { onCommand(id, code); }
+
+    // A control object taking over the template's control of an id: it gets the control's place, size, stacking,
+    // tab position, font, enabled and visible state, and the id; the template's control goes. False when the
+    // dialog has no control of that id.
+    bool replaceItem(int id, QWidget* control);
+
+    // Runs on every dialog when its controls are built, before onInitDialog (the main frame's control fonts).
+    using OpenHook = std::function<void(Dialog&)>;
+    static void setOpenHook(OpenHook hook);
+
 protected:
     virtual bool onInitDialog() { return true; }
     virtual void onCommand(int id, int code) {}
@@ -58,9 +71,6 @@ protected:
     // Enter and Esc; the defaults end a modal dialog with IDOK or IDCANCEL.
     virtual void onOK() { endDialog(1); }
     virtual void onCancel() { endDialog(2); }
-
-    // Raises a command notification as a control does.
-    void notifyCommand(int id, int code) { onCommand(id, code); }
 
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -78,5 +88,11 @@ private:
     QHash<int, QWidget*> m_items;
     QHash<int, QTimer*> m_timers;
 };
+
+// The id a control has in its dialog (-1 when it has none).
+int controlIdOf(const QWidget* control);
+
+// A control's command notification to its parent dialog; nothing when the parent is no dialog.
+void notifyParentCommand(QWidget* control, int code);
 
 }  // namespace platform::ui

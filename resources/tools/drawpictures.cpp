@@ -59,9 +59,92 @@ QImage splash() {
     return img;
 }
 
+// The program's icon: the splash emblem's four bars on a rounded tile.
+QImage programIcon() {
+    QImage img(64, 64, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+    QLinearGradient bg(0, 0, 0, 64);
+    bg.setColorAt(0, QColor(0xFF, 0xFB, 0xEE));
+    bg.setColorAt(1, QColor(0xD8, 0xEE, 0xF8));
+    p.fillPath(tile, bg);
+    p.setPen(QPen(QColor(0x2C, 0x3E, 0x58), 2));
+    p.drawPath(tile);
+    const QColor bars[] = {QColor(0xE8, 0x7A, 0x6A), QColor(0xF2, 0xB8, 0x4B), QColor(0x6A, 0xB0, 0x7A),
+                           QColor(0x5A, 0x8F, 0xD0)};
+    const int heights[] = {16, 28, 22, 36};
+    for (int i = 0; i < 4; ++i) {
+        QPainterPath bar;
+        bar.addRoundedRect(QRectF(12 + i * 10.5, 48 - heights[i], 8, heights[i]), 2, 2);
+        p.fillPath(bar, bars[i]);
+    }
+    p.setPen(QPen(QColor(0x60, 0x60, 0x60), 2));
+    p.drawLine(9, 49, 55, 49);
+    return img;
+}
+
+enum class ArrowState { Normal, Disabled, Pressed };
+
+// Undo and redo: a curved arrow on a small tile, turning left for undo and right for redo.
+QImage historyArrow(bool redo, ArrowState state) {
+    QImage img(32, 32, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool pressed = state == ArrowState::Pressed;
+    const bool disabled = state == ArrowState::Disabled;
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(1.5, 1.5, 29, 29), 6, 6);
+    QLinearGradient bg(0, 0, 0, 32);
+    bg.setColorAt(0, disabled  ? QColor(0xF2, 0xF2, 0xF2)
+                     : pressed ? QColor(0xC8, 0xDC, 0xF0)
+                               : QColor(0xFF, 0xFF, 0xFF));
+    bg.setColorAt(1, disabled  ? QColor(0xE4, 0xE4, 0xE4)
+                     : pressed ? QColor(0xA8, 0xC4, 0xE4)
+                               : QColor(0xE2, 0xEC, 0xF6));
+    p.fillPath(tile, bg);
+    p.setPen(QPen(disabled ? QColor(0xB8, 0xB8, 0xB8) : QColor(0x5A, 0x7A, 0xA0), 1));
+    p.drawPath(tile);
+
+    const QColor ink = disabled ? QColor(0xA8, 0xA8, 0xA8) : QColor(0x2A, 0x5C, 0xA8);
+    p.translate(pressed ? 1 : 0, pressed ? 1 : 0);
+    if (redo) {
+        p.translate(32, 0);
+        p.scale(-1, 1);
+    }
+    // An arc from the lower right round to the upper left, ending in an arrow head pointing left.
+    QPainterPath arc;
+    arc.moveTo(22, 24);
+    arc.cubicTo(27, 18, 24, 10, 17, 10);
+    arc.lineTo(12, 10);
+    p.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(arc);
+    QPainterPath head;
+    head.moveTo(5, 10);
+    head.lineTo(13, 4);
+    head.lineTo(13, 16);
+    head.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.fillPath(head, ink);
+    return img;
+}
+
 const std::map<int, std::function<QImage()>>& pictures() {
     static const std::map<int, std::function<QImage()>> all = {
+        {102, programIcon},
         {256, splash},
+        // redo: normal, disabled, pressed
+        {10174, [] { return historyArrow(true, ArrowState::Normal); }},
+        {10175, [] { return historyArrow(true, ArrowState::Disabled); }},
+        {10176, [] { return historyArrow(true, ArrowState::Pressed); }},
+        // undo: normal, disabled, pressed
+        {10177, [] { return historyArrow(false, ArrowState::Normal); }},
+        {10178, [] { return historyArrow(false, ArrowState::Disabled); }},
+        {10179, [] { return historyArrow(false, ArrowState::Pressed); }},
     };
     return all;
 }

@@ -155,6 +155,21 @@ TEST_F(ConfigTest, DataFolderTableFromTheBaseFolder) {
     }
 }
 
+TEST_F(ConfigTest, AReloadForgetsADataFilePathNoLongerSet) {
+    writeIni("[FILE_PATH]\nDATA_FILE_PATH=/srv/school\n");
+    CConfig config;
+    config.Load();
+    ASSERT_EQ(config.baseFolder(), u"/srv/school"_qs);
+    writeIni("[FILE_PATH]\nDATA_FILE_PATH=\n");
+    config.Load();
+    EXPECT_EQ(config.baseFolder(), program());
+    writeIni("[FILE_PATH]\nDATA_FILE_PATH=/srv/school\n");
+    config.Load();
+    runMode().takeOut = true;
+    config.Load();
+    EXPECT_EQ(config.baseFolder(), program());
+}
+
 TEST_F(ConfigTest, BuildDataPathsFillsTheTable) {
     CConfig config;
     config.BuildDataPaths({});

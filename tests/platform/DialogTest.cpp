@@ -1,9 +1,15 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/InputMethod.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QCoreApplication>
+#include <QInputMethodQueryEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -64,6 +70,61 @@ TEST(Dialog, BuildsTheSplashTemplateWithItsControls) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->maximum(), 100);
     EXPECT_FALSE(Dialog(99999).create());
+}
+
+TEST(Dialog, OpenHookRunsWhenTheControlsExist) {
+    std::vector<QWidget*> seen;
+    Dialog::setOpenHook([&](Dialog& d) { seen.push_back(d.item(7060)); });
+    Dialog splash(237);
+    ASSERT_TRUE(splash.create());
+    Dialog::setOpenHook({});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0], nullptr);
+}
+
+TEST(Dialog, AControlTakesOverATemplateItem) {
+    Dialog dialog(0);
+    auto* first = new QPushButton(u"一"_qs, &dialog);
+    auto* old = new QPushButton(u"二"_qs, &dialog);
+    auto* last = new QPushButton(u"三"_qs, &dialog);
+    old->setGeometry(5, 6, 70, 20);
+    old->setEnabled(false);
+    dialog.setItem(1, first);
+    dialog.setItem(2, old);
+    dialog.setItem(3, last);
+    QWidget::setTabOrder(first, old);
+    QWidget::setTabOrder(old, last);
+    QPointer<QPushButton> gone = old;
+
+    auto* control = new QLineEdit;
+    ASSERT_TRUE(dialog.replaceItem(2, control));
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_EQ(dialog.item(2), control);
+    EXPECT_EQ(control->parentWidget(), &dialog);
+    EXPECT_EQ(control->geometry(), QRect(5, 6, 70, 20));
+    EXPECT_FALSE(control->isEnabled());
+    EXPECT_EQ(controlIdOf(control), 2);
+    EXPECT_EQ(first->nextInFocusChain(), control);
+    EXPECT_EQ(control->nextInFocusChain(), last);
+    EXPECT_FALSE(dialog.replaceItem(9, new QLabel(&dialog)));
+}
+
+TEST(InputMethod, AClosedFieldTakesNoComposition) {
+    QLineEdit line;
+    QPlainTextEdit text;
+    for (QWidget* field : std::initializer_list<QWidget*>{&line, &text}) {
+        const auto accepts = [&] {
+            QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
+            QCoreApplication::sendEvent(field, &query);
+            return query.value(Qt::ImEnabled).toBool();
+        };
+        EXPECT_TRUE(accepts()) << field->metaObject()->className();
+        setInputMethodOpen(field, false);
+        EXPECT_FALSE(accepts()) << field->metaObject()->className();
+        EXPECT_FALSE(isInputMethodOpen(field));
+        setInputMethodOpen(field, true);
+        EXPECT_TRUE(accepts()) << field->metaObject()->className();
+    }
 }
 
 TEST(Messages, SendAnswersAtOncePostArrivesLater) {

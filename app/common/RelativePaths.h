@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace app {
+
+// Paths kept in data relative to the program or the data folder (".\AutoBackUp\"), made whole. They take the
+// stored form and give a native path; a path that does not begin with a dot is only given native separators.
+
+// ".\x" and ".\\x" become the program folder followed by x; with three or more separators after the dot none is
+// skipped.
+QString ResolveExeRelativePath(const QString& stored);
+// ".\x" becomes the data folder followed by x (everything after the first two characters).
+QString ResolveDataRelativePath(const QString& stored);
+
+}  // namespace app

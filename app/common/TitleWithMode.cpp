@@ -1,0 +1,41 @@
+#include "app/common/TitleWithMode.h"
+
+#include "app/common/CConfig.h"
+#include "app/common/Product.h"
+#include "platform/ui/AppMessageBox.h"
+
+#include <QWidget>
+
+namespace app {
+
+namespace {
+
+constexpr char16_t kAdminMode[] = u"[ 管理者モード ]";
+constexpr char16_t kSpecialTeacherMode[] = u"[ 専科モード ]";
+
+}  // namespace
+
+QString TitleWithMode(const QString& text, const QString& separator) {
+    const CConfig& config = GetConfig();
+    if (config.adminMode()) {
+        return text + separator + QString::fromUtf16(kAdminMode);
+    }
+    if (config.specialTeacherMode()) {
+        return text + separator + QString::fromUtf16(kSpecialTeacherMode);
+    }
+    return text;
+}
+
+void SetTitleWithMode(QWidget* window) {
+    if (window) {
+        window->setWindowTitle(TitleWithMode(productTitle(), u" - "_qs));
+    }
+}
+
+void SetFrameTitleWithMode(const QString& text) {
+    if (QWidget* frame = platform::ui::mainWindow()) {
+        frame->setWindowTitle(TitleWithMode(text, u" "_qs));
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,70 @@
+#include "platform/paint/Font.h"
+
+#include "platform/paint/FontFaces.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+
+#include <cmath>
+
+namespace platform::paint {
+
+namespace {
+
+// The character height a default-height font gets.
+constexpr int kDefaultHeight = 12;
+// Size at which a family's cell proportions are measured once.
+constexpr int kMeasureSize = 1000;
+
+// Cell height (ascent plus descent) per em of a family; font mapping divides a wanted cell height by it.
+double cellPerEm(const QString& family) {
+    static QHash<QString, double> cache;
+    const auto it = cache.constFind(family);
+    if (it != cache.constEnd()) {
+        return *it;
+    }
+    QFont probe(family);
+    probe.setPixelSize(kMeasureSize);
+    const QFontMetricsF metrics(probe);
+    const double ratio = (metrics.ascent() + metrics.descent()) / kMeasureSize;
+    const double result = ratio > 0.5 ? ratio : 1.0;
+    cache.insert(family, result);
+    return result;
+}
+
+QFont::Weight weightOf(int weight) {
+    if (weight <= 0) {
+        return QFont::Normal;
+    }
+    return static_cast<QFont::Weight>(std::clamp(weight, 100, 900));
+}
+
+}  // namespace
+
+QFont makeQFont(const FontSpec& spec) {
+    const QString family = substituteFamily(spec.face);
+    QFont font(family);
+    int pixels = kDefaultHeight;
+    if (spec.height > 0) {
+        pixels = std::max(1, static_cast<int>(std::lround(spec.height / cellPerEm(family))));
+    } else if (spec.height < 0) {
+        pixels = -spec.height;
+    }
+    font.setPixelSize(pixels);
+    font.setWeight(weightOf(spec.weight));
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setStrikeOut(spec.strikeOut);
+    if (spec.quality == FontQuality::NonAntialiased) {
+        font.setStyleStrategy(QFont::NoAntialias);
+    }
+    return font;
+}
+
+Font::Font(FontSpec spec) : m_spec(std::move(spec)), m_font(makeQFont(m_spec)) {}
+
+bool Font::isSideways() const {
+    return m_spec.escapement == kSidewaysEscapement || m_spec.face.startsWith(u'@');
+}
+
+}  // namespace platform::paint

@@ -1,0 +1,100 @@
+#include "platform/paint/VerticalText.h"
+
+#include "platform/paint/PaintConstants.h"
+
+#include <cmath>
+
+namespace platform::paint {
+
+namespace {
+
+VerticalTextLists& installed() {
+    static VerticalTextLists lists;
+    return lists;
+}
+
+int characterLength(const QString& text, qsizetype i) {
+    return i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+// Full-width characters whose vertical form is the rotated glyph: dashes, brackets, the long vowel mark.
+constexpr char16_t kRotatedForms[] = u"ー－～〜（）［］｛｝「」『』〔〕〈〉《》【】＝―‐…‥：；｜＿";
+
+}  // namespace
+
+void setVerticalTextLists(const VerticalTextLists& lists) {
+    installed() = lists;
+}
+
+void clearVerticalTextLists() {
+    installed() = {};
+}
+
+const VerticalTextLists& verticalTextLists() {
+    return installed();
+}
+
+bool listContains(const QString& list, const QString& character) {
+    return !list.isEmpty() && !character.isEmpty() && list.contains(character);
+}
+
+bool standsUprightInSidewaysFace(char32_t c) {
+    for (const char16_t* p = kRotatedForms; *p; ++p) {
+        if (*p == c) {
+            return false;
+        }
+    }
+    return (c >= 0x0391 && c <= 0x0451) || (c >= 0x2010 && c <= 0x2BFF) || (c >= 0x2E80 && c <= 0xA4CF) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF01 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || c >= 0x20000;
+}
+
+std::vector<GlyphPlacement> layoutVerticalText(const VerticalTextRequest& r, const VerticalTextLists& lists) {
+    std::vector<GlyphPlacement> placements;
+    const int h = r.uprightHeight;
+    const QString& text = r.text;
+    const bool oneCharacter = !text.isEmpty() && characterLength(text, 0) == text.size();
+    const auto advanceAt = [&](qsizetype unit, int which) {
+        const auto index = static_cast<size_t>(2 * unit + which);
+        return index < r.advances.size() ? r.advances[index] : h;
+    };
+    int running = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const int length = characterLength(text, i);
+        const QString ch = text.mid(i, length);
+        int advanceX = r.advances.empty() ? h : advanceAt(i, 0);
+        int advanceY = r.advances.empty() ? h : advanceAt(i, 1);
+        if (length == 2 && !r.advances.empty()) {
+            advanceX += advanceAt(i + 1, 0);
+            advanceY += advanceAt(i + 1, 1);
+        }
+
+        int offsetX = 0;
+        int offsetY = 0;
+        if (listContains(lists.pos, ch)) {
+            offsetX = static_cast<int>(std::trunc(2.0 * h / 3.0));
+            offsetY = static_cast<int>(std::trunc(-2.0 * h / 3.0));
+        } else if (oneCharacter && listContains(lists.vert, ch)) {
+            offsetX = static_cast<int>(std::trunc(h * 0.25));
+        }
+
+        GlyphPlacement p{ch, {}, GlyphFont::Upright, TA_TOP};
+        if (listContains(lists.rotate, ch)) {
+            p.font = GlyphFont::Sideways;
+            p.alignment = TA_BOTTOM;
+        } else if (r.perCharacterUpright && !listContains(lists.vert, ch)) {
+            p.font = GlyphFont::Sideways;
+            if (!r.keepColumn) {
+                offsetX = h;
+            }
+        }
+        p.position = QPoint(r.origin.x() + offsetX + running, r.origin.y() + offsetY);
+        placements.push_back(p);
+
+        running += (r.options & ETO_PDY) ? advanceY : advanceX;
+        i += length;
+    }
+    return placements;
+}
+
+}  // namespace platform::paint
