@@ -1,30 +1,19 @@
 #include "app/CMainFrame.h"
 
-#include "accounts/CDbClassCreate.h"
-#include "accounts/CDbClassList.h"
 #include "app/CLoginView.h"
 #include "app/CMainView.h"
-#include "app/COrvaneApp.h"
 #include "app/CSplashWindow.h"
 #include "app/common/CConfig.h"
 #include "app/common/Product.h"
 #include "app/common/RunMode.h"
 #include "controls/CExStatusBar.h"
-#include "evaluation/CDbEvaluationSetting.h"
-#include "evaluation/CGuideRepEvaluationMgr.h"
-#include "moral/MoralSharedState.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/VerticalText.h"
 #include "platform/spreadsheet/Capability.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/Dialog.h"
-#include "records/CDbIndividualRecord.h"
-#include "reports/class/CDbClassAchievement.h"
-#include "settings/CDbViewPointData.h"
 #include "store/MyXmlRWApp.h"
-#include "support/OpinionCodesTable.h"
-#include "totals/CDbGradeTotalSetting.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -53,15 +42,6 @@ CMainFrame::CMainFrame() {
     m_statusBar = new controls::CExStatusBar(this);
     m_fonts = CreateFrameFonts();
     m_brushes = CreateFrameBrushes(GetConfig());
-    m_gradeTotalSetting = std::make_unique<totals::CDbGradeTotalSetting>();
-    m_classList = std::make_unique<accounts::CDbClassList>();
-    m_evaluationSetting = std::make_unique<evaluation::CDbEvaluationSetting>();
-    m_guideRepEvaluationMgr = std::make_unique<evaluation::CGuideRepEvaluationMgr>();
-    m_classCreate = std::make_unique<accounts::CDbClassCreate>();
-    m_viewPointData = std::make_unique<settings::CDbViewPointData>();
-    m_individualRecord = std::make_unique<records::CDbIndividualRecord>();
-    m_moralState = std::make_unique<moral::MoralSharedState>();
-    m_opinionCodes = std::make_unique<support::OpinionCodesTable>();
     m_gradeTotalRefresh = true;
     m_progressTimer.setSingleShot(false);
     connect(&m_progressTimer, &QTimer::timeout, this, [this] { OnTimer(kProgressTimer); });
@@ -88,10 +68,20 @@ CMainFrame::~CMainFrame() {
     m_criteriaPopup.reset();
 }
 
-bool CMainFrame::Create() {
-    COrvaneApp* theApp = COrvaneApp::instance();
-    CSplashWindow* splash = theApp ? theApp->splash() : nullptr;
+void CMainFrame::InstallServices(FrameServices services) {
+    m_gradeTotalSetting = std::move(services.gradeTotalSetting);
+    m_classList = std::move(services.classList);
+    m_evaluationSetting = std::move(services.evaluationSetting);
+    m_guideRepEvaluationMgr = std::move(services.guideRepEvaluationMgr);
+    m_classCreate = std::move(services.classCreate);
+    m_viewPointData = std::move(services.viewPointData);
+    m_individualRecord = std::move(services.individualRecord);
+    m_moralState = std::move(services.moralState);
+    m_opinionCodes = std::move(services.opinionCodes);
+    m_makeAchievementCache = std::move(services.makeAchievementCache);
+}
 
+bool CMainFrame::Create(CSplashWindow* splash) {
     setWindowIcon(QIcon(platform::paint::pictureResourcePath(kProgramIcon)));
     m_views = new QStackedWidget(this);
     setCentralWidget(m_views);
@@ -135,9 +125,6 @@ bool CMainFrame::Create() {
     if (splash) {
         splash->SetProgress(kSplashDone);
         splash->hide();
-    }
-    if (theApp) {
-        theApp->SetMainFrame(this);
     }
     platform::ui::setMainWindow(this);
     checkDisplay();
@@ -307,24 +294,16 @@ void CMainFrame::ApplySettingsFonts(QWidget* dialog) const {
 
 reports::CDbClassAchievement& CMainFrame::GetAchievementCache(bool absentCountsAsZero) {
     if (!m_absentAsZeroCache) {
-        m_absentAsZeroCache = std::make_unique<reports::CDbClassAchievement>(true);
+        m_absentAsZeroCache = m_makeAchievementCache(true);
     }
     if (!m_absentLeftOutCache) {
-        m_absentLeftOutCache = std::make_unique<reports::CDbClassAchievement>(false);
+        m_absentLeftOutCache = m_makeAchievementCache(false);
     }
     return absentCountsAsZero ? *m_absentAsZeroCache : *m_absentLeftOutCache;
 }
 
-bool CMainFrame::HasAchievementCache(bool absentCountsAsZero) const {
-    return absentCountsAsZero ? m_absentAsZeroCache != nullptr : m_absentLeftOutCache != nullptr;
-}
-
-void CMainFrame::InvalidateAchievementCaches(int currentScreenId) {
-    for (auto* cache : {m_absentAsZeroCache.get(), m_absentLeftOutCache.get()}) {
-        if (cache) {
-            cache->OnScreenChanged(currentScreenId);
-        }
-    }
+reports::CDbClassAchievement* CMainFrame::FindAchievementCache(bool absentCountsAsZero) const {
+    return absentCountsAsZero ? m_absentAsZeroCache.get() : m_absentLeftOutCache.get();
 }
 
 void CMainFrame::DeleteAchievementCaches() {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,6 +51,23 @@ namespace app {
 
 class CLoginView;
 class CMainView;
+class CSplashWindow;
+
+// The long-lived data services of the subsystems that the frame owns. The program makes them at start-up and hands
+// them over; the frame keeps them until it is destroyed, in its own order.
+struct FrameServices {
+    std::shared_ptr<totals::CDbGradeTotalSetting> gradeTotalSetting;
+    std::shared_ptr<accounts::CDbClassList> classList;
+    std::shared_ptr<evaluation::CDbEvaluationSetting> evaluationSetting;
+    std::shared_ptr<evaluation::CGuideRepEvaluationMgr> guideRepEvaluationMgr;
+    std::shared_ptr<accounts::CDbClassCreate> classCreate;
+    std::shared_ptr<settings::CDbViewPointData> viewPointData;
+    std::shared_ptr<records::CDbIndividualRecord> individualRecord;
+    std::shared_ptr<moral::MoralSharedState> moralState;
+    std::shared_ptr<support::OpinionCodesTable> opinionCodes;
+    // Makes an achievement cache on first use: the one counting an absent pupil as 0 points, or the other.
+    std::function<std::shared_ptr<reports::CDbClassAchievement>(bool absentCountsAsZero)> makeAchievementCache;
+};
 
 inline constexpr int kClientWidth = 950;
 inline constexpr int kClientHeight = 685;
@@ -81,8 +99,12 @@ public:
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
 
-    // Builds the window, its status bar and the login view, places and shows it; false ends start-up.
-    bool Create();
+    // Takes over the subsystems' services; done once, before Create.
+    void InstallServices(FrameServices services);
+
+    // Builds the window, its status bar and the login view, places and shows it, advancing the splash;
+    // false ends start-up.
+    bool Create(CSplashWindow* splash = nullptr);
 
     // 1 shows the main view (made at the first call), 0 the login view; returns the mode.
     int SwitchView(int mode);
@@ -138,12 +160,12 @@ public:
     support::OpinionCodesTable& OpinionCodes() { return *m_opinionCodes; }
 
     // The achievement cache for the open class: the one counting an absent pupil as 0 points, or the other;
-    // each made on first use.
+    // both made on first use.
     reports::CDbClassAchievement& GetAchievementCache(bool absentCountsAsZero);
-    // Each existing cache drops its data unless the current screen is one of its own.
-    void InvalidateAchievementCaches(int currentScreenId);
+    // The cache when it has been made, else null.
+    reports::CDbClassAchievement* FindAchievementCache(bool absentCountsAsZero) const;
     void DeleteAchievementCaches();
-    bool HasAchievementCache(bool absentCountsAsZero) const;
+    bool HasAchievementCache(bool absentCountsAsZero) const { return FindAchievementCache(absentCountsAsZero); }
 
     // The criteria popup of the entry screens, owned here once made.
     platform::ui::Dialog* criteriaPopup() const { return m_criteriaPopup.get(); }
@@ -173,18 +195,19 @@ private:
     QString m_runningText;
     QString m_finishingText;
     SpreadsheetFlags m_spreadsheet;
-    std::unique_ptr<totals::CDbGradeTotalSetting> m_gradeTotalSetting;
-    std::unique_ptr<accounts::CDbClassList> m_classList;
-    std::unique_ptr<evaluation::CDbEvaluationSetting> m_evaluationSetting;
-    std::unique_ptr<evaluation::CGuideRepEvaluationMgr> m_guideRepEvaluationMgr;
-    std::unique_ptr<accounts::CDbClassCreate> m_classCreate;
-    std::unique_ptr<settings::CDbViewPointData> m_viewPointData;
-    std::unique_ptr<records::CDbIndividualRecord> m_individualRecord;
-    std::unique_ptr<moral::MoralSharedState> m_moralState;
-    std::unique_ptr<support::OpinionCodesTable> m_opinionCodes;
+    std::shared_ptr<totals::CDbGradeTotalSetting> m_gradeTotalSetting;
+    std::shared_ptr<accounts::CDbClassList> m_classList;
+    std::shared_ptr<evaluation::CDbEvaluationSetting> m_evaluationSetting;
+    std::shared_ptr<evaluation::CGuideRepEvaluationMgr> m_guideRepEvaluationMgr;
+    std::shared_ptr<accounts::CDbClassCreate> m_classCreate;
+    std::shared_ptr<settings::CDbViewPointData> m_viewPointData;
+    std::shared_ptr<records::CDbIndividualRecord> m_individualRecord;
+    std::shared_ptr<moral::MoralSharedState> m_moralState;
+    std::shared_ptr<support::OpinionCodesTable> m_opinionCodes;
+    std::function<std::shared_ptr<reports::CDbClassAchievement>(bool)> m_makeAchievementCache;
     std::unique_ptr<platform::ui::Dialog> m_criteriaPopup;
-    std::unique_ptr<reports::CDbClassAchievement> m_absentAsZeroCache;
-    std::unique_ptr<reports::CDbClassAchievement> m_absentLeftOutCache;
+    std::shared_ptr<reports::CDbClassAchievement> m_absentAsZeroCache;
+    std::shared_ptr<reports::CDbClassAchievement> m_absentLeftOutCache;
     QString m_title;
     bool m_busy = false;
     bool m_inClass = false;

@@ -1,4 +1,4 @@
-#include "app/COrvaneApp.h"
+#include "app/program/COrvaneApp.h"
 #include "platform/ui/Application.h"
 
 int main(int argc, char** argv) {

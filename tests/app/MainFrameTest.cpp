@@ -3,6 +3,7 @@
 #include "app/CMainView.h"
 #include "app/common/CConfig.h"
 #include "app/common/RunMode.h"
+#include "app/program/FrameServicesMaker.h"
 #include "controls/CExStatusBar.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/paint/VerticalText.h"
@@ -32,6 +33,7 @@ protected:
         m_program.write("config.ini", "[VERTICAL_FONT]\nROTATE=ー\n[K_FONT]\nHEAD=、。\n");
         runMode() = RunMode{};
         frame = std::make_unique<CMainFrame>();
+        frame->InstallServices(MakeFrameServices());
         ASSERT_TRUE(frame->Create());
     }
     void TearDown() override {
@@ -228,7 +230,6 @@ TEST_F(MainFrameTest, AchievementCachesMadeOnFirstUseAndDeletedAtLogout) {
     EXPECT_TRUE(frame->GetAchievementCache(true).absentCountsAsZero());
     EXPECT_FALSE(frame->GetAchievementCache(false).absentCountsAsZero());
     EXPECT_TRUE(frame->HasAchievementCache(false));
-    frame->InvalidateAchievementCaches(1161);
     frame->DeleteAchievementCaches();
     EXPECT_FALSE(frame->HasAchievementCache(true));
     EXPECT_FALSE(frame->HasAchievementCache(false));

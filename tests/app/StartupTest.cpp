@@ -1,5 +1,5 @@
 #include "app/CMainFrame.h"
-#include "app/COrvaneApp.h"
+#include "app/program/COrvaneApp.h"
 #include "app/CSplashWindow.h"
 #include "app/common/CConfig.h"
 #include "app/common/RunMode.h"

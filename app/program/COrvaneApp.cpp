@@ -1,4 +1,4 @@
-#include "app/COrvaneApp.h"
+#include "app/program/COrvaneApp.h"
 
 #include "app/CMainFrame.h"
 #include "app/CSplashWindow.h"
@@ -6,6 +6,7 @@
 #include "app/common/DiskSpace.h"
 #include "app/common/Product.h"
 #include "app/common/RunMode.h"
+#include "app/program/FrameServicesMaker.h"
 #include "platform/fs/DriveKind.h"
 #include "platform/fs/InstanceLock.h"
 #include "platform/fs/ProgramFolder.h"
@@ -102,10 +103,12 @@ bool COrvaneApp::InitInstance() {
 
     m_splash->SetProgress(30);
     m_ownedFrame = std::make_unique<CMainFrame>();
+    m_ownedFrame->InstallServices(MakeFrameServices());
     m_splash->SetProgress(40);
-    if (!m_ownedFrame->Create()) {
+    if (!m_ownedFrame->Create(m_splash.get())) {
         return false;
     }
+    m_mainFrame = m_ownedFrame.get();
     m_splash->SetProgress(50);
     return true;
 }

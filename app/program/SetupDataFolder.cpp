@@ -1,7 +1,7 @@
-#include "app/COrvaneApp.h"
 #include "app/common/CConfig.h"
 #include "app/common/Product.h"
 #include "app/common/RunMode.h"
+#include "app/program/COrvaneApp.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/AppMessageBox.h"
