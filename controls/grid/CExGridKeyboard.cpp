@@ -336,7 +336,7 @@ void CExGrid::keyPressEvent(QKeyEvent* e) {
         }
     }
     // The character the key types: printable characters and Backspace start an edit.
-    if (!e->text().isEmpty() && openEditorFromKey(e->key(), e->text(), modifiers)) {
+    if ((!e->text().isEmpty() || e->key() == Qt::Key_Backspace) && openEditorFromKey(e->key(), e->text(), modifiers)) {
         e->accept();
         return;
     }
