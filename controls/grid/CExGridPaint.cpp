@@ -24,6 +24,12 @@ QFont cellFont(const GridCell* cell, const std::optional<QFont>& columnDefault, 
     return cell->font ? *cell->font : columnDefault.value_or(gridFont);
 }
 
+// The drop button of a list cell is a square at the right end, as high as the cell; a tall merged area leaves
+// half its width for the value.
+int listButtonSide(const QRect& cell) {
+    return std::min(cell.height(), cell.width() / 2);
+}
+
 // Line breaks do not count as characters.
 int counted(const QString& text) {
     QString bare = text;
@@ -272,7 +278,7 @@ void CExGrid::paintCellText(PaintContext& pc, const GridCell* cell, const QRect&
     int y = rect.top() + column->topMargin;
     if (cell->hasFlag(kCellCentred)) {
         // A list cell leaves room for its drop button.
-        const int room = rect.width() - (cell->type == GridCellType::List ? rect.height() : 0);
+        const int room = rect.width() - (cell->type == GridCellType::List ? listButtonSide(rect) : 0);
         x = rect.left() + (room - width) / 2;
     } else if (cell->hasFlag(kCellRight)) {
         x = right - width;
@@ -304,8 +310,9 @@ void CExGrid::paintCellCounter(PaintContext& pc, const GridCell* cell, const QRe
 
 void CExGrid::paintListArrow(PaintContext& pc, const GridCell* cell, const QRect& rect) {
     const int right = rect.left() + rect.width();
-    const QRect box(QPoint(right - rect.height() + kListArrowInset, rect.top() + kListArrowInset),
-                    QPoint(right - kListArrowInset - 1, rect.top() + rect.height() - kListArrowInset - 1));
+    const int side = listButtonSide(rect);
+    const QRect box(QPoint(right - side + kListArrowInset, rect.top() + kListArrowInset),
+                    QPoint(right - kListArrowInset - 1, rect.top() + side - kListArrowInset - 1));
     if (box.width() < 1 || box.height() < 1) {
         return;
     }
