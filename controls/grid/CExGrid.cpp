@@ -55,6 +55,8 @@ CExGrid::CExGrid(QWidget* parent) : QWidget(parent) {
     m_editor = new CExEdit(this);
     m_editor->setProperty("controlId", kEditorId);
     m_editor->hide();
+    // The parent hears of the editor's keys as of the grid's own.
+    m_editor->installEventFilter(this);
     m_list = new CExList(this);
     m_list->setProperty("controlId", kListId);
     m_list->hide();
@@ -99,7 +101,6 @@ bool CExGrid::Create(int controlId, platform::ui::Dialog* parent) {
 }
 
 void CExGrid::Setup(int rowHeight, int styleFlags, const std::optional<QFont>& defaultColumnFont) {
-    m_dragTimer->start();
     m_scrollX = 0;
     m_scrollY = 0;
     m_mouseState = 0;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -396,6 +397,13 @@ void CExGrid::placeList(const QRect& cell) {
 }
 
 bool CExGrid::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_editor && e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) &&
+            !m_editor->isInputMethodOpen()) {
+            notify(WM_EXGRID_KEYDOWN, GridKeyDownNotice{key->key()});
+        }
+    }
     // The list hides itself without a word when nothing is chosen in it.
     if (watched == m_list && e->type() == QEvent::Hide && m_editorCell && m_editorCell->control == m_list &&
         m_editCell == m_editorCell) {

@@ -144,7 +144,11 @@ void CExGrid::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) {
         return;
     }
-    m_mouseState = 2;
+    if (m_mouseState == 1) {
+        m_mouseState = 2;
+        // Dragging past the edge scrolls on until the button goes up.
+        m_dragTimer->start();
+    }
     updateDragPreview(point, plainModifiers(event->modifiers()));
 }
 
@@ -183,6 +187,7 @@ void CExGrid::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     m_mouseState = 0;
+    m_dragTimer->stop();
     if (m_secondClick) {
         const bool plain = !ctrlHeld(modifiers, m_style) && !(modifiers & (Qt::ShiftModifier | Qt::AltModifier));
         if (plain && m_selection.size() == 1 && m_current) {
@@ -244,6 +249,7 @@ void CExGrid::wheelEvent(QWheelEvent* event) {
 
 void CExGrid::onDragScrollTimer() {
     if (m_mouseState != 2) {
+        m_dragTimer->stop();
         return;
     }
     const QRect client = clientRect();

@@ -49,6 +49,10 @@ TEST(GridEditing, TypingADigitOpensTheEditorAndEnterStoresAndMovesOn) {
     EXPECT_EQ(g.current(), u"0,1"_qs);
     EXPECT_EQ(g.window.cellNotices(), (QStringList{u"CELLCHANGED 点 0"_qs, u"UNDOCHANGED"_qs, u"EDITDONE"_qs,
                                                    u"CURCELLCHANGED 点 1"_qs, u"CELLSELECTED 点 1"_qs}));
+    EXPECT_EQ(g.window.notices.filter(u"KEYDOWN"_qs),
+              (QStringList{u"KEYDOWN %1"_qs.arg(Qt::Key_8), u"KEYDOWN %1"_qs.arg(Qt::Key_5),
+                           u"KEYDOWN %1"_qs.arg(Qt::Key_Return)}))
+        << "the screen hears of the keys in the grid and in its editor";
     // The next score follows at once.
     typeText(u"7"_qs);
     pressKey(Qt::Key_Return);
