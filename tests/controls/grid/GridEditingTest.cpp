@@ -327,3 +327,55 @@ TEST(GridEditing, TheReadingComesFromTheComposition) {
     EXPECT_EQ(g.cell(1, 0)->text, u"山田"_qs);
     EXPECT_EQ(g.cell(1, 0)->reading, u"やまだ"_qs);
 }
+
+TEST(GridEditing, AnEditEndedByItsKeyNeverLendsTheFocusToAPartnerGrid) {
+    EntryScreen g;
+    auto* partner = new CExGrid(&g.window);
+    partner->setGeometry(0, 200, 400, 100);
+    partner->Setup(kRowHeight, 0);
+    partner->DefineColumn(u"X"_qs, 0, kColumnWidth, GridCellType::Text, kCellSelectable);
+    partner->AddCell(u"X"_qs, kAppendPosition, kRowHeight, u"x"_qs);
+    partner->Refresh(1);
+    partner->show();
+    partner->addFocusPartner(g.grid);
+    g.grid->addFocusPartner(partner);
+    g.grid->setFocus();
+    g.makeCurrent(0, 1);
+    typeText(u"6"_qs);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(g.cell(0, 1)->text, u"6"_qs);
+    EXPECT_EQ(g.current(), u"0,2"_qs);
+    EXPECT_EQ(keyboardTarget(), g.grid);
+}
+
+TEST(GridEditing, AnEmptyListClosedWithoutAChoiceEndsItsEdit) {
+    GridInWindow g;
+    g.grid->DefineColumn(u"評"_qs, 0, kColumnWidth, GridCellType::List, kCellSelectable);
+    g.grid->AddCell(u"評"_qs, kAppendPosition, kRowHeight, u"△"_qs);
+    g.grid->Refresh(1);
+    g.showActive();
+    g.makeCurrent(0, 0);
+    pressKey(Qt::Key_Space);
+    ASSERT_TRUE(g.grid->list()->isVisible());
+    pressKey(Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.grid->editedCell(), nullptr);
+    EXPECT_EQ(g.cell(0, 0)->state & kStateEditing, 0);
+    EXPECT_EQ(g.cell(0, 0)->text, u"△"_qs);
+}
+
+TEST(GridEditing, ABandColumnPutsItsEditorOnAWhiteBand) {
+    GridInWindow g;
+    QFont font = g.grid->gridFont();
+    g.grid->Setup(2 * kRowHeight, 0, font);
+    g.grid->DefineColumn(u"帯"_qs, 0, kColumnWidth, GridCellType::Text, kCellSelectable | kColumnBandEditor);
+    g.grid->AddCell(u"帯"_qs, kAppendPosition, 2 * kRowHeight, u"a"_qs);
+    g.grid->Refresh(1);
+    g.showActive();
+    g.makeCurrent(0, 0);
+    pressKey(Qt::Key_F2);
+    const int h = QFontMetrics(font).height();
+    const int d = (2 * kRowHeight - h - 2) / 2;
+    EXPECT_EQ(g.grid->editor()->geometry(), QRect(1, d + 2, kColumnWidth - 1, h + d + 1));
+    pressKey(Qt::Key_Escape);
+}
