@@ -156,17 +156,16 @@ void CExGrid::releaseEditControl(GridCell* cell) {
     if (cell) {
         cell->control = nullptr;
     }
+    // The focus stays with the grid rather than going on to the next control of the screen.
+    if (!m_destroying && (m_editor->hasFocus() || m_list->hasFocus())) {
+        m_editor->SetFocusNoticeOff(true);
+        setFocus();
+    }
     if (m_editor->isVisible()) {
         m_editor->SetFocusNoticeOff(true);
-        if (m_editor->hasFocus()) {
-            setFocus();
-        }
         m_editor->hide();
     }
     if (m_list->isVisible()) {
-        if (m_list->hasFocus()) {
-            setFocus();
-        }
         m_list->hide();
     }
 }
