@@ -79,14 +79,14 @@ FrameFontTable CreateFrameFonts() {
     FrameFontTable fonts;
     for (size_t i = 0; i < std::size(kFontSlots); ++i) {
         const FontSlot& s = kFontSlots[i];
-        FontSpec spec;
-        spec.face = QString::fromUtf16(s.face);
-        spec.height = s.height;
-        spec.weight = s.weight;
-        spec.underline = s.underline;
-        spec.escapement = s.escapement;
-        spec.quality = s.quality;
-        fonts[i] = std::make_unique<platform::paint::Font>(spec);
+        FontSpec fontSpec;
+        fontSpec.face = QString::fromUtf16(s.face);
+        fontSpec.height = s.height;
+        fontSpec.weight = s.weight;
+        fontSpec.underline = s.underline;
+        fontSpec.escapement = s.escapement;
+        fontSpec.quality = s.quality;
+        fonts[i] = std::make_unique<platform::paint::Font>(fontSpec);
     }
     return fonts;
 }

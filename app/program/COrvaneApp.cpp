@@ -7,6 +7,7 @@
 #include "app/common/Product.h"
 #include "app/common/RunMode.h"
 #include "app/program/FrameServicesMaker.h"
+#include "app/program/ShippedArchives.h"
 #include "platform/fs/DriveKind.h"
 #include "platform/fs/InstanceLock.h"
 #include "platform/fs/ProgramFolder.h"
@@ -100,6 +101,8 @@ bool COrvaneApp::InitInstance() {
     if (!SetupDataFolder()) {
         return false;
     }
+    // A failure has been reported; the login's data-folder check then offers another folder.
+    ProvideShippedArchives();
 
     m_splash->SetProgress(30);
     m_ownedFrame = std::make_unique<CMainFrame>();

@@ -41,27 +41,27 @@ QFont::Weight weightOf(int weight) {
 
 }  // namespace
 
-QFont makeQFont(const FontSpec& spec) {
-    const QString family = substituteFamily(spec.face);
+QFont makeQFont(const FontSpec& fontSpec) {
+    const QString family = substituteFamily(fontSpec.face);
     QFont font(family);
     int pixels = kDefaultHeight;
-    if (spec.height > 0) {
-        pixels = std::max(1, static_cast<int>(std::lround(spec.height / cellPerEm(family))));
-    } else if (spec.height < 0) {
-        pixels = -spec.height;
+    if (fontSpec.height > 0) {
+        pixels = std::max(1, static_cast<int>(std::lround(fontSpec.height / cellPerEm(family))));
+    } else if (fontSpec.height < 0) {
+        pixels = -fontSpec.height;
     }
     font.setPixelSize(pixels);
-    font.setWeight(weightOf(spec.weight));
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeOut);
-    if (spec.quality == FontQuality::NonAntialiased) {
+    font.setWeight(weightOf(fontSpec.weight));
+    font.setItalic(fontSpec.italic);
+    font.setUnderline(fontSpec.underline);
+    font.setStrikeOut(fontSpec.strikeOut);
+    if (fontSpec.quality == FontQuality::NonAntialiased) {
         font.setStyleStrategy(QFont::NoAntialias);
     }
     return font;
 }
 
-Font::Font(FontSpec spec) : m_spec(std::move(spec)), m_font(makeQFont(m_spec)) {}
+Font::Font(FontSpec fontSpec) : m_spec(std::move(fontSpec)), m_font(makeQFont(m_spec)) {}
 
 bool Font::isSideways() const {
     return m_spec.escapement == kSidewaysEscapement || m_spec.face.startsWith(u'@');

@@ -26,14 +26,14 @@ struct FontSpec {
 
 inline constexpr int kSidewaysEscapement = 2700;
 
-// A font made from its spec. Qt places text by its baseline and sizes fonts by the em; this type keeps the
-// spec's logical height and gives the Qt font whose cell has that height.
+// A font made from its fontSpec. Qt places text by its baseline and sizes fonts by the em; this type keeps the
+// fontSpec's logical height and gives the Qt font whose cell has that height.
 class Font {
 public:
-    explicit Font(FontSpec spec);
+    explicit Font(FontSpec fontSpec);
 
-    const FontSpec& spec() const { return m_spec; }
-    // The logical height of the spec, sign included.
+    const FontSpec& fontSpec() const { return m_spec; }
+    // The logical height of the fontSpec, sign included.
     int logicalHeight() const { return m_spec.height; }
     // Written sideways: text runs downwards, narrow characters lie on their side.
     bool isSideways() const;
@@ -45,7 +45,7 @@ private:
     QFont m_font;
 };
 
-// The Qt font of a spec with no further state: widgets take it with setFont.
-QFont makeQFont(const FontSpec& spec);
+// The Qt font of a fontSpec with no further state: widgets take it with setFont.
+QFont makeQFont(const FontSpec& fontSpec);
 
 }  // namespace platform::paint

@@ -1,8 +1,9 @@
 #include "app/CMainFrame.h"
-#include "app/program/COrvaneApp.h"
 #include "app/CSplashWindow.h"
 #include "app/common/CConfig.h"
 #include "app/common/RunMode.h"
+#include "app/program/COrvaneApp.h"
+#include "app/program/ShippedArchives.h"
 #include "platform/fs/InstanceLock.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/ini/PrivateProfile.h"
@@ -33,10 +34,13 @@ class StartupTest : public testing::Test {
 protected:
     void SetUp() override {
         platform::fs::overrideProgramFolder(m_program.path());
+        overrideShippedArchiveFolder(QStringLiteral(TALLIARD_SHIPPED_ARCHIVES));
         runMode() = RunMode{};
+        GetConfig().Load();
     }
     void TearDown() override {
         platform::fs::overrideProgramFolder({});
+        overrideShippedArchiveFolder({});
         runMode() = RunMode{};
         GetConfig().Load();
     }
@@ -102,6 +106,8 @@ TEST_F(StartupTest, TakeOutIniSetsBothFlagsAndTheTitle) {
     EXPECT_TRUE(runMode().removableMedia);
     EXPECT_EQ(theApp.mainFrame()->windowTitle(), u"Talliard2019 - [ 持ち出しモード ]"_qs);
     EXPECT_EQ(GetConfig().dataPaths().dataFolder, m_program.path() + u"/Data_Talliard2019/"_qs);
+    // A taken-out copy holds what the take-out put there, nothing more.
+    EXPECT_FALSE(QDir(m_program.file("Data_Talliard2019")).exists());
 }
 
 TEST_F(StartupTest, VariantFromTheSettings) {
@@ -176,6 +182,60 @@ TEST_F(StartupTest, TheFatalPathEndsTheStore) {
     EXPECT_FALSE(QDir(temp).exists());
     EXPECT_TRUE(store::TempFolder().isEmpty());
     store::resetStoreState();
+}
+
+// ---- the archives a new data folder starts with
+
+const QStringList kShippedArchives = {u"ConfigXML.zip"_qs, u"BaseXML.zip"_qs, u"ClassXMLTemp.zip"_qs};
+
+QByteArray shipped(const QString& name) {
+    QFile file(QStringLiteral(TALLIARD_SHIPPED_ARCHIVES "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(StartupTest, AStartInAnEmptyProgramFolderGetsTheShippedArchives) {
+    COrvaneApp theApp;
+    ASSERT_TRUE(theApp.InitInstance());
+    for (const QString& name : kShippedArchives) {
+        ASSERT_FALSE(shipped(name).isEmpty()) << name.toStdString();
+        EXPECT_EQ(m_program.read(u"Data_Talliard2019/"_qs + name), shipped(name)) << name.toStdString();
+    }
+}
+
+TEST_F(StartupTest, AnArchiveAlreadyInTheDataFolderIsKept) {
+    m_program.write("Data_Talliard2019/ConfigXML.zip", "the teacher's accounts");
+    COrvaneApp theApp;
+    ASSERT_TRUE(theApp.InitInstance());
+    EXPECT_EQ(m_program.read("Data_Talliard2019/ConfigXML.zip"), "the teacher's accounts");
+    EXPECT_EQ(m_program.read("Data_Talliard2019/BaseXML.zip"), shipped(u"BaseXML.zip"_qs));
+    EXPECT_EQ(m_program.read("Data_Talliard2019/ClassXMLTemp.zip"), shipped(u"ClassXMLTemp.zip"_qs));
+}
+
+TEST_F(StartupTest, AFailedCopyIsReportedAndLeavesNothingBehind) {
+    overrideShippedArchiveFolder(m_program.file("missing"));
+    m_program.write("Data_Talliard2019/BaseXML.zip", "kept");
+    tests::ScriptedPrompter prompts;
+    prompts.answerMessage();
+    COrvaneApp theApp;
+    ASSERT_TRUE(theApp.InitInstance());  // the login's data-folder check takes over
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    const QString text = prompts.messages()[0].text;
+    EXPECT_TRUE(text.startsWith(u"データフォルダに初期データを作成できませんでした。"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(m_program.file("Data_Talliard2019/ConfigXML.zip")));
+    EXPECT_TRUE(text.contains(m_program.file("Data_Talliard2019/ClassXMLTemp.zip")));
+    EXPECT_FALSE(text.contains(u"BaseXML.zip"_qs));
+    EXPECT_EQ(prompts.messages()[0].caption, u"Talliard2019"_qs);
+    EXPECT_EQ(QDir(m_program.file("Data_Talliard2019")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{u"BaseXML.zip"_qs});
+}
+
+TEST_F(StartupTest, AnUnreachableBaseFolderIsNotMadeUp) {
+    // A data folder on a server or stick that is not there now: an empty one in its place would hide the real one.
+    m_program.write("config.ini", "[FILE_PATH]\nDATA_FILE_PATH=" + m_program.file("server/share").toUtf8() + "\n");
+    GetConfig().Load();
+    COrvaneApp theApp;
+    ASSERT_TRUE(theApp.InitInstance());
+    EXPECT_FALSE(QDir(m_program.file("server")).exists());
 }
 
 class SharedFolderTest : public StartupTest {

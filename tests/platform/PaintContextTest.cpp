@@ -43,9 +43,9 @@ Font gothic(int height) {
 }
 
 Font sidewaysGothic(int height) {
-    FontSpec spec{u"@ＭＳ ゴシック"_qs, height};
-    spec.escapement = kSidewaysEscapement;
-    return Font(spec);
+    FontSpec fontSpec{u"@ＭＳ ゴシック"_qs, height};
+    fontSpec.escapement = kSidewaysEscapement;
+    return Font(fontSpec);
 }
 
 // A window that paints through the function the test gives it.

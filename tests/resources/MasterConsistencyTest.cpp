@@ -238,7 +238,7 @@ TEST(MasterConsistency, TermEndSentencesServeEveryTestedSubjectAndTerm) {
     }
     const XmlDocument termEnd = loadShipped(u"BaseXML/BaseXML_kimatsu.xml"_qs);
     ASSERT_TRUE(termEnd.root) << termEnd.error.toStdString();
-    for (const QString table : {u"三段階期末所見文"_qs, u"五段階期末所見文"_qs}) {
+    for (const QString& table : {u"三段階期末所見文"_qs, u"五段階期末所見文"_qs}) {
         std::set<QString> codes;
         std::map<QString, std::set<QString>> periods;
         for (const XmlNode* row : termEnd.rows(table)) {

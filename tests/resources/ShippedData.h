@@ -16,6 +16,8 @@ struct XmlNode {
     std::vector<std::pair<QString, QString>> attributes;
     std::vector<XmlNode> children;
 
+    bool operator==(const XmlNode&) const = default;
+
     std::optional<QString> attribute(const QString& attributeName) const;
     const XmlNode* child(const QString& childName) const;
     std::vector<const XmlNode*> childrenNamed(const QString& childName) const;

@@ -1,7 +1,8 @@
-// The tables and fields that login, class creation and the settings screens read from the shipped archives,
-// written down from what those readers need, checked against the shipped documents.
+// The shipped documents against what their readers need: the layout table, the roots, and the contents that
+// a fresh data folder and class creation rely on.
 
 #include "tests/resources/ShippedData.h"
+#include "tests/resources/ShippedLayouts.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -14,107 +15,6 @@ using tests::XmlDocument;
 using tests::XmlNode;
 
 namespace {
-
-// One table as its readers see it. Fields are the row's child elements in order (readers of the fast mode read
-// them by position; a null entry is a position whose element name the readers leave free). Keys are attributes
-// every row must carry, because rows are selected and told apart by them.
-struct TableLayout {
-    QString document;
-    QString table;
-    std::vector<const char16_t*> fields;
-    std::vector<const char16_t*> keys;
-    int minRows;
-};
-
-std::vector<TableLayout> makeLayouts() {
-    std::vector<TableLayout> table = {
-        // Configuration archive: login, accounts, secret questions, take-out state, version stamp.
-        {u"ConfigXML/ConfigXML.xml"_qs, u"秘密の質問"_qs, {u"秘密の質問コード", u"質問文"}, {u"秘密の質問コード"}, 3},
-        {u"ConfigXML/ConfigXML.xml"_qs, u"環境情報"_qs, {u"外部作業フラグ"}, {}, 1},
-        {u"ConfigXML/ConfigXML.xml"_qs, u"更新"_qs, {u"バージョン番号", u"配布日", u"更新日"}, {}, 1},
-        {u"ConfigXML/CommonXML.xml"_qs, u"DBコード"_qs, {u"コード"}, {}, 1},
-        // Class template: the DB code row that class creation rewrites.
-        {u"ClassXMLTemp/CommonXML.xml"_qs, u"DBコード"_qs, {u"コード"}, {}, 1},
-        // Master tables of class creation, the test settings and the unit screens.
-        {u"BaseXML/BaseXML.xml"_qs, u"期種類"_qs, {u"期コード", u"期名"}, {u"期コード"}, 6},
-        {u"BaseXML/BaseXML.xml"_qs,
-         u"教科種類"_qs,
-         {u"教科コード", u"教科名", u"使用区分1年", u"使用区分2年", u"使用区分3年", u"使用区分4年", u"使用区分5年",
-          u"使用区分6年", u"使用区分3段階期末所見文", u"使用区分所見文例", u"ランク"},
-         {u"教科コード"},
-         13},
-        {u"BaseXML/BaseXML.xml"_qs,
-         u"テスト種類"_qs,
-         {u"テスト種類コード", u"テスト種類名", u"期区分", u"ランク"},
-         {u"テスト種類コード"},
-         1},
-        {u"BaseXML/BaseXML.xml"_qs,
-         u"観点種類"_qs,
-         {u"観点コード", u"観点名", u"教科コード", u"使用区分1年", u"使用区分2年", u"使用区分3年", u"使用区分4年",
-          u"使用区分5年", u"使用区分6年", u"ランク", u"背景色"},
-         {u"観点コード", u"観点名", u"教科コード", u"使用区分1年", u"使用区分2年", u"使用区分3年", u"使用区分4年",
-          u"使用区分5年", u"使用区分6年"},
-         1},
-        {u"BaseXML/BaseXML.xml"_qs,
-         u"教科書出版社"_qs,
-         {u"教科書出版社コード", u"教科書出版社名"},
-         {u"教科書出版社コード"},
-         2},
-        {u"BaseXML/BaseXML.xml"_qs,
-         u"指導要録評価段階"_qs,
-         {u"評価段階", u"評定5最小値", u"評定4最小値", u"評定3最小値", u"評定2最小値", u"選択フラグ"},
-         {u"評価段階"},
-         2},
-        {u"BaseXML/BaseXML.xml"_qs, u"道徳教科書会社"_qs, {u"会社管理番号", u"会社名"}, {u"会社管理番号"}, 1},
-        {u"BaseXML/BaseXML.xml"_qs,
-         u"テスト情報"_qs,
-         {u"テストコード", u"学年", u"教科コード", u"テスト種類コード", u"教科書出版社コード", u"テスト発行会社コード",
-          u"教科書出版社名", u"サブテスト", u"サブテスト名称", u"自作テストテンプレート", nullptr, u"テスト種類名"},
-         {u"テストコード", u"学年", u"教科コード", u"テスト種類コード"},
-         1},
-        {u"BaseXML/BaseXML.xml"_qs,
-         u"期末観点評価"_qs,
-         {u"学年", u"教科コード", u"期コード", u"観点コード", u"三段階A評価", u"三段階B評価", u"五段階A評価",
-          u"五段階B評価", u"五段階C評価", u"五段階D評価"},
-         {u"学年", u"教科コード", u"期コード", u"観点コード"},
-         1},
-        {u"BaseXML/BaseXML.xml"_qs,
-         u"期末教科評価"_qs,
-         {u"学年", u"教科コード", u"期コード", u"三段階A評価", u"三段階B評価", u"五段階A評価", u"五段階B評価",
-          u"五段階C評価", u"五段階D評価"},
-         {u"学年", u"教科コード", u"期コード"},
-         1},
-        {u"BaseXML/BaseXML.xml"_qs,
-         u"評価の観点"_qs,
-         {u"学年", u"観点コード", u"評価の観点", u"教科コード", u"使用区分1年", u"使用区分2年", u"使用区分3年",
-          u"使用区分4年", u"使用区分5年", u"使用区分6年", u"観点名"},
-         {u"学年", u"観点コード", u"教科コード"},
-         1},
-        {u"BaseXML/BaseXML.xml"_qs,
-         u"評価項目"_qs,
-         {u"評価項目コード", u"教科コード", u"使用フラグ", u"評価項目", u"ランク"},
-         {u"評価項目コード", u"教科コード"},
-         1},
-        {u"BaseXML/BaseXML.xml"_qs, u"バージョン情報"_qs, {u"バージョン番号", u"最終更新日"}, {}, 1},
-        {u"BaseXML/BaseXML.xml"_qs, u"URL"_qs, {u"サポートページ"}, {}, 1},
-    };
-    // Term-end sentences of three- and five-level classes: flat rows, selected by attributes, tested by child name.
-    for (const QString levels : {u"三段階期末所見文"_qs, u"五段階期末所見文"_qs}) {
-        table.push_back(
-            {u"BaseXML/BaseXML_kimatsu.xml"_qs,
-             levels,
-             {u"期末所見コード", u"教科コード", u"学年", u"教科書出版社コード", nullptr, u"期コード",
-              u"テスト種類コード", u"観点コード", u"評価区分", u"所見"},
-             {u"学年", u"期コード", u"教科書出版社コード", u"教科コード", u"テスト種類コード", u"観点コード"},
-             1});
-    }
-    return table;
-}
-
-const std::vector<TableLayout>& layouts() {
-    static const std::vector<TableLayout> table = makeLayouts();
-    return table;
-}
 
 // The root element each document must have, by the prefix of its file name.
 QString expectedRoot(const QString& relativePath) {
@@ -132,26 +32,6 @@ QString expectedRoot(const QString& relativePath) {
     return {};
 }
 
-void expectRowLayout(const XmlNode& row, const TableLayout& layout, int index) {
-    const QString where = layout.document + u' ' + layout.table + u" row "_qs + QString::number(index);
-    ASSERT_GE(row.children.size(), layout.fields.size()) << where.toStdString();
-    for (size_t i = 0; i < layout.fields.size(); ++i) {
-        if (layout.fields[i]) {
-            EXPECT_EQ(row.children[i].name, QString::fromUtf16(layout.fields[i]))
-                << where.toStdString() << " position " << i;
-        }
-    }
-    for (const char16_t* key : layout.keys) {
-        const auto value = row.attribute(QString::fromUtf16(key));
-        ASSERT_TRUE(value) << where.toStdString() << " lacks the key attribute "
-                           << QString::fromUtf16(key).toStdString();
-        // A key attribute repeats its field where the row has one.
-        if (const XmlNode* field = row.child(QString::fromUtf16(key))) {
-            EXPECT_EQ(*value, field->text) << where.toStdString() << " key " << QString::fromUtf16(key).toStdString();
-        }
-    }
-}
-
 TEST(ShippedLayout, EveryDocumentParsesWithTheRootOfItsName) {
     const QStringList documents = tests::shippedDocuments();
     ASSERT_FALSE(documents.isEmpty());
@@ -166,30 +46,14 @@ TEST(ShippedLayout, EveryDocumentParsesWithTheRootOfItsName) {
 }
 
 TEST(ShippedLayout, TablesHaveTheFieldsAndKeysTheirReadersUse) {
-    QString loaded;
-    XmlDocument doc;
-    for (const TableLayout& layout : layouts()) {
-        if (layout.document != loaded) {
-            doc = loadShipped(layout.document);
-            loaded = layout.document;
-        }
-        ASSERT_TRUE(doc.root) << layout.document.toStdString() << ": " << doc.error.toStdString();
-        ASSERT_TRUE(doc.hasTable(layout.table))
-            << layout.document.toStdString() << " has no T_" << layout.table.toStdString();
-        const auto rows = doc.rows(layout.table);
-        EXPECT_GE(static_cast<int>(rows.size()), layout.minRows) << layout.table.toStdString();
-        int index = 0;
-        for (const XmlNode* row : rows) {
-            expectRowLayout(*row, layout, index++);
-        }
-    }
+    tests::expectShippedLayouts(loadShipped);
 }
 
 TEST(ShippedLayout, ConfigurationTemplateIsAFreshDataFolder) {
     const XmlDocument config = loadShipped(u"ConfigXML/ConfigXML.xml"_qs);
     ASSERT_TRUE(config.root) << config.error.toStdString();
     // No administrator yet, no special-subject teacher, no class; not a take-out copy.
-    for (const QString table : {u"管理者情報"_qs, u"専科情報"_qs, u"クラス情報"_qs}) {
+    for (const QString& table : {u"管理者情報"_qs, u"専科情報"_qs, u"クラス情報"_qs}) {
         ASSERT_TRUE(config.hasTable(table)) << table.toStdString();
         EXPECT_TRUE(config.rows(table).empty()) << table.toStdString();
     }
@@ -264,7 +128,7 @@ TEST(ShippedLayout, ClassTemplateHoldsEveryTableOfAClass) {
     // The evaluation marks are only ever updated: the template brings the row with the plain marks.
     const auto marks = cls.rows(u"学級集計得点表示"_qs);
     ASSERT_EQ(marks.size(), 1u);
-    for (const QString mark : {u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs, u"E"_qs}) {
+    for (const QString& mark : {u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs, u"E"_qs}) {
         EXPECT_EQ(marks.front()->field(mark), mark);
     }
     // Class creation registers the class teacher into an empty list and rewrites the DB code of an existing row.
@@ -287,8 +151,8 @@ TEST(ShippedLayout, MasterHoldsTheCodesTheProgramNames) {
     EXPECT_EQ(column(u"期種類"_qs, u"期コード"_qs),
               (std::set<QString>{u"0"_qs, u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs}));
     const std::set<QString> subjects = column(u"教科種類"_qs, u"教科コード"_qs);
-    for (const QString code : {u"10"_qs, u"20"_qs, u"30"_qs, u"40"_qs, u"50"_qs, u"48"_qs, u"60"_qs, u"70"_qs, u"90"_qs,
-                               u"80"_qs, u"15"_qs, u"35"_qs, u"99"_qs}) {
+    for (const QString& code : {u"10"_qs, u"20"_qs, u"30"_qs, u"40"_qs, u"50"_qs, u"48"_qs, u"60"_qs, u"70"_qs,
+                                u"90"_qs, u"80"_qs, u"15"_qs, u"35"_qs, u"99"_qs}) {
         EXPECT_TRUE(subjects.count(code)) << "subject " << code.toStdString();
     }
     EXPECT_TRUE(column(u"教科書出版社"_qs, u"教科書出版社名"_qs).count(u"なし"_qs));
@@ -308,7 +172,7 @@ TEST(ShippedLayout, MasterHoldsTheCodesTheProgramNames) {
         }
         EXPECT_LE(name.size(), 5) << name.toStdString();  // the unit screen's viewpoint cell
     }
-    for (const QString code :
+    for (const QString& code :
          {u"10"_qs, u"20"_qs, u"30"_qs, u"40"_qs, u"48"_qs, u"60"_qs, u"70"_qs, u"90"_qs, u"80"_qs}) {
         EXPECT_EQ(attitudes[code], std::vector<QString>{u"関意態"_qs}) << "subject " << code.toStdString();
     }
@@ -329,8 +193,8 @@ TEST(ShippedLayout, PerGradeMastersNestUnitsViewpointsAndSentencesUnderTheirTest
             for (const XmlNode* unit : row->childrenNamed(u"単元情報"_qs)) {
                 // Positions 0 to 25 are read; the attributes are tested by the unit selections.
                 EXPECT_GE(unit->children.size(), 26u);
-                for (const QString key : {u"単元コード"_qs, u"サブテスト"_qs, u"実施時期三学期制"_qs,
-                                          u"実施時期前後期制"_qs, u"教科コード"_qs, u"テストコード"_qs}) {
+                for (const QString& key : {u"単元コード"_qs, u"サブテスト"_qs, u"実施時期三学期制"_qs,
+                                           u"実施時期前後期制"_qs, u"教科コード"_qs, u"テストコード"_qs}) {
                     EXPECT_TRUE(unit->attribute(key)) << key.toStdString();
                 }
             }
@@ -345,7 +209,7 @@ TEST(ShippedLayout, PerGradeMastersNestUnitsViewpointsAndSentencesUnderTheirTest
             }
         }
         const XmlDocument sentences = loadShipped(u"BaseXML/BaseXML_tangensyoken_"_qs + g + u".xml"_qs);
-        for (const QString table : {u"三段階単元所見文"_qs, u"五段階単元所見文"_qs}) {
+        for (const QString& table : {u"三段階単元所見文"_qs, u"五段階単元所見文"_qs}) {
             ASSERT_TRUE(sentences.hasTable(table)) << grade << table.toStdString();
             for (const XmlNode* row : sentences.rows(table)) {
                 ASSERT_TRUE(row->attribute(u"テストコード"_qs));

@@ -1,6 +1,6 @@
 """Units of every subject and grade, after the national course of study.
 
-Each subject module defines UNITS: {grade: [spec, ...]} built with `unit`, where a spec carries the month in which
+Each subject module defines UNITS: {grade: [entry, ...]} built with `unit`, where an entry carries the month in which
 each of the two textbooks teaches it (the textbooks order some units differently), the unit name, the short name
 used in opinion sentences and two verb phrases in dictionary form: what the pupil knows or can do (知識・技能) and
 how the pupil thinks, judges and expresses (思考・判断・表現). The sentence templates append ことができました and the

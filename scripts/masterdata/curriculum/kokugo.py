@@ -263,5 +263,5 @@ _LESSONS = {
 
 
 def specs(grade, textbook):
-    """The unit specs of a grade in one textbook (both months of a spec are that textbook's)."""
+    """The unit entries of a grade in one textbook (both months of an entry are that textbook's)."""
     return _LESSONS[(grade, textbook)] + _words(grade, textbook)

@@ -1,6 +1,6 @@
 """生活 (48), 音楽 (60), 図工 (70), 体育 (80), 家庭 (90) and 英語 (50).
 
-These subjects share one edition (no textbook edition of their own), so each spec's two months are equal. 体育
+These subjects share one edition (no textbook edition of their own), so each entry's two months are equal. 体育
 units are either movement units evaluated by observation (shape motion) or 保健 units with a paper test (health).
 """
 
