@@ -3,6 +3,7 @@
 #include "platform/ui/Application.h"
 #include "tests/support/Headless.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -51,6 +52,42 @@ void BM_EnterThroughTheSheet(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EnterThroughTheSheet)->Unit(benchmark::kMillisecond);
+
+// The score screen's grid area.
+constexpr int kGridWidth = 950;
+constexpr int kGridHeight = 600;
+
+void BM_PaintWholeSheet(benchmark::State& state) {
+    QWidget window;
+    controls::CExGrid grid(&window);
+    grid.resize(kGridWidth, kGridHeight);
+    fillSheet(grid);
+    grid.SetCurrentCell(grid.GetCell(3, 5), false);
+    grid.SelectCell(grid.GetCell(3, 5));
+    QImage screen(grid.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        grid.render(&screen);
+        benchmark::DoNotOptimize(screen.bits());
+    }
+}
+BENCHMARK(BM_PaintWholeSheet)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollAPageAndRepaint(benchmark::State& state) {
+    QWidget window;
+    controls::CExGrid grid(&window);
+    grid.resize(kGridWidth, kGridHeight);
+    fillSheet(grid);
+    QImage screen(grid.size(), QImage::Format_RGB32);
+    bool forward = true;
+    for (auto _ : state) {
+        grid.OnVScroll(forward ? controls::kScrollPageForward : controls::kScrollPageBack, 0);
+        grid.ScrollHorizontally(forward ? controls::kScrollPageForward : controls::kScrollPageBack, 0);
+        forward = !forward;
+        grid.render(&screen);
+        benchmark::DoNotOptimize(screen.bits());
+    }
+}
+BENCHMARK(BM_ScrollAPageAndRepaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -41,6 +41,34 @@ bool isKanaReading(const QString& text) {
 CExEdit::CExEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(false);
     SetMultiLine(false);
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { holdToLimit(position, added); });
+}
+
+void CExEdit::holdToLimit(int position, int added) {
+    if (m_limit < 0 || m_cutting || added <= 0) {
+        return;
+    }
+    const QString text = toPlainText();
+    const int over = static_cast<int>(text.size() + text.count(u'\n')) - m_limit;
+    if (over <= 0) {
+        return;
+    }
+    // What was just typed or pasted beyond the limit is refused; the text that was there stays.
+    m_cutting = true;
+    QTextCursor cursor(document());
+    const int end = std::min(position + added, static_cast<int>(text.size()));
+    int start = end;
+    for (int counted = 0; start > position && counted < over; --start) {
+        counted += text[start - 1] == u'\n' ? 2 : 1;
+    }
+    if (start > 0 && start < text.size() && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate()) {
+        --start;
+    }
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    m_cutting = false;
 }
 
 bool CExEdit::SubclassDlgItem(int id, Dialog* dialog) {
@@ -96,11 +124,11 @@ void CExEdit::commitText() {
     m_committed = withoutTabs(toPlainText());
 }
 
-void CExEdit::endEdit(int key) {
+void CExEdit::endEdit(int key, Qt::KeyboardModifiers modifiers) {
     m_ended = true;
     hide();
     commitText();
-    sendMessage(parentWidget(), WM_EXEDIT_ENDEDIT, EditEnded{key, m_cell});
+    sendMessage(parentWidget(), WM_EXEDIT_ENDEDIT, EditEnded{key, m_cell, modifiers});
 }
 
 void CExEdit::keyPressEvent(QKeyEvent* e) {
@@ -126,7 +154,7 @@ void CExEdit::keyPressEvent(QKeyEvent* e) {
         return;
     }
     e->accept();
-    endEdit(key);
+    endEdit(key, e->modifiers() & ~Qt::KeypadModifier);
 }
 
 void CExEdit::keyReleaseEvent(QKeyEvent* e) {

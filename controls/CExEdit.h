@@ -49,6 +49,11 @@ public:
     // The readings of the compositions completed during the edit, in order.
     const QString& readingText() const { return m_reading; }
     bool hasEnded() const { return m_ended; }
+    // Ends the edit as the key would: hides, commits and reports it (the grid ends an open edit this way).
+    void EndEdit(int key) { endEdit(key, Qt::NoModifier); }
+    // The most characters the text may hold (a line break counts two, as it is stored); -1 for no limit.
+    void SetTextLimit(int limit) { m_limit = limit; }
+    int textLimit() const { return m_limit; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -59,8 +64,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void endEdit(int key);
+    void endEdit(int key, Qt::KeyboardModifiers modifiers);
     void commitText();
+    void holdToLimit(int position, int added);
 
     std::any m_cell;
     QString m_committed;
@@ -72,6 +78,8 @@ private:
     bool m_readOnlyNavigation = false;
     bool m_multiLine = false;
     bool m_ended = false;
+    int m_limit = -1;
+    bool m_cutting = false;
 };
 
 // Whether a text is kana only (hiragana, katakana, the long vowel mark): the form a composition has before

@@ -3,6 +3,7 @@
 #include "platform/ui/Messages.h"
 
 #include <QString>
+#include <Qt>
 
 #include <any>
 
@@ -25,6 +26,7 @@ inline constexpr int kButtonUpMessage = 0x202;
 struct EditEnded {
     int key = 0;  // platform::ui::VK_*: Tab, Enter, Escape, an arrow, or End for a lost focus
     std::any cell;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;  // held with the ending key (Shift+Tab goes back)
 };
 
 struct EditTextChanged {

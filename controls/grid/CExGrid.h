@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/CConfig.h"
+#include "controls/CExStatusBar.h"
 #include "controls/grid/GridCell.h"
 #include "controls/grid/GridColumn.h"
 #include "controls/grid/GridConstants.h"
@@ -20,13 +21,29 @@
 #include <optional>
 #include <vector>
 
+class QMenu;
+class QScrollBar;
 class QTimer;
 
+namespace platform::paint {
+class PaintContext;
+}
 namespace platform::ui {
 class Dialog;
 }
 
 namespace controls {
+
+class CExEdit;
+class CExList;
+
+// A control that keeps its horizontal scroll position with a grid's (the report view beside a grid): the grid
+// hands it every new position with the thumb-position code.
+class HorizontalScrollFollower {
+public:
+    virtual ~HorizontalScrollFollower() = default;
+    virtual void FollowHorizontalScroll(int code, int position) = 0;
+};
 
 // The spreadsheet-like control of the screens: named columns of cells that are read and written by column name
 // (or index) and row, edited in place, moved through with the keyboard, copied and pasted, merged downwards and
@@ -68,6 +85,18 @@ public:
     const QFont& gridFont() const { return m_gridFont; }
     // Grids whose selection and current cell this grid clears when it takes the focus.
     void addFocusPartner(CExGrid* grid);
+    // Grids that keep their horizontal or vertical scroll position with this one.
+    void addHorizontalPartner(CExGrid* grid);
+    void addVerticalPartner(CExGrid* grid);
+    // Controls that follow the horizontal scroll position; the screen removes one before destroying it.
+    void addHorizontalFollower(HorizontalScrollFollower* follower);
+    void removeHorizontalFollower(HorizontalScrollFollower* follower);
+    // Scroll bars of the parent (by control id) that scroll the grid instead of its own; 0: its own.
+    void setExternalScrollBars(int verticalId, int horizontalId);
+    // Scrolling in a direction switched off.
+    void setScrollingDisabled(bool vertical, bool horizontal);
+    // The status bar whose pane 0 shows the grid's hints and messages; none: the main window's.
+    void setStatusBar(CExStatusBar* bar) { m_statusBar = bar; }
 
     // Enter move modes of the score sheets (kEnterMove*); modes 1 to 3 act only while armed.
     int enterMoveMode() const { return m_enterMoveMode; }
@@ -176,8 +205,14 @@ public:
     void HideCellControls();
     QSize contentSize() const { return {m_contentWidth, m_contentHeight}; }
     QPoint scrollPosition() const { return {m_scrollX, m_scrollY}; }
+    // The area the cells are drawn in: the window less its own scroll bars.
+    QRect clientRect() const;
+    // The whole drawing pass into the context, for the cells that meet the area (client coordinates).
+    void Paint(platform::paint::PaintContext& pc, const QRect& area);
 
     // --- Geometry (content coordinates unless said) ---
+    // The cell under a client point (a merged area's master), null outside the cells.
+    GridCell* HitTest(QPoint point) const;
     int GetColumnLeft(const GridColumn* column) const;
     int GetCellTop(const GridCell* cell) const;
     QRect cellRect(const GridCell* cell) const;  // a merged area whole
@@ -215,12 +250,18 @@ public:
     int KeyToDirection(int key, Qt::KeyboardModifiers modifiers) const;
 
     // --- Editing ---
-    // Opens the edit of a text or list cell (nothing for locked, disabled or editor-less cells).
+    // Opens the edit of a text or list cell (nothing for locked, disabled or editor-less cells): the editor or
+    // the list is placed over the cell, shown and focused.
     void BeginEdit(GridCell* cell);
     GridCell* editedCell() const { return m_editCell; }
+    CExEdit* editor() const { return m_editor; }
+    CExList* list() const { return m_list; }
     // What the grid does with the value an edit returns, ended by key (Qt::Key_End when the editor lost the focus).
     void CommitEdit(int key, Qt::KeyboardModifiers modifiers, GridCell* cell, const QString& committedText,
                     const QString& reading);
+    // The editor's text after each key while live text is on: auto-advance and the counter box.
+    void OnLiveText(const QString& text, GridCell* cell);
+    const QString& liveEditorText() const { return m_liveEditorText; }
     // A click on a check-box or button cell's child button.
     void ClickCellButton(GridCell* cell, Qt::KeyboardModifiers modifiers);
     // Delete: empties the selected text cells as one undo step.
@@ -228,6 +269,8 @@ public:
     // Text for status pane 0, emptied after five seconds.
     void ShowStatusText(const QString& text);
     const QString& statusText() const { return m_statusText; }
+    // What the mouse last pointed at: the text of a text cell or the grid's own hint.
+    const QString& currentHint() const { return m_hint; }
 
     // --- Clipboard ---
     // The selection as clipboard text; empty when nothing is selected.
@@ -261,12 +304,25 @@ public:
     // --- Scrolling (kScroll* codes; kScrollToPosition goes to the given position) ---
     void ScrollHorizontally(int code, int position, bool force = false);
     void OnVScroll(int code, int position);
+    // Ranges, pages and positions of the scroll bars after a change of the content or the size; reset first
+    // scrolls to the origin.
+    void UpdateScrollBars(bool reset);
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     struct EnterMoveContext;
@@ -283,11 +339,55 @@ private:
     void rememberChanged(GridCell* cell);
     // Drops every reference to cells that are about to be deleted.
     void forgetCells(const std::vector<const GridCell*>& cells);
+    // Ends an open edit the way a lost focus does: what the editor holds is stored, nothing moves.
     void endEdit();
+    // Takes the editor or list back from a cell without storing anything.
+    void releaseEditControl(GridCell* cell);
+    void OnEndEdit(int virtualKey, Qt::KeyboardModifiers modifiers, const std::any& cellContext);
+    // Typing, F2 and Backspace on a selected cell; true when the key was used.
+    bool openEditorFromKey(int key, const QString& typed, Qt::KeyboardModifiers modifiers);
+    void placeEditControls();
+    void placeList(const QRect& cell);
+    QRect editorGeometry(const QRect& cell) const;
     void setImeFor(const GridCell* cell);
-    QSize clientSize() const { return size(); }
+    QSize clientSize() const { return clientRect().size(); }
     void clampScroll();
     void repaintCell(const GridCell* cell);
+    void writeStatusPane(const QString& text);
+
+    // Painting.
+    struct PaintColours;
+    void paintCell(platform::paint::PaintContext& pc, GridCell* cell, const QRect& rect, const QRect& area,
+                   const PaintColours& colours);
+    void paintCellText(platform::paint::PaintContext& pc, const GridCell* cell, const QRect& rect, ColorRef colour);
+    void paintCellCounter(platform::paint::PaintContext& pc, const GridCell* cell, const QRect& rect);
+    void paintListArrow(platform::paint::PaintContext& pc, const GridCell* cell, const QRect& rect);
+    void paintCellButton(platform::paint::PaintContext& pc, const GridCell* cell, const QRect& rect,
+                         const PaintColours& colours);
+    void paintCheckBox(platform::paint::PaintContext& pc, const GridCell* cell, const QRect& rect);
+    void paintCounterBox(platform::paint::PaintContext& pc);
+    ColorRef cellBackground(const GridCell* cell, const PaintColours& colours) const;
+    QRect buttonArea(const GridCell* cell, const QRect& rect) const;
+    bool buttonTakesClicks(const GridCell* cell) const;
+
+    // Mouse.
+    void onLeftButtonDown(QPoint point, Qt::KeyboardModifiers modifiers);
+    void onRightButtonDown(QPoint point, Qt::KeyboardModifiers modifiers);
+    void updateDragPreview(QPoint point, Qt::KeyboardModifiers modifiers);
+    void replacePreview(std::vector<GridCell*> cells);
+    void onDragScrollTimer();
+    void updateHint(QPoint point);
+
+    // Scrolling.
+    int horizontalStep(int code, int position) const;
+    int verticalStep(int code, int position) const;
+    void setHorizontalPosition(int position, bool force);
+    void setVerticalPosition(int position);
+    QScrollBar* externalBar(int id) const;
+    QScrollBar* horizontalBar() const;
+    QScrollBar* verticalBar() const;
+    void connectBar(QScrollBar* bar, bool vertical);
+    void layoutOwnBars();
 
     // Keyboard helpers.
     bool moveByKey(int key, Qt::KeyboardModifiers modifiers);
@@ -361,13 +461,45 @@ private:
     bool m_undoSuspended = false;
 
     QFont m_gridFont;
+    QFont m_buttonFont;
+    QFont m_arrowFont;
+    QFont m_counterBoxFont;
+    QFont m_cellCounterFont;
     app::GridCountSettings m_countSettings;  // how the character counters look
     std::optional<QFont> m_defaultColumnFont;
     QString m_menuText;
     QString m_ownHint;
+    QString m_hint;
     QString m_statusText;
     QTimer* m_statusTimer = nullptr;
+    QTimer* m_dragTimer = nullptr;
+    QPointer<CExStatusBar> m_statusBar;
     std::vector<QPointer<CExGrid>> m_focusPartners;
+    std::vector<QPointer<CExGrid>> m_horizontalPartners;
+    std::vector<QPointer<CExGrid>> m_verticalPartners;
+    std::vector<HorizontalScrollFollower*> m_followers;
+
+    // The shared editor and list, and the cell one of them is lent to until its end arrives.
+    CExEdit* m_editor = nullptr;
+    CExList* m_list = nullptr;
+    GridCell* m_editorCell = nullptr;
+    QRect m_bandEditorRect;  // client coordinates; redrawn when the edit ends
+    bool m_destroying = false;
+
+    // Mouse: 0 up, 1 pressed, 2 dragging; the press point in content coordinates.
+    int m_mouseState = 0;
+    QPoint m_pressPoint;
+    QPoint m_lastMouse;                // client coordinates
+    GridCell* m_buttonDown = nullptr;  // the check-box or button cell whose button the mouse holds down
+    QMenu* m_contextMenu = nullptr;
+
+    QScrollBar* m_ownVertical = nullptr;
+    QScrollBar* m_ownHorizontal = nullptr;
+    int m_verticalBarId = 0;
+    int m_horizontalBarId = 0;
+    bool m_noVerticalScroll = false;
+    bool m_noHorizontalScroll = false;
+    bool m_scrollingLinked = false;  // a linked grid is being moved along
 };
 
 }  // namespace controls

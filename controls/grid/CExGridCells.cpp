@@ -97,7 +97,8 @@ void CExGrid::forgetCells(const std::vector<const GridCell*>& cells) {
     const auto isGone = [&gone](const GridCell* cell) { return gone.count(cell) > 0; };
     std::erase_if(m_selection, isGone);
     std::erase_if(m_preview, isGone);
-    for (GridCell** kept : {&m_current, &m_shiftAnchor, &m_secondClick, &m_pressed, &m_editCell}) {
+    for (GridCell** kept :
+         {&m_current, &m_shiftAnchor, &m_secondClick, &m_pressed, &m_editCell, &m_editorCell, &m_buttonDown}) {
         if (isGone(*kept)) {
             *kept = nullptr;
         }

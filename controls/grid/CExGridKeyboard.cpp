@@ -317,29 +317,28 @@ bool CExGrid::spaceKey(Qt::KeyboardModifiers modifiers) {
     return false;
 }
 
-bool CExGrid::event(QEvent* e) {
-    // Tab and Shift+Tab move between cells instead of moving the focus on.
-    if (e->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(e);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
-    }
-    return QWidget::event(e);
-}
-
 void CExGrid::keyPressEvent(QKeyEvent* e) {
     m_editBlocked = false;
     const Qt::KeyboardModifiers modifiers = e->modifiers() & ~Qt::KeypadModifier;
-    if (!(modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier))) {
+    // F2 opens the editor before anything else hears of it.
+    if (e->key() == Qt::Key_F2 && openEditorFromKey(e->key(), {}, modifiers)) {
+        e->accept();
+        return;
+    }
+    if (!(modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) &&
+        !testAttribute(Qt::WA_InputMethodEnabled)) {
         notify(WM_EXGRID_KEYDOWN, GridKeyDownNotice{e->key()});
     }
-    if (!m_editCell && !(modifiers & Qt::AltModifier) && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+    if (!m_editCell && !(modifiers & Qt::AltModifier) && m_mouseState == 0) {
         if (HandleKey(e->key(), modifiers)) {
             e->accept();
             return;
         }
+    }
+    // The character the key types: printable characters and Backspace start an edit.
+    if ((!e->text().isEmpty() || e->key() == Qt::Key_Backspace) && openEditorFromKey(e->key(), e->text(), modifiers)) {
+        e->accept();
+        return;
     }
     // Enter and Esc belong to the grid even when it does not move: they never close the dialog around it.
     if (isEnter(e->key()) || e->key() == Qt::Key_Escape) {

@@ -45,12 +45,13 @@ void CExGrid::Refresh(int mode) {
             clampScroll();
             m_redrawAll = true;
             m_pending = rect();
-            update();
+            UpdateScrollBars(mode == 1);
             HideCellControls();
             break;
         case 2:
             if (!m_pending.isEmpty()) {
                 update(m_pending);
+                m_pending = QRect();
             }
             break;
         case 3:
@@ -75,7 +76,9 @@ void CExGrid::InvalidateCell(const QRect* area, const GridCell* cell) {
 }
 
 void CExGrid::HideCellControls() {
-    // The cell controls are placed by the paint.
+    // Check-box and button cells are drawn by the grid itself; only an open edit has a control, which is placed
+    // again over its cell.
+    placeEditControls();
 }
 
 void CExGrid::repaintCell(const GridCell* cell) {
@@ -143,23 +146,37 @@ void CExGrid::ScrollCellIntoView(GridCell* cell, int mode) {
     }
     const QRect area = cellRect(cell);
     const QSize client = clientSize();
-    const QPoint before(m_scrollX, m_scrollY);
-    // Brings [low, high) into the visible span starting at position.
-    const auto scrollAxis = [mode](int& position, int low, int high, int visible, int content) {
+    // Brings [low, high) into the visible span starting at position; linked grids are measured at the same
+    // edges, the smallest position taken going back and the largest going on.
+    const auto scrollAxis = [mode](int position, int low, int high, int visible, int content) {
         if (low < position) {
-            position = std::max(low, 0);
-        } else if (high > position + visible || mode == 1) {
-            position = mode == 1 ? std::min(low, content - visible) : high - visible;
+            return std::max(low, 0);
         }
+        if (high > position + visible || mode == 1) {
+            return mode == 1 ? std::min(low, content - visible) : high - visible;
+        }
+        return position;
     };
-    scrollAxis(m_scrollY, area.top(), area.top() + area.height(), client.height(), m_contentHeight);
-    scrollAxis(m_scrollX, area.left(), area.left() + area.width(), client.width(), m_contentWidth);
-    clampScroll();
-    if (QPoint(m_scrollX, m_scrollY) != before) {
-        m_redrawAll = true;
-        m_pending = rect();
-        update();
+    int y = scrollAxis(m_scrollY, area.top(), area.top() + area.height(), client.height(), m_contentHeight);
+    int x = scrollAxis(m_scrollX, area.left(), area.left() + area.width(), client.width(), m_contentWidth);
+    for (const auto& partner : m_verticalPartners) {
+        if (partner) {
+            const QSize theirs = partner->clientSize();
+            const int other = scrollAxis(partner->m_scrollY, area.top(), area.top() + area.height(), theirs.height(),
+                                         partner->m_contentHeight);
+            y = y < m_scrollY ? std::min(y, other) : std::max(y, other);
+        }
     }
+    for (const auto& partner : m_horizontalPartners) {
+        if (partner) {
+            const QSize theirs = partner->clientSize();
+            const int other = scrollAxis(partner->m_scrollX, area.left(), area.left() + area.width(), theirs.width(),
+                                         partner->m_contentWidth);
+            x = x < m_scrollX ? std::min(x, other) : std::max(x, other);
+        }
+    }
+    setVerticalPosition(std::clamp(y, 0, std::max(m_contentHeight - client.height(), 0)));
+    setHorizontalPosition(std::clamp(x, 0, std::max(m_contentWidth - client.width(), 0)), false);
 }
 
 void CExGrid::EnsureCellVisible(int row, int columnIndex, int mode) {

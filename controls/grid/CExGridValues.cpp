@@ -1,19 +1,10 @@
 #include "controls/grid/CExGrid.h"
 #include "controls/grid/GridCellValidation.h"
 #include "controls/grid/GridMessages.h"
-#include "platform/text/Kana.h"
 
 #include <algorithm>
 
 namespace controls {
-
-namespace {
-
-bool isEscape(int key) {
-    return key == Qt::Key_Escape;
-}
-
-}  // namespace
 
 bool CExGrid::SetCellValue(GridCell* cell, const QString& text, const std::optional<QString>& reading,
                            bool showMessages, bool notifyParent, bool respectLock, GridUndoList* undo) {
@@ -130,86 +121,6 @@ void CExGrid::SetCellTabStop(int columnIndex, int row, bool on, GridUndoList* un
         AddUndoRecord(MakeFlagUndoRecord(GridUndoKind::TabStop, cell->tabStop, on, cell->column->name, row), *undo);
     }
     cell->tabStop = on;
-}
-
-void CExGrid::BeginEdit(GridCell* cell) {
-    if (!cell || m_editBlocked || m_readOnly || (cell->state & kStateEditing)) {
-        return;
-    }
-    const bool text = cell->type == GridCellType::Text;
-    if ((!text && cell->type != GridCellType::List) || cell->isLockedOrDisabled() ||
-        (text && cell->hasFlag(kCellNoEditor))) {
-        return;
-    }
-    if (m_editCell && m_editCell != cell) {
-        endEdit();
-    }
-    cell->state |= kStateEditing;
-    m_editCell = cell;
-    if (text) {
-        m_liveEditorText = cell->text;
-    }
-    update();
-}
-
-void CExGrid::endEdit() {
-    if (!m_editCell) {
-        return;
-    }
-    m_editCell->state &= ~kStateEditing;
-    m_editCell->control = nullptr;
-    m_editCell = nullptr;
-    m_liveEditorText.clear();
-}
-
-void CExGrid::CommitEdit(int key, Qt::KeyboardModifiers modifiers, GridCell* cell, const QString& committedText,
-                         const QString& reading) {
-    if (!cell) {
-        return;
-    }
-    cell->state &= ~kStateEditing;
-    const bool text = cell->type == GridCellType::Text;
-    bool changed = false;
-    bool digitsStored = false;
-    if (!isEscape(key)) {
-        if (text && cell->hasFlag(kCellDigits)) {
-            GridUndoList list;
-            digitsStored = SetCellValue(cell, committedText, std::nullopt, true, true, false, &list);
-            if (digitsStored) {
-                if (m_numberReadBack && !cell->text.isEmpty()) {
-                    speakNumber(leadingNumber(cell->text));
-                }
-                PushUndoStep(std::move(list));
-            }
-        } else if (text) {
-            if (SetCellValue(cell, committedText, std::nullopt, true, false, false, nullptr)) {
-                // Only a composition gives a reading; without one the cell keeps the reading it had.
-                if (!reading.isEmpty()) {
-                    cell->reading = cutText(platform::text::toFullwidthHiragana(reading), kMaxReading);
-                }
-                changed = true;
-            }
-        } else if (cell->type == GridCellType::List) {
-            SetCellValue(cell, committedText, std::nullopt, true, false, false, nullptr);
-            changed = true;
-        }
-    }
-    cell->control = nullptr;
-    m_editCell = nullptr;
-    if (changed || digitsStored) {
-        if (changed) {
-            notifyCell(WM_EXGRID_CELLCHANGED, cell);
-        }
-        notify(WM_EXGRID_EDITDONE);
-        if (text && !m_suppressNextMove) {
-            HandleKey(key, modifiers);
-        }
-        m_suppressNextMove = false;
-    }
-    if (text) {
-        m_liveEditorText.clear();
-        update();
-    }
 }
 
 void CExGrid::ClickCellButton(GridCell* cell, Qt::KeyboardModifiers modifiers) {

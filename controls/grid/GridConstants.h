@@ -122,6 +122,43 @@ inline constexpr ColorRef kKeepColor = 0x123457;
 inline constexpr ColorRef kBandColor1 = 0xFFFFFF;
 inline constexpr ColorRef kBandColor2 = 0xFFFFC0;
 inline constexpr ColorRef kBlackText = 0;
+inline constexpr ColorRef kWhite = 0xFFFFFF;
+inline constexpr ColorRef kSelectionColor = 0xE48C6C;
+inline constexpr ColorRef kBorderColor = 0x808080;
+inline constexpr ColorRef kOutsideColor = 0x808080;  // right of the last column and below the last row
+inline constexpr ColorRef kListArrowGrey = 0xA8A8A8;
+
+// Drawing resources of a paint: numbered brushes and pens of the drawing object.
+inline constexpr int kBrushBand1 = 0x1000;
+inline constexpr int kBrushBand2 = 0x1001;
+inline constexpr int kBrushSelection = 0x1002;
+inline constexpr int kPenBorder = 0x2000;
+inline constexpr int kPenInset = 0x2002;
+inline constexpr int kInsetLineWidth = 2;
+
+// Text layout of a paint.
+inline constexpr int kSingleLineSpacing = 3;  // pixels after every character of single-line text
+inline constexpr int kCheckBoxSize = 16;
+inline constexpr int kListArrowInset = 2;
+inline constexpr int kListArrowTextOffset = 4;
+inline constexpr char16_t kListArrow[] = u"▼";
+inline constexpr char16_t kCounterUnit[] = u"文字";
+
+// Fonts of the grid: the face of every grid font, and the cell heights of the grid font, the button captions
+// and the list arrow.
+inline constexpr char16_t kGridFace[] = u"ＭＳ Ｐゴシック";
+inline constexpr int kGridFontHeight = 14;
+inline constexpr int kButtonFontHeight = 12;
+inline constexpr int kArrowFontHeight = 10;
+inline constexpr int kHeavyWeight = 900;
+inline constexpr int kBoldWeight = 700;
+
+// The editor's text limit, and the frame of the drop-down list.
+inline constexpr int kEditorTextLimit = 512;
+inline constexpr int kListFrame = 3;
+
+// Wheel: a turn beyond this many units scrolls a page instead of a line.
+inline constexpr int kWheelPageDelta = 960;
 
 // Check-box cells keep their state in the first two characters of the text.
 inline constexpr char16_t kCheckedActive[] = u"11";

@@ -117,3 +117,20 @@ TEST(GridEnterMoves, KeyForwardingLeavesTheMoveToTheScreen) {
     EXPECT_EQ(g.current(), u"1,1"_qs);
     EXPECT_EQ(g.window.cellNotices(), QStringList{u"NAVKEY %1"_qs.arg(Qt::Key_Return)});
 }
+
+TEST(GridEnterMoves, TypedScoresWalkTheSheetAsEnterDoes) {
+    const MoveCase c{"typed", 1, kSheet, true, false, 3, 0, Qt::NoModifier, u""};
+    Sheet g(c);
+    g.showActive();
+    g.makeCurrent(3, 0);
+    QStringList visited;
+    for (const QString score : {u"8"_qs, u"9"_qs, u"7"_qs, u"10"_qs}) {
+        typeText(score);
+        pressKey(Qt::Key_Return);
+        visited << g.current();
+    }
+    EXPECT_EQ(visited, (QStringList{u"4,0"_qs, u"3,1"_qs, u"4,1"_qs, u"3,2"_qs}));
+    EXPECT_EQ(g.cell(3, 0)->text, u"8"_qs);
+    EXPECT_EQ(g.cell(4, 1)->text, u"10"_qs);
+    EXPECT_EQ(g.grid->editedCell(), nullptr);
+}

@@ -5,8 +5,10 @@
 #include "platform/ui/Messages.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QStringList>
 #include <QWidget>
 
@@ -133,6 +135,17 @@ struct GridInWindow {
         grid->Refresh(1);
     }
     GridCell* cell(int column, int row) const { return grid->GetCell(column, row); }
+    // On screen and active, so that the grid and its editor take the focus as they do for the user.
+    void showActive() {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        grid->setFocus();
+        QCoreApplication::processEvents();
+    }
+    // The centre of a cell in the grid's client coordinates.
+    QPoint centreOf(int column, int row) const {
+        return grid->GetCellOrigin(cell(column, row)) + QPoint(kColumnWidth / 2, kRowHeight / 2);
+    }
     // "column,row" of the current cell, "none" without one.
     QString current() const {
         const GridCellRef ref = grid->GetCurrentCell();
@@ -144,5 +157,30 @@ struct GridInWindow {
         grid->SelectCell(cell(column, row));
     }
 };
+
+// The widget that has the keyboard, as the user's keys reach it.
+inline QWidget* keyboardTarget() {
+    return QApplication::focusWidget();
+}
+
+// Types the text with the keyboard, one character at a time (any character, kana too), into whichever widget
+// has the focus at each key.
+inline void typeText(const QString& text) {
+    for (QChar c : text) {
+        const int key = c.unicode() < 0x80 ? c.toUpper().unicode() : 0;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(keyboardTarget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(keyboardTarget(), &release);
+    }
+}
+
+// Presses a key where the focus is.
+inline void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(keyboardTarget(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(keyboardTarget(), &release);
+}
 
 }  // namespace gridtests
