@@ -60,14 +60,16 @@ std::optional<QString> ReadXmlValue(const QString& table, const QString& field, 
 
 bool CheckStoredValue(const QString& archive, const QString& given, const QString& xml, const QString& table,
                       const QString& field, const QString& teacher) {
-    const std::optional<QString> stored = ReadXmlValue(table, field, teacher, archive, xml);
-    if (!stored) {
+    // An account that has no row has no password that an empty text could match.
+    XmlTableCursor cursor;
+    if (!OpenDocument(cursor, archive, xml) || !cursor.Select(table, teacherCondition(teacher)) || !cursor.HasRow()) {
         return false;
     }
+    const QString stored = cursor.GetString(field);
     if (!isSecretField(field)) {
-        return *stored == given;
+        return stored == given;
     }
-    switch (platform::crypto::verifySecret(given, *stored)) {
+    switch (platform::crypto::verifySecret(given, stored)) {
         case platform::crypto::SecretMatch::Yes:
             return true;
         case platform::crypto::SecretMatch::YesStoredInClear:

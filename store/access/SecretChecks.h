@@ -16,7 +16,8 @@ namespace store {
 // has no row; nullopt when the document cannot be read.
 std::optional<QString> ReadXmlValue(const QString& table, const QString& field, const QString& teacher,
                                     const QString& archive, const QString& xml);
-// Whether the given text matches the stored field (a password or secret answer through its hash).
+// Whether the given text matches the stored field (a password or secret answer through its hash); false when the
+// table has no such row.
 bool CheckStoredValue(const QString& archive, const QString& given, const QString& xml, const QString& table,
                       const QString& field, const QString& teacher = {});
 
