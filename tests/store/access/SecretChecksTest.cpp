@@ -1,3 +1,4 @@
+#include "app/CClassContext.h"
 #include "platform/crypto/SecretHash.h"
 #include "store/access/SecretChecks.h"
 #include "tests/store/access/FixtureClass.h"
@@ -78,6 +79,7 @@ TEST_F(SecretChecksTest, EmptyPasswordsAnswersAndQuestions) {
 }
 
 TEST_F(SecretChecksTest, AccountsOfTheConfigurationWithNamesHoldingQuotes) {
+    const app::CClassContext context;
     const QString config = writeConfig(*platform::crypto::hashSecret(u"adm-9"_qs));
     EXPECT_TRUE(CheckAdminPassword(config, u"adm-9"_qs));
     EXPECT_FALSE(CheckAdminPassword(config, u"adm-8"_qs));
@@ -87,7 +89,10 @@ TEST_F(SecretChecksTest, AccountsOfTheConfigurationWithNamesHoldingQuotes) {
     EXPECT_EQ(ReadXmlValue(u"管理者情報"_qs, u"氏名"_qs, {}, config, u"ConfigXML.xml"_qs), u"admin"_qs)
         << "an ID is never replaced by a hash";
 
+    EXPECT_FALSE(context.configSaved()) << "a hash already stored needs no save";
     EXPECT_TRUE(CheckSpecialTeacherPassword(u"音楽 \"花子\""_qs, config, u"m-1"_qs));
+    EXPECT_TRUE(context.configSaved()) << "the hash was saved into the configuration, and the context knows";
+    EXPECT_TRUE(readEntry(config, u"ConfigXML.xml"_qs).contains(u"$argon2id$"_qs));
     EXPECT_FALSE(CheckSpecialTeacherPassword(u"音楽 \"花子\""_qs, config, u"o-2"_qs)) << "each teacher's own row";
     EXPECT_TRUE(CheckSpecialTeacherPassword(u"O'Neil"_qs, config, u"o-2"_qs));
     EXPECT_FALSE(CheckSpecialTeacherPassword(u"\"] | //*[\""_qs, config, QString())) << "a name is only a name";
