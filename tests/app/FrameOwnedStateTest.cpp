@@ -1,6 +1,7 @@
 #include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/CShellState.h"
+#include "app/ProgramPaths.h"
 #include "app/common/RunMode.h"
 #include "app/program/FrameServicesMaker.h"
 #include "controls/CExStatic.h"
@@ -49,6 +50,12 @@ TEST_F(FrameOwnedStateTest, TheFrameMakesTheShellStateAndTheClassContext) {
         EXPECT_FALSE(frame->ShellState().QueryDefaultPrinter(true));
         EXPECT_EQ(frame->ShellState().printerPage(), platform::print::PrinterPageMetrics{}) << "kept as they were";
     }
+
+    EXPECT_EQ(GetScreenBackgroundBrush(0, kColorRequestDialog), frame->GetBrush(0)) << "the screens' background";
+    EXPECT_EQ(GetScreenBackgroundBrush(17, kColorRequestStatic), frame->GetBrush(17));
+    EXPECT_EQ(GetScreenBackgroundBrush(0, 1), nullptr) << "an edit's colour request";
+    EXPECT_EQ(GetScreenBackgroundBrush(2, kColorRequestDialog), nullptr) << "an empty slot";
+
     frame.reset();
     EXPECT_EQ(GetShellState(), nullptr);
 }
