@@ -1,7 +1,9 @@
 #include "app/CMainFrame.h"
 
+#include "app/CClassContext.h"
 #include "app/CLoginView.h"
 #include "app/CMainView.h"
+#include "app/CShellState.h"
 #include "app/CSplashWindow.h"
 #include "app/common/CConfig.h"
 #include "app/common/Product.h"
@@ -40,6 +42,8 @@ constexpr int kProgressFull = 100;
 
 CMainFrame::CMainFrame() {
     m_statusBar = new controls::CExStatusBar(this);
+    m_shellState = std::make_unique<CShellState>(this);
+    m_classContext = std::make_unique<CClassContext>();
     m_fonts = CreateFrameFonts();
     m_brushes = CreateFrameBrushes(GetConfig());
     m_gradeTotalRefresh = true;
@@ -49,6 +53,7 @@ CMainFrame::CMainFrame() {
 
 CMainFrame::~CMainFrame() {
     platform::ui::Dialog::setOpenHook({});
+    m_classContext.reset();
     m_fonts = {};
     m_brushes = {};
     m_gradeTotalSetting.reset();
@@ -65,6 +70,7 @@ CMainFrame::~CMainFrame() {
     m_lineBreakEnd.clear();
     platform::paint::clearVerticalTextLists();
     store::MyXmlRWApp::ExitXML();
+    m_shellState.reset();
     m_criteriaPopup.reset();
 }
 

@@ -49,8 +49,10 @@ class CExStatusBar;
 
 namespace app {
 
+class CClassContext;
 class CLoginView;
 class CMainView;
+class CShellState;
 class CSplashWindow;
 
 // The long-lived data services of the subsystems that the frame owns. The program makes them at start-up and hands
@@ -149,6 +151,10 @@ public:
     const QString& lineBreakHead() const { return m_lineBreakHead; }
     const QString& lineBreakEnd() const { return m_lineBreakEnd; }
 
+    // The open class's context and the program-wide shell state, both made with the frame.
+    CClassContext& ClassContext() { return *m_classContext; }
+    CShellState& ShellState() { return *m_shellState; }
+
     totals::CDbGradeTotalSetting& GradeTotalSetting() { return *m_gradeTotalSetting; }
     accounts::CDbClassList& ClassList() { return *m_classList; }
     evaluation::CDbEvaluationSetting& EvaluationSetting() { return *m_evaluationSetting; }
@@ -181,6 +187,8 @@ private:
     void checkDisplay();
 
     COrvaneDoc m_document;
+    std::unique_ptr<CShellState> m_shellState;
+    std::unique_ptr<CClassContext> m_classContext;
     CLoginView* m_loginView = nullptr;
     CMainView* m_mainView = nullptr;
     QStackedWidget* m_views = nullptr;

@@ -52,6 +52,26 @@ QString FileLock::lockFilePath(const QString& path) {
     return info.absolutePath() + u"/."_qs + info.fileName() + u".lock"_qs;
 }
 
+bool FileLock::isHeldElsewhere(const QString& path) {
+    const QString lockPath = lockFilePath(path);
+    // Closing any descriptor of the lock file would drop this process's own lock on it; and a lock this process
+    // holds is not held elsewhere.
+    if (table().locks.contains(lockPath)) {
+        return false;
+    }
+    // A lock file that does not exist is held by nobody; the probe never creates one.
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct flock request {};
+    request.l_type = F_WRLCK;
+    request.l_whence = SEEK_SET;
+    const bool asked = ::fcntl(fd, F_GETLK, &request) == 0;
+    ::close(fd);
+    return asked && request.l_type != F_UNLCK;
+}
+
 FileLock::FileLock(const QString& path) : m_lockPath(lockFilePath(path)) {
     LockTable& t = table();
     if (auto it = t.locks.find(m_lockPath); it != t.locks.end()) {

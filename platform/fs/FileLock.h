@@ -20,6 +20,9 @@ public:
 
     static QString lockFilePath(const QString& path);
 
+    // True while another process holds the lock of `path`; asks without taking it and without waiting.
+    static bool isHeldElsewhere(const QString& path);
+
 private:
     QString m_lockPath;
     bool m_held = false;

@@ -138,6 +138,51 @@ TEST(FileLock, ReentrantWithinAProcessExclusiveBetweenProcesses) {
     ::close(done[0]);
 }
 
+TEST(FileLock, TheProbeSeesOtherHoldersOnlyAndKeepsOurOwnLock) {
+    tests::TempFolder dir;
+    const QString archive = dir.write("c.zip", "x");
+    EXPECT_FALSE(FileLock::isHeldElsewhere(archive)) << "no lock file yet";
+    EXPECT_FALSE(QFileInfo::exists(FileLock::lockFilePath(archive))) << "the probe makes none";
+
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FileLock lock(archive);
+        const char ok = lock.held() ? '1' : '0';
+        (void)!::write(ready[1], &ok, 1);
+        char go = 0;
+        (void)!::read(release[0], &go, 1);
+        ::_exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, '1');
+    EXPECT_TRUE(FileLock::isHeldElsewhere(archive));
+    (void)!::write(release[1], "x", 1);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_FALSE(FileLock::isHeldElsewhere(archive));
+
+    // Our own lock is not "elsewhere", and probing must not drop it.
+    FileLock own(archive);
+    ASSERT_TRUE(own.held());
+    EXPECT_FALSE(FileLock::isHeldElsewhere(archive));
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        ::_exit(FileLock::isHeldElsewhere(archive) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "still held after our probe";
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) {
+        ::close(fd);
+    }
+}
+
 TEST(InstanceLock, OneHolderAtATimeAndACrashedHolderReleasesIt) {
     const QString name = u"TalliardLockTest"_qs;
     int ready[2];

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "app/ClassRecords.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace app {
+
+// The per-screen selections of a class, kept in "class.xml" as the 244 rows of 画面設定値 (ID 0 to 243, one
+// 設定値 each). Rows 0-10 are the remembered sub-screens of the eleven main-menu pages and rows 39-40 the pupil
+// range: those live with the main menu and in the class context; every other row lives here.
+inline constexpr int kScreenSettingRows = 244;
+inline constexpr int kMainMenuPages = 11;
+
+// Rows other code names.
+inline constexpr int kRowCurrentTerm = 11;
+inline constexpr int kRowCurrentSubject = 12;
+inline constexpr int kRowCurrentUnitIndex = 13;
+inline constexpr int kRowCurrentUnitCode = 14;
+inline constexpr int kRowCurrentPupil = 15;
+inline constexpr int kRowMoralTextbook = 16;
+inline constexpr int kRowScorePreTest = 17;
+inline constexpr int kRowEnlargeEntryFields = 18;
+inline constexpr int kRowEvaluationPreTest = 19;
+inline constexpr int kRowPupilRangeTo = 39;
+inline constexpr int kRowPupilRangeFrom = 40;
+inline constexpr int kRowReselectSubject = 199;
+inline constexpr int kRowVariantKind1 = 210;
+inline constexpr int kRowVariantKind2 = 211;
+inline constexpr int kRowVariant1 = 212;
+inline constexpr int kRowVariant2 = 213;
+inline constexpr int kRowSealFontFace = 222;
+// A variant row holds text when its kind row holds this value, a number otherwise.
+inline constexpr int kVariantKindText = 8;
+
+// The ten subject selection arrays: ten flags each, one per subject in kSelectionSubjects order.
+inline constexpr int kSubjectSelections = 10;
+inline constexpr std::array<int, kSubjectSelections> kSubjectSelectionRows = {43,  55,  67,  79,  90,
+                                                                              100, 114, 159, 171, 184};
+inline constexpr std::array<int, kSubjectSelections> kSelectionSubjects = {10, 20, 30, 40, 50, 48, 60, 70, 90, 80};
+
+// The main-menu pages in the order of rows 0-10.
+enum class MainMenuPage {
+    Score,
+    Evaluation,
+    Moral,
+    ClassReport,
+    PersonReport,
+    GradeTotal,
+    SchoolSupport,
+    Setting,
+    OtherPC,
+    UseDatabase,
+    Seal
+};
+
+enum class ScreenValueKind { PageScreen, PupilRange, Number, Flag, Text, Variant };
+
+// What a row holds and what it starts as.
+struct ScreenRowSpec {
+    ScreenValueKind kind = ScreenValueKind::Number;
+    int defaultNumber = 0;
+    const char16_t* defaultText = u"";
+    int maxLength = 0;  // texts
+};
+
+const ScreenRowSpec& screenRowSpec(int row);
+
+// The values of the rows held here, typed by their row.
+class ScreenSettingValues {
+public:
+    ScreenSettingValues();
+
+    // Every value zero or empty.
+    void Clear();
+    // The start values of rows 11-243.
+    void ApplyDefaults();
+
+    int Number(int row) const;
+    void SetNumber(int row, int value);
+    bool Flag(int row) const { return Number(row) != 0; }
+    void SetFlag(int row, bool value) { SetNumber(row, value ? 1 : 0); }
+    QString Text(int row) const;
+    // Cut to the row's length.
+    void SetText(int row, const QString& text);
+
+    // Whether a variant row currently holds text (its kind row says so).
+    bool VariantIsText(int row) const;
+
+    // The row's value as 設定値 holds it: decimal numbers, "1"/"0" flags, texts as they are.
+    QString StoredText(int row) const;
+
+    bool SubjectSelected(int selection, int subjectIndex) const;
+    void SetSubjectSelected(int selection, int subjectIndex, bool on);
+
+private:
+    struct Cell {
+        int number = 0;
+        QString text;
+    };
+    std::array<Cell, kScreenSettingRows> m_cells;
+};
+
+// The class header the screens show, copied from the class settings at each load.
+struct ClassHeader {
+    QString gradeText;  // the grade as a digit
+    int grade = 0;
+    QString className;
+    int termDivision = 0;  // 期区分: 3 or 2
+    QString levelsText;    // the evaluation levels as text: "3" or "5"
+    QString teacherName;
+};
+
+// The screen-settings block of the class context: the header, the term and subject lists with the current choice,
+// the class-settings image, the stored per-screen selections and two flags.
+struct ClassScreenSettings {
+    ClassHeader header;
+    // Every 期種類 row of the class's term division; the selection list is the same without its first (yearly)
+    // entry, and the current term position indexes it; the opinion-sentence settings read a copy of their own.
+    std::vector<_stTermInfo> fullTerms;
+    std::vector<_stTermInfo> termSelection;
+    std::vector<_stTermInfo> termSelectionCopy;
+    // The subjects with a used test setting, in 教科種類 order; the current subject position indexes it.
+    std::vector<SubjectInfo> classSubjects;
+    int currentSubjectCode = -1;
+    _stClassSetting classSetting;
+    ScreenSettingValues values;
+    // The class's 画面設定値 table had rows at the last load.
+    bool savedSettings = false;
+    // Every subject is tested with self-made tests only (set by the main menu, not stored).
+    bool selfMadeTests = false;
+
+    int currentTermPosition() const { return values.Number(kRowCurrentTerm); }
+    void setCurrentTermPosition(int position) { values.SetNumber(kRowCurrentTerm, position); }
+    int currentSubjectPosition() const { return values.Number(kRowCurrentSubject); }
+    void setCurrentSubjectPosition(int position) { values.SetNumber(kRowCurrentSubject, position); }
+
+    // Every value zero or empty; the lists stay (the start of a load).
+    void Reset();
+};
+
+}  // namespace app

@@ -1,0 +1,148 @@
+#include "app/PathChecks.h"
+
+#include "platform/ui/AppMessageBox.h"
+#include "platform/ui/Prompts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+namespace app {
+
+namespace {
+
+using platform::ui::MessageButtons;
+using platform::ui::MessageIcon;
+
+int showError(const QString& text) {
+    return platform::ui::messageBox(platform::ui::mainWindow(), text, QString::fromUtf16(kErrorCaption),
+                                    MessageIcon::Exclamation);
+}
+
+// The text from the last dot, searched from the second character on; the whole path without such a dot.
+QString extensionPart(const QString& path) {
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return dot >= 1 ? path.mid(dot) : path;
+}
+
+// A file-system root: "/" or the mount point of a file system, as a drive root is on other systems.
+bool isFileSystemRoot(const QString& folder) {
+    const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (clean == u"/") {
+        return true;
+    }
+    const QStorageInfo storage(clean);
+    return storage.isValid() &&
+           QDir::cleanPath(storage.rootPath()) == QDir::cleanPath(QFileInfo(clean).canonicalFilePath());
+}
+
+}  // namespace
+
+bool HasZipExtension(const QString& path) {
+    const QString extension = extensionPart(path);
+    return extension.size() <= kMaxExtensionLength && (extension == u".zip" || extension == u".ZIP");
+}
+
+bool FileExists(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+std::optional<QString> GetExtensionText(const QString& path) {
+    const QString extension = extensionPart(path);
+    if (extension.size() > kMaxExtensionLength) {
+        return std::nullopt;
+    }
+    return extension;
+}
+
+std::optional<QString> GetLastPathComponent(const QString& path) {
+    const qsizetype separator = path.lastIndexOf(u'/');
+    const QString last = separator >= 0 ? path.mid(separator) : path;
+    if (last.size() > kMaxPathComponentLength) {
+        return std::nullopt;
+    }
+    return last;
+}
+
+bool CheckOutputFolder(const std::optional<QString>& folder) {
+    if (!folder) {
+        return false;
+    }
+    if (folder->isEmpty()) {
+        showError(QString::fromUtf16(kEnterFolderMessage));
+        return false;
+    }
+    QString trimmed = *folder;
+    while (trimmed.size() > 1 && trimmed.endsWith(u'/')) {
+        trimmed.chop(1);
+    }
+    const bool root = isFileSystemRoot(trimmed);
+    if (QFileInfo(trimmed).isDir()) {
+        if (root) {
+            showError(QString::fromUtf16(kRootFolderMessage));
+            return false;
+        }
+        return true;
+    }
+    if (root) {
+        showError(QString::fromUtf16(kCannotOutputMessage));
+        return false;
+    }
+    const int answer = platform::ui::messageBox(
+        platform::ui::mainWindow(), *folder + u'\n' + QString::fromUtf16(kCreateFolderQuestion),
+        QString::fromUtf16(kCreateFolderCaption), MessageIcon::Question, MessageButtons::OkCancel);
+    if (answer != platform::ui::IDOK) {
+        return false;
+    }
+    if (!QDir().mkpath(trimmed)) {
+        showError(QString::fromUtf16(kCreateFolderFailedMessage));
+        return false;
+    }
+    return true;
+}
+
+bool CheckFileNameEntered(const QString& name, bool showMessage) {
+    if (!name.isEmpty()) {
+        return true;
+    }
+    if (showMessage) {
+        showError(QString::fromUtf16(kEnterFileNameMessage));
+    }
+    return false;
+}
+
+int FindNonGraphicAscii(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x21 || c > 0x7E) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+bool ConfirmFolderPathForm(const QString& path) {
+    const auto isSeparator = [&](qsizetype i) { return i < path.size() && (path[i] == u'/' || path[i] == u'\\'); };
+    // A network path ("//server/…") or an absolute local one.
+    if ((isSeparator(0) && isSeparator(1)) || path.startsWith(u'/')) {
+        return true;
+    }
+    return platform::ui::messageBox(platform::ui::mainWindow(), QString::fromUtf16(kFolderFormMessage),
+                                    QString::fromUtf16(kErrorCaption), MessageIcon::Stop,
+                                    MessageButtons::YesNo) == platform::ui::IDYES;
+}
+
+bool CheckPathLength(const QString& path) {
+    if (path.size() <= kMaxFolderPathLength) {
+        return true;
+    }
+    showError(QString::fromUtf16(kPathTooLongMessage));
+    return false;
+}
+
+bool IsValidFileName(const QString& name) {
+    static const QString forbidden = u"\\/:*?\"<>|%"_qs;
+    return std::none_of(name.begin(), name.end(), [](QChar c) { return forbidden.contains(c); });
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace platform::crypto {
+
+// Passwords and secret answers are kept as salted, deliberately slow hashes in a self-describing text form
+// ("$argon2id$…"), never in the clear. An empty secret (no password set) stays empty.
+
+// The stored form of a secret; nullopt when it could not be made (no memory for the hash).
+std::optional<QString> hashSecret(const QString& secret);
+
+// True for a text in the hash form (as opposed to a secret stored in the clear by an older version).
+bool isSecretHash(const QString& stored);
+
+enum class SecretMatch {
+    No,
+    Yes,
+    // The secret matched a value kept in the clear: the caller should store its hash in its place.
+    YesStoredInClear,
+};
+
+// Compares a typed secret with the stored form, in time that does not depend on where they differ.
+SecretMatch verifySecret(const QString& given, const QString& stored);
+
+}  // namespace platform::crypto

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "store/XmlTableCursor.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace app {
+class CClassContext;
+}
+
+namespace store {
+
+// One computed term-end result of a pupil for a viewpoint of a subject.
+struct TermViewpointRecord {
+    int pupilId = 0;        // 児童管理番号
+    int viewpointCode = 0;  // 観点コード
+    int termCode = 0;       // 期コード
+    int subjectCode = 0;    // 教科コード
+    int extra = 0;
+    int scoreTotal = 0;
+    int fullMarksTotal = 0;
+    int value = 0;
+    QString mark;  // up to one character; empty for no mark
+};
+
+// Computes the term-end viewpoint results of the class whose "class.xml" the cursor is open on: one record per
+// active pupil, viewpoint (the attitude viewpoint left out) and term. The individual records install it.
+using TermViewpointComputation = std::function<std::vector<TermViewpointRecord>(XmlTableCursor& classDocument)>;
+void InstallTermViewpointComputation(TermViewpointComputation computation);
+
+// The open class's term-end viewpoint results, which the report screens read.
+class CTermViewpointResults {
+public:
+    struct Row {
+        int pupilId = 0;
+        int viewpointCode = 0;
+        int termCode = 0;
+        int extra = 0;
+        int scoreTotal = 0;
+        int fullMarksTotal = 0;
+        double value = 0.0;
+        int subjectCode = 0;
+        QString mark;
+    };
+
+    void Clear();
+    // Refills the table from the class (by default the open one). When "class.xml" cannot be read the user is told
+    // and logged out (false); without a main menu to log out through, CExceptionAppDb is thrown.
+    bool Load(app::CClassContext* context = nullptr);
+
+    // The first row of the pupil, subject, term and viewpoint: its mark ("-" when there is none or it is empty),
+    // its score total and its full-marks total (-1 when there is none).
+    QString GetMark(int pupilId, int subjectCode, int termCode, int viewpointCode) const;
+    int GetScore(int pupilId, int subjectCode, int termCode, int viewpointCode) const;
+    int GetFullScore(int pupilId, int subjectCode, int termCode, int viewpointCode) const;
+
+    const std::vector<Row>& rows() const { return m_rows; }
+
+private:
+    using Key = std::tuple<int, int, int, int>;
+    const Row* find(int pupilId, int subjectCode, int termCode, int viewpointCode) const;
+
+    std::vector<Row> m_rows;
+    std::map<Key, size_t> m_firstRow;
+};
+
+inline constexpr char16_t kNoMark[] = u"-";
+
+}  // namespace store

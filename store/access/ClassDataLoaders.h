@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/ClassContextLoaders.h"
+
+namespace store {
+
+// The loaders of the class context that the shared query helpers provide; the class list's loaders build on it.
+class ClassDataLoaders : public app::ClassContextLoaders {
+public:
+    // The subjects of the class's grade, from the class's own 教科種類 and テスト設定.
+    bool LoadSubjectsForGrade(app::CClassContext& context) override;
+};
+
+}  // namespace store

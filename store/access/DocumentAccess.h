@@ -1,0 +1,31 @@
+#pragma once
+
+#include "store/XmlTableCursor.h"
+
+#include <QString>
+
+namespace app {
+class CClassContext;
+}
+
+namespace store {
+
+// Opens the cursor on a document that can be read: the store has it loaded afterwards. False when the document
+// cannot be read (archive or document missing or damaged) or the cursor is open already.
+bool OpenDocument(XmlTableCursor& cursor, const QString& archive, const QString& xml);
+
+// The current-class context of the main frame; null before the frame exists.
+app::CClassContext* OpenClassContext();
+// The open class's archive; empty without a class context.
+QString OpenClassArchive();
+
+// Ends the work on the open class through the main menu, when there is one.
+void LogoutOpenClass();
+// Tells the user why first.
+void LogoutAfterMessage(const QString& message);
+
+inline constexpr char16_t kXmlMissingLogoutMessage[] = u"XMLが存在しなかったためログアウトします。";
+inline constexpr char16_t kDatabaseOpenFailedLogoutMessage[] = u"データベースファイルが開けないためログアウトします。";
+inline constexpr char16_t kDatabaseMissingLogoutMessage[] = u"データベースが存在しなかったためログアウトします。";
+
+}  // namespace store

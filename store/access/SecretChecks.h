@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace store {
+
+// Passwords, secret questions and secret answers of classes, the administrator and the special-subject teachers.
+// Passwords and answers are stored as hashes; a value an older version stored in the clear is accepted once and
+// replaced by its hash at that successful check. Every other comparison is exact.
+
+// The field of the first row of the table (the teacher's row when a teacher is given); an empty text when the table
+// has no row; nullopt when the document cannot be read.
+std::optional<QString> ReadXmlValue(const QString& table, const QString& field, const QString& teacher,
+                                    const QString& archive, const QString& xml);
+// Whether the given text matches the stored field (a password or secret answer through its hash); false when the
+// table has no such row.
+bool CheckStoredValue(const QString& archive, const QString& given, const QString& xml, const QString& table,
+                      const QString& field, const QString& teacher = {});
+
+bool CheckClassPassword(const QString& classArchive, const QString& password);
+bool CheckCurrentClassPassword(const QString& password);
+bool CheckAdminPassword(const QString& configArchive, const QString& password);
+bool CheckSpecialTeacherPassword(const QString& teacher, const QString& configArchive, const QString& password);
+bool CheckClassSecretAnswer(const QString& classArchive, const QString& answer);
+bool CheckAdminSecretAnswer(const QString& configArchive, const QString& answer);
+bool CheckSpecialTeacherSecretAnswer(const QString& teacher, const QString& configArchive, const QString& answer);
+// The open class has a password.
+bool ClassHasPassword();
+// The stored forms, for copying them from one document into another (never for showing).
+std::optional<QString> ReadClassPassword(const QString& classArchive);
+std::optional<QString> ReadSecretAnswer(const QString& table, const QString& teacher, const QString& archive,
+                                        const QString& xml);
+std::optional<QString> ReadClassSecretAnswer(const QString& classArchive);
+
+// 秘密の質問コード of the first (or the teacher's) row: -2 when the table cannot be selected, -1 when the document
+// cannot be read, 0 without a row.
+int ReadSecretQuestionCode(const QString& archive, const QString& xml, const QString& table, const QString& teacher);
+int ReadClassSecretQuestion(const QString& classArchive);
+int ReadAdminSecretQuestion(const QString& configArchive);
+int ReadSpecialTeacherSecretQuestion(const QString& teacher, const QString& configArchive);
+
+// The secret questions of the configuration, in document order: (秘密の質問コード, 質問文).
+std::vector<std::pair<int, QString>> LoadSecretQuestions();
+// The code of the question with that text (the last such row); -1 when none.
+int FindSecretQuestionCode(const QString& question);
+
+inline constexpr char16_t kClassSettingTable[] = u"クラス設定";
+inline constexpr char16_t kAdminTable[] = u"管理者情報";
+inline constexpr char16_t kSpecialTeacherTable[] = u"専科情報";
+inline constexpr char16_t kSpecialTeacherNameAttribute[] = u"先生氏名";
+inline constexpr char16_t kPasswordField[] = u"パスワード";
+inline constexpr char16_t kSecretAnswerField[] = u"秘密の答え";
+inline constexpr char16_t kSecretQuestionCodeField[] = u"秘密の質問コード";
+
+}  // namespace store

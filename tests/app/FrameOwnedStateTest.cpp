@@ -1,0 +1,112 @@
+#include "app/CClassContext.h"
+#include "app/CMainFrame.h"
+#include "app/CShellState.h"
+#include "app/ProgramPaths.h"
+#include "app/common/RunMode.h"
+#include "app/program/FrameServicesMaker.h"
+#include "controls/CExStatic.h"
+#include "platform/fs/ProgramFolder.h"
+#include "platform/ui/Dialog.h"
+#include "store/access/ClassArchiveQueries.h"
+#include "store/access/DisplayTables.h"
+#include "store/access/GridRows.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempFolder.h"
+
+#include <QPrinterInfo>
+
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace {
+
+class FrameOwnedStateTest : public testing::Test {
+protected:
+    void SetUp() override {
+        platform::fs::overrideProgramFolder(m_program.path());
+        m_program.write("config.ini", "");
+        runMode() = RunMode{};
+        frame = std::make_unique<CMainFrame>();
+        frame->InstallServices(MakeFrameServices());
+        ASSERT_TRUE(frame->Create());
+    }
+    void TearDown() override {
+        frame.reset();
+        platform::fs::overrideProgramFolder({});
+    }
+
+    tests::TempFolder m_program;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+}  // namespace
+
+TEST_F(FrameOwnedStateTest, TheFrameMakesTheShellStateAndTheClassContext) {
+    ASSERT_EQ(GetShellState(), &frame->ShellState());
+    EXPECT_EQ(frame->ShellState().frame(), frame.get());
+    EXPECT_EQ(frame->ShellState().subScreenId(), -1);
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        EXPECT_FALSE(frame->ShellState().QueryDefaultPrinter(true));
+        EXPECT_EQ(frame->ShellState().printerPage(), platform::print::PrinterPageMetrics{}) << "kept as they were";
+    }
+
+    EXPECT_EQ(GetScreenBackgroundBrush(0, kColorRequestDialog), frame->GetBrush(0)) << "the screens' background";
+    EXPECT_EQ(GetScreenBackgroundBrush(17, kColorRequestStatic), frame->GetBrush(17));
+    EXPECT_EQ(GetScreenBackgroundBrush(0, 1), nullptr) << "an edit's colour request";
+    EXPECT_EQ(GetScreenBackgroundBrush(2, kColorRequestDialog), nullptr) << "an empty slot";
+
+    frame.reset();
+    EXPECT_EQ(GetShellState(), nullptr);
+}
+
+TEST_F(FrameOwnedStateTest, HelpersOfTheOpenClass) {
+    CClassContext& context = frame->ClassContext();
+    context.screen().header.grade = 4;
+    context.screen().header.className = u"さくら"_qs;
+    EXPECT_EQ(store::ClassLabel(), u"(4年さくら組)"_qs);
+
+    SubjectInfo special;
+    special.subjectCode = 15;
+    special.hasUsedTest = true;
+    special.largestTestKind = 99;
+    SubjectInfo ordinary;
+    ordinary.subjectCode = 10;
+    ordinary.hasUsedTest = true;
+    ordinary.largestTestKind = 1;
+    context.gradeSubjects() = {ordinary, special};
+    context.screen().setCurrentSubjectPosition(3);
+    context.screen().currentSubjectCode = 10;
+    store::ResetCurrentSubjectIfSpecial();
+    EXPECT_EQ(context.screen().currentSubjectPosition(), 3);
+    context.screen().currentSubjectCode = 15;
+    store::ResetCurrentSubjectIfSpecial();
+    EXPECT_EQ(context.screen().currentSubjectPosition(), 0) << "self-made tests only";
+}
+
+TEST_F(FrameOwnedStateTest, TheTakenOutMarkShowsOnlyOnTheComputerThatStayed) {
+    CClassContext& context = frame->ClassContext();
+    context.takeOutStates() = {{10, false, {}, {}}, {30, true, u"2019/06/01"_qs, u"/media/usb"_qs}};
+    QWidget page;
+    auto* screen = new QWidget(&page);  // a screen is a child of its page
+    auto* label = new controls::CExStatic(screen);
+    page.show();
+
+    EXPECT_FALSE(store::PaintLockedControl(*label, 10));
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_TRUE(store::PaintLockedControl(*label, 30));
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->format(), 37u);
+    EXPECT_EQ(label->backColor(), platform::paint::rgb(255, 235, 235)) << "on a screen without a caption";
+    EXPECT_EQ(label->borderWidth(), 0);
+
+    platform::ui::Dialog popup(0);  // a window with a caption
+    auto* popupLabel = new controls::CExStatic(&popup);
+    popup.show();
+    EXPECT_TRUE(store::PaintLockedControl(*popupLabel, 30));
+    EXPECT_EQ(popupLabel->backColor(), platform::paint::rgb(240, 240, 224));
+
+    context.SetExternalWork(true);
+    EXPECT_FALSE(store::PaintLockedControl(*label, 30)) << "the taken-out copy itself";
+    EXPECT_FALSE(label->isVisible());
+}

@@ -1,0 +1,105 @@
+#include "app/CClassContext.h"
+#include "app/CPupilRangeSelector.h"
+#include "platform/ui/Dialog.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace {
+
+enum { kAll = 1, kRange, kFrom, kTo, kFromSpin, kToSpin };
+
+class PupilRangeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const int id : {kAll, kRange}) {
+            dialog.setItem(id, new QRadioButton(&dialog));
+        }
+        for (const int id : {kFrom, kTo}) {
+            dialog.setItem(id, new QLineEdit(&dialog));
+        }
+        for (const int id : {kFromSpin, kToSpin}) {
+            dialog.setItem(id, new QSpinBox(&dialog));
+        }
+        for (int number : {3, 5, 8, 12}) {
+            _stPupilInfo p;
+            p.pupilId = number;
+            p.attendanceNo = number;
+            p.entryOrder = number;
+            context.roster().AddPupil(p);
+        }
+    }
+
+    QSpinBox* spin(int id) { return dialog.itemAs<QSpinBox>(id); }
+
+    platform::ui::Dialog dialog{0};
+    CClassContext context;
+    PupilRangeControls controls{kRange, kFrom, kTo, kFromSpin, kToSpin, kAll, kRange};
+};
+
+}  // namespace
+
+TEST_F(PupilRangeTest, StartsFromTheSavedRangeWithinTheClassLimits) {
+    context.pupilRange() = {5, 20};
+    CPupilRangeSelector selector(dialog, context, controls);
+    selector.Init();
+    EXPECT_EQ(selector.lowest(), 3);
+    EXPECT_EQ(selector.highest(), 12);
+    EXPECT_EQ(selector.from(), 5);
+    EXPECT_EQ(selector.to(), 12) << "a saved bound beyond the highest falls back to it";
+    EXPECT_EQ(dialog.itemText(kFrom), u"5"_qs);
+    EXPECT_EQ(dialog.itemText(kTo), u"12"_qs);
+    EXPECT_EQ(dialog.itemAs<QLineEdit>(kFrom)->maxLength(), 2);
+    EXPECT_EQ(spin(kFromSpin)->minimum(), 3);
+    EXPECT_EQ(spin(kFromSpin)->maximum(), 12);
+    EXPECT_EQ(spin(kToSpin)->minimum(), 5);
+    EXPECT_EQ(selector.mode(), 1);
+    EXPECT_TRUE(dialog.itemAs<QRadioButton>(kRange)->isChecked());
+    EXPECT_TRUE(dialog.item(kFrom)->isEnabled()) << "range mode enables the range";
+
+    context.pupilRange() = {0, 0};
+    controls.startRadio = kAll;
+    CPupilRangeSelector all(dialog, context, controls);
+    all.Init();
+    EXPECT_EQ(all.from(), 3);
+    EXPECT_EQ(all.to(), 12);
+    EXPECT_EQ(all.mode(), 0);
+    EXPECT_FALSE(dialog.item(kFrom)->isEnabled());
+    EXPECT_FALSE(dialog.item(kToSpin)->isEnabled());
+}
+
+TEST_F(PupilRangeTest, EditedNumbersStayInTheirBoundsAndAreRemembered) {
+    CPupilRangeSelector selector(dialog, context, controls);
+    selector.Init();
+    dialog.setItemText(kTo, u"8"_qs);
+    selector.OnToChanged();
+    EXPECT_EQ(selector.to(), 8);
+    dialog.setItemText(kFrom, u"10"_qs);
+    selector.OnFromChanged();
+    EXPECT_EQ(selector.from(), 8) << "not above the to";
+    EXPECT_EQ(dialog.itemText(kFrom), u"8"_qs);
+    dialog.setItemText(kFrom, u"1"_qs);
+    selector.OnFromChanged();
+    EXPECT_EQ(selector.from(), 3) << "not below the lowest";
+    dialog.setItemText(kTo, u"99"_qs);
+    selector.OnToChanged();
+    EXPECT_EQ(selector.to(), 12) << "not above the highest";
+    EXPECT_EQ(context.pupilRange().from, 3);
+    EXPECT_EQ(context.pupilRange().to, 12);
+    EXPECT_EQ(spin(kToSpin)->minimum(), 3);
+
+    spin(kFromSpin)->setValue(5);
+    EXPECT_EQ(dialog.itemText(kFrom), u"5"_qs) << "a spin button writes into its edit";
+}
+
+TEST(PupilRange, AnEmptyRosterGivesZeroToZero) {
+    CClassContext context;
+    context.ResetPupilRange();
+    EXPECT_EQ(context.pupilRange().from, 0);
+    EXPECT_EQ(context.pupilRange().to, 0);
+}

@@ -1,0 +1,42 @@
+#include "platform/crypto/SecretHash.h"
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::crypto;
+
+TEST(SecretHash, HashesAreSaltedSelfDescribingAndVerify) {
+    const auto first = hashSecret(u"abc123"_qs);
+    const auto second = hashSecret(u"abc123"_qs);
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(isSecretHash(*first));
+    EXPECT_TRUE(first->startsWith(u"$argon2id$")) << first->toStdString();
+    EXPECT_NE(*first, *second) << "each hash has its own salt";
+    EXPECT_FALSE(first->contains(u"abc123"));
+
+    EXPECT_EQ(verifySecret(u"abc123"_qs, *first), SecretMatch::Yes);
+    EXPECT_EQ(verifySecret(u"abc124"_qs, *first), SecretMatch::No);
+    EXPECT_EQ(verifySecret(u"ABC123"_qs, *first), SecretMatch::No) << "case matters";
+    EXPECT_EQ(verifySecret(u"たまねぎ"_qs, *hashSecret(u"たまねぎ"_qs)), SecretMatch::Yes);
+}
+
+TEST(SecretHash, ValuesKeptInTheClearMatchOnceForUpgrade) {
+    const struct {
+        const char16_t* given;
+        const char16_t* stored;
+        SecretMatch expected;
+    } cases[] = {
+        {u"pass", u"pass", SecretMatch::YesStoredInClear},
+        {u"pass", u"Pass", SecretMatch::No},
+        {u"pas", u"pass", SecretMatch::No},
+        {u"", u"", SecretMatch::Yes},  // no password set: nothing to upgrade
+        {u"x", u"", SecretMatch::No},
+        {u"", u"x", SecretMatch::No},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(verifySecret(QString::fromUtf16(c.given), QString::fromUtf16(c.stored)), c.expected)
+            << QString::fromUtf16(c.given).toStdString() << " vs " << QString::fromUtf16(c.stored).toStdString();
+    }
+    EXPECT_EQ(hashSecret({}), QString()) << "an empty secret stays empty";
+    EXPECT_FALSE(isSecretHash(u"plain"_qs));
+}
