@@ -145,22 +145,22 @@ void addPupil(store::XmlTableCursor& c, int id, int number, const QString& name)
             {u"生徒管理番号"_qs, QString()}});
 }
 
-void writeClassDocument(store::XmlTableCursor& c, const ClassSpec& spec) {
+void writeClassDocument(store::XmlTableCursor& c, const ClassOptions& options) {
     AddRow(c, u"クラス設定"_qs, {{u"ID"_qs, u"7"_qs}},
            {{u"ID"_qs, u"7"_qs},
-            {u"学年"_qs, n(spec.grade)},
-            {u"組"_qs, spec.className},
-            {u"担任氏名"_qs, spec.teacher},
-            {u"パスワード"_qs, spec.password},
+            {u"学年"_qs, n(options.grade)},
+            {u"組"_qs, options.className},
+            {u"担任氏名"_qs, options.teacher},
+            {u"パスワード"_qs, options.password},
             {u"秘密の質問コード"_qs, u"2"_qs},
             {u"秘密の答え"_qs, u"たま"_qs},
-            {u"期区分"_qs, n(spec.termDivision)},
-            {u"評価段階"_qs, n(spec.levels)},
+            {u"期区分"_qs, n(options.termDivision)},
+            {u"評価段階"_qs, n(options.levels)},
             {u"デフォルトセーブフラグ"_qs, u"0"_qs},
             {u"自動バックアップフラグ"_qs, u"1"_qs},
             {u"自動バックアップフォルダパス"_qs, u".\\AutoBackUp\\"_qs},
             {u"外部クラスDB保存フォルダパス"_qs, u".\\Outside\\"_qs}});
-    if (spec.applicationStateRow) {
+    if (options.applicationStateRow) {
         Pairs state = {{u"ID"_qs, u"0"_qs},
                        {u"単元別得点入力方向1"_qs, u"1"_qs},
                        {u"単元別得点入力方向2"_qs, u"0"_qs},
@@ -172,7 +172,7 @@ void writeClassDocument(store::XmlTableCursor& c, const ClassSpec& spec) {
                        {u"ミニ通知表タイトル"_qs, u"がんばりカード"_qs},
                        {u"集計逐次更新"_qs, u"0"_qs},
                        {u"欠席の扱い"_qs, u"1"_qs}};
-        if (spec.fullApplicationState) {
+        if (options.fullApplicationState) {
             state.emplace_back(u"音声再生"_qs, u"1"_qs);
         }
         state.insert(state.end(), {{u"カレントダイアログ"_qs, u"106"_qs},
@@ -180,7 +180,7 @@ void writeClassDocument(store::XmlTableCursor& c, const ClassSpec& spec) {
                                    {u"カレントセルカラム"_qs, u"得点1"_qs},
                                    {u"カレントセル行"_qs, u"2"_qs},
                                    {u"カレント入力モード"_qs, u"1"_qs}});
-        if (spec.fullApplicationState) {
+        if (options.fullApplicationState) {
             state.emplace_back(u"初回ログイン"_qs, u"0"_qs);
         }
         AddRow(c, u"アプリケーション状態"_qs, {{u"ID"_qs, u"0"_qs}}, state);
@@ -191,7 +191,7 @@ void writeClassDocument(store::XmlTableCursor& c, const ClassSpec& spec) {
     ASSERT_TRUE(store::OpenDocument(master, app::GetBaseArchivePath(), u"BaseXML.xml"_qs));
     ASSERT_TRUE(c.CopyTable(master, u"期種類"_qs, {}));
     ASSERT_TRUE(c.CopyTable(master, u"教科種類"_qs,
-                            u"[使用区分"_qs + n(spec.grade) + u"年=\"1\"][not(@教科コード=\"99\")]"_qs));
+                            u"[使用区分"_qs + n(options.grade) + u"年=\"1\"][not(@教科コード=\"99\")]"_qs));
 
     for (const auto& [code, subject] : {std::pair{u"T10"_qs, 10},
                                         {u"T20"_qs, 20},
@@ -312,36 +312,38 @@ void AddRow(store::XmlTableCursor& cursor, const QString& table, const Pairs& at
     EXPECT_TRUE(cursor.Insert({}, {}, table)) << table.toStdString();
 }
 
-QString AccountsTest::makeClass(const ClassSpec& spec, const QString& folder) {
+QString AccountsTest::makeClass(const ClassOptions& options, const QString& folder) {
     const QString target =
-        QDir(folder.isEmpty() ? dataFolder() : folder).filePath(classFileName(spec.grade, spec.className));
+        QDir(folder.isEmpty() ? dataFolder() : folder).filePath(classFileName(options.grade, options.className));
     QDir().mkpath(QFileInfo(target).absolutePath());
     EXPECT_TRUE(platform::fs::copyFileReplacing(app::GetClassTemplateArchivePath(), target));
 
     store::XmlTableCursor classXml;
     EXPECT_TRUE(store::OpenDocument(classXml, target, u"class.xml"_qs));
-    writeClassDocument(classXml, spec);
+    writeClassDocument(classXml, options);
 
     store::XmlTableCursor classList;
     EXPECT_TRUE(store::OpenDocument(classList, target, u"mini_class.xml"_qs));
-    Pairs row = {{u"学年"_qs, n(spec.grade)},
-                 {u"組"_qs, spec.className},
-                 {u"担任氏名"_qs, spec.teacher},
-                 {u"パスワード"_qs, spec.password},
+    Pairs row = {{u"学年"_qs, n(options.grade)},
+                 {u"組"_qs, options.className},
+                 {u"担任氏名"_qs, options.teacher},
+                 {u"パスワード"_qs, options.password},
                  {u"秘密の質問コード"_qs, u"2"_qs},
                  {u"秘密の答え"_qs, u"たま"_qs},
-                 {u"クラスDBパス"_qs, u".\\Data_Talliard2019\\"_qs + classFileName(spec.grade, spec.className)},
+                 {u"クラスDBパス"_qs, u".\\Data_Talliard2019\\"_qs + classFileName(options.grade, options.className)},
                  {u"ID"_qs, u"0"_qs}};
-    for (const int subject : spec.subjects) {
+    for (const int subject : options.subjects) {
         row.emplace_back(u"担当教科コード"_qs, n(subject));
         if (subject == 10 || subject == 30) {
             row.emplace_back(u"担当教科コード"_qs, n(subject + 5));
         }
     }
-    AddRow(
-        classList, u"クラス情報"_qs,
-        {{u"学年"_qs, n(spec.grade)}, {u"組"_qs, spec.className}, {u"担任氏名"_qs, spec.teacher}, {u"ID"_qs, u"0"_qs}},
-        row);
+    AddRow(classList, u"クラス情報"_qs,
+           {{u"学年"_qs, n(options.grade)},
+            {u"組"_qs, options.className},
+            {u"担任氏名"_qs, options.teacher},
+            {u"ID"_qs, u"0"_qs}},
+           row);
     EXPECT_TRUE(store::MyXmlRWApp::SaveXMLAll(target, {u"class.xml"_qs, u"mini_class.xml"_qs}));
     store::MyXmlRWApp::ReleaseXML(target, u"class.xml"_qs);
     store::MyXmlRWApp::ReleaseXML(target, u"mini_class.xml"_qs);

@@ -23,7 +23,7 @@ using Pairs = std::vector<std::pair<QString, QString>>;
 // 10 and 30). It holds three pupils, the master's terms and subjects of its grade, tests of 国語 (terms 1 and 2),
 // 算数 and 音楽 (yearly), a used but unregistered test of 社会 and an unused one of 理科, units of 国語, 算数 and
 // 音楽, evaluation items, criteria and the take-out state (算数 is out).
-struct ClassSpec {
+struct ClassOptions {
     int grade = 3;
     QString className = u"1"_qs;
     QString teacher = u"担任 太郎"_qs;
@@ -53,7 +53,7 @@ protected:
     QString adminRoot() const { return m_program.file(u"admin"_qs); }
     // A class archive made in the folder (the data folder by default) from the template, its rows written through
     // the store; its path.
-    QString makeClass(const ClassSpec& spec = {}, const QString& folder = {});
+    QString makeClass(const ClassOptions& options = {}, const QString& folder = {});
     static QString classFileName(int grade, const QString& className);
 
     // The text of a document as its archive holds it.

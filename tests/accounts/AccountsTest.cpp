@@ -33,7 +33,7 @@ class AccountDataTest : public tests::AccountsTest {
 protected:
     void SetUp() override {
         AccountsTest::SetUp();
-        tests::ClassSpec second;
+        tests::ClassOptions second;
         second.className = u"2"_qs;
         m_first = makeClass();
         m_second = makeClass(second);

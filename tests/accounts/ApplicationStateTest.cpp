@@ -71,9 +71,9 @@ protected:
 };
 
 TEST_F(ApplicationStateTest, EverythingComesBackAtTheNextLogin) {
-    tests::ClassSpec spec;
-    spec.fullApplicationState = true;
-    const QString archive = makeClass(spec);
+    tests::ClassOptions options;
+    options.fullApplicationState = true;
+    const QString archive = makeClass(options);
     app::CClassContext& first = login(archive);
     EXPECT_FALSE(first.screen().savedSettings) << "a new class has no screen settings yet";
 
@@ -157,9 +157,9 @@ TEST_F(ApplicationStateTest, TheAdministratorStartsWithoutARememberedScreen) {
 }
 
 TEST_F(ApplicationStateTest, WithoutARowNothingIsReadOrWritten) {
-    tests::ClassSpec spec;
-    spec.applicationStateRow = false;
-    const QString archive = makeClass(spec);
+    tests::ClassOptions options;
+    options.applicationStateRow = false;
+    const QString archive = makeClass(options);
     m_context = std::make_unique<app::CClassContext>();
     m_context->SetArchivePath(archive);
     m_context->applicationState().softKeyboard = 4;

@@ -12,7 +12,7 @@
 #include <QFile>
 
 using namespace accounts;
-using tests::ClassSpec;
+using tests::ClassOptions;
 
 namespace {
 
@@ -33,8 +33,8 @@ protected:
         }
         return out;
     }
-    ClassSpec spec(int grade, const QString& name, const QString& teacher = u"担任 太郎"_qs) {
-        ClassSpec s;
+    ClassOptions classOf(int grade, const QString& name, const QString& teacher = u"担任 太郎"_qs) {
+        ClassOptions s;
         s.grade = grade;
         s.className = name;
         s.teacher = teacher;
@@ -51,10 +51,10 @@ protected:
 };
 
 TEST_F(ClassListTest, ListsByGradeThenClassNameAndSkipsWhatIsNoClass) {
-    makeClass(spec(3, u"2"_qs));
-    makeClass(spec(3, u"10"_qs));
-    makeClass(spec(1, u"1"_qs, u"一年 担任"_qs));
-    makeClass(spec(3, u"1"_qs));
+    makeClass(classOf(3, u"2"_qs));
+    makeClass(classOf(3, u"10"_qs));
+    makeClass(classOf(1, u"1"_qs, u"一年 担任"_qs));
+    makeClass(classOf(3, u"1"_qs));
     // An archive whose class list has no row, and a file that is no archive at all.
     QFile::copy(app::GetClassTemplateArchivePath(), dataFolder() + u"class5_1.zip"_qs);
     QFile junk(dataFolder() + u"class6_1.zip"_qs);
@@ -87,12 +87,12 @@ TEST_F(ClassListTest, AdministratorSeesEachClassOnceAcrossReadFolders) {
     const QString first = dataFolderBelow(u"a"_qs);
     const QString second = dataFolderBelow(u"b"_qs);
     const QString nested = dataFolderBelow(u"b/Data_Talliard2019/old"_qs);
-    makeClass(spec(3, u"1"_qs, u"一人目"_qs), first);
-    makeClass(spec(3, u"1"_qs, u"二人目"_qs), second);
-    makeClass(spec(4, u"2"_qs, u"二人目"_qs), second);
-    makeClass(spec(3, u"2"_qs, u"二人目"_qs), second);
-    makeClass(spec(3, u"2"_qs, u"三人目"_qs), nested);
-    makeClass(spec(5, u"1"_qs, u"三人目"_qs), nested);
+    makeClass(classOf(3, u"1"_qs, u"一人目"_qs), first);
+    makeClass(classOf(3, u"1"_qs, u"二人目"_qs), second);
+    makeClass(classOf(4, u"2"_qs, u"二人目"_qs), second);
+    makeClass(classOf(3, u"2"_qs, u"二人目"_qs), second);
+    makeClass(classOf(3, u"2"_qs, u"三人目"_qs), nested);
+    makeClass(classOf(5, u"1"_qs, u"三人目"_qs), nested);
 
     loginAsAdministrator();
     ASSERT_TRUE(m_list.CollectReadDataFolders(adminRoot() + u'/'));
@@ -117,8 +117,8 @@ TEST_F(ClassListTest, TheFolderLimitEndsTheSearchWithTheFoldersFoundSoFar) {
     configure(4);
     const QString first = dataFolderBelow(u"a"_qs);
     const QString beyond = dataFolderBelow(u"b"_qs);
-    makeClass(spec(2, u"1"_qs), first);
-    makeClass(spec(6, u"1"_qs), beyond);
+    makeClass(classOf(2, u"1"_qs), first);
+    makeClass(classOf(6, u"1"_qs), beyond);
 
     loginAsAdministrator();
     EXPECT_TRUE(m_list.CollectReadDataFolders(adminRoot()));
@@ -142,8 +142,8 @@ TEST_F(ClassListTest, TheFolderLimitEndsTheSearchWithTheFoldersFoundSoFar) {
 }
 
 TEST_F(ClassListTest, SpecialSubjectTeacherSeesOnlyTheirClassesUnderTheirName) {
-    const QString own = makeClass(spec(3, u"1"_qs));
-    makeClass(spec(3, u"2"_qs));
+    const QString own = makeClass(classOf(3, u"1"_qs));
+    makeClass(classOf(3, u"2"_qs));
     ClassRecords records;
     m_list.LoadClassList(records);
     ASSERT_EQ(records.size(), 2u);
@@ -163,8 +163,8 @@ TEST_F(ClassListTest, SpecialSubjectTeacherSeesOnlyTheirClassesUnderTheirName) {
 TEST_F(ClassListTest, TheFirstClassOfAFolderIsReadFromTheArchiveFound) {
     // A taken-out copy: its stored path names the class of the data folder, which is not what is read.
     const QString takeOut = m_program.file(u"stick/Data_Talliard2019"_qs);
-    const QString copy = makeClass(spec(4, u"3"_qs, u"持出 先生"_qs), takeOut);
-    makeClass(spec(4, u"3"_qs));
+    const QString copy = makeClass(classOf(4, u"3"_qs, u"持出 先生"_qs), takeOut);
+    makeClass(classOf(4, u"3"_qs));
     QFile junk(takeOut + u"/class1_0.zip"_qs);
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("damaged");

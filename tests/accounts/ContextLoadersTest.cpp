@@ -43,9 +43,9 @@ protected:
 };
 
 TEST_F(ContextLoadersTest, ALoginFillsEveryList) {
-    tests::ClassSpec spec;
-    spec.subjects = {10, 20, 40};  // 算数 and 音楽 belong to others
-    login(makeClass(spec));
+    tests::ClassOptions options;
+    options.subjects = {10, 20, 40};  // 算数 and 音楽 belong to others
+    login(makeClass(options));
     ASSERT_TRUE(m_context->Reload(false));
 
     EXPECT_EQ(m_context->roster().ActivePupils().size(), 3u);
@@ -109,9 +109,9 @@ TEST_F(ContextLoadersTest, ALoginFillsEveryList) {
 }
 
 TEST_F(ContextLoadersTest, ATwoTermClassSeesTheYearAndTheTwoHalves) {
-    tests::ClassSpec spec;
-    spec.termDivision = 2;
-    login(makeClass(spec));
+    tests::ClassOptions options;
+    options.termDivision = 2;
+    login(makeClass(options));
     ASSERT_TRUE(m_context->Reload(false));
     std::vector<int> terms;
     for (const app::_stTermInfo& t : m_context->screen().fullTerms) {
@@ -121,16 +121,16 @@ TEST_F(ContextLoadersTest, ATwoTermClassSeesTheYearAndTheTwoHalves) {
 }
 
 TEST_F(ContextLoadersTest, EveryUnitIsLockedForTheAdministratorAndForAClassTeacherWithoutSubjects) {
-    tests::ClassSpec spec;
-    spec.subjects = {};
-    login(makeClass(spec));
+    tests::ClassOptions options;
+    options.subjects = {};
+    login(makeClass(options));
     ASSERT_TRUE(m_context->Reload(false));
     EXPECT_TRUE(m_context->assignedSubjects().empty());
     EXPECT_EQ(lockedUnits(), unitCodes());
 
-    spec.subjects = {10, 20, 30, 60};
-    spec.className = u"2"_qs;
-    login(makeClass(spec));
+    options.subjects = {10, 20, 30, 60};
+    options.className = u"2"_qs;
+    login(makeClass(options));
     app::GetConfig().setAdminMode(true);
     ASSERT_TRUE(m_context->Reload(false));
     EXPECT_TRUE(m_context->assignedSubjects().empty());
