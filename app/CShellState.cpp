@@ -7,9 +7,8 @@
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
 #include "store/SaveXmlChecked.h"
-
-#include <QApplication>
 
 namespace app {
 
@@ -26,15 +25,6 @@ constexpr int kProgressInitialised = 80;
 constexpr int kProgressShown = 85;
 constexpr int kProgressRecorded = 90;
 constexpr int kProgressDone = 100;
-
-// The wait cursor for the life of one screen change, whatever way it ends.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -85,7 +75,7 @@ QWidget* CShellState::OpenSubScreen(ScreenHolder holder, int dialogId, QWidget* 
         return nullptr;
     }
 
-    const WaitCursor wait;
+    const platform::ui::WaitCursor wait;
     const QString loading = QString::fromUtf16(kLoadingText);
     const auto progress = [&](int percent, const QString& text) {
         if (m_frame) {

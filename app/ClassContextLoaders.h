@@ -42,7 +42,7 @@ public:
 
     // Rewrites 画面設定値 and 道徳教科書選択設定値 of the loaded "class.xml" from the context, unsaved.
     virtual bool SaveScreenSettings(const CClassContext& context) = 0;
-    // Writes one item of クラス設定 and saves; 1 when "class.xml" could be opened, else 0.
+    // Writes one item of クラス設定 and saves; 1 when saved, else 0 (the user has been told why).
     virtual int WriteClassSetting(const QString& archive, const _stClassSetting& setting, const QString& value,
                                   int item) = 0;
 };

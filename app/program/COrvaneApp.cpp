@@ -1,7 +1,9 @@
 #include "app/program/COrvaneApp.h"
 
+#include "accounts/ClassListLoaders.h"
 #include "app/CMainFrame.h"
 #include "app/CSplashWindow.h"
+#include "app/ClassContextLoaders.h"
 #include "app/common/CConfig.h"
 #include "app/common/DiskSpace.h"
 #include "app/common/Product.h"
@@ -107,6 +109,7 @@ bool COrvaneApp::InitInstance() {
     m_splash->SetProgress(30);
     m_ownedFrame = std::make_unique<CMainFrame>();
     m_ownedFrame->InstallServices(MakeFrameServices());
+    InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
     m_splash->SetProgress(40);
     if (!m_ownedFrame->Create(m_splash.get())) {
         return false;

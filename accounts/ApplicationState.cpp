@@ -1,0 +1,149 @@
+#include "accounts/ApplicationState.h"
+
+#include "accounts/AccountMessages.h"
+#include "accounts/AccountNames.h"
+#include "app/CClassContext.h"
+#include "app/common/CConfig.h"
+#include "platform/ui/AppMessageBox.h"
+#include "platform/xml/XPathText.h"
+#include "store/XmlTableCursor.h"
+#include "store/access/CExceptionAppDb.h"
+#include "store/access/DocumentAccess.h"
+
+namespace accounts {
+
+namespace {
+
+constexpr int kTitleLength = 20;
+const QString kSoundField = u"音声再生"_qs;
+
+template <class... Visits>
+struct Overloaded : Visits... {
+    using Visits::operator()...;
+};
+
+// The fields of the row after its ID, in the row's order, each with its member (and a text's length).
+template <class State, class Visit>
+void visitFields(State& s, Visit&& visit) {
+    visit(u"単元別得点入力方向1"_qs, s.unitScoreDirection1, 0);
+    visit(u"単元別得点入力方向2"_qs, s.unitScoreDirection2, 0);
+    visit(u"単元別得点入力方向3"_qs, s.unitScoreDirection3, 0);
+    visit(u"関意態入力方向"_qs, s.attitudeDirection, 0);
+    visit(u"ソフトキーボード状態"_qs, s.softKeyboard, 0);
+    visit(u"言語と漢字言葉"_qs, s.languageAndKanji, 0);
+    visit(u"学習の記録タイトル"_qs, s.studyRecordTitle, kTitleLength);
+    visit(u"ミニ通知表タイトル"_qs, s.miniReportTitle, kTitleLength);
+    visit(u"集計逐次更新"_qs, s.runningTotals, 0);
+    visit(u"欠席の扱い"_qs, s.absentCountsAsZero, 0);
+    visit(kSoundField, s.soundOn, 0);
+    visit(u"カレントダイアログ"_qs, s.currentPage, 0);
+    visit(u"カレントサブダイアログ"_qs, s.currentSubScreen, 0);
+    visit(u"カレントセルカラム"_qs, s.currentCellColumn, app::kCellColumnNameLength);
+    visit(u"カレントセル行"_qs, s.currentCellRow, 0);
+    visit(u"カレント入力モード"_qs, s.currentInputMode, 0);
+}
+
+QString storedText(bool value) {
+    return value ? u"1"_qs : u"0"_qs;
+}
+QString storedText(int value) {
+    return QString::number(value);
+}
+QString storedText(const QString& value) {
+    return value;
+}
+
+// What a new class starts with.
+app::_stApplicationState newClassState() {
+    app::_stApplicationState state;
+    state.softKeyboard = 1;
+    state.studyRecordTitle = u"学習の記録"_qs;
+    state.miniReportTitle = u"ミニ通知表"_qs;
+    state.runningTotals = true;
+    return state;
+}
+
+bool openClassXml(store::XmlTableCursor& cursor, const app::CClassContext& context) {
+    return store::OpenDocument(cursor, context.archivePath(), documents::kClassXml);
+}
+
+}  // namespace
+
+RowRead ReadApplicationState(app::CClassContext& context) {
+    store::XmlTableCursor cursor;
+    if (!openClassXml(cursor, context)) {
+        platform::ui::appMessageBox(QString::fromUtf16(store::kXmlMissingLogoutMessage));
+        return RowRead::Unreadable;
+    }
+    if (!cursor.Select(tables::kApplicationState) || !cursor.HasRow()) {
+        return RowRead::NoRow;
+    }
+    app::_stApplicationState& state = context.applicationState();
+    state = {};
+    state.id = cursor.GetInt(fields::kId);
+    visitFields(state, Overloaded{
+                           [&](const QString& field, bool& value, int) { value = cursor.GetBool(field); },
+                           [&](const QString& field, int& value, int) { value = cursor.GetInt(field); },
+                           [&](const QString& field, QString& value, int length) {
+                               value = cursor.GetString(field).left(length);
+                           },
+                       });
+    if (app::GetConfig().adminMode()) {
+        state.currentPage = 0;
+        state.currentSubScreen = 0;
+        state.currentCellColumn.clear();
+        state.currentCellRow = 0;
+        state.currentInputMode = 0;
+    }
+    state.loaded = true;
+    return RowRead::Read;
+}
+
+bool WriteApplicationState(const app::CClassContext& context, bool save) {
+    store::XmlTableCursor cursor;
+    if (!openClassXml(cursor, context)) {
+        platform::ui::appMessageBox(QString::fromUtf16(kDatabaseMissingExitMessage));
+        throw store::CExceptionAppDb{};
+    }
+    const app::_stApplicationState& state = context.applicationState();
+    if (cursor.Select(tables::kApplicationState, platform::xml::attributeCondition(fields::kId, state.id), true) &&
+        cursor.HasRow()) {
+        visitFields(state,
+                    [&](const QString& field, const auto& value, int) { cursor.Update(field, storedText(value)); });
+        cursor.Update(fields::kFirstLogin, u"1"_qs);
+    }
+    return !save || cursor.Save();
+}
+
+bool SaveScreenSettings(const app::CClassContext& context) {
+    store::XmlTableCursor cursor;
+    if (!openClassXml(cursor, context)) {
+        return false;
+    }
+    cursor.Delete(tables::kScreenSettings, {});
+    for (int row = 0; row < app::kScreenSettingRows; ++row) {
+        cursor.AddAttributeInt(fields::kId, row);
+        cursor.AddField(fields::kSettingValue, context.ScreenSettingText(row));
+        cursor.AddRow();
+    }
+    const bool settingsWritten = cursor.InsertRows({}, {}, tables::kScreenSettings);
+    cursor.Delete(tables::kMoralTextbook, {});
+    cursor.AddAttributeInt(fields::kSubjectCode, kMoralSubject);
+    cursor.AddField(fields::kSettingValue, context.ScreenSettingText(app::kRowMoralTextbook));
+    return cursor.Insert({}, {}, tables::kMoralTextbook) && settingsWritten;
+}
+
+bool InsertDefaultApplicationState(store::XmlTableCursor& cursor) {
+    cursor.AddAttributeInt(fields::kId, 0);
+    cursor.AddFieldInt(fields::kId, 0);
+    const app::_stApplicationState state = newClassState();
+    visitFields(state, [&](const QString& field, const auto& value, int) {
+        // A new class's row has no 音声再生.
+        if (field != kSoundField) {
+            cursor.AddField(field, storedText(value));
+        }
+    });
+    return cursor.Insert({}, {}, tables::kApplicationState);
+}
+
+}  // namespace accounts

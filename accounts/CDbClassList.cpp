@@ -1,0 +1,214 @@
+#include "accounts/CDbClassList.h"
+
+#include "accounts/AccountMessages.h"
+#include "accounts/AccountNames.h"
+#include "accounts/TransientDocument.h"
+#include "app/CMainBase.h"
+#include "app/CShellState.h"
+#include "app/common/CConfig.h"
+#include "platform/ui/AppMessageBox.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/xml/XPathText.h"
+#include "store/XmlTableCursor.h"
+#include "store/access/DocumentAccess.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace accounts {
+
+namespace {
+
+using platform::ui::MessageButtons;
+using platform::ui::MessageIcon;
+
+void warn(const char16_t* message) {
+    platform::ui::appMessageBox(QString::fromUtf16(message), MessageButtons::Ok, MessageIcon::Exclamation);
+}
+
+void fail(const char16_t* message) {
+    platform::ui::appMessageBox(QString::fromUtf16(message), MessageButtons::Ok, MessageIcon::Stop);
+}
+
+// The folder's files whose names match the pattern as the Windows wildcards did (letters in either case).
+QStringList matchingFiles(const QString& folder, const QString& pattern) {
+    return QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+bool isTemplate(const QString& fileName) {
+    return fileName == documents::kClassTemplateArchive;
+}
+
+// The rows of the logged-in special-subject teacher.
+QString specialTeacherRows() {
+    return platform::xml::attributeCondition(fields::kTeacherName, app::GetConfig().specialTeacherName()) +
+           u"[not("_qs + platform::xml::attributeEquals(fields::kId, kClassTeacherId) + u")]"_qs;
+}
+
+QString withoutTrailingSeparator(QString folder) {
+    while (folder.size() > 1 && folder.endsWith(u'/')) {
+        folder.chop(1);
+    }
+    return folder;
+}
+
+// Visits each class archive of the folder whose name matches the pattern (the template is none) with a cursor on
+// its class list and whether クラス情報 could be selected; the visit answers whether to go on. The file found is
+// what is read: nothing stored in an archive decides which archive that is. False when nothing matches.
+template <class Visit>
+bool forEachClassArchive(const QString& folder, const QString& pattern, Visit&& visit) {
+    const QStringList files = matchingFiles(folder, pattern);
+    for (const QString& file : files) {
+        if (isTemplate(file)) {
+            continue;
+        }
+        const QString archive = QDir(folder).filePath(file);
+        const TransientDocument classList(archive, documents::kMiniClassXml);
+        store::XmlTableCursor cursor;
+        const bool read = classList.Open(cursor) && cursor.Select(tables::kClassInfo);
+        if (!visit(archive, cursor, read)) {
+            break;
+        }
+    }
+    return !files.isEmpty();
+}
+
+bool classIsOpen() {
+    const app::CShellState* shell = app::GetShellState();
+    return shell && shell->mainMenu();
+}
+
+}  // namespace
+
+void CDbClassList::LoadClassList(ClassRecords& out) {
+    m_classes.clear();
+    out.clear();
+    if (m_folderLimitReached) {
+        m_folderLimitReached = false;
+        warn(kFolderLimitMessage);
+    }
+    const app::CConfig& config = app::GetConfig();
+    if (config.adminMode() || config.specialTeacherMode()) {
+        for (const QString& folder : config.readDataFolders()) {
+            ScanClassArchives(m_classes, folder, kClassArchivePattern);
+        }
+    } else if (!ScanClassArchives(m_classes, config.dataPaths().dataFolder, kClassArchivePattern)) {
+        return;
+    }
+    if (m_duplicateState == 1) {
+        m_duplicateState = 2;
+        warn(kDuplicateClassMessage);
+    }
+    std::sort(m_classes.begin(), m_classes.end(),
+              [](const auto& a, const auto& b) { return CompareClassInfo(*a, *b); });
+    for (const auto& record : m_classes) {
+        out.push_back(record.get());
+    }
+}
+
+bool CDbClassList::isDuplicate(const OwnedRecords& listed, int grade, const QString& className) {
+    const bool found = std::any_of(listed.begin(), listed.end(), [&](const auto& record) {
+        return record->grade == grade && record->className == className;
+    });
+    if (found && m_duplicateState == 0) {
+        m_duplicateState = 1;
+    }
+    return found;
+}
+
+bool CDbClassList::ScanClassArchives(OwnedRecords& target, const QString& folder, const QString& pattern) {
+    const app::CConfig& config = app::GetConfig();
+    const bool special = config.specialTeacherMode();
+    const bool acrossFolders = special || config.adminMode();
+    return forEachClassArchive(folder, pattern, [&](const QString& archive, store::XmlTableCursor& cursor, bool read) {
+        if (!read || !cursor.HasRow()) {
+            return true;
+        }
+        if (special && (!cursor.Select(tables::kClassInfo, specialTeacherRows()) || !cursor.HasRow())) {
+            return true;
+        }
+        if (acrossFolders && isDuplicate(target, cursor.GetInt(fields::kGrade),
+                                         cursor.GetString(fields::kClassName).left(kClassNameLength))) {
+            return true;
+        }
+        auto record = std::make_unique<_stClassInfo>();
+        ReadClassInfoRow(cursor, *record);
+        record->archivePath = archive;
+        target.push_back(std::move(record));
+        return true;
+    });
+}
+
+void CDbClassList::ScanGradeClasses(OwnedRecords& out, int grade) {
+    const app::CConfig& config = app::GetConfig();
+    const QString pattern = u"class%1_*.zip"_qs.arg(grade);
+    if (config.adminMode() && !config.specialTeacherMode()) {
+        for (const QString& folder : config.readDataFolders()) {
+            ScanClassArchives(out, folder, pattern);
+        }
+    } else {
+        ScanClassArchives(out, config.dataPaths().dataFolder, pattern);
+    }
+}
+
+bool CDbClassList::CollectReadDataFolders(const QString& root) {
+    m_visitedFolders = 0;
+    m_duplicateState = 0;
+    m_folderLimitReached = false;
+    m_dataFolderFound = false;
+    const platform::ui::WaitCursor wait;
+    return ScanReadDataFolder(root);
+}
+
+bool CDbClassList::ScanReadDataFolder(const QString& given) {
+    const QString folder = withoutTrailingSeparator(given);
+    app::CConfig& config = app::GetConfig();
+    if (++m_visitedFolders > config.readFolderMax()) {
+        m_folderLimitReached = true;
+        return false;
+    }
+    if (QDir(folder).dirName() == documents::kDataFolderName) {
+        if (!m_dataFolderFound) {
+            m_dataFolderFound = true;
+            config.ClearReadDataFolders();
+        }
+        config.AddReadDataFolder(folder);
+    }
+    // Linked folders are not followed: a link back up the tree would only run the count out.
+    const QStringList children =
+        QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+    for (const QString& child : children) {
+        ScanReadDataFolder(QDir(folder).filePath(child));
+    }
+    return m_dataFolderFound;
+}
+
+bool HasAdminAccount(const QString& configArchive) {
+    store::XmlTableCursor cursor;
+    return store::OpenDocument(cursor, configArchive, documents::kConfigXml) && cursor.Select(tables::kAdmin) &&
+           cursor.HasRow();
+}
+
+bool ReadFirstClassInFolder(const QString& folder, _stClassInfo& out) {
+    bool found = false;
+    forEachClassArchive(folder, kClassArchivePattern,
+                        [&](const QString& archive, store::XmlTableCursor& cursor, bool read) {
+                            if (!read && classIsOpen()) {
+                                fail(kXmlNotFoundMessage);
+                                return false;
+                            }
+                            if (!read || !cursor.HasRow()) {
+                                fail(kClassXmlUnreadableMessage);
+                                return true;
+                            }
+                            out = {};
+                            ReadClassInfoRow(cursor, out);
+                            out.archivePath = archive;
+                            found = true;
+                            return false;
+                        });
+    return found;
+}
+
+}  // namespace accounts

@@ -1,0 +1,179 @@
+#include "accounts/ClassSettingAccess.h"
+
+#include "accounts/AccountNames.h"
+#include "accounts/StoredSecret.h"
+#include "app/common/RelativePaths.h"
+#include "app/common/RunMode.h"
+#include "platform/fs/StoredPath.h"
+#include "platform/ui/AppMessageBox.h"
+#include "platform/xml/XPathText.h"
+#include "store/MyXmlRWApp.h"
+#include "store/XmlTableCursor.h"
+#include "store/access/DocumentAccess.h"
+
+namespace accounts {
+
+namespace {
+
+constexpr int kSettingClassNameLength = 5;
+constexpr int kSettingTeacherNameLength = 10;
+// Where the backups go on removable media and in a taken-out copy, whatever the class says.
+const QString kPortableBackupFolder = u".\\AutoBackUp"_qs;
+
+void tellXmlMissing() {
+    platform::ui::appMessageBox(QString::fromUtf16(store::kXmlMissingLogoutMessage));
+}
+
+QString flagText(bool on) {
+    return on ? u"1"_qs : u"0"_qs;
+}
+
+// Writes the stored form of a password or secret answer; false when it could not be made.
+bool updateSecret(store::XmlTableCursor& cursor, const QString& field, const QString& secret, const QString& table,
+                  const QString& condition) {
+    const std::optional<QString> stored = StoredSecretForm(secret);
+    if (!stored) {
+        return false;
+    }
+    cursor.Update(field, *stored, table, condition);
+    return true;
+}
+
+// Writes the item of クラス設定 into the rows the condition selects; false when a secret could not be hashed.
+bool writeSettingItem(store::XmlTableCursor& cursor, const QString& condition, const app::_stClassSetting& setting,
+                      const QString& text, int item) {
+    const QString& table = tables::kClassSetting;
+    switch (item) {
+        case kItemTeacherName:
+            cursor.Update(fields::kTeacherName, setting.teacherName, table, condition);
+            return true;
+        case kItemSecretQuestion:
+            cursor.UpdateInt(fields::kSecretQuestionCode, setting.secretQuestionCode, table, condition);
+            return updateSecret(cursor, fields::kSecretAnswer, text, table, condition);
+        case kItemPassword:
+            return updateSecret(cursor, fields::kPassword, text, table, condition);
+        case kItemAutoBackup:
+            cursor.Update(fields::kAutoBackup, flagText(setting.autoBackup), table, condition);
+            return true;
+        case kItemAutoBackupFolder:
+            cursor.Update(fields::kAutoBackupFolder, platform::fs::toStoredPath(setting.autoBackupFolder), table,
+                          condition);
+            return true;
+        case kItemDefaultSave:
+            cursor.Update(fields::kDefaultSave, flagText(setting.defaultSave), table, condition);
+            return true;
+        default:
+            return true;
+    }
+}
+
+// Writes the record's item into the rows the condition selects; false when a secret could not be hashed.
+bool writeClassInfoItem(store::XmlTableCursor& cursor, const QString& condition, const _stClassInfo& record, int item) {
+    const QString& table = tables::kClassInfo;
+    switch (item) {
+        case kItemTeacherName:
+            cursor.Update(fields::kTeacherName, record.teacherName, table, condition);
+            return true;
+        case kItemArchivePath:
+            cursor.Update(fields::kClassDbPath, platform::fs::toStoredPath(record.archivePath), table, condition);
+            return true;
+        case kItemSecretQuestion:
+            cursor.UpdateInt(fields::kSecretQuestionCode, record.secretQuestionCode, table, condition);
+            return updateSecret(cursor, fields::kSecretAnswer, record.secretAnswer, table, condition);
+        case kItemPassword:
+            return updateSecret(cursor, fields::kPassword, record.password, table, condition);
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+RowRead ReadClassSetting(const QString& archive, app::_stClassSetting& setting) {
+    store::XmlTableCursor cursor;
+    if (!store::OpenDocument(cursor, archive, documents::kClassXml)) {
+        tellXmlMissing();
+        return RowRead::Unreadable;
+    }
+    if (!cursor.Select(tables::kClassSetting) || !cursor.HasRow()) {
+        return RowRead::NoRow;
+    }
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        setting = {};
+        setting.id = cursor.GetInt(fields::kId);
+        setting.grade = cursor.GetInt(fields::kGrade);
+        setting.className = cursor.GetString(fields::kClassName).left(kSettingClassNameLength);
+        setting.teacherName = cursor.GetString(fields::kTeacherName).left(kSettingTeacherNameLength);
+        setting.secretQuestionCode = cursor.GetInt(fields::kSecretQuestionCode);
+        setting.termDivision = cursor.GetInt(fields::kTermDivision);
+        setting.evaluationLevels = cursor.GetInt(fields::kEvaluationLevels);
+        setting.defaultSave = cursor.GetBool(fields::kDefaultSave);
+        setting.autoBackup = cursor.GetBool(fields::kAutoBackup);
+        const QString backupFolder =
+            app::runMode().removableMedia ? kPortableBackupFolder : cursor.GetString(fields::kAutoBackupFolder);
+        setting.autoBackupFolder = app::ResolveDataRelativePath(backupFolder);
+        setting.externalClassFolder = app::ResolveDataRelativePath(cursor.GetString(fields::kExternalClassFolder));
+    }
+    return RowRead::Read;
+}
+
+RowRead ReadOpenClassSetting(app::_stClassSetting& setting) {
+    return ReadClassSetting(store::OpenClassArchive(), setting);
+}
+
+int WriteClassSetting(const QString& archive, const app::_stClassSetting& setting, const QString& text, int item) {
+    store::XmlTableCursor cursor;
+    if (!store::OpenDocument(cursor, archive, documents::kClassXml)) {
+        tellXmlMissing();
+        return 0;
+    }
+    const QString condition = platform::xml::attributeCondition(fields::kId, setting.id);
+    if (cursor.Exists(tables::kClassSetting, condition) && !writeSettingItem(cursor, condition, setting, text, item)) {
+        return 0;
+    }
+    return cursor.Save() ? 1 : 0;
+}
+
+int UpdateMiniClassItems(const QString& archive, const ClassRecords& records, int item) {
+    store::XmlTableCursor cursor;
+    if (!store::OpenDocument(cursor, archive, documents::kMiniClassXml)) {
+        return 0;
+    }
+    const QString condition = platform::xml::attributeCondition(fields::kId, kClassTeacherId);
+    bool written = true;
+    for (const _stClassInfo* record : records) {
+        written = writeClassInfoItem(cursor, condition, *record, item) && written;
+    }
+    const bool saved = written && cursor.Save();
+    // Unsaved changes go too: what the store holds is what the archive holds.
+    store::MyXmlRWApp::ReleaseXML(archive, documents::kMiniClassXml);
+    return saved ? 1 : 0;
+}
+
+int UpdateMiniClassItem(const QString& archive, const _stClassInfo& record, int item) {
+    _stClassInfo copy = record;
+    return UpdateMiniClassItems(archive, {&copy}, item);
+}
+
+int UpdateOpenClassMiniItem(const _stClassInfo& record, int item) {
+    return UpdateMiniClassItem(store::OpenClassArchive(), record, item);
+}
+
+QString GetFileNameFromPath(const QString& path, bool strip) {
+    const qsizetype separator = path.lastIndexOf(u'/');
+    if (separator < 0) {
+        return path;
+    }
+    QString name = path.mid(separator);
+    if (strip) {
+        name.remove(u'/');
+    }
+    return name;
+}
+
+QString GetFolderFromPath(const QString& path) {
+    const qsizetype separator = path.lastIndexOf(u'/');
+    return separator < 0 ? QString() : path.left(separator);
+}
+
+}  // namespace accounts

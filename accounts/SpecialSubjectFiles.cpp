@@ -1,0 +1,72 @@
+#include "accounts/AccountNames.h"
+#include "accounts/ApplicationState.h"
+#include "accounts/SpecialSubjects.h"
+#include "app/common/ConfigPaths.h"
+#include "platform/xml/XPathText.h"
+#include "store/MyXmlRWApp.h"
+#include "store/SubjectTables.h"
+#include "store/XmlTableCursor.h"
+#include "store/access/DocumentAccess.h"
+
+namespace accounts {
+
+namespace {
+
+using platform::xml::attributeCondition;
+using platform::xml::attributeEquals;
+
+// The subject code no row has: a selection of "no subject" that is still well formed.
+constexpr int kNoSubject = -1;
+
+}  // namespace
+
+bool CopyTemplateAsSpecialFile(const QString& archive, int teacherId) {
+    const QString classTemplate = app::GetClassTemplateArchivePath();
+    store::XmlTableCursor cursor;
+    if (!store::OpenDocument(cursor, classTemplate, documents::kClassXml) || !cursor.Select(tables::kClassSetting)) {
+        return false;
+    }
+    return store::MyXmlRWApp::CopyFileZipToZip(classTemplate, documents::kClassXml, archive,
+                                               SpecialSubjectFileName(teacherId));
+}
+
+bool PrepareSpecialSubjectFile(int teacherId, store::XmlTableCursor& file) {
+    const QString archive = file.GetArchivePath();
+    if (!file.Select(tables::kApplicationState) &&
+        (!CopyTemplateAsSpecialFile(archive, teacherId) || !file.Select(tables::kApplicationState))) {
+        return false;
+    }
+    if (!file.HasRow()) {
+        store::XmlTableCursor master;
+        if (!InsertDefaultApplicationState(file) ||
+            !store::OpenDocument(master, app::GetBaseArchivePath(), documents::kMasterXml) ||
+            !file.CopyTable(master, tables::kRecordLevels, {})) {
+            return false;
+        }
+    }
+    // Only the subjects the file has no test settings of yet are copied.
+    QString condition = u'[' + attributeEquals(fields::kSubjectCode, kNoSubject);
+    for (const int code : GetAssignedSubjectCodes(archive, teacherId, true)) {
+        if (!file.Exists(tables::kTestSettings, attributeCondition(fields::kSubjectCode, code))) {
+            condition += u" or "_qs + attributeEquals(fields::kSubjectCode, code);
+        }
+    }
+    condition += u']';
+    return store::MyXmlRWApp::CopyXml(archive, documents::kClassXml, archive, file.GetXmlName(), documents::kClassRoot,
+                                      store::SubjectTables(), condition);
+}
+
+bool PruneSpecialSubjectFile(int teacherId, const QString& archive) {
+    const std::vector<int> kept = GetAssignedSubjectCodes(archive, teacherId, true);
+    QString condition;
+    if (!kept.empty()) {
+        QStringList terms;
+        for (const int code : kept) {
+            terms << u"not("_qs + attributeEquals(fields::kSubjectCode, code) + u')';
+        }
+        condition = u'[' + terms.join(u" and "_qs) + u']';
+    }
+    return store::MyXmlRWApp::DeleteSpecialSubjectXml(archive, SpecialSubjectFileName(teacherId), condition);
+}
+
+}  // namespace accounts

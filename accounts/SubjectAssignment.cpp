@@ -1,0 +1,220 @@
+#include "accounts/AccountData.h"
+#include "accounts/AccountNames.h"
+#include "accounts/SpecialSubjects.h"
+#include "accounts/StoredSecret.h"
+#include "accounts/TransientDocument.h"
+#include "app/common/RunMode.h"
+#include "platform/fs/StoredPath.h"
+#include "store/MyXmlRWApp.h"
+#include "store/StoreNames.h"
+#include "store/StoreState.h"
+#include "store/XmlTableCursor.h"
+#include "store/access/DocumentAccess.h"
+
+#include <algorithm>
+#include <map>
+
+namespace accounts {
+
+namespace {
+
+using store::MyXmlRWApp;
+
+// The document as its archive holds it now: read again when the store has it, read for the first time otherwise.
+bool refresh(const QString& archive, const QString& xml) {
+    return store::storeState().table.find(archive, xml) ? MyXmlRWApp::ReLoadXML(archive, xml)
+                                                        : MyXmlRWApp::LoadXML(archive, xml);
+}
+
+// After a class's documents were saved, the store need not keep them: an administrator may work on many classes.
+void forgetSavedClass(const QString& archive) {
+    if (archive == store::OpenClassArchive()) {
+        return;
+    }
+    MyXmlRWApp::ReleaseXML(archive, documents::kClassXml);
+    MyXmlRWApp::ReleaseXML(archive, documents::kMiniClassXml);
+}
+
+std::set<int> withCompanion(int code) {
+    std::set<int> codes = {code};
+    if (code == kJapanese) {
+        codes.insert(kJapaneseReview);
+    } else if (code == kArithmetic) {
+        codes.insert(kArithmeticReview);
+    }
+    return codes;
+}
+
+// The teacher's first row in the class: made from the account with the next free ID.
+bool insertTeacherRow(const QString& teacherName, const QString& archive, int code) {
+    _stClassInfo account;
+    store::XmlTableCursor rows;
+    if (!ReadSpecialTeacherAccount(account, teacherName) ||
+        !store::OpenDocument(rows, archive, documents::kMiniClassXml) || !rows.Select(tables::kClassInfo, {}, true) ||
+        !rows.HasRow()) {
+        return false;
+    }
+    account.grade = rows.GetIntAt(kClassInfoGradePosition);
+    account.className = rows.GetStringAt(kClassInfoClassNamePosition);
+    int highest = 0;
+    for (; rows.HasRow(); rows.MoveNext()) {
+        highest = std::max(highest, rows.GetIntAt(store::kClassInfoIdPosition));
+    }
+    account.id = highest + 1;
+    return InsertClassInfoRow(account, rows, withCompanion(code));
+}
+
+bool assignInClass(const QString& teacherName, const QString& archive, int code) {
+    store::XmlTableCursor rows;
+    if (!store::OpenDocument(rows, archive, documents::kMiniClassXml) ||
+        !rows.Select(tables::kClassInfo, SpecialTeacherRows(teacherName), true)) {
+        return false;
+    }
+    if (rows.HasRow()) {
+        return AddSubjectCode(teacherName, archive, code) && RemoveSubjectCode({}, archive, code);
+    }
+    return insertTeacherRow(teacherName, archive, code) && RemoveSubjectCode({}, archive, code);
+}
+
+void dropClassChanges(const QString& archive, const QString& specialFile) {
+    DropUnsavedChanges(archive, documents::kMiniClassXml);
+    if (!specialFile.isEmpty()) {
+        DropUnsavedChanges(archive, specialFile);
+    }
+}
+
+bool releaseInClass(const std::set<int>& codes, const QString& teacherName, const _stClassInfo& classRecord,
+                    bool forgetFile) {
+    const QString& archive = classRecord.archivePath;
+    if (!refresh(archive, documents::kClassXml) || !refresh(archive, documents::kMiniClassXml)) {
+        return false;
+    }
+    // Taken before the rows change: the teacher's row may go.
+    const int teacherId = MyXmlRWApp::getSpecialID(archive, teacherName);
+    if (teacherId < 0) {
+        return false;
+    }
+    const QString file = SpecialSubjectFileName(teacherId);
+    if (!UnassignSubjectsFromTeacher(teacherName, classRecord, codes) || !PruneSpecialSubjectFile(teacherId, archive) ||
+        !MyXmlRWApp::SaveXMLAll(archive, {file, documents::kClassXml, documents::kMiniClassXml})) {
+        dropClassChanges(archive, file);
+        return false;
+    }
+    if (forgetFile) {
+        MyXmlRWApp::ReleaseXML(archive, file);
+    }
+    forgetSavedClass(archive);
+    return true;
+}
+
+}  // namespace
+
+bool InsertClassInfoRow(const _stClassInfo& record, store::XmlTableCursor& classList, const std::set<int>& codes) {
+    // Copied from the account: the stored forms (a value an older version kept in the clear is hashed now).
+    const std::optional<QString> password = StoredSecretForm(record.password);
+    const std::optional<QString> answer = StoredSecretForm(record.secretAnswer);
+    if (!password || !answer) {
+        return false;
+    }
+    // Variant 1 keeps whole paths; the others the path below the data folder's parent.
+    const QString storedPath =
+        app::runMode().variant == app::Variant::SharedSystemFolder
+            ? platform::fs::toStoredPath(classList.GetArchivePath())
+            : u".\\%1\\class%2_%3.zip"_qs.arg(documents::kDataFolderName).arg(record.grade).arg(record.className);
+    classList.AddAttributeInt(fields::kGrade, record.grade);
+    classList.AddAttribute(fields::kClassName, record.className);
+    classList.AddAttribute(fields::kTeacherName, record.teacherName);
+    classList.AddAttributeInt(fields::kId, record.id);
+    classList.AddFieldInt(fields::kGrade, record.grade);
+    classList.AddField(fields::kClassName, record.className);
+    classList.AddField(fields::kTeacherName, record.teacherName);
+    classList.AddField(fields::kPassword, *password);
+    classList.AddFieldInt(fields::kSecretQuestionCode, record.secretQuestionCode);
+    classList.AddField(fields::kSecretAnswer, *answer);
+    classList.AddField(fields::kClassDbPath, storedPath);
+    classList.AddFieldInt(fields::kId, record.id);
+    for (const int code : codes) {
+        classList.AddFieldInt(fields::kAssignedSubject, code);
+    }
+    return classList.Insert({}, {}, tables::kClassInfo);
+}
+
+bool AssignSubjectToTeacher(const QString& teacherName, const ClassRecords& classes, int code) {
+    for (size_t i = 0; i < classes.size(); ++i) {
+        const QString& archive = classes[i]->archivePath;
+        if (!refresh(archive, documents::kClassXml) || !refresh(archive, documents::kMiniClassXml) ||
+            !assignInClass(teacherName, archive, code)) {
+            for (size_t j = 0; j <= i; ++j) {
+                DropUnsavedChanges(classes[j]->archivePath, documents::kMiniClassXml);
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PrepareSpecialSubjectFiles(const ClassRecords& classes, const QString& teacherName) {
+    for (size_t i = 0; i < classes.size(); ++i) {
+        const QString& archive = classes[i]->archivePath;
+        const int teacherId = MyXmlRWApp::getSpecialID(archive, teacherName);
+        const QString file = teacherId > 0 ? SpecialSubjectFileName(teacherId) : QString();
+        store::XmlTableCursor cursor;
+        if (file.isEmpty() || !cursor.Open(archive, file) || !PrepareSpecialSubjectFile(teacherId, cursor) ||
+            !MyXmlRWApp::SaveXMLAll(archive, {file, documents::kMiniClassXml})) {
+            dropClassChanges(archive, file);
+            for (size_t j = i + 1; j < classes.size(); ++j) {
+                DropUnsavedChanges(classes[j]->archivePath, documents::kMiniClassXml);
+            }
+            return false;
+        }
+        forgetSavedClass(archive);
+    }
+    return true;
+}
+
+bool UnassignSubjectsFromTeacher(const QString& teacherName, const _stClassInfo& classRecord,
+                                 const std::set<int>& codes) {
+    const QString& archive = classRecord.archivePath;
+    if (!refresh(archive, documents::kMiniClassXml)) {
+        return false;
+    }
+    const int teacherId = MyXmlRWApp::getSpecialID(archive, teacherName);
+    AddSubjectCodes({}, archive, codes);
+    RemoveSubjectCodes(teacherName, archive, codes);
+    if (teacherId >= 0 && GetAssignedSubjectCodes(archive, teacherId, true).empty()) {
+        store::XmlTableCursor rows;
+        if (!store::OpenDocument(rows, archive, documents::kMiniClassXml)) {
+            return false;
+        }
+        rows.Delete(tables::kClassInfo, SpecialTeacherRows(teacherName));
+    }
+    return true;
+}
+
+bool ReleaseSubjectFromTeacher(int code, const QString& teacherName, const _stClassInfo& classRecord) {
+    return releaseInClass({code}, teacherName, classRecord, false);
+}
+
+bool ReleaseSubjectsFromTeacher(const std::set<int>& codes, const QString& teacherName,
+                                const _stClassInfo& classRecord) {
+    return releaseInClass(codes, teacherName, classRecord, true);
+}
+
+bool ReleaseAllSubjectsOfTeacher(const QString& teacherName, const std::map<int, ClassRecords>& subjects) {
+    // Class by class, in the order the classes first come.
+    std::vector<const _stClassInfo*> order;
+    std::map<const _stClassInfo*, std::set<int>> codesOfClass;
+    for (const auto& [code, classes] : subjects) {
+        for (const _stClassInfo* record : classes) {
+            if (!codesOfClass.contains(record)) {
+                order.push_back(record);
+            }
+            codesOfClass[record].insert(code);
+        }
+    }
+    return std::all_of(order.begin(), order.end(), [&](const _stClassInfo* record) {
+        return ReleaseSubjectsFromTeacher(codesOfClass[record], teacherName, *record);
+    });
+}
+
+}  // namespace accounts

@@ -1,0 +1,28 @@
+#include "accounts/TransientDocument.h"
+
+#include "store/MyXmlRWApp.h"
+#include "store/StoreState.h"
+#include "store/access/DocumentAccess.h"
+
+namespace accounts {
+
+TransientDocument::TransientDocument(const QString& archive, const QString& xml)
+    : m_archive(archive), m_xml(xml), m_heldBefore(store::storeState().table.find(archive, xml).has_value()) {}
+
+TransientDocument::~TransientDocument() {
+    if (!m_heldBefore) {
+        store::MyXmlRWApp::ReleaseXML(m_archive, m_xml);
+    }
+}
+
+bool TransientDocument::Open(store::XmlTableCursor& cursor) const {
+    return store::OpenDocument(cursor, m_archive, m_xml);
+}
+
+void DropUnsavedChanges(const QString& archive, const QString& xml) {
+    if (!store::MyXmlRWApp::ReLoadXML(archive, xml)) {
+        store::MyXmlRWApp::ReleaseXML(archive, xml);
+    }
+}
+
+}  // namespace accounts

@@ -1,0 +1,352 @@
+// The administrator's and the special-subject teachers' accounts, the subjects they are given and released, and the
+// teachers' own files in the class archives.
+
+#include "accounts/AccountData.h"
+#include "accounts/CDbClassList.h"
+#include "accounts/SpecialSubjects.h"
+#include "app/CClassContext.h"
+#include "app/common/CConfig.h"
+#include "app/common/ConfigPaths.h"
+#include "platform/archive/ArchiveCommands.h"
+#include "platform/crypto/SecretHash.h"
+#include "platform/xml/XPathText.h"
+#include "store/MyXmlRWApp.h"
+#include "store/SaveXmlChecked.h"
+#include "store/StoreNames.h"
+#include "store/StoreState.h"
+#include "store/XmlTableCursor.h"
+#include "store/access/DocumentAccess.h"
+#include "store/access/SecretChecks.h"
+#include "tests/accounts/AccountsFixture.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+using namespace accounts;
+
+namespace {
+
+const QString kMusicTeacher = u"音楽 花子"_qs;
+
+class AccountDataTest : public tests::AccountsTest {
+protected:
+    void SetUp() override {
+        AccountsTest::SetUp();
+        tests::ClassOptions second;
+        second.className = u"2"_qs;
+        m_first = makeClass();
+        m_second = makeClass(second);
+        m_list.LoadClassList(m_classes);
+        ASSERT_EQ(m_classes.size(), 2u);
+    }
+
+    // "ID:codes" of every row of the class list, in document order.
+    QStringList classRows(const QString& archive) {
+        store::XmlTableCursor rows;
+        EXPECT_TRUE(store::OpenDocument(rows, archive, u"mini_class.xml"_qs));
+        EXPECT_TRUE(rows.Select(u"クラス情報"_qs, {}, true));
+        QStringList out;
+        for (; rows.HasRow(); rows.MoveNext()) {
+            QStringList codes;
+            for (const int code : ReadSubjectCodesOfRow(rows, true)) {
+                codes << QString::number(code);
+            }
+            out << rows.GetStringAt(store::kClassInfoIdPosition) + u':' + codes.join(u',');
+        }
+        return out;
+    }
+    // A field of the teacher's row in the class list.
+    QString teacherField(const QString& archive, const QString& teacher, const QString& field) {
+        store::XmlTableCursor rows;
+        EXPECT_TRUE(store::OpenDocument(rows, archive, u"mini_class.xml"_qs));
+        EXPECT_TRUE(rows.Select(u"クラス情報"_qs, SpecialTeacherRows(teacher)));
+        return rows.HasRow() ? rows.GetString(field) : u"(none)"_qs;
+    }
+    // The 教科コード of a table's rows in a document of the archive.
+    std::multiset<int> subjectsIn(const QString& archive, const QString& xml, const QString& table) {
+        store::XmlTableCursor rows;
+        std::multiset<int> codes;
+        if (store::OpenDocument(rows, archive, xml) && rows.Select(table)) {
+            for (; rows.HasRow(); rows.MoveNext()) {
+                codes.insert(rows.GetInt(u"教科コード"_qs));
+            }
+        }
+        return codes;
+    }
+    int rowCount(const QString& archive, const QString& xml, const QString& table) {
+        store::XmlTableCursor rows;
+        return store::OpenDocument(rows, archive, xml) && rows.Select(table, {}, true) && rows.HasRow()
+                   ? rows.GetRowCount()
+                   : 0;
+    }
+    _stClassInfo account(const QString& name, const QString& password) {
+        _stClassInfo a;
+        a.teacherName = name;
+        a.password = password;
+        a.secretQuestionCode = 3;
+        a.secretAnswer = u"ぽち"_qs;
+        a.archivePath = app::GetConfigArchivePath();
+        return a;
+    }
+    void loginAsSpecialTeacher(const QString& teacher, const QString& archive) {
+        store::resetStoreState();
+        app::CConfig& config = app::GetConfig();
+        config.setSpecialTeacherMode(true);
+        config.SetSpecialTeacherName(teacher);
+        m_context = std::make_unique<app::CClassContext>();
+        m_context->SetArchivePath(archive);
+        ASSERT_TRUE(m_context->Reload(false));
+    }
+    void backToTheLoginScreen() {
+        m_context.reset();
+        store::resetStoreState();
+        app::GetConfig().setSpecialTeacherMode(false);
+        app::GetConfig().SetSpecialTeacherName({});
+    }
+    QStringList unitCodes() const {
+        QStringList codes;
+        for (const auto& unit : m_context->units().AllUnits()) {
+            codes << unit->unitCode;
+        }
+        return codes;
+    }
+
+    QString m_first;
+    QString m_second;
+    CDbClassList m_list;
+    ClassRecords m_classes;
+    std::unique_ptr<app::CClassContext> m_context;
+};
+
+TEST_F(AccountDataTest, TheAdministratorsAccountIsWrittenItemByItem) {
+    const QString config = app::GetConfigArchivePath();
+    _stClassInfo admin = account(u"管理者"_qs, u"secret12"_qs);
+    ASSERT_TRUE(WriteAdminAccountItem(admin, kAccountRegister));
+    EXPECT_TRUE(store::CheckAdminPassword(config, u"secret12"_qs));
+    EXPECT_TRUE(store::CheckAdminSecretAnswer(config, u"ぽち"_qs));
+    EXPECT_TRUE(platform::crypto::isSecretHash(
+        *store::ReadXmlValue(u"管理者情報"_qs, u"パスワード"_qs, {}, config, u"ConfigXML.xml"_qs)));
+
+    admin.teacherName = u"教頭"_qs;
+    admin.password = u"other#1"_qs;
+    admin.secretQuestionCode = 5;
+    admin.secretAnswer = u"二年"_qs;
+    for (const int item : {kAccountName, kAccountPassword, kAccountSecret}) {
+        ASSERT_TRUE(WriteAdminAccountItem(admin, item)) << item;
+    }
+    store::resetStoreState();
+    EXPECT_EQ(*store::ReadXmlValue(u"管理者情報"_qs, u"氏名"_qs, {}, config, u"ConfigXML.xml"_qs), u"教頭"_qs);
+    EXPECT_TRUE(store::CheckAdminPassword(config, u"other#1"_qs));
+    EXPECT_FALSE(store::CheckAdminPassword(config, u"secret12"_qs));
+    EXPECT_EQ(store::ReadAdminSecretQuestion(config), 5);
+    EXPECT_TRUE(store::CheckAdminSecretAnswer(config, u"二年"_qs));
+}
+
+TEST_F(AccountDataTest, AssigningASubjectMovesItWithItsCompanionAndMakesTheTeachersFile) {
+    tests::RegisterAndAssign(u"国語 先生"_qs, u"kokugo1"_qs, 10, m_classes);
+    for (const QString& archive : {m_first, m_second}) {
+        EXPECT_EQ(classRows(archive), (QStringList{u"0:20,30,35,40,60,70,80"_qs, u"1:10,15"_qs}));
+    }
+    EXPECT_TRUE(platform::crypto::isSecretHash(teacherField(m_first, u"国語 先生"_qs, u"パスワード"_qs)));
+    EXPECT_EQ(teacherField(m_first, u"国語 先生"_qs, u"クラスDBパス"_qs), u".\\Data_Talliard2019\\class3_1.zip"_qs);
+
+    // The teacher's own file: a new class's state, the record levels and the rows of their subjects.
+    const QString file = u"class_s_1.xml"_qs;
+    EXPECT_EQ(rowCount(m_first, file, u"アプリケーション状態"_qs), 1);
+    EXPECT_GT(rowCount(m_first, file, u"指導要録評価段階"_qs), 0);
+    EXPECT_EQ(subjectsIn(m_first, file, u"テスト設定"_qs), (std::multiset<int>{10, 10}));
+    EXPECT_EQ(subjectsIn(m_first, file, u"単元情報"_qs), (std::multiset<int>{10, 10}));
+
+    // A second subject goes into the same row; the first is not copied again.
+    ASSERT_TRUE(AssignSubjectToTeacher(u"国語 先生"_qs, {m_classes[0]}, 30));
+    ASSERT_TRUE(PrepareSpecialSubjectFiles({m_classes[0]}, u"国語 先生"_qs));
+    EXPECT_EQ(classRows(m_first), (QStringList{u"0:20,40,60,70,80"_qs, u"1:10,15,30,35"_qs}));
+    EXPECT_EQ(subjectsIn(m_first, file, u"テスト設定"_qs), (std::multiset<int>{10, 10, 30}));
+    EXPECT_EQ(subjectsIn(m_first, file, u"単元情報"_qs), (std::multiset<int>{10, 10, 30, 30}));
+
+    // The lists shown leave the companions out.
+    TeacherAssignments assignments;
+    LoadTeacherAssignments(assignments, m_classes);
+    ASSERT_EQ(assignments.size(), 1u);
+    const auto& subjects = assignments[u"国語 先生"_qs];
+    ASSERT_EQ(subjects.size(), 2u);
+    EXPECT_EQ(subjects.at(10), m_classes);
+    EXPECT_EQ(subjects.at(30), ClassRecords{m_classes[0]});
+    EXPECT_EQ(GetAssignedSubjectCodes(m_first, 1, false), (std::vector<int>{10, 30}));
+
+    std::map<int, QString> names;
+    ASSERT_TRUE(LoadSubjectNames(names));
+    EXPECT_EQ(names.at(10), u"国語"_qs);
+    EXPECT_FALSE(names.contains(15));
+    EXPECT_FALSE(names.contains(35));
+}
+
+TEST_F(AccountDataTest, ReleasingTheLastSubjectDeletesTheRowAndEmptiesTheFile) {
+    tests::RegisterAndAssign(u"一人目"_qs, u"one1"_qs, 70, {m_classes[0]});
+    tests::RegisterAndAssign(u"二人目"_qs, u"two2"_qs, 80, {m_classes[0]});
+    ASSERT_TRUE(ReleaseSubjectFromTeacher(70, u"一人目"_qs, *m_classes[0]));
+    EXPECT_EQ(classRows(m_first), (QStringList{u"0:10,15,20,30,35,40,60,70"_qs, u"2:80"_qs}));
+    for (const QString& table : {u"テスト設定"_qs, u"単元情報"_qs, u"アプリケーション状態"_qs}) {
+        EXPECT_EQ(rowCount(m_first, u"class_s_1.xml"_qs, table), 0) << table.toStdString();
+    }
+    EXPECT_TRUE(readEntry(m_first, u"class_s_1.xml"_qs).contains(u"<T_テスト設定"_qs)) << "the file stays";
+
+    // The next teacher of a class with rows 0 and 2 gets 3.
+    tests::RegisterAndAssign(u"三人目"_qs, u"three3"_qs, 20, {m_classes[0]});
+    EXPECT_EQ(classRows(m_first), (QStringList{u"0:10,15,30,35,40,60,70"_qs, u"2:80"_qs, u"3:20"_qs}));
+
+    // Deleting a teacher releases everything they have, then the account.
+    TeacherAssignments assignments;
+    LoadTeacherAssignments(assignments, m_classes);
+    ASSERT_TRUE(ReleaseAllSubjectsOfTeacher(u"二人目"_qs, assignments[u"二人目"_qs]));
+    ASSERT_TRUE(DeleteSpecialTeacherAccount(u"二人目"_qs));
+    EXPECT_EQ(classRows(m_first), (QStringList{u"0:10,15,30,35,40,60,70,80"_qs, u"3:20"_qs}));
+    std::set<QString> names;
+    ASSERT_TRUE(ReadSpecialTeacherNames(names));
+    EXPECT_EQ(names, (std::set<QString>{u"一人目"_qs, u"三人目"_qs}));
+}
+
+TEST_F(AccountDataTest, TheTeachersWorkLivesInTheirFileAndComesBackOnRelease) {
+    tests::RegisterAndAssign(kMusicTeacher, u"music1"_qs, 60, {m_classes[0]});
+
+    // The teacher works on their own subject only; their saves go into their file.
+    loginAsSpecialTeacher(kMusicTeacher, m_first);
+    EXPECT_EQ(m_context->assignedSubjects(), std::set<int>{60});
+    EXPECT_EQ(unitCodes(), QStringList{u"U60-1"_qs});
+    EXPECT_FALSE(m_context->units().FindUnit(u"U60-1"_qs)->scoreLocked);
+    store::XmlTableCursor units;
+    ASSERT_TRUE(store::OpenDocument(units, m_first, u"class.xml"_qs));
+    ASSERT_TRUE(units.Update(u"単元名"_qs, u"合奏しよう"_qs, u"単元情報"_qs, u"[@単元コード=\"U60-1\"]"_qs));
+    ASSERT_TRUE(store::SaveXmlChecked(m_first, u"class.xml"_qs));
+    EXPECT_TRUE(readEntry(m_first, u"class_s_1.xml"_qs).contains(u"合奏しよう"_qs));
+    EXPECT_FALSE(readEntry(m_first, u"class.xml"_qs).contains(u"合奏しよう"_qs));
+    backToTheLoginScreen();
+
+    // The class teacher sees the teacher's work; on release it moves into the class's own document.
+    m_context = std::make_unique<app::CClassContext>();
+    m_context->SetArchivePath(m_first);
+    ASSERT_TRUE(m_context->Reload(false));
+    EXPECT_EQ(m_context->units().FindUnit(u"U60-1"_qs)->unitName, u"合奏しよう"_qs);
+    EXPECT_TRUE(m_context->units().FindUnit(u"U60-1"_qs)->scoreLocked);
+    backToTheLoginScreen();
+    ASSERT_TRUE(ReleaseSubjectsFromTeacher({60}, kMusicTeacher, *m_classes[0]));
+    EXPECT_TRUE(readEntry(m_first, u"class.xml"_qs).contains(u"合奏しよう"_qs));
+    EXPECT_FALSE(readEntry(m_first, u"class_s_1.xml"_qs).contains(u"合奏しよう"_qs));
+    EXPECT_FALSE(store::storeState().table.find(m_first, u"class_s_1.xml"_qs));
+}
+
+TEST_F(AccountDataTest, ATeachersNewNameAndSecretsGoIntoEveryClass) {
+    tests::RegisterAndAssign(kMusicTeacher, u"music1"_qs, 60, m_classes);
+    app::CConfig& config = app::GetConfig();
+    config.setSpecialTeacherMode(true);
+    config.SetSpecialTeacherName(kMusicTeacher);
+
+    _stClassInfo changed = account(u"合唱 花子"_qs, u"sing#2"_qs);
+    changed.secretQuestionCode = 6;
+    changed.secretAnswer = u"音楽室"_qs;
+    ASSERT_TRUE(WriteSpecialTeacherItem(changed, m_classes, kAccountName, kMusicTeacher));
+    EXPECT_EQ(config.specialTeacherName(), u"合唱 花子"_qs) << "the teacher goes on under the new name";
+    ASSERT_TRUE(WriteSpecialTeacherItem(changed, m_classes, kAccountPassword, u"合唱 花子"_qs));
+    ASSERT_TRUE(WriteSpecialTeacherItem(changed, m_classes, kAccountSecret, u"合唱 花子"_qs));
+    store::resetStoreState();
+
+    const QString configArchive = app::GetConfigArchivePath();
+    EXPECT_TRUE(store::CheckSpecialTeacherPassword(u"合唱 花子"_qs, configArchive, u"sing#2"_qs));
+    EXPECT_TRUE(store::CheckSpecialTeacherSecretAnswer(u"合唱 花子"_qs, configArchive, u"音楽室"_qs));
+    EXPECT_EQ(store::ReadSpecialTeacherSecretQuestion(u"合唱 花子"_qs, configArchive), 6);
+    for (const QString& archive : {m_first, m_second}) {
+        EXPECT_EQ(teacherField(archive, kMusicTeacher, u"ID"_qs), u"(none)"_qs);
+        EXPECT_EQ(
+            platform::crypto::verifySecret(u"sing#2"_qs, teacherField(archive, u"合唱 花子"_qs, u"パスワード"_qs)),
+            platform::crypto::SecretMatch::Yes);
+        EXPECT_EQ(teacherField(archive, u"合唱 花子"_qs, u"秘密の質問コード"_qs), u"6"_qs);
+    }
+    CDbClassList theirs;
+    ClassRecords listed;
+    ASSERT_TRUE(theirs.CollectReadDataFolders(config.baseFolder()));
+    theirs.LoadClassList(listed);
+    EXPECT_EQ(listed.size(), 2u);
+}
+
+TEST_F(AccountDataTest, ARenameThatCannotBeSavedEverywhereIsTakenBack) {
+    tests::RegisterAndAssign(kMusicTeacher, u"music1"_qs, 60, m_classes);
+    // Somebody else changes the second class's list after this program read it.
+    ASSERT_TRUE(store::MyXmlRWApp::LoadXML(m_second, u"mini_class.xml"_qs));
+    const QString folder = m_program.file(u"other"_qs);
+    QDir().mkpath(folder);
+    const QString password = app::GetConfig().archivePassword();
+    ASSERT_TRUE(platform::archive::RunArchiver(u"mini_class.xml"_qs, false, m_second, folder, std::nullopt, password));
+    QFile extracted(folder + u"/mini_class.xml"_qs);
+    ASSERT_TRUE(extracted.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(extracted.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    extracted.close();
+    ASSERT_TRUE(platform::archive::RunArchiver(u"mini_class.xml"_qs, true, m_second, folder, std::nullopt, password));
+
+    m_prompts.answerMessage();
+    EXPECT_FALSE(WriteSpecialTeacherItem(account(u"合唱 花子"_qs, {}), m_classes, kAccountName, kMusicTeacher));
+    EXPECT_EQ(m_prompts.messages().size(), 1u);
+    store::resetStoreState();
+    for (const QString& archive : {m_first, m_second}) {
+        EXPECT_EQ(teacherField(archive, kMusicTeacher, u"ID"_qs), u"1"_qs);
+    }
+    std::set<QString> names;
+    ASSERT_TRUE(ReadSpecialTeacherNames(names));
+    EXPECT_EQ(names, std::set<QString>{kMusicTeacher});
+}
+
+TEST_F(AccountDataTest, AClassBringsBackTheAccountOfItsTeacher) {
+    tests::RegisterAndAssign(kMusicTeacher, u"music1"_qs, 60, {m_classes[1]});
+    ASSERT_TRUE(DeleteSpecialTeacherAccount(kMusicTeacher));
+    TeacherAssignments assignments;
+    LoadTeacherAssignments(assignments, m_classes);
+    EXPECT_TRUE(assignments.empty());
+
+    ASSERT_TRUE(SyncTeachersThenLoadAssignments(m_classes, assignments));
+    ASSERT_TRUE(assignments.contains(kMusicTeacher));
+    EXPECT_EQ(assignments[kMusicTeacher].at(60), ClassRecords{m_classes[1]});
+    EXPECT_TRUE(store::CheckSpecialTeacherPassword(kMusicTeacher, app::GetConfigArchivePath(), u"music1"_qs));
+    EXPECT_TRUE(store::CheckSpecialTeacherSecretAnswer(kMusicTeacher, app::GetConfigArchivePath(), u"ぽち"_qs));
+
+    // Nothing missing: nothing written.
+    std::set<QString> added;
+    ASSERT_TRUE(RestoreSpecialTeacherAccounts(m_classes, added));
+    EXPECT_TRUE(added.empty());
+}
+
+TEST_F(AccountDataTest, ATeacherNameWithQuotesWorksThroughout) {
+    const QString teacher = u"O'Neil \"先生\""_qs;
+    tests::RegisterAndAssign(teacher, u"q'\"1"_qs, 60, {m_classes[1]});
+    EXPECT_EQ(classRows(m_second), (QStringList{u"0:10,15,20,30,35,40,70,80"_qs, u"1:60"_qs}));
+    EXPECT_TRUE(store::CheckSpecialTeacherPassword(teacher, app::GetConfigArchivePath(), u"q'\"1"_qs));
+
+    // Their class list and their login.
+    app::CConfig& config = app::GetConfig();
+    config.setSpecialTeacherMode(true);
+    config.SetSpecialTeacherName(teacher);
+    CDbClassList theirs;
+    ASSERT_TRUE(theirs.CollectReadDataFolders(config.baseFolder()));
+    ClassRecords listed;
+    theirs.LoadClassList(listed);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]->teacherName, teacher);
+    loginAsSpecialTeacher(teacher, m_second);
+    EXPECT_EQ(m_context->assignedSubjects(), std::set<int>{60});
+    EXPECT_EQ(unitCodes(), QStringList{u"U60-1"_qs});
+    backToTheLoginScreen();
+
+    // Renamed, released and deleted by the administrator.
+    const QString renamed = u"Mc\"Coy' 先生"_qs;
+    ASSERT_TRUE(WriteSpecialTeacherItem(account(renamed, {}), {m_classes[1]}, kAccountName, teacher));
+    TeacherAssignments assignments;
+    LoadTeacherAssignments(assignments, m_classes);
+    ASSERT_EQ(assignments.size(), 1u);
+    ASSERT_TRUE(ReleaseAllSubjectsOfTeacher(renamed, assignments[renamed]));
+    ASSERT_TRUE(DeleteSpecialTeacherAccount(renamed));
+    EXPECT_EQ(classRows(m_second), (QStringList{u"0:10,15,20,30,35,40,70,80,60"_qs}));
+    std::set<QString> names;
+    ASSERT_TRUE(ReadSpecialTeacherNames(names));
+    EXPECT_TRUE(names.empty());
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// The application state and the 244 screen settings: written at the logout, read at the next login.
+
+#include "accounts/ApplicationState.h"
+#include "app/CClassContext.h"
+#include "app/common/CConfig.h"
+#include "store/SaveXmlChecked.h"
+#include "store/StoreState.h"
+#include "store/XmlTableCursor.h"
+#include "store/access/CExceptionAppDb.h"
+#include "store/access/DocumentAccess.h"
+#include "tests/accounts/AccountsFixture.h"
+
+using namespace accounts;
+
+namespace {
+
+class ApplicationStateTest : public tests::AccountsTest {
+protected:
+    app::CClassContext& login(const QString& archive) {
+        m_context = std::make_unique<app::CClassContext>();
+        m_context->SetArchivePath(archive);
+        m_context->ForgetRememberedUnit();
+        EXPECT_TRUE(m_context->Reload(false));
+        return *m_context;
+    }
+    // What the logout writes, saved, and the store emptied as at the end of the run.
+    void logout() {
+        ASSERT_TRUE(WriteApplicationState(*m_context, false));
+        ASSERT_TRUE(SaveScreenSettings(*m_context));
+        ASSERT_TRUE(store::SaveXmlChecked(m_context->archivePath(), u"class.xml"_qs));
+        store::resetStoreState();
+    }
+    // Every screen setting away from its start value.
+    void changeEveryScreenSetting(app::CClassContext& context) {
+        app::ScreenSettingValues& values = context.screen().values;
+        for (int row = 0; row < app::kScreenSettingRows; ++row) {
+            switch (app::screenRowSpec(row).kind) {
+                case app::ScreenValueKind::PageScreen:
+                    m_menu->SetRememberedSubScreen(static_cast<app::MainMenuPage>(row), 2000 + row);
+                    break;
+                case app::ScreenValueKind::PupilRange:
+                    break;
+                case app::ScreenValueKind::Number:
+                    values.SetNumber(row, 1000 + row);
+                    break;
+                case app::ScreenValueKind::Flag:
+                    values.SetFlag(row, !values.Flag(row));
+                    break;
+                case app::ScreenValueKind::Text:
+                    values.SetText(row, u"文字"_qs + QString::number(row));
+                    break;
+                case app::ScreenValueKind::Variant:
+                    break;
+            }
+        }
+        context.pupilRange() = {2, 3};
+        values.SetNumber(app::kRowVariantKind1, app::kVariantKindText);
+        values.SetNumber(app::kRowVariantKind2, 3);
+        values.SetText(app::kRowVariant1, u"見出し"_qs);
+        values.SetNumber(app::kRowVariant2, 42);
+    }
+    QStringList storedScreenSettings() const {
+        QStringList rows;
+        for (int row = 0; row < app::kScreenSettingRows; ++row) {
+            rows << m_context->ScreenSettingText(row);
+        }
+        return rows;
+    }
+
+    std::unique_ptr<app::CClassContext> m_context;
+};
+
+TEST_F(ApplicationStateTest, EverythingComesBackAtTheNextLogin) {
+    tests::ClassOptions options;
+    options.fullApplicationState = true;
+    const QString archive = makeClass(options);
+    app::CClassContext& first = login(archive);
+    EXPECT_FALSE(first.screen().savedSettings) << "a new class has no screen settings yet";
+
+    app::_stApplicationState& state = first.applicationState();
+    EXPECT_TRUE(state.loaded);
+    EXPECT_EQ(state.studyRecordTitle, u"学習のきろく"_qs);
+    EXPECT_EQ(state.currentCellColumn, u"得点1"_qs);
+    state.unitScoreDirection1 = false;
+    state.unitScoreDirection2 = true;
+    state.unitScoreDirection3 = false;
+    state.attitudeDirection = false;
+    state.softKeyboard = 3;
+    state.languageAndKanji = false;
+    state.studyRecordTitle = u"学びのあしあと"_qs;
+    state.miniReportTitle = u"ふりかえり"_qs;
+    state.runningTotals = true;
+    state.absentCountsAsZero = false;
+    state.soundOn = false;
+    state.currentPage = 107;
+    state.currentSubScreen = 5867;
+    state.currentCellColumn = u"関意態"_qs;
+    state.currentCellRow = 9;
+    state.currentInputMode = 2;
+    changeEveryScreenSetting(first);
+    {
+        store::XmlTableCursor stray;
+        ASSERT_TRUE(store::OpenDocument(stray, archive, u"class.xml"_qs));
+        tests::AddRow(stray, u"画面設定値"_qs, {{u"ID"_qs, u"500"_qs}}, {{u"設定値"_qs, u"古い"_qs}});
+    }
+    const QStringList written = storedScreenSettings();
+    const app::_stApplicationState before = state;
+    logout();
+
+    // Exactly rows 0-243, and the textbook choice beside them.
+    store::XmlTableCursor rows;
+    ASSERT_TRUE(store::OpenDocument(rows, archive, u"class.xml"_qs));
+    ASSERT_TRUE(rows.Select(u"画面設定値"_qs));
+    EXPECT_EQ(rows.GetRowCount(), app::kScreenSettingRows);
+    for (int id = 0; id < app::kScreenSettingRows; ++id) {
+        ASSERT_TRUE(rows.Exists(u"画面設定値"_qs, u"[@ID=\"%1\"]"_qs.arg(id))) << id;
+    }
+    ASSERT_TRUE(rows.Select(u"道徳教科書選択設定値"_qs, u"[@教科コード=\"99\"]"_qs));
+    EXPECT_EQ(rows.GetRowCount(), 1);
+    EXPECT_EQ(rows.GetString(u"設定値"_qs), written[app::kRowMoralTextbook]);
+    EXPECT_TRUE(readEntry(archive, u"class.xml"_qs).contains(u"<初回ログイン>1</初回ログイン>"_qs));
+
+    m_menu = std::make_unique<TestMenu>();
+    const app::CClassContext& second = login(archive);
+    EXPECT_TRUE(second.screen().savedSettings);
+    EXPECT_EQ(storedScreenSettings(), written);
+    const app::_stApplicationState& after = second.applicationState();
+    const auto fields = [](const app::_stApplicationState& s) {
+        return std::tuple(s.unitScoreDirection1, s.unitScoreDirection2, s.unitScoreDirection3, s.attitudeDirection,
+                          s.softKeyboard, s.languageAndKanji, s.studyRecordTitle, s.miniReportTitle, s.runningTotals,
+                          s.absentCountsAsZero, s.soundOn, s.currentPage, s.currentSubScreen, s.currentCellColumn,
+                          s.currentCellRow, s.currentInputMode);
+    };
+    EXPECT_EQ(fields(after), fields(before));
+}
+
+TEST_F(ApplicationStateTest, ARowWithoutAnElementIsNotGivenOne) {
+    const QString archive = makeClass();
+    app::CClassContext& context = login(archive);
+    context.applicationState().soundOn = true;
+    logout();
+    const QString document = readEntry(archive, u"class.xml"_qs);
+    EXPECT_FALSE(document.contains(u"音声再生"_qs));
+    EXPECT_FALSE(document.contains(u"初回ログイン"_qs));
+}
+
+TEST_F(ApplicationStateTest, TheAdministratorStartsWithoutARememberedScreen) {
+    const QString archive = makeClass();
+    app::GetConfig().setAdminMode(true);
+    const app::_stApplicationState& state = login(archive).applicationState();
+    EXPECT_EQ(state.currentPage, 0);
+    EXPECT_EQ(state.currentSubScreen, 0);
+    EXPECT_TRUE(state.currentCellColumn.isEmpty());
+    EXPECT_EQ(state.currentCellRow, 0);
+    EXPECT_EQ(state.currentInputMode, 0);
+    EXPECT_EQ(state.softKeyboard, 2) << "everything else as stored";
+}
+
+TEST_F(ApplicationStateTest, WithoutARowNothingIsReadOrWritten) {
+    tests::ClassOptions options;
+    options.applicationStateRow = false;
+    const QString archive = makeClass(options);
+    m_context = std::make_unique<app::CClassContext>();
+    m_context->SetArchivePath(archive);
+    m_context->applicationState().softKeyboard = 4;
+    EXPECT_EQ(ReadApplicationState(*m_context), RowRead::NoRow);
+    EXPECT_EQ(m_context->applicationState().softKeyboard, 4);
+    EXPECT_FALSE(m_context->applicationState().loaded);
+    EXPECT_TRUE(WriteApplicationState(*m_context, true));
+    store::XmlTableCursor rows;
+    ASSERT_TRUE(store::OpenDocument(rows, archive, u"class.xml"_qs));
+    ASSERT_TRUE(rows.Select(u"アプリケーション状態"_qs));
+    EXPECT_FALSE(rows.HasRow());
+}
+
+TEST_F(ApplicationStateTest, AClassThatCannotBeReadEndsTheWriteWithAnException) {
+    m_context = std::make_unique<app::CClassContext>();
+    m_context->SetArchivePath(dataFolder() + u"class9_9.zip"_qs);
+    m_prompts.answerMessage();
+    EXPECT_THROW(WriteApplicationState(*m_context, false), store::CExceptionAppDb);
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{u"データベースが存在しなかったため終了します。"_qs});
+    EXPECT_FALSE(SaveScreenSettings(*m_context)) << "silent";
+}
+
+TEST_F(ApplicationStateTest, ANewClassStartsWithTheDefaultRow) {
+    const QString archive = makeClass();
+    store::XmlTableCursor cursor;
+    ASSERT_TRUE(store::OpenDocument(cursor, archive, u"class.xml"_qs));
+    ASSERT_TRUE(cursor.Delete(u"アプリケーション状態"_qs, {}));
+    ASSERT_TRUE(InsertDefaultApplicationState(cursor));
+    ASSERT_TRUE(cursor.Select(u"アプリケーション状態"_qs, u"[@ID=\"0\"]"_qs, true));
+    QStringList row;
+    for (int position = 0; !cursor.GetFieldNameAt(position).isEmpty(); ++position) {
+        row << cursor.GetFieldNameAt(position) + u'=' + cursor.GetStringAt(position);
+    }
+    EXPECT_EQ(row, (QStringList{u"ID=0"_qs, u"単元別得点入力方向1=0"_qs, u"単元別得点入力方向2=0"_qs,
+                                u"単元別得点入力方向3=0"_qs, u"関意態入力方向=0"_qs, u"ソフトキーボード状態=1"_qs,
+                                u"言語と漢字言葉=0"_qs, u"学習の記録タイトル=学習の記録"_qs,
+                                u"ミニ通知表タイトル=ミニ通知表"_qs, u"集計逐次更新=1"_qs, u"欠席の扱い=0"_qs,
+                                u"カレントダイアログ=0"_qs, u"カレントサブダイアログ=0"_qs, u"カレントセルカラム="_qs,
+                                u"カレントセル行=0"_qs, u"カレント入力モード=0"_qs}));
+}
+
+}  // namespace

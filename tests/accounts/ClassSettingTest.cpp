@@ -1,0 +1,151 @@
+// A class's own settings: クラス設定 read into its image and written item by item, the class teacher's row of the
+// class list kept in step, and the two path helpers.
+
+#include "accounts/ClassSettingAccess.h"
+#include "app/common/RunMode.h"
+#include "platform/crypto/SecretHash.h"
+#include "store/StoreState.h"
+#include "store/XmlTableCursor.h"
+#include "store/access/DocumentAccess.h"
+#include "store/access/SecretChecks.h"
+#include "tests/accounts/AccountsFixture.h"
+
+using namespace accounts;
+
+namespace {
+
+class ClassSettingTest : public tests::AccountsTest {
+protected:
+    void SetUp() override {
+        AccountsTest::SetUp();
+        m_class = makeClass();
+    }
+    // A field of the class teacher's row of the class list, as the archive holds it.
+    QString classListField(const QString& field) {
+        store::resetStoreState();
+        store::XmlTableCursor cursor;
+        EXPECT_TRUE(store::OpenDocument(cursor, m_class, u"mini_class.xml"_qs));
+        EXPECT_TRUE(cursor.Select(u"クラス情報"_qs, u"[@ID=\"0\"]"_qs));
+        return cursor.GetString(field);
+    }
+    QString settingField(const QString& field) {
+        store::XmlTableCursor cursor;
+        EXPECT_TRUE(store::OpenDocument(cursor, m_class, u"class.xml"_qs));
+        EXPECT_TRUE(cursor.Select(u"クラス設定"_qs));
+        return cursor.GetString(field);
+    }
+
+    QString m_class;
+};
+
+TEST_F(ClassSettingTest, ReadsTheRowWithItsFoldersResolved) {
+    app::_stClassSetting setting;
+    ASSERT_EQ(ReadClassSetting(m_class, setting), RowRead::Read);
+    EXPECT_EQ(setting.id, 7);
+    EXPECT_EQ(setting.grade, 3);
+    EXPECT_EQ(setting.className, u"1"_qs);
+    EXPECT_EQ(setting.teacherName, u"担任 太郎"_qs);
+    EXPECT_EQ(setting.secretQuestionCode, 2);
+    EXPECT_EQ(setting.termDivision, 3);
+    EXPECT_EQ(setting.evaluationLevels, 3);
+    EXPECT_FALSE(setting.defaultSave);
+    EXPECT_TRUE(setting.autoBackup);
+    EXPECT_EQ(setting.autoBackupFolder, dataFolder() + u"AutoBackUp/"_qs);
+    EXPECT_EQ(setting.externalClassFolder, dataFolder() + u"Outside/"_qs);
+
+    // From a removable drive the backups go beside the data, whatever the class says.
+    app::_stClassSetting folder;
+    folder.id = setting.id;
+    folder.autoBackupFolder = u"/srv/backups"_qs;
+    ASSERT_EQ(WriteClassSetting(m_class, folder, {}, kItemAutoBackupFolder), 1);
+    ASSERT_EQ(ReadClassSetting(m_class, setting), RowRead::Read);
+    EXPECT_EQ(setting.autoBackupFolder, u"/srv/backups"_qs);
+    app::runMode().removableMedia = true;
+    ASSERT_EQ(ReadClassSetting(m_class, setting), RowRead::Read);
+    EXPECT_EQ(setting.autoBackupFolder, dataFolder() + u"AutoBackUp"_qs);
+}
+
+TEST_F(ClassSettingTest, WritesItemByItemAndReadsThemBack) {
+    app::_stClassSetting setting;
+    ASSERT_EQ(ReadClassSetting(m_class, setting), RowRead::Read);
+    setting.teacherName = u"新しい 先生"_qs;
+    setting.secretQuestionCode = 5;
+    setting.autoBackup = false;
+    setting.defaultSave = true;
+    const struct {
+        int item;
+        QString text;
+    } writes[] = {{kItemTeacherName, {}},          {kItemArchivePath, {}}, {kItemSecretQuestion, u"さくら"_qs},
+                  {kItemPassword, u"new#pass"_qs}, {kItemAutoBackup, {}},  {kItemDefaultSave, {}}};
+    for (const auto& w : writes) {
+        EXPECT_EQ(WriteClassSetting(m_class, setting, w.text, w.item), 1) << w.item;
+    }
+    store::resetStoreState();
+
+    app::_stClassSetting read;
+    ASSERT_EQ(ReadClassSetting(m_class, read), RowRead::Read);
+    EXPECT_EQ(read.teacherName, u"新しい 先生"_qs);
+    EXPECT_EQ(read.secretQuestionCode, 5);
+    EXPECT_FALSE(read.autoBackup);
+    EXPECT_TRUE(read.defaultSave);
+    // Secrets are kept as hashes and still check.
+    EXPECT_TRUE(platform::crypto::isSecretHash(settingField(u"パスワード"_qs)));
+    EXPECT_TRUE(platform::crypto::isSecretHash(settingField(u"秘密の答え"_qs)));
+    EXPECT_TRUE(store::CheckClassPassword(m_class, u"new#pass"_qs));
+    EXPECT_FALSE(store::CheckClassPassword(m_class, u"pass1"_qs));
+    EXPECT_TRUE(store::CheckClassSecretAnswer(m_class, u"さくら"_qs));
+
+    // A row of another ID is not written, but the document is still saved.
+    app::_stClassSetting other = setting;
+    other.id = 99;
+    other.teacherName = u"他人"_qs;
+    EXPECT_EQ(WriteClassSetting(m_class, other, {}, kItemTeacherName), 1);
+    ASSERT_EQ(ReadClassSetting(m_class, read), RowRead::Read);
+    EXPECT_EQ(read.teacherName, u"新しい 先生"_qs);
+}
+
+TEST_F(ClassSettingTest, TheClassTeachersRowFollows) {
+    _stClassInfo record;
+    record.teacherName = u"新しい 先生"_qs;
+    record.archivePath = u"/mnt/stick/Data_Talliard2019/class3_1.zip"_qs;
+    record.secretQuestionCode = 4;
+    record.secretAnswer = u"みけ"_qs;
+    record.password = u"p@ss"_qs;
+    for (const int item : {kItemTeacherName, kItemArchivePath, kItemSecretQuestion, kItemPassword}) {
+        EXPECT_EQ(UpdateMiniClassItem(m_class, record, item), 1) << item;
+        EXPECT_FALSE(store::storeState().table.find(m_class, u"mini_class.xml"_qs)) << "released after the save";
+    }
+    EXPECT_EQ(classListField(u"担任氏名"_qs), u"新しい 先生"_qs);
+    EXPECT_EQ(classListField(u"クラスDBパス"_qs), u"\\mnt\\stick\\Data_Talliard2019\\class3_1.zip"_qs);
+    EXPECT_EQ(classListField(u"秘密の質問コード"_qs), u"4"_qs);
+    EXPECT_TRUE(platform::crypto::isSecretHash(classListField(u"パスワード"_qs)));
+    EXPECT_EQ(platform::crypto::verifySecret(u"みけ"_qs, classListField(u"秘密の答え"_qs)),
+              platform::crypto::SecretMatch::Yes);
+    store::XmlTableCursor cursor;
+    ASSERT_TRUE(store::OpenDocument(cursor, m_class, u"mini_class.xml"_qs));
+    EXPECT_TRUE(cursor.Exists(u"クラス情報"_qs, u"[@担任氏名=\"新しい 先生\"]"_qs)) << "the key attribute too";
+
+    EXPECT_EQ(UpdateMiniClassItem(dataFolder() + u"class9_9.zip"_qs, record, kItemTeacherName), 0);
+}
+
+TEST_F(ClassSettingTest, AClassThatCannotBeReadIsToldAbout) {
+    const QString missing = dataFolder() + u"class9_9.zip"_qs;
+    app::_stClassSetting setting;
+    setting.grade = 4;
+    m_prompts.answerMessage().answerMessage();
+    EXPECT_EQ(ReadClassSetting(missing, setting), RowRead::Unreadable);
+    EXPECT_EQ(setting.grade, 4);
+    EXPECT_EQ(WriteClassSetting(missing, setting, {}, kItemTeacherName), 0);
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList(2, u"XMLが存在しなかったためログアウトします。"_qs));
+    EXPECT_EQ(m_menu->logouts, 0) << "the caller leaves the class";
+}
+
+TEST_F(ClassSettingTest, PathHelpersSplitAtTheLastSeparator) {
+    EXPECT_EQ(GetFileNameFromPath(u"/a/b.zip"_qs, false), u"/b.zip"_qs);
+    EXPECT_EQ(GetFileNameFromPath(u"/a/b.zip"_qs, true), u"b.zip"_qs);
+    EXPECT_EQ(GetFileNameFromPath(u"b.zip"_qs, false), u"b.zip"_qs);
+    EXPECT_EQ(GetFolderFromPath(u"/a/b.zip"_qs), u"/a"_qs);
+    EXPECT_EQ(GetFolderFromPath(u"b.zip"_qs), QString());
+}
+
+}  // namespace
