@@ -22,6 +22,8 @@ public:
     // Asks the open screen, stores the class's state, saves it and returns to the login view; nothing happens when
     // the screen refuses to be left.
     virtual void Logout() = 0;
+    // Prepares the menu for the class just opened (the login's first entry, or a settings change of the class).
+    virtual void SetupAfterLogin(bool firstEntry) = 0;
 
     int RememberedSubScreen(MainMenuPage page) const { return m_pageScreens[index(page)]; }
     void SetRememberedSubScreen(MainMenuPage page, int screenId) { m_pageScreens[index(page)] = screenId; }

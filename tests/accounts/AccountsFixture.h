@@ -66,6 +66,7 @@ protected:
     class TestMenu : public app::CMainBase {
     public:
         void Logout() override { ++logouts; }
+        void SetupAfterLogin(bool) override {}
         int logouts = 0;
     };
 

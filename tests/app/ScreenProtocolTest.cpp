@@ -58,6 +58,7 @@ private:
 class TestMenu : public CMainBase {
 public:
     void Logout() override { ++logouts; }
+    void SetupAfterLogin(bool) override {}
     int logouts = 0;
 };
 

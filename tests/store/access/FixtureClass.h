@@ -74,6 +74,7 @@ private:
 class TestMenu : public app::CMainBase {
 public:
     void Logout() override { ++logouts; }
+    void SetupAfterLogin(bool) override {}
     int logouts = 0;
 };
 
