@@ -729,4 +729,48 @@ QString ClassFixtureTest::writeFixtureClass(const FixtureClassOptions& options) 
     return path;
 }
 
+void OpenClassTest::SetUp() {
+    ClassFixtureTest::SetUp();
+    context = std::make_unique<app::CClassContext>();
+    openClass();
+}
+
+void OpenClassTest::TearDown() {
+    context.reset();
+    ClassFixtureTest::TearDown();
+}
+
+void OpenClassTest::openClass(const FixtureClassOptions& options) {
+    classArchive = writeFixtureClass(options);
+    context->SetArchivePath(classArchive);
+    context->ForgetRememberedUnit();
+    ASSERT_TRUE(context->Reload(false));
+}
+
+QStringList OpenClassTest::loadedRows(const QString& table, const QString& condition) {
+    QStringList rows;
+    store::XmlTableCursor c;
+    if (!store::OpenDocument(c, classArchive, u"class.xml"_qs) || !c.Select(table, condition, true)) {
+        ADD_FAILURE() << "cannot read " << table.toStdString();
+        return rows;
+    }
+    for (; c.HasRow(); c.MoveNext()) {
+        QStringList fields;
+        for (int i = 0; !c.GetFieldNameAt(i).isEmpty(); ++i) {
+            fields << c.GetStringAt(i);
+        }
+        QStringList attributes;
+        for (int i = 0; !c.GetAttributeAt(i).isNull(); ++i) {
+            attributes << c.GetAttributeAt(i);
+        }
+        rows << fields.join(u',') + u'|' + attributes.join(u',');
+    }
+    return rows;
+}
+
+QStringList OpenClassTest::savedRows(const QString& table, const QString& condition) {
+    store::MyXmlRWApp::ReleaseXML(classArchive, u"class.xml"_qs);
+    return loadedRows(table, condition);
+}
+
 }  // namespace tests

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CShellState.h"
 #include "store/access/ClassDataLoaders.h"
@@ -120,6 +121,23 @@ protected:
     std::shared_ptr<FixtureLoaders> loaders;
     std::unique_ptr<app::CShellState> shell;
     std::unique_ptr<TestMenu> menu;
+};
+
+// A store test with the fixture class open in a class context of its own, as after a login.
+class OpenClassTest : public ClassFixtureTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes the fixture class anew and loads it into the context.
+    void openClass(const FixtureClassOptions& options = {});
+    // The rows of a table that the archive holds now, in document order: each row's field texts, then its
+    // attribute values, as "f1,f2,...|a1,a2,...".
+    QStringList savedRows(const QString& table, const QString& condition = {});
+    // The rows as the loaded document holds them.
+    QStringList loadedRows(const QString& table, const QString& condition = {});
+
+    std::unique_ptr<app::CClassContext> context;
 };
 
 }  // namespace tests
