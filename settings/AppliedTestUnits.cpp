@@ -24,40 +24,6 @@ constexpr int kCountLength = 10;
 constexpr int kSentenceCodeLength = 10;
 constexpr int kTermEndSentenceLength = 255;
 
-// Children of a unit element of the unit master.
-enum MasterUnitChild {
-    kMUnitCode = 0,
-    kMSubject = 1,
-    kMThreeTerm = 2,
-    kMTwoTerm = 3,
-    kMTestCode = 4,
-    kMSubTest = 5,
-    kMName = 6,
-    kMPrint = 7,
-    kMCount = 8,
-    kMOrder = 9,
-    kMImageCommon = 10,
-    kMImage3A = 11,
-    kMImage5A = 14,
-    kMWeight = 19,
-    kMThreshold3A = 20,
-    kMThreshold5A = 22,
-    kMasterUnitChildren = 26,
-};
-// Children of a viewpoint element of the viewpoint master.
-enum MasterViewpointChild {
-    kMVUnitCode = 0,
-    kMVCode = 1,
-    kMVSubject = 2,
-    kMVBack = 3,
-    kMVRank = 4,
-    kMVThreshold3A = 5,
-    kMVThreshold5A = 7,
-    kMVFullMarks = 11,
-    kMVExpected = 12,
-    kMVName = 13,
-    kMVColor = 14,
-};
 // Children of a 観点種類 row of "BaseXML.xml".
 constexpr int kKindCodeChild = 0;
 constexpr int kKindSubjectChild = 2;

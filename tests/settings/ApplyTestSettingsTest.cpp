@@ -30,18 +30,7 @@ QString subjectIs(int code) {
 
 class ApplyToClass : public tests::ClassFromTemplate {
 protected:
-    // 国語 with one test for the year; 算数 per term, the middle term from the other textbook; 音楽 for the year.
-    void applyNewClass(int levels, int termDivision = 3) {
-        addSubjectRows({10, 20, 30, 40, 60, 70, 80, 15, 35});
-        m_model.LoadForNewClass(3);
-        m_model.SetTermDivision(termDivision);
-        m_model.SetEvaluationLevels(levels);
-        chooseYearly(m_model, 10, u"1310101"_qs);
-        chooseSlots(m_model, 30, kTermMode, {{1, u"1330203"_qs}, {2, u"1330103"_qs}, {3, u"1330203"_qs}});
-        chooseYearly(m_model, 60, u"1360001"_qs);
-        ASSERT_TRUE(m_model.CheckSelections());
-        ASSERT_TRUE(m_model.ApplyToClass(classCursor(), 3, levels, termDivision));
-    }
+    void applyNewClass(int levels) { applyThirdGradeClass(m_model, levels); }
 
     std::vector<TableRow> unitsOf(int subject) { return rows(u"単元情報"_qs, subjectIs(subject)); }
 

@@ -64,7 +64,7 @@ void ClassFromTemplate::addSubjectRows(const std::vector<int>& codes) {
     ASSERT_TRUE(m_class.InsertRows({}, {}, u"教科種類"_qs));
 }
 
-void ClassFromTemplate::addPupilRow(const QString& table, const TableRow& keys, const TableRow& fields) {
+void ClassFromTemplate::addPupilRow(const QString& table, const Fields& keys, const Fields& fields) {
     for (const auto& [name, value] : keys) {
         m_class.AddAttribute(name, value);
         m_class.AddField(name, value);
@@ -73,6 +73,18 @@ void ClassFromTemplate::addPupilRow(const QString& table, const TableRow& keys, 
         m_class.AddField(name, value);
     }
     ASSERT_TRUE(m_class.Insert({}, {}, table));
+}
+
+void ClassFromTemplate::applyThirdGradeClass(settings::CTestSettings& model, int levels, int termDivision) {
+    addSubjectRows({10, 20, 30, 40, 60, 70, 80, 15, 35});
+    model.LoadForNewClass(3);
+    model.SetTermDivision(termDivision);
+    model.SetEvaluationLevels(levels);
+    chooseYearly(model, 10, u"1310101"_qs);
+    chooseSlots(model, 30, settings::kTermMode, {{1, u"1330203"_qs}, {2, u"1330103"_qs}, {3, u"1330203"_qs}});
+    chooseYearly(model, 60, u"1360001"_qs);
+    ASSERT_TRUE(model.CheckSelections());
+    ASSERT_TRUE(model.ApplyToClass(m_class, 3, levels, termDivision));
 }
 
 std::vector<TableRow> ClassFromTemplate::rows(const QString& table, const QString& condition) const {

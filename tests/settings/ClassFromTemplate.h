@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ namespace tests {
 
 // One row of a class table: its child elements by name, its attributes as "@name".
 using TableRow = std::map<QString, QString>;
+// Fields of a new row, in order.
+using Fields = std::vector<std::pair<QString, QString>>;
 
 // A class made from the shipped class template, in a data folder of its own beside the shipped master archive,
 // with the settings the archives were packed with. The store forgets everything around each test.
@@ -31,8 +34,11 @@ protected:
 
     // 教科種類 rows of the subjects, entered as numbers (入力形式フラグ 1), as class creation copies them.
     void addSubjectRows(const std::vector<int>& codes);
-    // Appends a row of a pupils' table: the fields as child elements, the keys also as attributes.
-    void addPupilRow(const QString& table, const TableRow& keys, const TableRow& fields = {});
+    // Appends a row of a pupils' table: the keys, then the fields as child elements, the keys also as attributes.
+    void addPupilRow(const QString& table, const Fields& keys, const Fields& fields = {});
+    // The third-grade class the tests share: 国語 with one test for the year; 算数 per term, the middle term from
+    // the other textbook; 音楽 for the year.
+    void applyThirdGradeClass(settings::CTestSettings& model, int levels, int termDivision = 3);
 
     std::vector<TableRow> rows(const QString& table, const QString& condition = {}) const;
     int count(const QString& table, const QString& condition = {}) const {
