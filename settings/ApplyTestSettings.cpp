@@ -164,18 +164,18 @@ bool CTestSettings::ApplyChanges(const std::vector<_stTestInfo>& changed, XmlTab
     // A changed yearly test takes every test setting of its subject with it: its other slots are written again
     // right after it, so the subject keeps one row per slot.
     TestRecords all;
-    for (size_t i = 0; i < changed.size(); ++i) {
-        const _stTestInfo& record = changed[i];
+    for (const _stTestInfo& record : changed) {
         all.push_back(record);
         const _stTestSubject* subject = GetSubjectByCode(record.subjectCode);
-        const bool aloneInSubject = std::none_of(changed.begin(), changed.end(), [&](const _stTestInfo& other) {
-            return &other != &record && other.subjectCode == record.subjectCode;
-        });
-        if (subject && record.slotCode == kYearlySlot && aloneInSubject) {
-            for (const _stTestTerm& slot : subject->terms) {
-                if (slot.code != kYearlySlot) {
-                    all.push_back(slotRecord(*subject, slot, m_loadedGrade));
-                }
+        if (!subject || record.slotCode != kYearlySlot) {
+            continue;
+        }
+        for (const _stTestTerm& slot : subject->terms) {
+            const bool listed = std::any_of(changed.begin(), changed.end(), [&](const _stTestInfo& other) {
+                return other.subjectCode == record.subjectCode && other.slotCode == slot.code;
+            });
+            if (!listed) {
+                all.push_back(slotRecord(*subject, slot, m_loadedGrade));
             }
         }
     }
