@@ -17,10 +17,7 @@ using store::XmlTableCursor;
 
 namespace {
 
-constexpr int kFiveLevels = 5;
 constexpr int kUnitCodeLength = 12;
-constexpr int kUnitNameLength = 30;
-constexpr int kCountLength = 10;
 constexpr int kSentenceCodeLength = 10;
 constexpr int kTermEndSentenceLength = 255;
 
@@ -94,7 +91,7 @@ UnitRowValues newUnitRow(const std::vector<QString>& m, bool fiveLevels, bool su
     v[kUnitTestCodePos] = m[kMTestCode];
     v[kUnitThreeTermPos] = m[kMThreeTerm];
     v[kUnitTwoTermPos] = m[kMTwoTerm];
-    v[kUnitCountPos] = m[kMCount].left(kCountLength);
+    v[kUnitCountPos] = m[kMCount].left(kUnitCountLength);
     v[kUnitOrderPos] = m[kMOrder];
     v[kUnitImageCommonPos] = m[kMImageCommon];
     // Three-level classes have pictures A-C and thresholds A, B; C, D and the rest stay empty.

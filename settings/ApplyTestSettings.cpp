@@ -22,7 +22,6 @@ using store::XmlTableCursor;
 
 namespace {
 
-constexpr int kFiveLevels = 5;
 // テスト情報 of a class keeps longer codes than it writes when it reads them back.
 constexpr int kClassTestCodeLength = 21;
 constexpr size_t kTestInfoFieldCount = 11;

@@ -22,10 +22,7 @@ using store::XmlTableCursor;
 
 namespace {
 
-constexpr int kFiveLevels = 5;
 constexpr int kTwoTerms = 2;
-constexpr int kUnitNameLength = 30;
-constexpr int kCountLength = 10;
 constexpr int kViewpointNameLength = 12;
 
 // The review prints have no attitude viewpoint.
@@ -86,7 +83,7 @@ _stClassUnit masterUnit(XmlTableCursor& m, const UnitSlotRecord& slot, bool five
     u.subTest = m.GetStringAt(kMSubTest) == u"1"_qs;
     u.unitName = m.GetStringAt(kMName).left(kUnitNameLength);
     u.print = m.GetStringAt(kMPrint) == u"1"_qs;
-    u.count = m.GetStringAt(kMCount).left(kCountLength);
+    u.count = m.GetStringAt(kMCount).left(kUnitCountLength);
     u.order = m.GetIntAt(kMOrder);
     u.imageFile = m.GetStringAt(kMImageCommon);
     QString* images[] = {&u.imageA, &u.imageB, &u.imageC, &u.imageD, &u.imageE};

@@ -14,6 +14,11 @@ namespace settings {
 // the key fields also as attributes. Readers in fast mode read the fields by these positions.
 
 inline constexpr int kUnitFieldCount = 30;
+// Lengths of the unit's texts.
+inline constexpr int kUnitNameLength = 30;
+inline constexpr int kUnitCountLength = 10;
+// A class evaluating in five levels has thresholds C and D and pictures D and E; with three they stay empty.
+inline constexpr int kFiveLevels = 5;
 inline constexpr int kUnitViewpointFieldCount = 13;
 
 // 単元情報
