@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/CTestSettings.h"
+#include "tests/support/XmlRows.h"
 #include "store/XmlTableCursor.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
@@ -15,8 +16,6 @@
 
 namespace tests {
 
-// One row of a class table: its child elements by name, its attributes as "@name".
-using TableRow = std::map<QString, QString>;
 // Fields of a new row, in order.
 using Fields = std::vector<std::pair<QString, QString>>;
 
