@@ -1,7 +1,8 @@
 // The main of every test program: an offscreen application, laid out as the program is, with the prompt
-// seam refusing any dialog no test asked for.
+// seam and the modal-dialog seam refusing any dialog no test asked for.
 #include "platform/ui/Application.h"
 #include "tests/support/Headless.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QTemporaryDir>
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     platform::ui::Application app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     tests::ScriptedPrompter::installGuard();
+    tests::ScriptedDialogs::installGuard();
     return RUN_ALL_TESTS();
 }
