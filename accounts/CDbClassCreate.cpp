@@ -254,7 +254,11 @@ void CDbClassCreate::ReadSettingsFileClassSetting(_stClassCreateInfo& record, Xm
 
 bool CDbClassCreate::CreateClass(_stClassCreateInfo& record) {
     m_settingsFileMode = false;
-    if (!record.testSettings || !CopyNewClassArchive(record, app::GetClassTemplateArchivePath(), true)) {
+    if (!record.testSettings) {
+        showError(kTestsNotWrittenMessage);
+        return false;
+    }
+    if (!CopyNewClassArchive(record, app::GetClassTemplateArchivePath(), true)) {
         return false;
     }
     ArchiveBuild build(record.newArchivePath);

@@ -38,9 +38,9 @@ QString describeSlot(const _stTestSubject& subject, int slotCode) {
     return slot && slot->registered ? DescribeTest(slot->GetSelectedTest()) : u"なし"_qs;
 }
 
-// A line of the subject's tests: CR LF, two tabs, the piece and "： ".
-QString line(const QString& piece) {
-    return kLineEnd + u"\t\t"_qs + piece + u"： "_qs;
+// A line of the subject's tests: CR LF, two tabs, the label and "： ".
+QString line(const QString& label) {
+    return kLineEnd + u"\t\t"_qs + label + u"： "_qs;
 }
 
 QString termLines(const std::function<QString(int)>& describe) {

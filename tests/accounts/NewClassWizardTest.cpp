@@ -7,25 +7,30 @@
 #include "accounts/CNewClsWait.h"
 #include "accounts/ClassRegistration.h"
 #include "accounts/NewClassWizardIds.h"
+#include "app/common/ConfigPaths.h"
 #include "app/common/RunMode.h"
 #include "controls/CExButton.h"
 #include "platform/crypto/SecretHash.h"
+#include "platform/ui/InputMethod.h"
 #include "platform/ui/Notifications.h"
 #include "settings/CTestSettings.h"
 #include "settings/ClassSettingsFile.h"
 #include "settings/TestSettingsPageIds.h"
+#include "store/StoreState.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/accounts/ClassDocuments.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include <functional>
 
@@ -281,6 +286,15 @@ TEST_F(NewClassWizardTest, TheClassPageTakesWhatFitsItsFields) {
     EXPECT_EQ(page.input().secretAnswer.size(), 16);
     EXPECT_EQ(page.input().secretQuestionCode, 1) << "the first question of the configuration";
 
+    // Names and answers are typed in Japanese while their field has the focus.
+    QWidget* teacher = page.item(kTeacherEdit);
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QCoreApplication::sendEvent(teacher, &focusIn);
+    EXPECT_TRUE(platform::ui::isInputMethodOpen(teacher));
+    QFocusEvent focusOut(QEvent::FocusOut);
+    QCoreApplication::sendEvent(teacher, &focusOut);
+    EXPECT_FALSE(platform::ui::isInputMethodOpen(teacher));
+
     // Without a password on a fixed disk the class is made without one; on removable media it must have one.
     ClassPage noPassword;
     noPassword.password.clear();
@@ -394,6 +408,20 @@ TEST_F(NewClassWizardTest, AClassComesFromTheSettingsFileOfAnotherClassOfTheGrad
               archiveRows(classOfGrade3, kClassXml, u"テスト設定"_qs));
     EXPECT_TRUE(archiveRows(archive, kClassXml, u"名簿"_qs).empty());
     EXPECT_EQ(archiveRows(archive, kClassXml, u"クラス設定"_qs).front().at(u"担任氏名"_qs), u"山田 花子"_qs);
+}
+
+TEST_F(NewClassWizardTest, TheConfirmationLoadsTheMastersOfTheGradeWhileItIsUp) {
+    settings::CTestSettings model;
+    CNewClsExamCert confirmation(nullptr, 4, u"1"_qs, u"鈴木"_qs, 3, 3, &model);
+    ASSERT_TRUE(confirmation.create());
+    confirmation.show();
+    const QString master = app::GetBaseArchivePath();
+    const QStringList documents = {u"BaseXML_tangen_4.xml"_qs, u"BaseXML_tangenkanten_4.xml"_qs,
+                                   u"BaseXML_tangensyoken_4.xml"_qs, u"BaseXML_kimatsu.xml"_qs};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store::storeState().table.find(master, documents.back()).has_value(); }));
+    for (const QString& document : documents) {
+        EXPECT_TRUE(store::storeState().table.find(master, document).has_value()) << document.toStdString();
+    }
 }
 
 TEST(NewClassWait, ShowsItsTwoLinesOverTheCaller) {
