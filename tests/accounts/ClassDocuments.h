@@ -10,7 +10,6 @@
 
 namespace tests {
 
-
 // The rows of a table of a document of an archive, as the archive holds them now (read afresh, forgotten again).
 std::vector<TableRow> archiveRows(const QString& archive, const QString& xml, const QString& table,
                                   const QString& condition = {});

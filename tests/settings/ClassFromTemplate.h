@@ -1,10 +1,10 @@
 #pragma once
 
 #include "settings/CTestSettings.h"
-#include "tests/support/XmlRows.h"
 #include "store/XmlTableCursor.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/XmlRows.h"
 
 #include <QString>
 
