@@ -289,7 +289,11 @@ TEST_F(LoginScreenTest, AdministratorsAndSpecialSubjectTeachersAreNotAskedForThe
     QDir().mkpath(adminRoot() + u"/school/Data_Talliard2019"_qs);
     makeClass({}, adminRoot() + u"/school/Data_Talliard2019"_qs);
     app::GetConfig().setAdminMode(true);
-    ASSERT_TRUE(CDbClassList().CollectReadDataFolders(adminRoot()));
+    CDbClassList list;
+    ASSERT_TRUE(list.CollectReadDataFolders(adminRoot()));
+    ClassRecords classes;
+    list.LoadClassList(classes);
+    tests::RegisterAndAssign(u"音楽 花子"_qs, u"onpu"_qs, 60, classes);
     CLoginBase& screen = openScreen();
     ASSERT_EQ(rows(screen).size(), 1);
     choose(screen, 0, u"wrong"_qs);
@@ -297,6 +301,20 @@ TEST_F(LoginScreenTest, AdministratorsAndSpecialSubjectTeachersAreNotAskedForThe
     EXPECT_TRUE(m_prompts.messages().empty()) << lastMessage().toStdString();
     EXPECT_TRUE(m_frame->IsClassOpen());
     EXPECT_EQ(m_frame->windowTitle(), u"Talliard2019 - 3年1組 担任 太郎先生 - [ 管理者モード ]"_qs);
+
+    // A special-subject teacher sees the classes they teach in, under their own name.
+    m_frame->SwitchView(app::kLoginView);
+    screen.OnAdminLogout();
+    app::GetConfig().setSpecialTeacherMode(true);
+    app::GetConfig().SetSpecialTeacherName(u"音楽 花子"_qs);
+    screen.RefreshClassList();
+    screen.ResetLogin();
+    ASSERT_EQ(rows(screen).size(), 1);
+    choose(screen, 0, {});
+    screen.OnLogin();
+    EXPECT_TRUE(m_prompts.messages().empty()) << lastMessage().toStdString();
+    EXPECT_TRUE(m_frame->IsClassOpen());
+    EXPECT_EQ(m_frame->windowTitle(), u"Talliard2019 - 3年1組 音楽 花子先生 - [ 専科モード ]"_qs);
 }
 
 TEST_F(LoginScreenTest, AWrongPasswordIsRefusedWithTheSecretQuestionWhenOneIsSet) {
