@@ -270,7 +270,6 @@ void CLoginBase::RefreshClassList() {
         m_grid.SetRowColors(row++, app::FileExists(record->archivePath) ? kPresentClassText : kMissingClassText,
                             controls::kKeepColor);
     }
-    m_shownRows = row;
     m_grid.SetColumnFlags(column, controls::kCellVCentred, controls::kFlagsAdd);
     m_grid.Refresh(4);
     m_grid.Refresh(3);

@@ -84,7 +84,6 @@ private:
     CDbClassList* m_classList = nullptr;
     QFont m_noticeFont;
     ClassRecords m_classes;
-    int m_shownRows = 0;
     bool m_externalWork = false;
     std::unique_ptr<VersionCheck> m_versionCheck;
 };
