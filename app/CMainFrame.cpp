@@ -5,6 +5,7 @@
 #include "app/CMainView.h"
 #include "app/CShellState.h"
 #include "app/CSplashWindow.h"
+#include "app/LoginScreen.h"
 #include "app/common/CConfig.h"
 #include "app/common/Product.h"
 #include "app/common/RunMode.h"
@@ -172,6 +173,10 @@ int CMainFrame::SwitchView(int mode) {
     } else {
         target = m_loginView;
         m_inClass = false;
+        if (auto* screen = dynamic_cast<LoginScreen*>(m_loginView->loginScreen())) {
+            screen->ResetLogin();
+            screen->RefreshClassList();
+        }
         m_classOpen = false;
     }
     m_views->setCurrentWidget(target);

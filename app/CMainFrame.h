@@ -3,6 +3,7 @@
 #include "app/COrvaneDoc.h"
 #include "app/FrameChecks.h"
 #include "app/FrameResources.h"
+#include "app/common/TitleWithMode.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -85,7 +86,6 @@ inline constexpr int kSaveAnimationStep = 10;
 
 inline constexpr char16_t kSavingText[] = u"保存中です...";
 inline constexpr char16_t kSavedText[] = u"保存が終了しました。";
-inline constexpr char16_t kTakeOutTitleSuffix[] = u" - [ 持ち出しモード ]";
 
 // The views the frame switches between.
 enum ViewMode { kLoginView = 0, kMainView = 1 };

@@ -4,6 +4,7 @@
 #include "app/CMainBase.h"
 #include "app/CScoreEvalSetBase.h"
 #include "app/CShellState.h"
+#include "app/ControlFonts.h"
 #include "app/MainMenuIds.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"

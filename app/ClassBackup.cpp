@@ -5,7 +5,6 @@
 #include "platform/ui/AppMessageBox.h"
 #include "store/Backups.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace app {
@@ -24,8 +23,6 @@ bool BackUpClassAtLogout(const CClassContext& context) {
     if (size < kSmallestBackedUpArchive) {
         return true;
     }
-    // A new data folder has no backup folder yet.
-    QDir().mkpath(setting.autoBackupFolder);
     const QString baseName = store::BackupBaseName(QFileInfo(archive).fileName());
     if (store::RotateBackups(archive, setting.autoBackupFolder, baseName, config.autoBackupGenerations()) != 0) {
         platform::ui::appMessageBox(QString::fromUtf16(kAutoBackupFailed), platform::ui::MessageButtons::Ok,

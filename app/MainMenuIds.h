@@ -49,6 +49,4 @@ inline constexpr int kMarkChangeDialog = 373;
 // The moral-education subject among the assigned subjects.
 inline constexpr int kMoralSubject = 99;
 
-inline constexpr char16_t kInvalidDialogIdMessage[] = u"ダイアログのIDが不正です";
-
 }  // namespace app

@@ -1,6 +1,8 @@
 #include "app/program/COrvaneApp.h"
 
+#include "accounts/CLoginBase.h"
 #include "accounts/ClassListLoaders.h"
+#include "app/CLoginView.h"
 #include "app/CMainFrame.h"
 #include "app/CSplashWindow.h"
 #include "app/ClassContextLoaders.h"
@@ -118,6 +120,14 @@ bool COrvaneApp::InitInstance() {
         return false;
     }
     m_mainFrame = m_ownedFrame.get();
+    // The login screen lives as long as the frame. The version check is not part of the program yet.
+    CLoginView* loginView = m_mainFrame->loginView();
+    auto* login = new accounts::CLoginBase(loginView->canvas());
+    if (!login->create()) {
+        delete login;
+        return false;
+    }
+    loginView->SetLoginScreen(login);
     m_splash->SetProgress(50);
     return true;
 }

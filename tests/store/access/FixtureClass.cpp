@@ -82,7 +82,42 @@ QString OverallRow(int pupilId, const QString& unitCode, const QString& mark) {
                {{u"児童管理番号"_qs, n(pupilId)}, {u"単元コード"_qs, unitCode}, {u"総評価"_qs, mark}});
 }
 
+QString AttitudeItemRow(const AttitudeItem& r) {
+    const auto flag = [](bool on) { return on ? u"1"_qs : u"0"_qs; };
+    return row(u"単元別関意態"_qs,
+               {{u"児童管理番号"_qs, n(r.pupilId)},
+                {u"単元コード"_qs, r.unitCode},
+                {u"評価項目コード"_qs, n(r.itemCode)},
+                {u"教科コード"_qs, n(r.subjectCode)}},
+               {{u"評価"_qs, r.mark},
+                {u"児童管理番号"_qs, n(r.pupilId)},
+                {u"単元コード"_qs, r.unitCode},
+                {u"評価項目コード"_qs, n(r.itemCode)},
+                {u"数値評価"_qs, n(r.number)},
+                {u"評価入力有無フラグ"_qs, flag(r.markEntered)},
+                {u"数値評価入力有無フラグ"_qs, flag(r.numberEntered)}});
+}
+
+QString AttitudeOverallRow(const AttitudeOverall& r) {
+    const auto flag = [](bool on) { return on ? u"1"_qs : u"0"_qs; };
+    return row(u"単元別関意態総評価"_qs,
+               {{u"児童管理番号"_qs, n(r.pupilId)},
+                {u"単元コード"_qs, r.unitCode},
+                {u"総評価"_qs, r.mark},
+                {u"教科コード"_qs, n(r.subjectCode)}},
+               {{u"児童管理番号"_qs, n(r.pupilId)},
+                {u"単元コード"_qs, r.unitCode},
+                {u"総評価"_qs, r.mark},
+                {u"数値総評価"_qs, n(r.number)},
+                {u"総評価入力有無フラグ"_qs, flag(r.markEntered)},
+                {u"数値総評価入力有無フラグ"_qs, flag(r.numberEntered)},
+                {u"ロックフラグ"_qs, flag(r.locked)},
+                {u"欠席フラグ"_qs, flag(r.absent)}});
+}
+
 namespace {
+
+constexpr std::array<int, 4> kAttitudeThresholds = {80, 60, 40, 20};
 
 struct UnitSpec {
     const char16_t* code;
@@ -99,7 +134,8 @@ struct UnitSpec {
 QString unit(const UnitSpec& u, bool entered) {
     const QString code = QString::fromUtf16(u.code);
     const auto flag = [](bool on) { return on ? u"1"_qs : u"0"_qs; };
-    return row(u"単元情報"_qs, {{u"単元コード"_qs, code}, {u"教科コード"_qs, n(u.subject)}},
+    return row(u"単元情報"_qs,
+               {{u"単元コード"_qs, code}, {u"教科コード"_qs, n(u.subject)}, {u"使用フラグ"_qs, flag(u.used)}},
                {{u"単元コード"_qs, code},
                 {u"BaseDB単元コード"_qs, code},
                 {u"単元名"_qs, u"単元"_qs + code},
@@ -179,21 +215,27 @@ QString subjectRow(int code, const QString& name, int rank, bool grade3) {
                 {u"使用区分6年"_qs, u"1"_qs}});
 }
 
-QString criteriaRow(const QString& unitCode, int viewpoint, int rank, const QString& name, int subject) {
+QString criteriaRow(const QString& unitCode, int viewpoint, int rank, const QString& name, int subject,
+                    std::array<int, 4> thresholds = {40, 30, 0, 0}) {
     return row(u"単元観点評価"_qs, {{u"単元コード"_qs, unitCode}, {u"観点コード"_qs, n(viewpoint)}},
                {{u"単元コード"_qs, unitCode},
                 {u"観点コード"_qs, n(viewpoint)},
                 {u"裏フラグ"_qs, u"0"_qs},
                 {u"ランク"_qs, n(rank)},
-                {u"A評価"_qs, u"40"_qs},
-                {u"B評価"_qs, u"30"_qs},
-                {u"C評価"_qs, u"0"_qs},
-                {u"D評価"_qs, u"0"_qs},
+                {u"A評価"_qs, n(thresholds[0])},
+                {u"B評価"_qs, n(thresholds[1])},
+                {u"C評価"_qs, n(thresholds[2])},
+                {u"D評価"_qs, n(thresholds[3])},
                 {u"満点"_qs, u"50"_qs},
                 {u"期待得点"_qs, u"40"_qs},
                 {u"教科コード"_qs, n(subject)},
                 {u"観点名"_qs, name},
                 {u"背景色"_qs, u"16777215"_qs}});
+}
+
+QString viewpointKind(int code, const QString& name, int subject) {
+    return row(u"観点種類"_qs, {{u"観点コード"_qs, n(code)}, {u"観点名"_qs, name}, {u"教科コード"_qs, n(subject)}},
+               {{u"観点コード"_qs, n(code)}, {u"観点名"_qs, name}, {u"教科コード"_qs, n(subject)}});
 }
 
 constexpr std::array<int, app::kMainMenuPages> kStoredPages = {1149, 5867, 10235, 1157, 1165, -1,
@@ -272,18 +314,19 @@ QString FixtureClassXml(const FixtureClassOptions& options) {
         terms += row(u"期種類"_qs, {{u"期コード"_qs, n(code)}},
                      {{u"期コード"_qs, n(code)}, {u"期名"_qs, QString::fromUtf16(name)}});
     }
-    const auto item = [](int code, int subject, bool used, const QString& name, int rank) {
+    const auto item = [](int code, int subject, bool used, const QString& name, int rank, int form = 0,
+                         std::array<int, 4> thresholds = {80, 66, 0, 0}) {
         return row(u"評価項目"_qs, {{u"評価項目コード"_qs, n(code)}, {u"教科コード"_qs, n(subject)}},
                    {{u"評価項目コード"_qs, n(code)},
                     {u"教科コード"_qs, n(subject)},
                     {u"使用フラグ"_qs, used ? u"1"_qs : u"0"_qs},
                     {u"評価項目"_qs, name},
                     {u"ランク"_qs, n(rank)},
-                    {u"入力形式フラグ"_qs, u"0"_qs},
-                    {u"A評価"_qs, u"80"_qs},
-                    {u"B評価"_qs, u"66"_qs},
-                    {u"C評価"_qs, u"0"_qs},
-                    {u"D評価"_qs, u"0"_qs}});
+                    {u"入力形式フラグ"_qs, n(form)},
+                    {u"A評価"_qs, n(thresholds[0])},
+                    {u"B評価"_qs, n(thresholds[1])},
+                    {u"C評価"_qs, n(thresholds[2])},
+                    {u"D評価"_qs, n(thresholds[3])}});
     };
     const auto takeOut = [](int subject, bool outside, const QString& when, const QString& where) {
         return row(u"持出し状態"_qs, {{u"教科コード"_qs, n(subject)}},
@@ -303,7 +346,7 @@ QString FixtureClassXml(const FixtureClassOptions& options) {
                                         {u"秘密の質問コード"_qs, u"2"_qs},
                                         {u"秘密の答え"_qs, options.secretAnswer},
                                         {u"期区分"_qs, u"3"_qs},
-                                        {u"評価段階"_qs, u"3"_qs},
+                                        {u"評価段階"_qs, n(options.evaluationLevels)},
                                         {u"デフォルトセーブフラグ"_qs, u"0"_qs},
                                         {u"自動バックアップフラグ"_qs, u"1"_qs},
                                         {u"自動バックアップフォルダパス"_qs, u".\\AutoBackUp"_qs},
@@ -336,13 +379,17 @@ QString FixtureClassXml(const FixtureClassOptions& options) {
                                        testSetting(false, u"T40"_qs, 40, 0, 1)) +
            table(u"単元情報"_qs, unitRows) +
            table(u"評価項目"_qs, item(1001, 10, true, u"話す"_qs, 1) + item(1002, 10, false, u"聞く"_qs, 2) +
-                                     item(3001, 30, true, u"計算"_qs, 1)) +
-           table(u"単元観点評価"_qs, criteriaRow(u"U30-1"_qs, 301, 1, u"関意態"_qs, 30) +
+                                     item(3001, 30, true, u"計算"_qs, 1) +
+                                     item(3002, 30, true, u"ノート"_qs, 2, 1, {80, 60, 40, 20}) +
+                                     item(3003, 30, false, u"発表"_qs, 3)) +
+           table(u"単元観点評価"_qs, criteriaRow(u"U30-1"_qs, 301, 1, u"関意態"_qs, 30, kAttitudeThresholds) +
                                          criteriaRow(u"U10-1"_qs, 102, 2, u"話・聞"_qs, 10) +
-                                         criteriaRow(u"U10-1"_qs, 101, 1, u"関意態"_qs, 10)) +
+                                         criteriaRow(u"U10-1"_qs, 101, 1, u"関意態"_qs, 10, kAttitudeThresholds)) +
+           table(u"観点種類"_qs, viewpointKind(101, u"関意態"_qs, 10) + viewpointKind(102, u"話・聞"_qs, 10) +
+                                     viewpointKind(301, u"関意態"_qs, 30) + viewpointKind(504, u"態度"_qs, 50)) +
            table(u"持出し状態"_qs, takeOut(10, false, {}, {}) + takeOut(30, true, u"2019/06/01"_qs, u"/media/usb"_qs)) +
-           table(u"単元別得点"_qs, options.unitScoreRows) + table(u"単元別関意態総評価"_qs, options.overallRows) +
-           u"</クラス>"_qs;
+           table(u"単元別得点"_qs, options.unitScoreRows) + table(u"単元別関意態"_qs, options.attitudeItemRows) +
+           table(u"単元別関意態総評価"_qs, options.overallRows) + u"</クラス>"_qs;
 }
 
 QString FixtureMiniClassXml() {
@@ -561,6 +608,10 @@ bool FixtureLoaders::LoadUnitViewpointCriteria(app::CClassContext& context) {
             r.unitCode = c.GetStringAt(0);
             r.viewpointCode = c.GetIntAt(1);
             r.rank = c.GetIntAt(3);
+            r.thresholdA = c.GetIntAt(4);
+            r.thresholdB = c.GetIntAt(5);
+            r.thresholdC = c.GetIntAt(6);
+            r.thresholdD = c.GetIntAt(7);
             r.fullMarks = c.GetIntAt(8);
             r.expectedScore = c.GetIntAt(9);
             r.subjectCode = c.GetIntAt(10);
@@ -676,6 +727,50 @@ QString ClassFixtureTest::writeFixtureClass(const FixtureClassOptions& options) 
                         {u"CommonXML.xml"_qs,
                          u"<共通><T_DBコード><R_DBコード><コード>11</コード></R_DBコード></T_DBコード></共通>"_qs}});
     return path;
+}
+
+void OpenClassTest::SetUp() {
+    ClassFixtureTest::SetUp();
+    context = std::make_unique<app::CClassContext>();
+    openClass();
+}
+
+void OpenClassTest::TearDown() {
+    context.reset();
+    ClassFixtureTest::TearDown();
+}
+
+void OpenClassTest::openClass(const FixtureClassOptions& options) {
+    classArchive = writeFixtureClass(options);
+    context->SetArchivePath(classArchive);
+    context->ForgetRememberedUnit();
+    ASSERT_TRUE(context->Reload(false));
+}
+
+QStringList OpenClassTest::loadedRows(const QString& table, const QString& condition) {
+    QStringList rows;
+    store::XmlTableCursor c;
+    if (!store::OpenDocument(c, classArchive, u"class.xml"_qs) || !c.Select(table, condition, true)) {
+        ADD_FAILURE() << "cannot read " << table.toStdString();
+        return rows;
+    }
+    for (; c.HasRow(); c.MoveNext()) {
+        QStringList fields;
+        for (int i = 0; !c.GetFieldNameAt(i).isEmpty(); ++i) {
+            fields << c.GetStringAt(i);
+        }
+        QStringList attributes;
+        for (int i = 0; !c.GetAttributeAt(i).isNull(); ++i) {
+            attributes << c.GetAttributeAt(i);
+        }
+        rows << fields.join(u',') + u'|' + attributes.join(u',');
+    }
+    return rows;
+}
+
+QStringList OpenClassTest::savedRows(const QString& table, const QString& condition) {
+    store::MyXmlRWApp::ReleaseXML(classArchive, u"class.xml"_qs);
+    return loadedRows(table, condition);
 }
 
 }  // namespace tests

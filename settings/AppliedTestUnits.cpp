@@ -1,0 +1,491 @@
+#include "settings/AppliedTestUnits.h"
+
+#include "platform/xml/XPathText.h"
+#include "settings/MasterDocuments.h"
+#include "settings/TestDataNames.h"
+#include "settings/UnitTables.h"
+#include "store/XmlTableCursor.h"
+#include "store/access/CExceptionAppDb.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace settings {
+
+using store::XmlTableCursor;
+
+namespace {
+
+constexpr int kUnitCodeLength = 12;
+constexpr int kSentenceCodeLength = 10;
+constexpr int kTermEndSentenceLength = 255;
+
+// Children of a 観点種類 row of "BaseXML.xml".
+constexpr int kKindCodeChild = 0;
+constexpr int kKindSubjectChild = 2;
+constexpr int kKindColorChild = 10;
+
+// Thresholds of the attitude viewpoint a unit gets with its tests: three levels, then five.
+const std::array<QString, 4> kAttitudeThresholds3 = {u"80"_qs, u"60"_qs, u"0"_qs, u"0"_qs};
+const std::array<QString, 4> kAttitudeThresholds5 = {u"90"_qs, u"80"_qs, u"60"_qs, u"40"_qs};
+
+std::vector<QString> rowTexts(XmlTableCursor& cursor, int count) {
+    std::vector<QString> texts;
+    texts.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        texts.push_back(cursor.GetStringAt(i));
+    }
+    return texts;
+}
+
+QStringList uniqueList(const std::vector<QString>& values) {
+    QStringList list;
+    std::set<QString> seen;
+    for (const QString& value : values) {
+        if (seen.insert(value).second) {
+            list << value;
+        }
+    }
+    return list;
+}
+
+// The master's per-test rows of the records' tests.
+QString testRowsCondition(const TestRecords& records) {
+    std::vector<QString> codes;
+    for (const _stTestInfo& record : records) {
+        codes.push_back(record.testCode);
+    }
+    return AnyOfCondition(kTestCodeField, uniqueList(codes));
+}
+
+// The class's units by BaseDB単元コード, in document order.
+std::multimap<QString, size_t> unitsByBaseCode(const ClassUnitsOfTests& units) {
+    std::multimap<QString, size_t> index;
+    for (size_t i = 0; i < units.baseCodes.size(); ++i) {
+        index.emplace(units.baseCodes[i], i);
+    }
+    return index;
+}
+
+// The master unit codes that the records' slots take: the units whose viewpoints and sentences an apply writes.
+QStringList masterUnitCodesOfSlots(XmlTableCursor& master, const TestRecords& own, int grade) {
+    MoveMasterTo(master, UnitMasterName(grade));
+    std::vector<QString> codes;
+    if (master.Select(kUnitTable, testRowsCondition(own) + u'/' + kUnitTable + BuildUnitCondition(own, true), true)) {
+        for (; master.HasRow(); master.MoveNext()) {
+            codes.push_back(master.GetStringAt(kMUnitCode).left(kUnitCodeLength));
+        }
+    }
+    return uniqueList(codes);
+}
+
+UnitRowValues newUnitRow(const std::vector<QString>& m, bool fiveLevels, bool subTest, int filedPublisher) {
+    UnitRowValues v;
+    v[kUnitCodePos] = m[kMUnitCode].left(kUnitCodeLength);
+    v[kBaseUnitCodePos] = v[kUnitCodePos];
+    v[kUnitNamePos] = m[kMName].left(kUnitNameLength);
+    v[kUnitSubjectPos] = m[kMSubject];
+    v[kUnitSubTestPos] = m[kMSubTest];
+    v[kUnitPrintPos] = m[kMPrint];
+    v[kUnitTestCodePos] = m[kMTestCode];
+    v[kUnitThreeTermPos] = m[kMThreeTerm];
+    v[kUnitTwoTermPos] = m[kMTwoTerm];
+    v[kUnitCountPos] = m[kMCount].left(kUnitCountLength);
+    v[kUnitOrderPos] = m[kMOrder];
+    v[kUnitImageCommonPos] = m[kMImageCommon];
+    // Three-level classes have pictures A-C and thresholds A, B; C, D and the rest stay empty.
+    const int images = fiveLevels ? 5 : 3;
+    const int thresholds = fiveLevels ? 4 : 2;
+    for (int i = 0; i < images; ++i) {
+        v[kUnitImageAPos + i] = m[(fiveLevels ? kMImage5A : kMImage3A) + i];
+    }
+    v[kUnitWeightPos] = m[kMWeight];
+    for (int i = 0; i < thresholds; ++i) {
+        v[kUnitThresholdAPos + i] = m[(fiveLevels ? kMThreshold5A : kMThreshold3A) + i];
+    }
+    const bool maker = filedPublisher == kMakerPublisher;
+    v[kUnitUsedPos] = flagText(!subTest);
+    v[kUnitSelfMadePos] = flagText(!maker);
+    v[kUnitScoreLockPos] = flagText(false);
+    v[kUnitAttitudeLockPos] = flagText(false);
+    v[kUnitScoreEnteredPos] = flagText(false);
+    v[kUnitAttitudeEnteredPos] = flagText(false);
+    v[kUnitTalliedPos] = flagText(!subTest);
+    v[kUnitPointsLockPos] = flagText(maker);
+    return v;
+}
+
+// The first own record that takes a master unit: same subject, yearly or the unit's term or half.
+const _stTestInfo* recordOfUnit(const TestRecords& own, int subject, int threeTerm, int twoTerm) {
+    const auto found = std::find_if(own.begin(), own.end(), [&](const _stTestInfo& r) {
+        return r.subjectCode == subject &&
+               (r.slotCode == kYearlySlot || r.slotCode == threeTerm || r.slotCode == twoTerm);
+    });
+    return found == own.end() ? nullptr : &*found;
+}
+
+// The fields a kept unit takes from the master again: its position in a three-level and a five-level class,
+// -1 for an empty text.
+struct RefreshedField {
+    const QString* field;
+    int threeLevels;
+    int fiveLevels;
+};
+const RefreshedField kRefreshedFields[] = {
+    {&kUnitNameField, kMName, kMName},
+    {&kSubTestField, kMSubTest, kMSubTest},
+    {&kPrintField, kMPrint, kMPrint},
+    {&kTestCodeField, kMTestCode, kMTestCode},
+    {&kCountField, kMCount, kMCount},
+    {&kImageCommonField, kMImageCommon, kMImageCommon},
+    {&kImageAField, kMImage3A, kMImage5A},
+    {&kImageBField, kMImage3A + 1, kMImage5A + 1},
+    {&kImageCField, kMImage3A + 2, kMImage5A + 2},
+    {&kImageDField, -1, kMImage5A + 3},
+    {&kImageEField, -1, kMImage5A + 4},
+    {&kWeightField, kMWeight, kMWeight},
+    {&kThresholdAField, kMThreshold3A, kMThreshold5A},
+    {&kThresholdBField, kMThreshold3A + 1, kMThreshold5A + 1},
+    {&kThresholdCField, -1, kMThreshold5A + 2},
+    {&kThresholdDField, -1, kMThreshold5A + 3},
+};
+
+// The tables of the pupils' data of a unit.
+const QStringList kPupilUnitTables = {kPupilUnitSentence1Table, kPupilUnitSentence2Table, kUnitAbsenceTable,
+                                      kUnitScoreTable};
+
+}  // namespace
+
+ClassUnitsOfTests CollectClassUnitsOfTests(XmlTableCursor& classCursor, const TestRecords& records) {
+    ClassUnitsOfTests units;
+    if (records.empty()) {
+        return units;
+    }
+    XmlTableCursor reader;
+    reader.Open(classCursor.GetArchivePath(), classCursor.GetXmlName());
+    if (reader.Select(kUnitTable, testRowsCondition(records), true)) {
+        for (; reader.HasRow(); reader.MoveNext()) {
+            units.unitCodes.push_back(reader.GetStringAt(kUnitCodePos).left(kUnitCodeLength));
+            units.baseCodes.push_back(reader.GetStringAt(kBaseUnitCodePos).left(kUnitCodeLength));
+            units.subjectCodes.push_back(reader.GetIntAt(kUnitSubjectPos));
+        }
+    }
+    return units;
+}
+
+void CopyUnitsFromMaster(XmlTableCursor& classCursor, XmlTableCursor& master, const TestRecords& own,
+                         int evaluationLevels, int grade) {
+    if (own.empty()) {
+        return;
+    }
+    const ClassUnitsOfTests existing = CollectClassUnitsOfTests(classCursor, own);
+    const std::set<QString> existingCodes(existing.unitCodes.begin(), existing.unitCodes.end());
+
+    MoveMasterTo(master, UnitMasterName(grade));
+    if (!master.Select(kUnitTable, testRowsCondition(own) + u'/' + kUnitTable + BuildUnitCondition(own, true), true)) {
+        throw store::CExceptionAppDb{};
+    }
+    std::vector<QString> kept;
+    for (; master.HasRow(); master.MoveNext()) {
+        const std::vector<QString> m = rowTexts(master, kMasterUnitChildren);
+        const QString code = m[kMUnitCode].left(kUnitCodeLength);
+        if (existingCodes.contains(code)) {
+            kept.push_back(code);
+            continue;
+        }
+        const _stTestInfo* record =
+            recordOfUnit(own, master.GetIntAt(kMSubject), master.GetIntAt(kMThreeTerm), master.GetIntAt(kMTwoTerm));
+        if (!record) {
+            continue;
+        }
+        const bool subTest = m[kMSubTest] == u"1"_qs;
+        // Sub-test units come only with the maker's own tests.
+        if (record->filedPublisher == kMakerPublisher || !subTest) {
+            AddUnitRow(classCursor, newUnitRow(m, evaluationLevels == kFiveLevels, subTest, record->filedPublisher));
+        }
+    }
+    classCursor.InsertRows({}, {}, kUnitTable);
+    MoveMasterTo(master, kBaseXmlName);
+    RefreshKeptUnits(kept, master, classCursor, evaluationLevels, grade);
+}
+
+bool CompareUnitViewpoints(const std::vector<ViewpointShape>& master, const std::vector<ClassViewpoint>& classRows) {
+    // The class adds the attitude viewpoint to every unit itself; wherever it stands, it is no master viewpoint.
+    std::vector<ViewpointShape> rows;
+    bool attitudeSeen = false;
+    for (const ClassViewpoint& row : classRows) {
+        if (!attitudeSeen && row.name == AttitudeNameOf(row.subjectCode)) {
+            attitudeSeen = true;
+            continue;
+        }
+        rows.push_back(row.shape);
+    }
+    return rows == master;
+}
+
+void RefreshKeptUnits(const std::vector<QString>& unitCodes, XmlTableCursor& master, XmlTableCursor& classCursor,
+                      int evaluationLevels, int grade) {
+    const QStringList codes = uniqueList(unitCodes);
+    if (codes.isEmpty()) {
+        return;
+    }
+    const QString unitsCondition = AnyOfCondition(kUnitCodeField, codes);
+
+    // The master's and the class's viewpoints of the kept units, read once.
+    MoveMasterTo(master, UnitViewpointMasterName(grade));
+    std::map<QString, std::vector<ViewpointShape>> masterViewpoints;
+    if (master.Select(kUnitViewpointTable, u'/' + kUnitViewpointTable + unitsCondition, true)) {
+        for (; master.HasRow(); master.MoveNext()) {
+            masterViewpoints[master.GetStringAt(kMVUnitCode)].push_back(
+                {master.GetIntAt(kMVCode), master.GetBoolAt(kMVBack), master.GetIntAt(kMVRank),
+                 master.GetIntAt(kMVFullMarks)});
+        }
+    }
+    std::map<QString, std::vector<ClassViewpoint>> classViewpoints;
+    XmlTableCursor reader;
+    reader.Open(classCursor.GetArchivePath(), classCursor.GetXmlName());
+    if (reader.Select(kUnitViewpointTable, unitsCondition, true)) {
+        for (; reader.HasRow(); reader.MoveNext()) {
+            ClassViewpoint row;
+            row.shape = {reader.GetIntAt(kViewpointCodePos), reader.GetBoolAt(kViewpointBackPos),
+                         reader.GetIntAt(kViewpointRankPos), reader.GetIntAt(kViewpointFullMarksPos)};
+            row.name = reader.GetStringAt(kViewpointNamePos);
+            row.subjectCode = reader.GetIntAt(kViewpointSubjectPos);
+            classViewpoints[reader.GetStringAt(kViewpointUnitPos)].push_back(row);
+        }
+    }
+    QStringList changed;
+    for (const QString& code : codes) {
+        if (!CompareUnitViewpoints(masterViewpoints[code], classViewpoints[code])) {
+            changed << code;
+        }
+    }
+
+    // Each kept unit is found in the master by its code, whichever test's row holds it.
+    MoveMasterTo(master, UnitMasterName(grade));
+    std::map<QString, std::vector<QString>> masterUnits;
+    if (master.Select(kUnitTable, u'/' + kUnitTable + unitsCondition, true)) {
+        for (; master.HasRow(); master.MoveNext()) {
+            masterUnits.try_emplace(master.GetStringAt(kMUnitCode).left(kUnitCodeLength),
+                                    rowTexts(master, kMasterUnitChildren));
+        }
+    }
+    const bool fiveLevels = evaluationLevels == kFiveLevels;
+    std::set<QString> refreshed;
+    if (classCursor.Select(kUnitTable, unitsCondition, true)) {
+        for (; classCursor.HasRow(); classCursor.MoveNext()) {
+            const QString code = classCursor.GetStringAt(kUnitCodePos);
+            const auto found = masterUnits.find(code);
+            if (found == masterUnits.end()) {
+                throw store::CExceptionAppDb{};
+            }
+            for (const RefreshedField& f : kRefreshedFields) {
+                const int position = fiveLevels ? f.fiveLevels : f.threeLevels;
+                classCursor.Update(*f.field, position < 0 ? QString() : found->second[static_cast<size_t>(position)]);
+            }
+            if (changed.contains(code)) {
+                classCursor.Update(kScoreEnteredField, flagText(false));
+            }
+            refreshed.insert(code);
+        }
+    }
+    if (refreshed.size() != static_cast<size_t>(codes.size())) {
+        throw store::CExceptionAppDb{};
+    }
+
+    // Their viewpoints and sentences are written again by the copies; the pupils' data only go when the
+    // viewpoints no longer fit.
+    classCursor.Delete(kUnitViewpointTable, unitsCondition);
+    classCursor.Delete(kUnitSentenceTable, unitsCondition);
+    if (!changed.isEmpty()) {
+        const QString changedCondition = AnyOfCondition(kUnitCodeField, changed);
+        for (const QString& table : kPupilUnitTables) {
+            classCursor.Delete(table, changedCondition);
+        }
+    }
+    MoveMasterTo(master, kBaseXmlName);
+}
+
+void CopyUnitViewpoints(XmlTableCursor& master, const TestRecords& own, XmlTableCursor& classCursor,
+                        int evaluationLevels, int grade) {
+    if (own.empty()) {
+        return;
+    }
+    const ClassUnitsOfTests units = CollectClassUnitsOfTests(classCursor, own);
+    const std::multimap<QString, size_t> byBase = unitsByBaseCode(units);
+    const QString slotUnits = AnyOfCondition(kUnitCodeField, masterUnitCodesOfSlots(master, own, grade));
+    const bool fiveLevels = evaluationLevels == kFiveLevels;
+
+    MoveMasterTo(master, UnitViewpointMasterName(grade));
+    if (!master.Select(kUnitViewpointTable, testRowsCondition(own) + u'/' + kUnitViewpointTable + slotUnits, true)) {
+        throw store::CExceptionAppDb{};
+    }
+    for (; master.HasRow(); master.MoveNext()) {
+        const auto [first, last] = byBase.equal_range(master.GetStringAt(kMVUnitCode));
+        for (auto it = first; it != last; ++it) {
+            UnitViewpointRowValues v;
+            v[kViewpointUnitPos] = units.unitCodes[it->second];
+            v[kViewpointCodePos] = master.GetStringAt(kMVCode);
+            v[kViewpointBackPos] = master.GetStringAt(kMVBack);
+            v[kViewpointRankPos] = master.GetStringAt(kMVRank);
+            const int thresholds = fiveLevels ? 4 : 2;
+            for (int i = 0; i < thresholds; ++i) {
+                v[kViewpointThresholdAPos + i] = master.GetStringAt((fiveLevels ? kMVThreshold5A : kMVThreshold3A) + i);
+            }
+            v[kViewpointFullMarksPos] = master.GetStringAt(kMVFullMarks);
+            v[kViewpointExpectedPos] = master.GetStringAt(kMVExpected);
+            v[kViewpointSubjectPos] = master.GetStringAt(kMVSubject);
+            v[kViewpointNamePos] = master.GetStringAt(kMVName);
+            v[kViewpointColorPos] = master.GetStringAt(kMVColor);
+            AddUnitViewpointRow(classCursor, v);
+        }
+    }
+    classCursor.InsertRows({}, {}, kUnitViewpointTable);
+
+    // The attitude viewpoint of each subject, from 観点種類.
+    MoveMasterTo(master, kBaseXmlName);
+    std::map<int, std::pair<QString, QString>> attitudeOfSubject;  // code, background colour
+    if (master.Select(kViewpointKindTable, AnyOfCondition(kViewpointNameField, {kAttitudeName, kEnglishAttitudeName}),
+                      true)) {
+        for (; master.HasRow(); master.MoveNext()) {
+            attitudeOfSubject.try_emplace(master.GetIntAt(kKindSubjectChild), master.GetStringAt(kKindCodeChild),
+                                          master.GetStringAt(kKindColorChild));
+        }
+    }
+    // Only the units whose viewpoints were just written get one: the class's other units of the same tests have
+    // theirs already.
+    MoveMasterTo(master, UnitMasterName(grade));
+    if (!master.Select(kUnitTable, testRowsCondition(own) + u'/' + kUnitTable + slotUnits, true)) {
+        throw store::CExceptionAppDb{};
+    }
+    const std::array<QString, 4>& thresholds = fiveLevels ? kAttitudeThresholds5 : kAttitudeThresholds3;
+    for (; master.HasRow(); master.MoveNext()) {
+        const int subject = master.GetIntAt(kMSubject);
+        const auto attitude = attitudeOfSubject.find(subject);
+        if (attitude == attitudeOfSubject.end()) {
+            continue;
+        }
+        const auto [first, last] = byBase.equal_range(master.GetStringAt(kMUnitCode));
+        for (auto it = first; it != last; ++it) {
+            UnitViewpointRowValues v;
+            v[kViewpointUnitPos] = units.unitCodes[it->second];
+            v[kViewpointCodePos] = attitude->second.first;
+            v[kViewpointBackPos] = flagText(false);
+            v[kViewpointRankPos] = u"0"_qs;
+            for (int i = 0; i < 4; ++i) {
+                v[kViewpointThresholdAPos + i] = thresholds[static_cast<size_t>(i)];
+            }
+            v[kViewpointFullMarksPos] = u"0"_qs;
+            v[kViewpointSubjectPos] = QString::number(subject);
+            v[kViewpointNamePos] = AttitudeNameOf(subject);
+            v[kViewpointColorPos] = attitude->second.second;
+            AddUnitViewpointRow(classCursor, v);
+        }
+    }
+    classCursor.InsertRows({}, {}, kUnitViewpointTable);
+    MoveMasterTo(master, kBaseXmlName);
+}
+
+void CopyUnitSentences(XmlTableCursor& classCursor, XmlTableCursor& master, const TestRecords& own, int grade,
+                       int evaluationLevels) {
+    if (own.empty()) {
+        return;
+    }
+    const QString table = evaluationLevels == kFiveLevels ? kUnitSentenceMaster5 : kUnitSentenceMaster3;
+    const ClassUnitsOfTests units = CollectClassUnitsOfTests(classCursor, own);
+    const std::multimap<QString, size_t> byBase = unitsByBaseCode(units);
+    const QString slotUnits = AnyOfCondition(kUnitCodeField, masterUnitCodesOfSlots(master, own, grade));
+
+    MoveMasterTo(master, UnitSentenceMasterName(grade));
+    if (!master.Select(table, testRowsCondition(own) + u'/' + table + slotUnits, true)) {
+        throw store::CExceptionAppDb{};
+    }
+    for (; master.HasRow(); master.MoveNext()) {
+        const auto [first, last] = byBase.equal_range(master.GetStringAt(0));
+        for (auto it = first; it != last; ++it) {
+            const QString& unit = units.unitCodes[it->second];
+            classCursor.AddAttribute(kUnitCodeField, unit);
+            classCursor.AddAttribute(kSubjectCodeField, QString::number(units.subjectCodes[it->second]));
+            classCursor.AddField(kUnitCodeField, unit);
+            const QString fields[] = {kRankField, kViewpointCodeField, kGradeLetterField};
+            for (int i = 0; i < 3; ++i) {
+                const QString value = master.GetStringAt(1 + i);
+                classCursor.AddAttribute(fields[i], value);
+                classCursor.AddField(fields[i], value);
+            }
+            classCursor.AddField(kSentenceField, master.GetStringAt(4));
+            classCursor.AddRow();
+        }
+    }
+    if (!classCursor.InsertRows({}, {}, kUnitSentenceTable)) {
+        throw store::CExceptionAppDb{};
+    }
+    MoveMasterTo(master, kBaseXmlName);
+}
+
+void CopyTermEndSentences(XmlTableCursor& master, const TestRecords& own, XmlTableCursor& classCursor, int termDivision,
+                          int grade, int evaluationLevels) {
+    const QString table = evaluationLevels == kFiveLevels ? kTermEndSentenceMaster5 : kTermEndSentenceMaster3;
+    QStringList pieces;
+    const _stTestInfo* last = nullptr;
+    for (const _stTestInfo& record : own) {
+        if (last && last->slotCode == kYearlySlot && last->subjectCode == record.subjectCode) {
+            continue;
+        }
+        last = &record;
+        const QString period = record.slotCode == kYearlySlot
+                                   ? YearlySentencePeriods(termDivision)
+                                   : TermEndSentencePeriodPredicate(termDivision, record.slotCode, table);
+        // Sentences without a test kind serve every kind.
+        pieces << u"(("_qs + platform::xml::attributeEquals(kTextbookField, record.textbook) + u") and ("_qs +
+                      platform::xml::attributeEquals(kSubjectCodeField, record.subjectCode) + u") and ("_qs + period +
+                      u") and ("_qs + kTestKindField + u'=' +
+                      platform::xml::xpathLiteral(QString::number(record.testKind)) + u" or "_qs +
+                      platform::xml::attributeEquals(kTestKindField, QString()) + u"))"_qs;
+    }
+    if (pieces.isEmpty()) {
+        return;
+    }
+    const QString condition =
+        platform::xml::attributeCondition(kGradeField, grade) + u'[' + pieces.join(u" or "_qs) + u']';
+    MoveMasterTo(master, kTermEndMasterName);
+    if (!master.Select(table, condition, true)) {
+        throw store::CExceptionAppDb{};
+    }
+    struct Sentence {
+        QString code;
+        int subject, grade, textbook, period, testKind, viewpoint;
+        QString letter, text;
+    };
+    std::vector<Sentence> sentences;
+    for (; master.HasRow(); master.MoveNext()) {
+        sentences.push_back({master.GetStringAt(0).left(kSentenceCodeLength), master.GetIntAt(1), master.GetIntAt(2),
+                             master.GetIntAt(3), master.GetIntAt(5), master.GetIntAt(6), master.GetIntAt(7),
+                             master.GetStringAt(8).left(1), master.GetStringAt(9).left(kTermEndSentenceLength)});
+    }
+    std::stable_sort(sentences.begin(), sentences.end(), [](const Sentence& a, const Sentence& b) {
+        return std::tie(a.subject, a.period, a.viewpoint, a.letter) <
+               std::tie(b.subject, b.period, b.viewpoint, b.letter);
+    });
+    for (const Sentence& s : sentences) {
+        const auto key = [&](const QString& field, const QString& value) {
+            classCursor.AddAttribute(field, value);
+            classCursor.AddField(field, value);
+        };
+        key(kTermEndSentenceCodeField, s.code);
+        classCursor.AddField(kTestKindField, QString::number(s.testKind));
+        classCursor.AddField(kTextbookField, QString::number(s.textbook));
+        classCursor.AddField(kGradeField, QString::number(s.grade));
+        key(kPeriodCodeField, QString::number(s.period));
+        key(kSubjectCodeField, QString::number(s.subject));
+        key(kViewpointCodeField, QString::number(s.viewpoint));
+        key(kGradeLetterField, s.letter);
+        classCursor.AddField(kSentenceField, s.text);
+        classCursor.AddRow();
+    }
+    classCursor.InsertRows({}, {}, kTermEndSentenceTable);
+    MoveMasterTo(master, kBaseXmlName);
+}
+
+}  // namespace settings

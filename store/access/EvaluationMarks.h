@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/ClassRecords.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace app {
+class CClassContext;
+}
+
+namespace store {
+
+// The evaluation arithmetic of a class: marks A to C (three steps) or A to E (five steps) and the numbers 0 to 100
+// that stand for them.
+
+enum class EvaluationSteps { Three = 3, Five = 5 };
+
+// A class's 評価段階: 3 is three steps, anything else five.
+EvaluationSteps EvaluationStepsOf(int levels);
+EvaluationSteps ClassEvaluationSteps(const app::CClassContext& context);
+
+// The lowest number that still earns the marks A, B, C and D.
+struct EvaluationThresholds {
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    int d = 0;
+
+    friend bool operator==(const EvaluationThresholds&, const EvaluationThresholds&) = default;
+};
+EvaluationThresholds ThresholdsOf(const app::_stEvalItem& item);
+EvaluationThresholds ThresholdsOf(const app::_stUnitPointEval& criteria);
+
+// The number of the mark A; every other mark's number comes from the thresholds.
+inline constexpr int kMarkANumber = 100;
+inline constexpr int kNoNumber = -1;
+
+// The mark a number earns: A at or above A, B at or above B, then C (three steps) or C, D at or above their
+// thresholds and E below.
+QString EvaluationMarkFor(int number, const EvaluationThresholds& t, EvaluationSteps steps);
+// The number of a mark: B its threshold; C its threshold (three steps: half of B); D its threshold; E half of D;
+// -1 for anything else, A included (callers give A its 100 themselves).
+int EvaluationMarkValue(const QString& mark, const EvaluationThresholds& t, EvaluationSteps steps);
+// A 1, B 2, C 3, and with five steps D 4, E 5; 0 for anything else.
+int EvaluationMarkLevel(const QString& mark, EvaluationSteps steps);
+// The mark of a level; nullopt for a level the class does not have.
+std::optional<QString> EvaluationLevelMark(int level, EvaluationSteps steps);
+
+// The attitude viewpoint is 態度 in 英語 and 関意態 in every other subject.
+inline constexpr int kEnglishSubjectCode = 50;
+inline constexpr char16_t kEnglishSubjectName[] = u"英語";
+inline constexpr char16_t kAttitudeViewpoint[] = u"関意態";
+inline constexpr char16_t kEnglishAttitudeViewpoint[] = u"態度";
+QString AttitudeViewpointName(const QString& subjectName);
+QString AttitudeViewpointNameOf(int subjectCode);
+// The unit's criteria row of its attitude viewpoint, as the context holds it; null when the unit has none.
+const app::_stUnitPointEval* FindAttitudeCriteria(const app::CClassContext& context, const app::_stClassUnit& unit);
+
+// 入力形式フラグ of the subject in the class's subject list (0: entered as marks); -1 when the subject is not listed.
+int SubjectInputForm(const app::CClassContext& context, int subjectCode);
+int CurrentSubjectInputForm(const app::CClassContext& context);
+
+}  // namespace store
