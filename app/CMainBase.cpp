@@ -75,6 +75,11 @@ const MenuEntry* entryOfPage(int pageId) {
     return it == kEntries.end() ? nullptr : &*it;
 }
 
+const MenuEntry* entryOfSlot(MainMenuPage slot) {
+    const auto it = std::find_if(kEntries.begin(), kEntries.end(), [&](const MenuEntry& e) { return e.slot == slot; });
+    return it == kEntries.end() ? nullptr : &*it;
+}
+
 const MenuEntry* entryOfButton(int buttonId) {
     const auto it =
         std::find_if(kEntries.begin(), kEntries.end(), [&](const MenuEntry& e) { return e.button == buttonId; });
@@ -139,55 +144,7 @@ bool CMainBase::onInitDialog() {
 
 void CMainBase::makePages() {
     for (const MenuEntry& entry : kEntries) {
-        std::unique_ptr<CMenuPage> made;
-        switch (entry.slot) {
-            case MainMenuPage::Score:
-                made = std::make_unique<CScore>(*this);
-                break;
-            case MainMenuPage::Evaluation:
-                made = std::make_unique<CEvaluation>(*this);
-                break;
-            case MainMenuPage::Moral:
-                made = std::make_unique<CMoral>(*this);
-                break;
-            case MainMenuPage::ClassReport:
-                made = std::make_unique<CClassReport>(*this);
-                break;
-            case MainMenuPage::PersonReport:
-                made = std::make_unique<CPersonReport>(*this);
-                break;
-            case MainMenuPage::GradeTotal:
-                made = std::make_unique<CSclYearTTL>(*this);
-                break;
-            case MainMenuPage::Setting:
-                made = std::make_unique<CSetting>(*this);
-                break;
-            case MainMenuPage::OtherPC:
-                made = std::make_unique<COtherPC>(*this);
-                break;
-            case MainMenuPage::Seal:
-                made = std::make_unique<CSeal>(*this);
-                break;
-            case MainMenuPage::SchoolSupport:
-            case MainMenuPage::UseDatabase: {
-                // These two pages belong to their subsystem, which registers them with the screens.
-                std::unique_ptr<platform::ui::Dialog> dialog = MakeScreen(entry.pageId, *this);
-                if (auto* page = dynamic_cast<CMenuPage*>(dialog.get())) {
-                    dialog.release();
-                    made.reset(page);
-                    made->setParent(this);
-                }
-                break;
-            }
-        }
-        if (!made || !made->create()) {
-            continue;
-        }
-        made->setParent(this, Qt::Widget);
-        made->releaseFixedSize();
-        made->setGeometry(0, kMenuBandHeight, width(), height() - kPageMadeHeightLess);
-        made->hide();
-        m_pages[index(entry.slot)] = made.release();
+        makePage(entry.slot);
     }
     if (CScore* score = scorePage()) {
         score->CloseKeyboard();
@@ -195,6 +152,62 @@ void CMainBase::makePages() {
     if (CEvaluation* evaluation = evaluationPage()) {
         evaluation->CloseKeyboard();
     }
+}
+
+void CMainBase::makePage(MainMenuPage slot) {
+    if (m_pages[index(slot)]) {
+        return;
+    }
+    std::unique_ptr<CMenuPage> made;
+    switch (slot) {
+        case MainMenuPage::Score:
+            made = std::make_unique<CScore>(*this);
+            break;
+        case MainMenuPage::Evaluation:
+            made = std::make_unique<CEvaluation>(*this);
+            break;
+        case MainMenuPage::Moral:
+            made = std::make_unique<CMoral>(*this);
+            break;
+        case MainMenuPage::ClassReport:
+            made = std::make_unique<CClassReport>(*this);
+            break;
+        case MainMenuPage::PersonReport:
+            made = std::make_unique<CPersonReport>(*this);
+            break;
+        case MainMenuPage::GradeTotal:
+            made = std::make_unique<CSclYearTTL>(*this);
+            break;
+        case MainMenuPage::Setting:
+            made = std::make_unique<CSetting>(*this);
+            break;
+        case MainMenuPage::OtherPC:
+            made = std::make_unique<COtherPC>(*this);
+            break;
+        case MainMenuPage::Seal:
+            made = std::make_unique<CSeal>(*this);
+            break;
+        case MainMenuPage::SchoolSupport:
+        case MainMenuPage::UseDatabase: {
+            // These two pages belong to their subsystem, which registers them with the screens.
+            const MenuEntry* entry = entryOfSlot(slot);
+            std::unique_ptr<platform::ui::Dialog> dialog = MakeScreen(entry->pageId, *this);
+            if (auto* page = dynamic_cast<CMenuPage*>(dialog.get())) {
+                dialog.release();
+                made.reset(page);
+                made->setParent(this);
+            }
+            break;
+        }
+    }
+    if (!made || !made->create()) {
+        return;
+    }
+    made->setParent(this, Qt::Widget);
+    made->releaseFixedSize();
+    made->setGeometry(0, kMenuBandHeight, width(), height() - kPageMadeHeightLess);
+    made->hide();
+    m_pages[index(slot)] = made.release();
 }
 
 void CMainBase::bindButtons() {
@@ -302,6 +315,9 @@ void CMainBase::SetupAfterLogin(bool firstEntry) {
     }
     ClassScreenSettings& screen = context->screen();
     const bool admin = GetConfig().adminMode();
+    // The pages of subsystems registered since the menu was made.
+    makePage(MainMenuPage::SchoolSupport);
+    makePage(MainMenuPage::UseDatabase);
     m_currentSubScreen = 0;
     screen.selfMadeTests = false;
     // The master-data button too: an external-work copy opened before turned it off, and nothing else turns it

@@ -82,6 +82,8 @@ private:
     static size_t index(MainMenuPage page) { return static_cast<size_t>(page); }
     static CClassContext* openContext();
     void makePages();
+    // Makes the page of the row unless it is made already; a subsystem's own page only once it is registered.
+    void makePage(MainMenuPage slot);
     void bindButtons();
     void fitPage(CMenuPage* page);
     // The logout's question for the current cell of the shown entry screen, into the application state.

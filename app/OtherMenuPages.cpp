@@ -36,11 +36,11 @@ CClassReport::CClassReport(CMainBase& menu) : CMenuPage(kClassReportPage, MainMe
 
 bool CClassReport::onInitDialog() {
     BindButtons({kClassReportRangeButton, kMarkChangeButton});
-    showItem(kGradeListReport, runMode().variant == Variant::GradeList);
     return true;
 }
 
 bool CClassReport::OnEnterPage() {
+    showItem(kGradeListReport, runMode().variant == Variant::GradeList);
     const bool selfMade = context().screen().selfMadeTests;
     enableItem(kDistributionReport, !selfMade);
     if (selfMade) {

@@ -110,12 +110,12 @@ void MenuTest::TearDown() {
 }
 
 void MenuTest::openClass(const QString& archive) {
-    m_frame->SwitchView(app::kMainView);
     app::CClassContext& ctx = context();
     ctx.SetArchivePath(archive);
     ctx.SetExternalWork(false);
     ctx.ForgetRememberedUnit();
     ASSERT_TRUE(ctx.Reload(false));
+    m_frame->SwitchView(app::kMainView);
 }
 
 void MenuTest::login(const QString& archive, bool firstEntry) {

@@ -94,7 +94,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Opens the class as the login does: the main view, the context reloaded (openClass), the menu set up.
+    // Opens the class as the login does: the context reloaded and the main view (openClass), the menu set up.
     void login(const QString& archive, bool firstEntry = true);
     void openClass(const QString& archive);
     // The entry screens of the subject pages and a plain screen for each of the dialogs.
