@@ -1,3 +1,5 @@
+#include "accounts/CLoginBase.h"
+#include "accounts/LoginScreenIds.h"
 #include "app/CClassContext.h"
 #include "app/CLoginView.h"
 #include "app/CMainView.h"
@@ -10,6 +12,7 @@
 #include "app/common/CConfig.h"
 #include "controls/CExImageButton.h"
 #include "platform/archive/ArchiveCommands.h"
+#include "platform/ui/ControlClasses.h"
 #include "tests/app/menu/MenuFixture.h"
 
 #include <QDir>
@@ -334,6 +337,36 @@ TEST_F(MainMenuTest, ANewClassOpensOnItsSettings) {
         EXPECT_FALSE(isEnabled(id)) << id;
     }
     EXPECT_TRUE(isEnabled(kMoralButton));
+}
+
+TEST_F(MainMenuTest, TheLoginScreenOpensTheMenuAndTheLogoutComesBackToIt) {
+    registerEntryScreens();
+    if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
+        platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
+    }
+    const QString archive = makeClass();
+    app::CLoginView* view = m_frame->loginView();
+    auto* login = new accounts::CLoginBase(view->canvas());
+    ASSERT_TRUE(login->create());
+    view->SetLoginScreen(login);
+    settle();
+
+    const QString column = QString::fromUtf16(accounts::login::kClassColumn);
+    login->classGrid().SetCellSelection(column, 0, 1, true);
+    login->setItemText(accounts::login::kPasswordEdit, u"pass1"_qs);
+    login->OnLogin();
+    settle();
+    ASSERT_TRUE(m_frame->IsInClass());
+    EXPECT_EQ(menu().currentPage(), kScorePage) << "the page of the stored application state";
+    EXPECT_NE(entryScreen(), nullptr);
+    EXPECT_EQ(m_frame->windowTitle(), u"Talliard2019 - 3年1組 担任 太郎先生 -"_qs);
+
+    menu().Logout();
+    settle();
+    EXPECT_FALSE(m_frame->IsInClass());
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(m_frame->windowTitle(), u"Talliard2019"_qs);
+    EXPECT_EQ(field(readEntry(archive, u"class.xml"_qs), u"カレントダイアログ"_qs), u"106"_qs);
 }
 
 }  // namespace tests
