@@ -134,8 +134,18 @@ bool CMainFrame::Create(CSplashWindow* splash) {
         splash->hide();
     }
     platform::ui::setMainWindow(this);
+    // The main view and its menu exist before the first class is read: the class's screen settings go into the
+    // menu, and the login reads the class before it leaves the login view.
+    makeMainView();
     checkDisplay();
     return true;
+}
+
+void CMainFrame::makeMainView() {
+    if (!m_mainView) {
+        m_mainView = new CMainView(m_document, m_views);
+        m_views->addWidget(m_mainView);
+    }
 }
 
 void CMainFrame::placeOnScreen() {
@@ -162,10 +172,7 @@ int CMainFrame::SwitchView(int mode) {
     auto* previous = dynamic_cast<HostView*>(m_views->currentWidget());
     HostView* target = nullptr;
     if (mode == kMainView) {
-        if (!m_mainView) {
-            m_mainView = new CMainView(m_document, m_views);
-            m_views->addWidget(m_mainView);
-        }
+        makeMainView();
         target = m_mainView;
         m_inClass = true;
         m_gradeTotalRefresh = true;

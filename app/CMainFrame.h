@@ -108,7 +108,7 @@ public:
     // false ends start-up.
     bool Create(CSplashWindow* splash = nullptr);
 
-    // 1 shows the main view (made at the first call), 0 the login view; returns the mode.
+    // 1 shows the main view (made with the frame), 0 the login view; returns the mode.
     int SwitchView(int mode);
     CLoginView* loginView() const { return m_loginView; }
     CMainView* mainView() const { return m_mainView; }
@@ -184,6 +184,7 @@ private:
     int progressBarPosition() const;
     void showPaneText(const QString& text);
     void placeOnScreen();
+    void makeMainView();
     void checkDisplay();
 
     COrvaneDoc m_document;

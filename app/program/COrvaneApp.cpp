@@ -6,11 +6,13 @@
 #include "app/CMainFrame.h"
 #include "app/CSplashWindow.h"
 #include "app/ClassContextLoaders.h"
+#include "app/MainMenuServices.h"
 #include "app/common/CConfig.h"
 #include "app/common/DiskSpace.h"
 #include "app/common/Product.h"
 #include "app/common/RunMode.h"
 #include "app/program/FrameServicesMaker.h"
+#include "app/program/ProgramMenuServices.h"
 #include "app/program/ShippedArchives.h"
 #include "platform/fs/DriveKind.h"
 #include "platform/fs/InstanceLock.h"
@@ -112,6 +114,7 @@ bool COrvaneApp::InitInstance() {
     m_ownedFrame = std::make_unique<CMainFrame>();
     m_ownedFrame->InstallServices(MakeFrameServices());
     InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
+    InstallMainMenuServices(std::make_shared<ProgramMenuServices>());
     m_splash->SetProgress(40);
     if (!m_ownedFrame->Create(m_splash.get())) {
         return false;

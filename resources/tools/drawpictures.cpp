@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -131,6 +132,96 @@ QImage historyArrow(bool redo, ArrowState state) {
     p.setPen(Qt::NoPen);
     p.fillPath(head, ink);
     return img;
+}
+
+// The states of a main-menu button, in the order of its six pictures.
+enum class MenuState { Normal, Checked, Disabled, Hot, Focused, Pressed };
+constexpr MenuState kMenuStates[] = {MenuState::Normal, MenuState::Checked, MenuState::Disabled,
+                                     MenuState::Hot,    MenuState::Focused, MenuState::Pressed};
+
+// A main-menu button: a rounded tile with a coloured top bar in the colour of its group and the caption (one or two
+// lines). The shown page's button is filled with that colour; a disabled one is grey.
+QImage menuButton(const QString& caption, QColor hue, MenuState state) {
+    QImage img(72, 60, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const bool disabled = state == MenuState::Disabled;
+    const bool active = state == MenuState::Checked || state == MenuState::Pressed;
+    if (state == MenuState::Pressed) {
+        p.translate(1, 1);
+        hue = hue.darker(115);
+    }
+    const QRectF tileRect(1.5, 1.5, 68, 56);
+    QPainterPath tile;
+    tile.addRoundedRect(tileRect, 7, 7);
+    QLinearGradient bg(0, 0, 0, 60);
+    if (disabled) {
+        bg.setColorAt(0, QColor(0xF4, 0xF4, 0xF4));
+        bg.setColorAt(1, QColor(0xE2, 0xE2, 0xE2));
+    } else if (active) {
+        bg.setColorAt(0, hue.lighter(125));
+        bg.setColorAt(1, hue);
+    } else {
+        const QColor light = QColor::fromHsl(hue.hslHue(), hue.hslSaturation(), state == MenuState::Hot ? 250 : 246);
+        const QColor mid = QColor::fromHsl(hue.hslHue(), hue.hslSaturation(), state == MenuState::Hot ? 228 : 218);
+        bg.setColorAt(0, light);
+        bg.setColorAt(1, mid);
+    }
+    p.fillPath(tile, bg);
+
+    // The group's bar along the top of the tile.
+    if (!active) {
+        QPainterPath bar;
+        bar.addRoundedRect(QRectF(1.5, 1.5, 68, 9), 7, 7);
+        p.save();
+        p.setClipRect(QRectF(0, 0, 72, 8));
+        p.fillPath(bar, disabled ? QColor(0xC8, 0xC8, 0xC8) : hue);
+        p.restore();
+    }
+
+    const QColor border = disabled                  ? QColor(0xBC, 0xBC, 0xBC)
+                          : state == MenuState::Hot ? QColor(0xF0, 0xA0, 0x30)
+                                                    : hue.darker(130);
+    p.setPen(QPen(border, state == MenuState::Hot ? 2.5 : 1.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tile);
+    if (state == MenuState::Focused) {
+        QPen dotted(hue.darker(150), 1, Qt::DotLine);
+        p.setPen(dotted);
+        p.drawRoundedRect(tileRect.adjusted(4, 10, -4, -4), 4, 4);
+    }
+
+    const QColor ink = disabled ? QColor(0xA4, 0xA4, 0xA4) : active ? QColor(Qt::white) : QColor(0x28, 0x30, 0x3C);
+    p.setPen(ink);
+    const bool twoLines = caption.contains(u'\n');
+    const bool wide = caption.size() > 4 && !twoLines;
+    p.setFont(face(u"IPAPGothic"_qs, wide ? 12 : 14, QFont::Bold));
+    p.drawText(QRectF(2, 9, 68, 48), Qt::AlignCenter, caption);
+    return img;
+}
+
+struct MenuButtonPictures {
+    int firstId;
+    const char16_t* caption;
+    QColor hue;
+};
+
+const std::vector<MenuButtonPictures>& menuButtons() {
+    const QColor entry(0x3A, 0x7B, 0xD5);
+    const QColor reports(0x3A, 0x9A, 0x5B);
+    const QColor support(0x2A, 0x96, 0x9A);
+    const QColor settings(0xD9, 0x8B, 0x2B);
+    const QColor sentences(0x8A, 0x5A, 0xC0);
+    const QColor logout(0xC8, 0x4B, 0x4B);
+    static const std::vector<MenuButtonPictures> all = {
+        {10112, u"得点入力", entry},         {10118, u"関意態\n入力", entry},     {10236, u"道徳入力", entry},
+        {10124, u"学級集計", reports},       {10130, u"個人集計", reports},       {10136, u"学年集計", reports},
+        {10588, u"校務支援", support},       {10142, u"設定変更", settings},      {10148, u"他のPC\nで作業", settings},
+        {10154, u"所見\n文例集", sentences}, {10160, u"シール\n印刷", sentences}, {10166, u"ログアウト", logout},
+    };
+    return all;
 }
 
 // ---- The login screen's pictures: a title, an arrow from the class list to the login, the owl teacher who
@@ -388,28 +479,39 @@ QImage supportButton() {
 }
 
 const std::map<int, std::function<QImage()>>& pictures() {
-    static const std::map<int, std::function<QImage()>> all = {
-        {102, programIcon},
-        {256, splash},
-        // redo: normal, disabled, pressed
-        {10174, [] { return historyArrow(true, ArrowState::Normal); }},
-        {10175, [] { return historyArrow(true, ArrowState::Disabled); }},
-        {10176, [] { return historyArrow(true, ArrowState::Pressed); }},
-        // undo: normal, disabled, pressed
-        {10177, [] { return historyArrow(false, ArrowState::Normal); }},
-        {10178, [] { return historyArrow(false, ArrowState::Disabled); }},
-        {10179, [] { return historyArrow(false, ArrowState::Pressed); }},
-        // the login screen, then its administrator's set
-        {216, [] { return loginTitle(false); }},
-        {265, [] { return loginArrow(false); }},
-        {367, [] { return loginCharacter(false); }},
-        {368, [] { return loginCharacterName(false); }},
-        {404, [] { return loginTitle(true); }},
-        {403, [] { return loginArrow(true); }},
-        {399, [] { return loginCharacter(true); }},
-        {400, [] { return loginCharacterName(true); }},
-        {10714, supportButton},
-    };
+    static const std::map<int, std::function<QImage()>> all = [] {
+        std::map<int, std::function<QImage()>> map = {
+            {102, programIcon},
+            {256, splash},
+            // redo: normal, disabled, pressed
+            {10174, [] { return historyArrow(true, ArrowState::Normal); }},
+            {10175, [] { return historyArrow(true, ArrowState::Disabled); }},
+            {10176, [] { return historyArrow(true, ArrowState::Pressed); }},
+            // undo: normal, disabled, pressed
+            {10177, [] { return historyArrow(false, ArrowState::Normal); }},
+            {10178, [] { return historyArrow(false, ArrowState::Disabled); }},
+            {10179, [] { return historyArrow(false, ArrowState::Pressed); }},
+            // the login screen, then its administrator's set
+            {216, [] { return loginTitle(false); }},
+            {265, [] { return loginArrow(false); }},
+            {367, [] { return loginCharacter(false); }},
+            {368, [] { return loginCharacterName(false); }},
+            {404, [] { return loginTitle(true); }},
+            {403, [] { return loginArrow(true); }},
+            {399, [] { return loginCharacter(true); }},
+            {400, [] { return loginCharacterName(true); }},
+            {10714, supportButton},
+        };
+        for (const MenuButtonPictures& button : menuButtons()) {
+            for (int i = 0; i < 6; ++i) {
+                const QString caption = QString::fromUtf16(button.caption);
+                const QColor hue = button.hue;
+                const MenuState state = kMenuStates[i];
+                map[button.firstId + i] = [caption, hue, state] { return menuButton(caption, hue, state); };
+            }
+        }
+        return map;
+    }();
     return all;
 }
 
