@@ -13,6 +13,7 @@
 #include "store/access/DocumentAccess.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -155,6 +156,10 @@ bool CDbClassList::ScanReadDataFolder(const QString& given) {
 }
 
 bool HasAdminAccount(const QString& configArchive) {
+    // Asked at every start: a data folder without its configuration is left as it is.
+    if (!QFileInfo(configArchive).isFile()) {
+        return false;
+    }
     store::XmlTableCursor cursor;
     return store::OpenDocument(cursor, configArchive, documents::kConfigXml) && cursor.Select(tables::kAdmin) &&
            cursor.HasRow();

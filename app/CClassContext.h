@@ -82,6 +82,9 @@ public:
     const ClassHeaderTexts& GetHeaderTexts();
     // A copy of the grade's subjects.
     std::vector<SubjectInfo> GetSubjectList() const { return m_gradeSubjects; }
+    // The grade's subject is tested with a self-made test only: its largest used test kind is that of self-made
+    // tests.
+    bool HasOnlySelfMadeTest(int subjectCode) const;
 
     // ---- members
     const std::map<int, int>& subjectButtons() const { return m_subjectButtons; }
@@ -136,6 +139,9 @@ private:
     std::vector<_stTakeOutState> m_takeOutStates;
     std::set<int> m_assignedSubjects;
 };
+
+// The test kind of self-made tests.
+inline constexpr int kSelfMadeTestKind = 99;
 
 // The subject order of the selection arrays: the position of a 教科コード, -1 for any other subject.
 int SelectionIndexOfSubject(int subjectCode);

@@ -86,6 +86,12 @@ QString CClassContext::GetSubjectName(int subjectCode) const {
     return {};
 }
 
+bool CClassContext::HasOnlySelfMadeTest(int subjectCode) const {
+    return std::any_of(m_gradeSubjects.begin(), m_gradeSubjects.end(), [&](const SubjectInfo& s) {
+        return s.subjectCode == subjectCode && s.hasUsedTest && s.largestTestKind == kSelfMadeTestKind;
+    });
+}
+
 int CClassContext::GetSubjectButtonIndex(int subjectCode) const {
     for (const auto& [button, code] : m_subjectButtons) {
         if (code == subjectCode) {

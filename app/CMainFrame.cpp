@@ -5,6 +5,7 @@
 #include "app/CMainView.h"
 #include "app/CShellState.h"
 #include "app/CSplashWindow.h"
+#include "app/LoginScreen.h"
 #include "app/common/CConfig.h"
 #include "app/common/Product.h"
 #include "app/common/RunMode.h"
@@ -133,8 +134,18 @@ bool CMainFrame::Create(CSplashWindow* splash) {
         splash->hide();
     }
     platform::ui::setMainWindow(this);
+    // The main view and its menu exist before the first class is read: the class's screen settings go into the
+    // menu, and the login reads the class before it leaves the login view.
+    makeMainView();
     checkDisplay();
     return true;
+}
+
+void CMainFrame::makeMainView() {
+    if (!m_mainView) {
+        m_mainView = new CMainView(m_document, m_views);
+        m_views->addWidget(m_mainView);
+    }
 }
 
 void CMainFrame::placeOnScreen() {
@@ -161,10 +172,7 @@ int CMainFrame::SwitchView(int mode) {
     auto* previous = dynamic_cast<HostView*>(m_views->currentWidget());
     HostView* target = nullptr;
     if (mode == kMainView) {
-        if (!m_mainView) {
-            m_mainView = new CMainView(m_document, m_views);
-            m_views->addWidget(m_mainView);
-        }
+        makeMainView();
         target = m_mainView;
         m_inClass = true;
         m_gradeTotalRefresh = true;
@@ -172,6 +180,10 @@ int CMainFrame::SwitchView(int mode) {
     } else {
         target = m_loginView;
         m_inClass = false;
+        if (auto* screen = dynamic_cast<LoginScreen*>(m_loginView->loginScreen())) {
+            screen->ResetLogin();
+            screen->RefreshClassList();
+        }
         m_classOpen = false;
     }
     m_views->setCurrentWidget(target);

@@ -3,6 +3,7 @@
 #include "app/COrvaneDoc.h"
 #include "app/FrameChecks.h"
 #include "app/FrameResources.h"
+#include "app/common/TitleWithMode.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -85,7 +86,6 @@ inline constexpr int kSaveAnimationStep = 10;
 
 inline constexpr char16_t kSavingText[] = u"保存中です...";
 inline constexpr char16_t kSavedText[] = u"保存が終了しました。";
-inline constexpr char16_t kTakeOutTitleSuffix[] = u" - [ 持ち出しモード ]";
 
 // The views the frame switches between.
 enum ViewMode { kLoginView = 0, kMainView = 1 };
@@ -108,7 +108,7 @@ public:
     // false ends start-up.
     bool Create(CSplashWindow* splash = nullptr);
 
-    // 1 shows the main view (made at the first call), 0 the login view; returns the mode.
+    // 1 shows the main view (made with the frame), 0 the login view; returns the mode.
     int SwitchView(int mode);
     CLoginView* loginView() const { return m_loginView; }
     CMainView* mainView() const { return m_mainView; }
@@ -184,6 +184,7 @@ private:
     int progressBarPosition() const;
     void showPaneText(const QString& text);
     void placeOnScreen();
+    void makeMainView();
     void checkDisplay();
 
     COrvaneDoc m_document;

@@ -1,8 +1,18 @@
 #include "app/CMainView.h"
 
+#include "app/CMainBase.h"
+
 namespace app {
 
-CMainView::CMainView(COrvaneDoc& document, QWidget* parent) : HostView(document, parent) {}
+CMainView::CMainView(COrvaneDoc& document, QWidget* parent) : HostView(document, parent) {
+    auto* menu = new CMainBase(canvas());
+    if (!menu->create()) {
+        delete menu;
+        return;
+    }
+    menu->releaseFixedSize();
+    SetMainMenu(menu);
+}
 
 CMainView::~CMainView() {
     delete m_preview;

@@ -4,8 +4,8 @@
 
 namespace app {
 
-// The view of an open class, made at the first class opening and kept: it hosts the main menu and, in its place
-// while a report is previewed, the print preview.
+// The view of an open class, made at the first class opening and kept: it hosts the main menu (made with the view)
+// and, in its place while a report is previewed, the print preview.
 class CMainView : public HostView {
 public:
     CMainView(COrvaneDoc& document, QWidget* parent);

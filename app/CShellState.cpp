@@ -97,8 +97,7 @@ QWidget* CShellState::OpenSubScreen(ScreenHolder holder, int dialogId, QWidget* 
         screen->setParent(parent, Qt::Widget);
         progress(kProgressCreated, loading);
         // A screen takes the page's size, whatever size its template gives it.
-        screen->setMinimumSize(0, 0);
-        screen->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        screen->releaseFixedSize();
         screen->setGeometry(0, kSubScreenTop, client.width(), client.height() - kSubScreenHeightLess);
         progress(kProgressPlaced, loading);
         screen->send(WM_SCREEN_INIT);

@@ -50,6 +50,8 @@ int RotateBackups(const QString& archive, const QString& backupFolder, const QSt
             }
         }
     }
+    // A data folder starts without its backup folder.
+    QDir().mkpath(folder);
     const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMddhhmmss"_qs);
     const QString target = folder + u'_' + baseName + u'_' + stamp + u".zip"_qs;
     return platform::fs::copyFileReplacing(archive, target) ? 0 : -2;

@@ -11,8 +11,8 @@ namespace store {
 QString BackupBaseName(const QString& archiveFileName);
 
 // Deletes the oldest backups so that, with the new one, `generations` (at least 1) remain, then copies the
-// archive to a new backup named by the current time. 0 done; -1 an old backup could not be deleted; -2 the
-// copy failed.
+// archive to a new backup named by the current time, making the folder when it is missing. 0 done; -1 an old backup
+// could not be deleted; -2 the copy failed.
 int RotateBackups(const QString& archive, const QString& backupFolder, const QString& baseName, int generations);
 
 // Deletes every backup of the archive; false when one could not be removed.

@@ -2,6 +2,7 @@
 
 #include "app/common/CConfig.h"
 #include "app/common/Product.h"
+#include "app/common/RunMode.h"
 #include "platform/ui/AppMessageBox.h"
 
 #include <QWidget>
@@ -28,7 +29,10 @@ QString TitleWithMode(const QString& text, const QString& separator) {
 
 void SetTitleWithMode(QWidget* window) {
     if (window) {
-        window->setWindowTitle(TitleWithMode(productTitle(), u" - "_qs));
+        // The frame's own title says when the program runs on a taken-out copy; the login screen keeps it so.
+        const QString title =
+            runMode().takeOut ? productTitle() + QString::fromUtf16(kTakeOutTitleSuffix) : productTitle();
+        window->setWindowTitle(TitleWithMode(title, u" - "_qs));
     }
 }
 

@@ -1,14 +1,18 @@
 #include "app/program/COrvaneApp.h"
 
+#include "accounts/CLoginBase.h"
 #include "accounts/ClassListLoaders.h"
+#include "app/CLoginView.h"
 #include "app/CMainFrame.h"
 #include "app/CSplashWindow.h"
 #include "app/ClassContextLoaders.h"
+#include "app/MainMenuServices.h"
 #include "app/common/CConfig.h"
 #include "app/common/DiskSpace.h"
 #include "app/common/Product.h"
 #include "app/common/RunMode.h"
 #include "app/program/FrameServicesMaker.h"
+#include "app/program/ProgramMenuServices.h"
 #include "app/program/ShippedArchives.h"
 #include "platform/fs/DriveKind.h"
 #include "platform/fs/InstanceLock.h"
@@ -110,11 +114,20 @@ bool COrvaneApp::InitInstance() {
     m_ownedFrame = std::make_unique<CMainFrame>();
     m_ownedFrame->InstallServices(MakeFrameServices());
     InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
+    InstallMainMenuServices(std::make_shared<ProgramMenuServices>());
     m_splash->SetProgress(40);
     if (!m_ownedFrame->Create(m_splash.get())) {
         return false;
     }
     m_mainFrame = m_ownedFrame.get();
+    // The login screen lives as long as the frame. The version check is not part of the program yet.
+    CLoginView* loginView = m_mainFrame->loginView();
+    auto* login = new accounts::CLoginBase(loginView->canvas());
+    if (!login->create()) {
+        delete login;
+        return false;
+    }
+    loginView->SetLoginScreen(login);
     m_splash->SetProgress(50);
     return true;
 }

@@ -79,6 +79,12 @@ public:
     void setMenuText(const QString& text) { m_menuText = text; }
     const QString& hintText() const { return m_ownHint; }
     void setHintText(const QString& text) { m_ownHint = text; }
+    // The two colours of banded rows (Setup restores the defaults).
+    void setBandColors(ColorRef first, ColorRef second) {
+        m_bandColor1 = first;
+        m_bandColor2 = second;
+    }
+    ColorRef bandColor(int band) const { return band == 0 ? m_bandColor1 : m_bandColor2; }
     int styleFlags() const { return m_style; }
     int rowHeight() const { return m_rowHeight; }
     const std::optional<QFont>& defaultColumnFont() const { return m_defaultColumnFont; }

@@ -76,6 +76,11 @@ bool Dialog::create() {
     return onInitDialog();
 }
 
+void Dialog::releaseFixedSize() {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
 int Dialog::doModal() {
     if (!create()) {
         return IDCANCEL;

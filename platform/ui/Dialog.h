@@ -26,6 +26,8 @@ public:
     // Builds the window from its template and runs onInitDialog; false when the template is missing or
     // initialisation refused. Modeless windows are shown by the caller.
     bool create();
+    // The window keeps its template's size until this: from then on its owner sizes it (screens, pages).
+    void releaseFixedSize();
     // create(), then runs modally; the value given to endDialog, or IDCANCEL when the window could not be made.
     int doModal();
     void endDialog(int result);

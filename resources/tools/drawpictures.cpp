@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -133,19 +134,384 @@ QImage historyArrow(bool redo, ArrowState state) {
     return img;
 }
 
-const std::map<int, std::function<QImage()>>& pictures() {
-    static const std::map<int, std::function<QImage()>> all = {
-        {102, programIcon},
-        {256, splash},
-        // redo: normal, disabled, pressed
-        {10174, [] { return historyArrow(true, ArrowState::Normal); }},
-        {10175, [] { return historyArrow(true, ArrowState::Disabled); }},
-        {10176, [] { return historyArrow(true, ArrowState::Pressed); }},
-        // undo: normal, disabled, pressed
-        {10177, [] { return historyArrow(false, ArrowState::Normal); }},
-        {10178, [] { return historyArrow(false, ArrowState::Disabled); }},
-        {10179, [] { return historyArrow(false, ArrowState::Pressed); }},
+// The states of a main-menu button, in the order of its six pictures.
+enum class MenuState { Normal, Checked, Disabled, Hot, Focused, Pressed };
+constexpr MenuState kMenuStates[] = {MenuState::Normal, MenuState::Checked, MenuState::Disabled,
+                                     MenuState::Hot,    MenuState::Focused, MenuState::Pressed};
+
+// A main-menu button: a rounded tile with a coloured top bar in the colour of its group and the caption (one or two
+// lines). The shown page's button is filled with that colour; a disabled one is grey.
+QImage menuButton(const QString& caption, QColor hue, MenuState state) {
+    QImage img(72, 60, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const bool disabled = state == MenuState::Disabled;
+    const bool active = state == MenuState::Checked || state == MenuState::Pressed;
+    if (state == MenuState::Pressed) {
+        p.translate(1, 1);
+        hue = hue.darker(115);
+    }
+    const QRectF tileRect(1.5, 1.5, 68, 56);
+    QPainterPath tile;
+    tile.addRoundedRect(tileRect, 7, 7);
+    QLinearGradient bg(0, 0, 0, 60);
+    if (disabled) {
+        bg.setColorAt(0, QColor(0xF4, 0xF4, 0xF4));
+        bg.setColorAt(1, QColor(0xE2, 0xE2, 0xE2));
+    } else if (active) {
+        bg.setColorAt(0, hue.lighter(125));
+        bg.setColorAt(1, hue);
+    } else {
+        const QColor light = QColor::fromHsl(hue.hslHue(), hue.hslSaturation(), state == MenuState::Hot ? 250 : 246);
+        const QColor mid = QColor::fromHsl(hue.hslHue(), hue.hslSaturation(), state == MenuState::Hot ? 228 : 218);
+        bg.setColorAt(0, light);
+        bg.setColorAt(1, mid);
+    }
+    p.fillPath(tile, bg);
+
+    // The group's bar along the top of the tile.
+    if (!active) {
+        QPainterPath bar;
+        bar.addRoundedRect(QRectF(1.5, 1.5, 68, 9), 7, 7);
+        p.save();
+        p.setClipRect(QRectF(0, 0, 72, 8));
+        p.fillPath(bar, disabled ? QColor(0xC8, 0xC8, 0xC8) : hue);
+        p.restore();
+    }
+
+    const QColor border = disabled                  ? QColor(0xBC, 0xBC, 0xBC)
+                          : state == MenuState::Hot ? QColor(0xF0, 0xA0, 0x30)
+                                                    : hue.darker(130);
+    p.setPen(QPen(border, state == MenuState::Hot ? 2.5 : 1.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tile);
+    if (state == MenuState::Focused) {
+        QPen dotted(hue.darker(150), 1, Qt::DotLine);
+        p.setPen(dotted);
+        p.drawRoundedRect(tileRect.adjusted(4, 10, -4, -4), 4, 4);
+    }
+
+    const QColor ink = disabled ? QColor(0xA4, 0xA4, 0xA4) : active ? QColor(Qt::white) : QColor(0x28, 0x30, 0x3C);
+    p.setPen(ink);
+    const bool twoLines = caption.contains(u'\n');
+    const bool wide = caption.size() > 4 && !twoLines;
+    p.setFont(face(u"IPAPGothic"_qs, wide ? 12 : 14, QFont::Bold));
+    p.drawText(QRectF(2, 9, 68, 48), Qt::AlignCenter, caption);
+    return img;
+}
+
+struct MenuButtonPictures {
+    int firstId;
+    const char16_t* caption;
+    QColor hue;
+};
+
+const std::vector<MenuButtonPictures>& menuButtons() {
+    const QColor entry(0x3A, 0x7B, 0xD5);
+    const QColor reports(0x3A, 0x9A, 0x5B);
+    const QColor support(0x2A, 0x96, 0x9A);
+    const QColor settings(0xD9, 0x8B, 0x2B);
+    const QColor sentences(0x8A, 0x5A, 0xC0);
+    const QColor logout(0xC8, 0x4B, 0x4B);
+    static const std::vector<MenuButtonPictures> all = {
+        {10112, u"得点入力", entry},         {10118, u"関意態\n入力", entry},     {10236, u"道徳入力", entry},
+        {10124, u"学級集計", reports},       {10130, u"個人集計", reports},       {10136, u"学年集計", reports},
+        {10588, u"校務支援", support},       {10142, u"設定変更", settings},      {10148, u"他のPC\nで作業", settings},
+        {10154, u"所見\n文例集", sentences}, {10160, u"シール\n印刷", sentences}, {10166, u"ログアウト", logout},
     };
+    return all;
+}
+
+// ---- The login screen's pictures: a title, an arrow from the class list to the login, the owl teacher who
+// greets the user and its name plate; the administrator's set in cooler colours.
+
+struct LoginPalette {
+    QColor ink;
+    QColor accent;
+    QColor soft;
+    QColor body;
+    QColor belly;
+};
+
+LoginPalette loginPalette(bool admin) {
+    if (admin) {
+        return {QColor(0x1F, 0x3A, 0x5F), QColor(0x3B, 0x7D, 0xC4), QColor(0xDC, 0xEA, 0xF8), QColor(0x7E, 0x93, 0xAE),
+                QColor(0xE6, 0xEC, 0xF4)};
+    }
+    return {QColor(0x2C, 0x3E, 0x58), QColor(0xE8, 0x8A, 0x3C), QColor(0xFF, 0xEF, 0xD6), QColor(0xB0, 0x82, 0x5A),
+            QColor(0xF6, 0xE6, 0xCC)};
+}
+
+// The program's name beside the bar emblem, with "管理者" on a tag for the administrator.
+QImage loginTitle(bool admin) {
+    const LoginPalette c = loginPalette(admin);
+    QImage img(300, 64, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor bars[] = {QColor(0xE8, 0x7A, 0x6A), QColor(0xF2, 0xB8, 0x4B), QColor(0x6A, 0xB0, 0x7A),
+                           QColor(0x5A, 0x8F, 0xD0)};
+    const int heights[] = {18, 30, 24, 38};
+    for (int i = 0; i < 4; ++i) {
+        QPainterPath bar;
+        bar.addRoundedRect(QRectF(8 + i * 12, 50 - heights[i], 9, heights[i]), 2, 2);
+        p.fillPath(bar, bars[i]);
+    }
+    p.setPen(QPen(QColor(0x60, 0x60, 0x60), 2));
+    p.drawLine(5, 51, 58, 51);
+    p.setPen(c.ink);
+    p.setFont(face(u"IPAPGothic"_qs, 30, QFont::Bold));
+    p.drawText(QRect(68, 4, 180, 40), Qt::AlignLeft | Qt::AlignVCenter, u"Talliard"_qs);
+    p.setPen(c.accent);
+    p.setFont(face(u"IPAPGothic"_qs, 18, QFont::Bold));
+    p.drawText(QRect(196, 12, 70, 30), Qt::AlignLeft | Qt::AlignVCenter, u"2019"_qs);
+    p.setPen(QColor(0x55, 0x55, 0x55));
+    p.setFont(face(u"IPAPGothic"_qs, 13));
+    p.drawText(QRect(70, 42, 220, 18), Qt::AlignLeft | Qt::AlignVCenter,
+               admin ? u"管理者としてクラスを開きます"_qs : u"クラスを選んでログイン"_qs);
+    if (admin) {
+        QPainterPath tag;
+        tag.addRoundedRect(QRectF(246, 16, 50, 22), 6, 6);
+        p.fillPath(tag, c.accent);
+        p.setPen(Qt::white);
+        p.setFont(face(u"IPAPGothic"_qs, 12, QFont::Bold));
+        p.drawText(QRect(246, 16, 50, 22), Qt::AlignCenter, u"管理者"_qs);
+    }
+    return img;
+}
+
+// A fat rounded arrow pointing right; the left part stays clear, for the list's scroll bar stands there.
+QImage loginArrow(bool admin) {
+    const LoginPalette c = loginPalette(admin);
+    QImage img(80, 56, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath arrow;
+    arrow.moveTo(26, 19);
+    arrow.lineTo(50, 19);
+    arrow.lineTo(50, 8);
+    arrow.lineTo(76, 28);
+    arrow.lineTo(50, 48);
+    arrow.lineTo(50, 37);
+    arrow.lineTo(26, 37);
+    arrow.closeSubpath();
+    p.translate(1, 2);
+    p.fillPath(arrow, QColor(0, 0, 0, 40));
+    p.translate(-1, -2);
+    QLinearGradient fill(0, 8, 0, 48);
+    fill.setColorAt(0, c.accent.lighter(125));
+    fill.setColorAt(1, c.accent);
+    p.setPen(QPen(c.accent.darker(130), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(fill);
+    p.drawPath(arrow);
+    return img;
+}
+
+// The owl teacher: a round body with a pale belly, big eyes behind glasses, a mortarboard and an open book; the
+// administrator's owl wears a tie and carries a key instead.
+QImage loginCharacter(bool admin) {
+    const LoginPalette c = loginPalette(admin);
+    QImage img(180, 250, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 30));
+    p.drawEllipse(QRectF(40, 226, 100, 16));
+
+    // Body and belly.
+    p.setBrush(c.body);
+    p.setPen(QPen(c.body.darker(130), 2));
+    p.drawEllipse(QRectF(30, 70, 120, 160));
+    p.setPen(Qt::NoPen);
+    p.setBrush(c.belly);
+    p.drawEllipse(QRectF(52, 128, 76, 92));
+    p.setPen(QPen(c.body.darker(115), 1.5));
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3 - row % 2; ++col) {
+            const qreal x = 70 + col * 16 + (row % 2) * 8;
+            const qreal y = 150 + row * 18;
+            p.drawArc(QRectF(x, y, 12, 8), 200 * 16, 140 * 16);
+        }
+    }
+    // Ear tufts.
+    p.setPen(Qt::NoPen);
+    p.setBrush(c.body.darker(110));
+    for (const bool left : {true, false}) {
+        QPainterPath tuft;
+        const qreal x = left ? 46 : 134;
+        const qreal tip = left ? 34 : 146;
+        tuft.moveTo(x - 10, 92);
+        tuft.lineTo(tip, 58);
+        tuft.lineTo(x + 10, 86);
+        tuft.closeSubpath();
+        p.drawPath(tuft);
+    }
+    // Mortarboard.
+    QPolygonF board;
+    board << QPointF(90, 40) << QPointF(150, 58) << QPointF(90, 76) << QPointF(30, 58);
+    p.setBrush(QColor(0x33, 0x33, 0x3A));
+    p.drawPolygon(board);
+    p.drawRect(QRectF(62, 60, 56, 20));
+    p.setPen(QPen(c.accent, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(90, 58), QPointF(138, 66));
+    p.drawLine(QPointF(138, 66), QPointF(138, 88));
+    p.setPen(Qt::NoPen);
+    p.setBrush(c.accent);
+    p.drawEllipse(QPointF(138, 90), 4, 4);
+    // Eyes behind round glasses.
+    for (const qreal x : {68.0, 112.0}) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(x, 110), 17, 17);
+        p.setBrush(QColor(0x2A, 0x2A, 0x30));
+        p.drawEllipse(QPointF(x + 2, 112), 8, 8);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(x + 5, 108), 2.5, 2.5);
+        p.setPen(QPen(c.ink, 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(x, 110), 20, 20);
+    }
+    p.drawLine(QPointF(88, 108), QPointF(92, 108));
+    // Beak and cheeks.
+    QPolygonF beak;
+    beak << QPointF(84, 124) << QPointF(96, 124) << QPointF(90, 138);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xF2, 0xB8, 0x4B));
+    p.drawPolygon(beak);
+    p.setBrush(QColor(0xF4, 0x9A, 0x9A, 140));
+    p.drawEllipse(QPointF(48, 132), 8, 5);
+    p.drawEllipse(QPointF(132, 132), 8, 5);
+    // Feet.
+    p.setBrush(QColor(0xF2, 0xB8, 0x4B));
+    for (const qreal x : {70.0, 110.0}) {
+        for (int toe = -1; toe <= 1; ++toe) {
+            p.drawEllipse(QPointF(x + toe * 7, 228), 5, 4);
+        }
+    }
+    if (admin) {
+        // A tie and a key.
+        QPolygonF tie;
+        tie << QPointF(84, 144) << QPointF(96, 144) << QPointF(93, 150) << QPointF(100, 190) << QPointF(90, 202)
+            << QPointF(80, 190) << QPointF(87, 150);
+        p.setBrush(c.accent);
+        p.drawPolygon(tie);
+        p.setPen(QPen(QColor(0xD4, 0xA0, 0x17), 5, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(150, 170), 10, 10);
+        p.drawLine(QPointF(150, 180), QPointF(150, 212));
+        p.drawLine(QPointF(150, 200), QPointF(158, 200));
+        p.drawLine(QPointF(150, 208), QPointF(158, 208));
+    } else {
+        // An open book held in the wings.
+        p.setPen(QPen(c.ink, 1.5));
+        p.setBrush(Qt::white);
+        QPolygonF leftPage;
+        leftPage << QPointF(54, 176) << QPointF(90, 184) << QPointF(90, 214) << QPointF(54, 206);
+        QPolygonF rightPage;
+        rightPage << QPointF(126, 176) << QPointF(90, 184) << QPointF(90, 214) << QPointF(126, 206);
+        p.drawPolygon(leftPage);
+        p.drawPolygon(rightPage);
+        p.setPen(QPen(QColor(0xA0, 0xA0, 0xA8), 1.5));
+        for (int line = 0; line < 3; ++line) {
+            p.drawLine(QPointF(60, 186 + line * 7), QPointF(84, 191 + line * 7));
+            p.drawLine(QPointF(96, 191 + line * 7), QPointF(120, 186 + line * 7));
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(c.body.darker(115));
+        p.drawEllipse(QRectF(34, 168, 28, 44));
+        p.drawEllipse(QRectF(118, 168, 28, 44));
+    }
+    return img;
+}
+
+// The owl's name on a plate.
+QImage loginCharacterName(bool admin) {
+    const LoginPalette c = loginPalette(admin);
+    QImage img(200, 44, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath plate;
+    plate.addRoundedRect(QRectF(2, 4, 196, 36), 18, 18);
+    p.fillPath(plate, c.soft);
+    p.setPen(QPen(c.accent, 2));
+    p.drawPath(plate);
+    p.setPen(c.ink);
+    p.setFont(face(u"IPAPGothic"_qs, 18, QFont::Bold));
+    p.drawText(QRect(2, 4, 196, 36), Qt::AlignCenter, admin ? u"ふくろう校長"_qs : u"ふくろう先生"_qs);
+    return img;
+}
+
+// The support button: a life ring beside the button's two lines.
+QImage supportButton() {
+    QImage img(140, 64, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(1.5, 1.5, 137, 61), 8, 8);
+    QLinearGradient bg(0, 0, 0, 64);
+    bg.setColorAt(0, QColor(0xFF, 0xFF, 0xFF));
+    bg.setColorAt(1, QColor(0xE4, 0xF0, 0xE6));
+    p.fillPath(tile, bg);
+    p.setPen(QPen(QColor(0x6A, 0xB0, 0x7A), 1.5));
+    p.drawPath(tile);
+    const QPointF centre(26, 32);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xE8, 0x7A, 0x6A));
+    p.drawEllipse(centre, 17, 17);
+    p.setBrush(Qt::white);
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        p.drawPie(QRectF(centre.x() - 17, centre.y() - 17, 34, 34), (quarter * 90 + 25) * 16, 40 * 16);
+    }
+    p.setBrush(QColor(0xE4, 0xF0, 0xE6));
+    p.drawEllipse(centre, 8, 8);
+    p.setPen(QColor(0x2C, 0x3E, 0x58));
+    p.setFont(face(u"IPAPGothic"_qs, 12, QFont::Bold));
+    p.drawText(QRect(48, 12, 88, 20), Qt::AlignLeft | Qt::AlignVCenter, u"困ったときは・・・"_qs);
+    p.drawText(QRect(48, 32, 88, 20), Qt::AlignLeft | Qt::AlignVCenter, u"Briselサポート"_qs);
+    return img;
+}
+
+const std::map<int, std::function<QImage()>>& pictures() {
+    static const std::map<int, std::function<QImage()>> all = [] {
+        std::map<int, std::function<QImage()>> map = {
+            {102, programIcon},
+            {256, splash},
+            // redo: normal, disabled, pressed
+            {10174, [] { return historyArrow(true, ArrowState::Normal); }},
+            {10175, [] { return historyArrow(true, ArrowState::Disabled); }},
+            {10176, [] { return historyArrow(true, ArrowState::Pressed); }},
+            // undo: normal, disabled, pressed
+            {10177, [] { return historyArrow(false, ArrowState::Normal); }},
+            {10178, [] { return historyArrow(false, ArrowState::Disabled); }},
+            {10179, [] { return historyArrow(false, ArrowState::Pressed); }},
+            // the login screen, then its administrator's set
+            {216, [] { return loginTitle(false); }},
+            {265, [] { return loginArrow(false); }},
+            {367, [] { return loginCharacter(false); }},
+            {368, [] { return loginCharacterName(false); }},
+            {404, [] { return loginTitle(true); }},
+            {403, [] { return loginArrow(true); }},
+            {399, [] { return loginCharacter(true); }},
+            {400, [] { return loginCharacterName(true); }},
+            {10714, supportButton},
+        };
+        for (const MenuButtonPictures& button : menuButtons()) {
+            for (int i = 0; i < 6; ++i) {
+                const QString caption = QString::fromUtf16(button.caption);
+                const QColor hue = button.hue;
+                const MenuState state = kMenuStates[i];
+                map[button.firstId + i] = [caption, hue, state] { return menuButton(caption, hue, state); };
+            }
+        }
+        return map;
+    }();
     return all;
 }
 

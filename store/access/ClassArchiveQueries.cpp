@@ -171,12 +171,8 @@ void ResetCurrentSubjectIfSpecial() {
     if (!context) {
         return;
     }
-    const int code = context->screen().currentSubjectCode;
-    for (const app::SubjectInfo& subject : context->gradeSubjects()) {
-        if (subject.subjectCode == code && subject.hasUsedTest && subject.largestTestKind == kSelfMadeTestKind) {
-            context->screen().setCurrentSubjectPosition(0);
-            return;
-        }
+    if (context->HasOnlySelfMadeTest(context->screen().currentSubjectCode)) {
+        context->screen().setCurrentSubjectPosition(0);
     }
 }
 

@@ -48,6 +48,4 @@ void ResetCurrentSubjectIfSpecial();
 // result of saving "ConfigXML.xml".
 bool StampDataVersion();
 
-inline constexpr int kSelfMadeTestKind = 99;
-
 }  // namespace store

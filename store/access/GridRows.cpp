@@ -10,18 +10,6 @@
 
 namespace store {
 
-namespace {
-
-using platform::paint::rgb;
-
-constexpr unsigned kCentredSingleLine = 37;  // centred both ways, one line
-constexpr int kLockedLabelFont = 1;
-constexpr auto kCaptionedBack = rgb(240, 240, 224);
-constexpr auto kScreenBack = rgb(255, 235, 235);
-constexpr auto kLockedText = rgb(255, 0, 0);
-
-}  // namespace
-
 std::optional<QStringList> ReadGridRow(const controls::CExGrid& grid, const std::vector<GridRowColumn>& columns,
                                        int row) {
     QStringList texts;
@@ -72,29 +60,6 @@ bool SetupGridColumns(platform::ui::Dialog& parent, controls::CExGrid& grid, con
     for (const GridColumnSetup& column : setup.columns) {
         grid.DefineColumn(column.name, index++, column.width, column.type, column.defaultFlags);
     }
-    return true;
-}
-
-bool PaintLockedControl(controls::CExStatic& label, int subjectCode) {
-    const app::CClassContext* context = OpenClassContext();
-    const app::_stTakeOutState* state =
-        context ? app::FindTakeOutState(context->takeOutStates(), subjectCode) : nullptr;
-    if (!context || context->externalWork() || !state || !state->outside) {
-        label.hide();
-        return false;
-    }
-    label.SetFormat(kCentredSingleLine);
-    if (const app::CMainFrame* frame = app::GetMainFrame()) {
-        label.SetFontOverride(frame->GetFont(kLockedLabelFont) ? &frame->GetFont(kLockedLabelFont)->qfont() : nullptr);
-    }
-    const QWidget* parent = label.parentWidget();
-    const bool captioned = parent && parent->isWindow() && parent->windowFlags().testFlag(Qt::WindowTitleHint);
-    const auto back = captioned ? kCaptionedBack : kScreenBack;
-    label.SetBackColor(back);
-    label.SetBorder(0, back);
-    label.SetTextColor(kLockedText);
-    label.show();
-    label.update();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LockedLabel.h"
 #include "controls/grid/GridConstants.h"
 
 #include <QString>
@@ -50,8 +51,6 @@ struct GridSetup {
 // placeholder.
 bool SetupGridColumns(platform::ui::Dialog& parent, controls::CExGrid& grid, const GridSetup& setup);
 
-// Shows the label in its "taken out" look when the subject is out on another computer and this is not that
-// computer's copy, and returns true; hides it and returns false otherwise.
-bool PaintLockedControl(controls::CExStatic& label, int subjectCode);
+using app::PaintLockedControl;
 
 }  // namespace store

@@ -91,5 +91,11 @@ TEST_F(FrameHelpersTest, TitlesCarryTheLoginMode) {
         EXPECT_EQ(window.windowTitle(), QString::fromUtf16(c.window));
         EXPECT_EQ(frame.windowTitle(), QString::fromUtf16(c.frame));
     }
+    runMode().takeOut = true;
+    GetConfig().setAdminMode(false);
+    GetConfig().setSpecialTeacherMode(false);
+    SetTitleWithMode(&window);
+    EXPECT_EQ(window.windowTitle(), u"Talliard2019 - [ 持ち出しモード ]"_qs);
+    runMode() = RunMode{};
     platform::ui::setMainWindow(nullptr);
 }

@@ -1,6 +1,7 @@
 #include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/CShellState.h"
+#include "app/LockedLabel.h"
 #include "app/ProgramPaths.h"
 #include "app/common/RunMode.h"
 #include "app/program/FrameServicesMaker.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/Dialog.h"
 #include "store/access/ClassArchiveQueries.h"
 #include "store/access/DisplayTables.h"
-#include "store/access/GridRows.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
 
@@ -92,9 +92,9 @@ TEST_F(FrameOwnedStateTest, TheTakenOutMarkShowsOnlyOnTheComputerThatStayed) {
     auto* label = new controls::CExStatic(screen);
     page.show();
 
-    EXPECT_FALSE(store::PaintLockedControl(*label, 10));
+    EXPECT_FALSE(PaintLockedControl(*label, 10));
     EXPECT_FALSE(label->isVisible());
-    EXPECT_TRUE(store::PaintLockedControl(*label, 30));
+    EXPECT_TRUE(PaintLockedControl(*label, 30));
     EXPECT_TRUE(label->isVisible());
     EXPECT_EQ(label->format(), 37u);
     EXPECT_EQ(label->backColor(), platform::paint::rgb(255, 235, 235)) << "on a screen without a caption";
@@ -103,10 +103,10 @@ TEST_F(FrameOwnedStateTest, TheTakenOutMarkShowsOnlyOnTheComputerThatStayed) {
     platform::ui::Dialog popup(0);  // a window with a caption
     auto* popupLabel = new controls::CExStatic(&popup);
     popup.show();
-    EXPECT_TRUE(store::PaintLockedControl(*popupLabel, 30));
+    EXPECT_TRUE(PaintLockedControl(*popupLabel, 30));
     EXPECT_EQ(popupLabel->backColor(), platform::paint::rgb(240, 240, 224));
 
     context.SetExternalWork(true);
-    EXPECT_FALSE(store::PaintLockedControl(*label, 30)) << "the taken-out copy itself";
+    EXPECT_FALSE(PaintLockedControl(*label, 30)) << "the taken-out copy itself";
     EXPECT_FALSE(label->isVisible());
 }

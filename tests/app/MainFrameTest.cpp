@@ -175,14 +175,15 @@ TEST_F(MainFrameTest, SaveAnimationClimbsByTensThenShowsTheFinishingText) {
 }
 
 TEST_F(MainFrameTest, SwitchingViews) {
-    EXPECT_EQ(frame->centralWidget()->findChild<CLoginView*>(), frame->loginView());
-    EXPECT_EQ(frame->mainView(), nullptr);
+    EXPECT_TRUE(frame->centralWidget()->isAncestorOf(frame->loginView()));
+    CMainView* mainView = frame->mainView();
+    ASSERT_NE(mainView, nullptr) << "made with the frame: the first class read fills its menu";
+    EXPECT_FALSE(mainView->isVisible());
+    EXPECT_NE(mainView->mainMenu(), nullptr);
     EXPECT_TRUE(frame->NeedsGradeTotalRefresh());
     frame->SetGradeTotalRefresh(false);
 
     EXPECT_EQ(frame->SwitchView(kMainView), kMainView);
-    CMainView* mainView = frame->mainView();
-    ASSERT_NE(mainView, nullptr);
     EXPECT_TRUE(mainView->isVisible());
     EXPECT_FALSE(frame->loginView()->isVisible());
     EXPECT_TRUE(frame->IsClassOpen());
@@ -194,7 +195,7 @@ TEST_F(MainFrameTest, SwitchingViews) {
     EXPECT_FALSE(frame->IsClassOpen());
     EXPECT_FALSE(frame->IsInClass());
     frame->SwitchView(kMainView);
-    EXPECT_EQ(frame->mainView(), mainView) << "made once, then kept";
+    EXPECT_EQ(frame->mainView(), mainView) << "kept";
 }
 
 TEST_F(MainFrameTest, ScreensKeepTheirSizeAndScrollInASmallFrame) {

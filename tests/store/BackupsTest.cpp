@@ -53,6 +53,12 @@ TEST_F(BackupsTest, ZeroGenerationsCountAsOne) {
     EXPECT_EQ(RotateBackups(m_program.file(u"missing.zip"_qs), folder(), u"class1_1"_qs, 5), -2);
 }
 
+TEST_F(BackupsTest, AMissingBackupFolderIsMade) {
+    const QString fresh = m_program.file(u"Data/AutoBackUp"_qs);
+    EXPECT_EQ(RotateBackups(m_archive, fresh, u"ConfigXML"_qs, 10), 0);
+    EXPECT_EQ(QDir(fresh).entryList(QDir::Files).size(), 1);
+}
+
 TEST_F(BackupsTest, DeletingAClassDeletesOnlyItsBackups) {
     existing({u"_class1_20190101000000.zip"_qs, u"_class1_20190202000000.zip"_qs, u"_class1_1_20190101000000.zip"_qs,
               u"_class1_A_20190101000000.zip"_qs});

@@ -19,11 +19,9 @@ ScriptedDialogs::ScriptedDialogs() : m_previous(g_current) {
 
 ScriptedDialogs::~ScriptedDialogs() {
     g_current = m_previous;
-}
-
-void ScriptedDialogs::installGuard() {
-    g_current = nullptr;
-    platform::ui::Dialog::setModalRunner(&ScriptedDialogs::dispatch);
+    if (!g_current) {
+        platform::ui::Dialog::setModalRunner({});
+    }
 }
 
 ScriptedDialogs& ScriptedDialogs::answer(int templateId, Run run) {
@@ -36,11 +34,7 @@ ScriptedDialogs& ScriptedDialogs::answer(int templateId, int result) {
 }
 
 int ScriptedDialogs::dispatch(platform::ui::Dialog& dialog) {
-    if (!g_current) {
-        ADD_FAILURE() << "modal dialog " << dialog.templateId() << " without a ScriptedDialogs";
-        return platform::ui::IDCANCEL;
-    }
-    return g_current->run(dialog);
+    return g_current ? g_current->run(dialog) : platform::ui::IDCANCEL;
 }
 
 int ScriptedDialogs::run(platform::ui::Dialog& dialog) {

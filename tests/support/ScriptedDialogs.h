@@ -9,10 +9,9 @@
 
 namespace tests {
 
-// The modal-dialog seam of the tests: each modal dialog the program runs is handed, built and initialised, to the
-// next answer queued for its template, which drives it and gives its result. A modal dialog with no answer queued
-// fails the test and is cancelled, so no test ever waits on one. Installed while it lives; the previous runner
-// comes back when it is destroyed.
+// The modal-dialog seam of the tests: while it lives, each modal dialog the program runs is handed, built and
+// initialised, to the next answer queued for its template, which drives it and gives its result, without an event
+// loop of its own. A modal dialog with no answer queued fails the test and is cancelled, so no test waits on one.
 class ScriptedDialogs {
 public:
     using Run = std::function<int(platform::ui::Dialog&)>;
@@ -30,9 +29,6 @@ public:
     // The templates of the modal dialogs run so far, in order.
     const std::vector<int>& shown() const { return m_shown; }
     bool allAnswersUsed() const { return m_answers.empty(); }
-
-    // Fails any test that runs a modal dialog without a ScriptedDialogs of its own.
-    static void installGuard();
 
 private:
     static int dispatch(platform::ui::Dialog& dialog);

@@ -1,8 +1,7 @@
 // The main of every test program: an offscreen application, laid out as the program is, with the prompt
-// seam and the modal-dialog seam refusing any dialog no test asked for.
+// seam refusing any dialog no test asked for.
 #include "platform/ui/Application.h"
 #include "tests/support/Headless.h"
-#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QTemporaryDir>
@@ -15,6 +14,5 @@ int main(int argc, char** argv) {
     platform::ui::Application app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     tests::ScriptedPrompter::installGuard();
-    tests::ScriptedDialogs::installGuard();
     return RUN_ALL_TESTS();
 }

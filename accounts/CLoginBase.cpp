@@ -1,0 +1,393 @@
+#include "accounts/CLoginBase.h"
+
+#include "accounts/CDbClassList.h"
+#include "accounts/ClassListText.h"
+#include "accounts/ContextLoaders.h"
+#include "accounts/LoginScreenIds.h"
+#include "app/CClassContext.h"
+#include "app/CMainFrame.h"
+#include "app/ControlFonts.h"
+#include "app/FrameResources.h"
+#include "app/PathChecks.h"
+#include "app/common/CConfig.h"
+#include "app/common/ConfigPaths.h"
+#include "app/common/RunMode.h"
+#include "app/common/TitleWithMode.h"
+#include "controls/grid/GridMessages.h"
+#include "platform/paint/Font.h"
+#include "platform/paint/ImageCache.h"
+#include "platform/paint/PaintConstants.h"
+#include "platform/paint/PaintContext.h"
+#include "platform/ui/Notifications.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace accounts {
+
+using namespace login;
+using app::ConfigColor;
+using platform::paint::DT_CENTER;
+using platform::paint::DT_SINGLELINE;
+using platform::paint::DT_VCENTER;
+
+namespace {
+
+constexpr app::ControlFont kFonts[] = {
+    {kClassLabel, app::kRegularDialogFont},   {kTeacherLabel, app::kRegularDialogFont},
+    {kPasswordEdit, app::kRegularDialogFont}, {kLoginGroup, kGroupFontSlot},
+    {kClassCaption, app::kBoldDialogFont},    {kTeacherCaption, app::kBoldDialogFont},
+    {kPasswordCaption, app::kBoldDialogFont}};
+
+constexpr int kClassGridStyle = controls::kGridBanded | controls::kGridVerticalWrap |
+                                controls::kGridCurrentCellNotices | controls::kGridOwnHintOnly;
+constexpr int kClassCellFlags = controls::kCellLocked | controls::kCellSelectable | controls::kCellLinesAtLeftMargin |
+                                controls::kCellVCentred | controls::kCellClickable | controls::kCellMultiLine;
+constexpr int kSupportPicture = 10714;
+
+ColorRef configColour(ConfigColor which) {
+    return app::GetConfig().color(which);
+}
+
+const QFont* frameFont(int slot) {
+    const app::CMainFrame* frame = app::GetMainFrame();
+    const platform::paint::Font* font = frame ? frame->GetFont(slot) : nullptr;
+    return font ? &font->qfont() : nullptr;
+}
+
+}  // namespace
+
+CLoginBase::CLoginBase(QWidget* parent, std::unique_ptr<VersionCheck> versionCheck)
+    : Dialog(kLoginDialog, parent), m_versionCheck(std::move(versionCheck)) {
+    m_noticeFont = platform::paint::makeQFont({QString::fromUtf16(kNoticeFace), kNoticeFontHeight, kNoticeFontWeight});
+    if (app::CMainFrame* frame = app::GetMainFrame()) {
+        frame->ClassContext().SetConfigSaved(false);
+    }
+}
+
+CLoginBase::~CLoginBase() {
+    qApp->removeEventFilter(this);
+}
+
+bool CLoginBase::onInitDialog() {
+    // The screen fills its view, however large the view is.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setMouseTracking(true);
+    app::CMainFrame* frame = app::GetMainFrame();
+    m_classList = frame ? &frame->ClassList() : nullptr;
+
+    setUpButtons();
+    if (app::runMode().removableMedia) {
+        showItem(kDataFolderButton, false);
+    }
+    m_supportButton.SubclassDlgItem(kSupportButton, this);
+    m_supportButton.SetPictures({.normal = kSupportPicture});
+    m_externalWork = IsExternalWork();
+    closeUnbuiltEntrances();
+
+    setUpClassGrid();
+    RefreshClassList();
+    app::ApplyControlFonts(*this, kFonts);
+    if (auto* password = itemAs<QLineEdit>(kPasswordEdit)) {
+        password->setMaxLength(kPasswordLength);
+    }
+    setUpLabels();
+    ShowModeButtons();
+    qApp->installEventFilter(this);
+
+    if (!app::runMode().takeOut && m_versionCheck && m_versionCheck->Start(*this)) {
+        showUpdateNotices();
+    }
+    return true;
+}
+
+void CLoginBase::setUpButtons() {
+    for (const int id : kPushButtons) {
+        auto button = std::make_unique<controls::CExButton>();
+        if (!button->SubclassDlgItem(id, this)) {
+            continue;
+        }
+        button->SetTextColor(kBlackText);
+        m_buttons[id] = std::move(button);
+    }
+    const auto colour = [this](int id, ColorRef face, ColorRef text, ColorRef pressedText) {
+        if (const auto found = m_buttons.find(id); found != m_buttons.end()) {
+            found->second->SetFaceColor(face);
+            found->second->SetTextColor(text);
+            found->second->SetPressedTextColor(pressedText);
+        }
+    };
+    colour(kExitButton, configColour(ConfigColor::BtnEnd), configColour(ConfigColor::FontEnd), kWhiteText);
+    colour(kLoginButton, configColour(ConfigColor::BtnLogin), configColour(ConfigColor::FontLogin), kWhiteText);
+    colour(kAdminLogoutButton, kAdminLogoutFace, kWhiteText, kWhiteText);
+    colour(kSpecialLogoutButton, kSpecialLogoutFace, kWhiteText, kWhiteText);
+}
+
+void CLoginBase::closeUnbuiltEntrances() {
+    for (const int id : kEntrancesNotBuilt) {
+        enableItem(id, false);
+    }
+    if (m_externalWork) {
+        for (const int id : kClosedInExternalWork) {
+            enableItem(id, false);
+        }
+    }
+}
+
+void CLoginBase::setUpClassGrid() {
+    if (!m_grid.Create(kClassGrid, this)) {
+        return;
+    }
+    if (app::CMainFrame* frame = app::GetMainFrame()) {
+        m_grid.setStatusBar(frame->GetStatusBar());
+    }
+    const QFont* font = frameFont(kClassGridFontSlot);
+    m_grid.Setup(kClassRowHeight, kClassGridStyle, font ? std::optional<QFont>(*font) : std::nullopt);
+    m_grid.setBandColors(configColour(ConfigColor::TitleStripe1), configColour(ConfigColor::TitleStripe2));
+    m_grid.setScrollingDisabled(false, true);
+    m_grid.DefineColumn(QString::fromUtf16(kClassColumn), 0, kClassColumnWidth, controls::GridCellType::Text,
+                        kClassCellFlags);
+    m_grid.setExternalScrollBars(kClassScrollBar, 0);
+}
+
+void CLoginBase::setUpLabels() {
+    const ColorRef titleBack = configColour(ConfigColor::TitleBg);
+    const QFont* regular = frameFont(app::kRegularDialogFont);
+    for (auto [id, label] : {std::pair{kClassLabel, &m_classLabel}, {kTeacherLabel, &m_teacherLabel}}) {
+        label->SubclassDlgItem(id, this);
+        label->SetBackColor(titleBack);
+        label->SetBorder(1, kLabelBorder);
+        label->SetFormat(DT_VCENTER | DT_SINGLELINE);
+        label->SetFontOverride(regular);
+        label->setText({});
+    }
+    for (auto [id, notice] : {std::pair{kUpdateNotice1, &m_notice1}, {kUpdateNotice2, &m_notice2}}) {
+        notice->SubclassDlgItem(id, this);
+        notice->SetBackColor(titleBack);
+        notice->SetBorder(1, titleBack);
+        notice->SetFormat(DT_VCENTER);
+        notice->SetFontOverride(&m_noticeFont);
+        notice->SetTextColor(kNoticeText);
+        notice->hide();
+    }
+    m_adminLabel.SubclassDlgItem(kAdminModeLabel, this);
+    m_adminLabel.SetBackColor(configColour(ConfigColor::AdminBg));
+    m_adminLabel.SetTextColor(kBlackText);
+    m_adminLabel.SetFormat(DT_VCENTER | DT_SINGLELINE);
+    m_adminLabel.SetFontOverride(frameFont(kAdminLabelFontSlot));
+    m_specialLabel.SubclassDlgItem(kSpecialModeLabel, this);
+    m_specialLabel.SetBackColor(titleBack);
+    m_specialLabel.SetFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    m_specialLabel.SetFontOverride(frameFont(app::kBoldDialogFont));
+    m_specialLabel.SetTextColor(kSpecialLabelText);
+}
+
+void CLoginBase::showUpdateNotices() {
+    m_notice1.show();
+    m_notice2.show();
+}
+
+bool CLoginBase::isAdminRegistered() const {
+    return HasAdminAccount(app::GetConfigArchivePath());
+}
+
+void CLoginBase::ShowModeButtons() {
+    setEnabled(false);
+    const app::CConfig& config = app::GetConfig();
+    const bool admin = config.adminMode();
+    const bool special = config.specialTeacherMode();
+    const bool normal = !admin && !special;
+    const bool registered = isAdminRegistered();
+    for (const int id : kNormalModeButtons) {
+        showItem(id, normal);
+    }
+    if (app::runMode().removableMedia) {
+        showItem(kDataFolderButton, false);
+    }
+    showItem(kAdminLoginButton, registered && normal);
+    showItem(kAdminRegisterButton, !registered && !special);
+    for (const int id : kAdminModeButtons) {
+        showItem(id, admin);
+    }
+    showItem(kAdminModeLabel, admin);
+    for (const int id : kSpecialModeButtons) {
+        showItem(id, special);
+    }
+    showItem(kSpecialModeLabel, special);
+    enableItem(kPasswordEdit, normal);
+    applyModeColours();
+    // Only while the screen is up: after a login the frame's title is the class's.
+    if (isVisible()) {
+        app::SetTitleWithMode(app::GetMainFrame());
+    }
+    update();
+    setEnabled(true);
+}
+
+void CLoginBase::applyModeColours() {
+    const ColorRef back = configColour(app::GetConfig().adminMode() ? ConfigColor::AdminBg : ConfigColor::TitleBg);
+    for (controls::CExStatic* label : {&m_classLabel, &m_teacherLabel}) {
+        label->SetBackColor(back);
+    }
+    for (controls::CExStatic* notice : {&m_notice1, &m_notice2}) {
+        notice->SetBackColor(back);
+        notice->SetBorder(1, back);
+    }
+}
+
+void CLoginBase::ResetLogin() {
+    m_grid.ClearSelection();
+    m_grid.SetCurrentCell(nullptr, false);
+    m_grid.Refresh(3);
+    setItemText(kPasswordEdit, {});
+    m_classLabel.setText({});
+    m_teacherLabel.setText({});
+    ShowModeButtons();
+}
+
+void CLoginBase::RefreshClassList() {
+    setEnabled(false);
+    if (m_classList) {
+        m_classList->LoadClassList(m_classes);
+    } else {
+        m_classes.clear();
+    }
+    setEnabled(true);
+
+    const QString column = QString::fromUtf16(kClassColumn);
+    m_grid.DeleteAllRows();
+    int row = 0;
+    for (const _stClassInfo* record : m_classes) {
+        controls::GridCell* cell =
+            m_grid.AddCell(column, controls::kAppendPosition, kClassRowHeight, ClassRowText(*record));
+        if (!cell) {
+            break;
+        }
+        cell->lineCount = kClassCellLines;
+        m_grid.SetRowColors(row++, app::FileExists(record->archivePath) ? kPresentClassText : kMissingClassText,
+                            controls::kKeepColor);
+    }
+    m_grid.SetColumnFlags(column, controls::kCellVCentred, controls::kFlagsAdd);
+    m_grid.Refresh(4);
+    m_grid.Refresh(3);
+}
+
+_stClassInfo* CLoginBase::selectedClass() const {
+    const int row = m_grid.GetCurrentCell().row;
+    return row >= 0 && row < static_cast<int>(m_classes.size()) ? m_classes[static_cast<size_t>(row)] : nullptr;
+}
+
+void CLoginBase::ShowSelectedClass() {
+    if (const _stClassInfo* record = selectedClass()) {
+        m_classLabel.setText(QString::fromUtf16(kClassLabelFormat).arg(record->grade).arg(record->className));
+        m_teacherLabel.setText(QString::fromUtf16(kTeacherLabelFormat).arg(record->teacherName));
+    }
+}
+
+void CLoginBase::onCommand(int id, int code) {
+    if (code != platform::ui::BN_CLICKED) {
+        return;
+    }
+    switch (id) {
+        case kLoginButton:
+            OnLogin();
+            break;
+        case kExitButton:
+            OnExit();
+            break;
+        case kAdminLogoutButton:
+            OnAdminLogout();
+            break;
+        case kSpecialLogoutButton:
+            OnSpecialLogout();
+            break;
+        default:
+            break;
+    }
+}
+
+long CLoginBase::onMessage(int message, const std::any&) {
+    if (message == controls::WM_EXGRID_CURCELLCHANGED) {
+        if (selectedClass()) {
+            ShowSelectedClass();
+            setItemText(kPasswordEdit, {});
+        }
+        return 1;
+    }
+    if (message == WM_VERSIONCHECKED) {
+        if (m_versionCheck && m_versionCheck->NewerVersionPublished()) {
+            showUpdateNotices();
+        }
+        return 0;
+    }
+    return 0;
+}
+
+void CLoginBase::OnAdminLogout() {
+    app::GetConfig().setAdminMode(false);
+    ResetLogin();
+    RefreshClassList();
+}
+
+void CLoginBase::OnSpecialLogout() {
+    app::CConfig& config = app::GetConfig();
+    config.setSpecialTeacherMode(false);
+    config.SetSpecialTeacherName({});
+    ResetLogin();
+    RefreshClassList();
+}
+
+bool CLoginBase::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && widget && (widget == this || isAncestorOf(widget)) &&
+        isVisible() && isEnabled()) {
+        OnLogin();
+        return true;
+    }
+    return false;
+}
+
+void CLoginBase::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    platform::paint::PaintContext pc(painter);
+    const bool admin = app::GetConfig().adminMode();
+    if (const app::CMainFrame* frame = app::GetMainFrame()) {
+        if (const QBrush* brush = frame->GetBrush(admin ? app::kAdminBackgroundBrush : app::kTitleBackgroundBrush)) {
+            painter.fillRect(rect(), *brush);
+        }
+    }
+    for (const LoginPicture& picture : admin ? std::span(kAdminPictures) : std::span(kPictures)) {
+        const QString name = QString::fromUtf16(picture.name);
+        platform::paint::ImageCache::LoadResource(name, picture.resource);
+        pc.DrawCachedImage(name, picture.at.x(), picture.at.y());
+    }
+    painter.setPen(platform::paint::toQColor(kListFrame));
+    painter.setBrush(Qt::NoBrush);
+    for (const int id : {kClassGrid, kClassScrollBar}) {
+        if (const QWidget* control = item(id)) {
+            painter.drawRect(control->geometry().adjusted(-1, -1, 0, 0));
+        }
+    }
+}
+
+void CLoginBase::mouseMoveEvent(QMouseEvent* event) {
+    const app::CMainFrame* frame = app::GetMainFrame();
+    if (const _stClassInfo* record = selectedClass(); record && frame) {
+        frame->GetStatusBar()->SetPaneText(0, QString::fromUtf16(kDatabaseFileFormat).arg(record->archivePath));
+    }
+    Dialog::mouseMoveEvent(event);
+}
+
+void CLoginBase::showEvent(QShowEvent* event) {
+    Dialog::showEvent(event);
+    app::SetTitleWithMode(app::GetMainFrame());
+}
+
+}  // namespace accounts

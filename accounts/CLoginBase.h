@@ -1,0 +1,91 @@
+#pragma once
+
+#include "accounts/ClassInfo.h"
+#include "accounts/VersionCheck.h"
+#include "app/LoginScreen.h"
+#include "controls/CExButton.h"
+#include "controls/CExImageButton.h"
+#include "controls/CExStatic.h"
+#include "controls/grid/CExGrid.h"
+#include "platform/ui/Dialog.h"
+
+#include <QFont>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+namespace accounts {
+
+class CDbClassList;
+
+// The first screen of the program and the one every logout returns to: the classes of the data folder, one row
+// each, and the login to the chosen one with its password, which opens the class and brings up the main menu. It
+// also carries the entrances to what happens outside a class (accounts, classes, data folder, version) and leaving
+// the program. Its mode (normal, administrator, special-subject teacher) is the settings' and decides which
+// entrances are shown, whether a password is asked and which classes are listed.
+class CLoginBase : public platform::ui::Dialog, public app::LoginScreen {
+public:
+    // Without a version check none runs.
+    explicit CLoginBase(QWidget* parent = nullptr, std::unique_ptr<VersionCheck> versionCheck = nullptr);
+    ~CLoginBase() override;
+
+    void ResetLogin() override;
+    void RefreshClassList() override;
+    void ShowModeButtons();
+
+    void OnLogin();
+    void OnExit();
+    void OnAdminLogout();
+    void OnSpecialLogout();
+
+    // The listed classes, in row order; the class list service owns them.
+    const ClassRecords& listedClasses() const { return m_classes; }
+    controls::CExGrid& classGrid() { return m_grid; }
+    // The class of the current row; null without one.
+    _stClassInfo* selectedClass() const;
+
+protected:
+    bool onInitDialog() override;
+    void onCommand(int id, int code) override;
+    long onMessage(int message, const std::any& payload) override;
+    // Enter logs in wherever the focus is; Escape does not close the screen.
+    void onOK() override { OnLogin(); }
+    void onCancel() override {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void setUpButtons();
+    void setUpLabels();
+    void setUpClassGrid();
+    void closeUnbuiltEntrances();
+    void showUpdateNotices();
+    void applyModeColours();
+    void ShowSelectedClass();
+    bool OpenSelectedClass(const _stClassInfo& record);
+    // The class archive holds a readable class; false leads to the message of an unreadable class.
+    bool checkClassArchive(const _stClassInfo& record);
+    // After a wrong password: says so and, when the class has a secret question, offers to set a new password.
+    void refuseWrongPassword(const _stClassInfo& record);
+    bool isAdminRegistered() const;
+
+    std::map<int, std::unique_ptr<controls::CExButton>> m_buttons;
+    controls::CExStatic m_classLabel;
+    controls::CExStatic m_teacherLabel;
+    controls::CExStatic m_notice1;
+    controls::CExStatic m_notice2;
+    controls::CExStatic m_adminLabel;
+    controls::CExStatic m_specialLabel;
+    controls::CExImageButton m_supportButton;
+    controls::CExGrid m_grid;
+    CDbClassList* m_classList = nullptr;
+    QFont m_noticeFont;
+    ClassRecords m_classes;
+    bool m_externalWork = false;
+    std::unique_ptr<VersionCheck> m_versionCheck;
+};
+
+}  // namespace accounts

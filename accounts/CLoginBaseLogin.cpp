@@ -1,0 +1,133 @@
+// The login to the chosen class and leaving the program.
+#include "accounts/AccountNames.h"
+#include "accounts/CLoginBase.h"
+#include "accounts/CSecretQ.h"
+#include "accounts/ContextLoaders.h"
+#include "accounts/LoginScreenIds.h"
+#include "app/CClassContext.h"
+#include "app/CMainBase.h"
+#include "app/CMainFrame.h"
+#include "app/CShellState.h"
+#include "app/PathChecks.h"
+#include "app/common/CConfig.h"
+#include "app/common/ConfigPaths.h"
+#include "app/common/Product.h"
+#include "app/common/TitleWithMode.h"
+#include "platform/ui/AppMessageBox.h"
+#include "platform/ui/Prompts.h"
+#include "store/Backups.h"
+#include "store/MyXmlRWApp.h"
+#include "store/access/ClassArchiveQueries.h"
+#include "store/access/DocumentAccess.h"
+#include "store/access/SecretChecks.h"
+
+namespace accounts {
+
+using namespace login;
+using platform::ui::MessageButtons;
+using platform::ui::MessageIcon;
+
+void CLoginBase::OnLogin() {
+    const QString password = itemText(kPasswordEdit);
+    const _stClassInfo* selected = selectedClass();
+    if (!selected) {
+        platform::ui::messageBox(this, QString::fromUtf16(kChooseClassMessage), app::productTitle(),
+                                 MessageIcon::Information);
+        return;
+    }
+    // A copy: the list is rebuilt on the way.
+    const _stClassInfo record = *selected;
+    if (!checkClassArchive(record)) {
+        platform::ui::messageBox(this, QString::fromUtf16(kClassUnreadableMessage), app::productTitle());
+        RefreshClassList();
+        return;
+    }
+    const app::CConfig& config = app::GetConfig();
+    if (!config.adminMode() && !config.specialTeacherMode() &&
+        !store::CheckClassPassword(record.archivePath, password)) {
+        refuseWrongPassword(record);
+        return;
+    }
+    // The class is read before the menu comes up, so a class that cannot be read leaves the login screen as it was.
+    if (!OpenSelectedClass(record)) {
+        return;
+    }
+    app::CMainFrame* frame = app::GetMainFrame();
+    if (frame) {
+        frame->SwitchView(app::kMainView);
+    }
+    if (app::CShellState* shell = app::GetShellState()) {
+        if (app::CMainBase* menu = shell->mainMenu()) {
+            menu->SetupAfterLogin(true);
+        }
+    }
+    app::SetFrameTitleWithMode(QString::fromUtf16(kLoggedInTitleFormat)
+                                   .arg(app::productTitle())
+                                   .arg(record.grade)
+                                   .arg(record.className, record.teacherName));
+    ResetLogin();
+}
+
+bool CLoginBase::checkClassArchive(const _stClassInfo& record) {
+    const QString& archive = record.archivePath;
+    if (!app::FileExists(archive) || !app::HasZipExtension(archive) || store::ReadDbCode(archive) != kClassDbCode) {
+        return false;
+    }
+    store::MyXmlRWApp::ReLoadXML(archive, documents::kClassXml);
+    store::XmlTableCursor cursor;
+    return store::OpenDocument(cursor, archive, documents::kClassXml) && cursor.Select(tables::kClassSetting) &&
+           cursor.HasRow();
+}
+
+void CLoginBase::refuseWrongPassword(const _stClassInfo& record) {
+    const int question = store::ReadClassSecretQuestion(record.archivePath);
+    if (question < 0) {
+        platform::ui::messageBox(this, QString::fromUtf16(kClassUnreadableMessage), app::productTitle());
+        RefreshClassList();
+        return;
+    }
+    const std::optional<QString> answer = store::ReadClassSecretAnswer(record.archivePath);
+    const QString caption = QString::fromUtf16(kPasswordErrorCaption);
+    if (question == 0 || !answer || answer->isEmpty()) {
+        platform::ui::messageBox(this, QString::fromUtf16(kWrongPasswordMessage), caption);
+        return;
+    }
+    if (platform::ui::messageBox(this, QString::fromUtf16(kOfferSecretQuestionMessage), caption, MessageIcon::None,
+                                 MessageButtons::YesNo) == platform::ui::IDYES) {
+        CSecretQ dialog(record, this);
+        dialog.doModal();
+    }
+}
+
+bool CLoginBase::OpenSelectedClass(const _stClassInfo& record) {
+    app::CMainFrame* frame = app::GetMainFrame();
+    if (!frame) {
+        return false;
+    }
+    app::CClassContext& context = frame->ClassContext();
+    context.SetArchivePath(record.archivePath);
+    context.SetExternalWork(IsExternalWork());
+    context.ForgetRememberedUnit();
+    if (!context.Reload(false)) {
+        context.SetArchivePath({});
+        return false;
+    }
+    return true;
+}
+
+void CLoginBase::OnExit() {
+    app::CMainFrame* frame = app::GetMainFrame();
+    if (frame && frame->ClassContext().configSaved() && !IsExternalWork()) {
+        const app::CConfig& config = app::GetConfig();
+        if (store::RotateBackups(app::GetConfigArchivePath(), config.dataPaths().autoBackupFolder,
+                                 QString::fromUtf16(kConfigBackupBaseName), config.autoBackupGenerations()) != 0) {
+            platform::ui::appMessageBox(QString::fromUtf16(kAutoBackupFailedMessage), MessageButtons::Ok,
+                                        MessageIcon::Exclamation);
+        }
+    }
+    if (frame) {
+        frame->close();
+    }
+}
+
+}  // namespace accounts

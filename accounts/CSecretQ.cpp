@@ -1,0 +1,123 @@
+#include "accounts/CSecretQ.h"
+
+#include "accounts/ClassPasswordReset.h"
+#include "app/ControlFonts.h"
+#include "app/FrameResources.h"
+#include "platform/ui/InputMethod.h"
+#include "platform/ui/Notifications.h"
+#include "platform/ui/Prompts.h"
+#include "store/access/SecretChecks.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace accounts {
+
+namespace {
+
+using namespace secretq;
+using platform::ui::MessageIcon;
+
+constexpr app::ControlFont kFonts[] = {{kGroup, app::kBoldDialogFont},
+                                       {kQuestionCaption, app::kBoldDialogFont},
+                                       {kAnswerCaption, app::kBoldDialogFont},
+                                       {kSetButton, app::kBoldDialogFont},
+                                       {kCancelButton, app::kBoldDialogFont},
+                                       {kNewPasswordGroup, app::kBoldDialogFont},
+                                       {kNewPasswordCaption, app::kBoldDialogFont},
+                                       {kConfirmationCaption, app::kBoldDialogFont},
+                                       {kExplanation, app::kRegularDialogFont},
+                                       {kQuestionList, app::kRegularDialogFont},
+                                       {kAnswerEdit, app::kRegularDialogFont},
+                                       {kNewPasswordEdit, app::kRegularDialogFont},
+                                       {kConfirmationEdit, app::kRegularDialogFont}};
+
+}  // namespace
+
+CSecretQ::CSecretQ(const _stClassInfo& account, QWidget* parent)
+    : Dialog(kSecretQuestionDialog, parent), m_account(account) {}
+
+bool CSecretQ::onInitDialog() {
+    m_setButton.SubclassDlgItem(kSetButton, this);
+    m_cancelButton.SubclassDlgItem(kCancelButton, this);
+    app::ApplyControlFonts(*this, kFonts);
+
+    m_questions = store::LoadSecretQuestions();
+    if (auto* list = itemAs<QComboBox>(kQuestionList)) {
+        for (const auto& [code, text] : m_questions) {
+            list->addItem(text);
+        }
+        list->model()->sort(0);
+        list->setCurrentIndex(0);
+    }
+    if (auto* answer = itemAs<QLineEdit>(kAnswerEdit)) {
+        answer->setMaxLength(kSecretAnswerLength);
+        platform::ui::setInputMethodOpen(answer, true);
+    }
+    for (const int id : {kNewPasswordEdit, kConfirmationEdit}) {
+        if (auto* edit = itemAs<QLineEdit>(id)) {
+            edit->setMaxLength(kPasswordLength);
+        }
+    }
+    return true;
+}
+
+void CSecretQ::onCommand(int id, int code) {
+    if (code != platform::ui::BN_CLICKED) {
+        return;
+    }
+    if (id == kSetButton) {
+        OnSetNewPassword();
+    } else if (id == kCancelButton) {
+        endDialog(platform::ui::IDCANCEL);
+    }
+}
+
+int CSecretQ::chosenQuestionCode(const QString& text) const {
+    int code = -1;
+    for (const auto& [questionCode, question] : m_questions) {
+        if (question == text) {
+            code = questionCode;
+        }
+    }
+    return code;
+}
+
+void CSecretQ::OnSetNewPassword() {
+    const QString answer = itemText(kAnswerEdit);
+    const int code = chosenQuestionCode(itemText(kQuestionList));
+    const std::optional<bool> answered = CheckStoredAnswer(answer);
+    if (!answered) {
+        return;
+    }
+    if (code != m_account.secretQuestionCode || !*answered) {
+        platform::ui::messageBox(this, QString::fromUtf16(kMismatchMessage), QString::fromUtf16(kCaption));
+        return;
+    }
+    const QString password = itemText(kNewPasswordEdit);
+    if (const auto refusal = CheckNewPassword(password, itemText(kConfirmationEdit))) {
+        platform::ui::messageBox(this, refusal->message, QString::fromUtf16(kErrorCaption), refusal->icon);
+        return;
+    }
+    if (!WriteNewPassword(password)) {
+        platform::ui::messageBox(this, QString::fromUtf16(kPasswordChangeFailedMessage),
+                                 QString::fromUtf16(kErrorCaption), MessageIcon::Information);
+        return;
+    }
+    platform::ui::messageBox(this, QString::fromUtf16(kPasswordChangedMessage), QString::fromUtf16(kSuccessCaption),
+                             MessageIcon::Information);
+    endDialog(platform::ui::IDOK);
+}
+
+std::optional<bool> CSecretQ::CheckStoredAnswer(const QString& answer) {
+    if (!store::ReadClassSecretAnswer(m_account.archivePath)) {
+        return std::nullopt;
+    }
+    return store::CheckClassSecretAnswer(m_account.archivePath, answer);
+}
+
+bool CSecretQ::WriteNewPassword(const QString& password) {
+    return ResetClassPassword(m_account.archivePath, password);
+}
+
+}  // namespace accounts

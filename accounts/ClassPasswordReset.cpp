@@ -1,0 +1,35 @@
+#include "accounts/ClassPasswordReset.h"
+
+#include "accounts/ClassSettingAccess.h"
+#include "app/PathChecks.h"
+#include "app/common/RunMode.h"
+
+namespace accounts {
+
+using platform::ui::MessageIcon;
+
+std::optional<PasswordRefusal> CheckNewPassword(const QString& password, const QString& confirmation) {
+    if (app::FindNonGraphicAscii(password) != 0 || app::FindNonGraphicAscii(confirmation) != 0) {
+        return PasswordRefusal{QString::fromUtf16(kPasswordCharactersMessage), MessageIcon::Information};
+    }
+    if (app::runMode().removableMedia && (password.isEmpty() || confirmation.isEmpty())) {
+        return PasswordRefusal{QString::fromUtf16(kPasswordMissingOnRemovableMessage), MessageIcon::Exclamation};
+    }
+    if (password != confirmation) {
+        return PasswordRefusal{QString::fromUtf16(kPasswordMismatchMessage), MessageIcon::Stop};
+    }
+    return std::nullopt;
+}
+
+bool ResetClassPassword(const QString& classArchive, const QString& password) {
+    app::_stClassSetting setting;
+    if (ReadClassSetting(classArchive, setting) != RowRead::Read) {
+        return false;
+    }
+    _stClassInfo record;
+    record.password = password;
+    return UpdateMiniClassItem(classArchive, record, kItemPassword) == 1 &&
+           WriteClassSetting(classArchive, setting, password, kItemPassword) == 1;
+}
+
+}  // namespace accounts

@@ -1,0 +1,35 @@
+#include "app/ClassBackup.h"
+
+#include "app/CClassContext.h"
+#include "app/common/CConfig.h"
+#include "platform/ui/AppMessageBox.h"
+#include "store/Backups.h"
+
+#include <QFileInfo>
+
+namespace app {
+
+bool BackUpClassAtLogout(const CClassContext& context) {
+    const _stClassSetting& setting = context.screen().classSetting;
+    const CConfig& config = GetConfig();
+    if (context.externalWork() || config.adminMode() || !setting.autoBackup) {
+        return true;
+    }
+    const QString archive = context.archivePath();
+    const qint64 size = store::GetFileSizeChecked(archive);
+    if (size < 0) {
+        return false;
+    }
+    if (size < kSmallestBackedUpArchive) {
+        return true;
+    }
+    const QString baseName = store::BackupBaseName(QFileInfo(archive).fileName());
+    if (store::RotateBackups(archive, setting.autoBackupFolder, baseName, config.autoBackupGenerations()) != 0) {
+        platform::ui::appMessageBox(QString::fromUtf16(kAutoBackupFailed), platform::ui::MessageButtons::Ok,
+                                    platform::ui::MessageIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

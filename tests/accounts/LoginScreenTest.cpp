@@ -1,0 +1,496 @@
+// The login screen: the class list, the login with its password and secret question, the modes, returning to the
+// screen, the version check's start and leaving the program.
+
+#include "accounts/AccountData.h"
+#include "accounts/CDbClassList.h"
+#include "accounts/CLoginBase.h"
+#include "accounts/CSecretQ.h"
+#include "accounts/ClassListLoaders.h"
+#include "accounts/ClassListText.h"
+#include "accounts/LoginScreenIds.h"
+#include "app/CClassContext.h"
+#include "app/CLoginView.h"
+#include "app/CMainFrame.h"
+#include "app/CMainView.h"
+#include "app/ClassContextLoaders.h"
+#include "app/common/CConfig.h"
+#include "app/common/ConfigPaths.h"
+#include "app/common/RunMode.h"
+#include "app/program/FrameServicesMaker.h"
+#include "controls/grid/GridCell.h"
+#include "platform/ui/ControlClasses.h"
+#include "platform/ui/Notifications.h"
+#include "store/MyXmlRWApp.h"
+#include "store/access/SecretChecks.h"
+#include "tests/accounts/AccountsFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <functional>
+
+using namespace accounts;
+using namespace accounts::login;
+using platform::ui::IDNO;
+using platform::ui::IDOK;
+using platform::ui::IDYES;
+using platform::ui::MessageButtons;
+using platform::ui::MessageIcon;
+using tests::ClassOptions;
+
+namespace {
+
+const QString kColumn = QString::fromUtf16(kClassColumn);
+
+// A main menu that records what the login asked of it.
+class LoginMenu : public app::CMainBase {
+public:
+    void Logout() override {}
+    void SetupAfterLogin(bool firstEntry) override { setups.push_back(firstEntry); }
+    std::vector<bool> setups;
+};
+
+// The loaders of the program with one that cannot read the class's units.
+class UnitsUnreadable : public ClassListLoaders {
+public:
+    bool LoadClassUnits(app::CClassContext&) override { return false; }
+};
+
+class FakeVersionCheck : public VersionCheck {
+public:
+    FakeVersionCheck(bool known, int& starts) : m_known(known), m_starts(starts) {}
+    bool Start(platform::ui::Dialog&) override {
+        ++m_starts;
+        return m_known;
+    }
+    bool NewerVersionPublished() override { return true; }
+
+private:
+    bool m_known;
+    int& m_starts;
+};
+
+// Runs the action on the modal dialog of the type once it is up.
+template <class T>
+void whenModal(std::function<void(T&)> action, int tries = 200) {
+    QTimer::singleShot(10, [action, tries] {
+        if (auto* dialog = dynamic_cast<T*>(QApplication::activeModalWidget())) {
+            action(*dialog);
+        } else if (tries > 0) {
+            whenModal<T>(action, tries - 1);
+        }
+    });
+}
+
+class LoginScreenTest : public tests::AccountsTest {
+protected:
+    void SetUp() override {
+        AccountsTest::SetUp();
+        // As start-up does.
+        for (const QString& name : {u"EXGRID"_qs, u"EXREPORT"_qs}) {
+            if (!platform::ui::isControlClassRegistered(name)) {
+                platform::ui::registerControlClass(name, platform::ui::createPlaceholderWindow);
+            }
+        }
+        closeMainMenu();
+        m_shell.reset();
+        m_frame = std::make_unique<app::CMainFrame>();
+        m_frame->InstallServices(app::MakeFrameServices());
+        ASSERT_TRUE(m_frame->Create());
+        m_loginMenu = std::make_unique<LoginMenu>();
+    }
+    void TearDown() override {
+        m_loginMenu.reset();
+        m_frame.reset();
+        AccountsTest::TearDown();
+    }
+
+    CLoginBase& openScreen(std::unique_ptr<VersionCheck> check = nullptr) {
+        app::CLoginView* view = m_frame->loginView();
+        auto* screen = new CLoginBase(view->canvas(), std::move(check));
+        EXPECT_TRUE(screen->create());
+        view->SetLoginScreen(screen);
+        QCoreApplication::processEvents();
+        return *screen;
+    }
+    ClassOptions classOf(int grade, const QString& name, const QString& teacher) {
+        ClassOptions options;
+        options.grade = grade;
+        options.className = name;
+        options.teacher = teacher;
+        return options;
+    }
+    QStringList rows(CLoginBase& screen) {
+        QStringList out;
+        for (int row = 0; row < screen.classGrid().GetRowCount(); ++row) {
+            out << screen.classGrid().GetCellText(kColumn, row).value_or(u"?"_qs);
+        }
+        return out;
+    }
+    void choose(CLoginBase& screen, int row, const QString& password) {
+        screen.classGrid().SetCellSelection(kColumn, row, 1, true);
+        screen.setItemText(kPasswordEdit, password);
+    }
+    bool shown(CLoginBase& screen, int id) { return screen.item(id) && !screen.item(id)->isHidden(); }
+    bool enabled(CLoginBase& screen, int id) { return screen.item(id) && screen.item(id)->isEnabled(); }
+    QString lastMessage() const { return m_prompts.messages().empty() ? QString() : m_prompts.messages().back().text; }
+
+    std::unique_ptr<app::CMainFrame> m_frame;
+    std::unique_ptr<LoginMenu> m_loginMenu;
+};
+
+TEST(ClassListText, TeacherNamesLineUpToTenFullWidthCharacters) {
+    const QString full = u"\u3000"_qs;
+    struct Case {
+        const char16_t* name;
+        QString expected;
+    } cases[] = {
+        {u"山田", full.repeated(8) + u"山田"_qs},
+        {u"Tanaka", u"      "_qs + full.repeated(4) + u"Tanaka"_qs},
+        {u"担任 太郎", u" "_qs + full.repeated(5) + u"担任 太郎"_qs},
+        {u"ｶﾀｶﾅ", full.repeated(8) + u"ｶﾀｶﾅ"_qs},
+        {u"一二三四五六七八九十", u"一二三四五六七八九十"_qs},
+        {u"一二三四五六七八九十壱", u"一二三四五六七八九十壱"_qs},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FillTeacherName(QString::fromUtf16(c.name)), c.expected) << QString::fromUtf16(c.name).toStdString();
+    }
+    _stClassInfo record;
+    record.grade = 4;
+    record.className = u"2"_qs;
+    record.teacherName = u"山田"_qs;
+    EXPECT_EQ(ClassRowText(record), u"　4 年 2 組\n"_qs + full.repeated(8) + u"山田 先生"_qs);
+}
+
+TEST_F(LoginScreenTest, ListsTheClassesInGradeAndClassOrder) {
+    makeClass(classOf(3, u"2"_qs, u"佐藤 花子"_qs));
+    makeClass(classOf(1, u"1"_qs, u"山田 一郎"_qs));
+    CLoginBase& screen = openScreen();
+
+    const QString full = u"\u3000"_qs;
+    EXPECT_EQ(rows(screen), (QStringList{u"　1 年 1 組\n "_qs + full.repeated(5) + u"山田 一郎 先生"_qs,
+                                         u"　3 年 2 組\n "_qs + full.repeated(5) + u"佐藤 花子 先生"_qs}));
+    EXPECT_EQ(screen.classGrid().GetCell(kColumn, 1)->textColor, kPresentClassText);
+    EXPECT_EQ(screen.classGrid().GetCell(kColumn, 1)->lineCount, 2);
+    EXPECT_EQ(m_frame->windowTitle(), u"Talliard2019"_qs);
+
+    choose(screen, 1, {});
+    EXPECT_EQ(screen.itemText(kClassLabel), u" 3年2組"_qs);
+    EXPECT_EQ(screen.itemText(kTeacherLabel), u" 佐藤 花子先生"_qs);
+    QCoreApplication::processEvents();
+    m_frame->grab().save(u"/tmp/talliard-login.png"_qs);
+}
+
+TEST_F(LoginScreenTest, EntrancesFollowTheModeAndStayClosedUntilTheirScreensExist) {
+    CLoginBase& screen = openScreen();
+    for (const int id : {kAddClassButton, kDeleteClassButton, kRestoreClassButton, kDataFolderButton,
+                         kSpecialLoginButton, kAdminRegisterButton, kLoginButton, kExitButton, kVersionButton}) {
+        EXPECT_TRUE(shown(screen, id)) << id;
+    }
+    for (const int id : {kAdminLoginButton, kAdminLogoutButton, kAdminSettingsButton, kSpecialLogoutButton,
+                         kYearComparisonButton, kAdminModeLabel, kSpecialModeLabel, kUpdateNotice1}) {
+        EXPECT_FALSE(shown(screen, id)) << id;
+    }
+    for (const int id : kEntrancesNotBuilt) {
+        EXPECT_FALSE(enabled(screen, id)) << id;
+    }
+    EXPECT_TRUE(enabled(screen, kLoginButton));
+    EXPECT_TRUE(enabled(screen, kExitButton));
+    EXPECT_TRUE(enabled(screen, kPasswordEdit));
+
+    // Once an administrator is registered, the registration gives way to the administrator's login.
+    _stClassInfo admin;
+    admin.teacherName = u"kanri"_qs;
+    admin.password = u"adminpw"_qs;
+    admin.archivePath = app::GetConfigArchivePath();
+    ASSERT_TRUE(WriteAdminAccountItem(admin, kAccountRegister));
+    screen.ResetLogin();
+    EXPECT_TRUE(shown(screen, kAdminLoginButton));
+    EXPECT_FALSE(shown(screen, kAdminRegisterButton));
+
+    app::GetConfig().setAdminMode(true);
+    screen.ResetLogin();
+    for (const int id : {kAdminSettingsButton, kAdminSpecialSettingsButton, kAdminClassFoldersButton,
+                         kAdminLogoutButton, kYearComparisonButton, kAdminModeLabel}) {
+        EXPECT_TRUE(shown(screen, id)) << id;
+    }
+    EXPECT_FALSE(shown(screen, kAddClassButton));
+    EXPECT_FALSE(shown(screen, kAdminRegisterButton));
+    EXPECT_FALSE(shown(screen, kAdminLoginButton));
+    EXPECT_FALSE(enabled(screen, kPasswordEdit));
+    EXPECT_EQ(m_frame->windowTitle(), u"Talliard2019 - [ 管理者モード ]"_qs);
+
+    screen.notifyCommand(kAdminLogoutButton, platform::ui::BN_CLICKED);
+    EXPECT_FALSE(app::GetConfig().adminMode());
+    EXPECT_TRUE(shown(screen, kAddClassButton));
+    EXPECT_EQ(m_frame->windowTitle(), u"Talliard2019"_qs);
+
+    app::GetConfig().setSpecialTeacherMode(true);
+    app::GetConfig().SetSpecialTeacherName(u"音楽 先生"_qs);
+    screen.ResetLogin();
+    EXPECT_TRUE(shown(screen, kSpecialLogoutButton));
+    EXPECT_TRUE(shown(screen, kSpecialModeLabel));
+    EXPECT_FALSE(shown(screen, kSpecialLoginButton));
+    EXPECT_FALSE(enabled(screen, kPasswordEdit));
+    screen.notifyCommand(kSpecialLogoutButton, platform::ui::BN_CLICKED);
+    EXPECT_FALSE(app::GetConfig().specialTeacherMode());
+    EXPECT_TRUE(app::GetConfig().specialTeacherName().isEmpty());
+}
+
+TEST_F(LoginScreenTest, WithoutAChosenClassEnterAnywhereAsksForOne) {
+    makeClass();
+    CLoginBase& screen = openScreen();
+    m_prompts.answerMessage(IDOK);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(screen.item(kExitButton), &enter);
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    EXPECT_EQ(m_prompts.messages()[0].text, u"クラスを選択してください。"_qs);
+    EXPECT_EQ(m_prompts.messages()[0].caption, u"Talliard2019"_qs);
+    EXPECT_EQ(m_prompts.messages()[0].icon, MessageIcon::Information);
+    EXPECT_TRUE(m_frame->isVisible()) << "Enter on the exit button logs in, it does not leave";
+}
+
+TEST_F(LoginScreenTest, TheRightPasswordOpensTheClassAndTheMainMenu) {
+    makeClass(classOf(1, u"1"_qs, u"山田 一郎"_qs));
+    const QString archive = makeClass();
+    CLoginBase& screen = openScreen();
+    choose(screen, 1, u"pass1"_qs);
+    screen.OnLogin();
+
+    EXPECT_TRUE(m_prompts.messages().empty()) << lastMessage().toStdString();
+    app::CClassContext& context = m_frame->ClassContext();
+    EXPECT_EQ(context.archivePath(), archive);
+    EXPECT_EQ(context.roster().ActivePupils().size(), 3u);
+    EXPECT_TRUE(m_frame->IsClassOpen());
+    EXPECT_TRUE(m_frame->mainView()->isVisible());
+    EXPECT_FALSE(m_frame->loginView()->isVisible());
+    EXPECT_EQ(m_loginMenu->setups, std::vector<bool>{true});
+    EXPECT_EQ(m_frame->windowTitle(), u"Talliard2019 - 3年1組 担任 太郎先生 -"_qs);
+    EXPECT_EQ(screen.classGrid().GetCurrentCell().row, -1) << "the screen is reset for the next login";
+    EXPECT_TRUE(screen.itemText(kPasswordEdit).isEmpty());
+    EXPECT_TRUE(screen.itemText(kClassLabel).isEmpty());
+    EXPECT_FALSE(readEntry(archive, u"class.xml"_qs).contains(u"<パスワード>pass1<"_qs))
+        << "a password kept in the clear is replaced by its hash";
+
+    // Back at the login view, the screen lists the classes afresh.
+    makeClass(classOf(2, u"1"_qs, u"田中 次郎"_qs));
+    m_frame->SwitchView(app::kLoginView);
+    EXPECT_EQ(rows(screen).size(), 3);
+    EXPECT_FALSE(m_frame->IsClassOpen());
+}
+
+TEST_F(LoginScreenTest, AdministratorsAndSpecialSubjectTeachersAreNotAskedForTheClassPassword) {
+    // Listed from the administrator's read folders.
+    QDir().mkpath(adminRoot() + u"/school/Data_Talliard2019"_qs);
+    makeClass({}, adminRoot() + u"/school/Data_Talliard2019"_qs);
+    app::GetConfig().setAdminMode(true);
+    CDbClassList list;
+    ASSERT_TRUE(list.CollectReadDataFolders(adminRoot()));
+    ClassRecords classes;
+    list.LoadClassList(classes);
+    tests::RegisterAndAssign(u"音楽 花子"_qs, u"onpu"_qs, 60, classes);
+    CLoginBase& screen = openScreen();
+    ASSERT_EQ(rows(screen).size(), 1);
+    choose(screen, 0, u"wrong"_qs);
+    screen.OnLogin();
+    EXPECT_TRUE(m_prompts.messages().empty()) << lastMessage().toStdString();
+    EXPECT_TRUE(m_frame->IsClassOpen());
+    EXPECT_EQ(m_frame->windowTitle(), u"Talliard2019 - 3年1組 担任 太郎先生 - [ 管理者モード ]"_qs);
+
+    // A special-subject teacher sees the classes they teach in, under their own name.
+    m_frame->SwitchView(app::kLoginView);
+    screen.OnAdminLogout();
+    app::GetConfig().setSpecialTeacherMode(true);
+    app::GetConfig().SetSpecialTeacherName(u"音楽 花子"_qs);
+    screen.RefreshClassList();
+    screen.ResetLogin();
+    ASSERT_EQ(rows(screen).size(), 1);
+    choose(screen, 0, {});
+    screen.OnLogin();
+    EXPECT_TRUE(m_prompts.messages().empty()) << lastMessage().toStdString();
+    EXPECT_TRUE(m_frame->IsClassOpen());
+    EXPECT_EQ(m_frame->windowTitle(), u"Talliard2019 - 3年1組 音楽 花子先生 - [ 専科モード ]"_qs);
+}
+
+TEST_F(LoginScreenTest, AWrongPasswordIsRefusedWithTheSecretQuestionWhenOneIsSet) {
+    const QString archive = makeClass();
+    CLoginBase& screen = openScreen();
+
+    // The class has a secret question and answer: the user may answer it; declined, nothing more happens.
+    choose(screen, 0, u"pass2"_qs);
+    m_prompts.answerMessage(IDNO);
+    screen.OnLogin();
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    const platform::ui::MessageBoxRequest& offer = m_prompts.messages()[0];
+    EXPECT_EQ(offer.text, QString::fromUtf16(kOfferSecretQuestionMessage));
+    EXPECT_TRUE(offer.text.startsWith(u"パスワードが違います！\r\n\r\n"_qs));
+    EXPECT_FALSE(offer.text.contains(u"表示"_qs)) << "the stored password is never shown";
+    EXPECT_EQ(offer.caption, u"パスワードエラー"_qs);
+    EXPECT_EQ(offer.buttons, MessageButtons::YesNo);
+    EXPECT_FALSE(m_frame->IsClassOpen());
+    EXPECT_EQ(screen.classGrid().GetCurrentCell().row, 0) << "the class stays chosen for another try";
+
+    // Without an answer (or without a question) only the refusal.
+    ASSERT_TRUE(
+        store::MyXmlRWApp::Update(true, archive, u"class.xml"_qs, u"//R_クラス設定"_qs, u"秘密の答え"_qs, QString()));
+    m_prompts.answerMessage(IDOK);
+    screen.OnLogin();
+    ASSERT_EQ(m_prompts.messages().size(), 2u);
+    EXPECT_EQ(m_prompts.messages()[1].text, u"パスワードが違います！"_qs);
+    EXPECT_EQ(m_prompts.messages()[1].caption, u"パスワードエラー"_qs);
+    EXPECT_EQ(m_prompts.messages()[1].buttons, MessageButtons::Ok);
+    EXPECT_FALSE(m_frame->IsClassOpen());
+}
+
+TEST_F(LoginScreenTest, TheSecretQuestionLetsTheUserSetANewPassword) {
+    const QString archive = makeClass();
+    CLoginBase& screen = openScreen();
+    choose(screen, 0, u"forgotten"_qs);
+
+    QString listed;
+    whenModal<CSecretQ>([&](CSecretQ& dialog) {
+        auto* questions = dialog.itemAs<QComboBox>(secretq::kQuestionList);
+        listed = questions->itemText(0);
+        questions->setCurrentIndex(questions->findText(u"卒業した小学校の名前は？"_qs));
+        dialog.setItemText(secretq::kAnswerEdit, u"たま"_qs);
+        dialog.setItemText(secretq::kNewPasswordEdit, u"neko#22"_qs);
+        dialog.setItemText(secretq::kConfirmationEdit, u"neko#22"_qs);
+        dialog.OnSetNewPassword();
+    });
+    m_prompts.answerMessage(IDYES).answerMessage(IDOK);
+    screen.OnLogin();
+    ASSERT_EQ(m_prompts.messages().size(), 2u);
+    EXPECT_EQ(m_prompts.messages()[1].text, u"パスワードを変更しました。"_qs);
+    EXPECT_EQ(m_prompts.messages()[1].caption, u"成功"_qs);
+    EXPECT_FALSE(listed.isEmpty());
+    EXPECT_FALSE(m_frame->IsClassOpen()) << "the user logs in with the new password";
+
+    EXPECT_TRUE(store::CheckClassPassword(archive, u"neko#22"_qs));
+    EXPECT_FALSE(store::CheckClassPassword(archive, u"pass1"_qs));
+    EXPECT_FALSE(readEntry(archive, u"mini_class.xml"_qs).contains(u"neko#22"_qs)) << "stored as a hash";
+    EXPECT_FALSE(readEntry(archive, u"class.xml"_qs).contains(u"neko#22"_qs));
+
+    choose(screen, 0, u"neko#22"_qs);
+    screen.OnLogin();
+    EXPECT_TRUE(m_frame->IsClassOpen());
+}
+
+TEST_F(LoginScreenTest, TheSecretQuestionWantsTheStoredQuestionItsExactAnswerAndAConfirmedPassword) {
+    const QString archive = makeClass();
+    CLoginBase& screen = openScreen();
+    ASSERT_EQ(screen.listedClasses().size(), 1u);
+    const _stClassInfo& record = *screen.listedClasses().front();
+    CSecretQ dialog(record);
+    ASSERT_TRUE(dialog.create());
+    auto* questions = dialog.itemAs<QComboBox>(secretq::kQuestionList);
+    ASSERT_EQ(questions->count(), 7);
+    QStringList texts;
+    for (int i = 0; i < questions->count(); ++i) {
+        texts << questions->itemText(i);
+    }
+    QStringList sorted = texts;
+    sorted.sort();
+    EXPECT_EQ(texts, sorted) << "the list shows the questions sorted";
+    EXPECT_EQ(questions->currentIndex(), 0);
+
+    const QString mismatch = QString::fromUtf16(secretq::kMismatchMessage);
+    struct Try {
+        const char16_t* question;
+        const char16_t* answer;
+        const char16_t* password;
+        const char16_t* confirmation;
+        QString message;
+    } tries[] = {
+        {u"好きな食べ物は？", u"たま", u"abc", u"abc", mismatch},
+        {u"卒業した小学校の名前は？", u"タマ", u"abc", u"abc", mismatch},
+        {u"卒業した小学校の名前は？", u"たま ", u"abc", u"abc", mismatch},
+        {u"卒業した小学校の名前は？", u"たま", u"abc", u"abd", u"新しいパスワードに誤りがあります。"_qs},
+        {u"卒業した小学校の名前は？", u"たま", u"あいう", u"あいう",
+         u"パスワードの中に使用できない文字が含まれています。\nパスワードに指定できる文字は半角の英数字，および記号だけです。"_qs},
+    };
+    for (const Try& t : tries) {
+        questions->setCurrentIndex(questions->findText(QString::fromUtf16(t.question)));
+        dialog.setItemText(secretq::kAnswerEdit, QString::fromUtf16(t.answer));
+        dialog.setItemText(secretq::kNewPasswordEdit, QString::fromUtf16(t.password));
+        dialog.setItemText(secretq::kConfirmationEdit, QString::fromUtf16(t.confirmation));
+        m_prompts.answerMessage(IDOK);
+        dialog.OnSetNewPassword();
+        EXPECT_EQ(lastMessage(), t.message) << QString::fromUtf16(t.answer).toStdString();
+        EXPECT_TRUE(store::CheckClassPassword(archive, u"pass1"_qs)) << "nothing was written";
+    }
+    EXPECT_EQ(m_prompts.messages().front().caption, u"秘密の質問認証"_qs);
+    EXPECT_EQ(m_prompts.messages().back().caption, u"エラー"_qs);
+}
+
+TEST_F(LoginScreenTest, AClassThatCannotBeReadKeepsTheLoginScreen) {
+    const QString archive = makeClass();
+    makeClass(classOf(1, u"1"_qs, u"山田 一郎"_qs));
+    CLoginBase& screen = openScreen();
+
+    // A loader fails: the login stops before the menu, on the login view.
+    app::InstallClassContextLoaders(std::make_shared<UnitsUnreadable>());
+    choose(screen, 1, u"pass1"_qs);
+    screen.OnLogin();
+    EXPECT_FALSE(m_frame->IsClassOpen());
+    EXPECT_TRUE(m_frame->loginView()->isVisible());
+    EXPECT_TRUE(m_loginMenu->setups.empty());
+    EXPECT_EQ(m_frame->windowTitle(), u"Talliard2019"_qs);
+    EXPECT_TRUE(m_frame->ClassContext().archivePath().isEmpty());
+    app::InstallClassContextLoaders(std::make_shared<ClassListLoaders>());
+
+    // The archive went away behind the program's back.
+    ASSERT_TRUE(QFile::remove(archive));
+    m_prompts.answerMessage(IDOK);
+    screen.OnLogin();
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    EXPECT_EQ(m_prompts.messages()[0].text, QString::fromUtf16(kClassUnreadableMessage));
+    EXPECT_EQ(m_prompts.messages()[0].caption, u"Talliard2019"_qs);
+    EXPECT_EQ(rows(screen).size(), 1) << "the list was read afresh";
+    EXPECT_FALSE(m_frame->IsClassOpen());
+}
+
+TEST_F(LoginScreenTest, LeavingBacksUpTheConfigurationWhenItWasSaved) {
+    CLoginBase& screen = openScreen();
+    const QString backups = app::GetConfig().dataPaths().autoBackupFolder;
+    screen.OnExit();
+    EXPECT_FALSE(m_frame->isVisible());
+    EXPECT_TRUE(QDir(backups).entryList(QDir::Files).isEmpty()) << "nothing was saved, nothing to back up";
+
+    m_frame->show();
+    m_frame->ClassContext().SetConfigSaved(true);
+    screen.OnExit();
+    const QStringList made = QDir(backups).entryList(QDir::Files);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_TRUE(made[0].startsWith(u"_ConfigXML_"_qs)) << made[0].toStdString();
+    QFile copy(backups + made[0]);
+    QFile original(app::GetConfigArchivePath());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), original.readAll());
+    EXPECT_FALSE(m_frame->isVisible());
+}
+
+TEST_F(LoginScreenTest, TheVersionCheckStartsWithTheScreenButNotInATakenOutCopy) {
+    int starts = 0;
+    CLoginBase& first = openScreen(std::make_unique<FakeVersionCheck>(true, starts));
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(first.item(kUpdateNotice1)->isVisible());
+    EXPECT_TRUE(first.item(kUpdateNotice2)->isVisible());
+
+    CLoginBase& second = openScreen(std::make_unique<FakeVersionCheck>(false, starts));
+    EXPECT_EQ(starts, 2);
+    EXPECT_FALSE(second.item(kUpdateNotice1)->isVisible());
+    second.send(WM_VERSIONCHECKED);
+    EXPECT_TRUE(second.item(kUpdateNotice1)->isVisible()) << "the check's report shows the notices";
+
+    app::runMode().takeOut = true;
+    CLoginBase& third = openScreen(std::make_unique<FakeVersionCheck>(true, starts));
+    EXPECT_EQ(starts, 2);
+    EXPECT_FALSE(third.item(kUpdateNotice1)->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,372 @@
+#include "accounts/CLoginBase.h"
+#include "accounts/LoginScreenIds.h"
+#include "app/CClassContext.h"
+#include "app/CLoginView.h"
+#include "app/CMainView.h"
+#include "app/CScoreEvalBase.h"
+#include "app/CShellState.h"
+#include "app/ClassBackup.h"
+#include "app/MainMenuIds.h"
+#include "app/OtherMenuPages.h"
+#include "app/ScreenRegistry.h"
+#include "app/common/CConfig.h"
+#include "controls/CExImageButton.h"
+#include "platform/archive/ArchiveCommands.h"
+#include "platform/ui/ControlClasses.h"
+#include "tests/app/menu/MenuFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace app;
+using platform::ui::IDCANCEL;
+using platform::ui::IDNO;
+using platform::ui::IDYES;
+
+namespace tests {
+
+namespace {
+
+constexpr std::array kBandButtons = {kScoreButton,        kEvaluationButton,  kMoralButton,         kClassReportButton,
+                                     kPersonReportButton, kGradeTotalButton,  kSchoolSupportButton, kSettingButton,
+                                     kOtherPcButton,      kUseDatabaseButton, kSealButton,          kLogoutButton};
+
+QString field(const QString& xml, const QString& name) {
+    const QRegularExpression pattern(u"<"_qs + name + u">([^<]*)</"_qs + name + u">"_qs);
+    return pattern.match(xml).captured(1);
+}
+
+class MainMenuTest : public MenuTest {
+protected:
+    QStringList backups() const { return QDir(dataFolder() + u"AutoBackUp"_qs).entryList(QDir::Files); }
+    TestEntryScreen* entryScreen() const { return dynamic_cast<TestEntryScreen*>(shownScreen()); }
+    // A class that holds a year's work: its archive is large enough to be backed up.
+    void padArchive(const QString& archive) {
+        QByteArray noise(40000, Qt::Uninitialized);
+        QRandomGenerator generator(7);
+        generator.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+        m_program.write(u"pad/work.bin"_qs, noise);
+        ASSERT_TRUE(platform::archive::RunArchiver(u"work.bin"_qs, true, archive, m_program.file(u"pad"_qs),
+                                                   std::nullopt, GetConfig().archivePassword()));
+        ASSERT_GE(QFileInfo(archive).size(), kSmallestBackedUpArchive);
+    }
+    std::vector<int> disabledButtons() const {
+        std::vector<int> off;
+        for (const int id : kBandButtons) {
+            if (!isEnabled(id)) {
+                off.push_back(id);
+            }
+        }
+        return off;
+    }
+};
+
+}  // namespace
+
+TEST_F(MainMenuTest, TheBandHoldsTheButtonsInGroupsWithAPicturePerState) {
+    registerAllScreens();
+    login(makeClass());
+    ASSERT_EQ(menu().currentPage(), kScorePage);
+
+    const std::vector<std::pair<int, int>> lefts = {
+        {kScoreButton, 2},          {kEvaluationButton, 76},   {kMoralButton, 150},         {kClassReportButton, 232},
+        {kPersonReportButton, 306}, {kGradeTotalButton, 380},  {kSchoolSupportButton, 462}, {kSettingButton, 544},
+        {kOtherPcButton, 618},      {kUseDatabaseButton, 700}, {kSealButton, 774},          {kLogoutButton, 856}};
+    for (const auto& [id, left] : lefts) {
+        const controls::CExImageButton* button = menu().menuButton(id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_EQ(button->geometry(), QRect(left, 0, 72, 60)) << id;
+        EXPECT_EQ(QImage(u":/pictures/%1.png"_qs.arg(button->pictures().normal)).size(), button->size()) << id;
+    }
+    EXPECT_EQ(menu().menuButton(kScoreButton)->CurrentPictureId(), 10113) << "the shown page's button is marked";
+    EXPECT_EQ(menu().menuButton(kEvaluationButton)->CurrentPictureId(), 10118);
+    EXPECT_EQ(menu().menuButton(kSettingButton)->CurrentPictureId(), 10144) << "算数 is out: no settings";
+    EXPECT_EQ(menu().menuButton(kLogoutButton)->pictures().pressed, 10171);
+    EXPECT_EQ(menu().geometry(), QRect(0, 0, 950, 685));
+    EXPECT_EQ(menu().page(MainMenuPage::Score)->geometry(), QRect(0, 64, 950, 621));
+    EXPECT_EQ(shownScreen()->geometry(), QRect(0, 32, 950, 589)) << "below the page's band";
+
+    const QImage picture = m_frame->grab().toImage();
+    picture.save(u"/tmp/talliard-main-menu.png"_qs);
+    EXPECT_EQ(picture.pixelColor(940, 30), QColor(255, 235, 235)) << "the band right of the buttons";
+    EXPECT_EQ(picture.pixelColor(600, 64 + 30), QColor(255, 235, 235)) << "the page's band";
+}
+
+TEST_F(MainMenuTest, PagesWithoutBuiltScreensKeepTheirButtonsOff) {
+    login(makeClass());
+    EXPECT_EQ(menu().currentPage(), 0) << "no page can show anything yet";
+    EXPECT_EQ(disabledButtons(), std::vector<int>(kBandButtons.begin(), kBandButtons.end() - 1))
+        << "only the logout is on";
+
+    registerPlainScreens({200});
+    menu().SetupAfterLogin(false);
+    EXPECT_TRUE(isEnabled(kClassReportButton));
+    EXPECT_FALSE(isEnabled(kPersonReportButton));
+}
+
+TEST_F(MainMenuTest, SwitchingAsksTheShownScreenWhichMaySaveOrStay) {
+    registerEntryScreens();
+    registerPlainScreens({200});
+    login(makeClass());
+    ASSERT_EQ(menu().currentPage(), kScorePage);
+    TestEntryScreen* entry = entryScreen();
+    ASSERT_NE(entry, nullptr);
+    entry->edit();
+
+    m_prompts.answerMessage(IDCANCEL);
+    click(menu(), kClassReportButton);
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    const platform::ui::MessageBoxRequest& question = m_prompts.messages().back();
+    EXPECT_EQ(question.text, u"データが編集されています。保存しますか？"_qs);
+    EXPECT_EQ(question.caption, u"保存確認"_qs);
+    EXPECT_EQ(question.buttons, platform::ui::MessageButtons::YesNoCancel);
+    EXPECT_EQ(menu().currentPage(), kScorePage) << "cancel keeps the page";
+    EXPECT_EQ(shownScreen(), entry);
+    EXPECT_TRUE(menu().page(MainMenuPage::Score)->isVisible());
+
+    click(menu(), kScoreButton);
+    EXPECT_EQ(m_prompts.messages().size(), 1u) << "the shown page's button does nothing";
+
+    m_prompts.answerMessage(IDNO);
+    click(menu(), kClassReportButton);
+    settle();
+    EXPECT_EQ(menu().currentPage(), kClassReportPage);
+    EXPECT_EQ(m_frame->ShellState().subScreenId(), 200);
+    EXPECT_FALSE(menu().page(MainMenuPage::Score)->isVisible());
+    EXPECT_EQ(m_log, (QStringList{u"asked -1"_qs, u"asked 1"_qs})) << "no: nothing saved";
+
+    click(menu(), kScoreButton);
+    settle();
+    ASSERT_NE(entryScreen(), nullptr);
+    entryScreen()->edit();
+    m_prompts.answerMessage(IDYES);
+    click(menu(), kClassReportButton);
+    EXPECT_EQ(menu().currentPage(), kClassReportPage);
+    EXPECT_TRUE(m_log.contains(u"saved"_qs)) << "yes saves before the screen goes";
+}
+
+TEST_F(MainMenuTest, AScreenThatRefusesKeepsItsPage) {
+    registerEntryScreens();
+    registerPlainScreens({200}, 0);
+    login(makeClass());
+    click(menu(), kClassReportButton);
+    ASSERT_EQ(menu().currentPage(), kClassReportPage);
+    click(menu(), kScoreButton);
+    EXPECT_EQ(menu().currentPage(), kClassReportPage);
+    EXPECT_EQ(m_frame->ShellState().subScreenId(), 200);
+    EXPECT_TRUE(menu().menuButton(kClassReportButton)->isChecked());
+    EXPECT_FALSE(menu().menuButton(kScoreButton)->isChecked());
+}
+
+TEST_F(MainMenuTest, LogoutWritesTheStateSavesTheClassAndBacksItUp) {
+    registerEntryScreens();
+    const QString archive = makeClass();
+    padArchive(archive);
+    login(archive);
+    ASSERT_NE(entryScreen(), nullptr);
+    EXPECT_EQ(context().screen().classSetting.autoBackupFolder, dataFolder() + u"AutoBackUp/"_qs);
+
+    // Without a current cell the stored cell stays.
+    click(*menu().page(MainMenuPage::Score), 1151);  // 算数
+    settle();
+    menu().Logout();
+    settle();
+    EXPECT_FALSE(m_frame->IsInClass());
+    EXPECT_EQ(m_frame->windowTitle(), u"Talliard2019"_qs);
+    EXPECT_EQ(menu().currentPage(), 0);
+    EXPECT_EQ(menu().RememberedSubScreen(MainMenuPage::Score), -1);
+    EXPECT_EQ(menu().RememberedSubScreen(MainMenuPage::SchoolSupport), 1161) << "kept by the logout";
+    QString xml = readEntry(archive, u"class.xml"_qs);
+    EXPECT_EQ(field(xml, u"カレントダイアログ"_qs), u"106"_qs);
+    EXPECT_EQ(field(xml, u"カレントサブダイアログ"_qs), u"1151"_qs);
+    EXPECT_EQ(field(xml, u"カレント入力モード"_qs), u"1"_qs);
+    EXPECT_EQ(field(xml, u"カレントセルカラム"_qs), u"得点1"_qs);
+    EXPECT_EQ(field(xml, u"カレントセル行"_qs), u"2"_qs);
+    EXPECT_TRUE(xml.contains(u"画面設定値"_qs)) << "the screen settings are written too";
+    const QStringList first = backups();
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_TRUE(QRegularExpression(uR"(^_class3_1_\d{14}\.zip$)"_qs).match(first[0]).hasMatch())
+        << first[0].toStdString();
+
+    // The next login comes back to 算数; a cell chosen there is stored at the next logout.
+    login(archive);
+    EXPECT_EQ(menu().currentPage(), kScorePage);
+    EXPECT_EQ(m_frame->ShellState().subScreenId(), 107);
+    EXPECT_EQ(menu().currentSubScreen(), 1151);
+    EXPECT_EQ(context().screen().currentSubjectCode, 30);
+    entryScreen()->selectCell(1);
+    menu().Logout();
+    xml = readEntry(archive, u"class.xml"_qs);
+    EXPECT_EQ(field(xml, u"カレントセル行"_qs), u"1"_qs);
+}
+
+TEST_F(MainMenuTest, TheNextLoginRestoresThePageAndItsScreen) {
+    registerEntryScreens();
+    registerPlainScreens({200, 201});
+    const QString archive = makeClass();
+    login(archive);
+    click(menu(), kClassReportButton);
+    click(*menu().page(MainMenuPage::ClassReport), kClassUnitReportButton);
+    ASSERT_EQ(menu().currentSubScreen(), kClassUnitReport) << "the per-unit report is remembered by its dialog";
+    menu().Logout();
+    settle();
+
+    login(archive);
+    EXPECT_EQ(menu().currentPage(), kClassReportPage);
+    EXPECT_EQ(m_frame->ShellState().subScreenId(), kClassUnitReport);
+    EXPECT_TRUE(
+        menu().page(MainMenuPage::ClassReport)->itemAs<controls::CExButton>(kClassUnitReportButton)->isChecked());
+}
+
+TEST_F(MainMenuTest, ALogoutTheScreenRefusesChangesNothing) {
+    registerEntryScreens();
+    const QString archive = makeClass();
+    login(archive);
+    entryScreen()->edit();
+    const QString before = readEntry(archive, u"class.xml"_qs);
+    m_prompts.answerMessage(IDCANCEL);
+    click(menu(), kLogoutButton);
+    EXPECT_TRUE(m_frame->IsInClass());
+    EXPECT_EQ(menu().currentPage(), kScorePage);
+    EXPECT_NE(entryScreen(), nullptr);
+    EXPECT_EQ(readEntry(archive, u"class.xml"_qs), before);
+    EXPECT_TRUE(backups().isEmpty());
+}
+
+TEST_F(MainMenuTest, TheAdministratorsLogoutWritesNothingAndMakesNoBackup) {
+    registerEntryScreens();
+    const QString archive = makeClass();
+    GetConfig().setAdminMode(true);
+    login(archive);
+    const QString before = readEntry(archive, u"class.xml"_qs);
+    menu().Logout();
+    EXPECT_FALSE(m_frame->IsInClass());
+    EXPECT_EQ(readEntry(archive, u"class.xml"_qs), before);
+    EXPECT_TRUE(backups().isEmpty());
+    EXPECT_EQ(m_frame->windowTitle(), u"Talliard2019 - [ 管理者モード ]"_qs);
+}
+
+TEST_F(MainMenuTest, ButtonsFollowTheLoginModeAndTheClass) {
+    registerAllScreens();
+    login(makeClass());
+    const auto noneOut = [this] { context().takeOutStates().clear(); };
+    struct Case {
+        const char* name;
+        std::function<void()> given;
+        std::vector<int> disabled;
+    };
+    const std::vector<Case> cases = {
+        {"class teacher, 算数 out on another computer", [] {}, {kSettingButton}},
+        {"class teacher", noneOut, {}},
+        {"administrator",
+         [&] {
+             noneOut();
+             GetConfig().setAdminMode(true);
+         },
+         {kOtherPcButton}},
+        {"special-subject teacher without moral education",
+         [&] {
+             noneOut();
+             GetConfig().setSpecialTeacherMode(true);
+             context().assignedSubjects() = {10};
+         },
+         {kMoralButton, kGradeTotalButton, kSchoolSupportButton}},
+        {"special-subject teacher with moral education",
+         [&] {
+             noneOut();
+             GetConfig().setSpecialTeacherMode(true);
+             context().assignedSubjects() = {10, kMoralSubject};
+         },
+         {kGradeTotalButton, kSchoolSupportButton}},
+        {"external-work copy",
+         [&] { context().SetExternalWork(true); },
+         {kMoralButton, kGradeTotalButton, kSchoolSupportButton, kSettingButton, kOtherPcButton, kUseDatabaseButton}},
+        {"every test self-made",
+         [&] {
+             noneOut();
+             for (SubjectInfo& subject : context().gradeSubjects()) {
+                 subject.hasUsedTest = true;
+                 subject.largestTestKind = kSelfMadeTestKind;
+             }
+         },
+         {kEvaluationButton, kPersonReportButton, kGradeTotalButton, kSchoolSupportButton}},
+    };
+    for (const Case& c : cases) {
+        openClass(context().archivePath());
+        GetConfig().setAdminMode(false);
+        GetConfig().setSpecialTeacherMode(false);
+        c.given();
+        menu().SetupAfterLogin(false);
+        std::vector<int> expected = c.disabled;
+        std::sort(expected.begin(), expected.end());
+        std::vector<int> actual = disabledButtons();
+        std::sort(actual.begin(), actual.end());
+        EXPECT_EQ(actual, expected) << c.name;
+        EXPECT_TRUE(isEnabled(kLogoutButton)) << c.name;
+    }
+    GetConfig().setAdminMode(false);
+    GetConfig().setSpecialTeacherMode(false);
+}
+
+TEST_F(MainMenuTest, ANewClassOpensOnItsSettings) {
+    registerAllScreens();
+    const QString archive = makeClass();
+
+    // No pupils and no saved screen settings: the name list.
+    openClass(archive);
+    context().roster().Clear();
+    menu().SetupAfterLogin(true);
+    EXPECT_EQ(menu().currentPage(), kSettingPage);
+    EXPECT_EQ(m_frame->ShellState().subScreenId(), 141);
+    EXPECT_EQ(menu().currentSubScreen(), kNameListSettings);
+
+    // Pupils but no subjects: the test settings, and the pages that need subjects are off.
+    openClass(archive);
+    context().screen().classSubjects.clear();
+    context().BuildSubjectButtonMap();
+    menu().SetupAfterLogin(true);
+    EXPECT_EQ(menu().currentPage(), kSettingPage);
+    EXPECT_EQ(m_frame->ShellState().subScreenId(), 108);
+    for (const int id : {kScoreButton, kEvaluationButton, kClassReportButton, kPersonReportButton, kGradeTotalButton,
+                         kSchoolSupportButton, kOtherPcButton}) {
+        EXPECT_FALSE(isEnabled(id)) << id;
+    }
+    EXPECT_TRUE(isEnabled(kMoralButton));
+}
+
+TEST_F(MainMenuTest, TheLoginScreenOpensTheMenuAndTheLogoutComesBackToIt) {
+    registerEntryScreens();
+    if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
+        platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
+    }
+    const QString archive = makeClass();
+    app::CLoginView* view = m_frame->loginView();
+    auto* login = new accounts::CLoginBase(view->canvas());
+    ASSERT_TRUE(login->create());
+    view->SetLoginScreen(login);
+    settle();
+
+    const QString column = QString::fromUtf16(accounts::login::kClassColumn);
+    login->classGrid().SetCellSelection(column, 0, 1, true);
+    login->setItemText(accounts::login::kPasswordEdit, u"pass1"_qs);
+    login->OnLogin();
+    settle();
+    ASSERT_TRUE(m_frame->IsInClass());
+    EXPECT_EQ(menu().currentPage(), kScorePage) << "the page of the stored application state";
+    EXPECT_NE(entryScreen(), nullptr);
+    EXPECT_EQ(m_frame->windowTitle(), u"Talliard2019 - 3年1組 担任 太郎先生 -"_qs);
+
+    menu().Logout();
+    settle();
+    EXPECT_FALSE(m_frame->IsInClass());
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(m_frame->windowTitle(), u"Talliard2019"_qs);
+    EXPECT_EQ(field(readEntry(archive, u"class.xml"_qs), u"カレントダイアログ"_qs), u"106"_qs);
+}
+
+}  // namespace tests

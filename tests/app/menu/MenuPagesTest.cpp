@@ -1,0 +1,214 @@
+#include "app/CClassContext.h"
+#include "app/CScoreEvalBase.h"
+#include "app/CShellState.h"
+#include "app/MainMenuIds.h"
+#include "app/OtherMenuPages.h"
+#include "app/ScreenRegistry.h"
+#include "app/common/RunMode.h"
+#include "controls/CExStatic.h"
+#include "tests/app/menu/MenuFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace tests {
+
+namespace {
+
+class MenuPagesTest : public MenuTest {
+protected:
+    void TearDown() override {
+        runMode() = RunMode{};
+        MenuTest::TearDown();
+    }
+    bool pageButtonEnabled(MainMenuPage page, int id) const { return menu().page(page)->item(id)->isEnabled(); }
+    bool pageButtonPressed(MainMenuPage page, int id) const {
+        const auto* button = menu().page(page)->itemAs<QAbstractButton>(id);
+        return button && button->isChecked();
+    }
+    int shownId() const { return m_frame->ShellState().subScreenId(); }
+};
+
+}  // namespace
+
+TEST_F(MenuPagesTest, SubjectButtonsFollowTheClassSubjects) {
+    registerAllScreens();
+    openClass(makeClass());
+    context().screen().classSubjects.push_back({-1, 15, u"国プリ"_qs, true, 0});
+    menu().SetupAfterLogin(true);
+    ASSERT_EQ(menu().currentPage(), kScorePage);
+    // The class tests 国語, 社会, 算数 and 音楽, and the review print of 国語.
+    for (const auto& [id, on] : std::vector<std::pair<int, bool>>{
+             {1149, true}, {1150, true}, {1151, true}, {1153, false}, {10660, false}, {1155, true}, {1163, true}}) {
+        EXPECT_EQ(pageButtonEnabled(MainMenuPage::Score, id), on) << id;
+    }
+    EXPECT_TRUE(pageButtonPressed(MainMenuPage::Score, 1149));
+
+    click(menu(), kEvaluationButton);
+    ASSERT_EQ(menu().currentPage(), kEvaluationPage);
+    EXPECT_TRUE(pageButtonEnabled(MainMenuPage::Evaluation, 5867));
+    EXPECT_FALSE(pageButtonEnabled(MainMenuPage::Evaluation, 5978)) << "英語";
+    EXPECT_FALSE(pageButtonEnabled(MainMenuPage::Evaluation, 5976)) << "no review prints on the evaluation page";
+    EXPECT_EQ(menu().currentSubScreen(), 5867);
+}
+
+TEST_F(MenuPagesTest, AnExternalWorkCopyOffersOnlyTheSubjectsTakenOut) {
+    registerAllScreens();
+    openClass(makeClass());
+    context().SetExternalWork(true);
+    menu().SetupAfterLogin(true);
+    ASSERT_EQ(menu().currentPage(), kScorePage);
+    EXPECT_EQ(menu().currentSubScreen(), 1151) << "算数 is the subject taken out";
+    EXPECT_EQ(context().screen().currentSubjectCode, 30);
+    EXPECT_TRUE(pageButtonEnabled(MainMenuPage::Score, 1151));
+    EXPECT_FALSE(pageButtonEnabled(MainMenuPage::Score, 1149));
+}
+
+TEST_F(MenuPagesTest, TheEvaluationPageLeavesASubjectOfSelfMadeTestsOnly) {
+    registerAllScreens();
+    login(makeClass());
+    click(*menu().page(MainMenuPage::Score), 1151);
+    ASSERT_EQ(context().screen().currentSubjectCode, 30);
+    for (SubjectInfo& subject : context().gradeSubjects()) {
+        if (subject.subjectCode == 30) {
+            subject.hasUsedTest = true;
+            subject.largestTestKind = kSelfMadeTestKind;
+        }
+    }
+    click(menu(), kEvaluationButton);
+    EXPECT_EQ(context().screen().currentSubjectCode, 10);
+    EXPECT_EQ(menu().currentSubScreen(), 5867);
+}
+
+TEST_F(MenuPagesTest, TheSubjectCaptionsNameTheTest) {
+    registerAllScreens();
+    login(makeClass());
+    auto* page = dynamic_cast<CScoreEvalBase*>(menu().page(MainMenuPage::Score));
+    page->ShowSubjectCaption(u"T10"_qs);
+    EXPECT_EQ(page->captionLabel(0)->text(), u"単元テスト"_qs);
+    EXPECT_EQ(page->captionLabel(1)->text(), u"翠嶺書院"_qs);
+    page->ShowSubjectCaption(u"X99"_qs);
+    EXPECT_EQ(page->captionLabel(0)->text(), QString());
+    EXPECT_EQ(page->captionLabel(1)->text(), u"自作"_qs);
+    page->ShowSubjectCaption(u"T10"_qs);
+    page->ShowSubjectCaption(std::nullopt);
+    EXPECT_EQ(page->captionLabel(1)->text(), QString());
+}
+
+TEST_F(MenuPagesTest, ClassReportsWithoutTheDistributionWhenEveryTestIsSelfMade) {
+    runMode().variant = Variant::GradeList;
+    registerAllScreens();
+    login(makeClass());
+    click(menu(), kClassReportButton);
+    EXPECT_FALSE(menu().page(MainMenuPage::ClassReport)->item(kGradeListReport)->isHidden()) << "variant 2";
+    click(*menu().page(MainMenuPage::ClassReport), kDistributionReport);
+    ASSERT_EQ(shownId(), 6007);
+    click(menu(), kScoreButton);
+
+    context().screen().selfMadeTests = true;
+    click(menu(), kClassReportButton);
+    EXPECT_EQ(shownId(), 200) << "the per-viewpoint report in place of the distribution";
+    EXPECT_FALSE(pageButtonEnabled(MainMenuPage::ClassReport, kDistributionReport));
+    EXPECT_TRUE(pageButtonPressed(MainMenuPage::ClassReport, kClassPointReport));
+}
+
+TEST_F(MenuPagesTest, TheShownScreensButtonDoesNothingAndARefusingScreenStays) {
+    registerAllScreens();
+    registerPlainScreens({200}, 0);
+    login(makeClass());
+    click(menu(), kClassReportButton);
+    platform::ui::Dialog* shown = shownScreen();
+    click(*menu().page(MainMenuPage::ClassReport), kClassPointReport);
+    EXPECT_EQ(shownScreen(), shown);
+    click(*menu().page(MainMenuPage::ClassReport), kClassUnitReportButton);
+    EXPECT_EQ(shownId(), 200) << "the report refused to be left";
+    EXPECT_TRUE(pageButtonPressed(MainMenuPage::ClassReport, kClassPointReport));
+    EXPECT_FALSE(pageButtonPressed(MainMenuPage::ClassReport, kClassUnitReportButton));
+}
+
+TEST_F(MenuPagesTest, AFirstGradeClassHasOnlyTheMoralPortfolio) {
+    registerAllScreens();
+    login(makeClass());
+    context().screen().header.grade = 1;
+    click(menu(), kMoralButton);
+    EXPECT_EQ(shownId(), 371);
+    EXPECT_EQ(menu().moralPage()->mode(), 1);
+    for (const int id : {kMoralHeartCheck, kMoralPersonalReport, kMoralClassReport}) {
+        EXPECT_FALSE(pageButtonEnabled(MainMenuPage::Moral, id)) << id;
+    }
+    click(menu(), kScoreButton);
+    context().screen().header.grade = 2;
+    menu().SetRememberedSubScreen(MainMenuPage::Moral, -1);
+    click(menu(), kMoralButton);
+    EXPECT_EQ(shownId(), 372) << "the questionnaire when nothing is remembered";
+    EXPECT_EQ(menu().moralPage()->mode(), 2);
+    EXPECT_TRUE(pageButtonEnabled(MainMenuPage::Moral, kMoralClassReport));
+}
+
+TEST_F(MenuPagesTest, SettingsOfferWhatTheClassCanUse) {
+    registerAllScreens();
+    login(makeClass());
+    context().takeOutStates().clear();
+    menu().SetupAfterLogin(false);
+    click(menu(), kSettingButton);
+    EXPECT_EQ(shownId(), 140) << "class settings first";
+    EXPECT_TRUE(menu().page(MainMenuPage::Setting)->item(kVersionButton)->isHidden());
+    struct Case {
+        const char* name;
+        bool subjects;
+        bool selfMade;
+        bool units;
+        bool opinions;
+    };
+    for (const Case& c :
+         {Case{"subjects", true, false, true, true}, Case{"self-made tests only", true, true, true, false},
+          Case{"no subjects", false, true, false, true}}) {
+        click(menu(), kScoreButton);
+        if (!c.subjects) {
+            context().screen().classSubjects.clear();
+        }
+        context().screen().selfMadeTests = c.selfMade;
+        click(menu(), kSettingButton);
+        EXPECT_EQ(pageButtonEnabled(MainMenuPage::Setting, kUnitSettings), c.units) << c.name;
+        EXPECT_EQ(pageButtonEnabled(MainMenuPage::Setting, kCriteriaSettings), c.units) << c.name;
+        EXPECT_EQ(pageButtonEnabled(MainMenuPage::Setting, kOpinionSettings), c.opinions) << c.name;
+    }
+}
+
+TEST_F(MenuPagesTest, GradeTotalsReconcileTheirClassesBeforeTheChoiceOpens) {
+    registerAllScreens();
+    int reconciled = 0;
+    app::RegisterScreen(
+        115, {[](platform::ui::Dialog&) { return std::make_unique<PlainScreen>(); }, [&reconciled] { ++reconciled; }});
+    login(makeClass());
+    ASSERT_TRUE(m_frame->NeedsGradeTotalRefresh());
+    click(menu(), kGradeTotalButton);
+    EXPECT_EQ(shownId(), 115) << "nothing remembered: the choice of classes";
+    EXPECT_EQ(reconciled, 1);
+    EXPECT_FALSE(m_frame->NeedsGradeTotalRefresh());
+    EXPECT_TRUE(menu().isEnabled());
+    click(*menu().page(MainMenuPage::GradeTotal), kGradePupilList);
+    EXPECT_EQ(shownId(), 131);
+    EXPECT_EQ(reconciled, 1);
+}
+
+TEST_F(MenuPagesTest, TheTallyRangeRefreshesTheShownReport) {
+    registerAllScreens();
+    QStringList log;
+    app::RegisterScreen(kTallyRangeDialog,
+                        {[&log](platform::ui::Dialog&) { return std::make_unique<ClosingDialog>(log, u"range"_qs); }});
+    app::RegisterScreen(
+        201, {[](platform::ui::Dialog&) { return std::make_unique<PlainScreen>(); },
+              {},
+              [&log](platform::ui::Dialog&) { log << u"built"_qs; },
+              [&log](platform::ui::Dialog&, int changedBy) { log << u"refreshed after %1"_qs.arg(changedBy); }});
+    login(makeClass());
+    click(menu(), kClassReportButton);
+    EXPECT_FALSE(pageButtonEnabled(MainMenuPage::ClassReport, kMarkChangeButton)) << "its dialog is not built";
+    click(*menu().page(MainMenuPage::ClassReport), kClassUnitReportButton);
+    click(*menu().page(MainMenuPage::ClassReport), kClassReportRangeButton);
+    EXPECT_EQ(log, (QStringList{u"built"_qs, u"range"_qs, u"refreshed after 202"_qs}));
+}
+
+}  // namespace tests
