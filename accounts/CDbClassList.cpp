@@ -2,7 +2,7 @@
 
 #include "accounts/AccountMessages.h"
 #include "accounts/AccountNames.h"
-#include "accounts/TransientDocument.h"
+#include "accounts/ClassArchiveScan.h"
 #include "app/CMainBase.h"
 #include "app/CShellState.h"
 #include "app/common/CConfig.h"
@@ -32,15 +32,6 @@ void fail(const char16_t* message) {
     platform::ui::appMessageBox(QString::fromUtf16(message), MessageButtons::Ok, MessageIcon::Stop);
 }
 
-// The folder's files whose names match the pattern as the Windows wildcards did (letters in either case).
-QStringList matchingFiles(const QString& folder, const QString& pattern) {
-    return QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden, QDir::Name);
-}
-
-bool isTemplate(const QString& fileName) {
-    return fileName == documents::kClassTemplateArchive;
-}
-
 // The rows of the logged-in special-subject teacher.
 QString specialTeacherRows() {
     return platform::xml::attributeCondition(fields::kTeacherName, app::GetConfig().specialTeacherName()) +
@@ -52,27 +43,6 @@ QString withoutTrailingSeparator(QString folder) {
         folder.chop(1);
     }
     return folder;
-}
-
-// Visits each class archive of the folder whose name matches the pattern (the template is none) with a cursor on
-// its class list and whether クラス情報 could be selected; the visit answers whether to go on. The file found is
-// what is read: nothing stored in an archive decides which archive that is. False when nothing matches.
-template <class Visit>
-bool forEachClassArchive(const QString& folder, const QString& pattern, Visit&& visit) {
-    const QStringList files = matchingFiles(folder, pattern);
-    for (const QString& file : files) {
-        if (isTemplate(file)) {
-            continue;
-        }
-        const QString archive = QDir(folder).filePath(file);
-        const TransientDocument classList(archive, documents::kMiniClassXml);
-        store::XmlTableCursor cursor;
-        const bool read = classList.Open(cursor) && cursor.Select(tables::kClassInfo);
-        if (!visit(archive, cursor, read)) {
-            break;
-        }
-    }
-    return !files.isEmpty();
 }
 
 bool classIsOpen() {

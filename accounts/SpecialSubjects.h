@@ -64,6 +64,11 @@ bool PrepareSpecialSubjectFile(int teacherId, store::XmlTableCursor& file);
 bool CopyTemplateAsSpecialFile(const QString& archive, int teacherId);
 // Appends the person's クラス情報 row (subjects ascending) to the class list the cursor is open on.
 bool InsertClassInfoRow(const _stClassInfo& record, store::XmlTableCursor& classList, const std::set<int>& codes);
+// The same with the subjects in the order given and the class's stored archive path.
+bool InsertClassInfoRow(const _stClassInfo& record, store::XmlTableCursor& classList, const std::vector<int>& codes,
+                        const QString& storedPath);
+// クラスDBパス of a class archive: the whole path in variant 1, else ".\Data_Talliard2019\class<grade>_<name>.zip".
+QString StoredClassDbPath(const QString& archive, int grade, const QString& className);
 
 // Gives the subjects back to the class teacher, deleting the teacher's row when it has none left; unsaved.
 bool UnassignSubjectsFromTeacher(const QString& teacherName, const _stClassInfo& classRecord,

@@ -109,18 +109,26 @@ bool releaseInClass(const std::set<int>& codes, const QString& teacherName, cons
 
 }  // namespace
 
+QString StoredClassDbPath(const QString& archive, int grade, const QString& className) {
+    // Variant 1 keeps whole paths; the others the path below the data folder's parent.
+    return app::runMode().variant == app::Variant::SharedSystemFolder
+               ? platform::fs::toStoredPath(archive)
+               : u".\\%1\\class%2_%3.zip"_qs.arg(documents::kDataFolderName).arg(grade).arg(className);
+}
+
 bool InsertClassInfoRow(const _stClassInfo& record, store::XmlTableCursor& classList, const std::set<int>& codes) {
+    return InsertClassInfoRow(record, classList, std::vector<int>(codes.begin(), codes.end()),
+                              StoredClassDbPath(classList.GetArchivePath(), record.grade, record.className));
+}
+
+bool InsertClassInfoRow(const _stClassInfo& record, store::XmlTableCursor& classList, const std::vector<int>& codes,
+                        const QString& storedPath) {
     // Copied from the account: the stored forms (a value an older version kept in the clear is hashed now).
     const std::optional<QString> password = StoredSecretForm(record.password);
     const std::optional<QString> answer = StoredSecretForm(record.secretAnswer);
     if (!password || !answer) {
         return false;
     }
-    // Variant 1 keeps whole paths; the others the path below the data folder's parent.
-    const QString storedPath =
-        app::runMode().variant == app::Variant::SharedSystemFolder
-            ? platform::fs::toStoredPath(classList.GetArchivePath())
-            : u".\\%1\\class%2_%3.zip"_qs.arg(documents::kDataFolderName).arg(record.grade).arg(record.className);
     classList.AddAttributeInt(fields::kGrade, record.grade);
     classList.AddAttribute(fields::kClassName, record.className);
     classList.AddAttribute(fields::kTeacherName, record.teacherName);

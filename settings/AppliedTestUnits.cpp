@@ -434,9 +434,7 @@ void CopyTermEndSentences(XmlTableCursor& master, const TestRecords& own, XmlTab
             continue;
         }
         last = &record;
-        const QString period = record.slotCode == kYearlySlot
-                                   ? YearlySentencePeriods(termDivision)
-                                   : TermEndSentencePeriodPredicate(termDivision, record.slotCode, table);
+        const QString period = SentencePeriodsOfSlot(termDivision, record.slotCode, table);
         // Sentences without a test kind serve every kind.
         pieces << u"(("_qs + platform::xml::attributeEquals(kTextbookField, record.textbook) + u") and ("_qs +
                       platform::xml::attributeEquals(kSubjectCodeField, record.subjectCode) + u") and ("_qs + period +
@@ -450,8 +448,16 @@ void CopyTermEndSentences(XmlTableCursor& master, const TestRecords& own, XmlTab
     const QString condition =
         platform::xml::attributeCondition(kGradeField, grade) + u'[' + pieces.join(u" or "_qs) + u']';
     MoveMasterTo(master, kTermEndMasterName);
-    if (!master.Select(table, condition, true)) {
+    if (!InsertTermEndSentences(master, table, condition, classCursor)) {
         throw store::CExceptionAppDb{};
+    }
+    MoveMasterTo(master, kBaseXmlName);
+}
+
+bool InsertTermEndSentences(XmlTableCursor& master, const QString& table, const QString& condition,
+                            XmlTableCursor& classCursor) {
+    if (!master.Select(table, condition, true)) {
+        return false;
     }
     struct Sentence {
         QString code;
@@ -485,7 +491,7 @@ void CopyTermEndSentences(XmlTableCursor& master, const TestRecords& own, XmlTab
         classCursor.AddRow();
     }
     classCursor.InsertRows({}, {}, kTermEndSentenceTable);
-    MoveMasterTo(master, kBaseXmlName);
+    return true;
 }
 
 }  // namespace settings

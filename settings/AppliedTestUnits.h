@@ -32,6 +32,11 @@ void CopyUnitsFromMaster(store::XmlTableCursor& classCursor, store::XmlTableCurs
 // Adds the standard term-end sentences of the records' subjects, periods, textbooks and test kinds.
 void CopyTermEndSentences(store::XmlTableCursor& master, const TestRecords& own, store::XmlTableCursor& classCursor,
                           int termDivision, int grade, int evaluationLevels);
+// Appends the term-end sentences that the condition selects from the master table (the master cursor stands on
+// "BaseXML_kimatsu.xml"), in the order of subject, period, viewpoint and grade letter; false when the selection
+// fails.
+bool InsertTermEndSentences(store::XmlTableCursor& master, const QString& table, const QString& condition,
+                            store::XmlTableCursor& classCursor);
 // Adds the master viewpoints of the units of the records' slots, and one attitude viewpoint per such unit.
 void CopyUnitViewpoints(store::XmlTableCursor& master, const TestRecords& own, store::XmlTableCursor& classCursor,
                         int evaluationLevels, int grade);

@@ -199,6 +199,11 @@ QString YearlySentencePeriods(int termDivision) {
     return termDivision == 2 ? periodsAre({1, 2, 4, 5}) : periodsAre({1, 2, 3});
 }
 
+QString SentencePeriodsOfSlot(int termDivision, int slotCode, const QString& table) {
+    return slotCode == kYearlySlot ? YearlySentencePeriods(termDivision)
+                                   : TermEndSentencePeriodPredicate(termDivision, slotCode, table);
+}
+
 QString TermEndSentencePeriodPredicate(int termDivision, int slotCode, const QString& table) {
     if (!serves(table, kTermEndSentenceTables)) {
         return kNoPeriod;

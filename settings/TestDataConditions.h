@@ -45,5 +45,7 @@ QString TermEndSentencePeriodPredicate(int termDivision, int slotCode, const QSt
 // The periods of the standard term-end sentences of a yearly test: the terms, and in a two-term class also the
 // halves.
 QString YearlySentencePeriods(int termDivision);
+// The periods of the standard term-end sentences of a test in the slot: a yearly test's, or the slot's.
+QString SentencePeriodsOfSlot(int termDivision, int slotCode, const QString& table);
 
 }  // namespace settings

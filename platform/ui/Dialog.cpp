@@ -29,12 +29,21 @@ Dialog::OpenHook& openHook() {
     return hook;
 }
 
+Dialog::ModalRunner& modalRunner() {
+    static Dialog::ModalRunner runner;
+    return runner;
+}
+
 }  // namespace
 
 Dialog::Dialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {}
 
 void Dialog::setOpenHook(OpenHook hook) {
     openHook() = std::move(hook);
+}
+
+void Dialog::setModalRunner(ModalRunner runner) {
+    modalRunner() = std::move(runner);
 }
 
 Dialog::~Dialog() = default;
@@ -75,6 +84,11 @@ void Dialog::releaseFixedSize() {
 int Dialog::doModal() {
     if (!create()) {
         return IDCANCEL;
+    }
+    if (modalRunner()) {
+        // A copy: the runner may install another while it runs.
+        const ModalRunner runner = modalRunner();
+        return runner(*this);
     }
     m_modal = true;
     const int result = exec();

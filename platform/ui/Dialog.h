@@ -65,6 +65,11 @@ public:
     using OpenHook = std::function<void(Dialog&)>;
     static void setOpenHook(OpenHook hook);
 
+    // Runs every modal dialog in place of its event loop once it is built (tests answer modal dialogs so): the
+    // runner gets the dialog and gives its result. An empty runner lets dialogs run on screen again.
+    using ModalRunner = std::function<int(Dialog&)>;
+    static void setModalRunner(ModalRunner runner);
+
 protected:
     virtual bool onInitDialog() { return true; }
     virtual void onCommand(int id, int code) {}

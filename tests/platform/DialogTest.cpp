@@ -3,6 +3,7 @@
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QCoreApplication>
 #include <QInputMethodQueryEvent>
@@ -70,6 +71,18 @@ TEST(Dialog, BuildsTheSplashTemplateWithItsControls) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->maximum(), 100);
     EXPECT_FALSE(Dialog(99999).create());
+}
+
+TEST(Dialog, AModalDialogRunsThroughTheSeamOnceBuilt) {
+    tests::ScriptedDialogs dialogs;
+    dialogs.answer(237, [](Dialog& splash) {
+        EXPECT_NE(splash.item(7060), nullptr);
+        return 7;
+    });
+    Dialog splash(237);
+    EXPECT_EQ(splash.doModal(), 7);
+    EXPECT_EQ(dialogs.shown(), std::vector<int>{237});
+    EXPECT_TRUE(dialogs.allAnswersUsed());
 }
 
 TEST(Dialog, OpenHookRunsWhenTheControlsExist) {

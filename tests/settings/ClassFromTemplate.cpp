@@ -96,16 +96,7 @@ std::vector<TableRow> ClassFromTemplate::rows(const QString& table, const QStrin
         return result;
     }
     for (const platform::xml::Node& node : nodes) {
-        TableRow row;
-        for (const platform::xml::Attribute& a : node.attributes()) {
-            row[u'@' + a.name] = a.value;
-        }
-        for (const platform::xml::Node& child : node.children()) {
-            if (child.isElement()) {
-                row[child.name()] = child.text();
-            }
-        }
-        result.push_back(std::move(row));
+        result.push_back(RowValues(node));
     }
     return result;
 }

@@ -4,6 +4,7 @@
 #include "store/XmlTableCursor.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/XmlRows.h"
 
 #include <QString>
 
@@ -15,8 +16,6 @@
 
 namespace tests {
 
-// One row of a class table: its child elements by name, its attributes as "@name".
-using TableRow = std::map<QString, QString>;
 // Fields of a new row, in order.
 using Fields = std::vector<std::pair<QString, QString>>;
 

@@ -88,7 +88,13 @@ TEST(TestDataConditions, PeriodsOfTheOtherTermSystem) {
     for (const auto& [slot, twoTerms, threeTerms] : sentences) {
         EXPECT_EQ(TermEndSentencePeriodPredicate(2, slot, kTermEndSentenceTable), twoTerms) << slot;
         EXPECT_EQ(TermEndSentencePeriodPredicate(3, slot, kTermEndSentenceTable), threeTerms) << slot;
+        EXPECT_EQ(SentencePeriodsOfSlot(2, slot, kTermEndSentenceTable), twoTerms) << slot;
     }
+    // A test for the year feeds every term, and in a two-term class the halves too.
+    EXPECT_EQ(SentencePeriodsOfSlot(2, 0, kTermEndSentenceTable),
+              uR"(@期コード="1" or @期コード="2" or @期コード="4" or @期コード="5")"_qs);
+    EXPECT_EQ(SentencePeriodsOfSlot(3, 0, kTermEndSentenceTable),
+              uR"(@期コード="1" or @期コード="2" or @期コード="3")"_qs);
 }
 
 // Rows of 期末教科評価 and 標準期末所見文 for subjects 10 and 30 in every period.

@@ -1,0 +1,337 @@
+#include "accounts/CDbClassCreate.h"
+
+#include "accounts/AccountNames.h"
+#include "accounts/ApplicationState.h"
+#include "accounts/ClassCreationTexts.h"
+#include "accounts/ClassRegistration.h"
+#include "accounts/MasterImports.h"
+#include "accounts/StoredSecret.h"
+#include "accounts/TransientDocument.h"
+#include "app/PathChecks.h"
+#include "app/common/CConfig.h"
+#include "app/common/ConfigPaths.h"
+#include "app/common/RunMode.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileLock.h"
+#include "platform/fs/StoredPath.h"
+#include "platform/ui/AppMessageBox.h"
+#include "platform/xml/XPathText.h"
+#include "settings/CTestSettings.h"
+#include "settings/TestDataNames.h"
+#include "settings/UnitTables.h"
+#include "store/MyXmlRWApp.h"
+#include "store/StoreNames.h"
+#include "store/XmlTableCursor.h"
+#include "store/access/CExceptionAppDb.h"
+#include "store/access/ClassArchiveQueries.h"
+#include "store/access/DocumentAccess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace accounts {
+
+namespace {
+
+using store::XmlTableCursor;
+
+constexpr int kClassArchiveCode = 11;
+// The prefix of the name a new class archive is built under.
+const QString kConstructionPrefix = u".creating_"_qs;
+
+const QString kHeartCheckTable = u"ハートチェック出力文字数20文字"_qs;
+const QString kMoralUnitsTable = u"道徳単元有り"_qs;
+
+// Positions in a 単元情報 row.
+constexpr int kUnitCodePosition = settings::kUnitCodePos;
+constexpr int kBaseUnitCodePosition = settings::kBaseUnitCodePos;
+constexpr int kUnitSubjectPosition = settings::kUnitSubjectPos;
+constexpr int kUnitSubTestPosition = settings::kUnitSubTestPos;
+constexpr int kUnitSelfMadePosition = settings::kUnitSelfMadePos;
+
+void showError(const char16_t* message) {
+    platform::ui::messageBox(platform::ui::mainWindow(), QString::fromUtf16(message),
+                             QString::fromUtf16(app::kErrorCaption));
+}
+
+void showInterrupted() {
+    platform::ui::appMessageBox(QString::fromUtf16(kCreationInterruptedMessage));
+}
+
+// Every document the store may hold of a class archive.
+void forgetArchive(const QString& archive) {
+    for (const QString& xml : {documents::kClassXml, documents::kMiniClassXml, QString::fromUtf16(store::kCommonXml)}) {
+        store::MyXmlRWApp::ReleaseXML(archive, xml);
+    }
+    store::MyXmlRWApp::DeleteTempZip(archive);
+}
+
+// A new class archive built under another name beside its final one: it takes the final name when it is complete
+// and is removed on every other way out.
+class ArchiveBuild {
+public:
+    explicit ArchiveBuild(QString finalPath)
+        : m_final(std::move(finalPath)), m_path(ArchiveUnderConstruction(m_final)) {}
+    ~ArchiveBuild() {
+        if (!m_committed) {
+            forgetArchive(m_path);
+            QFile::remove(m_path);
+        }
+        // Nobody else knows the name: its lock goes with it.
+        QFile::remove(platform::fs::FileLock::lockFilePath(m_path));
+    }
+    ArchiveBuild(const ArchiveBuild&) = delete;
+    ArchiveBuild& operator=(const ArchiveBuild&) = delete;
+
+    const QString& path() const { return m_path; }
+
+    // Puts the archive in place; false, after telling, when it could not be moved there.
+    bool Commit() {
+        forgetArchive(m_path);
+        forgetArchive(m_final);
+        if (!platform::fs::moveFileReplacing(m_path, m_final) ||
+            !platform::fs::syncFolder(QFileInfo(m_final).absolutePath())) {
+            showError(kFileCopyFailedMessage);
+            return false;
+        }
+        m_committed = true;
+        return true;
+    }
+
+private:
+    QString m_final;
+    QString m_path;
+    bool m_committed = false;
+};
+
+QString storedFolder(const QString& absolute, const QString& relative) {
+    return platform::fs::toStoredPath(app::runMode().variant == app::Variant::SharedSystemFolder ? absolute : relative);
+}
+
+QString flag(bool on) {
+    return on ? u"1"_qs : u"0"_qs;
+}
+
+}  // namespace
+
+QString ArchiveUnderConstruction(const QString& archive) {
+    const QFileInfo info(archive);
+    return info.dir().filePath(kConstructionPrefix + info.fileName());
+}
+
+bool CopyNewClassArchive(_stClassCreateInfo& record, const QString& source, bool aside) {
+    record.id = 0;
+    const std::optional<QString> target = ClassArchivePath(record.input.grade, record.input.className);
+    if (!target) {
+        showError(kInvalidClassMessage);
+        return false;
+    }
+    if (IsClassRegistered(record.input.grade, record.input.className)) {
+        showError(kClassRegisteredMessage);
+        return false;
+    }
+    record.newArchivePath = *target;
+    // A file of the name without a class row is a leftover that may go; one that cannot be read is kept.
+    if (QFileInfo::exists(*target)) {
+        const TransientDocument classList(*target, documents::kMiniClassXml);
+        XmlTableCursor cursor;
+        if (!classList.Open(cursor) || !cursor.Select(tables::kClassInfo) || cursor.HasRow()) {
+            showError(kClassArchiveExistsMessage);
+            return false;
+        }
+    }
+    if (!platform::fs::copyFileReplacing(source, aside ? ArchiveUnderConstruction(*target) : *target)) {
+        showError(kFileCopyFailedMessage);
+        return false;
+    }
+    return true;
+}
+
+bool ClassInfoFromCreateInfo(_stClassCreateInfo& record) {
+    const _stClassInputInfo& input = record.input;
+    const std::optional<QString> password = StoredSecretForm(input.password);
+    const std::optional<QString> answer = StoredSecretForm(input.secretAnswer);
+    if (!password || !answer) {
+        return false;
+    }
+    _stClassInfo& info = record.classInfo;
+    info = {};
+    info.id = record.id;
+    info.grade = input.grade;
+    info.className = input.className.left(kClassNameLength);
+    info.teacherName = input.teacherName.left(kAccountNameLength);
+    info.archivePath = record.newArchivePath;
+    info.password = *password;
+    info.secretQuestionCode = input.secretQuestionCode;
+    info.secretAnswer = *answer;
+    return true;
+}
+
+bool WriteClassSettingRow(XmlTableCursor& cursor, const _stClassCreateInfo& record, bool settingsFileMode) {
+    const _stClassInfo& info = record.classInfo;
+    if (settingsFileMode) {
+        // The file's grade, terms, levels and folders stay; the class becomes the new one.
+        bool written = cursor.UpdateInt(fields::kId, record.id, tables::kClassSetting);
+        written = cursor.Update(fields::kClassName, info.className, tables::kClassSetting) && written;
+        written = cursor.Update(fields::kTeacherName, info.teacherName, tables::kClassSetting) && written;
+        written = cursor.Update(fields::kPassword, info.password, tables::kClassSetting) && written;
+        written =
+            cursor.UpdateInt(fields::kSecretQuestionCode, info.secretQuestionCode, tables::kClassSetting) && written;
+        return cursor.Update(fields::kSecretAnswer, info.secretAnswer, tables::kClassSetting) && written;
+    }
+    const app::DataPaths& paths = app::GetConfig().dataPaths();
+    cursor.AddAttributeInt(fields::kId, record.id);
+    cursor.AddFieldInt(fields::kId, record.id);
+    cursor.AddFieldInt(fields::kGrade, info.grade);
+    cursor.AddField(fields::kClassName, info.className);
+    cursor.AddField(fields::kTeacherName, info.teacherName);
+    cursor.AddField(fields::kPassword, info.password);
+    cursor.AddFieldInt(fields::kSecretQuestionCode, info.secretQuestionCode);
+    cursor.AddField(fields::kSecretAnswer, info.secretAnswer);
+    cursor.AddFieldInt(fields::kTermDivision, record.termDivision);
+    cursor.AddFieldInt(fields::kEvaluationLevels, record.evaluationLevels);
+    cursor.AddField(fields::kDefaultSave, flag(true));
+    cursor.AddField(fields::kAutoBackup, flag(true));
+    cursor.AddField(fields::kAutoBackupFolder, storedFolder(paths.autoBackupFolder, paths.autoBackupFolderRelative));
+    cursor.AddField(fields::kExternalClassFolder, storedFolder(paths.outsideFolder, paths.outsideFolderRelative));
+    return cursor.Insert({}, {}, tables::kClassSetting);
+}
+
+bool WriteInitialApplicationState(XmlTableCursor& cursor) {
+    bool written = InsertDefaultApplicationState(cursor);
+    // A settings file brings the rows of the class it came from: one row each is what a class has.
+    for (const QString& table : {kHeartCheckTable, kMoralUnitsTable}) {
+        cursor.Delete(table, platform::xml::attributeCondition(fields::kSubjectCode, kMoralSubject));
+        cursor.AddAttributeInt(fields::kSubjectCode, kMoralSubject);
+        cursor.AddFieldInt(table, 1);
+        written = cursor.Insert({}, {}, table) && written;
+    }
+    return written;
+}
+
+bool InitTakeOutState(XmlTableCursor& cursor) {
+    if (!cursor.Select(tables::kSubjectKinds, {}, true)) {
+        return false;
+    }
+    bool any = false;
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        const QString code = cursor.GetStringAt(0);
+        cursor.AddAttribute(fields::kSubjectCode, code);
+        cursor.AddField(fields::kSubjectCode, code);
+        cursor.AddField(fields::kOutside, u"0"_qs);
+        cursor.AddField(fields::kTakenOutAt, {});
+        cursor.AddField(fields::kDestination, {});
+        cursor.AddRow();
+        any = true;
+    }
+    return !any || cursor.InsertRows({}, {}, tables::kTakeOut);
+}
+
+void CDbClassCreate::ReadSettingsFileClassSetting(_stClassCreateInfo& record, XmlTableCursor& cursor) {
+    if (cursor.Select(tables::kClassSetting) && cursor.HasRow()) {
+        record.termDivision = cursor.GetInt(fields::kTermDivision);
+        record.evaluationLevels = cursor.GetInt(fields::kEvaluationLevels);
+        record.defaultSave = cursor.GetBool(fields::kDefaultSave);
+        record.autoBackup = cursor.GetBool(fields::kAutoBackup);
+        record.autoBackupFolder = cursor.GetString(fields::kAutoBackupFolder).left(kStoredFolderLength);
+        record.externalClassFolder = cursor.GetString(fields::kExternalClassFolder).left(kStoredFolderLength);
+    }
+    m_units.clear();
+    if (!cursor.Select(tables::kUnits, {}, true)) {
+        return;
+    }
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        SettingsFileUnit unit;
+        unit.unitCode = cursor.GetStringAt(kUnitCodePosition).left(kUnitCodeLength);
+        unit.baseUnitCode = cursor.GetStringAt(kBaseUnitCodePosition).left(kUnitCodeLength);
+        unit.subjectCode = cursor.GetIntAt(kUnitSubjectPosition);
+        unit.selfMade = cursor.GetBoolAt(kUnitSelfMadePosition);
+        unit.subTest = cursor.GetBoolAt(kUnitSubTestPosition);
+        m_units[unit.unitCode] = unit;
+    }
+}
+
+bool CDbClassCreate::CreateClass(_stClassCreateInfo& record) {
+    m_settingsFileMode = false;
+    if (!record.testSettings) {
+        showError(kTestsNotWrittenMessage);
+        return false;
+    }
+    if (!CopyNewClassArchive(record, app::GetClassTemplateArchivePath(), true)) {
+        return false;
+    }
+    ArchiveBuild build(record.newArchivePath);
+    XmlTableCursor cursor;
+    if (!ClassInfoFromCreateInfo(record) || !store::OpenDocument(cursor, build.path(), documents::kClassXml)) {
+        showInterrupted();
+        return false;
+    }
+    try {
+        if (!WriteClassSettingRow(cursor, record, false) || !WriteInitialApplicationState(cursor) ||
+            !store::WriteDbCode(build.path(), kClassArchiveCode)) {
+            throw store::CExceptionAppDb{};
+        }
+        ImportMasterTables(cursor);
+        // A class whose tests could not all be written is no class: it is not registered, so nobody could open it.
+        if (!record.testSettings->ApplyToClass(cursor, record.input.grade, record.evaluationLevels,
+                                               record.termDivision)) {
+            showError(kTestsNotWrittenMessage);
+            return false;
+        }
+        // The save routine has said why a save failed.
+        if (!RegisterClassInfo(record, false, build.path()) || !cursor.Save()) {
+            return false;
+        }
+    } catch (const store::CExceptionAppDb&) {
+        showInterrupted();
+        return false;
+    }
+    return build.Commit();
+}
+
+bool CDbClassCreate::CreateClassFromSettingsFile(_stClassCreateInfo& record) {
+    m_settingsFileMode = true;
+    const QString source = record.input.settingsFilePath.left(kStoredFolderLength);
+    if (!CopyNewClassArchive(record, source, true)) {
+        return false;
+    }
+    ArchiveBuild build(record.newArchivePath);
+    const int grade = record.input.grade;
+    try {
+        XmlTableCursor cursor;
+        if (!ClassInfoFromCreateInfo(record) || !store::OpenDocument(cursor, build.path(), documents::kClassXml)) {
+            throw store::CExceptionAppDb{};
+        }
+        ReadSettingsFileClassSetting(record, cursor);
+        if (!WriteInitialApplicationState(cursor) || !WriteClassSettingRow(cursor, record, true) ||
+            !InitTakeOutState(cursor)) {
+            throw store::CExceptionAppDb{};
+        }
+        XmlTableCursor termEnd;
+        if (!store::OpenDocument(termEnd, app::GetBaseArchivePath(), settings::kTermEndMasterName)) {
+            throw store::CExceptionAppDb{};
+        }
+        // Without sentences of its tests the class still works; the teacher can fill them in later.
+        ImportTermEndOpinions(build.path(), record.termDivision, grade, record.evaluationLevels, termEnd);
+        const std::optional<QString> sentenceMaster = app::GetUnitSentenceMasterFileName(grade);
+        XmlTableCursor unitSentences;
+        if (!sentenceMaster || !store::OpenDocument(unitSentences, app::GetBaseArchivePath(), *sentenceMaster)) {
+            throw store::CExceptionAppDb{};
+        }
+        ImportUnitOpinions(cursor, *this, unitSentences, record.evaluationLevels);
+        if (!store::WriteDbCode(build.path(), kClassArchiveCode)) {
+            throw store::CExceptionAppDb{};
+        }
+        // The file's own class rows go: the class teacher's row of the new class replaces them.
+        if (!RegisterClassInfo(record, true, build.path()) || !cursor.Save()) {
+            return false;
+        }
+    } catch (const store::CExceptionAppDb&) {
+        showInterrupted();
+        return false;
+    }
+    return build.Commit();
+}
+
+}  // namespace accounts

@@ -1,0 +1,292 @@
+#include "accounts/CNewClsAdd.h"
+
+#include "accounts/AccountNames.h"
+#include "accounts/ClassRegistration.h"
+#include "accounts/NewClassWizardIds.h"
+#include "accounts/TransientDocument.h"
+#include "app/CommonDialogs.h"
+#include "app/ControlFontTable.h"
+#include "app/FrameResources.h"
+#include "app/PathChecks.h"
+#include "app/ScreenColours.h"
+#include "app/common/RunMode.h"
+#include "platform/ui/AppMessageBox.h"
+#include "platform/ui/InputMethod.h"
+#include "settings/ClassSettingsFile.h"
+#include "store/XmlTableCursor.h"
+#include "store/access/ClassArchiveQueries.h"
+#include "store/access/SecretChecks.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace accounts {
+
+using namespace wizard;
+using platform::ui::MessageButtons;
+using platform::ui::MessageIcon;
+
+namespace {
+
+constexpr int kTextFont = 0;
+constexpr int kLabelFont = 1;
+constexpr int kNoteFont = 7;
+constexpr platform::paint::ColorRef kNoteColour = platform::paint::rgb(255, 0, 0);
+
+// The controls that belong to copied data.
+constexpr int kCopiedDataControls[] = {kSettingsFileGroup, kSettingsFileLabel, kSettingsFileEdit, kBrowseButton,
+                                       kRegisterFileButton};
+
+}  // namespace
+
+CNewClsAdd::CNewClsAdd(QWidget* parent) : Dialog(kClassPageTemplate, parent) {}
+
+bool CNewClsAdd::onInitDialog() {
+    app::ApplyControlFonts(*this, {{kGradeCombo, kTextFont},
+                                   {kQuestionCombo, kTextFont},
+                                   {kClassNameEdit, kTextFont},
+                                   {kTeacherEdit, kTextFont},
+                                   {kPasswordEdit, kTextFont},
+                                   {kConfirmationEdit, kTextFont},
+                                   {kAnswerEdit, kTextFont},
+                                   {3020, kTextFont},
+                                   {3023, kTextFont},
+                                   {kSettingsFileEdit, kTextFont},
+                                   {3011, kLabelFont},
+                                   {3009, kLabelFont},
+                                   {3010, kLabelFont},
+                                   {3013, kLabelFont},
+                                   {1152, kLabelFont},
+                                   {3015, kLabelFont},
+                                   {3016, kLabelFont},
+                                   {3018, kLabelFont},
+                                   {3019, kLabelFont},
+                                   {3022, kLabelFont},
+                                   {kNewDataRadio, kLabelFont},
+                                   {kCopiedDataRadio, kLabelFont},
+                                   {kSettingsFileGroup, kLabelFont},
+                                   {kSettingsFileLabel, kLabelFont},
+                                   {kNextButton, kLabelFont},
+                                   {kBrowseButton, kLabelFont},
+                                   {kRegisterFileButton, kLabelFont},
+                                   {kCancelButton, kLabelFont},
+                                   {kClassNameNote, kNoteFont},
+                                   {kTeacherNote, kNoteFont},
+                                   {kPasswordNote, kNoteFont},
+                                   {kAnswerNote, kNoteFont}});
+    m_nextButton.SubclassDlgItem(kNextButton, this);
+    m_browseButton.SubclassDlgItem(kBrowseButton, this);
+    m_registerButton.SubclassDlgItem(kRegisterFileButton, this);
+    m_cancelButton.SubclassDlgItem(kCancelButton, this);
+    app::FillWithFrameBrush(*this, app::kDialogBackgroundBrush);
+    for (const int note : {kClassNameNote, kTeacherNote, kPasswordNote, kAnswerNote}) {
+        app::SetTextColour(item(note), kNoteColour);
+    }
+
+    auto* grades = itemAs<QComboBox>(kGradeCombo);
+    for (int grade = 1; grade <= kGrades; ++grade) {
+        grades->addItem(QString(QChar(kFullWidthZero + grade)));
+    }
+    grades->setCurrentIndex(0);
+    auto* questions = itemAs<QComboBox>(kQuestionCombo);
+    for (const auto& [code, question] : store::LoadSecretQuestions()) {
+        questions->addItem(question);
+    }
+    questions->setCurrentIndex(0);
+    itemAs<QRadioButton>(kNewDataRadio)->setChecked(true);
+    chooseData(false);
+
+    for (const auto& [id, limit] : {std::pair{kClassNameEdit, kClassNameLimit},
+                                    {kTeacherEdit, kTeacherNameLimit},
+                                    {kPasswordEdit, kPasswordLimit},
+                                    {kConfirmationEdit, kPasswordLimit},
+                                    {kAnswerEdit, kAnswerLimit}}) {
+        itemAs<QLineEdit>(id)->setMaxLength(limit);
+    }
+    // Names and answers are typed in Japanese; the input method follows the focus.
+    for (const int id : {kTeacherEdit, kAnswerEdit}) {
+        item(id)->installEventFilter(this);
+    }
+    return true;
+}
+
+bool CNewClsAdd::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        platform::ui::setInputMethodOpen(static_cast<QWidget*>(watched), event->type() == QEvent::FocusIn);
+    }
+    return Dialog::eventFilter(watched, event);
+}
+
+void CNewClsAdd::chooseData(bool copied) {
+    itemAs<QRadioButton>(kNewDataRadio)->setChecked(!copied);
+    itemAs<QRadioButton>(kCopiedDataRadio)->setChecked(copied);
+    for (const int id : kCopiedDataControls) {
+        enableItem(id, copied);
+    }
+    enableItem(kNextButton, !copied);
+}
+
+bool CNewClsAdd::copiedData() const {
+    // The page is disabled while it works: what counts is the edit's own state.
+    return item(kSettingsFileEdit)->isEnabledTo(this);
+}
+
+void CNewClsAdd::onCommand(int id, int code) {
+    switch (id) {
+        case kNewDataRadio:
+            chooseData(false);
+            return;
+        case kCopiedDataRadio:
+            chooseData(true);
+            return;
+        case kNextButton:
+            onNext();
+            return;
+        case kRegisterFileButton:
+            onRegisterFile();
+            return;
+        case kBrowseButton:
+            onBrowse();
+            return;
+        case kCancelButton:
+            endWizard();
+            return;
+        default:
+            Dialog::onCommand(id, code);
+    }
+}
+
+void CNewClsAdd::onCancel() {
+    endWizard();
+}
+
+void CNewClsAdd::requestFrame(int request) {
+    platform::ui::sendMessage(parentWidget(), kPageRequestMessage, PageRequest{kClassPageTemplate, request});
+}
+
+void CNewClsAdd::endWizard() {
+    if (auto* frame = dynamic_cast<platform::ui::Dialog*>(parentWidget())) {
+        frame->endDialog(kWizardDone);
+    }
+}
+
+void CNewClsAdd::onNext() {
+    setEnabled(false);
+    if (ReadInput() && CheckInput()) {
+        requestFrame(kToTestPage);
+    }
+    setEnabled(true);
+}
+
+void CNewClsAdd::onRegisterFile() {
+    setEnabled(false);
+    if (ReadInput() && CheckInput()) {
+        const QString file = m_input.settingsFilePath;
+        if (store::ReadDbCode(file) != settings::kSettingsFileDbCode) {
+            platform::ui::messageBox(this, QString::fromUtf16(kSettingsFileUnreadableMessage),
+                                     QString::fromUtf16(app::kErrorCaption));
+        } else {
+            const TransientDocument classXml(file, documents::kClassXml);
+            store::XmlTableCursor cursor;
+            if (!classXml.Open(cursor) || !cursor.Select(tables::kClassSetting) || !cursor.HasRow()) {
+                platform::ui::appMessageBox(QString::fromUtf16(kSettingsXmlUnreadableMessage));
+            } else if (const int grade = cursor.GetInt(fields::kGrade); grade != m_input.grade) {
+                platform::ui::messageBox(this, QString::fromUtf16(kOtherGradeFileMessage).arg(grade),
+                                         QString::fromUtf16(app::kErrorCaption));
+            } else {
+                requestFrame(kFromSettingsFile);
+            }
+        }
+    }
+    setEnabled(true);
+}
+
+void CNewClsAdd::onBrowse() {
+    const std::optional<QString> chosen =
+        app::ShowZipFileDialog(this, QString::fromUtf16(kBrowseTitle), true, itemText(kSettingsFileEdit), {}, {});
+    if (chosen) {
+        setItemText(kSettingsFileEdit, *chosen);
+    }
+}
+
+bool CNewClsAdd::ReadInput() {
+    const QString gradeText = itemText(kGradeCombo);
+    m_input.grade = gradeText.isEmpty() ? 0 : gradeText.at(0).unicode() - kFullWidthZero;
+    if (copiedData()) {
+        m_input.settingsFilePath = itemText(kSettingsFileEdit);
+    }
+    m_input.className = itemText(kClassNameEdit);
+    m_input.teacherName = itemText(kTeacherEdit);
+    m_input.password = itemText(kPasswordEdit);
+    m_input.passwordConfirmation = itemText(kConfirmationEdit);
+    m_input.secretAnswer = itemText(kAnswerEdit);
+    m_input.secretQuestionCode = 0;
+    if (m_input.secretAnswer.isEmpty()) {
+        return true;
+    }
+    const int code = store::FindSecretQuestionCode(itemText(kQuestionCombo));
+    if (code < 0) {
+        platform::ui::messageBox(this, QString::fromUtf16(kQuestionLookupMessage),
+                                 QString::fromUtf16(app::kErrorCaption));
+        endWizard();
+        return false;
+    }
+    m_input.secretQuestionCode = code;
+    return true;
+}
+
+bool CNewClsAdd::CheckInput() {
+    const QString caption = QString::fromUtf16(app::kErrorCaption);
+    const auto tell = [&](const QString& text, MessageIcon icon = MessageIcon::None) {
+        platform::ui::messageBox(this, text, caption, icon);
+    };
+    bool passed = true;
+    if (m_input.className.isEmpty()) {
+        tell(QString::fromUtf16(kEnterClassNameMessage));
+        passed = false;
+    } else if (m_input.teacherName.isEmpty()) {
+        tell(QString::fromUtf16(kEnterTeacherMessage));
+        passed = false;
+    }
+    if (!app::IsValidFileName(m_input.className)) {
+        tell(QString::fromUtf16(kForbiddenClassNameMessage));
+        passed = false;
+    } else if (passed && !m_input.password.isEmpty() && !m_input.passwordConfirmation.isEmpty() &&
+               (app::FindNonGraphicAscii(m_input.password) > 0 ||
+                app::FindNonGraphicAscii(m_input.passwordConfirmation) > 0)) {
+        tell(QString::fromUtf16(kPasswordCharacterMessage), MessageIcon::Exclamation);
+        passed = false;
+    }
+    if (passed) {
+        if (app::runMode().removableMedia && (m_input.password.isEmpty() || m_input.passwordConfirmation.isEmpty())) {
+            tell(QString::fromUtf16(kRemovablePasswordMessage), MessageIcon::Exclamation);
+            passed = false;
+        } else if (m_input.password != m_input.passwordConfirmation) {
+            tell(QString::fromUtf16(kPasswordMismatchMessage));
+            passed = false;
+        }
+    }
+    if (!m_input.teacherName.isEmpty() && IsClassRegistered(m_input.grade, m_input.className)) {
+        tell(QString::fromUtf16(kClassExistsMessage).arg(m_input.className));
+        return false;
+    }
+    if (!passed) {
+        return false;
+    }
+    if (copiedData()) {
+        m_input.settingsFilePath = itemText(kSettingsFileEdit);
+        if (m_input.settingsFilePath.isEmpty()) {
+            tell(QString::fromUtf16(kChooseSettingsFileMessage));
+            return false;
+        }
+        if (!app::FileExists(m_input.settingsFilePath)) {
+            tell(QString::fromUtf16(kSettingsFileMissingMessage));
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace accounts

@@ -1,0 +1,42 @@
+#include "accounts/CNewClsWait.h"
+
+#include "accounts/NewClassWizardIds.h"
+#include "app/ControlFontTable.h"
+#include "app/FrameResources.h"
+#include "app/ScreenColours.h"
+
+namespace accounts {
+
+namespace {
+
+constexpr int kFirstLineFont = 1;
+constexpr int kSecondLineFont = 2;
+
+}  // namespace
+
+CNewClsWait::CNewClsWait() : Dialog(wizard::kWaitTemplate) {}
+
+bool CNewClsWait::Create(QWidget* parent) {
+    if (parent) {
+        setParent(parent, windowFlags());
+    }
+    return create();
+}
+
+bool CNewClsWait::onInitDialog() {
+    if (!message.isEmpty()) {
+        setItemText(wizard::kWaitFirstLine, message);
+    }
+    app::ApplyControlFonts(*this,
+                           {{wizard::kWaitFirstLine, kFirstLineFont}, {wizard::kWaitSecondLine, kSecondLineFont}});
+    app::FillWithFrameBrush(*this, app::kDialogBackgroundBrush);
+    if (const QWidget* over = parentWidget()) {
+        move(over->mapToGlobal(over->rect().center()) - rect().center());
+    }
+    show();
+    // The caller keeps the event loop busy: paint now, or the window would stay empty.
+    repaint();
+    return true;
+}
+
+}  // namespace accounts

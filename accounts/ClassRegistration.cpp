@@ -1,0 +1,185 @@
+#include "accounts/ClassRegistration.h"
+
+#include "accounts/AccountData.h"
+#include "accounts/AccountNames.h"
+#include "accounts/CDbClassCreate.h"
+#include "accounts/CDbClassList.h"
+#include "accounts/ClassArchiveScan.h"
+#include "accounts/ClassCreationTexts.h"
+#include "accounts/SpecialSubjects.h"
+#include "accounts/StoredSecret.h"
+#include "accounts/TransientDocument.h"
+#include "app/PathChecks.h"
+#include "app/ProgramPaths.h"
+#include "app/common/CConfig.h"
+#include "app/common/ConfigPaths.h"
+#include "platform/ui/AppMessageBox.h"
+#include "platform/xml/XPathText.h"
+#include "store/MyXmlRWApp.h"
+#include "store/StoreNames.h"
+#include "store/XmlTableCursor.h"
+#include "store/access/ClassArchiveQueries.h"
+#include "store/access/DocumentAccess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <set>
+
+namespace accounts {
+
+namespace {
+
+using store::XmlTableCursor;
+
+constexpr int kLowestGrade = 1;
+constexpr int kHighestGrade = 6;
+constexpr int kClassArchiveCode = 11;
+
+void showError(const char16_t* message) {
+    platform::ui::messageBox(platform::ui::mainWindow(), QString::fromUtf16(message),
+                             QString::fromUtf16(app::kErrorCaption));
+}
+
+bool hasControlCharacter(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
+// The archive is a class archive with its class settings.
+bool holdsClass(const QString& archive) {
+    if (!store::CheckArchiveDbCode(archive, kClassArchiveCode)) {
+        return false;
+    }
+    const TransientDocument classXml(archive, documents::kClassXml);
+    XmlTableCursor cursor;
+    return classXml.Open(cursor) && cursor.Exists(tables::kClassSetting, {});
+}
+
+}  // namespace
+
+QString ClassArchiveName(int grade, const QString& className) {
+    return u"class%1_%2.zip"_qs.arg(grade).arg(className);
+}
+
+bool IsValidClassIdentity(int grade, const QString& className) {
+    return grade >= kLowestGrade && grade <= kHighestGrade && !className.isEmpty() &&
+           className.size() <= kClassNameLength && app::IsValidFileName(className) && !hasControlCharacter(className);
+}
+
+std::optional<QString> ClassArchivePath(int grade, const QString& className) {
+    if (!IsValidClassIdentity(grade, className)) {
+        return std::nullopt;
+    }
+    return QDir(app::GetConfig().dataPaths().dataFolder).filePath(ClassArchiveName(grade, className));
+}
+
+bool IsClassRegistered(int grade, const QString& className) {
+    bool found = false;
+    forEachClassArchive(app::GetConfig().dataPaths().dataFolder, kClassArchivePattern,
+                        [&](const QString&, XmlTableCursor& cursor, bool read) {
+                            found = read && cursor.HasRow() && cursor.GetInt(fields::kGrade) == grade &&
+                                    cursor.GetString(fields::kClassName) == className;
+                            return !found;
+                        });
+    return found;
+}
+
+bool RegisterClassInfo(const _stClassCreateInfo& record, bool deleteExistingRows, const QString& archive) {
+    const QString target = archive.isEmpty() ? record.newArchivePath : archive;
+    const _stClassInfo& info = record.classInfo;
+    const std::optional<std::vector<app::SubjectInfo>> subjects =
+        store::ReadSubjectsForGrade(documents::kMasterXml, info.grade, app::GetBaseArchivePath());
+    XmlTableCursor cursor;
+    if (!subjects || !store::OpenDocument(cursor, target, documents::kMiniClassXml)) {
+        return false;
+    }
+    if (deleteExistingRows) {
+        cursor.Delete(tables::kClassInfo, {});
+    }
+    std::vector<int> codes;
+    for (const app::SubjectInfo& subject : *subjects) {
+        codes.push_back(subject.subjectCode);
+    }
+    _stClassInfo row = info;
+    row.id = kClassTeacherId;
+    const bool saved =
+        InsertClassInfoRow(row, cursor, codes, StoredClassDbPath(info.archivePath, info.grade, info.className)) &&
+        cursor.Save();
+    if (!saved) {
+        DropUnsavedChanges(target, documents::kMiniClassXml);
+    }
+    store::MyXmlRWApp::ReleaseXML(target, documents::kMiniClassXml);
+    return saved;
+}
+
+RowRead ReadCreateInfoFromArchive(const QString& archive, _stClassCreateInfo& record) {
+    const TransientDocument classXml(archive, documents::kClassXml);
+    XmlTableCursor cursor;
+    if (!classXml.Open(cursor) || !cursor.Select(tables::kClassSetting)) {
+        return RowRead::Unreadable;
+    }
+    if (!cursor.HasRow()) {
+        return RowRead::NoRow;
+    }
+    record.id = cursor.GetInt(fields::kId);
+    record.input.grade = cursor.GetInt(fields::kGrade);
+    record.classInfo.grade = record.input.grade;
+    record.input.className = cursor.GetString(fields::kClassName);
+    record.input.teacherName = cursor.GetString(fields::kTeacherName);
+    record.input.password = cursor.GetString(fields::kPassword);
+    record.input.secretQuestionCode = cursor.GetInt(fields::kSecretQuestionCode);
+    record.input.secretAnswer = cursor.GetString(fields::kSecretAnswer);
+    return RowRead::Read;
+}
+
+bool RestoreClassArchive(const QString& backup) {
+    _stClassCreateInfo record;
+    if (!app::FileExists(backup)) {
+        showError(kNoFileMessage);
+        return false;
+    }
+    // Only a class archive becomes a class; its class name becomes part of a path, so it is checked first.
+    if (!store::CheckArchiveDbCode(backup, kClassArchiveCode) ||
+        ReadCreateInfoFromArchive(backup, record) != RowRead::Read ||
+        !IsValidClassIdentity(record.input.grade, record.input.className)) {
+        showError(kNotClassDatabaseMessage);
+        return false;
+    }
+    if (IsClassRegistered(record.input.grade, record.input.className)) {
+        const QString existing = *ClassArchivePath(record.input.grade, record.input.className);
+        // Another archive that lists the class is no archive to replace.
+        if (!QFileInfo::exists(existing) || holdsClass(existing)) {
+            showError(kClassRegisteredMessage);
+            return false;
+        }
+        // The class's own archive is damaged: the backup takes its place.
+        if (!app::WaitFileAccessible(existing)) {
+            platform::ui::appMessageBox(QString::fromUtf16(kDatabaseLockedMessage), platform::ui::MessageButtons::Ok,
+                                        platform::ui::MessageIcon::Stop);
+            return false;
+        }
+        for (const QString& xml :
+             {QString::fromUtf16(store::kCommonXml), documents::kMiniClassXml, documents::kClassXml}) {
+            store::MyXmlRWApp::ReleaseXML(existing, xml);
+        }
+        QFile::remove(existing);
+    }
+    if (!CopyNewClassArchive(record, backup) || !ClassInfoFromCreateInfo(record)) {
+        showError(kRestoreFailedMessage);
+        return false;
+    }
+    {
+        const TransientDocument classXml(record.newArchivePath, documents::kClassXml);
+        XmlTableCursor cursor;
+        if (!classXml.Open(cursor) || !cursor.UpdateInt(fields::kId, record.id, tables::kClassSetting, {}, true)) {
+            showError(kRestoreFailedMessage);
+            return false;
+        }
+    }
+    std::set<QString> added;
+    return RestoreSpecialTeacherAccounts({&record.classInfo}, added);
+}
+
+}  // namespace accounts
