@@ -1,8 +1,10 @@
 #include "accounts/CLoginBase.h"
 
 #include "accounts/CDbClassList.h"
+#include "accounts/CNewClsBase.h"
 #include "accounts/ClassListText.h"
 #include "accounts/ContextLoaders.h"
+#include "accounts/DataFolderCheck.h"
 #include "accounts/LoginScreenIds.h"
 #include "app/CClassContext.h"
 #include "app/CMainFrame.h"
@@ -101,6 +103,9 @@ bool CLoginBase::onInitDialog() {
     if (!app::runMode().takeOut && m_versionCheck && m_versionCheck->Start(*this)) {
         showUpdateNotices();
     }
+    // Once the screen is up, a data folder without classes starts the new-class wizard.
+    QMetaObject::invokeMethod(
+        this, [this] { onCommand(kAutoNewClassButton, platform::ui::BN_CLICKED); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -304,6 +309,12 @@ void CLoginBase::onCommand(int id, int code) {
         case kSpecialLogoutButton:
             OnSpecialLogout();
             break;
+        case kAddClassButton:
+            OnAddClass();
+            break;
+        case kAutoNewClassButton:
+            OnAutoNewClass();
+            break;
         default:
             break;
     }
@@ -324,6 +335,25 @@ long CLoginBase::onMessage(int message, const std::any&) {
         return 0;
     }
     return 0;
+}
+
+void CLoginBase::OnAddClass() {
+    if (!CheckDataFolder()) {
+        return;
+    }
+    RunNewClassWizard(this);
+    if (QWidget* frame = app::GetMainFrame()) {
+        frame->activateWindow();
+        frame->raise();
+    }
+    RefreshClassList();
+    ResetLogin();
+}
+
+void CLoginBase::OnAutoNewClass() {
+    if (m_classes.empty() && CheckDataFolder()) {
+        OnAddClass();
+    }
 }
 
 void CLoginBase::OnAdminLogout() {

@@ -36,6 +36,8 @@ public:
 
     void OnLogin();
     void OnExit();
+    void OnAddClass();
+    void OnAutoNewClass();
     void OnAdminLogout();
     void OnSpecialLogout();
 

@@ -8,6 +8,7 @@
 #include "accounts/ClassListLoaders.h"
 #include "accounts/ClassListText.h"
 #include "accounts/LoginScreenIds.h"
+#include "accounts/NewClassWizardIds.h"
 #include "app/CClassContext.h"
 #include "app/CLoginView.h"
 #include "app/CMainFrame.h"
@@ -23,6 +24,7 @@
 #include "store/MyXmlRWApp.h"
 #include "store/access/SecretChecks.h"
 #include "tests/accounts/AccountsFixture.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -110,7 +112,14 @@ protected:
         AccountsTest::TearDown();
     }
 
+    // Without classes the screen opens the new-class wizard by itself: unless the test scripts the dialogs, the
+    // wizard is cancelled.
     CLoginBase& openScreen(std::unique_ptr<VersionCheck> check = nullptr) {
+        tests::ScriptedDialogs dialogs;
+        dialogs.answer(wizard::kFrameTemplate, platform::ui::IDCANCEL);
+        return openScreen(dialogs, std::move(check));
+    }
+    CLoginBase& openScreen(tests::ScriptedDialogs&, std::unique_ptr<VersionCheck> check = nullptr) {
         app::CLoginView* view = m_frame->loginView();
         auto* screen = new CLoginBase(view->canvas(), std::move(check));
         EXPECT_TRUE(screen->create());
@@ -240,6 +249,35 @@ TEST_F(LoginScreenTest, EntrancesFollowTheModeAndStayClosedUntilTheirScreensExis
     screen.notifyCommand(kSpecialLogoutButton, platform::ui::BN_CLICKED);
     EXPECT_FALSE(app::GetConfig().specialTeacherMode());
     EXPECT_TRUE(app::GetConfig().specialTeacherName().isEmpty());
+}
+
+TEST_F(LoginScreenTest, TheWizardAddsAClassAndOpensByItselfWhenThereIsNone) {
+    tests::ScriptedDialogs dialogs;
+    // The wizard, cancelled, leaves the empty list.
+    dialogs.answer(wizard::kFrameTemplate, platform::ui::IDCANCEL);
+    CLoginBase& screen = openScreen(dialogs);
+    EXPECT_EQ(dialogs.shown(), std::vector<int>{wizard::kFrameTemplate});
+    EXPECT_TRUE(rows(screen).isEmpty());
+
+    dialogs.answer(wizard::kFrameTemplate, [&](platform::ui::Dialog&) {
+        makeClass(classOf(2, u"3"_qs, u"佐藤 花子"_qs));
+        return platform::ui::IDOK;
+    });
+    screen.notifyCommand(kAddClassButton, platform::ui::BN_CLICKED);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+    ASSERT_EQ(rows(screen).size(), 1);
+    EXPECT_TRUE(rows(screen)[0].contains(u"佐藤"_qs)) << rows(screen)[0].toStdString();
+
+    // With a class listed, a new screen does not open the wizard.
+    CLoginBase& again = openScreen(dialogs);
+    EXPECT_EQ(dialogs.shown().size(), 2u);
+
+    // Without the data folder's configuration there is nothing to add a class to.
+    QFile::remove(app::GetConfigArchivePath());
+    m_prompts.answerMessage(IDOK);
+    again.notifyCommand(kAddClassButton, platform::ui::BN_CLICKED);
+    EXPECT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(m_prompts.messageTexts().back(), u"データフォルダが見つかりません。"_qs);
 }
 
 TEST_F(LoginScreenTest, WithoutAChosenClassEnterAnywhereAsksForOne) {

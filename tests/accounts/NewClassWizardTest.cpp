@@ -19,6 +19,7 @@
 #include "store/StoreState.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/accounts/ClassDocuments.h"
+#include "tests/accounts/WizardDriving.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -43,63 +44,6 @@ namespace tests {
 namespace {
 
 const QString kClassXml = u"class.xml"_qs;
-
-void click(Dialog& dialog, int id) {
-    QWidget* control = dialog.item(id);
-    ASSERT_NE(control, nullptr) << id;
-    ASSERT_TRUE(control->isEnabled()) << id;
-    if (auto* button = qobject_cast<controls::CExButton*>(control)) {
-        button->Click();
-    } else {
-        ASSERT_NE(qobject_cast<QAbstractButton*>(control), nullptr) << id;
-        qobject_cast<QAbstractButton*>(control)->click();
-    }
-}
-
-// Chooses the entry of a list as the user does.
-void choose(Dialog& dialog, int id, const QString& entry) {
-    auto* list = dialog.itemAs<QComboBox>(id);
-    ASSERT_NE(list, nullptr) << id;
-    ASSERT_TRUE(list->isEnabled()) << id;
-    const int index = list->findText(entry);
-    ASSERT_GE(index, 0) << entry.toStdString();
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-}
-
-void type(Dialog& dialog, int id, const QString& text) {
-    auto* edit = dialog.itemAs<QLineEdit>(id);
-    ASSERT_NE(edit, nullptr) << id;
-    edit->setText(text);
-}
-
-// What the first page takes.
-struct ClassPage {
-    QString grade = u"３"_qs;
-    QString className = u"2"_qs;
-    QString teacher = u"山田 花子"_qs;
-    QString password = u"abc123"_qs;
-    QString confirmation = u"abc123"_qs;
-    QString answer;
-};
-
-void fillClassPage(CNewClsBase& wizard, const ClassPage& page) {
-    CNewClsAdd& add = wizard.classPage();
-    choose(add, kGradeCombo, page.grade);
-    type(add, kClassNameEdit, page.className);
-    type(add, kTeacherEdit, page.teacher);
-    type(add, kPasswordEdit, page.password);
-    type(add, kConfirmationEdit, page.confirmation);
-    type(add, kAnswerEdit, page.answer);
-}
-
-// On the test page: the subject's row used, with the maker's test of the kind and textbook for the year.
-void chooseYearly(settings::CChgCfgExamScreen& screen, int row, const QString& kind, const QString& textbook) {
-    const settings::page::RowIds& ids = settings::page::kRows[static_cast<size_t>(row)];
-    click(screen, ids.use);
-    choose(screen, ids.kindList, kind);
-    choose(screen, ids.textbookList, textbook);
-}
 
 class NewClassWizardTest : public AccountsTest {
 protected:

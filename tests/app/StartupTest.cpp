@@ -1,3 +1,4 @@
+#include "accounts/NewClassWizardIds.h"
 #include "app/CMainFrame.h"
 #include "app/CSplashWindow.h"
 #include "app/common/CConfig.h"
@@ -11,11 +12,13 @@
 #include "store/StoreState.h"
 #include "store/TempFolders.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
 
 #include <QtTest/qtestspontaneevent.h>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
 
@@ -35,8 +38,22 @@ protected:
     void SetUp() override {
         platform::fs::overrideProgramFolder(m_program.path());
         overrideShippedArchiveFolder(QStringLiteral(TALLIARD_SHIPPED_ARCHIVES));
+        writeSettings({});
         runMode() = RunMode{};
         GetConfig().Load();
+    }
+    // The program's settings as shipped, after the test's own lines, which come first and so win.
+    void writeSettings(const QByteArray& own) {
+        QFile shipped(QStringLiteral(TALLIARD_CONFIG_INI));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        m_program.write("config.ini", own + "\n" + shipped.readAll());
+    }
+    // A start in a usable data folder without classes opens the new-class wizard; the tests cancel it.
+    void expectWizard() { m_dialogs.answer(accounts::wizard::kFrameTemplate, platform::ui::IDCANCEL); }
+    // A start whose data folder cannot be used: the login says so.
+    void expectNoDataFolder(tests::ScriptedPrompter& prompts) { prompts.answerMessage(); }
+    static bool toldNoDataFolder(const tests::ScriptedPrompter& prompts) {
+        return prompts.messageTexts().contains(u"データフォルダが見つかりません。"_qs);
     }
     void TearDown() override {
         platform::fs::overrideProgramFolder({});
@@ -46,9 +63,11 @@ protected:
     }
 
     tests::TempFolder m_program;
+    tests::ScriptedDialogs m_dialogs;
 };
 
 TEST_F(StartupTest, StartsWithSplashAndFrame) {
+    expectWizard();
     COrvaneApp theApp;
     ASSERT_TRUE(theApp.InitInstance());
     ASSERT_NE(theApp.mainFrame(), nullptr);
@@ -93,13 +112,16 @@ TEST_F(StartupTest, StartAfterACrashedRunSucceeds) {
     ::close(ready[0]);
     ::close(ready[1]);
 
+    expectWizard();
     COrvaneApp theApp;
     EXPECT_TRUE(theApp.InitInstance());
 }
 
 TEST_F(StartupTest, TakeOutIniSetsBothFlagsAndTheTitle) {
     m_program.write("TakeOut.ini", ";Talliard　持出し設定ファイル\r\n");
-    m_program.write("config.ini", "[FILE_PATH]\nDATA_FILE_PATH=/srv/elsewhere\n");
+    writeSettings("[FILE_PATH]\nDATA_FILE_PATH=/srv/elsewhere\n");
+    tests::ScriptedPrompter prompts;
+    expectNoDataFolder(prompts);
     COrvaneApp theApp;
     ASSERT_TRUE(theApp.InitInstance());
     EXPECT_TRUE(runMode().takeOut);
@@ -108,6 +130,7 @@ TEST_F(StartupTest, TakeOutIniSetsBothFlagsAndTheTitle) {
     EXPECT_EQ(GetConfig().dataPaths().dataFolder, m_program.path() + u"/Data_Talliard2019/"_qs);
     // A taken-out copy holds what the take-out put there, nothing more.
     EXPECT_FALSE(QDir(m_program.file("Data_Talliard2019")).exists());
+    EXPECT_TRUE(toldNoDataFolder(prompts));
 }
 
 TEST_F(StartupTest, VariantFromTheSettings) {
@@ -123,9 +146,9 @@ TEST_F(StartupTest, VariantFromTheSettings) {
         QDir().mkpath(m_program.file("shared"));
         QDir().mkpath(m_program.file("system"));
         platform::ini::writeProfileString(shared, u"FILE_PATH"_qs, u"QUENBY"_qs, m_program.file("system"));
-        m_program.write("config.ini",
-                        "[EXVERSION]\nID=" + QByteArray(c.id) + "\n[INIFILE]\nALL=" + shared.toUtf8() + "\n");
+        writeSettings("[EXVERSION]\nID=" + QByteArray(c.id) + "\n[INIFILE]\nALL=" + shared.toUtf8() + "\n");
         GetConfig().Load();
+        expectWizard();
         COrvaneApp theApp;
         ASSERT_TRUE(theApp.InitInstance()) << c.id;
         EXPECT_EQ(runMode().variant, c.variant) << c.id;
@@ -133,6 +156,7 @@ TEST_F(StartupTest, VariantFromTheSettings) {
 }
 
 TEST_F(StartupTest, KeyFilterSwallowsAltF1AndCloseWhileAClassIsOpen) {
+    expectWizard();
     COrvaneApp theApp;
     ASSERT_TRUE(theApp.InitInstance());
     CMainFrame* frame = theApp.mainFrame();
@@ -194,8 +218,12 @@ QByteArray shipped(const QString& name) {
 }
 
 TEST_F(StartupTest, AStartInAnEmptyProgramFolderGetsTheShippedArchives) {
+    expectWizard();
     COrvaneApp theApp;
     ASSERT_TRUE(theApp.InitInstance());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_dialogs.shown(), std::vector<int>{accounts::wizard::kFrameTemplate})
+        << "a data folder without classes starts with the new-class wizard";
     for (const QString& name : kShippedArchives) {
         ASSERT_FALSE(shipped(name).isEmpty()) << name.toStdString();
         EXPECT_EQ(m_program.read(u"Data_Talliard2019/"_qs + name), shipped(name)) << name.toStdString();
@@ -204,8 +232,12 @@ TEST_F(StartupTest, AStartInAnEmptyProgramFolderGetsTheShippedArchives) {
 
 TEST_F(StartupTest, AnArchiveAlreadyInTheDataFolderIsKept) {
     m_program.write("Data_Talliard2019/ConfigXML.zip", "the teacher's accounts");
+    tests::ScriptedPrompter prompts;
+    expectNoDataFolder(prompts);
     COrvaneApp theApp;
     ASSERT_TRUE(theApp.InitInstance());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(toldNoDataFolder(prompts)) << "what is there is not the program's";
     EXPECT_EQ(m_program.read("Data_Talliard2019/ConfigXML.zip"), "the teacher's accounts");
     EXPECT_EQ(m_program.read("Data_Talliard2019/BaseXML.zip"), shipped(u"BaseXML.zip"_qs));
     EXPECT_EQ(m_program.read("Data_Talliard2019/ClassXMLTemp.zip"), shipped(u"ClassXMLTemp.zip"_qs));
@@ -216,9 +248,13 @@ TEST_F(StartupTest, AFailedCopyIsReportedAndLeavesNothingBehind) {
     m_program.write("Data_Talliard2019/BaseXML.zip", "kept");
     tests::ScriptedPrompter prompts;
     prompts.answerMessage();
+    expectNoDataFolder(prompts);
     COrvaneApp theApp;
-    ASSERT_TRUE(theApp.InitInstance());  // the login's data-folder check takes over
-    ASSERT_EQ(prompts.messages().size(), 1u);
+    ASSERT_TRUE(theApp.InitInstance());
+    QCoreApplication::processEvents();
+    // The login's data-folder check takes over.
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_TRUE(toldNoDataFolder(prompts));
     const QString text = prompts.messages()[0].text;
     EXPECT_TRUE(text.startsWith(u"データフォルダに初期データを作成できませんでした。"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(m_program.file("Data_Talliard2019/ConfigXML.zip")));
@@ -231,11 +267,15 @@ TEST_F(StartupTest, AFailedCopyIsReportedAndLeavesNothingBehind) {
 
 TEST_F(StartupTest, AnUnreachableBaseFolderIsNotMadeUp) {
     // A data folder on a server or stick that is not there now: an empty one in its place would hide the real one.
-    m_program.write("config.ini", "[FILE_PATH]\nDATA_FILE_PATH=" + m_program.file("server/share").toUtf8() + "\n");
+    writeSettings("[FILE_PATH]\nDATA_FILE_PATH=" + m_program.file("server/share").toUtf8() + "\n");
     GetConfig().Load();
+    tests::ScriptedPrompter prompts;
+    expectNoDataFolder(prompts);
     COrvaneApp theApp;
     ASSERT_TRUE(theApp.InitInstance());
+    QCoreApplication::processEvents();
     EXPECT_FALSE(QDir(m_program.file("server")).exists());
+    EXPECT_TRUE(toldNoDataFolder(prompts));
 }
 
 class SharedFolderTest : public StartupTest {

@@ -1,5 +1,7 @@
 #include "accounts/CLoginBase.h"
+#include "accounts/CNewClsBase.h"
 #include "accounts/LoginScreenIds.h"
+#include "accounts/NewClassWizardIds.h"
 #include "app/CClassContext.h"
 #include "app/CLoginView.h"
 #include "app/CMainView.h"
@@ -13,7 +15,11 @@
 #include "controls/CExImageButton.h"
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/ui/ControlClasses.h"
+#include "store/MyXmlRWApp.h"
+#include "store/XmlTableCursor.h"
+#include "tests/accounts/WizardDriving.h"
 #include "tests/app/menu/MenuFixture.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,6 +60,18 @@ protected:
         ASSERT_TRUE(platform::archive::RunArchiver(u"work.bin"_qs, true, archive, m_program.file(u"pad"_qs),
                                                    std::nullopt, GetConfig().archivePassword()));
         ASSERT_GE(QFileInfo(archive).size(), kSmallestBackedUpArchive);
+    }
+    void addPupilRow(store::XmlTableCursor& roster, int id, const QString& name) {
+        const QString n = QString::number(id);
+        AddRow(roster, u"名簿"_qs, {{u"児童管理番号"_qs, n}, {u"得点入力順"_qs, n}, {u"転出フラグ"_qs, u"0"_qs}},
+               {{u"児童管理番号"_qs, n},
+                {u"出席番号"_qs, n},
+                {u"得点入力順"_qs, n},
+                {u"氏名"_qs, name},
+                {u"ふりがな"_qs, QString()},
+                {u"性別コード"_qs, u"1"_qs},
+                {u"転出フラグ"_qs, u"0"_qs},
+                {u"生徒管理番号"_qs, QString()}});
     }
     std::vector<int> disabledButtons() const {
         std::vector<int> off;
@@ -367,6 +385,99 @@ TEST_F(MainMenuTest, TheLoginScreenOpensTheMenuAndTheLogoutComesBackToIt) {
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(m_frame->windowTitle(), u"Talliard2019"_qs);
     EXPECT_EQ(field(readEntry(archive, u"class.xml"_qs), u"カレントダイアログ"_qs), u"106"_qs);
+}
+
+// The first road of a new installation: the wizard that a data folder without classes opens, the class it makes
+// listed, a wrong and a right password, the settings where a class without pupils starts, the logout, the next
+// login back where the teacher left, a page change with unsaved data, and the logout's backup of a year's work.
+TEST_F(MainMenuTest, AFirstDayFromTheNewClassToTheBackupAtLogout) {
+    registerEntryScreens();
+    registerPlainScreens({140, 141, 200});
+    if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
+        platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
+    }
+    ScriptedDialogs dialogs;
+    dialogs.answer(accounts::wizard::kFrameTemplate, [](platform::ui::Dialog& dialog) {
+        auto& wizard = static_cast<accounts::CNewClsBase&>(dialog);
+        fillClassPage(wizard, {});
+        MenuTest::click(wizard.classPage(), accounts::wizard::kNextButton);
+        choose(wizard.testPage(), accounts::wizard::kTermCombo, u"３学期制"_qs);
+        chooseYearly(wizard.testPage().testScreen(), 0, u"単元テスト（学期刊）"_qs, u"翠嶺書院"_qs);
+        MenuTest::click(wizard.testPage(), accounts::wizard::kRegisterButton);
+        return dialog.result();
+    });
+    dialogs.answer(accounts::wizard::kConfirmTemplate, accounts::wizard::kCreate);
+
+    app::CLoginView* view = m_frame->loginView();
+    auto* login = new accounts::CLoginBase(view->canvas());
+    ASSERT_TRUE(login->create());
+    view->SetLoginScreen(login);
+    settle();
+    ASSERT_TRUE(dialogs.allAnswersUsed()) << "the wizard opens by itself";
+    const QString column = QString::fromUtf16(accounts::login::kClassColumn);
+    ASSERT_EQ(login->classGrid().GetRowCount(), 1);
+    EXPECT_EQ(login->classGrid().GetCellText(column, 0), u"　3 年 2 組\n 　　　　　山田 花子 先生"_qs);
+    const auto enter = [&](const QString& password) {
+        login->classGrid().SetCellSelection(column, 0, 1, true);
+        login->setItemText(accounts::login::kPasswordEdit, password);
+        login->OnLogin();
+        settle();
+    };
+
+    m_prompts.answerMessage();
+    enter(u"abc124"_qs);
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{QString::fromUtf16(accounts::login::kWrongPasswordMessage)});
+    EXPECT_FALSE(m_frame->IsInClass());
+
+    enter(u"abc123"_qs);
+    ASSERT_TRUE(m_frame->IsInClass());
+    EXPECT_EQ(m_frame->windowTitle(), u"Talliard2019 - 3年2組 山田 花子先生 -"_qs);
+    EXPECT_EQ(menu().currentPage(), kSettingPage) << "a class without pupils starts on its roster";
+    EXPECT_EQ(m_frame->ShellState().subScreenId(), 141);
+    const QString archive = context().archivePath();
+    click(menu(), kLogoutButton);
+    settle();
+    EXPECT_FALSE(m_frame->IsInClass());
+    EXPECT_EQ(field(readEntry(archive, u"class.xml"_qs), u"カレントダイアログ"_qs), u"122"_qs);
+    EXPECT_LT(QFileInfo(archive).size(), kSmallestBackedUpArchive);
+    EXPECT_TRUE(backups().isEmpty()) << "a class without work is not backed up";
+
+    // The pupils, as the roster screen enters them.
+    {
+        store::XmlTableCursor roster;
+        ASSERT_TRUE(roster.Open(archive, u"class.xml"_qs));
+        addPupilRow(roster, 1, u"青木 一郎"_qs);
+        addPupilRow(roster, 2, u"井上 二葉"_qs);
+        ASSERT_TRUE(roster.Save());
+        store::MyXmlRWApp::ReleaseXML(archive, u"class.xml"_qs);
+    }
+    enter(u"abc123"_qs);
+    ASSERT_TRUE(m_frame->IsInClass());
+    EXPECT_EQ(menu().currentPage(), kSettingPage) << "the page of the last logout";
+
+    // Leaving a screen with unsaved data asks first; yes saves it.
+    click(menu(), kScoreButton);
+    settle();
+    ASSERT_NE(entryScreen(), nullptr);
+    entryScreen()->edit();
+    m_prompts.answerMessage(IDYES);
+    click(menu(), kClassReportButton);
+    settle();
+    EXPECT_EQ(m_prompts.messageTexts().back(), u"データが編集されています。保存しますか？"_qs);
+    EXPECT_TRUE(m_log.contains(u"saved"_qs));
+    EXPECT_EQ(menu().currentPage(), kClassReportPage);
+
+    // A year's work makes the class worth a backup.
+    padArchive(archive);
+    click(menu(), kLogoutButton);
+    settle();
+    EXPECT_FALSE(m_frame->IsInClass());
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(field(readEntry(archive, u"class.xml"_qs), u"カレントダイアログ"_qs), u"120"_qs);
+    const QStringList made = backups();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_TRUE(QRegularExpression(uR"(^_class3_2_\d{14}\.zip$)"_qs).match(made[0]).hasMatch())
+        << made[0].toStdString();
 }
 
 }  // namespace tests
