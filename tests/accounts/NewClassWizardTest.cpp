@@ -27,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -395,6 +396,24 @@ TEST(NewClassSummary, SaysNoneWithoutTests) {
     settings::_stTestInfo selfMade;
     selfMade.testKindName = QString();
     EXPECT_EQ(DescribeTest(&selfMade), u"自作(他社)\t\tテスト種類：なし"_qs);
+}
+
+// Pictures of both pages as a teacher fills them, for the eye.
+TEST_F(NewClassWizardTest, BothPagesDrawnForALook) {
+    CNewClsBase wizard;
+    ASSERT_TRUE(wizard.create());
+    wizard.show();
+    fillClassPage(wizard, {});
+    QCoreApplication::processEvents();
+    const QImage first = wizard.grab().toImage();
+    EXPECT_TRUE(first.save(u"/tmp/talliard-wizard-class.png"_qs));
+    toTestPage(wizard);
+    choose(wizard.testPage(), kTermCombo, u"３学期制"_qs);
+    chooseYearly(wizard.testPage().testScreen(), 0, u"単元テスト（学期刊）"_qs, u"翠嶺書院"_qs);
+    QCoreApplication::processEvents();
+    const QImage second = wizard.grab().toImage();
+    EXPECT_TRUE(second.save(u"/tmp/talliard-wizard-tests.png"_qs));
+    EXPECT_NE(first, second);
 }
 
 }  // namespace
