@@ -38,7 +38,7 @@ QString applicationTitle() {
 int appMessageBox(const QString& text, MessageButtons buttons, MessageIcon icon) {
     if (icon == MessageIcon::None) {
         icon = buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? MessageIcon::Question
-                                                                                         : MessageIcon::Exclamation;
+                                                                                          : MessageIcon::Exclamation;
     }
     return messageBox(mainWindow(), text, applicationTitle(), icon, buttons);
 }
