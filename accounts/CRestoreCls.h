@@ -18,6 +18,8 @@ public:
 protected:
     bool onInitDialog() override;
     void onCommand(int id, int code) override;
+    // Enter restores, as the default button does.
+    void onOK() override { OnRestore(); }
 
 private:
     controls::CExButton m_browseButton;

@@ -132,38 +132,40 @@ TEST_F(DataFolderTest, ChangingTheLocalCopySettingAsksAndEndsTheProgram) {
 }
 
 TEST_F(DataFolderTest, TheAdministratorsReadFolderMustHoldDataFolders) {
+    makeClass();
     const QString school = makeDataFolder(u"admin2/school/2026"_qs);
-    makeClass({.grade = 4, .className = u"1"_qs}, school);
+    makeClass({.grade = 4, .className = u"1"_qs, .teacher = u"田中 三郎"_qs}, school);
     QDir().mkpath(m_program.file(u"bare/a/b"_qs));
+
+    tests::ScriptedDialogs dialogs;
+    CLoginBase& screen = openScreen(dialogs);
     app::GetConfig().setAdminMode(true);
-    CDbClassList classList;
+    dialogs.answer(kDataFolderDialog, [&](Dialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf16(kAdminTitle));
+        EXPECT_EQ(dialog.itemText(kNewPath), adminRoot());
+        EXPECT_EQ(dialog.itemText(kCurrentPath), adminRoot());
+        EXPECT_TRUE(dialog.item(kLocalCopyCheck)->isHidden());
+        EXPECT_TRUE(dialog.item(kChangeButton)->isHidden());
 
-    CChangeDataFolderAdmin dialog(nullptr, &classList);
-    ASSERT_TRUE(dialog.create());
-    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf16(kAdminTitle));
-    EXPECT_EQ(dialog.itemText(kNewPath), adminRoot());
-    EXPECT_EQ(dialog.itemText(kCurrentPath), adminRoot());
-    EXPECT_TRUE(dialog.item(kLocalCopyCheck)->isHidden());
-    EXPECT_FALSE(dialog.item(kAdminChangeButton)->isHidden());
+        dialog.setItemText(kNewPath, m_program.file(u"bare"_qs));
+        m_prompts.answerMessage();
+        tests::click(dialog, kAdminChangeButton);
+        EXPECT_EQ(lastMessage(), QString::fromUtf16(kNoDataFolderFoundMessage));
+        EXPECT_EQ(iniValue(u"ADMIN_READ_PATH"), adminRoot()) << "the previous read folder is kept";
+        EXPECT_EQ(dialog.result(), 0);
 
-    dialog.setItemText(kNewPath, m_program.file(u"bare"_qs));
-    m_prompts.answerMessage();
-    dialog.Apply();
-    EXPECT_EQ(lastMessage(), QString::fromUtf16(kNoDataFolderFoundMessage));
-    EXPECT_EQ(iniValue(u"ADMIN_READ_PATH"), adminRoot()) << "the previous read folder is kept";
-    EXPECT_EQ(dialog.result(), 0);
+        dialog.setItemText(kNewPath, m_program.file(u"admin2/"_qs));
+        m_prompts.answerMessage();
+        tests::click(dialog, kAdminChangeButton);
+        EXPECT_EQ(lastMessage(), QString::fromUtf16(kSavedMessage));
+        return dialog.result();
+    });
+    press(screen, login::kAdminClassFoldersButton);
 
-    dialog.setItemText(kNewPath, m_program.file(u"admin2/"_qs));
-    m_prompts.answerMessage();
-    dialog.Apply();
-    EXPECT_EQ(lastMessage(), QString::fromUtf16(kSavedMessage));
     EXPECT_EQ(iniValue(u"ADMIN_READ_PATH"), m_program.file(u"admin2"_qs));
     EXPECT_EQ(app::GetConfig().readDataFolders(), QStringList{school});
-    EXPECT_EQ(dialog.result(), IDOK);
-    ClassRecords listed;
-    classList.LoadClassList(listed);
-    ASSERT_EQ(listed.size(), 1u);
-    EXPECT_EQ(listed[0]->grade, 4);
+    ASSERT_EQ(rows(screen).size(), 1);
+    EXPECT_TRUE(rows(screen)[0].startsWith(u"　4 年 1 組"_qs));
 }
 
 TEST_F(DataFolderTest, AReadFolderSearchThatRunsOutOfFoldersSaysSo) {
@@ -216,6 +218,28 @@ TEST_F(DataFolderTest, AMissingDataFolderOffersTheDataFolderDialog) {
     press(screen, login::kAddClassButton);
     EXPECT_EQ(dialogs.shown(), (std::vector<int>{kDataFolderDialog, kDataFolderDialog, wizard::kFrameTemplate}));
     EXPECT_TRUE(dialogs.allAnswersUsed());
+    EXPECT_TRUE(m_frame->isVisible());
+}
+
+// The user who agreed that the program ends for new local copies is not taken on to the entrance.
+TEST_F(DataFolderTest, ANewLocalCopySettingFromTheCheckEndsTheProgram) {
+    makeClass();
+    tests::ScriptedDialogs dialogs;
+    CLoginBase& screen = openScreen(dialogs);
+    ASSERT_TRUE(QFile::remove(dataFolder() + u"ConfigXML.zip"_qs));
+    const QString other =
+        makeDataFolder(u"other"_qs, true, QStringLiteral(TALLIARD_SHIPPED_ARCHIVES) + u"/ConfigXML.zip"_qs);
+    m_prompts.answerMessage(IDYES).answerMessage(IDOK);
+    dialogs.answer(kDataFolderDialog, [&](Dialog& dialog) {
+        dialog.setItemText(kNewPath, other);
+        dialog.itemAs<QCheckBox>(kLocalCopyCheck)->setChecked(true);
+        tests::click(dialog, kChangeButton);
+        return dialog.result();
+    });
+    press(screen, login::kAddClassButton);
+    EXPECT_EQ(dialogs.shown(), std::vector<int>{kDataFolderDialog}) << "no wizard";
+    EXPECT_EQ(iniValue(u"NORMAL_FLG"), u"1"_qs);
+    EXPECT_FALSE(m_frame->isVisible());
 }
 
 }  // namespace
