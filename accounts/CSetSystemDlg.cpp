@@ -3,8 +3,10 @@
 #include "accounts/PickedPath.h"
 #include "accounts/SystemFolderIds.h"
 #include "app/CommonDialogs.h"
+#include "app/FrameResources.h"
 #include "app/PathChecks.h"
 #include "app/ProgramPaths.h"
+#include "app/ScreenColours.h"
 #include "app/common/CConfig.h"
 #include "app/common/RunMode.h"
 #include "platform/paint/Font.h"
@@ -24,6 +26,8 @@ CSetSystemDlg::CSetSystemDlg() : Dialog(kSystemFolderDialog, nullptr) {}
 
 bool CSetSystemDlg::onInitDialog() {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // At start-up there is no frame yet and the window keeps the default colours.
+    app::FillWithFrameBrush(*this, app::kDialogBackgroundBrush);
     m_buttonFont = platform::paint::makeQFont({.face = QString::fromUtf16(kButtonFace),
                                                .height = kButtonFontHeight,
                                                .weight = kButtonFontWeight,
