@@ -17,6 +17,7 @@
 #include "platform/xml/XPathText.h"
 #include "store/StoreState.h"
 #include "store/access/DocumentAccess.h"
+#include "store/access/SecretChecks.h"
 #include "tests/app/menu/MenuFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -228,6 +229,66 @@ TEST_F(TakeOutTest, BringsSubjectsBackWithTheWorkDoneOutside) {
     EXPECT_TRUE(screen.subjectsAtDestination().empty());
     EXPECT_EQ(*screen.subjectGrid().GetCellText(kSubjectColumn, kMusicRow), u"音楽： 待機中"_qs);
     EXPECT_TRUE(isEnabled(app::kSettingButton));
+}
+
+TEST_F(TakeOutTest, AnotherSubjectJoinsTheCopyBehindItsOwnPassword) {
+    CDataTakeOut& screen = openScreen();
+    chooseDestination(screen, m_destination);
+    // The copy gets a password of its own.
+    click(screen, kOwnPasswordRadio);
+    screen.itemAs<QLineEdit>(kPasswordEdit)->setText(u"usb-key"_qs);
+    screen.itemAs<QLineEdit>(kConfirmEdit)->setText(u"usb-key"_qs);
+    takeOut(screen, {kJapaneseRow});
+    const accounts::TakeOutPaths p = paths();
+    const QString storedPassword = stored(p.classArchive, u"class.xml"_qs, u"クラス設定"_qs, {}, u"パスワード"_qs);
+    EXPECT_NE(storedPassword, u"usb-key"_qs) << "never in the clear";
+    EXPECT_TRUE(store::CheckClassPassword(p.classArchive, u"usb-key"_qs));
+
+    // A wrong password keeps 音楽 at home.
+    screen.itemAs<QLineEdit>(kPasswordEdit)->setText(u"guess"_qs);
+    screen.itemAs<QLineEdit>(kConfirmEdit)->setText(u"guess"_qs);
+    m_prompts.answerMessage();
+    takeOut(screen, {kMusicRow});
+    EXPECT_EQ(m_prompts.messages().back().text, u"パスワードが違います！"_qs);
+    EXPECT_FALSE(outInContext(60));
+    EXPECT_EQ(usedSubjects(p.classArchive), (std::vector<int>{10}));
+
+    // The right one adds it to the copy.
+    screen.itemAs<QLineEdit>(kPasswordEdit)->setText(u"usb-key"_qs);
+    screen.itemAs<QLineEdit>(kConfirmEdit)->setText(u"usb-key"_qs);
+    takeOut(screen, {kMusicRow});
+    EXPECT_TRUE(outInContext(60));
+    EXPECT_EQ(outState(m_archive, 60), u"1"_qs);
+    EXPECT_EQ(outState(p.classArchive, 60), u"1"_qs);
+    EXPECT_EQ(usedSubjects(p.classArchive), (std::vector<int>{10, 60}));
+    EXPECT_EQ(screen.subjectsAtDestination(), (std::set<int>{10, 60}));
+
+    // Giving up a subject that waits at the chosen destination does nothing: it can still come back.
+    select(screen, true, {kJapaneseRow});
+    EXPECT_FALSE(screen.item(kRestoreButton)->isEnabled());
+    m_prompts.answerMessage(platform::ui::IDOK);
+    screen.RestoreBeforeTakeOut();
+    EXPECT_TRUE(outInContext(10));
+    EXPECT_EQ(outState(m_archive, 10), u"1"_qs);
+}
+
+TEST_F(TakeOutTest, AClassWithoutPupilsOffersNothing) {
+    const QString archive = makeClass();
+    {
+        store::XmlTableCursor cursor;
+        ASSERT_TRUE(store::OpenDocument(cursor, archive, u"class.xml"_qs));
+        ASSERT_TRUE(cursor.Delete(u"名簿"_qs, {}));
+        ASSERT_TRUE(cursor.Save());
+    }
+    login(archive);
+    m_prompts.answerMessage();
+    click(menu(), app::kOtherPcButton);
+    auto* screen = dynamic_cast<CDataTakeOut*>(shownScreen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(m_prompts.messages().back().caption, u"児童名簿未設定"_qs);
+    for (const int id : kAllControls) {
+        EXPECT_FALSE(screen->item(id)->isEnabled()) << id;
+    }
 }
 
 TEST_F(TakeOutTest, TheCopyStartsInTakeOutMode) {
