@@ -182,7 +182,8 @@ void CDataTakeOut::initialise() {
             columnFont = font->qfont();
         }
         grid->Setup(kGridRowHeight, kGridStyle, columnFont);
-        grid->DefineColumn(column, 0, kGridColumnWidth, controls::GridCellType::Text, kLockedRowFlags);
+        grid->DefineColumn(column, 0, std::max(grid->width() - kScrollBarRoom, kGridRowHeight),
+                           controls::GridCellType::Text, kLockedRowFlags);
         grid->setEnterDirection(kEnterUpwards);
     }
 
@@ -191,8 +192,8 @@ void CDataTakeOut::initialise() {
     for (const app::SubjectInfo& subject : ctx.screen().classSubjects) {
         const app::_stTakeOutState* state = app::FindTakeOutState(ctx.takeOutStates(), subject.subjectCode);
         m_rows.push_back({subject.subjectCode, subject.subjectName, state && state->outside});
-        m_subjectGrid.AddCell(kSubjectColumn, controls::kAppendPosition, 1, QString());
-        m_destinationGrid.AddCell(kDestinationColumn, controls::kAppendPosition, 1, QString());
+        m_subjectGrid.AddCell(kSubjectColumn, controls::kAppendPosition, kGridRowHeight, QString());
+        m_destinationGrid.AddCell(kDestinationColumn, controls::kAppendPosition, kGridRowHeight, QString());
     }
     m_subjectGrid.SetFirstColumnBackColor(kAtHomeColour);
     m_destinationGrid.SetFirstColumnBackColor(kInactiveColour);

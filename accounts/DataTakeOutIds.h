@@ -50,7 +50,8 @@ inline const QString kDestinationColumn = u"持出し先教科"_qs;
 inline constexpr int kGridRowHeight = 24;
 // Several subjects go at once: a click adds a row to the selection or takes it away.
 inline constexpr int kGridStyle = controls::kGridMultiSelect | controls::kGridCtrlAlwaysHeld;
-inline constexpr int kGridColumnWidth = 300;
+// The one column fills its grid, less the room of the vertical scroll bar.
+inline constexpr int kScrollBarRoom = 20;
 inline constexpr int kEnterUpwards = 4;
 // Locked rows still tell the screen of clicks; open rows are also selectable.
 inline constexpr int kLockedRowFlags = 2145;

@@ -21,7 +21,6 @@
 #include "tests/app/menu/MenuFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QLineEdit>
 
@@ -51,10 +50,7 @@ protected:
         m_program.write(u"talliard"_qs, "#!/bin/sh\n");
         QFile::setPermissions(m_program.file(u"talliard"_qs), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                                   QFile::ReadGroup | QFile::ExeGroup);
-        const QString archiver = QCoreApplication::applicationDirPath() + u"/libtalliard-archiver.so"_qs;
-        if (QFileInfo(archiver).isFile()) {
-            QFile::copy(archiver, m_program.file(u"libtalliard-archiver.so"_qs));
-        }
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TALLIARD_ARCHIVER), m_program.file(u"libtalliard-archiver.so"_qs)));
         m_program.write(u"Image/Stuff/star.png"_qs, "png");
         m_program.write(u"OutSide.dat"_qs, "launcher");
         m_destination = m_program.file(u"usb"_qs);
@@ -160,6 +156,8 @@ TEST_F(TakeOutTest, TakesTwoSubjectsOutToARunnableCopy) {
     EXPECT_TRUE(QFileInfo(p.configArchive).isFile());
     EXPECT_TRUE(QFileInfo(p.classArchive).isFile());
     EXPECT_TRUE(QFileInfo(p.folder + u"/talliard"_qs).isExecutable());
+    EXPECT_TRUE(QFileInfo(p.folder + u"/libtalliard-archiver.so"_qs).isFile());
+    EXPECT_TRUE(QFileInfo(p.folder + u"/config.ini"_qs).isFile());
     EXPECT_EQ(m_program.read(u"usb/Talliard2019_外部実行.exe"_qs), "launcher");
 
     // This class and the copy agree on what is out, and where to (音楽 had no row yet: it has one now).
