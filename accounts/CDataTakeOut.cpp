@@ -584,7 +584,7 @@ void CDataTakeOut::TakeOut() {
     } else if (!firstTakeOut(subjects)) {
         return;
     }
-    finishTakeOut(subjects);
+    finishTakeOut(subjects, additional);
 }
 
 bool CDataTakeOut::firstTakeOut(const std::vector<int>& subjects) {
@@ -644,20 +644,18 @@ bool CDataTakeOut::firstTakeOut(const std::vector<int>& subjects) {
     return true;
 }
 
-void CDataTakeOut::finishTakeOut(const std::vector<int>& subjects) {
+void CDataTakeOut::finishTakeOut(const std::vector<int>& subjects, bool additional) {
     const QString classArchive = context().archivePath();
-    // The copy is saved before the class records that its subjects are out: a copy that could not be written
-    // must not leave the class believing they are.
-    const bool copySaved =
-        store::SaveInProgress() || (store::SaveXmlChecked(m_paths.configArchive, documents::kConfigXml) &&
-                                    store::SaveXmlChecked(m_paths.classArchive, documents::kClassXml));
+    // A fresh copy is saved before the class records that its subjects are out: a copy that could not be written
+    // must not leave the class believing they are. A joined subject's documents are saved already.
+    const bool copySaved = additional || store::SaveInProgress() ||
+                           (store::SaveXmlChecked(m_paths.configArchive, documents::kConfigXml) &&
+                            store::SaveXmlChecked(m_paths.classArchive, documents::kClassXml));
     if (!copySaved) {
         DropUnsavedChanges(classArchive, documents::kClassXml);
         reloadTakeOutStates();
         releaseCopy(m_paths);
-        if (!m_additional) {
-            RemoveTakeOut(m_paths);
-        }
+        RemoveTakeOut(m_paths);
         for (Row& row : m_rows) {
             if (std::find(subjects.begin(), subjects.end(), row.subjectCode) != subjects.end()) {
                 row.out = false;

@@ -71,7 +71,7 @@ private:
     QString passwordText() const;
     bool checkCopyPassword();
     bool firstTakeOut(const std::vector<int>& subjects);
-    void finishTakeOut(const std::vector<int>& subjects);
+    void finishTakeOut(const std::vector<int>& subjects, bool additional);
     void reloadTakeOutStates();
     void markStates(const std::vector<int>& subjects, bool out, const QString& date);
     void updateMenuButtons();

@@ -7,6 +7,7 @@
 #include "app/MainMenuIds.h"
 #include "app/PathChecks.h"
 #include "app/common/CConfig.h"
+#include "app/common/ConfigPaths.h"
 #include "app/common/RunMode.h"
 #include "app/program/COrvaneApp.h"
 #include "app/program/ProgramScreens.h"
@@ -379,6 +380,20 @@ TEST_F(TakeOutTest, AFolderThatCannotBeWrittenSaysSoAndRecordsNothing) {
     EXPECT_EQ(outState(m_archive, 10), u"0"_qs);
     EXPECT_EQ(m_program.read(u"usb/_Talliard2019_持出し"_qs), "in the way");
     EXPECT_FALSE(QFileInfo(paths().launcher).exists());
+}
+
+TEST_F(TakeOutTest, ACopyThatFailsHalfWayIsUndone) {
+    CDataTakeOut& screen = openScreen();
+    chooseDestination(screen, m_destination);
+    // The configuration archive has gone from the data folder: the pictures are copied, the archives are not.
+    ASSERT_TRUE(QFile::remove(app::GetConfigArchivePath()));
+    m_prompts.answerMessage();
+    takeOut(screen, {kJapaneseRow});
+    EXPECT_EQ(m_prompts.messages().back().text, u"データの持出しに失敗しました。"_qs);
+    EXPECT_FALSE(QFileInfo(paths().folder).exists());
+    EXPECT_FALSE(QFileInfo(paths().launcher).exists());
+    EXPECT_FALSE(outInContext(10));
+    EXPECT_EQ(outState(m_archive, 10), u"0"_qs);
 }
 
 TEST(TakeOutSpace, WarnsAtTheLimitAndNotAbove) {
