@@ -492,6 +492,12 @@ void CDataTakeOut::reloadTakeOutStates() {
     if (app::ClassContextLoaders* loaders = app::InstalledClassContextLoaders()) {
         loaders->LoadTakeOutState(context());
     }
+    // The rows show at once what the class holds again.
+    for (Row& row : m_rows) {
+        const app::_stTakeOutState* state = app::FindTakeOutState(context().takeOutStates(), row.subjectCode);
+        row.out = state && state->outside;
+    }
+    refresh(false);
 }
 
 void CDataTakeOut::markStates(const std::vector<int>& subjects, bool out, const QString& date) {
@@ -656,11 +662,6 @@ void CDataTakeOut::finishTakeOut(const std::vector<int>& subjects, bool addition
         reloadTakeOutStates();
         releaseCopy(m_paths);
         RemoveTakeOut(m_paths);
-        for (Row& row : m_rows) {
-            if (std::find(subjects.begin(), subjects.end(), row.subjectCode) != subjects.end()) {
-                row.out = false;
-            }
-        }
         tell(this, kTakeOutFailedMessage, QString::fromUtf16(app::kErrorCaption));
         progress(100, {});
         progress(0, {});

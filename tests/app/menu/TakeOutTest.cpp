@@ -365,6 +365,13 @@ TEST_F(TakeOutTest, TakeOutButtonNeedsAnUsableChoice) {
     }
     screen.itemAs<QLineEdit>(kConfirmEdit)->setText(u"other"_qs);
     EXPECT_FALSE(screen.item(kTakeOutButton)->isEnabled()) << "the confirmation differs";
+
+    // Select all takes every subject the teacher handles, and a second click lets them go.
+    click(screen, kSelectAllSubjects);
+    EXPECT_EQ(screen.subjectGrid().selection().size(), 4u);
+    click(screen, kSelectAllSubjects);
+    EXPECT_TRUE(screen.subjectGrid().selection().empty());
+    EXPECT_FALSE(screen.item(kRestoreButton)->isEnabled());
 }
 
 TEST_F(TakeOutTest, AFolderThatCannotBeWrittenSaysSoAndRecordsNothing) {
@@ -394,6 +401,7 @@ TEST_F(TakeOutTest, ACopyThatFailsHalfWayIsUndone) {
     EXPECT_FALSE(QFileInfo(paths().launcher).exists());
     EXPECT_FALSE(outInContext(10));
     EXPECT_EQ(outState(m_archive, 10), u"0"_qs);
+    EXPECT_EQ(*screen.subjectGrid().GetCellText(kSubjectColumn, kJapaneseRow), u"国語： 待機中"_qs);
 }
 
 TEST(TakeOutSpace, WarnsAtTheLimitAndNotAbove) {
