@@ -349,7 +349,12 @@ TEST_F(TakeOutTest, RefusedDestinations) {
 
 TEST_F(TakeOutTest, TakeOutButtonNeedsAnUsableChoice) {
     CDataTakeOut& screen = openScreen();
+    // 社会 is another teacher's: its row is grey and cannot be chosen.
+    context().assignedSubjects().erase(20);
     chooseDestination(screen, m_destination);
+    const controls::GridCell* social = screen.subjectGrid().GetCell(kSubjectColumn, 1);
+    EXPECT_EQ(social->backColor, kInactiveColour);
+    EXPECT_EQ(social->flags, kLockedRowFlags);
     select(screen, true, {kArithmeticRow});
     EXPECT_FALSE(screen.item(kTakeOutButton)->isEnabled()) << "算数 is out already";
     EXPECT_TRUE(screen.item(kRestoreButton)->isEnabled()) << "算数 is not at this destination";
@@ -368,7 +373,7 @@ TEST_F(TakeOutTest, TakeOutButtonNeedsAnUsableChoice) {
 
     // Select all takes every subject the teacher handles, and a second click lets them go.
     click(screen, kSelectAllSubjects);
-    EXPECT_EQ(screen.subjectGrid().selection().size(), 4u);
+    EXPECT_EQ(screen.subjectGrid().selection().size(), 3u);
     click(screen, kSelectAllSubjects);
     EXPECT_TRUE(screen.subjectGrid().selection().empty());
     EXPECT_FALSE(screen.item(kRestoreButton)->isEnabled());
