@@ -13,6 +13,7 @@
 #include "app/common/RunMode.h"
 #include "app/program/FrameServicesMaker.h"
 #include "app/program/ProgramMenuServices.h"
+#include "app/program/ProgramScreens.h"
 #include "app/program/ShippedArchives.h"
 #include "platform/fs/DriveKind.h"
 #include "platform/fs/InstanceLock.h"
@@ -115,6 +116,7 @@ bool COrvaneApp::InitInstance() {
     m_ownedFrame->InstallServices(MakeFrameServices());
     InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
     InstallMainMenuServices(std::make_shared<ProgramMenuServices>());
+    RegisterProgramScreens();
     m_splash->SetProgress(40);
     if (!m_ownedFrame->Create(m_splash.get())) {
         return false;

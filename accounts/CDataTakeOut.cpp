@@ -1,0 +1,762 @@
+#include "accounts/CDataTakeOut.h"
+
+#include "accounts/AccountNames.h"
+#include "accounts/CDbTakeOut.h"
+#include "accounts/ClassSettingAccess.h"
+#include "accounts/DataTakeOutIds.h"
+#include "accounts/TransientDocument.h"
+#include "app/CClassContext.h"
+#include "app/CMainBase.h"
+#include "app/CMainFrame.h"
+#include "app/CShellState.h"
+#include "app/ClassContextLoaders.h"
+#include "app/CommonDialogs.h"
+#include "app/ControlFontTable.h"
+#include "app/PathChecks.h"
+#include "app/ScreenColours.h"
+#include "app/ScreenProtocol.h"
+#include "app/common/CConfig.h"
+#include "app/common/ConfigPaths.h"
+#include "app/common/DiskSpace.h"
+#include "controls/grid/GridMessages.h"
+#include "platform/fs/ProgramFolder.h"
+#include "platform/paint/PaintContext.h"
+#include "platform/ui/AppMessageBox.h"
+#include "platform/ui/Notifications.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/xml/XPathText.h"
+#include "store/MyXmlRWApp.h"
+#include "store/SaveXmlChecked.h"
+#include "store/XmlTableCursor.h"
+#include "store/access/CRecordsetHolder.h"
+#include "store/access/ClassArchiveQueries.h"
+#include "store/access/DocumentAccess.h"
+#include "store/access/SecretChecks.h"
+
+#include <QAbstractButton>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace accounts {
+
+using namespace takeout;
+using platform::ui::MessageButtons;
+using platform::ui::MessageIcon;
+
+namespace {
+
+constexpr int kClassArchiveCode = 11;
+constexpr int kHollowBrush = 1;
+constexpr int kSolidPen = 0;
+
+// The main window stays disabled while an operation runs, whatever way it ends.
+class DisabledMainWindow {
+public:
+    DisabledMainWindow() : m_window(platform::ui::mainWindow()) {
+        if (m_window) {
+            m_window->setEnabled(false);
+        }
+    }
+    ~DisabledMainWindow() {
+        if (m_window) {
+            m_window->setEnabled(true);
+        }
+    }
+    DisabledMainWindow(const DisabledMainWindow&) = delete;
+    DisabledMainWindow& operator=(const DisabledMainWindow&) = delete;
+
+private:
+    QWidget* m_window;
+};
+
+void tell(QWidget* owner, const char16_t* text, const QString& caption = {}, MessageIcon icon = MessageIcon::None) {
+    platform::ui::messageBox(owner, QString::fromUtf16(text), caption, icon);
+}
+
+QString withPath(const char16_t* format, const QString& path) {
+    return QString::fromUtf16(format).replace(u"%s"_qs, path);
+}
+
+void saveUnlessSaving(const QString& archive, const QString& xml) {
+    if (!store::SaveInProgress()) {
+        store::SaveXmlChecked(archive, xml);
+    }
+}
+
+void releaseCopy(const TakeOutPaths& paths) {
+    store::MyXmlRWApp::ReleaseXML(paths.configArchive, documents::kConfigXml);
+    store::MyXmlRWApp::ReleaseXML(paths.classArchive, documents::kClassXml);
+    store::MyXmlRWApp::ReleaseXML(paths.classArchive, documents::kMiniClassXml);
+}
+
+// The subjects whose tests the copy uses.
+std::set<int> subjectsInUse(const QString& copyArchive) {
+    std::set<int> codes;
+    store::XmlTableCursor cursor;
+    if (!store::OpenDocument(cursor, copyArchive, documents::kClassXml)) {
+        return codes;
+    }
+    store::MyXmlRWApp::ReLoadXML(copyArchive, documents::kClassXml);
+    if (cursor.Select(tables::kTestSettings, platform::xml::attributeCondition(fields::kUsed, 1))) {
+        for (; cursor.HasRow(); cursor.MoveNext()) {
+            codes.insert(cursor.GetInt(fields::kSubjectCode));
+        }
+    }
+    return codes;
+}
+
+}  // namespace
+
+CDataTakeOut::CDataTakeOut(QWidget* parent) : Dialog(kTemplate, parent) {}
+
+app::CClassContext& CDataTakeOut::context() const {
+    return app::GetMainFrame()->ClassContext();
+}
+
+bool CDataTakeOut::onInitDialog() {
+    std::vector<app::ControlFont> fonts;
+    for (const int id : kAllControls) {
+        const bool regular = std::find(std::begin(kRegularFontControls), std::end(kRegularFontControls), id) !=
+                             std::end(kRegularFontControls);
+        if (id != kSubjectGrid && id != kDestinationGrid) {
+            fonts.push_back({id, regular ? kRegularFont : kBoldFont});
+        }
+    }
+    app::ApplyControlFonts(*this, fonts);
+    for (const auto& [button, id] : {std::pair{&m_destinationButton, kDestinationButton},
+                                     {&m_takeOutButton, kTakeOutButton},
+                                     {&m_takeBackButton, kTakeBackButton},
+                                     {&m_selectAllSubjects, kSelectAllSubjects},
+                                     {&m_restoreButton, kRestoreButton},
+                                     {&m_selectAllDestination, kSelectAllDestination}}) {
+        button->SubclassDlgItem(id, this);
+        button->SetTextColor(kBlack);
+    }
+    for (const int id : {kPasswordEdit, kConfirmEdit}) {
+        if (auto* edit = itemAs<QLineEdit>(id)) {
+            edit->setMaxLength(takeout::kPasswordLength);
+        }
+    }
+    app::FillWithFrameBrush(*this, kBackgroundBrush);
+    app::CMainFrame* frame = app::GetMainFrame();
+    app::DisableRestrictedControls(kAllControls, app::GetConfig(), *this,
+                                   frame && !frame->ClassContext().subjectButtons().empty());
+    return true;
+}
+
+long CDataTakeOut::onMessage(int message, const std::any& payload) {
+    switch (message) {
+        case app::WM_SCREEN_MAYCLOSE:
+            return app::kScreenMayClose;
+        case app::WM_SCREEN_INIT:
+            initialise();
+            return 0;
+        case controls::WM_EXGRID_CELLCLICK: {
+            const auto* notice = std::any_cast<controls::GridCellNotice>(&payload);
+            if (notice && notice->columnName == kSubjectColumn) {
+                updateRestoreButton();
+                updateTakeOutButton();
+            }
+            updateTakeBackButton();
+            return 0;
+        }
+        default:
+            return Dialog::onMessage(message, payload);
+    }
+}
+
+void CDataTakeOut::initialise() {
+    const platform::paint::Font* font = app::GetMainFrame()->GetFont(kGridFontSlot);
+    for (const auto& [grid, id, column] : {std::tuple{&m_subjectGrid, kSubjectGrid, kSubjectColumn},
+                                           std::tuple{&m_destinationGrid, kDestinationGrid, kDestinationColumn}}) {
+        if (!grid->Create(id, this)) {
+            continue;
+        }
+        std::optional<QFont> columnFont;
+        if (font && !grid->readOnly()) {
+            columnFont = font->qfont();
+        }
+        grid->Setup(kGridRowHeight, kGridStyle, columnFont);
+        grid->DefineColumn(column, 0, std::max(grid->width() - kScrollBarRoom, kGridRowHeight),
+                           controls::GridCellType::Text, kLockedRowFlags);
+        grid->setEnterDirection(kEnterUpwards);
+    }
+
+    app::CClassContext& ctx = context();
+    m_rows.clear();
+    for (const app::SubjectInfo& subject : ctx.screen().classSubjects) {
+        const app::_stTakeOutState* state = app::FindTakeOutState(ctx.takeOutStates(), subject.subjectCode);
+        m_rows.push_back({subject.subjectCode, subject.subjectName, state && state->outside});
+        m_subjectGrid.AddCell(kSubjectColumn, controls::kAppendPosition, kGridRowHeight, QString());
+        m_destinationGrid.AddCell(kDestinationColumn, controls::kAppendPosition, kGridRowHeight, QString());
+    }
+    m_subjectGrid.SetFirstColumnBackColor(kAtHomeColour);
+    m_destinationGrid.SetFirstColumnBackColor(kInactiveColour);
+
+    const app::CConfig& config = app::GetConfig();
+    if (!ctx.roster().HasActivePupils()) {
+        if (!config.adminMode() && !config.specialTeacherMode()) {
+            tell(this, kNoRosterMessage, QString::fromUtf16(kNoRosterCaption));
+        }
+        for (const int id : kAllControls) {
+            enableItem(id, false);
+        }
+        m_subjectGrid.setEnabled(false);
+        m_destinationGrid.setEnabled(false);
+        return;
+    }
+    const bool loginPassword = store::ClassHasPassword() || config.specialTeacherMode();
+    if (auto* radio = itemAs<QAbstractButton>(loginPassword ? kLoginPasswordRadio : kOwnPasswordRadio)) {
+        radio->setChecked(true);
+    }
+    enableItem(kLoginPasswordRadio, loginPassword);
+    m_passwordUsable = loginPassword;
+    enableItem(kTakeOutButton, false);
+    enableItem(kTakeBackButton, false);
+    refresh(true);
+    m_subjectGrid.Refresh(1);
+    m_destinationGrid.Refresh(1);
+}
+
+void CDataTakeOut::onCommand(int id, int code) {
+    switch (id) {
+        case kDestinationButton:
+            ChooseDestination();
+            break;
+        case kTakeOutButton:
+            TakeOut();
+            break;
+        case kTakeBackButton:
+            TakeBack();
+            break;
+        case kRestoreButton:
+            RestoreBeforeTakeOut();
+            break;
+        case kSelectAllSubjects:
+            selectAll(m_subjectGrid, true);
+            break;
+        case kSelectAllDestination:
+            selectAll(m_destinationGrid, false);
+            break;
+        case kLoginPasswordRadio:
+            if (code == platform::ui::BN_CLICKED) {
+                itemAs<QAbstractButton>(kLoginPasswordRadio)->setChecked(true);
+                itemAs<QAbstractButton>(kOwnPasswordRadio)->setChecked(false);
+                setItemText(kPasswordEdit, {});
+                setItemText(kConfirmEdit, {});
+                m_passwordUsable = true;
+                updateButtons();
+            }
+            break;
+        case kOwnPasswordRadio:
+            if (code == platform::ui::BN_CLICKED) {
+                itemAs<QAbstractButton>(kOwnPasswordRadio)->setChecked(true);
+                itemAs<QAbstractButton>(kLoginPasswordRadio)->setChecked(false);
+                updatePasswordUsable();
+            }
+            break;
+        case kPasswordEdit:
+        case kConfirmEdit:
+            if (code == platform::ui::EN_CHANGE) {
+                updatePasswordUsable();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void CDataTakeOut::paintEvent(QPaintEvent* event) {
+    Dialog::paintEvent(event);
+    platform::paint::PaintContext pc(*this, event);
+    pc.OpenBrush(kHollowBrush, kBlack);
+    pc.OpenPen(kSolidPen, kBlack, 1, kSolidPen);
+    for (const QWidget* grid : {static_cast<QWidget*>(&m_subjectGrid), static_cast<QWidget*>(&m_destinationGrid)}) {
+        if (grid->parentWidget() == this) {
+            const QRect r = grid->geometry().adjusted(-1, -1, 1, 1);
+            pc.Rectangle(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+        }
+    }
+}
+
+// ---- state of the rows and buttons
+
+bool CDataTakeOut::ownPassword() const {
+    const auto* radio = itemAs<QAbstractButton>(kOwnPasswordRadio);
+    return radio && radio->isChecked();
+}
+
+QString CDataTakeOut::passwordText() const {
+    return itemText(kPasswordEdit);
+}
+
+void CDataTakeOut::updatePasswordUsable() {
+    if (!ownPassword()) {
+        return;
+    }
+    const QString password = passwordText();
+    m_passwordUsable = !password.isEmpty() && password == itemText(kConfirmEdit);
+    updateTakeOutButton();
+    updateTakeBackButton();
+}
+
+bool CDataTakeOut::rowSelected(controls::CExGrid& grid, const QString& column, int row) const {
+    const controls::GridCell* cell = grid.GetCell(column, row);
+    const auto& selection = grid.selection();
+    return cell && std::find(selection.begin(), selection.end(), cell) != selection.end();
+}
+
+void CDataTakeOut::updateTakeOutButton() {
+    const QString password = ownPassword() ? passwordText() : QString();
+    const bool printable = std::all_of(password.begin(), password.end(), [](QChar c) {
+        return c.unicode() >= kPasswordFirst && c.unicode() <= kPasswordLast;
+    });
+    bool selectedAtHome = false;
+    for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
+        selectedAtHome = selectedAtHome || (!m_rows[row].out && rowSelected(m_subjectGrid, kSubjectColumn, row));
+    }
+    enableItem(kTakeOutButton, m_destinationChosen && m_passwordUsable && printable && selectedAtHome);
+}
+
+void CDataTakeOut::updateTakeBackButton() {
+    bool selectedOut = false;
+    for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
+        const Row& r = m_rows[row];
+        selectedOut = selectedOut || (r.out && m_atDestination.contains(r.subjectCode) &&
+                                      rowSelected(m_destinationGrid, kDestinationColumn, row));
+    }
+    enableItem(kTakeBackButton, m_destinationChosen && m_passwordUsable && selectedOut);
+}
+
+void CDataTakeOut::updateRestoreButton() {
+    bool selectedOut = false;
+    for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
+        const Row& r = m_rows[row];
+        const bool elsewhere = !m_destinationChosen || !m_atDestination.contains(r.subjectCode);
+        selectedOut = selectedOut || (r.out && elsewhere && rowSelected(m_subjectGrid, kSubjectColumn, row));
+    }
+    enableItem(kRestoreButton, selectedOut);
+}
+
+void CDataTakeOut::updateButtons() {
+    updateRestoreButton();
+    updateTakeOutButton();
+    updateTakeBackButton();
+}
+
+void CDataTakeOut::recolourRows() {
+    const std::set<int>& assigned = context().assignedSubjects();
+    for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
+        const Row& r = m_rows[row];
+        const bool mine = assigned.contains(r.subjectCode);
+        m_subjectGrid.SetCellColors(0, row, mine && !r.out ? kAtHomeColour : kInactiveColour, kBlack);
+        m_subjectGrid.SetCellFlagsAt(0, row, mine ? kOpenRowFlags : kLockedRowFlags, controls::kFlagsReplace);
+        const bool workable = r.out && m_atDestination.contains(r.subjectCode) && mine;
+        m_destinationGrid.SetCellColors(0, row, workable ? kOutColour : kInactiveColour, kBlack);
+        m_destinationGrid.SetCellFlagsAt(0, row, workable ? kOpenRowFlags : kLockedRowFlags, controls::kFlagsReplace);
+    }
+}
+
+void CDataTakeOut::setRowTexts() {
+    const auto& states = context().takeOutStates();
+    for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
+        const Row& r = m_rows[row];
+        const app::_stTakeOutState* state = app::FindTakeOutState(states, r.subjectCode);
+        const QString left = r.name + QString::fromUtf16(r.out ? kTakenOutSuffix : kWaitingSuffix);
+        const QString right =
+            r.out ? r.name + QString::fromUtf16(kWorkingOutsideSuffix) + (state ? state->takenOutAt : QString())
+                  : r.name + QString::fromUtf16(kNotOutSuffix);
+        m_subjectGrid.SetCellTextAt(0, row, left, std::nullopt, false, false);
+        m_destinationGrid.SetCellTextAt(0, row, right, std::nullopt, false, false);
+    }
+}
+
+void CDataTakeOut::refresh(bool examine) {
+    if (examine && m_destinationChosen && !examineDestination(m_destination)) {
+        m_destinationChosen = false;
+    }
+    recolourRows();
+    updateButtons();
+    setRowTexts();
+}
+
+void CDataTakeOut::clearSelections() {
+    for (controls::CExGrid* grid : {&m_subjectGrid, &m_destinationGrid}) {
+        grid->ClearSelection();
+        grid->SetCurrentCell(nullptr, false);
+    }
+}
+
+void CDataTakeOut::selectAll(controls::CExGrid& grid, bool subjects) {
+    const QString& column = subjects ? kSubjectColumn : kDestinationColumn;
+    const std::set<int>& assigned = context().assignedSubjects();
+    std::vector<controls::GridCell*> counted;
+    bool allSelected = true;
+    for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
+        controls::GridCell* cell = grid.GetCell(column, row);
+        const bool counts =
+            subjects ? assigned.contains(m_rows[row].subjectCode) : cell && cell->backColor != kInactiveColour;
+        if (cell && counts) {
+            counted.push_back(cell);
+            allSelected = allSelected && rowSelected(grid, column, row);
+        }
+    }
+    if (allSelected) {
+        grid.ClearSelection();
+    } else {
+        grid.SelectCells(counted);
+    }
+    updateButtons();
+    grid.Refresh(1);
+}
+
+// ---- the destination
+
+bool CDataTakeOut::examineQuietly(const QString& destination, QString& error) {
+    m_additional = false;
+    m_atDestination.clear();
+    const TakeOutPaths paths = MakeTakeOutPaths(destination, context().archivePath());
+    if (!QFileInfo(paths.folder).isDir()) {
+        return true;
+    }
+    const std::optional<TakenOutClass> copy = ReadFirstClassInfo(paths.dataFolder);
+    if (!copy || copy->archive.isEmpty() || !app::FileExists(copy->archive) ||
+        store::ReadDbCode(copy->archive) != kClassArchiveCode) {
+        error = withPath(kCannotTakeOutMessage, destination);
+        return false;
+    }
+    const app::_stClassSetting& mine = context().screen().classSetting;
+    if (copy->info.grade != mine.grade ||
+        copy->info.className.left(kClassNameCompared) != mine.className.left(kClassNameCompared) ||
+        copy->info.teacherName.left(kTeacherNameCompared) != mine.teacherName.left(kTeacherNameCompared)) {
+        error = withPath(kOtherClassMessage, destination);
+        return false;
+    }
+    m_atDestination = subjectsInUse(copy->archive);
+    m_additional = true;
+    return true;
+}
+
+bool CDataTakeOut::examineDestination(const QString& destination) {
+    if (destination.isEmpty()) {
+        return false;
+    }
+    if (destination.size() > kMaxDestinationLength) {
+        tell(this, app::kPathTooLongMessage, {}, MessageIcon::Exclamation);
+        return false;
+    }
+    QString error;
+    const bool usable = examineQuietly(destination, error);
+    if (!usable) {
+        platform::ui::messageBox(this, error, QString::fromUtf16(app::kErrorCaption));
+        setItemText(kDestinationText, QString::fromUtf16(kNoDestination));
+        m_destinationChosen = false;
+    }
+    m_destinationGrid.Refresh(3);
+    store::CloseAllDbConnections();
+    return usable;
+}
+
+void CDataTakeOut::ChooseDestination() {
+    m_atDestination.clear();
+    const std::optional<QString> chosen = app::BrowseForFolder(this, m_destination, QString::fromUtf16(kBrowseTitle));
+    if (chosen) {
+        if (examineDestination(*chosen)) {
+            m_destinationChosen = true;
+            m_destination = *chosen;
+            m_paths = MakeTakeOutPaths(m_destination, context().archivePath());
+            setItemText(kDestinationText, m_destination);
+        } else {
+            m_destinationChosen = false;
+        }
+    }
+    m_destinationGrid.ClearSelection();
+    m_destinationGrid.SetCurrentCell(nullptr, false);
+    refresh(false);
+}
+
+// ---- take-out
+
+void CDataTakeOut::progress(int percent, const QString& text) {
+    if (app::CMainFrame* frame = app::GetMainFrame()) {
+        frame->ShowProgress(percent, text);
+    }
+}
+
+void CDataTakeOut::reloadTakeOutStates() {
+    if (app::ClassContextLoaders* loaders = app::InstalledClassContextLoaders()) {
+        loaders->LoadTakeOutState(context());
+    }
+    // The rows show at once what the class holds again.
+    for (Row& row : m_rows) {
+        const app::_stTakeOutState* state = app::FindTakeOutState(context().takeOutStates(), row.subjectCode);
+        row.out = state && state->outside;
+    }
+    refresh(false);
+}
+
+void CDataTakeOut::markStates(const std::vector<int>& subjects, bool out, const QString& date) {
+    auto& states = context().takeOutStates();
+    for (const int code : subjects) {
+        auto it = std::find_if(states.begin(), states.end(),
+                               [&](const app::_stTakeOutState& s) { return s.subjectCode == code; });
+        if (it == states.end()) {
+            it = states.insert(states.end(), app::_stTakeOutState{code, false, {}, {}});
+        }
+        it->outside = out;
+        it->takenOutAt = out ? date : QString();
+        it->destination = out ? m_destination : QString();
+    }
+}
+
+void CDataTakeOut::updateMenuButtons() {
+    if (app::CMainFrame* frame = app::GetMainFrame()) {
+        if (app::CMainBase* menu = frame->ShellState().mainMenu()) {
+            menu->UpdateMenuButtons();
+        }
+    }
+}
+
+bool CDataTakeOut::checkCopyPassword() {
+    if (app::GetConfig().specialTeacherMode()) {
+        return true;
+    }
+    bool matches = false;
+    if (ownPassword()) {
+        matches = store::CheckClassPassword(m_paths.classArchive, passwordText());
+    } else {
+        // The copy was made with the login password: its stored form is the class's.
+        const std::optional<QString> mine = store::ReadClassPassword(context().archivePath());
+        const std::optional<QString> copy = store::ReadClassPassword(m_paths.classArchive);
+        matches = mine && copy && *mine == *copy;
+    }
+    if (!matches) {
+        tell(this, kWrongPasswordMessage, QString::fromUtf16(kWrongPasswordCaption));
+    }
+    return matches;
+}
+
+void CDataTakeOut::TakeOut() {
+    const DisabledMainWindow disabled;
+    const platform::ui::WaitCursor wait;
+    if (!m_destinationChosen) {
+        return;
+    }
+    if (!examineDestination(m_destination)) {
+        tell(this, kSetupIncompleteMessage);
+        return;
+    }
+    m_paths = MakeTakeOutPaths(m_destination, context().archivePath());
+    const bool additional = m_additional;
+    const quint64 free = app::GetDiskFreeKB(additional ? m_paths.folder : m_destination);
+    if (!HasTakeOutSpace(free, additional) &&
+        platform::ui::messageBox(this, QString::fromUtf16(additional ? kAdditionalSpaceMessage : kFirstSpaceMessage),
+                                 {}, MessageIcon::Stop, MessageButtons::YesNo) != platform::ui::IDYES) {
+        return;
+    }
+    if (platform::ui::messageBox(this, QString::fromUtf16(kConfirmMessage), QString::fromUtf16(kConfirmCaption),
+                                 MessageIcon::None, MessageButtons::OkCancel) != platform::ui::IDOK) {
+        return;
+    }
+    if (additional && !checkCopyPassword()) {
+        return;
+    }
+    progress(10, QString::fromUtf16(kProgressTakingOut));
+    std::vector<int> subjects;
+    for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
+        if (!m_rows[row].out && rowSelected(m_subjectGrid, kSubjectColumn, row)) {
+            subjects.push_back(m_rows[row].subjectCode);
+            m_rows[row].out = true;
+        }
+    }
+    progress(30, {});
+    markStates(subjects, true, QDate::currentDate().toString(QString::fromUtf16(kDateFormat)));
+
+    if (additional) {
+        store::MyXmlRWApp::LoadXML(m_paths.configArchive, documents::kConfigXml);
+        if (!CDbTakeOut().MergeSubjects(context().takeOutStates(), context().archivePath(), m_paths.classArchive,
+                                        subjects, 1)) {
+            reloadTakeOutStates();
+            tell(this, kTakeOutFailedMessage, QString::fromUtf16(app::kErrorCaption));
+            progress(100, {});
+            store::CloseAllDbConnections();
+            return;
+        }
+    } else if (!firstTakeOut(subjects)) {
+        return;
+    }
+    finishTakeOut(subjects, additional);
+}
+
+bool CDataTakeOut::firstTakeOut(const std::vector<int>& subjects) {
+    const QString classArchive = context().archivePath();
+    const bool folderExisted = QFileInfo(m_paths.folder).exists();
+    const auto fail = [&](const char16_t* message, MessageIcon icon, bool removeCopy) {
+        reloadTakeOutStates();
+        if (removeCopy) {
+            releaseCopy(m_paths);
+            RemoveTakeOut(m_paths);
+        } else if (!folderExisted) {
+            QDir(m_paths.folder).removeRecursively();
+        }
+        tell(this, message, QString::fromUtf16(app::kErrorCaption), icon);
+        progress(100, {});
+        progress(0, {});
+        store::CloseAllDbConnections();
+        return false;
+    };
+    if (!WriteTakeOutIni(m_paths)) {
+        return fail(kNoAccessMessage, MessageIcon::Stop, false);
+    }
+    saveUnlessSaving(classArchive, documents::kClassXml);
+
+    progress(35, QString::fromUtf16(kProgressImages));
+    const QString programFolder = platform::fs::programFolder();
+    if (!CopyTakeOutImages(m_paths, programFolder)) {
+        return fail(kTakeOutFailedMessage, MessageIcon::None, true);
+    }
+    progress(60, QString::fromUtf16(kProgressDatabase));
+    if (!CopyTakeOutArchives(m_paths, app::GetConfigArchivePath(), classArchive) ||
+        !store::MyXmlRWApp::LoadXML(m_paths.configArchive, documents::kConfigXml) ||
+        !store::MyXmlRWApp::LoadXML(m_paths.classArchive, documents::kClassXml)) {
+        return fail(kTakeOutFailedMessage, MessageIcon::None, true);
+    }
+    progress(70, QString::fromUtf16(kProgressSystem));
+    if (!CopyTakeOutProgram(m_paths, programFolder)) {
+        return fail(kTakeOutFailedMessage, MessageIcon::None, true);
+    }
+
+    progress(80, QString::fromUtf16(kProgressEditing));
+    if (!CDbTakeOut().StartTakeOut(subjects, classArchive, m_paths.classArchive, m_paths.configArchive,
+                                   context().takeOutStates())) {
+        DropUnsavedChanges(classArchive, documents::kClassXml);
+        return fail(kTakeOutFailedMessage, MessageIcon::None, true);
+    }
+    _stClassInfo record;
+    record.id = context().screen().classSetting.id;
+    record.archivePath = u"./"_qs + documents::kDataFolderName + GetFileNameFromPath(m_paths.classArchive, false);
+    UpdateMiniClassItem(m_paths.classArchive, record, kItemArchivePath);
+    progress(90, {});
+    if (ownPassword() && !app::GetConfig().specialTeacherMode()) {
+        record.password = passwordText();
+        UpdateMiniClassItem(m_paths.classArchive, record, kItemPassword);
+        WriteClassSetting(m_paths.classArchive, context().screen().classSetting, passwordText(), kItemPassword);
+    }
+    return true;
+}
+
+void CDataTakeOut::finishTakeOut(const std::vector<int>& subjects, bool additional) {
+    const QString classArchive = context().archivePath();
+    // A fresh copy is saved before the class records that its subjects are out: a copy that could not be written
+    // must not leave the class believing they are. A joined subject's documents are saved already.
+    const bool copySaved = additional || store::SaveInProgress() ||
+                           (store::SaveXmlChecked(m_paths.configArchive, documents::kConfigXml) &&
+                            store::SaveXmlChecked(m_paths.classArchive, documents::kClassXml));
+    if (!copySaved) {
+        DropUnsavedChanges(classArchive, documents::kClassXml);
+        reloadTakeOutStates();
+        releaseCopy(m_paths);
+        RemoveTakeOut(m_paths);
+        tell(this, kTakeOutFailedMessage, QString::fromUtf16(app::kErrorCaption));
+        progress(100, {});
+        progress(0, {});
+        clearSelections();
+        refresh(true);
+        return;
+    }
+    saveUnlessSaving(classArchive, documents::kClassXml);
+    if (app::GetConfig().specialTeacherMode()) {
+        store::MyXmlRWApp::SaveXMLAll(m_paths.classArchive, {documents::kClassXml});
+    }
+    releaseCopy(m_paths);
+    m_atDestination.insert(subjects.begin(), subjects.end());
+    m_additional = true;
+    updateMenuButtons();
+    clearSelections();
+    refresh(false);
+    progress(100, {});
+    progress(0, {});
+}
+
+// ---- take-back and restore
+
+void CDataTakeOut::TakeBack() {
+    const DisabledMainWindow disabled;
+    const platform::ui::WaitCursor wait;
+    if (!m_destinationChosen) {
+        return;
+    }
+    m_paths = MakeTakeOutPaths(m_destination, context().archivePath());
+    if (!checkCopyPassword()) {
+        return;
+    }
+    progress(30, QString::fromUtf16(kProgressChecking));
+    std::vector<int> subjects;
+    for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
+        Row& r = m_rows[row];
+        if (r.out && m_atDestination.contains(r.subjectCode) &&
+            rowSelected(m_destinationGrid, kDestinationColumn, row)) {
+            subjects.push_back(r.subjectCode);
+            r.out = false;
+        }
+    }
+    progress(45, QString::fromUtf16(kProgressReturning));
+    markStates(subjects, false, {});
+
+    app::CClassContext& ctx = context();
+    if (!CDbTakeOut().MergeSubjects(ctx.takeOutStates(), m_paths.classArchive, ctx.archivePath(), subjects, 0)) {
+        reloadTakeOutStates();
+        tell(this, kTakeBackFailedMessage, QString::fromUtf16(app::kErrorCaption));
+        progress(100, {});
+        progress(0, {});
+        return;
+    }
+    if (app::ClassContextLoaders* loaders = app::InstalledClassContextLoaders()) {
+        loaders->LoadEvaluationItems(ctx, false);
+        loaders->LoadClassUnits(ctx);
+        loaders->LoadSubjectsForGrade(ctx);
+        loaders->LoadUnitViewpointCriteria(ctx);
+    }
+    progress(75, QString::fromUtf16(kProgressCheckingDatabase));
+    for (const int code : subjects) {
+        m_atDestination.erase(code);
+    }
+    releaseCopy(m_paths);
+    if (m_atDestination.empty()) {
+        progress(80, QString::fromUtf16(kProgressRemoving));
+        RemoveTakeOut(m_paths);
+        updateMenuButtons();
+    }
+    clearSelections();
+    refresh(true);
+    progress(100, QString::fromUtf16(kProgressRestored));
+    progress(0, {});
+}
+
+void CDataTakeOut::RestoreBeforeTakeOut() {
+    if (platform::ui::messageBox(this, QString::fromUtf16(kRestoreQuestion), QString::fromUtf16(kRestoreCaption),
+                                 MessageIcon::None, MessageButtons::OkCancel) != platform::ui::IDOK) {
+        return;
+    }
+    std::vector<int> subjects;
+    for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
+        Row& r = m_rows[row];
+        const bool atDestination = m_destinationChosen && m_atDestination.contains(r.subjectCode);
+        if (r.out && !atDestination && rowSelected(m_subjectGrid, kSubjectColumn, row)) {
+            subjects.push_back(r.subjectCode);
+            r.out = false;
+        }
+    }
+    markStates(subjects, false, {});
+    CDbTakeOut().WriteArchiveTakeOutState(context().archivePath(), context().takeOutStates());
+    updateMenuButtons();
+    clearSelections();
+    refresh(true);
+}
+
+}  // namespace accounts

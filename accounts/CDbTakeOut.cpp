@@ -1,0 +1,263 @@
+#include "accounts/CDbTakeOut.h"
+
+#include "accounts/AccountNames.h"
+#include "app/CClassContext.h"
+#include "platform/xml/XPathText.h"
+#include "store/XmlTableCursor.h"
+#include "store/access/DocumentAccess.h"
+
+#include <QStringList>
+
+#include <set>
+
+namespace accounts {
+
+using platform::xml::attributeCondition;
+using platform::xml::attributeEquals;
+
+namespace {
+
+// How the rows of a table that belong to the chosen subjects are found.
+enum class RowKey { Subject, Unit, Viewpoint };
+
+struct MovedTable {
+    const char16_t* name;
+    RowKey key;
+};
+
+// The tables whose rows of the chosen subjects are replaced in the target as a whole.
+constexpr MovedTable kMovedTables[] = {
+    {u"単元別得点", RowKey::Unit},           {u"個別単元所見文1例", RowKey::Unit},
+    {u"個別単元所見文2例", RowKey::Unit},    {u"個別期末所見文1例", RowKey::Viewpoint},
+    {u"個別期末所見文2例", RowKey::Subject}, {u"単元別出欠", RowKey::Unit},
+    {u"単元別関意態", RowKey::Unit},         {u"単元別関意態総評価", RowKey::Unit},
+    {u"学習の記録ロック", RowKey::Subject},  {u"学習の記録評価", RowKey::Viewpoint},
+    {u"指導要録評定", RowKey::Subject},      {u"評価項目", RowKey::Subject},
+    {u"評価の観点", RowKey::Viewpoint},
+};
+
+const QString kViewpointKinds = u"観点種類"_qs;
+const QString kUnitCode = u"単元コード"_qs;
+const QString kViewpointCode = u"観点コード"_qs;
+const QString kGuidanceGrades = u"指導要録評定"_qs;
+const QString kInputFormat = u"入力形式フラグ"_qs;
+// The unit flags that travel with a subject; the units themselves stay where they are.
+const QStringList kUnitFlags = {u"得点ロックフラグ"_qs, u"関意態ロックフラグ"_qs, u"得点入力フラグ"_qs,
+                                u"関意態入力フラグ"_qs, u"集計使用フラグ"_qs};
+// Only the attitude viewpoints' thresholds are the teacher's own; the others come from the master.
+const QString kAttitudeCriteria = u"[観点名=\"関意態\" or 観点名=\"態度\"]"_qs;
+const QStringList kThresholds = {u"A評価"_qs, u"B評価"_qs, u"C評価"_qs, u"D評価"_qs};
+constexpr int kThreeLevels = 3;
+constexpr int kNextScreen = 106;
+constexpr int kNextInputMode = 1;
+
+QString anyOf(const QString& field, const QStringList& values) {
+    QStringList terms;
+    for (const QString& value : values) {
+        terms << attributeEquals(field, value);
+    }
+    return u"["_qs + terms.join(u" or "_qs) + u"]"_qs;
+}
+
+QStringList codesOf(const std::vector<int>& subjects) {
+    QStringList codes;
+    for (const int code : subjects) {
+        codes << QString::number(code);
+    }
+    return codes;
+}
+
+// The unit or viewpoint codes of the subjects in the document.
+QStringList keysOf(store::XmlTableCursor& cursor, const QString& table, const QString& field,
+                   const std::vector<int>& subjects) {
+    std::set<QString> keys;
+    if (cursor.Select(table, anyOf(fields::kSubjectCode, codesOf(subjects)))) {
+        for (; cursor.HasRow(); cursor.MoveNext()) {
+            keys.insert(cursor.GetString(field));
+        }
+    }
+    return {keys.begin(), keys.end()};
+}
+
+struct SubjectKeys {
+    QStringList subjects;
+    QStringList units;
+    QStringList viewpoints;
+
+    SubjectKeys(store::XmlTableCursor& cursor, const std::vector<int>& codes)
+        : subjects(codesOf(codes)),
+          units(keysOf(cursor, tables::kUnits, kUnitCode, codes)),
+          viewpoints(keysOf(cursor, kViewpointKinds, kViewpointCode, codes)) {}
+
+    // The rows of the table that belong to the subjects; empty when none can.
+    QString condition(const MovedTable& table) const {
+        const auto [field, keys] = table.key == RowKey::Unit        ? std::pair{kUnitCode, &units}
+                                   : table.key == RowKey::Viewpoint ? std::pair{kViewpointCode, &viewpoints}
+                                                                    : std::pair{fields::kSubjectCode, &subjects};
+        if (keys->isEmpty()) {
+            return {};
+        }
+        QString condition = anyOf(field, *keys);
+        if (table.name == kGuidanceGrades) {
+            condition += attributeCondition(fields::kTermCode, 0);  // the yearly grades only
+        }
+        return condition;
+    }
+};
+
+void replaceRows(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& subjects) {
+    const SubjectKeys from(source, subjects);
+    const SubjectKeys to(target, subjects);
+    for (const MovedTable& table : kMovedTables) {
+        const QString name = QString::fromUtf16(table.name);
+        if (const QString old = to.condition(table); !old.isEmpty()) {
+            target.Delete(name, old);
+        }
+        const QString rows = from.condition(table);
+        if (!rows.isEmpty() && source.Select(name, rows, true) && source.GetRowCount() > 0) {
+            target.CopyTable(source, name, rows);
+        }
+    }
+}
+
+void updateUnitFlags(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& subjects) {
+    if (!source.Select(tables::kUnits, anyOf(fields::kSubjectCode, codesOf(subjects)))) {
+        return;
+    }
+    for (; source.HasRow(); source.MoveNext()) {
+        const QString row = attributeCondition(kUnitCode, source.GetString(kUnitCode));
+        for (const QString& flag : kUnitFlags) {
+            if (const std::optional<QString> value = source.GetBstr(flag)) {
+                target.Update(flag, *value, tables::kUnits, row);
+            }
+        }
+    }
+}
+
+void updateInputFormats(store::XmlTableCursor& source, store::XmlTableCursor& target,
+                        const std::vector<int>& subjects) {
+    for (const int code : subjects) {
+        const QString row = attributeCondition(fields::kSubjectCode, code);
+        if (!source.Select(tables::kSubjectKinds, row) || !source.HasRow()) {
+            continue;
+        }
+        if (const std::optional<QString> value = source.GetBstr(kInputFormat)) {
+            target.Update(kInputFormat, *value, tables::kSubjectKinds, row);
+        }
+    }
+}
+
+void updateAttitudeCriteria(store::XmlTableCursor& source, store::XmlTableCursor& target,
+                            const std::vector<int>& subjects) {
+    const QStringList units = keysOf(source, tables::kUnits, kUnitCode, subjects);
+    if (units.isEmpty() || !source.Select(tables::kCriteria, anyOf(kUnitCode, units) + kAttitudeCriteria)) {
+        return;
+    }
+    const app::CClassContext* context = store::OpenClassContext();
+    const bool threeLevels = context && context->screen().classSetting.evaluationLevels == kThreeLevels;
+    for (; source.HasRow(); source.MoveNext()) {
+        const QString row = attributeCondition(kUnitCode, source.GetString(kUnitCode)) +
+                            attributeCondition(kViewpointCode, source.GetString(kViewpointCode));
+        for (int i = 0; i < kThresholds.size(); ++i) {
+            const bool lowerMark = i >= 2;
+            target.Update(kThresholds[i], threeLevels && lowerMark ? QString() : source.GetString(kThresholds[i]),
+                          tables::kCriteria, row);
+        }
+    }
+}
+
+void moveSubjectData(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& subjects) {
+    replaceRows(source, target, subjects);
+    updateUnitFlags(source, target, subjects);
+    updateInputFormats(source, target, subjects);
+    updateAttitudeCriteria(source, target, subjects);
+}
+
+}  // namespace
+
+bool WriteTakeOutState(store::XmlTableCursor& cursor, const std::vector<app::_stTakeOutState>& states) {
+    for (const app::_stTakeOutState& state : states) {
+        const QString row = attributeCondition(fields::kSubjectCode, state.subjectCode);
+        const QString date = state.outside ? state.takenOutAt : QString();
+        const QString destination = state.outside ? state.destination : QString();
+        const QString outside = state.outside ? u"1"_qs : u"0"_qs;
+        if (!cursor.Exists(tables::kTakeOut, row)) {
+            // A subject the class never recorded gets its row: a take-out nobody can see would be lost.
+            cursor.AddAttribute(fields::kSubjectCode, QString::number(state.subjectCode));
+            cursor.AddField(fields::kSubjectCode, QString::number(state.subjectCode));
+            cursor.AddField(fields::kOutside, outside);
+            cursor.AddField(fields::kTakenOutAt, date);
+            cursor.AddField(fields::kDestination, destination);
+            if (!cursor.Insert({}, {}, tables::kTakeOut)) {
+                return false;
+            }
+            continue;
+        }
+        if (!cursor.Update(fields::kTakenOutAt, date, tables::kTakeOut, row) ||
+            !cursor.Update(fields::kDestination, destination, tables::kTakeOut, row) ||
+            !cursor.Update(fields::kOutside, outside, tables::kTakeOut, row)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SetSubjectTestUse(const std::vector<int>& subjects, store::XmlTableCursor& cursor, bool used) {
+    for (const int code : subjects) {
+        if (!cursor.Update(fields::kUsed, used ? u"1"_qs : u"0"_qs, tables::kTestSettings,
+                           attributeCondition(fields::kSubjectCode, code))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int CDbTakeOut::StartTakeOut(const std::vector<int>& subjects, const QString& classArchive, const QString& copyArchive,
+                             const QString& copyConfigArchive, const TakeOutStates& states) {
+    store::XmlTableCursor open;
+    store::XmlTableCursor copy;
+    store::XmlTableCursor copyConfig;
+    if (!store::OpenDocument(open, classArchive, documents::kClassXml) ||
+        !store::OpenDocument(copy, copyArchive, documents::kClassXml) ||
+        !store::OpenDocument(copyConfig, copyConfigArchive, documents::kConfigXml)) {
+        return 0;
+    }
+    WriteTakeOutState(open, states);
+    copyConfig.Update(fields::kExternalWork, u"1"_qs, tables::kEnvironment);
+    copy.Update(fields::kUsed, u"0"_qs, tables::kTestSettings);
+    SetSubjectTestUse(subjects, copy, true);
+    WriteTakeOutState(copy, states);
+    copy.UpdateInt(u"カレントダイアログ"_qs, kNextScreen, tables::kApplicationState);
+    copy.UpdateInt(u"カレント入力モード"_qs, kNextInputMode, tables::kApplicationState);
+    copy.Delete(tables::kScreenSettings, {});
+    return 1;
+}
+
+int CDbTakeOut::MergeSubjects(const TakeOutStates& states, const QString& sourceArchive, const QString& targetArchive,
+                              const std::vector<int>& subjects, int direction) {
+    store::XmlTableCursor source;
+    store::XmlTableCursor target;
+    if (!store::OpenDocument(source, sourceArchive, documents::kClassXml) ||
+        !store::OpenDocument(target, targetArchive, documents::kClassXml)) {
+        return 0;
+    }
+    moveSubjectData(source, target, subjects);
+    if (direction == 1) {
+        SetSubjectTestUse(subjects, target, true);
+    } else {
+        SetSubjectTestUse(subjects, source, false);
+    }
+    const bool written = WriteTakeOutState(source, states) && WriteTakeOutState(target, states);
+    // Both saves are tried: the class's state must not stay behind because the copy's save failed.
+    const bool sourceSaved = source.Save();
+    const bool targetSaved = target.Save();
+    return written && sourceSaved && targetSaved ? 1 : 0;
+}
+
+bool CDbTakeOut::WriteArchiveTakeOutState(const QString& classArchive, const TakeOutStates& states) {
+    store::XmlTableCursor cursor;
+    return store::OpenDocument(cursor, classArchive, documents::kClassXml) && WriteTakeOutState(cursor, states) &&
+           cursor.Save();
+}
+
+}  // namespace accounts

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/ClassRecords.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace store {
+class XmlTableCursor;
+}
+
+namespace accounts {
+
+// The data side of taking subjects of a class out to another computer and bringing them back: the chosen
+// subjects' rows move between the class's "class.xml" and the taken-out copy's, and both documents carry the same
+// take-out state (持出し状態). One service per take-out, take-back or restore.
+class CDbTakeOut {
+public:
+    using TakeOutStates = std::vector<app::_stTakeOutState>;
+
+    // Marks a fresh copy: the class's take-out state written, the copy's configuration flagged as an external-work
+    // copy, only the subjects' tests in use in the copy, its take-out state written, its start screen the score
+    // page in input mode 1, its screen settings gone. 1 when the three documents opened (nothing saved), else 0
+    // with nothing changed.
+    int StartTakeOut(const std::vector<int>& subjects, const QString& classArchive, const QString& copyArchive,
+                     const QString& copyConfigArchive, const TakeOutStates& states);
+
+    // Direction 1 (source the class, target the copy): more subjects taken out. Direction 0 (source the copy,
+    // target the class): subjects brought back. The subjects' rows of the target are replaced by the source's,
+    // the subjects' tests switched on in the target (1) or off in the copy (0), both documents given the take-out
+    // state and saved. 1 when both documents opened and were saved, else 0.
+    int MergeSubjects(const TakeOutStates& states, const QString& sourceArchive, const QString& targetArchive,
+                      const std::vector<int>& subjects, int direction);
+
+    // Writes the take-out state into the archive's "class.xml" and saves it; whether it was saved.
+    bool WriteArchiveTakeOutState(const QString& classArchive, const TakeOutStates& states);
+};
+
+// Writes every record into its subject's row of 持出し状態 (date and destination only while taken out); false at
+// the first row that could not be written. Not saved.
+bool WriteTakeOutState(store::XmlTableCursor& cursor, const std::vector<app::_stTakeOutState>& states);
+
+// 使用フラグ of the subjects' テスト設定 rows; not saved.
+bool SetSubjectTestUse(const std::vector<int>& subjects, store::XmlTableCursor& cursor, bool used);
+
+}  // namespace accounts

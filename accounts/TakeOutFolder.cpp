@@ -1,0 +1,137 @@
+#include "accounts/TakeOutFolder.h"
+
+#include "accounts/AccountNames.h"
+#include "accounts/ClassArchiveScan.h"
+#include "accounts/ClassSettingAccess.h"
+#include "app/ProgramPaths.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/fs/StoredPath.h"
+#include "platform/ui/Prompts.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace accounts {
+
+namespace {
+
+const QString kClassArchivePattern = u"class*.zip"_qs;
+
+QString joined(const QString& folder, const QString& name) {
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+// Overwrites the target with the source, keeping its permissions (the program stays executable).
+bool copyKeepingMode(const QString& from, const QString& to) {
+    if (!platform::fs::copyFileReplacing(from, to)) {
+        return false;
+    }
+    return QFile::setPermissions(to, QFile::permissions(from));
+}
+
+bool copyFolder(const QString& from, const QString& to) {
+    if (!QDir().mkpath(to)) {
+        return false;
+    }
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    const QDir source(from);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = joined(to, source.relativeFilePath(path));
+        const bool copied = it.fileInfo().isDir() ? QDir().mkpath(target) : copyKeepingMode(path, target);
+        if (!copied) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The file name a stored class path ends in; empty for one that names no file of its folder.
+QString storedFileName(const QString& stored) {
+    const QString name = GetFileNameFromPath(platform::fs::fromStoredPath(stored), true);
+    return name == u"." || name == u".." ? QString() : name;
+}
+
+}  // namespace
+
+TakeOutPaths MakeTakeOutPaths(const QString& destination, const QString& classArchive) {
+    TakeOutPaths paths;
+    paths.destination = destination;
+    paths.folder = joined(destination, kTakeOutFolderName);
+    paths.dataFolder = joined(paths.folder, documents::kDataFolderName);
+    paths.configArchive = joined(paths.dataFolder, kConfigArchiveName);
+    paths.classArchive = joined(paths.dataFolder, GetFileNameFromPath(classArchive, true));
+    paths.launcher = joined(destination, kLauncherName);
+    return paths;
+}
+
+bool HasTakeOutSpace(quint64 freeKB, bool additional) {
+    return freeKB > (additional ? kAdditionalTakeOutSpaceKB : kFirstTakeOutSpaceKB);
+}
+
+bool WriteTakeOutIni(const TakeOutPaths& paths) {
+    if (!QDir().mkpath(paths.folder)) {
+        return false;
+    }
+    QFile ini(joined(paths.folder, kTakeOutIniName));
+    return ini.open(QIODevice::ReadWrite | QIODevice::Truncate) && ini.write(kTakeOutIniText.toUtf8()) >= 0 &&
+           ini.flush();
+}
+
+bool CopyTakeOutImages(const TakeOutPaths& paths, const QString& programFolder) {
+    const QString images = joined(programFolder, kImageFolderName);
+    return !QFileInfo(images).isDir() || copyFolder(images, joined(paths.folder, kImageFolderName));
+}
+
+bool CopyTakeOutArchives(const TakeOutPaths& paths, const QString& configArchive, const QString& classArchive) {
+    return QDir().mkpath(paths.dataFolder) && platform::fs::copyFileReplacing(configArchive, paths.configArchive) &&
+           platform::fs::copyFileReplacing(classArchive, paths.classArchive);
+}
+
+bool CopyTakeOutProgram(const TakeOutPaths& paths, const QString& programFolder) {
+    for (const QString& name : kProgramFiles) {
+        const QString source = joined(programFolder, name);
+        if (QFileInfo(source).isFile() && !copyKeepingMode(source, joined(paths.folder, name))) {
+            return false;
+        }
+    }
+    const QString launcher = joined(programFolder, kLauncherSource);
+    return !QFileInfo(launcher).isFile() || copyKeepingMode(launcher, paths.launcher);
+}
+
+bool RemoveTakeOut(const TakeOutPaths& paths) {
+    QDirIterator it(paths.folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (!app::WaitFileAccessible(file)) {
+            QString text = QString::fromUtf16(kFileBusyMessage);
+            text.replace(u"%s"_qs, QDir::toNativeSeparators(file));
+            platform::ui::messageBox(nullptr, text, QString::fromUtf16(kFileBusyCaption),
+                                     platform::ui::MessageIcon::Exclamation);
+            return false;
+        }
+    }
+    const bool removed = QDir(paths.folder).removeRecursively();
+    QFile::remove(paths.launcher);
+    return removed;
+}
+
+std::optional<TakenOutClass> ReadFirstClassInfo(const QString& dataFolder) {
+    std::optional<TakenOutClass> found;
+    forEachClassArchive(dataFolder, kClassArchivePattern,
+                        [&](const QString&, store::XmlTableCursor& cursor, bool read) {
+                            if (read && cursor.HasRow()) {
+                                TakenOutClass taken;
+                                ReadClassInfoRow(cursor, taken.info);
+                                const QString name = storedFileName(cursor.GetString(fields::kClassDbPath));
+                                taken.archive = name.isEmpty() ? QString() : joined(dataFolder, name);
+                                found = taken;
+                            }
+                            return false;
+                        });
+    return found;
+}
+
+}  // namespace accounts

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "accounts/ClassInfo.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace accounts {
+
+// The files of a take-out: in the destination D chosen by the user, the take-out folder with a runnable copy of
+// the program, its "TakeOut.ini", the pictures, and the class and configuration archives; beside it, the launcher.
+
+inline const QString kTakeOutFolderName = u"_Talliard2019_持出し"_qs;
+inline const QString kTakeOutIniName = u"TakeOut.ini"_qs;
+inline const QString kTakeOutIniText = u";Talliard　持出し設定ファイル\r\n"_qs;
+inline const QString kImageFolderName = u"Image"_qs;
+inline const QString kConfigArchiveName = u"ConfigXML.zip"_qs;
+// The launcher installed with the program, and its name in D.
+inline const QString kLauncherSource = u"OutSide.dat"_qs;
+inline const QString kLauncherName = u"Talliard2019_外部実行.exe"_qs;
+// The program's own files that make the copy runnable; one the installation lacks is left out.
+inline const QStringList kProgramFiles = {u"talliard"_qs, u"libtalliard-archiver.so"_qs, u"config.ini"_qs};
+
+struct TakeOutPaths {
+    QString destination;    // D
+    QString folder;         // D/_Talliard2019_持出し
+    QString dataFolder;     // its Data_Talliard2019
+    QString configArchive;  // its ConfigXML.zip
+    QString classArchive;   // the class archive's file name in that folder
+    QString launcher;       // D/Talliard2019_外部実行.exe
+};
+
+// The paths of a take-out of the class archive to the destination.
+TakeOutPaths MakeTakeOutPaths(const QString& destination, const QString& classArchive);
+
+// Whether a take-out has room at the destination: a first one copies the program, a later one only data.
+bool HasTakeOutSpace(quint64 freeKB, bool additional);
+inline constexpr quint64 kFirstTakeOutSpaceKB = 40960;
+inline constexpr quint64 kAdditionalTakeOutSpaceKB = 10240;
+
+// Creates the take-out folder and its "TakeOut.ini" with the comment line; false when the file cannot be written.
+bool WriteTakeOutIni(const TakeOutPaths& paths);
+
+// The copies of a first take-out, in this order: the program folder's pictures; the configuration archive and the
+// class archive; the program's files and the launcher. False when a copy failed (a file the installation lacks is
+// no failure).
+bool CopyTakeOutImages(const TakeOutPaths& paths, const QString& programFolder);
+bool CopyTakeOutArchives(const TakeOutPaths& paths, const QString& configArchive, const QString& classArchive);
+bool CopyTakeOutProgram(const TakeOutPaths& paths, const QString& programFolder);
+
+// Removes the take-out folder and the launcher once no file below the folder is in use; a busy file is named to
+// the user and the removal stops. Whether the folder is gone.
+bool RemoveTakeOut(const TakeOutPaths& paths);
+
+// The class of the first class archive ("class*.zip", the template skipped) of a take-out's data folder, with the
+// archive it names; nullopt when there is none. The archive is looked for in that same folder, whatever folders
+// the stored path names.
+struct TakenOutClass {
+    _stClassInfo info;
+    QString archive;
+};
+std::optional<TakenOutClass> ReadFirstClassInfo(const QString& dataFolder);
+
+inline constexpr char16_t kFileBusyMessage[] = u"%s は他のアプリケーションが使用しているため，削除できませんでした。";
+inline constexpr char16_t kFileBusyCaption[] = u"ファイルの削除";
+
+}  // namespace accounts

@@ -1,0 +1,112 @@
+#include "accounts/CDbTakeOut.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/xml/XPathText.h"
+#include "store/MyXmlRWApp.h"
+#include "store/access/DocumentAccess.h"
+#include "tests/accounts/AccountsFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace tests {
+
+namespace {
+
+using platform::xml::attributeCondition;
+
+class TakeOutDataTest : public AccountsTest {
+protected:
+    void SetUp() override {
+        AccountsTest::SetUp();
+        m_class = makeClass();
+        m_copy = m_program.file(u"copy/class3_1.zip"_qs);
+        QDir().mkpath(m_program.file(u"copy"_qs));
+        ASSERT_TRUE(platform::fs::copyFileReplacing(m_class, m_copy));
+    }
+
+    static void addScore(store::XmlTableCursor& c, int pupil, const QString& unit, int subject, int score) {
+        AddRow(c, u"単元別得点"_qs,
+               {{u"児童管理番号"_qs, QString::number(pupil)},
+                {u"単元コード"_qs, unit},
+                {u"観点コード"_qs, u"0"_qs},
+                {u"教科コード"_qs, QString::number(subject)}},
+               {{u"児童管理番号"_qs, QString::number(pupil)},
+                {u"単元コード"_qs, unit},
+                {u"観点コード"_qs, u"0"_qs},
+                {u"ランク"_qs, u"1"_qs},
+                {u"得点"_qs, QString::number(score)}});
+    }
+    // The texts of a field over the rows the condition selects, in document order.
+    static QStringList values(const QString& archive, const QString& table, const QString& condition,
+                              const QString& field) {
+        store::MyXmlRWApp::ReleaseXML(archive, u"class.xml"_qs);
+        store::XmlTableCursor c;
+        QStringList texts;
+        if (store::OpenDocument(c, archive, u"class.xml"_qs) && c.Select(table, condition)) {
+            for (; c.HasRow(); c.MoveNext()) {
+                texts << c.GetString(field);
+            }
+        }
+        return texts;
+    }
+
+    QString m_class;
+    QString m_copy;
+};
+
+TEST_F(TakeOutDataTest, OnlyTheChosenSubjectsRowsMoveAndUnitsAreNeverMade) {
+    {
+        store::XmlTableCursor source;
+        ASSERT_TRUE(store::OpenDocument(source, m_class, u"class.xml"_qs));
+        addScore(source, 0, u"U10-1"_qs, 10, 90);
+        addScore(source, 0, u"U30-1"_qs, 30, 70);
+        // The attitude viewpoint's thresholds travel; those of another viewpoint come from the master.
+        ASSERT_TRUE(
+            source.Update(u"観点名"_qs, u"関意態"_qs, u"単元観点評価"_qs, attributeCondition(u"観点コード"_qs, 101)));
+        ASSERT_TRUE(source.Update(u"A評価"_qs, u"45"_qs, u"単元観点評価"_qs, {}));
+        ASSERT_TRUE(source.Update(u"得点ロックフラグ"_qs, u"1"_qs, u"単元情報"_qs,
+                                  attributeCondition(u"単元コード"_qs, u"U10-1"_qs)));
+        ASSERT_TRUE(source.Save());
+    }
+    {
+        store::XmlTableCursor target;
+        ASSERT_TRUE(store::OpenDocument(target, m_copy, u"class.xml"_qs));
+        addScore(target, 0, u"U10-1"_qs, 10, 10);  // replaced
+        addScore(target, 1, u"U30-1"_qs, 30, 30);  // another subject's: kept
+        ASSERT_TRUE(target.Delete(u"単元情報"_qs, attributeCondition(u"単元コード"_qs, u"U10-2"_qs)));
+        ASSERT_TRUE(target.Save());
+    }
+
+    const std::vector<app::_stTakeOutState> states = {{10, true, u"2026/12/12"_qs, u"/media/usb"_qs}};
+    ASSERT_EQ(accounts::CDbTakeOut().MergeSubjects(states, m_class, m_copy, {10}, 1), 1);
+
+    EXPECT_EQ(values(m_copy, u"単元別得点"_qs, {}, u"得点"_qs), (QStringList{u"30"_qs, u"90"_qs}));
+    EXPECT_EQ(values(m_copy, u"単元情報"_qs, attributeCondition(u"単元コード"_qs, u"U10-2"_qs), u"単元名"_qs),
+              QStringList())
+        << "a unit only the class has is not made in the copy";
+    EXPECT_EQ(values(m_copy, u"単元情報"_qs, attributeCondition(u"単元コード"_qs, u"U10-1"_qs), u"得点ロックフラグ"_qs),
+              QStringList{u"1"_qs});
+    EXPECT_EQ(values(m_copy, u"単元観点評価"_qs, attributeCondition(u"単元コード"_qs, u"U10-1"_qs), u"A評価"_qs),
+              (QStringList{u"40"_qs, u"45"_qs}))
+        << "viewpoint 102 keeps its own thresholds";
+    EXPECT_EQ(values(m_copy, u"単元観点評価"_qs, attributeCondition(u"単元コード"_qs, u"U30-1"_qs), u"A評価"_qs),
+              QStringList{u"40"_qs});
+    // Both documents say where 国語 is; the copy uses its tests.
+    for (const QString& archive : {m_class, m_copy}) {
+        EXPECT_EQ(values(archive, u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, 10), u"持出し先パス"_qs),
+                  QStringList{u"/media/usb"_qs});
+    }
+    EXPECT_EQ(values(m_copy, u"テスト設定"_qs, attributeCondition(u"教科コード"_qs, 10), u"使用フラグ"_qs),
+              (QStringList{u"1"_qs, u"1"_qs}));
+}
+
+TEST_F(TakeOutDataTest, AMissingCopyChangesNothing) {
+    const std::vector<app::_stTakeOutState> states = {{10, true, u"2026/12/12"_qs, u"/media/usb"_qs}};
+    EXPECT_EQ(accounts::CDbTakeOut().MergeSubjects(states, m_class, m_program.file(u"gone.zip"_qs), {10}, 1), 0);
+    EXPECT_EQ(accounts::CDbTakeOut().StartTakeOut({10}, m_class, m_copy, m_program.file(u"gone.zip"_qs), states), 0);
+    EXPECT_EQ(values(m_class, u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, 10), u"外部作業状態"_qs),
+              QStringList{u"0"_qs});
+}
+
+}  // namespace
+
+}  // namespace tests

@@ -1,0 +1,425 @@
+#include "accounts/AccountNames.h"
+#include "accounts/CDataTakeOut.h"
+#include "accounts/ContextLoaders.h"
+#include "accounts/DataTakeOutIds.h"
+#include "accounts/TakeOutFolder.h"
+#include "app/CClassContext.h"
+#include "app/MainMenuIds.h"
+#include "app/PathChecks.h"
+#include "app/common/CConfig.h"
+#include "app/common/ConfigPaths.h"
+#include "app/common/RunMode.h"
+#include "app/program/COrvaneApp.h"
+#include "app/program/ProgramScreens.h"
+#include "app/program/ShippedArchives.h"
+#include "controls/grid/GridMessages.h"
+#include "platform/fs/ProgramFolder.h"
+#include "platform/ui/Notifications.h"
+#include "platform/xml/XPathText.h"
+#include "store/StoreState.h"
+#include "store/access/DocumentAccess.h"
+#include "store/access/SecretChecks.h"
+#include "tests/app/menu/MenuFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QDate>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace accounts::takeout;
+using accounts::CDataTakeOut;
+using platform::xml::attributeCondition;
+
+namespace tests {
+
+namespace {
+
+// The rows of the class's subjects on the screen.
+constexpr int kJapaneseRow = 0;
+constexpr int kArithmeticRow = 2;
+constexpr int kMusicRow = 3;
+
+class TakeOutTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        // Every page can show something, and the take-out screen is the program's own.
+        registerAllScreens();
+        app::RegisterProgramScreens();
+        // The program's files as an installation has them; the archiver is the real one, so that the copy runs.
+        m_program.write(u"talliard"_qs, "#!/bin/sh\n");
+        QFile::setPermissions(m_program.file(u"talliard"_qs), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                                  QFile::ReadGroup | QFile::ExeGroup);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TALLIARD_ARCHIVER), m_program.file(u"libtalliard-archiver.so"_qs)));
+        m_program.write(u"Image/Stuff/star.png"_qs, "png");
+        m_program.write(u"OutSide.dat"_qs, "launcher");
+        m_destination = m_program.file(u"usb"_qs);
+        QDir().mkpath(m_destination);
+    }
+    void TearDown() override {
+        app::runMode() = app::RunMode{};
+        MenuTest::TearDown();
+    }
+
+    // Logs in to a class of the tests and opens the take-out screen through the other-PC page.
+    CDataTakeOut& openScreen(const ClassOptions& options = {}) {
+        m_archive = makeClass(options);
+        login(m_archive);
+        click(menu(), app::kOtherPcButton);
+        auto* screen = dynamic_cast<CDataTakeOut*>(shownScreen());
+        EXPECT_NE(screen, nullptr);
+        return *screen;
+    }
+    void chooseDestination(CDataTakeOut& screen, const QString& folder) {
+        m_prompts.answerFolder(folder);
+        click(screen, kDestinationButton);
+    }
+    // Selects rows of a grid as the mouse does: the screen hears of each click.
+    static void select(CDataTakeOut& screen, bool subjects, std::initializer_list<int> rows) {
+        controls::CExGrid& grid = subjects ? screen.subjectGrid() : screen.destinationGrid();
+        const QString& column = subjects ? kSubjectColumn : kDestinationColumn;
+        grid.ClearSelection();
+        std::vector<controls::GridCell*> cells;
+        for (const int row : rows) {
+            cells.push_back(grid.GetCell(column, row));
+        }
+        grid.SelectCells(cells);
+        for (const int row : rows) {
+            screen.send(controls::WM_EXGRID_CELLCLICK, controls::GridCellNotice{nullptr, column, row});
+        }
+    }
+    void takeOut(CDataTakeOut& screen, std::initializer_list<int> rows) {
+        select(screen, true, rows);
+        m_prompts.answerMessage(platform::ui::IDOK);
+        click(screen, kTakeOutButton);
+    }
+    // Gives up 算数, which the test class has out already, so that the class starts with every subject at home.
+    void restoreArithmetic(CDataTakeOut& screen) {
+        select(screen, true, {kArithmeticRow});
+        m_prompts.answerMessage(platform::ui::IDOK);
+        click(screen, kRestoreButton);
+    }
+    accounts::TakeOutPaths paths() const { return accounts::MakeTakeOutPaths(m_destination, m_archive); }
+
+    // A field of a row as the archive holds it now.
+    QString stored(const QString& archive, const QString& xml, const QString& table, const QString& condition,
+                   const QString& field) {
+        store::MyXmlRWApp::ReleaseXML(archive, xml);
+        store::XmlTableCursor cursor;
+        if (!store::OpenDocument(cursor, archive, xml) || !cursor.Select(table, condition) || !cursor.HasRow()) {
+            return u"<none>"_qs;
+        }
+        return cursor.GetString(field);
+    }
+    QString outState(const QString& archive, int subject) {
+        return stored(archive, accounts::documents::kClassXml, accounts::tables::kTakeOut,
+                      attributeCondition(accounts::fields::kSubjectCode, subject), accounts::fields::kOutside);
+    }
+    bool outInContext(int subject) const {
+        const app::_stTakeOutState* state = app::FindTakeOutState(context().takeOutStates(), subject);
+        return state && state->outside;
+    }
+    std::vector<int> usedSubjects(const QString& archive) {
+        store::MyXmlRWApp::ReleaseXML(archive, accounts::documents::kClassXml);
+        store::XmlTableCursor cursor;
+        std::vector<int> codes;
+        if (store::OpenDocument(cursor, archive, accounts::documents::kClassXml) &&
+            cursor.Select(accounts::tables::kTestSettings, attributeCondition(accounts::fields::kUsed, 1))) {
+            for (; cursor.HasRow(); cursor.MoveNext()) {
+                codes.push_back(cursor.GetInt(accounts::fields::kSubjectCode));
+            }
+        }
+        std::sort(codes.begin(), codes.end());
+        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+        return codes;
+    }
+
+    QString m_archive;
+    QString m_destination;
+};
+
+TEST_F(TakeOutTest, TakesTwoSubjectsOutToARunnableCopy) {
+    CDataTakeOut& screen = openScreen();
+    restoreArithmetic(screen);
+    EXPECT_FALSE(outInContext(30));
+    EXPECT_EQ(outState(m_archive, 30), u"0"_qs);
+    EXPECT_TRUE(isEnabled(app::kSettingButton)) << "nothing is out any more";
+
+    chooseDestination(screen, m_destination);
+    EXPECT_EQ(screen.itemText(kDestinationText), m_destination);
+    takeOut(screen, {kJapaneseRow, kMusicRow});
+
+    const accounts::TakeOutPaths p = paths();
+    EXPECT_EQ(QString::fromUtf8(m_program.read(u"usb/_Talliard2019_持出し/TakeOut.ini"_qs)),
+              u";Talliard　持出し設定ファイル\r\n"_qs);
+    EXPECT_TRUE(QFileInfo(p.folder + u"/Image/Stuff/star.png"_qs).isFile());
+    EXPECT_TRUE(QFileInfo(p.configArchive).isFile());
+    EXPECT_TRUE(QFileInfo(p.classArchive).isFile());
+    EXPECT_TRUE(QFileInfo(p.folder + u"/talliard"_qs).isExecutable());
+    EXPECT_TRUE(QFileInfo(p.folder + u"/libtalliard-archiver.so"_qs).isFile());
+    EXPECT_TRUE(QFileInfo(p.folder + u"/config.ini"_qs).isFile());
+    EXPECT_EQ(m_program.read(u"usb/Talliard2019_外部実行.exe"_qs), "launcher");
+
+    // This class and the copy agree on what is out, and where to (音楽 had no row yet: it has one now).
+    const QString today = QDate::currentDate().toString(u"yyyy/MM/dd"_qs);
+    for (const QString& archive : {m_archive, p.classArchive}) {
+        EXPECT_EQ(outState(archive, 10), u"1"_qs) << archive.toStdString();
+        EXPECT_EQ(outState(archive, 60), u"1"_qs) << archive.toStdString();
+        EXPECT_EQ(outState(archive, 30), u"0"_qs) << archive.toStdString();
+        EXPECT_EQ(stored(archive, u"class.xml"_qs, u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, 60),
+                         u"持出し日時"_qs),
+                  today);
+    }
+    EXPECT_TRUE(outInContext(10));
+    EXPECT_EQ(app::FindTakeOutState(context().takeOutStates(), 60)->destination, m_destination);
+    EXPECT_EQ(usedSubjects(p.classArchive), (std::vector<int>{10, 60}));
+    EXPECT_EQ(stored(p.configArchive, u"ConfigXML.xml"_qs, u"環境情報"_qs, {}, u"外部作業フラグ"_qs), u"1"_qs);
+    EXPECT_EQ(stored(p.classArchive, u"class.xml"_qs, u"アプリケーション状態"_qs, {}, u"カレントダイアログ"_qs),
+              u"106"_qs);
+    EXPECT_EQ(stored(p.classArchive, u"mini_class.xml"_qs, u"クラス情報"_qs, {}, u"クラスDBパス"_qs),
+              u".\\Data_Talliard2019\\class3_1.zip"_qs);
+
+    // The screen and the menu follow: 国語 waits at the destination, and the class settings are closed.
+    EXPECT_EQ(screen.subjectsAtDestination(), (std::set<int>{10, 60}));
+    EXPECT_EQ(*screen.subjectGrid().GetCellText(kSubjectColumn, kJapaneseRow), u"国語： 持出中"_qs);
+    EXPECT_EQ(*screen.destinationGrid().GetCellText(kDestinationColumn, kMusicRow), u"音楽： 外部作業中 "_qs + today);
+    EXPECT_EQ(screen.destinationGrid().GetCell(kDestinationColumn, kMusicRow)->backColor, kOutColour);
+    EXPECT_FALSE(isEnabled(app::kSettingButton));
+}
+
+TEST_F(TakeOutTest, BringsSubjectsBackWithTheWorkDoneOutside) {
+    CDataTakeOut& screen = openScreen();
+    restoreArithmetic(screen);
+    chooseDestination(screen, m_destination);
+    takeOut(screen, {kJapaneseRow, kMusicRow});
+    const accounts::TakeOutPaths p = paths();
+
+    // Work on the other computer: an evaluation item of 国語 renamed in the copy.
+    {
+        store::XmlTableCursor copy;
+        ASSERT_TRUE(store::OpenDocument(copy, p.classArchive, u"class.xml"_qs));
+        ASSERT_TRUE(
+            copy.Update(u"評価項目"_qs, u"書く"_qs, u"評価項目"_qs, attributeCondition(u"評価項目コード"_qs, 1001)));
+        ASSERT_TRUE(copy.Save());
+        store::MyXmlRWApp::ReleaseXML(p.classArchive, u"class.xml"_qs);
+    }
+
+    // 国語 first: the take-out stays for 音楽.
+    select(screen, false, {kJapaneseRow});
+    click(screen, kTakeBackButton);
+    EXPECT_FALSE(outInContext(10));
+    EXPECT_TRUE(outInContext(60));
+    EXPECT_EQ(outState(m_archive, 10), u"0"_qs);
+    EXPECT_EQ(outState(p.classArchive, 10), u"0"_qs);
+    EXPECT_EQ(stored(m_archive, u"class.xml"_qs, u"評価項目"_qs, attributeCondition(u"評価項目コード"_qs, 1001),
+                     u"評価項目"_qs),
+              u"書く"_qs);
+    EXPECT_EQ(usedSubjects(p.classArchive), (std::vector<int>{60}));
+    EXPECT_TRUE(QFileInfo(p.folder).isDir());
+    EXPECT_TRUE(QFileInfo(p.launcher).isFile());
+
+    // The last subject: the take-out folder and the launcher go.
+    select(screen, false, {kMusicRow});
+    click(screen, kTakeBackButton);
+    EXPECT_EQ(outState(m_archive, 60), u"0"_qs);
+    EXPECT_FALSE(QFileInfo(p.folder).exists());
+    EXPECT_FALSE(QFileInfo(p.launcher).exists());
+    EXPECT_TRUE(screen.subjectsAtDestination().empty());
+    EXPECT_EQ(*screen.subjectGrid().GetCellText(kSubjectColumn, kMusicRow), u"音楽： 待機中"_qs);
+    EXPECT_TRUE(isEnabled(app::kSettingButton));
+}
+
+TEST_F(TakeOutTest, AnotherSubjectJoinsTheCopyBehindItsOwnPassword) {
+    CDataTakeOut& screen = openScreen();
+    chooseDestination(screen, m_destination);
+    // The copy gets a password of its own.
+    click(screen, kOwnPasswordRadio);
+    screen.itemAs<QLineEdit>(kPasswordEdit)->setText(u"usb-key"_qs);
+    screen.itemAs<QLineEdit>(kConfirmEdit)->setText(u"usb-key"_qs);
+    takeOut(screen, {kJapaneseRow});
+    const accounts::TakeOutPaths p = paths();
+    const QString storedPassword = stored(p.classArchive, u"class.xml"_qs, u"クラス設定"_qs, {}, u"パスワード"_qs);
+    EXPECT_NE(storedPassword, u"usb-key"_qs) << "never in the clear";
+    EXPECT_TRUE(store::CheckClassPassword(p.classArchive, u"usb-key"_qs));
+
+    // A wrong password keeps 音楽 at home.
+    screen.itemAs<QLineEdit>(kPasswordEdit)->setText(u"guess"_qs);
+    screen.itemAs<QLineEdit>(kConfirmEdit)->setText(u"guess"_qs);
+    m_prompts.answerMessage();
+    takeOut(screen, {kMusicRow});
+    EXPECT_EQ(m_prompts.messages().back().text, u"パスワードが違います！"_qs);
+    EXPECT_FALSE(outInContext(60));
+    EXPECT_EQ(usedSubjects(p.classArchive), (std::vector<int>{10}));
+
+    // The right one adds it to the copy.
+    screen.itemAs<QLineEdit>(kPasswordEdit)->setText(u"usb-key"_qs);
+    screen.itemAs<QLineEdit>(kConfirmEdit)->setText(u"usb-key"_qs);
+    takeOut(screen, {kMusicRow});
+    EXPECT_TRUE(outInContext(60));
+    EXPECT_EQ(outState(m_archive, 60), u"1"_qs);
+    EXPECT_EQ(outState(p.classArchive, 60), u"1"_qs);
+    EXPECT_EQ(usedSubjects(p.classArchive), (std::vector<int>{10, 60}));
+    EXPECT_EQ(screen.subjectsAtDestination(), (std::set<int>{10, 60}));
+
+    // Giving up a subject that waits at the chosen destination does nothing: it can still come back.
+    select(screen, true, {kJapaneseRow});
+    EXPECT_FALSE(screen.item(kRestoreButton)->isEnabled());
+    m_prompts.answerMessage(platform::ui::IDOK);
+    screen.RestoreBeforeTakeOut();
+    EXPECT_TRUE(outInContext(10));
+    EXPECT_EQ(outState(m_archive, 10), u"1"_qs);
+}
+
+TEST_F(TakeOutTest, AClassWithoutPupilsOffersNothing) {
+    const QString archive = makeClass();
+    {
+        store::XmlTableCursor cursor;
+        ASSERT_TRUE(store::OpenDocument(cursor, archive, u"class.xml"_qs));
+        ASSERT_TRUE(cursor.Delete(u"名簿"_qs, {}));
+        ASSERT_TRUE(cursor.Save());
+    }
+    login(archive);
+    m_prompts.answerMessage();
+    click(menu(), app::kOtherPcButton);
+    auto* screen = dynamic_cast<CDataTakeOut*>(shownScreen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(m_prompts.messages().back().caption, u"児童名簿未設定"_qs);
+    for (const int id : kAllControls) {
+        EXPECT_FALSE(screen->item(id)->isEnabled()) << id;
+    }
+}
+
+TEST_F(TakeOutTest, TheCopyStartsInTakeOutMode) {
+    CDataTakeOut& screen = openScreen();
+    chooseDestination(screen, m_destination);
+    takeOut(screen, {kJapaneseRow});
+    const accounts::TakeOutPaths p = paths();
+    ASSERT_TRUE(QFileInfo(p.classArchive).isFile());
+
+    // The other computer: the program folder is the take-out folder, and nothing of this one is known.
+    m_frame.reset();
+    store::resetStoreState();
+    app::overrideShippedArchiveFolder({});
+    platform::fs::overrideProgramFolder(p.folder);
+    app::runMode() = app::RunMode{};
+    app::GetConfig().Load();
+    {
+        app::COrvaneApp copy;
+        ASSERT_TRUE(copy.InitInstance());
+        EXPECT_TRUE(app::runMode().takeOut);
+        EXPECT_EQ(app::GetConfig().dataPaths().dataFolder, p.folder + u"/Data_Talliard2019/"_qs);
+        EXPECT_TRUE(accounts::IsExternalWork());
+        store::resetStoreState();
+    }
+}
+
+TEST_F(TakeOutTest, RefusedDestinations) {
+    // A take-out folder of another class, and one without any class.
+    makeClass({.grade = 4, .className = u"2"_qs}, m_program.file(u"other/_Talliard2019_持出し/Data_Talliard2019"_qs));
+    QDir().mkpath(m_program.file(u"empty/_Talliard2019_持出し/Data_Talliard2019"_qs));
+    const QString deep = m_program.path() + u'/' + QString(218 - m_program.path().size(), u'd');
+    const struct {
+        const char* name;
+        QString folder;
+        QString message;  // empty: accepted
+    } cases[] = {
+        {"another class is out there", m_program.file(u"other"_qs),
+         m_program.file(u"other"_qs) + u"には既に別のクラスが持出しています。"_qs},
+        {"no class there", m_program.file(u"empty"_qs), m_program.file(u"empty"_qs) + u"に持出すことはできません。"_qs},
+        {"221 characters", deep + u"xx"_qs, QString::fromUtf16(app::kPathTooLongMessage)},
+        {"220 characters", deep + u"x"_qs, {}},
+    };
+    CDataTakeOut& screen = openScreen();
+    for (const auto& c : cases) {
+        const size_t before = m_prompts.messages().size();
+        if (!c.message.isEmpty()) {
+            m_prompts.answerMessage();
+        }
+        chooseDestination(screen, c.folder);
+        EXPECT_EQ(screen.destinationChosen(), c.message.isEmpty()) << c.name;
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(m_prompts.messages().size(), before) << c.name;
+        } else {
+            ASSERT_GT(m_prompts.messages().size(), before) << c.name;
+            EXPECT_EQ(m_prompts.messages().back().text, c.message) << c.name;
+        }
+    }
+}
+
+TEST_F(TakeOutTest, TakeOutButtonNeedsAnUsableChoice) {
+    CDataTakeOut& screen = openScreen();
+    // 社会 is another teacher's: its row is grey and cannot be chosen.
+    context().assignedSubjects().erase(20);
+    chooseDestination(screen, m_destination);
+    const controls::GridCell* social = screen.subjectGrid().GetCell(kSubjectColumn, 1);
+    EXPECT_EQ(social->backColor, kInactiveColour);
+    EXPECT_EQ(social->flags, kLockedRowFlags);
+    select(screen, true, {kArithmeticRow});
+    EXPECT_FALSE(screen.item(kTakeOutButton)->isEnabled()) << "算数 is out already";
+    EXPECT_TRUE(screen.item(kRestoreButton)->isEnabled()) << "算数 is not at this destination";
+
+    select(screen, true, {kJapaneseRow, kArithmeticRow});
+    EXPECT_TRUE(screen.item(kTakeOutButton)->isEnabled()) << "国語 can go";
+    click(screen, kOwnPasswordRadio);
+    for (const auto& [password, usable] :
+         std::vector<std::pair<QString, bool>>{{u"abc def"_qs, false}, {u"ａｂｃ"_qs, false}, {u"abc!~"_qs, true}}) {
+        screen.itemAs<QLineEdit>(kPasswordEdit)->setText(password);
+        screen.itemAs<QLineEdit>(kConfirmEdit)->setText(password);
+        EXPECT_EQ(screen.item(kTakeOutButton)->isEnabled(), usable) << password.toStdString();
+    }
+    screen.itemAs<QLineEdit>(kConfirmEdit)->setText(u"other"_qs);
+    EXPECT_FALSE(screen.item(kTakeOutButton)->isEnabled()) << "the confirmation differs";
+
+    // Select all takes every subject the teacher handles, and a second click lets them go.
+    click(screen, kSelectAllSubjects);
+    EXPECT_EQ(screen.subjectGrid().selection().size(), 3u);
+    click(screen, kSelectAllSubjects);
+    EXPECT_TRUE(screen.subjectGrid().selection().empty());
+    EXPECT_FALSE(screen.item(kRestoreButton)->isEnabled());
+}
+
+TEST_F(TakeOutTest, AFolderThatCannotBeWrittenSaysSoAndRecordsNothing) {
+    CDataTakeOut& screen = openScreen();
+    chooseDestination(screen, m_destination);
+    // The take-out folder cannot be made: a file stands in its place.
+    m_program.write(u"usb/_Talliard2019_持出し"_qs, "in the way");
+    m_prompts.answerMessage();
+    takeOut(screen, {kJapaneseRow});
+    EXPECT_EQ(m_prompts.messages().back().text, u"このフォルダにはアクセスできません。\n持ち出しに失敗しました。"_qs);
+    EXPECT_EQ(m_prompts.messages().back().icon, platform::ui::MessageIcon::Stop);
+    EXPECT_FALSE(outInContext(10));
+    EXPECT_EQ(outState(m_archive, 10), u"0"_qs);
+    EXPECT_EQ(m_program.read(u"usb/_Talliard2019_持出し"_qs), "in the way");
+    EXPECT_FALSE(QFileInfo(paths().launcher).exists());
+}
+
+TEST_F(TakeOutTest, ACopyThatFailsHalfWayIsUndone) {
+    CDataTakeOut& screen = openScreen();
+    chooseDestination(screen, m_destination);
+    // The configuration archive has gone from the data folder: the pictures are copied, the archives are not.
+    ASSERT_TRUE(QFile::remove(app::GetConfigArchivePath()));
+    m_prompts.answerMessage();
+    takeOut(screen, {kJapaneseRow});
+    EXPECT_EQ(m_prompts.messages().back().text, u"データの持出しに失敗しました。"_qs);
+    EXPECT_FALSE(QFileInfo(paths().folder).exists());
+    EXPECT_FALSE(QFileInfo(paths().launcher).exists());
+    EXPECT_FALSE(outInContext(10));
+    EXPECT_EQ(outState(m_archive, 10), u"0"_qs);
+    EXPECT_EQ(*screen.subjectGrid().GetCellText(kSubjectColumn, kJapaneseRow), u"国語： 待機中"_qs);
+}
+
+TEST(TakeOutSpace, WarnsAtTheLimitAndNotAbove) {
+    const struct {
+        quint64 freeKB;
+        bool additional;
+        bool enough;
+    } cases[] = {{40960, false, false}, {40961, false, true}, {10240, true, false}, {10241, true, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(accounts::HasTakeOutSpace(c.freeKB, c.additional), c.enough) << c.freeKB;
+    }
+}
+
+}  // namespace
+
+}  // namespace tests
