@@ -38,8 +38,14 @@ public:
     void OnExit();
     void OnAddClass();
     void OnAutoNewClass();
+    void OnAdminLogin();
     void OnAdminLogout();
+    void OnAdminRegister();
+    void OnAdminSettings();
+    void OnSpecialSubjectSettings();
+    void OnSpecialLogin();
     void OnSpecialLogout();
+    void OnSpecialTeacherSettings();
 
     // The listed classes, in row order; the class list service owns them.
     const ClassRecords& listedClasses() const { return m_classes; }
@@ -73,6 +79,8 @@ private:
     // After a wrong password: says so and, when the class has a secret question, offers to set a new password.
     void refuseWrongPassword(const _stClassInfo& record);
     bool isAdminRegistered() const;
+    // After an account dialog could not write the accounts, before the mode is left.
+    void tellAccountsNotWritten();
 
     std::map<int, std::unique_ptr<controls::CExButton>> m_buttons;
     controls::CExStatic m_classLabel;
