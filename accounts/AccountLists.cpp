@@ -1,5 +1,6 @@
 #include "accounts/AccountLists.h"
 
+#include "controls/grid/CExGrid.h"
 #include "platform/paint/ColorRef.h"
 #include "platform/ui/Dialog.h"
 
@@ -25,11 +26,25 @@ void FrameList(QPainter& painter, const platform::ui::Dialog& dialog, int gridId
     if (scrollBar) {
         area = area.united(scrollBar->geometry());
     }
+    FrameArea(painter, area);
+}
+
+void FrameArea(QPainter& painter, const QRect& area) {
     painter.save();
     painter.setPen(platform::paint::toQColor(kFrameColour));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(area.adjusted(-1, -1, 0, 0));
     painter.restore();
+}
+
+bool IsRowChosen(const controls::GridCell* cell) {
+    return cell && (cell->state & (controls::kStateSelected | controls::kStatePreview));
+}
+
+void RefreshList(controls::CExGrid& grid) {
+    grid.RecalcExtent();
+    grid.Refresh(4);
+    grid.Refresh(3);
 }
 
 ClassRecords DistinctClasses(const std::map<int, ClassRecords>& subjects) {

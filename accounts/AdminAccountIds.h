@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/paint/ColorRef.h"
+
 #include <QString>
 
 #include <array>
@@ -51,6 +53,10 @@ inline constexpr int kQuestionList = 10771;
 inline constexpr int kAnswerEdit = 10772;
 inline constexpr int kChangeQuestionButton = 10773;
 inline constexpr int kCloseButton = 10775;
+
+// The hints of the lengths: red, in the frame's small font.
+inline constexpr int kNoteFont = 7;
+inline constexpr platform::paint::ColorRef kNoteColour = platform::paint::rgb(255, 0, 0);
 
 // Lengths.
 inline constexpr int kAdminIdLength = 15;

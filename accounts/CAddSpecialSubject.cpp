@@ -37,10 +37,6 @@ void setUpList(controls::CExGrid& grid, platform::ui::Dialog& dialog, int id, in
     grid.setExternalScrollBars(scrollBar, 0);
 }
 
-bool isSelected(const controls::GridCell* cell) {
-    return cell && (cell->state & (controls::kStateSelected | controls::kStatePreview));
-}
-
 }  // namespace
 
 CAddSpecialSubject::CAddSpecialSubject(std::map<int, QString> subjectNames,
@@ -84,9 +80,7 @@ void CAddSpecialSubject::FillLists() {
     for (const auto& [code, name] : m_subjectNames) {
         m_subjectGrid.AddCell(column, controls::kAppendPosition, kAssignRowHeight, name);
     }
-    m_subjectGrid.RecalcExtent();
-    m_subjectGrid.Refresh(4);
-    m_subjectGrid.Refresh(3);
+    RefreshList(m_subjectGrid);
 }
 
 int CAddSpecialSubject::subjectAt(int row) const {
@@ -100,15 +94,13 @@ void CAddSpecialSubject::FillClassList() {
     m_classGrid.DeleteAllRows();
     enableItem(kApplyButton, false);
     const QString column = QString::fromUtf16(kAssignColumn);
-    if (isSelected(m_subjectGrid.GetCell(column, m_subjectRow))) {
+    if (IsRowChosen(m_subjectGrid.GetCell(column, m_subjectRow))) {
         for (const _stClassInfo* record : m_available[subjectAt(m_subjectRow)]) {
             m_classGrid.AddCell(column, controls::kAppendPosition, kAssignRowHeight,
                                 QString::fromUtf16(kClassRowFormat).arg(record->grade).arg(record->className));
         }
     }
-    m_classGrid.RecalcExtent();
-    m_classGrid.Refresh(4);
-    m_classGrid.Refresh(3);
+    RefreshList(m_classGrid);
 }
 
 void CAddSpecialSubject::enableApply() {
@@ -159,7 +151,7 @@ void CAddSpecialSubject::OnApply() {
     const ClassRecords& available = m_available[code];
     ClassRecords chosen;
     for (int row = 0; row < static_cast<int>(available.size()); ++row) {
-        if (isSelected(m_classGrid.GetCell(column, row))) {
+        if (IsRowChosen(m_classGrid.GetCell(column, row))) {
             chosen.push_back(available[static_cast<size_t>(row)]);
         }
     }

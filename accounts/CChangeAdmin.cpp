@@ -27,9 +27,6 @@ using platform::ui::MessageIcon;
 
 namespace {
 
-constexpr int kNoteFont = 7;
-constexpr platform::paint::ColorRef kNoteColour = platform::paint::rgb(255, 0, 0);
-
 enum CheckKind { kCheckName = 1, kCheckPassword = 2, kCheckQuestion = 3 };
 
 }  // namespace

@@ -32,7 +32,6 @@ namespace {
 
 constexpr int kListStyle = controls::kGridBanded | controls::kGridHorizontalWrap | controls::kGridNoSelectAll |
                            controls::kGridSelectionNotices;
-constexpr platform::paint::ColorRef kFrameColour = platform::paint::rgb(128, 128, 128);
 
 const QString& listColumn() {
     static const QString column = QString::fromUtf16(kListColumn);
@@ -46,16 +45,6 @@ void setUpList(controls::CExGrid& grid, platform::ui::Dialog& dialog, int id, in
     grid.Setup(kListRowHeight, kListStyle);
     grid.DefineColumn(listColumn(), 0, kListColumnWidth, controls::GridCellType::Text, kListCellFlags);
     grid.setExternalScrollBars(scrollBar, 0);
-}
-
-bool isSelected(const controls::GridCell* cell) {
-    return cell && (cell->state & (controls::kStateSelected | controls::kStatePreview));
-}
-
-void refreshList(controls::CExGrid& grid) {
-    grid.RecalcExtent();
-    grid.Refresh(4);
-    grid.Refresh(3);
 }
 
 // A wait window over the dialog while it lives.
@@ -126,16 +115,16 @@ void CChangeSpecialSubject::FillTeacherList() {
         m_teacherGrid.AddCell(listColumn(), controls::kAppendPosition, kListRowHeight,
                               QString::fromUtf16(kTeacherRowFormat).arg(name));
     }
-    refreshList(m_teacherGrid);
-    refreshList(m_assignmentGrid);
+    RefreshList(m_teacherGrid);
+    RefreshList(m_assignmentGrid);
 }
 
 void CChangeSpecialSubject::FillAssignmentList(int teacherRow) {
     enableTeacherButtons(false);
     m_assignmentGrid.DeleteAllRows();
     const controls::GridCell* cell = m_teacherGrid.GetCell(listColumn(), teacherRow);
-    if (!cell || !isSelected(cell) || teacherRow >= static_cast<int>(m_teachers.size())) {
-        refreshList(m_assignmentGrid);
+    if (!cell || !IsRowChosen(cell) || teacherRow >= static_cast<int>(m_teachers.size())) {
+        RefreshList(m_assignmentGrid);
         return;
     }
     for (const auto& [code, classes] : std::next(m_teachers.begin(), teacherRow)->second) {
@@ -147,7 +136,7 @@ void CChangeSpecialSubject::FillAssignmentList(int teacherRow) {
                 QString::fromUtf16(kAssignmentRowFormat).arg(subject).arg(record->grade).arg(record->className));
         }
     }
-    refreshList(m_assignmentGrid);
+    RefreshList(m_assignmentGrid);
     enableItem(kDeleteTeacherButton, true);
     enableItem(kChangeTeacherButton, true);
     enableItem(kAddAssignmentButton, true);
@@ -169,7 +158,7 @@ void CChangeSpecialSubject::OnCellSelected() {
     if (teacherRow != m_teacherRow) {
         m_teacherRow = teacherRow;
         FillAssignmentList(teacherRow);
-    } else if (assignmentRow >= 0 && isSelected(m_assignmentGrid.GetCell(listColumn(), assignmentRow))) {
+    } else if (assignmentRow >= 0 && IsRowChosen(m_assignmentGrid.GetCell(listColumn(), assignmentRow))) {
         enableItem(kDeleteAssignmentButton, true);
     }
     setEnabled(true);
@@ -181,7 +170,7 @@ void CChangeSpecialSubject::OnCellDeselected() {
         return;
     }
     const controls::GridCell* teacher = m_teacherGrid.GetCell(listColumn(), m_teacherRow);
-    if (!teacher || isSelected(teacher)) {
+    if (!teacher || IsRowChosen(teacher)) {
         enableItem(kDeleteAssignmentButton, false);
         return;
     }
@@ -387,9 +376,7 @@ void CChangeSpecialSubject::paintEvent(QPaintEvent* event) {
         }
         const QRect band(list->x(), list->y() - kBandHeight, bar->geometry().right() + 2 - list->x(), kBandHeight);
         painter.fillRect(band, platform::paint::toQColor(kBandColour));
-        painter.setPen(platform::paint::toQColor(kFrameColour));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(band.adjusted(-1, -1, 0, 0));
+        FrameArea(painter, band);
         FrameList(painter, *this, grid, scrollBar);
     }
 }

@@ -62,9 +62,7 @@ void CLoginSpecialSubject::FillTeacherList() {
         m_grid.AddCell(column, controls::kAppendPosition, kTeacherRowHeight,
                        QString::fromUtf16(kTeacherRowFormat).arg(name));
     }
-    m_grid.RecalcExtent();
-    m_grid.Refresh(4);
-    m_grid.Refresh(3);
+    RefreshList(m_grid);
     setEnabled(true);
 }
 

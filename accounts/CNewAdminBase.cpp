@@ -20,12 +20,7 @@ namespace accounts {
 using namespace accountedit;
 using platform::ui::MessageIcon;
 
-namespace {
-
-constexpr int kNoteFont = 7;
-constexpr platform::paint::ColorRef kNoteColour = platform::paint::rgb(255, 0, 0);
-
-}  // namespace
+namespace {}  // namespace
 
 int ChosenQuestionCode(const QString& question, const QString& answer) {
     if (answer.isEmpty()) {
