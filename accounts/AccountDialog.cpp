@@ -11,6 +11,12 @@ AccountDialog::~AccountDialog() {
     if (m_watching) {
         qApp->removeEventFilter(this);
     }
+    // The window hides after this part of it is gone: its fields lose the focus without it.
+    for (const QPointer<QWidget>& field : m_inputMethodFields) {
+        if (field) {
+            field->removeEventFilter(this);
+        }
+    }
 }
 
 void AccountDialog::watchKeys() {
@@ -24,6 +30,7 @@ void AccountDialog::openInputMethodWhileFocused(std::initializer_list<int> ids) 
     for (const int id : ids) {
         if (QWidget* field = item(id)) {
             field->installEventFilter(this);
+            m_inputMethodFields.emplace_back(field);
         }
     }
 }

@@ -2,7 +2,10 @@
 
 #include "platform/ui/Dialog.h"
 
+#include <QPointer>
+
 #include <initializer_list>
+#include <vector>
 
 namespace accounts {
 
@@ -35,6 +38,7 @@ protected:
 
 private:
     bool m_watching = false;
+    std::vector<QPointer<QWidget>> m_inputMethodFields;
 };
 
 }  // namespace accounts
