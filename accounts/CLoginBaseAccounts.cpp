@@ -37,8 +37,8 @@ void CLoginBase::OnAdminRegister() {
         return;
     }
     CNewAdminBase dialog(this);
+    // Hidden, not disabled: a data folder without an administrator brings the registration back.
     if (dialog.doModal() == kAccountDialogDone) {
-        enableItem(kAdminRegisterButton, false);
         showItem(kAdminRegisterButton, false);
         showItem(kAdminLoginButton, true);
     }
