@@ -187,3 +187,68 @@ TEST_F(SpecialSettingsTest, RecheckBringsBackTheTeachersTheClassesName) {
 }  // namespace
 
 }  // namespace tests
+
+namespace tests {
+
+namespace {
+
+TEST_F(SpecialSettingsTest, ATeacherOfTwoSubjectsInAClassIsListedTwiceAndRenamedOnce) {
+    RegisterAndAssign(u"美術"_qs, u"art111"_qs, 60, {m_classes[0]});
+    ASSERT_TRUE(AssignSubjectToTeacher(u"美術"_qs, {m_classes[0]}, 70));
+    ASSERT_TRUE(PrepareSpecialSubjectFiles({m_classes[0]}, u"美術"_qs));
+    CChangeSpecialSubject dialog(m_classes);
+    ASSERT_TRUE(dialog.create());
+    clickRow(dialog.teacherGrid(), 0);
+    EXPECT_EQ(rowTexts(dialog.assignmentGrid()), (QStringList{u"音楽 - 3年1組"_qs, u"図工 - 3年1組"_qs}));
+
+    m_prompts.answerMessage(IDOK);
+    m_dialogs.answer(accountedit::kChangeDialog, [](Dialog& change) {
+        type(change, accountedit::kNameEdit, u"美術科"_qs);
+        click(change, accountedit::kChangeNameButton);
+        return change.result() == 0 ? kAccountDialogDone : change.result();
+    });
+    click(dialog, kChangeTeacherButton);
+    EXPECT_EQ(m_prompts.messageTexts().back(), u"氏名を変更しました。"_qs);
+    EXPECT_EQ(dialog.result(), 0) << "still open";
+    EXPECT_EQ(rowTexts(dialog.teacherGrid()), QStringList{u"美術科 先生"_qs});
+    EXPECT_EQ(stored()[u"美術科"_qs].size(), 2u);
+}
+
+TEST_F(SpecialSettingsTest, TheClassesOfferedAreThoseWhoseTeacherStillHasTheSubject) {
+    RegisterAndAssign(u"音楽"_qs, u"music1"_qs, 60, {m_classes[0]});
+    RegisterTeacher(u"新人"_qs, u"new111"_qs);
+    std::map<int, ClassRecords> subjects;
+    std::map<int, QString> names;
+    ASSERT_TRUE(LoadSubjectNames(names));
+    CAddSpecialSubject assign(names, subjects, m_classes, u"新人"_qs);
+    ASSERT_TRUE(assign.create());
+    const QStringList rows = rowTexts(assign.subjectGrid());
+
+    clickRow(assign.subjectGrid(), static_cast<int>(rows.indexOf(u"音楽"_qs)));
+    EXPECT_EQ(rowTexts(assign.classGrid()), QStringList{u"3年2組"_qs});
+    clickRow(assign.classGrid(), 0);
+    EXPECT_TRUE(assign.item(kApplyButton)->isEnabled());
+    // Clicking a chosen class again lets it go.
+    clickRow(assign.classGrid(), 0);
+    EXPECT_FALSE(assign.item(kApplyButton)->isEnabled());
+
+    // Another subject starts with no class chosen.
+    clickRow(assign.classGrid(), 0);
+    clickRow(assign.subjectGrid(), static_cast<int>(rows.indexOf(u"図工"_qs)));
+    EXPECT_EQ(rowTexts(assign.classGrid()), (QStringList{u"3年1組"_qs, u"3年2組"_qs}));
+    EXPECT_TRUE(assign.classGrid().selection().empty());
+    EXPECT_FALSE(assign.item(kApplyButton)->isEnabled());
+
+    // A subject no class teacher has any more offers no class.
+    ASSERT_TRUE(AssignSubjectToTeacher(u"音楽"_qs, {m_classes[1]}, 60));
+    ASSERT_TRUE(PrepareSpecialSubjectFiles({m_classes[1]}, u"音楽"_qs));
+    CAddSpecialSubject again(names, subjects, m_classes, u"新人"_qs);
+    ASSERT_TRUE(again.create());
+    clickRow(again.subjectGrid(), static_cast<int>(rows.indexOf(u"音楽"_qs)));
+    EXPECT_TRUE(rowTexts(again.classGrid()).isEmpty());
+    EXPECT_FALSE(again.item(kApplyButton)->isEnabled());
+}
+
+}  // namespace
+
+}  // namespace tests
