@@ -42,6 +42,8 @@ public:
     // 0 none seen, 1 a duplicate skipped and not told yet, 2 told.
     int duplicateState() const { return m_duplicateState; }
     bool folderLimitReached() const { return m_folderLimitReached; }
+    // The limit has been told about.
+    void ClearFolderLimit() { m_folderLimitReached = false; }
 
 private:
     bool ScanReadDataFolder(const QString& folder);

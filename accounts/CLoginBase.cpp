@@ -333,6 +333,18 @@ void CLoginBase::onCommand(int id, int code) {
         case kAutoNewClassButton:
             OnAutoNewClass();
             break;
+        case kDeleteClassButton:
+            OnDeleteClass();
+            break;
+        case kRestoreClassButton:
+            OnRestoreClass();
+            break;
+        case kDataFolderButton:
+            OnChangeDataFolder();
+            break;
+        case kAdminClassFoldersButton:
+            OnReadClassFolders();
+            break;
         default:
             break;
     }
@@ -356,7 +368,7 @@ long CLoginBase::onMessage(int message, const std::any&) {
 }
 
 void CLoginBase::OnAddClass() {
-    if (!CheckDataFolder()) {
+    if (!VerifyDataFolder(this, *this)) {
         return;
     }
     RunNewClassWizard(this);
@@ -369,7 +381,7 @@ void CLoginBase::OnAddClass() {
 }
 
 void CLoginBase::OnAutoNewClass() {
-    if (m_classes.empty() && CheckDataFolder()) {
+    if (m_classes.empty() && VerifyDataFolder(this, *this)) {
         OnAddClass();
     }
 }

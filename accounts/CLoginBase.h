@@ -38,6 +38,10 @@ public:
     void OnExit();
     void OnAddClass();
     void OnAutoNewClass();
+    void OnDeleteClass();
+    void OnRestoreClass();
+    void OnChangeDataFolder();
+    void OnReadClassFolders();
     void OnAdminLogin();
     void OnAdminLogout();
     void OnAdminRegister();
@@ -79,6 +83,9 @@ private:
     // After a wrong password: says so and, when the class has a secret question, offers to set a new password.
     void refuseWrongPassword(const _stClassInfo& record);
     bool isAdminRegistered() const;
+    // Removes the class's archive, its local copy and, when the class makes them, its automatic backups; false,
+    // after telling why, when the archive was left as it was.
+    bool deleteClassFiles(const _stClassInfo& record);
     // After an account dialog could not write the accounts, before the mode is left.
     void tellAccountsNotWritten();
 

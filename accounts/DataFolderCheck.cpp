@@ -1,7 +1,13 @@
 #include "accounts/DataFolderCheck.h"
 
+#include "accounts/CChangeDataFolderDlg.h"
+#include "accounts/DataFolderIds.h"
+#include "app/CMainFrame.h"
+#include "app/LoginScreen.h"
+#include "app/common/CConfig.h"
 #include "app/common/ConfigPaths.h"
-#include "platform/ui/AppMessageBox.h"
+#include "app/common/Product.h"
+#include "platform/ui/Prompts.h"
 #include "store/access/ClassArchiveQueries.h"
 
 namespace accounts {
@@ -9,18 +15,39 @@ namespace accounts {
 namespace {
 
 constexpr int kConfigArchiveDbCode = 1;
-// The offer to choose another data folder comes with the data-folder dialog; until then the user is told only.
-constexpr char16_t kDataFolderMissing[] = u"データフォルダが見つかりません。";
 
 }  // namespace
 
-bool CheckDataFolder() {
-    const QString archive = app::GetConfigArchivePath();
-    if (store::CheckArchiveDbCode(archive, kConfigArchiveDbCode)) {
+int RunDataFolderChange(QWidget* parent, app::LoginScreen& screen) {
+    const bool localCopy = app::GetConfig().localCopy();
+    CChangeDataFolderDlg dialog(parent);
+    const int result = dialog.doModal();
+    app::CMainFrame* frame = app::GetMainFrame();
+    if (frame) {
+        frame->activateWindow();
+        frame->raise();
+    }
+    screen.RefreshClassList();
+    screen.ResetLogin();
+    if (frame && app::GetConfig().localCopy() != localCopy) {
+        frame->close();
+    }
+    return result;
+}
+
+bool VerifyDataFolder(QWidget* parent, app::LoginScreen& screen) {
+    if (store::CheckArchiveDbCode(app::GetConfigArchivePath(), kConfigArchiveDbCode)) {
         return true;
     }
-    platform::ui::appMessageBox(QString::fromUtf16(kDataFolderMissing));
-    return false;
+    if (platform::ui::messageBox(parent, QString::fromUtf16(datafolder::kDataFolderMissingQuestion),
+                                 app::productTitle(), platform::ui::MessageIcon::Question,
+                                 platform::ui::MessageButtons::YesNo) != platform::ui::IDYES) {
+        return false;
+    }
+    const bool localCopy = app::GetConfig().localCopy();
+    const int result = RunDataFolderChange(parent, screen);
+    // The user agreed that the program ends for a new local-copy setting: nothing more runs.
+    return result == platform::ui::IDOK && app::GetConfig().localCopy() == localCopy;
 }
 
 }  // namespace accounts

@@ -31,7 +31,7 @@ QString classXml() {
 // Reads one row of the screen settings at the cursor into its place.
 void readScreenRow(int row, store::XmlTableCursor& cursor, ScreenSettingValues& values, PupilRange& range) {
     const QString field = QString::fromUtf16(kValueField);
-    switch (screenRowSpec(row).kind) {
+    switch (screenRowShape(row).kind) {
         case ScreenValueKind::PupilRange:
             (row == kRowPupilRangeTo ? range.to : range.from) = cursor.GetInt(field);
             break;
@@ -211,7 +211,7 @@ void CClassContext::ResetPupilRange() {
 }
 
 QString CClassContext::ScreenSettingText(int row) const {
-    switch (screenRowSpec(row).kind) {
+    switch (screenRowShape(row).kind) {
         case ScreenValueKind::PageScreen: {
             const CShellState* shell = GetShellState();
             const CMainBase* menu = shell ? shell->mainMenu() : nullptr;

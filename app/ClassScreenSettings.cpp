@@ -11,18 +11,18 @@ constexpr int kFontFaceLength = 31;
 struct RowRange {
     int first;
     int last;
-    ScreenRowSpec spec;
+    ScreenRowShape shape;
 };
 
-ScreenRowSpec number(int value = 0) {
+ScreenRowShape number(int value = 0) {
     return {ScreenValueKind::Number, value, u"", 0};
 }
-ScreenRowSpec flag(bool value) {
+ScreenRowShape flag(bool value) {
     return {ScreenValueKind::Flag, value ? 1 : 0, u"", 0};
 }
 
 // The rows, in ID order; each range shares one kind and one start value.
-std::array<ScreenRowSpec, kScreenSettingRows> buildSpecs() {
+std::array<ScreenRowShape, kScreenSettingRows> buildShapes() {
     const RowRange ranges[] = {
         {0, 10, {ScreenValueKind::PageScreen, 0, u"", 0}},
         {11, 13, number()},
@@ -83,13 +83,13 @@ std::array<ScreenRowSpec, kScreenSettingRows> buildSpecs() {
         {241, 241, flag(false)},
         {242, 243, number(1)},
     };
-    std::array<ScreenRowSpec, kScreenSettingRows> specs{};
+    std::array<ScreenRowShape, kScreenSettingRows> shapes{};
     for (const RowRange& r : ranges) {
         for (int row = r.first; row <= r.last; ++row) {
-            specs[static_cast<size_t>(row)] = r.spec;
+            shapes[static_cast<size_t>(row)] = r.shape;
         }
     }
-    return specs;
+    return shapes;
 }
 
 bool inRange(int row) {
@@ -98,9 +98,9 @@ bool inRange(int row) {
 
 }  // namespace
 
-const ScreenRowSpec& screenRowSpec(int row) {
-    static const std::array<ScreenRowSpec, kScreenSettingRows> specs = buildSpecs();
-    return specs[static_cast<size_t>(std::clamp(row, 0, kScreenSettingRows - 1))];
+const ScreenRowShape& screenRowShape(int row) {
+    static const std::array<ScreenRowShape, kScreenSettingRows> shapes = buildShapes();
+    return shapes[static_cast<size_t>(std::clamp(row, 0, kScreenSettingRows - 1))];
 }
 
 ScreenSettingValues::ScreenSettingValues() {
@@ -113,16 +113,16 @@ void ScreenSettingValues::Clear() {
 
 void ScreenSettingValues::ApplyDefaults() {
     for (int row = kRowCurrentTerm; row < kScreenSettingRows; ++row) {
-        const ScreenRowSpec& spec = screenRowSpec(row);
+        const ScreenRowShape& shape = screenRowShape(row);
         Cell& cell = m_cells[static_cast<size_t>(row)];
-        switch (spec.kind) {
+        switch (shape.kind) {
             case ScreenValueKind::Number:
             case ScreenValueKind::Flag:
             case ScreenValueKind::Variant:
-                cell = Cell{spec.defaultNumber, {}};
+                cell = Cell{shape.defaultNumber, {}};
                 break;
             case ScreenValueKind::Text:
-                cell = Cell{0, QString::fromUtf16(spec.defaultText)};
+                cell = Cell{0, QString::fromUtf16(shape.defaultText)};
                 break;
             case ScreenValueKind::PageScreen:
             case ScreenValueKind::PupilRange:
@@ -149,7 +149,7 @@ void ScreenSettingValues::SetText(int row, const QString& text) {
     if (!inRange(row)) {
         return;
     }
-    const int length = screenRowSpec(row).maxLength;
+    const int length = screenRowShape(row).maxLength;
     m_cells[static_cast<size_t>(row)].text = length > 0 ? text.left(length) : text;
 }
 
@@ -159,7 +159,7 @@ bool ScreenSettingValues::VariantIsText(int row) const {
 }
 
 QString ScreenSettingValues::StoredText(int row) const {
-    switch (screenRowSpec(row).kind) {
+    switch (screenRowShape(row).kind) {
         case ScreenValueKind::Flag:
             return Flag(row) ? u"1"_qs : u"0"_qs;
         case ScreenValueKind::Text:

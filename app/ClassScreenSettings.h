@@ -60,14 +60,14 @@ enum class MainMenuPage {
 enum class ScreenValueKind { PageScreen, PupilRange, Number, Flag, Text, Variant };
 
 // What a row holds and what it starts as.
-struct ScreenRowSpec {
+struct ScreenRowShape {
     ScreenValueKind kind = ScreenValueKind::Number;
     int defaultNumber = 0;
     const char16_t* defaultText = u"";
     int maxLength = 0;  // texts
 };
 
-const ScreenRowSpec& screenRowSpec(int row);
+const ScreenRowShape& screenRowShape(int row);
 
 // The values of the rows held here, typed by their row.
 class ScreenSettingValues {

@@ -1,3 +1,4 @@
+#include "accounts/CSetSystemDlg.h"
 #include "app/common/CConfig.h"
 #include "app/common/Product.h"
 #include "app/common/RunMode.h"
@@ -28,7 +29,6 @@ constexpr char16_t kSystemFolderCreateFailed[] =
     u"システムエラー。ダイアログで指定したパスにアクセスすることができません。\n\n"
     u"・ネットワークフォルダを指定している場合，ネットワークが切断されている可能性があります。\n"
     u"・指定したパスが長すぎる(200文字以上)場合，システムフォルダを作成することはできません。";
-constexpr char16_t kSystemFolderTitle[] = u"システムフォルダの設定";
 
 bool ensureFolder(const QString& folder) {
     return QDir(folder).exists() || QDir().mkpath(folder);
@@ -58,13 +58,11 @@ bool SetupDataFolder() {
         platform::ui::appMessageBox(QString::fromUtf16(kSystemFolderUnreachable));
     }
 
-    // The system-folder dialog: the user chooses the shared folder.
-    const auto chosen =
-        platform::ui::prompter().chooseFolder({nullptr, QString::fromUtf16(kSystemFolderTitle), systemFolder});
-    if (!chosen) {
+    accounts::CSetSystemDlg dialog;
+    if (dialog.doModal() != platform::ui::IDOK) {
         return false;
     }
-    systemFolder = *chosen;
+    systemFolder = dialog.GetSystemFolder();
     if (!sharedIniFolder.isEmpty() && !ensureFolder(sharedIniFolder)) {
         platform::ui::appMessageBox(QString::fromUtf16(kSharedIniFolderFailed));
         return false;

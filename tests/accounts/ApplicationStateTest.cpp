@@ -34,7 +34,7 @@ protected:
     void changeEveryScreenSetting(app::CClassContext& context) {
         app::ScreenSettingValues& values = context.screen().values;
         for (int row = 0; row < app::kScreenSettingRows; ++row) {
-            switch (app::screenRowSpec(row).kind) {
+            switch (app::screenRowShape(row).kind) {
                 case app::ScreenValueKind::PageScreen:
                     m_menu->SetRememberedSubScreen(static_cast<app::MainMenuPage>(row), 2000 + row);
                     break;

@@ -274,10 +274,11 @@ TEST_F(LoginScreenTest, TheWizardAddsAClassAndOpensByItselfWhenThereIsNone) {
 
     // Without the data folder's configuration there is nothing to add a class to.
     QFile::remove(app::GetConfigArchivePath());
-    m_prompts.answerMessage(IDOK);
+    m_prompts.answerMessage(IDNO);
     again.notifyCommand(kAddClassButton, platform::ui::BN_CLICKED);
     EXPECT_EQ(dialogs.shown().size(), 2u);
-    EXPECT_EQ(m_prompts.messageTexts().back(), u"データフォルダが見つかりません。"_qs);
+    EXPECT_EQ(m_prompts.messageTexts().back(),
+              u"データフォルダが見つかりません。\nデータフォルダの保存先フォルダを変更しますか？"_qs);
 }
 
 TEST_F(LoginScreenTest, WithoutAChosenClassEnterAnywhereAsksForOne) {

@@ -255,7 +255,7 @@ TEST(ScreenSettings, RowsKindsAndStartValues) {
         {243, ScreenValueKind::Number, u"1"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(screenRowSpec(c.row).kind, c.kind) << "row " << c.row;
+        EXPECT_EQ(screenRowShape(c.row).kind, c.kind) << "row " << c.row;
         EXPECT_EQ(values.StoredText(c.row), QString::fromUtf16(c.stored)) << "row " << c.row;
     }
 

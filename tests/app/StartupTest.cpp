@@ -1,6 +1,10 @@
+#include "accounts/CSetSystemDlg.h"
 #include "accounts/NewClassWizardIds.h"
+#include "accounts/SystemFolderIds.h"
 #include "app/CMainFrame.h"
 #include "app/CSplashWindow.h"
+#include "app/PathChecks.h"
+#include "app/ProgramPaths.h"
 #include "app/common/CConfig.h"
 #include "app/common/RunMode.h"
 #include "app/program/COrvaneApp.h"
@@ -8,6 +12,7 @@
 #include "platform/fs/InstanceLock.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/ini/PrivateProfile.h"
+#include "platform/ui/Notifications.h"
 #include "platform/xml/XmlError.h"
 #include "store/StoreState.h"
 #include "store/TempFolders.h"
@@ -21,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +35,7 @@
 #include <csignal>
 
 using namespace app;
+using namespace accounts::systemfolder;
 using platform::ui::MessageIcon;
 
 namespace {
@@ -50,10 +57,11 @@ protected:
     }
     // A start in a usable data folder without classes opens the new-class wizard; the tests cancel it.
     void expectWizard() { m_dialogs.answer(accounts::wizard::kFrameTemplate, platform::ui::IDCANCEL); }
-    // A start whose data folder cannot be used: the login says so.
-    void expectNoDataFolder(tests::ScriptedPrompter& prompts) { prompts.answerMessage(); }
+    // A start whose data folder cannot be used: the login offers to choose another, which the tests decline.
+    void expectNoDataFolder(tests::ScriptedPrompter& prompts) { prompts.answerMessage(platform::ui::IDNO); }
     static bool toldNoDataFolder(const tests::ScriptedPrompter& prompts) {
-        return prompts.messageTexts().contains(u"データフォルダが見つかりません。"_qs);
+        return prompts.messageTexts().contains(
+            u"データフォルダが見つかりません。\nデータフォルダの保存先フォルダを変更しますか？"_qs);
     }
     void TearDown() override {
         platform::fs::overrideProgramFolder({});
@@ -300,8 +308,13 @@ TEST_F(SharedFolderTest, ExistingSystemFolderGetsItsDataFolder) {
 TEST_F(SharedFolderTest, NoSystemFolderAsksAndWritesTheChoiceBack) {
     const QString shared = m_program.file("net/ini/Brisel.ini");
     configure(shared);
-    tests::ScriptedPrompter prompts;
-    prompts.answerFolder(m_program.file("chosen"));
+    m_dialogs.answer(kSystemFolderDialog, [&](platform::ui::Dialog& dialog) {
+        EXPECT_EQ(dialog.itemText(kFolderEdit), GetConfig().baseFolder()) << "the base folder is proposed";
+        EXPECT_TRUE(dialog.itemText(kNotice).startsWith(u"【ご注意】"_qs));
+        dialog.setItemText(kFolderEdit, m_program.file("chosen/"));
+        dialog.notifyCommand(kDoneButton, platform::ui::BN_CLICKED);
+        return dialog.result();
+    });
     EXPECT_TRUE(SetupDataFolder());
     EXPECT_TRUE(QDir(m_program.file("chosen/Data_Talliard2019")).exists());
     EXPECT_EQ(platform::ini::readProfileString(shared, u"FILE_PATH"_qs, u"QUENBY"_qs), m_program.file("chosen"));
@@ -310,14 +323,63 @@ TEST_F(SharedFolderTest, NoSystemFolderAsksAndWritesTheChoiceBack) {
 TEST_F(SharedFolderTest, CancelOrAnUnwritableIniEndsStartUp) {
     configure({});  // [INIFILE] ALL empty: nothing can be written, the dialog comes at every start
     tests::ScriptedPrompter prompts;
-    prompts.answerFolder(std::nullopt);
+    m_dialogs.answer(kSystemFolderDialog, platform::ui::IDCANCEL);
     EXPECT_FALSE(SetupDataFolder());
     EXPECT_TRUE(prompts.messages().empty());
 
-    prompts.answerFolder(m_program.file("chosen")).answerMessage();
+    m_dialogs.answer(kSystemFolderDialog, [&](platform::ui::Dialog& dialog) {
+        dialog.setItemText(kFolderEdit, m_program.file("chosen"));
+        dialog.notifyCommand(kDoneButton, platform::ui::BN_CLICKED);
+        return dialog.result();
+    });
+    prompts.answerMessage();
     EXPECT_FALSE(SetupDataFolder());
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_TRUE(prompts.messages()[0].text.contains(u"Brisel.iniファイルに書き込むことはできません。"_qs));
+}
+
+// Every refusal keeps the dialog open with the user's text.
+TEST_F(SharedFolderTest, TheSystemFolderDialogRefusesEmptyRelativeAndOverlongFolders) {
+    tests::ScriptedPrompter prompts;
+    accounts::CSetSystemDlg dialog;
+    ASSERT_TRUE(dialog.create());
+    const auto done = [&](const QString& text) {
+        dialog.setItemText(kFolderEdit, text);
+        dialog.OnDone();
+        return dialog.result();
+    };
+    prompts.answerMessage();
+    EXPECT_EQ(done({}), 0);
+    EXPECT_EQ(prompts.messageTexts().back(),
+              u"フォルダの指定が空です。\n設定したいフォルダのパスを入力してください。"_qs);
+
+    prompts.answerMessage(platform::ui::IDNO);
+    EXPECT_EQ(done(u"relative/folder"_qs), 0) << "the form question was declined";
+
+    // The picker can give more than the 220 characters that can be typed.
+    const QString overlong = u"/"_qs + QString(220, u'a');
+    prompts.answerFolder(overlong).answerMessage();
+    dialog.OnBrowse();
+    EXPECT_EQ(dialog.itemText(kFolderEdit), overlong);
+    dialog.OnDone();
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_TRUE(prompts.messageTexts().back().startsWith(u"パス名，またはファイル名が長すぎます。"_qs));
+
+    EXPECT_EQ(done(overlong.left(app::kMaxFolderPathLength)), platform::ui::IDOK);
+    EXPECT_EQ(dialog.GetSystemFolder(), overlong.left(app::kMaxFolderPathLength));
+    EXPECT_EQ(done(u"/"_qs), platform::ui::IDOK);
+    EXPECT_EQ(dialog.GetSystemFolder(), u"/"_qs) << "a lone separator stays";
+    EXPECT_EQ(prompts.messages().size(), 3u);
+}
+
+TEST_F(SharedFolderTest, OnRemovableMediaOnlyTheProgramFolderIsOffered) {
+    runMode().removableMedia = true;
+    accounts::CSetSystemDlg dialog;
+    ASSERT_TRUE(dialog.create());
+    EXPECT_EQ(dialog.itemText(kFolderEdit), GetExePath());
+    EXPECT_TRUE(dialog.itemAs<QLineEdit>(kFolderEdit)->isReadOnly());
+    EXPECT_FALSE(dialog.item(kBrowseButton)->isEnabled());
+    EXPECT_TRUE(dialog.itemText(kNotice).isEmpty());
 }
 
 TEST_F(SharedFolderTest, SkippedWhenTakenOut) {

@@ -279,7 +279,7 @@ QString StoredScreenValue(int id) {
             break;
     }
     // Values unlike the start values, so that reading them shows.
-    switch (app::screenRowSpec(id).kind) {
+    switch (app::screenRowShape(id).kind) {
         case app::ScreenValueKind::Flag:
             return id % 2 ? u"1"_qs : u"0"_qs;
         case app::ScreenValueKind::Text:

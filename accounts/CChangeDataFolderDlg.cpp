@@ -1,0 +1,271 @@
+#include "accounts/CChangeDataFolderDlg.h"
+
+#include "accounts/AccountNames.h"
+#include "accounts/CDbClassList.h"
+#include "accounts/DataFolderIds.h"
+#include "accounts/PickedPath.h"
+#include "app/CMainFrame.h"
+#include "app/CommonDialogs.h"
+#include "app/ControlFonts.h"
+#include "app/FrameResources.h"
+#include "app/PathChecks.h"
+#include "app/common/CConfig.h"
+#include "platform/fs/StoredPath.h"
+#include "platform/ini/PrivateProfile.h"
+#include "platform/ui/Notifications.h"
+#include "platform/ui/Prompts.h"
+#include "store/MyXmlRWApp.h"
+#include "store/access/ClassArchiveQueries.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace accounts {
+
+using namespace datafolder;
+using platform::ui::MessageButtons;
+using platform::ui::MessageIcon;
+
+namespace {
+
+constexpr int kConfigArchiveDbCode = 1;
+
+constexpr app::ControlFont kFonts[] = {{kGroup, app::kBoldDialogFont},          {kCurrentCaption, app::kBoldDialogFont},
+                                       {kNewCaption, app::kBoldDialogFont},     {kBrowseButton, app::kBoldDialogFont},
+                                       {kLocalCopyCheck, app::kBoldDialogFont}, {kExplanation, app::kRegularDialogFont},
+                                       {kCurrentPath, app::kRegularDialogFont}, {kNewPath, app::kRegularDialogFont}};
+
+QString withoutOneTrailingSeparator(QString path) {
+    if (path.endsWith(u'/')) {
+        path.chop(1);
+    }
+    return path;
+}
+
+QString configArchiveIn(const QString& folder) {
+    return folder + u'/' + QString::fromUtf16(kConfigArchiveName);
+}
+
+// What config.ini holds now, to be written back when a change cannot be completed.
+QString storedFilePath(const QString& key) {
+    return platform::fs::fromStoredPath(
+        platform::ini::readProfileString(app::CConfig::iniPath(), u"FILE_PATH"_qs, key));
+}
+
+}  // namespace
+
+QString NormalisedFolderPath(const QString& path) {
+    return platform::fs::collapseDoubledSeparators(path);
+}
+
+CChangeDataFolderDlg::CChangeDataFolderDlg(QWidget* parent) : Dialog(kDataFolderDialog, parent) {}
+
+bool CChangeDataFolderDlg::onInitDialog() {
+    m_browseButton.SubclassDlgItem(kBrowseButton, this);
+    m_changeButton.SubclassDlgItem(kChangeButton, this);
+    m_cancelButton.SubclassDlgItem(kCancelButton, this);
+    m_adminChangeButton.SubclassDlgItem(kAdminChangeButton, this);
+    m_adminCancelButton.SubclassDlgItem(kAdminCancelButton, this);
+    app::ApplyControlFonts(*this, kFonts);
+    if (auto* edit = itemAs<QLineEdit>(kNewPath)) {
+        edit->setMaxLength(app::kMaxFolderPathLength);
+    }
+    const app::CConfig& config = app::GetConfig();
+    const QString current = withoutOneTrailingSeparator(NormalisedFolderPath(config.dataPaths().dataFolder));
+    setItemText(kCurrentPath, current);
+    setItemText(kNewPath, current);
+    if (auto* check = itemAs<QCheckBox>(kLocalCopyCheck)) {
+        check->setChecked(config.localCopy());
+    }
+    return true;
+}
+
+void CChangeDataFolderDlg::onCommand(int id, int code) {
+    if (code != platform::ui::BN_CLICKED) {
+        return;
+    }
+    switch (id) {
+        case kBrowseButton:
+            OnBrowse();
+            break;
+        case kChangeButton:
+        case kAdminChangeButton:
+            Apply();
+            break;
+        case kCancelButton:
+        case kAdminCancelButton:
+            endDialog(platform::ui::IDCANCEL);
+            break;
+        default:
+            break;
+    }
+}
+
+void CChangeDataFolderDlg::closeEvent(QCloseEvent* event) {
+    endDialog(kClosedResult);
+    event->accept();
+}
+
+void CChangeDataFolderDlg::OnBrowse() {
+    if (const auto chosen = app::BrowseForFolder(this, itemText(kNewPath), QString::fromUtf16(kBrowseTitle))) {
+        ShowPickedPath(itemAs<QLineEdit>(kNewPath), *chosen);
+    }
+}
+
+QString CChangeDataFolderDlg::enteredPath() const {
+    return withoutOneTrailingSeparator(itemText(kNewPath));
+}
+
+void CChangeDataFolderDlg::refuse(const QString& message) {
+    platform::ui::messageBox(this, message, QString::fromUtf16(app::kErrorCaption), MessageIcon::Exclamation);
+    if (QWidget* browse = item(kBrowseButton)) {
+        browse->setFocus();
+    }
+}
+
+bool CChangeDataFolderDlg::CheckDataFolder(const QString& folder) {
+    if (folder.isEmpty()) {
+        refuse(QString::fromUtf16(kEnterPathMessage));
+        return false;
+    }
+    if (configArchiveIn(folder).size() > app::kMaxFolderPathLength) {
+        refuse(QString::fromUtf16(app::kPathTooLongMessage));
+        return false;
+    }
+    if (!QFileInfo(folder).isDir()) {
+        refuse(QString::fromUtf16(kFolderNotFoundMessage));
+        return false;
+    }
+    if (folder.mid(folder.lastIndexOf(u'/') + 1) != documents::kDataFolderName) {
+        refuse(QString::fromUtf16(kChooseDataFolderMessage));
+        return false;
+    }
+    if (!QFileInfo(configArchiveIn(folder)).isFile()) {
+        refuse(QString::fromUtf16(kNoConfigMessage));
+        return false;
+    }
+    return true;
+}
+
+void CChangeDataFolderDlg::Apply() {
+    app::CConfig& config = app::GetConfig();
+    const bool keptLocalCopy = config.localCopy();
+    const auto* check = itemAs<QCheckBox>(kLocalCopyCheck);
+    const bool localCopy = check && check->isChecked();
+    if (localCopy != keptLocalCopy &&
+        platform::ui::messageBox(this, QString::fromUtf16(kLocalCopyQuestion), QString::fromUtf16(kLocalCopyCaption),
+                                 MessageIcon::None, MessageButtons::OkCancel) != platform::ui::IDOK) {
+        return;
+    }
+    const QString folder = enteredPath();
+    if (!CheckDataFolder(folder)) {
+        return;
+    }
+    // The configuration archive is looked at before anything is written, so a refused folder changes nothing.
+    if (!store::CheckArchiveDbCode(configArchiveIn(folder), kConfigArchiveDbCode)) {
+        refuse(QString::fromUtf16(kNoConfigMessage));
+        return;
+    }
+    const QString keptDataFilePath = storedFilePath(u"DATA_FILE_PATH"_qs);
+    // The base folder is the one that holds the data folder; a data folder at the root has the root as its base.
+    QString base = folder.left(folder.lastIndexOf(u'/'));
+    if (base.isEmpty()) {
+        base = u"/"_qs;
+    }
+    if (!config.WriteDataFilePath(base)) {
+        refuse(QString::fromUtf16(kSettingsNotWrittenMessage));
+        return;
+    }
+    if (!config.WriteNormalFlag(localCopy)) {
+        config.WriteDataFilePath(keptDataFilePath);
+        refuse(QString::fromUtf16(kSettingsNotWrittenMessage));
+        return;
+    }
+    store::MyXmlRWApp::ChangeTempPath();
+    if (localCopy == keptLocalCopy) {
+        platform::ui::messageBox(this, QString::fromUtf16(kSavedMessage), QString::fromUtf16(kSuccessCaption),
+                                 MessageIcon::Information);
+    }
+    endDialog(platform::ui::IDOK);
+}
+
+CChangeDataFolderAdmin::CChangeDataFolderAdmin(QWidget* parent, CDbClassList* classList)
+    : CChangeDataFolderDlg(parent), m_classList(classList) {}
+
+bool CChangeDataFolderAdmin::onInitDialog() {
+    if (!CChangeDataFolderDlg::onInitDialog()) {
+        return false;
+    }
+    const QString readPath = NormalisedFolderPath(app::GetConfig().adminReadPath());
+    setItemText(kNewPath, readPath);
+    setItemText(kCurrentPath, readPath);
+    for (const int id : {kLocalCopyCheck, kChangeButton, kCancelButton}) {
+        showItem(id, false);
+    }
+    for (const int id : {kAdminChangeButton, kAdminCancelButton}) {
+        showItem(id, true);
+    }
+    setWindowTitle(QString::fromUtf16(kAdminTitle));
+    setItemText(kGroup, QString::fromUtf16(kAdminTitle));
+    setItemText(kExplanation, QString::fromUtf16(kAdminExplanation));
+    setItemText(kCurrentCaption, QString::fromUtf16(kAdminCurrentCaption));
+    setItemText(kNewCaption, QString::fromUtf16(kAdminNewCaption));
+    if (!m_classList) {
+        if (app::CMainFrame* frame = app::GetMainFrame()) {
+            m_classList = &frame->ClassList();
+        }
+    }
+    return true;
+}
+
+bool CChangeDataFolderAdmin::CheckReadFolder(const QString& folder) {
+    if (folder.isEmpty()) {
+        refuse(QString::fromUtf16(kEnterPathMessage));
+        return false;
+    }
+    if (folder.size() > app::kMaxFolderPathLength) {
+        refuse(QString::fromUtf16(app::kPathTooLongMessage));
+        return false;
+    }
+    if (!QFileInfo(folder).isDir()) {
+        refuse(QString::fromUtf16(kFolderNotFoundMessage));
+        return false;
+    }
+    return true;
+}
+
+void CChangeDataFolderAdmin::Apply() {
+    setEnabled(false);
+    const QString folder = enteredPath();
+    const QString kept = storedFilePath(u"ADMIN_READ_PATH"_qs);
+    app::CConfig& config = app::GetConfig();
+    if (!CheckReadFolder(folder)) {
+        setEnabled(true);
+        return;
+    }
+    if (!config.WriteAdminReadPath(folder)) {
+        refuse(QString::fromUtf16(kSettingsNotWrittenMessage));
+        setEnabled(true);
+        return;
+    }
+    if (m_classList && m_classList->CollectReadDataFolders(config.adminReadPath())) {
+        setEnabled(true);
+        platform::ui::messageBox(this, QString::fromUtf16(kSavedMessage), QString::fromUtf16(kSuccessCaption),
+                                 MessageIcon::Information);
+        endDialog(platform::ui::IDOK);
+        return;
+    }
+    config.WriteAdminReadPath(kept);
+    if (m_classList && m_classList->folderLimitReached()) {
+        m_classList->ClearFolderLimit();
+        refuse(QString::fromUtf16(kFolderLimitNoDataFolderMessage));
+    } else {
+        refuse(QString::fromUtf16(kNoDataFolderFoundMessage));
+    }
+    setEnabled(true);
+}
+
+}  // namespace accounts

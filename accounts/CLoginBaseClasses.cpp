@@ -1,0 +1,145 @@
+// The login screen's entrances to deleting and restoring a class and to the data folders.
+#include "accounts/AccountNames.h"
+#include "accounts/CChangeDataFolderDlg.h"
+#include "accounts/CDeleteClass.h"
+#include "accounts/CLoginBase.h"
+#include "accounts/CNewClsWait.h"
+#include "accounts/CRestoreCls.h"
+#include "accounts/ClassCreationTexts.h"
+#include "accounts/ClassDeleteIds.h"
+#include "accounts/ClassSettingAccess.h"
+#include "accounts/DataFolderCheck.h"
+#include "accounts/LoginScreenIds.h"
+#include "app/CMainFrame.h"
+#include "app/ClassRecords.h"
+#include "app/PathChecks.h"
+#include "app/ProgramPaths.h"
+#include "app/common/Product.h"
+#include "platform/ui/AppMessageBox.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/WaitCursor.h"
+#include "store/Backups.h"
+#include "store/MyXmlRWApp.h"
+#include "store/access/CRecordsetHolder.h"
+#include "store/access/ClassArchiveQueries.h"
+
+#include <QFile>
+
+namespace accounts {
+
+using namespace classdelete;
+using platform::ui::MessageButtons;
+using platform::ui::MessageIcon;
+
+namespace {
+
+void bringFrameToFront() {
+    if (app::CMainFrame* frame = app::GetMainFrame()) {
+        frame->activateWindow();
+        frame->raise();
+    }
+}
+
+bool confirmed(QWidget* parent, const char16_t* format, const _stClassInfo& record) {
+    return platform::ui::messageBox(parent, QString::fromUtf16(format).arg(record.grade).arg(record.className),
+                                    QString::fromUtf16(kConfirmCaption), MessageIcon::None,
+                                    MessageButtons::OkCancel) == platform::ui::IDOK;
+}
+
+}  // namespace
+
+void CLoginBase::OnDeleteClass() {
+    const _stClassInfo* selected = selectedClass();
+    if (!selected) {
+        platform::ui::messageBox(this, QString::fromUtf16(login::kChooseClassMessage), app::productTitle(),
+                                 MessageIcon::Information);
+        return;
+    }
+    // A copy: the list is rebuilt on the way. The archive is the file the class list found, never a path read
+    // from inside an archive.
+    const _stClassInfo record = *selected;
+    const QString& archive = record.archivePath;
+    if (!app::FileExists(archive) || !app::HasZipExtension(archive) ||
+        store::ReadDbCode(archive) != kClassArchiveDbCode) {
+        if (platform::ui::messageBox(this, QString::fromUtf16(kClassMissingQuestion),
+                                     QString::fromUtf16(kRemoveFromListCaption), MessageIcon::Question,
+                                     MessageButtons::YesNo) == platform::ui::IDYES) {
+            ResetLogin();
+            RefreshClassList();
+        }
+        return;
+    }
+    CDeleteClass passwordDialog(record, this);
+    if (passwordDialog.doModal() != platform::ui::IDOK || !confirmed(this, kFirstConfirmation, record) ||
+        !confirmed(this, kSecondConfirmation, record)) {
+        return;
+    }
+    CNewClsWait wait;
+    wait.message = QString::fromUtf16(kDeletingMessage);
+    wait.Create(this);
+    const platform::ui::WaitCursor busy;
+    store::CloseAllDbConnections();
+    if (!deleteClassFiles(record)) {
+        wait.hide();
+        return;
+    }
+    ResetLogin();
+    RefreshClassList();
+    wait.hide();
+}
+
+bool CLoginBase::deleteClassFiles(const _stClassInfo& record) {
+    const QString& archive = record.archivePath;
+    if (!app::WaitFileAccessible(archive, 1)) {
+        platform::ui::appMessageBox(QString::fromUtf16(kInUseMessage));
+        return false;
+    }
+    // Read before anything is removed: the backups to delete are the class's own setting.
+    app::_stClassSetting setting;
+    if (ReadClassSetting(archive, setting) == RowRead::Unreadable) {
+        return false;
+    }
+    if (!app::WaitFileAccessible(archive)) {
+        platform::ui::appMessageBox(QString::fromUtf16(kDatabaseLockedMessage), MessageButtons::Ok, MessageIcon::Stop);
+        return false;
+    }
+    for (const QString& xml : {documents::kClassXml, documents::kMiniClassXml}) {
+        store::MyXmlRWApp::ReleaseXML(archive, xml);
+    }
+    if (!QFile::remove(archive)) {
+        platform::ui::appMessageBox(QString::fromUtf16(kArchiveNotDeletedMessage), MessageButtons::Ok,
+                                    MessageIcon::Stop);
+        RefreshClassList();
+        return false;
+    }
+    store::MyXmlRWApp::DeleteTempZip(archive);
+    if (setting.autoBackup && !store::DeleteBackups(setting.autoBackupFolder, GetFileNameFromPath(archive, true))) {
+        platform::ui::appMessageBox(QString::fromUtf16(kBackupsNotDeletedMessage), MessageButtons::Ok,
+                                    MessageIcon::Exclamation);
+    }
+    return true;
+}
+
+void CLoginBase::OnRestoreClass() {
+    if (!VerifyDataFolder(this, *this)) {
+        return;
+    }
+    CRestoreCls dialog(this);
+    dialog.doModal();
+    ResetLogin();
+    RefreshClassList();
+}
+
+void CLoginBase::OnChangeDataFolder() {
+    RunDataFolderChange(this, *this);
+}
+
+void CLoginBase::OnReadClassFolders() {
+    CChangeDataFolderAdmin dialog(this, m_classList);
+    dialog.doModal();
+    bringFrameToFront();
+    RefreshClassList();
+    ResetLogin();
+}
+
+}  // namespace accounts

@@ -1,0 +1,131 @@
+#include "accounts/CSetSystemDlg.h"
+
+#include "accounts/PickedPath.h"
+#include "accounts/SystemFolderIds.h"
+#include "app/CommonDialogs.h"
+#include "app/FrameResources.h"
+#include "app/PathChecks.h"
+#include "app/ProgramPaths.h"
+#include "app/ScreenColours.h"
+#include "app/common/CConfig.h"
+#include "app/common/RunMode.h"
+#include "platform/paint/Font.h"
+#include "platform/ui/Notifications.h"
+#include "platform/ui/Prompts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+
+namespace accounts {
+
+using namespace systemfolder;
+using platform::ui::MessageIcon;
+
+CSetSystemDlg::CSetSystemDlg() : Dialog(kSystemFolderDialog, nullptr) {}
+
+bool CSetSystemDlg::onInitDialog() {
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // At start-up there is no frame yet and the window keeps the default colours.
+    app::FillWithFrameBrush(*this, app::kDialogBackgroundBrush);
+    m_buttonFont = platform::paint::makeQFont({.face = QString::fromUtf16(kButtonFace),
+                                               .height = kButtonFontHeight,
+                                               .weight = kButtonFontWeight,
+                                               .quality = platform::paint::FontQuality::Draft});
+    for (auto [id, button] :
+         {std::pair{kBrowseButton, &m_browseButton}, {kDoneButton, &m_doneButton}, {kCancelButton, &m_cancelButton}}) {
+        if (button->SubclassDlgItem(id, this)) {
+            button->setFont(m_buttonFont);
+        }
+    }
+    auto* edit = itemAs<QLineEdit>(kFolderEdit);
+    if (edit) {
+        edit->setMaxLength(app::kMaxFolderPathLength);
+    }
+    if (!QCoreApplication::instance()) {
+        return false;
+    }
+    if (app::runMode().removableMedia) {
+        setItemText(kFolderEdit, app::GetExePath());
+        if (edit) {
+            edit->setReadOnly(true);
+        }
+        enableItem(kBrowseButton, false);
+        setItemText(kNotice, {});
+        setItemText(kExplanation, QString::fromUtf16(kRemovableExplanation));
+        return true;
+    }
+    QString proposed = app::GetConfig().baseFolder();
+    if (proposed.isEmpty()) {
+        proposed = app::DocumentsFolder();
+    }
+    if (proposed.isEmpty()) {
+        proposed = QDir::rootPath();
+    }
+    setItemText(kExplanation, QString::fromUtf16(kExplanationText));
+    setItemText(kNotice, QString::fromUtf16(kNoticeText));
+    setItemText(kFolderEdit, proposed);
+    return true;
+}
+
+void CSetSystemDlg::onCommand(int id, int code) {
+    if (code != platform::ui::BN_CLICKED) {
+        return;
+    }
+    switch (id) {
+        case kBrowseButton:
+            OnBrowse();
+            break;
+        case kDoneButton:
+            OnDone();
+            break;
+        case kCancelButton:
+            endDialog(platform::ui::IDCANCEL);
+            break;
+        default:
+            break;
+    }
+}
+
+void CSetSystemDlg::OnBrowse() {
+    const auto chosen =
+        app::BrowseForFolder(this, itemText(kFolderEdit).left(kMaxPickedPathLength), QString::fromUtf16(kBrowseTitle));
+    if (!chosen) {
+        return;
+    }
+    if (chosen->isEmpty()) {
+        platform::ui::messageBox(this, QString::fromUtf16(kFolderUnavailableMessage),
+                                 QString::fromUtf16(app::kErrorCaption));
+        return;
+    }
+    ShowPickedPath(itemAs<QLineEdit>(kFolderEdit), *chosen);
+}
+
+void CSetSystemDlg::OnDone() {
+    const QString folder = itemText(kFolderEdit).left(kMaxPickedPathLength);
+    if (folder.isEmpty()) {
+        platform::ui::messageBox(this, QString::fromUtf16(kEmptyFolderMessage), QString::fromUtf16(app::kErrorCaption),
+                                 MessageIcon::Stop);
+        return;
+    }
+    if (!app::ConfirmFolderPathForm(folder)) {
+        return;
+    }
+    if (folder.size() > app::kMaxFolderPathLength) {
+        platform::ui::messageBox(this, QString::fromUtf16(app::kPathTooLongMessage),
+                                 QString::fromUtf16(app::kErrorCaption), MessageIcon::Exclamation);
+        return;
+    }
+    m_folder = folder;
+    endDialog(platform::ui::IDOK);
+}
+
+QString CSetSystemDlg::GetSystemFolder() const {
+    QString folder = m_folder;
+    if (folder.size() > 1 && folder.endsWith(u'/')) {
+        folder.chop(1);
+    }
+    return folder;
+}
+
+}  // namespace accounts

@@ -1,0 +1,245 @@
+// Changing the data folder and the administrator's read folder, and the data-folder check of the login screen's
+// entrances.
+
+#include "accounts/CChangeDataFolderDlg.h"
+#include "accounts/CDbClassList.h"
+#include "accounts/DataFolderIds.h"
+#include "accounts/LoginScreenIds.h"
+#include "accounts/NewClassWizardIds.h"
+#include "app/PathChecks.h"
+#include "app/common/CConfig.h"
+#include "platform/ini/PrivateProfile.h"
+#include "tests/accounts/LoginFrameFixture.h"
+#include "tests/accounts/WizardDriving.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+
+using namespace accounts;
+using namespace accounts::datafolder;
+using platform::ui::Dialog;
+using platform::ui::IDCANCEL;
+using platform::ui::IDNO;
+using platform::ui::IDOK;
+using platform::ui::IDYES;
+using tests::ClassOptions;
+
+namespace {
+
+QString iniValue(const char16_t* key) {
+    return platform::ini::readProfileString(app::CConfig::iniPath(), u"FILE_PATH"_qs, QString::fromUtf16(key));
+}
+
+class DataFolderTest : public tests::LoginFrameTest {
+protected:
+    // A data folder below the program folder, with the configuration archive of the test's data folder (or, for a
+    // foreign one, a class archive under its name).
+    QString makeDataFolder(const QString& base, bool withConfig = true, const QString& configSource = {}) {
+        const QString folder = m_program.file(base + u"/Data_Talliard2019"_qs);
+        QDir().mkpath(folder);
+        if (withConfig) {
+            const QString source = configSource.isEmpty() ? dataFolder() + u"ConfigXML.zip"_qs : configSource;
+            EXPECT_TRUE(QFile::copy(source, folder + u"/ConfigXML.zip"_qs));
+        }
+        return folder;
+    }
+    QString lastMessage() const { return m_prompts.messages().empty() ? QString() : m_prompts.messages().back().text; }
+};
+
+TEST_F(DataFolderTest, ANewDataFolderIsWrittenToTheSettingsAndTheClassListFollows) {
+    makeClass();
+    const QString other = makeDataFolder(u"other"_qs);
+    makeClass({.grade = 5, .className = u"2"_qs, .teacher = u"鈴木 一郎"_qs}, other);
+    const QString current = dataFolder().chopped(1);
+
+    tests::ScriptedDialogs dialogs;
+    CLoginBase& screen = openScreen(dialogs);
+    dialogs.answer(kDataFolderDialog, [&](Dialog& dialog) {
+        EXPECT_EQ(dialog.itemText(kCurrentPath), current);
+        EXPECT_EQ(dialog.itemText(kNewPath), current);
+        EXPECT_FALSE(dialog.itemAs<QCheckBox>(kLocalCopyCheck)->isChecked());
+        dialog.setItemText(kNewPath, other + u'/');  // a trailing separator is taken too
+        m_prompts.answerMessage();
+        tests::click(dialog, kChangeButton);
+        return dialog.result();
+    });
+    press(screen, login::kDataFolderButton);
+
+    EXPECT_EQ(lastMessage(), QString::fromUtf16(kSavedMessage));
+    EXPECT_EQ(iniValue(u"DATA_FILE_PATH"), m_program.file(u"other"_qs));
+    EXPECT_EQ(iniValue(u"NORMAL_FLG"), u"0"_qs);
+    EXPECT_EQ(app::GetConfig().dataPaths().dataFolder, other + u'/');
+    ASSERT_EQ(rows(screen).size(), 1);
+    EXPECT_TRUE(rows(screen)[0].startsWith(u"　5 年 2 組"_qs));
+    EXPECT_TRUE(m_frame->isVisible());
+}
+
+TEST_F(DataFolderTest, AFolderThatIsNoDataFolderIsRefusedAndNothingChanges) {
+    const QString before = iniValue(u"DATA_FILE_PATH");
+    QDir().mkpath(m_program.file(u"elsewhere"_qs));
+    const QString foreign = makeDataFolder(u"foreign"_qs, true, makeClass({}, m_program.file(u"elsewhere"_qs)));
+    struct Case {
+        const char* name;
+        QString path;
+        const char16_t* message;
+    } cases[] = {
+        {"empty", {}, kEnterPathMessage},
+        {"too long", m_program.file(QString(200, u'a') + u"/Data_Talliard2019"_qs), app::kPathTooLongMessage},
+        {"missing", m_program.file(u"nowhere/Data_Talliard2019"_qs), kFolderNotFoundMessage},
+        {"the base folder", m_program.file(u"school"_qs), kChooseDataFolderMessage},
+        {"no configuration", makeDataFolder(u"empty"_qs, false), kNoConfigMessage},
+        {"a configuration of another kind", foreign, kNoConfigMessage},
+    };
+    for (const Case& c : cases) {
+        CChangeDataFolderDlg dialog;
+        ASSERT_TRUE(dialog.create());
+        dialog.setItemText(kNewPath, c.path);
+        m_prompts.answerMessage();
+        dialog.Apply();
+        EXPECT_EQ(lastMessage(), QString::fromUtf16(c.message)) << c.name;
+        EXPECT_EQ(m_prompts.messages().back().caption, u"エラー"_qs) << c.name;
+        EXPECT_EQ(dialog.result(), 0) << c.name << ": the dialog stays open";
+        EXPECT_EQ(iniValue(u"DATA_FILE_PATH"), before) << c.name;
+    }
+}
+
+// Switching the local copies needs the program to end: the user is asked, and the frame closes after the dialog.
+TEST_F(DataFolderTest, ChangingTheLocalCopySettingAsksAndEndsTheProgram) {
+    makeClass();
+    const QString before = iniValue(u"DATA_FILE_PATH");
+    tests::ScriptedDialogs dialogs;
+    CLoginBase& screen = openScreen(dialogs);
+    dialogs.answer(kDataFolderDialog, [&](Dialog& dialog) {
+        dialog.itemAs<QCheckBox>(kLocalCopyCheck)->setChecked(true);
+        m_prompts.answerMessage(IDCANCEL);
+        tests::click(dialog, kChangeButton);
+        EXPECT_EQ(dialog.result(), 0);
+        EXPECT_EQ(iniValue(u"NORMAL_FLG"), u"0"_qs) << "cancel changes nothing";
+
+        m_prompts.answerMessage(IDOK);
+        tests::click(dialog, kChangeButton);
+        return dialog.result();
+    });
+    press(screen, login::kDataFolderButton);
+
+    ASSERT_EQ(m_prompts.messages().size(), 2u) << "no \"saved\" message when the program ends";
+    EXPECT_EQ(m_prompts.messages()[0].text, QString::fromUtf16(kLocalCopyQuestion));
+    EXPECT_EQ(m_prompts.messages()[0].caption, QString::fromUtf16(kLocalCopyCaption));
+    EXPECT_EQ(iniValue(u"NORMAL_FLG"), u"1"_qs);
+    EXPECT_EQ(iniValue(u"DATA_FILE_PATH"), before);
+    EXPECT_FALSE(m_frame->isVisible());
+}
+
+TEST_F(DataFolderTest, TheAdministratorsReadFolderMustHoldDataFolders) {
+    makeClass();
+    const QString school = makeDataFolder(u"admin2/school/2026"_qs);
+    makeClass({.grade = 4, .className = u"1"_qs, .teacher = u"田中 三郎"_qs}, school);
+    QDir().mkpath(m_program.file(u"bare/a/b"_qs));
+
+    tests::ScriptedDialogs dialogs;
+    CLoginBase& screen = openScreen(dialogs);
+    app::GetConfig().setAdminMode(true);
+    dialogs.answer(kDataFolderDialog, [&](Dialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf16(kAdminTitle));
+        EXPECT_EQ(dialog.itemText(kNewPath), adminRoot());
+        EXPECT_EQ(dialog.itemText(kCurrentPath), adminRoot());
+        EXPECT_TRUE(dialog.item(kLocalCopyCheck)->isHidden());
+        EXPECT_TRUE(dialog.item(kChangeButton)->isHidden());
+
+        dialog.setItemText(kNewPath, m_program.file(u"bare"_qs));
+        m_prompts.answerMessage();
+        tests::click(dialog, kAdminChangeButton);
+        EXPECT_EQ(lastMessage(), QString::fromUtf16(kNoDataFolderFoundMessage));
+        EXPECT_EQ(iniValue(u"ADMIN_READ_PATH"), adminRoot()) << "the previous read folder is kept";
+        EXPECT_EQ(dialog.result(), 0);
+
+        dialog.setItemText(kNewPath, m_program.file(u"admin2/"_qs));
+        m_prompts.answerMessage();
+        tests::click(dialog, kAdminChangeButton);
+        EXPECT_EQ(lastMessage(), QString::fromUtf16(kSavedMessage));
+        return dialog.result();
+    });
+    press(screen, login::kAdminClassFoldersButton);
+
+    EXPECT_EQ(iniValue(u"ADMIN_READ_PATH"), m_program.file(u"admin2"_qs));
+    EXPECT_EQ(app::GetConfig().readDataFolders(), QStringList{school});
+    ASSERT_EQ(rows(screen).size(), 1);
+    EXPECT_TRUE(rows(screen)[0].startsWith(u"　4 年 1 組"_qs));
+}
+
+TEST_F(DataFolderTest, AReadFolderSearchThatRunsOutOfFoldersSaysSo) {
+    configure(2);
+    QDir().mkpath(m_program.file(u"deep/a/b/c/Data_Talliard2019"_qs));
+    CDbClassList classList;
+    CChangeDataFolderAdmin dialog(nullptr, &classList);
+    ASSERT_TRUE(dialog.create());
+    dialog.setItemText(kNewPath, m_program.file(u"deep"_qs));
+    m_prompts.answerMessage();
+    dialog.Apply();
+    EXPECT_EQ(lastMessage(), QString::fromUtf16(kFolderLimitNoDataFolderMessage));
+    EXPECT_FALSE(classList.folderLimitReached()) << "told once";
+    EXPECT_EQ(iniValue(u"ADMIN_READ_PATH"), adminRoot());
+}
+
+TEST(DataFolderPath, DoubledSeparatorsAreCollapsedExceptANetworkPathsLeadingPair) {
+    EXPECT_EQ(NormalisedFolderPath(u"//server//share///Data_Talliard2019"_qs), u"//server/share/Data_Talliard2019"_qs);
+    EXPECT_EQ(NormalisedFolderPath(u"/home//teacher/"_qs), u"/home/teacher/"_qs);
+}
+
+// Without its configuration archive the data folder is offered to be changed; only a change lets the entrance
+// go on.
+TEST_F(DataFolderTest, AMissingDataFolderOffersTheDataFolderDialog) {
+    ASSERT_TRUE(QFile::remove(dataFolder() + u"ConfigXML.zip"_qs));
+    const QString other =
+        makeDataFolder(u"other"_qs, true, QStringLiteral(TALLIARD_SHIPPED_ARCHIVES) + u"/ConfigXML.zip"_qs);
+    tests::ScriptedDialogs dialogs;
+    m_prompts.answerMessage(IDNO);
+    CLoginBase& screen = openScreen(dialogs);  // no class: the wizard would open by itself
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    EXPECT_EQ(m_prompts.messages()[0].text, QString::fromUtf16(kDataFolderMissingQuestion));
+    EXPECT_EQ(m_prompts.messages()[0].caption, u"Talliard2019"_qs);
+    EXPECT_EQ(m_prompts.messages()[0].buttons, platform::ui::MessageButtons::YesNo);
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    m_prompts.answerMessage(IDYES);
+    dialogs.answer(kDataFolderDialog, IDCANCEL);
+    press(screen, login::kAddClassButton);
+    EXPECT_EQ(dialogs.shown(), std::vector<int>{kDataFolderDialog}) << "no wizard without a data folder";
+
+    m_prompts.answerMessage(IDYES);
+    dialogs.answer(kDataFolderDialog, [&](Dialog& dialog) {
+        dialog.setItemText(kNewPath, other);
+        m_prompts.answerMessage();
+        tests::click(dialog, kChangeButton);
+        return dialog.result();
+    });
+    dialogs.answer(wizard::kFrameTemplate, IDCANCEL);
+    press(screen, login::kAddClassButton);
+    EXPECT_EQ(dialogs.shown(), (std::vector<int>{kDataFolderDialog, kDataFolderDialog, wizard::kFrameTemplate}));
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+    EXPECT_TRUE(m_frame->isVisible());
+}
+
+// The user who agreed that the program ends for new local copies is not taken on to the entrance.
+TEST_F(DataFolderTest, ANewLocalCopySettingFromTheCheckEndsTheProgram) {
+    makeClass();
+    tests::ScriptedDialogs dialogs;
+    CLoginBase& screen = openScreen(dialogs);
+    ASSERT_TRUE(QFile::remove(dataFolder() + u"ConfigXML.zip"_qs));
+    const QString other =
+        makeDataFolder(u"other"_qs, true, QStringLiteral(TALLIARD_SHIPPED_ARCHIVES) + u"/ConfigXML.zip"_qs);
+    m_prompts.answerMessage(IDYES).answerMessage(IDOK);
+    dialogs.answer(kDataFolderDialog, [&](Dialog& dialog) {
+        dialog.setItemText(kNewPath, other);
+        dialog.itemAs<QCheckBox>(kLocalCopyCheck)->setChecked(true);
+        tests::click(dialog, kChangeButton);
+        return dialog.result();
+    });
+    press(screen, login::kAddClassButton);
+    EXPECT_EQ(dialogs.shown(), std::vector<int>{kDataFolderDialog}) << "no wizard";
+    EXPECT_EQ(iniValue(u"NORMAL_FLG"), u"1"_qs);
+    EXPECT_FALSE(m_frame->isVisible());
+}
+
+}  // namespace
