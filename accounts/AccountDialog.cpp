@@ -1,11 +1,23 @@
 #include "accounts/AccountDialog.h"
 
+#include "platform/paint/ImageCache.h"
 #include "platform/ui/InputMethod.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
 
 namespace accounts {
+
+namespace {
+
+constexpr int kProgramIcon = 102;
+
+}  // namespace
+
+AccountDialog::AccountDialog(int templateId, QWidget* parent) : Dialog(templateId, parent) {
+    setWindowIcon(QIcon(platform::paint::pictureResourcePath(kProgramIcon)));
+}
 
 AccountDialog::~AccountDialog() {
     if (m_watching) {

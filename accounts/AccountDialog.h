@@ -20,7 +20,8 @@ inline constexpr int kAccountNotWritten = 3;
 // answers switch the input method on while they have the focus.
 class AccountDialog : public platform::ui::Dialog {
 public:
-    using Dialog::Dialog;
+    // With the program's icon, as every account dialog has.
+    explicit AccountDialog(int templateId, QWidget* parent = nullptr);
     ~AccountDialog() override;
 
 protected:
