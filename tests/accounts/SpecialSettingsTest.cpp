@@ -8,13 +8,16 @@
 #include "accounts/SpecialSettingsIds.h"
 #include "accounts/SpecialSubjects.h"
 #include "app/common/ConfigPaths.h"
+#include "store/MyXmlRWApp.h"
 #include "store/access/SecretChecks.h"
 #include "tests/accounts/AccountDriving.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/accounts/WizardDriving.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 using namespace accounts;
 using namespace accounts::specialsettings;
@@ -247,6 +250,25 @@ TEST_F(SpecialSettingsTest, TheClassesOfferedAreThoseWhoseTeacherStillHasTheSubj
     clickRow(again.subjectGrid(), static_cast<int>(rows.indexOf(u"音楽"_qs)));
     EXPECT_TRUE(rowTexts(again.classGrid()).isEmpty());
     EXPECT_FALSE(again.item(kApplyButton)->isEnabled());
+}
+
+}  // namespace
+
+}  // namespace tests
+
+namespace tests {
+
+namespace {
+
+TEST_F(SpecialSettingsTest, WithoutTheMastersSubjectNamesTheDialogEndsAsNotReadable) {
+    store::MyXmlRWApp::ReleaseXML(app::GetBaseArchivePath(), u"BaseXML.xml"_qs);
+    ASSERT_TRUE(QFile::remove(app::GetBaseArchivePath()));
+    std::map<int, QString> names;
+    ASSERT_FALSE(LoadSubjectNames(names));
+    CChangeSpecialSubject dialog(m_classes);
+    ASSERT_TRUE(dialog.create());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.result(), kAccountNotWritten);
 }
 
 }  // namespace
