@@ -309,6 +309,24 @@ void CLoginBase::onCommand(int id, int code) {
         case kSpecialLogoutButton:
             OnSpecialLogout();
             break;
+        case kAdminLoginButton:
+            OnAdminLogin();
+            break;
+        case kAdminRegisterButton:
+            OnAdminRegister();
+            break;
+        case kAdminSettingsButton:
+            OnAdminSettings();
+            break;
+        case kAdminSpecialSettingsButton:
+            OnSpecialSubjectSettings();
+            break;
+        case kSpecialLoginButton:
+            OnSpecialLogin();
+            break;
+        case kSpecialTeacherSettingsButton:
+            OnSpecialTeacherSettings();
+            break;
         case kAddClassButton:
             OnAddClass();
             break;

@@ -42,8 +42,14 @@ public:
     void OnRestoreClass();
     void OnChangeDataFolder();
     void OnReadClassFolders();
+    void OnAdminLogin();
     void OnAdminLogout();
+    void OnAdminRegister();
+    void OnAdminSettings();
+    void OnSpecialSubjectSettings();
+    void OnSpecialLogin();
     void OnSpecialLogout();
+    void OnSpecialTeacherSettings();
 
     // The listed classes, in row order; the class list service owns them.
     const ClassRecords& listedClasses() const { return m_classes; }
@@ -80,6 +86,8 @@ private:
     // Removes the class's archive, its local copy and, when the class makes them, its automatic backups; false,
     // after telling why, when the archive was left as it was.
     bool deleteClassFiles(const _stClassInfo& record);
+    // After an account dialog could not write the accounts, before the mode is left.
+    void tellAccountsNotWritten();
 
     std::map<int, std::unique_ptr<controls::CExButton>> m_buttons;
     controls::CExStatic m_classLabel;

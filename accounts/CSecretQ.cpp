@@ -95,7 +95,7 @@ void CSecretQ::OnSetNewPassword() {
         return;
     }
     const QString password = itemText(kNewPasswordEdit);
-    if (const auto refusal = CheckNewPassword(password, itemText(kConfirmationEdit))) {
+    if (const auto refusal = CheckPassword(password, itemText(kConfirmationEdit))) {
         platform::ui::messageBox(this, refusal->message, QString::fromUtf16(kErrorCaption), refusal->icon);
         return;
     }
@@ -114,6 +114,10 @@ std::optional<bool> CSecretQ::CheckStoredAnswer(const QString& answer) {
         return std::nullopt;
     }
     return store::CheckClassSecretAnswer(m_account.archivePath, answer);
+}
+
+std::optional<PasswordRefusal> CSecretQ::CheckPassword(const QString& password, const QString& confirmation) {
+    return CheckNewPassword(password, confirmation);
 }
 
 bool CSecretQ::WriteNewPassword(const QString& password) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/ClassInfo.h"
+#include "accounts/ClassPasswordReset.h"
 #include "controls/CExButton.h"
 #include "platform/ui/Dialog.h"
 
@@ -31,6 +32,8 @@ protected:
     // Whether the answer matches the stored one; nullopt when no stored answer can be read.
     virtual std::optional<bool> CheckStoredAnswer(const QString& answer);
     virtual bool WriteNewPassword(const QString& password);
+    // Why the new password cannot be taken; nullopt when it can.
+    virtual std::optional<PasswordRefusal> CheckPassword(const QString& password, const QString& confirmation);
 
     const _stClassInfo& account() const { return m_account; }
 

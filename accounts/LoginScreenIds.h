@@ -63,11 +63,7 @@ inline constexpr int kAdminModeButtons[] = {kAdminSettingsButton, kAdminSpecialS
 inline constexpr int kSpecialModeButtons[] = {kSpecialTeacherSettingsButton, kSpecialLogoutButton};
 
 // The entrances whose screens the program does not have yet: they stay disabled.
-inline constexpr int kEntrancesNotBuilt[] = {kVersionButton,       kSupportButton,
-                                             kAdminLoginButton,    kAdminRegisterButton,
-                                             kAdminSettingsButton, kAdminSpecialSettingsButton,
-                                             kSpecialLoginButton,  kSpecialTeacherSettingsButton,
-                                             kYearComparisonButton};
+inline constexpr int kEntrancesNotBuilt[] = {kVersionButton, kSupportButton, kYearComparisonButton};
 
 // The entrances closed while the program runs on data taken out to another computer.
 inline constexpr int kClosedInExternalWork[] = {
@@ -136,6 +132,7 @@ inline constexpr char16_t kOfferSecretQuestionMessage[] =
 inline constexpr char16_t kClassUnreadableMessage[] =
     u"クラスデータの読込ができませんでした。\r\n再度ログインを実行するか、クラスの復元を行ってください。\r\n"
     u"また、上記操作でも実行できない際は、Velmoraまでお問い合わせください。";
+inline constexpr char16_t kLeaveModeMessage[] = u"データベースファイルが開けないためログアウトします。";
 inline constexpr char16_t kAutoBackupFailedMessage[] = u"自動バックアップに失敗しました。";
 
 // The configuration archive's backups.

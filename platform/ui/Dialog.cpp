@@ -46,7 +46,13 @@ void Dialog::setModalRunner(ModalRunner runner) {
     modalRunner() = std::move(runner);
 }
 
-Dialog::~Dialog() = default;
+Dialog::~Dialog() {
+    // Its controls outlive this part of the window (they go with QWidget's destructor): a field that loses the
+    // focus as the window hides must not call the notices of a dialog that is gone.
+    for (QObject* child : findChildren<QObject*>()) {
+        child->disconnect(this);
+    }
+}
 
 bool Dialog::create() {
     if (m_created) {

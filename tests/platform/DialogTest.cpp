@@ -5,6 +5,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QInputMethodQueryEvent>
 #include <QLabel>
@@ -167,4 +168,32 @@ TEST(Dialog, TimersById) {
     QTest::qWait(20);
     EXPECT_EQ(r.timerTicks, 1);
     EXPECT_FALSE(r.isTimerActive(7));
+}
+
+TEST(Dialog, AWindowDestroyedWhileShownWithTheFocusInAFieldGoesQuietly) {
+    class Recorder : public Dialog {
+    public:
+        explicit Recorder(std::vector<int>& commands) : Dialog(139), m_commands(commands) {}
+
+    protected:
+        void onCommand(int id, int) override { m_commands.push_back(id); }
+
+    private:
+        std::vector<int>& m_commands;
+    };
+    std::vector<int> commands;
+    {
+        Recorder dialog(commands);
+        ASSERT_TRUE(dialog.create());
+        dialog.show();
+        dialog.activateWindow();
+        QApplication::setActiveWindow(&dialog);
+        dialog.item(3050)->setFocus();
+        QTest::keyClicks(dialog.item(3050), u"abc"_qs);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(dialog.item(3050)->hasFocus());
+        commands.clear();
+    }
+    // The field lost the focus after the dialog's own part was gone: nothing reached it.
+    EXPECT_TRUE(commands.empty());
 }

@@ -1,0 +1,72 @@
+#include "accounts/CLoginAdmin.h"
+
+#include "accounts/AccountLogin.h"
+#include "accounts/AccountLoginIds.h"
+#include "accounts/AccountNames.h"
+#include "accounts/ClassInfo.h"
+#include "app/ControlFontTable.h"
+#include "app/FrameResources.h"
+#include "app/common/ConfigPaths.h"
+#include "platform/ui/Notifications.h"
+#include "store/access/SecretChecks.h"
+
+#include <QLineEdit>
+
+namespace accounts {
+
+using namespace accountlogin;
+
+CLoginAdmin::CLoginAdmin(QWidget* parent) : AccountDialog(kAdminLoginDialog, parent) {}
+
+bool CLoginAdmin::onInitDialog() {
+    m_cancelButton.SubclassDlgItem(kAdminCancelButton, this);
+    m_loginButton.SubclassDlgItem(kAdminLoginButton, this);
+    m_contactSheetButton.SubclassDlgItem(kAdminContactSheetButton, this);
+    enableItem(kAdminContactSheetButton, false);
+    app::ApplyControlFonts(*this, {{kAdminGroup, app::kBoldDialogFont},
+                                   {kAdminIdCaption, app::kBoldDialogFont},
+                                   {kAdminPasswordCaption, app::kBoldDialogFont},
+                                   {kAdminIdDisplay, app::kRegularDialogFont},
+                                   {kAdminPasswordEdit, app::kRegularDialogFont}});
+    itemAs<QLineEdit>(kAdminPasswordEdit)->setMaxLength(kPasswordLength);
+    setItemText(kAdminIdDisplay, store::ReadXmlValue(tables::kAdmin, fields::kAdminName, {},
+                                                     app::GetConfigArchivePath(), documents::kConfigXml)
+                                     .value_or(QString()));
+    watchKeys();
+    return true;
+}
+
+void CLoginAdmin::onCommand(int id, int code) {
+    if (code != platform::ui::BN_CLICKED) {
+        return;
+    }
+    if (id == kAdminLoginButton) {
+        OnLogin();
+    } else if (id == kAdminCancelButton) {
+        endDialog(kAccountDialogCancelled);
+    }
+}
+
+void CLoginAdmin::OnLogin() {
+    const QString archive = app::GetConfigArchivePath();
+    const QString id = itemText(kAdminIdDisplay);
+    const QString password = itemText(kAdminPasswordEdit);
+    if (!ReloadConfiguration(this)) {
+        return;
+    }
+    // The ID shown must still be the registered one.
+    if (!store::CheckStoredValue(archive, id, documents::kConfigXml, tables::kAdmin, fields::kAdminName)) {
+        RefuseAccountPassword(this, 0, {});
+        return;
+    }
+    if (!store::CheckAdminPassword(archive, password)) {
+        RefuseAccountPassword(this, store::ReadAdminSecretQuestion(archive), {});
+        return;
+    }
+    setEnabled(false);
+    CollectReadDataFoldersOnce();
+    setEnabled(true);
+    endDialog(kAccountDialogDone);
+}
+
+}  // namespace accounts

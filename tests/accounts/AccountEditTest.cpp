@@ -1,0 +1,230 @@
+// Registering and changing the administrator's account and a special-subject teacher's.
+#include "accounts/AccountData.h"
+#include "accounts/AccountDialog.h"
+#include "accounts/AdminAccountIds.h"
+#include "accounts/CChangeAdmin.h"
+#include "accounts/CDbClassList.h"
+#include "accounts/CNewAdminBase.h"
+#include "accounts/CNewSpecialSubject.h"
+#include "accounts/SpecialSubjects.h"
+#include "app/common/CConfig.h"
+#include "app/common/ConfigPaths.h"
+#include "store/access/SecretChecks.h"
+#include "tests/accounts/AccountDriving.h"
+#include "tests/accounts/AccountsFixture.h"
+#include "tests/accounts/WizardDriving.h"
+
+#include <QLineEdit>
+
+using namespace accounts;
+using namespace accounts::accountedit;
+using platform::ui::IDOK;
+using platform::ui::MessageIcon;
+
+namespace tests {
+
+namespace {
+
+class AccountEditTest : public AccountsTest {
+protected:
+    QString storedAdminId() {
+        return store::ReadXmlValue(u"管理者情報"_qs, u"氏名"_qs, {}, app::GetConfigArchivePath(), u"ConfigXML.xml"_qs)
+            .value_or(u"?"_qs);
+    }
+    int storedAdminQuestion() { return store::ReadAdminSecretQuestion(app::GetConfigArchivePath()); }
+    QString message(int index) const { return kAdminMessages[static_cast<size_t>(index)]; }
+};
+
+TEST_F(AccountEditTest, TheRegistrationChecksItsInputInOrder) {
+    struct Case {
+        const char* name;
+        QString id;
+        QString password;
+        QString confirmation;
+        int refusal;
+    } cases[] = {
+        {"blank ID", u"   "_qs, u"abc"_qs, u"abc"_qs, kNameMissing},
+        {"ID with %", u"kan%ri"_qs, u"abc"_qs, u"abc"_qs, kNameCharacters},
+        {"ID with a quote", u"kan\"ri"_qs, u"abc"_qs, u"abc"_qs, kNameCharacters},
+        {"no password", u"kanri"_qs, {}, u"abc"_qs, kPasswordMissing},
+        {"a space", u"kanri"_qs, u"ab c"_qs, u"ab c"_qs, kPasswordCharacters},
+        {"full width", u"kanri"_qs, u"ａｂｃ"_qs, u"ａｂｃ"_qs, kPasswordCharacters},
+        {"full width, no confirmation", u"kanri"_qs, u"ａｂｃ"_qs, {}, kPasswordMismatch},
+        {"no confirmation", u"kanri"_qs, u"abc"_qs, {}, kPasswordMismatch},
+        {"confirmation differs", u"kanri"_qs, u"abc"_qs, u"abC"_qs, kPasswordMismatch},
+    };
+    for (const Case& c : cases) {
+        CNewAdminBase dialog;
+        ASSERT_TRUE(dialog.create());
+        type(dialog, kRegisterNameEdit, c.id);
+        type(dialog, kRegisterPasswordEdit, c.password);
+        type(dialog, kRegisterConfirmationEdit, c.confirmation);
+        m_prompts.answerMessage(IDOK);
+        click(dialog, kRegisterOkButton);
+        ASSERT_FALSE(m_prompts.messages().empty()) << c.name;
+        EXPECT_EQ(m_prompts.messages().back().text, message(c.refusal)) << c.name;
+        EXPECT_EQ(m_prompts.messages().back().caption, u"エラー"_qs) << c.name;
+        EXPECT_EQ(m_prompts.messages().back().icon, MessageIcon::Exclamation) << c.name;
+        EXPECT_EQ(dialog.result(), 0) << c.name;
+    }
+    EXPECT_FALSE(HasAdminAccount(app::GetConfigArchivePath()));
+    EXPECT_EQ(message(kNameCharacters),
+              u"管理者IDに以下の文字は使用できません。\n　　　　　　　\\ / : * ? \" < > | % "_qs);
+}
+
+TEST_F(AccountEditTest, RegistersTheAdministratorTrimmedAndWithoutAQuestionWhenTheAnswerIsEmpty) {
+    CNewAdminBase dialog;
+    ASSERT_TRUE(dialog.create());
+    EXPECT_EQ(dialog.itemText(kRegisterNameEdit), u"管理者IDを入力してください。"_qs);
+    EXPECT_FALSE(dialog.itemText(kRegisterQuestionList).isEmpty()) << "a question is chosen";
+    // Longer input is cut where the fields end.
+    EXPECT_EQ(dialog.itemAs<QLineEdit>(kRegisterNameEdit)->maxLength(), 15);
+    EXPECT_EQ(dialog.itemAs<QLineEdit>(kRegisterPasswordEdit)->maxLength(), 8);
+    EXPECT_EQ(dialog.itemAs<QLineEdit>(kRegisterAnswerEdit)->maxLength(), 16);
+
+    type(dialog, kRegisterNameEdit, u"  kanri  "_qs);
+    type(dialog, kRegisterPasswordEdit, u"pw!#12"_qs);
+    type(dialog, kRegisterConfirmationEdit, u"pw!#12"_qs);
+    m_prompts.answerMessage(IDOK);
+    click(dialog, kRegisterOkButton);
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    EXPECT_EQ(m_prompts.messages()[0].text, u"管理者を登録しました。"_qs);
+    EXPECT_EQ(m_prompts.messages()[0].caption, u"成功"_qs);
+    EXPECT_EQ(dialog.result(), kAccountDialogDone);
+    EXPECT_EQ(storedAdminId(), u"kanri"_qs);
+    EXPECT_EQ(storedAdminQuestion(), 0);
+    EXPECT_TRUE(store::CheckAdminPassword(app::GetConfigArchivePath(), u"pw!#12"_qs));
+    EXPECT_FALSE(readEntry(app::GetConfigArchivePath(), u"ConfigXML.xml"_qs).contains(u"pw!#12"_qs));
+}
+
+TEST_F(AccountEditTest, ChangesTheAdministratorItemByItemAndStaysOpen) {
+    const auto [code, question] = FirstSecretQuestion();
+    RegisterAdmin(u"kanri"_qs, u"adminpw"_qs);
+    CChangeAdmin dialog;
+    ASSERT_TRUE(dialog.create());
+    EXPECT_EQ(dialog.itemText(kNameEdit), u"kanri"_qs);
+    EXPECT_FALSE(dialog.item(kChangeIdButton)->isHidden());
+    EXPECT_TRUE(dialog.item(kChangeNameButton)->isHidden());
+
+    type(dialog, kNameEdit, u" 校長 "_qs);
+    m_prompts.answerMessage(IDOK);
+    click(dialog, kChangeIdButton);
+    EXPECT_EQ(m_prompts.messageTexts().back(), u"管理者IDを変更しました。"_qs);
+    EXPECT_EQ(m_prompts.messages().back().icon, MessageIcon::Information);
+    EXPECT_EQ(storedAdminId(), u"校長"_qs);
+
+    // A mismatch is told and nothing changes; then the password is changed.
+    type(dialog, kNewPasswordEdit, u"newpw1"_qs);
+    type(dialog, kConfirmationEdit, u"newpw2"_qs);
+    m_prompts.answerMessage(IDOK);
+    click(dialog, kChangePasswordButton);
+    EXPECT_EQ(m_prompts.messageTexts().back(), message(kPasswordMismatch));
+    EXPECT_TRUE(store::CheckAdminPassword(app::GetConfigArchivePath(), u"adminpw"_qs));
+    type(dialog, kConfirmationEdit, u"newpw1"_qs);
+    m_prompts.answerMessage(IDOK);
+    click(dialog, kChangePasswordButton);
+    EXPECT_EQ(m_prompts.messageTexts().back(), u"パスワードを変更しました。"_qs);
+    EXPECT_TRUE(store::CheckAdminPassword(app::GetConfigArchivePath(), u"newpw1"_qs));
+
+    m_prompts.answerMessage(IDOK);
+    click(dialog, kChangeQuestionButton);
+    EXPECT_EQ(m_prompts.messageTexts().back(), message(kAnswerMissing));
+    choose(dialog, kQuestionList, question);
+    type(dialog, kAnswerEdit, u"たま"_qs);
+    m_prompts.answerMessage(IDOK);
+    click(dialog, kChangeQuestionButton);
+    EXPECT_EQ(m_prompts.messageTexts().back(), u"秘密の質問と答えを変更しました。"_qs);
+    EXPECT_EQ(storedAdminQuestion(), code);
+    EXPECT_TRUE(store::CheckAdminSecretAnswer(app::GetConfigArchivePath(), u"たま"_qs));
+
+    EXPECT_EQ(dialog.result(), 0) << "still open";
+    click(dialog, kCloseButton);
+    EXPECT_EQ(dialog.result(), kAccountDialogDone);
+}
+
+TEST_F(AccountEditTest, ATeacherIsRenamedInTheClassesAndNotToANameTaken) {
+    const QString archive = makeClass();
+    _stClassInfo record;
+    record.archivePath = archive;
+    record.grade = 3;
+    record.className = u"1"_qs;
+    RegisterAndAssign(u"音楽"_qs, u"music1"_qs, 60, {&record});
+    RegisterTeacher(u"図工"_qs, u"art111"_qs);
+    app::GetConfig().setSpecialTeacherMode(true);
+    app::GetConfig().SetSpecialTeacherName(u"音楽"_qs);
+
+    CChangeSpTeacher dialog({&record}, u"音楽"_qs);
+    ASSERT_TRUE(dialog.create());
+    EXPECT_EQ(dialog.windowTitle(), u"専科の登録設定の変更"_qs);
+    EXPECT_EQ(dialog.itemText(kNameEdit), u"音楽"_qs);
+    EXPECT_EQ(dialog.itemAs<QLineEdit>(kNameEdit)->maxLength(), 10);
+    EXPECT_TRUE(dialog.item(kChangeIdButton)->isHidden());
+    EXPECT_FALSE(dialog.item(kChangeNameButton)->isHidden());
+
+    for (const QString& taken : {u"図工"_qs, u"音楽"_qs}) {
+        type(dialog, kNameEdit, taken);
+        m_prompts.answerMessage(IDOK);
+        click(dialog, kChangeNameButton);
+        EXPECT_EQ(m_prompts.messageTexts().back(), taken + u"先生は既に登録されています。"_qs);
+    }
+    // A double quote is one of the characters no name may hold.
+    type(dialog, kNameEdit, u"音楽\"新"_qs);
+    m_prompts.answerMessage(IDOK);
+    click(dialog, kChangeNameButton);
+    EXPECT_EQ(m_prompts.messageTexts().back(), kTeacherNameCharacters);
+
+    type(dialog, kNameEdit, u"音楽'新"_qs);
+    m_prompts.answerMessage(IDOK);
+    click(dialog, kChangeNameButton);
+    EXPECT_EQ(m_prompts.messageTexts().back(), u"氏名を変更しました。"_qs);
+    EXPECT_EQ(dialog.teacherName(), u"音楽'新"_qs);
+    EXPECT_EQ(app::GetConfig().specialTeacherName(), u"音楽'新"_qs) << "the logged-in teacher goes on";
+
+    // The password change that follows reaches the teacher under the new name.
+    type(dialog, kNewPasswordEdit, u"music2"_qs);
+    type(dialog, kConfirmationEdit, u"music2"_qs);
+    m_prompts.answerMessage(IDOK);
+    click(dialog, kChangePasswordButton);
+    EXPECT_TRUE(store::CheckSpecialTeacherPassword(u"音楽'新"_qs, app::GetConfigArchivePath(), u"music2"_qs));
+    TeacherAssignments assignments;
+    LoadTeacherAssignments(assignments, {&record});
+    EXPECT_FALSE(assignments.contains(u"音楽"_qs));
+    ASSERT_TRUE(assignments.contains(u"音楽'新"_qs));
+    EXPECT_EQ(assignments[u"音楽'新"_qs][60], ClassRecords{&record});
+}
+
+TEST_F(AccountEditTest, ANewTeacherIsRegisteredOnceUnderTheirName) {
+    TeacherAssignments teachers;
+    teachers[u"図工"_qs];
+    CNewSpecialSubject dialog(teachers);
+    ASSERT_TRUE(dialog.create());
+    EXPECT_EQ(dialog.windowTitle(), u"専科の先生の登録"_qs);
+    EXPECT_TRUE(dialog.itemText(kRegisterNameEdit).isEmpty());
+    EXPECT_EQ(dialog.itemAs<QLineEdit>(kRegisterNameEdit)->maxLength(), 10);
+
+    type(dialog, kRegisterNameEdit, u"図工"_qs);
+    type(dialog, kRegisterPasswordEdit, u"art111"_qs);
+    type(dialog, kRegisterConfirmationEdit, u"art111"_qs);
+    m_prompts.answerMessage(IDOK);
+    click(dialog, kRegisterOkButton);
+    EXPECT_EQ(m_prompts.messageTexts().back(), u"図工先生は既に登録されています。"_qs);
+    EXPECT_EQ(dialog.result(), 0);
+
+    type(dialog, kRegisterNameEdit, {});
+    m_prompts.answerMessage(IDOK);
+    click(dialog, kRegisterOkButton);
+    EXPECT_EQ(m_prompts.messageTexts().back(), u"氏名を入力してください。"_qs);
+
+    type(dialog, kRegisterNameEdit, u"家庭"_qs);
+    m_prompts.answerMessage(IDOK);
+    click(dialog, kRegisterOkButton);
+    EXPECT_EQ(m_prompts.messageTexts().back(), u"先生を登録しました。"_qs);
+    EXPECT_EQ(dialog.result(), kAccountDialogDone);
+    EXPECT_TRUE(teachers.contains(u"家庭"_qs));
+    EXPECT_TRUE(teachers[u"家庭"_qs].empty());
+    EXPECT_TRUE(store::CheckSpecialTeacherPassword(u"家庭"_qs, app::GetConfigArchivePath(), u"art111"_qs));
+}
+
+}  // namespace
+
+}  // namespace tests
