@@ -63,8 +63,7 @@ inline constexpr int kAdminModeButtons[] = {kAdminSettingsButton, kAdminSpecialS
 inline constexpr int kSpecialModeButtons[] = {kSpecialTeacherSettingsButton, kSpecialLogoutButton};
 
 // The entrances whose screens the program does not have yet: they stay disabled.
-inline constexpr int kEntrancesNotBuilt[] = {kVersionButton,
-                                             kSupportButton,
+inline constexpr int kEntrancesNotBuilt[] = {kSupportButton,
                                              kDeleteClassButton,
                                              kRestoreClassButton,
                                              kAdminLoginButton,
