@@ -100,8 +100,9 @@ void CVersionUpdate::OnStartUpdater() {
     const HandOverResult result =
         RunUpdaterHandOver(m_handOverEvent, GetConfig().versionFileUrl(), [this](bool waiting) {
             setEnabled(!waiting);
-            if (!waiting && parentWidget()) {
-                parentWidget()->window()->show();
+            // Brought forward again, never shown again: the updater may have closed it already.
+            if (QWidget* frame = parentWidget() ? parentWidget()->window() : nullptr; !waiting && frame->isVisible()) {
+                frame->raise();
             }
         });
     const auto error = [this](const QString& text) {
