@@ -12,6 +12,7 @@
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/ControlClasses.h"
 #include "tests/accounts/AccountsFixture.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QCoreApplication>
@@ -127,6 +128,18 @@ TEST_F(VersionCheckTest, AFailedFetchWritesNothingAndReportsNothing) {
     EXPECT_FALSE(noAddress.Start(screen));
     noAddress.WaitForWorker();
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(VersionCheckTest, TheFetcherPostsForTheFileAndTakesOnlyAnAnswerOf200) {
+    tests::PlainLoopbackHttp plain;
+    const std::atomic<bool> cancel{false};
+    for (const int status : {200, 404, 500}) {
+        tests::LoopbackServer server(status, published(13));
+        HttpVersionFileFetcher fetcher;
+        const std::optional<QByteArray> body = tests::whileServing([&] { return fetcher.Fetch(server.url(), cancel); });
+        EXPECT_EQ(body, status == 200 ? std::optional(published(13)) : std::nullopt) << status;
+        EXPECT_EQ(server.requestLines, QStringList{u"POST /brisel/2019/tk/version_tk.ini HTTP/1.1"_qs});
+    }
 }
 
 TEST_F(VersionCheckTest, ANewerVersionRecordedBeforeIsShownWithoutAskingAgain) {

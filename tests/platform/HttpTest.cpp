@@ -2,12 +2,9 @@
 // request method is the one asked for, a body over the limit fails, and plain http is refused unless allowed.
 
 #include "platform/http/HttpClient.h"
+#include "tests/support/LoopbackServer.h"
 
-#include <QCoreApplication>
 #include <QTcpServer>
-#include <QTcpSocket>
-
-#include <future>
 
 #include <gtest/gtest.h>
 
@@ -15,51 +12,15 @@ using namespace platform::http;
 
 namespace {
 
-// Answers every request with one status and body, and keeps the request lines it saw.
-class OneAnswerServer {
-public:
-    OneAnswerServer(int status, QByteArray body) : m_status(status), m_body(std::move(body)) {
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] { accept(); });
-        m_server.listen(QHostAddress::LocalHost);
-    }
-    QString url() const { return u"http://127.0.0.1:%1/brisel/2019/tk/version_tk.ini"_qs.arg(m_server.serverPort()); }
-    QStringList requestLines;
-
-private:
-    void accept() {
-        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                m_received += socket->readAll();
-                if (!m_received.contains("\r\n\r\n")) {
-                    return;
-                }
-                requestLines << QString::fromLatin1(m_received.left(m_received.indexOf("\r\n")));
-                m_received.clear();
-                socket->write("HTTP/1.1 " + QByteArray::number(m_status) + " X\r\nContent-Length: " +
-                              QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
-                socket->disconnectFromHost();
-            });
-        }
-    }
-
-    QTcpServer m_server;
-    int m_status;
-    QByteArray m_body;
-    QByteArray m_received;
-};
+using tests::LoopbackServer;
 
 std::optional<HttpResponse> fetchWhileServing(const HttpRequest& request, HttpError* error = nullptr) {
-    auto result = std::async(std::launch::async, [&] { return fetch(request, error); });
-    while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
-        QCoreApplication::processEvents();
-    }
-    return result.get();
+    return tests::whileServing([&] { return fetch(request, error); });
 }
 
 class HttpTest : public testing::Test {
 protected:
-    void SetUp() override { allowPlainHttpOnLoopbackForTests(true); }
-    void TearDown() override { allowPlainHttpOnLoopbackForTests(false); }
+    tests::PlainLoopbackHttp m_plain;
 };
 
 TEST_F(HttpTest, StatusAndBodyComeBackAsTheServerSentThem) {
@@ -74,7 +35,7 @@ TEST_F(HttpTest, StatusAndBodyComeBackAsTheServerSentThem) {
         {404, "not here", Method::Post, "POST /brisel/2019/tk/version_tk.ini HTTP/1.1"},
     };
     for (const Case& c : cases) {
-        OneAnswerServer server(c.status, c.body);
+        LoopbackServer server(c.status, c.body);
         HttpRequest request;
         request.url = server.url();
         request.method = c.method;
@@ -87,7 +48,7 @@ TEST_F(HttpTest, StatusAndBodyComeBackAsTheServerSentThem) {
 }
 
 TEST_F(HttpTest, ABodyOverTheLimitAndAServerThatIsNotThereFail) {
-    OneAnswerServer server(200, QByteArray(4096, 'x'));
+    LoopbackServer server(200, QByteArray(4096, 'x'));
     HttpRequest request;
     request.url = server.url();
     request.maxBodyBytes = 1024;
@@ -104,7 +65,7 @@ TEST_F(HttpTest, ABodyOverTheLimitAndAServerThatIsNotThereFail) {
 }
 
 TEST_F(HttpTest, OnlyHttpsLeavesTheMachine) {
-    OneAnswerServer server(200, "ok");
+    LoopbackServer server(200, "ok");
     HttpRequest request;
     request.url = server.url();
     allowPlainHttpOnLoopbackForTests(false);
