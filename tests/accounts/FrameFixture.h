@@ -1,8 +1,15 @@
 #pragma once
 
+#include "accounts/CLoginBase.h"
+#include "accounts/NewClassWizardIds.h"
+#include "app/CLoginView.h"
 #include "app/CMainFrame.h"
 #include "app/program/FrameServicesMaker.h"
+#include "platform/ui/ControlClasses.h"
 #include "tests/accounts/AccountsFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QCoreApplication>
 
 #include <memory>
 
@@ -22,6 +29,22 @@ protected:
     void TearDown() override {
         m_frame.reset();
         AccountsTest::TearDown();
+    }
+
+    // The login screen in the frame's login view; the new-class wizard it opens by itself is cancelled.
+    accounts::CLoginBase& openLoginScreen(std::unique_ptr<accounts::VersionCheck> check = nullptr) {
+        for (const QString& name : {u"EXGRID"_qs, u"EXREPORT"_qs}) {
+            if (!platform::ui::isControlClassRegistered(name)) {
+                platform::ui::registerControlClass(name, platform::ui::createPlaceholderWindow);
+            }
+        }
+        ScriptedDialogs dialogs;
+        dialogs.answer(accounts::wizard::kFrameTemplate, platform::ui::IDCANCEL);
+        auto* screen = new accounts::CLoginBase(m_frame->loginView()->canvas(), std::move(check));
+        EXPECT_TRUE(screen->create());
+        m_frame->loginView()->SetLoginScreen(screen);
+        QCoreApplication::processEvents();
+        return *screen;
     }
 
     std::unique_ptr<app::CMainFrame> m_frame;

@@ -11,7 +11,7 @@
 #include "app/program/FrameServicesMaker.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/ControlClasses.h"
-#include "tests/accounts/AccountsFixture.h"
+#include "tests/accounts/FrameFixture.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -56,7 +56,7 @@ QByteArray published(int number) {
     return "[Version]\r\nVersionNo=" + QByteArray::number(number) + "\r\nFile1=talliard.zip\r\n";
 }
 
-class VersionCheckTest : public tests::AccountsTest {
+class VersionCheckTest : public tests::FrameTest {
 protected:
     QString versionIni() const { return m_program.file(QString::fromUtf16(kVersionIni)); }
     void record(std::optional<int> installed, std::optional<int> newest) {
@@ -153,16 +153,6 @@ TEST_F(VersionCheckTest, ANewerVersionRecordedBeforeIsShownWithoutAskingAgain) {
 }
 
 TEST_F(VersionCheckTest, TheLoginScreenShowsTheNoticesWhenTheCheckReports) {
-    for (const QString& name : {u"EXGRID"_qs, u"EXREPORT"_qs}) {
-        if (!platform::ui::isControlClassRegistered(name)) {
-            platform::ui::registerControlClass(name, platform::ui::createPlaceholderWindow);
-        }
-    }
-    closeMainMenu();
-    m_shell.reset();
-    app::CMainFrame frame;
-    frame.InstallServices(app::MakeFrameServices());
-    ASSERT_TRUE(frame.Create());
     record(3, 3);
     m_program.write(u"BaseXML.zip.tmp1a2b"_qs, "left over");
     m_program.write(u".ClassA.zip.tmpXYZ123"_qs, "left over");
@@ -171,11 +161,7 @@ TEST_F(VersionCheckTest, TheLoginScreenShowsTheNoticesWhenTheCheckReports) {
     auto owned = std::make_unique<OnlineVersionCheck>(std::make_unique<FakeFetcher>(published(4)),
                                                       u"https://example.jp/v.ini"_qs);
     OnlineVersionCheck* check = owned.get();
-    tests::ScriptedDialogs dialogs;
-    dialogs.answer(wizard::kFrameTemplate, platform::ui::IDCANCEL);
-    auto* screen = new CLoginBase(frame.loginView()->canvas(), std::move(owned));
-    ASSERT_TRUE(screen->create());
-    frame.loginView()->SetLoginScreen(screen);
+    CLoginBase* screen = &openLoginScreen(std::move(owned));
     EXPECT_FALSE(QFile::exists(m_program.file(u"BaseXML.zip.tmp1a2b"_qs)));
     EXPECT_FALSE(QFile::exists(m_program.file(u".ClassA.zip.tmpXYZ123"_qs)));
     EXPECT_TRUE(QFile::exists(m_program.file(u"keep.zip"_qs)));

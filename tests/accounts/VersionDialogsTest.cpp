@@ -1,6 +1,7 @@
 // The version dialogs: the login screen's version dialog with its labels, support link and the hand-over to the
 // updater; the settings page's version popup; and the master-data update with its confirmation.
 
+#include "accounts/LoginScreenIds.h"
 #include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/common/CConfig.h"
@@ -126,6 +127,18 @@ TEST_F(VersionDialogsTest, TheVersionDialogShowsTheVersionTheDistributionDateAnd
     CVersionUpdate shared;
     ASSERT_TRUE(shared.create());
     EXPECT_TRUE(shared.item(dialog::kUpdaterButton)->isHidden());
+}
+
+TEST_F(VersionDialogsTest, TheLoginScreensVersionButtonOpensTheVersionDialog) {
+    accounts::CLoginBase& screen = openLoginScreen();
+    ASSERT_TRUE(screen.item(accounts::login::kVersionButton)->isEnabled());
+    tests::ScriptedDialogs dialogs;
+    dialogs.answer(dialog::kDialog, [](platform::ui::Dialog& d) {
+        EXPECT_TRUE(d.itemText(dialog::kVersion).startsWith(u"Version : 1.0."_qs));
+        return IDOK;
+    });
+    click(screen.item(accounts::login::kVersionButton));
+    EXPECT_EQ(dialogs.shown(), std::vector<int>{dialog::kDialog});
 }
 
 TEST_F(VersionDialogsTest, MastersThatCannotBeReadCloseTheVersionDialog) {
