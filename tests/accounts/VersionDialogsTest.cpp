@@ -262,6 +262,25 @@ TEST_F(VersionDialogsTest, AFileThatIsNoMasterArchiveOrNoFileAtAllLeavesTheInsta
     EXPECT_EQ(bytesOf(app::GetBaseArchivePath()), installed);
 }
 
+TEST_F(VersionDialogsTest, BrowsingProposesTheMasterArchiveFirstAndThenTheChosenFile) {
+    const QString chosen = m_program.file(u"new/Masters2020.zip"_qs);
+    m_prompts.answerFile(chosen).answerFile(std::nullopt);
+    CUpdateDB dialog;
+    ASSERT_TRUE(dialog.create());
+    dialog.OnBrowse();
+    EXPECT_EQ(dialog.itemText(update::kPathEdit), chosen);
+    dialog.OnBrowse();
+    EXPECT_EQ(dialog.itemText(update::kPathEdit), chosen) << "a cancelled choice keeps the path";
+
+    const auto& questions = m_prompts.fileQuestions();
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0].fileName, u"BaseXML.zip"_qs);
+    EXPECT_EQ(questions[0].title, u"開く"_qs);
+    EXPECT_FALSE(questions[0].save);
+    EXPECT_EQ(questions[1].fileName, u"Masters2020.zip"_qs);
+    EXPECT_EQ(questions[1].initialFolder, m_program.file(u"new"_qs));
+}
+
 TEST_F(VersionDialogsTest, TheVersionDialogAsksBeforeTheMasterUpdate) {
     m_prompts.answerMessage(IDCANCEL);
     CVersionUpdate dialog;
