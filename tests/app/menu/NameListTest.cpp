@@ -3,6 +3,7 @@
 #include "app/OtherMenuPages.h"
 #include "app/common/CConfig.h"
 #include "app/program/ProgramScreens.h"
+#include "platform/clipboard/Clipboard.h"
 #include "settings/CChgCfgNameList.h"
 #include "settings/NameListIds.h"
 #include "store/XmlTableCursor.h"
@@ -267,6 +268,25 @@ TEST_F(NameListTest, SavingIsRefusedUntilTheRowsAreSound) {
     }
 }
 
+TEST_F(NameListTest, RowsPastedFromASpreadsheetBecomePupils) {
+    CChgCfgNameList& screen = openScreen();
+    select(screen, kNumberColumn, 0);
+    ASSERT_TRUE(
+        platform::clipboard::setText(u"4\t青木一郎\tあおきいちろう\t男\r\n9\t石田花子\tいしだはなこ\t女\r\n"_qs));
+    click(screen, kPasteButton);
+    EXPECT_EQ(text(screen, kSexColumn, 1), u"女"_qs);
+    EXPECT_TRUE(screen.isEdited());
+    click(screen, kSaveButton);
+    const std::vector<RosterRow> rows = rosterRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].number, 4);
+    EXPECT_EQ(rows[0].reading, u"あおきいちろう"_qs);
+    EXPECT_EQ(rows[0].sex, 1);
+    EXPECT_EQ(rows[1].number, 9);
+    EXPECT_EQ(rows[1].name, u"石田花子"_qs);
+    EXPECT_EQ(rows[1].sex, 2);
+}
+
 TEST_F(NameListTest, LeavingWithUnsavedEditsAsks) {
     CChgCfgNameList& screen = openScreen();
     typeName(screen, 0, u"山田太郎"_qs, u"やまだたろう"_qs);
@@ -291,6 +311,20 @@ TEST_F(NameListTest, LeavingWithUnsavedEditsAsks) {
     EXPECT_EQ(dynamic_cast<CChgCfgNameList*>(shownScreen()), nullptr) << "no leaves without saving";
     EXPECT_TRUE(rosterRows().empty());
     EXPECT_TRUE(m_prompts.allAnswersUsed());
+}
+
+TEST_F(NameListTest, OutputsShowOnlyASavedRoster) {
+    CChgCfgNameList& screen = openScreen();
+    EXPECT_TRUE(screen.ConfirmSavedBeforeOutput()) << "nothing to ask";
+    typeName(screen, 0, u"山田太郎"_qs, u"やまだたろう"_qs);
+    m_prompts.answerMessage(platform::ui::IDCANCEL);
+    EXPECT_FALSE(screen.ConfirmSavedBeforeOutput());
+    EXPECT_EQ(m_prompts.messages().back().buttons, platform::ui::MessageButtons::OkCancel);
+    EXPECT_TRUE(rosterRows().empty());
+    m_prompts.answerMessage(platform::ui::IDOK);
+    EXPECT_TRUE(screen.ConfirmSavedBeforeOutput());
+    EXPECT_EQ(rosterRows().size(), 1u);
+    EXPECT_FALSE(screen.isEdited());
 }
 
 TEST_F(NameListTest, DeletingAPupilKeepsItsDataOutOfTheRoster) {
