@@ -18,7 +18,6 @@
 #include "store/access/CDbNameList.h"
 
 #include <QAbstractButton>
-#include <QScrollBar>
 
 #include <algorithm>
 #include <map>
@@ -34,7 +33,8 @@ namespace {
 constexpr int kSolidPen = 0;
 constexpr int kHollowBrush = 1;
 
-const QString kColumns[] = {kNumberColumn, kNameColumn, kReadingColumn, kSexColumn, kTransferredColumn};
+constexpr int kColumnCount = 5;
+const QString kColumns[kColumnCount] = {kNumberColumn, kNameColumn, kReadingColumn, kSexColumn, kTransferredColumn};
 constexpr int kThirdColumn = 2;
 constexpr int kSexColumnIndex = 3;
 
@@ -128,8 +128,8 @@ void CChgCfgNameList::createGrid() {
     const int widths[] = {kNumberWidth, kNameWidth, kReadingWidth, kSexWidth, kTransferredWidth};
     const int flags[] = {kNumberFlags, kNameFlags, kReadingFlags, kSexFlags, kTransferredFlags};
     int total = 0;
-    for (int i = 0; i < 5; ++i) {
-        const auto type = i == 4 ? controls::GridCellType::CheckBox : controls::GridCellType::Text;
+    for (int i = 0; i < kColumnCount; ++i) {
+        const auto type = i == kColumnCount - 1 ? controls::GridCellType::CheckBox : controls::GridCellType::Text;
         m_grid.DefineColumn(kColumns[i], i, widths[i], type, flags[i]);
         total += widths[i];
     }
@@ -145,7 +145,7 @@ void CChgCfgNameList::createGrid() {
 // ---- rows
 
 void CChgCfgNameList::AddRowAt(int position, const std::optional<app::_stPupilInfo>& record) {
-    QString texts[5];
+    QString texts[kColumnCount];
     QString reading;
     if (record) {
         texts[0] = record->attendanceNo != 0 ? QString::number(record->attendanceNo) : QString();
@@ -157,7 +157,7 @@ void CChgCfgNameList::AddRowAt(int position, const std::optional<app::_stPupilIn
     const bool active = !restricted();
     texts[4] = QString(record && record->transferred ? u'1' : u'0') + QChar(active ? u'1' : u'0');
     const int gridPosition = position == kAppendAt ? controls::kAppendPosition : position;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kColumnCount; ++i) {
         m_grid.AddCell(kColumns[i], gridPosition, kRowHeight, texts[i],
                        i == 1 ? std::optional<QString>(reading) : std::nullopt);
     }
@@ -323,7 +323,7 @@ void CChgCfgNameList::MoveRow(int step) {
     if (other < 0 || other >= m_grid.GetRowCount()) {
         return;
     }
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kColumnCount; ++i) {
         controls::GridCell* a = m_grid.GetCell(i, row);
         controls::GridCell* b = m_grid.GetCell(i, other);
         if (a && b) {

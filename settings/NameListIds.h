@@ -76,13 +76,15 @@ inline constexpr int kReadingWidth = 280;
 inline constexpr int kSexWidth = 50;
 inline constexpr int kTransferredWidth = 53;
 
-using namespace controls;
-inline constexpr int kNumberFlags = kCellClickable | kCellDigits | kCellVCentred | kCellCentred | kCellSelectable;
-inline constexpr int kNameFlags = kCellClickable | kCellImeOn | kCellVCentred | kCellSelectable;
+inline constexpr int kNumberFlags = controls::kCellClickable | controls::kCellDigits | controls::kCellVCentred |
+                                    controls::kCellCentred | controls::kCellSelectable;
+inline constexpr int kNameFlags =
+    controls::kCellClickable | controls::kCellImeOn | controls::kCellVCentred | controls::kCellSelectable;
 inline constexpr int kReadingFlags = kNameFlags;
-inline constexpr int kIdFlags = kCellClickable | kCellVCentred | kCellSelectable;
-inline constexpr int kSexFlags = kCellNoEditor | kCellClickable | kCellVCentred | kCellCentred | kCellSelectable;
-inline constexpr int kTransferredFlags = kCellVCentred | kCellCentred | kCellSelectable;
+inline constexpr int kIdFlags = controls::kCellClickable | controls::kCellVCentred | controls::kCellSelectable;
+inline constexpr int kSexFlags = controls::kCellNoEditor | controls::kCellClickable | controls::kCellVCentred |
+                                 controls::kCellCentred | controls::kCellSelectable;
+inline constexpr int kTransferredFlags = controls::kCellVCentred | controls::kCellCentred | controls::kCellSelectable;
 
 inline constexpr int kMaxNumber = 99;
 inline constexpr int kNameUnits = 40;
