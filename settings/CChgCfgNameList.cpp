@@ -475,14 +475,14 @@ bool CChgCfgNameList::SaveNameList() {
     }
     frame->ShowProgress(kProgressStart, QString::fromUtf16(store::kSavingRosterText));
     store::CDbNameList names(ctx);
-    if (!names.Save(m_records)) {
-        frame->ShowProgress(0);
-        return false;
-    }
-    // The rows now stand for the pupils as saved: a second save updates the new pupils instead of adding them
-    // again.
+    const bool saved = names.Save(m_records);
+    // The rows now stand for the pupils as the document holds them, even when writing it failed: the next save
+    // updates the new pupils instead of adding them again.
     for (std::size_t row = 0; row < m_records.size(); ++row) {
         m_rowIds[row] = m_records[row].pupilId;
+    }
+    if (!saved) {
+        return false;
     }
     frame->ShowProgress(kProgressReload);
     if (app::ClassContextLoaders* loaders = app::InstalledClassContextLoaders()) {
@@ -499,7 +499,6 @@ bool CChgCfgNameList::SaveNameList() {
     }
     ctx->ResetPupilRange();
     frame->ShowProgress(kProgressDone);
-    frame->ShowProgress(0);
     m_edited = false;
     m_grid.clearChangedCells();
     markRowGroups();

@@ -6,12 +6,16 @@
 #include "platform/clipboard/Clipboard.h"
 #include "settings/CChgCfgNameList.h"
 #include "settings/NameListIds.h"
+#include "store/StorePaths.h"
+#include "store/TempFolders.h"
 #include "store/XmlTableCursor.h"
 #include "store/access/DocumentAccess.h"
 #include "tests/app/menu/MenuFixture.h"
 #include "tests/controls/grid/GridTestSupport.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QInputMethodEvent>
 
 #include <gtest/gtest.h>
@@ -285,6 +289,30 @@ TEST_F(NameListTest, RowsPastedFromASpreadsheetBecomePupils) {
     EXPECT_EQ(rows[1].number, 9);
     EXPECT_EQ(rows[1].name, u"石田花子"_qs);
     EXPECT_EQ(rows[1].sex, 2);
+}
+
+TEST_F(NameListTest, AFailedSaveKeepsTheEdits) {
+    CChgCfgNameList& screen = openScreen();
+    typeName(screen, 0, u"山田太郎"_qs, u"やまだたろう"_qs);
+    // An unfinished earlier save of the archive stops the store from writing it.
+    const QString recovery = store::RecoveryCopyPath(store::TempFolder(), m_archive);
+    QDir().mkpath(QFileInfo(recovery).path());
+    QFile blocker(recovery);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_prompts.answerMessage(platform::ui::IDOK);
+    click(screen, kSaveButton);
+    EXPECT_TRUE(m_prompts.messageTexts().value(0).startsWith(u"データの保存が、正常に完了できませんでした。"_qs));
+    EXPECT_TRUE(screen.isEdited());
+    EXPECT_EQ(text(screen, kNameColumn, 0), u"山田太郎"_qs);
+    EXPECT_FALSE(context().roster().HasActivePupils());
+
+    ASSERT_TRUE(QFile::remove(recovery));
+    typeInto(screen, kNumberColumn, 0, u"4"_qs);
+    click(screen, kSaveButton);
+    EXPECT_FALSE(screen.isEdited());
+    EXPECT_EQ(rosterRows().size(), 1u) << "the pupil is written once";
+    EXPECT_EQ(context().roster().ActivePupils().size(), 1u);
 }
 
 TEST_F(NameListTest, LeavingWithUnsavedEditsAsks) {
