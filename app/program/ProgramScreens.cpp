@@ -10,6 +10,8 @@
 #include "app/common/Product.h"
 #include "app/version/CVersionPopup.h"
 #include "platform/ipc/CloseChannel.h"
+#include "settings/CChgCfgNameList.h"
+#include "settings/NameListIds.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -23,6 +25,8 @@ namespace app {
 void RegisterProgramScreens() {
     RegisterScreen(accounts::takeout::kTemplate,
                    {[](platform::ui::Dialog&) { return std::make_unique<accounts::CDataTakeOut>(); }});
+    RegisterScreen(settings::namelist::kTemplate,
+                   {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgNameList>(); }});
     ScreenEntry popup;
     popup.make = [](platform::ui::Dialog& owner) { return std::make_unique<version::CVersionPopup>(&owner); };
     RegisterScreen(kVersionPopupDialog, std::move(popup));
