@@ -184,6 +184,36 @@ TEST_F(FileSettingsPageTest, ArchivesOfOtherClassesAndOtherKindsAreRefusedUntouc
     EXPECT_EQ(storedSetting().teacherName, u"担任 太郎"_qs);
 }
 
+TEST_F(FileSettingsPageTest, ASpecialSubjectTeacherCannotRestoreABackupWithoutThem) {
+    CChgCfgFileCfg& page = openPage();
+    const QString backup = m_program.file(u"documents/backup.zip"_qs);
+    QDir().mkpath(QFileInfo(backup).absolutePath());
+    ASSERT_TRUE(QFile::copy(m_archive, backup));
+    const QByteArray before = bytesOf(m_archive);
+    app::GetConfig().setSpecialTeacherMode(true);
+    app::GetConfig().SetSpecialTeacherName(u"音楽 先生"_qs);
+    restoreManual(page, backup);
+    app::GetConfig().setSpecialTeacherMode(false);
+    app::GetConfig().SetSpecialTeacherName({});
+    EXPECT_EQ(m_prompts.messageTexts().last(), u"専科設定されていないクラスデータは復元できません。"_qs);
+    EXPECT_EQ(m_prompts.messageTexts().filter(u"失敗"_qs), QStringList{}) << "told once";
+    EXPECT_EQ(bytesOf(m_archive), before);
+}
+
+TEST_F(FileSettingsPageTest, OnRemovableMediaTheFoldersAreShownButCannotBeCopied) {
+    app::runMode().removableMedia = true;
+    CChgCfgFileCfg& page = openPage();
+    click(page, kAutoOn);
+    EXPECT_FALSE(page.itemText(kDataFolderEdit).isEmpty());
+    EXPECT_FALSE(page.itemText(kAutoFolderEdit).isEmpty());
+    for (const int id : {kDataFolderEdit, kAutoFolderEdit, kCopyDataFolder, kCopyAutoFolder}) {
+        EXPECT_FALSE(page.item(id)->isEnabled()) << id;
+    }
+    for (const int id : {kAutoFolderGroup, kAutoFolderLabel, kAutoFolderNote}) {
+        EXPECT_TRUE(page.item(id)->isEnabled()) << id;
+    }
+}
+
 TEST_F(FileSettingsPageTest, AnAutomaticBackupBringsTheClassBack) {
     CChgCfgFileCfg& page = openPage();
     app::_stClassSetting& setting = context().screen().classSetting;
