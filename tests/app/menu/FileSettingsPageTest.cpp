@@ -1,3 +1,4 @@
+#include "accounts/CDbClassList.h"
 #include "accounts/ClassSettingAccess.h"
 #include "app/CClassContext.h"
 #include "app/MainMenuIds.h"
@@ -9,6 +10,10 @@
 #include "settings/classpages/CChgCfgFileCfg.h"
 #include "settings/classpages/FileSettingsPageIds.h"
 #include "store/Backups.h"
+#include "store/MyXmlRWApp.h"
+#include "store/SaveXmlChecked.h"
+#include "store/XmlTableCursor.h"
+#include "store/access/DocumentAccess.h"
 #include "tests/app/menu/SettingsPageFixture.h"
 
 #include <QAbstractButton>
@@ -198,6 +203,46 @@ TEST_F(FileSettingsPageTest, ASpecialSubjectTeacherCannotRestoreABackupWithoutTh
     EXPECT_EQ(m_prompts.messageTexts().last(), u"専科設定されていないクラスデータは復元できません。"_qs);
     EXPECT_EQ(m_prompts.messageTexts().filter(u"失敗"_qs), QStringList{}) << "told once";
     EXPECT_EQ(bytesOf(m_archive), before);
+}
+
+TEST_F(FileSettingsPageTest, ASpecialSubjectTeacherRestoresOnlyTheirOwnDocument) {
+    const QString teacher = u"音楽 花子"_qs;
+    const QString ownXml = u"class_s_1.xml"_qs;
+    m_archive = makeClass();
+    accounts::CDbClassList list;
+    accounts::ClassRecords classes;
+    list.LoadClassList(classes);
+    RegisterAndAssign(teacher, u"music1"_qs, 60, classes);
+    const QString backup = m_program.file(u"documents/backup.zip"_qs);
+    QDir().mkpath(QFileInfo(backup).absolutePath());
+    ASSERT_TRUE(QFile::copy(m_archive, backup));
+
+    // After the backup the class teacher and the special-subject teacher both change something.
+    app::_stClassSetting setting;
+    ASSERT_EQ(accounts::ReadClassSetting(m_archive, setting), accounts::RowRead::Read);
+    setting.teacherName = u"別人 次郎"_qs;
+    ASSERT_EQ(accounts::WriteClassSetting(m_archive, setting, {}, accounts::kItemTeacherName), 1);
+    {
+        store::XmlTableCursor own;
+        ASSERT_TRUE(store::OpenDocument(own, m_archive, ownXml));
+        ASSERT_TRUE(own.Update(u"学習の記録タイトル"_qs, u"変更後"_qs, u"アプリケーション状態"_qs));
+    }
+    ASSERT_TRUE(store::SaveXmlChecked(m_archive, ownXml));
+    store::MyXmlRWApp::ReleaseXML(m_archive, ownXml);
+    ASSERT_TRUE(readEntry(m_archive, ownXml).contains(u"変更後"_qs));
+    const QString classXml = readEntry(m_archive, u"class.xml"_qs);
+
+    app::GetConfig().setSpecialTeacherMode(true);
+    app::GetConfig().SetSpecialTeacherName(teacher);
+    CChgCfgFileCfg& page = openPage();
+    EXPECT_FALSE(page.item(kAutoOn)->isEnabled());
+    EXPECT_TRUE(page.item(kManualRestoreButton)->isEnabled());
+    restoreManual(page, backup);
+    app::GetConfig().setSpecialTeacherMode(false);
+    app::GetConfig().SetSpecialTeacherName({});
+    EXPECT_EQ(m_prompts.messageTexts().last(), u"クラスデータを復元しました。"_qs);
+    EXPECT_EQ(readEntry(m_archive, ownXml), readEntry(backup, ownXml));
+    EXPECT_EQ(readEntry(m_archive, u"class.xml"_qs), classXml) << "the class teacher's document stays";
 }
 
 TEST_F(FileSettingsPageTest, OnRemovableMediaTheFoldersAreShownButCannotBeCopied) {

@@ -26,11 +26,13 @@ protected:
         MenuTest::TearDown();
     }
 
-    // Logs in to a new class and opens the settings page (which shows the class settings first), then the screen
-    // of the page's button when one is given.
+    // Logs in to the class (a new one unless made already) and opens the settings page (which shows the class settings
+    // first), then the screen of the page's button when one is given.
     template <typename Page>
     Page& openPage(int pageButton = 0) {
-        m_archive = makeClass();
+        if (m_archive.isEmpty()) {
+            m_archive = makeClass();
+        }
         login(m_archive);
         // The class's subjects are at home: the settings can be opened.
         context().takeOutStates().clear();
