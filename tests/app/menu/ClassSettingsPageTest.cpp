@@ -7,6 +7,7 @@
 #include "app/common/CConfig.h"
 #include "app/common/RunMode.h"
 #include "app/program/ProgramScreens.h"
+#include "platform/ui/InputMethod.h"
 #include "settings/classpages/CChgCfgCls.h"
 #include "settings/classpages/ClassSettingsPageIds.h"
 #include "store/access/SecretChecks.h"
@@ -14,6 +15,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -67,6 +70,17 @@ TEST_F(ClassSettingsPageTest, ShowsTheClassWithEmptySecretFields) {
     ASSERT_EQ(combo->count(), static_cast<int>(questions.size()));
     EXPECT_EQ(combo->currentIndex(), 0);
     EXPECT_EQ(page.itemAs<QLineEdit>(kTeacherEdit)->maxLength(), 10);
+
+    // Japanese input while the name or the answer has the focus, plain characters otherwise.
+    for (const int id : {kTeacherEdit, kAnswerEdit}) {
+        QWidget* edit = page.item(id);
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(edit, &in);
+        EXPECT_TRUE(platform::ui::isInputMethodOpen(edit)) << id;
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(edit, &out);
+        EXPECT_FALSE(platform::ui::isInputMethodOpen(edit)) << id;
+    }
 
     const QImage picture = page.grab().toImage();
     picture.save(u"/tmp/talliard-class-settings.png"_qs);

@@ -174,6 +174,8 @@ TEST_F(FileSettingsPageTest, ArchivesOfOtherClassesAndOtherKindsAreRefusedUntouc
     const std::vector<Case> cases = {
         {"another class of the grade", otherClass, true, u"ファイルの復元に失敗しました"_qs},
         {"the configuration archive", app::GetConfigArchivePath(), true, u"ファイルの復元に失敗しました"_qs},
+        {"no archive at all", m_program.write(u"documents/text.zip"_qs, "not an archive"), true,
+         u"ファイルの復元に失敗しました"_qs},
         {"no file", m_program.file(u"missing.zip"_qs), false, u"ファイルがありません。"_qs},
         {"no name", {}, false, u"ファイル名を入力してください。"_qs},
     };
