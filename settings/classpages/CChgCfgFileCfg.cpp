@@ -28,6 +28,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace settings {
 
@@ -380,7 +381,23 @@ CChgCfgFileCfg::Restore CChgCfgFileCfg::restore(const QString& backup) {
                                        .arg(restored.className, restored.teacherName));
     }
     ctx.ForgetRememberedUnit();
-    ctx.Reload(false);
+    if (!ctx.Reload(false)) {
+        // The loader has told the user that the restored class cannot be read and that they are logged out; the
+        // logout runs once this page's handler has returned, as it closes the page.
+        if (const app::CShellState* shell = app::GetShellState()) {
+            if (QPointer<app::CMainBase> menu = shell->mainMenu()) {
+                QMetaObject::invokeMethod(
+                    menu,
+                    [menu] {
+                        if (menu) {
+                            menu->Logout();
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+        return Restore::Refused;
+    }
     fill();
     return Restore::Done;
 }
