@@ -12,6 +12,10 @@
 #include "platform/ipc/CloseChannel.h"
 #include "settings/CChgCfgNameList.h"
 #include "settings/NameListIds.h"
+#include "settings/classpages/CChgCfgCls.h"
+#include "settings/classpages/CChgCfgFileCfg.h"
+#include "settings/classpages/ClassSettingsPageIds.h"
+#include "settings/classpages/FileSettingsPageIds.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -27,6 +31,10 @@ void RegisterProgramScreens() {
                    {[](platform::ui::Dialog&) { return std::make_unique<accounts::CDataTakeOut>(); }});
     RegisterScreen(settings::namelist::kTemplate,
                    {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgNameList>(); }});
+    RegisterScreen(settings::classpage::kTemplate,
+                   {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgCls>(); }});
+    RegisterScreen(settings::filepage::kTemplate,
+                   {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgFileCfg>(); }});
     ScreenEntry popup;
     popup.make = [](platform::ui::Dialog& owner) { return std::make_unique<version::CVersionPopup>(&owner); };
     RegisterScreen(kVersionPopupDialog, std::move(popup));
