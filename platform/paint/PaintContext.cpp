@@ -393,15 +393,15 @@ int PaintContext::MeasureWrappedHeight(const QString& text, const Font* font, in
         m_characterExtra = 0;
     }
     const QFont qfont = font ? fontFor(*font) : withCharacterExtra(m_dc->font(), m_characterExtra);
-    const auto widthOf = [&](const QString& piece) {
-        return formatText(nullptr, m_dc->device(), qfont, piece, QRect(0, 0, 0, 0), DT_CALCRECT).bounds.width();
+    const auto widthOf = [&](const QString& segment) {
+        return formatText(nullptr, m_dc->device(), qfont, segment, QRect(0, 0, 0, 0), DT_CALCRECT).bounds.width();
     };
     int overflowLines = 0;
-    for (QString piece : text.split(u'\n')) {
-        if (piece.endsWith(u'\r')) {
-            piece.chop(1);
+    for (QString segment : text.split(u'\n')) {
+        if (segment.endsWith(u'\r')) {
+            segment.chop(1);
         }
-        overflowLines += widthOf(piece) / boxWidth;
+        overflowLines += widthOf(segment) / boxWidth;
     }
     if (overflowLines == 0) {
         return 0;

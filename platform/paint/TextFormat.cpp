@@ -53,8 +53,8 @@ std::vector<Line> breakLines(const QStringList& paragraphs, const QFont& font, Q
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(std::max(width, 1.0));
-            const QString piece = paragraph.mid(line.textStart(), line.textLength());
-            lines.push_back({piece, line.naturalTextWidth()});
+            const QString segment = paragraph.mid(line.textStart(), line.textLength());
+            lines.push_back({segment, line.naturalTextWidth()});
         }
         layout.endLayout();
     }

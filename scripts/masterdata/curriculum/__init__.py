@@ -52,9 +52,9 @@ def half_of(month):
     return 4 if 4 <= month <= 9 else 5
 
 
-def edition(specs, textbook):
+def edition(entries, textbook):
     """The units of one textbook in teaching order."""
     index = 0 if textbook <= 1 else 1
-    units = [Unit(s.name, s.topic, s.months[index], s.k, s.t, s.shape) for s in specs]
+    units = [Unit(s.name, s.topic, s.months[index], s.k, s.t, s.shape) for s in entries]
     order = sorted(range(len(units)), key=lambda i: (school_order(units[i].month), i))
     return [units[i] for i in order]
