@@ -36,6 +36,7 @@ namespace {
 constexpr int kJapaneseRow = 0;
 constexpr int kArithmeticRow = 2;
 constexpr int kScienceRow = 3;
+constexpr int kMusicRow = 6;
 const QString kWarning = QString::fromUtf16(screen::kScoresDeletedWarning);
 
 QComboBox& list(platform::ui::Dialog& dialog, int id) {
@@ -226,6 +227,21 @@ TEST_F(TestSettingsScreenTest, LeavingAndSavingWritesTheChanges) {
     EXPECT_EQ(m_prompts.messageTexts(), (QStringList{QString::fromUtf16(screen::kEditedQuestion), kWarning}));
     EXPECT_TRUE(classXml().contains(u"単元コード=\"133010300100\""_qs));
     EXPECT_EQ(dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen()), nullptr) << "the class settings are shown";
+}
+
+TEST_F(TestSettingsScreenTest, AClassLeftWithoutSubjectsStaysOnTheTestSettings) {
+    CChgCfgExamScreen& page = *openScreen().page();
+    for (const int row : {kJapaneseRow, kArithmeticRow, kMusicRow}) {
+        click(page, page::kRows[static_cast<size_t>(row)].use);
+    }
+
+    m_prompts.answerMessage(IDYES).answerMessage(IDOK);
+    click(*menu().settingPage(), app::kClassSettings);
+    settle();
+
+    EXPECT_TRUE(context().screen().classSubjects.empty());
+    EXPECT_NE(dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen()), nullptr) << "no subject to work on yet";
+    EXPECT_FALSE(classXml().contains(u"単元コード=\"U10-1\""_qs));
 }
 
 TEST_F(TestSettingsScreenTest, ThePopupRegistersATermTestThatTheSaveWrites) {
