@@ -79,6 +79,9 @@ long CChgCfgExamScreenBottom::onMessage(int message, const std::any& payload) {
             return OnCreatePage();
         case app::WM_SCREEN_MAYCLOSE:
             return OnQueryLeave();
+        case kLogoutAfterErrorMessage:
+            logoutAfterFatalError();
+            return 0;
         default:
             return Dialog::onMessage(message, payload);
     }
@@ -106,7 +109,9 @@ long CChgCfgExamScreenBottom::OnCreatePage() {
     try {
         m_page->LoadTestSettings(setting.grade, false);
     } catch (const store::CExceptionAppDb&) {
-        logoutAfterFatalError();
+        // The shell is still putting this screen up: log out once it has.
+        m_page->model() = CTestSettings{};
+        post(kLogoutAfterErrorMessage);
     }
     return 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/paint/ColorRef.h"
+#include "platform/ui/Messages.h"
 
 // The test settings screen of the settings menu (template 108): the page above, the note and the save bar below.
 namespace settings::screen {
@@ -16,6 +17,9 @@ inline constexpr int kPageHeight = 509;
 inline constexpr platform::paint::ColorRef kBarColour = platform::paint::rgb(255, 235, 235);
 inline constexpr int kNoteFont = 1;
 inline constexpr int kScreenBrush = 17;
+
+// Posted to itself when the test settings could not be read while the screen was being built.
+inline constexpr int kLogoutAfterErrorMessage = platform::ui::kAppMessage + 300;
 
 // ---- texts
 inline constexpr char16_t kSavingProgress[] = u"保存中...";

@@ -12,6 +12,7 @@
 #include "settings/TermPopupIds.h"
 #include "settings/TestSettingsPageIds.h"
 #include "settings/TestSettingsScreenIds.h"
+#include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 #include "store/access/DocumentAccess.h"
 #include "tests/app/menu/MenuFixture.h"
@@ -156,6 +157,20 @@ TEST_F(TestSettingsScreenTest, AFailedApplyLeavesTheClassAsItWasAndLogsOut) {
     EXPECT_TRUE(saved.contains(u"単元コード=\"U30-1\""_qs)) << "the old test's units and scores are kept";
     EXPECT_TRUE(saved.contains(u"得点1"_qs));
     EXPECT_FALSE(saved.contains(u"133010300100"_qs));
+}
+
+TEST_F(TestSettingsScreenTest, AMasterThatCannotBeReadLogsOutOnceTheScreenIsUp) {
+    ASSERT_TRUE(QFile::remove(app::GetBaseArchivePath()));
+    store::MyXmlRWApp::ReleaseXML(app::GetBaseArchivePath(), u"BaseXML.xml"_qs);
+    click(menu(), app::kSettingButton);
+
+    m_prompts.answerMessage(IDOK);
+    click(*menu().settingPage(), app::kTestSettings);
+    EXPECT_TRUE(m_prompts.messages().empty()) << "not while the shell puts the screen up";
+    settle();
+
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{QString::fromUtf16(screen::kFatalError)});
+    EXPECT_FALSE(m_frame->IsInClass());
 }
 
 TEST_F(TestSettingsScreenTest, RefusingTheWarningChangesNothing) {
