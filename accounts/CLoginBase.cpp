@@ -6,6 +6,7 @@
 #include "accounts/ContextLoaders.h"
 #include "accounts/DataFolderCheck.h"
 #include "accounts/LoginScreenIds.h"
+#include "accounts/VersionFiles.h"
 #include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
@@ -15,7 +16,9 @@
 #include "app/common/ConfigPaths.h"
 #include "app/common/RunMode.h"
 #include "app/common/TitleWithMode.h"
+#include "app/version/CVersionUpdate.h"
 #include "controls/grid/GridMessages.h"
+#include "platform/fs/ProgramFolder.h"
 #include "platform/paint/Font.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintConstants.h"
@@ -71,6 +74,7 @@ CLoginBase::CLoginBase(QWidget* parent, std::unique_ptr<VersionCheck> versionChe
 
 CLoginBase::~CLoginBase() {
     qApp->removeEventFilter(this);
+    DeleteLeftoverTempArchives(platform::fs::programFolder());
 }
 
 bool CLoginBase::onInitDialog() {
@@ -80,6 +84,7 @@ bool CLoginBase::onInitDialog() {
     setMouseTracking(true);
     app::CMainFrame* frame = app::GetMainFrame();
     m_classList = frame ? &frame->ClassList() : nullptr;
+    DeleteLeftoverTempArchives(platform::fs::programFolder());
 
     setUpButtons();
     if (app::runMode().removableMedia) {
@@ -330,6 +335,9 @@ void CLoginBase::onCommand(int id, int code) {
         case kAddClassButton:
             OnAddClass();
             break;
+        case kVersionButton:
+            OnVersionInfo();
+            break;
         case kAutoNewClassButton:
             OnAutoNewClass();
             break;
@@ -378,6 +386,16 @@ void CLoginBase::OnAddClass() {
     }
     RefreshClassList();
     ResetLogin();
+}
+
+void CLoginBase::OnVersionInfo() {
+    if (!VerifyDataFolder(this, *this)) {
+        return;
+    }
+    app::version::CVersionUpdate dialog(this);
+    dialog.doModal();
+    ResetLogin();
+    RefreshClassList();
 }
 
 void CLoginBase::OnAutoNewClass() {

@@ -37,6 +37,7 @@ public:
     void OnLogin();
     void OnExit();
     void OnAddClass();
+    void OnVersionInfo();
     void OnAutoNewClass();
     void OnDeleteClass();
     void OnRestoreClass();

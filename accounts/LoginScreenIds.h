@@ -63,7 +63,7 @@ inline constexpr int kAdminModeButtons[] = {kAdminSettingsButton, kAdminSpecialS
 inline constexpr int kSpecialModeButtons[] = {kSpecialTeacherSettingsButton, kSpecialLogoutButton};
 
 // The entrances whose screens the program does not have yet: they stay disabled.
-inline constexpr int kEntrancesNotBuilt[] = {kVersionButton, kSupportButton, kYearComparisonButton};
+inline constexpr int kEntrancesNotBuilt[] = {kSupportButton, kYearComparisonButton};
 
 // The entrances closed while the program runs on data taken out to another computer.
 inline constexpr int kClosedInExternalWork[] = {

@@ -123,6 +123,7 @@ bool CConfig::Load() {
     }
 
     m_exVersionId = text(ini, "EXVERSION", "ID", standardVariantCode());
+    m_versionFileUrl = text(ini, "UPDATE", "VERSION_URL", QString());
     m_reportFont1 = text(ini, "FONT", "REPORT1", QStringLiteral("ＭＳ 明朝"));
     m_reportFont2 = text(ini, "FONT", "REPORT2", QStringLiteral("ＭＳ ゴシック"));
     m_reportFont1Size = number(ini, "FONT", "REPORT1SIZE", 100);

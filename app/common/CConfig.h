@@ -135,6 +135,8 @@ public:
     const QString& verticalPos() const { return m_verticalPos; }
     const QString& verticalVert() const { return m_verticalVert; }
     const QString& exVersionId() const { return m_exVersionId; }
+    // [UPDATE] VERSION_URL: where the published version file lies; empty: no version check.
+    const QString& versionFileUrl() const { return m_versionFileUrl; }
     const QString& lineBreakHead() const { return m_lineBreakHead; }
     const QString& lineBreakEnd() const { return m_lineBreakEnd; }
     int printScale() const { return m_printScale; }
@@ -182,6 +184,7 @@ private:
     QString m_verticalPos;
     QString m_verticalVert;
     QString m_exVersionId;
+    QString m_versionFileUrl;
     QString m_lineBreakHead;
     QString m_lineBreakEnd;
     int m_printScale = 0;

@@ -18,6 +18,7 @@
 #include "platform/fs/DriveKind.h"
 #include "platform/fs/InstanceLock.h"
 #include "platform/fs/ProgramFolder.h"
+#include "platform/ipc/CloseChannel.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/ControlClasses.h"
@@ -46,6 +47,7 @@ COrvaneApp::COrvaneApp() {
 }
 
 COrvaneApp::~COrvaneApp() {
+    m_closeChannel.reset();
     platform::paint::ImageCache::Clear();
     if (g_app == this) {
         g_app = nullptr;
@@ -122,9 +124,10 @@ bool COrvaneApp::InitInstance() {
         return false;
     }
     m_mainFrame = m_ownedFrame.get();
-    // The login screen lives as long as the frame. The version check is not part of the program yet.
+    m_closeChannel = OpenCloseChannel(*m_mainFrame);
+    // The login screen lives as long as the frame.
     CLoginView* loginView = m_mainFrame->loginView();
-    auto* login = new accounts::CLoginBase(loginView->canvas());
+    auto* login = new accounts::CLoginBase(loginView->canvas(), MakeVersionCheck());
     if (!login->create()) {
         delete login;
         return false;

@@ -13,6 +13,10 @@ namespace platform::fs {
 class InstanceLock;
 }
 
+namespace platform::ipc {
+class CloseChannel;
+}
+
 namespace app {
 
 class CMainFrame;
@@ -45,6 +49,7 @@ private:
     std::unique_ptr<CSplashWindow> m_splash;
     std::unique_ptr<CMainFrame> m_ownedFrame;
     CMainFrame* m_mainFrame = nullptr;
+    std::unique_ptr<platform::ipc::CloseChannel> m_closeChannel;
 };
 
 // The shared system folder of the distribution that keeps its data folder on a server; true lets start-up go on.

@@ -1,8 +1,27 @@
 #pragma once
 
+#include <memory>
+
+namespace platform::ipc {
+class CloseChannel;
+}
+
+namespace accounts {
+class VersionCheck;
+}
+
 namespace app {
 
-// Registers the screens of the subsystems with the shell's screen registry, by dialog id.
+class CMainFrame;
+
+// Registers the screens the program has with the screen registry.
 void RegisterProgramScreens();
+
+// The login screen's check for a newer published version, over the address of the settings.
+std::unique_ptr<accounts::VersionCheck> MakeVersionCheck();
+
+// Lets the updater ask the program to close its main window (it listens under the title and the process id).
+// A close request while a class is open is refused: the class is closed by logging out, which the user does.
+std::unique_ptr<platform::ipc::CloseChannel> OpenCloseChannel(CMainFrame& frame);
 
 }  // namespace app

@@ -91,9 +91,27 @@ ValidatedText ValidateCellText(const GridCell& cell, const QString& input) {
         return refuse(gridtext::kAboveMaximum, cell.limits.maxValue);
     }
     if (cell.hasLimit(kLimitMaxBytes) && byteCount(text) > cell.maxBytes) {
-        return refuse(gridtext::kTooManyBytes, cell.maxBytes);
+        if (!cell.hasLimit(kLimitCut)) {
+            return refuse(gridtext::kTooManyBytes, cell.maxBytes);
+        }
+        text = cutToBytes(text, cell.maxBytes);
     }
     return {text, {}};
+}
+
+QString cutToBytes(const QString& text, int bytes) {
+    int used = 0;
+    int end = 0;
+    while (end < text.size()) {
+        const int step = text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+        const int width = text[end].unicode() < 0x80 ? 1 : 2 * step;
+        if (used + width > bytes) {
+            break;
+        }
+        used += width;
+        end += step;
+    }
+    return text.left(end);
 }
 
 bool AutoAdvanceReached(const GridCell& cell, const QString& typed) {

@@ -25,6 +25,8 @@ int leadingNumber(const QString& text);
 
 // Characters below U+0080 count one byte, all others two.
 int byteCount(const QString& text);
+// The longest start of the text within the byte count, never ending inside a surrogate pair.
+QString cutToBytes(const QString& text, int bytes);
 
 // True when a typed number in an auto-advancing cell cannot grow by another digit within the maximum.
 bool AutoAdvanceReached(const GridCell& cell, const QString& typed);

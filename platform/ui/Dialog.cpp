@@ -88,7 +88,15 @@ void Dialog::releaseFixedSize() {
 }
 
 int Dialog::doModal() {
-    if (!create()) {
+    m_endedDuringSetUp.reset();
+    m_settingUpModal = true;
+    const bool created = create();
+    m_settingUpModal = false;
+    // A dialog that ended itself while it was set up is never shown.
+    if (m_endedDuringSetUp) {
+        return *m_endedDuringSetUp;
+    }
+    if (!created) {
         return IDCANCEL;
     }
     if (modalRunner()) {
@@ -103,6 +111,10 @@ int Dialog::doModal() {
 }
 
 void Dialog::endDialog(int result) {
+    if (m_settingUpModal) {
+        m_endedDuringSetUp = result;
+        return;
+    }
     if (m_modal) {
         done(result);
     } else {

@@ -29,6 +29,7 @@ public:
     // The window keeps its template's size until this: from then on its owner sizes it (screens, pages).
     void releaseFixedSize();
     // create(), then runs modally; the value given to endDialog, or IDCANCEL when the window could not be made.
+    // A dialog that calls endDialog while it is set up ends with that value and is never shown.
     int doModal();
     void endDialog(int result);
 
@@ -92,6 +93,8 @@ private:
     std::optional<DialogTemplate> m_template;
     bool m_created = false;
     bool m_modal = false;
+    bool m_settingUpModal = false;
+    std::optional<int> m_endedDuringSetUp;
     QHash<int, QWidget*> m_items;
     QHash<int, QTimer*> m_timers;
 };

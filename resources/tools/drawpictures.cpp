@@ -478,11 +478,45 @@ QImage supportButton() {
     return img;
 }
 
+// The version dialog's background: the splash's emblem and name in a band above a plain area for the texts.
+QImage versionDialog() {
+    QImage img(480, 400, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(img.rect(), QColor(0xFA, 0xF8, 0xF0));
+    QLinearGradient band(0, 0, 0, 128);
+    band.setColorAt(0, QColor(0xFF, 0xFB, 0xEE));
+    band.setColorAt(1, QColor(0xD8, 0xEE, 0xF8));
+    p.fillRect(QRect(0, 0, img.width(), 128), band);
+    p.setPen(QPen(QColor(0x5A, 0x8F, 0xD0), 2));
+    p.drawLine(0, 128, img.width(), 128);
+
+    const QColor bars[] = {QColor(0xE8, 0x7A, 0x6A), QColor(0xF2, 0xB8, 0x4B), QColor(0x6A, 0xB0, 0x7A),
+                           QColor(0x5A, 0x8F, 0xD0)};
+    const int heights[] = {30, 46, 36, 58};
+    for (int i = 0; i < 4; ++i) {
+        QPainterPath bar;
+        bar.addRoundedRect(QRectF(34 + i * 18, 96 - heights[i], 13, heights[i]), 3, 3);
+        p.fillPath(bar, bars[i]);
+    }
+    p.setPen(QColor(0x2C, 0x3E, 0x58));
+    p.setFont(face(u"IPAPGothic"_qs, 36, QFont::Bold));
+    p.drawText(QRect(124, 22, 340, 46), Qt::AlignLeft | Qt::AlignVCenter, u"Talliard"_qs);
+    p.setFont(face(u"IPAPGothic"_qs, 20, QFont::Bold));
+    p.setPen(QColor(0xD0, 0x6A, 0x4A));
+    p.drawText(QRect(126, 66, 100, 26), Qt::AlignLeft | Qt::AlignVCenter, u"2019"_qs);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.setFont(face(u"IPAPGothic"_qs, 14));
+    p.drawText(QRect(200, 66, 260, 26), Qt::AlignLeft | Qt::AlignVCenter, u"小学校 成績・評価処理"_qs);
+    return img;
+}
+
 const std::map<int, std::function<QImage()>>& pictures() {
     static const std::map<int, std::function<QImage()>> all = [] {
         std::map<int, std::function<QImage()>> map = {
             {102, programIcon},
             {256, splash},
+            {257, versionDialog},
             // redo: normal, disabled, pressed
             {10174, [] { return historyArrow(true, ArrowState::Normal); }},
             {10175, [] { return historyArrow(true, ArrowState::Disabled); }},

@@ -53,7 +53,8 @@ protected:
     void writeSettings(const QByteArray& own) {
         QFile shipped(QStringLiteral(TALLIARD_CONFIG_INI));
         ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-        m_program.write("config.ini", own + "\n" + shipped.readAll());
+        // No start of a test asks the update server.
+        m_program.write("config.ini", "[UPDATE]\nVERSION_URL=\n" + own + "\n" + shipped.readAll());
     }
     // A start in a usable data folder without classes opens the new-class wizard; the tests cancel it.
     void expectWizard() { m_dialogs.answer(accounts::wizard::kFrameTemplate, platform::ui::IDCANCEL); }

@@ -86,6 +86,25 @@ TEST(Dialog, AModalDialogRunsThroughTheSeamOnceBuilt) {
     EXPECT_TRUE(dialogs.allAnswersUsed());
 }
 
+TEST(Dialog, ADialogThatEndsWhileItIsSetUpIsNeverShown) {
+    class EndsAtOnce : public Dialog {
+    public:
+        EndsAtOnce() : Dialog(237) {}
+
+    protected:
+        bool onInitDialog() override {
+            endDialog(3);
+            return true;
+        }
+    };
+    // No answer is queued: a dialog that went on to run would fail here instead of waiting.
+    tests::ScriptedDialogs dialogs;
+    EndsAtOnce dialog;
+    EXPECT_EQ(dialog.doModal(), 3);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_FALSE(dialog.isVisible());
+}
+
 TEST(Dialog, OpenHookRunsWhenTheControlsExist) {
     std::vector<QWidget*> seen;
     Dialog::setOpenHook([&](Dialog& d) { seen.push_back(d.item(7060)); });

@@ -67,6 +67,8 @@ TEST(GridValidation, StoresOrRefusesWithTheCellsMessage) {
          {},
          u"入力は 10 バイトまでにして下さい。"_qs},
         {"ten narrow in ten bytes", limit(kLimitMaxBytes, 10), u"abcdefghij"_qs, u"abcdefghij"_qs, {}},
+        {"cut to ten bytes", limit(kLimitMaxBytes | kLimitCut, 10), u"abあいうえお"_qs, u"abあいうえ"_qs, {}},
+        {"cut before a surrogate pair", limit(kLimitMaxBytes | kLimitCut, 9), u"あいう𠮷"_qs, u"あいう"_qs, {}},
         {"allowed A", allowed(u"A;B;[null]"_qs), u"A"_qs, u"A"_qs, {}},
         {"allowed empty", allowed(u"A;B;[null]"_qs), u""_qs, u""_qs, {}},
         {"allowed refuses C", allowed(u"A;B;[null]"_qs), u"C"_qs, {}, u"貼り付けられないデータがありました。"_qs},

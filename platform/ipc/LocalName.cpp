@@ -1,0 +1,49 @@
+#include "platform/ipc/LocalName.h"
+
+#include <QDir>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <csignal>
+
+namespace platform::ipc {
+
+namespace {
+
+constexpr int kConnectMs = 3000;
+constexpr int kWriteMs = 3000;
+
+}  // namespace
+
+QString localSocketPath(const QString& name) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) {
+        folder = QDir::tempPath();
+    }
+    return QDir(folder).filePath(name);
+}
+
+bool sendLine(const QString& name, const QByteArray& line) {
+    QLocalSocket socket;
+    socket.connectToServer(localSocketPath(name));
+    if (!socket.waitForConnected(kConnectMs)) {
+        return false;
+    }
+    socket.write(line);
+    const bool written = socket.waitForBytesWritten(kWriteMs) || socket.bytesToWrite() == 0;
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState) {
+        socket.waitForDisconnected(kWriteMs);
+    }
+    return written;
+}
+
+bool processRunning(qint64 pid) {
+    if (pid <= 0) {
+        return false;
+    }
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace platform::ipc

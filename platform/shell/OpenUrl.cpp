@@ -1,0 +1,36 @@
+#include "platform/shell/OpenUrl.h"
+
+#include <QDesktopServices>
+
+namespace platform::shell {
+
+namespace {
+
+UrlOpener& opener() {
+    static UrlOpener current;
+    return current;
+}
+
+}  // namespace
+
+bool isWebAddress(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
+}
+
+bool openUrl(const QString& address) {
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!isWebAddress(url)) {
+        return false;
+    }
+    if (opener()) {
+        return opener()(url);
+    }
+    return QDesktopServices::openUrl(url);
+}
+
+void setUrlOpener(UrlOpener replacement) {
+    opener() = std::move(replacement);
+}
+
+}  // namespace platform::shell

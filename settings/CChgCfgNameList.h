@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/ClassRecords.h"
+#include "controls/CExButton.h"
+#include "controls/grid/CExGrid.h"
+#include "platform/ui/Dialog.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace app {
+class CClassContext;
+}
+
+namespace settings {
+
+inline constexpr std::size_t kSkinnedButtonCount = 12;
+
+// The settings page on which the class teacher keeps the roster: up to 45 pupils with attendance number, name,
+// reading (or the school's pupil code), gender and the transferred mark. The grid always has 45 rows; each row
+// has its pupil record and its identity (the pupil's 児童管理番号, kNewPupil for a pupil the next save adds,
+// kNoPupil for a row without one).
+class CChgCfgNameList : public platform::ui::Dialog {
+public:
+    explicit CChgCfgNameList(QWidget* parent = nullptr);
+
+    // Writes a row from the record (an empty row without one) before the row, or at the end for kAppendAt.
+    void AddRowAt(int position, const std::optional<app::_stPupilInfo>& record);
+    // Pupils of rows without a name are dropped; the others are numbered in row order.
+    void AssignOrder();
+    void ApplyColumnLimits();
+    void ApplyIdLock();
+    // True when an output may show the roster: unedited, or saved after asking.
+    bool ConfirmSavedBeforeOutput();
+    // Tells the first fault and answers false.
+    bool ValidateRows();
+    // True when saved; the roster of the class context is read again.
+    bool SaveNameList();
+
+    void InsertRow();
+    void DeleteRow();
+    void MoveRow(int step);
+    void Discard();
+    void Save();
+    void SwitchMode();
+
+    bool isEdited() const;
+    bool idMode() const { return m_idMode; }
+    const std::vector<app::_stPupilInfo>& records() const { return m_records; }
+    const std::vector<int>& rowIds() const { return m_rowIds; }
+    controls::CExGrid& grid() { return m_grid; }
+
+    static constexpr int kAppendAt = 0x10000;
+
+protected:
+    bool onInitDialog() override;
+    void onCommand(int id, int code) override;
+    long onMessage(int message, const std::any& payload) override;
+    void paintEvent(QPaintEvent* event) override;
+    void onOK() override {}
+    void onCancel() override {}
+
+private:
+    app::CClassContext* context() const;
+    bool restricted() const;
+    void createGrid();
+    void loadRows();
+    void clearRows();
+    void markRowGroups();
+    void afterRowChange(int row, int columnIndex);
+    void cellChanged(int row, const QString& column);
+    void cellClicked(int row, const QString& column);
+    void readRow(int row);
+    void setThirdColumnFromRecords();
+    QString cellText(const QString& column, int row) const;
+    int largestNumber() const;
+    void storeCheck(int id, int row);
+    long mayClose();
+
+    controls::CExGrid m_grid;
+    std::array<controls::CExButton, kSkinnedButtonCount> m_buttons;
+    std::vector<app::_stPupilInfo> m_records;
+    std::vector<int> m_rowIds;
+    bool m_edited = false;
+    bool m_idMode = false;
+    bool m_loaded = false;
+};
+
+}  // namespace settings

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "controls/grid/GridConstants.h"
+#include "platform/paint/ColorRef.h"
+
+#include <QString>
+
+// The pupil name list page: its controls, grid layout, limits and texts.
+namespace settings::namelist {
+
+inline constexpr int kTemplate = 141;
+
+inline constexpr int kInsertButton = 3088;
+inline constexpr int kDeleteButton = 3089;
+inline constexpr int kCsvImportButton = 3090;
+inline constexpr int kCsvExportButton = 3091;
+inline constexpr int kPasteButton = 3092;
+inline constexpr int kPrintButton = 3093;
+inline constexpr int kWorkbookButton = 3094;
+inline constexpr int kUpButton = 3095;
+inline constexpr int kDownButton = 3096;
+inline constexpr int kSaveButton = 3097;
+inline constexpr int kCancelButton = 3098;
+inline constexpr int kHelpText = 3099;
+inline constexpr int kMoveLabel = 3100;
+inline constexpr int kGridPlaceholder = 3101;
+inline constexpr int kScrollBar = 3102;
+inline constexpr int kReportPlaceholder = 3208;
+inline constexpr int kIdImportButton = 10227;
+inline constexpr int kModeButton = 10228;
+inline constexpr int kIdOutputCheck = 10229;
+inline constexpr int kIdLockCheck = 10230;
+
+inline constexpr int kSkinnedButtons[] = {kInsertButton, kDeleteButton, kCsvImportButton, kCsvExportButton,
+                                          kPasteButton,  kPrintButton,  kWorkbookButton,  kUpButton,
+                                          kDownButton,   kSaveButton,   kCancelButton,    kIdImportButton};
+// What administrators and special-subject teachers may not use.
+inline constexpr int kRestrictedControls[] = {kInsertButton,    kDeleteButton,  kUpButton,   kDownButton,
+                                              kCsvImportButton, kPasteButton,   kSaveButton, kCancelButton,
+                                              kIdLockCheck,     kIdImportButton};
+// Outputs and imports whose machinery is not in the program yet.
+inline constexpr int kUnbuiltControls[] = {kCsvImportButton, kCsvExportButton, kPrintButton, kWorkbookButton,
+                                           kIdImportButton};
+
+inline constexpr int kButtonFontSlot = 1;
+inline constexpr int kHelpFontSlot = 0;
+inline constexpr int kModeFontSlot = 2;
+inline constexpr int kBackgroundBrush = 17;
+
+// Screen settings rows of the two check boxes.
+inline constexpr int kRowIdLock = 197;
+inline constexpr int kRowIdOutput = 198;
+
+// The grid.
+inline constexpr int kRows = 45;
+inline constexpr int kRowHeight = 21;
+inline constexpr int kGridStyle = controls::kGridBanded | controls::kGridMultiSelect;
+inline constexpr int kGroupRows = 5;
+inline constexpr int kHeaderHeight = 21;
+inline constexpr int kHeaderLetterSpacing = 3;
+inline constexpr platform::paint::ColorRef kHeaderBack = 0xE0FFFF;
+inline constexpr platform::paint::ColorRef kHeaderBorder = 0x808080;
+inline constexpr platform::paint::ColorRef kLockedBack = 0xD3D3D3;
+inline constexpr platform::paint::ColorRef kBlack = 0x000000;
+
+inline const QString kNumberColumn = u"番号"_qs;
+inline const QString kNameColumn = u"氏名(全角20文字)"_qs;
+inline const QString kReadingColumn = u"ふりがな(全角20文字)"_qs;
+inline const QString kSexColumn = u"性別"_qs;
+inline const QString kTransferredColumn = u"転出"_qs;
+inline constexpr char16_t kIdHeader[] = u"生徒管理コード(40文字)";
+
+inline constexpr int kNumberWidth = 50;
+inline constexpr int kNameWidth = 230;
+inline constexpr int kReadingWidth = 280;
+inline constexpr int kSexWidth = 50;
+inline constexpr int kTransferredWidth = 53;
+
+inline constexpr int kNumberFlags = controls::kCellClickable | controls::kCellDigits | controls::kCellVCentred |
+                                    controls::kCellCentred | controls::kCellSelectable;
+inline constexpr int kNameFlags =
+    controls::kCellClickable | controls::kCellImeOn | controls::kCellVCentred | controls::kCellSelectable;
+inline constexpr int kReadingFlags = kNameFlags;
+inline constexpr int kIdFlags = controls::kCellClickable | controls::kCellVCentred | controls::kCellSelectable;
+inline constexpr int kSexFlags = controls::kCellNoEditor | controls::kCellClickable | controls::kCellVCentred |
+                                 controls::kCellCentred | controls::kCellSelectable;
+inline constexpr int kTransferredFlags = controls::kCellVCentred | controls::kCellCentred | controls::kCellSelectable;
+
+inline constexpr int kMaxNumber = 99;
+inline constexpr int kNameUnits = 40;
+inline constexpr int kReadingUnits = 40;
+inline constexpr int kIdUnits = 80;
+inline constexpr int kReadingChars = 40;
+inline const QString kSexChoices = u"男;[null];女"_qs;
+inline constexpr char16_t kMale[] = u"男";
+inline constexpr char16_t kFemale[] = u"女";
+inline constexpr char16_t kNoSex[] = u" ";
+
+// Row identities besides a pupil's 児童管理番号.
+inline constexpr int kNewPupil = -1;
+inline constexpr int kNoPupil = -2;
+
+inline constexpr char16_t kReadingModeCaption[] = u"I D";
+inline constexpr char16_t kIdModeCaption[] = u"かな";
+
+inline constexpr char16_t kErrorCaption[] = u"エラー";
+inline constexpr char16_t kBadValueMessage[] = u"入力された値が不正です。";
+inline constexpr char16_t kListFullMessage[] = u"これ以上は挿入できません。";
+inline constexpr char16_t kDeleteQuestion[] =
+    u"を削除します。\r\n削除すると，入力したデータも消えます。\r\n一度削除した児童は復活させることができません。\r\n\r"
+    u"\n削除しますか？";
+inline constexpr char16_t kDeleteCaption[] = u"削除確認";
+inline constexpr char16_t kGapMessage[] =
+    u"名前が入力されていない行があります。名前を入力するか，空行を削除してください。";
+inline constexpr char16_t kNoNumberMessage[] = u"出席番号が入力されていない行があります。出席番号を入力してください。";
+inline constexpr char16_t kDuplicateMessage[] = u"出席番号[%d]が重複しています。";
+inline constexpr char16_t kDiscardQuestion[] = u"今までの入力を破棄し，前回保存した状態に戻します。";
+inline constexpr char16_t kDiscardCaption[] = u"取消確認";
+inline constexpr char16_t kSaveQuestion[] = u"データが編集されています。保存しますか？";
+inline constexpr char16_t kSaveCaption[] = u"保存確認";
+
+inline constexpr int kProgressStart = 20;
+inline constexpr int kProgressReload = 90;
+inline constexpr int kProgressDone = 100;
+
+}  // namespace settings::namelist

@@ -1,0 +1,177 @@
+// The version check at login: what a published version file makes of "version.ini", that failures stay silent,
+// the notices on the login screen, and the clean-up of leftover temporary archives.
+
+#include "accounts/CLoginBase.h"
+#include "accounts/LoginScreenIds.h"
+#include "accounts/NewClassWizardIds.h"
+#include "accounts/OnlineVersionCheck.h"
+#include "accounts/VersionFiles.h"
+#include "app/CLoginView.h"
+#include "app/CMainFrame.h"
+#include "app/program/FrameServicesMaker.h"
+#include "platform/ini/PrivateProfile.h"
+#include "platform/ui/ControlClasses.h"
+#include "tests/accounts/FrameFixture.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+using namespace accounts;
+
+namespace {
+
+// Hands out a fixed answer and remembers what it was asked.
+class FakeFetcher : public VersionFileFetcher {
+public:
+    explicit FakeFetcher(std::optional<QByteArray> answer, int* calls = nullptr)
+        : m_answer(std::move(answer)), m_calls(calls) {}
+    std::optional<QByteArray> Fetch(const QString& address, const std::atomic<bool>&) override {
+        if (m_calls) {
+            ++*m_calls;
+        }
+        return m_answer;
+    }
+
+private:
+    std::optional<QByteArray> m_answer;
+    int* m_calls;
+};
+
+// Counts the check's reports.
+class Receiver : public platform::ui::Dialog {
+public:
+    Receiver() : Dialog(login::kLoginDialog) {}
+    int reports = 0;
+
+protected:
+    long onMessage(int message, const std::any&) override {
+        reports += message == login::WM_VERSIONCHECKED ? 1 : 0;
+        return 0;
+    }
+};
+
+QByteArray published(int number) {
+    return "[Version]\r\nVersionNo=" + QByteArray::number(number) + "\r\nFile1=talliard.zip\r\n";
+}
+
+class VersionCheckTest : public tests::FrameTest {
+protected:
+    QString versionIni() const { return m_program.file(QString::fromUtf16(kVersionIni)); }
+    void record(std::optional<int> installed, std::optional<int> newest) {
+        QByteArray text = "[Version]\r\n";
+        if (installed) {
+            text += "VersionNo=" + QByteArray::number(*installed) + "\r\n";
+        }
+        if (newest) {
+            text += "newVersionNo=" + QByteArray::number(*newest) + "\r\n";
+        }
+        m_program.write(QString::fromUtf16(kVersionIni), text);
+    }
+    // Runs one check to its end; the reports the screen got.
+    int check(std::optional<QByteArray> answer, bool* knownAtOnce = nullptr) {
+        Receiver screen;
+        OnlineVersionCheck check(std::make_unique<FakeFetcher>(std::move(answer)), u"https://example.jp/v.ini"_qs);
+        const bool known = check.Start(screen);
+        if (knownAtOnce) {
+            *knownAtOnce = known;
+        }
+        check.WaitForWorker();
+        QCoreApplication::processEvents();
+        return screen.reports;
+    }
+};
+
+TEST_F(VersionCheckTest, ThePublishedNumberIsRecordedInVersionIni) {
+    struct Case {
+        const char* name;
+        std::optional<int> installed;
+        std::optional<int> newest;
+        QByteArray publishedFile;
+        int installedAfter;
+        int newestAfter;
+        bool notices;
+    } cases[] = {
+        {"no version.ini yet", std::nullopt, std::nullopt, published(5), 0, 5, true},
+        {"same version", 12, 12, published(12), 12, 12, false},
+        {"newer published", 12, 12, published(13), 12, 13, true},
+        {"older published, newer seen before", 12, 12, published(11), 0, 12, true},
+        {"older published, nothing seen before", 12, std::nullopt, published(11), 0, kNoVersion, false},
+        {"published file without a number", 12, std::nullopt, "[Other]\r\nx=1\r\n", 12, 12, false},
+        {"not an ini file at all", 7, 7, QByteArray("\x00\xff<html>", 9), 7, 7, false},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(versionIni());
+        if (c.installed || c.newest) {
+            record(c.installed, c.newest);
+        }
+        EXPECT_EQ(check(c.publishedFile), 1) << c.name;
+        const RecordedVersions after = ReadRecordedVersions(m_program.path() + u'/');
+        EXPECT_EQ(after.installed, c.installedAfter) << c.name;
+        EXPECT_EQ(after.published, c.newestAfter) << c.name;
+        EXPECT_EQ(after.newerPublished(), c.notices) << c.name;
+        EXPECT_FALSE(QFile::exists(m_program.file(QString::fromUtf16(kNewVersionIni)))) << c.name;
+    }
+}
+
+TEST_F(VersionCheckTest, AFailedFetchWritesNothingAndReportsNothing) {
+    record(12, 12);
+    const QByteArray before = m_program.read(QString::fromUtf16(kVersionIni));
+    EXPECT_EQ(check(std::nullopt), 0);
+    EXPECT_EQ(m_program.read(QString::fromUtf16(kVersionIni)), before);
+
+    // Without an address nothing is asked.
+    int calls = 0;
+    Receiver screen;
+    OnlineVersionCheck noAddress(std::make_unique<FakeFetcher>(published(13), &calls), QString());
+    EXPECT_FALSE(noAddress.Start(screen));
+    noAddress.WaitForWorker();
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(VersionCheckTest, TheFetcherPostsForTheFileAndTakesOnlyAnAnswerOf200) {
+    tests::PlainLoopbackHttp plain;
+    const std::atomic<bool> cancel{false};
+    for (const int status : {200, 404, 500}) {
+        tests::LoopbackServer server(status, published(13));
+        HttpVersionFileFetcher fetcher;
+        const std::optional<QByteArray> body = tests::whileServing([&] { return fetcher.Fetch(server.url(), cancel); });
+        EXPECT_EQ(body, status == 200 ? std::optional(published(13)) : std::nullopt) << status;
+        EXPECT_EQ(server.requestLines, QStringList{u"POST /brisel/2019/tk/version_tk.ini HTTP/1.1"_qs});
+    }
+}
+
+TEST_F(VersionCheckTest, ANewerVersionRecordedBeforeIsShownWithoutAskingAgain) {
+    record(5, 6);
+    int calls = 0;
+    Receiver screen;
+    OnlineVersionCheck check(std::make_unique<FakeFetcher>(published(6), &calls), u"https://example.jp/v.ini"_qs);
+    EXPECT_TRUE(check.Start(screen));
+    check.WaitForWorker();
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(VersionCheckTest, TheLoginScreenShowsTheNoticesWhenTheCheckReports) {
+    record(3, 3);
+    m_program.write(u"BaseXML.zip.tmp1a2b"_qs, "left over");
+    m_program.write(u".ClassA.zip.tmpXYZ123"_qs, "left over");
+    m_program.write(u"keep.zip"_qs, "an archive");
+
+    auto owned = std::make_unique<OnlineVersionCheck>(std::make_unique<FakeFetcher>(published(4)),
+                                                      u"https://example.jp/v.ini"_qs);
+    OnlineVersionCheck* check = owned.get();
+    CLoginBase* screen = &openLoginScreen(std::move(owned));
+    EXPECT_FALSE(QFile::exists(m_program.file(u"BaseXML.zip.tmp1a2b"_qs)));
+    EXPECT_FALSE(QFile::exists(m_program.file(u".ClassA.zip.tmpXYZ123"_qs)));
+    EXPECT_TRUE(QFile::exists(m_program.file(u"keep.zip"_qs)));
+
+    EXPECT_TRUE(screen->item(login::kUpdateNotice1)->isHidden());
+    check->WaitForWorker();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(screen->item(login::kUpdateNotice1)->isHidden());
+    EXPECT_FALSE(screen->item(login::kUpdateNotice2)->isHidden());
+    EXPECT_EQ(screen->itemText(login::kUpdateNotice1), u"最新バージョンに"_qs);
+}
+
+}  // namespace

@@ -1,0 +1,302 @@
+// The version dialogs: the login screen's version dialog with its labels, support link and the hand-over to the
+// updater; the settings page's version popup; and the master-data update with its confirmation.
+
+#include "accounts/LoginScreenIds.h"
+#include "app/CClassContext.h"
+#include "app/CMainFrame.h"
+#include "app/common/CConfig.h"
+#include "app/common/ConfigPaths.h"
+#include "app/common/RunMode.h"
+#include "app/program/FrameServicesMaker.h"
+#include "app/program/ProgramScreens.h"
+#include "app/version/CUpdateDB.h"
+#include "app/version/CUpdateDBCert.h"
+#include "app/version/CVersionPopup.h"
+#include "app/version/CVersionUpdate.h"
+#include "app/version/MasterArchiveUpdate.h"
+#include "app/version/MasterVersionInfo.h"
+#include "app/version/VersionDialogIds.h"
+#include "controls/CExStatic.h"
+#include "platform/ipc/CloseChannel.h"
+#include "platform/shell/OpenUrl.h"
+#include "store/MyXmlRWApp.h"
+#include "store/StoreNames.h"
+#include "store/XmlTableCursor.h"
+#include "store/access/DocumentAccess.h"
+#include "tests/accounts/FrameFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTest>
+
+using namespace app::version;
+using platform::ui::IDCANCEL;
+using platform::ui::IDOK;
+
+namespace {
+
+const QString kMasterXml = u"BaseXML.xml"_qs;
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class VersionDialogsTest : public tests::FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        platform::shell::setUrlOpener([this](const QUrl& url) {
+            m_opened << url.toString();
+            return true;
+        });
+    }
+    void TearDown() override {
+        platform::shell::setUrlOpener({});
+        FrameTest::TearDown();
+    }
+
+    // A copy of the installed masters under another name, its distribution date changed.
+    QString mastersDated(const QString& date) {
+        const QString path = m_program.file(u"new/BaseXML.zip"_qs);
+        QDir().mkpath(m_program.file(u"new"_qs));
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(app::GetBaseArchivePath(), path));
+        {
+            store::XmlTableCursor cursor;
+            EXPECT_TRUE(store::OpenDocument(cursor, path, kMasterXml));
+            EXPECT_TRUE(cursor.Update(u"最終更新日"_qs, date, u"バージョン情報"_qs));
+            EXPECT_TRUE(cursor.Save());
+        }
+        ReleaseDocumentsOf(path);
+        return path;
+    }
+
+    QString text(platform::ui::Dialog& dialog, int id) { return dialog.itemText(id); }
+
+    void click(QWidget* widget) {
+        QTest::mouseClick(widget, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    // The update dialog names the file and presses its button; the confirmation is handled by `confirm`.
+    void updateFrom(const QString& path, std::function<int(CUpdateDBCert&)> confirm) {
+        tests::ScriptedDialogs dialogs;
+        dialogs.answer(update::kDialog, [path](platform::ui::Dialog& d) {
+            d.setItemText(update::kPathEdit, path);
+            static_cast<CUpdateDB&>(d).OnUpdate();
+            return d.result();
+        });
+        dialogs.answer(update::kCertDialog,
+                       [confirm](platform::ui::Dialog& d) { return confirm(static_cast<CUpdateDBCert&>(d)); });
+        CUpdateDB dialog;
+        EXPECT_EQ(dialog.doModal(), IDOK);
+    }
+
+    QStringList m_opened;
+};
+
+TEST_F(VersionDialogsTest, TheVersionDialogShowsTheVersionTheDistributionDateAndTheSupportLink) {
+    struct Case {
+        const char* versionIni;
+        const char* label;
+    } cases[] = {{"[Version]\r\nVersionNo=7\r\nnewVersionNo=8\r\n", "Version : 1.0.7"},
+                 {"[Version]\r\nnewVersionNo=8\r\n", "Version : 1.0.0"},
+                 {nullptr, "Version : 1.0.0"}};
+    for (const Case& c : cases) {
+        QFile::remove(m_program.file(u"version.ini"_qs));
+        if (c.versionIni) {
+            m_program.write(u"version.ini"_qs, c.versionIni);
+        }
+        CVersionUpdate dialog;
+        ASSERT_TRUE(dialog.create());
+        EXPECT_EQ(text(dialog, dialog::kVersion), QString::fromLatin1(c.label));
+        EXPECT_EQ(text(dialog, dialog::kDistribution), u"データベース配布日 : 2019/03/15 09:00:00"_qs);
+        EXPECT_EQ(text(dialog, dialog::kSupportLink), u"https://www.example.jp/talliard2019/support/"_qs);
+        EXPECT_FALSE(dialog.item(dialog::kUpdaterButton)->isHidden());
+    }
+    CVersionUpdate dialog;
+    ASSERT_TRUE(dialog.create());
+    dialog.show();
+    click(dialog.item(dialog::kSupportLink));
+    EXPECT_EQ(m_opened, QStringList{u"https://www.example.jp/talliard2019/support/"_qs});
+
+    app::runMode().variant = app::Variant::SharedSystemFolder;
+    CVersionUpdate shared;
+    ASSERT_TRUE(shared.create());
+    EXPECT_TRUE(shared.item(dialog::kUpdaterButton)->isHidden());
+}
+
+TEST_F(VersionDialogsTest, TheLoginScreensVersionButtonOpensTheVersionDialog) {
+    accounts::CLoginBase& screen = openLoginScreen();
+    ASSERT_TRUE(screen.item(accounts::login::kVersionButton)->isEnabled());
+    tests::ScriptedDialogs dialogs;
+    dialogs.answer(dialog::kDialog, [](platform::ui::Dialog& d) {
+        EXPECT_TRUE(d.itemText(dialog::kVersion).startsWith(u"Version : 1.0."_qs));
+        return IDOK;
+    });
+    click(screen.item(accounts::login::kVersionButton));
+    EXPECT_EQ(dialogs.shown(), std::vector<int>{dialog::kDialog});
+}
+
+TEST_F(VersionDialogsTest, MastersThatCannotBeReadCloseTheVersionDialog) {
+    ASSERT_TRUE(QFile::remove(app::GetBaseArchivePath()));
+    ASSERT_TRUE(QFile::copy(app::GetClassTemplateArchivePath(), app::GetBaseArchivePath()));
+    m_prompts.answerMessage();
+    CVersionUpdate dialog;
+    EXPECT_EQ(dialog.doModal(), IDCANCEL);
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{u"ベースXMLからデータを読み込めませんでした。"_qs});
+}
+
+TEST_F(VersionDialogsTest, ThePopupShowsTheOpenClassAndRefusesAClassTheConfigurationDoesNotList) {
+    app::CClassContext& context = m_frame->ClassContext();
+    context.SetArchivePath(u"/school/3年1組.zip"_qs);
+    context.screen().header.grade = 3;
+    context.screen().header.className = u"1"_qs;
+
+    m_prompts.answerMessage();
+    CVersionPopup unlisted;
+    EXPECT_EQ(unlisted.doModal(), IDCANCEL);
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{u"設定XMLからデータを読み込めませんでした。"_qs});
+
+    {
+        store::XmlTableCursor config;
+        ASSERT_TRUE(store::OpenDocument(config, app::GetConfigArchivePath(), QString::fromUtf16(store::kConfigXml)));
+        tests::AddRow(config, u"クラス情報"_qs, {{u"学年"_qs, u"3"_qs}, {u"組"_qs, u"1"_qs}}, {});
+        ASSERT_TRUE(config.Save());
+    }
+    CVersionPopup popup;
+    ASSERT_TRUE(popup.create());
+    EXPECT_EQ(popup.itemText(popup::kVersion), u"Version 1.0"_qs);
+    EXPECT_EQ(popup.itemText(popup::kLastUpdate), u"データベース最終更新日時：2019/03/15 09:00:00"_qs);
+    EXPECT_EQ(popup.itemText(popup::kLocation), u"/school/3年1組.zip"_qs);
+    EXPECT_EQ(popup.itemText(popup::kSupportLink), u"https://www.example.jp/talliard2019/support/"_qs);
+    popup.show();
+    click(popup.item(popup::kSupportLink));
+    EXPECT_EQ(m_opened.size(), 1);
+}
+
+TEST_F(VersionDialogsTest, OnlyWebAddressesFromTheDataAreOpened) {
+    for (const char* address :
+         {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)", "smb://host/share", ""}) {
+        EXPECT_FALSE(platform::shell::openUrl(QString::fromLatin1(address))) << address;
+    }
+    EXPECT_TRUE(platform::shell::openUrl(u"http://www.example.jp/"_qs));
+    EXPECT_EQ(m_opened, QStringList{u"http://www.example.jp/"_qs});
+}
+
+TEST_F(VersionDialogsTest, ANewerMasterArchiveReplacesTheInstalledOneAndIsStamped) {
+    const QString newer = mastersDated(u"2020/04/01 08:00:00"_qs);
+    // The installed masters are open in the store, as after any screen read them.
+    ASSERT_TRUE(ReadDistributionDate(app::GetBaseArchivePath()));
+    m_prompts.answerMessage();
+    updateFrom(newer, [this](CUpdateDBCert& cert) {
+        EXPECT_EQ(cert.itemText(update::kNewDate), u"2020/04/01 08:00:00"_qs);
+        EXPECT_EQ(cert.itemText(update::kCurrentDate), u"2019/03/15 09:00:00"_qs);
+        EXPECT_EQ(cert.itemText(update::kCurrentUpdate), u"2019/03/15 09:00:00"_qs);
+        EXPECT_FALSE(cert.warnsOfOlderData());
+        return update::kConfirmed;
+    });
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{u"データベースを更新しました。"_qs});
+    EXPECT_EQ(bytesOf(app::GetBaseArchivePath()), bytesOf(newer));
+    EXPECT_EQ(ReadDistributionDate(app::GetBaseArchivePath())->toString(u"yyyy/MM/dd"_qs), u"2020/04/01"_qs)
+        << "the store reads the new masters, not the old ones it had open";
+    store::XmlTableCursor config;
+    ASSERT_TRUE(store::OpenDocument(config, app::GetConfigArchivePath(), QString::fromUtf16(store::kConfigXml)));
+    ASSERT_TRUE(config.Select(u"更新"_qs));
+    EXPECT_EQ(config.GetString(u"配布日"_qs), u"2020/04/01 08:00:00"_qs);
+}
+
+TEST_F(VersionDialogsTest, AnOlderArchiveIsWarnedOfAndCancellingKeepsTheInstalledOne) {
+    const QByteArray installed = bytesOf(app::GetBaseArchivePath());
+    const QString older = mastersDated(u"2018/04/01 08:00:00"_qs);
+    updateFrom(older, [](CUpdateDBCert& cert) {
+        EXPECT_TRUE(cert.warnsOfOlderData());
+        EXPECT_EQ(cert.itemText(update::kQuestion),
+                  u"データベースが古い状態に戻る可能性があります！\r\n更新を実行しますか？"_qs);
+        return update::kCancelled;
+    });
+    EXPECT_EQ(bytesOf(app::GetBaseArchivePath()), installed);
+}
+
+TEST_F(VersionDialogsTest, AFileThatIsNoMasterArchiveOrNoFileAtAllLeavesTheInstalledOneAsItWas) {
+    const QByteArray installed = bytesOf(app::GetBaseArchivePath());
+    const QString notMasters = m_program.file(u"other.zip"_qs);
+    ASSERT_TRUE(QFile::copy(app::GetConfigArchivePath(), notMasters));
+
+    // The confirmation cannot read it: it says so and ends with 3; the update dialog closes.
+    m_prompts.answerMessage();
+    {
+        tests::ScriptedDialogs dialogs;
+        dialogs.answer(update::kDialog, [&](platform::ui::Dialog& d) {
+            d.setItemText(update::kPathEdit, notMasters);
+            static_cast<CUpdateDB&>(d).OnUpdate();
+            return d.result();
+        });
+        CUpdateDB dialog;
+        EXPECT_EQ(dialog.doModal(), IDOK);
+    }
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{u"データベースの問い合わせに失敗しました。"_qs});
+
+    struct Case {
+        QString path;
+        const char* message;
+    } cases[] = {
+        {app::GetBaseArchivePath().replace(u"BaseXML.zip"_qs, u"basexml.ZIP"_qs),
+         "更新元のデータベースと，更新先のデータベースのパスが同一です。\nこのパスは指定できません。"},
+        {m_program.file(u"missing.zip"_qs), "ファイルがありません。"},
+        {QString(), "ファイルがありません。"},
+        {m_program.file(u"config.ini"_qs), "データベースファイルが指定されていません"},
+    };
+    for (const Case& c : cases) {
+        tests::ScriptedPrompter prompts;
+        prompts.answerMessage();
+        CUpdateDB dialog;
+        ASSERT_TRUE(dialog.create());
+        dialog.setItemText(update::kPathEdit, c.path);
+        dialog.OnUpdate();
+        EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf8(c.message)}) << c.path.toStdString();
+    }
+    EXPECT_EQ(bytesOf(app::GetBaseArchivePath()), installed);
+}
+
+TEST_F(VersionDialogsTest, BrowsingProposesTheMasterArchiveFirstAndThenTheChosenFile) {
+    const QString chosen = m_program.file(u"new/Masters2020.zip"_qs);
+    m_prompts.answerFile(chosen).answerFile(std::nullopt);
+    CUpdateDB dialog;
+    ASSERT_TRUE(dialog.create());
+    dialog.OnBrowse();
+    EXPECT_EQ(dialog.itemText(update::kPathEdit), chosen);
+    dialog.OnBrowse();
+    EXPECT_EQ(dialog.itemText(update::kPathEdit), chosen) << "a cancelled choice keeps the path";
+
+    const auto& questions = m_prompts.fileQuestions();
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0].fileName, u"BaseXML.zip"_qs);
+    EXPECT_EQ(questions[0].title, u"開く"_qs);
+    EXPECT_FALSE(questions[0].save);
+    EXPECT_EQ(questions[1].fileName, u"Masters2020.zip"_qs);
+    EXPECT_EQ(questions[1].initialFolder, m_program.file(u"new"_qs));
+}
+
+TEST_F(VersionDialogsTest, TheVersionDialogAsksBeforeTheMasterUpdate) {
+    m_prompts.answerMessage(IDCANCEL);
+    CVersionUpdate dialog;
+    ASSERT_TRUE(dialog.create());
+    dialog.OnUpdateDatabase();
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    EXPECT_EQ(m_prompts.messages()[0].caption, u"更新確認"_qs);
+    EXPECT_EQ(m_prompts.messages()[0].buttons, platform::ui::MessageButtons::OkCancel);
+    EXPECT_EQ(dialog.result(), 0) << "cancel changes nothing";
+
+    m_prompts.answerMessage(IDOK);
+    tests::ScriptedDialogs dialogs;
+    dialogs.answer(update::kDialog, update::kCancelled);
+    dialog.OnUpdateDatabase();
+    EXPECT_EQ(dialogs.shown(), std::vector<int>{update::kDialog});
+    EXPECT_EQ(dialog.result(), IDOK);
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+#include "accounts/ApplicationState.h"
+#include "accounts/ClassSettingAccess.h"
+#include "app/CClassContext.h"
+#include "app/MainMenuIds.h"
+#include "app/OtherMenuPages.h"
+#include "app/ScreenProtocol.h"
+#include "app/common/CConfig.h"
+#include "app/common/RunMode.h"
+#include "app/program/ProgramScreens.h"
+#include "platform/ui/InputMethod.h"
+#include "settings/classpages/CChgCfgCls.h"
+#include "settings/classpages/ClassSettingsPageIds.h"
+#include "store/access/SecretChecks.h"
+#include "tests/app/menu/SettingsPageFixture.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+using namespace settings::classpage;
+using platform::ui::IDCANCEL;
+using platform::ui::IDNO;
+using platform::ui::IDOK;
+using platform::ui::IDYES;
+
+namespace tests {
+
+namespace {
+
+class ClassSettingsPageTest : public SettingsPageTest {
+protected:
+    settings::CChgCfgCls& openPage() { return SettingsPageTest::openPage<settings::CChgCfgCls>(); }
+    static void type(settings::CChgCfgCls& page, int id, const QString& text) {
+        auto* edit = page.itemAs<QLineEdit>(id);
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        edit->insert(text);
+    }
+    static void tick(settings::CChgCfgCls& page, bool on) {
+        page.itemAs<QAbstractButton>(kAbsenceCheck)->setChecked(on);
+    }
+    // The absence handling as the class's document holds it.
+    bool storedAbsenceHandling() {
+        const bool shown = context().applicationState().absentCountsAsZero;
+        EXPECT_EQ(accounts::ReadApplicationState(context()), accounts::RowRead::Read);
+        const bool stored = context().applicationState().absentCountsAsZero;
+        context().applicationState().absentCountsAsZero = shown;
+        return stored;
+    }
+};
+
+TEST_F(ClassSettingsPageTest, ShowsTheClassWithEmptySecretFields) {
+    settings::CChgCfgCls& page = openPage();
+    EXPECT_EQ(page.itemAs<QPlainTextEdit>(kGradeEdit)->toPlainText(), u"3"_qs);
+    EXPECT_EQ(page.itemAs<QPlainTextEdit>(kClassNameEdit)->toPlainText(), u"1"_qs);
+    EXPECT_EQ(page.itemAs<QPlainTextEdit>(kTermDivisionEdit)->toPlainText(), u"３学期制"_qs);
+    EXPECT_TRUE(page.itemAs<QPlainTextEdit>(kGradeEdit)->isReadOnly());
+    EXPECT_EQ(page.itemText(kTeacherEdit), u"担任 太郎"_qs);
+    for (const int id : {kCurrentPasswordEdit, kNewPasswordEdit, kConfirmationEdit, kSecretPasswordEdit, kAnswerEdit}) {
+        EXPECT_TRUE(page.itemText(id).isEmpty()) << id;
+    }
+    const auto questions = store::LoadSecretQuestions();
+    auto* combo = page.itemAs<QComboBox>(kQuestionCombo);
+    ASSERT_FALSE(questions.empty());
+    ASSERT_EQ(combo->count(), static_cast<int>(questions.size()));
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(page.itemAs<QLineEdit>(kTeacherEdit)->maxLength(), 10);
+
+    // Japanese input while the name or the answer has the focus, plain characters otherwise.
+    for (const int id : {kTeacherEdit, kAnswerEdit}) {
+        QWidget* edit = page.item(id);
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(edit, &in);
+        EXPECT_TRUE(platform::ui::isInputMethodOpen(edit)) << id;
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(edit, &out);
+        EXPECT_FALSE(platform::ui::isInputMethodOpen(edit)) << id;
+    }
+
+    const QImage picture = page.grab().toImage();
+    picture.save(u"/tmp/talliard-class-settings.png"_qs);
+    EXPECT_FALSE(picture.isNull());
+}
+
+TEST_F(ClassSettingsPageTest, ATeacherNameChangeReachesBothDocumentsAndTheTitle) {
+    settings::CChgCfgCls& page = openPage();
+    type(page, kTeacherEdit, {});
+    m_prompts.answerMessage();
+    page.ChangeTeacherName();
+    EXPECT_EQ(m_prompts.messageTexts().value(0), u"担任氏名を入力してください。"_qs);
+
+    // Ten characters fit; the field takes no eleventh.
+    type(page, kTeacherEdit, u"一二三四五六七八九十百"_qs);
+    EXPECT_EQ(page.itemText(kTeacherEdit), u"一二三四五六七八九十"_qs);
+    m_prompts.answerMessage(IDCANCEL);
+    page.ChangeTeacherName();
+    EXPECT_EQ(storedSetting().teacherName, u"担任 太郎"_qs) << "cancelled";
+
+    m_prompts.answerMessage(IDOK).answerMessage();
+    page.ChangeTeacherName();
+    EXPECT_EQ(m_prompts.messageTexts().last(), u"担任氏名を変更しました。"_qs);
+    EXPECT_EQ(storedSetting().teacherName, u"一二三四五六七八九十"_qs);
+    EXPECT_TRUE(readEntry(m_archive, u"mini_class.xml"_qs).contains(u"一二三四五六七八九十"_qs));
+    EXPECT_EQ(context().screen().header.teacherName, u"一二三四五六七八九十"_qs);
+    EXPECT_TRUE(m_frame->windowTitle().endsWith(u"3年1組 一二三四五六七八九十先生 -"_qs))
+        << m_frame->windowTitle().toStdString();
+}
+
+TEST_F(ClassSettingsPageTest, PasswordRefusalsComeInTheirOrderAndChangeNothing) {
+    struct Case {
+        const char* name;
+        QString current, password, confirmation;
+        bool removable;
+        QString message;
+    };
+    const QString characters =
+        u"パスワードの中に使用できない文字が含まれています。\nパスワードに指定できる文字は半角の英数字，および記号だけです。"_qs;
+    const std::vector<Case> cases = {
+        {"a space, before the wrong current password", u"wrong"_qs, u"ab c"_qs, u"xyz"_qs, false, characters},
+        {"a full-width character", u"pass1"_qs, u"ａｂ"_qs, u"ａｂ"_qs, false, characters},
+        {"a wrong current password before the mismatch", u"wrong"_qs, u"abc"_qs, u"abd"_qs, false,
+         u"現在のパスワードに誤りがあります。"_qs},
+        {"an empty password on removable media",
+         u"pass1"_qs,
+         {},
+         {},
+         true,
+         u"新しいパスワードが未入力です。\nUSBメモリ等のリムーバブルディスクでのご利用時には，\n必ずパスワードを設定して下さい。"_qs},
+        {"a mismatch", u"pass1"_qs, u"abc"_qs, u"abd"_qs, false, u"新しいパスワードに誤りがあります。"_qs},
+    };
+    settings::CChgCfgCls& page = openPage();
+    for (const Case& c : cases) {
+        app::runMode().removableMedia = c.removable;
+        type(page, kCurrentPasswordEdit, c.current);
+        type(page, kNewPasswordEdit, c.password);
+        type(page, kConfirmationEdit, c.confirmation);
+        m_prompts.answerMessage();
+        page.ChangePassword();
+        EXPECT_EQ(m_prompts.messageTexts().last(), c.message) << c.name;
+        EXPECT_EQ(m_prompts.messages().back().caption, u"エラー"_qs) << c.name;
+        EXPECT_TRUE(store::CheckClassPassword(m_archive, u"pass1"_qs)) << c.name;
+    }
+}
+
+TEST_F(ClassSettingsPageTest, ANewPasswordIsStoredAsAHashAndTheOldOneNoLongerOpensTheClass) {
+    settings::CChgCfgCls& page = openPage();
+    type(page, kCurrentPasswordEdit, u"pass1"_qs);
+    type(page, kNewPasswordEdit, u"N3w!pw"_qs);
+    type(page, kConfirmationEdit, u"N3w!pw"_qs);
+    m_prompts.answerMessage(IDOK).answerMessage();
+    page.ChangePassword();
+    EXPECT_EQ(m_prompts.messageTexts().last(), u"パスワードを変更しました。"_qs);
+    EXPECT_FALSE(store::CheckClassPassword(m_archive, u"pass1"_qs));
+    EXPECT_TRUE(store::CheckClassPassword(m_archive, u"N3w!pw"_qs));
+    for (const QString xml : {u"class.xml"_qs, u"mini_class.xml"_qs}) {
+        EXPECT_FALSE(readEntry(m_archive, xml).contains(u"N3w!pw"_qs)) << xml.toStdString();
+    }
+    EXPECT_TRUE(page.itemText(kNewPasswordEdit).isEmpty());
+
+    // Off removable media an empty pair removes the password.
+    type(page, kCurrentPasswordEdit, u"N3w!pw"_qs);
+    type(page, kNewPasswordEdit, {});
+    type(page, kConfirmationEdit, {});
+    m_prompts.answerMessage(IDOK).answerMessage();
+    page.ChangePassword();
+    EXPECT_EQ(m_prompts.messageTexts().last(), u"パスワードを変更しました。"_qs);
+    EXPECT_TRUE(store::CheckClassPassword(m_archive, {}));
+    EXPECT_FALSE(store::CheckClassPassword(m_archive, u"N3w!pw"_qs));
+}
+
+TEST_F(ClassSettingsPageTest, TheSecretQuestionNeedsThePasswordAndStoresAHashedAnswer) {
+    settings::CChgCfgCls& page = openPage();
+    auto* combo = page.itemAs<QComboBox>(kQuestionCombo);
+    ASSERT_GT(combo->count(), 1);
+    combo->setCurrentIndex(1);
+    type(page, kSecretPasswordEdit, u"wrong"_qs);
+    type(page, kAnswerEdit, u"ぽちとたま"_qs);
+    m_prompts.answerMessage();
+    page.ChangeSecretQuestion();
+    EXPECT_EQ(m_prompts.messageTexts().last(), u"パスワードが違います！"_qs);
+    EXPECT_FALSE(store::CheckClassSecretAnswer(m_archive, u"ぽちとたま"_qs));
+
+    type(page, kSecretPasswordEdit, u"pass1"_qs);
+    m_prompts.answerMessage(IDOK).answerMessage();
+    page.ChangeSecretQuestion();
+    EXPECT_EQ(m_prompts.messageTexts().last(), u"秘密の質問と答えを変更しました。"_qs);
+    const int code = store::FindSecretQuestionCode(combo->itemText(1));
+    EXPECT_EQ(store::ReadClassSecretQuestion(m_archive), code);
+    EXPECT_EQ(storedSetting().secretQuestionCode, code);
+    EXPECT_TRUE(store::CheckClassSecretAnswer(m_archive, u"ぽちとたま"_qs));
+    for (const QString xml : {u"class.xml"_qs, u"mini_class.xml"_qs}) {
+        EXPECT_FALSE(readEntry(m_archive, xml).contains(u"ぽちとたま"_qs)) << xml.toStdString();
+    }
+}
+
+TEST_F(ClassSettingsPageTest, TheTallySettingIsStoredByItsButtonOrWhenLeaving) {
+    settings::CChgCfgCls& page = openPage();
+    const bool initial = storedAbsenceHandling();
+    EXPECT_EQ(page.itemAs<QAbstractButton>(kAbsenceCheck)->isChecked(), initial);
+    tick(page, !initial);
+    m_prompts.answerMessage(IDOK).answerMessage();
+    page.ChangeTallySetting();
+    EXPECT_EQ(m_prompts.messageTexts().last(), u"集計の設定を変更しました。"_qs);
+    EXPECT_EQ(storedAbsenceHandling(), !initial);
+
+    // An emptied teacher field is no change.
+    type(page, kTeacherEdit, {});
+    const size_t asked = m_prompts.messages().size();
+    EXPECT_EQ(page.send(app::WM_SCREEN_MAYCLOSE), app::kScreenMayClose);
+    EXPECT_EQ(m_prompts.messages().size(), asked);
+
+    tick(page, initial);
+    m_prompts.answerMessage(IDCANCEL);
+    EXPECT_NE(page.send(app::WM_SCREEN_MAYCLOSE), app::kScreenMayClose);
+    EXPECT_EQ(m_prompts.messageTexts().last(), u"データが編集されています。保存しますか？"_qs);
+    m_prompts.answerMessage(IDNO);
+    EXPECT_EQ(page.send(app::WM_SCREEN_MAYCLOSE), app::kScreenMayClose);
+    EXPECT_EQ(storedAbsenceHandling(), !initial) << "left without writing";
+
+    type(page, kTeacherEdit, u"新任 花子"_qs);
+    m_prompts.answerMessage(IDYES).answerMessage();
+    EXPECT_EQ(page.send(app::WM_SCREEN_MAYCLOSE), app::kScreenMayClose);
+    EXPECT_EQ(m_prompts.messageTexts().last(), u"データベースを更新しました。"_qs);
+    EXPECT_EQ(storedAbsenceHandling(), initial);
+    EXPECT_EQ(storedSetting().teacherName, u"新任 花子"_qs);
+}
+
+TEST_F(ClassSettingsPageTest, TheAdministratorOnlySeesTheClass) {
+    app::GetConfig().setAdminMode(true);
+    settings::CChgCfgCls& page = openPage();
+    for (const int id : kInputs) {
+        EXPECT_FALSE(page.item(id)->isEnabled()) << id;
+    }
+}
+
+}  // namespace
+
+}  // namespace tests

@@ -1,0 +1,303 @@
+#include "accounts/CDbClassList.h"
+#include "accounts/ClassSettingAccess.h"
+#include "app/CClassContext.h"
+#include "app/MainMenuIds.h"
+#include "app/ScreenProtocol.h"
+#include "app/common/CConfig.h"
+#include "app/common/ConfigPaths.h"
+#include "app/program/ProgramScreens.h"
+#include "platform/clipboard/Clipboard.h"
+#include "settings/classpages/CChgCfgFileCfg.h"
+#include "settings/classpages/FileSettingsPageIds.h"
+#include "store/Backups.h"
+#include "store/MyXmlRWApp.h"
+#include "store/SaveXmlChecked.h"
+#include "store/XmlTableCursor.h"
+#include "store/access/DocumentAccess.h"
+#include "tests/app/menu/SettingsPageFixture.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace settings::filepage;
+using platform::ui::IDCANCEL;
+using platform::ui::IDOK;
+using settings::CChgCfgFileCfg;
+
+namespace tests {
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class FileSettingsPageTest : public SettingsPageTest {
+protected:
+    CChgCfgFileCfg& openPage() { return SettingsPageTest::openPage<CChgCfgFileCfg>(kFileSettingsButton); }
+    bool checked(CChgCfgFileCfg& page, int id) const { return page.itemAs<QAbstractButton>(id)->isChecked(); }
+    // The class's teacher name changed after a backup, in both documents, as the class settings page does it.
+    void renameTeacher(const QString& name) {
+        app::_stClassSetting& setting = context().screen().classSetting;
+        setting.teacherName = name;
+        accounts::_stClassInfo record;
+        record.teacherName = name;
+        ASSERT_EQ(accounts::UpdateMiniClassItem(m_archive, record, accounts::kItemTeacherName), 1);
+        ASSERT_EQ(context().WriteClassSetting(name, accounts::kItemTeacherName), 1);
+    }
+    // Restores from the manual backup edit, agreeing to the question.
+    void restoreManual(CChgCfgFileCfg& page, const QString& backup, bool asked = true) {
+        page.setItemText(kManualRestoreEdit, backup);
+        if (asked) {
+            m_prompts.answerMessage(IDOK);
+        }
+        m_prompts.answerMessage();
+        click(page, kManualRestoreButton);
+    }
+
+    static constexpr int kFileSettingsButton = 1096;
+};
+
+TEST(ManualBackupName, IsMadeOfTheClassAndTheLocalTime) {
+    EXPECT_EQ(CChgCfgFileCfg::DefaultManualBackupName(3, u"1"_qs, QDateTime(QDate(2019, 4, 1), QTime(9, 30, 15))),
+              u"Talliard2019_3年1組20190401_093015.zip"_qs);
+}
+
+TEST_F(FileSettingsPageTest, ShowsTheFoldersAndSwitchesTheAutomaticBackup) {
+    CChgCfgFileCfg& page = openPage();
+    const QString autoFolder = context().screen().classSetting.autoBackupFolder;
+    EXPECT_EQ(page.itemText(kDataFolderEdit), QFileInfo(m_archive).absolutePath());
+    const bool on = context().screen().classSetting.autoBackup;
+    EXPECT_EQ(checked(page, kAutoOn), on);
+    EXPECT_EQ(checked(page, kAutoOff), !on);
+
+    click(page, kAutoOff);
+    EXPECT_FALSE(storedSetting().autoBackup);
+    EXPECT_TRUE(checked(page, kAutoOff));
+    EXPECT_FALSE(checked(page, kAutoOn));
+    EXPECT_TRUE(page.itemText(kAutoFolderEdit).isEmpty());
+    for (const int id : kAutoFolderControls) {
+        EXPECT_FALSE(page.item(id)->isEnabled()) << id;
+    }
+    click(page, kAutoOn);
+    EXPECT_TRUE(storedSetting().autoBackup);
+    EXPECT_TRUE(context().screen().classSetting.autoBackup);
+    EXPECT_EQ(page.itemText(kAutoFolderEdit), autoFolder);
+    EXPECT_TRUE(page.item(kCopyAutoFolder)->isEnabled());
+
+    click(page, kCopyDataFolder);
+    EXPECT_EQ(platform::clipboard::text().value_or(QString()), page.itemText(kDataFolderEdit));
+
+    const QImage picture = page.grab().toImage();
+    picture.save(u"/tmp/talliard-file-settings.png"_qs);
+    EXPECT_FALSE(picture.isNull());
+}
+
+TEST_F(FileSettingsPageTest, AManualBackupIsACopyOfTheClassArchive) {
+    CChgCfgFileCfg& page = openPage();
+    const QString target = m_program.file(u"documents/copy.zip"_qs);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+
+    m_prompts.answerFile(target);
+    click(page, kManualSaveBrowse);
+    ASSERT_EQ(m_prompts.fileQuestions().size(), 1u);
+    EXPECT_TRUE(m_prompts.fileQuestions()[0].save);
+    EXPECT_TRUE(m_prompts.fileQuestions()[0].fileName.startsWith(u"Talliard2019_3年1組"_qs));
+    EXPECT_EQ(page.itemText(kManualSaveEdit), target);
+
+    m_prompts.answerMessage();
+    click(page, kManualSaveButton);
+    EXPECT_EQ(m_prompts.messageTexts().last(), u"ファイルを出力しました"_qs);
+    EXPECT_EQ(bytesOf(target), bytesOf(m_archive));
+
+    struct Case {
+        const char* name;
+        QString path;
+        QString message;
+    };
+    const std::vector<Case> refused = {
+        {"no name", {}, u"ファイル名を入力してください。"_qs},
+        {"a relative path", u"copy.zip"_qs, u"バックアップファイルの作成に失敗しました"_qs},
+        {"a name the shell refuses", m_program.file(u"documents/a:b.zip"_qs),
+         u"バックアップファイルの作成に失敗しました"_qs},
+        {"a missing folder", m_program.file(u"nowhere/copy.zip"_qs), u"バックアップファイルの作成に失敗しました"_qs},
+        {"a path longer than the field", u"/"_qs + QString(300, u'a'),
+         u"パス名，またはファイル名が長すぎます。\nフォルダ階層を浅くするか，ファイル名を短縮してください。"_qs},
+    };
+    for (const Case& c : refused) {
+        page.itemAs<QLineEdit>(kManualSaveEdit)->setMaxLength(1000);
+        page.setItemText(kManualSaveEdit, c.path);
+        m_prompts.answerMessage();
+        click(page, kManualSaveButton);
+        EXPECT_EQ(m_prompts.messageTexts().last(), c.message) << c.name;
+    }
+    EXPECT_FALSE(QFile::exists(m_program.file(u"documents/a:b.zip"_qs)));
+}
+
+TEST_F(FileSettingsPageTest, AManualBackupBringsTheClassBack) {
+    CChgCfgFileCfg& page = openPage();
+    const QString backup = m_program.file(u"documents/backup.zip"_qs);
+    QDir().mkpath(QFileInfo(backup).absolutePath());
+    ASSERT_TRUE(QFile::copy(m_archive, backup));
+    renameTeacher(u"別人 次郎"_qs);
+
+    // Cancelled: nothing changes.
+    const QByteArray before = bytesOf(m_archive);
+    page.setItemText(kManualRestoreEdit, backup);
+    m_prompts.answerMessage(IDCANCEL);
+    click(page, kManualRestoreButton);
+    EXPECT_EQ(bytesOf(m_archive), before);
+
+    restoreManual(page, backup);
+    EXPECT_EQ(m_prompts.messageTexts().last(), u"クラスデータを復元しました。"_qs);
+    EXPECT_EQ(storedSetting().teacherName, u"担任 太郎"_qs);
+    EXPECT_TRUE(readEntry(m_archive, u"mini_class.xml"_qs).contains(u"担任 太郎"_qs));
+    EXPECT_FALSE(readEntry(m_archive, u"mini_class.xml"_qs).contains(u"別人 次郎"_qs));
+    EXPECT_EQ(context().screen().header.teacherName, u"担任 太郎"_qs);
+    EXPECT_TRUE(m_frame->windowTitle().endsWith(u"3年1組 担任 太郎先生 -"_qs)) << m_frame->windowTitle().toStdString();
+    EXPECT_TRUE(menu().isEnabled());
+}
+
+TEST_F(FileSettingsPageTest, ArchivesOfOtherClassesAndOtherKindsAreRefusedUntouched) {
+    CChgCfgFileCfg& page = openPage();
+    const QString otherClass = makeClass({.className = u"2"_qs});
+    struct Case {
+        const char* name;
+        QString path;
+        bool asked;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"another class of the grade", otherClass, true, u"ファイルの復元に失敗しました"_qs},
+        {"the configuration archive", app::GetConfigArchivePath(), true, u"ファイルの復元に失敗しました"_qs},
+        {"no archive at all", m_program.write(u"documents/text.zip"_qs, "not an archive"), true,
+         u"ファイルの復元に失敗しました"_qs},
+        {"no file", m_program.file(u"missing.zip"_qs), false, u"ファイルがありません。"_qs},
+        {"no name", {}, false, u"ファイル名を入力してください。"_qs},
+    };
+    const QByteArray before = bytesOf(m_archive);
+    const QByteArray otherBefore = bytesOf(otherClass);
+    for (const Case& c : cases) {
+        restoreManual(page, c.path, c.asked);
+        EXPECT_EQ(m_prompts.messageTexts().last(), c.message) << c.name;
+        EXPECT_EQ(bytesOf(m_archive), before) << c.name;
+        EXPECT_TRUE(menu().isEnabled()) << c.name;
+    }
+    EXPECT_EQ(bytesOf(otherClass), otherBefore);
+    EXPECT_EQ(storedSetting().teacherName, u"担任 太郎"_qs);
+}
+
+TEST_F(FileSettingsPageTest, ASpecialSubjectTeacherCannotRestoreABackupWithoutThem) {
+    CChgCfgFileCfg& page = openPage();
+    const QString backup = m_program.file(u"documents/backup.zip"_qs);
+    QDir().mkpath(QFileInfo(backup).absolutePath());
+    ASSERT_TRUE(QFile::copy(m_archive, backup));
+    const QByteArray before = bytesOf(m_archive);
+    app::GetConfig().setSpecialTeacherMode(true);
+    app::GetConfig().SetSpecialTeacherName(u"音楽 先生"_qs);
+    restoreManual(page, backup);
+    app::GetConfig().setSpecialTeacherMode(false);
+    app::GetConfig().SetSpecialTeacherName({});
+    EXPECT_EQ(m_prompts.messageTexts().last(), u"専科設定されていないクラスデータは復元できません。"_qs);
+    EXPECT_EQ(m_prompts.messageTexts().filter(u"失敗"_qs), QStringList{}) << "told once";
+    EXPECT_EQ(bytesOf(m_archive), before);
+}
+
+TEST_F(FileSettingsPageTest, ASpecialSubjectTeacherRestoresOnlyTheirOwnDocument) {
+    const QString teacher = u"音楽 花子"_qs;
+    const QString ownXml = u"class_s_1.xml"_qs;
+    m_archive = makeClass();
+    accounts::CDbClassList list;
+    accounts::ClassRecords classes;
+    list.LoadClassList(classes);
+    RegisterAndAssign(teacher, u"music1"_qs, 60, classes);
+    const QString backup = m_program.file(u"documents/backup.zip"_qs);
+    QDir().mkpath(QFileInfo(backup).absolutePath());
+    ASSERT_TRUE(QFile::copy(m_archive, backup));
+
+    // After the backup the class teacher and the special-subject teacher both change something.
+    app::_stClassSetting setting;
+    ASSERT_EQ(accounts::ReadClassSetting(m_archive, setting), accounts::RowRead::Read);
+    setting.teacherName = u"別人 次郎"_qs;
+    ASSERT_EQ(accounts::WriteClassSetting(m_archive, setting, {}, accounts::kItemTeacherName), 1);
+    {
+        store::XmlTableCursor own;
+        ASSERT_TRUE(store::OpenDocument(own, m_archive, ownXml));
+        ASSERT_TRUE(own.Update(u"学習の記録タイトル"_qs, u"変更後"_qs, u"アプリケーション状態"_qs));
+    }
+    ASSERT_TRUE(store::SaveXmlChecked(m_archive, ownXml));
+    store::MyXmlRWApp::ReleaseXML(m_archive, ownXml);
+    ASSERT_TRUE(readEntry(m_archive, ownXml).contains(u"変更後"_qs));
+    const QString classXml = readEntry(m_archive, u"class.xml"_qs);
+
+    app::GetConfig().setSpecialTeacherMode(true);
+    app::GetConfig().SetSpecialTeacherName(teacher);
+    CChgCfgFileCfg& page = openPage();
+    EXPECT_FALSE(page.item(kAutoOn)->isEnabled());
+    EXPECT_TRUE(page.item(kManualRestoreButton)->isEnabled());
+    restoreManual(page, backup);
+    app::GetConfig().setSpecialTeacherMode(false);
+    app::GetConfig().SetSpecialTeacherName({});
+    EXPECT_EQ(m_prompts.messageTexts().last(), u"クラスデータを復元しました。"_qs);
+    EXPECT_EQ(readEntry(m_archive, ownXml), readEntry(backup, ownXml));
+    EXPECT_EQ(readEntry(m_archive, u"class.xml"_qs), classXml) << "the class teacher's document stays";
+}
+
+TEST_F(FileSettingsPageTest, OnRemovableMediaTheFoldersAreShownButCannotBeCopied) {
+    app::runMode().removableMedia = true;
+    CChgCfgFileCfg& page = openPage();
+    click(page, kAutoOn);
+    EXPECT_FALSE(page.itemText(kDataFolderEdit).isEmpty());
+    EXPECT_FALSE(page.itemText(kAutoFolderEdit).isEmpty());
+    for (const int id : {kDataFolderEdit, kAutoFolderEdit, kCopyDataFolder, kCopyAutoFolder}) {
+        EXPECT_FALSE(page.item(id)->isEnabled()) << id;
+    }
+    for (const int id : {kAutoFolderGroup, kAutoFolderLabel, kAutoFolderNote}) {
+        EXPECT_TRUE(page.item(id)->isEnabled()) << id;
+    }
+}
+
+TEST_F(FileSettingsPageTest, AnAutomaticBackupBringsTheClassBack) {
+    CChgCfgFileCfg& page = openPage();
+    app::_stClassSetting& setting = context().screen().classSetting;
+    setting.autoBackup = true;
+    setting.autoBackupFolder = m_program.file(u"backups/"_qs);
+    // As the logout makes it (a new class is too small for the logout to bother).
+    ASSERT_EQ(store::RotateBackups(m_archive, setting.autoBackupFolder,
+                                   store::BackupBaseName(QFileInfo(m_archive).fileName()), 3),
+              0);
+    const QStringList made = QDir(setting.autoBackupFolder).entryList(QDir::Files);
+    ASSERT_EQ(made.size(), 1);
+    page.send(app::WM_SCREEN_INIT);
+    renameTeacher(u"別人 次郎"_qs);
+
+    m_prompts.answerFile(setting.autoBackupFolder + made[0]);
+    click(page, kAutoRestoreBrowse);
+    EXPECT_EQ(m_prompts.fileQuestions().back().initialFolder, setting.autoBackupFolder);
+    EXPECT_FALSE(m_prompts.fileQuestions().back().save);
+    m_prompts.answerMessage(IDOK).answerMessage();
+    click(page, kAutoRestoreButton);
+    EXPECT_EQ(m_prompts.messages()[m_prompts.messages().size() - 2].text,
+              u"自動バックアップ以降に行った変更は消えてしまいます。\r\nクラスデータを復元しますか？"_qs);
+    EXPECT_EQ(m_prompts.messageTexts().last(), u"クラスデータを復元しました。"_qs);
+    EXPECT_EQ(storedSetting().teacherName, u"担任 太郎"_qs);
+    EXPECT_EQ(context().screen().header.teacherName, u"担任 太郎"_qs);
+}
+
+TEST_F(FileSettingsPageTest, TheAdministratorCanSaveButNotRestore) {
+    app::GetConfig().setAdminMode(true);
+    CChgCfgFileCfg& page = openPage();
+    for (const int id : kRestrictable) {
+        EXPECT_FALSE(page.item(id)->isEnabled()) << id;
+    }
+    EXPECT_TRUE(page.item(kManualSaveButton)->isEnabled());
+    EXPECT_TRUE(page.item(kManualSaveBrowse)->isEnabled());
+}
+
+}  // namespace
+
+}  // namespace tests

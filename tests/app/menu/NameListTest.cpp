@@ -1,0 +1,470 @@
+#include "app/CClassContext.h"
+#include "app/MainMenuIds.h"
+#include "app/OtherMenuPages.h"
+#include "app/common/CConfig.h"
+#include "app/program/ProgramScreens.h"
+#include "platform/clipboard/Clipboard.h"
+#include "settings/CChgCfgNameList.h"
+#include "settings/NameListIds.h"
+#include "store/StorePaths.h"
+#include "store/TempFolders.h"
+#include "store/XmlTableCursor.h"
+#include "store/access/DocumentAccess.h"
+#include "tests/app/menu/MenuFixture.h"
+#include "tests/controls/grid/GridTestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QInputMethodEvent>
+
+#include <gtest/gtest.h>
+
+using namespace settings::namelist;
+using settings::CChgCfgNameList;
+
+namespace tests {
+
+namespace {
+
+// A 名簿 row as the file holds it.
+struct RosterRow {
+    int id = 0;
+    QString order;
+    int number = 0;
+    QString name;
+    QString reading;
+    int sex = 0;
+    QString transferred;
+};
+
+class NameListTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        registerAllScreens();
+        app::RegisterProgramScreens();
+    }
+    void TearDown() override {
+        app::GetConfig().setAdminMode(false);
+        MenuTest::TearDown();
+    }
+
+    // Logs in to a class without pupils, which opens on the name list as a new class does.
+    CChgCfgNameList& openScreen() {
+        m_archive = makeClass();
+        store::XmlTableCursor c;
+        EXPECT_TRUE(store::OpenDocument(c, m_archive, u"class.xml"_qs));
+        store::DeleteAllRowsOfTables({u"名簿"_qs}, c);
+        EXPECT_TRUE(c.Save());
+        login(m_archive);
+        return showScreen();
+    }
+    CChgCfgNameList& showScreen() {
+        auto* screen = dynamic_cast<CChgCfgNameList*>(shownScreen());
+        if (!screen) {
+            if (menu().item(app::kSettingButton)->isEnabled()) {
+                click(menu(), app::kSettingButton);
+                settle();
+            }
+            screen = dynamic_cast<CChgCfgNameList*>(shownScreen());
+        }
+        if (!screen) {
+            click(*menu().page(app::MainMenuPage::Setting), app::kNameListSettings);
+            settle();
+            screen = dynamic_cast<CChgCfgNameList*>(shownScreen());
+        }
+        EXPECT_NE(screen, nullptr);
+        screen->window()->show();
+        QApplication::setActiveWindow(screen->window());
+        settle();
+        return *screen;
+    }
+
+    static void select(CChgCfgNameList& screen, const QString& column, int row) {
+        screen.grid().ClearSelection();
+        screen.grid().SetCellSelection(column, row, 1, false);
+        screen.grid().setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), &screen.grid());
+    }
+    // The name typed through the input method: the reading is composed first, then converted and committed.
+    static void typeName(CChgCfgNameList& screen, int row, const QString& name, const QString& reading) {
+        select(screen, kNameColumn, row);
+        const auto compose = [](const QString& preedit, const QString& commit) {
+            QInputMethodEvent event(preedit, {});
+            event.setCommitString(commit);
+            QApplication::sendEvent(gridtests::keyboardTarget(), &event);
+        };
+        compose(reading, {});
+        compose(name, {});
+        compose({}, name);
+        gridtests::pressKey(Qt::Key_Return);
+    }
+    static void typeInto(CChgCfgNameList& screen, const QString& column, int row, const QString& text) {
+        select(screen, column, row);
+        gridtests::typeText(text);
+        gridtests::pressKey(Qt::Key_Return);
+    }
+    static void pressSpace(CChgCfgNameList& screen, const QString& column, int row) {
+        select(screen, column, row);
+        gridtests::pressKey(Qt::Key_Space);
+    }
+    // A cell written as a paste writes it: checked, with its change notice.
+    static void put(CChgCfgNameList& screen, const QString& column, int row, const QString& text) {
+        controls::CExGrid& grid = screen.grid();
+        grid.SetCellTextAt(grid.GetColumnIndex(column), row, text, std::nullopt, true, true);
+    }
+    static QString text(CChgCfgNameList& screen, const QString& column, int row) {
+        return screen.grid().GetCellText(column, row).value_or(u"?"_qs);
+    }
+
+    std::vector<RosterRow> rosterRows() const {
+        std::vector<RosterRow> rows;
+        store::XmlTableCursor c;
+        if (!store::OpenDocument(c, m_archive, u"class.xml"_qs) || !c.Select(u"名簿"_qs)) {
+            return rows;
+        }
+        for (; c.HasRow(); c.MoveNext()) {
+            rows.push_back({c.GetInt(u"児童管理番号"_qs), c.GetString(u"得点入力順"_qs), c.GetInt(u"出席番号"_qs),
+                            c.GetString(u"氏名"_qs), c.GetString(u"ふりがな"_qs), c.GetInt(u"性別コード"_qs),
+                            c.GetString(u"転出フラグ"_qs)});
+        }
+        return rows;
+    }
+    // Three pupils typed and saved.
+    CChgCfgNameList& savedThree() {
+        CChgCfgNameList& screen = openScreen();
+        typeName(screen, 0, u"山田太郎"_qs, u"やまだたろう"_qs);
+        typeName(screen, 1, u"佐藤花子"_qs, u"さとうはなこ"_qs);
+        typeName(screen, 2, u"鈴木一郎"_qs, u"すずきいちろう"_qs);
+        click(screen, kSaveButton);
+        EXPECT_FALSE(screen.isEdited());
+        return screen;
+    }
+
+    QString m_archive;
+};
+
+TEST_F(NameListTest, ATypedRosterIsSavedAndReadBackByTheClass) {
+    CChgCfgNameList& screen = openScreen();
+    EXPECT_EQ(screen.grid().GetRowCount(), kRows);
+    EXPECT_FALSE(screen.isEdited());
+
+    typeName(screen, 0, u"山田太郎"_qs, u"やまだたろう"_qs);
+    EXPECT_EQ(screen.grid().GetCell(kNameColumn, 0)->reading, u"やまだたろう"_qs);
+    EXPECT_EQ(text(screen, kReadingColumn, 0), u"やまだたろう"_qs) << "the reading comes from the input method";
+    EXPECT_EQ(text(screen, kNumberColumn, 0), u"1"_qs) << "an empty number becomes one past the largest";
+    EXPECT_EQ(screen.rowIds()[0], kNewPupil);
+    typeInto(screen, kNumberColumn, 1, u"5"_qs);
+    typeName(screen, 1, u"佐藤花子"_qs, u"さとうはなこ"_qs);
+    EXPECT_EQ(text(screen, kNumberColumn, 1), u"5"_qs) << "a typed number stays";
+    typeName(screen, 2, u"鈴木一郎"_qs, u"すずきいちろう"_qs);
+    EXPECT_EQ(text(screen, kNumberColumn, 2), u"6"_qs);
+
+    // Gender steps 男 → 女 → empty → 男 with each click or space.
+    pressSpace(screen, kSexColumn, 0);
+    EXPECT_EQ(text(screen, kSexColumn, 0), u"男"_qs);
+    for (int i = 0; i < 2; ++i) {
+        pressSpace(screen, kSexColumn, 1);
+    }
+    EXPECT_EQ(text(screen, kSexColumn, 1), u"女"_qs);
+    for (int i = 0; i < 3; ++i) {
+        pressSpace(screen, kSexColumn, 2);
+    }
+    EXPECT_EQ(text(screen, kSexColumn, 2), QString());
+    pressSpace(screen, kTransferredColumn, 2);
+    EXPECT_EQ(text(screen, kTransferredColumn, 2), u"11"_qs);
+    EXPECT_TRUE(screen.isEdited());
+
+    click(screen, kSaveButton);
+    EXPECT_FALSE(screen.isEdited());
+    std::vector<RosterRow> rows = rosterRows();
+    ASSERT_EQ(rows.size(), 3u);
+    const struct {
+        int number;
+        QString order, name, reading;
+        int sex;
+        QString transferred;
+    } expected[] = {{1, u"1"_qs, u"山田太郎"_qs, u"やまだたろう"_qs, 1, u"0"_qs},
+                    {5, u"2"_qs, u"佐藤花子"_qs, u"さとうはなこ"_qs, 2, u"0"_qs},
+                    {6, u"3"_qs, u"鈴木一郎"_qs, u"すずきいちろう"_qs, 0, u"1"_qs}};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].number, expected[i].number);
+        EXPECT_EQ(rows[i].order, expected[i].order);
+        EXPECT_EQ(rows[i].name, expected[i].name);
+        EXPECT_EQ(rows[i].reading, expected[i].reading);
+        EXPECT_EQ(rows[i].sex, expected[i].sex);
+        EXPECT_EQ(rows[i].transferred, expected[i].transferred);
+        EXPECT_EQ(screen.rowIds()[i], rows[i].id) << "the rows now stand for the saved pupils";
+    }
+    EXPECT_EQ(context().roster().ActivePupils().size(), 2u) << "the transferred pupil is not active";
+    EXPECT_EQ(context().pupilRange().from, 1);
+    EXPECT_EQ(context().pupilRange().to, 6);
+
+    // A second save after an edit updates the pupil instead of adding it again.
+    typeName(screen, 0, u"山田次郎"_qs, u"やまだじろう"_qs);
+    click(screen, kSaveButton);
+    rows = rosterRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].name, u"山田次郎"_qs);
+    EXPECT_EQ(rows[0].reading, u"やまだじろう"_qs);
+}
+
+TEST_F(NameListTest, LimitsOfTheCells) {
+    CChgCfgNameList& screen = openScreen();
+    m_prompts.answerMessage(platform::ui::IDOK);
+    typeInto(screen, kNumberColumn, 0, u"0"_qs);
+    EXPECT_EQ(m_prompts.messageTexts().value(0), u"入力された値が不正です。"_qs);
+    EXPECT_EQ(text(screen, kNumberColumn, 0), QString()) << "0 is no attendance number";
+
+    // 25 full-width characters keep their first 20; a reading 45 characters long keeps its first 20.
+    const QString longName = QString(25, u'名');
+    const QString longReading = QString(45, u'あ');
+    typeName(screen, 1, longName, longReading);
+    EXPECT_EQ(text(screen, kNameColumn, 1), QString(20, u'名'));
+    EXPECT_EQ(text(screen, kReadingColumn, 1), QString(20, u'あ'));
+}
+
+TEST_F(NameListTest, SavingIsRefusedUntilTheRowsAreSound) {
+    CChgCfgNameList& screen = openScreen();
+    const struct {
+        const char* title;
+        std::vector<std::pair<QString, QString>> rows;  // number, name; an empty name leaves the row empty
+        QString message;                                // empty: saved
+    } cases[] = {
+        {"an empty row between pupils",
+         {{u"1"_qs, u"青木"_qs}, {{}, {}}, {u"3"_qs, u"井上"_qs}},
+         u"名前が入力されていない行があります。名前を入力するか，空行を削除してください。"_qs},
+        {"a pupil without a number",
+         {{u"1"_qs, u"青木"_qs}, {u"-"_qs, u"井上"_qs}},
+         u"出席番号が入力されていない行があります。出席番号を入力してください。"_qs},
+        {"two pupils numbered 7", {{u"7"_qs, u"青木"_qs}, {u"7"_qs, u"井上"_qs}}, u"出席番号[7]が重複しています。"_qs},
+        {"empty rows after the last pupil", {{u"1"_qs, u"青木"_qs}, {u"2"_qs, u"井上"_qs}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        if (screen.isEdited()) {
+            m_prompts.answerMessage(platform::ui::IDOK);
+            click(screen, kCancelButton);
+        }
+        for (int row = 0; row < static_cast<int>(c.rows.size()); ++row) {
+            const auto& [number, name] = c.rows[row];
+            if (!name.isEmpty()) {
+                put(screen, kNameColumn, row, name);
+                // "-" empties the number the name brought.
+                put(screen, kNumberColumn, row, number == u"-"_qs ? QString() : number);
+            }
+        }
+        const std::size_t asked = m_prompts.messages().size();
+        if (!c.message.isEmpty()) {
+            m_prompts.answerMessage(platform::ui::IDOK);
+        }
+        click(screen, kSaveButton);
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(m_prompts.messages().size(), asked);
+            EXPECT_EQ(rosterRows().size(), 2u);
+        } else {
+            EXPECT_EQ(m_prompts.messageTexts().value(static_cast<int>(asked)), c.message);
+            EXPECT_TRUE(screen.isEdited()) << "the edits stay";
+            EXPECT_TRUE(rosterRows().empty());
+        }
+    }
+}
+
+TEST_F(NameListTest, RowsPastedFromASpreadsheetBecomePupils) {
+    CChgCfgNameList& screen = openScreen();
+    select(screen, kNumberColumn, 0);
+    ASSERT_TRUE(
+        platform::clipboard::setText(u"4\t青木一郎\tあおきいちろう\t男\r\n9\t石田花子\tいしだはなこ\t女\r\n"_qs));
+    click(screen, kPasteButton);
+    EXPECT_EQ(text(screen, kSexColumn, 1), u"女"_qs);
+    EXPECT_TRUE(screen.isEdited());
+    click(screen, kSaveButton);
+    const std::vector<RosterRow> rows = rosterRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].number, 4);
+    EXPECT_EQ(rows[0].reading, u"あおきいちろう"_qs);
+    EXPECT_EQ(rows[0].sex, 1);
+    EXPECT_EQ(rows[1].number, 9);
+    EXPECT_EQ(rows[1].name, u"石田花子"_qs);
+    EXPECT_EQ(rows[1].sex, 2);
+}
+
+TEST_F(NameListTest, AFailedSaveKeepsTheEdits) {
+    CChgCfgNameList& screen = openScreen();
+    typeName(screen, 0, u"山田太郎"_qs, u"やまだたろう"_qs);
+    // An unfinished earlier save of the archive stops the store from writing it.
+    const QString recovery = store::RecoveryCopyPath(store::TempFolder(), m_archive);
+    QDir().mkpath(QFileInfo(recovery).path());
+    QFile blocker(recovery);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_prompts.answerMessage(platform::ui::IDOK);
+    click(screen, kSaveButton);
+    EXPECT_TRUE(m_prompts.messageTexts().value(0).startsWith(u"データの保存が、正常に完了できませんでした。"_qs));
+    EXPECT_TRUE(screen.isEdited());
+    EXPECT_EQ(text(screen, kNameColumn, 0), u"山田太郎"_qs);
+    EXPECT_FALSE(context().roster().HasActivePupils());
+
+    ASSERT_TRUE(QFile::remove(recovery));
+    typeInto(screen, kNumberColumn, 0, u"4"_qs);
+    click(screen, kSaveButton);
+    EXPECT_FALSE(screen.isEdited());
+    EXPECT_EQ(rosterRows().size(), 1u) << "the pupil is written once";
+    EXPECT_EQ(context().roster().ActivePupils().size(), 1u);
+}
+
+TEST_F(NameListTest, LeavingWithUnsavedEditsAsks) {
+    CChgCfgNameList& screen = openScreen();
+    typeName(screen, 0, u"山田太郎"_qs, u"やまだたろう"_qs);
+    platform::ui::Dialog& page = *menu().page(app::MainMenuPage::Setting);
+
+    m_prompts.answerMessage(platform::ui::IDCANCEL);
+    click(page, app::kClassSettings);
+    EXPECT_EQ(shownScreen(), &screen) << "cancel stays";
+    EXPECT_EQ(m_prompts.messageTexts().value(0), u"データが編集されています。保存しますか？"_qs);
+    EXPECT_EQ(m_prompts.messages()[0].caption, u"保存確認"_qs);
+
+    // Yes with rows that do not pass stays as well.
+    put(screen, kNameColumn, 2, u"井上"_qs);
+    m_prompts.answerMessage(platform::ui::IDYES).answerMessage(platform::ui::IDOK);
+    click(page, app::kClassSettings);
+    EXPECT_EQ(shownScreen(), &screen);
+    EXPECT_TRUE(rosterRows().empty());
+
+    m_prompts.answerMessage(platform::ui::IDNO);
+    click(page, app::kClassSettings);
+    EXPECT_NE(shownScreen(), static_cast<platform::ui::Dialog*>(nullptr));
+    EXPECT_EQ(dynamic_cast<CChgCfgNameList*>(shownScreen()), nullptr) << "no leaves without saving";
+    EXPECT_TRUE(rosterRows().empty());
+    EXPECT_TRUE(m_prompts.allAnswersUsed());
+}
+
+TEST_F(NameListTest, OutputsShowOnlyASavedRoster) {
+    CChgCfgNameList& screen = openScreen();
+    EXPECT_TRUE(screen.ConfirmSavedBeforeOutput()) << "nothing to ask";
+    typeName(screen, 0, u"山田太郎"_qs, u"やまだたろう"_qs);
+    m_prompts.answerMessage(platform::ui::IDCANCEL);
+    EXPECT_FALSE(screen.ConfirmSavedBeforeOutput());
+    EXPECT_EQ(m_prompts.messages().back().buttons, platform::ui::MessageButtons::OkCancel);
+    EXPECT_TRUE(rosterRows().empty());
+    m_prompts.answerMessage(platform::ui::IDOK);
+    EXPECT_TRUE(screen.ConfirmSavedBeforeOutput());
+    EXPECT_EQ(rosterRows().size(), 1u);
+    EXPECT_FALSE(screen.isEdited());
+}
+
+TEST_F(NameListTest, DeletingAPupilKeepsItsDataOutOfTheRoster) {
+    CChgCfgNameList& screen = savedThree();
+    const std::vector<RosterRow> before = rosterRows();
+
+    // A row without a name goes without a question.
+    select(screen, kNameColumn, 10);
+    click(screen, kDeleteButton);
+    EXPECT_TRUE(m_prompts.messages().empty());
+    EXPECT_EQ(screen.grid().GetRowCount(), kRows);
+
+    select(screen, kNameColumn, 1);
+    m_prompts.answerMessage(platform::ui::IDCANCEL);
+    click(screen, kDeleteButton);
+    EXPECT_EQ(text(screen, kNameColumn, 1), u"佐藤花子"_qs);
+    EXPECT_EQ(
+        m_prompts.messageTexts().value(0),
+        u"佐藤花子を削除します。\r\n削除すると，入力したデータも消えます。\r\n一度削除した児童は復活させることができません。\r\n\r\n削除しますか？"_qs);
+    EXPECT_EQ(m_prompts.messages()[0].caption, u"削除確認"_qs);
+
+    select(screen, kNameColumn, 1);
+    m_prompts.answerMessage(platform::ui::IDOK);
+    click(screen, kDeleteButton);
+    EXPECT_EQ(text(screen, kNameColumn, 1), u"鈴木一郎"_qs);
+    EXPECT_EQ(screen.grid().GetRowCount(), kRows);
+    EXPECT_EQ(screen.rowIds().back(), kNoPupil);
+    click(screen, kSaveButton);
+
+    const std::vector<RosterRow> after = rosterRows();
+    ASSERT_EQ(after.size(), 3u) << "the deleted pupil's row stays in the file";
+    EXPECT_EQ(after[1].id, before[1].id);
+    EXPECT_EQ(after[1].order, QString()) << "but out of the roster";
+    EXPECT_EQ(after[2].order, u"2"_qs);
+    EXPECT_EQ(context().roster().ActivePupils().size(), 2u);
+}
+
+TEST_F(NameListTest, MovingAndInsertingRows) {
+    CChgCfgNameList& screen = savedThree();
+    const std::vector<RosterRow> before = rosterRows();
+
+    select(screen, kNameColumn, 2);
+    click(screen, kUpButton);
+    EXPECT_EQ(text(screen, kNameColumn, 1), u"鈴木一郎"_qs);
+    EXPECT_EQ(text(screen, kReadingColumn, 1), u"すずきいちろう"_qs);
+    EXPECT_EQ(text(screen, kNameColumn, 2), u"佐藤花子"_qs);
+    EXPECT_EQ(screen.grid().GetCurrentCell().row, 1) << "the moved row stays current";
+    select(screen, kNameColumn, 0);
+    click(screen, kUpButton);
+    EXPECT_EQ(text(screen, kNameColumn, 0), u"山田太郎"_qs) << "the first row goes no higher";
+
+    select(screen, kNameColumn, 0);
+    click(screen, kInsertButton);
+    EXPECT_EQ(text(screen, kNameColumn, 0), QString());
+    EXPECT_EQ(text(screen, kNameColumn, 1), u"山田太郎"_qs);
+    EXPECT_EQ(screen.grid().GetRowCount(), kRows);
+    select(screen, kNameColumn, 0);
+    click(screen, kDeleteButton);
+    click(screen, kSaveButton);
+
+    const std::vector<RosterRow> after = rosterRows();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[2].id, before[2].id);
+    EXPECT_EQ(after[2].order, u"2"_qs) << "鈴木 is second now";
+    EXPECT_EQ(after[1].order, u"3"_qs);
+
+    // A full list refuses insertion.
+    put(screen, kNameColumn, kRows - 1, u"最後"_qs);
+    select(screen, kNameColumn, 0);
+    m_prompts.answerMessage(platform::ui::IDOK);
+    click(screen, kInsertButton);
+    EXPECT_EQ(m_prompts.messageTexts().value(0), u"これ以上は挿入できません。"_qs);
+    EXPECT_EQ(text(screen, kNameColumn, 0), u"山田太郎"_qs);
+}
+
+TEST_F(NameListTest, TheIdModeShowsThePupilCodesWithoutEditingAnything) {
+    CChgCfgNameList& screen = savedThree();
+    click(screen, kModeButton);
+    EXPECT_TRUE(screen.idMode());
+    EXPECT_EQ(screen.itemText(kModeButton), u"かな"_qs);
+    EXPECT_EQ(text(screen, kReadingColumn, 0), QString()) << "no pupil has a code yet";
+    EXPECT_FALSE(screen.isEdited());
+    // The codes start locked; the lock is kept with the class.
+    EXPECT_TRUE(screen.grid().GetCell(kReadingColumn, 0)->hasFlag(controls::kCellLocked));
+    click(screen, kIdLockCheck);
+    EXPECT_FALSE(screen.grid().GetCell(kReadingColumn, 0)->hasFlag(controls::kCellLocked));
+    EXPECT_FALSE(context().screen().values.Flag(kRowIdLock));
+    typeInto(screen, kReadingColumn, 0, u"A-001"_qs);
+    EXPECT_EQ(text(screen, kReadingColumn, 0), u"A-001"_qs);
+    EXPECT_TRUE(screen.isEdited());
+    click(screen, kModeButton);
+    EXPECT_EQ(text(screen, kReadingColumn, 0), u"やまだたろう"_qs);
+    click(screen, kSaveButton);
+    EXPECT_EQ(context().roster().ActivePupils().front()->schoolPupilNo, u"A-001"_qs);
+    EXPECT_EQ(context().roster().ActivePupils().front()->reading, u"やまだたろう"_qs);
+}
+
+TEST_F(NameListTest, AdministratorsOnlyLook) {
+    m_archive = makeClass();
+    app::GetConfig().setAdminMode(true);
+    login(m_archive);
+    CChgCfgNameList& screen = showScreen();
+    for (const int id : {kInsertButton, kDeleteButton, kUpButton, kDownButton, kSaveButton, kCancelButton}) {
+        EXPECT_FALSE(screen.item(id)->isEnabled()) << id;
+    }
+    EXPECT_TRUE(screen.item(kModeButton)->isEnabled());
+    EXPECT_TRUE(screen.grid().GetCell(kNameColumn, 0)->hasFlag(controls::kCellLocked));
+    EXPECT_EQ(text(screen, kTransferredColumn, 0), u"00"_qs);
+    pressSpace(screen, kSexColumn, 0);
+    EXPECT_EQ(text(screen, kSexColumn, 0), u"男"_qs) << "gender clicks do nothing";
+}
+
+}  // namespace
+
+}  // namespace tests

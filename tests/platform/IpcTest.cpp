@@ -1,0 +1,80 @@
+// Signals between processes: the named event set by another program while this one waits with its events going
+// on, the close channel, and the wait giving up on a peer that ended without a word.
+
+#include "platform/ipc/CloseChannel.h"
+#include "platform/ipc/LocalName.h"
+#include "platform/ipc/NamedEvent.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace platform::ipc;
+using namespace std::chrono_literals;
+
+namespace {
+
+QStringList updaterArguments(const QString& event) {
+    return {u"Title"_qs, u"https://example.jp/v.ini"_qs, u"/talliard"_qs, event,
+            QString::number(QCoreApplication::applicationPid())};
+}
+
+qint64 startPeer(const QString& mode, const QString& event) {
+    QProcess peer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"FAKE_UPDATER_MODE"_qs, mode);
+    peer.setProcessEnvironment(environment);
+    peer.setProgram(QStringLiteral(FAKE_UPDATER));
+    peer.setArguments(updaterArguments(event));
+    qint64 pid = 0;
+    EXPECT_TRUE(peer.startDetached(&pid));
+    return pid;
+}
+
+TEST(NamedEvent, AnotherProcessSetsItWhileTheWaiterKeepsHandlingEvents) {
+    NamedEvent event;
+    ASSERT_TRUE(event.create(u"TestEvent"_qs));
+    const qint64 peer = startPeer(u"set"_qs, u"TestEvent"_qs);
+    bool timerRan = false;
+    QTimer::singleShot(10, [&] { timerRan = true; });
+    EXPECT_EQ(event.wait(20s, [&] { return processRunning(peer); }), NamedEvent::WaitResult::Signalled);
+    EXPECT_TRUE(timerRan) << "events were handled during the wait";
+    EXPECT_FALSE(event.isSet()) << "the wait resets the event";
+    EXPECT_EQ(event.wait(50ms), NamedEvent::WaitResult::TimedOut);
+}
+
+TEST(NamedEvent, APeerThatEndsWithoutSettingItEndsTheWait) {
+    NamedEvent event;
+    ASSERT_TRUE(event.create(u"TestEvent2"_qs));
+    const qint64 peer = startPeer(u"quit"_qs, u"TestEvent2"_qs);
+    EXPECT_EQ(event.wait(20s, [&] { return processRunning(peer); }), NamedEvent::WaitResult::Abandoned);
+    EXPECT_FALSE(NamedEvent::set(u"NobodyCreatedThis"_qs));
+}
+
+TEST(CloseChannel, APeerAsksTheProgramToClose) {
+    const QString name = closeChannelName(u"Title"_qs, QCoreApplication::applicationPid());
+    int requests = 0;
+    CloseChannel channel;
+    ASSERT_TRUE(channel.listen(name, [&] { ++requests; }));
+
+    NamedEvent event;
+    ASSERT_TRUE(event.create(u"TestEvent3"_qs));
+    const qint64 peer = startPeer(u"close"_qs, u"TestEvent3"_qs);
+    EXPECT_EQ(event.wait(20s), NamedEvent::WaitResult::Signalled);
+    for (int i = 0; i < 400 && (requests == 0 || processRunning(peer)); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_EQ(requests, 1);
+
+    // Two objects of one process, and a line that is not a request.
+    EXPECT_TRUE(CloseChannel::requestClose(name));
+    EXPECT_TRUE(sendLine(name, "set\n"));
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_EQ(requests, 2);
+}
+
+}  // namespace
