@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CNewClsWait.h"
 #include "platform/ui/Messages.h"
 
 // The new-class wizard: its dialogs, controls, messages and texts.
@@ -10,7 +11,7 @@ inline constexpr int kFrameTemplate = 133;
 inline constexpr int kClassPageTemplate = 125;
 inline constexpr int kTestPageTemplate = 132;
 inline constexpr int kConfirmTemplate = 135;
-inline constexpr int kWaitTemplate = 137;
+inline constexpr int kWaitTemplate = app::kWaitTemplate;
 
 // A page asks the frame to act: (page template, request).
 inline constexpr int kPageRequestMessage = platform::ui::kAppMessage + 3;
@@ -81,8 +82,8 @@ inline constexpr int kConfirmCancelButton = 3229;
 inline constexpr int kSummaryTabStopUnits = 4;
 
 // ---- the wait window
-inline constexpr int kWaitFirstLine = 7081;
-inline constexpr int kWaitSecondLine = 7082;
+inline constexpr int kWaitFirstLine = app::kWaitFirstLine;
+inline constexpr int kWaitSecondLine = app::kWaitSecondLine;
 
 // ---- texts (caption "エラー" unless said otherwise)
 inline constexpr char16_t kCreatingMessage[] = u"クラスを作成しています...";

@@ -4,7 +4,11 @@
 #include "app/CMainFrame.h"
 #include "app/ControlFontTable.h"
 #include "app/ScreenColours.h"
+#include "app/common/CConfig.h"
 #include "platform/paint/PaintContext.h"
+#include "platform/ui/Notifications.h"
+#include "settings/CPopupTermSet.h"
+#include "settings/TablePainting.h"
 #include "settings/TestSettingsPageIds.h"
 
 #include <QCheckBox>
@@ -19,10 +23,6 @@ using namespace page;
 using platform::paint::PaintContext;
 
 namespace {
-
-constexpr int kHollowBrush = 1;
-constexpr int kCosmeticPen = 0;
-constexpr int kSolidPenStyle = 0;
 
 // The controls of the page and the fonts they take when it opens.
 std::vector<app::ControlFont> controlFonts() {
@@ -56,11 +56,6 @@ QRect rectOf(const TableRect& r) {
     return QRect(r.x, r.y, r.width, r.height);
 }
 
-void line(PaintContext& pc, int x1, int y1, int x2, int y2) {
-    pc.MoveTo(x1, y1);
-    pc.LineTo(x2, y2);
-}
-
 // The outline of a table whose heading row starts right of its heading column.
 void outline(PaintContext& pc, const TableRect& headRow, const TableRect& headColumn) {
     const int right = headRow.x + headRow.width;
@@ -89,10 +84,20 @@ bool CChgCfgExamScreen::onInitDialog() {
         button->SetTextColor(kFileButtonText);
     }
     applyColours();
+    app::CMainFrame* frame = app::GetMainFrame();
+    const bool classOpen = frame && frame->IsClassOpen();
+    enableItem(kExportButton, classOpen);
+    constexpr std::array kRestricted = {kExportButton, kBrowseButton, kImportButton, kFileEdit};
+    app::DisableRestrictedControls(kRestricted, app::GetConfig(), *this,
+                                   classOpen && !frame->ClassContext().subjectButtons().empty());
+    RefreshAllRows();
+    return true;
+}
+
+void CChgCfgExamScreen::RefreshAllRows() {
     for (int row = 0; row < kRowCount; ++row) {
         RefreshSubjectRow(row);
     }
-    return true;
 }
 
 void CChgCfgExamScreen::applyColours() {
@@ -111,9 +116,7 @@ void CChgCfgExamScreen::LoadTestSettings(int grade, bool newClass) {
         m_model.LoadTestMaster(grade);
         m_model.LoadClassChoices();
     }
-    for (int row = 0; row < kRowCount; ++row) {
-        RefreshSubjectRow(row);
-    }
+    RefreshAllRows();
 }
 
 void CChgCfgExamScreen::ShowNewClassLayout() {
@@ -205,8 +208,7 @@ void CChgCfgExamScreen::refreshPublisherAndKind(int row, const _stTestSubject& s
         const bool termsChosen = m_model.termDivision() != -1 && m_model.evaluationLevels() != -1;
         enableItem(ids.yearly, open);
         enableItem(ids.perTerm, open && termsChosen);
-        // The per-term popup comes with the settings menu's test screen; until then tests are chosen per year.
-        enableItem(ids.setButton, false);
+        enableItem(ids.setButton, open && termsChosen && subject.mode != kYearlyMode);
         itemAs<QRadioButton>(ids.yearly)->setChecked(subject.mode == kYearlyMode);
         itemAs<QRadioButton>(ids.perTerm)->setChecked(subject.mode != kYearlyMode);
     }
@@ -286,6 +288,10 @@ void CChgCfgExamScreen::showTermSummary(int row, const _stTestSubject& subject) 
 }
 
 void CChgCfgExamScreen::onCommand(int id, int code) {
+    if (id == kExportButton && code == platform::ui::BN_CLICKED) {
+        OnExportSettings();
+        return;
+    }
     for (int row = 0; row < kRowCount; ++row) {
         const RowIds& ids = kRows[static_cast<size_t>(row)];
         for (const int rowId :
@@ -296,7 +302,29 @@ void CChgCfgExamScreen::onCommand(int id, int code) {
             }
         }
     }
+    for (int row = 0; row < kPerTermRows; ++row) {
+        if (id == kRows[static_cast<size_t>(row)].setButton && code == platform::ui::BN_CLICKED) {
+            OpenTermPopup(row);
+            return;
+        }
+    }
     Dialog::onCommand(id, code);
+}
+
+void CChgCfgExamScreen::OpenTermPopup(int row) {
+    const _stTestSubject* subject = m_model.GetSubject(row);
+    if (!subject) {
+        return;
+    }
+    CPopupTermSet popup(this);
+    popup.grade = m_model.grade();
+    popup.subjectCode = subject->code;
+    popup.termDivision = m_model.termDivision();
+    popup.evaluationLevels = m_model.evaluationLevels();
+    popup.newClass = m_model.newClass();
+    popup.model = &m_model;
+    popup.doModal();
+    RefreshSubjectRow(row);
 }
 
 void CChgCfgExamScreen::onRowCommand(int row, int id) {
@@ -343,21 +371,21 @@ void CChgCfgExamScreen::paintEvent(QPaintEvent* event) {
     pc.OpenPen(kCosmeticPen, kGridColour, 1, kSolidPenStyle);
     const int upperRight = kUpperHeadRow.x + kUpperHeadRow.width;
     const int upperBottom = kUpperCells.y + kUpperCells.height;
-    line(pc, kUpperCells.x, kUpperCells.y, upperRight, kUpperCells.y);
+    DrawLine(pc, kUpperCells.x, kUpperCells.y, upperRight, kUpperCells.y);
     for (int y = kUpperCells.y + kRowHeight; y < upperBottom; y += kRowHeight) {
-        line(pc, kUpperHeadColumn.x, y, upperRight, y);
+        DrawLine(pc, kUpperHeadColumn.x, y, upperRight, y);
     }
-    line(pc, kUpperCells.x, kUpperCells.y, kUpperCells.x, upperBottom);
+    DrawLine(pc, kUpperCells.x, kUpperCells.y, kUpperCells.x, upperBottom);
     for (const int x : kUpperColumnLines) {
-        line(pc, x, kUpperHeadRow.y, x, upperBottom);
+        DrawLine(pc, x, kUpperHeadRow.y, x, upperBottom);
     }
-    line(pc, kUpperLastColumnLine, kUpperHeadRow.y, kUpperLastColumnLine, upperBottom);
+    DrawLine(pc, kUpperLastColumnLine, kUpperHeadRow.y, kUpperLastColumnLine, upperBottom);
     const int lowerRight = kLowerHeadRow.x + kLowerHeadRow.width;
     const int lowerBottom = kLowerCells.y + kLowerCells.height;
-    line(pc, kLowerCells.x, kLowerCells.y, lowerRight, kLowerCells.y);
-    line(pc, kLowerHeadColumn.x, kLowerCells.y + kRowHeight, lowerRight, kLowerCells.y + kRowHeight);
-    line(pc, kLowerCells.x, kLowerCells.y, kLowerCells.x, lowerBottom);
-    line(pc, kLowerColumnLine, kLowerHeadRow.y, kLowerColumnLine, lowerBottom);
+    DrawLine(pc, kLowerCells.x, kLowerCells.y, lowerRight, kLowerCells.y);
+    DrawLine(pc, kLowerHeadColumn.x, kLowerCells.y + kRowHeight, lowerRight, kLowerCells.y + kRowHeight);
+    DrawLine(pc, kLowerCells.x, kLowerCells.y, kLowerCells.x, lowerBottom);
+    DrawLine(pc, kLowerColumnLine, kLowerHeadRow.y, kLowerColumnLine, lowerBottom);
     pc.ClosePen();
     pc.OpenPen(kCosmeticPen, kBorderColour, 1, kSolidPenStyle);
     outline(pc, kUpperHeadRow, kUpperHeadColumn);

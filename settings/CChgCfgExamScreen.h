@@ -9,7 +9,8 @@ namespace settings {
 // The test settings page: for each of twelve subject rows whether the class uses tests of the subject, one test
 // for the year or tests per term, and the publisher, test kind and textbook of its tests. The page edits its
 // model only; whoever shows it (the new-class wizard, or the settings menu's save bar) loads and applies the
-// model. The settings-file export and import of the page belong to the settings menu and stay disabled here.
+// model. Under the save bar it also writes the open class's settings file; reading one into the class is not
+// available yet (its controls stay disabled).
 class CChgCfgExamScreen : public platform::ui::Dialog {
 public:
     // backgroundSlot: the frame brush the page stands on (0 in the wizard, 17 under the save bar).
@@ -27,6 +28,11 @@ public:
     // is no longer open go back to one test for the year.
     void EnableSubjectRows();
     void RefreshSubjectRow(int row);
+    void RefreshAllRows();
+    // The per-term popup of the row's subject; the row redrawn afterwards.
+    void OpenTermPopup(int row);
+    // Writes the open class's settings file where the user chooses.
+    void OnExportSettings();
 
 protected:
     bool onInitDialog() override;

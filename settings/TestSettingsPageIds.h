@@ -63,6 +63,19 @@ inline constexpr char16_t kMixedKinds[] = u"テスト種類が混在していま
 inline constexpr char16_t kMixedTextbooks[] = u"混在中";
 inline constexpr char16_t kNoTextbook[] = u"なし";
 
+// ---- writing a class settings file
+inline constexpr char16_t kSettingsFileName[] = u"クラス設定データ(%1年%2組).zip";
+inline constexpr char16_t kSaveAsTitle[] = u"名前を付けて保存";
+inline constexpr int kLongestSettingsFilePath = 220;
+inline constexpr char16_t kPathTooLong[] =
+    u"パス名，またはファイル名が長すぎます。\nフォルダ階層を浅くするか，ファイル名を短縮してください。";
+inline constexpr char16_t kExportFailed[] =
+    u"ファイルを出力できませんでした。\nディスクまたはネットワークのエラーです。";
+inline constexpr char16_t kExported[] = u"ファイルを出力しました。";
+inline constexpr char16_t kErrorCaption[] = u"エラー";
+inline constexpr char16_t kSuccessCaption[] = u"成功";
+inline constexpr char16_t kSavingProgress[] = u"保存中...";
+
 // Frame font and brush slots.
 inline constexpr int kTextFont = 0;
 inline constexpr int kLabelFont = 1;

@@ -10,8 +10,10 @@
 #include "app/common/Product.h"
 #include "app/version/CVersionPopup.h"
 #include "platform/ipc/CloseChannel.h"
+#include "settings/CChgCfgExamScreenBottom.h"
 #include "settings/CChgCfgNameList.h"
 #include "settings/NameListIds.h"
+#include "settings/TestSettingsScreenIds.h"
 #include "settings/classpages/CChgCfgCls.h"
 #include "settings/classpages/CChgCfgFileCfg.h"
 #include "settings/classpages/ClassSettingsPageIds.h"
@@ -29,6 +31,8 @@ namespace app {
 void RegisterProgramScreens() {
     RegisterScreen(accounts::takeout::kTemplate,
                    {[](platform::ui::Dialog&) { return std::make_unique<accounts::CDataTakeOut>(); }});
+    RegisterScreen(settings::screen::kTemplate,
+                   {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgExamScreenBottom>(); }});
     RegisterScreen(settings::namelist::kTemplate,
                    {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgNameList>(); }});
     RegisterScreen(settings::classpage::kTemplate,

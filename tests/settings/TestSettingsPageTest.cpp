@@ -1,8 +1,12 @@
 // The test settings page as the new-class wizard shows it: rows drawn from the model, the model changed by the
 // rows' controls, and the per-term summary of a row.
+#include "platform/ui/Notifications.h"
 #include "settings/CChgCfgExamScreen.h"
+#include "settings/TermPopupIds.h"
 #include "settings/TestSettingsPageIds.h"
 #include "tests/settings/ClassFromTemplate.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedPrompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -115,6 +119,48 @@ TEST_F(TestSettingsPageTest, TheRowControlsMakeTheChoice) {
     m_page.EnableSubjectRows();
     EXPECT_EQ(subject->mode, kYearlyMode);
     EXPECT_TRUE(checked(japanese.yearly));
+}
+
+TEST_F(TestSettingsPageTest, InATwoTermClassThePopupRegistersVolumes) {
+    ScriptedPrompter prompts;
+    ScriptedDialogs dialogs;
+    m_page.model().SetTermDivision(2);
+    m_page.model().SetEvaluationLevels(3);
+    const RowIds& japanese = row(0);
+    click(japanese.use);
+    m_page.EnableSubjectRows();
+    EXPECT_FALSE(enabled(japanese.setButton)) << "tests for the year";
+    click(japanese.perTerm);
+    ASSERT_TRUE(enabled(japanese.setButton));
+
+    using namespace termpopup;
+    dialogs.answer(termpopup::kTemplate, [&](platform::ui::Dialog& popup) {
+        EXPECT_EQ(popup.itemText(kTermSystem), u"２学期制"_qs);
+        EXPECT_EQ(popup.itemAs<QComboBox>(kIssueTypeList)->currentText(), u"上下刊"_qs);
+        const QStringList labels = {popup.itemText(termpopup::kRows[0].label),
+                                    popup.itemText(termpopup::kRows[1].label),
+                                    popup.itemText(termpopup::kRows[2].label)};
+        EXPECT_EQ(labels, (QStringList{u"前期"_qs, u"後期"_qs, u"-"_qs}));
+        const termpopup::RowIds& first = termpopup::kRows[0];
+        qobject_cast<QAbstractButton*>(popup.item(first.registerCheck))->click();
+        auto* kinds = popup.itemAs<QComboBox>(first.kindList);
+        kinds->setCurrentIndex(kinds->findText(u"単元テスト（上下刊）"_qs));
+        emit kinds->activated(kinds->currentIndex());
+        auto* textbooks = popup.itemAs<QComboBox>(first.textbookList);
+        textbooks->setCurrentIndex(textbooks->findText(u"若楓出版"_qs));
+        emit textbooks->activated(textbooks->currentIndex());
+        prompts.answerMessage(platform::ui::IDOK);
+        popup.notifyCommand(kApplyButton, platform::ui::BN_CLICKED);
+        return platform::ui::IDOK;
+    });
+    click(japanese.setButton);
+
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(kApplyQuestionNewClass)});
+    const _stTestTerm* volume = m_page.model().GetSubject(0)->GetTermByCode(4);
+    ASSERT_NE(volume->GetSelectedTest(), nullptr);
+    EXPECT_EQ(volume->GetSelectedTest()->testCode, u"1310202"_qs);
+    EXPECT_EQ(list(japanese.kindList).currentText(), u"単元テスト（上下刊）"_qs) << "the row sums the volumes up";
+    EXPECT_EQ(list(japanese.textbookList).currentText(), u"若楓出版"_qs);
 }
 
 TEST_F(TestSettingsPageTest, APerTermRowSumsUpItsTerms) {

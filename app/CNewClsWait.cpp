@@ -1,11 +1,10 @@
-#include "accounts/CNewClsWait.h"
+#include "app/CNewClsWait.h"
 
-#include "accounts/NewClassWizardIds.h"
 #include "app/ControlFontTable.h"
 #include "app/FrameResources.h"
 #include "app/ScreenColours.h"
 
-namespace accounts {
+namespace app {
 
 namespace {
 
@@ -14,7 +13,7 @@ constexpr int kSecondLineFont = 2;
 
 }  // namespace
 
-CNewClsWait::CNewClsWait() : Dialog(wizard::kWaitTemplate) {}
+CNewClsWait::CNewClsWait() : Dialog(kWaitTemplate) {}
 
 bool CNewClsWait::Create(QWidget* parent) {
     if (parent) {
@@ -25,11 +24,10 @@ bool CNewClsWait::Create(QWidget* parent) {
 
 bool CNewClsWait::onInitDialog() {
     if (!message.isEmpty()) {
-        setItemText(wizard::kWaitFirstLine, message);
+        setItemText(kWaitFirstLine, message);
     }
-    app::ApplyControlFonts(*this,
-                           {{wizard::kWaitFirstLine, kFirstLineFont}, {wizard::kWaitSecondLine, kSecondLineFont}});
-    app::FillWithFrameBrush(*this, app::kDialogBackgroundBrush);
+    ApplyControlFonts(*this, {{kWaitFirstLine, kFirstLineFont}, {kWaitSecondLine, kSecondLineFont}});
+    FillWithFrameBrush(*this, kDialogBackgroundBrush);
     if (const QWidget* over = parentWidget()) {
         move(over->mapToGlobal(over->rect().center()) - rect().center());
     }
@@ -39,4 +37,4 @@ bool CNewClsWait::onInitDialog() {
     return true;
 }
 
-}  // namespace accounts
+}  // namespace app

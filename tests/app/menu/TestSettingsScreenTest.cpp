@@ -1,0 +1,387 @@
+// The test settings screen of the settings menu in a logged-in class: saving changed tests, cancelling, leaving
+// with changes, the per-term popup and writing the class settings file.
+#include "app/CClassContext.h"
+#include "app/MainMenuIds.h"
+#include "app/OtherMenuPages.h"
+#include "app/common/ConfigPaths.h"
+#include "app/program/ProgramScreens.h"
+#include "platform/ui/Notifications.h"
+#include "settings/CChgCfgExamScreen.h"
+#include "settings/CChgCfgExamScreenBottom.h"
+#include "settings/CPopupTermSet.h"
+#include "settings/TermPopupIds.h"
+#include "settings/TestSettingsPageIds.h"
+#include "settings/TestSettingsScreenIds.h"
+#include "store/MyXmlRWApp.h"
+#include "store/XmlTableCursor.h"
+#include "store/access/DocumentAccess.h"
+#include "tests/app/menu/MenuFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace settings;
+using platform::ui::IDCANCEL;
+using platform::ui::IDNO;
+using platform::ui::IDOK;
+using platform::ui::IDYES;
+
+namespace tests {
+
+namespace {
+
+constexpr int kJapaneseRow = 0;
+constexpr int kArithmeticRow = 2;
+constexpr int kScienceRow = 3;
+constexpr int kMusicRow = 6;
+const QString kWarning = QString::fromUtf16(screen::kScoresDeletedWarning);
+
+QComboBox& list(platform::ui::Dialog& dialog, int id) {
+    return *dialog.itemAs<QComboBox>(id);
+}
+
+// Chooses the entry with the text as the user does; false when the list has none.
+bool choose(platform::ui::Dialog& dialog, int id, const QString& text) {
+    QComboBox& combo = list(dialog, id);
+    const int index = combo.findText(text);
+    if (index < 0) {
+        return false;
+    }
+    combo.setCurrentIndex(index);
+    emit combo.activated(index);
+    return true;
+}
+
+class TestSettingsScreenTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        registerAllScreens();
+        app::RegisterProgramScreens();
+        m_archive = makeClass();
+        // Scores of a pupil in a unit of 算数, the subject whose test the tests change.
+        store::XmlTableCursor c;
+        ASSERT_TRUE(store::OpenDocument(c, m_archive, u"class.xml"_qs));
+        AddRow(c, u"単元別得点"_qs, {{u"単元コード"_qs, u"U30-1"_qs}, {u"児童ID"_qs, u"1"_qs}},
+               {{u"単元コード"_qs, u"U30-1"_qs}, {u"児童ID"_qs, u"1"_qs}, {u"得点1"_qs, u"85"_qs}});
+        // Nothing taken out: the settings menu is open. 社会 not used: every used subject has its test chosen.
+        ASSERT_TRUE(c.Delete(u"持出し状態"_qs, {}));
+        ASSERT_TRUE(c.Delete(u"テスト設定"_qs, u"[@教科コード=\"20\"]"_qs));
+        ASSERT_TRUE(c.Save());
+        c.Close();
+        login(m_archive);
+    }
+
+    CChgCfgExamScreenBottom& openScreen() {
+        click(menu(), app::kSettingButton);
+        click(*menu().settingPage(), app::kTestSettings);
+        auto* screen = dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen());
+        EXPECT_NE(screen, nullptr);
+        EXPECT_NE(screen->page(), nullptr);
+        return *screen;
+    }
+
+    // 算数 from its test of the class to the maker's three-term test of 翠嶺書院 for the year.
+    static void changeArithmetic(CChgCfgExamScreen& page) {
+        const page::RowIds& row = page::kRows[kArithmeticRow];
+        ASSERT_TRUE(choose(page, row.kindList, u"単元テスト・活用（学期刊）"_qs));
+        ASSERT_TRUE(choose(page, row.textbookList, u"翠嶺書院"_qs));
+        ASSERT_FALSE(page.model().CollectChanges().empty());
+    }
+
+    QString classXml() { return readEntry(m_archive, u"class.xml"_qs); }
+
+    QString m_archive;
+};
+
+TEST_F(TestSettingsScreenTest, SavingAChangedTestReplacesTheOldTestsDataAfterTheWarning) {
+    CChgCfgExamScreenBottom& screen = openScreen();
+    changeArithmetic(*screen.page());
+
+    m_prompts.answerMessage(IDOK);
+    click(screen, screen::kSaveButton);
+    settle();
+
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{kWarning});
+    const QString saved = classXml();
+    EXPECT_FALSE(saved.contains(u"単元コード=\"U30-1\""_qs)) << "the old units and their scores are gone";
+    EXPECT_TRUE(saved.contains(u"単元コード=\"U10-1\""_qs)) << "other subjects keep theirs";
+    EXPECT_TRUE(saved.contains(u"単元コード=\"133010300100\""_qs)) << "the new test's units are there";
+    // The settings page was entered again: a new screen, loaded from the saved choice.
+    auto* again = dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen());
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again, &screen);
+    EXPECT_EQ(list(*again->page(), page::kRows[kArithmeticRow].kindList).currentText(),
+              u"単元テスト・活用（学期刊）"_qs);
+    EXPECT_TRUE(again->page()->model().CollectChanges().empty());
+    EXPECT_NE(context().units().FindUnit(u"133010300100"_qs), nullptr) << "the class was reloaded";
+    EXPECT_EQ(context().units().FindUnit(u"U30-1"_qs), nullptr);
+}
+
+TEST_F(TestSettingsScreenTest, SavingWithNothingChangedWarnsWritesNothingAndRebuilds) {
+    CChgCfgExamScreenBottom& first = openScreen();
+    changeArithmetic(*first.page());
+    m_prompts.answerMessage(IDOK);
+    click(first, screen::kSaveButton);
+    settle();
+    auto* screen = dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen());
+    ASSERT_NE(screen, nullptr);
+    const QString before = classXml();
+
+    m_prompts.answerMessage(IDOK);
+    click(*screen, screen::kSaveButton);
+    settle();
+
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList(2, kWarning));
+    EXPECT_EQ(classXml(), before);
+    EXPECT_NE(shownScreen(), screen) << "the settings page was entered again";
+}
+
+TEST_F(TestSettingsScreenTest, AFailedApplyLeavesTheClassAsItWasAndLogsOut) {
+    CChgCfgExamScreenBottom& screen = openScreen();
+    changeArithmetic(*screen.page());
+    // Without the master the new test's units cannot be read.
+    ASSERT_TRUE(QFile::remove(app::GetBaseArchivePath()));
+
+    m_prompts.answerMessage(IDOK).answerMessage(IDOK);
+    click(screen, screen::kSaveButton);
+    settle();
+
+    EXPECT_EQ(m_prompts.messageTexts(), (QStringList{kWarning, QString::fromUtf16(screen::kFatalError)}));
+    EXPECT_FALSE(m_frame->IsInClass());
+    const QString saved = classXml();
+    EXPECT_TRUE(saved.contains(u"単元コード=\"U30-1\""_qs)) << "the old test's units and scores are kept";
+    EXPECT_TRUE(saved.contains(u"得点1"_qs));
+    EXPECT_FALSE(saved.contains(u"133010300100"_qs));
+}
+
+TEST_F(TestSettingsScreenTest, AMasterThatCannotBeReadLogsOutOnceTheScreenIsUp) {
+    ASSERT_TRUE(QFile::remove(app::GetBaseArchivePath()));
+    store::MyXmlRWApp::ReleaseXML(app::GetBaseArchivePath(), u"BaseXML.xml"_qs);
+    click(menu(), app::kSettingButton);
+
+    m_prompts.answerMessage(IDOK);
+    click(*menu().settingPage(), app::kTestSettings);
+    EXPECT_TRUE(m_prompts.messages().empty()) << "not while the shell puts the screen up";
+    settle();
+
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{QString::fromUtf16(screen::kFatalError)});
+    EXPECT_FALSE(m_frame->IsInClass());
+}
+
+TEST_F(TestSettingsScreenTest, RefusingTheWarningChangesNothing) {
+    CChgCfgExamScreenBottom& screen = openScreen();
+    const QString before = classXml();
+    changeArithmetic(*screen.page());
+
+    m_prompts.answerMessage(IDCANCEL);
+    click(screen, screen::kSaveButton);
+    settle();
+
+    EXPECT_EQ(classXml(), before);
+    EXPECT_EQ(shownScreen(), &screen);
+    EXPECT_FALSE(screen.page()->model().CollectChanges().empty()) << "the edits stay on the screen";
+}
+
+TEST_F(TestSettingsScreenTest, CancelPutsBackTheLoadedChoicesWithoutReading) {
+    CChgCfgExamScreenBottom& screen = openScreen();
+    CChgCfgExamScreen& page = *screen.page();
+    const QString loadedKind = list(page, page::kRows[kArithmeticRow].kindList).currentText();
+    changeArithmetic(page);
+    click(page, page::kRows[kScienceRow].use);
+    ASSERT_TRUE(page.itemAs<QCheckBox>(page::kRows[kScienceRow].use)->isChecked());
+    // Gone from the file, so a reading would show it.
+    store::XmlTableCursor c;
+    ASSERT_TRUE(store::OpenDocument(c, m_archive, u"class.xml"_qs));
+    ASSERT_TRUE(c.Delete(u"テスト設定"_qs, u"[@教科コード=\"30\"]"_qs));
+    c.Close();
+
+    m_prompts.answerMessage(IDCANCEL);
+    click(screen, screen::kCancelButton);
+    EXPECT_FALSE(page.model().CollectChanges().empty()) << "refused: nothing put back";
+
+    m_prompts.answerMessage(IDOK);
+    click(screen, screen::kCancelButton);
+    EXPECT_TRUE(page.model().CollectChanges().empty());
+    EXPECT_FALSE(page.itemAs<QCheckBox>(page::kRows[kScienceRow].use)->isChecked());
+    EXPECT_EQ(list(page, page::kRows[kArithmeticRow].kindList).currentText(), loadedKind);
+    EXPECT_TRUE(page.model().GetSubject(kArithmeticRow)->used) << "as loaded, not as the file now says";
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList(2, QString::fromUtf16(screen::kDiscardQuestion)));
+}
+
+TEST_F(TestSettingsScreenTest, LeavingWithChangesAsks) {
+    CChgCfgExamScreenBottom& screen = openScreen();
+    const QString before = classXml();
+    changeArithmetic(*screen.page());
+    const QString question = QString::fromUtf16(screen::kEditedQuestion);
+
+    m_prompts.answerMessage(IDCANCEL);
+    click(*menu().settingPage(), app::kClassSettings);
+    EXPECT_EQ(shownScreen(), &screen) << "cancelled: the screen stays";
+
+    m_prompts.answerMessage(IDNO);
+    click(*menu().settingPage(), app::kClassSettings);
+    settle();
+    EXPECT_NE(dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen()), &screen) << "not saved: the screen is left";
+    EXPECT_EQ(classXml(), before);
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList(2, question));
+}
+
+TEST_F(TestSettingsScreenTest, LeavingAndSavingWritesTheChanges) {
+    CChgCfgExamScreenBottom& screen = openScreen();
+    changeArithmetic(*screen.page());
+
+    m_prompts.answerMessage(IDYES).answerMessage(IDOK);
+    click(*menu().settingPage(), app::kClassSettings);
+    settle();
+
+    EXPECT_EQ(m_prompts.messageTexts(), (QStringList{QString::fromUtf16(screen::kEditedQuestion), kWarning}));
+    EXPECT_TRUE(classXml().contains(u"単元コード=\"133010300100\""_qs));
+    EXPECT_EQ(dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen()), nullptr) << "the class settings are shown";
+}
+
+TEST_F(TestSettingsScreenTest, AClassLeftWithoutSubjectsStaysOnTheTestSettings) {
+    CChgCfgExamScreen& page = *openScreen().page();
+    for (const int row : {kJapaneseRow, kArithmeticRow, kMusicRow}) {
+        click(page, page::kRows[static_cast<size_t>(row)].use);
+    }
+
+    m_prompts.answerMessage(IDYES).answerMessage(IDOK);
+    click(*menu().settingPage(), app::kClassSettings);
+    settle();
+
+    EXPECT_TRUE(context().screen().classSubjects.empty());
+    EXPECT_NE(dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen()), nullptr) << "no subject to work on yet";
+    EXPECT_FALSE(classXml().contains(u"単元コード=\"U10-1\""_qs));
+}
+
+TEST_F(TestSettingsScreenTest, ThePopupRegistersATermTestThatTheSaveWrites) {
+    CChgCfgExamScreenBottom& screen = openScreen();
+    CChgCfgExamScreen& page = *screen.page();
+    using namespace termpopup;
+    const RowIds& third = kRows[2];
+    ScriptedDialogs dialogs;
+    // Opened and closed without changes: nothing is asked.
+    dialogs.answer(kTemplate, [](platform::ui::Dialog& popup) {
+        popup.notifyCommand(kCancelButton, platform::ui::BN_CLICKED);
+        return IDCANCEL;
+    });
+    click(page, page::kRows[kJapaneseRow].setButton);
+    EXPECT_TRUE(m_prompts.messages().empty());
+
+    dialogs.answer(kTemplate, [&](platform::ui::Dialog& dialog) {
+        auto& popup = dynamic_cast<CPopupTermSet&>(dialog);
+        EXPECT_EQ(popup.itemText(kTermSystem), u"３学期制"_qs);
+        EXPECT_EQ(popup.itemText(kSubjectName), u"国語"_qs);
+        EXPECT_EQ(popup.itemText(third.label), u"3"_qs);
+        EXPECT_FALSE(popup.itemAs<QCheckBox>(third.registerCheck)->isChecked());
+        EXPECT_FALSE(popup.item(third.kindList)->isEnabled());
+        click(popup, third.registerCheck);
+        EXPECT_TRUE(choose(popup, third.kindList, u"単元テスト（学期刊）"_qs));
+        EXPECT_TRUE(choose(popup, third.textbookList, u"翠嶺書院"_qs));
+
+        // 上下刊 for a moment: two volumes, and the third row has no slot.
+        list(popup, kIssueTypeList).setCurrentIndex(1);
+        popup.notifyCommand(kIssueTypeList, platform::ui::CBN_EX_SELCHANGE_DELAYED);
+        EXPECT_EQ(popup.itemText(kRows[0].label), u"前期"_qs);
+        EXPECT_EQ(popup.itemText(kRows[1].label), u"後期"_qs);
+        EXPECT_EQ(popup.itemText(third.label), u"-"_qs);
+        EXPECT_FALSE(popup.item(third.registerCheck)->isEnabled());
+        list(popup, kIssueTypeList).setCurrentIndex(0);
+        popup.notifyCommand(kIssueTypeList, platform::ui::CBN_EX_SELCHANGE_DELAYED);
+        EXPECT_TRUE(popup.itemAs<QCheckBox>(third.registerCheck)->isChecked()) << "the term slots kept their state";
+
+        m_prompts.answerMessage(IDOK);
+        popup.notifyCommand(kApplyButton, platform::ui::BN_CLICKED);
+        return IDOK;
+    });
+    click(page, page::kRows[kJapaneseRow].setButton);
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{QString::fromUtf16(kApplyQuestion)});
+    const _stTestTerm* slot = page.model().GetSubject(kJapaneseRow)->GetTermByCode(3);
+    ASSERT_TRUE(slot->registered);
+    ASSERT_NE(slot->GetSelectedTest(), nullptr);
+    EXPECT_EQ(slot->GetSelectedTest()->testCode, u"1310101"_qs);
+
+    // 算数 of the class has a kind its grade's master lacks: chosen anew, or the save asks for it.
+    changeArithmetic(page);
+    m_prompts.answerMessage(IDOK);
+    click(screen, screen::kSaveButton);
+    settle();
+    EXPECT_EQ(m_prompts.messageTexts().back(), kWarning);
+    const QString saved = classXml();
+    EXPECT_TRUE(
+        saved.contains(u"<R_テスト設定 使用フラグ=\"1\" 登録フラグ=\"1\" テストコード=\"1310101\" 教科コード=\"10\" "
+                       u"期コード=\"3\""_qs));
+    EXPECT_TRUE(saved.contains(u"単元コード=\"U10-1\""_qs)) << "terms 1 and 2 keep their units";
+}
+
+TEST_F(TestSettingsScreenTest, CancellingThePopupPutsTheSubjectBack) {
+    CChgCfgExamScreenBottom& screen = openScreen();
+    CChgCfgExamScreen& page = *screen.page();
+    using namespace termpopup;
+    ScriptedDialogs dialogs;
+    dialogs.answer(kTemplate, [&](platform::ui::Dialog& popup) {
+        click(popup, kRows[0].registerCheck);
+        m_prompts.answerMessage(IDCANCEL);
+        popup.notifyCommand(kCancelButton, platform::ui::BN_CLICKED);
+        EXPECT_TRUE(dynamic_cast<CPopupTermSet&>(popup).HasChanges()) << "refused: the edits stay";
+        m_prompts.answerMessage(IDOK);
+        popup.notifyCommand(kCancelButton, platform::ui::BN_CLICKED);
+        return IDCANCEL;
+    });
+    click(page, page::kRows[kJapaneseRow].setButton);
+
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList(2, QString::fromUtf16(kDiscardQuestion)));
+    EXPECT_TRUE(page.model().GetSubject(kJapaneseRow)->GetTermByCode(1)->registered);
+    EXPECT_TRUE(page.model().CollectChanges().empty());
+}
+
+TEST_F(TestSettingsScreenTest, TheSettingsFileIsWrittenWhereTheUserSays) {
+    CChgCfgExamScreen& page = *openScreen().page();
+    ASSERT_TRUE(page.item(page::kExportButton)->isEnabled());
+    EXPECT_FALSE(page.item(page::kImportButton)->isEnabled()) << "reading a settings file is not available";
+
+    const QString tooLong = m_program.file(QString(230, u'a') + u".zip"_qs);
+    m_prompts.answerFile(tooLong).answerMessage(IDOK);
+    click(page, page::kExportButton);
+    EXPECT_FALSE(QFile::exists(tooLong));
+
+    const QString path = m_program.file(u"settings.zip"_qs);
+    m_prompts.answerFile(path).answerMessage(IDOK);
+    click(page, page::kExportButton);
+    ASSERT_EQ(m_prompts.fileQuestions().size(), 2u);
+    EXPECT_EQ(m_prompts.fileQuestions().back().fileName, u"クラス設定データ(3年1組).zip"_qs);
+    EXPECT_EQ(m_prompts.messageTexts(),
+              (QStringList{QString::fromUtf16(page::kPathTooLong), QString::fromUtf16(page::kExported)}));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(readEntry(path, u"class.xml"_qs).contains(u"U30-1\" 児童ID"_qs)) << "no scores in the file";
+    EXPECT_TRUE(menu().isEnabled());
+}
+
+TEST_F(TestSettingsScreenTest, PicturesOfTheScreenAndThePopup) {
+    CChgCfgExamScreenBottom& screen = openScreen();
+    const QImage shot = screen.grab().toImage();
+    shot.save(u"/tmp/talliard-testsettings.png"_qs);
+    EXPECT_EQ(shot.pixelColor(10, shot.height() - 3), QColor(255, 235, 235)) << "the bar below the page";
+
+    ScriptedDialogs dialogs;
+    QImage popupShot;
+    dialogs.answer(termpopup::kTemplate, [&](platform::ui::Dialog& popup) {
+        popup.resize(popup.sizeHint().expandedTo(popup.size()));
+        popupShot = popup.grab().toImage();
+        popup.notifyCommand(termpopup::kCancelButton, platform::ui::BN_CLICKED);
+        return IDCANCEL;
+    });
+    click(*screen.page(), page::kRows[kJapaneseRow].setButton);
+    popupShot.save(u"/tmp/talliard-termpopup.png"_qs);
+    ASSERT_FALSE(popupShot.isNull());
+    EXPECT_EQ(popupShot.pixelColor(20, 15), QColor(255, 255, 224)) << "the heading cell of 期区分";
+}
+
+}  // namespace
+
+}  // namespace tests
