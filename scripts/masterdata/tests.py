@@ -102,7 +102,7 @@ def products(grade, subject):
 def units_of(subject, grade, textbook):
     """A subject's units in teaching order for one textbook (or for none)."""
     if subject == 10:
-        return edition(kokugo.specs(grade, textbook), textbook)
+        return edition(kokugo.unit_entries(grade, textbook), textbook)
     if subject == 15:
         return units_of(10, grade, textbook)
     if subject == 35:

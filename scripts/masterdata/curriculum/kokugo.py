@@ -262,6 +262,6 @@ _LESSONS = {
 }
 
 
-def specs(grade, textbook):
+def unit_entries(grade, textbook):
     """The unit entries of a grade in one textbook (both months of an entry are that textbook's)."""
     return _LESSONS[(grade, textbook)] + _words(grade, textbook)
