@@ -23,6 +23,7 @@
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
+#include "platform/shell/OpenUrl.h"
 #include "platform/ui/Notifications.h"
 
 #include <QApplication>
@@ -314,6 +315,9 @@ void CLoginBase::onCommand(int id, int code) {
         case kSpecialLogoutButton:
             OnSpecialLogout();
             break;
+        case kSupportButton:
+            OnSupportButton();
+            break;
         case kAdminLoginButton:
             OnAdminLogin();
             break;
@@ -386,6 +390,10 @@ void CLoginBase::OnAddClass() {
     }
     RefreshClassList();
     ResetLogin();
+}
+
+void CLoginBase::OnSupportButton() {
+    platform::shell::openUrl(QString::fromUtf16(kSupportPageAddress));
 }
 
 void CLoginBase::OnVersionInfo() {

@@ -38,6 +38,7 @@ public:
     void OnExit();
     void OnAddClass();
     void OnVersionInfo();
+    void OnSupportButton();
     void OnAutoNewClass();
     void OnDeleteClass();
     void OnRestoreClass();

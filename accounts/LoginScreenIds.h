@@ -30,6 +30,8 @@ inline constexpr int kAdminModeLabel = 10805;
 inline constexpr int kSpecialModeLabel = 10808;
 inline constexpr int kVersionButton = 1072;
 inline constexpr int kSupportButton = 1073;
+// The maker's support-video page.
+inline constexpr char16_t kSupportPageAddress[] = u"https://www.example.jp/syo/brisel/index.html";
 inline constexpr int kExitButton = 1176;
 inline constexpr int kAddClassButton = 1074;
 inline constexpr int kDeleteClassButton = 1077;
@@ -63,7 +65,7 @@ inline constexpr int kAdminModeButtons[] = {kAdminSettingsButton, kAdminSpecialS
 inline constexpr int kSpecialModeButtons[] = {kSpecialTeacherSettingsButton, kSpecialLogoutButton};
 
 // The entrances whose screens the program does not have yet: they stay disabled.
-inline constexpr int kEntrancesNotBuilt[] = {kSupportButton, kYearComparisonButton};
+inline constexpr int kEntrancesNotBuilt[] = {kYearComparisonButton};
 
 // The entrances closed while the program runs on data taken out to another computer.
 inline constexpr int kClosedInExternalWork[] = {

@@ -19,6 +19,7 @@
 #include "app/common/RunMode.h"
 #include "app/program/FrameServicesMaker.h"
 #include "controls/grid/GridCell.h"
+#include "platform/shell/OpenUrl.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Notifications.h"
 #include "store/MyXmlRWApp.h"
@@ -279,6 +280,21 @@ TEST_F(LoginScreenTest, TheWizardAddsAClassAndOpensByItselfWhenThereIsNone) {
     EXPECT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(m_prompts.messageTexts().back(),
               u"データフォルダが見つかりません。\nデータフォルダの保存先フォルダを変更しますか？"_qs);
+}
+
+TEST_F(LoginScreenTest, TheSupportButtonOpensTheSupportPageInTheBrowser) {
+    CLoginBase& screen = openScreen();
+    QList<QUrl> opened;
+    platform::shell::setUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    ASSERT_TRUE(enabled(screen, kSupportButton));
+    screen.notifyCommand(kSupportButton, platform::ui::BN_CLICKED);
+    platform::shell::setUrlOpener({});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].scheme(), u"https"_qs);
+    EXPECT_EQ(opened[0].path(), u"/syo/brisel/index.html"_qs);
 }
 
 TEST_F(LoginScreenTest, WithoutAChosenClassEnterAnywhereAsksForOne) {
