@@ -1,8 +1,8 @@
 #include "accounts/AccountData.h"
 
 #include "accounts/AccountNames.h"
-#include "accounts/SpecialSubjects.h"
 #include "accounts/StoredSecret.h"
+#include "accounts/SubjectTeachers.h"
 #include "accounts/TransientDocument.h"
 #include "app/common/CConfig.h"
 #include "app/common/ConfigPaths.h"

@@ -1,7 +1,7 @@
 #include "accounts/ContextLoaders.h"
 
 #include "accounts/AccountNames.h"
-#include "accounts/SpecialSubjects.h"
+#include "accounts/SubjectTeachers.h"
 #include "app/CClassContext.h"
 #include "app/common/CConfig.h"
 #include "app/common/ConfigPaths.h"

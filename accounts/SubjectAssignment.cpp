@@ -1,7 +1,7 @@
 #include "accounts/AccountData.h"
 #include "accounts/AccountNames.h"
-#include "accounts/SpecialSubjects.h"
 #include "accounts/StoredSecret.h"
+#include "accounts/SubjectTeachers.h"
 #include "accounts/TransientDocument.h"
 #include "app/common/RunMode.h"
 #include "platform/fs/StoredPath.h"

@@ -1,5 +1,5 @@
 #include "accounts/AccountNames.h"
-#include "accounts/SpecialSubjects.h"
+#include "accounts/SubjectTeachers.h"
 #include "platform/xml/XPathText.h"
 #include "store/StoreNames.h"
 #include "store/XmlTableCursor.h"

@@ -1,6 +1,6 @@
 #include "accounts/AccountData.h"
 #include "accounts/AccountNames.h"
-#include "accounts/SpecialSubjects.h"
+#include "accounts/SubjectTeachers.h"
 #include "accounts/TransientDocument.h"
 #include "app/common/ConfigPaths.h"
 #include "store/XmlTableCursor.h"

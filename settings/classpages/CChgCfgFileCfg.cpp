@@ -12,7 +12,7 @@
 #include "app/PathChecks.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
-#include "app/SpecialClassXmlName.h"
+#include "app/SubjectTeacherClassXmlName.h"
 #include "app/common/CConfig.h"
 #include "app/common/Product.h"
 #include "app/common/RunMode.h"

@@ -2,7 +2,7 @@
 
 #include "accounts/AccountData.h"
 #include "accounts/ClassListLoaders.h"
-#include "accounts/SpecialSubjects.h"
+#include "accounts/SubjectTeachers.h"
 #include "app/ClassContextLoaders.h"
 #include "app/common/CConfig.h"
 #include "app/common/ConfigPaths.h"

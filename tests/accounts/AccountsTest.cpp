@@ -3,7 +3,7 @@
 
 #include "accounts/AccountData.h"
 #include "accounts/CDbClassList.h"
-#include "accounts/SpecialSubjects.h"
+#include "accounts/SubjectTeachers.h"
 #include "app/CClassContext.h"
 #include "app/common/CConfig.h"
 #include "app/common/ConfigPaths.h"

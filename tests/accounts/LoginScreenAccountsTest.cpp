@@ -5,7 +5,7 @@
 #include "accounts/AdminAccountIds.h"
 #include "accounts/CLoginBase.h"
 #include "accounts/LoginScreenIds.h"
-#include "accounts/SpecialSettingsIds.h"
+#include "accounts/SubjectTeacherSettingsIds.h"
 #include "app/CLoginView.h"
 #include "app/CMainFrame.h"
 #include "app/common/CConfig.h"

@@ -1,4 +1,4 @@
-#include "app/SpecialClassXmlName.h"
+#include "app/SubjectTeacherClassXmlName.h"
 
 #include "app/CClassContext.h"
 #include "app/CMainFrame.h"

@@ -1,4 +1,4 @@
-#include "app/SpecialClassXmlName.h"
+#include "app/SubjectTeacherClassXmlName.h"
 #include "app/common/CConfig.h"
 #include "tests/store/StoreFixture.h"
 

@@ -1,6 +1,6 @@
 #include "accounts/AccountNames.h"
 #include "accounts/ApplicationState.h"
-#include "accounts/SpecialSubjects.h"
+#include "accounts/SubjectTeachers.h"
 #include "app/common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
 #include "store/MyXmlRWApp.h"

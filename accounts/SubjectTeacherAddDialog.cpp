@@ -1,9 +1,9 @@
-#include "accounts/CAddSpecialSubject.h"
+#include "accounts/SubjectTeacherAddDialog.h"
 
 #include "accounts/AccountLists.h"
 #include "accounts/AccountNames.h"
 #include "accounts/CNewClsWait.h"
-#include "accounts/SpecialSettingsIds.h"
+#include "accounts/SubjectTeacherSettingsIds.h"
 #include "app/ControlFontTable.h"
 #include "app/FrameResources.h"
 #include "app/ScreenColours.h"

@@ -1,10 +1,10 @@
-#include "accounts/CLoginSpecialSubject.h"
+#include "accounts/SubjectTeacherLoginDialog.h"
 
 #include "accounts/AccountData.h"
 #include "accounts/AccountLists.h"
 #include "accounts/AccountLogin.h"
 #include "accounts/AccountLoginIds.h"
-#include "accounts/SpecialSubjects.h"
+#include "accounts/SubjectTeachers.h"
 #include "app/ControlFontTable.h"
 #include "app/FrameResources.h"
 #include "app/common/CConfig.h"

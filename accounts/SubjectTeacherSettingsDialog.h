@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/AccountDialog.h"
-#include "accounts/SpecialSubjects.h"
+#include "accounts/SubjectTeachers.h"
 #include "controls/CExButton.h"
 #include "controls/grid/CExGrid.h"
 

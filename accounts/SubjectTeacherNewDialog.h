@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/CNewAdminBase.h"
-#include "accounts/SpecialSubjects.h"
+#include "accounts/SubjectTeachers.h"
 
 namespace accounts {
 
