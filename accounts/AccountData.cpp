@@ -4,11 +4,11 @@
 #include "accounts/StoredSecret.h"
 #include "accounts/SubjectTeachers.h"
 #include "accounts/TransientDocument.h"
-#include "app/common/CConfig.h"
-#include "app/common/ConfigPaths.h"
+#include "classdata/DocumentAccess.h"
+#include "common/CConfig.h"
+#include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/DocumentAccess.h"
 
 #include <optional>
 #include <utility>

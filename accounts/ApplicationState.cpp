@@ -3,12 +3,12 @@
 #include "accounts/AccountMessages.h"
 #include "accounts/AccountNames.h"
 #include "app/CClassContext.h"
-#include "app/common/CConfig.h"
+#include "classdata/CExceptionAppDb.h"
+#include "classdata/DocumentAccess.h"
+#include "common/CConfig.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/xml/XPathText.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/CExceptionAppDb.h"
-#include "store/access/DocumentAccess.h"
 
 namespace accounts {
 

@@ -9,11 +9,11 @@
 #include "app/FrameResources.h"
 #include "app/PathChecks.h"
 #include "app/ScreenColours.h"
-#include "app/common/ConfigPaths.h"
+#include "classdata/SecretChecks.h"
+#include "common/ConfigPaths.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
-#include "store/access/SecretChecks.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -9,13 +9,13 @@
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/PathChecks.h"
-#include "app/common/CConfig.h"
+#include "classdata/ClassArchiveQueries.h"
+#include "common/CConfig.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "store/MyXmlRWApp.h"
-#include "store/access/ClassArchiveQueries.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -15,9 +15,13 @@
 #include "app/PathChecks.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
-#include "app/common/CConfig.h"
-#include "app/common/ConfigPaths.h"
-#include "app/common/DiskSpace.h"
+#include "classdata/CRecordsetHolder.h"
+#include "classdata/ClassArchiveQueries.h"
+#include "classdata/DocumentAccess.h"
+#include "classdata/SecretChecks.h"
+#include "common/CConfig.h"
+#include "common/ConfigPaths.h"
+#include "common/DiskSpace.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/paint/PaintContext.h"
@@ -29,10 +33,6 @@
 #include "store/MyXmlRWApp.h"
 #include "store/SaveXmlChecked.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/CRecordsetHolder.h"
-#include "store/access/ClassArchiveQueries.h"
-#include "store/access/DocumentAccess.h"
-#include "store/access/SecretChecks.h"
 
 #include <QAbstractButton>
 #include <QDate>

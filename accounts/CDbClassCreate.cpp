@@ -8,9 +8,12 @@
 #include "accounts/StoredSecret.h"
 #include "accounts/TransientDocument.h"
 #include "app/PathChecks.h"
-#include "app/common/CConfig.h"
-#include "app/common/ConfigPaths.h"
-#include "app/common/RunMode.h"
+#include "classdata/CExceptionAppDb.h"
+#include "classdata/ClassArchiveQueries.h"
+#include "classdata/DocumentAccess.h"
+#include "common/CConfig.h"
+#include "common/ConfigPaths.h"
+#include "common/RunMode.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/FileLock.h"
 #include "platform/fs/StoredPath.h"
@@ -22,9 +25,6 @@
 #include "store/MyXmlRWApp.h"
 #include "store/StoreNames.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/CExceptionAppDb.h"
-#include "store/access/ClassArchiveQueries.h"
-#include "store/access/DocumentAccess.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,12 +5,12 @@
 #include "accounts/ClassArchiveScan.h"
 #include "app/CMainBase.h"
 #include "app/CShellState.h"
-#include "app/common/CConfig.h"
+#include "classdata/DocumentAccess.h"
+#include "common/CConfig.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/xml/XPathText.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/DocumentAccess.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 
 #include "accounts/AccountNames.h"
 #include "app/CClassContext.h"
+#include "classdata/DocumentAccess.h"
 #include "platform/xml/XPathText.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/DocumentAccess.h"
 
 #include <QStringList>
 

@@ -5,9 +5,9 @@
 #include "accounts/LoginScreenIds.h"
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
+#include "classdata/SecretChecks.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
-#include "store/access/SecretChecks.h"
 
 #include <QLineEdit>
 

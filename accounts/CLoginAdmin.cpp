@@ -6,9 +6,9 @@
 #include "accounts/ClassInfo.h"
 #include "app/ControlFontTable.h"
 #include "app/FrameResources.h"
-#include "app/common/ConfigPaths.h"
+#include "classdata/SecretChecks.h"
+#include "common/ConfigPaths.h"
 #include "platform/ui/Notifications.h"
-#include "store/access/SecretChecks.h"
 
 #include <QLineEdit>
 

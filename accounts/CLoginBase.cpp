@@ -12,11 +12,10 @@
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/PathChecks.h"
-#include "app/common/CConfig.h"
-#include "app/common/ConfigPaths.h"
-#include "app/common/RunMode.h"
-#include "app/common/TitleWithMode.h"
-#include "app/version/CVersionUpdate.h"
+#include "common/CConfig.h"
+#include "common/ConfigPaths.h"
+#include "common/RunMode.h"
+#include "common/TitleWithMode.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/paint/Font.h"
@@ -25,6 +24,7 @@
 #include "platform/paint/PaintContext.h"
 #include "platform/shell/OpenUrl.h"
 #include "platform/ui/Notifications.h"
+#include "version/CVersionUpdate.h"
 
 #include <QApplication>
 #include <QKeyEvent>

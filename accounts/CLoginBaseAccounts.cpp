@@ -9,7 +9,7 @@
 #include "accounts/SubjectTeacherLoginDialog.h"
 #include "accounts/SubjectTeacherSettingsDialog.h"
 #include "app/PathChecks.h"
-#include "app/common/CConfig.h"
+#include "common/CConfig.h"
 #include "platform/ui/Prompts.h"
 
 namespace accounts {

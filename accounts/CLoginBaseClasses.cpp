@@ -14,14 +14,14 @@
 #include "app/ClassRecords.h"
 #include "app/PathChecks.h"
 #include "app/ProgramPaths.h"
-#include "app/common/Product.h"
+#include "classdata/CRecordsetHolder.h"
+#include "classdata/ClassArchiveQueries.h"
+#include "common/Product.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "store/Backups.h"
 #include "store/MyXmlRWApp.h"
-#include "store/access/CRecordsetHolder.h"
-#include "store/access/ClassArchiveQueries.h"
 
 #include <QFile>
 

@@ -9,13 +9,13 @@
 #include "app/FrameResources.h"
 #include "app/PathChecks.h"
 #include "app/ScreenColours.h"
-#include "app/common/RunMode.h"
+#include "classdata/ClassArchiveQueries.h"
+#include "classdata/SecretChecks.h"
+#include "common/RunMode.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/InputMethod.h"
 #include "settings/ClassSettingsFile.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/ClassArchiveQueries.h"
-#include "store/access/SecretChecks.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -8,9 +8,9 @@
 #include "app/CMainFrame.h"
 #include "app/FrameResources.h"
 #include "app/ScreenColours.h"
+#include "classdata/CExceptionAppDb.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/WaitCursor.h"
-#include "store/access/CExceptionAppDb.h"
 
 #include <QIcon>
 

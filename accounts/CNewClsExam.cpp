@@ -5,8 +5,8 @@
 #include "app/FrameResources.h"
 #include "app/PathChecks.h"
 #include "app/ScreenColours.h"
+#include "classdata/DisplayTables.h"
 #include "platform/ui/Prompts.h"
-#include "store/access/DisplayTables.h"
 
 #include <QComboBox>
 

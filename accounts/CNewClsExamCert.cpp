@@ -5,13 +5,13 @@
 #include "app/ControlFontTable.h"
 #include "app/FrameResources.h"
 #include "app/ScreenColours.h"
-#include "app/common/ConfigPaths.h"
-#include "app/common/Product.h"
+#include "classdata/DisplayTables.h"
+#include "common/ConfigPaths.h"
+#include "common/Product.h"
 #include "platform/ui/DialogTemplate.h"
 #include "settings/CTestSettings.h"
 #include "settings/TestDataNames.h"
 #include "store/MyXmlRWApp.h"
-#include "store/access/DisplayTables.h"
 
 #include <QPlainTextEdit>
 

@@ -8,10 +8,10 @@
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/PathChecks.h"
-#include "app/common/Product.h"
+#include "classdata/ClassArchiveQueries.h"
+#include "common/Product.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
-#include "store/access/ClassArchiveQueries.h"
 
 #include <QLineEdit>
 

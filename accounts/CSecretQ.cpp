@@ -3,10 +3,10 @@
 #include "accounts/ClassPasswordReset.h"
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
+#include "classdata/SecretChecks.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
-#include "store/access/SecretChecks.h"
 
 #include <QComboBox>
 #include <QLineEdit>

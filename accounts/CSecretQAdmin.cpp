@@ -3,7 +3,7 @@
 #include "accounts/AccountData.h"
 #include "accounts/AccountNames.h"
 #include "accounts/AdminAccountIds.h"
-#include "store/access/SecretChecks.h"
+#include "classdata/SecretChecks.h"
 
 namespace accounts {
 

@@ -4,9 +4,9 @@
 #include "accounts/ClassSettingAccess.h"
 #include "accounts/ContextLoaders.h"
 #include "app/CClassContext.h"
+#include "classdata/CExceptionAppDb.h"
+#include "classdata/DocumentAccess.h"
 #include "platform/ui/AppMessageBox.h"
-#include "store/access/CExceptionAppDb.h"
-#include "store/access/DocumentAccess.h"
 
 namespace accounts {
 

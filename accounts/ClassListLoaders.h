@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/access/ClassDataLoaders.h"
+#include "classdata/ClassDataLoaders.h"
 
 namespace accounts {
 

@@ -2,7 +2,7 @@
 
 #include "accounts/ClassSettingAccess.h"
 #include "app/PathChecks.h"
-#include "app/common/RunMode.h"
+#include "common/RunMode.h"
 
 namespace accounts {
 

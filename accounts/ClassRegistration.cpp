@@ -11,15 +11,15 @@
 #include "accounts/TransientDocument.h"
 #include "app/PathChecks.h"
 #include "app/ProgramPaths.h"
-#include "app/common/CConfig.h"
-#include "app/common/ConfigPaths.h"
+#include "classdata/ClassArchiveQueries.h"
+#include "classdata/DocumentAccess.h"
+#include "common/CConfig.h"
+#include "common/ConfigPaths.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/xml/XPathText.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreNames.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/ClassArchiveQueries.h"
-#include "store/access/DocumentAccess.h"
 
 #include <QDir>
 #include <QFile>

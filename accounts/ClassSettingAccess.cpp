@@ -2,14 +2,14 @@
 
 #include "accounts/AccountNames.h"
 #include "accounts/StoredSecret.h"
-#include "app/common/RelativePaths.h"
-#include "app/common/RunMode.h"
+#include "classdata/DocumentAccess.h"
+#include "common/RelativePaths.h"
+#include "common/RunMode.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/xml/XPathText.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/DocumentAccess.h"
 
 namespace accounts {
 

@@ -3,14 +3,14 @@
 #include "accounts/AccountNames.h"
 #include "accounts/SubjectTeachers.h"
 #include "app/CClassContext.h"
-#include "app/common/CConfig.h"
-#include "app/common/ConfigPaths.h"
+#include "classdata/CDbNameList.h"
+#include "classdata/CExceptionAppDb.h"
+#include "classdata/DocumentAccess.h"
+#include "common/CConfig.h"
+#include "common/ConfigPaths.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/xml/XPathText.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/CDbNameList.h"
-#include "store/access/CExceptionAppDb.h"
-#include "store/access/DocumentAccess.h"
 
 #include <QFileInfo>
 

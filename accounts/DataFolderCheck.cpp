@@ -4,11 +4,11 @@
 #include "accounts/DataFolderIds.h"
 #include "app/CMainFrame.h"
 #include "app/LoginScreen.h"
-#include "app/common/CConfig.h"
-#include "app/common/ConfigPaths.h"
-#include "app/common/Product.h"
+#include "classdata/ClassArchiveQueries.h"
+#include "common/CConfig.h"
+#include "common/ConfigPaths.h"
+#include "common/Product.h"
 #include "platform/ui/Prompts.h"
-#include "store/access/ClassArchiveQueries.h"
 
 namespace accounts {
 

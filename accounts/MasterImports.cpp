@@ -2,15 +2,15 @@
 
 #include "accounts/AccountNames.h"
 #include "accounts/CDbClassCreate.h"
-#include "app/common/ConfigPaths.h"
+#include "classdata/CExceptionAppDb.h"
+#include "classdata/DocumentAccess.h"
+#include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
 #include "settings/AppliedTestUnits.h"
 #include "settings/TestDataConditions.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/CExceptionAppDb.h"
-#include "store/access/DocumentAccess.h"
 
 #include <map>
 #include <set>

@@ -3,13 +3,13 @@
 #include "accounts/StoredSecret.h"
 #include "accounts/SubjectTeachers.h"
 #include "accounts/TransientDocument.h"
-#include "app/common/RunMode.h"
+#include "classdata/DocumentAccess.h"
+#include "common/RunMode.h"
 #include "platform/fs/StoredPath.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreNames.h"
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/DocumentAccess.h"
 
 #include <algorithm>
 #include <map>

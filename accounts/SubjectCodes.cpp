@@ -1,9 +1,9 @@
 #include "accounts/AccountNames.h"
 #include "accounts/SubjectTeachers.h"
+#include "classdata/DocumentAccess.h"
 #include "platform/xml/XPathText.h"
 #include "store/StoreNames.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/DocumentAccess.h"
 
 namespace accounts {
 

@@ -1,12 +1,12 @@
 #include "accounts/AccountNames.h"
 #include "accounts/ApplicationState.h"
 #include "accounts/SubjectTeachers.h"
-#include "app/common/ConfigPaths.h"
+#include "classdata/DocumentAccess.h"
+#include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
 #include "store/MyXmlRWApp.h"
 #include "store/SubjectTables.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/DocumentAccess.h"
 
 namespace accounts {
 

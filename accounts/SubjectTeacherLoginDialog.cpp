@@ -7,11 +7,11 @@
 #include "accounts/SubjectTeachers.h"
 #include "app/ControlFontTable.h"
 #include "app/FrameResources.h"
-#include "app/common/CConfig.h"
-#include "app/common/ConfigPaths.h"
+#include "classdata/SecretChecks.h"
+#include "common/CConfig.h"
+#include "common/ConfigPaths.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/ui/Notifications.h"
-#include "store/access/SecretChecks.h"
 
 #include <QLineEdit>
 #include <QPainter>

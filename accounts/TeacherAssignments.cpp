@@ -2,9 +2,9 @@
 #include "accounts/AccountNames.h"
 #include "accounts/SubjectTeachers.h"
 #include "accounts/TransientDocument.h"
-#include "app/common/ConfigPaths.h"
+#include "classdata/DocumentAccess.h"
+#include "common/ConfigPaths.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/DocumentAccess.h"
 
 namespace accounts {
 

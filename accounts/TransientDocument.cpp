@@ -1,8 +1,8 @@
 #include "accounts/TransientDocument.h"
 
+#include "classdata/DocumentAccess.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
-#include "store/access/DocumentAccess.h"
 
 namespace accounts {
 

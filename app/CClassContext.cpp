@@ -3,7 +3,7 @@
 #include "app/CMainBase.h"
 #include "app/CShellState.h"
 #include "app/ClassContextLoaders.h"
-#include "app/common/CConfig.h"
+#include "common/CConfig.h"
 #include "platform/xml/XPathText.h"
 #include "store/SaveXmlChecked.h"
 #include "store/StoreNames.h"

@@ -1,6 +1,6 @@
 #include "app/CLoginView.h"
 
-#include "app/common/CConfig.h"
+#include "common/CConfig.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 #include "app/COrvaneDoc.h"
 #include "app/FrameChecks.h"
 #include "app/FrameResources.h"
-#include "app/common/TitleWithMode.h"
+#include "common/TitleWithMode.h"
 
 #include <QMainWindow>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "app/LockedLabel.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
-#include "app/common/CConfig.h"
+#include "common/CConfig.h"
 #include "controls/grid/GridConstants.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/ui/Prompts.h"

@@ -1,7 +1,7 @@
 #include "app/ClassBackup.h"
 
 #include "app/CClassContext.h"
-#include "app/common/CConfig.h"
+#include "common/CConfig.h"
 #include "platform/ui/AppMessageBox.h"
 #include "store/Backups.h"
 

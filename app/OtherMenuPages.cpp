@@ -6,8 +6,8 @@
 #include "app/MainMenuIds.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
-#include "app/common/CConfig.h"
-#include "app/common/RunMode.h"
+#include "common/CConfig.h"
+#include "common/RunMode.h"
 #include "controls/CExButton.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "app/CClassContext.h"
 #include "app/CMainFrame.h"
-#include "app/common/CConfig.h"
+#include "common/CConfig.h"
 #include "store/MyXmlRWApp.h"
 
 namespace app {

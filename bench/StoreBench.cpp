@@ -1,6 +1,6 @@
 // The store's load and save of a full class against the bare library work on the same bytes.
 
-#include "app/common/CConfig.h"
+#include "common/CConfig.h"
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/fs/ProgramFolder.h"
 #include "store/MyXmlRWApp.h"

@@ -1,6 +1,6 @@
 #include "controls/CExButton.h"
 
-#include "app/common/CConfig.h"
+#include "common/CConfig.h"
 #include "controls/ControlHints.h"
 #include "controls/ControlMessages.h"
 #include "platform/paint/ImageCache.h"

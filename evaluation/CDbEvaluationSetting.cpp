@@ -2,13 +2,13 @@
 
 #include "app/CClassContext.h"
 #include "app/CMainFrame.h"
+#include "classdata/ClassArchiveQueries.h"
+#include "classdata/DocumentAccess.h"
+#include "classdata/SaveWritten.h"
 #include "evaluation/AttitudeTables.h"
 #include "platform/xml/XPathText.h"
 #include "store/StoreNames.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/ClassArchiveQueries.h"
-#include "store/access/DocumentAccess.h"
-#include "store/access/SaveWritten.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "classdata/EvaluationMarks.h"
 #include "evaluation/AttitudeRecords.h"
-#include "store/access/EvaluationMarks.h"
 
 #include <QString>
 

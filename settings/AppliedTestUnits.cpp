@@ -1,11 +1,11 @@
 #include "settings/AppliedTestUnits.h"
 
+#include "classdata/CExceptionAppDb.h"
 #include "platform/xml/XPathText.h"
 #include "settings/MasterDocuments.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/CExceptionAppDb.h"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,7 @@
 #include "settings/ApplyTestSettings.h"
 
-#include "app/common/ConfigPaths.h"
+#include "classdata/CExceptionAppDb.h"
+#include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
 #include "settings/AppliedTestUnits.h"
 #include "settings/CTestSettings.h"
@@ -10,7 +11,6 @@
 #include "settings/UnitOrder.h"
 #include "settings/UnitTables.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/CExceptionAppDb.h"
 
 #include <algorithm>
 #include <array>

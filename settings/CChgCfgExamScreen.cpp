@@ -4,7 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/ControlFontTable.h"
 #include "app/ScreenColours.h"
-#include "app/common/CConfig.h"
+#include "common/CConfig.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
 #include "settings/CPopupTermSet.h"

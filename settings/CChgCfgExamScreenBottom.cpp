@@ -9,7 +9,9 @@
 #include "app/OtherMenuPages.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
-#include "app/common/CConfig.h"
+#include "classdata/CExceptionAppDb.h"
+#include "classdata/DocumentAccess.h"
+#include "common/CConfig.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Notifications.h"
@@ -19,8 +21,6 @@
 #include "settings/TestSettingsScreenIds.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/CExceptionAppDb.h"
-#include "store/access/DocumentAccess.h"
 
 #include <QResizeEvent>
 

@@ -7,7 +7,8 @@
 #include "app/ControlFonts.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
-#include "app/common/CConfig.h"
+#include "classdata/CDbNameList.h"
+#include "common/CConfig.h"
 #include "controls/grid/GridCell.h"
 #include "controls/grid/GridCellValidation.h"
 #include "controls/grid/GridColumn.h"
@@ -15,7 +16,6 @@
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Prompts.h"
 #include "settings/NameListIds.h"
-#include "store/access/CDbNameList.h"
 
 #include <QAbstractButton>
 

@@ -1,12 +1,12 @@
 #include "settings/ClassSettingsFile.h"
 
+#include "classdata/ClassArchiveQueries.h"
+#include "classdata/DocumentAccess.h"
 #include "platform/fs/AtomicFile.h"
 #include "settings/TestDataNames.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreNames.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/ClassArchiveQueries.h"
-#include "store/access/DocumentAccess.h"
 
 #include <QFile>
 

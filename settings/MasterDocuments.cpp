@@ -1,8 +1,8 @@
 #include "settings/MasterDocuments.h"
 
-#include "app/common/ConfigPaths.h"
+#include "classdata/CExceptionAppDb.h"
+#include "common/ConfigPaths.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/CExceptionAppDb.h"
 
 #include <optional>
 

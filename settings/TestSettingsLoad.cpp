@@ -1,10 +1,10 @@
-#include "app/common/ConfigPaths.h"
+#include "classdata/CExceptionAppDb.h"
+#include "classdata/DocumentAccess.h"
+#include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
 #include "settings/CTestSettings.h"
 #include "settings/TestDataNames.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/CExceptionAppDb.h"
-#include "store/access/DocumentAccess.h"
 
 #include <algorithm>
 #include <map>

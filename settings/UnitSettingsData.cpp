@@ -1,15 +1,15 @@
 #include "settings/UnitSettingsData.h"
 
 #include "app/CClassContext.h"
-#include "app/common/ConfigPaths.h"
+#include "classdata/DocumentAccess.h"
+#include "classdata/EvaluationMarks.h"
+#include "classdata/evalitems/EvaluationItems.h"
+#include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
 #include "settings/MasterDocuments.h"
 #include "settings/TestDataConditions.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
-#include "store/access/DocumentAccess.h"
-#include "store/access/EvaluationMarks.h"
-#include "store/evalitems/EvaluationItems.h"
 
 #include <algorithm>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ClassRecords.h"
-#include "store/access/CDbBase.h"
+#include "classdata/CDbBase.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "store/StoreState.h"
 
-#include "app/common/CConfig.h"
+#include "common/CConfig.h"
 
 namespace store {
 

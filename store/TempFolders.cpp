@@ -1,6 +1,6 @@
 #include "store/TempFolders.h"
 
-#include "app/common/CConfig.h"
+#include "common/CConfig.h"
 #include "store/StoreState.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/common/CConfig.h"
+#include "common/CConfig.h"
 #include "controls/CExStatusBar.h"
 #include "controls/grid/GridCell.h"
 #include "controls/grid/GridColumn.h"

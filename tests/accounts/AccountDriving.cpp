@@ -1,9 +1,9 @@
 #include "tests/accounts/AccountDriving.h"
 
 #include "accounts/AccountData.h"
-#include "app/common/ConfigPaths.h"
+#include "classdata/SecretChecks.h"
+#include "common/ConfigPaths.h"
 #include "platform/ui/ControlClasses.h"
-#include "store/access/SecretChecks.h"
 
 #include <QTest>
 

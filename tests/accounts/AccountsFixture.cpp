@@ -4,16 +4,16 @@
 #include "accounts/ClassListLoaders.h"
 #include "accounts/SubjectTeachers.h"
 #include "app/ClassContextLoaders.h"
-#include "app/common/CConfig.h"
-#include "app/common/ConfigPaths.h"
-#include "app/common/RunMode.h"
-#include "app/program/ShippedArchives.h"
+#include "classdata/DocumentAccess.h"
+#include "common/CConfig.h"
+#include "common/ConfigPaths.h"
+#include "common/RunMode.h"
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/ProgramFolder.h"
+#include "program/ShippedArchives.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
-#include "store/access/DocumentAccess.h"
 
 #include <QDir>
 #include <QFile>

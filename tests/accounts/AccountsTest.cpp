@@ -5,8 +5,10 @@
 #include "accounts/CDbClassList.h"
 #include "accounts/SubjectTeachers.h"
 #include "app/CClassContext.h"
-#include "app/common/CConfig.h"
-#include "app/common/ConfigPaths.h"
+#include "classdata/DocumentAccess.h"
+#include "classdata/SecretChecks.h"
+#include "common/CConfig.h"
+#include "common/ConfigPaths.h"
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/crypto/SecretHash.h"
 #include "platform/xml/XPathText.h"
@@ -15,8 +17,6 @@
 #include "store/StoreNames.h"
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/DocumentAccess.h"
-#include "store/access/SecretChecks.h"
 #include "tests/accounts/AccountsFixture.h"
 
 #include <QDateTime>

@@ -2,12 +2,12 @@
 
 #include "accounts/ApplicationState.h"
 #include "app/CClassContext.h"
-#include "app/common/CConfig.h"
+#include "classdata/CExceptionAppDb.h"
+#include "classdata/DocumentAccess.h"
+#include "common/CConfig.h"
 #include "store/SaveXmlChecked.h"
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/CExceptionAppDb.h"
-#include "store/access/DocumentAccess.h"
 #include "tests/accounts/AccountsFixture.h"
 
 using namespace accounts;

@@ -6,9 +6,9 @@
 #include "accounts/ClassDeleteIds.h"
 #include "accounts/LoginScreenIds.h"
 #include "app/PathChecks.h"
+#include "classdata/DocumentAccess.h"
 #include "platform/fs/FileLock.h"
 #include "store/MyXmlRWApp.h"
-#include "store/access/DocumentAccess.h"
 #include "tests/accounts/LoginFrameFixture.h"
 #include "tests/accounts/WizardDriving.h"
 

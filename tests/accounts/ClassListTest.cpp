@@ -3,8 +3,8 @@
 
 #include "accounts/AccountData.h"
 #include "accounts/CDbClassList.h"
-#include "app/common/CConfig.h"
-#include "app/common/ConfigPaths.h"
+#include "common/CConfig.h"
+#include "common/ConfigPaths.h"
 #include "store/StoreState.h"
 #include "tests/accounts/AccountsFixture.h"
 

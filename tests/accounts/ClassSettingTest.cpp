@@ -2,12 +2,12 @@
 // class list kept in step, and the two path helpers.
 
 #include "accounts/ClassSettingAccess.h"
-#include "app/common/RunMode.h"
+#include "classdata/DocumentAccess.h"
+#include "classdata/SecretChecks.h"
+#include "common/RunMode.h"
 #include "platform/crypto/SecretHash.h"
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/DocumentAccess.h"
-#include "store/access/SecretChecks.h"
 #include "tests/accounts/AccountsFixture.h"
 
 using namespace accounts;

@@ -2,11 +2,11 @@
 
 #include "accounts/ContextLoaders.h"
 #include "app/CClassContext.h"
-#include "app/common/CConfig.h"
-#include "app/common/ConfigPaths.h"
+#include "classdata/CExceptionAppDb.h"
+#include "classdata/DocumentAccess.h"
+#include "common/CConfig.h"
+#include "common/ConfigPaths.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/CExceptionAppDb.h"
-#include "store/access/DocumentAccess.h"
 #include "tests/accounts/AccountsFixture.h"
 
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "accounts/LoginScreenIds.h"
 #include "accounts/NewClassWizardIds.h"
 #include "app/PathChecks.h"
-#include "app/common/CConfig.h"
+#include "common/CConfig.h"
 #include "platform/ini/PrivateProfile.h"
 #include "tests/accounts/LoginFrameFixture.h"
 #include "tests/accounts/WizardDriving.h"

@@ -4,8 +4,8 @@
 #include "accounts/NewClassWizardIds.h"
 #include "app/CLoginView.h"
 #include "app/CMainFrame.h"
-#include "app/program/FrameServicesMaker.h"
 #include "platform/ui/ControlClasses.h"
+#include "program/FrameServicesMaker.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 

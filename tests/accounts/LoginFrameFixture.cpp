@@ -2,10 +2,10 @@
 
 #include "accounts/LoginScreenIds.h"
 #include "app/CLoginView.h"
-#include "app/program/FrameServicesMaker.h"
 #include "controls/grid/GridCell.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Notifications.h"
+#include "program/FrameServicesMaker.h"
 
 #include <QCoreApplication>
 

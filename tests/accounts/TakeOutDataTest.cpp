@@ -1,8 +1,8 @@
 #include "accounts/CDbTakeOut.h"
+#include "classdata/DocumentAccess.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/xml/XPathText.h"
 #include "store/MyXmlRWApp.h"
-#include "store/access/DocumentAccess.h"
 #include "tests/accounts/AccountsFixture.h"
 
 #include <gtest/gtest.h>

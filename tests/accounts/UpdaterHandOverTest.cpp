@@ -2,13 +2,13 @@
 // the wait for its event, its request to close the program, and the failures the dialog reports.
 
 #include "app/CMainFrame.h"
-#include "app/common/CConfig.h"
-#include "app/program/FrameServicesMaker.h"
-#include "app/program/ProgramScreens.h"
-#include "app/version/CVersionUpdate.h"
-#include "app/version/VersionDialogIds.h"
+#include "common/CConfig.h"
 #include "platform/ipc/CloseChannel.h"
+#include "program/FrameServicesMaker.h"
+#include "program/ProgramScreens.h"
 #include "tests/accounts/FrameFixture.h"
+#include "version/CVersionUpdate.h"
+#include "version/VersionDialogIds.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

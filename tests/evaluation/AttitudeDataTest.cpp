@@ -1,9 +1,9 @@
+#include "classdata/DocumentAccess.h"
 #include "evaluation/AttitudeTables.h"
 #include "evaluation/CDbEvaluationSetting.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
-#include "store/access/DocumentAccess.h"
-#include "tests/store/access/FixtureClass.h"
+#include "tests/classdata/FixtureClass.h"
 #include "tests/support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The archives the build packs for a new data folder: read back through the store they hold the sources'
 // documents, with the layout their readers need; the zip tool lists and tests them with the configured password.
 
-#include "app/common/CConfig.h"
+#include "common/CConfig.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/xml/Dom.h"
 #include "store/MyXmlRWApp.h"

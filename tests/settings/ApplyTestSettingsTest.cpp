@@ -2,7 +2,7 @@
 // gets, what a changed slot takes away (pupils' scores included) and writes anew, the refresh of units the class
 // has already, and the unit order afterwards.
 
-#include "app/common/ConfigPaths.h"
+#include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
 #include "settings/AppliedTestUnits.h"
 #include "settings/CTestSettings.h"

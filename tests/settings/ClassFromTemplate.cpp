@@ -1,11 +1,11 @@
 #include "tests/settings/ClassFromTemplate.h"
 
-#include "app/common/CConfig.h"
-#include "app/common/RunMode.h"
+#include "classdata/DocumentAccess.h"
+#include "common/CConfig.h"
+#include "common/RunMode.h"
 #include "platform/fs/ProgramFolder.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
-#include "store/access/DocumentAccess.h"
 
 #include <QFile>
 

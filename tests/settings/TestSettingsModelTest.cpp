@@ -2,9 +2,9 @@
 // maker's and the self-made entries, the automatic choices, changes collected against the snapshot, and the check
 // that every registered slot has a complete choice.
 
+#include "classdata/CExceptionAppDb.h"
 #include "settings/CTestSettings.h"
 #include "store/StoreState.h"
-#include "store/access/CExceptionAppDb.h"
 #include "tests/settings/ClassFromTemplate.h"
 #include "tests/support/ScriptedPrompter.h"
 

@@ -1,5 +1,5 @@
-#include "app/common/CConfig.h"
-#include "app/common/RunMode.h"
+#include "common/CConfig.h"
+#include "common/RunMode.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
 #include "store/TempFolders.h"

@@ -1,4 +1,4 @@
-#include "app/common/CConfig.h"
+#include "common/CConfig.h"
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/fs/FileLock.h"
 #include "store/MyXmlRWApp.h"

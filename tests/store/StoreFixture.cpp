@@ -1,7 +1,7 @@
 #include "tests/store/StoreFixture.h"
 
-#include "app/common/CConfig.h"
-#include "app/common/RunMode.h"
+#include "common/CConfig.h"
+#include "common/RunMode.h"
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/fs/ProgramFolder.h"
 #include "store/MyXmlRWApp.h"

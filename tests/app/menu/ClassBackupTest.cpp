@@ -1,6 +1,6 @@
 #include "app/CClassContext.h"
 #include "app/ClassBackup.h"
-#include "app/common/CConfig.h"
+#include "common/CConfig.h"
 #include "tests/app/menu/MenuFixture.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "app/MainMenuIds.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
-#include "app/common/CConfig.h"
+#include "common/CConfig.h"
 #include "tests/app/menu/MenuFixture.h"
 
 #include <QAbstractButton>

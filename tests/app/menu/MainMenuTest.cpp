@@ -11,7 +11,7 @@
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "app/ScreenRegistry.h"
-#include "app/common/CConfig.h"
+#include "common/CConfig.h"
 #include "controls/CExImageButton.h"
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/ui/ControlClasses.h"

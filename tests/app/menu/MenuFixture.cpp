@@ -7,11 +7,11 @@
 #include "app/MainMenuServices.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
-#include "app/program/FrameServicesMaker.h"
-#include "app/program/ProgramMenuServices.h"
 #include "controls/CExButton.h"
 #include "controls/grid/GridConstants.h"
 #include "platform/ui/ControlClasses.h"
+#include "program/FrameServicesMaker.h"
+#include "program/ProgramMenuServices.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "app/ScreenRegistry.h"
-#include "app/common/RunMode.h"
+#include "common/RunMode.h"
 #include "controls/CExStatic.h"
 #include "tests/app/menu/MenuFixture.h"
 

@@ -3,9 +3,9 @@
 #include "accounts/ClassSettingAccess.h"
 #include "app/CClassContext.h"
 #include "app/MainMenuIds.h"
-#include "app/common/CConfig.h"
-#include "app/common/RunMode.h"
-#include "app/program/ProgramScreens.h"
+#include "common/CConfig.h"
+#include "common/RunMode.h"
+#include "program/ProgramScreens.h"
 #include "tests/app/menu/MenuFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,405 @@
+#include "accounts/classpages/CChgCfgFileCfg.h"
+
+#include "accounts/AccountNames.h"
+#include "accounts/ClassSettingAccess.h"
+#include "accounts/LoginScreenIds.h"
+#include "accounts/classpages/FileSettingsPageIds.h"
+#include "app/CClassContext.h"
+#include "app/CMainBase.h"
+#include "app/CMainFrame.h"
+#include "app/CShellState.h"
+#include "app/CommonDialogs.h"
+#include "app/ControlFontTable.h"
+#include "app/PathChecks.h"
+#include "app/ScreenColours.h"
+#include "app/ScreenProtocol.h"
+#include "app/SubjectTeacherClassXmlName.h"
+#include "classdata/ClassArchiveQueries.h"
+#include "classdata/SecretChecks.h"
+#include "common/CConfig.h"
+#include "common/Product.h"
+#include "common/RunMode.h"
+#include "common/TitleWithMode.h"
+#include "platform/clipboard/Clipboard.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/ui/Prompts.h"
+#include "store/MyXmlRWApp.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace settings {
+
+using namespace filepage;
+using platform::ui::MessageButtons;
+using platform::ui::MessageIcon;
+
+namespace {
+
+constexpr int kClassArchiveCode = 11;
+
+// The main menu stays disabled while a restore runs, whatever way it ends.
+class DisabledMainMenu {
+public:
+    DisabledMainMenu() {
+        if (const app::CShellState* shell = app::GetShellState()) {
+            m_menu = shell->mainMenu();
+        }
+        if (m_menu) {
+            m_menu->setEnabled(false);
+        }
+    }
+    ~DisabledMainMenu() {
+        if (m_menu) {
+            m_menu->setEnabled(true);
+        }
+    }
+    DisabledMainMenu(const DisabledMainMenu&) = delete;
+    DisabledMainMenu& operator=(const DisabledMainMenu&) = delete;
+
+private:
+    app::CMainBase* m_menu = nullptr;
+};
+
+void tell(QWidget* owner, const QString& text, const char16_t* caption, MessageIcon icon = MessageIcon::None) {
+    platform::ui::messageBox(owner, text, QString::fromUtf16(caption), icon);
+}
+
+void tell(QWidget* owner, const char16_t* text, const char16_t* caption, MessageIcon icon = MessageIcon::None) {
+    tell(owner, QString::fromUtf16(text), caption, icon);
+}
+
+// A path the edits cannot take (the user may have typed one).
+bool tooLong(QWidget* owner, const QString& path) {
+    if (path.size() <= kPathLength) {
+        return false;
+    }
+    tell(owner, app::kPathTooLongMessage, kErrorCaption, MessageIcon::Exclamation);
+    return true;
+}
+
+// The backup's documents are read for the checks only: the store forgets them again.
+void releaseBackup(const QString& backup, const QString& specialXml) {
+    store::MyXmlRWApp::ReleaseXML(backup, accounts::documents::kClassXml);
+    store::MyXmlRWApp::ReleaseXML(backup, accounts::documents::kMiniClassXml);
+    if (!specialXml.isEmpty()) {
+        store::MyXmlRWApp::ReleaseXML(backup, specialXml);
+    }
+}
+
+}  // namespace
+
+CChgCfgFileCfg::CChgCfgFileCfg(QWidget* parent) : Dialog(kTemplate, parent) {}
+
+app::CClassContext& CChgCfgFileCfg::context() const {
+    return app::GetMainFrame()->ClassContext();
+}
+
+QString CChgCfgFileCfg::DefaultManualBackupName(int grade, const QString& className, const QDateTime& when) {
+    return QString::fromUtf16(kManualBackupPrefix) + QString::number(grade) + u"年"_qs + className + u"組"_qs +
+           when.toString(QString::fromUtf16(kManualBackupTimeFormat)) + u".zip"_qs;
+}
+
+bool CChgCfgFileCfg::onInitDialog() {
+    std::vector<app::ControlFont> fonts;
+    for (const int id :
+         {kDataFolderEdit, kAutoFolderEdit, kAutoRestoreEdit, kManualSaveEdit, kManualRestoreEdit, kDataFolderNote,
+          kAutoNote, kAutoFolderNote, kAutoRestoreNote, kManualSaveNote, kManualRestoreNote}) {
+        fonts.push_back({id, kFieldFont});
+    }
+    for (const int id : {kDataGroup, kAutoGroup, kManualGroup}) {
+        fonts.push_back({id, kGroupFont});
+    }
+    for (const int id : {kAutoRestoreButton, kManualSaveButton, kManualRestoreButton}) {
+        fonts.push_back({id, kActionFont});
+    }
+    for (const int id :
+         {kDataFolderLabel, kAutoFolderGroup, kAutoFolderLabel, kAutoRestoreGroup, kAutoRestoreLabel, kManualSaveGroup,
+          kManualSaveLabel, kManualRestoreGroup, kManualRestoreLabel, kAutoOn, kAutoOff, kCopyDataFolder,
+          kCopyAutoFolder, kAutoRestoreBrowse, kManualSaveBrowse, kManualRestoreBrowse}) {
+        fonts.push_back({id, kLabelFont});
+    }
+    app::ApplyControlFonts(*this, fonts);
+    for (const auto& [button, id] : {std::pair{&m_copyDataFolder, kCopyDataFolder},
+                                     {&m_copyAutoFolder, kCopyAutoFolder},
+                                     {&m_autoBrowse, kAutoRestoreBrowse},
+                                     {&m_autoRestore, kAutoRestoreButton},
+                                     {&m_manualSaveBrowse, kManualSaveBrowse},
+                                     {&m_manualSave, kManualSaveButton},
+                                     {&m_manualBrowse, kManualRestoreBrowse},
+                                     {&m_manualRestore, kManualRestoreButton}}) {
+        button->SubclassDlgItem(id, this);
+    }
+    app::FillWithFrameBrush(*this, kBackgroundBrush);
+    return true;
+}
+
+void CChgCfgFileCfg::fill() {
+    const app::CClassContext& ctx = context();
+    const app::_stClassSetting& setting = ctx.screen().classSetting;
+    m_dataFolder = accounts::GetFolderFromPath(ctx.archivePath());
+    m_autoFolder = setting.autoBackupFolder;
+    for (const auto& [id, length] : {std::pair{kDataFolderEdit, kFolderLength},
+                                     {kAutoFolderEdit, kFolderLength},
+                                     {kAutoRestoreEdit, kPathLength},
+                                     {kManualSaveEdit, kPathLength},
+                                     {kManualRestoreEdit, kPathLength}}) {
+        if (auto* edit = itemAs<QLineEdit>(id)) {
+            edit->setMaxLength(length);
+        }
+    }
+    setItemText(kDataFolderEdit, m_dataFolder);
+    setItemText(kAutoFolderEdit, m_autoFolder);
+    if (app::runMode().removableMedia) {
+        for (const int id : {kCopyDataFolder, kCopyAutoFolder, kDataFolderEdit, kAutoFolderEdit}) {
+            enableItem(id, false);
+        }
+    }
+    app::CMainFrame* frame = app::GetMainFrame();
+    app::DisableRestrictedControls(kRestrictable, app::GetConfig(), *this,
+                                   frame && !frame->ClassContext().subjectButtons().empty());
+    showAutoBackup(setting.autoBackup);
+}
+
+long CChgCfgFileCfg::onMessage(int message, const std::any& payload) {
+    switch (message) {
+        case app::WM_SCREEN_MAYCLOSE:
+            return app::kScreenMayClose;
+        case app::WM_SCREEN_INIT:
+            fill();
+            return 0;
+        default:
+            return Dialog::onMessage(message, payload);
+    }
+}
+
+void CChgCfgFileCfg::onCommand(int id, int code) {
+    switch (id) {
+        case kAutoOn:
+        case kAutoOff:
+            SetAutoBackup(id == kAutoOn);
+            break;
+        case kCopyDataFolder:
+            CopyFolder(kDataFolderEdit);
+            break;
+        case kCopyAutoFolder:
+            CopyFolder(kAutoFolderEdit);
+            break;
+        case kAutoRestoreBrowse:
+            ChooseAutoBackup();
+            break;
+        case kAutoRestoreButton:
+            restoreFrom(kAutoRestoreEdit, kAutoRestoreQuestion);
+            break;
+        case kManualSaveBrowse:
+            ChooseManualBackupTarget();
+            break;
+        case kManualSaveButton:
+            SaveManualBackup();
+            break;
+        case kManualRestoreBrowse:
+            ChooseManualBackup();
+            break;
+        case kManualRestoreButton:
+            restoreFrom(kManualRestoreEdit, kManualRestoreQuestion);
+            break;
+        default:
+            Dialog::onCommand(id, code);
+    }
+}
+
+void CChgCfgFileCfg::showAutoBackup(bool on) {
+    if (auto* radio = itemAs<QAbstractButton>(kAutoOn)) {
+        radio->setChecked(on);
+    }
+    if (auto* radio = itemAs<QAbstractButton>(kAutoOff)) {
+        radio->setChecked(!on);
+    }
+    const bool removable = app::runMode().removableMedia;
+    for (const int id : kAutoFolderControls) {
+        // On removable media the folder can be seen but neither selected nor copied.
+        const bool selectable = id == kAutoFolderEdit || id == kCopyAutoFolder;
+        enableItem(id, on && !(removable && selectable));
+    }
+    setItemText(kAutoFolderEdit, on ? m_autoFolder : QString());
+}
+
+void CChgCfgFileCfg::SetAutoBackup(bool on) {
+    app::CClassContext& ctx = context();
+    ctx.screen().classSetting.autoBackup = on;
+    showAutoBackup(on);
+    ctx.WriteClassSetting({}, accounts::kItemAutoBackup);
+}
+
+void CChgCfgFileCfg::CopyFolder(int editId) {
+    auto* edit = itemAs<QLineEdit>(editId);
+    if (!edit) {
+        return;
+    }
+    edit->selectAll();
+    platform::clipboard::setText(edit->text());
+    edit->setCursorPosition(0);
+    edit->deselect();
+}
+
+void CChgCfgFileCfg::choose(int editId, bool open, const QString& startFolder, const QString& startName) {
+    if (const std::optional<QString> chosen =
+            app::ShowZipFileDialog(this, {}, open, itemText(editId), startFolder, startName)) {
+        setItemText(editId, *chosen);
+    }
+}
+
+void CChgCfgFileCfg::ChooseAutoBackup() {
+    choose(kAutoRestoreEdit, true, m_autoFolder, accounts::GetFileNameFromPath(context().archivePath(), true));
+}
+
+void CChgCfgFileCfg::ChooseManualBackupTarget() {
+    const app::ClassHeader& header = context().screen().header;
+    choose(kManualSaveEdit, false, app::DocumentsFolder(),
+           DefaultManualBackupName(header.grade, header.className, QDateTime::currentDateTime()));
+}
+
+void CChgCfgFileCfg::ChooseManualBackup() {
+    choose(kManualRestoreEdit, true, app::DocumentsFolder(), {});
+}
+
+void CChgCfgFileCfg::SaveManualBackup() {
+    const QString path = itemText(kManualSaveEdit);
+    if (tooLong(this, path) || !app::CheckFileNameEntered(path, true)) {
+        return;
+    }
+    // A typed path is taken only as a whole path to a file of a valid name: it never lands beside the program.
+    const QString name = accounts::GetFileNameFromPath(path, true);
+    const bool written = QDir::isAbsolutePath(path) && app::IsValidFileName(name) &&
+                         platform::fs::copyFileReplacing(context().archivePath(), path);
+    if (written) {
+        tell(this, kWrittenMessage, kSuccessCaption);
+    } else {
+        tell(this, kBackupFailedMessage, kErrorCaption);
+    }
+}
+
+void CChgCfgFileCfg::restoreFrom(int editId, const char16_t* question) {
+    const QString path = itemText(editId);
+    if (!tooLong(this, path)) {
+        RestoreClassFromBackup(QString::fromUtf16(question), path);
+    }
+}
+
+bool CChgCfgFileCfg::RestoreClassFromBackup(const QString& question, const QString& backupPath) {
+    const DisabledMainMenu disabled;
+    if (!app::CheckFileNameEntered(backupPath, true)) {
+        return false;
+    }
+    if (!app::FileExists(backupPath)) {
+        tell(this, kNoFileMessage, kErrorCaption);
+        return false;
+    }
+    if (platform::ui::messageBox(this, question, QString::fromUtf16(kRestoreCaption), MessageIcon::Question,
+                                 MessageButtons::OkCancel) != platform::ui::IDOK) {
+        return false;
+    }
+    switch (restore(backupPath)) {
+        case Restore::Done:
+            tell(this, kRestoredMessage, kSuccessCaption);
+            return true;
+        case Restore::Failed:
+            tell(this, kRestoreFailedMessage, kErrorCaption);
+            return false;
+        case Restore::Refused:
+            return false;
+    }
+    return false;
+}
+
+CChgCfgFileCfg::Restore CChgCfgFileCfg::restore(const QString& backup) {
+    app::CClassContext& ctx = context();
+    const QString archive = ctx.archivePath();
+    const app::_stClassSetting& current = ctx.screen().classSetting;
+    if (store::ReadDbCode(backup) != kClassArchiveCode) {
+        return Restore::Failed;
+    }
+    app::_stClassSetting saved;
+    const bool sameClass = accounts::ReadClassSetting(backup, saved) == accounts::RowRead::Read &&
+                           saved.id == current.id && saved.grade == current.grade &&
+                           saved.className == current.className;
+    if (!sameClass) {
+        releaseBackup(backup, {});
+        return Restore::Failed;
+    }
+    const app::CConfig& config = app::GetConfig();
+    QString sourceXml = accounts::documents::kClassXml;
+    QString targetXml = accounts::documents::kClassXml;
+    if (config.specialTeacherMode()) {
+        const int specialId = store::MyXmlRWApp::getSpecialID(backup, config.specialTeacherName());
+        if (specialId < 0) {
+            releaseBackup(backup, {});
+            tell(this, kNotSpecialClassMessage, kErrorCaption);
+            return Restore::Refused;
+        }
+        sourceXml = accounts::documents::kSpecialXmlPrefix + QString::number(specialId) + u".xml"_qs;
+        targetXml = app::GetSpecialClassXmlName(archive);
+        if (targetXml.isEmpty()) {
+            releaseBackup(backup, sourceXml);
+            return Restore::Failed;
+        }
+    }
+    const bool copied = store::MyXmlRWApp::CopyFileZipToZip(backup, sourceXml, archive, targetXml);
+    releaseBackup(backup, sourceXml);
+    if (!copied) {
+        return Restore::Failed;
+    }
+    store::MyXmlRWApp::ReleaseXML(archive, accounts::documents::kClassXml);
+    if (targetXml != accounts::documents::kClassXml) {
+        store::MyXmlRWApp::ReleaseXML(archive, targetXml);
+    }
+
+    // The class list follows the restored settings.
+    app::_stClassSetting restored;
+    if (accounts::ReadOpenClassSetting(restored) == accounts::RowRead::Read) {
+        accounts::_stClassInfo record;
+        record.id = restored.id;
+        record.teacherName = restored.teacherName;
+        record.secretQuestionCode = restored.secretQuestionCode;
+        const std::optional<QString> password = store::ReadClassPassword(archive);
+        const std::optional<QString> answer = store::ReadClassSecretAnswer(archive);
+        // A secret that cannot be read is left as the list has it, never emptied.
+        if (password) {
+            record.password = *password;
+            accounts::UpdateOpenClassMiniItem(record, accounts::kItemPassword);
+        }
+        accounts::UpdateOpenClassMiniItem(record, accounts::kItemTeacherName);
+        if (answer) {
+            record.secretAnswer = *answer;
+            accounts::UpdateOpenClassMiniItem(record, accounts::kItemSecretQuestion);
+        }
+        app::SetFrameTitleWithMode(QString::fromUtf16(accounts::login::kLoggedInTitleFormat)
+                                       .arg(app::productTitle())
+                                       .arg(restored.grade)
+                                       .arg(restored.className, restored.teacherName));
+    }
+    ctx.ForgetRememberedUnit();
+    if (!ctx.Reload(false)) {
+        // The loader has told the user that the restored class cannot be read and that they are logged out; the
+        // logout runs once this page's handler has returned, as it closes the page.
+        if (const app::CShellState* shell = app::GetShellState()) {
+            if (QPointer<app::CMainBase> menu = shell->mainMenu()) {
+                QMetaObject::invokeMethod(
+                    menu,
+                    [menu] {
+                        if (menu) {
+                            menu->Logout();
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+        return Restore::Refused;
+    }
+    fill();
+    return Restore::Done;
+}
+
+}  // namespace settings

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/ClassRecords.h"
+#include "classdata/CDbBase.h"
+
+#include <vector>
+
+namespace store {
+
+// The roster table 名簿 of the open class: read in document order (pupils removed from the roster, whose
+// 得点入力順 is empty, left out) and written back with new identifiers for new pupils, after which the units' entry
+// flags are derived again from the scores and evaluations of the pupils still in the class.
+class CDbNameList : public CDbBase {
+public:
+    explicit CDbNameList(app::CClassContext* context = nullptr);
+
+    // The number of pupils read; -1 when "class.xml" cannot be read.
+    int Load();
+    // Reads the selected rows of the cursor into the pupil list; the number read.
+    int ReadRows();
+    // Writes the roster in the list's order. Pupils with identifier -1 get the next free identifiers, written into
+    // their records (they keep them even when the save fails). False when the document could not be read or was not
+    // saved.
+    bool Save(std::vector<app::_stPupilInfo>& pupils);
+    // One more than the largest 児童管理番号 of 名簿; 0 for an empty table.
+    int NextChildId();
+
+    const std::vector<app::_stPupilInfo>& pupils() const { return m_pupils; }
+
+private:
+    void rederiveUnitEntryFlags(const std::vector<app::_stPupilInfo>& pupils, int& progress);
+
+    std::vector<app::_stPupilInfo> m_pupils;
+};
+
+inline constexpr char16_t kSavingRosterText[] = u"名簿を保存しています...";
+
+}  // namespace store

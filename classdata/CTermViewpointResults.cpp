@@ -1,0 +1,78 @@
+#include "classdata/CTermViewpointResults.h"
+
+#include "app/CClassContext.h"
+#include "app/CMainBase.h"
+#include "app/CShellState.h"
+#include "classdata/CExceptionAppDb.h"
+#include "classdata/DocumentAccess.h"
+#include "platform/ui/AppMessageBox.h"
+#include "store/StoreNames.h"
+
+namespace store {
+
+namespace {
+
+TermViewpointComputation& installed() {
+    static TermViewpointComputation computation;
+    return computation;
+}
+
+}  // namespace
+
+void InstallTermViewpointComputation(TermViewpointComputation computation) {
+    installed() = std::move(computation);
+}
+
+void CTermViewpointResults::Clear() {
+    m_rows.clear();
+    m_firstRow.clear();
+}
+
+bool CTermViewpointResults::Load(app::CClassContext* context) {
+    if (!context) {
+        context = OpenClassContext();
+    }
+    XmlTableCursor cursor;
+    if (!context || !OpenDocument(cursor, context->archivePath(), QString::fromUtf16(kClassXml))) {
+        platform::ui::appMessageBox(QString::fromUtf16(kDatabaseOpenFailedLogoutMessage));
+        const app::CShellState* shell = app::GetShellState();
+        if (!shell || !shell->mainMenu()) {
+            throw CExceptionAppDb{};
+        }
+        shell->mainMenu()->Logout();
+        return false;
+    }
+    Clear();
+    if (installed()) {
+        for (const TermViewpointRecord& r : installed()(cursor)) {
+            m_firstRow.emplace(Key{r.pupilId, r.subjectCode, r.termCode, r.viewpointCode}, m_rows.size());
+            m_rows.push_back(Row{r.pupilId, r.viewpointCode, r.termCode, r.extra, r.scoreTotal, r.fullMarksTotal,
+                                 static_cast<double>(r.value), r.subjectCode, r.mark.left(1)});
+        }
+    }
+    cursor.Close();
+    return true;
+}
+
+const CTermViewpointResults::Row* CTermViewpointResults::find(int pupilId, int subjectCode, int termCode,
+                                                              int viewpointCode) const {
+    const auto it = m_firstRow.find(Key{pupilId, subjectCode, termCode, viewpointCode});
+    return it == m_firstRow.end() ? nullptr : &m_rows[it->second];
+}
+
+QString CTermViewpointResults::GetMark(int pupilId, int subjectCode, int termCode, int viewpointCode) const {
+    const Row* row = find(pupilId, subjectCode, termCode, viewpointCode);
+    return row && !row->mark.isEmpty() ? row->mark : QString::fromUtf16(kNoMark);
+}
+
+int CTermViewpointResults::GetScore(int pupilId, int subjectCode, int termCode, int viewpointCode) const {
+    const Row* row = find(pupilId, subjectCode, termCode, viewpointCode);
+    return row ? row->scoreTotal : -1;
+}
+
+int CTermViewpointResults::GetFullScore(int pupilId, int subjectCode, int termCode, int viewpointCode) const {
+    const Row* row = find(pupilId, subjectCode, termCode, viewpointCode);
+    return row ? row->fullMarksTotal : -1;
+}
+
+}  // namespace store

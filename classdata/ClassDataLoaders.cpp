@@ -1,0 +1,20 @@
+#include "classdata/ClassDataLoaders.h"
+
+#include "app/CClassContext.h"
+#include "classdata/ClassArchiveQueries.h"
+#include "store/StoreNames.h"
+
+namespace store {
+
+bool ClassDataLoaders::LoadSubjectsForGrade(app::CClassContext& context) {
+    auto subjects =
+        ReadSubjectsForGrade(QString::fromUtf16(kClassXml), context.screen().classSetting.grade, context.archivePath());
+    context.gradeSubjects().clear();
+    if (!subjects) {
+        return false;
+    }
+    context.gradeSubjects() = std::move(*subjects);
+    return true;
+}
+
+}  // namespace store

@@ -1,0 +1,40 @@
+#include "classdata/DocumentAccess.h"
+
+#include "app/CClassContext.h"
+#include "app/CMainBase.h"
+#include "app/CMainFrame.h"
+#include "app/CShellState.h"
+#include "platform/ui/AppMessageBox.h"
+#include "store/MyXmlRWApp.h"
+
+namespace store {
+
+bool OpenDocument(XmlTableCursor& cursor, const QString& archive, const QString& xml) {
+    if (!MyXmlRWApp::LoadXML(archive, xml)) {
+        return false;
+    }
+    return cursor.Open(archive, xml);
+}
+
+app::CClassContext* OpenClassContext() {
+    app::CMainFrame* frame = app::GetMainFrame();
+    return frame ? &frame->ClassContext() : nullptr;
+}
+
+QString OpenClassArchive() {
+    const app::CClassContext* context = OpenClassContext();
+    return context ? context->archivePath() : QString();
+}
+
+void LogoutOpenClass() {
+    if (app::CShellState* shell = app::GetShellState(); shell && shell->mainMenu()) {
+        shell->mainMenu()->Logout();
+    }
+}
+
+void LogoutAfterMessage(const QString& message) {
+    platform::ui::appMessageBox(message);
+    LogoutOpenClass();
+}
+
+}  // namespace store

@@ -1,0 +1,176 @@
+#include "classdata/SecretChecks.h"
+
+#include "classdata/DocumentAccess.h"
+#include "common/ConfigPaths.h"
+#include "platform/crypto/SecretHash.h"
+#include "platform/xml/XPathText.h"
+#include "store/StoreNames.h"
+
+namespace store {
+
+namespace {
+
+const QString kQuestionTable = u"秘密の質問"_qs;
+const QString kQuestionTextField = u"質問文"_qs;
+
+QString text(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
+
+QString teacherCondition(const QString& teacher) {
+    return teacher.isEmpty() ? QString()
+                             : platform::xml::attributeCondition(text(kSpecialTeacherNameAttribute), teacher);
+}
+
+bool isSecretField(const QString& field) {
+    return field == text(kPasswordField) || field == text(kSecretAnswerField);
+}
+
+// Puts the hash of a secret that matched in the clear in its place and saves the document.
+void replaceByHash(const QString& archive, const QString& xml, const QString& table, const QString& field,
+                   const QString& teacher, const QString& secret) {
+    const std::optional<QString> hash = platform::crypto::hashSecret(secret);
+    XmlTableCursor cursor;
+    if (!hash || !OpenDocument(cursor, archive, xml)) {
+        return;
+    }
+    if (cursor.Update(field, *hash, table, teacherCondition(teacher))) {
+        cursor.Save();
+    }
+}
+
+QString classXml() {
+    return text(kClassXml);
+}
+
+QString configXml() {
+    return text(kConfigXml);
+}
+
+}  // namespace
+
+std::optional<QString> ReadXmlValue(const QString& table, const QString& field, const QString& teacher,
+                                    const QString& archive, const QString& xml) {
+    XmlTableCursor cursor;
+    if (!OpenDocument(cursor, archive, xml) || !cursor.Select(table, teacherCondition(teacher))) {
+        return std::nullopt;
+    }
+    return cursor.GetString(field);
+}
+
+bool CheckStoredValue(const QString& archive, const QString& given, const QString& xml, const QString& table,
+                      const QString& field, const QString& teacher) {
+    // An account that has no row has no password that an empty text could match.
+    XmlTableCursor cursor;
+    if (!OpenDocument(cursor, archive, xml) || !cursor.Select(table, teacherCondition(teacher)) || !cursor.HasRow()) {
+        return false;
+    }
+    const QString stored = cursor.GetString(field);
+    if (!isSecretField(field)) {
+        return stored == given;
+    }
+    switch (platform::crypto::verifySecret(given, stored)) {
+        case platform::crypto::SecretMatch::Yes:
+            return true;
+        case platform::crypto::SecretMatch::YesStoredInClear:
+            replaceByHash(archive, xml, table, field, teacher, given);
+            return true;
+        case platform::crypto::SecretMatch::No:
+            return false;
+    }
+    return false;
+}
+
+bool CheckClassPassword(const QString& classArchive, const QString& password) {
+    return CheckStoredValue(classArchive, password, classXml(), text(kClassSettingTable), text(kPasswordField));
+}
+
+bool CheckCurrentClassPassword(const QString& password) {
+    return CheckClassPassword(OpenClassArchive(), password);
+}
+
+bool CheckAdminPassword(const QString& configArchive, const QString& password) {
+    return CheckStoredValue(configArchive, password, configXml(), text(kAdminTable), text(kPasswordField));
+}
+
+bool CheckSpecialTeacherPassword(const QString& teacher, const QString& configArchive, const QString& password) {
+    return CheckStoredValue(configArchive, password, configXml(), text(kSpecialTeacherTable), text(kPasswordField),
+                            teacher);
+}
+
+bool CheckClassSecretAnswer(const QString& classArchive, const QString& answer) {
+    return CheckStoredValue(classArchive, answer, classXml(), text(kClassSettingTable), text(kSecretAnswerField));
+}
+
+bool CheckAdminSecretAnswer(const QString& configArchive, const QString& answer) {
+    return CheckStoredValue(configArchive, answer, configXml(), text(kAdminTable), text(kSecretAnswerField));
+}
+
+bool CheckSpecialTeacherSecretAnswer(const QString& teacher, const QString& configArchive, const QString& answer) {
+    return CheckStoredValue(configArchive, answer, configXml(), text(kSpecialTeacherTable), text(kSecretAnswerField),
+                            teacher);
+}
+
+bool ClassHasPassword() {
+    const std::optional<QString> stored = ReadClassPassword(OpenClassArchive());
+    return stored && !stored->isEmpty();
+}
+
+std::optional<QString> ReadClassPassword(const QString& classArchive) {
+    return ReadXmlValue(text(kClassSettingTable), text(kPasswordField), {}, classArchive, classXml());
+}
+
+std::optional<QString> ReadSecretAnswer(const QString& table, const QString& teacher, const QString& archive,
+                                        const QString& xml) {
+    return ReadXmlValue(table, text(kSecretAnswerField), teacher, archive, xml);
+}
+
+std::optional<QString> ReadClassSecretAnswer(const QString& classArchive) {
+    return ReadSecretAnswer(text(kClassSettingTable), {}, classArchive, classXml());
+}
+
+int ReadSecretQuestionCode(const QString& archive, const QString& xml, const QString& table, const QString& teacher) {
+    XmlTableCursor cursor;
+    if (!OpenDocument(cursor, archive, xml)) {
+        return -1;
+    }
+    if (!cursor.Select(table, teacherCondition(teacher))) {
+        return -2;
+    }
+    return cursor.GetInt(text(kSecretQuestionCodeField));
+}
+
+int ReadClassSecretQuestion(const QString& classArchive) {
+    return ReadSecretQuestionCode(classArchive, classXml(), text(kClassSettingTable), {});
+}
+
+int ReadAdminSecretQuestion(const QString& configArchive) {
+    return ReadSecretQuestionCode(configArchive, configXml(), text(kAdminTable), {});
+}
+
+int ReadSpecialTeacherSecretQuestion(const QString& teacher, const QString& configArchive) {
+    return ReadSecretQuestionCode(configArchive, configXml(), text(kSpecialTeacherTable), teacher);
+}
+
+std::vector<std::pair<int, QString>> LoadSecretQuestions() {
+    std::vector<std::pair<int, QString>> questions;
+    XmlTableCursor cursor;
+    if (OpenDocument(cursor, app::GetConfigArchivePath(), configXml()) && cursor.Select(kQuestionTable)) {
+        for (; cursor.HasRow(); cursor.MoveNext()) {
+            questions.emplace_back(cursor.GetInt(text(kSecretQuestionCodeField)), cursor.GetString(kQuestionTextField));
+        }
+    }
+    return questions;
+}
+
+int FindSecretQuestionCode(const QString& question) {
+    int code = -1;
+    for (const auto& [questionCode, questionText] : LoadSecretQuestions()) {
+        if (questionText == question) {
+            code = questionCode;
+        }
+    }
+    return code;
+}
+
+}  // namespace store

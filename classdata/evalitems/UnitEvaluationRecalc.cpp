@@ -1,0 +1,235 @@
+#include "app/CClassContext.h"
+#include "classdata/evalitems/EvaluationItems.h"
+#include "evaluation/AttitudeTables.h"
+#include "evaluation/CDbEvaluationSetting.h"
+#include "platform/xml/XPathText.h"
+#include "store/XmlTableCursor.h"
+
+#include <QStringList>
+
+#include <map>
+
+namespace store {
+
+namespace {
+
+namespace ev = evaluation;
+using platform::xml::attributeCondition;
+using platform::xml::attributeEquals;
+
+QString text(const char16_t* name) {
+    return QString::fromUtf16(name);
+}
+
+QString flagText(bool on) {
+    return on ? u"1"_qs : u"0"_qs;
+}
+
+// The number a mark stands for: 100 for A, else by the thresholds; -1 for a text that is no mark.
+int markNumber(const QString& mark, const EvaluationThresholds& t, EvaluationSteps steps) {
+    return mark == u"A" ? kMarkANumber : EvaluationMarkValue(mark, t, steps);
+}
+
+const app::_stEvalItem* findItem(const EvalItems& items, int itemCode) {
+    for (const app::_stEvalItem& item : items) {
+        if (item.itemCode == itemCode) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+// The unit has an attitude viewpoint whose thresholds, as the context holds them, are not the new ones.
+bool attitudeThresholdsChange(const app::CClassContext& context, const app::_stClassUnit& unit,
+                              const EvaluationThresholds& t) {
+    const app::_stUnitPointEval* criteria = FindAttitudeCriteria(context, unit);
+    return criteria && ThresholdsOf(*criteria) != t;
+}
+
+// One overall row of the cursor's fast selection graded by the new thresholds: the number again from the mark
+// (entry form 0), else the mark from the number. A value the user entered stays marked as entered on the side it
+// is now derived from.
+bool regradeOverallRow(XmlTableCursor& cursor, int entryForm, const EvaluationThresholds& t, EvaluationSteps steps) {
+    if (cursor.GetBoolAt(ev::kOverallLockAt) || cursor.GetIntAt(ev::kOverallNumberAt) == kNoNumber) {
+        return true;
+    }
+    const bool entered = cursor.GetBoolAt(ev::kOverallMarkEnteredAt) || cursor.GetBoolAt(ev::kOverallNumberEnteredAt);
+    bool ok = true;
+    if (entryForm == 0) {
+        const QString mark = cursor.GetStringAt(ev::kOverallMarkAt).left(1);
+        ok = cursor.UpdateInt(text(ev::kOverallNumberField), markNumber(mark, t, steps));
+        if (entered) {
+            ok = cursor.Update(text(ev::kOverallMarkEnteredField), flagText(true)) && ok;
+            ok = cursor.Update(text(ev::kOverallNumberEnteredField), flagText(false)) && ok;
+        }
+    } else {
+        const int number = cursor.GetIntAt(ev::kOverallNumberAt);
+        ok = cursor.Update(text(ev::kOverallMarkField), EvaluationMarkFor(number, t, steps));
+        if (entered) {
+            ok = cursor.Update(text(ev::kOverallNumberEnteredField), flagText(true)) && ok;
+            ok = cursor.Update(text(ev::kOverallMarkEnteredField), flagText(false)) && ok;
+        }
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool RecalcItemEvaluationValues(XmlTableCursor& cursor, const EvalItems& newItems,
+                                const app::CEvalItemList::Items& previousItems, const app::CUnitList::Units& units,
+                                EvaluationSteps steps) {
+    struct Change {
+        const app::_stEvalItem* previous;
+        const app::_stEvalItem* next;
+    };
+    std::map<int, Change> changes;
+    QStringList pieces;
+    for (const app::_stEvalItem* previous : previousItems) {
+        const app::_stEvalItem* next = findItem(newItems, previous->itemCode);
+        if (!next || ThresholdsOf(*next) == ThresholdsOf(*previous)) {
+            continue;
+        }
+        changes[previous->itemCode] = {previous, next};
+        for (const app::_stClassUnit* unit : units) {
+            if (!unit->attitudeLocked) {
+                pieces << attributeEquals(text(ev::kItemCodeField), previous->itemCode) + u" and "_qs +
+                              attributeEquals(text(ev::kUnitCodeField), unit->unitCode);
+            }
+        }
+    }
+    if (pieces.isEmpty()) {
+        return true;
+    }
+    const QString condition = u"[("_qs + pieces.join(u") or ("_qs) + u")]"_qs;
+    if (!cursor.Select(text(ev::kItemValueTable), condition, true)) {
+        return false;
+    }
+    bool ok = true;
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        const int number = cursor.GetIntAt(ev::kItemNumberAt);
+        const auto change = changes.find(cursor.GetIntAt(ev::kItemCodeAt));
+        if (number == kNoNumber || change == changes.end()) {
+            continue;
+        }
+        const EvaluationThresholds t = ThresholdsOf(*change->second.next);
+        if (change->second.previous->inputFormat == 0) {
+            const QString mark = cursor.GetStringAt(ev::kItemMarkAt).left(1);
+            ok = cursor.UpdateInt(text(ev::kNumberField), markNumber(mark, t, steps)) && ok;
+            ok = cursor.Update(text(ev::kMarkEnteredField), flagText(true)) && ok;
+            ok = cursor.Update(text(ev::kNumberEnteredField), flagText(false)) && ok;
+        } else {
+            ok = cursor.Update(text(ev::kMarkField), EvaluationMarkFor(number, t, steps)) && ok;
+            ok = cursor.Update(text(ev::kNumberEnteredField), flagText(true)) && ok;
+            ok = cursor.Update(text(ev::kMarkEnteredField), flagText(false)) && ok;
+        }
+    }
+    return ok;
+}
+
+bool RecalcUnitTotalEvaluation(XmlTableCursor& cursor, const EvalItems& newItems, const app::_stClassUnit& unit,
+                               const app::CClassContext& context, evaluation::CDbEvaluationSetting& service) {
+    ev::UnitAttitudeMap rows;
+    if (!service.ReadUnitAttitude(cursor, unit.unitCode, rows)) {
+        return false;
+    }
+    const app::_stUnitPointEval* criteria = FindAttitudeCriteria(context, unit);
+    if (!criteria) {
+        return true;
+    }
+    const EvaluationThresholds unitThresholds = ThresholdsOf(*criteria);
+    const EvaluationSteps steps = ClassEvaluationSteps(context);
+
+    struct Overall {
+        QString mark;
+        int number = kNoNumber;
+    };
+    std::map<int, Overall> overall;
+    for (const auto& [pupilId, row] : rows) {
+        if (row.locked) {
+            continue;
+        }
+        int sum = 0;
+        int count = 0;
+        for (const ev::_stAttitudeItemValue& value : row.items) {
+            const app::_stEvalItem* item = findItem(newItems, value.itemCode);
+            if (!item || !item->used) {
+                continue;
+            }
+            int number = kNoNumber;
+            if (item->inputFormat == 0) {
+                number = value.mark.isEmpty() ? kNoNumber : markNumber(value.mark, ThresholdsOf(*item), steps);
+            } else {
+                number = value.number;
+            }
+            // Nothing entered, or a text that is no mark: neither counts towards the average.
+            if (number < 0) {
+                continue;
+            }
+            sum += number;
+            ++count;
+        }
+        if (count > 0) {
+            const int average = sum / count;
+            const QString mark = EvaluationMarkFor(average, unitThresholds, steps).left(ev::kOverallMarkLength);
+            overall[pupilId] = {mark, average};
+        }
+    }
+    if (overall.empty()) {
+        return true;
+    }
+    if (!cursor.Select(text(ev::kOverallTable), attributeCondition(text(ev::kUnitCodeField), unit.unitCode), true)) {
+        return false;
+    }
+    bool ok = true;
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        const auto found = overall.find(cursor.GetIntAt(ev::kOverallPupilIdAt));
+        if (found == overall.end()) {
+            continue;
+        }
+        ok = cursor.Update(text(ev::kOverallMarkField), found->second.mark) && ok;
+        ok = cursor.UpdateInt(text(ev::kOverallNumberField), found->second.number) && ok;
+    }
+    return ok;
+}
+
+bool RegradeUnitTotals(XmlTableCursor& cursor, const app::_stClassUnit& unit, int entryForm,
+                       const EvaluationThresholds& t, const app::CClassContext& context) {
+    if (!attitudeThresholdsChange(context, unit, t)) {
+        return true;
+    }
+    if (!cursor.Select(text(ev::kOverallTable), attributeCondition(text(ev::kUnitCodeField), unit.unitCode), true)) {
+        return false;
+    }
+    const EvaluationSteps steps = ClassEvaluationSteps(context);
+    bool ok = true;
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        ok = regradeOverallRow(cursor, entryForm, t, steps) && ok;
+    }
+    return ok;
+}
+
+bool RegradeUnitTotalsForUnits(XmlTableCursor& cursor, const app::CUnitList::Units& units,
+                               const EvaluationThresholds& t, const app::CClassContext& context) {
+    QStringList tests;
+    for (const app::_stClassUnit* unit : units) {
+        if (attitudeThresholdsChange(context, *unit, t)) {
+            tests << attributeEquals(text(ev::kUnitCodeField), unit->unitCode);
+        }
+    }
+    if (tests.isEmpty()) {
+        return true;
+    }
+    if (!cursor.Select(text(ev::kOverallTable), u'[' + tests.join(u" or "_qs) + u']', true)) {
+        return false;
+    }
+    const EvaluationSteps steps = ClassEvaluationSteps(context);
+    bool ok = true;
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        const app::_stClassUnit* unit = context.units().FindUnit(cursor.GetStringAt(ev::kOverallUnitCodeAt));
+        const int form = SubjectInputForm(context, unit ? unit->subjectCode : -1);
+        ok = regradeOverallRow(cursor, form, t, steps) && ok;
+    }
+    return ok;
+}
+
+}  // namespace store

@@ -1,0 +1,10 @@
+#include "common/RunMode.h"
+
+namespace app {
+
+RunMode& runMode() {
+    static RunMode mode;
+    return mode;
+}
+
+}  // namespace app

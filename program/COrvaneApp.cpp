@@ -1,0 +1,179 @@
+#include "program/COrvaneApp.h"
+
+#include "accounts/CLoginBase.h"
+#include "accounts/ClassListLoaders.h"
+#include "app/CLoginView.h"
+#include "app/CMainFrame.h"
+#include "app/CSplashWindow.h"
+#include "app/ClassContextLoaders.h"
+#include "app/MainMenuServices.h"
+#include "common/CConfig.h"
+#include "common/DiskSpace.h"
+#include "common/Product.h"
+#include "common/RunMode.h"
+#include "platform/fs/DriveKind.h"
+#include "platform/fs/InstanceLock.h"
+#include "platform/fs/ProgramFolder.h"
+#include "platform/ipc/CloseChannel.h"
+#include "platform/paint/ImageCache.h"
+#include "platform/ui/AppMessageBox.h"
+#include "platform/ui/ControlClasses.h"
+#include "platform/ui/Prompts.h"
+#include "platform/xml/XmlError.h"
+#include "program/FrameServicesMaker.h"
+#include "program/ProgramMenuServices.h"
+#include "program/ProgramScreens.h"
+#include "program/ShippedArchives.h"
+#include "store/MyXmlRWApp.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+
+#include <clocale>
+
+namespace app {
+
+namespace {
+
+COrvaneApp* g_app = nullptr;
+
+using platform::ui::MessageIcon;
+
+}  // namespace
+
+COrvaneApp::COrvaneApp() {
+    g_app = this;
+}
+
+COrvaneApp::~COrvaneApp() {
+    m_closeChannel.reset();
+    platform::paint::ImageCache::Clear();
+    if (g_app == this) {
+        g_app = nullptr;
+    }
+}
+
+COrvaneApp* COrvaneApp::instance() {
+    return g_app;
+}
+
+QWidget* COrvaneApp::mainWindow() const {
+    return m_mainFrame;
+}
+
+bool COrvaneApp::InitInstance() {
+    std::setlocale(LC_ALL, "");
+    platform::ui::setApplicationTitle(productTitle());
+
+    // One copy per user. The lock dies with its process, so a crashed copy never blocks the next start.
+    m_instanceLock = std::make_unique<platform::fs::InstanceLock>(productTitle());
+    if (!m_instanceLock->tryAcquire()) {
+        platform::ui::messageBox(nullptr, QString::fromUtf16(kSecondCopyMessage), productTitle(),
+                                 MessageIcon::Exclamation);
+        return false;
+    }
+
+    RunMode& mode = runMode();
+    mode.removableMedia = false;
+    mode.takeOut = false;
+    const QString programFolder = platform::fs::programFolder();
+    if (platform::fs::driveKind(programFolder) == platform::fs::DriveKind::Removable) {
+        mode.removableMedia = true;
+    }
+    if (QFile takeOutIni(programFolder + u"TakeOut.ini"_qs); takeOutIni.open(QIODevice::ReadOnly)) {
+        mode.removableMedia = true;
+        mode.takeOut = true;
+    }
+
+    m_splash = std::make_unique<CSplashWindow>();
+    if (m_splash->create()) {
+        m_splash->show();
+    }
+    m_splash->SetProgress(0);
+
+    for (const QString& name : {u"EXGRID"_qs, u"EXREPORT"_qs}) {
+        if (!platform::ui::isControlClassRegistered(name) &&
+            !platform::ui::registerControlClass(name, platform::ui::createPlaceholderWindow)) {
+            return false;
+        }
+    }
+
+    m_splash->SetProgress(15);
+    QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
+    m_splash->SetProgress(20);
+
+    const QString variantCode = GetConfig().exVersionId();
+    mode.variant = variantCode == sharedFolderVariantCode() ? Variant::SharedSystemFolder
+                   : variantCode == gradeListVariantCode()  ? Variant::GradeList
+                                                            : Variant::Standard;
+    if (!SetupDataFolder()) {
+        return false;
+    }
+    // A failure has been reported; the login's data-folder check then offers another folder.
+    ProvideShippedArchives();
+
+    m_splash->SetProgress(30);
+    m_ownedFrame = std::make_unique<CMainFrame>();
+    m_ownedFrame->InstallServices(MakeFrameServices());
+    InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
+    InstallMainMenuServices(std::make_shared<ProgramMenuServices>());
+    RegisterProgramScreens();
+    m_splash->SetProgress(40);
+    if (!m_ownedFrame->Create(m_splash.get())) {
+        return false;
+    }
+    m_mainFrame = m_ownedFrame.get();
+    m_closeChannel = OpenCloseChannel(*m_mainFrame);
+    // The login screen lives as long as the frame.
+    CLoginView* loginView = m_mainFrame->loginView();
+    auto* login = new accounts::CLoginBase(loginView->canvas(), MakeVersionCheck());
+    if (!login->create()) {
+        delete login;
+        return false;
+    }
+    loginView->SetLoginScreen(login);
+    m_splash->SetProgress(50);
+    return true;
+}
+
+bool COrvaneApp::PreTranslateMessage(QObject* receiver, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            return key == Qt::Key_Alt || key == Qt::Key_F1;
+        }
+        case QEvent::Close:
+            // Only the window system's Close (title bar, window menu); the program still closes its frame itself.
+            if (m_mainFrame && receiver == mainWindow() && event->spontaneous() && m_mainFrame->IsClassOpen()) {
+                event->ignore();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+void COrvaneApp::HandleFatalError(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const platform::xml::XmlError& e) {
+        QString text = QString::fromUtf16(kDatabaseErrorMessage);
+        text.replace(u"%s"_qs, e.description());
+        platform::ui::messageBox(nullptr, text, QString::fromUtf16(kDatabaseErrorCaption), MessageIcon::Stop);
+    } catch (...) {
+        platform::ui::messageBox(nullptr, QString::fromUtf16(kApplicationErrorMessage),
+                                 QString::fromUtf16(kApplicationErrorCaption), MessageIcon::Stop);
+    }
+    if (GetDiskFreeKB() < kLowSpaceLimitKB) {
+        platform::ui::messageBox(nullptr, QString::fromUtf16(kLowSpaceMessage), QString::fromUtf16(kLowSpaceCaption),
+                                 MessageIcon::Exclamation);
+    }
+    // Unsaved documents are rescued and the decrypted ones removed before the program ends.
+    store::MyXmlRWApp::ExitXML();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+}  // namespace app

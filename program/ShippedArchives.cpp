@@ -1,0 +1,61 @@
+#include "program/ShippedArchives.h"
+
+#include "common/CConfig.h"
+#include "common/ConfigPaths.h"
+#include "common/RunMode.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/ui/AppMessageBox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace app {
+
+namespace {
+
+QString& overridden() {
+    static QString folder;
+    return folder;
+}
+
+}  // namespace
+
+QString shippedArchiveFolder() {
+    if (!overridden().isEmpty()) {
+        return overridden();
+    }
+    return QCoreApplication::applicationDirPath() + u"/shipped/"_qs;
+}
+
+void overrideShippedArchiveFolder(const QString& folder) {
+    overridden() = folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+bool ProvideShippedArchives() {
+    if (runMode().takeOut) {
+        return true;
+    }
+    const QString dataFolder = QDir::cleanPath(GetConfig().dataPaths().dataFolder);
+    if (!QFileInfo(QFileInfo(dataFolder).absolutePath()).isDir()) {
+        return true;
+    }
+    QDir().mkpath(dataFolder);
+    QStringList failed;
+    for (const QString& target : {GetConfigArchivePath(), GetBaseArchivePath(), GetClassTemplateArchivePath()}) {
+        if (QFileInfo::exists(target)) {
+            continue;
+        }
+        if (!platform::fs::copyFileReplacing(shippedArchiveFolder() + QFileInfo(target).fileName(), target)) {
+            failed << target;
+        }
+    }
+    if (failed.isEmpty()) {
+        return true;
+    }
+    platform::ui::appMessageBox(QString::fromUtf16(kShippedArchiveCopyFailed).arg(failed.join(u'\n')));
+    return false;
+}
+
+}  // namespace app

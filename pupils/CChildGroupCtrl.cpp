@@ -1,0 +1,203 @@
+#include "pupils/CChildGroupCtrl.h"
+
+#include "app/CClassContext.h"
+#include "app/CMainFrame.h"
+#include "app/FrameResources.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Notifications.h"
+
+#include <algorithm>
+
+namespace controls {
+
+namespace {
+
+// Every step of the spin moves one pupil, however long an arrow is held.
+const std::vector<platform::ui::SpinAccel> kOneByOne = {{1, 1}};
+
+}  // namespace
+
+CChildGroupCtrl::CChildGroupCtrl(app::CClassContext* context) : m_context(context) {}
+
+CChildGroupCtrl::~CChildGroupCtrl() = default;
+
+app::CClassContext* CChildGroupCtrl::context() const {
+    if (m_context) {
+        return m_context;
+    }
+    app::CMainFrame* frame = app::GetMainFrame();
+    return frame ? &frame->ClassContext() : nullptr;
+}
+
+bool CChildGroupCtrl::SubclassDlgItems(platform::ui::Dialog* dialog, const ChildGroupControlIds& ids) {
+    const bool bound = m_spin.SubclassDlgItem(ids.spin, dialog) && m_edit.SubclassDlgItem(ids.numberEdit, dialog) &&
+                       m_combo.SubclassDlgItem(ids.nameCombo, dialog) &&
+                       m_next.SubclassDlgItem(ids.nextButton, dialog) && m_prev.SubclassDlgItem(ids.prevButton, dialog);
+    m_spin.SetBuddy(&m_edit);
+    return bound;
+}
+
+int CChildGroupCtrl::Init(int pupilId) {
+    m_spin.SetAccel(kOneByOne);
+    if (app::CMainFrame* frame = app::GetMainFrame()) {
+        if (const platform::paint::Font* font = frame->GetFont(app::kRegularDialogFont)) {
+            m_edit.setFont(font->qfont());
+        }
+    }
+    m_pupils.clear();
+    if (const app::CClassContext* ctx = context()) {
+        m_pupils = ctx->roster().ActivePupils();
+    }
+    std::stable_sort(m_pupils.begin(), m_pupils.end(), [](const app::_stPupilInfo* a, const app::_stPupilInfo* b) {
+        return a->attendanceNo < b->attendanceNo;
+    });
+
+    m_combo.ResetContent();
+    m_index = m_pupils.empty() ? -1 : 0;
+    for (int i = 0; i < count(); ++i) {
+        const app::_stPupilInfo* pupil = m_pupils[static_cast<size_t>(i)];
+        m_combo.AddItem(pupil->name);
+        if (pupil->pupilId == pupilId) {
+            m_index = i;
+        }
+    }
+    m_pupilId = m_index >= 0 ? m_pupils[static_cast<size_t>(m_index)]->pupilId : -1;
+    m_number = m_index >= 0 ? m_pupils[static_cast<size_t>(m_index)]->attendanceNo : -1;
+    m_combo.SetCurSel(m_index);
+    m_spin.SetRange(m_pupils.empty() ? 0 : m_pupils.front()->attendanceNo,
+                    m_pupils.empty() ? 0 : m_pupils.back()->attendanceNo);
+    showNumber(m_number);
+    enableButtons();
+    m_edit.setMaxLength(kPupilNumberLength);
+    m_initialised = true;
+    return m_pupilId;
+}
+
+int CChildGroupCtrl::indexOfNumber(int number) const {
+    for (int i = 0; i < count(); ++i) {
+        if (m_pupils[static_cast<size_t>(i)]->attendanceNo == number) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void CChildGroupCtrl::showNumber(int number) {
+    if (number < 0) {
+        m_edit.clear();
+    } else {
+        m_spin.SetPos(number);
+    }
+}
+
+void CChildGroupCtrl::enableButtons(QWidget* focus) {
+    const bool next = m_index >= 0 && m_index < count() - 1;
+    const bool prev = m_index > 0;
+    // A button about to be disabled hands the focus on first.
+    if (next) {
+        m_next.setEnabled(true);
+    }
+    if (prev) {
+        m_prev.setEnabled(true);
+    }
+    if (focus) {
+        focus->setFocus();
+    }
+    m_next.setEnabled(next);
+    m_prev.setEnabled(prev);
+}
+
+void CChildGroupCtrl::select(int index, bool moveSpin, QWidget* focus) {
+    const app::_stPupilInfo* pupil = m_pupils[static_cast<size_t>(index)];
+    m_index = index;
+    m_pupilId = pupil->pupilId;
+    m_number = pupil->attendanceNo;
+    if (moveSpin) {
+        showNumber(m_number);
+    }
+    enableButtons(focus);
+    m_combo.SetCurSel(m_index);
+    if (app::CClassContext* ctx = context()) {
+        ctx->screen().values.SetNumber(app::kRowCurrentPupil, m_pupilId);
+    }
+}
+
+int CChildGroupCtrl::OnSelChange(int pupilId) {
+    const int chosen = m_combo.GetCurSel();
+    if (chosen < 0 || chosen >= count()) {
+        return m_pupilId;
+    }
+    m_index = chosen;
+    if (pupilId == -1 || pupilId != m_pupils[static_cast<size_t>(chosen)]->pupilId) {
+        select(chosen);
+    }
+    return m_pupilId;
+}
+
+int CChildGroupCtrl::SelectNext() {
+    if (m_index >= 0 && m_index + 1 < count()) {
+        const bool last = m_index + 1 == count() - 1;
+        select(m_index + 1, true, last ? &m_prev : nullptr);
+    }
+    return m_pupilId;
+}
+
+int CChildGroupCtrl::SelectPrev() {
+    if (m_index > 0) {
+        const bool first = m_index - 1 == 0;
+        select(m_index - 1, true, first ? &m_next : nullptr);
+    }
+    return m_pupilId;
+}
+
+int CChildGroupCtrl::ApplySpinNumber() {
+    const int found = indexOfNumber(m_spin.GetPos());
+    if (found >= 0) {
+        select(found);
+    } else {
+        showNumber(m_number);
+    }
+    return m_pupilId;
+}
+
+bool CChildGroupCtrl::IsNumberEdited() {
+    if (!m_initialised || m_pupils.empty()) {
+        return false;
+    }
+    if (m_spin.GetPos() != m_number) {
+        return true;
+    }
+    showNumber(m_number);
+    return false;
+}
+
+int CChildGroupCtrl::OnSpinDelta(const platform::ui::SpinDeltaNotice& notice) {
+    const int found = indexOfNumber(notice.position);
+    if (found < 0) {
+        return m_pupilId;
+    }
+    int target = -1;
+    if (notice.delta >= 0 && m_index != count() - 1) {
+        target = found + 1;
+    } else if (notice.delta < 0 && m_index != 0) {
+        target = found - 1;
+    }
+    if (target >= 0 && target < count() && target != m_index) {
+        select(target, false);
+        // The spin moves on to its own position after this step; the edit's check puts the pupil's number back.
+        NumberEdit* edit = &m_edit;
+        QMetaObject::invokeMethod(
+            edit, [edit] { platform::ui::notifyParentCommand(edit, platform::ui::EN_KILLFOCUS); },
+            Qt::QueuedConnection);
+    }
+    return m_pupilId;
+}
+
+bool CChildGroupCtrl::CanStep(const platform::ui::SpinDeltaNotice& notice) const {
+    if (indexOfNumber(notice.position) < 0) {
+        return false;
+    }
+    return notice.delta >= 0 ? m_index >= 0 && m_index < count() - 1 : m_index > 0;
+}
+
+}  // namespace controls

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "controls/CExButton.h"
+#include "controls/CExComboBox.h"
+#include "platform/ui/SpinButton.h"
+#include "pupils/NumberEdit.h"
+
+#include <vector>
+
+namespace app {
+class CClassContext;
+struct _stPupilInfo;
+}  // namespace app
+namespace platform::ui {
+class Dialog;
+}
+
+namespace controls {
+
+// The ids a dialog gives the five controls of a pupil selector.
+struct ChildGroupControlIds {
+    int spin = 0;
+    int numberEdit = 0;
+    int nameCombo = 0;
+    int nextButton = 0;
+    int prevButton = 0;
+};
+
+// The number edit's most characters: attendance numbers have two digits.
+inline constexpr int kPupilNumberLength = 2;
+
+// The pupil selector of the per-pupil screens: the attendance number in an edit with a spin button, the names in
+// a combo box, and next and previous buttons, kept in step with each other over the open class's active pupils in
+// attendance-number order. The choice is shared with the other screens as the class context's current pupil.
+class CChildGroupCtrl {
+public:
+    // Works on the class the context holds (by default the main frame's).
+    explicit CChildGroupCtrl(app::CClassContext* context = nullptr);
+    virtual ~CChildGroupCtrl();
+    CChildGroupCtrl(const CChildGroupCtrl&) = delete;
+    CChildGroupCtrl& operator=(const CChildGroupCtrl&) = delete;
+
+    // The dialog's template controls of the ids become the selector's; false when one of them is missing.
+    bool SubclassDlgItems(platform::ui::Dialog* dialog, const ChildGroupControlIds& ids);
+
+    // Fills the selector with the active pupils, ordered by attendance number in a list of its own (the roster's
+    // shared list keeps its order). The pupil of the id is current, or the first one when no pupil has it.
+    // Returns the current pupil's id.
+    int Init(int pupilId);
+    // The combo box's choice becomes current, unless it is the pupil of the id already.
+    int OnSelChange(int pupilId);
+    // One pupil on or back; at the end of the list the focus goes to the other button. The current pupil's id.
+    int SelectNext();
+    int SelectPrev();
+    // The pupil of the number typed in the edit becomes current; a number no pupil has gives way to the current
+    // pupil's number again.
+    int ApplySpinNumber();
+    // The edit holds another number than the current pupil's; when it does not, it shows the current number again.
+    bool IsNumberEdited();
+    // A spin step: the pupil next to the one of the spin's position, in the step's direction, becomes current. The
+    // spin goes on to its own position, so the edit is checked again once the step is over.
+    int OnSpinDelta(const platform::ui::SpinDeltaNotice& notice);
+    // The spin's position is a pupil's, and a step in the notice's direction stays within the list.
+    bool CanStep(const platform::ui::SpinDeltaNotice& notice) const;
+
+    int currentIndex() const { return m_index; }
+    int currentPupilId() const { return m_pupilId; }
+    int currentNumber() const { return m_number; }
+    bool isInitialised() const { return m_initialised; }
+    const std::vector<const app::_stPupilInfo*>& pupils() const { return m_pupils; }
+
+    platform::ui::SpinButton& spin() { return m_spin; }
+    NumberEdit& numberEdit() { return m_edit; }
+    CExComboBox& nameCombo() { return m_combo; }
+    CExButton& nextButton() { return m_next; }
+    CExButton& prevButton() { return m_prev; }
+
+private:
+    app::CClassContext* context() const;
+    int count() const { return static_cast<int>(m_pupils.size()); }
+    int indexOfNumber(int number) const;
+    // The pupil at the index becomes current (spin position too, unless asked not to); the focus goes to the
+    // widget given before the buttons change.
+    void select(int index, bool moveSpin = true, QWidget* focus = nullptr);
+    void enableButtons(QWidget* focus = nullptr);
+    void showNumber(int number);
+
+    platform::ui::SpinButton m_spin;
+    NumberEdit m_edit;
+    CExComboBox m_combo;
+    CExButton m_next;
+    CExButton m_prev;
+    int m_index = -1;
+    int m_pupilId = -1;
+    int m_number = -1;
+    std::vector<const app::_stPupilInfo*> m_pupils;
+    bool m_initialised = false;
+    app::CClassContext* m_context;
+};
+
+}  // namespace controls

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "app/CClassContext.h"
+#include "app/CMainBase.h"
+#include "app/CShellState.h"
+#include "classdata/ClassDataLoaders.h"
+#include "tests/store/StoreFixture.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace tests {
+
+// A small third-grade class, three terms, three evaluation levels: four pupils (one transferred out, one removed
+// from the roster), the subjects 国語, 社会, 算数 and 音楽 tested (理科 has only an unused test), units of 国語,
+// 算数 and 音楽, evaluation items (算数: 計算 as marks, ノート as numbers, 発表 unused), criteria (the attitude
+// viewpoint 関意態 of U30-1 and U10-1 at 80/60/40/20), viewpoint kinds, tests and the take-out state (算数 is out).
+// The class teacher has 国語 and 算数; 音楽 belongs to a special-subject teacher.
+struct FixtureClassOptions {
+    // How many rows 画面設定値 has (0 for a new class); the values are those of StoredScreenValue.
+    int screenRows = 244;
+    bool moralTextbookRow = true;
+    // The class password as stored (a value of an older version in the clear, by default).
+    QString password = u"pass1"_qs;
+    QString secretAnswer = u"たま"_qs;
+    // Rows of 名簿 in place of the fixture's four pupils.
+    std::optional<QString> rosterRows;
+    // Rows of 単元別得点 and 単元別関意態総評価 (none by default).
+    QString unitScoreRows;
+    QString overallRows;
+    // Every unit starts with both entry flags set.
+    bool unitsMarkedEntered = false;
+    // 評価段階 of the class.
+    int evaluationLevels = 3;
+    // Rows of 単元別関意態 (none by default).
+    QString attitudeItemRows;
+};
+
+QString PupilRow(int id, int attendanceNo, const QString& entryOrder, const QString& name, bool transferred,
+                 bool withOrderAttribute = true);
+QString UnitScoreRow(int pupilId, const QString& unitCode, int score);
+QString OverallRow(int pupilId, const QString& unitCode, const QString& mark);
+
+// Whole rows of the attitude tables, every field in its place.
+struct AttitudeItem {
+    int pupilId = 0;
+    QString unitCode;
+    int itemCode = 0;
+    QString mark;
+    int number = -1;
+    bool markEntered = false;
+    bool numberEntered = false;
+    int subjectCode = 30;
+};
+struct AttitudeOverall {
+    int pupilId = 0;
+    QString unitCode;
+    QString mark;
+    int number = -1;
+    bool markEntered = false;
+    bool numberEntered = false;
+    bool locked = false;
+    bool absent = false;
+    int subjectCode = 30;
+};
+QString AttitudeItemRow(const AttitudeItem& row);
+QString AttitudeOverallRow(const AttitudeOverall& row);
+
+QString FixtureClassXml(const FixtureClassOptions& options = {});
+QString FixtureMiniClassXml();
+// The text the fixture stores in row n of 画面設定値.
+QString StoredScreenValue(int row);
+
+// The loaders of the class context as the class list will provide them, reduced to what the fixture needs; they
+// note every call and can be told to fail at one.
+class FixtureLoaders : public store::ClassDataLoaders {
+public:
+    QStringList calls;
+    QString failAt;
+
+    bool LoadRoster(app::CClassContext& context) override;
+    bool ReadApplicationState(app::CClassContext& context) override;
+    bool ReadClassSetting(const QString& archive, app::_stClassSetting& setting) override;
+    bool LoadAssignedSubjects(app::CClassContext& context) override;
+    bool LoadClassSubjects(app::CClassContext& context) override;
+    bool LoadClassTerms(app::CClassContext& context) override;
+    bool LoadSubjectsForGrade(app::CClassContext& context) override;
+    bool LoadClassUnits(app::CClassContext& context) override;
+    bool LoadEvaluationItems(app::CClassContext& context, bool defaults) override;
+    bool LoadUnitViewpointCriteria(app::CClassContext& context) override;
+    bool LoadClassTestInfo(app::CClassContext& context) override;
+    bool LoadTakeOutState(app::CClassContext& context) override;
+    bool SaveScreenSettings(const app::CClassContext& context) override;
+    int WriteClassSetting(const QString& archive, const app::_stClassSetting& setting, const QString& value,
+                          int item) override;
+
+private:
+    bool note(const QString& call);
+};
+
+// A main menu that only counts logouts.
+class TestMenu : public app::CMainBase {
+public:
+    void Logout() override { ++logouts; }
+    void SetupAfterLogin(bool) override {}
+    int logouts = 0;
+};
+
+// A store test with a class archive of the fixture, a shell state, a main menu and the fixture's loaders installed.
+class ClassFixtureTest : public StoreTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes the fixture class archive anew and forgets every loaded document.
+    QString writeFixtureClass(const FixtureClassOptions& options = {});
+
+    QString classArchive;
+    std::shared_ptr<FixtureLoaders> loaders;
+    std::unique_ptr<app::CShellState> shell;
+    std::unique_ptr<TestMenu> menu;
+};
+
+// A store test with the fixture class open in a class context of its own, as after a login.
+class OpenClassTest : public ClassFixtureTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes the fixture class anew and loads it into the context.
+    void openClass(const FixtureClassOptions& options = {});
+    // The rows of a table that the archive holds now, in document order: each row's field texts, then its
+    // attribute values, as "f1,f2,...|a1,a2,...".
+    QStringList savedRows(const QString& table, const QString& condition = {});
+    // The rows as the loaded document holds them.
+    QStringList loadedRows(const QString& table, const QString& condition = {});
+
+    std::unique_ptr<app::CClassContext> context;
+};
+
+}  // namespace tests

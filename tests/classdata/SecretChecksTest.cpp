@@ -1,0 +1,110 @@
+#include "app/CClassContext.h"
+#include "classdata/SecretChecks.h"
+#include "platform/crypto/SecretHash.h"
+#include "tests/classdata/FixtureClass.h"
+#include "tests/support/ScriptedPrompter.h"
+
+using namespace store;
+
+namespace {
+
+class SecretChecksTest : public tests::ClassFixtureTest {
+protected:
+    QString storedClassPassword() {
+        return readEntry(classArchive, u"class.xml"_qs)
+            .section(u"<パスワード>"_qs, 1, 1)
+            .section(u"</パスワード>"_qs, 0, 0);
+    }
+    QString writeConfig(const QString& adminPasswordStored) {
+        const QString path = archive(u"ConfigXML.zip"_qs);
+        const auto teacher = [](const QString& name, const QString& password) {
+            return u"<R_専科情報 先生氏名=\""_qs + name.toHtmlEscaped() + u"\"><先生氏名>"_qs + name.toHtmlEscaped() +
+                   u"</先生氏名><パスワード>"_qs + password +
+                   u"</パスワード><秘密の質問コード>3</秘密の質問コード>"
+                   u"<秘密の答え>ねこ</秘密の答え></R_専科情報>"_qs;
+        };
+        writeArchive(path,
+                     {{u"ConfigXML.xml"_qs,
+                       u"<設定><T_管理者情報><R_管理者情報><氏名>admin</氏名><パスワード>"_qs + adminPasswordStored +
+                           u"</パスワード><秘密の質問コード>1</秘密の質問コード><秘密の答え>いぬ</秘密の答え>"
+                           u"</R_管理者情報></T_管理者情報><T_専科情報>"_qs +
+                           teacher(u"音楽 \"花子\""_qs, u"m-1"_qs) + teacher(u"O'Neil"_qs, u"o-2"_qs) +
+                           u"</T_専科情報><T_秘密の質問>"
+                           u"<R_秘密の質問 "
+                           u"秘密の質問コード=\"1\"><秘密の質問コード>1</秘密の質問コード><質問文>好きな色は？</"
+                           u"質問文></R_秘密の質問>"
+                           u"<R_秘密の質問 "
+                           u"秘密の質問コード=\"4\"><秘密の質問コード>4</秘密の質問コード><質問文>好きな本は？</"
+                           u"質問文></R_秘密の質問>"
+                           u"<R_秘密の質問 "
+                           u"秘密の質問コード=\"6\"><秘密の質問コード>6</秘密の質問コード><質問文>好きな色は？</"
+                           u"質問文></R_秘密の質問>"
+                           u"</T_秘密の質問></設定>"_qs}});
+        return path;
+    }
+};
+
+}  // namespace
+
+TEST_F(SecretChecksTest, APasswordKeptInTheClearIsReplacedByItsHashAtTheFirstGoodLogin) {
+    EXPECT_FALSE(CheckClassPassword(classArchive, u"wrong"_qs));
+    EXPECT_EQ(storedClassPassword(), u"pass1"_qs) << "a wrong password changes nothing";
+    EXPECT_FALSE(CheckClassPassword(classArchive, u"PASS1"_qs));
+
+    EXPECT_TRUE(CheckClassPassword(classArchive, u"pass1"_qs));
+    const QString stored = storedClassPassword();
+    EXPECT_TRUE(platform::crypto::isSecretHash(stored)) << stored.toStdString();
+    EXPECT_FALSE(stored.contains(u"pass1"_qs));
+
+    EXPECT_TRUE(CheckClassPassword(classArchive, u"pass1"_qs)) << "the hash checks it from now on";
+    EXPECT_FALSE(CheckClassPassword(classArchive, u"pass2"_qs));
+    EXPECT_EQ(storedClassPassword(), stored) << "a hash is not made again";
+    EXPECT_TRUE(ReadClassPassword(classArchive)->startsWith(u"$argon2"_qs)) << "what is read is the stored form";
+}
+
+TEST_F(SecretChecksTest, EmptyPasswordsAnswersAndQuestions) {
+    tests::FixtureClassOptions options;
+    options.password = QString();
+    writeFixtureClass(options);
+    EXPECT_TRUE(CheckClassPassword(classArchive, QString())) << "a class without a password";
+    EXPECT_FALSE(CheckClassPassword(classArchive, u"x"_qs));
+    EXPECT_EQ(storedClassPassword(), QString()) << "no password is no hash";
+
+    EXPECT_FALSE(CheckClassSecretAnswer(classArchive, u"ねこ"_qs));
+    EXPECT_TRUE(CheckClassSecretAnswer(classArchive, u"たま"_qs));
+    EXPECT_TRUE(platform::crypto::isSecretHash(*ReadClassSecretAnswer(classArchive)));
+    EXPECT_EQ(ReadClassSecretQuestion(classArchive), 2);
+    EXPECT_EQ(ReadClassSecretQuestion(archive(u"none.zip"_qs)), -1) << "no document";
+    EXPECT_FALSE(CheckClassPassword(archive(u"none.zip"_qs), QString()));
+}
+
+TEST_F(SecretChecksTest, AccountsOfTheConfigurationWithNamesHoldingQuotes) {
+    const app::CClassContext context;
+    const QString config = writeConfig(*platform::crypto::hashSecret(u"adm-9"_qs));
+    EXPECT_TRUE(CheckAdminPassword(config, u"adm-9"_qs));
+    EXPECT_FALSE(CheckAdminPassword(config, u"adm-8"_qs));
+    EXPECT_TRUE(CheckStoredValue(config, u"admin"_qs, u"ConfigXML.xml"_qs, u"管理者情報"_qs, u"氏名"_qs))
+        << "an ID is compared as it is";
+    EXPECT_FALSE(CheckStoredValue(config, u"Admin"_qs, u"ConfigXML.xml"_qs, u"管理者情報"_qs, u"氏名"_qs));
+    EXPECT_EQ(ReadXmlValue(u"管理者情報"_qs, u"氏名"_qs, {}, config, u"ConfigXML.xml"_qs), u"admin"_qs)
+        << "an ID is never replaced by a hash";
+
+    EXPECT_FALSE(context.configSaved()) << "a hash already stored needs no save";
+    EXPECT_TRUE(CheckSpecialTeacherPassword(u"音楽 \"花子\""_qs, config, u"m-1"_qs));
+    EXPECT_TRUE(context.configSaved()) << "the hash was saved into the configuration, and the context knows";
+    EXPECT_TRUE(readEntry(config, u"ConfigXML.xml"_qs).contains(u"$argon2id$"_qs));
+    EXPECT_FALSE(CheckSpecialTeacherPassword(u"音楽 \"花子\""_qs, config, u"o-2"_qs)) << "each teacher's own row";
+    EXPECT_TRUE(CheckSpecialTeacherPassword(u"O'Neil"_qs, config, u"o-2"_qs));
+    EXPECT_FALSE(CheckSpecialTeacherPassword(u"\"] | //*[\""_qs, config, QString())) << "a name is only a name";
+    EXPECT_FALSE(CheckSpecialTeacherPassword(u"いない先生"_qs, config, QString())) << "no row: no empty password";
+    EXPECT_EQ(ReadSpecialTeacherSecretQuestion(u"O'Neil"_qs, config), 3);
+    EXPECT_TRUE(CheckSpecialTeacherSecretAnswer(u"O'Neil"_qs, config, u"ねこ"_qs));
+    EXPECT_EQ(ReadAdminSecretQuestion(config), 1);
+    EXPECT_TRUE(CheckAdminSecretAnswer(config, u"いぬ"_qs));
+
+    const auto questions = LoadSecretQuestions();
+    ASSERT_EQ(questions.size(), 3u);
+    EXPECT_EQ(questions[1], (std::pair<int, QString>{4, u"好きな本は？"_qs}));
+    EXPECT_EQ(FindSecretQuestionCode(u"好きな色は？"_qs), 6) << "the later of two rows";
+    EXPECT_EQ(FindSecretQuestionCode(u"ない質問"_qs), -1);
+}

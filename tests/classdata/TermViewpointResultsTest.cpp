@@ -1,0 +1,66 @@
+#include "app/CClassContext.h"
+#include "classdata/CExceptionAppDb.h"
+#include "classdata/CTermViewpointResults.h"
+#include "tests/classdata/FixtureClass.h"
+#include "tests/support/ScriptedPrompter.h"
+
+using namespace store;
+
+namespace {
+
+class TermViewpointResultsTest : public tests::ClassFixtureTest {
+protected:
+    void SetUp() override {
+        ClassFixtureTest::SetUp();
+        context.SetArchivePath(classArchive);
+        InstallTermViewpointComputation([this](XmlTableCursor& document) {
+            seenDocument = document.GetXmlName();
+            return std::vector<TermViewpointRecord>{{0, 102, 1, 10, 0, 45, 50, 3, u"A"_qs},
+                                                    {0, 102, 1, 10, 0, 10, 50, 1, u"C"_qs},
+                                                    {2, 102, 1, 10, 0, 30, 50, 2, QString()}};
+        });
+    }
+    void TearDown() override {
+        InstallTermViewpointComputation({});
+        ClassFixtureTest::TearDown();
+    }
+
+    app::CClassContext context;
+    QString seenDocument;
+};
+
+}  // namespace
+
+TEST_F(TermViewpointResultsTest, MarksAndScoresByPupilSubjectTermAndViewpoint) {
+    CTermViewpointResults results;
+    ASSERT_TRUE(results.Load(&context));
+    EXPECT_EQ(seenDocument, u"class.xml"_qs);
+    ASSERT_EQ(results.rows().size(), 3u);
+    EXPECT_EQ(results.rows()[0].value, 3.0);
+    EXPECT_EQ(results.GetMark(0, 10, 1, 102), u"A"_qs) << "the first matching row";
+    EXPECT_EQ(results.GetScore(0, 10, 1, 102), 45);
+    EXPECT_EQ(results.GetFullScore(0, 10, 1, 102), 50);
+    EXPECT_EQ(results.GetMark(2, 10, 1, 102), u"-"_qs) << "an empty mark";
+    EXPECT_EQ(results.GetMark(5, 10, 1, 102), u"-"_qs) << "a pupil without results";
+    EXPECT_EQ(results.GetScore(0, 10, 2, 102), -1);
+    EXPECT_EQ(results.GetFullScore(0, 30, 1, 102), -1);
+
+    ASSERT_TRUE(results.Load(&context));
+    EXPECT_EQ(results.rows().size(), 3u) << "a load starts afresh";
+    results.Clear();
+    EXPECT_EQ(results.GetScore(0, 10, 1, 102), -1);
+}
+
+TEST_F(TermViewpointResultsTest, AClassThatCannotBeReadLogsOutOrThrows) {
+    tests::ScriptedPrompter prompts;
+    context.SetArchivePath(archive(u"none.zip"_qs));
+    CTermViewpointResults results;
+    prompts.answerMessage();
+    EXPECT_FALSE(results.Load(&context));
+    EXPECT_EQ(prompts.messageTexts(), QStringList{u"データベースファイルが開けないためログアウトします。"_qs});
+    EXPECT_EQ(menu->logouts, 1);
+
+    menu.reset();
+    prompts.answerMessage();
+    EXPECT_THROW(results.Load(&context), CExceptionAppDb) << "no main menu to log out through";
+}

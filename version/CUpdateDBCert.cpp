@@ -1,0 +1,95 @@
+#include "version/CUpdateDBCert.h"
+
+#include "app/ControlFonts.h"
+#include "common/ConfigPaths.h"
+#include "platform/ui/AppMessageBox.h"
+#include "platform/ui/Notifications.h"
+#include "version/MasterVersionInfo.h"
+#include "version/VersionDialogIds.h"
+
+namespace app::version {
+
+using namespace update;
+
+namespace {
+
+constexpr int kTextFont = 0;
+constexpr int kLabelFont = 1;
+constexpr ControlFont kFonts[] = {{kCurrentGroup, kLabelFont},
+                                  {kNewGroupCert, kLabelFont},
+                                  {kConfirmButton, kLabelFont},
+                                  {kCertCancelButton, kLabelFont},
+                                  {kCurrentDateCaption, kTextFont},
+                                  {kCurrentDate, kTextFont},
+                                  {kCurrentUpdateCaption, kTextFont},
+                                  {kCurrentUpdate, kTextFont},
+                                  {kNewDateCaption, kTextFont},
+                                  {kNewDate, kTextFont},
+                                  {kQuestion, kTextFont}};
+
+}  // namespace
+
+CUpdateDBCert::CUpdateDBCert(const QString& newArchiveCopy, QWidget* parent) : Dialog(kCertDialog, parent) {
+    if (newArchiveCopy.isEmpty()) {
+        platform::ui::appMessageBox(QString::fromUtf16(kBadPathMessage));
+    } else {
+        m_newArchive = newArchiveCopy;
+    }
+}
+
+std::optional<QDateTime> CUpdateDBCert::showDistributionDate(const QString& archive, controls::CExStatic& display) {
+    const std::optional<QDateTime> date = ReadDistributionDate(archive);
+    if (!date) {
+        platform::ui::appMessageBox(QString::fromUtf16(kQueryFailedMessage));
+        endDialog(kUnreadable);
+        return std::nullopt;
+    }
+    display.setText(FormatDate(*date));
+    return date;
+}
+
+bool CUpdateDBCert::onInitDialog() {
+    if (!m_newArchive) {
+        return true;
+    }
+    ApplyControlFonts(*this, kFonts);
+    m_newDate.SubclassDlgItem(kNewDate, this);
+    m_currentDate.SubclassDlgItem(kCurrentDate, this);
+    m_currentUpdate.SubclassDlgItem(kCurrentUpdate, this);
+    m_question.SubclassDlgItem(kQuestion, this);
+    m_confirmButton.SubclassDlgItem(kConfirmButton, this);
+    m_cancelButton.SubclassDlgItem(kCertCancelButton, this);
+    for (controls::CExStatic* display : {&m_newDate, &m_currentDate, &m_currentUpdate, &m_question}) {
+        display->SetBackColor(kDisplayBackground);
+        display->SetBorder(1, kDisplayBackground);
+    }
+
+    const std::optional<QDateTime> newDate = showDistributionDate(*m_newArchive, m_newDate);
+    if (!newDate) {
+        return true;
+    }
+    const std::optional<QDateTime> currentDate = showDistributionDate(GetBaseArchivePath(), m_currentDate);
+    if (!currentDate) {
+        return true;
+    }
+    m_currentUpdate.setText(FormatDate(ReadConfigUpdateTime()));
+    if (newDate->isValid() && currentDate->isValid() && *currentDate > *newDate) {
+        m_warnsOfOlder = true;
+        m_question.setText(QString::fromUtf16(kOlderWarning));
+        m_question.SetTextColor(kWarningColour);
+    }
+    return true;
+}
+
+void CUpdateDBCert::onCommand(int id, int code) {
+    if (code != platform::ui::BN_CLICKED) {
+        return;
+    }
+    if (id == kConfirmButton) {
+        endDialog(kConfirmed);
+    } else if (id == kCertCancelButton) {
+        endDialog(kCancelled);
+    }
+}
+
+}  // namespace app::version

@@ -1,0 +1,82 @@
+#include "version/CVersionPopup.h"
+
+#include "app/CClassContext.h"
+#include "app/CMainFrame.h"
+#include "app/ControlFonts.h"
+#include "platform/ui/Notifications.h"
+#include "platform/ui/Prompts.h"
+#include "version/MasterVersionInfo.h"
+#include "version/VersionDialogIds.h"
+
+namespace app::version {
+
+using namespace popup;
+
+namespace {
+
+constexpr int kVersionFont = 4;
+constexpr int kTextFont = 0;
+constexpr int kNoticeFont = 7;
+constexpr int kLinkFont = 10;
+
+constexpr ControlFont kFonts[] = {{kVersion, kVersionFont}, {kLastUpdate, kTextFont}, {kLocationCaption, kTextFont},
+                                  {kLocation, kTextFont},   {kNotice, kNoticeFont},   {kSupportLink, kLinkFont}};
+
+}  // namespace
+
+CVersionPopup::CVersionPopup(QWidget* parent) : Dialog(kDialog, parent) {}
+
+bool CVersionPopup::onInitDialog() {
+    ApplyControlFonts(*this, kFonts);
+    m_version.SubclassDlgItem(kVersion, this);
+    m_lastUpdate.SubclassDlgItem(kLastUpdate, this);
+    m_locationCaption.SubclassDlgItem(kLocationCaption, this);
+    m_notice.SubclassDlgItem(kNotice, this);
+    if (m_linkLabel.SubclassDlgItem(kSupportLink, this)) {
+        m_link.Attach(m_linkLabel);
+    }
+    for (controls::CExStatic* label : {&m_version, &m_lastUpdate, &m_locationCaption, &m_notice}) {
+        label->SetNoFrame(true);
+    }
+    m_okButton.SubclassDlgItem(kOkButton, this);
+
+    m_notice.setText(QString::fromUtf16(kNoticeLine));
+    if (CMainFrame* frame = GetMainFrame()) {
+        m_location = frame->ClassContext().archivePath();
+    }
+    setItemText(kLocation, m_location);
+    m_version.setText(QString::fromUtf16(kVersionText));
+
+    if (!ReadData()) {
+        platform::ui::messageBox(this, QString::fromUtf16(kReadFailedMessage), QString::fromUtf16(kErrorCaption),
+                                 platform::ui::MessageIcon::Exclamation);
+        endDialog(platform::ui::IDCANCEL);
+        return true;
+    }
+    m_lastUpdate.setText(QString::fromUtf16(kLastUpdateFormat).arg(FormatDate(m_lastUpdateTime)));
+    m_linkLabel.setText(m_link.address());
+    return true;
+}
+
+bool CVersionPopup::ReadData() {
+    CMainFrame* frame = GetMainFrame();
+    if (!frame) {
+        return false;
+    }
+    const ClassHeader& header = frame->ClassContext().screen().header;
+    const std::optional<QDateTime> updated = ReadOpenClassUpdateTime(header.grade, header.className);
+    m_link.SetAddress(ReadSupportPage());
+    if (!updated) {
+        return false;
+    }
+    m_lastUpdateTime = *updated;
+    return true;
+}
+
+void CVersionPopup::onCommand(int id, int code) {
+    if (id == kOkButton && code == platform::ui::BN_CLICKED) {
+        endDialog(platform::ui::IDOK);
+    }
+}
+
+}  // namespace app::version
