@@ -25,6 +25,7 @@
 #include "program/ProgramScreens.h"
 #include "program/ShippedArchives.h"
 #include "store/MyXmlRWApp.h"
+#include "store/TempFolders.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -110,6 +111,8 @@ bool COrvaneApp::InitInstance() {
     if (!SetupDataFolder()) {
         return false;
     }
+    // The decrypted documents of copies that were killed or lost their power go before anything else is read.
+    store::RemoveAbandonedTempFolders();
     // A failure has been reported; the login's data-folder check then offers another folder.
     ProvideShippedArchives();
 

@@ -1,6 +1,6 @@
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/fs/AtomicFile.h"
-#include "platform/fs/FileLock.h"
+#include "store/ArchiveLock.h"
 #include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StorePaths.h"
@@ -58,7 +58,7 @@ bool MyXmlRWApp::CopyFileZipToZip(const QString& sourceArchive, const QString& s
         return false;
     }
     {
-        const platform::fs::FileLock lock(targetArchive);
+        const ArchiveLock lock(targetArchive);
         if (!lock.held() || !platform::archive::RunArchiver(name, true, targetArchive, folder,
                                                             RecoveryCopyPath(temp, sourceArchive), archivePassword())) {
             CleanTempFolder(temp, false);
@@ -82,11 +82,10 @@ bool MyXmlRWApp::ExitXML() {
     if (!state.started) {
         return false;
     }
+    DropTempFolder();
     if (!temp.isEmpty()) {
-        CleanTempFolder(temp, true);
         PurgeOldTempFolders(TempParentFolder(temp));
     }
-    state.tempFolder.reset();
     state.table.clear();
     state.started = false;
     return true;

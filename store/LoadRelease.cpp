@@ -379,12 +379,8 @@ bool MyXmlRWApp::DeleteTempZip(const QString& archive) {
 }
 
 bool MyXmlRWApp::ChangeTempPath() {
-    StoreState& state = storeState();
-    if (state.tempFolder && !state.tempFolder->isEmpty()) {
-        CleanTempFolder(*state.tempFolder, true);
-    }
-    state.table.clear();
-    state.tempFolder.reset();
+    DropTempFolder();
+    storeState().table.clear();
     return EnsureTempFolder();
 }
 

@@ -1,6 +1,6 @@
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/fs/AtomicFile.h"
-#include "platform/fs/FileLock.h"
+#include "store/ArchiveLock.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StorePaths.h"
 #include "store/StoreState.h"
@@ -102,7 +102,7 @@ int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
     }
     // Another program copy may save this archive too: the check of the entry time, the add and the replacing
     // of the archive happen under one lock, so no save can slip in between.
-    const platform::fs::FileLock lock(archive);
+    const ArchiveLock lock(archive);
     if (!lock.held()) {
         return -1;
     }
@@ -179,7 +179,7 @@ bool MyXmlRWApp::SaveXMLAll(const QString& archive, const QStringList& xmlNames)
         }
         entries.push_back(*index);
     }
-    const platform::fs::FileLock lock(archive);
+    const ArchiveLock lock(archive);
     if (!lock.held() || addWithAttempts(archive, working, recovery, entries) != Attempt::Done) {
         return false;
     }

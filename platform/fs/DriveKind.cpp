@@ -78,7 +78,21 @@ bool isRemovableDevice(const QString& device, const QString& sysRoot) {
     return false;
 }
 
+struct MountTableOverride {
+    QString mountInfo;
+    QString sysRoot;
+};
+
+MountTableOverride& mountTableOverride() {
+    static MountTableOverride table;
+    return table;
+}
+
 }  // namespace
+
+void overrideMountTable(const QString& mountInfo, const QString& sysRoot) {
+    mountTableOverride() = MountTableOverride{mountInfo, sysRoot};
+}
 
 DriveKind driveKind(const QString& path, const QString& mountInfo, const QString& sysRoot) {
     if (path.isEmpty()) {
@@ -105,14 +119,17 @@ DriveKind driveKind(const QString& path, const QString& mountInfo, const QString
 }
 
 DriveKind driveKind(const QString& path) {
-    QFile file(QStringLiteral("/proc/self/mountinfo"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return DriveKind::Unknown;
-    }
     // Symlinks (a USB stick reached through a link) are judged by where they lead.
     QString target = QFileInfo(path).canonicalFilePath();
     if (target.isEmpty()) {
         target = path;
+    }
+    if (const MountTableOverride& given = mountTableOverride(); !given.mountInfo.isEmpty()) {
+        return driveKind(target, given.mountInfo, given.sysRoot);
+    }
+    QFile file(QStringLiteral("/proc/self/mountinfo"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return DriveKind::Unknown;
     }
     return driveKind(target, QString::fromUtf8(file.readAll()), QStringLiteral("/sys"));
 }

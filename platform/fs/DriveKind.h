@@ -15,6 +15,10 @@ DriveKind driveKind(const QString& path);
 // The same with the mount table text (mountinfo format) and the sysfs root given, for tests.
 DriveKind driveKind(const QString& path, const QString& mountInfo, const QString& sysRoot);
 
+// Makes driveKind(path) read the given mount table and sysfs root instead of the system's; empty texts undo it.
+// Tests put a folder on removable or network media this way.
+void overrideMountTable(const QString& mountInfo, const QString& sysRoot);
+
 // Free space of the file system holding the path, in KiB; nullopt when it cannot be asked.
 std::optional<quint64> freeSpaceKB(const QString& path);
 

@@ -101,14 +101,15 @@ TEST_F(StartupTest, SecondStartIsRefused) {
     EXPECT_EQ(theApp.splash(), nullptr);  // nothing else was started
 }
 
-TEST_F(StartupTest, StartAfterACrashedRunSucceeds) {
+TEST_F(StartupTest, StartAfterACrashedRunSucceedsAndRemovesItsDecryptedDocuments) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         platform::fs::InstanceLock lock(u"Talliard2019"_qs);
-        const char ok = lock.tryAcquire() ? '1' : '0';
+        store::resetStoreState();
+        const char ok = lock.tryAcquire() && store::EnsureTempFolder() ? '1' : '0';
         (void)!::write(ready[1], &ok, 1);
         ::pause();
         ::_exit(0);
@@ -120,10 +121,14 @@ TEST_F(StartupTest, StartAfterACrashedRunSucceeds) {
     ::waitpid(child, nullptr, 0);
     ::close(ready[0]);
     ::close(ready[1]);
+    const QDir dataFolder(m_program.file(u"Data_Talliard2019"_qs));
+    const QStringList crashed = dataFolder.entryList({u"Temp_*"_qs}, QDir::Dirs);
+    ASSERT_EQ(crashed.size(), 1);
 
     expectWizard();
     COrvaneApp theApp;
     EXPECT_TRUE(theApp.InitInstance());
+    EXPECT_FALSE(dataFolder.exists(crashed.front()));
 }
 
 TEST_F(StartupTest, TakeOutIniSetsBothFlagsAndTheTitle) {

@@ -214,6 +214,7 @@ TEST_F(SaveTest, AProgramKilledDuringASaveLeavesThePreviousArchive) {
     }
     // Killed as soon as the new archive's temporary file appears.
     bool seen = false;
+    QString leftover;
     alignas(struct inotify_event) char buffer[4096];
     while (!seen) {
         const ssize_t n = ::read(watch, buffer, sizeof buffer);
@@ -222,6 +223,7 @@ TEST_F(SaveTest, AProgramKilledDuringASaveLeavesThePreviousArchive) {
             const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + at);
             if (event->len > 0 && QByteArray(event->name).startsWith(".class3_1.zip.tmp")) {
                 seen = true;
+                leftover = dataFolder() + u'/' + QFile::decodeName(event->name);
             }
             at += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
         }
@@ -233,9 +235,11 @@ TEST_F(SaveTest, AProgramKilledDuringASaveLeavesThePreviousArchive) {
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(readFile(m_archive), before);
     EXPECT_EQ(nameInFreshStore(), u"青木 一郎"_qs);
-    // The next save of this copy goes through.
+    ASSERT_TRUE(QFileInfo::exists(leftover));
+    // The next save of this copy goes through and clears what the killed one left.
     ASSERT_TRUE(rename(u"次"_qs));
     EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), 0);
+    EXPECT_FALSE(QFileInfo::exists(leftover));
 }
 
 TEST_F(SaveTest, WithLocalCopiesTheWorkingCopyIsCopiedOverTheArchive) {
