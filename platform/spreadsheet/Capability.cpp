@@ -2,9 +2,6 @@
 
 namespace platform::spreadsheet {
 
-std::optional<int> applicationMajorVersion() {
-    // The in-process spreadsheet application is not part of the program yet.
-    return std::nullopt;
-}
+std::optional<int> applicationMajorVersion() { return kEngineMajorVersion; }
 
 }  // namespace platform::spreadsheet
