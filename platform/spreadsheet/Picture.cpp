@@ -7,11 +7,15 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <cmath>
+
 namespace platform::spreadsheet {
 
 namespace {
 
-constexpr double kPointsPerPixel = 72.0 / 96.0;
+constexpr double kPointsPerInch = 72;
+constexpr double kScreenDpi = 96;
+constexpr double kInchesPerMetre = 0.0254;
 
 std::optional<QImage> readFrom(QIODevice* device) {
     QImageReader reader(device);
@@ -67,7 +71,13 @@ QByteArray encodePicture(const QImage& image, std::optional<int> transparentColo
 }
 
 QSizeF pictureSizeInPoints(const QImage& image) {
-    return QSizeF(image.width() * kPointsPerPixel, image.height() * kPointsPerPixel);
+    // The file's own resolution, read as whole dots an inch (files store dots a metre); 96 when it has none.
+    const auto dpi = [](int dotsPerMetre) {
+        const double perInch = std::round(dotsPerMetre * kInchesPerMetre);
+        return perInch > 0 ? perInch : kScreenDpi;
+    };
+    return QSizeF(image.width() * kPointsPerInch / dpi(image.dotsPerMeterX()),
+                  image.height() * kPointsPerInch / dpi(image.dotsPerMeterY()));
 }
 
 }  // namespace platform::spreadsheet

@@ -26,7 +26,7 @@ std::optional<QImage> readPictureBytes(const QByteArray& bytes);
 // The picture as PNG; with a key colour (0x00BBGGRR), the pixels of that colour become transparent.
 QByteArray encodePicture(const QImage& image, std::optional<int> transparentColour = std::nullopt);
 
-// The picture's own size in points, at the screen's 96 pixels an inch.
+// The picture's own size in points, at the resolution the file gives (96 dots an inch when it gives none).
 QSizeF pictureSizeInPoints(const QImage& image);
 
 }  // namespace platform::spreadsheet

@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/WorkbookFile.h"
 
 #include "platform/fs/AtomicFile.h"
+#include "platform/spreadsheet/CompoundFile.h"
 #include "platform/spreadsheet/LegacyConverter.h"
 #include "platform/spreadsheet/Limits.h"
 #include "platform/spreadsheet/XlsxReader.h"
@@ -14,7 +15,6 @@ namespace platform::spreadsheet {
 namespace {
 
 const QByteArray kZipMagic("PK\x03\x04", 4);
-const QByteArray kCompoundMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 
 std::optional<QByteArray> readWhole(const QString& path) {
     QFile file(path);
@@ -53,7 +53,7 @@ LoadOutcome loadWorkbookFile(const QString& path) {
         outcome.problem = outcome.workbook ? FileProblem::None : FileProblem::Damaged;
         return outcome;
     }
-    if (!bytes->startsWith(kCompoundMagic)) {
+    if (!holdsLegacyWorkbook(*bytes)) {
         outcome.problem = FileProblem::NotWorkbook;
         return outcome;
     }
@@ -97,11 +97,10 @@ FileProblem saveWorkbookFile(const Workbook& workbook, const QString& path, Save
     if (converted.status != LegacyConverter::Status::Converted) {
         return fromConverter(converted.status);
     }
-    QFile made(converted.output);
-    if (!made.open(QIODevice::ReadOnly) || !made.read(kCompoundMagic.size()).startsWith(kCompoundMagic)) {
+    const auto made = readWhole(converted.output);
+    if (!made || !holdsLegacyWorkbook(*made)) {
         return FileProblem::ConversionFailed;
     }
-    made.close();
     return platform::fs::copyFileReplacing(converted.output, path) ? FileProblem::None : FileProblem::WriteFailed;
 }
 
