@@ -237,6 +237,8 @@ bool CGridloomBuilder::SetFont(const QString& face, long size, const QString& st
             cell.font.italic = fontStyle->italic;
             cell.font.underline = *underlined;
             cell.font.scheme.clear();
+            cell.font.charset = charsetForFace(face);
+            cell.font.family = cell.font.charset == kShiftJisCharset ? kModernFamily : 0;
             if (!numberFormat.isNull()) {
                 cell.numberFormat = numberFormat;
             }

@@ -52,6 +52,14 @@ enum class Underline : unsigned char { None, Single, Double, SingleAccounting, D
 // The rotation the file stores for text set one character under the other.
 inline constexpr int kStackedRotation = 255;
 
+// A Japanese face is marked with the Japanese character set, so that readers take it for every script, digits
+// included.
+inline constexpr int kShiftJisCharset = 128;
+inline constexpr int kModernFamily = 3;
+
+// The character set that goes with a face name: Japanese when the name is not plain Latin.
+int charsetForFace(const QString& face);
+
 struct Font {
     QString name = QStringLiteral("ＭＳ Ｐゴシック");
     double size = 11;
@@ -60,8 +68,8 @@ struct Font {
     bool strike = false;
     Underline underline = Underline::None;
     std::optional<QRgb> colour;  // none: automatic
-    int family = 0;
-    int charset = 0;
+    int family = kModernFamily;
+    int charset = kShiftJisCharset;
     QString scheme;  // kept from a read file
     bool operator==(const Font&) const = default;
 };

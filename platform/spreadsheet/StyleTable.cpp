@@ -28,6 +28,15 @@ std::size_t hashStyle(const CellStyle& style) {
     return seed;
 }
 
+int charsetForFace(const QString& face) {
+    for (const QChar c : face) {
+        if (c.unicode() > 0xff) {
+            return kShiftJisCharset;
+        }
+    }
+    return 0;
+}
+
 StyleTable::StyleTable() { intern(CellStyle{}); }
 
 const CellStyle& StyleTable::at(int index) const {
