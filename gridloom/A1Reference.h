@@ -14,6 +14,7 @@ inline constexpr unsigned kMaxNamedColumn = 702;
 GRIDLOOM_EXPORT bool ColumnToLetters(unsigned column, unsigned row, QString& text);
 // "B3:D7", or the first corner alone when the last row and column are both 0. False when a corner cannot be
 // named.
-GRIDLOOM_EXPORT bool MakeA1Range(unsigned firstRow, unsigned firstColumn, unsigned lastRow, unsigned lastColumn, QString& text);
+GRIDLOOM_EXPORT bool MakeA1Range(unsigned firstRow, unsigned firstColumn, unsigned lastRow, unsigned lastColumn,
+                                 QString& text);
 
 }  // namespace gridloom

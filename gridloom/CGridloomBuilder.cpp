@@ -35,8 +35,12 @@ LoadOutcome loadTemplate(const QString& path) {
 
 CGridloomApplication* CGridloomBuilder::s_pApplication = nullptr;
 
-unsigned CGridloomApplication::majorVersion() const { return kEngineMajorVersion; }
-unsigned CGridloomApplication::minorVersion() const { return kEngineMinorVersion; }
+unsigned CGridloomApplication::majorVersion() const {
+    return kEngineMajorVersion;
+}
+unsigned CGridloomApplication::minorVersion() const {
+    return kEngineMinorVersion;
+}
 
 void CGridloomBuilder::Initialize() {
     if (!s_pApplication) {

@@ -228,7 +228,8 @@ bool CGridloomBuilder::SetFont(const QString& face, long size, const QString& st
         const auto fontStyle = codes::fontStyle(style);
         const auto underlined = codes::underline(underline);
         if (!fontStyle || !underlined || size < 1 || size > kMaxFontSize || face.isEmpty()) {
-            return fail(QStringLiteral("フォントの指定（%1, %2, %3）が正しくありません。").arg(face).arg(size).arg(style));
+            return fail(
+                QStringLiteral("フォントの指定（%1, %2, %3）が正しくありません。").arg(face).arg(size).arg(style));
         }
         return changeStyle([&](CellStyle& cell) {
             cell.font.name = face;
@@ -296,8 +297,7 @@ bool CGridloomBuilder::WrapText(bool wrap) {
 }
 
 bool CGridloomBuilder::ShrinkToFit(bool shrink) {
-    return guarded(false,
-                   [&] { return need(Needs::Range) && changeStyle([&](CellStyle& s) { s.shrink = shrink; }); });
+    return guarded(false, [&] { return need(Needs::Range) && changeStyle([&](CellStyle& s) { s.shrink = shrink; }); });
 }
 
 bool CGridloomBuilder::MergeCells(bool merge) {

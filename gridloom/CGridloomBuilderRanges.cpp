@@ -9,7 +9,9 @@ using namespace platform::spreadsheet;
 
 namespace {
 
-bool keepsText(const CellStyle& style) { return style.numberFormat == u"@"; }
+bool keepsText(const CellStyle& style) {
+    return style.numberFormat == u"@";
+}
 
 }  // namespace
 
@@ -186,8 +188,8 @@ bool CGridloomBuilder::PasteCsv(const QString& path, unsigned row, unsigned colu
         }
         const qint64 rows = rowCount ? qint64(rowCount) : qint64(table->size()) - (row - 1);
         const qint64 columns = columnCount ? qint64(columnCount) : qint64(widest) - (column - 1);
-        if (rows <= 0 || columns <= 0 || rows * columns > kMaxCellsPerOperation ||
-            m_range->top + rows - 1 > kMaxRows || m_range->left + columns - 1 > kMaxColumns) {
+        if (rows <= 0 || columns <= 0 || rows * columns > kMaxCellsPerOperation || m_range->top + rows - 1 > kMaxRows ||
+            m_range->left + columns - 1 > kMaxColumns) {
             return SetErrorCode(EGridloomErrorCode::NoCsvBlock);
         }
         // Values only, at the range's top-left cell: numbers become numbers, as when the file is opened.
@@ -195,8 +197,8 @@ bool CGridloomBuilder::PasteCsv(const QString& path, unsigned row, unsigned colu
             const std::size_t line = std::size_t(row - 1 + r);
             for (qint64 c = 0; c < columns; ++c) {
                 const std::size_t field = std::size_t(column - 1 + c);
-                const QString value = line < table->size() && field < (*table)[line].size() ? (*table)[line][field]
-                                                                                            : QString();
+                const QString value =
+                    line < table->size() && field < (*table)[line].size() ? (*table)[line][field] : QString();
                 const int targetRow = m_range->top + int(r);
                 const int targetColumn = m_range->left + int(c);
                 if (value.isEmpty() && !m_sheet->find(targetRow, targetColumn)) {

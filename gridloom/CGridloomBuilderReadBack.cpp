@@ -17,8 +17,8 @@ const QString kColEnd = QStringLiteral("$ColEnd$");
 const QString kLoopHorizontal = QStringLiteral("$LoopHorizontal$");
 const QString kLoopVertical = QStringLiteral("$LoopVertical$");
 
-constexpr BorderSide kReadOrder[] = {BorderSide::Top,     BorderSide::Bottom,     BorderSide::Left,
-                                     BorderSide::Right,   BorderSide::DiagonalUp, BorderSide::DiagonalDown};
+constexpr BorderSide kReadOrder[] = {BorderSide::Top,   BorderSide::Bottom,     BorderSide::Left,
+                                     BorderSide::Right, BorderSide::DiagonalUp, BorderSide::DiagonalDown};
 
 }  // namespace
 
@@ -59,8 +59,8 @@ bool CGridloomBuilder::GetExcelData(int rows, int columns, std::vector<std::vect
         }
         for (const CellRange& area : m_sheet->merges()) {
             if (area.top <= rows && area.left <= columns && (area.bottom > rows || area.right > columns)) {
-                return fail(QStringLiteral("結合されたセル %1 が読み込む範囲からはみ出しています。")
-                                .arg(rangeReference(area)));
+                return fail(
+                    QStringLiteral("結合されたセル %1 が読み込む範囲からはみ出しています。").arg(rangeReference(area)));
             }
         }
         for (int i = 0; i < rows; ++i) {

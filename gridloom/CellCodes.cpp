@@ -142,10 +142,18 @@ std::pair<int, int> borderCodes(BorderLine line) {
     return {kNone, kThin};
 }
 
-std::optional<HorizontalAlignment> horizontal(int code) { return toModel(kHorizontal, code); }
-int horizontalCode(HorizontalAlignment alignment) { return toCode(kHorizontal, alignment); }
-std::optional<VerticalAlignment> vertical(int code) { return toModel(kVertical, code); }
-int verticalCode(VerticalAlignment alignment) { return toCode(kVertical, alignment); }
+std::optional<HorizontalAlignment> horizontal(int code) {
+    return toModel(kHorizontal, code);
+}
+int horizontalCode(HorizontalAlignment alignment) {
+    return toCode(kHorizontal, alignment);
+}
+std::optional<VerticalAlignment> vertical(int code) {
+    return toModel(kVertical, code);
+}
+int verticalCode(VerticalAlignment alignment) {
+    return toCode(kVertical, alignment);
+}
 
 std::optional<int> rotation(int orientation) {
     switch (orientation) {
@@ -184,7 +192,9 @@ std::optional<platform::spreadsheet::Underline> underline(int code) {
     return toModel(kUnderlines, code);
 }
 
-int underlineCode(platform::spreadsheet::Underline value) { return toCode(kUnderlines, value); }
+int underlineCode(platform::spreadsheet::Underline value) {
+    return toCode(kUnderlines, value);
+}
 
 std::optional<FontStyle> fontStyle(const QString& name) {
     const QString plain = name.simplified();

@@ -23,20 +23,26 @@ bool g_converterNoticeShown = false;
 
 }  // namespace
 
-void installMessages(GridloomMessages* installed) { g_installed = installed; }
+void installMessages(GridloomMessages* installed) {
+    g_installed = installed;
+}
 
 GridloomMessages& messages() {
     static LoggedMessages logged;
     return g_installed ? *g_installed : logged;
 }
 
-void setConverterProgram(const QString& program) { platform::spreadsheet::LegacyConverter::setProgram(program); }
+void setConverterProgram(const QString& program) {
+    platform::spreadsheet::LegacyConverter::setProgram(program);
+}
 
 void setConverterTimeLimit(int milliseconds) {
     platform::spreadsheet::LegacyConverter::setTimeLimit(std::chrono::milliseconds(milliseconds));
 }
 
-void resetConverterNotice() { g_converterNoticeShown = false; }
+void resetConverterNotice() {
+    g_converterNoticeShown = false;
+}
 
 void tellConverterMissing(const QString& text) {
     if (g_converterNoticeShown) {

@@ -9,8 +9,8 @@ namespace gridloom {
 // The builder's result of its last operation.
 enum class EGridloomErrorCode : int {
     Success = 0,
-    NoTarget = 1,          // the target sheet or cell does not exist
-    Failure = 2,           // the operation failed (reported in a box)
+    NoTarget = 1,  // the target sheet or cell does not exist
+    Failure = 2,   // the operation failed (reported in a box)
     NoApplication = 3,
     NoWorkbook = 4,
     NoSheet = 5,
@@ -105,11 +105,11 @@ struct ExcelCell {
     int interiorColour = 0xFFFFFF;
     int orientation = 0;
     bool wrap = false;
-    bool mergeOrigin = false;  // the top-left cell of a merged area
-    bool merged = false;       // any cell of a merged area
-    int mergeOriginColumn = 0; // 0-based in the block
+    bool mergeOrigin = false;   // the top-left cell of a merged area
+    bool merged = false;        // any cell of a merged area
+    int mergeOriginColumn = 0;  // 0-based in the block
     int mergeOriginRow = 0;
-    int mergeColumns = 0;      // set in the top-left cell only
+    int mergeColumns = 0;  // set in the top-left cell only
     int mergeRows = 0;
 };
 

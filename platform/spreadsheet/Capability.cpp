@@ -2,6 +2,8 @@
 
 namespace platform::spreadsheet {
 
-std::optional<int> applicationMajorVersion() { return kEngineMajorVersion; }
+std::optional<int> applicationMajorVersion() {
+    return kEngineMajorVersion;
+}
 
 }  // namespace platform::spreadsheet

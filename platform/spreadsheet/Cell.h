@@ -8,11 +8,11 @@ namespace platform::spreadsheet {
 struct Cell {
     enum class Kind : unsigned char { Empty, Number, Text, Boolean, Error };
     Kind kind = Kind::Empty;
-    double number = 0;     // a number, or 0/1 for a truth value
-    QString text;          // a text, or an error's text such as "#N/A"
-    QByteArray richText;   // a read file's formatted runs of the text, written back as they were
-    QByteArray formula;    // a read file's formula element, kept with its cached value
-    int style = 0;         // index into the workbook's StyleTable
+    double number = 0;    // a number, or 0/1 for a truth value
+    QString text;         // a text, or an error's text such as "#N/A"
+    QByteArray richText;  // a read file's formatted runs of the text, written back as they were
+    QByteArray formula;   // a read file's formula element, kept with its cached value
+    int style = 0;        // index into the workbook's StyleTable
 
     bool holdsValue() const { return kind != Kind::Empty || !formula.isEmpty(); }
     void clearValue() {

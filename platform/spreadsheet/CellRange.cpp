@@ -32,7 +32,9 @@ int columnFromLetters(QStringView letters) {
     return column <= kMaxColumns ? column : 0;
 }
 
-QString cellReference(int row, int column) { return columnLetters(column) + QString::number(row); }
+QString cellReference(int row, int column) {
+    return columnLetters(column) + QString::number(row);
+}
 
 QString rangeReference(const CellRange& range) {
     const QString first = cellReference(range.top, range.left);

@@ -78,8 +78,8 @@ struct Font {
 // styles, protection) is dropped.
 struct CellStyle {
     Font font;
-    std::optional<QRgb> fill;      // solid or patterned fill colour; none: no fill
-    QString fillPattern;           // "solid" unless a read file says otherwise
+    std::optional<QRgb> fill;  // solid or patterned fill colour; none: no fill
+    QString fillPattern;       // "solid" unless a read file says otherwise
     std::optional<QRgb> patternColour;
     std::array<Border, kBorderSides> borders{};
     HorizontalAlignment horizontal = HorizontalAlignment::General;

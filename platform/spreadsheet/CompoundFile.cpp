@@ -69,9 +69,8 @@ public:
             for (int entry = 0; entry < m_sectorSize / kDirectoryEntrySize; ++entry) {
                 const qint64 at = offset(sector) + qint64(entry) * kDirectoryEntrySize;
                 const int nameBytes = std::min<int>(u16(at + 0x40), 64);
-                const QString name =
-                    QString::fromUtf16(reinterpret_cast<const char16_t*>(m_bytes.constData() + at),
-                                       std::max(0, nameBytes / 2 - 1));
+                const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(m_bytes.constData() + at),
+                                                        std::max(0, nameBytes / 2 - 1));
                 if (uchar(m_bytes[at + 0x42]) == kEntryTypeStream && names.contains(name, Qt::CaseInsensitive)) {
                     return true;
                 }

@@ -7,9 +7,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <csignal>
 #include <sys/types.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace platform::spreadsheet {
 
@@ -42,7 +42,9 @@ LegacyConverter::LegacyConverter() {
     work.mkdir(QStringLiteral("profile"));
 }
 
-QString LegacyConverter::workFile(const QString& name) const { return m_work.filePath(u"in/"_qs + name); }
+QString LegacyConverter::workFile(const QString& name) const {
+    return m_work.filePath(u"in/"_qs + name);
+}
 
 QString LegacyConverter::program() {
     if (settings().overridden) {
@@ -56,7 +58,9 @@ void LegacyConverter::setProgram(const QString& program) {
     settings().overridden = !program.isEmpty();
 }
 
-std::chrono::milliseconds LegacyConverter::timeLimit() { return settings().limit; }
+std::chrono::milliseconds LegacyConverter::timeLimit() {
+    return settings().limit;
+}
 
 void LegacyConverter::setTimeLimit(std::chrono::milliseconds limit) {
     settings().limit = limit.count() > 0 ? limit : kDefaultTimeLimit;

@@ -21,9 +21,9 @@ struct PassRelation {
 // A part of a read file that the engine keeps as it was, with the parts it refers to. It is written again
 // under a fresh name, so a copied sheet carries its own copy.
 struct PassPart {
-    QString folder;    // "xl/printerSettings"
-    QString baseName;  // "printerSettings"
-    QString extension; // "bin"
+    QString folder;     // "xl/printerSettings"
+    QString baseName;   // "printerSettings"
+    QString extension;  // "bin"
     QString contentType;
     QByteArray bytes;
     std::vector<PassRelation> relations;

@@ -54,6 +54,10 @@ public:
     // The cell, made with the format the position shows (row, then column format) when it had none.
     Cell& touch(int row, int column);
     void erase(int row, int column) { m_cells.erase(key(row, column)); }
+    // A cell read from a file, which lists cells in order.
+    void appendRead(int row, int column, Cell&& cell) {
+        m_cells.emplace_hint(m_cells.end(), key(row, column), std::move(cell));
+    }
     // The format index shown at a position: the cell's, else its row's, else its column's, else 0.
     int styleAt(int row, int column) const;
 

@@ -6,9 +6,13 @@ namespace platform::spreadsheet {
 
 namespace {
 
-void mix(std::size_t& seed, std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
+void mix(std::size_t& seed, std::size_t value) {
+    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
 
-std::size_t colourKey(const std::optional<QRgb>& colour) { return colour ? (std::size_t(*colour) << 1) | 1 : 0; }
+std::size_t colourKey(const std::optional<QRgb>& colour) {
+    return colour ? (std::size_t(*colour) << 1) | 1 : 0;
+}
 
 }  // namespace
 
@@ -37,7 +41,9 @@ int charsetForFace(const QString& face) {
     return 0;
 }
 
-StyleTable::StyleTable() { intern(CellStyle{}); }
+StyleTable::StyleTable() {
+    intern(CellStyle{});
+}
 
 const CellStyle& StyleTable::at(int index) const {
     if (index < 0 || index >= size()) {

@@ -20,9 +20,13 @@ QString quotedSheet(const QString& name) {
 
 }  // namespace
 
-Workbook::Workbook() { m_sheets.push_back(std::make_unique<Sheet>(QStringLiteral("Sheet1"))); }
+Workbook::Workbook() {
+    m_sheets.push_back(std::make_unique<Sheet>(QStringLiteral("Sheet1")));
+}
 
-std::unique_ptr<Workbook> Workbook::empty() { return std::unique_ptr<Workbook>(new Workbook(NoSheets{})); }
+std::unique_ptr<Workbook> Workbook::empty() {
+    return std::unique_ptr<Workbook>(new Workbook(NoSheets{}));
+}
 
 int Workbook::findSheet(const QString& name) const {
     for (int i = 0; i < sheetCount(); ++i) {
@@ -164,9 +168,9 @@ QString renameSheetInFormula(const QString& formula, const QString& from, const 
     QString result = formula;
     result.replace(quotedSheet(from) + u'!', quotedSheet(to) + u'!', Qt::CaseInsensitive);
     // An unquoted reference stands after an operator, a bracket or the start.
-    const QRegularExpression bare(QStringLiteral(R"((^|[=,(:;+\-*/&^<> ]))") + QRegularExpression::escape(from) +
-                                      QStringLiteral("!"),
-                                  QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression bare(
+        QStringLiteral(R"((^|[=,(:;+\-*/&^<> ]))") + QRegularExpression::escape(from) + QStringLiteral("!"),
+        QRegularExpression::CaseInsensitiveOption);
     result.replace(bare, QStringLiteral("\\1") + quotedSheet(to).replace(u'\\', QStringLiteral("\\\\")) + u'!');
     return result;
 }

@@ -10,13 +10,13 @@ namespace platform::spreadsheet {
 
 enum class FileProblem {
     None,
-    Missing,          // no such file
-    NotWorkbook,      // neither a zip package nor a legacy compound file
-    Damaged,          // a workbook that cannot be read, or passes the engine's limits
-    NeedsConverter,   // .xls without LibreOffice
-    ConversionFailed, // LibreOffice made nothing usable
+    Missing,           // no such file
+    NotWorkbook,       // neither a zip package nor a legacy compound file
+    Damaged,           // a workbook that cannot be read, or passes the engine's limits
+    NeedsConverter,    // .xls without LibreOffice
+    ConversionFailed,  // LibreOffice made nothing usable
     ConversionTimedOut,
-    HeldOpen,         // another program has the file open
+    HeldOpen,  // another program has the file open
     WriteFailed,
 };
 

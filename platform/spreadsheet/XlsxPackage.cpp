@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -67,8 +68,12 @@ std::vector<ZipEntry> PackageBuilder::finish() {
     pugi::xml_node root = document.append_child("Types");
     root.append_attribute("xmlns") = kContentTypesNs;
     const std::pair<const char*, const char*> defaults[] = {
-        {"rels", kTypeRelationships}, {"xml", "application/xml"}, {"png", "image/png"},
-        {"jpeg", "image/jpeg"},       {"jpg", "image/jpeg"},      {"bin", "application/octet-stream"},
+        {"rels", kTypeRelationships},
+        {"xml", "application/xml"},
+        {"png", "image/png"},
+        {"jpeg", "image/jpeg"},
+        {"jpg", "image/jpeg"},
+        {"bin", "application/octet-stream"},
         {"vml", "application/vnd.openxmlformats-officedocument.vmlDrawing"}};
     for (const auto& [extension, type] : defaults) {
         pugi::xml_node node = root.append_child("Default");
@@ -155,6 +160,13 @@ bool parseDocument(pugi::xml_document& document, const QByteArray& bytes) {
 }
 
 std::string encodeText(const QString& text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 ? u < 0xFFFE : (u == 0x9 || u == 0xA || u == 0xD);
+    });
+    if (plain) {
+        return text.toStdString();
+    }
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
@@ -170,10 +182,10 @@ std::string encodeText(const QString& text) {
 }
 
 QString decodeText(const char* text) {
-    QString value = QString::fromUtf8(text);
-    if (!value.contains(QStringLiteral("_x"))) {
-        return value;
+    if (!std::strstr(text, "_x")) {
+        return QString::fromUtf8(text);
     }
+    QString value = QString::fromUtf8(text);
     QString out;
     out.reserve(value.size());
     for (qsizetype i = 0; i < value.size(); ++i) {

@@ -20,7 +20,9 @@ namespace {
 
 constexpr int kMaxPartDepth = 4;
 
-bool is(const pugi::xml_node& node, const char* name) { return std::strcmp(localName(node.name()), name) == 0; }
+bool is(const pugi::xml_node& node, const char* name) {
+    return std::strcmp(localName(node.name()), name) == 0;
+}
 
 pugi::xml_node childNamed(const pugi::xml_node& parent, const char* name) {
     for (const pugi::xml_node child : parent.children()) {
@@ -354,7 +356,7 @@ private:
                 cell.style = styleOf(c.attribute("s"));
                 readValue(c, cell);
                 if (cell.holdsValue() || cell.style != 0) {
-                    sheet.touch(row, column) = std::move(cell);
+                    sheet.appendRead(row, column, std::move(cell));
                 }
             }
         }
@@ -363,9 +365,13 @@ private:
 
     void readValue(const pugi::xml_node& c, Cell& cell) const {
         const char* type = c.attribute("t").as_string("n");
-        const pugi::xml_node value = childNamed(c, "v");
-        if (const pugi::xml_node formula = childNamed(c, "f")) {
-            cell.formula = nodeBytes(formula);
+        pugi::xml_node value;
+        for (const pugi::xml_node child : c.children()) {
+            if (is(child, "v")) {
+                value = child;
+            } else if (is(child, "f")) {
+                cell.formula = nodeBytes(child);
+            }
         }
         if (std::strcmp(type, "s") == 0) {
             const unsigned index = value.text().as_uint(~0u);
@@ -410,7 +416,8 @@ private:
         const auto cornerAt = [&](const pugi::xml_node& corner) {
             const int column = std::clamp(childNamed(corner, "col").text().as_int() + 1, 1, kMaxColumns);
             const int row = std::clamp(childNamed(corner, "row").text().as_int() + 1, 1, kMaxRows);
-            return QPointF(columnLeft(sheet, column) + emu(corner, "colOff"), rowTop(sheet, row) + emu(corner, "rowOff"));
+            return QPointF(columnLeft(sheet, column) + emu(corner, "colOff"),
+                           rowTop(sheet, row) + emu(corner, "rowOff"));
         };
         const auto extent = [&](const pugi::xml_node& ext) {
             return QSizeF(attributeNamed(ext, "cx").as_double() / kEmuPerPoint,
@@ -442,8 +449,8 @@ private:
         std::vector<QString> taken;
         for (const pugi::xml_node anchor : root.children()) {
             const pugi::xml_node pic = childNamed(anchor, "pic");
-            const QString embed = QString::fromUtf8(
-                attributeNamed(childNamed(childNamed(pic, "blipFill"), "blip"), "embed").value());
+            const QString embed =
+                QString::fromUtf8(attributeNamed(childNamed(childNamed(pic, "blipFill"), "blip"), "embed").value());
             const auto relation = relations.find(embed);
             const auto rect = anchorRect(anchor, sheet);
             if (pic && rect && relation != relations.end() && !relation->second.external) {
@@ -452,9 +459,8 @@ private:
                 if (image && --m_pictureBudget >= 0) {
                     Picture picture;
                     const QString suffix = QFileInfo(relation->second.target).suffix().toLower();
-                    const bool keepBytes =
-                        (suffix == u"png" && bytes.startsWith("\x89PNG")) ||
-                        ((suffix == u"jpeg" || suffix == u"jpg") && bytes.startsWith("\xff\xd8"));
+                    const bool keepBytes = (suffix == u"png" && bytes.startsWith("\x89PNG")) ||
+                                           ((suffix == u"jpeg" || suffix == u"jpg") && bytes.startsWith("\xff\xd8"));
                     picture.bytes = keepBytes ? bytes : encodePicture(*image);
                     picture.extension = keepBytes ? suffix : QStringLiteral("png");
                     picture.rect = rect->normalized();

@@ -39,9 +39,12 @@ constexpr std::pair<BorderLine, const char*> kBorderNames[] = {
 };
 
 constexpr std::pair<HorizontalAlignment, const char*> kHorizontalNames[] = {
-    {HorizontalAlignment::Left, "left"},       {HorizontalAlignment::Center, "center"},
-    {HorizontalAlignment::Right, "right"},     {HorizontalAlignment::Fill, "fill"},
-    {HorizontalAlignment::Justify, "justify"}, {HorizontalAlignment::CenterContinuous, "centerContinuous"},
+    {HorizontalAlignment::Left, "left"},
+    {HorizontalAlignment::Center, "center"},
+    {HorizontalAlignment::Right, "right"},
+    {HorizontalAlignment::Fill, "fill"},
+    {HorizontalAlignment::Justify, "justify"},
+    {HorizontalAlignment::CenterContinuous, "centerContinuous"},
     {HorizontalAlignment::Distributed, "distributed"},
 };
 
@@ -60,11 +63,33 @@ constexpr std::pair<Underline, const char*> kUnderlineNames[] = {
 };
 
 constexpr std::pair<int, const char*> kBuiltinFormats[] = {
-    {0, "General"},       {1, "0"},          {2, "0.00"},          {3, "#,##0"},         {4, "#,##0.00"},
-    {9, "0%"},            {10, "0.00%"},     {11, "0.00E+00"},     {12, "# ?/?"},        {13, "# ?" "?/?" "?"},
-    {14, "mm-dd-yy"},     {15, "d-mmm-yy"},  {16, "d-mmm"},        {17, "mmm-yy"},       {18, "h:mm AM/PM"},
-    {19, "h:mm:ss AM/PM"}, {20, "h:mm"},     {21, "h:mm:ss"},      {22, "m/d/yy h:mm"},  {45, "mm:ss"},
-    {46, "[h]:mm:ss"},    {47, "mmss.0"},    {48, "##0.0E+0"},     {49, "@"},
+    {0, "General"},
+    {1, "0"},
+    {2, "0.00"},
+    {3, "#,##0"},
+    {4, "#,##0.00"},
+    {9, "0%"},
+    {10, "0.00%"},
+    {11, "0.00E+00"},
+    {12, "# ?/?"},
+    {13,
+     "# ?"
+     "?/?"
+     "?"},
+    {14, "mm-dd-yy"},
+    {15, "d-mmm-yy"},
+    {16, "d-mmm"},
+    {17, "mmm-yy"},
+    {18, "h:mm AM/PM"},
+    {19, "h:mm:ss AM/PM"},
+    {20, "h:mm"},
+    {21, "h:mm:ss"},
+    {22, "m/d/yy h:mm"},
+    {45, "mm:ss"},
+    {46, "[h]:mm:ss"},
+    {47, "mmss.0"},
+    {48, "##0.0E+0"},
+    {49, "@"},
 };
 constexpr int kFirstCustomFormat = 164;
 const QString kBuiltinStem = QStringLiteral("#builtin:");
@@ -279,7 +304,8 @@ bool readStyles(const QByteArray& bytes, Palette& palette, Workbook& workbook, s
             std::size_t i = 0;
             for (const pugi::xml_node entry : custom.children("rgbColor")) {
                 if (i < palette.indexed.size()) {
-                    palette.indexed[i] = QString::fromLatin1(entry.attribute("rgb").value()).right(6).toUInt(nullptr, 16);
+                    palette.indexed[i] =
+                        QString::fromLatin1(entry.attribute("rgb").value()).right(6).toUInt(nullptr, 16);
                 }
                 ++i;
             }
@@ -360,7 +386,8 @@ namespace {
 
 void writeColour(pugi::xml_node parent, const char* name, QRgb rgb) {
     parent.append_child(name).append_attribute("rgb") =
-        QStringLiteral("FF%1").arg(QString::number(rgb & 0xffffff, 16).toUpper().rightJustified(6, u'0'))
+        QStringLiteral("FF%1")
+            .arg(QString::number(rgb & 0xffffff, 16).toUpper().rightJustified(6, u'0'))
             .toLatin1()
             .constData();
 }
@@ -459,8 +486,8 @@ QByteArray writeStyles(const Workbook& workbook, const std::vector<int>& used) {
         }
         pugi::xml_document scratch;
         writeFont(scratch, style.font);
-        const int fontId = listed(fontIds, nodeBytes(scratch.first_child()),
-                                  [&] { fonts.append_copy(scratch.first_child()); });
+        const int fontId =
+            listed(fontIds, nodeBytes(scratch.first_child()), [&] { fonts.append_copy(scratch.first_child()); });
         int fillId = 0;
         if (style.fill) {
             pugi::xml_document fillScratch;

@@ -266,8 +266,8 @@ void writeSheetData(pugi::xml_node root, const Sheet& sheet, const StyleNumbers&
 }
 
 QString writeDrawing(PackageBuilder& package, const Sheet& sheet) {
-    const QString path = package.reserve(QStringLiteral("xl/drawings"), QStringLiteral("drawing"),
-                                         QStringLiteral("xml"));
+    const QString path =
+        package.reserve(QStringLiteral("xl/drawings"), QStringLiteral("drawing"), QStringLiteral("xml"));
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("xdr:wsDr");
     root.append_attribute("xmlns:xdr") = kDrawingNs;
@@ -341,7 +341,8 @@ void writeSheet(PackageBuilder& package, const QString& path, const Sheet& sheet
     setRootAttributes(root, sheet.pass().rootAttributes);
     const std::vector<PassElement>& kept = sheet.pass().elements;
     const auto has = [&](const char* name) {
-        return std::any_of(kept.begin(), kept.end(), [&](const PassElement& e) { return e.name == QLatin1String(name); });
+        return std::any_of(kept.begin(), kept.end(),
+                           [&](const PassElement& e) { return e.name == QLatin1String(name); });
     };
     QSet<QString> ids;
     for (const PassRelation& relation : sheet.pass().relations) {
@@ -463,17 +464,17 @@ QByteArray writeXlsx(const Workbook& workbook) {
     std::vector<Relation> relations;
     std::vector<QString> sheetIds;
     for (int i = 0; i < workbook.sheetCount(); ++i) {
-        const QString path = package.reserve(QStringLiteral("xl/worksheets"), QStringLiteral("sheet"),
-                                             QStringLiteral("xml"));
+        const QString path =
+            package.reserve(QStringLiteral("xl/worksheets"), QStringLiteral("sheet"), QStringLiteral("xml"));
         writeSheet(package, path, workbook.sheet(i), i == workbook.activeSheet(), styles, strings);
         sheetIds.push_back(freshId(ids, QStringLiteral("rIdTs")));
-        relations.push_back({sheetIds.back(), QString::fromLatin1(kRelWorksheet), relativeTarget(workbookPath, path),
-                             false});
+        relations.push_back(
+            {sheetIds.back(), QString::fromLatin1(kRelWorksheet), relativeTarget(workbookPath, path), false});
     }
     package.add(QStringLiteral("xl/styles.xml"), writeStyles(workbook, styles.used()),
                 QString::fromLatin1(kTypeStyles));
-    relations.push_back({freshId(ids, QStringLiteral("rIdTy")), QString::fromLatin1(kRelStyles),
-                         QStringLiteral("styles.xml"), false});
+    relations.push_back(
+        {freshId(ids, QStringLiteral("rIdTy")), QString::fromLatin1(kRelStyles), QStringLiteral("styles.xml"), false});
     package.add(QStringLiteral("xl/sharedStrings.xml"), strings.bytes(), QString::fromLatin1(kTypeSharedStrings));
     relations.push_back({freshId(ids, QStringLiteral("rIdTt")), QString::fromLatin1(kRelSharedStrings),
                          QStringLiteral("sharedStrings.xml"), false});
@@ -484,9 +485,10 @@ QByteArray writeXlsx(const Workbook& workbook) {
     for (const PassRelation& relation : workbook.packageRelations()) {
         packageIds.insert(relation.id);
     }
-    package.addRelations(QString(), {{freshId(packageIds, QStringLiteral("rIdTw")),
-                                      QString::fromLatin1(kRelOfficeDocument), workbookPath, false}},
-                         workbook.packageRelations());
+    package.addRelations(
+        QString(),
+        {{freshId(packageIds, QStringLiteral("rIdTw")), QString::fromLatin1(kRelOfficeDocument), workbookPath, false}},
+        workbook.packageRelations());
     return writeZipPackage(package.finish());
 }
 

@@ -23,8 +23,8 @@ struct FileCloser {
 std::optional<std::map<QString, QByteArray>> readZipPackage(const QByteArray& bytes) {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0,
-                                                    &error);
+    zip_source_t* source =
+        zip_source_buffer_create(bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0, &error);
     if (!source) {
         zip_error_fini(&error);
         return std::nullopt;
@@ -65,7 +65,8 @@ std::optional<std::map<QString, QByteArray>> readZipPackage(const QByteArray& by
         QByteArray content(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
         qint64 got = 0;
         while (got < content.size()) {
-            const zip_int64_t n = zip_fread(file.get(), content.data() + got, static_cast<zip_uint64_t>(content.size() - got));
+            const zip_int64_t n =
+                zip_fread(file.get(), content.data() + got, static_cast<zip_uint64_t>(content.size() - got));
             if (n <= 0) {
                 return std::nullopt;
             }
@@ -98,8 +99,8 @@ QByteArray writeZipPackage(const std::vector<ZipEntry>& entries) {
     }
     bool ok = true;
     for (const ZipEntry& entry : entries) {
-        zip_source_t* data = zip_source_buffer(archive, entry.bytes.constData(),
-                                               static_cast<zip_uint64_t>(entry.bytes.size()), 0);
+        zip_source_t* data =
+            zip_source_buffer(archive, entry.bytes.constData(), static_cast<zip_uint64_t>(entry.bytes.size()), 0);
         const zip_int64_t index =
             data ? zip_file_add(archive, entry.name.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {

@@ -21,31 +21,52 @@ struct Operation {
 
 const std::vector<Operation>& operations() {
     static const std::vector<Operation> list = {
-        {"Save", Level::Workbook, [](CGridloomBuilder& b) { return b.Save(QStringLiteral("/nonexistent/a.xlsx"), true); }},
-        {"ReOpen", Level::Workbook, [](CGridloomBuilder& b) { return b.ReOpen(QStringLiteral("/nonexistent/a.xlsx")); }},
+        {"Save", Level::Workbook,
+         [](CGridloomBuilder& b) { return b.Save(QStringLiteral("/nonexistent/a.xlsx"), true); }},
+        {"ReOpen", Level::Workbook,
+         [](CGridloomBuilder& b) { return b.ReOpen(QStringLiteral("/nonexistent/a.xlsx")); }},
         {"NewSheet", Level::Workbook, [](CGridloomBuilder& b) { return b.NewSheet(); }},
         {"SelectSheet(name)", Level::Workbook, [](CGridloomBuilder& b) { return b.SelectSheet(QStringLiteral("x")); }},
         {"SelectSheet(index)", Level::Workbook, [](CGridloomBuilder& b) { return b.SelectSheet(9u); }},
         {"GetSheetCount", Level::Workbook, [](CGridloomBuilder& b) { return b.GetSheetCount() != 0; }},
-        {"GetSheetName", Level::Sheet, [](CGridloomBuilder& b) { QString s; return b.GetSheetName(s, 31); }},
+        {"GetSheetName", Level::Sheet,
+         [](CGridloomBuilder& b) {
+             QString s;
+             return b.GetSheetName(s, 31);
+         }},
         {"SetSheetName", Level::Sheet, [](CGridloomBuilder& b) { return b.SetSheetName(QStringLiteral("n")); }},
         {"CopySheet", Level::Sheet, [](CGridloomBuilder& b) { return b.CopySheet(QString(), 0); }},
         {"SelectRange", Level::Sheet, [](CGridloomBuilder& b) { return b.SelectRange(QStringLiteral("A1")); }},
         {"SelectCells", Level::Sheet, [](CGridloomBuilder& b) { return b.SelectCells(1, 1, 1, 1); }},
         {"SelectRows", Level::Sheet, [](CGridloomBuilder& b) { return b.SelectRows(1, 1); }},
         {"SelectCols", Level::Sheet, [](CGridloomBuilder& b) { return b.SelectCols(1, 1); }},
-        {"GetExcelData", Level::Sheet, [](CGridloomBuilder& b) { std::vector<std::vector<ExcelCell>> v(1, std::vector<ExcelCell>(1)); return b.GetExcelData(1, 1, v); }},
+        {"GetExcelData", Level::Sheet,
+         [](CGridloomBuilder& b) {
+             std::vector<std::vector<ExcelCell>> v(1, std::vector<ExcelCell>(1));
+             return b.GetExcelData(1, 1, v);
+         }},
         {"SearchRowEnd", Level::Sheet, [](CGridloomBuilder& b) { return b.SearchRowEnd() != 0; }},
-        {"GetText", Level::Range, [](CGridloomBuilder& b) { QString s; return b.GetText(s, 5); }},
+        {"GetText", Level::Range,
+         [](CGridloomBuilder& b) {
+             QString s;
+             return b.GetText(s, 5);
+         }},
         {"SetText", Level::Range, [](CGridloomBuilder& b) { return b.SetText(QStringLiteral("1")); }},
         {"CopyCells", Level::Range, [](CGridloomBuilder& b) { return b.CopyCells(5, 5); }},
-        {"PasteCsv", Level::Range, [](CGridloomBuilder& b) { return b.PasteCsv(QStringLiteral("/nonexistent.csv"), 1, 1, 0, 0); }},
-        {"PasteImage", Level::Range, [](CGridloomBuilder& b) { return b.PasteImage(QStringLiteral("/nonexistent.xtf"), false, 0); }},
+        {"PasteCsv", Level::Range,
+         [](CGridloomBuilder& b) { return b.PasteCsv(QStringLiteral("/nonexistent.csv"), 1, 1, 0, 0); }},
+        {"PasteImage", Level::Range,
+         [](CGridloomBuilder& b) { return b.PasteImage(QStringLiteral("/nonexistent.xtf"), false, 0); }},
         {"SetForegroundColor", Level::Range, [](CGridloomBuilder& b) { return b.SetForegroundColor(0xff); }},
         {"SetBackgroundColor", Level::Range, [](CGridloomBuilder& b) { return b.SetBackgroundColor(0xff); }},
-        {"SetBorder", Level::Range, [](CGridloomBuilder& b) { return b.SetBorder(EBorder::EdgeTop, ELineStyle::Continuous, ELineWeight::Thin, 0); }},
-        {"SetFont", Level::Range, [](CGridloomBuilder& b) { return b.SetFont(QStringLiteral("ＭＳ 明朝"), 10, QStringLiteral("標準"), 1); }},
-        {"SetAlignment", Level::Range, [](CGridloomBuilder& b) { return b.SetAlignment(EAlignment::Left, EAlignment::Top); }},
+        {"SetBorder", Level::Range,
+         [](CGridloomBuilder& b) {
+             return b.SetBorder(EBorder::EdgeTop, ELineStyle::Continuous, ELineWeight::Thin, 0);
+         }},
+        {"SetFont", Level::Range,
+         [](CGridloomBuilder& b) { return b.SetFont(QStringLiteral("ＭＳ 明朝"), 10, QStringLiteral("標準"), 1); }},
+        {"SetAlignment", Level::Range,
+         [](CGridloomBuilder& b) { return b.SetAlignment(EAlignment::Left, EAlignment::Top); }},
         {"SetOrient", Level::Range, [](CGridloomBuilder& b) { return b.SetOrient(EAlignment::Vertical); }},
         {"WrapText", Level::Range, [](CGridloomBuilder& b) { return b.WrapText(true); }},
         {"ShrinkToFit", Level::Range, [](CGridloomBuilder& b) { return b.ShrinkToFit(true); }},

@@ -37,9 +37,9 @@ TEST(BuilderFormats, BordersGoOnTheRangesEdgesAndShowFromBothSides) {
     const Case cases[] = {
         {2, 2, EBorder::EdgeTop, kContinuous, int(ELineWeight::Medium), 0x0000FF},
         {2, 3, EBorder::EdgeTop, kContinuous, int(ELineWeight::Medium), 0x0000FF},
-        {3, 2, EBorder::EdgeTop, int(ELineStyle::Dot), int(ELineWeight::Thin), 0},   // inside edge
-        {2, 2, EBorder::EdgeBottom, int(ELineStyle::Dot), int(ELineWeight::Thin), 0}, // the same edge from above
-        {1, 2, EBorder::EdgeBottom, kContinuous, int(ELineWeight::Medium), 0x0000FF}, // the neighbour's edge
+        {3, 2, EBorder::EdgeTop, int(ELineStyle::Dot), int(ELineWeight::Thin), 0},     // inside edge
+        {2, 2, EBorder::EdgeBottom, int(ELineStyle::Dot), int(ELineWeight::Thin), 0},  // the same edge from above
+        {1, 2, EBorder::EdgeBottom, kContinuous, int(ELineWeight::Medium), 0x0000FF},  // the neighbour's edge
         {2, 4, EBorder::EdgeLeft, int(ELineStyle::Double), int(ELineWeight::Thick), 0},
         {3, 3, EBorder::EdgeRight, int(ELineStyle::Double), int(ELineWeight::Thick), 0},
         {3, 2, EBorder::EdgeBottom, kNone, int(ELineWeight::Thin), 0},
@@ -136,9 +136,9 @@ TEST(BuilderFormats, CopyCellsAndPasteCsvWorkOnTheSheet) {
     builder.SelectCells(6, 4, 1, 1);
     EXPECT_EQ(builder.GetBackgroundColor(), 0x00FF00);
 
-    const QString csv = folder.write(QStringLiteral("block.csv"),
-                                     QByteArray("\xEF\xBB\xBF") +
-                                         QStringLiteral("a,b,c\n1,\"x,\"\"y\"\"\",3\n4,5,6\n").toUtf8());
+    const QString csv =
+        folder.write(QStringLiteral("block.csv"),
+                     QByteArray("\xEF\xBB\xBF") + QStringLiteral("a,b,c\n1,\"x,\"\"y\"\"\",3\n4,5,6\n").toUtf8());
     builder.SelectRange(QStringLiteral("H1"));
     ASSERT_TRUE(builder.PasteCsv(csv, 2, 2, 0, 0));  // from B2 to the end: 2 rows, 2 columns
     const std::pair<const char*, const char*> expected[] = {{"H1", "x,\"y\""}, {"I1", "3"}, {"H2", "5"}, {"I2", "6"}};

@@ -12,9 +12,12 @@ using namespace gridloom;
 namespace {
 
 const QByteArray kOld("the old workbook");
-const QString kQuestion = QStringLiteral("エクセルファイル出力: エクセルファイルの保存に失敗しました。\n再度出力を試みますか？");
+const QString kQuestion =
+    QStringLiteral("エクセルファイル出力: エクセルファイルの保存に失敗しました。\n再度出力を試みますか？");
 
-QString legacyFixture() { return qEnvironmentVariable("TALLIARD_TEST_DATA") + u"/spreadsheet/legacy.xls"_qs; }
+QString legacyFixture() {
+    return QStringLiteral(TEST_DATA_DIR "/spreadsheet/legacy.xls");
+}
 
 }  // namespace
 

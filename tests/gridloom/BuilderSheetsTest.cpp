@@ -64,8 +64,8 @@ TEST(BuilderSheets, NamesAreRefusedWithCode2AndTheLastSheetStays) {
     tests::RecordingMessages messages;
     CGridloomBuilder builder;
     builder.NewSheet(QStringLiteral("名簿"));
-    const QString refused[] = {QString(32, u'x'), QStringLiteral("a/b"), QStringLiteral("[1]"), QStringLiteral("SHEET1"),
-                               QString()};
+    const QString refused[] = {QString(32, u'x'), QStringLiteral("a/b"), QStringLiteral("[1]"),
+                               QStringLiteral("SHEET1"), QString()};
     for (const QString& name : refused) {
         EXPECT_FALSE(builder.SetSheetName(name.isNull() ? QStringLiteral("") : name)) << name.toStdString();
         EXPECT_EQ(builder.errorCode(), EGridloomErrorCode::Failure);

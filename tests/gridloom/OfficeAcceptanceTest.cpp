@@ -106,6 +106,7 @@ TEST_F(OfficeAcceptance, PagesWrittenInTheWritersOrderReadInLibreOffice) {
     CGridloomBuilder builder;
     writePages(builder);
     const QString path = m_output + u"/pages.xlsx"_qs;
+    QFile::remove(m_output + u"/pages.xls"_qs);
     ASSERT_TRUE(builder.Save(path, true));
     const QStringList csvFiles = tests::convertWithOffice(path, tests::kCsvPerSheetFilter, m_output);
     ASSERT_EQ(csvFiles.size(), int(kPages)) << csvFiles.join(u' ').toStdString();
@@ -124,7 +125,7 @@ TEST_F(OfficeAcceptance, PagesWrittenInTheWritersOrderReadInLibreOffice) {
 TEST_F(OfficeAcceptance, AnXlsLibreOfficeWroteComesBackWithItsFormats) {
     CGridloomBuilder builder;
     writePages(builder);
-    const QString path = m_output + u"/pages.xls"_qs;
+    const QString path = m_output + u"/legacy-pages.xls"_qs;
     ASSERT_TRUE(builder.Save(path, false)) << m_messages.shown.join(u'\n').toStdString();
 
     CGridloomBuilder back(path);

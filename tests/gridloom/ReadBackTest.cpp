@@ -14,7 +14,9 @@ namespace {
 
 using Block = std::vector<std::vector<ExcelCell>>;
 
-Block makeBlock(int rows, int columns) { return Block(std::size_t(rows), std::vector<ExcelCell>(std::size_t(columns))); }
+Block makeBlock(int rows, int columns) {
+    return Block(std::size_t(rows), std::vector<ExcelCell>(std::size_t(columns)));
+}
 
 }  // namespace
 

@@ -16,9 +16,13 @@ constexpr int kConversionLimitMs = 180'000;
 
 }  // namespace
 
-QString officeProgram() { return QStandardPaths::findExecutable(QStringLiteral("soffice")); }
+QString officeProgram() {
+    return QStandardPaths::findExecutable(QStringLiteral("soffice"));
+}
 
-bool officeRequired() { return qEnvironmentVariableIsSet("CI"); }
+bool officeRequired() {
+    return qEnvironmentVariableIsSet("CI");
+}
 
 QStringList convertWithOffice(const QString& input, const QString& filter, const QString& outFolder) {
     const QString program = officeProgram();

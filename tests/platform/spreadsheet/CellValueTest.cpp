@@ -7,9 +7,8 @@
 using namespace platform::spreadsheet;
 
 TEST(CellRange, ColumnLettersBothWays) {
-    const std::pair<int, const char*> cases[] = {{1, "A"},    {26, "Z"},    {27, "AA"},      {52, "AZ"},
-                                                 {53, "BA"},  {702, "ZZ"},  {703, "AAA"},    {16384, "XFD"},
-                                                 {0, ""},     {16385, ""}};
+    const std::pair<int, const char*> cases[] = {{1, "A"},    {26, "Z"},    {27, "AA"},     {52, "AZ"}, {53, "BA"},
+                                                 {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}, {0, ""},    {16385, ""}};
     for (const auto& [column, letters] : cases) {
         EXPECT_EQ(columnLetters(column), QString::fromLatin1(letters)) << column;
         if (*letters) {

@@ -93,9 +93,9 @@ TEST(UntrustedFile, OddContentIsReadSafely) {
     // Entities declared by the file are not expanded; indexes past the lists fall back to nothing.
     const QByteArray laughs =
         R"(<!DOCTYPE lolz [<!ENTITY lol "lol"><!ENTITY lol2 "&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;">]>)";
-    const auto workbook = readXlsx(package(
-        laughs + sheetWith(R"(<row r="1"><c r="A1" t="s"><v>99</v></c><c r="B1" s="40"><v>2</v></c>)"
-                           R"(<c r="C1" t="inlineStr"><is><t>&lol2;</t></is></c></row>)")));
+    const auto workbook =
+        readXlsx(package(laughs + sheetWith(R"(<row r="1"><c r="A1" t="s"><v>99</v></c><c r="B1" s="40"><v>2</v></c>)"
+                                            R"(<c r="C1" t="inlineStr"><is><t>&lol2;</t></is></c></row>)")));
     ASSERT_TRUE(workbook);
     const Sheet& sheet = workbook->sheet(0);
     EXPECT_EQ(sheet.find(1, 1), nullptr);
@@ -115,11 +115,12 @@ TEST(UntrustedFile, APictureTooLargeIsDroppedAndTheSheetKept) {
     const QByteArray sheetRels =
         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing" Target="../drawings/drawing1.xml"/></Relationships>)";
-    const auto workbook = readXlsx(package(sheetWith(R"(<row r="1"><c r="A1"><v>1</v></c></row>)", R"(<drawing r:id="rId1"/>)"),
-                                           {{QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels"), sheetRels},
-                                            {QStringLiteral("xl/drawings/drawing1.xml"), drawing},
-                                            {QStringLiteral("xl/drawings/_rels/drawing1.xml.rels"), drawingRels},
-                                            {QStringLiteral("xl/media/image1.png"), hugePng()}}));
+    const auto workbook =
+        readXlsx(package(sheetWith(R"(<row r="1"><c r="A1"><v>1</v></c></row>)", R"(<drawing r:id="rId1"/>)"),
+                         {{QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels"), sheetRels},
+                          {QStringLiteral("xl/drawings/drawing1.xml"), drawing},
+                          {QStringLiteral("xl/drawings/_rels/drawing1.xml.rels"), drawingRels},
+                          {QStringLiteral("xl/media/image1.png"), hugePng()}}));
     ASSERT_TRUE(workbook);
     EXPECT_TRUE(workbook->sheet(0).pictures().empty());
     EXPECT_EQ(valueText(*workbook->sheet(0).find(1, 1)), u"1");

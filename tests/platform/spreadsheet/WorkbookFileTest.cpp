@@ -19,7 +19,9 @@ const QByteArray kOldContent("the old workbook");
 const QByteArray kCompoundMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 
 // An .xls that LibreOffice wrote.
-QString legacyFixture() { return qEnvironmentVariable("TALLIARD_TEST_DATA") + u"/spreadsheet/legacy.xls"_qs; }
+QString legacyFixture() {
+    return QStringLiteral(TEST_DATA_DIR "/spreadsheet/legacy.xls");
+}
 
 Workbook sample() {
     Workbook workbook;
@@ -62,8 +64,7 @@ TEST_F(WorkbookFile, ChoosesByContentNotByName) {
         {"garbage.xls", kCompoundMagic + QByteArray(2000, 'x'), FileProblem::NotWorkbook},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(loadWorkbookFile(m_folder.write(QString::fromLatin1(c.name), c.bytes)).problem, c.problem)
-            << c.name;
+        EXPECT_EQ(loadWorkbookFile(m_folder.write(QString::fromLatin1(c.name), c.bytes)).problem, c.problem) << c.name;
     }
     EXPECT_EQ(loadWorkbookFile(m_folder.file(QStringLiteral("none.xlsx"))).problem, FileProblem::Missing);
 }

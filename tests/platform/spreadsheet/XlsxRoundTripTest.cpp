@@ -114,10 +114,11 @@ TEST(XlsxRoundTrip, KeepsWhatItDoesNotModelThroughReadsAndSheetCopies) {
     settings->folder = QStringLiteral("xl/printerSettings");
     settings->baseName = QStringLiteral("printerSettings");
     settings->extension = QStringLiteral("bin");
-    settings->contentType = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.printerSettings");
+    settings->contentType =
+        QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.printerSettings");
     settings->bytes = QByteArray("\x01\x02printer", 9);
-    const QString relType = QStringLiteral(
-        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/printerSettings");
+    const QString relType =
+        QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/printerSettings");
     sheet.pass().relations.push_back({QStringLiteral("rId1"), relType, settings, QString()});
     sheet.pass().elements.push_back(
         {QStringLiteral("pageSetup"), QByteArray(R"(<pageSetup paperSize="9" orientation="landscape" r:id="rId1"/>)")});
