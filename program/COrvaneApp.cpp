@@ -21,6 +21,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/xml/XmlError.h"
 #include "program/FrameServicesMaker.h"
+#include "program/GridloomPrompts.h"
 #include "program/ProgramMenuServices.h"
 #include "program/ProgramScreens.h"
 #include "program/ShippedArchives.h"
@@ -121,6 +122,7 @@ bool COrvaneApp::InitInstance() {
     m_ownedFrame->InstallServices(MakeFrameServices());
     InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
     InstallMainMenuServices(std::make_shared<ProgramMenuServices>());
+    InstallGridloomPrompts();
     RegisterProgramScreens();
     m_splash->SetProgress(40);
     if (!m_ownedFrame->Create(m_splash.get())) {

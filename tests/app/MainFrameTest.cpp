@@ -66,8 +66,9 @@ TEST_F(MainFrameTest, ClientAreaAboveTheStatusBar) {
     EXPECT_EQ(frame->loginView()->GetDocument().IsModified(), false);
     EXPECT_EQ(platform::paint::verticalTextLists().rotate, u"ー"_qs) << "the frame's copy steers vertical text";
     EXPECT_EQ(frame->lineBreakHead(), u"、。"_qs);
-    EXPECT_FALSE(frame->IsSpreadsheetAvailable());
-    EXPECT_FALSE(frame->IsSpreadsheetXlsx());
+    // The workbook engine answers as version 16: workbooks, .xlsx included, can be made.
+    EXPECT_TRUE(frame->IsSpreadsheetAvailable());
+    EXPECT_TRUE(frame->IsSpreadsheetXlsx());
     EXPECT_EQ(frame->ViewPointData().gradeLetters(), u"ABCDE"_qs);
 
     frame->ShowProgress(40, u"読み込み中..."_qs);
