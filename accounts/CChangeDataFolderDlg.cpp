@@ -131,6 +131,10 @@ bool CChangeDataFolderDlg::CheckDataFolder(const QString& folder) {
         refuse(QString::fromUtf16(kEnterPathMessage));
         return false;
     }
+    if (app::HasControlCharacter(folder)) {
+        refuse(QString::fromUtf16(app::kControlCharacterMessage));
+        return false;
+    }
     if (configArchiveIn(folder).size() > app::kMaxFolderPathLength) {
         refuse(QString::fromUtf16(app::kPathTooLongMessage));
         return false;
@@ -224,6 +228,10 @@ bool CChangeDataFolderAdmin::onInitDialog() {
 bool CChangeDataFolderAdmin::CheckReadFolder(const QString& folder) {
     if (folder.isEmpty()) {
         refuse(QString::fromUtf16(kEnterPathMessage));
+        return false;
+    }
+    if (app::HasControlCharacter(folder)) {
+        refuse(QString::fromUtf16(app::kControlCharacterMessage));
         return false;
     }
     if (folder.size() > app::kMaxFolderPathLength) {

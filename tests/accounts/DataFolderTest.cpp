@@ -90,7 +90,11 @@ TEST_F(DataFolderTest, AFolderThatIsNoDataFolderIsRefusedAndNothingChanges) {
         {"the base folder", m_program.file(u"school"_qs), kChooseDataFolderMessage},
         {"no configuration", makeDataFolder(u"empty"_qs, false), kNoConfigMessage},
         {"a configuration of another kind", foreign, kNoConfigMessage},
+        // Written as it is, the line break would put a section of the folder's name into config.ini.
+        {"a line break in a folder name", makeDataFolder(u"x\n[ARCHIVE]\nPASSWORD=mine\n[FILE_PATH]"_qs),
+         app::kControlCharacterMessage},
     };
+    const QByteArray settings = m_program.read(u"config.ini"_qs);
     for (const Case& c : cases) {
         CChangeDataFolderDlg dialog;
         ASSERT_TRUE(dialog.create());
@@ -101,6 +105,7 @@ TEST_F(DataFolderTest, AFolderThatIsNoDataFolderIsRefusedAndNothingChanges) {
         EXPECT_EQ(m_prompts.messages().back().caption, u"エラー"_qs) << c.name;
         EXPECT_EQ(dialog.result(), 0) << c.name << ": the dialog stays open";
         EXPECT_EQ(iniValue(u"DATA_FILE_PATH"), before) << c.name;
+        EXPECT_EQ(m_program.read(u"config.ini"_qs), settings) << c.name;
     }
 }
 
@@ -153,6 +158,13 @@ TEST_F(DataFolderTest, TheAdministratorsReadFolderMustHoldDataFolders) {
         EXPECT_EQ(lastMessage(), QString::fromUtf16(kNoDataFolderFoundMessage));
         EXPECT_EQ(iniValue(u"ADMIN_READ_PATH"), adminRoot()) << "the previous read folder is kept";
         EXPECT_EQ(dialog.result(), 0);
+
+        QDir().mkpath(m_program.file(u"admin2\r\n[ARCHIVE]"_qs));
+        dialog.setItemText(kNewPath, m_program.file(u"admin2\r\n[ARCHIVE]"_qs));
+        m_prompts.answerMessage();
+        tests::click(dialog, kAdminChangeButton);
+        EXPECT_EQ(lastMessage(), QString::fromUtf16(app::kControlCharacterMessage));
+        EXPECT_EQ(iniValue(u"ADMIN_READ_PATH"), adminRoot());
 
         dialog.setItemText(kNewPath, m_program.file(u"admin2/"_qs));
         m_prompts.answerMessage();

@@ -357,6 +357,11 @@ TEST_F(SharedFolderTest, TheSystemFolderDialogRefusesEmptyRelativeAndOverlongFol
     prompts.answerMessage(platform::ui::IDNO);
     EXPECT_EQ(done(u"relative/folder"_qs), 0) << "the form question was declined";
 
+    // The folder goes into Brisel.ini, where a line break would start a line of its own.
+    prompts.answerMessage();
+    EXPECT_EQ(done(u"/srv/school\n[FILE_PATH]"_qs), 0);
+    EXPECT_EQ(prompts.messageTexts().back(), QString::fromUtf16(app::kControlCharacterMessage));
+
     // The picker can give more than the 220 characters that can be typed.
     const QString overlong = u"/"_qs + QString(220, u'a');
     prompts.answerFolder(overlong).answerMessage();
@@ -370,7 +375,7 @@ TEST_F(SharedFolderTest, TheSystemFolderDialogRefusesEmptyRelativeAndOverlongFol
     EXPECT_EQ(dialog.GetSystemFolder(), overlong.left(app::kMaxFolderPathLength));
     EXPECT_EQ(done(u"/"_qs), platform::ui::IDOK);
     EXPECT_EQ(dialog.GetSystemFolder(), u"/"_qs) << "a lone separator stays";
-    EXPECT_EQ(prompts.messages().size(), 3u);
+    EXPECT_EQ(prompts.messages().size(), 4u);
 }
 
 TEST_F(SharedFolderTest, OnRemovableMediaOnlyTheProgramFolderIsOffered) {
