@@ -25,6 +25,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -85,6 +87,54 @@ TEST_F(StartupTest, StartsWithSplashAndFrame) {
     EXPECT_FALSE(theApp.splash()->isVisible());
     EXPECT_EQ(theApp.splash()->progress(), 50);
     EXPECT_FALSE(runMode().takeOut);
+}
+
+// Without a usable config.ini no archive can be opened: the start says so plainly and ends, and makes up nothing.
+TEST_F(StartupTest, AMissingOrDamagedConfigIniEndsTheStartWithoutMakingOne) {
+    QFile shippedIni(QStringLiteral(TALLIARD_CONFIG_INI));
+    ASSERT_TRUE(shippedIni.open(QIODevice::ReadOnly));
+    const QByteArray shipped = shippedIni.readAll();
+    const qsizetype archive = shipped.indexOf("[ARCHIVE]");
+    const qsizetype password = shipped.indexOf("PASSWORD=", archive);
+    ASSERT_GT(archive, 0);
+    ASSERT_GT(password, archive);
+    const QByteArray withoutPassword =
+        QByteArray(shipped).replace(password, shipped.indexOf('\n', password) - password, "PASSWORD=");
+    const struct {
+        const char* name;
+        std::optional<QByteArray> content;
+        const char16_t* message;
+    } cases[] = {
+        {"missing", std::nullopt, kConfigFileMissingMessage},
+        {"empty", QByteArray(), kConfigFileDamagedMessage},
+        {"garbage", QByteArray("\x89PNG\r\n\x1A\n\x00\x00\x00\rIHDR\xFF\xFE\x00", 19), kConfigFileDamagedMessage},
+        {"cut before [ARCHIVE]", shipped.left(archive), kConfigFileDamagedMessage},
+        {"cut inside the key", shipped.left(password + 4), kConfigFileDamagedMessage},
+        {"cut after PASSWORD=", shipped.left(password + 9), kConfigFileDamagedMessage},
+        {"an empty password", withoutPassword, kConfigFileDamagedMessage},
+    };
+    const QString ini = m_program.file("config.ini");
+    for (const auto& c : cases) {
+        QFile::remove(ini);
+        if (c.content) {
+            m_program.write("config.ini", *c.content);
+        }
+        tests::ScriptedPrompter prompts;
+        prompts.answerMessage();
+        COrvaneApp theApp;
+        EXPECT_FALSE(theApp.InitInstance()) << c.name;
+        ASSERT_EQ(prompts.messages().size(), 1u) << c.name;
+        const platform::ui::MessageBoxRequest& told = prompts.messages()[0];
+        EXPECT_EQ(told.text, QString::fromUtf16(c.message).arg(ini)) << c.name;
+        EXPECT_EQ(told.caption, u"Talliard2019"_qs) << c.name;
+        EXPECT_EQ(told.icon, MessageIcon::Stop) << c.name;
+        EXPECT_EQ(theApp.splash(), nullptr) << c.name << ": nothing else was started";
+        EXPECT_FALSE(QDir(m_program.file("Data_Talliard2019")).exists()) << c.name;
+        EXPECT_EQ(QFileInfo::exists(ini), c.content.has_value()) << c.name << ": no config.ini is made";
+        if (c.content) {
+            EXPECT_EQ(m_program.read("config.ini"), *c.content) << c.name << ": left as it was";
+        }
+    }
 }
 
 TEST_F(StartupTest, SecondStartIsRefused) {
