@@ -11,6 +11,7 @@
 #include "app/PathChecks.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "common/CConfig.h"
+#include "platform/fs/FolderAccess.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/Notifications.h"
@@ -126,6 +127,23 @@ void CChangeDataFolderDlg::refuse(const QString& message) {
     }
 }
 
+bool CChangeDataFolderDlg::refuseUnusable(const QString& folder, bool written) {
+    const QString shown = QDir::toNativeSeparators(folder);
+    switch (platform::fs::folderAccess(folder)) {
+        case platform::fs::FolderAccess::Unreadable:
+            refuse(QString::fromUtf16(kFolderUnreadableMessage).arg(shown));
+            return false;
+        case platform::fs::FolderAccess::Unwritable:
+            if (written) {
+                refuse(QString::fromUtf16(kFolderUnwritableMessage).arg(shown));
+                return false;
+            }
+            return true;
+        default:
+            return true;
+    }
+}
+
 bool CChangeDataFolderDlg::CheckDataFolder(const QString& folder) {
     if (folder.isEmpty()) {
         refuse(QString::fromUtf16(kEnterPathMessage));
@@ -145,6 +163,9 @@ bool CChangeDataFolderDlg::CheckDataFolder(const QString& folder) {
     }
     if (folder.mid(folder.lastIndexOf(u'/') + 1) != documents::kDataFolderName) {
         refuse(QString::fromUtf16(kChooseDataFolderMessage));
+        return false;
+    }
+    if (!refuseUnusable(folder, true)) {
         return false;
     }
     if (!QFileInfo(configArchiveIn(folder)).isFile()) {
@@ -242,7 +263,8 @@ bool CChangeDataFolderAdmin::CheckReadFolder(const QString& folder) {
         refuse(QString::fromUtf16(kFolderNotFoundMessage));
         return false;
     }
-    return true;
+    // The administrator only reads the folders below it.
+    return refuseUnusable(folder, false);
 }
 
 void CChangeDataFolderAdmin::Apply() {

@@ -1,4 +1,5 @@
 #include "accounts/CSetSystemDlg.h"
+#include "accounts/DataFolderIds.h"
 #include "accounts/NewClassWizardIds.h"
 #include "accounts/SystemFolderIds.h"
 #include "app/CMainFrame.h"
@@ -7,6 +8,7 @@
 #include "app/ProgramPaths.h"
 #include "common/CConfig.h"
 #include "common/RunMode.h"
+#include "platform/fs/FolderAccess.h"
 #include "platform/fs/InstanceLock.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/ini/PrivateProfile.h"
@@ -68,6 +70,7 @@ protected:
     }
     void TearDown() override {
         platform::fs::overrideProgramFolder({});
+        platform::fs::overrideFolderAccess({});
         overrideShippedArchiveFolder({});
         runMode() = RunMode{};
         GetConfig().Load();
@@ -322,6 +325,25 @@ TEST_F(StartupTest, AFailedCopyIsReportedAndLeavesNothingBehind) {
     EXPECT_EQ(prompts.messages()[0].caption, u"Talliard2019"_qs);
     EXPECT_EQ(QDir(m_program.file("Data_Talliard2019")).entryList(QDir::Files | QDir::Hidden),
               QStringList{u"BaseXML.zip"_qs});
+}
+
+// Nothing is copied into a data folder that cannot be written; the login names it once, with its path.
+TEST_F(StartupTest, ADataFolderThatCannotBeWrittenIsNamedNotCalledMissing) {
+    const QString folder = m_program.file("Data_Talliard2019");
+    QDir().mkpath(folder);
+    // As another user's folder is found: permission bits do not stop the superuser the tests may run as.
+    platform::fs::overrideFolderAccess([folder](const QString& path) {
+        return QDir::cleanPath(path) == folder ? platform::fs::FolderAccess::Unwritable
+                                               : platform::fs::probeFolderAccess(path);
+    });
+    tests::ScriptedPrompter prompts;
+    expectNoDataFolder(prompts);
+    COrvaneApp theApp;
+    ASSERT_TRUE(theApp.InitInstance());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{QString::fromUtf16(accounts::datafolder::kDataFolderUnwritableQuestion).arg(folder)});
+    EXPECT_TRUE(QDir(folder).isEmpty());
 }
 
 TEST_F(StartupTest, AnUnreachableBaseFolderIsNotMadeUp) {
