@@ -88,6 +88,8 @@ TEST_F(InstallTest, TheInstalledProgramStartsFromItsFolder) {
     install();
     // The user's own settings ask no update server (the first section of a name wins).
     m_program.write(u"config.ini"_qs, "[UPDATE]\nVERSION_URL=\n" + bytesOf(installed(u"config.ini"_qs)));
+    // The program inherits the test program's offscreen screen and private runtime folder (tests/support/Headless.h),
+    // where it takes its single-copy lock and listens for close requests; its home is a folder of its own.
     tests::TempFolder home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString& name : {u"HOME"_qs, u"XDG_DATA_HOME"_qs, u"XDG_CONFIG_HOME"_qs, u"XDG_CACHE_HOME"_qs}) {
