@@ -11,6 +11,7 @@
 #include "app/PathChecks.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "common/CConfig.h"
+#include "platform/fs/FolderAccess.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/Notifications.h"
@@ -126,9 +127,30 @@ void CChangeDataFolderDlg::refuse(const QString& message) {
     }
 }
 
+bool CChangeDataFolderDlg::refuseUnusable(const QString& folder, bool written) {
+    const QString shown = QDir::toNativeSeparators(folder);
+    switch (platform::fs::folderAccess(folder)) {
+        case platform::fs::FolderAccess::Unreadable:
+            refuse(QString::fromUtf16(kFolderUnreadableMessage).arg(shown));
+            return false;
+        case platform::fs::FolderAccess::Unwritable:
+            if (written) {
+                refuse(QString::fromUtf16(kFolderUnwritableMessage).arg(shown));
+                return false;
+            }
+            return true;
+        default:
+            return true;
+    }
+}
+
 bool CChangeDataFolderDlg::CheckDataFolder(const QString& folder) {
     if (folder.isEmpty()) {
         refuse(QString::fromUtf16(kEnterPathMessage));
+        return false;
+    }
+    if (app::HasControlCharacter(folder)) {
+        refuse(QString::fromUtf16(app::kControlCharacterMessage));
         return false;
     }
     if (configArchiveIn(folder).size() > app::kMaxFolderPathLength) {
@@ -141,6 +163,9 @@ bool CChangeDataFolderDlg::CheckDataFolder(const QString& folder) {
     }
     if (folder.mid(folder.lastIndexOf(u'/') + 1) != documents::kDataFolderName) {
         refuse(QString::fromUtf16(kChooseDataFolderMessage));
+        return false;
+    }
+    if (!refuseUnusable(folder, true)) {
         return false;
     }
     if (!QFileInfo(configArchiveIn(folder)).isFile()) {
@@ -226,6 +251,10 @@ bool CChangeDataFolderAdmin::CheckReadFolder(const QString& folder) {
         refuse(QString::fromUtf16(kEnterPathMessage));
         return false;
     }
+    if (app::HasControlCharacter(folder)) {
+        refuse(QString::fromUtf16(app::kControlCharacterMessage));
+        return false;
+    }
     if (folder.size() > app::kMaxFolderPathLength) {
         refuse(QString::fromUtf16(app::kPathTooLongMessage));
         return false;
@@ -234,7 +263,8 @@ bool CChangeDataFolderAdmin::CheckReadFolder(const QString& folder) {
         refuse(QString::fromUtf16(kFolderNotFoundMessage));
         return false;
     }
-    return true;
+    // The administrator only reads the folders below it.
+    return refuseUnusable(folder, false);
 }
 
 void CChangeDataFolderAdmin::Apply() {

@@ -450,6 +450,10 @@ bool CDataTakeOut::examineDestination(const QString& destination) {
         tell(this, app::kPathTooLongMessage, {}, MessageIcon::Exclamation);
         return false;
     }
+    if (app::HasControlCharacter(destination)) {
+        tell(this, app::kControlCharacterMessage, QString::fromUtf16(app::kErrorCaption), MessageIcon::Exclamation);
+        return false;
+    }
     QString error;
     const bool usable = examineQuietly(destination, error);
     if (!usable) {

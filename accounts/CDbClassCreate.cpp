@@ -148,10 +148,10 @@ bool CopyNewClassArchive(_stClassCreateInfo& record, const QString& source, bool
     return true;
 }
 
-bool ClassInfoFromCreateInfo(_stClassCreateInfo& record) {
+bool ClassInfoFromCreateInfo(_stClassCreateInfo& record, SecretOrigin origin) {
     const _stClassInputInfo& input = record.input;
-    const std::optional<QString> password = StoredSecretForm(input.password);
-    const std::optional<QString> answer = StoredSecretForm(input.secretAnswer);
+    const std::optional<QString> password = SecretFormOf(input.password, origin);
+    const std::optional<QString> answer = SecretFormOf(input.secretAnswer, origin);
     if (!password || !answer) {
         return false;
     }
@@ -263,7 +263,8 @@ bool CDbClassCreate::CreateClass(_stClassCreateInfo& record) {
     }
     ArchiveBuild build(record.newArchivePath);
     XmlTableCursor cursor;
-    if (!ClassInfoFromCreateInfo(record) || !store::OpenDocument(cursor, build.path(), documents::kClassXml)) {
+    if (!ClassInfoFromCreateInfo(record, SecretOrigin::Typed) ||
+        !store::OpenDocument(cursor, build.path(), documents::kClassXml)) {
         showInterrupted();
         return false;
     }
@@ -300,7 +301,8 @@ bool CDbClassCreate::CreateClassFromSettingsFile(_stClassCreateInfo& record) {
     const int grade = record.input.grade;
     try {
         XmlTableCursor cursor;
-        if (!ClassInfoFromCreateInfo(record) || !store::OpenDocument(cursor, build.path(), documents::kClassXml)) {
+        if (!ClassInfoFromCreateInfo(record, SecretOrigin::Typed) ||
+            !store::OpenDocument(cursor, build.path(), documents::kClassXml)) {
             throw store::CExceptionAppDb{};
         }
         ReadSettingsFileClassSetting(record, cursor);

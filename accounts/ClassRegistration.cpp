@@ -166,7 +166,7 @@ bool RestoreClassArchive(const QString& backup) {
         }
         QFile::remove(existing);
     }
-    if (!CopyNewClassArchive(record, backup) || !ClassInfoFromCreateInfo(record)) {
+    if (!CopyNewClassArchive(record, backup) || !ClassInfoFromCreateInfo(record, SecretOrigin::Document)) {
         showError(kRestoreFailedMessage);
         return false;
     }

@@ -29,9 +29,9 @@ QString flagText(bool on) {
 }
 
 // Writes the stored form of a password or secret answer; false when it could not be made.
-bool updateSecret(store::XmlTableCursor& cursor, const QString& field, const QString& secret, const QString& table,
-                  const QString& condition) {
-    const std::optional<QString> stored = StoredSecretForm(secret);
+bool updateSecret(store::XmlTableCursor& cursor, const QString& field, const QString& secret, SecretOrigin origin,
+                  const QString& table, const QString& condition) {
+    const std::optional<QString> stored = SecretFormOf(secret, origin);
     if (!stored) {
         return false;
     }
@@ -49,9 +49,9 @@ bool writeSettingItem(store::XmlTableCursor& cursor, const QString& condition, c
             return true;
         case kItemSecretQuestion:
             cursor.UpdateInt(fields::kSecretQuestionCode, setting.secretQuestionCode, table, condition);
-            return updateSecret(cursor, fields::kSecretAnswer, text, table, condition);
+            return updateSecret(cursor, fields::kSecretAnswer, text, SecretOrigin::Typed, table, condition);
         case kItemPassword:
-            return updateSecret(cursor, fields::kPassword, text, table, condition);
+            return updateSecret(cursor, fields::kPassword, text, SecretOrigin::Typed, table, condition);
         case kItemAutoBackup:
             cursor.Update(fields::kAutoBackup, flagText(setting.autoBackup), table, condition);
             return true;
@@ -68,7 +68,8 @@ bool writeSettingItem(store::XmlTableCursor& cursor, const QString& condition, c
 }
 
 // Writes the record's item into the rows the condition selects; false when a secret could not be hashed.
-bool writeClassInfoItem(store::XmlTableCursor& cursor, const QString& condition, const _stClassInfo& record, int item) {
+bool writeClassInfoItem(store::XmlTableCursor& cursor, const QString& condition, const _stClassInfo& record, int item,
+                        SecretOrigin origin) {
     const QString& table = tables::kClassInfo;
     switch (item) {
         case kItemTeacherName:
@@ -79,9 +80,9 @@ bool writeClassInfoItem(store::XmlTableCursor& cursor, const QString& condition,
             return true;
         case kItemSecretQuestion:
             cursor.UpdateInt(fields::kSecretQuestionCode, record.secretQuestionCode, table, condition);
-            return updateSecret(cursor, fields::kSecretAnswer, record.secretAnswer, table, condition);
+            return updateSecret(cursor, fields::kSecretAnswer, record.secretAnswer, origin, table, condition);
         case kItemPassword:
-            return updateSecret(cursor, fields::kPassword, record.password, table, condition);
+            return updateSecret(cursor, fields::kPassword, record.password, origin, table, condition);
         default:
             return true;
     }
@@ -134,7 +135,7 @@ int WriteClassSetting(const QString& archive, const app::_stClassSetting& settin
     return cursor.Save() ? 1 : 0;
 }
 
-int UpdateMiniClassItems(const QString& archive, const ClassRecords& records, int item) {
+int UpdateMiniClassItems(const QString& archive, const ClassRecords& records, int item, SecretOrigin origin) {
     store::XmlTableCursor cursor;
     if (!store::OpenDocument(cursor, archive, documents::kMiniClassXml)) {
         return 0;
@@ -142,7 +143,7 @@ int UpdateMiniClassItems(const QString& archive, const ClassRecords& records, in
     const QString condition = platform::xml::attributeCondition(fields::kId, kClassTeacherId);
     bool written = true;
     for (const _stClassInfo* record : records) {
-        written = writeClassInfoItem(cursor, condition, *record, item) && written;
+        written = writeClassInfoItem(cursor, condition, *record, item, origin) && written;
     }
     const bool saved = written && cursor.Save();
     // Unsaved changes go too: what the store holds is what the archive holds.
@@ -150,13 +151,13 @@ int UpdateMiniClassItems(const QString& archive, const ClassRecords& records, in
     return saved ? 1 : 0;
 }
 
-int UpdateMiniClassItem(const QString& archive, const _stClassInfo& record, int item) {
+int UpdateMiniClassItem(const QString& archive, const _stClassInfo& record, int item, SecretOrigin origin) {
     _stClassInfo copy = record;
-    return UpdateMiniClassItems(archive, {&copy}, item);
+    return UpdateMiniClassItems(archive, {&copy}, item, origin);
 }
 
-int UpdateOpenClassMiniItem(const _stClassInfo& record, int item) {
-    return UpdateMiniClassItem(store::OpenClassArchive(), record, item);
+int UpdateOpenClassMiniItem(const _stClassInfo& record, int item, SecretOrigin origin) {
+    return UpdateMiniClassItem(store::OpenClassArchive(), record, item, origin);
 }
 
 QString GetFileNameFromPath(const QString& path, bool strip) {

@@ -47,8 +47,20 @@ inline constexpr char16_t kNoDataFolderFoundMessage[] = u"指定されたフォ�
 inline constexpr char16_t kFolderLimitNoDataFolderMessage[] =
     u"フォルダ数が読み込める上限数を超えています。\n指定されたフォルダにデータフォルダが見つかりませんでした。";
 
-// The data-folder check of the login screen's entrances.
+// The data-folder check of the login screen's entrances; a folder that is there but cannot be used is named (%1).
 inline constexpr char16_t kDataFolderMissingQuestion[] =
     u"データフォルダが見つかりません。\nデータフォルダの保存先フォルダを変更しますか？";
+inline constexpr char16_t kDataFolderUnreadableQuestion[] =
+    u"データフォルダの中を読み込むことができません。\n%1\n\nフォルダのアクセス権を確認してください。\n"
+    u"データフォルダの保存先フォルダを変更しますか？";
+inline constexpr char16_t kDataFolderUnwritableQuestion[] =
+    u"データフォルダに書き込むことができません。\n%1\n\nフォルダのアクセス権を確認してください。\n"
+    u"データフォルダの保存先フォルダを変更しますか？";
+
+// The data-folder dialog's refusal of a folder that is there but cannot be used (%1: the folder).
+inline constexpr char16_t kFolderUnreadableMessage[] =
+    u"指定されたフォルダの中を読み込むことができません。\n%1\n\nフォルダのアクセス権を確認してください。";
+inline constexpr char16_t kFolderUnwritableMessage[] =
+    u"指定されたフォルダに書き込むことができません。\n%1\n\nフォルダのアクセス権を確認してください。";
 
 }  // namespace accounts::datafolder

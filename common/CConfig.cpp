@@ -7,6 +7,8 @@
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/Dialog.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace app {
@@ -22,19 +24,20 @@ struct ColorKey {
     const char* defaultValue;
 };
 
-// In ConfigColor order.
+// In ConfigColor order. A key the file lacks takes the value config.ini is shipped with, so that no button is drawn
+// black on black.
 constexpr std::array<ColorKey, static_cast<size_t>(ConfigColor::Count)> kColorKeys = {{
     {"COL_TITLE_BG", "F0F0E0"},      {"COL_TITLE_STRIPE1", "FFFFFF"},   {"COL_TITLE_STRIPE2", "C0FFFF"},
     {"COL_DIALOG_BG", "F0F0E0"},     {"COL_MAIN_BG", "FFEBEB"},         {"COL_BTN_SCORE", "000000"},
     {"COL_BTN_KAINITAI", "000000"},  {"COL_BTN_CLASS", "000000"},       {"COL_BTN_PERSON", "000000"},
     {"COL_BTN_YEAR", "000000"},      {"COL_BTN_SETTING", "000000"},     {"COL_BTN_OTHER", "000000"},
     {"COL_BTN_DB", "000000"},        {"COL_BTN_HELP", "000000"},        {"COL_BTN_LOGOUT", "000000"},
-    {"COL_BTN_SEAL", "000000"},      {"COL_BTN_END", "000000"},         {"COL_BTN_LOGIN", "000000"},
+    {"COL_BTN_SEAL", "000000"},      {"COL_BTN_END", "7D8A96"},         {"COL_BTN_LOGIN", "2F80D0"},
     {"COL_FONT_SCORE", "000000"},    {"COL_FONT_KAINITAI", "000000"},   {"COL_FONT_CLASS", "000000"},
     {"COL_FONT_PERSON", "000000"},   {"COL_FONT_YEAR", "000000"},       {"COL_FONT_SETTING", "000000"},
     {"COL_FONT_OTHER", "000000"},    {"COL_FONT_DB", "000000"},         {"COL_FONT_HELP", "000000"},
-    {"COL_FONT_LOGOUT", "000000"},   {"COL_FONT_END", "000000"},        {"COL_FONT_LOGIN", "000000"},
-    {"COL_FONT_ACTIVE", "000000"},   {"COL_FONT_SEAL", "000000"},       {"COL_BTN_ACTIVE", "000000"},
+    {"COL_FONT_LOGOUT", "000000"},   {"COL_FONT_END", "FFFFFF"},        {"COL_FONT_LOGIN", "FFFFFF"},
+    {"COL_FONT_ACTIVE", "000000"},   {"COL_FONT_SEAL", "000000"},       {"COL_BTN_ACTIVE", "FFD89B"},
     {"COL_ACTIVE_SCORE", "000000"},  {"COL_ACTIVE_KAINITAI", "000000"}, {"COL_ACTIVE_CLASS", "000000"},
     {"COL_ACTIVE_PERSON", "000000"}, {"COL_ACTIVE_YEAR", "000000"},     {"COL_ACTIVE_SETTING", "000000"},
     {"COL_ACTIVE_OTHER", "000000"},  {"COL_ACTIVE_DB", "000000"},       {"COL_ACTIVE_HELP", "000000"},
@@ -102,6 +105,22 @@ CConfig::CConfig() = default;
 
 QString CConfig::iniPath() {
     return platform::fs::programFolder() + u"config.ini"_qs;
+}
+
+ConfigFileState CheckConfigFile() {
+    const QString path = CConfig::iniPath();
+    if (!QFileInfo(path).exists()) {
+        return ConfigFileState::Missing;
+    }
+    // The archives' password lives only there: without it no archive of the data folder can be opened.
+    const PrivateProfile ini(path);
+    return ini.exists() && !text(ini, "ARCHIVE", "PASSWORD").isEmpty() ? ConfigFileState::Usable
+                                                                       : ConfigFileState::Damaged;
+}
+
+QString ConfigFileMessage(ConfigFileState state) {
+    const char16_t* text = state == ConfigFileState::Missing ? kConfigFileMissingMessage : kConfigFileDamagedMessage;
+    return QString::fromUtf16(text).arg(QDir::toNativeSeparators(CConfig::iniPath()));
 }
 
 bool CConfig::Load() {
@@ -192,12 +211,14 @@ void CConfig::BuildDataPaths(const QString& baseFolder) {
 
 bool CConfig::SaveBackupPaths() {
     PrivateProfile ini(iniPath());
-    return ini.writeString(u"SYSTEM"_qs, u"AUTOBKUPPATH"_qs, m_paths.autoBackupFolder) &&
+    return ini.exists() && ini.writeString(u"SYSTEM"_qs, u"AUTOBKUPPATH"_qs, m_paths.autoBackupFolder) &&
            ini.writeString(u"SYSTEM"_qs, u"BKUPDATAPATH"_qs, m_paths.backupFolder);
 }
 
 bool CConfig::writeFilePathKey(const QString& key, const QString& value) {
-    const bool written = platform::ini::writeProfileString(iniPath(), u"FILE_PATH"_qs, key, value);
+    // Only a config.ini that is there is changed: a new one would lack the archives' password.
+    PrivateProfile ini(iniPath());
+    const bool written = ini.exists() && ini.writeString(u"FILE_PATH"_qs, key, value);
     GetConfig().Load();
     return written;
 }

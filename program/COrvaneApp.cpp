@@ -76,6 +76,12 @@ bool COrvaneApp::InitInstance() {
         return false;
     }
 
+    // Without its settings no archive can be opened: said plainly, rather than as a data folder that is not found.
+    if (const ConfigFileState settings = CheckConfigFile(); settings != ConfigFileState::Usable) {
+        platform::ui::messageBox(nullptr, ConfigFileMessage(settings), productTitle(), MessageIcon::Stop);
+        return false;
+    }
+
     RunMode& mode = runMode();
     mode.removableMedia = false;
     mode.takeOut = false;

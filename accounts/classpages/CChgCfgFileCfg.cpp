@@ -368,12 +368,12 @@ CChgCfgFileCfg::Restore CChgCfgFileCfg::restore(const QString& backup) {
         // A secret that cannot be read is left as the list has it, never emptied.
         if (password) {
             record.password = *password;
-            accounts::UpdateOpenClassMiniItem(record, accounts::kItemPassword);
+            accounts::UpdateOpenClassMiniItem(record, accounts::kItemPassword, accounts::SecretOrigin::Document);
         }
         accounts::UpdateOpenClassMiniItem(record, accounts::kItemTeacherName);
         if (answer) {
             record.secretAnswer = *answer;
-            accounts::UpdateOpenClassMiniItem(record, accounts::kItemSecretQuestion);
+            accounts::UpdateOpenClassMiniItem(record, accounts::kItemSecretQuestion, accounts::SecretOrigin::Document);
         }
         app::SetFrameTitleWithMode(QString::fromUtf16(accounts::login::kLoggedInTitleFormat)
                                        .arg(app::productTitle())

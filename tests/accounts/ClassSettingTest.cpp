@@ -128,6 +128,51 @@ TEST_F(ClassSettingTest, TheClassTeachersRowFollows) {
     EXPECT_EQ(UpdateMiniClassItem(dataFolder() + u"class9_9.zip"_qs, record, kItemTeacherName), 0);
 }
 
+// A typed password is hashed whatever it looks like, and the same text logs in again.
+TEST_F(ClassSettingTest, ATypedPasswordThatLooksLikeAHashIsHashedAndAcceptedAgain) {
+    const QString hashOfAnother = *platform::crypto::hashSecret(u"other"_qs);
+    app::_stClassSetting setting;
+    ASSERT_EQ(ReadClassSetting(m_class, setting), RowRead::Read);
+    for (const QString& typed : {u"$argon2x"_qs, u"$argon2id$"_qs, u"$argon2"_qs, hashOfAnother}) {
+        ASSERT_EQ(WriteClassSetting(m_class, setting, typed, kItemPassword), 1) << typed.toStdString();
+        _stClassInfo record;
+        record.password = typed;
+        ASSERT_EQ(UpdateMiniClassItem(m_class, record, kItemPassword), 1) << typed.toStdString();
+        store::resetStoreState();
+        EXPECT_NE(settingField(u"パスワード"_qs), typed) << "stored as its hash";
+        EXPECT_NE(classListField(u"パスワード"_qs), typed) << "stored as its hash";
+        EXPECT_TRUE(store::CheckClassPassword(m_class, typed)) << typed.toStdString();
+        EXPECT_EQ(platform::crypto::verifySecret(typed, classListField(u"パスワード"_qs)),
+                  platform::crypto::SecretMatch::Yes)
+            << typed.toStdString();
+        EXPECT_FALSE(store::CheckClassPassword(m_class, u"other"_qs)) << "a pasted hash is no way in";
+    }
+}
+
+// A value read from a document is copied: a whole hash as it is, a value kept in the clear as its hash.
+TEST_F(ClassSettingTest, ACopiedSecretKeepsAWholeHashAndHashesAClearValue) {
+    const QString hash = *platform::crypto::hashSecret(u"copy#1"_qs);
+    const struct {
+        const char* name;
+        QString read;
+        bool keptAsItIs;
+        QString opens;
+    } cases[] = {
+        {"a whole hash", hash, true, u"copy#1"_qs},
+        {"kept in the clear by an older version", u"clear#2"_qs, false, u"clear#2"_qs},
+        {"a clear value that starts like a hash", u"$argon2x"_qs, false, u"$argon2x"_qs},
+    };
+    for (const auto& c : cases) {
+        _stClassInfo record;
+        record.password = c.read;
+        ASSERT_EQ(UpdateMiniClassItem(m_class, record, kItemPassword, SecretOrigin::Document), 1) << c.name;
+        const QString stored = classListField(u"パスワード"_qs);
+        EXPECT_EQ(stored == c.read, c.keptAsItIs) << c.name;
+        EXPECT_TRUE(platform::crypto::isSecretHash(stored)) << c.name;
+        EXPECT_EQ(platform::crypto::verifySecret(c.opens, stored), platform::crypto::SecretMatch::Yes) << c.name;
+    }
+}
+
 TEST_F(ClassSettingTest, AClassThatCannotBeReadIsToldAbout) {
     const QString missing = dataFolder() + u"class9_9.zip"_qs;
     app::_stClassSetting setting;

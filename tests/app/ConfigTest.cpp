@@ -8,6 +8,9 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -82,9 +85,8 @@ TEST_F(ConfigTest, MissingConfigGivesEveryDefault) {
     EXPECT_EQ(config.color(ConfigColor::DialogBg), rgb(0xF0, 0xF0, 0xE0));
     EXPECT_EQ(config.color(ConfigColor::MainBg), rgb(0xFF, 0xEB, 0xEB));
     EXPECT_EQ(config.color(ConfigColor::AdminBg), rgb(0xFF, 0xFF, 0xFF));
-    for (int c = static_cast<int>(ConfigColor::BtnScore); c <= static_cast<int>(ConfigColor::ActiveSeal); ++c) {
-        EXPECT_EQ(config.color(static_cast<ConfigColor>(c)), 0u) << "colour slot " << c;
-    }
+    EXPECT_EQ(config.color(ConfigColor::BtnLogin), rgb(0x2F, 0x80, 0xD0));
+    EXPECT_EQ(config.color(ConfigColor::FontLogin), rgb(0xFF, 0xFF, 0xFF));
     EXPECT_EQ(config.autoBackupGenerations(), 0);
     EXPECT_EQ(config.GetSchoolSupportTextColor(), u"RGB(255,255,255)"_qs);
     EXPECT_EQ(config.GetSchoolSupportBackColor(), u"RGB(0,0,139)"_qs);
@@ -95,6 +97,57 @@ TEST_F(ConfigTest, MissingConfigGivesEveryDefault) {
     EXPECT_EQ(g.cellColorOver | g.textColorOver | g.backColorOver | g.lineColorOver, 0u);
     EXPECT_EQ(g.cellFontSize + g.margin + g.lineSize + g.fontSize + g.bold, 0);
     EXPECT_TRUE(config.archivePassword().isEmpty());
+}
+
+// A config.ini without its [COLOR] keys looks as the shipped one does: no button black on black.
+TEST_F(ConfigTest, ColoursMissingFromTheFileAreThoseItIsShippedWith) {
+    QFile shippedIni(QStringLiteral(TALLIARD_CONFIG_INI));
+    ASSERT_TRUE(shippedIni.open(QIODevice::ReadOnly));
+    const QByteArray shipped = shippedIni.readAll();
+    const qsizetype colours = shipped.indexOf("[COLOR]");
+    ASSERT_GE(colours, 0);
+    const qsizetype next = shipped.indexOf("\n[", colours);
+    writeIni(shipped);
+    CConfig asShipped;
+    asShipped.Load();
+    writeIni(shipped.left(colours) + shipped.mid(next + 1));
+    CConfig withoutColours;
+    withoutColours.Load();
+    for (int c = 0; c < static_cast<int>(ConfigColor::Count); ++c) {
+        EXPECT_EQ(withoutColours.color(static_cast<ConfigColor>(c)), asShipped.color(static_cast<ConfigColor>(c)))
+            << "colour slot " << c;
+    }
+    for (const auto& [face, text] : {std::pair{ConfigColor::BtnLogin, ConfigColor::FontLogin},
+                                     std::pair{ConfigColor::BtnEnd, ConfigColor::FontEnd},
+                                     std::pair{ConfigColor::BtnActive, ConfigColor::FontActive}}) {
+        EXPECT_NE(withoutColours.color(face), withoutColours.color(text)) << "slot " << static_cast<int>(face);
+    }
+}
+
+TEST_F(ConfigTest, AMissingOrDamagedFileIsToldApart) {
+    const struct {
+        const char* name;
+        const char* ini;  // nullptr: no file
+        ConfigFileState state;
+    } cases[] = {
+        {"missing", nullptr, ConfigFileState::Missing},
+        {"empty", "", ConfigFileState::Damaged},
+        {"no [ARCHIVE]", "[FILE_PATH]\nDATA_FILE_PATH=\n", ConfigFileState::Damaged},
+        {"an empty password", "[ARCHIVE]\nPASSWORD=\n", ConfigFileState::Damaged},
+        {"a password", "[ARCHIVE]\nPASSWORD=secret\n", ConfigFileState::Usable},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(CConfig::iniPath());
+        if (c.ini) {
+            writeIni(c.ini);
+        }
+        EXPECT_EQ(CheckConfigFile(), c.state) << c.name;
+    }
+    // A folder in its place cannot be read.
+    QFile::remove(CConfig::iniPath());
+    ASSERT_TRUE(QDir().mkpath(CConfig::iniPath()));
+    EXPECT_EQ(CheckConfigFile(), ConfigFileState::Damaged);
+    EXPECT_TRUE(ConfigFileMessage(ConfigFileState::Damaged).contains(CConfig::iniPath()));
 }
 
 TEST_F(ConfigTest, ReadsTheKeysThatAreSet) {
@@ -218,6 +271,13 @@ TEST_F(ConfigTest, WritersSaveAndReportFailure) {
     platform::fs::overrideProgramFolder(m_folder.file("gone"));
     EXPECT_FALSE(config.WriteDataFilePath(u"/x"_qs));
     EXPECT_FALSE(config.SaveBackupPaths());
+
+    // A config.ini that is not there is not made: it would lack the archives' password.
+    QDir().mkpath(m_folder.file("gone"));
+    EXPECT_FALSE(config.WriteDataFilePath(u"/x"_qs));
+    EXPECT_FALSE(config.WriteNormalFlag(true));
+    EXPECT_FALSE(config.SaveBackupPaths());
+    EXPECT_FALSE(QFileInfo::exists(m_folder.file("gone/config.ini")));
 }
 
 TEST_F(ConfigTest, PathHelpers) {

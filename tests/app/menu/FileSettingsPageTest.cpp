@@ -6,9 +6,11 @@
 #include "app/MainMenuIds.h"
 #include "app/ScreenProtocol.h"
 #include "classdata/DocumentAccess.h"
+#include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "platform/clipboard/Clipboard.h"
+#include "platform/crypto/SecretHash.h"
 #include "program/ProgramScreens.h"
 #include "store/Backups.h"
 #include "store/MyXmlRWApp.h"
@@ -140,6 +142,8 @@ TEST_F(FileSettingsPageTest, AManualBackupIsACopyOfTheClassArchive) {
 
 TEST_F(FileSettingsPageTest, AManualBackupBringsTheClassBack) {
     CChgCfgFileCfg& page = openPage();
+    // A login with the class password has put its hash in place of the value kept in the clear.
+    ASSERT_TRUE(store::CheckClassPassword(m_archive, u"pass1"_qs));
     const QString backup = m_program.file(u"documents/backup.zip"_qs);
     QDir().mkpath(QFileInfo(backup).absolutePath());
     ASSERT_TRUE(QFile::copy(m_archive, backup));
@@ -157,6 +161,12 @@ TEST_F(FileSettingsPageTest, AManualBackupBringsTheClassBack) {
     EXPECT_EQ(storedSetting().teacherName, u"担任 太郎"_qs);
     EXPECT_TRUE(readEntry(m_archive, u"mini_class.xml"_qs).contains(u"担任 太郎"_qs));
     EXPECT_FALSE(readEntry(m_archive, u"mini_class.xml"_qs).contains(u"別人 次郎"_qs));
+    // The class list takes the restored class's stored password as it is, so that the class password still opens it.
+    const auto storedPassword = [&](const QString& xml) {
+        return readEntry(m_archive, xml).section(u"<パスワード>"_qs, 1, 1).section(u"</パスワード>"_qs, 0, 0);
+    };
+    EXPECT_TRUE(platform::crypto::isSecretHash(storedPassword(u"class.xml"_qs)));
+    EXPECT_EQ(storedPassword(u"mini_class.xml"_qs), storedPassword(u"class.xml"_qs));
     EXPECT_EQ(context().screen().header.teacherName, u"担任 太郎"_qs);
     EXPECT_TRUE(m_frame->windowTitle().endsWith(u"3年1組 担任 太郎先生 -"_qs)) << m_frame->windowTitle().toStdString();
     EXPECT_TRUE(menu().isEnabled());

@@ -328,6 +328,8 @@ TEST_F(TakeOutTest, RefusedDestinations) {
          m_program.file(u"other"_qs) + u"には既に別のクラスが持出しています。"_qs},
         {"no class there", m_program.file(u"empty"_qs), m_program.file(u"empty"_qs) + u"に持出すことはできません。"_qs},
         {"221 characters", deep + u"xx"_qs, QString::fromUtf16(app::kPathTooLongMessage)},
+        {"a line break in a name", m_program.file(u"usb\n[ARCHIVE]"_qs),
+         QString::fromUtf16(app::kControlCharacterMessage)},
         {"220 characters", deep + u"x"_qs, {}},
     };
     CDataTakeOut& screen = openScreen();
