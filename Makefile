@@ -18,9 +18,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Lays the program over the one in PREFIX; a config.ini and a data folder there are kept as they are.
+# Lays the program over the one in PREFIX; a config.ini and a data folder there are kept as they are. Stripped,
+# because a take-out copies the program onto the teacher's stick.
 install: build
-	@cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 run: install
 	"$(PREFIX)/talliard"
