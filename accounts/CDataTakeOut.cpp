@@ -13,6 +13,7 @@
 #include "app/CommonDialogs.h"
 #include "app/ControlFontTable.h"
 #include "app/PathChecks.h"
+#include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "classdata/CRecordsetHolder.h"

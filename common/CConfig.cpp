@@ -5,7 +5,6 @@
 #include "platform/fs/ProgramFolder.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/ini/PrivateProfile.h"
-#include "platform/ui/Dialog.h"
 
 #include <QStandardPaths>
 
@@ -234,22 +233,6 @@ CConfig& GetConfig() {
         loaded = true;
     }
     return config;
-}
-
-void DisableRestrictedControls(std::span<const int> ids, const CConfig& config, platform::ui::Dialog& dialog,
-                               bool classHasSubjectButtons) {
-    for (int id : ids) {
-        if (id == -1) {
-            break;
-        }
-        if (!classHasSubjectButtons && CConfig::needsSubjects(id)) {
-            dialog.enableItem(id, false);
-        }
-        if (config.adminMode() ? CConfig::isAdminHidden(id)
-                               : config.specialTeacherMode() && CConfig::isSpecialTeacherHidden(id)) {
-            dialog.enableItem(id, false);
-        }
-    }
 }
 
 }  // namespace app

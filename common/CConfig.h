@@ -7,11 +7,6 @@
 
 #include <array>
 #include <set>
-#include <span>
-
-namespace platform::ui {
-class Dialog;
-}
 
 namespace app {
 
@@ -209,11 +204,5 @@ CConfig& GetConfig();
 
 // "BTNDEFAULT" gives the system button face; six hexadecimal digits RRGGBB give that colour; anything else black.
 ColorRef ParseIniColor(const QString& text);
-
-// Disables the dialog's controls of the list that the situation restricts: needs-subjects ids when the open
-// class has no subject buttons, then the administrator-hidden ids in administrator mode, otherwise the
-// special-subject-hidden ids in special-subject mode. Never enables anything.
-void DisableRestrictedControls(std::span<const int> ids, const CConfig& config, platform::ui::Dialog& dialog,
-                               bool classHasSubjectButtons);
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "platform/xml/XmlError.h"
 #include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreFaults.h"
 #include "store/StoreNames.h"
 #include "store/StorePaths.h"
 #include "store/StoreState.h"
@@ -385,7 +386,7 @@ bool MyXmlRWApp::ChangeTempPath() {
     }
     state.table.clear();
     state.tempFolder.reset();
-    return EnsureTempFolder();
+    return !WriteFails(StoreWrite::TempFolder, {}, {}) && EnsureTempFolder();
 }
 
 }  // namespace store
