@@ -19,9 +19,9 @@ ScopedStoreFault::~ScopedStoreFault() {
     currentFault() = std::move(m_previous);
 }
 
-bool WriteFails(StoreWrite write, const QString& archive, const QString& xml) {
+bool WriteFails(StoreWrite write, const QString& archive, const QString& xml, const QString& field) {
     const StoreFault& fault = currentFault();
-    return fault && fault({write, archive, xml});
+    return fault && fault({write, archive, xml, field});
 }
 
 }  // namespace store

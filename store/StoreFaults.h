@@ -21,7 +21,8 @@ enum class StoreWrite {
 struct StoreWriteCall {
     StoreWrite write;
     QString archive;
-    QString xml;  // SaveXMLAll: its documents, separated by commas
+    QString xml;    // SaveXMLAll: its documents, separated by commas
+    QString field;  // what an update writes; empty for the other writes
 };
 
 using StoreFault = std::function<bool(const StoreWriteCall&)>;
@@ -39,6 +40,6 @@ private:
 };
 
 // Whether the switch makes this write fail.
-bool WriteFails(StoreWrite write, const QString& archive, const QString& xml);
+bool WriteFails(StoreWrite write, const QString& archive, const QString& xml, const QString& field = {});
 
 }  // namespace store
