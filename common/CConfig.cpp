@@ -195,8 +195,22 @@ bool CConfig::SaveBackupPaths() {
            ini.writeString(u"SYSTEM"_qs, u"BKUPDATAPATH"_qs, m_paths.backupFolder);
 }
 
+namespace {
+
+std::function<bool(const QString&)>& filePathWriteFault() {
+    static std::function<bool(const QString&)> fault;
+    return fault;
+}
+
+}  // namespace
+
+void CConfig::SetFilePathWriteFault(std::function<bool(const QString& key)> fault) {
+    filePathWriteFault() = std::move(fault);
+}
+
 bool CConfig::writeFilePathKey(const QString& key, const QString& value) {
-    const bool written = platform::ini::writeProfileString(iniPath(), u"FILE_PATH"_qs, key, value);
+    const bool failed = filePathWriteFault() && filePathWriteFault()(key);
+    const bool written = !failed && platform::ini::writeProfileString(iniPath(), u"FILE_PATH"_qs, key, value);
     GetConfig().Load();
     return written;
 }

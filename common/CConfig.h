@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <set>
 
 namespace app {
@@ -112,6 +113,9 @@ public:
     bool WriteDataFilePath(const QString& path);
     bool WriteNormalFlag(bool on);
     bool WriteAdminReadPath(const QString& path);
+    // A seam for tests: the [FILE_PATH] writes of the keys the fault picks fail, as a full disk would make them
+    // fail; none: every write is made.
+    static void SetFilePathWriteFault(std::function<bool(const QString& key)> fault);
 
     void BuildDataPaths(const QString& baseFolder);
 
