@@ -32,7 +32,7 @@ enum class BackupRestoreResult {
 struct BackupRestore {
     BackupRestoreResult result = BackupRestoreResult::NotThisClass;
     // The class's settings as restored, when they could be read back.
-    std::optional<app::_stClassSetting> restored;
+    std::optional<app::_stClassSetting> restored = std::nullopt;
 };
 
 BackupRestore RestoreClassFromBackup(const BackupRestoreJob& job);

@@ -13,7 +13,7 @@ struct WriteToFail {
     store::StoreWrite write;
     QString archive;
     QString xml;
-    QString field;
+    QString field = {};
     int nth = 1;
 };
 
