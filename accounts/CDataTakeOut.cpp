@@ -536,6 +536,7 @@ TakeOutJob CDataTakeOut::job(const std::vector<int>& subjects) const {
     job.programFolder = platform::fs::programFolder();
     job.paths = m_paths;
     job.classId = context().screen().classSetting.id;
+    job.evaluationLevels = context().screen().classSetting.evaluationLevels;
     if (ownPassword() && !special) {
         job.copyPassword = passwordText();
     }

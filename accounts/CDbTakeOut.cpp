@@ -2,7 +2,6 @@
 
 #include "accounts/AccountNames.h"
 #include "accounts/TransientDocument.h"
-#include "app/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "platform/xml/XPathText.h"
 #include "store/XmlTableCursor.h"
@@ -155,13 +154,11 @@ void updateInputFormats(store::XmlTableCursor& source, store::XmlTableCursor& ta
 }
 
 void updateAttitudeCriteria(store::XmlTableCursor& source, store::XmlTableCursor& target,
-                            const std::vector<int>& subjects) {
+                            const std::vector<int>& subjects, bool threeLevels) {
     const QStringList units = keysOf(source, tables::kUnits, kUnitCode, subjects);
     if (units.isEmpty() || !source.Select(tables::kCriteria, anyOf(kUnitCode, units) + kAttitudeCriteria)) {
         return;
     }
-    const app::CClassContext* context = store::OpenClassContext();
-    const bool threeLevels = context && context->screen().classSetting.evaluationLevels == kThreeLevels;
     for (; source.HasRow(); source.MoveNext()) {
         const QString row = attributeCondition(kUnitCode, source.GetString(kUnitCode)) +
                             attributeCondition(kViewpointCode, source.GetString(kViewpointCode));
@@ -173,11 +170,12 @@ void updateAttitudeCriteria(store::XmlTableCursor& source, store::XmlTableCursor
     }
 }
 
-void moveSubjectData(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& subjects) {
+void moveSubjectData(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& subjects,
+                     bool threeLevels) {
     replaceRows(source, target, subjects);
     updateUnitFlags(source, target, subjects);
     updateInputFormats(source, target, subjects);
-    updateAttitudeCriteria(source, target, subjects);
+    updateAttitudeCriteria(source, target, subjects, threeLevels);
 }
 
 }  // namespace
@@ -248,7 +246,7 @@ int CDbTakeOut::MergeSubjects(const TakeOutStates& states, const QString& source
         !store::OpenDocument(target, targetArchive, documents::kClassXml)) {
         return 0;
     }
-    moveSubjectData(source, target, subjects);
+    moveSubjectData(source, target, subjects, m_evaluationLevels == kThreeLevels);
     if (direction == 1) {
         SetSubjectTestUse(subjects, target, true);
     } else {

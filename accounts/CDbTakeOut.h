@@ -19,6 +19,10 @@ class CDbTakeOut {
 public:
     using TakeOutStates = std::vector<app::_stTakeOutState>;
 
+    // The class's evaluation levels decide which attitude thresholds travel: with three levels A and B, the others
+    // emptied; otherwise (0: not known) all of them.
+    explicit CDbTakeOut(int evaluationLevels = 0) : m_evaluationLevels(evaluationLevels) {}
+
     // Marks a fresh copy: the class's take-out state written, the copy's configuration flagged as an external-work
     // copy, only the subjects' tests in use in the copy, its take-out state written, its start screen the score
     // page in input mode 1, its screen settings gone. Nothing is saved. 1 when every write was made; 0 when a
@@ -37,6 +41,9 @@ public:
     // Writes the take-out state into the archive's "class.xml" and saves it; whether it was saved. When it was not,
     // nothing of it stays in the loaded document.
     bool WriteArchiveTakeOutState(const QString& classArchive, const TakeOutStates& states);
+
+private:
+    int m_evaluationLevels;
 };
 
 // Writes every record into its subject's row of 持出し状態 (date and destination only while taken out); false at

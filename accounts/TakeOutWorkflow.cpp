@@ -113,7 +113,8 @@ TakeOutResult TakeOutFirst(const TakeOutJob& job) {
 TakeOutResult TakeOutMore(const TakeOutJob& job) {
     store::MyXmlRWApp::LoadXML(job.paths.configArchive, documents::kConfigXml);
     // Both documents are saved by the merge.
-    if (!CDbTakeOut().MergeSubjects(job.states, job.classArchive, job.paths.classArchive, job.subjects, 1)) {
+    if (!CDbTakeOut(job.evaluationLevels)
+             .MergeSubjects(job.states, job.classArchive, job.paths.classArchive, job.subjects, 1)) {
         return TakeOutResult::NotJoined;
     }
     const bool saved =
@@ -123,7 +124,8 @@ TakeOutResult TakeOutMore(const TakeOutJob& job) {
 }
 
 TakeBackResult TakeSubjectsBack(const TakeOutJob& job, bool lastSubjects) {
-    if (!CDbTakeOut().MergeSubjects(job.states, job.paths.classArchive, job.classArchive, job.subjects, 0)) {
+    if (!CDbTakeOut(job.evaluationLevels)
+             .MergeSubjects(job.states, job.paths.classArchive, job.classArchive, job.subjects, 0)) {
         return TakeBackResult::NotMerged;
     }
     reportProgress(kStepCheckingDatabase);

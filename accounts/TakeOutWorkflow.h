@@ -25,6 +25,7 @@ struct TakeOutJob {
     QString programFolder;  // what makes the copy runnable
     TakeOutPaths paths;
     int classId = 0;
+    int evaluationLevels = 0;
     // The copy's own password; none: the copy keeps the class's.
     std::optional<QString> copyPassword;
     bool specialTeacher = false;
