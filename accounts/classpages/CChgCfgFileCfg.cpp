@@ -316,7 +316,7 @@ bool CChgCfgFileCfg::RestoreClassFromBackup(const QString& question, const QStri
             break;
     }
     if (!showRestored(restore)) {
-        return true;
+        return false;
     }
     if (restore.result == BackupRestoreResult::ClassListNotUpdated) {
         tell(this, kClassListNotUpdatedMessage, kErrorCaption);

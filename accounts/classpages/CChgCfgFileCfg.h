@@ -29,7 +29,7 @@ public:
     void ChooseManualBackup();
     void SaveManualBackup();
     // Replaces the open class's "class.xml" (a special-subject teacher's own document) by the backup's, after the
-    // question; false when nothing was restored.
+    // question; false when nothing was restored or the restored class cannot be read.
     bool RestoreClassFromBackup(const QString& question, const QString& backupPath);
 
     // "Talliard2019_<grade>年<class>組<yyyyMMdd_hhmmss>.zip"
