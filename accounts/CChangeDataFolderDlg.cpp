@@ -205,14 +205,21 @@ void CChangeDataFolderDlg::Apply() {
         return;
     }
     if (!config.WriteNormalFlag(localCopy)) {
-        config.WriteDataFilePath(keptDataFilePath);
-        refuse(QString::fromUtf16(kSettingsNotWrittenMessage));
+        // The data folder is written already: it goes back, or the user hears that config.ini names the new one.
+        const bool restored = config.WriteDataFilePath(keptDataFilePath);
+        refuse(QString::fromUtf16(restored ? kSettingsNotWrittenMessage : kSettingsHalfWrittenMessage));
         return;
     }
-    store::MyXmlRWApp::ChangeTempPath();
+    // A new local-copy setting ends the program: the next start works in the new place.
     if (localCopy == keptLocalCopy) {
-        platform::ui::messageBox(this, QString::fromUtf16(kSavedMessage), QString::fromUtf16(kSuccessCaption),
-                                 MessageIcon::Information);
+        if (store::MyXmlRWApp::ChangeTempPath()) {
+            platform::ui::messageBox(this, QString::fromUtf16(kSavedMessage), QString::fromUtf16(kSuccessCaption),
+                                     MessageIcon::Information);
+        } else {
+            // The settings name the new folder, but the store has no place to work in it.
+            platform::ui::messageBox(this, QString::fromUtf16(kTempFolderNotMadeMessage),
+                                     QString::fromUtf16(app::kErrorCaption), MessageIcon::Exclamation);
+        }
     }
     endDialog(platform::ui::IDOK);
 }
@@ -288,12 +295,15 @@ void CChangeDataFolderAdmin::Apply() {
         endDialog(platform::ui::IDOK);
         return;
     }
-    config.WriteAdminReadPath(kept);
+    const bool restored = config.WriteAdminReadPath(kept);
     if (m_classList && m_classList->folderLimitReached()) {
         m_classList->ClearFolderLimit();
         refuse(QString::fromUtf16(kFolderLimitNoDataFolderMessage));
     } else {
         refuse(QString::fromUtf16(kNoDataFolderFoundMessage));
+    }
+    if (!restored) {
+        refuse(QString::fromUtf16(kReadFolderNotRestoredMessage));
     }
     setEnabled(true);
 }

@@ -5,7 +5,6 @@
 #include "platform/fs/ProgramFolder.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/ini/PrivateProfile.h"
-#include "platform/ui/Dialog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -215,10 +214,24 @@ bool CConfig::SaveBackupPaths() {
            ini.writeString(u"SYSTEM"_qs, u"BKUPDATAPATH"_qs, m_paths.backupFolder);
 }
 
+namespace {
+
+std::function<bool(const QString&)>& filePathWriteFault() {
+    static std::function<bool(const QString&)> fault;
+    return fault;
+}
+
+}  // namespace
+
+void CConfig::SetFilePathWriteFault(std::function<bool(const QString& key)> fault) {
+    filePathWriteFault() = std::move(fault);
+}
+
 bool CConfig::writeFilePathKey(const QString& key, const QString& value) {
     // Only a config.ini that is there is changed: a new one would lack the archives' password.
+    const bool failed = filePathWriteFault() && filePathWriteFault()(key);
     PrivateProfile ini(iniPath());
-    const bool written = ini.exists() && ini.writeString(u"FILE_PATH"_qs, key, value);
+    const bool written = !failed && ini.exists() && ini.writeString(u"FILE_PATH"_qs, key, value);
     GetConfig().Load();
     return written;
 }
@@ -255,22 +268,6 @@ CConfig& GetConfig() {
         loaded = true;
     }
     return config;
-}
-
-void DisableRestrictedControls(std::span<const int> ids, const CConfig& config, platform::ui::Dialog& dialog,
-                               bool classHasSubjectButtons) {
-    for (int id : ids) {
-        if (id == -1) {
-            break;
-        }
-        if (!classHasSubjectButtons && CConfig::needsSubjects(id)) {
-            dialog.enableItem(id, false);
-        }
-        if (config.adminMode() ? CConfig::isAdminHidden(id)
-                               : config.specialTeacherMode() && CConfig::isSpecialTeacherHidden(id)) {
-            dialog.enableItem(id, false);
-        }
-    }
 }
 
 }  // namespace app

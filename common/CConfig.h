@@ -6,12 +6,8 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <set>
-#include <span>
-
-namespace platform::ui {
-class Dialog;
-}
 
 namespace app {
 
@@ -118,6 +114,9 @@ public:
     bool WriteDataFilePath(const QString& path);
     bool WriteNormalFlag(bool on);
     bool WriteAdminReadPath(const QString& path);
+    // A seam for tests: the [FILE_PATH] writes of the keys the fault picks fail, as a full disk would make them
+    // fail; none: every write is made.
+    static void SetFilePathWriteFault(std::function<bool(const QString& key)> fault);
 
     void BuildDataPaths(const QString& baseFolder);
 
@@ -226,11 +225,5 @@ inline constexpr char16_t kConfigFileDamagedMessage[] =
 
 // "BTNDEFAULT" gives the system button face; six hexadecimal digits RRGGBB give that colour; anything else black.
 ColorRef ParseIniColor(const QString& text);
-
-// Disables the dialog's controls of the list that the situation restricts: needs-subjects ids when the open
-// class has no subject buttons, then the administrator-hidden ids in administrator mode, otherwise the
-// special-subject-hidden ids in special-subject mode. Never enables anything.
-void DisableRestrictedControls(std::span<const int> ids, const CConfig& config, platform::ui::Dialog& dialog,
-                               bool classHasSubjectButtons);
 
 }  // namespace app

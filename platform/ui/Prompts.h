@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/notices/Notices.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -9,17 +11,16 @@ namespace platform::ui {
 
 // Every question the program asks the user goes through the installed Prompter, so tests can answer it.
 
-enum class MessageIcon { None, Exclamation, Stop, Information, Question };
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-
-// Result codes of message boxes and modal dialogs.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int IDABORT = 3;
-inline constexpr int IDRETRY = 4;
-inline constexpr int IDIGNORE = 5;
-inline constexpr int IDYES = 6;
-inline constexpr int IDNO = 7;
+// The message box's vocabulary is shared with the notices of the services that show no window.
+using platform::notices::IDABORT;
+using platform::notices::IDCANCEL;
+using platform::notices::IDIGNORE;
+using platform::notices::IDNO;
+using platform::notices::IDOK;
+using platform::notices::IDRETRY;
+using platform::notices::IDYES;
+using platform::notices::MessageButtons;
+using platform::notices::MessageIcon;
 
 struct MessageBoxRequest {
     QWidget* owner = nullptr;

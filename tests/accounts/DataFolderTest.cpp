@@ -12,12 +12,14 @@
 #include "platform/ini/PrivateProfile.h"
 #include "tests/accounts/LoginFrameFixture.h"
 #include "tests/accounts/WizardDriving.h"
+#include "tests/support/FailingWrites.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 
 #include <map>
+#include <memory>
 
 using namespace accounts;
 using namespace accounts::datafolder;
@@ -38,7 +40,16 @@ class DataFolderTest : public tests::LoginFrameTest {
 protected:
     void TearDown() override {
         platform::fs::overrideFolderAccess({});
+        app::CConfig::SetFilePathWriteFault({});
         LoginFrameTest::TearDown();
+    }
+    // config.ini refuses each key's writes from the nth on.
+    static void failWrites(std::map<QString, int> fromByKey) {
+        auto seen = std::make_shared<std::map<QString, int>>();
+        app::CConfig::SetFilePathWriteFault([fromByKey, seen](const QString& key) {
+            const auto from = fromByKey.find(key);
+            return from != fromByKey.end() && ++(*seen)[key] >= from->second;
+        });
     }
     // The folders found so, as another user's folder is found (permission bits do not stop the superuser the tests
     // may run as); every other folder as it is.
@@ -220,6 +231,66 @@ TEST_F(DataFolderTest, AReadFolderSearchThatRunsOutOfFoldersSaysSo) {
     EXPECT_EQ(lastMessage(), QString::fromUtf16(kFolderLimitNoDataFolderMessage));
     EXPECT_FALSE(classList.folderLimitReached()) << "told once";
     EXPECT_EQ(iniValue(u"ADMIN_READ_PATH"), adminRoot());
+}
+
+TEST_F(DataFolderTest, ASettingsWriteThatFailsHalfWayIsTakenBackOrToldAsItIs) {
+    const QString other = makeDataFolder(u"other"_qs);
+    const QString before = iniValue(u"DATA_FILE_PATH");
+    const struct {
+        const char* name;
+        bool dataFolderWrittenBack;
+        const char16_t* message;
+        QString dataFilePath;
+    } cases[] = {
+        {"written back", true, kSettingsNotWrittenMessage, before},
+        {"not written back", false, kSettingsHalfWrittenMessage, m_program.file(u"other"_qs)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ini::writeProfileString(app::CConfig::iniPath(), u"FILE_PATH"_qs, u"DATA_FILE_PATH"_qs, before);
+        app::GetConfig().Load();
+        // The data folder is written first, then the local-copy setting fails, then perhaps the way back too.
+        failWrites({{u"NORMAL_FLG"_qs, 1}, {u"DATA_FILE_PATH"_qs, c.dataFolderWrittenBack ? 3 : 2}});
+        CChangeDataFolderDlg dialog;
+        ASSERT_TRUE(dialog.create());
+        dialog.setItemText(kNewPath, other);
+        m_prompts.answerMessage();
+        dialog.Apply();
+        EXPECT_EQ(lastMessage(), QString::fromUtf16(c.message));
+        EXPECT_EQ(dialog.result(), 0) << "the dialog stays open";
+        EXPECT_EQ(iniValue(u"DATA_FILE_PATH"), c.dataFilePath);
+        EXPECT_EQ(iniValue(u"NORMAL_FLG"), u"0"_qs);
+    }
+}
+
+TEST_F(DataFolderTest, ANewFolderWithoutRoomToWorkIsTold) {
+    const QString other = makeDataFolder(u"other"_qs);
+    CChangeDataFolderDlg dialog;
+    ASSERT_TRUE(dialog.create());
+    dialog.setItemText(kNewPath, other);
+    m_prompts.answerMessage();
+    {
+        const store::ScopedStoreFault fault(tests::Failing({store::StoreWrite::TempFolder, {}, {}}));
+        dialog.Apply();
+    }
+    EXPECT_EQ(lastMessage(), QString::fromUtf16(kTempFolderNotMadeMessage));
+    EXPECT_EQ(m_prompts.messages().size(), 1u) << "no \"saved\"";
+    EXPECT_EQ(dialog.result(), IDOK) << "the settings name the new folder";
+    EXPECT_EQ(iniValue(u"DATA_FILE_PATH"), m_program.file(u"other"_qs));
+}
+
+TEST_F(DataFolderTest, AReadFolderThatCannotBeTakenBackIsTold) {
+    QDir().mkpath(m_program.file(u"bare/a"_qs));
+    CDbClassList classList;
+    CChangeDataFolderAdmin dialog(nullptr, &classList);
+    ASSERT_TRUE(dialog.create());
+    dialog.setItemText(kNewPath, m_program.file(u"bare"_qs));
+    failWrites({{u"ADMIN_READ_PATH"_qs, 2}});
+    m_prompts.answerMessage().answerMessage();
+    dialog.Apply();
+    EXPECT_EQ(m_prompts.messageTexts(), (QStringList{QString::fromUtf16(kNoDataFolderFoundMessage),
+                                                     QString::fromUtf16(kReadFolderNotRestoredMessage)}));
+    EXPECT_EQ(iniValue(u"ADMIN_READ_PATH"), m_program.file(u"bare"_qs)) << "as the user was told";
 }
 
 TEST(DataFolderPath, DoubledSeparatorsAreCollapsedExceptANetworkPathsLeadingPair) {

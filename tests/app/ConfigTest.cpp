@@ -1,3 +1,4 @@
+#include "app/RestrictedControls.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "common/RunMode.h"
