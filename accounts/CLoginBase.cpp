@@ -22,9 +22,9 @@
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
-#include "platform/shell/OpenUrl.h"
 #include "platform/ui/Notifications.h"
 #include "version/CVersionUpdate.h"
+#include "version/SupportLink.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -393,7 +393,7 @@ void CLoginBase::OnAddClass() {
 }
 
 void CLoginBase::OnSupportButton() {
-    platform::shell::openUrl(QString::fromUtf16(kSupportPageAddress));
+    app::version::OpenSupportPage(this, QString::fromUtf16(kSupportPageAddress));
 }
 
 void CLoginBase::OnVersionInfo() {

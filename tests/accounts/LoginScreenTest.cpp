@@ -295,6 +295,20 @@ TEST_F(LoginScreenTest, TheSupportButtonOpensTheSupportPageInTheBrowser) {
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].scheme(), u"https"_qs);
     EXPECT_EQ(opened[0].path(), u"/syo/brisel/index.html"_qs);
+    EXPECT_TRUE(m_prompts.messages().empty());
+}
+
+TEST_F(LoginScreenTest, TheSupportButtonWithoutABrowserGivesTheAddressToOpenByHand) {
+    CLoginBase& screen = openScreen();
+    platform::shell::setUrlOpener([](const QUrl&) { return false; });
+    m_prompts.answerMessage();
+    screen.notifyCommand(kSupportButton, platform::ui::BN_CLICKED);
+    platform::shell::setUrlOpener({});
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    EXPECT_EQ(m_prompts.messages()[0].text,
+              u"ブラウザを起動できませんでした。\n次のアドレスをブラウザで開いてください。\n\n"_qs +
+                  QString::fromUtf16(kSupportPageAddress));
+    EXPECT_EQ(m_prompts.messages()[0].icon, MessageIcon::Exclamation);
 }
 
 TEST_F(LoginScreenTest, WithoutAChosenClassEnterAnywhereAsksForOne) {
