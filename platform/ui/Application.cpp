@@ -3,6 +3,7 @@
 #include "platform/paint/FontFaces.h"
 #include "platform/paint/PaintWarnings.h"
 #include "platform/ui/AppMessageBox.h"
+#include "platform/ui/GroupBoxStyle.h"
 
 namespace platform::ui {
 
@@ -13,6 +14,8 @@ void Application::prepareEnvironment() {
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // The application takes the style over.
+    setStyle(new GroupBoxStyle);
     paint::installFaceSubstitutions();
     paint::setWarningReporter([](const QString& text) { appMessageBox(text); });
 }
