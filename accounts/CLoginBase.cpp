@@ -133,8 +133,9 @@ void CLoginBase::setUpButtons() {
     };
     colour(kExitButton, configColour(ConfigColor::BtnEnd), configColour(ConfigColor::FontEnd), kWhiteText);
     colour(kLoginButton, configColour(ConfigColor::BtnLogin), configColour(ConfigColor::FontLogin), kWhiteText);
-    colour(kAdminLogoutButton, kAdminLogoutFace, kWhiteText, kWhiteText);
-    colour(kSpecialLogoutButton, kSpecialLogoutFace, kWhiteText, kWhiteText);
+    // White does not read on the pale faces of the logouts.
+    colour(kAdminLogoutButton, kAdminLogoutFace, kBlackText, kBlackText);
+    colour(kSpecialLogoutButton, kSpecialLogoutFace, kBlackText, kBlackText);
 }
 
 void CLoginBase::closeUnbuiltEntrances() {

@@ -68,6 +68,9 @@ public:
     void SetTransparentBitmap(bool on) { m_transparentBitmap = on; }
     // Null: the widget's font.
     void SetButtonFont(const QFont* font) { m_font = font; }
+    // The font the caption is drawn in.
+    QFont captionFont() const;
+    bool isBitmapMode() const { return m_bitmapMode; }
     void SetTextOffset(int x, int y) {
         m_textOffsetX = x;
         m_textOffsetY = y;
@@ -103,7 +106,6 @@ protected:
 private:
     void buttonDown();
     void buttonUp(bool inside);
-    QFont captionFont() const;
     void drawCaption(platform::paint::PaintContext& pc, const QRect& area, ColorRef colour, QPoint shadowOffset,
                      bool shadow, ColorRef shadowColour);
     void drawThemedPush(platform::paint::PaintContext& pc, const QRect& rect, const ItemState& state);
