@@ -14,6 +14,7 @@
 #include "app/PathChecks.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
+#include "common/Product.h"
 #include "common/RunMode.h"
 #include "common/TitleWithMode.h"
 #include "controls/grid/GridMessages.h"
@@ -23,10 +24,12 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
+#include "platform/ui/Prompts.h"
 #include "version/CVersionUpdate.h"
 #include "version/SupportLink.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -109,9 +112,16 @@ bool CLoginBase::onInitDialog() {
     if (!app::runMode().takeOut && m_versionCheck && m_versionCheck->Start(*this)) {
         showUpdateNotices();
     }
-    // Once the screen is up, a data folder without classes starts the new-class wizard.
+    // Once the screen is up, the classes that could not be read are told about, and a data folder without classes
+    // starts the new-class wizard.
     QMetaObject::invokeMethod(
-        this, [this] { onCommand(kAutoNewClassButton, platform::ui::BN_CLICKED); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            m_started = true;
+            tellUnreadableClasses();
+            onCommand(kAutoNewClassButton, platform::ui::BN_CLICKED);
+        },
+        Qt::QueuedConnection);
     return true;
 }
 
@@ -285,6 +295,29 @@ void CLoginBase::RefreshClassList() {
     m_grid.SetColumnFlags(column, controls::kCellVCentred, controls::kFlagsAdd);
     m_grid.Refresh(4);
     m_grid.Refresh(3);
+    if (m_started) {
+        tellUnreadableClasses();
+    }
+}
+
+void CLoginBase::tellUnreadableClasses() {
+    const QStringList untold = m_classList ? m_classList->TakeUntoldUnreadableArchives() : QStringList();
+    if (untold.isEmpty()) {
+        return;
+    }
+    QStringList files;
+    for (const QString& archive : untold.mid(0, kUnreadableFilesListed)) {
+        files << QDir::toNativeSeparators(archive);
+    }
+    if (untold.size() > kUnreadableFilesListed) {
+        files << QString::fromUtf16(kUnreadableMoreFiles).arg(untold.size() - kUnreadableFilesListed);
+    }
+    QString text = QString::fromUtf16(kUnreadableClassesMessage).arg(files.join(u'\n'));
+    // The way back only where this screen offers it.
+    if (const QWidget* restore = item(kRestoreClassButton); restore && restore->isEnabled() && !restore->isHidden()) {
+        text += QString::fromUtf16(kUnreadableRestoreHint);
+    }
+    platform::ui::messageBox(this, text, app::productTitle(), platform::ui::MessageIcon::Exclamation);
 }
 
 _stClassInfo* CLoginBase::selectedClass() const {

@@ -25,6 +25,7 @@
 #include "program/FrameServicesMaker.h"
 #include "store/MyXmlRWApp.h"
 #include "tests/accounts/AccountsFixture.h"
+#include "tests/accounts/DamagedArchives.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -194,6 +195,55 @@ TEST_F(LoginScreenTest, ListsTheClassesInGradeAndClassOrder) {
     EXPECT_EQ(screen.itemText(kTeacherLabel), u" 佐藤 花子先生"_qs);
     QCoreApplication::processEvents();
     m_frame->grab().save(u"/tmp/talliard-login.png"_qs);
+}
+
+TEST_F(LoginScreenTest, ClassesThatCannotBeReadAreToldOnceWithTheWayBack) {
+    const QString good = makeClass();
+    const QString damaged = dataFolder() + u"class3_2.zip"_qs;
+    ASSERT_TRUE(tests::WriteDamagedArchive(tests::Damage::Truncated, good, damaged, m_program.file(u"t"_qs)));
+    m_prompts.answerMessage();
+    CLoginBase& screen = openScreen();
+    EXPECT_EQ(rows(screen).size(), 1);
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    const platform::ui::MessageBoxRequest& told = m_prompts.messages().front();
+    EXPECT_EQ(told.text,
+              u"次のクラスのデータファイルを読み込めませんでした。\n"_qs
+              u"ファイルが壊れているか，このプログラムで読める形式ではありません。\n\n"_qs +
+                  damaged + u"\n\nバックアップがあれば，「クラスの復元」でクラスを元に戻すことができます。"_qs);
+    EXPECT_EQ(told.icon, MessageIcon::Exclamation);
+
+    screen.RefreshClassList();
+    EXPECT_EQ(m_prompts.messages().size(), 1u) << "told once";
+
+    const QString another = dataFolder() + u"class3_3.zip"_qs;
+    ASSERT_TRUE(tests::WriteDamagedArchive(tests::Damage::Garbage, good, another, m_program.file(u"g"_qs)));
+    m_prompts.answerMessage();
+    screen.RefreshClassList();
+    ASSERT_EQ(m_prompts.messages().size(), 2u);
+    EXPECT_TRUE(m_prompts.messages().back().text.contains(another));
+    EXPECT_FALSE(m_prompts.messages().back().text.contains(damaged));
+}
+
+TEST_F(LoginScreenTest, AnOnlyClassThatCannotBeReadIsToldBeforeTheWizardOpens) {
+    makeClass();
+    const QString archive = dataFolder() + classFileName(3, u"1"_qs);
+    ASSERT_TRUE(tests::WriteDamagedArchive(tests::Damage::OtherPassword, archive, archive + u".bad"_qs,
+                                           m_program.file(u"p"_qs)));
+    ASSERT_TRUE(QFile::remove(archive));
+    ASSERT_TRUE(QFile::rename(archive + u".bad"_qs, archive));
+    size_t toldBeforeWizard = 0;
+    tests::ScriptedDialogs dialogs;
+    dialogs.answer(wizard::kFrameTemplate, [&](platform::ui::Dialog&) {
+        toldBeforeWizard = m_prompts.messages().size();
+        return platform::ui::IDCANCEL;
+    });
+    m_prompts.answerMessage();
+    CLoginBase& screen = openScreen(dialogs);
+    EXPECT_TRUE(rows(screen).isEmpty());
+    EXPECT_TRUE(dialogs.allAnswersUsed()) << "a folder without a readable class still offers a new one";
+    EXPECT_EQ(toldBeforeWizard, 1u);
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    EXPECT_TRUE(m_prompts.messages().front().text.contains(archive));
 }
 
 TEST_F(LoginScreenTest, EntrancesFollowTheModeAndStayClosedUntilTheirScreensExist) {
