@@ -17,6 +17,7 @@
 #include "common/Product.h"
 #include "common/RunMode.h"
 #include "common/TitleWithMode.h"
+#include "controls/ControlHints.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/paint/Font.h"
@@ -261,6 +262,8 @@ void CLoginBase::applyModeColours() {
 }
 
 void CLoginBase::ResetLogin() {
+    // No class is chosen any more: its file leaves the status bar.
+    controls::ClearStatusText(m_databaseText);
     m_grid.ClearSelection();
     m_grid.SetCurrentCell(nullptr, false);
     m_grid.Refresh(3);
@@ -500,7 +503,8 @@ void CLoginBase::paintEvent(QPaintEvent*) {
 void CLoginBase::mouseMoveEvent(QMouseEvent* event) {
     const app::CMainFrame* frame = app::GetMainFrame();
     if (const _stClassInfo* record = selectedClass(); record && frame) {
-        frame->GetStatusBar()->SetPaneText(0, QString::fromUtf16(kDatabaseFileFormat).arg(record->archivePath));
+        m_databaseText = QString::fromUtf16(kDatabaseFileFormat).arg(record->archivePath);
+        frame->GetStatusBar()->SetPaneText(0, m_databaseText);
     }
     Dialog::mouseMoveEvent(event);
 }

@@ -108,6 +108,8 @@ private:
     bool m_externalWork = false;
     // The screen has come up: what the class list finds is told from now on.
     bool m_started = false;
+    // The database file of the chosen class, as the status bar shows it.
+    QString m_databaseText;
     std::unique_ptr<VersionCheck> m_versionCheck;
 };
 

@@ -18,6 +18,7 @@
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "common/RunMode.h"
+#include "controls/CExStatusBar.h"
 #include "controls/grid/GridCell.h"
 #include "platform/shell/OpenUrl.h"
 #include "platform/ui/ControlClasses.h"
@@ -34,6 +35,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <functional>
@@ -330,6 +332,33 @@ TEST_F(LoginScreenTest, TheWizardAddsAClassAndOpensByItselfWhenThereIsNone) {
     EXPECT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(m_prompts.messageTexts().back(),
               u"データフォルダが見つかりません。\nデータフォルダの保存先フォルダを変更しますか？"_qs);
+}
+
+TEST_F(LoginScreenTest, TheChosenClassesFileLeavesTheStatusBarOnceAClassIsMade) {
+    const QString first = makeClass();
+    CLoginBase& screen = openScreen();
+    choose(screen, 0, {});
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&screen, &move);
+    controls::CExStatusBar* bar = m_frame->GetStatusBar();
+    ASSERT_EQ(bar->GetPaneText(0), u"データベースファイル： "_qs + first);
+
+    tests::ScriptedDialogs dialogs;
+    dialogs.answer(wizard::kFrameTemplate, [&](platform::ui::Dialog&) {
+        makeClass(classOf(2, u"3"_qs, u"佐藤 花子"_qs));
+        return platform::ui::IDOK;
+    });
+    screen.notifyCommand(kAddClassButton, platform::ui::BN_CLICKED);
+    ASSERT_EQ(rows(screen).size(), 2);
+    EXPECT_EQ(screen.selectedClass(), nullptr);
+    EXPECT_EQ(bar->GetPaneText(0), QString()) << "no class is chosen";
+
+    // What others wrote there since is theirs.
+    choose(screen, 0, {});
+    QCoreApplication::sendEvent(&screen, &move);
+    bar->SetPaneText(0, u"保存中です..."_qs);
+    screen.ResetLogin();
+    EXPECT_EQ(bar->GetPaneText(0), u"保存中です..."_qs);
 }
 
 TEST_F(LoginScreenTest, TheSupportButtonOpensTheSupportPageInTheBrowser) {
