@@ -15,9 +15,12 @@
 #include "accounts/NewClassWizardIds.h"
 #include "accounts/SubjectTeacherAddDialog.h"
 #include "accounts/SubjectTeacherLoginDialog.h"
+#include "accounts/SubjectTeacherNewDialog.h"
 #include "accounts/SubjectTeacherSettingsDialog.h"
+#include "accounts/SubjectTeachers.h"
 #include "app/CLoginView.h"
 #include "app/CNewClsWait.h"
+#include "app/CSplashWindow.h"
 #include "app/OtherMenuPages.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
@@ -34,12 +37,14 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestOutput.h"
 #include "version/CUpdateDB.h"
+#include "version/CUpdateDBCert.h"
 #include "version/CVersionPopup.h"
 #include "version/CVersionUpdate.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QImage>
+#include <QTest>
 
 #include <functional>
 
@@ -53,12 +58,15 @@ namespace tests {
 namespace {
 
 const QString kSuite = u"screens"_qs;
+constexpr int kProgressEndsMs = 5000;
 
 class ScreenFitTest : public SettingsPageTest {
 protected:
     // The picture of the screen goes to the output folder; what does not fit fails the test.
     void look(QWidget& screen, const QString& name, QWidget* pictured = nullptr) {
         QCoreApplication::processEvents();
+        // The status bar as the teacher sees it once the screen's loading has finished.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_frame->isProgressTimerActive(); }, kProgressEndsMs));
         QWidget& shown = pictured ? *pictured : screen;
         EXPECT_FALSE(saveTestPicture(shown.grab().toImage(), kSuite, name).isEmpty()) << name.toStdString();
         const QStringList faults = LayoutFaults(screen);
@@ -175,14 +183,17 @@ TEST_F(ScreenFitTest, TheSettingsPages) {
     EXPECT_TRUE(dialogs.allAnswersUsed());
 }
 
-TEST_F(ScreenFitTest, TheOtherComputerPage) {
+TEST_F(ScreenFitTest, TheMainMenuWithThePagesItCanShow) {
     m_archive = makeClass();
     login(m_archive);
     context().takeOutStates().clear();
     menu().SetupAfterLogin(false);
-    click(menu(), app::kOtherPcButton);
-    ASSERT_NE(shownScreen(), nullptr);
-    look(*shownScreen(), u"other-computer"_qs, m_frame.get());
+    // The pages whose screens the program has; the take-out is the other computer page's.
+    for (const auto& [button, name] : {std::pair{app::kSettingButton, u"menu-settings"_qs},
+                                       std::pair{app::kOtherPcButton, u"menu-other-computer"_qs}}) {
+        click(menu(), button);
+        look(menu(), name, m_frame.get());
+    }
 }
 
 TEST_F(ScreenFitTest, TheDialogs) {
@@ -193,6 +204,9 @@ TEST_F(ScreenFitTest, TheDialogs) {
     record.teacherName = u"担任 太郎"_qs;
     record.archivePath = archive;
     record.secretQuestionCode = 2;
+    accounts::TeacherAssignments teachers;
+    std::map<int, accounts::ClassRecords> assigned;
+    const accounts::ClassRecords classes = {&record};
     const struct {
         const char16_t* name;
         std::function<std::unique_ptr<Dialog>()> make;
@@ -211,6 +225,18 @@ TEST_F(ScreenFitTest, TheDialogs) {
         {u"version", [] { return std::make_unique<app::version::CVersionUpdate>(); }},
         {u"master-update", [] { return std::make_unique<app::version::CUpdateDB>(); }},
         {u"wait", [] { return std::make_unique<app::CNewClsWait>(); }},
+        {u"splash", [] { return std::make_unique<app::CSplashWindow>(); }},
+        {u"read-class-folders", [] { return std::make_unique<accounts::CChangeDataFolderAdmin>(); }},
+        {u"subject-teacher-new", [&] { return std::make_unique<accounts::CNewSpecialSubject>(teachers); }},
+        {u"subject-teacher-change",
+         [] { return std::make_unique<accounts::CChangeSpTeacher>(accounts::ClassRecords{}, u"専科 花子"_qs); }},
+        {u"subject-teacher-assign",
+         [&] {
+             return std::make_unique<accounts::CAddSpecialSubject>(
+                 std::map<int, QString>{{10, u"国語"_qs}, {30, u"算数"_qs}}, assigned, classes, u"専科 花子"_qs);
+         }},
+        {u"master-update-confirmation",
+         [] { return std::make_unique<app::version::CUpdateDBCert>(app::GetBaseArchivePath()); }},
     };
     for (const auto& entry : dialogs) {
         const QString name = QString::fromUtf16(entry.name);
