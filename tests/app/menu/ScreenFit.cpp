@@ -67,6 +67,7 @@ bool shownWhole(const QWidget* widget, QRect area) {
     return true;
 }
 
+// The relative luminance of an sRGB colour, as contrast ratios are measured.
 double relativeLuminance(const QColor& colour) {
     const auto channel = [](double value) {
         return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
