@@ -133,13 +133,10 @@ bool CopyNewClassArchive(_stClassCreateInfo& record, const QString& source, bool
     }
     record.newArchivePath = *target;
     // A file of the name without a class row is a leftover that may go; one that cannot be read is kept.
-    if (QFileInfo::exists(*target)) {
-        const TransientDocument classList(*target, documents::kMiniClassXml);
-        XmlTableCursor cursor;
-        if (!classList.Open(cursor) || !cursor.Select(tables::kClassInfo) || cursor.HasRow()) {
-            showError(kClassArchiveExistsMessage);
-            return false;
-        }
+    if (const ArchiveInTheWay found = CheckArchiveInTheWay(*target);
+        found == ArchiveInTheWay::Unreadable || found == ArchiveInTheWay::Taken) {
+        showError(kClassArchiveExistsMessage);
+        return false;
     }
     if (!platform::fs::copyFileReplacing(source, aside ? ArchiveUnderConstruction(*target) : *target)) {
         showError(kFileCopyFailedMessage);

@@ -105,6 +105,18 @@ std::optional<QString> ClassArchivePath(int grade, const QString& className) {
     return QDir(app::GetConfig().dataPaths().dataFolder).filePath(ClassArchiveName(grade, className));
 }
 
+ArchiveInTheWay CheckArchiveInTheWay(const QString& archive) {
+    if (!QFileInfo::exists(archive)) {
+        return ArchiveInTheWay::None;
+    }
+    const TransientDocument classList(archive, documents::kMiniClassXml);
+    XmlTableCursor cursor;
+    if (!classList.Open(cursor) || !cursor.Select(tables::kClassInfo)) {
+        return ArchiveInTheWay::Unreadable;
+    }
+    return cursor.HasRow() ? ArchiveInTheWay::Taken : ArchiveInTheWay::Leftover;
+}
+
 bool IsClassRegistered(int grade, const QString& className) {
     return classListedBy(grade, className, {});
 }

@@ -42,11 +42,14 @@ int RunDataFolderChange(QWidget* parent, app::LoginScreen& screen) {
         frame->activateWindow();
         frame->raise();
     }
-    screen.RefreshClassList();
-    screen.ResetLogin();
+    // A new local-copy setting takes effect at the next start: the program ends without reading the archives again
+    // the way this run no longer can (each would look damaged).
     if (frame && app::GetConfig().localCopy() != localCopy) {
         frame->close();
+        return result;
     }
+    screen.RefreshClassList();
+    screen.ResetLogin();
     return result;
 }
 

@@ -26,6 +26,8 @@
 #include <QEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace settings {
 
 using namespace classpage;
@@ -97,7 +99,7 @@ bool CChgCfgCls::onInitDialog() {
     }
     if (auto* combo = itemAs<QComboBox>(kQuestionCombo)) {
         for (const auto& [code, text] : store::LoadSecretQuestions()) {
-            combo->addItem(text);
+            combo->addItem(text, code);
         }
         combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
     }
@@ -134,6 +136,11 @@ void CChgCfgCls::fill() {
     setItemText(kTeacherEdit, header.teacherName);
     if (auto* check = itemAs<QAbstractButton>(kAbsenceCheck)) {
         check->setChecked(context().applicationState().absentCountsAsZero);
+    }
+    // The class's own question; without one (or with one no longer offered) the first.
+    if (auto* combo = itemAs<QComboBox>(kQuestionCombo); combo && combo->count() > 0) {
+        const int stored = combo->findData(context().screen().classSetting.secretQuestionCode);
+        combo->setCurrentIndex(std::max(stored, 0));
     }
     // Secrets are never shown: the fields start empty whenever the page opens.
     for (const int id : {kCurrentPasswordEdit, kNewPasswordEdit, kConfirmationEdit, kSecretPasswordEdit, kAnswerEdit}) {

@@ -5,7 +5,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
+
+class QFileDialog;
+class QMessageBox;
 
 namespace platform::ui {
 
@@ -59,6 +63,16 @@ public:
 Prompter& prompter();
 // Installs another prompter (tests); nullptr restores the one that asks through real dialogs.
 void installPrompter(Prompter* prompter);
+
+// The dialogs the prompter asks through, made ready to show; tests look at them without showing them.
+// The message box of the request, its buttons captioned in Japanese whatever translation is loaded; each button's
+// property "resultCode" holds the result code it gives.
+std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest& request);
+// The open, save or folder dialog of the request, captioned in Japanese. It starts in the request's folder when that
+// exists, otherwise in the documents folder (the home folder when there is none); its side bar offers the home and
+// documents folders and the removable media mounted now.
+std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest& request);
+std::unique_ptr<QFileDialog> makeFolderDialog(const FolderRequest& request);
 
 int messageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon = MessageIcon::None,
                MessageButtons buttons = MessageButtons::Ok, int defaultButton = 0);

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QString>
+
+class QImage;
 
 namespace tests {
 
-// build/test-output/<suite>/: where a test leaves what it rendered, to be looked at.
-inline QString testOutputFolder(const QString& suite) {
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(u"../test-output/"_qs + suite);
-    QDir().mkpath(folder);
-    return QDir::cleanPath(folder);
-}
+// The folder where a test suite leaves what it renders (pictures, documents) for people to look at:
+// build/test-output/<suite>/, or <TALLIARD_TEST_OUTPUT>/<suite>/ when that variable is set. Made when missing.
+QString testOutputFolder(const QString& suite);
+
+// Saves the picture as <name>.png in the suite's folder; its path, or an empty string when it could not be written.
+QString saveTestPicture(const QImage& picture, const QString& suite, const QString& name);
 
 }  // namespace tests
