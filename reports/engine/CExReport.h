@@ -291,7 +291,10 @@ private:
     void drawCellObject(platform::paint::PaintContext& pc, const CReportCell& cell, const QRect& cellRect);
     int sheetToDraw(const CReportBook& book, const CReportPage& page) const;
     bool classFixedPitch() const;
+    // The program's printer: the shell state's, or without a shell the control's own.
     void storeApplicationPrinter(const platform::print::DefaultPrinterPage& page);
+    std::optional<platform::print::PrinterSetup> applicationPrinterSetup() const;
+    platform::print::PrinterPageMetrics applicationPrinterPage() const;
     void scrollStep(Qt::Orientation orientation, int code, int position);
 
     mutable std::recursive_mutex m_bookLock;
@@ -319,6 +322,7 @@ private:
     ResolutionScale m_printerScale;
     platform::print::PrinterPageMetrics m_printerPage;
     std::optional<platform::print::PrinterSetup> m_ownSettings;
+    std::optional<platform::print::DefaultPrinterPage> m_detachedPrinter;
     int m_copies = 1;
     ReportFontSet m_screenFonts;
     ReportFontSet m_printerFonts;

@@ -114,9 +114,11 @@ void CExReport::drawCells(PaintContext& pc) {
     const int titleBottom = origin.y() + static_cast<int>(std::lround(titleHeight * ts));
     const QRect& client = m_draw.client;
     const auto sheetClip = [&](bool rightOfTitles, bool belowTitles) {
-        const int bodyTop = titleRows <= 2 ? titleBottom - 1 : titleBottom;
+        // Without titles the body reaches the window's edge, so that the table's outer lines stay whole.
+        const int bodyLeft = titleColumns > 0 ? titleRight : client.left();
+        const int bodyTop = titleRows == 0 ? client.top() : titleRows <= 2 ? titleBottom - 1 : titleBottom;
         return QRect(
-            QPoint(rightOfTitles ? titleRight : client.left(), belowTitles ? bodyTop : client.top()),
+            QPoint(rightOfTitles ? bodyLeft : client.left(), belowTitles ? bodyTop : client.top()),
             QPoint(rightOfTitles ? client.right() : titleRight + w, belowTitles ? client.bottom() : titleBottom + w));
     };
     Region regions[4];

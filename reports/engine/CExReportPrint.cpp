@@ -25,26 +25,6 @@ bool isLandscape(const QPageLayout& layout) {
     return layout.orientation() == QPageLayout::Landscape;
 }
 
-// The program's printer when there is no shell (a report drawn outside the program's window).
-std::optional<DefaultPrinterPage>& detachedPrinter() {
-    static std::optional<DefaultPrinterPage> printer;
-    return printer;
-}
-
-const std::optional<PrinterRecord> applicationPrinterSetup() {
-    if (const app::CShellState* shell = app::GetShellState()) {
-        return shell->printerSetup();
-    }
-    return detachedPrinter() ? std::optional<PrinterRecord>(detachedPrinter()->setup) : std::nullopt;
-}
-
-platform::print::PrinterPageMetrics applicationPrinterPage() {
-    if (const app::CShellState* shell = app::GetShellState()) {
-        return shell->printerPage();
-    }
-    return detachedPrinter() ? detachedPrinter()->metrics : platform::print::PrinterPageMetrics{};
-}
-
 QSize paperOf(const QPageLayout& layout) {
     const QSizeF mm = layout.fullRect(QPageLayout::Millimeter).size();
     return QSize(static_cast<int>(std::lround(mm.width())), static_cast<int>(std::lround(mm.height())));
@@ -56,8 +36,22 @@ void CExReport::storeApplicationPrinter(const DefaultPrinterPage& page) {
     if (app::CShellState* shell = app::GetShellState()) {
         shell->SetPrinter(page);
     } else {
-        detachedPrinter() = page;
+        m_detachedPrinter = page;
     }
+}
+
+std::optional<PrinterRecord> CExReport::applicationPrinterSetup() const {
+    if (const app::CShellState* shell = app::GetShellState()) {
+        return shell->printerSetup();
+    }
+    return m_detachedPrinter ? std::optional<PrinterRecord>(m_detachedPrinter->setup) : std::nullopt;
+}
+
+platform::print::PrinterPageMetrics CExReport::applicationPrinterPage() const {
+    if (const app::CShellState* shell = app::GetShellState()) {
+        return shell->printerPage();
+    }
+    return m_detachedPrinter ? m_detachedPrinter->metrics : platform::print::PrinterPageMetrics{};
 }
 
 void CExReport::resetPrinterSettings() {
@@ -199,9 +193,9 @@ void CExReport::ShowPageOfSheet(int sheet) {
 namespace {
 
 // The page a set-up dialog starts from: the control's paper, orientation and margins.
-PrinterRecord setupToShow(const std::optional<PrinterRecord>& own, QSize paperMm, bool landscape,
-                          const StoredMargins& margins) {
-    PrinterRecord setup = own ? *own : applicationPrinterSetup().value_or(PrinterRecord{});
+PrinterRecord setupToShow(const std::optional<PrinterRecord>& own, const std::optional<PrinterRecord>& program,
+                          QSize paperMm, bool landscape, const StoredMargins& margins) {
+    PrinterRecord setup = own ? *own : program.value_or(PrinterRecord{});
     if (setup.printerName.isEmpty()) {
         setup.printerName = platform::print::printerSystem().DefaultPrinterName().value_or(QString());
     }
@@ -218,7 +212,7 @@ PrinterRecord setupToShow(const std::optional<PrinterRecord>& own, QSize paperMm
 int CExReport::PrinterSetup(QWidget* parent) {
     const bool wasLandscape = m_orientation == kLandscape;
     const auto choice = platform::print::printerSystem().ChoosePrinter(
-        parent, setupToShow(m_ownSettings, m_paperMm, wasLandscape, m_margins), m_copies);
+        parent, setupToShow(m_ownSettings, applicationPrinterSetup(), m_paperMm, wasLandscape, m_margins), m_copies);
     if (choice) {
         m_ownSettings = choice->setup;
         m_copies = std::max(choice->copies, 1);
@@ -244,7 +238,8 @@ int CExReport::PrinterSetup(QWidget* parent) {
 
 int CExReport::PageSetup(QWidget* parent) {
     const auto setup = platform::print::printerSystem().SetUpPage(
-        parent, setupToShow(m_ownSettings, m_paperMm, m_orientation == kLandscape, m_margins));
+        parent,
+        setupToShow(m_ownSettings, applicationPrinterSetup(), m_paperMm, m_orientation == kLandscape, m_margins));
     if (setup) {
         const QMarginsF mm = setup->layout.margins(QPageLayout::Millimeter);
         m_margins = {static_cast<int>(std::lround(mm.left() * 100)), static_cast<int>(std::lround(mm.top() * 100)),
@@ -287,8 +282,8 @@ bool CExReport::PrintItems() {
     if (!m_book || m_book->printItems.empty() || !UpdatePrinterMetrics()) {
         return false;
     }
-    platform::print::PrinterSetup setup =
-        setupToShow(m_ownSettings, m_paperMm, m_orientation == kLandscape, StoredMargins{0, 0, 0, 0});
+    platform::print::PrinterSetup setup = setupToShow(m_ownSettings, applicationPrinterSetup(), m_paperMm,
+                                                      m_orientation == kLandscape, StoredMargins{0, 0, 0, 0});
     if (m_ownSettings) {
         setup.printerName = m_ownSettings->printerName;
     }
