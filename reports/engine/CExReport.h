@@ -228,6 +228,12 @@ public:
 protected:
     virtual void CreateBorderPens(platform::paint::PaintContext& pc);
     virtual void LayoutScreenPage(platform::paint::PaintContext& pc);
+    // Places the paper (page view) or the table (sheet view) in the window: the scroll offsets, the table's origin
+    // and the printable area.
+    virtual void PlacePaper(platform::paint::PaintContext& pc);
+    // Whether the window shows the margins' outline around the page.
+    virtual bool DrawsMarginOutline() const { return m_viewMode == kPageView; }
+    // The window's colour while nothing is drawn, and sheet view's background.
     virtual QColor blankColour() const { return Qt::white; }
     void InvalidateLayout() { m_layoutKey = -1; }
 
@@ -282,7 +288,6 @@ private:
     void resizeBuffer();
     void applyScrollBar(Qt::Orientation orientation, int position);
     QSize extentOf(const CReportPage& page) const;
-    void placePaper(platform::paint::PaintContext& pc);
     void layoutPrintPage(platform::paint::PaintContext& pc);
     void drawCellContent(platform::paint::PaintContext& pc, const CReportCell& cell, const QRect& cellRect,
                          const QRect& clip);

@@ -74,7 +74,7 @@ void CExReport::LayoutScreenPage(PaintContext& pc) {
     pc.FillSolidRect(m_draw.client, m_viewMode == kPageView ? kPageViewBackground : fromQColor(blankColour()));
 }
 
-void CExReport::placePaper(PaintContext& pc) {
+void CExReport::PlacePaper(PaintContext& pc) {
     const ResolutionScale& s = m_screenScale;
     if (m_viewMode != kPageView) {
         m_draw.scroll =
@@ -203,7 +203,7 @@ void CExReport::DrawSheet(PaintContext& pc, int device, const ReportPrintItem* i
             return;
         }
         m_screenFonts.Build(m_book->fontSlots, m_screenScale.dpiX, m_zoom * m_printZoom, m_zoom, false);
-        placePaper(pc);
+        PlacePaper(pc);
     }
     m_draw.page = pageIndex;
     if (m_draw.printing) {
@@ -221,7 +221,7 @@ void CExReport::DrawSheet(PaintContext& pc, int device, const ReportPrintItem* i
     if (m_viewMode == kPageView) {
         drawStamps(pc, item);
     }
-    if (!m_draw.printing && m_viewMode == kPageView) {
+    if (!m_draw.printing && DrawsMarginOutline()) {
         const QPoint corner = m_draw.paperOffset - m_draw.scroll;
         pc.SetClipRect(m_draw.client.left(), m_draw.client.top(), m_draw.client.right() + 1,
                        m_draw.client.bottom() + 1);
