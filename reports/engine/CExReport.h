@@ -57,6 +57,9 @@ inline constexpr int kScrollBarMaximum = 12000;
 inline constexpr int kScrollBarPage = 2000;
 inline constexpr int kScrollLine = 500;
 inline constexpr int kScrollPage = 2500;
+// The position a scroll code moves to from the current one; nullopt for the thumb and unknown codes.
+std::optional<int> scrolledPosition(int code, int current);
+
 // The copied notice's timer.
 inline constexpr int kCopiedNoticeTimer = 7777;
 inline constexpr int kCopiedNoticeMs = 5000;

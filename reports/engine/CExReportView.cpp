@@ -30,6 +30,25 @@ int percentOf(double zoom) {
 
 }  // namespace
 
+std::optional<int> scrolledPosition(int code, int current) {
+    switch (code) {
+        case kScrollLineUp:
+            return current - kScrollLine;
+        case kScrollLineDown:
+            return current + kScrollLine;
+        case kScrollPageUp:
+            return current - kScrollPage;
+        case kScrollPageDown:
+            return current + kScrollPage;
+        case kScrollTop:
+            return 0;
+        case kScrollBottom:
+            return kScrollRange;
+        default:
+            return std::nullopt;
+    }
+}
+
 QScrollBar* CExReport::scrollBar(Qt::Orientation orientation) const {
     const int id = orientation == Qt::Vertical ? m_verticalBarId : m_horizontalBarId;
     const auto* dialog = dynamic_cast<const platform::ui::Dialog*>(parentWidget());
@@ -151,34 +170,12 @@ void CExReport::scrollStep(Qt::Orientation orientation, int code, int position) 
     if (!m_book || !bar || !bar->isEnabled()) {
         return;
     }
-    int& current = orientation == Qt::Vertical ? m_verticalPosition : m_horizontalPosition;
-    int next = current;
-    switch (code) {
-        case kScrollLineUp:
-            next = current - kScrollLine;
-            break;
-        case kScrollLineDown:
-            next = current + kScrollLine;
-            break;
-        case kScrollPageUp:
-            next = current - kScrollPage;
-            break;
-        case kScrollPageDown:
-            next = current + kScrollPage;
-            break;
-        case kScrollThumbPosition:
-        case kScrollThumbTrack:
-            next = position;
-            break;
-        case kScrollTop:
-            next = 0;
-            break;
-        case kScrollBottom:
-            next = kScrollRange;
-            break;
-        default:
-            return;
+    const int current = orientation == Qt::Vertical ? m_verticalPosition : m_horizontalPosition;
+    const std::optional<int> stepped = scrolledPosition(code, current);
+    if (!stepped && code != kScrollThumbPosition && code != kScrollThumbTrack) {
+        return;
     }
+    const int next = stepped.value_or(position);
     m_scrolling = true;
     const bool changed = orientation == Qt::Vertical ? SetScrollPositions(next, m_horizontalPosition)
                                                      : SetScrollPositions(m_verticalPosition, next);

@@ -66,32 +66,12 @@ void CExTextReport::OnHScroll(int code, int position) {
         return;
     }
     const int limit = bar->maximum();
-    int next = m_horizontalPosition;
-    switch (code) {
-        case kScrollLineUp:
-            next -= kScrollLine;
-            break;
-        case kScrollLineDown:
-            next += kScrollLine;
-            break;
-        case kScrollPageUp:
-            next -= kScrollPage;
-            break;
-        case kScrollPageDown:
-            next += kScrollPage;
-            break;
-        case kScrollTop:
-            next = 0;
-            break;
-        case kScrollBottom:
-            next = kScrollRange;
-            break;
-        default:
-            if (code > kScrollBottom) {
-                return;
-            }
-            next = static_cast<int>(std::ceil(static_cast<double>(position) * kScrollRange / (limit - 1)));
+    if (code > kScrollBottom) {
+        return;
     }
+    // A thumb position is scaled from the bar's limit.
+    int next = scrolledPosition(code, m_horizontalPosition)
+                   .value_or(static_cast<int>(std::ceil(static_cast<double>(position) * kScrollRange / (limit - 1))));
     if (m_extent.width() < 1) {
         return;
     }
