@@ -20,7 +20,8 @@ std::optional<QString> PdfPrinterSystem::DefaultPrinterName() {
 }
 
 QPageLayout PdfPrinterSystem::PrinterLayout(const QString&) {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, m_unprintable, QPageLayout::Millimeter,
+                       m_unprintable);
 }
 
 int PdfPrinterSystem::Resolution(const QString&) {
@@ -49,8 +50,9 @@ std::unique_ptr<QPagedPaintDevice> PdfPrinterSystem::OpenJob(const PrinterSetup&
     printer->setResolution(m_resolution);
     printer->setFullPage(false);
     QPageLayout layout = setup.layout.isValid() ? setup.layout : PrinterLayout(setup.printerName);
-    layout.setMinimumMargins(QMarginsF(0, 0, 0, 0));
-    layout.setMargins(QMarginsF(0, 0, 0, 0));
+    // Drawing starts at the printable area, as on a printer with unprintable edges.
+    layout.setMinimumMargins(m_unprintable);
+    layout.setMargins(m_unprintable);
     printer->setPageLayout(layout);
     printer->setDocName(title);
     m_jobFiles.push_back(file);

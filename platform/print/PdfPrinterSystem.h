@@ -18,6 +18,8 @@ public:
 
     // Without a printer the system answers as a machine with none installed.
     void SetInstalled(bool installed) { m_installed = installed; }
+    // The edges of the paper the printer cannot print on, in millimetres (none by default).
+    void SetUnprintable(const QMarginsF& millimetres) { m_unprintable = millimetres; }
     void OnChoosePrinter(std::function<std::optional<PrinterChoice>(const PrinterSetup&, int copies)> answer) {
         m_choosePrinter = std::move(answer);
     }
@@ -42,6 +44,7 @@ private:
     QString m_folder;
     int m_resolution;
     bool m_installed = true;
+    QMarginsF m_unprintable;
     std::function<std::optional<PrinterChoice>(const PrinterSetup&, int)> m_choosePrinter;
     std::function<std::optional<PrinterSetup>(const PrinterSetup&)> m_setUpPage;
     std::vector<QString> m_jobFiles;

@@ -364,11 +364,8 @@ void CExReport::drawStamps(PaintContext& pc, const ReportPrintItem* item) {
             running = item->runningNumber;
             count = item->sheetCount;
         } else {
-            const int perPage = std::max(1, static_cast<int>(m_book->printedSheets.size()));
-            const auto& outputs = m_book->outputPages;
-            const auto found = std::find(outputs.begin(), outputs.end(), m_draw.page);
-            const int position = found == outputs.end() ? 0 : static_cast<int>(found - outputs.begin());
-            running = position * perPage + std::max(m_draw.sheet, 0) + 1;
+            running = runningSheetNumber(m_book->outputPages, m_draw.page,
+                                         static_cast<int>(m_book->printedSheets.size()), m_draw.sheet);
             count = std::max(GetSheetCount(), 1);
         }
         const QString text = pageNumberText(running, count);

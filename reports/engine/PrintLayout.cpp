@@ -162,6 +162,12 @@ StoredMargins rotateMargins(const StoredMargins& m, bool toLandscape) {
     return {m.top, m.right, m.bottom, m.left};
 }
 
+int runningSheetNumber(const std::vector<int>& outputPages, int page, int sheetsPerPage, int sheet) {
+    const auto found = std::find(outputPages.begin(), outputPages.end(), page);
+    const int position = found == outputPages.end() ? 0 : static_cast<int>(found - outputPages.begin());
+    return position * std::max(sheetsPerPage, 1) + std::max(sheet, 0) + 1;
+}
+
 QString printDateText(int year, int month, int day) {
     return QStringLiteral("印刷日:%1/%2/%3").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2).arg(day, 2);
 }

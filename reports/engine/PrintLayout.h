@@ -58,6 +58,10 @@ int printFitZoom(double usedWidthMm, double usedHeightMm, const PaperSpace& spac
 // Margins turned with the paper when the orientation changes.
 StoredMargins rotateMargins(const StoredMargins& m, bool toLandscape);
 
+// The running number of a page's sheet among all printed sheets of the output pages (each output page printing
+// as sheetsPerPage sheets), as the preview numbers them.
+int runningSheetNumber(const std::vector<int>& outputPages, int page, int sheetsPerPage, int sheet);
+
 // The stamps: the print date and the sheet's running number of the count.
 QString printDateText(int year, int month, int day);
 QString pageNumberText(int running, int count);

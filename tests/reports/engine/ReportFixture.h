@@ -7,6 +7,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestOutput.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -89,6 +90,13 @@ struct InstalledPdfPrinter {
 // Saves a picture a test made under build/test-output/reports_engine, for a person to look at.
 inline void saveOutput(const QImage& image, const QString& name) {
     image.save(testOutputFolder(QStringLiteral("reports_engine")) + u'/' + name + QStringLiteral(".png"));
+}
+
+// Copies a file a test made (a printed PDF) under build/test-output/reports_engine.
+inline void keepOutput(const QString& file, const QString& name) {
+    const QString target = testOutputFolder(QStringLiteral("reports_engine")) + u'/' + name;
+    QFile::remove(target);
+    QFile::copy(file, target);
 }
 
 // The smallest rectangle holding every pixel of the area that the test holds.
