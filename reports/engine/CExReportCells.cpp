@@ -100,7 +100,7 @@ void CExReport::drawCells(PaintContext& pc) {
     const ResolutionScale& res = *m_draw.resolution;
     const bool paperView = m_draw.printing || m_viewMode == kPageView;
     const int dateOffset =
-        paperView && m_book->printDate ? static_cast<int>(kStampBandMm * res.dotsPerMmY * m_draw.pageScale) : 0;
+        paperView && m_book->datePrinted() ? static_cast<int>(kStampBandMm * res.dotsPerMmY * m_draw.pageScale) : 0;
     const QPoint origin = m_draw.tableOrigin + m_draw.paperOffset + QPoint(0, dateOffset);
     const int w = std::max(1, static_cast<int>(std::trunc(m_draw.borderWidth)));
 
@@ -347,7 +347,7 @@ void CExReport::drawStamps(PaintContext& pc, const ReportPrintItem* item) {
     const double page = m_draw.pageScale;
     const int h = std::max(1, font->logicalHeight());
     pc.SetTextColor(0);
-    if (m_book->printDate) {
+    if (m_book->datePrinted()) {
         const QDate today = QDate::currentDate();
         const QString text = printDateText(today.year(), today.month(), today.day());
         const std::vector<int> advances = printDateAdvances(text, h);

@@ -100,7 +100,7 @@ int CExReport::SetMargins(int left, int top, int right, int bottom) {
         m_margins = m_book->margins;
         m_marginsDetermined = true;
     } else if (page) {
-        const PaperSpace space{m_paperMm, m_margins, m_book->printPageNumber, m_book->printDate, m_printZoom};
+        const PaperSpace space{m_paperMm, m_margins, m_book->printPageNumber, m_book->datePrinted(), m_printZoom};
         m_margins = defaultMargins(page->widthMm(0, page->lastUsedColumn), page->heightMm(0, page->lastUsedRow), space,
                                    m_orientation == kLandscape, m_book->centre, m_unprintable);
         m_marginsDetermined = true;
@@ -144,7 +144,7 @@ int CExReport::Paginate() {
     m_book->printedSheets.clear();
     m_book->sheetsAcross = -1;
     m_book->sheetsDown = -1;
-    const PaperSpace space{m_paperMm, m_margins, m_book->printPageNumber, m_book->printDate, m_printZoom};
+    const PaperSpace space{m_paperMm, m_margins, m_book->printPageNumber, m_book->datePrinted(), m_printZoom};
     Pagination result = paginate(*page, space);
     if (result.result > 0) {
         m_book->printedSheets = std::move(result.sheets);

@@ -70,7 +70,7 @@ int CExReport::CalcFitZoom(int target, int mode) {
         if (!page) {
             return 100;
         }
-        PaperSpace space{m_paperMm, m_margins, m_book->printPageNumber, m_book->printDate, m_printZoom};
+        PaperSpace space{m_paperMm, m_margins, m_book->printPageNumber, m_book->datePrinted(), m_printZoom};
         return printFitZoom(page->widthMm(0, page->lastUsedColumn), page->heightMm(0, page->lastUsedRow), space, mode);
     }
     const double paperWidth = m_paperMm.width() * m_screenScale.dotsPerMmX;

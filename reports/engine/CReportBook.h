@@ -63,7 +63,7 @@ struct CReportBook {
     int sheetsAcross = 0;  // of the last pagination; -1 while it runs or after it failed
     int sheetsDown = 0;
     int orientation = kPortrait;
-    bool printDate = false;
+    bool printDate = false;  // the report asks for the print date
     bool printPageNumber = false;
     bool centre = false;
     int currentPage = 0;
@@ -73,6 +73,11 @@ struct CReportBook {
     std::vector<int> outputPages;  // preview, printing and export take these pages, in this order
     std::vector<ReportPrintItem> printItems;
 
+    // The print preview's choice for the date a report asks for (its check box); on outside a preview.
+    bool printDateNow = true;
+
+    // The date is printed: the report asks for it and the preview lets it.
+    bool datePrinted() const { return printDate && printDateNow; }
     int pageCount() const { return static_cast<int>(pages.size()); }
     CReportPage* pageAt(int page) const;
 };
