@@ -346,6 +346,8 @@ void CExReport::drawStamps(PaintContext& pc, const ReportPrintItem* item) {
     const ResolutionScale& res = *m_draw.resolution;
     const double page = m_draw.pageScale;
     const int h = std::max(1, font->logicalHeight());
+    // The page number stands in the band below the printable area: no region's clip holds it.
+    pc.SetClipRect(m_draw.client.left(), m_draw.client.top(), m_draw.client.right() + 1, m_draw.client.bottom() + 1);
     pc.SetTextColor(0);
     if (m_book->datePrinted()) {
         const QDate today = QDate::currentDate();

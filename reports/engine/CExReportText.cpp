@@ -82,7 +82,7 @@ void CExReport::drawCellText(PaintContext& pc, const CReportCell& cell, const QR
         spec.face = face.face;
         spec.height = placement.fontHeight;
         spec.weight = weight;
-        spec.quality = printing ? FontQuality::Proof : FontQuality::NonAntialiased;
+        spec.quality = printing ? FontQuality::Proof : FontQuality::Default;
         font = &m_textFonts.font(spec);
         spec.face = u'@' + face.face;
         spec.escapement = kSidewaysEscapement;

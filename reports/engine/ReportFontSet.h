@@ -46,7 +46,7 @@ public:
     };
 
     // Builds (or keeps) the fonts for the table scale, and the stamp font for the page scale; printer fonts get
-    // proof quality, screen fonts none of the smoothing.
+    // proof quality.
     void Build(const std::array<ReportFontSlot, kFontSlots>& fontSlots, int dpi, double scale, double stampScale,
                bool printer);
     void Invalidate() { m_dpi = -1; }

@@ -80,11 +80,17 @@ public:
         return 0;
     }
     void PrintPreviewClosed() override { ++closed; }
+    void DrawReportGraph(const reports::ReportGraphDrawRequest& request) override {
+        if (drawGraph) {
+            drawGraph(request);
+        }
+    }
 
     reports::CExReport control;
     std::vector<int> requested;
     std::set<int> refused;
     int closed = 0;
+    std::function<void(const reports::ReportGraphDrawRequest&)> drawGraph;
 
 private:
     PageBuilder m_builder;
