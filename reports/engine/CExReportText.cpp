@@ -59,6 +59,17 @@ void CExReport::drawCellText(PaintContext& pc, const CReportCell& cell, const QR
         static_cast<CellTextInput&>(in) = base;
         in.pitch = slot->pitch;
         in.cellFixedPitch = cell.fixedPitch;
+        if (in.charsPerLine == 0 && (cell.format & kFormatWrap) && !printing) {
+            // Lines break where the paper's do: the count comes from the printer's pitch at the print zoom.
+            const double toPrinter = m_printerScale.dotsPerMmX / res.dotsPerMmX * m_printZoom / ts;
+            const double printerEm =
+                std::max(1.0, m_printZoom * m_printerScale.dpiX * definition.size / kTenthPointsPerInch);
+            in.charsPerLine = (cell.format & kFormatVertical)
+                                  ? fixedCharsPerColumn(rect.height() * toPrinter, printerEm)
+                                  : fixedCharsPerLine(rect.width() * toPrinter, offsetLeft * toPrinter,
+                                                      makePitchTable(printerEm), printerEm, cell.fixedPitch);
+            in.charsPerLine = std::max(in.charsPerLine, 1);
+        }
         const QFont measuring = slot->font->qfont();
         placement =
             layoutFixedPitch(in, [&](const QString& s) { return QFontMetricsF(measuring).horizontalAdvance(s); });

@@ -53,6 +53,8 @@ void CPrintPreviewDlg::InitMembers(QWidget* owner) {
 }
 
 bool CPrintPreviewDlg::onInitDialog() {
+    // Moving the mouse over the dialog shows the last pagination's status again.
+    setMouseTracking(true);
     m_report = new CExReport(this);
     if (!m_report->Create(kReportControl, this)) {
         delete m_report;

@@ -85,8 +85,7 @@ CellTextPlacement verticalFixed(const FixedPitchInput& in, const std::vector<QSt
                 plain.push_back(c);
             }
         }
-        rows = in.charsPerLine > 0 ? in.charsPerLine : static_cast<int>(std::trunc(in.rect.height() / em - 0.5));
-        rows = std::max(rows, 1);
+        rows = std::max(in.charsPerLine > 0 ? in.charsPerLine : fixedCharsPerColumn(in.rect.height(), em), 1);
         const int n = static_cast<int>(plain.size());
         const int most = (n + rows - 1) / rows;
         const int count = in.columnCount > 0 ? std::min(in.columnCount, most) : most;
@@ -162,20 +161,9 @@ CellTextPlacement horizontalFixed(const FixedPitchInput& in, const MeasureWidth&
     QRect& r = out.rect;
     std::vector<std::vector<QString>> lines;
     if (wrap) {
-        int perLine = in.charsPerLine;
-        if (perLine <= 0) {
-            if (in.cellFixedPitch) {
-                const int limit = static_cast<int>(std::lround(in.rect.width() - in.textOffsetLeft));
-                int sum = 0;
-                perLine = 0;
-                while (perLine < kPitchTableSize && sum + pitchAt(in.pitch, static_cast<size_t>(perLine), em) < limit) {
-                    sum += pitchAt(in.pitch, static_cast<size_t>(perLine), em);
-                    ++perLine;
-                }
-            } else {
-                perLine = static_cast<int>(std::trunc(in.rect.width() / em));
-            }
-        }
+        const int perLine = in.charsPerLine > 0 ? in.charsPerLine
+                                                : fixedCharsPerLine(in.rect.width(), in.textOffsetLeft, in.pitch, em,
+                                                                    in.cellFixedPitch);
         out.laidOut = breakFixedLines(in.text, std::max(perLine, 1), in.noBegin);
         lines = splitLines(textCharacters(out.laidOut));
         if (!lines.empty() && lines.back().empty()) {
@@ -255,6 +243,24 @@ std::vector<QString> textCharacters(const QString& text) {
         i += length;
     }
     return characters;
+}
+
+int fixedCharsPerLine(double width, double textOffset, std::span<const int> pitch, double em, bool cellFixedPitch) {
+    if (!cellFixedPitch) {
+        return static_cast<int>(std::trunc(width / std::max(em, 1.0)));
+    }
+    const int limit = static_cast<int>(std::lround(width - textOffset));
+    int sum = 0;
+    int count = 0;
+    while (count < kPitchTableSize && sum + pitchAt(pitch, static_cast<size_t>(count), em) < limit) {
+        sum += pitchAt(pitch, static_cast<size_t>(count), em);
+        ++count;
+    }
+    return count;
+}
+
+int fixedCharsPerColumn(double height, double em) {
+    return static_cast<int>(std::trunc(height / std::max(em, 1.0) - 0.5));
 }
 
 QString joinCharacters(const std::vector<QString>& characters) {

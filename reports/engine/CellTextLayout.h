@@ -68,6 +68,12 @@ QString arrangeVerticalRows(const std::vector<QString>& characters, int rows, in
 // lines; each line followed by a line feed.
 QString breakFixedLines(const QString& text, int charsPerLine, const QString& noBegin);
 
+// Characters per line of wrapped fixed-pitch text in a width: with the cell's own flag as many pitch-table entries
+// as stay below the width less the text offset, else the width over the em. Characters per column of wrapped
+// vertical text: the height over the em, less half.
+int fixedCharsPerLine(double width, double textOffset, std::span<const int> pitch, double em, bool cellFixedPitch);
+int fixedCharsPerColumn(double height, double em);
+
 struct FixedPitchInput : CellTextInput {
     std::span<const int> pitch;   // the slot's pitch table
     bool cellFixedPitch = false;  // the cell asks for it; else only the class's switch does

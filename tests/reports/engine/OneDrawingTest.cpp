@@ -63,8 +63,10 @@ tests::PageBuilder classList(const QString& picture) {
         }
         for (int i = 0; i < kPupils; ++i) {
             const int row = kTitleRows + i;
+            // Every third remark in fixed pitch: its lines too break where the paper's do.
             r.SetCellText(page, 0, row,
-                          QStringLiteral("児童%1　生徒の所見は折り返します。").arg(i + 1, 2, 10, QLatin1Char('0')));
+                          QStringLiteral("児童%1　生徒の所見は折り返します。").arg(i + 1, 2, 10, QLatin1Char('0')),
+                          i % 3 == 0);
             r.SetCellFormat(page, 0, row, kFormatWrap);
             r.SetCellFont(1, page, 0, row, 0);
             for (int c = 1; c <= kScoreColumns; ++c) {
@@ -227,7 +229,7 @@ TEST_F(OneDrawing, ThePrintedSheetIsThePreviewsSheet) {
     // The text lies in the layout's lines, and the Japanese faces travel with the file.
     const QString text = tests::pdfText(pdf);
     EXPECT_TRUE(QRegularExpression(u"第1学期\\s+成績一覧（1）"_qs).match(text).hasMatch());
-    EXPECT_TRUE(text.contains(u"児童01"_qs));
+    EXPECT_TRUE(text.contains(u"児童02"_qs));
     // A pupil's row: the second line of the wrapped name and the scores, in their columns' order.
     EXPECT_TRUE(
         QRegularExpression(u"折り返します。\\s+53\\s+56\\s+59\\s+62\\s+65\\s+68\\s*\n"_qs).match(text).hasMatch())
