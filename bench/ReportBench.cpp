@@ -1,9 +1,8 @@
 // A class report from its cells to a PDF file: 45 pupils by 30 columns with title rows, borders, merges, wrapped
 // and vertical headings, built, paginated, laid out and printed. The goal on a school PC: under 200 ms.
+#include "bench/QtBenchmarks.h"
 #include "platform/print/PdfPrinterSystem.h"
-#include "platform/ui/Application.h"
 #include "reports/engine/CExReport.h"
-#include "tests/support/Headless.h"
 
 #include <QTemporaryDir>
 
@@ -110,11 +109,5 @@ BENCHMARK(BM_ClassReportToPdf)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir runtime;
-    tests::prepareHeadlessRun(runtime);
-    platform::ui::Application app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runQtBenchmarks(argc, argv);
 }
