@@ -20,6 +20,7 @@
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Prompts.h"
 #include "platform/xml/XmlError.h"
+#include "program/AchievementProgress.h"
 #include "program/FrameServicesMaker.h"
 #include "program/GridloomPrompts.h"
 #include "program/ProgramMenuServices.h"
@@ -123,6 +124,7 @@ bool COrvaneApp::InitInstance() {
     InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
     InstallMainMenuServices(std::make_shared<ProgramMenuServices>());
     InstallGridloomPrompts();
+    InstallAchievementProgressDisplay();
     RegisterProgramScreens();
     m_splash->SetProgress(40);
     if (!m_ownedFrame->Create(m_splash.get())) {

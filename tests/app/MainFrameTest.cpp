@@ -7,7 +7,7 @@
 #include "platform/fs/ProgramFolder.h"
 #include "platform/paint/VerticalText.h"
 #include "program/FrameServicesMaker.h"
-#include "reports/class/CDbClassAchievement.h"
+#include "reports/class/achievement/CDbClassAchievement.h"
 #include "settings/CDbViewPointData.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
