@@ -90,6 +90,15 @@ void AchievementCalculator::resetScores() {
 // Step 2: every unit of the range that the model has and counts gets its record and an entry per allotted
 // viewpoint, with rate and level.
 void AchievementCalculator::collectUnitScores(const TallyRange& range) {
+    // The pupil's parts of each unit, in part order.
+    TextMap<std::vector<const _SScorePointPerPoint4Tmp08*>> partsOfUnit;
+    if (!absenceFlag) {
+        for (const auto& [key, part] : m_partScores) {
+            if (key.rank >= 0 && key.rank < kParts) {
+                partsOfUnit[key.unitCode].push_back(&part);
+            }
+        }
+    }
     for (const _stTallyRangeItem& item : range) {
         const int row = model->FindUnitViewpointRow(item.subject, item.term);
         const int group = model->FindUnitGroup(item.subject, item.term);
@@ -104,12 +113,10 @@ void AchievementCalculator::collectUnitScores(const TallyRange& range) {
             if (!used.counted) {
                 continue;
             }
-            if (!absenceFlag) {
-                for (int part = 0; part < kParts; ++part) {
-                    const auto score = m_partScores.find({part, code});
-                    const _stUnitViewpointRecord* allotted = model->FindPartViewpoint(part, code);
-                    if (score != m_partScores.end() && allotted) {
-                        m_scores.AddScore({score->second.viewpoint, score->second.score, allotted->fullMarks, code});
+            if (const auto parts = partsOfUnit.find(code); parts != partsOfUnit.end()) {
+                for (const _SScorePointPerPoint4Tmp08* part : parts->second) {
+                    if (const _stUnitViewpointRecord* allotted = model->FindPartViewpoint(part->rank, code)) {
+                        m_scores.AddScore({part->viewpoint, part->score, allotted->fullMarks, code});
                     }
                 }
             }
