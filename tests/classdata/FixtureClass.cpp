@@ -309,6 +309,11 @@ constexpr std::array<int, app::kMainMenuPages> kStoredPages = {1149, 5867, 10235
 
 }  // namespace
 
+QString UnitRow(const QString& code, int subject, int order, int term, int half, bool entered) {
+    return unit({reinterpret_cast<const char16_t*>(code.utf16()), subject, order, term, half, true, false, false},
+                entered);
+}
+
 QString StoredScreenValue(int id) {
     if (id < app::kMainMenuPages) {
         return n(kStoredPages[static_cast<size_t>(id)]);
@@ -373,6 +378,7 @@ QString FixtureClassXml(const FixtureClassOptions& options) {
     for (const UnitSpec& u : units) {
         unitRows += unit(u, options.unitsMarkedEntered);
     }
+    unitRows += options.extraUnitRows;
     QString terms;
     const std::pair<int, const char16_t*> termRows[] = {{0, u"年間"},  {1, u"1学期"}, {2, u"2学期"},
                                                         {3, u"3学期"}, {4, u"前期"},  {5, u"後期"}};

@@ -41,7 +41,8 @@ struct FixtureClassOptions {
     QString attitudeItemRows;
     // 組 of the class setting.
     QString className = u"1"_qs;
-    // Rows added to 単元観点評価 and 観点種類 after the fixture's own.
+    // Rows added to 単元情報, 単元観点評価 and 観点種類 after the fixture's own.
+    QString extraUnitRows;
     QString extraCriteriaRows;
     QString extraViewpointKindRows;
     // Rows of 期末観点評価, 期末教科評価 and 学年集計設定 (none by default).
@@ -58,6 +59,8 @@ QString UnitScoreRow(int pupilId, const QString& unitCode, int score);
 QString OverallRow(int pupilId, const QString& unitCode, const QString& mark);
 
 // Whole rows of the tables the achievement data reads, every field in its place.
+// A used unit of 単元情報, weight 100, A and B at 80 and 60.
+QString UnitRow(const QString& code, int subject, int order, int term, int half, bool entered = true);
 QString ScoreRow(int pupilId, const QString& unitCode, int viewpoint, int rank, int score, int subject);
 QString AbsenceRow(int pupilId, const QString& unitCode, int subject, bool absent = true);
 QString CriteriaRow(const QString& unitCode, int viewpoint, int rank, const QString& name, int subject, int fullMarks,

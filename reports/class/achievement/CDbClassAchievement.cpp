@@ -118,7 +118,7 @@ void CDbClassAchievement::PrepareForGradeTotals() {
         m_gradeTotals.SetBeans(&m_beans);
         LoadGradeTotalSettings();
         LoadGradeClasses();
-        m_gradeTotals.Build(m_loadStamp, AttitudeCriteria::Of(context(), m_model));
+        m_gradeTotals.Build(m_loadStamp, attitudeCriteria());
     });
 }
 
@@ -132,6 +132,10 @@ void CDbClassAchievement::EnsureOwnClassBean() {
     }
 }
 
+AttitudeCriteria CDbClassAchievement::attitudeCriteria() const {
+    return AttitudeCriteria::Of(context(), m_model);
+}
+
 void CDbClassAchievement::loadOwnScoresIfNeeded() {
     if (m_beans.front().archiveTime == 0) {
         LoadScores(0);
@@ -143,7 +147,7 @@ void CDbClassAchievement::aggregateOwnClass() {
     CClsRepAchievementBean& own = m_beans.front();
     if (own.aggregationStamp != m_loadStamp) {
         own.Aggregate(m_loadStamp);
-        own.ComputeAttitudes(AttitudeCriteria::Of(context(), m_model));
+        own.ComputeAttitudes(attitudeCriteria());
     }
 }
 

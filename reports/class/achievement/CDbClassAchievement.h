@@ -63,6 +63,8 @@ public:
     void PrepareForGradeTotals();
     // A fresh bean for the open class in place of bean 0 (its scores not read).
     void EnsureOwnClassBean();
+    // What the open class's attitude evaluation needs of it, for the grade totals' builds.
+    AttitudeCriteria attitudeCriteria() const;
 
     // ---- the viewpoint list
     // The first run of the subject's entries.

@@ -55,6 +55,15 @@ void CDbClassAchievement::LoadScores(int beanIndex) {
     }
     CClsRepAchievementBean& bean = m_beans[static_cast<size_t>(beanIndex)];
     const bool threeTerms = context().screen().classSetting.termDivision == 3;
+    // Another class's document is read once per change of its archive; the store need not keep it.
+    struct Release {
+        QString archive;
+        ~Release() {
+            if (!archive.isEmpty()) {
+                store::MyXmlRWApp::ReleaseXML(archive, kDocument);
+            }
+        }
+    } release{beanIndex != 0 && bean.archivePath() != context().archivePath() ? bean.archivePath() : QString()};
     store::XmlTableCursor c;
     ++m_scoreLoads;
     if (!acceptClass(c, bean.archivePath(), bean.className()) || !c.Select(kUnitTable, {}, true)) {
@@ -155,9 +164,6 @@ void CDbClassAchievement::LoadScores(int beanIndex) {
     c.Close();
     if (beanIndex == 0) {
         LoadOverallEvaluations(0);
-    } else if (bean.archivePath() != context().archivePath()) {
-        // Another class's document is read once per change of its archive; the store need not keep it.
-        store::MyXmlRWApp::ReleaseXML(bean.archivePath(), kDocument);
     }
 }
 

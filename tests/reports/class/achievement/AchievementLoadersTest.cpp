@@ -134,6 +134,35 @@ TEST_F(AchievementLoadersTest, OnlyListedPupilsGetRowsWithTheirScoresAbsencesAnd
     }
 }
 
+TEST_F(AchievementLoadersTest, UnitsAndViewpointsWhoseCodesRunTogetherStayApart) {
+    // Unit "1" with viewpoint 23 and unit "12" with viewpoint 3 would be one key as run-together text.
+    FixtureClassOptions o = LoaderClass();
+    o.extraUnitRows = UnitRow(u"1"_qs, 30, 5, 1, 4) + UnitRow(u"12"_qs, 30, 6, 1, 4);
+    o.extraCriteriaRows +=
+        CriteriaRow(u"1"_qs, 23, 1, u"知識"_qs, 30, 10) + CriteriaRow(u"12"_qs, 3, 1, u"知識"_qs, 30, 20);
+    o.unitScoreRows += ScoreRow(0, u"1"_qs, 23, 1, 5, 30) + ScoreRow(0, u"12"_qs, 3, 1, 7, 30);
+    openClass(o);
+    CDbClassAchievement cache(true, context.get());
+    cache.PrepareForClassReport();
+    const ClassDataModel& m = cache.model();
+    const int row = m.FindUnitViewpointRow(30, 1);
+    const int one = m.FindUnitInViewpointRow(row, u"1"_qs);
+    const int twelve = m.FindUnitInViewpointRow(row, u"12"_qs);
+    ASSERT_GE(one, 0);
+    ASSERT_GE(twelve, 0);
+    EXPECT_EQ(m.unitViewpoints()[static_cast<size_t>(row)].units[static_cast<size_t>(one)].viewpoints.at(0).fullMarks,
+              10);
+    EXPECT_EQ(
+        m.unitViewpoints()[static_cast<size_t>(row)].units[static_cast<size_t>(twelve)].viewpoints.at(0).fullMarks, 20);
+    const PupilScoreTable& s = scoresOf(cache, 0);
+    const int first = s.FindUnitRecord(u"1"_qs);
+    const int second = s.FindUnitRecord(u"12"_qs);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(s.unitRecords()[static_cast<size_t>(first)].entries.at(0).points, 5);
+    EXPECT_EQ(s.unitRecords()[static_cast<size_t>(second)].entries.at(0).points, 7);
+}
+
 TEST_F(AchievementLoadersTest, AClassWithoutUnitAbsencesLoads) {
     FixtureClassOptions o = LoaderClass();
     o.absenceRows.reset();
