@@ -6,7 +6,9 @@
 #include "controls/CExStatusBar.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/paint/VerticalText.h"
+#include "program/AchievementProgress.h"
 #include "program/FrameServicesMaker.h"
+#include "reports/class/achievement/AchievementNotices.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "settings/CDbViewPointData.h"
 #include "tests/support/QtPrinters.h"
@@ -225,6 +227,17 @@ TEST_F(MainFrameTest, ScreensKeepTheirSizeAndScrollInASmallFrame) {
     EXPECT_TRUE(menu->isHidden()) << "the menu is hidden with its view";
     frame->SwitchView(kMainView);
     EXPECT_TRUE(menu->isVisible());
+}
+
+TEST_F(MainFrameTest, TheGradeTotalsProgressShowsInTheStatusBar) {
+    InstallAchievementProgressDisplay();
+    reports::ShowAchievementProgress(30, u"帳票を作成しています..."_qs);
+    EXPECT_EQ(bar(), 30);
+    EXPECT_EQ(pane(), u"帳票を作成しています..."_qs);
+    EXPECT_TRUE(frame->IsBusy());
+    reports::ShowAchievementProgress(100, u"帳票を作成しています..."_qs);
+    EXPECT_FALSE(frame->IsBusy());
+    reports::InstallAchievementProgress({});
 }
 
 TEST_F(MainFrameTest, AchievementCachesMadeOnFirstUseAndDeletedAtLogout) {
