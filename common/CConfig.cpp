@@ -171,21 +171,22 @@ bool CConfig::Load() {
     m_ssBackColor = text(ini, "SCHOOL_SUPPORT", "BACKCLR", QStringLiteral("RGB(0,0,139)"));
     m_ssFormatLoad = textNumber(ini, "REPORT", "SS_FORMAT_LOAD", "0");
 
+    // Missing keys take the shipped values: the original zeros drew the character counts black on black.
     GridCountSettings& g = m_gridCount;
-    g.cellColor = colour(ini, "GRID_TEMP", "COLOR_CELL_COUNT", "000000");
-    g.cellFontSize = textNumber(ini, "GRID_TEMP", "COLOR_CELL_FONT_SIZE", "000000");
+    g.cellColor = colour(ini, "GRID_TEMP", "COLOR_CELL_COUNT", "808080");
+    g.cellFontSize = textNumber(ini, "GRID_TEMP", "COLOR_CELL_FONT_SIZE", "10");
     g.textColor = colour(ini, "GRID_TEMP", "COLOR_TEXT_COUNT", "000000");
-    g.backColor = colour(ini, "GRID_TEMP", "COLOR_TEXT_BACK", "000000");
-    g.lineColor = colour(ini, "GRID_TEMP", "COLOR_TEXT_LINE", "000000");
-    g.margin = textNumber(ini, "GRID_TEMP", "COLOR_TEXT_MARGIN", "000000");
-    g.lineSize = textNumber(ini, "GRID_TEMP", "COLOR_TEXT_LINE_SIZE", "000000");
-    g.fontName = text(ini, "GRID_TEMP", "COLOR_TEXT_FONT_NAME", QStringLiteral("000000"));
-    g.fontSize = textNumber(ini, "GRID_TEMP", "COLOR_TEXT_FONT_SIZE", "000000");
-    g.bold = textNumber(ini, "GRID_TEMP", "COLOR_TEXT_FONT_BOLD", "000000");
-    g.cellColorOver = colour(ini, "GRID_TEMP", "COLOR_CELL_COUNT_OVER", "000000");
-    g.textColorOver = colour(ini, "GRID_TEMP", "COLOR_TEXT_COUNT_OVER", "000000");
-    g.backColorOver = colour(ini, "GRID_TEMP", "COLOR_TEXT_BACK_OVER", "000000");
-    g.lineColorOver = colour(ini, "GRID_TEMP", "COLOR_TEXT_LINE_OVER", "000000");
+    g.backColor = colour(ini, "GRID_TEMP", "COLOR_TEXT_BACK", "FFFFE0");
+    g.lineColor = colour(ini, "GRID_TEMP", "COLOR_TEXT_LINE", "808080");
+    g.margin = textNumber(ini, "GRID_TEMP", "COLOR_TEXT_MARGIN", "2");
+    g.lineSize = textNumber(ini, "GRID_TEMP", "COLOR_TEXT_LINE_SIZE", "1");
+    g.fontName = text(ini, "GRID_TEMP", "COLOR_TEXT_FONT_NAME", QStringLiteral("ＭＳ Ｐゴシック"));
+    g.fontSize = textNumber(ini, "GRID_TEMP", "COLOR_TEXT_FONT_SIZE", "12");
+    g.bold = textNumber(ini, "GRID_TEMP", "COLOR_TEXT_FONT_BOLD", "0");
+    g.cellColorOver = colour(ini, "GRID_TEMP", "COLOR_CELL_COUNT_OVER", "FF0000");
+    g.textColorOver = colour(ini, "GRID_TEMP", "COLOR_TEXT_COUNT_OVER", "FFFFFF");
+    g.backColorOver = colour(ini, "GRID_TEMP", "COLOR_TEXT_BACK_OVER", "FF4040");
+    g.lineColorOver = colour(ini, "GRID_TEMP", "COLOR_TEXT_LINE_OVER", "C00000");
 
     // The archives' password is installation data kept in config.ini, never in the program.
     m_archivePassword = text(ini, "ARCHIVE", "PASSWORD");

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace app;
 using platform::paint::rgb;
 
@@ -93,35 +95,50 @@ TEST_F(ConfigTest, MissingConfigGivesEveryDefault) {
     EXPECT_EQ(config.GetSchoolSupportBackColor(), u"RGB(0,0,139)"_qs);
     EXPECT_EQ(config.schoolSupportFormatLoad(), 0);
     const GridCountSettings& g = config.gridCount();
-    EXPECT_EQ(g.fontName, u"000000"_qs);
-    EXPECT_EQ(g.cellColor | g.textColor | g.backColor | g.lineColor, 0u);
-    EXPECT_EQ(g.cellColorOver | g.textColorOver | g.backColorOver | g.lineColorOver, 0u);
-    EXPECT_EQ(g.cellFontSize + g.margin + g.lineSize + g.fontSize + g.bold, 0);
+    EXPECT_EQ(g.fontName, u"ＭＳ Ｐゴシック"_qs);
+    EXPECT_EQ(g.textColor, rgb(0, 0, 0));
+    EXPECT_EQ(g.backColor, rgb(0xFF, 0xFF, 0xE0));
+    EXPECT_EQ(g.textColorOver, rgb(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(g.backColorOver, rgb(0xFF, 0x40, 0x40));
+    EXPECT_EQ(g.fontSize, 12);
     EXPECT_TRUE(config.archivePassword().isEmpty());
 }
 
-// A config.ini without its [COLOR] keys looks as the shipped one does: no button black on black.
-TEST_F(ConfigTest, ColoursMissingFromTheFileAreThoseItIsShippedWith) {
+// A config.ini without its [COLOR] or [GRID_TEMP] keys looks as the shipped one does: nothing black on black.
+TEST_F(ConfigTest, KeysMissingFromTheFileTakeTheValuesItIsShippedWith) {
     QFile shippedIni(QStringLiteral(TALLIARD_CONFIG_INI));
     ASSERT_TRUE(shippedIni.open(QIODevice::ReadOnly));
     const QByteArray shipped = shippedIni.readAll();
-    const qsizetype colours = shipped.indexOf("[COLOR]");
-    ASSERT_GE(colours, 0);
-    const qsizetype next = shipped.indexOf("\n[", colours);
     writeIni(shipped);
     CConfig asShipped;
     asShipped.Load();
-    writeIni(shipped.left(colours) + shipped.mid(next + 1));
-    CConfig withoutColours;
-    withoutColours.Load();
-    for (int c = 0; c < static_cast<int>(ConfigColor::Count); ++c) {
-        EXPECT_EQ(withoutColours.color(static_cast<ConfigColor>(c)), asShipped.color(static_cast<ConfigColor>(c)))
-            << "colour slot " << c;
-    }
-    for (const auto& [face, text] : {std::pair{ConfigColor::BtnLogin, ConfigColor::FontLogin},
-                                     std::pair{ConfigColor::BtnEnd, ConfigColor::FontEnd},
-                                     std::pair{ConfigColor::BtnActive, ConfigColor::FontActive}}) {
-        EXPECT_NE(withoutColours.color(face), withoutColours.color(text)) << "slot " << static_cast<int>(face);
+    for (const char* section : {"[COLOR]", "[GRID_TEMP]"}) {
+        SCOPED_TRACE(section);
+        const qsizetype start = shipped.indexOf(section);
+        ASSERT_GE(start, 0);
+        const qsizetype next = shipped.indexOf("\n[", start);
+        writeIni(shipped.left(start) + (next < 0 ? QByteArray() : shipped.mid(next + 1)));
+        CConfig without;
+        without.Load();
+        for (int c = 0; c < static_cast<int>(ConfigColor::Count); ++c) {
+            EXPECT_EQ(without.color(static_cast<ConfigColor>(c)), asShipped.color(static_cast<ConfigColor>(c)))
+                << "colour slot " << c;
+        }
+        for (const auto& [face, text] : {std::pair{ConfigColor::BtnLogin, ConfigColor::FontLogin},
+                                         std::pair{ConfigColor::BtnEnd, ConfigColor::FontEnd},
+                                         std::pair{ConfigColor::BtnActive, ConfigColor::FontActive}}) {
+            EXPECT_NE(without.color(face), without.color(text)) << "slot " << static_cast<int>(face);
+        }
+        const GridCountSettings& g = without.gridCount();
+        const GridCountSettings& s = asShipped.gridCount();
+        EXPECT_EQ(std::tie(g.cellColor, g.textColor, g.backColor, g.lineColor, g.cellColorOver, g.textColorOver,
+                           g.backColorOver, g.lineColorOver),
+                  std::tie(s.cellColor, s.textColor, s.backColor, s.lineColor, s.cellColorOver, s.textColorOver,
+                           s.backColorOver, s.lineColorOver));
+        EXPECT_EQ(std::tie(g.cellFontSize, g.margin, g.lineSize, g.fontSize, g.bold, g.fontName),
+                  std::tie(s.cellFontSize, s.margin, s.lineSize, s.fontSize, s.bold, s.fontName));
+        EXPECT_NE(g.textColor, g.backColor);
+        EXPECT_NE(g.textColorOver, g.backColorOver);
     }
 }
 
