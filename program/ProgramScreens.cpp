@@ -17,8 +17,10 @@
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "settings/CChgCfgExamScreenBottom.h"
 #include "settings/CChgCfgNameList.h"
+#include "settings/CUnitSetting.h"
 #include "settings/NameListIds.h"
 #include "settings/TestSettingsScreenIds.h"
+#include "settings/UnitSettingIds.h"
 #include "version/CVersionPopup.h"
 
 #include <QApplication>
@@ -37,6 +39,8 @@ void RegisterProgramScreens() {
                    {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgExamScreenBottom>(); }});
     RegisterScreen(settings::namelist::kTemplate,
                    {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgNameList>(); }});
+    RegisterScreen(settings::unitscreen::kTemplate,
+                   {[](platform::ui::Dialog&) { return std::make_unique<settings::CUnitSetting>(); }});
     RegisterScreen(settings::classpage::kTemplate,
                    {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgCls>(); }});
     RegisterScreen(settings::filepage::kTemplate,
