@@ -21,7 +21,7 @@
 #include "settings/TestSettingsScreenIds.h"
 #include "settings/UnitOpinionUpdate.h"
 #include "settings/UnitSettingIds.h"
-#include "settings/UnitSettingsData.h"
+#include "settings/CDbUnitSetting.h"
 #include "settings/UnitTables.h"
 #include "settings/ViewpointKinds.h"
 #include "store/MyXmlRWApp.h"

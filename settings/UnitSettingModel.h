@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ClassRecords.h"
-#include "settings/UnitSettingsData.h"
+#include "settings/CDbUnitSetting.h"
 
 #include <QString>
 #include <QStringList>
