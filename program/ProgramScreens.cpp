@@ -18,9 +18,11 @@
 #include "settings/CChgCfgExamScreenBottom.h"
 #include "settings/CChgCfgNameList.h"
 #include "settings/CUnitSetting.h"
+#include "settings/CViewPoint.h"
 #include "settings/NameListIds.h"
 #include "settings/TestSettingsScreenIds.h"
 #include "settings/UnitSettingIds.h"
+#include "settings/ViewPointIds.h"
 #include "version/CVersionPopup.h"
 
 #include <QApplication>
@@ -41,6 +43,8 @@ void RegisterProgramScreens() {
                    {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgNameList>(); }});
     RegisterScreen(settings::unitscreen::kTemplate,
                    {[](platform::ui::Dialog&) { return std::make_unique<settings::CUnitSetting>(); }});
+    RegisterScreen(settings::viewpointscreen::kTemplate,
+                   {[](platform::ui::Dialog&) { return std::make_unique<settings::CViewPoint>(); }});
     RegisterScreen(settings::classpage::kTemplate,
                    {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgCls>(); }});
     RegisterScreen(settings::filepage::kTemplate,

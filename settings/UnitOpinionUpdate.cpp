@@ -33,13 +33,6 @@ enum MasterTermEndChild {
     kTEText = 9,
 };
 
-struct TermEndSentence {
-    QString code;
-    int viewpoint = 0;
-    QString letter;
-    QString text;
-};
-
 void openOrThrow(XmlTableCursor& cursor, const QString& archive, const QString& xml) {
     if (!store::OpenDocument(cursor, archive, xml)) {
         throw store::CExceptionAppDb{};
@@ -105,26 +98,6 @@ void updateUnitSentences(XmlTableCursor& cls, const app::CClassContext& context,
     }
 }
 
-std::vector<TermEndSentence> masterTermEndSentences(XmlTableCursor& master, const QString& table,
-                                                    const app::_stClassTestInfo& test, int grade, int subjectCode,
-                                                    int term) {
-    // Sentences without a test kind serve every kind.
-    const QString condition =
-        attributeCondition(kGradeField, grade) + attributeCondition(kTextbookField, test.textbook) +
-        attributeCondition(kSubjectCodeField, subjectCode) + attributeCondition(kPeriodCodeField, term) + u'[' +
-        attributeEquals(kTestKindField, QString::number(test.testKind)) + u" or "_qs +
-        attributeEquals(kTestKindField, QString()) + u']';
-    if (!master.Select(table, condition, true)) {
-        throw store::CExceptionAppDb{};
-    }
-    std::vector<TermEndSentence> sentences;
-    for (; master.HasRow(); master.MoveNext()) {
-        sentences.push_back({master.GetStringAt(kTECode).left(kSentenceCodeLength), master.GetIntAt(kTEViewpoint),
-                             master.GetStringAt(kTELetter).left(1), master.GetStringAt(kTEText)});
-    }
-    return sentences;
-}
-
 void updateTermEndSentences(XmlTableCursor& cls, const app::CClassContext& context, int subjectCode) {
     const app::_stClassSetting& setting = context.screen().classSetting;
     const std::vector<int> terms =
@@ -146,7 +119,7 @@ void updateTermEndSentences(XmlTableCursor& cls, const app::CClassContext& conte
             masterOpen = true;
         }
         std::vector<TermEndSentence> group =
-            masterTermEndSentences(master, table, *test, setting.grade, subjectCode, term);
+            ReadTermEndMaster(master, setting.evaluationLevels, *test, setting.grade, subjectCode, term);
         if (group.empty()) {
             continue;
         }
@@ -199,6 +172,27 @@ void updateTermEndSentences(XmlTableCursor& cls, const app::CClassContext& conte
 }
 
 }  // namespace
+
+std::vector<TermEndSentence> ReadTermEndMaster(XmlTableCursor& master, int evaluationLevels,
+                                               const app::_stClassTestInfo& test, int grade, int subjectCode,
+                                               int term) {
+    const QString table = evaluationLevels == kFiveLevels ? kTermEndSentenceMaster5 : kTermEndSentenceMaster3;
+    // Sentences without a test kind serve every kind.
+    const QString condition =
+        attributeCondition(kGradeField, grade) + attributeCondition(kTextbookField, test.textbook) +
+        attributeCondition(kSubjectCodeField, subjectCode) + attributeCondition(kPeriodCodeField, term) + u'[' +
+        attributeEquals(kTestKindField, QString::number(test.testKind)) + u" or "_qs +
+        attributeEquals(kTestKindField, QString()) + u']';
+    if (!master.Select(table, condition, true)) {
+        throw store::CExceptionAppDb{};
+    }
+    std::vector<TermEndSentence> sentences;
+    for (; master.HasRow(); master.MoveNext()) {
+        sentences.push_back({master.GetStringAt(kTECode).left(kSentenceCodeLength), master.GetIntAt(kTEViewpoint),
+                             master.GetStringAt(kTELetter).left(1), master.GetStringAt(kTEText)});
+    }
+    return sentences;
+}
 
 TermSentenceSlots SentenceSlotsOfTerm(int termCode, int termDivision) {
     switch (termCode) {

@@ -3,8 +3,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace app {
 class CClassContext;
+struct _stClassTestInfo;
+}  // namespace app
+
+namespace store {
+class XmlTableCursor;
 }
 
 namespace settings {
@@ -23,5 +30,17 @@ struct TermSentenceSlots {
     int second = 0;
 };
 TermSentenceSlots SentenceSlotsOfTerm(int termCode, int termDivision);
+
+// A term-end sentence of the master.
+struct TermEndSentence {
+    QString code;
+    int viewpoint = 0;
+    QString letter;
+    QString text;
+};
+// The master's term-end sentences of the test's textbook, kind (or none), grade and subject for the term; the cursor
+// stands on "BaseXML_kimatsu.xml". Throws store::CExceptionAppDb when the table cannot be selected.
+std::vector<TermEndSentence> ReadTermEndMaster(store::XmlTableCursor& master, int evaluationLevels,
+                                               const app::_stClassTestInfo& test, int grade, int subjectCode, int term);
 
 }  // namespace settings

@@ -12,7 +12,7 @@
 #include "settings/UnitSettingIds.h"
 #include "store/StoreFaults.h"
 #include "store/XmlTableCursor.h"
-#include "tests/app/menu/MenuFixture.h"
+#include "tests/app/menu/CurriculumScreenFixture.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
@@ -34,38 +34,10 @@ namespace {
 constexpr int kArithmetic = 30;
 const QString kSuite = u"unit_settings"_qs;
 
-class UnitSettingScreenTest : public MenuTest {
+class UnitSettingScreenTest : public CurriculumScreenTest {
 protected:
-    void SetUp() override {
-        MenuTest::SetUp();
-        registerAllScreens();
-        app::RegisterProgramScreens();
-        m_archive = makeClass();
-        store::XmlTableCursor c;
-        ASSERT_TRUE(store::OpenDocument(c, m_archive, u"class.xml"_qs));
-        // The viewpoint kinds, as class creation copies them from the masters.
-        store::XmlTableCursor master;
-        ASSERT_TRUE(store::OpenDocument(master, app::GetBaseArchivePath(), u"BaseXML.xml"_qs));
-        ASSERT_TRUE(c.CopyTable(master, u"観点種類"_qs, {}));
-        // Nothing taken out: the settings menu is open.
-        ASSERT_TRUE(c.Delete(u"持出し状態"_qs, {}));
-        ASSERT_TRUE(c.Save());
-        c.Close();
-        login(m_archive);
-    }
-
     CUnitSetting& openScreen(int subject = kArithmetic) {
-        context().SelectSubject(subject);
-        click(menu(), app::kSettingButton);
-        settle();
-        click(*menu().page(app::MainMenuPage::Setting), app::kUnitSettings);
-        settle();
-        auto* screen = dynamic_cast<CUnitSetting*>(shownScreen());
-        EXPECT_NE(screen, nullptr);
-        screen->window()->show();
-        QApplication::setActiveWindow(screen->window());
-        settle();
-        return *screen;
+        return CurriculumScreenTest::openScreen<CUnitSetting>(subject, app::kUnitSettings);
     }
 
     // A cell written as typed: with its change notice.
@@ -92,8 +64,6 @@ protected:
         }
         return rows;
     }
-
-    QString m_archive;
 };
 
 TEST_F(UnitSettingScreenTest, AnAddedUnitWithViewpointsIsSaved) {
