@@ -1,9 +1,11 @@
-// The unit settings of a full class (45 pupils, every subject, a year of scores): switching the subject shown, and
-// the save of a subject's units and viewpoints up to the write of the archive.
+// The unit and opinion-sentence settings of a full class (45 pupils, every subject, a year of scores): switching the
+// subject shown, the save of a subject's units and viewpoints up to the write of the archive, and reading the
+// standard sentences of every subject as the opinion-sentence screen does when it opens.
 
 #include "app/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "settings/CDbUnitSetting.h"
+#include "settings/CDbViewPointData.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitSettingModel.h"
 #include "settings/ViewpointKinds.h"
@@ -100,6 +102,27 @@ void SaveBeforeTheArchiveWrite(benchmark::State& state) {
     }
 }
 BENCHMARK(SaveBeforeTheArchiveWrite)->Unit(benchmark::kMillisecond);
+
+// The working set of the opinion-sentence screen, read from the loaded class.
+void OpenOpinionSentences(benchmark::State& state) {
+    OpenClass* c = open(state);
+    if (!c) {
+        return;
+    }
+    settings::CDbViewPointData data;
+    std::size_t units = 0;
+    for (auto _ : state) {
+        settings::OpinionSentenceModel model(&c->context);
+        data.Load(model);
+        model.InitSelection();
+        units = 0;
+        for (const settings::OpinionSubject& subject : model.subjects) {
+            units += subject.units.size();
+        }
+    }
+    state.SetLabel(QString(u"%1 units"_qs).arg(units).toStdString());
+}
+BENCHMARK(OpenOpinionSentences)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
