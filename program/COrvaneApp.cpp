@@ -12,7 +12,6 @@
 #include "common/DiskSpace.h"
 #include "common/Product.h"
 #include "common/RunMode.h"
-#include "controls/grid/CExGrid.h"
 #include "platform/fs/DriveKind.h"
 #include "platform/fs/InstanceLock.h"
 #include "platform/fs/ProgramFolder.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/xml/XmlError.h"
 #include "program/FrameServicesMaker.h"
+#include "program/GridNumberSpeaker.h"
 #include "program/GridloomPrompts.h"
 #include "program/ProgramMenuServices.h"
 #include "program/ProgramScreens.h"
@@ -139,12 +139,7 @@ bool COrvaneApp::InitInstance() {
     InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
     InstallMainMenuServices(std::make_shared<ProgramMenuServices>());
     InstallGridloomPrompts();
-    // Digits typed into a grid are read back through the frame, which knows whether the class wants sound.
-    controls::CExGrid::setNumberSpeaker([](int value) {
-        if (CMainFrame* frame = GetMainFrame()) {
-            frame->SpeakNumber(value);
-        }
-    });
+    InstallGridNumberSpeaker();
     RegisterProgramScreens();
     m_splash->SetProgress(40);
     if (!m_ownedFrame->Create(m_splash.get())) {

@@ -2,7 +2,11 @@
 #include "app/CMainFrame.h"
 #include "app/CNumberVoice.h"
 #include "common/CConfig.h"
+#include "controls/grid/CExGrid.h"
+#include "controls/grid/GridConstants.h"
 #include "platform/fs/ProgramFolder.h"
+#include "platform/ui/AppMessageBox.h"
+#include "program/GridNumberSpeaker.h"
 #include "tests/app/VoiceHandshake.h"
 #include "tests/support/TempFolder.h"
 
@@ -183,50 +187,93 @@ TEST(NumberVoice, WithoutADeviceItIsSilentAndPrintsNothing) {
     EXPECT_EQ(output.text(), QByteArray());
 }
 
-TEST(NumberVoice, TheFrameSpeaksOnlyWhenTheClassHasSoundOn) {
-    tests::TempFolder program;
-    platform::fs::overrideProgramFolder(program.path());
-    program.write(u"config.ini"_qs, "[K_FONT]\nHEAD=、。\n");
-    // The frame opens the desktop's device; here that is a file.
-    const QString played = program.file(u"played.raw"_qs);
-    const QString asoundrc = program.write(
-        u"asoundrc"_qs,
-        u"pcm.!default { type file slave.pcm { type null } file \"%1\" format raw }\n"_qs.arg(played).toUtf8());
-    const QByteArray previousConfig = qgetenv("ALSA_CONFIG_PATH");
-    qputenv("ALSA_CONFIG_PATH", asoundrc.toUtf8());
-    QByteArray wanted;
-    {
-        CMainFrame frame;
-        _stApplicationState& state = frame.ClassContext().applicationState();
-        ASSERT_TRUE(frame.NumberVoice().isAudible());
-        tests::VoiceHandshake handshake(true);
-        frame.NumberVoice().setObserver(&handshake);
-        state.soundOn = true;
-        frame.SpeakNumber(5);
-        ASSERT_TRUE(handshake.waitHeld());
-        ASSERT_LT(handshake.firstPeriodBytes(), frame.NumberVoice().clip(5).samples().size());
-        // Had either of these reached the player, the clip held would be cut.
-        state.soundOn = false;
-        frame.SpeakNumber(85);
-        frame.PlayVoiceClip(-1);
-        handshake.release();
-        ASSERT_TRUE(handshake.waitIdle());
-        handshake.forgetIdle();
-        state.soundOn = true;
-        frame.PlayVoiceClip(kClipKeyClick);
-        ASSERT_TRUE(handshake.waitIdle());
-        frame.NumberVoice().setObserver(nullptr);
-        wanted = clipsJoined(frame.NumberVoice(), {5, kClipKeyClick});
+namespace {
+
+// A frame whose desktop device is a file: an ALSA configuration of the test's own.
+class FrameSound : public testing::Test {
+protected:
+    void SetUp() override {
+        platform::fs::overrideProgramFolder(m_program.path());
+        m_program.write(u"config.ini"_qs, "[K_FONT]\nHEAD=、。\n");
+        const QString asoundrc = m_program.write(
+            u"asoundrc"_qs,
+            u"pcm.!default { type file slave.pcm { type null } file \"%1\" format raw }\n"_qs.arg(played()).toUtf8());
+        m_previousConfig = qgetenv("ALSA_CONFIG_PATH");
+        qputenv("ALSA_CONFIG_PATH", asoundrc.toUtf8());
+        frame = std::make_unique<CMainFrame>();
+        frame->NumberVoice().setObserver(&handshake);
     }
-    if (previousConfig.isNull()) {
-        qunsetenv("ALSA_CONFIG_PATH");
-    } else {
-        qputenv("ALSA_CONFIG_PATH", previousConfig);
+    void TearDown() override {
+        handshake.release();  // a failed test may have left the worker held
+        closeFrame();
+        if (m_previousConfig.isNull()) {
+            qunsetenv("ALSA_CONFIG_PATH");
+        } else {
+            qputenv("ALSA_CONFIG_PATH", m_previousConfig);
+        }
+        platform::fs::overrideProgramFolder({});
+        GetConfig().Load();
     }
-    platform::fs::overrideProgramFolder({});
-    GetConfig().Load();
-    EXPECT_EQ(QFile(played).exists(), true);
-    QFile file(played);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), wanted);
+
+    // Closes the frame, which writes out what the device got; gives those bytes.
+    QByteArray closeFrame() {
+        if (frame) {
+            frame->NumberVoice().setObserver(nullptr);
+            frame.reset();
+        }
+        return m_program.read(u"played.raw"_qs);
+    }
+    QString played() const { return m_program.file(u"played.raw"_qs); }
+    _stApplicationState& state() { return frame->ClassContext().applicationState(); }
+
+    tests::VoiceHandshake handshake{true};
+    std::unique_ptr<CMainFrame> frame;
+
+private:
+    tests::TempFolder m_program;
+    QByteArray m_previousConfig;
+};
+
+}  // namespace
+
+TEST_F(FrameSound, OnlyWhenTheClassHasSoundOn) {
+    ASSERT_TRUE(frame->NumberVoice().isAudible());
+    state().soundOn = true;
+    frame->SpeakNumber(5);
+    ASSERT_TRUE(handshake.waitHeld());
+    ASSERT_LT(handshake.firstPeriodBytes(), frame->NumberVoice().clip(5).samples().size());
+    // Had either of these reached the player, the clip held would be cut.
+    state().soundOn = false;
+    frame->SpeakNumber(85);
+    frame->PlayVoiceClip(-1);
+    handshake.release();
+    ASSERT_TRUE(handshake.waitIdle());
+    handshake.forgetIdle();
+    state().soundOn = true;
+    frame->PlayVoiceClip(kClipKeyClick);
+    ASSERT_TRUE(handshake.waitIdle());
+    const QByteArray wanted = clipsJoined(frame->NumberVoice(), {5, kClipKeyClick});
+    EXPECT_EQ(closeFrame(), wanted);
+}
+
+TEST_F(FrameSound, DigitsTypedIntoAGridAreReadBack) {
+    InstallGridNumberSpeaker();
+    platform::ui::setMainWindow(frame.get());
+    state().soundOn = true;
+    handshake.release();  // nothing is held here
+    QWidget window;
+    auto* grid = new controls::CExGrid(&window);
+    grid->Setup(20, 0);
+    grid->DefineColumn(u"点"_qs, 0, 40, controls::GridCellType::Text,
+                       controls::kCellSelectable | controls::kCellDigits);
+    controls::GridCell* cell = grid->AddCell(u"点"_qs, controls::kAppendPosition, 20, QString());
+    grid->Refresh(1);
+    grid->setNumberReadBack(true);
+    grid->BeginEdit(cell);
+    grid->CommitEdit(Qt::Key_Return, Qt::NoModifier, cell, u"085"_qs, QString());
+    ASSERT_TRUE(handshake.waitIdle());
+    platform::ui::setMainWindow(nullptr);
+    controls::CExGrid::setNumberSpeaker({});
+    const QByteArray wanted = clipsJoined(frame->NumberVoice(), {kSays(80), 5});
+    EXPECT_EQ(closeFrame(), wanted);
 }
