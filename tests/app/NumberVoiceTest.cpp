@@ -91,6 +91,26 @@ private:
     int m_saved[2] = {-1, -1};
 };
 
+// Points ALSA at a configuration of the test's own while it lives.
+class ScopedAlsaConfig {
+public:
+    explicit ScopedAlsaConfig(const QString& path) : m_previous(qgetenv("ALSA_CONFIG_PATH")) {
+        qputenv("ALSA_CONFIG_PATH", path.toUtf8());
+    }
+    ~ScopedAlsaConfig() {
+        if (m_previous.isNull()) {
+            qunsetenv("ALSA_CONFIG_PATH");
+        } else {
+            qputenv("ALSA_CONFIG_PATH", m_previous);
+        }
+    }
+    ScopedAlsaConfig(const ScopedAlsaConfig&) = delete;
+    ScopedAlsaConfig& operator=(const ScopedAlsaConfig&) = delete;
+
+private:
+    QByteArray m_previous;
+};
+
 }  // namespace
 
 TEST_P(SpokenNumbers, PlayTheirClipsInOrder) {
@@ -198,19 +218,16 @@ protected:
         const QString asoundrc = m_program.write(
             u"asoundrc"_qs,
             u"pcm.!default { type file slave.pcm { type null } file \"%1\" format raw }\n"_qs.arg(played()).toUtf8());
-        m_previousConfig = qgetenv("ALSA_CONFIG_PATH");
-        qputenv("ALSA_CONFIG_PATH", asoundrc.toUtf8());
+        m_alsaConfig = std::make_unique<ScopedAlsaConfig>(asoundrc);
         frame = std::make_unique<CMainFrame>();
         frame->NumberVoice().setObserver(&handshake);
     }
     void TearDown() override {
         handshake.release();  // a failed test may have left the worker held
+        platform::ui::setMainWindow(nullptr);
+        controls::CExGrid::setNumberSpeaker({});
         closeFrame();
-        if (m_previousConfig.isNull()) {
-            qunsetenv("ALSA_CONFIG_PATH");
-        } else {
-            qputenv("ALSA_CONFIG_PATH", m_previousConfig);
-        }
+        m_alsaConfig.reset();
         platform::fs::overrideProgramFolder({});
         GetConfig().Load();
     }
@@ -231,7 +248,7 @@ protected:
 
 private:
     tests::TempFolder m_program;
-    QByteArray m_previousConfig;
+    std::unique_ptr<ScopedAlsaConfig> m_alsaConfig;
 };
 
 }  // namespace
@@ -241,7 +258,7 @@ TEST_F(FrameSound, OnlyWhenTheClassHasSoundOn) {
     state().soundOn = true;
     frame->SpeakNumber(5);
     ASSERT_TRUE(handshake.waitHeld());
-    ASSERT_LT(handshake.firstPeriodBytes(), frame->NumberVoice().clip(5).samples().size());
+    ASSERT_LT(handshake.firstPeriodBytes(), frame->NumberVoice().clip(kSays(5)).samples().size());
     // Had either of these reached the player, the clip held would be cut.
     state().soundOn = false;
     frame->SpeakNumber(85);
@@ -252,7 +269,7 @@ TEST_F(FrameSound, OnlyWhenTheClassHasSoundOn) {
     state().soundOn = true;
     frame->PlayVoiceClip(kClipKeyClick);
     ASSERT_TRUE(handshake.waitIdle());
-    const QByteArray wanted = clipsJoined(frame->NumberVoice(), {5, kClipKeyClick});
+    const QByteArray wanted = clipsJoined(frame->NumberVoice(), {kSays(5), kClipKeyClick});
     EXPECT_EQ(closeFrame(), wanted);
 }
 
@@ -272,8 +289,33 @@ TEST_F(FrameSound, DigitsTypedIntoAGridAreReadBack) {
     grid->BeginEdit(cell);
     grid->CommitEdit(Qt::Key_Return, Qt::NoModifier, cell, u"085"_qs, QString());
     ASSERT_TRUE(handshake.waitIdle());
-    platform::ui::setMainWindow(nullptr);
-    controls::CExGrid::setNumberSpeaker({});
-    const QByteArray wanted = clipsJoined(frame->NumberVoice(), {kSays(80), 5});
+    const QByteArray wanted = clipsJoined(frame->NumberVoice(), {kSays(80), kSays(5)});
     EXPECT_EQ(closeFrame(), wanted);
+}
+
+TEST(FrameWithoutSound, RunsSilentlyAndPrintsNothing) {
+    tests::TempFolder program;
+    platform::fs::overrideProgramFolder(program.path());
+    program.write(u"config.ini"_qs, "[K_FONT]\nHEAD=、。\n");
+    // The desktop's device is a card this machine lacks.
+    const QString asoundrc = program.write(u"asoundrc"_qs, "pcm.!default { type hw card 31 }\n");
+    QByteArray printed;
+    {
+        ScopedAlsaConfig alsaConfig(asoundrc);
+        CapturedOutput output;
+        {
+            CMainFrame frame;
+            EXPECT_FALSE(frame.NumberVoice().isAudible());
+            tests::VoiceHandshake handshake;
+            frame.NumberVoice().setObserver(&handshake);
+            frame.ClassContext().applicationState().soundOn = true;
+            frame.SpeakNumber(305);
+            EXPECT_TRUE(handshake.waitIdle());
+            frame.NumberVoice().setObserver(nullptr);
+        }
+        printed = output.text();
+    }
+    platform::fs::overrideProgramFolder({});
+    GetConfig().Load();
+    EXPECT_EQ(printed, QByteArray());
 }
