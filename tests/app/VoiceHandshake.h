@@ -8,7 +8,7 @@
 
 namespace tests {
 
-// Learns from the sound worker what it did: it can hold the worker after its first period, so that a test issues
+// Learns from the sound worker what it did: it can hold the worker after its first period, so that a test makes
 // the next request while a clip is known to be playing, and it tells when everything requested was played.
 class VoiceHandshake final : public platform::sound::PlaybackObserver {
 public:
