@@ -1,0 +1,39 @@
+#include "scores/ScoreNotices.h"
+
+#include "app/CMainFrame.h"
+#include "classdata/DocumentAccess.h"
+
+#include <algorithm>
+
+namespace scores {
+
+namespace {
+
+constexpr char16_t kSavingText[] = u"保存中...";
+
+}  // namespace
+
+void ShowSaveProgress(int percent) {
+    if (app::CMainFrame* frame = app::GetMainFrame()) {
+        frame->ShowProgress(percent, QString::fromUtf16(kSavingText));
+    }
+}
+
+void TellClassUnreadable() {
+    store::LogoutAfterMessage(QString::fromUtf16(store::kXmlMissingLogoutMessage));
+}
+
+SaveProgress::SaveProgress(int steps) : m_steps(std::max(steps, 1)) {
+    ShowSaveProgress(kStart);
+}
+
+void SaveProgress::Step() {
+    m_done = std::min(m_done + 1, m_steps);
+    const int mark = kStart + (kEnd - kStart) * m_done / m_steps;
+    if (mark != m_shown) {
+        m_shown = mark;
+        ShowSaveProgress(mark);
+    }
+}
+
+}  // namespace scores
