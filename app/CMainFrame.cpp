@@ -10,8 +10,10 @@
 #include "common/Product.h"
 #include "common/RunMode.h"
 #include "controls/CExStatusBar.h"
+#include "controls/grid/CExGrid.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/VerticalText.h"
+#include "platform/sound/VoicePlayer.h"
 #include "platform/spreadsheet/Capability.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/ChildWindows.h"
@@ -48,12 +50,16 @@ CMainFrame::CMainFrame() {
     m_fonts = CreateFrameFonts();
     m_brushes = CreateFrameBrushes(GetConfig());
     m_gradeTotalRefresh = true;
+    m_voice = std::make_unique<platform::sound::SilentVoicePlayer>();
+    // The grid reads back the numbers typed into digits cells.
+    controls::CExGrid::setNumberSpeaker([this](int value) { SpeakNumber(value); });
     m_progressTimer.setSingleShot(false);
     connect(&m_progressTimer, &QTimer::timeout, this, [this] { OnTimer(kProgressTimer); });
 }
 
 CMainFrame::~CMainFrame() {
     platform::ui::Dialog::setOpenHook({});
+    controls::CExGrid::setNumberSpeaker({});
     m_classContext.reset();
     m_fonts = {};
     m_brushes = {};
@@ -73,6 +79,22 @@ CMainFrame::~CMainFrame() {
     store::MyXmlRWApp::ExitXML();
     m_shellState.reset();
     m_criteriaPopup.reset();
+}
+
+void CMainFrame::SpeakNumber(int value) {
+    if (m_classContext && m_classContext->applicationState().soundOn) {
+        m_voice->SpeakNumber(value);
+    }
+}
+
+void CMainFrame::PlayVoiceClip(int clip) {
+    if (m_classContext && m_classContext->applicationState().soundOn) {
+        m_voice->PlayClip(clip);
+    }
+}
+
+void CMainFrame::SetVoicePlayer(std::unique_ptr<platform::sound::VoicePlayer> player) {
+    m_voice = player ? std::move(player) : std::make_unique<platform::sound::SilentVoicePlayer>();
 }
 
 void CMainFrame::InstallServices(FrameServices services) {

@@ -26,6 +26,9 @@ class CGuideRepEvaluationMgr;
 namespace moral {
 class MoralSharedState;
 }
+namespace platform::sound {
+class VoicePlayer;
+}
 namespace platform::ui {
 class Dialog;
 }
@@ -141,6 +144,12 @@ public:
     int progressTimerInterval() const { return m_progressTimer.interval(); }
     controls::CExStatusBar* GetStatusBar() const { return m_statusBar; }
 
+    // The number voice, heard only while 音声再生 of the open class is on: a number spoken, or one clip played. The
+    // frame starts with a silent player until a sound output is installed.
+    void SpeakNumber(int value);
+    void PlayVoiceClip(int clip);
+    void SetVoicePlayer(std::unique_ptr<platform::sound::VoicePlayer> player);
+
     // Shared fonts and brushes by slot; null for an empty slot. Screens borrow them and never delete them.
     const platform::paint::Font* GetFont(int slot) const;
     const QBrush* GetBrush(int slot) const;
@@ -215,6 +224,7 @@ private:
     std::shared_ptr<support::OpinionCodesTable> m_opinionCodes;
     std::function<std::shared_ptr<reports::CDbClassAchievement>(bool)> m_makeAchievementCache;
     std::unique_ptr<platform::ui::Dialog> m_criteriaPopup;
+    std::unique_ptr<platform::sound::VoicePlayer> m_voice;
     std::shared_ptr<reports::CDbClassAchievement> m_absentAsZeroCache;
     std::shared_ptr<reports::CDbClassAchievement> m_absentLeftOutCache;
     QString m_title;

@@ -157,6 +157,9 @@ void WriteScoreData(const QString& archive, const ScoreClassData& data) {
     }
     c.Update(u"欠席の扱い"_qs, flagText(data.absentCountsAsZero), u"アプリケーション状態"_qs, {});
     c.Update(u"音声再生"_qs, flagText(data.soundOn), u"アプリケーション状態"_qs, {});
+    c.Update(u"言語と漢字言葉"_qs, flagText(data.languageMerged), u"アプリケーション状態"_qs, {});
+    c.Update(u"カレントセルカラム"_qs, data.currentCellColumn, u"アプリケーション状態"_qs, {});
+    c.Update(u"カレントセル行"_qs, n(data.currentCellRow), u"アプリケーション状態"_qs, {});
     ASSERT_TRUE(c.Save());
     c.Close();
     store::MyXmlRWApp::ReleaseXML(archive, u"class.xml"_qs);

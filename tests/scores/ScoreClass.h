@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace tests {
@@ -10,6 +11,8 @@ namespace tests {
 // viewpoint columns, the scores and the absences of a class made from the shipped template; units and viewpoint
 // columns are written in the layout the test settings write them in.
 struct ScorePupil {
+    ScorePupil(int id, int number, int order, QString name, bool transferred = false)
+        : id(id), number(number), order(order), name(std::move(name)), transferred(transferred) {}
     int id = 0;
     int number = 0;
     int order = 0;  // 得点入力順
@@ -18,6 +21,8 @@ struct ScorePupil {
 };
 
 struct ScoreUnit {
+    ScoreUnit(QString code, int subject = 10, int order = 1, int term = 1, int half = 4, bool subTest = false)
+        : code(std::move(code)), subject(subject), order(order), term(term), half(half), subTest(subTest) {}
     QString code;
     int subject = 10;
     int order = 1;  // 実施順
@@ -31,6 +36,16 @@ struct ScoreUnit {
 };
 
 struct ScoreViewpoint {
+    ScoreViewpoint(QString unit, int viewpoint, int rank, QString name, int fullMarks = 50, bool back = false,
+                   int subject = 10, unsigned colour = 0xFFFFFF)
+        : unit(std::move(unit)),
+          viewpoint(viewpoint),
+          rank(rank),
+          name(std::move(name)),
+          fullMarks(fullMarks),
+          back(back),
+          subject(subject),
+          colour(colour) {}
     QString unit;
     int viewpoint = 0;
     int rank = 1;
@@ -50,6 +65,8 @@ struct StoredScore {
 };
 
 struct StoredAbsence {
+    StoredAbsence(int pupil, QString unit, QString flag = u"1"_qs)
+        : pupil(pupil), unit(std::move(unit)), flag(std::move(flag)) {}
     int pupil = 0;
     QString unit;
     QString flag = u"1"_qs;
@@ -61,9 +78,14 @@ struct ScoreClassData {
     std::vector<ScoreViewpoint> viewpoints;
     std::vector<StoredScore> scores;
     std::vector<StoredAbsence> absences;
-    // アプリケーション状態: 欠席の扱い and 音声再生.
+    // アプリケーション状態: 欠席の扱い, 音声再生 and 言語と漢字言葉.
     bool absentCountsAsZero = false;
     bool soundOn = false;
+    // 言語と漢字言葉: 国語 shows 言語 in place of 漢字 and 言葉.
+    bool languageMerged = true;
+    // カレントセルカラム and カレントセル行: the cell of the entry screen at the last logout.
+    QString currentCellColumn;
+    int currentCellRow = 0;
 };
 
 // Writes the rows into "class.xml" of the class archive and saves it; the document is released afterwards.
