@@ -147,6 +147,11 @@ bool CShellState::QueryDefaultPrinter(bool landscape, const platform::print::Pri
     return true;
 }
 
+void CShellState::SetPrinter(const platform::print::DefaultPrinterPage& page) {
+    m_printerSetup = page.setup;
+    m_printerPage = page.metrics;
+}
+
 const QString& CShellState::GetControlHint(int controlId) {
     m_hintText = LookUpControlHint(controlId);
     return m_hintText;

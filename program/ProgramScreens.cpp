@@ -10,10 +10,12 @@
 #include "app/CMainFrame.h"
 #include "app/CScoreEvalSetBase.h"
 #include "app/OtherMenuPages.h"
+#include "app/PrintPreviewPanel.h"
 #include "app/ScreenRegistry.h"
 #include "common/CConfig.h"
 #include "common/Product.h"
 #include "platform/ipc/CloseChannel.h"
+#include "reports/engine/CPrintPreviewDlg.h"
 #include "scores/CEvaluationKeyBoardDlg.h"
 #include "scores/CScoreSubject.h"
 #include "scores/CScoreSubjectKeyBoardDlg.h"
@@ -49,6 +51,16 @@ void RegisterProgramScreens() {
     ScreenEntry popup;
     popup.make = [](platform::ui::Dialog& owner) { return std::make_unique<version::CVersionPopup>(&owner); };
     RegisterScreen(kVersionPopupDialog, std::move(popup));
+    // The main view shows the print preview in place of the main menu.
+    InstallPrintPreviewFactory([](QWidget* parent) -> PrintPreviewPanel* {
+        auto* preview = new reports::CPrintPreviewDlg(parent);
+        if (!preview->create()) {
+            delete preview;
+            return nullptr;
+        }
+        preview->releaseFixedSize();
+        return preview;
+    });
 }
 
 void RegisterScoreScreens() {

@@ -1,16 +1,11 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QString>
 
 namespace tests {
 
-// build/test-output/<suite>/: where a test leaves what it rendered, to be looked at.
-inline QString testOutputFolder(const QString& suite) {
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(u"../test-output/"_qs + suite);
-    QDir().mkpath(folder);
-    return QDir::cleanPath(folder);
-}
+// The folder a test suite writes what it renders into (pictures, PDFs, workbooks), made when missing: the
+// folder named by TALLIARD_TEST_OUTPUT, else build/test-output, followed by the suite's name.
+QString testOutputFolder(const QString& suite);
 
 }  // namespace tests
