@@ -6,6 +6,7 @@
 #include "app/CMainFrame.h"
 #include "app/CSplashWindow.h"
 #include "app/ClassContextLoaders.h"
+#include "app/FrameProgress.h"
 #include "app/MainMenuServices.h"
 #include "common/CConfig.h"
 #include "common/DiskSpace.h"
@@ -15,9 +16,12 @@
 #include "platform/fs/InstanceLock.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/ipc/CloseChannel.h"
+#include "platform/notices/Notices.h"
+#include "platform/notices/Progress.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/ControlClasses.h"
+#include "platform/ui/PromptNotices.h"
 #include "platform/ui/Prompts.h"
 #include "platform/xml/XmlError.h"
 #include "program/FrameServicesMaker.h"
@@ -67,12 +71,23 @@ QWidget* COrvaneApp::mainWindow() const {
 bool COrvaneApp::InitInstance() {
     std::setlocale(LC_ALL, "");
     platform::ui::setApplicationTitle(productTitle());
+    // The services show no window: their messages become message boxes, their steps the frame's progress.
+    static platform::ui::PromptNotices notices;
+    platform::notices::installNotices(&notices);
+    static FrameProgress progress;
+    platform::notices::installProgress(&progress);
 
     // One copy per user. The lock dies with its process, so a crashed copy never blocks the next start.
     m_instanceLock = std::make_unique<platform::fs::InstanceLock>(productTitle());
     if (!m_instanceLock->tryAcquire()) {
         platform::ui::messageBox(nullptr, QString::fromUtf16(kSecondCopyMessage), productTitle(),
                                  MessageIcon::Exclamation);
+        return false;
+    }
+
+    // Without its settings no archive can be opened: said plainly, rather than as a data folder that is not found.
+    if (const ConfigFileState settings = CheckConfigFile(); settings != ConfigFileState::Usable) {
+        platform::ui::messageBox(nullptr, ConfigFileMessage(settings), productTitle(), MessageIcon::Stop);
         return false;
     }
 

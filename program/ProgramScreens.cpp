@@ -104,7 +104,13 @@ std::unique_ptr<platform::ipc::CloseChannel> OpenCloseChannel(CMainFrame& frame)
                         dialog->reject();
                     }
                 }
-                target->close();
+                // Closed in the same turn as a modal dialog it rejects, the frame would go without ending the
+                // program: it closes once that turn is over.
+                QTimer::singleShot(0, [target] {
+                    if (target) {
+                        target->close();
+                    }
+                });
             });
         });
     if (!listening) {

@@ -3,6 +3,7 @@
 #include "store/ArchiveLock.h"
 #include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreFaults.h"
 #include "store/StorePaths.h"
 #include "store/StoreState.h"
 #include "store/TempFolders.h"
@@ -50,7 +51,7 @@ bool MyXmlRWApp::CopyFileZipToZip(const QString& sourceArchive, const QString& s
     const QString temp = TempFolder();
     const auto document = OpenDocument(sourceArchive, sourceXml);
     // Only a document in memory is copied: whatever file might lie in the folder is no document of ours.
-    if (temp.isEmpty() || name.isEmpty() || !document) {
+    if (temp.isEmpty() || name.isEmpty() || !document || WriteFails(StoreWrite::CopyDocument, targetArchive, name)) {
         return false;
     }
     const QString folder = ExtractFolderPath(temp, sourceArchive);

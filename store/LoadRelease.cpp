@@ -3,6 +3,7 @@
 #include "platform/xml/XmlError.h"
 #include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreFaults.h"
 #include "store/StoreNames.h"
 #include "store/StorePaths.h"
 #include "store/StoreState.h"
@@ -381,7 +382,7 @@ bool MyXmlRWApp::DeleteTempZip(const QString& archive) {
 bool MyXmlRWApp::ChangeTempPath() {
     DropTempFolder();
     storeState().table.clear();
-    return EnsureTempFolder();
+    return !WriteFails(StoreWrite::TempFolder, {}, {}) && EnsureTempFolder();
 }
 
 }  // namespace store

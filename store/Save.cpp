@@ -2,6 +2,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "store/ArchiveLock.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreFaults.h"
 #include "store/StorePaths.h"
 #include "store/StoreState.h"
 #include "store/TempFolders.h"
@@ -75,7 +76,7 @@ bool writeDocumentFile(const OpenDocumentEntry& entry) {
 }  // namespace
 
 int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
-    if (archive.isEmpty() || xml.isEmpty()) {
+    if (archive.isEmpty() || xml.isEmpty() || WriteFails(StoreWrite::Save, archive, xml)) {
         return -1;
     }
     QString name = xml;
@@ -153,7 +154,7 @@ int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
 }
 
 bool MyXmlRWApp::SaveXMLAll(const QString& archive, const QStringList& xmlNames) {
-    if (!QFileInfo::exists(archive)) {
+    if (!QFileInfo::exists(archive) || WriteFails(StoreWrite::Save, archive, xmlNames.join(u','))) {
         return false;
     }
     const QString temp = TempFolder();

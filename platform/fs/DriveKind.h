@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -18,6 +19,10 @@ DriveKind driveKind(const QString& path, const QString& mountInfo, const QString
 // Makes driveKind(path) read the given mount table and sysfs root instead of the system's; empty texts undo it.
 // Tests put a folder on removable or network media this way.
 void overrideMountTable(const QString& mountInfo, const QString& sysRoot);
+
+// The folders where removable media (USB sticks, memory cards) are mounted, in the mount table's order.
+QStringList removableMediaFolders();
+QStringList removableMediaFolders(const QString& mountInfo, const QString& sysRoot);
 
 // Free space of the file system holding the path, in KiB; nullopt when it cannot be asked.
 std::optional<quint64> freeSpaceKB(const QString& path);

@@ -60,6 +60,7 @@ TEST(DriveKind, FromTheMountTableAndTheDisksRemovableFlag) {
     for (const auto& c : cases) {
         EXPECT_EQ(driveKind(QString::fromUtf8(c.path), mounts, sys.path()), c.kind) << c.path;
     }
+    EXPECT_EQ(removableMediaFolders(mounts, sys.path()), QStringList{u"/media/usb stick"_qs});
 }
 
 TEST(FreeSpace, IsAskedIn64Bits) {

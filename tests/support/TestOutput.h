@@ -2,10 +2,15 @@
 
 #include <QString>
 
+class QImage;
+
 namespace tests {
 
-// The folder a test suite writes what it renders into (pictures, PDFs, workbooks), made when missing: the
-// folder named by TALLIARD_TEST_OUTPUT, else build/test-output, followed by the suite's name.
+// The folder where a test suite leaves what it renders (pictures, documents) for people to look at:
+// build/test-output/<suite>/, or <TALLIARD_TEST_OUTPUT>/<suite>/ when that variable is set. Made when missing.
 QString testOutputFolder(const QString& suite);
+
+// Saves the picture as <name>.png in the suite's folder; its path, or an empty string when it could not be written.
+QString saveTestPicture(const QImage& picture, const QString& suite, const QString& name);
 
 }  // namespace tests
