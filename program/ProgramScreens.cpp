@@ -17,8 +17,10 @@
 #include "platform/ipc/CloseChannel.h"
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "scores/CEvaluationKeyBoardDlg.h"
+#include "scores/CScorePoint.h"
 #include "scores/CScoreSubject.h"
 #include "scores/CScoreSubjectKeyBoardDlg.h"
+#include "scores/CScoreUnit.h"
 #include "scores/KeyboardIds.h"
 #include "scores/ScoreScreenIds.h"
 #include "settings/CChgCfgExamScreenBottom.h"
@@ -71,6 +73,10 @@ void RegisterScoreScreens() {
     };
     RegisterScreen(scores::kScoreSubjectDialog,
                    screen([](platform::ui::Dialog&) { return std::make_unique<scores::CScoreSubject>(); }));
+    RegisterScreen(scores::kScoreUnitDialog,
+                   screen([](platform::ui::Dialog&) { return std::make_unique<scores::CScoreUnit>(); }));
+    RegisterScreen(scores::kScorePointDialog,
+                   screen([](platform::ui::Dialog&) { return std::make_unique<scores::CScorePoint>(); }));
     // The keyboards serve the entry screen that asks for them.
     RegisterScreen(
         scores::kScoreKeyboardDialog, screen([](platform::ui::Dialog& owner) {

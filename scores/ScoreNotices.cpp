@@ -1,7 +1,7 @@
 #include "scores/ScoreNotices.h"
 
-#include "app/CMainFrame.h"
 #include "classdata/DocumentAccess.h"
+#include "platform/notices/Progress.h"
 
 #include <algorithm>
 
@@ -14,9 +14,7 @@ constexpr char16_t kSavingText[] = u"保存中...";
 }  // namespace
 
 void ShowSaveProgress(int percent) {
-    if (app::CMainFrame* frame = app::GetMainFrame()) {
-        frame->ShowProgress(percent, QString::fromUtf16(kSavingText));
-    }
+    platform::notices::reportProgress({percent, kSavingText});
 }
 
 void TellClassUnreadable() {

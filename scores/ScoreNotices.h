@@ -2,10 +2,9 @@
 
 namespace scores {
 
-// What the score services tell the user while they work. For now they reach the main frame directly, as the other
-// class-data services do; this is the one place to change when the store's message interfaces arrive.
+// What the score services tell the user while they work, through the notices and the progress the program installs.
 
-// The progress of a save in the frame's status bar, with the text "保存中...".
+// The progress of a save, with the text "保存中...".
 void ShowSaveProgress(int percent);
 // "class.xml" of the open class cannot be read: the user is told and the class is logged out of.
 void TellClassUnreadable();

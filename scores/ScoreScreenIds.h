@@ -113,6 +113,36 @@ inline constexpr char16_t kFullMarksQuestion[] =
     u"一括満点入力を行います。\r\n（注意）すでに得点を入力している場合は上書きされます。";
 inline constexpr char16_t kFullMarksCaption[] = u"一括満点入力確認";
 
+// The tally screens.
+inline constexpr int kPupilGrid = 7105;
+inline constexpr int kTotalsGrid = 1185;
+inline constexpr int kHeadingControl = 9530;
+inline constexpr int kHorizontalBar = 7106;
+inline constexpr int kAbsenceToggleButton = 8060;  // 欠席／解除
+inline constexpr int kTallyPretestCheck = 7133;
+inline constexpr int kClassTotalLabel = 8027;    // 学 級 合 計
+inline constexpr int kClassAverageLabel = 7118;  // 学 級 平 均
+inline constexpr int kViewpointNameHead = 8030;  // 観点名
+inline constexpr int kCountHead = 8100;          // 回数
+inline constexpr int kSideHead = 7117;           // 表/裏
+inline constexpr int kUnitNameHead = 7108;       // 単元名
+inline constexpr int kNamePointsHead = 8020;     // 氏名／配点
+inline constexpr int kNumberHead = 8019;         // 番号
+inline constexpr int kDirectionGroup = 9949;
+inline constexpr int kLanguageGroup = 9528;
+inline constexpr int kPointPretestGroup = 7232;
+inline constexpr int kUnitPretestGroup = 9906;
+inline constexpr int kAttendanceGroup = 5104;
+inline constexpr int kKeyboardLabel = 5500;
+// The pupil grid's columns.
+inline constexpr char16_t kPupilNumberColumn[] = u"児童管理番号";
+inline constexpr char16_t kPupilNameColumn[] = u"児童名";
+inline constexpr ColorRef kClassTotalColour = 0xC0FFFF;
+inline constexpr ColorRef kClassAverageColour = 0xC0E0FF;
+inline constexpr ColorRef kHeadingWhite = 0xFFFFFE;
+inline constexpr char16_t kViewpointTotalText[] = u"観　点　合　計";
+inline constexpr char16_t kUnitTotalText[] = u"単元合計";
+
 // A cell holds at most this many characters of a score.
 inline constexpr int kScoreTextLength = 8;
 

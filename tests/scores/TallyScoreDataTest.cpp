@@ -4,6 +4,7 @@
 #include "scores/CDbScoreUnit.h"
 #include "scores/ScoreNotices.h"
 #include "tests/scores/ScoreDataFixture.h"
+#include "tests/support/NoticeRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -185,16 +186,20 @@ TEST_F(TallyScoreDataTest, AFailedLoadLeavesTheTableAsItWas) {
 
 TEST(SaveProgressRule, ClimbsFromTwentyToSeventyWithoutGoingBackWhateverTheCount) {
     for (const int steps : {1, 60, 120, 400}) {
+        ProgressRecorder shown;
         SaveProgress progress(steps);
-        int last = progress.percent();
-        EXPECT_EQ(last, SaveProgress::kStart);
         for (int i = 0; i < steps + 5; ++i) {
             progress.Step();
-            EXPECT_GE(progress.percent(), last) << steps;
-            EXPECT_LE(progress.percent(), SaveProgress::kEnd) << steps;
-            last = progress.percent();
         }
-        EXPECT_EQ(last, SaveProgress::kEnd) << steps;
+        ASSERT_FALSE(shown.steps().isEmpty());
+        EXPECT_EQ(shown.steps().front(), u"20 保存中..."_qs) << steps;
+        EXPECT_EQ(shown.steps().back(), u"70 保存中..."_qs) << steps;
+        int last = 0;
+        for (const QString& step : shown.steps()) {
+            const int percent = step.section(u' ', 0, 0).toInt();
+            EXPECT_GT(percent, last) << steps << ": each mark shown once, never going back";
+            last = percent;
+        }
     }
 }
 

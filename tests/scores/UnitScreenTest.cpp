@@ -534,17 +534,25 @@ TEST_F(UnitScreenTest, AFailedSaveKeepsTheEditsAndTheQuestionOnLeaving) {
     EXPECT_EQ(m_prompts.messages()[1].text, u"データが編集されています。保存しますか？"_qs);
 }
 
-TEST_F(UnitScreenTest, ATallyModeWithoutItsScreenIsNotOpened) {
+TEST_F(UnitScreenTest, TheInputModeChoiceSwitchesAmongTheThreeScreens) {
     CScoreSubject& screen = open();
     auto* modes = screen.itemAs<QComboBox>(kInputModeChoice);
     EXPECT_EQ(modes->itemText(1), u"単元別得点集計表形式"_qs);
-    if (app::IsScreenAvailable(kScoreUnitDialog)) {
-        GTEST_SKIP() << "the unit tally is built";
-    }
     pressKey(*modes, Qt::Key_Down);
     settle();
-    EXPECT_EQ(shownScreen(), &screen);
-    EXPECT_EQ(modes->currentIndex(), 0);
+    auto* tally = dynamic_cast<CScoreSubjectBase*>(shownScreen());
+    ASSERT_NE(tally, nullptr);
+    EXPECT_EQ(tally->entryMode(), kUnitTallyMode);
+    modes = tally->itemAs<QComboBox>(kInputModeChoice);
+    EXPECT_EQ(modes->currentIndex(), 1);
+    pressKey(*modes, Qt::Key_Down);
+    settle();
+    tally = dynamic_cast<CScoreSubjectBase*>(shownScreen());
+    ASSERT_NE(tally, nullptr);
+    EXPECT_EQ(tally->entryMode(), kViewpointTallyMode);
+    pressKey(*tally->itemAs<QComboBox>(kInputModeChoice), Qt::Key_Home);
+    settle();
+    EXPECT_NE(dynamic_cast<CScoreSubject*>(shownScreen()), nullptr);
 }
 
 }  // namespace tests
