@@ -8,24 +8,14 @@ namespace scores {
 
 namespace {
 
-// A heading column is as wide as a grid column: 63 pixels at 96 dots per inch.
-constexpr double kColumnMm = 16.66875;
 // The rows of the viewpoint tally's headings (millimetres): 観点名, 回数, 表/裏, 単元名, 配点.
 constexpr double kRowsMm[] = {5, 5, 5, 25.4, 5};
 constexpr int kNameRow = 0;
 constexpr int kCountRow = 1;
 constexpr int kSideRow = 2;
 constexpr int kUnitRow = 3;
-constexpr int kPointsRow = 4;
-constexpr int kHeadingRows = 5;
 
-constexpr int kCentredBoth = reports::kFormatCentre | reports::kFormatMiddle;
 constexpr int kVerticalWrapped = reports::kFormatVertical | reports::kFormatWrap | reports::kFormatCentre;
-constexpr int kVerticalCentred = reports::kFormatVertical | reports::kFormatMiddle | reports::kFormatCentre;
-constexpr int kHeadingFont = 0;
-constexpr int kPointsFont = 1;
-constexpr double kTextOffsetMm = 1.0;
-constexpr double kPointsOffsetMm = 0.3;
 constexpr int kAllSides = reports::kSideTop | reports::kSideBottom | reports::kSideLeft | reports::kSideRight;
 
 QString text(const char16_t* s) {
@@ -57,7 +47,7 @@ void CScorePoint::BuildHeadings() {
     int fullMarks = 0;
     for (int c = 0; c < static_cast<int>(m_columns.size()); ++c) {
         const _stTallyColumn& column = m_columns[static_cast<size_t>(c)];
-        m_heading->SetColumnWidth(0, c, kColumnMm);
+        m_heading->SetColumnWidth(0, c, kHeadingColumnMm);
         if (!column.total) {
             const app::_stUnitPointEval& viewpoint = column.criteria;
             fullMarks += viewpoint.fullMarks;
@@ -66,8 +56,8 @@ void CScorePoint::BuildHeadings() {
                            viewpoint.back ? kBackSideColour : kFrontSideColour, kCentredBoth, kHeadingFont,
                            kTextOffsetMm, 0);
             setHeadingCell(c, kUnitRow, column.unit.unitName, kHeadingWhite, kVerticalWrapped, kHeadingFont, 0, 0);
-            setHeadingCell(c, kPointsRow, QString::number(viewpoint.fullMarks), kLightCyan, kCentredBoth, kPointsFont,
-                           kPointsOffsetMm, kPointsOffsetMm);
+            setHeadingCell(c, kHeadingPointsRow, QString::number(viewpoint.fullMarks), kLightCyan, kCentredBoth,
+                           kPointsFont, kPointsOffsetMm, kPointsOffsetMm);
             m_columnViewpointNames << viewpoint.viewpointName;
             continue;
         }
@@ -77,8 +67,8 @@ void CScorePoint::BuildHeadings() {
         m_heading->MergeCells(0, groupFirst, kNameRow, c - groupFirst + 1, 1);
         setHeadingCell(c, kCountRow, text(kViewpointTotalText), kLightCyan, kVerticalCentred, kHeadingFont, 0,
                        kTextOffsetMm);
-        m_heading->MergeCells(0, c, kCountRow, 1, kPointsRow - kCountRow);
-        setHeadingCell(c, kPointsRow, QString::number(fullMarks), kLightCyan, kCentredBoth, kPointsFont,
+        m_heading->MergeCells(0, c, kCountRow, 1, kHeadingPointsRow - kCountRow);
+        setHeadingCell(c, kHeadingPointsRow, QString::number(fullMarks), kLightCyan, kCentredBoth, kPointsFont,
                        kPointsOffsetMm, kPointsOffsetMm);
         m_columnViewpointNames << text(kViewpointTotalText);
         totals.push_back(c);

@@ -9,23 +9,14 @@ namespace scores {
 
 namespace {
 
-constexpr double kColumnMm = 16.66875;
 // The rows of the unit tally's headings (millimetres): 回数, 単元名, 表/裏, 観点名, 配点.
 constexpr double kRowsMm[] = {5, 12, 5, 18.4, 5};
 constexpr int kCountRow = 0;
 constexpr int kUnitRow = 1;
 constexpr int kSideRow = 2;
 constexpr int kNameRow = 3;
-constexpr int kPointsRow = 4;
-constexpr int kHeadingRows = 5;
 
-constexpr int kCentredBoth = reports::kFormatCentre | reports::kFormatMiddle;
 constexpr int kWrappedCentred = reports::kFormatWrap | reports::kFormatCentre;
-constexpr int kVerticalCentred = reports::kFormatVertical | reports::kFormatMiddle | reports::kFormatCentre;
-constexpr int kHeadingFont = 0;
-constexpr int kPointsFont = 1;
-constexpr double kTextOffsetMm = 1.0;
-constexpr double kPointsOffsetMm = 0.3;
 constexpr int kLeft = 25;
 
 QString text(const char16_t* s) {
@@ -106,7 +97,7 @@ void CScoreUnit::BuildHeadings() {
     int fullMarks = 0;
     for (int c = 0; c < static_cast<int>(m_columns.size()); ++c) {
         const _stTallyColumn& column = m_columns[static_cast<size_t>(c)];
-        m_heading->SetColumnWidth(0, c, kColumnMm);
+        m_heading->SetColumnWidth(0, c, kHeadingColumnMm);
         if (!column.total) {
             const app::_stUnitPointEval& viewpoint = column.criteria;
             fullMarks += viewpoint.fullMarks;
@@ -115,8 +106,8 @@ void CScoreUnit::BuildHeadings() {
                            kTextOffsetMm, 0);
             setHeadingCell(c, kNameRow, viewpoint.viewpointName, ViewpointColour(viewpoint.backColor), kVerticalCentred,
                            kHeadingFont, 0, 0);
-            setHeadingCell(c, kPointsRow, QString::number(viewpoint.fullMarks), kLightCyan, kCentredBoth, kPointsFont,
-                           kPointsOffsetMm, kPointsOffsetMm);
+            setHeadingCell(c, kHeadingPointsRow, QString::number(viewpoint.fullMarks), kLightCyan, kCentredBoth,
+                           kPointsFont, kPointsOffsetMm, kPointsOffsetMm);
             m_columnViewpointNames << viewpoint.viewpointName;
             continue;
         }
@@ -128,7 +119,7 @@ void CScoreUnit::BuildHeadings() {
         m_heading->MergeCells(0, unitFirst, kUnitRow, c - unitFirst + 1, 1);
         setHeadingCell(c, kSideRow, text(kUnitTotalText), kLightCyan, kVerticalCentred, kHeadingFont, 0, kTextOffsetMm);
         m_heading->MergeCells(0, c, kSideRow, 1, 2);
-        setHeadingCell(c, kPointsRow, QString::number(fullMarks), kLightCyan, kCentredBoth, kPointsFont,
+        setHeadingCell(c, kHeadingPointsRow, QString::number(fullMarks), kLightCyan, kCentredBoth, kPointsFont,
                        kPointsOffsetMm, kPointsOffsetMm);
         m_columnViewpointNames << text(kUnitTotalText);
         totals.push_back(c);

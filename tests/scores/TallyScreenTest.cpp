@@ -262,3 +262,58 @@ TEST_F(TallyScreenTest, ASubjectWithoutUnitsInTheTermListsThePupilsAndOffersNoth
 }
 
 }  // namespace tests
+
+namespace tests {
+
+TEST_F(TallyScreenTest, EachDirectionButtonStoresItsDirections) {
+    struct Case {
+        EntryMode mode;
+        int button;
+        bool first, second, third;
+    };
+    const Case cases[] = {
+        {kViewpointTallyMode, app::kMoveRightScore, false, false, false},
+        {kViewpointTallyMode, app::kMoveDownScore, true, false, false},
+        {kViewpointTallyMode, app::kMoveDownByViewpoint, true, true, false},
+        {kUnitTallyMode, app::kMoveDownBySide, true, true, false},
+        {kUnitTallyMode, app::kMoveDownFrontUpBack, true, true, true},
+        {kUnitTallyMode, app::kMoveRightScore, false, false, false},
+    };
+    for (const Case& c : cases) {
+        CScorePoint& screen = open(c.mode, tallyClass(false));
+        click(screen, c.button);
+        const app::_stApplicationState& state = screen.classContext().applicationState();
+        EXPECT_EQ(state.unitScoreDirection1, c.first) << c.button;
+        EXPECT_EQ(state.unitScoreDirection2, c.second) << c.button;
+        EXPECT_EQ(state.unitScoreDirection3, c.third) << c.button;
+        menu().Logout();
+        settle();
+    }
+}
+
+TEST_F(TallyScreenTest, AGroupEveryPupilIsAbsentForHasEmptyTotalsAtBuildAndAfterAChange) {
+    ScoreClassData d = tallyClass(false);
+    d.units.push_back({u"T3"_qs, 10, 3});
+    d.viewpoints.push_back({u"T3"_qs, 104, 2, u"読む"_qs, 10});
+    for (const int pupil : {10, 11, 12, 13}) {
+        d.absences.push_back({pupil, u"T3"_qs});
+    }
+    d.absentCountsAsZero = true;
+    CScorePoint& screen = open(kViewpointTallyMode, d);
+    controls::CExGrid& totals = screen.totalsGrid();
+    ASSERT_EQ(screen.columns().size(), 8u);
+    for (const int column : {6, 7}) {
+        EXPECT_EQ(cell(totals, name(column), 0), u""_qs) << column << ": like its score columns";
+        EXPECT_EQ(cell(totals, name(column), 1), u""_qs) << column;
+    }
+    select(screen.grid(), name(6), 0);
+    click(screen, kAbsenceToggleButton);
+    EXPECT_EQ(cell(totals, name(7), 0), u""_qs) << "still no score";
+    select(screen.grid(), name(6), 0);
+    screen.SetCellInput(5, -1);
+    EXPECT_EQ(cell(screen.grid(), name(6), 0), u"5"_qs);
+    EXPECT_EQ(cell(totals, name(7), 0), u"5"_qs);
+    EXPECT_EQ(cell(totals, name(7), 1), u"1"_qs) << "5 over the scored pupil and the three absent ones";
+}
+
+}  // namespace tests
