@@ -280,6 +280,7 @@ void CMainBase::SwitchScreen(int pageId) {
     const int previous = m_currentPage;
     m_currentPage = pageId;
     m_switchIdle = false;
+    m_keyboardRestore = !GetConfig().adminMode();
     if (target->OnEnterPage()) {
         for (CMenuPage* page : m_pages) {
             if (page) {
@@ -385,7 +386,8 @@ void CMainBase::RestoreLastScreen(bool skip) {
     if (skip || !context) {
         return;
     }
-    const _stApplicationState& state = context->applicationState();
+    _stApplicationState& state = context->applicationState();
+    state.restoreCurrentCell = true;
     if (CScore* score = scorePage()) {
         score->SetEntryMode(state.currentInputMode);
     }

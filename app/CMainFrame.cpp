@@ -11,8 +11,10 @@
 #include "common/Product.h"
 #include "common/RunMode.h"
 #include "controls/CExStatusBar.h"
+#include "controls/grid/CExGrid.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/VerticalText.h"
+#include "platform/sound/VoicePlayer.h"
 #include "platform/spreadsheet/Capability.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/ChildWindows.h"
@@ -56,6 +58,7 @@ CMainFrame::CMainFrame() {
 
 CMainFrame::~CMainFrame() {
     platform::ui::Dialog::setOpenHook({});
+    m_voiceOverride.reset();
     m_numberVoice.reset();
     m_classContext.reset();
     m_fonts = {};
@@ -76,6 +79,17 @@ CMainFrame::~CMainFrame() {
     store::MyXmlRWApp::ExitXML();
     m_shellState.reset();
     m_criteriaPopup.reset();
+}
+
+void CMainFrame::SetVoicePlayer(std::unique_ptr<platform::sound::VoicePlayer> player) {
+    m_voiceOverride = std::move(player);
+}
+
+platform::sound::VoicePlayer& CMainFrame::voice() {
+    if (m_voiceOverride) {
+        return *m_voiceOverride;
+    }
+    return *m_numberVoice;
 }
 
 void CMainFrame::InstallServices(FrameServices services) {
@@ -341,14 +355,14 @@ void CMainFrame::DeleteCriteriaPopup() {
 }
 
 void CMainFrame::PlayVoiceClip(int clip) {
-    if (m_classContext->applicationState().soundOn) {
-        m_numberVoice->PlayClip(clip);
+    if (m_classContext && m_classContext->applicationState().soundOn) {
+        voice().PlayClip(clip);
     }
 }
 
 void CMainFrame::SpeakNumber(int value) {
-    if (m_classContext->applicationState().soundOn) {
-        m_numberVoice->SpeakNumber(value);
+    if (m_classContext && m_classContext->applicationState().soundOn) {
+        voice().SpeakNumber(value);
     }
 }
 

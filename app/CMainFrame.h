@@ -26,6 +26,9 @@ class CGuideRepEvaluationMgr;
 namespace moral {
 class MoralSharedState;
 }
+namespace platform::sound {
+class VoicePlayer;
+}
 namespace platform::ui {
 class Dialog;
 }
@@ -142,6 +145,9 @@ public:
     int progressTimerInterval() const { return m_progressTimer.interval(); }
     controls::CExStatusBar* GetStatusBar() const { return m_statusBar; }
 
+    // Tests put a recording player in place of the number voice; null gives the number voice back.
+    void SetVoicePlayer(std::unique_ptr<platform::sound::VoicePlayer> player);
+
     // Shared fonts and brushes by slot; null for an empty slot. Screens borrow them and never delete them.
     const platform::paint::Font* GetFont(int slot) const;
     const QBrush* GetBrush(int slot) const;
@@ -186,6 +192,7 @@ public:
     CNumberVoice& NumberVoice() { return *m_numberVoice; }
 
 private:
+    platform::sound::VoicePlayer& voice();
     void setBusy(bool busy);
     void setProgressBar(int position);
     int progressBarPosition() const;
@@ -222,6 +229,7 @@ private:
     std::shared_ptr<support::OpinionCodesTable> m_opinionCodes;
     std::function<std::shared_ptr<reports::CDbClassAchievement>(bool)> m_makeAchievementCache;
     std::unique_ptr<platform::ui::Dialog> m_criteriaPopup;
+    std::unique_ptr<platform::sound::VoicePlayer> m_voiceOverride;
     std::shared_ptr<reports::CDbClassAchievement> m_absentAsZeroCache;
     std::shared_ptr<reports::CDbClassAchievement> m_absentLeftOutCache;
     QString m_title;

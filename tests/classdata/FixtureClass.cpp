@@ -823,10 +823,10 @@ void OpenClassTest::openClass(const FixtureClassOptions& options) {
     ASSERT_TRUE(context->Reload(false));
 }
 
-QStringList OpenClassTest::loadedRows(const QString& table, const QString& condition) {
+QStringList ClassTableRows(const QString& archive, const QString& table, const QString& condition) {
     QStringList rows;
     store::XmlTableCursor c;
-    if (!store::OpenDocument(c, classArchive, u"class.xml"_qs) || !c.Select(table, condition, true)) {
+    if (!store::OpenDocument(c, archive, u"class.xml"_qs) || !c.Select(table, condition, true)) {
         ADD_FAILURE() << "cannot read " << table.toStdString();
         return rows;
     }
@@ -842,6 +842,10 @@ QStringList OpenClassTest::loadedRows(const QString& table, const QString& condi
         rows << fields.join(u',') + u'|' + attributes.join(u',');
     }
     return rows;
+}
+
+QStringList OpenClassTest::loadedRows(const QString& table, const QString& condition) {
+    return ClassTableRows(classArchive, table, condition);
 }
 
 QStringList OpenClassTest::savedRows(const QString& table, const QString& condition) {
