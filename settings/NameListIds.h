@@ -44,7 +44,6 @@ inline constexpr int kUnbuiltControls[] = {kPrintButton, kWorkbookButton};
 inline constexpr int kButtonFontSlot = 1;
 inline constexpr int kHelpFontSlot = 0;
 inline constexpr int kModeFontSlot = 2;
-inline constexpr int kBackgroundBrush = 17;
 
 // Screen settings rows of the two check boxes.
 inline constexpr int kRowIdLock = 197;
