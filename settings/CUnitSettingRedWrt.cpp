@@ -2,14 +2,19 @@
 
 #include "app/CClassContext.h"
 #include "app/CMainFrame.h"
+#include "app/ClassContextLoaders.h"
 #include "app/CommonDialogs.h"
 #include "app/PathChecks.h"
 #include "app/ScreenColours.h"
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "settings/CDbUnitSetting.h"
 #include "settings/TermSlotHasMakerTest.h"
+#include "settings/UnitListImport.h"
+#include "settings/UnitListImportWrite.h"
 #include "settings/UnitListWorkbookIds.h"
+#include "store/StoreMessages.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -25,13 +30,21 @@ namespace {
 
 constexpr int kButtonIds[] = {kBrowseButton, kCheckButton, kExecuteButton, kCancelButton};
 constexpr int kBackgroundBrush = 17;
-constexpr bool kStepBuilt = false;
 
 std::vector<int> classTerms(bool twoTerms) {
     return twoTerms ? std::vector<int>{kTwoTermFirst, kTwoTermFirst + 1} : std::vector<int>{1, 2, 3};
 }
 
 }  // namespace
+
+QString SubjectNameOf(const app::CClassContext& context, int subjectCode) {
+    for (const app::SubjectInfo& subject : context.screen().classSubjects) {
+        if (subject.subjectCode == subjectCode) {
+            return subject.subjectName;
+        }
+    }
+    return {};
+}
 
 int SubjectCodeFromName(const app::CClassContext& context, const QString& name) {
     for (const app::SubjectInfo& subject : context.screen().classSubjects) {
@@ -151,10 +164,8 @@ void CUnitSettingRedWrt::UpdateButtons() {
         return;
     }
     enableItem(kCheckButton, true);
-    // Neither step is in the program yet (the import's reading and writing, the export's pages and list writer):
-    // the button stays off whatever is chosen.
-    const bool chosen = !ChosenTerms().empty() && !ChosenSubjects().empty();
-    enableItem(kExecuteButton, chosen && kStepBuilt);
+    // The export's pages and list writer are not in the program yet: its step stays off.
+    enableItem(kExecuteButton, !exportMode && !ChosenTerms().empty() && !ChosenSubjects().empty());
 }
 
 void CUnitSettingRedWrt::OnPathChanged() {
@@ -222,7 +233,88 @@ void CUnitSettingRedWrt::OnCheckFile() {
 }
 
 void CUnitSettingRedWrt::OnExecute() {
-    // Neither step is in the program yet: the import's reading and writing, and the export's pages and writer.
+    if (exportMode) {
+        return;  // the export's pages and list writer are not in the program yet
+    }
+    if (platform::ui::messageBox(this, QString::fromUtf16(kImportQuestion), QString::fromUtf16(kImportCaption),
+                                 platform::ui::MessageIcon::None,
+                                 platform::ui::MessageButtons::OkCancel) != platform::ui::IDOK) {
+        return;
+    }
+    const bool halves = twoTerms();
+    const QString archive = m_context.archivePath();
+    std::vector<SubjectImport> imports;
+    {
+        gridloom::CGridloomBuilder builder(itemText(kPathEdit));
+        const SheetCells cells = [&builder](int row, int column) {
+            QString text;
+            if (!builder.SelectCells(row, column, 1, 1) || !builder.GetText(text, kMaxCellChars)) {
+                return QString();
+            }
+            return text;
+        };
+        for (const int subject : ChosenSubjects()) {
+            SheetInput input;
+            input.merge.subjectCode = subject;
+            input.merge.grade = m_context.screen().classSetting.grade;
+            input.merge.terms = {halves, ChosenTerms()};
+            input.merge.classUnits = [&, subject](int term) {
+                app::CUnitList::Units units;
+                m_context.units().GetAllUnitsOfPeriod(units, subject, term);
+                std::vector<app::_stClassUnit> copies;
+                for (const app::_stClassUnit* unit : units) {
+                    copies.push_back(*unit);
+                }
+                return copies;
+            };
+            input.merge.makerTerm = [&, subject](int term) {
+                return TermSlotHasMakerTest(m_context, subject, term, 1) == 1;
+            };
+            input.viewpointCode = [&, subject](const QString& name) {
+                return ViewpointCodeByName(archive, subject, name);
+            };
+            input.keptViewpoints = [&](const QString& unitCode) {
+                std::vector<app::_stUnitPointEval> kept;
+                for (const app::_stUnitPointEval* row : app::FindCriteriaRowsOfUnit(m_context.criteria(), unitCode)) {
+                    kept.push_back(*row);
+                }
+                return kept;
+            };
+            if (!builder.SelectSheet(SubjectNameOf(m_context, subject))) {
+                platform::ui::messageBox(this, QString::fromUtf16(kNoFile), QString::fromUtf16(kErrorCaption));
+                return;
+            }
+            auto read = ReadUnitListSheet(cells, input);
+            if (const CellError* error = std::get_if<CellError>(&read)) {
+                platform::ui::messageBox(this, CellErrorMessage(cells, *error), QString::fromUtf16(kErrorCaption));
+                return;
+            }
+            if (std::holds_alternative<UnitLimitReached>(read)) {
+                platform::ui::messageBox(this, QString::fromUtf16(kUnitLimitMessage),
+                                         QString::fromUtf16(kErrorCaption));
+                return;
+            }
+            imports.push_back(std::move(std::get<SubjectImport>(read)));
+        }
+    }
+    CDbUnitSetting service(&m_context);
+    switch (WriteImportedUnitSettings(service, imports, ChosenTerms(), halves)) {
+        case ImportWrite::NotOpened:
+            platform::ui::messageBox(this, QString::fromUtf16(store::kFileOpenFailedMessage),
+                                     QString::fromUtf16(kErrorCaption));
+            return;
+        case ImportWrite::NotSaved:
+            return;
+        case ImportWrite::Saved:
+            break;
+    }
+    if (app::ClassContextLoaders* loaders = app::InstalledClassContextLoaders()) {
+        loaders->LoadClassUnits(m_context);
+        loaders->LoadUnitViewpointCriteria(m_context);
+    }
+    platform::ui::messageBox(this, QString::fromUtf16(kImportDone), QString::fromUtf16(kSuccessCaption),
+                             platform::ui::MessageIcon::Information);
+    endDialog(platform::ui::IDOK);
 }
 
 void CUnitSettingRedWrt::onCommand(int id, int code) {

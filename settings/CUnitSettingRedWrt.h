@@ -52,6 +52,8 @@ private:
     std::array<controls::CExButton, 4> m_buttons;
 };
 
+// The class's subject name of the code; empty when it has none.
+QString SubjectNameOf(const app::CClassContext& context, int subjectCode);
 // The class's subject of that name; 0 when it has none.
 int SubjectCodeFromName(const app::CClassContext& context, const QString& name);
 

@@ -47,6 +47,15 @@ inline constexpr char16_t kWorkbookFilter[] = u"Microsoft Office Excelブック 
 inline constexpr char16_t kBrowseFailed[] = u"設定ファイルの読み込みに失敗しました。";
 inline constexpr char16_t kNoFile[] = u"ファイルがありません。";
 inline constexpr char16_t kErrorCaption[] = u"エラー";
+inline constexpr char16_t kImportQuestion[] =
+    u"Excelファイルを読み込んで現在の単元情報を上書きします。\n読み込んだ学期の自作単元に関連するデータは削除され，\n"
+    u"復元はできません。\nファイルを読み込みますか？";
+inline constexpr char16_t kImportCaption[] = u"読み込み確認";
+inline constexpr char16_t kUnitLimitMessage[] =
+    u"単元は1つの教科につき，100件までしか登録できません。\nExcelの単元か，読み込まない学期の単元を削除してください。";
+inline constexpr char16_t kImportDone[] = u"読み込みが完了しました。";
+inline constexpr char16_t kSuccessCaption[] = u"成功";
+inline constexpr int kMaxCellChars = 261;
 // Why the export's step stays off: its report pages and list writer are not in the program yet.
 inline constexpr char16_t kExportUnavailable[] = u"単元設定データの書き出しは，このバージョンではまだ使用できません。";
 

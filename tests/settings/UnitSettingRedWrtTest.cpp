@@ -122,7 +122,7 @@ TEST(UnitSettingRedWrt, TheFileCheckEnablesTheSubjectsThatMayBeRead) {
     check(dialog, kTermBoxes[1]);
     EXPECT_EQ(dialog.ChosenTerms(), std::vector<int>{2});
     EXPECT_EQ(dialog.ChosenSubjects(), std::vector<int>{kJapanese});
-    EXPECT_FALSE(enabled(dialog, kExecuteButton)) << "the import's reading is not in the program yet";
+    EXPECT_TRUE(enabled(dialog, kExecuteButton));
 
     dialog.setItemText(kPathEdit, path + u"x"_qs);
     EXPECT_FALSE(enabled(dialog, 10214)) << "a new path wants a new check";
