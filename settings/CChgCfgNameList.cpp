@@ -17,6 +17,7 @@
 #include "controls/grid/GridMessages.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Prompts.h"
+#include "settings/NameListExchange.h"
 #include "settings/NameListIds.h"
 
 #include <QAbstractButton>
@@ -45,24 +46,6 @@ app::_stPupilInfo blankRecord() {
 
 void tellError(QWidget* owner, const QString& text) {
     platform::ui::messageBox(owner, text, QString::fromUtf16(kErrorCaption), MessageIcon::Exclamation);
-}
-
-QString sexText(int code) {
-    switch (code) {
-        case 1:
-            return QString::fromUtf16(kMale);
-        case 2:
-            return QString::fromUtf16(kFemale);
-        default:
-            return QString::fromUtf16(kNoSex);
-    }
-}
-
-int sexCode(const QString& text) {
-    if (text == QString::fromUtf16(kMale)) {
-        return 1;
-    }
-    return text == QString::fromUtf16(kFemale) ? 2 : 0;
 }
 
 }  // namespace
@@ -150,7 +133,7 @@ void CChgCfgNameList::AddRowAt(int position, const std::optional<app::_stPupilIn
         texts[0] = record->attendanceNo != 0 ? QString::number(record->attendanceNo) : QString();
         texts[1] = record->name;
         texts[2] = m_idMode ? record->schoolPupilNo : record->reading;
-        texts[3] = sexText(record->sexCode);
+        texts[3] = SexText(record->sexCode);
         reading = record->reading;
     }
     const bool active = !restricted();
@@ -366,7 +349,7 @@ void CChgCfgNameList::readRow(int row) {
     } else {
         record.reading = cellText(kReadingColumn, row);
     }
-    record.sexCode = sexCode(cellText(kSexColumn, row));
+    record.sexCode = SexCode(cellText(kSexColumn, row));
     record.transferred = cellText(kTransferredColumn, row) == u"11"_qs;
     record.pupilId = m_rowIds[row];
 }
@@ -615,6 +598,15 @@ void CChgCfgNameList::onCommand(int id, int code) {
             break;
         case kSaveButton:
             Save();
+            break;
+        case kCsvExportButton:
+            ExportCsv();
+            break;
+        case kCsvImportButton:
+            ImportCsv();
+            break;
+        case kIdImportButton:
+            ImportWithCodes();
             break;
         case kCancelButton:
             Discard();

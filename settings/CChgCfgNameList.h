@@ -38,6 +38,11 @@ public:
     // True when saved; the roster of the class context is read again.
     bool SaveNameList();
 
+    // The roster's files (CChgCfgNameListExchange.cpp).
+    void ExportCsv();
+    void ImportCsv();
+    void ImportWithCodes();
+
     void InsertRow();
     void DeleteRow();
     void MoveRow(int step);
@@ -67,6 +72,10 @@ private:
     void createGrid();
     void loadRows();
     void clearRows();
+    // The rows anew from the records (identities theirs), blank rows up to the page's 45.
+    void rebuildRows(const std::vector<app::_stPupilInfo>& records);
+    // The records of the rows that hold a pupil, each with its row's identity.
+    std::vector<app::_stPupilInfo> listedPupils() const;
     void markRowGroups();
     void afterRowChange(int row, int columnIndex);
     void cellChanged(int row, const QString& column);

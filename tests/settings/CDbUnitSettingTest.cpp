@@ -30,11 +30,7 @@ protected:
     void SetUp() override {
         ClassFromTemplate::SetUp();
         applyThirdGradeClass(m_model, 3);
-        m_context.SetArchivePath(classArchive());
-        app::_stClassSetting& setting = m_context.screen().classSetting;
-        setting.grade = 3;
-        setting.evaluationLevels = 3;
-        setting.termDivision = 3;
+        prepareThirdGradeContext(m_context);
         m_context.screen().currentSubjectCode = kArithmetic;
     }
 
