@@ -45,7 +45,6 @@ inline constexpr int kUnbuiltControls[] = {kCsvImportButton, kCsvExportButton, k
 inline constexpr int kButtonFontSlot = 1;
 inline constexpr int kHelpFontSlot = 0;
 inline constexpr int kModeFontSlot = 2;
-inline constexpr int kBackgroundBrush = 17;
 
 // Screen settings rows of the two check boxes.
 inline constexpr int kRowIdLock = 197;
