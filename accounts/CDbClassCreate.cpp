@@ -17,7 +17,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/FileLock.h"
 #include "platform/fs/StoredPath.h"
-#include "platform/ui/AppMessageBox.h"
+#include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
 #include "settings/CTestSettings.h"
 #include "settings/TestDataNames.h"
@@ -51,12 +51,11 @@ constexpr int kUnitSubTestPosition = settings::kUnitSubTestPos;
 constexpr int kUnitSelfMadePosition = settings::kUnitSelfMadePos;
 
 void showError(const char16_t* message) {
-    platform::ui::messageBox(platform::ui::mainWindow(), QString::fromUtf16(message),
-                             QString::fromUtf16(app::kErrorCaption));
+    platform::notices::tell(QString::fromUtf16(message), QString::fromUtf16(app::kErrorCaption));
 }
 
 void showInterrupted() {
-    platform::ui::appMessageBox(QString::fromUtf16(kCreationInterruptedMessage));
+    platform::notices::tell(QString::fromUtf16(kCreationInterruptedMessage));
 }
 
 // Every document the store may hold of a class archive.

@@ -33,7 +33,7 @@ void CLoginBase::OnAdminLogin() {
 }
 
 void CLoginBase::OnAdminRegister() {
-    if (!ReloadConfiguration(this)) {
+    if (!ReloadConfiguration()) {
         return;
     }
     CNewAdminBase dialog(this);

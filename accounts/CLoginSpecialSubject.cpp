@@ -4,6 +4,7 @@
 #include "accounts/AccountLists.h"
 #include "accounts/AccountLogin.h"
 #include "accounts/AccountLoginIds.h"
+#include "accounts/LoginSteps.h"
 #include "accounts/SubjectTeachers.h"
 #include "app/ControlFontTable.h"
 #include "app/FrameResources.h"
@@ -105,7 +106,7 @@ void CLoginSpecialSubject::OnLogin() {
     }
     const QString archive = app::GetConfigArchivePath();
     const QString password = itemText(kSpecialPasswordEdit);
-    if (!ReloadConfiguration(this)) {
+    if (!ReloadConfiguration()) {
         return;
     }
     if (!store::CheckSpecialTeacherPassword(name, archive, password)) {
@@ -113,7 +114,7 @@ void CLoginSpecialSubject::OnLogin() {
         return;
     }
     setEnabled(false);
-    CollectReadDataFoldersOnce();
+    CollectReadDataFoldersAtLogin();
     app::GetConfig().SetSpecialTeacherName(name);
     setEnabled(true);
     endDialog(kAccountDialogDone);

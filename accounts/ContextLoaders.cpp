@@ -8,7 +8,7 @@
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
-#include "platform/ui/AppMessageBox.h"
+#include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
 #include "store/XmlTableCursor.h"
 
@@ -136,7 +136,7 @@ bool openClassXml(store::XmlTableCursor& cursor, const app::CClassContext& conte
 }
 
 bool tellLogout(const char16_t* message) {
-    platform::ui::appMessageBox(QString::fromUtf16(message));
+    platform::notices::tell(QString::fromUtf16(message));
     return false;
 }
 

@@ -286,7 +286,7 @@ bool CPopupTermSet::HasChanges() const {
 }
 
 void CPopupTermSet::OnApply() {
-    if (!model || !model->CheckSelections(subjectCode, this)) {
+    if (!model || !model->CheckSelections(subjectCode)) {
         return;
     }
     if (HasChanges()) {

@@ -306,6 +306,13 @@ QString XmlTableCursor::GetAttributeAt(int position) const {
     return position >= 0 && static_cast<size_t>(position) < attributes.size() ? attributes[position].value : QString();
 }
 
+std::optional<QString> XmlTableCursor::GetAttribute(const QString& name) const {
+    if (m_mode != Mode::Fast || !m_current) {
+        return std::nullopt;
+    }
+    return m_current.attribute(name);
+}
+
 QString XmlTableCursor::GetFieldNameAt(int position) const {
     const Node child = childAt(position);
     return child ? child.name() : QString();
