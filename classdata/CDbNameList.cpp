@@ -3,7 +3,7 @@
 #include "classdata/DocumentAccess.h"
 #include "platform/notices/Progress.h"
 #include "platform/xml/XPathText.h"
-#include "store/StoreNames.h"
+#include "store/ClassXml.h"
 
 #include <QStringList>
 
@@ -14,30 +14,24 @@ namespace store {
 
 namespace {
 
-const QString kRosterTable = u"名簿"_qs;
-const QString kPupilIdField = u"児童管理番号"_qs;
-const QString kAttendanceField = u"出席番号"_qs;
-const QString kEntryOrderField = u"得点入力順"_qs;
-const QString kNameField = u"氏名"_qs;
-const QString kReadingField = u"ふりがな"_qs;
-const QString kSexField = u"性別コード"_qs;
-const QString kTransferredField = u"転出フラグ"_qs;
-const QString kSchoolNoField = u"生徒管理番号"_qs;
+const QString& kRosterTable = store::classxml::kRosterTable;
+const QString& kPupilIdField = store::classxml::kPupilIdField;
+const QString& kAttendanceField = store::classxml::kAttendanceField;
+const QString& kEntryOrderField = store::classxml::kEntryOrderField;
+const QString& kNameField = store::classxml::kPupilNameField;
+const QString& kReadingField = store::classxml::kReadingField;
+const QString& kSexField = store::classxml::kSexField;
+const QString& kTransferredField = store::classxml::kTransferredField;
+const QString& kSchoolNoField = store::classxml::kSchoolNoField;
 
-const QString kUnitScoreTable = u"単元別得点"_qs;
-const QString kScoreField = u"得点"_qs;
-const QString kUnitOverallTable = u"単元別関意態総評価"_qs;
-const QString kOverallField = u"総評価"_qs;
-const QString kUnitTable = u"単元情報"_qs;
-const QString kUnitCodeField = u"単元コード"_qs;
-const QString kScoresEnteredField = u"得点入力フラグ"_qs;
-const QString kAttitudeEnteredField = u"関意態入力フラグ"_qs;
-
-// Positions in the rows of the evaluation tables and of 単元情報.
-constexpr int kRowUnitCodePosition = 1;
-constexpr int kUnitCodePosition = 0;
-constexpr int kScoresEnteredPosition = 26;
-constexpr int kAttitudeEnteredPosition = 27;
+const QString& kUnitScoreTable = store::classxml::kUnitScoreTable;
+const QString& kScoreField = store::classxml::kScoreField;
+const QString& kUnitOverallTable = store::classxml::kAttitudeOverallTable;
+const QString& kOverallField = store::classxml::kOverallMarkField;
+const QString& kUnitTable = store::classxml::kUnitTable;
+const QString& kUnitCodeField = store::classxml::kUnitCodeField;
+const QString& kScoresEnteredField = store::classxml::kScoresEnteredField;
+const QString& kAttitudeEnteredField = store::classxml::kAttitudeEnteredField;
 
 constexpr int kProgressStart = 21;
 constexpr int kProgressUnitsEnd = 90;
@@ -179,7 +173,7 @@ bool CDbNameList::Save(std::vector<app::_stPupilInfo>& pupils) {
 
 void CDbNameList::rederiveUnitEntryFlags(const std::vector<app::_stPupilInfo>& pupils, int& progress) {
     const QString archive = archivePath();
-    const QString xml = QString::fromUtf16(kClassXml);
+    const QString xml = store::classxml::kDocument;
 
     QStringList pieces;
     for (const app::_stPupilInfo& pupil : pupils) {
@@ -195,7 +189,7 @@ void CDbNameList::rederiveUnitEntryFlags(const std::vector<app::_stPupilInfo>& p
         if (OpenDocument(scores, archive, xml) &&
             scores.Select(kUnitScoreTable, notEqual(kScoreField, u"-1"_qs) + pupilCondition, true)) {
             for (; scores.HasRow(); scores.MoveNext()) {
-                scored.insert(scores.GetStringAt(kRowUnitCodePosition));
+                scored.insert(scores.GetStringAt(classxml::kPupilRowUnitCodeAt));
             }
         }
         XmlTableCursor overall;
@@ -204,7 +198,7 @@ void CDbNameList::rederiveUnitEntryFlags(const std::vector<app::_stPupilInfo>& p
                            notEqual(kOverallField, QString()) + notEqual(kOverallField, u" "_qs) + pupilCondition,
                            true)) {
             for (; overall.HasRow(); overall.MoveNext()) {
-                evaluated.insert(overall.GetStringAt(kRowUnitCodePosition));
+                evaluated.insert(overall.GetStringAt(classxml::kPupilRowUnitCodeAt));
             }
         }
     }
@@ -220,9 +214,10 @@ void CDbNameList::rederiveUnitEntryFlags(const std::vector<app::_stPupilInfo>& p
     XmlTableCursor& c = cursor();
     if (c.Select(kUnitTable, {}, true)) {
         for (; c.HasRow(); c.MoveNext()) {
-            const QString code = c.GetStringAt(kUnitCodePosition).left(app::kUnitCodeLength);
-            units.push_back({code, c.GetBoolAt(kScoresEnteredPosition), c.GetBoolAt(kAttitudeEnteredPosition),
-                             scored.count(code) > 0, evaluated.count(code) > 0});
+            const QString code = c.GetStringAt(classxml::kUnitCodeAt).left(app::kUnitCodeLength);
+            units.push_back({code, c.GetBoolAt(classxml::kUnitScoresEnteredAt),
+                             c.GetBoolAt(classxml::kUnitAttitudeEnteredAt), scored.count(code) > 0,
+                             evaluated.count(code) > 0});
         }
     }
     const double step = units.empty() ? 0.0 : std::max(0, kProgressUnitsEnd - progress) / double(units.size());
