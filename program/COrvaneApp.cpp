@@ -25,6 +25,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/xml/XmlError.h"
 #include "program/FrameServicesMaker.h"
+#include "program/GridNumberSpeaker.h"
 #include "program/GridloomPrompts.h"
 #include "program/ProgramMenuServices.h"
 #include "program/ProgramScreens.h"
@@ -138,6 +139,7 @@ bool COrvaneApp::InitInstance() {
     InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
     InstallMainMenuServices(std::make_shared<ProgramMenuServices>());
     InstallGridloomPrompts();
+    InstallGridNumberSpeaker();
     RegisterProgramScreens();
     m_splash->SetProgress(40);
     if (!m_ownedFrame->Create(m_splash.get())) {
