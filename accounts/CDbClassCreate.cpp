@@ -22,6 +22,7 @@
 #include "settings/CTestSettings.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
+#include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreNames.h"
 #include "store/XmlTableCursor.h"
@@ -40,8 +41,8 @@ constexpr int kClassArchiveCode = 11;
 // The prefix of the name a new class archive is built under.
 const QString kConstructionPrefix = u".creating_"_qs;
 
-const QString kHeartCheckTable = u"ハートチェック出力文字数20文字"_qs;
-const QString kMoralUnitsTable = u"道徳単元有り"_qs;
+const QString& kHeartCheckTable = store::classxml::kHeartCheckTable;
+const QString& kMoralUnitsTable = store::classxml::kMoralUnitsTable;
 
 void showError(const char16_t* message) {
     platform::ui::messageBox(platform::ui::mainWindow(), QString::fromUtf16(message),

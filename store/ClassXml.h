@@ -46,6 +46,12 @@ inline const QString kPupilTermSentence1Table = u"個別期末所見文1例"_qs;
 inline const QString kPupilTermSentence2Table = u"個別期末所見文2例"_qs;
 inline const QString kRosterTable = u"名簿"_qs;
 inline const QString kGradeTotalTable = u"学年集計設定"_qs;
+inline const QString kClassTotalDisplayTable = u"学級集計得点表示"_qs;
+inline const QString kRecordMarksTable = u"指導要録評定"_qs;
+inline const QString kMoralUnitsTable = u"道徳単元有り"_qs;
+inline const QString kHeartCheckTable = u"ハートチェック出力文字数20文字"_qs;
+inline const QString kPortfolioTable = u"ポートフォリオ所見"_qs;
+inline const QString kMoralOverallTable = u"道徳総評価"_qs;
 
 // ---- fields
 inline const QString kIdField = u"ID"_qs;

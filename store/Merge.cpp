@@ -30,7 +30,7 @@ QString subjectCode() {
 }
 
 QString specialXml(int id) {
-    return store::classxml::kSpecialPrefix + QString::number(id) + u".xml"_qs;
+    return store::classxml::kSpecialPrefix + QString::number(id) + store::classxml::kSuffix;
 }
 
 // The special-subject teachers of the class: their IDs in the class list, in its order.
