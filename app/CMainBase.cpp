@@ -16,8 +16,8 @@
 #include "controls/CExImageButton.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/AppMessageBox.h"
+#include "store/ClassXml.h"
 #include "store/SaveXmlChecked.h"
-#include "store/StoreNames.h"
 
 #include <QPaintEvent>
 
@@ -493,7 +493,7 @@ void CMainBase::Logout() {
     frame->SetClassOpen(false);
     // A class whose document could not be read is not saved over.
     if (written && !store::SaveInProgress()) {
-        store::SaveXmlChecked(context->archivePath(), QString::fromUtf16(store::kClassXml));
+        store::SaveXmlChecked(context->archivePath(), store::classxml::kDocument);
     }
     BackUpClassAtLogout(*context);
 

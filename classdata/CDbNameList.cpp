@@ -3,7 +3,7 @@
 #include "classdata/DocumentAccess.h"
 #include "platform/notices/Progress.h"
 #include "platform/xml/XPathText.h"
-#include "store/StoreNames.h"
+#include "store/ClassXml.h"
 
 #include <QStringList>
 
@@ -15,29 +15,23 @@ namespace store {
 
 namespace {
 
-const QString kRosterTable = u"名簿"_qs;
-const QString kPupilIdField = u"児童管理番号"_qs;
-const QString kAttendanceField = u"出席番号"_qs;
-const QString kEntryOrderField = u"得点入力順"_qs;
-const QString kNameField = u"氏名"_qs;
-const QString kReadingField = u"ふりがな"_qs;
-const QString kSexField = u"性別コード"_qs;
-const QString kTransferredField = u"転出フラグ"_qs;
-const QString kSchoolNoField = u"生徒管理番号"_qs;
+const QString& kRosterTable = store::classxml::kRosterTable;
+const QString& kPupilIdField = store::classxml::kPupilIdField;
+const QString& kAttendanceField = store::classxml::kAttendanceField;
+const QString& kEntryOrderField = store::classxml::kEntryOrderField;
+const QString& kNameField = store::classxml::kPupilNameField;
+const QString& kReadingField = store::classxml::kReadingField;
+const QString& kSexField = store::classxml::kSexField;
+const QString& kTransferredField = store::classxml::kTransferredField;
+const QString& kSchoolNoField = store::classxml::kSchoolNoField;
 
-const QString kUnitScoreTable = u"単元別得点"_qs;
-const QString kScoreField = u"得点"_qs;
-const QString kUnitOverallTable = u"単元別関意態総評価"_qs;
-const QString kOverallField = u"総評価"_qs;
-const QString kUnitTable = u"単元情報"_qs;
-const QString kScoresEnteredField = u"得点入力フラグ"_qs;
-const QString kAttitudeEnteredField = u"関意態入力フラグ"_qs;
-
-// Positions in the rows of the evaluation tables and of 単元情報.
-constexpr int kRowUnitCodePosition = 1;
-constexpr int kUnitCodePosition = 0;
-constexpr int kScoresEnteredPosition = 26;
-constexpr int kAttitudeEnteredPosition = 27;
+const QString& kUnitScoreTable = store::classxml::kUnitScoreTable;
+const QString& kScoreField = store::classxml::kScoreField;
+const QString& kUnitOverallTable = store::classxml::kAttitudeOverallTable;
+const QString& kOverallField = store::classxml::kOverallMarkField;
+const QString& kUnitTable = store::classxml::kUnitTable;
+const QString& kScoresEnteredField = store::classxml::kScoresEnteredField;
+const QString& kAttitudeEnteredField = store::classxml::kAttitudeEnteredField;
 
 constexpr int kProgressStart = 21;
 constexpr int kProgressUnitsEnd = 90;
@@ -193,14 +187,14 @@ std::set<QString> CDbNameList::unitsWithEntries(const QString& table, const QStr
                                                 const std::set<QString>& pupils) {
     std::set<QString> units;
     XmlTableCursor rows;
-    if (pupils.empty() || !OpenDocument(rows, archivePath(), QString::fromUtf16(kClassXml)) ||
+    if (pupils.empty() || !OpenDocument(rows, archivePath(), store::classxml::kDocument) ||
         !rows.Select(table, condition, true)) {
         return units;
     }
     for (; rows.HasRow(); rows.MoveNext()) {
         const std::optional<QString> pupil = rows.GetAttribute(kPupilIdField);
         if (pupil && pupils.contains(*pupil)) {
-            units.insert(rows.GetStringAt(kRowUnitCodePosition));
+            units.insert(rows.GetStringAt(classxml::kPupilRowUnitCodeAt));
         }
     }
     return units;
@@ -226,11 +220,11 @@ bool CDbNameList::rederiveUnitEntryFlags(const std::vector<app::_stPupilInfo>& p
     const double step = units == 0 ? 0.0 : std::max(0, kProgressUnitsEnd - progress) / double(units);
     double shown = progress;
     for (; c.HasRow(); c.MoveNext()) {
-        const QString code = c.GetStringAt(kUnitCodePosition).left(app::kUnitCodeLength);
+        const QString code = c.GetStringAt(classxml::kUnitCodeAt).left(app::kUnitCodeLength);
         const bool hasScores = scored.contains(code);
         const bool hasEvaluations = evaluated.contains(code);
-        if ((c.GetBoolAt(kScoresEnteredPosition) != hasScores ||
-             c.GetBoolAt(kAttitudeEnteredPosition) != hasEvaluations) &&
+        if ((c.GetBoolAt(classxml::kUnitScoresEnteredAt) != hasScores ||
+             c.GetBoolAt(classxml::kUnitAttitudeEnteredAt) != hasEvaluations) &&
             (!c.Update(kScoresEnteredField, flagText(hasScores)) ||
              !c.Update(kAttitudeEnteredField, flagText(hasEvaluations)))) {
             return false;

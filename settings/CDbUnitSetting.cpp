@@ -44,33 +44,33 @@ QString number(int value) {
 
 UnitRowValues unitRowValues(const _stClassUnit& u, bool scoresEntered) {
     UnitRowValues v;
-    v[kUnitCodePos] = u.unitCode;
-    v[kBaseUnitCodePos] = u.baseUnitCode;
-    v[kUnitNamePos] = u.unitName;
-    v[kUnitSubjectPos] = number(u.subjectCode);
-    v[kUnitSubTestPos] = flagText(u.subTest);
-    v[kUnitPrintPos] = flagText(u.print);
-    v[kUnitTestCodePos] = u.testCode;
-    v[kUnitThreeTermPos] = number(u.threeTermPeriod);
-    v[kUnitTwoTermPos] = number(u.twoTermPeriod);
-    v[kUnitCountPos] = u.count;
-    v[kUnitOrderPos] = number(u.order);
-    v[kUnitImageCommonPos] = u.imageFile;
+    v[store::classxml::kUnitCodeAt] = u.unitCode;
+    v[store::classxml::kUnitBaseCodeAt] = u.baseUnitCode;
+    v[store::classxml::kUnitNameAt] = u.unitName;
+    v[store::classxml::kUnitSubjectAt] = number(u.subjectCode);
+    v[store::classxml::kUnitSubTestAt] = flagText(u.subTest);
+    v[store::classxml::kUnitPrintAt] = flagText(u.print);
+    v[store::classxml::kUnitTestCodeAt] = u.testCode;
+    v[store::classxml::kUnitThreeTermAt] = number(u.threeTermPeriod);
+    v[store::classxml::kUnitTwoTermAt] = number(u.twoTermPeriod);
+    v[store::classxml::kUnitCountAt] = u.count;
+    v[store::classxml::kUnitOrderAt] = number(u.order);
+    v[store::classxml::kUnitImageCommonAt] = u.imageFile;
     const QString images[] = {u.imageA, u.imageB, u.imageC, u.imageD, u.imageE};
-    std::copy(std::begin(images), std::end(images), v.begin() + kUnitImageAPos);
-    v[kUnitWeightPos] = number(u.weight);
+    std::copy(std::begin(images), std::end(images), v.begin() + store::classxml::kUnitImageAAt);
+    v[store::classxml::kUnitWeightAt] = number(u.weight);
     const int thresholds[] = {u.thresholdA, u.thresholdB, u.thresholdC, u.thresholdD};
     for (int i = 0; i < 4; ++i) {
-        v[kUnitThresholdAPos + i] = number(thresholds[i]);
+        v[store::classxml::kUnitThresholdAAt + i] = number(thresholds[i]);
     }
-    v[kUnitUsedPos] = flagText(u.used);
-    v[kUnitSelfMadePos] = flagText(u.selfMade);
-    v[kUnitScoreLockPos] = flagText(u.scoreLocked);
-    v[kUnitAttitudeLockPos] = flagText(u.attitudeLocked);
-    v[kUnitScoreEnteredPos] = flagText(scoresEntered);
-    v[kUnitAttitudeEnteredPos] = flagText(u.attitudeEntered);
-    v[kUnitTalliedPos] = flagText(u.tallied);
-    v[kUnitPointsLockPos] = flagText(u.pointsLocked);
+    v[store::classxml::kUnitUsedAt] = flagText(u.used);
+    v[store::classxml::kUnitSelfMadeAt] = flagText(u.selfMade);
+    v[store::classxml::kUnitScoreLockAt] = flagText(u.scoreLocked);
+    v[store::classxml::kUnitAttitudeLockAt] = flagText(u.attitudeLocked);
+    v[store::classxml::kUnitScoresEnteredAt] = flagText(scoresEntered);
+    v[store::classxml::kUnitAttitudeEnteredAt] = flagText(u.attitudeEntered);
+    v[store::classxml::kUnitTalliedAt] = flagText(u.tallied);
+    v[store::classxml::kUnitPointsLockAt] = flagText(u.pointsLocked);
     return v;
 }
 
@@ -182,7 +182,7 @@ void DeleteSubjectUnitRows(XmlTableCursor& cursor, int subjectCode) {
     QStringList codes;
     if (units.Select(kUnitTable, ofSubject, true)) {
         for (; units.HasRow(); units.MoveNext()) {
-            codes << units.GetStringAt(kUnitCodePos);
+            codes << units.GetStringAt(store::classxml::kUnitCodeAt);
         }
     }
     const QString ofUnits = AnyOfCondition(kUnitCodeField, codes);
@@ -212,20 +212,20 @@ void WriteUnitViewpointRows(CDbUnitSetting& service, const UnitViewpointList& li
             continue;
         }
         UnitViewpointRowValues row;
-        row[kViewpointUnitPos] = v.unitCode;
-        row[kViewpointCodePos] = number(v.viewpointCode);
-        row[kViewpointBackPos] = flagText(v.back);
-        row[kViewpointRankPos] = number(v.rank);
+        row[store::classxml::kCriteriaUnitAt] = v.unitCode;
+        row[store::classxml::kCriteriaViewpointAt] = number(v.viewpointCode);
+        row[store::classxml::kCriteriaBackAt] = flagText(v.back);
+        row[store::classxml::kCriteriaRankAt] = number(v.rank);
         const int thresholds[] = {v.thresholdA, v.thresholdB, fiveLevels ? v.thresholdC : 0,
                                   fiveLevels ? v.thresholdD : 0};
         for (int i = 0; i < 4; ++i) {
-            row[kViewpointThresholdAPos + i] = number(thresholds[i]);
+            row[store::classxml::kCriteriaThresholdAAt + i] = number(thresholds[i]);
         }
-        row[kViewpointFullMarksPos] = number(v.fullMarks == -1 ? 0 : v.fullMarks);
-        row[kViewpointExpectedPos] = v.expectedScore == -1 ? QString() : number(v.expectedScore);
-        row[kViewpointSubjectPos] = number(v.subjectCode);
-        row[kViewpointNamePos] = v.viewpointName;
-        row[kViewpointColorPos] = QString::number(v.backColor);
+        row[store::classxml::kCriteriaFullMarksAt] = number(v.fullMarks == -1 ? 0 : v.fullMarks);
+        row[store::classxml::kCriteriaExpectedAt] = v.expectedScore == -1 ? QString() : number(v.expectedScore);
+        row[store::classxml::kCriteriaSubjectAt] = number(v.subjectCode);
+        row[store::classxml::kCriteriaNameAt] = v.viewpointName;
+        row[store::classxml::kCriteriaColourAt] = QString::number(v.backColor);
         AddUnitViewpointRow(cursor, row);
     }
     cursor.InsertRows({}, {}, kUnitViewpointTable);

@@ -29,7 +29,7 @@
 #include "settings/CChgCfgExamScreenBottom.h"
 #include "settings/TermPopupIds.h"
 #include "settings/TestSettingsPageIds.h"
-#include "store/StoreNames.h"
+#include "store/ConfigXml.h"
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/WizardDriving.h"
 #include "tests/app/menu/ScreenFit.h"
@@ -171,7 +171,7 @@ TEST_F(ScreenFitTest, TheSettingsPages) {
     // The version popup shows the class only when the data folder's configuration lists it.
     {
         store::XmlTableCursor config;
-        ASSERT_TRUE(store::OpenDocument(config, app::GetConfigArchivePath(), QString::fromUtf16(store::kConfigXml)));
+        ASSERT_TRUE(store::OpenDocument(config, app::GetConfigArchivePath(), store::configxml::kDocument));
         AddRow(config, u"クラス情報"_qs, {{u"学年"_qs, u"3"_qs}, {u"組"_qs, u"1"_qs}}, {});
         ASSERT_TRUE(config.Save());
     }
