@@ -29,6 +29,8 @@
 #include "program/ProgramMenuServices.h"
 #include "program/ProgramScreens.h"
 #include "program/ShippedArchives.h"
+#include "reports/engine/GridloomTemplateReader.h"
+#include "reports/engine/TemplateWorkbookReader.h"
 #include "store/MyXmlRWApp.h"
 #include "store/TempFolders.h"
 
@@ -138,6 +140,7 @@ bool COrvaneApp::InitInstance() {
     InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
     InstallMainMenuServices(std::make_shared<ProgramMenuServices>());
     InstallGridloomPrompts();
+    reports::InstallTemplateReaderFactory(reports::MakeGridloomTemplateReader);
     RegisterProgramScreens();
     m_splash->SetProgress(40);
     if (!m_ownedFrame->Create(m_splash.get())) {
