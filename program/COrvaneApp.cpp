@@ -30,7 +30,9 @@
 #include "program/ProgramScreens.h"
 #include "program/ShippedArchives.h"
 #include "reports/engine/GridloomTemplateReader.h"
+#include "reports/engine/NameListOutput.h"
 #include "reports/engine/TemplateWorkbookReader.h"
+#include "reports/engine/UnitSettingExport.h"
 #include "store/MyXmlRWApp.h"
 #include "store/TempFolders.h"
 
@@ -141,6 +143,8 @@ bool COrvaneApp::InitInstance() {
     InstallMainMenuServices(std::make_shared<ProgramMenuServices>());
     InstallGridloomPrompts();
     reports::InstallTemplateReaderFactory(reports::MakeGridloomTemplateReader);
+    settings::InstallNameListReportMaker(reports::MakeNameListOutput);
+    settings::InstallUnitListWriter(reports::WriteUnitListOnDialog);
     RegisterProgramScreens();
     m_splash->SetProgress(40);
     if (!m_ownedFrame->Create(m_splash.get())) {
