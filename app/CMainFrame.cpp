@@ -3,6 +3,7 @@
 #include "app/CClassContext.h"
 #include "app/CLoginView.h"
 #include "app/CMainView.h"
+#include "app/CNumberVoice.h"
 #include "app/CShellState.h"
 #include "app/CSplashWindow.h"
 #include "app/LoginScreen.h"
@@ -50,10 +51,12 @@ CMainFrame::CMainFrame() {
     m_gradeTotalRefresh = true;
     m_progressTimer.setSingleShot(false);
     connect(&m_progressTimer, &QTimer::timeout, this, [this] { OnTimer(kProgressTimer); });
+    m_numberVoice = std::make_unique<CNumberVoice>();
 }
 
 CMainFrame::~CMainFrame() {
     platform::ui::Dialog::setOpenHook({});
+    m_numberVoice.reset();
     m_classContext.reset();
     m_fonts = {};
     m_brushes = {};
@@ -335,6 +338,18 @@ void CMainFrame::SetCriteriaPopup(std::unique_ptr<platform::ui::Dialog> popup) {
 
 void CMainFrame::DeleteCriteriaPopup() {
     m_criteriaPopup.reset();
+}
+
+void CMainFrame::PlayVoiceClip(int clip) {
+    if (m_classContext->applicationState().soundOn) {
+        m_numberVoice->PlayClip(clip);
+    }
+}
+
+void CMainFrame::SpeakNumber(int value) {
+    if (m_classContext->applicationState().soundOn) {
+        m_numberVoice->SpeakNumber(value);
+    }
 }
 
 CMainFrame* GetMainFrame() {

@@ -53,6 +53,7 @@ namespace app {
 class CClassContext;
 class CLoginView;
 class CMainView;
+class CNumberVoice;
 class CShellState;
 class CSplashWindow;
 
@@ -178,6 +179,12 @@ public:
     void SetCriteriaPopup(std::unique_ptr<platform::ui::Dialog> popup);
     void DeleteCriteriaPopup();
 
+    // Plays one clip of the number-voice player, or reads a number aloud, when the open class has 音声再生 on;
+    // otherwise nothing.
+    void PlayVoiceClip(int clip);
+    void SpeakNumber(int value);
+    CNumberVoice& NumberVoice() { return *m_numberVoice; }
+
 private:
     void setBusy(bool busy);
     void setProgressBar(int position);
@@ -222,6 +229,7 @@ private:
     bool m_inClass = false;
     bool m_gradeTotalRefresh = false;
     QTimer m_progressTimer;
+    std::unique_ptr<CNumberVoice> m_numberVoice;
 };
 
 // The main frame once it has been created, else null.

@@ -25,6 +25,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/xml/XmlError.h"
 #include "program/FrameServicesMaker.h"
+#include "program/GridNumberSpeaker.h"
 #include "program/GridloomPrompts.h"
 #include "program/ProgramMenuServices.h"
 #include "program/ProgramScreens.h"
@@ -145,6 +146,7 @@ bool COrvaneApp::InitInstance() {
     reports::InstallTemplateReaderFactory(reports::MakeGridloomTemplateReader);
     settings::InstallNameListReportMaker(reports::MakeNameListOutput);
     settings::InstallUnitListWriter(reports::WriteUnitListOnDialog);
+    InstallGridNumberSpeaker();
     RegisterProgramScreens();
     m_splash->SetProgress(40);
     if (!m_ownedFrame->Create(m_splash.get())) {

@@ -5,6 +5,7 @@
 #include "app/ClassContextLoaders.h"
 #include "app/ClassScreenSettings.h"
 #include "app/ControlFonts.h"
+#include "app/FrameResources.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
@@ -30,9 +31,6 @@ using platform::ui::MessageButtons;
 using platform::ui::MessageIcon;
 
 namespace {
-
-constexpr int kSolidPen = 0;
-constexpr int kHollowBrush = 1;
 
 constexpr int kColumnCount = 5;
 const QString kColumns[kColumnCount] = {kNumberColumn, kNameColumn, kReadingColumn, kSexColumn, kTransferredColumn};
@@ -94,7 +92,7 @@ bool CChgCfgNameList::onInitDialog() {
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i].SubclassDlgItem(kSkinnedButtons[i], this);
     }
-    app::FillWithFrameBrush(*this, kBackgroundBrush);
+    app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
 
     app::CMainFrame* frame = app::GetMainFrame();
     showItem(kWorkbookButton, frame && frame->IsSpreadsheetAvailable() && frame->IsSpreadsheetXlsx());
@@ -696,8 +694,8 @@ void CChgCfgNameList::paintEvent(QPaintEvent* event) {
     const QWidget* bar = item(kScrollBar);
     const int right = bar ? std::max(grid.right(), bar->geometry().right()) : grid.right();
     const int top = grid.top() - kHeaderHeight;
-    pc.OpenBrush(kHollowBrush, kBlack);
-    pc.OpenPen(kSolidPen, kBlack, 1, kSolidPen);
+    pc.OpenBrush(platform::paint::BRUSH_HOLLOW, kBlack);
+    pc.OpenPen(platform::paint::kCosmeticPen, kBlack, 1, platform::paint::PS_SOLID);
     pc.Rectangle(grid.left() - 1, top - 1, right + 2, grid.bottom() + 2);
     pc.ClosePen();
     pc.CloseBrush();
@@ -705,7 +703,7 @@ void CChgCfgNameList::paintEvent(QPaintEvent* event) {
     pc.FillSolidRect(QRect(grid.left(), top, right - grid.left() + 1, kHeaderHeight), kHeaderBack);
     const app::CMainFrame* frame = app::GetMainFrame();
     const platform::paint::Font* font = frame ? frame->GetFont(kButtonFontSlot) : nullptr;
-    pc.OpenPen(kSolidPen, kHeaderBorder, 1, kSolidPen);
+    pc.OpenPen(platform::paint::kCosmeticPen, kHeaderBorder, 1, platform::paint::PS_SOLID);
     int x = grid.left() + (m_grid.width() - m_grid.clientRect().width()) / 2;
     for (int i = 0; i < m_grid.columnCount(); ++i) {
         const controls::GridColumn* column = m_grid.column(i);

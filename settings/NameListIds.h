@@ -47,7 +47,6 @@ inline constexpr char16_t kWorkbookNameFormat[] = u"児童名簿(%1年%2組).xls
 inline constexpr int kButtonFontSlot = 1;
 inline constexpr int kHelpFontSlot = 0;
 inline constexpr int kModeFontSlot = 2;
-inline constexpr int kBackgroundBrush = 17;
 
 // Screen settings rows of the two check boxes.
 inline constexpr int kRowIdLock = 197;

@@ -50,7 +50,6 @@ inline constexpr int kValueFont = 0;
 inline constexpr int kHeadingFont = 1;
 inline constexpr int kValueBrush = 5;
 inline constexpr int kHeadingBrush = 3;
-inline constexpr int kBackgroundBrush = 0;
 
 // The delayed selection change of the program's combo box.
 inline constexpr int kDelayedSelectionChange = 0x80C8;

@@ -1,4 +1,4 @@
-#include "accounts/SubjectTeacherNewDialog.h"
+#include "accounts/CNewSpecialSubject.h"
 
 #include "accounts/AccountData.h"
 #include "accounts/ClassPasswordReset.h"

@@ -1,4 +1,4 @@
-#include "accounts/SubjectTeacherLoginDialog.h"
+#include "accounts/CLoginSpecialSubject.h"
 
 #include "accounts/AccountData.h"
 #include "accounts/AccountLists.h"

@@ -1,4 +1,4 @@
-#include "accounts/SubjectTeacherAddDialog.h"
+#include "accounts/CAddSpecialSubject.h"
 
 #include "accounts/AccountLists.h"
 #include "accounts/AccountNames.h"

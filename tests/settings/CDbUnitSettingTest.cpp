@@ -4,7 +4,7 @@
 
 #include "app/CClassContext.h"
 #include "platform/xml/XPathText.h"
-#include "settings/UnitSettingsData.h"
+#include "settings/CDbUnitSetting.h"
 #include "store/MyXmlRWApp.h"
 #include "tests/settings/ClassFromTemplate.h"
 

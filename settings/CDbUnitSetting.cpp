@@ -1,4 +1,4 @@
-#include "settings/UnitSettingsData.h"
+#include "settings/CDbUnitSetting.h"
 
 #include "app/CClassContext.h"
 #include "classdata/DocumentAccess.h"
