@@ -30,6 +30,10 @@
 #include "program/ProgramMenuServices.h"
 #include "program/ProgramScreens.h"
 #include "program/ShippedArchives.h"
+#include "reports/engine/GridloomTemplateReader.h"
+#include "reports/engine/NameListOutput.h"
+#include "reports/engine/TemplateWorkbookReader.h"
+#include "reports/engine/UnitSettingExport.h"
 #include "store/MyXmlRWApp.h"
 #include "store/TempFolders.h"
 
@@ -139,6 +143,9 @@ bool COrvaneApp::InitInstance() {
     InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
     InstallMainMenuServices(std::make_shared<ProgramMenuServices>());
     InstallGridloomPrompts();
+    reports::InstallTemplateReaderFactory(reports::MakeGridloomTemplateReader);
+    settings::InstallNameListReportMaker(reports::MakeNameListOutput);
+    settings::InstallUnitListWriter(reports::WriteUnitListOnDialog);
     InstallGridNumberSpeaker();
     RegisterProgramScreens();
     m_splash->SetProgress(40);

@@ -90,8 +90,9 @@ bool CChgCfgNameList::onInitDialog() {
             output->setChecked(ctx->screen().values.Flag(kRowIdOutput));
         }
     }
-    for (const int id : kUnbuiltControls) {
-        enableItem(id, false);
+    m_report = MakeNameListReport(*this);
+    for (const int id : kReportButtons) {
+        enableItem(id, m_report != nullptr);
     }
     createGrid();
     return true;
@@ -519,6 +520,24 @@ bool CChgCfgNameList::ConfirmSavedBeforeOutput() {
     return SaveNameList();
 }
 
+void CChgCfgNameList::OutputNameList(bool print) {
+    const app::CClassContext* ctx = context();
+    if (!m_report || !ctx || !ConfirmSavedBeforeOutput()) {
+        return;
+    }
+    NameListContents contents;
+    contents.pupils = ctx->roster().ByAttendanceNo();
+    contents.showStudentCode = ctx->screen().values.Flag(kRowIdOutput);
+    contents.gradeText = ctx->screen().header.gradeText;
+    contents.className = ctx->screen().header.className;
+    if (print) {
+        m_report->Preview(contents);
+    } else {
+        m_report->SaveWorkbook(contents,
+                               QString::fromUtf16(kWorkbookNameFormat).arg(contents.gradeText, contents.className));
+    }
+}
+
 long CChgCfgNameList::mayClose() {
     if (!m_loaded || !isEdited()) {
         return app::kScreenMayClose;
@@ -622,6 +641,10 @@ void CChgCfgNameList::onCommand(int id, int code) {
             break;
         case kIdOutputCheck:
             storeCheck(kIdOutputCheck, kRowIdOutput);
+            break;
+        case kPrintButton:
+        case kWorkbookButton:
+            OutputNameList(id == kPrintButton);
             break;
         default:
             Dialog::onCommand(id, code);

@@ -4,8 +4,10 @@
 #include "controls/CExButton.h"
 #include "controls/grid/CExGrid.h"
 #include "platform/ui/Dialog.h"
+#include "settings/NameListReport.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -49,6 +51,8 @@ public:
     void Discard();
     void Save();
     void SwitchMode();
+    // The list's print preview (print) or workbook; the roster must be saved first.
+    void OutputNameList(bool print);
 
     bool isEdited() const;
     bool idMode() const { return m_idMode; }
@@ -94,6 +98,7 @@ private:
     bool m_edited = false;
     bool m_idMode = false;
     bool m_loaded = false;
+    std::unique_ptr<NameListReport> m_report;
 };
 
 }  // namespace settings

@@ -38,8 +38,9 @@ inline constexpr int kSkinnedButtons[] = {kInsertButton, kDeleteButton, kCsvImpo
 inline constexpr int kRestrictedControls[] = {kInsertButton,    kDeleteButton,  kUpButton,   kDownButton,
                                               kCsvImportButton, kPasteButton,   kSaveButton, kCancelButton,
                                               kIdLockCheck,     kIdImportButton};
-// The outputs whose report and workbook pages are not in the program yet.
-inline constexpr int kUnbuiltControls[] = {kPrintButton, kWorkbookButton};
+// The list's print and workbook, there when the program has installed the list's report.
+inline constexpr int kReportButtons[] = {kPrintButton, kWorkbookButton};
+inline constexpr char16_t kWorkbookNameFormat[] = u"児童名簿(%1年%2組).xls";
 
 inline constexpr int kButtonFontSlot = 1;
 inline constexpr int kHelpFontSlot = 0;
