@@ -199,18 +199,19 @@ void CDbViewPointData::loadUnits(const app::CClassContext& context, OpinionSente
     // Used units that are no sub-test, read by their fields: not every writer keys the flags.
     if (cursor.Select(kUnitTable, {}, true)) {
         for (; cursor.HasRow(); cursor.MoveNext()) {
-            if (cursor.GetStringAt(kUnitSubTestPos) == u"1"_qs || cursor.GetStringAt(kUnitUsedPos) != u"1"_qs) {
+            if (cursor.GetStringAt(store::classxml::kUnitSubTestAt) == u"1"_qs ||
+                cursor.GetStringAt(store::classxml::kUnitUsedAt) != u"1"_qs) {
                 continue;
             }
             UnitRecord r;
-            r.unitCode = cursor.GetStringAt(kUnitCodePos);
-            r.baseCode = cursor.GetStringAt(kBaseUnitCodePos);
-            r.name = cursor.GetStringAt(kUnitNamePos).left(kUnitNameLength);
-            r.subject = cursor.GetIntAt(kUnitSubjectPos);
-            r.testCode = cursor.GetStringAt(kUnitTestCodePos);
-            r.period = cursor.GetIntAt(twoTerms ? kUnitTwoTermPos : kUnitThreeTermPos);
-            r.order = cursor.GetIntAt(kUnitOrderPos);
-            r.selfMade = cursor.GetStringAt(kUnitSelfMadePos) == u"1"_qs;
+            r.unitCode = cursor.GetStringAt(store::classxml::kUnitCodeAt);
+            r.baseCode = cursor.GetStringAt(store::classxml::kUnitBaseCodeAt);
+            r.name = cursor.GetStringAt(store::classxml::kUnitNameAt).left(kUnitNameLength);
+            r.subject = cursor.GetIntAt(store::classxml::kUnitSubjectAt);
+            r.testCode = cursor.GetStringAt(store::classxml::kUnitTestCodeAt);
+            r.period = cursor.GetIntAt(twoTerms ? store::classxml::kUnitTwoTermAt : store::classxml::kUnitThreeTermAt);
+            r.order = cursor.GetIntAt(store::classxml::kUnitOrderAt);
+            r.selfMade = cursor.GetStringAt(store::classxml::kUnitSelfMadeAt) == u"1"_qs;
             units[r.unitCode] = r;
         }
     }
@@ -221,14 +222,14 @@ void CDbViewPointData::loadUnits(const app::CClassContext& context, OpinionSente
     std::map<ViewpointKey, UnitRecord> viewpoints;
     if (cursor.Select(kUnitViewpointTable, {}, true)) {
         for (; cursor.HasRow(); cursor.MoveNext()) {
-            const auto unit = units.find(cursor.GetStringAt(kViewpointUnitPos));
-            const QString name = cursor.GetStringAt(kViewpointNamePos);
+            const auto unit = units.find(cursor.GetStringAt(store::classxml::kCriteriaUnitAt));
+            const QString name = cursor.GetStringAt(store::classxml::kCriteriaNameAt);
             if (unit == units.end() || name == kAttitudeName || name == kEnglishAttitudeName) {
                 continue;
             }
             UnitRecord r = unit->second;
-            r.viewpoint = cursor.GetIntAt(kViewpointCodePos);
-            r.rank = cursor.GetIntAt(kViewpointRankPos);
+            r.viewpoint = cursor.GetIntAt(store::classxml::kCriteriaViewpointAt);
+            r.rank = cursor.GetIntAt(store::classxml::kCriteriaRankAt);
             viewpoints[{r.unitCode, r.viewpoint, r.rank}] = r;
         }
     }

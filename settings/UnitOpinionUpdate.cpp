@@ -60,7 +60,8 @@ void updateUnitSentences(XmlTableCursor& cls, const app::CClassContext& context,
         throw store::CExceptionAppDb{};
     }
     for (; cls.HasRow(); cls.MoveNext()) {
-        units.emplace_back(cls.GetStringAt(kUnitCodePos), cls.GetStringAt(kBaseUnitCodePos));
+        units.emplace_back(cls.GetStringAt(store::classxml::kUnitCodeAt),
+                           cls.GetStringAt(store::classxml::kUnitBaseCodeAt));
     }
     QStringList bases;
     for (const auto& [code, base] : units) {

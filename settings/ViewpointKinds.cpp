@@ -32,8 +32,9 @@ void DeleteVanishedUnitAttitudeRows(const QString& archive) {
     }
     QString condition;
     for (; cursor.HasRow(); cursor.MoveNext()) {
-        condition +=
-            u"[not("_qs + platform::xml::attributeEquals(kUnitCodeField, cursor.GetStringAt(kUnitCodePos)) + u")]"_qs;
+        condition += u"[not("_qs +
+                     platform::xml::attributeEquals(kUnitCodeField, cursor.GetStringAt(store::classxml::kUnitCodeAt)) +
+                     u")]"_qs;
     }
     for (const QString& table : {kUnitAttitudeTable, kUnitAttitudeTotalTable}) {
         if (cursor.Exists(table, condition)) {

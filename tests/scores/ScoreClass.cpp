@@ -1,4 +1,5 @@
 #include "tests/scores/ScoreClass.h"
+#include "store/ClassXml.h"
 
 #include "classdata/DocumentAccess.h"
 #include "platform/xml/XPathText.h"
@@ -21,48 +22,48 @@ using settings::flagText;
 // Positions of the unit row's fields in the writers' layout.
 settings::UnitRowValues unitRow(const ScoreUnit& u) {
     settings::UnitRowValues v;
-    v[settings::kUnitCodePos] = u.code;
-    v[settings::kBaseUnitCodePos] = u.code;
-    v[settings::kUnitNamePos] = u.name.isEmpty() ? u"単元"_qs + u.code : u.name;
-    v[settings::kUnitSubjectPos] = n(u.subject);
-    v[settings::kUnitSubTestPos] = flagText(u.subTest);
-    v[settings::kUnitPrintPos] = u"1"_qs;
-    v[settings::kUnitTestCodePos] = u"T"_qs + n(u.subject);
-    v[settings::kUnitThreeTermPos] = n(u.term);
-    v[settings::kUnitTwoTermPos] = n(u.half);
-    v[settings::kUnitCountPos] = u.count;
-    v[settings::kUnitOrderPos] = n(u.order);
-    v[settings::kUnitWeightPos] = u"100"_qs;
-    v[settings::kUnitThresholdAPos] = u"80"_qs;
-    v[settings::kUnitThresholdAPos + 1] = u"60"_qs;
-    v[settings::kUnitThresholdAPos + 2] = u"0"_qs;
-    v[settings::kUnitThresholdDPos] = u"0"_qs;
-    v[settings::kUnitUsedPos] = flagText(u.used);
-    v[settings::kUnitSelfMadePos] = u"0"_qs;
-    v[settings::kUnitScoreLockPos] = flagText(u.scoreLock);
-    v[settings::kUnitAttitudeLockPos] = u"0"_qs;
-    v[settings::kUnitScoreEnteredPos] = u"0"_qs;
-    v[settings::kUnitAttitudeEnteredPos] = u"0"_qs;
-    v[settings::kUnitTalliedPos] = u"1"_qs;
-    v[settings::kUnitPointsLockPos] = u"0"_qs;
+    v[store::classxml::kUnitCodeAt] = u.code;
+    v[store::classxml::kUnitBaseCodeAt] = u.code;
+    v[store::classxml::kUnitNameAt] = u.name.isEmpty() ? u"単元"_qs + u.code : u.name;
+    v[store::classxml::kUnitSubjectAt] = n(u.subject);
+    v[store::classxml::kUnitSubTestAt] = flagText(u.subTest);
+    v[store::classxml::kUnitPrintAt] = u"1"_qs;
+    v[store::classxml::kUnitTestCodeAt] = u"T"_qs + n(u.subject);
+    v[store::classxml::kUnitThreeTermAt] = n(u.term);
+    v[store::classxml::kUnitTwoTermAt] = n(u.half);
+    v[store::classxml::kUnitCountAt] = u.count;
+    v[store::classxml::kUnitOrderAt] = n(u.order);
+    v[store::classxml::kUnitWeightAt] = u"100"_qs;
+    v[store::classxml::kUnitThresholdAAt] = u"80"_qs;
+    v[store::classxml::kUnitThresholdAAt + 1] = u"60"_qs;
+    v[store::classxml::kUnitThresholdAAt + 2] = u"0"_qs;
+    v[store::classxml::kUnitThresholdDAt] = u"0"_qs;
+    v[store::classxml::kUnitUsedAt] = flagText(u.used);
+    v[store::classxml::kUnitSelfMadeAt] = u"0"_qs;
+    v[store::classxml::kUnitScoreLockAt] = flagText(u.scoreLock);
+    v[store::classxml::kUnitAttitudeLockAt] = u"0"_qs;
+    v[store::classxml::kUnitScoresEnteredAt] = u"0"_qs;
+    v[store::classxml::kUnitAttitudeEnteredAt] = u"0"_qs;
+    v[store::classxml::kUnitTalliedAt] = u"1"_qs;
+    v[store::classxml::kUnitPointsLockAt] = u"0"_qs;
     return v;
 }
 
 settings::UnitViewpointRowValues viewpointRow(const ScoreViewpoint& p) {
     settings::UnitViewpointRowValues v;
-    v[settings::kViewpointUnitPos] = p.unit;
-    v[settings::kViewpointCodePos] = n(p.viewpoint);
-    v[settings::kViewpointBackPos] = flagText(p.back);
-    v[settings::kViewpointRankPos] = n(p.rank);
-    v[settings::kViewpointThresholdAPos] = n(p.fullMarks * 8 / 10);
-    v[settings::kViewpointThresholdAPos + 1] = n(p.fullMarks * 6 / 10);
-    v[settings::kViewpointThresholdAPos + 2] = u"0"_qs;
-    v[settings::kViewpointThresholdDPos] = u"0"_qs;
-    v[settings::kViewpointFullMarksPos] = n(p.fullMarks);
-    v[settings::kViewpointExpectedPos] = QString();
-    v[settings::kViewpointSubjectPos] = n(p.subject);
-    v[settings::kViewpointNamePos] = p.name;
-    v[settings::kViewpointColorPos] = QString::number(p.colour);
+    v[store::classxml::kCriteriaUnitAt] = p.unit;
+    v[store::classxml::kCriteriaViewpointAt] = n(p.viewpoint);
+    v[store::classxml::kCriteriaBackAt] = flagText(p.back);
+    v[store::classxml::kCriteriaRankAt] = n(p.rank);
+    v[store::classxml::kCriteriaThresholdAAt] = n(p.fullMarks * 8 / 10);
+    v[store::classxml::kCriteriaThresholdAAt + 1] = n(p.fullMarks * 6 / 10);
+    v[store::classxml::kCriteriaThresholdAAt + 2] = u"0"_qs;
+    v[store::classxml::kCriteriaThresholdDAt] = u"0"_qs;
+    v[store::classxml::kCriteriaFullMarksAt] = n(p.fullMarks);
+    v[store::classxml::kCriteriaExpectedAt] = QString();
+    v[store::classxml::kCriteriaSubjectAt] = n(p.subject);
+    v[store::classxml::kCriteriaNameAt] = p.name;
+    v[store::classxml::kCriteriaColourAt] = QString::number(p.colour);
     return v;
 }
 
