@@ -17,8 +17,12 @@
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "settings/CChgCfgExamScreenBottom.h"
 #include "settings/CChgCfgNameList.h"
+#include "settings/CUnitSetting.h"
+#include "settings/CViewPoint.h"
 #include "settings/NameListIds.h"
 #include "settings/TestSettingsScreenIds.h"
+#include "settings/UnitSettingIds.h"
+#include "settings/ViewPointIds.h"
 #include "version/CVersionPopup.h"
 
 #include <QApplication>
@@ -37,6 +41,10 @@ void RegisterProgramScreens() {
                    {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgExamScreenBottom>(); }});
     RegisterScreen(settings::namelist::kTemplate,
                    {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgNameList>(); }});
+    RegisterScreen(settings::unitscreen::kTemplate,
+                   {[](platform::ui::Dialog&) { return std::make_unique<settings::CUnitSetting>(); }});
+    RegisterScreen(settings::viewpointscreen::kTemplate,
+                   {[](platform::ui::Dialog&) { return std::make_unique<settings::CViewPoint>(); }});
     RegisterScreen(settings::classpage::kTemplate,
                    {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgCls>(); }});
     RegisterScreen(settings::filepage::kTemplate,
