@@ -361,6 +361,29 @@ QString StoredScreenValue(int id) {
     }
 }
 
+QString GuideLevelRow(int levels, const std::array<QString, 4>& minimums, bool selected) {
+    return row(u"指導要録評価段階"_qs, {{u"評価段階"_qs, n(levels)}},
+               {{u"評価段階"_qs, n(levels)},
+                {u"評定5最小値"_qs, minimums[3]},
+                {u"評定4最小値"_qs, minimums[2]},
+                {u"評定3最小値"_qs, minimums[1]},
+                {u"評定2最小値"_qs, minimums[0]},
+                {u"選択フラグ"_qs, selected ? u"1"_qs : u"0"_qs}});
+}
+
+QString GuideGradeRow(int subject, int pupilId, int termCode, int grade) {
+    return row(u"指導要録評定"_qs,
+               {{u"教科コード"_qs, n(subject)}, {u"児童管理番号"_qs, n(pupilId)}, {u"期コード"_qs, n(termCode)}},
+               {{u"教科コード"_qs, n(subject)},
+                {u"児童管理番号"_qs, n(pupilId)},
+                {u"期コード"_qs, n(termCode)},
+                {u"評定"_qs, n(grade)}});
+}
+
+QString FixtureTable(const QString& name, const QString& rows) {
+    return table(name, rows);
+}
+
 QString FixtureClassXml(const FixtureClassOptions& options) {
     QString screenRows;
     for (int id = 0; id < options.screenRows; ++id) {
@@ -466,7 +489,8 @@ QString FixtureClassXml(const FixtureClassOptions& options) {
            table(u"単元別得点"_qs, options.unitScoreRows) + table(u"単元別関意態"_qs, options.attitudeItemRows) +
            table(u"単元別関意態総評価"_qs, options.overallRows) + table(u"期末観点評価"_qs, options.termViewpointRows) +
            table(u"期末教科評価"_qs, options.termSubjectRows) + table(u"学年集計設定"_qs, options.gradeTotalRows) +
-           (options.absenceRows ? table(u"単元別出欠"_qs, *options.absenceRows) : QString()) + u"</クラス>"_qs;
+           (options.absenceRows ? table(u"単元別出欠"_qs, *options.absenceRows) : QString()) + options.extraTables +
+           u"</クラス>"_qs;
 }
 
 QString FixtureMiniClassXml() {

@@ -51,6 +51,8 @@ struct FixtureClassOptions {
     QString gradeTotalRows;
     // Rows of 単元別出欠; without a value the document has no such table.
     std::optional<QString> absenceRows;
+    // Whole tables added at the end of the document.
+    QString extraTables;
 };
 
 QString PupilRow(int id, int attendanceNo, const QString& entryOrder, const QString& name, bool transferred,
@@ -94,6 +96,12 @@ struct AttitudeOverall {
     int subjectCode = 30;
 };
 QString AttitudeItemRow(const AttitudeItem& row);
+
+// The guidance record's tables: a row of 指導要録評価段階 (minimums of grade 2 to 5, as stored texts), one of
+// 指導要録評定, and a table of rows.
+QString GuideLevelRow(int levels, const std::array<QString, 4>& minimums, bool selected);
+QString GuideGradeRow(int subject, int pupilId, int termCode, int grade);
+QString FixtureTable(const QString& name, const QString& rows);
 QString AttitudeOverallRow(const AttitudeOverall& row);
 
 QString FixtureClassXml(const FixtureClassOptions& options = {});

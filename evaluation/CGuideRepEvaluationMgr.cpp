@@ -1,0 +1,390 @@
+#include "evaluation/CGuideRepEvaluationMgr.h"
+
+#include "app/CClassContext.h"
+#include "classdata/DocumentAccess.h"
+#include "classdata/SaveWritten.h"
+#include "common/ConfigPaths.h"
+#include "platform/xml/XPathText.h"
+#include "store/MyXmlRWApp.h"
+#include "store/StoreNames.h"
+#include "store/XmlTableCursor.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+namespace evaluation {
+
+namespace {
+
+using platform::xml::attributeCondition;
+
+const QString kLevelTable = u"指導要録評価段階"_qs;
+const QString kLevelsField = u"評価段階"_qs;
+const QString kMinimum5Field = u"評定5最小値"_qs;
+const QString kMinimum4Field = u"評定4最小値"_qs;
+const QString kMinimum3Field = u"評定3最小値"_qs;
+const QString kMinimum2Field = u"評定2最小値"_qs;
+const QString kSelectedField = u"選択フラグ"_qs;
+// The children of a 指導要録評価段階 row, by position.
+enum LevelChild { kLevelsAt, kMinimum5At, kMinimum4At, kMinimum3At, kMinimum2At, kSelectedAt };
+
+const QString kGradeTable = u"指導要録評定"_qs;
+const QString kSubjectField = u"教科コード"_qs;
+const QString kPupilField = u"児童管理番号"_qs;
+const QString kTermField = u"期コード"_qs;
+const QString kGradeField = u"評定"_qs;
+
+const QString kMasterXml = u"BaseXML.xml"_qs;
+
+constexpr int kFiveLevels = 5;
+constexpr int kThreeLevels = 3;
+constexpr int kTwoTerms = 2;
+constexpr int kNoTermCode = -1;
+// 期コード of a stored grade by slot: three terms, and the half-years of a two-term class.
+constexpr std::array<int, kGuidePeriods> kThreeTermCodes{0, 1, 2, 3};
+constexpr std::array<int, kGuidePeriods> kTwoTermCodes{0, 4, 5, kNoTermCode};
+
+// Formatted as the C library does (Qt's own formatting rounds halves differently).
+QString cFormatted(const char* format, double value) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), format, value);
+    return QString::fromLatin1(text.data());
+}
+
+QString thresholdText(double value) {
+    return cFormatted("%2.1lf", value);
+}
+
+// The slot of a stored 期コード; -1 for a code that has none.
+int slotOfTermCode(int code) {
+    switch (code) {
+        case 0:
+            return kGuideYear;
+        case 1:
+        case 4:
+            return kGuideTerm1;
+        case 2:
+        case 5:
+            return kGuideTerm2;
+        case 3:
+            return kGuideTerm3;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+// ---- point totals
+
+int _stEvalPointTotal::MarkPoints(const QString& mark) const {
+    static const QString kMarks = u"ABCDE"_qs;
+    const int marks = levels == kFiveLevels ? kFiveLevels : kThreeLevels;
+    if (mark.size() != 1) {
+        return 0;
+    }
+    const int at = kMarks.left(marks).indexOf(mark);
+    return at < 0 ? 0 : marks - at;
+}
+
+double _stEvalPointTotal::ScaledAverage(int period, int targetLevels) const {
+    if (yearCount == 0 || period < kGuideYear || period > kGuideTerm3 || levels == 0) {
+        return 0.0;
+    }
+    const int sum = period == kGuideYear ? yearSum : termSum[period - 1];
+    const int count = period == kGuideYear ? yearCount : termCount[period - 1];
+    if (count == 0) {
+        return -1.0;
+    }
+    return static_cast<double>(sum) / count * targetLevels / levels;
+}
+
+// ---- the manager
+
+void ReadGuideLevels(store::XmlTableCursor& cursor, std::map<int, _stGuideLevel>& levels) {
+    if (!cursor.Select(kLevelTable, {}, true)) {
+        return;
+    }
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        _stGuideLevel level;
+        level.levels = cursor.GetIntAt(kLevelsAt);
+        level.minimum5 = cursor.GetDoubleAt(kMinimum5At);
+        level.minimum4 = cursor.GetDoubleAt(kMinimum4At);
+        level.minimum3 = cursor.GetDoubleAt(kMinimum3At);
+        level.minimum2 = cursor.GetDoubleAt(kMinimum2At);
+        level.selected = cursor.GetStringAt(kSelectedAt) == u"1";
+        levels.try_emplace(level.levels, level);
+    }
+}
+
+CGuideRepEvaluationMgr::CGuideRepEvaluationMgr(app::CClassContext* context) : m_context(context) {
+    m_levels.emplace(0, _stGuideLevel{});
+}
+
+CGuideRepEvaluationMgr::~CGuideRepEvaluationMgr() = default;
+
+app::CClassContext* CGuideRepEvaluationMgr::context() const {
+    return m_context ? m_context : store::OpenClassContext();
+}
+
+bool CGuideRepEvaluationMgr::openClassXml(store::XmlTableCursor& cursor) const {
+    const app::CClassContext* ctx = context();
+    return ctx && store::OpenDocument(cursor, ctx->archivePath(), QString::fromUtf16(store::kClassXml));
+}
+
+int CGuideRepEvaluationMgr::classLevels() const {
+    const app::CClassContext* ctx = context();
+    return ctx ? ctx->screen().classSetting.evaluationLevels : 0;
+}
+
+void CGuideRepEvaluationMgr::LoadLevels() {
+    store::XmlTableCursor cursor;
+    if (!openClassXml(cursor)) {
+        return;
+    }
+    ReadGuideLevels(cursor, m_levels);
+    cursor.Close();
+}
+
+int CGuideRepEvaluationMgr::GetSelectedLevels() {
+    if (m_selectedLevels != kUnsetLevels) {
+        return m_selectedLevels;
+    }
+    for (const auto& [levels, record] : m_levels) {
+        if (record.selected) {
+            m_selectedLevels = levels;
+            return m_selectedLevels;
+        }
+    }
+    m_selectedLevels = classLevels();
+    return m_selectedLevels;
+}
+
+_stGuideLevel CGuideRepEvaluationMgr::GetLevel(int levels) const {
+    const auto found = m_levels.find(levels);
+    if (found != m_levels.end()) {
+        return found->second;
+    }
+    const auto fallback = m_levels.find(0);
+    // After ClearLevels there is no fallback record either: a zeroed record all the same.
+    return fallback != m_levels.end() ? fallback->second : _stGuideLevel{};
+}
+
+void CGuideRepEvaluationMgr::SetLevelThresholds(const std::vector<double>& values, int levels) {
+    _stGuideLevel& record = m_levels[levels];
+    const auto value = [&values](std::size_t at) { return at < values.size() ? values[at] : 0.0; };
+    record.minimum2 = value(0);
+    record.minimum3 = value(1);
+    if (levels == kFiveLevels) {
+        record.minimum4 = value(2);
+        record.minimum5 = value(3);
+    } else {
+        record.minimum4 = -1.0;
+        record.minimum5 = -1.0;
+    }
+    m_selectedLevels = levels;
+}
+
+void CGuideRepEvaluationMgr::SaveLevel(int levels) {
+    const auto found = m_levels.find(levels);
+    store::XmlTableCursor cursor;
+    if (found == m_levels.end() || !openClassXml(cursor)) {
+        return;
+    }
+    const _stGuideLevel& record = found->second;
+    const QString row = attributeCondition(kLevelsField, levels);
+    cursor.Update(kMinimum2Field, thresholdText(record.minimum2), kLevelTable, row);
+    cursor.Update(kMinimum3Field, thresholdText(record.minimum3), kLevelTable, row);
+    cursor.Update(kMinimum4Field, thresholdText(record.minimum4), kLevelTable, row);
+    cursor.Update(kMinimum5Field, thresholdText(record.minimum5), kLevelTable, row);
+    cursor.UpdateInt(kSelectedField, 1, kLevelTable, row);
+    const QString others =
+        u"[@"_qs + kLevelsField + u"!="_qs + platform::xml::xpathLiteral(QString::number(levels)) + u']';
+    if (cursor.Exists(kLevelTable, others)) {
+        cursor.UpdateInt(kSelectedField, 0, kLevelTable, others);
+    }
+    cursor.Close();
+}
+
+void CGuideRepEvaluationMgr::ClearLevels() {
+    m_levels.clear();
+    m_selectedLevels = kUnsetLevels;
+}
+
+const _stGuideLevel* CGuideRepEvaluationMgr::findOrLoadLevel(int levels) {
+    if (const auto found = m_levels.find(levels); found != m_levels.end()) {
+        return &found->second;
+    }
+    LoadLevels();
+    if (const auto found = m_levels.find(levels); found != m_levels.end()) {
+        return &found->second;
+    }
+    // A class without the row grades by the master's thresholds; a zeroed record would give every pupil the top
+    // grade.
+    std::map<int, _stGuideLevel> master;
+    store::XmlTableCursor cursor;
+    const QString archive = app::GetBaseArchivePath();
+    if (store::OpenDocument(cursor, archive, kMasterXml)) {
+        ReadGuideLevels(cursor, master);
+        cursor.Close();
+        store::MyXmlRWApp::ReleaseXML(archive, kMasterXml);
+    }
+    const auto found = master.find(levels);
+    if (found == master.end()) {
+        return nullptr;
+    }
+    _stGuideLevel record = found->second;
+    // The master's choice is no choice of this class.
+    record.selected = false;
+    return &m_levels.emplace(levels, record).first->second;
+}
+
+int CGuideRepEvaluationMgr::GradeFromAverage(int levels, double average) {
+    if (std::isnan(average)) {
+        return 0;
+    }
+    const _stGuideLevel* record = findOrLoadLevel(levels);
+    if (!record) {
+        return 0;
+    }
+    if (average < record->minimum2) {
+        return 1;
+    }
+    if (average < record->minimum3) {
+        return 2;
+    }
+    if (levels != kFiveLevels) {
+        return 3;
+    }
+    if (average < record->minimum4) {
+        return 3;
+    }
+    return average < record->minimum5 ? 4 : 5;
+}
+
+int CGuideRepEvaluationMgr::GradeFromValues(std::vector<int> points) {
+    if (points.empty()) {
+        return kNoGrade;
+    }
+    const int selected = GetSelectedLevels();
+    const double sum = std::accumulate(points.begin(), points.end(), 0.0);
+    const double average = sum * selected / classLevels() / static_cast<double>(points.size());
+    return GradeFromAverage(selected, average);
+}
+
+// ---- stored grades
+
+void CGuideRepEvaluationMgr::LoadGrades() {
+    m_grades.clear();
+    store::XmlTableCursor cursor;
+    if (!openClassXml(cursor) || !cursor.Select(kGradeTable)) {
+        return;
+    }
+    cursor.SortByKeys({{store::SortKind::Number, kPupilField},
+                       {store::SortKind::Number, kSubjectField},
+                       {store::SortKind::Number, kTermField}});
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        const int pupil = cursor.GetInt(kPupilField);
+        const int subject = cursor.GetInt(kSubjectField);
+        if (m_grades.empty() || m_grades.back().pupilId != pupil) {
+            m_grades.push_back({pupil, {}});
+        }
+        auto& subjects = m_grades.back().subjects;
+        if (subjects.empty() || subjects.back().subjectCode != subject) {
+            subjects.push_back({pupil, subject, {kNoGrade, kNoGrade, kNoGrade, kNoGrade}});
+        }
+        const int slot = slotOfTermCode(cursor.GetInt(kTermField));
+        if (slot >= 0) {
+            subjects.back().grades[slot] = cursor.GetInt(kGradeField);
+        }
+    }
+    cursor.Close();
+}
+
+int CGuideRepEvaluationMgr::GetYearGrade(int pupilId, int subjectCode) const {
+    return GetGrade(pupilId, subjectCode, kGuideYear);
+}
+
+int CGuideRepEvaluationMgr::GetGrade(int pupilId, int subjectCode, int period) const {
+    if (period < kGuideYear || period > kGuideTerm3) {
+        return kNoGrade;
+    }
+    for (const _stGuidePupilGrades& pupil : m_grades) {
+        if (pupil.pupilId != pupilId) {
+            continue;
+        }
+        for (const _stGuideSubjectGrade& subject : pupil.subjects) {
+            if (subject.subjectCode == subjectCode) {
+                return subject.grades[period];
+            }
+        }
+        return kNoGrade;
+    }
+    return kNoGrade;
+}
+
+bool CGuideRepEvaluationMgr::WriteGrade(store::XmlTableCursor& cursor, int pupilId, int subjectCode, int termCode,
+                                        int grade) {
+    const QString row = attributeCondition(kSubjectField, subjectCode) + attributeCondition(kPupilField, pupilId) +
+                        attributeCondition(kTermField, termCode);
+    const bool exists = cursor.Exists(kGradeTable, row);
+    if (grade <= 0) {
+        return !exists || cursor.Delete(kGradeTable, row);
+    }
+    if (exists) {
+        return cursor.UpdateInt(kGradeField, grade, kGradeTable, row);
+    }
+    cursor.AddFieldInt(kSubjectField, subjectCode);
+    cursor.AddFieldInt(kPupilField, pupilId);
+    cursor.AddFieldInt(kTermField, termCode);
+    cursor.AddFieldInt(kGradeField, grade);
+    cursor.AddAttributeInt(kSubjectField, subjectCode);
+    cursor.AddAttributeInt(kPupilField, pupilId);
+    cursor.AddAttributeInt(kTermField, termCode);
+    return cursor.Insert({}, {}, kGradeTable);
+}
+
+bool CGuideRepEvaluationMgr::SaveGrades(const std::array<bool, kGuidePeriods>& changed, int pupilId, int subjectCode,
+                                        const std::array<int, kGuidePeriods>& grades) {
+    store::XmlTableCursor cursor;
+    if (!openClassXml(cursor)) {
+        store::LogoutAfterMessage(QString::fromUtf16(store::kDatabaseOpenFailedLogoutMessage));
+        return false;
+    }
+    const auto& codes = context()->screen().classSetting.termDivision == kTwoTerms ? kTwoTermCodes : kThreeTermCodes;
+    bool written = true;
+    for (int slot = 0; slot < kGuidePeriods; ++slot) {
+        if (changed[slot] && codes[slot] != kNoTermCode) {
+            written = WriteGrade(cursor, pupilId, subjectCode, codes[slot], grades[slot]) && written;
+        }
+    }
+    const bool saved = store::SaveWritten(cursor, written);
+    cursor.Close();
+    LoadGrades();
+    return saved;
+}
+
+void CGuideRepEvaluationMgr::ClearGrades() {
+    m_grades.clear();
+    store::XmlTableCursor cursor;
+    if (!openClassXml(cursor)) {
+        return;
+    }
+    if (cursor.Exists(kGradeTable, {})) {
+        cursor.Delete(kGradeTable, {});
+    }
+    cursor.Close();
+}
+
+bool CGuideRepEvaluationMgr::SaveClassDocument() {
+    store::XmlTableCursor cursor;
+    if (!openClassXml(cursor)) {
+        return false;
+    }
+    const bool saved = store::SaveWritten(cursor, true);
+    cursor.Close();
+    return saved;
+}
+
+}  // namespace evaluation

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "evaluation/screens/CEvlRangeDlgBase.h"
+
+namespace evaluation {
+
+// The threshold panel of three levels (minimums of grades 2 and 3).
+class CEvlRangeDlg3 : public CEvlRangeDlgBase {
+public:
+    static constexpr int kTemplateId = 235;
+
+    CEvlRangeDlg3(GradeThresholdOwner& owner, CGuideRepEvaluationMgr& manager, QWidget* parent = nullptr);
+};
+
+}  // namespace evaluation

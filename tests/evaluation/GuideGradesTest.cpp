@@ -1,0 +1,192 @@
+#include "common/ConfigPaths.h"
+#include "evaluation/CGuideRepEvaluationMgr.h"
+#include "store/MyXmlRWApp.h"
+#include "tests/classdata/FixtureClass.h"
+
+#include <QFile>
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+using namespace evaluation;
+using tests::GuideGradeRow;
+using tests::GuideLevelRow;
+
+namespace {
+
+const QString kLevelTable = u"指導要録評価段階"_qs;
+const QString kGradeTable = u"指導要録評定"_qs;
+
+// Three levels at 1.5 and 2.5 in use, five levels at 1.5, 2.5, 3.5 and 4.5.
+QString storedLevels(bool threeSelected = true) {
+    return GuideLevelRow(3, {u"1.5"_qs, u"2.5"_qs, u"0.0"_qs, u"0.0"_qs}, threeSelected) +
+           GuideLevelRow(5, {u"1.5"_qs, u"2.5"_qs, u"3.5"_qs, u"4.5"_qs}, false);
+}
+
+class GuideGradesTest : public tests::OpenClassTest {
+protected:
+    void open(const QString& levelRows, const QString& gradeRows = {}) {
+        tests::FixtureClassOptions o;
+        o.extraTables = tests::FixtureTable(kLevelTable, levelRows) + tests::FixtureTable(kGradeTable, gradeRows);
+        openClass(o);
+        mgr = std::make_unique<CGuideRepEvaluationMgr>(context.get());
+    }
+    void TearDown() override {
+        mgr.reset();
+        OpenClassTest::TearDown();
+    }
+    // A master archive whose 指導要録評価段階 holds the rows.
+    void writeMaster(const QString& levelRows) {
+        store::MyXmlRWApp::ReleaseXML(app::GetBaseArchivePath(), u"BaseXML.xml"_qs);
+        QFile::remove(app::GetBaseArchivePath());  // the installed master goes
+        writeArchive(
+            app::GetBaseArchivePath(),
+            {{u"BaseXML.xml"_qs, u"<基本>\n"_qs + tests::FixtureTable(kLevelTable, levelRows) + u"</基本>"_qs}});
+    }
+
+    std::unique_ptr<CGuideRepEvaluationMgr> mgr;
+};
+
+}  // namespace
+
+TEST_F(GuideGradesTest, AveragesAreGradedStrictlyBelowTheNextMinimum) {
+    open(storedLevels());
+    mgr->LoadLevels();
+    struct Case {
+        int levels;
+        double average;
+        int grade;
+    };
+    const Case cases[] = {{3, 1.49, 1}, {3, 1.5, 2},  {3, 2.49, 2}, {3, 2.5, 3},
+                          {3, 9.0, 3},  {5, 1.49, 1}, {5, 2.5, 3},  {5, 3.5, 4},
+                          {5, 4.49, 4}, {5, 4.5, 5},  {5, -1.0, 1}, {3, std::numeric_limits<double>::quiet_NaN(), 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(mgr->GradeFromAverage(c.levels, c.average), c.grade) << c.levels << " levels, " << c.average;
+    }
+}
+
+TEST_F(GuideGradesTest, ALevelCountWithoutAClassRowIsGradedByTheMasterOrNotAtAll) {
+    open(GuideLevelRow(3, {u"1.5"_qs, u"2.5"_qs, u"0.0"_qs, u"0.0"_qs}, true));
+    writeMaster(GuideLevelRow(5, {u"1.2"_qs, u"2.2"_qs, u"3.2"_qs, u"4.2"_qs}, true));
+    EXPECT_EQ(mgr->GradeFromAverage(5, 4.3), 5) << "the master's minimums";
+    EXPECT_EQ(mgr->GradeFromAverage(5, 4.1), 4);
+    EXPECT_EQ(mgr->GetSelectedLevels(), 3) << "the master's selection is not the class's";
+
+    writeMaster(QString());
+    CGuideRepEvaluationMgr fresh(context.get());
+    EXPECT_EQ(fresh.GradeFromAverage(5, 4.9), 0) << "no thresholds anywhere: no grade, never the top one";
+    EXPECT_EQ(fresh.GradeFromAverage(3, 2.6), 3) << "the class's own row is read on demand";
+}
+
+TEST_F(GuideGradesTest, ValuesAreAveragedOnTheScaleInUse) {
+    open(storedLevels(false) + GuideLevelRow(7, {u"0"_qs, u"0"_qs, u"0"_qs, u"0"_qs}, false));
+    mgr->LoadLevels();
+    EXPECT_EQ(mgr->GradeFromValues({}), -1);
+    mgr->SetLevelThresholds({1.5, 2.5, 3.5, 3.9}, 5);
+    // 7 × 5 ÷ 3 ÷ 3 ≈ 3.89 in the fixture's three-level class.
+    EXPECT_EQ(mgr->GradeFromValues({3, 2, 2}), 4);
+    mgr->SetLevelThresholds({1.5, 2.5, 3.5, 3.88}, 5);
+    EXPECT_EQ(mgr->GradeFromValues({3, 2, 2}), 5);
+}
+
+TEST_F(GuideGradesTest, TheLevelCountInUseIsKeptUntilSetOrCleared) {
+    open(storedLevels(false));
+    mgr->LoadLevels();
+    EXPECT_EQ(mgr->GetSelectedLevels(), 3) << "no selected row: the class's own levels";
+    mgr->SetLevelThresholds({1.0, 2.0, 3.0, 4.0}, 5);
+    EXPECT_EQ(mgr->GetSelectedLevels(), 5);
+    mgr->SaveLevel(5);
+    mgr->SetLevelThresholds({1.0, 2.0}, 3);
+    mgr->ClearLevels();
+    mgr->LoadLevels();
+    EXPECT_EQ(mgr->GetSelectedLevels(), 5) << "after ClearLevels the document's selected row answers";
+}
+
+TEST_F(GuideGradesTest, GetLevelGivesTheFallbackAndAZeroedRecordAfterClearing) {
+    open(storedLevels());
+    mgr->LoadLevels();
+    EXPECT_EQ(mgr->GetLevel(5).minimum5, 4.5);
+    EXPECT_EQ(mgr->GetLevel(4), _stGuideLevel{}) << "the fallback record";
+    mgr->ClearLevels();
+    EXPECT_EQ(mgr->GetLevel(5), _stGuideLevel{});
+    EXPECT_EQ(mgr->GetLevel(0), _stGuideLevel{});
+}
+
+TEST_F(GuideGradesTest, SavingALevelWritesItsMinimumsAndTheSelectionWithoutSaving) {
+    open(storedLevels());
+    mgr->LoadLevels();
+    mgr->SetLevelThresholds({1.25, 2.5}, 3);
+    mgr->SaveLevel(3);
+    mgr->SaveLevel(4);  // no record: nothing happens
+    EXPECT_EQ(loadedRows(kLevelTable), (QStringList{u"3,-1.0,-1.0,2.5,1.2,1|3"_qs, u"5,4.5,3.5,2.5,1.5,0|5"_qs}))
+        << "written as \"%2.1lf\" writes them";
+
+    mgr->SetLevelThresholds({1.0, 2.0, 3.0, 4.0}, 5);
+    mgr->SaveLevel(5);
+    EXPECT_EQ(loadedRows(kLevelTable), (QStringList{u"3,-1.0,-1.0,2.5,1.2,0|3"_qs, u"5,4.0,3.0,2.0,1.0,1|5"_qs}));
+    EXPECT_EQ(savedRows(kLevelTable), (QStringList{u"3,0.0,0.0,2.5,1.5,1|3"_qs, u"5,4.5,3.5,2.5,1.5,0|5"_qs}))
+        << "nothing saved";
+}
+
+TEST_F(GuideGradesTest, StoredGradesAreReadIntoTheirPeriodSlots) {
+    open(storedLevels(), GuideGradeRow(30, 2, 0, 3) + GuideGradeRow(30, 2, 4, 2) + GuideGradeRow(30, 2, 5, 1) +
+                             GuideGradeRow(30, 2, 6, 3) + GuideGradeRow(10, 2, 3, 2) + GuideGradeRow(30, 0, 1, 1));
+    mgr->LoadGrades();
+    EXPECT_EQ(mgr->GetYearGrade(2, 30), 3);
+    EXPECT_EQ(mgr->GetGrade(2, 30, 1), 2) << "期コード 4 is the first half-year";
+    EXPECT_EQ(mgr->GetGrade(2, 30, 2), 1) << "期コード 5 is the second half-year";
+    EXPECT_EQ(mgr->GetGrade(2, 30, 3), -1) << "期コード 6 is ignored";
+    EXPECT_EQ(mgr->GetGrade(2, 10, 3), 2);
+    EXPECT_EQ(mgr->GetGrade(0, 30, 1), 1);
+    EXPECT_EQ(mgr->GetGrade(2, 30, 4), -1);
+    EXPECT_EQ(mgr->GetYearGrade(1, 30), -1);
+    EXPECT_EQ(mgr->GetYearGrade(2, 40), -1);
+}
+
+TEST_F(GuideGradesTest, SavingGradesWritesOnlyTheFlaggedPeriods) {
+    open(storedLevels(), GuideGradeRow(30, 0, 0, 3) + GuideGradeRow(30, 0, 1, 2) + GuideGradeRow(30, 0, 2, 2));
+    ASSERT_TRUE(mgr->SaveGrades({true, true, false, true}, 0, 30, {-1, 0, 3, 1}));
+    EXPECT_EQ(savedRows(kGradeTable), (QStringList{u"30,0,2,2|30,0,2"_qs, u"30,0,3,1|30,0,3"_qs}))
+        << "-1 and 0 delete; the unflagged term 2 stays at 2";
+    EXPECT_EQ(mgr->GetGrade(0, 30, 3), 1) << "the list is reloaded";
+
+    context->screen().classSetting.termDivision = 2;
+    ASSERT_TRUE(mgr->SaveGrades({false, true, true, true}, 0, 30, {0, 3, 2, 1}));
+    EXPECT_EQ(savedRows(kGradeTable),
+              (QStringList{u"30,0,2,2|30,0,2"_qs, u"30,0,3,1|30,0,3"_qs, u"30,0,4,3|30,0,4"_qs, u"30,0,5,2|30,0,5"_qs}))
+        << "half-years as 期コード 4 and 5; a two-term class has no fourth period";
+}
+
+TEST_F(GuideGradesTest, ClearingGradesChangesOnlyTheLoadedDocument) {
+    open(storedLevels(), GuideGradeRow(30, 0, 0, 3));
+    mgr->LoadGrades();
+    mgr->ClearGrades();
+    EXPECT_EQ(mgr->GetYearGrade(0, 30), -1);
+    EXPECT_TRUE(loadedRows(kGradeTable).isEmpty());
+    EXPECT_EQ(savedRows(kGradeTable).size(), 1);
+}
+
+TEST(EvalPointTotalTest, MarksArePointsOnTheRecordsLevels) {
+    _stEvalPointTotal three{.levels = 3};
+    _stEvalPointTotal five{.levels = 5};
+    EXPECT_EQ(three.MarkPoints(u"A"_qs), 3);
+    EXPECT_EQ(three.MarkPoints(u"C"_qs), 1);
+    EXPECT_EQ(three.MarkPoints(u"D"_qs), 0);
+    EXPECT_EQ(five.MarkPoints(u"A"_qs), 5);
+    EXPECT_EQ(five.MarkPoints(u"E"_qs), 1);
+    for (const QString& text : {u"-"_qs, QString(), u"AB"_qs, u"a"_qs}) {
+        EXPECT_EQ(five.MarkPoints(text), 0) << text.toStdString();
+    }
+}
+
+TEST(EvalPointTotalTest, AveragesAreScaledToTheTargetLevels) {
+    _stEvalPointTotal t{.yearSum = 7, .yearCount = 3, .levels = 3, .termSum = {4, 3, 0}, .termCount = {2, 1, 0}};
+    EXPECT_DOUBLE_EQ(t.ScaledAverage(0, 5), 7.0 / 3 * 5 / 3);
+    EXPECT_DOUBLE_EQ(t.ScaledAverage(1, 3), 2.0);
+    EXPECT_EQ(t.ScaledAverage(3, 5), -1.0) << "a term without counted marks has no mean";
+    EXPECT_EQ(t.ScaledAverage(4, 5), 0.0);
+    const _stEvalPointTotal none{.levels = 3, .termSum = {4, 0, 0}, .termCount = {2, 0, 0}};
+    EXPECT_EQ(none.ScaledAverage(1, 5), 0.0) << "no year marks: 0 for every period";
+}
