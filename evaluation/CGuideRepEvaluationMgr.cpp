@@ -5,6 +5,7 @@
 #include "classdata/SaveWritten.h"
 #include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
+#include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreNames.h"
 #include "store/XmlTableCursor.h"
@@ -130,7 +131,7 @@ app::CClassContext* CGuideRepEvaluationMgr::context() const {
 
 bool CGuideRepEvaluationMgr::openClassXml(store::XmlTableCursor& cursor) const {
     const app::CClassContext* ctx = context();
-    return ctx && store::OpenDocument(cursor, ctx->archivePath(), QString::fromUtf16(store::kClassXml));
+    return ctx && store::OpenDocument(cursor, ctx->archivePath(), store::classxml::kDocument);
 }
 
 int CGuideRepEvaluationMgr::classLevels() const {
