@@ -30,23 +30,15 @@ QStringList convertWithOffice(const QString& input, const QString& filter, const
         return {};
     }
     QTemporaryDir profile;
+    // LibreOffice writes into a folder of this call's own: tests converting books with similar names at the same
+    // time must never take or delete each other's files.
+    QTemporaryDir converted;
     QDir().mkpath(outFolder);
-    const QString stem = QFileInfo(input).completeBaseName();
-    const auto ours = [&](const QString& name) {
-        return (name.startsWith(stem + u'.') || name.startsWith(stem + u'-')) &&
-               QDir(outFolder).absoluteFilePath(name) != QFileInfo(input).absoluteFilePath();
-    };
-    // What an earlier run left under the same name goes first.
-    for (const QString& name : QDir(outFolder).entryList(QDir::Files)) {
-        if (ours(name)) {
-            QFile::remove(QDir(outFolder).filePath(name));
-        }
-    }
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
                             QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
-                            QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outFolder,
+                            QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), converted.path(),
                             QFileInfo(input).absoluteFilePath()});
     if (!process.waitForFinished(kConversionLimitMs)) {
         process.kill();
@@ -55,9 +47,11 @@ QStringList convertWithOffice(const QString& input, const QString& filter, const
     }
     // LibreOffice names what it writes after the input: "book.pdf", or "book-Sheet1.csv" per sheet.
     QStringList made;
-    for (const QString& name : QDir(outFolder).entryList(QDir::Files, QDir::Name)) {
-        if (ours(name)) {
-            made << QDir(outFolder).filePath(name);
+    for (const QString& name : QDir(converted.path()).entryList(QDir::Files, QDir::Name)) {
+        const QString target = QDir(outFolder).filePath(name);
+        QFile::remove(target);
+        if (QFile::copy(QDir(converted.path()).filePath(name), target)) {
+            made << target;
         }
     }
     return made;
