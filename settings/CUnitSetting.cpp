@@ -18,6 +18,7 @@
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "settings/CDbUnitSetting.h"
+#include "settings/CUnitSettingRedWrt.h"
 #include "settings/TestDataNames.h"
 #include "settings/TestSettingsScreenIds.h"
 #include "settings/UnitOpinionUpdate.h"
@@ -111,9 +112,6 @@ bool CUnitSetting::onInitDialog() {
     app::CMainFrame* frame = app::GetMainFrame();
     app::DisableRestrictedControls(kRestrictedControls, app::GetConfig(), *this,
                                    frame && !frame->ClassContext().subjectButtons().empty());
-    for (const int id : kUnbuiltControls) {
-        enableItem(id, false);
-    }
     createGrids();
     return true;
 }
@@ -632,6 +630,39 @@ void CUnitSetting::Discard() {
     showSubject();
 }
 
+void CUnitSetting::ReloadUnits() {
+    m_model.DropDeletions();
+    showSubject();
+}
+
+bool CUnitSetting::settleEditsFor(const QString& question) {
+    if (!isEdited()) {
+        return true;
+    }
+    switch (platform::ui::messageBox(this, question, fromUtf16(screen::kSaveCaption), MessageIcon::Question,
+                                     MessageButtons::YesNoCancel)) {
+        case platform::ui::IDYES:
+            return SaveUnits();
+        case platform::ui::IDNO:
+            ReloadUnits();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CUnitSetting::ExportUnitList() {
+    if (settleEditsFor(fromUtf16(screen::kEditedQuestion) + fromUtf16(kNotInTheFile))) {
+        RunUnitListExport(this);
+    }
+}
+
+void CUnitSetting::ImportUnitList() {
+    if (settleEditsFor(fromUtf16(screen::kEditedQuestion)) && RunUnitListImport(this)) {
+        ReloadUnits();
+    }
+}
+
 void CUnitSetting::afterDefaults() {
     fillUnitGrid();
     m_current = -1;
@@ -809,6 +840,12 @@ void CUnitSetting::onCommand(int id, int code) {
             break;
         case kUpdateButton:
             UpdateUnits();
+            break;
+        case kExportButton:
+            ExportUnitList();
+            break;
+        case kImportButton:
+            ImportUnitList();
             break;
         default:
             Dialog::onCommand(id, code);

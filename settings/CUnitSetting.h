@@ -35,6 +35,12 @@ public:
     void ResetUnits();
     void UpdateUnits();
     void CheckColumn(const QString& column, bool on, bool subTestsOnly);
+    // The file buttons: save or drop the edits when asked, then run the unit list workbook dialog.
+    void ExportUnitList();
+    void ImportUnitList();
+    // Shows the subject anew from the class context (after units were read in elsewhere): the edits and the
+    // deleted-code list go.
+    void ReloadUnits();
 
     bool isEdited() const { return m_unitsEdited || m_viewpointsEdited; }
     bool unitsEdited() const { return m_unitsEdited; }
@@ -77,6 +83,8 @@ private:
     void viewpointCellChanged(int row, const QString& column);
     void afterDefaults();
     long mayClose();
+    // Before a file button: true to go on, after saving (Yes) or dropping (No) the edits.
+    bool settleEditsFor(const QString& question);
     void logout();
     QString cellText(const controls::CExGrid& grid, const QString& column, int row) const;
     void paintHeader(platform::paint::PaintContext& pc, const controls::CExGrid& grid, int right) const;

@@ -9,11 +9,14 @@
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/WaitCursor.h"
 #include "settings/CDbUnitSetting.h"
 #include "settings/TermSlotHasMakerTest.h"
+#include "settings/UnitListExportPath.h"
 #include "settings/UnitListImport.h"
 #include "settings/UnitListImportWrite.h"
 #include "settings/UnitListWorkbookIds.h"
+#include "settings/UnitListWriter.h"
 #include "store/StoreMessages.h"
 
 #include <QAbstractButton>
@@ -122,7 +125,7 @@ bool CUnitSettingRedWrt::onInitDialog() {
             const int code = SubjectCodeFromName(m_context, QString::fromUtf16(box.name));
             setBox(box.id, code != 0 && m_context.HasSubject(code), false);
         }
-        if (QWidget* execute = item(kExecuteButton)) {
+        if (QWidget* execute = item(kExecuteButton); execute && !HasUnitListWriter()) {
             execute->setToolTip(QString::fromUtf16(kExportUnavailable));
         }
     }
@@ -164,8 +167,9 @@ void CUnitSettingRedWrt::UpdateButtons() {
         return;
     }
     enableItem(kCheckButton, true);
-    // The export's pages and list writer are not in the program yet: its step stays off.
-    enableItem(kExecuteButton, !exportMode && !ChosenTerms().empty() && !ChosenSubjects().empty());
+    // Without an installed list writer the export's step stays off.
+    enableItem(kExecuteButton,
+               (!exportMode || HasUnitListWriter()) && !ChosenTerms().empty() && !ChosenSubjects().empty());
 }
 
 void CUnitSettingRedWrt::OnPathChanged() {
@@ -234,7 +238,8 @@ void CUnitSettingRedWrt::OnCheckFile() {
 
 void CUnitSettingRedWrt::OnExecute() {
     if (exportMode) {
-        return;  // the export's pages and list writer are not in the program yet
+        exportUnitList();
+        return;
     }
     if (platform::ui::messageBox(this, QString::fromUtf16(kImportQuestion), QString::fromUtf16(kImportCaption),
                                  platform::ui::MessageIcon::None,
@@ -317,6 +322,69 @@ void CUnitSettingRedWrt::OnExecute() {
     endDialog(platform::ui::IDOK);
 }
 
+void CUnitSettingRedWrt::exportUnitList() {
+    if (!HasUnitListWriter()) {
+        return;
+    }
+    const QString folder = itemText(kPathEdit);
+    const auto refuse = [this](const char16_t* message) {
+        platform::ui::messageBox(this, QString::fromUtf16(message), QString::fromUtf16(kErrorCaption),
+                                 platform::ui::MessageIcon::Exclamation);
+    };
+    switch (CheckExportFolder(folder)) {
+        case ExportFolderProblem::TooLong:
+            refuse(app::kPathTooLongMessage);
+            return;
+        case ExportFolderProblem::ForbiddenCharacter:
+            refuse(kForbiddenPathMessage);
+            return;
+        case ExportFolderProblem::NotAFolder:
+            refuse(kNotAFolderMessage);
+            return;
+        case ExportFolderProblem::None:
+            break;
+    }
+    const bool halves = twoTerms();
+    const std::vector<int> terms = ChosenTerms();
+    std::vector<UnitListSubject> subjects;
+    std::vector<QString> names;
+    for (const SubjectBox& box : kSubjectBoxes) {
+        if (!boxChecked(box.id)) {
+            continue;
+        }
+        UnitListSubject subject;
+        subject.subjectName = QString::fromUtf16(box.name);
+        subject.subjectCode = SubjectCodeFromName(m_context, subject.subjectName);
+        const std::vector<int> all = classTerms(halves);
+        for (std::size_t i = 0; i < subject.termFlags.size(); ++i) {
+            subject.termFlags[i] = i < all.size() && boxChecked(kTermBoxes[i]);
+        }
+        names.push_back(subject.subjectName);
+        subjects.push_back(std::move(subject));
+    }
+    const app::_stClassSetting& setting = m_context.screen().classSetting;
+    const QString path =
+        UnitListPath(folder, setting.grade, setting.className, UnitListNameSuffix(terms, halves, names));
+    if (QFileInfo::exists(path) &&
+        platform::ui::messageBox(this, QString::fromUtf16(kOverwriteQuestion), QString::fromUtf16(kOverwriteCaption),
+                                 platform::ui::MessageIcon::Question,
+                                 platform::ui::MessageButtons::OkCancel) != platform::ui::IDOK) {
+        return;
+    }
+    bool written = false;
+    {
+        const platform::ui::WaitCursor wait;
+        written = WriteUnitList(*this, m_context, subjects, path);
+    }
+    // The writer told the user why it failed; the dialog stays open.
+    if (!written) {
+        return;
+    }
+    platform::ui::messageBox(this, QString::fromUtf16(kExportDone), QString::fromUtf16(kSuccessCaption),
+                             platform::ui::MessageIcon::Information);
+    endDialog(platform::ui::IDOK);
+}
+
 void CUnitSettingRedWrt::onCommand(int id, int code) {
     switch (id) {
         case kBrowseButton:
@@ -354,14 +422,26 @@ void CUnitSettingRedWrt::onCommand(int id, int code) {
     Dialog::onCommand(id, code);
 }
 
-bool RunUnitListImport(QWidget* parent) {
+namespace {
+
+bool runUnitListDialog(QWidget* parent, bool exportMode) {
     app::CMainFrame* frame = app::GetMainFrame();
     if (!frame) {
         return false;
     }
     CUnitSettingRedWrt dialog(frame->ClassContext(), parent);
-    dialog.exportMode = false;
+    dialog.exportMode = exportMode;
     return dialog.doModal() == platform::ui::IDOK;
+}
+
+}  // namespace
+
+bool RunUnitListImport(QWidget* parent) {
+    return runUnitListDialog(parent, false);
+}
+
+bool RunUnitListExport(QWidget* parent) {
+    return runUnitListDialog(parent, true);
 }
 
 }  // namespace settings

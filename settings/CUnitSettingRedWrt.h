@@ -45,6 +45,8 @@ protected:
 
 private:
     bool twoTerms() const;
+    // Checks the folder, asks before overwriting and writes the chosen subjects' sheets; ends with OK once written.
+    void exportUnitList();
     bool boxChecked(int id) const;
     void setBox(int id, bool enabled, bool checked);
 
@@ -64,5 +66,7 @@ std::set<int> EligibleImportSubjects(const app::CClassContext& context, const QS
 // Runs the dialog in import mode over the open class; true when it ended with OK (the units were read in, and the
 // screen shows them anew).
 bool RunUnitListImport(QWidget* parent);
+// Runs the dialog in export mode over the open class; true when the workbook was written.
+bool RunUnitListExport(QWidget* parent);
 
 }  // namespace settings

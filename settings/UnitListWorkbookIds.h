@@ -56,7 +56,21 @@ inline constexpr char16_t kUnitLimitMessage[] =
 inline constexpr char16_t kImportDone[] = u"読み込みが完了しました。";
 inline constexpr char16_t kSuccessCaption[] = u"成功";
 inline constexpr int kMaxCellChars = 261;
-// Why the export's step stays off: its report pages and list writer are not in the program yet.
+// Why the export's step stays off: the program installed no list writer.
 inline constexpr char16_t kExportUnavailable[] = u"単元設定データの書き出しは，このバージョンではまだ使用できません。";
+
+// The export.
+inline constexpr char16_t kExportFileName[] = u"単元設定データ(%1年%2組_%3).xls";
+// Characters a folder name may not hold; "/" separates the names, and an empty name between two is refused too.
+inline constexpr char16_t kForbiddenPathCharacters[] = u"*?\"<>|";
+// The longest name the file system takes between two separators, in bytes.
+inline constexpr int kLongestName = 255;
+inline constexpr char16_t kForbiddenPathMessage[] =
+    u"パスとして使用できない文字を使用しています。\n　　　　　　　// * ? \" < > |";
+inline constexpr char16_t kNotAFolderMessage[] = u"パスが不正です";
+inline constexpr char16_t kOverwriteQuestion[] =
+    u"このフォルダには既に単元設定データがあります。\r\n上書きしてもよろしいですか？";
+inline constexpr char16_t kOverwriteCaption[] = u"上書き確認";
+inline constexpr char16_t kExportDone[] = u"ファイルを出力しました。";
 
 }  // namespace settings::unitlist

@@ -59,8 +59,6 @@ inline constexpr int kSkinnedButtons[] = {kInsertButton, kDeleteButton, kMoveUp,
                                           kSubTestNone,  kLockAll,      kLockNone};
 // Administrators and special-subject teachers may not use them.
 inline constexpr int kRestrictedControls[] = {kExportButton, kImportButton};
-// The settings-file dialog the two file buttons open is not in the program yet.
-inline constexpr int kUnbuiltControls[] = {kExportButton, kImportButton};
 
 inline constexpr int kSmallFont = 0;
 inline constexpr int kButtonFont = 1;
@@ -158,6 +156,8 @@ inline constexpr char16_t kUpdateQuestion[] =
     u"を選"
     u"択してください。";
 inline constexpr char16_t kUpdateCaption[] = u"更新確認";
+// Added to the save question before an export.
+inline constexpr char16_t kNotInTheFile[] = u"\n保存されていないデータはファイルに反映されません。";
 inline constexpr char16_t kUpToDate[] = u"の単元情報は最新です。";
 inline constexpr char16_t kNoFreeCode[] =
     u"単元をこれ以上追加することはできません。\n使用しない単元の得点を削除してください。";

@@ -8,6 +8,7 @@
 #include "settings/UnitListWorkbookIds.h"
 #include "store/MyXmlRWApp.h"
 #include "tests/settings/ClassFromTemplate.h"
+#include "tests/settings/UnitListWorkbook.h"
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QAbstractButton>
@@ -25,13 +26,6 @@ namespace {
 constexpr int kArithmetic = 30;
 
 using Row = QStringList;  // columns A onwards
-
-// A unit row: name, term, count, weight, used, self-made, three locks, then one viewpoint block and sentences.
-Row unitRow(const QString& name, const QString& term, const QString& selfMade, const QStringList& rest = {}) {
-    Row row = {name, term, u"1"_qs, u"10"_qs, u"1"_qs, selfMade, u"0"_qs, u"0"_qs, u"0"_qs};
-    row << rest;
-    return row;
-}
 
 // The cells of a sheet whose rows start at row 4.
 SheetCells cellsOf(const std::vector<Row>& rows) {
@@ -55,17 +49,17 @@ TEST(UnitListImport, EachColumnIsCheckedInTurn) {
         int units;
     } cases[] = {
         {"a row of a term not chosen and a maker's row are skipped unchecked",
-         {unitRow(u"a"_qs, u"2"_qs, u"1"_qs), unitRow(u"b"_qs, u"1"_qs, u"0"_qs) << u"x"_qs,
-          unitRow(u"c"_qs, u"1"_qs, u"1"_qs)},
+         {unitListRow(u"a"_qs, u"2"_qs, u"1"_qs), unitListRow(u"b"_qs, u"1"_qs, u"0"_qs) << u"x"_qs,
+          unitListRow(u"c"_qs, u"1"_qs, u"1"_qs)},
          std::nullopt,
          1},
         {"an empty term ends the units",
-         {unitRow(u"a"_qs, u""_qs, u"1"_qs), unitRow(u"b"_qs, u"1"_qs, u"1"_qs)},
+         {unitListRow(u"a"_qs, u""_qs, u"1"_qs), unitListRow(u"b"_qs, u"1"_qs, u"1"_qs)},
          {},
          0},
-        {"the name is checked before the term", {unitRow(longName, u""_qs, u"1"_qs)}, CellError{4, 1}, 0},
-        {"half-width katakana", {unitRow(u"ｶﾀｶﾅ"_qs, u"1"_qs, u"1"_qs)}, CellError{4, 1}, 0},
-        {"a term of the other system", {unitRow(u"a"_qs, u"4"_qs, u"1"_qs)}, CellError{4, 2}, 0},
+        {"the name is checked before the term", {unitListRow(longName, u""_qs, u"1"_qs)}, CellError{4, 1}, 0},
+        {"half-width katakana", {unitListRow(u"ｶﾀｶﾅ"_qs, u"1"_qs, u"1"_qs)}, CellError{4, 1}, 0},
+        {"a term of the other system", {unitListRow(u"a"_qs, u"4"_qs, u"1"_qs)}, CellError{4, 2}, 0},
         {"a count wider than three", {Row{u"a"_qs, u"1"_qs, u"1234"_qs}}, CellError{4, 3}, 0},
         {"a weight of letters", {Row{u"a"_qs, u"1"_qs, u"1"_qs, u"x"_qs}}, CellError{4, 4}, 0},
         {"a flag of 2", {Row{u"a"_qs, u"1"_qs, u"1"_qs, u""_qs, u"1"_qs, u"1"_qs, u"2"_qs}}, CellError{4, 7}, 0},
@@ -115,7 +109,7 @@ TEST(UnitListImport, ViewpointAndSentenceChecks) {
             return name == u"知識"_qs ? 302 : name == u"関意態"_qs ? 301 : -1;
         };
         input.keptViewpoints = [](const QString&) { return std::vector<app::_stUnitPointEval>{}; };
-        const auto read = ReadUnitListSheet(cellsOf({unitRow(u"自作"_qs, u"1"_qs, u"1"_qs, c.blocks)}), input);
+        const auto read = ReadUnitListSheet(cellsOf({unitListRow(u"自作"_qs, u"1"_qs, u"1"_qs, c.blocks)}), input);
         if (c.error) {
             ASSERT_TRUE(std::holds_alternative<CellError>(read));
             EXPECT_EQ(std::get<CellError>(read), *c.error);
@@ -221,37 +215,10 @@ protected:
         }
     }
 
-    // The sheet 算数 with headings in row 3 and the rows from row 4; a legacy one is taken to .xls through the office
-    // suite.
+    // The sheet 算数; a legacy one is taken to .xls through the office suite.
     QString workbook(const std::vector<QStringList>& unitRows, bool legacy = false) {
-        gridloom::CGridloomBuilder builder;
-        builder.SelectSheet(1u);
-        builder.SetSheetName(u"算数"_qs);
-        const QStringList headings = {u"単元名"_qs,
-                                      u"学期"_qs,
-                                      u"回数"_qs,
-                                      u"重み"_qs,
-                                      u"使用フラグ"_qs,
-                                      u"自作フラグ"_qs,
-                                      u"得点\nロックフラグ"_qs,
-                                      u"関意態\nロックフラグ"_qs,
-                                      u"配点\nロックフラグ"_qs,
-                                      u"観点1"_qs,
-                                      u"裏フラグ1"_qs,
-                                      u"満点1"_qs,
-                                      u"期待得点1"_qs};
-        for (int column = 0; column < headings.size(); ++column) {
-            builder.SelectCells(kHeadingRow, column + 1, 1, 1);
-            builder.SetText(headings[column]);
-        }
-        for (std::size_t row = 0; row < unitRows.size(); ++row) {
-            for (int column = 0; column < unitRows[row].size(); ++column) {
-                builder.SelectCells(kFirstUnitRow + static_cast<unsigned>(row), column + 1, 1, 1);
-                builder.SetText(unitRows[row][column]);
-            }
-        }
         const QString path = m_program.file(legacy ? u"単元設定データ.xls"_qs : u"単元設定データ.xlsx"_qs);
-        EXPECT_TRUE(builder.Save(path, !legacy));
+        EXPECT_TRUE(writeUnitListWorkbook(path, u"算数"_qs, unitRows, legacy));
         return path;
     }
 
@@ -284,16 +251,15 @@ protected:
     QStringList m_termOne;
 };
 
-const QStringList kBlock = {u"知識・技能"_qs, u"0"_qs, u"50"_qs, u"40"_qs, u"A文"_qs, u"B文"_qs, u"C文"_qs,
-                            u"-"_qs,          u"-"_qs, u"-"_qs,  u"-"_qs,  u"-"_qs,   u"-"_qs,   u"-"_qs};
+const QStringList kBlock = unitListBlock();
 
 }  // namespace
 
 TEST_F(UnitListImportIntoAClass, ASelfMadeUnitTakesItsRowAmongTheMakersUnitsInOneSave) {
     ASSERT_GE(m_termOne.size(), 2);
     const QString path =
-        workbook({unitRow(u"既存"_qs, u"1"_qs, u"0"_qs), unitRow(u"自作の単元"_qs, u"1"_qs, u"1"_qs, kBlock),
-                  unitRow(u"二学期"_qs, u"2"_qs, u"0"_qs)},
+        workbook({unitListRow(u"既存"_qs, u"1"_qs, u"0"_qs), unitListRow(u"自作の単元"_qs, u"1"_qs, u"1"_qs, kBlock),
+                  unitListRow(u"二学期"_qs, u"2"_qs, u"0"_qs)},
                  true);
     ScriptedPrompter prompts;
     runImport(path, prompts, 2);
@@ -326,7 +292,7 @@ TEST_F(UnitListImportIntoAClass, ACellErrorNamesItsColumnAndWritesNothing) {
     QStringList block = kBlock;
     block[3] = u"51"_qs;
     const QString path =
-        workbook({unitRow(u"既存"_qs, u"1"_qs, u"0"_qs), unitRow(u"自作の単元"_qs, u"1"_qs, u"1"_qs, block)});
+        workbook({unitListRow(u"既存"_qs, u"1"_qs, u"0"_qs), unitListRow(u"自作の単元"_qs, u"1"_qs, u"1"_qs, block)});
     const QByteArray before = archiveBytes();
     ScriptedPrompter prompts;
     runImport(path, prompts, 2);
