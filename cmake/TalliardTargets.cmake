@@ -15,6 +15,14 @@ function(talliard_library name)
     endif()
 endfunction()
 
+# The time limit of every single test, in seconds: the slowest take a few seconds, so a hang fails fast instead
+# of eating the CI's time. The sanitizers' checks slow everything down by a few times.
+if(TALLIARD_SANITIZE)
+    set(TALLIARD_TEST_TIMEOUT 180)
+else()
+    set(TALLIARD_TEST_TIMEOUT 60)
+endif()
+
 # One test program per test folder, linked with the shared test main (offscreen QApplication).
 #   talliard_tests(<name> DEPS <targets>...)
 function(talliard_tests name)
@@ -24,7 +32,8 @@ function(talliard_tests name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS})
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TALLIARD_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+        PROPERTIES TIMEOUT ${TALLIARD_TEST_TIMEOUT}
+                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TALLIARD_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
 
 #   talliard_benchmark(<name> <source> DEPS <targets>...)

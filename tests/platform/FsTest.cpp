@@ -7,7 +7,9 @@
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,25 @@
 #include <csignal>
 
 using namespace platform::fs;
+
+namespace {
+
+// True when the kernel's lock table shows the process waiting for a record lock ("->" marks a waiter).
+bool waitingForALock(pid_t pid) {
+    QFile table(u"/proc/locks"_qs);
+    if (!table.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 5 && fields[1] == "->" && fields[5].toLongLong() == pid) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 TEST(StoredPath, ConvertsSeparatorsBothWays) {
     EXPECT_EQ(fromStoredPath(u".\\AutoBackUp\\"_qs), u"./AutoBackUp/"_qs);
@@ -127,8 +148,8 @@ TEST(FileLock, ReentrantWithinAProcessExclusiveBetweenProcesses) {
         ::_exit(0);
     }
     ::close(done[1]);
-    // The child is still waiting while the parent holds the lock: nothing to read yet.
-    ::usleep(100000);
+    // The child waits in the kernel while the parent holds the lock.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waitingForALock(child); }, 10000));
     char ok = 0;
     EXPECT_EQ(::waitpid(child, nullptr, WNOHANG), 0);
     outer.reset();

@@ -7,11 +7,13 @@
 #include "tests/store/StoreFixture.h"
 #include "tests/support/ZipTool.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -215,7 +217,15 @@ TEST_F(SaveTest, AProgramKilledDuringASaveLeavesThePreviousArchive) {
     // Killed as soon as the new archive's temporary file appears.
     bool seen = false;
     alignas(struct inotify_event) char buffer[4096];
+    const QDeadlineTimer limit(20000);
     while (!seen) {
+        pollfd ready{watch, POLLIN, 0};
+        if (::poll(&ready, 1, static_cast<int>(limit.remainingTime())) != 1) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            ::close(watch);
+            FAIL() << "the save made no temporary file";
+        }
         const ssize_t n = ::read(watch, buffer, sizeof buffer);
         ASSERT_GT(n, 0);
         for (ssize_t at = 0; at < n;) {
