@@ -1,5 +1,6 @@
 // The main of every test program: an offscreen application, laid out as the program is, with the prompt
-// seam refusing any dialog no test asked for.
+// seam refusing any dialog no test asked for, and password hashes at the cheapest cost.
+#include "platform/crypto/SecretHash.h"
 #include "platform/ui/Application.h"
 #include "tests/support/Headless.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     platform::ui::Application app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     tests::ScriptedPrompter::installGuard();
+    platform::crypto::setHashCost(platform::crypto::HashCost::Cheapest);
     return RUN_ALL_TESTS();
 }
