@@ -1,8 +1,11 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# The program folder: the program, its config.ini and its data folder live there, apart from the build, so that
+# removing the build never takes a class with it.
+PREFIX ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/talliard
 
-.PHONY: all deps configure build run test bench format pictures
+.PHONY: all deps configure build install run test bench format pictures
 
 all: build
 
@@ -15,8 +18,13 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	$(BUILD)/bin/talliard
+# Lays the program over the one in PREFIX; a config.ini and a data folder there are kept as they are. Stripped,
+# because a take-out copies the program onto the teacher's stick.
+install: build
+	@cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+run: install
+	"$(PREFIX)/talliard"
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

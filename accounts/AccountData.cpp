@@ -151,9 +151,9 @@ bool WriteAdminAccountItem(const _stClassInfo& account, int item) {
     return saveConfiguration(cursor);
 }
 
-bool InsertSpecialTeacherRow(store::XmlTableCursor& config, const _stClassInfo& account) {
-    const std::optional<QString> password = StoredSecretForm(account.password);
-    const std::optional<QString> answer = StoredSecretForm(account.secretAnswer);
+bool InsertSpecialTeacherRow(store::XmlTableCursor& config, const _stClassInfo& account, SecretOrigin origin) {
+    const std::optional<QString> password = SecretFormOf(account.password, origin);
+    const std::optional<QString> answer = SecretFormOf(account.secretAnswer, origin);
     if (!password || !answer) {
         return false;
     }
@@ -172,7 +172,7 @@ bool WriteSpecialTeacherItem(const _stClassInfo& account, const ClassRecords& cl
         return false;
     }
     if (item == kAccountRegister) {
-        return InsertSpecialTeacherRow(config, account) && saveConfiguration(config);
+        return InsertSpecialTeacherRow(config, account, SecretOrigin::Typed) && saveConfiguration(config);
     }
     const std::optional<ItemFields> values = fieldsOfItem(account, item);
     if (!values) {
@@ -252,7 +252,7 @@ bool RestoreSpecialTeacherAccounts(const ClassRecords& classes, std::set<QString
             teacher.password = rows.GetStringAt(kClassInfoPasswordPosition);
             teacher.secretQuestionCode = rows.GetIntAt(kClassInfoQuestionPosition);
             teacher.secretAnswer = rows.GetStringAt(kClassInfoAnswerPosition);
-            if (!InsertSpecialTeacherRow(config, teacher)) {
+            if (!InsertSpecialTeacherRow(config, teacher, SecretOrigin::Document)) {
                 DropUnsavedChanges(config.GetArchivePath(), configXml());
                 return false;
             }

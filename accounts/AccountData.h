@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/ClassInfo.h"
+#include "accounts/StoredSecret.h"
 
 #include <QString>
 
@@ -34,8 +35,9 @@ bool WriteAdminAccountItem(const _stClassInfo& account, int item);
 // the classes already written get their old values back and false is returned.
 bool WriteSpecialTeacherItem(const _stClassInfo& account, const ClassRecords& classes, int item,
                              const QString& currentName);
-// Appends the teacher's 専科情報 row to the configuration the cursor is open on (not saved).
-bool InsertSpecialTeacherRow(store::XmlTableCursor& config, const _stClassInfo& account);
+// Appends the teacher's 専科情報 row to the configuration the cursor is open on (not saved); the account's secrets
+// are what the teacher typed or what a document holds, as the origin says.
+bool InsertSpecialTeacherRow(store::XmlTableCursor& config, const _stClassInfo& account, SecretOrigin origin);
 
 // The names of every 専科情報 row; false when the configuration cannot be read.
 bool ReadSpecialTeacherNames(std::set<QString>& out);

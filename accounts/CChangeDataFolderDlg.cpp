@@ -11,6 +11,7 @@
 #include "app/PathChecks.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "common/CConfig.h"
+#include "platform/fs/FolderAccess.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/Notifications.h"
@@ -126,9 +127,30 @@ void CChangeDataFolderDlg::refuse(const QString& message) {
     }
 }
 
+bool CChangeDataFolderDlg::refuseUnusable(const QString& folder, bool written) {
+    const QString shown = QDir::toNativeSeparators(folder);
+    switch (platform::fs::folderAccess(folder)) {
+        case platform::fs::FolderAccess::Unreadable:
+            refuse(QString::fromUtf16(kFolderUnreadableMessage).arg(shown));
+            return false;
+        case platform::fs::FolderAccess::Unwritable:
+            if (written) {
+                refuse(QString::fromUtf16(kFolderUnwritableMessage).arg(shown));
+                return false;
+            }
+            return true;
+        default:
+            return true;
+    }
+}
+
 bool CChangeDataFolderDlg::CheckDataFolder(const QString& folder) {
     if (folder.isEmpty()) {
         refuse(QString::fromUtf16(kEnterPathMessage));
+        return false;
+    }
+    if (app::HasControlCharacter(folder)) {
+        refuse(QString::fromUtf16(app::kControlCharacterMessage));
         return false;
     }
     if (configArchiveIn(folder).size() > app::kMaxFolderPathLength) {
@@ -141,6 +163,9 @@ bool CChangeDataFolderDlg::CheckDataFolder(const QString& folder) {
     }
     if (folder.mid(folder.lastIndexOf(u'/') + 1) != documents::kDataFolderName) {
         refuse(QString::fromUtf16(kChooseDataFolderMessage));
+        return false;
+    }
+    if (!refuseUnusable(folder, true)) {
         return false;
     }
     if (!QFileInfo(configArchiveIn(folder)).isFile()) {
@@ -180,14 +205,21 @@ void CChangeDataFolderDlg::Apply() {
         return;
     }
     if (!config.WriteNormalFlag(localCopy)) {
-        config.WriteDataFilePath(keptDataFilePath);
-        refuse(QString::fromUtf16(kSettingsNotWrittenMessage));
+        // The data folder is written already: it goes back, or the user hears that config.ini names the new one.
+        const bool restored = config.WriteDataFilePath(keptDataFilePath);
+        refuse(QString::fromUtf16(restored ? kSettingsNotWrittenMessage : kSettingsHalfWrittenMessage));
         return;
     }
-    store::MyXmlRWApp::ChangeTempPath();
+    // A new local-copy setting ends the program: the next start works in the new place.
     if (localCopy == keptLocalCopy) {
-        platform::ui::messageBox(this, QString::fromUtf16(kSavedMessage), QString::fromUtf16(kSuccessCaption),
-                                 MessageIcon::Information);
+        if (store::MyXmlRWApp::ChangeTempPath()) {
+            platform::ui::messageBox(this, QString::fromUtf16(kSavedMessage), QString::fromUtf16(kSuccessCaption),
+                                     MessageIcon::Information);
+        } else {
+            // The settings name the new folder, but the store has no place to work in it.
+            platform::ui::messageBox(this, QString::fromUtf16(kTempFolderNotMadeMessage),
+                                     QString::fromUtf16(app::kErrorCaption), MessageIcon::Exclamation);
+        }
     }
     endDialog(platform::ui::IDOK);
 }
@@ -226,6 +258,10 @@ bool CChangeDataFolderAdmin::CheckReadFolder(const QString& folder) {
         refuse(QString::fromUtf16(kEnterPathMessage));
         return false;
     }
+    if (app::HasControlCharacter(folder)) {
+        refuse(QString::fromUtf16(app::kControlCharacterMessage));
+        return false;
+    }
     if (folder.size() > app::kMaxFolderPathLength) {
         refuse(QString::fromUtf16(app::kPathTooLongMessage));
         return false;
@@ -234,7 +270,8 @@ bool CChangeDataFolderAdmin::CheckReadFolder(const QString& folder) {
         refuse(QString::fromUtf16(kFolderNotFoundMessage));
         return false;
     }
-    return true;
+    // The administrator only reads the folders below it.
+    return refuseUnusable(folder, false);
 }
 
 void CChangeDataFolderAdmin::Apply() {
@@ -258,12 +295,15 @@ void CChangeDataFolderAdmin::Apply() {
         endDialog(platform::ui::IDOK);
         return;
     }
-    config.WriteAdminReadPath(kept);
+    const bool restored = config.WriteAdminReadPath(kept);
     if (m_classList && m_classList->folderLimitReached()) {
         m_classList->ClearFolderLimit();
         refuse(QString::fromUtf16(kFolderLimitNoDataFolderMessage));
     } else {
         refuse(QString::fromUtf16(kNoDataFolderFoundMessage));
+    }
+    if (!restored) {
+        refuse(QString::fromUtf16(kReadFolderNotRestoredMessage));
     }
     setEnabled(true);
 }

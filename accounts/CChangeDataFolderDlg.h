@@ -34,6 +34,8 @@ protected:
     QString enteredPath() const;
     // Tells the user (caption "エラー", exclamation) and puts the focus on 参照.
     void refuse(const QString& message);
+    // Refuses, with its path, a folder that is there but cannot be listed, or written when it is to be written.
+    bool refuseUnusable(const QString& folder, bool written);
 
 private:
     bool CheckDataFolder(const QString& folder);

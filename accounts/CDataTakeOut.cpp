@@ -2,9 +2,8 @@
 
 #include "accounts/AccountNames.h"
 #include "accounts/CDbTakeOut.h"
-#include "accounts/ClassSettingAccess.h"
 #include "accounts/DataTakeOutIds.h"
-#include "accounts/TransientDocument.h"
+#include "accounts/TakeOutWorkflow.h"
 #include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
@@ -13,6 +12,7 @@
 #include "app/CommonDialogs.h"
 #include "app/ControlFontTable.h"
 #include "app/PathChecks.h"
+#include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "classdata/CRecordsetHolder.h"
@@ -24,6 +24,7 @@
 #include "common/DiskSpace.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/fs/ProgramFolder.h"
+#include "platform/notices/Progress.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Notifications.h"
@@ -31,7 +32,6 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/xml/XPathText.h"
 #include "store/MyXmlRWApp.h"
-#include "store/SaveXmlChecked.h"
 #include "store/XmlTableCursor.h"
 
 #include <QAbstractButton>
@@ -45,6 +45,9 @@
 namespace accounts {
 
 using namespace takeout;
+using platform::notices::kProgressCleared;
+using platform::notices::kProgressComplete;
+using platform::notices::reportProgress;
 using platform::ui::MessageButtons;
 using platform::ui::MessageIcon;
 
@@ -80,18 +83,6 @@ void tell(QWidget* owner, const char16_t* text, const QString& caption = {}, Mes
 
 QString withPath(const char16_t* format, const QString& path) {
     return QString::fromUtf16(format).replace(u"%s"_qs, path);
-}
-
-void saveUnlessSaving(const QString& archive, const QString& xml) {
-    if (!store::SaveInProgress()) {
-        store::SaveXmlChecked(archive, xml);
-    }
-}
-
-void releaseCopy(const TakeOutPaths& paths) {
-    store::MyXmlRWApp::ReleaseXML(paths.configArchive, documents::kConfigXml);
-    store::MyXmlRWApp::ReleaseXML(paths.classArchive, documents::kClassXml);
-    store::MyXmlRWApp::ReleaseXML(paths.classArchive, documents::kMiniClassXml);
 }
 
 // The subjects whose tests the copy uses.
@@ -450,6 +441,10 @@ bool CDataTakeOut::examineDestination(const QString& destination) {
         tell(this, app::kPathTooLongMessage, {}, MessageIcon::Exclamation);
         return false;
     }
+    if (app::HasControlCharacter(destination)) {
+        tell(this, app::kControlCharacterMessage, QString::fromUtf16(app::kErrorCaption), MessageIcon::Exclamation);
+        return false;
+    }
     QString error;
     const bool usable = examineQuietly(destination, error);
     if (!usable) {
@@ -481,12 +476,6 @@ void CDataTakeOut::ChooseDestination() {
 }
 
 // ---- take-out
-
-void CDataTakeOut::progress(int percent, const QString& text) {
-    if (app::CMainFrame* frame = app::GetMainFrame()) {
-        frame->ShowProgress(percent, text);
-    }
-}
 
 void CDataTakeOut::reloadTakeOutStates() {
     if (app::ClassContextLoaders* loaders = app::InstalledClassContextLoaders()) {
@@ -541,6 +530,24 @@ bool CDataTakeOut::checkCopyPassword() {
     return matches;
 }
 
+TakeOutJob CDataTakeOut::job(const std::vector<int>& subjects) const {
+    const bool special = app::GetConfig().specialTeacherMode();
+    TakeOutJob job;
+    job.subjects = subjects;
+    job.states = context().takeOutStates();
+    job.classArchive = context().archivePath();
+    job.configArchive = app::GetConfigArchivePath();
+    job.programFolder = platform::fs::programFolder();
+    job.paths = m_paths;
+    job.classId = context().screen().classSetting.id;
+    job.evaluationLevels = context().screen().classSetting.evaluationLevels;
+    if (ownPassword() && !special) {
+        job.copyPassword = passwordText();
+    }
+    job.specialTeacher = special;
+    return job;
+}
+
 void CDataTakeOut::TakeOut() {
     const DisabledMainWindow disabled;
     const platform::ui::WaitCursor wait;
@@ -566,7 +573,7 @@ void CDataTakeOut::TakeOut() {
     if (additional && !checkCopyPassword()) {
         return;
     }
-    progress(10, QString::fromUtf16(kProgressTakingOut));
+    reportProgress(kStepStarting);
     std::vector<int> subjects;
     for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
         if (!m_rows[row].out && rowSelected(m_subjectGrid, kSubjectColumn, row)) {
@@ -574,113 +581,36 @@ void CDataTakeOut::TakeOut() {
             m_rows[row].out = true;
         }
     }
-    progress(30, {});
+    reportProgress(kStepSubjectsChosen);
     markStates(subjects, true, QDate::currentDate().toString(QString::fromUtf16(kDateFormat)));
 
-    if (additional) {
-        store::MyXmlRWApp::LoadXML(m_paths.configArchive, documents::kConfigXml);
-        if (!CDbTakeOut().MergeSubjects(context().takeOutStates(), context().archivePath(), m_paths.classArchive,
-                                        subjects, 1)) {
-            reloadTakeOutStates();
-            tell(this, kTakeOutFailedMessage, QString::fromUtf16(app::kErrorCaption));
-            progress(100, {});
-            store::CloseAllDbConnections();
-            return;
-        }
-    } else if (!firstTakeOut(subjects)) {
+    const TakeOutResult result = additional ? TakeOutMore(job(subjects)) : TakeOutFirst(job(subjects));
+    if (result != TakeOutResult::Done) {
+        tellTakeOutFailed(result);
         return;
     }
-    finishTakeOut(subjects, additional);
-}
-
-bool CDataTakeOut::firstTakeOut(const std::vector<int>& subjects) {
-    const QString classArchive = context().archivePath();
-    const bool folderExisted = QFileInfo(m_paths.folder).exists();
-    const auto fail = [&](const char16_t* message, MessageIcon icon, bool removeCopy) {
-        reloadTakeOutStates();
-        if (removeCopy) {
-            releaseCopy(m_paths);
-            RemoveTakeOut(m_paths);
-        } else if (!folderExisted) {
-            QDir(m_paths.folder).removeRecursively();
-        }
-        tell(this, message, QString::fromUtf16(app::kErrorCaption), icon);
-        progress(100, {});
-        progress(0, {});
-        store::CloseAllDbConnections();
-        return false;
-    };
-    if (!WriteTakeOutIni(m_paths)) {
-        return fail(kNoAccessMessage, MessageIcon::Stop, false);
-    }
-    saveUnlessSaving(classArchive, documents::kClassXml);
-
-    progress(35, QString::fromUtf16(kProgressImages));
-    const QString programFolder = platform::fs::programFolder();
-    if (!CopyTakeOutImages(m_paths, programFolder)) {
-        return fail(kTakeOutFailedMessage, MessageIcon::None, true);
-    }
-    progress(60, QString::fromUtf16(kProgressDatabase));
-    if (!CopyTakeOutArchives(m_paths, app::GetConfigArchivePath(), classArchive) ||
-        !store::MyXmlRWApp::LoadXML(m_paths.configArchive, documents::kConfigXml) ||
-        !store::MyXmlRWApp::LoadXML(m_paths.classArchive, documents::kClassXml)) {
-        return fail(kTakeOutFailedMessage, MessageIcon::None, true);
-    }
-    progress(70, QString::fromUtf16(kProgressSystem));
-    if (!CopyTakeOutProgram(m_paths, programFolder)) {
-        return fail(kTakeOutFailedMessage, MessageIcon::None, true);
-    }
-
-    progress(80, QString::fromUtf16(kProgressEditing));
-    if (!CDbTakeOut().StartTakeOut(subjects, classArchive, m_paths.classArchive, m_paths.configArchive,
-                                   context().takeOutStates())) {
-        DropUnsavedChanges(classArchive, documents::kClassXml);
-        return fail(kTakeOutFailedMessage, MessageIcon::None, true);
-    }
-    _stClassInfo record;
-    record.id = context().screen().classSetting.id;
-    record.archivePath = u"./"_qs + documents::kDataFolderName + GetFileNameFromPath(m_paths.classArchive, false);
-    UpdateMiniClassItem(m_paths.classArchive, record, kItemArchivePath);
-    progress(90, {});
-    if (ownPassword() && !app::GetConfig().specialTeacherMode()) {
-        record.password = passwordText();
-        UpdateMiniClassItem(m_paths.classArchive, record, kItemPassword);
-        WriteClassSetting(m_paths.classArchive, context().screen().classSetting, passwordText(), kItemPassword);
-    }
-    return true;
-}
-
-void CDataTakeOut::finishTakeOut(const std::vector<int>& subjects, bool additional) {
-    const QString classArchive = context().archivePath();
-    // A fresh copy is saved before the class records that its subjects are out: a copy that could not be written
-    // must not leave the class believing they are. A joined subject's documents are saved already.
-    const bool copySaved = additional || store::SaveInProgress() ||
-                           (store::SaveXmlChecked(m_paths.configArchive, documents::kConfigXml) &&
-                            store::SaveXmlChecked(m_paths.classArchive, documents::kClassXml));
-    if (!copySaved) {
-        DropUnsavedChanges(classArchive, documents::kClassXml);
-        reloadTakeOutStates();
-        releaseCopy(m_paths);
-        RemoveTakeOut(m_paths);
-        tell(this, kTakeOutFailedMessage, QString::fromUtf16(app::kErrorCaption));
-        progress(100, {});
-        progress(0, {});
-        clearSelections();
-        refresh(true);
-        return;
-    }
-    saveUnlessSaving(classArchive, documents::kClassXml);
-    if (app::GetConfig().specialTeacherMode()) {
-        store::MyXmlRWApp::SaveXMLAll(m_paths.classArchive, {documents::kClassXml});
-    }
-    releaseCopy(m_paths);
     m_atDestination.insert(subjects.begin(), subjects.end());
     m_additional = true;
     updateMenuButtons();
     clearSelections();
     refresh(false);
-    progress(100, {});
-    progress(0, {});
+    reportProgress(kProgressComplete);
+    reportProgress(kProgressCleared);
+}
+
+void CDataTakeOut::tellTakeOutFailed(TakeOutResult result) {
+    reloadTakeOutStates();
+    const bool noAccess = result == TakeOutResult::FolderNotWritable;
+    tell(this, noAccess ? kNoAccessMessage : kTakeOutFailedMessage, QString::fromUtf16(app::kErrorCaption),
+         noAccess ? MessageIcon::Stop : MessageIcon::None);
+    reportProgress(kProgressComplete);
+    reportProgress(kProgressCleared);
+    if (result == TakeOutResult::CopyNotSaved || result == TakeOutResult::StateNotSaved) {
+        // The copy had been made: the screen looks at the destination again.
+        clearSelections();
+        refresh(true);
+    }
+    store::CloseAllDbConnections();
 }
 
 // ---- take-back and restore
@@ -695,7 +625,7 @@ void CDataTakeOut::TakeBack() {
     if (!checkCopyPassword()) {
         return;
     }
-    progress(30, QString::fromUtf16(kProgressChecking));
+    reportProgress(kStepChecking);
     std::vector<int> subjects;
     for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
         Row& r = m_rows[row];
@@ -705,37 +635,36 @@ void CDataTakeOut::TakeBack() {
             r.out = false;
         }
     }
-    progress(45, QString::fromUtf16(kProgressReturning));
+    reportProgress(kStepReturning);
     markStates(subjects, false, {});
 
-    app::CClassContext& ctx = context();
-    if (!CDbTakeOut().MergeSubjects(ctx.takeOutStates(), m_paths.classArchive, ctx.archivePath(), subjects, 0)) {
+    std::set<int> remaining = m_atDestination;
+    for (const int code : subjects) {
+        remaining.erase(code);
+    }
+    if (TakeSubjectsBack(job(subjects), remaining.empty()) == TakeBackResult::NotMerged) {
         reloadTakeOutStates();
         tell(this, kTakeBackFailedMessage, QString::fromUtf16(app::kErrorCaption));
-        progress(100, {});
-        progress(0, {});
+        reportProgress(kProgressComplete);
+        reportProgress(kProgressCleared);
         return;
     }
+    // A folder that could not be removed has been named to the user; the subjects are back all the same.
+    app::CClassContext& ctx = context();
     if (app::ClassContextLoaders* loaders = app::InstalledClassContextLoaders()) {
         loaders->LoadEvaluationItems(ctx, false);
         loaders->LoadClassUnits(ctx);
         loaders->LoadSubjectsForGrade(ctx);
         loaders->LoadUnitViewpointCriteria(ctx);
     }
-    progress(75, QString::fromUtf16(kProgressCheckingDatabase));
-    for (const int code : subjects) {
-        m_atDestination.erase(code);
-    }
-    releaseCopy(m_paths);
+    m_atDestination = remaining;
     if (m_atDestination.empty()) {
-        progress(80, QString::fromUtf16(kProgressRemoving));
-        RemoveTakeOut(m_paths);
         updateMenuButtons();
     }
     clearSelections();
     refresh(true);
-    progress(100, QString::fromUtf16(kProgressRestored));
-    progress(0, {});
+    reportProgress(kStepRestored);
+    reportProgress(kProgressCleared);
 }
 
 void CDataTakeOut::RestoreBeforeTakeOut() {
@@ -753,7 +682,11 @@ void CDataTakeOut::RestoreBeforeTakeOut() {
         }
     }
     markStates(subjects, false, {});
-    CDbTakeOut().WriteArchiveTakeOutState(context().archivePath(), context().takeOutStates());
+    if (!CDbTakeOut().WriteArchiveTakeOutState(context().archivePath(), context().takeOutStates())) {
+        // The class still has them out: the screen shows what it holds.
+        reloadTakeOutStates();
+        tell(this, kTakeBackFailedMessage, QString::fromUtf16(app::kErrorCaption));
+    }
     updateMenuButtons();
     clearSelections();
     refresh(true);

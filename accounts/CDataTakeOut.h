@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/TakeOutFolder.h"
+#include "accounts/TakeOutWorkflow.h"
 #include "app/ClassRecords.h"
 #include "controls/CExButton.h"
 #include "controls/grid/CExGrid.h"
@@ -70,12 +71,12 @@ private:
     bool ownPassword() const;
     QString passwordText() const;
     bool checkCopyPassword();
-    bool firstTakeOut(const std::vector<int>& subjects);
-    void finishTakeOut(const std::vector<int>& subjects, bool additional);
+    // What the take-out workflow works on for these subjects.
+    TakeOutJob job(const std::vector<int>& subjects) const;
+    void tellTakeOutFailed(TakeOutResult result);
     void reloadTakeOutStates();
     void markStates(const std::vector<int>& subjects, bool out, const QString& date);
     void updateMenuButtons();
-    void progress(int percent, const QString& text);
 
     controls::CExGrid m_subjectGrid;
     controls::CExGrid m_destinationGrid;

@@ -133,13 +133,10 @@ bool CopyNewClassArchive(_stClassCreateInfo& record, const QString& source, bool
     }
     record.newArchivePath = *target;
     // A file of the name without a class row is a leftover that may go; one that cannot be read is kept.
-    if (QFileInfo::exists(*target)) {
-        const TransientDocument classList(*target, documents::kMiniClassXml);
-        XmlTableCursor cursor;
-        if (!classList.Open(cursor) || !cursor.Select(tables::kClassInfo) || cursor.HasRow()) {
-            showError(kClassArchiveExistsMessage);
-            return false;
-        }
+    if (const ArchiveInTheWay found = CheckArchiveInTheWay(*target);
+        found == ArchiveInTheWay::Unreadable || found == ArchiveInTheWay::Taken) {
+        showError(kClassArchiveExistsMessage);
+        return false;
     }
     if (!platform::fs::copyFileReplacing(source, aside ? ArchiveUnderConstruction(*target) : *target)) {
         showError(kFileCopyFailedMessage);
@@ -148,10 +145,10 @@ bool CopyNewClassArchive(_stClassCreateInfo& record, const QString& source, bool
     return true;
 }
 
-bool ClassInfoFromCreateInfo(_stClassCreateInfo& record) {
+bool ClassInfoFromCreateInfo(_stClassCreateInfo& record, SecretOrigin origin) {
     const _stClassInputInfo& input = record.input;
-    const std::optional<QString> password = StoredSecretForm(input.password);
-    const std::optional<QString> answer = StoredSecretForm(input.secretAnswer);
+    const std::optional<QString> password = SecretFormOf(input.password, origin);
+    const std::optional<QString> answer = SecretFormOf(input.secretAnswer, origin);
     if (!password || !answer) {
         return false;
     }
@@ -263,7 +260,8 @@ bool CDbClassCreate::CreateClass(_stClassCreateInfo& record) {
     }
     ArchiveBuild build(record.newArchivePath);
     XmlTableCursor cursor;
-    if (!ClassInfoFromCreateInfo(record) || !store::OpenDocument(cursor, build.path(), documents::kClassXml)) {
+    if (!ClassInfoFromCreateInfo(record, SecretOrigin::Typed) ||
+        !store::OpenDocument(cursor, build.path(), documents::kClassXml)) {
         showInterrupted();
         return false;
     }
@@ -300,7 +298,8 @@ bool CDbClassCreate::CreateClassFromSettingsFile(_stClassCreateInfo& record) {
     const int grade = record.input.grade;
     try {
         XmlTableCursor cursor;
-        if (!ClassInfoFromCreateInfo(record) || !store::OpenDocument(cursor, build.path(), documents::kClassXml)) {
+        if (!ClassInfoFromCreateInfo(record, SecretOrigin::Typed) ||
+            !store::OpenDocument(cursor, build.path(), documents::kClassXml)) {
             throw store::CExceptionAppDb{};
         }
         ReadSettingsFileClassSetting(record, cursor);

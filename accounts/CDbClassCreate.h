@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/ClassCreateInfo.h"
+#include "accounts/StoredSecret.h"
 
 #include <QString>
 
@@ -62,8 +63,9 @@ bool CopyNewClassArchive(_stClassCreateInfo& record, const QString& source, bool
 QString ArchiveUnderConstruction(const QString& archive);
 
 // The record's class record from its input: ID, grade, names, the new archive, the secret question and the stored
-// forms of the password and the answer (their hashes). False when a hash cannot be made.
-bool ClassInfoFromCreateInfo(_stClassCreateInfo& record);
+// forms of the password and the answer (their hashes; the input holds what was typed, or what a class archive holds
+// when a class is restored). False when a hash cannot be made.
+bool ClassInfoFromCreateInfo(_stClassCreateInfo& record, SecretOrigin origin);
 
 // クラス設定 of a new "class.xml": a new row from the template, or, in settings-file mode, the identity of the new
 // class written over the file's row. Not saved.

@@ -54,6 +54,7 @@ bool classIsOpen() {
 
 void CDbClassList::LoadClassList(ClassRecords& out) {
     m_classes.clear();
+    m_unreadable.clear();
     out.clear();
     if (m_folderLimitReached) {
         m_folderLimitReached = false;
@@ -93,7 +94,14 @@ bool CDbClassList::ScanClassArchives(OwnedRecords& target, const QString& folder
     const bool special = config.specialTeacherMode();
     const bool acrossFolders = special || config.adminMode();
     return forEachClassArchive(folder, pattern, [&](const QString& archive, store::XmlTableCursor& cursor, bool read) {
-        if (!read || !cursor.HasRow()) {
+        if (!read) {
+            if (!m_unreadable.contains(archive)) {
+                m_unreadable << archive;
+            }
+            return true;
+        }
+        // A class list without its row is what a failed creation leaves: no class, and nothing to tell.
+        if (!cursor.HasRow()) {
             return true;
         }
         if (special && (!cursor.Select(tables::kClassInfo, specialTeacherRows()) || !cursor.HasRow())) {
@@ -109,6 +117,19 @@ bool CDbClassList::ScanClassArchives(OwnedRecords& target, const QString& folder
         target.push_back(std::move(record));
         return true;
     });
+}
+
+QStringList CDbClassList::TakeUntoldUnreadableArchives() {
+    // An archive read again, or gone, is told about anew should it ever fail again.
+    m_told.removeIf([this](const QString& archive) { return !m_unreadable.contains(archive); });
+    QStringList untold;
+    for (const QString& archive : m_unreadable) {
+        if (!m_told.contains(archive)) {
+            untold << archive;
+            m_told << archive;
+        }
+    }
+    return untold;
 }
 
 void CDbClassList::ScanGradeClasses(OwnedRecords& out, int grade) {

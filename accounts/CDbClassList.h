@@ -3,6 +3,7 @@
 #include "accounts/ClassInfo.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -22,7 +23,7 @@ public:
 
     // Rescans the class archives and hands out the sorted list; the records stay the service's and are replaced by
     // the next call. Tells once about a folder limit passed and about duplicate classes skipped since the last
-    // read-folder search.
+    // read-folder search; the archives it could not read are kept for the login screen to tell.
     void LoadClassList(ClassRecords& out);
     // Appends one record per class archive of the folder whose name matches the pattern ("class*.zip"): the
     // template is never one, nor an archive without its class row; in special-subject mode only classes where
@@ -39,6 +40,11 @@ public:
     bool CollectReadDataFolders(const QString& root);
 
     const OwnedRecords& classes() const { return m_classes; }
+    // The class archives the last class list scan found but could not read (damaged, truncated, empty, of another
+    // program or written with another password), in the order they were found.
+    const QStringList& unreadableArchives() const { return m_unreadable; }
+    // Those of them not handed out before in this run; each is handed out once while it stays unreadable.
+    QStringList TakeUntoldUnreadableArchives();
     // 0 none seen, 1 a duplicate skipped and not told yet, 2 told.
     int duplicateState() const { return m_duplicateState; }
     bool folderLimitReached() const { return m_folderLimitReached; }
@@ -50,6 +56,8 @@ private:
     bool isDuplicate(const OwnedRecords& listed, int grade, const QString& className);
 
     OwnedRecords m_classes;
+    QStringList m_unreadable;
+    QStringList m_told;
     int m_duplicateState = 0;
     bool m_folderLimitReached = false;
     int m_visitedFolders = 0;

@@ -1,7 +1,7 @@
 #include "accounts/CDbTakeOut.h"
 
 #include "accounts/AccountNames.h"
-#include "app/CClassContext.h"
+#include "accounts/TransientDocument.h"
 #include "classdata/DocumentAccess.h"
 #include "platform/xml/XPathText.h"
 #include "store/XmlTableCursor.h"
@@ -50,6 +50,12 @@ const QStringList kThresholds = {u"A評価"_qs, u"B評価"_qs, u"C評価"_qs, u"
 constexpr int kThreeLevels = 3;
 constexpr int kNextScreen = 106;
 constexpr int kNextInputMode = 1;
+
+// Rows that are not there need no writing; only a write to rows that are there can fail.
+bool updateRows(store::XmlTableCursor& cursor, const QString& field, const QString& value, const QString& table,
+                const QString& condition = {}) {
+    return !cursor.Exists(table, condition) || cursor.Update(field, value, table, condition);
+}
 
 QString anyOf(const QString& field, const QStringList& values) {
     QStringList terms;
@@ -148,13 +154,11 @@ void updateInputFormats(store::XmlTableCursor& source, store::XmlTableCursor& ta
 }
 
 void updateAttitudeCriteria(store::XmlTableCursor& source, store::XmlTableCursor& target,
-                            const std::vector<int>& subjects) {
+                            const std::vector<int>& subjects, bool threeLevels) {
     const QStringList units = keysOf(source, tables::kUnits, kUnitCode, subjects);
     if (units.isEmpty() || !source.Select(tables::kCriteria, anyOf(kUnitCode, units) + kAttitudeCriteria)) {
         return;
     }
-    const app::CClassContext* context = store::OpenClassContext();
-    const bool threeLevels = context && context->screen().classSetting.evaluationLevels == kThreeLevels;
     for (; source.HasRow(); source.MoveNext()) {
         const QString row = attributeCondition(kUnitCode, source.GetString(kUnitCode)) +
                             attributeCondition(kViewpointCode, source.GetString(kViewpointCode));
@@ -166,11 +170,12 @@ void updateAttitudeCriteria(store::XmlTableCursor& source, store::XmlTableCursor
     }
 }
 
-void moveSubjectData(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& subjects) {
+void moveSubjectData(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& subjects,
+                     bool threeLevels) {
     replaceRows(source, target, subjects);
     updateUnitFlags(source, target, subjects);
     updateInputFormats(source, target, subjects);
-    updateAttitudeCriteria(source, target, subjects);
+    updateAttitudeCriteria(source, target, subjects, threeLevels);
 }
 
 }  // namespace
@@ -204,8 +209,8 @@ bool WriteTakeOutState(store::XmlTableCursor& cursor, const std::vector<app::_st
 
 bool SetSubjectTestUse(const std::vector<int>& subjects, store::XmlTableCursor& cursor, bool used) {
     for (const int code : subjects) {
-        if (!cursor.Update(fields::kUsed, used ? u"1"_qs : u"0"_qs, tables::kTestSettings,
-                           attributeCondition(fields::kSubjectCode, code))) {
+        if (!updateRows(cursor, fields::kUsed, used ? u"1"_qs : u"0"_qs, tables::kTestSettings,
+                        attributeCondition(fields::kSubjectCode, code))) {
             return false;
         }
     }
@@ -222,15 +227,15 @@ int CDbTakeOut::StartTakeOut(const std::vector<int>& subjects, const QString& cl
         !store::OpenDocument(copyConfig, copyConfigArchive, documents::kConfigXml)) {
         return 0;
     }
-    WriteTakeOutState(open, states);
-    copyConfig.Update(fields::kExternalWork, u"1"_qs, tables::kEnvironment);
-    copy.Update(fields::kUsed, u"0"_qs, tables::kTestSettings);
-    SetSubjectTestUse(subjects, copy, true);
-    WriteTakeOutState(copy, states);
-    copy.UpdateInt(u"カレントダイアログ"_qs, kNextScreen, tables::kApplicationState);
-    copy.UpdateInt(u"カレント入力モード"_qs, kNextInputMode, tables::kApplicationState);
-    copy.Delete(tables::kScreenSettings, {});
-    return 1;
+    const bool marked =
+        WriteTakeOutState(open, states) &&
+        updateRows(copyConfig, fields::kExternalWork, u"1"_qs, tables::kEnvironment) &&
+        updateRows(copy, fields::kUsed, u"0"_qs, tables::kTestSettings) && SetSubjectTestUse(subjects, copy, true) &&
+        WriteTakeOutState(copy, states) &&
+        updateRows(copy, u"カレントダイアログ"_qs, QString::number(kNextScreen), tables::kApplicationState) &&
+        updateRows(copy, u"カレント入力モード"_qs, QString::number(kNextInputMode), tables::kApplicationState) &&
+        (!copy.Exists(tables::kScreenSettings, {}) || copy.Delete(tables::kScreenSettings, {}));
+    return marked ? 1 : 0;
 }
 
 int CDbTakeOut::MergeSubjects(const TakeOutStates& states, const QString& sourceArchive, const QString& targetArchive,
@@ -241,7 +246,7 @@ int CDbTakeOut::MergeSubjects(const TakeOutStates& states, const QString& source
         !store::OpenDocument(target, targetArchive, documents::kClassXml)) {
         return 0;
     }
-    moveSubjectData(source, target, subjects);
+    moveSubjectData(source, target, subjects, m_evaluationLevels == kThreeLevels);
     if (direction == 1) {
         SetSubjectTestUse(subjects, target, true);
     } else {
@@ -256,8 +261,15 @@ int CDbTakeOut::MergeSubjects(const TakeOutStates& states, const QString& source
 
 bool CDbTakeOut::WriteArchiveTakeOutState(const QString& classArchive, const TakeOutStates& states) {
     store::XmlTableCursor cursor;
-    return store::OpenDocument(cursor, classArchive, documents::kClassXml) && WriteTakeOutState(cursor, states) &&
-           cursor.Save();
+    if (!store::OpenDocument(cursor, classArchive, documents::kClassXml)) {
+        return false;
+    }
+    if (!WriteTakeOutState(cursor, states) || !cursor.Save()) {
+        // What was written must not reach the archive with a later save.
+        DropUnsavedChanges(classArchive, documents::kClassXml);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace accounts

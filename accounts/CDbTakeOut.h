@@ -19,10 +19,15 @@ class CDbTakeOut {
 public:
     using TakeOutStates = std::vector<app::_stTakeOutState>;
 
+    // The class's evaluation levels decide which attitude thresholds travel: with three levels A and B, the others
+    // emptied; otherwise (0: not known) all of them.
+    explicit CDbTakeOut(int evaluationLevels = 0) : m_evaluationLevels(evaluationLevels) {}
+
     // Marks a fresh copy: the class's take-out state written, the copy's configuration flagged as an external-work
     // copy, only the subjects' tests in use in the copy, its take-out state written, its start screen the score
-    // page in input mode 1, its screen settings gone. 1 when the three documents opened (nothing saved), else 0
-    // with nothing changed.
+    // page in input mode 1, its screen settings gone. Nothing is saved. 1 when every write was made; 0 when a
+    // document could not be opened (nothing changed) or a write failed (the documents hold what was written
+    // before it: the caller drops them).
     int StartTakeOut(const std::vector<int>& subjects, const QString& classArchive, const QString& copyArchive,
                      const QString& copyConfigArchive, const TakeOutStates& states);
 
@@ -33,15 +38,19 @@ public:
     int MergeSubjects(const TakeOutStates& states, const QString& sourceArchive, const QString& targetArchive,
                       const std::vector<int>& subjects, int direction);
 
-    // Writes the take-out state into the archive's "class.xml" and saves it; whether it was saved.
+    // Writes the take-out state into the archive's "class.xml" and saves it; whether it was saved. When it was not,
+    // nothing of it stays in the loaded document.
     bool WriteArchiveTakeOutState(const QString& classArchive, const TakeOutStates& states);
+
+private:
+    int m_evaluationLevels;
 };
 
 // Writes every record into its subject's row of 持出し状態 (date and destination only while taken out); false at
 // the first row that could not be written. Not saved.
 bool WriteTakeOutState(store::XmlTableCursor& cursor, const std::vector<app::_stTakeOutState>& states);
 
-// 使用フラグ of the subjects' テスト設定 rows; not saved.
+// 使用フラグ of the subjects' テスト設定 rows (a subject without tests has none); not saved. False when a write failed.
 bool SetSubjectTestUse(const std::vector<int>& subjects, store::XmlTableCursor& cursor, bool used);
 
 }  // namespace accounts

@@ -12,21 +12,25 @@
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/PathChecks.h"
+#include "app/WindowTitles.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
+#include "common/Product.h"
 #include "common/RunMode.h"
-#include "common/TitleWithMode.h"
+#include "controls/ControlHints.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/paint/Font.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
-#include "platform/shell/OpenUrl.h"
 #include "platform/ui/Notifications.h"
+#include "platform/ui/Prompts.h"
 #include "version/CVersionUpdate.h"
+#include "version/SupportLink.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -109,9 +113,16 @@ bool CLoginBase::onInitDialog() {
     if (!app::runMode().takeOut && m_versionCheck && m_versionCheck->Start(*this)) {
         showUpdateNotices();
     }
-    // Once the screen is up, a data folder without classes starts the new-class wizard.
+    // Once the screen is up, the classes that could not be read are told about, and a data folder without classes
+    // starts the new-class wizard.
     QMetaObject::invokeMethod(
-        this, [this] { onCommand(kAutoNewClassButton, platform::ui::BN_CLICKED); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            m_started = true;
+            tellUnreadableClasses();
+            onCommand(kAutoNewClassButton, platform::ui::BN_CLICKED);
+        },
+        Qt::QueuedConnection);
     return true;
 }
 
@@ -133,8 +144,9 @@ void CLoginBase::setUpButtons() {
     };
     colour(kExitButton, configColour(ConfigColor::BtnEnd), configColour(ConfigColor::FontEnd), kWhiteText);
     colour(kLoginButton, configColour(ConfigColor::BtnLogin), configColour(ConfigColor::FontLogin), kWhiteText);
-    colour(kAdminLogoutButton, kAdminLogoutFace, kWhiteText, kWhiteText);
-    colour(kSpecialLogoutButton, kSpecialLogoutFace, kWhiteText, kWhiteText);
+    // White does not read on the pale faces of the logouts.
+    colour(kAdminLogoutButton, kAdminLogoutFace, kBlackText, kBlackText);
+    colour(kSpecialLogoutButton, kSpecialLogoutFace, kBlackText, kBlackText);
 }
 
 void CLoginBase::closeUnbuiltEntrances() {
@@ -250,6 +262,8 @@ void CLoginBase::applyModeColours() {
 }
 
 void CLoginBase::ResetLogin() {
+    // No class is chosen any more: its file leaves the status bar.
+    controls::ClearStatusText(m_databaseText);
     m_grid.ClearSelection();
     m_grid.SetCurrentCell(nullptr, false);
     m_grid.Refresh(3);
@@ -284,6 +298,29 @@ void CLoginBase::RefreshClassList() {
     m_grid.SetColumnFlags(column, controls::kCellVCentred, controls::kFlagsAdd);
     m_grid.Refresh(4);
     m_grid.Refresh(3);
+    if (m_started) {
+        tellUnreadableClasses();
+    }
+}
+
+void CLoginBase::tellUnreadableClasses() {
+    const QStringList untold = m_classList ? m_classList->TakeUntoldUnreadableArchives() : QStringList();
+    if (untold.isEmpty()) {
+        return;
+    }
+    QStringList files;
+    for (const QString& archive : untold.mid(0, kUnreadableFilesListed)) {
+        files << QDir::toNativeSeparators(archive);
+    }
+    if (untold.size() > kUnreadableFilesListed) {
+        files << QString::fromUtf16(kUnreadableMoreFiles).arg(untold.size() - kUnreadableFilesListed);
+    }
+    QString text = QString::fromUtf16(kUnreadableClassesMessage).arg(files.join(u'\n'));
+    // The way back only where this screen offers it.
+    if (const QWidget* restore = item(kRestoreClassButton); restore && restore->isEnabled() && !restore->isHidden()) {
+        text += QString::fromUtf16(kUnreadableRestoreHint);
+    }
+    platform::ui::messageBox(this, text, app::productTitle(), platform::ui::MessageIcon::Exclamation);
 }
 
 _stClassInfo* CLoginBase::selectedClass() const {
@@ -393,7 +430,7 @@ void CLoginBase::OnAddClass() {
 }
 
 void CLoginBase::OnSupportButton() {
-    platform::shell::openUrl(QString::fromUtf16(kSupportPageAddress));
+    app::version::OpenSupportPage(this, QString::fromUtf16(kSupportPageAddress));
 }
 
 void CLoginBase::OnVersionInfo() {
@@ -466,7 +503,8 @@ void CLoginBase::paintEvent(QPaintEvent*) {
 void CLoginBase::mouseMoveEvent(QMouseEvent* event) {
     const app::CMainFrame* frame = app::GetMainFrame();
     if (const _stClassInfo* record = selectedClass(); record && frame) {
-        frame->GetStatusBar()->SetPaneText(0, QString::fromUtf16(kDatabaseFileFormat).arg(record->archivePath));
+        m_databaseText = QString::fromUtf16(kDatabaseFileFormat).arg(record->archivePath);
+        frame->GetStatusBar()->SetPaneText(0, m_databaseText);
     }
     Dialog::mouseMoveEvent(event);
 }

@@ -78,6 +78,8 @@ private:
     void closeUnbuiltEntrances();
     void showUpdateNotices();
     void applyModeColours();
+    // Tells about the class archives the list could not read and has not told about yet.
+    void tellUnreadableClasses();
     void ShowSelectedClass();
     bool OpenSelectedClass(const _stClassInfo& record);
     // The class archive holds a readable class; false leads to the message of an unreadable class.
@@ -104,6 +106,10 @@ private:
     QFont m_noticeFont;
     ClassRecords m_classes;
     bool m_externalWork = false;
+    // The screen has come up: what the class list finds is told from now on.
+    bool m_started = false;
+    // The database file of the chosen class, as the status bar shows it.
+    QString m_databaseText;
     std::unique_ptr<VersionCheck> m_versionCheck;
 };
 

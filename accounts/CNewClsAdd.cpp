@@ -1,6 +1,7 @@
 #include "accounts/CNewClsAdd.h"
 
 #include "accounts/AccountNames.h"
+#include "accounts/ClassCreationTexts.h"
 #include "accounts/ClassRegistration.h"
 #include "accounts/NewClassWizardIds.h"
 #include "accounts/TransientDocument.h"
@@ -18,6 +19,7 @@
 #include "store/XmlTableCursor.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -274,6 +276,21 @@ bool CNewClsAdd::CheckInput() {
     }
     if (!passed) {
         return false;
+    }
+    // A file already at the class's place stops the creation: say so before the next page is filled in.
+    if (const std::optional<QString> archive = ClassArchivePath(m_input.grade, m_input.className)) {
+        const ArchiveInTheWay found = CheckArchiveInTheWay(*archive);
+        if (found == ArchiveInTheWay::Unreadable) {
+            tell(QString::fromUtf16(kUnreadableArchiveMessage)
+                     .arg(m_input.grade)
+                     .arg(m_input.className, QDir::toNativeSeparators(*archive)),
+                 MessageIcon::Exclamation);
+            return false;
+        }
+        if (found == ArchiveInTheWay::Taken) {
+            tell(QString::fromUtf16(kClassArchiveExistsMessage));
+            return false;
+        }
     }
     if (copiedData()) {
         m_input.settingsFilePath = itemText(kSettingsFileEdit);

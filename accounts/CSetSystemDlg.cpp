@@ -108,6 +108,11 @@ void CSetSystemDlg::OnDone() {
                                  MessageIcon::Stop);
         return;
     }
+    if (app::HasControlCharacter(folder)) {
+        platform::ui::messageBox(this, QString::fromUtf16(app::kControlCharacterMessage),
+                                 QString::fromUtf16(app::kErrorCaption), MessageIcon::Exclamation);
+        return;
+    }
     if (!app::ConfirmFolderPathForm(folder)) {
         return;
     }

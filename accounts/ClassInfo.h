@@ -15,7 +15,8 @@ namespace accounts {
 // person's, the archive the one that holds the account).
 //
 // The password and the secret answer hold what the account dialogs took from the user, or the stored form (a hash)
-// read from a document; never anything to show. Writers store the hash of the first and pass the second through.
+// read from a document; never anything to show. Writers are told which (SecretOrigin): they store the hash of the
+// first and copy a whole hash of the second.
 struct _stClassInfo {
     int id = 0;                  // ID of the クラス情報 row the record is written to; a scanned record keeps 0
     int grade = 0;               // 学年

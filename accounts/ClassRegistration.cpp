@@ -15,7 +15,8 @@
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
-#include "platform/ui/AppMessageBox.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreNames.h"
@@ -39,8 +40,7 @@ constexpr int kHighestGrade = 6;
 constexpr int kClassArchiveCode = 11;
 
 void showError(const char16_t* message) {
-    platform::ui::messageBox(platform::ui::mainWindow(), QString::fromUtf16(message),
-                             QString::fromUtf16(app::kErrorCaption));
+    platform::notices::tell(QString::fromUtf16(message), QString::fromUtf16(app::kErrorCaption));
 }
 
 bool hasControlCharacter(const QString& text) {
@@ -55,6 +55,36 @@ bool holdsClass(const QString& archive) {
     const TransientDocument classXml(archive, documents::kClassXml);
     XmlTableCursor cursor;
     return classXml.Open(cursor) && cursor.Exists(tables::kClassSetting, {});
+}
+
+// Whether an archive of the data folder other than the one named lists the class.
+bool classListedBy(int grade, const QString& className, const QString& except) {
+    bool found = false;
+    forEachClassArchive(app::GetConfig().dataPaths().dataFolder, kClassArchivePattern,
+                        [&](const QString& archive, XmlTableCursor& cursor, bool read) {
+                            found = archive != except && read && cursor.HasRow() &&
+                                    cursor.GetInt(fields::kGrade) == grade &&
+                                    cursor.GetString(fields::kClassName) == className;
+                            return !found;
+                        });
+    return found;
+}
+
+// The backup is copied beside the damaged archive first; the damaged one gives way only to a complete copy.
+bool replaceDamagedArchive(const QString& damaged, const QString& backup) {
+    const QString aside = ArchiveUnderConstruction(damaged);
+    if (!platform::fs::copyFileReplacing(backup, aside)) {
+        QFile::remove(aside);
+        return false;
+    }
+    for (const QString& xml : {QString::fromUtf16(store::kCommonXml), documents::kMiniClassXml, documents::kClassXml}) {
+        store::MyXmlRWApp::ReleaseXML(damaged, xml);
+    }
+    if (!platform::fs::moveFileReplacing(aside, damaged)) {
+        QFile::remove(aside);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -75,15 +105,20 @@ std::optional<QString> ClassArchivePath(int grade, const QString& className) {
     return QDir(app::GetConfig().dataPaths().dataFolder).filePath(ClassArchiveName(grade, className));
 }
 
+ArchiveInTheWay CheckArchiveInTheWay(const QString& archive) {
+    if (!QFileInfo::exists(archive)) {
+        return ArchiveInTheWay::None;
+    }
+    const TransientDocument classList(archive, documents::kMiniClassXml);
+    XmlTableCursor cursor;
+    if (!classList.Open(cursor) || !cursor.Select(tables::kClassInfo)) {
+        return ArchiveInTheWay::Unreadable;
+    }
+    return cursor.HasRow() ? ArchiveInTheWay::Taken : ArchiveInTheWay::Leftover;
+}
+
 bool IsClassRegistered(int grade, const QString& className) {
-    bool found = false;
-    forEachClassArchive(app::GetConfig().dataPaths().dataFolder, kClassArchivePattern,
-                        [&](const QString&, XmlTableCursor& cursor, bool read) {
-                            found = read && cursor.HasRow() && cursor.GetInt(fields::kGrade) == grade &&
-                                    cursor.GetString(fields::kClassName) == className;
-                            return !found;
-                        });
-    return found;
+    return classListedBy(grade, className, {});
 }
 
 bool RegisterClassInfo(const _stClassCreateInfo& record, bool deleteExistingRows, const QString& archive) {
@@ -149,24 +184,30 @@ bool RestoreClassArchive(const QString& backup) {
     }
     if (IsClassRegistered(record.input.grade, record.input.className)) {
         const QString existing = *ClassArchivePath(record.input.grade, record.input.className);
-        // Another archive that lists the class is no archive to replace.
-        if (!QFileInfo::exists(existing) || holdsClass(existing)) {
+        // An archive that holds the class, or another that lists it, is no archive to replace.
+        if (!QFileInfo::exists(existing) || holdsClass(existing) ||
+            classListedBy(record.input.grade, record.input.className, existing)) {
             showError(kClassRegisteredMessage);
             return false;
         }
         // The class's own archive is damaged: the backup takes its place.
         if (!app::WaitFileAccessible(existing)) {
-            platform::ui::appMessageBox(QString::fromUtf16(kDatabaseLockedMessage), platform::ui::MessageButtons::Ok,
-                                        platform::ui::MessageIcon::Stop);
+            platform::notices::tell(QString::fromUtf16(kDatabaseLockedMessage), platform::notices::MessageButtons::Ok,
+                                    platform::notices::MessageIcon::Stop);
             return false;
         }
-        for (const QString& xml :
-             {QString::fromUtf16(store::kCommonXml), documents::kMiniClassXml, documents::kClassXml}) {
-            store::MyXmlRWApp::ReleaseXML(existing, xml);
+        if (!replaceDamagedArchive(existing, backup)) {
+            showError(kFileCopyFailedMessage);
+            showError(kRestoreFailedMessage);
+            return false;
         }
-        QFile::remove(existing);
+        record.id = 0;
+        record.newArchivePath = existing;
+    } else if (!CopyNewClassArchive(record, backup)) {
+        showError(kRestoreFailedMessage);
+        return false;
     }
-    if (!CopyNewClassArchive(record, backup) || !ClassInfoFromCreateInfo(record)) {
+    if (!ClassInfoFromCreateInfo(record, SecretOrigin::Document)) {
         showError(kRestoreFailedMessage);
         return false;
     }

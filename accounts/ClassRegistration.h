@@ -20,6 +20,12 @@ bool IsValidClassIdentity(int grade, const QString& className);
 // The class archive of the data folder; nullopt for a grade and name that may not name one.
 std::optional<QString> ClassArchivePath(int grade, const QString& className);
 
+// What already lies at a class archive's place before a class is made there: nothing; a leftover of a failed
+// creation (its class list has no row), which may be replaced; an archive whose class list cannot be read; or one
+// that lists a class.
+enum class ArchiveInTheWay { None, Leftover, Unreadable, Taken };
+ArchiveInTheWay CheckArchiveInTheWay(const QString& archive);
+
 // A class archive of the data folder (the template is none) lists the grade and class name in the first row of
 // its クラス情報.
 bool IsClassRegistered(int grade, const QString& className);

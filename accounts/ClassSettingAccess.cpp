@@ -6,7 +6,7 @@
 #include "common/RelativePaths.h"
 #include "common/RunMode.h"
 #include "platform/fs/StoredPath.h"
-#include "platform/ui/AppMessageBox.h"
+#include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
@@ -21,67 +21,60 @@ constexpr int kSettingTeacherNameLength = 10;
 const QString kPortableBackupFolder = u".\\AutoBackUp"_qs;
 
 void tellXmlMissing() {
-    platform::ui::appMessageBox(QString::fromUtf16(store::kXmlMissingLogoutMessage));
+    platform::notices::tell(QString::fromUtf16(store::kXmlMissingLogoutMessage));
 }
 
 QString flagText(bool on) {
     return on ? u"1"_qs : u"0"_qs;
 }
 
-// Writes the stored form of a password or secret answer; false when it could not be made.
-bool updateSecret(store::XmlTableCursor& cursor, const QString& field, const QString& secret, const QString& table,
-                  const QString& condition) {
-    const std::optional<QString> stored = StoredSecretForm(secret);
-    if (!stored) {
-        return false;
-    }
-    cursor.Update(field, *stored, table, condition);
-    return true;
+// Writes the stored form of a password or secret answer; false when it could not be made or written.
+bool updateSecret(store::XmlTableCursor& cursor, const QString& field, const QString& secret, SecretOrigin origin,
+                  const QString& table, const QString& condition) {
+    const std::optional<QString> stored = SecretFormOf(secret, origin);
+    return stored && cursor.Update(field, *stored, table, condition);
 }
 
-// Writes the item of クラス設定 into the rows the condition selects; false when a secret could not be hashed.
+// Writes the item of クラス設定 into the rows the condition selects; false when it could not be written (a secret
+// that could not be hashed included).
 bool writeSettingItem(store::XmlTableCursor& cursor, const QString& condition, const app::_stClassSetting& setting,
                       const QString& text, int item) {
     const QString& table = tables::kClassSetting;
     switch (item) {
         case kItemTeacherName:
-            cursor.Update(fields::kTeacherName, setting.teacherName, table, condition);
-            return true;
+            return cursor.Update(fields::kTeacherName, setting.teacherName, table, condition);
         case kItemSecretQuestion:
-            cursor.UpdateInt(fields::kSecretQuestionCode, setting.secretQuestionCode, table, condition);
-            return updateSecret(cursor, fields::kSecretAnswer, text, table, condition);
+            return cursor.UpdateInt(fields::kSecretQuestionCode, setting.secretQuestionCode, table, condition) &&
+                   updateSecret(cursor, fields::kSecretAnswer, text, SecretOrigin::Typed, table, condition);
         case kItemPassword:
-            return updateSecret(cursor, fields::kPassword, text, table, condition);
+            return updateSecret(cursor, fields::kPassword, text, SecretOrigin::Typed, table, condition);
         case kItemAutoBackup:
-            cursor.Update(fields::kAutoBackup, flagText(setting.autoBackup), table, condition);
-            return true;
+            return cursor.Update(fields::kAutoBackup, flagText(setting.autoBackup), table, condition);
         case kItemAutoBackupFolder:
-            cursor.Update(fields::kAutoBackupFolder, platform::fs::toStoredPath(setting.autoBackupFolder), table,
-                          condition);
-            return true;
+            return cursor.Update(fields::kAutoBackupFolder, platform::fs::toStoredPath(setting.autoBackupFolder), table,
+                                 condition);
         case kItemDefaultSave:
-            cursor.Update(fields::kDefaultSave, flagText(setting.defaultSave), table, condition);
-            return true;
+            return cursor.Update(fields::kDefaultSave, flagText(setting.defaultSave), table, condition);
         default:
             return true;
     }
 }
 
-// Writes the record's item into the rows the condition selects; false when a secret could not be hashed.
-bool writeClassInfoItem(store::XmlTableCursor& cursor, const QString& condition, const _stClassInfo& record, int item) {
+// Writes the record's item into the rows the condition selects; false when it could not be written.
+bool writeClassInfoItem(store::XmlTableCursor& cursor, const QString& condition, const _stClassInfo& record, int item,
+                        SecretOrigin origin) {
     const QString& table = tables::kClassInfo;
     switch (item) {
         case kItemTeacherName:
-            cursor.Update(fields::kTeacherName, record.teacherName, table, condition);
-            return true;
+            return cursor.Update(fields::kTeacherName, record.teacherName, table, condition);
         case kItemArchivePath:
-            cursor.Update(fields::kClassDbPath, platform::fs::toStoredPath(record.archivePath), table, condition);
-            return true;
+            return cursor.Update(fields::kClassDbPath, platform::fs::toStoredPath(record.archivePath), table,
+                                 condition);
         case kItemSecretQuestion:
-            cursor.UpdateInt(fields::kSecretQuestionCode, record.secretQuestionCode, table, condition);
-            return updateSecret(cursor, fields::kSecretAnswer, record.secretAnswer, table, condition);
+            return cursor.UpdateInt(fields::kSecretQuestionCode, record.secretQuestionCode, table, condition) &&
+                   updateSecret(cursor, fields::kSecretAnswer, record.secretAnswer, origin, table, condition);
         case kItemPassword:
-            return updateSecret(cursor, fields::kPassword, record.password, table, condition);
+            return updateSecret(cursor, fields::kPassword, record.password, origin, table, condition);
         default:
             return true;
     }
@@ -134,15 +127,17 @@ int WriteClassSetting(const QString& archive, const app::_stClassSetting& settin
     return cursor.Save() ? 1 : 0;
 }
 
-int UpdateMiniClassItems(const QString& archive, const ClassRecords& records, int item) {
+int UpdateMiniClassItems(const QString& archive, const ClassRecords& records, int item, SecretOrigin origin) {
     store::XmlTableCursor cursor;
     if (!store::OpenDocument(cursor, archive, documents::kMiniClassXml)) {
         return 0;
     }
+    // A list without the class teacher's row has nothing to write; it is saved as it is.
     const QString condition = platform::xml::attributeCondition(fields::kId, kClassTeacherId);
+    const bool hasRow = cursor.Exists(tables::kClassInfo, condition);
     bool written = true;
     for (const _stClassInfo* record : records) {
-        written = writeClassInfoItem(cursor, condition, *record, item) && written;
+        written = written && (!hasRow || writeClassInfoItem(cursor, condition, *record, item, origin));
     }
     const bool saved = written && cursor.Save();
     // Unsaved changes go too: what the store holds is what the archive holds.
@@ -150,13 +145,13 @@ int UpdateMiniClassItems(const QString& archive, const ClassRecords& records, in
     return saved ? 1 : 0;
 }
 
-int UpdateMiniClassItem(const QString& archive, const _stClassInfo& record, int item) {
+int UpdateMiniClassItem(const QString& archive, const _stClassInfo& record, int item, SecretOrigin origin) {
     _stClassInfo copy = record;
-    return UpdateMiniClassItems(archive, {&copy}, item);
+    return UpdateMiniClassItems(archive, {&copy}, item, origin);
 }
 
-int UpdateOpenClassMiniItem(const _stClassInfo& record, int item) {
-    return UpdateMiniClassItem(store::OpenClassArchive(), record, item);
+int UpdateOpenClassMiniItem(const _stClassInfo& record, int item, SecretOrigin origin) {
+    return UpdateMiniClassItem(store::OpenClassArchive(), record, item, origin);
 }
 
 QString GetFileNameFromPath(const QString& path, bool strip) {

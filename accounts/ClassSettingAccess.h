@@ -2,6 +2,7 @@
 
 #include "accounts/ClassInfo.h"
 #include "accounts/RowRead.h"
+#include "accounts/StoredSecret.h"
 #include "app/ClassRecords.h"
 
 #include <QString>
@@ -34,10 +35,13 @@ RowRead ReadOpenClassSetting(app::_stClassSetting& setting);
 int WriteClassSetting(const QString& archive, const app::_stClassSetting& setting, const QString& text, int item);
 
 // Writes the item of each record into the class teacher's row of the archive's "mini_class.xml", saves it and lets
-// the store forget it. 1 when saved, 0 when it could not be read or saved.
-int UpdateMiniClassItems(const QString& archive, const ClassRecords& records, int item);
-int UpdateMiniClassItem(const QString& archive, const _stClassInfo& record, int item);
-int UpdateOpenClassMiniItem(const _stClassInfo& record, int item);
+// the store forget it. A password or secret answer is what the user typed unless the origin says it was read from a
+// document. 1 when saved, 0 when it could not be read or saved.
+int UpdateMiniClassItems(const QString& archive, const ClassRecords& records, int item,
+                         SecretOrigin origin = SecretOrigin::Typed);
+int UpdateMiniClassItem(const QString& archive, const _stClassInfo& record, int item,
+                        SecretOrigin origin = SecretOrigin::Typed);
+int UpdateOpenClassMiniItem(const _stClassInfo& record, int item, SecretOrigin origin = SecretOrigin::Typed);
 
 // The path from its last separator on, separator included ("/b.zip"), or with the strip flag without any
 // separator ("b.zip"); a path without a separator whole.

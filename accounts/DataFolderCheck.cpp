@@ -8,7 +8,10 @@
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "common/Product.h"
+#include "platform/fs/FolderAccess.h"
 #include "platform/ui/Prompts.h"
+
+#include <QDir>
 
 namespace accounts {
 
@@ -17,6 +20,18 @@ namespace {
 constexpr int kConfigArchiveDbCode = 1;
 
 }  // namespace
+
+QString DataFolderQuestion(platform::fs::FolderAccess access, const QString& folder) {
+    const QString shown = QDir::toNativeSeparators(folder);
+    switch (access) {
+        case platform::fs::FolderAccess::Unreadable:
+            return QString::fromUtf16(datafolder::kDataFolderUnreadableQuestion).arg(shown);
+        case platform::fs::FolderAccess::Unwritable:
+            return QString::fromUtf16(datafolder::kDataFolderUnwritableQuestion).arg(shown);
+        default:
+            return QString::fromUtf16(datafolder::kDataFolderMissingQuestion);
+    }
+}
 
 int RunDataFolderChange(QWidget* parent, app::LoginScreen& screen) {
     const bool localCopy = app::GetConfig().localCopy();
@@ -27,20 +42,26 @@ int RunDataFolderChange(QWidget* parent, app::LoginScreen& screen) {
         frame->activateWindow();
         frame->raise();
     }
-    screen.RefreshClassList();
-    screen.ResetLogin();
+    // A new local-copy setting takes effect at the next start: the program ends without reading the archives again
+    // the way this run no longer can (each would look damaged).
     if (frame && app::GetConfig().localCopy() != localCopy) {
         frame->close();
+        return result;
     }
+    screen.RefreshClassList();
+    screen.ResetLogin();
     return result;
 }
 
 bool VerifyDataFolder(QWidget* parent, app::LoginScreen& screen) {
-    if (store::CheckArchiveDbCode(app::GetConfigArchivePath(), kConfigArchiveDbCode)) {
+    const QString folder = QDir::cleanPath(app::GetConfig().dataPaths().dataFolder);
+    const platform::fs::FolderAccess access = platform::fs::folderAccess(folder);
+    if (access == platform::fs::FolderAccess::Usable &&
+        store::CheckArchiveDbCode(app::GetConfigArchivePath(), kConfigArchiveDbCode)) {
         return true;
     }
-    if (platform::ui::messageBox(parent, QString::fromUtf16(datafolder::kDataFolderMissingQuestion),
-                                 app::productTitle(), platform::ui::MessageIcon::Question,
+    if (platform::ui::messageBox(parent, DataFolderQuestion(access, folder), app::productTitle(),
+                                 platform::ui::MessageIcon::Question,
                                  platform::ui::MessageButtons::YesNo) != platform::ui::IDYES) {
         return false;
     }

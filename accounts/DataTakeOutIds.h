@@ -106,15 +106,4 @@ inline constexpr char16_t kRestoreQuestion[] =
     u"できなくなります。\r\n\r\n持出し前の状態に戻しますか？";
 inline constexpr char16_t kRestoreCaption[] = u"持出し取消確認";
 
-inline constexpr char16_t kProgressTakingOut[] = u"データ持出し中...";
-inline constexpr char16_t kProgressImages[] = u"画像ファイルを転送中... - この処理には時間がかかることがあります。";
-inline constexpr char16_t kProgressDatabase[] = u"データベースファイルを転送中...";
-inline constexpr char16_t kProgressSystem[] = u"システムファイルを転送中...";
-inline constexpr char16_t kProgressEditing[] = u"データベースファイルを編集中...";
-inline constexpr char16_t kProgressChecking[] = u"データを検査中...";
-inline constexpr char16_t kProgressReturning[] = u"持ち出し教科を戻しています...";
-inline constexpr char16_t kProgressCheckingDatabase[] = u"データベースを検査中...";
-inline constexpr char16_t kProgressRemoving[] = u"持ち出しフォルダを削除しています...";
-inline constexpr char16_t kProgressRestored[] = u"データを復元しました。";
-
 }  // namespace accounts::takeout

@@ -134,6 +134,16 @@ inline constexpr char16_t kOfferSecretQuestionMessage[] =
 inline constexpr char16_t kClassUnreadableMessage[] =
     u"クラスデータの読込ができませんでした。\r\n再度ログインを実行するか、クラスの復元を行ってください。\r\n"
     u"また、上記操作でも実行できない際は、Velmoraまでお問い合わせください。";
+// The class archives of the data folder that could not be read, told once when the screen comes up or the list is
+// rebuilt: the files (at most kUnreadableFilesListed, then how many more), and the way back when it is open.
+inline constexpr char16_t kUnreadableClassesMessage[] =
+    u"次のクラスのデータファイルを読み込めませんでした。\nファイルが壊れているか，このプログラムで読める形式ではありま"
+    u"せん。"
+    u"\n\n%1";
+inline constexpr char16_t kUnreadableMoreFiles[] = u"ほか %1 件";
+inline constexpr char16_t kUnreadableRestoreHint[] =
+    u"\n\nバックアップがあれば，「クラスの復元」でクラスを元に戻すことができます。";
+inline constexpr int kUnreadableFilesListed = 10;
 inline constexpr char16_t kLeaveModeMessage[] = u"データベースファイルが開けないためログアウトします。";
 inline constexpr char16_t kAutoBackupFailedMessage[] = u"自動バックアップに失敗しました。";
 

@@ -103,6 +103,10 @@ inline constexpr char16_t kRemovablePasswordMessage[] =
 inline constexpr char16_t kPasswordMismatchMessage[] = u"パスワードに誤りがあります。";
 // %1: the class name.
 inline constexpr char16_t kClassExistsMessage[] = u"%1組は既に登録されています。";
+// %1 the grade, %2 the class name, %3 the file: a damaged archive of the class lies where the new one would go.
+inline constexpr char16_t kUnreadableArchiveMessage[] =
+    u"%1年%2組のデータファイルが既にありますが，読み込めません。\n%3\n\n"
+    u"バックアップがあれば，ログイン画面の「クラスの復元」でクラスを元に戻すことができます。";
 inline constexpr char16_t kChooseSettingsFileMessage[] = u"設定ファイルを指定してください。";
 inline constexpr char16_t kSettingsFileMissingMessage[] = u"設定ファイルが見つかりません。";
 inline constexpr char16_t kSettingsFileUnreadableMessage[] = u"設定ファイルの読み込みに失敗しました。";

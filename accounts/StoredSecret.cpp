@@ -4,11 +4,19 @@
 
 namespace accounts {
 
-std::optional<QString> StoredSecretForm(const QString& secret) {
-    if (secret.isEmpty() || platform::crypto::isSecretHash(secret)) {
-        return secret;
+std::optional<QString> StoredSecretForm(const QString& typed) {
+    return platform::crypto::hashSecret(typed);
+}
+
+std::optional<QString> CopiedSecretForm(const QString& read) {
+    if (platform::crypto::isSecretHash(read)) {
+        return read;
     }
-    return platform::crypto::hashSecret(secret);
+    return platform::crypto::hashSecret(read);
+}
+
+std::optional<QString> SecretFormOf(const QString& value, SecretOrigin origin) {
+    return origin == SecretOrigin::Typed ? StoredSecretForm(value) : CopiedSecretForm(value);
 }
 
 QString CutSecret(const QString& value, int length) {

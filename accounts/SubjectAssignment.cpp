@@ -124,8 +124,8 @@ bool InsertClassInfoRow(const _stClassInfo& record, store::XmlTableCursor& class
 bool InsertClassInfoRow(const _stClassInfo& record, store::XmlTableCursor& classList, const std::vector<int>& codes,
                         const QString& storedPath) {
     // Copied from the account: the stored forms (a value an older version kept in the clear is hashed now).
-    const std::optional<QString> password = StoredSecretForm(record.password);
-    const std::optional<QString> answer = StoredSecretForm(record.secretAnswer);
+    const std::optional<QString> password = CopiedSecretForm(record.password);
+    const std::optional<QString> answer = CopiedSecretForm(record.secretAnswer);
     if (!password || !answer) {
         return false;
     }

@@ -6,7 +6,7 @@
 #include "app/ProgramPaths.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/StoredPath.h"
-#include "platform/ui/Prompts.h"
+#include "platform/notices/Notices.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -108,8 +108,8 @@ bool RemoveTakeOut(const TakeOutPaths& paths) {
         if (!app::WaitFileAccessible(file)) {
             QString text = QString::fromUtf16(kFileBusyMessage);
             text.replace(u"%s"_qs, QDir::toNativeSeparators(file));
-            platform::ui::messageBox(nullptr, text, QString::fromUtf16(kFileBusyCaption),
-                                     platform::ui::MessageIcon::Exclamation);
+            platform::notices::tell(text, QString::fromUtf16(kFileBusyCaption),
+                                    platform::notices::MessageIcon::Exclamation);
             return false;
         }
     }

@@ -117,6 +117,10 @@ public:
     const std::vector<_stTakeOutState>& takeOutStates() const { return m_takeOutStates; }
     std::set<int>& assignedSubjects() { return m_assignedSubjects; }
     const std::set<int>& assignedSubjects() const { return m_assignedSubjects; }
+    // While on, every report cell is laid out in fixed pitch (the name-seal screen sets it while it is open). It
+    // belongs to the running program only: it is never stored with the class.
+    bool fixedPitchReports() const { return m_fixedPitchReports; }
+    void SetFixedPitchReports(bool on) { m_fixedPitchReports = on; }
 
 private:
     void fillHeader();
@@ -138,6 +142,7 @@ private:
     ClassTestList m_tests;
     std::vector<_stTakeOutState> m_takeOutStates;
     std::set<int> m_assignedSubjects;
+    bool m_fixedPitchReports = false;
 };
 
 // The test kind of self-made tests.

@@ -10,6 +10,8 @@
 #include "platform/ui/WaitCursor.h"
 #include "store/SaveXmlChecked.h"
 
+#include <QPointer>
+
 namespace app {
 
 namespace {
@@ -38,7 +40,7 @@ CShellState::~CShellState() {
     closeSubScreen(true);
     controls::setHintLookup({});
     if (m_mainMenu) {
-        store::SetSaveBlockedWindow(nullptr);
+        store::SetSaveBusyHandler({});
     }
     if (g_shellState == this) {
         g_shellState = nullptr;
@@ -47,7 +49,12 @@ CShellState::~CShellState() {
 
 void CShellState::SetMainMenu(CMainBase* menu) {
     m_mainMenu = menu;
-    store::SetSaveBlockedWindow(menu);
+    // The main menu waits while a save runs.
+    store::SetSaveBusyHandler([menu = QPointer<CMainBase>(menu)](bool saving) {
+        if (menu) {
+            menu->setEnabled(!saving);
+        }
+    });
 }
 
 void CShellState::closeSubScreen(bool now) {
@@ -145,6 +152,11 @@ bool CShellState::QueryDefaultPrinter(bool landscape, const platform::print::Pri
     }
     m_printerPage = page->metrics;
     return true;
+}
+
+void CShellState::SetPrinter(const platform::print::DefaultPrinterPage& page) {
+    m_printerSetup = page.setup;
+    m_printerPage = page.metrics;
 }
 
 const QString& CShellState::GetControlHint(int controlId) {

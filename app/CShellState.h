@@ -67,6 +67,8 @@ public:
     const std::optional<platform::print::PrinterSetup>& printerSetup() const { return m_printerSetup; }
     // False without a default printer, the page data then kept as they were.
     bool QueryDefaultPrinter(bool landscape, const platform::print::PrinterSetup* given = nullptr);
+    // A printer chosen in a printer or page set-up dialog becomes the program's printer.
+    void SetPrinter(const platform::print::DefaultPrinterPage& page);
 
     // The status-line help of a control; empty when it has none. Kept until the next call.
     const QString& GetControlHint(int controlId);

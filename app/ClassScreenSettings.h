@@ -32,7 +32,22 @@ inline constexpr int kRowVariantKind1 = 210;
 inline constexpr int kRowVariantKind2 = 211;
 inline constexpr int kRowVariant1 = 212;
 inline constexpr int kRowVariant2 = 213;
+// The name-seal settings (the seal screen writes them; the seal report and the print preview read them).
+inline constexpr int kRowSealNameSource = 215;
+inline constexpr int kRowSealSheetKind = 216;
+inline constexpr int kRowSealGradeForm = 217;
+inline constexpr int kRowSealClassForm = 218;
+inline constexpr int kRowSealHonorific = 219;
+inline constexpr int kRowSealCopies = 220;
+inline constexpr int kRowSealFontIndex = 221;
 inline constexpr int kRowSealFontFace = 222;
+inline constexpr int kRowSealNameColour = 223;
+inline constexpr int kRowSealGradeClassColour = 224;
+inline constexpr int kRowSealCustomColours = 225;  // 16 rows
+inline constexpr int kSealCustomColourCount = 16;
+inline constexpr int kRowSealBreakAtBlank = 241;
+inline constexpr int kRowSealStartRow = 242;
+inline constexpr int kRowSealStartColumn = 243;
 // A variant row holds text when its kind row holds this value, a number otherwise.
 inline constexpr int kVariantKindText = 8;
 

@@ -4,6 +4,7 @@
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/MainMenuIds.h"
+#include "app/RestrictedControls.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "common/CConfig.h"

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -143,6 +145,10 @@ bool CheckPathLength(const QString& path) {
 bool IsValidFileName(const QString& name) {
     static const QString forbidden = u"\\/:*?\"<>|%"_qs;
     return std::none_of(name.begin(), name.end(), [](QChar c) { return forbidden.contains(c); });
+}
+
+bool HasControlCharacter(const QString& path) {
+    return std::any_of(path.begin(), path.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 }  // namespace app

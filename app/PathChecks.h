@@ -31,6 +31,9 @@ bool ConfirmFolderPathForm(const QString& path);
 bool CheckPathLength(const QString& path);
 // True when a name holds none of the characters \ / : * ? " < > | % (file and class names).
 bool IsValidFileName(const QString& name);
+// True when a path holds a control character (a line break, a tab, NUL …). A folder name may hold one, but such a
+// folder is refused: written into a settings file, it would break its line.
+bool HasControlCharacter(const QString& path);
 
 inline constexpr int kMaxFolderPathLength = 220;
 inline constexpr int kMaxExtensionLength = 5;
@@ -50,6 +53,8 @@ inline constexpr char16_t kFolderFormMessage[] =
     u"/[フォルダ名(パス名)] \n\nネットワーク上のパスを指定する場合は，\n"
     u"//[ネットワークドライブ名/IPアドレス]/[フォルダ名(パス名)]\n\nの形式で指定する必要があります。\n\n\n"
     u"このまま設定をしてもよろしいですか？";
+inline constexpr char16_t kControlCharacterMessage[] =
+    u"フォルダのパスに改行などの制御文字が含まれているため，指定できません。\n別のフォルダを指定してください。";
 inline constexpr char16_t kPathTooLongMessage[] =
     u"パス名，またはファイル名が長すぎます。\nフォルダ階層を浅くするか，ファイル名を短縮してください。";
 

@@ -1,7 +1,6 @@
 // Building a class's score sheet in the grid and walking it with the keyboard.
+#include "bench/QtBenchmarks.h"
 #include "controls/grid/CExGrid.h"
-#include "platform/ui/Application.h"
-#include "tests/support/Headless.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -92,11 +91,5 @@ BENCHMARK(BM_ScrollAPageAndRepaint)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir runtime;
-    tests::prepareHeadlessRun(runtime);
-    platform::ui::Application app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runQtBenchmarks(argc, argv);
 }

@@ -1,7 +1,7 @@
 #include "classdata/CDbNameList.h"
 
-#include "app/CMainFrame.h"
 #include "classdata/DocumentAccess.h"
+#include "platform/notices/Progress.h"
 #include "platform/xml/XPathText.h"
 #include "store/StoreNames.h"
 
@@ -43,10 +43,9 @@ constexpr int kProgressStart = 21;
 constexpr int kProgressUnitsEnd = 90;
 constexpr int kProgressDone = 100;
 
+// The save of the roster moves on row by row and unit by unit.
 void showProgress(int percent) {
-    if (app::CMainFrame* frame = app::GetMainFrame()) {
-        frame->ShowProgress(percent, QString::fromUtf16(kSavingRosterText));
-    }
+    platform::notices::reportProgress({percent, kSavingRosterText});
 }
 
 QString flagText(bool on) {

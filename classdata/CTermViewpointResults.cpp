@@ -5,7 +5,7 @@
 #include "app/CShellState.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
-#include "platform/ui/AppMessageBox.h"
+#include "platform/notices/Notices.h"
 #include "store/StoreNames.h"
 
 namespace store {
@@ -34,7 +34,7 @@ bool CTermViewpointResults::Load(app::CClassContext* context) {
     }
     XmlTableCursor cursor;
     if (!context || !OpenDocument(cursor, context->archivePath(), QString::fromUtf16(kClassXml))) {
-        platform::ui::appMessageBox(QString::fromUtf16(kDatabaseOpenFailedLogoutMessage));
+        platform::notices::tell(QString::fromUtf16(kDatabaseOpenFailedLogoutMessage));
         const app::CShellState* shell = app::GetShellState();
         if (!shell || !shell->mainMenu()) {
             throw CExceptionAppDb{};

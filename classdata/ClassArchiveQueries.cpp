@@ -5,7 +5,7 @@
 #include "classdata/DocumentAccess.h"
 #include "classdata/SecretChecks.h"
 #include "common/ConfigPaths.h"
-#include "platform/ui/AppMessageBox.h"
+#include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreNames.h"
@@ -121,7 +121,7 @@ std::optional<std::vector<app::SubjectInfo>> ReadSubjectsForGrade(const QString&
     const QString source = openClass ? OpenClassArchive() : archive;
     XmlTableCursor cursor;
     if (!OpenDocument(cursor, source, document)) {
-        platform::ui::appMessageBox(QString::fromUtf16(kXmlMissingLogoutMessage));
+        platform::notices::tell(QString::fromUtf16(kXmlMissingLogoutMessage));
         return std::nullopt;
     }
     std::vector<app::SubjectInfo> subjects;

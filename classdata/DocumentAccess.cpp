@@ -4,7 +4,7 @@
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CShellState.h"
-#include "platform/ui/AppMessageBox.h"
+#include "platform/notices/Notices.h"
 #include "store/MyXmlRWApp.h"
 
 namespace store {
@@ -33,7 +33,7 @@ void LogoutOpenClass() {
 }
 
 void LogoutAfterMessage(const QString& message) {
-    platform::ui::appMessageBox(message);
+    platform::notices::tell(message);
     LogoutOpenClass();
 }
 

@@ -1,6 +1,6 @@
 #include "classdata/SaveWritten.h"
 
-#include "platform/ui/AppMessageBox.h"
+#include "platform/notices/Notices.h"
 #include "store/StoreMessages.h"
 #include "store/XmlTableCursor.h"
 
@@ -8,7 +8,7 @@ namespace store {
 
 bool SaveWritten(XmlTableCursor& cursor, bool written) {
     if (!written) {
-        platform::ui::appMessageBox(QString::fromUtf16(kSaveFailedMessage));
+        platform::notices::tell(QString::fromUtf16(kSaveFailedMessage));
         return false;
     }
     return cursor.Save();

@@ -6,6 +6,8 @@
 #include "platform/xml/XPathText.h"
 #include "store/StoreNames.h"
 
+#include <QDebug>
+
 namespace store {
 
 namespace {
@@ -26,16 +28,17 @@ bool isSecretField(const QString& field) {
     return field == text(kPasswordField) || field == text(kSecretAnswerField);
 }
 
-// Puts the hash of a secret that matched in the clear in its place and saves the document.
+// Puts the hash of a secret that matched in the clear in its place and saves the document. The check has passed
+// either way; a value left in the clear is logged and replaced at a later check.
 void replaceByHash(const QString& archive, const QString& xml, const QString& table, const QString& field,
                    const QString& teacher, const QString& secret) {
     const std::optional<QString> hash = platform::crypto::hashSecret(secret);
     XmlTableCursor cursor;
-    if (!hash || !OpenDocument(cursor, archive, xml)) {
-        return;
-    }
-    if (cursor.Update(field, *hash, table, teacherCondition(teacher))) {
-        cursor.Save();
+    const bool replaced = hash && OpenDocument(cursor, archive, xml) &&
+                          cursor.Update(field, *hash, table, teacherCondition(teacher)) && cursor.Save();
+    if (!replaced) {
+        qWarning().noquote() << u"a %1 kept in the clear could not be replaced by its hash in %2 of %3"_qs.arg(
+            field, xml, archive);
     }
 }
 

@@ -5,8 +5,9 @@
 #include "platform/fs/ProgramFolder.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/ini/PrivateProfile.h"
-#include "platform/ui/Dialog.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace app {
@@ -22,19 +23,20 @@ struct ColorKey {
     const char* defaultValue;
 };
 
-// In ConfigColor order.
+// In ConfigColor order. A key the file lacks takes the value config.ini is shipped with, so that no button is drawn
+// black on black.
 constexpr std::array<ColorKey, static_cast<size_t>(ConfigColor::Count)> kColorKeys = {{
     {"COL_TITLE_BG", "F0F0E0"},      {"COL_TITLE_STRIPE1", "FFFFFF"},   {"COL_TITLE_STRIPE2", "C0FFFF"},
     {"COL_DIALOG_BG", "F0F0E0"},     {"COL_MAIN_BG", "FFEBEB"},         {"COL_BTN_SCORE", "000000"},
     {"COL_BTN_KAINITAI", "000000"},  {"COL_BTN_CLASS", "000000"},       {"COL_BTN_PERSON", "000000"},
     {"COL_BTN_YEAR", "000000"},      {"COL_BTN_SETTING", "000000"},     {"COL_BTN_OTHER", "000000"},
     {"COL_BTN_DB", "000000"},        {"COL_BTN_HELP", "000000"},        {"COL_BTN_LOGOUT", "000000"},
-    {"COL_BTN_SEAL", "000000"},      {"COL_BTN_END", "000000"},         {"COL_BTN_LOGIN", "000000"},
+    {"COL_BTN_SEAL", "000000"},      {"COL_BTN_END", "7D8A96"},         {"COL_BTN_LOGIN", "2F80D0"},
     {"COL_FONT_SCORE", "000000"},    {"COL_FONT_KAINITAI", "000000"},   {"COL_FONT_CLASS", "000000"},
     {"COL_FONT_PERSON", "000000"},   {"COL_FONT_YEAR", "000000"},       {"COL_FONT_SETTING", "000000"},
     {"COL_FONT_OTHER", "000000"},    {"COL_FONT_DB", "000000"},         {"COL_FONT_HELP", "000000"},
-    {"COL_FONT_LOGOUT", "000000"},   {"COL_FONT_END", "000000"},        {"COL_FONT_LOGIN", "000000"},
-    {"COL_FONT_ACTIVE", "000000"},   {"COL_FONT_SEAL", "000000"},       {"COL_BTN_ACTIVE", "000000"},
+    {"COL_FONT_LOGOUT", "000000"},   {"COL_FONT_END", "FFFFFF"},        {"COL_FONT_LOGIN", "FFFFFF"},
+    {"COL_FONT_ACTIVE", "000000"},   {"COL_FONT_SEAL", "000000"},       {"COL_BTN_ACTIVE", "FFD89B"},
     {"COL_ACTIVE_SCORE", "000000"},  {"COL_ACTIVE_KAINITAI", "000000"}, {"COL_ACTIVE_CLASS", "000000"},
     {"COL_ACTIVE_PERSON", "000000"}, {"COL_ACTIVE_YEAR", "000000"},     {"COL_ACTIVE_SETTING", "000000"},
     {"COL_ACTIVE_OTHER", "000000"},  {"COL_ACTIVE_DB", "000000"},       {"COL_ACTIVE_HELP", "000000"},
@@ -104,6 +106,22 @@ QString CConfig::iniPath() {
     return platform::fs::programFolder() + u"config.ini"_qs;
 }
 
+ConfigFileState CheckConfigFile() {
+    const QString path = CConfig::iniPath();
+    if (!QFileInfo(path).exists()) {
+        return ConfigFileState::Missing;
+    }
+    // The archives' password lives only there: without it no archive of the data folder can be opened.
+    const PrivateProfile ini(path);
+    return ini.exists() && !text(ini, "ARCHIVE", "PASSWORD").isEmpty() ? ConfigFileState::Usable
+                                                                       : ConfigFileState::Damaged;
+}
+
+QString ConfigFileMessage(ConfigFileState state) {
+    const char16_t* text = state == ConfigFileState::Missing ? kConfigFileMissingMessage : kConfigFileDamagedMessage;
+    return QString::fromUtf16(text).arg(QDir::toNativeSeparators(CConfig::iniPath()));
+}
+
 bool CConfig::Load() {
     using platform::fs::collapseDoubledSeparators;
     using platform::fs::fromStoredPath;
@@ -153,21 +171,22 @@ bool CConfig::Load() {
     m_ssBackColor = text(ini, "SCHOOL_SUPPORT", "BACKCLR", QStringLiteral("RGB(0,0,139)"));
     m_ssFormatLoad = textNumber(ini, "REPORT", "SS_FORMAT_LOAD", "0");
 
+    // Missing keys take the shipped values: the original zeros drew the character counts black on black.
     GridCountSettings& g = m_gridCount;
-    g.cellColor = colour(ini, "GRID_TEMP", "COLOR_CELL_COUNT", "000000");
-    g.cellFontSize = textNumber(ini, "GRID_TEMP", "COLOR_CELL_FONT_SIZE", "000000");
+    g.cellColor = colour(ini, "GRID_TEMP", "COLOR_CELL_COUNT", "808080");
+    g.cellFontSize = textNumber(ini, "GRID_TEMP", "COLOR_CELL_FONT_SIZE", "10");
     g.textColor = colour(ini, "GRID_TEMP", "COLOR_TEXT_COUNT", "000000");
-    g.backColor = colour(ini, "GRID_TEMP", "COLOR_TEXT_BACK", "000000");
-    g.lineColor = colour(ini, "GRID_TEMP", "COLOR_TEXT_LINE", "000000");
-    g.margin = textNumber(ini, "GRID_TEMP", "COLOR_TEXT_MARGIN", "000000");
-    g.lineSize = textNumber(ini, "GRID_TEMP", "COLOR_TEXT_LINE_SIZE", "000000");
-    g.fontName = text(ini, "GRID_TEMP", "COLOR_TEXT_FONT_NAME", QStringLiteral("000000"));
-    g.fontSize = textNumber(ini, "GRID_TEMP", "COLOR_TEXT_FONT_SIZE", "000000");
-    g.bold = textNumber(ini, "GRID_TEMP", "COLOR_TEXT_FONT_BOLD", "000000");
-    g.cellColorOver = colour(ini, "GRID_TEMP", "COLOR_CELL_COUNT_OVER", "000000");
-    g.textColorOver = colour(ini, "GRID_TEMP", "COLOR_TEXT_COUNT_OVER", "000000");
-    g.backColorOver = colour(ini, "GRID_TEMP", "COLOR_TEXT_BACK_OVER", "000000");
-    g.lineColorOver = colour(ini, "GRID_TEMP", "COLOR_TEXT_LINE_OVER", "000000");
+    g.backColor = colour(ini, "GRID_TEMP", "COLOR_TEXT_BACK", "FFFFE0");
+    g.lineColor = colour(ini, "GRID_TEMP", "COLOR_TEXT_LINE", "808080");
+    g.margin = textNumber(ini, "GRID_TEMP", "COLOR_TEXT_MARGIN", "2");
+    g.lineSize = textNumber(ini, "GRID_TEMP", "COLOR_TEXT_LINE_SIZE", "1");
+    g.fontName = text(ini, "GRID_TEMP", "COLOR_TEXT_FONT_NAME", QStringLiteral("ＭＳ Ｐゴシック"));
+    g.fontSize = textNumber(ini, "GRID_TEMP", "COLOR_TEXT_FONT_SIZE", "12");
+    g.bold = textNumber(ini, "GRID_TEMP", "COLOR_TEXT_FONT_BOLD", "0");
+    g.cellColorOver = colour(ini, "GRID_TEMP", "COLOR_CELL_COUNT_OVER", "FF0000");
+    g.textColorOver = colour(ini, "GRID_TEMP", "COLOR_TEXT_COUNT_OVER", "FFFFFF");
+    g.backColorOver = colour(ini, "GRID_TEMP", "COLOR_TEXT_BACK_OVER", "FF4040");
+    g.lineColorOver = colour(ini, "GRID_TEMP", "COLOR_TEXT_LINE_OVER", "C00000");
 
     // The archives' password is installation data kept in config.ini, never in the program.
     m_archivePassword = text(ini, "ARCHIVE", "PASSWORD");
@@ -192,12 +211,28 @@ void CConfig::BuildDataPaths(const QString& baseFolder) {
 
 bool CConfig::SaveBackupPaths() {
     PrivateProfile ini(iniPath());
-    return ini.writeString(u"SYSTEM"_qs, u"AUTOBKUPPATH"_qs, m_paths.autoBackupFolder) &&
+    return ini.exists() && ini.writeString(u"SYSTEM"_qs, u"AUTOBKUPPATH"_qs, m_paths.autoBackupFolder) &&
            ini.writeString(u"SYSTEM"_qs, u"BKUPDATAPATH"_qs, m_paths.backupFolder);
 }
 
+namespace {
+
+std::function<bool(const QString&)>& filePathWriteFault() {
+    static std::function<bool(const QString&)> fault;
+    return fault;
+}
+
+}  // namespace
+
+void CConfig::SetFilePathWriteFault(std::function<bool(const QString& key)> fault) {
+    filePathWriteFault() = std::move(fault);
+}
+
 bool CConfig::writeFilePathKey(const QString& key, const QString& value) {
-    const bool written = platform::ini::writeProfileString(iniPath(), u"FILE_PATH"_qs, key, value);
+    // Only a config.ini that is there is changed: a new one would lack the archives' password.
+    const bool failed = filePathWriteFault() && filePathWriteFault()(key);
+    PrivateProfile ini(iniPath());
+    const bool written = !failed && ini.exists() && ini.writeString(u"FILE_PATH"_qs, key, value);
     GetConfig().Load();
     return written;
 }
@@ -234,22 +269,6 @@ CConfig& GetConfig() {
         loaded = true;
     }
     return config;
-}
-
-void DisableRestrictedControls(std::span<const int> ids, const CConfig& config, platform::ui::Dialog& dialog,
-                               bool classHasSubjectButtons) {
-    for (int id : ids) {
-        if (id == -1) {
-            break;
-        }
-        if (!classHasSubjectButtons && CConfig::needsSubjects(id)) {
-            dialog.enableItem(id, false);
-        }
-        if (config.adminMode() ? CConfig::isAdminHidden(id)
-                               : config.specialTeacherMode() && CConfig::isSpecialTeacherHidden(id)) {
-            dialog.enableItem(id, false);
-        }
-    }
 }
 
 }  // namespace app

@@ -6,12 +6,8 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <set>
-#include <span>
-
-namespace platform::ui {
-class Dialog;
-}
 
 namespace app {
 
@@ -111,12 +107,16 @@ public:
 
     // Reads config.ini; a missing file or key gives the defaults.
     bool Load();
-    // Writes [SYSTEM] AUTOBKUPPATH and BKUPDATAPATH; false when config.ini cannot be written.
+    // Writes [SYSTEM] AUTOBKUPPATH and BKUPDATAPATH; false when config.ini is missing or cannot be written.
     bool SaveBackupPaths();
-    // Write one [FILE_PATH] key and reload the program's settings; false when config.ini cannot be written.
+    // Write one [FILE_PATH] key and reload the program's settings; false when config.ini is missing or cannot be
+    // written.
     bool WriteDataFilePath(const QString& path);
     bool WriteNormalFlag(bool on);
     bool WriteAdminReadPath(const QString& path);
+    // A seam for tests: the [FILE_PATH] writes of the keys the fault picks fail, as a full disk would make them
+    // fail; none: every write is made.
+    static void SetFilePathWriteFault(std::function<bool(const QString& key)> fault);
 
     void BuildDataPaths(const QString& baseFolder);
 
@@ -207,13 +207,23 @@ private:
 // The program's settings, loaded from config.ini on first use.
 CConfig& GetConfig();
 
+// What start-up finds of config.ini beside the program: the program cannot go on without a readable one that holds
+// [ARCHIVE] PASSWORD, and never makes one up.
+enum class ConfigFileState { Usable, Missing, Damaged };
+ConfigFileState CheckConfigFile();
+// What the user is told of a config.ini that is not usable, with its path.
+QString ConfigFileMessage(ConfigFileState state);
+
+inline constexpr char16_t kConfigFileMissingMessage[] =
+    u"プログラムと同じフォルダにある設定ファイル(config.ini)が見つかりません。\n%1\n\n"
+    u"設定ファイルがないとクラスのデータを開くことができないため，Talliard2019を終了します。\n"
+    u"設定ファイルを元に戻すか，Talliard2019をインストールし直してください。";
+inline constexpr char16_t kConfigFileDamagedMessage[] =
+    u"プログラムと同じフォルダにある設定ファイル(config.ini)を読み込めないか，内容が壊れています。\n%1\n\n"
+    u"設定ファイルが正しくないとクラスのデータを開くことができないため，Talliard2019を終了します。\n"
+    u"設定ファイルを元に戻すか，Talliard2019をインストールし直してください。";
+
 // "BTNDEFAULT" gives the system button face; six hexadecimal digits RRGGBB give that colour; anything else black.
 ColorRef ParseIniColor(const QString& text);
-
-// Disables the dialog's controls of the list that the situation restricts: needs-subjects ids when the open
-// class has no subject buttons, then the administrator-hidden ids in administrator mode, otherwise the
-// special-subject-hidden ids in special-subject mode. Never enables anything.
-void DisableRestrictedControls(std::span<const int> ids, const CConfig& config, platform::ui::Dialog& dialog,
-                               bool classHasSubjectButtons);
 
 }  // namespace app

@@ -169,6 +169,16 @@ void CExButton::leaveEvent(QEvent* e) {
     QAbstractButton::leaveEvent(e);
 }
 
+void CExButton::hideEvent(QHideEvent* e) {
+    // A window closed under the mouse (a dialog ended by this very button) sends no leave: the hint goes with it.
+    if (m_hover) {
+        m_hover = false;
+        m_pressed = false;
+        ClearStatusText(m_hint);
+    }
+    QAbstractButton::hideEvent(e);
+}
+
 void CExButton::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
         case Qt::Key_Return:

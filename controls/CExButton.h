@@ -68,6 +68,9 @@ public:
     void SetTransparentBitmap(bool on) { m_transparentBitmap = on; }
     // Null: the widget's font.
     void SetButtonFont(const QFont* font) { m_font = font; }
+    // The font the caption is drawn in.
+    QFont captionFont() const;
+    bool isBitmapMode() const { return m_bitmapMode; }
     void SetTextOffset(int x, int y) {
         m_textOffsetX = x;
         m_textOffsetY = y;
@@ -93,6 +96,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
@@ -103,7 +107,6 @@ protected:
 private:
     void buttonDown();
     void buttonUp(bool inside);
-    QFont captionFont() const;
     void drawCaption(platform::paint::PaintContext& pc, const QRect& area, ColorRef colour, QPoint shadowOffset,
                      bool shadow, ColorRef shadowColour);
     void drawThemedPush(platform::paint::PaintContext& pc, const QRect& rect, const ItemState& state);

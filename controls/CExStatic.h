@@ -39,6 +39,8 @@ public:
     ColorRef borderColor() const { return m_borderColour; }
     int borderWidth() const { return m_borderWidth; }
     unsigned format() const { return m_format; }
+    // The font the text is drawn in.
+    const QFont& drawingFont() const { return m_fontOverride ? *m_fontOverride : m_ownFont; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

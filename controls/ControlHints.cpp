@@ -27,4 +27,10 @@ void ShowStatusHint(const QString& text) {
     }
 }
 
+void ClearStatusText(const QString& shown) {
+    if (CExStatusBar* bar = mainStatusBar(); bar && !shown.isEmpty() && bar->GetPaneText(0) == shown) {
+        bar->SetPaneText(0, {});
+    }
+}
+
 }  // namespace controls

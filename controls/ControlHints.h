@@ -14,5 +14,7 @@ QString hintFor(int controlId);
 
 // Writes the text into the message pane of the main window's status bar.
 void ShowStatusHint(const QString& text);
+// Empties the message pane while it still shows the text (nothing was written since).
+void ClearStatusText(const QString& shown);
 
 }  // namespace controls

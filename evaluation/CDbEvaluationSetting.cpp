@@ -1,11 +1,11 @@
 #include "evaluation/CDbEvaluationSetting.h"
 
 #include "app/CClassContext.h"
-#include "app/CMainFrame.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/SaveWritten.h"
 #include "evaluation/AttitudeTables.h"
+#include "platform/notices/Progress.h"
 #include "platform/xml/XPathText.h"
 #include "store/StoreNames.h"
 #include "store/XmlTableCursor.h"
@@ -26,19 +26,15 @@ QString text(const char16_t* name) {
     return QString::fromUtf16(name);
 }
 
+// The steps of a save of the attitude evaluations.
+using platform::notices::ProgressStep;
 constexpr char16_t kSavingText[] = u"保存中...";
-constexpr int kProgressOpened = 20;
-constexpr int kProgressItemsDeleted = 30;
-constexpr int kProgressItemsWritten = 40;
-constexpr int kProgressOverallDeleted = 50;
-constexpr int kProgressOverallWritten = 70;
-constexpr int kProgressDone = 100;
-
-void showProgress(int percent) {
-    if (app::CMainFrame* frame = app::GetMainFrame()) {
-        frame->ShowProgress(percent, text(kSavingText));
-    }
-}
+constexpr ProgressStep kStepOpened{20, kSavingText};
+constexpr ProgressStep kStepItemsDeleted{30, kSavingText};
+constexpr ProgressStep kStepItemsWritten{40, kSavingText};
+constexpr ProgressStep kStepOverallDeleted{50, kSavingText};
+constexpr ProgressStep kStepOverallWritten{70, kSavingText};
+constexpr ProgressStep kStepSaved{100, kSavingText};
 
 QString unitCondition(const QString& unitCode) {
     return attributeCondition(text(kUnitCodeField), unitCode);
@@ -135,7 +131,7 @@ bool CDbEvaluationSetting::SaveUnitAttitude(const std::vector<_stUnitAttitudeEva
     if (!openClassXml(cursor)) {
         return false;
     }
-    showProgress(kProgressOpened);
+    platform::notices::reportProgress(kStepOpened);
     const QString subjectCode = QString::number(store::GetUnitSubjectCode(cursor.GetArchivePath(), unitCode));
     const QString replaced = rows.empty() ? QString() : pupilRowsCondition(unitCode, rows);
     bool written = true;
@@ -144,7 +140,7 @@ bool CDbEvaluationSetting::SaveUnitAttitude(const std::vector<_stUnitAttitudeEva
         // An empty selection is no failure: the pupils may have had no rows yet.
         cursor.Delete(text(kItemValueTable), replaced);
     }
-    showProgress(kProgressItemsDeleted);
+    platform::notices::reportProgress(kStepItemsDeleted);
     for (const _stUnitAttitudeEval& row : rows) {
         for (const _stAttitudeItemValue& value : row.items) {
             cursor.AddField(text(kMarkField), value.mark);
@@ -165,12 +161,12 @@ bool CDbEvaluationSetting::SaveUnitAttitude(const std::vector<_stUnitAttitudeEva
     if (anyItem) {
         written = cursor.InsertRows({}, {}, text(kItemValueTable)) && written;
     }
-    showProgress(kProgressItemsWritten);
+    platform::notices::reportProgress(kStepItemsWritten);
 
     if (!rows.empty()) {
         cursor.Delete(text(kOverallTable), replaced);
     }
-    showProgress(kProgressOverallDeleted);
+    platform::notices::reportProgress(kStepOverallDeleted);
     for (const _stUnitAttitudeEval& row : rows) {
         const QString mark = row.overallMark.left(kOverallMarkLength);
         cursor.AddFieldInt(text(kPupilIdField), row.pupilId);
@@ -190,12 +186,12 @@ bool CDbEvaluationSetting::SaveUnitAttitude(const std::vector<_stUnitAttitudeEva
     if (!rows.empty()) {
         written = cursor.InsertRows({}, {}, text(kOverallTable)) && written;
     }
-    showProgress(kProgressOverallWritten);
+    platform::notices::reportProgress(kStepOverallWritten);
 
     UpdateAttitudeInputFlag(cursor, unitCode);
     const bool saved = store::SaveWritten(cursor, written);
     cursor.Close();
-    showProgress(kProgressDone);
+    platform::notices::reportProgress(kStepSaved);
     return saved;
 }
 

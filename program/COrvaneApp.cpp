@@ -6,6 +6,7 @@
 #include "app/CMainFrame.h"
 #include "app/CSplashWindow.h"
 #include "app/ClassContextLoaders.h"
+#include "app/FrameProgress.h"
 #include "app/MainMenuServices.h"
 #include "common/CConfig.h"
 #include "common/DiskSpace.h"
@@ -15,16 +16,21 @@
 #include "platform/fs/InstanceLock.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/ipc/CloseChannel.h"
+#include "platform/notices/Notices.h"
+#include "platform/notices/Progress.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/ControlClasses.h"
+#include "platform/ui/PromptNotices.h"
 #include "platform/ui/Prompts.h"
 #include "platform/xml/XmlError.h"
 #include "program/FrameServicesMaker.h"
+#include "program/GridloomPrompts.h"
 #include "program/ProgramMenuServices.h"
 #include "program/ProgramScreens.h"
 #include "program/ShippedArchives.h"
 #include "store/MyXmlRWApp.h"
+#include "store/TempFolders.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -65,12 +71,23 @@ QWidget* COrvaneApp::mainWindow() const {
 bool COrvaneApp::InitInstance() {
     std::setlocale(LC_ALL, "");
     platform::ui::setApplicationTitle(productTitle());
+    // The services show no window: their messages become message boxes, their steps the frame's progress.
+    static platform::ui::PromptNotices notices;
+    platform::notices::installNotices(&notices);
+    static FrameProgress progress;
+    platform::notices::installProgress(&progress);
 
     // One copy per user. The lock dies with its process, so a crashed copy never blocks the next start.
     m_instanceLock = std::make_unique<platform::fs::InstanceLock>(productTitle());
     if (!m_instanceLock->tryAcquire()) {
         platform::ui::messageBox(nullptr, QString::fromUtf16(kSecondCopyMessage), productTitle(),
                                  MessageIcon::Exclamation);
+        return false;
+    }
+
+    // Without its settings no archive can be opened: said plainly, rather than as a data folder that is not found.
+    if (const ConfigFileState settings = CheckConfigFile(); settings != ConfigFileState::Usable) {
+        platform::ui::messageBox(nullptr, ConfigFileMessage(settings), productTitle(), MessageIcon::Stop);
         return false;
     }
 
@@ -110,6 +127,8 @@ bool COrvaneApp::InitInstance() {
     if (!SetupDataFolder()) {
         return false;
     }
+    // The decrypted documents of copies that were killed or lost their power go before anything else is read.
+    store::RemoveAbandonedTempFolders();
     // A failure has been reported; the login's data-folder check then offers another folder.
     ProvideShippedArchives();
 
@@ -118,6 +137,7 @@ bool COrvaneApp::InitInstance() {
     m_ownedFrame->InstallServices(MakeFrameServices());
     InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
     InstallMainMenuServices(std::make_shared<ProgramMenuServices>());
+    InstallGridloomPrompts();
     RegisterProgramScreens();
     m_splash->SetProgress(40);
     if (!m_ownedFrame->Create(m_splash.get())) {

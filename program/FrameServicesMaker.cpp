@@ -6,7 +6,7 @@
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "moral/MoralSharedState.h"
 #include "records/CDbIndividualRecord.h"
-#include "reports/class/CDbClassAchievement.h"
+#include "reports/class/achievement/CDbClassAchievement.h"
 #include "settings/CDbViewPointData.h"
 #include "support/OpinionCodesTable.h"
 #include "totals/CDbGradeTotalSetting.h"

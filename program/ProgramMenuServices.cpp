@@ -3,7 +3,7 @@
 #include "accounts/ApplicationState.h"
 #include "app/CMainFrame.h"
 #include "classdata/CExceptionAppDb.h"
-#include "reports/class/CDbClassAchievement.h"
+#include "reports/class/achievement/CDbClassAchievement.h"
 
 namespace app {
 

@@ -9,10 +9,12 @@
 #include "accounts/classpages/FileSettingsPageIds.h"
 #include "app/CMainFrame.h"
 #include "app/OtherMenuPages.h"
+#include "app/PrintPreviewPanel.h"
 #include "app/ScreenRegistry.h"
 #include "common/CConfig.h"
 #include "common/Product.h"
 #include "platform/ipc/CloseChannel.h"
+#include "reports/engine/CPrintPreviewDlg.h"
 #include "settings/CChgCfgExamScreenBottom.h"
 #include "settings/CChgCfgNameList.h"
 #include "settings/NameListIds.h"
@@ -42,6 +44,16 @@ void RegisterProgramScreens() {
     ScreenEntry popup;
     popup.make = [](platform::ui::Dialog& owner) { return std::make_unique<version::CVersionPopup>(&owner); };
     RegisterScreen(kVersionPopupDialog, std::move(popup));
+    // The main view shows the print preview in place of the main menu.
+    InstallPrintPreviewFactory([](QWidget* parent) -> PrintPreviewPanel* {
+        auto* preview = new reports::CPrintPreviewDlg(parent);
+        if (!preview->create()) {
+            delete preview;
+            return nullptr;
+        }
+        preview->releaseFixedSize();
+        return preview;
+    });
 }
 
 std::unique_ptr<accounts::VersionCheck> MakeVersionCheck() {
@@ -66,7 +78,13 @@ std::unique_ptr<platform::ipc::CloseChannel> OpenCloseChannel(CMainFrame& frame)
                         dialog->reject();
                     }
                 }
-                target->close();
+                // Closed in the same turn as a modal dialog it rejects, the frame would go without ending the
+                // program: it closes once that turn is over.
+                QTimer::singleShot(0, [target] {
+                    if (target) {
+                        target->close();
+                    }
+                });
             });
         });
     if (!listening) {

@@ -4,6 +4,7 @@
 #include "common/ConfigPaths.h"
 #include "common/RunMode.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/FolderAccess.h"
 #include "platform/ui/AppMessageBox.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,11 @@ bool ProvideShippedArchives() {
     const QString dataFolder = QDir::cleanPath(GetConfig().dataPaths().dataFolder);
     if (!QFileInfo(QFileInfo(dataFolder).absolutePath()).isDir()) {
         return true;
+    }
+    // A data folder that is there but cannot be used is named by the login's data-folder check.
+    const platform::fs::FolderAccess access = platform::fs::folderAccess(dataFolder);
+    if (access == platform::fs::FolderAccess::Unreadable || access == platform::fs::FolderAccess::Unwritable) {
+        return false;
     }
     QDir().mkpath(dataFolder);
     QStringList failed;

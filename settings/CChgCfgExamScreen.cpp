@@ -3,6 +3,7 @@
 #include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/ControlFontTable.h"
+#include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
 #include "common/CConfig.h"
 #include "platform/paint/PaintContext.h"

@@ -7,6 +7,7 @@
 #include "app/CShellState.h"
 #include "app/ControlFontTable.h"
 #include "app/OtherMenuPages.h"
+#include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "classdata/CExceptionAppDb.h"

@@ -5,6 +5,7 @@
 #include "app/ClassContextLoaders.h"
 #include "app/ClassScreenSettings.h"
 #include "app/ControlFonts.h"
+#include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "classdata/CDbNameList.h"

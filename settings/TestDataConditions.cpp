@@ -1,6 +1,6 @@
 #include "settings/TestDataConditions.h"
 
-#include "platform/ui/AppMessageBox.h"
+#include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
 #include "settings/TestDataNames.h"
 
@@ -19,7 +19,7 @@ bool serves(const QString& table, const QStringList& tables) {
     if (tables.contains(table)) {
         return true;
     }
-    platform::ui::appMessageBox(kNoTableMessage);
+    platform::notices::tell(kNoTableMessage);
     return false;
 }
 

@@ -89,12 +89,13 @@ inline constexpr int kWizardBrush = 0;
 struct TableRect {
     int x, y, width, height;
 };
-inline constexpr TableRect kUpperCells = {78, 56, 748, 320};
-inline constexpr TableRect kUpperHeadColumn = {22, 56, 56, 320};
-inline constexpr TableRect kUpperHeadRow = {78, 25, 748, 31};
-inline constexpr TableRect kLowerCells = {78, 432, 165, 64};
-inline constexpr TableRect kLowerHeadColumn = {22, 432, 56, 64};
-inline constexpr TableRect kLowerHeadRow = {78, 401, 165, 31};
+// Each stands inside its group box, below the box's title.
+inline constexpr TableRect kUpperCells = {78, 51, 748, 320};
+inline constexpr TableRect kUpperHeadColumn = {22, 51, 56, 320};
+inline constexpr TableRect kUpperHeadRow = {78, 20, 748, 31};
+inline constexpr TableRect kLowerCells = {78, 429, 165, 64};
+inline constexpr TableRect kLowerHeadColumn = {22, 429, 56, 64};
+inline constexpr TableRect kLowerHeadRow = {78, 398, 165, 31};
 inline constexpr int kRowHeight = 32;
 inline constexpr std::array<int, 3> kUpperColumnLines = {120, 298, 476};
 inline constexpr int kUpperLastColumnLine = 723;
@@ -107,6 +108,7 @@ inline constexpr platform::paint::ColorRef kBorderColour = platform::paint::rgb(
 inline constexpr platform::paint::ColorRef kRed = platform::paint::rgb(255, 0, 0);
 // The export and import buttons' face and text.
 inline constexpr platform::paint::ColorRef kFileButtonFace = platform::paint::rgb(248, 200, 92);
-inline constexpr platform::paint::ColorRef kFileButtonText = platform::paint::rgb(255, 255, 255);
+// Dark: white does not read on the pale face.
+inline constexpr platform::paint::ColorRef kFileButtonText = platform::paint::rgb(0, 0, 0);
 
 }  // namespace settings::page

@@ -13,7 +13,7 @@ inline constexpr int kSaveButton = 2094;
 inline constexpr int kCancelButton = 2095;
 
 // The page takes the top of the screen; the bar is painted below it.
-inline constexpr int kPageHeight = 509;
+inline constexpr int kPageHeight = 500;
 inline constexpr platform::paint::ColorRef kBarColour = platform::paint::rgb(255, 235, 235);
 inline constexpr int kNoteFont = 1;
 inline constexpr int kScreenBrush = 17;

@@ -1,7 +1,7 @@
 #include "store/Backups.h"
 
 #include "platform/fs/AtomicFile.h"
-#include "platform/ui/AppMessageBox.h"
+#include "platform/notices/Notices.h"
 #include "store/StoreMessages.h"
 
 #include <QDateTime>
@@ -71,7 +71,7 @@ bool DeleteBackups(const QString& backupFolder, const QString& archiveFileName) 
 qint64 GetFileSizeChecked(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        platform::ui::appMessageBox(QString::fromUtf16(kFileOpenFailedMessage));
+        platform::notices::tell(QString::fromUtf16(kFileOpenFailedMessage));
         return -1;
     }
     return file.size();

@@ -1,8 +1,9 @@
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/fs/AtomicFile.h"
-#include "platform/fs/FileLock.h"
+#include "store/ArchiveLock.h"
 #include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreFaults.h"
 #include "store/StorePaths.h"
 #include "store/StoreState.h"
 #include "store/TempFolders.h"
@@ -50,7 +51,7 @@ bool MyXmlRWApp::CopyFileZipToZip(const QString& sourceArchive, const QString& s
     const QString temp = TempFolder();
     const auto document = OpenDocument(sourceArchive, sourceXml);
     // Only a document in memory is copied: whatever file might lie in the folder is no document of ours.
-    if (temp.isEmpty() || name.isEmpty() || !document) {
+    if (temp.isEmpty() || name.isEmpty() || !document || WriteFails(StoreWrite::CopyDocument, targetArchive, name)) {
         return false;
     }
     const QString folder = ExtractFolderPath(temp, sourceArchive);
@@ -58,7 +59,7 @@ bool MyXmlRWApp::CopyFileZipToZip(const QString& sourceArchive, const QString& s
         return false;
     }
     {
-        const platform::fs::FileLock lock(targetArchive);
+        const ArchiveLock lock(targetArchive);
         if (!lock.held() || !platform::archive::RunArchiver(name, true, targetArchive, folder,
                                                             RecoveryCopyPath(temp, sourceArchive), archivePassword())) {
             CleanTempFolder(temp, false);
@@ -82,11 +83,10 @@ bool MyXmlRWApp::ExitXML() {
     if (!state.started) {
         return false;
     }
+    DropTempFolder();
     if (!temp.isEmpty()) {
-        CleanTempFolder(temp, true);
         PurgeOldTempFolders(TempParentFolder(temp));
     }
-    state.tempFolder.reset();
     state.table.clear();
     state.started = false;
     return true;

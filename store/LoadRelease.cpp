@@ -3,6 +3,7 @@
 #include "platform/xml/XmlError.h"
 #include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreFaults.h"
 #include "store/StoreNames.h"
 #include "store/StorePaths.h"
 #include "store/StoreState.h"
@@ -379,13 +380,9 @@ bool MyXmlRWApp::DeleteTempZip(const QString& archive) {
 }
 
 bool MyXmlRWApp::ChangeTempPath() {
-    StoreState& state = storeState();
-    if (state.tempFolder && !state.tempFolder->isEmpty()) {
-        CleanTempFolder(*state.tempFolder, true);
-    }
-    state.table.clear();
-    state.tempFolder.reset();
-    return EnsureTempFolder();
+    DropTempFolder();
+    storeState().table.clear();
+    return !WriteFails(StoreWrite::TempFolder, {}, {}) && EnsureTempFolder();
 }
 
 }  // namespace store

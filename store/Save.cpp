@@ -1,7 +1,8 @@
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/fs/AtomicFile.h"
-#include "platform/fs/FileLock.h"
+#include "store/ArchiveLock.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreFaults.h"
 #include "store/StorePaths.h"
 #include "store/StoreState.h"
 #include "store/TempFolders.h"
@@ -75,7 +76,7 @@ bool writeDocumentFile(const OpenDocumentEntry& entry) {
 }  // namespace
 
 int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
-    if (archive.isEmpty() || xml.isEmpty()) {
+    if (archive.isEmpty() || xml.isEmpty() || WriteFails(StoreWrite::Save, archive, xml)) {
         return -1;
     }
     QString name = xml;
@@ -102,7 +103,7 @@ int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
     }
     // Another program copy may save this archive too: the check of the entry time, the add and the replacing
     // of the archive happen under one lock, so no save can slip in between.
-    const platform::fs::FileLock lock(archive);
+    const ArchiveLock lock(archive);
     if (!lock.held()) {
         return -1;
     }
@@ -153,7 +154,7 @@ int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
 }
 
 bool MyXmlRWApp::SaveXMLAll(const QString& archive, const QStringList& xmlNames) {
-    if (!QFileInfo::exists(archive)) {
+    if (!QFileInfo::exists(archive) || WriteFails(StoreWrite::Save, archive, xmlNames.join(u','))) {
         return false;
     }
     const QString temp = TempFolder();
@@ -179,7 +180,7 @@ bool MyXmlRWApp::SaveXMLAll(const QString& archive, const QStringList& xmlNames)
         }
         entries.push_back(*index);
     }
-    const platform::fs::FileLock lock(archive);
+    const ArchiveLock lock(archive);
     if (!lock.held() || addWithAttempts(archive, working, recovery, entries) != Attempt::Done) {
         return false;
     }

@@ -1,21 +1,18 @@
 #include "store/SaveXmlChecked.h"
 
-#include "platform/ui/AppMessageBox.h"
+#include "platform/notices/Notices.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreMessages.h"
 #include "store/StoreNames.h"
 #include "store/StoreState.h"
 
-#include <QPointer>
-#include <QWidget>
-
 namespace store {
 
 namespace {
 
-QPointer<QWidget>& blockedWindow() {
-    static QPointer<QWidget> window;
-    return window;
+std::function<void(bool)>& busyHandler() {
+    static std::function<void(bool)> handler;
+    return handler;
 }
 
 std::function<void()>& configSavedHandler() {
@@ -23,18 +20,18 @@ std::function<void()>& configSavedHandler() {
     return handler;
 }
 
-// Disables the window and sets the flag for the life of one save, whatever way it ends.
+// Tells that a save runs and sets the flag for the life of one save, whatever way it ends.
 class SaveScope {
 public:
-    SaveScope() : m_window(blockedWindow()) {
-        if (m_window) {
-            m_window->setEnabled(false);
+    SaveScope() : m_handler(busyHandler()) {
+        if (m_handler) {
+            m_handler(true);
         }
         storeState().saveInProgress = true;
     }
     ~SaveScope() {
-        if (m_window) {
-            m_window->setEnabled(true);
+        if (m_handler) {
+            m_handler(false);
         }
         storeState().saveInProgress = false;
     }
@@ -42,7 +39,7 @@ public:
     SaveScope& operator=(const SaveScope&) = delete;
 
 private:
-    QPointer<QWidget> m_window;
+    std::function<void(bool)> m_handler;
 };
 
 }  // namespace
@@ -51,9 +48,9 @@ bool SaveXmlChecked(const QString& archive, const QString& xml) {
     const SaveScope scope;
     const int result = MyXmlRWApp::SaveXML(archive, xml);
     if (result == -1) {
-        platform::ui::appMessageBox(QString::fromUtf16(kSaveFailedMessage));
+        platform::notices::tell(QString::fromUtf16(kSaveFailedMessage));
     } else if (result == -2) {
-        platform::ui::appMessageBox(QString::fromUtf16(kSaveConflictMessage));
+        platform::notices::tell(QString::fromUtf16(kSaveConflictMessage));
     }
     const bool saved = result != -1 && result != -2;
     if (saved && xml == kConfigXml && configSavedHandler()) {
@@ -66,8 +63,8 @@ bool SaveInProgress() {
     return storeState().saveInProgress;
 }
 
-void SetSaveBlockedWindow(QWidget* window) {
-    blockedWindow() = window;
+void SetSaveBusyHandler(std::function<void(bool saving)> handler) {
+    busyHandler() = std::move(handler);
 }
 
 void SetConfigXmlSavedHandler(std::function<void()> handler) {

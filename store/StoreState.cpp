@@ -13,6 +13,7 @@ void resetStoreState() {
     StoreState& s = storeState();
     s.table.clear();
     s.tempFolder.reset();
+    s.tempFolderInUse.reset();
     s.started = false;
     s.saveInProgress = false;
 }

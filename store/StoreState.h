@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/fs/FileLock.h"
 #include "store/OpenDocumentTable.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace store {
@@ -13,6 +15,8 @@ struct StoreState {
     OpenDocumentTable table;
     // The run's temporary folder, made on first need; an empty path when making it failed.
     std::optional<QString> tempFolder;
+    // The temporary folder's lock, held while the folder is in use.
+    std::unique_ptr<platform::fs::FileLock> tempFolderInUse;
     // Set by the first document load; the exit only cleans up after a store that was used.
     bool started = false;
     // Set while the common save routine runs.

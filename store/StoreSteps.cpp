@@ -9,7 +9,7 @@ bool ReadyForQuery(const QString& archive, const QString& xml) {
 }
 
 QString TablePath(const QString& root, const QString& table) {
-    return u"//"_qs + root + u"/T_"_qs + table;
+    return u'/' + root + u"/T_"_qs + table;
 }
 
 QString TableRowsPath(const QString& root, const QString& table) {

@@ -1,6 +1,8 @@
 #include "store/TempFolders.h"
 
 #include "common/CConfig.h"
+#include "platform/fs/DriveKind.h"
+#include "platform/fs/PrivateFolder.h"
 #include "store/StoreState.h"
 
 #include <QDir>
@@ -8,12 +10,12 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <sys/stat.h>
-#include <cerrno>
-
 namespace store {
 
 namespace {
+
+using platform::fs::FileLock;
+using platform::fs::FolderMade;
 
 constexpr int kNameAttempts = 5;
 constexpr int kRandomLetters = 10;
@@ -31,17 +33,63 @@ bool isKeptInKeepMode(const QString& name) {
     return name == u"CommonXML.xml" || name == u"mini_class.xml" || name.endsWith(u".zip");
 }
 
+bool isTempFolderName(const QString& name) {
+    return name.startsWith(u"Temp_");
+}
+
+QString dataTempFolderPrefix() {
+    return app::GetConfig().baseFolder() + u"/Data_Talliard2019/Temp_"_qs;
+}
+
+// Decrypted documents stay off media that others carry away or reach over the network.
+bool mayHoldDecryptedDocuments(const QString& folder) {
+    const platform::fs::DriveKind kind = platform::fs::driveKind(folder);
+    return kind != platform::fs::DriveKind::Removable && kind != platform::fs::DriveKind::Network;
+}
+
+QString parentOf(const QString& prefix) {
+    return QFileInfo(prefix).absolutePath();
+}
+
+// A folder made in the place the settings give, or in the user's own data location when that one turns out not
+// to be private; nullopt when neither is.
+std::optional<MadeTempFolder> createPrivateTempFolder() {
+    QStringList prefixes = {TempFolderPrefix()};
+    if (const QString local = LocalTempFolderPrefix(); !local.isEmpty() && local != prefixes.front()) {
+        prefixes << local;
+    }
+    for (const QString& prefix : prefixes) {
+        auto made = CreateTempFolder(prefix);
+        if (made && platform::fs::isPrivateFolder(made->path)) {
+            return made;
+        }
+        if (made) {
+            RemoveTempFolder(made->path);
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+QString LocalTempFolderPrefix() {
+    const QString appData = app::GetConfig().appDataFolder();
+    return appData.isEmpty() ? QString() : appData + u"/Velmora/Talliard/Temp_"_qs;
+}
 
 QString TempFolderPrefix() {
     const app::CConfig& config = app::GetConfig();
-    if (config.localCopy()) {
-        return config.appDataFolder() + u"/Velmora/Talliard/Temp_"_qs;
+    const QString local = LocalTempFolderPrefix();
+    if (!local.isEmpty() && (config.localCopy() || !mayHoldDecryptedDocuments(parentOf(dataTempFolderPrefix())))) {
+        return local;
     }
-    return config.baseFolder() + u"/Data_Talliard2019/Temp_"_qs;
+    return dataTempFolderPrefix();
 }
 
-std::optional<QString> CreateTempFolder(const QString& prefix) {
+std::optional<MadeTempFolder> CreateTempFolder(const QString& prefix) {
+    if (prefix.isEmpty()) {
+        return std::nullopt;
+    }
     const QFileInfo sample(prefix);
     const QString parent = sample.absolutePath();
     if (!QFileInfo(parent).isDir()) {
@@ -55,12 +103,22 @@ std::optional<QString> CreateTempFolder(const QString& prefix) {
     }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const QString path = QFileInfo(prefix + randomLetters()).absoluteFilePath();
-        // mkdir makes the name ours or fails: nobody can have put a folder or a link there before us.
-        if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0) {
-            return path;
+        if (QFileInfo::exists(path)) {
+            continue;  // its lock may be held: taking it would wait for that copy
         }
-        if (errno != EEXIST) {
+        // The lock is taken before the folder exists, so a copy starting meanwhile never finds it unheld.
+        auto inUse = std::make_unique<FileLock>(path);
+        if (!inUse->held()) {
             return std::nullopt;
+        }
+        switch (platform::fs::makePrivateFolder(path)) {
+            case FolderMade::Made:
+                return MadeTempFolder{path, std::move(inUse)};
+            case FolderMade::Exists:
+                continue;  // made just now by another copy, whose lock this is
+            case FolderMade::Failed:
+                QFile::remove(FileLock::lockFilePath(path));
+                return std::nullopt;
         }
     }
     return std::nullopt;
@@ -92,6 +150,14 @@ bool CleanTempFolder(const QString& folder, bool removeAll) {
     return !removeAll || dir.rmdir(dir.absolutePath());
 }
 
+bool RemoveTempFolder(const QString& folder) {
+    if (!CleanTempFolder(folder, true)) {
+        return false;
+    }
+    QFile::remove(FileLock::lockFilePath(folder));
+    return true;
+}
+
 bool PurgeOldTempFolders(const QString& folder, const QDateTime& now) {
     QDir dir(folder);
     if (folder.isEmpty() || !dir.exists()) {
@@ -100,27 +166,62 @@ bool PurgeOldTempFolders(const QString& folder, const QDateTime& now) {
     const QDateTime threshold = now.addDays(-kPurgeAgeDays);
     const QFileInfoList entries = dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
-        if (!entry.fileName().startsWith(u"Temp_") || entry.isSymLink() || entry.lastModified() > threshold) {
+        if (!isTempFolderName(entry.fileName()) || entry.isSymLink() || entry.lastModified() > threshold) {
             continue;
         }
-        if (!CleanTempFolder(entry.absoluteFilePath(), true)) {
+        if (!RemoveTempFolder(entry.absoluteFilePath())) {
             return false;
         }
     }
     return true;
 }
 
+void RemoveAbandonedTempFolders(const QString& folder) {
+    if (folder.isEmpty()) {
+        return;
+    }
+    const QString own = TempFolder();
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString path = entry.absoluteFilePath();
+        if (!isTempFolderName(entry.fileName()) || entry.isSymLink() || path == own ||
+            !platform::fs::isOwnedByUser(path) || FileLock::isHeldElsewhere(path)) {
+            continue;
+        }
+        RemoveTempFolder(path);
+    }
+}
+
+void RemoveAbandonedTempFolders() {
+    const QString data = parentOf(dataTempFolderPrefix());
+    RemoveAbandonedTempFolders(data);
+    if (const QString local = LocalTempFolderPrefix(); !local.isEmpty() && parentOf(local) != data) {
+        RemoveAbandonedTempFolders(parentOf(local));
+    }
+}
+
 bool EnsureTempFolder() {
     StoreState& state = storeState();
     // A folder that could not be made is tried again: the data folder may be back.
     if (!state.tempFolder || state.tempFolder->isEmpty()) {
-        state.tempFolder = CreateTempFolder(TempFolderPrefix()).value_or(QString());
+        auto made = createPrivateTempFolder();
+        state.tempFolder = made ? made->path : QString();
+        state.tempFolderInUse = made ? std::move(made->inUse) : nullptr;
     }
     return !state.tempFolder->isEmpty();
 }
 
 QString TempFolder() {
     return storeState().tempFolder.value_or(QString());
+}
+
+void DropTempFolder() {
+    StoreState& state = storeState();
+    if (state.tempFolder && !state.tempFolder->isEmpty()) {
+        RemoveTempFolder(*state.tempFolder);
+    }
+    state.tempFolder.reset();
+    state.tempFolderInUse.reset();
 }
 
 }  // namespace store

@@ -1,6 +1,7 @@
 #include "platform/xml/XmlError.h"
 #include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreFaults.h"
 #include "store/StoreSteps.h"
 
 namespace store {
@@ -29,8 +30,9 @@ bool saved(bool save, const QString& archive, const QString& xml) {
 
 // Runs the body on every selected node; the store's common steps around it.
 template <typename Body>
-bool updateEach(bool save, const QString& archive, const QString& xml, const QString& selection, Body body) {
-    if (!ReadyForQuery(archive, xml)) {
+bool updateEach(StoreWrite write, const QString& field, bool save, const QString& archive, const QString& xml,
+                const QString& selection, Body body) {
+    if (!ReadyForQuery(archive, xml) || WriteFails(write, archive, xml, field)) {
         return false;
     }
     try {
@@ -69,7 +71,8 @@ bool MyXmlRWApp::UpdateElement(Node node, const QString& field, const QString& v
 bool MyXmlRWApp::Update(bool save, const QString& archive, const QString& xml, const QString& selection,
                         const QString& field, const QString& value) {
     const QString text = value.left(kMaxValueLength);
-    return updateEach(save, archive, xml, selection, [&](Node node) { return UpdateElement(node, field, text); });
+    return updateEach(StoreWrite::Update, field, save, archive, xml, selection,
+                      [&](Node node) { return UpdateElement(node, field, text); });
 }
 
 bool MyXmlRWApp::Update(bool save, const QString& archive, const QString& xml, const QString& selection,
@@ -84,7 +87,7 @@ bool MyXmlRWApp::Update(bool save, const QString& archive, const QString& xml, c
 
 bool MyXmlRWApp::UpdateAttribute(bool save, const QString& archive, const QString& xml, const QString& selection,
                                  const QString& attribute, const QString& value) {
-    return updateEach(save, archive, xml, selection, [&](Node node) {
+    return updateEach(StoreWrite::Update, attribute, save, archive, xml, selection, [&](Node node) {
         return !node.isElement() || !node.attribute(attribute) || node.setAttribute(attribute, value);
     });
 }
@@ -95,11 +98,12 @@ bool MyXmlRWApp::UpdateAttribute(bool save, const QString& archive, const QStrin
 }
 
 bool MyXmlRWApp::Delete(bool save, const QString& archive, const QString& xml, const QString& selection) {
-    return updateEach(save, archive, xml, selection, [](Node node) { return node.parent().removeChild(node); });
+    return updateEach(StoreWrite::Delete, {}, save, archive, xml, selection,
+                      [](Node node) { return node.parent().removeChild(node); });
 }
 
 bool MyXmlRWApp::DeleteChildren(bool save, const QString& archive, const QString& xml, const QString& selection) {
-    return updateEach(save, archive, xml, selection, [](Node node) {
+    return updateEach(StoreWrite::Delete, {}, save, archive, xml, selection, [](Node node) {
         if (!node.isElement()) {
             return true;
         }
@@ -115,7 +119,7 @@ bool MyXmlRWApp::DeleteChildren(bool save, const QString& archive, const QString
 bool MyXmlRWApp::DeleteAttribute(bool save, const QString& archive, const QString& xml, const QString& selection,
                                  const QString& attribute) {
     // An element without the attribute is no failure.
-    return updateEach(save, archive, xml, selection, [&](Node node) {
+    return updateEach(StoreWrite::Delete, {}, save, archive, xml, selection, [&](Node node) {
         if (node.isElement()) {
             node.removeAttribute(attribute);
         }
@@ -152,7 +156,7 @@ bool MyXmlRWApp::Insert(bool save, const QString& archive, const QString& xml, c
 bool MyXmlRWApp::Insert(bool save, const QString& archive, const QString& xml, const QString& parentSelection,
                         const QString& name, const std::vector<FieldPairs>& childRows,
                         const std::vector<FieldPairs>* attributeRows) {
-    if (!ReadyForQuery(archive, xml)) {
+    if (!ReadyForQuery(archive, xml) || WriteFails(StoreWrite::Insert, archive, xml)) {
         return false;
     }
     try {

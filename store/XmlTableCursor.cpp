@@ -1,6 +1,6 @@
 #include "store/XmlTableCursor.h"
 
-#include "platform/ui/AppMessageBox.h"
+#include "platform/notices/Notices.h"
 #include "store/StoreMessages.h"
 #include "store/StoreSteps.h"
 #include "store/StoredText.h"
@@ -24,7 +24,7 @@ constexpr RootPrefix kRootPrefixes[] = {
 };
 
 void tell(const char16_t* message) {
-    platform::ui::appMessageBox(QString::fromUtf16(message));
+    platform::notices::tell(QString::fromUtf16(message));
 }
 
 }  // namespace
@@ -34,8 +34,8 @@ XmlTableCursor::~XmlTableCursor() = default;
 
 bool XmlTableCursor::Open(const QString& archive, const QString& xml) {
     if (m_open) {
-        platform::ui::appMessageBox(QString::fromUtf16(kAlreadyOpenMessage), platform::ui::MessageButtons::Ok,
-                                    platform::ui::MessageIcon::Exclamation);
+        platform::notices::tell(QString::fromUtf16(kAlreadyOpenMessage), platform::notices::MessageButtons::Ok,
+                                platform::notices::MessageIcon::Exclamation);
         return false;
     }
     m_archive = archive;
@@ -46,8 +46,8 @@ bool XmlTableCursor::Open(const QString& archive, const QString& xml) {
 
 bool XmlTableCursor::Close() {
     if (!m_open) {
-        platform::ui::appMessageBox(QString::fromUtf16(kAlreadyClosedMessage), platform::ui::MessageButtons::Ok,
-                                    platform::ui::MessageIcon::Exclamation);
+        platform::notices::tell(QString::fromUtf16(kAlreadyClosedMessage), platform::notices::MessageButtons::Ok,
+                                platform::notices::MessageIcon::Exclamation);
         return false;
     }
     m_archive.clear();

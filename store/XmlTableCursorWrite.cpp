@@ -1,4 +1,4 @@
-#include "platform/ui/AppMessageBox.h"
+#include "platform/notices/Notices.h"
 #include "store/SaveXmlChecked.h"
 #include "store/StoreMessages.h"
 #include "store/StoreSteps.h"
@@ -14,7 +14,7 @@ using platform::xml::Node;
 namespace {
 
 void tell(const char16_t* message) {
-    platform::ui::appMessageBox(QString::fromUtf16(message));
+    platform::notices::tell(QString::fromUtf16(message));
 }
 
 }  // namespace

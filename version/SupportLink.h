@@ -3,14 +3,20 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 namespace controls {
 class CExStatic;
 }
 
 namespace app::version {
 
-// Makes a static a link to the support page: blue, the hand cursor over it, a click hands the address to the
-// browser (only a web address goes; nothing is said when it does not).
+// Hands the support page's address to the browser. When no browser takes it, the user is told to open it by hand;
+// an address that is no web address goes nowhere, without a word.
+void OpenSupportPage(QWidget* owner, const QString& address);
+
+// Makes a static a link to the support page: blue, the hand cursor over it, a click opens the page
+// (OpenSupportPage).
 class SupportLink : public QObject {
 public:
     void Attach(controls::CExStatic& label);

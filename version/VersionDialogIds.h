@@ -11,6 +11,9 @@ inline constexpr ColorRef kLinkColour = 0xFF0000;     // blue
 inline constexpr ColorRef kWarningColour = 0x0000FF;  // red
 inline constexpr char16_t kErrorCaption[] = u"エラー";
 inline constexpr char16_t kDateFormat[] = u"yyyy/MM/dd HH:mm:ss";
+// When no browser could be started for the support page.
+inline constexpr char16_t kNoBrowserMessage[] =
+    u"ブラウザを起動できませんでした。\n次のアドレスをブラウザで開いてください。\n\n%1";
 // The maker's notice line of both version dialogs.
 inline constexpr char16_t kNoticeLine[] = u"Copyright (C) 2019 Velmora Co., Ltd. All rights reserved.";
 

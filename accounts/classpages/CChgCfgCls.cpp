@@ -9,14 +9,15 @@
 #include "app/CMainFrame.h"
 #include "app/ControlFontTable.h"
 #include "app/PathChecks.h"
+#include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
+#include "app/WindowTitles.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DisplayTables.h"
 #include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
 #include "common/Product.h"
-#include "common/TitleWithMode.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Prompts.h"
 
@@ -24,6 +25,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace settings {
 
@@ -96,7 +99,7 @@ bool CChgCfgCls::onInitDialog() {
     }
     if (auto* combo = itemAs<QComboBox>(kQuestionCombo)) {
         for (const auto& [code, text] : store::LoadSecretQuestions()) {
-            combo->addItem(text);
+            combo->addItem(text, code);
         }
         combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
     }
@@ -133,6 +136,11 @@ void CChgCfgCls::fill() {
     setItemText(kTeacherEdit, header.teacherName);
     if (auto* check = itemAs<QAbstractButton>(kAbsenceCheck)) {
         check->setChecked(context().applicationState().absentCountsAsZero);
+    }
+    // The class's own question; without one (or with one no longer offered) the first.
+    if (auto* combo = itemAs<QComboBox>(kQuestionCombo); combo && combo->count() > 0) {
+        const int stored = combo->findData(context().screen().classSetting.secretQuestionCode);
+        combo->setCurrentIndex(std::max(stored, 0));
     }
     // Secrets are never shown: the fields start empty whenever the page opens.
     for (const int id : {kCurrentPasswordEdit, kNewPasswordEdit, kConfirmationEdit, kSecretPasswordEdit, kAnswerEdit}) {

@@ -3,6 +3,7 @@
 #include "accounts/AccountNames.h"
 #include "accounts/ClassSettingAccess.h"
 #include "accounts/LoginScreenIds.h"
+#include "accounts/classpages/ClassBackupRestore.h"
 #include "accounts/classpages/FileSettingsPageIds.h"
 #include "app/CClassContext.h"
 #include "app/CMainBase.h"
@@ -11,19 +12,16 @@
 #include "app/CommonDialogs.h"
 #include "app/ControlFontTable.h"
 #include "app/PathChecks.h"
+#include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
-#include "app/SubjectTeacherClassXmlName.h"
-#include "classdata/ClassArchiveQueries.h"
-#include "classdata/SecretChecks.h"
+#include "app/WindowTitles.h"
 #include "common/CConfig.h"
 #include "common/Product.h"
 #include "common/RunMode.h"
-#include "common/TitleWithMode.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/ui/Prompts.h"
-#include "store/MyXmlRWApp.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -37,8 +35,6 @@ using platform::ui::MessageButtons;
 using platform::ui::MessageIcon;
 
 namespace {
-
-constexpr int kClassArchiveCode = 11;
 
 // The main menu stays disabled while a restore runs, whatever way it ends.
 class DisabledMainMenu {
@@ -78,15 +74,6 @@ bool tooLong(QWidget* owner, const QString& path) {
     }
     tell(owner, app::kPathTooLongMessage, kErrorCaption, MessageIcon::Exclamation);
     return true;
-}
-
-// The backup's documents are read for the checks only: the store forgets them again.
-void releaseBackup(const QString& backup, const QString& specialXml) {
-    store::MyXmlRWApp::ReleaseXML(backup, accounts::documents::kClassXml);
-    store::MyXmlRWApp::ReleaseXML(backup, accounts::documents::kMiniClassXml);
-    if (!specialXml.isEmpty()) {
-        store::MyXmlRWApp::ReleaseXML(backup, specialXml);
-    }
 }
 
 }  // namespace
@@ -228,9 +215,17 @@ void CChgCfgFileCfg::showAutoBackup(bool on) {
 
 void CChgCfgFileCfg::SetAutoBackup(bool on) {
     app::CClassContext& ctx = context();
-    ctx.screen().classSetting.autoBackup = on;
+    bool& autoBackup = ctx.screen().classSetting.autoBackup;
+    const bool before = autoBackup;
+    autoBackup = on;
+    if (ctx.WriteClassSetting({}, accounts::kItemAutoBackup) != 1) {
+        // The class keeps what it had; the page shows it again.
+        autoBackup = before;
+        showAutoBackup(before);
+        tell(this, kAutoBackupNotChangedMessage, kErrorCaption);
+        return;
+    }
     showAutoBackup(on);
-    ctx.WriteClassSetting({}, accounts::kItemAutoBackup);
 }
 
 void CChgCfgFileCfg::CopyFolder(int editId) {
@@ -301,85 +296,44 @@ bool CChgCfgFileCfg::RestoreClassFromBackup(const QString& question, const QStri
                                  MessageButtons::OkCancel) != platform::ui::IDOK) {
         return false;
     }
-    switch (restore(backupPath)) {
-        case Restore::Done:
-            tell(this, kRestoredMessage, kSuccessCaption);
-            return true;
-        case Restore::Failed:
+    app::CClassContext& ctx = context();
+    const app::CConfig& config = app::GetConfig();
+    BackupRestoreJob job{backupPath, ctx.archivePath(), ctx.screen().classSetting, std::nullopt};
+    if (config.specialTeacherMode()) {
+        job.specialTeacher = config.specialTeacherName();
+    }
+    const BackupRestore restore = settings::RestoreClassFromBackup(job);
+    switch (restore.result) {
+        case BackupRestoreResult::NotThisClass:
+        case BackupRestoreResult::NotCopied:
             tell(this, kRestoreFailedMessage, kErrorCaption);
             return false;
-        case Restore::Refused:
+        case BackupRestoreResult::NotSpecialClass:
+            tell(this, kNotSpecialClassMessage, kErrorCaption);
             return false;
+        case BackupRestoreResult::Done:
+        case BackupRestoreResult::ClassListNotUpdated:
+            break;
     }
-    return false;
+    if (!showRestored(restore)) {
+        return false;
+    }
+    if (restore.result == BackupRestoreResult::ClassListNotUpdated) {
+        tell(this, kClassListNotUpdatedMessage, kErrorCaption);
+    } else {
+        tell(this, kRestoredMessage, kSuccessCaption);
+    }
+    return true;
 }
 
-CChgCfgFileCfg::Restore CChgCfgFileCfg::restore(const QString& backup) {
-    app::CClassContext& ctx = context();
-    const QString archive = ctx.archivePath();
-    const app::_stClassSetting& current = ctx.screen().classSetting;
-    if (store::ReadDbCode(backup) != kClassArchiveCode) {
-        return Restore::Failed;
-    }
-    app::_stClassSetting saved;
-    const bool sameClass = accounts::ReadClassSetting(backup, saved) == accounts::RowRead::Read &&
-                           saved.id == current.id && saved.grade == current.grade &&
-                           saved.className == current.className;
-    if (!sameClass) {
-        releaseBackup(backup, {});
-        return Restore::Failed;
-    }
-    const app::CConfig& config = app::GetConfig();
-    QString sourceXml = accounts::documents::kClassXml;
-    QString targetXml = accounts::documents::kClassXml;
-    if (config.specialTeacherMode()) {
-        const int specialId = store::MyXmlRWApp::getSpecialID(backup, config.specialTeacherName());
-        if (specialId < 0) {
-            releaseBackup(backup, {});
-            tell(this, kNotSpecialClassMessage, kErrorCaption);
-            return Restore::Refused;
-        }
-        sourceXml = accounts::documents::kSpecialXmlPrefix + QString::number(specialId) + u".xml"_qs;
-        targetXml = app::GetSpecialClassXmlName(archive);
-        if (targetXml.isEmpty()) {
-            releaseBackup(backup, sourceXml);
-            return Restore::Failed;
-        }
-    }
-    const bool copied = store::MyXmlRWApp::CopyFileZipToZip(backup, sourceXml, archive, targetXml);
-    releaseBackup(backup, sourceXml);
-    if (!copied) {
-        return Restore::Failed;
-    }
-    store::MyXmlRWApp::ReleaseXML(archive, accounts::documents::kClassXml);
-    if (targetXml != accounts::documents::kClassXml) {
-        store::MyXmlRWApp::ReleaseXML(archive, targetXml);
-    }
-
-    // The class list follows the restored settings.
-    app::_stClassSetting restored;
-    if (accounts::ReadOpenClassSetting(restored) == accounts::RowRead::Read) {
-        accounts::_stClassInfo record;
-        record.id = restored.id;
-        record.teacherName = restored.teacherName;
-        record.secretQuestionCode = restored.secretQuestionCode;
-        const std::optional<QString> password = store::ReadClassPassword(archive);
-        const std::optional<QString> answer = store::ReadClassSecretAnswer(archive);
-        // A secret that cannot be read is left as the list has it, never emptied.
-        if (password) {
-            record.password = *password;
-            accounts::UpdateOpenClassMiniItem(record, accounts::kItemPassword);
-        }
-        accounts::UpdateOpenClassMiniItem(record, accounts::kItemTeacherName);
-        if (answer) {
-            record.secretAnswer = *answer;
-            accounts::UpdateOpenClassMiniItem(record, accounts::kItemSecretQuestion);
-        }
+bool CChgCfgFileCfg::showRestored(const BackupRestore& restore) {
+    if (const std::optional<app::_stClassSetting>& restored = restore.restored) {
         app::SetFrameTitleWithMode(QString::fromUtf16(accounts::login::kLoggedInTitleFormat)
                                        .arg(app::productTitle())
-                                       .arg(restored.grade)
-                                       .arg(restored.className, restored.teacherName));
+                                       .arg(restored->grade)
+                                       .arg(restored->className, restored->teacherName));
     }
+    app::CClassContext& ctx = context();
     ctx.ForgetRememberedUnit();
     if (!ctx.Reload(false)) {
         // The loader has told the user that the restored class cannot be read and that they are logged out; the
@@ -396,10 +350,10 @@ CChgCfgFileCfg::Restore CChgCfgFileCfg::restore(const QString& backup) {
                     Qt::QueuedConnection);
             }
         }
-        return Restore::Refused;
+        return false;
     }
     fill();
-    return Restore::Done;
+    return true;
 }
 
 }  // namespace settings

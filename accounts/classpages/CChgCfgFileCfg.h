@@ -12,6 +12,8 @@ class CClassContext;
 
 namespace settings {
 
+struct BackupRestore;
+
 // The file and backup settings page of the settings menu: where the open class's data and its automatic backups
 // lie, whether the logout backs the class up, a manual backup copy of the class archive, and restoring the class's
 // settings and scores from an automatic or a manual backup. Every action takes effect at once.
@@ -27,7 +29,7 @@ public:
     void ChooseManualBackup();
     void SaveManualBackup();
     // Replaces the open class's "class.xml" (a special-subject teacher's own document) by the backup's, after the
-    // question; false when nothing was restored.
+    // question; false when nothing was restored or the restored class cannot be read.
     bool RestoreClassFromBackup(const QString& question, const QString& backupPath);
 
     // "Talliard2019_<grade>年<class>組<yyyyMMdd_hhmmss>.zip"
@@ -46,8 +48,9 @@ private:
     void fill();
     void showAutoBackup(bool on);
     void restoreFrom(int editId, const char16_t* question);
-    enum class Restore { Done, Failed, Refused };
-    Restore restore(const QString& backupPath);
+    // The page and the class context follow a restored class; false when the class cannot be read any more (the
+    // user is logged out).
+    bool showRestored(const BackupRestore& restore);
     void choose(int editId, bool open, const QString& startFolder, const QString& startName);
 
     controls::CExButton m_copyDataFolder;

@@ -79,6 +79,10 @@ inline constexpr char16_t kManualRestoreQuestion[] =
 inline constexpr char16_t kNotSpecialClassMessage[] = u"専科設定されていないクラスデータは復元できません。";
 inline constexpr char16_t kRestoreFailedMessage[] = u"ファイルの復元に失敗しました";
 inline constexpr char16_t kRestoredMessage[] = u"クラスデータを復元しました。";
+// The restored settings did not reach the class list (its login password and teacher name).
+inline constexpr char16_t kClassListNotUpdatedMessage[] =
+    u"クラスデータを復元しましたが、クラス一覧を更新できませんでした。\r\nもう一度復元を実行してください。";
+inline constexpr char16_t kAutoBackupNotChangedMessage[] = u"自動バックアップの設定を変更できませんでした。";
 
 // "Talliard2019_<grade>年<class>組<yyyyMMdd_hhmmss>.zip"
 inline constexpr char16_t kManualBackupPrefix[] = u"Talliard2019_";

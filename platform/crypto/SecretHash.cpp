@@ -1,5 +1,7 @@
 #include "platform/crypto/SecretHash.h"
 
+#include <QRegularExpression>
+
 #include <sodium.h>
 
 #include <array>
@@ -49,7 +51,15 @@ void setHashCost(HashCost cost) {
 }
 
 bool isSecretHash(const QString& stored) {
-    return stored.startsWith(u"$argon2");
+    // Only the form hashSecret makes (16 bytes of salt, 32 of hash), and only what the library parses as a whole.
+    static const QRegularExpression form(QStringLiteral(
+        R"(\A\$argon2id\$v=19\$m=[0-9]{1,10},t=[0-9]{1,10},p=[0-9]{1,3}\$[A-Za-z0-9+/]{22}\$[A-Za-z0-9+/]{43}\z)"));
+    if (!form.match(stored).hasMatch() || !sodiumReady()) {
+        return false;
+    }
+    const QByteArray text = stored.toLatin1();
+    return crypto_pwhash_argon2id_str_needs_rehash(text.constData(), crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE,
+                                                   crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE) >= 0;
 }
 
 SecretMatch verifySecret(const QString& given, const QString& stored) {

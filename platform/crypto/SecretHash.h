@@ -18,7 +18,8 @@ std::optional<QString> hashSecret(const QString& secret);
 enum class HashCost { Interactive, Cheapest };
 void setHashCost(HashCost cost);
 
-// True for a text in the hash form (as opposed to a secret stored in the clear by an older version).
+// True only for a whole hash in the form hashSecret makes ("$argon2id$v=19$m=…,t=…,p=…$salt$hash"), as opposed to
+// a secret stored in the clear by an older version (which may start like one).
 bool isSecretHash(const QString& stored);
 
 enum class SecretMatch {

@@ -1,5 +1,6 @@
 #include "platform/fs/AtomicFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <fcntl.h>
@@ -24,6 +25,26 @@ bool writeAll(int fd, const char* data, qsizetype size) {
         }
         data += n;
         size -= n;
+    }
+    return true;
+}
+
+// mkstemp's letters.
+constexpr qsizetype kTemporarySuffixLetters = 6;
+
+QString temporaryPrefix(const QFileInfo& target) {
+    return u'.' + target.fileName() + u".tmp"_qs;
+}
+
+bool isTemporaryOf(const QString& name, const QString& prefix) {
+    if (name.size() != prefix.size() + kTemporarySuffixLetters || !name.startsWith(prefix)) {
+        return false;
+    }
+    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))) {
+            return false;
+        }
     }
     return true;
 }
@@ -53,7 +74,7 @@ namespace {
 bool replaceFile(const QString& path, mode_t modeWhenNew, const std::function<bool(int)>& fill) {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
-    QByteArray tmpl = QFile::encodeName(folder + u"/."_qs + info.fileName() + u".tmpXXXXXX"_qs);
+    QByteArray tmpl = QFile::encodeName(folder + u'/' + temporaryPrefix(info) + u"XXXXXX"_qs);
     const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0) {
         return false;
@@ -127,6 +148,21 @@ bool moveFileReplacing(const QString& from, const QString& to) {
         return false;
     }
     return copyFileReplacing(from, to) && ::unlink(source.constData()) == 0;
+}
+
+int removeLeftoverTemporaries(const QString& path, const QDateTime& before) {
+    const QFileInfo target(path);
+    const QString prefix = temporaryPrefix(target);
+    int removed = 0;
+    const QFileInfoList entries =
+        QDir(target.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        if (isTemporaryOf(entry.fileName(), prefix) && entry.lastModified() < before &&
+            QFile::remove(entry.absoluteFilePath())) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 }  // namespace platform::fs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 namespace platform::fs {
@@ -17,6 +18,12 @@ bool copyFileReplacing(const QString& from, const QString& to);
 // Moves a file over another: a rename, or a copy as above and a removal when the two lie on different file
 // systems.
 bool moveFileReplacing(const QString& from, const QString& to);
+
+// Removes what replacements of `path` killed half-way left beside it: their temporary files
+// (".<name>.tmpXXXXXX", as the functions above and the archiver write them) last written before `before`.
+// The caller holds the file's lock, so no replacement that began before it took the lock is still at work;
+// a temporary file written since may belong to one that does not take the lock. The number removed.
+int removeLeftoverTemporaries(const QString& path, const QDateTime& before);
 
 // fsync of a folder, so that a rename in it survives a power cut.
 bool syncFolder(const QString& folder);

@@ -7,6 +7,8 @@
 
 #include <sys/statvfs.h>
 
+#include <vector>
+
 namespace platform::fs {
 
 namespace {
@@ -35,8 +37,8 @@ QString unescapeMountPath(const QString& field) {
     return out;
 }
 
-std::optional<Mount> mountOf(const QString& path, const QString& mountInfo) {
-    std::optional<Mount> best;
+std::vector<Mount> mountsOf(const QString& mountInfo) {
+    std::vector<Mount> mounts;
     for (const QString& line : mountInfo.split(u'\n', Qt::SkipEmptyParts)) {
         // id parent major:minor root mountpoint options [optional...] - fstype source superoptions
         const QStringList fields = line.split(u' ');
@@ -44,14 +46,27 @@ std::optional<Mount> mountOf(const QString& path, const QString& mountInfo) {
         if (fields.size() < 5 || dash < 0 || dash + 2 >= fields.size()) {
             continue;
         }
-        const QString point = unescapeMountPath(fields[4]);
+        mounts.push_back({unescapeMountPath(fields[4]), fields[dash + 1], unescapeMountPath(fields[dash + 2])});
+    }
+    return mounts;
+}
+
+std::optional<Mount> mountOf(const QString& path, const QString& mountInfo) {
+    std::optional<Mount> best;
+    for (const Mount& mount : mountsOf(mountInfo)) {
+        const QString& point = mount.point;
         const bool holds = path == point || point == u"/" ||
                            (path.startsWith(point) && path.size() > point.size() && path[point.size()] == u'/');
         if (holds && (!best || point.size() >= best->point.size())) {
-            best = Mount{point, fields[dash + 1], unescapeMountPath(fields[dash + 2])};
+            best = mount;
         }
     }
     return best;
+}
+
+QString readMountInfo() {
+    QFile file(QStringLiteral("/proc/self/mountinfo"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 bool isNetworkType(const QString& type) {
@@ -78,7 +93,21 @@ bool isRemovableDevice(const QString& device, const QString& sysRoot) {
     return false;
 }
 
+struct MountTableOverride {
+    QString mountInfo;
+    QString sysRoot;
+};
+
+MountTableOverride& mountTableOverride() {
+    static MountTableOverride table;
+    return table;
+}
+
 }  // namespace
+
+void overrideMountTable(const QString& mountInfo, const QString& sysRoot) {
+    mountTableOverride() = MountTableOverride{mountInfo, sysRoot};
+}
 
 DriveKind driveKind(const QString& path, const QString& mountInfo, const QString& sysRoot) {
     if (path.isEmpty()) {
@@ -105,16 +134,33 @@ DriveKind driveKind(const QString& path, const QString& mountInfo, const QString
 }
 
 DriveKind driveKind(const QString& path) {
-    QFile file(QStringLiteral("/proc/self/mountinfo"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return DriveKind::Unknown;
-    }
     // Symlinks (a USB stick reached through a link) are judged by where they lead.
     QString target = QFileInfo(path).canonicalFilePath();
     if (target.isEmpty()) {
         target = path;
     }
-    return driveKind(target, QString::fromUtf8(file.readAll()), QStringLiteral("/sys"));
+    if (const MountTableOverride& given = mountTableOverride(); !given.mountInfo.isEmpty()) {
+        return driveKind(target, given.mountInfo, given.sysRoot);
+    }
+    const QString mountInfo = readMountInfo();
+    return mountInfo.isEmpty() ? DriveKind::Unknown : driveKind(target, mountInfo, QStringLiteral("/sys"));
+}
+
+QStringList removableMediaFolders(const QString& mountInfo, const QString& sysRoot) {
+    QStringList folders;
+    for (const Mount& mount : mountsOf(mountInfo)) {
+        if (driveKind(mount.point, mountInfo, sysRoot) == DriveKind::Removable && !folders.contains(mount.point)) {
+            folders << mount.point;
+        }
+    }
+    return folders;
+}
+
+QStringList removableMediaFolders() {
+    if (const MountTableOverride& given = mountTableOverride(); !given.mountInfo.isEmpty()) {
+        return removableMediaFolders(given.mountInfo, given.sysRoot);
+    }
+    return removableMediaFolders(readMountInfo(), QStringLiteral("/sys"));
 }
 
 std::optional<quint64> freeSpaceKB(const QString& path) {

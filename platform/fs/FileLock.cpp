@@ -5,6 +5,8 @@
 #include <QHash>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 
@@ -17,8 +19,8 @@ struct HeldLock {
     int count = 0;
 };
 
-// The locks this process holds. A child made by fork inherits the table but not the record locks, so the
-// table is only believed in the process that filled it.
+// The locks this process holds. A child made by fork inherits the table and the descriptors, but the locks are
+// its parent's: the table is only believed in the process that filled it, and only that process unlocks them.
 struct LockTable {
     pid_t owner = 0;
     QHash<QString, HeldLock> locks;
@@ -33,11 +35,40 @@ LockTable& table() {
     return t;
 }
 
-bool lockWholeFile(int fd) {
-    struct flock request {};
-    request.l_type = F_WRLCK;
-    request.l_whence = SEEK_SET;
-    while (::fcntl(fd, F_SETLKW, &request) != 0) {
+int openRetrying(const QByteArray& path, int flags, mode_t mode = 0) {
+    int fd = -1;
+    do {
+        fd = ::open(path.constData(), flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// A new lock file gets the permission bits of what it locks, whatever the umask: whoever may change the file
+// may take its lock. An existing one that this user may not write is opened for reading, which is all flock needs.
+int openLockFile(const QString& lockedPath, const QString& lockPath) {
+    const QByteArray path = QFile::encodeName(lockPath);
+    struct stat locked {};
+    const bool lockedExists = ::stat(QFile::encodeName(lockedPath).constData(), &locked) == 0;
+    const mode_t mode = lockedExists ? (locked.st_mode & 0666) : 0666;
+    if (const int fd = openRetrying(path, O_RDWR | O_CREAT | O_EXCL, mode); fd >= 0) {
+        if (lockedExists) {
+            (void)::fchmod(fd, mode);
+            // The group of a shared folder's files, where this user belongs to it; else the lock stays ours.
+            (void)::fchown(fd, static_cast<uid_t>(-1), locked.st_gid);
+        }
+        return fd;
+    }
+    if (errno != EEXIST) {
+        return -1;
+    }
+    if (const int fd = openRetrying(path, O_RDWR); fd >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS)) {
+        return fd;
+    }
+    return openRetrying(path, O_RDONLY);
+}
+
+bool lockExclusively(int fd) {
+    while (::flock(fd, LOCK_EX) != 0) {
         if (errno != EINTR) {
             return false;
         }
@@ -54,22 +85,19 @@ QString FileLock::lockFilePath(const QString& path) {
 
 bool FileLock::isHeldElsewhere(const QString& path) {
     const QString lockPath = lockFilePath(path);
-    // Closing any descriptor of the lock file would drop this process's own lock on it; and a lock this process
-    // holds is not held elsewhere.
+    // A lock this process holds is not held elsewhere (and a second descriptor would see it as another's).
     if (table().locks.contains(lockPath)) {
         return false;
     }
     // A lock file that does not exist is held by nobody; the probe never creates one.
-    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRetrying(QFile::encodeName(lockPath), O_RDONLY);
     if (fd < 0) {
         return false;
     }
-    struct flock request {};
-    request.l_type = F_WRLCK;
-    request.l_whence = SEEK_SET;
-    const bool asked = ::fcntl(fd, F_GETLK, &request) == 0;
+    // A shared lock is refused only while somebody holds the lock; it is let go at once.
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
-    return asked && request.l_type != F_UNLCK;
+    return held;
 }
 
 FileLock::FileLock(const QString& path) : m_lockPath(lockFilePath(path)) {
@@ -79,11 +107,11 @@ FileLock::FileLock(const QString& path) : m_lockPath(lockFilePath(path)) {
         m_held = true;
         return;
     }
-    const int fd = ::open(QFile::encodeName(m_lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = openLockFile(path, m_lockPath);
     if (fd < 0) {
         return;
     }
-    if (!lockWholeFile(fd)) {
+    if (!lockExclusively(fd)) {
         ::close(fd);
         return;
     }
@@ -101,7 +129,8 @@ FileLock::~FileLock() {
         return;
     }
     if (--it->count == 0) {
-        // Closing the only descriptor of the lock file releases the record lock.
+        // Unlocked before closing: a child made by fork may still have the descriptor open.
+        ::flock(it->fd, LOCK_UN);
         ::close(it->fd);
         t.locks.erase(it);
     }

@@ -4,10 +4,13 @@
 
 namespace platform::fs {
 
-// An advisory lock that program copies sharing one data folder take before they change a file: a POSIX record
-// lock on a hidden lock file beside it (".<name>.lock"), which works on network file systems too and which
-// the kernel drops when its holder dies. Within one process the lock is reentrant, so an operation that holds
-// it may call another that takes it again.
+// An advisory lock that program copies sharing one data folder take before they change a file: an flock on a
+// hidden lock file beside it (".<name>.lock"), which the kernel drops when its holder dies, and which NFS and
+// SMB mounts take on the server as a lock of the whole file. Copies of several users share it: a new lock file
+// gets the permission bits of the file it locks, so whoever may change the file may write its lock file (which
+// NFS needs); one this user may not write is locked through a descriptor opened for reading, which is enough
+// on a local disk. Within one process the lock is reentrant, so an operation that holds it may call another
+// that takes it again.
 class FileLock {
 public:
     // Waits until the lock of `path` is held; `held()` tells whether that succeeded.

@@ -54,6 +54,12 @@ QString unquote(const QString& value) {
     return value;
 }
 
+// A line break or NUL in a name or value would end its line early: what follows would become a line, or a section,
+// of its own.
+bool breaksLine(const QString& text) {
+    return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(u'\0'));
+}
+
 QString cut(const QString& text, int bufferLength) {
     const int room = std::max(0, bufferLength - 1);
     return text.size() > room ? text.left(room) : text;
@@ -158,6 +164,9 @@ bool PrivateProfile::contains(const QString& section, const QString& key) const 
 }
 
 bool PrivateProfile::writeString(const QString& section, const QString& key, const QString& value) {
+    if (breaksLine(section) || breaksLine(key) || breaksLine(value)) {
+        return false;
+    }
     const QStringList before = m_lines;
     const Location loc = locate(section, key);
     const QString line = key.trimmed() + u'=' + value;

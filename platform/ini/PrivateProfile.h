@@ -30,7 +30,7 @@ public:
     bool contains(const QString& section, const QString& key) const;
 
     // Sets one key, keeping every other line; the file is replaced atomically. False (and the file as it was)
-    // when it cannot be written.
+    // when it cannot be written, or when the section, key or value holds a CR, LF or NUL.
     bool writeString(const QString& section, const QString& key, const QString& value);
 
 private:

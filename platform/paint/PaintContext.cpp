@@ -300,9 +300,12 @@ void PaintContext::drawSidewaysCharacter(const QString& ch, QPointF at, const QF
     m_dc->translate(at);
     m_dc->rotate(90);  // the text runs downwards
     const double top = alignment == TA_BOTTOM ? -cell : 0.0;
-    if (standsUprightInSidewaysFace(codePointAt(ch, 0))) {
+    // The settings' rotate list lays a character down whatever its kind; small punctuation of the position list
+    // moves to the upper right of its place, as vertical writing puts it.
+    if (!listContains(m_lists.rotate, ch) && standsUprightInSidewaysFace(codePointAt(ch, 0))) {
         const double advance = metrics.horizontalAdvance(ch);
-        m_dc->translate(advance / 2, top + cell / 2);
+        const double shift = listContains(m_lists.pos, ch) ? std::trunc(2.0 * cell / 3.0) : 0.0;
+        m_dc->translate(advance / 2 - shift, top + cell / 2 - shift);
         m_dc->rotate(-90);
         m_dc->drawText(QPointF(-advance / 2, -cell / 2 + metrics.ascent()), ch);
     } else {

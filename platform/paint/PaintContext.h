@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/paint/ChartRecords.h"
 #include "platform/paint/ColorRef.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/VerticalText.h"
@@ -109,6 +110,12 @@ public:
     void Polygon(std::span<const QPoint> points);
     // Raised, sunken or etched 3D edge around the rectangle in the system's 3D colours.
     void DrawEdge(const QRect& rect, int edge);
+
+    // Charts of the reports: a rate bar (its percentage written into the record), and boxed legends of line
+    // samples or marker characters.
+    void DrawRateBar(RateBarSpec& spec, int percent);
+    void DrawLineLegend(const LineLegendSpec& spec);
+    void DrawMarkerLegend(const MarkerLegendSpec& spec);
 
 private:
     void begin();

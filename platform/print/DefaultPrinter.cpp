@@ -1,26 +1,29 @@
 #include "platform/print/DefaultPrinter.h"
 
-#include <QPrinter>
-#include <QPrinterInfo>
+#include "platform/print/PrinterSystem.h"
 
 namespace platform::print {
 
 std::optional<DefaultPrinterPage> queryDefaultPrinterPage(bool landscape, const PrinterSetup* given) {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
+    PrinterSystem& system = printerSystem();
+    const std::optional<QString> defaultName = system.DefaultPrinterName();
+    if (!defaultName) {
         return std::nullopt;
     }
-    QPrinter printer(info, QPrinter::HighResolution);
-    QPageLayout layout = printer.pageLayout();
-    if (given) {
+    const QString name = given && !given->printerName.isEmpty() ? given->printerName : *defaultName;
+    const QPageLayout own = system.PrinterLayout(name);
+    QPageLayout layout = own;
+    if (given && given->layout.isValid()) {
         layout = given->layout;
     } else {
         layout.setPageSize(QPageSize(QPageSize::A4));
         layout.setOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     }
-    printer.setPageLayout(layout);
-    return DefaultPrinterPage{pageMetrics(printer.pageLayout(), printer.resolution()),
-                              PrinterSetup{info.printerName(), printer.pageLayout()}};
+    // The printable area is the paper less the printer's unprintable edges, whatever margins a report asks for.
+    QPageLayout printable = layout;
+    printable.setMinimumMargins(own.minimumMargins());
+    printable.setMargins(own.minimumMargins());
+    return DefaultPrinterPage{pageMetrics(printable, system.Resolution(name)), PrinterSetup{name, layout}};
 }
 
 PrinterPageMetrics pageMetrics(const QPageLayout& layout, int dotsPerInch) {

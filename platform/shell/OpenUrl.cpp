@@ -18,15 +18,17 @@ bool isWebAddress(const QUrl& url) {
     return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
 }
 
-bool openUrl(const QString& address) {
+UrlOpened openWebAddress(const QString& address) {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     if (!isWebAddress(url)) {
-        return false;
+        return UrlOpened::Refused;
     }
-    if (opener()) {
-        return opener()(url);
-    }
-    return QDesktopServices::openUrl(url);
+    const bool opened = opener() ? opener()(url) : QDesktopServices::openUrl(url);
+    return opened ? UrlOpened::Opened : UrlOpened::NoBrowser;
+}
+
+bool openUrl(const QString& address) {
+    return openWebAddress(address) == UrlOpened::Opened;
 }
 
 void setUrlOpener(UrlOpener replacement) {

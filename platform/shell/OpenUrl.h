@@ -7,8 +7,12 @@
 
 namespace platform::shell {
 
+enum class UrlOpened { Opened, Refused, NoBrowser };
+
 // Hands a web address to the desktop's browser. Only http and https addresses go: an address from data must
-// never start a program or open a local file. False when it was refused or could not be handed over.
+// never start a program or open a local file. Refused for any other address; NoBrowser when nothing took it.
+UrlOpened openWebAddress(const QString& address);
+// The same; false when it was refused or could not be handed over.
 bool openUrl(const QString& address);
 
 // Whether the address would be handed over at all.

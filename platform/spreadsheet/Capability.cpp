@@ -3,8 +3,7 @@
 namespace platform::spreadsheet {
 
 std::optional<int> applicationMajorVersion() {
-    // The in-process spreadsheet application is not part of the program yet.
-    return std::nullopt;
+    return kEngineMajorVersion;
 }
 
 }  // namespace platform::spreadsheet

@@ -36,11 +36,7 @@ QString applicationTitle() {
 }
 
 int appMessageBox(const QString& text, MessageButtons buttons, MessageIcon icon) {
-    if (icon == MessageIcon::None) {
-        icon = buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? MessageIcon::Question
-                                                                                          : MessageIcon::Exclamation;
-    }
-    return messageBox(mainWindow(), text, applicationTitle(), icon, buttons);
+    return messageBox(mainWindow(), text, applicationTitle(), platform::notices::plainIcon(buttons, icon), buttons);
 }
 
 }  // namespace platform::ui

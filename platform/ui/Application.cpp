@@ -3,8 +3,30 @@
 #include "platform/paint/FontFaces.h"
 #include "platform/paint/PaintWarnings.h"
 #include "platform/ui/AppMessageBox.h"
+#include "platform/ui/GroupBoxStyle.h"
+
+#include <QDebug>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace platform::ui {
+
+namespace {
+
+// Qt's own texts (the file dialogs, the context menus of the edits) in Japanese, as on a teacher's desktop.
+void installQtJapanese(QApplication& application) {
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        application.installTranslator(translator);
+        return;
+    }
+    qWarning() << "Qt's Japanese texts are not installed (package qt6-translations-l10n)";
+    delete translator;
+}
+
+}  // namespace
 
 void Application::prepareEnvironment() {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
@@ -13,6 +35,9 @@ void Application::prepareEnvironment() {
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // The application takes the style over.
+    setStyle(new GroupBoxStyle);
+    installQtJapanese(*this);
     paint::installFaceSubstitutions();
     paint::setWarningReporter([](const QString& text) { appMessageBox(text); });
 }

@@ -346,6 +346,11 @@ bool Dialog::isTimerActive(int id) const {
     return timer && timer->isActive();
 }
 
+int Dialog::timerInterval(int id) const {
+    const QTimer* timer = m_timers.value(id, nullptr);
+    return timer ? timer->interval() : -1;
+}
+
 long Dialog::send(int message, std::any payload) {
     return sendMessage(this, message, std::move(payload));
 }

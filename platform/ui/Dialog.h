@@ -50,6 +50,8 @@ public:
     void setTimer(int id, int intervalMs);
     void stopTimer(int id);
     bool isTimerActive(int id) const;
+    // The interval the timer of the id was last started with; -1 when it never was.
+    int timerInterval(int id) const;
 
     long send(int message, std::any payload = {});
     void post(int message, std::any payload = {});

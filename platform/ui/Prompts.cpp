@@ -1,33 +1,46 @@
 #include "platform/ui/Prompts.h"
 
+#include "platform/fs/DriveKind.h"
+
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QUrl>
 
 namespace platform::ui {
 
 namespace {
 
-QMessageBox::StandardButton standardButton(int code) {
-    switch (code) {
-        case IDOK:
-            return QMessageBox::Ok;
-        case IDCANCEL:
-            return QMessageBox::Cancel;
-        case IDABORT:
-            return QMessageBox::Abort;
-        case IDRETRY:
-            return QMessageBox::Retry;
-        case IDIGNORE:
-            return QMessageBox::Ignore;
-        case IDYES:
-            return QMessageBox::Yes;
-        case IDNO:
-            return QMessageBox::No;
-        default:
-            return QMessageBox::NoButton;
-    }
-}
+constexpr char kResultCode[] = "resultCode";
+
+struct ButtonText {
+    int code;
+    QMessageBox::StandardButton button;
+    const char16_t* text;
+};
+
+// As a teacher's Japanese desktop captions them.
+constexpr ButtonText kButtons[] = {
+    {IDOK, QMessageBox::Ok, u"OK"},
+    {IDCANCEL, QMessageBox::Cancel, u"キャンセル"},
+    {IDABORT, QMessageBox::Abort, u"中止(&A)"},
+    {IDRETRY, QMessageBox::Retry, u"再試行(&R)"},
+    {IDIGNORE, QMessageBox::Ignore, u"無視(&I)"},
+    {IDYES, QMessageBox::Yes, u"はい(&Y)"},
+    {IDNO, QMessageBox::No, u"いいえ(&N)"},
+};
+
+constexpr char16_t kLookInLabel[] = u"ファイルの場所:";
+constexpr char16_t kFileNameLabel[] = u"ファイル名(&N):";
+constexpr char16_t kFolderNameLabel[] = u"フォルダー名(&N):";
+constexpr char16_t kFileTypeLabel[] = u"ファイルの種類:";
+constexpr char16_t kOpenLabel[] = u"開く(&O)";
+constexpr char16_t kSaveLabel[] = u"保存(&S)";
+constexpr char16_t kChooseFolderLabel[] = u"フォルダーの選択";
+constexpr char16_t kCancelLabel[] = u"キャンセル";
 
 std::vector<int> buttonCodes(MessageButtons buttons) {
     switch (buttons) {
@@ -43,6 +56,15 @@ std::vector<int> buttonCodes(MessageButtons buttons) {
             return {IDRETRY, IDCANCEL};
     }
     return {IDOK};
+}
+
+const ButtonText& buttonText(int code) {
+    for (const ButtonText& entry : kButtons) {
+        if (entry.code == code) {
+            return entry;
+        }
+    }
+    return kButtons[0];
 }
 
 QMessageBox::Icon qtIcon(MessageIcon icon) {
@@ -61,44 +83,57 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+bool isFolder(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+// A dialog started in a folder that does not exist opens wherever the program was started.
+QString existingStartFolder(const QString& wanted) {
+    if (isFolder(wanted)) {
+        return wanted;
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return isFolder(documents) ? documents : QDir::homePath();
+}
+
+void prepare(QFileDialog& dialog) {
+    QList<QUrl> places = {QUrl::fromLocalFile(QDir::homePath())};
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (isFolder(documents)) {
+        places << QUrl::fromLocalFile(documents);
+    }
+    for (const QString& media : fs::removableMediaFolders()) {
+        places << QUrl::fromLocalFile(media);
+    }
+    dialog.setSidebarUrls(places);
+    dialog.setLabelText(QFileDialog::LookIn, QString::fromUtf16(kLookInLabel));
+    dialog.setLabelText(QFileDialog::FileType, QString::fromUtf16(kFileTypeLabel));
+    dialog.setLabelText(QFileDialog::Reject, QString::fromUtf16(kCancelLabel));
+}
+
+std::optional<QString> chosenPath(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() ||
+        dialog.selectedFiles().front().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().front();
+}
+
 class DialogPrompter final : public Prompter {
 public:
     int messageBox(const MessageBoxRequest& r) override {
-        QMessageBox box(qtIcon(r.icon), r.caption, r.text, QMessageBox::NoButton, r.owner);
+        const std::unique_ptr<QMessageBox> box = makeMessageBox(r);
+        box->exec();
+        if (const QAbstractButton* clicked = box->clickedButton()) {
+            return clicked->property(kResultCode).toInt();
+        }
         const auto codes = buttonCodes(r.buttons);
-        for (int code : codes) {
-            box.addButton(standardButton(code));
-        }
-        box.setDefaultButton(standardButton(r.defaultButton ? r.defaultButton : codes.front()));
-        if (std::find(codes.begin(), codes.end(), IDCANCEL) != codes.end()) {
-            box.setEscapeButton(standardButton(IDCANCEL));
-        }
-        box.exec();
-        for (int code : codes) {
-            if (box.clickedButton() == box.button(standardButton(code))) {
-                return code;
-            }
-        }
         return codes.size() == 1 ? codes.front() : IDCANCEL;
     }
 
-    std::optional<QString> chooseFolder(const FolderRequest& r) override {
-        const QString folder = QFileDialog::getExistingDirectory(r.owner, r.title, r.initialFolder);
-        if (folder.isEmpty()) {
-            return std::nullopt;
-        }
-        return folder;
-    }
+    std::optional<QString> chooseFolder(const FolderRequest& r) override { return chosenPath(*makeFolderDialog(r)); }
 
-    std::optional<QString> chooseFile(const FileRequest& r) override {
-        const QString start = r.fileName.isEmpty() ? r.initialFolder : r.initialFolder + u'/' + r.fileName;
-        const QString file = r.save ? QFileDialog::getSaveFileName(r.owner, r.title, start, r.filter)
-                                    : QFileDialog::getOpenFileName(r.owner, r.title, start, r.filter);
-        if (file.isEmpty()) {
-            return std::nullopt;
-        }
-        return file;
-    }
+    std::optional<QString> chooseFile(const FileRequest& r) override { return chosenPath(*makeFileDialog(r)); }
 };
 
 Prompter*& installed() {
@@ -107,6 +142,45 @@ Prompter*& installed() {
 }
 
 }  // namespace
+
+std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest& r) {
+    auto box = std::make_unique<QMessageBox>(qtIcon(r.icon), r.caption, r.text, QMessageBox::NoButton, r.owner);
+    const auto codes = buttonCodes(r.buttons);
+    for (const int code : codes) {
+        const ButtonText& entry = buttonText(code);
+        QPushButton* button = box->addButton(entry.button);
+        button->setText(QString::fromUtf16(entry.text));
+        button->setProperty(kResultCode, code);
+    }
+    box->setDefaultButton(buttonText(r.defaultButton ? r.defaultButton : codes.front()).button);
+    if (std::find(codes.begin(), codes.end(), IDCANCEL) != codes.end()) {
+        box->setEscapeButton(QMessageBox::Cancel);
+    }
+    return box;
+}
+
+std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest& r) {
+    auto dialog = std::make_unique<QFileDialog>(r.owner, r.title, existingStartFolder(r.initialFolder), r.filter);
+    prepare(*dialog);
+    dialog->setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setLabelText(QFileDialog::FileName, QString::fromUtf16(kFileNameLabel));
+    dialog->setLabelText(QFileDialog::Accept, QString::fromUtf16(r.save ? kSaveLabel : kOpenLabel));
+    if (!r.fileName.isEmpty()) {
+        dialog->selectFile(r.fileName);
+    }
+    return dialog;
+}
+
+std::unique_ptr<QFileDialog> makeFolderDialog(const FolderRequest& r) {
+    auto dialog = std::make_unique<QFileDialog>(r.owner, r.title, existingStartFolder(r.initialFolder));
+    prepare(*dialog);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setLabelText(QFileDialog::FileName, QString::fromUtf16(kFolderNameLabel));
+    dialog->setLabelText(QFileDialog::Accept, QString::fromUtf16(kChooseFolderLabel));
+    return dialog;
+}
 
 Prompter& prompter() {
     static DialogPrompter dialogs;

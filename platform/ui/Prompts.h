@@ -1,25 +1,30 @@
 #pragma once
 
+#include "platform/notices/Notices.h"
+
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
+
+class QFileDialog;
+class QMessageBox;
 
 namespace platform::ui {
 
 // Every question the program asks the user goes through the installed Prompter, so tests can answer it.
 
-enum class MessageIcon { None, Exclamation, Stop, Information, Question };
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-
-// Result codes of message boxes and modal dialogs.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int IDABORT = 3;
-inline constexpr int IDRETRY = 4;
-inline constexpr int IDIGNORE = 5;
-inline constexpr int IDYES = 6;
-inline constexpr int IDNO = 7;
+// The message box's vocabulary is shared with the notices of the services that show no window.
+using platform::notices::IDABORT;
+using platform::notices::IDCANCEL;
+using platform::notices::IDIGNORE;
+using platform::notices::IDNO;
+using platform::notices::IDOK;
+using platform::notices::IDRETRY;
+using platform::notices::IDYES;
+using platform::notices::MessageButtons;
+using platform::notices::MessageIcon;
 
 struct MessageBoxRequest {
     QWidget* owner = nullptr;
@@ -58,6 +63,16 @@ public:
 Prompter& prompter();
 // Installs another prompter (tests); nullptr restores the one that asks through real dialogs.
 void installPrompter(Prompter* prompter);
+
+// The dialogs the prompter asks through, made ready to show; tests look at them without showing them.
+// The message box of the request, its buttons captioned in Japanese whatever translation is loaded; each button's
+// property "resultCode" holds the result code it gives.
+std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest& request);
+// The open, save or folder dialog of the request, captioned in Japanese. It starts in the request's folder when that
+// exists, otherwise in the documents folder (the home folder when there is none); its side bar offers the home and
+// documents folders and the removable media mounted now.
+std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest& request);
+std::unique_ptr<QFileDialog> makeFolderDialog(const FolderRequest& request);
 
 int messageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon = MessageIcon::None,
                MessageButtons buttons = MessageButtons::Ok, int defaultButton = 0);

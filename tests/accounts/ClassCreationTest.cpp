@@ -69,6 +69,17 @@ protected:
         return record;
     }
 
+    // Class 3-2 made, backed up, and then damaged (its archive says it is no class archive): the archive and its
+    // backup.
+    std::pair<QString, QString> damagedClassWithBackup() {
+        _stClassCreateInfo record = thirdGradeRecord(u"2"_qs);
+        EXPECT_TRUE(m_service.CreateClass(record));
+        const QString archive = archiveOf(3, u"2"_qs);
+        const QString backup = m_program.file(u"backup.zip"_qs);
+        EXPECT_TRUE(QFile::copy(archive, backup));
+        EXPECT_TRUE(store::WriteDbCode(archive, 12));
+        return {archive, backup};
+    }
     QString archiveOf(int grade, const QString& className) const {
         return QDir(dataFolder()).filePath(classFileName(grade, className));
     }
@@ -372,15 +383,22 @@ TEST_F(ClassCreationTest, ABackupBringsTheClassBackWithItsTeachers) {
 }
 
 TEST_F(ClassCreationTest, ADamagedClassArchiveGivesWayToItsBackup) {
-    _stClassCreateInfo record = thirdGradeRecord(u"2"_qs);
-    ASSERT_TRUE(m_service.CreateClass(record));
-    const QString archive = archiveOf(3, u"2"_qs);
-    const QString backup = m_program.file(u"backup.zip"_qs);
-    ASSERT_TRUE(QFile::copy(archive, backup));
-    ASSERT_TRUE(store::WriteDbCode(archive, 12));
-
+    const auto [archive, backup] = damagedClassWithBackup();
     ASSERT_TRUE(RestoreClassArchive(backup));
     EXPECT_EQ(store::ReadDbCode(archive), 11);
+}
+
+TEST_F(ClassCreationTest, ADamagedClassArchiveStaysUntilItsBackupIsCopiedWhole) {
+    const auto [archive, backup] = damagedClassWithBackup();
+    const QByteArray damaged = fileBytes(archive);
+    // The copy beside it cannot be written: a folder stands in its place.
+    ASSERT_TRUE(QDir().mkpath(ArchiveUnderConstruction(archive)));
+
+    m_prompts.answerMessage().answerMessage();
+    EXPECT_FALSE(RestoreClassArchive(backup));
+    EXPECT_EQ(m_prompts.messageTexts(),
+              (QStringList{QString::fromUtf16(kFileCopyFailedMessage), QString::fromUtf16(kRestoreFailedMessage)}));
+    EXPECT_EQ(fileBytes(archive), damaged);
 }
 
 TEST_F(ClassCreationTest, ARestoreRefusesWhatIsNoBackupOfAClassOfItsOwn) {

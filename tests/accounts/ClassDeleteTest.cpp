@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
@@ -146,13 +145,8 @@ TEST_F(ClassDeleteTest, AnArchiveInUseIsLeftAsItWas) {
     const pid_t holder = fork();
     ASSERT_GE(holder, 0);
     if (holder == 0) {
-        const int fd =
-            open(QFile::encodeName(platform::fs::FileLock::lockFilePath(archive)).constData(), O_RDWR | O_CREAT, 0600);
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        const bool locked = fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0;
-        const char byte = locked ? '1' : '0';
+        const platform::fs::FileLock lock(archive);
+        const char byte = lock.held() ? '1' : '0';
         (void)!write(ready[1], &byte, 1);
         pause();
         _exit(0);

@@ -7,6 +7,7 @@
 #include "common/ConfigPaths.h"
 #include "store/StoreState.h"
 #include "tests/accounts/AccountsFixture.h"
+#include "tests/accounts/DamagedArchives.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +77,34 @@ TEST_F(ClassListTest, ListsByGradeThenClassNameAndSkipsWhatIsNoClass) {
     CDbClassList::OwnedRecords third;
     m_list.ScanGradeClasses(third, 3);
     EXPECT_EQ(third.size(), 3u);
+}
+
+TEST_F(ClassListTest, ArchivesThatCannotBeReadAreNamedOnceAndNotListed) {
+    makeClass(classOf(3, u"1"_qs));
+    const QString good = makeClass(classOf(3, u"2"_qs));
+    QStringList damaged;
+    for (const tests::Damage damage : tests::kDamages) {
+        const QString path = dataFolder() + u"class4_%1.zip"_qs.arg(tests::damageName(damage));
+        ASSERT_TRUE(tests::WriteDamagedArchive(damage, good, path, m_program.file(tests::damageName(damage))))
+            << tests::damageName(damage).toStdString();
+        damaged << path;
+    }
+    damaged.sort();
+
+    EXPECT_EQ(listed(), (QStringList{u"3-1 担任 太郎"_qs, u"3-2 担任 太郎"_qs}));
+    EXPECT_EQ(m_list.unreadableArchives(), damaged);
+    EXPECT_EQ(m_list.TakeUntoldUnreadableArchives(), damaged);
+    listed();
+    EXPECT_TRUE(m_list.TakeUntoldUnreadableArchives().isEmpty()) << "each is handed out once";
+
+    // Mended, then damaged again: told anew.
+    const QString again = damaged.front();
+    ASSERT_TRUE(QFile::remove(again));
+    listed();
+    EXPECT_TRUE(m_list.TakeUntoldUnreadableArchives().isEmpty());
+    ASSERT_TRUE(tests::WriteDamagedArchive(tests::Damage::Empty, good, again, m_program.file(u"again"_qs)));
+    listed();
+    EXPECT_EQ(m_list.TakeUntoldUnreadableArchives(), QStringList{again});
 }
 
 TEST_F(ClassListTest, TheTemplateAloneIsAnEmptyList) {

@@ -1,6 +1,7 @@
 // A class's own settings: クラス設定 read into its image and written item by item, the class teacher's row of the
 // class list kept in step, and the two path helpers.
 
+#include "accounts/AccountNames.h"
 #include "accounts/ClassSettingAccess.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/SecretChecks.h"
@@ -9,6 +10,8 @@
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/AccountsFixture.h"
+#include "tests/support/FailingWrites.h"
+#include "tests/support/NoticeRecorder.h"
 
 using namespace accounts;
 
@@ -128,15 +131,105 @@ TEST_F(ClassSettingTest, TheClassTeachersRowFollows) {
     EXPECT_EQ(UpdateMiniClassItem(dataFolder() + u"class9_9.zip"_qs, record, kItemTeacherName), 0);
 }
 
+// A typed password is hashed whatever it looks like, and the same text logs in again.
+TEST_F(ClassSettingTest, ATypedPasswordThatLooksLikeAHashIsHashedAndAcceptedAgain) {
+    const QString hashOfAnother = *platform::crypto::hashSecret(u"other"_qs);
+    app::_stClassSetting setting;
+    ASSERT_EQ(ReadClassSetting(m_class, setting), RowRead::Read);
+    for (const QString& typed : {u"$argon2x"_qs, u"$argon2id$"_qs, u"$argon2"_qs, hashOfAnother}) {
+        ASSERT_EQ(WriteClassSetting(m_class, setting, typed, kItemPassword), 1) << typed.toStdString();
+        _stClassInfo record;
+        record.password = typed;
+        ASSERT_EQ(UpdateMiniClassItem(m_class, record, kItemPassword), 1) << typed.toStdString();
+        store::resetStoreState();
+        EXPECT_NE(settingField(u"パスワード"_qs), typed) << "stored as its hash";
+        EXPECT_NE(classListField(u"パスワード"_qs), typed) << "stored as its hash";
+        EXPECT_TRUE(store::CheckClassPassword(m_class, typed)) << typed.toStdString();
+        EXPECT_EQ(platform::crypto::verifySecret(typed, classListField(u"パスワード"_qs)),
+                  platform::crypto::SecretMatch::Yes)
+            << typed.toStdString();
+        EXPECT_FALSE(store::CheckClassPassword(m_class, u"other"_qs)) << "a pasted hash is no way in";
+    }
+}
+
+// A value read from a document is copied: a whole hash as it is, a value kept in the clear as its hash.
+TEST_F(ClassSettingTest, ACopiedSecretKeepsAWholeHashAndHashesAClearValue) {
+    const QString hash = *platform::crypto::hashSecret(u"copy#1"_qs);
+    const struct {
+        const char* name;
+        QString read;
+        bool keptAsItIs;
+        QString opens;
+    } cases[] = {
+        {"a whole hash", hash, true, u"copy#1"_qs},
+        {"kept in the clear by an older version", u"clear#2"_qs, false, u"clear#2"_qs},
+        {"a clear value that starts like a hash", u"$argon2x"_qs, false, u"$argon2x"_qs},
+    };
+    for (const auto& c : cases) {
+        _stClassInfo record;
+        record.password = c.read;
+        ASSERT_EQ(UpdateMiniClassItem(m_class, record, kItemPassword, SecretOrigin::Document), 1) << c.name;
+        const QString stored = classListField(u"パスワード"_qs);
+        EXPECT_EQ(stored == c.read, c.keptAsItIs) << c.name;
+        EXPECT_TRUE(platform::crypto::isSecretHash(stored)) << c.name;
+        EXPECT_EQ(platform::crypto::verifySecret(c.opens, stored), platform::crypto::SecretMatch::Yes) << c.name;
+    }
+}
+
+TEST_F(ClassSettingTest, AnItemTheStoreCannotWriteIsNotReportedWritten) {
+    app::_stClassSetting setting;
+    ASSERT_EQ(ReadClassSetting(m_class, setting), RowRead::Read);
+    setting.teacherName = u"新しい 先生"_qs;
+    setting.autoBackupFolder = u"/srv/backups"_qs;
+    _stClassInfo record;
+    record.teacherName = setting.teacherName;
+    record.archivePath = u"/mnt/stick/class3_1.zip"_qs;
+    record.secretAnswer = u"みけ"_qs;
+    record.password = u"p@ss"_qs;
+    const struct {
+        int item;
+        const QString& field;
+        bool inSettings;
+        bool inClassList;
+    } cases[] = {
+        {kItemTeacherName, fields::kTeacherName, true, true},
+        {kItemArchivePath, fields::kClassDbPath, false, true},
+        {kItemSecretQuestion, fields::kSecretQuestionCode, true, true},
+        {kItemSecretQuestion, fields::kSecretAnswer, true, true},
+        {kItemPassword, fields::kPassword, true, true},
+        {kItemAutoBackup, fields::kAutoBackup, true, false},
+        {kItemAutoBackupFolder, fields::kAutoBackupFolder, true, false},
+        {kItemDefaultSave, fields::kDefaultSave, true, false},
+    };
+    const QString settings = readEntry(m_class, u"class.xml"_qs);
+    const QString classList = readEntry(m_class, u"mini_class.xml"_qs);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        if (c.inSettings) {
+            const store::ScopedStoreFault fault(
+                tests::Failing({store::StoreWrite::Update, m_class, u"class.xml"_qs, c.field}));
+            EXPECT_EQ(WriteClassSetting(m_class, setting, u"さくら"_qs, c.item), 0);
+            store::resetStoreState();
+            EXPECT_EQ(readEntry(m_class, u"class.xml"_qs), settings);
+        }
+        if (c.inClassList) {
+            const store::ScopedStoreFault fault(
+                tests::Failing({store::StoreWrite::Update, m_class, u"mini_class.xml"_qs, c.field}));
+            EXPECT_EQ(UpdateMiniClassItem(m_class, record, c.item), 0);
+            EXPECT_EQ(readEntry(m_class, u"mini_class.xml"_qs), classList);
+        }
+    }
+}
+
 TEST_F(ClassSettingTest, AClassThatCannotBeReadIsToldAbout) {
     const QString missing = dataFolder() + u"class9_9.zip"_qs;
     app::_stClassSetting setting;
     setting.grade = 4;
-    m_prompts.answerMessage().answerMessage();
+    tests::NoticeRecorder notices;
     EXPECT_EQ(ReadClassSetting(missing, setting), RowRead::Unreadable);
     EXPECT_EQ(setting.grade, 4);
     EXPECT_EQ(WriteClassSetting(missing, setting, {}, kItemTeacherName), 0);
-    EXPECT_EQ(m_prompts.messageTexts(), QStringList(2, u"XMLが存在しなかったためログアウトします。"_qs));
+    EXPECT_EQ(notices.texts(), QStringList(2, u"XMLが存在しなかったためログアウトします。"_qs));
     EXPECT_EQ(m_menu->logouts, 0) << "the caller leaves the class";
 }
 

@@ -8,13 +8,18 @@
 #include "accounts/NewClassWizardIds.h"
 #include "app/PathChecks.h"
 #include "common/CConfig.h"
+#include "platform/fs/FolderAccess.h"
 #include "platform/ini/PrivateProfile.h"
 #include "tests/accounts/LoginFrameFixture.h"
 #include "tests/accounts/WizardDriving.h"
+#include "tests/support/FailingWrites.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+
+#include <map>
+#include <memory>
 
 using namespace accounts;
 using namespace accounts::datafolder;
@@ -33,6 +38,27 @@ QString iniValue(const char16_t* key) {
 
 class DataFolderTest : public tests::LoginFrameTest {
 protected:
+    void TearDown() override {
+        platform::fs::overrideFolderAccess({});
+        app::CConfig::SetFilePathWriteFault({});
+        LoginFrameTest::TearDown();
+    }
+    // config.ini refuses each key's writes from the nth on.
+    static void failWrites(std::map<QString, int> fromByKey) {
+        auto seen = std::make_shared<std::map<QString, int>>();
+        app::CConfig::SetFilePathWriteFault([fromByKey, seen](const QString& key) {
+            const auto from = fromByKey.find(key);
+            return from != fromByKey.end() && ++(*seen)[key] >= from->second;
+        });
+    }
+    // The folders found so, as another user's folder is found (permission bits do not stop the superuser the tests
+    // may run as); every other folder as it is.
+    static void findFolders(const std::map<QString, platform::fs::FolderAccess>& found) {
+        platform::fs::overrideFolderAccess([found](const QString& folder) {
+            const auto it = found.find(QDir::cleanPath(folder));
+            return it != found.end() ? it->second : platform::fs::probeFolderAccess(folder);
+        });
+    }
     // A data folder below the program folder, with the configuration archive of the test's data folder (or, for a
     // foreign one, a class archive under its name).
     QString makeDataFolder(const QString& base, bool withConfig = true, const QString& configSource = {}) {
@@ -82,25 +108,37 @@ TEST_F(DataFolderTest, AFolderThatIsNoDataFolderIsRefusedAndNothingChanges) {
     struct Case {
         const char* name;
         QString path;
-        const char16_t* message;
+        QString message;
     } cases[] = {
-        {"empty", {}, kEnterPathMessage},
-        {"too long", m_program.file(QString(200, u'a') + u"/Data_Talliard2019"_qs), app::kPathTooLongMessage},
-        {"missing", m_program.file(u"nowhere/Data_Talliard2019"_qs), kFolderNotFoundMessage},
-        {"the base folder", m_program.file(u"school"_qs), kChooseDataFolderMessage},
-        {"no configuration", makeDataFolder(u"empty"_qs, false), kNoConfigMessage},
-        {"a configuration of another kind", foreign, kNoConfigMessage},
+        {"empty", {}, QString::fromUtf16(kEnterPathMessage)},
+        {"too long", m_program.file(QString(200, u'a') + u"/Data_Talliard2019"_qs),
+         QString::fromUtf16(app::kPathTooLongMessage)},
+        {"missing", m_program.file(u"nowhere/Data_Talliard2019"_qs), QString::fromUtf16(kFolderNotFoundMessage)},
+        {"the base folder", m_program.file(u"school"_qs), QString::fromUtf16(kChooseDataFolderMessage)},
+        {"no configuration", makeDataFolder(u"empty"_qs, false), QString::fromUtf16(kNoConfigMessage)},
+        {"a configuration of another kind", foreign, QString::fromUtf16(kNoConfigMessage)},
+        // Written as it is, the line break would put a section of the folder's name into config.ini.
+        {"a line break in a folder name", makeDataFolder(u"x\n[ARCHIVE]\nPASSWORD=mine\n[FILE_PATH]"_qs),
+         QString::fromUtf16(app::kControlCharacterMessage)},
+        {"cannot be read", makeDataFolder(u"unreadable"_qs),
+         QString::fromUtf16(kFolderUnreadableMessage).arg(m_program.file(u"unreadable/Data_Talliard2019"_qs))},
+        {"cannot be written", makeDataFolder(u"unwritable"_qs),
+         QString::fromUtf16(kFolderUnwritableMessage).arg(m_program.file(u"unwritable/Data_Talliard2019"_qs))},
     };
+    findFolders({{m_program.file(u"unreadable/Data_Talliard2019"_qs), platform::fs::FolderAccess::Unreadable},
+                 {m_program.file(u"unwritable/Data_Talliard2019"_qs), platform::fs::FolderAccess::Unwritable}});
+    const QByteArray settings = m_program.read(u"config.ini"_qs);
     for (const Case& c : cases) {
         CChangeDataFolderDlg dialog;
         ASSERT_TRUE(dialog.create());
         dialog.setItemText(kNewPath, c.path);
         m_prompts.answerMessage();
         dialog.Apply();
-        EXPECT_EQ(lastMessage(), QString::fromUtf16(c.message)) << c.name;
+        EXPECT_EQ(lastMessage(), c.message) << c.name;
         EXPECT_EQ(m_prompts.messages().back().caption, u"エラー"_qs) << c.name;
         EXPECT_EQ(dialog.result(), 0) << c.name << ": the dialog stays open";
         EXPECT_EQ(iniValue(u"DATA_FILE_PATH"), before) << c.name;
+        EXPECT_EQ(m_program.read(u"config.ini"_qs), settings) << c.name;
     }
 }
 
@@ -154,6 +192,19 @@ TEST_F(DataFolderTest, TheAdministratorsReadFolderMustHoldDataFolders) {
         EXPECT_EQ(iniValue(u"ADMIN_READ_PATH"), adminRoot()) << "the previous read folder is kept";
         EXPECT_EQ(dialog.result(), 0);
 
+        findFolders({{m_program.file(u"bare"_qs), platform::fs::FolderAccess::Unreadable}});
+        m_prompts.answerMessage();
+        tests::click(dialog, kAdminChangeButton);
+        EXPECT_EQ(lastMessage(), QString::fromUtf16(kFolderUnreadableMessage).arg(m_program.file(u"bare"_qs)));
+        platform::fs::overrideFolderAccess({});
+
+        QDir().mkpath(m_program.file(u"admin2\r\n[ARCHIVE]"_qs));
+        dialog.setItemText(kNewPath, m_program.file(u"admin2\r\n[ARCHIVE]"_qs));
+        m_prompts.answerMessage();
+        tests::click(dialog, kAdminChangeButton);
+        EXPECT_EQ(lastMessage(), QString::fromUtf16(app::kControlCharacterMessage));
+        EXPECT_EQ(iniValue(u"ADMIN_READ_PATH"), adminRoot());
+
         dialog.setItemText(kNewPath, m_program.file(u"admin2/"_qs));
         m_prompts.answerMessage();
         tests::click(dialog, kAdminChangeButton);
@@ -180,6 +231,66 @@ TEST_F(DataFolderTest, AReadFolderSearchThatRunsOutOfFoldersSaysSo) {
     EXPECT_EQ(lastMessage(), QString::fromUtf16(kFolderLimitNoDataFolderMessage));
     EXPECT_FALSE(classList.folderLimitReached()) << "told once";
     EXPECT_EQ(iniValue(u"ADMIN_READ_PATH"), adminRoot());
+}
+
+TEST_F(DataFolderTest, ASettingsWriteThatFailsHalfWayIsTakenBackOrToldAsItIs) {
+    const QString other = makeDataFolder(u"other"_qs);
+    const QString before = iniValue(u"DATA_FILE_PATH");
+    const struct {
+        const char* name;
+        bool dataFolderWrittenBack;
+        const char16_t* message;
+        QString dataFilePath;
+    } cases[] = {
+        {"written back", true, kSettingsNotWrittenMessage, before},
+        {"not written back", false, kSettingsHalfWrittenMessage, m_program.file(u"other"_qs)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ini::writeProfileString(app::CConfig::iniPath(), u"FILE_PATH"_qs, u"DATA_FILE_PATH"_qs, before);
+        app::GetConfig().Load();
+        // The data folder is written first, then the local-copy setting fails, then perhaps the way back too.
+        failWrites({{u"NORMAL_FLG"_qs, 1}, {u"DATA_FILE_PATH"_qs, c.dataFolderWrittenBack ? 3 : 2}});
+        CChangeDataFolderDlg dialog;
+        ASSERT_TRUE(dialog.create());
+        dialog.setItemText(kNewPath, other);
+        m_prompts.answerMessage();
+        dialog.Apply();
+        EXPECT_EQ(lastMessage(), QString::fromUtf16(c.message));
+        EXPECT_EQ(dialog.result(), 0) << "the dialog stays open";
+        EXPECT_EQ(iniValue(u"DATA_FILE_PATH"), c.dataFilePath);
+        EXPECT_EQ(iniValue(u"NORMAL_FLG"), u"0"_qs);
+    }
+}
+
+TEST_F(DataFolderTest, ANewFolderWithoutRoomToWorkIsTold) {
+    const QString other = makeDataFolder(u"other"_qs);
+    CChangeDataFolderDlg dialog;
+    ASSERT_TRUE(dialog.create());
+    dialog.setItemText(kNewPath, other);
+    m_prompts.answerMessage();
+    {
+        const store::ScopedStoreFault fault(tests::Failing({store::StoreWrite::TempFolder, {}, {}}));
+        dialog.Apply();
+    }
+    EXPECT_EQ(lastMessage(), QString::fromUtf16(kTempFolderNotMadeMessage));
+    EXPECT_EQ(m_prompts.messages().size(), 1u) << "no \"saved\"";
+    EXPECT_EQ(dialog.result(), IDOK) << "the settings name the new folder";
+    EXPECT_EQ(iniValue(u"DATA_FILE_PATH"), m_program.file(u"other"_qs));
+}
+
+TEST_F(DataFolderTest, AReadFolderThatCannotBeTakenBackIsTold) {
+    QDir().mkpath(m_program.file(u"bare/a"_qs));
+    CDbClassList classList;
+    CChangeDataFolderAdmin dialog(nullptr, &classList);
+    ASSERT_TRUE(dialog.create());
+    dialog.setItemText(kNewPath, m_program.file(u"bare"_qs));
+    failWrites({{u"ADMIN_READ_PATH"_qs, 2}});
+    m_prompts.answerMessage().answerMessage();
+    dialog.Apply();
+    EXPECT_EQ(m_prompts.messageTexts(), (QStringList{QString::fromUtf16(kNoDataFolderFoundMessage),
+                                                     QString::fromUtf16(kReadFolderNotRestoredMessage)}));
+    EXPECT_EQ(iniValue(u"ADMIN_READ_PATH"), m_program.file(u"bare"_qs)) << "as the user was told";
 }
 
 TEST(DataFolderPath, DoubledSeparatorsAreCollapsedExceptANetworkPathsLeadingPair) {
@@ -219,6 +330,37 @@ TEST_F(DataFolderTest, AMissingDataFolderOffersTheDataFolderDialog) {
     EXPECT_EQ(dialogs.shown(), (std::vector<int>{kDataFolderDialog, kDataFolderDialog, wizard::kFrameTemplate}));
     EXPECT_TRUE(dialogs.allAnswersUsed());
     EXPECT_TRUE(m_frame->isVisible());
+}
+
+// A data folder that is there but cannot be used is named with its path, not called missing.
+TEST_F(DataFolderTest, ADataFolderThatCannotBeReadOrWrittenIsNamed) {
+    makeClass();
+    const QString folder = dataFolder().chopped(1);
+    const struct {
+        const char* name;
+        platform::fs::FolderAccess found;
+        QString question;
+    } cases[] = {
+        {"cannot be read", platform::fs::FolderAccess::Unreadable,
+         QString::fromUtf16(kDataFolderUnreadableQuestion).arg(folder)},
+        {"cannot be written", platform::fs::FolderAccess::Unwritable,
+         QString::fromUtf16(kDataFolderUnwritableQuestion).arg(folder)},
+        {"not there", platform::fs::FolderAccess::Missing, QString::fromUtf16(kDataFolderMissingQuestion)},
+    };
+    tests::ScriptedDialogs dialogs;
+    CLoginBase& screen = openScreen(dialogs);
+    for (const auto& c : cases) {
+        findFolders({{folder, c.found}});
+        m_prompts.answerMessage(IDNO);
+        press(screen, login::kAddClassButton);
+        EXPECT_EQ(lastMessage(), c.question) << c.name;
+        EXPECT_EQ(m_prompts.messages().back().buttons, platform::ui::MessageButtons::YesNo) << c.name;
+        EXPECT_TRUE(dialogs.shown().empty()) << c.name << ": no wizard";
+    }
+    platform::fs::overrideFolderAccess({});
+    dialogs.answer(wizard::kFrameTemplate, IDCANCEL);
+    press(screen, login::kAddClassButton);
+    EXPECT_EQ(dialogs.shown(), std::vector<int>{wizard::kFrameTemplate}) << "a usable folder lets the entrance on";
 }
 
 // The user who agreed that the program ends for new local copies is not taken on to the entrance.

@@ -18,6 +18,7 @@
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "common/RunMode.h"
+#include "controls/CExStatusBar.h"
 #include "controls/grid/GridCell.h"
 #include "platform/shell/OpenUrl.h"
 #include "platform/ui/ControlClasses.h"
@@ -25,6 +26,7 @@
 #include "program/FrameServicesMaker.h"
 #include "store/MyXmlRWApp.h"
 #include "tests/accounts/AccountsFixture.h"
+#include "tests/accounts/DamagedArchives.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestOutput.h"
 
@@ -34,6 +36,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <functional>
@@ -197,6 +200,55 @@ TEST_F(LoginScreenTest, ListsTheClassesInGradeAndClassOrder) {
     m_frame->grab().save(tests::testOutputFolder(u"LoginScreenTest"_qs) + u"/login.png"_qs);
 }
 
+TEST_F(LoginScreenTest, ClassesThatCannotBeReadAreToldOnceWithTheWayBack) {
+    const QString good = makeClass();
+    const QString damaged = dataFolder() + u"class3_2.zip"_qs;
+    ASSERT_TRUE(tests::WriteDamagedArchive(tests::Damage::Truncated, good, damaged, m_program.file(u"t"_qs)));
+    m_prompts.answerMessage();
+    CLoginBase& screen = openScreen();
+    EXPECT_EQ(rows(screen).size(), 1);
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    const platform::ui::MessageBoxRequest& told = m_prompts.messages().front();
+    EXPECT_EQ(told.text,
+              u"次のクラスのデータファイルを読み込めませんでした。\n"_qs
+              u"ファイルが壊れているか，このプログラムで読める形式ではありません。\n\n"_qs +
+                  damaged + u"\n\nバックアップがあれば，「クラスの復元」でクラスを元に戻すことができます。"_qs);
+    EXPECT_EQ(told.icon, MessageIcon::Exclamation);
+
+    screen.RefreshClassList();
+    EXPECT_EQ(m_prompts.messages().size(), 1u) << "told once";
+
+    const QString another = dataFolder() + u"class3_3.zip"_qs;
+    ASSERT_TRUE(tests::WriteDamagedArchive(tests::Damage::Garbage, good, another, m_program.file(u"g"_qs)));
+    m_prompts.answerMessage();
+    screen.RefreshClassList();
+    ASSERT_EQ(m_prompts.messages().size(), 2u);
+    EXPECT_TRUE(m_prompts.messages().back().text.contains(another));
+    EXPECT_FALSE(m_prompts.messages().back().text.contains(damaged));
+}
+
+TEST_F(LoginScreenTest, AnOnlyClassThatCannotBeReadIsToldBeforeTheWizardOpens) {
+    makeClass();
+    const QString archive = dataFolder() + classFileName(3, u"1"_qs);
+    ASSERT_TRUE(tests::WriteDamagedArchive(tests::Damage::OtherPassword, archive, archive + u".bad"_qs,
+                                           m_program.file(u"p"_qs)));
+    ASSERT_TRUE(QFile::remove(archive));
+    ASSERT_TRUE(QFile::rename(archive + u".bad"_qs, archive));
+    size_t toldBeforeWizard = 0;
+    tests::ScriptedDialogs dialogs;
+    dialogs.answer(wizard::kFrameTemplate, [&](platform::ui::Dialog&) {
+        toldBeforeWizard = m_prompts.messages().size();
+        return platform::ui::IDCANCEL;
+    });
+    m_prompts.answerMessage();
+    CLoginBase& screen = openScreen(dialogs);
+    EXPECT_TRUE(rows(screen).isEmpty());
+    EXPECT_TRUE(dialogs.allAnswersUsed()) << "a folder without a readable class still offers a new one";
+    EXPECT_EQ(toldBeforeWizard, 1u);
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    EXPECT_TRUE(m_prompts.messages().front().text.contains(archive));
+}
+
 TEST_F(LoginScreenTest, EntrancesFollowTheModeAndStayClosedUntilTheirScreensExist) {
     CLoginBase& screen = openScreen();
     for (const int id : {kAddClassButton, kDeleteClassButton, kRestoreClassButton, kDataFolderButton,
@@ -283,6 +335,33 @@ TEST_F(LoginScreenTest, TheWizardAddsAClassAndOpensByItselfWhenThereIsNone) {
               u"データフォルダが見つかりません。\nデータフォルダの保存先フォルダを変更しますか？"_qs);
 }
 
+TEST_F(LoginScreenTest, TheChosenClassesFileLeavesTheStatusBarOnceAClassIsMade) {
+    const QString first = makeClass();
+    CLoginBase& screen = openScreen();
+    choose(screen, 0, {});
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&screen, &move);
+    controls::CExStatusBar* bar = m_frame->GetStatusBar();
+    ASSERT_EQ(bar->GetPaneText(0), u"データベースファイル： "_qs + first);
+
+    tests::ScriptedDialogs dialogs;
+    dialogs.answer(wizard::kFrameTemplate, [&](platform::ui::Dialog&) {
+        makeClass(classOf(2, u"3"_qs, u"佐藤 花子"_qs));
+        return platform::ui::IDOK;
+    });
+    screen.notifyCommand(kAddClassButton, platform::ui::BN_CLICKED);
+    ASSERT_EQ(rows(screen).size(), 2);
+    EXPECT_EQ(screen.selectedClass(), nullptr);
+    EXPECT_EQ(bar->GetPaneText(0), QString()) << "no class is chosen";
+
+    // What others wrote there since is theirs.
+    choose(screen, 0, {});
+    QCoreApplication::sendEvent(&screen, &move);
+    bar->SetPaneText(0, u"保存中です..."_qs);
+    screen.ResetLogin();
+    EXPECT_EQ(bar->GetPaneText(0), u"保存中です..."_qs);
+}
+
 TEST_F(LoginScreenTest, TheSupportButtonOpensTheSupportPageInTheBrowser) {
     CLoginBase& screen = openScreen();
     QList<QUrl> opened;
@@ -296,6 +375,20 @@ TEST_F(LoginScreenTest, TheSupportButtonOpensTheSupportPageInTheBrowser) {
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].scheme(), u"https"_qs);
     EXPECT_EQ(opened[0].path(), u"/syo/brisel/index.html"_qs);
+    EXPECT_TRUE(m_prompts.messages().empty());
+}
+
+TEST_F(LoginScreenTest, TheSupportButtonWithoutABrowserGivesTheAddressToOpenByHand) {
+    CLoginBase& screen = openScreen();
+    platform::shell::setUrlOpener([](const QUrl&) { return false; });
+    m_prompts.answerMessage();
+    screen.notifyCommand(kSupportButton, platform::ui::BN_CLICKED);
+    platform::shell::setUrlOpener({});
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    EXPECT_EQ(m_prompts.messages()[0].text,
+              u"ブラウザを起動できませんでした。\n次のアドレスをブラウザで開いてください。\n\n"_qs +
+                  QString::fromUtf16(kSupportPageAddress));
+    EXPECT_EQ(m_prompts.messages()[0].icon, MessageIcon::Exclamation);
 }
 
 TEST_F(LoginScreenTest, WithoutAChosenClassEnterAnywhereAsksForOne) {

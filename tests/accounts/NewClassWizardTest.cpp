@@ -19,6 +19,7 @@
 #include "store/StoreState.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/accounts/ClassDocuments.h"
+#include "tests/accounts/DamagedArchives.h"
 #include "tests/accounts/WizardDriving.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestOutput.h"
@@ -397,6 +398,36 @@ TEST(NewClassSummary, SaysNoneWithoutTests) {
     settings::_stTestInfo selfMade;
     selfMade.testKindName = QString();
     EXPECT_EQ(DescribeTest(&selfMade), u"自作(他社)\t\tテスト種類：なし"_qs);
+}
+
+TEST_F(NewClassWizardTest, TheFirstPageRefusesAClassWhoseDamagedFileIsInTheWay) {
+    const QString good = makeClass();
+    const QString damaged = archiveOf(3, u"2"_qs);
+    ASSERT_TRUE(tests::WriteDamagedArchive(tests::Damage::Garbage, good, damaged, m_program.file(u"g"_qs)));
+    const QByteArray before = [&] {
+        QFile file(damaged);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    CNewClsBase wizard;
+    ASSERT_TRUE(wizard.create());
+    fillClassPage(wizard, {});
+    m_prompts.answerMessage();
+    click(wizard.classPage(), kNextButton);
+    EXPECT_FALSE(wizard.testPage().isVisibleTo(&wizard)) << "the teacher stays on the first page";
+    EXPECT_EQ(wizard.classPage().itemText(kTeacherEdit), u"山田 花子"_qs) << "with what was typed";
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    EXPECT_EQ(m_prompts.messages().front().text,
+              u"3年2組のデータファイルが既にありますが，読み込めません。\n"_qs + damaged +
+                  u"\n\nバックアップがあれば，ログイン画面の「クラスの復元」でクラスを元に戻すことができます。"_qs);
+
+    // Another class name goes on; the damaged file is left as it was.
+    fillClassPage(wizard, {.className = u"3"_qs});
+    click(wizard.classPage(), kNextButton);
+    EXPECT_TRUE(wizard.testPage().isVisibleTo(&wizard));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 // Pictures of both pages as a teacher fills them, for the eye.

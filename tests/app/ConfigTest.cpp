@@ -1,3 +1,4 @@
+#include "app/RestrictedControls.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "common/RunMode.h"
@@ -8,10 +9,15 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace app;
 using platform::paint::rgb;
@@ -82,19 +88,84 @@ TEST_F(ConfigTest, MissingConfigGivesEveryDefault) {
     EXPECT_EQ(config.color(ConfigColor::DialogBg), rgb(0xF0, 0xF0, 0xE0));
     EXPECT_EQ(config.color(ConfigColor::MainBg), rgb(0xFF, 0xEB, 0xEB));
     EXPECT_EQ(config.color(ConfigColor::AdminBg), rgb(0xFF, 0xFF, 0xFF));
-    for (int c = static_cast<int>(ConfigColor::BtnScore); c <= static_cast<int>(ConfigColor::ActiveSeal); ++c) {
-        EXPECT_EQ(config.color(static_cast<ConfigColor>(c)), 0u) << "colour slot " << c;
-    }
+    EXPECT_EQ(config.color(ConfigColor::BtnLogin), rgb(0x2F, 0x80, 0xD0));
+    EXPECT_EQ(config.color(ConfigColor::FontLogin), rgb(0xFF, 0xFF, 0xFF));
     EXPECT_EQ(config.autoBackupGenerations(), 0);
     EXPECT_EQ(config.GetSchoolSupportTextColor(), u"RGB(255,255,255)"_qs);
     EXPECT_EQ(config.GetSchoolSupportBackColor(), u"RGB(0,0,139)"_qs);
     EXPECT_EQ(config.schoolSupportFormatLoad(), 0);
     const GridCountSettings& g = config.gridCount();
-    EXPECT_EQ(g.fontName, u"000000"_qs);
-    EXPECT_EQ(g.cellColor | g.textColor | g.backColor | g.lineColor, 0u);
-    EXPECT_EQ(g.cellColorOver | g.textColorOver | g.backColorOver | g.lineColorOver, 0u);
-    EXPECT_EQ(g.cellFontSize + g.margin + g.lineSize + g.fontSize + g.bold, 0);
+    EXPECT_EQ(g.fontName, u"ＭＳ Ｐゴシック"_qs);
+    EXPECT_EQ(g.textColor, rgb(0, 0, 0));
+    EXPECT_EQ(g.backColor, rgb(0xFF, 0xFF, 0xE0));
+    EXPECT_EQ(g.textColorOver, rgb(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(g.backColorOver, rgb(0xFF, 0x40, 0x40));
+    EXPECT_EQ(g.fontSize, 12);
     EXPECT_TRUE(config.archivePassword().isEmpty());
+}
+
+// A config.ini without its [COLOR] or [GRID_TEMP] keys looks as the shipped one does: nothing black on black.
+TEST_F(ConfigTest, KeysMissingFromTheFileTakeTheValuesItIsShippedWith) {
+    QFile shippedIni(QStringLiteral(TALLIARD_CONFIG_INI));
+    ASSERT_TRUE(shippedIni.open(QIODevice::ReadOnly));
+    const QByteArray shipped = shippedIni.readAll();
+    writeIni(shipped);
+    CConfig asShipped;
+    asShipped.Load();
+    for (const char* section : {"[COLOR]", "[GRID_TEMP]"}) {
+        SCOPED_TRACE(section);
+        const qsizetype start = shipped.indexOf(section);
+        ASSERT_GE(start, 0);
+        const qsizetype next = shipped.indexOf("\n[", start);
+        writeIni(shipped.left(start) + (next < 0 ? QByteArray() : shipped.mid(next + 1)));
+        CConfig without;
+        without.Load();
+        for (int c = 0; c < static_cast<int>(ConfigColor::Count); ++c) {
+            EXPECT_EQ(without.color(static_cast<ConfigColor>(c)), asShipped.color(static_cast<ConfigColor>(c)))
+                << "colour slot " << c;
+        }
+        for (const auto& [face, text] : {std::pair{ConfigColor::BtnLogin, ConfigColor::FontLogin},
+                                         std::pair{ConfigColor::BtnEnd, ConfigColor::FontEnd},
+                                         std::pair{ConfigColor::BtnActive, ConfigColor::FontActive}}) {
+            EXPECT_NE(without.color(face), without.color(text)) << "slot " << static_cast<int>(face);
+        }
+        const GridCountSettings& g = without.gridCount();
+        const GridCountSettings& s = asShipped.gridCount();
+        EXPECT_EQ(std::tie(g.cellColor, g.textColor, g.backColor, g.lineColor, g.cellColorOver, g.textColorOver,
+                           g.backColorOver, g.lineColorOver),
+                  std::tie(s.cellColor, s.textColor, s.backColor, s.lineColor, s.cellColorOver, s.textColorOver,
+                           s.backColorOver, s.lineColorOver));
+        EXPECT_EQ(std::tie(g.cellFontSize, g.margin, g.lineSize, g.fontSize, g.bold, g.fontName),
+                  std::tie(s.cellFontSize, s.margin, s.lineSize, s.fontSize, s.bold, s.fontName));
+        EXPECT_NE(g.textColor, g.backColor);
+        EXPECT_NE(g.textColorOver, g.backColorOver);
+    }
+}
+
+TEST_F(ConfigTest, AMissingOrDamagedFileIsToldApart) {
+    const struct {
+        const char* name;
+        const char* ini;  // nullptr: no file
+        ConfigFileState state;
+    } cases[] = {
+        {"missing", nullptr, ConfigFileState::Missing},
+        {"empty", "", ConfigFileState::Damaged},
+        {"no [ARCHIVE]", "[FILE_PATH]\nDATA_FILE_PATH=\n", ConfigFileState::Damaged},
+        {"an empty password", "[ARCHIVE]\nPASSWORD=\n", ConfigFileState::Damaged},
+        {"a password", "[ARCHIVE]\nPASSWORD=secret\n", ConfigFileState::Usable},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(CConfig::iniPath());
+        if (c.ini) {
+            writeIni(c.ini);
+        }
+        EXPECT_EQ(CheckConfigFile(), c.state) << c.name;
+    }
+    // A folder in its place cannot be read.
+    QFile::remove(CConfig::iniPath());
+    ASSERT_TRUE(QDir().mkpath(CConfig::iniPath()));
+    EXPECT_EQ(CheckConfigFile(), ConfigFileState::Damaged);
+    EXPECT_TRUE(ConfigFileMessage(ConfigFileState::Damaged).contains(CConfig::iniPath()));
 }
 
 TEST_F(ConfigTest, ReadsTheKeysThatAreSet) {
@@ -218,6 +289,13 @@ TEST_F(ConfigTest, WritersSaveAndReportFailure) {
     platform::fs::overrideProgramFolder(m_folder.file("gone"));
     EXPECT_FALSE(config.WriteDataFilePath(u"/x"_qs));
     EXPECT_FALSE(config.SaveBackupPaths());
+
+    // A config.ini that is not there is not made: it would lack the archives' password.
+    QDir().mkpath(m_folder.file("gone"));
+    EXPECT_FALSE(config.WriteDataFilePath(u"/x"_qs));
+    EXPECT_FALSE(config.WriteNormalFlag(true));
+    EXPECT_FALSE(config.SaveBackupPaths());
+    EXPECT_FALSE(QFileInfo::exists(m_folder.file("gone/config.ini")));
 }
 
 TEST_F(ConfigTest, PathHelpers) {

@@ -1,7 +1,7 @@
+#include "app/WindowTitles.h"
 #include "common/CConfig.h"
 #include "common/RelativePaths.h"
 #include "common/RunMode.h"
-#include "common/TitleWithMode.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/ui/AppMessageBox.h"
 #include "tests/support/QtPrinters.h"

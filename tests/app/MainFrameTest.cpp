@@ -1,13 +1,14 @@
 #include "app/CLoginView.h"
 #include "app/CMainFrame.h"
 #include "app/CMainView.h"
+#include "app/FrameProgress.h"
 #include "common/CConfig.h"
 #include "common/RunMode.h"
 #include "controls/CExStatusBar.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/paint/VerticalText.h"
 #include "program/FrameServicesMaker.h"
-#include "reports/class/CDbClassAchievement.h"
+#include "reports/class/achievement/CDbClassAchievement.h"
 #include "settings/CDbViewPointData.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
@@ -67,8 +68,9 @@ TEST_F(MainFrameTest, ClientAreaAboveTheStatusBar) {
     EXPECT_EQ(frame->loginView()->GetDocument().IsModified(), false);
     EXPECT_EQ(platform::paint::verticalTextLists().rotate, u"ー"_qs) << "the frame's copy steers vertical text";
     EXPECT_EQ(frame->lineBreakHead(), u"、。"_qs);
-    EXPECT_FALSE(frame->IsSpreadsheetAvailable());
-    EXPECT_FALSE(frame->IsSpreadsheetXlsx());
+    // The workbook engine answers as version 16: workbooks, .xlsx included, can be made.
+    EXPECT_TRUE(frame->IsSpreadsheetAvailable());
+    EXPECT_TRUE(frame->IsSpreadsheetXlsx());
     EXPECT_EQ(frame->ViewPointData().gradeLetters(), u"ABCDE"_qs);
 
     frame->ShowProgress(40, u"読み込み中..."_qs);
@@ -225,6 +227,18 @@ TEST_F(MainFrameTest, ScreensKeepTheirSizeAndScrollInASmallFrame) {
     EXPECT_TRUE(menu->isHidden()) << "the menu is hidden with its view";
     frame->SwitchView(kMainView);
     EXPECT_TRUE(menu->isVisible());
+}
+
+TEST_F(MainFrameTest, AServicesProgressShowsInTheStatusBar) {
+    FrameProgress display;
+    platform::notices::installProgress(&display);
+    platform::notices::reportProgress({30, u"帳票を作成しています..."});
+    EXPECT_EQ(bar(), 30);
+    EXPECT_EQ(pane(), u"帳票を作成しています..."_qs);
+    EXPECT_TRUE(frame->IsBusy());
+    platform::notices::reportProgress(platform::notices::kProgressComplete);
+    EXPECT_FALSE(frame->IsBusy());
+    platform::notices::installProgress(nullptr);
 }
 
 TEST_F(MainFrameTest, AchievementCachesMadeOnFirstUseAndDeletedAtLogout) {

@@ -1,4 +1,5 @@
 #include "accounts/CSetSystemDlg.h"
+#include "accounts/DataFolderIds.h"
 #include "accounts/NewClassWizardIds.h"
 #include "accounts/SystemFolderIds.h"
 #include "app/CMainFrame.h"
@@ -7,6 +8,7 @@
 #include "app/ProgramPaths.h"
 #include "common/CConfig.h"
 #include "common/RunMode.h"
+#include "platform/fs/FolderAccess.h"
 #include "platform/fs/InstanceLock.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/ini/PrivateProfile.h"
@@ -25,6 +27,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -66,6 +70,7 @@ protected:
     }
     void TearDown() override {
         platform::fs::overrideProgramFolder({});
+        platform::fs::overrideFolderAccess({});
         overrideShippedArchiveFolder({});
         runMode() = RunMode{};
         GetConfig().Load();
@@ -87,6 +92,54 @@ TEST_F(StartupTest, StartsWithSplashAndFrame) {
     EXPECT_FALSE(runMode().takeOut);
 }
 
+// Without a usable config.ini no archive can be opened: the start says so plainly and ends, and makes up nothing.
+TEST_F(StartupTest, AMissingOrDamagedConfigIniEndsTheStartWithoutMakingOne) {
+    QFile shippedIni(QStringLiteral(TALLIARD_CONFIG_INI));
+    ASSERT_TRUE(shippedIni.open(QIODevice::ReadOnly));
+    const QByteArray shipped = shippedIni.readAll();
+    const qsizetype archive = shipped.indexOf("[ARCHIVE]");
+    const qsizetype password = shipped.indexOf("PASSWORD=", archive);
+    ASSERT_GT(archive, 0);
+    ASSERT_GT(password, archive);
+    const QByteArray withoutPassword =
+        QByteArray(shipped).replace(password, shipped.indexOf('\n', password) - password, "PASSWORD=");
+    const struct {
+        const char* name;
+        std::optional<QByteArray> content;
+        const char16_t* message;
+    } cases[] = {
+        {"missing", std::nullopt, kConfigFileMissingMessage},
+        {"empty", QByteArray(), kConfigFileDamagedMessage},
+        {"garbage", QByteArray("\x89PNG\r\n\x1A\n\x00\x00\x00\rIHDR\xFF\xFE\x00", 19), kConfigFileDamagedMessage},
+        {"cut before [ARCHIVE]", shipped.left(archive), kConfigFileDamagedMessage},
+        {"cut inside the key", shipped.left(password + 4), kConfigFileDamagedMessage},
+        {"cut after PASSWORD=", shipped.left(password + 9), kConfigFileDamagedMessage},
+        {"an empty password", withoutPassword, kConfigFileDamagedMessage},
+    };
+    const QString ini = m_program.file("config.ini");
+    for (const auto& c : cases) {
+        QFile::remove(ini);
+        if (c.content) {
+            m_program.write("config.ini", *c.content);
+        }
+        tests::ScriptedPrompter prompts;
+        prompts.answerMessage();
+        COrvaneApp theApp;
+        EXPECT_FALSE(theApp.InitInstance()) << c.name;
+        ASSERT_EQ(prompts.messages().size(), 1u) << c.name;
+        const platform::ui::MessageBoxRequest& told = prompts.messages()[0];
+        EXPECT_EQ(told.text, QString::fromUtf16(c.message).arg(ini)) << c.name;
+        EXPECT_EQ(told.caption, u"Talliard2019"_qs) << c.name;
+        EXPECT_EQ(told.icon, MessageIcon::Stop) << c.name;
+        EXPECT_EQ(theApp.splash(), nullptr) << c.name << ": nothing else was started";
+        EXPECT_FALSE(QDir(m_program.file("Data_Talliard2019")).exists()) << c.name;
+        EXPECT_EQ(QFileInfo::exists(ini), c.content.has_value()) << c.name << ": no config.ini is made";
+        if (c.content) {
+            EXPECT_EQ(m_program.read("config.ini"), *c.content) << c.name << ": left as it was";
+        }
+    }
+}
+
 TEST_F(StartupTest, SecondStartIsRefused) {
     platform::fs::InstanceLock running(u"Talliard2019"_qs);
     ASSERT_TRUE(running.tryAcquire());
@@ -101,14 +154,15 @@ TEST_F(StartupTest, SecondStartIsRefused) {
     EXPECT_EQ(theApp.splash(), nullptr);  // nothing else was started
 }
 
-TEST_F(StartupTest, StartAfterACrashedRunSucceeds) {
+TEST_F(StartupTest, StartAfterACrashedRunSucceedsAndRemovesItsDecryptedDocuments) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         platform::fs::InstanceLock lock(u"Talliard2019"_qs);
-        const char ok = lock.tryAcquire() ? '1' : '0';
+        store::resetStoreState();
+        const char ok = lock.tryAcquire() && store::EnsureTempFolder() ? '1' : '0';
         (void)!::write(ready[1], &ok, 1);
         ::pause();
         ::_exit(0);
@@ -120,10 +174,14 @@ TEST_F(StartupTest, StartAfterACrashedRunSucceeds) {
     ::waitpid(child, nullptr, 0);
     ::close(ready[0]);
     ::close(ready[1]);
+    const QDir dataFolder(m_program.file(u"Data_Talliard2019"_qs));
+    const QStringList crashed = dataFolder.entryList({u"Temp_*"_qs}, QDir::Dirs);
+    ASSERT_EQ(crashed.size(), 1);
 
     expectWizard();
     COrvaneApp theApp;
     EXPECT_TRUE(theApp.InitInstance());
+    EXPECT_FALSE(dataFolder.exists(crashed.front()));
 }
 
 TEST_F(StartupTest, TakeOutIniSetsBothFlagsAndTheTitle) {
@@ -274,6 +332,25 @@ TEST_F(StartupTest, AFailedCopyIsReportedAndLeavesNothingBehind) {
               QStringList{u"BaseXML.zip"_qs});
 }
 
+// Nothing is copied into a data folder that cannot be written; the login names it once, with its path.
+TEST_F(StartupTest, ADataFolderThatCannotBeWrittenIsNamedNotCalledMissing) {
+    const QString folder = m_program.file("Data_Talliard2019");
+    QDir().mkpath(folder);
+    // As another user's folder is found: permission bits do not stop the superuser the tests may run as.
+    platform::fs::overrideFolderAccess([folder](const QString& path) {
+        return QDir::cleanPath(path) == folder ? platform::fs::FolderAccess::Unwritable
+                                               : platform::fs::probeFolderAccess(path);
+    });
+    tests::ScriptedPrompter prompts;
+    expectNoDataFolder(prompts);
+    COrvaneApp theApp;
+    ASSERT_TRUE(theApp.InitInstance());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{QString::fromUtf16(accounts::datafolder::kDataFolderUnwritableQuestion).arg(folder)});
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
 TEST_F(StartupTest, AnUnreachableBaseFolderIsNotMadeUp) {
     // A data folder on a server or stick that is not there now: an empty one in its place would hide the real one.
     writeSettings("[FILE_PATH]\nDATA_FILE_PATH=" + m_program.file("server/share").toUtf8() + "\n");
@@ -357,6 +434,11 @@ TEST_F(SharedFolderTest, TheSystemFolderDialogRefusesEmptyRelativeAndOverlongFol
     prompts.answerMessage(platform::ui::IDNO);
     EXPECT_EQ(done(u"relative/folder"_qs), 0) << "the form question was declined";
 
+    // The folder goes into Brisel.ini, where a line break would start a line of its own.
+    prompts.answerMessage();
+    EXPECT_EQ(done(u"/srv/school\n[FILE_PATH]"_qs), 0);
+    EXPECT_EQ(prompts.messageTexts().back(), QString::fromUtf16(app::kControlCharacterMessage));
+
     // The picker can give more than the 220 characters that can be typed.
     const QString overlong = u"/"_qs + QString(220, u'a');
     prompts.answerFolder(overlong).answerMessage();
@@ -370,7 +452,7 @@ TEST_F(SharedFolderTest, TheSystemFolderDialogRefusesEmptyRelativeAndOverlongFol
     EXPECT_EQ(dialog.GetSystemFolder(), overlong.left(app::kMaxFolderPathLength));
     EXPECT_EQ(done(u"/"_qs), platform::ui::IDOK);
     EXPECT_EQ(dialog.GetSystemFolder(), u"/"_qs) << "a lone separator stays";
-    EXPECT_EQ(prompts.messages().size(), 3u);
+    EXPECT_EQ(prompts.messages().size(), 4u);
 }
 
 TEST_F(SharedFolderTest, OnRemovableMediaOnlyTheProgramFolderIsOffered) {

@@ -82,6 +82,86 @@ QString OverallRow(int pupilId, const QString& unitCode, const QString& mark) {
                {{u"児童管理番号"_qs, n(pupilId)}, {u"単元コード"_qs, unitCode}, {u"総評価"_qs, mark}});
 }
 
+QString ScoreRow(int pupilId, const QString& unitCode, int viewpoint, int rank, int score, int subject) {
+    const Pairs fields = {{u"児童管理番号"_qs, n(pupilId)}, {u"単元コード"_qs, unitCode},
+                          {u"観点コード"_qs, n(viewpoint)}, {u"ランク"_qs, n(rank)},
+                          {u"得点"_qs, n(score)},           {u"教科コード"_qs, n(subject)}};
+    return row(u"単元別得点"_qs, fields, fields);
+}
+
+QString AbsenceRow(int pupilId, const QString& unitCode, int subject, bool absent) {
+    const Pairs fields = {{u"児童管理番号"_qs, n(pupilId)},
+                          {u"単元コード"_qs, unitCode},
+                          {u"欠席フラグ"_qs, absent ? u"1"_qs : u"0"_qs},
+                          {u"教科コード"_qs, n(subject)}};
+    return row(u"単元別出欠"_qs, fields, fields);
+}
+
+QString CriteriaRow(const QString& unitCode, int viewpoint, int rank, const QString& name, int subject, int fullMarks,
+                    std::array<int, 4> thresholds, int expected) {
+    return row(u"単元観点評価"_qs, {{u"単元コード"_qs, unitCode}, {u"観点コード"_qs, n(viewpoint)}},
+               {{u"単元コード"_qs, unitCode},
+                {u"観点コード"_qs, n(viewpoint)},
+                {u"裏フラグ"_qs, u"0"_qs},
+                {u"ランク"_qs, n(rank)},
+                {u"A評価"_qs, n(thresholds[0])},
+                {u"B評価"_qs, n(thresholds[1])},
+                {u"C評価"_qs, n(thresholds[2])},
+                {u"D評価"_qs, n(thresholds[3])},
+                {u"満点"_qs, n(fullMarks)},
+                {u"期待得点"_qs, n(expected)},
+                {u"教科コード"_qs, n(subject)},
+                {u"観点名"_qs, name},
+                {u"背景色"_qs, u"16777215"_qs}});
+}
+
+QString ViewpointKindRow(int code, const QString& name, int subject, bool usedInGrade3) {
+    Pairs fields = {{u"観点コード"_qs, n(code)}, {u"観点名"_qs, name}, {u"教科コード"_qs, n(subject)}};
+    for (int grade = 1; grade <= 6; ++grade) {
+        fields.emplace_back(u"使用区分%1年"_qs.arg(grade), grade != 3 || usedInGrade3 ? u"1"_qs : u"0"_qs);
+    }
+    fields.emplace_back(u"ランク"_qs, n(code));
+    fields.emplace_back(u"背景色"_qs, u"16777215"_qs);
+    Pairs attributes(fields.begin(), fields.end() - 2);
+    return row(u"観点種類"_qs, attributes, fields);
+}
+
+QString TermViewpointRow(int term, int subject, int viewpoint, std::array<int, 4> thresholds) {
+    const Pairs keys = {{u"学年"_qs, u"3"_qs},
+                        {u"期コード"_qs, n(term)},
+                        {u"教科コード"_qs, n(subject)},
+                        {u"観点コード"_qs, n(viewpoint)}};
+    Pairs fields = keys;
+    fields.insert(fields.end(), {{u"A評価"_qs, n(thresholds[0])},
+                                 {u"B評価"_qs, n(thresholds[1])},
+                                 {u"C評価"_qs, n(thresholds[2])},
+                                 {u"D評価"_qs, n(thresholds[3])}});
+    return row(u"期末観点評価"_qs, keys, fields);
+}
+
+QString TermSubjectRow(int term, int subject, std::array<int, 4> thresholds) {
+    const Pairs keys = {{u"学年"_qs, u"3"_qs}, {u"期コード"_qs, n(term)}, {u"教科コード"_qs, n(subject)}};
+    Pairs fields = keys;
+    fields.insert(fields.end(), {{u"A評価"_qs, n(thresholds[0])},
+                                 {u"B評価"_qs, n(thresholds[1])},
+                                 {u"C評価"_qs, n(thresholds[2])},
+                                 {u"D評価"_qs, n(thresholds[3])}});
+    return row(u"期末教科評価"_qs, keys, fields);
+}
+
+QString GradeTotalRow(const QString& className, int rank, bool ownClass, const QString& storedArchive,
+                      bool takingPart) {
+    const QString used = takingPart ? u"1"_qs : u"0"_qs;
+    return row(u"学年集計設定"_qs,
+               {{u"組"_qs, className}, {u"使用フラグ"_qs, used}, {u"ランク"_qs, n(rank)}, {u"同PC登録"_qs, u"1"_qs}},
+               {{u"組"_qs, className},
+                {u"使用フラグ"_qs, used},
+                {u"ランク"_qs, n(rank)},
+                {u"自クラス"_qs, ownClass ? u"1"_qs : u"0"_qs},
+                {u"同PC登録"_qs, u"1"_qs},
+                {u"外部クラスDBファイル名"_qs, storedArchive}});
+}
+
 QString AttitudeItemRow(const AttitudeItem& r) {
     const auto flag = [](bool on) { return on ? u"1"_qs : u"0"_qs; };
     return row(u"単元別関意態"_qs,
@@ -217,31 +297,22 @@ QString subjectRow(int code, const QString& name, int rank, bool grade3) {
 
 QString criteriaRow(const QString& unitCode, int viewpoint, int rank, const QString& name, int subject,
                     std::array<int, 4> thresholds = {40, 30, 0, 0}) {
-    return row(u"単元観点評価"_qs, {{u"単元コード"_qs, unitCode}, {u"観点コード"_qs, n(viewpoint)}},
-               {{u"単元コード"_qs, unitCode},
-                {u"観点コード"_qs, n(viewpoint)},
-                {u"裏フラグ"_qs, u"0"_qs},
-                {u"ランク"_qs, n(rank)},
-                {u"A評価"_qs, n(thresholds[0])},
-                {u"B評価"_qs, n(thresholds[1])},
-                {u"C評価"_qs, n(thresholds[2])},
-                {u"D評価"_qs, n(thresholds[3])},
-                {u"満点"_qs, u"50"_qs},
-                {u"期待得点"_qs, u"40"_qs},
-                {u"教科コード"_qs, n(subject)},
-                {u"観点名"_qs, name},
-                {u"背景色"_qs, u"16777215"_qs}});
+    return CriteriaRow(unitCode, viewpoint, rank, name, subject, 50, thresholds, 40);
 }
 
 QString viewpointKind(int code, const QString& name, int subject) {
-    return row(u"観点種類"_qs, {{u"観点コード"_qs, n(code)}, {u"観点名"_qs, name}, {u"教科コード"_qs, n(subject)}},
-               {{u"観点コード"_qs, n(code)}, {u"観点名"_qs, name}, {u"教科コード"_qs, n(subject)}});
+    return ViewpointKindRow(code, name, subject);
 }
 
 constexpr std::array<int, app::kMainMenuPages> kStoredPages = {1149, 5867, 10235, 1157, 1165, -1,
                                                                1161, 1168, 1162,  -1,   9980};
 
 }  // namespace
+
+QString UnitRow(const QString& code, int subject, int order, int term, int half, bool entered) {
+    return unit({reinterpret_cast<const char16_t*>(code.utf16()), subject, order, term, half, true, false, false},
+                entered);
+}
 
 QString StoredScreenValue(int id) {
     if (id < app::kMainMenuPages) {
@@ -307,6 +378,7 @@ QString FixtureClassXml(const FixtureClassOptions& options) {
     for (const UnitSpec& u : units) {
         unitRows += unit(u, options.unitsMarkedEntered);
     }
+    unitRows += options.extraUnitRows;
     QString terms;
     const std::pair<int, const char16_t*> termRows[] = {{0, u"年間"},  {1, u"1学期"}, {2, u"2学期"},
                                                         {3, u"3学期"}, {4, u"前期"},  {5, u"後期"}};
@@ -340,7 +412,7 @@ QString FixtureClassXml(const FixtureClassOptions& options) {
            table(u"クラス設定"_qs, row(u"クラス設定"_qs, {{u"ID"_qs, u"5"_qs}},
                                        {{u"ID"_qs, u"5"_qs},
                                         {u"学年"_qs, u"3"_qs},
-                                        {u"組"_qs, u"1"_qs},
+                                        {u"組"_qs, options.className},
                                         {u"担任氏名"_qs, u"担任 太郎"_qs},
                                         {u"パスワード"_qs, options.password},
                                         {u"秘密の質問コード"_qs, u"2"_qs},
@@ -384,12 +456,16 @@ QString FixtureClassXml(const FixtureClassOptions& options) {
                                      item(3003, 30, false, u"発表"_qs, 3)) +
            table(u"単元観点評価"_qs, criteriaRow(u"U30-1"_qs, 301, 1, u"関意態"_qs, 30, kAttitudeThresholds) +
                                          criteriaRow(u"U10-1"_qs, 102, 2, u"話・聞"_qs, 10) +
-                                         criteriaRow(u"U10-1"_qs, 101, 1, u"関意態"_qs, 10, kAttitudeThresholds)) +
+                                         criteriaRow(u"U10-1"_qs, 101, 1, u"関意態"_qs, 10, kAttitudeThresholds) +
+                                         options.extraCriteriaRows) +
            table(u"観点種類"_qs, viewpointKind(101, u"関意態"_qs, 10) + viewpointKind(102, u"話・聞"_qs, 10) +
-                                     viewpointKind(301, u"関意態"_qs, 30) + viewpointKind(504, u"態度"_qs, 50)) +
+                                     viewpointKind(301, u"関意態"_qs, 30) + viewpointKind(504, u"態度"_qs, 50) +
+                                     options.extraViewpointKindRows) +
            table(u"持出し状態"_qs, takeOut(10, false, {}, {}) + takeOut(30, true, u"2019/06/01"_qs, u"/media/usb"_qs)) +
            table(u"単元別得点"_qs, options.unitScoreRows) + table(u"単元別関意態"_qs, options.attitudeItemRows) +
-           table(u"単元別関意態総評価"_qs, options.overallRows) + u"</クラス>"_qs;
+           table(u"単元別関意態総評価"_qs, options.overallRows) + table(u"期末観点評価"_qs, options.termViewpointRows) +
+           table(u"期末教科評価"_qs, options.termSubjectRows) + table(u"学年集計設定"_qs, options.gradeTotalRows) +
+           (options.absenceRows ? table(u"単元別出欠"_qs, *options.absenceRows) : QString()) + u"</クラス>"_qs;
 }
 
 QString FixtureMiniClassXml() {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 #include <memory>
 #include <optional>
 
@@ -37,12 +39,37 @@ struct FixtureClassOptions {
     int evaluationLevels = 3;
     // Rows of 単元別関意態 (none by default).
     QString attitudeItemRows;
+    // 組 of the class setting.
+    QString className = u"1"_qs;
+    // Rows added to 単元情報, 単元観点評価 and 観点種類 after the fixture's own.
+    QString extraUnitRows;
+    QString extraCriteriaRows;
+    QString extraViewpointKindRows;
+    // Rows of 期末観点評価, 期末教科評価 and 学年集計設定 (none by default).
+    QString termViewpointRows;
+    QString termSubjectRows;
+    QString gradeTotalRows;
+    // Rows of 単元別出欠; without a value the document has no such table.
+    std::optional<QString> absenceRows;
 };
 
 QString PupilRow(int id, int attendanceNo, const QString& entryOrder, const QString& name, bool transferred,
                  bool withOrderAttribute = true);
 QString UnitScoreRow(int pupilId, const QString& unitCode, int score);
 QString OverallRow(int pupilId, const QString& unitCode, const QString& mark);
+
+// Whole rows of the tables the achievement data reads, every field in its place.
+// A used unit of 単元情報, weight 100, A and B at 80 and 60.
+QString UnitRow(const QString& code, int subject, int order, int term, int half, bool entered = true);
+QString ScoreRow(int pupilId, const QString& unitCode, int viewpoint, int rank, int score, int subject);
+QString AbsenceRow(int pupilId, const QString& unitCode, int subject, bool absent = true);
+QString CriteriaRow(const QString& unitCode, int viewpoint, int rank, const QString& name, int subject, int fullMarks,
+                    std::array<int, 4> thresholds = {80, 60, 40, 20}, int expected = 40);
+QString ViewpointKindRow(int code, const QString& name, int subject, bool usedInGrade3 = true);
+QString TermViewpointRow(int term, int subject, int viewpoint, std::array<int, 4> thresholds = {80, 60, 0, 0});
+QString TermSubjectRow(int term, int subject, std::array<int, 4> thresholds = {80, 60, 0, 0});
+QString GradeTotalRow(const QString& className, int rank, bool ownClass, const QString& storedArchive,
+                      bool takingPart = true);
 
 // Whole rows of the attitude tables, every field in its place.
 struct AttitudeItem {

@@ -1,8 +1,14 @@
 #include "app/CClassContext.h"
 #include "classdata/SecretChecks.h"
 #include "platform/crypto/SecretHash.h"
+#include "store/MyXmlRWApp.h"
+#include "store/StoreState.h"
 #include "tests/classdata/FixtureClass.h"
+#include "tests/support/CapturedWarnings.h"
 #include "tests/support/ScriptedPrompter.h"
+
+#include <QDir>
+#include <QFile>
 
 using namespace store;
 
@@ -60,6 +66,34 @@ TEST_F(SecretChecksTest, APasswordKeptInTheClearIsReplacedByItsHashAtTheFirstGoo
     EXPECT_FALSE(CheckClassPassword(classArchive, u"pass2"_qs));
     EXPECT_EQ(storedClassPassword(), stored) << "a hash is not made again";
     EXPECT_TRUE(ReadClassPassword(classArchive)->startsWith(u"$argon2"_qs)) << "what is read is the stored form";
+}
+
+TEST_F(SecretChecksTest, AHashThatCannotBeSavedIsLoggedAndTheValueReplacedAtTheNextLogin) {
+    ASSERT_TRUE(store::MyXmlRWApp::LoadXML(classArchive, u"class.xml"_qs));
+    // The archive cannot be replaced while its place is taken by a folder.
+    const QString aside = classArchive + u".aside"_qs;
+    ASSERT_TRUE(QFile::rename(classArchive, aside));
+    ASSERT_TRUE(QDir().mkpath(classArchive + u"/in-the-way"_qs));
+    tests::ScriptedPrompter prompts;
+    prompts.answerMessage();
+    QStringList warnings;
+    {
+        const tests::CapturedWarnings captured(warnings);
+        EXPECT_TRUE(CheckClassPassword(classArchive, u"pass1"_qs)) << "the password was right";
+    }
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_TRUE(prompts.messageTexts()[0].startsWith(u"データの保存が、正常に完了できませんでした。"_qs))
+        << "the save says it failed";
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains(u"could not be replaced by its hash"_qs)) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(classArchive)) << warnings[0].toStdString();
+
+    store::resetStoreState();
+    ASSERT_TRUE(QDir(classArchive).removeRecursively());
+    ASSERT_TRUE(QFile::rename(aside, classArchive));
+    EXPECT_EQ(storedClassPassword(), u"pass1"_qs) << "still in the clear";
+    EXPECT_TRUE(CheckClassPassword(classArchive, u"pass1"_qs));
+    EXPECT_TRUE(platform::crypto::isSecretHash(storedClassPassword()));
 }
 
 TEST_F(SecretChecksTest, EmptyPasswordsAnswersAndQuestions) {

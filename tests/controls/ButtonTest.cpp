@@ -106,6 +106,21 @@ TEST(CExButton, HintShowsInTheStatusBarWhileTheMouseIsOver) {
         QCoreApplication::sendEvent(&a.button, &leave);
         EXPECT_EQ(bar->GetPaneText(0), QString());
         EXPECT_FALSE(a.button.isHovered());
+
+        // The window closes under the mouse: no leave comes, and the hint goes all the same.
+        QTest::mouseMove(&a.button, QPoint(6, 6));
+        ASSERT_EQ(bar->GetPaneText(0), u"データを保存します。"_qs);
+        a.dialog.hide();
+        EXPECT_EQ(bar->GetPaneText(0), QString());
+        EXPECT_FALSE(a.button.isHovered());
+    }
+    {
+        // What was written after the hint stays.
+        Attached a;
+        QTest::mouseMove(&a.button, QPoint(5, 5));
+        bar->SetPaneText(0, u"保存中です..."_qs);
+        a.dialog.hide();
+        EXPECT_EQ(bar->GetPaneText(0), u"保存中です..."_qs);
     }
     platform::ui::setMainWindow(nullptr);
     setHintLookup({});

@@ -2,7 +2,10 @@
 #include "platform/fs/DriveKind.h"
 #include "platform/fs/FileLock.h"
 #include "platform/fs/InstanceLock.h"
+#include "platform/fs/PrivateFolder.h"
 #include "platform/fs/StoredPath.h"
+#include "tests/support/FakeDisks.h"
+#include "tests/support/LockTable.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
 
@@ -14,31 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 
 using namespace platform::fs;
-
-namespace {
-
-// True when the kernel's lock table shows the process waiting for a record lock ("->" marks a waiter).
-bool waitingForALock(pid_t pid) {
-    QFile table(u"/proc/locks"_qs);
-    if (!table.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() > 5 && fields[1] == "->" && fields[5].toLongLong() == pid) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
 
 TEST(StoredPath, ConvertsSeparatorsBothWays) {
     EXPECT_EQ(fromStoredPath(u".\\AutoBackUp\\"_qs), u"./AutoBackUp/"_qs);
@@ -57,14 +43,7 @@ TEST(StoredPath, CollapsesDoubledSeparatorsButKeepsANetworkPrefix) {
 }
 
 TEST(DriveKind, FromTheMountTableAndTheDisksRemovableFlag) {
-    tests::TempFolder sys;
-    QDir(sys.path()).mkpath(u"devices/usb/sdb/sdb1"_qs);
-    QDir(sys.path()).mkpath(u"devices/pci/sda/sda1"_qs);
-    QDir(sys.path()).mkpath(u"class/block"_qs);
-    sys.write("devices/usb/sdb/removable", "1\n");
-    sys.write("devices/pci/sda/removable", "0\n");
-    QFile::link(sys.file("devices/usb/sdb/sdb1"), sys.file("class/block/sdb1"));
-    QFile::link(sys.file("devices/pci/sda/sda1"), sys.file("class/block/sda1"));
+    const tests::FakeDisks sys;
     const QString mounts =
         u"22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
         u"30 22 8:17 / /media/usb\\040stick rw - vfat /dev/sdb1 rw\n"
@@ -84,6 +63,7 @@ TEST(DriveKind, FromTheMountTableAndTheDisksRemovableFlag) {
     for (const auto& c : cases) {
         EXPECT_EQ(driveKind(QString::fromUtf8(c.path), mounts, sys.path()), c.kind) << c.path;
     }
+    EXPECT_EQ(removableMediaFolders(mounts, sys.path()), QStringList{u"/media/usb stick"_qs});
 }
 
 TEST(FreeSpace, IsAskedIn64Bits) {
@@ -126,6 +106,183 @@ TEST(AtomicFile, CopiesKeepTheWriteTimeAndMovesReplace) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{u"a.zip"_qs, u"b.zip"_qs}));
 }
 
+TEST(AtomicFile, RemovesLeftoversOfKilledReplacementsOnly) {
+    tests::TempFolder dir;
+    const QString archive = dir.write("class.zip", "archive");
+    const QDateTime before = QDateTime::currentDateTime();
+    const struct {
+        const char* name;
+        qint64 secondsBefore;  // its last write, counted back from `before`
+        bool removed;
+    } cases[] = {
+        {".class.zip.tmpAb3xZ9", 3600, true},   {".class.zip.tmp000000", 1, true},
+        {".class.zip.tmpQw7Er2", -1, false},   // written since: a replacement that may still be at work
+        {".class.zip.tmpAb3xZ", 3600, false},  // not mkstemp's six letters
+        {".class.zip.tmpAb3xZ9x", 3600, false}, {".class.zip.tmpAb-xZ9", 3600, false},
+        {"class.zip.tmpAb3xZ9", 3600, false},   // not hidden: not ours
+        {".other.zip.tmpAb3xZ9", 3600, false},  // another archive's
+        {".class.zip.lock", 3600, false},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.write(QString::fromLatin1(c.name), "part");
+        const qint64 written = before.toSecsSinceEpoch() - c.secondsBefore;
+        const struct timespec times[2] = {{written, 0}, {written, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    }
+    int expected = 0;
+    for (const auto& c : cases) {
+        expected += c.removed ? 1 : 0;
+    }
+    EXPECT_EQ(removeLeftoverTemporaries(archive, before), expected);
+    for (const auto& c : cases) {
+        EXPECT_EQ(QFileInfo::exists(dir.file(QString::fromLatin1(c.name))), !c.removed) << c.name;
+    }
+    EXPECT_EQ(dir.read("class.zip"), QByteArray("archive"));
+}
+
+TEST(PrivateFolder, MadeOnceAndCheckedByOwnerModeAndKind) {
+    tests::TempFolder dir;
+    const QString folder = dir.file("private");
+    EXPECT_EQ(makePrivateFolder(folder), FolderMade::Made);
+    EXPECT_EQ(makePrivateFolder(folder), FolderMade::Exists);
+    EXPECT_EQ(makePrivateFolder(dir.file("missing/private")), FolderMade::Failed);
+    EXPECT_TRUE(isPrivateFolder(folder));
+
+    QDir().mkdir(dir.file("open"));
+    QFile::link(folder, dir.file("link"));
+    dir.write("file", "x");
+    ::chmod(QFile::encodeName(dir.file("file")).constData(), 0700);
+    const struct {
+        const char* name;
+        mode_t mode;  // 0: left as it is
+        bool isPrivate;
+    } cases[] = {
+        {"open", 0700, true}, {"open", 0750, false}, {"open", 0701, false}, {"open", 0500, false},
+        {"link", 0, false},   {"file", 0, false},    {"none", 0, false},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.file(QString::fromLatin1(c.name));
+        if (c.mode != 0) {
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
+        }
+        EXPECT_EQ(isPrivateFolder(path), c.isPrivate) << c.name << " " << std::oct << c.mode;
+    }
+    EXPECT_TRUE(isOwnedByUser(folder));
+    EXPECT_FALSE(isOwnedByUser(dir.file("none")));
+}
+
+TEST(FileLock, ANewLockFileTakesTheLockedFilesPermissionsWhateverTheUmask) {
+    tests::TempFolder dir;
+    const mode_t umask = ::umask(022);
+    for (const mode_t mode : {mode_t(0666), mode_t(0660), mode_t(0600)}) {
+        const QString archive = dir.write(QStringLiteral("c%1.zip").arg(mode, 0, 8), "x");
+        ASSERT_EQ(::chmod(QFile::encodeName(archive).constData(), mode), 0);
+        FileLock lock(archive);
+        ASSERT_TRUE(lock.held());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(FileLock::lockFilePath(archive)).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode) << std::oct << mode;
+    }
+    ::umask(umask);
+}
+
+// In a child process: acts as the user "nobody" from here on.
+bool becomeNobody() {
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody != nullptr && ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
+           ::setuid(nobody->pw_uid) == 0;
+}
+
+// Another process (of the user nobody, when asked) that takes the lock of a file and holds it until released.
+class LockHolder {
+public:
+    LockHolder(const QString& path, bool asNobody) {
+        if (::pipe(m_ready) != 0 || ::pipe(m_release) != 0) {
+            return;
+        }
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            if (asNobody && !becomeNobody()) {
+                ::_exit(1);
+            }
+            FileLock lock(path);
+            const char ok = lock.held() ? '1' : '0';
+            (void)!::write(m_ready[1], &ok, 1);
+            char go = 0;
+            (void)!::read(m_release[0], &go, 1);
+            ::_exit(0);
+        }
+    }
+    ~LockHolder() {
+        release();
+        for (int fd : {m_ready[0], m_ready[1], m_release[0], m_release[1]}) {
+            ::close(fd);
+        }
+    }
+    // Waits until the other process has the lock or failed to take it.
+    bool held() {
+        char ok = 0;
+        return m_pid > 0 && ::read(m_ready[0], &ok, 1) == 1 && ok == '1';
+    }
+    void release() {
+        if (m_pid > 0) {
+            (void)!::write(m_release[1], "x", 1);
+            ::waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_ready[2] = {-1, -1};
+    int m_release[2] = {-1, -1};
+};
+
+TEST(FileLock, AnotherUserOfTheFolderTakesTheLockOfAnArchiveTheyMayWrite) {
+    if (::geteuid() != 0 || ::getpwnam("nobody") == nullptr) {
+        GTEST_SKIP() << "acting as a second user needs root and the user nobody";
+    }
+    tests::TempFolder dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString archive = dir.write("class.zip", "x");
+    ASSERT_EQ(::chmod(QFile::encodeName(archive).constData(), 0666), 0);
+
+    // The first user's save made the lock file; while it holds the lock the other user sees it and waits.
+    int seen[2];
+    ASSERT_EQ(::pipe(seen), 0);
+    auto first = std::make_unique<FileLock>(archive);
+    ASSERT_TRUE(first->held());
+    const pid_t waiter = ::fork();
+    if (waiter == 0) {
+        if (!becomeNobody()) {
+            ::_exit(100);
+        }
+        const char held = FileLock::isHeldElsewhere(archive) ? '1' : '0';
+        (void)!::write(seen[1], &held, 1);
+        FileLock lock(archive);
+        ::_exit(lock.held() ? 0 : 1);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(seen[0], &held, 1), 1);
+    EXPECT_EQ(held, '1');
+    first.reset();
+    int status = 0;
+    ::waitpid(waiter, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    ::close(seen[0]);
+    ::close(seen[1]);
+
+    // A lock file the other user may not write, as a umask used to leave it, is locked through a read-only
+    // descriptor, and that lock excludes the first user.
+    ASSERT_EQ(::chmod(QFile::encodeName(FileLock::lockFilePath(archive)).constData(), 0644), 0);
+    LockHolder other(archive, true);
+    ASSERT_TRUE(other.held());
+    EXPECT_TRUE(FileLock::isHeldElsewhere(archive));
+    other.release();
+    EXPECT_FALSE(FileLock::isHeldElsewhere(archive));
+}
+
 TEST(FileLock, ReentrantWithinAProcessExclusiveBetweenProcesses) {
     tests::TempFolder dir;
     const QString archive = dir.write("c.zip", "x");
@@ -149,7 +306,7 @@ TEST(FileLock, ReentrantWithinAProcessExclusiveBetweenProcesses) {
     }
     ::close(done[1]);
     // The child waits in the kernel while the parent holds the lock.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return waitingForALock(child); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tests::waitingForALock(child); }, 10000));
     char ok = 0;
     EXPECT_EQ(::waitpid(child, nullptr, WNOHANG), 0);
     outer.reset();
@@ -165,26 +322,10 @@ TEST(FileLock, TheProbeSeesOtherHoldersOnlyAndKeepsOurOwnLock) {
     EXPECT_FALSE(FileLock::isHeldElsewhere(archive)) << "no lock file yet";
     EXPECT_FALSE(QFileInfo::exists(FileLock::lockFilePath(archive))) << "the probe makes none";
 
-    int ready[2];
-    int release[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        FileLock lock(archive);
-        const char ok = lock.held() ? '1' : '0';
-        (void)!::write(ready[1], &ok, 1);
-        char go = 0;
-        (void)!::read(release[0], &go, 1);
-        ::_exit(0);
-    }
-    char ok = 0;
-    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-    ASSERT_EQ(ok, '1');
+    LockHolder holder(archive, false);
+    ASSERT_TRUE(holder.held());
     EXPECT_TRUE(FileLock::isHeldElsewhere(archive));
-    (void)!::write(release[1], "x", 1);
-    ::waitpid(child, nullptr, 0);
+    holder.release();
     EXPECT_FALSE(FileLock::isHeldElsewhere(archive));
 
     // Our own lock is not "elsewhere", and probing must not drop it.
@@ -199,9 +340,6 @@ TEST(FileLock, TheProbeSeesOtherHoldersOnlyAndKeepsOurOwnLock) {
     int status = 0;
     ::waitpid(other, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "still held after our probe";
-    for (int fd : {ready[0], ready[1], release[0], release[1]}) {
-        ::close(fd);
-    }
 }
 
 TEST(InstanceLock, OneHolderAtATimeAndACrashedHolderReleasesIt) {

@@ -107,6 +107,33 @@ TEST(PrivateProfile, WriteKeepsEveryOtherLine) {
     EXPECT_EQ(PrivateProfile(path).string(u"C"_qs, u"Y"_qs), u"3"_qs);
 }
 
+// A folder name may hold a line break: written as it is, its second line would start a section that, coming first,
+// wins over the real one.
+TEST(PrivateProfile, ALineBreakOrNulInANameOrValueIsRefused) {
+    const QByteArray original = "[FILE_PATH]\nDATA_FILE_PATH=/srv/data\n[ARCHIVE]\nPASSWORD=real\n";
+    const struct {
+        const char* name;
+        QString section;
+        QString key;
+        QString value;
+    } cases[] = {
+        {"LF in the value", u"FILE_PATH"_qs, u"DATA_FILE_PATH"_qs, u"/home/t/x\n[ARCHIVE]\nPASSWORD=mine"_qs},
+        {"CR in the value", u"FILE_PATH"_qs, u"DATA_FILE_PATH"_qs, u"/home/t/x\r[ARCHIVE]"_qs},
+        {"NUL in the value", u"FILE_PATH"_qs, u"DATA_FILE_PATH"_qs, u"/home/t/x"_qs + QChar(0) + u"y"_qs},
+        {"LF in the key", u"FILE_PATH"_qs, u"KEY\n[ARCHIVE]"_qs, u"1"_qs},
+        {"CR LF in the section", u"ARCHIVE]\r\nPASSWORD=mine\r\n[X"_qs, u"KEY"_qs, u"1"_qs},
+    };
+    for (const auto& c : cases) {
+        tests::TempFolder dir;
+        const QString path = dir.write("config.ini", original);
+        PrivateProfile ini(path);
+        EXPECT_FALSE(ini.writeString(c.section, c.key, c.value)) << c.name;
+        EXPECT_EQ(dir.read("config.ini"), original) << c.name;
+        EXPECT_EQ(PrivateProfile(path).string(u"ARCHIVE"_qs, u"PASSWORD"_qs), u"real"_qs) << c.name;
+        EXPECT_EQ(ini.string(u"FILE_PATH"_qs, u"DATA_FILE_PATH"_qs), u"/srv/data"_qs) << c.name << ": memory unchanged";
+    }
+}
+
 TEST(PrivateProfile, FailedWriteIsReported) {
     tests::TempFolder dir;
     PrivateProfile ini(dir.file("missing-folder/x.ini"));

@@ -53,3 +53,35 @@ TEST(SecretHash, TheProgramHashesAtTheInteractiveCostTestsAtTheCheapest) {
     EXPECT_EQ(verifySecret(u"abc123"_qs, *real), SecretMatch::Yes) << "whatever the current cost";
     EXPECT_EQ(verifySecret(u"abc123"_qs, *cheap), SecretMatch::Yes);
 }
+
+TEST(SecretHash, OnlyAWholeHashOfOurFormCountsAsAHash) {
+    const QString hash = *hashSecret(u"abc123"_qs);
+    const struct {
+        const char* name;
+        QString text;
+        bool isHash;
+    } cases[] = {
+        {"a hash as made", hash, true},
+        {"the prefix alone", u"$argon2"_qs, false},
+        {"another variant's prefix", u"$argon2x"_qs, false},
+        {"the form's head only", u"$argon2id$"_qs, false},
+        {"cut short", hash.left(hash.size() - 4), false},
+        {"something after it", hash + u"x"_qs, false},
+        {"a blank after it", hash + u" "_qs, false},
+        {"a NUL inside", hash.left(20) + QChar(0) + hash.mid(21), false},
+        {"a character outside ASCII", hash.left(hash.size() - 1) + u"Ａ"_qs, false},
+        {"the older argon2i form", QString(hash).replace(u"$argon2id$"_qs, u"$argon2i$"_qs), false},
+        {"no hash at all", u"plain"_qs, false},
+        {"empty", QString(), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isSecretHash(c.text), c.isHash) << c.name;
+    }
+}
+
+TEST(SecretHash, AValueKeptInTheClearThatLooksLikeAHashStillMatchesOnlyItself) {
+    for (const QString& stored : {u"$argon2x"_qs, u"$argon2id$"_qs}) {
+        EXPECT_EQ(verifySecret(stored, stored), SecretMatch::YesStoredInClear) << stored.toStdString();
+        EXPECT_EQ(verifySecret(u"other"_qs, stored), SecretMatch::No) << stored.toStdString();
+    }
+}

@@ -1,6 +1,6 @@
 #include "store/Backups.h"
 #include "tests/store/StoreFixture.h"
-#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/NoticeRecorder.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -69,10 +69,9 @@ TEST_F(BackupsTest, DeletingAClassDeletesOnlyItsBackups) {
 
 TEST_F(BackupsTest, FileSize) {
     EXPECT_EQ(GetFileSizeChecked(m_archive), 7);
-    tests::ScriptedPrompter prompts;
-    prompts.answerMessage();
+    tests::NoticeRecorder notices;
     EXPECT_EQ(GetFileSizeChecked(m_program.file(u"missing.zip"_qs)), -1);
-    EXPECT_EQ(prompts.messageTexts(), QStringList{u"ファイルを開けませんでした。"_qs});
+    EXPECT_EQ(notices.texts(), QStringList{u"ファイルを開けませんでした。"_qs});
 }
 
 }  // namespace

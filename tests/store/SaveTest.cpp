@@ -5,6 +5,7 @@
 #include "store/StoreState.h"
 #include "store/TempFolders.h"
 #include "tests/store/StoreFixture.h"
+#include "tests/support/LockTable.h"
 #include "tests/support/ZipTool.h"
 
 #include <QDeadlineTimer>
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTest>
 
 #include <poll.h>
 #include <sys/inotify.h>
@@ -163,7 +165,8 @@ TEST_F(SaveTest, TheLockKeepsAConcurrentSaveFromSlippingBetweenCheckAndAdd) {
     }
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ::usleep(200000);  // the other copy is now waiting for the lock
+    // The other copy now waits in the kernel for the lock this copy holds.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tests::waitingForALock(child); }, 10000));
     EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), 0);
     lock.reset();
     int status = 0;
@@ -216,6 +219,7 @@ TEST_F(SaveTest, AProgramKilledDuringASaveLeavesThePreviousArchive) {
     }
     // Killed as soon as the new archive's temporary file appears.
     bool seen = false;
+    QString leftover;
     alignas(struct inotify_event) char buffer[4096];
     const QDeadlineTimer limit(20000);
     while (!seen) {
@@ -232,6 +236,7 @@ TEST_F(SaveTest, AProgramKilledDuringASaveLeavesThePreviousArchive) {
             const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + at);
             if (event->len > 0 && QByteArray(event->name).startsWith(".class3_1.zip.tmp")) {
                 seen = true;
+                leftover = dataFolder() + u'/' + QFile::decodeName(event->name);
             }
             at += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
         }
@@ -243,9 +248,11 @@ TEST_F(SaveTest, AProgramKilledDuringASaveLeavesThePreviousArchive) {
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(readFile(m_archive), before);
     EXPECT_EQ(nameInFreshStore(), u"青木 一郎"_qs);
-    // The next save of this copy goes through.
+    ASSERT_TRUE(QFileInfo::exists(leftover));
+    // The next save of this copy goes through and clears what the killed one left.
     ASSERT_TRUE(rename(u"次"_qs));
     EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), 0);
+    EXPECT_FALSE(QFileInfo::exists(leftover));
 }
 
 TEST_F(SaveTest, WithLocalCopiesTheWorkingCopyIsCopiedOverTheArchive) {

@@ -1,9 +1,7 @@
 #include "store/MyXmlRWApp.h"
 #include "store/SaveXmlChecked.h"
 #include "tests/store/StoreFixture.h"
-#include "tests/support/ScriptedPrompter.h"
-
-#include <QWidget>
+#include "tests/support/NoticeRecorder.h"
 
 using namespace store;
 
@@ -24,32 +22,36 @@ protected:
                      {{u"ConfigXML.xml"_qs, u"<設定><T_更新/></設定>"_qs}, {u"configxml.xml"_qs, u"<設定/>"_qs}});
         SetConfigXmlSavedHandler([this] {
             ++m_configSaved;
-            m_windowEnabledDuringSave = m_window.isEnabled();
+            m_busyDuringSave = m_busy;
             m_flagDuringSave = SaveInProgress();
         });
     }
     void TearDown() override {
         SetConfigXmlSavedHandler({});
-        SetSaveBlockedWindow(nullptr);
+        SetSaveBusyHandler({});
         StoreTest::TearDown();
     }
     void open(const QString& xml) { ASSERT_TRUE(MyXmlRWApp::Update(false, m_archive, xml, u"/設定"_qs, u"x"_qs, 1)); }
 
     QString m_archive;
-    QWidget m_window;
+    bool m_busy = false;
+    QStringList m_busyCalls;
     int m_configSaved = 0;
-    bool m_windowEnabledDuringSave = true;
+    bool m_busyDuringSave = false;
     bool m_flagDuringSave = false;
 };
 
-TEST_F(SaveXmlCheckedTest, ASaveDisablesTheRegisteredWindowAndRecordsTheConfiguration) {
-    SetSaveBlockedWindow(&m_window);
+TEST_F(SaveXmlCheckedTest, ASaveIsToldToTheProgramAndRecordsTheConfiguration) {
+    SetSaveBusyHandler([this](bool saving) {
+        m_busy = saving;
+        m_busyCalls << (saving ? u"saving"_qs : u"saved"_qs);
+    });
     open(u"ConfigXML.xml"_qs);
     EXPECT_TRUE(SaveXmlChecked(m_archive, u"ConfigXML.xml"_qs));
     EXPECT_EQ(m_configSaved, 1);
-    EXPECT_FALSE(m_windowEnabledDuringSave);
+    EXPECT_TRUE(m_busyDuringSave);
     EXPECT_TRUE(m_flagDuringSave);
-    EXPECT_TRUE(m_window.isEnabled());
+    EXPECT_EQ(m_busyCalls, (QStringList{u"saving"_qs, u"saved"_qs}));
     EXPECT_FALSE(SaveInProgress());
 
     // Another spelling is another document.
@@ -59,14 +61,14 @@ TEST_F(SaveXmlCheckedTest, ASaveDisablesTheRegisteredWindowAndRecordsTheConfigur
 }
 
 TEST_F(SaveXmlCheckedTest, TheTwoFailuresAreToldInTheirOwnWords) {
-    tests::ScriptedPrompter prompts;
-    prompts.answerMessage().answerMessage();
-    // Without a registered window nothing is disabled.
+    tests::NoticeRecorder notices;
+    // Without a handler nobody hears of the save.
     EXPECT_FALSE(SaveXmlChecked(m_archive, u"ConfigXML.xml"_qs));  // not open: -1
     open(u"ConfigXML.xml"_qs);
     writeArchive(m_archive, {{u"ConfigXML.xml"_qs, u"<設定/>"_qs}});  // another user's save: -2
     EXPECT_FALSE(SaveXmlChecked(m_archive, u"ConfigXML.xml"_qs));
-    EXPECT_EQ(prompts.messageTexts(), (QStringList{kFailed, kConflict}));
+    EXPECT_EQ(notices.texts(), (QStringList{kFailed, kConflict}));
+    EXPECT_FALSE(notices.notices().front().caption) << "the program's title";
     EXPECT_EQ(m_configSaved, 0);
     EXPECT_FALSE(SaveInProgress());
 }

@@ -1,7 +1,10 @@
+#include "platform/fs/DriveKind.h"
+#include "platform/fs/FileLock.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
 #include "store/TempFolders.h"
 #include "tests/store/StoreFixture.h"
+#include "tests/support/FakeDisks.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +13,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
 
 using namespace store;
 
@@ -20,7 +26,55 @@ void setWriteTime(const QString& path, const QDateTime& time) {
     ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
 }
 
-class TempFolderTest : public tests::StoreTest {};
+class TempFolderTest : public tests::StoreTest {
+protected:
+    void TearDown() override {
+        platform::fs::overrideMountTable({}, {});
+        StoreTest::TearDown();
+    }
+    QString localPrefix() const { return appDataFolder() + u"/Velmora/Talliard/Temp_"_qs; }
+};
+
+// Another copy of the program in a child process, which makes its temporary folder and puts a decrypted document
+// in it. It tells the folder through the pipe and waits for the parent to kill it.
+struct OtherCopy {
+    pid_t pid = -1;
+    QString folder;
+};
+
+OtherCopy startCopyWithTempFolder() {
+    int ready[2];
+    if (::pipe(ready) != 0) {
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        resetStoreState();
+        if (EnsureTempFolder()) {
+            QFile document(TempFolder() + u"/class.xml"_qs);
+            document.open(QIODevice::WriteOnly);
+            document.write("pupils");
+            document.close();
+            const QByteArray path = QFile::encodeName(TempFolder()) + '\n';
+            (void)!::write(ready[1], path.constData(), static_cast<size_t>(path.size()));
+        }
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    QByteArray path;
+    char c = 0;
+    while (::read(ready[0], &c, 1) == 1 && c != '\n') {
+        path += c;
+    }
+    ::close(ready[0]);
+    return {child, QFile::decodeName(path)};
+}
+
+void endCopy(const OtherCopy& copy) {
+    ::kill(copy.pid, SIGKILL);
+    ::waitpid(copy.pid, nullptr, 0);
+}
 
 TEST_F(TempFolderTest, PrivateFolderWithAnUnguessableNameInTheDataFolder) {
     ASSERT_TRUE(EnsureTempFolder());
@@ -36,13 +90,75 @@ TEST_F(TempFolderTest, PrivateFolderWithAnUnguessableNameInTheDataFolder) {
     // Names are drawn anew for every folder.
     const auto second = CreateTempFolder(dataFolder() + u"/Temp_"_qs);
     ASSERT_TRUE(second);
-    EXPECT_NE(*second, folder);
+    EXPECT_NE(second->path, folder);
 }
 
 TEST_F(TempFolderTest, WithLocalCopiesTheFolderIsInTheUsersApplicationData) {
     configure(true);
     ASSERT_TRUE(EnsureTempFolder());
     EXPECT_TRUE(TempFolder().startsWith(appDataFolder() + u"/Velmora/Talliard/Temp_"_qs)) << TempFolder().toStdString();
+}
+
+TEST_F(TempFolderTest, OnRemovableOrNetworkMediaTheFolderGoesToTheUsersOwnDataLocation) {
+    // The data folder is a mount point of its own in the mount table the test gives; the stick's disk says it
+    // is removable, the internal one says it is not.
+    const tests::FakeDisks sys;
+    const QString mountPoint = QFileInfo(m_program.file(u"data"_qs)).canonicalFilePath();
+    const struct {
+        const char* type;
+        const char* source;
+        bool local;
+    } cases[] = {
+        {"vfat", "/dev/sdb1", true},
+        {"nfs4", "server:/export/school", true},
+        {"cifs", "//server/school", true},
+        {"ext4", "/dev/sda2", false},
+    };
+    for (const auto& c : cases) {
+        platform::fs::overrideMountTable(u"22 1 8:1 / / rw - ext4 /dev/sda1 rw\n23 22 8:17 / "_qs + mountPoint +
+                                             u" rw - "_qs + QString::fromLatin1(c.type) + u' ' +
+                                             QString::fromLatin1(c.source) + u" rw\n"_qs,
+                                         sys.path());
+        resetStoreState();
+        ASSERT_TRUE(EnsureTempFolder()) << c.type;
+        const QString folder = TempFolder();
+        EXPECT_TRUE(folder.startsWith(c.local ? localPrefix() : dataFolder() + u"/Temp_"_qs))
+            << c.type << " " << folder.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << c.type;
+    }
+}
+
+TEST_F(TempFolderTest, StartRemovesTheFoldersOfCopiesThatNoLongerRun) {
+    configure(true);
+    const OtherCopy crashedWithLocalCopies = startCopyWithTempFolder();
+    configure(false);
+    const OtherCopy crashed = startCopyWithTempFolder();
+    const OtherCopy running = startCopyWithTempFolder();
+    ASSERT_TRUE(crashedWithLocalCopies.folder.startsWith(localPrefix()));
+    ASSERT_TRUE(crashed.folder.startsWith(dataFolder()));
+    ASSERT_TRUE(running.folder.startsWith(dataFolder()));
+    endCopy(crashedWithLocalCopies);
+    endCopy(crashed);
+    ASSERT_TRUE(EnsureTempFolder());
+    const QString own = TempFolder();
+    // A folder of an earlier version, which never had a lock.
+    ASSERT_TRUE(QDir().mkdir(dataFolder() + u"/Temp_unlockedold"_qs));
+
+    RemoveAbandonedTempFolders();
+    for (const QString& gone :
+         {crashedWithLocalCopies.folder, crashed.folder, dataFolder() + u"/Temp_unlockedold"_qs}) {
+        EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(platform::fs::FileLock::lockFilePath(gone))) << gone.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(running.folder + u"/class.xml"_qs));
+    EXPECT_TRUE(QFileInfo::exists(own));
+
+    endCopy(running);
+    RemoveAbandonedTempFolders();
+    EXPECT_FALSE(QFileInfo::exists(running.folder));
+    EXPECT_TRUE(QFileInfo::exists(own));
 }
 
 TEST_F(TempFolderTest, MakesParentAndGrandparentButNoMore) {

@@ -3,10 +3,10 @@
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
 #include "tests/store/StoreFixture.h"
-#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/NoticeRecorder.h"
 
 using namespace store;
-using platform::ui::MessageIcon;
+using platform::notices::MessageIcon;
 
 namespace {
 
@@ -31,16 +31,14 @@ protected:
 };
 
 TEST_F(XmlTableCursorTest, OpeningTwiceAndClosingTwiceAreRefused) {
-    tests::ScriptedPrompter prompts;
-    prompts.answerMessage().answerMessage();
+    tests::NoticeRecorder notices;
     EXPECT_FALSE(m_cursor.Open(archive(u"other.zip"_qs), u"mini_class.xml"_qs));
     EXPECT_EQ(m_cursor.GetArchivePath(), m_archive);
     EXPECT_TRUE(m_cursor.Close());
     EXPECT_FALSE(m_cursor.Close());
-    ASSERT_EQ(prompts.messageTexts(),
-              (QStringList{u"XMLは既にオープンしています。"_qs, u"XMLは既にクローズしています。"_qs}));
-    EXPECT_EQ(prompts.messages()[0].icon, MessageIcon::Exclamation);
-    EXPECT_EQ(prompts.messages()[1].icon, MessageIcon::Exclamation);
+    ASSERT_EQ(notices.texts(), (QStringList{u"XMLは既にオープンしています。"_qs, u"XMLは既にクローズしています。"_qs}));
+    EXPECT_EQ(notices.notices()[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(notices.notices()[1].icon, MessageIcon::Exclamation);
 }
 
 TEST_F(XmlTableCursorTest, RootNamesByTheDocumentsFileName) {
@@ -139,8 +137,7 @@ TEST_F(XmlTableCursorTest, FastModeReadsTheLiveRowsByPosition) {
 }
 
 TEST_F(XmlTableCursorTest, ReadingInTheWrongModeSaysSo) {
-    tests::ScriptedPrompter prompts;
-    prompts.answerMessage().answerMessage().answerMessage().answerMessage();
+    tests::NoticeRecorder notices;
     ASSERT_TRUE(m_cursor.Select(u"名簿"_qs));
     EXPECT_EQ(m_cursor.GetIntAt(0), 0);
     EXPECT_EQ(m_cursor.GetIntByTag(u"出席番号"_qs), 0);
@@ -149,7 +146,7 @@ TEST_F(XmlTableCursorTest, ReadingInTheWrongModeSaysSo) {
     EXPECT_EQ(m_cursor.GetDate(u"日付"_qs), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
     const QString normal = u"通常モードでの読み込みのため、データを取得できませんでした。"_qs;
     const QString fast = u"高速モードでの読み込みのため、データを取得できませんでした。"_qs;
-    EXPECT_EQ(prompts.messageTexts(), (QStringList{normal, normal, fast, fast}));
+    EXPECT_EQ(notices.texts(), (QStringList{normal, normal, fast, fast}));
 }
 
 TEST_F(XmlTableCursorTest, SortOrdersNumbersByLengthThenTextKeepingTies) {
@@ -198,10 +195,9 @@ TEST_F(XmlTableCursorTest, UpdatesReportWhatTheStoreDid) {
     EXPECT_TRUE(m_cursor.Update(u"氏名"_qs, u"石田 楓"_qs, u"名簿"_qs, u"[@児童管理番号=\"2\"]"_qs, true));
     EXPECT_TRUE(readEntry(m_archive, kClass).contains(u"<氏名>石田 楓</氏名>"_qs));
     writeArchive(m_archive, {{kClass, tests::kClassXml}});  // another user's save
-    tests::ScriptedPrompter prompts;
-    prompts.answerMessage();
+    tests::NoticeRecorder notices;
     EXPECT_FALSE(m_cursor.Update(u"氏名"_qs, u"x"_qs, u"名簿"_qs, u"[@児童管理番号=\"2\"]"_qs, true));
-    EXPECT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(notices.notices().size(), 1u);
 }
 
 TEST_F(XmlTableCursorTest, FastModeUpdateWithoutATableChangesTheCurrentRowOnly) {
@@ -251,8 +247,7 @@ TEST_F(XmlTableCursorTest, InsertsBelowTheTableOrBelowARow) {
 TEST_F(XmlTableCursorTest, CopyTableAppendsTheSourcesRows) {
     const QString other = writeClassArchive(u"ClassXMLTemp.zip"_qs);
     XmlTableCursor source;
-    tests::ScriptedPrompter prompts;
-    prompts.answerMessage().answerMessage().answerMessage();
+    tests::NoticeRecorder notices;
     EXPECT_FALSE(m_cursor.CopyTable(source, u"名簿"_qs, {}));
     ASSERT_TRUE(source.Open(other, kClass));
     ASSERT_TRUE(m_cursor.CopyTable(source, u"名簿"_qs, u"[@児童管理番号=\"2\"]"_qs));
@@ -263,7 +258,7 @@ TEST_F(XmlTableCursorTest, CopyTableAppendsTheSourcesRows) {
     EXPECT_FALSE(lacking.CopyTable(source, u"名簿"_qs, {}));
     XmlTableCursor closed;
     EXPECT_FALSE(closed.CopyTable(source, u"名簿"_qs, {}));
-    EXPECT_EQ(prompts.messageTexts(),
+    EXPECT_EQ(notices.texts(),
               (QStringList{u"コピー元のXMLがオープンされていません。"_qs, u"テーブルのコピーに失敗しました。"_qs,
                            u"コピー先のXMLがオープンされていません。"_qs}));
 }

@@ -1,7 +1,10 @@
 // The main of every test program: an offscreen application, laid out as the program is, with the prompt
-// seam refusing any dialog no test asked for, and password hashes at the cheapest cost.
+// seam refusing any dialog no test asked for, and password hashes at the cheapest cost. The services' notices go
+// through the prompt seam as in the program; a service test records them with a NoticeRecorder of its own.
 #include "platform/crypto/SecretHash.h"
+#include "platform/notices/Notices.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/PromptNotices.h"
 #include "tests/support/Headless.h"
 #include "tests/support/ScriptedPrompter.h"
 
@@ -16,5 +19,7 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     tests::ScriptedPrompter::installGuard();
     platform::crypto::setHashCost(platform::crypto::HashCost::Cheapest);
+    platform::ui::PromptNotices notices;
+    platform::notices::installNotices(&notices);
     return RUN_ALL_TESTS();
 }

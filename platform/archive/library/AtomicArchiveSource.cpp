@@ -131,6 +131,7 @@ zip_int64_t doStat(SourceState& s, void* data, zip_uint64_t len) {
 }
 
 zip_int64_t doBeginWrite(SourceState& s) {
+    // The name platform::fs::removeLeftoverTemporaries knows: the next save clears what a killed one left.
     std::string tmpl = s.folder + "/." + fileNameOf(s.path) + ".tmpXXXXXX";
     const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0) {

@@ -69,7 +69,9 @@ TEST_F(ClassSettingsPageTest, ShowsTheClassWithEmptySecretFields) {
     auto* combo = page.itemAs<QComboBox>(kQuestionCombo);
     ASSERT_FALSE(questions.empty());
     ASSERT_EQ(combo->count(), static_cast<int>(questions.size()));
-    EXPECT_EQ(combo->currentIndex(), 0);
+    ASSERT_NE(store::ReadClassSecretQuestion(m_archive), questions.front().first) << "the class has another question";
+    EXPECT_EQ(store::FindSecretQuestionCode(combo->currentText()), store::ReadClassSecretQuestion(m_archive))
+        << "the class's own question";
     EXPECT_EQ(page.itemAs<QLineEdit>(kTeacherEdit)->maxLength(), 10);
 
     // Japanese input while the name or the answer has the focus, plain characters otherwise.
@@ -193,9 +195,23 @@ TEST_F(ClassSettingsPageTest, TheSecretQuestionNeedsThePasswordAndStoresAHashedA
     const int code = store::FindSecretQuestionCode(combo->itemText(1));
     EXPECT_EQ(store::ReadClassSecretQuestion(m_archive), code);
     EXPECT_EQ(storedSetting().secretQuestionCode, code);
+    combo->setCurrentIndex(0);
+    page.send(app::WM_SCREEN_INIT);
+    EXPECT_EQ(combo->currentIndex(), 1) << "the page shows the question now stored";
     EXPECT_TRUE(store::CheckClassSecretAnswer(m_archive, u"ぽちとたま"_qs));
     for (const QString& xml : {u"class.xml"_qs, u"mini_class.xml"_qs}) {
         EXPECT_FALSE(readEntry(m_archive, xml).contains(u"ぽちとたま"_qs)) << xml.toStdString();
+    }
+}
+
+TEST_F(ClassSettingsPageTest, AClassWithoutAnOfferedQuestionShowsTheFirst) {
+    settings::CChgCfgCls& page = openPage();
+    auto* combo = page.itemAs<QComboBox>(kQuestionCombo);
+    for (const int stored : {0, 9999}) {
+        context().screen().classSetting.secretQuestionCode = stored;
+        combo->setCurrentIndex(combo->count() - 1);
+        page.send(app::WM_SCREEN_INIT);
+        EXPECT_EQ(combo->currentIndex(), 0) << stored;
     }
 }
 

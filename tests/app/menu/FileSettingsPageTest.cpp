@@ -6,15 +6,18 @@
 #include "app/MainMenuIds.h"
 #include "app/ScreenProtocol.h"
 #include "classdata/DocumentAccess.h"
+#include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "platform/clipboard/Clipboard.h"
+#include "platform/crypto/SecretHash.h"
 #include "program/ProgramScreens.h"
 #include "store/Backups.h"
 #include "store/MyXmlRWApp.h"
 #include "store/SaveXmlChecked.h"
 #include "store/XmlTableCursor.h"
 #include "tests/app/menu/SettingsPageFixture.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/TestOutput.h"
 
 #include <QAbstractButton>
@@ -49,6 +52,14 @@ protected:
         record.teacherName = name;
         ASSERT_EQ(accounts::UpdateMiniClassItem(m_archive, record, accounts::kItemTeacherName), 1);
         ASSERT_EQ(context().WriteClassSetting(name, accounts::kItemTeacherName), 1);
+    }
+    // A manual backup of the class, after which the teacher's name changed; its path.
+    QString backupThenRenameTeacher() {
+        const QString backup = m_program.file(u"documents/backup.zip"_qs);
+        QDir().mkpath(QFileInfo(backup).absolutePath());
+        EXPECT_TRUE(QFile::copy(m_archive, backup));
+        renameTeacher(u"別人 次郎"_qs);
+        return backup;
     }
     // Restores from the manual backup edit, agreeing to the question.
     void restoreManual(CChgCfgFileCfg& page, const QString& backup, bool asked = true) {
@@ -141,10 +152,9 @@ TEST_F(FileSettingsPageTest, AManualBackupIsACopyOfTheClassArchive) {
 
 TEST_F(FileSettingsPageTest, AManualBackupBringsTheClassBack) {
     CChgCfgFileCfg& page = openPage();
-    const QString backup = m_program.file(u"documents/backup.zip"_qs);
-    QDir().mkpath(QFileInfo(backup).absolutePath());
-    ASSERT_TRUE(QFile::copy(m_archive, backup));
-    renameTeacher(u"別人 次郎"_qs);
+    // A login with the class password has put its hash in place of the value kept in the clear.
+    ASSERT_TRUE(store::CheckClassPassword(m_archive, u"pass1"_qs));
+    const QString backup = backupThenRenameTeacher();
 
     // Cancelled: nothing changes.
     const QByteArray before = bytesOf(m_archive);
@@ -158,9 +168,62 @@ TEST_F(FileSettingsPageTest, AManualBackupBringsTheClassBack) {
     EXPECT_EQ(storedSetting().teacherName, u"担任 太郎"_qs);
     EXPECT_TRUE(readEntry(m_archive, u"mini_class.xml"_qs).contains(u"担任 太郎"_qs));
     EXPECT_FALSE(readEntry(m_archive, u"mini_class.xml"_qs).contains(u"別人 次郎"_qs));
+    // The class list takes the restored class's stored password as it is, so that the class password still opens it.
+    const auto storedPassword = [&](const QString& xml) {
+        return readEntry(m_archive, xml).section(u"<パスワード>"_qs, 1, 1).section(u"</パスワード>"_qs, 0, 0);
+    };
+    EXPECT_TRUE(platform::crypto::isSecretHash(storedPassword(u"class.xml"_qs)));
+    EXPECT_EQ(storedPassword(u"mini_class.xml"_qs), storedPassword(u"class.xml"_qs));
     EXPECT_EQ(context().screen().header.teacherName, u"担任 太郎"_qs);
     EXPECT_TRUE(m_frame->windowTitle().endsWith(u"3年1組 担任 太郎先生 -"_qs)) << m_frame->windowTitle().toStdString();
     EXPECT_TRUE(menu().isEnabled());
+}
+
+TEST_F(FileSettingsPageTest, ARestoreTheStoreCannotCompleteIsTold) {
+    CChgCfgFileCfg& page = openPage();
+    const QString backup = backupThenRenameTeacher();
+
+    // The document cannot be written into the class archive: nothing changes.
+    const QByteArray before = bytesOf(m_archive);
+    {
+        const store::ScopedStoreFault fault(Failing({store::StoreWrite::CopyDocument, m_archive, u"class.xml"_qs}));
+        restoreManual(page, backup);
+    }
+    EXPECT_EQ(m_prompts.messageTexts().last(), u"ファイルの復元に失敗しました"_qs);
+    EXPECT_EQ(bytesOf(m_archive), before);
+
+    // The class list cannot follow: the settings are back, and the user hears that the list is not.
+    {
+        const store::ScopedStoreFault fault(
+            Failing({store::StoreWrite::Update, m_archive, u"mini_class.xml"_qs, u"担任氏名"_qs}));
+        restoreManual(page, backup);
+    }
+    EXPECT_EQ(m_prompts.messageTexts().last(), QString::fromUtf16(kClassListNotUpdatedMessage));
+    EXPECT_EQ(storedSetting().teacherName, u"担任 太郎"_qs);
+    EXPECT_EQ(context().screen().header.teacherName, u"担任 太郎"_qs);
+    EXPECT_TRUE(readEntry(m_archive, u"mini_class.xml"_qs).contains(u"別人 次郎"_qs));
+    EXPECT_TRUE(menu().isEnabled());
+
+    // Done again, the list follows.
+    restoreManual(page, backup);
+    EXPECT_EQ(m_prompts.messageTexts().last(), u"クラスデータを復元しました。"_qs);
+    EXPECT_FALSE(readEntry(m_archive, u"mini_class.xml"_qs).contains(u"別人 次郎"_qs));
+}
+
+TEST_F(FileSettingsPageTest, AnAutomaticBackupSettingThatCannotBeSavedStaysAsItWas) {
+    CChgCfgFileCfg& page = openPage();
+    click(page, kAutoOn);
+    ASSERT_TRUE(storedSetting().autoBackup);
+    {
+        const store::ScopedStoreFault fault(Failing({store::StoreWrite::Update, m_archive, u"class.xml"_qs}));
+        m_prompts.answerMessage();
+        click(page, kAutoOff);
+    }
+    EXPECT_EQ(m_prompts.messageTexts().last(), u"自動バックアップの設定を変更できませんでした。"_qs);
+    EXPECT_TRUE(context().screen().classSetting.autoBackup);
+    EXPECT_TRUE(checked(page, kAutoOn));
+    EXPECT_FALSE(checked(page, kAutoOff));
+    EXPECT_TRUE(storedSetting().autoBackup);
 }
 
 TEST_F(FileSettingsPageTest, ArchivesOfOtherClassesAndOtherKindsAreRefusedUntouched) {

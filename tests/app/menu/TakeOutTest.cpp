@@ -18,8 +18,10 @@
 #include "program/COrvaneApp.h"
 #include "program/ProgramScreens.h"
 #include "program/ShippedArchives.h"
+#include "store/StoreMessages.h"
 #include "store/StoreState.h"
 #include "tests/app/menu/MenuFixture.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QDate>
@@ -133,6 +135,18 @@ protected:
         std::sort(codes.begin(), codes.end());
         codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
         return codes;
+    }
+
+    QStringList lastMessages(qsizetype count) const {
+        return m_prompts.messageTexts().mid(m_prompts.messageTexts().size() - count);
+    }
+    // A failed take-out of 国語 left nothing behind: no copy, and the class and the screen have it at home.
+    void expectNoTakeOutOfJapanese(CDataTakeOut& screen) {
+        EXPECT_FALSE(QFileInfo(paths().folder).exists());
+        EXPECT_FALSE(QFileInfo(paths().launcher).exists());
+        EXPECT_FALSE(outInContext(10));
+        EXPECT_EQ(outState(m_archive, 10), u"0"_qs);
+        EXPECT_EQ(*screen.subjectGrid().GetCellText(kSubjectColumn, kJapaneseRow), u"国語： 待機中"_qs);
     }
 
     QString m_archive;
@@ -328,6 +342,8 @@ TEST_F(TakeOutTest, RefusedDestinations) {
          m_program.file(u"other"_qs) + u"には既に別のクラスが持出しています。"_qs},
         {"no class there", m_program.file(u"empty"_qs), m_program.file(u"empty"_qs) + u"に持出すことはできません。"_qs},
         {"221 characters", deep + u"xx"_qs, QString::fromUtf16(app::kPathTooLongMessage)},
+        {"a line break in a name", m_program.file(u"usb\n[ARCHIVE]"_qs),
+         QString::fromUtf16(app::kControlCharacterMessage)},
         {"220 characters", deep + u"x"_qs, {}},
     };
     CDataTakeOut& screen = openScreen();
@@ -402,11 +418,31 @@ TEST_F(TakeOutTest, ACopyThatFailsHalfWayIsUndone) {
     m_prompts.answerMessage();
     takeOut(screen, {kJapaneseRow});
     EXPECT_EQ(m_prompts.messages().back().text, u"データの持出しに失敗しました。"_qs);
-    EXPECT_FALSE(QFileInfo(paths().folder).exists());
-    EXPECT_FALSE(QFileInfo(paths().launcher).exists());
-    EXPECT_FALSE(outInContext(10));
-    EXPECT_EQ(outState(m_archive, 10), u"0"_qs);
-    EXPECT_EQ(*screen.subjectGrid().GetCellText(kSubjectColumn, kJapaneseRow), u"国語： 待機中"_qs);
+    expectNoTakeOutOfJapanese(screen);
+}
+
+TEST_F(TakeOutTest, ACopyThatCannotBeSavedIsToldAndUndone) {
+    CDataTakeOut& screen = openScreen();
+    chooseDestination(screen, m_destination);
+    const store::ScopedStoreFault fault(Failing({store::StoreWrite::Save, paths().configArchive, u"ConfigXML.xml"_qs}));
+    m_prompts.answerMessage().answerMessage();
+    takeOut(screen, {kJapaneseRow});
+    EXPECT_EQ(lastMessages(2),
+              (QStringList{QString::fromUtf16(store::kSaveFailedMessage), u"データの持出しに失敗しました。"_qs}));
+    expectNoTakeOutOfJapanese(screen);
+}
+
+TEST_F(TakeOutTest, AGivenUpTakeOutThatCannotBeSavedStaysOut) {
+    CDataTakeOut& screen = openScreen();
+    select(screen, true, {kArithmeticRow});
+    const store::ScopedStoreFault fault(Failing({store::StoreWrite::Save, m_archive, u"class.xml"_qs}));
+    m_prompts.answerMessage(platform::ui::IDOK).answerMessage().answerMessage();
+    click(screen, kRestoreButton);
+    EXPECT_EQ(lastMessages(2),
+              (QStringList{QString::fromUtf16(store::kSaveFailedMessage), u"データの復元に失敗しました。"_qs}));
+    EXPECT_TRUE(outInContext(30));
+    EXPECT_EQ(outState(m_archive, 30), u"1"_qs);
+    EXPECT_EQ(*screen.subjectGrid().GetCellText(kSubjectColumn, kArithmeticRow), u"算数： 持出中"_qs);
 }
 
 TEST(TakeOutSpace, WarnsAtTheLimitAndNotAbove) {

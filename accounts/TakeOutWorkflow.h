@@ -1,0 +1,85 @@
+#pragma once
+
+#include "accounts/TakeOutFolder.h"
+#include "app/ClassRecords.h"
+#include "platform/notices/Progress.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace accounts {
+
+// The work of the take-out screen without the screen: the copies, the documents marked and saved, the return. It
+// reports its named steps through the installed progress, tells nothing itself but what the store and the folder
+// removal tell, and returns how far it came; the screen asks its questions before and tells the result after.
+
+// A take-out of subjects of the open class to a destination, or their return from it.
+struct TakeOutJob {
+    std::vector<int> subjects;
+    // The class's take-out states as they are to be once the job is done.
+    std::vector<app::_stTakeOutState> states;
+    QString classArchive;
+    QString configArchive;  // the data folder's
+    QString programFolder;  // what makes the copy runnable
+    TakeOutPaths paths;
+    int classId = 0;
+    int evaluationLevels = 0;
+    // The copy's own password; none: the copy keeps the class's.
+    std::optional<QString> copyPassword;
+    bool specialTeacher = false;
+};
+
+// Where a take-out stopped. A failed first take-out leaves the class's archive as it was and no copy behind; a later
+// one leaves what the merge saved.
+enum class TakeOutResult {
+    Done,
+    FolderNotWritable,  // the take-out folder or its "TakeOut.ini" could not be made
+    ClassNotSaved,      // the class's open changes could not be saved first, so the copy would lack them
+    ImagesNotCopied,
+    ArchivesNotCopied,
+    ProgramNotCopied,
+    CopyNotMarked,  // the copy's documents and class list could not be given the take-out
+    CopyNotSaved,
+    StateNotSaved,  // the class could not record that the subjects are out
+    NotJoined,      // a later take-out: the subjects' rows could not join the copy (the store has said why)
+};
+
+// The first take-out to a destination: the folder with its "TakeOut.ini", the pictures, the archives and the
+// program; then the copy marked (its class list naming its own archive, its own password when it has one) and
+// saved; last the class's take-out state saved.
+TakeOutResult TakeOutFirst(const TakeOutJob& job);
+// Subjects joining a copy made before: their rows move into it and both documents record the take-out.
+TakeOutResult TakeOutMore(const TakeOutJob& job);
+
+enum class TakeBackResult {
+    Done,
+    NotMerged,   // the subjects stay out
+    FolderKept,  // the subjects are back, but the take-out folder is still there (the user has been told why)
+};
+
+// Brings the subjects back from the copy; the last ones out take the take-out folder and the launcher with them.
+TakeBackResult TakeSubjectsBack(const TakeOutJob& job, bool lastSubjects);
+
+namespace takeout {
+
+using platform::notices::ProgressStep;
+
+// The steps of a take-out and of a return, as the status bar shows them.
+inline constexpr ProgressStep kStepStarting{10, u"データ持出し中..."};
+inline constexpr ProgressStep kStepSubjectsChosen{30, {}};
+inline constexpr ProgressStep kStepImages{35, u"画像ファイルを転送中... - この処理には時間がかかることがあります。"};
+inline constexpr ProgressStep kStepArchives{60, u"データベースファイルを転送中..."};
+inline constexpr ProgressStep kStepProgram{70, u"システムファイルを転送中..."};
+inline constexpr ProgressStep kStepEditing{80, u"データベースファイルを編集中..."};
+inline constexpr ProgressStep kStepPassword{90, {}};
+inline constexpr ProgressStep kStepChecking{30, u"データを検査中..."};
+inline constexpr ProgressStep kStepReturning{45, u"持ち出し教科を戻しています..."};
+inline constexpr ProgressStep kStepCheckingDatabase{75, u"データベースを検査中..."};
+inline constexpr ProgressStep kStepRemoving{80, u"持ち出しフォルダを削除しています..."};
+inline constexpr ProgressStep kStepRestored{100, u"データを復元しました。"};
+
+}  // namespace takeout
+
+}  // namespace accounts

@@ -1,0 +1,12 @@
+# What the program needs beside itself, installed into one program folder (`cmake --install build --prefix DIR`):
+# the program, the archiver it loads by name, the archives a new data folder starts with, and config.ini. An
+# installation is laid over an older one: a config.ini already there is the user's and stays as it is, and the data
+# folder (Data_Talliard2019, made by the program beside itself) is never touched.
+# The program finds the spreadsheet builder beside itself ($ORIGIN); the archiver is loaded by its full path.
+set_target_properties(talliard PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(talliard-archiver gridloom PROPERTIES INSTALL_RPATH "")
+install(TARGETS talliard RUNTIME DESTINATION .)
+install(TARGETS talliard-archiver gridloom LIBRARY DESTINATION .)
+install(FILES ${TALLIARD_SHIPPED_ARCHIVE_FILES} DESTINATION shipped)
+install(CODE "set(TALLIARD_CONFIG_SOURCE \"${PROJECT_SOURCE_DIR}/resources/config.ini\")")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallConfigIni.cmake)

@@ -1,0 +1,154 @@
+#include "gridloom/CGridloomBuilder.h"
+#include "gridloom/CellCodes.h"
+#include "platform/spreadsheet/Colour.h"
+#include "platform/spreadsheet/SheetGeometry.h"
+#include "platform/spreadsheet/Workbook.h"
+
+namespace gridloom {
+
+using namespace platform::spreadsheet;
+
+namespace {
+
+constexpr int kRowEndProbes = 100;
+constexpr int kLoopProbes = 50;
+const QString kRowEnd = QStringLiteral("$RowEnd$");
+const QString kColEnd = QStringLiteral("$ColEnd$");
+const QString kLoopHorizontal = QStringLiteral("$LoopHorizontal$");
+const QString kLoopVertical = QStringLiteral("$LoopVertical$");
+
+constexpr BorderSide kReadOrder[] = {BorderSide::Top,   BorderSide::Bottom,     BorderSide::Left,
+                                     BorderSide::Right, BorderSide::DiagonalUp, BorderSide::DiagonalDown};
+
+}  // namespace
+
+void CGridloomBuilder::readCell(int row, int column, ExcelCell& cell) const {
+    const CellStyle& style = m_workbook->styles().at(m_sheet->styleAt(row, column));
+    if (const Cell* found = m_sheet->find(row, column)) {
+        cell.value = valueText(*found).left(kExcelCellValueLength);
+    }
+    cell.fontColour = bgrFromRgb(style.font.colour.value_or(qRgb(0, 0, 0)));
+    cell.interiorColour = bgrFromRgb(style.fill.value_or(qRgb(255, 255, 255)));
+    cell.font.name = style.font.name.left(kExcelFontTextLength);
+    cell.font.size = static_cast<int>(style.font.size);
+    cell.font.style = codes::fontStyleName(style.font.bold, style.font.italic);
+    cell.font.underline = codes::underlineCode(style.font.underline);
+    cell.alignment.horizontal = codes::horizontalCode(style.horizontal);
+    cell.alignment.vertical = codes::verticalCode(style.vertical);
+    cell.orientation = codes::orientationCode(style.rotation);
+    cell.wrap = style.wrap;
+}
+
+bool CGridloomBuilder::GetExcelData(int rows, int columns, std::vector<std::vector<ExcelCell>>& block) {
+    return guarded(false, [&] {
+        if (!need(Needs::Sheet)) {
+            return false;
+        }
+        if (rows <= 0 || columns <= 0) {
+            return SetErrorCode(EGridloomErrorCode::Success);
+        }
+        // Everything the read will write must be there before anything is read: the block, and every merged
+        // area that starts in it must end in it too.
+        if (rows > kMaxRows || columns > kMaxColumns || block.size() < std::size_t(rows)) {
+            return fail(QStringLiteral("読み込み先の表が小さすぎます。"));
+        }
+        for (int i = 0; i < rows; ++i) {
+            if (block[std::size_t(i)].size() < std::size_t(columns)) {
+                return fail(QStringLiteral("読み込み先の表が小さすぎます。"));
+            }
+        }
+        for (const CellRange& area : m_sheet->merges()) {
+            if (area.top <= rows && area.left <= columns && (area.bottom > rows || area.right > columns)) {
+                return fail(
+                    QStringLiteral("結合されたセル %1 が読み込む範囲からはみ出しています。").arg(rangeReference(area)));
+            }
+        }
+        for (int i = 0; i < rows; ++i) {
+            for (int j = 0; j < columns; ++j) {
+                const int row = i + 1;
+                const int column = j + 1;
+                m_range = CellRange::cell(row, column);
+                ExcelCell& cell = block[std::size_t(i)][std::size_t(j)];
+                cell.rowHeight = rowHeightPoints(*m_sheet, row);
+                cell.columnWidth =
+                    charactersFromFileWidth(m_sheet->column(column).width.value_or(m_sheet->defaultColumnWidth()));
+                for (std::size_t k = 0; k < kExcelCellBorders; ++k) {
+                    cell.borders[k] = readBorder(row, column, int(kReadOrder[k]));
+                }
+                if (cell.merged) {
+                    continue;  // inside a merged area met before: only its borders and sizes are read
+                }
+                if (const auto area = m_sheet->mergeAt(row, column)) {
+                    cell.mergeOrigin = true;
+                    cell.mergeOriginRow = i;
+                    cell.mergeOriginColumn = j;
+                    cell.mergeRows = area->rows();
+                    cell.mergeColumns = area->columns();
+                    for (int r = 0; r < area->rows(); ++r) {
+                        for (int c = 0; c < area->columns(); ++c) {
+                            ExcelCell& member = block[std::size_t(i + r)][std::size_t(j + c)];
+                            member.merged = true;
+                            member.mergeOriginRow = i;
+                            member.mergeOriginColumn = j;
+                        }
+                    }
+                }
+                readCell(row, column, cell);
+            }
+        }
+        return SetErrorCode(EGridloomErrorCode::Success);
+    });
+}
+
+int CGridloomBuilder::scanForMarker(int count, bool downColumnA, const QString& marker) {
+    if (!need(Needs::Sheet)) {
+        return 0;
+    }
+    for (int n = 1; n <= count; ++n) {
+        const int row = downColumnA ? n : 1;
+        const int column = downColumnA ? 1 : n;
+        m_range = CellRange::cell(row, column);
+        const Cell* cell = m_sheet->find(row, column);
+        if (cell && valueText(*cell) == marker) {
+            SetErrorCode(EGridloomErrorCode::Success);
+            return n - 1;
+        }
+    }
+    SetErrorCode(EGridloomErrorCode::Success);
+    return -1;
+}
+
+int CGridloomBuilder::SearchRowEnd() {
+    return guarded(0, [&] { return scanForMarker(kRowEndProbes, true, kRowEnd); });
+}
+
+int CGridloomBuilder::SearchColEnd() {
+    return guarded(0, [&] { return scanForMarker(kRowEndProbes, false, kColEnd); });
+}
+
+int CGridloomBuilder::SearchLoopType(int& column, int& row) {
+    return guarded(0, [&] {
+        if (!need(Needs::Sheet)) {
+            return 0;
+        }
+        SetErrorCode(EGridloomErrorCode::Success);
+        for (int c = 0; c < kLoopProbes; ++c) {
+            for (int r = 0; r < kLoopProbes; ++r) {
+                column = c;
+                row = r;
+                m_range = CellRange::cell(r + 1, c + 1);
+                const Cell* cell = m_sheet->find(r + 1, c + 1);
+                const QString text = cell ? valueText(*cell) : QString();
+                if (text == kLoopHorizontal) {
+                    return 2;
+                }
+                if (text == kLoopVertical) {
+                    return 1;
+                }
+            }
+        }
+        return 0;
+    });
+}
+
+}  // namespace gridloom

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "gridloom/GridloomExport.h"
+
+#include <QString>
+
+namespace gridloom {
+
+enum class MessageButtons { Ok, YesNo };
+
+// The library shows no window: its message boxes go through the messages the program installs. `show` returns
+// true for Yes (and for OK).
+class GRIDLOOM_EXPORT GridloomMessages {
+public:
+    virtual ~GridloomMessages() = default;
+    virtual bool show(const QString& text, const QString& caption, MessageButtons buttons) = 0;
+};
+
+// Installs the program's messages; nullptr restores the default, which only logs and answers No.
+GRIDLOOM_EXPORT void installMessages(GridloomMessages* messages);
+GridloomMessages& messages();
+
+// Tests: the LibreOffice program the library converts .xls with (a missing path stands for LibreOffice not
+// installed; empty looks on the search path again), and the time a conversion may take.
+GRIDLOOM_EXPORT void setConverterProgram(const QString& program);
+GRIDLOOM_EXPORT void setConverterTimeLimit(int milliseconds);
+// Tests: lets the one-time notice about a missing LibreOffice be shown again.
+GRIDLOOM_EXPORT void resetConverterNotice();
+
+}  // namespace gridloom

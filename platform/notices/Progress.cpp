@@ -1,0 +1,32 @@
+#include "platform/notices/Progress.h"
+
+namespace platform::notices {
+
+namespace {
+
+class UnfollowedProgress final : public Progress {
+public:
+    void show(const ProgressStep&) override {}
+};
+
+Progress*& installed() {
+    static Progress* current = nullptr;
+    return current;
+}
+
+}  // namespace
+
+Progress& progress() {
+    static UnfollowedProgress nobody;
+    return installed() ? *installed() : nobody;
+}
+
+void installProgress(Progress* p) {
+    installed() = p;
+}
+
+void reportProgress(const ProgressStep& step) {
+    progress().show(step);
+}
+
+}  // namespace platform::notices

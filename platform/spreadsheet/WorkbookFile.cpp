@@ -1,0 +1,138 @@
+#include "platform/spreadsheet/WorkbookFile.h"
+
+#include "platform/fs/AtomicFile.h"
+#include "platform/spreadsheet/CompoundFile.h"
+#include "platform/spreadsheet/LegacyConverter.h"
+#include "platform/spreadsheet/Limits.h"
+#include "platform/spreadsheet/XlsxReader.h"
+#include "platform/spreadsheet/XlsxWriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace platform::spreadsheet {
+
+namespace {
+
+const QByteArray kZipMagic("PK\x03\x04", 4);
+
+std::optional<QByteArray> readWhole(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPackageBytes) {
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+FileProblem fromConverter(LegacyConverter::Status status) {
+    switch (status) {
+        case LegacyConverter::Status::NoConverter:
+            return FileProblem::NeedsConverter;
+        case LegacyConverter::Status::TimedOut:
+            return FileProblem::ConversionTimedOut;
+        default:
+            return FileProblem::ConversionFailed;
+    }
+}
+
+}  // namespace
+
+LoadOutcome loadWorkbookFile(const QString& path) {
+    LoadOutcome outcome;
+    if (!QFileInfo(path).isFile()) {
+        outcome.problem = FileProblem::Missing;
+        return outcome;
+    }
+    const auto bytes = readWhole(path);
+    if (!bytes) {
+        outcome.problem = FileProblem::Damaged;
+        return outcome;
+    }
+    if (bytes->startsWith(kZipMagic)) {
+        outcome.workbook = readXlsx(*bytes);
+        outcome.problem = outcome.workbook ? FileProblem::None : FileProblem::Damaged;
+        return outcome;
+    }
+    if (!holdsLegacyWorkbook(*bytes)) {
+        outcome.problem = FileProblem::NotWorkbook;
+        return outcome;
+    }
+    LegacyConverter converter;
+    const QString staged = converter.workFile(QStringLiteral("book.xls"));
+    if (!platform::fs::writeFileAtomically(staged, *bytes)) {
+        outcome.problem = FileProblem::ConversionFailed;
+        return outcome;
+    }
+    const LegacyConverter::Result converted = converter.convert(staged, QStringLiteral("xlsx"));
+    if (converted.status != LegacyConverter::Status::Converted) {
+        outcome.problem = fromConverter(converted.status);
+        return outcome;
+    }
+    const auto xlsx = readWhole(converted.output);
+    outcome.workbook = xlsx ? readXlsx(*xlsx) : nullptr;
+    outcome.problem = outcome.workbook ? FileProblem::None : FileProblem::ConversionFailed;
+    return outcome;
+}
+
+FileProblem saveWorkbookFile(const Workbook& workbook, const QString& path, SaveFormat format) {
+    if (isHeldOpen(path)) {
+        return FileProblem::HeldOpen;
+    }
+    if (format == SaveFormat::Xls && LegacyConverter::program().isEmpty()) {
+        return FileProblem::NeedsConverter;
+    }
+    const QByteArray xlsx = writeXlsx(workbook);
+    if (xlsx.isEmpty()) {
+        return FileProblem::WriteFailed;
+    }
+    if (format == SaveFormat::Xlsx) {
+        return platform::fs::writeFileAtomically(path, xlsx) ? FileProblem::None : FileProblem::WriteFailed;
+    }
+    LegacyConverter converter;
+    const QString staged = converter.workFile(QStringLiteral("book.xlsx"));
+    if (!platform::fs::writeFileAtomically(staged, xlsx)) {
+        return FileProblem::WriteFailed;
+    }
+    const LegacyConverter::Result converted = converter.convert(staged, QStringLiteral("xls"));
+    if (converted.status != LegacyConverter::Status::Converted) {
+        return fromConverter(converted.status);
+    }
+    const auto made = readWhole(converted.output);
+    if (!made || !holdsLegacyWorkbook(*made)) {
+        return FileProblem::ConversionFailed;
+    }
+    return platform::fs::copyFileReplacing(converted.output, path) ? FileProblem::None : FileProblem::WriteFailed;
+}
+
+bool isHeldOpen(const QString& path) {
+    const QFileInfo info(path);
+    return QFileInfo::exists(info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() + u'#');
+}
+
+QString describeProblem(FileProblem problem, const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    switch (problem) {
+        case FileProblem::None:
+            return {};
+        case FileProblem::Missing:
+            return QStringLiteral("ファイル「%1」が見つかりません。").arg(name);
+        case FileProblem::NotWorkbook:
+            return QStringLiteral("ファイル「%1」はブックではありません。").arg(name);
+        case FileProblem::Damaged:
+            return QStringLiteral("ファイル「%1」は壊れているか、大きすぎるため読み込めません。").arg(name);
+        case FileProblem::NeedsConverter:
+            return QStringLiteral(
+                "xls形式のファイルを読み書きするにはLibreOffice（パッケージ libreoffice-calc-nogui）が必要です。");
+        case FileProblem::ConversionFailed:
+            return QStringLiteral("LibreOfficeでファイル「%1」を変換できませんでした。").arg(name);
+        case FileProblem::ConversionTimedOut:
+            return QStringLiteral("LibreOfficeによるファイル「%1」の変換が時間内に終わりませんでした。").arg(name);
+        case FileProblem::HeldOpen:
+            return QStringLiteral("ファイル「%1」は他のプログラムで開かれています。").arg(name);
+        case FileProblem::WriteFailed:
+            return QStringLiteral("ファイル「%1」を書き込めませんでした。").arg(name);
+    }
+    return {};
+}
+
+}  // namespace platform::spreadsheet

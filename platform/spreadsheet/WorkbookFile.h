@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/spreadsheet/Workbook.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace platform::spreadsheet {
+
+enum class FileProblem {
+    None,
+    Missing,           // no such file
+    NotWorkbook,       // neither a zip package nor a legacy compound file
+    Damaged,           // a workbook that cannot be read, or passes the engine's limits
+    NeedsConverter,    // .xls without LibreOffice
+    ConversionFailed,  // LibreOffice made nothing usable
+    ConversionTimedOut,
+    HeldOpen,  // another program has the file open
+    WriteFailed,
+};
+
+enum class SaveFormat { Xlsx, Xls };
+
+struct LoadOutcome {
+    std::unique_ptr<Workbook> workbook;
+    FileProblem problem = FileProblem::None;
+};
+
+// Reads a workbook file, choosing by content: a zip package is read directly, a legacy compound file (.xls)
+// is converted first, anything else is refused.
+LoadOutcome loadWorkbookFile(const QString& path);
+
+// Writes a workbook through a temporary file beside the target and a rename, so that a failure leaves the old
+// file as it was. .xls is written through LibreOffice.
+FileProblem saveWorkbookFile(const Workbook& workbook, const QString& path, SaveFormat format);
+
+// True when LibreOffice's lock file ".~lock.<name>#" lies beside the file: it is open in an office program.
+bool isHeldOpen(const QString& path);
+
+// A sentence for the user about a problem with the file.
+QString describeProblem(FileProblem problem, const QString& path);
+
+}  // namespace platform::spreadsheet

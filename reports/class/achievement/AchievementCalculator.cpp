@@ -1,0 +1,354 @@
+#include "reports/class/achievement/AchievementCalculator.h"
+
+namespace reports {
+
+namespace {
+
+// A unit test has at most ten parts (ランク 0 to 9).
+constexpr int kParts = 10;
+// The language viewpoints 漢字 and 言葉 count in the viewpoint results only, never in a unit's result.
+constexpr int kKanjiViewpoint = 151;
+constexpr int kWordsViewpoint = 152;
+
+template <typename Map, typename Key>
+int lookup(const Map& map, const Key& key) {
+    const auto it = map.find(key);
+    return it == map.end() ? -1 : it->second;
+}
+
+// Adds to a sum that stands at -1 while nothing was added.
+void addTo(int& sum, int value) {
+    sum = sum == -1 ? value : sum + value;
+}
+
+double rateOf(int points, int fullMarks) {
+    return fullMarks < 1 ? 0.0 : points * 100.0 / fullMarks;
+}
+
+}  // namespace
+
+int LevelOf(double rate, const Thresholds& thresholds) {
+    if (rate < 0.0) {
+        return -1;
+    }
+    size_t k = 0;
+    while (k < thresholds.size() && thresholds[k] > rate) {
+        ++k;
+    }
+    return static_cast<int>(k);
+}
+
+void AchievementCalculator::SetPartScore(const _SScorePointPerPoint4Tmp08& part) {
+    m_partScores[{part.rank, part.unitCode}] = part;
+}
+
+void AchievementCalculator::Recalculate(const TallyRange& range) {
+    clearResults();
+    m_scores.ClearViewpointIndex();
+    // The absences of viewpoints belong to the units counted now.
+    m_scores.m_viewpointAbsences.clear();
+    if (!model) {
+        return;
+    }
+    resetScores();
+    collectUnitScores(range);
+    buildUnitResults();
+    buildSubjectTermResults();
+    buildSubjectYearResults();
+    buildViewpointIndex();
+    buildViewpointTermResults();
+    buildViewpointYearResults();
+}
+
+void AchievementCalculator::clearResults() {
+    m_termResults.clear();
+    m_viewpointResults.clear();
+    m_unitResults.clear();
+    m_yearResults.clear();
+    m_termResultIndex.clear();
+    m_viewpointResultIndex.clear();
+    m_unitResultIndex.clear();
+    m_yearResultIndex.clear();
+}
+
+// Step 1: with absent pupils counted, the loaded scores stay and only lose what the last run gave them; otherwise
+// the records are made afresh from the part scores.
+void AchievementCalculator::resetScores() {
+    if (absenceFlag) {
+        for (_stUnitScoreRecord& record : m_scores.m_unitRecords) {
+            record.counted = false;
+            for (_stViewpointScore& entry : record.entries) {
+                entry.fullMarks = 0;
+                entry.present = false;
+            }
+        }
+    } else {
+        m_scores.ClearUnitRecords();
+    }
+}
+
+// Step 2: every unit of the range that the model has and counts gets its record and an entry per allotted
+// viewpoint, with rate and level.
+void AchievementCalculator::collectUnitScores(const TallyRange& range) {
+    // The pupil's parts of each unit, in part order.
+    TextMap<std::vector<const _SScorePointPerPoint4Tmp08*>> partsOfUnit;
+    if (!absenceFlag) {
+        for (const auto& [key, part] : m_partScores) {
+            if (key.rank >= 0 && key.rank < kParts) {
+                partsOfUnit[key.unitCode].push_back(&part);
+            }
+        }
+    }
+    for (const _stTallyRangeItem& item : range) {
+        const int row = model->FindUnitViewpointRow(item.subject, item.term);
+        const int group = model->FindUnitGroup(item.subject, item.term);
+        for (const QString& code : item.unitCodes) {
+            const int unit = model->FindUnitInViewpointRow(row, code);
+            const int usedIndex = model->FindUnitInGroup(group, code);
+            if (unit < 0 || usedIndex < 0) {
+                continue;
+            }
+            const _stUsedUnit& used =
+                model->unitGroups()[static_cast<size_t>(group)].units[static_cast<size_t>(usedIndex)];
+            if (!used.counted) {
+                continue;
+            }
+            if (const auto parts = partsOfUnit.find(code); parts != partsOfUnit.end()) {
+                for (const _SScorePointPerPoint4Tmp08* part : parts->second) {
+                    if (const _stUnitViewpointRecord* allotted = model->FindPartViewpoint(part->rank, code)) {
+                        m_scores.AddScore({part->viewpoint, part->score, allotted->fullMarks, code});
+                    }
+                }
+            }
+            int record = m_scores.FindUnitRecord(code);
+            if (record < 0) {
+                record = m_scores.AppendUnitRecord(code, true, true);
+            } else {
+                m_scores.unitRecord(record).counted = true;
+            }
+            _stUnitScoreRecord& scores = m_scores.unitRecord(record);
+            scores.term = item.term;
+            const _stUnitViewpoints& allotments =
+                model->unitViewpoints()[static_cast<size_t>(row)].units[static_cast<size_t>(unit)];
+            for (const _stViewpointAllot& allot : allotments.viewpoints) {
+                int entry = m_scores.FindViewpointEntry(record, allot.viewpoint);
+                if (entry < 0) {
+                    scores.entries.push_back({allot.viewpoint, 0, 0, 0, 0.0, -1, true, true});
+                    entry = static_cast<int>(scores.entries.size()) - 1;
+                }
+                _stViewpointScore& e = scores.entries[static_cast<size_t>(entry)];
+                e.present = true;
+                if (absenceFlag) {
+                    e.fullMarks += allot.fullMarks;
+                }
+                e.weight = used.weight;
+                e.rate = e.fullMarks > 0 && e.weight != 0 ? e.points * 100.0 / e.fullMarks : 0.0;
+                e.level = LevelOf(e.rate, allot.thresholds);
+            }
+        }
+    }
+}
+
+// Step 3: per used unit, the weighted points and full marks of its allotted viewpoints but 漢字 and 言葉.
+void AchievementCalculator::buildUnitResults() {
+    for (_stUnitGroup& group : model->unitGroups()) {
+        const int row = model->FindUnitViewpointRow(group.subject, group.term);
+        for (_stUsedUnit& used : group.units) {
+            const int record = m_scores.FindUnitRecord(used.unitCode);
+            if (record < 0) {
+                continue;
+            }
+            const _stUnitScoreRecord& scores = m_scores.unitRecord(record);
+            if (!scores.counted || scores.entries.empty()) {
+                continue;
+            }
+            const int unit = model->FindUnitInViewpointRow(row, used.unitCode);
+            int viewpointTotal = 0;
+            int weightedPoints = 0;
+            int weightedFullMarks = 0;
+            for (const _stViewpointScore& e : scores.entries) {
+                if (!e.present || e.viewpoint == kKanjiViewpoint || e.viewpoint == kWordsViewpoint) {
+                    continue;
+                }
+                const int item = model->FindUnitViewpointItem(row, unit, e.viewpoint);
+                if (item < 0) {
+                    continue;
+                }
+                viewpointTotal += model->unitViewpoints()[static_cast<size_t>(row)]
+                                      .units[static_cast<size_t>(unit)]
+                                      .viewpoints[static_cast<size_t>(item)]
+                                      .fullMarks;
+                weightedPoints += e.weight * e.points;
+                weightedFullMarks += e.weight * e.fullMarks;
+            }
+            if (used.totalFullMarks == 0) {
+                used.totalFullMarks = viewpointTotal;
+            }
+            _stUnitResult result{group.subject, group.term, used.unitCode, -1, -1.0, -1, weightedFullMarks};
+            if (!scores.noScores) {
+                result.score = weightedPoints;
+                result.rate = rateOf(weightedPoints, weightedFullMarks);
+                result.level = LevelOf(result.rate, used.thresholds);
+            }
+            appendUnitResult(result);
+        }
+    }
+}
+
+// Step 4: the subject's weighted full marks per term and for the year, then the results per subject and term.
+void AchievementCalculator::buildSubjectTermResults() {
+    std::vector<_stSubjectEvalRow>& evals = model->subjectEvals();
+    const auto setting = [&](int subject, int term) -> _stSubjectEvalSetting* {
+        const int row = model->FindSubjectEvalRow(subject);
+        const int index = model->FindSubjectEvalTerm(row, term);
+        return index < 0 ? nullptr : &evals[static_cast<size_t>(row)].settings[static_cast<size_t>(index)];
+    };
+    for (const _stUnitGroup& group : model->unitGroups()) {
+        if (_stSubjectEvalSetting* year = setting(group.subject, 0)) {
+            year->weightedFullMarks = 0;
+        }
+    }
+    for (const _stUnitGroup& group : model->unitGroups()) {
+        _stSubjectEvalSetting* term = setting(group.subject, group.term);
+        if (!term) {
+            continue;
+        }
+        _stSubjectEvalSetting* year = setting(group.subject, 0);
+        term->weightedFullMarks = 0;
+        for (const _stUsedUnit& used : group.units) {
+            if (used.counted && (used.scoreInput || used.attitudeInput)) {
+                term->weightedFullMarks += used.weight * used.totalFullMarks;
+                if (year) {
+                    year->weightedFullMarks += used.weight * used.totalFullMarks;
+                }
+            }
+        }
+    }
+
+    // The unit results come in runs of one subject and term.
+    std::vector<_stSubjectTermResult> results;
+    bool skipping = false;
+    for (size_t i = 0; i < m_unitResults.size(); ++i) {
+        const _stUnitResult& unit = m_unitResults[i];
+        const bool first =
+            i == 0 || m_unitResults[i - 1].subject != unit.subject || m_unitResults[i - 1].term != unit.term;
+        if (first) {
+            skipping = !setting(unit.subject, unit.term);
+            if (!skipping) {
+                results.push_back({unit.subject, unit.term});
+            }
+        }
+        if (skipping) {
+            continue;
+        }
+        _stSubjectTermResult& result = results.back();
+        addTo(result.fullMarks, unit.fullMarks);
+        if (unit.score >= 0) {
+            addTo(result.score, unit.score);
+        }
+    }
+    for (_stSubjectTermResult& result : results) {
+        if (result.score != -1) {
+            result.rate = rateOf(result.score, result.fullMarks);
+            result.level = LevelOf(result.rate, setting(result.subject, result.term)->thresholds);
+        }
+        appendTermResult(result);
+    }
+}
+
+// Step 5: the subject's terms summed into the year.
+void AchievementCalculator::buildSubjectYearResults() {
+    std::vector<_stSubjectYearResult> results;
+    std::vector<const Thresholds*> thresholds;
+    bool skipping = false;
+    for (size_t i = 0; i < m_termResults.size(); ++i) {
+        const _stSubjectTermResult& term = m_termResults[i];
+        if (i == 0 || m_termResults[i - 1].subject != term.subject) {
+            const int row = model->FindSubjectEvalRow(term.subject);
+            const int year = model->FindSubjectEvalTerm(row, 0);
+            skipping = year < 0;
+            if (!skipping) {
+                results.push_back({term.subject});
+                thresholds.push_back(
+                    &model->subjectEvals()[static_cast<size_t>(row)].settings[static_cast<size_t>(year)].thresholds);
+            }
+        }
+        if (skipping) {
+            continue;
+        }
+        addTo(results.back().fullMarks, term.fullMarks);
+        if (term.score >= 0) {
+            addTo(results.back().score, term.score);
+        }
+    }
+    for (size_t i = 0; i < results.size(); ++i) {
+        _stSubjectYearResult& result = results[i];
+        if (result.score != -1) {
+            result.rate = rateOf(result.score, result.fullMarks);
+            result.level = LevelOf(result.rate, *thresholds[i]);
+        }
+        appendYearResult(result);
+    }
+}
+
+// ---- finders
+
+int AchievementCalculator::FindSubjectTermResult(int subject, int term) const {
+    return lookup(m_termResultIndex, std::pair{subject, term});
+}
+
+int AchievementCalculator::FindViewpointTermResult(int subject, int term, int viewpoint) const {
+    return lookup(m_viewpointResultIndex, std::tuple{subject, term, viewpoint});
+}
+
+int AchievementCalculator::FindUnitResult(int subject, int term, const QString& unitCode) const {
+    return lookup(m_unitResultIndex, std::tuple{subject, term, unitCode});
+}
+
+int AchievementCalculator::FindSubjectResult(int subject) const {
+    return lookup(m_yearResultIndex, subject);
+}
+
+double AchievementCalculator::AverageRate(int term, std::vector<int> subjects) const {
+    double sum = 0.0;
+    int count = 0;
+    for (const int subject : subjects) {
+        double rate = -1.0;
+        if (term != 0) {
+            const int index = FindSubjectTermResult(subject, term);
+            rate = index < 0 ? -1.0 : m_termResults[static_cast<size_t>(index)].rate;
+        } else {
+            const int index = FindSubjectResult(subject);
+            rate = index < 0 ? -1.0 : m_yearResults[static_cast<size_t>(index)].rate;
+        }
+        if (rate >= 0.0) {
+            sum += rate;
+            ++count;
+        }
+    }
+    return count == 0 ? -1.0 : sum / count;
+}
+
+void AchievementCalculator::appendTermResult(const _stSubjectTermResult& result) {
+    m_termResultIndex.try_emplace({result.subject, result.term}, static_cast<int>(m_termResults.size()));
+    m_termResults.push_back(result);
+}
+
+void AchievementCalculator::appendViewpointResult(const _stViewpointTermResult& result) {
+    m_viewpointResultIndex.try_emplace({result.subject, result.term, result.viewpoint},
+                                       static_cast<int>(m_viewpointResults.size()));
+    m_viewpointResults.push_back(result);
+}
+
+void AchievementCalculator::appendUnitResult(const _stUnitResult& result) {
+    m_unitResultIndex.try_emplace({result.subject, result.term, result.unitCode},
+                                  static_cast<int>(m_unitResults.size()));
+    m_unitResults.push_back(result);
+}
+
+void AchievementCalculator::appendYearResult(const _stSubjectYearResult& result) {
+    m_yearResultIndex.try_emplace(result.subject, static_cast<int>(m_yearResults.size()));
+    m_yearResults.push_back(result);
+}
+
+}  // namespace reports

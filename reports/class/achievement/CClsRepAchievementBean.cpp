@@ -1,0 +1,201 @@
+#include "reports/class/achievement/CClsRepAchievementBean.h"
+
+#include "app/CClassContext.h"
+
+namespace reports {
+
+namespace {
+
+template <typename Map, typename Key>
+int lookup(const Map& map, const Key& key) {
+    const auto it = map.find(key);
+    return it == map.end() ? -1 : it->second;
+}
+
+}  // namespace
+
+CClsRepAchievementBean::CClsRepAchievementBean(const app::CClassContext& context, bool absenceFlag)
+    : CClsRepAchievementBean(context.screen().classSetting.className, context.archivePath(), absenceFlag) {}
+
+CClsRepAchievementBean::CClsRepAchievementBean(const QString& className, const QString& archivePath, bool absenceFlag)
+    : m_absenceFlag(absenceFlag), m_className(className), m_archivePath(archivePath) {}
+
+void CClsRepAchievementBean::SetModel(ClassDataModel* model) {
+    m_model = model;
+    for (AchievementPupilRow& row : m_pupils) {
+        row.calculator.model = model;
+    }
+}
+
+void CClsRepAchievementBean::AddPupil(const PupilIdentity& identity) {
+    if (!m_pupils.empty() && m_pupils.back().identity.pupilId == identity.pupilId) {
+        return;
+    }
+    AchievementPupilRow row{identity, {}};
+    row.calculator.absenceFlag = m_absenceFlag;
+    row.calculator.model = m_model;
+    const int index = static_cast<int>(m_pupils.size());
+    m_pupilById.try_emplace(identity.pupilId, index);
+    m_pupilByNumber.try_emplace(identity.attendanceNumber, index);
+    m_pupils.push_back(std::move(row));
+}
+
+void CClsRepAchievementBean::AddPupilScore(const PupilIdentity& identity, const _SScorePointPerUnit4add& score) {
+    AddPupil(identity);
+    m_pupils.back().calculator.scores().AddScore(score);
+}
+
+void CClsRepAchievementBean::AddUnitAttitude(int pupilId, const _SPersonalEvalPerUnit& evaluation) {
+    const int pupil = FindPupilById(pupilId);
+    if (pupil >= 0) {
+        calculator(pupil).scores().AddUnitAttitude(evaluation);
+    }
+}
+
+void CClsRepAchievementBean::AddAbsence(int pupilId, const QString& unitCode) {
+    const int pupil = FindPupilById(pupilId);
+    if (pupil >= 0) {
+        calculator(pupil).scores().AddAbsence(unitCode);
+    }
+}
+
+void CClsRepAchievementBean::AddRangeUnit(const QString& unitCode, int term, int subject) {
+    if (m_tallyRange.empty() || m_tallyRange.back().term != term || m_tallyRange.back().subject != subject) {
+        m_tallyRange.push_back({term, subject, {}});
+    }
+    m_tallyRange.back().unitCodes.push_back(unitCode);
+}
+
+// ---- finders
+
+int CClsRepAchievementBean::FindPupilById(int pupilId) const {
+    return lookup(m_pupilById, pupilId);
+}
+
+int CClsRepAchievementBean::FindPupilByNumber(int attendanceNumber) const {
+    return lookup(m_pupilByNumber, attendanceNumber);
+}
+
+int CClsRepAchievementBean::FindTermResult(int subject, int term) const {
+    return lookup(m_termResultIndex, std::pair{subject, term});
+}
+
+int CClsRepAchievementBean::FindViewpointResult(int subject, int term, int viewpoint) const {
+    return lookup(m_viewpointResultIndex, std::tuple{subject, term, viewpoint});
+}
+
+int CClsRepAchievementBean::FindUnitAverages(const QString& unitCode) const {
+    return lookup(m_unitAveragesIndex, unitCode);
+}
+
+int CClsRepAchievementBean::FindViewpointAverage(int row, int viewpoint) const {
+    if (row < 0 || static_cast<size_t>(row) >= m_results.unitViewpointAverages.size()) {
+        return -1;
+    }
+    const auto& averages = m_results.unitViewpointAverages[static_cast<size_t>(row)].averages;
+    for (size_t i = 0; i < averages.size(); ++i) {
+        if (averages[i].viewpoint == viewpoint) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int CClsRepAchievementBean::FindSubjectResult(int subject) const {
+    return lookup(m_subjectResultIndex, subject);
+}
+
+// ---- computation
+
+void CClsRepAchievementBean::Aggregate(std::uint64_t stamp) {
+    aggregationStamp = stamp;
+    for (AchievementPupilRow& row : m_pupils) {
+        row.calculator.Recalculate(m_tallyRange);
+    }
+    m_results = {};
+    m_termResultIndex.clear();
+    m_viewpointResultIndex.clear();
+    m_unitAveragesIndex.clear();
+    m_subjectResultIndex.clear();
+    buildUnitViewpointAverages();
+    buildViewpointResults();
+    buildUnitResults();
+    buildTermResults();
+    buildSubjectResults();
+}
+
+void CClsRepAchievementBean::ComputeAttitudes(const AttitudeCriteria& criteria) {
+    for (AchievementPupilRow& row : m_pupils) {
+        row.calculator.ComputeAttitude(criteria);
+    }
+}
+
+std::array<int, 5> CClsRepAchievementBean::CountPupilsPerLevel(int subject, int term) const {
+    std::array<int, 5> counts{};
+    for (const AchievementPupilRow& row : m_pupils) {
+        const AchievementCalculator& c = row.calculator;
+        int level = -1;
+        if (term == 0) {
+            const int index = c.FindSubjectResult(subject);
+            level = index < 0 ? -1 : c.yearResults()[static_cast<size_t>(index)].level;
+        } else {
+            const int index = c.FindSubjectTermResult(subject, term);
+            level = index < 0 ? -1 : c.termResults()[static_cast<size_t>(index)].level;
+        }
+        if (level >= 0 && level < static_cast<int>(counts.size())) {
+            ++counts[static_cast<size_t>(level)];
+        }
+    }
+    return counts;
+}
+
+// ---- pupil lists
+
+namespace {
+
+template <typename ValueOf>
+void appendRows(const std::vector<AchievementPupilRow>& pupils, std::vector<_stPupilRankRow>& list,
+                const _stPupilRankRow& model, ValueOf valueOf) {
+    for (size_t i = 0; i < pupils.size(); ++i) {
+        _stPupilRankRow row = model;
+        row.identity = pupils[i].identity;
+        row.pupilIndex = static_cast<int>(i);
+        row.value = valueOf(pupils[i].calculator, model.value);
+        list.push_back(std::move(row));
+    }
+}
+
+}  // namespace
+
+void CClsRepAchievementBean::AppendPupils(std::vector<_stPupilRankRow>& list, const _stPupilRankRow& model) const {
+    appendRows(m_pupils, list, model, [](const AchievementCalculator&, double value) { return value; });
+}
+
+void CClsRepAchievementBean::AppendPupilsByAverage(std::vector<_stPupilRankRow>& list, const _stPupilRankRow& model,
+                                                   const std::vector<int>& subjects) const {
+    appendRows(m_pupils, list, model,
+               [&](const AchievementCalculator& c, double) { return c.AverageRate(0, subjects); });
+}
+
+void CClsRepAchievementBean::AppendPupilsBySubjectRate(std::vector<_stPupilRankRow>& list, const _stPupilRankRow& model,
+                                                       int subject, int term) const {
+    appendRows(m_pupils, list, model, [&](const AchievementCalculator& c, double) {
+        if (term == 0) {
+            const int index = c.FindSubjectResult(subject);
+            return index < 0 ? -1.0 : c.yearResults()[static_cast<size_t>(index)].rate;
+        }
+        const int index = c.FindSubjectTermResult(subject, term);
+        return index < 0 ? -1.0 : c.termResults()[static_cast<size_t>(index)].rate;
+    });
+}
+
+void CClsRepAchievementBean::AppendPupilsByViewpointRate(std::vector<_stPupilRankRow>& list,
+                                                         const _stPupilRankRow& model, int subject, int term,
+                                                         int viewpoint) const {
+    appendRows(m_pupils, list, model, [&](const AchievementCalculator& c, double) {
+        const int index = c.FindViewpointTermResult(subject, term, viewpoint);
+        return index < 0 ? -1.0 : c.viewpointResults()[static_cast<size_t>(index)].rate;
+    });
+}
+
+}  // namespace reports

@@ -1,0 +1,269 @@
+// The class results of a bean: per key the mean of the pupils with a value, and with absent pupils counted as 0
+// points the absent ones too. The keys come from every pupil's results, in the order they first appear.
+#include "reports/class/achievement/CClsRepAchievementBean.h"
+#include "reports/class/achievement/TextHash.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+namespace reports {
+
+namespace {
+
+// One pupil's value for a key.
+struct PupilValue {
+    int score = 0;
+    double rate = 0.0;
+    int fullMarks = 0;
+};
+
+struct Tally {
+    int counted = 0;
+    double points = 0.0;
+    double rates = 0.0;
+    int fullMarks = 0;  // of the last pupil with a value
+
+    double mean() const { return points / counted; }
+    double percentage(bool absenceFlag) const {
+        if (absenceFlag) {
+            return fullMarks > 0 ? mean() * 100.0 / fullMarks : 0.0;
+        }
+        return rates / counted;
+    }
+};
+
+// Counts every pupil with a value; with absent pupils counted as 0 points also those absent for what the key
+// covers.
+template <typename ValueOf, typename AbsentOf>
+Tally tally(const std::vector<AchievementPupilRow>& pupils, bool absenceFlag, ValueOf valueOf, AbsentOf absentOf) {
+    Tally t;
+    for (const AchievementPupilRow& row : pupils) {
+        if (const std::optional<PupilValue> v = valueOf(row.calculator)) {
+            ++t.counted;
+            t.points += v->score;
+            t.rates += v->rate;
+            t.fullMarks = v->fullMarks;
+        } else if (absenceFlag && absentOf(row.calculator.scores())) {
+            ++t.counted;
+        }
+    }
+    return t;
+}
+
+// The keys of every pupil's results, each once, in the order they first appear.
+template <typename Key, typename KeysOf>
+std::vector<Key> keysOf(const std::vector<AchievementPupilRow>& pupils, KeysOf keysOfPupil) {
+    std::vector<Key> keys;
+    std::set<Key> seen;
+    for (const AchievementPupilRow& row : pupils) {
+        for (const Key& key : keysOfPupil(row.calculator)) {
+            if (seen.insert(key).second) {
+                keys.push_back(key);
+            }
+        }
+    }
+    return keys;
+}
+
+const Thresholds* subjectThresholds(const ClassDataModel* model, int subject, int term) {
+    if (!model) {
+        return nullptr;
+    }
+    const int row = model->FindSubjectEvalRow(subject);
+    const int index = model->FindSubjectEvalTerm(row, term);
+    return index < 0 ? nullptr
+                     : &model->subjectEvals()[static_cast<size_t>(row)].settings[static_cast<size_t>(index)].thresholds;
+}
+
+}  // namespace
+
+void CClsRepAchievementBean::buildUnitViewpointAverages() {
+    // The counted units with their present viewpoints, as any pupil has them.
+    struct UnitKey {
+        QString unitCode;
+        int term = 0;
+        std::vector<int> viewpoints;
+    };
+    std::vector<UnitKey> units;
+    TextMap<size_t> unitIndex;
+    for (const AchievementPupilRow& row : m_pupils) {
+        for (const _stUnitScoreRecord& record : row.calculator.scores().unitRecords()) {
+            if (!record.counted) {
+                continue;
+            }
+            const auto [it, added] = unitIndex.try_emplace(record.unitCode, units.size());
+            if (added) {
+                units.push_back({record.unitCode, record.term, {}});
+            }
+            std::vector<int>& viewpoints = units[it->second].viewpoints;
+            for (const _stViewpointScore& entry : record.entries) {
+                if (entry.present &&
+                    std::find(viewpoints.begin(), viewpoints.end(), entry.viewpoint) == viewpoints.end()) {
+                    viewpoints.push_back(entry.viewpoint);
+                }
+            }
+        }
+    }
+
+    for (const UnitKey& unit : units) {
+        _stClassUnitViewpoints averages{unit.unitCode, unit.term, {}};
+        for (const int viewpoint : unit.viewpoints) {
+            int counted = 0;
+            long long points = 0;
+            int weight = -1;
+            for (const AchievementPupilRow& row : m_pupils) {
+                const PupilScoreTable& scores = row.calculator.scores();
+                const int r = scores.FindUnitRecord(unit.unitCode);
+                const int e = scores.FindViewpointEntry(r, viewpoint);
+                if (e < 0) {
+                    continue;
+                }
+                const _stUnitScoreRecord& record = scores.unitRecords()[static_cast<size_t>(r)];
+                const _stViewpointScore& entry = record.entries[static_cast<size_t>(e)];
+                if (weight < 0) {
+                    weight = entry.weight;
+                }
+                if (record.counted && !record.noScores && (!entry.noScore || m_absenceFlag)) {
+                    ++counted;
+                    points += entry.points;
+                } else if (m_absenceFlag && scores.ContainsKey(unit.unitCode)) {
+                    ++counted;
+                }
+            }
+            if (counted >= 1) {
+                averages.averages.push_back({viewpoint, weight * static_cast<double>(points) / (counted * 100.0)});
+            }
+        }
+        m_unitAveragesIndex.try_emplace(unit.unitCode, static_cast<int>(m_results.unitViewpointAverages.size()));
+        m_results.unitViewpointAverages.push_back(std::move(averages));
+    }
+}
+
+void CClsRepAchievementBean::buildViewpointResults() {
+    using Key = std::tuple<int, int, int>;
+    const std::vector<Key> keys = keysOf<Key>(m_pupils, [](const AchievementCalculator& c) {
+        std::vector<Key> k;
+        for (const _stViewpointTermResult& r : c.viewpointResults()) {
+            k.emplace_back(r.subject, r.term, r.viewpoint);
+        }
+        return k;
+    });
+    for (const auto& [subject, term, viewpoint] : keys) {
+        const Tally t = tally(
+            m_pupils, m_absenceFlag,
+            [&](const AchievementCalculator& c) -> std::optional<PupilValue> {
+                const int i = c.FindViewpointTermResult(subject, term, viewpoint);
+                if (i < 0 || c.viewpointResults()[static_cast<size_t>(i)].score == -1) {
+                    return std::nullopt;
+                }
+                const _stViewpointTermResult& r = c.viewpointResults()[static_cast<size_t>(i)];
+                return PupilValue{r.score, r.rate, r.fullMarks};
+            },
+            [&](const PupilScoreTable& s) { return s.HasViewpointAbsence(subject, term, viewpoint); });
+        const int row = m_model ? m_model->FindTermViewpointRow(subject, term) : -1;
+        const int setting = m_model ? m_model->FindTermViewpointEntry(row, viewpoint) : -1;
+        if (t.counted == 0 || setting < 0) {
+            continue;
+        }
+        const double percentage = t.percentage(m_absenceFlag);
+        const Thresholds& thresholds =
+            m_model->termViewpoints()[static_cast<size_t>(row)].settings[static_cast<size_t>(setting)].thresholds;
+        m_viewpointResultIndex.try_emplace({subject, term, viewpoint},
+                                           static_cast<int>(m_results.viewpointResults.size()));
+        m_results.viewpointResults.push_back(
+            {subject, term, viewpoint, t.mean(), percentage, LevelOf(percentage, thresholds), t.counted});
+    }
+}
+
+void CClsRepAchievementBean::buildUnitResults() {
+    using Key = std::tuple<int, int, QString>;
+    const std::vector<Key> keys = keysOf<Key>(m_pupils, [](const AchievementCalculator& c) {
+        std::vector<Key> k;
+        for (const _stUnitResult& r : c.unitResults()) {
+            k.emplace_back(r.subject, r.term, r.unitCode);
+        }
+        return k;
+    });
+    for (const auto& [subject, term, unitCode] : keys) {
+        const Tally t = tally(
+            m_pupils, m_absenceFlag,
+            [&](const AchievementCalculator& c) -> std::optional<PupilValue> {
+                const int i = c.FindUnitResult(subject, term, unitCode);
+                if (i < 0 || c.unitResults()[static_cast<size_t>(i)].score == -1) {
+                    return std::nullopt;
+                }
+                const _stUnitResult& r = c.unitResults()[static_cast<size_t>(i)];
+                return PupilValue{r.score, r.rate, r.fullMarks};
+            },
+            [&](const PupilScoreTable& s) { return s.ContainsKey(unitCode); });
+        if (t.counted > 0) {
+            m_results.unitResults.push_back({subject, term, unitCode, t.mean(), t.percentage(m_absenceFlag)});
+        }
+    }
+}
+
+void CClsRepAchievementBean::buildTermResults() {
+    using Key = std::pair<int, int>;
+    const std::vector<Key> keys = keysOf<Key>(m_pupils, [](const AchievementCalculator& c) {
+        std::vector<Key> k;
+        for (const _stSubjectTermResult& r : c.termResults()) {
+            k.emplace_back(r.subject, r.term);
+        }
+        return k;
+    });
+    for (const auto& [subject, term] : keys) {
+        const Tally t = tally(
+            m_pupils, m_absenceFlag,
+            [&](const AchievementCalculator& c) -> std::optional<PupilValue> {
+                const int i = c.FindSubjectTermResult(subject, term);
+                if (i < 0 || c.termResults()[static_cast<size_t>(i)].score == -1) {
+                    return std::nullopt;
+                }
+                const _stSubjectTermResult& r = c.termResults()[static_cast<size_t>(i)];
+                return PupilValue{r.score, r.rate, r.fullMarks};
+            },
+            [&](const PupilScoreTable& s) { return s.HasTermAbsence(subject, term); });
+        const Thresholds* thresholds = subjectThresholds(m_model, subject, term);
+        if (t.counted == 0 || !thresholds) {
+            continue;
+        }
+        const double percentage = t.percentage(m_absenceFlag);
+        m_termResultIndex.try_emplace({subject, term}, static_cast<int>(m_results.termResults.size()));
+        m_results.termResults.push_back(
+            {subject, term, t.mean(), percentage, LevelOf(percentage, *thresholds), t.counted});
+    }
+}
+
+void CClsRepAchievementBean::buildSubjectResults() {
+    const std::vector<int> keys = keysOf<int>(m_pupils, [](const AchievementCalculator& c) {
+        std::vector<int> k;
+        for (const _stSubjectYearResult& r : c.yearResults()) {
+            k.push_back(r.subject);
+        }
+        return k;
+    });
+    for (const int subject : keys) {
+        const Tally t = tally(
+            m_pupils, m_absenceFlag,
+            [&](const AchievementCalculator& c) -> std::optional<PupilValue> {
+                const int i = c.FindSubjectResult(subject);
+                if (i < 0 || c.yearResults()[static_cast<size_t>(i)].score == -1) {
+                    return std::nullopt;
+                }
+                const _stSubjectYearResult& r = c.yearResults()[static_cast<size_t>(i)];
+                return PupilValue{r.score, r.rate, r.fullMarks};
+            },
+            [&](const PupilScoreTable& s) { return s.HasTermAbsence(subject, 0); });
+        const Thresholds* thresholds = subjectThresholds(m_model, subject, 0);
+        if (t.counted == 0 || !thresholds) {
+            continue;
+        }
+        const double percentage = t.percentage(m_absenceFlag);
+        m_subjectResultIndex.try_emplace(subject, static_cast<int>(m_results.subjectResults.size()));
+        m_results.subjectResults.push_back(
+            {subject, t.mean(), percentage, LevelOf(percentage, *thresholds), t.counted});
+    }
+}
+
+}  // namespace reports

@@ -1,0 +1,83 @@
+// The cache's loaders of the grade total: which classes take part, and each class read again when its archive
+// changed.
+#include "app/CClassContext.h"
+#include "classdata/CExceptionAppDb.h"
+#include "classdata/DocumentAccess.h"
+#include "platform/fs/FileVersion.h"
+#include "platform/fs/StoredPath.h"
+#include "reports/class/achievement/AchievementNames.h"
+#include "reports/class/achievement/AchievementNotices.h"
+#include "reports/class/achievement/CDbClassAchievement.h"
+#include "store/XmlTableCursor.h"
+
+namespace reports {
+
+using namespace classxml;
+
+void CDbClassAchievement::LoadGradeTotalSettings() {
+    store::XmlTableCursor c;
+    if (!store::OpenDocument(c, context().archivePath(), kDocument) || !c.Select(kGradeTotalTable, kTakingPart)) {
+        TellAchievementMessage(QString::fromUtf16(kDatabaseOpenFailedMessage));
+        throw store::CExceptionAppDb{};
+    }
+    c.Sort({kRankField});
+    std::vector<_stGradeClassEntry> classes;
+    for (int position = 0; c.HasRow(); c.MoveNext(), ++position) {
+        const QString name = c.GetString(kClassNameField).left(kClassNameLength);
+        int bean = 0;
+        if (!c.GetBool(kOwnClassField)) {
+            bean = FindClassBean(name);
+            if (bean < 0) {
+                const QString archive =
+                    platform::fs::fromStoredPath(c.GetString(kOtherArchiveField).left(kArchivePathLength));
+                CClsRepAchievementBean other(name, archive, m_absenceFlag);
+                other.SetModel(&m_model);
+                m_beans.push_back(std::move(other));
+                bean = static_cast<int>(m_beans.size()) - 1;
+            }
+        }
+        classes.push_back({position, bean});
+    }
+    m_gradeTotals.SetClassList(std::move(classes));
+}
+
+int CDbClassAchievement::FindClassBean(const QString& className) const {
+    for (size_t i = 1; i < m_beans.size(); ++i) {
+        if (m_beans[i].className() == className) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// A class is read again when its archive's modification time or size changed; the open class, loaded by a class
+// report, once more, since the marker it carries then is no real time.
+void CDbClassAchievement::LoadGradeClasses() {
+    for (const _stGradeClassEntry& entry : m_gradeTotals.classList()) {
+        if (entry.beanIndex < 0 || static_cast<size_t>(entry.beanIndex) >= m_beans.size()) {
+            continue;
+        }
+        CClsRepAchievementBean& bean = m_beans[static_cast<size_t>(entry.beanIndex)];
+        if (!bean.dataAvailable) {
+            continue;
+        }
+        const std::optional<platform::fs::FileVersion> version = platform::fs::ReadFileVersion(bean.archivePath());
+        if (!version) {
+            bean.dataAvailable = false;
+            continue;
+        }
+        const bool fresh = entry.beanIndex == 0 && bean.archiveTime == 0;
+        if (!fresh && version->modifiedNs == bean.archiveTime && version->size == bean.archiveSize) {
+            continue;
+        }
+        CClsRepAchievementBean reread(bean.className(), bean.archivePath(), m_absenceFlag);
+        reread.SetModel(&m_model);
+        m_beans[static_cast<size_t>(entry.beanIndex)] = std::move(reread);
+        LoadScores(entry.beanIndex);
+        CClsRepAchievementBean& loaded = m_beans[static_cast<size_t>(entry.beanIndex)];
+        loaded.archiveTime = version->modifiedNs;
+        loaded.archiveSize = version->size;
+    }
+}
+
+}  // namespace reports

@@ -1,0 +1,197 @@
+#include "reports/class/achievement/GradeTotalBuilder.h"
+
+#include "reports/class/achievement/AchievementNotices.h"
+
+#include <cmath>
+
+namespace reports {
+
+namespace {
+
+constexpr int kProgressAggregated = 30;
+constexpr int kProgressTerms = 60;
+constexpr int kProgressDone = 100;
+
+}  // namespace
+
+template <typename Visit>
+void GradeTotalBuilder::forEachAvailable(Visit visit) const {
+    if (!m_beans) {
+        return;
+    }
+    for (const _stGradeClassEntry& entry : m_classes) {
+        if (entry.beanIndex < 0 || static_cast<size_t>(entry.beanIndex) >= m_beans->size()) {
+            continue;
+        }
+        const CClsRepAchievementBean& bean = (*m_beans)[static_cast<size_t>(entry.beanIndex)];
+        if (bean.dataAvailable) {
+            visit(entry, bean);
+        }
+    }
+}
+
+void GradeTotalBuilder::Build(std::uint64_t stamp, const AttitudeCriteria& criteria) {
+    if (m_beans) {
+        for (const _stGradeClassEntry& entry : m_classes) {
+            if (entry.beanIndex < 0 || static_cast<size_t>(entry.beanIndex) >= m_beans->size()) {
+                continue;
+            }
+            CClsRepAchievementBean& bean = (*m_beans)[static_cast<size_t>(entry.beanIndex)];
+            if (!bean.dataAvailable || bean.aggregationStamp == stamp) {
+                continue;
+            }
+            bean.Aggregate(stamp);
+            // Only the open class has its attitude evaluation in the grade total.
+            if (entry.beanIndex == 0) {
+                bean.ComputeAttitudes(criteria);
+            }
+        }
+    }
+    m_termResults.clear();
+    m_subjectResults.clear();
+    const QString text = QString::fromUtf16(kBuildingReportText);
+    ShowAchievementProgress(kProgressAggregated, text);
+
+    if (m_model) {
+        for (const _stSubjectEvalRow& row : m_model->subjectEvals()) {
+            for (const _stSubjectEvalSetting& setting : row.settings) {
+                double sum = 0.0;
+                int count = 0;
+                forEachAvailable([&](const _stGradeClassEntry&, const CClsRepAchievementBean& bean) {
+                    const int index = bean.FindTermResult(row.subject, setting.term);
+                    if (index >= 0 && bean.results().termResults[static_cast<size_t>(index)].counted > 0) {
+                        const _stClassTermResult& r = bean.results().termResults[static_cast<size_t>(index)];
+                        count += r.counted;
+                        sum += r.counted * r.percentage;
+                    }
+                });
+                if (count != 0) {
+                    m_termResults.push_back({row.subject, setting.term, sum / count});
+                }
+            }
+        }
+    }
+    ShowAchievementProgress(kProgressTerms, text);
+
+    if (m_model) {
+        for (const _stSubjectEvalRow& row : m_model->subjectEvals()) {
+            double sum = 0.0;
+            int count = 0;
+            forEachAvailable([&](const _stGradeClassEntry&, const CClsRepAchievementBean& bean) {
+                const int index = bean.FindSubjectResult(row.subject);
+                if (index >= 0) {
+                    const _stClassSubjectResult& r = bean.results().subjectResults[static_cast<size_t>(index)];
+                    count += r.counted;
+                    sum += r.counted * r.percentage;
+                }
+            });
+            if (count != 0) {
+                m_subjectResults.push_back({row.subject, sum / count});
+            }
+        }
+    }
+    ShowAchievementProgress(kProgressDone, text);
+}
+
+int GradeTotalBuilder::FindTermResult(int subject, int term) const {
+    for (size_t i = 0; i < m_termResults.size(); ++i) {
+        if (m_termResults[i].subject == subject && m_termResults[i].term == term) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int GradeTotalBuilder::FindSubjectResult(int subject) const {
+    for (size_t i = 0; i < m_subjectResults.size(); ++i) {
+        if (m_subjectResults[i].subject == subject) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+double GradeTotalBuilder::GradeAverageRate(const std::vector<int>& subjects, int term) const {
+    double sum = 0.0;
+    int count = 0;
+    forEachAvailable([&](const _stGradeClassEntry&, const CClsRepAchievementBean& bean) {
+        for (const AchievementPupilRow& row : bean.pupils()) {
+            const double rate = row.calculator.AverageRate(term, subjects);
+            if (rate != -1.0) {
+                sum += rate;
+                ++count;
+            }
+        }
+    });
+    return count == 0 ? -1.0 : sum / count;
+}
+
+_stGradeAverage GradeTotalBuilder::averageOf(double sum, int count, const Thresholds& thresholds) {
+    if (count == 0) {
+        return {};
+    }
+    const double mean = sum / count;
+    return {mean, LevelOf(mean, thresholds)};
+}
+
+// The classes' percentages are cut to whole numbers and averaged class by class, however many pupils each counted.
+_stGradeAverage GradeTotalBuilder::ViewpointAverage(int subject, int viewpoint) const {
+    if (!m_model) {
+        return {};
+    }
+    const int row = m_model->FindTermViewpointRow(subject, 0);
+    const int setting = m_model->FindTermViewpointEntry(row, viewpoint);
+    if (setting < 0) {
+        return {};
+    }
+    double sum = 0.0;
+    int count = 0;
+    forEachAvailable([&](const _stGradeClassEntry&, const CClsRepAchievementBean& bean) {
+        const int index = bean.FindViewpointResult(subject, 0, viewpoint);
+        if (index >= 0 && bean.results().viewpointResults[static_cast<size_t>(index)].percentage >= 0.0) {
+            sum += std::trunc(bean.results().viewpointResults[static_cast<size_t>(index)].percentage);
+            ++count;
+        }
+    });
+    return averageOf(
+        sum, count,
+        m_model->termViewpoints()[static_cast<size_t>(row)].settings[static_cast<size_t>(setting)].thresholds);
+}
+
+_stGradeAverage GradeTotalBuilder::SubjectAverage(int subject) const {
+    if (!m_model) {
+        return {};
+    }
+    const int row = m_model->FindSubjectEvalRow(subject);
+    const int setting = m_model->FindSubjectEvalTerm(row, 0);
+    if (setting < 0) {
+        return {};
+    }
+    double sum = 0.0;
+    int count = 0;
+    forEachAvailable([&](const _stGradeClassEntry&, const CClsRepAchievementBean& bean) {
+        const int index = bean.FindSubjectResult(subject);
+        if (index >= 0 && bean.results().subjectResults[static_cast<size_t>(index)].percentage >= 0.0) {
+            sum += std::trunc(bean.results().subjectResults[static_cast<size_t>(index)].percentage);
+            ++count;
+        }
+    });
+    return averageOf(
+        sum, count,
+        m_model->subjectEvals()[static_cast<size_t>(row)].settings[static_cast<size_t>(setting)].thresholds);
+}
+
+void GradeTotalBuilder::FillPupilList(std::vector<_stPupilRankRow>& list) const {
+    forEachAvailable([&](const _stGradeClassEntry& entry, const CClsRepAchievementBean& bean) {
+        bean.AppendPupils(list, {entry.position, entry.beanIndex, {}, 0, 0.0});
+    });
+}
+
+void GradeTotalBuilder::FillPupilListByAverage(std::vector<_stPupilRankRow>& list,
+                                               const std::vector<int>& subjects) const {
+    forEachAvailable([&](const _stGradeClassEntry& entry, const CClsRepAchievementBean& bean) {
+        bean.AppendPupilsByAverage(list, {entry.position, entry.beanIndex, {}, 0, 0.0}, subjects);
+    });
+}
+
+}  // namespace reports

@@ -1,0 +1,177 @@
+#include "reports/engine/CPercentGraph.h"
+
+#include "platform/paint/PaintConstants.h"
+#include "platform/paint/PaintContext.h"
+
+#include <cmath>
+
+namespace reports {
+
+using namespace platform::paint;
+
+namespace {
+
+constexpr int kSquarePen = PS_GEOMETRIC | PS_ENDCAP_SQUARE;
+constexpr int kFlatPen = PS_GEOMETRIC | PS_ENDCAP_FLAT;
+// Category labels and markers are written with this character spacing.
+constexpr int kMarkerSpacing = 3;
+constexpr double kScaleGap = 0.2;
+constexpr double kScaleOffset = 1.2;
+
+int trunc(double v) {
+    return static_cast<int>(std::trunc(v));
+}
+
+}  // namespace
+
+CPercentGraph::CPercentGraph(QStringList seriesNames, QStringList categories)
+    : m_series(static_cast<int>(seriesNames.size())), m_categories(std::move(categories)) {}
+
+void CPercentGraph::SetLayout(const PercentGraphLayout& layout) {
+    m_layout = layout;
+    m_layoutSet = true;
+}
+
+void CPercentGraph::Draw(PaintContext& pc, std::vector<std::vector<int>> seriesValues) {
+    m_values = std::move(seriesValues);
+    if (!m_layoutSet) {
+        return;
+    }
+    const double l = m_layout.plot.left();
+    const double t = m_layout.plot.top();
+    const double r = m_layout.plot.right();
+    const double b = m_layout.plot.bottom();
+    const double k = m_layout.tick;
+    const double m = (t + b) / 2;
+    const int c = static_cast<int>(m_categories.size());
+    std::vector<Segment> axes = {{{l, b}, {r, b}}, {{l, b}, {l, t}}, {{l, t}, {l + k, t}}, {{l, m}, {l + k, m}}};
+    std::vector<double> slotCentres;
+    for (int i = 0; i < c; ++i) {
+        slotCentres.push_back(percentSlot(l, r, c, i));
+        axes.push_back({{slotCentres.back(), b}, {slotCentres.back(), b - k}});
+    }
+    m_points.assign(static_cast<size_t>(std::max(m_series, 0)), {});
+    for (int s = 0; s < m_series && s < static_cast<int>(m_values.size()); ++s) {
+        const std::vector<int>& values = m_values[static_cast<size_t>(s)];
+        for (int i = 0; i < c && i < static_cast<int>(values.size()); ++i) {
+            const int v = values[static_cast<size_t>(i)];
+            if (v != -1) {
+                m_points[static_cast<size_t>(s)].emplace_back(slotCentres[static_cast<size_t>(i)],
+                                                              percentLevel(t, b, v));
+            }
+        }
+    }
+
+    pc.OpenBrush(BRUSH_SOLID, rgb(255, 255, 255));
+    pc.OpenPen(kSquarePen, m_layout.axis.colour, m_layout.axis.width, m_layout.axis.style);
+    for (const Segment& s : axes) {
+        pc.MoveTo(trunc(s.from.x()), trunc(s.from.y()));
+        pc.LineTo(trunc(s.to.x()), trunc(s.to.y()));
+    }
+    pc.ClosePen();
+    pc.CloseBrush();
+
+    const QString hundred = QStringLiteral("100");
+    const QString fifty = QStringLiteral("50");
+    const QRect w100 = pc.MeasureText(hundred, m_layout.font, 0, false);
+    const QRect w50 = pc.MeasureText(fifty, m_layout.font, 0, false);
+    pc.DrawTextAt(hundred, trunc(l) - trunc(kScaleOffset * w100.width()), trunc(t) - w100.height() / 2, m_layout.font,
+                  0);
+    pc.DrawTextAt(fifty, trunc(l) - trunc(w50.width() + kScaleGap * w100.width()), trunc(m) - w50.height() / 2,
+                  m_layout.font, 0);
+    for (int i = 0; i < c; ++i) {
+        const QRect size = pc.MeasureText(m_categories[i], m_layout.font, kMarkerSpacing, false);
+        pc.DrawTextAt(m_categories[i], trunc(slotCentres[static_cast<size_t>(i)] - size.width() / 2),
+                      trunc(b) + size.height() / 2, m_layout.font, kMarkerSpacing);
+    }
+
+    const ColorRef keptText = pc.textColor();
+    for (int s = 0; s < m_series && s < static_cast<int>(m_layout.series.size()); ++s) {
+        const SeriesStyle& style = m_layout.series[static_cast<size_t>(s)];
+        const std::vector<QPointF>& points = m_points[static_cast<size_t>(s)];
+        for (size_t j = 0; j < points.size(); ++j) {
+            pc.SetTextColor(style.colour);
+            pc.OpenBrush(BRUSH_SOLID, style.colour);
+            pc.OpenPen(kSquarePen, style.colour, style.lineWidth, style.lineStyle);
+            const QRect size = pc.MeasureText(style.marker, style.markerFont, kMarkerSpacing, false);
+            pc.DrawTextAt(style.marker, trunc(points[j].x() - size.width() / 2.0),
+                          trunc(points[j].y() - size.height() / 2.0), style.markerFont, kMarkerSpacing);
+            if (j > 0) {
+                pc.MoveTo(trunc(points[j - 1].x()), trunc(points[j - 1].y()));
+                pc.LineTo(trunc(points[j].x()), trunc(points[j].y()));
+            }
+            pc.ClosePen();
+            pc.CloseBrush();
+        }
+    }
+    pc.SetTextColor(keptText);
+    pc.SetTextCharacterExtra(0);
+}
+
+QString percentLegendValue(const PercentLegendSpec& spec, int row) {
+    const bool hasValue = row < static_cast<int>(spec.values.size()) && spec.values[static_cast<size_t>(row)] >= 0;
+    QString text =
+        hasValue ? QStringLiteral("%1").arg(spec.values[static_cast<size_t>(row)], 3) : QStringLiteral("   ");
+    text += QStringLiteral("%(");
+    if (row < spec.tags.size()) {
+        text += spec.tags[row];
+    }
+    return text + u')';
+}
+
+QString percentLegendName(const QString& name) {
+    return name.size() == 2 ? name.left(1) + QChar(0x3000) + name.mid(1) : name;
+}
+
+void DrawPercentLegend(const PercentLegendSpec& spec) {
+    PaintContext* pc = spec.context;
+    if (!pc) {
+        return;
+    }
+    const int n = static_cast<int>(spec.names.size());
+    double widestName = 0;
+    double highestName = 0;
+    double widestValue = 0;
+    double highestValue = 0;
+    for (int i = 0; i < n; ++i) {
+        const QRect name = pc->MeasureText(spec.names[i], spec.font, 0, false);
+        widestName = std::max(widestName, static_cast<double>(name.width()));
+        highestName = std::max(highestName, static_cast<double>(name.height()));
+        const QRect value = pc->MeasureText(percentLegendValue(spec, i), spec.font, 0, false);
+        widestValue = std::max(widestValue, static_cast<double>(value.width()));
+        highestValue = std::max(highestValue, static_cast<double>(value.height()));
+    }
+    const QRect separator = pc->MeasureText(spec.separator, spec.font, 0, false);
+    const int row = std::max(trunc(highestName), trunc(highestValue));
+    const double textWidth = trunc(widestName) + separator.width() + trunc(widestValue);
+    const double e = spec.margin;
+    const double boxHeight = row * (1.5 * n - 0.5) + 2 * e;
+    double x = spec.x;
+    double y = spec.y;
+    if (spec.anchor & 1) {
+        y -= boxHeight;
+    }
+    if (spec.anchor & 2) {
+        x -= textWidth + 4 * e;
+    }
+    pc->OpenBrush(spec.boxBrush, spec.boxBrushColour);
+    pc->OpenPen(kFlatPen, spec.boxPenColour, spec.boxPenWidth, spec.boxPenStyle);
+    const int boxWidth = trunc(textWidth + 4 * e);
+    pc->Rectangle(trunc(x), trunc(y), trunc(x + boxWidth), trunc(y + trunc(boxHeight)));
+    pc->CloseBrush();
+    pc->ClosePen();
+    pc->SetTextColor(0);
+    const double left = x + e;
+    double centre = y + e + row / 2.0;
+    for (int i = 0; i < n; ++i) {
+        pc->DrawTextAt(percentLegendName(spec.names[i]), trunc(left), trunc(centre - trunc(highestName) / 2), spec.font,
+                       0);
+        pc->DrawTextAt(spec.separator, trunc(left + trunc(widestName) + e), trunc(centre - separator.height() / 2.0),
+                       spec.font, 0);
+        pc->DrawTextAt(percentLegendValue(spec, i), trunc(left + trunc(widestName) + separator.width() + 2 * e),
+                       trunc(centre - trunc(highestValue) / 2), spec.font, 0);
+        centre += 1.5 * row;
+    }
+}
+
+}  // namespace reports

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "reports/engine/CReportBook.h"
+#include "reports/engine/ExcelCell.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+class QWidget;
+
+namespace reports {
+
+class CExReport;
+
+// The static description of one cell that report definitions keep in constant tables: its place (-1 not set),
+// text (null not set), format flags, background, text colour and font slot.
+struct CellDescriptor {
+    int column = -1;
+    int row = -1;
+    const char16_t* text = nullptr;
+    int format = 0;
+    ColorRef background = kNoFill;
+    ColorRef textColour = 0;
+    int fontSlot = 0;
+};
+
+// A region of a template sheet that a derived definition fills in a loop.
+struct LoopRegion {
+    int kind = 0;
+    int first = 0;
+    int end = 0;
+};
+
+// The base of every report definition. A definition owns its book, which it builds through the report control it
+// was given: BuildPage re-creates one page and runs the nine building steps in a fixed order, each empty here.
+// Cell helpers write cells from static descriptions, and a spreadsheet template of 6 or 44 sheets can be imported
+// and turned into pages, with a hook per template cell.
+class CReportBase {
+public:
+    explicit CReportBase(CExReport* control);
+    virtual ~CReportBase();
+    CReportBase(const CReportBase&) = delete;
+    CReportBase& operator=(const CReportBase&) = delete;
+
+    // Builds page number n (from 1) as page index n - 1 and shows it, where a definition overrides it.
+    virtual int ShowPage(int pageNumber) { return 0; }
+    // Re-creates the page (its output page place kept) and runs the building steps; the body's result.
+    virtual int BuildPage(int page);
+    virtual void SetLandscape();
+    virtual void SetPortrait();
+    virtual int SetupFonts() { return 0; }
+    virtual int SetupRowHeights() { return 0; }
+    virtual int SetupColumnWidths() { return 0; }
+    virtual int SetupBorders() { return 0; }
+    virtual int SetupMerges() { return 0; }
+    virtual int SetupHeadings() { return 0; }
+    virtual int SetupNotes() { return 0; }
+    virtual int SetupExtras() { return 0; }
+    virtual int SetupBody() { return 0; }
+    // Called for every template cell that is no merged area's covered cell: may write the cell's text and change
+    // the record's colours, alignment, orientation and wrap, which the building then reads.
+    virtual void OnTemplateCell(int page, int column, int row, ExcelCell& cell) {}
+
+    // ---- cell writing, into the current page
+    // A null text, -1 place or text colour 0 take the descriptor's. The result of SetCellText.
+    int PutCell(const CellDescriptor& d, const std::optional<QString>& text = std::nullopt, int column = -1,
+                int row = -1, ColorRef textColour = 0, bool fixedPitch = false);
+    int PutCellWithOffsets(const CellDescriptor& d, const std::optional<QString>& text, int column, int row,
+                           double offsetLeft, double offsetTop, bool fixedPitch = false, ColorRef textColour = 0);
+    int PutNumber(const CellDescriptor& d, int value, int column = -1, int row = -1);
+    int PutNumberWithOffsets(const CellDescriptor& d, int value, int column, int row, double offsetLeft,
+                             double offsetTop);
+    // Numerator times 100 over denominator, cut toward zero; 0 for a denominator of 0.
+    int PutPercent(const CellDescriptor& d, int column, int row, double numerator, double denominator);
+    // Every descriptor with a place and a text.
+    void PutCells(std::span<const CellDescriptor> descriptors);
+    int PutPlainNumber(int page, int column, int row, int value);
+    // Rows 6, 8, 10, ... below the row count, columns 0 to count - 1, of the current page get a pale yellow.
+    int ShadeAlternateRows(int rows, int columns);
+
+    // ---- templates
+    // Asks for a workbook and imports its 6 or 44 sheets; the earlier templates are kept when it fails. True when
+    // the sheets were imported; the chosen path is given back when asked for.
+    bool ImportTemplateWorkbook(QWidget* parent, QString* chosenPath = nullptr);
+    // The page from a template sheet: sizes, borders, merges, fonts, colours and formats; texts come from the
+    // hook only.
+    void BuildPageFromTemplate(int page, const TemplateSheet& sheet);
+    void ClearTemplateSheets();
+
+    CExReport* control() const { return m_control; }
+    CReportBook* book() const { return m_book.get(); }
+    int currentPage() const { return m_currentPage; }
+    bool landscape() const { return m_landscape; }
+    bool absentCountsAsZero() const { return m_absentCountsAsZero; }
+    std::vector<TemplateSheet>& templateSheets() { return m_templates; }
+    std::vector<LoopRegion>& loopRegions() { return m_loopRegions; }
+
+protected:
+    void setCurrentPage(int page) { m_currentPage = page; }
+
+private:
+    CReportCell* touchedCell(int column, int row);
+
+    CExReport* m_control;
+    std::unique_ptr<CReportBook> m_book;
+    int m_currentPage = 0;
+    bool m_landscape = false;
+    bool m_absentCountsAsZero = false;
+    std::vector<TemplateSheet> m_templates;
+    std::vector<LoopRegion> m_loopRegions;
+};
+
+// Messages of the template import.
+inline constexpr char16_t kTemplateSheetCountMessage[] = u"取込対象Excelファイルのシート数が規定の枚数ではありません。";
+inline constexpr char16_t kTemplateMissingMessage[] = u"指定されたファイルが見つかりません。";
+inline constexpr char16_t kTemplateUnreadableMessage[] = u"Excelファイルを読み込めませんでした。";
+inline constexpr char16_t kTemplateTooManyFontsMessage[] =
+    u"取込対象Excelファイルのシートで使われているフォントが多すぎます。\n1シートに使えるフォントは17種類までです。";
+inline constexpr char16_t kTemplateTooLargeMessage[] =
+    u"取込対象Excelファイルのシートが大きすぎます。\n1シートに使えるのは2048行，1024列までです。";
+inline constexpr char16_t kTemplateFilter[] = u"Microsoft Office Excelブック (*.xls)";
+inline constexpr char16_t kTemplateOpenTitle[] = u"開く";
+// The sheet counts a template workbook may have.
+inline constexpr int kTemplateSheetsSmall = 6;
+inline constexpr int kTemplateSheetsLarge = 44;
+// The pale yellow of alternate rows.
+inline constexpr ColorRef kAlternateRowColour = 0xFFFFE0;
+
+}  // namespace reports

@@ -1,0 +1,78 @@
+#include "reports/engine/ReportTextMetrics.h"
+
+#include <QFontMetricsF>
+
+namespace reports {
+
+using platform::paint::Font;
+using platform::paint::FontSpec;
+
+FontMeasure::FontMeasure(QString face, int weight) : m_face(std::move(face)), m_weight(weight) {}
+
+void FontMeasure::SetHeight(int pixels) {
+    m_height = std::max(1, pixels);
+    auto& size = m_sizes[m_height];
+    if (!size) {
+        size = std::make_shared<Size>();
+        FontSpec spec;
+        spec.face = m_face;
+        spec.height = m_height;
+        spec.weight = m_weight;
+        size->font = platform::paint::makeQFont(spec);
+        size->font.setHintingPreference(QFont::PreferNoHinting);
+        const QFontMetricsF metrics(size->font);
+        size->lineHeight = metrics.ascent() + metrics.descent();
+    }
+    m_current = size.get();
+}
+
+double FontMeasure::advance(const QString& character) const {
+    if (!m_current) {
+        return 0;
+    }
+    const auto it = m_current->advances.constFind(character);
+    if (it != m_current->advances.constEnd()) {
+        return *it;
+    }
+    const double a = QFontMetricsF(m_current->font).horizontalAdvance(character);
+    m_current->advances.insert(character, a);
+    return a;
+}
+
+double FontMeasure::lineHeight() const {
+    return m_current ? m_current->lineHeight : 0;
+}
+
+double FontMeasure::width(const QString& text) const {
+    return m_current ? QFontMetricsF(m_current->font).horizontalAdvance(text) : 0;
+}
+
+const Font& TextFontCache::font(const FontSpec& spec) {
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(spec.face)
+                            .arg(spec.height)
+                            .arg(spec.weight)
+                            .arg(spec.escapement)
+                            .arg(static_cast<int>(spec.quality));
+    auto& f = m_fonts[key];
+    if (!f) {
+        f = std::make_shared<Font>(spec);
+    }
+    return *f;
+}
+
+FontMeasure& TextFontCache::measure(const QString& face, int weight) {
+    const QString key = face + u'|' + QString::number(weight);
+    auto& m = m_measures[key];
+    if (!m) {
+        m = std::make_shared<FontMeasure>(face, weight);
+    }
+    return *m;
+}
+
+void TextFontCache::Clear() {
+    m_fonts.clear();
+    m_measures.clear();
+}
+
+}  // namespace reports

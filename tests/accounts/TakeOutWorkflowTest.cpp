@@ -1,0 +1,233 @@
+// The take-out workflow without its screen: the steps it reports, and every write of a first take-out failing in
+// turn, told and undone.
+
+#include "accounts/AccountNames.h"
+#include "accounts/ClassSettingAccess.h"
+#include "accounts/TakeOutWorkflow.h"
+#include "classdata/DocumentAccess.h"
+#include "classdata/SecretChecks.h"
+#include "common/ConfigPaths.h"
+#include "platform/xml/XPathText.h"
+#include "store/MyXmlRWApp.h"
+#include "store/StoreMessages.h"
+#include "tests/accounts/AccountsFixture.h"
+#include "tests/support/FailingWrites.h"
+#include "tests/support/NoticeRecorder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace tests {
+
+namespace {
+
+using accounts::TakeBackResult;
+using accounts::TakeOutResult;
+using platform::xml::attributeCondition;
+using store::StoreWrite;
+using namespace accounts::takeout;
+
+const QString kClassXml = u"class.xml"_qs;
+const QString kMiniClassXml = u"mini_class.xml"_qs;
+const QString kConfigXml = u"ConfigXML.xml"_qs;
+constexpr int kJapanese = 10;
+
+QString step(const ProgressStep& s) {
+    return ProgressRecorder::describe(s);
+}
+
+class TakeOutWorkflowTest : public AccountsTest {
+protected:
+    void SetUp() override {
+        AccountsTest::SetUp();
+        m_class = makeClass();
+        const QString destination = m_program.file(u"usb"_qs);
+        QDir().mkpath(destination);
+        app::_stClassSetting setting;
+        ASSERT_EQ(accounts::ReadClassSetting(m_class, setting), accounts::RowRead::Read);
+        m_job.subjects = {kJapanese};
+        m_job.states = {{kJapanese, true, u"2026/12/12"_qs, destination}};
+        m_job.classArchive = m_class;
+        m_job.configArchive = app::GetConfigArchivePath();
+        m_job.programFolder = m_program.path();
+        m_job.paths = accounts::MakeTakeOutPaths(destination, m_class);
+        m_job.classId = setting.id;
+    }
+
+    // 外部作業状態 of the subject in the class's "class.xml": as the store holds it (what a later save would write)
+    // or as the archive holds it.
+    QString outside(const QString& archive, bool archived) {
+        if (archived) {
+            store::MyXmlRWApp::ReleaseXML(archive, kClassXml);
+        }
+        store::XmlTableCursor cursor;
+        if (!store::OpenDocument(cursor, archive, kClassXml) ||
+            !cursor.Select(u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, kJapanese)) || !cursor.HasRow()) {
+            return u"<none>"_qs;
+        }
+        return cursor.GetString(u"外部作業状態"_qs);
+    }
+    QString copied(const QString& xml, const QString& table, const QString& field) {
+        store::MyXmlRWApp::ReleaseXML(m_job.paths.classArchive, xml);
+        store::XmlTableCursor cursor;
+        if (!store::OpenDocument(cursor, m_job.paths.classArchive, xml) || !cursor.Select(table) || !cursor.HasRow()) {
+            return u"<none>"_qs;
+        }
+        return cursor.GetString(field);
+    }
+
+    QString m_class;
+    accounts::TakeOutJob m_job;
+    NoticeRecorder m_notices;
+    ProgressRecorder m_progress;
+};
+
+TEST_F(TakeOutWorkflowTest, AFirstTakeOutReportsItsStepsAndRecordsTheTakeOutLast) {
+    m_job.copyPassword = u"usb-key"_qs;
+    ASSERT_EQ(outside(m_class, false), u"0"_qs);
+
+    EXPECT_EQ(accounts::TakeOutFirst(m_job), TakeOutResult::Done);
+    EXPECT_EQ(m_progress.steps(), (QStringList{step(kStepImages), step(kStepArchives), step(kStepProgram),
+                                               step(kStepEditing), step(kStepPassword)}));
+    EXPECT_TRUE(m_notices.texts().isEmpty());
+    EXPECT_EQ(outside(m_class, true), u"1"_qs);
+    EXPECT_EQ(outside(m_job.paths.classArchive, true), u"1"_qs);
+    EXPECT_TRUE(QFileInfo(m_job.paths.folder + u"/TakeOut.ini"_qs).isFile());
+    EXPECT_TRUE(QFileInfo(m_job.paths.folder + u"/config.ini"_qs).isFile());
+    EXPECT_EQ(copied(kMiniClassXml, u"クラス情報"_qs, u"クラスDBパス"_qs), u".\\Data_Talliard2019\\class3_1.zip"_qs);
+    EXPECT_TRUE(store::CheckClassPassword(m_job.paths.classArchive, u"usb-key"_qs));
+}
+
+TEST_F(TakeOutWorkflowTest, EveryFailedWriteOfAFirstTakeOutIsToldAndUndone) {
+    const QString copy = m_job.paths.classArchive;
+    const QString copyConfig = m_job.paths.configArchive;
+    const QString saveFailed = QString::fromUtf16(store::kSaveFailedMessage);
+    const struct {
+        const char* name;
+        WriteToFail write;
+        TakeOutResult result;
+        QStringList notices;
+        bool ownPassword = false;
+        bool specialTeacher = false;
+    } cases[] = {
+        {"the class's open changes",
+         {StoreWrite::Save, m_class, kClassXml},
+         TakeOutResult::ClassNotSaved,
+         {saveFailed}},
+        {"the class's take-out state",
+         {StoreWrite::Update, m_class, kClassXml, u"外部作業状態"_qs},
+         TakeOutResult::CopyNotMarked,
+         {}},
+        {"the copy's external-work flag",
+         {StoreWrite::Update, copyConfig, kConfigXml, u"外部作業フラグ"_qs},
+         TakeOutResult::CopyNotMarked,
+         {}},
+        {"the copy's tests in use",
+         {StoreWrite::Update, copy, kClassXml, u"使用フラグ"_qs},
+         TakeOutResult::CopyNotMarked,
+         {}},
+        {"the copy's start screen",
+         {StoreWrite::Update, copy, kClassXml, u"カレントダイアログ"_qs},
+         TakeOutResult::CopyNotMarked,
+         {}},
+        {"the copy's archive in its class list",
+         {StoreWrite::Update, copy, kMiniClassXml, u"クラスDBパス"_qs},
+         TakeOutResult::CopyNotMarked,
+         {}},
+        {"the copy's own password in its class list",
+         {StoreWrite::Update, copy, kMiniClassXml, u"パスワード"_qs},
+         TakeOutResult::CopyNotMarked,
+         {},
+         true},
+        {"the copy's own password in its settings",
+         {StoreWrite::Update, copy, kClassXml, u"パスワード"_qs},
+         TakeOutResult::CopyNotMarked,
+         {},
+         true},
+        {"the copy's settings saved with its password",
+         {StoreWrite::Save, copy, kClassXml},
+         TakeOutResult::CopyNotMarked,
+         {saveFailed},
+         true},
+        {"the copy's configuration",
+         {StoreWrite::Save, copyConfig, kConfigXml},
+         TakeOutResult::CopyNotSaved,
+         {saveFailed}},
+        {"the copy's class document", {StoreWrite::Save, copy, kClassXml}, TakeOutResult::CopyNotSaved, {saveFailed}},
+        {"the copy's whole class document",
+         {StoreWrite::Save, copy, kClassXml, {}, 2},
+         TakeOutResult::CopyNotSaved,
+         {},
+         false,
+         true},
+        {"the class's take-out state saved",
+         {StoreWrite::Save, m_class, kClassXml, {}, 2},
+         TakeOutResult::StateNotSaved,
+         {saveFailed}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The class as logged in: its document is loaded.
+        ASSERT_EQ(outside(m_class, true), u"0"_qs);
+        NoticeRecorder notices;
+        accounts::TakeOutJob job = m_job;
+        if (c.ownPassword) {
+            job.copyPassword = u"usb-key"_qs;
+        }
+        job.specialTeacher = c.specialTeacher;
+        {
+            const store::ScopedStoreFault fault(Failing(c.write));
+            EXPECT_EQ(accounts::TakeOutFirst(job), c.result);
+        }
+        EXPECT_EQ(notices.texts(), c.notices);
+        EXPECT_EQ(outside(m_class, false), u"0"_qs) << "nothing of the take-out waits for a later save";
+        EXPECT_EQ(outside(m_class, true), u"0"_qs);
+        EXPECT_FALSE(QFileInfo::exists(job.paths.folder));
+        EXPECT_FALSE(QFileInfo::exists(job.paths.launcher));
+    }
+}
+
+TEST_F(TakeOutWorkflowTest, AFolderThatCannotBeMadeTouchesNothing) {
+    m_program.write(u"usb/_Talliard2019_持出し"_qs, "in the way");
+    EXPECT_EQ(accounts::TakeOutFirst(m_job), TakeOutResult::FolderNotWritable);
+    EXPECT_TRUE(m_progress.steps().isEmpty());
+    EXPECT_EQ(m_program.read(u"usb/_Talliard2019_持出し"_qs), "in the way");
+    EXPECT_EQ(outside(m_class, true), u"0"_qs);
+}
+
+TEST_F(TakeOutWorkflowTest, ALaterTakeOutSavesTheWholeCopyOfASpecialSubjectTeacher) {
+    ASSERT_EQ(outside(m_class, true), u"0"_qs);
+    ASSERT_EQ(accounts::TakeOutFirst(m_job), TakeOutResult::Done);
+    accounts::TakeOutJob more = m_job;
+    more.specialTeacher = true;
+    {
+        // The merge saves the copy first; the whole document follows.
+        const store::ScopedStoreFault fault(Failing({StoreWrite::Save, m_job.paths.classArchive, kClassXml, {}, 2}));
+        EXPECT_EQ(accounts::TakeOutMore(more), TakeOutResult::CopyNotSaved);
+    }
+    EXPECT_EQ(accounts::TakeOutMore(more), TakeOutResult::Done);
+}
+
+TEST_F(TakeOutWorkflowTest, TheLastSubjectsBackTakeTheFolderWithThem) {
+    ASSERT_EQ(outside(m_class, true), u"0"_qs);
+    ASSERT_EQ(accounts::TakeOutFirst(m_job), TakeOutResult::Done);
+    accounts::TakeOutJob back = m_job;
+    back.states = {{kJapanese, false, {}, {}}};
+    {
+        const store::ScopedStoreFault fault(Failing({StoreWrite::Save, m_class, kClassXml}));
+        EXPECT_EQ(accounts::TakeSubjectsBack(back, true), TakeBackResult::NotMerged);
+    }
+    EXPECT_TRUE(QFileInfo(m_job.paths.folder).isDir());
+
+    const qsizetype before = m_progress.steps().size();
+    EXPECT_EQ(accounts::TakeSubjectsBack(back, true), TakeBackResult::Done);
+    EXPECT_EQ(m_progress.steps().mid(before), (QStringList{step(kStepCheckingDatabase), step(kStepRemoving)}));
+    EXPECT_EQ(outside(m_class, true), u"0"_qs);
+    EXPECT_FALSE(QFileInfo::exists(m_job.paths.folder));
+}
+
+}  // namespace
+
+}  // namespace tests

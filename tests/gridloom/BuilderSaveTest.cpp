@@ -1,0 +1,90 @@
+// Saving: five silent attempts before the question, the old file kept on failure, and .xls without LibreOffice.
+#include "gridloom/CGridloomBuilder.h"
+#include "tests/gridloom/RecordingMessages.h"
+#include "tests/support/TempFolder.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace gridloom;
+
+namespace {
+
+const QByteArray kOld("the old workbook");
+const QString kQuestion =
+    QStringLiteral("エクセルファイル出力: エクセルファイルの保存に失敗しました。\n再度出力を試みますか？");
+
+QString legacyFixture() {
+    return QStringLiteral(TEST_DATA_DIR "/spreadsheet/legacy.xls");
+}
+
+}  // namespace
+
+TEST(BuilderSave, AFileHeldOpenIsAskedAboutAfterFiveAttemptsAndKeptWhenTheUserGivesUp) {
+    tests::TempFolder folder;
+    tests::RecordingMessages messages;
+    const QString path = folder.write(QStringLiteral("list.xls"), kOld);
+    folder.write(QStringLiteral(".~lock.list.xls#"), QByteArray("teacher"));
+    CGridloomBuilder builder;
+    EXPECT_FALSE(builder.Save(path, true));
+    EXPECT_EQ(builder.errorCode(), EGridloomErrorCode::Failure);
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[0], kQuestion);
+    EXPECT_TRUE(messages.shown[1].startsWith(u"Error: ")) << messages.shown[1].toStdString();
+    EXPECT_EQ(folder.read(QStringLiteral("list.xls")), kOld);
+}
+
+TEST(BuilderSave, RetryingAfterTheFileWasClosedSaves) {
+    tests::TempFolder folder;
+    tests::RecordingMessages messages;
+    const QString path = folder.write(QStringLiteral("list.xlsx"), kOld);
+    const QString lock = folder.write(QStringLiteral(".~lock.list.xlsx#"), QByteArray("teacher"));
+    messages.answers = {true};
+    messages.onQuestion = [&] { QFile::remove(lock); };
+    CGridloomBuilder builder;
+    builder.SelectSheet(1u);
+    builder.SelectRange(QStringLiteral("A1"));
+    builder.SetText(QStringLiteral("新"));
+    EXPECT_TRUE(builder.Save(path, true));
+    EXPECT_EQ(messages.shown, QStringList{kQuestion});
+    EXPECT_NE(folder.read(QStringLiteral("list.xlsx")), kOld);
+
+    // Without a path the workbook goes where it was saved last.
+    builder.SetText(QStringLiteral("更新"));
+    EXPECT_TRUE(builder.Save(QString(), true));
+    CGridloomBuilder reread(path);
+    reread.SelectSheet(1u);
+    reread.SelectRange(QStringLiteral("A1"));
+    QString text;
+    reread.GetText(text, 10);
+    EXPECT_EQ(text, u"更新");
+
+    CGridloomBuilder unsaved;
+    EXPECT_FALSE(unsaved.Save(QString(), false));
+    EXPECT_EQ(unsaved.errorCode(), EGridloomErrorCode::Failure);
+}
+
+TEST(BuilderSave, WithoutLibreOfficeXlsSaysSoOnceAndWritesNothing) {
+    tests::TempFolder folder;
+    tests::RecordingMessages messages;
+    setConverterProgram(folder.file(QStringLiteral("missing/soffice")));
+    resetConverterNotice();
+
+    CGridloomBuilder fromTemplate(legacyFixture());
+    EXPECT_EQ(fromTemplate.GetSheetCount(), 0u);
+    EXPECT_EQ(fromTemplate.errorCode(), EGridloomErrorCode::NoWorkbook);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].contains(u"libreoffice-calc-nogui")) << messages.shown[0].toStdString();
+
+    CGridloomBuilder again(legacyFixture());
+    CGridloomBuilder builder;
+    const QString path = folder.file(QStringLiteral("out.xls"));
+    EXPECT_FALSE(builder.Save(path, false));
+    EXPECT_EQ(builder.errorCode(), EGridloomErrorCode::Failure);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(messages.shown.size(), 1);
+
+    setConverterProgram(QString());
+    resetConverterNotice();
+}

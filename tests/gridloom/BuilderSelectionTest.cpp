@@ -1,0 +1,146 @@
+// Where the builder's selections land, told by the cells a text put into them reaches.
+#include "gridloom/A1Reference.h"
+#include "gridloom/CGridloomBuilder.h"
+#include "tests/gridloom/RecordingMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace gridloom;
+
+namespace {
+
+using Cells = std::set<std::pair<int, int>>;
+
+// The cells of the first rows and columns that hold "x".
+Cells marked(CGridloomBuilder& builder, int rows, int columns) {
+    Cells found;
+    for (int row = 1; row <= rows; ++row) {
+        for (int column = 1; column <= columns; ++column) {
+            QString text;
+            builder.SelectCells(row, column, 1, 1);
+            builder.GetText(text, 10);
+            if (text == u"x") {
+                found.insert({row, column});
+            }
+        }
+    }
+    return found;
+}
+
+Cells block(int top, int left, int bottom, int right) {
+    Cells cells;
+    for (int row = top; row <= bottom; ++row) {
+        for (int column = left; column <= right; ++column) {
+            cells.insert({row, column});
+        }
+    }
+    return cells;
+}
+
+}  // namespace
+
+TEST(A1Reference, ColumnLettersAndRanges) {
+    const std::pair<unsigned, const char*> letters[] = {{1, "A1"},   {26, "Z1"},   {27, "AA1"}, {52, "AZ1"},
+                                                        {53, "BA1"}, {702, "ZZ1"}, {0, "1"}};
+    for (const auto& [column, text] : letters) {
+        QString out;
+        EXPECT_TRUE(ColumnToLetters(column, 1, out));
+        EXPECT_EQ(out, QString::fromLatin1(text)) << column;
+    }
+    QString out = QStringLiteral("left");
+    EXPECT_FALSE(ColumnToLetters(703, 1, out));
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_TRUE(MakeA1Range(3, 2, 3, 2, out));
+    EXPECT_EQ(out, u"B3:B3");
+    EXPECT_TRUE(MakeA1Range(3, 0, 5, 0, out));
+    EXPECT_EQ(out, u"3:5");
+    EXPECT_TRUE(MakeA1Range(2, 28, 0, 0, out));
+    EXPECT_EQ(out, u"AB2");
+    EXPECT_FALSE(MakeA1Range(1, 700, 1, 703, out));
+}
+
+TEST(BuilderSelection, SelectCellsCases) {
+    struct Case {
+        unsigned row, column, rows, columns;
+        Cells expected;
+    };
+    const Case cases[] = {
+        {2, 28, 3, 2, block(2, 28, 4, 29)},
+        {1, 1, 1, 1, block(1, 1, 1, 1)},
+        {3, 2, 2, 3, block(3, 2, 4, 4)},
+    };
+    for (const Case& c : cases) {
+        CGridloomBuilder builder;
+        ASSERT_TRUE(builder.SelectSheet(1u));
+        ASSERT_TRUE(builder.SelectCells(c.row, c.column, c.rows, c.columns)) << c.row << "," << c.column;
+        ASSERT_TRUE(builder.SetText(QStringLiteral("x")));
+        EXPECT_EQ(marked(builder, 6, 30), c.expected) << c.row << "," << c.column;
+    }
+}
+
+TEST(BuilderSelection, ColumnZZIsTheLastAndAFailedSelectionLeavesNoRange) {
+    CGridloomBuilder builder;
+    builder.SelectSheet(1u);
+    ASSERT_TRUE(builder.SelectCells(1, 702, 1, 1));
+    ASSERT_TRUE(builder.SetText(QStringLiteral("zz")));
+    QString text;
+    EXPECT_TRUE(builder.GetText(text, 5));
+    EXPECT_EQ(text, u"zz");
+    const unsigned past[][4] = {{1, 703, 1, 1}, {1, 700, 1, 4}, {0, 1, 1, 1}, {1, 1, 0, 3}};
+    for (const auto& p : past) {
+        builder.SelectCells(1, 702, 1, 1);
+        EXPECT_FALSE(builder.SelectCells(p[0], p[1], p[2], p[3]));
+        EXPECT_EQ(builder.errorCode(), EGridloomErrorCode::NoRange);
+        // Nothing lands in the range selected before.
+        EXPECT_FALSE(builder.SetText(QStringLiteral("lost")));
+        EXPECT_EQ(builder.errorCode(), EGridloomErrorCode::NoRange);
+    }
+}
+
+TEST(BuilderSelection, RowsColumnsUsedRangeAndReferences) {
+    CGridloomBuilder builder;
+    builder.SelectSheet(1u);
+    ASSERT_TRUE(builder.SelectRows(3, 3));
+    ASSERT_TRUE(builder.SetText(QStringLiteral("x")));
+    EXPECT_EQ(marked(builder, 6, 3), block(3, 1, 5, 3));
+
+    CGridloomBuilder other;
+    other.SelectSheet(1u);
+    EXPECT_FALSE(other.SelectRows(3, 0));
+    EXPECT_EQ(other.errorCode(), EGridloomErrorCode::BadArgument);
+    EXPECT_FALSE(other.SelectCols(3, 0));
+    EXPECT_EQ(other.errorCode(), EGridloomErrorCode::BadArgument);
+    other.SelectRange(QStringLiteral("B2"));
+    other.SetText(QStringLiteral("1"));
+    other.SelectRange(QStringLiteral("C4"));
+    other.SetText(QStringLiteral("2"));
+    ASSERT_TRUE(other.SelectCells(0, 0, 0, 0));  // the used range, B2:C4
+    ASSERT_TRUE(other.SetText(QStringLiteral("x")));
+    EXPECT_EQ(marked(other, 6, 6), block(2, 2, 4, 3));
+    EXPECT_FALSE(other.SelectRange(QStringLiteral("not a range")));
+    EXPECT_EQ(other.errorCode(), EGridloomErrorCode::NoRange);
+}
+
+TEST(BuilderSelection, SelectSheetClearsTheCurrentRange) {
+    CGridloomBuilder builder;
+    builder.NewSheet(QStringLiteral("二"));
+    builder.SelectSheet(1u);
+    ASSERT_TRUE(builder.SelectCells(1, 1, 1, 1));
+    ASSERT_TRUE(builder.SelectSheet(2u));
+    EXPECT_FALSE(builder.SetText(QStringLiteral("lost")));
+    EXPECT_EQ(builder.errorCode(), EGridloomErrorCode::NoRange);
+}
+
+TEST(BuilderSelection, GetTextCutsToTheSize) {
+    CGridloomBuilder builder;
+    builder.SelectSheet(1u);
+    builder.SelectCells(1, 1, 1, 1);
+    builder.SetText(QStringLiteral("名前です"));
+    QString text;
+    ASSERT_TRUE(builder.GetText(text, 1));
+    EXPECT_EQ(text, u"名");
+    ASSERT_TRUE(builder.GetText(text, 100));
+    EXPECT_EQ(text, u"名前です");
+}

@@ -1,0 +1,124 @@
+// The program folder that `make run` and `make install` fill: what the program needs beside it, laid over an older
+// installation without touching the user's settings and classes, and a program that starts from there.
+
+#include "platform/ipc/CloseChannel.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+constexpr int kInstallMs = 120000;
+constexpr int kStartMs = 60000;
+constexpr int kCloseMs = 30000;
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file below the folder with its bytes, by its path below the folder.
+std::map<QString, QByteArray> contentsOf(const QString& folder) {
+    std::map<QString, QByteArray> contents;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        contents[QDir(folder).relativeFilePath(path)] = bytesOf(path);
+    }
+    return contents;
+}
+
+class InstallTest : public testing::Test {
+protected:
+    // Installs this build into the test's program folder.
+    void install() {
+        QProcess cmake;
+        cmake.setProcessChannelMode(QProcess::MergedChannels);
+        cmake.start(QStringLiteral(TALLIARD_CMAKE),
+                    {u"--install"_qs, QStringLiteral(TALLIARD_BUILD_DIR), u"--prefix"_qs, m_program.path()});
+        ASSERT_TRUE(cmake.waitForFinished(kInstallMs));
+        ASSERT_EQ(cmake.exitCode(), 0) << cmake.readAll().toStdString();
+    }
+    QString installed(const QString& name) const { return m_program.file(name); }
+    static QString built(const QString& name) { return QStringLiteral(TALLIARD_BUILD_DIR "/bin/") + name; }
+
+    tests::TempFolder m_program;
+};
+
+TEST_F(InstallTest, PutsWhatTheProgramNeedsBesideIt) {
+    install();
+    EXPECT_TRUE(QFileInfo(installed(u"talliard"_qs)).isExecutable());
+    EXPECT_EQ(bytesOf(installed(u"libtalliard-archiver.so"_qs)), bytesOf(built(u"libtalliard-archiver.so"_qs)));
+    for (const QString& archive : {u"ConfigXML.zip"_qs, u"BaseXML.zip"_qs, u"ClassXMLTemp.zip"_qs}) {
+        const QByteArray shipped = bytesOf(built(u"shipped/"_qs + archive));
+        ASSERT_FALSE(shipped.isEmpty()) << archive.toStdString();
+        EXPECT_EQ(bytesOf(installed(u"shipped/"_qs + archive)), shipped) << archive.toStdString();
+    }
+    EXPECT_EQ(bytesOf(installed(u"config.ini"_qs)), bytesOf(QStringLiteral(TALLIARD_CONFIG_INI)));
+    EXPECT_FALSE(QFileInfo::exists(installed(u"Data_Talliard2019"_qs))) << "the program makes its data folder";
+}
+
+TEST_F(InstallTest, KeepsTheUsersSettingsAndDataFolderByteForByte) {
+    install();
+    // What a teacher's use has left there: settings of their own, classes, backups and a leftover work folder.
+    m_program.write(u"config.ini"_qs, "[FILE_PATH]\nNORMAL_FLG=0\n[ARCHIVE]\nPASSWORD=the school's\n");
+    m_program.write(u"Data_Talliard2019/ConfigXML.zip"_qs, "the accounts");
+    m_program.write(u"Data_Talliard2019/class3_1.zip"_qs, "3年1組");
+    m_program.write(u"Data_Talliard2019/AutoBackUp/class3_1_20250401.zip"_qs, "a backup");
+    m_program.write(u"Data_Talliard2019/Temp_abcdef/class.xml"_qs, "work");
+    const QByteArray settings = bytesOf(installed(u"config.ini"_qs));
+    const auto data = contentsOf(installed(u"Data_Talliard2019"_qs));
+
+    install();
+    EXPECT_EQ(bytesOf(installed(u"config.ini"_qs)), settings);
+    EXPECT_EQ(contentsOf(installed(u"Data_Talliard2019"_qs)), data);
+}
+
+TEST_F(InstallTest, TheInstalledProgramStartsFromItsFolder) {
+    install();
+    // The user's own settings ask no update server (the first section of a name wins).
+    m_program.write(u"config.ini"_qs, "[UPDATE]\nVERSION_URL=\n" + bytesOf(installed(u"config.ini"_qs)));
+    // The program inherits the test program's offscreen screen and private runtime folder (tests/support/Headless.h),
+    // where it takes its single-copy lock and listens for close requests; its home is a folder of its own.
+    tests::TempFolder home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : {u"HOME"_qs, u"XDG_DATA_HOME"_qs, u"XDG_CONFIG_HOME"_qs, u"XDG_CACHE_HOME"_qs}) {
+        environment.insert(name, home.path());
+    }
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.setWorkingDirectory(home.path());
+    program.start(installed(u"talliard"_qs), {});
+    ASSERT_TRUE(program.waitForStarted());
+    // The main frame listens for close requests once it is up: the program has shown its first window.
+    const QString channel = platform::ipc::closeChannelName(u"Talliard2019"_qs, program.processId());
+    const bool closed = QTest::qWaitFor(
+        [&] { return program.state() != QProcess::Running || platform::ipc::CloseChannel::requestClose(channel); },
+        kStartMs);
+    if (!closed || program.state() != QProcess::Running) {
+        program.kill();
+        program.waitForFinished(kCloseMs);
+        FAIL() << "the program did not come up: " << program.readAll().toStdString();
+    }
+    ASSERT_TRUE(program.waitForFinished(kCloseMs)) << "it closes when asked";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    // Its data folder was made beside it from the archives installed with it.
+    for (const QString& archive : {u"ConfigXML.zip"_qs, u"BaseXML.zip"_qs, u"ClassXMLTemp.zip"_qs}) {
+        EXPECT_EQ(bytesOf(installed(u"Data_Talliard2019/"_qs + archive)), bytesOf(installed(u"shipped/"_qs + archive)))
+            << archive.toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// Workbooks from teachers' folders are not trusted: damaged or oversized files are refused, never crashed on.
+#include "platform/spreadsheet/Limits.h"
+#include "platform/spreadsheet/Workbook.h"
+#include "platform/spreadsheet/XlsxReader.h"
+#include "platform/spreadsheet/ZipPackage.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+using namespace platform::spreadsheet;
+
+namespace {
+
+const QByteArray kContentTypes =
+    R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+    R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+    R"(<Default Extension="xml" ContentType="application/xml"/></Types>)";
+const QByteArray kRootRels =
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)";
+const QByteArray kWorkbook =
+    R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+    R"(<sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+const QByteArray kWorkbookRels =
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)";
+
+QByteArray sheetWith(const QByteArray& data, const QByteArray& after = {}) {
+    return R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheetData>)" +
+           data + "</sheetData>" + after + "</worksheet>";
+}
+
+QByteArray package(const QByteArray& sheet, std::vector<ZipEntry> more = {}) {
+    std::vector<ZipEntry> entries = {{QStringLiteral("[Content_Types].xml"), kContentTypes},
+                                     {QStringLiteral("_rels/.rels"), kRootRels},
+                                     {QStringLiteral("xl/workbook.xml"), kWorkbook},
+                                     {QStringLiteral("xl/_rels/workbook.xml.rels"), kWorkbookRels},
+                                     {QStringLiteral("xl/worksheets/sheet1.xml"), sheet}};
+    for (ZipEntry& entry : more) {
+        entries.push_back(std::move(entry));
+    }
+    return writeZipPackage(entries);
+}
+
+// A PNG whose header claims a size no sheet needs.
+QByteArray hugePng() {
+    QImage small(2, 2, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "PNG");
+    qToBigEndian<quint32>(100000, png.data() + 16);
+    qToBigEndian<quint32>(100000, png.data() + 20);
+    return png;
+}
+
+}  // namespace
+
+TEST(UntrustedFile, ReadsAMinimalWorkbook) {
+    const auto workbook = readXlsx(package(sheetWith(R"(<row r="2"><c r="B2"><v>5</v></c></row>)")));
+    ASSERT_TRUE(workbook);
+    EXPECT_EQ(valueText(*workbook->sheet(0).find(2, 2)), u"5");
+}
+
+TEST(UntrustedFile, RefusesDamagedOrOversizedWorkbooks) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"not a zip", QByteArray("PK\x03\x04 this is not a zip at all")},
+        {"truncated", package(sheetWith("")).left(100)},
+        {"zip without workbook", writeZipPackage({{QStringLiteral("a.txt"), QByteArray("x")}})},
+        {"cell at row 0", package(sheetWith(R"(<row r="1"><c r="A0"><v>1</v></c></row>)"))},
+        {"cell in the wrong row", package(sheetWith(R"(<row r="1"><c r="A2"><v>1</v></c></row>)"))},
+        {"rows out of order", package(sheetWith(R"(<row r="3"/><row r="2"/>)"))},
+        {"row past the grid", package(sheetWith(R"(<row r="1048577"/>)"))},
+        {"column past the grid", package(sheetWith(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)"))},
+        {"sheet not well formed", package(sheetWith(R"(<row r="1"><c r="A1"><v>1</v></row>)"))},
+        {"entry past the size limit",
+         package(sheetWith(""), {{QStringLiteral("xl/media/big.bin"), QByteArray(kMaxEntryBytes + 1, '\0')}})},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(readXlsx(c.bytes)) << c.name;
+    }
+}
+
+TEST(UntrustedFile, OddContentIsReadSafely) {
+    // Entities declared by the file are not expanded; indexes past the lists fall back to nothing.
+    const QByteArray laughs =
+        R"(<!DOCTYPE lolz [<!ENTITY lol "lol"><!ENTITY lol2 "&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;">]>)";
+    const auto workbook =
+        readXlsx(package(laughs + sheetWith(R"(<row r="1"><c r="A1" t="s"><v>99</v></c><c r="B1" s="40"><v>2</v></c>)"
+                                            R"(<c r="C1" t="inlineStr"><is><t>&lol2;</t></is></c></row>)")));
+    ASSERT_TRUE(workbook);
+    const Sheet& sheet = workbook->sheet(0);
+    EXPECT_EQ(sheet.find(1, 1), nullptr);
+    EXPECT_EQ(sheet.find(1, 2)->style, 0);
+    EXPECT_LE(valueText(*sheet.find(1, 3)).size(), 8);
+}
+
+TEST(UntrustedFile, APictureTooLargeIsDroppedAndTheSheetKept) {
+    const QByteArray drawing =
+        R"(<xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+        R"(<xdr:oneCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>)"
+        R"(<xdr:ext cx="12700" cy="12700"/><xdr:pic><xdr:nvPicPr><xdr:cNvPr id="2" name="p"/><xdr:cNvPicPr/></xdr:nvPicPr>)"
+        R"(<xdr:blipFill><a:blip r:embed="rId1"/></xdr:blipFill><xdr:spPr/></xdr:pic><xdr:clientData/></xdr:oneCellAnchor></xdr:wsDr>)";
+    const QByteArray drawingRels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="../media/image1.png"/></Relationships>)";
+    const QByteArray sheetRels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing" Target="../drawings/drawing1.xml"/></Relationships>)";
+    const auto workbook =
+        readXlsx(package(sheetWith(R"(<row r="1"><c r="A1"><v>1</v></c></row>)", R"(<drawing r:id="rId1"/>)"),
+                         {{QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels"), sheetRels},
+                          {QStringLiteral("xl/drawings/drawing1.xml"), drawing},
+                          {QStringLiteral("xl/drawings/_rels/drawing1.xml.rels"), drawingRels},
+                          {QStringLiteral("xl/media/image1.png"), hugePng()}}));
+    ASSERT_TRUE(workbook);
+    EXPECT_TRUE(workbook->sheet(0).pictures().empty());
+    EXPECT_EQ(valueText(*workbook->sheet(0).find(1, 1)), u"1");
+}

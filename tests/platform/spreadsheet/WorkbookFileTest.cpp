@@ -1,0 +1,133 @@
+// Saving and loading workbook files: the choice by content, and every way a save or a conversion can fail
+// leaves the old file as it was.
+#include "platform/spreadsheet/CompoundFile.h"
+#include "platform/spreadsheet/LegacyConverter.h"
+#include "platform/spreadsheet/WorkbookFile.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace platform::spreadsheet;
+
+namespace {
+
+const QByteArray kOldContent("the old workbook");
+const QByteArray kCompoundMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+
+// An .xls that LibreOffice wrote.
+QString legacyFixture() {
+    return QStringLiteral(TEST_DATA_DIR "/spreadsheet/legacy.xls");
+}
+
+Workbook sample() {
+    Workbook workbook;
+    putText(workbook.sheet(0).touch(1, 1), QStringLiteral("値"), false);
+    return workbook;
+}
+
+class WorkbookFile : public testing::Test {
+protected:
+    void TearDown() override {
+        LegacyConverter::setProgram(QString());
+        LegacyConverter::setTimeLimit(std::chrono::milliseconds(0));
+    }
+    void withoutOffice() { LegacyConverter::setProgram(m_folder.file(QStringLiteral("no/soffice"))); }
+    tests::TempFolder m_folder;
+};
+
+}  // namespace
+
+TEST_F(WorkbookFile, XlsxIsWrittenAndReadBack) {
+    const QString path = m_folder.write(QStringLiteral("book.xlsx"), kOldContent);
+    ASSERT_EQ(saveWorkbookFile(sample(), path, SaveFormat::Xlsx), FileProblem::None);
+    const LoadOutcome loaded = loadWorkbookFile(path);
+    ASSERT_TRUE(loaded.workbook);
+    EXPECT_EQ(valueText(*loaded.workbook->sheet(0).find(1, 1)), u"値");
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(WorkbookFile, ChoosesByContentNotByName) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        FileProblem problem;
+    };
+    const Case cases[] = {
+        {"text.xls", QByteArray("名前,番号\n"), FileProblem::NotWorkbook},
+        {"empty.xlsx", QByteArray(), FileProblem::NotWorkbook},
+        {"zip.xls", QByteArray("PK\x03\x04garbage", 11), FileProblem::Damaged},
+        // A compound file without a workbook stream never reaches LibreOffice, which would import it as text.
+        {"garbage.xls", kCompoundMagic + QByteArray(2000, 'x'), FileProblem::NotWorkbook},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(loadWorkbookFile(m_folder.write(QString::fromLatin1(c.name), c.bytes)).problem, c.problem) << c.name;
+    }
+    EXPECT_EQ(loadWorkbookFile(m_folder.file(QStringLiteral("none.xlsx"))).problem, FileProblem::Missing);
+}
+
+TEST_F(WorkbookFile, WithoutOfficeXlsIsNeitherWrittenNorRead) {
+    withoutOffice();
+    const QString path = m_folder.write(QStringLiteral("old.xls"), kOldContent);
+    EXPECT_EQ(saveWorkbookFile(sample(), path, SaveFormat::Xls), FileProblem::NeedsConverter);
+    EXPECT_EQ(m_folder.read(QStringLiteral("old.xls")), kOldContent);
+    EXPECT_EQ(saveWorkbookFile(sample(), m_folder.file(QStringLiteral("new.xls")), SaveFormat::Xls),
+              FileProblem::NeedsConverter);
+    EXPECT_FALSE(QFile::exists(m_folder.file(QStringLiteral("new.xls"))));
+    const QString legacy = legacyFixture();
+    EXPECT_EQ(loadWorkbookFile(legacy).problem, FileProblem::NeedsConverter);
+    EXPECT_TRUE(describeProblem(FileProblem::NeedsConverter, legacy).contains(u"libreoffice-calc-nogui"));
+}
+
+TEST_F(WorkbookFile, AFileHeldOpenOrAFailedRenameLeavesTheOldFile) {
+    const QString path = m_folder.write(QStringLiteral("held.xlsx"), kOldContent);
+    m_folder.write(QStringLiteral(".~lock.held.xlsx#"), QByteArray("someone,host"));
+    EXPECT_EQ(saveWorkbookFile(sample(), path, SaveFormat::Xlsx), FileProblem::HeldOpen);
+    EXPECT_EQ(m_folder.read(QStringLiteral("held.xlsx")), kOldContent);
+
+    // A folder where the workbook should go: the rename fails whoever runs the test.
+    const QString occupied = m_folder.file(QStringLiteral("occupied.xlsx"));
+    m_folder.write(QStringLiteral("occupied.xlsx/inside.txt"), kOldContent);
+    EXPECT_EQ(saveWorkbookFile(sample(), occupied, SaveFormat::Xlsx), FileProblem::WriteFailed);
+    EXPECT_EQ(m_folder.read(QStringLiteral("occupied.xlsx/inside.txt")), kOldContent);
+    const QStringList left = QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left, (QStringList{".~lock.held.xlsx#", "held.xlsx"}));
+}
+
+TEST_F(WorkbookFile, AConversionPastItsTimeEndsWithItsProcessGroup) {
+    // A stand-in for LibreOffice that starts a helper and never finishes.
+    const QString pids = m_folder.file(QStringLiteral("pids"));
+    const QString script = m_folder.write(
+        QStringLiteral("soffice"), QStringLiteral("#!/bin/sh\nsleep 60 &\necho $! > '%1'\nwait\n").arg(pids).toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    LegacyConverter::setProgram(script);
+    LegacyConverter::setTimeLimit(std::chrono::milliseconds(500));
+    const QString path = m_folder.write(QStringLiteral("slow.xls"), kOldContent);
+    EXPECT_EQ(saveWorkbookFile(sample(), path, SaveFormat::Xls), FileProblem::ConversionTimedOut);
+    EXPECT_EQ(m_folder.read(QStringLiteral("slow.xls")), kOldContent);
+    const pid_t helper = m_folder.read(QStringLiteral("pids")).trimmed().toInt();
+    ASSERT_GT(helper, 0);
+    // The helper was killed with its group: gone, or a zombie waiting to be reaped.
+    const auto ended = [helper] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(helper));
+        if (!stat.open(QIODevice::ReadOnly)) {
+            return true;
+        }
+        const QByteArray line = stat.readAll();
+        return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+    };
+    EXPECT_TRUE(QTest::qWaitFor(ended, 5000));
+}
+
+TEST_F(WorkbookFile, CompoundFilesAreToldApartByTheirStreams) {
+    QFile fixture(legacyFixture());
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray legacy = fixture.readAll();
+    EXPECT_TRUE(holdsLegacyWorkbook(legacy));
+    EXPECT_FALSE(holdsLegacyWorkbook(legacy.left(700)));
+    EXPECT_FALSE(holdsLegacyWorkbook(kCompoundMagic + QByteArray(2000, 'x')));
+    EXPECT_FALSE(holdsLegacyWorkbook(QByteArray("PK\x03\x04", 4)));
+}

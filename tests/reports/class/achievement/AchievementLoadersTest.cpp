@@ -1,0 +1,225 @@
+// What the cache's loaders read of a class's "class.xml", and what they leave out.
+
+#include "classdata/CExceptionAppDb.h"
+#include "platform/fs/StoredPath.h"
+#include "reports/class/achievement/CDbClassAchievement.h"
+#include "tests/classdata/FixtureClass.h"
+#include "tests/reports/class/achievement/LoaderClass.h"
+#include "tests/support/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+namespace tests {
+namespace {
+
+using namespace reports;
+
+class AchievementLoadersTest : public OpenClassTest {
+protected:
+    void SetUp() override {
+        OpenClassTest::SetUp();
+        openClass(LoaderClass());
+    }
+
+    const PupilScoreTable& scoresOf(CDbClassAchievement& cache, int pupilId) {
+        return cache.ownClass().calculator(cache.ownClass().FindPupilById(pupilId)).scores();
+    }
+
+    ScriptedPrompter prompts;
+};
+
+TEST_F(AchievementLoadersTest, TheModelHoldsTheUsedUnitsAndTheirViewpointsButTheAttitude) {
+    CDbClassAchievement cache(false, context.get());
+    cache.LoadClassDataModel();
+    EXPECT_GT(cache.loadStamp(), 0u);
+    const ClassDataModel& m = cache.model();
+
+    QStringList groups;
+    for (const _stUnitGroup& g : m.unitGroups()) {
+        QStringList units;
+        for (const _stUsedUnit& u : g.units) {
+            units << u.unitCode;
+        }
+        groups << u"%1/%2: %3"_qs.arg(g.subject).arg(g.term).arg(units.join(u' '));
+    }
+    EXPECT_EQ(groups, (QStringList{u"10/1: U10-1"_qs, u"10/2: U10-2"_qs, u"30/1: U30-1 U30-2"_qs, u"60/1: U60-1"_qs}));
+    const _stUsedUnit& used = m.unitGroups()[2].units[0];
+    EXPECT_EQ(used.unitName, u"単元U30-1"_qs);
+    EXPECT_EQ(used.weight, 100);
+    EXPECT_TRUE(used.scoreInput && used.attitudeInput && used.counted);
+    EXPECT_EQ(used.thresholds, (Thresholds{80, 60, 0, 0}));
+
+    // The two sides of U30-1's 知識 are one allotment with the sums and the lower thresholds; attitude rows and
+    // the unit outside 単元情報 are not read.
+    QStringList allotments;
+    for (const _stUnitViewpointRow& row : m.unitViewpoints()) {
+        for (const _stUnitViewpoints& unit : row.units) {
+            for (const _stViewpointAllot& a : unit.viewpoints) {
+                allotments << u"%1/%2 %3 %4: %5 %6 %7"_qs.arg(row.subject)
+                                  .arg(row.term)
+                                  .arg(unit.unitCode)
+                                  .arg(a.viewpoint)
+                                  .arg(a.fullMarks)
+                                  .arg(a.expected)
+                                  .arg(a.thresholds[0]);
+            }
+        }
+    }
+    EXPECT_EQ(allotments, (QStringList{u"10/1 U10-1 102: 50 40 40"_qs, u"30/1 U30-1 302: 50 35 70"_qs,
+                                       u"30/1 U30-2 302: 50 40 80"_qs}));
+    EXPECT_EQ(m.unitViewpoints()[1].units[0].viewpoints[0].thresholds, (Thresholds{70, 50, 30, 10}));
+
+    // Each side is kept as it is for a cache that leaves absent pupils out.
+    ASSERT_NE(m.FindPartViewpoint(2, u"U30-1"_qs), nullptr);
+    EXPECT_EQ(m.FindPartViewpoint(2, u"U30-1"_qs)->fullMarks, 30);
+    EXPECT_EQ(m.FindPartViewpoint(1, u"U99-9"_qs), nullptr);
+
+    // Term-end settings by subject, term and viewpoint; 関意態 is the attitude viewpoint.
+    const int row = m.FindTermViewpointRow(30, 1);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(m.termViewpoints()[static_cast<size_t>(row)].settings.size(), 3u);
+    EXPECT_EQ(m.FindAttitudeEntry(row), m.FindTermViewpointEntry(row, 301));
+    EXPECT_EQ(m.FindSubjectEvalTerm(m.FindSubjectEvalRow(10), 2), 2) << "sorted by term";
+
+    CDbClassAchievement counting(true, context.get());
+    counting.LoadClassDataModel();
+    EXPECT_TRUE(counting.model().partViewpoints().empty());
+    EXPECT_GT(counting.loadStamp(), cache.loadStamp()) << "every load a new stamp";
+}
+
+TEST_F(AchievementLoadersTest, OnlyListedPupilsGetRowsWithTheirScoresAbsencesAndEvaluations) {
+    for (const bool absenceFlag : {true, false}) {
+        CDbClassAchievement cache(absenceFlag, context.get());
+        cache.LoadClassDataModel();
+        cache.EnsureOwnClassBean();
+        cache.LoadScores(0);
+        const CClsRepAchievementBean& bean = cache.ownClass();
+        ASSERT_EQ(bean.pupilCount(), 2) << absenceFlag << ": the transferred pupil and the unlisted one have none";
+        EXPECT_EQ(bean.pupils()[0].identity.pupilId, 0);
+        EXPECT_EQ(bean.pupils()[0].identity.name, u"青木 一郎"_qs);
+        EXPECT_EQ(bean.pupils()[0].identity.studentNumber, u"S0"_qs);
+        EXPECT_EQ(bean.pupils()[1].identity.pupilId, 2);
+        EXPECT_EQ(bean.pupils()[1].identity.attendanceNumber, 3);
+
+        const PupilScoreTable& first = scoresOf(cache, 0);
+        if (absenceFlag) {
+            // Both sides summed per unit and viewpoint.
+            const int record = first.FindUnitRecord(u"U30-1"_qs);
+            ASSERT_GE(record, 0);
+            EXPECT_EQ(first.unitRecords()[static_cast<size_t>(record)].entries.at(0).points, 40);
+        } else {
+            // Each side under its part.
+            const auto& parts = bean.pupils()[0].calculator.partScores();
+            ASSERT_TRUE(parts.contains({1, u"U30-1"_qs}));
+            EXPECT_EQ(parts.at({1, u"U30-1"_qs}).score, 16);
+            EXPECT_EQ(parts.at({2, u"U30-1"_qs}).score, 24);
+            EXPECT_FALSE(bean.pupils()[1].calculator.partScores().contains({1, u"U30-2"_qs})) << "-1 is no score";
+        }
+        EXPECT_TRUE(scoresOf(cache, 2).ContainsKey(u"U30-2"_qs));
+        EXPECT_TRUE(first.absences().empty()) << "欠席フラグ 0 is no absence";
+
+        ASSERT_EQ(first.unitAttitudes().size(), 1u);
+        EXPECT_EQ(first.unitAttitudes()[0].mark, u"A"_qs);
+        ASSERT_EQ(scoresOf(cache, 2).unitAttitudes().size(), 1u) << "an empty 総評価 is not read";
+
+        // The units entered, by subject, term and code.
+        QStringList range;
+        for (const _stTallyRangeItem& item : bean.tallyRange()) {
+            range << u"%1/%2: %3"_qs.arg(item.subject)
+                         .arg(item.term)
+                         .arg(QStringList(item.unitCodes.begin(), item.unitCodes.end()).join(u' '));
+        }
+        EXPECT_EQ(range, (QStringList{u"10/1: U10-1"_qs, u"10/2: U10-2"_qs, u"30/1: U30-1 U30-2"_qs, u"30/2: U30-X"_qs,
+                                      u"60/1: U60-1"_qs}));
+    }
+}
+
+TEST_F(AchievementLoadersTest, UnitsAndViewpointsWhoseCodesRunTogetherStayApart) {
+    // Unit "1" with viewpoint 23 and unit "12" with viewpoint 3 would be one key as run-together text.
+    FixtureClassOptions o = LoaderClass();
+    o.extraUnitRows = UnitRow(u"1"_qs, 30, 5, 1, 4) + UnitRow(u"12"_qs, 30, 6, 1, 4);
+    o.extraCriteriaRows +=
+        CriteriaRow(u"1"_qs, 23, 1, u"知識"_qs, 30, 10) + CriteriaRow(u"12"_qs, 3, 1, u"知識"_qs, 30, 20);
+    o.unitScoreRows += ScoreRow(0, u"1"_qs, 23, 1, 5, 30) + ScoreRow(0, u"12"_qs, 3, 1, 7, 30);
+    openClass(o);
+    CDbClassAchievement cache(true, context.get());
+    cache.PrepareForClassReport();
+    const ClassDataModel& m = cache.model();
+    const int row = m.FindUnitViewpointRow(30, 1);
+    const int one = m.FindUnitInViewpointRow(row, u"1"_qs);
+    const int twelve = m.FindUnitInViewpointRow(row, u"12"_qs);
+    ASSERT_GE(one, 0);
+    ASSERT_GE(twelve, 0);
+    EXPECT_EQ(m.unitViewpoints()[static_cast<size_t>(row)].units[static_cast<size_t>(one)].viewpoints.at(0).fullMarks,
+              10);
+    EXPECT_EQ(
+        m.unitViewpoints()[static_cast<size_t>(row)].units[static_cast<size_t>(twelve)].viewpoints.at(0).fullMarks, 20);
+    const PupilScoreTable& s = scoresOf(cache, 0);
+    const int first = s.FindUnitRecord(u"1"_qs);
+    const int second = s.FindUnitRecord(u"12"_qs);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(s.unitRecords()[static_cast<size_t>(first)].entries.at(0).points, 5);
+    EXPECT_EQ(s.unitRecords()[static_cast<size_t>(second)].entries.at(0).points, 7);
+}
+
+TEST_F(AchievementLoadersTest, AClassWithoutUnitAbsencesLoads) {
+    FixtureClassOptions o = LoaderClass();
+    o.absenceRows.reset();
+    openClass(o);
+    CDbClassAchievement cache(true, context.get());
+    cache.PrepareForClassReport();
+    EXPECT_EQ(cache.ownClass().pupilCount(), 2);
+    EXPECT_TRUE(scoresOf(cache, 2).absences().empty());
+    EXPECT_GT(cache.ownClass().results().termResults.size(), 0u);
+}
+
+TEST_F(AchievementLoadersTest, AnOpenClassThatCannotBeReadLeavesTheCacheStale) {
+    // The document's class is "1"; a context naming another one finds no class of its own in it.
+    context->screen().classSetting.className = u"9"_qs;
+    CDbClassAchievement cache(false, context.get());
+    prompts.answerMessage();
+    EXPECT_THROW(cache.PrepareForClassReport(), store::CExceptionAppDb);
+    EXPECT_EQ(cache.loadStamp(), 0u) << "though the model was read";
+    EXPECT_EQ(cache.classDataLoads(), 1);
+    EXPECT_FALSE(cache.ownClass().dataAvailable);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text, u"データベースファイルが開けないためログアウトします。"_qs);
+    EXPECT_EQ(prompts.messages()[0].icon, platform::ui::MessageIcon::None);
+    EXPECT_EQ(prompts.messages()[0].buttons, platform::ui::MessageButtons::Ok);
+}
+
+TEST_F(AchievementLoadersTest, AnotherClassUnderItsNameIsRefusedAndLeftOut) {
+    // class3_2.zip holds a class "3": a different class saved under the name the settings give for "2".
+    FixtureClassOptions other = LoaderClass();
+    other.className = u"3"_qs;
+    const QString otherArchive = archive(u"class3_2.zip"_qs);
+    writeArchive(otherArchive, {{u"class.xml"_qs, FixtureClassXml(other)}});
+    FixtureClassOptions own = LoaderClass();
+    own.gradeTotalRows = GradeTotalRow(u"1"_qs, 1, true, {}) +
+                         GradeTotalRow(u"2"_qs, 2, false, platform::fs::toStoredPath(otherArchive)) +
+                         GradeTotalRow(u"4"_qs, 3, false, u"\\nowhere\\class3_4.zip"_qs, false);
+    openClass(own);
+
+    CDbClassAchievement cache(false, context.get());
+    prompts.answerMessage();
+    cache.PrepareForGradeTotals();
+    ASSERT_EQ(cache.beans().size(), 2u) << "a class not taking part gets no bean";
+    EXPECT_EQ(cache.beans()[1].className(), u"2"_qs);
+    EXPECT_EQ(cache.beans()[1].archivePath(), otherArchive);
+    EXPECT_FALSE(cache.beans()[1].dataAvailable);
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{u"集計対象に設定された他クラスのデータベースファイルが開けませんでした。\n"
+                          u"集計対象を正常に設定する場合は，再度ログインしてください。"_qs});
+    ASSERT_EQ(cache.gradeTotals().classList().size(), 2u);
+    EXPECT_EQ(cache.gradeTotals().classList()[1].position, 1);
+    // The grade is the open class alone.
+    const int term = cache.gradeTotals().FindTermResult(30, 1);
+    ASSERT_GE(term, 0);
+    EXPECT_DOUBLE_EQ(
+        cache.gradeTotals().termResults()[static_cast<size_t>(term)].average,
+        cache.ownClass().results().termResults[static_cast<size_t>(cache.ownClass().FindTermResult(30, 1))].percentage);
+}
+
+}  // namespace
+}  // namespace tests

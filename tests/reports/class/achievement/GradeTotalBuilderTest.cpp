@@ -1,0 +1,125 @@
+// The grade's results from its classes', computed by hand.
+
+#include "reports/class/achievement/AchievementNotices.h"
+#include "reports/class/achievement/GradeTotalBuilder.h"
+#include "tests/reports/class/achievement/AchievementCases.h"
+#include "tests/support/NoticeRecorder.h"
+
+#include <gtest/gtest.h>
+
+namespace tests {
+namespace {
+
+using namespace reports;
+
+// Classes of one unit of 算数 in term 1 with a viewpoint of 1000 full marks, each pupil of a class scoring the same.
+class GradeTotalBuilderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_case.unit(u"U1"_qs, 30, 1, 1, {{301, 1000}})
+            .subjectSetting(30, {0, 1}, {80, 70, 0, 0})
+            .viewpointSetting(30, {0, 1}, 301, false, {80, 70, 0, 0});
+        m_model = m_case.build(false);
+        m_builder.SetModel(&m_model);
+        m_builder.SetBeans(&m_beans);
+    }
+    // The steps reported, as percent and text.
+    std::vector<std::pair<int, QString>> progress() const {
+        std::vector<std::pair<int, QString>> steps;
+        for (const QString& step : m_progress.steps()) {
+            const qsizetype blank = step.indexOf(u' ');
+            steps.emplace_back(step.left(blank).toInt(), blank < 0 ? QString() : step.mid(blank + 1));
+        }
+        return steps;
+    }
+
+    // A class of that many pupils with those points; its place in the grade total is its index.
+    void addClass(int pupils, int points, bool available = true) {
+        std::vector<std::vector<CaseScore>> scores(static_cast<size_t>(pupils), {{u"U1"_qs, 301, 1, points}});
+        m_beans.push_back(MakeBean(m_model, m_case.range(), false, scores));
+        m_beans.back().dataAvailable = available;
+        m_classes.push_back({static_cast<int>(m_classes.size()), static_cast<int>(m_beans.size()) - 1});
+        m_builder.SetClassList(m_classes);
+    }
+
+    ModelCase m_case;
+    ClassDataModel m_model;
+    std::vector<CClsRepAchievementBean> m_beans;
+    std::vector<_stGradeClassEntry> m_classes;
+    GradeTotalBuilder m_builder{false};
+    tests::ProgressRecorder m_progress;
+};
+
+TEST_F(GradeTotalBuilderTest, TheGradesPercentageWeighsEachClassByItsPupils) {
+    addClass(30, 800);
+    addClass(20, 700);
+    addClass(10, 1000, false);  // its archive could not be read
+    m_builder.Build(1, AttitudeCriteria());
+
+    const int term = m_builder.FindTermResult(30, 1);
+    ASSERT_GE(term, 0);
+    EXPECT_DOUBLE_EQ(m_builder.termResults()[static_cast<size_t>(term)].average, 76.0);
+    const int year = m_builder.FindSubjectResult(30);
+    ASSERT_GE(year, 0);
+    EXPECT_DOUBLE_EQ(m_builder.subjectResults()[static_cast<size_t>(year)].average, 76.0);
+    EXPECT_EQ(m_builder.FindTermResult(30, 2), -1);
+    EXPECT_EQ(m_beans[2].aggregationStamp, 0u) << "the unreadable class is not aggregated";
+
+    EXPECT_DOUBLE_EQ(m_builder.GradeAverageRate({30}, 0), 76.0);
+    std::vector<_stPupilRankRow> pupils;
+    m_builder.FillPupilList(pupils);
+    EXPECT_EQ(pupils.size(), 50u);
+    EXPECT_EQ(pupils.back().classPosition, 1);
+    EXPECT_EQ(pupils.back().classIndex, 1);
+    EXPECT_EQ(pupils.back().pupilIndex, 19);
+
+    const std::vector<std::pair<int, QString>> steps = {
+        {30, u"帳票を作成しています..."_qs}, {60, u"帳票を作成しています..."_qs}, {100, u"帳票を作成しています..."_qs}};
+    EXPECT_EQ(progress(), steps);
+}
+
+TEST_F(GradeTotalBuilderTest, AveragesOfViewpointsAndSubjectsCutEachClassAndWeighClassesAlike) {
+    addClass(1, 799);
+    addClass(3, 702);
+    addClass(1, 1000, false);
+    m_builder.Build(1, AttitudeCriteria());
+    const _stGradeAverage viewpoint = m_builder.ViewpointAverage(30, 301);
+    EXPECT_DOUBLE_EQ(viewpoint.mean, 74.5) << "79 and 70, whatever each class counted";
+    EXPECT_EQ(viewpoint.level, 1);
+    const _stGradeAverage subject = m_builder.SubjectAverage(30);
+    EXPECT_DOUBLE_EQ(subject.mean, 74.5);
+    EXPECT_EQ(subject.level, 1);
+    const _stGradeAverage none = m_builder.ViewpointAverage(30, 302);
+    EXPECT_DOUBLE_EQ(none.mean, -1.0) << "a viewpoint without its setting";
+    EXPECT_EQ(none.level, -1);
+}
+
+TEST_F(GradeTotalBuilderTest, WithoutClassesThereIsNothing) {
+    m_builder.Build(1, AttitudeCriteria());
+    EXPECT_TRUE(m_builder.termResults().empty());
+    EXPECT_TRUE(m_builder.subjectResults().empty());
+    EXPECT_DOUBLE_EQ(m_builder.GradeAverageRate({30}, 0), -1.0);
+    EXPECT_DOUBLE_EQ(m_builder.ViewpointAverage(30, 301).mean, -1.0);
+    EXPECT_EQ(m_builder.SubjectAverage(30).level, -1);
+    std::vector<_stPupilRankRow> pupils;
+    m_builder.FillPupilListByAverage(pupils, {30});
+    EXPECT_TRUE(pupils.empty());
+    EXPECT_EQ(progress().size(), 3u);
+}
+
+TEST_F(GradeTotalBuilderTest, ClassesAtTheStampAreNotAggregatedAgain) {
+    addClass(2, 800);
+    m_builder.Build(5, AttitudeCriteria());
+    // A pupil added afterwards stays out while the stamp stays.
+    GiveScore(m_beans[0].calculator(1), u"U1"_qs, 301, 1, 0);
+    m_beans[0].AddPupil({3, 3, u"三人目"_qs, {}});
+    m_builder.Build(5, AttitudeCriteria());
+    EXPECT_EQ(m_beans[0].results().termResults[0].counted, 2);
+    EXPECT_EQ(progress().size(), 6u);
+    m_builder.Build(6, AttitudeCriteria());
+    EXPECT_EQ(m_beans[0].results().termResults[0].counted, 2) << "the third has no score";
+    EXPECT_DOUBLE_EQ(m_builder.termResults()[0].average, 40.0) << "the second pupil's points are 0 now";
+}
+
+}  // namespace
+}  // namespace tests

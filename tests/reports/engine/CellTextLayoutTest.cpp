@@ -1,0 +1,197 @@
+#include "reports/engine/CellTextLayout.h"
+#include "reports/engine/ReportConstants.h"
+#include "reports/engine/ReportFontSet.h"
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace reports;
+
+namespace {
+
+const QString kNoBegin = u"、。ー）"_qs;
+
+// A font whose characters are as wide as it is high (half for ASCII), with lines as high as the font.
+class SquareMeasure final : public TextMeasure {
+public:
+    void SetHeight(int pixels) override { m_height = pixels; }
+    int height() const override { return m_height; }
+    double advance(const QString& c) const override {
+        return c.size() == 1 && c[0].unicode() < 0x80 ? m_height / 2.0 : m_height;
+    }
+    double lineHeight() const override { return m_height; }
+
+private:
+    int m_height = 0;
+};
+
+FixedPitchInput fixedInput(const QString& text, int format, QRect rect, double em) {
+    FixedPitchInput in;
+    in.text = text;
+    in.format = format;
+    in.rect = rect;
+    in.em = em;
+    in.noBegin = kNoBegin;
+    in.cellFixedPitch = true;
+    return in;
+}
+
+}  // namespace
+
+TEST(CellTextLayout, VerticalWrapPutsTheFirstColumnRightmost) {
+    const auto table = makePitchTable(20);
+    FixedPitchInput in = fixedInput(u"一二三四五六"_qs, kFormatVertical | kFormatWrap, QRect(0, 0, 100, 100), 20);
+    in.charsPerLine = 2;
+    in.pitch = table;
+    const CellTextPlacement p = layoutFixedPitch(in, {});
+    EXPECT_EQ(p.laidOut, u"五三一\n六四二\n"_qs);
+    EXPECT_EQ(p.lines, 2);
+    ASSERT_EQ(p.runs.size(), 3u);
+    EXPECT_EQ(p.runs[0].text, u"一二"_qs) << "columns are written downwards";
+    EXPECT_TRUE(p.runs[0].vertical);
+    EXPECT_GT(p.runs[0].at.x(), p.runs[1].at.x()) << "the first column stands right of the second";
+    EXPECT_EQ(p.runs[0].at.x() - p.runs[2].at.x(), 40);
+
+    in.columnCount = 2;  // fewer columns than the text needs: the rest is left out
+    EXPECT_EQ(layoutFixedPitch(in, {}).laidOut, u"三一\n四二\n"_qs);
+    in.columnCount = 0;
+    in.text = u"一二三"_qs;  // the last column is filled with ideographic spaces
+    EXPECT_EQ(layoutFixedPitch(in, {}).laidOut, u"三一\n\u3000二\n"_qs);
+}
+
+TEST(CellTextLayout, NoCharacterOfTheListBeginsALine) {
+    struct Case {
+        const char* name;
+        QString text;
+        int perLine;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"a full line gives its last character to a no-begin character", u"あいうえおーかき"_qs, 5,
+         u"あいうえ\nおーかき\n"_qs},
+        {"two go when the last is itself in the list", u"あい。ーう"_qs, 3, u"あ\nい。ー\nう\n"_qs},
+        {"a paragraph of two gives one", u"あ。。"_qs, 2, u"あ\n。。\n"_qs},
+        {"a paragraph of one gives none", u"あ。"_qs, 1, u"あ\n。\n"_qs},
+        {"a line ended by a line feed gives none", u"あい\n。う"_qs, 2, u"あい\n。う\n"_qs},
+        {"a surrogate pair moves whole", u"あ𠮷。"_qs, 2, u"あ\n𠮷。\n"_qs},
+        {"carriage return and line feed are one line feed", u"あ\r\nい"_qs, 5, u"あ\nい\n"_qs},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(breakFixedLines(c.text, c.perLine, kNoBegin), c.expected) << c.name;
+    }
+    EXPECT_EQ(breakFixedLines(QString(600, u'字'), 1000, kNoBegin).size(), 512) << "at most 512 characters out";
+}
+
+TEST(CellTextLayout, FixedPitchAdvancesNarrowCharactersByHalfAPitch) {
+    const auto table = makePitchTable(20);
+    FixedPitchInput in = fixedInput(u"12あ"_qs, kFormatCentre, QRect(0, 0, 200, 40), 20);
+    in.pitch = table;
+    const CellTextPlacement p = layoutFixedPitch(in, {});
+    ASSERT_EQ(p.runs.size(), 1u);
+    EXPECT_EQ(p.runs[0].advances, (std::vector<int>{10, 10, 20}));
+    EXPECT_EQ(p.runs[0].at.x(), (200 - 40) / 2) << "centred by its pitch width";
+    EXPECT_FALSE(p.overflow);
+
+    in.rect = QRect(0, 0, 30, 40);
+    EXPECT_TRUE(layoutFixedPitch(in, {}).overflow) << "centring that does not fit";
+    in.format = kFormatWrap;
+    in.text = u"あいうえおかき"_qs;
+    in.rect = QRect(0, 0, 70, 40);  // three pitches fit below 70; two lines of 20 fit into 40, three do not
+    const CellTextPlacement wrapped = layoutFixedPitch(in, {});
+    EXPECT_EQ(wrapped.laidOut, u"あいう\nえおか\nき\n"_qs);
+    EXPECT_TRUE(wrapped.overflow);
+}
+
+TEST(CellTextLayout, EmptyTextPlacesNothing) {
+    const CellTextPlacement fixed = layoutFixedPitch(fixedInput(QString(), kFormatWrap, QRect(0, 0, 50, 50), 10), {});
+    EXPECT_TRUE(fixed.runs.empty());
+    EXPECT_FALSE(fixed.overflow);
+    SquareMeasure measure;
+    MeasuredInput in;
+    in.rect = QRect(0, 0, 50, 50);
+    const CellTextPlacement measured = layoutMeasured(in, measure);
+    EXPECT_TRUE(measured.runs.empty());
+    EXPECT_FALSE(measured.overflow);
+}
+
+TEST(CellTextLayout, MeasuredTextBreaksByWidthAndKeepsUnwrappedTextOnOneLine) {
+    SquareMeasure measure;
+    MeasuredInput in;
+    in.text = u"あいうえおか"_qs;
+    in.format = kFormatWrap | kFormatCentre;
+    in.rect = QRect(0, 0, 60, 100);
+    in.printerDpi = 72;
+    in.measureHeight = 20;
+    in.noBegin = kNoBegin;
+    CellTextPlacement p = layoutMeasured(in, measure);
+    EXPECT_EQ(p.laidOut, u"あいう\nえおか\n"_qs) << "a line as wide as the limit breaks after its last character";
+    EXPECT_EQ(p.linePitch, 20);
+
+    in.text = QString(512, u'字');
+    in.format = 0;
+    in.rect = QRect(0, 0, 30, 20);
+    p = layoutMeasured(in, measure);
+    EXPECT_EQ(p.lines, 1);
+    EXPECT_TRUE(p.overflow) << "wider than the cell";
+}
+
+TEST(CellTextLayout, ShrinkingMakesTheFontSmallerUntilTheTextFits) {
+    SquareMeasure measure;
+    MeasuredInput in;
+    in.text = u"あいうえお"_qs;
+    in.format = kFormatWrap | kFormatShrink;
+    in.rect = QRect(0, 0, 60, 20);
+    in.printerDpi = 72;  // a point is a pixel
+    in.measureHeight = 20;
+    const CellTextPlacement p = layoutMeasured(in, measure);
+    EXPECT_EQ(measure.height(), 12) << "five characters of 12 fit into 60 on one line";
+    EXPECT_EQ(p.lines, 1);
+    EXPECT_EQ(p.fontHeight, 12);
+
+    in.rect = QRect(0, 0, 1, 1);
+    in.printerDpi = 600;
+    in.measureHeight = 100;
+    layoutMeasured(in, measure);
+    EXPECT_EQ(measure.height(), static_cast<int>(std::lround(600 / 72.0))) << "it stops at one point";
+}
+
+TEST(CellTextLayout, DistributedLinesSpreadTheirFreeWidth) {
+    SquareMeasure measure;
+    MeasuredInput in;
+    in.text = u"あいうえ"_qs;
+    in.format = kFormatWrap | kFormatDistribute | kFormatRight;
+    in.rect = QRect(0, 0, 35, 100);
+    in.printerDpi = 72;
+    in.measureHeight = 10;
+    const CellTextPlacement p = layoutMeasured(in, measure);
+    ASSERT_EQ(p.runs.size(), 2u);
+    EXPECT_EQ(p.runs[0].advances, (std::vector<int>{13, 12, 10})) << "5 pixels over two gaps, the first gets more";
+    EXPECT_EQ(p.runs[1].at.x(), 25) << "the last line is aligned, not spread";
+}
+
+TEST(ReportFontSet, PitchTablesSpreadTheFraction) {
+    const auto table = makePitchTable(10.25);
+    EXPECT_EQ(table[0], 10);
+    EXPECT_EQ(table[3], 11) << "every fourth quarter makes a pixel";
+    int sum = 0;
+    for (int i = 0; i < 100; ++i) {
+        sum += table[static_cast<size_t>(i)];
+    }
+    EXPECT_EQ(sum, 1025);
+}
+
+TEST(ReportFontSet, SlotFacesComeFromTheSlotOrTheSettings) {
+    const ReportFaces faces{u"明朝"_qs, u"ゴシック"_qs, 90, 110};
+    ReportFontSlot slot{105, true, kSlotFirstFace, {}};
+    SlotFace f = slotFace(slot, faces, 96, 1.0);
+    EXPECT_EQ(f.face, u"明朝"_qs);
+    EXPECT_EQ(f.height, static_cast<int>(14 * 0.9)) << "105 tenths at 96 dpi is 14 pixels, times 90 percent";
+    slot.style = 0;
+    EXPECT_EQ(slotFace(slot, faces, 96, 2.0).height, static_cast<int>(28 * 1.1));
+    slot.face = u"ＭＳ Ｐゴシック"_qs;
+    f = slotFace(slot, faces, 600, 1.0);
+    EXPECT_EQ(f.face, u"ＭＳ Ｐゴシック"_qs);
+    EXPECT_EQ(f.height, 87) << "a named face keeps its size";
+}

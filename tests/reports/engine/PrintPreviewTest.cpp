@@ -1,0 +1,271 @@
+#include "controls/CExComboBox.h"
+#include "platform/ui/Notifications.h"
+#include "platform/ui/SpinButton.h"
+#include "reports/engine/CPrintPreviewPopupDlg.h"
+#include "reports/engine/PrintLayout.h"
+#include "reports/engine/PrintPreviewIds.h"
+#include "reports/engine/ReportTexts.h"
+#include "tests/reports/engine/PdfTools.h"
+#include "tests/reports/engine/PreviewFixture.h"
+#include "tests/support/ScriptedPrompter.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace reports;
+using namespace reports::preview;
+using platform::print::PrinterChoice;
+using platform::print::PrinterSetup;
+using tests::PreviewTest;
+using tests::StandInScreen;
+
+namespace {
+
+QLineEdit* editOf(CPrintPreviewDlg& p, int id) {
+    return p.itemAs<QLineEdit>(id);
+}
+
+// Types into an edit key by key, as the user does.
+void type(CPrintPreviewDlg& p, int id, const QString& text) {
+    QLineEdit* e = editOf(p, id);
+    e->selectAll();
+    e->del();
+    QTest::keyClicks(e, text);
+}
+
+controls::CExComboBox* listOf(CPrintPreviewDlg& p, int id) {
+    return p.itemAs<controls::CExComboBox>(id);
+}
+
+}  // namespace
+
+TEST_F(PreviewTest, WithoutAPrinterThePreviewIsRefused) {
+    printer.system.SetInstalled(false);
+    tests::ScriptedPrompter prompts;
+    prompts.answerMessage(platform::ui::IDOK);
+    EXPECT_EQ(show(2), platform::ui::IDOK);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text,
+              u"プリンターがインストールされていないため，\n印刷プレビューを表示できません。"_qs);
+    EXPECT_EQ(prompts.messages()[0].caption, u"プリンターが見つかりません"_qs);
+    EXPECT_EQ(prompts.messages()[0].icon, platform::ui::MessageIcon::Stop);
+    EXPECT_TRUE(view->mainMenu()->isVisible());
+    EXPECT_FALSE(preview->isVisible());
+}
+
+TEST_F(PreviewTest, AReportIsRefusedWithoutItsPartsAndShownWithThem) {
+    tests::ScriptedPrompter prompts;
+    prompts.answerMessage();
+    CReportBook empty;
+    StandInScreen owner(empty, 0, tests::sheetsPage());
+    EXPECT_EQ(preview->SetReport(&empty, &owner), 0);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(kNoOutputMessage)});
+    EXPECT_EQ(prompts.messages()[0].caption, u"印刷"_qs);
+    EXPECT_EQ(preview->SetReport(&book, static_cast<ReportOwner*>(nullptr)), 0) << "without an owner, silently";
+
+    EXPECT_EQ(show(3), 1);
+    EXPECT_FALSE(view->mainMenu()->isVisible());
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->geometry().size(), QSize(950, 685));
+    EXPECT_TRUE(screen->requested.empty()) << "the screen built the first page before it asked for the preview";
+    EXPECT_EQ(preview->itemText(kSheetCountLabel), u"12"_qs) << "three pages of four sheets";
+    EXPECT_EQ(preview->lastPagination(), 4);
+    EXPECT_EQ(status(), QString::fromUtf16(kReadyStatus));
+    EXPECT_TRUE(preview->item(kPrintButton)->isEnabled());
+    const QImage shown = preview->grab().toImage();
+    tests::saveOutput(shown, QStringLiteral("preview-first-sheet"));
+
+    preview->OnClose();
+    EXPECT_EQ(screen->closed, 1) << "the screen hears that its book is free";
+    EXPECT_TRUE(view->mainMenu()->isVisible());
+    EXPECT_FALSE(preview->isVisible());
+    EXPECT_EQ(preview->report()->book(), nullptr);
+    EXPECT_EQ(frame->windowTitle(), u"Talliard2019"_qs);
+}
+
+TEST_F(PreviewTest, TypedZoomsApplyOnceAfterTheLastKeystroke) {
+    ASSERT_EQ(show(1), 1);
+    settle();
+    type(*preview, kPreviewZoomEdit, u"15"_qs);
+    EXPECT_TRUE(preview->isTimerActive(kPreviewZoomTimer));
+    EXPECT_EQ(preview->timerInterval(kPreviewZoomTimer), kTypingDelayMs);
+    EXPECT_NE(qRound(preview->report()->zoom() * 100), 15) << "not while typing";
+    QTRY_COMPARE(qRound(preview->report()->zoom() * 100), 15);
+    EXPECT_EQ(listOf(*preview, kPreviewModeCombo)->currentIndex(), kFreeZoom);
+    type(*preview, kPreviewZoomEdit, u"5"_qs);
+    QTRY_COMPARE(qRound(preview->report()->zoom() * 100), 10);
+
+    // The width fit keeps its entry; a track bar move to another value chooses the free zoom.
+    listOf(*preview, kPreviewModeCombo)->SetCurSel(kFitWidth);
+    preview->notifyCommand(kPreviewModeCombo, platform::ui::CBN_EX_SELCHANGE);
+    settle();
+    EXPECT_EQ(preview->previewZoom(), preview->report()->CalcFitZoom(kFitScreen, 3));
+    EXPECT_EQ(listOf(*preview, kPreviewModeCombo)->currentIndex(), kFitWidth);
+    auto* track = preview->itemAs<QSlider>(kPreviewZoomTrack);
+    track->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(preview->timerInterval(kPreviewZoomTimer), kControlDelayMs) << "the quick step of a track bar";
+    settle();
+    EXPECT_EQ(listOf(*preview, kPreviewModeCombo)->currentIndex(), kFreeZoom);
+}
+
+TEST_F(PreviewTest, SheetsWrapAroundAndTypedSheetsAreKeptInRange) {
+    ASSERT_EQ(show(2), 1);
+    settle();
+    preview->OnPrevious();
+    settle();
+    EXPECT_EQ(preview->CurrentSheet(), 7) << "before the first: the last of eight";
+    EXPECT_EQ(preview->report()->currentPage(), 1);
+    preview->OnNext();
+    settle();
+    EXPECT_EQ(preview->CurrentSheet(), 0) << "after the last: the first";
+    struct Case {
+        QString typed;
+        int sheet;
+    };
+    for (const Case& c : {Case{u"0"_qs, 0}, Case{u"999"_qs, 7}, Case{u"3"_qs, 2}}) {
+        type(*preview, kSheetEdit, c.typed);
+        settle();
+        EXPECT_EQ(preview->CurrentSheet(), c.sheet) << c.typed.toStdString();
+    }
+    EXPECT_EQ(screen->requested, (std::vector<int>{1, 0})) << "each page is asked for once";
+}
+
+TEST_F(PreviewTest, TwelveSheetsAPageNumberAcrossOutputPages) {
+    ASSERT_EQ(show(3, tests::sheetsPage(3, 4)), 1);
+    settle();
+    ASSERT_EQ(preview->report()->GetSheetCount(), 36);
+    type(*preview, kSheetEdit, u"14"_qs);
+    settle();
+    EXPECT_EQ(preview->CurrentSheet(), 13);
+    EXPECT_EQ(preview->report()->currentPage(), 1) << "the second output page";
+    const QImage image = preview->report()->RenderView();
+    tests::saveOutput(image, QStringLiteral("preview-sheet-14"));
+    // Its second sheet starts with column 4 of the first rows.
+    EXPECT_EQ(book.printedSheets[static_cast<size_t>(13 % 12)].firstColumn, 4);
+}
+
+TEST_F(PreviewTest, CopiesAndRangesKeepTheirLimits) {
+    ASSERT_EQ(show(2), 1);
+    settle();
+    type(*preview, kCopiesEdit, u"0"_qs);
+    EXPECT_EQ(preview->PrintCopies(), 1);
+    type(*preview, kCopiesEdit, u"99"_qs);
+    dynamic_cast<platform::ui::SpinButton*>(preview->item(kCopiesSpin))->Step(1);
+    EXPECT_EQ(preview->PrintCopies(), 99);
+    preview->notifyCommand(kRangeGivenRadio, platform::ui::BN_CLICKED);
+    EXPECT_TRUE(editOf(*preview, kRangeFromEdit)->isEnabled());
+    type(*preview, kRangeFromEdit, u"5"_qs);
+    type(*preview, kRangeToEdit, u"3"_qs);
+    EXPECT_TRUE(preview->itemAs<QAbstractButton>(kRangeGivenRadio)->isChecked());
+    EXPECT_EQ(preview->rangeFirst(), 4);
+    EXPECT_EQ(preview->rangeLast(), 2);
+    type(*preview, kCopiesEdit, u"1"_qs);
+    preview->OnPrint();
+    ASSERT_EQ(printer.system.jobFiles().size(), 1u);
+    EXPECT_EQ(book.printItems.size(), 3u) << "a range from after to prints the same sheets in order";
+    EXPECT_EQ(book.printItems.front().sheet, 2);
+    EXPECT_EQ(book.printItems.back().page, 1);
+    EXPECT_EQ(tests::pdfPageCount(printer.system.jobFiles().front()), 3);
+}
+
+TEST_F(PreviewTest, APageTheScreenCannotBuildIsLeftOutOfTheJob) {
+    ASSERT_EQ(show(3), 1);
+    settle();
+    screen->refused = {1};
+    type(*preview, kCopiesEdit, u"2"_qs);
+    preview->OnPrint();
+    ASSERT_EQ(printer.system.jobFiles().size(), 2u) << "two copies";
+    EXPECT_EQ(book.printItems.size(), 8u);
+    EXPECT_EQ(book.printItems.back().sheetCount, 8) << "counting only the sheets printed";
+    EXPECT_EQ(book.printItems.back().page, 2);
+    const QString text = tests::pdfText(printer.system.jobFiles().back());
+    EXPECT_TRUE(text.contains(u"P2-0-0"_qs));
+    EXPECT_FALSE(text.contains(u"P1-0-0"_qs));
+}
+
+TEST_F(PreviewTest, PageAndPrinterSetUpAreAnsweredThroughTheSeam) {
+    ASSERT_EQ(show(1), 1);
+    settle();
+    printer.system.OnSetUpPage([](const PrinterSetup& shown) {
+        PrinterSetup chosen = shown;
+        chosen.layout.setMargins(QMarginsF(25, 10, 25, 10));
+        return std::optional<PrinterSetup>(chosen);
+    });
+    preview->OnPageSetup();
+    settle();
+    EXPECT_EQ(preview->report()->margins().left, 2500);
+    EXPECT_EQ(preview->lastPagination(), 4) << "paginated again";
+    EXPECT_TRUE(preview->item(kPrintButton)->isEnabled());
+
+    type(*preview, kCopiesEdit, u"4"_qs);
+    printer.system.OnChoosePrinter([](const PrinterSetup& shown, int copies) {
+        EXPECT_EQ(copies, 4) << "the dialog starts with the preview's copies";
+        PrinterSetup chosen = shown;
+        chosen.layout.setOrientation(QPageLayout::Landscape);
+        return std::optional<PrinterChoice>(PrinterChoice{chosen, 6});
+    });
+    preview->OnPrinterSetup();
+    settle();
+    EXPECT_EQ(preview->PrintCopies(), 6);
+    EXPECT_EQ(editOf(*preview, kCopiesEdit)->text(), u"6"_qs);
+    EXPECT_TRUE(preview->ReportIsLandscape());
+    EXPECT_EQ(printer.system.printerDialogs(), 1);
+}
+
+TEST_F(PreviewTest, ASingleSheetReportCapsThePrintZoomAndSaysSoInTheTitle) {
+    const auto onePage = [](CExReport& r, int page) {
+        r.ResetPage(page);
+        r.SetFontSlot(0, 105, 0);
+        for (int c = 0; c < 12; ++c) {
+            r.SetColumnWidth(page, c, 30);  // 360 mm: wider than the paper
+            r.SetCellText(page, c, 0, QString::number(c));
+        }
+        r.RecalcPage(page);
+    };
+    ASSERT_EQ(show(1, onePage, 1), 1);
+    settle();
+    const int fit = preview->report()->CalcFitZoom(kFitPrinter, 1);
+    EXPECT_LT(fit, 100);
+    EXPECT_EQ(preview->printZoomMaximum(), fit);
+    EXPECT_EQ(preview->printZoom(), fit);
+    EXPECT_EQ(preview->lastPagination(), 1);
+    EXPECT_TRUE(frame->windowTitle().endsWith(u"[ この帳票は複数ページにまたがった印刷をすることができません ]"_qs));
+    preview->OnClose();
+
+    preview->SetSealMode(true);
+    ASSERT_EQ(show(1, onePage, 1), 1);
+    EXPECT_EQ(frame->windowTitle(), u"Talliard2019"_qs) << "never in seal mode";
+}
+
+TEST_F(PreviewTest, APaginationThatFailsDisablesPrintingAndSaysWhy) {
+    ASSERT_EQ(show(1), 1);
+    settle();
+    type(*preview, kPrintZoomEdit, u"200"_qs);
+    settle();
+    EXPECT_EQ(preview->lastPagination(), kPaginateTooWide);
+    EXPECT_EQ(status(), u"横幅が不足しているため印刷できません。印刷倍率を下げるか，左右の余白を調節してください。"_qs);
+    EXPECT_FALSE(preview->item(kPrintButton)->isEnabled());
+    EXPECT_TRUE(preview->report()->isDimmed());
+    EXPECT_EQ(preview->itemText(kSheetCountLabel), u"-"_qs);
+}
+
+TEST_F(PreviewTest, ThePopupGivesTheWindowsBackWhenPrintingEnds) {
+    screen = std::make_unique<StandInScreen>(book, 1, tests::sheetsPage());
+    CPrintPreviewPopupDlg popup(frame.get());
+    ASSERT_TRUE(popup.create());
+    popup.SetOption(kFreeZoom);
+    ASSERT_EQ(popup.SetReport(&book, screen.get()), 1);
+    QTRY_VERIFY(!popup.isTimerActive(kPrintZoomTimer));
+    popup.OnPrintAndWait();
+    EXPECT_EQ(printer.system.jobFiles().size(), 1u);
+    EXPECT_TRUE(popup.isEnabled());
+    EXPECT_TRUE(frame->isEnabled()) << "the main window is usable again";
+    screen->setEnabled(false);
+    popup.OnClose();
+    EXPECT_TRUE(screen->isEnabled());
+    popup.ClearReport();
+}

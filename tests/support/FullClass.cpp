@@ -1,0 +1,486 @@
+#include "tests/support/FullClass.h"
+
+#include "accounts/CDbClassCreate.h"
+#include "accounts/ClassListLoaders.h"
+#include "app/CClassContext.h"
+#include "app/ClassContextLoaders.h"
+#include "classdata/CDbNameList.h"
+#include "classdata/CExceptionAppDb.h"
+#include "classdata/DocumentAccess.h"
+#include "classdata/EvaluationMarks.h"
+#include "common/CConfig.h"
+#include "common/RunMode.h"
+#include "platform/fs/ProgramFolder.h"
+#include "platform/fs/StoredPath.h"
+#include "platform/xml/XPathText.h"
+#include "settings/CTestSettings.h"
+#include "store/MyXmlRWApp.h"
+#include "store/StoreState.h"
+#include "store/XmlTableCursor.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+
+namespace tests {
+
+namespace {
+
+const QString kClassXml = u"class.xml"_qs;
+
+// A small generator of our own, so that a seed gives the same class with every standard library.
+class SplitMix {
+public:
+    explicit SplitMix(quint64 seed) : m_state(seed) {}
+    quint64 next() {
+        quint64 z = (m_state += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    // 0 to n - 1.
+    int below(int n) { return n > 0 ? static_cast<int>(next() % static_cast<quint64>(n)) : 0; }
+    bool percent(int p) { return below(100) < p; }
+
+private:
+    quint64 m_state;
+};
+
+QString n(int value) {
+    return QString::number(value);
+}
+
+QString flag(bool on) {
+    return on ? u"1"_qs : u"0"_qs;
+}
+
+QString shippedConfig(const QString& dataBase) {
+    QFile ini(QStringLiteral(TALLIARD_CONFIG_INI));
+    if (!ini.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QString text = QString::fromUtf8(ini.readAll());
+    return text.replace(u"DATA_FILE_PATH=\n"_qs, u"DATA_FILE_PATH="_qs + dataBase + u'\n');
+}
+
+constexpr std::array<const char16_t*, 12> kFamilyNames = {u"青木", u"石田", u"上野", u"江口", u"大野", u"加藤",
+                                                          u"木村", u"工藤", u"小林", u"佐藤", u"鈴木", u"田中"};
+constexpr std::array<const char16_t*, 12> kGivenNames = {u"一郎", u"花子", u"次郎", u"さくら", u"健太", u"美咲",
+                                                         u"翔",   u"陽菜", u"大翔", u"結衣",   u"蓮",   u"葵"};
+
+// A viewpoint part of a unit's test, as 単元観点評価 holds it.
+struct Part {
+    int viewpoint = 0;
+    int rank = 0;
+    int fullMarks = 0;
+};
+
+struct Unit {
+    QString code;
+    int subject = 0;
+    std::vector<Part> parts;  // the scored viewpoints
+    bool attitude = false;    // the unit has its attitude viewpoint
+    store::EvaluationThresholds attitudeThresholds;
+};
+
+struct Item {
+    int code = 0;
+    store::EvaluationThresholds thresholds;
+};
+
+// Reads back what class creation wrote: the used units with their scored parts and attitude viewpoint, and the
+// used evaluation items of each subject.
+void readClass(store::XmlTableCursor& c, std::vector<Unit>& units, std::map<int, std::vector<Item>>& items) {
+    std::map<QString, size_t> byCode;
+    if (c.Select(u"単元情報"_qs, platform::xml::attributeCondition(u"使用フラグ"_qs, 1), true)) {
+        for (; c.HasRow(); c.MoveNext()) {
+            Unit u;
+            u.code = c.GetStringAt(0);
+            u.subject = c.GetIntAt(3);
+            byCode.emplace(u.code, units.size());
+            units.push_back(std::move(u));
+        }
+    }
+    if (c.Select(u"単元観点評価"_qs, {}, true)) {
+        for (; c.HasRow(); c.MoveNext()) {
+            const auto unit = byCode.find(c.GetStringAt(0));
+            if (unit == byCode.end()) {
+                continue;
+            }
+            Unit& u = units[unit->second];
+            const QString name = c.GetStringAt(11);
+            if (name == QString::fromUtf16(store::kAttitudeViewpoint) ||
+                name == QString::fromUtf16(store::kEnglishAttitudeViewpoint)) {
+                u.attitude = true;
+                u.attitudeThresholds = {c.GetIntAt(4), c.GetIntAt(5), c.GetIntAt(6), c.GetIntAt(7)};
+            } else if (c.GetIntAt(8) > 0) {
+                u.parts.push_back({c.GetIntAt(1), c.GetIntAt(3), c.GetIntAt(8)});
+            }
+        }
+    }
+    if (c.Select(u"評価項目"_qs)) {
+        for (; c.HasRow(); c.MoveNext()) {
+            if (c.GetBool(u"使用フラグ"_qs)) {
+                items[c.GetInt(u"教科コード"_qs)].push_back(
+                    {c.GetInt(u"評価項目コード"_qs),
+                     {c.GetInt(u"A評価"_qs), c.GetInt(u"B評価"_qs), c.GetInt(u"C評価"_qs), c.GetInt(u"D評価"_qs)}});
+            }
+        }
+    }
+}
+
+using Pairs = std::vector<std::pair<QString, QString>>;
+
+// A row to insert: its attributes and its fields (child elements), in order.
+struct PendingRow {
+    Pairs attributes;
+    Pairs fields;
+};
+// A row whose keys are attributes and fields both, followed by further fields.
+PendingRow keyed(const Pairs& keys, const Pairs& more) {
+    PendingRow row{keys, keys};
+    row.fields.insert(row.fields.end(), more.begin(), more.end());
+    return row;
+}
+
+const QString kScoreTable = u"単元別得点"_qs;
+const QString kAbsenceTable = u"単元別出欠"_qs;
+const QString kAttitudeItemTable = u"単元別関意態"_qs;
+const QString kAttitudeTotalTable = u"単元別関意態総評価"_qs;
+
+// A mark near the pupil's level: A, B, C and, with five steps, D and E.
+QString markFor(int level, SplitMix& random, store::EvaluationSteps steps) {
+    const int marks = static_cast<int>(steps);
+    // level is 0 (weakest) to 99 (strongest).
+    int index = (99 - level) * marks / 100 + random.below(3) - 1;
+    index = std::clamp(index, 0, marks - 1);
+    return QString(QChar(u'A' + index));
+}
+
+}  // namespace
+
+QString FullClassFileName(int grade, const QString& className) {
+    return u"class%1_%2.zip"_qs.arg(grade).arg(className);
+}
+
+FullClassFolder::FullClassFolder() {
+    if (!m_program.isValid()) {
+        fail(u"no temporary folder"_qs);
+        return;
+    }
+    const QString base = m_program.filePath(u"school"_qs);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_program.filePath(u"appdata"_qs)));
+    QDir().mkpath(m_program.filePath(u"appdata"_qs));
+    const QString ini = shippedConfig(base);
+    QFile file(m_program.filePath(u"config.ini"_qs));
+    if (ini.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(ini.toUtf8()) < 0) {
+        fail(u"cannot write config.ini"_qs);
+        return;
+    }
+    file.close();
+    platform::fs::overrideProgramFolder(m_program.path());
+    app::runMode() = app::RunMode{};
+    app::GetConfig().Load();
+    store::resetStoreState();
+    QDir().mkpath(dataFolder());
+    for (const QString& name : {u"BaseXML.zip"_qs, u"ClassXMLTemp.zip"_qs, u"ConfigXML.zip"_qs}) {
+        const QString target = QDir(dataFolder()).filePath(name);
+        if (!QFile::copy(QStringLiteral(TALLIARD_SHIPPED_ARCHIVES "/") + name, target)) {
+            fail(u"cannot copy "_qs + name);
+            return;
+        }
+        QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    app::InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
+    m_ready = true;
+}
+
+FullClassFolder::~FullClassFolder() {
+    app::InstallClassContextLoaders(nullptr);
+    store::resetStoreState();
+    platform::fs::overrideProgramFolder({});
+    app::runMode() = app::RunMode{};
+    app::GetConfig().Load();
+}
+
+QString FullClassFolder::dataFolder() const {
+    return app::GetConfig().dataPaths().dataFolder;
+}
+
+bool FullClassFolder::fail(const QString& why) {
+    m_error = why;
+    return false;
+}
+
+std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptions& options) {
+    if (!m_ready) {
+        return std::nullopt;
+    }
+    const store::EvaluationSteps steps = store::EvaluationStepsOf(options.evaluationLevels);
+    SplitMix random(options.seed);
+
+    // ---- the class, by the class-creation service: a yearly test of every subject that has one
+    settings::CTestSettings model;
+    try {
+        model.LoadForNewClass(options.grade);
+    } catch (const store::CExceptionAppDb&) {
+        fail(u"the master cannot be read"_qs);
+        return std::nullopt;
+    }
+    model.SetTermDivision(options.termDivision);
+    model.SetEvaluationLevels(options.evaluationLevels);
+    FullClassContents made;
+    for (const settings::_stTestSubject& listed : model.subjects()) {
+        settings::_stTestSubject* subject = model.GetSubjectByCode(listed.code);
+        settings::_stTestTerm* yearly = subject->GetTermByCode(settings::kYearlySlot);
+        if (!subject->usable || !yearly || !yearly->HasMakerTests()) {
+            continue;
+        }
+        subject->SetUsed(true);
+        yearly->chosenPublisher = settings::kMakerPublisher;
+        yearly->SelectKind(0);
+        yearly->SelectTextbook(0);
+        if (yearly->GetSelectedTest()) {
+            made.subjects.push_back(subject->code);
+        } else {
+            subject->SetUsed(false);
+        }
+    }
+    std::sort(made.subjects.begin(), made.subjects.end());
+    accounts::_stClassCreateInfo record;
+    record.input.grade = options.grade;
+    record.input.className = options.className;
+    record.input.teacherName = u"担任 一郎"_qs;
+    record.input.password = u"full-class_1"_qs;
+    record.input.passwordConfirmation = record.input.password;
+    record.input.secretQuestionCode = 1;
+    record.input.secretAnswer = u"さくら"_qs;
+    record.termDivision = options.termDivision;
+    record.evaluationLevels = options.evaluationLevels;
+    record.testSettings = &model;
+    accounts::CDbClassCreate service;
+    if (!service.CreateClass(record)) {
+        fail(u"class creation failed"_qs);
+        return std::nullopt;
+    }
+    made.archive = record.newArchivePath;
+
+    // ---- the roster, by the roster service
+    app::CClassContext context;
+    context.SetArchivePath(made.archive);
+    std::vector<app::_stPupilInfo> pupils;
+    for (int i = 0; i < options.pupils; ++i) {
+        app::_stPupilInfo p;
+        p.pupilId = -1;
+        p.attendanceNo = i + 1;
+        p.entryOrder = i + 1;
+        p.name = QString::fromUtf16(kFamilyNames[static_cast<size_t>(random.below(kFamilyNames.size()))]) + u'　' +
+                 QString::fromUtf16(kGivenNames[static_cast<size_t>(random.below(kGivenNames.size()))]);
+        p.reading = u"じどう"_qs + n(i + 1);
+        p.sexCode = 1 + i % 2;
+        p.schoolPupilNo = u"S%1%2"_qs.arg(options.grade).arg(i + 1, 3, 10, QChar(u'0'));
+        pupils.push_back(p);
+    }
+    {
+        store::CDbNameList roster(&context);
+        if (!roster.Save(pupils)) {
+            fail(u"the roster was not saved"_qs);
+            return std::nullopt;
+        }
+    }
+    made.pupils = static_cast<int>(pupils.size());
+
+    // ---- a year of scores, attitude evaluations and absences
+    store::XmlTableCursor c;
+    if (!store::OpenDocument(c, made.archive, kClassXml)) {
+        fail(u"the new class cannot be read"_qs);
+        return std::nullopt;
+    }
+    std::vector<Unit> units;
+    std::map<int, std::vector<Item>> items;
+    readClass(c, units, items);
+    made.units = static_cast<int>(units.size());
+
+    std::map<QString, std::vector<PendingRow>> rows;
+    std::set<QString> scored;
+    std::set<QString> evaluated;
+    for (const app::_stPupilInfo& pupil : pupils) {
+        // How well this pupil does, 0 to 99; each unit varies around it.
+        const int ability = 35 + random.below(65);
+        const QString id = n(pupil.pupilId);
+        for (const Unit& unit : units) {
+            const QString subject = n(unit.subject);
+            if (random.percent(options.absencePercent)) {
+                rows[kAbsenceTable].push_back(keyed({{u"児童管理番号"_qs, id},
+                                                     {u"単元コード"_qs, unit.code},
+                                                     {u"欠席フラグ"_qs, u"1"_qs},
+                                                     {u"教科コード"_qs, subject}},
+                                                    {}));
+                continue;
+            }
+            const int level = std::clamp(ability + random.below(31) - 15, 0, 99);
+            for (const Part& part : unit.parts) {
+                int score = -1;
+                if (!random.percent(options.missingScorePercent)) {
+                    const int share = std::clamp(level + random.below(21) - 10, 0, 100);
+                    score = std::min(part.fullMarks, (part.fullMarks * share + 50) / 100);
+                    scored.insert(unit.code);
+                }
+                rows[kScoreTable].push_back(keyed({{u"児童管理番号"_qs, id},
+                                                   {u"単元コード"_qs, unit.code},
+                                                   {u"観点コード"_qs, n(part.viewpoint)},
+                                                   {u"ランク"_qs, n(part.rank)},
+                                                   {u"得点"_qs, n(score)},
+                                                   {u"教科コード"_qs, subject}},
+                                                  {}));
+            }
+            if (!unit.attitude) {
+                continue;
+            }
+            // Each used item gets a mark near the pupil's level and its number; the unit's overall evaluation is
+            // the items' average, marked by the unit's attitude thresholds.
+            int sum = 0;
+            int count = 0;
+            for (const Item& item : items[unit.subject]) {
+                const QString mark = markFor(level, random, steps);
+                const store::EvaluationThresholds& t =
+                    item.thresholds.a > 0 ? item.thresholds : unit.attitudeThresholds;
+                const int number = mark == u"A" ? store::kMarkANumber : store::EvaluationMarkValue(mark, t, steps);
+                sum += number;
+                ++count;
+                PendingRow row;
+                row.attributes = {{u"児童管理番号"_qs, id},
+                                  {u"単元コード"_qs, unit.code},
+                                  {u"評価項目コード"_qs, n(item.code)},
+                                  {u"教科コード"_qs, subject}};
+                row.fields = {{u"評価"_qs, mark},
+                              {u"児童管理番号"_qs, id},
+                              {u"単元コード"_qs, unit.code},
+                              {u"評価項目コード"_qs, n(item.code)},
+                              {u"数値評価"_qs, n(number)},
+                              {u"評価入力有無フラグ"_qs, u"1"_qs},
+                              {u"数値評価入力有無フラグ"_qs, u"1"_qs}};
+                rows[kAttitudeItemTable].push_back(std::move(row));
+            }
+            QString mark;
+            int number = 0;
+            if (count > 0) {
+                number = sum / count;
+                mark = store::EvaluationMarkFor(number, unit.attitudeThresholds, steps);
+            } else {
+                mark = markFor(level, random, steps);
+                number = mark == u"A" ? store::kMarkANumber
+                                      : store::EvaluationMarkValue(mark, unit.attitudeThresholds, steps);
+            }
+            evaluated.insert(unit.code);
+            PendingRow total;
+            total.attributes = {{u"児童管理番号"_qs, id},
+                                {u"単元コード"_qs, unit.code},
+                                {u"総評価"_qs, mark},
+                                {u"教科コード"_qs, subject}};
+            total.fields = {{u"児童管理番号"_qs, id},
+                            {u"単元コード"_qs, unit.code},
+                            {u"総評価"_qs, mark},
+                            {u"数値総評価"_qs, n(number)},
+                            {u"総評価入力有無フラグ"_qs, u"1"_qs},
+                            {u"数値総評価入力有無フラグ"_qs, u"1"_qs},
+                            {u"ロックフラグ"_qs, u"0"_qs},
+                            {u"欠席フラグ"_qs, u"0"_qs}};
+            rows[kAttitudeTotalTable].push_back(std::move(total));
+        }
+    }
+    for (const auto& [table, pending] : rows) {
+        for (const PendingRow& row : pending) {
+            for (const auto& [name, value] : row.attributes) {
+                c.AddAttribute(name, value);
+            }
+            for (const auto& [name, value] : row.fields) {
+                c.AddField(name, value);
+            }
+            c.AddRow();
+        }
+        if (!c.InsertRows({}, {}, table)) {
+            fail(table + u" not written"_qs);
+            return std::nullopt;
+        }
+    }
+    made.scoreRows = static_cast<int>(rows[kScoreTable].size());
+    made.absenceRows = static_cast<int>(rows[kAbsenceTable].size());
+    made.attitudeItemRows = static_cast<int>(rows[kAttitudeItemTable].size());
+    made.attitudeTotalRows = static_cast<int>(rows[kAttitudeTotalTable].size());
+
+    // The units' entry flags, as entering their first score or evaluation sets them, and 欠席の扱い; a store update
+    // per value, since each one costs as much as the whole document.
+    for (const auto& [field, entered] :
+         {std::pair{u"得点入力フラグ"_qs, &scored}, {u"関意態入力フラグ"_qs, &evaluated}}) {
+        for (const bool on : {true, false}) {
+            QStringList codes;
+            for (const Unit& unit : units) {
+                if (entered->contains(unit.code) == on) {
+                    codes << platform::xml::attributeEquals(u"単元コード"_qs, unit.code);
+                }
+            }
+            if (!codes.isEmpty() && !c.Update(field, flag(on), u"単元情報"_qs, u'[' + codes.join(u" or "_qs) + u']')) {
+                fail(u"the entry flags were not written"_qs);
+                return std::nullopt;
+            }
+        }
+    }
+    if (!c.Update(u"欠席の扱い"_qs, flag(options.absentCountsAsZero), u"アプリケーション状態"_qs) || !c.Save()) {
+        fail(u"the class was not saved"_qs);
+        return std::nullopt;
+    }
+    c.Close();
+    store::MyXmlRWApp::ReleaseXML(made.archive, kClassXml);
+    store::MyXmlRWApp::ReleaseXML(made.archive, u"mini_class.xml"_qs);
+    return made;
+}
+
+bool FullClassFolder::OpenClass(app::CClassContext& context, const QString& archive) {
+    context.SetArchivePath(archive);
+    context.ForgetRememberedUnit();
+    if (!context.Reload(false)) {
+        return fail(u"the class cannot be opened"_qs);
+    }
+    return true;
+}
+
+bool FullClassFolder::LinkGradeTotal(const QString& ownArchive, const QString& ownClassName,
+                                     const std::vector<std::pair<QString, QString>>& others) {
+    store::XmlTableCursor c;
+    if (!store::OpenDocument(c, ownArchive, kClassXml)) {
+        return fail(u"the class cannot be read"_qs);
+    }
+    std::vector<std::tuple<QString, bool, QString>> rows = {{ownClassName, true, ownArchive}};
+    for (const auto& [name, archive] : others) {
+        rows.emplace_back(name, false, archive);
+    }
+    int rank = 0;
+    for (const auto& [name, own, archive] : rows) {
+        ++rank;
+        for (const auto& [field, value] :
+             Pairs{{u"組"_qs, name}, {u"使用フラグ"_qs, u"1"_qs}, {u"ランク"_qs, n(rank)}, {u"同PC登録"_qs, u"1"_qs}}) {
+            c.AddAttribute(field, value);
+        }
+        for (const auto& [field, value] : Pairs{{u"組"_qs, name},
+                                                {u"使用フラグ"_qs, u"1"_qs},
+                                                {u"ランク"_qs, n(rank)},
+                                                {u"自クラス"_qs, flag(own)},
+                                                {u"同PC登録"_qs, u"1"_qs},
+                                                {u"外部クラスDBファイル名"_qs, platform::fs::toStoredPath(archive)}}) {
+            c.AddField(field, value);
+        }
+        c.AddRow();
+    }
+    if (!c.InsertRows({}, {}, u"学年集計設定"_qs) || !c.Save()) {
+        return fail(u"the grade-total settings were not saved"_qs);
+    }
+    store::MyXmlRWApp::ReleaseXML(ownArchive, kClassXml);
+    return true;
+}
+
+}  // namespace tests

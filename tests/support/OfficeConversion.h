@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tests {
+
+// Runs LibreOffice headless to convert a file, with a profile of its own, as a person opening the file would
+// see it; the converted files in `outFolder`. Empty when LibreOffice is not installed. A test that needs it
+// skips only outside CI: CI installs LibreOffice, so there its absence fails.
+QString officeProgram();
+bool officeRequired();
+QStringList convertWithOffice(const QString& input, const QString& filter, const QString& outFolder);
+
+// The UTF-8 CSV filter that writes one file per sheet.
+inline const QString kCsvPerSheetFilter =
+    QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1");
+
+}  // namespace tests
