@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/TalliardPch.cmake)
+
 # One static library per source folder: every .cpp and .h of the folder, nothing below it.
 #   talliard_library(<name> [DEPS <targets>...])
 function(talliard_library name)
@@ -8,6 +10,7 @@ function(talliard_library name)
         add_library(${name} STATIC ${cpps} ${headers})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
         target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+        talliard_use_pch(${name} talliard_pch)
     else()
         add_library(${name} INTERFACE ${headers})
         target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -31,9 +34,12 @@ function(talliard_tests name)
     add_executable(${name} ${sources})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS})
+    talliard_use_pch(${name} talliard_test_pch)
+    set(environment "QT_QPA_PLATFORM=offscreen" "TALLIARD_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+        ${TALLIARD_SANITIZE_ENVIRONMENT})
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
         PROPERTIES TIMEOUT ${TALLIARD_TEST_TIMEOUT}
-                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TALLIARD_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+                   ENVIRONMENT "${environment}")
 endfunction()
 
 #   talliard_benchmark(<name> <source> DEPS <targets>...)
