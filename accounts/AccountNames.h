@@ -1,4 +1,9 @@
 #pragma once
+#include "store/BaseXml.h"
+#include "store/ClassXml.h"
+#include "store/ConfigXml.h"
+#include "store/MiniClassXml.h"
+#include "store/StoreNames.h"
 
 #include <QString>
 
@@ -7,70 +12,70 @@
 namespace accounts {
 
 namespace documents {
-inline const QString kClassXml = u"class.xml"_qs;
-inline const QString kMiniClassXml = u"mini_class.xml"_qs;
-inline const QString kConfigXml = u"ConfigXML.xml"_qs;
-inline const QString kMasterXml = u"BaseXML.xml"_qs;
-inline const QString kClassTemplateArchive = u"ClassXMLTemp.zip"_qs;
+inline const QString& kClassXml = store::classxml::kDocument;
+inline const QString& kMiniClassXml = store::miniclass::kDocument;
+inline const QString& kConfigXml = store::configxml::kDocument;
+inline const QString& kMasterXml = store::basexml::kDocument;
+inline const QString& kClassTemplateArchive = store::kClassTemplateArchive;
 // The teacher's own file in a class archive: the prefix, the teacher's ID in the class, the suffix.
-inline const QString kSpecialXmlPrefix = u"class_s_"_qs;
-inline const QString kXmlSuffix = u".xml"_qs;
-inline const QString kClassRoot = u"クラス"_qs;
+inline const QString& kSpecialXmlPrefix = store::classxml::kSpecialPrefix;
+inline const QString& kXmlSuffix = store::classxml::kSuffix;
+inline const QString& kClassRoot = store::classxml::kRoot;
 // The folder name every data folder has.
 inline const QString kDataFolderName = u"Data_Talliard2019"_qs;
 }  // namespace documents
 
 namespace tables {
-inline const QString kClassInfo = u"クラス情報"_qs;
-inline const QString kClassSetting = u"クラス設定"_qs;
-inline const QString kApplicationState = u"アプリケーション状態"_qs;
-inline const QString kScreenSettings = u"画面設定値"_qs;
-inline const QString kMoralTextbook = u"道徳教科書選択設定値"_qs;
-inline const QString kAdmin = u"管理者情報"_qs;
-inline const QString kSpecialTeacher = u"専科情報"_qs;
-inline const QString kEnvironment = u"環境情報"_qs;
-inline const QString kSubjectKinds = u"教科種類"_qs;
-inline const QString kTestSettings = u"テスト設定"_qs;
-inline const QString kTestInfo = u"テスト情報"_qs;
-inline const QString kTermKinds = u"期種類"_qs;
-inline const QString kUnits = u"単元情報"_qs;
-inline const QString kEvalItems = u"評価項目"_qs;
-inline const QString kCriteria = u"単元観点評価"_qs;
-inline const QString kTakeOut = u"持出し状態"_qs;
-inline const QString kRecordLevels = u"指導要録評価段階"_qs;
+inline const QString& kClassInfo = store::miniclass::kClassInfoTable;
+inline const QString& kClassSetting = store::classxml::kClassSettingTable;
+inline const QString& kApplicationState = store::classxml::kApplicationStateTable;
+inline const QString& kScreenSettings = store::classxml::kScreenSettingsTable;
+inline const QString& kMoralTextbook = store::classxml::kMoralTextbookTable;
+inline const QString& kAdmin = store::configxml::kAdminTable;
+inline const QString& kSpecialTeacher = store::configxml::kSpecialTeacherTable;
+inline const QString& kEnvironment = store::configxml::kEnvironmentTable;
+inline const QString& kSubjectKinds = store::classxml::kSubjectKindsTable;
+inline const QString& kTestSettings = store::classxml::kTestSettingTable;
+inline const QString& kTestInfo = store::classxml::kTestInfoTable;
+inline const QString& kTermKinds = store::classxml::kTermKindsTable;
+inline const QString& kUnits = store::classxml::kUnitTable;
+inline const QString& kEvalItems = store::classxml::kEvalItemTable;
+inline const QString& kCriteria = store::classxml::kCriteriaTable;
+inline const QString& kTakeOut = store::classxml::kTakeOutTable;
+inline const QString& kRecordLevels = store::classxml::kRecordLevelsTable;
 }  // namespace tables
 
 namespace fields {
-inline const QString kId = u"ID"_qs;
-inline const QString kGrade = u"学年"_qs;
-inline const QString kClassName = u"組"_qs;
-inline const QString kTeacherName = u"担任氏名"_qs;
-inline const QString kPassword = u"パスワード"_qs;
-inline const QString kSecretQuestionCode = u"秘密の質問コード"_qs;
-inline const QString kSecretAnswer = u"秘密の答え"_qs;
-inline const QString kClassDbPath = u"クラスDBパス"_qs;
-inline const QString kAssignedSubject = u"担当教科コード"_qs;
-inline const QString kTermDivision = u"期区分"_qs;
-inline const QString kEvaluationLevels = u"評価段階"_qs;
-inline const QString kDefaultSave = u"デフォルトセーブフラグ"_qs;
-inline const QString kAutoBackup = u"自動バックアップフラグ"_qs;
-inline const QString kAutoBackupFolder = u"自動バックアップフォルダパス"_qs;
-inline const QString kExternalClassFolder = u"外部クラスDB保存フォルダパス"_qs;
-inline const QString kAdminName = u"氏名"_qs;
-inline const QString kSpecialTeacherName = u"先生氏名"_qs;
-inline const QString kExternalWork = u"外部作業フラグ"_qs;
-inline const QString kSubjectCode = u"教科コード"_qs;
-inline const QString kSubjectName = u"教科名"_qs;
-inline const QString kRank = u"ランク"_qs;
-inline const QString kUsed = u"使用フラグ"_qs;
-inline const QString kRegistered = u"登録フラグ"_qs;
-inline const QString kTermCode = u"期コード"_qs;
-inline const QString kTermName = u"期名"_qs;
-inline const QString kOutside = u"外部作業状態"_qs;
-inline const QString kTakenOutAt = u"持出し日時"_qs;
-inline const QString kDestination = u"持出し先パス"_qs;
-inline const QString kSettingValue = u"設定値"_qs;
-inline const QString kFirstLogin = u"初回ログイン"_qs;
+inline const QString& kId = store::classxml::kIdField;
+inline const QString& kGrade = store::classxml::kGradeField;
+inline const QString& kClassName = store::classxml::kClassNameField;
+inline const QString& kTeacherName = store::classxml::kTeacherNameField;
+inline const QString& kPassword = store::classxml::kPasswordField;
+inline const QString& kSecretQuestionCode = store::classxml::kSecretQuestionCodeField;
+inline const QString& kSecretAnswer = store::classxml::kSecretAnswerField;
+inline const QString& kClassDbPath = store::configxml::kClassDbPathField;
+inline const QString& kAssignedSubject = store::miniclass::kAssignedSubjectField;
+inline const QString& kTermDivision = store::classxml::kTermDivisionField;
+inline const QString& kEvaluationLevels = store::classxml::kEvaluationLevelsField;
+inline const QString& kDefaultSave = store::configxml::kDefaultSaveField;
+inline const QString& kAutoBackup = store::classxml::kAutoBackupField;
+inline const QString& kAutoBackupFolder = store::configxml::kAutoBackupFolderField;
+inline const QString& kExternalClassFolder = store::configxml::kExternalClassFolderField;
+inline const QString& kAdminName = store::configxml::kAdminNameField;
+inline const QString& kSpecialTeacherName = store::configxml::kSpecialTeacherNameField;
+inline const QString& kExternalWork = store::configxml::kExternalWorkField;
+inline const QString& kSubjectCode = store::classxml::kSubjectCodeField;
+inline const QString& kSubjectName = store::classxml::kSubjectNameField;
+inline const QString& kRank = store::classxml::kRankField;
+inline const QString& kUsed = store::classxml::kUsedField;
+inline const QString& kRegistered = store::classxml::kRegisteredField;
+inline const QString& kTermCode = store::classxml::kTermCodeField;
+inline const QString& kTermName = store::classxml::kTermNameField;
+inline const QString& kOutside = store::classxml::kOutsideField;
+inline const QString& kTakenOutAt = store::classxml::kTakenOutAtField;
+inline const QString& kDestination = store::classxml::kDestinationField;
+inline const QString& kSettingValue = store::classxml::kSettingValueField;
+inline const QString& kFirstLogin = store::classxml::kFirstLoginField;
 }  // namespace fields
 
 // In a row of クラス情報 (the ID and the first subject code: store/StoreNames.h).

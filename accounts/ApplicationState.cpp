@@ -6,7 +6,7 @@
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
-#include "platform/ui/AppMessageBox.h"
+#include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
 #include "store/XmlTableCursor.h"
 
@@ -72,7 +72,7 @@ bool openClassXml(store::XmlTableCursor& cursor, const app::CClassContext& conte
 RowRead ReadApplicationState(app::CClassContext& context) {
     store::XmlTableCursor cursor;
     if (!openClassXml(cursor, context)) {
-        platform::ui::appMessageBox(QString::fromUtf16(store::kXmlMissingLogoutMessage));
+        platform::notices::tell(QString::fromUtf16(store::kXmlMissingLogoutMessage));
         return RowRead::Unreadable;
     }
     if (!cursor.Select(tables::kApplicationState) || !cursor.HasRow()) {
@@ -102,7 +102,7 @@ RowRead ReadApplicationState(app::CClassContext& context) {
 bool WriteApplicationState(const app::CClassContext& context, bool save) {
     store::XmlTableCursor cursor;
     if (!openClassXml(cursor, context)) {
-        platform::ui::appMessageBox(QString::fromUtf16(kDatabaseMissingExitMessage));
+        platform::notices::tell(QString::fromUtf16(kDatabaseMissingExitMessage));
         throw store::CExceptionAppDb{};
     }
     const app::_stApplicationState& state = context.applicationState();

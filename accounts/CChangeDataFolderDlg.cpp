@@ -16,6 +16,7 @@
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/WaitCursor.h"
 #include "store/MyXmlRWApp.h"
 
 #include <QCheckBox>
@@ -288,7 +289,12 @@ void CChangeDataFolderAdmin::Apply() {
         setEnabled(true);
         return;
     }
-    if (m_classList && m_classList->CollectReadDataFolders(config.adminReadPath())) {
+    bool found = false;
+    if (m_classList) {
+        const platform::ui::WaitCursor wait;
+        found = m_classList->CollectReadDataFolders(config.adminReadPath());
+    }
+    if (found) {
         setEnabled(true);
         platform::ui::messageBox(this, QString::fromUtf16(kSavedMessage), QString::fromUtf16(kSuccessCaption),
                                  MessageIcon::Information);

@@ -11,6 +11,7 @@
 #include "app/ClassContextLoaders.h"
 #include "app/CommonDialogs.h"
 #include "app/ControlFontTable.h"
+#include "app/FrameResources.h"
 #include "app/PathChecks.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
@@ -54,8 +55,6 @@ using platform::ui::MessageIcon;
 namespace {
 
 constexpr int kClassArchiveCode = 11;
-constexpr int kHollowBrush = 1;
-constexpr int kSolidPen = 0;
 
 // The main window stays disabled while an operation runs, whatever way it ends.
 class DisabledMainWindow {
@@ -133,7 +132,7 @@ bool CDataTakeOut::onInitDialog() {
             edit->setMaxLength(takeout::kPasswordLength);
         }
     }
-    app::FillWithFrameBrush(*this, kBackgroundBrush);
+    app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
     app::CMainFrame* frame = app::GetMainFrame();
     app::DisableRestrictedControls(kAllControls, app::GetConfig(), *this,
                                    frame && !frame->ClassContext().subjectButtons().empty());
@@ -265,8 +264,8 @@ void CDataTakeOut::onCommand(int id, int code) {
 void CDataTakeOut::paintEvent(QPaintEvent* event) {
     Dialog::paintEvent(event);
     platform::paint::PaintContext pc(*this, event);
-    pc.OpenBrush(kHollowBrush, kBlack);
-    pc.OpenPen(kSolidPen, kBlack, 1, kSolidPen);
+    pc.OpenBrush(platform::paint::BRUSH_HOLLOW, kBlack);
+    pc.OpenPen(platform::paint::kCosmeticPen, kBlack, 1, platform::paint::PS_SOLID);
     for (const QWidget* grid : {static_cast<QWidget*>(&m_subjectGrid), static_cast<QWidget*>(&m_destinationGrid)}) {
         if (grid->parentWidget() == this) {
             const QRect r = grid->geometry().adjusted(-1, -1, 1, 1);

@@ -17,11 +17,12 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/FileLock.h"
 #include "platform/fs/StoredPath.h"
-#include "platform/ui/AppMessageBox.h"
+#include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
 #include "settings/CTestSettings.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
+#include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreNames.h"
 #include "store/XmlTableCursor.h"
@@ -40,28 +41,20 @@ constexpr int kClassArchiveCode = 11;
 // The prefix of the name a new class archive is built under.
 const QString kConstructionPrefix = u".creating_"_qs;
 
-const QString kHeartCheckTable = u"ハートチェック出力文字数20文字"_qs;
-const QString kMoralUnitsTable = u"道徳単元有り"_qs;
-
-// Positions in a 単元情報 row.
-constexpr int kUnitCodePosition = settings::kUnitCodePos;
-constexpr int kBaseUnitCodePosition = settings::kBaseUnitCodePos;
-constexpr int kUnitSubjectPosition = settings::kUnitSubjectPos;
-constexpr int kUnitSubTestPosition = settings::kUnitSubTestPos;
-constexpr int kUnitSelfMadePosition = settings::kUnitSelfMadePos;
+const QString& kHeartCheckTable = store::classxml::kHeartCheckTable;
+const QString& kMoralUnitsTable = store::classxml::kMoralUnitsTable;
 
 void showError(const char16_t* message) {
-    platform::ui::messageBox(platform::ui::mainWindow(), QString::fromUtf16(message),
-                             QString::fromUtf16(app::kErrorCaption));
+    platform::notices::tell(QString::fromUtf16(message), QString::fromUtf16(app::kErrorCaption));
 }
 
 void showInterrupted() {
-    platform::ui::appMessageBox(QString::fromUtf16(kCreationInterruptedMessage));
+    platform::notices::tell(QString::fromUtf16(kCreationInterruptedMessage));
 }
 
 // Every document the store may hold of a class archive.
 void forgetArchive(const QString& archive) {
-    for (const QString& xml : {documents::kClassXml, documents::kMiniClassXml, QString::fromUtf16(store::kCommonXml)}) {
+    for (const QString& xml : {documents::kClassXml, documents::kMiniClassXml, store::kCommonXml}) {
         store::MyXmlRWApp::ReleaseXML(archive, xml);
     }
     store::MyXmlRWApp::DeleteTempZip(archive);
@@ -240,11 +233,11 @@ void CDbClassCreate::ReadSettingsFileClassSetting(_stClassCreateInfo& record, Xm
     }
     for (; cursor.HasRow(); cursor.MoveNext()) {
         SettingsFileUnit unit;
-        unit.unitCode = cursor.GetStringAt(kUnitCodePosition).left(kUnitCodeLength);
-        unit.baseUnitCode = cursor.GetStringAt(kBaseUnitCodePosition).left(kUnitCodeLength);
-        unit.subjectCode = cursor.GetIntAt(kUnitSubjectPosition);
-        unit.selfMade = cursor.GetBoolAt(kUnitSelfMadePosition);
-        unit.subTest = cursor.GetBoolAt(kUnitSubTestPosition);
+        unit.unitCode = cursor.GetStringAt(store::classxml::kUnitCodeAt).left(kUnitCodeLength);
+        unit.baseUnitCode = cursor.GetStringAt(store::classxml::kUnitBaseCodeAt).left(kUnitCodeLength);
+        unit.subjectCode = cursor.GetIntAt(store::classxml::kUnitSubjectAt);
+        unit.selfMade = cursor.GetBoolAt(store::classxml::kUnitSelfMadeAt);
+        unit.subTest = cursor.GetBoolAt(store::classxml::kUnitSubTestAt);
         m_units[unit.unitCode] = unit;
     }
 }

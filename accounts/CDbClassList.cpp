@@ -7,8 +7,7 @@
 #include "app/CShellState.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
-#include "platform/ui/AppMessageBox.h"
-#include "platform/ui/WaitCursor.h"
+#include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
 #include "store/XmlTableCursor.h"
 
@@ -21,15 +20,15 @@ namespace accounts {
 
 namespace {
 
-using platform::ui::MessageButtons;
-using platform::ui::MessageIcon;
+using platform::notices::MessageButtons;
+using platform::notices::MessageIcon;
 
 void warn(const char16_t* message) {
-    platform::ui::appMessageBox(QString::fromUtf16(message), MessageButtons::Ok, MessageIcon::Exclamation);
+    platform::notices::tell(QString::fromUtf16(message), MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
 void fail(const char16_t* message) {
-    platform::ui::appMessageBox(QString::fromUtf16(message), MessageButtons::Ok, MessageIcon::Stop);
+    platform::notices::tell(QString::fromUtf16(message), MessageButtons::Ok, MessageIcon::Stop);
 }
 
 // The rows of the logged-in special-subject teacher.
@@ -149,7 +148,6 @@ bool CDbClassList::CollectReadDataFolders(const QString& root) {
     m_duplicateState = 0;
     m_folderLimitReached = false;
     m_dataFolderFound = false;
-    const platform::ui::WaitCursor wait;
     return ScanReadDataFolder(root);
 }
 

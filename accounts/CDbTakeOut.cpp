@@ -111,71 +111,82 @@ struct SubjectKeys {
     }
 };
 
-void replaceRows(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& subjects) {
+// Each returns false at the first write that failed; what was written before stays in the loaded target.
+
+bool replaceRows(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& subjects) {
     const SubjectKeys from(source, subjects);
     const SubjectKeys to(target, subjects);
     for (const MovedTable& table : kMovedTables) {
         const QString name = QString::fromUtf16(table.name);
-        if (const QString old = to.condition(table); !old.isEmpty()) {
-            target.Delete(name, old);
+        if (const QString old = to.condition(table);
+            !old.isEmpty() && target.Exists(name, old) && !target.Delete(name, old)) {
+            return false;
         }
         const QString rows = from.condition(table);
-        if (!rows.isEmpty() && source.Select(name, rows, true) && source.GetRowCount() > 0) {
-            target.CopyTable(source, name, rows);
+        if (!rows.isEmpty() && source.Select(name, rows, true) && source.GetRowCount() > 0 &&
+            !target.CopyTable(source, name, rows)) {
+            return false;
         }
     }
+    return true;
 }
 
-void updateUnitFlags(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& subjects) {
+bool updateUnitFlags(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& subjects) {
     if (!source.Select(tables::kUnits, anyOf(fields::kSubjectCode, codesOf(subjects)))) {
-        return;
+        return true;
     }
     for (; source.HasRow(); source.MoveNext()) {
         const QString row = attributeCondition(kUnitCode, source.GetString(kUnitCode));
         for (const QString& flag : kUnitFlags) {
-            if (const std::optional<QString> value = source.GetBstr(flag)) {
-                target.Update(flag, *value, tables::kUnits, row);
+            const std::optional<QString> value = source.GetBstr(flag);
+            if (value && !updateRows(target, flag, *value, tables::kUnits, row)) {
+                return false;
             }
         }
     }
+    return true;
 }
 
-void updateInputFormats(store::XmlTableCursor& source, store::XmlTableCursor& target,
+bool updateInputFormats(store::XmlTableCursor& source, store::XmlTableCursor& target,
                         const std::vector<int>& subjects) {
     for (const int code : subjects) {
         const QString row = attributeCondition(fields::kSubjectCode, code);
         if (!source.Select(tables::kSubjectKinds, row) || !source.HasRow()) {
             continue;
         }
-        if (const std::optional<QString> value = source.GetBstr(kInputFormat)) {
-            target.Update(kInputFormat, *value, tables::kSubjectKinds, row);
+        const std::optional<QString> value = source.GetBstr(kInputFormat);
+        if (value && !updateRows(target, kInputFormat, *value, tables::kSubjectKinds, row)) {
+            return false;
         }
     }
+    return true;
 }
 
-void updateAttitudeCriteria(store::XmlTableCursor& source, store::XmlTableCursor& target,
+bool updateAttitudeCriteria(store::XmlTableCursor& source, store::XmlTableCursor& target,
                             const std::vector<int>& subjects, bool threeLevels) {
     const QStringList units = keysOf(source, tables::kUnits, kUnitCode, subjects);
     if (units.isEmpty() || !source.Select(tables::kCriteria, anyOf(kUnitCode, units) + kAttitudeCriteria)) {
-        return;
+        return true;
     }
     for (; source.HasRow(); source.MoveNext()) {
         const QString row = attributeCondition(kUnitCode, source.GetString(kUnitCode)) +
                             attributeCondition(kViewpointCode, source.GetString(kViewpointCode));
         for (int i = 0; i < kThresholds.size(); ++i) {
             const bool lowerMark = i >= 2;
-            target.Update(kThresholds[i], threeLevels && lowerMark ? QString() : source.GetString(kThresholds[i]),
-                          tables::kCriteria, row);
+            const QString value = threeLevels && lowerMark ? QString() : source.GetString(kThresholds[i]);
+            if (!updateRows(target, kThresholds[i], value, tables::kCriteria, row)) {
+                return false;
+            }
         }
     }
+    return true;
 }
 
-void moveSubjectData(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& subjects,
+bool moveSubjectData(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& subjects,
                      bool threeLevels) {
-    replaceRows(source, target, subjects);
-    updateUnitFlags(source, target, subjects);
-    updateInputFormats(source, target, subjects);
-    updateAttitudeCriteria(source, target, subjects, threeLevels);
+    return replaceRows(source, target, subjects) && updateUnitFlags(source, target, subjects) &&
+           updateInputFormats(source, target, subjects) &&
+           updateAttitudeCriteria(source, target, subjects, threeLevels);
 }
 
 }  // namespace
@@ -246,17 +257,26 @@ int CDbTakeOut::MergeSubjects(const TakeOutStates& states, const QString& source
         !store::OpenDocument(target, targetArchive, documents::kClassXml)) {
         return 0;
     }
-    moveSubjectData(source, target, subjects, m_evaluationLevels == kThreeLevels);
-    if (direction == 1) {
-        SetSubjectTestUse(subjects, target, true);
-    } else {
-        SetSubjectTestUse(subjects, source, false);
+    const bool takingOut = direction == 1;
+    const bool written = moveSubjectData(source, target, subjects, m_evaluationLevels == kThreeLevels) &&
+                         SetSubjectTestUse(subjects, takingOut ? target : source, takingOut) &&
+                         WriteTakeOutState(source, states) && WriteTakeOutState(target, states);
+    // The copy is saved first: the class never records a take-out or a return the copy does not hold, and a
+    // return whose class could not be saved can be made again from the copy.
+    const QString& copyArchive = takingOut ? targetArchive : sourceArchive;
+    const QString& classArchive = takingOut ? sourceArchive : targetArchive;
+    store::XmlTableCursor& copy = takingOut ? target : source;
+    store::XmlTableCursor& open = takingOut ? source : target;
+    const bool copySaved = written && copy.Save();
+    const bool classSaved = copySaved && open.Save();
+    // Half a merge must not reach an archive with a later save.
+    if (!copySaved) {
+        DropUnsavedChanges(copyArchive, documents::kClassXml);
     }
-    const bool written = WriteTakeOutState(source, states) && WriteTakeOutState(target, states);
-    // Both saves are tried: the class's state must not stay behind because the copy's save failed.
-    const bool sourceSaved = source.Save();
-    const bool targetSaved = target.Save();
-    return written && sourceSaved && targetSaved ? 1 : 0;
+    if (!classSaved) {
+        DropUnsavedChanges(classArchive, documents::kClassXml);
+    }
+    return classSaved ? 1 : 0;
 }
 
 bool CDbTakeOut::WriteArchiveTakeOutState(const QString& classArchive, const TakeOutStates& states) {

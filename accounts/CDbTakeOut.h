@@ -34,7 +34,9 @@ public:
     // Direction 1 (source the class, target the copy): more subjects taken out. Direction 0 (source the copy,
     // target the class): subjects brought back. The subjects' rows of the target are replaced by the source's,
     // the subjects' tests switched on in the target (1) or off in the copy (0), both documents given the take-out
-    // state and saved. 1 when both documents opened and were saved, else 0.
+    // state and saved, the copy first. 1 when every write was made and both documents were saved; else 0, and
+    // neither loaded document keeps an unsaved part of the merge (a copy saved before the class's save failed
+    // stays saved: the merge can be made again).
     int MergeSubjects(const TakeOutStates& states, const QString& sourceArchive, const QString& targetArchive,
                       const std::vector<int>& subjects, int direction);
 

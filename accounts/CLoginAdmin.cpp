@@ -4,6 +4,7 @@
 #include "accounts/AccountLoginIds.h"
 #include "accounts/AccountNames.h"
 #include "accounts/ClassInfo.h"
+#include "accounts/LoginSteps.h"
 #include "app/ControlFontTable.h"
 #include "app/FrameResources.h"
 #include "classdata/SecretChecks.h"
@@ -51,7 +52,7 @@ void CLoginAdmin::OnLogin() {
     const QString archive = app::GetConfigArchivePath();
     const QString id = itemText(kAdminIdDisplay);
     const QString password = itemText(kAdminPasswordEdit);
-    if (!ReloadConfiguration(this)) {
+    if (!ReloadConfiguration()) {
         return;
     }
     // The ID shown must still be the registered one.
@@ -64,7 +65,7 @@ void CLoginAdmin::OnLogin() {
         return;
     }
     setEnabled(false);
-    CollectReadDataFoldersOnce();
+    CollectReadDataFoldersAtLogin();
     setEnabled(true);
     endDialog(kAccountDialogDone);
 }

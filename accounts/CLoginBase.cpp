@@ -4,7 +4,7 @@
 #include "accounts/CNewClsBase.h"
 #include "accounts/ClassListText.h"
 #include "accounts/ContextLoaders.h"
-#include "accounts/DataFolderCheck.h"
+#include "accounts/DataFolderChange.h"
 #include "accounts/LoginScreenIds.h"
 #include "accounts/VersionFiles.h"
 #include "app/CClassContext.h"

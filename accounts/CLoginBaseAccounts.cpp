@@ -2,12 +2,12 @@
 #include "accounts/AccountDialog.h"
 #include "accounts/AccountLogin.h"
 #include "accounts/CChangeAdmin.h"
+#include "accounts/CChangeSpecialSubject.h"
 #include "accounts/CLoginAdmin.h"
 #include "accounts/CLoginBase.h"
+#include "accounts/CLoginSpecialSubject.h"
 #include "accounts/CNewAdminBase.h"
 #include "accounts/LoginScreenIds.h"
-#include "accounts/SubjectTeacherLoginDialog.h"
-#include "accounts/SubjectTeacherSettingsDialog.h"
 #include "app/PathChecks.h"
 #include "common/CConfig.h"
 #include "platform/ui/Prompts.h"
@@ -33,7 +33,7 @@ void CLoginBase::OnAdminLogin() {
 }
 
 void CLoginBase::OnAdminRegister() {
-    if (!ReloadConfiguration(this)) {
+    if (!ReloadConfiguration()) {
         return;
     }
     CNewAdminBase dialog(this);

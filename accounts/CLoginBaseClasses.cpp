@@ -8,7 +8,7 @@
 #include "accounts/ClassCreationTexts.h"
 #include "accounts/ClassDeleteIds.h"
 #include "accounts/ClassSettingAccess.h"
-#include "accounts/DataFolderCheck.h"
+#include "accounts/DataFolderChange.h"
 #include "accounts/LoginScreenIds.h"
 #include "app/CMainFrame.h"
 #include "app/ClassRecords.h"

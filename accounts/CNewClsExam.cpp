@@ -106,7 +106,7 @@ bool CNewClsExam::CheckInput() {
                                  QString::fromUtf16(app::kErrorCaption));
         return false;
     }
-    return m_screen.model().CheckSelections(-1, this);
+    return m_screen.model().CheckSelections();
 }
 
 }  // namespace accounts

@@ -6,7 +6,7 @@
 #include "app/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
-#include "platform/ui/AppMessageBox.h"
+#include "platform/notices/Notices.h"
 
 namespace accounts {
 
@@ -15,7 +15,7 @@ namespace {
 // For the loaders that read silently: in a reload the class cannot be used without them, so the user is told.
 bool readOrTell(bool readable) {
     if (!readable) {
-        platform::ui::appMessageBox(QString::fromUtf16(store::kXmlMissingLogoutMessage));
+        platform::notices::tell(QString::fromUtf16(store::kXmlMissingLogoutMessage));
     }
     return readable;
 }

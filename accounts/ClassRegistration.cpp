@@ -77,7 +77,7 @@ bool replaceDamagedArchive(const QString& damaged, const QString& backup) {
         QFile::remove(aside);
         return false;
     }
-    for (const QString& xml : {QString::fromUtf16(store::kCommonXml), documents::kMiniClassXml, documents::kClassXml}) {
+    for (const QString& xml : {store::kCommonXml, documents::kMiniClassXml, documents::kClassXml}) {
         store::MyXmlRWApp::ReleaseXML(damaged, xml);
     }
     if (!platform::fs::moveFileReplacing(aside, damaged)) {

@@ -5,11 +5,13 @@
 #include "app/CClassContext.h"
 #include "classdata/CDbNameList.h"
 #include "classdata/CExceptionAppDb.h"
+#include "classdata/ClassRows.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
-#include "platform/ui/AppMessageBox.h"
+#include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
+#include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
 #include <QFileInfo>
@@ -25,107 +27,8 @@ using platform::xml::attributeCondition;
 constexpr int kThreeTerms = 3;
 constexpr int kThreeLevels = 3;
 
-// Text lengths of the records.
-constexpr int kUnitCodeLength = 12;
-constexpr int kUnitNameLength = 30;
-constexpr int kTestCodeLength = 10;
-constexpr int kCountLength = 10;
-constexpr int kItemNameLength = 7;
-constexpr int kViewpointNameLength = 12;
-constexpr int kSubTestNameLength = 8;
-constexpr int kTestKindNameLength = 19;
-constexpr int kTextbookNameLength = 10;
+// The length of 持出し日時.
 constexpr int kTakenOutAtLength = 39;
-
-// Positions in a row of 単元情報.
-enum UnitField {
-    kUnitCode,
-    kBaseUnitCode,
-    kUnitName,
-    kUnitSubject,
-    kUnitSubTest,
-    kUnitPrint,
-    kUnitTestCode,
-    kUnitThreeTermPeriod,
-    kUnitTwoTermPeriod,
-    kUnitCount,
-    kUnitOrder,
-    kUnitImage,
-    kUnitImageA,
-    kUnitImageB,
-    kUnitImageC,
-    kUnitImageD,
-    kUnitImageE,
-    kUnitWeight,
-    kUnitThresholdA,
-    kUnitThresholdB,
-    kUnitThresholdC,
-    kUnitThresholdD,
-    kUnitUsed,
-    kUnitSelfMade,
-    kUnitScoreLock,
-    kUnitAttitudeLock,
-    kUnitScoresEntered,
-    kUnitAttitudeEntered,
-    kUnitTallied,
-    kUnitPointsLock,
-};
-
-// Positions in a row of 評価項目.
-enum ItemField {
-    kItemCode,
-    kItemSubject,
-    kItemUsed,
-    kItemName,
-    kItemRank,
-    kItemInputFormat,
-    kItemThresholdA,
-    kItemThresholdB,
-    kItemThresholdC,
-    kItemThresholdD,
-};
-
-// Positions in a row of 単元観点評価.
-enum CriteriaField {
-    kCriteriaUnit,
-    kCriteriaViewpoint,
-    kCriteriaBack,
-    kCriteriaRank,
-    kCriteriaThresholdA,
-    kCriteriaThresholdB,
-    kCriteriaThresholdC,
-    kCriteriaThresholdD,
-    kCriteriaFullMarks,
-    kCriteriaExpected,
-    kCriteriaSubject,
-    kCriteriaName,
-    kCriteriaColour,
-};
-
-// Positions in a row of テスト情報.
-enum TestField {
-    kTestCode,
-    kTestGrade,
-    kTestSubject,
-    kTestKind,
-    kTestTextbook,
-    kTestMaker,
-    kTestTextbookName,
-    kTestSubTest,
-    kTestSubTestName,
-    kTestSelfMadeTemplate,
-    kTestKindName,
-};
-
-// Positions in a row of テスト設定.
-enum SlotField {
-    kSlotUsed,
-    kSlotRegistered,
-    kSlotMaker,
-    kSlotTestCode,
-    kSlotSubject,
-    kSlotTerm,
-};
 
 // The default items' thresholds at three and at five levels.
 constexpr int kDefaultThresholds3[] = {80, 66, 0, 0};
@@ -136,80 +39,8 @@ bool openClassXml(store::XmlTableCursor& cursor, const app::CClassContext& conte
 }
 
 bool tellLogout(const char16_t* message) {
-    platform::ui::appMessageBox(QString::fromUtf16(message));
+    platform::notices::tell(QString::fromUtf16(message));
     return false;
-}
-
-app::_stClassUnit readUnit(store::XmlTableCursor& c, const std::set<int>& assigned) {
-    app::_stClassUnit u;
-    u.unitCode = c.GetStringAt(kUnitCode).left(kUnitCodeLength);
-    u.baseUnitCode = c.GetStringAt(kBaseUnitCode).left(kUnitCodeLength);
-    u.unitName = c.GetStringAt(kUnitName).left(kUnitNameLength);
-    u.subjectCode = c.GetIntAt(kUnitSubject);
-    u.subTest = c.GetBoolAt(kUnitSubTest);
-    u.print = c.GetBoolAt(kUnitPrint);
-    u.testCode = c.GetStringAt(kUnitTestCode).left(kTestCodeLength);
-    u.threeTermPeriod = c.GetIntAt(kUnitThreeTermPeriod);
-    u.twoTermPeriod = c.GetIntAt(kUnitTwoTermPeriod);
-    u.count = c.GetStringAt(kUnitCount).left(kCountLength);
-    u.order = c.GetIntAt(kUnitOrder);
-    u.imageFile = c.GetStringAt(kUnitImage);
-    u.imageA = c.GetStringAt(kUnitImageA);
-    u.imageB = c.GetStringAt(kUnitImageB);
-    u.imageC = c.GetStringAt(kUnitImageC);
-    u.imageD = c.GetStringAt(kUnitImageD);
-    u.imageE = c.GetStringAt(kUnitImageE);
-    u.weight = c.GetIntAt(kUnitWeight);
-    u.thresholdA = c.GetIntAt(kUnitThresholdA);
-    u.thresholdB = c.GetIntAt(kUnitThresholdB);
-    u.thresholdC = c.GetIntAt(kUnitThresholdC);
-    u.thresholdD = c.GetIntAt(kUnitThresholdD);
-    u.used = c.GetBoolAt(kUnitUsed);
-    u.selfMade = c.GetBoolAt(kUnitSelfMade);
-    // Only the user's own subjects can be edited.
-    const bool mine = assigned.contains(u.subjectCode);
-    u.scoreLocked = !mine || c.GetBoolAt(kUnitScoreLock);
-    u.attitudeLocked = !mine || c.GetBoolAt(kUnitAttitudeLock);
-    u.scoresEntered = c.GetBoolAt(kUnitScoresEntered);
-    u.attitudeEntered = c.GetBoolAt(kUnitAttitudeEntered);
-    u.tallied = c.GetBoolAt(kUnitTallied);
-    u.pointsLocked = c.GetBoolAt(kUnitPointsLock);
-    return u;
-}
-
-app::_stUnitPointEval readCriteriaRow(store::XmlTableCursor& c) {
-    app::_stUnitPointEval r;
-    r.unitCode = c.GetStringAt(kCriteriaUnit).left(kUnitCodeLength);
-    r.viewpointCode = c.GetIntAt(kCriteriaViewpoint);
-    r.back = c.GetBoolAt(kCriteriaBack);
-    r.rank = c.GetIntAt(kCriteriaRank);
-    r.thresholdA = c.GetIntAt(kCriteriaThresholdA);
-    r.thresholdB = c.GetIntAt(kCriteriaThresholdB);
-    r.thresholdC = c.GetIntAt(kCriteriaThresholdC);
-    r.thresholdD = c.GetIntAt(kCriteriaThresholdD);
-    r.fullMarks = c.GetIntAt(kCriteriaFullMarks);
-    // An empty expected score is none, as the unit settings write it.
-    r.expectedScore = c.GetStringAt(kCriteriaExpected).isEmpty() ? -1 : c.GetIntAt(kCriteriaExpected);
-    r.subjectCode = c.GetIntAt(kCriteriaSubject);
-    r.viewpointName = c.GetStringAt(kCriteriaName).left(kViewpointNameLength);
-    r.backColor = c.GetStringAt(kCriteriaColour).toUInt();
-    return r;
-}
-
-app::_stClassTestInfo readTest(store::XmlTableCursor& c) {
-    app::_stClassTestInfo t;
-    t.testCode = c.GetStringAt(kTestCode).left(kTestCodeLength);
-    t.grade = c.GetIntAt(kTestGrade);
-    t.testKind = c.GetIntAt(kTestKind);
-    t.textbook = c.GetIntAt(kTestTextbook);
-    t.subjectCode = c.GetIntAt(kTestSubject);
-    t.maker = c.GetIntAt(kTestMaker);
-    t.subTest = c.GetBoolAt(kTestSubTest);
-    t.subTestName = c.GetStringAt(kTestSubTestName).left(kSubTestNameLength);
-    t.selfMadeTemplate = c.GetBoolAt(kTestSelfMadeTemplate);
-    t.testKindName = c.GetStringAt(kTestKindName).left(kTestKindNameLength);
-    t.textbookName = c.GetStringAt(kTestTextbookName).left(kTextbookNameLength);
-    return t;
 }
 
 }  // namespace
@@ -286,7 +117,7 @@ void LoadClassUnits(app::CClassContext& context) {
     }
     if (cursor.Select(tables::kUnits, {}, true)) {
         for (; cursor.HasRow(); cursor.MoveNext()) {
-            units.Add(readUnit(cursor, context.assignedSubjects()));
+            units.Add(store::ReadUnitRow(cursor, context.assignedSubjects()));
         }
     }
     units.Sort();
@@ -301,11 +132,7 @@ bool LoadEvaluationItems(app::CClassContext& context, bool defaults) {
         readable = openClassXml(cursor, context);
         if (readable && cursor.Select(tables::kEvalItems, {}, true)) {
             for (; cursor.HasRow(); cursor.MoveNext()) {
-                items.AddItem({cursor.GetIntAt(kItemCode), cursor.GetIntAt(kItemSubject), cursor.GetBoolAt(kItemUsed),
-                               cursor.GetStringAt(kItemName).left(kItemNameLength), cursor.GetIntAt(kItemRank),
-                               cursor.GetIntAt(kItemInputFormat), cursor.GetIntAt(kItemThresholdA),
-                               cursor.GetIntAt(kItemThresholdB), cursor.GetIntAt(kItemThresholdC),
-                               cursor.GetIntAt(kItemThresholdD)});
+                items.AddItem(store::ReadEvalItemRow(cursor));
             }
         }
     } else {
@@ -315,10 +142,13 @@ bool LoadEvaluationItems(app::CClassContext& context, bool defaults) {
             context.screen().classSetting.evaluationLevels == kThreeLevels ? kDefaultThresholds3 : kDefaultThresholds5;
         if (readable && cursor.Select(tables::kEvalItems, {}, true)) {
             for (; cursor.HasRow(); cursor.MoveNext()) {
-                items.AddDefault({cursor.GetIntAt(kItemCode), cursor.GetIntAt(kItemSubject),
-                                  cursor.GetBoolAt(kItemUsed), cursor.GetStringAt(kItemName).left(kItemNameLength),
-                                  cursor.GetIntAt(kItemRank), 0, thresholds[0], thresholds[1], thresholds[2],
-                                  thresholds[3]});
+                app::_stEvalItem item = store::ReadEvalItemRow(cursor);
+                item.inputFormat = 0;
+                item.thresholdA = thresholds[0];
+                item.thresholdB = thresholds[1];
+                item.thresholdC = thresholds[2];
+                item.thresholdD = thresholds[3];
+                items.AddDefault(std::move(item));
             }
         }
     }
@@ -335,7 +165,7 @@ bool LoadUnitViewpointCriteria(app::CClassContext& context) {
     }
     if (cursor.Select(tables::kCriteria, {}, true)) {
         for (; cursor.HasRow(); cursor.MoveNext()) {
-            rows.push_back(readCriteriaRow(cursor));
+            rows.push_back(store::ReadCriteriaRow(cursor));
         }
     }
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
@@ -356,12 +186,13 @@ bool LoadClassTestInfo(app::CClassContext& context) {
     const bool haveUsedSlots = usedSlots.Select(
         tables::kTestSettings, attributeCondition(fields::kUsed, 1) + attributeCondition(fields::kRegistered, 1), true);
     for (; haveTests && info.HasRow(); info.MoveNext()) {
-        app::_stClassTestInfo test = readTest(info);
+        app::_stClassTestInfo test = store::ReadTestRow(info);
         bool named = false;
         if (haveUsedSlots) {
             for (usedSlots.MoveFirst(); usedSlots.HasRow(); usedSlots.MoveNext()) {
-                if (usedSlots.GetStringAt(kSlotTestCode) == info.GetStringAt(kTestCode)) {
-                    test.termCode = usedSlots.GetIntAt(kSlotTerm);
+                if (usedSlots.GetStringAt(store::classxml::kSettingTestCodeAt) ==
+                    info.GetStringAt(store::classxml::kTestCodeAt)) {
+                    test.termCode = usedSlots.GetIntAt(store::classxml::kSettingTermAt);
                     tests.AddTest(test);
                     named = true;
                 }
@@ -374,8 +205,7 @@ bool LoadClassTestInfo(app::CClassContext& context) {
     }
     if (haveUsedSlots) {
         for (usedSlots.MoveFirst(); usedSlots.HasRow(); usedSlots.MoveNext()) {
-            tests.AddSlot({usedSlots.GetIntAt(kSlotSubject), usedSlots.GetIntAt(kSlotTerm),
-                           usedSlots.GetBoolAt(kSlotMaker), usedSlots.GetStringAt(kSlotTestCode)});
+            tests.AddSlot(store::ReadTestSlotRow(usedSlots));
         }
     }
     return true;

@@ -1,15 +1,11 @@
 #include "accounts/DataFolderCheck.h"
 
-#include "accounts/CChangeDataFolderDlg.h"
 #include "accounts/DataFolderIds.h"
-#include "app/CMainFrame.h"
-#include "app/LoginScreen.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "common/Product.h"
-#include "platform/fs/FolderAccess.h"
-#include "platform/ui/Prompts.h"
+#include "platform/notices/Notices.h"
 
 #include <QDir>
 
@@ -18,6 +14,10 @@ namespace accounts {
 namespace {
 
 constexpr int kConfigArchiveDbCode = 1;
+
+QString dataFolder() {
+    return QDir::cleanPath(app::GetConfig().dataPaths().dataFolder);
+}
 
 }  // namespace
 
@@ -33,42 +33,20 @@ QString DataFolderQuestion(platform::fs::FolderAccess access, const QString& fol
     }
 }
 
-int RunDataFolderChange(QWidget* parent, app::LoginScreen& screen) {
-    const bool localCopy = app::GetConfig().localCopy();
-    CChangeDataFolderDlg dialog(parent);
-    const int result = dialog.doModal();
-    app::CMainFrame* frame = app::GetMainFrame();
-    if (frame) {
-        frame->activateWindow();
-        frame->raise();
+platform::fs::FolderAccess CheckDataFolder() {
+    const platform::fs::FolderAccess access = platform::fs::folderAccess(dataFolder());
+    if (access != platform::fs::FolderAccess::Usable) {
+        return access;
     }
-    // A new local-copy setting takes effect at the next start: the program ends without reading the archives again
-    // the way this run no longer can (each would look damaged).
-    if (frame && app::GetConfig().localCopy() != localCopy) {
-        frame->close();
-        return result;
-    }
-    screen.RefreshClassList();
-    screen.ResetLogin();
-    return result;
+    return store::CheckArchiveDbCode(app::GetConfigArchivePath(), kConfigArchiveDbCode)
+               ? platform::fs::FolderAccess::Usable
+               : platform::fs::FolderAccess::Missing;
 }
 
-bool VerifyDataFolder(QWidget* parent, app::LoginScreen& screen) {
-    const QString folder = QDir::cleanPath(app::GetConfig().dataPaths().dataFolder);
-    const platform::fs::FolderAccess access = platform::fs::folderAccess(folder);
-    if (access == platform::fs::FolderAccess::Usable &&
-        store::CheckArchiveDbCode(app::GetConfigArchivePath(), kConfigArchiveDbCode)) {
-        return true;
-    }
-    if (platform::ui::messageBox(parent, DataFolderQuestion(access, folder), app::productTitle(),
-                                 platform::ui::MessageIcon::Question,
-                                 platform::ui::MessageButtons::YesNo) != platform::ui::IDYES) {
-        return false;
-    }
-    const bool localCopy = app::GetConfig().localCopy();
-    const int result = RunDataFolderChange(parent, screen);
-    // The user agreed that the program ends for a new local-copy setting: nothing more runs.
-    return result == platform::ui::IDOK && app::GetConfig().localCopy() == localCopy;
+bool AskForAnotherDataFolder(platform::fs::FolderAccess found) {
+    return platform::notices::tell(DataFolderQuestion(found, dataFolder()), app::productTitle(),
+                                   platform::notices::MessageIcon::Question,
+                                   platform::notices::MessageButtons::YesNo) == platform::notices::IDYES;
 }
 
 }  // namespace accounts

@@ -4,24 +4,16 @@
 
 #include <QString>
 
-class QWidget;
-
-namespace app {
-class LoginScreen;
-}
-
 namespace accounts {
 
-// The data-folder dialog run from the login screen: afterwards the main frame comes to the front and the screen
-// lists the classes afresh and resets; when the local-copy setting changed, the main frame is closed and the
-// program ends. The dialog's result.
-int RunDataFolderChange(QWidget* parent, app::LoginScreen& screen);
-
 // The data folder is usable when it can be listed and written and its "ConfigXML.zip" exists, is a .zip and is the
-// configuration archive (DB code 1). Otherwise the user is told why (a folder that is there but cannot be read or
-// written, with its path) and asked whether to choose another data folder: true only when the data-folder dialog
-// then changed it and the program goes on.
-bool VerifyDataFolder(QWidget* parent, app::LoginScreen& screen);
+// configuration archive (DB code 1). Usable, or what was found instead (a usable folder without its configuration
+// archive counts as missing).
+platform::fs::FolderAccess CheckDataFolder();
+
+// Tells the user why the data folder cannot be used (a folder that is there but cannot be read or written, with its
+// path) and asks whether to choose another one: true when the user wants to.
+bool AskForAnotherDataFolder(platform::fs::FolderAccess found);
 
 // The question of that check for a folder found so.
 QString DataFolderQuestion(platform::fs::FolderAccess access, const QString& folder);

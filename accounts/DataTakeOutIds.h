@@ -43,7 +43,6 @@ inline constexpr int kRegularFontControls[] = {kOwnPasswordNote, kPasswordEdit, 
 inline constexpr int kBoldFont = 1;
 inline constexpr int kRegularFont = 0;
 inline constexpr int kGridFontSlot = 16;
-inline constexpr int kBackgroundBrush = 17;
 
 inline const QString kSubjectColumn = u"教科"_qs;
 inline const QString kDestinationColumn = u"持出し先教科"_qs;

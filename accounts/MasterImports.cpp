@@ -10,6 +10,7 @@
 #include "settings/TestDataConditions.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
+#include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
 #include <map>
@@ -69,10 +70,6 @@ const std::vector<CopiedMasterField> kMoralTextbookCompanyFields = {
     {0, u"会社管理番号"_qs, true},
     {1, u"会社名"_qs, false},
 };
-
-// Positions in a テスト情報 row of a class.
-constexpr int kTestKindPosition = 3;
-constexpr int kTextbookPosition = 4;
 
 // A child element of a master sentence row equals the number.
 QString childEquals(const QString& name, int value) {
@@ -151,8 +148,9 @@ bool ImportTermEndOpinions(const QString& classArchive, int termDivision, int gr
                 continue;
             }
             for (; tests.HasRow(); tests.MoveNext()) {
-                const int kind = tests.GetIntAt(kTestKindPosition);
-                clauses << u"(("_qs + childEquals(settings::kTextbookField, tests.GetIntAt(kTextbookPosition)) +
+                const int kind = tests.GetIntAt(store::classxml::kTestKindAt);
+                clauses << u"(("_qs +
+                               childEquals(settings::kTextbookField, tests.GetIntAt(store::classxml::kTestTextbookAt)) +
                                u") and ("_qs + childEquals(settings::kSubjectCodeField, subject) + u") and ("_qs +
                                settings::SentencePeriodsOfSlot(termDivision, slot, table) + u") and ("_qs +
                                childEquals(settings::kTestKindField, kind) + u" or "_qs + settings::kTestKindField +

@@ -6,8 +6,8 @@
 #include "classdata/DocumentAccess.h"
 #include "common/RunMode.h"
 #include "platform/fs/StoredPath.h"
+#include "store/MiniClassXml.h"
 #include "store/MyXmlRWApp.h"
-#include "store/StoreNames.h"
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
 
@@ -58,7 +58,7 @@ bool insertTeacherRow(const QString& teacherName, const QString& archive, int co
     account.className = rows.GetStringAt(kClassInfoClassNamePosition);
     int highest = 0;
     for (; rows.HasRow(); rows.MoveNext()) {
-        highest = std::max(highest, rows.GetIntAt(store::kClassInfoIdPosition));
+        highest = std::max(highest, rows.GetIntAt(store::miniclass::kIdAt));
     }
     account.id = highest + 1;
     return InsertClassInfoRow(account, rows, withCompanion(code));

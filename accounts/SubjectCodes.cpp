@@ -2,7 +2,7 @@
 #include "accounts/SubjectTeachers.h"
 #include "classdata/DocumentAccess.h"
 #include "platform/xml/XPathText.h"
-#include "store/StoreNames.h"
+#include "store/MiniClassXml.h"
 #include "store/XmlTableCursor.h"
 
 namespace accounts {
@@ -29,8 +29,8 @@ bool isCompanion(int code) {
 
 // The position of the first 担当教科コード of the row holding the code; nullopt when there is none.
 std::optional<int> positionOfCode(store::XmlTableCursor& cursor, int code) {
-    for (int position = store::kClassInfoFirstSubjectPosition;
-         cursor.GetFieldNameAt(position) == fields::kAssignedSubject; ++position) {
+    for (int position = store::miniclass::kFirstSubjectAt; cursor.GetFieldNameAt(position) == fields::kAssignedSubject;
+         ++position) {
         if (cursor.GetIntAt(position) == code) {
             return position;
         }
@@ -82,8 +82,8 @@ QString SpecialSubjectFileName(int teacherId) {
 
 std::vector<int> ReadSubjectCodesOfRow(store::XmlTableCursor& cursor, bool withCompanions) {
     std::vector<int> codes;
-    for (int position = store::kClassInfoFirstSubjectPosition;
-         cursor.GetFieldNameAt(position) == fields::kAssignedSubject; ++position) {
+    for (int position = store::miniclass::kFirstSubjectAt; cursor.GetFieldNameAt(position) == fields::kAssignedSubject;
+         ++position) {
         const int code = cursor.GetIntAt(position);
         if (withCompanions || !isCompanion(code)) {
             codes.push_back(code);

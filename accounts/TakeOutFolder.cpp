@@ -54,6 +54,12 @@ QString storedFileName(const QString& stored) {
     return name == u"." || name == u".." ? QString() : name;
 }
 
+void tellNotRemoved(const char16_t* message, const QString& path) {
+    QString text = QString::fromUtf16(message);
+    text.replace(u"%s"_qs, QDir::toNativeSeparators(path));
+    platform::notices::tell(text, QString::fromUtf16(kFileBusyCaption), platform::notices::MessageIcon::Exclamation);
+}
+
 }  // namespace
 
 TakeOutPaths MakeTakeOutPaths(const QString& destination, const QString& classArchive) {
@@ -106,16 +112,20 @@ bool RemoveTakeOut(const TakeOutPaths& paths) {
     while (it.hasNext()) {
         const QString file = it.next();
         if (!app::WaitFileAccessible(file)) {
-            QString text = QString::fromUtf16(kFileBusyMessage);
-            text.replace(u"%s"_qs, QDir::toNativeSeparators(file));
-            platform::notices::tell(text, QString::fromUtf16(kFileBusyCaption),
-                                    platform::notices::MessageIcon::Exclamation);
+            tellNotRemoved(kFileBusyMessage, file);
             return false;
         }
     }
-    const bool removed = QDir(paths.folder).removeRecursively();
-    QFile::remove(paths.launcher);
-    return removed;
+    // removeRecursively says true for a folder that is not there.
+    if (!QDir(paths.folder).removeRecursively()) {
+        tellNotRemoved(kNotRemovedMessage, paths.folder);
+        return false;
+    }
+    if (QFileInfo::exists(paths.launcher) && !QFile::remove(paths.launcher)) {
+        tellNotRemoved(kNotRemovedMessage, paths.launcher);
+        return false;
+    }
+    return true;
 }
 
 std::optional<TakenOutClass> ReadFirstClassInfo(const QString& dataFolder) {

@@ -51,7 +51,8 @@ bool CopyTakeOutArchives(const TakeOutPaths& paths, const QString& configArchive
 bool CopyTakeOutProgram(const TakeOutPaths& paths, const QString& programFolder);
 
 // Removes the take-out folder and the launcher once no file below the folder is in use; a busy file is named to
-// the user and the removal stops. Whether the folder is gone.
+// the user and the removal stops. A folder or a launcher that stays behind is named to the user too. Whether both
+// are gone.
 bool RemoveTakeOut(const TakeOutPaths& paths);
 
 // The class of the first class archive ("class*.zip", the template skipped) of a take-out's data folder, with the
@@ -65,5 +66,6 @@ std::optional<TakenOutClass> ReadFirstClassInfo(const QString& dataFolder);
 
 inline constexpr char16_t kFileBusyMessage[] = u"%s は他のアプリケーションが使用しているため，削除できませんでした。";
 inline constexpr char16_t kFileBusyCaption[] = u"ファイルの削除";
+inline constexpr char16_t kNotRemovedMessage[] = u"%s を削除できませんでした。";
 
 }  // namespace accounts

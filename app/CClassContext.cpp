@@ -5,8 +5,8 @@
 #include "app/ClassContextLoaders.h"
 #include "common/CConfig.h"
 #include "platform/xml/XPathText.h"
+#include "store/ClassXml.h"
 #include "store/SaveXmlChecked.h"
-#include "store/StoreNames.h"
 #include "store/XmlTableCursor.h"
 
 #include <algorithm>
@@ -15,22 +15,17 @@ namespace app {
 
 namespace {
 
-constexpr char16_t kScreenSettingsTable[] = u"画面設定値";
-constexpr char16_t kMoralTextbookTable[] = u"道徳教科書選択設定値";
-constexpr char16_t kValueField[] = u"設定値";
-constexpr char16_t kIdAttribute[] = u"ID";
-
 // In administrator mode every page starts afresh, but the school-support page at its list.
 constexpr int kAdminPageScreen = -1;
 constexpr int kAdminSchoolSupportScreen = 1161;
 
 QString classXml() {
-    return QString::fromUtf16(store::kClassXml);
+    return store::classxml::kDocument;
 }
 
 // Reads one row of the screen settings at the cursor into its place.
 void readScreenRow(int row, store::XmlTableCursor& cursor, ScreenSettingValues& values, PupilRange& range) {
-    const QString field = QString::fromUtf16(kValueField);
+    const QString field = store::classxml::kSettingValueField;
     switch (screenRowShape(row).kind) {
         case ScreenValueKind::PupilRange:
             (row == kRowPupilRangeTo ? range.to : range.from) = cursor.GetInt(field);
@@ -115,8 +110,8 @@ bool CClassContext::LoadScreenSettings() {
     fillHeader();
 
     const bool admin = GetConfig().adminMode();
-    const QString table = QString::fromUtf16(kScreenSettingsTable);
-    const QString field = QString::fromUtf16(kValueField);
+    const QString table = store::classxml::kScreenSettingsTable;
+    const QString field = store::classxml::kSettingValueField;
     store::XmlTableCursor cursor;
     const bool hasRows = cursor.Open(m_archivePath, classXml()) && cursor.Select(table) && cursor.HasRow();
     if (hasRows) {
@@ -157,8 +152,7 @@ bool CClassContext::LoadScreenSettings() {
     }
 
     store::XmlTableCursor moral;
-    if (moral.Open(m_archivePath, classXml()) && moral.Select(QString::fromUtf16(kMoralTextbookTable)) &&
-        moral.HasRow()) {
+    if (moral.Open(m_archivePath, classXml()) && moral.Select(store::classxml::kMoralTextbookTable) && moral.HasRow()) {
         m_screen.values.SetNumber(kRowMoralTextbook, moral.GetInt(field));
     }
 
@@ -167,7 +161,7 @@ bool CClassContext::LoadScreenSettings() {
         store::XmlTableCursor byId;
         if (byId.Open(m_archivePath, classXml())) {
             for (const int row : {kRowScorePreTest, kRowEvaluationPreTest}) {
-                if (byId.Select(table, platform::xml::attributeCondition(QString::fromUtf16(kIdAttribute), row))) {
+                if (byId.Select(table, platform::xml::attributeCondition(store::classxml::kIdField, row))) {
                     m_screen.values.SetFlag(row, byId.GetBool(field));
                 }
             }

@@ -16,8 +16,8 @@
 #include "controls/CExImageButton.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/AppMessageBox.h"
+#include "store/ClassXml.h"
 #include "store/SaveXmlChecked.h"
-#include "store/StoreNames.h"
 
 #include <QPaintEvent>
 
@@ -280,6 +280,7 @@ void CMainBase::SwitchScreen(int pageId) {
     const int previous = m_currentPage;
     m_currentPage = pageId;
     m_switchIdle = false;
+    m_keyboardRestore = !GetConfig().adminMode();
     if (target->OnEnterPage()) {
         for (CMenuPage* page : m_pages) {
             if (page) {
@@ -385,7 +386,8 @@ void CMainBase::RestoreLastScreen(bool skip) {
     if (skip || !context) {
         return;
     }
-    const _stApplicationState& state = context->applicationState();
+    _stApplicationState& state = context->applicationState();
+    state.restoreCurrentCell = true;
     if (CScore* score = scorePage()) {
         score->SetEntryMode(state.currentInputMode);
     }
@@ -491,7 +493,7 @@ void CMainBase::Logout() {
     frame->SetClassOpen(false);
     // A class whose document could not be read is not saved over.
     if (written && !store::SaveInProgress()) {
-        store::SaveXmlChecked(context->archivePath(), QString::fromUtf16(store::kClassXml));
+        store::SaveXmlChecked(context->archivePath(), store::classxml::kDocument);
     }
     BackUpClassAtLogout(*context);
 

@@ -42,6 +42,10 @@ public:
     // Shows the page of the id when its enter step lets it; nothing while another switch runs or when the page is
     // shown already.
     void SwitchScreen(int pageId);
+    // Set at every page switch outside administrator mode: the next score or evaluation screen opens its page's
+    // software keyboard again for itself, and clears it.
+    bool keyboardRestore() const { return m_keyboardRestore; }
+    void SetKeyboardRestore(bool on) { m_keyboardRestore = on; }
     // Unless skipped, opens the page and screen stored in the class's application state.
     void RestoreLastScreen(bool skip = false);
     // Enables and disables the page buttons for the external-work state, the login mode and what is built.
@@ -95,6 +99,7 @@ private:
     int m_currentPage = 0;
     int m_currentSubScreen = 0;
     bool m_switchIdle = true;
+    bool m_keyboardRestore = false;
     bool m_logoutRunning = false;
 };
 

@@ -3,6 +3,7 @@
 #include "app/CClassContext.h"
 #include "app/CLoginView.h"
 #include "app/CMainView.h"
+#include "app/CNumberVoice.h"
 #include "app/CShellState.h"
 #include "app/CSplashWindow.h"
 #include "app/LoginScreen.h"
@@ -10,8 +11,10 @@
 #include "common/Product.h"
 #include "common/RunMode.h"
 #include "controls/CExStatusBar.h"
+#include "controls/grid/CExGrid.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/VerticalText.h"
+#include "platform/sound/VoicePlayer.h"
 #include "platform/spreadsheet/Capability.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/ChildWindows.h"
@@ -50,10 +53,13 @@ CMainFrame::CMainFrame() {
     m_gradeTotalRefresh = true;
     m_progressTimer.setSingleShot(false);
     connect(&m_progressTimer, &QTimer::timeout, this, [this] { OnTimer(kProgressTimer); });
+    m_numberVoice = std::make_unique<CNumberVoice>();
 }
 
 CMainFrame::~CMainFrame() {
     platform::ui::Dialog::setOpenHook({});
+    m_voiceOverride.reset();
+    m_numberVoice.reset();
     m_classContext.reset();
     m_fonts = {};
     m_brushes = {};
@@ -73,6 +79,17 @@ CMainFrame::~CMainFrame() {
     store::MyXmlRWApp::ExitXML();
     m_shellState.reset();
     m_criteriaPopup.reset();
+}
+
+void CMainFrame::SetVoicePlayer(std::unique_ptr<platform::sound::VoicePlayer> player) {
+    m_voiceOverride = std::move(player);
+}
+
+platform::sound::VoicePlayer& CMainFrame::voice() {
+    if (m_voiceOverride) {
+        return *m_voiceOverride;
+    }
+    return *m_numberVoice;
 }
 
 void CMainFrame::InstallServices(FrameServices services) {
@@ -335,6 +352,18 @@ void CMainFrame::SetCriteriaPopup(std::unique_ptr<platform::ui::Dialog> popup) {
 
 void CMainFrame::DeleteCriteriaPopup() {
     m_criteriaPopup.reset();
+}
+
+void CMainFrame::PlayVoiceClip(int clip) {
+    if (m_classContext && m_classContext->applicationState().soundOn) {
+        voice().PlayClip(clip);
+    }
+}
+
+void CMainFrame::SpeakNumber(int value) {
+    if (m_classContext && m_classContext->applicationState().soundOn) {
+        voice().SpeakNumber(value);
+    }
 }
 
 CMainFrame* GetMainFrame() {

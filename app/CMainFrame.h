@@ -26,6 +26,9 @@ class CGuideRepEvaluationMgr;
 namespace moral {
 class MoralSharedState;
 }
+namespace platform::sound {
+class VoicePlayer;
+}
 namespace platform::ui {
 class Dialog;
 }
@@ -53,6 +56,7 @@ namespace app {
 class CClassContext;
 class CLoginView;
 class CMainView;
+class CNumberVoice;
 class CShellState;
 class CSplashWindow;
 
@@ -141,6 +145,9 @@ public:
     int progressTimerInterval() const { return m_progressTimer.interval(); }
     controls::CExStatusBar* GetStatusBar() const { return m_statusBar; }
 
+    // Tests put a recording player in place of the number voice; null gives the number voice back.
+    void SetVoicePlayer(std::unique_ptr<platform::sound::VoicePlayer> player);
+
     // Shared fonts and brushes by slot; null for an empty slot. Screens borrow them and never delete them.
     const platform::paint::Font* GetFont(int slot) const;
     const QBrush* GetBrush(int slot) const;
@@ -178,7 +185,14 @@ public:
     void SetCriteriaPopup(std::unique_ptr<platform::ui::Dialog> popup);
     void DeleteCriteriaPopup();
 
+    // Plays one clip of the number-voice player, or reads a number aloud, when the open class has 音声再生 on;
+    // otherwise nothing.
+    void PlayVoiceClip(int clip);
+    void SpeakNumber(int value);
+    CNumberVoice& NumberVoice() { return *m_numberVoice; }
+
 private:
+    platform::sound::VoicePlayer& voice();
     void setBusy(bool busy);
     void setProgressBar(int position);
     int progressBarPosition() const;
@@ -215,6 +229,7 @@ private:
     std::shared_ptr<support::OpinionCodesTable> m_opinionCodes;
     std::function<std::shared_ptr<reports::CDbClassAchievement>(bool)> m_makeAchievementCache;
     std::unique_ptr<platform::ui::Dialog> m_criteriaPopup;
+    std::unique_ptr<platform::sound::VoicePlayer> m_voiceOverride;
     std::shared_ptr<reports::CDbClassAchievement> m_absentAsZeroCache;
     std::shared_ptr<reports::CDbClassAchievement> m_absentLeftOutCache;
     QString m_title;
@@ -222,6 +237,7 @@ private:
     bool m_inClass = false;
     bool m_gradeTotalRefresh = false;
     QTimer m_progressTimer;
+    std::unique_ptr<CNumberVoice> m_numberVoice;
 };
 
 // The main frame once it has been created, else null.

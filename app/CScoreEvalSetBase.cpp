@@ -148,7 +148,9 @@ long CScoreEvalSetBase::ConfirmSave() {
     }
     if (answer == platform::ui::IDYES) {
         const platform::ui::WaitCursor wait;
-        Save();
+        if (!Save()) {
+            return -1;
+        }
     }
     m_grid.ClearUndo(true);
     return kScreenMayClose;
@@ -261,10 +263,9 @@ void CScoreEvalSetBase::OpenLockEditor() {
         const int answer = platform::ui::messageBox(this, QString::fromUtf16(kEditedSaveQuestion),
                                                     QString::fromUtf16(kSaveQuestionCaption), MessageIcon::Question,
                                                     MessageButtons::OkCancel);
-        if (answer != platform::ui::IDOK) {
+        if (answer != platform::ui::IDOK || !Save()) {
             return;
         }
-        Save();
     }
     m_grid.ClearUndo(true);
     if (std::unique_ptr<platform::ui::Dialog> editor = MakeScreen(kLockEditorDialog, *this)) {

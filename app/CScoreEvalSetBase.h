@@ -95,7 +95,8 @@ public:
     virtual void SelectMoveDownByViewpoint();
     // Reads the data again after the lock editor closed.
     virtual void Reload() {}
-    virtual void Save() = 0;
+    // True when the data were saved; a failure has been told and the screen keeps its edits.
+    virtual bool Save() = 0;
     // Fills the criteria popup for the unit of the unit choice's index.
     virtual void RefreshCriteria(int unitIndex) = 0;
     virtual bool HasNoUnsavedChanges() const;
@@ -103,7 +104,8 @@ public:
     // ---- the base's own operations
     // Whether the subject may be edited here: not out on another computer and assigned to the user.
     void ApplyLockState();
-    // The answer to the question whether the screen may be left: 1 lets it go, -1 keeps it.
+    // The answer to the question whether the screen may be left: 1 lets it go, -1 keeps it (also when the save
+    // asked for failed).
     long ConfirmSave();
     // After the first show: the current cell is brought into view; a class without roster is warned of.
     long OnAfterShow();

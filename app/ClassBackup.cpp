@@ -2,7 +2,7 @@
 
 #include "app/CClassContext.h"
 #include "common/CConfig.h"
-#include "platform/ui/AppMessageBox.h"
+#include "platform/notices/Notices.h"
 #include "store/Backups.h"
 
 #include <QFileInfo>
@@ -25,8 +25,8 @@ bool BackUpClassAtLogout(const CClassContext& context) {
     }
     const QString baseName = store::BackupBaseName(QFileInfo(archive).fileName());
     if (store::RotateBackups(archive, setting.autoBackupFolder, baseName, config.autoBackupGenerations()) != 0) {
-        platform::ui::appMessageBox(QString::fromUtf16(kAutoBackupFailed), platform::ui::MessageButtons::Ok,
-                                    platform::ui::MessageIcon::Exclamation);
+        platform::notices::tell(QString::fromUtf16(kAutoBackupFailed), platform::notices::MessageButtons::Ok,
+                                platform::notices::MessageIcon::Exclamation);
         return false;
     }
     return true;

@@ -146,6 +146,7 @@ struct _stApplicationState {
     int currentSubScreen = 0;         // カレントサブダイアログ
     QString currentCellColumn;        // カレントセルカラム, up to 16
     int currentCellRow = 0;           // カレントセル行
+    bool restoreCurrentCell = false;  // set at a login: the first entry screen selects that cell once
     int currentInputMode = 0;         // カレント入力モード
     bool loaded = false;              // set by a read
 };

@@ -2,7 +2,7 @@
 
 #include "app/CClassContext.h"
 #include "classdata/DocumentAccess.h"
-#include "store/StoreNames.h"
+#include "store/ClassXml.h"
 
 namespace store {
 
@@ -25,7 +25,7 @@ bool CDbBase::BeginLoad() {
     if (m_openedHere) {
         return true;
     }
-    if (!OpenDocument(m_cursor, archivePath(), QString::fromUtf16(kClassXml))) {
+    if (!OpenDocument(m_cursor, archivePath(), store::classxml::kDocument)) {
         return false;
     }
     m_openedHere = true;

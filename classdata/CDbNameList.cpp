@@ -3,41 +3,35 @@
 #include "classdata/DocumentAccess.h"
 #include "platform/notices/Progress.h"
 #include "platform/xml/XPathText.h"
-#include "store/StoreNames.h"
+#include "store/ClassXml.h"
 
 #include <QStringList>
 
-#include <map>
+#include <algorithm>
 #include <set>
+#include <unordered_map>
 
 namespace store {
 
 namespace {
 
-const QString kRosterTable = u"名簿"_qs;
-const QString kPupilIdField = u"児童管理番号"_qs;
-const QString kAttendanceField = u"出席番号"_qs;
-const QString kEntryOrderField = u"得点入力順"_qs;
-const QString kNameField = u"氏名"_qs;
-const QString kReadingField = u"ふりがな"_qs;
-const QString kSexField = u"性別コード"_qs;
-const QString kTransferredField = u"転出フラグ"_qs;
-const QString kSchoolNoField = u"生徒管理番号"_qs;
+const QString& kRosterTable = store::classxml::kRosterTable;
+const QString& kPupilIdField = store::classxml::kPupilIdField;
+const QString& kAttendanceField = store::classxml::kAttendanceField;
+const QString& kEntryOrderField = store::classxml::kEntryOrderField;
+const QString& kNameField = store::classxml::kPupilNameField;
+const QString& kReadingField = store::classxml::kReadingField;
+const QString& kSexField = store::classxml::kSexField;
+const QString& kTransferredField = store::classxml::kTransferredField;
+const QString& kSchoolNoField = store::classxml::kSchoolNoField;
 
-const QString kUnitScoreTable = u"単元別得点"_qs;
-const QString kScoreField = u"得点"_qs;
-const QString kUnitOverallTable = u"単元別関意態総評価"_qs;
-const QString kOverallField = u"総評価"_qs;
-const QString kUnitTable = u"単元情報"_qs;
-const QString kUnitCodeField = u"単元コード"_qs;
-const QString kScoresEnteredField = u"得点入力フラグ"_qs;
-const QString kAttitudeEnteredField = u"関意態入力フラグ"_qs;
-
-// Positions in the rows of the evaluation tables and of 単元情報.
-constexpr int kRowUnitCodePosition = 1;
-constexpr int kUnitCodePosition = 0;
-constexpr int kScoresEnteredPosition = 26;
-constexpr int kAttitudeEnteredPosition = 27;
+const QString& kUnitScoreTable = store::classxml::kUnitScoreTable;
+const QString& kScoreField = store::classxml::kScoreField;
+const QString& kUnitOverallTable = store::classxml::kAttitudeOverallTable;
+const QString& kOverallField = store::classxml::kOverallMarkField;
+const QString& kUnitTable = store::classxml::kUnitTable;
+const QString& kScoresEnteredField = store::classxml::kScoresEnteredField;
+const QString& kAttitudeEnteredField = store::classxml::kAttitudeEnteredField;
 
 constexpr int kProgressStart = 21;
 constexpr int kProgressUnitsEnd = 90;
@@ -122,31 +116,39 @@ bool CDbNameList::Save(std::vector<app::_stPupilInfo>& pupils) {
     int progress = kProgressStart;
     XmlTableCursor& c = cursor();
 
-    // Every pupil leaves the roster first; the listed ones come back with their new order below.
-    c.Update(kEntryOrderField, QString(), kRosterTable, notEqual(kEntryOrderField, QString()));
-
-    if (c.Select(kRosterTable)) {
+    std::unordered_map<int, const app::_stPupilInfo*> listed;
+    for (const app::_stPupilInfo& pupil : pupils) {
+        if (pupil.pupilId != -1) {
+            listed.emplace(pupil.pupilId, &pupil);
+        }
+    }
+    // One pass over the roster's rows: a pupil not listed leaves the roster (an empty 得点入力順), a listed one takes
+    // the list's values; the largest identifier ever given is found on the way.
+    bool written = true;
+    int nextId = 0;
+    if (c.Select(kRosterTable, {}, true)) {
         for (; c.HasRow(); c.MoveNext()) {
-            const int id = c.GetInt(kPupilIdField);
-            const auto listed =
-                std::find_if(pupils.begin(), pupils.end(), [&](const app::_stPupilInfo& p) { return p.pupilId == id; });
-            if (listed == pupils.end()) {
+            const int id = c.GetIntByTag(kPupilIdField);
+            nextId = std::max(nextId, id + 1);
+            const auto found = listed.find(id);
+            if (!written) {
                 continue;
             }
-            const QString row = platform::xml::attributeCondition(kPupilIdField, id);
-            c.UpdateInt(kAttendanceField, listed->attendanceNo, kRosterTable, row);
-            c.UpdateInt(kEntryOrderField, listed->entryOrder, kRosterTable, row);
-            c.Update(kNameField, listed->name, kRosterTable, row);
-            c.Update(kReadingField, listed->reading, kRosterTable, row);
-            c.UpdateInt(kSexField, listed->sexCode, kRosterTable, row);
-            c.Update(kTransferredField, flagText(listed->transferred), kRosterTable, row);
-            c.Update(kSchoolNoField, listed->schoolPupilNo, kRosterTable, row);
+            if (found == listed.end()) {
+                written = c.Update(kEntryOrderField, QString());
+                continue;
+            }
+            const app::_stPupilInfo& pupil = *found->second;
+            written = c.UpdateInt(kAttendanceField, pupil.attendanceNo) &&
+                      c.UpdateInt(kEntryOrderField, pupil.entryOrder) && c.Update(kNameField, pupil.name) &&
+                      c.Update(kReadingField, pupil.reading) && c.UpdateInt(kSexField, pupil.sexCode) &&
+                      c.Update(kTransferredField, flagText(pupil.transferred)) &&
+                      c.Update(kSchoolNoField, pupil.schoolPupilNo);
             showProgress(++progress);
         }
     }
 
-    int nextId = NextChildId();
-    bool added = false;
+    std::vector<app::_stPupilInfo*> added;
     for (app::_stPupilInfo& pupil : pupils) {
         if (pupil.pupilId != -1) {
             continue;
@@ -164,79 +166,74 @@ bool CDbNameList::Save(std::vector<app::_stPupilInfo>& pupils) {
         c.AddAttributeInt(kEntryOrderField, pupil.entryOrder);
         c.AddAttribute(kTransferredField, flagText(pupil.transferred));
         c.AddRow();
-        added = true;
+        added.push_back(&pupil);
         showProgress(++progress);
     }
-    if (added) {
-        c.InsertRows({}, {}, kRosterTable);
+    // New pupils keep their identifiers only once their rows are in the document: the next save finds them there.
+    if (!added.empty() && !c.InsertRows({}, {}, kRosterTable)) {
+        for (app::_stPupilInfo* pupil : added) {
+            pupil->pupilId = -1;
+        }
+        written = false;
     }
-
-    rederiveUnitEntryFlags(pupils, progress);
-    const bool saved = c.Save();
+    written = written && rederiveUnitEntryFlags(pupils, progress);
+    // A roster written only in part is not saved; the loaded document keeps it until the next save or reload.
+    const bool saved = written && c.Save();
     showProgress(kProgressDone);
     return saved;
 }
 
-void CDbNameList::rederiveUnitEntryFlags(const std::vector<app::_stPupilInfo>& pupils, int& progress) {
-    const QString archive = archivePath();
-    const QString xml = QString::fromUtf16(kClassXml);
+std::set<QString> CDbNameList::unitsWithEntries(const QString& table, const QString& condition,
+                                                const std::set<QString>& pupils) {
+    std::set<QString> units;
+    XmlTableCursor rows;
+    if (pupils.empty() || !OpenDocument(rows, archivePath(), store::classxml::kDocument) ||
+        !rows.Select(table, condition, true)) {
+        return units;
+    }
+    for (; rows.HasRow(); rows.MoveNext()) {
+        const std::optional<QString> pupil = rows.GetAttribute(kPupilIdField);
+        if (pupil && pupils.contains(*pupil)) {
+            units.insert(rows.GetStringAt(classxml::kPupilRowUnitCodeAt));
+        }
+    }
+    return units;
+}
 
-    QStringList pieces;
+bool CDbNameList::rederiveUnitEntryFlags(const std::vector<app::_stPupilInfo>& pupils, int& progress) {
+    // The pupils still in the class, as the rows' attributes name them.
+    std::set<QString> present;
     for (const app::_stPupilInfo& pupil : pupils) {
         if (!pupil.transferred) {
-            pieces << platform::xml::attributeEquals(kPupilIdField, pupil.pupilId);
+            present.insert(QString::number(pupil.pupilId));
         }
     }
-    std::multiset<QString> scored;
-    std::multiset<QString> evaluated;
-    if (!pieces.isEmpty()) {
-        const QString pupilCondition = u'[' + pieces.join(u" or "_qs) + u']';
-        XmlTableCursor scores;
-        if (OpenDocument(scores, archive, xml) &&
-            scores.Select(kUnitScoreTable, notEqual(kScoreField, u"-1"_qs) + pupilCondition, true)) {
-            for (; scores.HasRow(); scores.MoveNext()) {
-                scored.insert(scores.GetStringAt(kRowUnitCodePosition));
-            }
-        }
-        XmlTableCursor overall;
-        if (OpenDocument(overall, archive, xml) &&
-            overall.Select(kUnitOverallTable,
-                           notEqual(kOverallField, QString()) + notEqual(kOverallField, u" "_qs) + pupilCondition,
-                           true)) {
-            for (; overall.HasRow(); overall.MoveNext()) {
-                evaluated.insert(overall.GetStringAt(kRowUnitCodePosition));
-            }
-        }
-    }
+    const std::set<QString> scored = unitsWithEntries(kUnitScoreTable, notEqual(kScoreField, u"-1"_qs), present);
+    const std::set<QString> evaluated = unitsWithEntries(
+        kUnitOverallTable, notEqual(kOverallField, QString()) + notEqual(kOverallField, u" "_qs), present);
 
-    struct UnitFlags {
-        QString code;
-        bool scoresEntered;
-        bool attitudeEntered;
-        bool hasScores;
-        bool hasEvaluations;
-    };
-    std::vector<UnitFlags> units;
     XmlTableCursor& c = cursor();
-    if (c.Select(kUnitTable, {}, true)) {
-        for (; c.HasRow(); c.MoveNext()) {
-            const QString code = c.GetStringAt(kUnitCodePosition).left(app::kUnitCodeLength);
-            units.push_back({code, c.GetBoolAt(kScoresEnteredPosition), c.GetBoolAt(kAttitudeEnteredPosition),
-                             scored.count(code) > 0, evaluated.count(code) > 0});
-        }
+    if (!c.Select(kUnitTable, {}, true)) {
+        return true;
     }
-    const double step = units.empty() ? 0.0 : std::max(0, kProgressUnitsEnd - progress) / double(units.size());
+    const int units = c.GetRowCount();
+    const double step = units == 0 ? 0.0 : std::max(0, kProgressUnitsEnd - progress) / double(units);
     double shown = progress;
-    for (const UnitFlags& unit : units) {
-        if (unit.scoresEntered != unit.hasScores || unit.attitudeEntered != unit.hasEvaluations) {
-            const QString row = platform::xml::attributeCondition(kUnitCodeField, unit.code);
-            c.Update(kScoresEnteredField, flagText(unit.hasScores), kUnitTable, row);
-            c.Update(kAttitudeEnteredField, flagText(unit.hasEvaluations), kUnitTable, row);
+    for (; c.HasRow(); c.MoveNext()) {
+        const QString code = c.GetStringAt(classxml::kUnitCodeAt).left(app::kUnitCodeLength);
+        const bool hasScores = scored.contains(code);
+        const bool hasEvaluations = evaluated.contains(code);
+        if ((c.GetBoolAt(classxml::kUnitScoresEnteredAt) != hasScores ||
+             c.GetBoolAt(classxml::kUnitAttitudeEnteredAt) != hasEvaluations) &&
+            (!c.Update(kScoresEnteredField, flagText(hasScores)) ||
+             !c.Update(kAttitudeEnteredField, flagText(hasEvaluations)))) {
+            return false;
         }
         shown += step;
         showProgress(static_cast<int>(shown));
     }
     progress = static_cast<int>(shown);
+    return true;
 }
 
 }  // namespace store

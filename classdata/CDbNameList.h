@@ -3,6 +3,9 @@
 #include "app/ClassRecords.h"
 #include "classdata/CDbBase.h"
 
+#include <QString>
+
+#include <set>
 #include <vector>
 
 namespace store {
@@ -19,8 +22,8 @@ public:
     // Reads the selected rows of the cursor into the pupil list; the number read.
     int ReadRows();
     // Writes the roster in the list's order. Pupils with identifier -1 get the next free identifiers, written into
-    // their records (they keep them even when the save fails). False when the document could not be read or was not
-    // saved.
+    // their records (they keep them even when the save fails). False when the document could not be read, a write
+    // failed (nothing is saved then) or it was not saved.
     bool Save(std::vector<app::_stPupilInfo>& pupils);
     // One more than the largest 児童管理番号 of 名簿; 0 for an empty table.
     int NextChildId();
@@ -28,7 +31,11 @@ public:
     const std::vector<app::_stPupilInfo>& pupils() const { return m_pupils; }
 
 private:
-    void rederiveUnitEntryFlags(const std::vector<app::_stPupilInfo>& pupils, int& progress);
+    // The units' entry flags from the scores and evaluations of the pupils still in the class; false when a write
+    // failed.
+    bool rederiveUnitEntryFlags(const std::vector<app::_stPupilInfo>& pupils, int& progress);
+    // The units of which the table holds a row matching the condition for one of the pupils (by 児童管理番号).
+    std::set<QString> unitsWithEntries(const QString& table, const QString& condition, const std::set<QString>& pupils);
 
     std::vector<app::_stPupilInfo> m_pupils;
 };

@@ -6,7 +6,7 @@
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "platform/notices/Notices.h"
-#include "store/StoreNames.h"
+#include "store/ClassXml.h"
 
 namespace store {
 
@@ -33,7 +33,7 @@ bool CTermViewpointResults::Load(app::CClassContext* context) {
         context = OpenClassContext();
     }
     XmlTableCursor cursor;
-    if (!context || !OpenDocument(cursor, context->archivePath(), QString::fromUtf16(kClassXml))) {
+    if (!context || !OpenDocument(cursor, context->archivePath(), store::classxml::kDocument)) {
         platform::notices::tell(QString::fromUtf16(kDatabaseOpenFailedLogoutMessage));
         const app::CShellState* shell = app::GetShellState();
         if (!shell || !shell->mainMenu()) {

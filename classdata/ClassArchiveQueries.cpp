@@ -7,6 +7,9 @@
 #include "common/ConfigPaths.h"
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
+#include "store/BaseXml.h"
+#include "store/ClassXml.h"
+#include "store/ConfigXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreNames.h"
 
@@ -20,28 +23,25 @@ namespace {
 
 const QString kDbCodeTable = u"DBコード"_qs;
 const QString kDbCodeField = u"コード"_qs;
-const QString kGradeField = u"学年"_qs;
-const QString kClassNameField = u"組"_qs;
-const QString kUnitTable = u"単元情報"_qs;
-const QString kUnitCodeAttribute = u"単元コード"_qs;
-const QString kSubjectTable = u"教科種類"_qs;
-const QString kSubjectCodeField = u"教科コード"_qs;
-const QString kSubjectNameField = u"教科名"_qs;
-const QString kRankField = u"ランク"_qs;
-const QString kInputFormatField = u"入力形式フラグ"_qs;
-const QString kTestSettingTable = u"テスト設定"_qs;
-const QString kUsedAttribute = u"使用フラグ"_qs;
-const QString kVersionTable = u"バージョン情報"_qs;
+const QString& kGradeField = store::classxml::kGradeField;
+const QString& kClassNameField = store::classxml::kClassNameField;
+const QString& kUnitTable = store::classxml::kUnitTable;
+const QString& kUnitCodeAttribute = store::classxml::kUnitCodeField;
+const QString& kSubjectTable = store::classxml::kSubjectKindsTable;
+const QString& kSubjectCodeField = store::classxml::kSubjectCodeField;
+const QString& kSubjectNameField = store::classxml::kSubjectNameField;
+const QString& kRankField = store::classxml::kRankField;
+const QString& kInputFormatField = store::classxml::kInputFormField;
+const QString& kTestSettingTable = store::classxml::kTestSettingTable;
+const QString& kUsedAttribute = store::classxml::kUsedField;
+const QString& kVersionTable = store::basexml::kVersionTable;
 const QString kVersionField = u"バージョン番号"_qs;
-const QString kLastUpdateField = u"最終更新日"_qs;
-const QString kUpdateTable = u"更新"_qs;
+const QString& kLastUpdateField = store::basexml::kLastUpdateField;
+const QString& kUpdateTable = store::configxml::kUpdateTable;
 const QString kDistributedField = u"配布日"_qs;
-const QString kUpdatedField = u"更新日"_qs;
-const QString kMasterXml = u"BaseXML.xml"_qs;
+const QString& kUpdatedField = store::configxml::kUpdatedField;
+const QString& kMasterXml = store::basexml::kDocument;
 
-constexpr int kUnitSubjectPosition = 3;
-constexpr int kSettingSubjectPosition = 4;
-constexpr int kSettingTestKindPosition = 7;
 constexpr int kClassNameLength = 5;
 constexpr int kVersionLength = 10;
 constexpr int kLowestGrade = 1;
@@ -50,11 +50,11 @@ constexpr int kHighestGrade = 6;
 const QString kStampFormat = u"yyyy/MM/dd HH:mm:ss"_qs;
 
 QString commonXml() {
-    return QString::fromUtf16(kCommonXml);
+    return store::kCommonXml;
 }
 
 QString classXml() {
-    return QString::fromUtf16(kClassXml);
+    return store::classxml::kDocument;
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ std::optional<ClassGradeAndName> ReadClassGradeAndName(const QString& archive) {
         LogoutAfterMessage(QString::fromUtf16(kXmlMissingLogoutMessage));
         return std::nullopt;
     }
-    if (!cursor.Select(QString::fromUtf16(kClassSettingTable)) || !cursor.HasRow()) {
+    if (!cursor.Select(classxml::kClassSettingTable) || !cursor.HasRow()) {
         return std::nullopt;
     }
     return ClassGradeAndName{cursor.GetString(kClassNameField).left(kClassNameLength), cursor.GetInt(kGradeField)};
@@ -111,7 +111,7 @@ int GetUnitSubjectCode(const QString& archive, const QString& unitCode) {
         !cursor.HasRow()) {
         return -1;
     }
-    return cursor.GetIntAt(kUnitSubjectPosition);
+    return cursor.GetIntAt(classxml::kUnitSubjectAt);
 }
 
 std::optional<std::vector<app::SubjectInfo>> ReadSubjectsForGrade(const QString& xml, int grade,
@@ -141,14 +141,14 @@ std::optional<std::vector<app::SubjectInfo>> ReadSubjectsForGrade(const QString&
     }
     if (cursor.Select(kTestSettingTable, platform::xml::attributeCondition(kUsedAttribute, u"1"_qs), true)) {
         for (; cursor.HasRow(); cursor.MoveNext()) {
-            const int code = cursor.GetIntAt(kSettingSubjectPosition);
+            const int code = cursor.GetIntAt(classxml::kSettingSubjectAt);
             const auto it = std::find_if(subjects.begin(), subjects.end(),
                                          [&](const app::SubjectInfo& s) { return s.subjectCode == code; });
             if (it == subjects.end()) {
                 continue;
             }
             it->hasUsedTest = true;
-            const int kind = cursor.GetIntAt(kSettingTestKindPosition);
+            const int kind = cursor.GetIntAt(classxml::kSettingTestKindAt);
             if (kind > 0 && kind > it->largestTestKind) {
                 it->largestTestKind = kind;
             }
@@ -185,7 +185,7 @@ bool StampDataVersion() {
     const QDateTime lastUpdate = master.GetDate(kLastUpdateField);
 
     XmlTableCursor config;
-    if (!OpenDocument(config, app::GetConfigArchivePath(), QString::fromUtf16(kConfigXml))) {
+    if (!OpenDocument(config, app::GetConfigArchivePath(), store::configxml::kDocument)) {
         return false;
     }
     config.Update(kVersionField, version, kUpdateTable);

@@ -2,13 +2,13 @@
 
 #include "app/CClassContext.h"
 #include "classdata/ClassArchiveQueries.h"
-#include "store/StoreNames.h"
+#include "store/ClassXml.h"
 
 namespace store {
 
 bool ClassDataLoaders::LoadSubjectsForGrade(app::CClassContext& context) {
     auto subjects =
-        ReadSubjectsForGrade(QString::fromUtf16(kClassXml), context.screen().classSetting.grade, context.archivePath());
+        ReadSubjectsForGrade(store::classxml::kDocument, context.screen().classSetting.grade, context.archivePath());
     context.gradeSubjects().clear();
     if (!subjects) {
         return false;

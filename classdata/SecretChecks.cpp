@@ -4,7 +4,8 @@
 #include "common/ConfigPaths.h"
 #include "platform/crypto/SecretHash.h"
 #include "platform/xml/XPathText.h"
-#include "store/StoreNames.h"
+#include "store/ClassXml.h"
+#include "store/ConfigXml.h"
 
 #include <QDebug>
 
@@ -15,17 +16,12 @@ namespace {
 const QString kQuestionTable = u"秘密の質問"_qs;
 const QString kQuestionTextField = u"質問文"_qs;
 
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
 QString teacherCondition(const QString& teacher) {
-    return teacher.isEmpty() ? QString()
-                             : platform::xml::attributeCondition(text(kSpecialTeacherNameAttribute), teacher);
+    return teacher.isEmpty() ? QString() : platform::xml::attributeCondition(kSpecialTeacherNameAttribute, teacher);
 }
 
 bool isSecretField(const QString& field) {
-    return field == text(kPasswordField) || field == text(kSecretAnswerField);
+    return field == kPasswordField || field == kSecretAnswerField;
 }
 
 // Puts the hash of a secret that matched in the clear in its place and saves the document. The check has passed
@@ -43,11 +39,11 @@ void replaceByHash(const QString& archive, const QString& xml, const QString& ta
 }
 
 QString classXml() {
-    return text(kClassXml);
+    return store::classxml::kDocument;
 }
 
 QString configXml() {
-    return text(kConfigXml);
+    return store::configxml::kDocument;
 }
 
 }  // namespace
@@ -85,7 +81,7 @@ bool CheckStoredValue(const QString& archive, const QString& given, const QStrin
 }
 
 bool CheckClassPassword(const QString& classArchive, const QString& password) {
-    return CheckStoredValue(classArchive, password, classXml(), text(kClassSettingTable), text(kPasswordField));
+    return CheckStoredValue(classArchive, password, classXml(), kClassSettingTable, kPasswordField);
 }
 
 bool CheckCurrentClassPassword(const QString& password) {
@@ -93,25 +89,23 @@ bool CheckCurrentClassPassword(const QString& password) {
 }
 
 bool CheckAdminPassword(const QString& configArchive, const QString& password) {
-    return CheckStoredValue(configArchive, password, configXml(), text(kAdminTable), text(kPasswordField));
+    return CheckStoredValue(configArchive, password, configXml(), kAdminTable, kPasswordField);
 }
 
 bool CheckSpecialTeacherPassword(const QString& teacher, const QString& configArchive, const QString& password) {
-    return CheckStoredValue(configArchive, password, configXml(), text(kSpecialTeacherTable), text(kPasswordField),
-                            teacher);
+    return CheckStoredValue(configArchive, password, configXml(), kSpecialTeacherTable, kPasswordField, teacher);
 }
 
 bool CheckClassSecretAnswer(const QString& classArchive, const QString& answer) {
-    return CheckStoredValue(classArchive, answer, classXml(), text(kClassSettingTable), text(kSecretAnswerField));
+    return CheckStoredValue(classArchive, answer, classXml(), kClassSettingTable, kSecretAnswerField);
 }
 
 bool CheckAdminSecretAnswer(const QString& configArchive, const QString& answer) {
-    return CheckStoredValue(configArchive, answer, configXml(), text(kAdminTable), text(kSecretAnswerField));
+    return CheckStoredValue(configArchive, answer, configXml(), kAdminTable, kSecretAnswerField);
 }
 
 bool CheckSpecialTeacherSecretAnswer(const QString& teacher, const QString& configArchive, const QString& answer) {
-    return CheckStoredValue(configArchive, answer, configXml(), text(kSpecialTeacherTable), text(kSecretAnswerField),
-                            teacher);
+    return CheckStoredValue(configArchive, answer, configXml(), kSpecialTeacherTable, kSecretAnswerField, teacher);
 }
 
 bool ClassHasPassword() {
@@ -120,16 +114,16 @@ bool ClassHasPassword() {
 }
 
 std::optional<QString> ReadClassPassword(const QString& classArchive) {
-    return ReadXmlValue(text(kClassSettingTable), text(kPasswordField), {}, classArchive, classXml());
+    return ReadXmlValue(kClassSettingTable, kPasswordField, {}, classArchive, classXml());
 }
 
 std::optional<QString> ReadSecretAnswer(const QString& table, const QString& teacher, const QString& archive,
                                         const QString& xml) {
-    return ReadXmlValue(table, text(kSecretAnswerField), teacher, archive, xml);
+    return ReadXmlValue(table, kSecretAnswerField, teacher, archive, xml);
 }
 
 std::optional<QString> ReadClassSecretAnswer(const QString& classArchive) {
-    return ReadSecretAnswer(text(kClassSettingTable), {}, classArchive, classXml());
+    return ReadSecretAnswer(kClassSettingTable, {}, classArchive, classXml());
 }
 
 int ReadSecretQuestionCode(const QString& archive, const QString& xml, const QString& table, const QString& teacher) {
@@ -140,19 +134,19 @@ int ReadSecretQuestionCode(const QString& archive, const QString& xml, const QSt
     if (!cursor.Select(table, teacherCondition(teacher))) {
         return -2;
     }
-    return cursor.GetInt(text(kSecretQuestionCodeField));
+    return cursor.GetInt(kSecretQuestionCodeField);
 }
 
 int ReadClassSecretQuestion(const QString& classArchive) {
-    return ReadSecretQuestionCode(classArchive, classXml(), text(kClassSettingTable), {});
+    return ReadSecretQuestionCode(classArchive, classXml(), kClassSettingTable, {});
 }
 
 int ReadAdminSecretQuestion(const QString& configArchive) {
-    return ReadSecretQuestionCode(configArchive, configXml(), text(kAdminTable), {});
+    return ReadSecretQuestionCode(configArchive, configXml(), kAdminTable, {});
 }
 
 int ReadSpecialTeacherSecretQuestion(const QString& teacher, const QString& configArchive) {
-    return ReadSecretQuestionCode(configArchive, configXml(), text(kSpecialTeacherTable), teacher);
+    return ReadSecretQuestionCode(configArchive, configXml(), kSpecialTeacherTable, teacher);
 }
 
 std::vector<std::pair<int, QString>> LoadSecretQuestions() {
@@ -160,7 +154,7 @@ std::vector<std::pair<int, QString>> LoadSecretQuestions() {
     XmlTableCursor cursor;
     if (OpenDocument(cursor, app::GetConfigArchivePath(), configXml()) && cursor.Select(kQuestionTable)) {
         for (; cursor.HasRow(); cursor.MoveNext()) {
-            questions.emplace_back(cursor.GetInt(text(kSecretQuestionCodeField)), cursor.GetString(kQuestionTextField));
+            questions.emplace_back(cursor.GetInt(kSecretQuestionCodeField), cursor.GetString(kQuestionTextField));
         }
     }
     return questions;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/ClassXml.h"
+#include "store/ConfigXml.h"
+
 #include <QString>
 
 #include <optional>
@@ -48,12 +51,12 @@ std::vector<std::pair<int, QString>> LoadSecretQuestions();
 // The code of the question with that text (the last such row); -1 when none.
 int FindSecretQuestionCode(const QString& question);
 
-inline constexpr char16_t kClassSettingTable[] = u"クラス設定";
-inline constexpr char16_t kAdminTable[] = u"管理者情報";
-inline constexpr char16_t kSpecialTeacherTable[] = u"専科情報";
-inline constexpr char16_t kSpecialTeacherNameAttribute[] = u"先生氏名";
-inline constexpr char16_t kPasswordField[] = u"パスワード";
-inline constexpr char16_t kSecretAnswerField[] = u"秘密の答え";
-inline constexpr char16_t kSecretQuestionCodeField[] = u"秘密の質問コード";
+using classxml::kClassSettingTable;
+using classxml::kPasswordField;
+using classxml::kSecretAnswerField;
+using classxml::kSecretQuestionCodeField;
+using configxml::kAdminTable;
+using configxml::kSpecialTeacherTable;
+inline const QString& kSpecialTeacherNameAttribute = configxml::kSpecialTeacherNameField;
 
 }  // namespace store

@@ -35,11 +35,18 @@ function(talliard_tests name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS})
     talliard_use_pch(${name} talliard_test_pch)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
+    # The discovery hands its properties on as a flat list, which splits an environment of two variables; a
+    # script that ctest runs after it sets the environment and the time limit on the tests it found.
     set(environment "QT_QPA_PLATFORM=offscreen" "TALLIARD_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
         ${TALLIARD_SANITIZE_ENVIRONMENT})
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
-        PROPERTIES TIMEOUT ${TALLIARD_TEST_TIMEOUT}
-                   ENVIRONMENT "${environment}")
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+    file(WRITE ${script}
+        "if(${name}_TESTS)\n"
+        "  set_tests_properties(\${${name}_TESTS} PROPERTIES TIMEOUT ${TALLIARD_TEST_TIMEOUT}\n"
+        "      ENVIRONMENT [==[${environment}]==])\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 #   talliard_benchmark(<name> <source> DEPS <targets>...)

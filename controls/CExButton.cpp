@@ -272,7 +272,7 @@ void CExButton::drawThemedPush(PaintContext& pc, const QRect& rect, const ItemSt
             pc.FillSolidRect(inset, m_faceColour);
         } else {
             const QRect area = inset.adjusted(1, 2, -1, -1);
-            pc.OpenPen(PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER, m_hoverColour, kPressedOutlineWidth, PS_SOLID);
+            pc.OpenPen(kMitredFlatPen, m_hoverColour, kPressedOutlineWidth, PS_SOLID);
             pc.OpenBrush(BRUSH_SOLID, m_hoverColour);
             pc.Rectangle(area.left(), area.top(), area.right() + 1, area.bottom() + 1);
             pc.CloseBrush();
@@ -308,7 +308,7 @@ void CExButton::drawFlatPush(PaintContext& pc, const QRect& rect, const ItemStat
             pc.CloseBrush();
         } else if (!m_pressed) {
             const QRect area = inset.adjusted(0, 0, 1, 1);
-            pc.OpenPen(PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER, m_hoverColour, kCheckedOutlineWidth, PS_SOLID);
+            pc.OpenPen(kMitredFlatPen, m_hoverColour, kCheckedOutlineWidth, PS_SOLID);
             pc.OpenBrush(BRUSH_HOLLOW, 0);
             pc.Rectangle(area.left(), area.top(), area.right() + 1, area.bottom() + 1);
             pc.CloseBrush();
@@ -319,7 +319,7 @@ void CExButton::drawFlatPush(PaintContext& pc, const QRect& rect, const ItemStat
     } else if (m_hover) {
         pc.FillSolidRect(rect, m_faceColour);
         const ColorRef outline = defaultFace ? m_hoverColour : BrightenedColour(m_faceColour);
-        pc.OpenPen(PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER, outline, kHoverOutlineWidth, PS_SOLID);
+        pc.OpenPen(kMitredFlatPen, outline, kHoverOutlineWidth, PS_SOLID);
         pc.OpenBrush(BRUSH_SOLID, m_faceColour);
         pc.Rectangle(inset.left(), inset.top(), inset.right() + 2, inset.bottom() + 2);
         pc.CloseBrush();

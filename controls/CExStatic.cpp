@@ -81,7 +81,7 @@ void CExStatic::paintEvent(QPaintEvent*) {
     PaintContext pc(painter);
     const QRect client = rect();
     if (!m_noFrame) {
-        pc.OpenPen(PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER, m_borderColour, m_borderWidth, PS_SOLID);
+        pc.OpenPen(kMitredFlatPen, m_borderColour, m_borderWidth, PS_SOLID);
         pc.OpenBrush(BRUSH_SOLID, m_backColour);
         pc.Rectangle(-m_extendLeft, -m_extendUp, client.width(), client.height());
         pc.CloseBrush();

@@ -7,7 +7,7 @@
 #include "evaluation/AttitudeTables.h"
 #include "platform/notices/Progress.h"
 #include "platform/xml/XPathText.h"
-#include "store/StoreNames.h"
+#include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
 #include <QStringList>
@@ -22,10 +22,6 @@ namespace {
 using platform::xml::attributeCondition;
 using platform::xml::attributeEquals;
 
-QString text(const char16_t* name) {
-    return QString::fromUtf16(name);
-}
-
 // The steps of a save of the attitude evaluations.
 using platform::notices::ProgressStep;
 constexpr char16_t kSavingText[] = u"保存中...";
@@ -37,16 +33,16 @@ constexpr ProgressStep kStepOverallWritten{70, kSavingText};
 constexpr ProgressStep kStepSaved{100, kSavingText};
 
 QString unitCondition(const QString& unitCode) {
-    return attributeCondition(text(kUnitCodeField), unitCode);
+    return attributeCondition(kUnitCodeField, unitCode);
 }
 
 // The unit's rows of the listed pupils: [@単元コード="u" and (@児童管理番号="1" or ...)].
 QString pupilRowsCondition(const QString& unitCode, const std::vector<_stUnitAttitudeEval>& rows) {
     QStringList pupils;
     for (const _stUnitAttitudeEval& row : rows) {
-        pupils << attributeEquals(text(kPupilIdField), row.pupilId);
+        pupils << attributeEquals(kPupilIdField, row.pupilId);
     }
-    return u'[' + attributeEquals(text(kUnitCodeField), unitCode) + u" and ("_qs + pupils.join(u" or "_qs) + u")]"_qs;
+    return u'[' + attributeEquals(kUnitCodeField, unitCode) + u" and ("_qs + pupils.join(u" or "_qs) + u")]"_qs;
 }
 
 }  // namespace
@@ -59,8 +55,8 @@ app::CClassContext* CDbEvaluationSetting::context() const {
 
 bool CDbEvaluationSetting::openClassXml(store::XmlTableCursor& cursor) const {
     const app::CClassContext* ctx = context();
-    if (!ctx || !store::OpenDocument(cursor, ctx->archivePath(), text(store::kClassXml))) {
-        store::LogoutAfterMessage(text(store::kXmlMissingLogoutMessage));
+    if (!ctx || !store::OpenDocument(cursor, ctx->archivePath(), store::classxml::kDocument)) {
+        store::LogoutAfterMessage(QString::fromUtf16(store::kXmlMissingLogoutMessage));
         return false;
     }
     return true;
@@ -84,7 +80,7 @@ bool CDbEvaluationSetting::ReadUnitAttitude(store::XmlTableCursor& cursor, const
     if (unitCode.isEmpty()) {
         return true;
     }
-    if (!cursor.Select(text(kOverallTable), unitCondition(unitCode), true)) {
+    if (!cursor.Select(kOverallTable, unitCondition(unitCode), true)) {
         return false;
     }
     for (; cursor.HasRow(); cursor.MoveNext()) {
@@ -107,7 +103,7 @@ bool CDbEvaluationSetting::ReadUnitAttitude(store::XmlTableCursor& cursor, const
 }
 
 bool CDbEvaluationSetting::ReadItemValues(store::XmlTableCursor& cursor, const QString& unitCode) {
-    if (!cursor.Select(text(kItemValueTable), unitCondition(unitCode), true)) {
+    if (!cursor.Select(kItemValueTable, unitCondition(unitCode), true)) {
         return false;
     }
     for (; cursor.HasRow(); cursor.MoveNext()) {
@@ -138,53 +134,53 @@ bool CDbEvaluationSetting::SaveUnitAttitude(const std::vector<_stUnitAttitudeEva
 
     if (!rows.empty()) {
         // An empty selection is no failure: the pupils may have had no rows yet.
-        cursor.Delete(text(kItemValueTable), replaced);
+        cursor.Delete(kItemValueTable, replaced);
     }
     platform::notices::reportProgress(kStepItemsDeleted);
     for (const _stUnitAttitudeEval& row : rows) {
         for (const _stAttitudeItemValue& value : row.items) {
-            cursor.AddField(text(kMarkField), value.mark);
-            cursor.AddFieldInt(text(kPupilIdField), row.pupilId);
-            cursor.AddField(text(kUnitCodeField), unitCode);
-            cursor.AddFieldInt(text(kItemCodeField), value.itemCode);
-            cursor.AddFieldInt(text(kNumberField), value.number);
-            cursor.AddFieldBool(text(kMarkEnteredField), value.markEntered);
-            cursor.AddFieldBool(text(kNumberEnteredField), value.numberEntered);
-            cursor.AddAttributeInt(text(kPupilIdField), row.pupilId);
-            cursor.AddAttribute(text(kUnitCodeField), unitCode);
-            cursor.AddAttributeInt(text(kItemCodeField), value.itemCode);
-            cursor.AddAttribute(text(kSubjectCodeField), subjectCode);
+            cursor.AddField(kMarkField, value.mark);
+            cursor.AddFieldInt(kPupilIdField, row.pupilId);
+            cursor.AddField(kUnitCodeField, unitCode);
+            cursor.AddFieldInt(kItemCodeField, value.itemCode);
+            cursor.AddFieldInt(kNumberField, value.number);
+            cursor.AddFieldBool(kMarkEnteredField, value.markEntered);
+            cursor.AddFieldBool(kNumberEnteredField, value.numberEntered);
+            cursor.AddAttributeInt(kPupilIdField, row.pupilId);
+            cursor.AddAttribute(kUnitCodeField, unitCode);
+            cursor.AddAttributeInt(kItemCodeField, value.itemCode);
+            cursor.AddAttribute(kSubjectCodeField, subjectCode);
             cursor.AddRow();
         }
     }
     const bool anyItem = std::any_of(rows.begin(), rows.end(), [](const auto& r) { return !r.items.empty(); });
     if (anyItem) {
-        written = cursor.InsertRows({}, {}, text(kItemValueTable)) && written;
+        written = cursor.InsertRows({}, {}, kItemValueTable) && written;
     }
     platform::notices::reportProgress(kStepItemsWritten);
 
     if (!rows.empty()) {
-        cursor.Delete(text(kOverallTable), replaced);
+        cursor.Delete(kOverallTable, replaced);
     }
     platform::notices::reportProgress(kStepOverallDeleted);
     for (const _stUnitAttitudeEval& row : rows) {
         const QString mark = row.overallMark.left(kOverallMarkLength);
-        cursor.AddFieldInt(text(kPupilIdField), row.pupilId);
-        cursor.AddField(text(kUnitCodeField), unitCode);
-        cursor.AddField(text(kOverallMarkField), mark);
-        cursor.AddFieldInt(text(kOverallNumberField), row.overallNumber);
-        cursor.AddFieldBool(text(kOverallMarkEnteredField), row.overallMarkEntered);
-        cursor.AddFieldBool(text(kOverallNumberEnteredField), row.overallNumberEntered);
-        cursor.AddFieldBool(text(kLockField), row.locked);
-        cursor.AddFieldBool(text(kAbsentField), row.absent);
-        cursor.AddAttributeInt(text(kPupilIdField), row.pupilId);
-        cursor.AddAttribute(text(kUnitCodeField), unitCode);
-        cursor.AddAttribute(text(kOverallMarkField), mark);
-        cursor.AddAttribute(text(kSubjectCodeField), subjectCode);
+        cursor.AddFieldInt(kPupilIdField, row.pupilId);
+        cursor.AddField(kUnitCodeField, unitCode);
+        cursor.AddField(kOverallMarkField, mark);
+        cursor.AddFieldInt(kOverallNumberField, row.overallNumber);
+        cursor.AddFieldBool(kOverallMarkEnteredField, row.overallMarkEntered);
+        cursor.AddFieldBool(kOverallNumberEnteredField, row.overallNumberEntered);
+        cursor.AddFieldBool(kLockField, row.locked);
+        cursor.AddFieldBool(kAbsentField, row.absent);
+        cursor.AddAttributeInt(kPupilIdField, row.pupilId);
+        cursor.AddAttribute(kUnitCodeField, unitCode);
+        cursor.AddAttribute(kOverallMarkField, mark);
+        cursor.AddAttribute(kSubjectCodeField, subjectCode);
         cursor.AddRow();
     }
     if (!rows.empty()) {
-        written = cursor.InsertRows({}, {}, text(kOverallTable)) && written;
+        written = cursor.InsertRows({}, {}, kOverallTable) && written;
     }
     platform::notices::reportProgress(kStepOverallWritten);
 
@@ -204,20 +200,20 @@ bool CDbEvaluationSetting::UpdateAttitudeInputFlag(store::XmlTableCursor& cursor
     for (const app::_stPupilInfo* pupil : ctx->roster().ActivePupils()) {
         active.insert(pupil->pupilId);
     }
-    const QString mark = text(kOverallMarkField);
-    const QString markedRows = u'[' + attributeEquals(text(kUnitCodeField), unitCode) + u" and @"_qs + mark + u"!="_qs +
+    const QString mark = kOverallMarkField;
+    const QString markedRows = u'[' + attributeEquals(kUnitCodeField, unitCode) + u" and @"_qs + mark + u"!="_qs +
                                platform::xml::xpathLiteral(QString()) + u" and @"_qs + mark + u"!="_qs +
                                platform::xml::xpathLiteral(u" "_qs) + u']';
     bool entered = false;
-    if (!cursor.Select(text(kOverallTable), markedRows, true)) {
+    if (!cursor.Select(kOverallTable, markedRows, true)) {
         return false;
     }
     for (; cursor.HasRow() && !entered; cursor.MoveNext()) {
         entered = active.contains(cursor.GetIntAt(kOverallPupilIdAt));
     }
     const QString unit = unitCondition(unitCode);
-    if (cursor.Exists(text(kUnitTable), unit)) {
-        cursor.UpdateBool(text(kAttitudeEnteredField), entered, text(kUnitTable), unit);
+    if (cursor.Exists(kUnitTable, unit)) {
+        cursor.UpdateBool(kAttitudeEnteredField, entered, kUnitTable, unit);
     }
     for (const auto& u : ctx->units().AllUnits()) {
         if (u->unitCode == unitCode) {
@@ -237,15 +233,15 @@ bool CDbEvaluationSetting::LoadUnitLocks(int subjectCode, std::vector<_stUnitLoc
         return false;
     }
     const QString usedUnits =
-        attributeCondition(text(kSubjectCodeField), subjectCode) + attributeCondition(text(kUnitUsedField), 1);
-    if (cursor.Select(text(kUnitTable), usedUnits)) {
-        cursor.Sort({text(kUnitOrderField)});
+        attributeCondition(kSubjectCodeField, subjectCode) + attributeCondition(kUnitUsedField, 1);
+    if (cursor.Select(kUnitTable, usedUnits)) {
+        cursor.Sort({kUnitOrderField});
         for (; cursor.HasRow(); cursor.MoveNext()) {
             _stUnitLockState lock;
-            lock.unitCode = cursor.GetString(text(kUnitCodeField)).left(kLockUnitCodeLength);
-            lock.unitName = cursor.GetString(text(kUnitNameField)).left(kLockUnitNameLength);
-            lock.scoreLocked = cursor.GetBool(text(kScoreLockField));
-            lock.attitudeLocked = cursor.GetBool(text(kAttitudeLockField));
+            lock.unitCode = cursor.GetString(kUnitCodeField).left(kLockUnitCodeLength);
+            lock.unitName = cursor.GetString(kUnitNameField).left(kLockUnitNameLength);
+            lock.scoreLocked = cursor.GetBool(kScoreLockField);
+            lock.attitudeLocked = cursor.GetBool(kAttitudeLockField);
             m_locks.push_back(std::move(lock));
         }
     }
@@ -261,12 +257,12 @@ bool CDbEvaluationSetting::SaveUnitLocks(const std::map<int, _stUnitLockState>& 
     }
     bool written = true;
     for (const auto& [gridRow, lock] : rows) {
-        const QString unit = attributeCondition(text(kSubjectCodeField), subjectCode) + unitCondition(lock.unitCode);
-        if (!cursor.Exists(text(kUnitTable), unit)) {
+        const QString unit = attributeCondition(kSubjectCodeField, subjectCode) + unitCondition(lock.unitCode);
+        if (!cursor.Exists(kUnitTable, unit)) {
             continue;
         }
-        written = cursor.UpdateBool(text(kScoreLockField), lock.scoreLocked, text(kUnitTable), unit) && written;
-        written = cursor.UpdateBool(text(kAttitudeLockField), lock.attitudeLocked, text(kUnitTable), unit) && written;
+        written = cursor.UpdateBool(kScoreLockField, lock.scoreLocked, kUnitTable, unit) && written;
+        written = cursor.UpdateBool(kAttitudeLockField, lock.attitudeLocked, kUnitTable, unit) && written;
     }
     const bool saved = store::SaveWritten(cursor, written);
     cursor.Close();
@@ -280,8 +276,8 @@ bool CDbEvaluationSetting::SetAttitudeLock(const QString& unitCode, bool locked)
     }
     const QString unit = unitCondition(unitCode);
     bool written = true;
-    if (cursor.Exists(text(kUnitTable), unit)) {
-        written = cursor.UpdateBool(text(kAttitudeLockField), locked, text(kUnitTable), unit);
+    if (cursor.Exists(kUnitTable, unit)) {
+        written = cursor.UpdateBool(kAttitudeLockField, locked, kUnitTable, unit);
     }
     const bool saved = store::SaveWritten(cursor, written);
     cursor.Close();

@@ -25,10 +25,15 @@
 #include "platform/ui/Prompts.h"
 #include "platform/xml/XmlError.h"
 #include "program/FrameServicesMaker.h"
+#include "program/GridNumberSpeaker.h"
 #include "program/GridloomPrompts.h"
 #include "program/ProgramMenuServices.h"
 #include "program/ProgramScreens.h"
 #include "program/ShippedArchives.h"
+#include "reports/engine/GridloomTemplateReader.h"
+#include "reports/engine/NameListOutput.h"
+#include "reports/engine/TemplateWorkbookReader.h"
+#include "reports/engine/UnitSettingExport.h"
 #include "store/MyXmlRWApp.h"
 #include "store/TempFolders.h"
 
@@ -138,6 +143,10 @@ bool COrvaneApp::InitInstance() {
     InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
     InstallMainMenuServices(std::make_shared<ProgramMenuServices>());
     InstallGridloomPrompts();
+    reports::InstallTemplateReaderFactory(reports::MakeGridloomTemplateReader);
+    settings::InstallNameListReportMaker(reports::MakeNameListOutput);
+    settings::InstallUnitListWriter(reports::WriteUnitListOnDialog);
+    InstallGridNumberSpeaker();
     RegisterProgramScreens();
     m_splash->SetProgress(40);
     if (!m_ownedFrame->Create(m_splash.get())) {

@@ -8,6 +8,7 @@
 #include "accounts/classpages/ClassSettingsPageIds.h"
 #include "accounts/classpages/FileSettingsPageIds.h"
 #include "app/CMainFrame.h"
+#include "app/CScoreEvalSetBase.h"
 #include "app/OtherMenuPages.h"
 #include "app/PrintPreviewPanel.h"
 #include "app/ScreenRegistry.h"
@@ -15,10 +16,21 @@
 #include "common/Product.h"
 #include "platform/ipc/CloseChannel.h"
 #include "reports/engine/CPrintPreviewDlg.h"
+#include "scores/CEvaluationKeyBoardDlg.h"
+#include "scores/CScorePoint.h"
+#include "scores/CScoreSubject.h"
+#include "scores/CScoreSubjectKeyBoardDlg.h"
+#include "scores/CScoreUnit.h"
+#include "scores/KeyboardIds.h"
+#include "scores/ScoreScreenIds.h"
 #include "settings/CChgCfgExamScreenBottom.h"
 #include "settings/CChgCfgNameList.h"
+#include "settings/CUnitSetting.h"
+#include "settings/CViewPoint.h"
 #include "settings/NameListIds.h"
 #include "settings/TestSettingsScreenIds.h"
+#include "settings/UnitSettingIds.h"
+#include "settings/ViewPointIds.h"
 #include "version/CVersionPopup.h"
 
 #include <QApplication>
@@ -37,10 +49,15 @@ void RegisterProgramScreens() {
                    {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgExamScreenBottom>(); }});
     RegisterScreen(settings::namelist::kTemplate,
                    {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgNameList>(); }});
+    RegisterScreen(settings::unitscreen::kTemplate,
+                   {[](platform::ui::Dialog&) { return std::make_unique<settings::CUnitSetting>(); }});
+    RegisterScreen(settings::viewpointscreen::kTemplate,
+                   {[](platform::ui::Dialog&) { return std::make_unique<settings::CViewPoint>(); }});
     RegisterScreen(settings::classpage::kTemplate,
                    {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgCls>(); }});
     RegisterScreen(settings::filepage::kTemplate,
                    {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgFileCfg>(); }});
+    RegisterScoreScreens();
     ScreenEntry popup;
     popup.make = [](platform::ui::Dialog& owner) { return std::make_unique<version::CVersionPopup>(&owner); };
     RegisterScreen(kVersionPopupDialog, std::move(popup));
@@ -54,6 +71,29 @@ void RegisterProgramScreens() {
         preview->releaseFixedSize();
         return preview;
     });
+}
+
+void RegisterScoreScreens() {
+    const auto screen = [](ScreenFactory make) {
+        ScreenEntry entry;
+        entry.make = std::move(make);
+        return entry;
+    };
+    RegisterScreen(scores::kScoreSubjectDialog,
+                   screen([](platform::ui::Dialog&) { return std::make_unique<scores::CScoreSubject>(); }));
+    RegisterScreen(scores::kScoreUnitDialog,
+                   screen([](platform::ui::Dialog&) { return std::make_unique<scores::CScoreUnit>(); }));
+    RegisterScreen(scores::kScorePointDialog,
+                   screen([](platform::ui::Dialog&) { return std::make_unique<scores::CScorePoint>(); }));
+    // The keyboards serve the entry screen that asks for them.
+    RegisterScreen(
+        scores::kScoreKeyboardDialog, screen([](platform::ui::Dialog& owner) {
+            return std::make_unique<scores::CScoreSubjectKeyBoardDlg>(dynamic_cast<CScoreEvalSetBase*>(&owner));
+        }));
+    RegisterScreen(
+        scores::kEvaluationKeyboardDialog, screen([](platform::ui::Dialog& owner) {
+            return std::make_unique<scores::CEvaluationKeyBoardDlg>(dynamic_cast<CScoreEvalSetBase*>(&owner));
+        }));
 }
 
 std::unique_ptr<accounts::VersionCheck> MakeVersionCheck() {

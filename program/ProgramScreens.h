@@ -16,6 +16,8 @@ class CMainFrame;
 
 // Registers the screens the program has with the screen registry.
 void RegisterProgramScreens();
+// The score entry screens and the software keyboards (part of RegisterProgramScreens).
+void RegisterScoreScreens();
 
 // The login screen's check for a newer published version, over the address of the settings.
 std::unique_ptr<accounts::VersionCheck> MakeVersionCheck();

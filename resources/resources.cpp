@@ -1,1 +1,1 @@
-// The library holds the program's compiled-in resources (dialog templates and pictures); see CMakeLists.txt.
+// The library holds the program's compiled-in resources (dialog templates, pictures and voice clips); see CMakeLists.txt.

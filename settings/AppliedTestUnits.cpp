@@ -82,37 +82,37 @@ QStringList masterUnitCodesOfSlots(XmlTableCursor& master, const TestRecords& ow
 
 UnitRowValues newUnitRow(const std::vector<QString>& m, bool fiveLevels, bool subTest, int filedPublisher) {
     UnitRowValues v;
-    v[kUnitCodePos] = m[kMUnitCode].left(kUnitCodeLength);
-    v[kBaseUnitCodePos] = v[kUnitCodePos];
-    v[kUnitNamePos] = m[kMName].left(kUnitNameLength);
-    v[kUnitSubjectPos] = m[kMSubject];
-    v[kUnitSubTestPos] = m[kMSubTest];
-    v[kUnitPrintPos] = m[kMPrint];
-    v[kUnitTestCodePos] = m[kMTestCode];
-    v[kUnitThreeTermPos] = m[kMThreeTerm];
-    v[kUnitTwoTermPos] = m[kMTwoTerm];
-    v[kUnitCountPos] = m[kMCount].left(kUnitCountLength);
-    v[kUnitOrderPos] = m[kMOrder];
-    v[kUnitImageCommonPos] = m[kMImageCommon];
+    v[store::classxml::kUnitCodeAt] = m[kMUnitCode].left(kUnitCodeLength);
+    v[store::classxml::kUnitBaseCodeAt] = v[store::classxml::kUnitCodeAt];
+    v[store::classxml::kUnitNameAt] = m[kMName].left(kUnitNameLength);
+    v[store::classxml::kUnitSubjectAt] = m[kMSubject];
+    v[store::classxml::kUnitSubTestAt] = m[kMSubTest];
+    v[store::classxml::kUnitPrintAt] = m[kMPrint];
+    v[store::classxml::kUnitTestCodeAt] = m[kMTestCode];
+    v[store::classxml::kUnitThreeTermAt] = m[kMThreeTerm];
+    v[store::classxml::kUnitTwoTermAt] = m[kMTwoTerm];
+    v[store::classxml::kUnitCountAt] = m[kMCount].left(kUnitCountLength);
+    v[store::classxml::kUnitOrderAt] = m[kMOrder];
+    v[store::classxml::kUnitImageCommonAt] = m[kMImageCommon];
     // Three-level classes have pictures A-C and thresholds A, B; C, D and the rest stay empty.
     const int images = fiveLevels ? 5 : 3;
     const int thresholds = fiveLevels ? 4 : 2;
     for (int i = 0; i < images; ++i) {
-        v[kUnitImageAPos + i] = m[(fiveLevels ? kMImage5A : kMImage3A) + i];
+        v[store::classxml::kUnitImageAAt + i] = m[(fiveLevels ? kMImage5A : kMImage3A) + i];
     }
-    v[kUnitWeightPos] = m[kMWeight];
+    v[store::classxml::kUnitWeightAt] = m[kMWeight];
     for (int i = 0; i < thresholds; ++i) {
-        v[kUnitThresholdAPos + i] = m[(fiveLevels ? kMThreshold5A : kMThreshold3A) + i];
+        v[store::classxml::kUnitThresholdAAt + i] = m[(fiveLevels ? kMThreshold5A : kMThreshold3A) + i];
     }
     const bool maker = filedPublisher == kMakerPublisher;
-    v[kUnitUsedPos] = flagText(!subTest);
-    v[kUnitSelfMadePos] = flagText(!maker);
-    v[kUnitScoreLockPos] = flagText(false);
-    v[kUnitAttitudeLockPos] = flagText(false);
-    v[kUnitScoreEnteredPos] = flagText(false);
-    v[kUnitAttitudeEnteredPos] = flagText(false);
-    v[kUnitTalliedPos] = flagText(!subTest);
-    v[kUnitPointsLockPos] = flagText(maker);
+    v[store::classxml::kUnitUsedAt] = flagText(!subTest);
+    v[store::classxml::kUnitSelfMadeAt] = flagText(!maker);
+    v[store::classxml::kUnitScoreLockAt] = flagText(false);
+    v[store::classxml::kUnitAttitudeLockAt] = flagText(false);
+    v[store::classxml::kUnitScoresEnteredAt] = flagText(false);
+    v[store::classxml::kUnitAttitudeEnteredAt] = flagText(false);
+    v[store::classxml::kUnitTalliedAt] = flagText(!subTest);
+    v[store::classxml::kUnitPointsLockAt] = flagText(maker);
     return v;
 }
 
@@ -166,9 +166,9 @@ ClassUnitsOfTests CollectClassUnitsOfTests(XmlTableCursor& classCursor, const Te
     reader.Open(classCursor.GetArchivePath(), classCursor.GetXmlName());
     if (reader.Select(kUnitTable, testRowsCondition(records), true)) {
         for (; reader.HasRow(); reader.MoveNext()) {
-            units.unitCodes.push_back(reader.GetStringAt(kUnitCodePos).left(kUnitCodeLength));
-            units.baseCodes.push_back(reader.GetStringAt(kBaseUnitCodePos).left(kUnitCodeLength));
-            units.subjectCodes.push_back(reader.GetIntAt(kUnitSubjectPos));
+            units.unitCodes.push_back(reader.GetStringAt(store::classxml::kUnitCodeAt).left(kUnitCodeLength));
+            units.baseCodes.push_back(reader.GetStringAt(store::classxml::kUnitBaseCodeAt).left(kUnitCodeLength));
+            units.subjectCodes.push_back(reader.GetIntAt(store::classxml::kUnitSubjectAt));
         }
     }
     return units;
@@ -248,11 +248,13 @@ void RefreshKeptUnits(const std::vector<QString>& unitCodes, XmlTableCursor& mas
     if (reader.Select(kUnitViewpointTable, unitsCondition, true)) {
         for (; reader.HasRow(); reader.MoveNext()) {
             ClassViewpoint row;
-            row.shape = {reader.GetIntAt(kViewpointCodePos), reader.GetBoolAt(kViewpointBackPos),
-                         reader.GetIntAt(kViewpointRankPos), reader.GetIntAt(kViewpointFullMarksPos)};
-            row.name = reader.GetStringAt(kViewpointNamePos);
-            row.subjectCode = reader.GetIntAt(kViewpointSubjectPos);
-            classViewpoints[reader.GetStringAt(kViewpointUnitPos)].push_back(row);
+            row.shape = {reader.GetIntAt(store::classxml::kCriteriaViewpointAt),
+                         reader.GetBoolAt(store::classxml::kCriteriaBackAt),
+                         reader.GetIntAt(store::classxml::kCriteriaRankAt),
+                         reader.GetIntAt(store::classxml::kCriteriaFullMarksAt)};
+            row.name = reader.GetStringAt(store::classxml::kCriteriaNameAt);
+            row.subjectCode = reader.GetIntAt(store::classxml::kCriteriaSubjectAt);
+            classViewpoints[reader.GetStringAt(store::classxml::kCriteriaUnitAt)].push_back(row);
         }
     }
     QStringList changed;
@@ -275,7 +277,7 @@ void RefreshKeptUnits(const std::vector<QString>& unitCodes, XmlTableCursor& mas
     std::set<QString> refreshed;
     if (classCursor.Select(kUnitTable, unitsCondition, true)) {
         for (; classCursor.HasRow(); classCursor.MoveNext()) {
-            const QString code = classCursor.GetStringAt(kUnitCodePos);
+            const QString code = classCursor.GetStringAt(store::classxml::kUnitCodeAt);
             const auto found = masterUnits.find(code);
             if (found == masterUnits.end()) {
                 throw store::CExceptionAppDb{};
@@ -325,19 +327,20 @@ void CopyUnitViewpoints(XmlTableCursor& master, const TestRecords& own, XmlTable
         const auto [first, last] = byBase.equal_range(master.GetStringAt(kMVUnitCode));
         for (auto it = first; it != last; ++it) {
             UnitViewpointRowValues v;
-            v[kViewpointUnitPos] = units.unitCodes[it->second];
-            v[kViewpointCodePos] = master.GetStringAt(kMVCode);
-            v[kViewpointBackPos] = master.GetStringAt(kMVBack);
-            v[kViewpointRankPos] = master.GetStringAt(kMVRank);
+            v[store::classxml::kCriteriaUnitAt] = units.unitCodes[it->second];
+            v[store::classxml::kCriteriaViewpointAt] = master.GetStringAt(kMVCode);
+            v[store::classxml::kCriteriaBackAt] = master.GetStringAt(kMVBack);
+            v[store::classxml::kCriteriaRankAt] = master.GetStringAt(kMVRank);
             const int thresholds = fiveLevels ? 4 : 2;
             for (int i = 0; i < thresholds; ++i) {
-                v[kViewpointThresholdAPos + i] = master.GetStringAt((fiveLevels ? kMVThreshold5A : kMVThreshold3A) + i);
+                v[store::classxml::kCriteriaThresholdAAt + i] =
+                    master.GetStringAt((fiveLevels ? kMVThreshold5A : kMVThreshold3A) + i);
             }
-            v[kViewpointFullMarksPos] = master.GetStringAt(kMVFullMarks);
-            v[kViewpointExpectedPos] = master.GetStringAt(kMVExpected);
-            v[kViewpointSubjectPos] = master.GetStringAt(kMVSubject);
-            v[kViewpointNamePos] = master.GetStringAt(kMVName);
-            v[kViewpointColorPos] = master.GetStringAt(kMVColor);
+            v[store::classxml::kCriteriaFullMarksAt] = master.GetStringAt(kMVFullMarks);
+            v[store::classxml::kCriteriaExpectedAt] = master.GetStringAt(kMVExpected);
+            v[store::classxml::kCriteriaSubjectAt] = master.GetStringAt(kMVSubject);
+            v[store::classxml::kCriteriaNameAt] = master.GetStringAt(kMVName);
+            v[store::classxml::kCriteriaColourAt] = master.GetStringAt(kMVColor);
             AddUnitViewpointRow(classCursor, v);
         }
     }
@@ -369,17 +372,17 @@ void CopyUnitViewpoints(XmlTableCursor& master, const TestRecords& own, XmlTable
         const auto [first, last] = byBase.equal_range(master.GetStringAt(kMUnitCode));
         for (auto it = first; it != last; ++it) {
             UnitViewpointRowValues v;
-            v[kViewpointUnitPos] = units.unitCodes[it->second];
-            v[kViewpointCodePos] = attitude->second.first;
-            v[kViewpointBackPos] = flagText(false);
-            v[kViewpointRankPos] = u"0"_qs;
+            v[store::classxml::kCriteriaUnitAt] = units.unitCodes[it->second];
+            v[store::classxml::kCriteriaViewpointAt] = attitude->second.first;
+            v[store::classxml::kCriteriaBackAt] = flagText(false);
+            v[store::classxml::kCriteriaRankAt] = u"0"_qs;
             for (int i = 0; i < 4; ++i) {
-                v[kViewpointThresholdAPos + i] = thresholds[static_cast<size_t>(i)];
+                v[store::classxml::kCriteriaThresholdAAt + i] = thresholds[static_cast<size_t>(i)];
             }
-            v[kViewpointFullMarksPos] = u"0"_qs;
-            v[kViewpointSubjectPos] = QString::number(subject);
-            v[kViewpointNamePos] = AttitudeNameOf(subject);
-            v[kViewpointColorPos] = attitude->second.second;
+            v[store::classxml::kCriteriaFullMarksAt] = u"0"_qs;
+            v[store::classxml::kCriteriaSubjectAt] = QString::number(subject);
+            v[store::classxml::kCriteriaNameAt] = AttitudeNameOf(subject);
+            v[store::classxml::kCriteriaColourAt] = attitude->second.second;
             AddUnitViewpointRow(classCursor, v);
         }
     }

@@ -368,8 +368,8 @@ void CChgCfgExamScreen::paintEvent(QPaintEvent* event) {
     for (const TableRect& head : {kUpperHeadColumn, kUpperHeadRow, kLowerHeadColumn, kLowerHeadRow}) {
         pc.FillSolidRect(rectOf(head), kHeadColour);
     }
-    pc.OpenBrush(kHollowBrush, kWhite);
-    pc.OpenPen(kCosmeticPen, kGridColour, 1, kSolidPenStyle);
+    pc.OpenBrush(platform::paint::BRUSH_HOLLOW, kWhite);
+    pc.OpenPen(platform::paint::kCosmeticPen, kGridColour, 1, platform::paint::PS_SOLID);
     const int upperRight = kUpperHeadRow.x + kUpperHeadRow.width;
     const int upperBottom = kUpperCells.y + kUpperCells.height;
     DrawLine(pc, kUpperCells.x, kUpperCells.y, upperRight, kUpperCells.y);
@@ -388,7 +388,7 @@ void CChgCfgExamScreen::paintEvent(QPaintEvent* event) {
     DrawLine(pc, kLowerCells.x, kLowerCells.y, kLowerCells.x, lowerBottom);
     DrawLine(pc, kLowerColumnLine, kLowerHeadRow.y, kLowerColumnLine, lowerBottom);
     pc.ClosePen();
-    pc.OpenPen(kCosmeticPen, kBorderColour, 1, kSolidPenStyle);
+    pc.OpenPen(platform::paint::kCosmeticPen, kBorderColour, 1, platform::paint::PS_SOLID);
     outline(pc, kUpperHeadRow, kUpperHeadColumn);
     outline(pc, kLowerHeadRow, kLowerHeadColumn);
     pc.ClosePen();

@@ -153,7 +153,7 @@ bool CChgCfgExamScreenBottom::askScoresDeleted(bool fromLeave) {
 }
 
 void CChgCfgExamScreenBottom::OnSaveClicked() {
-    if (!m_page || !m_page->model().CheckSelections(-1, platform::ui::mainWindow())) {
+    if (!m_page || !m_page->model().CheckSelections()) {
         return;
     }
     if (!askScoresDeleted(false)) {
@@ -293,7 +293,7 @@ long CChgCfgExamScreenBottom::OnQueryLeave() {
     if (answer != platform::ui::IDYES) {
         return -1;
     }
-    if (!m_page->model().CheckSelections(-1, platform::ui::mainWindow()) || !askScoresDeleted(true)) {
+    if (!m_page->model().CheckSelections() || !askScoresDeleted(true)) {
         return -1;
     }
     if (saveAndReenter() != SaveOutcome::Saved) {

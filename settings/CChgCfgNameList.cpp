@@ -5,6 +5,7 @@
 #include "app/ClassContextLoaders.h"
 #include "app/ClassScreenSettings.h"
 #include "app/ControlFonts.h"
+#include "app/FrameResources.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
@@ -16,6 +17,7 @@
 #include "controls/grid/GridMessages.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Prompts.h"
+#include "settings/NameListExchange.h"
 #include "settings/NameListIds.h"
 
 #include <QAbstractButton>
@@ -31,9 +33,6 @@ using platform::ui::MessageIcon;
 
 namespace {
 
-constexpr int kSolidPen = 0;
-constexpr int kHollowBrush = 1;
-
 constexpr int kColumnCount = 5;
 const QString kColumns[kColumnCount] = {kNumberColumn, kNameColumn, kReadingColumn, kSexColumn, kTransferredColumn};
 constexpr int kThirdColumn = 2;
@@ -47,24 +46,6 @@ app::_stPupilInfo blankRecord() {
 
 void tellError(QWidget* owner, const QString& text) {
     platform::ui::messageBox(owner, text, QString::fromUtf16(kErrorCaption), MessageIcon::Exclamation);
-}
-
-QString sexText(int code) {
-    switch (code) {
-        case 1:
-            return QString::fromUtf16(kMale);
-        case 2:
-            return QString::fromUtf16(kFemale);
-        default:
-            return QString::fromUtf16(kNoSex);
-    }
-}
-
-int sexCode(const QString& text) {
-    if (text == QString::fromUtf16(kMale)) {
-        return 1;
-    }
-    return text == QString::fromUtf16(kFemale) ? 2 : 0;
 }
 
 }  // namespace
@@ -94,7 +75,7 @@ bool CChgCfgNameList::onInitDialog() {
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i].SubclassDlgItem(kSkinnedButtons[i], this);
     }
-    app::FillWithFrameBrush(*this, kBackgroundBrush);
+    app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
 
     app::CMainFrame* frame = app::GetMainFrame();
     showItem(kWorkbookButton, frame && frame->IsSpreadsheetAvailable() && frame->IsSpreadsheetXlsx());
@@ -109,8 +90,9 @@ bool CChgCfgNameList::onInitDialog() {
             output->setChecked(ctx->screen().values.Flag(kRowIdOutput));
         }
     }
-    for (const int id : kUnbuiltControls) {
-        enableItem(id, false);
+    m_report = MakeNameListReport(*this);
+    for (const int id : kReportButtons) {
+        enableItem(id, m_report != nullptr);
     }
     createGrid();
     return true;
@@ -152,7 +134,7 @@ void CChgCfgNameList::AddRowAt(int position, const std::optional<app::_stPupilIn
         texts[0] = record->attendanceNo != 0 ? QString::number(record->attendanceNo) : QString();
         texts[1] = record->name;
         texts[2] = m_idMode ? record->schoolPupilNo : record->reading;
-        texts[3] = sexText(record->sexCode);
+        texts[3] = SexText(record->sexCode);
         reading = record->reading;
     }
     const bool active = !restricted();
@@ -368,7 +350,7 @@ void CChgCfgNameList::readRow(int row) {
     } else {
         record.reading = cellText(kReadingColumn, row);
     }
-    record.sexCode = sexCode(cellText(kSexColumn, row));
+    record.sexCode = SexCode(cellText(kSexColumn, row));
     record.transferred = cellText(kTransferredColumn, row) == u"11"_qs;
     record.pupilId = m_rowIds[row];
 }
@@ -538,6 +520,24 @@ bool CChgCfgNameList::ConfirmSavedBeforeOutput() {
     return SaveNameList();
 }
 
+void CChgCfgNameList::OutputNameList(bool print) {
+    const app::CClassContext* ctx = context();
+    if (!m_report || !ctx || !ConfirmSavedBeforeOutput()) {
+        return;
+    }
+    NameListContents contents;
+    contents.pupils = ctx->roster().ByAttendanceNo();
+    contents.showStudentCode = ctx->screen().values.Flag(kRowIdOutput);
+    contents.gradeText = ctx->screen().header.gradeText;
+    contents.className = ctx->screen().header.className;
+    if (print) {
+        m_report->Preview(contents);
+    } else {
+        m_report->SaveWorkbook(contents,
+                               QString::fromUtf16(kWorkbookNameFormat).arg(contents.gradeText, contents.className));
+    }
+}
+
 long CChgCfgNameList::mayClose() {
     if (!m_loaded || !isEdited()) {
         return app::kScreenMayClose;
@@ -618,6 +618,15 @@ void CChgCfgNameList::onCommand(int id, int code) {
         case kSaveButton:
             Save();
             break;
+        case kCsvExportButton:
+            ExportCsv();
+            break;
+        case kCsvImportButton:
+            ImportCsv();
+            break;
+        case kIdImportButton:
+            ImportWithCodes();
+            break;
         case kCancelButton:
             Discard();
             break;
@@ -632,6 +641,10 @@ void CChgCfgNameList::onCommand(int id, int code) {
             break;
         case kIdOutputCheck:
             storeCheck(kIdOutputCheck, kRowIdOutput);
+            break;
+        case kPrintButton:
+        case kWorkbookButton:
+            OutputNameList(id == kPrintButton);
             break;
         default:
             Dialog::onCommand(id, code);
@@ -670,8 +683,8 @@ void CChgCfgNameList::paintEvent(QPaintEvent* event) {
     const QWidget* bar = item(kScrollBar);
     const int right = bar ? std::max(grid.right(), bar->geometry().right()) : grid.right();
     const int top = grid.top() - kHeaderHeight;
-    pc.OpenBrush(kHollowBrush, kBlack);
-    pc.OpenPen(kSolidPen, kBlack, 1, kSolidPen);
+    pc.OpenBrush(platform::paint::BRUSH_HOLLOW, kBlack);
+    pc.OpenPen(platform::paint::kCosmeticPen, kBlack, 1, platform::paint::PS_SOLID);
     pc.Rectangle(grid.left() - 1, top - 1, right + 2, grid.bottom() + 2);
     pc.ClosePen();
     pc.CloseBrush();
@@ -679,7 +692,7 @@ void CChgCfgNameList::paintEvent(QPaintEvent* event) {
     pc.FillSolidRect(QRect(grid.left(), top, right - grid.left() + 1, kHeaderHeight), kHeaderBack);
     const app::CMainFrame* frame = app::GetMainFrame();
     const platform::paint::Font* font = frame ? frame->GetFont(kButtonFontSlot) : nullptr;
-    pc.OpenPen(kSolidPen, kHeaderBorder, 1, kSolidPen);
+    pc.OpenPen(platform::paint::kCosmeticPen, kHeaderBorder, 1, platform::paint::PS_SOLID);
     int x = grid.left() + (m_grid.width() - m_grid.clientRect().width()) / 2;
     for (int i = 0; i < m_grid.columnCount(); ++i) {
         const controls::GridColumn* column = m_grid.column(i);

@@ -4,8 +4,10 @@
 #include "controls/CExButton.h"
 #include "controls/grid/CExGrid.h"
 #include "platform/ui/Dialog.h"
+#include "settings/NameListReport.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,12 +40,19 @@ public:
     // True when saved; the roster of the class context is read again.
     bool SaveNameList();
 
+    // The roster's files (CChgCfgNameListExchange.cpp).
+    void ExportCsv();
+    void ImportCsv();
+    void ImportWithCodes();
+
     void InsertRow();
     void DeleteRow();
     void MoveRow(int step);
     void Discard();
     void Save();
     void SwitchMode();
+    // The list's print preview (print) or workbook; the roster must be saved first.
+    void OutputNameList(bool print);
 
     bool isEdited() const;
     bool idMode() const { return m_idMode; }
@@ -67,6 +76,10 @@ private:
     void createGrid();
     void loadRows();
     void clearRows();
+    // The rows anew from the records (identities theirs), blank rows up to the page's 45.
+    void rebuildRows(const std::vector<app::_stPupilInfo>& records);
+    // The records of the rows that hold a pupil, each with its row's identity.
+    std::vector<app::_stPupilInfo> listedPupils() const;
     void markRowGroups();
     void afterRowChange(int row, int columnIndex);
     void cellChanged(int row, const QString& column);
@@ -85,6 +98,7 @@ private:
     bool m_edited = false;
     bool m_idMode = false;
     bool m_loaded = false;
+    std::unique_ptr<NameListReport> m_report;
 };
 
 }  // namespace settings

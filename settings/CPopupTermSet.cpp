@@ -1,6 +1,7 @@
 #include "settings/CPopupTermSet.h"
 
 #include "app/ControlFontTable.h"
+#include "app/FrameResources.h"
 #include "app/ScreenColours.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintContext.h"
@@ -84,7 +85,7 @@ bool CPopupTermSet::onInitDialog() {
 }
 
 void CPopupTermSet::applyColours() {
-    app::FillWithFrameBrush(*this, kBackgroundBrush);
+    app::FillWithFrameBrush(*this, app::kDialogBackgroundBrush);
     app::SetTextColour(item(kIssueTypeNote), kRed);
 }
 
@@ -285,7 +286,7 @@ bool CPopupTermSet::HasChanges() const {
 }
 
 void CPopupTermSet::OnApply() {
-    if (!model || !model->CheckSelections(subjectCode, this)) {
+    if (!model || !model->CheckSelections(subjectCode)) {
         return;
     }
     if (HasChanges()) {
@@ -330,8 +331,8 @@ void CPopupTermSet::paintEvent(QPaintEvent* event) {
     for (const Box& cell : kHeadingCells) {
         pc.FillSolidRect(rectOf(cell), kHeadColour);
     }
-    pc.OpenBrush(kHollowBrush, kWhite);
-    pc.OpenPen(kCosmeticPen, kGridColour, 1, kSolidPenStyle);
+    pc.OpenBrush(platform::paint::BRUSH_HOLLOW, kWhite);
+    pc.OpenPen(platform::paint::kCosmeticPen, kGridColour, 1, platform::paint::PS_SOLID);
     for (const int y : kRowLines) {
         DrawLine(pc, kLinesLeft, y, kLinesRight, y);
     }
@@ -339,7 +340,7 @@ void CPopupTermSet::paintEvent(QPaintEvent* event) {
         DrawLine(pc, x, kLinesTop, x, kLinesBottom);
     }
     pc.ClosePen();
-    pc.OpenPen(kCosmeticPen, kBorderColour, 1, kSolidPenStyle);
+    pc.OpenPen(platform::paint::kCosmeticPen, kBorderColour, 1, platform::paint::PS_SOLID);
     frame(pc, kTopBorder);
     for (const int x : kTopDividers) {
         DrawLine(pc, x, kTopBorder.y, x, kTopBorder.y + kTopBorder.height);

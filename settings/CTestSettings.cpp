@@ -1,6 +1,6 @@
 #include "settings/CTestSettings.h"
 
-#include "platform/ui/AppMessageBox.h"
+#include "platform/notices/Notices.h"
 
 #include <array>
 
@@ -127,7 +127,7 @@ _stTestInfo CTestSettings::MakeSelfMadeTest(const QString& subjectName, int slot
     return record;
 }
 
-bool CTestSettings::CheckSelections(int subjectCode, QWidget* owner) const {
+bool CTestSettings::CheckSelections(int subjectCode) const {
     for (const _stTestSubject& subject : m_subjects) {
         if (!subject.used || (subjectCode != -1 && subject.code != subjectCode)) {
             continue;
@@ -152,7 +152,7 @@ bool CTestSettings::CheckSelections(int subjectCode, QWidget* owner) const {
             }
         }
         if (!message.isEmpty()) {
-            platform::ui::messageBox(owner ? owner : platform::ui::mainWindow(), message, kErrorCaption);
+            platform::notices::tell(message, kErrorCaption);
             return false;
         }
     }

@@ -6,8 +6,6 @@
 
 #include <vector>
 
-class QWidget;
-
 namespace store {
 class XmlTableCursor;
 }
@@ -57,7 +55,7 @@ public:
 
     // ---- applying to a class ("class.xml" through the cursor; nothing is saved)
     // Whether every registered slot has a complete choice; otherwise tells the user which is missing.
-    bool CheckSelections(int subjectCode = -1, QWidget* owner = nullptr) const;
+    bool CheckSelections(int subjectCode = -1) const;
     // Writes every slot of every subject into a new class. False only when a settings-file import failed; throws
     // store::CExceptionAppDb when a master or a class table cannot be read or written.
     bool ApplyToClass(store::XmlTableCursor& classCursor, int grade, int evaluationLevels, int termDivision);

@@ -88,7 +88,7 @@ void DeleteChangedTestData(const TestRecords& changed, XmlTableCursor& classCurs
         std::set<QString> codes;
         if (units.Select(kUnitTable, unitCondition, true)) {
             for (; units.HasRow(); units.MoveNext()) {
-                codes.insert(units.GetStringAt(kUnitCodePos));
+                codes.insert(units.GetStringAt(store::classxml::kUnitCodeAt));
             }
         }
         unitCodes = QStringList(codes.begin(), codes.end());

@@ -4,6 +4,8 @@
 #include "classdata/DocumentAccess.h"
 #include "platform/fs/AtomicFile.h"
 #include "settings/TestDataNames.h"
+#include "store/ClassXml.h"
+#include "store/MiniClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreNames.h"
 #include "store/XmlTableCursor.h"
@@ -40,9 +42,9 @@ const QStringList kEmptiedTables = {
     u"画面設定値"_qs,
 };
 
-const QString kClassSettingTable = u"クラス設定"_qs;
-const QString kClassInfoTable = u"クラス情報"_qs;
-const QString kMiniClassXml = u"mini_class.xml"_qs;
+const QString& kClassSettingTable = store::classxml::kClassSettingTable;
+const QString& kClassInfoTable = store::miniclass::kClassInfoTable;
+const QString& kMiniClassXml = store::miniclass::kDocument;
 
 // The file goes to other classes: it carries nobody's password or secret answer.
 bool dropSecrets(store::XmlTableCursor& classXml, store::XmlTableCursor& classList) {
@@ -52,7 +54,7 @@ bool dropSecrets(store::XmlTableCursor& classXml, store::XmlTableCursor& classLi
 }
 
 void forget(const QString& archive) {
-    for (const QString& xml : {kClassXmlName, kMiniClassXml, QString::fromUtf16(store::kCommonXml)}) {
+    for (const QString& xml : {kClassXmlName, kMiniClassXml, store::kCommonXml}) {
         store::MyXmlRWApp::ReleaseXML(archive, xml);
     }
 }

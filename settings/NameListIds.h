@@ -38,14 +38,13 @@ inline constexpr int kSkinnedButtons[] = {kInsertButton, kDeleteButton, kCsvImpo
 inline constexpr int kRestrictedControls[] = {kInsertButton,    kDeleteButton,  kUpButton,   kDownButton,
                                               kCsvImportButton, kPasteButton,   kSaveButton, kCancelButton,
                                               kIdLockCheck,     kIdImportButton};
-// Outputs and imports whose machinery is not in the program yet.
-inline constexpr int kUnbuiltControls[] = {kCsvImportButton, kCsvExportButton, kPrintButton, kWorkbookButton,
-                                           kIdImportButton};
+// The list's print and workbook, there when the program has installed the list's report.
+inline constexpr int kReportButtons[] = {kPrintButton, kWorkbookButton};
+inline constexpr char16_t kWorkbookNameFormat[] = u"児童名簿(%1年%2組).xls";
 
 inline constexpr int kButtonFontSlot = 1;
 inline constexpr int kHelpFontSlot = 0;
 inline constexpr int kModeFontSlot = 2;
-inline constexpr int kBackgroundBrush = 17;
 
 // Screen settings rows of the two check boxes.
 inline constexpr int kRowIdLock = 197;
@@ -95,6 +94,7 @@ inline const QString kSexChoices = u"男;[null];女"_qs;
 inline constexpr char16_t kMale[] = u"男";
 inline constexpr char16_t kFemale[] = u"女";
 inline constexpr char16_t kNoSex[] = u" ";
+inline constexpr char16_t kTransferredMark[] = u"○";
 
 // Row identities besides a pupil's 児童管理番号.
 inline constexpr int kNewPupil = -1;
@@ -118,6 +118,46 @@ inline constexpr char16_t kDiscardQuestion[] = u"今までの入力を破棄し�
 inline constexpr char16_t kDiscardCaption[] = u"取消確認";
 inline constexpr char16_t kSaveQuestion[] = u"データが編集されています。保存しますか？";
 inline constexpr char16_t kSaveCaption[] = u"保存確認";
+
+// The CSV file.
+inline constexpr char16_t kCsvFilter[] = u"CSV(カンマ区切り) (*.csv)";
+inline constexpr char16_t kCsvFileName[] = u"児童名簿(%1年%2組).csv";
+inline constexpr char16_t kSaveAsTitle[] = u"名前を付けて保存";
+inline constexpr char16_t kOpenTitle[] = u"開く";
+inline constexpr int kLongestCsvPath = 255;
+inline constexpr char16_t kCsvCannotCreate[] = u"ファイルを作成することができません。";
+inline constexpr char16_t kCsvImportQuestion[] =
+    u"CSVデータを読み込んで現在の名簿を上書きします。\r\n現在の名簿と入力したデータは消えてしまいます。\r\n\r\n"
+    u"読み込みを実行しますか？";
+inline constexpr char16_t kCsvImportCaption[] = u"読込確認";
+inline constexpr char16_t kCsvNoFile[] = u"ファイルの場所を取得できませんでした";
+inline constexpr char16_t kCsvCannotOpen[] =
+    u"他のアプリケーションで使用しているため，\nファイルを開くことができません。";
+inline constexpr char16_t kCsvRefusedLines[] = u"読み込めなかった行が%1行ありました。";
+
+// The workbook with school codes.
+inline constexpr char16_t kIdImportQuestion[] = u"生徒情報を取り込みます。\r\n取り込みを実行しますか？";
+inline constexpr char16_t kIdImportCaption[] = u"ID取込確認";
+inline constexpr char16_t kWorkbookFilter[] = u"Microsoft Office Excelブック (*.xls)";
+inline constexpr char16_t kIdNoFile[] = u"ファイルの場所を取得できませんでした。";
+inline constexpr char16_t kIdMissingColumn[] = u"ファイルに「%1」の列がありません。";
+inline constexpr char16_t kIdCodeTitle[] = u"生徒管理コード";
+inline constexpr char16_t kIdNumberTitle[] = u"番号";
+inline constexpr char16_t kIdFamilyTitle[] = u"姓";
+inline constexpr char16_t kIdGivenTitle[] = u"名";
+inline constexpr char16_t kIdFamilyReadingTitle[] = u"姓ふりがな";
+inline constexpr char16_t kIdGivenReadingTitle[] = u"名ふりがな";
+inline constexpr char16_t kIdSexTitle[] = u"性別";
+inline constexpr int kIdCellChars = 99;
+inline constexpr char16_t kIdDiscardedAndCorrectedMessage[] =
+    u"生徒管理コードや姓名などに未入力や不正な値が見つかった生徒情報を破棄または補正して表示しています。\r\n"
+    u"正しい生徒情報となっているかファイルを確認してください。";
+inline constexpr char16_t kIdDiscardedMessage[] =
+    u"生徒管理コードや姓名の未入力が見つかった生徒情報を破棄しました。\r\n"
+    u"正しい生徒情報となっているかファイルを確認してください。";
+inline constexpr char16_t kIdCorrectedMessage[] =
+    u"生徒管理コードや姓名などに不正な値や文字溢れが見つかった生徒情報を補正して表示しています。\r\n"
+    u"正しい生徒情報となっているかファイルを確認してください。";
 
 inline constexpr int kProgressStart = 20;
 inline constexpr int kProgressReload = 90;

@@ -5,10 +5,6 @@
 // The ruled tables the settings pages and popups paint behind their controls.
 namespace settings {
 
-inline constexpr int kHollowBrush = 1;
-inline constexpr int kCosmeticPen = 0;
-inline constexpr int kSolidPenStyle = 0;
-
 inline void DrawLine(platform::paint::PaintContext& pc, int x1, int y1, int x2, int y2) {
     pc.MoveTo(x1, y1);
     pc.LineTo(x2, y2);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/paint/ColorRef.h"
+#include "platform/ui/Notifications.h"
 
 #include <array>
 
@@ -50,10 +51,9 @@ inline constexpr int kValueFont = 0;
 inline constexpr int kHeadingFont = 1;
 inline constexpr int kValueBrush = 5;
 inline constexpr int kHeadingBrush = 3;
-inline constexpr int kBackgroundBrush = 0;
 
 // The delayed selection change of the program's combo box.
-inline constexpr int kDelayedSelectionChange = 0x80C8;
+inline constexpr int kDelayedSelectionChange = platform::ui::CBN_EX_SELCHANGE_DELAYED;
 
 // ---- texts
 inline constexpr char16_t kThreeTerms[] = u"３学期制";

@@ -81,7 +81,7 @@ int groupOf(const UnitEntry& unit, const TestRecords& records, size_t from, cons
 
 void RenumberUnitOrder(XmlTableCursor& classCursor, const TestRecords& records, const CTestSettings& model,
                        int termDivision) {
-    const int timingPosition = termDivision == 2 ? kUnitTwoTermPos : kUnitThreeTermPos;
+    const int timingPosition = termDivision == 2 ? store::classxml::kUnitTwoTermAt : store::classxml::kUnitThreeTermAt;
     int lastSubject = -1;
     bool anySubject = false;
     for (size_t r = 0; r < records.size(); ++r) {
@@ -101,8 +101,9 @@ void RenumberUnitOrder(XmlTableCursor& classCursor, const TestRecords& records, 
         std::vector<UnitEntry> units;
         std::vector<QString> timing;
         for (; classCursor.HasRow(); classCursor.MoveNext()) {
-            units.push_back({classCursor.GetIntAt(kUnitTwoTermPos), classCursor.GetIntAt(kUnitThreeTermPos),
-                             classCursor.GetStringAt(kUnitOrderPos)});
+            units.push_back({classCursor.GetIntAt(store::classxml::kUnitTwoTermAt),
+                             classCursor.GetIntAt(store::classxml::kUnitThreeTermAt),
+                             classCursor.GetStringAt(store::classxml::kUnitOrderAt)});
             timing.push_back(classCursor.GetStringAt(timingPosition));
         }
         std::vector<size_t> sorted(units.size());

@@ -12,7 +12,7 @@ struct FieldLayout {
     bool attribute;
 };
 
-const std::array<FieldLayout, kUnitFieldCount> kUnitLayout = {{
+const std::array<FieldLayout, store::classxml::kUnitFieldCount> kUnitLayout = {{
     {&kUnitCodeField, true},        {&kBaseUnitCodeField, false}, {&kUnitNameField, false},
     {&kSubjectCodeField, true},     {&kSubTestField, true},       {&kPrintField, false},
     {&kTestCodeField, true},        {&kThreeTermField, true},     {&kTwoTermField, true},
@@ -25,7 +25,7 @@ const std::array<FieldLayout, kUnitFieldCount> kUnitLayout = {{
     {&kAttitudeEnteredField, true}, {&kTalliedField, true},       {&kPointsLockField, false},
 }};
 
-const std::array<FieldLayout, kUnitViewpointFieldCount> kUnitViewpointLayout = {{
+const std::array<FieldLayout, store::classxml::kCriteriaFieldCount> kUnitViewpointLayout = {{
     {&kUnitCodeField, true},
     {&kViewpointCodeField, true},
     {&kBackField, false},

@@ -1,6 +1,7 @@
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/xml/XmlError.h"
+#include "store/ClassXml.h"
 #include "store/GetDocument.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
@@ -25,7 +26,7 @@ bool isClassTemplate(const QString& archive) {
 }
 
 bool mergesOnLoad(const QString& archive, const QString& xml) {
-    return xml == kClassXml && !isClassTemplate(archive);
+    return xml == store::classxml::kDocument && !isClassTemplate(archive);
 }
 
 // Extracts the document, reads it and parses it; the extracted file goes again at once.
@@ -236,7 +237,7 @@ bool MyXmlRWApp::ReLoadXML(const QString& archive, const QString& xml) {
     if (mergesOnLoad(archive, xml)) {
         QStringList special;
         for (const OpenDocumentEntry& e : state.table.entries()) {
-            if (e.archivePath == archive && e.xmlName.startsWith(kSpecialXmlPrefix)) {
+            if (e.archivePath == archive && e.xmlName.startsWith(store::classxml::kSpecialPrefix)) {
                 special << e.xmlName;
             }
         }
@@ -261,10 +262,10 @@ bool MyXmlRWApp::ReleaseXML(const QString& archive, const QString& xml) {
         return false;
     }
     state.table.removeAt(*index);
-    if (xml == kClassXml) {
+    if (xml == store::classxml::kDocument) {
         QStringList special;
         for (const OpenDocumentEntry& e : state.table.entries()) {
-            if (e.archivePath == archive && e.xmlName.startsWith(kSpecialXmlPrefix)) {
+            if (e.archivePath == archive && e.xmlName.startsWith(store::classxml::kSpecialPrefix)) {
                 special << e.xmlName;
             }
         }

@@ -1,8 +1,9 @@
 #include "common/CConfig.h"
 #include "common/RunMode.h"
 #include "platform/xml/XPathText.h"
+#include "store/ClassXml.h"
+#include "store/MiniClassXml.h"
 #include "store/MyXmlRWApp.h"
-#include "store/StoreNames.h"
 #include "store/StoreSteps.h"
 #include "store/StoredText.h"
 #include "store/SubjectTables.h"
@@ -17,33 +18,33 @@ using platform::xml::NodeList;
 namespace {
 
 QString root() {
-    return QString::fromUtf16(kClassRoot);
+    return store::classxml::kRoot;
 }
 
 QString classXml() {
-    return QString::fromUtf16(kClassXml);
+    return store::classxml::kDocument;
 }
 
 QString subjectCode() {
-    return QString::fromUtf16(kSubjectCodeAttribute);
+    return store::classxml::kSubjectCodeField;
 }
 
 QString specialXml(int id) {
-    return QString::fromUtf16(kSpecialXmlPrefix) + QString::number(id) + u".xml"_qs;
+    return store::classxml::kSpecialPrefix + QString::number(id) + store::classxml::kSuffix;
 }
 
 // The special-subject teachers of the class: their IDs in the class list, in its order.
 std::vector<int> specialTeacherIds(const QString& archive) {
     NodeList rows;
-    MyXmlRWApp::LoadXML(archive, QString::fromUtf16(kMiniClassXml),
-                        TableRowsPath(root(), QString::fromUtf16(kClassInfoTable)) + u"[not("_qs +
-                            attributeEquals(QString::fromUtf16(kIdAttribute), 0) + u")]"_qs,
+    MyXmlRWApp::LoadXML(archive, store::miniclass::kDocument,
+                        TableRowsPath(root(), store::miniclass::kClassInfoTable) + u"[not("_qs +
+                            attributeEquals(store::classxml::kIdField, 0) + u")]"_qs,
                         true, rows);
     std::vector<int> ids;
     for (const Node& row : rows) {
         const std::vector<Node> children = row.children();
-        if (children.size() > static_cast<size_t>(kClassInfoIdPosition)) {
-            ids.push_back(LeadingInt(children[kClassInfoIdPosition].text()));
+        if (children.size() > static_cast<size_t>(store::miniclass::kIdAt)) {
+            ids.push_back(LeadingInt(children[store::miniclass::kIdAt].text()));
         }
     }
     return ids;
@@ -51,7 +52,7 @@ std::vector<int> specialTeacherIds(const QString& archive) {
 
 std::vector<int> subjectsOf(const QString& archive, int teacherId) {
     std::vector<int> codes;
-    MyXmlRWApp::GetSubjectCodeList(archive, attributeCondition(QString::fromUtf16(kIdAttribute), teacherId), codes);
+    MyXmlRWApp::GetSubjectCodeList(archive, attributeCondition(store::classxml::kIdField, teacherId), codes);
     return codes;
 }
 
@@ -59,7 +60,7 @@ std::vector<int> subjectsOf(const QString& archive, int teacherId) {
 
 bool MyXmlRWApp::ConvertXMLFileName(const QString& archive, QString& xml) {
     const QString teacher = app::GetConfig().specialTeacherName();
-    if (xml != kClassXml || teacher.isEmpty()) {
+    if (xml != store::classxml::kDocument || teacher.isEmpty()) {
         return true;
     }
     // A teacher the class list does not know has no file of their own to save into.

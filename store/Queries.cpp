@@ -1,6 +1,8 @@
 #include "platform/xml/XPathText.h"
 #include "platform/xml/XmlError.h"
+#include "store/ClassXml.h"
 #include "store/GetDocument.h"
+#include "store/MiniClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/Snapshot.h"
 #include "store/StoreNames.h"
@@ -22,10 +24,9 @@ QueryMode modeFor(bool select) {
 // The rows of the class list that match the condition.
 std::optional<NodeList> classListRows(const QString& archive, const QString& condition) {
     NodeList rows;
-    if (!MyXmlRWApp::LoadXML(
-            archive, QString::fromUtf16(kMiniClassXml),
-            TableRowsPath(QString::fromUtf16(kClassRoot), QString::fromUtf16(kClassInfoTable)) + condition, true,
-            rows)) {
+    if (!MyXmlRWApp::LoadXML(archive, store::miniclass::kDocument,
+                             TableRowsPath(store::classxml::kRoot, store::miniclass::kClassInfoTable) + condition, true,
+                             rows)) {
         return std::nullopt;
     }
     return rows;
@@ -131,7 +132,7 @@ bool MyXmlRWApp::GetSubjectCodeList(const QString& archive, const QString& condi
         throw XmlError(QString::fromUtf16(kDocumentMissingError));
     }
     const std::vector<Node> children = rows->item(0).children();
-    for (size_t i = kClassInfoFirstSubjectPosition; i < children.size(); ++i) {
+    for (size_t i = store::miniclass::kFirstSubjectAt; i < children.size(); ++i) {
         codes.push_back(LeadingInt(children[i].text()));
     }
     return true;
@@ -139,18 +140,18 @@ bool MyXmlRWApp::GetSubjectCodeList(const QString& archive, const QString& condi
 
 int MyXmlRWApp::getSpecialID(const QString& archive, const QString& teacherName) {
     using platform::xml::attributeEquals;
-    const QString id = QString::fromUtf16(kIdAttribute);
-    const QString condition = u"[not(@"_qs + id + u"=0) and "_qs +
-                              attributeEquals(QString::fromUtf16(kTeacherNameAttribute), teacherName) + u']';
+    const QString id = store::classxml::kIdField;
+    const QString condition =
+        u"[not(@"_qs + id + u"=0) and "_qs + attributeEquals(store::classxml::kTeacherNameField, teacherName) + u']';
     const std::optional<NodeList> rows = classListRows(archive, condition);
     if (!rows || rows->isEmpty()) {
         return -1;
     }
     const std::vector<Node> children = rows->item(0).children();
-    if (children.size() <= static_cast<size_t>(kClassInfoIdPosition)) {
+    if (children.size() <= static_cast<size_t>(store::miniclass::kIdAt)) {
         return -1;
     }
-    return LeadingInt(children[kClassInfoIdPosition].text());
+    return LeadingInt(children[store::miniclass::kIdAt].text());
 }
 
 }  // namespace store

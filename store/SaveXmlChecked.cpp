@@ -1,9 +1,9 @@
 #include "store/SaveXmlChecked.h"
 
 #include "platform/notices/Notices.h"
+#include "store/ConfigXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreMessages.h"
-#include "store/StoreNames.h"
 #include "store/StoreState.h"
 
 namespace store {
@@ -53,7 +53,7 @@ bool SaveXmlChecked(const QString& archive, const QString& xml) {
         platform::notices::tell(QString::fromUtf16(kSaveConflictMessage));
     }
     const bool saved = result != -1 && result != -2;
-    if (saved && xml == kConfigXml && configSavedHandler()) {
+    if (saved && xml == store::configxml::kDocument && configSavedHandler()) {
         configSavedHandler()();
     }
     return saved;

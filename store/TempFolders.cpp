@@ -3,6 +3,8 @@
 #include "common/CConfig.h"
 #include "platform/fs/DriveKind.h"
 #include "platform/fs/PrivateFolder.h"
+#include "store/MiniClassXml.h"
+#include "store/StoreNames.h"
 #include "store/StoreState.h"
 
 #include <QDir>
@@ -30,7 +32,7 @@ QString randomLetters() {
 }
 
 bool isKeptInKeepMode(const QString& name) {
-    return name == u"CommonXML.xml" || name == u"mini_class.xml" || name.endsWith(u".zip");
+    return name == kCommonXml || name == miniclass::kDocument || name.endsWith(u".zip");
 }
 
 bool isTempFolderName(const QString& name) {

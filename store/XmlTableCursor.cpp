@@ -1,6 +1,7 @@
 #include "store/XmlTableCursor.h"
 
 #include "platform/notices/Notices.h"
+#include "store/ClassXml.h"
 #include "store/StoreMessages.h"
 #include "store/StoreSteps.h"
 #include "store/StoredText.h"
@@ -95,7 +96,7 @@ bool XmlTableCursor::Select(const QString& table, const QString& condition, bool
         }
     }
     if (ok) {
-        m_keyPrefix = u'/' + *root + u"/T_"_qs + table + u"/R_"_qs + table;
+        m_keyPrefix = TableRowsPath(*root, table);
     }
     return ok;
 }
@@ -295,7 +296,7 @@ bool XmlTableCursor::GetLockFlag() {
     if (!inFastMode(kNormalModeReadMessage)) {
         return false;
     }
-    return m_current && GetIntByTag(u"ロックフラグ"_qs) == 1;
+    return m_current && GetIntByTag(classxml::kLockField) == 1;
 }
 
 QString XmlTableCursor::GetAttributeAt(int position) const {
@@ -304,6 +305,13 @@ QString XmlTableCursor::GetAttributeAt(int position) const {
     }
     const std::vector<platform::xml::Attribute> attributes = m_current.attributes();
     return position >= 0 && static_cast<size_t>(position) < attributes.size() ? attributes[position].value : QString();
+}
+
+std::optional<QString> XmlTableCursor::GetAttribute(const QString& name) const {
+    if (m_mode != Mode::Fast || !m_current) {
+        return std::nullopt;
+    }
+    return m_current.attribute(name);
 }
 
 QString XmlTableCursor::GetFieldNameAt(int position) const {

@@ -76,6 +76,8 @@ public:
     int GetIntByTag(const QString& field);
     bool GetLockFlag();
     QString GetAttributeAt(int position) const;
+    // The row's attribute of that name; nullopt when it has none.
+    std::optional<QString> GetAttribute(const QString& name) const;
     QString GetFieldNameAt(int position) const;
     bool GetRowNodes(const std::optional<QString>& xpath, platform::xml::NodeList& nodes) const;
     bool RemoveFieldAt(int position);

@@ -1,4 +1,5 @@
 #include "platform/notices/Notices.h"
+#include "store/MiniClassXml.h"
 #include "store/SaveXmlChecked.h"
 #include "store/StoreMessages.h"
 #include "store/StoreSteps.h"
@@ -32,7 +33,7 @@ bool XmlTableCursor::AppendSubjectCode(const QString& code) {
     if (m_mode != Mode::Fast || !m_current) {
         return false;
     }
-    Node added = m_current.appendElement(u"担当教科コード"_qs);
+    Node added = m_current.appendElement(miniclass::kAssignedSubjectField);
     if (!added || !added.setText(code)) {
         return false;
     }

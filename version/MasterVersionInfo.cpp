@@ -5,8 +5,10 @@
 #include "platform/fs/ProgramFolder.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/xml/XPathText.h"
+#include "store/BaseXml.h"
+#include "store/ClassXml.h"
+#include "store/ConfigXml.h"
 #include "store/MyXmlRWApp.h"
-#include "store/StoreNames.h"
 #include "store/StoredText.h"
 #include "store/XmlTableCursor.h"
 #include "version/VersionDialogIds.h"
@@ -15,19 +17,19 @@ namespace app::version {
 
 namespace {
 
-const QString kMasterXml = u"BaseXML.xml"_qs;
-const QString kVersionTable = u"バージョン情報"_qs;
-const QString kLastUpdateField = u"最終更新日"_qs;
-const QString kUrlTable = u"URL"_qs;
-const QString kSupportPageField = u"サポートページ"_qs;
-const QString kUpdateTable = u"更新"_qs;
-const QString kUpdatedField = u"更新日"_qs;
-const QString kClassInfoTable = u"クラス情報"_qs;
-const QString kGradeKey = u"学年"_qs;
-const QString kClassKey = u"組"_qs;
+const QString& kMasterXml = store::basexml::kDocument;
+const QString& kVersionTable = store::basexml::kVersionTable;
+const QString& kLastUpdateField = store::basexml::kLastUpdateField;
+const QString& kUrlTable = store::basexml::kUrlTable;
+const QString& kSupportPageField = store::basexml::kSupportPageField;
+const QString& kUpdateTable = store::configxml::kUpdateTable;
+const QString& kUpdatedField = store::configxml::kUpdatedField;
+const QString& kClassInfoTable = store::configxml::kClassInfoTable;
+const QString& kGradeKey = store::classxml::kGradeField;
+const QString& kClassKey = store::classxml::kClassNameField;
 
 QString configXml() {
-    return QString::fromUtf16(store::kConfigXml);
+    return store::configxml::kDocument;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/ControlFontTable.h"
+#include "app/FrameResources.h"
 #include "app/PathChecks.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
@@ -111,7 +112,7 @@ bool CChgCfgCls::onInitDialog() {
     for (const int id : {kTeacherNote, kPasswordNote, kAnswerNote}) {
         app::SetTextColour(item(id), kNoteColour);
     }
-    app::FillWithFrameBrush(*this, kBackgroundBrush);
+    app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
     app::CMainFrame* frame = app::GetMainFrame();
     app::DisableRestrictedControls(kInputs, app::GetConfig(), *this,
                                    frame && !frame->ClassContext().subjectButtons().empty());

@@ -11,6 +11,7 @@
 #include "app/CShellState.h"
 #include "app/CommonDialogs.h"
 #include "app/ControlFontTable.h"
+#include "app/FrameResources.h"
 #include "app/PathChecks.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
@@ -119,7 +120,7 @@ bool CChgCfgFileCfg::onInitDialog() {
                                      {&m_manualRestore, kManualRestoreButton}}) {
         button->SubclassDlgItem(id, this);
     }
-    app::FillWithFrameBrush(*this, kBackgroundBrush);
+    app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
     return true;
 }
 

@@ -59,7 +59,6 @@ inline constexpr int kAnswerLength = 16;
 inline constexpr int kFieldFont = 0;
 inline constexpr int kLabelFont = 1;
 inline constexpr int kNoteFont = 7;
-inline constexpr int kBackgroundBrush = 17;
 inline constexpr platform::paint::ColorRef kNoteColour = 0x0000FF;
 
 inline constexpr char16_t kChangeCaption[] = u"変更確認";

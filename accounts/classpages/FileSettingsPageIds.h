@@ -63,7 +63,6 @@ inline constexpr int kFieldFont = 0;
 inline constexpr int kLabelFont = 1;
 inline constexpr int kGroupFont = 16;
 inline constexpr int kActionFont = 17;
-inline constexpr int kBackgroundBrush = 17;
 
 inline constexpr char16_t kErrorCaption[] = u"エラー";
 inline constexpr char16_t kSuccessCaption[] = u"成功";

@@ -1,24 +1,26 @@
 #pragma once
 
+#include "store/ClassXml.h"
+
 namespace store {
 
 // 評価項目: one row per item and subject, its fields in this order.
-inline constexpr char16_t kEvalItemTable[] = u"評価項目";
-inline constexpr char16_t kItemCodeField[] = u"評価項目コード";
-inline constexpr char16_t kItemSubjectField[] = u"教科コード";
-inline constexpr char16_t kItemUsedField[] = u"使用フラグ";
-inline constexpr char16_t kItemNameField[] = u"評価項目";
-inline constexpr char16_t kItemRankField[] = u"ランク";
-inline constexpr char16_t kInputFormField[] = u"入力形式フラグ";
-inline constexpr char16_t kThresholdAField[] = u"A評価";
-inline constexpr char16_t kThresholdBField[] = u"B評価";
-inline constexpr char16_t kThresholdCField[] = u"C評価";
-inline constexpr char16_t kThresholdDField[] = u"D評価";
+inline const QString& kEvalItemTable = store::classxml::kEvalItemTable;
+inline const QString& kItemCodeField = store::classxml::kItemCodeField;
+inline const QString& kItemSubjectField = store::classxml::kSubjectCodeField;
+inline const QString& kItemUsedField = store::classxml::kUsedField;
+inline const QString& kItemNameField = store::classxml::kItemNameField;
+inline const QString& kItemRankField = store::classxml::kRankField;
+inline const QString& kInputFormField = store::classxml::kInputFormField;
+inline const QString& kThresholdAField = store::classxml::kThresholdAField;
+inline const QString& kThresholdBField = store::classxml::kThresholdBField;
+inline const QString& kThresholdCField = store::classxml::kThresholdCField;
+inline const QString& kThresholdDField = store::classxml::kThresholdDField;
 
-inline constexpr char16_t kSubjectTable[] = u"教科種類";
-inline constexpr char16_t kViewpointKindTable[] = u"観点種類";
-inline constexpr char16_t kViewpointNameField[] = u"観点名";
-inline constexpr char16_t kViewpointCodeField[] = u"観点コード";
-inline constexpr char16_t kUnitCriteriaTable[] = u"単元観点評価";
+inline const QString& kSubjectTable = store::classxml::kSubjectKindsTable;
+inline const QString& kViewpointKindTable = store::classxml::kViewpointKindTable;
+inline const QString& kViewpointNameField = store::classxml::kViewpointNameField;
+inline const QString& kViewpointCodeField = store::classxml::kViewpointCodeField;
+inline const QString& kUnitCriteriaTable = store::classxml::kCriteriaTable;
 
 }  // namespace store

@@ -12,22 +12,18 @@ namespace {
 using platform::xml::attributeCondition;
 using platform::xml::attributeEquals;
 
-QString text(const char16_t* name) {
-    return QString::fromUtf16(name);
-}
-
 // A three-step class keeps C and D as they are.
 bool writeThresholds(XmlTableCursor& cursor, const QString& condition, const EvaluationThresholds& t,
                      EvaluationSteps steps) {
-    const QString table = text(kUnitCriteriaTable);
+    const QString table = kUnitCriteriaTable;
     if (!cursor.Exists(table, condition)) {
         return true;
     }
-    bool ok = cursor.UpdateInt(text(kThresholdAField), t.a, table, condition);
-    ok = cursor.UpdateInt(text(kThresholdBField), t.b, table, condition) && ok;
+    bool ok = cursor.UpdateInt(kThresholdAField, t.a, table, condition);
+    ok = cursor.UpdateInt(kThresholdBField, t.b, table, condition) && ok;
     if (steps == EvaluationSteps::Five) {
-        ok = cursor.UpdateInt(text(kThresholdCField), t.c, table, condition) && ok;
-        ok = cursor.UpdateInt(text(kThresholdDField), t.d, table, condition) && ok;
+        ok = cursor.UpdateInt(kThresholdCField, t.c, table, condition) && ok;
+        ok = cursor.UpdateInt(kThresholdDField, t.d, table, condition) && ok;
     }
     return ok;
 }
@@ -35,8 +31,8 @@ bool writeThresholds(XmlTableCursor& cursor, const QString& condition, const Eva
 }  // namespace
 
 bool DeleteEvaluationItems(int subjectCode, XmlTableCursor& cursor) {
-    const QString condition = attributeCondition(text(kItemSubjectField), subjectCode);
-    return !cursor.Exists(text(kEvalItemTable), condition) || cursor.Delete(text(kEvalItemTable), condition);
+    const QString condition = attributeCondition(kItemSubjectField, subjectCode);
+    return !cursor.Exists(kEvalItemTable, condition) || cursor.Delete(kEvalItemTable, condition);
 }
 
 bool InsertEvaluationItems(XmlTableCursor& cursor, const EvalItems& items) {
@@ -44,51 +40,51 @@ bool InsertEvaluationItems(XmlTableCursor& cursor, const EvalItems& items) {
         return true;
     }
     for (const app::_stEvalItem& item : items) {
-        cursor.AddFieldInt(text(kItemCodeField), item.itemCode);
-        cursor.AddFieldInt(text(kItemSubjectField), item.subjectCode);
-        cursor.AddFieldBool(text(kItemUsedField), item.used);
-        cursor.AddField(text(kItemNameField), item.itemName);
-        cursor.AddFieldInt(text(kItemRankField), item.rank);
-        cursor.AddFieldInt(text(kInputFormField), item.inputFormat);
-        cursor.AddFieldInt(text(kThresholdAField), item.thresholdA);
-        cursor.AddFieldInt(text(kThresholdBField), item.thresholdB);
-        cursor.AddFieldInt(text(kThresholdCField), item.thresholdC);
-        cursor.AddFieldInt(text(kThresholdDField), item.thresholdD);
-        cursor.AddAttributeInt(text(kItemCodeField), item.itemCode);
-        cursor.AddAttributeInt(text(kItemSubjectField), item.subjectCode);
+        cursor.AddFieldInt(kItemCodeField, item.itemCode);
+        cursor.AddFieldInt(kItemSubjectField, item.subjectCode);
+        cursor.AddFieldBool(kItemUsedField, item.used);
+        cursor.AddField(kItemNameField, item.itemName);
+        cursor.AddFieldInt(kItemRankField, item.rank);
+        cursor.AddFieldInt(kInputFormField, item.inputFormat);
+        cursor.AddFieldInt(kThresholdAField, item.thresholdA);
+        cursor.AddFieldInt(kThresholdBField, item.thresholdB);
+        cursor.AddFieldInt(kThresholdCField, item.thresholdC);
+        cursor.AddFieldInt(kThresholdDField, item.thresholdD);
+        cursor.AddAttributeInt(kItemCodeField, item.itemCode);
+        cursor.AddAttributeInt(kItemSubjectField, item.subjectCode);
         cursor.AddRow();
     }
-    return cursor.InsertRows({}, {}, text(kEvalItemTable));
+    return cursor.InsertRows({}, {}, kEvalItemTable);
 }
 
 bool UpdateSubjectInputForm(int form, int subjectCode, XmlTableCursor& cursor) {
-    const QString condition = attributeCondition(text(kItemSubjectField), subjectCode);
-    return !cursor.Exists(text(kSubjectTable), condition) ||
-           cursor.UpdateInt(text(kInputFormField), form, text(kSubjectTable), condition);
+    const QString condition = attributeCondition(kItemSubjectField, subjectCode);
+    return !cursor.Exists(kSubjectTable, condition) ||
+           cursor.UpdateInt(kInputFormField, form, kSubjectTable, condition);
 }
 
 bool UpdateUnitViewpointThresholds(const EvaluationThresholds& t, XmlTableCursor& cursor, int viewpointCode,
                                    EvaluationSteps steps) {
-    return writeThresholds(cursor, attributeCondition(text(kViewpointCodeField), viewpointCode), t, steps);
+    return writeThresholds(cursor, attributeCondition(kViewpointCodeField, viewpointCode), t, steps);
 }
 
 bool UpdateAttitudeViewpointThresholds(XmlTableCursor& cursor, int subjectCode, const EvaluationThresholds& t,
                                        EvaluationSteps steps) {
-    const QString name = text(kViewpointNameField);
-    const QString attitude = u'[' + attributeEquals(name, text(kAttitudeViewpoint)) + u" or "_qs +
-                             attributeEquals(name, text(kEnglishAttitudeViewpoint)) + u']';
-    if (!cursor.Select(text(kViewpointKindTable), attitude)) {
+    const QString name = kViewpointNameField;
+    const QString attitude = u'[' + attributeEquals(name, QString::fromUtf16(kAttitudeViewpoint)) + u" or "_qs +
+                             attributeEquals(name, QString::fromUtf16(kEnglishAttitudeViewpoint)) + u']';
+    if (!cursor.Select(kViewpointKindTable, attitude)) {
         return false;
     }
     QStringList viewpoints;
     for (; cursor.HasRow(); cursor.MoveNext()) {
-        viewpoints << attributeEquals(text(kViewpointCodeField), cursor.GetInt(text(kViewpointCodeField)));
+        viewpoints << attributeEquals(kViewpointCodeField, cursor.GetInt(kViewpointCodeField));
     }
     if (viewpoints.isEmpty()) {
         return true;
     }
     const QString condition =
-        attributeCondition(text(kItemSubjectField), subjectCode) + u'[' + viewpoints.join(u" or "_qs) + u']';
+        attributeCondition(kItemSubjectField, subjectCode) + u'[' + viewpoints.join(u" or "_qs) + u']';
     return writeThresholds(cursor, condition, t, steps);
 }
 

@@ -4,7 +4,7 @@
 #include "classdata/SaveWritten.h"
 #include "classdata/evalitems/EvaluationItems.h"
 #include "evaluation/CDbEvaluationSetting.h"
-#include "store/StoreNames.h"
+#include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
 namespace store {
@@ -13,7 +13,7 @@ bool SaveEvaluationItems(const EvaluationThresholds& t, int subjectCode, int att
                          const EvalItems& newItems, const app::CEvalItemList::Items& previousItems,
                          app::CClassContext& context, evaluation::CDbEvaluationSetting& service) {
     XmlTableCursor cursor;
-    if (!OpenDocument(cursor, context.archivePath(), QString::fromUtf16(kClassXml))) {
+    if (!OpenDocument(cursor, context.archivePath(), store::classxml::kDocument)) {
         LogoutAfterMessage(QString::fromUtf16(kXmlMissingLogoutMessage));
         return false;
     }

@@ -17,10 +17,6 @@ namespace ev = evaluation;
 using platform::xml::attributeCondition;
 using platform::xml::attributeEquals;
 
-QString text(const char16_t* name) {
-    return QString::fromUtf16(name);
-}
-
 QString flagText(bool on) {
     return on ? u"1"_qs : u"0"_qs;
 }
@@ -57,17 +53,17 @@ bool regradeOverallRow(XmlTableCursor& cursor, int entryForm, const EvaluationTh
     bool ok = true;
     if (entryForm == 0) {
         const QString mark = cursor.GetStringAt(ev::kOverallMarkAt).left(1);
-        ok = cursor.UpdateInt(text(ev::kOverallNumberField), markNumber(mark, t, steps));
+        ok = cursor.UpdateInt(ev::kOverallNumberField, markNumber(mark, t, steps));
         if (entered) {
-            ok = cursor.Update(text(ev::kOverallMarkEnteredField), flagText(true)) && ok;
-            ok = cursor.Update(text(ev::kOverallNumberEnteredField), flagText(false)) && ok;
+            ok = cursor.Update(ev::kOverallMarkEnteredField, flagText(true)) && ok;
+            ok = cursor.Update(ev::kOverallNumberEnteredField, flagText(false)) && ok;
         }
     } else {
         const int number = cursor.GetIntAt(ev::kOverallNumberAt);
-        ok = cursor.Update(text(ev::kOverallMarkField), EvaluationMarkFor(number, t, steps));
+        ok = cursor.Update(ev::kOverallMarkField, EvaluationMarkFor(number, t, steps));
         if (entered) {
-            ok = cursor.Update(text(ev::kOverallNumberEnteredField), flagText(true)) && ok;
-            ok = cursor.Update(text(ev::kOverallMarkEnteredField), flagText(false)) && ok;
+            ok = cursor.Update(ev::kOverallNumberEnteredField, flagText(true)) && ok;
+            ok = cursor.Update(ev::kOverallMarkEnteredField, flagText(false)) && ok;
         }
     }
     return ok;
@@ -92,8 +88,8 @@ bool RecalcItemEvaluationValues(XmlTableCursor& cursor, const EvalItems& newItem
         changes[previous->itemCode] = {previous, next};
         for (const app::_stClassUnit* unit : units) {
             if (!unit->attitudeLocked) {
-                pieces << attributeEquals(text(ev::kItemCodeField), previous->itemCode) + u" and "_qs +
-                              attributeEquals(text(ev::kUnitCodeField), unit->unitCode);
+                pieces << attributeEquals(ev::kItemCodeField, previous->itemCode) + u" and "_qs +
+                              attributeEquals(ev::kUnitCodeField, unit->unitCode);
             }
         }
     }
@@ -101,7 +97,7 @@ bool RecalcItemEvaluationValues(XmlTableCursor& cursor, const EvalItems& newItem
         return true;
     }
     const QString condition = u"[("_qs + pieces.join(u") or ("_qs) + u")]"_qs;
-    if (!cursor.Select(text(ev::kItemValueTable), condition, true)) {
+    if (!cursor.Select(ev::kItemValueTable, condition, true)) {
         return false;
     }
     bool ok = true;
@@ -114,13 +110,13 @@ bool RecalcItemEvaluationValues(XmlTableCursor& cursor, const EvalItems& newItem
         const EvaluationThresholds t = ThresholdsOf(*change->second.next);
         if (change->second.previous->inputFormat == 0) {
             const QString mark = cursor.GetStringAt(ev::kItemMarkAt).left(1);
-            ok = cursor.UpdateInt(text(ev::kNumberField), markNumber(mark, t, steps)) && ok;
-            ok = cursor.Update(text(ev::kMarkEnteredField), flagText(true)) && ok;
-            ok = cursor.Update(text(ev::kNumberEnteredField), flagText(false)) && ok;
+            ok = cursor.UpdateInt(ev::kNumberField, markNumber(mark, t, steps)) && ok;
+            ok = cursor.Update(ev::kMarkEnteredField, flagText(true)) && ok;
+            ok = cursor.Update(ev::kNumberEnteredField, flagText(false)) && ok;
         } else {
-            ok = cursor.Update(text(ev::kMarkField), EvaluationMarkFor(number, t, steps)) && ok;
-            ok = cursor.Update(text(ev::kNumberEnteredField), flagText(true)) && ok;
-            ok = cursor.Update(text(ev::kMarkEnteredField), flagText(false)) && ok;
+            ok = cursor.Update(ev::kMarkField, EvaluationMarkFor(number, t, steps)) && ok;
+            ok = cursor.Update(ev::kNumberEnteredField, flagText(true)) && ok;
+            ok = cursor.Update(ev::kMarkEnteredField, flagText(false)) && ok;
         }
     }
     return ok;
@@ -177,7 +173,7 @@ bool RecalcUnitTotalEvaluation(XmlTableCursor& cursor, const EvalItems& newItems
     if (overall.empty()) {
         return true;
     }
-    if (!cursor.Select(text(ev::kOverallTable), attributeCondition(text(ev::kUnitCodeField), unit.unitCode), true)) {
+    if (!cursor.Select(ev::kOverallTable, attributeCondition(ev::kUnitCodeField, unit.unitCode), true)) {
         return false;
     }
     bool ok = true;
@@ -186,8 +182,8 @@ bool RecalcUnitTotalEvaluation(XmlTableCursor& cursor, const EvalItems& newItems
         if (found == overall.end()) {
             continue;
         }
-        ok = cursor.Update(text(ev::kOverallMarkField), found->second.mark) && ok;
-        ok = cursor.UpdateInt(text(ev::kOverallNumberField), found->second.number) && ok;
+        ok = cursor.Update(ev::kOverallMarkField, found->second.mark) && ok;
+        ok = cursor.UpdateInt(ev::kOverallNumberField, found->second.number) && ok;
     }
     return ok;
 }
@@ -197,7 +193,7 @@ bool RegradeUnitTotals(XmlTableCursor& cursor, const app::_stClassUnit& unit, in
     if (!attitudeThresholdsChange(context, unit, t)) {
         return true;
     }
-    if (!cursor.Select(text(ev::kOverallTable), attributeCondition(text(ev::kUnitCodeField), unit.unitCode), true)) {
+    if (!cursor.Select(ev::kOverallTable, attributeCondition(ev::kUnitCodeField, unit.unitCode), true)) {
         return false;
     }
     const EvaluationSteps steps = ClassEvaluationSteps(context);
@@ -213,13 +209,13 @@ bool RegradeUnitTotalsForUnits(XmlTableCursor& cursor, const app::CUnitList::Uni
     QStringList tests;
     for (const app::_stClassUnit* unit : units) {
         if (attitudeThresholdsChange(context, *unit, t)) {
-            tests << attributeEquals(text(ev::kUnitCodeField), unit->unitCode);
+            tests << attributeEquals(ev::kUnitCodeField, unit->unitCode);
         }
     }
     if (tests.isEmpty()) {
         return true;
     }
-    if (!cursor.Select(text(ev::kOverallTable), u'[' + tests.join(u" or "_qs) + u']', true)) {
+    if (!cursor.Select(ev::kOverallTable, u'[' + tests.join(u" or "_qs) + u']', true)) {
         return false;
     }
     const EvaluationSteps steps = ClassEvaluationSteps(context);

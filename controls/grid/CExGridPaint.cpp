@@ -153,7 +153,7 @@ void CExGrid::paintCell(PaintContext& pc, GridCell* cell, const QRect& rect, con
     const ColorRef back = cellBackground(cell, colours);
     const bool selected = cell->state & (kStateSelected | kStatePreview);
 
-    pc.OpenPen(0, 0, 0, kPenBorder);
+    pc.OpenPen(kCosmeticPen, 0, 0, kPenBorder);
     if (cell->type == GridCellType::Button) {
         pc.OpenBrush(BRUSH_HOLLOW, 0);
     } else if (selected) {
@@ -170,7 +170,7 @@ void CExGrid::paintCell(PaintContext& pc, GridCell* cell, const QRect& rect, con
     pc.CloseBrush();
     pc.ClosePen();
     if (cell->topInset || cell->bottomInset || column->rightInset) {
-        pc.OpenPen(0, 0, 0, kPenInset);
+        pc.OpenPen(kCosmeticPen, 0, 0, kPenInset);
         if (cell->topInset) {
             pc.MoveTo(rect.left(), rect.top());
             pc.LineTo(right, rect.top());
@@ -222,7 +222,7 @@ void CExGrid::paintCell(PaintContext& pc, GridCell* cell, const QRect& rect, con
     }
 
     if (m_hasFocus && m_current == cell) {
-        pc.OpenPen(0, kWhite - back, 1, PS_SOLID);
+        pc.OpenPen(kCosmeticPen, kWhite - back, 1, PS_SOLID);
         pc.OpenBrush(BRUSH_HOLLOW, 0);
         pc.Rectangle(rect.left() + 1, rect.top() + 1, right, bottom);
         pc.CloseBrush();

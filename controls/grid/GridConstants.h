@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/paint/ColorRef.h"
+#include "platform/paint/PaintConstants.h"
 
 namespace controls {
 
@@ -129,11 +130,11 @@ inline constexpr ColorRef kOutsideColor = 0x808080;  // right of the last column
 inline constexpr ColorRef kListArrowGrey = 0xA8A8A8;
 
 // Drawing resources of a paint: numbered brushes and pens of the drawing object.
-inline constexpr int kBrushBand1 = 0x1000;
-inline constexpr int kBrushBand2 = 0x1001;
-inline constexpr int kBrushSelection = 0x1002;
-inline constexpr int kPenBorder = 0x2000;
-inline constexpr int kPenInset = 0x2002;
+inline constexpr int kBrushBand1 = platform::paint::kBrushSlotBase;
+inline constexpr int kBrushBand2 = platform::paint::kBrushSlotBase + 1;
+inline constexpr int kBrushSelection = platform::paint::kBrushSlotBase + 2;
+inline constexpr int kPenBorder = platform::paint::kPenSlotBase;
+inline constexpr int kPenInset = platform::paint::kPenSlotBase + 2;
 inline constexpr int kInsetLineWidth = 2;
 
 // Text layout of a paint.

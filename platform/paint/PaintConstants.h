@@ -34,6 +34,13 @@ inline constexpr int PS_JOIN_MITER = 0x2000;
 inline constexpr int PS_JOIN_MASK = 0xF000;
 inline constexpr int PS_GEOMETRIC = 0x10000;
 
+// The pen kinds OpenPen takes before the style: a cosmetic pen (its width in pixels), or a geometric pen with
+// these ends and joins. A numbered pen slot ignores the kind.
+inline constexpr int kCosmeticPen = 0;
+inline constexpr int kSquarePen = PS_GEOMETRIC | PS_ENDCAP_SQUARE;
+inline constexpr int kFlatPen = PS_GEOMETRIC | PS_ENDCAP_FLAT;
+inline constexpr int kMitredFlatPen = PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER;
+
 // Text output options and alignment.
 inline constexpr int ETO_OPAQUE = 0x2;
 inline constexpr int ETO_CLIPPED = 0x4;

@@ -242,17 +242,18 @@ int PaintContext::SelectBorderPen(int borderBits) {
         int pen;
         int result;
     };
-    static constexpr Choice kOrder[] = {{0x1, 0x2001, 0x1},   {0x4, 0x2003, 0x4},   {0x8, 0x2004, 0x8},
-                                        {0x2, 0x2002, 0x2},   {0x10, 0x2005, 0x10}, {0x20, 0x2006, 0x20},
-                                        {0x40, 0x2007, 0x40}, {0x80, 0x2003, 0x4},  {0x100, 0x2008, 0x100}};
+    constexpr int p = kPenSlotBase;
+    static constexpr Choice kOrder[] = {{0x1, p + 1, 0x1},   {0x4, p + 3, 0x4},   {0x8, p + 4, 0x8},
+                                        {0x2, p + 2, 0x2},   {0x10, p + 5, 0x10}, {0x20, p + 6, 0x20},
+                                        {0x40, p + 7, 0x40}, {0x80, p + 3, 0x4},  {0x100, p + 8, 0x100}};
     ClosePen();
     for (const Choice& c : kOrder) {
         if (borderBits & c.bit) {
-            OpenPen(0, 0, 0, c.pen);
+            OpenPen(kCosmeticPen, 0, 0, c.pen);
             return c.result;
         }
     }
-    OpenPen(0, 0, 0, 0x2001);
+    OpenPen(kCosmeticPen, 0, 0, kPenSlotBase + 1);
     return 0x1;
 }
 

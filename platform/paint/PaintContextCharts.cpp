@@ -8,8 +8,6 @@ namespace platform::paint {
 
 namespace {
 
-constexpr int kFlatPen = PS_GEOMETRIC | PS_ENDCAP_FLAT;
-
 int trunc(double v) {
     return static_cast<int>(std::trunc(v));
 }

@@ -45,11 +45,16 @@ const Cell* Sheet::find(int row, int column) const {
 }
 
 Cell& Sheet::touch(int row, int column) {
-    const auto [at, made] = m_cells.try_emplace(key(row, column));
-    if (made) {
-        at->second.style = styleAt(row, column);
+    const quint64 at = key(row, column);
+    const auto found = m_cells.find(at);
+    if (found != m_cells.end()) {
+        return found->second;
     }
-    return at->second;
+    // The format is looked up before the cell exists, or the new cell would answer for its own position.
+    const int style = styleAt(row, column);
+    Cell& made = m_cells.try_emplace(found, at)->second;
+    made.style = style;
+    return made;
 }
 
 int Sheet::styleAt(int row, int column) const {

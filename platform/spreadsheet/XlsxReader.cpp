@@ -21,7 +21,9 @@ namespace {
 constexpr int kMaxPartDepth = 4;
 
 bool is(const pugi::xml_node& node, const char* name) {
-    return std::strcmp(localName(node.name()), name) == 0;
+    // Most parts name their elements without a prefix: that case needs no search for the colon.
+    const char* own = node.name();
+    return std::strcmp(own, name) == 0 || std::strcmp(localName(own), name) == 0;
 }
 
 pugi::xml_node childNamed(const pugi::xml_node& parent, const char* name) {
@@ -340,7 +342,29 @@ private:
                 if (!is(c, "c")) {
                     continue;
                 }
-                if (const pugi::xml_attribute reference = c.attribute("r")) {
+                // One pass over the attributes: a cell has few, and looking each up by name walks them all.
+                pugi::xml_attribute reference;
+                pugi::xml_attribute styleIndex;
+                pugi::xml_attribute type;
+                for (const pugi::xml_attribute attribute : c.attributes()) {
+                    const char* name = attribute.name();
+                    if (name[0] != '\0' && name[1] == '\0') {
+                        switch (name[0]) {
+                            case 'r':
+                                reference = attribute;
+                                break;
+                            case 's':
+                                styleIndex = attribute;
+                                break;
+                            case 't':
+                                type = attribute;
+                                break;
+                            default:
+                                break;
+                        }
+                    }
+                }
+                if (reference) {
                     const auto position = parseCellName(reference.value());
                     if (!position || position->row != row || position->column <= column) {
                         return false;
@@ -353,8 +377,8 @@ private:
                     return false;
                 }
                 Cell cell;
-                cell.style = styleOf(c.attribute("s"));
-                readValue(c, cell);
+                cell.style = styleOf(styleIndex);
+                readValue(c, type.as_string("n"), cell);
                 if (cell.holdsValue() || cell.style != 0) {
                     sheet.appendRead(row, column, std::move(cell));
                 }
@@ -363,8 +387,7 @@ private:
         return true;
     }
 
-    void readValue(const pugi::xml_node& c, Cell& cell) const {
-        const char* type = c.attribute("t").as_string("n");
+    void readValue(const pugi::xml_node& c, const char* type, Cell& cell) const {
         pugi::xml_node value;
         for (const pugi::xml_node child : c.children()) {
             if (is(child, "v")) {

@@ -1,6 +1,7 @@
 #include "platform/xml/Dom.h"
 
 #include "platform/xml/XPathCache.h"
+#include "platform/xml/XPathCount.h"
 
 #include <QAnyStringView>
 #include <QFile>
@@ -336,6 +337,7 @@ std::optional<NodeList> Document::selectNodes(QStringView xpath, Node context) {
     }
     const pugi::xml_node from = context ? wrap(context.m_node) : pugi::xml_node(m_impl->doc);
     std::vector<Node> nodes;
+    CountXPathEvaluation();
     try {
         pugi::xpath_node_set set = query->evaluate_node_set(from);
         set.sort();

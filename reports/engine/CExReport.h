@@ -222,6 +222,23 @@ public:
     const ResolutionScale& screenResolution() const { return m_screenScale; }
     const std::optional<platform::print::PrinterSetup>& printerSettings() const { return m_ownSettings; }
 
+    // ---- output (the owner builds every output page first; nothing is written unless all of it succeeded)
+    // The output pages as a workbook of a template sheet copied per page, sizes by the mode (0 points, 1 pixels).
+    int ExportXls(const QString& path, int mode);
+    // Every output page formatted on a sheet of its own.
+    int ExportXlsBySheet(const QString& path);
+    // The year comparison as .xlsx, and the unit list.
+    int ExportXlsx(const QString& path);
+    int ExportListWorkbook(const QString& path);
+    // The texts of every output page as CSV (UTF-8 with a byte-order mark, CRLF).
+    int ExportCsv(const QString& path);
+    // The block of page 0 from the column and row on as tab-separated text; nothing when it cannot be had.
+    std::optional<QString> BuildClipboardText(int firstColumn, int firstRow);
+    // Puts that text on the clipboard and shows the copied notice.
+    void CopyToClipboard(int firstColumn, int firstRow);
+    // "A1" references; a null text for a column beyond the limit.
+    static QString CellReference(int column, int row, int columnLimit);
+
     // ---- drawing
     // Draws the page (screen) or the print item's sheet (printer) with the paint context.
     virtual void DrawSheet(platform::paint::PaintContext& pc, int device, const ReportPrintItem* item = nullptr);
@@ -283,6 +300,8 @@ protected:
 
 private:
     void reportMessage(const char16_t* text, bool stopIcon) const;
+    // The checks every output makes before it builds anything; false when it must not go on (told).
+    bool readyToExport(const QString& path, const char16_t* emptyMessage);
     // The cell, made when needed and marked used; null without a book or when it cannot be had.
     CReportCell* usedCell(int page, int column, int row);
     int setSize(int page, int index, double millimetres, Qt::Orientation along);

@@ -100,7 +100,7 @@ void CExReport::PlacePaper(PaintContext& pc) {
     m_draw.paperOffset = QPoint(std::max(0, (m_draw.client.width() - m_draw.paper.width()) / 2),
                                 std::max(0, (m_draw.client.height() - m_draw.paper.height()) / 2));
     const QPoint corner = m_draw.paperOffset - m_draw.scroll;
-    pc.OpenPen(0, kPaperOutline, 1, PS_SOLID);
+    pc.OpenPen(kCosmeticPen, kPaperOutline, 1, PS_SOLID);
     pc.OpenBrush(BRUSH_SOLID, m_dimmed ? kDimmedPaper : 0xFFFFFF);
     pc.Rectangle(corner.x(), corner.y(), corner.x() + m_draw.paper.width(), corner.y() + m_draw.paper.height());
     pc.CloseBrush();
@@ -225,7 +225,7 @@ void CExReport::DrawSheet(PaintContext& pc, int device, const ReportPrintItem* i
         const QPoint corner = m_draw.paperOffset - m_draw.scroll;
         pc.SetClipRect(m_draw.client.left(), m_draw.client.top(), m_draw.client.right() + 1,
                        m_draw.client.bottom() + 1);
-        pc.OpenPen(0, kMarginOutline, 1, PS_DOT);
+        pc.OpenPen(kCosmeticPen, kMarginOutline, 1, PS_DOT);
         pc.OpenBrush(BRUSH_HOLLOW, 0);
         pc.Rectangle(corner.x() + m_draw.margins.left(), corner.y() + m_draw.margins.top(),
                      corner.x() + m_draw.paper.width() - m_draw.margins.right(),

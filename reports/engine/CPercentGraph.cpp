@@ -11,8 +11,6 @@ using namespace platform::paint;
 
 namespace {
 
-constexpr int kSquarePen = PS_GEOMETRIC | PS_ENDCAP_SQUARE;
-constexpr int kFlatPen = PS_GEOMETRIC | PS_ENDCAP_FLAT;
 // Category labels and markers are written with this character spacing.
 constexpr int kMarkerSpacing = 3;
 constexpr double kScaleGap = 0.2;

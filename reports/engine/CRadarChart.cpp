@@ -11,8 +11,6 @@ using namespace platform::paint;
 
 namespace {
 
-constexpr int kSquarePen = PS_GEOMETRIC | PS_ENDCAP_SQUARE;
-constexpr int kFlatPen = PS_GEOMETRIC | PS_ENDCAP_FLAT;
 constexpr double kPixelSlack = 0.0001;
 constexpr int kLabelLimit = 19;
 constexpr char16_t kWidestLabel[] = u"　(100)";

@@ -82,6 +82,12 @@ public:
     // Rows 6, 8, 10, ... below the row count, columns 0 to count - 1, of the current page get a pale yellow.
     int ShadeAlternateRows(int rows, int columns);
 
+    // ---- saving: a save dialog, then the workbook or CSV writer of the definition's control; true when a file
+    // was written. The default name must be a usable file name.
+    static bool SaveAsExcel(QWidget* parent, const QString& defaultName, CReportBase& definition, int mode,
+                            bool sheetPerPage);
+    static bool SaveAsCsv(QWidget* parent, const QString& defaultName, CReportBase& definition);
+
     // ---- templates
     // Asks for a workbook and imports its 6 or 44 sheets; the earlier templates are kept when it fails. True when
     // the sheets were imported; the chosen path is given back when asked for.
@@ -127,6 +133,15 @@ inline constexpr char16_t kTemplateOpenTitle[] = u"開く";
 // The sheet counts a template workbook may have.
 inline constexpr int kTemplateSheetsSmall = 6;
 inline constexpr int kTemplateSheetsLarge = 44;
+// Saving.
+inline constexpr char16_t kForbiddenNameMessage[] = u"ファイル名として使用できない文字を使用しています。";
+inline constexpr char16_t kForbiddenNameCharacters[] = u"\\/:*?\"<>|";
+inline constexpr char16_t kInvalidNameMessage[] = u"指定されたファイル名が正しくありません。";
+inline constexpr char16_t kSaveTitle[] = u"名前を付けて保存";
+inline constexpr char16_t kWorkbookFilter[] = u"Microsoft Office Excelブック(*.xls)";
+inline constexpr char16_t kCsvFilter[] = u"CSV(カンマ区切り)(*.csv)";
+inline constexpr char16_t kWorkbookExtension[] = u"xls";
+inline constexpr char16_t kCsvExtension[] = u"csv";
 // The pale yellow of alternate rows.
 inline constexpr ColorRef kAlternateRowColour = 0xFFFFE0;
 

@@ -134,6 +134,35 @@ QImage historyArrow(bool redo, ArrowState state) {
     return img;
 }
 
+// The sound key of the software keyboards: a speaker with sound waves, or struck through while sound is off.
+QImage soundKey(bool on) {
+    QImage img(32, 32, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = on ? QColor(0x2A, 0x5C, 0xA8) : QColor(0x70, 0x70, 0x70);
+    QPainterPath speaker;
+    speaker.moveTo(5, 12);
+    speaker.lineTo(11, 12);
+    speaker.lineTo(18, 5);
+    speaker.lineTo(18, 27);
+    speaker.lineTo(11, 20);
+    speaker.lineTo(5, 20);
+    speaker.closeSubpath();
+    p.fillPath(speaker, ink);
+    if (on) {
+        p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(14, 10, 8, 12), -50 * 16, 100 * 16);
+        p.drawArc(QRectF(14, 6, 14, 20), -50 * 16, 100 * 16);
+    } else {
+        p.setPen(QPen(QColor(0xC8, 0x30, 0x30), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(21, 11, 29, 21);
+        p.drawLine(29, 11, 21, 21);
+    }
+    return img;
+}
+
 // The states of a main-menu button, in the order of its six pictures.
 enum class MenuState { Normal, Checked, Disabled, Hot, Focused, Pressed };
 constexpr MenuState kMenuStates[] = {MenuState::Normal, MenuState::Checked, MenuState::Disabled,
@@ -525,6 +554,15 @@ const std::map<int, std::function<QImage()>>& pictures() {
             {10177, [] { return historyArrow(false, ArrowState::Normal); }},
             {10178, [] { return historyArrow(false, ArrowState::Disabled); }},
             {10179, [] { return historyArrow(false, ArrowState::Pressed); }},
+            // the software keyboards: sound on and off; undo and redo: normal, disabled, pressed
+            {327, [] { return soundKey(true); }},
+            {328, [] { return soundKey(false); }},
+            {10190, [] { return historyArrow(false, ArrowState::Normal); }},
+            {10191, [] { return historyArrow(false, ArrowState::Disabled); }},
+            {10192, [] { return historyArrow(false, ArrowState::Pressed); }},
+            {10193, [] { return historyArrow(true, ArrowState::Normal); }},
+            {10194, [] { return historyArrow(true, ArrowState::Disabled); }},
+            {10195, [] { return historyArrow(true, ArrowState::Pressed); }},
             // the login screen, then its administrator's set
             {216, [] { return loginTitle(false); }},
             {265, [] { return loginArrow(false); }},

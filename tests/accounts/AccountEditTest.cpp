@@ -5,7 +5,7 @@
 #include "accounts/CChangeAdmin.h"
 #include "accounts/CDbClassList.h"
 #include "accounts/CNewAdminBase.h"
-#include "accounts/SubjectTeacherNewDialog.h"
+#include "accounts/CNewSpecialSubject.h"
 #include "accounts/SubjectTeachers.h"
 #include "classdata/SecretChecks.h"
 #include "common/CConfig.h"

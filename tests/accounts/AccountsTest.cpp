@@ -12,9 +12,9 @@
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/crypto/SecretHash.h"
 #include "platform/xml/XPathText.h"
+#include "store/MiniClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/SaveXmlChecked.h"
-#include "store/StoreNames.h"
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/AccountsFixture.h"
@@ -52,7 +52,7 @@ protected:
             for (const int code : ReadSubjectCodesOfRow(rows, true)) {
                 codes << QString::number(code);
             }
-            out << rows.GetStringAt(store::kClassInfoIdPosition) + u':' + codes.join(u',');
+            out << rows.GetStringAt(store::miniclass::kIdAt) + u':' + codes.join(u',');
         }
         return out;
     }

@@ -4,6 +4,8 @@
 #include "platform/xml/XPathText.h"
 #include "store/MyXmlRWApp.h"
 #include "tests/accounts/AccountsFixture.h"
+#include "tests/support/FailingWrites.h"
+#include "tests/support/NoticeRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,15 @@ protected:
                 {u"観点コード"_qs, u"0"_qs},
                 {u"ランク"_qs, u"1"_qs},
                 {u"得点"_qs, QString::number(score)}});
+    }
+    // 外部作業状態 of 国語 as the store holds it now, what a later save would write.
+    static QString heldOutside(const QString& archive) {
+        store::XmlTableCursor c;
+        if (!store::OpenDocument(c, archive, u"class.xml"_qs) ||
+            !c.Select(u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, 10)) || !c.HasRow()) {
+            return u"<none>"_qs;
+        }
+        return c.GetString(u"外部作業状態"_qs);
     }
     // The texts of a field over the rows the condition selects, in document order.
     static QStringList values(const QString& archive, const QString& table, const QString& condition,
@@ -97,6 +108,46 @@ TEST_F(TakeOutDataTest, OnlyTheChosenSubjectsRowsMoveAndUnitsAreNeverMade) {
     }
     EXPECT_EQ(values(m_copy, u"テスト設定"_qs, attributeCondition(u"教科コード"_qs, 10), u"使用フラグ"_qs),
               (QStringList{u"1"_qs, u"1"_qs}));
+}
+
+// A merge whose write or save fails says so, and neither document keeps half of it for a later save; the class
+// records nothing the copy does not hold.
+TEST_F(TakeOutDataTest, AFailedMergeSaysSoAndLeavesNoHalfMerge) {
+    using store::StoreWrite;
+    const struct {
+        const char* name;
+        WriteToFail write;
+        QString copyOutside;  // in the copy's archive afterwards
+    } cases[] = {
+        {"the copy's tests not switched on", {StoreWrite::Update, m_copy, u"class.xml"_qs, u"使用フラグ"_qs}, u"0"_qs},
+        {"the class's state not written", {StoreWrite::Update, m_class, u"class.xml"_qs, u"外部作業状態"_qs}, u"0"_qs},
+        {"the copy not saved", {StoreWrite::Save, m_copy, u"class.xml"_qs}, u"0"_qs},
+        {"the class not saved after the copy", {StoreWrite::Save, m_class, u"class.xml"_qs}, u"1"_qs},
+    };
+    const std::vector<app::_stTakeOutState> states = {{10, true, u"2026/12/12"_qs, u"/media/usb"_qs}};
+    NoticeRecorder notices;  // a failed save is told by the store
+    for (const auto& c : cases) {
+        ASSERT_TRUE(platform::fs::copyFileReplacing(m_class, m_copy)) << c.name;
+        store::MyXmlRWApp::ReleaseXML(m_copy, u"class.xml"_qs);
+        {
+            const store::ScopedStoreFault fault(Failing(c.write));
+            EXPECT_EQ(accounts::CDbTakeOut().MergeSubjects(states, m_class, m_copy, {10}, 1), 0) << c.name;
+        }
+        EXPECT_EQ(heldOutside(m_class), u"0"_qs) << c.name << ": nothing waits for a later save";
+        EXPECT_EQ(heldOutside(m_copy), c.copyOutside) << c.name;
+        EXPECT_EQ(values(m_class, u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, 10), u"外部作業状態"_qs),
+                  QStringList{u"0"_qs})
+            << c.name;
+        EXPECT_EQ(values(m_copy, u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, 10), u"外部作業状態"_qs),
+                  QStringList{c.copyOutside})
+            << c.name;
+    }
+    // Made again without the fault, the merge lands in both.
+    ASSERT_EQ(accounts::CDbTakeOut().MergeSubjects(states, m_class, m_copy, {10}, 1), 1);
+    for (const QString& archive : {m_class, m_copy}) {
+        EXPECT_EQ(values(archive, u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, 10), u"外部作業状態"_qs),
+                  QStringList{u"1"_qs});
+    }
 }
 
 TEST_F(TakeOutDataTest, AMissingCopyChangesNothing) {

@@ -228,6 +228,23 @@ TEST_F(TakeOutWorkflowTest, TheLastSubjectsBackTakeTheFolderWithThem) {
     EXPECT_FALSE(QFileInfo::exists(m_job.paths.folder));
 }
 
+// A launcher that cannot be removed is named to the user; the subjects are back all the same.
+TEST_F(TakeOutWorkflowTest, ALauncherLeftBehindIsTold) {
+    ASSERT_EQ(accounts::TakeOutFirst(m_job), TakeOutResult::Done);
+    QFile::remove(m_job.paths.launcher);
+    ASSERT_TRUE(QDir().mkpath(m_job.paths.launcher + u"/in the way"_qs));
+    accounts::TakeOutJob back = m_job;
+    back.states = {{kJapanese, false, {}, {}}};
+
+    EXPECT_EQ(accounts::TakeSubjectsBack(back, true), TakeBackResult::FolderKept);
+    EXPECT_EQ(outside(m_class, true), u"0"_qs);
+    EXPECT_FALSE(QFileInfo::exists(m_job.paths.folder));
+    ASSERT_EQ(m_notices.notices().size(), 1u);
+    EXPECT_EQ(m_notices.texts()[0],
+              QString::fromUtf16(accounts::kNotRemovedMessage).replace(u"%s"_qs, m_job.paths.launcher));
+    EXPECT_EQ(m_notices.notices()[0].caption, QString::fromUtf16(accounts::kFileBusyCaption));
+}
+
 }  // namespace
 
 }  // namespace tests

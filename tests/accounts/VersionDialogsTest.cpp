@@ -13,8 +13,8 @@
 #include "platform/shell/OpenUrl.h"
 #include "program/FrameServicesMaker.h"
 #include "program/ProgramScreens.h"
+#include "store/ConfigXml.h"
 #include "store/MyXmlRWApp.h"
-#include "store/StoreNames.h"
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/FrameFixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -163,7 +163,7 @@ TEST_F(VersionDialogsTest, ThePopupShowsTheOpenClassAndRefusesAClassTheConfigura
 
     {
         store::XmlTableCursor config;
-        ASSERT_TRUE(store::OpenDocument(config, app::GetConfigArchivePath(), QString::fromUtf16(store::kConfigXml)));
+        ASSERT_TRUE(store::OpenDocument(config, app::GetConfigArchivePath(), store::configxml::kDocument));
         tests::AddRow(config, u"クラス情報"_qs, {{u"学年"_qs, u"3"_qs}, {u"組"_qs, u"1"_qs}}, {});
         ASSERT_TRUE(config.Save());
     }
@@ -204,7 +204,7 @@ TEST_F(VersionDialogsTest, ANewerMasterArchiveReplacesTheInstalledOneAndIsStampe
     EXPECT_EQ(ReadDistributionDate(app::GetBaseArchivePath())->toString(u"yyyy/MM/dd"_qs), u"2020/04/01"_qs)
         << "the store reads the new masters, not the old ones it had open";
     store::XmlTableCursor config;
-    ASSERT_TRUE(store::OpenDocument(config, app::GetConfigArchivePath(), QString::fromUtf16(store::kConfigXml)));
+    ASSERT_TRUE(store::OpenDocument(config, app::GetConfigArchivePath(), store::configxml::kDocument));
     ASSERT_TRUE(config.Select(u"更新"_qs));
     EXPECT_EQ(config.GetString(u"配布日"_qs), u"2020/04/01 08:00:00"_qs);
 }

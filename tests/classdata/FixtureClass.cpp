@@ -3,6 +3,7 @@
 #include "app/CClassContext.h"
 #include "app/ClassContextLoaders.h"
 #include "classdata/CDbNameList.h"
+#include "classdata/ClassRows.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "platform/xml/XPathText.h"
@@ -631,19 +632,7 @@ bool FixtureLoaders::LoadClassUnits(app::CClassContext& context) {
     }
     if (c.Select(u"単元情報"_qs, {}, true)) {
         for (; c.HasRow(); c.MoveNext()) {
-            app::_stClassUnit u;
-            u.unitCode = c.GetStringAt(0);
-            u.subjectCode = c.GetIntAt(3);
-            u.subTest = c.GetBoolAt(4);
-            u.threeTermPeriod = c.GetIntAt(7);
-            u.twoTermPeriod = c.GetIntAt(8);
-            u.order = c.GetIntAt(10);
-            u.used = c.GetBoolAt(22);
-            const bool mine = context.assignedSubjects().contains(u.subjectCode);
-            u.scoreLocked = !mine || c.GetBoolAt(24);
-            u.attitudeLocked = !mine || c.GetBoolAt(25);
-            u.tallied = c.GetBoolAt(28);
-            units.Add(std::move(u));
+            units.Add(store::ReadUnitRow(c, context.assignedSubjects()));
         }
     }
     units.Sort();
@@ -660,8 +649,7 @@ bool FixtureLoaders::LoadEvaluationItems(app::CClassContext& context, bool defau
     if (!defaults && store::OpenDocument(c, context.archivePath(), u"class.xml"_qs) &&
         c.Select(u"評価項目"_qs, {}, true)) {
         for (; c.HasRow(); c.MoveNext()) {
-            items.AddItem({c.GetIntAt(0), c.GetIntAt(1), c.GetBoolAt(2), c.GetStringAt(3), c.GetIntAt(4), c.GetIntAt(5),
-                           c.GetIntAt(6), c.GetIntAt(7), c.GetIntAt(8), c.GetIntAt(9)});
+            items.AddItem(store::ReadEvalItemRow(c));
         }
     }
     items.SortDefaults();
@@ -680,19 +668,7 @@ bool FixtureLoaders::LoadUnitViewpointCriteria(app::CClassContext& context) {
     }
     if (c.Select(u"単元観点評価"_qs, {}, true)) {
         for (; c.HasRow(); c.MoveNext()) {
-            app::_stUnitPointEval r;
-            r.unitCode = c.GetStringAt(0);
-            r.viewpointCode = c.GetIntAt(1);
-            r.rank = c.GetIntAt(3);
-            r.thresholdA = c.GetIntAt(4);
-            r.thresholdB = c.GetIntAt(5);
-            r.thresholdC = c.GetIntAt(6);
-            r.thresholdD = c.GetIntAt(7);
-            r.fullMarks = c.GetIntAt(8);
-            r.expectedScore = c.GetIntAt(9);
-            r.subjectCode = c.GetIntAt(10);
-            r.viewpointName = c.GetStringAt(11);
-            rows.push_back(std::move(r));
+            rows.push_back(store::ReadCriteriaRow(c));
         }
     }
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
@@ -719,16 +695,13 @@ bool FixtureLoaders::LoadClassTestInfo(app::CClassContext& context) {
         return true;
     }
     for (; info.HasRow(); info.MoveNext()) {
-        app::_stClassTestInfo test;
-        test.testCode = info.GetStringAt(0);
-        test.grade = info.GetIntAt(1);
-        test.subjectCode = info.GetIntAt(2);
-        test.testKind = info.GetIntAt(3);
+        app::_stClassTestInfo test = store::ReadTestRow(info);
         bool registered = false;
         if (settings.Select(u"テスト設定"_qs, usedAndRegistered, true)) {
             for (; settings.HasRow(); settings.MoveNext()) {
-                if (settings.GetStringAt(3) == test.testCode) {
-                    test.termCode = settings.GetIntAt(5);
+                const app::_stClassTestSlot slot = store::ReadTestSlotRow(settings);
+                if (slot.testCode == test.testCode) {
+                    test.termCode = slot.termCode;
                     tests.AddTest(test);
                     registered = true;
                 }
@@ -741,7 +714,7 @@ bool FixtureLoaders::LoadClassTestInfo(app::CClassContext& context) {
     }
     if (settings.Select(u"テスト設定"_qs, usedAndRegistered, true)) {
         for (; settings.HasRow(); settings.MoveNext()) {
-            tests.AddSlot({settings.GetIntAt(4), settings.GetIntAt(5), settings.GetBoolAt(2), settings.GetStringAt(3)});
+            tests.AddSlot(store::ReadTestSlotRow(settings));
         }
     }
     return true;
@@ -823,10 +796,10 @@ void OpenClassTest::openClass(const FixtureClassOptions& options) {
     ASSERT_TRUE(context->Reload(false));
 }
 
-QStringList OpenClassTest::loadedRows(const QString& table, const QString& condition) {
+QStringList ClassTableRows(const QString& archive, const QString& table, const QString& condition) {
     QStringList rows;
     store::XmlTableCursor c;
-    if (!store::OpenDocument(c, classArchive, u"class.xml"_qs) || !c.Select(table, condition, true)) {
+    if (!store::OpenDocument(c, archive, u"class.xml"_qs) || !c.Select(table, condition, true)) {
         ADD_FAILURE() << "cannot read " << table.toStdString();
         return rows;
     }
@@ -842,6 +815,10 @@ QStringList OpenClassTest::loadedRows(const QString& table, const QString& condi
         rows << fields.join(u',') + u'|' + attributes.join(u',');
     }
     return rows;
+}
+
+QStringList OpenClassTest::loadedRows(const QString& table, const QString& condition) {
+    return ClassTableRows(classArchive, table, condition);
 }
 
 QStringList OpenClassTest::savedRows(const QString& table, const QString& condition) {

@@ -97,6 +97,10 @@ QString AttitudeItemRow(const AttitudeItem& row);
 QString AttitudeOverallRow(const AttitudeOverall& row);
 
 QString FixtureClassXml(const FixtureClassOptions& options = {});
+
+// The rows of a table of the archive's "class.xml" as the store holds them, in document order: each row's field
+// texts, then its attribute values, as "f1,f2,...|a1,a2,...". A failure when the table cannot be read.
+QStringList ClassTableRows(const QString& archive, const QString& table, const QString& condition = {});
 QString FixtureMiniClassXml();
 // The text the fixture stores in row n of 画面設定値.
 QString StoredScreenValue(int row);

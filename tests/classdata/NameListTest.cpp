@@ -1,6 +1,8 @@
 #include "classdata/CDbNameList.h"
 #include "store/XmlTableCursor.h"
 #include "tests/classdata/FixtureClass.h"
+#include "tests/support/FailingWrites.h"
+#include "tests/support/NoticeRecorder.h"
 
 #include "app/CClassContext.h"
 
@@ -129,4 +131,25 @@ TEST_F(NameListTest, UnitEntryFlagsFollowThePupilsStillInTheClass) {
     for (const QString& code : {u"U10-1"_qs, u"U30-1"_qs, u"U30-X"_qs}) {
         EXPECT_EQ(entryFlags(code), u"00"_qs) << code.toStdString();
     }
+}
+
+// New pupils whose rows could not be added are not saved and keep no identifier: the next save adds them.
+TEST_F(NameListTest, NewPupilsNotAddedAreNotSavedAndComeInWithTheNextSave) {
+    CDbNameList list(&context);
+    ASSERT_EQ(list.Load(), 3);
+    std::vector<app::_stPupilInfo> pupils = list.pupils();
+    pupils.push_back(newPupil(4, 4, u"新 四郎"_qs));
+    {
+        tests::NoticeRecorder notices;
+        const ScopedStoreFault fault(tests::Failing({StoreWrite::Insert, classArchive, u"class.xml"_qs}));
+        EXPECT_FALSE(list.Save(pupils));
+    }
+    EXPECT_EQ(pupils[3].pupilId, -1);
+    EXPECT_FALSE(readEntry(classArchive, u"class.xml"_qs).contains(u"新 四郎"_qs)) << "nothing saved";
+
+    ASSERT_TRUE(list.Save(pupils));
+    EXPECT_EQ(pupils[3].pupilId, 4) << "after the largest identifier ever given";
+    CDbNameList again(&context);
+    ASSERT_EQ(again.Load(), 4);
+    EXPECT_EQ(names(again).count(u"新 四郎"_qs), 1);
 }

@@ -2,6 +2,7 @@
 #include "gridloom/CGridloomBuilder.h"
 #include "tests/gridloom/RecordingMessages.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestData.h"
 
 #include <QFile>
 
@@ -16,7 +17,7 @@ const QString kQuestion =
     QStringLiteral("エクセルファイル出力: エクセルファイルの保存に失敗しました。\n再度出力を試みますか？");
 
 QString legacyFixture() {
-    return QStringLiteral(TEST_DATA_DIR "/spreadsheet/legacy.xls");
+    return tests::testDataFile(QStringLiteral("spreadsheet/legacy.xls"));
 }
 
 }  // namespace

@@ -459,11 +459,11 @@ TEST_F(ApplyToClass, UnitsOfAnUnregisteredVolumeGoBeforeBetweenAndAfter) {
         {u"003003001001"_qs, 1}, {u"003003002001"_qs, 2}, {u"003003003001"_qs, 3}};
     for (const auto& [code, term] : selfMade) {
         UnitRowValues v;
-        v[kUnitCodePos] = code;
-        v[kUnitSubjectPos] = u"30"_qs;
-        v[kUnitThreeTermPos] = QString::number(term);
-        v[kUnitTwoTermPos] = u"5"_qs;
-        v[kUnitOrderPos] = u"1"_qs;
+        v[store::classxml::kUnitCodeAt] = code;
+        v[store::classxml::kUnitSubjectAt] = u"30"_qs;
+        v[store::classxml::kUnitThreeTermAt] = QString::number(term);
+        v[store::classxml::kUnitTwoTermAt] = u"5"_qs;
+        v[store::classxml::kUnitOrderAt] = u"1"_qs;
         AddUnitRow(classCursor(), v);
     }
     ASSERT_TRUE(classCursor().InsertRows({}, {}, u"単元情報"_qs));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CClassContext.h"
 #include "settings/CTestSettings.h"
 #include "store/XmlTableCursor.h"
 #include "tests/support/QtPrinters.h"
@@ -38,6 +39,15 @@ protected:
     // The third-grade class the tests share: 国語 with one test for the year; 算数 per term, the middle term from
     // the other textbook; 音楽 for the year.
     void applyThirdGradeClass(settings::CTestSettings& model, int levels, int termDivision = 3);
+
+    // The class context of the shared third-grade class (three levels, three terms) on its archive.
+    void prepareThirdGradeContext(app::CClassContext& context) const {
+        context.SetArchivePath(classArchive());
+        app::_stClassSetting& setting = context.screen().classSetting;
+        setting.grade = 3;
+        setting.evaluationLevels = 3;
+        setting.termDivision = 3;
+    }
 
     std::vector<TableRow> rows(const QString& table, const QString& condition = {}) const;
     int count(const QString& table, const QString& condition = {}) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include "store/ClassXml.h"
 
 #include <QString>
 
@@ -8,31 +9,31 @@ namespace reports {
 // fields in a row that they read by position (every writer of these rows keeps these orders).
 namespace classxml {
 
-inline const QString kDocument = u"class.xml"_qs;
+inline const QString& kDocument = store::classxml::kDocument;
 
 // ---- tables
-inline const QString kViewpointKindTable = u"観点種類"_qs;
-inline const QString kUnitTable = u"単元情報"_qs;
-inline const QString kUnitViewpointTable = u"単元観点評価"_qs;
-inline const QString kTermViewpointTable = u"期末観点評価"_qs;
-inline const QString kTermSubjectTable = u"期末教科評価"_qs;
-inline const QString kClassSettingTable = u"クラス設定"_qs;
-inline const QString kUnitScoreTable = u"単元別得点"_qs;
-inline const QString kRosterTable = u"名簿"_qs;
-inline const QString kUnitAbsenceTable = u"単元別出欠"_qs;
-inline const QString kUnitOverallTable = u"単元別関意態総評価"_qs;
-inline const QString kGradeTotalTable = u"学年集計設定"_qs;
+inline const QString& kViewpointKindTable = store::classxml::kViewpointKindTable;
+inline const QString& kUnitTable = store::classxml::kUnitTable;
+inline const QString& kUnitViewpointTable = store::classxml::kCriteriaTable;
+inline const QString& kTermViewpointTable = store::classxml::kTermViewpointTable;
+inline const QString& kTermSubjectTable = store::classxml::kTermSubjectTable;
+inline const QString& kClassSettingTable = store::classxml::kClassSettingTable;
+inline const QString& kUnitScoreTable = store::classxml::kUnitScoreTable;
+inline const QString& kRosterTable = store::classxml::kRosterTable;
+inline const QString& kUnitAbsenceTable = store::classxml::kUnitAbsenceTable;
+inline const QString& kUnitOverallTable = store::classxml::kAttitudeOverallTable;
+inline const QString& kGradeTotalTable = store::classxml::kGradeTotalTable;
 
 // ---- fields read by name or by tag
-inline const QString kClassNameField = u"組"_qs;
-inline const QString kPupilIdField = u"児童管理番号"_qs;
-inline const QString kAttendanceField = u"出席番号"_qs;
-inline const QString kViewpointCodeField = u"観点コード"_qs;
-inline const QString kScoreField = u"得点"_qs;
-inline const QString kRankField = u"ランク"_qs;
-inline const QString kOverallNumberField = u"数値総評価"_qs;
-inline const QString kOwnClassField = u"自クラス"_qs;
-inline const QString kOtherArchiveField = u"外部クラスDBファイル名"_qs;
+inline const QString& kClassNameField = store::classxml::kClassNameField;
+inline const QString& kPupilIdField = store::classxml::kPupilIdField;
+inline const QString& kAttendanceField = store::classxml::kAttendanceField;
+inline const QString& kViewpointCodeField = store::classxml::kViewpointCodeField;
+inline const QString& kScoreField = store::classxml::kScoreField;
+inline const QString& kRankField = store::classxml::kRankField;
+inline const QString& kOverallNumberField = store::classxml::kOverallNumberField;
+inline const QString& kOwnClassField = store::classxml::kOwnClassField;
+inline const QString& kOtherArchiveField = store::classxml::kOtherArchiveField;
 
 // ---- fixed row conditions (on the rows' key attributes)
 inline const QString kUsedUnits = u"[@使用フラグ=\"1\"]"_qs;

@@ -48,11 +48,12 @@ void TestEntryScreen::SetCellInput(int value, int) {
     edit(QString::number(value));
 }
 
-void TestEntryScreen::Save() {
+bool TestEntryScreen::Save() {
     ++saves;
     if (m_log) {
         *m_log << u"saved"_qs;
     }
+    return true;
 }
 
 void TestEntryScreen::edit(const QString& text) {

@@ -26,7 +26,7 @@ public:
     void LoadGrid() override;
     void SetCellInput(int value, int sound) override;
     void ToggleAbsence() override {}
-    void Save() override;
+    bool Save() override;
     void RefreshCriteria(int unitIndex) override { criteriaUnit = unitIndex; }
     void Reload() override { ++reloads; }
 

@@ -1,22 +1,5 @@
-#include "app/CClassContext.h"
-#include "app/MainMenuIds.h"
-#include "app/OtherMenuPages.h"
-#include "classdata/DocumentAccess.h"
-#include "common/CConfig.h"
-#include "platform/clipboard/Clipboard.h"
-#include "program/ProgramScreens.h"
-#include "settings/CChgCfgNameList.h"
-#include "settings/NameListIds.h"
-#include "store/StorePaths.h"
-#include "store/TempFolders.h"
-#include "store/XmlTableCursor.h"
-#include "tests/app/menu/MenuFixture.h"
-#include "tests/controls/grid/GridTestSupport.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QInputMethodEvent>
+#include "settings/NameListReport.h"
+#include "tests/app/menu/NameListFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,124 +9,6 @@ using settings::CChgCfgNameList;
 namespace tests {
 
 namespace {
-
-// A 名簿 row as the file holds it.
-struct RosterRow {
-    int id = 0;
-    QString order;
-    int number = 0;
-    QString name;
-    QString reading;
-    int sex = 0;
-    QString transferred;
-};
-
-class NameListTest : public MenuTest {
-protected:
-    void SetUp() override {
-        MenuTest::SetUp();
-        registerAllScreens();
-        app::RegisterProgramScreens();
-    }
-    void TearDown() override {
-        app::GetConfig().setAdminMode(false);
-        MenuTest::TearDown();
-    }
-
-    // Logs in to a class without pupils, which opens on the name list as a new class does.
-    CChgCfgNameList& openScreen() {
-        m_archive = makeClass();
-        store::XmlTableCursor c;
-        EXPECT_TRUE(store::OpenDocument(c, m_archive, u"class.xml"_qs));
-        store::DeleteAllRowsOfTables({u"名簿"_qs}, c);
-        EXPECT_TRUE(c.Save());
-        login(m_archive);
-        return showScreen();
-    }
-    CChgCfgNameList& showScreen() {
-        auto* screen = dynamic_cast<CChgCfgNameList*>(shownScreen());
-        if (!screen) {
-            if (menu().item(app::kSettingButton)->isEnabled()) {
-                click(menu(), app::kSettingButton);
-                settle();
-            }
-            screen = dynamic_cast<CChgCfgNameList*>(shownScreen());
-        }
-        if (!screen) {
-            click(*menu().page(app::MainMenuPage::Setting), app::kNameListSettings);
-            settle();
-            screen = dynamic_cast<CChgCfgNameList*>(shownScreen());
-        }
-        EXPECT_NE(screen, nullptr);
-        screen->window()->show();
-        QApplication::setActiveWindow(screen->window());
-        settle();
-        return *screen;
-    }
-
-    static void select(CChgCfgNameList& screen, const QString& column, int row) {
-        screen.grid().ClearSelection();
-        screen.grid().SetCellSelection(column, row, 1, false);
-        screen.grid().setFocus();
-        EXPECT_EQ(QApplication::focusWidget(), &screen.grid());
-    }
-    // The name typed through the input method: the reading is composed first, then converted and committed.
-    static void typeName(CChgCfgNameList& screen, int row, const QString& name, const QString& reading) {
-        select(screen, kNameColumn, row);
-        const auto compose = [](const QString& preedit, const QString& commit) {
-            QInputMethodEvent event(preedit, {});
-            event.setCommitString(commit);
-            QApplication::sendEvent(gridtests::keyboardTarget(), &event);
-        };
-        compose(reading, {});
-        compose(name, {});
-        compose({}, name);
-        gridtests::pressKey(Qt::Key_Return);
-    }
-    static void typeInto(CChgCfgNameList& screen, const QString& column, int row, const QString& text) {
-        select(screen, column, row);
-        gridtests::typeText(text);
-        gridtests::pressKey(Qt::Key_Return);
-    }
-    static void pressSpace(CChgCfgNameList& screen, const QString& column, int row) {
-        select(screen, column, row);
-        gridtests::pressKey(Qt::Key_Space);
-    }
-    // A cell written as a paste writes it: checked, with its change notice.
-    static void put(CChgCfgNameList& screen, const QString& column, int row, const QString& text) {
-        controls::CExGrid& grid = screen.grid();
-        grid.SetCellTextAt(grid.GetColumnIndex(column), row, text, std::nullopt, true, true);
-    }
-    static QString text(CChgCfgNameList& screen, const QString& column, int row) {
-        return screen.grid().GetCellText(column, row).value_or(u"?"_qs);
-    }
-
-    std::vector<RosterRow> rosterRows() const {
-        std::vector<RosterRow> rows;
-        store::XmlTableCursor c;
-        if (!store::OpenDocument(c, m_archive, u"class.xml"_qs) || !c.Select(u"名簿"_qs)) {
-            return rows;
-        }
-        for (; c.HasRow(); c.MoveNext()) {
-            rows.push_back({c.GetInt(u"児童管理番号"_qs), c.GetString(u"得点入力順"_qs), c.GetInt(u"出席番号"_qs),
-                            c.GetString(u"氏名"_qs), c.GetString(u"ふりがな"_qs), c.GetInt(u"性別コード"_qs),
-                            c.GetString(u"転出フラグ"_qs)});
-        }
-        return rows;
-    }
-    // Three pupils typed and saved.
-    CChgCfgNameList& savedThree() {
-        CChgCfgNameList& screen = openScreen();
-        typeName(screen, 0, u"山田太郎"_qs, u"やまだたろう"_qs);
-        typeName(screen, 1, u"佐藤花子"_qs, u"さとうはなこ"_qs);
-        typeName(screen, 2, u"鈴木一郎"_qs, u"すずきいちろう"_qs);
-        click(screen, kSaveButton);
-        EXPECT_FALSE(screen.isEdited());
-        return screen;
-    }
-
-    QString m_archive;
-};
 
 TEST_F(NameListTest, ATypedRosterIsSavedAndReadBackByTheClass) {
     CChgCfgNameList& screen = openScreen();
@@ -463,6 +328,53 @@ TEST_F(NameListTest, AdministratorsOnlyLook) {
     EXPECT_EQ(text(screen, kTransferredColumn, 0), u"00"_qs);
     pressSpace(screen, kSexColumn, 0);
     EXPECT_EQ(text(screen, kSexColumn, 0), u"男"_qs) << "gender clicks do nothing";
+}
+
+// The list's report as the page meets it: what it was asked to show or save.
+struct RecordingNameListReport final : settings::NameListReport {
+    struct Call {
+        bool preview;
+        QStringList names;
+        bool showCode;
+        QString grade;
+        QString defaultName;
+    };
+    void Preview(const settings::NameListContents& contents) override { record(true, contents, {}); }
+    bool SaveWorkbook(const settings::NameListContents& contents, const QString& defaultName) override {
+        record(false, contents, defaultName);
+        return true;
+    }
+    void record(bool preview, const settings::NameListContents& contents, const QString& name) {
+        QStringList names;
+        for (const auto& [number, pupil] : contents.pupils) {
+            names << pupil->name;
+        }
+        calls->push_back({preview, names, contents.showStudentCode, contents.gradeText, name});
+    }
+    std::shared_ptr<std::vector<Call>> calls;
+};
+
+TEST_F(NameListTest, PrintAndWorkbookOutputTheSavedRoster) {
+    auto calls = std::make_shared<std::vector<RecordingNameListReport::Call>>();
+    settings::InstallNameListReportMaker([calls](platform::ui::Dialog&) {
+        auto report = std::make_unique<RecordingNameListReport>();
+        report->calls = calls;
+        return report;
+    });
+    CChgCfgNameList& screen = savedThree();
+    EXPECT_TRUE(screen.item(kPrintButton)->isEnabled());
+    click(screen, kPrintButton);
+    typeName(screen, 3, u"田中次郎"_qs, u"たなかじろう"_qs);
+    m_prompts.answerMessage(platform::ui::IDOK);
+    click(screen, kWorkbookButton);
+    settings::InstallNameListReportMaker({});
+    ASSERT_EQ(calls->size(), 2u);
+    EXPECT_TRUE(calls->at(0).preview);
+    EXPECT_EQ(calls->at(0).names, (QStringList{u"山田太郎"_qs, u"佐藤花子"_qs, u"鈴木一郎"_qs}));
+    EXPECT_FALSE(calls->at(1).preview);
+    EXPECT_EQ(calls->at(1).names.size(), 4) << "saved before the output";
+    EXPECT_EQ(calls->at(1).defaultName,
+              QStringLiteral("児童名簿(%1年%2組).xls").arg(calls->at(1).grade, context().screen().header.className));
 }
 
 }  // namespace

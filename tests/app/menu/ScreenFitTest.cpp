@@ -1,22 +1,22 @@
 // Every built screen as a teacher sees it at 96 dpi with the fonts in use: each control's text fits its control and
 // no control leaves the group box it stands in. A picture of each screen goes to the suite's output folder.
 
+#include "accounts/CAddSpecialSubject.h"
 #include "accounts/CChangeAdmin.h"
 #include "accounts/CChangeDataFolderDlg.h"
+#include "accounts/CChangeSpecialSubject.h"
 #include "accounts/CDeleteClass.h"
 #include "accounts/CLoginAdmin.h"
 #include "accounts/CLoginBase.h"
+#include "accounts/CLoginSpecialSubject.h"
 #include "accounts/CNewAdminBase.h"
 #include "accounts/CNewClsBase.h"
+#include "accounts/CNewSpecialSubject.h"
 #include "accounts/CRestoreCls.h"
 #include "accounts/CSecretQ.h"
 #include "accounts/CSetSystemDlg.h"
 #include "accounts/LoginScreenIds.h"
 #include "accounts/NewClassWizardIds.h"
-#include "accounts/SubjectTeacherAddDialog.h"
-#include "accounts/SubjectTeacherLoginDialog.h"
-#include "accounts/SubjectTeacherNewDialog.h"
-#include "accounts/SubjectTeacherSettingsDialog.h"
 #include "accounts/SubjectTeachers.h"
 #include "app/CLoginView.h"
 #include "app/CNewClsWait.h"
@@ -29,7 +29,7 @@
 #include "settings/CChgCfgExamScreenBottom.h"
 #include "settings/TermPopupIds.h"
 #include "settings/TestSettingsPageIds.h"
-#include "store/StoreNames.h"
+#include "store/ConfigXml.h"
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/WizardDriving.h"
 #include "tests/app/menu/ScreenFit.h"
@@ -171,7 +171,7 @@ TEST_F(ScreenFitTest, TheSettingsPages) {
     // The version popup shows the class only when the data folder's configuration lists it.
     {
         store::XmlTableCursor config;
-        ASSERT_TRUE(store::OpenDocument(config, app::GetConfigArchivePath(), QString::fromUtf16(store::kConfigXml)));
+        ASSERT_TRUE(store::OpenDocument(config, app::GetConfigArchivePath(), store::configxml::kDocument));
         AddRow(config, u"クラス情報"_qs, {{u"学年"_qs, u"3"_qs}, {u"組"_qs, u"1"_qs}}, {});
         ASSERT_TRUE(config.Save());
     }

@@ -4,6 +4,7 @@
 #include "platform/spreadsheet/LegacyConverter.h"
 #include "platform/spreadsheet/WorkbookFile.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestData.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,7 @@ const QByteArray kCompoundMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 
 // An .xls that LibreOffice wrote.
 QString legacyFixture() {
-    return QStringLiteral(TEST_DATA_DIR "/spreadsheet/legacy.xls");
+    return tests::testDataFile(QStringLiteral("spreadsheet/legacy.xls"));
 }
 
 Workbook sample() {

@@ -99,3 +99,14 @@ TEST(Workbook, SheetNamesFollowTheRules) {
     EXPECT_EQ(workbook.definedNames()[0].formula, u"'名簿'!$A$1");
     EXPECT_FALSE(workbook.renameSheet(0, QStringLiteral("SHEET1")));
 }
+
+TEST(Workbook, ACellMadeInAFormattedRowOrColumnTakesThatFormat) {
+    Workbook workbook;
+    Sheet& sheet = workbook.sheet(0);
+    sheet.rows()[2].style = 3;
+    sheet.setColumns(4, 4, [](ColumnFormat& format) { format.style = 5; });
+    EXPECT_EQ(sheet.touch(2, 1).style, 3);
+    EXPECT_EQ(sheet.touch(1, 4).style, 5);
+    EXPECT_EQ(sheet.touch(2, 4).style, 3);  // the row's format stands before the column's
+    EXPECT_EQ(sheet.touch(1, 1).style, 0);
+}

@@ -1,0 +1,136 @@
+// The unit and opinion-sentence settings of a full class (45 pupils, every subject, a year of scores): switching the
+// subject shown, the save of a subject's units and viewpoints up to the write of the archive, and reading the
+// standard sentences of every subject as the opinion-sentence screen does when it opens.
+
+#include "app/CClassContext.h"
+#include "classdata/DocumentAccess.h"
+#include "settings/CDbUnitSetting.h"
+#include "settings/CDbViewPointData.h"
+#include "settings/TestDataNames.h"
+#include "settings/UnitSettingModel.h"
+#include "settings/ViewpointKinds.h"
+#include "tests/support/FullClass.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+struct OpenClass {
+    tests::FullClassFolder folder;
+    app::CClassContext context;
+    QString error;
+
+    OpenClass() {
+        const std::optional<tests::FullClassContents> made = folder.MakeClass();
+        if (!made || !folder.OpenClass(context, made->archive)) {
+            error = folder.lastError();
+        }
+    }
+};
+
+std::unique_ptr<OpenClass> g_class;
+
+OpenClass* open(benchmark::State& state) {
+    if (!g_class) {
+        g_class = std::make_unique<OpenClass>();
+    }
+    if (!g_class->error.isEmpty()) {
+        state.SkipWithError(g_class->error.toUtf8().constData());
+        return nullptr;
+    }
+    return g_class.get();
+}
+
+settings::UnitSettingModel modelOf(const app::CClassContext& context) {
+    const app::_stClassSetting& setting = context.screen().classSetting;
+    settings::UnitSettingModel model;
+    model.Configure(setting.grade, setting.evaluationLevels, setting.termDivision);
+    model.SetKinds(settings::ReadViewpointKinds(context.archivePath(), setting.grade)
+                       .value_or(std::vector<settings::_stViewpointKind>{}));
+    return model;
+}
+
+// What the screen reads when another subject is chosen: the subject's units and their viewpoints, and the rows of
+// the first unit's viewpoint grid.
+void SwitchSubject(benchmark::State& state) {
+    OpenClass* c = open(state);
+    if (!c) {
+        return;
+    }
+    settings::UnitSettingModel model = modelOf(c->context);
+    const std::vector<app::SubjectInfo>& subjects = c->context.screen().classSubjects;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        model.Load(c->context, subjects[next++ % subjects.size()].subjectCode);
+        benchmark::DoNotOptimize(model.ShownRows(0));
+    }
+}
+BENCHMARK(SwitchSubject)->Unit(benchmark::kMillisecond);
+
+// The save of the subject with the most units, every step on the loaded class but the archive write.
+void SaveBeforeTheArchiveWrite(benchmark::State& state) {
+    OpenClass* c = open(state);
+    if (!c) {
+        return;
+    }
+    settings::UnitSettingModel model = modelOf(c->context);
+    int subject = 0;
+    std::size_t most = 0;
+    for (const app::SubjectInfo& s : c->context.screen().classSubjects) {
+        model.Load(c->context, s.subjectCode);
+        if (model.units().size() > most) {
+            most = model.units().size();
+            subject = s.subjectCode;
+        }
+    }
+    model.Load(c->context, subject);
+    state.SetLabel(QString(u"%1 units"_qs).arg(most).toStdString());
+    for (auto _ : state) {
+        store::XmlTableCursor cursor;
+        store::OpenDocument(cursor, c->context.archivePath(), settings::kClassXmlName);
+        settings::CDbUnitSetting service(&c->context);
+        settings::DeleteSubjectUnitRows(cursor, subject);
+        settings::WriteUnitRows(cursor, model.units(), subject, {});
+        for (const settings::UnitViewpointList& list : model.lists()) {
+            settings::WriteUnitViewpointRows(service, list);
+        }
+        settings::DeleteUnitResultRows(cursor, {});
+    }
+}
+BENCHMARK(SaveBeforeTheArchiveWrite)->Unit(benchmark::kMillisecond);
+
+// The working set of the opinion-sentence screen, read from the loaded class.
+void OpenOpinionSentences(benchmark::State& state) {
+    OpenClass* c = open(state);
+    if (!c) {
+        return;
+    }
+    settings::CDbViewPointData data;
+    std::size_t units = 0;
+    for (auto _ : state) {
+        settings::OpinionSentenceModel model(&c->context);
+        data.Load(model);
+        model.InitSelection();
+        units = 0;
+        for (const settings::OpinionSubject& subject : model.subjects) {
+            units += subject.units.size();
+        }
+    }
+    state.SetLabel(QString(u"%1 units"_qs).arg(units).toStdString());
+}
+BENCHMARK(OpenOpinionSentences)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    g_class.reset();
+    benchmark::Shutdown();
+    return 0;
+}

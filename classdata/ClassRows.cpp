@@ -1,0 +1,108 @@
+#include "classdata/ClassRows.h"
+
+#include "store/ClassXml.h"
+#include "store/XmlTableCursor.h"
+
+namespace store {
+
+using namespace classxml;
+
+namespace {
+
+// Text lengths of the records.
+constexpr int kUnitNameLength = 30;
+constexpr int kTestCodeLength = 10;
+constexpr int kCountLength = 10;
+constexpr int kItemNameLength = 7;
+constexpr int kViewpointNameLength = 12;
+constexpr int kSubTestNameLength = 8;
+constexpr int kTestKindNameLength = 19;
+constexpr int kTextbookNameLength = 10;
+
+}  // namespace
+
+app::_stClassUnit ReadUnitRow(XmlTableCursor& c, const std::set<int>& assignedSubjects) {
+    app::_stClassUnit u;
+    u.unitCode = c.GetStringAt(kUnitCodeAt).left(app::kUnitCodeLength);
+    u.baseUnitCode = c.GetStringAt(kUnitBaseCodeAt).left(app::kUnitCodeLength);
+    u.unitName = c.GetStringAt(kUnitNameAt).left(kUnitNameLength);
+    u.subjectCode = c.GetIntAt(kUnitSubjectAt);
+    u.subTest = c.GetBoolAt(kUnitSubTestAt);
+    u.print = c.GetBoolAt(kUnitPrintAt);
+    u.testCode = c.GetStringAt(kUnitTestCodeAt).left(kTestCodeLength);
+    u.threeTermPeriod = c.GetIntAt(kUnitThreeTermAt);
+    u.twoTermPeriod = c.GetIntAt(kUnitTwoTermAt);
+    u.count = c.GetStringAt(kUnitCountAt).left(kCountLength);
+    u.order = c.GetIntAt(kUnitOrderAt);
+    u.imageFile = c.GetStringAt(kUnitImageCommonAt);
+    u.imageA = c.GetStringAt(kUnitImageAAt);
+    u.imageB = c.GetStringAt(kUnitImageBAt);
+    u.imageC = c.GetStringAt(kUnitImageCAt);
+    u.imageD = c.GetStringAt(kUnitImageDAt);
+    u.imageE = c.GetStringAt(kUnitImageEAt);
+    u.weight = c.GetIntAt(kUnitWeightAt);
+    u.thresholdA = c.GetIntAt(kUnitThresholdAAt);
+    u.thresholdB = c.GetIntAt(kUnitThresholdBAt);
+    u.thresholdC = c.GetIntAt(kUnitThresholdCAt);
+    u.thresholdD = c.GetIntAt(kUnitThresholdDAt);
+    u.used = c.GetBoolAt(kUnitUsedAt);
+    u.selfMade = c.GetBoolAt(kUnitSelfMadeAt);
+    const bool mine = assignedSubjects.contains(u.subjectCode);
+    u.scoreLocked = !mine || c.GetBoolAt(kUnitScoreLockAt);
+    u.attitudeLocked = !mine || c.GetBoolAt(kUnitAttitudeLockAt);
+    u.scoresEntered = c.GetBoolAt(kUnitScoresEnteredAt);
+    u.attitudeEntered = c.GetBoolAt(kUnitAttitudeEnteredAt);
+    u.tallied = c.GetBoolAt(kUnitTalliedAt);
+    u.pointsLocked = c.GetBoolAt(kUnitPointsLockAt);
+    return u;
+}
+
+app::_stEvalItem ReadEvalItemRow(XmlTableCursor& c) {
+    return {c.GetIntAt(kItemCodeAt),       c.GetIntAt(kItemSubjectAt),
+            c.GetBoolAt(kItemUsedAt),      c.GetStringAt(kItemNameAt).left(kItemNameLength),
+            c.GetIntAt(kItemRankAt),       c.GetIntAt(kItemInputFormAt),
+            c.GetIntAt(kItemThresholdAAt), c.GetIntAt(kItemThresholdBAt),
+            c.GetIntAt(kItemThresholdCAt), c.GetIntAt(kItemThresholdDAt)};
+}
+
+app::_stUnitPointEval ReadCriteriaRow(XmlTableCursor& c) {
+    app::_stUnitPointEval r;
+    r.unitCode = c.GetStringAt(kCriteriaUnitAt).left(app::kUnitCodeLength);
+    r.viewpointCode = c.GetIntAt(kCriteriaViewpointAt);
+    r.back = c.GetBoolAt(kCriteriaBackAt);
+    r.rank = c.GetIntAt(kCriteriaRankAt);
+    r.thresholdA = c.GetIntAt(kCriteriaThresholdAAt);
+    r.thresholdB = c.GetIntAt(kCriteriaThresholdBAt);
+    r.thresholdC = c.GetIntAt(kCriteriaThresholdCAt);
+    r.thresholdD = c.GetIntAt(kCriteriaThresholdDAt);
+    r.fullMarks = c.GetIntAt(kCriteriaFullMarksAt);
+    // An empty expected score is none, as the unit settings write it.
+    r.expectedScore = c.GetStringAt(kCriteriaExpectedAt).isEmpty() ? -1 : c.GetIntAt(kCriteriaExpectedAt);
+    r.subjectCode = c.GetIntAt(kCriteriaSubjectAt);
+    r.viewpointName = c.GetStringAt(kCriteriaNameAt).left(kViewpointNameLength);
+    r.backColor = c.GetStringAt(kCriteriaColourAt).toUInt();
+    return r;
+}
+
+app::_stClassTestInfo ReadTestRow(XmlTableCursor& c) {
+    app::_stClassTestInfo t;
+    t.testCode = c.GetStringAt(kTestCodeAt).left(kTestCodeLength);
+    t.grade = c.GetIntAt(kTestGradeAt);
+    t.testKind = c.GetIntAt(kTestKindAt);
+    t.textbook = c.GetIntAt(kTestTextbookAt);
+    t.subjectCode = c.GetIntAt(kTestSubjectAt);
+    t.maker = c.GetIntAt(kTestMakerAt);
+    t.subTest = c.GetBoolAt(kTestSubTestAt);
+    t.subTestName = c.GetStringAt(kTestSubTestNameAt).left(kSubTestNameLength);
+    t.selfMadeTemplate = c.GetBoolAt(kTestSelfMadeTemplateAt);
+    t.testKindName = c.GetStringAt(kTestKindNameAt).left(kTestKindNameLength);
+    t.textbookName = c.GetStringAt(kTestTextbookNameAt).left(kTextbookNameLength);
+    return t;
+}
+
+app::_stClassTestSlot ReadTestSlotRow(XmlTableCursor& c) {
+    return {c.GetIntAt(kSettingSubjectAt), c.GetIntAt(kSettingTermAt), c.GetBoolAt(kSettingMakerAt),
+            c.GetStringAt(kSettingTestCodeAt)};
+}
+
+}  // namespace store

@@ -1,0 +1,82 @@
+// Saving a report: the save dialog and the writer it hands the chosen file to.
+#include "app/CommonDialogs.h"
+#include "platform/notices/Notices.h"
+#include "reports/engine/CExReport.h"
+#include "reports/engine/CReportBase.h"
+
+#include <QFileInfo>
+
+#include <functional>
+
+namespace reports {
+
+namespace {
+
+using platform::notices::MessageButtons;
+using platform::notices::MessageIcon;
+
+// The characters listed after the message are indented by seven ideographic spaces.
+constexpr int kListIndent = 7;
+
+void warn(const QString& text) {
+    platform::notices::tell(text, MessageButtons::Ok, MessageIcon::Exclamation);
+}
+
+bool nameIsUsable(const QString& name) {
+    const QString forbidden = QString::fromUtf16(kForbiddenNameCharacters);
+    if (std::none_of(name.begin(), name.end(), [&](QChar c) { return forbidden.contains(c); })) {
+        return true;
+    }
+    QString list;
+    for (const QChar c : forbidden) {
+        list += c;
+        list += u' ';
+    }
+    warn(QString::fromUtf16(kForbiddenNameMessage) + u'\n' + QString(kListIndent, QChar(0x3000)) + list);
+    return false;
+}
+
+// Asks where to save; the extension is added when the chosen name has none. Nothing when the user cancelled or
+// chose no usable file.
+std::optional<QString> chooseSavePath(QWidget* parent, const QString& defaultName, const char16_t* filter,
+                                      const char16_t* extension) {
+    std::optional<QString> path = app::ShowFileDialog(defaultName, QString::fromUtf16(filter), app::DocumentsFolder(),
+                                                      parent, QString::fromUtf16(kSaveTitle), false);
+    if (!path) {
+        return std::nullopt;
+    }
+    const QFileInfo chosen(*path);
+    if (chosen.fileName().isEmpty() || chosen.isDir()) {
+        warn(QString::fromUtf16(kInvalidNameMessage));
+        return std::nullopt;
+    }
+    if (chosen.suffix().isEmpty()) {
+        *path += u'.' + QString::fromUtf16(extension);
+    }
+    return path;
+}
+
+}  // namespace
+
+bool CReportBase::SaveAsExcel(QWidget* parent, const QString& defaultName, CReportBase& definition, int mode,
+                              bool sheetPerPage) {
+    if (!nameIsUsable(defaultName) || !definition.control()) {
+        return false;
+    }
+    const auto path = chooseSavePath(parent, defaultName, kWorkbookFilter, kWorkbookExtension);
+    if (!path) {
+        return false;
+    }
+    CExReport& control = *definition.control();
+    return (sheetPerPage ? control.ExportXlsBySheet(*path) : control.ExportXls(*path, mode)) != 0;
+}
+
+bool CReportBase::SaveAsCsv(QWidget* parent, const QString& defaultName, CReportBase& definition) {
+    if (!nameIsUsable(defaultName) || !definition.control()) {
+        return false;
+    }
+    const auto path = chooseSavePath(parent, defaultName, kCsvFilter, kCsvExtension);
+    return path && definition.control()->ExportCsv(*path) != 0;
+}
+
+}  // namespace reports

@@ -1,0 +1,212 @@
+#include "scores/CDbScoreSubject.h"
+
+#include "app/CClassContext.h"
+#include "classdata/ClassArchiveQueries.h"
+#include "classdata/SaveWritten.h"
+#include "platform/xml/XPathText.h"
+#include "scores/ScoreNotices.h"
+#include "scores/ScoreRows.h"
+#include "scores/ScoreTables.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace scores {
+
+namespace {
+
+using platform::xml::attributeCondition;
+
+QString text(const char16_t* name) {
+    return QString::fromUtf16(name);
+}
+
+struct ScoreRow {
+    int viewpointCode = 0;
+    int rank = 0;
+    int score = kNoScore;
+};
+
+QString unitCondition(const QString& unitCode) {
+    return attributeCondition(text(kUnitCodeField), unitCode);
+}
+
+// Both progress passes (scores, then absences) step once per pupil.
+constexpr int kSavePasses = 2;
+
+}  // namespace
+
+CDbScoreSubject::CDbScoreSubject(app::CClassContext* context) : CDbBase(context) {}
+
+bool CDbScoreSubject::open() {
+    if (BeginLoad()) {
+        return true;
+    }
+    TellClassUnreadable();
+    return false;
+}
+
+std::optional<int> CDbScoreSubject::Load(const QString& unitCode) {
+    m_pupils.clear();
+    if (!context() || !open()) {
+        return std::nullopt;
+    }
+    store::XmlTableCursor& c = cursor();
+    // Rows keyed by the text of 児童管理番号, matched against each pupil's number written "%d".
+    std::map<QString, std::vector<ScoreRow>> scoreRows;
+    if (c.Select(text(kScoreTable), unitCondition(unitCode), true)) {
+        for (; c.HasRow(); c.MoveNext()) {
+            scoreRows[c.GetStringAt(kScorePupilAt)].push_back(
+                {c.GetIntAt(kScoreViewpointAt), c.GetIntAt(kScoreRankAt), c.GetIntAt(kScoreAt)});
+        }
+    }
+    std::map<QString, QString> absences;
+    if (c.Select(text(kAbsenceTable), unitCondition(unitCode), true)) {
+        for (; c.HasRow(); c.MoveNext()) {
+            absences.try_emplace(c.GetStringAt(kAbsencePupilAt), c.GetStringAt(kAbsentAt));
+        }
+    }
+    EndLoad();
+
+    const std::vector<const app::_stPupilInfo*> listed = ListedPupils(context()->roster());
+
+    std::map<int, size_t> recordOfPupil;
+    for (const app::_stPupilInfo* pupil : listed) {
+        auto [at, added] = recordOfPupil.try_emplace(pupil->pupilId, m_pupils.size());
+        if (added) {
+            m_pupils.emplace_back();
+        }
+        _stUnitScorePupil& record = m_pupils[at->second];
+        record.pupilId = pupil->pupilId;
+        record.attendanceNo = pupil->attendanceNo;
+        record.entryOrder = pupil->entryOrder;
+        record.name = pupil->name.left(app::kPupilNameLength);
+        record.unitCode = unitCode.left(app::kUnitCodeLength);
+
+        const QString key = QString::number(pupil->pupilId);
+        // Every listed pupil's absence counts, whether or not he has scores.
+        if (const auto absence = absences.find(key); absence != absences.end()) {
+            record.absent = absence->second == text(kAbsentText);
+            record.absenceStored = true;
+        }
+        const auto rows = scoreRows.find(key);
+        if (unitCode.isEmpty() || rows == scoreRows.end()) {
+            continue;
+        }
+        std::vector<ScoreRow> ordered = rows->second;
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const ScoreRow& a, const ScoreRow& b) { return a.rank < b.rank; });
+        for (const ScoreRow& row : ordered) {
+            if (row.viewpointCode == 0) {
+                continue;
+            }
+            auto entry = std::find_if(record.entries.begin(), record.entries.end(), [&](const _stUnitScoreEntry& e) {
+                return e.viewpointCode == row.viewpointCode && e.rank == row.rank;
+            });
+            if (entry == record.entries.end()) {
+                entry = record.entries.insert(record.entries.end(), _stUnitScoreEntry{});
+            }
+            *entry = {row.viewpointCode, row.rank, row.score, true};
+        }
+    }
+    return static_cast<int>(m_pupils.size());
+}
+
+bool CDbScoreSubject::Save(const QString& unitCode, UnitScorePupils& pupils) {
+    if (!context() || !open()) {
+        return false;
+    }
+    store::XmlTableCursor& c = cursor();
+    m_batch = true;
+    SaveProgress progress(static_cast<int>(pupils.size()) * kSavePasses);
+    const int subjectCode = store::GetUnitSubjectCode(c.GetArchivePath(), unitCode);
+
+    std::set<int> written;
+    for (const _stUnitScorePupil& pupil : pupils) {
+        written.insert(pupil.pupilId);
+    }
+    // Only the rows of the pupils written are replaced: a pupil who left keeps his scores and absences.
+    const QString replaced = unitCondition(unitCode) + PupilsCondition(written);
+    bool ok = true;
+
+    RowReplacement scoreRows(c, kScoreTable, replaced);
+    for (_stUnitScorePupil& pupil : pupils) {
+        for (_stUnitScoreEntry& entry : pupil.entries) {
+            if (entry.viewpointCode == -1) {
+                break;
+            }
+            AddScoreRow(c, pupil.pupilId, unitCode, entry.viewpointCode, entry.rank, entry.score, subjectCode);
+            entry.stored = true;
+            scoreRows.Queued();
+        }
+        progress.Step();
+    }
+    ok = scoreRows.Insert() && ok;
+
+    RowReplacement absenceRows(c, kAbsenceTable, replaced);
+    for (_stUnitScorePupil& pupil : pupils) {
+        if (pupil.absent) {
+            AddAbsenceRow(c, pupil.pupilId, unitCode, subjectCode);
+            pupil.absenceStored = true;
+            absenceRows.Queued();
+        }
+        progress.Step();
+    }
+    ok = absenceRows.Insert() && ok;
+
+    ShowSaveProgress(SaveProgress::kEnd);
+    ok = UpdateScoreInputFlag(c, unitCode) && ok;
+    const bool saved = store::SaveWritten(c, ok);
+    m_batch = false;
+    ShowSaveProgress(SaveProgress::kDone);
+    EndLoad();
+    return saved;
+}
+
+bool CDbScoreSubject::UpdateScoreInputFlag(store::XmlTableCursor& cursor, const QString& unitCode) {
+    std::set<QString> counted;
+    const QString rosterCondition =
+        u"[@"_qs + text(kEntryOrderField) + u"!=\"\"]"_qs + attributeCondition(text(kTransferredField), 0);
+    if (!cursor.Select(text(kRosterTable), rosterCondition, true)) {
+        return false;
+    }
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        counted.insert(cursor.GetStringAt(kRosterPupilAt));
+    }
+    store::XmlTableCursor scores;
+    if (!scores.Open(cursor.GetArchivePath(), cursor.GetXmlName())) {
+        return false;
+    }
+    const QString enteredCondition = u"[@"_qs + text(kScoreField) + u"!=\"-1\"]"_qs + unitCondition(unitCode);
+    bool entered = false;
+    if (scores.Select(text(kScoreTable), enteredCondition, true)) {
+        for (; scores.HasRow() && !entered; scores.MoveNext()) {
+            entered = counted.contains(scores.GetStringAt(kScorePupilAt));
+        }
+    }
+    scores.Close();
+    // A unit the class no longer has keeps nothing to write.
+    const QString unit = unitCondition(unitCode);
+    const bool written = !cursor.Exists(text(kUnitTable), unit) ||
+                         cursor.UpdateBool(text(kScoresEnteredField), entered, text(kUnitTable), unit);
+    for (const auto& unit : context()->units().AllUnits()) {
+        if (unit->unitCode == unitCode) {
+            unit->scoresEntered = entered;
+        }
+    }
+    return written;
+}
+
+bool CDbScoreSubject::SetScoreLock(const QString& unitCode, bool locked) {
+    if (!context() || !open()) {
+        return false;
+    }
+    const bool written = cursor().UpdateBool(text(kScoreLockField), locked, text(kUnitTable), unitCondition(unitCode));
+    const bool saved = store::SaveWritten(cursor(), written);
+    EndLoad();
+    return saved;
+}
+
+}  // namespace scores

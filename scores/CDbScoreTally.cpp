@@ -1,0 +1,294 @@
+#include "scores/CDbScoreTally.h"
+
+#include "app/CClassContext.h"
+#include "classdata/SaveWritten.h"
+#include "platform/xml/XPathText.h"
+#include "scores/ScoreNotices.h"
+#include "scores/ScoreRows.h"
+#include "scores/ScoreTables.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace scores {
+
+namespace {
+
+using platform::xml::attributeCondition;
+
+QString text(const char16_t* name) {
+    return QString::fromUtf16(name);
+}
+
+constexpr int kTwoTerms = 2;
+// Both progress passes (scores, then absences) step once per pupil.
+constexpr int kSavePasses = 2;
+
+// A viewpoint column of a unit of the term.
+struct Column {
+    QString unitCode;
+    int unitOrder = 0;
+    int viewpointCode = 0;
+    int rank = 0;
+    bool back = false;
+    // The texts the rows' keys are compared with.
+    QString viewpointText;
+    QString rankText;
+};
+
+using ScoreKey = std::tuple<QString, QString, QString, QString>;  // pupil, unit, viewpoint, rank
+using AbsenceKey = std::pair<QString, QString>;                   // pupil, unit
+
+}  // namespace
+
+CDbScoreTally::CDbScoreTally(TallyGrouping grouping, app::CClassContext* context)
+    : CDbBase(context), m_grouping(grouping) {}
+
+bool CDbScoreTally::open() {
+    if (BeginLoad()) {
+        return true;
+    }
+    TellClassUnreadable();
+    return false;
+}
+
+std::optional<std::vector<CDbScoreTally::TermUnit>> CDbScoreTally::selectUnits(int termCode, int subjectCode,
+                                                                               bool withPretests) {
+    const bool twoTerms = context()->screen().classSetting.termDivision == kTwoTerms;
+    QString condition = attributeCondition(text(kSubjectCodeField), subjectCode) +
+                        attributeCondition(text(kUnitUsedField), 1) +
+                        attributeCondition(text(twoTerms ? kTwoTermField : kThreeTermField), termCode);
+    if (!withPretests) {
+        condition += attributeCondition(text(kSubTestField), 0);
+    }
+    store::XmlTableCursor& c = cursor();
+    if (!c.Select(text(kUnitTable), condition, true)) {
+        return std::nullopt;
+    }
+    std::vector<TermUnit> units;
+    for (; c.HasRow(); c.MoveNext()) {
+        units.push_back({c.GetStringAt(kUnitCodeAt), c.GetIntAt(kUnitOrderAt), subjectCode});
+    }
+    std::sort(units.begin(), units.end(), [](const TermUnit& a, const TermUnit& b) { return a.unitCode < b.unitCode; });
+    return units;
+}
+
+std::optional<int> CDbScoreTally::Load(int termCode, int subjectCode, bool withPretests) {
+    if (!context() || !open()) {
+        return std::nullopt;
+    }
+    m_table.clear();
+    store::XmlTableCursor& c = cursor();
+    const std::optional<std::vector<TermUnit>> units = selectUnits(termCode, subjectCode, withPretests);
+    if (!units || units->empty()) {
+        EndLoad();
+        return 0;
+    }
+    std::set<QString> codes;
+    std::map<QString, int> orderOfUnit;
+    for (const TermUnit& unit : *units) {
+        codes.insert(unit.unitCode);
+        orderOfUnit.try_emplace(unit.unitCode, unit.order);
+    }
+    const QString unitsCondition = UnitsCondition(codes);
+
+    std::vector<Column> columns;
+    const auto isNot = [](const char16_t* value) {
+        return u"[@"_qs + text(kViewpointNameField) + u"!="_qs + platform::xml::xpathLiteral(text(value)) + u']';
+    };
+    const QString notAttitude = isNot(kAttitudeName) + isNot(kEnglishAttitudeName);
+    if (c.Select(text(kCriteriaTable), unitsCondition + notAttitude, true)) {
+        for (; c.HasRow(); c.MoveNext()) {
+            Column column;
+            column.unitCode = c.GetStringAt(kCriteriaUnitAt);
+            column.viewpointText = c.GetStringAt(kCriteriaViewpointAt);
+            column.rankText = c.GetStringAt(kCriteriaRankAt);
+            column.viewpointCode = column.viewpointText.toInt();
+            column.rank = column.rankText.toInt();
+            column.back = c.GetStringAt(kCriteriaBackAt) == u"1";
+            column.unitOrder = orderOfUnit[column.unitCode];
+            // Keys are compared as the numbers written "%d".
+            column.viewpointText = QString::number(column.viewpointCode);
+            column.rankText = QString::number(column.rank);
+            columns.push_back(std::move(column));
+        }
+    }
+    // Of several rows of one key the first read counts.
+    std::map<ScoreKey, int> scores;
+    if (c.Select(text(kScoreTable), unitsCondition, true)) {
+        for (; c.HasRow(); c.MoveNext()) {
+            scores.try_emplace(ScoreKey{c.GetStringAt(kScorePupilAt), c.GetStringAt(kScoreUnitAt),
+                                        c.GetStringAt(kScoreViewpointAt), c.GetStringAt(kScoreRankAt)},
+                               c.GetIntAt(kScoreAt));
+        }
+    }
+    std::map<AbsenceKey, bool> absences;
+    if (c.Select(text(kAbsenceTable), unitsCondition, true)) {
+        for (; c.HasRow(); c.MoveNext()) {
+            absences.try_emplace(AbsenceKey{c.GetStringAt(kAbsencePupilAt), c.GetStringAt(kAbsenceUnitAt)},
+                                 c.GetStringAt(kAbsentAt) == text(kAbsentText));
+        }
+    }
+    EndLoad();
+
+    const bool byViewpoint = m_grouping == TallyGrouping::ByViewpoint;
+    std::stable_sort(columns.begin(), columns.end(), [byViewpoint](const Column& a, const Column& b) {
+        return byViewpoint
+                   ? std::tie(a.viewpointCode, a.unitOrder, a.rank) < std::tie(b.viewpointCode, b.unitOrder, b.rank)
+                   : std::tie(a.unitOrder, a.rank) < std::tie(b.unitOrder, b.rank);
+    });
+
+    const std::vector<const app::_stPupilInfo*> listed = ListedPupils(context()->roster());
+
+    std::map<int, size_t> rowOfPupil;
+    for (const app::_stPupilInfo* pupil : listed) {
+        auto [at, added] = rowOfPupil.try_emplace(pupil->pupilId, m_table.size());
+        if (added) {
+            _stTallyPupil row;
+            row.pupilId = pupil->pupilId;
+            row.attendanceNo = pupil->attendanceNo;
+            row.entryOrder = pupil->entryOrder;
+            row.name = pupil->name.left(app::kPupilNameLength);
+            m_table.push_back(std::move(row));
+        }
+        _stTallyPupil& row = m_table[at->second];
+        const QString pupilText = QString::number(pupil->pupilId);
+        for (const Column& column : columns) {
+            _stTallyScore cell;
+            cell.unitCode = column.unitCode.left(app::kUnitCodeLength);
+            cell.viewpointCode = column.viewpointCode;
+            cell.rank = column.rank;
+            cell.back = column.back;
+            if (const auto score = scores.find({pupilText, column.unitCode, column.viewpointText, column.rankText});
+                score != scores.end()) {
+                cell.score = score->second;
+                cell.scoreStored = true;
+            }
+            if (const auto absence = absences.find({pupilText, column.unitCode}); absence != absences.end()) {
+                cell.absent = absence->second;
+                cell.absenceStored = true;
+            }
+            auto group = std::find_if(row.groups.begin(), row.groups.end(), [&](const _stTallyGroup& g) {
+                return byViewpoint ? g.viewpointCode == cell.viewpointCode : g.unitCode == cell.unitCode;
+            });
+            if (group == row.groups.end()) {
+                _stTallyGroup made;
+                made.viewpointCode = byViewpoint ? cell.viewpointCode : 0;
+                made.unitCode = byViewpoint ? QString() : cell.unitCode;
+                group = row.groups.insert(row.groups.end(), std::move(made));
+            }
+            group->cells.push_back(std::move(cell));
+        }
+    }
+    return static_cast<int>(m_table.size());
+}
+
+bool CDbScoreTally::Save(int termCode, int subjectCode, bool withPretests, TallyTable& table) {
+    if (!context() || !open()) {
+        return false;
+    }
+    m_batch = true;
+    SaveProgress progress(static_cast<int>(table.size()) * kSavePasses);
+    store::XmlTableCursor& c = cursor();
+    std::map<QString, int> subjectOfUnit;
+    if (const auto units = selectUnits(termCode, subjectCode, withPretests)) {
+        for (const TermUnit& unit : *units) {
+            subjectOfUnit.try_emplace(unit.unitCode, unit.subjectCode);
+        }
+    }
+    // Only what is written back is replaced: the table's pupils (a pupil who left keeps his rows) and the units of
+    // the term that have a score column (the absences of a unit without one stay).
+    std::set<int> pupils;
+    std::set<QString> units;
+    for (const _stTallyPupil& row : table) {
+        pupils.insert(row.pupilId);
+        for (const _stTallyGroup& group : row.groups) {
+            for (const _stTallyScore& cell : group.cells) {
+                if (subjectOfUnit.contains(cell.unitCode)) {
+                    units.insert(cell.unitCode);
+                }
+            }
+        }
+    }
+    const QString replaced = UnitsCondition(units) + PupilsCondition(pupils);
+    bool ok = true;
+
+    RowReplacement scoreRows(c, kScoreTable, replaced);
+    for (_stTallyPupil& row : table) {
+        for (_stTallyGroup& group : row.groups) {
+            for (_stTallyScore& cell : group.cells) {
+                const auto subject = subjectOfUnit.find(cell.unitCode);
+                if (subject == subjectOfUnit.end()) {
+                    continue;
+                }
+                AddScoreRow(c, row.pupilId, cell.unitCode, cell.viewpointCode, cell.rank, cell.score, subject->second);
+                cell.scoreStored = true;
+                scoreRows.Queued();
+            }
+        }
+        progress.Step();
+    }
+    ok = scoreRows.Insert() && ok;
+
+    RowReplacement absenceRows(c, kAbsenceTable, replaced);
+    for (_stTallyPupil& row : table) {
+        std::set<QString> queued;
+        for (_stTallyGroup& group : row.groups) {
+            for (_stTallyScore& cell : group.cells) {
+                const auto subject = subjectOfUnit.find(cell.unitCode);
+                if (!cell.absent || subject == subjectOfUnit.end()) {
+                    continue;
+                }
+                if (queued.insert(cell.unitCode).second) {
+                    AddAbsenceRow(c, row.pupilId, cell.unitCode, subject->second);
+                    absenceRows.Queued();
+                }
+                cell.absenceStored = true;
+            }
+        }
+        progress.Step();
+    }
+    ok = absenceRows.Insert() && ok;
+
+    ShowSaveProgress(SaveProgress::kEnd);
+    ok = UpdateScoreInputFlags(c) && ok;
+    const bool saved = store::SaveWritten(c, ok);
+    m_batch = false;
+    ShowSaveProgress(SaveProgress::kDone);
+    EndLoad();
+    return saved;
+}
+
+bool CDbScoreTally::UpdateScoreInputFlags(store::XmlTableCursor& cursor) {
+    const QString scored = u"[@"_qs + text(kScoreField) + u"!=\"-1\"]"_qs;
+    if (!cursor.Select(text(kScoreTable), scored, true)) {
+        return false;
+    }
+    std::set<QString> entered;
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        entered.insert(cursor.GetStringAt(kScoreUnitAt));
+    }
+    if (!cursor.Select(text(kUnitTable), attributeCondition(text(kUnitUsedField), 1), true)) {
+        return false;
+    }
+    std::map<QString, app::_stClassUnit*> units;
+    for (const auto& unit : context()->units().AllUnits()) {
+        if (unit->used) {
+            units.try_emplace(unit->unitCode, unit.get());
+        }
+    }
+    bool written = true;
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        const QString code = cursor.GetStringAt(kUnitCodeAt);
+        const bool flag = entered.contains(code);
+        written = cursor.UpdateBool(text(kScoresEnteredField), flag) && written;
+        if (const auto unit = units.find(code); unit != units.end()) {
+            unit->second->scoresEntered = flag;
+        }
+    }
+    return written;
+}
+
+}  // namespace scores

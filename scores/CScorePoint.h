@@ -1,0 +1,138 @@
+#pragma once
+
+#include "app/CUnitList.h"
+#include "app/ClassRecords.h"
+#include "controls/CExButton.h"
+#include "controls/CExStatic.h"
+#include "controls/grid/CExGrid.h"
+#include "reports/engine/CReportBook.h"
+#include "scores/CDbScoreTally.h"
+#include "scores/CScoreSubjectBase.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace scores {
+
+class TallyHeading;
+
+// One column of a tally screen's score grid: a viewpoint column of a unit, or the total of a group.
+struct _stTallyColumn {
+    app::_stClassUnit unit;          // the unit's record; empty for a total column
+    app::_stUnitPointEval criteria;  // the viewpoint's row; a total column: its group's 観点コード or 単元コード
+    bool total = false;
+};
+
+// The viewpoint-tally score screen: every unit test of the subject in the term in one grid, its columns grouped
+// by viewpoint with a viewpoint total after each group, the class total and average of every column below it and
+// multi-row headings above it. Scores are entered in place and the whole term is saved at once. The unit-tally
+// screen is the same design grouped by unit (CScoreUnit).
+class CScorePoint : public CScoreSubjectBase {
+public:
+    explicit CScorePoint(QWidget* parent = nullptr);
+    ~CScorePoint() override;
+
+    // ---- the base's operations
+    void LoadGrid() override;
+    void SetCellInput(int value, int sound) override;
+    void ToggleAbsence() override;
+    void SelectMoveRight() override;
+    void SelectMoveDown() override;
+    void Reload() override;
+    bool Save() override;
+    void RefreshCriteria(int) override {}
+    void ReloadForTerm() override;
+    void ApplyLanguageMerge(bool merged) override;
+    void RevertToSaved() override;
+    // The subject out on another computer locks the screen; save, cancel and undo follow.
+    virtual void RefreshLockState();
+
+    // ---- its own
+    void BuildGrid();
+    // The score cells locked while their unit's scores are locked or the screen is; open again otherwise.
+    void ApplyCellLocks();
+    // The grid's values into the table (国語 keeping 言語 the sum of its parts); whether nothing was edited.
+    bool CollectGrid();
+    // The row's total and the class totals of the column and of its group after a change of a score cell.
+    void OnCellChanged(int column, int row);
+    void OnPretestClicked();
+
+    controls::CExGrid& pupilGrid() { return m_pupilGrid; }
+    controls::CExGrid& totalsGrid() { return m_totalsGrid; }
+    TallyHeading& heading() { return *m_heading; }
+    const std::vector<_stTallyColumn>& columns() const { return m_columns; }
+    CDbScoreTally& data() { return *m_data; }
+
+protected:
+    CScorePoint(int dialogId, EntryMode mode, TallyGrouping grouping, QWidget* parent);
+
+    bool onInitDialog() override;
+    void onCommand(int id, int code) override;
+    long onMessage(int message, const std::any& payload) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    // What the unit tally does differently.
+    bool byUnit() const { return m_data->grouping() == TallyGrouping::ByUnit; }
+    virtual void BuildHeadings();
+    virtual void restoreDirection();
+    virtual void selectDirection(int buttonId);
+    // The y of the rules between the heading labels, top to bottom.
+    virtual std::vector<int> headingRules() const;
+    virtual void placeHeadingLabels();
+
+    // The columns of a total's group: from the column after the previous total to the one before it.
+    std::pair<int, int> groupColumns(int totalColumn) const;
+
+    // Heading helpers.
+    void setHeadingCell(int column, int row, const QString& text, ColorRef background, int format, int fontSlot,
+                        double offsetLeft, double offsetTop);
+    void finishHeadings(const std::vector<int>& totalColumns);
+
+    // Whether the cell of a column shows in the grid (国語 hides 漢字 and 言葉, or 言語, by the merge).
+    bool isShown(int viewpointCode) const;
+    // The group a column belongs to: a total closes the group of the score columns before it.
+    bool sameGroup(const _stTallyColumn& a, const _stTallyColumn& b) const;
+
+    std::vector<_stTallyColumn> m_columns;
+    QStringList m_columnViewpointNames;
+    app::CUnitList::Units m_units;
+    TallyHeading* m_heading = nullptr;
+    reports::CReportBook m_book;
+
+private:
+    void initScreen();
+    void defineGrids();
+    void layout();
+    void buildColumns();
+    void fillRows();
+    void paintAbsentCell(int column, int row, controls::GridUndoList* undo);
+    void paintPresentCell(int column, int row, controls::GridUndoList* undo);
+    void writeGroupTotal(int totalColumn, int row);
+    void writeColumnTotals(int column);
+    bool counted(int column, int row) const;
+    int groupTotalColumn(int column) const;
+    const app::_stClassUnit* findUnit(const QString& unitCode) const;
+    _stTallyScore* findScoreCell(_stTallyPupil& pupil, const QString& unitCode, int viewpointCode, int rank);
+    void collectRow(int row);
+    void moveAfterAbsence(int column, int row);
+    void tell(const char16_t* message);
+    static QString columnName(int column) { return QString::number(column); }
+
+    std::unique_ptr<CDbScoreTally> m_data;
+    // Where each column's cell lies in every pupil's groups ({group, cell}; {-1, -1} for a total column).
+    std::vector<std::pair<int, int>> m_cellPlaces;
+    controls::CExGrid m_pupilGrid;
+    controls::CExGrid m_totalsGrid;
+    controls::CExButton m_absenceButton;
+    std::vector<controls::CExStatic*> m_headLabels;
+    int m_rows = 0;
+    int m_gridWidth = 0;
+    int m_gridHeight = 0;
+};
+
+}  // namespace scores

@@ -1,0 +1,102 @@
+#include "reports/engine/CReportCell.h"
+#include "reports/engine/ReportConstants.h"
+#include "scores/CScorePoint.h"
+#include "scores/TallyHeading.h"
+#include "scores/ViewpointColumns.h"
+
+namespace scores {
+
+namespace {
+
+// The rows of the viewpoint tally's headings (millimetres): 観点名, 回数, 表/裏, 単元名, 配点.
+constexpr double kRowsMm[] = {5, 5, 5, 25.4, 5};
+constexpr int kNameRow = 0;
+constexpr int kCountRow = 1;
+constexpr int kSideRow = 2;
+constexpr int kUnitRow = 3;
+
+constexpr int kVerticalWrapped = reports::kFormatVertical | reports::kFormatWrap | reports::kFormatCentre;
+constexpr int kAllSides = reports::kSideTop | reports::kSideBottom | reports::kSideLeft | reports::kSideRight;
+
+QString text(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
+
+}  // namespace
+
+void CScorePoint::setHeadingCell(int column, int row, const QString& value, ColorRef background, int format,
+                                 int fontSlot, double offsetLeft, double offsetTop) {
+    m_heading->SetCellText(0, column, row, value);
+    m_heading->SetCellFormat(0, column, row, format);
+    m_heading->SetCellFont(fontSlot, 0, column, row, kBlack);
+    if (reports::CReportCell* cell = m_heading->GetCell(0, column, row, true)) {
+        // The engine leaves a white background unfilled; a viewpoint coloured white is filled white all the same.
+        cell->background = background == kWhite ? kHeadingWhite : background;
+        cell->textOffsetLeft = offsetLeft;
+        cell->textOffsetTop = offsetTop;
+    }
+}
+
+void CScorePoint::BuildHeadings() {
+    for (int row = 0; row < kHeadingRows; ++row) {
+        m_heading->SetRowHeight(0, row, kRowsMm[row]);
+    }
+    m_columnViewpointNames.clear();
+    std::vector<int> totals;
+    int groupFirst = 0;
+    int fullMarks = 0;
+    for (int c = 0; c < static_cast<int>(m_columns.size()); ++c) {
+        const _stTallyColumn& column = m_columns[static_cast<size_t>(c)];
+        m_heading->SetColumnWidth(0, c, kHeadingColumnMm);
+        if (!column.total) {
+            const app::_stUnitPointEval& viewpoint = column.criteria;
+            fullMarks += viewpoint.fullMarks;
+            setHeadingCell(c, kCountRow, column.unit.count, kLightCyan, kCentredBoth, kHeadingFont, kTextOffsetMm, 0);
+            setHeadingCell(c, kSideRow, text(viewpoint.back ? kBackText : kFrontText),
+                           viewpoint.back ? kBackSideColour : kFrontSideColour, kCentredBoth, kHeadingFont,
+                           kTextOffsetMm, 0);
+            setHeadingCell(c, kUnitRow, column.unit.unitName, kHeadingWhite, kVerticalWrapped, kHeadingFont, 0, 0);
+            setHeadingCell(c, kHeadingPointsRow, QString::number(viewpoint.fullMarks), kLightCyan, kCentredBoth,
+                           kPointsFont, kPointsOffsetMm, kPointsOffsetMm);
+            m_columnViewpointNames << viewpoint.viewpointName;
+            continue;
+        }
+        const app::_stUnitPointEval& first = m_columns[static_cast<size_t>(groupFirst)].criteria;
+        setHeadingCell(groupFirst, kNameRow, first.viewpointName, ViewpointColour(first.backColor), kCentredBoth,
+                       kHeadingFont, kTextOffsetMm, 0);
+        m_heading->MergeCells(0, groupFirst, kNameRow, c - groupFirst + 1, 1);
+        setHeadingCell(c, kCountRow, text(kViewpointTotalText), kLightCyan, kVerticalCentred, kHeadingFont, 0,
+                       kTextOffsetMm);
+        m_heading->MergeCells(0, c, kCountRow, 1, kHeadingPointsRow - kCountRow);
+        setHeadingCell(c, kHeadingPointsRow, QString::number(fullMarks), kLightCyan, kCentredBoth, kPointsFont,
+                       kPointsOffsetMm, kPointsOffsetMm);
+        m_columnViewpointNames << text(kViewpointTotalText);
+        totals.push_back(c);
+        groupFirst = c + 1;
+        fullMarks = 0;
+    }
+    finishHeadings(totals);
+}
+
+void CScorePoint::finishHeadings(const std::vector<int>& totalColumns) {
+    const int count = static_cast<int>(m_columns.size());
+    for (int c = 0; c < count; ++c) {
+        for (int row = 1; row < kHeadingRows; ++row) {
+            m_heading->SetCellBorder(0, c, row, kAllSides, reports::kBorderThin);
+        }
+    }
+    if (count > 0) {
+        m_heading->SetCellBorder(0, 0, 0, reports::kSideLeft, reports::kBorderThin);
+    }
+    for (const int t : totalColumns) {
+        const int style = t == totalColumns.back() ? reports::kBorderThin : reports::kBorderThick;
+        for (int row = 0; row < kHeadingRows; ++row) {
+            m_heading->SetCellBorder(0, t, row, reports::kSideRight, style);
+        }
+    }
+    m_heading->SetCurrentPage(0, true);
+    m_heading->UpdateScrollBars(0);
+    m_heading->RecalcPage(0);
+}
+
+}  // namespace scores

@@ -1,0 +1,384 @@
+#include "scores/CScoreSubjectBase.h"
+
+#include "app/CClassContext.h"
+#include "app/CMainBase.h"
+#include "app/CMainFrame.h"
+#include "app/CScoreEvalBase.h"
+#include "app/CShellState.h"
+#include "app/ControlFonts.h"
+#include "app/ScreenProtocol.h"
+#include "app/ScreenRegistry.h"
+#include "controls/grid/GridMessages.h"
+#include "platform/ui/Notifications.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/WaitCursor.h"
+#include "scores/CScoreSubjectEnlargedDisp.h"
+#include "scores/CScoreSubjectKeyBoardDlg.h"
+#include "scores/ScoreTables.h"
+
+#include <QAbstractButton>
+
+namespace scores {
+
+namespace {
+
+using platform::ui::MessageButtons;
+using platform::ui::MessageIcon;
+
+// The main frame's fonts of the labels and the header labels.
+constexpr int kDialogFontSlot = 0;
+constexpr int kLabelFontSlot = 1;
+
+QString text(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
+
+bool isSelectionChange(int code) {
+    return code == platform::ui::CBN_EX_SELCHANGE || code == platform::ui::CBN_EX_SELCHANGE_DELAYED ||
+           code == platform::ui::CBN_SELCHANGE;
+}
+
+// The seventeen header labels in the order of the base's label array.
+constexpr std::array<int, 17> kHeaderLabelIds = {
+    kPointsLabels[0], kPointsLabels[1], kPointsLabels[2], kPointsLabels[3],  kPointsLabels[4], kNameLabels[0],
+    kNameLabels[1],   kNameLabels[2],   kNameLabels[3],   kNameLabels[4],    kSideLabels[0],   kSideLabels[1],
+    kSideLabels[2],   kSideLabels[3],   kSideLabels[4],   kTotalPointsLabel, kTotalLabel};
+
+}  // namespace
+
+CScoreSubjectBase::CScoreSubjectBase(int dialogId, EntryMode mode, QWidget* parent)
+    : CScoreEvalSetBase(dialogId, parent), m_entryMode(mode) {}
+
+CScoreSubjectBase::~CScoreSubjectBase() {
+    DestroyEnlargedView();
+}
+
+bool CScoreSubjectBase::onInitDialog() {
+    if (!CScoreEvalSetBase::onInitDialog()) {
+        return false;
+    }
+    m_termChoice.SubclassDlgItem(app::kTermChoice, this);
+    m_unitChoice.SubclassDlgItem(app::kUnitChoice, this);
+    m_inputMode.SubclassDlgItem(kInputModeChoice, this);
+    m_paste.SubclassDlgItem(kPasteButton, this);
+    for (size_t i = 0; i < m_labels.size(); ++i) {
+        m_labels[i].SubclassDlgItem(kHeaderLabelIds[i], this);
+    }
+    TakeEnlargedViewChoice();
+    return true;
+}
+
+controls::CExStatic& CScoreSubjectBase::headerLabel(int id) {
+    const auto at = std::find(kHeaderLabelIds.begin(), kHeaderLabelIds.end(), id);
+    return m_labels[static_cast<size_t>(at - kHeaderLabelIds.begin())];
+}
+
+CScoreSubjectEnlargedDisp* CScoreSubjectBase::enlargedView() const {
+    return m_enlarged.data();
+}
+
+app::CScore* CScoreSubjectBase::scorePage() const {
+    return dynamic_cast<app::CScore*>(parentWidget());
+}
+
+bool CScoreSubjectBase::isEditableSubject() const {
+    return context().assignedSubjects().contains(subjectCode());
+}
+
+bool CScoreSubjectBase::HasNoUnsavedChanges() const {
+    if (!isEditableSubject()) {
+        return true;
+    }
+    if (m_edited) {
+        return false;
+    }
+    if (m_grid.changedCells().empty()) {
+        return true;
+    }
+    m_edited = true;
+    return false;
+}
+
+void CScoreSubjectBase::SetMerged(bool merged) {
+    m_merged = merged;
+    context().applicationState().languageAndKanji = merged;
+}
+
+void CScoreSubjectBase::ForgetEdits(bool notify) {
+    m_grid.ClearUndo(notify);
+    m_grid.clearChangedCells();
+    m_edited = false;
+}
+
+// ---- initialisation
+
+void CScoreSubjectBase::RestorePageKeyboard() {
+    app::CScore* page = scorePage();
+    app::CShellState* shell = app::GetShellState();
+    app::CMainBase* menu = shell ? shell->mainMenu() : nullptr;
+    if (!page || !menu || !context().roster().HasActivePupils() || !menu->keyboardRestore()) {
+        return;
+    }
+    menu->SetKeyboardRestore(false);
+    page->CloseKeyboard();
+    page->ToggleKeyboard(*this);
+}
+
+void CScoreSubjectBase::TakeEnlargedViewChoice() {
+    m_enlargedOn = screenSettings().values.Flag(app::kRowEnlargeEntryFields);
+}
+
+void CScoreSubjectBase::TakeSubject() {
+    SetSubjectCode(screenSettings().currentSubjectCode);
+}
+
+void CScoreSubjectBase::FillTermChoice() {
+    const auto& terms = screenSettings().termSelection;
+    m_termChoice.ResetContent();
+    for (const app::_stTermInfo& term : terms) {
+        m_termChoice.AddItem(term.termName, term.termCode);
+    }
+    const int position = screenSettings().currentTermPosition();
+    m_termChoice.SetCurSel(position);
+    m_termCode =
+        position >= 0 && position < static_cast<int>(terms.size()) ? terms[static_cast<size_t>(position)].termCode : 0;
+}
+
+void CScoreSubjectBase::FillInputModeChoice() {
+    m_inputMode.ResetContent();
+    for (const char16_t* mode : kInputModeTexts) {
+        m_inputMode.AddItem(text(mode));
+    }
+    m_inputMode.SetCurSel(m_entryMode - 1);
+    const app::ControlFont font{kInputModeLabel, kLabelFontSlot};
+    app::ApplyControlFonts(*this, {&font, 1});
+}
+
+void CScoreSubjectBase::TakeLanguageMerge() {
+    m_merged = context().applicationState().languageAndKanji;
+    m_savedMerged = m_merged;
+    auto* check = itemAs<QAbstractButton>(kLanguageCheck);
+    if (!check) {
+        return;
+    }
+    if (subjectCode() == kJapaneseSubject) {
+        check->setChecked(m_merged);
+    } else {
+        check->setEnabled(false);
+    }
+}
+
+void CScoreSubjectBase::StyleHeaderLabels() {
+    const app::CMainFrame* frame = app::GetMainFrame();
+    const platform::paint::Font* font = frame ? frame->GetFont(kDialogFontSlot) : nullptr;
+    for (controls::CExStatic& label : m_labels) {
+        label.SetBackColor(kHeaderGrey);
+        label.SetBorder(1, kRuleGrey);
+        label.SetFormat(kCentredOneLine);
+        if (font) {
+            label.setFont(font->qfont());
+        }
+    }
+}
+
+// ---- commands
+
+void CScoreSubjectBase::onCommand(int id, int code) {
+    switch (id) {
+        case app::kTermChoice:
+            if (isSelectionChange(code)) {
+                onTermChanged();
+            }
+            return;
+        case kInputModeChoice:
+            if (isSelectionChange(code)) {
+                onInputModeChanged();
+            }
+            return;
+        case kLanguageCheck:
+            onLanguageMergeClicked();
+            return;
+        case app::kCancelButton:
+            onCancelClicked();
+            return;
+        case app::kSaveButton: {
+            const platform::ui::WaitCursor wait;
+            Save();
+            return;
+        }
+        case kPasteButton:
+            m_grid.OnPaste();
+            return;
+        case kEnlargeCheck:
+            onEnlargeClicked();
+            return;
+        default:
+            CScoreEvalSetBase::onCommand(id, code);
+    }
+}
+
+long CScoreSubjectBase::onMessage(int message, const std::any& payload) {
+    switch (message) {
+        case app::WM_SCREEN_MAYCLOSE: {
+            const long answer = ConfirmSave();
+            DestroyEnlargedView();
+            return answer;
+        }
+        case controls::WM_EXGRID_UNDOCUSTOM:
+        case controls::WM_EXGRID_REDOCUSTOM:
+            if (const auto* notice = platform::ui::payloadAs<controls::GridCustomUndoNotice>(payload);
+                notice && notice->kind == controls::GridUndoKind::CustomFlag) {
+                if (auto* check = itemAs<QAbstractButton>(kLanguageCheck)) {
+                    check->setChecked(notice->flag);
+                }
+                ApplyLanguageMerge(notice->flag);
+            }
+            return 0;
+        default:
+            return CScoreEvalSetBase::onMessage(message, payload);
+    }
+}
+
+void CScoreSubjectBase::onTermChanged() {
+    const auto& terms = screenSettings().termSelection;
+    const int chosen = m_termChoice.GetCurSel();
+    if (chosen < 0 || chosen >= static_cast<int>(terms.size()) ||
+        terms[static_cast<size_t>(chosen)].termCode == m_termCode) {
+        return;
+    }
+    if (ConfirmSave() != app::kScreenMayClose) {
+        m_termChoice.SetCurSel(screenSettings().currentTermPosition());
+        return;
+    }
+    screenSettings().setCurrentTermPosition(chosen);
+    m_termCode = terms[static_cast<size_t>(chosen)].termCode;
+    ReloadForTerm();
+}
+
+void CScoreSubjectBase::onInputModeChanged() {
+    const int chosen = m_inputMode.GetCurSel() + 1;
+    app::CScore* page = scorePage();
+    if (chosen == m_entryMode || !page) {
+        return;
+    }
+    // A mode whose screen is not built yet is not on offer.
+    const int dialog = chosen == kPerTestMode     ? kScoreSubjectDialog
+                       : chosen == kUnitTallyMode ? kScoreUnitDialog
+                                                  : kScorePointDialog;
+    if (!app::IsScreenAvailable(dialog)) {
+        m_inputMode.SetCurSel(m_entryMode - 1);
+        return;
+    }
+    bool opened = false;
+    switch (chosen) {
+        case kPerTestMode:
+            opened = page->OpenScoreSubject();
+            break;
+        case kUnitTallyMode:
+            opened = page->OpenScoreUnit();
+            break;
+        case kViewpointTallyMode:
+            opened = page->OpenScorePoint();
+            break;
+        default:
+            break;
+    }
+    // This screen goes once the handler returns; a refused switch keeps it and its choice.
+    if (!opened) {
+        m_inputMode.SetCurSel(m_entryMode - 1);
+    }
+}
+
+void CScoreSubjectBase::onLanguageMergeClicked() {
+    auto* check = itemAs<QAbstractButton>(kLanguageCheck);
+    if (!check) {
+        return;
+    }
+    const bool merge = check->isChecked();
+    const int answer = platform::ui::messageBox(this, text(merge ? kMergeQuestion : kSplitQuestion),
+                                                text(kApplyCaption), MessageIcon::None, MessageButtons::OkCancel);
+    if (answer != platform::ui::IDOK) {
+        check->setChecked(!merge);
+        return;
+    }
+    controls::GridUndoList step;
+    m_grid.AddUndoRecord(controls::MakeFlagUndoRecord(controls::GridUndoKind::CustomFlag, !merge, merge, QString(), -1),
+                         step);
+    m_grid.PushUndoStep(std::move(step));
+    ApplyLanguageMerge(merge);
+}
+
+void CScoreSubjectBase::onCancelClicked() {
+    if (HasNoUnsavedChanges() && m_merged == m_savedMerged) {
+        return;
+    }
+    const int answer = platform::ui::messageBox(this, text(kRevertQuestion), text(kRevertCaption), MessageIcon::None,
+                                                MessageButtons::OkCancel);
+    if (answer != platform::ui::IDOK) {
+        return;
+    }
+    m_merged = m_savedMerged;
+    context().applicationState().languageAndKanji = m_savedMerged;
+    if (auto* check = itemAs<QAbstractButton>(kLanguageCheck)) {
+        check->setChecked(m_savedMerged);
+    }
+    RevertToSaved();
+    m_grid.ClearUndo(true);
+}
+
+void CScoreSubjectBase::onEnlargeClicked() {
+    if (m_enlargedOn) {
+        m_enlargedOn = false;
+        screenSettings().values.SetFlag(app::kRowEnlargeEntryFields, false);
+        if (auto* check = itemAs<QAbstractButton>(kEnlargeCheck)) {
+            check->setChecked(false);
+        }
+        DestroyEnlargedView();
+    } else {
+        m_enlargedOn = true;
+        screenSettings().values.SetFlag(app::kRowEnlargeEntryFields, true);
+        if (!m_enlarged) {
+            CreateEnlargedView();
+        }
+        if (app::CScore* page = scorePage()) {
+            page->PlaceKeyboard();
+        }
+    }
+    update();
+}
+
+// ---- the enlarged view
+
+void CScoreSubjectBase::CreateEnlargedView() {
+    if (auto* check = itemAs<QAbstractButton>(kEnlargeCheck)) {
+        check->setChecked(true);
+    }
+    DestroyEnlargedView();
+    auto* popup = new CScoreSubjectEnlargedDisp(*this);
+    if (!popup->create()) {
+        delete popup;
+        return;
+    }
+    popup->setParent(this, Qt::Widget);
+    m_enlarged = popup;
+    popup->setGeometry(CScoreSubjectEnlargedDisp::kDefaultPlace);
+    popup->Build();
+    popup->show();
+    popup->FollowScreenColumn();
+
+    app::CScore* page = scorePage();
+    auto* keyboard = page ? dynamic_cast<CScoreSubjectKeyBoardDlg*>(page->keyboard()) : nullptr;
+    if (keyboard && page->isKeyboardShown() && context().applicationState().softKeyboard == 0) {
+        // The popup offers its own number entry.
+        keyboard->ToggleNumberPad();
+    }
+}
+
+void CScoreSubjectBase::DestroyEnlargedView() {
+    if (m_enlarged) {
+        delete m_enlarged.data();
+        m_enlarged = nullptr;
+    }
+}
+
+}  // namespace scores

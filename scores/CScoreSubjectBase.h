@@ -1,0 +1,98 @@
+#pragma once
+
+#include "app/CScoreEvalSetBase.h"
+#include "controls/CExButton.h"
+#include "controls/CExComboBox.h"
+#include "controls/CExStatic.h"
+#include "scores/ScoreScreenIds.h"
+
+#include <QPointer>
+
+#include <array>
+
+namespace app {
+class CScore;
+}
+
+namespace scores {
+
+class CScoreSubjectEnlargedDisp;
+
+// The base of the three score screens the score page shows: the term choice, the input-mode choice that switches
+// among them, the language merge of 国語, save, cancel and paste, the enlarged one-pupil view and the number
+// keyboard. Derived screens load, show and save their data through the operations below.
+class CScoreSubjectBase : public app::CScoreEvalSetBase {
+public:
+    CScoreSubjectBase(int dialogId, EntryMode mode, QWidget* parent = nullptr);
+    ~CScoreSubjectBase() override;
+
+    // ---- what the derived screens supply
+    // The data of the newly chosen term loaded and shown.
+    virtual void ReloadForTerm() = 0;
+    // The grid shown again with 漢字 and 言葉 merged into 言語 or split, its values kept.
+    virtual void ApplyLanguageMerge(bool merged) = 0;
+    // The saved data shown again, the edits dropped.
+    virtual void RevertToSaved() = 0;
+    // Makes the enlarged one-pupil view below the grid (the per-unit-test screen only).
+    virtual void CreateEnlargedView();
+
+    // Unchanged when the subject cannot be edited here, or nothing was edited since the last load or save; a change
+    // found in the grid is remembered.
+    bool HasNoUnsavedChanges() const override;
+
+    EntryMode entryMode() const { return m_entryMode; }
+    app::CClassContext& classContext() const { return context(); }
+    int termCode() const { return m_termCode; }
+    bool languageMerged() const { return m_merged; }
+    bool isEditableSubject() const;
+    bool edited() const { return m_edited; }
+    CScoreSubjectEnlargedDisp* enlargedView() const;
+    app::CScore* scorePage() const;
+    // The popup goes (the enlarged view switched off, or the screen left).
+    void DestroyEnlargedView();
+
+protected:
+    bool onInitDialog() override;
+    void onCommand(int id, int code) override;
+    long onMessage(int message, const std::any& payload) override;
+
+    // The steps of the screens' initialisation, in their order.
+    void RestorePageKeyboard();
+    void TakeEnlargedViewChoice();
+    void TakeSubject();
+    void FillTermChoice();
+    void FillInputModeChoice();
+    void TakeLanguageMerge();
+    void StyleHeaderLabels();
+
+    void SetEdited(bool on) { m_edited = on; }
+    // The screen shows 言語 (merged) or its parts from now on; the class remembers the choice.
+    void SetMerged(bool merged);
+    // The merge as at the last load or save becomes the current one.
+    void RestoreSavedMerge() { m_merged = m_savedMerged; }
+    void MarkMergeSaved() { m_savedMerged = m_merged; }
+    // Discards the grid's undo steps and what it counts as changed, and clears the edited flag.
+    void ForgetEdits(bool notify);
+    controls::CExStatic& headerLabel(int id);
+
+    controls::CExComboBox m_inputMode;
+    controls::CExButton m_paste;
+    bool m_enlargedOn = false;
+
+private:
+    void onTermChanged();
+    void onInputModeChanged();
+    void onLanguageMergeClicked();
+    void onCancelClicked();
+    void onEnlargeClicked();
+
+    EntryMode m_entryMode;
+    int m_termCode = 0;
+    std::array<controls::CExStatic, 17> m_labels;
+    QPointer<CScoreSubjectEnlargedDisp> m_enlarged;
+    mutable bool m_edited = false;
+    bool m_merged = false;
+    bool m_savedMerged = false;
+};
+
+}  // namespace scores

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <set>
+#include <vector>
+
+namespace app {
+class CClassRoster;
+struct _stPupilInfo;
+}  // namespace app
+
+namespace store {
+class XmlTableCursor;
+}
+
+namespace scores {
+
+// The pupils a score screen lists: those of the roster who have not transferred out, by 得点入力順, then 出席番号,
+// then 児童管理番号.
+std::vector<const app::_stPupilInfo*> ListedPupils(const app::CClassRoster& roster);
+
+// Queues one 単元別得点 row on the cursor: the five fields as child elements and as attributes, in the layout's
+// order, then the attribute 教科コード.
+void AddScoreRow(store::XmlTableCursor& cursor, int pupilId, const QString& unitCode, int viewpointCode, int rank,
+                 int score, int subjectCode);
+// Queues one 単元別出欠 row of an absent pupil (欠席フラグ "1"), with the attribute 教科コード.
+void AddAbsenceRow(store::XmlTableCursor& cursor, int pupilId, const QString& unitCode, int subjectCode);
+
+// One table's rows replaced in a save: the rows the condition selects go at once; the rows queued afterwards go
+// in with one insert.
+class RowReplacement {
+public:
+    RowReplacement(store::XmlTableCursor& cursor, const char16_t* table, const QString& condition);
+    // A row was queued on the cursor.
+    void Queued() { m_any = true; }
+    // True when nothing was queued or the queued rows went in.
+    bool Insert();
+
+private:
+    store::XmlTableCursor& m_cursor;
+    QString m_table;
+    bool m_any = false;
+};
+
+// [@単元コード="a" or @単元コード="b" ...]: rows of any of the units; a condition that matches nothing without units.
+QString UnitsCondition(const std::set<QString>& unitCodes);
+// [@児童管理番号="1" or ...]: rows of any of the pupils; a condition that matches nothing without pupils.
+QString PupilsCondition(const std::set<int>& pupilIds);
+
+}  // namespace scores

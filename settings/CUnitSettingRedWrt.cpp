@@ -1,0 +1,367 @@
+#include "settings/CUnitSettingRedWrt.h"
+
+#include "app/CClassContext.h"
+#include "app/CMainFrame.h"
+#include "app/ClassContextLoaders.h"
+#include "app/CommonDialogs.h"
+#include "app/PathChecks.h"
+#include "app/ScreenColours.h"
+#include "gridloom/CGridloomBuilder.h"
+#include "platform/ui/Notifications.h"
+#include "platform/ui/Prompts.h"
+#include "settings/CDbUnitSetting.h"
+#include "settings/TermSlotHasMakerTest.h"
+#include "settings/UnitListImport.h"
+#include "settings/UnitListImportWrite.h"
+#include "settings/UnitListWorkbookIds.h"
+#include "store/StoreMessages.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPalette>
+
+namespace settings {
+
+using namespace unitlist;
+
+namespace {
+
+constexpr int kButtonIds[] = {kBrowseButton, kCheckButton, kExecuteButton, kCancelButton};
+constexpr int kBackgroundBrush = 17;
+
+std::vector<int> classTerms(bool twoTerms) {
+    return twoTerms ? std::vector<int>{kTwoTermFirst, kTwoTermFirst + 1} : std::vector<int>{1, 2, 3};
+}
+
+}  // namespace
+
+QString SubjectNameOf(const app::CClassContext& context, int subjectCode) {
+    for (const app::SubjectInfo& subject : context.screen().classSubjects) {
+        if (subject.subjectCode == subjectCode) {
+            return subject.subjectName;
+        }
+    }
+    return {};
+}
+
+int SubjectCodeFromName(const app::CClassContext& context, const QString& name) {
+    for (const app::SubjectInfo& subject : context.screen().classSubjects) {
+        if (subject.subjectName == name) {
+            return subject.subjectCode;
+        }
+    }
+    return 0;
+}
+
+std::set<int> EligibleImportSubjects(const app::CClassContext& context, const QStringList& sheetNames) {
+    const bool twoTerms = context.screen().classSetting.termDivision == kTwoTerms;
+    std::set<int> eligible;
+    for (const SubjectBox& box : kSubjectBoxes) {
+        const QString name = QString::fromUtf16(box.name);
+        const int code = SubjectCodeFromName(context, name);
+        if (code == 0 || !context.HasSubject(code) || !context.assignedSubjects().contains(code)) {
+            continue;
+        }
+        bool selfMade = false;
+        for (const int term : classTerms(twoTerms)) {
+            selfMade = selfMade || TermSlotHasMakerTest(context, code, term, 0) == 0;
+        }
+        const bool sheet = std::any_of(sheetNames.begin(), sheetNames.end(), [&](const QString& sheetName) {
+            return sheetName.left(kSheetNameChars) == name.left(kSheetNameChars);
+        });
+        if (selfMade && sheet) {
+            eligible.insert(code);
+        }
+    }
+    return eligible;
+}
+
+CUnitSettingRedWrt::CUnitSettingRedWrt(app::CClassContext& context, QWidget* parent)
+    : Dialog(kTemplate, parent), m_context(context) {}
+
+bool CUnitSettingRedWrt::twoTerms() const {
+    return m_context.screen().classSetting.termDivision == kTwoTerms;
+}
+
+bool CUnitSettingRedWrt::boxChecked(int id) const {
+    const auto* box = itemAs<QAbstractButton>(id);
+    return box && box->isEnabled() && box->isChecked();
+}
+
+void CUnitSettingRedWrt::setBox(int id, bool enabled, bool checked) {
+    if (auto* box = itemAs<QAbstractButton>(id)) {
+        box->setChecked(checked);
+        box->setEnabled(enabled);
+    }
+}
+
+bool CUnitSettingRedWrt::onInitDialog() {
+    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+        m_buttons[i].SubclassDlgItem(kButtonIds[i], this);
+    }
+    app::FillWithFrameBrush(*this, kBackgroundBrush);
+    if (auto* note = itemAs<QLabel>(kNote)) {
+        QPalette palette = note->palette();
+        palette.setColor(QPalette::WindowText, kNoteColour);
+        note->setPalette(palette);
+    }
+    for (const SubjectBox& box : kSubjectBoxes) {
+        setBox(box.id, false, false);
+    }
+    if (exportMode) {
+        setWindowTitle(QString::fromUtf16(kExportCaption));
+        setItemText(kPathLabel, QString::fromUtf16(kExportPathLabel));
+        setItemText(kTermGroup, QString::fromUtf16(kExportTermGroup));
+        setItemText(kSubjectGroup, QString::fromUtf16(kExportSubjectGroup));
+        setItemText(kExecuteButton, QString::fromUtf16(kExportButtonText));
+        showItem(kCheckButton, false);
+        showItem(kNote, false);
+        for (const SubjectBox& box : kSubjectBoxes) {
+            const int code = SubjectCodeFromName(m_context, QString::fromUtf16(box.name));
+            setBox(box.id, code != 0 && m_context.HasSubject(code), false);
+        }
+        if (QWidget* execute = item(kExecuteButton)) {
+            execute->setToolTip(QString::fromUtf16(kExportUnavailable));
+        }
+    }
+    if (twoTerms()) {
+        setItemText(kTermBoxes[0], QString::fromUtf16(kFirstHalf));
+        setItemText(kTermBoxes[1], QString::fromUtf16(kSecondHalf));
+        showItem(kTermBoxes[2], false);
+        enableItem(kTermBoxes[2], false);
+    }
+    UpdateButtons();
+    return true;
+}
+
+std::vector<int> CUnitSettingRedWrt::ChosenTerms() const {
+    std::vector<int> terms;
+    const std::vector<int> all = classTerms(twoTerms());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (boxChecked(kTermBoxes[i])) {
+            terms.push_back(all[i]);
+        }
+    }
+    return terms;
+}
+
+std::vector<int> CUnitSettingRedWrt::ChosenSubjects() const {
+    std::vector<int> subjects;
+    for (const SubjectBox& box : kSubjectBoxes) {
+        if (boxChecked(box.id)) {
+            subjects.push_back(SubjectCodeFromName(m_context, QString::fromUtf16(box.name)));
+        }
+    }
+    return subjects;
+}
+
+void CUnitSettingRedWrt::UpdateButtons() {
+    if (itemText(kPathEdit).isEmpty()) {
+        enableItem(kExecuteButton, false);
+        enableItem(kCheckButton, false);
+        return;
+    }
+    enableItem(kCheckButton, true);
+    // The export's pages and list writer are not in the program yet: its step stays off.
+    enableItem(kExecuteButton, !exportMode && !ChosenTerms().empty() && !ChosenSubjects().empty());
+}
+
+void CUnitSettingRedWrt::OnPathChanged() {
+    if (!exportMode) {
+        for (const SubjectBox& box : kSubjectBoxes) {
+            setBox(box.id, false, false);
+        }
+    }
+    UpdateButtons();
+}
+
+void CUnitSettingRedWrt::OnBrowse() {
+    const QString current = itemText(kPathEdit);
+    if (exportMode) {
+        const std::optional<QString> folder = app::BrowseForFolder(this, current, QString::fromUtf16(kFolderTitle));
+        if (!folder) {
+            return;
+        }
+        if (folder->size() > kLongestFolder) {
+            platform::ui::messageBox(this, QString::fromUtf16(app::kPathTooLongMessage), QString(),
+                                     platform::ui::MessageIcon::Exclamation);
+            return;
+        }
+        setItemText(kPathEdit, *folder);
+        return;
+    }
+    const QFileInfo info(current);
+    const std::optional<QString> path =
+        app::ShowFileDialog(info.fileName(), QString::fromUtf16(kWorkbookFilter),
+                            current.isEmpty() ? QString() : info.absolutePath(), this, QString(), true);
+    if (!path) {
+        return;
+    }
+    if (path->isEmpty()) {
+        platform::ui::messageBox(this, QString::fromUtf16(kBrowseFailed), QString::fromUtf16(kErrorCaption));
+        return;
+    }
+    setItemText(kPathEdit, *path);
+}
+
+void CUnitSettingRedWrt::OnCheckFile() {
+    const QString path = itemText(kPathEdit);
+    if (!app::FileExists(path)) {
+        platform::ui::messageBox(this, QString::fromUtf16(kNoFile), QString::fromUtf16(kErrorCaption));
+        return;
+    }
+    QStringList sheetNames;
+    {
+        gridloom::CGridloomBuilder builder(path);
+        const unsigned count = builder.GetSheetCount();
+        for (unsigned index = 1; index <= count; ++index) {
+            QString name;
+            if (builder.SelectSheet(index) && builder.GetSheetName(name, kSheetNameChars)) {
+                sheetNames << name;
+            }
+        }
+    }
+    const std::set<int> eligible = EligibleImportSubjects(m_context, sheetNames);
+    for (const SubjectBox& box : kSubjectBoxes) {
+        if (eligible.contains(SubjectCodeFromName(m_context, QString::fromUtf16(box.name)))) {
+            enableItem(box.id, true);
+        }
+    }
+    UpdateButtons();
+}
+
+void CUnitSettingRedWrt::OnExecute() {
+    if (exportMode) {
+        return;  // the export's pages and list writer are not in the program yet
+    }
+    if (platform::ui::messageBox(this, QString::fromUtf16(kImportQuestion), QString::fromUtf16(kImportCaption),
+                                 platform::ui::MessageIcon::None,
+                                 platform::ui::MessageButtons::OkCancel) != platform::ui::IDOK) {
+        return;
+    }
+    const bool halves = twoTerms();
+    const QString archive = m_context.archivePath();
+    std::vector<SubjectImport> imports;
+    {
+        gridloom::CGridloomBuilder builder(itemText(kPathEdit));
+        const SheetCells cells = [&builder](int row, int column) {
+            QString text;
+            if (!builder.SelectCells(row, column, 1, 1) || !builder.GetText(text, kMaxCellChars)) {
+                return QString();
+            }
+            return text;
+        };
+        for (const int subject : ChosenSubjects()) {
+            SheetInput input;
+            input.merge.subjectCode = subject;
+            input.merge.grade = m_context.screen().classSetting.grade;
+            input.merge.terms = {halves, ChosenTerms()};
+            input.merge.classUnits = [&, subject](int term) {
+                app::CUnitList::Units units;
+                m_context.units().GetAllUnitsOfPeriod(units, subject, term);
+                std::vector<app::_stClassUnit> copies;
+                for (const app::_stClassUnit* unit : units) {
+                    copies.push_back(*unit);
+                }
+                return copies;
+            };
+            input.merge.makerTerm = [&, subject](int term) {
+                return TermSlotHasMakerTest(m_context, subject, term, 1) == 1;
+            };
+            input.viewpointCode = [&, subject](const QString& name) {
+                return ViewpointCodeByName(archive, subject, name);
+            };
+            input.keptViewpoints = [&](const QString& unitCode) {
+                std::vector<app::_stUnitPointEval> kept;
+                for (const app::_stUnitPointEval* row : app::FindCriteriaRowsOfUnit(m_context.criteria(), unitCode)) {
+                    kept.push_back(*row);
+                }
+                return kept;
+            };
+            if (!builder.SelectSheet(SubjectNameOf(m_context, subject))) {
+                platform::ui::messageBox(this, QString::fromUtf16(kNoFile), QString::fromUtf16(kErrorCaption));
+                return;
+            }
+            auto read = ReadUnitListSheet(cells, input);
+            if (const CellError* error = std::get_if<CellError>(&read)) {
+                platform::ui::messageBox(this, CellErrorMessage(cells, *error), QString::fromUtf16(kErrorCaption));
+                return;
+            }
+            if (std::holds_alternative<UnitLimitReached>(read)) {
+                platform::ui::messageBox(this, QString::fromUtf16(kUnitLimitMessage),
+                                         QString::fromUtf16(kErrorCaption));
+                return;
+            }
+            imports.push_back(std::move(std::get<SubjectImport>(read)));
+        }
+    }
+    CDbUnitSetting service(&m_context);
+    switch (WriteImportedUnitSettings(service, imports, ChosenTerms(), halves)) {
+        case ImportWrite::NotOpened:
+            platform::ui::messageBox(this, QString::fromUtf16(store::kFileOpenFailedMessage),
+                                     QString::fromUtf16(kErrorCaption));
+            return;
+        case ImportWrite::NotSaved:
+            return;
+        case ImportWrite::Saved:
+            break;
+    }
+    if (app::ClassContextLoaders* loaders = app::InstalledClassContextLoaders()) {
+        loaders->LoadClassUnits(m_context);
+        loaders->LoadUnitViewpointCriteria(m_context);
+    }
+    platform::ui::messageBox(this, QString::fromUtf16(kImportDone), QString::fromUtf16(kSuccessCaption),
+                             platform::ui::MessageIcon::Information);
+    endDialog(platform::ui::IDOK);
+}
+
+void CUnitSettingRedWrt::onCommand(int id, int code) {
+    switch (id) {
+        case kBrowseButton:
+            OnBrowse();
+            return;
+        case kCheckButton:
+            OnCheckFile();
+            return;
+        case kExecuteButton:
+            OnExecute();
+            return;
+        case kCancelButton:
+            endDialog(platform::ui::IDCANCEL);
+            return;
+        case kPathEdit:
+            if (code == platform::ui::EN_CHANGE) {
+                OnPathChanged();
+            }
+            return;
+        default:
+            break;
+    }
+    for (const int term : kTermBoxes) {
+        if (id == term) {
+            UpdateButtons();
+            return;
+        }
+    }
+    for (const SubjectBox& box : kSubjectBoxes) {
+        if (id == box.id) {
+            UpdateButtons();
+            return;
+        }
+    }
+    Dialog::onCommand(id, code);
+}
+
+bool RunUnitListImport(QWidget* parent) {
+    app::CMainFrame* frame = app::GetMainFrame();
+    if (!frame) {
+        return false;
+    }
+    CUnitSettingRedWrt dialog(frame->ClassContext(), parent);
+    dialog.exportMode = false;
+    return dialog.doModal() == platform::ui::IDOK;
+}
+
+}  // namespace settings

@@ -1,0 +1,216 @@
+#include "settings/NameListExchange.h"
+
+#include "controls/grid/GridCellValidation.h"
+#include "platform/spreadsheet/CsvTable.h"
+#include "settings/NameListIds.h"
+
+#include <QStringDecoder>
+
+#include <set>
+
+namespace settings::namelist {
+
+namespace {
+
+constexpr int kNumberField = 0;
+constexpr int kNameField = 1;
+constexpr int kReadingField = 2;
+constexpr int kSexField = 3;
+constexpr int kTransferredField = 4;
+constexpr char16_t kIdeographicSpace = u'\u3000';
+
+QString quoted(const QString& text) {
+    QString doubled = text;
+    doubled.replace(u'"', u"\"\""_qs);
+    return u'"' + doubled + u'"';
+}
+
+QString field(const std::vector<QString>& fields, int index) {
+    return index < static_cast<int>(fields.size()) ? fields[index] : QString();
+}
+
+// A name longer than the list takes is left out rather than cut.
+QString withinUnits(const QString& text, int units) {
+    return controls::byteCount(text) <= units ? text : QString();
+}
+
+std::optional<app::_stPupilInfo> pupilOfLine(const std::vector<QString>& fields) {
+    app::_stPupilInfo pupil;
+    pupil.pupilId = kNewPupil;
+    pupil.attendanceNo = controls::leadingNumber(field(fields, kNumberField));
+    if (pupil.attendanceNo < 1 || pupil.attendanceNo > kMaxNumber) {
+        return std::nullopt;
+    }
+    pupil.name = withinUnits(field(fields, kNameField), kNameUnits);
+    pupil.reading = withinUnits(field(fields, kReadingField), kReadingUnits);
+    const QString sex = field(fields, kSexField);
+    pupil.sexCode = SexCode(sex);
+    if (pupil.sexCode == 0 && !sex.isEmpty() && sex != QString::fromUtf16(kNoSex)) {
+        return std::nullopt;
+    }
+    const QString transferred = field(fields, kTransferredField);
+    if (transferred == QString::fromUtf16(kTransferredMark)) {
+        pupil.transferred = true;
+    } else if (!transferred.isEmpty()) {
+        return std::nullopt;
+    }
+    return pupil;
+}
+
+QString joinedName(const QString& family, const QString& given) {
+    return family.isEmpty() ? given : family + QChar(kIdeographicSpace) + given;
+}
+
+app::_stPupilInfo newPupilOfRow(const WorkbookPupil& row, int& corrected) {
+    app::_stPupilInfo pupil;
+    pupil.pupilId = kNewPupil;
+    const QString number = row.number.trimmed();
+    pupil.attendanceNo = controls::leadingNumber(number);
+    if (number.isEmpty() || pupil.attendanceNo < 0) {
+        pupil.attendanceNo = 0;
+        ++corrected;
+    } else if (pupil.attendanceNo > kMaxNumber) {
+        pupil.attendanceNo = kMaxNumber;
+        ++corrected;
+    }
+    const auto limited = [&](const QString& text, int units) {
+        if (controls::byteCount(text) <= units) {
+            return text;
+        }
+        ++corrected;
+        return QString();
+    };
+    pupil.name = limited(joinedName(row.family, row.given), kNameUnits);
+    pupil.reading = limited(joinedName(row.familyReading, row.givenReading), kReadingUnits);
+    pupil.schoolPupilNo = limited(row.code, kIdUnits);
+    pupil.sexCode = SexCode(row.sex);
+    if (pupil.sexCode == 0) {
+        ++corrected;
+    }
+    return pupil;
+}
+
+}  // namespace
+
+QString SexText(int code) {
+    switch (code) {
+        case 1:
+            return QString::fromUtf16(kMale);
+        case 2:
+            return QString::fromUtf16(kFemale);
+        default:
+            return QString::fromUtf16(kNoSex);
+    }
+}
+
+int SexCode(const QString& text) {
+    if (text == QString::fromUtf16(kMale)) {
+        return 1;
+    }
+    return text == QString::fromUtf16(kFemale) ? 2 : 0;
+}
+
+QByteArray WriteNameListCsv(const std::vector<app::_stPupilInfo>& pupils) {
+    QString text;
+    for (const app::_stPupilInfo& pupil : pupils) {
+        text += QString::number(pupil.attendanceNo) + u',' + quoted(pupil.name) + u',' + quoted(pupil.reading) + u',' +
+                SexText(pupil.sexCode) + u',' + (pupil.transferred ? QString::fromUtf16(kTransferredMark) : QString()) +
+                u"\r\n"_qs;
+    }
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+CsvImport ReadNameListCsv(const QByteArray& bytes, int capacity) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (text.startsWith(QChar(0xFEFF))) {
+        text.remove(0, 1);
+    }
+    CsvImport result;
+    for (const std::vector<QString>& fields : platform::spreadsheet::parseCsv(text)) {
+        const std::optional<app::_stPupilInfo> pupil = pupilOfLine(fields);
+        if (!pupil || static_cast<int>(result.accepted.size()) >= capacity) {
+            ++result.refused;
+            continue;
+        }
+        result.accepted.push_back(*pupil);
+    }
+    return result;
+}
+
+void AssignCsvIdentities(std::vector<app::_stPupilInfo>& accepted, const std::vector<app::_stPupilInfo>& listed) {
+    std::set<std::size_t> taken;
+    for (app::_stPupilInfo& line : accepted) {
+        line.pupilId = kNewPupil;
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            if (listed[i].pupilId >= 0 && listed[i].attendanceNo == line.attendanceNo && !taken.contains(i)) {
+                line.pupilId = listed[i].pupilId;
+                taken.insert(i);
+                break;
+            }
+        }
+    }
+}
+
+IdImport MergeIdImport(const std::vector<app::_stPupilInfo>& listed, const WorkbookRowReader& readRow, int capacity) {
+    IdImport result;
+    std::vector<bool> matched(listed.size(), false);
+    int unmatched = static_cast<int>(listed.size());
+    for (int row = 2;; ++row) {
+        if (static_cast<int>(result.entries.size()) >= capacity - unmatched) {
+            break;
+        }
+        const std::optional<WorkbookPupil> pupil = readRow(row);
+        if (!pupil) {
+            break;
+        }
+        if (pupil->code.isEmpty()) {
+            ++result.discarded;
+            continue;
+        }
+        bool known = false;
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            if (listed[i].schoolPupilNo == pupil->code) {
+                known = true;
+                if (!matched[i]) {
+                    matched[i] = true;
+                    --unmatched;
+                    result.entries.push_back(listed[i]);
+                }
+                break;
+            }
+        }
+        if (known) {
+            continue;
+        }
+        if (pupil->family.isEmpty() && pupil->given.isEmpty()) {
+            ++result.discarded;
+            continue;
+        }
+        result.entries.push_back(newPupilOfRow(*pupil, result.corrected));
+    }
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (!matched[i]) {
+            result.entries.push_back(listed[i]);
+        }
+    }
+    for (std::size_t i = 0; i < result.entries.size(); ++i) {
+        result.entries[i].entryOrder = static_cast<int>(i) + 1;
+    }
+    return result;
+}
+
+QString IdImportMessage(const IdImport& result) {
+    if (result.discarded > 0 && result.corrected > 0) {
+        return QString::fromUtf16(kIdDiscardedAndCorrectedMessage);
+    }
+    if (result.discarded > 0) {
+        return QString::fromUtf16(kIdDiscardedMessage);
+    }
+    if (result.corrected > 0) {
+        return QString::fromUtf16(kIdCorrectedMessage);
+    }
+    return {};
+}
+
+}  // namespace settings::namelist

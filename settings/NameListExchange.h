@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/ClassRecords.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The name list's files: the roster as CSV out and in, and pupils with their school codes from a workbook. What
+// a file brings only becomes rows of the page; the page's save writes them.
+namespace settings::namelist {
+
+// The gender of a 性別コード as the page and the file show it ("男", "女", a space for none), and back.
+QString SexText(int code);
+int SexCode(const QString& text);
+
+// One line per pupil: number, quoted name, quoted reading, gender, transfer mark. UTF-8 with a byte-order mark,
+// lines ending CR LF; a quote inside a name is doubled, so that the file reads back as it was written.
+QByteArray WriteNameListCsv(const std::vector<app::_stPupilInfo>& pupils);
+
+struct CsvImport {
+    std::vector<app::_stPupilInfo> accepted;  // identities not yet given
+    int refused = 0;
+};
+// Reads the lines of a name list file, UTF-8 with or without a byte-order mark. A line whose number, gender or
+// transfer mark is not one the list knows is refused, and so is every line once the list is full.
+CsvImport ReadNameListCsv(const QByteArray& bytes, int capacity);
+
+// Gives each accepted line the identity of the listed pupil who has its attendance number, each pupil once; a
+// line without one is a new pupil. So a pupil's scores never pass to another child.
+void AssignCsvIdentities(std::vector<app::_stPupilInfo>& accepted, const std::vector<app::_stPupilInfo>& listed);
+
+// A data row of the pupil workbook: the texts of the seven columns the import reads.
+struct WorkbookPupil {
+    QString code;
+    QString number;
+    QString family;
+    QString given;
+    QString familyReading;
+    QString givenReading;
+    QString sex;
+};
+// The row's pupil, nullopt when its seven cells are empty.
+using WorkbookRowReader = std::function<std::optional<WorkbookPupil>(int row)>;
+
+struct IdImport {
+    std::vector<app::_stPupilInfo> entries;  // the rows of the page to be, in order
+    int discarded = 0;
+    int corrected = 0;
+};
+// Takes the workbook's rows from row 2 into the listed pupils (rows with an identity): a row whose code is that of
+// a listed pupil brings that pupil as the page has him, any other named row a new pupil. The listed pupils the
+// file did not name follow; the page never holds more than its capacity.
+IdImport MergeIdImport(const std::vector<app::_stPupilInfo>& listed, const WorkbookRowReader& readRow, int capacity);
+
+// The message for what the import discarded or corrected; empty when nothing was.
+QString IdImportMessage(const IdImport& result);
+
+}  // namespace settings::namelist

@@ -1,0 +1,82 @@
+#include "settings/TermSlotHasMakerTest.h"
+
+#include "app/CClassContext.h"
+
+namespace settings {
+
+namespace {
+
+constexpr int kTwoTermFirst = 4;
+constexpr int kTwoTermLast = 5;
+constexpr int kThreeTermLast = 3;
+constexpr int kTwoTermDivision = 2;
+
+bool isTwoTermSlot(int termCode) {
+    return termCode >= kTwoTermFirst && termCode <= kTwoTermLast;
+}
+
+// The testSlots of the other term system that cover the term, in the order they are tried.
+std::vector<int> coveringSlots(bool twoTerms, int term) {
+    if (twoTerms) {
+        if (term == kTwoTermFirst) {
+            return {1, 2};
+        }
+        return term == kTwoTermLast ? std::vector<int>{2, 3} : std::vector<int>{};
+    }
+    switch (term) {
+        case 1:
+            return {kTwoTermFirst};
+        case 2:
+            return {kTwoTermFirst, kTwoTermLast};
+        case kThreeTermLast:
+            return {kTwoTermLast};
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+int TermSlotHasMakerTest(const std::vector<app::_stClassTestSlot>& testSlots, bool twoTerms, int subjectCode, int term,
+                         int wanted) {
+    std::vector<const app::_stClassTestSlot*> entries;
+    for (const app::_stClassTestSlot& slot : testSlots) {
+        if (slot.subjectCode == subjectCode) {
+            entries.push_back(&slot);
+        }
+    }
+    for (const app::_stClassTestSlot* entry : entries) {
+        if (entry->termCode == 0 || entry->termCode == term) {
+            return entry->maker ? 1 : 0;
+        }
+    }
+    const int notFound = wanted == 0 ? 1 : 0;
+    if (entries.empty()) {
+        return notFound;
+    }
+    const int firstTerm = entries.front()->termCode;
+    const bool otherSystem = twoTerms ? (firstTerm >= 1 && firstTerm <= kThreeTermLast) : isTwoTermSlot(firstTerm);
+    if (!otherSystem) {
+        return notFound;
+    }
+    int result = notFound;
+    for (const int covering : coveringSlots(twoTerms, term)) {
+        for (const app::_stClassTestSlot* entry : entries) {
+            if (entry->termCode == covering) {
+                result = entry->maker ? 1 : 0;
+                if (result == wanted) {
+                    return result;
+                }
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+int TermSlotHasMakerTest(const app::CClassContext& context, int subjectCode, int term, int wanted) {
+    return TermSlotHasMakerTest(context.tests().Slots(), context.screen().classSetting.termDivision == kTwoTermDivision,
+                                subjectCode, term, wanted);
+}
+
+}  // namespace settings

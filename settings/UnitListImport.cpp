@@ -1,0 +1,438 @@
+#include "settings/UnitListImport.h"
+
+#include "controls/grid/GridCellValidation.h"
+#include "settings/TestDataNames.h"
+
+#include <algorithm>
+#include <set>
+
+namespace settings::unitlist {
+
+namespace {
+
+enum Column { kName = 1, kTerm, kCount, kWeight, kUsed, kSelfMade, kScoreLock, kAttitudeLock, kPointsLock };
+
+constexpr int kMaxNameChars = 30;
+constexpr int kMaxCountUnits = 3;
+constexpr int kMaxCountChars = 10;
+constexpr int kMaxWeightChars = 3;
+constexpr int kMaxHeadingChars = 13;
+constexpr int kThresholdA = 80;
+constexpr int kThresholdB = 60;
+constexpr int kSerialAt = 7;
+constexpr int kSerialLength = 3;
+constexpr char16_t kHalfKatakanaFirst = u'\uFF61';
+constexpr char16_t kHalfKatakanaLast = u'\uFF9F';
+constexpr char16_t kCellErrorFormat[] = u"読み込みに失敗しました。\n｢%1｣の値が不正です。\n%2行目";
+
+std::vector<int> classTerms(bool twoTerms) {
+    return twoTerms ? std::vector<int>{4, 5} : std::vector<int>{1, 2, 3};
+}
+
+bool oneDigit(const QString& text) {
+    return text.size() == 1 && text[0] >= u'0' && text[0] <= u'9';
+}
+
+// A flag cell: exactly one digit, 0 or 1.
+std::optional<bool> flag(const QString& text) {
+    if (!oneDigit(text) || text[0] > u'1') {
+        return std::nullopt;
+    }
+    return text[0] == u'1';
+}
+
+bool hasHalfWidthKatakana(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= kHalfKatakanaFirst && c.unicode() <= kHalfKatakanaLast; });
+}
+
+int termOf(const app::_stClassUnit& unit, bool twoTerms) {
+    return twoTerms ? unit.twoTermPeriod : unit.threeTermPeriod;
+}
+
+std::vector<app::_stClassUnit> mergeTerm(const MergeInput& input, int term, const std::vector<ImportedUnit>& imported,
+                                         const std::vector<int>& positions) {
+    std::vector<app::_stClassUnit> existing = input.classUnits(term);
+    const auto& chosen = input.terms.chosen;
+    if (std::find(chosen.begin(), chosen.end(), term) == chosen.end()) {
+        return existing;
+    }
+    std::erase_if(existing, [](const app::_stClassUnit& unit) { return unit.selfMade; });
+    std::vector<app::_stClassUnit> mine;
+    for (const ImportedUnit& entry : imported) {
+        if (termOf(entry.unit, input.terms.twoTerms) == term) {
+            mine.push_back(entry.unit);
+        }
+    }
+    if (mine.empty()) {
+        return existing;
+    }
+    if (!input.makerTerm(term)) {
+        return mine;
+    }
+    std::vector<app::_stClassUnit> merged;
+    std::size_t next = 0;
+    std::size_t kept = 0;
+    for (int position = 1; next < mine.size() || kept < existing.size(); ++position) {
+        const bool importedHere = next < mine.size() && next < positions.size() && positions[next] == position;
+        if (kept >= existing.size() || (importedHere && next < mine.size())) {
+            merged.push_back(mine[next++]);
+        } else {
+            merged.push_back(existing[kept++]);
+        }
+    }
+    return merged;
+}
+
+}  // namespace
+
+QString ImportedUnitCode(int subjectCode, int grade, int serial) {
+    return QString::asprintf("00%2d0%1d0%03d01", subjectCode, grade, serial);
+}
+
+std::vector<std::vector<int>> ReadSelfMadeRowPositions(const SheetCells& cells, bool twoTerms) {
+    const std::vector<int> terms = classTerms(twoTerms);
+    std::vector<std::vector<int>> positions(terms.size());
+    QChar previous;
+    int position = 0;
+    for (int row = kFirstUnitRow;; ++row) {
+        const QString term = cells(row, kTerm);
+        if (term.isEmpty()) {
+            break;
+        }
+        position = term[0] == previous ? position + 1 : 1;
+        previous = term[0];
+        const auto index = std::find(terms.begin(), terms.end(), term[0].digitValue()) - terms.begin();
+        if (cells(row, kSelfMade).left(1) == u"1"_qs && index < static_cast<qsizetype>(terms.size())) {
+            positions[index].push_back(position);
+        }
+    }
+    return positions;
+}
+
+std::variant<std::vector<ImportedUnit>, CellError> ReadUnitRows(const SheetCells& cells, int subjectCode,
+                                                                const ImportTerms& terms) {
+    const std::vector<int> classTermList = classTerms(terms.twoTerms);
+    std::vector<ImportedUnit> units;
+    for (int row = kFirstUnitRow; row <= kLastUnitRow; ++row) {
+        app::_stClassUnit unit;
+        unit.unitName = cells(row, kName);
+        if (unit.unitName.size() > kMaxNameChars || hasHalfWidthKatakana(unit.unitName)) {
+            return CellError{row, kName};
+        }
+        const QString termText = cells(row, kTerm);
+        if (termText.isEmpty()) {
+            break;
+        }
+        const int term = oneDigit(termText) ? termText[0].digitValue() : 0;
+        if (std::find(classTermList.begin(), classTermList.end(), term) == classTermList.end()) {
+            return CellError{row, kTerm};
+        }
+        if (std::find(terms.chosen.begin(), terms.chosen.end(), term) == terms.chosen.end()) {
+            continue;
+        }
+        (terms.twoTerms ? unit.twoTermPeriod : unit.threeTermPeriod) = term;
+        const QString count = cells(row, kCount);
+        if (controls::byteCount(count) > kMaxCountUnits) {
+            return CellError{row, kCount};
+        }
+        unit.count = count.left(kMaxCountChars);
+        const QString weight = cells(row, kWeight);
+        if (weight.size() > kMaxWeightChars ||
+            !std::all_of(weight.begin(), weight.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+            return CellError{row, kWeight};
+        }
+        unit.weight = weight.toInt();
+        const std::optional<bool> used = flag(cells(row, kUsed));
+        if (!used) {
+            return CellError{row, kUsed};
+        }
+        const std::optional<bool> selfMade = flag(cells(row, kSelfMade));
+        if (!selfMade) {
+            return CellError{row, kSelfMade};
+        }
+        if (!*selfMade) {
+            continue;
+        }
+        std::optional<bool> locks[3];
+        const int lockColumns[] = {kScoreLock, kAttitudeLock, kPointsLock};
+        for (int i = 0; i < 3; ++i) {
+            locks[i] = flag(cells(row, lockColumns[i]));
+            if (!locks[i]) {
+                return CellError{row, lockColumns[i]};
+            }
+        }
+        unit.used = *used;
+        unit.selfMade = true;
+        unit.scoreLocked = *locks[0];
+        unit.attitudeLocked = *locks[1];
+        unit.pointsLocked = *locks[2];
+        unit.subjectCode = subjectCode;
+        unit.thresholdA = kThresholdA;
+        unit.thresholdB = kThresholdB;
+        unit.tallied = true;
+        units.push_back({unit, row});
+    }
+    return units;
+}
+
+std::vector<app::_stClassUnit> MergeImportedUnits(const MergeInput& input, const std::vector<ImportedUnit>& imported,
+                                                  const std::vector<std::vector<int>>& positions) {
+    std::vector<app::_stClassUnit> merged;
+    const std::vector<int> terms = classTerms(input.terms.twoTerms);
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        const std::vector<int> none;
+        std::vector<app::_stClassUnit> part =
+            mergeTerm(input, terms[i], imported, i < positions.size() ? positions[i] : none);
+        merged.insert(merged.end(), part.begin(), part.end());
+    }
+    std::set<int> serials;
+    for (const app::_stClassUnit& unit : merged) {
+        if (unit.selfMade && unit.unitCode.startsWith(u"00"_qs)) {
+            serials.insert(unit.unitCode.mid(kSerialAt, kSerialLength).toInt());
+        }
+    }
+    int order = 0;
+    for (app::_stClassUnit& unit : merged) {
+        unit.order = ++order;
+        if (unit.selfMade && unit.unitCode.isEmpty()) {
+            int serial = 1;
+            while (serials.contains(serial)) {
+                ++serial;
+            }
+            serials.insert(serial);
+            unit.unitCode = ImportedUnitCode(input.subjectCode, input.grade, serial);
+        }
+    }
+    return merged;
+}
+
+QString CellErrorMessage(const SheetCells& cells, const CellError& error) {
+    QString heading = cells(kHeadingRow, error.column).left(kMaxHeadingChars);
+    heading.remove(u'\r').remove(u'\n');
+    return QString::fromUtf16(kCellErrorFormat).arg(heading).arg(error.row);
+}
+
+namespace {
+
+constexpr int kBlockCount = 5;
+constexpr int kFirstBlockColumn = 10;  // J
+constexpr int kBlockWidth = 7;
+constexpr int kSentenceOffset = 4;
+constexpr int kFirstLanguageColumn = 45;  // AS
+constexpr int kLanguageBlockWidth = 4;
+constexpr int kMaxMarksDigits = 3;
+constexpr int kMaxSentenceChars = 51;
+constexpr int kJapaneseSubject = 10;
+constexpr int kAttitudeViewpoint = 101;
+constexpr int kLanguageViewpoint = 105;
+constexpr int kLanguagePairFirst = 151;
+constexpr int kLanguagePairSecond = 152;
+const QString kLanguageName = u"言語"_qs;
+const QString kNoValue = u"-"_qs;
+const QString kGrades[] = {u"A"_qs, u"B"_qs, u"C"_qs};
+
+std::optional<int> marks(const QString& text) {
+    if (text.size() > kMaxMarksDigits ||
+        !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        return std::nullopt;
+    }
+    return text.toInt();
+}
+
+app::_stUnitPointEval viewpointRecord(const QString& unitCode, int subjectCode, int code, int rank) {
+    app::_stUnitPointEval record;
+    record.unitCode = unitCode;
+    record.subjectCode = subjectCode;
+    record.viewpointCode = code;
+    record.rank = rank;
+    record.thresholdA = kThresholdA;
+    record.thresholdB = kThresholdB;
+    record.fullMarks = 0;
+    record.expectedScore = 0;
+    return record;
+}
+
+// The pair 151 and 152 stands in the list as one 言語 record before them, which carries their marks.
+void addLanguageViewpoint(std::vector<app::_stUnitPointEval>& unitRecords, const app::_stUnitPointEval& current,
+                          int& rank) {
+    const std::size_t n = unitRecords.size();
+    const int other = current.viewpointCode == kLanguagePairFirst ? kLanguagePairSecond : kLanguagePairFirst;
+    if (n >= 3 && unitRecords[n - 2].viewpointCode == kLanguageViewpoint && unitRecords[n - 1].viewpointCode == other &&
+        unitRecords[n - 1].back == current.back) {
+        unitRecords[n - 2].fullMarks += current.fullMarks;
+        unitRecords[n - 2].expectedScore += current.expectedScore;
+        return;
+    }
+    app::_stUnitPointEval language = viewpointRecord(current.unitCode, kJapaneseSubject, kLanguageViewpoint, rank++);
+    language.viewpointName = kLanguageName;
+    language.back = current.back;
+    language.fullMarks = current.fullMarks;
+    language.expectedScore = current.expectedScore;
+    unitRecords.push_back(language);
+}
+
+std::optional<CellError> readViewpoints(const SheetCells& cells, const SheetInput& input, int row,
+                                        const QString& unitCode, std::vector<app::_stUnitPointEval>& unitRecords) {
+    const int subject = input.merge.subjectCode;
+    app::_stUnitPointEval attitude = viewpointRecord(unitCode, subject, 0, 0);
+    attitude.viewpointName = AttitudeNameOf(subject);
+    attitude.viewpointCode = input.viewpointCode(attitude.viewpointName);
+    unitRecords.push_back(attitude);
+    int rank = 1;
+    bool backSeen = false;
+    for (int block = 0; block < kBlockCount; ++block) {
+        const int first = kFirstBlockColumn + block * kBlockWidth;
+        QString texts[4];
+        for (int i = 0; i < 4; ++i) {
+            texts[i] = cells(row, first + i);
+            if (texts[i] == kNoValue) {
+                return std::nullopt;
+            }
+        }
+        app::_stUnitPointEval record = viewpointRecord(unitCode, subject, input.viewpointCode(texts[0]), 0);
+        record.viewpointName = texts[0];
+        if (record.viewpointCode == -1) {
+            return CellError{row, first};
+        }
+        const std::optional<bool> back = flag(texts[1]);
+        if (!back || (backSeen && !*back)) {
+            return CellError{row, first + 1};
+        }
+        backSeen = backSeen || *back;
+        record.back = *back;
+        const std::optional<int> fullMarks = marks(texts[2]);
+        if (!fullMarks) {
+            return CellError{row, first + 2};
+        }
+        const std::optional<int> expected = marks(texts[3]);
+        if (!expected || *expected > *fullMarks) {
+            return CellError{row, first + 3};
+        }
+        record.fullMarks = *fullMarks;
+        record.expectedScore = *expected;
+        if (subject == kJapaneseSubject &&
+            (record.viewpointCode == kLanguagePairFirst || record.viewpointCode == kLanguagePairSecond)) {
+            addLanguageViewpoint(unitRecords, record, rank);
+        }
+        record.rank = rank++;
+        unitRecords.push_back(record);
+    }
+    return std::nullopt;
+}
+
+// The order number a 言語 record is known by: one more than the viewpoints before it other than the attitude and
+// the 言語 records.
+int languageOrder(const std::vector<app::_stUnitPointEval>& unitRecords, std::size_t index) {
+    int order = 1;
+    for (std::size_t i = 0; i < index; ++i) {
+        const int code = unitRecords[i].viewpointCode;
+        order += unitRecords[i].rank > 0 && code != kAttitudeViewpoint && code != kLanguageViewpoint ? 1 : 0;
+    }
+    return order;
+}
+
+std::optional<CellError> readOpinions(const SheetCells& cells, int row, int subject,
+                                      const std::vector<app::_stUnitPointEval>& unitRecords,
+                                      std::vector<UnitOpinion>& opinions) {
+    const auto add = [&](const app::_stUnitPointEval& record, int column, int grade) -> std::optional<CellError> {
+        const QString text = cells(row, column);
+        if (text.size() > kMaxSentenceChars) {
+            return CellError{row, column};
+        }
+        opinions.push_back({record.unitCode, record.rank, record.viewpointCode, kGrades[grade], text, subject});
+        return std::nullopt;
+    };
+    std::vector<std::size_t> language;
+    std::size_t next = 1;  // the records after the attitude viewpoint, in rank order
+    for (int block = 0; block < kBlockCount; ++block) {
+        const int first = kFirstBlockColumn + block * kBlockWidth + kSentenceOffset;
+        if (cells(row, first) == kNoValue) {
+            break;
+        }
+        while (next < unitRecords.size() && unitRecords[next].viewpointCode == kLanguageViewpoint) {
+            language.push_back(next++);
+        }
+        if (next >= unitRecords.size()) {
+            break;  // sentences of a block without a viewpoint mean nothing
+        }
+        for (int grade = 0; grade < 3; ++grade) {
+            if (cells(row, first + grade) == kNoValue) {
+                return std::nullopt;
+            }
+            if (const auto error = add(unitRecords[next], first + grade, grade)) {
+                return error;
+            }
+        }
+        ++next;
+    }
+    // The 言語 blocks follow when the unit has 言語 records; one past them is refused.
+    for (std::size_t i = 0; !language.empty() && i < static_cast<std::size_t>(kBlockCount); ++i) {
+        const int first = kFirstLanguageColumn + static_cast<int>(i) * kLanguageBlockWidth;
+        const QString order = cells(row, first);
+        if (order == kNoValue) {
+            break;
+        }
+        if (i >= language.size() || !oneDigit(order) || order.toInt() != languageOrder(unitRecords, language[i])) {
+            return CellError{row, first};
+        }
+        for (int grade = 0; grade < 3; ++grade) {
+            if (const auto error = add(unitRecords[language[i]], first + 1 + grade, grade)) {
+                return error;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<SubjectImport, CellError, UnitLimitReached> ReadUnitListSheet(const SheetCells& cells,
+                                                                           const SheetInput& input) {
+    const std::vector<std::vector<int>> positions = ReadSelfMadeRowPositions(cells, input.merge.terms.twoTerms);
+    auto rows = ReadUnitRows(cells, input.merge.subjectCode, input.merge.terms);
+    if (const CellError* error = std::get_if<CellError>(&rows)) {
+        return *error;
+    }
+    const std::vector<ImportedUnit>& imported = std::get<std::vector<ImportedUnit>>(rows);
+    SubjectImport result;
+    result.units = MergeImportedUnits(input.merge, imported, positions);
+    if (static_cast<int>(result.units.size()) > kMaxUnitsPerSubject) {
+        return UnitLimitReached{};
+    }
+    // The n-th imported row is the n-th self-made unit of a chosen term: the sheet lists them grouped by term.
+    std::vector<const app::_stClassUnit*> importedUnits;
+    std::set<QString> importedCodes;
+    const auto& chosen = input.merge.terms.chosen;
+    for (const app::_stClassUnit& unit : result.units) {
+        const int term = termOf(unit, input.merge.terms.twoTerms);
+        if (unit.selfMade && std::find(chosen.begin(), chosen.end(), term) != chosen.end()) {
+            importedUnits.push_back(&unit);
+            importedCodes.insert(unit.unitCode);
+        }
+    }
+    // First every row's viewpoints, then every row's sentences.
+    const std::size_t count = std::min(imported.size(), importedUnits.size());
+    std::vector<std::vector<app::_stUnitPointEval>> records(count);
+    for (std::size_t n = 0; n < count; ++n) {
+        if (const auto error = readViewpoints(cells, input, imported[n].row, importedUnits[n]->unitCode, records[n])) {
+            return *error;
+        }
+    }
+    for (std::size_t n = 0; n < count; ++n) {
+        if (const auto error =
+                readOpinions(cells, imported[n].row, input.merge.subjectCode, records[n], result.opinions)) {
+            return *error;
+        }
+        result.viewpoints.insert(result.viewpoints.end(), records[n].begin(), records[n].end());
+    }
+    for (const app::_stClassUnit& unit : result.units) {
+        if (!importedCodes.contains(unit.unitCode)) {
+            const std::vector<app::_stUnitPointEval> kept = input.keptViewpoints(unit.unitCode);
+            result.viewpoints.insert(result.viewpoints.end(), kept.begin(), kept.end());
+        }
+    }
+    return result;
+}
+
+}  // namespace settings::unitlist

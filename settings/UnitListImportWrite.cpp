@@ -1,0 +1,151 @@
+#include "settings/UnitListImportWrite.h"
+
+#include "app/CClassContext.h"
+#include "classdata/DocumentAccess.h"
+#include "settings/CDbUnitSetting.h"
+#include "settings/TestDataConditions.h"
+#include "settings/TestDataNames.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace settings::unitlist {
+
+namespace {
+
+using store::XmlTableCursor;
+
+const QString* const kReplacedUnitTables[] = {
+    &kUnitSentenceTable,      &kUnitScoreTable,          &kUnitAbsenceTable,       &kUnitAttitudeTable,
+    &kUnitAttitudeTotalTable, &kPupilUnitSentence1Table, &kPupilUnitSentence2Table};
+
+int termOf(const app::_stClassUnit& unit, bool twoTerms) {
+    return twoTerms ? unit.twoTermPeriod : unit.threeTermPeriod;
+}
+
+std::map<int, unsigned> viewpointColours(const QString& archive) {
+    std::map<int, unsigned> colours;
+    XmlTableCursor kinds;
+    if (store::OpenDocument(kinds, archive, kClassXmlName) && kinds.Select(kViewpointKindTable)) {
+        for (; kinds.HasRow(); kinds.MoveNext()) {
+            colours[kinds.GetInt(kViewpointCodeField)] = static_cast<unsigned>(kinds.GetInt(kBackColorField));
+        }
+    }
+    return colours;
+}
+
+void addOpinionRow(XmlTableCursor& cursor, const UnitOpinion& opinion) {
+    const QString rank = QString::number(opinion.rank);
+    const QString viewpoint = QString::number(opinion.viewpointCode);
+    cursor.AddAttribute(kUnitCodeField, opinion.unitCode);
+    cursor.AddAttribute(kSubjectCodeField, QString::number(opinion.subjectCode));
+    cursor.AddAttribute(kRankField, rank);
+    cursor.AddAttribute(kViewpointCodeField, viewpoint);
+    cursor.AddAttribute(kGradeLetterField, opinion.grade);
+    cursor.AddField(kUnitCodeField, opinion.unitCode);
+    cursor.AddField(kRankField, rank);
+    cursor.AddField(kViewpointCodeField, viewpoint);
+    cursor.AddField(kGradeLetterField, opinion.grade);
+    cursor.AddField(kSentenceField, opinion.text);
+    cursor.AddRow();
+}
+
+}  // namespace
+
+int ViewpointCodeByName(const QString& archive, int subjectCode, const QString& name) {
+    XmlTableCursor kinds;
+    int code = -1;
+    if (store::OpenDocument(kinds, archive, kClassXmlName) && kinds.Select(kViewpointKindTable)) {
+        for (; kinds.HasRow(); kinds.MoveNext()) {
+            if (kinds.GetInt(kSubjectCodeField) == subjectCode && kinds.GetString(kViewpointNameField) == name) {
+                code = kinds.GetInt(kViewpointCodeField);
+            }
+        }
+    }
+    return code;
+}
+
+ImportWrite WriteImportedUnitSettings(CDbUnitSetting& service, const std::vector<SubjectImport>& imports,
+                                      const std::vector<int>& chosenTerms, bool twoTerms) {
+    const app::CClassContext* context = service.Context();
+    XmlTableCursor cursor;
+    if (!context || !store::OpenDocument(cursor, service.archivePath(), kClassXmlName)) {
+        return ImportWrite::NotOpened;
+    }
+    std::set<int> subjects;
+    for (const SubjectImport& import : imports) {
+        for (const app::_stClassUnit& unit : import.units) {
+            subjects.insert(unit.subjectCode);
+        }
+    }
+    // The replaced units: the class's self-made units of those subjects in the chosen terms.
+    QStringList replaced;
+    for (const int subject : subjects) {
+        for (const int term : chosenTerms) {
+            app::CUnitList::Units units;
+            context->units().GetAllUnitsOfPeriod(units, subject, term);
+            for (const app::_stClassUnit* unit : units) {
+                if (unit->selfMade && termOf(*unit, twoTerms) == term) {
+                    replaced << unit->unitCode;
+                }
+            }
+        }
+    }
+    // Sentences of units the class no longer has go first, while the kept units still stand.
+    QStringList unitCodes;
+    if (XmlTableCursor units; units.Open(cursor.GetArchivePath(), cursor.GetXmlName()) && units.Select(kUnitTable)) {
+        for (; units.HasRow(); units.MoveNext()) {
+            unitCodes << units.GetString(kUnitCodeField);
+        }
+    }
+    if (XmlTableCursor sentences;
+        sentences.Open(cursor.GetArchivePath(), cursor.GetXmlName()) && sentences.Select(kUnitSentenceTable)) {
+        QStringList orphans;
+        for (; sentences.HasRow(); sentences.MoveNext()) {
+            const QString code = sentences.GetString(kUnitCodeField);
+            if (!unitCodes.contains(code) && !orphans.contains(code)) {
+                orphans << code;
+            }
+        }
+        if (!orphans.isEmpty()) {
+            cursor.Delete(kUnitSentenceTable, AnyOfCondition(kUnitCodeField, orphans));
+        }
+    }
+    if (!replaced.isEmpty()) {
+        const QString ofReplaced = AnyOfCondition(kUnitCodeField, replaced);
+        for (const QString* table : kReplacedUnitTables) {
+            if (cursor.Exists(*table, ofReplaced)) {
+                cursor.Delete(*table, ofReplaced);
+            }
+        }
+    }
+    const std::map<int, unsigned> colours = viewpointColours(service.archivePath());
+    for (const SubjectImport& import : imports) {
+        if (import.units.empty()) {
+            continue;
+        }
+        const int subject = import.units.front().subjectCode;
+        DeleteSubjectUnitRows(cursor, subject);
+        WriteUnitRows(cursor, import.units, subject, replaced);
+        UnitViewpointList viewpoints = import.viewpoints;
+        for (_stUnitViewpoint& viewpoint : viewpoints) {
+            const auto colour = colours.find(viewpoint.viewpointCode);
+            viewpoint.backColor = colour == colours.end() ? 0 : colour->second;
+        }
+        WriteUnitViewpointRows(service, viewpoints);
+    }
+    bool sentences = false;
+    for (const SubjectImport& import : imports) {
+        for (const UnitOpinion& opinion : import.opinions) {
+            addOpinionRow(cursor, opinion);
+            sentences = true;
+        }
+    }
+    if (sentences && !cursor.InsertRows({}, {}, kUnitSentenceTable)) {
+        return ImportWrite::NotSaved;
+    }
+    return cursor.Save() ? ImportWrite::Saved : ImportWrite::NotSaved;
+}
+
+}  // namespace settings::unitlist

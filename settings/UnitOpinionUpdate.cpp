@@ -1,0 +1,218 @@
+#include "settings/UnitOpinionUpdate.h"
+
+#include "app/CClassContext.h"
+#include "classdata/CExceptionAppDb.h"
+#include "classdata/DocumentAccess.h"
+#include "common/ConfigPaths.h"
+#include "platform/xml/XPathText.h"
+#include "settings/MasterDocuments.h"
+#include "settings/TestDataConditions.h"
+#include "settings/TestDataNames.h"
+#include "settings/UnitTables.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace settings {
+
+using platform::xml::attributeCondition;
+using platform::xml::attributeEquals;
+using store::XmlTableCursor;
+
+namespace {
+
+constexpr int kTwoTerms = 2;
+constexpr int kSentenceCodeLength = 10;
+
+// Children of a term-end sentence of the master, by position.
+enum MasterTermEndChild {
+    kTECode = 0,
+    kTEViewpoint = 7,
+    kTELetter = 8,
+    kTEText = 9,
+};
+
+void openOrThrow(XmlTableCursor& cursor, const QString& archive, const QString& xml) {
+    if (!store::OpenDocument(cursor, archive, xml)) {
+        throw store::CExceptionAppDb{};
+    }
+}
+
+void keyField(XmlTableCursor& cursor, const QString& field, const QString& value) {
+    cursor.AddAttribute(field, value);
+    cursor.AddField(field, value);
+}
+
+void updateUnitSentences(XmlTableCursor& cls, const app::CClassContext& context, int subjectCode,
+                         const QStringList& replaced) {
+    const app::_stClassSetting& setting = context.screen().classSetting;
+    if (!replaced.isEmpty()) {
+        const QString ofReplaced = AnyOfCondition(kUnitCodeField, replaced);
+        if (cls.Exists(kUnitSentenceTable, ofReplaced)) {
+            cls.Delete(kUnitSentenceTable, ofReplaced);
+        }
+    }
+    // The subject's units without sentences, by base code.
+    std::multimap<QString, QString> unitsOfBase;
+    std::vector<std::pair<QString, QString>> units;
+    if (!cls.Select(kUnitTable, attributeCondition(kSubjectCodeField, subjectCode), true)) {
+        throw store::CExceptionAppDb{};
+    }
+    for (; cls.HasRow(); cls.MoveNext()) {
+        units.emplace_back(cls.GetStringAt(store::classxml::kUnitCodeAt),
+                           cls.GetStringAt(store::classxml::kUnitBaseCodeAt));
+    }
+    QStringList bases;
+    for (const auto& [code, base] : units) {
+        if (!base.isEmpty() && !cls.Exists(kUnitSentenceTable, attributeCondition(kUnitCodeField, code))) {
+            unitsOfBase.emplace(base, code);
+            if (!bases.contains(base)) {
+                bases << base;
+            }
+        }
+    }
+    if (bases.isEmpty()) {
+        return;
+    }
+    const QString table = setting.evaluationLevels == kFiveLevels ? kUnitSentenceMaster5 : kUnitSentenceMaster3;
+    XmlTableCursor master;
+    openOrThrow(master, app::GetBaseArchivePath(), UnitSentenceMasterName(setting.grade));
+    if (!master.Select(table, u'/' + table + AnyOfCondition(kUnitCodeField, bases), true)) {
+        throw store::CExceptionAppDb{};
+    }
+    for (; master.HasRow(); master.MoveNext()) {
+        const auto [first, last] = unitsOfBase.equal_range(master.GetStringAt(0));
+        for (auto it = first; it != last; ++it) {
+            cls.AddAttribute(kSubjectCodeField, QString::number(subjectCode));
+            keyField(cls, kUnitCodeField, it->second);
+            const QString fields[] = {kRankField, kViewpointCodeField, kGradeLetterField};
+            for (int i = 0; i < 3; ++i) {
+                keyField(cls, fields[i], master.GetStringAt(1 + i));
+            }
+            cls.AddField(kSentenceField, master.GetStringAt(4));
+            cls.AddRow();
+        }
+    }
+    if (!cls.InsertRows({}, {}, kUnitSentenceTable)) {
+        throw store::CExceptionAppDb{};
+    }
+}
+
+void updateTermEndSentences(XmlTableCursor& cls, const app::CClassContext& context, int subjectCode) {
+    const app::_stClassSetting& setting = context.screen().classSetting;
+    const std::vector<int> terms =
+        setting.termDivision == kTwoTerms ? std::vector<int>{1, 2, 4, 5} : std::vector<int>{1, 2, 3};
+    const QString table = setting.evaluationLevels == kFiveLevels ? kTermEndSentenceMaster5 : kTermEndSentenceMaster3;
+    XmlTableCursor master;
+    bool masterOpen = false;
+    for (const int term : terms) {
+        const TermSentenceSlots sources = SentenceSlotsOfTerm(term, setting.termDivision);
+        const app::_stClassTestInfo* test = context.tests().FindTest(subjectCode, sources.first);
+        if (!test || test->testCode.isEmpty()) {
+            test = context.tests().FindTest(subjectCode, sources.second);
+        }
+        if (!test || test->testCode.isEmpty()) {
+            continue;
+        }
+        if (!masterOpen) {
+            openOrThrow(master, app::GetBaseArchivePath(), kTermEndMasterName);
+            masterOpen = true;
+        }
+        std::vector<TermEndSentence> group =
+            ReadTermEndMaster(master, setting.evaluationLevels, *test, setting.grade, subjectCode, term);
+        if (group.empty()) {
+            continue;
+        }
+        const QString ofTerm =
+            attributeCondition(kSubjectCodeField, subjectCode) + attributeCondition(kPeriodCodeField, term);
+        struct Existing {
+            int viewpoint;
+            QString letter;
+            bool empty;
+        };
+        std::vector<Existing> existing;
+        if (!cls.Select(kTermEndSentenceTable, ofTerm)) {
+            throw store::CExceptionAppDb{};
+        }
+        for (; cls.HasRow(); cls.MoveNext()) {
+            existing.push_back({cls.GetInt(kViewpointCodeField), cls.GetString(kGradeLetterField),
+                                cls.GetString(kSentenceField).isEmpty()});
+        }
+        for (const Existing& row : existing) {
+            const auto found = std::find_if(group.begin(), group.end(), [&row](const TermEndSentence& s) {
+                return s.viewpoint == row.viewpoint && s.letter == row.letter;
+            });
+            if (found == group.end()) {
+                continue;
+            }
+            if (row.empty) {
+                const QString ofRow = ofTerm + attributeCondition(kViewpointCodeField, row.viewpoint) +
+                                      attributeCondition(kGradeLetterField, row.letter);
+                cls.Update(kTermEndSentenceCodeField, found->code, kTermEndSentenceTable, ofRow);
+                cls.Update(kSentenceField, found->text, kTermEndSentenceTable, ofRow);
+            }
+            group.erase(found);
+        }
+        for (const TermEndSentence& s : group) {
+            keyField(cls, kTermEndSentenceCodeField, s.code);
+            cls.AddField(kTestKindField, QString::number(test->testKind));
+            cls.AddField(kTextbookField, QString::number(test->textbook));
+            cls.AddField(kGradeField, QString::number(setting.grade));
+            keyField(cls, kPeriodCodeField, QString::number(term));
+            keyField(cls, kSubjectCodeField, QString::number(subjectCode));
+            keyField(cls, kViewpointCodeField, QString::number(s.viewpoint));
+            keyField(cls, kGradeLetterField, s.letter);
+            cls.AddField(kSentenceField, s.text);
+            cls.AddRow();
+        }
+        if (!group.empty() && !cls.InsertRows({}, {}, kTermEndSentenceTable)) {
+            throw store::CExceptionAppDb{};
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<TermEndSentence> ReadTermEndMaster(XmlTableCursor& master, int evaluationLevels,
+                                               const app::_stClassTestInfo& test, int grade, int subjectCode,
+                                               int term) {
+    const QString table = evaluationLevels == kFiveLevels ? kTermEndSentenceMaster5 : kTermEndSentenceMaster3;
+    // Sentences without a test kind serve every kind.
+    const QString condition =
+        attributeCondition(kGradeField, grade) + attributeCondition(kTextbookField, test.textbook) +
+        attributeCondition(kSubjectCodeField, subjectCode) + attributeCondition(kPeriodCodeField, term) + u'[' +
+        attributeEquals(kTestKindField, QString::number(test.testKind)) + u" or "_qs +
+        attributeEquals(kTestKindField, QString()) + u']';
+    if (!master.Select(table, condition, true)) {
+        throw store::CExceptionAppDb{};
+    }
+    std::vector<TermEndSentence> sentences;
+    for (; master.HasRow(); master.MoveNext()) {
+        sentences.push_back({master.GetStringAt(kTECode).left(kSentenceCodeLength), master.GetIntAt(kTEViewpoint),
+                             master.GetStringAt(kTELetter).left(1), master.GetStringAt(kTEText)});
+    }
+    return sentences;
+}
+
+TermSentenceSlots SentenceSlotsOfTerm(int termCode, int termDivision) {
+    switch (termCode) {
+        case 1:
+        case 4:
+            return {4, 1};
+        case 2:
+            return {termDivision == kTwoTerms ? 5 : 4, 2};
+        default:
+            return {5, 3};
+    }
+}
+
+bool UpdateStandardSentences(const app::CClassContext& context, int subjectCode, const QStringList& replacedUnitCodes) {
+    XmlTableCursor cls;
+    openOrThrow(cls, context.archivePath(), kClassXmlName);
+    updateUnitSentences(cls, context, subjectCode, replacedUnitCodes);
+    updateTermEndSentences(cls, context, subjectCode);
+    return cls.Save();
+}
+
+}  // namespace settings

@@ -1,0 +1,46 @@
+#include "settings/ViewpointKinds.h"
+
+#include "classdata/CExceptionAppDb.h"
+#include "classdata/DocumentAccess.h"
+#include "platform/xml/XPathText.h"
+#include "settings/TestDataNames.h"
+#include "settings/UnitTables.h"
+
+namespace settings {
+
+using store::XmlTableCursor;
+
+std::optional<std::vector<_stViewpointKind>> ReadViewpointKinds(const QString& archive, int grade) {
+    XmlTableCursor cursor;
+    if (!store::OpenDocument(cursor, archive, kClassXmlName) ||
+        !cursor.Select(kViewpointKindTable, platform::xml::attributeCondition(GradeUsageField(grade), u"1"_qs))) {
+        return std::nullopt;
+    }
+    std::vector<_stViewpointKind> kinds;
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        kinds.push_back({cursor.GetInt(kViewpointCodeField), cursor.GetString(kViewpointNameField),
+                         cursor.GetInt(kSubjectCodeField), cursor.GetInt(kRankField),
+                         static_cast<unsigned>(cursor.GetDouble(kBackColorField))});
+    }
+    return kinds;
+}
+
+void DeleteVanishedUnitAttitudeRows(const QString& archive) {
+    XmlTableCursor cursor;
+    if (!store::OpenDocument(cursor, archive, kClassXmlName) || !cursor.Select(kUnitTable, {}, true)) {
+        throw store::CExceptionAppDb{};
+    }
+    QString condition;
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        condition += u"[not("_qs +
+                     platform::xml::attributeEquals(kUnitCodeField, cursor.GetStringAt(store::classxml::kUnitCodeAt)) +
+                     u")]"_qs;
+    }
+    for (const QString& table : {kUnitAttitudeTable, kUnitAttitudeTotalTable}) {
+        if (cursor.Exists(table, condition)) {
+            cursor.Delete(table, condition);
+        }
+    }
+}
+
+}  // namespace settings

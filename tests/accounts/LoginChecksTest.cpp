@@ -1,0 +1,88 @@
+// The login's checks that show no window: what they find and what they tell and ask through the notices.
+
+#include "accounts/AccountLogin.h"
+#include "accounts/DataFolderCheck.h"
+#include "accounts/DataFolderIds.h"
+#include "accounts/LoginScreenIds.h"
+#include "tests/accounts/AccountsFixture.h"
+#include "tests/support/NoticeRecorder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace tests {
+
+namespace {
+
+using platform::fs::FolderAccess;
+using platform::notices::IDNO;
+using platform::notices::IDYES;
+using platform::notices::MessageButtons;
+
+class LoginChecksTest : public AccountsTest {
+protected:
+    void TearDown() override {
+        platform::fs::overrideFolderAccess({});
+        AccountsTest::TearDown();
+    }
+    NoticeRecorder m_notices;
+};
+
+TEST_F(LoginChecksTest, ADataFolderWithoutItsConfigurationArchiveIsMissingAndTheUserIsAsked) {
+    EXPECT_EQ(accounts::CheckDataFolder(), FolderAccess::Usable);
+    ASSERT_TRUE(QFile::remove(dataFolder() + u"ConfigXML.zip"_qs));
+    EXPECT_EQ(accounts::CheckDataFolder(), FolderAccess::Missing);
+
+    m_notices.answer(IDYES).answer(IDNO);
+    EXPECT_TRUE(accounts::AskForAnotherDataFolder(FolderAccess::Missing));
+    EXPECT_FALSE(accounts::AskForAnotherDataFolder(FolderAccess::Missing));
+    ASSERT_EQ(m_notices.notices().size(), 2u);
+    EXPECT_EQ(m_notices.texts()[0], QString::fromUtf16(accounts::datafolder::kDataFolderMissingQuestion));
+    EXPECT_EQ(m_notices.notices()[0].caption, u"Talliard2019"_qs);
+    EXPECT_EQ(m_notices.notices()[0].buttons, MessageButtons::YesNo);
+}
+
+TEST_F(LoginChecksTest, AFolderThatCannotBeWrittenIsNamedInTheQuestion) {
+    const QString folder = QDir::cleanPath(dataFolder());
+    platform::fs::overrideFolderAccess([](const QString&) { return FolderAccess::Unwritable; });
+    EXPECT_EQ(accounts::CheckDataFolder(), FolderAccess::Unwritable);
+    m_notices.answer(IDNO);
+    EXPECT_FALSE(accounts::AskForAnotherDataFolder(FolderAccess::Unwritable));
+    EXPECT_EQ(m_notices.texts(),
+              QStringList{QString::fromUtf16(accounts::datafolder::kDataFolderUnwritableQuestion).arg(folder)});
+}
+
+// A wrong password: said without a secret question, offered with one, nothing when the question cannot be read.
+TEST_F(LoginChecksTest, AWrongPasswordIsToldOrOffersTheSecretQuestion) {
+    const struct {
+        const char* name;
+        int questionCode;
+        std::optional<int> answer;
+        QString told;
+        bool taken;
+    } cases[] = {
+        {"no question", 0, std::nullopt, QString::fromUtf16(accounts::login::kWrongPasswordMessage), false},
+        {"question offered, taken", 2, IDYES, QString::fromUtf16(accounts::login::kOfferSecretQuestionMessage), true},
+        {"question offered, declined", 2, IDNO, QString::fromUtf16(accounts::login::kOfferSecretQuestionMessage),
+         false},
+        {"question unreadable", -1, std::nullopt, QString(), false},
+    };
+    for (const auto& c : cases) {
+        NoticeRecorder notices;
+        if (c.answer) {
+            notices.answer(*c.answer);
+        }
+        EXPECT_EQ(accounts::OfferSecretQuestion(c.questionCode), c.taken) << c.name;
+        EXPECT_EQ(notices.texts(), c.told.isEmpty() ? QStringList() : QStringList{c.told}) << c.name;
+        if (!c.told.isEmpty()) {
+            EXPECT_EQ(notices.notices()[0].caption, QString::fromUtf16(accounts::login::kPasswordErrorCaption))
+                << c.name;
+        }
+    }
+}
+
+}  // namespace
+
+}  // namespace tests

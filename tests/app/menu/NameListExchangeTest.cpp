@@ -1,0 +1,233 @@
+// The name list's files: the roster out as CSV and back, and pupils with school codes from a workbook.
+#include "gridloom/CGridloomBuilder.h"
+#include "settings/NameListExchange.h"
+#include "tests/app/menu/NameListFixture.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace tests {
+
+namespace {
+
+class NameListExchangeTest : public NameListTest {
+protected:
+    // A pupil put into a row as a paste puts it.
+    static void putPupil(CChgCfgNameList& screen, int row, int number, const QString& name, const QString& reading,
+                         const QString& sex) {
+        put(screen, kNumberColumn, row, QString::number(number));
+        put(screen, kNameColumn, row, name);
+        put(screen, kReadingColumn, row, reading);
+        put(screen, kSexColumn, row, sex);
+    }
+    void importCsv(CChgCfgNameList& screen, const QString& path) {
+        m_prompts.answerMessage(platform::ui::IDOK).answerFile(path);
+        click(screen, kCsvImportButton);
+    }
+    // A workbook with the titles in row 1 and the rows below.
+    QString workbook(const QStringList& titles, const std::vector<QStringList>& rows) {
+        gridloom::CGridloomBuilder builder;
+        builder.SelectSheet(1u);
+        for (int column = 0; column < titles.size(); ++column) {
+            builder.SelectCells(1, column + 1, 1, 1);
+            builder.SetText(titles[column]);
+        }
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            for (int column = 0; column < rows[row].size(); ++column) {
+                builder.SelectCells(static_cast<unsigned>(row) + 2, column + 1, 1, 1);
+                builder.SetText(rows[row][column]);
+            }
+        }
+        const QString path = m_files.file(u"pupils.xlsx"_qs);
+        EXPECT_TRUE(builder.Save(path, true));
+        return path;
+    }
+    // The question, the file and the message that follows.
+    void importWorkbook(CChgCfgNameList& screen, const QString& path) {
+        m_prompts.answerMessage().answerFile(path).answerMessage();
+        click(screen, kIdImportButton);
+    }
+
+    TempFolder m_files;
+};
+
+const QStringList kTitles = {u"姓"_qs,         u"名"_qs,  u"生徒管理コード"_qs, u"番号"_qs, u"姓ふりがな"_qs,
+                             u"名ふりがな"_qs, u"性別"_qs};
+
+}  // namespace
+
+TEST_F(NameListExchangeTest, AFullListGoesOutAndComesBackWithItsPupils) {
+    CChgCfgNameList& screen = openScreen();
+    for (int row = 0; row < kRows; ++row) {
+        const QString name = row == 1 ? u"山田\"太郎\""_qs : row == 2 ? u"佐藤,花子"_qs : u"児童%1"_qs.arg(row + 1);
+        putPupil(screen, row, row + 1, name, u"じどう%1"_qs.arg(row + 1),
+                 row % 3 == 0   ? u"男"_qs
+                 : row % 3 == 1 ? u"女"_qs
+                                : QString());
+    }
+    pressSpace(screen, kTransferredColumn, 4);
+    click(screen, kSaveButton);
+    const std::vector<RosterRow> saved = rosterRows();
+    ASSERT_EQ(saved.size(), static_cast<std::size_t>(kRows));
+
+    const QString path = m_files.file(u"名簿.csv"_qs);
+    m_prompts.answerFile(path);
+    click(screen, kCsvExportButton);
+    EXPECT_EQ(m_prompts.fileQuestions().back().fileName.left(5), u"児童名簿("_qs);
+    const QByteArray bytes = m_files.read(u"名簿.csv"_qs);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(u"\r\n"_qs);
+    EXPECT_EQ(lines[1], u"2,\"山田\"\"太郎\"\"\",\"じどう2\",女,"_qs) << "inner quotes are doubled";
+    EXPECT_EQ(lines[2], u"3,\"佐藤,花子\",\"じどう3\", ,"_qs);
+    EXPECT_EQ(lines[4], u"5,\"児童5\",\"じどう5\",女,○"_qs);
+
+    importCsv(screen, path);
+    EXPECT_TRUE(m_prompts.allAnswersUsed());
+    EXPECT_TRUE(screen.isEdited());
+    click(screen, kSaveButton);
+    const std::vector<RosterRow> back = rosterRows();
+    ASSERT_EQ(back.size(), saved.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(back[i].id, saved[i].id) << "every pupil keeps his identity and with it his scores";
+        EXPECT_EQ(back[i].number, saved[i].number);
+        EXPECT_EQ(back[i].name, saved[i].name);
+        EXPECT_EQ(back[i].reading, saved[i].reading);
+        EXPECT_EQ(back[i].sex, saved[i].sex);
+        EXPECT_EQ(back[i].transferred, saved[i].transferred);
+    }
+    EXPECT_EQ(back[1].name, u"山田\"太郎\""_qs);
+    EXPECT_EQ(back[2].name, u"佐藤,花子"_qs);
+    EXPECT_EQ(back[4].transferred, u"1"_qs);
+}
+
+TEST_F(NameListExchangeTest, ALineTakesThePupilOfItsNumberWhateverItsPlace) {
+    CChgCfgNameList& screen = savedThree();
+    const std::vector<RosterRow> saved = rosterRows();
+    const QString path = m_files.write(u"in.csv"_qs,
+                                       u"3,\"鈴木一郎\",\"すずきいちろう\",男,\n"
+                                       u"7,\"新入生\",\"しんにゅうせい\",女,\n"
+                                       u"1,\"山田太郎\",\"やまだたろう\",男,\n"_qs.toUtf8());
+    importCsv(screen, path);
+    EXPECT_EQ(screen.rowIds()[0], saved[2].id);
+    EXPECT_EQ(screen.rowIds()[1], kNewPupil) << "a number no pupil has is a new pupil";
+    EXPECT_EQ(screen.rowIds()[2], saved[0].id);
+    EXPECT_EQ(screen.rowIds()[3], kNoPupil);
+    EXPECT_EQ(text(screen, kNameColumn, 0), u"鈴木一郎"_qs);
+}
+
+TEST_F(NameListExchangeTest, RefusedLinesAreCountedAndTheRestIsRead) {
+    CChgCfgNameList& screen = openScreen();
+    QByteArray file;
+    for (int i = 1; i <= 47; ++i) {
+        file += u"%1,\"児童\",\"じどう\",男,\r\n"_qs.arg(i).toUtf8();
+    }
+    file += "0,\"a\"\r\n100,\"b\"\r\n";
+    const QString path = m_files.write(u"in.csv"_qs, file);
+    m_prompts.answerMessage().answerFile(path).answerMessage();
+    click(screen, kCsvImportButton);
+    ASSERT_FALSE(m_prompts.messageTexts().isEmpty());
+    EXPECT_EQ(m_prompts.messageTexts().back(), u"読み込めなかった行が4行ありました。"_qs)
+        << "two lines past the 45th and two bad numbers";
+    EXPECT_EQ(text(screen, kNumberColumn, 44), u"45"_qs);
+
+    m_prompts.answerMessage().answerFile(m_files.file(u"missing.csv"_qs)).answerMessage();
+    click(screen, kCsvImportButton);
+    EXPECT_EQ(m_prompts.messageTexts().back(), u"ファイルの場所を取得できませんでした"_qs);
+    EXPECT_EQ(text(screen, kNumberColumn, 44), u"45"_qs) << "the rows stay as they were";
+}
+
+TEST(NameListCsv, WhatALineBecomes) {
+    const struct {
+        const char* line;
+        bool accepted;
+        int number;
+        QString name;
+        int sex;
+        bool transferred;
+    } cases[] = {
+        {" 12abc,\"名前\",\"よみ\",女,○", true, 12, u"名前"_qs, 2, true},
+        {"5", true, 5, {}, 0, false},
+        {"0,\"a\"", false, 0, {}, 0, false},
+        {"100,\"a\"", false, 0, {}, 0, false},
+        {"-3,\"a\"", false, 0, {}, 0, false},
+        {"4,\"a\",\"b\",X", false, 0, {}, 0, false},
+        {"4,\"a\",\"b\",男,1", false, 0, {}, 0, false},
+        {"4,\"ああああああああああああああああああああア\",\"b\", ,", true, 4, {}, 0, false},
+        {"6,\"a\",\"b\",男,,extra", true, 6, u"a"_qs, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const settings::namelist::CsvImport read =
+            settings::namelist::ReadNameListCsv(QByteArray("\xEF\xBB\xBF") + c.line, kRows);
+        ASSERT_EQ(read.accepted.size(), c.accepted ? 1u : 0u);
+        if (c.accepted) {
+            EXPECT_EQ(read.accepted[0].attendanceNo, c.number);
+            EXPECT_EQ(read.accepted[0].name, c.name);
+            EXPECT_EQ(read.accepted[0].sexCode, c.sex);
+            EXPECT_EQ(read.accepted[0].transferred, c.transferred);
+        }
+    }
+}
+
+TEST_F(NameListExchangeTest, AWorkbookWithoutAColumnChangesNothing) {
+    CChgCfgNameList& screen = savedThree();
+    QStringList titles = kTitles;
+    titles.removeLast();
+    importWorkbook(screen, workbook(titles, {{u"新"_qs, u"入"_qs, u"X1"_qs, u"9"_qs}}));
+    EXPECT_EQ(m_prompts.messageTexts().back(), u"ファイルに「性別」の列がありません。"_qs);
+    EXPECT_EQ(text(screen, kNameColumn, 0), u"山田太郎"_qs);
+    EXPECT_FALSE(screen.isEdited());
+}
+
+TEST_F(NameListExchangeTest, AWorkbookMatchesPupilsByCodeAndAddsTheOthers) {
+    CChgCfgNameList& screen = savedThree();
+    click(screen, kModeButton);
+    click(screen, kIdLockCheck);
+    typeInto(screen, kReadingColumn, 1, u"S002"_qs);
+    click(screen, kSaveButton);
+    const std::vector<RosterRow> saved = rosterRows();
+
+    importWorkbook(
+        screen, workbook(kTitles, {
+                                      {u"別"_qs, u"名前"_qs, u"S002"_qs, u"9"_qs, u"べつ"_qs, u"なまえ"_qs, u"男"_qs},
+                                      {u"二"_qs, u"度目"_qs, u"S002"_qs, u"9"_qs, {}, {}, u"男"_qs},
+                                      {u"コード"_qs, u"なし"_qs, {}, u"4"_qs, {}, {}, u"女"_qs},
+                                      {{}, {}, u"X1"_qs, u"4"_qs, {}, {}, u"女"_qs},
+                                      {u"新"_qs, u"入"_qs, u"X2"_qs, u"150"_qs, u"しん"_qs, u"にゅう"_qs, {}},
+                                      {},
+                                      {u"後"_qs, u"ろ"_qs, u"X3"_qs, u"8"_qs, {}, {}, u"男"_qs},
+                                  }));
+    EXPECT_EQ(m_prompts.messageTexts().back(), QString::fromUtf16(settings::namelist::kIdDiscardedAndCorrectedMessage));
+    EXPECT_TRUE(screen.isEdited());
+    EXPECT_EQ(screen.rowIds()[0], saved[1].id);
+    EXPECT_EQ(text(screen, kNameColumn, 0), u"佐藤花子"_qs) << "the page's name, not the workbook's";
+    EXPECT_EQ(screen.rowIds()[1], kNewPupil);
+    EXPECT_EQ(text(screen, kNameColumn, 1), u"新\u3000入"_qs);
+    EXPECT_EQ(text(screen, kNumberColumn, 1), u"99"_qs);
+    EXPECT_EQ(text(screen, kReadingColumn, 1), u"X2"_qs) << "the ID mode shows the code";
+    EXPECT_EQ(screen.records()[1].reading, u"しん\u3000にゅう"_qs);
+    EXPECT_EQ(screen.rowIds()[2], saved[0].id) << "the unmatched listed pupils follow in their order";
+    EXPECT_EQ(screen.rowIds()[3], saved[2].id);
+    EXPECT_EQ(screen.rowIds()[4], kNoPupil) << "the empty row ended the reading";
+}
+
+TEST(NameListWorkbook, AFullListTakesOnlyAsManyNewPupilsAsItHasRoomFor) {
+    std::vector<app::_stPupilInfo> listed(40);
+    for (int i = 0; i < 40; ++i) {
+        listed[i].pupilId = 100 + i;
+        listed[i].schoolPupilNo = u"L%1"_qs.arg(i);
+    }
+    int read = 0;
+    const auto reader = [&](int row) -> std::optional<settings::namelist::WorkbookPupil> {
+        ++read;
+        return settings::namelist::WorkbookPupil{u"N%1"_qs.arg(row), u"1"_qs, u"新"_qs, u"入"_qs, {}, {}, u"男"_qs};
+    };
+    const settings::namelist::IdImport result = settings::namelist::MergeIdImport(listed, reader, kRows);
+    ASSERT_EQ(result.entries.size(), static_cast<std::size_t>(kRows));
+    EXPECT_EQ(read, 5);
+    EXPECT_EQ(result.entries[5].pupilId, 100);
+    EXPECT_EQ(result.entries[44].entryOrder, 45);
+}
+
+}  // namespace tests

@@ -1,0 +1,137 @@
+// The standard opinion-sentence settings screen of the settings menu in a logged-in class: a unit's sentences
+// typed and saved, cut at 52 characters; the reset from the masters and the question when leaving after it; the
+// read-only subject of a user who does not handle it; the arrows at the last unit; the picture of the screen.
+#include "app/CClassContext.h"
+#include "app/MainMenuIds.h"
+#include "app/OtherMenuPages.h"
+#include "classdata/DocumentAccess.h"
+#include "common/ConfigPaths.h"
+#include "controls/grid/GridCell.h"
+#include "program/ProgramScreens.h"
+#include "settings/CViewPoint.h"
+#include "settings/TestSettingsScreenIds.h"
+#include "settings/ViewPointIds.h"
+#include "store/XmlTableCursor.h"
+#include "tests/app/menu/CurriculumScreenFixture.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TestOutput.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+using namespace settings::viewpointscreen;
+using platform::ui::IDNO;
+using platform::ui::IDOK;
+using settings::CViewPoint;
+
+namespace tests {
+
+namespace {
+
+constexpr int kJapanese = 10;
+const QString kSuite = u"opinion_sentences"_qs;
+
+class OpinionSentenceScreenTest : public CurriculumScreenTest {
+protected:
+    CViewPoint& openScreen() { return CurriculumScreenTest::openScreen<CViewPoint>(kJapanese, app::kOpinionSettings); }
+    static void put(CViewPoint& screen, int row, const QString& text) {
+        controls::CExGrid& grid = screen.grid();
+        grid.SetCellTextAt(grid.GetColumnIndex(kSentenceColumn), row, text, std::nullopt, false, true);
+    }
+    QString stored(const QString& unit, int viewpoint, const QString& letter) const {
+        store::XmlTableCursor c;
+        if (!store::OpenDocument(c, m_archive, u"class.xml"_qs) ||
+            !c.Select(u"標準単元所見文"_qs, u"[@単元コード=\""_qs + unit + u"\"][@観点コード=\""_qs +
+                                                QString::number(viewpoint) + u"\"][@評価区分=\""_qs + letter +
+                                                u"\"]"_qs) ||
+            !c.HasRow()) {
+            return u"<none>"_qs;
+        }
+        return c.GetString(u"所見"_qs);
+    }
+};
+
+TEST_F(OpinionSentenceScreenTest, TypedSentencesAreSavedCutAt52) {
+    ScriptedPrompter prompter;
+    CViewPoint& screen = openScreen();
+    settings::OpinionSentenceModel& model = screen.model();
+    ASSERT_EQ(model.subject()->subjectCode, kJapanese);
+    ASSERT_EQ(model.kind, settings::kUnitSentences);
+    const settings::OpinionUnitEntry& unit = model.subject()->units[model.selectedUnit];
+    // Every viewpoint of the unit shows one empty line per grade of a three-level class.
+    ASSERT_EQ(screen.grid().GetRowCount(), static_cast<int>(unit.sentences.size()));
+    ASSERT_EQ(unit.sentences.size() % 3, 0u);
+    EXPECT_EQ(screen.grid().GetCellText(kGradeColumn, 0).value_or(QString()), u"A"_qs);
+
+    const QString longText = QString(53, u'あ');
+    put(screen, 0, longText);
+    EXPECT_TRUE(screen.Changed());
+    click(screen, kSaveButton);
+    EXPECT_FALSE(screen.Changed());
+    EXPECT_EQ(stored(unit.unitCode, unit.sentences[0].viewpointCode, u"A"_qs), longText.left(52));
+    EXPECT_TRUE(prompter.messages().empty());
+}
+
+TEST_F(OpinionSentenceScreenTest, LeavingAfterAResetAsksAndNoKeepsTheStoredSentences) {
+    ScriptedPrompter prompter;
+    CViewPoint& screen = openScreen();
+    put(screen, 0, u"保存した所見"_qs);
+    ASSERT_TRUE(screen.Save());
+    const settings::OpinionUnitEntry unit = screen.model().subject()->units[screen.model().selectedUnit];
+    prompter.answerMessage(IDOK);
+    click(screen, kResetButton);
+    EXPECT_TRUE(prompter.messageTexts().back().endsWith(u"の所見文を初期値に戻します。"_qs));
+    EXPECT_TRUE(screen.Changed());
+    // Leaving asks; No leaves the stored sentences as they were.
+    prompter.answerMessage(IDNO);
+    click(menu(), app::kSettingButton);
+    click(*menu().page(app::MainMenuPage::Setting), app::kClassSettings);
+    settle();
+    EXPECT_EQ(prompter.messages().back().caption, QString::fromUtf16(settings::screen::kSaveCaption));
+    EXPECT_EQ(stored(unit.unitCode, unit.sentences[0].viewpointCode, u"A"_qs), u"保存した所見"_qs);
+    EXPECT_TRUE(prompter.allAnswersUsed());
+}
+
+TEST_F(OpinionSentenceScreenTest, ASubjectOfAnotherUserIsReadOnly) {
+    ScriptedPrompter prompter;
+    context().assignedSubjects().clear();
+    CViewPoint& screen = openScreen();
+    ASSERT_GT(screen.grid().GetRowCount(), 0);
+    EXPECT_TRUE(screen.grid().GetCell(kSentenceColumn, 0)->hasFlag(controls::kCellLocked));
+    for (const int id : {kSaveButton, kCancelButton, kResetButton}) {
+        EXPECT_FALSE(screen.item(id)->isEnabled()) << id;
+    }
+}
+
+TEST_F(OpinionSentenceScreenTest, TheArrowsStopAtTheEnds) {
+    ScriptedPrompter prompter;
+    CViewPoint& screen = openScreen();
+    const int units = static_cast<int>(screen.model().subject()->units.size());
+    ASSERT_GE(units, 1);
+    for (int i = 0; i < units + 1; ++i) {
+        if (screen.item(kNextUnit)->isEnabled()) {
+            click(screen, kNextUnit);
+        }
+    }
+    EXPECT_EQ(screen.model().selectedUnit, units - 1);
+    EXPECT_FALSE(screen.item(kNextUnit)->isEnabled());
+    EXPECT_EQ(screen.item(kPreviousUnit)->isEnabled(), units > 1);
+    // The term-end kind has no arrows.
+    click(screen, kTermKind);
+    EXPECT_EQ(screen.model().kind, settings::kTermEndSentences);
+    EXPECT_FALSE(screen.item(kPreviousUnit)->isEnabled());
+    EXPECT_FALSE(screen.item(kNextUnit)->isEnabled());
+}
+
+TEST_F(OpinionSentenceScreenTest, PictureOfTheScreen) {
+    ScriptedPrompter prompter;
+    CViewPoint& screen = openScreen();
+    put(screen, 0, u"進んで学習に取り組んでいます。\r\n次の単元も楽しみにしています。"_qs);
+    EXPECT_FALSE(saveTestPicture(screen.window()->grab().toImage(), kSuite, u"opinion_sentences"_qs).isEmpty());
+}
+
+}  // namespace
+
+}  // namespace tests

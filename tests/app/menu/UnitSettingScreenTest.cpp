@@ -1,0 +1,220 @@
+// The unit settings screen of the settings menu in a logged-in class: adding a self-made unit with viewpoints and
+// saving it, a refused viewpoint change, a failed save, a deleted unit's attitude rows, the read-only subject of a
+// user who does not handle it, and the picture of the screen.
+#include "app/CClassContext.h"
+#include "app/MainMenuIds.h"
+#include "app/OtherMenuPages.h"
+#include "classdata/DocumentAccess.h"
+#include "common/ConfigPaths.h"
+#include "controls/grid/GridCell.h"
+#include "program/ProgramScreens.h"
+#include "settings/CUnitSetting.h"
+#include "settings/UnitSettingIds.h"
+#include "store/StoreFaults.h"
+#include "store/XmlTableCursor.h"
+#include "tests/app/menu/CurriculumScreenFixture.h"
+#include "tests/support/FailingWrites.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TestOutput.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+using namespace settings::unitscreen;
+using platform::ui::IDCANCEL;
+using platform::ui::IDOK;
+using settings::CUnitSetting;
+
+namespace tests {
+
+namespace {
+
+constexpr int kArithmetic = 30;
+const QString kSuite = u"unit_settings"_qs;
+
+class UnitSettingScreenTest : public CurriculumScreenTest {
+protected:
+    CUnitSetting& openScreen(int subject = kArithmetic) {
+        return CurriculumScreenTest::openScreen<CUnitSetting>(subject, app::kUnitSettings);
+    }
+
+    // A cell written as typed: with its change notice.
+    static void put(controls::CExGrid& grid, const QString& column, int row, const QString& text) {
+        grid.SetCellTextAt(grid.GetColumnIndex(column), row, text, std::nullopt, false, true);
+    }
+    static QString text(controls::CExGrid& grid, const QString& column, int row) {
+        return grid.GetCellText(column, row).value_or(u"?"_qs);
+    }
+    static void select(CUnitSetting& screen, int row) {
+        screen.unitGrid().ClearSelection();
+        screen.unitGrid().SetCellSelection(kNameColumn, row, 1, true);
+        settle();
+    }
+
+    int rowsOf(const QString& table, const QString& condition) const {
+        store::XmlTableCursor c;
+        if (!store::OpenDocument(c, m_archive, u"class.xml"_qs) || !c.Select(table, condition, true)) {
+            return -1;
+        }
+        int rows = 0;
+        for (; c.HasRow(); c.MoveNext()) {
+            ++rows;
+        }
+        return rows;
+    }
+};
+
+TEST_F(UnitSettingScreenTest, AnAddedUnitWithViewpointsIsSaved) {
+    ScriptedPrompter prompter;
+    CUnitSetting& screen = openScreen();
+    const int before = static_cast<int>(screen.model().units().size());
+    ASSERT_GT(before, 0);
+    EXPECT_EQ(screen.unitGrid().GetRowCount(), before);
+    EXPECT_EQ(screen.viewpointGrid().GetRowCount(), settings::kViewpointGridRows);
+
+    select(screen, 0);
+    click(screen, kInsertButton);
+    ASSERT_EQ(screen.model().units().size(), std::size_t(before + 1));
+    const QString code = screen.model().units()[1].unitCode;
+    EXPECT_EQ(code.left(8), u"00300300"_qs);
+    EXPECT_EQ(screen.currentUnit(), 1);
+    put(screen.unitGrid(), kNameColumn, 1, u"じぶんのたんげん"_qs);
+    // A new unit's viewpoints change without a question.
+    const QString choice = screen.model().ViewpointChoices(kArithmetic).front();
+    put(screen.viewpointGrid(), kViewpointColumn, 0, choice);
+    put(screen.viewpointGrid(), kPointsColumn, 0, u"60"_qs);
+    prompter.answerMessage(IDOK);
+    put(screen.viewpointGrid(), kExpectedColumn, 0, u"70"_qs);
+    // More expected than points is refused.
+    EXPECT_EQ(prompter.messageTexts().value(0), QString::fromUtf16(kBadValue));
+    EXPECT_EQ(text(screen.viewpointGrid(), kExpectedColumn, 0), QString());
+    put(screen.viewpointGrid(), kExpectedColumn, 0, u"45"_qs);
+    EXPECT_TRUE(screen.isEdited());
+
+    click(screen, kSaveButton);
+    EXPECT_FALSE(screen.isEdited());
+    const QString ofUnit = u"[@単元コード=\""_qs + code + u"\"]"_qs;
+    EXPECT_EQ(rowsOf(u"単元情報"_qs, ofUnit), 1);
+    // The attitude viewpoint and the chosen one.
+    EXPECT_EQ(rowsOf(u"単元観点評価"_qs, ofUnit), 2);
+    EXPECT_EQ(rowsOf(u"単元観点評価"_qs, ofUnit + u"[満点=\"60\"][期待得点=\"45\"]"_qs), 1);
+    ASSERT_NE(context().units().FindUnit(code), nullptr);
+    EXPECT_EQ(context().units().FindUnit(code)->unitName, u"じぶんのたんげん"_qs);
+    EXPECT_EQ(prompter.messageTexts().size(), 1);
+}
+
+TEST_F(UnitSettingScreenTest, ARefusedViewpointChangeIsUndone) {
+    ScriptedPrompter prompter;
+    CUnitSetting& screen = openScreen();
+    select(screen, 0);
+    ASSERT_FALSE(screen.model().units()[0].selfMade);
+    // Unlocked, the unit's viewpoints may change, after the question.
+    put(screen.unitGrid(), kLockColumn, 0, kUnchecked);
+    const QString points = text(screen.viewpointGrid(), kPointsColumn, 0);
+    prompter.answerMessage(IDCANCEL);
+    put(screen.viewpointGrid(), kPointsColumn, 0, u"999"_qs);
+    settle();
+    EXPECT_EQ(prompter.messages().back().caption, QString::fromUtf16(kViewpointCaption));
+    EXPECT_EQ(text(screen.viewpointGrid(), kPointsColumn, 0), points);
+    EXPECT_TRUE(screen.model().deletedCodes().isEmpty());
+    EXPECT_FALSE(screen.viewpointsEdited());
+
+    // Agreed, the unit's scores go with the next save.
+    prompter.answerMessage(IDOK);
+    put(screen.viewpointGrid(), kPointsColumn, 0, u"999"_qs);
+    EXPECT_EQ(screen.model().deletedCodes(), QStringList{screen.model().units()[0].unitCode});
+    EXPECT_TRUE(screen.viewpointsEdited());
+    EXPECT_TRUE(prompter.allAnswersUsed());
+}
+
+TEST_F(UnitSettingScreenTest, AFailedSaveKeepsTheEdits) {
+    ScriptedPrompter prompter;
+    CUnitSetting& screen = openScreen();
+    select(screen, 0);
+    click(screen, kInsertButton);
+    const QString code = screen.model().units()[1].unitCode;
+    {
+        const store::ScopedStoreFault fault(Failing({store::StoreWrite::Save, m_archive, u"class.xml"_qs}));
+        prompter.answerMessage(IDOK);
+        EXPECT_FALSE(screen.SaveUnits());
+    }
+    EXPECT_TRUE(screen.isEdited());
+    EXPECT_EQ(screen.model().units()[1].unitCode, code);
+    EXPECT_EQ(context().units().FindUnit(code), nullptr);
+    EXPECT_EQ(rowsOf(u"単元情報"_qs, u"[@単元コード=\""_qs + code + u"\"]"_qs), 0);
+    // Saved again, it lands.
+    EXPECT_TRUE(screen.SaveUnits());
+    EXPECT_NE(context().units().FindUnit(code), nullptr);
+}
+
+TEST_F(UnitSettingScreenTest, ADeletedUnitLosesItsAttitudeRows) {
+    ScriptedPrompter prompter;
+    CUnitSetting& screen = openScreen();
+    select(screen, 0);
+    click(screen, kInsertButton);
+    ASSERT_TRUE(screen.SaveUnits());
+    const QString code = screen.model().units()[1].unitCode;
+    const QString ofUnit = u"[@単元コード=\""_qs + code + u"\"]"_qs;
+    {
+        store::XmlTableCursor c;
+        ASSERT_TRUE(store::OpenDocument(c, m_archive, u"class.xml"_qs));
+        for (const QString& table : {u"単元別関意態"_qs, u"単元別関意態総評価"_qs}) {
+            c.AddAttribute(u"単元コード"_qs, code);
+            c.AddField(u"単元コード"_qs, code);
+            ASSERT_TRUE(c.Insert({}, {}, table));
+        }
+        ASSERT_TRUE(c.Save());
+    }
+    select(screen, 1);
+    // A maker's unit is never deleted.
+    select(screen, 0);
+    prompter.answerMessage(IDOK);
+    click(screen, kDeleteButton);
+    EXPECT_EQ(prompter.messageTexts().back(), QString::fromUtf16(kMakerUnitMessage));
+    select(screen, 1);
+    prompter.answerMessage(IDOK);
+    click(screen, kDeleteButton);
+    EXPECT_EQ(prompter.messages().back().caption, QString::fromUtf16(kDeleteCaption));
+    EXPECT_EQ(screen.model().deletedCodes(), QStringList{code});
+    ASSERT_TRUE(screen.SaveUnits());
+    EXPECT_EQ(rowsOf(u"単元情報"_qs, ofUnit), 0);
+    EXPECT_EQ(rowsOf(u"単元別関意態"_qs, ofUnit), 0);
+    EXPECT_EQ(rowsOf(u"単元別関意態総評価"_qs, ofUnit), 0);
+}
+
+TEST_F(UnitSettingScreenTest, ASubjectOfAnotherUserIsReadOnly) {
+    ScriptedPrompter prompter;
+    context().assignedSubjects().clear();
+    CUnitSetting& screen = openScreen();
+    ASSERT_GT(screen.unitGrid().GetRowCount(), 0);
+    for (int row = 0; row < screen.unitGrid().GetRowCount(); ++row) {
+        EXPECT_EQ(text(screen.unitGrid(), kUseColumn, row).right(1), u"0"_qs);
+        EXPECT_EQ(text(screen.unitGrid(), kLockColumn, row).right(1), u"0"_qs);
+    }
+    for (const int id : kEditingButtons) {
+        EXPECT_FALSE(screen.item(id)->isEnabled()) << id;
+    }
+    EXPECT_TRUE(screen.unitGrid().GetCell(kNameColumn, 0)->hasFlag(controls::kCellLocked));
+    EXPECT_TRUE(screen.viewpointGrid().GetCell(kViewpointColumn, 0)->hasFlag(controls::kCellLocked));
+    // A click on 表裏 changes nothing, and nothing can be saved.
+    const QString side = text(screen.viewpointGrid(), kSideColumn, 0);
+    screen.viewpointGrid().ClickCellButton(screen.viewpointGrid().GetCell(kSideColumn, 0), {});
+    settle();
+    EXPECT_EQ(text(screen.viewpointGrid(), kSideColumn, 0), side);
+    EXPECT_FALSE(screen.isEdited());
+    EXPECT_FALSE(screen.SaveUnits());
+    EXPECT_TRUE(prompter.messages().empty());
+}
+
+TEST_F(UnitSettingScreenTest, PictureOfTheScreen) {
+    ScriptedPrompter prompter;
+    CUnitSetting& screen = openScreen();
+    select(screen, 0);
+    EXPECT_FALSE(saveTestPicture(screen.window()->grab().toImage(), kSuite, u"unit_settings"_qs).isEmpty());
+}
+
+}  // namespace
+
+}  // namespace tests

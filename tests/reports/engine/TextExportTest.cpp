@@ -1,0 +1,155 @@
+// The texts of a report as CSV and on the clipboard, and the save dialogs that lead to the writers.
+#include "platform/clipboard/Clipboard.h"
+#include "reports/engine/CReportBase.h"
+#include "reports/engine/CellTextTable.h"
+#include "reports/engine/ReportExportTexts.h"
+#include "tests/reports/engine/ExportFixture.h"
+#include "tests/support/NoticeRecorder.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace reports;
+
+namespace {
+
+// Rows of cells by text; nullptr makes no cell, u"~" a floating empty cell.
+struct PageOfTexts : tests::ReportFixture {
+    explicit PageOfTexts(std::initializer_list<std::initializer_list<const char16_t*>> rows, int pages = 1)
+        : ReportFixture(pages) {
+        fill(0, rows);
+    }
+    void fill(int p, std::initializer_list<std::initializer_list<const char16_t*>> rows) {
+        int r = 0;
+        for (const auto& row : rows) {
+            int c = 0;
+            for (const char16_t* text : row) {
+                if (text && QStringView(text) == u"~") {
+                    report->SetCellText(p, c, r, {});
+                    report->GetCell(p, c, r, false)->floatFlags = kFloatFromRight;
+                } else if (text) {
+                    report->SetCellText(p, c, r, QString::fromUtf16(text));
+                }
+                ++c;
+            }
+            ++r;
+        }
+        report->RecalcPage(p);
+    }
+};
+
+TEST(CellTextTable, QuotesSeparatesAndKeepsColumns) {
+    struct Case {
+        const char* what;
+        std::initializer_list<std::initializer_list<const char16_t*>> rows;
+        const char16_t* csv;
+    };
+    const Case cases[] = {
+        {"quotes doubled", {{u"言う\"はい\""}}, u"\"言う\"\"はい\"\"\"\r\n"},
+        {"an empty cell keeps its comma", {{u"a", u"", u"c"}}, u"\"a\",,\"c\"\r\n"},
+        {"a missing cell writes as an empty one", {{u"a", nullptr, u"c"}}, u"\"a\",,\"c\"\r\n"},
+        {"a floating row drops empty cells' commas", {{u"a", u"", u"c", u"~"}}, u"\"a\",\"c\",\r\n"},
+        {"percent, line feeds and returns unchanged", {{u"50%\r\n次"}}, u"\"50%\r\n次\"\r\n"},
+        {"rows of the page's width", {{u"a"}, {nullptr, u"b"}}, u"\"a\",\r\n,\"b\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        PageOfTexts page(c.rows);
+        EXPECT_EQ(cellTextTable(page.page(), 0, 0, u','), QString::fromUtf16(c.csv)) << c.what;
+    }
+}
+
+struct TextExport : testing::Test {
+    tests::TempFolder folder;
+    tests::NoticeRecorder notices;
+    tests::ProgressRecorder progress;
+};
+
+TEST_F(TextExport, CsvHoldsEveryPageWithSeparatorLinesInUtf8WithBom) {
+    PageOfTexts book({{u"名前", u"点"}, {u"一郎", u"5"}}, 2);
+    book.fill(1, {{u"二組", u"", u"\"引用\""}});
+    tests::ExportOwner owner(*book.report);
+    book.report->AddOutputPage(0);
+    book.report->AddOutputPage(1);
+    const QString path = folder.file(u"report.csv"_qs);
+    ASSERT_EQ(book.report->ExportCsv(path), 1);
+    const QByteArray bytes = folder.read(u"report.csv"_qs);
+    const QByteArray expected = QByteArray("\xEF\xBB\xBF") + QString(
+                                                                 u"\"名前\",\"点\"\r\n\"一郎\",\"5\"\r\n"
+                                                                 ",,\r\n,,\r\n,,\r\n,,\r\n"
+                                                                 "\"二組\",,\"\"\"引用\"\"\"\r\n"
+                                                                 ",,\r\n,,\r\n,,\r\n,,\r\n"_qs)
+                                                                 .toUtf8();
+    EXPECT_EQ(bytes, expected);
+    EXPECT_TRUE(progress.steps().contains(u"100 CSVファイルを出力しました。"_qs));
+
+    const std::vector<QStringList> rows = tests::readWithPythonCsv(path);
+    ASSERT_EQ(rows.size(), 11u);
+    EXPECT_EQ(rows[0], (QStringList{u"名前"_qs, u"点"_qs}));
+    EXPECT_EQ(rows[1], (QStringList{u"一郎"_qs, u"5"_qs}));
+    EXPECT_EQ(rows[6], (QStringList{u"二組"_qs, {}, u"\"引用\""_qs}));
+    EXPECT_EQ(rows[2], (QStringList{{}, {}, {}}));
+}
+
+TEST_F(TextExport, AFailedCsvLeavesTheOldFile) {
+    PageOfTexts book({{u"a"}}, 2);
+    tests::ExportOwner owner(*book.report);
+    book.report->AddOutputPage(0);
+    book.report->AddOutputPage(1);
+    owner.refused = {1};
+    const QString path = folder.write(u"old.csv"_qs, "old");
+    EXPECT_EQ(book.report->ExportCsv(path), 0);
+    EXPECT_EQ(notices.texts(), QStringList{QString::fromUtf16(kCsvErrorMessage)});
+    EXPECT_EQ(folder.read(u"old.csv"_qs), "old");
+
+    book.report->ClearOutputPages();
+    EXPECT_EQ(book.report->ExportCsv(path), 0) << "an empty output list writes nothing";
+    EXPECT_EQ(folder.read(u"old.csv"_qs), "old");
+    EXPECT_EQ(book.report->ExportCsv(QString(256, u'x')), 0);
+    EXPECT_EQ(notices.texts().last(), QString::fromUtf16(kPathTooLongMessage));
+}
+
+TEST_F(TextExport, TheClipboardTakesABlockOfPageZero) {
+    PageOfTexts book({{u"題"}, {u"名前", u"点"}, {u"一郎", u"5"}});
+    tests::ExportOwner owner(*book.report);
+    EXPECT_EQ(book.report->BuildClipboardText(2, 0), std::nullopt) << "beyond the last column";
+    EXPECT_EQ(book.report->BuildClipboardText(0, 3), std::nullopt) << "beyond the last row";
+    book.report->CopyToClipboard(0, 1);
+    EXPECT_EQ(platform::clipboard::text(), u"\"名前\"\t\"点\"\r\n\"一郎\"\t\"5\"\r\n"_qs);
+
+    owner.refused = {0};
+    EXPECT_EQ(book.report->BuildClipboardText(0, 0), std::nullopt) << "page 0 not built";
+}
+
+TEST_F(TextExport, SavingAsksForTheFileAndRefusesForbiddenNames) {
+    PageOfTexts book({{u"名前"}});
+    tests::ExportOwner owner(*book.report);
+    book.report->AddOutputPage(0);
+    CReportBase definition(book.report.get());
+    book.report->SetBook(&book.book, kSheetView, kPortrait);
+    tests::ScriptedPrompter prompts;
+
+    EXPECT_FALSE(CReportBase::SaveAsCsv(nullptr, u"名簿(1年/2組).csv"_qs, definition));
+    EXPECT_EQ(
+        notices.texts(),
+        QStringList{u"ファイル名として使用できない文字を使用しています。\n　　　　　　　\\ / : * ? \" < > | "_qs});
+    EXPECT_TRUE(prompts.fileQuestions().empty());
+
+    prompts.answerFile(folder.file(u"名簿"_qs));
+    EXPECT_TRUE(CReportBase::SaveAsCsv(nullptr, u"名簿.csv"_qs, definition));
+    ASSERT_EQ(prompts.fileQuestions().size(), 1u);
+    const platform::ui::FileRequest& asked = prompts.fileQuestions().front();
+    EXPECT_TRUE(asked.save);
+    EXPECT_EQ(asked.title, u"名前を付けて保存"_qs);
+    EXPECT_EQ(asked.filter, u"CSV(カンマ区切り)(*.csv)"_qs);
+    EXPECT_EQ(asked.fileName, u"名簿.csv"_qs);
+    EXPECT_EQ(folder.read(u"名簿.csv"_qs),
+              QByteArray("\xEF\xBB\xBF") + "\"名前\"\r\n,\r\n,\r\n,\r\n,\r\n" + QByteArray());
+
+    prompts.answerFile(std::nullopt);
+    EXPECT_FALSE(CReportBase::SaveAsExcel(nullptr, u"名簿.xls"_qs, definition, 0, false)) << "cancelled";
+    EXPECT_EQ(prompts.fileQuestions().back().filter, u"Microsoft Office Excelブック(*.xls)"_qs);
+    book.report->SetBook(nullptr, kSheetView, kPortrait);
+}
+
+}  // namespace

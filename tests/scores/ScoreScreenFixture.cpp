@@ -1,0 +1,96 @@
+#include "tests/scores/ScoreScreenFixture.h"
+
+#include "app/CMainFrame.h"
+#include "app/CScoreEvalBase.h"
+#include "app/MainMenuIds.h"
+#include "app/ScreenRegistry.h"
+#include "program/ProgramScreens.h"
+#include "tests/scores/RecordingVoice.h"
+#include "tests/support/TestOutput.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace tests {
+
+void ScoreScreenTest::SetUp() {
+    MenuTest::SetUp();
+    app::RegisterProgramScreens();
+    m_frame->SetVoicePlayer(std::make_unique<RecordingVoicePlayer>(m_played));
+    m_frame->resize(app::kClientWidth, app::kClientHeight + 24);
+}
+
+platform::ui::Dialog* ScoreScreenTest::openScorePage(const ScoreClassData& data) {
+    ClassOptions options;
+    options.fullApplicationState = true;
+    // A class of its own for every opening in a test: the store may still hold the one before.
+    options.className = QString::number(++m_classes);
+    m_archive = makeClass(options);
+    WriteScoreData(m_archive, data);
+    login(m_archive);
+    m_frame->show();
+    settle();
+    return shownScreen();
+}
+
+app::CScore& ScoreScreenTest::scorePage() const {
+    return *dynamic_cast<app::CScore*>(menu().page(app::MainMenuPage::Score));
+}
+
+scores::CScoreSubject& ScoreScreenTest::unitScreen() const {
+    auto* screen = dynamic_cast<scores::CScoreSubject*>(shownScreen());
+    EXPECT_NE(screen, nullptr) << "the per-unit-test screen is not shown";
+    return *screen;
+}
+
+void ScoreScreenTest::select(controls::CExGrid& grid, const QString& column, int row) {
+    grid.SetCellSelection(column, row, 1, true);
+}
+
+void ScoreScreenTest::typeInto(controls::CExGrid& grid, const QString& column, int row, const QString& text) {
+    select(grid, column, row);
+    grid.setFocus();
+    // The first key opens the cell's editor, which takes the focus and the other keys.
+    const auto focused = [&grid]() -> QWidget* {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus : &grid;
+    };
+    for (const QChar c : text) {
+        QTest::keyClicks(focused(), QString(c));
+    }
+    QTest::keyClick(focused(), Qt::Key_Return);
+}
+
+void ScoreScreenTest::pressKey(QWidget& widget, int key) {
+    QTest::keyClick(&widget, static_cast<Qt::Key>(key));
+}
+
+void ScoreScreenTest::clickCell(controls::CExGrid& grid, const QString& column, int row) {
+    controls::GridCell* target = grid.GetCell(column, row);
+    ASSERT_NE(target, nullptr);
+    grid.EnsureCellVisibleByName(column, row);
+    const QPoint at = grid.GetCellOrigin(target) + QPoint(8, 8);
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+QString ScoreScreenTest::cell(const controls::CExGrid& grid, const QString& column, int row) {
+    return grid.GetCellText(column, row).value_or(u"<none>"_qs);
+}
+
+QString ScoreScreenTest::rowTexts(const controls::CExGrid& grid, int row, const QStringList& columns) {
+    QStringList texts;
+    for (const QString& column : columns) {
+        texts << cell(grid, column, row);
+    }
+    return texts.join(u'|');
+}
+
+QImage ScoreScreenTest::savePicture(QWidget& widget, const QString& name) {
+    const QImage picture = widget.grab().toImage();
+    picture.save(testOutputFolder(u"scores"_qs) + u'/' + name + u".png"_qs);
+    return picture;
+}
+
+}  // namespace tests

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "scores/CScoreSubject.h"
+#include "tests/app/menu/MenuFixture.h"
+#include "tests/scores/ScoreClass.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QImage>
+#include <QStringList>
+
+namespace app {
+class CScore;
+}
+
+namespace tests {
+
+// The score page of a class made from the shipped template with the score rows of the test, logged into as a
+// teacher does, with the program's score screens and keyboards registered and a recording sound player.
+class ScoreScreenTest : public MenuTest {
+protected:
+    void SetUp() override;
+
+    // Makes the class, logs in and shows the score page; the screen the page shows.
+    platform::ui::Dialog* openScorePage(const ScoreClassData& data);
+    app::CScore& scorePage() const;
+    // The per-unit-test screen shown; a failure when another screen is shown.
+    scores::CScoreSubject& unitScreen() const;
+
+    // Qt events as the user makes them.
+    static void typeInto(controls::CExGrid& grid, const QString& column, int row, const QString& text);
+    static void pressKey(QWidget& widget, int key);
+    static void clickCell(controls::CExGrid& grid, const QString& column, int row);
+    static void select(controls::CExGrid& grid, const QString& column, int row);
+    static QString cell(const controls::CExGrid& grid, const QString& column, int row);
+    // The row's texts of the columns, joined by "|".
+    static QString rowTexts(const controls::CExGrid& grid, int row, const QStringList& columns);
+    // Saves the widget's picture as build/test-output/scores/<name>.png.
+    static QImage savePicture(QWidget& widget, const QString& name);
+
+    QString m_archive;
+    QStringList m_played;
+    int m_classes = 0;
+};
+
+// The viewpoint columns of the per-unit-test grid.
+inline const QStringList kScoreColumns = {u"観点1"_qs, u"観点2"_qs, u"観点3"_qs, u"観点4"_qs, u"観点5"_qs};
+
+}  // namespace tests

@@ -1,0 +1,155 @@
+// The unit-list workbook dialog: which slot answers for a term, and what the file check lets the teacher choose.
+#include "app/CClassContext.h"
+#include "gridloom/CGridloomBuilder.h"
+#include "settings/CUnitSettingRedWrt.h"
+#include "settings/TermSlotHasMakerTest.h"
+#include "settings/UnitListWorkbookIds.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempFolder.h"
+
+#include <QAbstractButton>
+
+#include <gtest/gtest.h>
+
+using namespace settings::unitlist;
+
+namespace tests {
+
+namespace {
+
+constexpr int kJapanese = 10;
+constexpr int kArithmetic = 30;
+constexpr int kScience = 40;
+constexpr int kMusic = 70;
+
+app::_stClassTestSlot slot(int subject, int term, bool maker) {
+    return {subject, term, maker, u"T"_qs};
+}
+
+// A three-term class with 国語 (self-made in term 2), 算数 (maker's tests only), 理科 (self-made, not assigned) and
+// 音楽 (self-made); the user is assigned 国語, 算数 and 音楽.
+void fillClass(app::CClassContext& context, int termDivision) {
+    context.screen().classSetting.termDivision = termDivision;
+    for (const auto& [code, name] : {std::pair{kJapanese, u"国語"_qs}, std::pair{kArithmetic, u"算数"_qs},
+                                     std::pair{kScience, u"理科"_qs}, std::pair{kMusic, u"音楽"_qs}}) {
+        app::SubjectInfo subject;
+        subject.subjectCode = code;
+        subject.subjectName = name;
+        context.screen().classSubjects.push_back(subject);
+    }
+    context.assignedSubjects() = {kJapanese, kArithmetic, kMusic};
+    context.tests().AddSlot(slot(kJapanese, 1, true));
+    context.tests().AddSlot(slot(kJapanese, 2, false));
+    context.tests().AddSlot(slot(kArithmetic, 0, true));
+    context.tests().AddSlot(slot(kScience, 0, false));
+    context.tests().AddSlot(slot(kMusic, 0, false));
+}
+
+bool enabled(settings::CUnitSettingRedWrt& dialog, int id) {
+    const QWidget* item = dialog.item(id);
+    return item && item->isEnabled();
+}
+
+void check(settings::CUnitSettingRedWrt& dialog, int id) {
+    auto* box = dialog.itemAs<QAbstractButton>(id);
+    ASSERT_NE(box, nullptr);
+    box->setChecked(true);
+    dialog.notifyCommand(id, 0);
+}
+
+}  // namespace
+
+TEST(TermSlotHasMakerTest, WhichSlotAnswersForATerm) {
+    const std::vector<app::_stClassTestSlot> everyTerm = {slot(1, 0, true)};
+    const std::vector<app::_stClassTestSlot> perTerm = {slot(1, 1, true), slot(1, 2, false), slot(1, 3, true)};
+    const std::vector<app::_stClassTestSlot> makerFirst = {slot(1, 1, true), slot(1, 2, true), slot(1, 3, false)};
+    const std::vector<app::_stClassTestSlot> halves = {slot(1, 4, false), slot(1, 5, true)};
+    const struct {
+        const char* what;
+        const std::vector<app::_stClassTestSlot>* testSlots;
+        bool twoTerms;
+        int term;
+        int wanted;
+        int expected;
+    } cases[] = {
+        {"a slot of every term answers", &everyTerm, false, 2, 0, 1},
+        {"the term's own slot answers", &perTerm, false, 2, 1, 0},
+        {"three-term slots cover the first half by 1 and 2: the wanted one wins", &perTerm, true, 4, 0, 0},
+        {"... else the last one found", &makerFirst, true, 4, 0, 1},
+        {"the second half by 2 and 3", &makerFirst, true, 5, 0, 0},
+        {"half-year slots cover term 2 by 4 and 5", &halves, false, 2, 1, 1},
+        {"term 1 only by 4", &halves, false, 1, 1, 0},
+        {"no slot of the subject: the opposite of the wanted value", &halves, false, 1, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int subject = std::string(c.what).starts_with("no slot") ? 2 : 1;
+        EXPECT_EQ(settings::TermSlotHasMakerTest(*c.testSlots, c.twoTerms, subject, c.term, c.wanted), c.expected);
+    }
+}
+
+TEST(UnitSettingRedWrt, TheFileCheckEnablesTheSubjectsThatMayBeRead) {
+    app::CClassContext context;
+    fillClass(context, kThreeTerms);
+    TempFolder files;
+    const QString path = files.file(u"units.xlsx"_qs);
+    {
+        gridloom::CGridloomBuilder builder;
+        builder.SelectSheet(1u);
+        builder.SetSheetName(u"国語"_qs);
+        for (const QString& name : {u"算数"_qs, u"理科"_qs, u"音楽ノート"_qs}) {
+            builder.NewSheet(name);
+        }
+        ASSERT_TRUE(builder.Save(path, true));
+    }
+    settings::CUnitSettingRedWrt dialog(context);
+    ASSERT_TRUE(dialog.create());
+    EXPECT_FALSE(enabled(dialog, kExecuteButton)) << "no path yet";
+    EXPECT_FALSE(enabled(dialog, kCheckButton));
+    dialog.setItemText(kPathEdit, path);
+    EXPECT_TRUE(enabled(dialog, kCheckButton));
+    dialog.notifyCommand(kCheckButton, 0);
+    // 国語 has a self-made term; 算数 only the maker's tests; 理科 is not the user's; 音楽 has no sheet of its name;
+    // 社会 the class lacks.
+    EXPECT_TRUE(enabled(dialog, 10214));
+    EXPECT_FALSE(enabled(dialog, 10216));
+    EXPECT_FALSE(enabled(dialog, 10217));
+    EXPECT_FALSE(enabled(dialog, 10219));
+    EXPECT_FALSE(enabled(dialog, 10215));
+
+    check(dialog, 10214);
+    EXPECT_FALSE(enabled(dialog, kExecuteButton)) << "no term chosen";
+    check(dialog, kTermBoxes[1]);
+    EXPECT_EQ(dialog.ChosenTerms(), std::vector<int>{2});
+    EXPECT_EQ(dialog.ChosenSubjects(), std::vector<int>{kJapanese});
+    EXPECT_TRUE(enabled(dialog, kExecuteButton));
+
+    dialog.setItemText(kPathEdit, path + u"x"_qs);
+    EXPECT_FALSE(enabled(dialog, 10214)) << "a new path wants a new check";
+    EXPECT_TRUE(dialog.ChosenSubjects().empty());
+
+    ScriptedPrompter prompts;
+    prompts.answerMessage();
+    dialog.notifyCommand(kCheckButton, 0);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{u"ファイルがありません。"_qs});
+}
+
+TEST(UnitSettingRedWrt, TheExportModeOfATwoTermClass) {
+    app::CClassContext context;
+    fillClass(context, kTwoTerms);
+    settings::CUnitSettingRedWrt dialog(context);
+    dialog.exportMode = true;
+    ASSERT_TRUE(dialog.create());
+    EXPECT_EQ(dialog.windowTitle(), u"設定ファイルの書き出し"_qs);
+    EXPECT_EQ(dialog.itemText(kTermBoxes[0]), u"前期"_qs);
+    EXPECT_FALSE(dialog.item(kTermBoxes[2])->isVisibleTo(&dialog));
+    EXPECT_FALSE(dialog.item(kCheckButton)->isVisibleTo(&dialog));
+    EXPECT_TRUE(enabled(dialog, 10217)) << "the export offers every subject of the class";
+    dialog.setItemText(kPathEdit, u"/tmp"_qs);
+    check(dialog, kTermBoxes[0]);
+    check(dialog, 10214);
+    EXPECT_EQ(dialog.ChosenTerms(), std::vector<int>{4});
+    EXPECT_FALSE(enabled(dialog, kExecuteButton)) << "the export's writer is not in the program yet";
+}
+
+}  // namespace tests
