@@ -1,6 +1,12 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# `make test SANITIZE=1`: the same build and tests with AddressSanitizer and UndefinedBehaviorSanitizer, in a
+# build folder of its own.
+ifeq ($(SANITIZE),1)
+BUILD := $(BUILD)-sanitize
+CONFIGURE_FLAGS := -DTALLIARD_SANITIZE=ON
+endif
 # The program folder: the program, its config.ini and its data folder live there, apart from the build, so that
 # removing the build never takes a class with it.
 PREFIX ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/talliard
@@ -13,7 +19,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CONFIGURE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)

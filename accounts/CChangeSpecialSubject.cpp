@@ -367,7 +367,7 @@ void CChangeSpecialSubject::OnDeleteAssignment() {
 void CChangeSpecialSubject::paintEvent(QPaintEvent* event) {
     AccountDialog::paintEvent(event);
     QPainter painter(this);
-    for (const auto [grid, scrollBar] :
+    for (const auto& [grid, scrollBar] :
          {std::pair{kTeacherGrid, kTeacherScrollBar}, std::pair{kAssignmentGrid, kAssignmentScrollBar}}) {
         const QWidget* list = item(grid);
         const QWidget* bar = item(scrollBar);

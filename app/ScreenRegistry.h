@@ -21,12 +21,12 @@ struct ScreenEntry {
     ScreenFactory make;
     // Before a page asks the open screen to close for this one (the grade-total class settings reconcile their
     // rows first).
-    std::function<void()> beforeOpen;
+    std::function<void()> beforeOpen{};
     // Right after a page showed the screen (a report builds its first page).
-    std::function<void(platform::ui::Dialog& screen)> afterOpen;
+    std::function<void(platform::ui::Dialog& screen)> afterOpen{};
     // After the page's tally-range or evaluation-mark dialog (its dialog id given) closed while this screen was
     // shown: the screen's data are computed again and shown.
-    std::function<void(platform::ui::Dialog& screen, int changedBy)> refresh;
+    std::function<void(platform::ui::Dialog& screen, int changedBy)> refresh{};
 };
 
 // Registers (or replaces) the screen of a dialog id.

@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/TalliardPch.cmake)
+
 # One static library per source folder: every .cpp and .h of the folder, nothing below it.
 #   talliard_library(<name> [DEPS <targets>...])
 function(talliard_library name)
@@ -8,12 +10,21 @@ function(talliard_library name)
         add_library(${name} STATIC ${cpps} ${headers})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
         target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+        talliard_use_pch(${name} talliard_pch)
     else()
         add_library(${name} INTERFACE ${headers})
         target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
         target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     endif()
 endfunction()
+
+# The time limit of every single test, in seconds: the slowest take a few seconds, so a hang fails fast instead
+# of eating the CI's time. The sanitizers' checks slow everything down by a few times.
+if(TALLIARD_SANITIZE)
+    set(TALLIARD_TEST_TIMEOUT 180)
+else()
+    set(TALLIARD_TEST_TIMEOUT 60)
+endif()
 
 # One test program per test folder, linked with the shared test main (offscreen QApplication).
 #   talliard_tests(<name> DEPS <targets>...)
@@ -23,14 +34,17 @@ function(talliard_tests name)
     add_executable(${name} ${sources})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS})
+    talliard_use_pch(${name} talliard_test_pch)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
     # The discovery hands its properties on as a flat list, which splits an environment of two variables; a
-    # script that ctest runs after it sets the environment on the tests it found.
-    set(environment "QT_QPA_PLATFORM=offscreen;TALLIARD_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+    # script that ctest runs after it sets the environment and the time limit on the tests it found.
+    set(environment "QT_QPA_PLATFORM=offscreen" "TALLIARD_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+        ${TALLIARD_SANITIZE_ENVIRONMENT})
     set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
     file(WRITE ${script}
         "if(${name}_TESTS)\n"
-        "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
+        "  set_tests_properties(\${${name}_TESTS} PROPERTIES TIMEOUT ${TALLIARD_TEST_TIMEOUT}\n"
+        "      ENVIRONMENT [==[${environment}]==])\n"
         "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()

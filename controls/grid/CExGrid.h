@@ -211,6 +211,8 @@ public:
     void HideCellControls();
     QSize contentSize() const { return {m_contentWidth, m_contentHeight}; }
     QPoint scrollPosition() const { return {m_scrollX, m_scrollY}; }
+    // True while a drag that left the cells keeps scrolling on its timer.
+    bool isDragScrolling() const;
     // The area the cells are drawn in: the window less its own scroll bars.
     QRect clientRect() const;
     // The whole drawing pass into the context, for the cells that meet the area (client coordinates).

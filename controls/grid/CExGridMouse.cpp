@@ -247,6 +247,10 @@ void CExGrid::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+bool CExGrid::isDragScrolling() const {
+    return m_dragTimer->isActive();
+}
+
 void CExGrid::onDragScrollTimer() {
     if (m_mouseState != 2) {
         m_dragTimer->stop();

@@ -10,6 +10,8 @@ namespace platform::crypto {
 
 namespace {
 
+HashCost g_cost = HashCost::Interactive;
+
 bool sodiumReady() {
     static const bool ready = sodium_init() >= 0;
     return ready;
@@ -34,12 +36,18 @@ std::optional<QString> hashSecret(const QString& secret) {
         return std::nullopt;
     }
     const QByteArray bytes = secret.toUtf8();
+    const bool cheapest = g_cost == HashCost::Cheapest;
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+                          cheapest ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          cheapest ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
         return std::nullopt;
     }
     return QString::fromLatin1(out);
+}
+
+void setHashCost(HashCost cost) {
+    g_cost = cost;
 }
 
 bool isSecretHash(const QString& stored) {

@@ -12,6 +12,12 @@ namespace platform::crypto {
 // The stored form of a secret; nullopt when it could not be made (no memory for the hash).
 std::optional<QString> hashSecret(const QString& secret);
 
+// The work and memory a new hash costs. The program keeps the interactive cost; test programs install the
+// cheapest the form allows, as hashing would otherwise take most of their time. A hash records its own cost, so
+// verifying works whatever the current setting.
+enum class HashCost { Interactive, Cheapest };
+void setHashCost(HashCost cost);
+
 // True only for a whole hash in the form hashSecret makes ("$argon2id$v=19$m=…,t=…,p=…$salt$hash"), as opposed to
 // a secret stored in the clear by an older version (which may start like one).
 bool isSecretHash(const QString& stored);

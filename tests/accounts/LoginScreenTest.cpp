@@ -28,6 +28,7 @@
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/accounts/DamagedArchives.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestOutput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -196,7 +197,7 @@ TEST_F(LoginScreenTest, ListsTheClassesInGradeAndClassOrder) {
     EXPECT_EQ(screen.itemText(kClassLabel), u" 3年2組"_qs);
     EXPECT_EQ(screen.itemText(kTeacherLabel), u" 佐藤 花子先生"_qs);
     QCoreApplication::processEvents();
-    m_frame->grab().save(u"/tmp/talliard-login.png"_qs);
+    m_frame->grab().save(tests::testOutputFolder(u"LoginScreenTest"_qs) + u"/login.png"_qs);
 }
 
 TEST_F(LoginScreenTest, ClassesThatCannotBeReadAreToldOnceWithTheWayBack) {

@@ -22,6 +22,7 @@
 #include "tests/accounts/DamagedArchives.h"
 #include "tests/accounts/WizardDriving.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestOutput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -437,13 +438,13 @@ TEST_F(NewClassWizardTest, BothPagesDrawnForALook) {
     fillClassPage(wizard, {});
     QCoreApplication::processEvents();
     const QImage first = wizard.grab().toImage();
-    EXPECT_TRUE(first.save(u"/tmp/talliard-wizard-class.png"_qs));
+    EXPECT_TRUE(first.save(tests::testOutputFolder(u"NewClassWizardTest"_qs) + u"/wizard-class.png"_qs));
     toTestPage(wizard);
     choose(wizard.testPage(), kTermCombo, u"３学期制"_qs);
     chooseYearly(wizard.testPage().testScreen(), 0, u"単元テスト（学期刊）"_qs, u"翠嶺書院"_qs);
     QCoreApplication::processEvents();
     const QImage second = wizard.grab().toImage();
-    EXPECT_TRUE(second.save(u"/tmp/talliard-wizard-tests.png"_qs));
+    EXPECT_TRUE(second.save(tests::testOutputFolder(u"NewClassWizardTest"_qs) + u"/wizard-tests.png"_qs));
     EXPECT_NE(first, second);
 }
 

@@ -11,8 +11,8 @@
 #include "version/VersionDialogIds.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
+#include <QTest>
 
 using namespace app::version;
 
@@ -57,11 +57,7 @@ TEST_F(UpdaterHandOverTest, AnAcceptedUpdateClosesTheProgramThroughItsMainWindow
     CVersionUpdate dialog(m_frame.get());
     ASSERT_TRUE(dialog.create());
     dialog.OnStartUpdater();
-    const QDeadlineTimer limit(10000);
-    while (m_frame->isVisible() && !limit.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    EXPECT_FALSE(m_frame->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_frame->isVisible(); }, 10000));
 }
 
 TEST_F(UpdaterHandOverTest, AMissingOrSilentUpdaterIsReported) {

@@ -20,7 +20,7 @@ struct ClassPage {
     QString teacher = u"山田 花子"_qs;
     QString password = u"abc123"_qs;
     QString confirmation = u"abc123"_qs;
-    QString answer;
+    QString answer{};
 };
 
 void fillClassPage(accounts::CNewClsBase& wizard, const ClassPage& page);

@@ -12,6 +12,7 @@
 #include "settings/CDbViewPointData.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestOutput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,7 +76,7 @@ TEST_F(MainFrameTest, ClientAreaAboveTheStatusBar) {
     frame->ShowProgress(40, u"読み込み中..."_qs);
     QCoreApplication::processEvents();
     EXPECT_FALSE(frame->loginView()->verticalScrollBar()->isVisible()) << "the screens fit the client area";
-    frame->grab().save(u"/tmp/talliard-frame.png"_qs);
+    frame->grab().save(tests::testOutputFolder(u"MainFrameTest"_qs) + u"/frame.png"_qs);
 }
 
 TEST_F(MainFrameTest, TakenOutTitle) {

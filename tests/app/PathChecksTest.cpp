@@ -148,23 +148,29 @@ TEST(ProgramPaths, WaitingForAFileThatAnotherCopyIsSaving) {
     EXPECT_TRUE(WaitFileAccessible(archive, 3, milliseconds(1)));
     EXPECT_FALSE(WaitFileAccessible(dir.file("missing.zip"), 3, milliseconds(1)));
 
+    // The other copy holds the lock from its "ready" until the test tells it to finish.
     int ready[2];
+    int done[2];
     ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         platform::fs::FileLock lock(archive);
         (void)!::write(ready[1], "1", 1);
-        ::usleep(300000);
+        char go = 0;
+        (void)!::read(done[0], &go, 1);
         ::_exit(0);
     }
     char ok = 0;
     ASSERT_EQ(::read(ready[0], &ok, 1), 1);
     EXPECT_FALSE(WaitFileAccessible(archive, 2, milliseconds(1))) << "busy while the other copy saves";
-    EXPECT_TRUE(WaitFileAccessible(archive, 40, milliseconds(25))) << "free once it is done";
+    ASSERT_EQ(::write(done[1], "1", 1), 1);
+    EXPECT_TRUE(WaitFileAccessible(archive, 400, milliseconds(25))) << "free once it is done";
     ::waitpid(child, nullptr, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    for (const int fd : {ready[0], ready[1], done[0], done[1]}) {
+        ::close(fd);
+    }
 }
 
 TEST(CommonDialogs, ChoosersStartInTheDocumentsFolderOrWhereTheCurrentFileLies) {

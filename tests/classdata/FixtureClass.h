@@ -86,8 +86,8 @@ struct AttitudeItem {
 };
 struct AttitudeOverall {
     int pupilId = 0;
-    QString unitCode;
-    QString mark;
+    QString unitCode{};
+    QString mark{};
     int number = -1;
     bool markEntered = false;
     bool numberEntered = false;

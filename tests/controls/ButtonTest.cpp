@@ -5,6 +5,7 @@
 #include "platform/ui/AppMessageBox.h"
 #include "tests/controls/ControlRecorder.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TestOutput.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -160,7 +161,7 @@ TEST(CExImageButton, PicturePerStateFallingBackToNormal) {
     EXPECT_NE(shot.pixelColor(16, 16), shot.pixelColor(0, 0)) << "the picture is drawn";
 }
 
-// Pictures of the buttons in every state, themed and flat, saved for a look: /tmp/talliard-buttons.png.
+// Pictures of the buttons in every state, themed and flat, saved for a look.
 TEST(CExButton, PicturesOfEveryState) {
     struct State {
         const char* name;
@@ -216,7 +217,7 @@ TEST(CExButton, PicturesOfEveryState) {
         }
     }
     painter.end();
-    sheet.save(u"/tmp/talliard-buttons.png"_qs);
+    sheet.save(tests::testOutputFolder(u"CExButton"_qs) + u"/buttons.png"_qs);
     for (size_t i = 1; i < themed.size(); ++i) {
         EXPECT_NE(themed[i], themed[0]) << states[i].name << " looks like normal";
     }

@@ -41,7 +41,7 @@ TEST(CExComboBox, EachStepIsToldAtOnceAndTheSettledChoiceOnce) {
     EXPECT_EQ(a.combo.pendingDelay(), kDefaultSelChangeDelayMs);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return a.dialog.log.contains(kSettled); }, 2000));
-    QTest::qWait(3 * kDefaultSelChangeDelayMs);
+    EXPECT_FALSE(a.combo.isDelayedNoticePending()) << "no second notice to come";
     EXPECT_EQ(a.dialog.log, QStringList({kNow, kNow, kNow, kSettled}));
     EXPECT_EQ(a.combo.GetCurSel(), 2);
 }

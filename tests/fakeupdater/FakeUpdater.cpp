@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QThread>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -28,8 +27,6 @@ int main(int argc, char** argv) {
     if (mode == u"quit") {
         return 0;
     }
-    // The user looks at the updater's dialog for a moment.
-    QThread::msleep(100);
     if (!platform::ipc::NamedEvent::set(args[3])) {
         return 3;
     }

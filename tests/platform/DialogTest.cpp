@@ -183,10 +183,9 @@ TEST(Dialog, TimersById) {
     Receiver r;
     r.setTimer(7, 1);
     EXPECT_TRUE(r.isTimerActive(7));
-    QTest::qWaitFor([&] { return r.timerTicks > 0; }, 2000);
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.timerTicks > 0; }, 2000));
     EXPECT_EQ(r.timerTicks, 1);
-    EXPECT_FALSE(r.isTimerActive(7));
+    EXPECT_FALSE(r.isTimerActive(7)) << "stopped by its handler, so it ticks no more";
 }
 
 TEST(Dialog, AWindowDestroyedWhileShownWithTheFocusInAFieldGoesQuietly) {

@@ -5,11 +5,14 @@
 #include "platform/fs/PrivateFolder.h"
 #include "platform/fs/StoredPath.h"
 #include "tests/support/FakeDisks.h"
+#include "tests/support/LockTable.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -302,8 +305,8 @@ TEST(FileLock, ReentrantWithinAProcessExclusiveBetweenProcesses) {
         ::_exit(0);
     }
     ::close(done[1]);
-    // The child is still waiting while the parent holds the lock: nothing to read yet.
-    ::usleep(100000);
+    // The child waits in the kernel while the parent holds the lock.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tests::waitingForALock(child); }, 10000));
     char ok = 0;
     EXPECT_EQ(::waitpid(child, nullptr, WNOHANG), 0);
     outer.reset();

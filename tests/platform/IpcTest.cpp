@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -36,11 +37,11 @@ qint64 startPeer(const QString& mode, const QString& event) {
 TEST(NamedEvent, AnotherProcessSetsItWhileTheWaiterKeepsHandlingEvents) {
     NamedEvent event;
     ASSERT_TRUE(event.create(u"TestEvent"_qs));
-    const qint64 peer = startPeer(u"set"_qs, u"TestEvent"_qs);
-    bool timerRan = false;
-    QTimer::singleShot(10, [&] { timerRan = true; });
-    EXPECT_EQ(event.wait(20s, [&] { return processRunning(peer); }), NamedEvent::WaitResult::Signalled);
-    EXPECT_TRUE(timerRan) << "events were handled during the wait";
+    // The peer is started by a timer, so the event can only come once events were handled during the wait.
+    qint64 peer = 0;
+    QTimer::singleShot(10, [&] { peer = startPeer(u"set"_qs, u"TestEvent"_qs); });
+    EXPECT_EQ(event.wait(20s, [&] { return peer == 0 || processRunning(peer); }), NamedEvent::WaitResult::Signalled);
+    EXPECT_NE(peer, 0) << "events were handled during the wait";
     EXPECT_FALSE(event.isSet()) << "the wait resets the event";
     EXPECT_EQ(event.wait(50ms), NamedEvent::WaitResult::TimedOut);
 }
@@ -63,18 +64,17 @@ TEST(CloseChannel, APeerAsksTheProgramToClose) {
     ASSERT_TRUE(event.create(u"TestEvent3"_qs));
     const qint64 peer = startPeer(u"close"_qs, u"TestEvent3"_qs);
     EXPECT_EQ(event.wait(20s), NamedEvent::WaitResult::Signalled);
-    for (int i = 0; i < 400 && (requests == 0 || processRunning(peer)); ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests > 0 && !processRunning(peer); }, 10000));
     EXPECT_EQ(requests, 1);
 
-    // Two objects of one process, and a line that is not a request.
+    // Two objects of one process.
     EXPECT_TRUE(CloseChannel::requestClose(name));
-    EXPECT_TRUE(sendLine(name, "set\n"));
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    EXPECT_EQ(requests, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests == 2; }, 10000));
+    // A line that is not a request, sent in one write with one that is: both are read together, so a wrongly
+    // counted first line would show as a fourth request.
+    EXPECT_TRUE(sendLine(name, "set\nclose\n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests >= 3; }, 10000));
+    EXPECT_EQ(requests, 3);
 }
 
 }  // namespace

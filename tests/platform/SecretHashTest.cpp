@@ -41,6 +41,19 @@ TEST(SecretHash, ValuesKeptInTheClearMatchOnceForUpgrade) {
     EXPECT_FALSE(isSecretHash(u"plain"_qs));
 }
 
+TEST(SecretHash, TheProgramHashesAtTheInteractiveCostTestsAtTheCheapest) {
+    // The cost is written into the hash as memory in KiB (m=) and passes (t=).
+    setHashCost(HashCost::Interactive);
+    const auto real = hashSecret(u"abc123"_qs);
+    setHashCost(HashCost::Cheapest);
+    const auto cheap = hashSecret(u"abc123"_qs);
+    ASSERT_TRUE(real && cheap);
+    EXPECT_TRUE(real->contains(u"$m=65536,t=2,"_qs)) << real->toStdString();
+    EXPECT_TRUE(cheap->contains(u"$m=8,t=1,"_qs)) << cheap->toStdString();
+    EXPECT_EQ(verifySecret(u"abc123"_qs, *real), SecretMatch::Yes) << "whatever the current cost";
+    EXPECT_EQ(verifySecret(u"abc123"_qs, *cheap), SecretMatch::Yes);
+}
+
 TEST(SecretHash, OnlyAWholeHashOfOurFormCountsAsAHash) {
     const QString hash = *hashSecret(u"abc123"_qs);
     const struct {

@@ -34,6 +34,21 @@ protected:
 
     std::vector<TableRow> unitsOf(int subject) { return rows(u"単元情報"_qs, subjectIs(subject)); }
 
+    // What the third grade's master holds.
+    int masterTestsOfGrade(int grade) const {
+        return masterCount(u"BaseXML.xml"_qs, u"T_テスト情報/R_テスト情報"_qs + attributeCondition(u"学年"_qs, grade));
+    }
+    int masterSubjects() const { return masterCount(u"BaseXML.xml"_qs, u"T_教科種類/R_教科種類"_qs); }
+    int masterSlots() const { return masterCount(u"BaseXML.xml"_qs, u"T_期種類/R_期種類"_qs); }
+    // The units of a test, or those it has in one term (of three) or one half (4, 5).
+    int masterUnits(const QString& testCode, int term = 0) const {
+        QString condition = attributeCondition(u"テストコード"_qs, testCode);
+        if (term > 0) {
+            condition += attributeCondition(term <= 3 ? u"実施時期三学期制"_qs : u"実施時期前後期制"_qs, term);
+        }
+        return masterCount(u"BaseXML_tangen_3.xml"_qs, u"T_単元情報/R_単元情報/単元情報"_qs + condition);
+    }
+
     // The subject's units in their order, as "test code:term".
     QStringList unitOrder(int subject, const QString& timing = u"実施時期三学期制"_qs) {
         std::vector<TableRow> units = unitsOf(subject);
@@ -62,23 +77,25 @@ protected:
     CTestSettings m_model;
 };
 
-TEST_F(ApplyToClass, ANewClassGetsItsTestsUnitsViewpointsAndSentences) {
-    // A test of another grade that the class holds stays as it is.
+TEST_F(ApplyToClass, ANewClassGetsEveryTestOfItsGradeAndKeepsATestOfAnotherGrade) {
     addPupilRow(u"テスト情報"_qs, {{u"テストコード"_qs, u"1410101"_qs}, {u"教科コード"_qs, u"10"_qs}},
                 {{u"サブテスト"_qs, u"9"_qs}});
     applyNewClass(3);
 
-    // Every test of the grade's master, whatever the class chose.
-    EXPECT_EQ(count(u"テスト情報"_qs), 28);
+    // Every test of the grade's master, whatever the class chose, beside the other grade's test.
+    ASSERT_GT(masterTestsOfGrade(3), 0);
+    EXPECT_EQ(count(u"テスト情報"_qs), masterTestsOfGrade(3) + 1);
     EXPECT_EQ(at(rows(u"テスト情報"_qs, attributeCondition(u"テストコード"_qs, u"1410101"_qs))[0], u"サブテスト"_qs),
               u"9"_qs);
     const TableRow test = rows(u"テスト情報"_qs, attributeCondition(u"テストコード"_qs, u"1310101"_qs)).at(0);
     EXPECT_EQ(at(test, u"サブテスト名称"_qs), u"漢字テスト"_qs);
     EXPECT_EQ(at(test, u"テスト種類名"_qs), u"単元テスト（学期刊）"_qs);
     EXPECT_EQ(at(test, u"@教科コード"_qs), u"10"_qs);
+}
 
-    // One test setting per slot of every subject.
-    EXPECT_EQ(count(u"テスト設定"_qs), 13 * 6);
+TEST_F(ApplyToClass, EverySubjectGetsOneSettingPerSlotMarkedWithItsChosenTest) {
+    applyNewClass(3);
+    EXPECT_EQ(count(u"テスト設定"_qs), masterSubjects() * masterSlots());
     struct Setting {
         int subject, slot;
         QString used, registered, maker, testCode;
@@ -103,11 +120,24 @@ TEST_F(ApplyToClass, ANewClassGetsItsTestsUnitsViewpointsAndSentences) {
         EXPECT_EQ(at(found[0], u"テスト発行会社"_qs), s.maker) << s.subject << "/" << s.slot;
         EXPECT_EQ(at(found[0], u"@テストコード"_qs), s.testCode) << s.subject << "/" << s.slot;
     }
+    // The model's choices are now its saved ones.
+    EXPECT_TRUE(m_model.CollectChanges().empty());
+}
 
-    // The units of the chosen tests, sub-test units off; only the tested subjects have any.
-    const std::vector<TableRow> japanese = unitsOf(10);
-    EXPECT_EQ(japanese.size(), 15u);
-    for (const TableRow& u : japanese) {
+TEST_F(ApplyToClass, TheChosenTestsBringTheirUnitsWithSubTestUnitsOff) {
+    applyNewClass(3);
+    // 国語 and 音楽 take their tests' units for the year, 算数 each term's units of that term's test.
+    const int japanese = masterUnits(u"1310101"_qs);
+    const int arithmetic =
+        masterUnits(u"1330203"_qs, 1) + masterUnits(u"1330103"_qs, 2) + masterUnits(u"1330203"_qs, 3);
+    const int music = masterUnits(u"1360001"_qs);
+    ASSERT_GT(japanese * arithmetic * music, 0);
+    EXPECT_EQ(static_cast<int>(unitsOf(10).size()), japanese);
+    EXPECT_EQ(static_cast<int>(unitsOf(30).size()), arithmetic);
+    EXPECT_EQ(static_cast<int>(unitsOf(60).size()), music);
+    EXPECT_EQ(count(u"単元情報"_qs), japanese + arithmetic + music) << "only the tested subjects have any";
+
+    for (const TableRow& u : unitsOf(10)) {
         const bool subTest = at(u, u"サブテスト"_qs) == u"1"_qs;
         EXPECT_EQ(at(u, u"@使用フラグ"_qs), subTest ? u"0"_qs : u"1"_qs);
         EXPECT_EQ(at(u, u"集計使用フラグ"_qs), subTest ? u"0"_qs : u"1"_qs);
@@ -119,18 +149,24 @@ TEST_F(ApplyToClass, ANewClassGetsItsTestsUnitsViewpointsAndSentences) {
         EXPECT_EQ(at(u, u"C評価"_qs), QString());
         EXPECT_EQ(at(u, u"画像保存先ファイル名D"_qs), QString());
     }
-    EXPECT_EQ(unitsOf(30).size(), 20u);
-    EXPECT_EQ(unitsOf(60).size(), 6u);
-    EXPECT_EQ(count(u"単元情報"_qs), 15 + 20 + 6);
+}
 
-    // The master's viewpoints of each unit and the attitude viewpoint once.
+TEST_F(ApplyToClass, EachUnitGetsTheMastersViewpointsAndTheAttitudeViewpointOnce) {
+    applyNewClass(3);
     const QString firstUnit = attributeCondition(u"単元コード"_qs, u"131010100100"_qs);
+    QStringList expected;
+    for (const TableRow& v :
+         masterRows(u"BaseXML_tangenkanten_3.xml"_qs, u"T_単元観点評価/R_単元観点評価/単元観点評価"_qs + firstUnit)) {
+        expected << at(v, u"観点名"_qs) + u':' + at(v, u"満点"_qs) + u':' + at(v, u"期待得点"_qs);
+    }
+    ASSERT_FALSE(expected.isEmpty());
+    expected << u"関意態:0:"_qs;
     QStringList viewpoints;
     for (const TableRow& v : rows(u"単元観点評価"_qs, firstUnit)) {
         viewpoints << at(v, u"観点名"_qs) + u':' + at(v, u"満点"_qs) + u':' + at(v, u"@期待得点"_qs);
     }
-    EXPECT_EQ(viewpoints,
-              (QStringList{u"読む:50:35"_qs, u"言語:50:40"_qs, u"言葉:20:16"_qs, u"漢字:30:24"_qs, u"関意態:0:"_qs}));
+    EXPECT_EQ(viewpoints, expected);
+
     const TableRow attitude =
         rows(u"単元観点評価"_qs, firstUnit + attributeCondition(u"観点名"_qs, u"関意態"_qs)).at(0);
     EXPECT_EQ(QStringList({at(attitude, u"A評価"_qs), at(attitude, u"B評価"_qs), at(attitude, u"C評価"_qs),
@@ -139,17 +175,26 @@ TEST_F(ApplyToClass, ANewClassGetsItsTestsUnitsViewpointsAndSentences) {
     for (const int subject : {10, 30, 60}) {
         EXPECT_EQ(attitudeRowsPerUnit(subject), std::set<int>{1}) << subject;
     }
+}
 
-    // Standard sentences per unit, viewpoint and the three grade letters; none for sub-test units.
+TEST_F(ApplyToClass, UnitSentencesComePerViewpointAndGradeLetterExceptForSubTestUnits) {
+    applyNewClass(3);
+    const QString firstUnit = attributeCondition(u"単元コード"_qs, u"131010100100"_qs);
     const std::vector<TableRow> unitSentences = rows(u"標準単元所見文"_qs, firstUnit);
     EXPECT_FALSE(unitSentences.empty());
     for (const TableRow& s : unitSentences) {
         EXPECT_TRUE(u"ABC"_qs.contains(at(s, u"@評価区分"_qs))) << at(s, u"@評価区分"_qs).toStdString();
         EXPECT_EQ(at(s, u"@教科コード"_qs), u"10"_qs);
     }
-    EXPECT_EQ(count(u"標準単元所見文"_qs, attributeCondition(u"単元コード"_qs, u"131010100600"_qs)), 0);
+    const QString subTestUnit = u"131010100600"_qs;
+    ASSERT_EQ(at(rows(u"単元情報"_qs, attributeCondition(u"単元コード"_qs, subTestUnit)).at(0), u"サブテスト"_qs),
+              u"1"_qs);
+    EXPECT_EQ(count(u"標準単元所見文"_qs, attributeCondition(u"単元コード"_qs, subTestUnit)), 0);
+}
 
-    // Term-end sentences: 国語 for the year, 算数 per term from the textbook of each term's test, in order.
+TEST_F(ApplyToClass, TermEndSentencesComeInOrderFromEachTermsTextbook) {
+    applyNewClass(3);
+    // 国語 for the year, 算数 per term from the textbook of each term's test.
     std::vector<TableRow> termEnd = rows(u"標準期末所見文"_qs);
     std::set<QString> periodsAndTextbooks;
     for (size_t i = 0; i < termEnd.size(); ++i) {
@@ -169,27 +214,29 @@ TEST_F(ApplyToClass, ANewClassGetsItsTestsUnitsViewpointsAndSentences) {
     EXPECT_EQ(periodsAndTextbooks, (std::set<QString>{u"1/2"_qs, u"2/1"_qs, u"3/2"_qs}));
     EXPECT_GT(count(u"標準期末所見文"_qs, subjectIs(10) + attributeCondition(u"期コード"_qs, 3)), 0);
     EXPECT_EQ(count(u"標準期末所見文"_qs, subjectIs(20)), 0);
+}
 
-    // Term-end thresholds of every subject's periods: three levels leave C and D empty.
+TEST_F(ApplyToClass, TermEndThresholdsAndItemsOfThreeLevelsLeaveCAndDEmpty) {
+    applyNewClass(3);
     const std::vector<TableRow> termEndViewpoints = rows(u"期末観点評価"_qs, subjectIs(30));
     ASSERT_FALSE(termEndViewpoints.empty());
     EXPECT_EQ(at(termEndViewpoints[0], u"C評価"_qs), QString());
-    EXPECT_GT(count(u"期末教科評価"_qs, subjectIs(20)), 0);
+    EXPECT_GT(count(u"期末教科評価"_qs, subjectIs(20)), 0) << "every subject's periods";
     EXPECT_GT(count(u"評価の観点"_qs, subjectIs(10)), 0);
     const TableRow item = rows(u"評価項目"_qs, subjectIs(30)).at(0);
     EXPECT_EQ(QStringList({at(item, u"入力形式フラグ"_qs), at(item, u"A評価"_qs), at(item, u"B評価"_qs),
                            at(item, u"C評価"_qs), at(item, u"D評価"_qs)}),
               (QStringList{u"0"_qs, u"80"_qs, u"66"_qs, u"0"_qs, u"0"_qs}));
+}
 
+TEST_F(ApplyToClass, UnitsOfTwoTextbooksRunThroughTheTermsInOneOrder) {
+    applyNewClass(3);
     // 算数 mixes two textbooks' units: they run 1, 2, 3 … through the terms.
     const QStringList order = unitOrder(30);
     EXPECT_EQ(order.first(), u"1330203:1"_qs);
     EXPECT_EQ(order.last(), u"1330203:3"_qs);
     EXPECT_TRUE(std::is_sorted(order.begin(), order.end(),
                                [](const QString& a, const QString& b) { return a.right(1) < b.right(1); }));
-
-    // The model's choices are now its saved ones.
-    EXPECT_TRUE(m_model.CollectChanges().empty());
 }
 
 TEST_F(ApplyToClass, TheClassChoicesLoadBackIntoTheModel) {
@@ -263,6 +310,7 @@ TEST_F(ApplyToClass, AChangedTermTakesItsOldTestsDataAndNothingElse) {
     const int japaneseRows =
         count(u"単元観点評価"_qs) - static_cast<int>(rows(u"単元観点評価"_qs, subjectIs(30)).size());
     const int termOneSentences = count(u"標準期末所見文"_qs, subjectIs(30) + attributeCondition(u"期コード"_qs, 1));
+    const int items = count(u"評価項目"_qs, subjectIs(30));
 
     ASSERT_TRUE(tests::chooseMakerTest(*m_model.GetSubjectByCode(30)->GetTermByCode(2), u"1330203"_qs));
     const std::vector<_stTestInfo> changed = m_model.CollectChanges();
@@ -280,25 +328,24 @@ TEST_F(ApplyToClass, AChangedTermTakesItsOldTestsDataAndNothingElse) {
     EXPECT_EQ(count(u"学習の記録ロック"_qs), 1);
 
     // The new test's units of the term, each with one attitude viewpoint; the other subjects untouched.
-    EXPECT_EQ(count(u"単元情報"_qs, attributeCondition(u"テストコード"_qs, u"1330203"_qs)), 20);
+    EXPECT_EQ(count(u"単元情報"_qs, attributeCondition(u"テストコード"_qs, u"1330203"_qs)), masterUnits(u"1330203"_qs));
     EXPECT_EQ(attitudeRowsPerUnit(30), std::set<int>{1});
     EXPECT_EQ(count(u"単元観点評価"_qs) - static_cast<int>(rows(u"単元観点評価"_qs, subjectIs(30)).size()),
               japaneseRows);
     const std::vector<TableRow> setting = rows(u"テスト設定"_qs, subjectIs(30) + attributeCondition(u"期コード"_qs, 2));
     ASSERT_EQ(setting.size(), 1u);
     EXPECT_EQ(at(setting[0], u"@テストコード"_qs), u"1330203"_qs);
-    EXPECT_EQ(count(u"テスト設定"_qs), 13 * 6);
-    EXPECT_EQ(count(u"テスト情報"_qs), 27);
+    EXPECT_EQ(count(u"テスト設定"_qs), masterSubjects() * masterSlots());
+    EXPECT_EQ(count(u"テスト情報"_qs), masterTestsOfGrade(3));
     EXPECT_EQ(count(u"標準期末所見文"_qs, subjectIs(30) + attributeCondition(u"期コード"_qs, 1)), termOneSentences);
     EXPECT_EQ(count(u"標準期末所見文"_qs, subjectIs(30) + attributeCondition(u"期コード"_qs, 2) +
                                               attributeCondition(u"教科書出版社コード"_qs, 1)),
               0);
     // A change of one term leaves the subject's items, viewpoints and entry form alone.
     EXPECT_EQ(at(rows(u"教科種類"_qs, subjectIs(30)).at(0), u"入力形式フラグ"_qs), u"1"_qs);
-    EXPECT_EQ(count(u"評価項目"_qs, subjectIs(30)), 5);
+    EXPECT_EQ(count(u"評価項目"_qs, subjectIs(30)), items);
 
-    const QStringList order = unitOrder(30);
-    EXPECT_EQ(order.size(), 20);
+    EXPECT_EQ(unitOrder(30).size(), masterUnits(u"1330203"_qs));
     EXPECT_TRUE(m_model.CollectChanges().empty());
 }
 
@@ -322,7 +369,7 @@ TEST_F(ApplyToClass, AChangedYearlyTestTakesTheWholeSubject) {
     EXPECT_EQ(count(u"評価の観点"_qs, subjectIs(10)), viewpoints);
     EXPECT_EQ(at(rows(u"教科種類"_qs, subjectIs(10)).at(0), u"入力形式フラグ"_qs), u"0"_qs);
     EXPECT_EQ(at(rows(u"教科種類"_qs, subjectIs(30)).at(0), u"入力形式フラグ"_qs), u"1"_qs);
-    EXPECT_EQ(count(u"テスト設定"_qs, subjectIs(10)), 6);
+    EXPECT_EQ(count(u"テスト設定"_qs, subjectIs(10)), masterSlots());
     EXPECT_EQ(attitudeRowsPerUnit(10), std::set<int>{1});
 }
 
@@ -405,7 +452,8 @@ TEST_F(ApplyToClass, UnitsOfAnUnregisteredVolumeGoBeforeBetweenAndAfter) {
     m_model.LoadForNewClass(3);
     chooseSlots(m_model, 30, kVolumeMode, {{4, u"1330104"_qs}, {5, {}}});
     ASSERT_TRUE(m_model.ApplyToClass(classCursor(), 3, 3, 3));
-    ASSERT_EQ(count(u"単元情報"_qs, subjectIs(30)), 9);  // terms 1 and 2 of the first volume
+    const int firstVolume = masterUnits(u"1330104"_qs, 4);
+    ASSERT_EQ(count(u"単元情報"_qs, subjectIs(30)), firstVolume);
     // Self-made units of the unregistered second volume, by term.
     const std::pair<QString, int> selfMade[] = {
         {u"003003001001"_qs, 1}, {u"003003002001"_qs, 2}, {u"003003003001"_qs, 3}};
@@ -429,9 +477,9 @@ TEST_F(ApplyToClass, UnitsOfAnUnregisteredVolumeGoBeforeBetweenAndAfter) {
     };
     // Before the first term's units, between the two volumes' units of the second term, after everything.
     EXPECT_EQ(orderOf(selfMade[0].first), u"1"_qs);
-    EXPECT_EQ(orderOf(selfMade[1].first), u"11"_qs);
-    EXPECT_EQ(orderOf(selfMade[2].first), u"12"_qs);
-    EXPECT_EQ(unitOrder(30).size(), 12);
+    EXPECT_EQ(orderOf(selfMade[1].first), QString::number(1 + firstVolume + 1));
+    EXPECT_EQ(orderOf(selfMade[2].first), QString::number(firstVolume + 3));
+    EXPECT_EQ(unitOrder(30).size(), firstVolume + 3);
 }
 
 }  // namespace

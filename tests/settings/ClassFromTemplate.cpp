@@ -101,6 +101,19 @@ std::vector<TableRow> ClassFromTemplate::rows(const QString& table, const QStrin
     return result;
 }
 
+std::vector<TableRow> ClassFromTemplate::masterRows(const QString& document, const QString& path) const {
+    platform::xml::NodeList nodes;
+    std::vector<TableRow> result;
+    if (!store::MyXmlRWApp::LoadXML(dataFolder() + u"/BaseXML.zip"_qs, document, u"/*/"_qs + path, true, nodes)) {
+        ADD_FAILURE() << "cannot select " << document.toStdString() << ": " << path.toStdString();
+        return result;
+    }
+    for (const platform::xml::Node& node : nodes) {
+        result.push_back(RowValues(node));
+    }
+    return result;
+}
+
 bool chooseMakerTest(settings::_stTestTerm& slot, const QString& testCode) {
     slot.chosenPublisher = settings::kMakerPublisher;
     const settings::_stTestPublisher* maker = slot.GetPublisher(slot.FindPublisher(settings::kMakerPublisher));

@@ -53,6 +53,11 @@ protected:
     int count(const QString& table, const QString& condition = {}) const {
         return static_cast<int>(rows(table, condition).size());
     }
+    // Rows of a document of the master archive beside the class, found by a path below the document's root.
+    std::vector<TableRow> masterRows(const QString& document, const QString& path) const;
+    int masterCount(const QString& document, const QString& path) const {
+        return static_cast<int>(masterRows(document, path).size());
+    }
 
     // A new-class model of the grade with the listed yearly subjects used and their tests chosen by code.
     void chooseYearly(settings::CTestSettings& model, int subjectCode, const QString& testCode) const;

@@ -5,13 +5,17 @@
 #include "store/StoreState.h"
 #include "store/TempFolders.h"
 #include "tests/store/StoreFixture.h"
+#include "tests/support/LockTable.h"
 #include "tests/support/ZipTool.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTest>
 
+#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -161,7 +165,8 @@ TEST_F(SaveTest, TheLockKeepsAConcurrentSaveFromSlippingBetweenCheckAndAdd) {
     }
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ::usleep(200000);  // the other copy is now waiting for the lock
+    // The other copy now waits in the kernel for the lock this copy holds.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tests::waitingForALock(child); }, 10000));
     EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), 0);
     lock.reset();
     int status = 0;
@@ -216,7 +221,15 @@ TEST_F(SaveTest, AProgramKilledDuringASaveLeavesThePreviousArchive) {
     bool seen = false;
     QString leftover;
     alignas(struct inotify_event) char buffer[4096];
+    const QDeadlineTimer limit(20000);
     while (!seen) {
+        pollfd ready{watch, POLLIN, 0};
+        if (::poll(&ready, 1, static_cast<int>(limit.remainingTime())) != 1) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            ::close(watch);
+            FAIL() << "the save made no temporary file";
+        }
         const ssize_t n = ::read(watch, buffer, sizeof buffer);
         ASSERT_GT(n, 0);
         for (ssize_t at = 0; at < n;) {

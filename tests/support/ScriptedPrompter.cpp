@@ -8,6 +8,17 @@ namespace {
 
 platform::ui::Prompter* g_current = nullptr;
 
+// The next scripted answer, taken out of the queue.
+std::optional<QString> takeFirst(std::deque<std::optional<QString>>& answers) {
+    if (!answers.front()) {
+        answers.pop_front();
+        return std::nullopt;
+    }
+    QString answer = std::move(*answers.front());
+    answers.pop_front();
+    return answer;
+}
+
 class UnexpectedPromptGuard final : public platform::ui::Prompter {
 public:
     int messageBox(const platform::ui::MessageBoxRequest& r) override {
@@ -87,9 +98,7 @@ std::optional<QString> ScriptedPrompter::chooseFolder(const platform::ui::Folder
         ADD_FAILURE() << "folder dialog without a scripted answer: " << request.title.toStdString();
         return std::nullopt;
     }
-    auto answer = m_folderAnswers.front();
-    m_folderAnswers.pop_front();
-    return answer;
+    return takeFirst(m_folderAnswers);
 }
 
 std::optional<QString> ScriptedPrompter::chooseFile(const platform::ui::FileRequest& request) {
@@ -98,9 +107,7 @@ std::optional<QString> ScriptedPrompter::chooseFile(const platform::ui::FileRequ
         ADD_FAILURE() << "file dialog without a scripted answer: " << request.title.toStdString();
         return std::nullopt;
     }
-    auto answer = m_fileAnswers.front();
-    m_fileAnswers.pop_front();
-    return answer;
+    return takeFirst(m_fileAnswers);
 }
 
 }  // namespace tests

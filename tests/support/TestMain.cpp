@@ -1,6 +1,7 @@
 // The main of every test program: an offscreen application, laid out as the program is, with the prompt
-// seam refusing any dialog no test asked for. The services' notices go through the prompt seam as in the program;
-// a service test records them with a NoticeRecorder of its own.
+// seam refusing any dialog no test asked for, and password hashes at the cheapest cost. The services' notices go
+// through the prompt seam as in the program; a service test records them with a NoticeRecorder of its own.
+#include "platform/crypto/SecretHash.h"
 #include "platform/notices/Notices.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PromptNotices.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     platform::ui::Application app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     tests::ScriptedPrompter::installGuard();
+    platform::crypto::setHashCost(platform::crypto::HashCost::Cheapest);
     platform::ui::PromptNotices notices;
     platform::notices::installNotices(&notices);
     return RUN_ALL_TESTS();

@@ -12,6 +12,7 @@
 #include "platform/ui/InputMethod.h"
 #include "program/ProgramScreens.h"
 #include "tests/app/menu/SettingsPageFixture.h"
+#include "tests/support/TestOutput.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -85,7 +86,7 @@ TEST_F(ClassSettingsPageTest, ShowsTheClassWithEmptySecretFields) {
     }
 
     const QImage picture = page.grab().toImage();
-    picture.save(u"/tmp/talliard-class-settings.png"_qs);
+    picture.save(tests::testOutputFolder(u"ClassSettingsPageTest"_qs) + u"/class-settings.png"_qs);
     EXPECT_FALSE(picture.isNull());
 }
 
@@ -159,7 +160,7 @@ TEST_F(ClassSettingsPageTest, ANewPasswordIsStoredAsAHashAndTheOldOneNoLongerOpe
     EXPECT_EQ(m_prompts.messageTexts().last(), u"パスワードを変更しました。"_qs);
     EXPECT_FALSE(store::CheckClassPassword(m_archive, u"pass1"_qs));
     EXPECT_TRUE(store::CheckClassPassword(m_archive, u"N3w!pw"_qs));
-    for (const QString xml : {u"class.xml"_qs, u"mini_class.xml"_qs}) {
+    for (const QString& xml : {u"class.xml"_qs, u"mini_class.xml"_qs}) {
         EXPECT_FALSE(readEntry(m_archive, xml).contains(u"N3w!pw"_qs)) << xml.toStdString();
     }
     EXPECT_TRUE(page.itemText(kNewPasswordEdit).isEmpty());
@@ -198,7 +199,7 @@ TEST_F(ClassSettingsPageTest, TheSecretQuestionNeedsThePasswordAndStoresAHashedA
     page.send(app::WM_SCREEN_INIT);
     EXPECT_EQ(combo->currentIndex(), 1) << "the page shows the question now stored";
     EXPECT_TRUE(store::CheckClassSecretAnswer(m_archive, u"ぽちとたま"_qs));
-    for (const QString xml : {u"class.xml"_qs, u"mini_class.xml"_qs}) {
+    for (const QString& xml : {u"class.xml"_qs, u"mini_class.xml"_qs}) {
         EXPECT_FALSE(readEntry(m_archive, xml).contains(u"ぽちとたま"_qs)) << xml.toStdString();
     }
 }

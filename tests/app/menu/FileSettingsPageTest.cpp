@@ -18,6 +18,7 @@
 #include "store/XmlTableCursor.h"
 #include "tests/app/menu/SettingsPageFixture.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/TestOutput.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -104,7 +105,7 @@ TEST_F(FileSettingsPageTest, ShowsTheFoldersAndSwitchesTheAutomaticBackup) {
     EXPECT_EQ(platform::clipboard::text().value_or(QString()), page.itemText(kDataFolderEdit));
 
     const QImage picture = page.grab().toImage();
-    picture.save(u"/tmp/talliard-file-settings.png"_qs);
+    picture.save(tests::testOutputFolder(u"FileSettingsPageTest"_qs) + u"/file-settings.png"_qs);
     EXPECT_FALSE(picture.isNull());
 }
 

@@ -20,6 +20,7 @@
 #include "tests/accounts/WizardDriving.h"
 #include "tests/app/menu/MenuFixture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestOutput.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,7 +111,7 @@ TEST_F(MainMenuTest, TheBandHoldsTheButtonsInGroupsWithAPicturePerState) {
     EXPECT_EQ(shownScreen()->geometry(), QRect(0, 32, 950, 589)) << "below the page's band";
 
     const QImage picture = m_frame->grab().toImage();
-    picture.save(u"/tmp/talliard-main-menu.png"_qs);
+    picture.save(tests::testOutputFolder(u"MainMenuTest"_qs) + u"/main-menu.png"_qs);
     EXPECT_EQ(picture.pixelColor(940, 30), QColor(255, 235, 235)) << "the band right of the buttons";
     EXPECT_EQ(picture.pixelColor(600, 64 + 30), QColor(255, 235, 235)) << "the page's band";
 }

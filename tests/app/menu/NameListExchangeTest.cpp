@@ -148,11 +148,11 @@ TEST(NameListCsv, WhatALineBecomes) {
     } cases[] = {
         {" 12abc,\"名前\",\"よみ\",女,○", true, 12, u"名前"_qs, 2, true},
         {"5", true, 5, {}, 0, false},
-        {"0,\"a\"", false},
-        {"100,\"a\"", false},
-        {"-3,\"a\"", false},
-        {"4,\"a\",\"b\",X", false},
-        {"4,\"a\",\"b\",男,1", false},
+        {"0,\"a\"", false, 0, {}, 0, false},
+        {"100,\"a\"", false, 0, {}, 0, false},
+        {"-3,\"a\"", false, 0, {}, 0, false},
+        {"4,\"a\",\"b\",X", false, 0, {}, 0, false},
+        {"4,\"a\",\"b\",男,1", false, 0, {}, 0, false},
         {"4,\"ああああああああああああああああああああア\",\"b\", ,", true, 4, {}, 0, false},
         {"6,\"a\",\"b\",男,,extra", true, 6, u"a"_qs, 1, false},
     };

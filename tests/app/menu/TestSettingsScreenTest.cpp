@@ -17,6 +17,7 @@
 #include "store/XmlTableCursor.h"
 #include "tests/app/menu/MenuFixture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestOutput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -365,7 +366,7 @@ TEST_F(TestSettingsScreenTest, TheSettingsFileIsWrittenWhereTheUserSays) {
 TEST_F(TestSettingsScreenTest, PicturesOfTheScreenAndThePopup) {
     CChgCfgExamScreenBottom& screen = openScreen();
     const QImage shot = screen.grab().toImage();
-    shot.save(u"/tmp/talliard-testsettings.png"_qs);
+    shot.save(tests::testOutputFolder(u"TestSettingsScreenTest"_qs) + u"/testsettings.png"_qs);
     EXPECT_EQ(shot.pixelColor(10, shot.height() - 3), QColor(255, 235, 235)) << "the bar below the page";
 
     ScriptedDialogs dialogs;
@@ -377,7 +378,7 @@ TEST_F(TestSettingsScreenTest, PicturesOfTheScreenAndThePopup) {
         return IDCANCEL;
     });
     click(*screen.page(), page::kRows[kJapaneseRow].setButton);
-    popupShot.save(u"/tmp/talliard-termpopup.png"_qs);
+    popupShot.save(tests::testOutputFolder(u"TestSettingsScreenTest"_qs) + u"/termpopup.png"_qs);
     ASSERT_FALSE(popupShot.isNull());
     EXPECT_EQ(popupShot.pixelColor(20, 15), QColor(255, 255, 224)) << "the heading cell of 期区分";
 }

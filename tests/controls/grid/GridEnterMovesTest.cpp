@@ -124,7 +124,7 @@ TEST(GridEnterMoves, TypedScoresWalkTheSheetAsEnterDoes) {
     g.showActive();
     g.makeCurrent(3, 0);
     QStringList visited;
-    for (const QString score : {u"8"_qs, u"9"_qs, u"7"_qs, u"10"_qs}) {
+    for (const QString& score : {u"8"_qs, u"9"_qs, u"7"_qs, u"10"_qs}) {
         typeText(score);
         pressKey(Qt::Key_Return);
         visited << g.current();

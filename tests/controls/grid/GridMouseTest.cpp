@@ -142,7 +142,8 @@ TEST(GridMouse, CopyAndPasteWithTheKeysKeepQuotesLineBreaksAndCheckBoxes) {
     g.grid->setUndoEnabled(true);
     g.showActive();
     QTest::mousePress(g.grid, Qt::LeftButton, {}, g.centreOf(0, 0) - QPoint(20, 0));
-    QMouseEvent move(QEvent::MouseMove, g.centreOf(1, 1) - QPoint(20, 0), Qt::NoButton, Qt::LeftButton, {});
+    const QPoint to = g.centreOf(1, 1) - QPoint(20, 0);
+    QMouseEvent move(QEvent::MouseMove, to, g.grid->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(g.grid, &move);
     QTest::mouseRelease(g.grid, Qt::LeftButton, {}, g.centreOf(1, 1) - QPoint(20, 0));
     ASSERT_EQ(g.grid->selection().size(), 4u);
@@ -235,17 +236,14 @@ TEST(GridMouse, DraggingOutsideKeepsScrolling) {
     g.showActive();
     QTest::mousePress(g.grid, Qt::LeftButton, {}, g.centreOf(0, 0));
     const QPoint below(10, g.grid->height() + 30);
-    QMouseEvent move(QEvent::MouseMove, below, Qt::NoButton, Qt::LeftButton, {});
+    QMouseEvent move(QEvent::MouseMove, below, g.grid->mapToGlobal(below), Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(g.grid, &move);
-    QTest::qWait(4 * kDragScrollTimerMs);
+    ASSERT_TRUE(g.grid->isDragScrolling());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.grid->scrollPosition().y() > 0; }));
     const int scrolled = g.grid->scrollPosition().y();
-    EXPECT_GT(scrolled, 0);
-    QTest::qWait(4 * kDragScrollTimerMs);
-    EXPECT_GT(g.grid->scrollPosition().y(), scrolled) << "every tick scrolls on";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return g.grid->scrollPosition().y() > scrolled; })) << "every tick scrolls on";
     QTest::mouseRelease(g.grid, Qt::LeftButton, {}, below);
-    const int released = g.grid->scrollPosition().y();
-    QTest::qWait(4 * kDragScrollTimerMs);
-    EXPECT_EQ(g.grid->scrollPosition().y(), released) << "the release stops it";
+    EXPECT_FALSE(g.grid->isDragScrolling()) << "the release stops it";
 }
 
 TEST(GridMouse, HintsFollowTheMouseInTheStatusBar) {

@@ -1,7 +1,8 @@
 // What the grid draws: backgrounds, text, check boxes, buttons, lists, merged areas, the focus frame and the
-// grey outside. Set TALLIARD_GRID_PICTURE to a file name to keep the picture for a look.
+// grey outside. Each test's picture is kept for a look.
 #include "controls/CExEdit.h"
 #include "tests/controls/grid/GridTestSupport.h"
+#include "tests/support/TestOutput.h"
 
 #include <QImage>
 
@@ -54,9 +55,8 @@ struct Showcase : GridInWindow {
     }
     QImage picture() {
         const QImage image = grid->grab().toImage();
-        if (const QByteArray path = qgetenv("TALLIARD_GRID_PICTURE"); !path.isEmpty()) {
-            image.save(QString::fromLocal8Bit(path));
-        }
+        const char* test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        image.save(tests::testOutputFolder(u"GridPaint"_qs) + u'/' + QString::fromLatin1(test) + u".png"_qs);
         return image;
     }
     // A point inside a cell clear of its text.

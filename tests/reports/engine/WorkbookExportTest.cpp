@@ -272,7 +272,8 @@ TEST_F(WorkbookExport, TheYearComparisonIsAnXlsxOfRuledHeadingsAndDataRows) {
         }
         book.report->AddOutputPage(p);
     }
-    const QString path = folder.file(u"years.xlsx"_qs);
+    const QString path = output + QStringLiteral("/years-by-sheet.xlsx");
+    QFile::remove(path);
     ASSERT_EQ(book.report->ExportXlsx(path), 1) << notices.texts().join(u'\n').toStdString();
 
     gridloom::CGridloomBuilder reader(path);
@@ -313,7 +314,8 @@ TEST_F(WorkbookExport, TheUnitListHasItsFixedTitleAndBody) {
     }
     book.report->SetCellFont(4, 0, 2, 3, 0);
     book.report->AddOutputPage(0);
-    const QString path = folder.file(u"units.xls"_qs);
+    const QString path = output + QStringLiteral("/unit-list.xls");
+    QFile::remove(path);
     ASSERT_EQ(book.report->ExportListWorkbook(path), 1) << notices.texts().join(u'\n').toStdString();
     const auto sheets = sheetsAsCsv(path);
     ASSERT_EQ(sheets.size(), 1u);
