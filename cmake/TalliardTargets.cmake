@@ -18,12 +18,13 @@ function(talliard_library name)
     endif()
 endfunction()
 
-# The time limit of every single test, in seconds: the slowest take a few seconds, so a hang fails fast instead
-# of eating the CI's time. The sanitizers' checks slow everything down by a few times.
+# The time limit of every single test, in seconds, so a hang fails instead of eating the CI's time. Most tests
+# take a few seconds; those that convert through LibreOffice take up to a minute on a loaded machine. The
+# sanitizers' checks slow everything down by a few times.
 if(TALLIARD_SANITIZE)
-    set(TALLIARD_TEST_TIMEOUT 180)
+    set(TALLIARD_TEST_TIMEOUT 900)
 else()
-    set(TALLIARD_TEST_TIMEOUT 60)
+    set(TALLIARD_TEST_TIMEOUT 300)
 endif()
 
 # One test program per test folder, linked with the shared test main (offscreen QApplication).
