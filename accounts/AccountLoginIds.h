@@ -11,7 +11,7 @@ inline constexpr int kAdminIdDisplay = 10730;
 inline constexpr int kAdminPasswordEdit = 7070;
 inline constexpr int kAdminLoginButton = 10731;
 inline constexpr int kAdminCancelButton = 10732;
-// Prints the contact sheet, which belongs to the report engine: the button stays disabled until it is there.
+// Prints the support contact sheet with the administrator's data.
 inline constexpr int kAdminContactSheetButton = 10801;
 
 inline constexpr int kSpecialLoginDialog = 402;

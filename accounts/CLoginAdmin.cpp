@@ -4,6 +4,7 @@
 #include "accounts/AccountLoginIds.h"
 #include "accounts/AccountNames.h"
 #include "accounts/ClassInfo.h"
+#include "accounts/ContactSheetData.h"
 #include "accounts/LoginSteps.h"
 #include "app/ControlFontTable.h"
 #include "app/FrameResources.h"
@@ -17,13 +18,14 @@ namespace accounts {
 
 using namespace accountlogin;
 
-CLoginAdmin::CLoginAdmin(QWidget* parent) : AccountDialog(kAdminLoginDialog, parent) {}
+CLoginAdmin::CLoginAdmin(QWidget* parent, ContactSheet* contactSheet)
+    : AccountDialog(kAdminLoginDialog, parent), m_contactSheet(contactSheet) {}
 
 bool CLoginAdmin::onInitDialog() {
     m_cancelButton.SubclassDlgItem(kAdminCancelButton, this);
     m_loginButton.SubclassDlgItem(kAdminLoginButton, this);
     m_contactSheetButton.SubclassDlgItem(kAdminContactSheetButton, this);
-    enableItem(kAdminContactSheetButton, false);
+    enableItem(kAdminContactSheetButton, m_contactSheet != nullptr);
     app::ApplyControlFonts(*this, {{kAdminGroup, app::kBoldDialogFont},
                                    {kAdminIdCaption, app::kBoldDialogFont},
                                    {kAdminPasswordCaption, app::kBoldDialogFont},
@@ -43,6 +45,8 @@ void CLoginAdmin::onCommand(int id, int code) {
     }
     if (id == kAdminLoginButton) {
         OnLogin();
+    } else if (id == kAdminContactSheetButton) {
+        OnPrintContactSheet();
     } else if (id == kAdminCancelButton) {
         endDialog(kAccountDialogCancelled);
     }
@@ -68,6 +72,16 @@ void CLoginAdmin::OnLogin() {
     CollectReadDataFoldersAtLogin();
     setEnabled(true);
     endDialog(kAccountDialogDone);
+}
+
+void CLoginAdmin::OnPrintContactSheet() {
+    if (!m_contactSheet) {
+        return;
+    }
+    setEnabled(false);
+    m_contactSheet->SetTexts(AdminContactSheetTexts());
+    m_contactSheet->Print();
+    setEnabled(true);
 }
 
 }  // namespace accounts

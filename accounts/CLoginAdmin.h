@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/AccountDialog.h"
+#include "accounts/ContactSheet.h"
 #include "controls/CExButton.h"
 
 namespace accounts {
@@ -10,9 +11,11 @@ namespace accounts {
 // the dialog open.
 class CLoginAdmin : public AccountDialog {
 public:
-    explicit CLoginAdmin(QWidget* parent = nullptr);
+    // The contact sheet is the login screen's; without one its button stays disabled.
+    explicit CLoginAdmin(QWidget* parent = nullptr, ContactSheet* contactSheet = nullptr);
 
     void OnLogin();
+    void OnPrintContactSheet();
 
 protected:
     bool onInitDialog() override;
@@ -24,6 +27,7 @@ private:
     controls::CExButton m_cancelButton;
     controls::CExButton m_loginButton;
     controls::CExButton m_contactSheetButton;
+    ContactSheet* m_contactSheet = nullptr;
 };
 
 }  // namespace accounts

@@ -100,6 +100,7 @@ bool CLoginBase::onInitDialog() {
     m_externalWork = IsExternalWork();
     closeUnbuiltEntrances();
 
+    m_contactSheet = MakeContactSheet(*this);
     setUpClassGrid();
     RefreshClassList();
     app::ApplyControlFonts(*this, kFonts);
@@ -174,6 +175,9 @@ void CLoginBase::setUpClassGrid() {
     m_grid.DefineColumn(QString::fromUtf16(kClassColumn), 0, kClassColumnWidth, controls::GridCellType::Text,
                         kClassCellFlags);
     m_grid.setExternalScrollBars(kClassScrollBar, 0);
+    if (m_contactSheet) {
+        m_grid.setMenuText(QString::fromUtf16(kContactSheetMenuText));
+    }
 }
 
 void CLoginBase::setUpLabels() {
@@ -406,6 +410,10 @@ long CLoginBase::onMessage(int message, const std::any&) {
             setItemText(kPasswordEdit, {});
         }
         return 1;
+    }
+    if (message == controls::WM_EXGRID_MENUCOMMAND) {
+        OnPrintContactSheet();
+        return 0;
     }
     if (message == WM_VERSIONCHECKED) {
         if (m_versionCheck && m_versionCheck->NewerVersionPublished()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/ClassInfo.h"
+#include "accounts/ContactSheet.h"
 #include "accounts/VersionCheck.h"
 #include "app/LoginScreen.h"
 #include "controls/CExButton.h"
@@ -52,6 +53,10 @@ public:
     void OnSpecialLogin();
     void OnSpecialLogout();
     void OnSpecialTeacherSettings();
+    // The grid's context command: prints the support contact sheet of the chosen class, without logging in.
+    void OnPrintContactSheet();
+    // Null when the program installed no contact sheet.
+    ContactSheet* contactSheet() const { return m_contactSheet.get(); }
 
     // The listed classes, in row order; the class list service owns them.
     const ClassRecords& listedClasses() const { return m_classes; }
@@ -111,6 +116,7 @@ private:
     // The database file of the chosen class, as the status bar shows it.
     QString m_databaseText;
     std::unique_ptr<VersionCheck> m_versionCheck;
+    std::unique_ptr<ContactSheet> m_contactSheet;
 };
 
 }  // namespace accounts

@@ -23,7 +23,7 @@ void CLoginBase::tellAccountsNotWritten() {
 
 void CLoginBase::OnAdminLogin() {
     setEnabled(false);
-    CLoginAdmin dialog(this);
+    CLoginAdmin dialog(this, m_contactSheet.get());
     if (dialog.doModal() == kAccountDialogDone) {
         app::GetConfig().setAdminMode(true);
         ResetLogin();
@@ -66,7 +66,7 @@ void CLoginBase::OnSpecialSubjectSettings() {
 
 void CLoginBase::OnSpecialLogin() {
     setEnabled(false);
-    CLoginSpecialSubject dialog(m_classes, this);
+    CLoginSpecialSubject dialog(m_classes, this, m_contactSheet.get());
     if (dialog.doModal() == kAccountDialogDone) {
         app::GetConfig().setSpecialTeacherMode(true);
         ResetLogin();

@@ -130,4 +130,17 @@ void CLoginBase::OnExit() {
     }
 }
 
+void CLoginBase::OnPrintContactSheet() {
+    const _stClassInfo* selected = selectedClass();
+    if (!selected) {
+        platform::ui::messageBox(this, QString::fromUtf16(kChooseClassMessage), QString::fromUtf16(app::kErrorCaption),
+                                 MessageIcon::Information);
+        return;
+    }
+    // A class whose settings cannot be read prints nothing.
+    if (m_contactSheet && m_contactSheet->LoadClass(selected->archivePath)) {
+        m_contactSheet->Print();
+    }
+}
+
 }  // namespace accounts

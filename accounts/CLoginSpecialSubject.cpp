@@ -1,9 +1,12 @@
 #include "accounts/CLoginSpecialSubject.h"
 
+#include "accounts/ContactSheetData.h"
+
 #include "accounts/AccountData.h"
 #include "accounts/AccountLists.h"
 #include "accounts/AccountLogin.h"
 #include "accounts/AccountLoginIds.h"
+#include "accounts/ContactSheetData.h"
 #include "accounts/LoginSteps.h"
 #include "accounts/SubjectTeachers.h"
 #include "app/ControlFontTable.h"
@@ -30,8 +33,10 @@ constexpr int kTeacherGridStyle = controls::kGridBanded | controls::kGridHorizon
 
 }  // namespace
 
-CLoginSpecialSubject::CLoginSpecialSubject(ClassRecords listedClasses, QWidget* parent)
-    : AccountDialog(kSpecialLoginDialog, parent), m_listedClasses(std::move(listedClasses)) {}
+CLoginSpecialSubject::CLoginSpecialSubject(ClassRecords listedClasses, QWidget* parent, ContactSheet* contactSheet)
+    : AccountDialog(kSpecialLoginDialog, parent),
+      m_listedClasses(std::move(listedClasses)),
+      m_contactSheet(contactSheet) {}
 
 bool CLoginSpecialSubject::onInitDialog() {
     m_cancelButton.SubclassDlgItem(kSpecialCancelButton, this);
@@ -47,6 +52,9 @@ bool CLoginSpecialSubject::onInitDialog() {
         m_grid.DefineColumn(QString::fromUtf16(kTeacherColumn), 0, kTeacherColumnWidth, controls::GridCellType::Text,
                             kListCellFlags);
         m_grid.setExternalScrollBars(kTeacherScrollBar, 0);
+        if (m_contactSheet) {
+            m_grid.setMenuText(QString::fromUtf16(kContactSheetMenuText));
+        }
     }
     FillTeacherList();
     watchKeys();
@@ -96,7 +104,21 @@ long CLoginSpecialSubject::onMessage(int message, const std::any&) {
         OnTeacherRowChanged();
         return 1;
     }
+    if (message == controls::WM_EXGRID_MENUCOMMAND) {
+        OnPrintContactSheet();
+    }
     return 0;
+}
+
+void CLoginSpecialSubject::OnPrintContactSheet() {
+    const int row = m_grid.GetCurrentCell().row;
+    if (!m_contactSheet || row < 0 || row >= static_cast<int>(m_names.size())) {
+        return;
+    }
+    setEnabled(false);
+    m_contactSheet->SetTexts(SpecialTeacherContactSheetTexts(*std::next(m_names.begin(), row)));
+    m_contactSheet->Print();
+    setEnabled(true);
 }
 
 void CLoginSpecialSubject::OnLogin() {

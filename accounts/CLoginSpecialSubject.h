@@ -2,6 +2,7 @@
 
 #include "accounts/AccountDialog.h"
 #include "accounts/ClassInfo.h"
+#include "accounts/ContactSheet.h"
 #include "controls/CExButton.h"
 #include "controls/grid/CExGrid.h"
 
@@ -19,11 +20,15 @@ class CLoginSpecialSubject : public AccountDialog {
 public:
     // The classes of the login screen: a new password set through the secret question reaches the teacher's rows
     // there too.
-    explicit CLoginSpecialSubject(ClassRecords listedClasses = {}, QWidget* parent = nullptr);
+    // The contact sheet is the login screen's; without one the list has no command to print it.
+    explicit CLoginSpecialSubject(ClassRecords listedClasses = {}, QWidget* parent = nullptr,
+                                  ContactSheet* contactSheet = nullptr);
 
     void FillTeacherList();
     void OnTeacherRowChanged();
     void OnLogin();
+    // The list's context command: the sheet of the teacher of the current row.
+    void OnPrintContactSheet();
 
     controls::CExGrid& teacherGrid() { return m_grid; }
 
@@ -43,6 +48,7 @@ private:
     controls::CExGrid m_grid;
     std::set<QString> m_names;
     ClassRecords m_listedClasses;
+    ContactSheet* m_contactSheet = nullptr;
 };
 
 }  // namespace accounts

@@ -142,6 +142,9 @@ bool CConfig::Load() {
 
     m_exVersionId = text(ini, "EXVERSION", "ID", standardVariantCode());
     m_versionFileUrl = text(ini, "UPDATE", "VERSION_URL", QString());
+    m_supportRecipient = text(ini, "SUPPORT", "RECIPIENT", QString());
+    m_supportFax = text(ini, "SUPPORT", "FAX", QString());
+    m_supportSampleMail = text(ini, "SUPPORT", "SAMPLE_MAIL", QString());
     m_reportFont1 = text(ini, "FONT", "REPORT1", QStringLiteral("ＭＳ 明朝"));
     m_reportFont2 = text(ini, "FONT", "REPORT2", QStringLiteral("ＭＳ ゴシック"));
     m_reportFont1Size = number(ini, "FONT", "REPORT1SIZE", 100);

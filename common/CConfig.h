@@ -137,6 +137,10 @@ public:
     const QString& exVersionId() const { return m_exVersionId; }
     // [UPDATE] VERSION_URL: where the published version file lies; empty: no version check.
     const QString& versionFileUrl() const { return m_versionFileUrl; }
+    // [SUPPORT]: the recipient and FAX number printed on the contact sheet and the sample address of its form.
+    const QString& supportRecipient() const { return m_supportRecipient; }
+    const QString& supportFax() const { return m_supportFax; }
+    const QString& supportSampleMail() const { return m_supportSampleMail; }
     const QString& lineBreakHead() const { return m_lineBreakHead; }
     const QString& lineBreakEnd() const { return m_lineBreakEnd; }
     int printScale() const { return m_printScale; }
@@ -185,6 +189,9 @@ private:
     QString m_verticalVert;
     QString m_exVersionId;
     QString m_versionFileUrl;
+    QString m_supportRecipient;
+    QString m_supportFax;
+    QString m_supportSampleMail;
     QString m_lineBreakHead;
     QString m_lineBreakEnd;
     int m_printScale = 0;

@@ -30,6 +30,7 @@
 #include "program/ProgramMenuServices.h"
 #include "program/ProgramScreens.h"
 #include "program/ShippedArchives.h"
+#include "reports/engine/CContactSheetPrinter.h"
 #include "reports/engine/GridloomTemplateReader.h"
 #include "reports/engine/NameListOutput.h"
 #include "reports/engine/TemplateWorkbookReader.h"
@@ -145,6 +146,7 @@ bool COrvaneApp::InitInstance() {
     InstallGridloomPrompts();
     reports::InstallTemplateReaderFactory(reports::MakeGridloomTemplateReader);
     settings::InstallNameListReportMaker(reports::MakeNameListOutput);
+    accounts::InstallContactSheetMaker(reports::MakeContactSheetPrinter);
     settings::InstallUnitListWriter(reports::WriteUnitListOnDialog);
     InstallGridNumberSpeaker();
     RegisterProgramScreens();

@@ -68,7 +68,7 @@ TEST_F(AccountLoginTest, TheAdministratorLogsInWithTheRightPasswordOnly) {
     CLoginAdmin dialog;
     ASSERT_TRUE(dialog.create());
     EXPECT_EQ(dialog.itemText(kAdminIdDisplay), u"kanri"_qs);
-    EXPECT_FALSE(dialog.item(kAdminContactSheetButton)->isEnabled()) << "the contact sheet is not printed yet";
+    EXPECT_FALSE(dialog.item(kAdminContactSheetButton)->isEnabled()) << "no contact sheet was given";
 
     m_prompts.answerMessage(IDOK);
     type(dialog, kAdminPasswordEdit, u"wrong"_qs);

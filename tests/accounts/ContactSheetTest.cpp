@@ -1,0 +1,229 @@
+// The support contact sheet: its folder rows, the texts gathered from a class, and the sheet printed from the
+// login screen's class list.
+#include "accounts/AccountLoginIds.h"
+#include "accounts/AccountNames.h"
+#include "accounts/CLoginAdmin.h"
+#include "accounts/CLoginBase.h"
+#include "accounts/CLoginSpecialSubject.h"
+#include "accounts/ContactSheetData.h"
+#include "accounts/LoginScreenIds.h"
+#include "app/PathChecks.h"
+#include "classdata/DocumentAccess.h"
+#include "common/CConfig.h"
+#include "platform/print/PdfPrinterSystem.h"
+#include "platform/shell/OsVersion.h"
+#include "platform/ui/Notifications.h"
+#include "reports/engine/CContactSheetPrinter.h"
+#include "reports/engine/ContactSheetTexts.h"
+#include "store/MyXmlRWApp.h"
+#include "store/XmlTableCursor.h"
+#include "tests/accounts/AccountDriving.h"
+#include "tests/accounts/LoginFrameFixture.h"
+#include "tests/reports/engine/PdfTools.h"
+#include "tests/support/TestOutput.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace accounts;
+using platform::print::PrinterChoice;
+using platform::print::PrinterSetup;
+
+namespace {
+
+// The printed text as pdftotext gives it, compatibility forms folded (it reads some kanji as radicals), and
+// without spaces.
+QString printedText(const QString& pdf) {
+    return tests::pdfText(pdf).normalized(QString::NormalizationForm_KC).remove(u' ');
+}
+
+bool holds(const QString& printed, const QString& text) {
+    return printed.contains(QString(text).normalized(QString::NormalizationForm_KC).remove(u' '));
+}
+
+TEST(ContactSheetTexts, LongFoldersAreSplitAtTheirLastSeparatorOrAfter65Characters) {
+    const QString a40 = QString(39, u'a');
+    struct Case {
+        QString folder;
+        qsizetype firstLength;
+    };
+    const Case cases[] = {
+        {u"/srv/"_qs + QString(59, u'x'), 64},          // 64: whole
+        {u'/' + a40 + u'/' + QString(59, u'b'), 41},    // 100, last separator at 40
+        {u'/' + a40 + u'/' + QString(89, u'b'), 65},    // 130: no longer cut at a separator
+        {QString(100, u'c'), 65},                       // no separator
+        {u"/d/"_qs + QString(62, u'e') + u"/f"_qs, 3},  // the separator at 65 lies past the first 65
+    };
+    for (const Case& c : cases) {
+        const auto [first, rest] = reports::SplitFolderText(c.folder);
+        EXPECT_EQ(first.size(), c.firstLength) << c.folder.toStdString();
+        EXPECT_EQ(first + rest, c.folder);
+    }
+}
+
+TEST(ContactSheetTexts, TheDistributionIsNamedByOsRelease) {
+    EXPECT_EQ(platform::shell::DistributionName(u"NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 "
+                                                u"(bookworm)\"\nVERSION=\"12\"\n"_qs),
+              u"Debian GNU/Linux 12 (bookworm)"_qs);
+    EXPECT_EQ(platform::shell::DistributionName(u"# comment\nNAME=Plainux\nVERSION='3.1'\n"_qs), u"Plainux 3.1"_qs);
+    EXPECT_EQ(platform::shell::DistributionName({}), QString());
+    EXPECT_TRUE(platform::shell::OsVersionText().contains(u" - Linux "_qs));
+}
+
+class ContactSheetTest : public tests::LoginFrameTest {
+protected:
+    void SetUp() override {
+        LoginFrameTest::SetUp();
+        accounts::InstallContactSheetMaker(reports::MakeContactSheetPrinter);
+        platform::print::installPrinterSystem(&m_printer);
+    }
+    void TearDown() override {
+        platform::print::installPrinterSystem(nullptr);
+        accounts::InstallContactSheetMaker({});
+        LoginFrameTest::TearDown();
+    }
+    void setBackupFolder(const QString& archive, const QString& stored) {
+        store::XmlTableCursor cursor;
+        ASSERT_TRUE(store::OpenDocument(cursor, archive, documents::kClassXml));
+        ASSERT_TRUE(cursor.Update(fields::kAutoBackupFolder, stored, tables::kClassSetting));
+        ASSERT_TRUE(cursor.Save());
+        store::MyXmlRWApp::ReleaseXML(archive, documents::kClassXml);
+    }
+    void printOnChoice(int copies) {
+        m_printer.OnChoosePrinter([copies](const PrinterSetup& shown, int) { return PrinterChoice{shown, copies}; });
+    }
+
+    QTemporaryDir m_jobs;
+    platform::print::PdfPrinterSystem m_printer{m_jobs.path()};
+};
+
+TEST_F(ContactSheetTest, TheClassTextsTellNoPasswordAndResolveTheBackupFolder) {
+    const QString archive =
+        makeClass({.grade = 4, .className = u"2"_qs, .teacher = u"山田 花子"_qs, .termDivision = 2});
+    const QString data = app::GetConfig().dataPaths().dataFolder;
+    struct Case {
+        QString stored;
+        QString shown;
+    };
+    const Case cases[] = {
+        {u".\\AutoBackUp\\"_qs, data + u"AutoBackUp/"_qs},
+        {u"./AutoBackUp/"_qs, data + u"AutoBackUp/"_qs},
+        {u"/srv//backups///tk/"_qs, u"/srv/backups/tk/"_qs},
+        {u"//server/share//tk/"_qs, u"//server/share/tk/"_qs},
+    };
+    for (const Case& c : cases) {
+        setBackupFolder(archive, c.stored);
+        const std::optional<ContactSheetTexts> texts = ReadContactSheetTexts(archive);
+        ASSERT_TRUE(texts);
+        EXPECT_EQ(texts->backupFolder, c.shown) << c.stored.toStdString();
+        EXPECT_EQ(texts->classLabel, u"4 年 2 組"_qs);
+        EXPECT_EQ(texts->termText, u"２学期制"_qs);
+        EXPECT_EQ(texts->teacherLabel, u"山田 花子 先生"_qs);
+        EXPECT_TRUE(texts->passwordSet);
+        EXPECT_EQ(texts->dataFolder, archive);
+    }
+    const QString open = makeClass({.grade = 5, .className = u"1"_qs, .password = {}});
+    EXPECT_FALSE(ReadContactSheetTexts(open)->passwordSet);
+    EXPECT_EQ(ReadContactSheetTexts(open)->termText, u"３学期制"_qs);
+    EXPECT_FALSE(ReadContactSheetTexts(m_program.file(u"missing.zip"_qs)));
+}
+
+TEST_F(ContactSheetTest, TheLoginGridPrintsTheChosenClassWithoutItsPassword) {
+    makeClass({.password = u"secret77"_qs});
+    tests::ScriptedDialogs dialogs;
+    CLoginBase& screen = openScreen(dialogs);
+    ASSERT_TRUE(screen.contactSheet());
+    EXPECT_EQ(screen.classGrid().menuText(), u"お問い合わせシート印刷"_qs);
+    choose(screen, 0);
+    printOnChoice(2);
+    screen.classGrid().OnMenuCallerItem();
+
+    ASSERT_EQ(m_printer.jobFiles().size(), 2u) << "one job per copy";
+    const QString pdf = m_printer.jobFiles().front();
+    EXPECT_EQ(tests::pdfPageCount(pdf), 1);
+    const QString text = printedText(pdf);
+    const app::CConfig& config = app::GetConfig();
+    for (const QString& expected :
+         {u"お問い合わせシート"_qs, u"3年1組"_qs, u"３学期制"_qs, u"担任太郎先生"_qs, u"設定済み"_qs, u"Version1.0."_qs,
+          u"お問い合わせ内容（必須）"_qs, config.supportRecipient(), config.supportFax(), config.supportSampleMail()}) {
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_TRUE(holds(text, expected)) << expected.toStdString() << "\n" << text.toStdString();
+    }
+    EXPECT_FALSE(holds(text, u"secret77"_qs));
+    EXPECT_FALSE(holds(text, u"暗号化"_qs));
+
+    const QString picture = tests::testOutputFolder(u"accounts"_qs) + u"/contact-sheet"_qs;
+    QFile::remove(picture + u".png"_qs);
+    tests::runTool(u"pdftoppm"_qs, {u"-png"_qs, u"-r"_qs, u"80"_qs, u"-singlefile"_qs, pdf, picture});
+    EXPECT_TRUE(QFile::exists(picture + u".png"_qs));
+
+    // The next print offers the copies chosen last; cancelling prints nothing.
+    int offered = 0;
+    m_printer.OnChoosePrinter([&offered](const PrinterSetup&, int copies) {
+        offered = copies;
+        return std::optional<PrinterChoice>();
+    });
+    screen.classGrid().OnMenuCallerItem();
+    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(m_printer.jobFiles().size(), 2u);
+}
+
+TEST_F(ContactSheetTest, TheAccountSheetsTellTheAccountAndNoPassword) {
+    makeClass();
+    tests::RegisterAdmin(u"kanri"_qs, u"adminpw"_qs);
+    tests::RegisterTeacher(u"鈴木"_qs, u"teachpw"_qs);
+    tests::ScriptedDialogs dialogs;
+    CLoginBase& screen = openScreen(dialogs);
+    printOnChoice(1);
+
+    CLoginAdmin admin(&screen, screen.contactSheet());
+    ASSERT_TRUE(admin.create());
+    ASSERT_TRUE(admin.item(accountlogin::kAdminContactSheetButton)->isEnabled());
+    admin.notifyCommand(accountlogin::kAdminContactSheetButton, platform::ui::BN_CLICKED);
+    ASSERT_EQ(m_printer.jobFiles().size(), 1u);
+    QString text = printedText(m_printer.jobFiles().back());
+    EXPECT_TRUE(holds(text, u"管理者"_qs));
+    EXPECT_TRUE(holds(text, u"kanri"_qs));
+    EXPECT_TRUE(holds(text, u"設定済み"_qs));
+    EXPECT_FALSE(holds(text, u"adminpw"_qs));
+
+    CLoginSpecialSubject special({}, &screen, screen.contactSheet());
+    ASSERT_TRUE(special.create());
+    EXPECT_EQ(special.teacherGrid().menuText(), u"お問い合わせシート印刷"_qs);
+    special.teacherGrid().SetCellSelection(QString::fromUtf16(accountlogin::kTeacherColumn), 0, 1, true);
+    special.teacherGrid().OnMenuCallerItem();
+    ASSERT_EQ(m_printer.jobFiles().size(), 2u);
+    text = printedText(m_printer.jobFiles().back());
+    EXPECT_TRUE(holds(text, u"専科"_qs));
+    EXPECT_TRUE(holds(text, u"鈴木"_qs)) << text.toStdString();
+    EXPECT_FALSE(holds(text, u"teachpw"_qs));
+}
+
+TEST_F(ContactSheetTest, WithoutAReadableChosenClassNothingIsPrinted) {
+    const QString archive = makeClass();
+    tests::ScriptedDialogs dialogs;
+    CLoginBase& screen = openScreen(dialogs);
+    printOnChoice(1);
+    ASSERT_EQ(screen.selectedClass(), nullptr) << "the screen comes up without a chosen class";
+    m_prompts.answerMessage();
+    screen.classGrid().OnMenuCallerItem();
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    EXPECT_EQ(m_prompts.messages().back().text, u"クラスを選択してください。"_qs);
+    EXPECT_EQ(m_prompts.messages().back().caption, u"エラー"_qs);
+    EXPECT_EQ(m_prompts.messages().back().icon, platform::ui::MessageIcon::Information);
+
+    choose(screen, 0);
+    store::MyXmlRWApp::ReleaseXML(archive, documents::kClassXml);
+    QFile file(archive);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("not an archive");
+    file.close();
+    const size_t told = m_prompts.messages().size();
+    screen.classGrid().OnMenuCallerItem();
+    EXPECT_EQ(m_prompts.messages().size(), told) << "an unreadable class prints nothing, without a message";
+    EXPECT_TRUE(m_printer.jobFiles().empty());
+}
+
+}  // namespace
