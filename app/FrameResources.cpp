@@ -7,7 +7,7 @@ namespace app {
 namespace {
 
 using platform::paint::FontQuality;
-using platform::paint::FontSpec;
+using platform::paint::FontRequest;
 using platform::paint::rgb;
 
 constexpr int kHeavy = 900;
@@ -79,14 +79,14 @@ FrameFontTable CreateFrameFonts() {
     FrameFontTable fonts;
     for (size_t i = 0; i < std::size(kFontSlots); ++i) {
         const FontSlot& s = kFontSlots[i];
-        FontSpec fontSpec;
-        fontSpec.face = QString::fromUtf16(s.face);
-        fontSpec.height = s.height;
-        fontSpec.weight = s.weight;
-        fontSpec.underline = s.underline;
-        fontSpec.escapement = s.escapement;
-        fontSpec.quality = s.quality;
-        fonts[i] = std::make_unique<platform::paint::Font>(fontSpec);
+        FontRequest fontRequest;
+        fontRequest.face = QString::fromUtf16(s.face);
+        fontRequest.height = s.height;
+        fontRequest.weight = s.weight;
+        fontRequest.underline = s.underline;
+        fontRequest.escapement = s.escapement;
+        fontRequest.quality = s.quality;
+        fonts[i] = std::make_unique<platform::paint::Font>(fontRequest);
     }
     return fonts;
 }

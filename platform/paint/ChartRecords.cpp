@@ -12,7 +12,7 @@ int trunc(double v) {
 
 }  // namespace
 
-RateBarShapes rateBarShapes(const RateBarSpec& s, int p) {
+RateBarShapes rateBarShapes(const RateBarSettings& s, int p) {
     RateBarShapes shapes;
     if (!s.enabled) {
         return shapes;

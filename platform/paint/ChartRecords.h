@@ -20,7 +20,7 @@ class Font;
 // brush kinds those of the paint context.
 
 // One series pen.
-struct PenSpec {
+struct PenSettings {
     ColorRef colour = 0;
     int width = 1;
     int style = 0;
@@ -37,7 +37,7 @@ struct SeriesStyle {
 
 // A horizontal rate bar: 0 percent at origin x + start, 100 percent at origin x + end, with a dashed reference
 // line at 50 percent and an optional triangle marker above the bar.
-struct RateBarSpec {
+struct RateBarSettings {
     bool enabled = false;
     bool markerAllowed = false;
     ColorRef lineColour = 0;
@@ -70,17 +70,17 @@ struct RateBarShapes {
     std::optional<QRect> bar;       // left, top, right, bottom as drawn
     std::optional<std::array<QPoint, 3>> marker;
 };
-RateBarShapes rateBarShapes(const RateBarSpec& spec, int percent);
+RateBarShapes rateBarShapes(const RateBarSettings& rateBar, int percent);
 
 // A boxed legend with a line sample per series.
-struct LineLegendSpec {
+struct LineLegendSettings {
     const Font* font = nullptr;
     int anchor = 0;  // 1: y is the box's bottom; 2: x is its right edge
     ColorRef boxPenColour = 0;
     int boxPenWidth = 1;
     int boxPenStyle = 0;
     std::vector<QString> names;
-    std::vector<PenSpec> pens;
+    std::vector<PenSettings> pens;
     double x = 0;
     double y = 0;
     double margin = 0;
@@ -89,7 +89,7 @@ struct LineLegendSpec {
 };
 
 // A boxed legend with a marker character per series.
-struct MarkerLegendSpec {
+struct MarkerLegendSettings {
     const Font* font = nullptr;
     int anchor = 0;  // non-zero: (x, y) is the box's bottom-right corner
     ColorRef boxPenColour = 0;

@@ -41,30 +41,30 @@ QFont::Weight weightOf(int weight) {
 
 }  // namespace
 
-QFont makeQFont(const FontSpec& fontSpec) {
-    const QString family = substituteFamily(fontSpec.face);
+QFont makeQFont(const FontRequest& fontRequest) {
+    const QString family = substituteFamily(fontRequest.face);
     QFont font(family);
     int pixels = kDefaultHeight;
-    if (fontSpec.height > 0) {
-        pixels = std::max(1, static_cast<int>(std::lround(fontSpec.height / cellPerEm(family))));
-    } else if (fontSpec.height < 0) {
-        pixels = -fontSpec.height;
+    if (fontRequest.height > 0) {
+        pixels = std::max(1, static_cast<int>(std::lround(fontRequest.height / cellPerEm(family))));
+    } else if (fontRequest.height < 0) {
+        pixels = -fontRequest.height;
     }
     font.setPixelSize(pixels);
-    font.setWeight(weightOf(fontSpec.weight));
-    font.setItalic(fontSpec.italic);
-    font.setUnderline(fontSpec.underline);
-    font.setStrikeOut(fontSpec.strikeOut);
-    if (fontSpec.quality == FontQuality::NonAntialiased) {
+    font.setWeight(weightOf(fontRequest.weight));
+    font.setItalic(fontRequest.italic);
+    font.setUnderline(fontRequest.underline);
+    font.setStrikeOut(fontRequest.strikeOut);
+    if (fontRequest.quality == FontQuality::NonAntialiased) {
         font.setStyleStrategy(QFont::NoAntialias);
     }
     return font;
 }
 
-Font::Font(FontSpec fontSpec) : m_spec(std::move(fontSpec)), m_font(makeQFont(m_spec)) {}
+Font::Font(FontRequest fontRequest) : m_request(std::move(fontRequest)), m_font(makeQFont(m_request)) {}
 
 bool Font::isSideways() const {
-    return m_spec.escapement == kSidewaysEscapement || m_spec.face.startsWith(u'@');
+    return m_request.escapement == kSidewaysEscapement || m_request.face.startsWith(u'@');
 }
 
 }  // namespace platform::paint

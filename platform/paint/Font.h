@@ -13,7 +13,7 @@ enum class FontQuality { Default, Draft, Proof, NonAntialiased };
 // height in pixels of the device drawn on (positive: the cell height, ascent plus descent; negative: the
 // character height without internal leading), a weight (0 default, 400 normal, 700 bold, 900 heavy) and an
 // escapement in tenths of a degree (2700 with an "@" face: the sideways font of vertical writing).
-struct FontSpec {
+struct FontRequest {
     QString face;
     int height = 0;
     int weight = 0;
@@ -26,26 +26,26 @@ struct FontSpec {
 
 inline constexpr int kSidewaysEscapement = 2700;
 
-// A font made from its fontSpec. Qt places text by its baseline and sizes fonts by the em; this type keeps the
-// fontSpec's logical height and gives the Qt font whose cell has that height.
+// A font made from its fontRequest. Qt places text by its baseline and sizes fonts by the em; this type keeps the
+// fontRequest's logical height and gives the Qt font whose cell has that height.
 class Font {
 public:
-    explicit Font(FontSpec fontSpec);
+    explicit Font(FontRequest fontRequest);
 
-    const FontSpec& fontSpec() const { return m_spec; }
-    // The logical height of the fontSpec, sign included.
-    int logicalHeight() const { return m_spec.height; }
+    const FontRequest& fontRequest() const { return m_request; }
+    // The logical height of the fontRequest, sign included.
+    int logicalHeight() const { return m_request.height; }
     // Written sideways: text runs downwards, narrow characters lie on their side.
     bool isSideways() const;
 
     const QFont& qfont() const { return m_font; }
 
 private:
-    FontSpec m_spec;
+    FontRequest m_request;
     QFont m_font;
 };
 
-// The Qt font of a fontSpec with no further state: widgets take it with setFont.
-QFont makeQFont(const FontSpec& fontSpec);
+// The Qt font of a fontRequest with no further state: widgets take it with setFont.
+QFont makeQFont(const FontRequest& fontRequest);
 
 }  // namespace platform::paint

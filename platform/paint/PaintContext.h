@@ -113,9 +113,9 @@ public:
 
     // Charts of the reports: a rate bar (its percentage written into the record), and boxed legends of line
     // samples or marker characters.
-    void DrawRateBar(RateBarSpec& spec, int percent);
-    void DrawLineLegend(const LineLegendSpec& spec);
-    void DrawMarkerLegend(const MarkerLegendSpec& spec);
+    void DrawRateBar(RateBarSettings& rateBar, int percent);
+    void DrawLineLegend(const LineLegendSettings& legend);
+    void DrawMarkerLegend(const MarkerLegendSettings& legend);
 
 private:
     void begin();

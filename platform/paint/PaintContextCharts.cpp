@@ -14,25 +14,25 @@ int trunc(double v) {
 
 }  // namespace
 
-void PaintContext::DrawRateBar(RateBarSpec& spec, int percent) {
-    if (!spec.enabled) {
+void PaintContext::DrawRateBar(RateBarSettings& rateBar, int percent) {
+    if (!rateBar.enabled) {
         return;
     }
-    spec.barPercent = percent;
-    const RateBarShapes shapes = rateBarShapes(spec, percent);
+    rateBar.barPercent = percent;
+    const RateBarShapes shapes = rateBarShapes(rateBar, percent);
     if (shapes.referenceX) {
         // A dashed line at 50 percent; with a pen already open, that pen draws it.
-        OpenPen(kFlatPen, spec.lineColour, spec.lineWidth, PS_DASH);
-        MoveTo(*shapes.referenceX, spec.cell.top());
-        LineTo(*shapes.referenceX, spec.cell.bottom());
+        OpenPen(kFlatPen, rateBar.lineColour, rateBar.lineWidth, PS_DASH);
+        MoveTo(*shapes.referenceX, rateBar.cell.top());
+        LineTo(*shapes.referenceX, rateBar.cell.bottom());
         ClosePen();
     }
     if (shapes.bar) {
-        OpenBrush(spec.barBrush, spec.barColour);
-        OpenPen(kFlatPen, spec.lineColour, spec.lineWidth, spec.outlineStyle);
+        OpenBrush(rateBar.barBrush, rateBar.barColour);
+        OpenPen(kFlatPen, rateBar.lineColour, rateBar.lineWidth, rateBar.outlineStyle);
         const QRect& bar = *shapes.bar;
         // A hollow bar records no colour: it stays unfilled.
-        if (spec.barBrush != BRUSH_HOLLOW) {
+        if (rateBar.barBrush != BRUSH_HOLLOW) {
             FillSolidRect(QRect(QPoint(bar.left(), bar.top()), QPoint(bar.right() - 1, bar.bottom() - 1)),
                           brushColour());
         }
@@ -41,35 +41,35 @@ void PaintContext::DrawRateBar(RateBarSpec& spec, int percent) {
         ClosePen();
     }
     if (shapes.marker) {
-        OpenPen(kFlatPen, spec.markerPenColour, spec.markerPenWidth, spec.markerPenStyle);
-        OpenBrush(spec.markerBrush, spec.markerBrushColour);
+        OpenPen(kFlatPen, rateBar.markerPenColour, rateBar.markerPenWidth, rateBar.markerPenStyle);
+        OpenBrush(rateBar.markerBrush, rateBar.markerBrushColour);
         Polygon(*shapes.marker);
         ClosePen();
         CloseBrush();
     }
 }
 
-void PaintContext::DrawLineLegend(const LineLegendSpec& spec) {
-    const int n = static_cast<int>(spec.names.size());
+void PaintContext::DrawLineLegend(const LineLegendSettings& legend) {
+    const int n = static_cast<int>(legend.names.size());
     double widest = 0;
     double highest = 0;
-    for (const QString& name : spec.names) {
-        const QRect size = MeasureText(name, spec.font, 0, false);
+    for (const QString& name : legend.names) {
+        const QRect size = MeasureText(name, legend.font, 0, false);
         widest = std::max(widest, static_cast<double>(size.width()));
         highest = std::max(highest, static_cast<double>(size.height()));
     }
-    const double e = spec.margin;
+    const double e = legend.margin;
     const QSizeF box = lineLegendBox(widest, highest, n, e);
-    double x = spec.x;
-    double y = spec.y;
-    if (spec.anchor & 1) {
+    double x = legend.x;
+    double y = legend.y;
+    if (legend.anchor & 1) {
         y -= box.height();
     }
-    if (spec.anchor & 2) {
+    if (legend.anchor & 2) {
         x -= box.width();
     }
-    OpenBrush(spec.boxBrush, spec.boxBrushColour);
-    OpenPen(kFlatPen, spec.boxPenColour, spec.boxPenWidth, spec.boxPenStyle);
+    OpenBrush(legend.boxBrush, legend.boxBrushColour);
+    OpenPen(kFlatPen, legend.boxPenColour, legend.boxPenWidth, legend.boxPenStyle);
     Rectangle(trunc(x), trunc(y), trunc(x + box.width()), trunc(y + box.height()));
     CloseBrush();
     ClosePen();
@@ -77,58 +77,59 @@ void PaintContext::DrawLineLegend(const LineLegendSpec& spec) {
     const double sampleStart = x + e;
     const double sampleEnd = sampleStart + box.width() / 4;
     double centre = y + e + highest / 2;
-    for (int i = 0; i < n && i < static_cast<int>(spec.pens.size()); ++i) {
-        const PenSpec& pen = spec.pens[static_cast<size_t>(i)];
+    for (int i = 0; i < n && i < static_cast<int>(legend.pens.size()); ++i) {
+        const PenSettings& pen = legend.pens[static_cast<size_t>(i)];
         OpenPen(kFlatPen, pen.colour, pen.width, pen.style);
         MoveTo(trunc(sampleStart), trunc(centre));
         LineTo(trunc(sampleEnd), trunc(centre));
         ClosePen();
-        DrawTextAt(spec.names[static_cast<size_t>(i)], trunc(sampleEnd + e), trunc(centre - highest / 2), spec.font, 0);
+        DrawTextAt(legend.names[static_cast<size_t>(i)], trunc(sampleEnd + e), trunc(centre - highest / 2), legend.font,
+                   0);
         centre += 1.5 * highest;
     }
 }
 
-void PaintContext::DrawMarkerLegend(const MarkerLegendSpec& spec) {
-    const int n = static_cast<int>(spec.names.size());
+void PaintContext::DrawMarkerLegend(const MarkerLegendSettings& legend) {
+    const int n = static_cast<int>(legend.names.size());
     double widestName = 0;
     double highestName = 0;
-    for (const QString& name : spec.names) {
-        const QRect size = MeasureText(name, spec.font, 0, false);
+    for (const QString& name : legend.names) {
+        const QRect size = MeasureText(name, legend.font, 0, false);
         widestName = std::max(widestName, static_cast<double>(size.width()));
         highestName = std::max(highestName, static_cast<double>(size.height()));
     }
     double widestMarker = 0;
     double highestMarker = 0;
-    for (const SeriesStyle& marker : spec.markers) {
+    for (const SeriesStyle& marker : legend.markers) {
         const QRect size = MeasureText(marker.marker, marker.markerFont, 0, false);
         widestMarker = std::max(widestMarker, static_cast<double>(size.width()));
         highestMarker = std::max(highestMarker, static_cast<double>(size.height()));
     }
     const int row = std::max(trunc(highestName), trunc(highestMarker));
-    const double e = spec.margin;
+    const double e = legend.margin;
     const QSizeF box = markerLegendBox(widestName, row, widestMarker, n, e);
     const int width = trunc(box.width());
     const int height = trunc(box.height());
-    double x = spec.x;
-    double y = spec.y;
-    if (spec.anchor != 0) {
+    double x = legend.x;
+    double y = legend.y;
+    if (legend.anchor != 0) {
         y -= height;
         x -= width;
     }
-    OpenBrush(spec.boxBrush, spec.boxBrushColour);
-    OpenPen(kFlatPen, spec.boxPenColour, spec.boxPenWidth, spec.boxPenStyle);
+    OpenBrush(legend.boxBrush, legend.boxBrushColour);
+    OpenPen(kFlatPen, legend.boxPenColour, legend.boxPenWidth, legend.boxPenStyle);
     Rectangle(trunc(x), trunc(y), trunc(x) + width, trunc(y) + height);
     CloseBrush();
     ClosePen();
     const double markerX = x + e;
     double centre = y + e + row / 2.0;
-    for (int i = 0; i < n && i < static_cast<int>(spec.markers.size()); ++i) {
-        const SeriesStyle& marker = spec.markers[static_cast<size_t>(i)];
+    for (int i = 0; i < n && i < static_cast<int>(legend.markers.size()); ++i) {
+        const SeriesStyle& marker = legend.markers[static_cast<size_t>(i)];
         SetTextColor(marker.colour);
         DrawTextAt(marker.marker, trunc(markerX), trunc(centre - trunc(highestMarker) / 2), marker.markerFont, 0);
         SetTextColor(0);
-        DrawTextAt(spec.names[static_cast<size_t>(i)], trunc(markerX + trunc(widestMarker) + e),
-                   trunc(centre - trunc(highestName) / 2), spec.font, 0);
+        DrawTextAt(legend.names[static_cast<size_t>(i)], trunc(markerX + trunc(widestMarker) + e),
+                   trunc(centre - trunc(highestName) / 2), legend.font, 0);
         centre += 1.5 * row;
     }
 }

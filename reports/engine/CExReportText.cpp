@@ -89,15 +89,15 @@ void CExReport::drawCellText(PaintContext& pc, const CReportCell& cell, const QR
         in.measureHeight = face.height;
         in.drawScale = printing ? ts : ts * res.dpiX / static_cast<double>(printerDpi);
         placement = layoutMeasured(in, measure);
-        FontSpec spec;
-        spec.face = face.face;
-        spec.height = placement.fontHeight;
-        spec.weight = weight;
-        spec.quality = printing ? FontQuality::Proof : FontQuality::Default;
-        font = &m_textFonts.font(spec);
-        spec.face = u'@' + face.face;
-        spec.escapement = kSidewaysEscapement;
-        verticalFont = &m_textFonts.font(spec);
+        FontRequest fontRequest;
+        fontRequest.face = face.face;
+        fontRequest.height = placement.fontHeight;
+        fontRequest.weight = weight;
+        fontRequest.quality = printing ? FontQuality::Proof : FontQuality::Default;
+        font = &m_textFonts.font(fontRequest);
+        fontRequest.face = u'@' + face.face;
+        fontRequest.escapement = kSidewaysEscapement;
+        verticalFont = &m_textFonts.font(fontRequest);
     }
     if (placement.runs.empty()) {
         return;

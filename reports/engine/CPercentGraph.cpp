@@ -106,13 +106,13 @@ void CPercentGraph::Draw(PaintContext& pc, std::vector<std::vector<int>> seriesV
     pc.SetTextCharacterExtra(0);
 }
 
-QString percentLegendValue(const PercentLegendSpec& spec, int row) {
-    const bool hasValue = row < static_cast<int>(spec.values.size()) && spec.values[static_cast<size_t>(row)] >= 0;
+QString percentLegendValue(const PercentLegendSettings& legend, int row) {
+    const bool hasValue = row < static_cast<int>(legend.values.size()) && legend.values[static_cast<size_t>(row)] >= 0;
     QString text =
-        hasValue ? QStringLiteral("%1").arg(spec.values[static_cast<size_t>(row)], 3) : QStringLiteral("   ");
+        hasValue ? QStringLiteral("%1").arg(legend.values[static_cast<size_t>(row)], 3) : QStringLiteral("   ");
     text += QStringLiteral("%(");
-    if (row < spec.tags.size()) {
-        text += spec.tags[row];
+    if (row < legend.tags.size()) {
+        text += legend.tags[row];
     }
     return text + u')';
 }
@@ -121,39 +121,39 @@ QString percentLegendName(const QString& name) {
     return name.size() == 2 ? name.left(1) + QChar(0x3000) + name.mid(1) : name;
 }
 
-void DrawPercentLegend(const PercentLegendSpec& spec) {
-    PaintContext* pc = spec.context;
+void DrawPercentLegend(const PercentLegendSettings& legend) {
+    PaintContext* pc = legend.context;
     if (!pc) {
         return;
     }
-    const int n = static_cast<int>(spec.names.size());
+    const int n = static_cast<int>(legend.names.size());
     double widestName = 0;
     double highestName = 0;
     double widestValue = 0;
     double highestValue = 0;
     for (int i = 0; i < n; ++i) {
-        const QRect name = pc->MeasureText(spec.names[i], spec.font, 0, false);
+        const QRect name = pc->MeasureText(legend.names[i], legend.font, 0, false);
         widestName = std::max(widestName, static_cast<double>(name.width()));
         highestName = std::max(highestName, static_cast<double>(name.height()));
-        const QRect value = pc->MeasureText(percentLegendValue(spec, i), spec.font, 0, false);
+        const QRect value = pc->MeasureText(percentLegendValue(legend, i), legend.font, 0, false);
         widestValue = std::max(widestValue, static_cast<double>(value.width()));
         highestValue = std::max(highestValue, static_cast<double>(value.height()));
     }
-    const QRect separator = pc->MeasureText(spec.separator, spec.font, 0, false);
+    const QRect separator = pc->MeasureText(legend.separator, legend.font, 0, false);
     const int row = std::max(trunc(highestName), trunc(highestValue));
     const double textWidth = trunc(widestName) + separator.width() + trunc(widestValue);
-    const double e = spec.margin;
+    const double e = legend.margin;
     const double boxHeight = row * (1.5 * n - 0.5) + 2 * e;
-    double x = spec.x;
-    double y = spec.y;
-    if (spec.anchor & 1) {
+    double x = legend.x;
+    double y = legend.y;
+    if (legend.anchor & 1) {
         y -= boxHeight;
     }
-    if (spec.anchor & 2) {
+    if (legend.anchor & 2) {
         x -= textWidth + 4 * e;
     }
-    pc->OpenBrush(spec.boxBrush, spec.boxBrushColour);
-    pc->OpenPen(kFlatPen, spec.boxPenColour, spec.boxPenWidth, spec.boxPenStyle);
+    pc->OpenBrush(legend.boxBrush, legend.boxBrushColour);
+    pc->OpenPen(kFlatPen, legend.boxPenColour, legend.boxPenWidth, legend.boxPenStyle);
     const int boxWidth = trunc(textWidth + 4 * e);
     pc->Rectangle(trunc(x), trunc(y), trunc(x + boxWidth), trunc(y + trunc(boxHeight)));
     pc->CloseBrush();
@@ -162,12 +162,12 @@ void DrawPercentLegend(const PercentLegendSpec& spec) {
     const double left = x + e;
     double centre = y + e + row / 2.0;
     for (int i = 0; i < n; ++i) {
-        pc->DrawTextAt(percentLegendName(spec.names[i]), trunc(left), trunc(centre - trunc(highestName) / 2), spec.font,
-                       0);
-        pc->DrawTextAt(spec.separator, trunc(left + trunc(widestName) + e), trunc(centre - separator.height() / 2.0),
-                       spec.font, 0);
-        pc->DrawTextAt(percentLegendValue(spec, i), trunc(left + trunc(widestName) + separator.width() + 2 * e),
-                       trunc(centre - trunc(highestValue) / 2), spec.font, 0);
+        pc->DrawTextAt(percentLegendName(legend.names[i]), trunc(left), trunc(centre - trunc(highestName) / 2),
+                       legend.font, 0);
+        pc->DrawTextAt(legend.separator, trunc(left + trunc(widestName) + e), trunc(centre - separator.height() / 2.0),
+                       legend.font, 0);
+        pc->DrawTextAt(percentLegendValue(legend, i), trunc(left + trunc(widestName) + separator.width() + 2 * e),
+                       trunc(centre - trunc(highestValue) / 2), legend.font, 0);
         centre += 1.5 * row;
     }
 }

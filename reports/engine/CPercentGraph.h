@@ -17,12 +17,12 @@ class PaintContext;
 namespace reports {
 
 using platform::paint::ColorRef;
-using platform::paint::PenSpec;
+using platform::paint::PenSettings;
 using platform::paint::SeriesStyle;
 
 struct PercentGraphLayout {
     std::vector<SeriesStyle> series;
-    PenSpec axis;
+    PenSettings axis;
     QRectF plot;  // left, top, right, bottom in device pixels
     const platform::paint::Font* font = nullptr;
     double tick = 0;
@@ -50,7 +50,7 @@ private:
 };
 
 // A boxed legend of percentages: per row a name, the separator and "%3d%(tag)".
-struct PercentLegendSpec {
+struct PercentLegendSettings {
     platform::paint::PaintContext* context = nullptr;
     const platform::paint::Font* font = nullptr;
     int anchor = 0;  // 1: y is the bottom; 2: x is the right edge
@@ -69,9 +69,9 @@ struct PercentLegendSpec {
 };
 
 // The value text of row i: the value as "%3d" (three blanks for a negative or missing one), "%(", the tag, ")".
-QString percentLegendValue(const PercentLegendSpec& spec, int row);
+QString percentLegendValue(const PercentLegendSettings& legend, int row);
 // A two-character name is shown with an ideographic space between its characters.
 QString percentLegendName(const QString& name);
-void DrawPercentLegend(const PercentLegendSpec& spec);
+void DrawPercentLegend(const PercentLegendSettings& legend);
 
 }  // namespace reports

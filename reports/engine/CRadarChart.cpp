@@ -86,7 +86,7 @@ void CRadarChart::Draw(PaintContext& pc, std::vector<std::vector<int>> seriesVal
         }
     }
     for (int s = 0; s < m_series && s < static_cast<int>(m_layout.seriesPens.size()); ++s) {
-        const PenSpec& pen = m_layout.seriesPens[static_cast<size_t>(s)];
+        const PenSettings& pen = m_layout.seriesPens[static_cast<size_t>(s)];
         const std::vector<int>& values = m_seriesValues[static_cast<size_t>(s)];
         const std::vector<Segment> polygon = radarPolygon(m_directions, m_layout.radius, values);
         for (int k = 0; k < static_cast<int>(polygon.size()); ++k) {
@@ -113,8 +113,8 @@ void CRadarChart::Draw(PaintContext& pc, std::vector<std::vector<int>> seriesVal
     pc.SetTextCharacterExtra(keptExtra);
 }
 
-void DrawRadarLegend(PaintContext& pc, const Font* font, const QString& seriesName, const PenSpec& second,
-                     const PenSpec& first, int anchor, bool showSecond, double sampleLength, double x, double y,
+void DrawRadarLegend(PaintContext& pc, const Font* font, const QString& seriesName, const PenSettings& second,
+                     const PenSettings& first, int anchor, bool showSecond, double sampleLength, double x, double y,
                      double gap) {
     const QString title = QString::fromUtf16(kLegendTitle);
     const QString personal = QString::fromUtf16(kPersonalEntry);

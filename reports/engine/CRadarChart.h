@@ -16,14 +16,14 @@ class PaintContext;
 namespace reports {
 
 using platform::paint::ColorRef;
-using platform::paint::PenSpec;
+using platform::paint::PenSettings;
 
 struct RadarLayout {
     int radius = 0;
     const platform::paint::Font* labelFont = nullptr;
-    std::vector<PenSpec> seriesPens;
-    PenSpec reference;
-    PenSpec axis;
+    std::vector<PenSettings> seriesPens;
+    PenSettings reference;
+    PenSettings axis;
     double centreX = 0;
     double centreY = 0;
     bool drawReference = false;
@@ -66,7 +66,7 @@ private:
 // The one-line legend of a radar chart without a box: "レーダーチャート:", a line sample with "個人評価" and, when
 // asked, a second sample with the series name. Anchor 1: y is the bottom; 2: x is the right edge.
 void DrawRadarLegend(platform::paint::PaintContext& pc, const platform::paint::Font* font, const QString& seriesName,
-                     const PenSpec& second, const PenSpec& first, int anchor, bool showSecond, double sampleLength,
-                     double x, double y, double gap);
+                     const PenSettings& second, const PenSettings& first, int anchor, bool showSecond,
+                     double sampleLength, double x, double y, double gap);
 
 }  // namespace reports

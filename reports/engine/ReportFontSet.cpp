@@ -9,7 +9,7 @@ namespace reports {
 
 using platform::paint::Font;
 using platform::paint::FontQuality;
-using platform::paint::FontSpec;
+using platform::paint::FontRequest;
 
 namespace {
 
@@ -88,20 +88,20 @@ void ReportFontSet::Build(const std::array<ReportFontSlot, kFontSlots>& fontSlot
             continue;
         }
         const SlotFace face = slotFace(fontSlots[i], faces, dpi, scale);
-        FontSpec spec;
-        spec.face = face.face;
-        spec.height = face.height;
-        spec.weight = (fontSlots[i].style & kSlotBold) ? kBoldWeight : 0;
-        spec.quality = quality;
-        built.font = std::make_unique<Font>(spec);
-        FontSpec vertical = spec;
+        FontRequest fontRequest;
+        fontRequest.face = face.face;
+        fontRequest.height = face.height;
+        fontRequest.weight = (fontSlots[i].style & kSlotBold) ? kBoldWeight : 0;
+        fontRequest.quality = quality;
+        built.font = std::make_unique<Font>(fontRequest);
+        FontRequest vertical = fontRequest;
         vertical.face = u'@' + face.face;
         vertical.escapement = platform::paint::kSidewaysEscapement;
         built.vertical = std::make_unique<Font>(vertical);
         built.em = std::max(1.0, scale * dpi * fontSlots[i].size / kTenthPointsPerInch);
         built.pitch = makePitchTable(built.em);
     }
-    FontSpec stamp;
+    FontRequest stamp;
     stamp.face = QString::fromUtf16(kStampFace);
     stamp.height = std::max(1, static_cast<int>(std::trunc(kStampSize * dpi / kTenthPointsPerInch * stampScale)));
     stamp.quality = quality;

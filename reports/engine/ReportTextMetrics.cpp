@@ -5,7 +5,7 @@
 namespace reports {
 
 using platform::paint::Font;
-using platform::paint::FontSpec;
+using platform::paint::FontRequest;
 
 FontMeasure::FontMeasure(QString face, int weight) : m_face(std::move(face)), m_weight(weight) {}
 
@@ -14,11 +14,11 @@ void FontMeasure::SetHeight(int pixels) {
     auto& size = m_sizes[m_height];
     if (!size) {
         size = std::make_shared<Size>();
-        FontSpec spec;
-        spec.face = m_face;
-        spec.height = m_height;
-        spec.weight = m_weight;
-        size->font = platform::paint::makeQFont(spec);
+        FontRequest fontRequest;
+        fontRequest.face = m_face;
+        fontRequest.height = m_height;
+        fontRequest.weight = m_weight;
+        size->font = platform::paint::makeQFont(fontRequest);
         size->font.setHintingPreference(QFont::PreferNoHinting);
         const QFontMetricsF metrics(size->font);
         size->lineHeight = metrics.ascent() + metrics.descent();
@@ -47,16 +47,16 @@ double FontMeasure::width(const QString& text) const {
     return m_current ? QFontMetricsF(m_current->font).horizontalAdvance(text) : 0;
 }
 
-const Font& TextFontCache::font(const FontSpec& spec) {
+const Font& TextFontCache::font(const FontRequest& fontRequest) {
     const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                            .arg(spec.face)
-                            .arg(spec.height)
-                            .arg(spec.weight)
-                            .arg(spec.escapement)
-                            .arg(static_cast<int>(spec.quality));
+                            .arg(fontRequest.face)
+                            .arg(fontRequest.height)
+                            .arg(fontRequest.weight)
+                            .arg(fontRequest.escapement)
+                            .arg(static_cast<int>(fontRequest.quality));
     auto& f = m_fonts[key];
     if (!f) {
-        f = std::make_shared<Font>(spec);
+        f = std::make_shared<Font>(fontRequest);
     }
     return *f;
 }

@@ -41,7 +41,7 @@ private:
 // The fonts and measures a control makes while it draws text, kept between cells and drawings.
 class TextFontCache {
 public:
-    const platform::paint::Font& font(const platform::paint::FontSpec& spec);
+    const platform::paint::Font& font(const platform::paint::FontRequest& fontRequest);
     FontMeasure& measure(const QString& face, int weight);
     void Clear();
 

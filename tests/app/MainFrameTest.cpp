@@ -90,13 +90,13 @@ TEST_F(MainFrameTest, TakenOutTitle) {
 TEST_F(MainFrameTest, FontAndBrushSlots) {
     const platform::paint::Font* bold = frame->GetFont(kBoldDialogFont);
     ASSERT_NE(bold, nullptr);
-    EXPECT_EQ(bold->fontSpec().face, u"ＭＳ Ｐゴシック"_qs);
+    EXPECT_EQ(bold->fontRequest().face, u"ＭＳ Ｐゴシック"_qs);
     EXPECT_EQ(bold->logicalHeight(), 15);
     EXPECT_EQ(bold->qfont().weight(), QFont::Black);
     ASSERT_NE(frame->GetFont(6), nullptr);
     EXPECT_TRUE(frame->GetFont(6)->isSideways());
     EXPECT_TRUE(frame->GetFont(10)->qfont().underline());
-    EXPECT_EQ(frame->GetFont(26)->fontSpec().face, u"MS UI Gothic"_qs);
+    EXPECT_EQ(frame->GetFont(26)->fontRequest().face, u"MS UI Gothic"_qs);
     EXPECT_NE(frame->GetFont(29), nullptr);
     EXPECT_EQ(frame->GetFont(30), nullptr);
     EXPECT_EQ(frame->GetFont(64), nullptr);

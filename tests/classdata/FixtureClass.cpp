@@ -200,7 +200,7 @@ namespace {
 
 constexpr std::array<int, 4> kAttitudeThresholds = {80, 60, 40, 20};
 
-struct UnitSpec {
+struct FixtureUnit {
     const char16_t* code;
     int subject;
     int order;
@@ -212,7 +212,7 @@ struct UnitSpec {
 };
 
 // The 30 fields of 単元情報 in the order the class writes them.
-QString unit(const UnitSpec& u, bool entered) {
+QString unit(const FixtureUnit& u, bool entered) {
     const QString code = QString::fromUtf16(u.code);
     const auto flag = [](bool on) { return on ? u"1"_qs : u"0"_qs; };
     return row(u"単元情報"_qs,
@@ -393,13 +393,13 @@ QString FixtureClassXml(const FixtureClassOptions& options) {
     const QString moralRows = options.moralTextbookRow ? row(u"道徳教科書選択設定値"_qs, {{u"教科コード"_qs, u"99"_qs}},
                                                              {{u"設定値"_qs, u"3"_qs}, {u"教科コード"_qs, u"99"_qs}})
                                                        : QString();
-    const UnitSpec units[] = {
+    const FixtureUnit units[] = {
         {u"U30-2", 30, 2, 1, 4, true, false, false},  {u"U10-2", 10, 2, 2, 5, true, true, false},
         {u"U10-1", 10, 1, 1, 4, true, false, true},   {u"U30-1", 30, 1, 1, 4, true, false, false},
         {u"U30-X", 30, 3, 2, 5, false, false, false}, {u"U60-1", 60, 1, 1, 4, true, false, false},
     };
     QString unitRows;
-    for (const UnitSpec& u : units) {
+    for (const FixtureUnit& u : units) {
         unitRows += unit(u, options.unitsMarkedEntered);
     }
     unitRows += options.extraUnitRows;

@@ -39,13 +39,13 @@ QRect inkBounds(const QImage& img) {
 }
 
 Font gothic(int height) {
-    return Font(FontSpec{u"ＭＳ ゴシック"_qs, height});
+    return Font(FontRequest{u"ＭＳ ゴシック"_qs, height});
 }
 
 Font sidewaysGothic(int height) {
-    FontSpec fontSpec{u"@ＭＳ ゴシック"_qs, height};
-    fontSpec.escapement = kSidewaysEscapement;
-    return Font(fontSpec);
+    FontRequest fontRequest{u"@ＭＳ ゴシック"_qs, height};
+    fontRequest.escapement = kSidewaysEscapement;
+    return Font(fontRequest);
 }
 
 // A window that paints through the function the test gives it.
@@ -78,7 +78,7 @@ TEST(Font, PositiveHeightIsTheCellHeightNegativeTheCharacterHeight) {
     }
     EXPECT_TRUE(sidewaysGothic(15).isSideways());
     EXPECT_FALSE(gothic(15).isSideways());
-    FontSpec heavy{u"ＭＳ Ｐゴシック"_qs, 15, 900};
+    FontRequest heavy{u"ＭＳ Ｐゴシック"_qs, 15, 900};
     EXPECT_EQ(Font(heavy).qfont().weight(), QFont::Black);
 }
 

@@ -73,7 +73,7 @@ constexpr std::array<const char16_t*, 12> kGivenNames = {u"一郎", u"花子", u
                                                          u"翔",   u"陽菜", u"大翔", u"結衣",   u"蓮",   u"葵"};
 
 // A viewpoint part of a unit's test, as 単元観点評価 holds it.
-struct Part {
+struct ScoredViewpoint {
     int viewpoint = 0;
     int rank = 0;
     int fullMarks = 0;
@@ -82,8 +82,8 @@ struct Part {
 struct Unit {
     QString code;
     int subject = 0;
-    std::vector<Part> parts;  // the scored viewpoints
-    bool attitude = false;    // the unit has its attitude viewpoint
+    std::vector<ScoredViewpoint> parts;  // the scored viewpoints
+    bool attitude = false;               // the unit has its attitude viewpoint
     store::EvaluationThresholds attitudeThresholds;
 };
 
@@ -323,7 +323,7 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
                 continue;
             }
             const int level = std::clamp(ability + random.below(31) - 15, 0, 99);
-            for (const Part& part : unit.parts) {
+            for (const ScoredViewpoint& part : unit.parts) {
                 int score = -1;
                 if (!random.percent(options.missingScorePercent)) {
                     const int share = std::clamp(level + random.below(21) - 10, 0, 100);

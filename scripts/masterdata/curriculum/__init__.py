@@ -24,7 +24,7 @@ class Unit:
 
 
 @dataclass(frozen=True)
-class Spec:
+class TextbookUnit:
     months: tuple  # month per textbook (1, 2)
     name: str
     topic: str
@@ -34,7 +34,7 @@ class Spec:
 
 
 def unit(m1, m2, name, k, t, topic=None, shape=""):
-    return Spec((m1, m2), name, topic or name, k, t, shape)
+    return TextbookUnit((m1, m2), name, topic or name, k, t, shape)
 
 
 def school_order(month):

@@ -28,10 +28,10 @@ QImage white(int w = 400, int h = 300) {
 }
 
 Font gothic(int height) {
-    FontSpec spec;
-    spec.face = u"ＭＳ ゴシック"_qs;
-    spec.height = height;
-    return Font(spec);
+    FontRequest fontRequest;
+    fontRequest.face = u"ＭＳ ゴシック"_qs;
+    fontRequest.height = height;
+    return Font(fontRequest);
 }
 
 }  // namespace
@@ -91,20 +91,20 @@ TEST(ChartGeometry, PercentSlotsAndLevels) {
 }
 
 TEST(ChartGeometry, RateBarShapes) {
-    RateBarSpec spec;
-    spec.enabled = true;
-    spec.start = 10;
-    spec.end = 110;
-    spec.originX = 5.7;
-    spec.originY = 3.2;
-    spec.barTop = 4;
-    spec.barBottom = 12;
-    spec.cell = QRect(QPoint(0, 0), QPoint(130, 30));
-    spec.markerShown = true;
-    spec.markerAllowed = true;
-    spec.markerSize = 0.5;
-    spec.markerTop = 14;
-    spec.markerPercent = 50;
+    RateBarSettings rateBar;
+    rateBar.enabled = true;
+    rateBar.start = 10;
+    rateBar.end = 110;
+    rateBar.originX = 5.7;
+    rateBar.originY = 3.2;
+    rateBar.barTop = 4;
+    rateBar.barBottom = 12;
+    rateBar.cell = QRect(QPoint(0, 0), QPoint(130, 30));
+    rateBar.markerShown = true;
+    rateBar.markerAllowed = true;
+    rateBar.markerSize = 0.5;
+    rateBar.markerTop = 14;
+    rateBar.markerPercent = 50;
     struct Case {
         const char* name;
         int percent;
@@ -118,40 +118,40 @@ TEST(ChartGeometry, RateBarShapes) {
         {"below none neither", -5, 65, std::nullopt},
     };
     for (const Case& c : cases) {
-        const RateBarShapes shapes = rateBarShapes(spec, c.percent);
+        const RateBarShapes shapes = rateBarShapes(rateBar, c.percent);
         EXPECT_EQ(shapes.referenceX, c.reference) << c.name << ": halfway between start and end";
         EXPECT_EQ(shapes.bar, c.bar) << c.name;
         ASSERT_TRUE(shapes.marker) << c.name;
         EXPECT_EQ((*shapes.marker)[2], QPoint(65, 27)) << c.name << ": pointing down, 2 h below the marker top";
     }
-    spec.cell = QRect(QPoint(20, 0), QPoint(20, 30));
-    spec.markerAllowed = false;
-    const RateBarShapes bare = rateBarShapes(spec, 50);
+    rateBar.cell = QRect(QPoint(20, 0), QPoint(20, 30));
+    rateBar.markerAllowed = false;
+    const RateBarShapes bare = rateBarShapes(rateBar, 50);
     EXPECT_FALSE(bare.referenceX) << "a cell with right = left has no reference line";
     EXPECT_FALSE(bare.marker) << "the marker needs both of its bytes";
 
     QImage image = white();
     QPainter painter(&image);
     PaintContext pc(painter);
-    spec.enabled = false;
-    spec.barPercent = 7;
-    pc.DrawRateBar(spec, 50);
-    EXPECT_EQ(spec.barPercent, 7) << "a disabled bar draws nothing and keeps the record";
-    spec.enabled = true;
-    pc.DrawRateBar(spec, 30);
-    EXPECT_EQ(spec.barPercent, 30);
+    rateBar.enabled = false;
+    rateBar.barPercent = 7;
+    pc.DrawRateBar(rateBar, 50);
+    EXPECT_EQ(rateBar.barPercent, 7) << "a disabled bar draws nothing and keeps the record";
+    rateBar.enabled = true;
+    pc.DrawRateBar(rateBar, 30);
+    EXPECT_EQ(rateBar.barPercent, 30);
 }
 
 TEST(ChartGeometry, LegendBoxesCountEveryName) {
     EXPECT_EQ(lineLegendBox(30, 10, 3, 2), QSizeF(48, 44)) << "4/3 of the name width plus margins, 1.5 rows a name";
     EXPECT_EQ(markerLegendBox(30.7, 12, 10.2, 2, 2), QSizeF(45, 36));
 
-    PercentLegendSpec spec;
-    spec.values = {42, -1};
-    spec.tags = {u"A"_qs};
-    EXPECT_EQ(percentLegendValue(spec, 0), u" 42%(A)"_qs);
-    EXPECT_EQ(percentLegendValue(spec, 1), u"   %()"_qs) << "a negative value and a missing tag";
-    EXPECT_EQ(percentLegendValue(spec, 2), u"   %()"_qs) << "a missing value";
+    PercentLegendSettings legend;
+    legend.values = {42, -1};
+    legend.tags = {u"A"_qs};
+    EXPECT_EQ(percentLegendValue(legend, 0), u" 42%(A)"_qs);
+    EXPECT_EQ(percentLegendValue(legend, 1), u"   %()"_qs) << "a negative value and a missing tag";
+    EXPECT_EQ(percentLegendValue(legend, 2), u"   %()"_qs) << "a missing value";
     EXPECT_EQ(percentLegendName(u"国語"_qs), u"国\u3000語"_qs);
     EXPECT_EQ(percentLegendName(u"算"_qs), u"算"_qs);
     EXPECT_EQ(percentLegendName(u"英語科"_qs), u"英語科"_qs);

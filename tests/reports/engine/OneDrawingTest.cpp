@@ -94,11 +94,11 @@ tests::PageBuilder classList(const QString& picture) {
 // The owner draws a radar chart into the graph cell at the request's scale.
 void drawRadar(const ReportGraphDrawRequest& request) {
     using platform::paint::Font;
-    using platform::paint::FontSpec;
-    FontSpec spec;
-    spec.face = u"ＭＳ ゴシック"_qs;
-    spec.height = std::max(1, static_cast<int>(3 * request.pixelsPerMm));
-    const Font font(spec);
+    using platform::paint::FontRequest;
+    FontRequest fontRequest;
+    fontRequest.face = u"ＭＳ ゴシック"_qs;
+    fontRequest.height = std::max(1, static_cast<int>(3 * request.pixelsPerMm));
+    const Font font(fontRequest);
     CRadarChart chart({u"知識"_qs, u"思考"_qs, u"表現"_qs, u"態度"_qs, u"技能"_qs}, {u"学級"_qs, u"本人"_qs});
     RadarLayout layout;
     layout.radius = static_cast<int>(std::min(request.rect.width(), request.rect.height()) * 0.35);
