@@ -4,6 +4,7 @@
 #include "platform/ui/Prompts.h"
 #include "reports/engine/ReportConstants.h"
 #include "scores/CScorePoint.h"
+#include "scores/KeyboardScoreEntry.h"
 #include "scores/LanguageMerge.h"
 #include "scores/ScoreTables.h"
 #include "scores/TallyHeading.h"
@@ -447,22 +448,12 @@ void CScorePoint::SetCellInput(int value, int sound) {
         return;
     }
     const int fullMarks = column.criteria.fullMarks;
-    const int score = value == -1 ? fullMarks : value;
-    if (score > fullMarks) {
+    const std::optional<int> score = WriteKeyboardScore(m_grid, current, value, fullMarks);
+    if (!score) {
         tell(kOverFullMarksMessage);
         return;
     }
-    GridUndoList undo;
-    m_grid.SetCellText(current.column->name, current.row, QString::number(score), false, true, &undo);
-    m_grid.PushUndoStep(std::move(undo));
-    m_grid.HandleKey(Qt::Key_Return, Qt::NoModifier);
-    if (app::CMainFrame* frame = app::GetMainFrame()) {
-        if (sound == -1) {
-            frame->SpeakNumber(score);
-        } else {
-            frame->PlayVoiceClip(sound);
-        }
-    }
+    SoundKeyboardScore(*score, sound);
 }
 
 void CScorePoint::ToggleAbsence() {

@@ -3,6 +3,7 @@
 #include "platform/ui/Prompts.h"
 #include "scores/CScoreSubject.h"
 #include "scores/CScoreSubjectEnlargedDisp.h"
+#include "scores/KeyboardScoreEntry.h"
 #include "scores/LanguageMerge.h"
 #include "scores/ScoreTables.h"
 #include "scores/ViewpointColumns.h"
@@ -321,22 +322,12 @@ void CScoreSubject::SetCellInput(int value, int sound) {
         return;
     }
     const int fullMarks = m_shown[static_cast<size_t>(shown)].fullMarks;
-    const int score = value == -1 ? fullMarks : value;
-    if (score > fullMarks) {
+    const std::optional<int> score = WriteKeyboardScore(m_grid, current, value, fullMarks);
+    if (!score) {
         tell(kOverFullMarksMessage);
         return;
     }
-    GridUndoList undo;
-    m_grid.SetCellText(current.column->name, current.row, QString::number(score), false, true, &undo);
-    m_grid.PushUndoStep(std::move(undo));
-    m_grid.HandleKey(Qt::Key_Return, Qt::NoModifier);
-    if (app::CMainFrame* frame = app::GetMainFrame()) {
-        if (sound == -1) {
-            frame->SpeakNumber(score);
-        } else {
-            frame->PlayVoiceClip(sound);
-        }
-    }
+    SoundKeyboardScore(*score, sound);
 }
 
 void CScoreSubject::ToggleAbsence() {
