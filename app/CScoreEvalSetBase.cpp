@@ -337,6 +337,23 @@ void CScoreEvalSetBase::SelectMoveDown() {
     pressDirection(kMoveDown, kTwoWay, controls::kDirDown);
 }
 
+void CScoreEvalSetBase::SelectMoveOfFourByButton(int buttonId) {
+    switch (buttonId) {
+        case kMoveRightScore:
+            SelectMoveRightOfFour();
+            break;
+        case kMoveDownScore:
+            SelectMoveDownOfFour();
+            break;
+        case kMoveDownBySide:
+            SelectMoveDownBySide();
+            break;
+        default:
+            SelectMoveDownFrontUpBack();
+            break;
+    }
+}
+
 void CScoreEvalSetBase::SelectMoveRightOfFour() {
     pressDirection(kRightScore, kFourWay, controls::kDirRight);
 }

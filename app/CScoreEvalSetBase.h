@@ -90,6 +90,8 @@ public:
     virtual void SelectMoveDownOfFour();
     virtual void SelectMoveDownBySide();
     virtual void SelectMoveDownFrontUpBack();
+    // The four-way group's direction its button names (the score screens' direction buttons).
+    void SelectMoveOfFourByButton(int buttonId);
     virtual void SelectMoveRightOfThree();
     virtual void SelectMoveDownOfThree();
     virtual void SelectMoveDownByViewpoint();

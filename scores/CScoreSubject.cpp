@@ -206,20 +206,7 @@ void CScoreSubject::selectDirection(int buttonId) {
         state.unitScoreDirection3 = d.direction3;
         m_grid.setSideMode(d.sideAware, d.backUpward);
     }
-    switch (buttonId) {
-        case app::kMoveRightScore:
-            SelectMoveRightOfFour();
-            break;
-        case app::kMoveDownScore:
-            SelectMoveDownOfFour();
-            break;
-        case app::kMoveDownBySide:
-            SelectMoveDownBySide();
-            break;
-        default:
-            SelectMoveDownFrontUpBack();
-            break;
-    }
+    SelectMoveOfFourByButton(buttonId);
 }
 
 // ---- units

@@ -45,20 +45,7 @@ void CScoreUnit::selectDirection(int buttonId) {
     state.unitScoreDirection2 = buttonId == app::kMoveDownBySide || buttonId == app::kMoveDownFrontUpBack;
     state.unitScoreDirection3 = buttonId == app::kMoveDownFrontUpBack;
     m_grid.setSideMode(state.unitScoreDirection2, state.unitScoreDirection3);
-    switch (buttonId) {
-        case app::kMoveRightScore:
-            SelectMoveRightOfFour();
-            break;
-        case app::kMoveDownScore:
-            SelectMoveDownOfFour();
-            break;
-        case app::kMoveDownBySide:
-            SelectMoveDownBySide();
-            break;
-        default:
-            SelectMoveDownFrontUpBack();
-            break;
-    }
+    SelectMoveOfFourByButton(buttonId);
     totalsGrid().setEnterDirection(m_grid.enterDirection());
 }
 
