@@ -74,6 +74,9 @@ void CExGrid::BeginEdit(GridCell* cell) {
     if (m_editCell && m_editCell != cell) {
         endEdit();
     }
+    // A cell made current without scrolling (by the program, or before the grid had its size) comes into view:
+    // an editor placed outside the view would close at once and drop the key that opened it.
+    ScrollCellIntoView(cell, 0);
     const QFont font = cell->font ? *cell->font : m_defaultColumnFont.value_or(m_gridFont);
     cell->state |= kStateEditing;
     m_editCell = cell;

@@ -309,8 +309,8 @@ TEST_F(TallyScreenTest, AGroupEveryPupilIsAbsentForHasEmptyTotalsAtBuildAndAfter
     select(screen.grid(), name(6), 0);
     click(screen, kAbsenceToggleButton);
     EXPECT_EQ(cell(totals, name(7), 0), u""_qs) << "still no score";
-    select(screen.grid(), name(6), 0);
-    screen.SetCellInput(5, -1);
+    // The cell lies right of the view: selecting it scrolls, and the first digit typed must take.
+    typeInto(screen.grid(), name(6), 0, u"5"_qs);
     EXPECT_EQ(cell(screen.grid(), name(6), 0), u"5"_qs);
     EXPECT_EQ(cell(totals, name(7), 0), u"5"_qs);
     EXPECT_EQ(cell(totals, name(7), 1), u"1"_qs) << "5 over the scored pupil and the three absent ones";

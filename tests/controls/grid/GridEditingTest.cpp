@@ -60,6 +60,22 @@ TEST(GridEditing, TypingADigitOpensTheEditorAndEnterStoresAndMovesOn) {
     EXPECT_EQ(g.current(), u"0,2"_qs);
 }
 
+TEST(GridEditing, TypingOnACurrentCellOutOfViewBringsItIntoViewAndKeepsTheFirstKey) {
+    GridInWindow g;
+    g.addTextColumns({u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs, u"E"_qs, u"F"_qs, u"G"_qs, u"H"_qs}, 40,
+                     kCellSelectable | kCellDigits);
+    g.showActive();
+    // Made current by the program, which does not scroll: the cell lies right of and below the view.
+    g.grid->SetCellSelection(u"H"_qs, 30, 1, true);
+    ASSERT_EQ(g.grid->scrollPosition(), QPoint(0, 0));
+    typeText(u"4"_qs);
+    ASSERT_TRUE(g.grid->editor()->isVisible()) << "the editor opened on the cell";
+    EXPECT_NE(g.grid->scrollPosition(), QPoint(0, 0));
+    typeText(u"2"_qs);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(g.cell(7, 30)->text, u"42"_qs);
+}
+
 TEST(GridEditing, F2KeepsTheTextBackspaceEmptiesItEscLeavesTheCell) {
     EntryScreen g;
     g.makeCurrent(1, 0);
