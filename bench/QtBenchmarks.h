@@ -7,15 +7,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 namespace bench {
 
 // The main of a benchmark that draws with Qt: an offscreen application laid out as the program's, as the tests have.
-inline int runQtBenchmarks(int argc, char** argv) {
+// `beforeExit` drops what the benchmarks kept while the application still stands.
+inline int runQtBenchmarks(int argc, char** argv, const std::function<void()>& beforeExit = {}) {
     QTemporaryDir runtime;
     tests::prepareHeadlessRun(runtime);
     platform::ui::Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    if (beforeExit) {
+        beforeExit();
+    }
     benchmark::Shutdown();
     return 0;
 }

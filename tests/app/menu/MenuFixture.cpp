@@ -4,17 +4,11 @@
 #include "app/CMainView.h"
 #include "app/CShellState.h"
 #include "app/MainMenuIds.h"
-#include "app/MainMenuServices.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
-#include "controls/CExButton.h"
 #include "controls/grid/GridConstants.h"
-#include "platform/ui/ControlClasses.h"
-#include "program/FrameServicesMaker.h"
-#include "program/ProgramMenuServices.h"
+#include "tests/support/ProgramFrame.h"
 
-#include <QAbstractButton>
-#include <QCoreApplication>
 #include <QTimer>
 
 namespace tests {
@@ -94,35 +88,23 @@ void MenuTest::SetUp() {
     // The frame brings the shell state and the main menu of its own.
     closeMainMenu();
     m_shell.reset();
-    if (!platform::ui::isControlClassRegistered(u"EXGRID"_qs)) {
-        platform::ui::registerControlClass(u"EXGRID"_qs, platform::ui::createPlaceholderWindow);
-    }
-    app::InstallMainMenuServices(std::make_shared<app::ProgramMenuServices>());
-    m_frame = std::make_unique<app::CMainFrame>();
-    m_frame->InstallServices(app::MakeFrameServices());
-    ASSERT_TRUE(m_frame->Create());
+    m_frame = MakeProgramFrame();
+    ASSERT_NE(m_frame, nullptr);
 }
 
 void MenuTest::TearDown() {
     m_frame.reset();
-    app::ClearScreenRegistry();
-    app::InstallMainMenuServices(nullptr);
+    ForgetProgramFrameServices();
     AccountsTest::TearDown();
 }
 
 void MenuTest::openClass(const QString& archive) {
-    app::CClassContext& ctx = context();
-    ctx.SetArchivePath(archive);
-    ctx.SetExternalWork(false);
-    ctx.ForgetRememberedUnit();
-    ASSERT_TRUE(ctx.Reload(false));
-    m_frame->SwitchView(app::kMainView);
+    ASSERT_TRUE(OpenClassInFrame(*m_frame, archive));
 }
 
 void MenuTest::login(const QString& archive, bool firstEntry) {
     openClass(archive);
-    menu().SetupAfterLogin(firstEntry);
-    settle();
+    SetupMenuAfterLogin(*m_frame, firstEntry);
 }
 
 void MenuTest::registerEntryScreens() {
@@ -151,19 +133,11 @@ void MenuTest::registerAllScreens() {
 }
 
 void MenuTest::click(platform::ui::Dialog& dialog, int id) {
-    auto* button = dialog.itemAs<QAbstractButton>(id);
-    ASSERT_NE(button, nullptr) << id;
-    ASSERT_TRUE(button->isEnabled()) << id;
-    if (auto* own = qobject_cast<controls::CExButton*>(button)) {
-        own->Click();
-    } else {
-        button->click();
-    }
+    ASSERT_TRUE(PressButton(dialog, id)) << id << " is missing or disabled";
 }
 
 void MenuTest::settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SettleEvents();
 }
 
 app::CMainBase& MenuTest::menu() const {

@@ -1,0 +1,73 @@
+#include "tests/support/ProgramFrame.h"
+
+#include "app/CClassContext.h"
+#include "app/CMainBase.h"
+#include "app/CMainFrame.h"
+#include "app/CShellState.h"
+#include "app/MainMenuServices.h"
+#include "app/ScreenRegistry.h"
+#include "controls/CExButton.h"
+#include "platform/ui/ControlClasses.h"
+#include "program/FrameServicesMaker.h"
+#include "program/ProgramMenuServices.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace tests {
+
+std::unique_ptr<app::CMainFrame> MakeProgramFrame() {
+    if (!platform::ui::isControlClassRegistered(u"EXGRID"_qs)) {
+        platform::ui::registerControlClass(u"EXGRID"_qs, platform::ui::createPlaceholderWindow);
+    }
+    app::InstallMainMenuServices(std::make_shared<app::ProgramMenuServices>());
+    auto frame = std::make_unique<app::CMainFrame>();
+    frame->InstallServices(app::MakeFrameServices());
+    if (!frame->Create()) {
+        return nullptr;
+    }
+    return frame;
+}
+
+bool OpenClassInFrame(app::CMainFrame& frame, const QString& archive) {
+    app::CClassContext& context = frame.ClassContext();
+    context.SetArchivePath(archive);
+    context.SetExternalWork(false);
+    context.ForgetRememberedUnit();
+    if (!context.Reload(false)) {
+        return false;
+    }
+    frame.SwitchView(app::kMainView);
+    return true;
+}
+
+void SetupMenuAfterLogin(app::CMainFrame& frame, bool firstEntry) {
+    frame.ShellState().mainMenu()->SetupAfterLogin(firstEntry);
+    SettleEvents();
+}
+
+bool PressButton(platform::ui::Dialog& dialog, int id) {
+    auto* button = dialog.itemAs<QAbstractButton>(id);
+    if (!button || !button->isEnabled()) {
+        return false;
+    }
+    if (auto* own = qobject_cast<controls::CExButton*>(button)) {
+        own->Click();
+    } else {
+        button->click();
+    }
+    return true;
+}
+
+void SettleEvents() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void ForgetProgramFrameServices() {
+    app::ClearScreenRegistry();
+    app::InstallMainMenuServices(nullptr);
+}
+
+}  // namespace tests

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace app {
+class CMainFrame;
+}
+
+namespace platform::ui {
+class Dialog;
+}
+
+namespace tests {
+
+// The program's main frame as start-up makes it: the grid's placeholder class, the main menu's services and the
+// subsystems' services installed, the frame created. Null when it cannot be created. Tests and benchmarks that
+// drive the real screens stand on it.
+std::unique_ptr<app::CMainFrame> MakeProgramFrame();
+
+// Opens the class into the frame as the login does, the main view shown; false when the class cannot be read.
+bool OpenClassInFrame(app::CMainFrame& frame, const QString& archive);
+// The open class's main menu set up as after a login, and its pending events run.
+void SetupMenuAfterLogin(app::CMainFrame& frame, bool firstEntry = true);
+
+// Clicks a button of the dialog as the user does; false when it is missing or disabled.
+bool PressButton(platform::ui::Dialog& dialog, int id);
+
+// Runs the pending events and the deferred deletions.
+void SettleEvents();
+
+// Undoes what MakeProgramFrame installed besides the frame.
+void ForgetProgramFrameServices();
+
+}  // namespace tests
