@@ -7,6 +7,7 @@
 #include "scores/ScoreNotices.h"
 #include "scores/ScoreRows.h"
 #include "scores/ScoreTables.h"
+#include "scores/ScoreText.h"
 
 #include <algorithm>
 #include <map>
@@ -19,10 +20,6 @@ namespace {
 
 using platform::xml::attributeCondition;
 
-QString text(const char16_t* name) {
-    return QString::fromUtf16(name);
-}
-
 struct ScoreRow {
     int viewpointCode = 0;
     int rank = 0;
@@ -30,7 +27,7 @@ struct ScoreRow {
 };
 
 QString unitCondition(const QString& unitCode) {
-    return attributeCondition(text(kUnitCodeField), unitCode);
+    return attributeCondition(kUnitCodeField, unitCode);
 }
 
 // Both progress passes (scores, then absences) step once per pupil.
@@ -56,14 +53,14 @@ std::optional<int> CDbScoreSubject::Load(const QString& unitCode) {
     store::XmlTableCursor& c = cursor();
     // Rows keyed by the text of 児童管理番号, matched against each pupil's number written "%d".
     std::map<QString, std::vector<ScoreRow>> scoreRows;
-    if (c.Select(text(kScoreTable), unitCondition(unitCode), true)) {
+    if (c.Select(kScoreTable, unitCondition(unitCode), true)) {
         for (; c.HasRow(); c.MoveNext()) {
             scoreRows[c.GetStringAt(kScorePupilAt)].push_back(
                 {c.GetIntAt(kScoreViewpointAt), c.GetIntAt(kScoreRankAt), c.GetIntAt(kScoreAt)});
         }
     }
     std::map<QString, QString> absences;
-    if (c.Select(text(kAbsenceTable), unitCondition(unitCode), true)) {
+    if (c.Select(kAbsenceTable, unitCondition(unitCode), true)) {
         for (; c.HasRow(); c.MoveNext()) {
             absences.try_emplace(c.GetStringAt(kAbsencePupilAt), c.GetStringAt(kAbsentAt));
         }
@@ -168,8 +165,8 @@ bool CDbScoreSubject::Save(const QString& unitCode, UnitScorePupils& pupils) {
 bool CDbScoreSubject::UpdateScoreInputFlag(store::XmlTableCursor& cursor, const QString& unitCode) {
     std::set<QString> counted;
     const QString rosterCondition =
-        u"[@"_qs + text(kEntryOrderField) + u"!=\"\"]"_qs + attributeCondition(text(kTransferredField), 0);
-    if (!cursor.Select(text(kRosterTable), rosterCondition, true)) {
+        u"[@"_qs + kEntryOrderField + u"!=\"\"]"_qs + attributeCondition(kTransferredField, 0);
+    if (!cursor.Select(kRosterTable, rosterCondition, true)) {
         return false;
     }
     for (; cursor.HasRow(); cursor.MoveNext()) {
@@ -179,9 +176,9 @@ bool CDbScoreSubject::UpdateScoreInputFlag(store::XmlTableCursor& cursor, const 
     if (!scores.Open(cursor.GetArchivePath(), cursor.GetXmlName())) {
         return false;
     }
-    const QString enteredCondition = u"[@"_qs + text(kScoreField) + u"!=\"-1\"]"_qs + unitCondition(unitCode);
+    const QString enteredCondition = u"[@"_qs + kScoreField + u"!=\"-1\"]"_qs + unitCondition(unitCode);
     bool entered = false;
-    if (scores.Select(text(kScoreTable), enteredCondition, true)) {
+    if (scores.Select(kScoreTable, enteredCondition, true)) {
         for (; scores.HasRow() && !entered; scores.MoveNext()) {
             entered = counted.contains(scores.GetStringAt(kScorePupilAt));
         }
@@ -189,8 +186,8 @@ bool CDbScoreSubject::UpdateScoreInputFlag(store::XmlTableCursor& cursor, const 
     scores.Close();
     // A unit the class no longer has keeps nothing to write.
     const QString unit = unitCondition(unitCode);
-    const bool written = !cursor.Exists(text(kUnitTable), unit) ||
-                         cursor.UpdateBool(text(kScoresEnteredField), entered, text(kUnitTable), unit);
+    const bool written =
+        !cursor.Exists(kUnitTable, unit) || cursor.UpdateBool(kScoresEnteredField, entered, kUnitTable, unit);
     for (const auto& unit : context()->units().AllUnits()) {
         if (unit->unitCode == unitCode) {
             unit->scoresEntered = entered;
@@ -203,7 +200,7 @@ bool CDbScoreSubject::SetScoreLock(const QString& unitCode, bool locked) {
     if (!context() || !open()) {
         return false;
     }
-    const bool written = cursor().UpdateBool(text(kScoreLockField), locked, text(kUnitTable), unitCondition(unitCode));
+    const bool written = cursor().UpdateBool(kScoreLockField, locked, kUnitTable, unitCondition(unitCode));
     const bool saved = store::SaveWritten(cursor(), written);
     EndLoad();
     return saved;

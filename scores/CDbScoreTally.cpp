@@ -6,6 +6,7 @@
 #include "scores/ScoreNotices.h"
 #include "scores/ScoreRows.h"
 #include "scores/ScoreTables.h"
+#include "scores/ScoreText.h"
 
 #include <algorithm>
 #include <map>
@@ -17,10 +18,6 @@ namespace scores {
 namespace {
 
 using platform::xml::attributeCondition;
-
-QString text(const char16_t* name) {
-    return QString::fromUtf16(name);
-}
 
 constexpr int kTwoTerms = 2;
 // Both progress passes (scores, then absences) step once per pupil.
@@ -57,14 +54,13 @@ bool CDbScoreTally::open() {
 std::optional<std::vector<CDbScoreTally::TermUnit>> CDbScoreTally::selectUnits(int termCode, int subjectCode,
                                                                                bool withPretests) {
     const bool twoTerms = context()->screen().classSetting.termDivision == kTwoTerms;
-    QString condition = attributeCondition(text(kSubjectCodeField), subjectCode) +
-                        attributeCondition(text(kUnitUsedField), 1) +
-                        attributeCondition(text(twoTerms ? kTwoTermField : kThreeTermField), termCode);
+    QString condition = attributeCondition(kSubjectCodeField, subjectCode) + attributeCondition(kUnitUsedField, 1) +
+                        attributeCondition(twoTerms ? kTwoTermField : kThreeTermField, termCode);
     if (!withPretests) {
-        condition += attributeCondition(text(kSubTestField), 0);
+        condition += attributeCondition(kSubTestField, 0);
     }
     store::XmlTableCursor& c = cursor();
-    if (!c.Select(text(kUnitTable), condition, true)) {
+    if (!c.Select(kUnitTable, condition, true)) {
         return std::nullopt;
     }
     std::vector<TermUnit> units;
@@ -96,10 +92,10 @@ std::optional<int> CDbScoreTally::Load(int termCode, int subjectCode, bool withP
 
     std::vector<Column> columns;
     const auto isNot = [](const char16_t* value) {
-        return u"[@"_qs + text(kViewpointNameField) + u"!="_qs + platform::xml::xpathLiteral(text(value)) + u']';
+        return u"[@"_qs + kViewpointNameField + u"!="_qs + platform::xml::xpathLiteral(text(value)) + u']';
     };
     const QString notAttitude = isNot(kAttitudeName) + isNot(kEnglishAttitudeName);
-    if (c.Select(text(kCriteriaTable), unitsCondition + notAttitude, true)) {
+    if (c.Select(kCriteriaTable, unitsCondition + notAttitude, true)) {
         for (; c.HasRow(); c.MoveNext()) {
             Column column;
             column.unitCode = c.GetStringAt(kCriteriaUnitAt);
@@ -117,7 +113,7 @@ std::optional<int> CDbScoreTally::Load(int termCode, int subjectCode, bool withP
     }
     // Of several rows of one key the first read counts.
     std::map<ScoreKey, int> scores;
-    if (c.Select(text(kScoreTable), unitsCondition, true)) {
+    if (c.Select(kScoreTable, unitsCondition, true)) {
         for (; c.HasRow(); c.MoveNext()) {
             scores.try_emplace(ScoreKey{c.GetStringAt(kScorePupilAt), c.GetStringAt(kScoreUnitAt),
                                         c.GetStringAt(kScoreViewpointAt), c.GetStringAt(kScoreRankAt)},
@@ -125,7 +121,7 @@ std::optional<int> CDbScoreTally::Load(int termCode, int subjectCode, bool withP
         }
     }
     std::map<AbsenceKey, bool> absences;
-    if (c.Select(text(kAbsenceTable), unitsCondition, true)) {
+    if (c.Select(kAbsenceTable, unitsCondition, true)) {
         for (; c.HasRow(); c.MoveNext()) {
             absences.try_emplace(AbsenceKey{c.GetStringAt(kAbsencePupilAt), c.GetStringAt(kAbsenceUnitAt)},
                                  c.GetStringAt(kAbsentAt) == text(kAbsentText));
@@ -262,15 +258,15 @@ bool CDbScoreTally::Save(int termCode, int subjectCode, bool withPretests, Tally
 }
 
 bool CDbScoreTally::UpdateScoreInputFlags(store::XmlTableCursor& cursor) {
-    const QString scored = u"[@"_qs + text(kScoreField) + u"!=\"-1\"]"_qs;
-    if (!cursor.Select(text(kScoreTable), scored, true)) {
+    const QString scored = u"[@"_qs + kScoreField + u"!=\"-1\"]"_qs;
+    if (!cursor.Select(kScoreTable, scored, true)) {
         return false;
     }
     std::set<QString> entered;
     for (; cursor.HasRow(); cursor.MoveNext()) {
         entered.insert(cursor.GetStringAt(kScoreUnitAt));
     }
-    if (!cursor.Select(text(kUnitTable), attributeCondition(text(kUnitUsedField), 1), true)) {
+    if (!cursor.Select(kUnitTable, attributeCondition(kUnitUsedField, 1), true)) {
         return false;
     }
     std::map<QString, app::_stClassUnit*> units;
@@ -283,7 +279,7 @@ bool CDbScoreTally::UpdateScoreInputFlags(store::XmlTableCursor& cursor) {
     for (; cursor.HasRow(); cursor.MoveNext()) {
         const QString code = cursor.GetStringAt(kUnitCodeAt);
         const bool flag = entered.contains(code);
-        written = cursor.UpdateBool(text(kScoresEnteredField), flag) && written;
+        written = cursor.UpdateBool(kScoresEnteredField, flag) && written;
         if (const auto unit = units.find(code); unit != units.end()) {
             unit->second->scoresEntered = flag;
         }

@@ -14,6 +14,7 @@
 #include "scores/CDbScoreUnit.h"
 #include "scores/CScoreSubjectKeyBoardDlg.h"
 #include "scores/ScorePainting.h"
+#include "scores/ScoreText.h"
 #include "scores/TallyHeading.h"
 #include "scores/ViewpointColumns.h"
 
@@ -53,15 +54,6 @@ constexpr int kHeadingFontSize = 110;
 constexpr int kPointsFontSize = 140;
 
 constexpr ColorRef kFrameBlack = 0x000000;
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
-bool isSelectionChange(int code) {
-    return code == platform::ui::CBN_EX_SELCHANGE || code == platform::ui::CBN_EX_SELCHANGE_DELAYED ||
-           code == platform::ui::CBN_SELCHANGE;
-}
 
 ColorRef brushColour(int slot, ColorRef fallback) {
     const app::CMainFrame* frame = app::GetMainFrame();
@@ -159,7 +151,7 @@ void CScorePoint::initScreen() {
     TakeLanguageMerge();
     layout();
     LoadGrid();
-    restoreDirection();
+    selectDirection(StoredDirectionButton());
 
     const bool editable = isEditableSubject();
     enableItem(app::kLockSettingsButton, editable && app::IsScreenAvailable(app::kLockEditorDialog));
@@ -219,34 +211,8 @@ void CScorePoint::RefreshLockState() {
     ApplyLockState();
 }
 
-void CScorePoint::restoreDirection() {
-    const app::_stApplicationState& state = context().applicationState();
-    if (!state.unitScoreDirection1) {
-        selectDirection(app::kMoveRightScore);
-    } else if (!state.unitScoreDirection2) {
-        selectDirection(app::kMoveDownScore);
-    } else {
-        selectDirection(app::kMoveDownByViewpoint);
-    }
-}
-
 void CScorePoint::selectDirection(int buttonId) {
-    app::_stApplicationState& state = context().applicationState();
-    state.unitScoreDirection1 = buttonId != app::kMoveRightScore;
-    state.unitScoreDirection2 = buttonId == app::kMoveDownByViewpoint;
-    state.unitScoreDirection3 = false;
-    m_grid.setSideMode(buttonId == app::kMoveDownByViewpoint, false);
-    switch (buttonId) {
-        case app::kMoveRightScore:
-            SelectMoveRightOfThree();
-            break;
-        case app::kMoveDownScore:
-            SelectMoveDownOfThree();
-            break;
-        default:
-            SelectMoveDownByViewpoint();
-            break;
-    }
+    SelectDirectionButton(buttonId);
     m_totalsGrid.setEnterDirection(m_grid.enterDirection());
 }
 
@@ -331,16 +297,9 @@ void CScorePoint::Reload() {
 }
 
 void CScorePoint::OnPretestClicked() {
-    auto* pretest = itemAs<QAbstractButton>(kTallyPretestCheck);
-    if (!pretest) {
+    if (!TakePretestChoice(kTallyPretestCheck)) {
         return;
     }
-    if (ConfirmSave() != app::kScreenMayClose) {
-        pretest->setChecked(!pretest->isChecked());
-        return;
-    }
-    ForgetEdits(false);
-    screenSettings().values.SetFlag(app::kRowScorePreTest, pretest->isChecked());
     LoadGrid();
     m_grid.ClearUndo(true);
 }
@@ -363,7 +322,7 @@ void CScorePoint::onCommand(int id, int code) {
             OnPretestClicked();
             return;
         default:
-            if (id == app::kTermChoice && !isSelectionChange(code)) {
+            if (id == app::kTermChoice && !IsSelectionChange(code)) {
                 return;
             }
             CScoreSubjectBase::onCommand(id, code);

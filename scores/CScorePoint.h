@@ -8,17 +8,17 @@
 #include "reports/engine/CReportBook.h"
 #include "scores/CDbScoreTally.h"
 #include "scores/CScoreSubjectBase.h"
+#include "scores/TallyHeading.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
 
 namespace scores {
-
-class TallyHeading;
 
 // One column of a tally screen's score grid: a viewpoint column of a unit, or the total of a group.
 struct _stTallyColumn {
@@ -78,9 +78,15 @@ protected:
 
     // What the unit tally does differently.
     bool byUnit() const { return m_data->grouping() == TallyGrouping::ByUnit; }
-    virtual void BuildHeadings();
-    virtual void restoreDirection();
-    virtual void selectDirection(int buttonId);
+    // The headings of every column: the side and the full marks of a score column, the group's sum of them on its
+    // total; the rest as each screen groups them (headScoreColumn, headGroup).
+    void BuildHeadings();
+    // The heights of the heading rows, millimetres.
+    virtual std::array<double, kHeadingRows> headingRowHeights() const;
+    // The score column's own headings besides its side and full marks.
+    virtual void headScoreColumn(int column, const _stTallyColumn& c);
+    // The headings of a group over its columns and of its total column; the total's viewpoint-name text.
+    virtual QString headGroup(int first, int total);
     // The y of the rules between the heading labels, top to bottom.
     virtual std::vector<int> headingRules() const;
     virtual void placeHeadingLabels();
@@ -106,6 +112,8 @@ protected:
 
 private:
     void initScreen();
+    // The button's directions, and the totals grid moving as the score grid after an entry.
+    void selectDirection(int buttonId);
     void defineGrids();
     void layout();
     void buildColumns();
@@ -119,6 +127,8 @@ private:
     const app::_stClassUnit* findUnit(const QString& unitCode) const;
     _stTallyScore* findScoreCell(_stTallyPupil& pupil, const QString& unitCode, int viewpointCode, int rank);
     void collectRow(int row);
+    // The current cell's column when scores may be entered there; null, after telling why where the user must know.
+    const _stTallyColumn* enterableColumn(const controls::GridCellRef& current);
     void moveAfterAbsence(int column, int row);
     void tell(const char16_t* message);
     static QString columnName(int column) { return QString::number(column); }

@@ -7,6 +7,7 @@
 #include "scores/KeyboardScoreEntry.h"
 #include "scores/LanguageMerge.h"
 #include "scores/ScoreTables.h"
+#include "scores/ScoreText.h"
 #include "scores/TallyHeading.h"
 
 #include <map>
@@ -17,10 +18,6 @@ namespace scores {
 namespace {
 
 using controls::GridUndoList;
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
 
 constexpr int kSeparatorRows = 5;
 constexpr int kRowHeight = 21;
@@ -428,27 +425,34 @@ void CScorePoint::collectRow(int row) {
 
 // ---- entry from the keyboard and the buttons
 
-void CScorePoint::SetCellInput(int value, int sound) {
-    const controls::GridCellRef current = m_grid.GetCurrentCell();
+const _stTallyColumn* CScorePoint::enterableColumn(const controls::GridCellRef& current) {
     if (isLocked() || !isEditableSubject() || !current.column || current.row < 0) {
-        return;
+        return nullptr;
     }
     const _stTallyColumn& column = m_columns[static_cast<size_t>(current.column->index)];
     if (column.total) {
         tell(kTotalNotEnterableMessage);
-        return;
+        return nullptr;
     }
     const app::_stClassUnit* unit = findUnit(column.unit.unitCode);
     if (unit && unit->scoreLocked) {
         tell(kUnitLockedMessage);
+        return nullptr;
+    }
+    return &column;
+}
+
+void CScorePoint::SetCellInput(int value, int sound) {
+    const controls::GridCellRef current = m_grid.GetCurrentCell();
+    const _stTallyColumn* column = enterableColumn(current);
+    if (!column) {
         return;
     }
     if (m_grid.GetCellTextAt(current.column->index, current.row) == text(kAbsentMark)) {
         tell(kAbsentMessage);
         return;
     }
-    const int fullMarks = column.criteria.fullMarks;
-    const std::optional<int> score = WriteKeyboardScore(m_grid, current, value, fullMarks);
+    const std::optional<int> score = WriteKeyboardScore(m_grid, current, value, column->criteria.fullMarks);
     if (!score) {
         tell(kOverFullMarksMessage);
         return;
@@ -458,23 +462,14 @@ void CScorePoint::SetCellInput(int value, int sound) {
 
 void CScorePoint::ToggleAbsence() {
     const controls::GridCellRef current = m_grid.GetCurrentCell();
-    if (isLocked() || !isEditableSubject() || !current.column || current.row < 0) {
+    const _stTallyColumn* column = enterableColumn(current);
+    if (!column) {
         return;
     }
     const int at = current.column->index;
-    const _stTallyColumn& column = m_columns[static_cast<size_t>(at)];
-    if (column.total) {
-        tell(kTotalNotEnterableMessage);
-        return;
-    }
-    const app::_stClassUnit* unit = findUnit(column.unit.unitCode);
-    if (unit && unit->scoreLocked) {
-        tell(kUnitLockedMessage);
-        return;
-    }
     const int row = current.row;
     const bool absent = m_grid.GetCellTextAt(at, row) == text(kAbsentMark);
-    const QString unitCode = column.unit.unitCode;
+    const QString unitCode = column->unit.unitCode;
     GridUndoList undo;
     for (int c = 0; c < static_cast<int>(m_columns.size()); ++c) {
         const _stTallyColumn& other = m_columns[static_cast<size_t>(c)];

@@ -1,6 +1,7 @@
 #include "reports/engine/CReportCell.h"
 #include "reports/engine/ReportConstants.h"
 #include "scores/CScorePoint.h"
+#include "scores/ScoreText.h"
 #include "scores/TallyHeading.h"
 #include "scores/ViewpointColumns.h"
 
@@ -8,19 +9,13 @@ namespace scores {
 
 namespace {
 
-// The rows of the viewpoint tally's headings (millimetres): 観点名, 回数, 表/裏, 単元名, 配点.
-constexpr double kRowsMm[] = {5, 5, 5, 25.4, 5};
+// The rows of the viewpoint tally's headings: 観点名, 回数, 表/裏, 単元名, 配点.
 constexpr int kNameRow = 0;
 constexpr int kCountRow = 1;
-constexpr int kSideRow = 2;
 constexpr int kUnitRow = 3;
 
 constexpr int kVerticalWrapped = reports::kFormatVertical | reports::kFormatWrap | reports::kFormatCentre;
 constexpr int kAllSides = reports::kSideTop | reports::kSideBottom | reports::kSideLeft | reports::kSideRight;
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
 
 }  // namespace
 
@@ -38,8 +33,9 @@ void CScorePoint::setHeadingCell(int column, int row, const QString& value, Colo
 }
 
 void CScorePoint::BuildHeadings() {
+    const std::array<double, kHeadingRows> heights = headingRowHeights();
     for (int row = 0; row < kHeadingRows; ++row) {
-        m_heading->SetRowHeight(0, row, kRowsMm[row]);
+        m_heading->SetRowHeight(0, row, heights[static_cast<size_t>(row)]);
     }
     m_columnViewpointNames.clear();
     std::vector<int> totals;
@@ -51,31 +47,43 @@ void CScorePoint::BuildHeadings() {
         if (!column.total) {
             const app::_stUnitPointEval& viewpoint = column.criteria;
             fullMarks += viewpoint.fullMarks;
-            setHeadingCell(c, kCountRow, column.unit.count, kLightCyan, kCentredBoth, kHeadingFont, kTextOffsetMm, 0);
-            setHeadingCell(c, kSideRow, text(viewpoint.back ? kBackText : kFrontText),
+            setHeadingCell(c, kHeadingSideRow, text(viewpoint.back ? kBackText : kFrontText),
                            viewpoint.back ? kBackSideColour : kFrontSideColour, kCentredBoth, kHeadingFont,
                            kTextOffsetMm, 0);
-            setHeadingCell(c, kUnitRow, column.unit.unitName, kHeadingWhite, kVerticalWrapped, kHeadingFont, 0, 0);
+            headScoreColumn(c, column);
             setHeadingCell(c, kHeadingPointsRow, QString::number(viewpoint.fullMarks), kLightCyan, kCentredBoth,
                            kPointsFont, kPointsOffsetMm, kPointsOffsetMm);
             m_columnViewpointNames << viewpoint.viewpointName;
             continue;
         }
-        const app::_stUnitPointEval& first = m_columns[static_cast<size_t>(groupFirst)].criteria;
-        setHeadingCell(groupFirst, kNameRow, first.viewpointName, ViewpointColour(first.backColor), kCentredBoth,
-                       kHeadingFont, kTextOffsetMm, 0);
-        m_heading->MergeCells(0, groupFirst, kNameRow, c - groupFirst + 1, 1);
-        setHeadingCell(c, kCountRow, text(kViewpointTotalText), kLightCyan, kVerticalCentred, kHeadingFont, 0,
-                       kTextOffsetMm);
-        m_heading->MergeCells(0, c, kCountRow, 1, kHeadingPointsRow - kCountRow);
+        m_columnViewpointNames << headGroup(groupFirst, c);
         setHeadingCell(c, kHeadingPointsRow, QString::number(fullMarks), kLightCyan, kCentredBoth, kPointsFont,
                        kPointsOffsetMm, kPointsOffsetMm);
-        m_columnViewpointNames << text(kViewpointTotalText);
         totals.push_back(c);
         groupFirst = c + 1;
         fullMarks = 0;
     }
     finishHeadings(totals);
+}
+
+std::array<double, kHeadingRows> CScorePoint::headingRowHeights() const {
+    return {5, 5, 5, 25.4, 5};
+}
+
+void CScorePoint::headScoreColumn(int c, const _stTallyColumn& column) {
+    setHeadingCell(c, kCountRow, column.unit.count, kLightCyan, kCentredBoth, kHeadingFont, kTextOffsetMm, 0);
+    setHeadingCell(c, kUnitRow, column.unit.unitName, kHeadingWhite, kVerticalWrapped, kHeadingFont, 0, 0);
+}
+
+QString CScorePoint::headGroup(int first, int total) {
+    const app::_stUnitPointEval& viewpoint = m_columns[static_cast<size_t>(first)].criteria;
+    setHeadingCell(first, kNameRow, viewpoint.viewpointName, ViewpointColour(viewpoint.backColor), kCentredBoth,
+                   kHeadingFont, kTextOffsetMm, 0);
+    m_heading->MergeCells(0, first, kNameRow, total - first + 1, 1);
+    setHeadingCell(total, kCountRow, text(kViewpointTotalText), kLightCyan, kVerticalCentred, kHeadingFont, 0,
+                   kTextOffsetMm);
+    m_heading->MergeCells(0, total, kCountRow, 1, kHeadingPointsRow - kCountRow);
+    return text(kViewpointTotalText);
 }
 
 void CScorePoint::finishHeadings(const std::vector<int>& totalColumns) {

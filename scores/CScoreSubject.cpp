@@ -13,6 +13,7 @@
 #include "scores/CScoreSubjectKeyBoardDlg.h"
 #include "scores/ScorePainting.h"
 #include "scores/ScoreTables.h"
+#include "scores/ScoreText.h"
 
 #include <QAbstractButton>
 #include <QMetaObject>
@@ -24,10 +25,6 @@ namespace {
 
 using platform::ui::MessageButtons;
 using platform::ui::MessageIcon;
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
 
 // Layout (pixels).
 constexpr int kGridLeft = 26;
@@ -65,27 +62,6 @@ constexpr app::ControlFont kFonts[] = {
     {kAbsenceHeadLabel, kDialogFont}, {app::kMoveRightScore, kArrowFont}, {app::kMoveDownScore, kArrowFont},
     {kTermLabel, kLabelFont},         {kUnitLabel, kLabelFont},
 };
-
-// The direction buttons of the screen and the directions they store.
-struct Direction {
-    int button;
-    bool direction1;
-    bool direction2;
-    bool direction3;
-    bool backUpward;
-    bool sideAware;
-};
-constexpr Direction kDirections[] = {
-    {app::kMoveRightScore, false, false, false, false, false},
-    {app::kMoveDownScore, true, false, false, false, false},
-    {app::kMoveDownBySide, true, true, false, false, true},
-    {app::kMoveDownFrontUpBack, true, true, true, true, true},
-};
-
-bool isSelectionChange(int code) {
-    return code == platform::ui::CBN_EX_SELCHANGE || code == platform::ui::CBN_EX_SELCHANGE_DELAYED ||
-           code == platform::ui::CBN_SELCHANGE;
-}
 
 }  // namespace
 
@@ -143,7 +119,7 @@ void CScoreSubject::initScreen() {
     }
     layout();
     LoadGrid();
-    restoreDirection();
+    SelectDirectionButton(StoredDirectionButton());
     ForgetEdits(false);
     if (app::CScore* page = scorePage()) {
         if (auto* keyboard = dynamic_cast<CScoreSubjectKeyBoardDlg*>(page->keyboard())) {
@@ -182,31 +158,6 @@ void CScoreSubject::defineColumns() {
     }
     m_grid.setEnterMoveMode(controls::kEnterMoveSideGroups);
     m_grid.setEnterMoveArmed(true);
-}
-
-void CScoreSubject::restoreDirection() {
-    const app::_stApplicationState& state = context().applicationState();
-    if (!state.unitScoreDirection1) {
-        selectDirection(app::kMoveRightScore);
-    } else if (state.unitScoreDirection2) {
-        selectDirection(state.unitScoreDirection3 ? app::kMoveDownFrontUpBack : app::kMoveDownBySide);
-    } else {
-        selectDirection(app::kMoveDownScore);
-    }
-}
-
-void CScoreSubject::selectDirection(int buttonId) {
-    for (const Direction& d : kDirections) {
-        if (d.button != buttonId) {
-            continue;
-        }
-        app::_stApplicationState& state = context().applicationState();
-        state.unitScoreDirection1 = d.direction1;
-        state.unitScoreDirection2 = d.direction2;
-        state.unitScoreDirection3 = d.direction3;
-        m_grid.setSideMode(d.sideAware, d.backUpward);
-    }
-    SelectMoveOfFourByButton(buttonId);
 }
 
 // ---- units
@@ -407,7 +358,7 @@ void CScoreSubject::Reload() {
 void CScoreSubject::onCommand(int id, int code) {
     switch (id) {
         case app::kUnitChoice:
-            if (isSelectionChange(code)) {
+            if (IsSelectionChange(code)) {
                 OnUnitChanged();
             }
             return;
@@ -430,7 +381,7 @@ void CScoreSubject::onCommand(int id, int code) {
         case app::kMoveDownScore:
         case app::kMoveDownBySide:
         case app::kMoveDownFrontUpBack:
-            selectDirection(id);
+            SelectDirectionButton(id);
             return;
         default:
             CScoreSubjectBase::onCommand(id, code);
@@ -489,16 +440,9 @@ long CScoreSubject::onMessage(int message, const std::any& payload) {
 }
 
 void CScoreSubject::onPretestClicked() {
-    auto* pretest = itemAs<QAbstractButton>(kPretestCheck);
-    if (!pretest) {
+    if (!TakePretestChoice(kPretestCheck)) {
         return;
     }
-    if (ConfirmSave() != app::kScreenMayClose) {
-        pretest->setChecked(!pretest->isChecked());
-        return;
-    }
-    ForgetEdits(false);
-    screenSettings().values.SetFlag(app::kRowScorePreTest, pretest->isChecked());
     FillUnitList();
     LoadGrid();
     ApplyUnitLock();

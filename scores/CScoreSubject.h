@@ -70,8 +70,6 @@ private:
     void initScreen();
     void layout();
     void defineColumns();
-    void restoreDirection();
-    void selectDirection(int buttonId);
     void showHeaderLabels();
     void writeRowTotal(int row);
     void refreshEnlargedView();

@@ -15,6 +15,7 @@
 #include "scores/CScoreSubjectEnlargedDisp.h"
 #include "scores/CScoreSubjectKeyBoardDlg.h"
 #include "scores/ScoreTables.h"
+#include "scores/ScoreText.h"
 
 #include <QAbstractButton>
 
@@ -29,14 +30,22 @@ using platform::ui::MessageIcon;
 constexpr int kDialogFontSlot = 0;
 constexpr int kLabelFontSlot = 1;
 
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
-bool isSelectionChange(int code) {
-    return code == platform::ui::CBN_EX_SELCHANGE || code == platform::ui::CBN_EX_SELCHANGE_DELAYED ||
-           code == platform::ui::CBN_SELCHANGE;
-}
+// What each direction button stores and which side options of the grid it sets.
+struct DirectionButton {
+    int button;
+    bool direction1;
+    bool direction2;
+    bool direction3;
+    bool sideAware;
+    bool backUpward;
+};
+constexpr DirectionButton kDirectionButtons[] = {
+    {app::kMoveRightScore, false, false, false, false, false},
+    {app::kMoveDownScore, true, false, false, false, false},
+    {app::kMoveDownByViewpoint, true, true, false, true, false},
+    {app::kMoveDownBySide, true, true, false, true, false},
+    {app::kMoveDownFrontUpBack, true, true, true, true, true},
+};
 
 // The seventeen header labels in the order of the base's label array.
 constexpr std::array<int, 17> kHeaderLabelIds = {
@@ -186,12 +195,12 @@ void CScoreSubjectBase::StyleHeaderLabels() {
 void CScoreSubjectBase::onCommand(int id, int code) {
     switch (id) {
         case app::kTermChoice:
-            if (isSelectionChange(code)) {
+            if (IsSelectionChange(code)) {
                 onTermChanged();
             }
             return;
         case kInputModeChoice:
-            if (isSelectionChange(code)) {
+            if (IsSelectionChange(code)) {
                 onInputModeChanged();
             }
             return;
@@ -379,6 +388,66 @@ void CScoreSubjectBase::DestroyEnlargedView() {
         delete m_enlarged.data();
         m_enlarged = nullptr;
     }
+}
+
+bool CScoreSubjectBase::IsSelectionChange(int code) {
+    return code == platform::ui::CBN_EX_SELCHANGE || code == platform::ui::CBN_EX_SELCHANGE_DELAYED ||
+           code == platform::ui::CBN_SELCHANGE;
+}
+
+void CScoreSubjectBase::SelectDirectionButton(int buttonId) {
+    for (const DirectionButton& d : kDirectionButtons) {
+        if (d.button == buttonId) {
+            app::_stApplicationState& state = context().applicationState();
+            state.unitScoreDirection1 = d.direction1;
+            state.unitScoreDirection2 = d.direction2;
+            state.unitScoreDirection3 = d.direction3;
+            m_grid.setSideMode(d.sideAware, d.backUpward);
+        }
+    }
+    if (m_entryMode != kViewpointTallyMode) {
+        SelectMoveOfFourByButton(buttonId);
+        return;
+    }
+    switch (buttonId) {
+        case app::kMoveRightScore:
+            SelectMoveRightOfThree();
+            break;
+        case app::kMoveDownScore:
+            SelectMoveDownOfThree();
+            break;
+        default:
+            SelectMoveDownByViewpoint();
+            break;
+    }
+}
+
+int CScoreSubjectBase::StoredDirectionButton() const {
+    const app::_stApplicationState& state = context().applicationState();
+    if (!state.unitScoreDirection1) {
+        return app::kMoveRightScore;
+    }
+    if (!state.unitScoreDirection2) {
+        return app::kMoveDownScore;
+    }
+    if (m_entryMode == kViewpointTallyMode) {
+        return app::kMoveDownByViewpoint;
+    }
+    return state.unitScoreDirection3 ? app::kMoveDownFrontUpBack : app::kMoveDownBySide;
+}
+
+bool CScoreSubjectBase::TakePretestChoice(int checkId) {
+    auto* pretest = itemAs<QAbstractButton>(checkId);
+    if (!pretest) {
+        return false;
+    }
+    if (ConfirmSave() != app::kScreenMayClose) {
+        pretest->setChecked(!pretest->isChecked());
+        return false;
+    }
+    ForgetEdits(false);
+    screenSettings().values.SetFlag(app::kRowScorePreTest, pretest->isChecked());
+    return true;
 }
 
 }  // namespace scores

@@ -65,6 +65,19 @@ protected:
     void TakeLanguageMerge();
     void StyleHeaderLabels();
 
+    // A combo box's notice that its choice changed.
+    static bool IsSelectionChange(int code);
+
+    // The direction buttons (the viewpoint tally's three, the other screens' four): the button's directions stored in
+    // 単元別得点入力方向1 to 3, the grid's side options set and the button's move chosen.
+    void SelectDirectionButton(int buttonId);
+    // The button of the stored directions.
+    int StoredDirectionButton() const;
+
+    // The pre-test choice of the check box taken, after the save question; false when the question was cancelled
+    // (the box is set back).
+    bool TakePretestChoice(int checkId);
+
     void SetEdited(bool on) { m_edited = on; }
     // The screen shows 言語 (merged) or its parts from now on; the class remembers the choice.
     void SetMerged(bool merged);

@@ -9,6 +9,7 @@
 #include "scores/CScoreSubjectBase.h"
 #include "scores/ScorePainting.h"
 #include "scores/ScoreScreenIds.h"
+#include "scores/ScoreText.h"
 #include "scores/ViewpointColumns.h"
 
 #include <QMetaObject>
@@ -50,10 +51,6 @@ constexpr int kCellFont = 25;
 constexpr int kPupilTextLength = 150;
 constexpr int kRefreshFromOrigin = 1;
 constexpr int kRepaintAll = 3;
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
 
 QString columnName(int i) {
     return text(kViewpointColumnNames[static_cast<size_t>(i)]);

@@ -6,6 +6,7 @@
 #include "scores/KeyboardScoreEntry.h"
 #include "scores/LanguageMerge.h"
 #include "scores/ScoreTables.h"
+#include "scores/ScoreText.h"
 #include "scores/ViewpointColumns.h"
 
 #include <algorithm>
@@ -17,10 +18,6 @@ namespace {
 using controls::GridUndoList;
 using platform::ui::MessageButtons;
 using platform::ui::MessageIcon;
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
 
 QString viewpointColumn(int shown) {
     return text(kViewpointColumnNames[static_cast<size_t>(shown)]);

@@ -10,13 +10,10 @@ class CScoreUnit : public CScorePoint {
 public:
     explicit CScoreUnit(QWidget* parent = nullptr);
 
-    void SelectMoveRight() override;
-    void SelectMoveDown() override;
-
 protected:
-    void BuildHeadings() override;
-    void restoreDirection() override;
-    void selectDirection(int buttonId) override;
+    std::array<double, kHeadingRows> headingRowHeights() const override;
+    void headScoreColumn(int column, const _stTallyColumn& c) override;
+    QString headGroup(int first, int total) override;
     std::vector<int> headingRules() const override;
     void placeHeadingLabels() override;
 };

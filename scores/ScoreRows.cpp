@@ -3,6 +3,7 @@
 #include "app/CClassRoster.h"
 #include "platform/xml/XPathText.h"
 #include "scores/ScoreTables.h"
+#include "scores/ScoreText.h"
 #include "store/XmlTableCursor.h"
 
 #include <QStringList>
@@ -14,21 +15,17 @@ namespace scores {
 
 namespace {
 
-QString text(const char16_t* name) {
-    return QString::fromUtf16(name);
-}
-
 // Matches no row: what a selection of no units or pupils must select.
 constexpr char16_t kNoRow[] = u"[1 = 0]";
 
 template <class Values>
-QString anyOf(const char16_t* field, const Values& values) {
+QString anyOf(const QString& field, const Values& values) {
     if (values.empty()) {
         return text(kNoRow);
     }
     QStringList tests;
     for (const auto& value : values) {
-        tests << platform::xml::attributeEquals(text(field), value);
+        tests << platform::xml::attributeEquals(field, value);
     }
     return u'[' + tests.join(u" or "_qs) + u']';
 }
@@ -51,33 +48,33 @@ std::vector<const app::_stPupilInfo*> ListedPupils(const app::CClassRoster& rost
 
 void AddScoreRow(store::XmlTableCursor& cursor, int pupilId, const QString& unitCode, int viewpointCode, int rank,
                  int score, int subjectCode) {
-    cursor.AddFieldInt(text(kPupilIdField), pupilId);
-    cursor.AddField(text(kUnitCodeField), unitCode);
-    cursor.AddFieldInt(text(kViewpointField), viewpointCode);
-    cursor.AddFieldInt(text(kRankField), rank);
-    cursor.AddFieldInt(text(kScoreField), score);
-    cursor.AddAttributeInt(text(kPupilIdField), pupilId);
-    cursor.AddAttribute(text(kUnitCodeField), unitCode);
-    cursor.AddAttributeInt(text(kViewpointField), viewpointCode);
-    cursor.AddAttributeInt(text(kRankField), rank);
-    cursor.AddAttributeInt(text(kScoreField), score);
-    cursor.AddAttributeInt(text(kSubjectCodeField), subjectCode);
+    cursor.AddFieldInt(kPupilIdField, pupilId);
+    cursor.AddField(kUnitCodeField, unitCode);
+    cursor.AddFieldInt(kViewpointField, viewpointCode);
+    cursor.AddFieldInt(kRankField, rank);
+    cursor.AddFieldInt(kScoreField, score);
+    cursor.AddAttributeInt(kPupilIdField, pupilId);
+    cursor.AddAttribute(kUnitCodeField, unitCode);
+    cursor.AddAttributeInt(kViewpointField, viewpointCode);
+    cursor.AddAttributeInt(kRankField, rank);
+    cursor.AddAttributeInt(kScoreField, score);
+    cursor.AddAttributeInt(kSubjectCodeField, subjectCode);
     cursor.AddRow();
 }
 
 void AddAbsenceRow(store::XmlTableCursor& cursor, int pupilId, const QString& unitCode, int subjectCode) {
-    cursor.AddFieldInt(text(kPupilIdField), pupilId);
-    cursor.AddField(text(kUnitCodeField), unitCode);
-    cursor.AddField(text(kAbsentField), text(kAbsentText));
-    cursor.AddAttributeInt(text(kPupilIdField), pupilId);
-    cursor.AddAttribute(text(kUnitCodeField), unitCode);
-    cursor.AddAttribute(text(kAbsentField), text(kAbsentText));
-    cursor.AddAttributeInt(text(kSubjectCodeField), subjectCode);
+    cursor.AddFieldInt(kPupilIdField, pupilId);
+    cursor.AddField(kUnitCodeField, unitCode);
+    cursor.AddField(kAbsentField, text(kAbsentText));
+    cursor.AddAttributeInt(kPupilIdField, pupilId);
+    cursor.AddAttribute(kUnitCodeField, unitCode);
+    cursor.AddAttribute(kAbsentField, text(kAbsentText));
+    cursor.AddAttributeInt(kSubjectCodeField, subjectCode);
     cursor.AddRow();
 }
 
-RowReplacement::RowReplacement(store::XmlTableCursor& cursor, const char16_t* table, const QString& condition)
-    : m_cursor(cursor), m_table(text(table)) {
+RowReplacement::RowReplacement(store::XmlTableCursor& cursor, const QString& table, const QString& condition)
+    : m_cursor(cursor), m_table(table) {
     // Nothing to delete is no failure.
     m_cursor.Delete(m_table, condition);
 }

@@ -31,7 +31,7 @@ void AddAbsenceRow(store::XmlTableCursor& cursor, int pupilId, const QString& un
 // in with one insert.
 class RowReplacement {
 public:
-    RowReplacement(store::XmlTableCursor& cursor, const char16_t* table, const QString& condition);
+    RowReplacement(store::XmlTableCursor& cursor, const QString& table, const QString& condition);
     // A row was queued on the cursor.
     void Queued() { m_any = true; }
     // True when nothing was queued or the queued rows went in.

@@ -9,6 +9,7 @@ namespace scores {
 // How the tally screens draw their headings.
 inline constexpr double kHeadingColumnMm = 16.66875;  // a grid column: 63 pixels at 96 dots per inch
 inline constexpr int kHeadingRows = 5;
+inline constexpr int kHeadingSideRow = 2;    // 表/裏, the same row in both screens
 inline constexpr int kHeadingPointsRow = 4;  // 配点, the last row in both screens
 inline constexpr int kCentredBoth = reports::kFormatCentre | reports::kFormatMiddle;
 inline constexpr int kVerticalCentred = reports::kFormatVertical | reports::kFormatMiddle | reports::kFormatCentre;
