@@ -1,6 +1,7 @@
 #include "app/CClassContext.h"
 #include "app/CScoreEvalBase.h"
 #include "app/ClassScreenSettings.h"
+#include "app/ScreenRegistry.h"
 #include "classdata/DisplayTables.h"
 #include "evaluation/screens/EvaluationSetIds.h"
 #include "platform/ui/Notifications.h"
@@ -460,6 +461,31 @@ TEST_F(EntryScreenTest, ItemsBeyondTheFourteenColumnsKeepTheirValuesThroughASave
     const QStringList items = storedItems(u"K1"_qs);
     EXPECT_TRUE(items.contains(u"11:1016:A/100/1/0"_qs)) << items.join(u' ').toStdString();
     EXPECT_TRUE(items.contains(u"11:1001:C/33/1/0"_qs)) << items.join(u' ').toStdString();
+}
+
+TEST_F(EntryScreenTest, CancelGoesBackToTheSavedUnitAndTheLockEditorSavesFirstThenReloads) {
+    app::ScreenEntry editor;
+    editor.make = [this](platform::ui::Dialog&) { return std::make_unique<ClosingDialog>(m_log, u"lock editor"_qs); };
+    AttitudeClassData data = evaluatedClass();
+    CEvaluationSetClass& screen = openAttitude(data, [&] { app::RegisterScreen(app::kLockEditorDialog, editor); });
+    controls::CExGrid& grid = screen.grid();
+    clickCell(grid, u"0"_qs, 1);
+    m_prompts.answerMessage(IDCANCEL);
+    click(screen, app::kCancelButton);
+    EXPECT_EQ(cell(grid, u"0"_qs, 1), u"A"_qs) << "Cancel keeps the edit";
+    m_prompts.answerMessage(IDOK);
+    click(screen, app::kCancelButton);
+    EXPECT_EQ(cell(grid, u"0"_qs, 1), QString());
+    EXPECT_TRUE(screen.HasNoUnsavedChanges());
+    EXPECT_FALSE(grid.canUndo());
+
+    clickCell(grid, u"0"_qs, 1);
+    m_prompts.answerMessage(IDOK);
+    click(screen, app::kLockSettingsButton);
+    EXPECT_EQ(m_log.last(), u"lock editor"_qs);
+    EXPECT_TRUE(storedOverall(u"K1"_qs).contains(u"12:A/100"_qs)) << "saved before the editor";
+    EXPECT_EQ(cell(grid, u"0"_qs, 1), u"A"_qs) << "the unit read again";
+    EXPECT_TRUE(screen.HasNoUnsavedChanges());
 }
 
 }  // namespace tests
