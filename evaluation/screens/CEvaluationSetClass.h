@@ -75,6 +75,8 @@ protected:
     void onTimer(int id) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A letter typed while another control of the screen has the focus marks the grid's current cell too.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // A row record: the row's values before and after one change, kept in the grid's undo step.

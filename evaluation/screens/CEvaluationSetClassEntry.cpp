@@ -5,6 +5,8 @@
 #include "evaluation/screens/EvaluationSetIds.h"
 #include "platform/sound/VoicePlayer.h"
 
+#include <QKeyEvent>
+
 #include <algorithm>
 #include <map>
 
@@ -169,6 +171,16 @@ void CEvaluationSetClass::PutMark(int markIndex, int sound) {
     if (markIndex != kClearMark) {
         playClip(sound);
     }
+}
+
+void CEvaluationSetClass::keyPressEvent(QKeyEvent* event) {
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+    if (plain && event->key() >= Qt::Key_A && event->key() <= Qt::Key_E) {
+        onLetterKey(event->key());
+        event->accept();
+        return;
+    }
+    CScoreEvalSetBase::keyPressEvent(event);
 }
 
 void CEvaluationSetClass::onLetterKey(int key) {

@@ -241,8 +241,11 @@ TEST_F(EntryScreenTest, TheEvaluationKeyboardAndTheLetterKeysPutMarks) {
     ASSERT_TRUE(screen.isTimerActive(kLetterKeyTimer));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.isTimerActive(kLetterKeyTimer); }));
     EXPECT_EQ(cell(grid, u"2"_qs, 1), QString());
+    // A letter typed on a button still marks the grid's current cell.
+    QTest::keyClick(screen.item(kLinkAllButton), Qt::Key_A);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cell(grid, u"2"_qs, 1) == u"A"; }));
     EXPECT_EQ(screen.rows()[1].items[1].mark, u"B"_qs);
-    EXPECT_EQ(cell(grid, kOverall, 1), u"C"_qs) << "33 and 66 give 49";
+    EXPECT_EQ(cell(grid, kOverall, 1), u"B"_qs) << "33, 66 and 100 give 66";
     // The full-marks key of the keyboard enters 100 into a numeric item and reads it out.
     select(grid, u"3"_qs, 2);
     screen.SetCellInput(-1, -1);
