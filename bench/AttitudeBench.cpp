@@ -5,6 +5,7 @@
 #include "app/CClassContext.h"
 #include "app/CEvalItemList.h"
 #include "app/CUnitList.h"
+#include "bench/FixtureOnce.h"
 #include "classdata/EvaluationMarks.h"
 #include "evaluation/CDbEvaluationSetting.h"
 #include "evaluation/screens/AttitudeEntryRules.h"
@@ -54,21 +55,14 @@ struct FullClass {
     }
 };
 
-std::unique_ptr<FullClass> g_class;
+bench::FixtureOnce<FullClass> g_class;
 
 FullClass& fullClass() {
-    if (!g_class) {
-        g_class = std::make_unique<FullClass>();
-    }
-    return *g_class;
+    return g_class.get();
 }
 
 bool ready(benchmark::State& state) {
-    if (!fullClass().error.isEmpty()) {
-        state.SkipWithError(fullClass().error.toUtf8().constData());
-        return false;
-    }
-    return true;
+    return g_class.ready(state);
 }
 
 void LoadUnitAttitude(benchmark::State& state) {
