@@ -304,6 +304,8 @@ public:
     int undoStepCount() const { return static_cast<int>(m_undoSteps.size()); }
     bool canUndo() const { return m_redoDepth < undoStepCount(); }
     bool canRedo() const { return m_redoDepth > 0; }
+    // True while Undo or Redo puts a step back: the notices it sends come from the step, not from the user.
+    bool undoRunning() const { return m_undoSuspended; }
 
     // --- Enter moves ---
     void MoveToGroupEdge(int tableIndex, int key, Qt::KeyboardModifiers modifiers);

@@ -1,0 +1,131 @@
+// The attitude evaluations of a full class (45 pupils, a year of units with their items): what the attitude entry
+// screen asks of the data and the rules when it opens a unit, recomputes every overall evaluation and saves the
+// unit, with the document already loaded as the screen finds it; the save also with the archive written.
+
+#include "app/CClassContext.h"
+#include "app/CEvalItemList.h"
+#include "app/CUnitList.h"
+#include "bench/FixtureOnce.h"
+#include "classdata/EvaluationMarks.h"
+#include "evaluation/CDbEvaluationSetting.h"
+#include "evaluation/screens/AttitudeEntryRules.h"
+#include "tests/support/FullClass.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kTerm = 1;
+
+struct FullClass {
+    tests::FullClassFolder folder;
+    app::CClassContext context;
+    QString error;
+    // The first unit of the term of the subject with the most used evaluation items.
+    QString unit;
+    evaluation::UsedItems items;
+    store::EvaluationThresholds criteria{80, 60, 40, 20};
+
+    FullClass() {
+        const std::optional<tests::FullClassContents> made = folder.ok() ? folder.MakeClass() : std::nullopt;
+        if (!made || !folder.OpenClass(context, made->archive)) {
+            error = folder.lastError();
+            return;
+        }
+        for (const int code : made->subjects) {
+            evaluation::UsedItems used;
+            context.evalItems().GetUsedItemsOfSubject(used, code);
+            app::CUnitList::Units units;
+            context.units().SelectUnits(units, code, kTerm, false, app::TermSystem::Either);
+            if (!units.empty() && used.size() > items.size()) {
+                items = used;
+                unit = units.front()->unitCode;
+                if (const app::_stUnitPointEval* row = store::FindAttitudeCriteria(context, *units.front())) {
+                    criteria = store::ThresholdsOf(*row);
+                }
+            }
+        }
+        if (unit.isEmpty()) {
+            error = u"no subject has evaluation items and a unit in the term"_qs;
+        }
+    }
+};
+
+bench::FixtureOnce<FullClass> g_class;
+
+FullClass& fullClass() {
+    return g_class.get();
+}
+
+bool ready(benchmark::State& state) {
+    return g_class.ready(state);
+}
+
+void LoadUnitAttitude(benchmark::State& state) {
+    if (!ready(state)) {
+        return;
+    }
+    evaluation::CDbEvaluationSetting data(&fullClass().context);
+    evaluation::UnitAttitudeMap rows;
+    for (auto _ : state) {
+        if (!data.LoadUnitAttitude(rows, fullClass().unit) || rows.empty()) {
+            state.SkipWithError("the unit did not load its rows");
+        }
+    }
+}
+BENCHMARK(LoadUnitAttitude)->Unit(benchmark::kMillisecond);
+
+// 全評価自動再算出 without the grid: every pupil's overall evaluation from the items.
+void RecalcEveryOverallEvaluation(benchmark::State& state) {
+    if (!ready(state)) {
+        return;
+    }
+    evaluation::CDbEvaluationSetting data(&fullClass().context);
+    evaluation::UnitAttitudeMap rows;
+    data.LoadUnitAttitude(rows, fullClass().unit);
+    const store::EvaluationSteps steps = store::ClassEvaluationSteps(fullClass().context);
+    for (auto _ : state) {
+        for (auto& [pupil, row] : rows) {
+            const evaluation::OverallResult result =
+                evaluation::ComputeOverall(row, fullClass().items, fullClass().criteria, steps);
+            row.overallNumber = result.number;
+            row.overallMark = result.mark;
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(RecalcEveryOverallEvaluation)->Unit(benchmark::kMicrosecond);
+
+void SaveUnitAttitudeWithArchiveWrite(benchmark::State& state) {
+    if (!ready(state)) {
+        return;
+    }
+    evaluation::CDbEvaluationSetting data(&fullClass().context);
+    evaluation::UnitAttitudeMap stored;
+    data.LoadUnitAttitude(stored, fullClass().unit);
+    std::vector<evaluation::_stUnitAttitudeEval> rows;
+    for (const auto& [pupil, row] : stored) {
+        rows.push_back(row);
+    }
+    for (auto _ : state) {
+        if (!data.SaveUnitAttitude(rows, fullClass().unit)) {
+            state.SkipWithError("the save failed");
+        }
+    }
+}
+BENCHMARK(SaveUnitAttitudeWithArchiveWrite)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_class.reset();
+    return 0;
+}
