@@ -3,24 +3,40 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 namespace platform::spreadsheet {
+
+// What a read file held for a cell beside its value, written back as it was: the formatted runs of its text and
+// its formula element. Few cells have either, so it lives apart from the cell; cells of one shared string and
+// copies of a cell share it.
+struct CellSource {
+    QByteArray richText;
+    QByteArray formula;
+};
 
 struct Cell {
     enum class Kind : unsigned char { Empty, Number, Text, Boolean, Error };
     Kind kind = Kind::Empty;
-    double number = 0;    // a number, or 0/1 for a truth value
-    QString text;         // a text, or an error's text such as "#N/A"
-    QByteArray richText;  // a read file's formatted runs of the text, written back as they were
-    QByteArray formula;   // a read file's formula element, kept with its cached value
-    int style = 0;        // index into the workbook's StyleTable
+    int style = 0;                             // index into the workbook's StyleTable
+    double number = 0;                         // a number, or 0/1 for a truth value
+    QString text;                              // a text, or an error's text such as "#N/A"
+    std::shared_ptr<const CellSource> source;  // none for a cell made by the program
 
-    bool holdsValue() const { return kind != Kind::Empty || !formula.isEmpty(); }
+    const QByteArray& richText() const { return source ? source->richText : noBytes(); }
+    const QByteArray& formula() const { return source ? source->formula : noBytes(); }
+    bool holdsValue() const { return kind != Kind::Empty || !formula().isEmpty(); }
     void clearValue() {
         kind = Kind::Empty;
         number = 0;
         text.clear();
-        richText.clear();
-        formula.clear();
+        source.reset();
+    }
+
+private:
+    static const QByteArray& noBytes() {
+        static const QByteArray none;
+        return none;
     }
 };
 

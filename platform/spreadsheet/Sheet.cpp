@@ -39,28 +39,67 @@ Sheet::Sheet(QString name)
       m_defaultRowHeight(kDefaultRowHeightPoints),
       m_defaultColumnWidth(fileWidthFromCharacters(kDefaultColumnCharacters)) {}
 
+namespace {
+
+// The first cell of a row at or after a column.
+template <typename Row>
+auto cellAtOrAfter(Row& row, int column) {
+    return std::lower_bound(row.begin(), row.end(), column,
+                            [](const ColumnCell& cell, int wanted) { return cell.column < wanted; });
+}
+
+}  // namespace
+
 const Cell* Sheet::find(int row, int column) const {
-    const auto found = m_cells.find(key(row, column));
-    return found == m_cells.end() ? nullptr : &found->second;
+    const auto cells = m_cells.find(row);
+    if (cells == m_cells.end()) {
+        return nullptr;
+    }
+    const auto found = cellAtOrAfter(cells->second, column);
+    return found != cells->second.end() && found->column == column ? &found->cell : nullptr;
 }
 
 Cell& Sheet::touch(int row, int column) {
-    const quint64 at = key(row, column);
-    const auto found = m_cells.find(at);
-    if (found != m_cells.end()) {
-        return found->second;
+    auto cells = m_cells.lower_bound(row);
+    if (cells != m_cells.end() && cells->first == row) {
+        const auto found = cellAtOrAfter(cells->second, column);
+        if (found != cells->second.end() && found->column == column) {
+            return found->cell;
+        }
     }
-    // The format is looked up before the cell exists, or the new cell would answer for its own position.
-    const int style = styleAt(row, column);
-    Cell& made = m_cells.try_emplace(found, at)->second;
-    made.style = style;
-    return made;
+    // The position has no cell, so it shows its row's or column's format, which the new cell takes.
+    const int style = rowOrColumnStyle(row, column);
+    if (cells == m_cells.end() || cells->first != row) {
+        cells = m_cells.emplace_hint(cells, row, CellRow());
+    }
+    CellRow& cellRow = cells->second;
+    const auto made = cellRow.insert(cellAtOrAfter(cellRow, column), ColumnCell{column, Cell()});
+    made->cell.style = style;
+    return made->cell;
+}
+
+void Sheet::erase(int row, int column) {
+    const auto cells = m_cells.find(row);
+    if (cells == m_cells.end()) {
+        return;
+    }
+    const auto found = cellAtOrAfter(cells->second, column);
+    if (found != cells->second.end() && found->column == column) {
+        cells->second.erase(found);
+        if (cells->second.empty()) {
+            m_cells.erase(cells);
+        }
+    }
 }
 
 int Sheet::styleAt(int row, int column) const {
     if (const Cell* cell = find(row, column)) {
         return cell->style;
     }
+    return rowOrColumnStyle(row, column);
+}
+
+int Sheet::rowOrColumnStyle(int row, int column) const {
     const auto rowFormat = m_rows.find(row);
     if (rowFormat != m_rows.end() && rowFormat->second.style >= 0) {
         return rowFormat->second.style;
@@ -74,14 +113,16 @@ CellRange Sheet::usedRange() const {
         return CellRange::cell(1, 1);
     }
     CellRange used{kMaxRows, kMaxColumns, 1, 1};
-    for (const auto& [at, cell] : m_cells) {
-        if (!cell.holdsValue() && cell.style == 0) {
-            continue;
+    for (const auto& [row, cells] : m_cells) {
+        for (const ColumnCell& placed : cells) {
+            if (!placed.cell.holdsValue() && placed.cell.style == 0) {
+                continue;
+            }
+            used.top = std::min(used.top, row);
+            used.bottom = std::max(used.bottom, row);
+            used.left = std::min(used.left, placed.column);
+            used.right = std::max(used.right, placed.column);
         }
-        used.top = std::min(used.top, rowOf(at));
-        used.bottom = std::max(used.bottom, rowOf(at));
-        used.left = std::min(used.left, columnOf(at));
-        used.right = std::max(used.right, columnOf(at));
     }
     for (const CellRange& area : m_merges) {
         used.top = std::min(used.top, area.top);
@@ -96,9 +137,10 @@ CellRange Sheet::usedRange() const {
 }
 
 void Sheet::changeCells(const CellRange& range, const std::function<int(int)>& restyle) {
-    for (auto& [at, cell] : m_cells) {
-        if (range.contains(rowOf(at), columnOf(at))) {
-            cell.style = restyle(cell.style);
+    for (auto cells = m_cells.lower_bound(range.top); cells != m_cells.end() && cells->first <= range.bottom; ++cells) {
+        for (auto placed = cellAtOrAfter(cells->second, range.left);
+             placed != cells->second.end() && placed->column <= range.right; ++placed) {
+            placed->cell.style = restyle(placed->cell.style);
         }
     }
 }
@@ -154,11 +196,12 @@ void Sheet::changeExistingStyle(const CellRange& range, StyleTable& styles, cons
 void Sheet::merge(const CellRange& range) {
     unmerge(range);
     m_merges.push_back(range);
-    for (auto& [at, cell] : m_cells) {
-        const int row = rowOf(at);
-        const int column = columnOf(at);
-        if (range.contains(row, column) && !(row == range.top && column == range.left)) {
-            cell.clearValue();
+    for (auto cells = m_cells.lower_bound(range.top); cells != m_cells.end() && cells->first <= range.bottom; ++cells) {
+        for (auto placed = cellAtOrAfter(cells->second, range.left);
+             placed != cells->second.end() && placed->column <= range.right; ++placed) {
+            if (!(cells->first == range.top && placed->column == range.left)) {
+                placed->cell.clearValue();
+            }
         }
     }
 }

@@ -33,11 +33,21 @@ struct ColumnFormat {
     bool operator==(const ColumnFormat&) const = default;
 };
 
+// A cell of a row with its column.
+struct ColumnCell {
+    int column = 0;
+    Cell cell;
+};
+
 // One worksheet: cells by position, row and column formats, merged areas, pictures, and what a read file held
 // that the engine does not model.
 class Sheet {
 public:
-    using CellMap = std::map<quint64, Cell>;
+    // A row's cells in column order. Rows keep their cells together, so a read fills each row's block in order
+    // instead of making a node per cell.
+    using CellRow = std::vector<ColumnCell>;
+    // The rows that hold cells, in order; no row is empty.
+    using CellRows = std::map<int, CellRow>;
     using StyleChange = std::function<void(CellStyle&)>;
 
     explicit Sheet(QString name);
@@ -49,14 +59,16 @@ public:
     static int rowOf(quint64 key) { return int(key >> 15); }
     static int columnOf(quint64 key) { return int(key & 0x7fff); }
 
-    const CellMap& cells() const { return m_cells; }
+    const CellRows& cellRows() const { return m_cells; }
     const Cell* find(int row, int column) const;
     // The cell, made with the format the position shows (row, then column format) when it had none.
     Cell& touch(int row, int column);
-    void erase(int row, int column) { m_cells.erase(key(row, column)); }
-    // A cell read from a file, which lists cells in order.
-    void appendRead(int row, int column, Cell&& cell) {
-        m_cells.emplace_hint(m_cells.end(), key(row, column), std::move(cell));
+    void erase(int row, int column);
+    // A row's cells read from a file, which lists rows in order and a row's cells in column order.
+    void appendReadRow(int row, CellRow&& cells) {
+        if (!cells.empty()) {
+            m_cells.emplace_hint(m_cells.end(), row, std::move(cells));
+        }
     }
     // The format index shown at a position: the cell's, else its row's, else its column's, else 0.
     int styleAt(int row, int column) const;
@@ -108,10 +120,11 @@ public:
 
 private:
     void changeCells(const CellRange& range, const std::function<int(int)>& restyle);
+    int rowOrColumnStyle(int row, int column) const;
 
     QString m_name;
     bool m_hidden = false;
-    CellMap m_cells;
+    CellRows m_cells;
     std::map<int, RowFormat> m_rows;
     std::map<int, ColumnFormat> m_columns;
     std::vector<CellRange> m_merges;

@@ -140,7 +140,7 @@ struct ByteWriter : pugi::xml_writer {
 
 QByteArray documentBytes(const pugi::xml_document& document) {
     ByteWriter writer;
-    writer.bytes = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
+    writer.bytes = kXmlDeclaration;
     document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return writer.bytes;
 }

@@ -48,6 +48,8 @@ QString resolveTarget(const QString& from, const QString& target);
 // A relationship id not among `taken`.
 QString freshId(QSet<QString>& taken, const QString& stem);
 
+inline constexpr char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+
 // The document as UTF-8 with the standalone declaration.
 QByteArray documentBytes(const pugi::xml_document& document);
 QByteArray nodeBytes(const pugi::xml_node& node);

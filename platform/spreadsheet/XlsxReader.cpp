@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 
+#include <charconv>
 #include <cstring>
 #include <map>
 
@@ -161,29 +162,37 @@ void keepElement(PassXml& pass, const pugi::xml_node& node) {
     pass.elements.push_back({QString::fromUtf8(localName(node.name())), nodeBytes(node)});
 }
 
+// A shared string decoded once; the cells that show it share its text and its runs.
 struct SharedString {
     QString text;
-    QByteArray rich;
+    std::shared_ptr<const CellSource> rich;
 };
 
-QString plainText(const pugi::xml_node& item) {
+// A text element's pieces, plain and in formatted runs, joined; and the runs kept as they were when there are any.
+QString readText(const pugi::xml_node& item, std::shared_ptr<const CellSource>& rich) {
     QString text;
+    bool runs = false;
     for (const pugi::xml_node child : item.children()) {
+        const char* piece = nullptr;
         if (is(child, "t")) {
-            text += decodeText(child.text().get());
+            piece = child.text().get();
         } else if (is(child, "r")) {
-            text += decodeText(childNamed(child, "t").text().get());
+            piece = childNamed(child, "t").text().get();
+            runs = true;
+        }
+        if (piece) {
+            // Most texts are one piece: taking it as it is spares a copy.
+            text = text.isNull() ? decodeText(piece) : text + decodeText(piece);
         }
     }
-    return text;
-}
-
-QByteArray innerXml(const pugi::xml_node& item) {
-    QByteArray xml;
-    for (const pugi::xml_node child : item.children()) {
-        xml += nodeBytes(child);
+    if (runs) {
+        auto source = std::make_shared<CellSource>();
+        for (const pugi::xml_node child : item.children()) {
+            source->richText += nodeBytes(child);
+        }
+        rich = std::move(source);
     }
-    return xml;
+    return text;
 }
 
 bool readSharedStrings(const QByteArray& bytes, std::vector<SharedString>& strings) {
@@ -194,18 +203,30 @@ bool readSharedStrings(const QByteArray& bytes, std::vector<SharedString>& strin
     if (!parseDocument(document, bytes)) {
         return false;
     }
-    for (const pugi::xml_node item : document.document_element().children()) {
-        if (!is(item, "si")) {
-            continue;
+    const pugi::xml_node root = document.document_element();
+    // The count the part claims, as far as its bytes can hold that many items ("<si/>").
+    const qint64 claimed = std::min<qint64>(root.attribute("uniqueCount").as_llong(), bytes.size() / 5);
+    strings.reserve(static_cast<std::size_t>(std::max<qint64>(claimed, 0)));
+    for (const pugi::xml_node item : root.children()) {
+        if (is(item, "si")) {
+            SharedString& entry = strings.emplace_back();
+            entry.text = readText(item, entry.rich);
         }
-        SharedString entry;
-        entry.text = plainText(item);
-        if (childNamed(item, "r")) {
-            entry.rich = innerXml(item);
-        }
-        strings.push_back(std::move(entry));
     }
     return true;
+}
+
+// A cell's number. Most are plain decimals, which from_chars reads exactly as strtod would, only faster; the
+// rest (a leading plus, spaces, hexadecimal) go through strtod.
+double numberOf(const pugi::xml_text& value) {
+    const char* text = value.get();
+    const char* end = text + std::strlen(text);
+    double number = 0;
+    const auto [stop, error] = std::from_chars(text, end, number);
+    if (error == std::errc() && stop == end) {
+        return number;
+    }
+    return value.as_double();
 }
 
 struct CellPosition {
@@ -338,6 +359,8 @@ private:
                 sheet.rows()[row] = format;
             }
             int column = 0;
+            Sheet::CellRow cells;
+            cells.reserve(std::distance(rowNode.begin(), rowNode.end()));
             for (const pugi::xml_node c : rowNode.children()) {
                 if (!is(c, "c")) {
                     continue;
@@ -380,20 +403,22 @@ private:
                 cell.style = styleOf(styleIndex);
                 readValue(c, type.as_string("n"), cell);
                 if (cell.holdsValue() || cell.style != 0) {
-                    sheet.appendRead(row, column, std::move(cell));
+                    cells.push_back({column, std::move(cell)});
                 }
             }
+            sheet.appendReadRow(row, std::move(cells));
         }
         return true;
     }
 
     void readValue(const pugi::xml_node& c, const char* type, Cell& cell) const {
         pugi::xml_node value;
+        QByteArray formula;
         for (const pugi::xml_node child : c.children()) {
             if (is(child, "v")) {
                 value = child;
             } else if (is(child, "f")) {
-                cell.formula = nodeBytes(child);
+                formula = nodeBytes(child);
             }
         }
         if (std::strcmp(type, "s") == 0) {
@@ -401,15 +426,12 @@ private:
             if (index < m_strings.size()) {
                 cell.kind = Cell::Kind::Text;
                 cell.text = m_strings[index].text;
-                cell.richText = m_strings[index].rich;
+                cell.source = m_strings[index].rich;
             }
         } else if (std::strcmp(type, "inlineStr") == 0) {
             const pugi::xml_node inlineString = childNamed(c, "is");
             cell.kind = Cell::Kind::Text;
-            cell.text = plainText(inlineString);
-            if (childNamed(inlineString, "r")) {
-                cell.richText = innerXml(inlineString);
-            }
+            cell.text = readText(inlineString, cell.source);
         } else if (std::strcmp(type, "str") == 0 || std::strcmp(type, "d") == 0) {
             if (value) {
                 cell.kind = Cell::Kind::Text;
@@ -425,10 +447,16 @@ private:
             cell.text = QString::fromUtf8(value.text().get());
         } else if (value) {
             cell.kind = Cell::Kind::Number;
-            cell.number = value.text().as_double();
+            cell.number = numberOf(value.text());
         }
         if (cell.text.size() > kMaxCellTextLength) {
             cell.text.truncate(kMaxCellTextLength);
+        }
+        if (!formula.isEmpty()) {
+            auto source = std::make_shared<CellSource>();
+            source->richText = cell.richText();
+            source->formula = std::move(formula);
+            cell.source = std::move(source);
         }
     }
 

@@ -4,15 +4,13 @@
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/XlsxNames.h"
 #include "platform/spreadsheet/XlsxPackage.h"
+#include "platform/spreadsheet/XlsxSheetData.h"
 #include "platform/spreadsheet/XlsxSheetOrder.h"
 #include "platform/spreadsheet/XlsxStyles.h"
-
-#include <QHash>
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 
 namespace platform::spreadsheet {
 
@@ -20,88 +18,24 @@ using namespace xlsx;
 
 namespace {
 
-// The texts of all cells, each once.
-class SharedStrings {
-public:
-    int plain(const QString& text) {
-        const auto found = m_plain.constFind(text);
-        if (found != m_plain.constEnd()) {
-            return found.value();
-        }
-        const int index = add();
-        pugi::xml_node t = m_root.last_child().append_child("t");
-        if (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace())) {
-            t.append_attribute("xml:space") = "preserve";
-        }
-        t.text().set(encodeText(text).c_str());
-        m_plain.insert(text, index);
-        return index;
-    }
-    int rich(const QByteArray& runs) {
-        const int index = add();
-        m_root.last_child().append_buffer(runs.constData(), static_cast<size_t>(runs.size()),
-                                          pugi::parse_default & ~pugi::parse_doctype, pugi::encoding_utf8);
-        return index;
-    }
-    QByteArray bytes() {
-        m_root.prepend_attribute("uniqueCount") = m_count;
-        return documentBytes(m_document);
-    }
-
-    SharedStrings() {
-        m_root = m_document.append_child("sst");
-        m_root.append_attribute("xmlns") = kMainNs;
-    }
-
-private:
-    int add() {
-        m_root.append_child("si");
-        return m_count++;
-    }
-    pugi::xml_document m_document;
-    pugi::xml_node m_root;
-    QHash<QString, int> m_plain;
-    int m_count = 0;
-};
-
-// "AB12" into a buffer, without making strings.
-const char* cellName(char* buffer, int row, int column) {
-    char letters[4];
-    int n = 0;
-    while (column > 0) {
-        letters[n++] = char('A' + (column - 1) % 26);
-        column = (column - 1) / 26;
-    }
-    char* out = buffer;
-    while (n > 0) {
-        *out++ = letters[--n];
-    }
-    out = std::to_chars(out, buffer + 15, row).ptr;
-    *out = '\0';
-    return buffer;
-}
-
-void setNumber(pugi::xml_node node, double value) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer - 1, value).ptr;
-    *end = '\0';
-    node.text().set(buffer);
-}
-
 std::string numberText(double value) {
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     return std::string(buffer, end);
 }
 
+// The formats the workbook's cells, rows and columns use, numbered in the file in the order they are met.
 class StyleNumbers {
 public:
-    explicit StyleNumbers(const Workbook& workbook) {
+    explicit StyleNumbers(const Workbook& workbook)
+        : m_numbers(static_cast<std::size_t>(workbook.styles().size()), -1) {
         use(0);
         for (int i = 0; i < workbook.sheetCount(); ++i) {
             const Sheet& sheet = workbook.sheet(i);
-            for (const auto& [at, cell] : sheet.cells()) {
-                use(cell.style);
+            for (const auto& [row, cells] : sheet.cellRows()) {
+                for (const ColumnCell& placed : cells) {
+                    use(placed.cell.style);
+                }
             }
             for (const auto& [row, format] : sheet.rows()) {
                 if (format.style >= 0) {
@@ -115,16 +49,23 @@ public:
             }
         }
     }
-    int number(int style) const { return m_numbers.at(style); }
+    int number(int style) const { return m_numbers[static_cast<std::size_t>(style)]; }
+    // A format's number by its index in the workbook's table; -1 for a format no cell uses.
+    const std::vector<int>& numbers() const { return m_numbers; }
     const std::vector<int>& used() const { return m_used; }
 
 private:
     void use(int style) {
-        if (m_numbers.emplace(style, static_cast<int>(m_used.size())).second) {
+        const auto index = static_cast<std::size_t>(style);
+        if (index >= m_numbers.size()) {
+            m_numbers.resize(index + 1, -1);
+        }
+        if (m_numbers[index] < 0) {
+            m_numbers[index] = static_cast<int>(m_used.size());
             m_used.push_back(style);
         }
     }
-    std::unordered_map<int, int> m_numbers;
+    std::vector<int> m_numbers;
     std::vector<int> m_used;
 };
 
@@ -167,101 +108,6 @@ void writeColumns(pugi::xml_node root, const Sheet& sheet, const StyleNumbers& s
     }
     if (!cols.first_child()) {
         root.remove_child(cols);
-    }
-}
-
-pugi::xml_node startRow(pugi::xml_node sheetData, int row, const RowFormat& format, const StyleNumbers& styles) {
-    pugi::xml_node node = sheetData.append_child("row");
-    node.append_attribute("r") = row;
-    if (format.style >= 0) {
-        node.append_attribute("s") = styles.number(format.style);
-        node.append_attribute("customFormat") = 1;
-    }
-    if (format.height) {
-        node.append_attribute("ht") = numberText(*format.height).c_str();
-        node.append_attribute("customHeight") = 1;
-    }
-    if (format.hidden) {
-        node.append_attribute("hidden") = 1;
-    }
-    if (format.outline) {
-        node.append_attribute("outlineLevel") = format.outline;
-    }
-    return node;
-}
-
-void writeCell(pugi::xml_node row, int rowNumber, int column, const Cell& cell, const StyleNumbers& styles,
-               SharedStrings& strings) {
-    if (!cell.holdsValue() && cell.style == 0) {
-        return;
-    }
-    char name[16];
-    pugi::xml_node c = row.append_child("c");
-    c.append_attribute("r") = cellName(name, rowNumber, column);
-    if (cell.style != 0) {
-        c.append_attribute("s") = styles.number(cell.style);
-    }
-    if (!cell.formula.isEmpty()) {
-        if (cell.kind == Cell::Kind::Text) {
-            c.append_attribute("t") = "str";
-        } else if (cell.kind == Cell::Kind::Boolean) {
-            c.append_attribute("t") = "b";
-        } else if (cell.kind == Cell::Kind::Error) {
-            c.append_attribute("t") = "e";
-        }
-        c.append_buffer(cell.formula.constData(), static_cast<size_t>(cell.formula.size()),
-                        pugi::parse_default & ~pugi::parse_doctype, pugi::encoding_utf8);
-        if (cell.kind == Cell::Kind::Number || cell.kind == Cell::Kind::Boolean) {
-            setNumber(c.append_child("v"), cell.number);
-        } else if (cell.kind != Cell::Kind::Empty) {
-            c.append_child("v").text().set(encodeText(cell.text).c_str());
-        }
-        return;
-    }
-    switch (cell.kind) {
-        case Cell::Kind::Number:
-            setNumber(c.append_child("v"), cell.number);
-            break;
-        case Cell::Kind::Text:
-            c.append_attribute("t") = "s";
-            c.append_child("v").text().set(cell.richText.isEmpty() ? strings.plain(cell.text)
-                                                                   : strings.rich(cell.richText));
-            break;
-        case Cell::Kind::Boolean:
-            c.append_attribute("t") = "b";
-            c.append_child("v").text().set(cell.number != 0 ? 1 : 0);
-            break;
-        case Cell::Kind::Error:
-            c.append_attribute("t") = "e";
-            c.append_child("v").text().set(cell.text.toUtf8().constData());
-            break;
-        case Cell::Kind::Empty:
-            break;
-    }
-}
-
-void writeSheetData(pugi::xml_node root, const Sheet& sheet, const StyleNumbers& styles, SharedStrings& strings) {
-    pugi::xml_node sheetData = root.append_child("sheetData");
-    const auto& rows = sheet.rows();
-    auto format = rows.begin();
-    auto cell = sheet.cells().begin();
-    const auto cellsEnd = sheet.cells().end();
-    while (format != rows.end() || cell != cellsEnd) {
-        const int cellRow = cell != cellsEnd ? Sheet::rowOf(cell->first) : kMaxRows + 1;
-        const int formatRow = format != rows.end() ? format->first : kMaxRows + 1;
-        const int row = std::min(cellRow, formatRow);
-        RowFormat rowFormat;
-        if (formatRow == row) {
-            rowFormat = format->second;
-            ++format;
-        }
-        pugi::xml_node node = startRow(sheetData, row, rowFormat, styles);
-        for (; cell != cellsEnd && Sheet::rowOf(cell->first) == row; ++cell) {
-            writeCell(node, row, Sheet::columnOf(cell->first), cell->second, styles, strings);
-        }
-        if (rowFormat == RowFormat{} && !node.first_child()) {
-            sheetData.remove_child(node);
-        }
     }
 }
 
@@ -332,6 +178,18 @@ QString writeDrawing(PackageBuilder& package, const Sheet& sheet) {
     return path;
 }
 
+// The sheet's document with its cells in place of their marker.
+QByteArray withSheetData(const QByteArray& document, const std::string& cells) {
+    const qsizetype at = document.indexOf(kSheetDataMarker);
+    const qsizetype markerLength = qsizetype(std::strlen(kSheetDataMarker));
+    QByteArray bytes;
+    bytes.reserve(document.size() - markerLength + qsizetype(cells.size()));
+    bytes.append(document.constData(), at);
+    bytes.append(cells.data(), qsizetype(cells.size()));
+    bytes.append(document.constData() + at + markerLength, document.size() - at - markerLength);
+    return bytes;
+}
+
 void writeSheet(PackageBuilder& package, const QString& path, const Sheet& sheet, bool active,
                 const StyleNumbers& styles, SharedStrings& strings) {
     pugi::xml_document document;
@@ -382,7 +240,7 @@ void writeSheet(PackageBuilder& package, const QString& path, const Sheet& sheet
         } else if (element == QLatin1String("cols")) {
             writeColumns(root, sheet, styles);
         } else if (element == QLatin1String("sheetData")) {
-            writeSheetData(root, sheet, styles, strings);
+            root.append_child(pugi::node_pi).set_name(kSheetDataMarkerName);
         } else if (element == QLatin1String("mergeCells")) {
             if (!sheet.merges().empty()) {
                 pugi::xml_node merges = root.append_child("mergeCells");
@@ -403,7 +261,9 @@ void writeSheet(PackageBuilder& package, const QString& path, const Sheet& sheet
             appendPassElements(root, kept, element);
         }
     }
-    package.add(path, documentBytes(document), QString::fromLatin1(kTypeWorksheet));
+    std::string cells;
+    writeSheetData(cells, sheet, styles.numbers(), strings);
+    package.add(path, withSheetData(documentBytes(document), cells), QString::fromLatin1(kTypeWorksheet));
     package.addRelations(path, std::move(relations), sheet.pass().relations);
 }
 

@@ -112,7 +112,7 @@ TEST(BuilderFormats, SetTextStoresNumbersAsNumbersAndNothingElse) {
     using Kind = platform::spreadsheet::Cell::Kind;
     EXPECT_EQ(sheet.find(1, 1)->kind, Kind::Number);
     EXPECT_EQ(sheet.find(1, 2)->kind, Kind::Text);
-    EXPECT_TRUE(sheet.find(1, 2)->formula.isEmpty());
+    EXPECT_TRUE(sheet.find(1, 2)->formula().isEmpty());
     EXPECT_EQ(sheet.find(1, 3)->kind, Kind::Text);
     EXPECT_EQ(sheet.find(1, 4)->kind, Kind::Text);
     EXPECT_EQ(valueText(*sheet.find(1, 4)), u"007");

@@ -151,3 +151,48 @@ TEST(XlsxRoundTrip, KeepsWhatItDoesNotModelThroughReadsAndSheetCopies) {
         EXPECT_TRUE(setup->xml.contains("landscape"));
     }
 }
+
+TEST(XlsxRoundTrip, CellsWrittenInAnyOrderReadBackInPlace) {
+    Workbook workbook;
+    Sheet& sheet = workbook.sheet(0);
+    // Columns first, bottom row first: every cell lands before or between cells already there.
+    for (int column = 12; column >= 1; --column) {
+        for (int row = 9; row >= 1; --row) {
+            putText(sheet.touch(row, column), QString::number(row * 100 + column), column % 3 == 0);
+        }
+    }
+    sheet.erase(4, 5);
+    for (int column = 1; column <= 12; ++column) {
+        sheet.erase(7, column);  // a row left without cells is not written
+    }
+    sheet.erase(7, 1);  // nothing left to erase
+    sheet.merge({2, 2, 3, 4});
+    sheet.changeStyle({5, 11, 6, 14}, workbook.styles(), [](CellStyle& style) { style.wrap = true; });
+    sheet.rows()[20].height = 25;  // a row with a format of its own and no cells is written
+
+    const auto read = roundTrip(workbook);
+    ASSERT_TRUE(read);
+    const Sheet& back = read->sheet(0);
+    for (int row = 1; row <= 20; ++row) {
+        for (int column = 1; column <= 14; ++column) {
+            const Cell* written = sheet.find(row, column);
+            const Cell* found = back.find(row, column);
+            const bool shows = written && (written->holdsValue() || written->style != 0);
+            ASSERT_EQ(found != nullptr, shows) << row << "," << column;
+            if (shows) {
+                EXPECT_EQ(found->kind, written->kind) << row << "," << column;
+                EXPECT_EQ(valueText(*found), valueText(*written)) << row << "," << column;
+                EXPECT_EQ(read->styles().at(found->style).wrap, workbook.styles().at(written->style).wrap);
+            }
+        }
+    }
+    EXPECT_FALSE(back.find(4, 5));
+    EXPECT_EQ(back.cellRows().count(7), 0u);
+    EXPECT_EQ(valueText(*back.find(2, 2)), u"202");
+    EXPECT_FALSE(back.find(3, 4));  // its value went with the merge, and it has no format
+    ASSERT_TRUE(back.find(6, 13));
+    EXPECT_EQ(back.find(6, 13)->kind, Cell::Kind::Empty);
+    EXPECT_TRUE(read->styles().at(back.find(6, 13)->style).wrap);
+    EXPECT_EQ(back.row(20).height, 25);
+    EXPECT_EQ(back.find(9, 3)->kind, Cell::Kind::Text);  // kept as text, not made a number
+}
