@@ -8,6 +8,8 @@
 
 #include <QDebug>
 
+#include <optional>
+
 namespace gridloom {
 
 using namespace platform::spreadsheet;
@@ -123,9 +125,20 @@ bool CGridloomBuilder::Save(const QString& path, bool xlsx) {
             return fail(QStringLiteral("保存先のファイル名がありません。"));
         }
         int failures = 0;
+        // The workbook is encoded (for .xls, converted) once: the attempts that follow only write it again.
+        std::optional<QByteArray> encoded;
         for (;;) {
-            const FileProblem problem =
-                saveWorkbookFile(*m_workbook, target, asXlsx ? SaveFormat::Xlsx : SaveFormat::Xls);
+            FileProblem problem = isHeldOpen(target) ? FileProblem::HeldOpen : FileProblem::None;
+            if (problem == FileProblem::None && !encoded) {
+                EncodedWorkbook made = encodeWorkbook(*m_workbook, asXlsx ? SaveFormat::Xlsx : SaveFormat::Xls);
+                problem = made.problem;
+                if (problem == FileProblem::None) {
+                    encoded = std::move(made.bytes);
+                }
+            }
+            if (problem == FileProblem::None) {
+                problem = writeEncodedWorkbook(*encoded, target);
+            }
             if (problem == FileProblem::None) {
                 m_savedPath = target;
                 m_savedXlsx = asXlsx;

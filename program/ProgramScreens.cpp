@@ -16,6 +16,8 @@
 #include "common/Product.h"
 #include "platform/ipc/CloseChannel.h"
 #include "reports/engine/CPrintPreviewDlg.h"
+#include "reports/engine/CSealMeibo.h"
+#include "reports/engine/SealMeiboIds.h"
 #include "scores/CEvaluationKeyBoardDlg.h"
 #include "scores/CScorePoint.h"
 #include "scores/CScoreSubject.h"
@@ -57,6 +59,8 @@ void RegisterProgramScreens() {
                    {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgCls>(); }});
     RegisterScreen(settings::filepage::kTemplate,
                    {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgFileCfg>(); }});
+    RegisterScreen(reports::sealscreen::kTemplate,
+                   {[](platform::ui::Dialog&) { return std::make_unique<reports::CSealMeibo>(); }});
     RegisterScoreScreens();
     RegisterEvaluationEntryScreen();
     ScreenEntry popup;

@@ -74,34 +74,49 @@ LoadOutcome loadWorkbookFile(const QString& path) {
     return outcome;
 }
 
-FileProblem saveWorkbookFile(const Workbook& workbook, const QString& path, SaveFormat format) {
-    if (isHeldOpen(path)) {
-        return FileProblem::HeldOpen;
-    }
+EncodedWorkbook encodeWorkbook(const Workbook& workbook, SaveFormat format) {
     if (format == SaveFormat::Xls && LegacyConverter::program().isEmpty()) {
-        return FileProblem::NeedsConverter;
+        return {{}, FileProblem::NeedsConverter};
     }
-    const QByteArray xlsx = writeXlsx(workbook);
+    QByteArray xlsx = writeXlsx(workbook);
     if (xlsx.isEmpty()) {
-        return FileProblem::WriteFailed;
+        return {{}, FileProblem::WriteFailed};
     }
     if (format == SaveFormat::Xlsx) {
-        return platform::fs::writeFileAtomically(path, xlsx) ? FileProblem::None : FileProblem::WriteFailed;
+        return {std::move(xlsx), FileProblem::None};
     }
     LegacyConverter converter;
     const QString staged = converter.workFile(QStringLiteral("book.xlsx"));
     if (!platform::fs::writeFileAtomically(staged, xlsx)) {
-        return FileProblem::WriteFailed;
+        return {{}, FileProblem::WriteFailed};
     }
     const LegacyConverter::Result converted = converter.convert(staged, QStringLiteral("xls"));
     if (converted.status != LegacyConverter::Status::Converted) {
-        return fromConverter(converted.status);
+        return {{}, fromConverter(converted.status)};
     }
-    const auto made = readWhole(converted.output);
+    std::optional<QByteArray> made = readWhole(converted.output);
     if (!made || !holdsLegacyWorkbook(*made)) {
-        return FileProblem::ConversionFailed;
+        return {{}, FileProblem::ConversionFailed};
     }
-    return platform::fs::copyFileReplacing(converted.output, path) ? FileProblem::None : FileProblem::WriteFailed;
+    return {std::move(*made), FileProblem::None};
+}
+
+FileProblem writeEncodedWorkbook(const QByteArray& bytes, const QString& path) {
+    if (isHeldOpen(path)) {
+        return FileProblem::HeldOpen;
+    }
+    return platform::fs::writeFileAtomically(path, bytes) ? FileProblem::None : FileProblem::WriteFailed;
+}
+
+FileProblem saveWorkbookFile(const Workbook& workbook, const QString& path, SaveFormat format) {
+    if (isHeldOpen(path)) {
+        return FileProblem::HeldOpen;
+    }
+    const EncodedWorkbook encoded = encodeWorkbook(workbook, format);
+    if (encoded.problem != FileProblem::None) {
+        return encoded.problem;
+    }
+    return writeEncodedWorkbook(encoded.bytes, path);
 }
 
 bool isHeldOpen(const QString& path) {

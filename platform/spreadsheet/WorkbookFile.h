@@ -2,6 +2,7 @@
 
 #include "platform/spreadsheet/Workbook.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -34,6 +35,15 @@ LoadOutcome loadWorkbookFile(const QString& path);
 // Writes a workbook through a temporary file beside the target and a rename, so that a failure leaves the old
 // file as it was. .xls is written through LibreOffice.
 FileProblem saveWorkbookFile(const Workbook& workbook, const QString& path, SaveFormat format);
+
+// The two halves of a save, for callers that retry the write: the file's bytes (.xls converted through
+// LibreOffice), then those bytes written as above.
+struct EncodedWorkbook {
+    QByteArray bytes;
+    FileProblem problem = FileProblem::None;
+};
+EncodedWorkbook encodeWorkbook(const Workbook& workbook, SaveFormat format);
+FileProblem writeEncodedWorkbook(const QByteArray& bytes, const QString& path);
 
 // True when LibreOffice's lock file ".~lock.<name>#" lies beside the file: it is open in an office program.
 bool isHeldOpen(const QString& path);

@@ -2,6 +2,7 @@
 
 #include "platform/fs/DriveKind.h"
 
+#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -134,6 +135,15 @@ public:
     std::optional<QString> chooseFolder(const FolderRequest& r) override { return chosenPath(*makeFolderDialog(r)); }
 
     std::optional<QString> chooseFile(const FileRequest& r) override { return chosenPath(*makeFileDialog(r)); }
+
+    std::optional<QColor> chooseColour(ColourRequest& r) override {
+        const std::unique_ptr<QColorDialog> dialog = makeColourDialog(r);
+        const bool chosen = dialog->exec() == QDialog::Accepted;
+        for (int i = 0; i < kCustomColourCount; ++i) {
+            r.customColours[static_cast<std::size_t>(i)] = QColorDialog::customColor(i);
+        }
+        return chosen ? std::optional<QColor>(dialog->selectedColor()) : std::nullopt;
+    }
 };
 
 Prompter*& installed() {
@@ -179,6 +189,16 @@ std::unique_ptr<QFileDialog> makeFolderDialog(const FolderRequest& r) {
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setLabelText(QFileDialog::FileName, QString::fromUtf16(kFolderNameLabel));
     dialog->setLabelText(QFileDialog::Accept, QString::fromUtf16(kChooseFolderLabel));
+    return dialog;
+}
+
+std::unique_ptr<QColorDialog> makeColourDialog(const ColourRequest& r) {
+    // The custom colours are the dialog class's own, shared by every colour dialog.
+    for (int i = 0; i < kCustomColourCount && i < QColorDialog::customCount(); ++i) {
+        QColorDialog::setCustomColor(i, r.customColours[static_cast<std::size_t>(i)]);
+    }
+    auto dialog = std::make_unique<QColorDialog>(r.initial, r.owner);
+    dialog->setOption(QColorDialog::DontUseNativeDialog);
     return dialog;
 }
 

@@ -2,12 +2,15 @@
 
 #include "platform/notices/Notices.h"
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <optional>
 
+class QColorDialog;
 class QFileDialog;
 class QMessageBox;
 
@@ -50,6 +53,16 @@ struct FileRequest {
     QString fileName;
 };
 
+// The colour dialog's 16 custom colours: the dialog shows them and the user may change them, chosen or not.
+inline constexpr int kCustomColourCount = 16;
+using CustomColours = std::array<QColor, kCustomColourCount>;
+
+struct ColourRequest {
+    QWidget* owner = nullptr;
+    QColor initial;
+    CustomColours customColours;
+};
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
@@ -58,6 +71,8 @@ public:
     virtual std::optional<QString> chooseFolder(const FolderRequest& request) = 0;
     // The chosen file, or nullopt when the user cancelled.
     virtual std::optional<QString> chooseFile(const FileRequest& request) = 0;
+    // The chosen colour, or nullopt when the user cancelled; the request's custom colours become the dialog's.
+    virtual std::optional<QColor> chooseColour(ColourRequest& request) = 0;
 };
 
 Prompter& prompter();
@@ -73,6 +88,8 @@ std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest& request);
 // documents folders and the removable media mounted now.
 std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest& request);
 std::unique_ptr<QFileDialog> makeFolderDialog(const FolderRequest& request);
+// The full colour dialog with the request's colour chosen and its custom colours offered.
+std::unique_ptr<QColorDialog> makeColourDialog(const ColourRequest& request);
 
 int messageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon = MessageIcon::None,
                MessageButtons buttons = MessageButtons::Ok, int defaultButton = 0);

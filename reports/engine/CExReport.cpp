@@ -329,6 +329,14 @@ int CExReport::SetFontSlot(int slot, int size, int style, const QString& face) {
     return 1;
 }
 
+// Half a point per tenth of a point at scale 1 is the formula of a 360-dpi device.
+void CExReport::BuildExportFonts(double scale) {
+    constexpr int kExportFontDpi = 360;
+    if (m_book) {
+        m_printerFonts.Build(m_book->fontSlots, kExportFontDpi, scale, 1, true);
+    }
+}
+
 const platform::paint::Font* CExReport::GetSlotFont(int slot, int device) const {
     if (!m_book || slot < 0 || slot >= kFontSlots || !m_book->fontSlots[static_cast<size_t>(slot)].created) {
         return nullptr;

@@ -122,6 +122,10 @@ public:
     int SetCellFormat(int page, int column, int row, int format);
     int SetCellFont(int slot, int page, int column, int row, ColorRef textColour);
     int SetFontSlot(int slot, int size, int style, const QString& face = {});
+    // Rebuilds the printer fonts of every created slot for a workbook's pictures: trunc(size in tenths of a point
+    // times the scale times 0.5) pixels high, without any device resolution. A graph owner drawing an exported
+    // chart with the printer fonts gets them; the next print builds the printer's own again.
+    void BuildExportFonts(double scale);
     // The slot's screen font (device 0) or printer font (device 1) as last built; null otherwise.
     const platform::paint::Font* GetSlotFont(int slot, int device) const;
     int SetCellBorder(int page, int column, int row, int sides, int style, ColorRef colour = 0);
@@ -190,8 +194,8 @@ public:
 
     // ---- printing
     bool UpdatePrinterMetrics();
-    // Millimetres; all four -1 lay the margins out automatically.
-    int SetMargins(int left, int top, int right, int bottom);
+    // Millimetres (hundredths kept, the rest cut off); all four -1 lay the margins out automatically.
+    int SetMargins(double left, double top, double right, double bottom);
     // Hundredths of a millimetre as laid out.
     const StoredMargins& margins() const { return m_margins; }
     bool marginsDetermined() const { return m_marginsDetermined; }

@@ -87,11 +87,12 @@ bool CExReport::UpdatePrinterMetrics() {
     return true;
 }
 
-int CExReport::SetMargins(int left, int top, int right, int bottom) {
+int CExReport::SetMargins(double left, double top, double right, double bottom) {
     UpdatePrinterMetrics();
     const CReportPage* page = m_book ? m_book->pageAt(m_currentPage) : nullptr;
     if (left != -1 || top != -1 || right != -1 || bottom != -1) {
-        m_margins = {left * 100, top * 100, right * 100, bottom * 100};
+        const auto hundredths = [](double mm) { return static_cast<int>(mm * 100); };
+        m_margins = {hundredths(left), hundredths(top), hundredths(right), hundredths(bottom)};
         m_marginsDetermined = true;
         if (m_book) {
             m_book->margins = m_margins;

@@ -163,8 +163,12 @@ CellTextPlacement layoutMeasured(const MeasuredInput& in, TextMeasure& measure) 
         const double pitch = vertical ? measure.height() : measure.lineHeight();
         const int fitting = pitch > 0 ? static_cast<int>(std::floor(acrossLimit / pitch)) : 0;
         const bool firstTooWide = !characters.empty() && alongLimit < measure.advance(characters.front());
+        // A text that does not wrap shrinks until its longest line fits the cell's width too.
+        const bool lineTooLong = !wrap && std::any_of(lines.begin(), lines.end(), [&](const MeasuredLine& line) {
+            return line.width > alongLimit;
+        });
         const int points = pointsOf(height, in.printerDpi);
-        if ((fitting < static_cast<int>(lines.size()) || firstTooWide) && points > 1) {
+        if ((fitting < static_cast<int>(lines.size()) || firstTooWide || lineTooLong) && points > 1) {
             height = pixelsOf(points - 1, in.printerDpi);
             continue;
         }

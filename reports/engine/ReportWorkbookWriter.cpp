@@ -35,6 +35,8 @@ const QString kBold = QString::fromUtf16(kBoldStyle);
 const QString kPlain = QString::fromUtf16(kPlainStyle);
 // The graph picture's resolution, and the ints of the draw request that follow the graph data.
 constexpr double kPicturePixelsPerMm = 2.0;
+// The graph pictures hold 2.5 pixels per point: at this scale the printer fonts draw text at its printed size there.
+constexpr double kExportFontScale = 0.5;
 // Progress: the template takes 5 to 50, the pages up to 90, the save 95.
 constexpr int kTemplateStart = 5;
 constexpr int kTemplateShare = 45;
@@ -101,6 +103,7 @@ void ReportWorkbookWriter::refuse(const char16_t* message) {
 // Runs one export: the builder, the body, the save, and one message when anything failed. The builder has shown
 // its own message for a failure of its own (code 2) and for a missing converter; the export adds none then.
 bool ReportWorkbookWriter::run(const QString& path, bool xlsx, const std::function<void()>& body) {
+    m_report.BuildExportFonts(kExportFontScale);
     progress(0, QString::fromUtf16(kWorkbookPreparing));
     m_builder = std::make_unique<CGridloomBuilder>();
     if (!CGridloomBuilder::isExcel()) {

@@ -1,5 +1,5 @@
-// Draws the program's pictures into resources/pictures/<id>.png. Run through `make pictures` after a change;
-// the PNG files are kept in the repository so a build needs no display.
+// Draws the program's pictures into resources/pictures/<id>.png, and the seal frames into resources/stuff/. Run
+// through `make pictures` after a change; the files are kept in the repository so a build needs no display.
 #include "platform/paint/FontFaces.h"
 
 #include <QDir>
@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -540,6 +541,65 @@ QImage versionDialog() {
     return img;
 }
 
+// A seal frame as one picture: a rounded double line around the label, drawn at kFramePixelsPerMm. The report
+// draws it as four pieces (top, bottom, left, right) around the label's body cells, so each piece is cut from the
+// whole frame: the sides hold the corners and are sized for their sheet, the top and bottom are plain runs of line.
+constexpr double kFramePixelsPerMm = 12;
+
+struct FrameShape {
+    double sideMm;   // width of the left and right pieces
+    double edgeMm;   // height of the top and bottom pieces
+    double bodyWMm;  // the label's body between the side pieces
+    double bodyHMm;  // between the top and bottom pieces
+    double insetMm;  // the outer line's distance from the edge
+    QColor line;
+    QColor inner;
+};
+
+QImage wholeFrame(const FrameShape& f) {
+    const double k = kFramePixelsPerMm;
+    const QSize size(qRound((2 * f.sideMm + f.bodyWMm) * k), qRound((2 * f.edgeMm + f.bodyHMm) * k));
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double outer = f.insetMm * k;
+    const QRectF outerRect(outer, outer, size.width() - 2 * outer, size.height() - 2 * outer);
+    p.setPen(QPen(f.line, 0.35 * k));
+    p.drawRoundedRect(outerRect, 1.0 * k, 1.0 * k);
+    const double gap = 0.6 * k;
+    p.setPen(QPen(f.inner, 0.15 * k));
+    p.drawRoundedRect(outerRect.adjusted(gap, gap, -gap, -gap), 0.5 * k, 0.5 * k);
+    return img;
+}
+
+// The four pieces of a frame: top, bottom, left, right.
+std::array<QImage, 4> framePieces(const FrameShape& f) {
+    const QImage whole = wholeFrame(f);
+    const int side = qRound(f.sideMm * kFramePixelsPerMm);
+    const int edge = qRound(f.edgeMm * kFramePixelsPerMm);
+    const int w = whole.width();
+    const int h = whole.height();
+    return {whole.copy(side, 0, w - 2 * side, edge), whole.copy(side, h - edge, w - 2 * side, edge),
+            whole.copy(0, 0, side, h), whole.copy(w - side, 0, side, h)};
+}
+
+// The frames of the three label sheets, named as the seal report asks for them.
+std::map<QString, QImage> sealFrames() {
+    const QColor blue(0x5A, 0x8F, 0xD0);
+    const QColor paleBlue(0xA9, 0xC6, 0xEA);
+    const QColor green(0x6A, 0xB0, 0x7A);
+    const QColor paleGreen(0xB8, 0xDC, 0xC0);
+    // Small labels (3 by 16) and large ones (3 by 10) share the top and bottom runs.
+    const auto small = framePieces({2, 2, 58.95, 8.58, 0.9, blue, paleBlue});
+    const auto large = framePieces({2, 2, 58.35, 16.4, 0.9, blue, paleBlue});
+    const auto desk = framePieces({4, 2, 33.2, 123, 0.9, green, paleGreen});
+    return {{u"wakuT.jpg"_qs, small[0]},     {u"wakuB.jpg"_qs, small[1]},     {u"wakuL.jpg"_qs, small[2]},
+            {u"wakuR.jpg"_qs, small[3]},     {u"wakuL_B.jpg"_qs, large[2]},   {u"wakuR_B.jpg"_qs, large[3]},
+            {u"wakuT_desk.jpg"_qs, desk[0]}, {u"wakuB_desk.jpg"_qs, desk[1]}, {u"wakuL_desk.jpg"_qs, desk[2]},
+            {u"wakuR_desk.jpg"_qs, desk[3]}};
+}
+
 const std::map<int, std::function<QImage()>>& pictures() {
     static const std::map<int, std::function<QImage()>> all = [] {
         std::map<int, std::function<QImage()>> map = {
@@ -593,14 +653,23 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     platform::paint::installFaceSubstitutions();
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: drawpictures <output folder>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: drawpictures <picture folder> <frame folder>\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     for (const auto& [id, draw] : pictures()) {
         const QString file = out.filePath(QStringLiteral("%1.png").arg(id));
         if (!draw().save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    const QDir frames(QString::fromLocal8Bit(argv[2]));
+    constexpr int kJpegQuality = 95;
+    for (const auto& [name, picture] : sealFrames()) {
+        const QString file = frames.filePath(name);
+        if (!picture.save(file, "JPG", kJpegQuality)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             return 1;
         }

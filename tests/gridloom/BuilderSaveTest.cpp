@@ -1,5 +1,6 @@
 // Saving: five silent attempts before the question, the old file kept on failure, and .xls without LibreOffice.
 #include "gridloom/CGridloomBuilder.h"
+#include "gridloom/GridloomMessages.h"
 #include "tests/gridloom/RecordingMessages.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestData.h"
@@ -34,6 +35,31 @@ TEST(BuilderSave, AFileHeldOpenIsAskedAboutAfterFiveAttemptsAndKeptWhenTheUserGi
     EXPECT_EQ(messages.shown[0], kQuestion);
     EXPECT_TRUE(messages.shown[1].startsWith(u"Error: ")) << messages.shown[1].toStdString();
     EXPECT_EQ(folder.read(QStringLiteral("list.xls")), kOld);
+}
+
+TEST(BuilderSave, AWriteThatFailsIsRetriedWithoutConvertingAgain) {
+    tests::TempFolder folder;
+    tests::RecordingMessages messages;
+    // A stand-in for LibreOffice that notes each run and makes a legacy workbook of the staged book.
+    const QString runs = folder.file(QStringLiteral("runs"));
+    const QString script =
+        folder.write(QStringLiteral("soffice"),
+                     QStringLiteral("#!/bin/sh\necho run >> '%1'\n"
+                                    "while [ $# -gt 1 ]; do [ \"$1\" = --outdir ] && out=\"$2\"; shift; done\n"
+                                    "name=$(basename \"$1\")\nmkdir -p \"$out\"\ncp '%2' \"$out/${name%.*}.xls\"\n")
+                         .arg(runs, legacyFixture())
+                         .toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setConverterProgram(script);
+    const QString old = folder.write(QStringLiteral("old.xls"), kOld);
+    messages.answers = {false};
+    CGridloomBuilder builder;
+    EXPECT_FALSE(builder.Save(old + QStringLiteral("/report.xls"), false)) << "a file stands where the folder should";
+    setConverterProgram({});
+    EXPECT_EQ(folder.read(QStringLiteral("runs")), QByteArray("run\n")) << "converted once for all five attempts";
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[0], kQuestion);
+    EXPECT_EQ(folder.read(QStringLiteral("old.xls")), kOld);
 }
 
 TEST(BuilderSave, RetryingAfterTheFileWasClosedSaves) {

@@ -33,6 +33,10 @@ public:
         ADD_FAILURE() << "unexpected file dialog: " << r.title.toStdString();
         return std::nullopt;
     }
+    std::optional<QColor> chooseColour(platform::ui::ColourRequest&) override {
+        ADD_FAILURE() << "unexpected colour dialog";
+        return std::nullopt;
+    }
 };
 
 }  // namespace
@@ -68,6 +72,26 @@ ScriptedPrompter& ScriptedPrompter::answerFile(std::optional<QString> file) {
     return *this;
 }
 
+ScriptedPrompter& ScriptedPrompter::answerColour(std::optional<QColor> colour,
+                                                 std::optional<platform::ui::CustomColours> customColours) {
+    m_colourAnswers.push_back({colour, customColours});
+    return *this;
+}
+
+std::optional<QColor> ScriptedPrompter::chooseColour(platform::ui::ColourRequest& request) {
+    m_colours.push_back(request);
+    if (m_colourAnswers.empty()) {
+        ADD_FAILURE() << "unexpected colour dialog";
+        return std::nullopt;
+    }
+    const ColourAnswer answer = m_colourAnswers.front();
+    m_colourAnswers.pop_front();
+    if (answer.customColours) {
+        request.customColours = *answer.customColours;
+    }
+    return answer.colour;
+}
+
 QStringList ScriptedPrompter::messageTexts() const {
     QStringList texts;
     for (const auto& m : m_messages) {
@@ -77,7 +101,7 @@ QStringList ScriptedPrompter::messageTexts() const {
 }
 
 bool ScriptedPrompter::allAnswersUsed() const {
-    return m_messageAnswers.empty() && m_folderAnswers.empty() && m_fileAnswers.empty();
+    return m_messageAnswers.empty() && m_folderAnswers.empty() && m_fileAnswers.empty() && m_colourAnswers.empty();
 }
 
 int ScriptedPrompter::messageBox(const platform::ui::MessageBoxRequest& request) {

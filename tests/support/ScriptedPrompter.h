@@ -21,16 +21,22 @@ public:
     // Given: the next folder or file question is answered with this path (nullopt: the user cancels).
     ScriptedPrompter& answerFolder(std::optional<QString> folder);
     ScriptedPrompter& answerFile(std::optional<QString> file);
+    // Given: the next colour question is answered with this colour (nullopt: the user cancels), and the custom
+    // colours the user leaves in the dialog, when given.
+    ScriptedPrompter& answerColour(std::optional<QColor> colour,
+                                   std::optional<platform::ui::CustomColours> customColours = std::nullopt);
 
     const std::vector<platform::ui::MessageBoxRequest>& messages() const { return m_messages; }
     const std::vector<platform::ui::FolderRequest>& folderQuestions() const { return m_folders; }
     const std::vector<platform::ui::FileRequest>& fileQuestions() const { return m_files; }
+    const std::vector<platform::ui::ColourRequest>& colourQuestions() const { return m_colours; }
     QStringList messageTexts() const;
     bool allAnswersUsed() const;
 
     int messageBox(const platform::ui::MessageBoxRequest& request) override;
     std::optional<QString> chooseFolder(const platform::ui::FolderRequest& request) override;
     std::optional<QString> chooseFile(const platform::ui::FileRequest& request) override;
+    std::optional<QColor> chooseColour(platform::ui::ColourRequest& request) override;
 
     // Installs a prompter that fails any test that shows a dialog without a ScriptedPrompter of its own.
     static void installGuard();
@@ -42,6 +48,12 @@ private:
     std::vector<platform::ui::MessageBoxRequest> m_messages;
     std::vector<platform::ui::FolderRequest> m_folders;
     std::vector<platform::ui::FileRequest> m_files;
+    struct ColourAnswer {
+        std::optional<QColor> colour;
+        std::optional<platform::ui::CustomColours> customColours;
+    };
+    std::deque<ColourAnswer> m_colourAnswers;
+    std::vector<platform::ui::ColourRequest> m_colours;
     platform::ui::Prompter* m_previous;
 };
 

@@ -155,6 +155,15 @@ TEST(CellTextLayout, ShrinkingMakesTheFontSmallerUntilTheTextFits) {
     in.measureHeight = 100;
     layoutMeasured(in, measure);
     EXPECT_EQ(measure.height(), static_cast<int>(std::lround(600 / 72.0))) << "it stops at one point";
+
+    // A text that does not wrap shrinks until its one line fits the width, however tall the cell.
+    in.format = kFormatShrink;
+    in.rect = QRect(0, 0, 50, 40);
+    in.printerDpi = 72;
+    in.measureHeight = 20;
+    const CellTextPlacement unwrapped = layoutMeasured(in, measure);
+    EXPECT_EQ(measure.height(), 10) << "five characters of 10 fit into 50";
+    EXPECT_EQ(unwrapped.lines, 1);
 }
 
 TEST(CellTextLayout, DistributedLinesSpreadTheirFreeWidth) {

@@ -156,6 +156,8 @@ TEST_F(WorkbookExport, EveryPageBecomesItsOwnSheetWithItsOwnColumns) {
     ASSERT_EQ(book.report->ExportXls(path, kExportModePoints), 1) << notices.texts().join(u'\n').toStdString();
     EXPECT_TRUE(notices.texts().isEmpty());
     EXPECT_EQ(book.owner.graphs, (std::vector<QRect>{QRect(0, 0, 212, 70)}));
+    // The chart's text at its printed size on the picture's 2.5 pixels per point.
+    EXPECT_EQ(book.owner.printerFontHeights, (std::vector<int>{140 / 4})) << "slot 1 of 14 points";
     EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
         << "the pictures and their folder are gone";
     EXPECT_TRUE(progress.steps().contains(u"100 エクセルファイルを出力しました。"_qs))
