@@ -58,6 +58,7 @@ void RegisterProgramScreens() {
     RegisterScreen(settings::filepage::kTemplate,
                    {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgFileCfg>(); }});
     RegisterScoreScreens();
+    RegisterEntryScreenDialogs();
     ScreenEntry popup;
     popup.make = [](platform::ui::Dialog& owner) { return std::make_unique<version::CVersionPopup>(&owner); };
     RegisterScreen(kVersionPopupDialog, std::move(popup));

@@ -18,6 +18,8 @@ class CMainFrame;
 void RegisterProgramScreens();
 // The score entry screens and the software keyboards (part of RegisterProgramScreens).
 void RegisterScoreScreens();
+// The lock editor and the criteria popup every entry screen opens (part of RegisterProgramScreens).
+void RegisterEntryScreenDialogs();
 
 // The login screen's check for a newer published version, over the address of the settings.
 std::unique_ptr<accounts::VersionCheck> MakeVersionCheck();
