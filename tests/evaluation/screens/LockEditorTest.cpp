@@ -312,10 +312,6 @@ TEST_F(LockEditorTest, TheEntryScreensOfferItAndShowTheUnitLockedAfterwards) {
     }
 }
 
-}  // namespace tests
-
-namespace tests {
-
 TEST_F(LockEditorTest, AClassThatCannotBeReadLogsOutAndTheScreenGoesNoFurther) {
     scores::CScoreSubject& screen = openUnitScreen();
     context().SetArchivePath(m_archive + u".gone"_qs);
