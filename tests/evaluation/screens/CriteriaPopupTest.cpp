@@ -1,3 +1,4 @@
+#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/CScoreEvalSetBase.h"
 #include "evaluation/screens/CCriterion.h"
@@ -126,6 +127,12 @@ TEST_F(CriteriaPopupTest, FollowsTheScreensUnitAndHidesWithoutGoing) {
     EXPECT_TRUE(popup.isVisible());
     QTest::mouseClick(m_screen->itemAs<QAbstractButton>(app::kCriteriaButton), Qt::LeftButton);
     EXPECT_FALSE(popup.isVisible()) << "評価基準 hides a shown popup";
+
+    // The popup shows the rows of the unit it was given, whatever unit the class context remembers.
+    popup.SetUnit(u"K1"_qs, u"単元K1"_qs);
+    context().SetCurrentUnitCode(u"K2"_qs);
+    popup.ShowUnitCriteria();
+    EXPECT_EQ(popup.grid().GetRowCount(), 7);
 
     // No unit (a term without units) leaves the grid empty.
     m_screen->ShowUnitCriteria(QString());
