@@ -3,6 +3,7 @@
 #include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/CScoreEvalBase.h"
+#include "app/CriteriaPopup.h"
 #include "app/LockedLabel.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
@@ -304,6 +305,17 @@ void CScoreEvalSetBase::ToggleCriteriaPopup() {
     }
     popup->show();
     RefreshCriteria(unitIndex);
+}
+
+void CScoreEvalSetBase::ShowUnitCriteria(const QString& unitCode) {
+    CMainFrame* frame = GetMainFrame();
+    auto* popup = frame ? dynamic_cast<CriteriaPopup*>(frame->criteriaPopup()) : nullptr;
+    if (!popup) {
+        return;
+    }
+    const _stClassUnit* unit = unitCode.isEmpty() || !m_context ? nullptr : m_context->units().FindUnit(unitCode);
+    popup->SetUnit(unit ? unit->unitCode : QString(), unit ? unit->unitName : QString());
+    popup->ShowUnitCriteria();
 }
 
 void CScoreEvalSetBase::pressDirection(std::span<const int> pressed, std::span<const int> group, int move) {

@@ -121,6 +121,9 @@ public:
     long OnUndoStackChanged();
     void OpenLockEditor();
     void ToggleCriteriaPopup();
+    // The main frame's criteria popup, when it has been made, shows the unit of the code and refills itself; an
+    // empty or unknown code empties it.
+    void ShowUnitCriteria(const QString& unitCode);
 
     int subjectCode() const { return m_subjectCode; }
     void SetSubjectCode(int code) { m_subjectCode = code; }

@@ -63,6 +63,7 @@ void RegisterProgramScreens() {
                    {[](platform::ui::Dialog&) { return std::make_unique<reports::CSealMeibo>(); }});
     RegisterScoreScreens();
     RegisterEvaluationEntryScreen();
+    RegisterEntryScreenDialogs();
     ScreenEntry popup;
     popup.make = [](platform::ui::Dialog& owner) { return std::make_unique<version::CVersionPopup>(&owner); };
     RegisterScreen(kVersionPopupDialog, std::move(popup));

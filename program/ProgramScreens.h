@@ -20,6 +20,8 @@ void RegisterProgramScreens();
 void RegisterScoreScreens();
 // The attitude evaluation entry screen of the evaluation page (part of RegisterProgramScreens).
 void RegisterEvaluationEntryScreen();
+// The lock editor and the criteria popup every entry screen opens (part of RegisterProgramScreens).
+void RegisterEntryScreenDialogs();
 
 // The login screen's check for a newer published version, over the address of the settings.
 std::unique_ptr<accounts::VersionCheck> MakeVersionCheck();

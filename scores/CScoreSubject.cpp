@@ -294,17 +294,8 @@ bool CScoreSubject::Save() {
 }
 
 void CScoreSubject::RefreshCriteria(int unitIndex) {
-    // The criteria popup belongs to the evaluation screens; it shows the unit it is given.
-    app::CMainFrame* frame = app::GetMainFrame();
-    platform::ui::Dialog* popup = frame ? frame->criteriaPopup() : nullptr;
-    if (!popup) {
-        return;
-    }
     const bool known = unitIndex >= 0 && unitIndex < static_cast<int>(m_unitCodes.size());
-    const app::_stClassUnit* unit =
-        known ? context().units().FindUnit(m_unitCodes[static_cast<size_t>(unitIndex)]) : nullptr;
-    constexpr int kCriteriaUnitLabel = 5051;
-    popup->setItemText(kCriteriaUnitLabel, unit ? unit->unitName : QString());
+    ShowUnitCriteria(known ? m_unitCodes[static_cast<size_t>(unitIndex)] : QString());
 }
 
 void CScoreSubject::ReloadForTerm() {

@@ -22,9 +22,10 @@ void ScoreScreenTest::SetUp() {
     m_frame->resize(app::kClientWidth, app::kClientHeight + 24);
 }
 
-platform::ui::Dialog* ScoreScreenTest::openScorePage(const ScoreClassData& data) {
+platform::ui::Dialog* ScoreScreenTest::openScorePage(const ScoreClassData& data, int levels) {
     ClassOptions options;
     options.fullApplicationState = true;
+    options.levels = levels;
     // A class of its own for every opening in a test: the store may still hold the one before.
     options.className = QString::number(++m_classes);
     m_archive = makeClass(options);

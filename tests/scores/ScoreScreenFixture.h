@@ -20,8 +20,9 @@ class ScoreScreenTest : public MenuTest {
 protected:
     void SetUp() override;
 
-    // Makes the class, logs in and shows the score page; the screen the page shows.
-    platform::ui::Dialog* openScorePage(const ScoreClassData& data);
+    // Makes the class (of three or five evaluation levels), logs in and shows the score page; the screen the page
+    // shows.
+    platform::ui::Dialog* openScorePage(const ScoreClassData& data, int levels = 3);
     app::CScore& scorePage() const;
     // The per-unit-test screen shown; a failure when another screen is shown.
     scores::CScoreSubject& unitScreen() const;
