@@ -18,6 +18,8 @@ class CMainFrame;
 void RegisterProgramScreens();
 // The score entry screens and the software keyboards (part of RegisterProgramScreens).
 void RegisterScoreScreens();
+// The evaluation item editor and the criteria screen (part of RegisterProgramScreens).
+void RegisterEvaluationSettingScreens();
 
 // The login screen's check for a newer published version, over the address of the settings.
 std::unique_ptr<accounts::VersionCheck> MakeVersionCheck();
