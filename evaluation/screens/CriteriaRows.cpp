@@ -370,17 +370,12 @@ bool ReadMasterCriteria(const app::CClassContext& context, SubjectCriteria& rows
     return true;
 }
 
-CriteriaWrite SaveSubjectCriteria(app::CClassContext& context, const SubjectCriteria& rows) {
+bool WriteSubjectCriteria(store::XmlTableCursor& cursor, app::CClassContext& context, const SubjectCriteria& rows) {
     const int levels = levelsOf(context);
-    const QString archive = context.archivePath();
-    store::XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, archive, cx::kDocument)) {
-        return CriteriaWrite::NotSelected;
-    }
     const QString ofSubject = fieldCondition(cx::kSubjectCodeField, rows.subjectCode);
     // Each table is read once; its rows are matched by their keys and written in place.
     if (!cursor.Select(cx::kTermSubjectTable, termRowsOf(context, rows.subjectCode), true)) {
-        return undoWrites(archive, CriteriaWrite::NotSelected);
+        return false;
     }
     for (; cursor.HasRow(); cursor.MoveNext()) {
         const int code = cursor.GetIntByTag(cx::kTermCodeField);
@@ -390,7 +385,7 @@ CriteriaWrite SaveSubjectCriteria(app::CClassContext& context, const SubjectCrit
     }
     platform::notices::reportProgress(kSaveSteps[0]);
     if (!cursor.Select(cx::kTermViewpointTable, termRowsOf(context, rows.subjectCode), true)) {
-        return undoWrites(archive, CriteriaWrite::NotSelected);
+        return false;
     }
     for (; cursor.HasRow(); cursor.MoveNext()) {
         const int code = cursor.GetIntByTag(cx::kTermCodeField);
@@ -403,7 +398,7 @@ CriteriaWrite SaveSubjectCriteria(app::CClassContext& context, const SubjectCrit
     }
     platform::notices::reportProgress(kSaveSteps[1]);
     if (!cursor.Select(cx::kUnitTable, ofSubject, true)) {
-        return undoWrites(archive, CriteriaWrite::NotSelected);
+        return false;
     }
     for (; cursor.HasRow(); cursor.MoveNext()) {
         const QString unit = cursor.GetStringAt(cx::kUnitCodeAt);
@@ -413,7 +408,7 @@ CriteriaWrite SaveSubjectCriteria(app::CClassContext& context, const SubjectCrit
     }
     platform::notices::reportProgress(kSaveSteps[2]);
     if (!cursor.Select(cx::kCriteriaTable, ofSubject, true)) {
-        return undoWrites(archive, CriteriaWrite::NotSelected);
+        return false;
     }
     for (; cursor.HasRow(); cursor.MoveNext()) {
         const QString unit = cursor.GetStringAt(cx::kCriteriaUnitAt);
@@ -436,7 +431,16 @@ CriteriaWrite SaveSubjectCriteria(app::CClassContext& context, const SubjectCrit
             written = store::RegradeUnitTotals(cursor, *unit, form, t, context) && written;
         }
     }
-    if (!written) {
+    return written;
+}
+
+CriteriaWrite SaveSubjectCriteria(app::CClassContext& context, const SubjectCriteria& rows) {
+    const QString archive = context.archivePath();
+    store::XmlTableCursor cursor;
+    if (!store::OpenDocument(cursor, archive, cx::kDocument)) {
+        return CriteriaWrite::NotSelected;
+    }
+    if (!WriteSubjectCriteria(cursor, context, rows)) {
         return undoWrites(archive, CriteriaWrite::NotSelected);
     }
     if (!cursor.Save()) {

@@ -8,6 +8,9 @@
 namespace app {
 class CClassContext;
 }
+namespace store {
+class XmlTableCursor;
+}
 
 namespace evaluation {
 
@@ -59,6 +62,11 @@ CriteriaLoad LoadSubjectCriteria(const app::CClassContext& context, int subjectC
 // The values the masters give the rows ("BaseXML.zip"): the term-end masters for the period rows, the grade's unit
 // masters for units that have a test (80/60 or 90/80/60/40 for the rest). False when "BaseXML.xml" cannot be read.
 bool ReadMasterCriteria(const app::CClassContext& context, SubjectCriteria& rows);
+
+// The rows' values written into the four tables of the cursor's loaded "class.xml", with the overall attitude
+// evaluations of the units whose attitude criteria were written re-graded; nothing is saved. False when a table
+// could not be selected or a re-grade not written: the loaded document then holds part of the change.
+bool WriteSubjectCriteria(store::XmlTableCursor& cursor, app::CClassContext& context, const SubjectCriteria& rows);
 
 // Writes the rows' values into the four tables of "class.xml", re-grades the overall attitude evaluations of the
 // units whose attitude criteria were written, saves and reloads the context's units and criteria.

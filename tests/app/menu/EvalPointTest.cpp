@@ -16,6 +16,7 @@
 #include "tests/app/menu/GridDriving.h"
 #include "tests/app/menu/MenuFixture.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/NoticeRecorder.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
 
@@ -262,8 +263,10 @@ TEST_F(EvalPointTest, TheChangeOfEverySubjectTouchesOnlyTheUsersSubjects) {
     CEvalPoint& screen = openScreen();
     TypeIntoCell(screen.topBarGrid(), 1, 0, u"95"_qs);
     TypeIntoCell(screen.topBarGrid(), 2, 0, u"55"_qs);
+    ProgressRecorder progress;
     prompter.answerMessage(IDYES);
     ClickCellButton(screen.topBarGrid(), 3, 0);
+    EXPECT_EQ(progress.steps().filter(u"DB更新完了しました。"_qs).size(), 1);
     EXPECT_TRUE(prompter.messages()[0].text.startsWith(u"全ての評価基準を変更します。"_qs));
     EXPECT_EQ(stored(kTermSubject, kArithmetic), QStringList(4, u"95/55"_qs));
     EXPECT_EQ(stored(kTermViewpoint, kArithmetic, 304), QStringList(4, u"95/55"_qs));
@@ -273,6 +276,30 @@ TEST_F(EvalPointTest, TheChangeOfEverySubjectTouchesOnlyTheUsersSubjects) {
     // Already stored: nothing is left to cancel.
     EXPECT_FALSE(screen.IsChanged());
     EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(0, 0), screen.lineOfPeriod(2)), u"95"_qs);
+}
+
+TEST_F(EvalPointTest, AFailedChangeOfEverySubjectIsToldAndChangesNothing) {
+    ScriptedPrompter prompter;
+    CEvalPoint& screen = openScreen();
+    const QStringList before = stored(kTermSubject, kArithmetic);
+    TypeIntoCell(screen.topBarGrid(), 1, 0, u"95"_qs);
+    TypeIntoCell(screen.topBarGrid(), 2, 0, u"55"_qs);
+    ProgressRecorder progress;
+    {
+        const store::ScopedStoreFault fault(Failing({store::StoreWrite::Save, m_archive, u"class.xml"_qs}));
+        // The question, the store's own word on the save, and the screen's.
+        prompter.answerMessage(IDYES).answerMessage(IDOK).answerMessage(IDOK);
+        ClickCellButton(screen.topBarGrid(), 3, 0);
+    }
+    EXPECT_EQ(prompter.messageTexts().last(), u"全教科一括変更に失敗しました。"_qs);
+    EXPECT_FALSE(progress.steps().filter(u"DB更新完了しました。"_qs).size() > 0);
+    {
+        store::XmlTableCursor c;
+        ASSERT_TRUE(store::OpenDocument(c, m_archive, u"class.xml"_qs));
+        ASSERT_TRUE(c.Save());
+    }
+    EXPECT_EQ(stored(kTermSubject, kArithmetic), before);
+    EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(0, 0), 0), u"80"_qs);
 }
 
 TEST_F(EvalPointTest, AResetBringsTheMastersBackAndLeavingAsksToSave) {
