@@ -3,13 +3,13 @@
 // standard sentences of every subject as the opinion-sentence screen does when it opens.
 
 #include "app/CClassContext.h"
+#include "bench/OpenFullClass.h"
 #include "classdata/DocumentAccess.h"
 #include "settings/CDbUnitSetting.h"
 #include "settings/CDbViewPointData.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitSettingModel.h"
 #include "settings/ViewpointKinds.h"
-#include "tests/support/FullClass.h"
 
 #include <QCoreApplication>
 
@@ -19,31 +19,7 @@
 
 namespace {
 
-struct OpenClass {
-    tests::FullClassFolder folder;
-    app::CClassContext context;
-    QString error;
-
-    OpenClass() {
-        const std::optional<tests::FullClassContents> made = folder.MakeClass();
-        if (!made || !folder.OpenClass(context, made->archive)) {
-            error = folder.lastError();
-        }
-    }
-};
-
-std::unique_ptr<OpenClass> g_class;
-
-OpenClass* open(benchmark::State& state) {
-    if (!g_class) {
-        g_class = std::make_unique<OpenClass>();
-    }
-    if (!g_class->error.isEmpty()) {
-        state.SkipWithError(g_class->error.toUtf8().constData());
-        return nullptr;
-    }
-    return g_class.get();
-}
+using bench::OpenClass;
 
 settings::UnitSettingModel modelOf(const app::CClassContext& context) {
     const app::_stClassSetting& setting = context.screen().classSetting;
@@ -57,7 +33,7 @@ settings::UnitSettingModel modelOf(const app::CClassContext& context) {
 // What the screen reads when another subject is chosen: the subject's units and their viewpoints, and the rows of
 // the first unit's viewpoint grid.
 void SwitchSubject(benchmark::State& state) {
-    OpenClass* c = open(state);
+    OpenClass* c = bench::Open(state);
     if (!c) {
         return;
     }
@@ -73,7 +49,7 @@ BENCHMARK(SwitchSubject)->Unit(benchmark::kMillisecond);
 
 // The save of the subject with the most units, every step on the loaded class but the archive write.
 void SaveBeforeTheArchiveWrite(benchmark::State& state) {
-    OpenClass* c = open(state);
+    OpenClass* c = bench::Open(state);
     if (!c) {
         return;
     }
@@ -105,7 +81,7 @@ BENCHMARK(SaveBeforeTheArchiveWrite)->Unit(benchmark::kMillisecond);
 
 // The working set of the opinion-sentence screen, read from the loaded class.
 void OpenOpinionSentences(benchmark::State& state) {
-    OpenClass* c = open(state);
+    OpenClass* c = bench::Open(state);
     if (!c) {
         return;
     }
@@ -130,7 +106,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    g_class.reset();
+    bench::OpenedClass().reset();
     benchmark::Shutdown();
     return 0;
 }

@@ -14,6 +14,10 @@
 #include "app/ScreenRegistry.h"
 #include "common/CConfig.h"
 #include "common/Product.h"
+#include "evaluation/screens/CEvEdit.h"
+#include "evaluation/screens/CEvalPoint.h"
+#include "evaluation/screens/EvEditIds.h"
+#include "evaluation/screens/EvalPointIds.h"
 #include "platform/ipc/CloseChannel.h"
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "reports/engine/CSealMeibo.h"
@@ -64,6 +68,7 @@ void RegisterProgramScreens() {
     RegisterScoreScreens();
     RegisterEvaluationEntryScreen();
     RegisterEntryScreenDialogs();
+    RegisterEvaluationSettingScreens();
     ScreenEntry popup;
     popup.make = [](platform::ui::Dialog& owner) { return std::make_unique<version::CVersionPopup>(&owner); };
     RegisterScreen(kVersionPopupDialog, std::move(popup));
@@ -100,6 +105,20 @@ void RegisterScoreScreens() {
         scores::kEvaluationKeyboardDialog, screen([](platform::ui::Dialog& owner) {
             return std::make_unique<scores::CEvaluationKeyBoardDlg>(dynamic_cast<CScoreEvalSetBase*>(&owner));
         }));
+}
+
+void RegisterEvaluationSettingScreens() {
+    // The attitude screen opens the item editor over itself, for the open class.
+    RegisterScreen(
+        evaluation::evedit::kTemplate, {[](platform::ui::Dialog& owner) -> std::unique_ptr<platform::ui::Dialog> {
+            CMainFrame* frame = GetMainFrame();
+            if (!frame) {
+                return nullptr;
+            }
+            return std::make_unique<evaluation::CEvEdit>(frame->ClassContext(), frame->EvaluationSetting(), &owner);
+        }});
+    RegisterScreen(evaluation::evalpoint::kTemplate,
+                   {[](platform::ui::Dialog&) { return std::make_unique<evaluation::CEvalPoint>(); }});
 }
 
 std::unique_ptr<accounts::VersionCheck> MakeVersionCheck() {

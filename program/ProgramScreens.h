@@ -22,6 +22,8 @@ void RegisterScoreScreens();
 void RegisterEvaluationEntryScreen();
 // The lock editor and the criteria popup every entry screen opens (part of RegisterProgramScreens).
 void RegisterEntryScreenDialogs();
+// The evaluation item editor and the criteria screen (part of RegisterProgramScreens).
+void RegisterEvaluationSettingScreens();
 
 // The login screen's check for a newer published version, over the address of the settings.
 std::unique_ptr<accounts::VersionCheck> MakeVersionCheck();

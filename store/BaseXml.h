@@ -24,4 +24,20 @@ inline const QString kUrlTable = u"URL"_qs;
 inline const QString kLastUpdateField = u"最終更新日"_qs;
 inline const QString kSupportPageField = u"サポートページ"_qs;
 
+// ---- the thresholds of the term-end masters (期末教科評価, 期末観点評価): three-level A and B, five-level A to D
+inline const QString kThreeLevelAField = u"三段階A評価"_qs;
+inline const QString kThreeLevelBField = u"三段階B評価"_qs;
+inline const QString kFiveLevelAField = u"五段階A評価"_qs;
+inline const QString kFiveLevelBField = u"五段階B評価"_qs;
+inline const QString kFiveLevelCField = u"五段階C評価"_qs;
+inline const QString kFiveLevelDField = u"五段階D評価"_qs;
+
+// ---- the per-grade unit masters: elements 単元情報 and 単元観点評価 below the rows of a test, their thresholds by
+// position (three levels A and B, five levels A to D)
+inline constexpr int kMasterUnitThreshold3At = 20;
+inline constexpr int kMasterUnitThreshold5At = 22;
+inline constexpr int kMasterViewpointThreshold3At = 5;
+inline constexpr int kMasterViewpointThreshold5At = 7;
+inline constexpr int kMasterViewpointCodeAt = 1;
+
 }  // namespace store::basexml

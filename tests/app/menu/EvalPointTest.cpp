@@ -1,0 +1,402 @@
+// The evaluation criteria screen of the settings menu in a logged-in class: what it shows, the threshold rule of
+// the save, the change buttons, the change of every subject of the user, the reset to the masters, the cancel, a
+// subject of another teacher, a subject whose tests are all self-made, a failed save and the leave question.
+#include "app/CClassContext.h"
+#include "app/MainMenuIds.h"
+#include "app/OtherMenuPages.h"
+#include "app/ScreenProtocol.h"
+#include "classdata/DocumentAccess.h"
+#include "common/ConfigPaths.h"
+#include "evaluation/screens/CEvalPoint.h"
+#include "evaluation/screens/EvalPointIds.h"
+#include "program/ProgramScreens.h"
+#include "store/MyXmlRWApp.h"
+#include "store/StoreFaults.h"
+#include "store/XmlTableCursor.h"
+#include "tests/app/menu/GridDriving.h"
+#include "tests/app/menu/MenuFixture.h"
+#include "tests/support/FailingWrites.h"
+#include "tests/support/NoticeRecorder.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TestOutput.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using evaluation::CEvalPoint;
+using namespace evaluation::evalpoint;
+using platform::ui::IDCANCEL;
+using platform::ui::IDNO;
+using platform::ui::IDOK;
+using platform::ui::IDYES;
+
+namespace tests {
+
+namespace {
+
+constexpr int kArithmetic = 30;
+constexpr int kMusic = 60;
+const QString kSuite = u"evaluation_screens"_qs;
+const QString kTermSubject = u"期末教科評価"_qs;
+const QString kTermViewpoint = u"期末観点評価"_qs;
+
+QString n(int value) {
+    return QString::number(value);
+}
+
+class EvalPointTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        registerAllScreens();
+        app::RegisterProgramScreens();
+        ClassOptions options;
+        // 音楽 belongs to another teacher.
+        options.subjects = {10, 20, 30, 40, 70, 80};
+        m_archive = makeClass(options);
+        store::XmlTableCursor c;
+        ASSERT_TRUE(store::OpenDocument(c, m_archive, u"class.xml"_qs));
+        store::XmlTableCursor master;
+        ASSERT_TRUE(store::OpenDocument(master, app::GetBaseArchivePath(), u"BaseXML.xml"_qs));
+        ASSERT_TRUE(c.CopyTable(master, u"観点種類"_qs, {}));
+        ASSERT_TRUE(c.Delete(u"持出し状態"_qs, {}));
+        ASSERT_TRUE(c.Update(u"観点名"_qs, u"関意態"_qs, u"単元観点評価"_qs, u"[@単元コード=\"U30-1\"]"_qs));
+        for (const int subject : {kArithmetic, kMusic}) {
+            for (int term = 0; term <= 3; ++term) {
+                // 2学期 of 算数 differs from the master.
+                const bool own = subject == kArithmetic && term == 2;
+                termRow(c, kTermSubject, subject, term, 0, own ? 85 : 80, own ? 65 : 60);
+            }
+        }
+        // 思・判・表 has no row in 3学期: that cell group is grey.
+        for (int term = 0; term <= 3; ++term) {
+            for (const int viewpoint : {304, 302, 301}) {
+                if (term != 3 || viewpoint != 302) {
+                    termRow(c, kTermViewpoint, kArithmetic, term, viewpoint, 70, 50);
+                }
+            }
+        }
+        ASSERT_TRUE(c.Save());
+        c.Close();
+        login(m_archive);
+    }
+
+    static void termRow(store::XmlTableCursor& c, const QString& table, int subject, int term, int viewpoint, int a,
+                        int b) {
+        Pairs keys = {{u"学年"_qs, u"3"_qs}, {u"期コード"_qs, n(term)}, {u"教科コード"_qs, n(subject)}};
+        if (viewpoint) {
+            keys.emplace_back(u"観点コード"_qs, n(viewpoint));
+        }
+        Pairs fields = keys;
+        fields.insert(fields.end(),
+                      {{u"A評価"_qs, n(a)}, {u"B評価"_qs, n(b)}, {u"C評価"_qs, u"0"_qs}, {u"D評価"_qs, u"0"_qs}});
+        AddRow(c, table, keys, fields);
+    }
+
+    CEvalPoint& openScreen(int subject = kArithmetic) {
+        context().SelectSubject(subject);
+        click(menu(), app::kSettingButton);
+        settle();
+        click(*menu().page(app::MainMenuPage::Setting), app::kCriteriaSettings);
+        settle();
+        auto* screen = dynamic_cast<CEvalPoint*>(shownScreen());
+        EXPECT_NE(screen, nullptr);
+        screen->window()->show();
+        QApplication::setActiveWindow(screen->window());
+        settle();
+        return *screen;
+    }
+
+    static int groupOf(const CEvalPoint& screen, int viewpoint) {
+        const auto& groups = screen.criteria().groups;
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (groups[g].viewpointCode == viewpoint) {
+                return static_cast<int>(g);
+            }
+        }
+        return -1;
+    }
+    // "A/B" of the stored rows of a term-end table of the subject, by 期コード (and 観点コード).
+    QStringList stored(const QString& table, int subject, int viewpoint = 0) const {
+        store::MyXmlRWApp::ReleaseXML(m_archive, u"class.xml"_qs);
+        QStringList rows;
+        store::XmlTableCursor c;
+        QString condition = u"[@教科コード=\""_qs + n(subject) + u"\"]"_qs;
+        if (viewpoint) {
+            condition += u"[@観点コード=\""_qs + n(viewpoint) + u"\"]"_qs;
+        }
+        if (!store::OpenDocument(c, m_archive, u"class.xml"_qs) || !c.Select(table, condition)) {
+            return {u"unreadable"_qs};
+        }
+        for (; c.HasRow(); c.MoveNext()) {
+            rows << c.GetString(u"A評価"_qs) + u'/' + c.GetString(u"B評価"_qs);
+        }
+        return rows;
+    }
+
+    QString m_archive;
+};
+
+TEST_F(EvalPointTest, ShowsThePeriodsAndUnitsOfTheSubjectByGroup) {
+    ScriptedPrompter prompter;
+    CEvalPoint& screen = openScreen();
+    const auto& groups = screen.criteria().groups;
+    ASSERT_EQ(groups.size(), 4u);
+    EXPECT_EQ(groups[0].name, u"【合計】"_qs);
+    EXPECT_GE(groupOf(screen, 301), 1);
+    // The year, the three terms and 1学期's unit.
+    ASSERT_EQ(screen.lineCount(), 5);
+    EXPECT_EQ(CellText(screen.titleGrid(), 0, 0), u"【年間の合計】"_qs);
+    const int unit = screen.lineOfUnit(u"U30-1"_qs);
+    EXPECT_EQ(unit, screen.lineOfPeriod(1) + 1);
+    EXPECT_EQ(CellText(screen.titleGrid(), 0, unit), u"単元U30-1"_qs);
+    EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(0, 0), screen.lineOfPeriod(2)), u"85"_qs);
+    EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(0, 1), screen.lineOfPeriod(2)), u"65"_qs);
+    EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(groupOf(screen, 304), 0), 0), u"70"_qs);
+    // The unit's attitude criteria, and no data for its other viewpoints or 思・判・表 in 3学期.
+    EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(groupOf(screen, 301), 0), unit), u"40"_qs);
+    EXPECT_TRUE(screen.isGrey(unit, groupOf(screen, 302)));
+    EXPECT_TRUE(screen.isGrey(screen.lineOfPeriod(3), groupOf(screen, 302)));
+    EXPECT_FALSE(screen.isGrey(screen.lineOfPeriod(3), groupOf(screen, 304)));
+    EXPECT_TRUE(
+        screen.mainGrid().GetCell(screen.columnOf(groupOf(screen, 302), 0), unit)->hasFlag(controls::kCellLocked));
+    // The change inputs start from the first line.
+    EXPECT_EQ(CellText(screen.topBarGrid(), 1, 0), u"80"_qs);
+    EXPECT_EQ(CellText(screen.topBarGrid(), 0, 1), u"算数一括変更"_qs);
+    EXPECT_EQ(CellText(screen.rowChangeGrid(), 0, screen.lineOfPeriod(2)), u"85"_qs);
+    EXPECT_EQ(CellText(screen.groupButtonGrid(), 1, 0), groups[1].name);
+    // Registered, the settings page's button is on offer.
+    EXPECT_TRUE(menu().page(app::MainMenuPage::Setting)->item(app::kCriteriaSettings)->isEnabled());
+    EXPECT_FALSE(screen.IsChanged());
+    saveTestPicture(screen.window()->grab().toImage(), kSuite, u"criteria_screen"_qs);
+}
+
+TEST_F(EvalPointTest, ASaveChecksEveryShownGroupAndWritesNothingOnAFailure) {
+    struct Case {
+        const char* name;
+        QString a, b;
+        QString message;
+    };
+    const Case cases[] = {
+        {"equal", u"80"_qs, u"80"_qs,
+         u"「【年間の合計】」・「【合計】」\r\nの評価基準を A > B になるように設定してください。"_qs},
+        {"rising", u"80"_qs, u"81"_qs,
+         u"「【年間の合計】」・「【合計】」\r\nの評価基準を A > B になるように設定してください。"_qs},
+        {"empty", u"80"_qs, QString(),
+         u"「【年間の合計】」・「【合計】」\r\nの評価基準がすべて設定されていません。"_qs},
+    };
+    const QStringList before = stored(kTermSubject, kArithmetic);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompter prompter;
+        CEvalPoint& screen = openScreen();
+        TypeIntoCell(screen.mainGrid(), screen.columnOf(0, 0), 0, c.a);
+        TypeIntoCell(screen.mainGrid(), screen.columnOf(0, 1), 0, c.b);
+        prompter.answerMessage(IDOK);
+        click(screen, kSaveButton);
+        EXPECT_EQ(prompter.messageTexts(), QStringList{c.message});
+        EXPECT_TRUE(screen.IsChanged());
+        EXPECT_EQ(stored(kTermSubject, kArithmetic), before);
+        // Leaving without saving.
+        prompter.answerMessage(IDNO);
+        EXPECT_EQ(screen.send(app::WM_SCREEN_MAYCLOSE), app::kScreenMayClose);
+    }
+}
+
+TEST_F(EvalPointTest, AGroupButtonFillsItsGroupInEveryLineAndTheSaveStoresIt) {
+    ScriptedPrompter prompter;
+    CEvalPoint& screen = openScreen();
+    const int attitude = groupOf(screen, 301);
+    TypeIntoCell(screen.inputGrid(), screen.columnOf(attitude, 0), 0, u"75"_qs);
+    TypeIntoCell(screen.inputGrid(), screen.columnOf(attitude, 1), 0, QString());
+    prompter.answerMessage(IDOK);
+    ClickCellButton(screen.groupButtonGrid(), attitude, 0);
+    EXPECT_EQ(prompter.messageTexts(), QStringList{u"全ての評価基準を設定してください。"_qs});
+    EXPECT_FALSE(screen.IsChanged());
+
+    TypeIntoCell(screen.inputGrid(), screen.columnOf(attitude, 1), 0, u"45"_qs);
+    ClickCellButton(screen.groupButtonGrid(), attitude, 0);
+    for (int line = 0; line < screen.lineCount(); ++line) {
+        EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(attitude, 0), line), u"75"_qs) << line;
+    }
+    EXPECT_TRUE(screen.IsChanged());
+    click(screen, kSaveButton);
+    EXPECT_FALSE(screen.IsChanged());
+    EXPECT_EQ(stored(kTermViewpoint, kArithmetic, 301), QStringList(4, u"75/45"_qs));
+    EXPECT_EQ(stored(kTermViewpoint, kArithmetic, 304), QStringList(4, u"70/50"_qs));
+    const app::_stUnitPointEval* criteria = app::FindCriteriaRowByName(context().criteria(), u"U30-1"_qs, u"関意態"_qs);
+    ASSERT_NE(criteria, nullptr);
+    EXPECT_EQ(criteria->thresholdA, 75);
+    EXPECT_EQ(criteria->thresholdB, 45);
+}
+
+TEST_F(EvalPointTest, TheLineAndSubjectButtonsChangeTheirCells) {
+    ScriptedPrompter prompter;
+    CEvalPoint& screen = openScreen();
+    const int line = screen.lineOfPeriod(2);
+    TypeIntoCell(screen.rowChangeGrid(), 0, line, u"90"_qs);
+    TypeIntoCell(screen.rowChangeGrid(), 1, line, u"30"_qs);
+    ClickCellButton(screen.rowChangeGrid(), 2, line);
+    for (int g = 0; g < static_cast<int>(screen.criteria().groups.size()); ++g) {
+        EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(g, 0), line), u"90"_qs) << g;
+    }
+    EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(0, 0), 0), u"80"_qs);
+    TypeIntoCell(screen.topBarGrid(), 1, 1, u"77"_qs);
+    TypeIntoCell(screen.topBarGrid(), 2, 1, u"33"_qs);
+    ClickCellButton(screen.topBarGrid(), 3, 1);
+    const int unit = screen.lineOfUnit(u"U30-1"_qs);
+    EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(0, 1), unit), u"33"_qs);
+    EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(groupOf(screen, 302), 0), unit), QString());
+    // Cancelled, the grid shows what was saved.
+    prompter.answerMessage(IDOK);
+    click(screen, kCancelButton);
+    EXPECT_FALSE(screen.IsChanged());
+    EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(0, 0), line), u"85"_qs);
+}
+
+TEST_F(EvalPointTest, TheChangeOfEverySubjectTouchesOnlyTheUsersSubjects) {
+    ScriptedPrompter prompter;
+    CEvalPoint& screen = openScreen();
+    TypeIntoCell(screen.topBarGrid(), 1, 0, u"95"_qs);
+    TypeIntoCell(screen.topBarGrid(), 2, 0, u"55"_qs);
+    ProgressRecorder progress;
+    prompter.answerMessage(IDYES);
+    ClickCellButton(screen.topBarGrid(), 3, 0);
+    EXPECT_EQ(progress.steps().filter(u"DB更新完了しました。"_qs).size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].text.startsWith(u"全ての評価基準を変更します。"_qs));
+    EXPECT_EQ(stored(kTermSubject, kArithmetic), QStringList(4, u"95/55"_qs));
+    EXPECT_EQ(stored(kTermViewpoint, kArithmetic, 304), QStringList(4, u"95/55"_qs));
+    EXPECT_EQ(stored(kTermSubject, kMusic), QStringList(4, u"80/60"_qs));
+    EXPECT_EQ(context().units().FindUnit(u"U30-1"_qs)->thresholdA, 95);
+    EXPECT_EQ(context().units().FindUnit(u"U60-1"_qs)->thresholdA, 80);
+    // Already stored: nothing is left to cancel.
+    EXPECT_FALSE(screen.IsChanged());
+    EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(0, 0), screen.lineOfPeriod(2)), u"95"_qs);
+}
+
+TEST_F(EvalPointTest, AFailedChangeOfEverySubjectIsToldAndChangesNothing) {
+    ScriptedPrompter prompter;
+    CEvalPoint& screen = openScreen();
+    const QStringList before = stored(kTermSubject, kArithmetic);
+    TypeIntoCell(screen.topBarGrid(), 1, 0, u"95"_qs);
+    TypeIntoCell(screen.topBarGrid(), 2, 0, u"55"_qs);
+    ProgressRecorder progress;
+    {
+        const store::ScopedStoreFault fault(Failing({store::StoreWrite::Save, m_archive, u"class.xml"_qs}));
+        // The question, the store's own word on the save, and the screen's.
+        prompter.answerMessage(IDYES).answerMessage(IDOK).answerMessage(IDOK);
+        ClickCellButton(screen.topBarGrid(), 3, 0);
+    }
+    EXPECT_EQ(prompter.messageTexts().last(), u"全教科一括変更に失敗しました。"_qs);
+    EXPECT_FALSE(progress.steps().filter(u"DB更新完了しました。"_qs).size() > 0);
+    {
+        store::XmlTableCursor c;
+        ASSERT_TRUE(store::OpenDocument(c, m_archive, u"class.xml"_qs));
+        ASSERT_TRUE(c.Save());
+    }
+    EXPECT_EQ(stored(kTermSubject, kArithmetic), before);
+    EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(0, 0), 0), u"80"_qs);
+}
+
+TEST_F(EvalPointTest, AResetBringsTheMastersBackAndLeavingAsksToSave) {
+    ScriptedPrompter prompter;
+    CEvalPoint& screen = openScreen();
+    prompter.answerMessage(IDOK);
+    click(screen, kResetButton);
+    EXPECT_EQ(prompter.messageTexts(), QStringList{u"算数の評価基準を初期値に戻します。"_qs});
+    EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(0, 0), screen.lineOfPeriod(2)), u"80"_qs);
+    EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(groupOf(screen, 304), 1), 0), u"60"_qs);
+    // A unit that is not in the master takes the standard values.
+    EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(groupOf(screen, 301), 0), screen.lineOfUnit(u"U30-1"_qs)),
+              u"80"_qs);
+    EXPECT_TRUE(screen.IsChanged());
+    EXPECT_EQ(stored(kTermSubject, kArithmetic)[2], u"85/65"_qs);
+    prompter.answerMessage(IDCANCEL);
+    EXPECT_EQ(screen.send(app::WM_SCREEN_MAYCLOSE), -1);
+    EXPECT_EQ(prompter.messageTexts().last(), u"データが編集されています。保存しますか？"_qs);
+    prompter.answerMessage(IDYES);
+    EXPECT_EQ(screen.send(app::WM_SCREEN_MAYCLOSE), app::kScreenMayClose);
+    EXPECT_EQ(stored(kTermSubject, kArithmetic)[2], u"80/60"_qs);
+}
+
+TEST_F(EvalPointTest, AnotherTeachersSubjectIsReadOnly) {
+    ScriptedPrompter prompter;
+    CEvalPoint& screen = openScreen(kMusic);
+    EXPECT_FALSE(screen.editable());
+    for (const int id : kEditingButtons) {
+        EXPECT_FALSE(screen.item(id)->isEnabled()) << id;
+    }
+    EXPECT_TRUE(screen.mainGrid().GetCell(0, 0)->hasFlag(controls::kCellLocked));
+    TypeIntoCell(screen.topBarGrid(), 1, 1, u"77"_qs);
+    TypeIntoCell(screen.topBarGrid(), 2, 1, u"33"_qs);
+    ClickCellButton(screen.topBarGrid(), 3, 1);
+    EXPECT_EQ(CellText(screen.mainGrid(), 0, 0), u"80"_qs);
+    EXPECT_FALSE(screen.IsChanged());
+}
+
+TEST_F(EvalPointTest, ASubjectWithOnlySelfMadeTestsHasNoAttitudeColumn) {
+    {
+        store::XmlTableCursor c;
+        ASSERT_TRUE(store::OpenDocument(c, m_archive, u"class.xml"_qs));
+        ASSERT_TRUE(c.Update(u"テスト種類コード"_qs, u"99"_qs, u"テスト情報"_qs, u"[@テストコード=\"T30\"]"_qs));
+        ASSERT_TRUE(c.Save());
+    }
+    login(m_archive);
+    ScriptedPrompter prompter;
+    CEvalPoint& screen = openScreen();
+    EXPECT_EQ(groupOf(screen, 301), -1);
+    EXPECT_EQ(screen.criteria().groups.size(), 3u);
+}
+
+TEST_F(EvalPointTest, AFailedSaveKeepsTheEditsAndLeavesNothingHalfWritten) {
+    ScriptedPrompter prompter;
+    CEvalPoint& screen = openScreen();
+    const QStringList before = stored(kTermSubject, kArithmetic);
+    TypeIntoCell(screen.mainGrid(), screen.columnOf(0, 0), 0, u"88"_qs);
+    {
+        const store::ScopedStoreFault fault(Failing({store::StoreWrite::Save, m_archive, u"class.xml"_qs}));
+        prompter.answerMessage(IDOK);
+        EXPECT_FALSE(screen.Save());
+    }
+    EXPECT_TRUE(screen.IsChanged());
+    EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(0, 0), 0), u"88"_qs);
+    // A later save of the document for another reason does not carry the criteria.
+    {
+        store::XmlTableCursor c;
+        ASSERT_TRUE(store::OpenDocument(c, m_archive, u"class.xml"_qs));
+        ASSERT_TRUE(c.Save());
+    }
+    EXPECT_EQ(stored(kTermSubject, kArithmetic), before);
+    EXPECT_TRUE(screen.Save());
+    EXPECT_EQ(stored(kTermSubject, kArithmetic)[0], u"88/60"_qs);
+}
+
+TEST_F(EvalPointTest, TheSubjectChoiceAsksFirstAndKeepsTheSubjectOnCancel) {
+    ScriptedPrompter prompter;
+    CEvalPoint& screen = openScreen();
+    auto* combo = screen.itemAs<QComboBox>(kSubjectCombo);
+    ASSERT_NE(combo, nullptr);
+    const int music = combo->findData(kMusic);
+    ASSERT_GE(music, 0);
+    TypeIntoCell(screen.mainGrid(), screen.columnOf(0, 0), 0, u"88"_qs);
+    prompter.answerMessage(IDCANCEL);
+    combo->setCurrentIndex(music);
+    emit combo->activated(music);
+    settle();
+    EXPECT_EQ(screen.subjectCode(), kArithmetic);
+    EXPECT_EQ(combo->currentData().toInt(), kArithmetic);
+    prompter.answerMessage(IDNO);
+    combo->setCurrentIndex(music);
+    emit combo->activated(music);
+    settle();
+    EXPECT_EQ(screen.subjectCode(), kMusic);
+    EXPECT_EQ(context().screen().currentSubjectCode, kMusic);
+}
+
+}  // namespace
+
+}  // namespace tests
