@@ -79,7 +79,8 @@ public:
     void SetCurrentUnitCode(const QString& unitCode);
     // The login forgets the unit's subject and term before each reload, so the first request chooses afresh.
     void ForgetRememberedUnit();
-    const ClassHeaderTexts& GetHeaderTexts();
+    // Refreshes the term and subject names from the current choice; the class reports write the rest.
+    ClassHeaderTexts& GetHeaderTexts();
     // A copy of the grade's subjects.
     std::vector<SubjectInfo> GetSubjectList() const { return m_gradeSubjects; }
     // The grade's subject is tested with a self-made test only: its largest used test kind is that of self-made

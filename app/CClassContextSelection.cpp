@@ -153,7 +153,7 @@ void CClassContext::ForgetRememberedUnit() {
     m_rememberedUnit.termCode = -1;
 }
 
-const ClassHeaderTexts& CClassContext::GetHeaderTexts() {
+ClassHeaderTexts& CClassContext::GetHeaderTexts() {
     const auto& subjects = m_screen.classSubjects;
     const int subject = m_screen.currentSubjectPosition();
     m_headerTexts.subjectName = inList(subjects, subject) ? subjects[static_cast<size_t>(subject)].subjectName : u""_qs;

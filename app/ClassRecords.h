@@ -174,6 +174,12 @@ struct ClassHeaderTexts {
     QString unitCode;
     QString studyRecordTitle;  // 学習の記録タイトル
     QString miniReportTitle;   // ミニ通知表タイトル
+    // What the class reports chose: one term (1) or the whole year (0), the item of a report that has items, by
+    // its place and its key (a 単元コード), and whether the subject changed since the report last looked.
+    int periodMode = 0;
+    int currentItemIndex = 0;
+    QString itemKey;
+    bool subjectChanged = false;
 };
 
 // The attendance-number range chosen for the per-pupil reports.

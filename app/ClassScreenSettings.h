@@ -25,6 +25,19 @@ inline constexpr int kRowMoralTextbook = 16;
 inline constexpr int kRowScorePreTest = 17;
 inline constexpr int kRowEnlargeEntryFields = 18;
 inline constexpr int kRowEvaluationPreTest = 19;
+// The class reports' options: the period shared by the viewpoint totals, the grade list and the score list (0 the
+// year, 1 one term); the viewpoint totals' attitude columns, score display, order, viewpoint, four column groups
+// and layout.
+inline constexpr int kRowClassReportPeriod = 21;
+inline constexpr int kRowPointAttitude = 22;
+inline constexpr int kRowPointScoreDisplay = 23;
+inline constexpr int kRowPointOrder = 24;
+inline constexpr int kRowPointViewpoint = 25;
+inline constexpr int kRowPointUnitScores = 26;
+inline constexpr int kRowPointTotals = 27;
+inline constexpr int kRowPointRates = 28;
+inline constexpr int kRowPointMarks = 29;
+inline constexpr int kRowPointViewpointsOnTop = 32;
 inline constexpr int kRowPupilRangeTo = 39;
 inline constexpr int kRowPupilRangeFrom = 40;
 inline constexpr int kRowReselectSubject = 199;

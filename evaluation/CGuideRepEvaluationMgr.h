@@ -111,7 +111,9 @@ public:
 
     // The class the manager works on; null when no class is open.
     app::CClassContext* classContext() const { return context(); }
+    // The display marks of the class reports' levels A to E (see EvaluationDisplayMarks.h); empty until loaded.
     const std::array<QString, kGradeCount>& markTexts() const { return m_markTexts; }
+    void SetMarkTexts(const std::array<QString, kGradeCount>& marks) { m_markTexts = marks; }
     const std::vector<_stGuidePupilGrades>& grades() const { return m_grades; }
 
 private:

@@ -109,9 +109,6 @@ inline QString AttitudeNameOf(int subjectCode) {
     return subjectCode == kEnglishSubject ? kEnglishAttitudeName : kAttitudeName;
 }
 
-// The usage flag of a subject or viewpoint for a grade: 使用区分1年 … 使用区分6年.
-inline QString GradeUsageField(int grade) {
-    return u"使用区分"_qs + QString::number(grade) + u'年';
-}
+using store::classxml::GradeUsageField;
 
 }  // namespace settings

@@ -157,6 +157,11 @@ inline const QString kGradeLetterField = u"評価区分"_qs;
 inline const QString kSentenceField = u"所見"_qs;
 inline const QString kTermSentenceCodeField = u"期末所見コード"_qs;
 
+// The usage flag of a subject or viewpoint for a grade: 使用区分1年 … 使用区分6年.
+inline QString GradeUsageField(int grade) {
+    return u"使用区分"_qs + QString::number(grade) + u'年';
+}
+
 // ---- row layouts: the position of each child in a row
 
 // 単元情報

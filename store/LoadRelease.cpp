@@ -94,7 +94,7 @@ std::optional<int> loadNewEntry(const QString& archive, const QString& xml, cons
     entry.archivePath = archive;
     entry.xmlName = xml;
     entry.document = std::move(document);
-    entry.entryTime = *time;
+    StampEntry(entry, *time);
     entry.extractFolder = extractFolder;
     entry.localCopy = localCopiesOn() ? *used : QString();
     if (!storeState().table.add(std::move(entry))) {
@@ -230,7 +230,7 @@ bool MyXmlRWApp::ReLoadXML(const QString& archive, const QString& xml) {
             return false;
         }
         entry.document = std::move(document);
-        entry.entryTime = *time;
+        StampEntry(entry, *time);
         entry.localCopy = localCopiesOn() ? *used : QString();
         entry.saveState = 0;
     }
@@ -247,6 +247,15 @@ bool MyXmlRWApp::ReLoadXML(const QString& archive, const QString& xml) {
         return mergeOrDrop(archive, xml);
     }
     return true;
+}
+
+std::optional<std::uint64_t> MyXmlRWApp::DocumentRevision(const QString& archive, const QString& xml) {
+    StoreState& state = storeState();
+    const auto index = state.table.find(archive, xml);
+    if (!index || !state.table.at(*index).document) {
+        return std::nullopt;
+    }
+    return state.table.at(*index).revision;
 }
 
 bool MyXmlRWApp::ReleaseXML(const QString& archive, const QString& xml) {
@@ -353,7 +362,7 @@ bool MyXmlRWApp::XmlLoadDataUpdate(const QString& oldArchive, const QString& old
     entry.xmlName = newXml;
     entry.extractFolder = extractFolder;
     entry.saveState = 0;
-    entry.entryTime = *time;
+    StampEntry(entry, *time);
     // The copy itself is made by the next save.
     entry.localCopy = localCopiesOn() ? LocalCopyPath(TempFolder(), newArchive) : QString();
     return true;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <utility>
@@ -62,6 +63,9 @@ public:
     static bool DeleteTempZip(const QString& archive);
     // An extracted document file as text; nullopt when it cannot be read.
     static std::optional<QString> XmlStrings(const QString& path);
+
+    // The revision of the open document (see OpenDocumentEntry); nullopt when it is not open.
+    static std::optional<std::uint64_t> DocumentRevision(const QString& archive, const QString& xml);
 
     // ---- save
     // 0 saved; -1 not saved (bad arguments, not open, file or archive error, a roll-back copy left over);

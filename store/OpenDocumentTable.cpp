@@ -2,6 +2,12 @@
 
 namespace store {
 
+void StampEntry(OpenDocumentEntry& entry, platform::archive::FileTime time) {
+    static std::uint64_t lastRevision = 0;
+    entry.entryTime = time;
+    entry.revision = ++lastRevision;
+}
+
 std::optional<int> OpenDocumentTable::find(const QString& archivePath, const QString& xmlName) const {
     for (int i = 0; i < static_cast<int>(m_entries.size()); ++i) {
         const OpenDocumentEntry& e = m_entries[static_cast<size_t>(i)];

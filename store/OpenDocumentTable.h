@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,11 +20,17 @@ struct OpenDocumentEntry {
     std::shared_ptr<platform::xml::Document> document;
     // Write time of the document's entry in the archive, read at load and after every completed save.
     platform::archive::FileTime entryTime = 0;
+    // Which reading or save of the document this is: new at every load, reload and completed save, never reused
+    // within a run, so a cache of what the document held can tell that it is out of date.
+    std::uint64_t revision = 0;
     QString extractFolder;  // where the document is extracted to and saved from
     QString localCopy;      // the working copy of the archive when local copies are on
     // 0: not saved since load; -1: a save started and did not complete; 1: the last save completed.
     int saveState = 0;
 };
+
+// Sets the entry's write time and gives it a new revision.
+void StampEntry(OpenDocumentEntry& entry, platform::archive::FileTime time);
 
 // The store's open documents, at most 150, keyed by (archive path, XML name) compared exactly. Used entries
 // lie together from the front; releasing one moves the later ones down.

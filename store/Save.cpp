@@ -148,7 +148,7 @@ int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
         return -1;
     }
     OpenDocumentEntry& saved = state.table.at(*index);
-    saved.entryTime = *written;
+    StampEntry(saved, *written);
     saved.saveState = 1;
     return 0;
 }
@@ -193,7 +193,7 @@ bool MyXmlRWApp::SaveXMLAll(const QString& archive, const QStringList& xmlNames)
         if (!time) {
             return false;
         }
-        entry.entryTime = *time;
+        StampEntry(entry, *time);
         entry.saveState = 1;
     }
     CleanTempFolder(temp, false);

@@ -432,16 +432,8 @@ bool CEvaluationSetClass::Save() {
 }
 
 void CEvaluationSetClass::RefreshCriteria(int unitIndex) {
-    app::CMainFrame* frame = app::GetMainFrame();
-    platform::ui::Dialog* popup = frame ? frame->criteriaPopup() : nullptr;
-    if (!popup) {
-        return;
-    }
     const bool known = unitIndex >= 0 && unitIndex < static_cast<int>(m_unitCodes.size());
-    const app::_stClassUnit* unit =
-        known ? context().units().FindUnit(m_unitCodes[static_cast<size_t>(unitIndex)]) : nullptr;
-    constexpr int kCriteriaUnitLabel = 5051;
-    popup->setItemText(kCriteriaUnitLabel, unit ? unit->unitName : QString());
+    ShowUnitCriteria(known ? m_unitCodes[static_cast<size_t>(unitIndex)] : QString());
 }
 
 // ---- commands and notices

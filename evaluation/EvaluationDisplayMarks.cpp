@@ -1,0 +1,58 @@
+#include "evaluation/EvaluationDisplayMarks.h"
+
+#include "app/CClassContext.h"
+#include "classdata/DocumentAccess.h"
+#include "evaluation/CGuideRepEvaluationMgr.h"
+#include "store/ClassXml.h"
+#include "store/XmlTableCursor.h"
+
+namespace evaluation {
+
+namespace {
+
+constexpr char16_t kLevelLetters[] = u"ABCDE";
+constexpr int kMarkLength = 1;
+
+}  // namespace
+
+void LoadEvaluationMarks(CGuideRepEvaluationMgr& manager) {
+    DisplayMarks marks;
+    const app::CClassContext* context = manager.classContext();
+    store::XmlTableCursor c;
+    if (context && store::OpenDocument(c, context->archivePath(), store::classxml::kDocument) &&
+        c.Select(store::classxml::kClassTotalDisplayTable) && c.HasRow()) {
+        for (size_t level = 0; level < marks.size(); ++level) {
+            marks[level] = c.GetString(QString(QChar(kLevelLetters[level]))).left(kMarkLength);
+        }
+    }
+    manager.SetMarkTexts(marks);
+}
+
+DisplayMarks GetClassEvaluationMarks(CGuideRepEvaluationMgr& manager) {
+    if (manager.markTexts()[0].isEmpty()) {
+        LoadEvaluationMarks(manager);
+    }
+    return manager.markTexts();
+}
+
+void SetClassEvaluationMarks(CGuideRepEvaluationMgr& manager, const DisplayMarks& marks) {
+    manager.SetMarkTexts(marks);
+}
+
+QString DisplayMarkOfLevel(const CGuideRepEvaluationMgr* manager, int level) {
+    if (!manager || level < 0 || level >= static_cast<int>(manager->markTexts().size())) {
+        return {};
+    }
+    return manager->markTexts()[static_cast<size_t>(level)];
+}
+
+QString DisplayMarkOfMark(const CGuideRepEvaluationMgr* manager, const QString& mark) {
+    for (int level = 0; level < 5; ++level) {
+        if (mark == QChar(kLevelLetters[level])) {
+            return DisplayMarkOfLevel(manager, level);
+        }
+    }
+    return {};
+}
+
+}  // namespace evaluation

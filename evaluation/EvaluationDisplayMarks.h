@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+namespace evaluation {
+
+class CGuideRepEvaluationMgr;
+
+// The one-character marks by which the class reports show the levels A to E (stored per class in
+// 学級集計得点表示, held in the evaluation manager's five slots).
+using DisplayMarks = std::array<QString, 5>;
+
+// The slots become the fields A to E of the table's first row; a missing row or field leaves its slot empty.
+void LoadEvaluationMarks(CGuideRepEvaluationMgr& manager);
+// The held marks, loaded first when the slot of A is empty.
+DisplayMarks GetClassEvaluationMarks(CGuideRepEvaluationMgr& manager);
+void SetClassEvaluationMarks(CGuideRepEvaluationMgr& manager, const DisplayMarks& marks);
+// The display mark of level 0 (A) to 4 (E); empty for any other level or without a manager.
+QString DisplayMarkOfLevel(const CGuideRepEvaluationMgr* manager, int level);
+// The display mark of the level a stored mark "A" to "E" names; empty for any other text or without a manager.
+QString DisplayMarkOfMark(const CGuideRepEvaluationMgr* manager, const QString& mark);
+
+}  // namespace evaluation

@@ -1,0 +1,496 @@
+#include "reports/class/beans/CClsRepPointBean.h"
+
+#include "app/CClassContext.h"
+#include "evaluation/EvaluationDisplayMarks.h"
+#include "records/data/UnitDataCache.h"
+#include "reports/class/achievement/CDbClassAchievement.h"
+
+namespace reports {
+
+namespace {
+
+using evaluation::DisplayMarkOfLevel;
+
+// The print-out subjects that stand for 国語 and 算数.
+constexpr int kPrintJapanese = 15;
+constexpr int kPrintArithmetic = 35;
+constexpr int kEnglish = 50;
+// 「漢字」 and 「言葉」, and 「言語」 that stands for both when they are merged.
+constexpr int kKanjiViewpoint = 151;
+constexpr int kWordsViewpoint = 152;
+constexpr int kLanguageViewpoint = 105;
+
+QString number(int value) {
+    return QString::number(value);
+}
+
+// A result held in hundredths, shown as its whole part.
+QString hundredths(int value) {
+    return number(value / 100);
+}
+
+QString wholePart(double value) {
+    return number(static_cast<int>(value));
+}
+
+// The three cells of a result (score, rate, mark), empty ones without a score.
+void appendResult(ReportRow& row, bool scored, int score, double rate, const QString& mark) {
+    if (scored) {
+        row << hundredths(score) << wholePart(rate) << mark;
+    } else {
+        row << QString() << QString() << QString();
+    }
+}
+
+// The summary cells of the full-marks row and the class row, taken from the first pupil with a subject result.
+void appendClassSummary(ReportRow& fullMarks, ReportRow& classRow, const QString& full, bool hasClassResult,
+                        double mean, double percentage, bool attitude) {
+    fullMarks << full << QString() << QString();
+    if (hasClassResult) {
+        classRow << wholePart(mean / 100.0) << wholePart(percentage) << QString();
+    } else {
+        classRow << QString() << QString() << QString();
+    }
+    if (attitude) {
+        fullMarks << QString();
+        classRow << QString();
+    }
+}
+
+}  // namespace
+
+QString TermColumnLabel(int periodCode) {
+    switch (periodCode) {
+        case 1:
+            return u"１学期"_qs;
+        case 2:
+            return u"２学期"_qs;
+        case 3:
+            return u"３学期"_qs;
+        case 4:
+            return u"前期"_qs;
+        case 5:
+            return u"後期"_qs;
+        default:
+            return {};
+    }
+}
+
+CClsRepPointBean::CClsRepPointBean(app::CClassContext& context) : CRepBaseBean(context) {}
+
+void CClsRepPointBean::Init(evaluation::CGuideRepEvaluationMgr* manager) {
+    const app::ScreenSettingValues& v = context().screen().values;
+    attitudeOption = v.Flag(app::kRowPointAttitude);
+    scoreDisplay = v.Number(app::kRowPointScoreDisplay);
+    order = v.Number(app::kRowPointOrder);
+    viewpointChoice = v.Number(app::kRowPointViewpoint);
+    unitScoresShown = v.Flag(app::kRowPointUnitScores);
+    totalsShown = v.Flag(app::kRowPointTotals);
+    ratesShown = v.Flag(app::kRowPointRates);
+    marksShown = v.Flag(app::kRowPointMarks);
+    LoadTerms();
+    LoadSubjects();
+    if (manager) {
+        evaluation::LoadEvaluationMarks(*manager);
+    }
+}
+
+std::vector<int> CClsRepPointBean::shownViewpoints(int subjectIndex) const {
+    const _stRepSubject& subject = subjects()[static_cast<size_t>(subjectIndex)];
+    const bool merged = mergeLanguage() || !subject.flag;
+    std::vector<int> shown;
+    for (const int index : m_cache->GetViewpointIndices(subject.code)) {
+        const int viewpoint = m_cache->viewpointList()[static_cast<size_t>(index)].viewpoint;
+        const bool skipped =
+            merged ? viewpoint == kKanjiViewpoint || viewpoint == kWordsViewpoint : viewpoint == kLanguageViewpoint;
+        if (!skipped) {
+            shown.push_back(index);
+        }
+    }
+    return shown;
+}
+
+QString CClsRepPointBean::settingText(int subject, int termCode,
+                                      const evaluation::CGuideRepEvaluationMgr* manager) const {
+    const ClassDataModel& model = m_cache->model();
+    const int row = model.FindSubjectEvalRow(subject);
+    const int term = row >= 0 ? model.FindSubjectEvalTerm(row, termCode) : -1;
+    QString text = u"【評価設定："_qs;
+    if (term >= 0) {
+        const Thresholds& thresholds =
+            model.subjectEvals()[static_cast<size_t>(row)].settings[static_cast<size_t>(term)].thresholds;
+        const int items = context().screen().classSetting.evaluationLevels - 1;
+        for (int i = 0; i < items && i < static_cast<int>(thresholds.size()); ++i) {
+            if (i > 0) {
+                text += u'，';
+            }
+            text += DisplayMarkOfLevel(manager, i) + u'=' + number(thresholds[static_cast<size_t>(i)]) + u"%以上"_qs;
+        }
+    }
+    return text + u'】';
+}
+
+QString CClsRepPointBean::subjectFullMarks(int subject, int termCode) const {
+    const ClassDataModel& model = m_cache->model();
+    const int row = model.FindSubjectEvalRow(subject);
+    const int term = row >= 0 ? model.FindSubjectEvalTerm(row, termCode) : -1;
+    if (term < 0) {
+        return {};
+    }
+    return hundredths(
+        model.subjectEvals()[static_cast<size_t>(row)].settings[static_cast<size_t>(term)].weightedFullMarks);
+}
+
+QString CClsRepPointBean::viewpointFullMarks(int subject, int termCode, int viewpoint, const QString& none) const {
+    const ClassDataModel& model = m_cache->model();
+    const int row = model.FindTermViewpointRow(subject, termCode);
+    const int entry = row >= 0 ? model.FindTermViewpointEntry(row, viewpoint) : -1;
+    if (entry < 0) {
+        return none;
+    }
+    const int fullMarks =
+        model.termViewpoints()[static_cast<size_t>(row)].settings[static_cast<size_t>(entry)].weightedFullMarks;
+    return fullMarks >= 0 ? hundredths(fullMarks) : none;
+}
+
+void CClsRepPointBean::appendTotals(ReportRow& row, const _stViewpointTermResult* result,
+                                    const evaluation::CGuideRepEvaluationMgr* manager) const {
+    const bool scored = result && result->score >= 0;
+    if (totalsShown) {
+        row << (scored ? hundredths(result->score) : QString());
+    }
+    if (ratesShown) {
+        row << (scored ? wholePart(result->rate) : QString());
+    }
+    if (marksShown) {
+        row << (scored ? DisplayMarkOfLevel(manager, result->level) : QString());
+    }
+}
+
+void CClsRepPointBean::appendClassTotals(ReportRow& classRow, ReportRow& fullMarks, int subject, int termCode,
+                                         int viewpoint) const {
+    CClsRepAchievementBean& own = m_cache->ownClass();
+    const int c = own.FindViewpointResult(subject, termCode, viewpoint);
+    const _stClassViewpointResult* result = c >= 0 ? &own.results().viewpointResults[static_cast<size_t>(c)] : nullptr;
+    if (totalsShown) {
+        classRow << (result ? wholePart(result->mean / 100.0) : QString());
+        fullMarks << viewpointFullMarks(subject, termCode, viewpoint, QString());
+    }
+    if (ratesShown) {
+        classRow << (result ? wholePart(result->percentage) : QString());
+        fullMarks << QString();
+    }
+    if (marksShown) {
+        classRow << QString();
+        fullMarks << QString();
+    }
+}
+
+void CClsRepPointBean::Build(const evaluation::CGuideRepEvaluationMgr* manager) {
+    if (!m_data || !m_rows || !m_cache) {
+        return;
+    }
+    QString orderLabel = u"表示順："_qs;
+    m_data->levelCounts = {};
+    m_data->viewpointGroups.clear();
+    m_rows->clear();
+
+    const int subjectIndex = currentSubjectIndex();
+    if (subjectIndex < 0 || subjectIndex >= static_cast<int>(subjects().size())) {
+        return;
+    }
+    const _stRepSubject& subject = subjects()[static_cast<size_t>(subjectIndex)];
+    const int termIndex = currentTermIndex();
+    const bool termValid = termIndex >= 0 && termIndex < static_cast<int>(terms().size());
+    const int termCode = termValid ? terms()[static_cast<size_t>(termIndex)].code : 0;
+    const bool year = header().periodMode == 0;
+    const app::_stClassSetting& setting = context().screen().classSetting;
+
+    QString caption;
+    if (subject.code == kPrintJapanese || subject.code == kPrintArithmetic) {
+        caption = u"＜形成プリント＞　【"_qs + (subject.code == kPrintJapanese ? u"国語"_qs : u"算数"_qs);
+    } else {
+        caption = u'【' + subject.name;
+    }
+    caption += u"】　"_qs;
+    caption +=
+        year ? u"年間　　"_qs : (termValid ? terms()[static_cast<size_t>(termIndex)].name : QString()) + u"　　"_qs;
+    caption += number(setting.grade) + u'年' + setting.className + u'組';
+    m_data->caption = caption;
+
+    const int orderTerm = year ? 0 : termCode;
+    if (order == 0) {
+        m_cache->FillPupilList();
+        orderLabel += u"出席番号順"_qs;
+    } else if (order == 1) {
+        m_cache->FillPupilListBySubjectRate(orderTerm, subject.code);
+        orderLabel += u"総合到達度順"_qs;
+    } else {
+        const std::vector<int> indices = m_cache->GetViewpointIndices(subject.code);
+        if (viewpointChoice >= 0 && viewpointChoice < static_cast<int>(indices.size())) {
+            const _stViewpointListEntry& chosen =
+                m_cache->viewpointList()[static_cast<size_t>(indices[static_cast<size_t>(viewpointChoice)])];
+            m_cache->FillPupilListByViewpointRate(orderTerm, subject.code, chosen.viewpoint);
+            orderLabel += u"観点別到達度順【"_qs + chosen.name + u'】';
+        } else {
+            // Without the chosen viewpoint the list stands in attendance order, and says so.
+            m_cache->FillPupilList();
+            orderLabel += u"出席番号順"_qs;
+        }
+    }
+
+    m_data->pupils = &m_cache->pupilList();
+    m_data->year = year;
+    m_data->attitudeShown = attitudeOption && subject.flag;
+    m_data->unitScoresShown = unitScoresShown;
+    m_data->totalsShown = totalsShown;
+    m_data->ratesShown = ratesShown;
+    m_data->marksShown = marksShown;
+    m_data->settingCaption = orderLabel + u"　　"_qs + settingText(subject.code, year ? 0 : termCode, manager);
+
+    if (year) {
+        buildYear(subjectIndex, manager);
+    } else {
+        buildTerm(subjectIndex, termCode, manager);
+    }
+}
+
+void CClsRepPointBean::buildTerm(int subjectIndex, int termCode, const evaluation::CGuideRepEvaluationMgr* manager) {
+    const int code = subjects()[static_cast<size_t>(subjectIndex)].code;
+    CClsRepAchievementBean& own = m_cache->ownClass();
+    const ClassDataModel& model = m_cache->model();
+    const _stClassResults& classResults = own.results();
+    m_data->levelCounts = own.CountPupilsPerLevel(code, termCode);
+    const int group = model.FindUnitGroup(code, termCode);
+    const std::vector<_stUsedUnit> noUnits;
+    const std::vector<_stUsedUnit>& units = group >= 0 ? model.unitGroups()[static_cast<size_t>(group)].units : noUnits;
+    if (own.pupilCount() == 0) {
+        return;
+    }
+    const auto mark = [manager](int level) { return DisplayMarkOfLevel(manager, level); };
+    const bool attitude = m_data->attitudeShown;
+    const std::vector<int> viewpoints = shownViewpoints(subjectIndex);
+
+    ReportRow fullMarks;
+    ReportRow classRow;
+    bool summaryDone = false;
+    int shownRow = 0;
+    for (const _stPupilRankRow& listed : m_cache->pupilList()) {
+        if (listed.pupilIndex < 0 || listed.pupilIndex >= own.pupilCount()) {
+            continue;
+        }
+        const bool first = shownRow++ == 0;
+        const AchievementCalculator& calc = own.pupils()[static_cast<size_t>(listed.pupilIndex)].calculator;
+        const PupilScoreTable& scores = calc.scores();
+        ReportRow row;
+
+        const int s = calc.FindSubjectTermResult(code, termCode);
+        const _stSubjectTermResult* term = s >= 0 ? &calc.termResults()[static_cast<size_t>(s)] : nullptr;
+        appendResult(row, term && term->score >= 0, term ? term->score : 0, term ? term->rate : 0.0,
+                     term ? mark(term->level) : QString());
+        if (attitude) {
+            row << (term ? mark(term->attitudeLevel) : QString());
+        }
+        if (term && !summaryDone) {
+            summaryDone = true;
+            const int c = own.FindTermResult(code, termCode);
+            const _stClassTermResult* r = c >= 0 ? &classResults.termResults[static_cast<size_t>(c)] : nullptr;
+            appendClassSummary(fullMarks, classRow, subjectFullMarks(code, termCode), r, r ? r->mean : 0.0,
+                               r ? r->percentage : 0.0, attitude);
+        }
+
+        for (const int index : viewpoints) {
+            const _stViewpointListEntry& viewpoint = m_cache->viewpointList()[static_cast<size_t>(index)];
+            std::vector<_stPointColumnLabel> labels;
+            bool counted = false;
+            for (const _stUsedUnit& u : units) {
+                const int r = scores.FindUnitRecord(u.unitCode);
+                const int e = r >= 0 ? scores.FindViewpointEntry(r, viewpoint.viewpoint) : -1;
+                if (e < 0) {
+                    continue;
+                }
+                const _stUnitScoreRecord& record = scores.unitRecords()[static_cast<size_t>(r)];
+                const _stViewpointScore& entry = record.entries[static_cast<size_t>(e)];
+                if (!record.counted || !entry.present) {
+                    continue;
+                }
+                counted = true;
+                if (unitScoresShown) {
+                    if (scores.ContainsKey(u.unitCode)) {
+                        row << u"欠"_qs;
+                    } else if (record.noScores || entry.noScore) {
+                        row << QString();
+                    } else {
+                        row << (scoreDisplay == 0 ? number(entry.points * entry.weight / 100) : mark(entry.level));
+                    }
+                }
+                if (first && unitScoresShown) {
+                    labels.push_back({u.unitName, u.count});
+                    const int a = own.FindUnitAverages(u.unitCode);
+                    const int v = a >= 0 ? own.FindViewpointAverage(a, viewpoint.viewpoint) : -1;
+                    const double average = v >= 0 ? classResults.unitViewpointAverages[static_cast<size_t>(a)]
+                                                        .averages[static_cast<size_t>(v)]
+                                                        .average
+                                                  : -1.0;
+                    classRow << (average >= 0 ? wholePart(average) : QString());
+                    const int vr = model.FindUnitViewpointRow(code, termCode);
+                    const int vu = vr >= 0 ? model.FindUnitInViewpointRow(vr, u.unitCode) : -1;
+                    const int vi = vu >= 0 ? model.FindUnitViewpointItem(vr, vu, viewpoint.viewpoint) : -1;
+                    fullMarks << (vi >= 0 ? number(model.unitViewpoints()[static_cast<size_t>(vr)]
+                                                       .units[static_cast<size_t>(vu)]
+                                                       .viewpoints[static_cast<size_t>(vi)]
+                                                       .fullMarks *
+                                                   u.weight / 100)
+                                          : QString());
+                }
+            }
+            if (!counted) {
+                continue;
+            }
+            const int v = calc.FindViewpointTermResult(code, termCode, viewpoint.viewpoint);
+            appendTotals(row, v >= 0 ? &calc.viewpointResults()[static_cast<size_t>(v)] : nullptr, manager);
+            if (first) {
+                appendClassTotals(classRow, fullMarks, code, termCode, viewpoint.viewpoint);
+                m_data->viewpointGroups.push_back({viewpoint.name, labels});
+            }
+        }
+
+        if (attitude) {
+            if (first) {
+                m_data->attitudeGroup.name = code == kEnglish ? u"態度"_qs : u"関意態"_qs;
+                m_data->attitudeGroup.labels.clear();
+            }
+            for (const _stUsedUnit& u : units) {
+                const int r = scores.FindUnitRecord(u.unitCode);
+                if (r < 0 || !scores.unitRecords()[static_cast<size_t>(r)].counted || !unitScoresShown) {
+                    continue;
+                }
+                if (first) {
+                    m_data->attitudeGroup.labels.push_back({u.unitName, u.count});
+                }
+                const int a = scores.FindUnitAttitude(u.unitCode);
+                if (a < 0) {
+                    row << QString();
+                } else {
+                    const _SPersonalEvalPerUnit& evaluation = scores.unitAttitudes()[static_cast<size_t>(a)];
+                    row << (scoreDisplay == 0 ? number(evaluation.numeric)
+                                              : evaluation::DisplayMarkOfMark(manager, evaluation.mark));
+                }
+            }
+            row << (term ? mark(term->attitudeLevel) : QString());
+        }
+        m_rows->push_back(std::move(row));
+    }
+    m_rows->insert(m_rows->begin(), std::move(fullMarks));
+    m_rows->push_back(std::move(classRow));
+}
+
+void CClsRepPointBean::buildYear(int subjectIndex, const evaluation::CGuideRepEvaluationMgr* manager) {
+    const int code = subjects()[static_cast<size_t>(subjectIndex)].code;
+    CClsRepAchievementBean& own = m_cache->ownClass();
+    const _stClassResults& classResults = own.results();
+    m_data->levelCounts = own.CountPupilsPerLevel(code, 0);
+    const std::vector<int> periods = records::AllPeriodCodes(context().screen().classSetting.termDivision);
+    if (own.pupilCount() == 0) {
+        return;
+    }
+    const auto mark = [manager](int level) { return DisplayMarkOfLevel(manager, level); };
+    const bool attitude = m_data->attitudeShown;
+    const std::vector<int> viewpoints = shownViewpoints(subjectIndex);
+
+    ReportRow fullMarks;
+    ReportRow classRow;
+    bool summaryDone = false;
+    int shownRow = 0;
+    for (const _stPupilRankRow& listed : m_cache->pupilList()) {
+        if (listed.pupilIndex < 0 || listed.pupilIndex >= own.pupilCount()) {
+            continue;
+        }
+        const bool first = shownRow++ == 0;
+        const AchievementCalculator& calc = own.pupils()[static_cast<size_t>(listed.pupilIndex)].calculator;
+        ReportRow row;
+
+        const int y = calc.FindSubjectResult(code);
+        const _stSubjectYearResult* yr = y >= 0 ? &calc.yearResults()[static_cast<size_t>(y)] : nullptr;
+        appendResult(row, yr && yr->rate >= 0, yr ? yr->score : 0, yr ? yr->rate : 0.0,
+                     yr ? mark(yr->level) : QString());
+        if (attitude) {
+            row << (yr ? mark(yr->attitudeLevel) : QString());
+        }
+        if (yr && !summaryDone) {
+            summaryDone = true;
+            const int c = own.FindSubjectResult(code);
+            const _stClassSubjectResult* r = c >= 0 ? &classResults.subjectResults[static_cast<size_t>(c)] : nullptr;
+            appendClassSummary(fullMarks, classRow, subjectFullMarks(code, 0), r, r ? r->mean : 0.0,
+                               r ? r->percentage : 0.0, attitude);
+        }
+
+        for (const int index : viewpoints) {
+            const _stViewpointListEntry& viewpoint = m_cache->viewpointList()[static_cast<size_t>(index)];
+            const int w = calc.FindViewpointTermResult(code, 0, viewpoint.viewpoint);
+            const _stViewpointTermResult* whole = w >= 0 ? &calc.viewpointResults()[static_cast<size_t>(w)] : nullptr;
+            if (!whole || whole->fullMarks < 0) {
+                continue;
+            }
+            std::vector<_stPointColumnLabel> labels;
+            for (const int period : periods) {
+                if (!unitScoresShown) {
+                    break;
+                }
+                const int t = calc.FindViewpointTermResult(code, period, viewpoint.viewpoint);
+                const _stViewpointTermResult* r = t >= 0 ? &calc.viewpointResults()[static_cast<size_t>(t)] : nullptr;
+                if (r && r->score >= 0) {
+                    row << (scoreDisplay == 0 ? hundredths(r->score) : mark(r->level));
+                } else {
+                    row << QString();
+                }
+                if (first) {
+                    labels.push_back({QString(), TermColumnLabel(period)});
+                    const int c = own.FindViewpointResult(code, period, viewpoint.viewpoint);
+                    classRow << (c >= 0 && classResults.viewpointResults[static_cast<size_t>(c)].mean >= 0
+                                     ? wholePart(classResults.viewpointResults[static_cast<size_t>(c)].mean / 100.0)
+                                     : QString());
+                    fullMarks << viewpointFullMarks(code, period, viewpoint.viewpoint, u"0"_qs);
+                }
+            }
+            appendTotals(row, whole, manager);
+            if (first) {
+                appendClassTotals(classRow, fullMarks, code, 0, viewpoint.viewpoint);
+                m_data->viewpointGroups.push_back({viewpoint.name, labels});
+            }
+        }
+
+        if (attitude) {
+            if (first) {
+                m_data->attitudeGroup.name = code == kEnglish ? u"態度"_qs : u"関意態"_qs;
+                m_data->attitudeGroup.labels.clear();
+                if (unitScoresShown) {
+                    for (const int period : periods) {
+                        m_data->attitudeGroup.labels.push_back({QString(), TermColumnLabel(period)});
+                    }
+                }
+            }
+            if (unitScoresShown) {
+                for (const int period : periods) {
+                    const int t = calc.FindSubjectTermResult(code, period);
+                    if (t < 0) {
+                        row << QString();
+                        continue;
+                    }
+                    const _stSubjectTermResult& r = calc.termResults()[static_cast<size_t>(t)];
+                    if (scoreDisplay == 0) {
+                        row << (r.attitudeCount > 0 ? number(r.attitudeNumericSum / r.attitudeCount) : QString());
+                    } else {
+                        row << mark(r.attitudeLevel);
+                    }
+                }
+            }
+            row << (yr ? mark(yr->attitudeLevel) : QString());
+        }
+        m_rows->push_back(std::move(row));
+    }
+    m_rows->insert(m_rows->begin(), std::move(fullMarks));
+    m_rows->push_back(std::move(classRow));
+}
+
+}  // namespace reports

@@ -1,0 +1,125 @@
+#include "reports/class/beans/CRepBaseBean.h"
+
+#include "app/CClassContext.h"
+#include "classdata/CExceptionAppDb.h"
+#include "store/ClassXml.h"
+#include "store/XmlTableCursor.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace reports {
+
+using namespace store::classxml;
+
+CRepBaseBean::CRepBaseBean(app::CClassContext& context) : m_context(context), m_header(context.GetHeaderTexts()) {
+    m_header.subjectChanged = true;
+}
+
+CRepBaseBean::~CRepBaseBean() = default;
+
+int CRepBaseBean::currentTermIndex() const {
+    return m_context.screen().currentTermPosition();
+}
+
+int CRepBaseBean::currentSubjectIndex() const {
+    return m_context.screen().currentSubjectPosition();
+}
+
+bool CRepBaseBean::mergeLanguage() const {
+    return m_context.applicationState().languageAndKanji;
+}
+
+void CRepBaseBean::LoadTerms() {
+    m_terms.clear();
+    // A copy: AddTerm may not change the list it walks.
+    const std::vector<app::_stTermInfo> terms = m_context.screen().termSelection;
+    for (const app::_stTermInfo& term : terms) {
+        AddTerm({term.termCode, term.termName});
+    }
+}
+
+void CRepBaseBean::AddTerm(const _stRepTerm& term) {
+    m_terms.push_back(term);
+    if (term.name == m_header.termName) {
+        m_context.screen().setCurrentTermPosition(static_cast<int>(m_terms.size()) - 1);
+    }
+}
+
+void CRepBaseBean::ClearSubjects() {
+    m_subjects.clear();
+    m_context.screen().setCurrentSubjectPosition(0);
+}
+
+void CRepBaseBean::AddSubject(const _stRepSubject& subject) {
+    m_subjects.push_back(subject);
+    if (subject.name == m_header.subjectName) {
+        m_context.screen().setCurrentSubjectPosition(static_cast<int>(m_subjects.size()) - 1);
+    }
+}
+
+void CRepBaseBean::LoadSubjects() {
+    ClearSubjects();
+    store::XmlTableCursor c;
+    if (!c.Open(m_context.archivePath(), kDocument) || !c.Select(kTestSettingTable, {}, true)) {
+        throw store::CExceptionAppDb{};
+    }
+    std::set<int> usedSettings;
+    for (; c.HasRow(); c.MoveNext()) {
+        if (c.GetIntAt(kSettingUsedAt) == 1) {
+            usedSettings.insert(c.GetIntAt(kSettingSubjectAt));
+        }
+    }
+    if (!c.Select(kTestInfoTable, {}, true)) {
+        throw store::CExceptionAppDb{};
+    }
+    // The largest kind starts from 0, so a subject without テスト情報 rows counts as published.
+    std::map<int, int> largestKind;
+    for (; c.HasRow(); c.MoveNext()) {
+        int& largest = largestKind[c.GetIntAt(kTestSubjectAt)];
+        largest = std::max(largest, c.GetIntAt(kTestKindAt));
+    }
+    if (!c.Select(kSubjectKindsTable)) {
+        throw store::CExceptionAppDb{};
+    }
+    c.SortByKeys({{store::SortKind::Number, kRankField}});
+    for (; c.HasRow(); c.MoveNext()) {
+        const int code = c.GetInt(kSubjectCodeField);
+        if (!usedSettings.contains(code)) {
+            continue;
+        }
+        const auto kind = largestKind.find(code);
+        AddSubject({code, c.GetString(kSubjectNameField),
+                    kind == largestKind.end() || kind->second != app::kSelfMadeTestKind});
+    }
+}
+
+void CRepBaseBean::SelectTerm(int index) {
+    if (m_terms.empty()) {
+        return;
+    }
+    if (index < 0 || static_cast<size_t>(index) >= m_terms.size()) {
+        index = 0;
+    }
+    m_header.termName = m_terms[static_cast<size_t>(index)].name;
+    m_context.screen().setCurrentTermPosition(index);
+}
+
+void CRepBaseBean::SelectSubject(int index) {
+    if (m_subjects.empty()) {
+        return;
+    }
+    if (index < 0 || static_cast<size_t>(index) >= m_subjects.size()) {
+        index = 0;
+    }
+    m_header.subjectName = m_subjects[static_cast<size_t>(index)].name;
+    m_header.subjectChanged = true;
+    app::ClassScreenSettings& screen = m_context.screen();
+    screen.setCurrentSubjectPosition(index);
+    const std::vector<app::SubjectInfo>& own = screen.classSubjects;
+    screen.currentSubjectCode =
+        static_cast<size_t>(index) < own.size() ? own[static_cast<size_t>(index)].subjectCode : -1;
+}
+
+}  // namespace reports

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace reports {
+
+struct _stPupilRankRow;
+
+// One unit or term column of a column group.
+struct _stPointColumnLabel {
+    QString name;        // 単元名; empty for a term column
+    QString shortLabel;  // 回数, or the term's label
+};
+
+// The heading of a viewpoint's columns (or of the attitude columns) and their labels, in column order.
+struct _stPointColumnGroup {
+    QString name;
+    std::vector<_stPointColumnLabel> labels;
+};
+
+// A report's rows of ready-made cell texts.
+using ReportRow = QStringList;
+using ReportRows = std::vector<ReportRow>;
+
+// What the viewpoint totals (and the unit totals) hand to their report definition besides the rows.
+struct _stPointReportData {
+    // The pupils in display order: the achievement cache's ranked list.
+    const std::vector<_stPupilRankRow>* pupils = nullptr;
+    std::vector<_stPointColumnGroup> viewpointGroups;
+    _stPointColumnGroup attitudeGroup;
+    // Pupils whose subject level is A, B, C, D, E.
+    std::array<int, 5> levelCounts{};
+    bool attitudeShown = false;
+    bool year = false;
+    QString caption;
+    QString settingCaption;
+    bool unitScoresShown = false;
+    bool totalsShown = false;
+    bool ratesShown = false;
+    bool marksShown = false;
+};
+
+}  // namespace reports

@@ -1,0 +1,75 @@
+// The subjects' viewpoint lists and the subject choice of the per-pupil screens.
+
+#include "records/data/CIndRepCommonUtility.h"
+#include "records/data/SubjectPointLists.h"
+#include "tests/classdata/FixtureClass.h"
+
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+namespace tests {
+namespace {
+
+QStringList describe(const std::vector<records::_stIndSubjectPointList>& lists) {
+    QStringList out;
+    for (const records::_stIndSubjectPointList& s : lists) {
+        QStringList points;
+        for (const records::_stIndPointName& p : s.points) {
+            points << u"%1 %2"_qs.arg(p.viewpointCode).arg(p.viewpointName);
+        }
+        out << u"%1 %2: %3"_qs.arg(s.subjectCode).arg(s.subjectName, points.join(u", "_qs));
+    }
+    return out;
+}
+
+class SubjectChoiceTest : public OpenClassTest {};
+
+TEST_F(SubjectChoiceTest, ViewpointListsFollowTheGradeAndTheCodeOrder) {
+    FixtureClassOptions o;
+    // 305 of 算数 is not used in the third grade; 国語's 300 lies between 算数's 299 and 301, so 算数 splits.
+    o.extraViewpointKindRows = ViewpointKindRow(302, u"知識"_qs, 30) + ViewpointKindRow(305, u"思考"_qs, 30, false) +
+                               ViewpointKindRow(299, u"技能"_qs, 30) + ViewpointKindRow(103, u"話す"_qs, 10) +
+                               ViewpointKindRow(300, u"読む"_qs, 10) + ViewpointKindRow(901, u"不明"_qs, 90);
+    openClass(o);
+    std::vector<records::_stIndSubjectPointList> lists(3);
+    records::LoadSubjectPointLists(*context, lists);
+    EXPECT_EQ(describe(lists), (QStringList{u"10 国語: 101 関意態, 102 話・聞, 103 話す"_qs, u"30 算数: 299 技能"_qs,
+                                            u"10 国語: 300 読む"_qs, u"30 算数: 301 関意態, 302 知識"_qs}));
+    // A grade outside 1 to 6 lists every viewpoint of every subject in 教科種類.
+    context->screen().classSetting.grade = 0;
+    records::LoadSubjectPointLists(*context, lists);
+    EXPECT_TRUE(describe(lists).join(u'\n').contains(u"305 思考"_qs));
+}
+
+TEST_F(SubjectChoiceTest, TheComboOffersAssignedPublishedSubjectsAndKeepsTheChoiceInRange) {
+    openClass();
+    records::CIndRepCommonUtility utility(*context);
+    QComboBox combo;
+    utility.FillSubjectCombo(combo);
+    QStringList items;
+    for (int i = 0; i < combo.count(); ++i) {
+        items << combo.itemText(i);
+    }
+    // 社会 is tested with self-made tests only, 音楽 belongs to another teacher, 理科 has no used test.
+    EXPECT_EQ(items, (QStringList{u"国語"_qs, u"算数"_qs}));
+    EXPECT_EQ(combo.currentIndex(), context->screen().currentSubjectPosition());
+    EXPECT_EQ(context->screen().currentSubjectCode, utility.GetSubjectCode(combo.currentIndex()));
+
+    // A position at or past the listed subjects selects the first.
+    context->screen().setCurrentSubjectPosition(9);
+    QComboBox again;
+    utility.FillSubjectCombo(again);
+    EXPECT_EQ(again.currentIndex(), 0);
+    EXPECT_EQ(context->screen().currentSubjectPosition(), 0);
+    EXPECT_EQ(context->screen().currentSubjectCode, utility.GetSubjectCode(0));
+
+    context->screen().values.SetNumber(app::kRowCurrentUnitIndex, 4);
+    utility.SelectSubject(1);
+    EXPECT_EQ(context->screen().values.Number(app::kRowCurrentUnitIndex), 0);
+    EXPECT_EQ(context->screen().currentSubjectCode, utility.GetSubjectCode(1));
+    EXPECT_EQ(utility.GetSubjectCode(42), -1);
+}
+
+}  // namespace
+}  // namespace tests

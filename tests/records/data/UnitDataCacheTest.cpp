@@ -1,0 +1,119 @@
+// The unit-score cache: what it reads, what it hands out per period and pupil, and when it reads again.
+
+#include "classdata/CExceptionAppDb.h"
+#include "platform/xml/XPathText.h"
+#include "records/data/UnitDataCache.h"
+#include "store/ClassXml.h"
+#include "store/XmlTableCursor.h"
+#include "tests/classdata/FixtureClass.h"
+#include "tests/reports/class/achievement/LoaderClass.h"
+
+#include <gtest/gtest.h>
+
+namespace tests {
+namespace {
+
+using records::CachedUnitScores;
+
+QStringList texts(const CachedUnitScores& scores) {
+    QStringList out;
+    for (const records::_stCacheUnitScore* s : scores) {
+        out << u"%1 %2 s%3 v%4 r%5 = %6"_qs.arg(s->pupilId)
+                   .arg(s->unitCode)
+                   .arg(s->subjectCode)
+                   .arg(s->viewpointCode)
+                   .arg(s->rank)
+                   .arg(s->score);
+    }
+    return out;
+}
+
+class UnitDataCacheTest : public OpenClassTest {
+protected:
+    void SetUp() override {
+        OpenClassTest::SetUp();
+        records::ClearUnitDataCaches();
+    }
+    void TearDown() override {
+        records::ClearUnitDataCaches();
+        OpenClassTest::TearDown();
+    }
+
+    QStringList load(int period, int pupil, bool talliedOnly = false, bool unfiltered = false) {
+        CachedUnitScores out;
+        records::LoadCachedUnitScores(*context, u"class.xml"_qs, context->archivePath(), out, period, pupil,
+                                      talliedOnly, unfiltered);
+        return texts(out);
+    }
+};
+
+TEST_F(UnitDataCacheTest, ActivePupilsOfUsedUnitsByPeriodAndPupil) {
+    // U30-2 of term 2 and U10-1 of term 0 beside the term-1 units: term 0 is kept but never handed out.
+    FixtureClassOptions o = LoaderClass();
+    o.extraUnitRows = UnitRow(u"U30-3"_qs, 30, 3, 2, 5) + UnitRow(u"U30-0"_qs, 30, 4, 0, 0);
+    o.unitScoreRows += ScoreRow(0, u"U30-3"_qs, 302, 1, 7, 30) + ScoreRow(0, u"U30-0"_qs, 302, 1, 9, 30);
+    openClass(o);
+
+    // Transferred pupil 1 and pupil 3, who is not on the roster, are out; the unit outside 単元情報 too; -1 stays
+    // "not entered".
+    EXPECT_EQ(load(-1, -1), (QStringList{u"0 U30-1 s30 v302 r1 = 16"_qs, u"0 U30-1 s30 v302 r2 = 24"_qs,
+                                         u"0 U30-2 s30 v302 r1 = 40"_qs, u"2 U30-1 s30 v302 r1 = 10"_qs,
+                                         u"2 U30-2 s30 v302 r1 = -1"_qs, u"0 U30-3 s30 v302 r1 = 7"_qs}));
+    EXPECT_EQ(load(0, 0), load(-1, 0));
+    EXPECT_EQ(load(2, -1), QStringList{u"0 U30-3 s30 v302 r1 = 7"_qs});
+    EXPECT_EQ(load(1, 2), (QStringList{u"2 U30-1 s30 v302 r1 = 10"_qs, u"2 U30-2 s30 v302 r1 = -1"_qs}));
+    EXPECT_TRUE(load(1, 99).isEmpty());
+    EXPECT_TRUE(load(0 + 3, -1).isEmpty());
+}
+
+TEST_F(UnitDataCacheTest, FlagsActOnTheFillingCallOnly) {
+    openClass(LoaderClass());
+    const QStringList unfiltered = load(-1, 1, false, true);
+    EXPECT_EQ(unfiltered, QStringList{u"1 U30-1 s30 v302 r1 = 20"_qs});
+    // Still the unfiltered rows until the cache is emptied.
+    EXPECT_EQ(load(-1, 1, true, false), unfiltered);
+    records::ClearUnitScoreCache();
+    EXPECT_TRUE(load(-1, 1, true, false).isEmpty());
+}
+
+TEST_F(UnitDataCacheTest, ASavedDocumentIsReadAgainAnUnsavedEditIsNot) {
+    openClass(LoaderClass());
+    ASSERT_EQ(load(1, 0).size(), 3);
+
+    store::XmlTableCursor c;
+    ASSERT_TRUE(c.Open(context->archivePath(), u"class.xml"_qs));
+    ASSERT_TRUE(c.Delete(store::classxml::kUnitScoreTable,
+                         platform::xml::attributeCondition(store::classxml::kPupilIdField, 0)));
+    EXPECT_EQ(load(1, 0).size(), 3);
+    ASSERT_TRUE(c.Save());
+    EXPECT_TRUE(load(1, 0).isEmpty());
+    EXPECT_EQ(load(1, 2).size(), 2);
+}
+
+TEST_F(UnitDataCacheTest, AnotherDocumentIsNotServedFromTheCache) {
+    openClass(LoaderClass());
+    ASSERT_FALSE(load(-1, -1).isEmpty());
+    CachedUnitScores out;
+    EXPECT_THROW(records::LoadCachedUnitScores(*context, u"class.xml"_qs, context->archivePath() + u".gone"_qs, out, -1,
+                                               -1, false, false),
+                 store::CExceptionAppDb);
+    EXPECT_TRUE(out.empty());
+}
+
+TEST_F(UnitDataCacheTest, TwoTermClassesReportTheHalves) {
+    FixtureClassOptions o = LoaderClass();
+    o.extraUnitRows = UnitRow(u"U30-3"_qs, 30, 3, 2, 5);
+    o.unitScoreRows += ScoreRow(0, u"U30-3"_qs, 302, 1, 7, 30);
+    openClass(o);
+    context->screen().classSetting.termDivision = 2;
+    // The term-1 units lie in half 4 in the fixture, U30-3 in half 5.
+    const QStringList all = load(-1, 0);
+    ASSERT_EQ(all.size(), 4);
+    EXPECT_EQ(all.last(), u"0 U30-3 s30 v302 r1 = 7"_qs);
+    EXPECT_EQ(load(5, 0), QStringList{u"0 U30-3 s30 v302 r1 = 7"_qs});
+    EXPECT_EQ(records::AllPeriodCodes(2), (std::vector<int>{4, 5}));
+    EXPECT_EQ(records::AllPeriodCodes(3), (std::vector<int>{1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace tests

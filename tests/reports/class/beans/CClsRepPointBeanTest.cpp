@@ -1,0 +1,144 @@
+// The texts of the per-viewpoint totals, against values worked out by hand from the loader class.
+
+#include "evaluation/CGuideRepEvaluationMgr.h"
+#include "reports/class/achievement/CDbClassAchievement.h"
+#include "reports/class/beans/CClsRepPointBean.h"
+#include "tests/classdata/FixtureClass.h"
+#include "tests/reports/class/achievement/LoaderClass.h"
+
+#include <gtest/gtest.h>
+
+namespace tests {
+namespace {
+
+using namespace reports;
+
+const QString kMarks = u"<R_学級集計得点表示><A>◎</A><B>○</B><C>△</C><D>▲</D><E>×</E></R_学級集計得点表示>\n"_qs;
+
+class CClsRepPointBeanTest : public OpenClassTest {
+protected:
+    void open(FixtureClassOptions o = LoaderClass()) {
+        o.extraTables += FixtureTable(u"学級集計得点表示"_qs, kMarks);
+        openClass(o);
+        cache = std::make_unique<CDbClassAchievement>(false, context.get());
+        cache->PrepareForClassReport();
+        manager = std::make_unique<evaluation::CGuideRepEvaluationMgr>(context.get());
+        bean = std::make_unique<CClsRepPointBean>(*context);
+        bean->header().periodMode = 1;
+        bean->Init(manager.get());
+        // Every column, scores as numbers, attendance order.
+        bean->attitudeOption = true;
+        bean->scoreDisplay = 0;
+        bean->order = 0;
+        bean->unitScoresShown = bean->totalsShown = bean->ratesShown = bean->marksShown = true;
+        bean->SetAchievementCache(cache.get());
+        bean->SetOutput(&data, &rows);
+        // 算数 in the first term.
+        selectSubject(30);
+        bean->SelectTerm(0);
+    }
+    void TearDown() override {
+        bean.reset();
+        manager.reset();
+        cache.reset();
+        OpenClassTest::TearDown();
+    }
+    void selectSubject(int code) {
+        for (size_t i = 0; i < bean->subjects().size(); ++i) {
+            if (bean->subjects()[i].code == code) {
+                bean->SelectSubject(static_cast<int>(i));
+                return;
+            }
+        }
+        FAIL() << "no subject " << code;
+    }
+    QString dump() const {
+        QStringList out;
+        for (const ReportRow& r : rows) {
+            out << r.join(u'|');
+        }
+        return out.join(u'\n');
+    }
+
+    std::unique_ptr<CDbClassAchievement> cache;
+    std::unique_ptr<evaluation::CGuideRepEvaluationMgr> manager;
+    std::unique_ptr<CClsRepPointBean> bean;
+    _stPointReportData data;
+    ReportRows rows;
+};
+
+TEST_F(CClsRepPointBeanTest, TermRowsHoldScoresRatesAndMarksOfEachViewpoint) {
+    open();
+    bean->attitudeOption = false;
+    bean->Build(manager.get());
+    EXPECT_EQ(data.caption, u"【算数】　1学期　　3年1組"_qs);
+    EXPECT_EQ(data.settingCaption, u"表示順：出席番号順　　【評価設定：◎=80%以上，○=60%以上】"_qs);
+    EXPECT_FALSE(data.attitudeShown);
+    ASSERT_EQ(data.viewpointGroups.size(), 1u) << dump().toStdString();
+    EXPECT_EQ(data.viewpointGroups[0].name, u"知識"_qs);
+    ASSERT_EQ(data.viewpointGroups[0].labels.size(), 2u);
+    EXPECT_EQ(data.viewpointGroups[0].labels[0].name, u"単元U30-1"_qs);
+
+    // Full marks, pupils 0, 2 and 3 in attendance order (1 moved away), the class.
+    // Full marks, pupils 0 and 2 in attendance order (1 moved away, 3 is not on the roster), the class. Pupil 0:
+    // U30-1 16 + 24 of 20 + 30 and U30-2 40 of 50, so 80 of 100; pupil 2: 10 of 20 in U30-1, absent from U30-2.
+    const ReportRows expected = {
+        {u"100"_qs, {}, {}, u"50"_qs, u"50"_qs, u"100"_qs, {}, {}},
+        {u"80"_qs, u"80"_qs, u"◎"_qs, u"40"_qs, u"40"_qs, u"80"_qs, u"80"_qs, u"◎"_qs},
+        {u"10"_qs, u"50"_qs, u"△"_qs, u"10"_qs, u"欠"_qs, u"10"_qs, u"50"_qs, u"△"_qs},
+        {u"45"_qs, u"65"_qs, {}, u"25"_qs, u"40"_qs, u"45"_qs, u"65"_qs, {}},
+    };
+    EXPECT_EQ(rows, expected) << dump().toStdString();
+    EXPECT_EQ(data.levelCounts, (std::array<int, 5>{1, 0, 1, 0, 0}));
+
+    // Marks in place of scores; the columns follow the options.
+    bean->scoreDisplay = 1;
+    bean->ratesShown = false;
+    bean->Build(manager.get());
+    // Pupil 2's 10 of 20 is a B by U30-1's lower thresholds (70, 50).
+    EXPECT_EQ(rows[2], (QStringList{u"10"_qs, u"50"_qs, u"△"_qs, u"○"_qs, u"欠"_qs, u"10"_qs, u"△"_qs}))
+        << dump().toStdString();
+}
+
+TEST_F(CClsRepPointBeanTest, AttitudeColumnsAndTheYear) {
+    open();
+    bean->Build(manager.get());
+    EXPECT_TRUE(data.attitudeShown);
+    // The summary's attitude mark, then per unit the stored 数値総評価, then the attitude mark again.
+    ASSERT_EQ(rows[1].size(), 12) << dump().toStdString();
+    EXPECT_EQ(data.attitudeGroup.name, u"関意態"_qs);
+
+    bean->header().periodMode = 0;
+    bean->Build(manager.get());
+    EXPECT_TRUE(data.year);
+    EXPECT_EQ(data.caption, u"【算数】　年間　　3年1組"_qs);
+    ASSERT_FALSE(data.viewpointGroups.empty()) << dump().toStdString();
+    QStringList labels;
+    for (const auto& l : data.viewpointGroups[0].labels) {
+        labels << l.shortLabel;
+    }
+    EXPECT_EQ(labels, (QStringList{u"１学期"_qs, u"２学期"_qs, u"３学期"_qs}));
+}
+
+TEST_F(CClsRepPointBeanTest, OrderByAViewpointNamesIt) {
+    open();
+    bean->order = 2;
+    bean->viewpointChoice = 0;
+    bean->Build(manager.get());
+    EXPECT_TRUE(data.settingCaption.startsWith(u"表示順：観点別到達度順【"_qs)) << data.settingCaption.toStdString();
+    bean->viewpointChoice = 40;
+    bean->Build(manager.get());
+    EXPECT_TRUE(data.settingCaption.startsWith(u"表示順：出席番号順"_qs));
+}
+
+TEST_F(CClsRepPointBeanTest, NoSubjectStopsEarly) {
+    open();
+    context->screen().setCurrentSubjectPosition(99);
+    data.caption = u"before"_qs;
+    bean->Build(manager.get());
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(data.caption, u"before"_qs);
+}
+
+}  // namespace
+}  // namespace tests
