@@ -41,6 +41,7 @@ inline constexpr int kRowPointViewpointsOnTop = 32;
 inline constexpr int kRowPupilRangeTo = 39;
 inline constexpr int kRowPupilRangeFrom = 40;
 inline constexpr int kRowReselectSubject = 199;
+inline constexpr int kRowOpinionSentenceKind = 201;
 inline constexpr int kRowVariantKind1 = 210;
 inline constexpr int kRowVariantKind2 = 211;
 inline constexpr int kRowVariant1 = 212;

@@ -2,6 +2,7 @@
 
 #include "accounts/CLoginBase.h"
 #include "accounts/ClassListLoaders.h"
+#include "accounts/classpages/ClassSettingsFileImport.h"
 #include "app/CLoginView.h"
 #include "app/CMainFrame.h"
 #include "app/CSplashWindow.h"
@@ -148,6 +149,7 @@ bool COrvaneApp::InitInstance() {
     settings::InstallNameListReportMaker(reports::MakeNameListOutput);
     accounts::InstallContactSheetMaker(reports::MakeContactSheetPrinter);
     settings::InstallUnitListWriter(reports::WriteUnitListOnDialog);
+    settings::InstallWholeSettingsFileImport(settings::ImportClassSettingsFile);
     InstallGridNumberSpeaker();
     RegisterProgramScreens();
     m_splash->SetProgress(40);

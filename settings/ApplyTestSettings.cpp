@@ -7,6 +7,7 @@
 #include "settings/CTestSettings.h"
 #include "settings/ChangedTestData.h"
 #include "settings/MasterDocuments.h"
+#include "settings/SettingsFileSlots.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitOrder.h"
 #include "settings/UnitTables.h"
@@ -191,10 +192,6 @@ bool CTestSettings::ApplyChanges(const std::vector<_stTestInfo>& changed, XmlTab
             }
         }
     }
-    // Slots cannot take their tests from a class settings file yet: refuse them before anything is removed.
-    if (!groups.empty()) {
-        return false;
-    }
     DeleteChangedTestData(all, classCursor, termDivision);
     return WriteClassTestData(all, groups, *this, classCursor, own, grade, evaluationLevels, termDivision);
 }
@@ -202,10 +199,6 @@ bool CTestSettings::ApplyChanges(const std::vector<_stTestInfo>& changed, XmlTab
 bool WriteClassTestData(const TestRecords& all, const SettingsFileGroups& groups, CTestSettings& model,
                         XmlTableCursor& classCursor, const TestRecords& own, int grade, int evaluationLevels,
                         int termDivision) {
-    // Slots cannot take their tests from a class settings file yet: refuse them before anything is written.
-    if (!groups.empty()) {
-        return false;
-    }
     XmlTableCursor master;
     master.Open(app::GetBaseArchivePath(), kBaseXmlName);
     MergeMasterTests(classCursor, master, grade);
@@ -221,7 +214,22 @@ bool WriteClassTestData(const TestRecords& all, const SettingsFileGroups& groups
     CopyEvaluationViewpoints(classCursor, master, all, grade);
     CopyEvaluationItems(master, classCursor, all, evaluationLevels);
 
+    for (const auto& [path, records] : groups) {
+        if (!ImportSettingsFileSlots(master, classCursor, model, path, records, grade, evaluationLevels,
+                                     termDivision)) {
+            return false;
+        }
+    }
     RenumberUnitOrder(classCursor, all, model, termDivision);
+    // The slots have their file's choice now: saving them again must not import the file again.
+    for (const auto& [path, records] : groups) {
+        for (const _stTestInfo& record : records) {
+            _stTestSubject* subject = model.GetSubjectByCode(record.subjectCode);
+            if (_stTestTerm* slot = subject ? subject->GetTermByCode(record.slotCode) : nullptr) {
+                slot->settingsFile.clear();
+            }
+        }
+    }
     model.NormaliseSlots();
     model.SnapshotAll();
     return true;

@@ -11,6 +11,7 @@
 #include "settings/CPopupTermSet.h"
 #include "settings/TablePainting.h"
 #include "settings/TestSettingsPageIds.h"
+#include "settings/WholeSettingsFileImport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,6 +89,12 @@ bool CChgCfgExamScreen::onInitDialog() {
     app::CMainFrame* frame = app::GetMainFrame();
     const bool classOpen = frame && frame->IsClassOpen();
     enableItem(kExportButton, classOpen);
+    // A class with special-subject teachers keeps its tests: their own documents depend on them.
+    const bool importable =
+        classOpen && HasWholeSettingsFileImport() && !ClassHasSpecialTeachers(frame->ClassContext().archivePath());
+    for (const int id : {kBrowseButton, kImportButton, kFileEdit}) {
+        enableItem(id, importable);
+    }
     constexpr std::array kRestricted = {kExportButton, kBrowseButton, kImportButton, kFileEdit};
     app::DisableRestrictedControls(kRestricted, app::GetConfig(), *this,
                                    classOpen && !frame->ClassContext().subjectButtons().empty());
@@ -291,6 +298,14 @@ void CChgCfgExamScreen::showTermSummary(int row, const _stTestSubject& subject) 
 void CChgCfgExamScreen::onCommand(int id, int code) {
     if (id == kExportButton && code == platform::ui::BN_CLICKED) {
         OnExportSettings();
+        return;
+    }
+    if (id == kBrowseButton && code == platform::ui::BN_CLICKED) {
+        OnBrowseSettingsFile();
+        return;
+    }
+    if (id == kImportButton && code == platform::ui::BN_CLICKED) {
+        OnImportSettings();
         return;
     }
     for (int row = 0; row < kRowCount; ++row) {

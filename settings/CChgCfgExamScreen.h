@@ -9,8 +9,8 @@ namespace settings {
 // The test settings page: for each of twelve subject rows whether the class uses tests of the subject, one test
 // for the year or tests per term, and the publisher, test kind and textbook of its tests. The page edits its
 // model only; whoever shows it (the new-class wizard, or the settings menu's save bar) loads and applies the
-// model. Under the save bar it also writes the open class's settings file; reading one into the class is not
-// available yet (its controls stay disabled).
+// model. Under the save bar it also writes the open class's settings file and reads another class's settings file
+// into the open class.
 class CChgCfgExamScreen : public platform::ui::Dialog {
 public:
     // backgroundSlot: the frame brush the page stands on (0 in the wizard, 17 under the save bar).
@@ -33,6 +33,11 @@ public:
     void OpenTermPopup(int row);
     // Writes the open class's settings file where the user chooses.
     void OnExportSettings();
+    // The settings file to read, chosen by the user into the file edit.
+    void OnBrowseSettingsFile();
+    // Reads the settings file of the file edit into the open class, after two confirmations, and rebuilds the
+    // settings page from the class.
+    void OnImportSettings();
 
 protected:
     bool onInitDialog() override;
@@ -44,6 +49,8 @@ protected:
 
 private:
     bool rowEditable(const _stTestSubject& subject) const;
+    // The file edit names an existing file; otherwise tells the user.
+    bool CheckSettingsFilePath();
     void refreshTextbookList(int row, const _stTestSubject& subject, const _stTestTerm& yearly, bool editable);
     void refreshPublisherAndKind(int row, const _stTestSubject& subject, const _stTestTerm& yearly, bool editable);
     void showTermSummary(int row, const _stTestSubject& subject);

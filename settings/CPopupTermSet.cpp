@@ -1,16 +1,22 @@
 #include "settings/CPopupTermSet.h"
 
+#include "app/CommonDialogs.h"
 #include "app/ControlFontTable.h"
 #include "app/FrameResources.h"
+#include "app/PathChecks.h"
 #include "app/ScreenColours.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "settings/CTestSettings.h"
+#include "settings/SettingsFileSlots.h"
 #include "settings/TablePainting.h"
 #include "settings/TermPopupIds.h"
+#include "settings/TestDataNames.h"
 #include "settings/TestSettingsPageIds.h"
+#include "store/MyXmlRWApp.h"
+#include "store/XmlTableCursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +33,9 @@ namespace {
 constexpr size_t kSlotCount = 6;
 constexpr int kProgramIcon = 102;
 constexpr platform::paint::ColorRef kImportFace = platform::paint::rgb(211, 211, 211);
+// The import buttons' caption takes the active-caption colour of the classic scheme: white on their grey face
+// could not be read.
+constexpr platform::paint::ColorRef kImportText = platform::paint::rgb(10, 36, 106);
 
 std::vector<app::ControlFont> controlFonts() {
     std::vector<app::ControlFont> table;
@@ -77,7 +86,7 @@ bool CPopupTermSet::onInitDialog() {
         controls::CExButton& button = m_importButtons[static_cast<size_t>(row)];
         button.SubclassDlgItem(kRows[static_cast<size_t>(row)].importButton, this);
         button.SetFaceColor(kImportFace);
-        button.SetTextColor(kWhite);
+        button.SetTextColor(kImportText);
     }
     applyColours();
     FillContent();
@@ -189,9 +198,7 @@ void CPopupTermSet::RefreshTermRow(int slotCode, int row) {
     const bool hasFile = !slot->settingsFile.isEmpty();
     importButton.setText(QString::fromUtf16(hasFile ? kReleaseCaption : kImportCaption));
     importButton.SetCheck(hasFile);
-    // Taking a slot over from another class's settings file is not available yet; a file already set can only
-    // be released.
-    importButton.setEnabled(slot->registered && hasFile);
+    importButton.setEnabled(slot->registered);
 }
 
 void CPopupTermSet::onCommand(int id, int code) {
@@ -256,10 +263,29 @@ void CPopupTermSet::OnImportClicked(int row) {
     const int slotCode = SlotOfRow(row);
     _stTestSubject* s = subject();
     _stTestTerm* slot = s && slotCode >= 0 ? s->GetTermByCode(slotCode) : nullptr;
-    if (slot && !slot->settingsFile.isEmpty()) {
+    if (!slot || !model) {
+        return;
+    }
+    if (!slot->settingsFile.isEmpty()) {
         slot->settingsFile.clear();
         RefreshTermRow(slotCode, row);
+        return;
     }
+    const std::optional<QString> path = app::ShowFileDialog({}, QString::fromUtf16(app::kZipFileFilter), {}, this,
+                                                            QString::fromUtf16(kOpenTitle), true);
+    if (!path || !app::FileExists(*path)) {
+        return;
+    }
+    store::XmlTableCursor file;
+    file.Open(*path, kClassXmlName);
+    const bool accepted =
+        CheckSettingsFile(*path, *model, file, nullptr, grade, evaluationLevels, termDivision, subjectCode, slotCode);
+    file.Close();
+    store::MyXmlRWApp::ReleaseXML(*path, kClassXmlName);
+    if (accepted) {
+        slot->settingsFile = *path;
+    }
+    RefreshTermRow(slotCode, row);
 }
 
 bool CPopupTermSet::HasChanges() const {

@@ -28,6 +28,7 @@
 #include "store/MyXmlRWApp.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -86,6 +87,21 @@ bool CUnitSetting::editable() const {
     return ctx && ctx->assignedSubjects().contains(m_model.subject());
 }
 
+bool CUnitSetting::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_unitGrid && event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
+        const int row = m_unitGrid.GetCurrentCell().row;
+        if (arrow && !key->isAutoRepeat() && !(key->modifiers() & Qt::ShiftModifier) && row >= 0) {
+            const QString& column = key->key() == Qt::Key_Left ? kUseColumn : kNameColumn;
+            if (controls::GridCell* cell = m_unitGrid.GetCell(column, row)) {
+                m_unitGrid.SetCurrentCell(cell, true);
+            }
+        }
+    }
+    return Dialog::eventFilter(watched, event);
+}
+
 bool CUnitSetting::onInitDialog() {
     std::vector<app::ControlFont> fonts = {{kSubjectCombo, kSmallFont}, {kViewpointNote, kSmallFont}};
     for (const int id : kFontOneControls) {
@@ -124,6 +140,7 @@ void CUnitSetting::createGrids() {
         }
         m_unitGrid.Setup(kRowHeight, kUnitGridStyle);
         m_unitGrid.setScrollingDisabled(false, true);
+        m_unitGrid.installEventFilter(this);
         const int widths[] = {kUseWidth, kSelfMadeWidth, kTermWidth, kCountWidth, kNameWidth, kWeightWidth, kLockWidth};
         const int flags[] = {kCheckFlags, kShownFlags, kShownFlags, kShownFlags, kNameFlags, kWeightFlags, kCheckFlags};
         int total = 0;

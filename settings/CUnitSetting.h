@@ -55,6 +55,8 @@ protected:
     void onCommand(int id, int code) override;
     long onMessage(int message, const std::any& payload) override;
     void paintEvent(QPaintEvent* event) override;
+    // Left and right arrows released in the unit grid jump between the use box and the name of the row.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void onOK() override {}
     void onCancel() override {}
 

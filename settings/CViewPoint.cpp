@@ -312,8 +312,7 @@ void CViewPoint::ChooseKind(int kind) {
         refresh();
         return;
     }
-    m_model.kind = kind;
-    RememberedOpinionKind() = kind;
+    m_model.RememberKind(kind);
     refresh();
 }
 

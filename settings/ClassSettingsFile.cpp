@@ -3,7 +3,6 @@
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/DocumentAccess.h"
 #include "platform/fs/AtomicFile.h"
-#include "settings/TestDataNames.h"
 #include "store/ClassXml.h"
 #include "store/MiniClassXml.h"
 #include "store/MyXmlRWApp.h"
@@ -16,45 +15,36 @@ namespace settings {
 
 namespace {
 
+namespace classxml = store::classxml;
+
 // The per-pupil and per-run tables a settings file leaves empty.
 const QStringList kEmptiedTables = {
-    u"アプリケーション状態"_qs,
-    kPupilUnitSentence1Table,
-    kPupilUnitSentence2Table,
-    kPupilTermEndSentence1Table,
-    kPupilTermEndSentence2Table,
-    kUnitAbsenceTable,
-    kUnitScoreTable,
-    kUnitAttitudeTable,
-    kUnitAttitudeTotalTable,
-    u"名簿"_qs,
-    u"学年集計設定"_qs,
-    kTermEndSentenceTable,
-    kUnitSentenceTable,
-    u"持出し状態"_qs,
-    kRecordEvaluationTable,
-    kRecordLockTable,
-    u"ポートフォリオ所見"_qs,
-    u"道徳総評価"_qs,
-    u"校務支援連携教科"_qs,
-    u"校務支援連携観点"_qs,
-    u"児童所見"_qs,
-    u"画面設定値"_qs,
+    classxml::kApplicationStateTable,   classxml::kPupilUnitSentence1Table,
+    classxml::kPupilUnitSentence2Table, classxml::kPupilTermSentence1Table,
+    classxml::kPupilTermSentence2Table, classxml::kUnitAbsenceTable,
+    classxml::kUnitScoreTable,          classxml::kAttitudeItemTable,
+    classxml::kAttitudeOverallTable,    classxml::kRosterTable,
+    classxml::kGradeTotalTable,         classxml::kTermSentenceTable,
+    classxml::kUnitSentenceTable,       classxml::kTakeOutTable,
+    classxml::kRecordEvaluationTable,   classxml::kRecordLockTable,
+    classxml::kPortfolioTable,          classxml::kMoralOverallTable,
+    classxml::kSupportSubjectTable,     classxml::kSupportViewpointTable,
+    classxml::kPupilOpinionTable,       classxml::kScreenSettingsTable,
 };
 
-const QString& kClassSettingTable = store::classxml::kClassSettingTable;
+const QString& kClassSettingTable = classxml::kClassSettingTable;
 const QString& kClassInfoTable = store::miniclass::kClassInfoTable;
 const QString& kMiniClassXml = store::miniclass::kDocument;
 
 // The file goes to other classes: it carries nobody's password or secret answer.
 bool dropSecrets(store::XmlTableCursor& classXml, store::XmlTableCursor& classList) {
-    const bool cleared = classXml.Update(u"パスワード"_qs, {}, kClassSettingTable) &&
-                         classXml.Update(u"秘密の答え"_qs, {}, kClassSettingTable);
+    const bool cleared = classXml.Update(classxml::kPasswordField, {}, kClassSettingTable) &&
+                         classXml.Update(classxml::kSecretAnswerField, {}, kClassSettingTable);
     return classList.Delete(kClassInfoTable, {}) && cleared;
 }
 
 void forget(const QString& archive) {
-    for (const QString& xml : {kClassXmlName, kMiniClassXml, store::kCommonXml}) {
+    for (const QString& xml : {classxml::kDocument, kMiniClassXml, store::kCommonXml}) {
         store::MyXmlRWApp::ReleaseXML(archive, xml);
     }
 }
@@ -69,7 +59,7 @@ SettingsFileWrite WriteClassSettingsFile(const QString& classArchive, const QStr
     {
         store::XmlTableCursor classXml;
         store::XmlTableCursor classList;
-        written = written && store::OpenDocument(classXml, path, kClassXmlName) &&
+        written = written && store::OpenDocument(classXml, path, classxml::kDocument) &&
                   store::OpenDocument(classList, path, kMiniClassXml);
         if (written) {
             store::DeleteAllRowsOfTables(kEmptiedTables, classXml);

@@ -41,9 +41,16 @@ QString NormaliseLineBreaks(QString text) {
     return text;
 }
 
-int& RememberedOpinionKind() {
-    static int kind = kUnitSentences;
-    return kind;
+int OpinionSentenceModel::RememberedKind() const {
+    const int kind = m_context ? m_context->screen().values.Number(app::kRowOpinionSentenceKind) : kUnitSentences;
+    return kind == kTermEndSentences ? kTermEndSentences : kUnitSentences;
+}
+
+void OpinionSentenceModel::RememberKind(int chosen) {
+    kind = chosen;
+    if (m_context) {
+        m_context->screen().values.SetNumber(app::kRowOpinionSentenceKind, chosen);
+    }
 }
 
 const OpinionSubject* OpinionSentenceModel::subject() const {
@@ -99,7 +106,7 @@ int OpinionSentenceModel::GetTermPosition() const {
 void OpinionSentenceModel::InitSelection() {
     selectedSubject = 0;
     selectedUnit = 0;
-    kind = RememberedOpinionKind();
+    kind = RememberedKind();
     if (!m_context || subjects.empty()) {
         return;
     }

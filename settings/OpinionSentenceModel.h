@@ -69,6 +69,10 @@ public:
     // The class context's current term position; 0 when it lies outside its term list.
     int GetTermPosition() const;
     void InitSelection();
+    // The kind of sentences the screen showed last in this class, kept with the class's screen settings.
+    int RememberedKind() const;
+    // Shows the kind and remembers it for the class.
+    void RememberKind(int chosen);
     int FindSubjectIndex(int subjectCode) const;
     // The term entry of a term position: the position itself with three terms; 前期 and 後期 (positions 0, 1)
     // address the entries of 期コード 4 and 5 with two.
@@ -90,7 +94,5 @@ private:
 QString TermEndSentenceCode(int publisher, int grade, int termCode, int viewpointCode, const QString& letter);
 // A stored or master text as the screen shows it: line breaks CR LF.
 QString NormaliseLineBreaks(QString text);
-// The kind of sentences the screen showed last, kept while the program runs.
-int& RememberedOpinionKind();
 
 }  // namespace settings

@@ -63,6 +63,7 @@ inline constexpr char16_t kPerVolumeIssue[] = u"上下刊";
 inline constexpr char16_t kNoSlotLabel[] = u"-";
 inline constexpr char16_t kImportCaption[] = u"取込";
 inline constexpr char16_t kReleaseCaption[] = u"解除";
+inline constexpr char16_t kOpenTitle[] = u"開く";
 inline constexpr char16_t kApplyCaption[] = u"適用確認";
 inline constexpr char16_t kApplyQuestion[] =
     u"変更した内容を適用し，このダイアログを閉じますか？\n保存は，テスト設定の保存ボタンで行われます。";

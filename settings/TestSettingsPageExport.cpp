@@ -1,8 +1,7 @@
 #include "app/CClassContext.h"
-#include "app/CMainBase.h"
 #include "app/CMainFrame.h"
-#include "app/CShellState.h"
 #include "app/CommonDialogs.h"
+#include "app/MainMenuDisabled.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Prompts.h"
 #include "settings/CChgCfgExamScreen.h"
@@ -18,29 +17,6 @@ namespace {
 constexpr int kProgressStart = 20;
 constexpr int kProgressDone = 100;
 
-// The main menu stays disabled while the file is written, whatever way the writing ends.
-class MenuDisabled {
-public:
-    MenuDisabled() {
-        if (app::CShellState* shell = app::GetShellState()) {
-            m_menu = shell->mainMenu();
-        }
-        if (m_menu) {
-            m_menu->setEnabled(false);
-        }
-    }
-    ~MenuDisabled() {
-        if (m_menu) {
-            m_menu->setEnabled(true);
-        }
-    }
-    MenuDisabled(const MenuDisabled&) = delete;
-    MenuDisabled& operator=(const MenuDisabled&) = delete;
-
-private:
-    app::CMainBase* m_menu = nullptr;
-};
-
 void progress(app::CMainFrame& frame, int percent, const QString& text) {
     frame.ShowProgress(percent, text);
 }
@@ -52,7 +28,7 @@ void CChgCfgExamScreen::OnExportSettings() {
     if (!frame || !frame->IsClassOpen()) {
         return;
     }
-    const MenuDisabled menuDisabled;
+    const app::MainMenuDisabled menuDisabled;
     m_exportButton.SetCheck(true);
     const app::ClassHeader& header = frame->ClassContext().screen().header;
     const QString fileName = QString::fromUtf16(kSettingsFileName).arg(header.gradeText, header.className);

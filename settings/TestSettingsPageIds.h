@@ -76,6 +76,19 @@ inline constexpr char16_t kErrorCaption[] = u"エラー";
 inline constexpr char16_t kSuccessCaption[] = u"成功";
 inline constexpr char16_t kSavingProgress[] = u"保存中...";
 
+// ---- reading a class settings file into the class
+inline constexpr char16_t kOpenTitle[] = u"開く";
+inline constexpr char16_t kNoSettingsFile[] = u"設定ファイルを指定してください。";
+inline constexpr char16_t kSettingsFileMissing[] = u"設定ファイルが見つかりません。";
+inline constexpr char16_t kImportFailed[] = u"設定ファイルの読み込みに失敗しました。";
+inline constexpr char16_t kImportQuestion[] =
+    u"設定ファイルを読み込むと，テストで入力された得点がすべて削除されます。\nまた，この操作は「取消」ができません。\n"
+    u"設定ファイルを読み込みますか？";
+inline constexpr char16_t kImportConfirmation[] = u"「取消」はできませんが，本当によろしいですか？";
+inline constexpr char16_t kReadCaption[] = u"読込確認";
+inline constexpr char16_t kOtherGrade[] = u"設定ファイルの学年がクラスの設定と異なるため読み込めません。";
+inline constexpr char16_t kUpdatingClass[] = u"クラスデータを更新しています...";
+
 // Frame font and brush slots.
 inline constexpr int kTextFont = 0;
 inline constexpr int kLabelFont = 1;

@@ -87,6 +87,10 @@ QString UnitSettingModel::SelfMadeCode(int subjectCode, int grade, int serial) {
     return QString::asprintf("00%2d0%1d0%03d01", subjectCode, grade, serial);
 }
 
+int UnitSettingModel::SerialOf(const QString& unitCode) {
+    return unitCode.mid(kSerialStart, kSerialDigits).toInt();
+}
+
 void UnitSettingModel::Configure(int grade, int evaluationLevels, int termDivision) {
     m_grade = grade;
     m_levels = evaluationLevels;
@@ -126,7 +130,7 @@ void UnitSettingModel::Load(const app::CClassContext& context, int subjectCode) 
             }
             m_units.push_back(*unit);
             if (unit->selfMade) {
-                m_serials.insert(unit->unitCode.mid(kSerialStart, kSerialDigits).toInt());
+                m_serials.insert(SerialOf(unit->unitCode));
             }
         }
     }
@@ -209,7 +213,7 @@ int UnitSettingModel::Delete(int index) {
         addDeleted(code);
     }
     m_newUnits.erase(code);
-    m_serials.erase(code.mid(kSerialStart, kSerialDigits).toInt());
+    m_serials.erase(SerialOf(code));
     m_units.erase(m_units.begin() + index);
     m_lists.erase(m_lists.begin() + index);
     Renumber();

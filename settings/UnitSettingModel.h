@@ -119,6 +119,8 @@ public:
 
     // The self-made unit code of a serial: 00<subject>0<grade>0<serial>01.
     static QString SelfMadeCode(int subjectCode, int grade, int serial);
+    // The serial a self-made unit code holds.
+    static int SerialOf(const QString& unitCode);
 
 private:
     bool twoTerms() const { return m_termDivision == 2; }

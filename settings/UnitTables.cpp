@@ -63,4 +63,12 @@ void AddUnitViewpointRow(store::XmlTableCursor& cursor, const UnitViewpointRowVa
     addRow(cursor, kUnitViewpointLayout, values);
 }
 
+const QString& UnitFieldName(int position) {
+    return *kUnitLayout.at(static_cast<size_t>(position)).name;
+}
+
+const QString& UnitViewpointFieldName(int position) {
+    return *kUnitViewpointLayout.at(static_cast<size_t>(position)).name;
+}
+
 }  // namespace settings

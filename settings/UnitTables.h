@@ -28,6 +28,10 @@ using UnitViewpointRowValues = std::array<QString, store::classxml::kCriteriaFie
 void AddUnitRow(store::XmlTableCursor& cursor, const UnitRowValues& values);
 void AddUnitViewpointRow(store::XmlTableCursor& cursor, const UnitViewpointRowValues& values);
 
+// The field names by position (store::classxml's k…At), for readers that go by name.
+const QString& UnitFieldName(int position);
+const QString& UnitViewpointFieldName(int position);
+
 inline QString flagText(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }

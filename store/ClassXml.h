@@ -20,6 +20,8 @@ inline const QString kScreenSettingsTable = u"画面設定値"_qs;
 inline const QString kMoralTextbookTable = u"道徳教科書選択設定値"_qs;
 inline const QString kSubjectKindsTable = u"教科種類"_qs;
 inline const QString kTermKindsTable = u"期種類"_qs;
+inline const QString kTestKindsTable = u"テスト種類"_qs;
+inline const QString kTextbookPublisherTable = u"教科書出版社"_qs;
 inline const QString kTestInfoTable = u"テスト情報"_qs;
 inline const QString kTestSettingTable = u"テスト設定"_qs;
 inline const QString kUnitTable = u"単元情報"_qs;
@@ -52,6 +54,9 @@ inline const QString kMoralUnitsTable = u"道徳単元有り"_qs;
 inline const QString kHeartCheckTable = u"ハートチェック出力文字数20文字"_qs;
 inline const QString kPortfolioTable = u"ポートフォリオ所見"_qs;
 inline const QString kMoralOverallTable = u"道徳総評価"_qs;
+inline const QString kSupportSubjectTable = u"校務支援連携教科"_qs;
+inline const QString kSupportViewpointTable = u"校務支援連携観点"_qs;
+inline const QString kPupilOpinionTable = u"児童所見"_qs;
 
 // ---- fields
 inline const QString kIdField = u"ID"_qs;

@@ -12,6 +12,7 @@
 #include "app/CommonDialogs.h"
 #include "app/ControlFontTable.h"
 #include "app/FrameResources.h"
+#include "app/MainMenuDisabled.h"
 #include "app/PathChecks.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
@@ -36,29 +37,6 @@ using platform::ui::MessageButtons;
 using platform::ui::MessageIcon;
 
 namespace {
-
-// The main menu stays disabled while a restore runs, whatever way it ends.
-class DisabledMainMenu {
-public:
-    DisabledMainMenu() {
-        if (const app::CShellState* shell = app::GetShellState()) {
-            m_menu = shell->mainMenu();
-        }
-        if (m_menu) {
-            m_menu->setEnabled(false);
-        }
-    }
-    ~DisabledMainMenu() {
-        if (m_menu) {
-            m_menu->setEnabled(true);
-        }
-    }
-    DisabledMainMenu(const DisabledMainMenu&) = delete;
-    DisabledMainMenu& operator=(const DisabledMainMenu&) = delete;
-
-private:
-    app::CMainBase* m_menu = nullptr;
-};
 
 void tell(QWidget* owner, const QString& text, const char16_t* caption, MessageIcon icon = MessageIcon::None) {
     platform::ui::messageBox(owner, text, QString::fromUtf16(caption), icon);
@@ -285,7 +263,7 @@ void CChgCfgFileCfg::restoreFrom(int editId, const char16_t* question) {
 }
 
 bool CChgCfgFileCfg::RestoreClassFromBackup(const QString& question, const QString& backupPath) {
-    const DisabledMainMenu disabled;
+    const app::MainMenuDisabled disabled;
     if (!app::CheckFileNameEntered(backupPath, true)) {
         return false;
     }

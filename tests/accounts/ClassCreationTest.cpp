@@ -1,10 +1,11 @@
 // Making a class archive: from the template with the chosen tests, as a copy of a class settings file, and the
-// refusals that keep a class from being made twice or half.
+// refusals that keep a class from being made twice or half; a settings file read as a whole into a class.
 #include "accounts/AccountData.h"
 #include "accounts/CDbClassCreate.h"
 #include "accounts/CDbClassList.h"
 #include "accounts/ClassCreationTexts.h"
 #include "accounts/ClassRegistration.h"
+#include "accounts/classpages/ClassSettingsFileImport.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
@@ -15,9 +16,11 @@
 #include "settings/CTestSettings.h"
 #include "settings/ClassSettingsFile.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreFaults.h"
 #include "store/StoreState.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/accounts/ClassDocuments.h"
+#include "tests/support/FailingWrites.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,6 +96,52 @@ protected:
 
     int count(const QString& archive, const QString& table, const QString& condition = {}) const {
         return static_cast<int>(archiveRows(archive, kClassXml, table, condition).size());
+    }
+
+    // Class 3-<name> of two terms and five levels; its archive.
+    QString twoTermFiveLevelClass(const QString& className) {
+        _stClassCreateInfo record = thirdGradeRecord(className);
+        m_model.SetTermDivision(2);
+        m_model.SetEvaluationLevels(5);
+        record.termDivision = 2;
+        record.evaluationLevels = 5;
+        EXPECT_TRUE(m_service.CreateClass(record));
+        return archiveOf(3, className);
+    }
+    // A pupil with a score of the first unit of 国語, saved.
+    static void addPupilWithScore(const QString& archive) {
+        store::XmlTableCursor cursor;
+        ASSERT_TRUE(store::OpenDocument(cursor, archive, kClassXml));
+        AddRow(cursor, u"名簿"_qs, {{u"児童管理番号"_qs, u"0"_qs}},
+               {{u"児童管理番号"_qs, u"0"_qs}, {u"出席番号"_qs, u"1"_qs}, {u"氏名"_qs, u"青木 一郎"_qs}});
+        AddRow(cursor, u"単元別得点"_qs,
+               {{u"児童管理番号"_qs, u"0"_qs}, {u"単元コード"_qs, u"131010100100"_qs}, {u"得点"_qs, u"45"_qs}},
+               {{u"得点"_qs, u"45"_qs}});
+        ASSERT_TRUE(cursor.Save());
+    }
+
+    // The settings file of class 3-1 (two terms, five levels) and class 3-2 (three terms, three levels) with a
+    // pupil and a score: the archive of 3-2 and the file.
+    std::pair<QString, QString> classAndSettingsFile() {
+        const QString file = m_program.file(u"クラス設定データ(3年1組).zip"_qs);
+        EXPECT_EQ(settings::WriteClassSettingsFile(twoTermFiveLevelClass(u"1"_qs), file),
+                  settings::SettingsFileWrite::Written);
+        _stClassCreateInfo target = thirdGradeRecord(u"2"_qs);
+        EXPECT_TRUE(m_service.CreateClass(target));
+        const QString archive = archiveOf(3, u"2"_qs);
+        addPupilWithScore(archive);
+        return {archive, file};
+    }
+
+    // What a failed import must leave: the class's own curriculum, setting and scores.
+    struct ClassState {
+        std::vector<TableRow> units, settings, classSetting;
+        int scores = 0;
+        bool operator==(const ClassState&) const = default;
+    };
+    ClassState stateOf(const QString& archive) const {
+        return {archiveRows(archive, kClassXml, u"単元情報"_qs), archiveRows(archive, kClassXml, u"テスト設定"_qs),
+                archiveRows(archive, kClassXml, u"クラス設定"_qs), count(archive, u"単元別得点"_qs)};
     }
 
     settings::CTestSettings m_model;
@@ -280,23 +329,8 @@ TEST_F(ClassCreationTest, ACreationThatFailsHalfWayLeavesNoArchive) {
 
 TEST_F(ClassCreationTest, AClassFromASettingsFileKeepsTheTestsAndNothingOfThePupils) {
     // The class the file comes from: two terms, five levels, a pupil with a score.
-    _stClassCreateInfo source = thirdGradeRecord(u"1"_qs);
-    m_model.SetTermDivision(2);
-    m_model.SetEvaluationLevels(5);
-    source.termDivision = 2;
-    source.evaluationLevels = 5;
-    ASSERT_TRUE(m_service.CreateClass(source));
-    const QString sourceArchive = archiveOf(3, u"1"_qs);
-    {
-        store::XmlTableCursor cursor;
-        ASSERT_TRUE(store::OpenDocument(cursor, sourceArchive, kClassXml));
-        AddRow(cursor, u"名簿"_qs, {{u"児童管理番号"_qs, u"0"_qs}},
-               {{u"児童管理番号"_qs, u"0"_qs}, {u"出席番号"_qs, u"1"_qs}, {u"氏名"_qs, u"青木 一郎"_qs}});
-        AddRow(cursor, u"単元別得点"_qs,
-               {{u"児童管理番号"_qs, u"0"_qs}, {u"単元コード"_qs, u"131010100100"_qs}, {u"得点"_qs, u"45"_qs}},
-               {{u"得点"_qs, u"45"_qs}});
-        ASSERT_TRUE(cursor.Save());
-    }
+    const QString sourceArchive = twoTermFiveLevelClass(u"1"_qs);
+    addPupilWithScore(sourceArchive);
     const QString settingsFile = m_program.file(u"クラス設定データ(3年1組).zip"_qs);
     ASSERT_EQ(settings::WriteClassSettingsFile(sourceArchive, settingsFile), settings::SettingsFileWrite::Written);
     EXPECT_EQ(store::ReadDbCode(settingsFile), settings::kSettingsFileDbCode);
@@ -345,6 +379,80 @@ TEST_F(ClassCreationTest, AClassFromASettingsFileKeepsTheTestsAndNothingOfThePup
     const std::vector<TableRow> classInfo = archiveRows(archive, kMiniClassXml, u"クラス情報"_qs);
     ASSERT_EQ(classInfo.size(), 1u);
     EXPECT_EQ(classInfo.front().at(u"担任氏名"_qs), u"佐藤 次郎"_qs);
+}
+
+TEST_F(ClassCreationTest, AWholeSettingsFileReplacesTheTestsKeepsThePupilsAndDropsTheirScores) {
+    const auto [archive, file] = classAndSettingsFile();
+    const QString source = archiveOf(3, u"1"_qs);
+    const settings::WholeImportResult result = settings::ImportClassSettingsFile(archive, file);
+    ASSERT_EQ(result.outcome, settings::WholeImportOutcome::Imported);
+    EXPECT_FALSE(result.externalWork);
+    store::resetStoreState();  // what follows is read from the saved archive
+
+    for (const QString& table : {u"テスト設定"_qs, u"テスト情報"_qs, u"単元情報"_qs, u"単元観点評価"_qs, u"評価項目"_qs,
+                                 u"期末観点評価"_qs, u"教科種類"_qs}) {
+        EXPECT_EQ(archiveRows(archive, kClassXml, table), archiveRows(source, kClassXml, table)) << table.toStdString();
+    }
+    EXPECT_EQ(count(archive, u"名簿"_qs), 1) << "the pupils stay";
+    EXPECT_EQ(count(archive, u"単元別得点"_qs), 0) << "their scores of the old tests go";
+    const TableRow setting = archiveRows(archive, kClassXml, u"クラス設定"_qs).front();
+    EXPECT_EQ(setting.at(u"組"_qs), u"2"_qs);
+    EXPECT_EQ(setting.at(u"期区分"_qs), u"2"_qs);
+    EXPECT_EQ(setting.at(u"評価段階"_qs), u"5"_qs);
+    EXPECT_EQ(count(archive, u"持出し状態"_qs), count(archive, u"教科種類"_qs));
+    EXPECT_GT(count(archive, u"標準期末所見文"_qs, u"[@評価区分=\"E\"][@期コード=\"4\"]"_qs), 0);
+    EXPECT_GT(count(archive, u"標準単元所見文"_qs, u"[@評価区分=\"E\"]"_qs), 0);
+}
+
+TEST_F(ClassCreationTest, AWholeSettingsFileThatCannotBeReadLeavesTheClassAsItWas) {
+    const auto [archive, file] = classAndSettingsFile();
+    const ClassState before = stateOf(archive);
+    // A file of the fourth grade.
+    const QString otherGrade = m_program.file(u"4年.zip"_qs);
+    ASSERT_TRUE(QFile::copy(file, otherGrade));
+    {
+        store::XmlTableCursor cursor;
+        ASSERT_TRUE(store::OpenDocument(cursor, otherGrade, kClassXml));
+        ASSERT_TRUE(cursor.Update(u"学年"_qs, u"4"_qs, u"クラス設定"_qs));
+        ASSERT_TRUE(cursor.Save());
+    }
+    struct Case {
+        const char* name;
+        QString file;
+        std::optional<tests::WriteToFail> fault;
+        settings::WholeImportOutcome outcome;
+        int storeMessages = 0;  // what the store tells about the failed write
+    };
+    const Case cases[] = {
+        {"another grade", otherGrade, std::nullopt, settings::WholeImportOutcome::OtherGrade},
+        {"no file", m_program.file(u"none.zip"_qs), std::nullopt, settings::WholeImportOutcome::Failed},
+        // After the class's tables are gone: the copy, the term division, the save.
+        {"copy fails", file, tests::WriteToFail{store::StoreWrite::Insert, archive, kClassXml},
+         settings::WholeImportOutcome::Failed, 1},
+        {"term division not written", file,
+         tests::WriteToFail{store::StoreWrite::Update, archive, kClassXml, u"期区分"_qs},
+         settings::WholeImportOutcome::Failed},
+        {"not saved", file, tests::WriteToFail{store::StoreWrite::Save, archive, kClassXml},
+         settings::WholeImportOutcome::NotSaved, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<store::ScopedStoreFault> fault;
+        if (c.fault) {
+            fault.emplace(Failing(*c.fault));
+        }
+        const size_t told = m_prompts.messages().size();
+        for (int i = 0; i < c.storeMessages; ++i) {
+            m_prompts.answerMessage(platform::ui::IDOK);
+        }
+        EXPECT_EQ(settings::ImportClassSettingsFile(archive, c.file).outcome, c.outcome);
+        EXPECT_EQ(m_prompts.messages().size() - told, static_cast<size_t>(c.storeMessages));
+        fault.reset();
+        // The document as the store holds it now, which a later save would write.
+        EXPECT_TRUE(stateOf(archive) == before);
+        store::resetStoreState();
+        EXPECT_TRUE(stateOf(archive) == before);
+    }
 }
 
 TEST_F(ClassCreationTest, ABackupBringsTheClassBackWithItsTeachers) {

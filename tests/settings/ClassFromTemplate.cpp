@@ -54,6 +54,15 @@ void ClassFromTemplate::TearDown() {
     app::GetConfig().Load();
 }
 
+void ClassFromTemplate::resetClass() {
+    m_class.Close();
+    for (const QString& xml : {u"class.xml"_qs, u"mini_class.xml"_qs, u"CommonXML.xml"_qs}) {
+        store::MyXmlRWApp::ReleaseXML(classArchive(), xml);
+    }
+    copyShipped(u"ClassXMLTemp.zip"_qs, classArchive());
+    ASSERT_TRUE(store::OpenDocument(m_class, classArchive(), u"class.xml"_qs));
+}
+
 void ClassFromTemplate::addSubjectRows(const std::vector<int>& codes) {
     for (const int code : codes) {
         m_class.AddAttribute(u"教科コード"_qs, QString::number(code));

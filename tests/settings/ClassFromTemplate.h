@@ -32,6 +32,8 @@ protected:
     // A cursor open on the class's "class.xml".
     store::XmlTableCursor& classCursor() { return m_class; }
 
+    // The class made again from the template, as if the archive had never been written.
+    void resetClass();
     // 教科種類 rows of the subjects, entered as numbers (入力形式フラグ 1), as class creation copies them.
     void addSubjectRows(const std::vector<int>& codes);
     // Appends a row of a pupils' table: the keys, then the fields as child elements, the keys also as attributes.

@@ -2,6 +2,7 @@
 // typed and saved, cut at 52 characters; the reset from the masters and the question when leaving after it; the
 // read-only subject of a user who does not handle it; the arrows at the last unit; the picture of the screen.
 #include "app/CClassContext.h"
+#include "app/ClassScreenSettings.h"
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "classdata/DocumentAccess.h"
@@ -123,6 +124,22 @@ TEST_F(OpinionSentenceScreenTest, TheArrowsStopAtTheEnds) {
     EXPECT_EQ(screen.model().kind, settings::kTermEndSentences);
     EXPECT_FALSE(screen.item(kPreviousUnit)->isEnabled());
     EXPECT_FALSE(screen.item(kNextUnit)->isEnabled());
+}
+
+TEST_F(OpinionSentenceScreenTest, TheKindShownLastIsRememberedWithTheClass) {
+    ScriptedPrompter prompter;
+    EXPECT_EQ(openScreen().model().kind, settings::kUnitSentences);
+    click(*dynamic_cast<CViewPoint*>(shownScreen()), kTermKind);
+    EXPECT_EQ(context().screen().values.Number(app::kRowOpinionSentenceKind), settings::kTermEndSentences);
+    // Another screen, then the sentences again: the term-end sentences, as the class's screen settings say.
+    click(*menu().page(app::MainMenuPage::Setting), app::kUnitSettings);
+    settle();
+    EXPECT_EQ(openScreen().model().kind, settings::kTermEndSentences);
+    // Another class starts from its own settings.
+    context().screen().values.SetNumber(app::kRowOpinionSentenceKind, settings::kUnitSentences);
+    click(*menu().page(app::MainMenuPage::Setting), app::kUnitSettings);
+    settle();
+    EXPECT_EQ(openScreen().model().kind, settings::kUnitSentences);
 }
 
 TEST_F(OpinionSentenceScreenTest, PictureOfTheScreen) {

@@ -1,5 +1,6 @@
 // The test settings screen of the settings menu in a logged-in class: saving changed tests, cancelling, leaving
 // with changes, the per-term popup and writing the class settings file.
+#include "accounts/classpages/ClassSettingsFileImport.h"
 #include "app/CClassContext.h"
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
@@ -10,9 +11,11 @@
 #include "settings/CChgCfgExamScreen.h"
 #include "settings/CChgCfgExamScreenBottom.h"
 #include "settings/CPopupTermSet.h"
+#include "settings/ClassSettingsFile.h"
 #include "settings/TermPopupIds.h"
 #include "settings/TestSettingsPageIds.h"
 #include "settings/TestSettingsScreenIds.h"
+#include "settings/WholeSettingsFileImport.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 #include "tests/app/menu/MenuFixture.h"
@@ -344,7 +347,7 @@ TEST_F(TestSettingsScreenTest, CancellingThePopupPutsTheSubjectBack) {
 TEST_F(TestSettingsScreenTest, TheSettingsFileIsWrittenWhereTheUserSays) {
     CChgCfgExamScreen& page = *openScreen().page();
     ASSERT_TRUE(page.item(page::kExportButton)->isEnabled());
-    EXPECT_FALSE(page.item(page::kImportButton)->isEnabled()) << "reading a settings file is not available";
+    EXPECT_FALSE(page.item(page::kImportButton)->isEnabled()) << "no whole-file import installed";
 
     const QString tooLong = m_program.file(QString(230, u'a') + u".zip"_qs);
     m_prompts.answerFile(tooLong).answerMessage(IDOK);
@@ -361,6 +364,96 @@ TEST_F(TestSettingsScreenTest, TheSettingsFileIsWrittenWhereTheUserSays) {
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_FALSE(readEntry(path, u"class.xml"_qs).contains(u"U30-1\" 児童ID"_qs)) << "no scores in the file";
     EXPECT_TRUE(menu().isEnabled());
+}
+
+TEST_F(TestSettingsScreenTest, ThePopupTakesASlotOnlyFromASettingsFile) {
+    CChgCfgExamScreen& page = *openScreen().page();
+    using namespace termpopup;
+    const RowIds& first = kRows[0];
+    ScriptedDialogs dialogs;
+    dialogs.answer(kTemplate, [&](platform::ui::Dialog& popup) {
+        EXPECT_TRUE(popup.item(first.importButton)->isEnabled());
+        // The class archive itself is no settings file; a cancelled choice changes nothing.
+        m_prompts.answerFile(m_archive).answerMessage(IDOK);
+        click(popup, first.importButton);
+        m_prompts.answerFile(std::nullopt);
+        click(popup, first.importButton);
+        EXPECT_EQ(popup.itemText(first.importButton), QString::fromUtf16(kImportCaption));
+        EXPECT_FALSE(dynamic_cast<CPopupTermSet&>(popup).HasChanges());
+        popup.notifyCommand(kCancelButton, platform::ui::BN_CLICKED);
+        return IDCANCEL;
+    });
+    click(page, page::kRows[kJapaneseRow].setButton);
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{u"設定ファイルが不正です。\n設定ファイル：\n　"_qs + m_archive});
+    EXPECT_TRUE(page.model().GetSubject(kJapaneseRow)->GetTermByCode(1)->settingsFile.isEmpty());
+}
+
+TEST_F(TestSettingsScreenTest, ASettingsFileIsReadIntoTheClassAfterTwoConfirmations) {
+    settings::InstallWholeSettingsFileImport(settings::ImportClassSettingsFile);
+    const QString file = m_program.file(u"settings.zip"_qs);
+    ASSERT_EQ(WriteClassSettingsFile(m_archive, file), SettingsFileWrite::Written);
+    CChgCfgExamScreen* page = openScreen().page();
+    for (const int id : {page::kBrowseButton, page::kImportButton, page::kFileEdit}) {
+        EXPECT_TRUE(page->item(id)->isEnabled()) << id;
+    }
+    // Files that cannot be read, and a refused confirmation: the class keeps its scores.
+    struct Refusal {
+        QString path;
+        std::vector<int> answers;
+        QStringList messages;
+    };
+    const QString question = QString::fromUtf16(page::kImportQuestion);
+    const QString confirmation = QString::fromUtf16(page::kImportConfirmation);
+    const Refusal refusals[] = {
+        {{}, {IDOK}, {QString::fromUtf16(page::kNoSettingsFile)}},
+        {m_program.file(u"none.zip"_qs), {IDOK}, {QString::fromUtf16(page::kSettingsFileMissing)}},
+        {m_archive, {IDOK}, {QString::fromUtf16(page::kImportFailed)}},
+        {file, {IDOK, IDCANCEL}, {question, confirmation}},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.path.toStdString());
+        const qsizetype shown = m_prompts.messageTexts().size();
+        page->setItemText(page::kFileEdit, r.path);
+        for (const int answer : r.answers) {
+            m_prompts.answerMessage(answer);
+        }
+        click(*page, page::kImportButton);
+        EXPECT_EQ(m_prompts.messageTexts().mid(shown), r.messages);
+        EXPECT_TRUE(menu().isEnabled());
+    }
+    EXPECT_TRUE(classXml().contains(u"U30-1\" 児童ID"_qs));
+
+    const qsizetype shown = m_prompts.messageTexts().size();
+    m_prompts.answerFile(file);
+    click(*page, page::kBrowseButton);
+    EXPECT_EQ(page->itemText(page::kFileEdit), file);
+    m_prompts.answerMessage(IDOK).answerMessage(IDOK);
+    click(*page, page::kImportButton);
+    settle();
+    EXPECT_EQ(m_prompts.messageTexts().mid(shown), (QStringList{question, confirmation}));
+    const QString saved = classXml();
+    EXPECT_FALSE(saved.contains(u"U30-1\" 児童ID"_qs)) << "the scores of the old tests are gone";
+    EXPECT_TRUE(saved.contains(u"<R_名簿"_qs)) << "the pupils stay";
+    EXPECT_TRUE(menu().isEnabled());
+    auto* rebuilt = dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen());
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_TRUE(rebuilt->page()->model().CollectChanges().empty());
+    settings::InstallWholeSettingsFileImport({});
+}
+
+TEST_F(TestSettingsScreenTest, AClassWithSpecialSubjectTeachersReadsNoSettingsFile) {
+    settings::InstallWholeSettingsFileImport(settings::ImportClassSettingsFile);
+    store::XmlTableCursor c;
+    ASSERT_TRUE(store::OpenDocument(c, m_archive, u"mini_class.xml"_qs));
+    AddRow(c, u"クラス情報"_qs, {{u"ID"_qs, u"1"_qs}}, {{u"担任氏名"_qs, u"専科 一郎"_qs}, {u"ID"_qs, u"1"_qs}});
+    ASSERT_TRUE(c.Save());
+    c.Close();
+    CChgCfgExamScreen* page = openScreen().page();
+    for (const int id : {page::kBrowseButton, page::kImportButton, page::kFileEdit}) {
+        EXPECT_FALSE(page->item(id)->isEnabled()) << id;
+    }
+    EXPECT_TRUE(page->item(page::kExportButton)->isEnabled());
+    settings::InstallWholeSettingsFileImport({});
 }
 
 TEST_F(TestSettingsScreenTest, PicturesOfTheScreenAndThePopup) {

@@ -7,6 +7,7 @@
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
 #include "controls/grid/GridCell.h"
+#include "controls/grid/GridColumn.h"
 #include "program/ProgramScreens.h"
 #include "settings/CUnitSetting.h"
 #include "settings/UnitSettingIds.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +208,37 @@ TEST_F(UnitSettingScreenTest, ASubjectOfAnotherUserIsReadOnly) {
     EXPECT_FALSE(screen.isEdited());
     EXPECT_FALSE(screen.SaveUnits());
     EXPECT_TRUE(prompter.messages().empty());
+}
+
+TEST_F(UnitSettingScreenTest, ArrowsJumpBetweenTheUseBoxAndTheName) {
+    ScriptedPrompter prompter;
+    CUnitSetting& screen = openScreen();
+    controls::CExGrid& grid = screen.unitGrid();
+    ASSERT_GT(grid.GetRowCount(), 1);
+    grid.SetCurrentCell(grid.GetCell(kUseColumn, 1), true);
+    settle();
+    // The current cell's column; the row stays.
+    const auto column = [&] {
+        const controls::GridCellRef current = grid.GetCurrentCell();
+        EXPECT_EQ(current.row, 1);
+        return current.column ? current.column->name : QString();
+    };
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString expected;
+    };
+    const Step steps[] = {
+        {Qt::Key_Right, Qt::NoModifier, kNameColumn},
+        {Qt::Key_Left, Qt::NoModifier, kUseColumn},
+        {Qt::Key_Right, Qt::ShiftModifier, kUseColumn},  // with Shift the grid's own move stays
+    };
+    for (const Step& step : steps) {
+        QKeyEvent release(QEvent::KeyRelease, step.key, step.modifiers);
+        QApplication::sendEvent(&grid, &release);
+        settle();
+        EXPECT_EQ(column(), step.expected) << step.key;
+    }
 }
 
 TEST_F(UnitSettingScreenTest, PictureOfTheScreen) {

@@ -1,0 +1,176 @@
+#include "accounts/classpages/ClassSettingsFileImport.h"
+
+#include "accounts/CDbClassCreate.h"
+#include "accounts/ContextLoaders.h"
+#include "accounts/MasterImports.h"
+#include "classdata/CExceptionAppDb.h"
+#include "classdata/DocumentAccess.h"
+#include "common/ConfigPaths.h"
+#include "store/BaseXml.h"
+#include "store/ClassXml.h"
+#include "store/MyXmlRWApp.h"
+#include "store/XmlTableCursor.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace settings {
+
+namespace {
+
+namespace classxml = store::classxml;
+using store::XmlTableCursor;
+
+// The class's curriculum and every pupil's data that hangs on it.
+const QStringList kReplacedTables = {
+    classxml::kTestInfoTable,
+    classxml::kTestSettingTable,
+    classxml::kPupilTermSentence1Table,
+    classxml::kPupilTermSentence2Table,
+    classxml::kPupilUnitSentence1Table,
+    classxml::kPupilUnitSentence2Table,
+    classxml::kTestKindsTable,
+    classxml::kViewpointKindTable,
+    classxml::kTermKindsTable,
+    classxml::kSubjectKindsTable,
+    classxml::kTextbookPublisherTable,
+    classxml::kRecordLockTable,
+    classxml::kRecordEvaluationTable,
+    classxml::kGradeTotalTable,
+    classxml::kTermViewpointTable,
+    classxml::kTermSubjectTable,
+    classxml::kRecordLevelsTable,
+    classxml::kRecordMarksTable,
+    classxml::kTakeOutTable,
+    classxml::kCriteriaTable,
+    classxml::kUnitTable,
+    classxml::kAttitudeItemTable,
+    classxml::kAttitudeOverallTable,
+    classxml::kUnitAbsenceTable,
+    classxml::kUnitScoreTable,
+    classxml::kTermSentenceTable,
+    classxml::kUnitSentenceTable,
+    classxml::kEvaluationViewpointTable,
+    classxml::kEvalItemTable,
+};
+
+// What the class takes from the file.
+const QStringList kCopiedTables = {
+    classxml::kTestInfoTable,
+    classxml::kTestSettingTable,
+    classxml::kTestKindsTable,
+    classxml::kViewpointKindTable,
+    classxml::kTermKindsTable,
+    classxml::kSubjectKindsTable,
+    classxml::kTextbookPublisherTable,
+    classxml::kTermViewpointTable,
+    classxml::kTermSubjectTable,
+    classxml::kRecordLevelsTable,
+    classxml::kCriteriaTable,
+    classxml::kUnitTable,
+    classxml::kEvaluationViewpointTable,
+    classxml::kEvalItemTable,
+};
+
+constexpr int kTwoTerms = 2;
+constexpr int kThreeTerms = 3;
+constexpr int kThreeLevels = 3;
+constexpr int kFiveLevels = 5;
+
+struct FileSetting {
+    int grade = 0;
+    int termDivision = 0;
+    int evaluationLevels = 0;
+};
+
+std::optional<FileSetting> readSetting(XmlTableCursor& cursor) {
+    if (!cursor.Select(classxml::kClassSettingTable) || !cursor.HasRow()) {
+        return std::nullopt;
+    }
+    return FileSetting{cursor.GetInt(classxml::kGradeField), cursor.GetInt(classxml::kTermDivisionField),
+                       cursor.GetInt(classxml::kEvaluationLevelsField)};
+}
+
+// The file's document leaves the store whichever way the import ends.
+struct ReleasedAtEnd {
+    QString archive;
+    ~ReleasedAtEnd() { store::MyXmlRWApp::ReleaseXML(archive, classxml::kDocument); }
+};
+
+// Steps after the class's tables are gone: any failure throws, and the caller reads the class back.
+void replaceCurriculum(XmlTableCursor& classCursor, XmlTableCursor& fileCursor, const FileSetting& file,
+                       const QString& classArchive, const QString& filePath) {
+    store::DeleteAllRowsOfTables(kReplacedTables, classCursor);
+    for (const QString& table : kCopiedTables) {
+        if (!classCursor.CopyTable(fileCursor, table, {})) {
+            throw store::CExceptionAppDb{};
+        }
+    }
+    fileCursor.Close();
+    store::MyXmlRWApp::ReleaseXML(filePath, classxml::kDocument);
+    if (!classCursor.UpdateInt(classxml::kTermDivisionField, file.termDivision, classxml::kClassSettingTable) ||
+        !classCursor.UpdateInt(classxml::kEvaluationLevelsField, file.evaluationLevels, classxml::kClassSettingTable)) {
+        throw store::CExceptionAppDb{};
+    }
+    XmlTableCursor termEnd;
+    XmlTableCursor unitSentences;
+    const std::optional<QString> sentenceMaster = app::GetUnitSentenceMasterFileName(file.grade);
+    if (!store::OpenDocument(termEnd, app::GetBaseArchivePath(), store::basexml::kTermEndDocument) || !sentenceMaster ||
+        !store::OpenDocument(unitSentences, app::GetBaseArchivePath(), *sentenceMaster)) {
+        throw store::CExceptionAppDb{};
+    }
+    if (!accounts::InitTakeOutState(classCursor)) {
+        throw store::CExceptionAppDb{};
+    }
+    // Without standard sentences the class still works: the teacher can write them later.
+    accounts::ImportTermEndOpinions(classArchive, file.termDivision, file.grade, file.evaluationLevels, termEnd);
+    accounts::CDbClassCreate service;
+    accounts::_stClassCreateInfo record;
+    record.evaluationLevels = file.evaluationLevels;
+    service.ReadSettingsFileClassSetting(record, classCursor);
+    accounts::ImportUnitOpinions(classCursor, service, unitSentences, file.evaluationLevels);
+}
+
+}  // namespace
+
+WholeImportResult ImportClassSettingsFile(const QString& classArchive, const QString& file) {
+    WholeImportResult result;
+    XmlTableCursor classCursor;
+    XmlTableCursor fileCursor;
+    const ReleasedAtEnd fileDocument{file};
+    if (!store::OpenDocument(classCursor, classArchive, classxml::kDocument) ||
+        !store::OpenDocument(fileCursor, file, classxml::kDocument)) {
+        return result;
+    }
+    const std::optional<FileSetting> fileSetting = readSetting(fileCursor);
+    const std::optional<FileSetting> classSetting = readSetting(classCursor);
+    // The file's values decide the class's term system: only those the program knows are taken.
+    const bool known = fileSetting &&
+                       (fileSetting->termDivision == kTwoTerms || fileSetting->termDivision == kThreeTerms) &&
+                       (fileSetting->evaluationLevels == kThreeLevels || fileSetting->evaluationLevels == kFiveLevels);
+    if (!known || !classSetting || classSetting->grade == 0) {
+        return result;
+    }
+    if (fileSetting->grade != classSetting->grade) {
+        result.outcome = WholeImportOutcome::OtherGrade;
+        return result;
+    }
+    try {
+        replaceCurriculum(classCursor, fileCursor, *fileSetting, classArchive, file);
+    } catch (const store::CExceptionAppDb&) {
+        store::MyXmlRWApp::ReLoadXML(classArchive, classxml::kDocument);
+        return result;
+    }
+    // The save routine says why it could not save.
+    if (!classCursor.Save()) {
+        store::MyXmlRWApp::ReLoadXML(classArchive, classxml::kDocument);
+        result.outcome = WholeImportOutcome::NotSaved;
+        return result;
+    }
+    result.outcome = WholeImportOutcome::Imported;
+    result.externalWork = accounts::IsExternalWork();
+    return result;
+}
+
+}  // namespace settings

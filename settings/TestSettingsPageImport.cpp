@@ -1,0 +1,151 @@
+#include "app/CClassContext.h"
+#include "app/CMainBase.h"
+#include "app/CMainFrame.h"
+#include "app/CNewClsWait.h"
+#include "app/CShellState.h"
+#include "app/CommonDialogs.h"
+#include "app/MainMenuDisabled.h"
+#include "app/OtherMenuPages.h"
+#include "app/PathChecks.h"
+#include "classdata/ClassArchiveQueries.h"
+#include "classdata/DocumentAccess.h"
+#include "platform/ui/AppMessageBox.h"
+#include "platform/ui/Prompts.h"
+#include "platform/xml/XPathText.h"
+#include "settings/CChgCfgExamScreen.h"
+#include "settings/ClassSettingsFile.h"
+#include "settings/TestSettingsPageIds.h"
+#include "settings/WholeSettingsFileImport.h"
+#include "store/MiniClassXml.h"
+#include "store/XmlTableCursor.h"
+
+#include <QPointer>
+
+namespace settings {
+
+using namespace page;
+using platform::ui::MessageButtons;
+using platform::ui::MessageIcon;
+
+namespace {
+
+constexpr int kProgressDone = 100;
+
+void tellError(QWidget* owner, const char16_t* text) {
+    platform::ui::messageBox(owner, QString::fromUtf16(text), QString::fromUtf16(kErrorCaption), MessageIcon::Stop);
+}
+
+bool confirmed(QWidget* owner, const char16_t* text) {
+    return platform::ui::messageBox(owner, QString::fromUtf16(text), QString::fromUtf16(kReadCaption),
+                                    MessageIcon::Question, MessageButtons::OkCancel) == platform::ui::IDOK;
+}
+
+}  // namespace
+
+bool ClassHasSpecialTeachers(const QString& classArchive) {
+    store::XmlTableCursor classList;
+    const QString others = u"[not("_qs + platform::xml::attributeEquals(store::miniclass::kIdField, 0) + u")]"_qs;
+    return store::OpenDocument(classList, classArchive, store::miniclass::kDocument) &&
+           classList.Select(store::miniclass::kClassInfoTable, others) && classList.HasRow();
+}
+
+void CChgCfgExamScreen::OnBrowseSettingsFile() {
+    const QString current = item(kFileEdit)->isEnabled() ? itemText(kFileEdit) : QString();
+    const std::optional<QString> path =
+        app::ShowZipFileDialog(this, QString::fromUtf16(kOpenTitle), true, current, app::DocumentsFolder(), {});
+    if (path) {
+        setItemText(kFileEdit, *path);
+    }
+}
+
+bool CChgCfgExamScreen::CheckSettingsFilePath() {
+    const QString path = itemText(kFileEdit);
+    if (path.isEmpty()) {
+        tellError(this, kNoSettingsFile);
+        return false;
+    }
+    if (!app::FileExists(path)) {
+        tellError(this, kSettingsFileMissing);
+        return false;
+    }
+    return true;
+}
+
+void CChgCfgExamScreen::OnImportSettings() {
+    app::CMainFrame* frame = app::GetMainFrame();
+    if (!frame || !frame->IsClassOpen()) {
+        return;
+    }
+    const app::MainMenuDisabled menuDisabled;
+    m_importButton.SetCheck(true);
+    // The page goes when the settings page is entered again; what follows must not reach it then.
+    const QPointer<CChgCfgExamScreen> page(this);
+    const auto finish = [&] {
+        frame->ShowProgress(kProgressDone, QString::fromUtf16(kSavingProgress));
+        frame->ShowProgress(0, {});
+        if (page) {
+            m_importButton.SetCheck(false);
+        }
+    };
+    const QString file = itemText(kFileEdit);
+    if (!CheckSettingsFilePath()) {
+        finish();
+        return;
+    }
+    if (store::ReadDbCode(file) != kSettingsFileDbCode) {
+        tellError(this, kImportFailed);
+        finish();
+        return;
+    }
+    if (!confirmed(this, kImportQuestion) || !confirmed(this, kImportConfirmation)) {
+        finish();
+        return;
+    }
+    app::CClassContext& context = frame->ClassContext();
+    WholeImportResult result;
+    {
+        app::CNewClsWait wait;
+        wait.message = QString::fromUtf16(kUpdatingClass);
+        wait.Create(platform::ui::mainWindow());
+        result = ImportWholeSettingsFile(context.archivePath(), file);
+        wait.close();
+    }
+    switch (result.outcome) {
+        case WholeImportOutcome::Imported:
+            break;
+        case WholeImportOutcome::OtherGrade:
+            tellError(this, kOtherGrade);
+            finish();
+            return;
+        case WholeImportOutcome::Failed:
+            tellError(this, kImportFailed);
+            finish();
+            return;
+        case WholeImportOutcome::NotSaved:
+            // The save routine has told the user why.
+            finish();
+            return;
+    }
+    context.SetExternalWork(result.externalWork);
+    // The unit remembered belonged to the old units: the next screen chooses one afresh.
+    context.ForgetRememberedUnit();
+    context.SaveScreenSettings();
+    if (!context.Reload(false)) {
+        // The reload has told the user why; the class cannot be worked on as it is.
+        finish();
+        store::LogoutOpenClass();
+        return;
+    }
+    m_model.RestoreAll();
+    finish();
+    app::CShellState* shell = app::GetShellState();
+    if (app::CMainBase* menu = shell ? shell->mainMenu() : nullptr) {
+        menu->SetupAfterLogin(false);
+        // Re-entering rebuilds the settings screen, this page with it, from the class as imported.
+        if (app::CSetting* settingsPage = menu->settingPage()) {
+            settingsPage->OnEnterPage();
+        }
+    }
+}
+
+}  // namespace settings
