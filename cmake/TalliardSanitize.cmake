@@ -14,5 +14,8 @@ if(TALLIARD_SANITIZE)
     set(TALLIARD_SANITIZE_ENVIRONMENT
         "ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0"
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0"
+        # The sanitizer's dlopen stands in for the caller's, so the run path of a test program no longer finds the
+        # archiver library loaded by name; the library path does.
+        "LD_LIBRARY_PATH=${CMAKE_BINARY_DIR}/bin")
 endif()
