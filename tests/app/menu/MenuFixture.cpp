@@ -1,4 +1,5 @@
 #include "tests/app/menu/MenuFixture.h"
+#include "classdata/DocumentAccess.h"
 
 #include "app/CClassContext.h"
 #include "app/CMainView.h"
@@ -99,11 +100,13 @@ void MenuTest::SetUp() {
     }
     app::InstallMainMenuServices(std::make_shared<app::ProgramMenuServices>());
     m_frame = std::make_unique<app::CMainFrame>();
+    store::InstallOpenClassContext(&m_frame->ClassContext());
     m_frame->InstallServices(app::MakeFrameServices());
     ASSERT_TRUE(m_frame->Create());
 }
 
 void MenuTest::TearDown() {
+    store::InstallOpenClassContext(nullptr);
     m_frame.reset();
     app::ClearScreenRegistry();
     app::InstallMainMenuServices(nullptr);
