@@ -6,7 +6,9 @@ option(TALLIARD_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanit
 if(TALLIARD_SANITIZE)
     set(sanitizers "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer")
     string(APPEND CMAKE_C_FLAGS " ${sanitizers}")
-    string(APPEND CMAKE_CXX_FLAGS " ${sanitizers}")
+    # GCC's may-be-uninitialised analysis sees the sanitizers' instrumentation, not the code, and reports an
+    # std::optional<QString> of a test fixture as read uninitialised; the sanitizers check the real reads at run time.
+    string(APPEND CMAKE_CXX_FLAGS " ${sanitizers} -Wno-maybe-uninitialized")
     string(APPEND CMAKE_EXE_LINKER_FLAGS " -fsanitize=address,undefined")
     string(APPEND CMAKE_SHARED_LINKER_FLAGS " -fsanitize=address,undefined")
     # What the tests run with: the leaks of the libraries below the program (fonts, the platform plugin) are
