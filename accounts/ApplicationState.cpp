@@ -36,11 +36,11 @@ void visitFields(State& s, Visit&& visit) {
     visit(u"集計逐次更新"_qs, s.runningTotals, 0);
     visit(u"欠席の扱い"_qs, s.absentCountsAsZero, 0);
     visit(kSoundField, s.soundOn, 0);
-    visit(u"カレントダイアログ"_qs, s.currentPage, 0);
+    visit(store::classxml::kCurrentPageField, s.currentPage, 0);
     visit(u"カレントサブダイアログ"_qs, s.currentSubScreen, 0);
     visit(u"カレントセルカラム"_qs, s.currentCellColumn, app::kCellColumnNameLength);
     visit(u"カレントセル行"_qs, s.currentCellRow, 0);
-    visit(u"カレント入力モード"_qs, s.currentInputMode, 0);
+    visit(store::classxml::kCurrentInputModeField, s.currentInputMode, 0);
 }
 
 QString storedText(bool value) {

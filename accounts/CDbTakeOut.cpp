@@ -3,7 +3,9 @@
 #include "accounts/AccountNames.h"
 #include "accounts/TransientDocument.h"
 #include "classdata/DocumentAccess.h"
+#include "classdata/EvaluationMarks.h"
 #include "platform/xml/XPathText.h"
+#include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
 #include <QStringList>
@@ -14,6 +16,7 @@ namespace accounts {
 
 using platform::xml::attributeCondition;
 using platform::xml::attributeEquals;
+using platform::xml::xpathLiteral;
 
 namespace {
 
@@ -21,32 +24,45 @@ namespace {
 enum class RowKey { Subject, Unit, Viewpoint };
 
 struct MovedTable {
-    const char16_t* name;
+    const QString& name;
     RowKey key;
 };
 
+namespace classxml = store::classxml;
+
 // The tables whose rows of the chosen subjects are replaced in the target as a whole.
-constexpr MovedTable kMovedTables[] = {
-    {u"単元別得点", RowKey::Unit},           {u"個別単元所見文1例", RowKey::Unit},
-    {u"個別単元所見文2例", RowKey::Unit},    {u"個別期末所見文1例", RowKey::Viewpoint},
-    {u"個別期末所見文2例", RowKey::Subject}, {u"単元別出欠", RowKey::Unit},
-    {u"単元別関意態", RowKey::Unit},         {u"単元別関意態総評価", RowKey::Unit},
-    {u"学習の記録ロック", RowKey::Subject},  {u"学習の記録評価", RowKey::Viewpoint},
-    {u"指導要録評定", RowKey::Subject},      {u"評価項目", RowKey::Subject},
-    {u"評価の観点", RowKey::Viewpoint},
+const MovedTable kMovedTables[] = {
+    {classxml::kUnitScoreTable, RowKey::Unit},
+    {classxml::kPupilUnitSentence1Table, RowKey::Unit},
+    {classxml::kPupilUnitSentence2Table, RowKey::Unit},
+    {classxml::kPupilTermSentence1Table, RowKey::Viewpoint},
+    {classxml::kPupilTermSentence2Table, RowKey::Subject},
+    {classxml::kUnitAbsenceTable, RowKey::Unit},
+    {classxml::kAttitudeItemTable, RowKey::Unit},
+    {classxml::kAttitudeOverallTable, RowKey::Unit},
+    {classxml::kRecordLockTable, RowKey::Subject},
+    {classxml::kRecordEvaluationTable, RowKey::Viewpoint},
+    {classxml::kRecordMarksTable, RowKey::Subject},
+    {classxml::kEvalItemTable, RowKey::Subject},
+    {classxml::kEvaluationViewpointTable, RowKey::Viewpoint},
 };
 
-const QString kViewpointKinds = u"観点種類"_qs;
-const QString kUnitCode = u"単元コード"_qs;
-const QString kViewpointCode = u"観点コード"_qs;
-const QString kGuidanceGrades = u"指導要録評定"_qs;
-const QString kInputFormat = u"入力形式フラグ"_qs;
+const QString& kUnitCode = classxml::kUnitCodeField;
+const QString& kViewpointCode = classxml::kViewpointCodeField;
+const QString& kInputFormat = classxml::kInputFormField;
 // The unit flags that travel with a subject; the units themselves stay where they are.
-const QStringList kUnitFlags = {u"得点ロックフラグ"_qs, u"関意態ロックフラグ"_qs, u"得点入力フラグ"_qs,
-                                u"関意態入力フラグ"_qs, u"集計使用フラグ"_qs};
+const QStringList kUnitFlags = {classxml::kScoreLockField, classxml::kAttitudeLockField, classxml::kScoresEnteredField,
+                                classxml::kAttitudeEnteredField, classxml::kTalliedField};
+const QStringList kThresholds = {classxml::kThresholdAField, classxml::kThresholdBField, classxml::kThresholdCField,
+                                 classxml::kThresholdDField};
+
 // Only the attitude viewpoints' thresholds are the teacher's own; the others come from the master.
-const QString kAttitudeCriteria = u"[観点名=\"関意態\" or 観点名=\"態度\"]"_qs;
-const QStringList kThresholds = {u"A評価"_qs, u"B評価"_qs, u"C評価"_qs, u"D評価"_qs};
+QString attitudeCriteria() {
+    const QString& name = classxml::kViewpointNameField;
+    return u'[' + name + u'=' + xpathLiteral(QString::fromUtf16(store::kAttitudeViewpoint)) + u" or "_qs + name + u'=' +
+           xpathLiteral(QString::fromUtf16(store::kEnglishAttitudeViewpoint)) + u']';
+}
+
 constexpr int kThreeLevels = 3;
 constexpr int kNextScreen = 106;
 constexpr int kNextInputMode = 1;
@@ -93,7 +109,7 @@ struct SubjectKeys {
     SubjectKeys(store::XmlTableCursor& cursor, const std::vector<int>& codes)
         : subjects(codesOf(codes)),
           units(keysOf(cursor, tables::kUnits, kUnitCode, codes)),
-          viewpoints(keysOf(cursor, kViewpointKinds, kViewpointCode, codes)) {}
+          viewpoints(keysOf(cursor, classxml::kViewpointKindTable, kViewpointCode, codes)) {}
 
     // The rows of the table that belong to the subjects; empty when none can.
     QString condition(const MovedTable& table) const {
@@ -104,7 +120,7 @@ struct SubjectKeys {
             return {};
         }
         QString condition = anyOf(field, *keys);
-        if (table.name == kGuidanceGrades) {
+        if (&table.name == &classxml::kRecordMarksTable) {
             condition += attributeCondition(fields::kTermCode, 0);  // the yearly grades only
         }
         return condition;
@@ -117,7 +133,7 @@ bool replaceRows(store::XmlTableCursor& source, store::XmlTableCursor& target, c
     const SubjectKeys from(source, subjects);
     const SubjectKeys to(target, subjects);
     for (const MovedTable& table : kMovedTables) {
-        const QString name = QString::fromUtf16(table.name);
+        const QString& name = table.name;
         if (const QString old = to.condition(table);
             !old.isEmpty() && target.Exists(name, old) && !target.Delete(name, old)) {
             return false;
@@ -165,7 +181,7 @@ bool updateInputFormats(store::XmlTableCursor& source, store::XmlTableCursor& ta
 bool updateAttitudeCriteria(store::XmlTableCursor& source, store::XmlTableCursor& target,
                             const std::vector<int>& subjects, bool threeLevels) {
     const QStringList units = keysOf(source, tables::kUnits, kUnitCode, subjects);
-    if (units.isEmpty() || !source.Select(tables::kCriteria, anyOf(kUnitCode, units) + kAttitudeCriteria)) {
+    if (units.isEmpty() || !source.Select(tables::kCriteria, anyOf(kUnitCode, units) + attitudeCriteria())) {
         return true;
     }
     for (; source.HasRow(); source.MoveNext()) {
@@ -243,8 +259,9 @@ int CDbTakeOut::StartTakeOut(const std::vector<int>& subjects, const QString& cl
         updateRows(copyConfig, fields::kExternalWork, u"1"_qs, tables::kEnvironment) &&
         updateRows(copy, fields::kUsed, u"0"_qs, tables::kTestSettings) && SetSubjectTestUse(subjects, copy, true) &&
         WriteTakeOutState(copy, states) &&
-        updateRows(copy, u"カレントダイアログ"_qs, QString::number(kNextScreen), tables::kApplicationState) &&
-        updateRows(copy, u"カレント入力モード"_qs, QString::number(kNextInputMode), tables::kApplicationState) &&
+        updateRows(copy, classxml::kCurrentPageField, QString::number(kNextScreen), tables::kApplicationState) &&
+        updateRows(copy, classxml::kCurrentInputModeField, QString::number(kNextInputMode),
+                   tables::kApplicationState) &&
         (!copy.Exists(tables::kScreenSettings, {}) || copy.Delete(tables::kScreenSettings, {}));
     return marked ? 1 : 0;
 }

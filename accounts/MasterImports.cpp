@@ -22,9 +22,9 @@ namespace {
 
 using store::XmlTableCursor;
 
-const QString kTestKindTable = u"テスト種類"_qs;
-const QString kTextbookTable = u"教科書出版社"_qs;
-const QString kMoralTextbookCompanyTable = u"道徳教科書会社"_qs;
+const QString& kTestKindTable = store::classxml::kTestKindTable;
+const QString& kTextbookTable = store::classxml::kTextbookPublisherTable;
+const QString& kMoralTextbookCompanyTable = store::classxml::kMoralPublisherTable;
 
 const std::vector<CopiedMasterField> kTestKindFields = {
     {0, settings::kTestKindField, true},
@@ -55,8 +55,8 @@ std::vector<CopiedMasterField> subjectKindFields() {
     for (int grade = 1; grade <= 6; ++grade) {
         list.push_back({1 + grade, settings::GradeUsageField(grade), false});
     }
-    list.push_back({8, u"使用区分3段階期末所見文"_qs, false});
-    list.push_back({9, u"使用区分所見文例"_qs, false});
+    list.push_back({8, store::classxml::kThreeStepTermSentenceUseField, false});
+    list.push_back({9, store::classxml::kSentenceExampleUseField, false});
     list.push_back({10, settings::kRankField, false});
     return list;
 }
@@ -67,8 +67,8 @@ const std::vector<CopiedMasterField> kTextbookFields = {
 };
 
 const std::vector<CopiedMasterField> kMoralTextbookCompanyFields = {
-    {0, u"会社管理番号"_qs, true},
-    {1, u"会社名"_qs, false},
+    {0, store::classxml::kPublisherIdField, true},
+    {1, store::classxml::kPublisherNameField, false},
 };
 
 // A child element of a master sentence row equals the number.

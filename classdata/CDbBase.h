@@ -16,7 +16,8 @@ namespace store {
 // unless the caller runs several operations in a batch.
 class CDbBase : public CRecordsetHolder {
 public:
-    // Works on the class the context holds (by default the main frame's); the archive path follows the context.
+    // Works on the class the context holds (by default the open class's, store::OpenClassContext()); the archive
+    // path follows the context.
     explicit CDbBase(app::CClassContext* context = nullptr);
     ~CDbBase();
 

@@ -2,7 +2,6 @@
 
 #include "app/CClassContext.h"
 #include "app/CMainBase.h"
-#include "app/CMainFrame.h"
 #include "app/CShellState.h"
 #include "platform/notices/Notices.h"
 #include "store/MyXmlRWApp.h"
@@ -16,9 +15,18 @@ bool OpenDocument(XmlTableCursor& cursor, const QString& archive, const QString&
     return cursor.Open(archive, xml);
 }
 
+namespace {
+
+app::CClassContext* g_openClass = nullptr;
+
+}  // namespace
+
+void InstallOpenClassContext(app::CClassContext* context) {
+    g_openClass = context;
+}
+
 app::CClassContext* OpenClassContext() {
-    app::CMainFrame* frame = app::GetMainFrame();
-    return frame ? &frame->ClassContext() : nullptr;
+    return g_openClass;
 }
 
 QString OpenClassArchive() {

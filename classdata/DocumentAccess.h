@@ -14,7 +14,10 @@ namespace store {
 // cannot be read (archive or document missing or damaged) or the cursor is open already.
 bool OpenDocument(XmlTableCursor& cursor, const QString& archive, const QString& xml);
 
-// The current-class context of the main frame; null before the frame exists.
+// The context of the class the program has open, which the class-data services work on when they are given none.
+// The program installs the one its main frame holds; a test installs its own; nullptr takes it away.
+void InstallOpenClassContext(app::CClassContext* context);
+// The installed context; null when none is.
 app::CClassContext* OpenClassContext();
 // The open class's archive; empty without a class context.
 QString OpenClassArchive();

@@ -9,6 +9,7 @@
 #include "app/ClassContextLoaders.h"
 #include "app/FrameProgress.h"
 #include "app/MainMenuServices.h"
+#include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/DiskSpace.h"
 #include "common/Product.h"
@@ -60,6 +61,7 @@ COrvaneApp::COrvaneApp() {
 }
 
 COrvaneApp::~COrvaneApp() {
+    store::InstallOpenClassContext(nullptr);
     m_closeChannel.reset();
     platform::paint::ImageCache::Clear();
     if (g_app == this) {
@@ -141,6 +143,8 @@ bool COrvaneApp::InitInstance() {
 
     m_splash->SetProgress(30);
     m_ownedFrame = std::make_unique<CMainFrame>();
+    // The class-data services work on the class the frame holds unless they are given another.
+    store::InstallOpenClassContext(&m_ownedFrame->ClassContext());
     m_ownedFrame->InstallServices(MakeFrameServices());
     InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
     InstallMainMenuServices(std::make_shared<ProgramMenuServices>());

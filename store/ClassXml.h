@@ -37,6 +37,10 @@ inline const QString kTakeOutTable = u"持出し状態"_qs;
 inline const QString kRecordLevelsTable = u"指導要録評価段階"_qs;
 inline const QString kRecordLockTable = u"学習の記録ロック"_qs;
 inline const QString kRecordEvaluationTable = u"学習の記録評価"_qs;
+// The masters' lists the class takes a copy of
+inline const QString kTestKindTable = u"テスト種類"_qs;
+inline const QString kTextbookPublisherTable = u"教科書出版社"_qs;
+inline const QString kMoralPublisherTable = u"道徳教科書会社"_qs;
 // Pupils' data
 inline const QString kUnitScoreTable = u"単元別得点"_qs;
 inline const QString kUnitAbsenceTable = u"単元別出欠"_qs;
@@ -81,6 +85,9 @@ inline const QString kTakenOutAtField = u"持出し日時"_qs;
 inline const QString kDestinationField = u"持出し先パス"_qs;
 inline const QString kSettingValueField = u"設定値"_qs;
 inline const QString kFirstLoginField = u"初回ログイン"_qs;
+// アプリケーション状態: the screen and the input mode the class opens on
+inline const QString kCurrentPageField = u"カレントダイアログ"_qs;
+inline const QString kCurrentInputModeField = u"カレント入力モード"_qs;
 inline const QString kPupilIdField = u"児童管理番号"_qs;
 inline const QString kUnitCodeField = u"単元コード"_qs;
 inline const QString kItemCodeField = u"評価項目コード"_qs;
@@ -134,6 +141,12 @@ inline const QString kSubTestField = u"サブテスト"_qs;
 inline const QString kSubTestNameField = u"サブテスト名称"_qs;
 inline const QString kSelfMadeTemplateField = u"自作テストテンプレート"_qs;
 inline const QString kMakerChosenField = u"テスト発行会社"_qs;
+// 教科種類: which term-end sentences the subject uses
+inline const QString kThreeStepTermSentenceUseField = u"使用区分3段階期末所見文"_qs;
+inline const QString kSentenceExampleUseField = u"使用区分所見文例"_qs;
+// 道徳教科書会社
+inline const QString kPublisherIdField = u"会社管理番号"_qs;
+inline const QString kPublisherNameField = u"会社名"_qs;
 // 評価の観点
 inline const QString kViewpointTextField = u"評価の観点"_qs;
 // 単元情報 and 単元観点評価, beside those above

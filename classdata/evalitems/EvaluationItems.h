@@ -60,8 +60,5 @@ bool RegradeUnitTotalsForUnits(XmlTableCursor& cursor, const app::CUnitList::Uni
 bool SaveEvaluationItems(const EvaluationThresholds& t, int subjectCode, int attitudeViewpointCode, int entryForm,
                          const EvalItems& newItems, const app::CEvalItemList::Items& previousItems,
                          app::CClassContext& context, evaluation::CDbEvaluationSetting& service);
-// The same for the open class, with the main frame's evaluation service.
-bool SaveEvaluationItems(const EvaluationThresholds& t, int subjectCode, int attitudeViewpointCode, int entryForm,
-                         const EvalItems& newItems, const app::CEvalItemList::Items& previousItems);
 
 }  // namespace store

@@ -1,5 +1,4 @@
 #include "app/CClassContext.h"
-#include "app/CMainFrame.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/SaveWritten.h"
 #include "classdata/evalitems/EvaluationItems.h"
@@ -46,16 +45,6 @@ bool SaveEvaluationItems(const EvaluationThresholds& t, int subjectCode, int att
     const bool saved = SaveWritten(cursor, written);
     cursor.Close();
     return saved;
-}
-
-bool SaveEvaluationItems(const EvaluationThresholds& t, int subjectCode, int attitudeViewpointCode, int entryForm,
-                         const EvalItems& newItems, const app::CEvalItemList::Items& previousItems) {
-    app::CMainFrame* frame = app::GetMainFrame();
-    if (!frame) {
-        return false;
-    }
-    return SaveEvaluationItems(t, subjectCode, attitudeViewpointCode, entryForm, newItems, previousItems,
-                               frame->ClassContext(), frame->EvaluationSetting());
 }
 
 }  // namespace store

@@ -4,6 +4,7 @@
 #include "accounts/NewClassWizardIds.h"
 #include "app/CLoginView.h"
 #include "app/CMainFrame.h"
+#include "classdata/DocumentAccess.h"
 #include "platform/ui/ControlClasses.h"
 #include "program/FrameServicesMaker.h"
 #include "tests/accounts/AccountsFixture.h"
@@ -23,10 +24,12 @@ protected:
         closeMainMenu();
         m_shell.reset();
         m_frame = std::make_unique<app::CMainFrame>();
+        store::InstallOpenClassContext(&m_frame->ClassContext());
         m_frame->InstallServices(app::MakeFrameServices());
         ASSERT_TRUE(m_frame->Create());
     }
     void TearDown() override {
+        store::InstallOpenClassContext(nullptr);
         m_frame.reset();
         AccountsTest::TearDown();
     }

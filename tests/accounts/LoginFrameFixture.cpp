@@ -2,6 +2,7 @@
 
 #include "accounts/LoginScreenIds.h"
 #include "app/CLoginView.h"
+#include "classdata/DocumentAccess.h"
 #include "controls/grid/GridCell.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Notifications.h"
@@ -21,11 +22,13 @@ void LoginFrameTest::SetUp() {
     closeMainMenu();
     m_shell.reset();
     m_frame = std::make_unique<app::CMainFrame>();
+    store::InstallOpenClassContext(&m_frame->ClassContext());
     m_frame->InstallServices(app::MakeFrameServices());
     ASSERT_TRUE(m_frame->Create());
 }
 
 void LoginFrameTest::TearDown() {
+    store::InstallOpenClassContext(nullptr);
     m_frame.reset();
     AccountsTest::TearDown();
 }

@@ -8,6 +8,7 @@
 #include "accounts/SubjectTeacherSettingsIds.h"
 #include "app/CLoginView.h"
 #include "app/CMainFrame.h"
+#include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "program/FrameServicesMaker.h"
 #include "tests/accounts/AccountDriving.h"
@@ -37,6 +38,7 @@ protected:
         closeMainMenu();
         m_shell.reset();
         m_frame = std::make_unique<app::CMainFrame>();
+        store::InstallOpenClassContext(&m_frame->ClassContext());
         m_frame->InstallServices(app::MakeFrameServices());
         ASSERT_TRUE(m_frame->Create());
         // A class of the data folder, and one of a data folder below the administrator's read path.
@@ -49,6 +51,7 @@ protected:
         m_readClass = makeClass(other, readFolder);
     }
     void TearDown() override {
+        store::InstallOpenClassContext(nullptr);
         m_frame.reset();
         AccountsTest::TearDown();
     }

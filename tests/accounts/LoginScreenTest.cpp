@@ -14,6 +14,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMainView.h"
 #include "app/ClassContextLoaders.h"
+#include "classdata/DocumentAccess.h"
 #include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
@@ -107,12 +108,14 @@ protected:
         closeMainMenu();
         m_shell.reset();
         m_frame = std::make_unique<app::CMainFrame>();
+        store::InstallOpenClassContext(&m_frame->ClassContext());
         m_frame->InstallServices(app::MakeFrameServices());
         ASSERT_TRUE(m_frame->Create());
         m_loginMenu = std::make_unique<LoginMenu>();
     }
     void TearDown() override {
         m_loginMenu.reset();
+        store::InstallOpenClassContext(nullptr);
         m_frame.reset();
         AccountsTest::TearDown();
     }

@@ -5,6 +5,7 @@
 #include "app/ProgramPaths.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/DisplayTables.h"
+#include "classdata/DocumentAccess.h"
 #include "common/RunMode.h"
 #include "controls/CExStatic.h"
 #include "platform/fs/ProgramFolder.h"
@@ -28,10 +29,13 @@ protected:
         m_program.write("config.ini", "");
         runMode() = RunMode{};
         frame = std::make_unique<CMainFrame>();
+        // The class-data helpers work on the open class the program installs: the frame's.
+        store::InstallOpenClassContext(&frame->ClassContext());
         frame->InstallServices(MakeFrameServices());
         ASSERT_TRUE(frame->Create());
     }
     void TearDown() override {
+        store::InstallOpenClassContext(nullptr);
         frame.reset();
         platform::fs::overrideProgramFolder({});
     }

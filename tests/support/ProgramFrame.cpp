@@ -6,6 +6,7 @@
 #include "app/CShellState.h"
 #include "app/MainMenuServices.h"
 #include "app/ScreenRegistry.h"
+#include "classdata/DocumentAccess.h"
 #include "controls/CExButton.h"
 #include "platform/ui/ControlClasses.h"
 #include "program/FrameServicesMaker.h"
@@ -23,6 +24,8 @@ std::unique_ptr<app::CMainFrame> MakeProgramFrame() {
     }
     app::InstallMainMenuServices(std::make_shared<app::ProgramMenuServices>());
     auto frame = std::make_unique<app::CMainFrame>();
+    // As the program does: the data services find the open class through what is installed.
+    store::InstallOpenClassContext(&frame->ClassContext());
     frame->InstallServices(app::MakeFrameServices());
     if (!frame->Create()) {
         return nullptr;
@@ -66,6 +69,7 @@ void SettleEvents() {
 }
 
 void ForgetProgramFrameServices() {
+    store::InstallOpenClassContext(nullptr);
     app::ClearScreenRegistry();
     app::InstallMainMenuServices(nullptr);
 }

@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMainView.h"
 #include "app/PrintPreviewPanel.h"
+#include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/RunMode.h"
 #include "controls/CExStatusBar.h"
@@ -109,6 +110,7 @@ protected:
         }
         app::RegisterProgramScreens();
         frame = std::make_unique<app::CMainFrame>();
+        store::InstallOpenClassContext(&frame->ClassContext());
         frame->InstallServices(app::MakeFrameServices());
         ASSERT_TRUE(frame->Create());
         frame->SwitchView(app::kMainView);
@@ -120,6 +122,7 @@ protected:
     }
     void TearDown() override {
         screen.reset();
+        store::InstallOpenClassContext(nullptr);
         frame.reset();
         app::InstallPrintPreviewFactory({});
         platform::fs::overrideProgramFolder({});
