@@ -9,6 +9,7 @@
 #include "app/ScreenProtocol.h"
 #include "bench/FixtureOnce.h"
 #include "bench/QtBenchmarks.h"
+#include "classdata/DocumentAccess.h"
 #include "evaluation/screens/CEvaluationSetClass.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Notifications.h"
@@ -40,6 +41,7 @@ struct FullClassScreen {
         }
         app::InstallMainMenuServices(std::make_shared<app::ProgramMenuServices>());
         frame = std::make_unique<app::CMainFrame>();
+        store::InstallOpenClassContext(&frame->ClassContext());
         frame->InstallServices(app::MakeFrameServices());
         if (!frame->Create() || !folder.OpenClass(frame->ClassContext(), made->archive)) {
             error = u"the class did not open in the main frame"_qs;

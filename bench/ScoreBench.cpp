@@ -95,6 +95,22 @@ void SaveUnitWithArchiveWrite(benchmark::State& state) {
 }
 BENCHMARK(SaveUnitWithArchiveWrite)->Unit(benchmark::kMillisecond);
 
+// The same save's work on the loaded document, before the archive write: with the screen's share (the score
+// screens' bench) what the teacher waits for beyond the store's save.
+void SaveUnitInLoadedDocument(benchmark::State& state) {
+    if (!ready(state)) {
+        return;
+    }
+    scores::CDbScoreSubject data(&fullClass().context);
+    data.Load(fullClass().unit);
+    for (auto _ : state) {
+        if (!data.Save(fullClass().unit, data.pupils(), store::SaveTo::LoadedDocument)) {
+            state.SkipWithError("the rows were not written");
+        }
+    }
+}
+BENCHMARK(SaveUnitInLoadedDocument)->Unit(benchmark::kMillisecond);
+
 template <typename Tally>
 void LoadTerm(benchmark::State& state) {
     if (!ready(state)) {
@@ -123,6 +139,20 @@ void SaveTermWithArchiveWrite(benchmark::State& state) {
     }
 }
 BENCHMARK(SaveTermWithArchiveWrite)->Unit(benchmark::kMillisecond);
+
+void SaveTermInLoadedDocument(benchmark::State& state) {
+    if (!ready(state)) {
+        return;
+    }
+    scores::CDbScorePoint data(&fullClass().context);
+    data.Load(kTerm, fullClass().subject, false);
+    for (auto _ : state) {
+        if (!data.Save(kTerm, fullClass().subject, false, data.table(), store::SaveTo::LoadedDocument)) {
+            state.SkipWithError("the rows were not written");
+        }
+    }
+}
+BENCHMARK(SaveTermInLoadedDocument)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

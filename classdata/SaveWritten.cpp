@@ -6,12 +6,12 @@
 
 namespace store {
 
-bool SaveWritten(XmlTableCursor& cursor, bool written) {
+bool SaveWritten(XmlTableCursor& cursor, bool written, SaveTo to) {
     if (!written) {
         platform::notices::tell(QString::fromUtf16(kSaveFailedMessage));
         return false;
     }
-    return cursor.Save();
+    return to == SaveTo::LoadedDocument || cursor.Save();
 }
 
 }  // namespace store

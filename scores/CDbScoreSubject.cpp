@@ -111,7 +111,7 @@ std::optional<int> CDbScoreSubject::Load(const QString& unitCode) {
     return static_cast<int>(m_pupils.size());
 }
 
-bool CDbScoreSubject::Save(const QString& unitCode, UnitScorePupils& pupils) {
+bool CDbScoreSubject::Save(const QString& unitCode, UnitScorePupils& pupils, store::SaveTo to) {
     if (!context() || !open()) {
         return false;
     }
@@ -155,7 +155,7 @@ bool CDbScoreSubject::Save(const QString& unitCode, UnitScorePupils& pupils) {
 
     ShowSaveProgress(SaveProgress::kEnd);
     ok = UpdateScoreInputFlag(c, unitCode) && ok;
-    const bool saved = store::SaveWritten(c, ok);
+    const bool saved = store::SaveWritten(c, ok, to);
     m_batch = false;
     ShowSaveProgress(SaveProgress::kDone);
     EndLoad();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classdata/CDbBase.h"
+#include "classdata/SaveWritten.h"
 #include "scores/UnitScoreRecords.h"
 
 #include <QString>
@@ -23,7 +24,7 @@ public:
     std::optional<int> Load(const QString& unitCode);
     // Replaces the rows of the listed pupils in both tables by the list's values (rows of other pupils stay),
     // recomputes 得点入力フラグ and saves. True when the document was saved; the store has told why it was not.
-    bool Save(const QString& unitCode, UnitScorePupils& pupils);
+    bool Save(const QString& unitCode, UnitScorePupils& pupils, store::SaveTo to = store::SaveTo::Archive);
     // 得点入力フラグ of the unit in the document and in the class context: set when a pupil of the roster with an
     // entry order who has not transferred out has a score (0 counts, -1 does not). Not saved.
     bool UpdateScoreInputFlag(store::XmlTableCursor& cursor, const QString& unitCode);

@@ -181,7 +181,7 @@ std::optional<int> CDbScoreTally::Load(int termCode, int subjectCode, bool withP
     return static_cast<int>(m_table.size());
 }
 
-bool CDbScoreTally::Save(int termCode, int subjectCode, bool withPretests, TallyTable& table) {
+bool CDbScoreTally::Save(int termCode, int subjectCode, bool withPretests, TallyTable& table, store::SaveTo to) {
     if (!context() || !open()) {
         return false;
     }
@@ -250,7 +250,7 @@ bool CDbScoreTally::Save(int termCode, int subjectCode, bool withPretests, Tally
 
     ShowSaveProgress(SaveProgress::kEnd);
     ok = UpdateScoreInputFlags(c) && ok;
-    const bool saved = store::SaveWritten(c, ok);
+    const bool saved = store::SaveWritten(c, ok, to);
     m_batch = false;
     ShowSaveProgress(SaveProgress::kDone);
     EndLoad();

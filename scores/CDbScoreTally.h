@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classdata/CDbBase.h"
+#include "classdata/SaveWritten.h"
 #include "scores/TallyRecords.h"
 
 #include <optional>
@@ -23,7 +24,8 @@ public:
     // Writes the table back: the rows of the table's pupils and units in both tables are replaced (other pupils'
     // rows, pre-test units left out and units without a score column stay), every unit's 得点入力フラグ is recomputed
     // and the document saved. True when saved; the store has told why it was not.
-    bool Save(int termCode, int subjectCode, bool withPretests, TallyTable& table);
+    bool Save(int termCode, int subjectCode, bool withPretests, TallyTable& table,
+              store::SaveTo to = store::SaveTo::Archive);
     // 得点入力フラグ of every used unit of the class in the document and in the class context: set when any row of
     // 単元別得点 of the unit has a score. Not saved.
     bool UpdateScoreInputFlags(store::XmlTableCursor& cursor);

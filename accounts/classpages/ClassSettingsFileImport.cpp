@@ -30,7 +30,7 @@ const QStringList kReplacedTables = {
     classxml::kPupilTermSentence2Table,
     classxml::kPupilUnitSentence1Table,
     classxml::kPupilUnitSentence2Table,
-    classxml::kTestKindsTable,
+    classxml::kTestKindTable,
     classxml::kViewpointKindTable,
     classxml::kTermKindsTable,
     classxml::kSubjectKindsTable,
@@ -59,7 +59,7 @@ const QStringList kReplacedTables = {
 const QStringList kCopiedTables = {
     classxml::kTestInfoTable,
     classxml::kTestSettingTable,
-    classxml::kTestKindsTable,
+    classxml::kTestKindTable,
     classxml::kViewpointKindTable,
     classxml::kTermKindsTable,
     classxml::kSubjectKindsTable,
