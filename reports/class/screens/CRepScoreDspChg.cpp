@@ -80,7 +80,9 @@ bool CRepScoreDspChg::SaveMarks() {
     const app::CClassContext* context = m_manager.classContext();
     store::XmlTableCursor cursor;
     if (!context || !store::OpenDocument(cursor, context->archivePath(), store::classxml::kDocument)) {
+        // The class cannot be worked on any further: the user is logged out and the dialog goes.
         store::LogoutAfterMessage(QString::fromUtf16(store::kDatabaseOpenFailedLogoutMessage));
+        endDialog(kDialogResult);
         return false;
     }
     bool written = true;

@@ -20,6 +20,7 @@ public:
 
     // Writes the three marks into every row of the class's mark table and saves the class; the held marks of A to
     // C change only when the save succeeded (D and E keep theirs). True when saved; a failed save has been told.
+    // A class that cannot be read logs the user out and ends the dialog.
     bool SaveMarks();
 
     // The commands, as the buttons run them.

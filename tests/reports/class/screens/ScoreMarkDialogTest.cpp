@@ -115,4 +115,19 @@ TEST_F(ScoreMarkDialogTest, CancelEndsUnchangedAndEnterOrEscapeDoNotClose) {
     EXPECT_EQ(mgr->markTexts(), (DisplayMarks{u"◎"_qs, u"○"_qs, u"△"_qs, u"▲"_qs, u"×"_qs}));
 }
 
+TEST_F(ScoreMarkDialogTest, AClassThatCannotBeReadLogsOutAndChangesNothing) {
+    const DisplayMarks before = mgr->markTexts();
+    const QString archive = context->archivePath();
+    context->SetArchivePath(archive + u".gone"_qs);
+    type(kMarkAEdit, u"優"_qs);
+    prompts.answerMessage();
+    press(kSaveAndCloseButton);
+    context->SetArchivePath(archive);
+
+    EXPECT_EQ(prompts.messageTexts(), QStringList{u"データベースファイルが開けないためログアウトします。"_qs});
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(mgr->markTexts(), before);
+    EXPECT_EQ(savedRows(kTable).first(), u"◎,○,△,▲,×|"_qs);
+}
+
 }  // namespace
