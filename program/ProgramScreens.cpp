@@ -19,6 +19,8 @@
 #include "evaluation/screens/EvEditIds.h"
 #include "evaluation/screens/EvalPointIds.h"
 #include "platform/ipc/CloseChannel.h"
+#include "reports/class/screens/CRepScoreDspChg.h"
+#include "reports/class/screens/ScoreMarkDialogIds.h"
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "reports/engine/CSealMeibo.h"
 #include "reports/engine/SealMeiboIds.h"
@@ -69,6 +71,7 @@ void RegisterProgramScreens() {
     RegisterEvaluationEntryScreen();
     RegisterEntryScreenDialogs();
     RegisterEvaluationSettingScreens();
+    RegisterClassReportDialogs();
     ScreenEntry popup;
     popup.make = [](platform::ui::Dialog& owner) { return std::make_unique<version::CVersionPopup>(&owner); };
     RegisterScreen(kVersionPopupDialog, std::move(popup));
@@ -105,6 +108,19 @@ void RegisterScoreScreens() {
         scores::kEvaluationKeyboardDialog, screen([](platform::ui::Dialog& owner) {
             return std::make_unique<scores::CEvaluationKeyBoardDlg>(dynamic_cast<CScoreEvalSetBase*>(&owner));
         }));
+}
+
+void RegisterClassReportDialogs() {
+    // The marks belong to the open class, held by the frame's evaluation manager.
+    RegisterScreen(reports::classscreens::marks::kTemplate,
+                   {[](platform::ui::Dialog& owner) -> std::unique_ptr<platform::ui::Dialog> {
+                       CMainFrame* frame = GetMainFrame();
+                       if (!frame || !frame->IsClassOpen()) {
+                           return nullptr;
+                       }
+                       return std::make_unique<reports::classscreens::CRepScoreDspChg>(frame->GuideRepEvaluationMgr(),
+                                                                                       &owner);
+                   }});
 }
 
 void RegisterEvaluationSettingScreens() {

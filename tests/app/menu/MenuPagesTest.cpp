@@ -6,6 +6,9 @@
 #include "app/ScreenRegistry.h"
 #include "common/RunMode.h"
 #include "controls/CExStatic.h"
+#include "program/ProgramScreens.h"
+#include "reports/class/screens/CRepScoreDspChg.h"
+#include "reports/class/screens/ScoreMarkDialogIds.h"
 #include "tests/app/menu/MenuFixture.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +212,35 @@ TEST_F(MenuPagesTest, TheTallyRangeRefreshesTheShownReport) {
     click(*menu().page(MainMenuPage::ClassReport), kClassUnitReportButton);
     click(*menu().page(MainMenuPage::ClassReport), kClassReportRangeButton);
     EXPECT_EQ(log, (QStringList{u"built"_qs, u"range"_qs, u"refreshed after 202"_qs}));
+}
+
+TEST_F(MenuPagesTest, TheMarkDialogOpensFromTheClassReportPage) {
+    registerAllScreens();
+    app::RegisterClassReportDialogs();
+    QStringList log;
+    app::RegisterScreen(
+        201, {[](platform::ui::Dialog&) { return std::make_unique<PlainScreen>(); },
+              {},
+              {},
+              [&log](platform::ui::Dialog&, int changedBy) { log << u"refreshed after %1"_qs.arg(changedBy); }});
+    login(makeClass());
+    click(menu(), kClassReportButton);
+    ASSERT_TRUE(pageButtonEnabled(MainMenuPage::ClassReport, kMarkChangeButton));
+    click(*menu().page(MainMenuPage::ClassReport), kClassUnitReportButton);
+
+    platform::ui::Dialog::setModalRunner([&log](platform::ui::Dialog& dialog) {
+        auto* marks = dynamic_cast<reports::classscreens::CRepScoreDspChg*>(&dialog);
+        if (!marks) {
+            ADD_FAILURE() << "another modal dialog: " << dialog.templateId();
+            return 2;
+        }
+        log << marks->windowTitle();
+        marks->Cancel();
+        return marks->result();
+    });
+    click(*menu().page(MainMenuPage::ClassReport), kMarkChangeButton);
+    platform::ui::Dialog::setModalRunner({});
+    EXPECT_EQ(log, (QStringList{u"評価記号の変更"_qs, u"refreshed after 373"_qs}));
 }
 
 }  // namespace tests
