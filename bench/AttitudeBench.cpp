@@ -119,6 +119,27 @@ void SaveUnitAttitudeWithArchiveWrite(benchmark::State& state) {
 }
 BENCHMARK(SaveUnitAttitudeWithArchiveWrite)->Unit(benchmark::kMillisecond);
 
+// The same save's work on the loaded document, before the archive write: the screen hands its live rows over, so
+// this is the save's share beyond the store's write.
+void SaveUnitAttitudeInLoadedDocument(benchmark::State& state) {
+    if (!ready(state)) {
+        return;
+    }
+    evaluation::CDbEvaluationSetting data(&fullClass().context);
+    evaluation::UnitAttitudeMap stored;
+    data.LoadUnitAttitude(stored, fullClass().unit);
+    std::vector<evaluation::_stUnitAttitudeEval> rows;
+    for (const auto& [pupil, row] : stored) {
+        rows.push_back(row);
+    }
+    for (auto _ : state) {
+        if (!data.SaveUnitAttitude(rows, fullClass().unit, store::SaveTo::LoadedDocument)) {
+            state.SkipWithError("the rows were not written");
+        }
+    }
+}
+BENCHMARK(SaveUnitAttitudeInLoadedDocument)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

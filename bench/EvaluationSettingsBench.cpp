@@ -57,9 +57,10 @@ void CriteriaOpenAndWrite(benchmark::State& state) {
 }
 BENCHMARK(CriteriaOpenAndWrite)->Unit(benchmark::kMillisecond);
 
-// The item editor's save of the subject with the most units, its items' thresholds changed each time, the archive
-// write included.
+// The item editor's save of the subject with the most units, its items' thresholds changed each time, re-deriving
+// every unlocked unit; with the archive write (argument 1) or on the loaded document only (0).
 void ItemEditorSave(benchmark::State& state) {
+    const store::SaveTo to = state.range(0) != 0 ? store::SaveTo::Archive : store::SaveTo::LoadedDocument;
     OpenClass* c = bench::Open(state);
     if (!c) {
         return;
@@ -78,7 +79,7 @@ void ItemEditorSave(benchmark::State& state) {
             items.push_back(changed);
         }
         benchmark::DoNotOptimize(
-            store::SaveEvaluationItems({80, 60, 0, 0}, subject, 0, -1, items, previous, c->context, service));
+            store::SaveEvaluationItems({80, 60, 0, 0}, subject, 0, -1, items, previous, c->context, service, to));
         // As the editor does after a save.
         if (app::ClassContextLoaders* loaders = app::InstalledClassContextLoaders()) {
             loaders->LoadEvaluationItems(c->context, false);
@@ -86,7 +87,7 @@ void ItemEditorSave(benchmark::State& state) {
         ++round;
     }
 }
-BENCHMARK(ItemEditorSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(ItemEditorSave)->ArgName("archive_write")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -122,7 +122,8 @@ bool CDbEvaluationSetting::ReadItemValues(store::XmlTableCursor& cursor, const Q
     return true;
 }
 
-bool CDbEvaluationSetting::SaveUnitAttitude(const std::vector<_stUnitAttitudeEval>& rows, const QString& unitCode) {
+bool CDbEvaluationSetting::SaveUnitAttitude(const std::vector<_stUnitAttitudeEval>& rows, const QString& unitCode,
+                                            store::SaveTo to) {
     store::XmlTableCursor cursor;
     if (!openClassXml(cursor)) {
         return false;
@@ -185,7 +186,7 @@ bool CDbEvaluationSetting::SaveUnitAttitude(const std::vector<_stUnitAttitudeEva
     platform::notices::reportProgress(kStepOverallWritten);
 
     UpdateAttitudeInputFlag(cursor, unitCode);
-    const bool saved = store::SaveWritten(cursor, written);
+    const bool saved = store::SaveWritten(cursor, written, to);
     cursor.Close();
     platform::notices::reportProgress(kStepSaved);
     return saved;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classdata/EvaluationMarks.h"
+#include "classdata/SaveWritten.h"
 #include "evaluation/AttitudeRecords.h"
 
 #include <QString>
@@ -40,7 +41,8 @@ public:
     // Writes the rows of the listed pupils for the unit, one overall row per pupil and one item row per pupil and
     // item, replacing what those pupils had; rows of other pupils (transferred out since) stay. Re-derives the
     // unit's 関意態入力フラグ and saves. True when the document was saved.
-    bool SaveUnitAttitude(const std::vector<_stUnitAttitudeEval>& rows, const QString& unitCode);
+    bool SaveUnitAttitude(const std::vector<_stUnitAttitudeEval>& rows, const QString& unitCode,
+                          store::SaveTo to = store::SaveTo::Archive);
     // 関意態入力フラグ of the unit, in the document and in the class context: set when an active pupil has an overall
     // mark (neither empty nor a blank). Not saved.
     bool UpdateAttitudeInputFlag(store::XmlTableCursor& cursor, const QString& unitCode);

@@ -4,6 +4,7 @@
 #include "app/CUnitList.h"
 #include "app/ClassRecords.h"
 #include "classdata/EvaluationMarks.h"
+#include "classdata/SaveWritten.h"
 
 #include <vector>
 
@@ -56,9 +57,10 @@ bool RegradeUnitTotalsForUnits(XmlTableCursor& cursor, const app::CUnitList::Uni
 // Saves the subject's items (unless the new list is empty) with the evaluations they decide and, unless the entry
 // form is -1, the subject's entry form and its attitude viewpoint's thresholds with the overall evaluations they
 // decide; then saves "class.xml". False when it was not saved; when "class.xml" cannot be read the user is told
-// and logged out.
+// and logged out. With SaveTo::LoadedDocument the rows are written and nothing is saved.
 bool SaveEvaluationItems(const EvaluationThresholds& t, int subjectCode, int attitudeViewpointCode, int entryForm,
                          const EvalItems& newItems, const app::CEvalItemList::Items& previousItems,
-                         app::CClassContext& context, evaluation::CDbEvaluationSetting& service);
+                         app::CClassContext& context, evaluation::CDbEvaluationSetting& service,
+                         SaveTo to = SaveTo::Archive);
 
 }  // namespace store

@@ -10,7 +10,7 @@ namespace store {
 
 bool SaveEvaluationItems(const EvaluationThresholds& t, int subjectCode, int attitudeViewpointCode, int entryForm,
                          const EvalItems& newItems, const app::CEvalItemList::Items& previousItems,
-                         app::CClassContext& context, evaluation::CDbEvaluationSetting& service) {
+                         app::CClassContext& context, evaluation::CDbEvaluationSetting& service, SaveTo to) {
     XmlTableCursor cursor;
     if (!OpenDocument(cursor, context.archivePath(), store::classxml::kDocument)) {
         LogoutAfterMessage(QString::fromUtf16(kXmlMissingLogoutMessage));
@@ -42,7 +42,7 @@ bool SaveEvaluationItems(const EvaluationThresholds& t, int subjectCode, int att
             }
         }
     }
-    const bool saved = SaveWritten(cursor, written);
+    const bool saved = SaveWritten(cursor, written, to);
     cursor.Close();
     return saved;
 }
