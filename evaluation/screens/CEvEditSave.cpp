@@ -19,11 +19,12 @@ namespace {
 
 using platform::notices::ProgressStep;
 
-constexpr ProgressStep kSaving{10, kSavingText};
-constexpr ProgressStep kSaved{40, kSavingText};
-constexpr ProgressStep kItemsReloaded{50, kSavingText};
-constexpr ProgressStep kSubjectsReloaded{60, kSavingText};
-constexpr ProgressStep kCriteriaReloaded{80, kSavingText};
+// Not constexpr: GCC cannot compare the text's address at compile time in the sanitizer build.
+const ProgressStep kSaving{10, kSavingText};
+const ProgressStep kSaved{40, kSavingText};
+const ProgressStep kItemsReloaded{50, kSavingText};
+const ProgressStep kSubjectsReloaded{60, kSavingText};
+const ProgressStep kCriteriaReloaded{80, kSavingText};
 
 QString text(const char16_t* t) {
     return QString::fromUtf16(t);

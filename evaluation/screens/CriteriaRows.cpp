@@ -39,17 +39,18 @@ constexpr char16_t kSavingText[] = u"データを保存中です...";
 constexpr char16_t kSavedText[] = u"データ保存完了しました。";
 constexpr char16_t kUpdatingText[] = u"DB更新中です...";
 constexpr char16_t kUpdatedText[] = u"DB更新完了しました。";
-constexpr ProgressStep kSaveSteps[] = {{30, kSavingText}, {40, kSavingText}, {50, kSavingText}, {60, kSavingText}};
-constexpr ProgressStep kSaveUnitsReloaded{70, kSavingText};
-constexpr ProgressStep kSaveCriteriaReloaded{80, kSavingText};
-constexpr ProgressStep kSaveDone{100, kSavedText};
-constexpr ProgressStep kChangeStart{10, kUpdatingText};
-constexpr ProgressStep kChangeSelected{30, kUpdatingText};
-constexpr ProgressStep kChangeWritten{40, kUpdatingText};
-constexpr ProgressStep kChangeTableDone{50, kUpdatingText};
-constexpr ProgressStep kChangeUnitsReloaded{70, kUpdatingText};
-constexpr ProgressStep kChangeCriteriaReloaded{80, kUpdatingText};
-constexpr ProgressStep kChangeDone{100, kUpdatedText};
+// Not constexpr: GCC cannot compare the text's address at compile time in the sanitizer build.
+const ProgressStep kSaveSteps[] = {{30, kSavingText}, {40, kSavingText}, {50, kSavingText}, {60, kSavingText}};
+const ProgressStep kSaveUnitsReloaded{70, kSavingText};
+const ProgressStep kSaveCriteriaReloaded{80, kSavingText};
+const ProgressStep kSaveDone{100, kSavedText};
+const ProgressStep kChangeStart{10, kUpdatingText};
+const ProgressStep kChangeSelected{30, kUpdatingText};
+const ProgressStep kChangeWritten{40, kUpdatingText};
+const ProgressStep kChangeTableDone{50, kUpdatingText};
+const ProgressStep kChangeUnitsReloaded{70, kUpdatingText};
+const ProgressStep kChangeCriteriaReloaded{80, kUpdatingText};
+const ProgressStep kChangeDone{100, kUpdatedText};
 
 const QString* const kThresholdFields[] = {&cx::kThresholdAField, &cx::kThresholdBField, &cx::kThresholdCField,
                                            &cx::kThresholdDField};
