@@ -10,6 +10,7 @@
 #include "common/CConfig.h"
 #include "controls/grid/GridConstants.h"
 #include "controls/grid/GridMessages.h"
+#include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -257,6 +258,11 @@ void CScoreEvalSetBase::ToggleKeyboard() {
     if (CScoreEvalBase* page = subjectPage()) {
         page->ToggleKeyboard(*this);
     }
+}
+
+bool CScoreEvalSetBase::IsSelectionChange(int code) {
+    return code == platform::ui::CBN_EX_SELCHANGE || code == platform::ui::CBN_EX_SELCHANGE_DELAYED ||
+           code == platform::ui::CBN_SELCHANGE;
 }
 
 void CScoreEvalSetBase::OpenLockEditor() {

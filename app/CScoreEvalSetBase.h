@@ -120,6 +120,8 @@ public:
     void OnRedo();
     long OnUndoStackChanged();
     void OpenLockEditor();
+    // A combo box's notice that its choice changed.
+    static bool IsSelectionChange(int code);
     void ToggleCriteriaPopup();
     // The main frame's criteria popup, when it has been made, shows the unit of the code and refills itself; an
     // empty or unknown code empties it.

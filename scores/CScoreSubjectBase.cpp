@@ -390,11 +390,6 @@ void CScoreSubjectBase::DestroyEnlargedView() {
     }
 }
 
-bool CScoreSubjectBase::IsSelectionChange(int code) {
-    return code == platform::ui::CBN_EX_SELCHANGE || code == platform::ui::CBN_EX_SELCHANGE_DELAYED ||
-           code == platform::ui::CBN_SELCHANGE;
-}
-
 void CScoreSubjectBase::SelectDirectionButton(int buttonId) {
     for (const DirectionButton& d : kDirectionButtons) {
         if (d.button == buttonId) {

@@ -65,9 +65,6 @@ protected:
     void TakeLanguageMerge();
     void StyleHeaderLabels();
 
-    // A combo box's notice that its choice changed.
-    static bool IsSelectionChange(int code);
-
     // The direction buttons (the viewpoint tally's three, the other screens' four): the button's directions stored in
     // 単元別得点入力方向1 to 3, the grid's side options set and the button's move chosen.
     void SelectDirectionButton(int buttonId);

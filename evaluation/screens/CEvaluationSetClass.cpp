@@ -32,11 +32,6 @@ QString text(const char16_t* s) {
     return QString::fromUtf16(s);
 }
 
-bool isSelectionChange(int code) {
-    return code == platform::ui::CBN_EX_SELCHANGE || code == platform::ui::CBN_EX_SELCHANGE_DELAYED ||
-           code == platform::ui::CBN_SELCHANGE;
-}
-
 // The controls a mode of the user may find disabled.
 constexpr int kRestricted[] = {app::kLockSettingsButton, app::kLockCheck};
 
@@ -455,12 +450,12 @@ void CEvaluationSetClass::onCommand(int id, int code) {
     }
     switch (id) {
         case app::kTermChoice:
-            if (isSelectionChange(code)) {
+            if (IsSelectionChange(code)) {
                 onTermChanged();
             }
             return;
         case app::kUnitChoice:
-            if (isSelectionChange(code)) {
+            if (IsSelectionChange(code)) {
                 onUnitChanged();
             }
             return;
