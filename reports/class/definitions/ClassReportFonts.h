@@ -1,0 +1,13 @@
+#pragma once
+
+namespace reports {
+class CExReport;
+}
+
+namespace reports::classdefinitions {
+
+// The fifteen font slots that the viewpoint totals, unit totals, grade list and class score list define alike
+// before laying out a page, every one without a face name of its own (the settings' report faces apply).
+void DefineClassReportFonts(CExReport& control);
+
+}  // namespace reports::classdefinitions

@@ -1,0 +1,173 @@
+#include "reports/class/screens/ClassTallyScreen.h"
+
+#include "app/CClassContext.h"
+#include "app/CMainFrame.h"
+#include "app/CMainView.h"
+#include "app/CScoreEvalSetBase.h"
+#include "app/ControlFonts.h"
+#include "app/ScreenProtocol.h"
+#include "classdata/CExceptionAppDb.h"
+#include "classdata/DocumentAccess.h"
+#include "common/CConfig.h"
+#include "platform/notices/Notices.h"
+#include "platform/ui/Prompts.h"
+#include "reports/engine/CExReport.h"
+#include "reports/engine/CReportBase.h"
+#include "reports/engine/ReportConstants.h"
+
+#include <QTimer>
+
+#include <vector>
+
+namespace reports::classscreens {
+
+namespace {
+
+// The page of the tally: the screens show, print and export the first page only.
+constexpr int kTallyPage = 0;
+constexpr int kWorkbookMode = 0;
+
+}  // namespace
+
+ClassTallyScreen::ClassTallyScreen(int templateId, TallyReportPlace place, QWidget* parent)
+    : Dialog(templateId, parent), m_place(place) {}
+
+ClassTallyScreen::~ClassTallyScreen() {
+    if (m_report) {
+        m_report->SetOwner(nullptr);
+    }
+}
+
+bool ClassTallyScreen::RunGuarded(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const store::CExceptionAppDb&) {
+        platform::notices::tell(QString::fromUtf16(store::kDatabaseOpenFailedLogoutMessage));
+        // The logout takes the screen with it: it runs once the screen's own handler has returned.
+        QTimer::singleShot(0, [] { store::LogoutOpenClass(); });
+        return false;
+    }
+}
+
+QString ClassTallyScreen::FileNamePart(const QString& text) {
+    QString part;
+    part.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            continue;
+        }
+        // The full-width form of each character a file name cannot hold.
+        if (const int at = QStringView(kForbiddenNameCharacters).indexOf(c); at >= 0) {
+            part += QChar(c.unicode() + 0xFEE0);
+            continue;
+        }
+        part += c;
+    }
+    return part;
+}
+
+int ClassTallyScreen::BuildReportPage(int page) {
+    return page == kTallyPage && m_report && m_report->book() && m_report->book()->pageAt(page) ? 0 : 1;
+}
+
+void ClassTallyScreen::PrintPreviewClosed() {
+    OnPreviewClosed();
+}
+
+void ClassTallyScreen::OnPreviewClosed() {
+    if (m_report) {
+        m_report->Refresh();
+    }
+}
+
+bool ClassTallyScreen::onInitDialog() {
+    m_report = new CExReport(this);
+    if (!m_report->Create(m_place.placeholder, this)) {
+        delete m_report;
+        m_report = nullptr;
+        return false;
+    }
+    m_report->SetOwner(this);
+    m_report->SetScrollBars(m_place.verticalBar, m_place.horizontalBar);
+    return true;
+}
+
+long ClassTallyScreen::onMessage(int message, const std::any& payload) {
+    switch (message) {
+        case app::WM_SCREEN_MAYCLOSE:
+            return app::kScreenMayClose;
+        case app::WM_SCREEN_INIT:
+            RunGuarded([this] { InitScreen(); });
+            return 0;
+        case app::WM_SCREEN_SHOWN: {
+            const app::CConfig& config = app::GetConfig();
+            if (context() && !HasPupils() && !config.adminMode() && !config.specialTeacherMode()) {
+                platform::ui::messageBox(this, QString::fromUtf16(app::kNoRosterMessage),
+                                         QString::fromUtf16(app::kNoRosterCaption));
+            }
+            return 1;
+        }
+        default:
+            return Dialog::onMessage(message, payload);
+    }
+}
+
+app::CClassContext* ClassTallyScreen::context() {
+    return store::OpenClassContext();
+}
+
+bool ClassTallyScreen::HasPupils() {
+    const app::CClassContext* ctx = context();
+    return ctx && ctx->roster().HasActivePupils();
+}
+
+void ClassTallyScreen::ApplyControlFont(std::initializer_list<int> ids) {
+    std::vector<app::ControlFont> table;
+    table.reserve(ids.size());
+    for (const int id : ids) {
+        table.push_back({id, kTallyControlFontSlot});
+    }
+    app::ApplyControlFonts(*this, table);
+}
+
+void ClassTallyScreen::ShowWorkbookButton(int id) {
+    const app::CMainFrame* frame = app::GetMainFrame();
+    showItem(id, frame && frame->IsSpreadsheetAvailable() && frame->IsSpreadsheetXlsx());
+}
+
+void ClassTallyScreen::ShowPreview(CReportBase& definition, int option) {
+    CExReport* control = definition.control();
+    app::CMainFrame* frame = app::GetMainFrame();
+    if (!control || !frame || !frame->mainView()) {
+        return;
+    }
+    control->ClearOutputPages();
+    control->AddOutputPage(kTallyPage);
+    frame->mainView()->ShowPrintPreview(true, definition.book(), this, option);
+}
+
+bool ClassTallyScreen::ExportWorkbook(CReportBase& definition, const QString& defaultName, const QString& sheetName) {
+    CExReport* control = definition.control();
+    if (!control) {
+        return false;
+    }
+    if (!sheetName.isEmpty()) {
+        control->SetSheetName(kTallyPage, sheetName);
+    }
+    control->ClearOutputPages();
+    control->AddOutputPage(kTallyPage);
+    return CReportBase::SaveAsExcel(this, FileNamePart(defaultName), definition, kWorkbookMode, false);
+}
+
+bool ClassTallyScreen::ExportCsv(CReportBase& definition, const QString& defaultName) {
+    CExReport* control = definition.control();
+    if (!control) {
+        return false;
+    }
+    control->ClearOutputPages();
+    control->AddOutputPage(kTallyPage);
+    return CReportBase::SaveAsCsv(this, FileNamePart(defaultName), definition);
+}
+
+}  // namespace reports::classscreens

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/ui/Dialog.h"
+#include "reports/engine/ReportOwner.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace app {
+class CClassContext;
+}
+
+namespace reports {
+class CExReport;
+class CReportBase;
+}  // namespace reports
+
+namespace reports::classscreens {
+
+// Where a tally screen's template puts its report: the placeholder the report control takes over and the two
+// scroll bars it drives.
+struct TallyReportPlace {
+    int placeholder = 0;
+    int verticalBar = 0;
+    int horizontalBar = 0;
+};
+
+// The frame's font slot of a tally screen's option controls.
+inline constexpr int kTallyControlFontSlot = 1;
+// The print preview's zoom option of the class tallies.
+inline constexpr int kTallyPreviewOption = 3;
+
+// The base of the class tally screens shown on the class-report and school-support pages: the report control in
+// place of the template's placeholder with page 0, the screen protocol (the screen may always be left; the roster
+// notice after the first show), the preview's return, and the outputs of page 0. Enter and Escape do nothing; the
+// screen ends with its page.
+//
+// A "class.xml" that cannot be read while the screen builds ends the session: every step that reads the class runs
+// through RunGuarded, which logs the user out with the program's message.
+class ClassTallyScreen : public platform::ui::Dialog, public ReportOwner {
+public:
+    ClassTallyScreen(int templateId, TallyReportPlace place, QWidget* parent = nullptr);
+    ~ClassTallyScreen() override;
+
+    CExReport* report() const { return m_report; }
+
+    // Runs a step that reads the class; false when the class could not be read (the user has been logged out and
+    // the step's work is abandoned).
+    static bool RunGuarded(const std::function<void()>& step);
+
+    // A text made fit for a file name: the characters a file name cannot hold become their full-width forms
+    // ("/" becomes "／"), control characters go.
+    static QString FileNamePart(const QString& text);
+
+    // ReportOwner: page 0 is built by the screen before every output.
+    int BuildReportPage(int page) override;
+    void PrintPreviewClosed() override;
+
+protected:
+    // The screen's first build (after its window exists and before it shows), run guarded.
+    virtual void InitScreen() = 0;
+    // After the preview closed: the report is shown again. Screens that redraw more override it.
+    virtual void OnPreviewClosed();
+
+    bool onInitDialog() override;
+    long onMessage(int message, const std::any& payload) override;
+    void onOK() override {}
+    void onCancel() override {}
+
+    static app::CClassContext* context();
+    // The open class has pupils on its roster.
+    static bool HasPupils();
+    // The frame's control font on each control; a missing control is reported and the others still get theirs.
+    void ApplyControlFont(std::initializer_list<int> ids);
+    // The workbook button shows only when workbook output is usable on this machine.
+    void ShowWorkbookButton(int id);
+
+    // Makes page 0 the book's only output page and shows the preview in the main view; this screen hears when it
+    // closes.
+    void ShowPreview(CReportBase& definition, int option = kTallyPreviewOption);
+    // Page 0 alone, under the sheet name (none keeps the page's), through the save dialog; true when written.
+    bool ExportWorkbook(CReportBase& definition, const QString& defaultName, const QString& sheetName = {});
+    bool ExportCsv(CReportBase& definition, const QString& defaultName);
+
+private:
+    TallyReportPlace m_place;
+    CExReport* m_report = nullptr;
+};
+
+}  // namespace reports::classscreens
