@@ -6,6 +6,7 @@
 #include "reports/class/achievement/CClsRepAchievementBean.h"
 #include "reports/class/definitions/CReportClsPoint.h"
 #include "reports/engine/CExReport.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,9 @@ TEST_F(CReportClsPointTest, LayoutAForTwelvePupils) {
     EXPECT_EQ(lineRight(10, 8), 4);
     EXPECT_EQ(lineRight(14, 12), 4);
     EXPECT_EQ(lineRight(7, 8), 1);
+
+    control->resize(900, 500);
+    tests::saveTestPicture(control->RenderView(), u"class_reports"_qs, u"viewpoint_totals_layout_a"_qs);
 }
 
 TEST_F(CReportClsPointTest, BodyTextsAreStyledByWhatTheyHold) {
@@ -361,6 +365,9 @@ TEST_F(CReportClsPointTest, LayoutBForTwelvePupils) {
     // Blocks end in heavy lines.
     EXPECT_EQ(lineBelow(10, 12), 4);
     EXPECT_EQ(lineBelow(10, 11), 1);
+
+    control->resize(700, 600);
+    tests::saveTestPicture(control->RenderView(), u"class_reports"_qs, u"viewpoint_totals_layout_b"_qs);
 }
 
 TEST_F(CReportClsPointTest, LayoutBMarksTheAttitudeRowAndColoursEveryLevel) {
