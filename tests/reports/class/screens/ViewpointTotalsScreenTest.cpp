@@ -198,10 +198,14 @@ TEST_F(ViewpointTotalsScreenTest, EveryOptionChangeIsKeptAndRebuildsTheReport) {
     EXPECT_EQ(text(page(*screen), 0, 3), u"学期"_qs);
     EXPECT_EQ(screen->DefaultFileName(), u"観点別得点集計表(3年2組・算数・年間)"_qs);
     EXPECT_EQ(screen->SheetName(), u"算数(年間)"_qs);
-    prompts.answerFile(std::nullopt);
+    prompts.answerFile(std::nullopt).answerFile(std::nullopt);
+    // The workbook button shows where the office program is installed; its default name is asked either way.
+    screen->showItem(kWorkbookButton, true);
+    click(*screen, kWorkbookButton);
     click(*screen, kCsvButton);
-    ASSERT_EQ(prompts.fileQuestions().size(), 1u);
-    EXPECT_EQ(prompts.fileQuestions().front().fileName, u"観点別得点集計表(3年2組・算数・年間).csv"_qs);
+    ASSERT_EQ(prompts.fileQuestions().size(), 2u);
+    EXPECT_EQ(prompts.fileQuestions()[0].fileName, u"観点別得点集計表(3年2組・算数・年間).xls"_qs);
+    EXPECT_EQ(prompts.fileQuestions()[1].fileName, u"観点別得点集計表(3年2組・算数・年間).csv"_qs);
 
     // Choosing a term goes back to one term.
     choose(*screen, kTermList, 1);
@@ -244,6 +248,11 @@ TEST_F(ViewpointTotalsScreenTest, EveryOptionChangeIsKeptAndRebuildsTheReport) {
     EXPECT_FALSE(frame->ClassContext().screen().values.Flag(app::kRowPointViewpointsOnTop));
     EXPECT_FALSE(screen->definition()->viewpointsOnTop());
     EXPECT_EQ(text(page(*screen), 3, 2), u"氏名＼配点"_qs);
+    // Pupils across print upright.
+    tests::InstalledPdfPrinter printer;
+    click(*screen, kPreviewButton);
+    tests::SettleEvents();
+    EXPECT_EQ(screen->report()->orientation(), reports::kPortrait);
 }
 
 TEST_F(ViewpointTotalsScreenTest, TheTallyRangeAndTheMarksRebuildTheReport) {
