@@ -12,6 +12,7 @@
 #include "app/CScoreEvalSetBase.h"
 #include "app/CShellState.h"
 #include "app/CUnitList.h"
+#include "bench/LoggedInFrame.h"
 #include "bench/QtBenchmarks.h"
 #include "program/ProgramScreens.h"
 #include "scores/CScorePoint.h"
@@ -29,39 +30,13 @@
 namespace {
 
 // The main frame with the full class logged into, on the score page of its fullest subject.
-struct ScoreScreens {
-    // Every question a screen asks is recorded and cancelled: a benchmark that meets one reports it.
-    tests::ScriptedPrompter prompts;
-    tests::FullClassFolder folder;
-    std::unique_ptr<app::CMainFrame> frame;
-    QString error;
+struct ScoreScreens : bench::LoggedInFrame {
     QString subject;
 
     ScoreScreens() {
-        const std::optional<tests::FullClassContents> made = folder.ok() ? folder.MakeClass() : std::nullopt;
-        if (!made) {
-            error = folder.lastError();
-            return;
+        if (error.isEmpty()) {
+            chooseFullestSubject();
         }
-        frame = tests::MakeProgramFrame();
-        if (!frame) {
-            error = u"the main frame cannot be made"_qs;
-            return;
-        }
-        app::RegisterProgramScreens();
-        if (!tests::OpenClassInFrame(*frame, made->archive)) {
-            error = u"the class cannot be opened"_qs;
-            return;
-        }
-        tests::SetupMenuAfterLogin(*frame);
-        frame->resize(app::kClientWidth, app::kClientHeight + 24);
-        frame->show();
-        tests::SettleEvents();
-        chooseFullestSubject();
-    }
-    ~ScoreScreens() {
-        frame.reset();
-        tests::ForgetProgramFrameServices();
     }
 
     app::CScore* page() const {

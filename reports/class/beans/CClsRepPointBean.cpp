@@ -5,6 +5,8 @@
 #include "records/data/UnitDataCache.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 
+#include <algorithm>
+
 namespace reports {
 
 namespace {
@@ -255,6 +257,17 @@ void CClsRepPointBean::Build(const evaluation::CGuideRepEvaluationMgr* manager) 
     }
 }
 
+std::vector<const AchievementCalculator*> CClsRepPointBean::listedCalculators() const {
+    CClsRepAchievementBean& own = m_cache->ownClass();
+    std::vector<const AchievementCalculator*> listed;
+    for (const _stPupilRankRow& row : m_cache->pupilList()) {
+        if (row.pupilIndex >= 0 && row.pupilIndex < own.pupilCount()) {
+            listed.push_back(&own.pupils()[static_cast<size_t>(row.pupilIndex)].calculator);
+        }
+    }
+    return listed;
+}
+
 void CClsRepPointBean::buildTerm(int subjectIndex, int termCode, const evaluation::CGuideRepEvaluationMgr* manager) {
     const int code = subjects()[static_cast<size_t>(subjectIndex)].code;
     CClsRepAchievementBean& own = m_cache->ownClass();
@@ -269,119 +282,146 @@ void CClsRepPointBean::buildTerm(int subjectIndex, int termCode, const evaluatio
     }
     const auto mark = [manager](int level) { return DisplayMarkOfLevel(manager, level); };
     const bool attitude = m_data->attitudeShown;
-    const std::vector<int> viewpoints = shownViewpoints(subjectIndex);
+    const std::vector<const AchievementCalculator*> listed = listedCalculators();
 
+    // The pupil's entry of a unit and viewpoint when it counts: the record and the entry exist and are in use.
+    const auto countedEntry = [](const PupilScoreTable& scores, const QString& unitCode,
+                                 int viewpoint) -> std::pair<const _stUnitScoreRecord*, const _stViewpointScore*> {
+        const int r = scores.FindUnitRecord(unitCode);
+        const int e = r >= 0 ? scores.FindViewpointEntry(r, viewpoint) : -1;
+        if (e < 0) {
+            return {};
+        }
+        const _stUnitScoreRecord& record = scores.unitRecords()[static_cast<size_t>(r)];
+        const _stViewpointScore& entry = record.entries[static_cast<size_t>(e)];
+        return record.counted && entry.present ? std::pair{&record, &entry} : std::pair{nullptr, nullptr};
+    };
+    const auto countedRecord = [](const PupilScoreTable& scores, const QString& unitCode) {
+        const int r = scores.FindUnitRecord(unitCode);
+        return r >= 0 && scores.unitRecords()[static_cast<size_t>(r)].counted;
+    };
+
+    // The columns are the class's: a unit counts for a viewpoint when it counts for any pupil listed, so that every
+    // row, the headings, the full marks and the class line have the same columns whoever comes first.
+    struct Columns {
+        int viewpoint;  // index into the cache's viewpoint list
+        std::vector<const _stUsedUnit*> units;
+    };
+    std::vector<Columns> plan;
+    for (const int index : shownViewpoints(subjectIndex)) {
+        const int viewpoint = m_cache->viewpointList()[static_cast<size_t>(index)].viewpoint;
+        Columns columns{index, {}};
+        for (const _stUsedUnit& u : units) {
+            if (std::any_of(listed.begin(), listed.end(), [&](const AchievementCalculator* calc) {
+                    return countedEntry(calc->scores(), u.unitCode, viewpoint).first != nullptr;
+                })) {
+                columns.units.push_back(&u);
+            }
+        }
+        if (!columns.units.empty()) {
+            plan.push_back(std::move(columns));
+        }
+    }
+    std::vector<const _stUsedUnit*> attitudeUnits;
+    for (const _stUsedUnit& u : units) {
+        if (unitScoresShown && std::any_of(listed.begin(), listed.end(), [&](const AchievementCalculator* calc) {
+                return countedRecord(calc->scores(), u.unitCode);
+            })) {
+            attitudeUnits.push_back(&u);
+        }
+    }
+
+    // The full-marks row and the class line.
     ReportRow fullMarks;
     ReportRow classRow;
-    bool summaryDone = false;
-    int shownRow = 0;
-    for (const _stPupilRankRow& listed : m_cache->pupilList()) {
-        if (listed.pupilIndex < 0 || listed.pupilIndex >= own.pupilCount()) {
-            continue;
+    const int c = own.FindTermResult(code, termCode);
+    const _stClassTermResult* classTerm = c >= 0 ? &classResults.termResults[static_cast<size_t>(c)] : nullptr;
+    appendClassSummary(fullMarks, classRow, subjectFullMarks(code, termCode), classTerm,
+                       classTerm ? classTerm->mean : 0.0, classTerm ? classTerm->percentage : 0.0, attitude);
+    const int vr = model.FindUnitViewpointRow(code, termCode);
+    for (const Columns& columns : plan) {
+        const _stViewpointListEntry& viewpoint = m_cache->viewpointList()[static_cast<size_t>(columns.viewpoint)];
+        std::vector<_stPointColumnLabel> labels;
+        if (unitScoresShown) {
+            for (const _stUsedUnit* u : columns.units) {
+                labels.push_back({u->unitName, u->count});
+                const int a = own.FindUnitAverages(u->unitCode);
+                const int v = a >= 0 ? own.FindViewpointAverage(a, viewpoint.viewpoint) : -1;
+                const double average = v >= 0 ? classResults.unitViewpointAverages[static_cast<size_t>(a)]
+                                                    .averages[static_cast<size_t>(v)]
+                                                    .average
+                                              : -1.0;
+                classRow << (average >= 0 ? wholePart(average) : QString());
+                const int vu = vr >= 0 ? model.FindUnitInViewpointRow(vr, u->unitCode) : -1;
+                const int vi = vu >= 0 ? model.FindUnitViewpointItem(vr, vu, viewpoint.viewpoint) : -1;
+                fullMarks << (vi >= 0 ? number(model.unitViewpoints()[static_cast<size_t>(vr)]
+                                                   .units[static_cast<size_t>(vu)]
+                                                   .viewpoints[static_cast<size_t>(vi)]
+                                                   .fullMarks *
+                                               u->weight / 100)
+                                      : QString());
+            }
         }
-        const bool first = shownRow++ == 0;
-        const AchievementCalculator& calc = own.pupils()[static_cast<size_t>(listed.pupilIndex)].calculator;
-        const PupilScoreTable& scores = calc.scores();
-        ReportRow row;
+        appendClassTotals(classRow, fullMarks, code, termCode, viewpoint.viewpoint);
+        m_data->viewpointGroups.push_back({viewpoint.name, labels});
+    }
+    if (attitude) {
+        m_data->attitudeGroup.name = code == kEnglish ? u"態度"_qs : u"関意態"_qs;
+        m_data->attitudeGroup.labels.clear();
+        for (const _stUsedUnit* u : attitudeUnits) {
+            m_data->attitudeGroup.labels.push_back({u->unitName, u->count});
+        }
+    }
+    m_rows->push_back(std::move(fullMarks));
 
-        const int s = calc.FindSubjectTermResult(code, termCode);
-        const _stSubjectTermResult* term = s >= 0 ? &calc.termResults()[static_cast<size_t>(s)] : nullptr;
+    for (const AchievementCalculator* calc : listed) {
+        const PupilScoreTable& scores = calc->scores();
+        ReportRow row;
+        const int s = calc->FindSubjectTermResult(code, termCode);
+        const _stSubjectTermResult* term = s >= 0 ? &calc->termResults()[static_cast<size_t>(s)] : nullptr;
         appendResult(row, term && term->score >= 0, term ? term->score : 0, term ? term->rate : 0.0,
                      term ? mark(term->level) : QString());
         if (attitude) {
             row << (term ? mark(term->attitudeLevel) : QString());
         }
-        if (term && !summaryDone) {
-            summaryDone = true;
-            const int c = own.FindTermResult(code, termCode);
-            const _stClassTermResult* r = c >= 0 ? &classResults.termResults[static_cast<size_t>(c)] : nullptr;
-            appendClassSummary(fullMarks, classRow, subjectFullMarks(code, termCode), r, r ? r->mean : 0.0,
-                               r ? r->percentage : 0.0, attitude);
-        }
-
-        for (const int index : viewpoints) {
-            const _stViewpointListEntry& viewpoint = m_cache->viewpointList()[static_cast<size_t>(index)];
-            std::vector<_stPointColumnLabel> labels;
-            bool counted = false;
-            for (const _stUsedUnit& u : units) {
-                const int r = scores.FindUnitRecord(u.unitCode);
-                const int e = r >= 0 ? scores.FindViewpointEntry(r, viewpoint.viewpoint) : -1;
-                if (e < 0) {
-                    continue;
-                }
-                const _stUnitScoreRecord& record = scores.unitRecords()[static_cast<size_t>(r)];
-                const _stViewpointScore& entry = record.entries[static_cast<size_t>(e)];
-                if (!record.counted || !entry.present) {
-                    continue;
-                }
-                counted = true;
-                if (unitScoresShown) {
-                    if (scores.ContainsKey(u.unitCode)) {
+        for (const Columns& columns : plan) {
+            const int viewpoint = m_cache->viewpointList()[static_cast<size_t>(columns.viewpoint)].viewpoint;
+            if (unitScoresShown) {
+                for (const _stUsedUnit* u : columns.units) {
+                    const auto [record, entry] = countedEntry(scores, u->unitCode, viewpoint);
+                    if (!record) {
+                        row << QString();
+                    } else if (scores.ContainsKey(u->unitCode)) {
                         row << u"欠"_qs;
-                    } else if (record.noScores || entry.noScore) {
+                    } else if (record->noScores || entry->noScore) {
                         row << QString();
                     } else {
-                        row << (scoreDisplay == 0 ? number(entry.points * entry.weight / 100) : mark(entry.level));
+                        row << (scoreDisplay == 0 ? number(entry->points * entry->weight / 100) : mark(entry->level));
                     }
                 }
-                if (first && unitScoresShown) {
-                    labels.push_back({u.unitName, u.count});
-                    const int a = own.FindUnitAverages(u.unitCode);
-                    const int v = a >= 0 ? own.FindViewpointAverage(a, viewpoint.viewpoint) : -1;
-                    const double average = v >= 0 ? classResults.unitViewpointAverages[static_cast<size_t>(a)]
-                                                        .averages[static_cast<size_t>(v)]
-                                                        .average
-                                                  : -1.0;
-                    classRow << (average >= 0 ? wholePart(average) : QString());
-                    const int vr = model.FindUnitViewpointRow(code, termCode);
-                    const int vu = vr >= 0 ? model.FindUnitInViewpointRow(vr, u.unitCode) : -1;
-                    const int vi = vu >= 0 ? model.FindUnitViewpointItem(vr, vu, viewpoint.viewpoint) : -1;
-                    fullMarks << (vi >= 0 ? number(model.unitViewpoints()[static_cast<size_t>(vr)]
-                                                       .units[static_cast<size_t>(vu)]
-                                                       .viewpoints[static_cast<size_t>(vi)]
-                                                       .fullMarks *
-                                                   u.weight / 100)
-                                          : QString());
-                }
             }
-            if (!counted) {
-                continue;
-            }
-            const int v = calc.FindViewpointTermResult(code, termCode, viewpoint.viewpoint);
-            appendTotals(row, v >= 0 ? &calc.viewpointResults()[static_cast<size_t>(v)] : nullptr, manager);
-            if (first) {
-                appendClassTotals(classRow, fullMarks, code, termCode, viewpoint.viewpoint);
-                m_data->viewpointGroups.push_back({viewpoint.name, labels});
-            }
+            const int v = calc->FindViewpointTermResult(code, termCode, viewpoint);
+            appendTotals(row, v >= 0 ? &calc->viewpointResults()[static_cast<size_t>(v)] : nullptr, manager);
         }
-
         if (attitude) {
-            if (first) {
-                m_data->attitudeGroup.name = code == kEnglish ? u"態度"_qs : u"関意態"_qs;
-                m_data->attitudeGroup.labels.clear();
-            }
-            for (const _stUsedUnit& u : units) {
-                const int r = scores.FindUnitRecord(u.unitCode);
-                if (r < 0 || !scores.unitRecords()[static_cast<size_t>(r)].counted || !unitScoresShown) {
-                    continue;
-                }
-                if (first) {
-                    m_data->attitudeGroup.labels.push_back({u.unitName, u.count});
-                }
-                const int a = scores.FindUnitAttitude(u.unitCode);
+            for (const _stUsedUnit* u : attitudeUnits) {
+                const int a = countedRecord(scores, u->unitCode) ? scores.FindUnitAttitude(u->unitCode) : -1;
                 if (a < 0) {
                     row << QString();
+                    continue;
+                }
+                const _SPersonalEvalPerUnit& evaluation = scores.unitAttitudes()[static_cast<size_t>(a)];
+                if (scoreDisplay != 0) {
+                    row << evaluation::DisplayMarkOfMark(manager, evaluation.mark);
                 } else {
-                    const _SPersonalEvalPerUnit& evaluation = scores.unitAttitudes()[static_cast<size_t>(a)];
-                    row << (scoreDisplay == 0 ? number(evaluation.numeric)
-                                              : evaluation::DisplayMarkOfMark(manager, evaluation.mark));
+                    // A number not entered is no number.
+                    row << (evaluation.numeric >= 0 ? number(evaluation.numeric) : QString());
                 }
             }
             row << (term ? mark(term->attitudeLevel) : QString());
         }
         m_rows->push_back(std::move(row));
     }
-    m_rows->insert(m_rows->begin(), std::move(fullMarks));
     m_rows->push_back(std::move(classRow));
 }
 
@@ -396,100 +436,105 @@ void CClsRepPointBean::buildYear(int subjectIndex, const evaluation::CGuideRepEv
     }
     const auto mark = [manager](int level) { return DisplayMarkOfLevel(manager, level); };
     const bool attitude = m_data->attitudeShown;
-    const std::vector<int> viewpoints = shownViewpoints(subjectIndex);
+    const std::vector<const AchievementCalculator*> listed = listedCalculators();
+
+    // The pupil's year result of a viewpoint, when it has full marks.
+    const auto yearResult = [code](const AchievementCalculator& calc, int viewpoint) -> const _stViewpointTermResult* {
+        const int w = calc.FindViewpointTermResult(code, 0, viewpoint);
+        const _stViewpointTermResult* whole = w >= 0 ? &calc.viewpointResults()[static_cast<size_t>(w)] : nullptr;
+        return whole && whole->fullMarks >= 0 ? whole : nullptr;
+    };
+    // The viewpoints with columns: those any pupil listed has a year result of.
+    std::vector<int> plan;
+    for (const int index : shownViewpoints(subjectIndex)) {
+        const int viewpoint = m_cache->viewpointList()[static_cast<size_t>(index)].viewpoint;
+        if (std::any_of(listed.begin(), listed.end(),
+                        [&](const AchievementCalculator* calc) { return yearResult(*calc, viewpoint) != nullptr; })) {
+            plan.push_back(index);
+        }
+    }
 
     ReportRow fullMarks;
     ReportRow classRow;
-    bool summaryDone = false;
-    int shownRow = 0;
-    for (const _stPupilRankRow& listed : m_cache->pupilList()) {
-        if (listed.pupilIndex < 0 || listed.pupilIndex >= own.pupilCount()) {
-            continue;
+    const int c = own.FindSubjectResult(code);
+    const _stClassSubjectResult* classYear = c >= 0 ? &classResults.subjectResults[static_cast<size_t>(c)] : nullptr;
+    appendClassSummary(fullMarks, classRow, subjectFullMarks(code, 0), classYear, classYear ? classYear->mean : 0.0,
+                       classYear ? classYear->percentage : 0.0, attitude);
+    for (const int index : plan) {
+        const _stViewpointListEntry& viewpoint = m_cache->viewpointList()[static_cast<size_t>(index)];
+        std::vector<_stPointColumnLabel> labels;
+        if (unitScoresShown) {
+            for (const int period : periods) {
+                labels.push_back({QString(), TermColumnLabel(period)});
+                const int r = own.FindViewpointResult(code, period, viewpoint.viewpoint);
+                classRow << (r >= 0 && classResults.viewpointResults[static_cast<size_t>(r)].mean >= 0
+                                 ? wholePart(classResults.viewpointResults[static_cast<size_t>(r)].mean / 100.0)
+                                 : QString());
+                fullMarks << viewpointFullMarks(code, period, viewpoint.viewpoint, u"0"_qs);
+            }
         }
-        const bool first = shownRow++ == 0;
-        const AchievementCalculator& calc = own.pupils()[static_cast<size_t>(listed.pupilIndex)].calculator;
-        ReportRow row;
+        appendClassTotals(classRow, fullMarks, code, 0, viewpoint.viewpoint);
+        m_data->viewpointGroups.push_back({viewpoint.name, labels});
+    }
+    if (attitude) {
+        m_data->attitudeGroup.name = code == kEnglish ? u"態度"_qs : u"関意態"_qs;
+        m_data->attitudeGroup.labels.clear();
+        if (unitScoresShown) {
+            for (const int period : periods) {
+                m_data->attitudeGroup.labels.push_back({QString(), TermColumnLabel(period)});
+            }
+        }
+    }
+    m_rows->push_back(std::move(fullMarks));
 
-        const int y = calc.FindSubjectResult(code);
-        const _stSubjectYearResult* yr = y >= 0 ? &calc.yearResults()[static_cast<size_t>(y)] : nullptr;
+    for (const AchievementCalculator* calc : listed) {
+        ReportRow row;
+        const int y = calc->FindSubjectResult(code);
+        const _stSubjectYearResult* yr = y >= 0 ? &calc->yearResults()[static_cast<size_t>(y)] : nullptr;
         appendResult(row, yr && yr->rate >= 0, yr ? yr->score : 0, yr ? yr->rate : 0.0,
                      yr ? mark(yr->level) : QString());
         if (attitude) {
             row << (yr ? mark(yr->attitudeLevel) : QString());
         }
-        if (yr && !summaryDone) {
-            summaryDone = true;
-            const int c = own.FindSubjectResult(code);
-            const _stClassSubjectResult* r = c >= 0 ? &classResults.subjectResults[static_cast<size_t>(c)] : nullptr;
-            appendClassSummary(fullMarks, classRow, subjectFullMarks(code, 0), r, r ? r->mean : 0.0,
-                               r ? r->percentage : 0.0, attitude);
-        }
-
-        for (const int index : viewpoints) {
-            const _stViewpointListEntry& viewpoint = m_cache->viewpointList()[static_cast<size_t>(index)];
-            const int w = calc.FindViewpointTermResult(code, 0, viewpoint.viewpoint);
-            const _stViewpointTermResult* whole = w >= 0 ? &calc.viewpointResults()[static_cast<size_t>(w)] : nullptr;
-            if (!whole || whole->fullMarks < 0) {
-                continue;
-            }
-            std::vector<_stPointColumnLabel> labels;
-            for (const int period : periods) {
-                if (!unitScoresShown) {
-                    break;
-                }
-                const int t = calc.FindViewpointTermResult(code, period, viewpoint.viewpoint);
-                const _stViewpointTermResult* r = t >= 0 ? &calc.viewpointResults()[static_cast<size_t>(t)] : nullptr;
-                if (r && r->score >= 0) {
-                    row << (scoreDisplay == 0 ? hundredths(r->score) : mark(r->level));
-                } else {
-                    row << QString();
-                }
-                if (first) {
-                    labels.push_back({QString(), TermColumnLabel(period)});
-                    const int c = own.FindViewpointResult(code, period, viewpoint.viewpoint);
-                    classRow << (c >= 0 && classResults.viewpointResults[static_cast<size_t>(c)].mean >= 0
-                                     ? wholePart(classResults.viewpointResults[static_cast<size_t>(c)].mean / 100.0)
-                                     : QString());
-                    fullMarks << viewpointFullMarks(code, period, viewpoint.viewpoint, u"0"_qs);
-                }
-            }
-            appendTotals(row, whole, manager);
-            if (first) {
-                appendClassTotals(classRow, fullMarks, code, 0, viewpoint.viewpoint);
-                m_data->viewpointGroups.push_back({viewpoint.name, labels});
-            }
-        }
-
-        if (attitude) {
-            if (first) {
-                m_data->attitudeGroup.name = code == kEnglish ? u"態度"_qs : u"関意態"_qs;
-                m_data->attitudeGroup.labels.clear();
-                if (unitScoresShown) {
-                    for (const int period : periods) {
-                        m_data->attitudeGroup.labels.push_back({QString(), TermColumnLabel(period)});
+        for (const int index : plan) {
+            const int viewpoint = m_cache->viewpointList()[static_cast<size_t>(index)].viewpoint;
+            const _stViewpointTermResult* whole = yearResult(*calc, viewpoint);
+            if (unitScoresShown) {
+                for (const int period : periods) {
+                    const int t = whole ? calc->FindViewpointTermResult(code, period, viewpoint) : -1;
+                    const _stViewpointTermResult* r =
+                        t >= 0 ? &calc->viewpointResults()[static_cast<size_t>(t)] : nullptr;
+                    if (r && r->score >= 0) {
+                        row << (scoreDisplay == 0 ? hundredths(r->score) : mark(r->level));
+                    } else {
+                        row << QString();
                     }
                 }
             }
+            appendTotals(row, whole, manager);
+        }
+        if (attitude) {
             if (unitScoresShown) {
                 for (const int period : periods) {
-                    const int t = calc.FindSubjectTermResult(code, period);
+                    const int t = calc->FindSubjectTermResult(code, period);
                     if (t < 0) {
                         row << QString();
                         continue;
                     }
-                    const _stSubjectTermResult& r = calc.termResults()[static_cast<size_t>(t)];
-                    if (scoreDisplay == 0) {
-                        row << (r.attitudeCount > 0 ? number(r.attitudeNumericSum / r.attitudeCount) : QString());
-                    } else {
+                    const _stSubjectTermResult& r = calc->termResults()[static_cast<size_t>(t)];
+                    if (scoreDisplay != 0) {
                         row << mark(r.attitudeLevel);
+                        continue;
                     }
+                    // The term's mean of the numbers entered; nothing without one.
+                    const int mean = r.attitudeCount > 0 ? r.attitudeNumericSum / r.attitudeCount : -1;
+                    row << (mean >= 0 ? number(mean) : QString());
                 }
             }
             row << (yr ? mark(yr->attitudeLevel) : QString());
         }
         m_rows->push_back(std::move(row));
     }
-    m_rows->insert(m_rows->begin(), std::move(fullMarks));
     m_rows->push_back(std::move(classRow));
 }
 

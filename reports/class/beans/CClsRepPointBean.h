@@ -9,6 +9,7 @@ class CGuideRepEvaluationMgr;
 
 namespace reports {
 
+class AchievementCalculator;
 class CDbClassAchievement;
 struct _stViewpointTermResult;
 
@@ -52,6 +53,8 @@ protected:
 private:
     void buildTerm(int subjectIndex, int termCode, const evaluation::CGuideRepEvaluationMgr* manager);
     void buildYear(int subjectIndex, const evaluation::CGuideRepEvaluationMgr* manager);
+    // The calculators of the pupils the cache lists, in its order (an index that names no pupil is passed over).
+    std::vector<const AchievementCalculator*> listedCalculators() const;
     // The viewpoints of the subject that get columns, in the cache's order.
     std::vector<int> shownViewpoints(int subjectIndex) const;
     QString settingText(int subject, int termCode, const evaluation::CGuideRepEvaluationMgr* manager) const;

@@ -113,13 +113,13 @@ void CRepBaseBean::SelectSubject(int index) {
     if (index < 0 || static_cast<size_t>(index) >= m_subjects.size()) {
         index = 0;
     }
-    m_header.subjectName = m_subjects[static_cast<size_t>(index)].name;
+    const _stRepSubject& chosen = m_subjects[static_cast<size_t>(index)];
+    m_header.subjectName = chosen.name;
     m_header.subjectChanged = true;
     app::ClassScreenSettings& screen = m_context.screen();
     screen.setCurrentSubjectPosition(index);
-    const std::vector<app::SubjectInfo>& own = screen.classSubjects;
-    screen.currentSubjectCode =
-        static_cast<size_t>(index) < own.size() ? own[static_cast<size_t>(index)].subjectCode : -1;
+    // The chosen entry's code: this list may leave out subjects the context's own list holds.
+    screen.currentSubjectCode = chosen.code;
 }
 
 }  // namespace reports

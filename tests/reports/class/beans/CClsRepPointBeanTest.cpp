@@ -140,5 +140,34 @@ TEST_F(CClsRepPointBeanTest, NoSubjectStopsEarly) {
     EXPECT_EQ(data.caption, u"before"_qs);
 }
 
+// The full-marks and class rows and the headings follow the class, not the first pupil listed: a pupil without any
+// score (new on the roster, first in attendance order) still leaves every column in place.
+TEST_F(CClsRepPointBeanTest, TheColumnsDoNotHangOnTheFirstPupil) {
+    FixtureClassOptions o = LoaderClass();
+    o.rosterRows = PupilRow(0, 2, u"1"_qs, u"青木 一郎"_qs, false) + PupilRow(1, 3, u"3"_qs, u"石田 花子"_qs, true) +
+                   PupilRow(2, 4, u"2"_qs, u"上野 次郎"_qs, false) + PupilRow(5, 1, u"4"_qs, u"新井 五郎"_qs, false);
+    open(o);
+    for (const int period : {1, 0}) {
+        bean->header().periodMode = period;
+        bean->Build(manager.get());
+        ASSERT_EQ(rows.size(), 5u) << dump().toStdString();
+        // The newcomer first, with empty cells only.
+        EXPECT_EQ(rows[1].join(QString()), QString()) << dump().toStdString();
+        const qsizetype width = rows[2].size();
+        EXPECT_EQ(rows[1].size(), width) << period << "\n" << dump().toStdString();
+        EXPECT_EQ(rows[3].size(), width) << period;
+        // The full-marks and class rows have no cells of the attitude block: its labels and the mark.
+        const qsizetype attitudeCells = static_cast<qsizetype>(data.attitudeGroup.labels.size()) + 1;
+        EXPECT_EQ(rows[0].size(), width - attitudeCells) << period << "\n" << dump().toStdString();
+        EXPECT_EQ(rows[4].size(), width - attitudeCells) << period;
+        EXPECT_FALSE(data.viewpointGroups.empty()) << period;
+        EXPECT_FALSE(rows[0].front().isEmpty()) << "the subject's full marks, " << period;
+        // An attitude number not entered shows nothing.
+        for (const ReportRow& row : rows) {
+            EXPECT_FALSE(row.contains(u"-1"_qs)) << period << "\n" << dump().toStdString();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tests
