@@ -9,6 +9,7 @@
 #include "accounts/classpages/FileSettingsPageIds.h"
 #include "app/CMainFrame.h"
 #include "app/CScoreEvalSetBase.h"
+#include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "app/PrintPreviewPanel.h"
 #include "app/ScreenRegistry.h"
@@ -19,6 +20,7 @@
 #include "evaluation/screens/EvEditIds.h"
 #include "evaluation/screens/EvalPointIds.h"
 #include "platform/ipc/CloseChannel.h"
+#include "reports/class/screens/CRepRngSetng.h"
 #include "reports/class/screens/CRepScoreDspChg.h"
 #include "reports/class/screens/ScoreMarkDialogIds.h"
 #include "reports/engine/CPrintPreviewDlg.h"
@@ -120,6 +122,14 @@ void RegisterClassReportDialogs() {
                        }
                        return std::make_unique<reports::classscreens::CRepScoreDspChg>(frame->GuideRepEvaluationMgr(),
                                                                                        &owner);
+                   }});
+    // The tally range of the open class, for every page that offers it.
+    RegisterScreen(kTallyRangeDialog, {[](platform::ui::Dialog& owner) -> std::unique_ptr<platform::ui::Dialog> {
+                       CMainFrame* frame = GetMainFrame();
+                       if (!frame || !frame->IsClassOpen()) {
+                           return nullptr;
+                       }
+                       return std::make_unique<reports::classscreens::CRepRngSetng>(&owner);
                    }});
 }
 

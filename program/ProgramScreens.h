@@ -24,7 +24,7 @@ void RegisterEvaluationEntryScreen();
 void RegisterEntryScreenDialogs();
 // The evaluation item editor and the criteria screen (part of RegisterProgramScreens).
 void RegisterEvaluationSettingScreens();
-// The class-report page's evaluation-mark dialog (part of RegisterProgramScreens).
+// The class-report page's evaluation-mark and tally-range dialogs (part of RegisterProgramScreens).
 void RegisterClassReportDialogs();
 
 // The login screen's check for a newer published version, over the address of the settings.
