@@ -22,6 +22,8 @@
 #include "platform/ipc/CloseChannel.h"
 #include "reports/class/screens/CRepRngSetng.h"
 #include "reports/class/screens/CRepScoreDspChg.h"
+#include "reports/class/screens/FrameGradeEditor.h"
+#include "reports/class/screens/GradeEditorIds.h"
 #include "reports/class/screens/ScoreMarkDialogIds.h"
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "reports/engine/CSealMeibo.h"
@@ -130,6 +132,11 @@ void RegisterClassReportDialogs() {
                            return nullptr;
                        }
                        return std::make_unique<reports::classscreens::CRepRngSetng>(&owner);
+                   }});
+    // The per-term grade editor the class score list opens over itself.
+    RegisterScreen(reports::classscreens::gradeedit::kTemplate,
+                   {[](platform::ui::Dialog& owner) -> std::unique_ptr<platform::ui::Dialog> {
+                       return reports::classscreens::FrameGradeEditor::Make(&owner);
                    }});
 }
 

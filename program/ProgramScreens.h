@@ -24,7 +24,8 @@ void RegisterEvaluationEntryScreen();
 void RegisterEntryScreenDialogs();
 // The evaluation item editor and the criteria screen (part of RegisterProgramScreens).
 void RegisterEvaluationSettingScreens();
-// The class-report page's evaluation-mark and tally-range dialogs (part of RegisterProgramScreens).
+// The class-report page's evaluation-mark and tally-range dialogs and the grade editor (part of
+// RegisterProgramScreens).
 void RegisterClassReportDialogs();
 
 // The login screen's check for a newer published version, over the address of the settings.
