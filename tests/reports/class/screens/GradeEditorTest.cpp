@@ -318,4 +318,17 @@ TEST_F(GradeEditorTest, ASubjectOutForExternalWorkCannotBeChanged) {
     EXPECT_TRUE(prompts.messages().empty());
 }
 
+TEST_F(GradeEditorTest, AClassThatCannotBeReadLogsOutInsteadOfOpening) {
+    app::CClassContext& context = frame->ClassContext();
+    context.SetArchivePath(classArchive + u".gone"_qs);
+    store::resetStoreState();
+    // The logout that follows finds no class to write back either, and says so.
+    prompts.answerMessage().answerMessage().answerMessage();
+    EXPECT_EQ(app::MakeScreen(kTemplate, *owner), nullptr);
+    context.SetArchivePath(classArchive);
+    ASSERT_FALSE(prompts.messageTexts().isEmpty());
+    EXPECT_EQ(prompts.messageTexts().first(), u"データベースファイルが開けないためログアウトします。"_qs);
+    EXPECT_FALSE(frame->IsClassOpen()) << "logged out";
+}
+
 }  // namespace tests
