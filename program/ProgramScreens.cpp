@@ -9,6 +9,7 @@
 #include "accounts/classpages/FileSettingsPageIds.h"
 #include "app/CMainFrame.h"
 #include "app/CScoreEvalSetBase.h"
+#include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "app/PrintPreviewPanel.h"
 #include "app/ScreenRegistry.h"
@@ -19,7 +20,10 @@
 #include "evaluation/screens/EvEditIds.h"
 #include "evaluation/screens/EvalPointIds.h"
 #include "platform/ipc/CloseChannel.h"
+#include "reports/class/screens/CRepRngSetng.h"
 #include "reports/class/screens/CRepScoreDspChg.h"
+#include "reports/class/screens/FrameGradeEditor.h"
+#include "reports/class/screens/GradeEditorIds.h"
 #include "reports/class/screens/ScoreMarkDialogIds.h"
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "reports/engine/CSealMeibo.h"
@@ -121,6 +125,19 @@ void RegisterClassReportDialogs() {
                        }
                        return std::make_unique<reports::classscreens::CRepScoreDspChg>(frame->GuideRepEvaluationMgr(),
                                                                                        &owner);
+                   }});
+    // The tally range of the open class, for every page that offers it.
+    RegisterScreen(kTallyRangeDialog, {[](platform::ui::Dialog& owner) -> std::unique_ptr<platform::ui::Dialog> {
+                       CMainFrame* frame = GetMainFrame();
+                       if (!frame || !frame->IsClassOpen()) {
+                           return nullptr;
+                       }
+                       return std::make_unique<reports::classscreens::CRepRngSetng>(&owner);
+                   }});
+    // The per-term grade editor the class score list opens over itself.
+    RegisterScreen(reports::classscreens::gradeedit::kTemplate,
+                   {[](platform::ui::Dialog& owner) -> std::unique_ptr<platform::ui::Dialog> {
+                       return reports::classscreens::FrameGradeEditor::Make(&owner);
                    }});
 }
 

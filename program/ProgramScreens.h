@@ -24,7 +24,8 @@ void RegisterEvaluationEntryScreen();
 void RegisterEntryScreenDialogs();
 // The evaluation item editor and the criteria screen (part of RegisterProgramScreens).
 void RegisterEvaluationSettingScreens();
-// The class-report page's evaluation-mark dialog (part of RegisterProgramScreens).
+// The class-report page's evaluation-mark and tally-range dialogs and the grade editor (part of
+// RegisterProgramScreens).
 void RegisterClassReportDialogs();
 // The viewpoint totals of the class-report page (part of RegisterClassReportDialogs).
 void RegisterViewpointTotalsScreen();

@@ -1,0 +1,31 @@
+#include "reports/class/screens/FrameGradeEditor.h"
+
+#include "app/CMainFrame.h"
+#include "classdata/CTermViewpointResults.h"
+#include "reports/class/screens/ClassTallyScreen.h"
+
+namespace reports::classscreens {
+
+FrameGradeEditor::FrameGradeEditor(std::unique_ptr<store::CTermViewpointResults> results,
+                                   evaluation::CGuideRepEvaluationMgr& manager, int pupilId, QWidget* owner)
+    : CClsRepScoreEvlSet(pupilId, manager.GetSelectedLevels(), &manager, results.get(), owner),
+      m_ownResults(std::move(results)) {}
+
+FrameGradeEditor::~FrameGradeEditor() = default;
+
+std::unique_ptr<FrameGradeEditor> FrameGradeEditor::Make(QWidget* owner, int pupilId) {
+    app::CMainFrame* frame = app::GetMainFrame();
+    if (!frame || !frame->IsClassOpen()) {
+        return nullptr;
+    }
+    auto results = std::make_unique<store::CTermViewpointResults>();
+    bool loaded = false;
+    if (!ClassTallyScreen::RunGuarded([&] { loaded = results->Load(&frame->ClassContext()); }) || !loaded) {
+        return nullptr;
+    }
+    evaluation::CGuideRepEvaluationMgr& manager = frame->GuideRepEvaluationMgr();
+    manager.LoadGrades();
+    return std::unique_ptr<FrameGradeEditor>(new FrameGradeEditor(std::move(results), manager, pupilId, owner));
+}
+
+}  // namespace reports::classscreens

@@ -1,0 +1,334 @@
+// The per-term grade editor: marks of each term and of the year, and the grade each of them gets.
+
+#include "app/CClassContext.h"
+#include "app/CMainFrame.h"
+#include "app/ScreenRegistry.h"
+#include "classdata/CTermViewpointResults.h"
+#include "controls/CExComboBox.h"
+#include "evaluation/CGuideRepEvaluationMgr.h"
+#include "program/ProgramScreens.h"
+#include "reports/class/screens/CClsRepScoreEvlSet.h"
+#include "reports/class/screens/GradeEditorIds.h"
+#include "store/StoreFaults.h"
+#include "store/StoreState.h"
+#include "tests/classdata/FixtureClass.h"
+#include "tests/support/FailingWrites.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TestOutput.h"
+
+#include <QAbstractButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tests {
+
+namespace {
+
+using namespace reports::classscreens;
+using namespace reports::classscreens::gradeedit;
+using platform::ui::IDCANCEL;
+using platform::ui::IDNO;
+using platform::ui::IDYES;
+using store::TermViewpointRecord;
+
+constexpr int kOwnerTemplate = 9903;
+const QString kGradeTable = u"指導要録評定"_qs;
+
+// Pupil 0 has marks of 国語 in every term and the year and of 算数 (out for external work) in term 1 and the
+// year; pupil 2 has none. Three levels (A 3, B 2, C 1 points) on a three-level grade scale: 2 from 1.5 on, 3 from
+// 2.5 on.
+std::vector<TermViewpointRecord> results() {
+    const auto mark = [](int pupil, int viewpoint, int term, int subject, const char16_t* text) {
+        return TermViewpointRecord{pupil, viewpoint, term, subject, 0, 0, 0, 0, QString::fromUtf16(text)};
+    };
+    return {mark(0, 101, 1, 10, u"A"), mark(0, 101, 2, 10, u"B"), mark(0, 101, 3, 10, u"C"),
+            mark(0, 101, 0, 10, u"A"), mark(0, 102, 1, 10, u"A"), mark(0, 102, 3, 10, u"C"),
+            mark(0, 102, 0, 10, u"B"), mark(0, 301, 1, 30, u"A"), mark(0, 301, 0, 30, u"A")};
+}
+
+class GradeEditorTest : public ClassFixtureTest {
+protected:
+    void SetUp() override {
+        ClassFixtureTest::SetUp();
+        FixtureClassOptions& o = options;
+        // The term-1 grade of 国語 is stored by hand.
+        o.extraTables = FixtureTable(u"指導要録評価段階"_qs,
+                                     GuideLevelRow(3, {u"1.5"_qs, u"2.5"_qs, {}, {}}, true) +
+                                         GuideLevelRow(5, {u"1.5"_qs, u"2.5"_qs, u"3.5"_qs, u"4.5"_qs}, false)) +
+                        FixtureTable(kGradeTable, GuideGradeRow(10, 0, 1, 1));
+        classArchive = writeFixtureClass(o);
+        marks = results();
+        store::InstallTermViewpointComputation([this](store::XmlTableCursor&) { return marks; });
+        frame = MakeProgramFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(OpenClassInFrame(*frame, classArchive));
+        ASSERT_TRUE(frame->ClassContext().SelectSubject(10));
+        app::RegisterClassReportDialogs();
+        owner = std::make_unique<platform::ui::Dialog>(kOwnerTemplate);
+    }
+    void TearDown() override {
+        editor.reset();
+        owner.reset();
+        frame.reset();
+        ForgetProgramFrameServices();
+        store::InstallTermViewpointComputation({});
+        ClassFixtureTest::TearDown();
+    }
+
+    // The editor as the class score list opens it, by its dialog id, shown as a window of its own so that the
+    // test can look at it while it is open.
+    CClsRepScoreEvlSet& open() {
+        std::unique_ptr<platform::ui::Dialog> made = app::MakeScreen(kTemplate, *owner);
+        editor.reset(dynamic_cast<CClsRepScoreEvlSet*>(made.release()));
+        EXPECT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->create());
+        editor->show();
+        return *editor;
+    }
+    static QStringList rows(controls::CExGrid& grid) {
+        QStringList all;
+        for (int r = 0; r < grid.GetRowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid.columnCount(); ++c) {
+                cells << grid.GetCellTextAt(c, r).value_or(u"<none>"_qs);
+            }
+            all << cells.join(u'|');
+        }
+        return all;
+    }
+    // Year, term 1, term 2, term 3 as the grade cells show them.
+    QStringList grades() const {
+        QStringList out{editor->yearGradeGrid().GetCellTextAt(0, 0).value_or(u"<none>"_qs)};
+        for (int term = 0; term < 3; ++term) {
+            out << editor->termGradeGrid().GetCellTextAt(term, 0).value_or(u"<none>"_qs);
+        }
+        return out;
+    }
+    // A click in the middle of a grade cell (period 0 the year, 1 to 3 a term), as the user makes it.
+    void clickGrade(int period) const {
+        controls::CExGrid& grid = period == 0 ? editor->yearGradeGrid() : editor->termGradeGrid();
+        controls::GridCell* cell = grid.GetCell(period == 0 ? 0 : period - 1, 0);
+        ASSERT_NE(cell, nullptr);
+        const QRect area = grid.cellRect(cell);
+        QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier,
+                          grid.GetCellOrigin(cell) + QPoint(area.width() / 2, area.height() / 2));
+    }
+    void press(int id) const {
+        auto* button = editor->itemAs<QAbstractButton>(id);
+        ASSERT_NE(button, nullptr) << id;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // The next pupil by the ">" button, and back.
+    void nextPupilAndBack() const {
+        press(kNextButton);
+        press(kPrevButton);
+    }
+    // The rows of 指導要録評定 as the archive holds them: their field texts.
+    QStringList storedGrades() {
+        static const QRegularExpression rowPattern(u"<R_指導要録評定[^>]*>(.*?)</R_指導要録評定>"_qs);
+        static const QRegularExpression fieldPattern(u"<([^/>]+)>([^<]*)</\\1>"_qs);
+        QStringList rows;
+        const QString xml = readEntry(classArchive, u"class.xml"_qs);
+        for (const QRegularExpressionMatch& row : rowPattern.globalMatch(xml)) {
+            QStringList fields;
+            for (const QRegularExpressionMatch& field : fieldPattern.globalMatch(row.captured(1))) {
+                fields << field.captured(2);
+            }
+            rows << fields.join(u',');
+        }
+        return rows;
+    }
+    evaluation::CGuideRepEvaluationMgr& manager() const { return frame->GuideRepEvaluationMgr(); }
+
+    // The class divided into 前期 and 後期 (期コード 4 and 5) in place of three terms.
+    void reopenWithTwoTerms() {
+        QString xml = FixtureClassXml(options);
+        xml.replace(u"<期区分>3</期区分>"_qs, u"<期区分>2</期区分>"_qs);
+        // A grade of the first of three terms has no place in this class.
+        xml.remove(GuideGradeRow(10, 0, 1, 1));
+        store::resetStoreState();
+        writeArchive(classArchive, {{u"class.xml"_qs, xml},
+                                    {u"mini_class.xml"_qs, FixtureMiniClassXml()},
+                                    {u"CommonXML.xml"_qs,
+                                     u"<共通><T_DBコード><R_DBコード><コード>11</コード></R_DBコード>"
+                                     u"</T_DBコード></共通>"_qs}});
+        ASSERT_TRUE(OpenClassInFrame(*frame, classArchive));
+        ASSERT_TRUE(frame->ClassContext().SelectSubject(10));
+    }
+
+    FixtureClassOptions options;
+    std::vector<TermViewpointRecord> marks;
+    ScriptedPrompter prompts;
+    std::unique_ptr<app::CMainFrame> frame;
+    std::unique_ptr<platform::ui::Dialog> owner;
+    std::unique_ptr<CClsRepScoreEvlSet> editor;
+};
+
+}  // namespace
+
+TEST_F(GradeEditorTest, ShowsTheMarksAndTheStoredOrDerivedGradeOfEachPeriod) {
+    open();
+    EXPECT_EQ(editor->windowTitle(), u"期ごとの評定編集"_qs);
+    EXPECT_EQ(editor->currentPupilId(), 0) << "the first pupil";
+    EXPECT_EQ(editor->subjectCode(), 10);
+    EXPECT_EQ(rows(editor->viewpointGrid()), (QStringList{u"関意態|A|B|C"_qs, u"話・聞|A|-|C"_qs}));
+    EXPECT_EQ(rows(editor->yearViewpointGrid()), (QStringList{u"A"_qs, u"B"_qs}));
+    EXPECT_EQ(editor->viewpointGrid().GetCell(1, 0)->textColor, platform::paint::rgb(255, 0, 0)) << "A in red";
+    EXPECT_EQ(editor->viewpointGrid().GetCell(2, 0)->textColor, platform::paint::rgb(0, 128, 0)) << "B in green";
+    // Year: (3 + 2) / 2 = 2.5 gives 3; term 1 is stored; term 2: 2.0 gives 2; term 3: 1.0 gives 1.
+    EXPECT_EQ(grades(), (QStringList{u"3"_qs, u"1"_qs, u"2"_qs, u"1"_qs}));
+    for (const auto& [id, text] :
+         {std::pair{8656, u"1学期"_qs}, std::pair{8657, u"2学期"_qs}, std::pair{8658, u"3学期"_qs}}) {
+        EXPECT_EQ(editor->itemText(id), text) << id;
+    }
+    EXPECT_TRUE(editor->item(kExternalWorkLabel)->isHidden());
+    saveTestPicture(editor->grab().toImage(), u"class_reports"_qs, u"grade_editor"_qs);
+
+    press(kNextButton);
+    EXPECT_EQ(editor->currentPupilId(), 2);
+    EXPECT_EQ(rows(editor->yearViewpointGrid()), (QStringList{u"-"_qs, u"-"_qs}));
+    EXPECT_EQ(grades(), (QStringList{{}, {}, {}, {}})) << "no marks, no grades";
+    EXPECT_EQ(editor->yearGradeGrid().GetCell(0, 0)->backColor, kGreyBack);
+    clickGrade(0);
+    clickGrade(1);
+    EXPECT_EQ(grades(), (QStringList{{}, {}, {}, {}})) << "nothing to click";
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
+TEST_F(GradeEditorTest, ClicksCycleThroughTheLevelsAndRecalculateAndTheSaveStoresThem) {
+    open();
+    const QString recalculate = u"再計算"_qs;
+    // Term 1 (stored 1): 2, 3, 再計算, and the year (derived 3): 再計算, 1.
+    for (const auto& [period, expected] : {std::pair{1, u"2"_qs}, std::pair{1, u"3"_qs}, std::pair{1, recalculate},
+                                           std::pair{0, recalculate}, std::pair{0, u"1"_qs}}) {
+        clickGrade(period);
+        EXPECT_EQ(grades().at(period), expected) << period;
+    }
+    EXPECT_EQ(editor->changedFlags(), (std::array<bool, 4>{true, true, false, false}));
+    clickGrade(1);
+    EXPECT_EQ(grades().at(1), u"1"_qs) << "after 再計算 the cycle starts again";
+    clickGrade(1);
+    clickGrade(1);
+    clickGrade(1);
+    ASSERT_EQ(grades().at(1), recalculate);
+
+    press(kApplyButton);
+    EXPECT_EQ(editor->changedFlags(), (std::array<bool, 4>{}));
+    EXPECT_EQ(manager().GetYearGrade(0, 10), 1);
+    EXPECT_EQ(manager().GetGrade(0, 10, 1), evaluation::kNoGrade) << "再計算 removed the stored grade";
+    EXPECT_EQ(storedGrades(), QStringList{u"10,0,0,1"_qs});
+
+    nextPupilAndBack();
+    EXPECT_EQ(grades(), (QStringList{u"1"_qs, u"3"_qs, u"2"_qs, u"1"_qs})) << "term 1 is derived again";
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
+TEST_F(GradeEditorTest, ATwoTermClassShowsTwoTermsAndStoresTheirGradesUnderTheirOwnCodes) {
+    reopenWithTwoTerms();
+    const auto mark = [](int viewpoint, int term, const char16_t* text) {
+        return TermViewpointRecord{0, viewpoint, term, 10, 0, 0, 0, 0, QString::fromUtf16(text)};
+    };
+    marks = {mark(101, 4, u"A"), mark(101, 5, u"C"), mark(101, 0, u"B")};
+    open();
+    EXPECT_EQ(
+        (QStringList{editor->itemText(8656), editor->itemText(8657), editor->itemText(8658), editor->itemText(8659)}),
+        (QStringList{u"前期"_qs, u"後期"_qs, {}, {}}));
+    EXPECT_EQ(rows(editor->viewpointGrid()), (QStringList{u"関意態|A|C|"_qs, u"話・聞|-|-|"_qs}));
+    EXPECT_EQ(editor->viewpointGrid().GetCell(3, 0)->backColor, kGreyBack) << "the third term is greyed";
+    // Year B: 2.0 gives 2; 前期 A: 3; 後期 C: 1; no third term.
+    EXPECT_EQ(grades(), (QStringList{u"2"_qs, u"3"_qs, u"1"_qs, {}}));
+    clickGrade(3);
+    EXPECT_EQ(grades().at(3), QString()) << "the third term takes no click";
+    clickGrade(2);
+    press(kApplyButton);
+    EXPECT_EQ(storedGrades(), QStringList{u"10,0,5,2"_qs}) << "後期 is stored under 5";
+}
+
+TEST_F(GradeEditorTest, AFailedSaveKeepsTheEditsAndTheStoredGrades) {
+    open();
+    clickGrade(2);
+    {
+        store::ScopedStoreFault fault(Failing({store::StoreWrite::Save, classArchive, u"class.xml"_qs}));
+        prompts.answerMessage();
+        press(kApplyButton);
+    }
+    EXPECT_EQ(prompts.messages().size(), 1U) << "the save tells its failure";
+    EXPECT_TRUE(editor->changedFlags()[2]) << "the edit is still pending";
+    EXPECT_EQ(grades().at(2), u"3"_qs);
+
+    // Leaving the pupil asks: a save that fails again keeps the pupil.
+    {
+        store::ScopedStoreFault fault(Failing({store::StoreWrite::Save, classArchive, u"class.xml"_qs}));
+        prompts.answerMessage(IDYES).answerMessage();
+        press(kNextButton);
+    }
+    EXPECT_EQ(editor->currentPupilId(), 0);
+    EXPECT_EQ(prompts.messageTexts().at(1), u"データが編集されています。保存しますか？"_qs);
+    EXPECT_EQ(storedGrades(), QStringList{u"10,0,1,1"_qs});
+
+    prompts.answerMessage(IDNO);
+    press(kNextButton);
+    EXPECT_EQ(editor->currentPupilId(), 2) << "no leaves without saving";
+    EXPECT_EQ(storedGrades(), QStringList{u"10,0,1,1"_qs});
+}
+
+TEST_F(GradeEditorTest, EnterAndEscapeDoNothingAndClosingAsks) {
+    open();
+    clickGrade(3);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        QTest::keyClick(editor.get(), key);
+        EXPECT_TRUE(editor->isVisible()) << key;
+    }
+    EXPECT_TRUE(prompts.messages().empty());
+    prompts.answerMessage(IDCANCEL);
+    press(kCancelButton);
+    EXPECT_TRUE(editor->isVisible()) << "cancel stays";
+    prompts.answerMessage(IDNO);
+    editor->close();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(editor->result(), 1);
+    EXPECT_EQ(storedGrades(), QStringList{u"10,0,1,1"_qs});
+}
+
+TEST_F(GradeEditorTest, ASubjectOutForExternalWorkCannotBeChanged) {
+    open();
+    auto* subjects = editor->itemAs<controls::CExComboBox>(kSubjectCombo);
+    ASSERT_NE(subjects, nullptr);
+    ASSERT_EQ(subjects->itemText(subjects->currentIndex() + 1), u"算数"_qs);
+    // The user moves on to 算数; the choice settles after the combo box's delay.
+    QTest::keyClick(subjects, Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !subjects->isDelayedNoticePending(); }, 2000));
+    ASSERT_EQ(editor->subjectCode(), 30);
+    EXPECT_TRUE(editor->takenOut());
+    EXPECT_TRUE(editor->item(kExternalWorkLabel)->isVisible());
+    EXPECT_EQ(grades().at(0), u"3"_qs) << "the grade is shown";
+    for (const int id : {kSaveAndCloseButton, kApplyButton}) {
+        EXPECT_FALSE(editor->item(id)->isEnabled()) << id;
+    }
+    editor->ClickGrade(0);
+    editor->ClickGrade(1);
+    EXPECT_EQ(grades().at(0), u"3"_qs) << "neither row takes a click";
+    EXPECT_EQ(editor->changedFlags(), (std::array<bool, 4>{}));
+    saveTestPicture(editor->grab().toImage(), u"class_reports"_qs, u"grade_editor_taken_out"_qs);
+    press(kCancelButton);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
+TEST_F(GradeEditorTest, AClassThatCannotBeReadLogsOutInsteadOfOpening) {
+    app::CClassContext& context = frame->ClassContext();
+    context.SetArchivePath(classArchive + u".gone"_qs);
+    store::resetStoreState();
+    // The logout that follows finds no class to write back either, and says so.
+    prompts.answerMessage().answerMessage().answerMessage();
+    EXPECT_EQ(app::MakeScreen(kTemplate, *owner), nullptr);
+    context.SetArchivePath(classArchive);
+    ASSERT_FALSE(prompts.messageTexts().isEmpty());
+    EXPECT_EQ(prompts.messageTexts().first(), u"データベースファイルが開けないためログアウトします。"_qs);
+    EXPECT_FALSE(frame->IsClassOpen()) << "logged out";
+}
+
+}  // namespace tests
