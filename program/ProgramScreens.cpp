@@ -121,6 +121,7 @@ void RegisterClassReportDialogs() {
                        return std::make_unique<reports::classscreens::CRepScoreDspChg>(frame->GuideRepEvaluationMgr(),
                                                                                        &owner);
                    }});
+    RegisterGradeListScreen();
 }
 
 void RegisterEvaluationSettingScreens() {
