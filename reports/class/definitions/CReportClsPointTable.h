@@ -29,6 +29,7 @@ public:
     _stPointTableData& data() { return m_data; }
     const _stPointTableData& data() const { return m_data; }
     PointTableGrades& grades() { return m_grades; }
+    const PointTableGrades& grades() const { return m_grades; }
 
     // The symbol of a grade 0 to 2 in a mark style 0 to 2; empty otherwise.
     static QString GradeSymbol(int markStyle, int grade);
