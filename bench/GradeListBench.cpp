@@ -44,12 +44,12 @@ struct GradeList {
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
+        app::RegisterProgramScreens();
         frame = tests::MakeProgramFrame();
         if (!frame) {
             error = u"the main frame cannot be made"_qs;
             return;
         }
-        app::RegisterProgramScreens();
         if (!tests::OpenClassInFrame(*frame, made->archive)) {
             error = u"the class cannot be opened"_qs;
             return;

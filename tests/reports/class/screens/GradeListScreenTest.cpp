@@ -9,6 +9,7 @@
 #include "app/CShellState.h"
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
+#include "app/PrintPreviewPanel.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classdata/DocumentAccess.h"
@@ -28,6 +29,7 @@
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
+#include "tests/app/menu/ScreenFit.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/OfficeConversion.h"
@@ -95,20 +97,23 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder.ok()) << folder.lastError().toStdString();
         FullClassOptions options;
-        options.pupils = 12;
+        options.pupils = pupils;
         const std::optional<FullClassContents> made = folder.MakeClass(options);
         ASSERT_TRUE(made) << folder.lastError().toStdString();
         archive = made->archive;
-        transferred = moveAway(3);
+        if (pupils >= 3) {
+            transferred = moveAway(3);
+        }
         app::runMode().variant = app::Variant::GradeList;
         // The report control's placeholder, as the program registers it at start-up.
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
+        // The screens and the print preview, before the frame makes its main view.
+        app::RegisterProgramScreens();
         frame = MakeProgramFrame();
         ASSERT_NE(frame, nullptr);
         platform::print::installPrinterSystem(&printers);
-        app::RegisterProgramScreens();
         ASSERT_TRUE(OpenClassInFrame(*frame, archive));
         SetupMenuAfterLogin(*frame);
         frame->resize(app::kClientWidth, app::kClientHeight + 24);
@@ -118,6 +123,7 @@ protected:
     void TearDown() override {
         frame.reset();
         platform::print::installPrinterSystem(nullptr);
+        app::InstallPrintPreviewFactory({});
         ForgetProgramFrameServices();
         app::runMode() = app::RunMode{};
     }
@@ -161,6 +167,8 @@ protected:
     }
     QString saved(const QString& name) const { return output.filePath(name); }
 
+    // The class's roster: twelve pupils unless a test's fixture says otherwise.
+    int pupils = 12;
     ScriptedPrompter prompts;
     FullClassFolder folder;
     QTemporaryDir printFolder;
@@ -186,6 +194,7 @@ TEST_F(GradeListScreenTest, OpensFromThePageWithEveryPupilAndTheOptionsItKeeps) 
     EXPECT_TRUE(data.heading.startsWith(u"3年1組　"_qs)) << data.heading.toStdString();
     EXPECT_TRUE(screen->itemAs<QAbstractButton>(kCircleDotRadio)->isChecked());
     EXPECT_TRUE(screen->itemAs<QAbstractButton>(kShortNamesRadio)->isChecked());
+    EXPECT_EQ(LayoutFaults(*screen), QStringList{});
     saveTestPicture(page().grab().toImage(), kSuite, u"grade_list_page"_qs);
     saveTestPicture(screen->grab().toImage(), kSuite, u"grade_list_screen"_qs);
 
@@ -335,6 +344,25 @@ TEST_F(GradeListScreenTest, AClassThatCannotBeReadLogsOutWithTheMessage) {
     EXPECT_EQ(told.count(told.front()), 1) << told.join(u'|').toStdString();
     EXPECT_FALSE(told.join(u'|').contains(u"児童名簿"_qs)) << "no roster notice for a screen that could not load";
     EXPECT_FALSE(frame->IsClassOpen()) << "logged out";
+}
+
+class EmptyGradeListScreenTest : public GradeListScreenTest {
+protected:
+    EmptyGradeListScreenTest() { pupils = 0; }
+};
+
+TEST_F(EmptyGradeListScreenTest, AClassWithoutPupilsShowsNothingAndSaysSo) {
+    prompts.answerMessage();
+    CClsRepPointTable* screen = open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(
+        prompts.messageTexts(),
+        QStringList{u"児童名簿が作成されていません！\r\n[設定変更]→[名簿設定]から， 児童名簿を設定してください。"_qs});
+    EXPECT_EQ(prompts.messages().front().caption, u"児童名簿未設定"_qs);
+    EXPECT_TRUE(screen->report()->isDrawingSuspended());
+    for (const int id : {kYearRadio, kTermList, kLettersRadio, kFullNamesRadio, kPreviewButton, kCsvButton}) {
+        EXPECT_FALSE(screen->item(id)->isEnabled()) << id;
+    }
 }
 
 }  // namespace
