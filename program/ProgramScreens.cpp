@@ -139,6 +139,7 @@ void RegisterClassReportDialogs() {
                    {[](platform::ui::Dialog& owner) -> std::unique_ptr<platform::ui::Dialog> {
                        return reports::classscreens::FrameGradeEditor::Make(&owner);
                    }});
+    RegisterGradeListScreen();
 }
 
 void RegisterEvaluationSettingScreens() {

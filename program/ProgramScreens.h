@@ -29,6 +29,8 @@ void RegisterEvaluationSettingScreens();
 void RegisterClassReportDialogs();
 // The viewpoint totals of the class-report page (part of RegisterClassReportDialogs).
 void RegisterViewpointTotalsScreen();
+// The grade list of the class-report page (part of RegisterClassReportDialogs).
+void RegisterGradeListScreen();
 
 // The login screen's check for a newer published version, over the address of the settings.
 std::unique_ptr<accounts::VersionCheck> MakeVersionCheck();
