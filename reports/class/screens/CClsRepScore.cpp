@@ -2,6 +2,7 @@
 
 #include "app/CClassContext.h"
 #include "app/CMainFrame.h"
+#include "app/ControlFonts.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
@@ -28,6 +29,7 @@ using namespace scorelist;
 namespace {
 
 constexpr int kMarkLength = 1;
+constexpr int kMarkFontSlot = 0;
 constexpr std::array kMarkEdits = {kMarkAEdit, kMarkBEdit, kMarkCEdit};
 constexpr std::array kButtonIds = {kPreview,      kWorkbook,       kCsv,     kGradeEditor, kSupportFormats,
                                    kSubjectOrder, kViewpointOrder, kCopyAll, kCopyData,    kCopyNamesAndData};
@@ -82,6 +84,10 @@ bool CClsRepScore::onInitDialog() {
             edit->setMaxLength(kMarkLength);
         }
     }
+    // The marks in the frame's first font.
+    app::ApplyControlFonts(
+        *this, std::array{app::ControlFont{kMarkAEdit, kMarkFontSlot}, app::ControlFont{kMarkBEdit, kMarkFontSlot},
+                          app::ControlFont{kMarkCEdit, kMarkFontSlot}});
     app::DisableRestrictedControls(kRestricted, app::GetConfig(), *this, !m_context.subjectButtons().empty());
     return true;
 }

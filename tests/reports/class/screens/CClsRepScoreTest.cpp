@@ -25,12 +25,14 @@
 #include "reports/engine/CReportPage.h"
 #include "store/ClassXml.h"
 #include "store/StoreFaults.h"
+#include "store/StoreState.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/reports/engine/ReportFixture.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/FullClass.h"
+#include "tests/support/NoticeRecorder.h"
 #include "tests/support/OfficeConversion.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -84,9 +86,10 @@ protected:
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
+        // The screens and the print preview first: the main view makes its preview when the frame is made.
+        app::RegisterProgramScreens();
         frame = MakeProgramFrame();
         ASSERT_NE(frame, nullptr);
-        app::RegisterProgramScreens();
         ASSERT_TRUE(OpenClassInFrame(*frame, s_archive));
         frame->resize(app::kClientWidth, app::kClientHeight + 24);
         frame->show();
@@ -96,6 +99,7 @@ protected:
         screen.reset();
         frame.reset();
         ForgetProgramFrameServices();
+        app::InstallPrintPreviewFactory({});
     }
     void open() {
         screen = app::MakeScreen(kTemplate, owner);
@@ -339,6 +343,25 @@ TEST_F(ScoreListScreenTest, ThePagesDialogsRefreshTheList) {
     evaluation::SetClassEvaluationMarks(manager(), before);
     entry->refresh(*screen, 202);
     EXPECT_EQ(list->definition()->rows().rows.size(), static_cast<size_t>(kPupils));
+}
+
+TEST_F(ScoreListScreenTest, AClassThatCannotBeReadEndsTheSessionWithTheMessage) {
+    screen.reset();
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(u"class.zip"_qs);
+    ASSERT_TRUE(QFile::copy(s_archive, copy));
+    ASSERT_TRUE(OpenClassInFrame(*frame, copy));
+    {
+        QFile broken(copy);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write("not an archive");
+    }
+    store::resetStoreState();
+    NoticeRecorder notices;
+    open();
+    // The logout that follows may tell more of its own.
+    EXPECT_EQ(notices.texts().value(0), u"データベースファイルが開けないためログアウトします。"_qs);
+    EXPECT_TRUE(list->definition()->rows().rows.empty());
 }
 
 }  // namespace
