@@ -38,6 +38,18 @@ inline constexpr int kRowPointTotals = 27;
 inline constexpr int kRowPointRates = 28;
 inline constexpr int kRowPointMarks = 29;
 inline constexpr int kRowPointViewpointsOnTop = 32;
+// The score distribution's period, and that of the individual records' viewpoint table (the class score list sets
+// both to a term when it is left with the year chosen).
+inline constexpr int kRowDistributionPeriod = 36;
+inline constexpr int kRowIndividualPointPeriod = 53;
+// The class score list: viewpoints on top, marks (1) or numbers (0), pupil order, the ten subject columns' show
+// flags, whether those flags were stored once, and the grade tally.
+inline constexpr int kRowScoreViewpointsOnTop = 181;
+inline constexpr int kRowScoreShowMarks = 182;
+inline constexpr int kRowScorePupilOrder = 183;
+inline constexpr int kRowScoreSubjectShown = 184;  // 10 rows
+inline constexpr int kRowScoreSubjectFlagsSet = 194;
+inline constexpr int kRowScoreGradeTally = 195;
 inline constexpr int kRowPupilRangeTo = 39;
 inline constexpr int kRowPupilRangeFrom = 40;
 inline constexpr int kRowReselectSubject = 199;

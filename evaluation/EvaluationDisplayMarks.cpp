@@ -39,6 +39,30 @@ void SetClassEvaluationMarks(CGuideRepEvaluationMgr& manager, const DisplayMarks
     manager.SetMarkTexts(marks);
 }
 
+MarkSave SaveClassEvaluationMarks(CGuideRepEvaluationMgr& manager, const EditedMarks& edited) {
+    DisplayMarks marks = GetClassEvaluationMarks(manager);
+    const app::CClassContext* context = manager.classContext();
+    store::XmlTableCursor cursor;
+    if (!context || !store::OpenDocument(cursor, context->archivePath(), store::classxml::kDocument)) {
+        return MarkSave::ClassUnreadable;
+    }
+    bool written = true;
+    for (size_t level = 0; level < edited.size(); ++level) {
+        marks[level] = edited[level].left(kMarkLength);
+        written = cursor.Update(QString(QChar(kLevelLetters[level])), marks[level],
+                                store::classxml::kClassTotalDisplayTable) &&
+                  written;
+    }
+    // The save tells its own failures; the held marks follow only what the file now has.
+    const bool saved = written && cursor.Save();
+    cursor.Close();
+    if (!saved) {
+        return MarkSave::NotSaved;
+    }
+    SetClassEvaluationMarks(manager, marks);
+    return MarkSave::Saved;
+}
+
 QString DisplayMarkOfLevel(const CGuideRepEvaluationMgr* manager, int level) {
     if (!manager || level < 0 || level >= static_cast<int>(manager->markTexts().size())) {
         return {};

@@ -17,6 +17,13 @@ void LoadEvaluationMarks(CGuideRepEvaluationMgr& manager);
 // The held marks, loaded first when the slot of A is empty.
 DisplayMarks GetClassEvaluationMarks(CGuideRepEvaluationMgr& manager);
 void SetClassEvaluationMarks(CGuideRepEvaluationMgr& manager, const DisplayMarks& marks);
+
+// The marks a teacher changes: those of A, B and C.
+using EditedMarks = std::array<QString, 3>;
+enum class MarkSave { Saved, NotSaved, ClassUnreadable };
+// Writes A, B and C into every row of the open class's 学級集計得点表示 and saves "class.xml" (a failed save tells
+// why). Only a saved change reaches the held marks, whose D and E stay as they are.
+MarkSave SaveClassEvaluationMarks(CGuideRepEvaluationMgr& manager, const EditedMarks& marks);
 // The display mark of level 0 (A) to 4 (E); empty for any other level or without a manager.
 QString DisplayMarkOfLevel(const CGuideRepEvaluationMgr* manager, int level);
 // The display mark of the level a stored mark "A" to "E" names; empty for any other text or without a manager.

@@ -7,6 +7,7 @@
 #include "accounts/classpages/CChgCfgFileCfg.h"
 #include "accounts/classpages/ClassSettingsPageIds.h"
 #include "accounts/classpages/FileSettingsPageIds.h"
+#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/CScoreEvalSetBase.h"
 #include "app/MainMenuIds.h"
@@ -20,10 +21,14 @@
 #include "evaluation/screens/EvEditIds.h"
 #include "evaluation/screens/EvalPointIds.h"
 #include "platform/ipc/CloseChannel.h"
+#include "reports/class/definitions/CReportClsScore.h"
+#include "reports/class/screens/CClsRepScore.h"
+#include "reports/class/screens/CClsRepScoreSubjectPoint.h"
 #include "reports/class/screens/CRepRngSetng.h"
 #include "reports/class/screens/CRepScoreDspChg.h"
 #include "reports/class/screens/FrameGradeEditor.h"
 #include "reports/class/screens/GradeEditorIds.h"
+#include "reports/class/screens/ScoreListScreenIds.h"
 #include "reports/class/screens/ScoreMarkDialogIds.h"
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "reports/engine/CSealMeibo.h"
@@ -140,6 +145,42 @@ void RegisterClassReportDialogs() {
                        return reports::classscreens::FrameGradeEditor::Make(&owner);
                    }});
     RegisterGradeListScreen();
+    RegisterScoreListScreens();
+}
+
+void RegisterScoreListScreens() {
+    using reports::classscreens::CClsRepScore;
+    namespace scorelist = reports::classscreens::scorelist;
+    // The class score list of the school-support page, on the open class's cache and evaluation manager.
+    RegisterScreen(scorelist::kTemplate,
+                   {[](platform::ui::Dialog&) -> std::unique_ptr<platform::ui::Dialog> {
+                        CMainFrame* frame = GetMainFrame();
+                        if (!frame || !frame->IsClassOpen()) {
+                            return nullptr;
+                        }
+                        CClassContext& context = frame->ClassContext();
+                        return std::make_unique<CClsRepScore>(
+                            context, frame->GuideRepEvaluationMgr(),
+                            frame->GetAchievementCache(context.applicationState().absentCountsAsZero));
+                    },
+                    {},
+                    {},
+                    [](platform::ui::Dialog& screen, int changedBy) {
+                        if (auto* list = dynamic_cast<CClsRepScore*>(&screen)) {
+                            list->Refresh(changedBy);
+                        }
+                    }});
+    // The order dialog edits the layout of the list that opens it.
+    RegisterScreen(
+        scorelist::kOrderDialogTemplate, {[](platform::ui::Dialog& owner) -> std::unique_ptr<platform::ui::Dialog> {
+            auto* list = dynamic_cast<CClsRepScore*>(&owner);
+            CMainFrame* frame = GetMainFrame();
+            if (!list || !list->definition() || !frame) {
+                return nullptr;
+            }
+            return std::make_unique<reports::classscreens::CClsRepScoreSubjectPoint>(
+                list->definition()->layout(), frame->ClassContext(), reports::classscreens::kSubjectMode, &owner);
+        }});
 }
 
 void RegisterEvaluationSettingScreens() {

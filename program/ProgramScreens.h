@@ -31,6 +31,8 @@ void RegisterClassReportDialogs();
 void RegisterViewpointTotalsScreen();
 // The grade list of the class-report page (part of RegisterClassReportDialogs).
 void RegisterGradeListScreen();
+// The class score list (of the school-support page) and its order dialog.
+void RegisterScoreListScreens();
 
 // The login screen's check for a newer published version, over the address of the settings.
 std::unique_ptr<accounts::VersionCheck> MakeVersionCheck();

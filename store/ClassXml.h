@@ -74,6 +74,7 @@ inline const QString kAutoBackupField = u"自動バックアップフラグ"_qs;
 inline const QString kSubjectCodeField = u"教科コード"_qs;
 inline const QString kSubjectNameField = u"教科名"_qs;
 inline const QString kRankField = u"ランク"_qs;
+inline const QString kShownField = u"表示"_qs;
 inline const QString kUsedField = u"使用フラグ"_qs;
 inline const QString kRegisteredField = u"登録フラグ"_qs;
 inline const QString kTermCodeField = u"期コード"_qs;

@@ -1,14 +1,11 @@
 #include "reports/class/screens/CRepScoreDspChg.h"
 
-#include "app/CClassContext.h"
 #include "app/ControlFonts.h"
 #include "classdata/DocumentAccess.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "evaluation/EvaluationDisplayMarks.h"
 #include "platform/paint/ImageCache.h"
 #include "reports/class/screens/ScoreMarkDialogIds.h"
-#include "store/ClassXml.h"
-#include "store/XmlTableCursor.h"
 
 #include <QIcon>
 #include <QLineEdit>
@@ -23,12 +20,8 @@ constexpr int kProgramIcon = 102;
 constexpr int kTextFont = 0;
 constexpr int kDialogResult = 1;
 
-// The edits of A, B and C in level order, with the field each one writes.
-struct MarkEdit {
-    int editId;
-    char16_t field;
-};
-constexpr std::array kMarkEdits = {MarkEdit{kMarkAEdit, u'A'}, MarkEdit{kMarkBEdit, u'B'}, MarkEdit{kMarkCEdit, u'C'}};
+// The edits of A, B and C in level order.
+constexpr std::array kMarkEdits = {kMarkAEdit, kMarkBEdit, kMarkCEdit};
 
 // Every control takes the text font; the three labels must be there.
 constexpr std::array kFonts = {
@@ -45,8 +38,8 @@ CRepScoreDspChg::CRepScoreDspChg(evaluation::CGuideRepEvaluationMgr& manager, QW
 bool CRepScoreDspChg::onInitDialog() {
     setWindowIcon(QIcon(platform::paint::pictureResourcePath(kProgramIcon)));
     app::ApplyControlFonts(*this, kFonts);
-    for (const MarkEdit& edit : kMarkEdits) {
-        if (auto* line = itemAs<QLineEdit>(edit.editId)) {
+    for (const int edit : kMarkEdits) {
+        if (auto* line = itemAs<QLineEdit>(edit)) {
             line->setMaxLength(kMarkLength);
         }
     }
@@ -54,7 +47,7 @@ bool CRepScoreDspChg::onInitDialog() {
     m_buttons[1].SubclassDlgItem(kCancelButton, this);
     const evaluation::DisplayMarks held = evaluation::GetClassEvaluationMarks(m_manager);
     for (size_t level = 0; level < kMarkEdits.size(); ++level) {
-        setItemText(kMarkEdits[level].editId, held[level]);
+        setItemText(kMarkEdits[level], held[level]);
     }
     return true;
 }
@@ -73,31 +66,17 @@ void CRepScoreDspChg::onCommand(int id, int code) {
 }
 
 bool CRepScoreDspChg::SaveMarks() {
-    evaluation::DisplayMarks marks = evaluation::GetClassEvaluationMarks(m_manager);
+    evaluation::EditedMarks marks;
     for (size_t level = 0; level < kMarkEdits.size(); ++level) {
-        marks[level] = itemText(kMarkEdits[level].editId).left(kMarkLength);
+        marks[level] = itemText(kMarkEdits[level]);
     }
-    const app::CClassContext* context = m_manager.classContext();
-    store::XmlTableCursor cursor;
-    if (!context || !store::OpenDocument(cursor, context->archivePath(), store::classxml::kDocument)) {
+    const evaluation::MarkSave result = evaluation::SaveClassEvaluationMarks(m_manager, marks);
+    if (result == evaluation::MarkSave::ClassUnreadable) {
         // The class cannot be worked on any further: the user is logged out and the dialog goes.
         store::LogoutAfterMessage(QString::fromUtf16(store::kDatabaseOpenFailedLogoutMessage));
         endDialog(kDialogResult);
-        return false;
     }
-    bool written = true;
-    for (size_t level = 0; level < kMarkEdits.size(); ++level) {
-        written = cursor.Update(QString(QChar(kMarkEdits[level].field)), marks[level],
-                                store::classxml::kClassTotalDisplayTable) &&
-                  written;
-    }
-    // The save tells its own failures; the held marks follow only what the file now has.
-    const bool saved = written && cursor.Save();
-    cursor.Close();
-    if (saved) {
-        evaluation::SetClassEvaluationMarks(m_manager, marks);
-    }
-    return saved;
+    return result == evaluation::MarkSave::Saved;
 }
 
 void CRepScoreDspChg::SaveAndClose() {

@@ -1,0 +1,111 @@
+// The class score list of a full class (45 pupils, every subject, a year of scores): from the archive with a cold
+// achievement cache to page 0 laid out, and again on the loaded cache as every option change does it.
+
+#include "app/CClassContext.h"
+#include "bench/QtBenchmarks.h"
+#include "evaluation/CGuideRepEvaluationMgr.h"
+#include "reports/class/achievement/CDbClassAchievement.h"
+#include "reports/class/beans/CClsRepScoreBean.h"
+#include "reports/class/definitions/CReportClsScore.h"
+#include "reports/engine/CExReport.h"
+#include "store/StoreState.h"
+#include "tests/support/FullClass.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+struct FullClassList {
+    tests::FullClassFolder folder;
+    app::CClassContext context;
+    QString error;
+
+    FullClassList() {
+        const std::optional<tests::FullClassContents> made = folder.ok() ? folder.MakeClass() : std::nullopt;
+        if (!made || !folder.OpenClass(context, made->archive)) {
+            error = folder.lastError();
+        }
+    }
+};
+
+std::unique_ptr<FullClassList> g_class;
+
+FullClassList* fullClass(benchmark::State& state) {
+    if (!g_class) {
+        g_class = std::make_unique<FullClassList>();
+    }
+    if (!g_class->error.isEmpty()) {
+        state.SkipWithError(g_class->error.toUtf8().constData());
+        return nullptr;
+    }
+    return g_class.get();
+}
+
+// What the screen owns: the report control, the definition and the bean on the cache.
+struct ScoreList {
+    reports::CExReport control;
+    evaluation::CGuideRepEvaluationMgr manager;
+    reports::classdefinitions::CReportClsScore definition;
+    reports::CClsRepScoreBean bean;
+
+    ScoreList(app::CClassContext& context, reports::CDbClassAchievement& cache)
+        : manager(&context), definition(&control, context, &manager), bean(context) {
+        control.resize(900, 600);
+        control.InsertPage(0);
+        bean.SetAchievementCache(&cache);
+        bean.SetOutput(&definition.layout(), &definition.rows(), &definition.flags());
+        bean.Init(&manager);
+        bean.showGradeTally = true;
+    }
+    void build() {
+        bean.Build(manager);
+        definition.flags().showGradeTally = bean.showGradeTally;
+        definition.BuildPage(0);
+    }
+};
+
+// From the archive: the class read and aggregated, the list built and laid out.
+void ScoreListColdToFirstPage(benchmark::State& state) {
+    FullClassList* c = fullClass(state);
+    if (!c) {
+        return;
+    }
+    for (auto _ : state) {
+        store::resetStoreState();
+        reports::CDbClassAchievement cache(false, &c->context);
+        cache.PrepareForClassReport();
+        ScoreList list(c->context, cache);
+        list.build();
+        benchmark::DoNotOptimize(list.definition.book()->pageAt(0));
+    }
+}
+BENCHMARK(ScoreListColdToFirstPage)->Unit(benchmark::kMillisecond);
+
+// On the loaded cache: what an option change costs.
+void ScoreListOnLoadedCache(benchmark::State& state) {
+    FullClassList* c = fullClass(state);
+    if (!c) {
+        return;
+    }
+    reports::CDbClassAchievement cache(false, &c->context);
+    cache.PrepareForClassReport();
+    ScoreList list(c->context, cache);
+    list.build();
+    for (auto _ : state) {
+        cache.PrepareForClassReport();
+        list.build();
+        benchmark::DoNotOptimize(list.definition.book()->pageAt(0));
+    }
+    if (list.definition.rows().rows.size() != 45) {
+        state.SkipWithError("the list does not hold every pupil");
+    }
+}
+BENCHMARK(ScoreListOnLoadedCache)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::runQtBenchmarks(argc, argv, [] { g_class.reset(); });
+}
