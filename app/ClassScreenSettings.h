@@ -38,6 +38,10 @@ inline constexpr int kRowPointTotals = 27;
 inline constexpr int kRowPointRates = 28;
 inline constexpr int kRowPointMarks = 29;
 inline constexpr int kRowPointViewpointsOnTop = 32;
+// The unit totals' attitude column, score display and order.
+inline constexpr int kRowUnitAttitude = 33;
+inline constexpr int kRowUnitScoreDisplay = 34;
+inline constexpr int kRowUnitOrder = 35;
 inline constexpr int kRowPupilRangeTo = 39;
 inline constexpr int kRowPupilRangeFrom = 40;
 inline constexpr int kRowReselectSubject = 199;
