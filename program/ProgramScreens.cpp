@@ -19,8 +19,10 @@
 #include "evaluation/screens/EvEditIds.h"
 #include "evaluation/screens/EvalPointIds.h"
 #include "platform/ipc/CloseChannel.h"
+#include "reports/class/screens/CClsRepUnit.h"
 #include "reports/class/screens/CRepScoreDspChg.h"
 #include "reports/class/screens/ScoreMarkDialogIds.h"
+#include "reports/class/screens/UnitTotalsIds.h"
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "reports/engine/CSealMeibo.h"
 #include "reports/engine/SealMeiboIds.h"
@@ -121,6 +123,19 @@ void RegisterClassReportDialogs() {
                        return std::make_unique<reports::classscreens::CRepScoreDspChg>(frame->GuideRepEvaluationMgr(),
                                                                                        &owner);
                    }});
+    RegisterUnitTotalsScreen();
+}
+
+void RegisterUnitTotalsScreen() {
+    using reports::classscreens::CClsRepUnit;
+    ScreenEntry entry;
+    entry.make = [](platform::ui::Dialog&) { return std::make_unique<CClsRepUnit>(); };
+    entry.refresh = [](platform::ui::Dialog& screen, int changedBy) {
+        if (auto* unit = dynamic_cast<CClsRepUnit*>(&screen)) {
+            unit->RefreshAfter(changedBy);
+        }
+    };
+    RegisterScreen(reports::classscreens::unittotals::kTemplate, std::move(entry));
 }
 
 void RegisterEvaluationSettingScreens() {

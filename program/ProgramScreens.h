@@ -26,6 +26,9 @@ void RegisterEntryScreenDialogs();
 void RegisterEvaluationSettingScreens();
 // The class-report page's evaluation-mark dialog (part of RegisterProgramScreens).
 void RegisterClassReportDialogs();
+// The class-report page's per-unit totals, rebuilt after the page's tally-range and mark dialogs (part of
+// RegisterClassReportDialogs).
+void RegisterUnitTotalsScreen();
 
 // The login screen's check for a newer published version, over the address of the settings.
 std::unique_ptr<accounts::VersionCheck> MakeVersionCheck();

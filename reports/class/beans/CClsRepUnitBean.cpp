@@ -56,6 +56,20 @@ QString CClsRepUnitBean::ViewpointNameByCode(int viewpoint) const {
     return index >= 0 ? cache()->viewpointList()[static_cast<size_t>(index)].name : QString();
 }
 
+QString CClsRepUnitBean::columnName(const QString& unitCode, int viewpoint) const {
+    const QString name = ViewpointNameByCode(viewpoint);
+    if (!name.isEmpty()) {
+        return name;
+    }
+    // A viewpoint the grade's list leaves out (「漢字」 or 「言葉」, say) is named as the unit's criteria name it.
+    for (const app::_stUnitPointEval& row : context().criteria()) {
+        if (row.unitCode == unitCode && row.viewpointCode == viewpoint) {
+            return row.viewpointName;
+        }
+    }
+    return {};
+}
+
 std::vector<CClsRepUnitBean::UnitColumns> CClsRepUnitBean::unitColumns(int subject, int termCode, bool merged) const {
     const ClassDataModel& model = cache()->model();
     const CClsRepAchievementBean& own = cache()->ownClass();
@@ -236,7 +250,7 @@ void CClsRepUnitBean::Build(const evaluation::CGuideRepEvaluationMgr* manager) {
         appendSummaryUnit(fullMarks, classRow, unit, subject.code, term.code);
         _stUnitColumnGroup group{unit.unit->unitName, unit.unit->count, {}};
         for (const _stViewpointAllot* allot : unit.viewpoints) {
-            group.viewpoints << ViewpointNameByCode(allot->viewpoint);
+            group.viewpoints << columnName(unit.unit->unitCode, allot->viewpoint);
         }
         m_unitData->unitGroups.push_back(std::move(group));
     }

@@ -42,6 +42,8 @@ private:
         std::vector<const _stViewpointAllot*> viewpoints;
     };
 
+    // The heading of a viewpoint column: the cache's name, else the unit's criteria name, else empty.
+    QString columnName(const QString& unitCode, int viewpoint) const;
     std::vector<UnitColumns> unitColumns(int subject, int termCode, bool merged) const;
     void appendPupilUnit(ReportRow& row, const AchievementCalculator& calc, const UnitColumns& columns, int subject,
                          int termCode, const evaluation::CGuideRepEvaluationMgr* manager) const;
