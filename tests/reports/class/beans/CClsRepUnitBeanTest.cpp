@@ -147,6 +147,20 @@ TEST_F(CClsRepUnitBeanTest, AUnitTheFirstPupilLacksStillHasItsColumns) {
     EXPECT_EQ(rows[2].mid(7), (QStringList{u"30"_qs, u"30"_qs, u"60"_qs, u"○"_qs})) << dump(rows).toStdString();
 }
 
+TEST_F(CClsRepUnitBeanTest, WeightedPointsAreCutToWholePoints) {
+    // A third unit weighted 150: pupil 0's 7 of 10 counts 7 × 150 / 100 = 10.5, shown 10; full marks 15.
+    FixtureClassOptions o = LoaderClass();
+    o.extraUnitRows = UnitRow(u"U30-3"_qs, 30, 3, 1, 4).replace(u"<重み>100</重み>"_qs, u"<重み>150</重み>"_qs);
+    o.extraCriteriaRows += CriteriaRow(u"U30-3"_qs, 302, 1, u"知識"_qs, 30, 10);
+    o.unitScoreRows += ScoreRow(0, u"U30-3"_qs, 302, 1, 7, 30);
+    open(o);
+    bean->Build(manager.get());
+    ASSERT_EQ(data.unitGroups.size(), 3u) << dump(rows).toStdString();
+    EXPECT_EQ(data.unitGroups[2].unitName, u"単元U30-3"_qs);
+    EXPECT_EQ(rows[0].mid(11, 2), (QStringList{u"15"_qs, u"15"_qs})) << dump(rows).toStdString();
+    EXPECT_EQ(rows[1].mid(11, 3), (QStringList{u"10"_qs, u"10"_qs, u"70"_qs})) << dump(rows).toStdString();
+}
+
 TEST_F(CClsRepUnitBeanTest, OrderByTheSubjectRate) {
     open();
     bean->order = 1;
