@@ -50,6 +50,10 @@ inline constexpr int kRowScorePupilOrder = 183;
 inline constexpr int kRowScoreSubjectShown = 184;  // 10 rows
 inline constexpr int kRowScoreSubjectFlagsSet = 194;
 inline constexpr int kRowScoreGradeTally = 195;
+// The unit totals' attitude column, score display and order.
+inline constexpr int kRowUnitAttitude = 33;
+inline constexpr int kRowUnitScoreDisplay = 34;
+inline constexpr int kRowUnitOrder = 35;
 inline constexpr int kRowPupilRangeTo = 39;
 inline constexpr int kRowPupilRangeFrom = 40;
 inline constexpr int kRowReselectSubject = 199;

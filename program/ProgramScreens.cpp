@@ -24,12 +24,14 @@
 #include "reports/class/definitions/CReportClsScore.h"
 #include "reports/class/screens/CClsRepScore.h"
 #include "reports/class/screens/CClsRepScoreSubjectPoint.h"
+#include "reports/class/screens/CClsRepUnit.h"
 #include "reports/class/screens/CRepRngSetng.h"
 #include "reports/class/screens/CRepScoreDspChg.h"
 #include "reports/class/screens/FrameGradeEditor.h"
 #include "reports/class/screens/GradeEditorIds.h"
 #include "reports/class/screens/ScoreListScreenIds.h"
 #include "reports/class/screens/ScoreMarkDialogIds.h"
+#include "reports/class/screens/UnitTotalsIds.h"
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "reports/engine/CSealMeibo.h"
 #include "reports/engine/SealMeiboIds.h"
@@ -146,6 +148,7 @@ void RegisterClassReportDialogs() {
                    }});
     RegisterGradeListScreen();
     RegisterScoreListScreens();
+    RegisterUnitTotalsScreen();
 }
 
 void RegisterScoreListScreens() {
@@ -181,6 +184,18 @@ void RegisterScoreListScreens() {
             return std::make_unique<reports::classscreens::CClsRepScoreSubjectPoint>(
                 list->definition()->layout(), frame->ClassContext(), reports::classscreens::kSubjectMode, &owner);
         }});
+}
+
+void RegisterUnitTotalsScreen() {
+    using reports::classscreens::CClsRepUnit;
+    ScreenEntry entry;
+    entry.make = [](platform::ui::Dialog&) { return std::make_unique<CClsRepUnit>(); };
+    entry.refresh = [](platform::ui::Dialog& screen, int changedBy) {
+        if (auto* unit = dynamic_cast<CClsRepUnit*>(&screen)) {
+            unit->RefreshAfter(changedBy);
+        }
+    };
+    RegisterScreen(reports::classscreens::unittotals::kTemplate, std::move(entry));
 }
 
 void RegisterEvaluationSettingScreens() {

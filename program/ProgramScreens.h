@@ -33,6 +33,9 @@ void RegisterViewpointTotalsScreen();
 void RegisterGradeListScreen();
 // The class score list (of the school-support page) and its order dialog.
 void RegisterScoreListScreens();
+// The class-report page's per-unit totals, rebuilt after the page's tally-range and mark dialogs (part of
+// RegisterClassReportDialogs).
+void RegisterUnitTotalsScreen();
 
 // The login screen's check for a newer published version, over the address of the settings.
 std::unique_ptr<accounts::VersionCheck> MakeVersionCheck();

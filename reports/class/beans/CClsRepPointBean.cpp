@@ -4,6 +4,8 @@
 #include "evaluation/EvaluationDisplayMarks.h"
 #include "records/data/UnitDataCache.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
+#include "reports/class/beans/LanguageViewpoints.h"
+#include "reports/class/beans/ReportCellTexts.h"
 
 #include <algorithm>
 
@@ -17,22 +19,17 @@ using evaluation::DisplayMarkOfLevel;
 constexpr int kPrintJapanese = 15;
 constexpr int kPrintArithmetic = 35;
 constexpr int kEnglish = 50;
-// 「漢字」 and 「言葉」, and 「言語」 that stands for both when they are merged.
-constexpr int kKanjiViewpoint = 151;
-constexpr int kWordsViewpoint = 152;
-constexpr int kLanguageViewpoint = 105;
 
 QString number(int value) {
-    return QString::number(value);
+    return CellNumber(value);
 }
 
-// A result held in hundredths, shown as its whole part.
 QString hundredths(int value) {
-    return number(value / 100);
+    return CellHundredths(value);
 }
 
 QString wholePart(double value) {
-    return number(static_cast<int>(value));
+    return CellWholePart(value);
 }
 
 // The three cells of a result (score, rate, mark), empty ones without a score.
@@ -103,13 +100,22 @@ std::vector<int> CClsRepPointBean::shownViewpoints(int subjectIndex) const {
     std::vector<int> shown;
     for (const int index : m_cache->GetViewpointIndices(subject.code)) {
         const int viewpoint = m_cache->viewpointList()[static_cast<size_t>(index)].viewpoint;
-        const bool skipped =
-            merged ? viewpoint == kKanjiViewpoint || viewpoint == kWordsViewpoint : viewpoint == kLanguageViewpoint;
-        if (!skipped) {
+        if (IsShownViewpoint(viewpoint, merged)) {
             shown.push_back(index);
         }
     }
     return shown;
+}
+
+QString CClsRepPointBean::SubjectCaption(const _stRepSubject& subject, const QString& periodName) const {
+    QString caption;
+    if (subject.code == kPrintJapanese || subject.code == kPrintArithmetic) {
+        caption = u"＜形成プリント＞　【"_qs + (subject.code == kPrintJapanese ? u"国語"_qs : u"算数"_qs);
+    } else {
+        caption = u'【' + subject.name;
+    }
+    const app::_stClassSetting& setting = context().screen().classSetting;
+    return caption + u"】　"_qs + periodName + u"　　"_qs + number(setting.grade) + u'年' + setting.className + u'組';
 }
 
 QString CClsRepPointBean::settingText(int subject, int termCode,
@@ -206,19 +212,9 @@ void CClsRepPointBean::Build(const evaluation::CGuideRepEvaluationMgr* manager) 
     const bool termValid = termIndex >= 0 && termIndex < static_cast<int>(terms().size());
     const int termCode = termValid ? terms()[static_cast<size_t>(termIndex)].code : 0;
     const bool year = header().periodMode == 0;
-    const app::_stClassSetting& setting = context().screen().classSetting;
 
-    QString caption;
-    if (subject.code == kPrintJapanese || subject.code == kPrintArithmetic) {
-        caption = u"＜形成プリント＞　【"_qs + (subject.code == kPrintJapanese ? u"国語"_qs : u"算数"_qs);
-    } else {
-        caption = u'【' + subject.name;
-    }
-    caption += u"】　"_qs;
-    caption +=
-        year ? u"年間　　"_qs : (termValid ? terms()[static_cast<size_t>(termIndex)].name : QString()) + u"　　"_qs;
-    caption += number(setting.grade) + u'年' + setting.className + u'組';
-    m_data->caption = caption;
+    m_data->caption = SubjectCaption(
+        subject, year ? u"年間"_qs : (termValid ? terms()[static_cast<size_t>(termIndex)].name : QString()));
 
     const int orderTerm = year ? 0 : termCode;
     if (order == 0) {

@@ -50,6 +50,13 @@ protected:
     _stPointReportData* data() const { return m_data; }
     ReportRows* rows() const { return m_rows; }
 
+    // The first caption line: subject, period and class ("【算数】　１学期　　3年2組").
+    QString SubjectCaption(const _stRepSubject& subject, const QString& periodName) const;
+    // The evaluation setting of the subject in the term (0: the year): "【評価設定：◎=80%以上，○=60%以上】".
+    QString settingText(int subject, int termCode, const evaluation::CGuideRepEvaluationMgr* manager) const;
+    // The weighted full marks of the term-end subject setting, shown; empty when there is none.
+    QString subjectFullMarks(int subject, int termCode) const;
+
 private:
     void buildTerm(int subjectIndex, int termCode, const evaluation::CGuideRepEvaluationMgr* manager);
     void buildYear(int subjectIndex, const evaluation::CGuideRepEvaluationMgr* manager);
@@ -57,9 +64,6 @@ private:
     std::vector<const AchievementCalculator*> listedCalculators() const;
     // The viewpoints of the subject that get columns, in the cache's order.
     std::vector<int> shownViewpoints(int subjectIndex) const;
-    QString settingText(int subject, int termCode, const evaluation::CGuideRepEvaluationMgr* manager) const;
-    // The weighted full marks of the term-end subject setting, shown; empty when there is none.
-    QString subjectFullMarks(int subject, int termCode) const;
     QString viewpointFullMarks(int subject, int termCode, int viewpoint, const QString& none) const;
     // A viewpoint's 観点合計, 到達度 and 評価 cells, as the options ask; empty ones without a score.
     void appendTotals(ReportRow& row, const _stViewpointTermResult* result,

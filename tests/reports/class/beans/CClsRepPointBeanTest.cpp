@@ -1,10 +1,8 @@
 // The texts of the per-viewpoint totals, against values worked out by hand from the loader class.
 
-#include "evaluation/CGuideRepEvaluationMgr.h"
-#include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/beans/CClsRepPointBean.h"
-#include "tests/classdata/FixtureClass.h"
 #include "tests/reports/class/achievement/LoaderClass.h"
+#include "tests/reports/class/beans/ReportBeanTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +11,10 @@ namespace {
 
 using namespace reports;
 
-const QString kMarks = u"<R_学級集計得点表示><A>◎</A><B>○</B><C>△</C><D>▲</D><E>×</E></R_学級集計得点表示>\n"_qs;
-
-class CClsRepPointBeanTest : public OpenClassTest {
+class CClsRepPointBeanTest : public ReportBeanTest {
 protected:
     void open(FixtureClassOptions o = LoaderClass()) {
-        o.extraTables += FixtureTable(u"学級集計得点表示"_qs, kMarks);
-        openClass(o);
-        cache = std::make_unique<CDbClassAchievement>(false, context.get());
-        cache->PrepareForClassReport();
-        manager = std::make_unique<evaluation::CGuideRepEvaluationMgr>(context.get());
+        openWithMarks(o);
         bean = std::make_unique<CClsRepPointBean>(*context);
         bean->header().periodMode = 1;
         bean->Init(manager.get());
@@ -34,34 +26,14 @@ protected:
         bean->SetAchievementCache(cache.get());
         bean->SetOutput(&data, &rows);
         // 算数 in the first term.
-        selectSubject(30);
+        selectSubject(*bean, 30);
         bean->SelectTerm(0);
     }
     void TearDown() override {
         bean.reset();
-        manager.reset();
-        cache.reset();
-        OpenClassTest::TearDown();
-    }
-    void selectSubject(int code) {
-        for (size_t i = 0; i < bean->subjects().size(); ++i) {
-            if (bean->subjects()[i].code == code) {
-                bean->SelectSubject(static_cast<int>(i));
-                return;
-            }
-        }
-        FAIL() << "no subject " << code;
-    }
-    QString dump() const {
-        QStringList out;
-        for (const ReportRow& r : rows) {
-            out << r.join(u'|');
-        }
-        return out.join(u'\n');
+        ReportBeanTest::TearDown();
     }
 
-    std::unique_ptr<CDbClassAchievement> cache;
-    std::unique_ptr<evaluation::CGuideRepEvaluationMgr> manager;
     std::unique_ptr<CClsRepPointBean> bean;
     _stPointReportData data;
     ReportRows rows;
@@ -74,7 +46,7 @@ TEST_F(CClsRepPointBeanTest, TermRowsHoldScoresRatesAndMarksOfEachViewpoint) {
     EXPECT_EQ(data.caption, u"【算数】　1学期　　3年1組"_qs);
     EXPECT_EQ(data.settingCaption, u"表示順：出席番号順　　【評価設定：◎=80%以上，○=60%以上】"_qs);
     EXPECT_FALSE(data.attitudeShown);
-    ASSERT_EQ(data.viewpointGroups.size(), 1u) << dump().toStdString();
+    ASSERT_EQ(data.viewpointGroups.size(), 1u) << dump(rows).toStdString();
     EXPECT_EQ(data.viewpointGroups[0].name, u"知識"_qs);
     ASSERT_EQ(data.viewpointGroups[0].labels.size(), 2u);
     EXPECT_EQ(data.viewpointGroups[0].labels[0].name, u"単元U30-1"_qs);
@@ -88,7 +60,7 @@ TEST_F(CClsRepPointBeanTest, TermRowsHoldScoresRatesAndMarksOfEachViewpoint) {
         {u"10"_qs, u"50"_qs, u"△"_qs, u"10"_qs, u"欠"_qs, u"10"_qs, u"50"_qs, u"△"_qs},
         {u"45"_qs, u"65"_qs, {}, u"25"_qs, u"40"_qs, u"45"_qs, u"65"_qs, {}},
     };
-    EXPECT_EQ(rows, expected) << dump().toStdString();
+    EXPECT_EQ(rows, expected) << dump(rows).toStdString();
     EXPECT_EQ(data.levelCounts, (std::array<int, 5>{1, 0, 1, 0, 0}));
 
     // Marks in place of scores; the columns follow the options.
@@ -97,7 +69,7 @@ TEST_F(CClsRepPointBeanTest, TermRowsHoldScoresRatesAndMarksOfEachViewpoint) {
     bean->Build(manager.get());
     // Pupil 2's 10 of 20 is a B by U30-1's lower thresholds (70, 50).
     EXPECT_EQ(rows[2], (QStringList{u"10"_qs, u"50"_qs, u"△"_qs, u"○"_qs, u"欠"_qs, u"10"_qs, u"△"_qs}))
-        << dump().toStdString();
+        << dump(rows).toStdString();
 }
 
 TEST_F(CClsRepPointBeanTest, AttitudeColumnsAndTheYear) {
@@ -105,14 +77,14 @@ TEST_F(CClsRepPointBeanTest, AttitudeColumnsAndTheYear) {
     bean->Build(manager.get());
     EXPECT_TRUE(data.attitudeShown);
     // The summary's attitude mark, then per unit the stored 数値総評価, then the attitude mark again.
-    ASSERT_EQ(rows[1].size(), 12) << dump().toStdString();
+    ASSERT_EQ(rows[1].size(), 12) << dump(rows).toStdString();
     EXPECT_EQ(data.attitudeGroup.name, u"関意態"_qs);
 
     bean->header().periodMode = 0;
     bean->Build(manager.get());
     EXPECT_TRUE(data.year);
     EXPECT_EQ(data.caption, u"【算数】　年間　　3年1組"_qs);
-    ASSERT_FALSE(data.viewpointGroups.empty()) << dump().toStdString();
+    ASSERT_FALSE(data.viewpointGroups.empty()) << dump(rows).toStdString();
     QStringList labels;
     for (const auto& l : data.viewpointGroups[0].labels) {
         labels << l.shortLabel;
