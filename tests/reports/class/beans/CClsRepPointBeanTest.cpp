@@ -122,21 +122,21 @@ TEST_F(CClsRepPointBeanTest, TheColumnsDoNotHangOnTheFirstPupil) {
     for (const int period : {1, 0}) {
         bean->header().periodMode = period;
         bean->Build(manager.get());
-        ASSERT_EQ(rows.size(), 5u) << dump().toStdString();
+        ASSERT_EQ(rows.size(), 5u) << dump(rows).toStdString();
         // The newcomer first, with empty cells only.
-        EXPECT_EQ(rows[1].join(QString()), QString()) << dump().toStdString();
+        EXPECT_EQ(rows[1].join(QString()), QString()) << dump(rows).toStdString();
         const qsizetype width = rows[2].size();
-        EXPECT_EQ(rows[1].size(), width) << period << "\n" << dump().toStdString();
+        EXPECT_EQ(rows[1].size(), width) << period << "\n" << dump(rows).toStdString();
         EXPECT_EQ(rows[3].size(), width) << period;
         // The full-marks and class rows have no cells of the attitude block: its labels and the mark.
         const qsizetype attitudeCells = static_cast<qsizetype>(data.attitudeGroup.labels.size()) + 1;
-        EXPECT_EQ(rows[0].size(), width - attitudeCells) << period << "\n" << dump().toStdString();
+        EXPECT_EQ(rows[0].size(), width - attitudeCells) << period << "\n" << dump(rows).toStdString();
         EXPECT_EQ(rows[4].size(), width - attitudeCells) << period;
         EXPECT_FALSE(data.viewpointGroups.empty()) << period;
         EXPECT_FALSE(rows[0].front().isEmpty()) << "the subject's full marks, " << period;
         // An attitude number not entered shows nothing.
         for (const ReportRow& row : rows) {
-            EXPECT_FALSE(row.contains(u"-1"_qs)) << period << "\n" << dump().toStdString();
+            EXPECT_FALSE(row.contains(u"-1"_qs)) << period << "\n" << dump(rows).toStdString();
         }
     }
 }
