@@ -38,6 +38,11 @@ inline constexpr int kRowPointTotals = 27;
 inline constexpr int kRowPointRates = 28;
 inline constexpr int kRowPointMarks = 29;
 inline constexpr int kRowPointViewpointsOnTop = 32;
+// The score distribution's period (0 the year, 1 one term), display mode (0 by unit, 1 by viewpoint, 2 overall)
+// and chosen viewpoint.
+inline constexpr int kRowDistributionPeriod = 36;
+inline constexpr int kRowDistributionMode = 37;
+inline constexpr int kRowDistributionViewpoint = 38;
 inline constexpr int kRowPupilRangeTo = 39;
 inline constexpr int kRowPupilRangeFrom = 40;
 inline constexpr int kRowReselectSubject = 199;

@@ -117,9 +117,8 @@ void CRepBaseBean::SelectSubject(int index) {
     m_header.subjectChanged = true;
     app::ClassScreenSettings& screen = m_context.screen();
     screen.setCurrentSubjectPosition(index);
-    const std::vector<app::SubjectInfo>& own = screen.classSubjects;
-    screen.currentSubjectCode =
-        static_cast<size_t>(index) < own.size() ? own[static_cast<size_t>(index)].subjectCode : -1;
+    // The chosen entry's code: a derived bean's list need not be the context's.
+    screen.currentSubjectCode = m_subjects[static_cast<size_t>(index)].code;
 }
 
 }  // namespace reports

@@ -66,12 +66,19 @@ TEST_F(CRepBaseBeanTest, TheHeaderNamesTheCurrentSubjectAndTerm) {
     bean.LoadSubjects();
     EXPECT_EQ(bean.currentSubjectIndex(), 2);
 
-    // Past the end: the first subject; the code is that of the context's own list at that place.
+    // Past the end: the first subject, with its code.
     bean.SelectSubject(7);
     EXPECT_EQ(bean.header().subjectName, u"国語"_qs);
     EXPECT_TRUE(bean.header().subjectChanged);
     EXPECT_EQ(bean.currentSubjectIndex(), 0);
-    EXPECT_EQ(context->screen().currentSubjectCode, context->screen().classSubjects.at(0).subjectCode);
+    EXPECT_EQ(context->screen().currentSubjectCode, 10);
+
+    // In a filtered list the code is that of the chosen entry, not of the context's list at that place.
+    PublishedOnly filtered(*context);
+    filtered.LoadSubjects();
+    filtered.SelectSubject(1);
+    EXPECT_EQ(filtered.header().subjectName, u"算数"_qs);
+    EXPECT_EQ(context->screen().currentSubjectCode, 30);
 
     const int terms = static_cast<int>(bean.terms().size());
     bean.SelectTerm(terms - 1);
