@@ -26,6 +26,8 @@ void RegisterEntryScreenDialogs();
 void RegisterEvaluationSettingScreens();
 // The class-report page's evaluation-mark dialog (part of RegisterProgramScreens).
 void RegisterClassReportDialogs();
+// The class-report page's score distribution (part of RegisterClassReportDialogs).
+void RegisterScoreDistributionScreen();
 
 // The login screen's check for a newer published version, over the address of the settings.
 std::unique_ptr<accounts::VersionCheck> MakeVersionCheck();
