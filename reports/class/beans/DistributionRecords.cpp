@@ -7,9 +7,11 @@
 #include "store/XmlTableCursor.h"
 
 #include <array>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 namespace reports {
 
@@ -34,6 +36,7 @@ constexpr int kLanguageViewpoint = 105;
 constexpr std::array<const char16_t*, 3> kUnscoredNames = {u"言語", u"関意態", u"態度"};
 
 struct UnitInfo {
+    QString code;
     QString name;
     int subject = 0;
     int weight = 0;
@@ -41,14 +44,22 @@ struct UnitInfo {
     int termOfTwo = 0;
 };
 
-// The full marks a pupil's unit collected, with the thresholds of its first counted viewpoint.
-struct UnitPoint {
+// One row of 単元観点評価 that counts: its place in the document, its weighted full marks and thresholds.
+struct CriteriaRow {
+    int order = 0;
     int fullMarks = 0;
     std::array<int, 4> thresholds{};
 };
 
-using PupilUnit = std::pair<int, QString>;
-using ScoreKey = std::tuple<int, QString, int, int>;  // pupil, unit, ランク, 観点コード
+// The full marks a pupil's unit collected, with the thresholds of its first counted row.
+struct UnitPoint {
+    int fullMarks = 0;
+    int firstOrder = std::numeric_limits<int>::max();
+    std::array<int, 4> thresholds{};
+};
+
+using PupilUnit = std::pair<int, int>;      // pupil, unit place
+using PartKey = std::tuple<int, int, int>;  // unit place, ランク, 観点コード
 
 QString markOf(int rate, const std::array<int, 4>& t, bool fiveLevels) {
     if (rate >= t[0]) {
@@ -98,67 +109,85 @@ void LoadDistributionRecords(const app::CClassContext& context, DistributionReco
     if (!c.Select(kUnitTable, {}, true)) {
         throw store::CExceptionAppDb{};
     }
-    std::map<QString, UnitInfo> units;
+    // The units by place; their codes map to the place, so that the working tables key on numbers.
+    std::vector<UnitInfo> units;
+    std::unordered_map<QString, int> unitPlace;
     for (; c.HasRow(); c.MoveNext()) {
         if (c.GetBoolAt(kUnitScoresEnteredAt) && c.GetBoolAt(kUnitUsedAt)) {
-            units[c.GetStringAt(kUnitCodeAt).left(kUnitCodeLength)] = {
-                c.GetStringAt(kUnitNameAt).left(kUnitNameLength), c.GetIntAt(kUnitSubjectAt), c.GetIntAt(kUnitWeightAt),
-                c.GetIntAt(kUnitThreeTermAt), c.GetIntAt(kUnitTwoTermAt)};
-        }
-    }
-    const auto weightOf = [&units](const QString& unit) {
-        const auto it = units.find(unit);
-        return it == units.end() ? 0 : it->second.weight;
-    };
-
-    // The weighted scores per viewpoint part (-1 not entered) and each pupil's weighted total per unit. A viewpoint
-    // that has no full marks adds no points either, so that no rate passes 100 %.
-    records::ClearUnitScoreCache();
-    records::CachedUnitScores scores;
-    records::LoadCachedUnitScores(context, kDocument, archive, scores, -1, -1, false, false);
-    std::map<ScoreKey, int> parts;
-    std::map<PupilUnit, int> totals;
-    for (const records::_stCacheUnitScore* s : scores) {
-        if (unscored.contains(s->viewpointCode) || (s->score == -1 && !absentAsZero)) {
-            continue;
-        }
-        const int w = weightOf(s->unitCode);
-        parts[{s->pupilId, s->unitCode, s->rank, s->viewpointCode}] = s->score == -1 ? -1 : s->score * w;
-        if (s->score != -1) {
-            totals[{s->pupilId, s->unitCode}] += s->score * w;
+            const QString code = c.GetStringAt(kUnitCodeAt).left(kUnitCodeLength);
+            if (unitPlace.try_emplace(code, static_cast<int>(units.size())).second) {
+                units.push_back({code, c.GetStringAt(kUnitNameAt).left(kUnitNameLength), c.GetIntAt(kUnitSubjectAt),
+                                 c.GetIntAt(kUnitWeightAt), c.GetIntAt(kUnitThreeTermAt), c.GetIntAt(kUnitTwoTermAt)});
+            }
         }
     }
 
+    // The full marks of each part of a unit (ランク, 観点コード), weighted, with the thresholds and the document
+    // order of its rows; parts that are not scored against full marks have none.
     if (!c.Select(kCriteriaTable, {}, true)) {
         throw store::CExceptionAppDb{};
     }
-    std::map<PupilUnit, UnitPoint> points;
-    for (; c.HasRow(); c.MoveNext()) {
+    std::map<PartKey, std::vector<CriteriaRow>> criteria;
+    int order = 0;
+    for (; c.HasRow(); c.MoveNext(), ++order) {
         const int viewpoint = c.GetIntAt(kCriteriaViewpointAt);
-        if (unscored.contains(viewpoint)) {
+        const auto unit = unitPlace.find(c.GetStringAt(kCriteriaUnitAt).left(kUnitCodeLength));
+        if (unscored.contains(viewpoint) || unit == unitPlace.end()) {
             continue;
         }
-        const QString unit = c.GetStringAt(kCriteriaUnitAt).left(kUnitCodeLength);
-        const int rank = c.GetIntAt(kCriteriaRankAt);
-        const int full = c.GetIntAt(kCriteriaFullMarksAt) * weightOf(unit);
-        const std::array<int, 4> thresholds = {c.GetIntAt(kCriteriaThresholdAAt), c.GetIntAt(kCriteriaThresholdBAt),
-                                               fiveLevels ? c.GetIntAt(kCriteriaThresholdCAt) : -1,
-                                               fiveLevels ? c.GetIntAt(kCriteriaThresholdDAt) : -1};
-        for (const int pupil : pupils) {
-            // Only parts left out above are missing; an unentered part is here only when it counts as 0.
-            if (!parts.contains({pupil, unit, rank, viewpoint})) {
-                continue;
-            }
-            const auto [it, added] = points.try_emplace({pupil, unit}, UnitPoint{0, thresholds});
-            it->second.fullMarks += full;
-        }
+        criteria[{unit->second, c.GetIntAt(kCriteriaRankAt), viewpoint}].push_back(
+            {order,
+             c.GetIntAt(kCriteriaFullMarksAt) * units[static_cast<size_t>(unit->second)].weight,
+             {c.GetIntAt(kCriteriaThresholdAAt), c.GetIntAt(kCriteriaThresholdBAt),
+              fiveLevels ? c.GetIntAt(kCriteriaThresholdCAt) : -1,
+              fiveLevels ? c.GetIntAt(kCriteriaThresholdDAt) : -1}});
     }
     c.Close();
 
-    for (const auto& [code, info] : units) {
+    // Each pupil's weighted points per unit, and the full marks of the parts that count: every part with a score,
+    // and with absent pupils counting as zero every part without one too. A viewpoint that has no full marks adds
+    // no points either, so that no rate passes 100 %. The thresholds are those of the first row (in document order)
+    // of the pupil's counted parts.
+    // The class's unit-score cache serves only the document revision it read, and the units and pupils are
+    // chosen here, whatever the call that filled it asked for: it is used as it stands and kept for the next
+    // opening.
+    records::CachedUnitScores scores;
+    records::LoadCachedUnitScores(context, kDocument, archive, scores, -1, -1, false, false);
+    std::map<PupilUnit, int> totals;
+    std::map<PupilUnit, UnitPoint> points;
+    std::set<std::tuple<int, int, int, int>> seen;  // pupil, unit, ランク, 観点コード
+    for (const records::_stCacheUnitScore* s : scores) {
+        if (unscored.contains(s->viewpointCode) || (s->score == -1 && !absentAsZero) || !pupils.contains(s->pupilId)) {
+            continue;
+        }
+        const auto unit = unitPlace.find(s->unitCode);
+        if (unit == unitPlace.end()) {
+            continue;
+        }
+        const PupilUnit key{s->pupilId, unit->second};
+        if (s->score != -1) {
+            totals[key] += s->score * units[static_cast<size_t>(unit->second)].weight;
+        }
+        // A part stored twice counts once, as a keyed table holds it once.
+        const auto part = criteria.find({unit->second, s->rank, s->viewpointCode});
+        if (part == criteria.end() || !seen.insert({s->pupilId, unit->second, s->rank, s->viewpointCode}).second) {
+            continue;
+        }
+        UnitPoint& point = points[key];
+        for (const CriteriaRow& row : part->second) {
+            point.fullMarks += row.fullMarks;
+            if (row.order < point.firstOrder) {
+                point.firstOrder = row.order;
+                point.thresholds = row.thresholds;
+            }
+        }
+    }
+
+    for (int place = 0; place < static_cast<int>(units.size()); ++place) {
+        const UnitInfo& info = units[static_cast<size_t>(place)];
         for (const int pupil : pupils) {
-            const auto total = totals.find({pupil, code});
-            const auto point = points.find({pupil, code});
+            const auto total = totals.find({pupil, place});
+            const auto point = points.find({pupil, place});
             // Without full marks there is no rate to show.
             if (total == totals.end() || point == points.end() || point->second.fullMarks == 0) {
                 continue;
@@ -168,7 +197,7 @@ void LoadDistributionRecords(const app::CClassContext& context, DistributionReco
             r.subject = info.subject;
             r.termOfThree = info.termOfThree;
             r.termOfTwo = info.termOfTwo;
-            r.unitCode = code;
+            r.unitCode = info.code;
             r.unitName = info.name;
             r.score = total->second;
             r.fullMarks = point->second.fullMarks;
@@ -178,7 +207,6 @@ void LoadDistributionRecords(const app::CClassContext& context, DistributionReco
             out.push_back(std::move(r));
         }
     }
-    records::ClearUnitDataCaches();
 }
 
 }  // namespace reports
