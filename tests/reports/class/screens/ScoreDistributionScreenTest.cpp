@@ -298,6 +298,41 @@ TEST_F(ScoreDistributionScreenTest, AfterTheMarksOnlyTheChartAfterTheTallyRangeT
     EXPECT_TRUE(m_dialogs.allAnswersUsed());
 }
 
+TEST_F(ScoreDistributionScreenTest, FileAndSheetNamesOfAUnit) {
+    CClsRepDistribution& s = open();
+    ASSERT_GE(s.bean()->units().size(), 2u);
+    // Two units renamed in the class, read again as after the tally range.
+    const std::pair<QString, QString> renamed[] = {{s.bean()->units().at(0).code, u"かけ算の筆算"_qs},
+                                                   {s.bean()->units().at(1).code, u"わり算/あまり?"_qs}};
+    store::XmlTableCursor c;
+    ASSERT_TRUE(store::OpenDocument(c, context().archivePath(), u"class.xml"_qs));
+    for (const auto& [code, name] : renamed) {
+        ASSERT_TRUE(c.Update(u"単元名"_qs, name, u"単元情報"_qs, u"[@単元コード=\""_qs + code + u"\"]"_qs));
+    }
+    ASSERT_TRUE(c.Save());
+    s.RefreshAfterTallyRange();
+
+    struct Case {
+        int unit;
+        QString file;
+        QString sheet;
+    };
+    const Case cases[] = {
+        {0, u"得点分布表(3年1組・かけ算の筆).xls"_qs, u"かけ算の筆算"_qs},
+        {1, u"得点分布表(3年1組・わり算／あ).xls"_qs, u"わり算 あまり "_qs},
+    };
+    for (const Case& k : cases) {
+        choose(s, kUnitCombo, k.unit);
+        QString sheet;
+        EXPECT_EQ(s.BuildOutputNames(u".xls"_qs, &sheet), k.file);
+        EXPECT_EQ(sheet, k.sheet);
+    }
+    // Overall, in the year: the subject and "年間".
+    click(s, kYearRadio);
+    click(s, kOverallRadio);
+    EXPECT_EQ(s.BuildOutputNames(u".csv"_qs, nullptr), u"得点分布表(3年1組・算数・年間).csv"_qs);
+}
+
 TEST_F(ScoreDistributionScreenTest, OutputsReadBackByRealClients) {
     CClsRepDistribution& s = open();
     choose(s, kViewpointCombo, 0);
