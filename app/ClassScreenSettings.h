@@ -38,9 +38,8 @@ inline constexpr int kRowPointTotals = 27;
 inline constexpr int kRowPointRates = 28;
 inline constexpr int kRowPointMarks = 29;
 inline constexpr int kRowPointViewpointsOnTop = 32;
-// The score distribution's period, and that of the individual records' viewpoint table (the class score list sets
-// both to a term when it is left with the year chosen).
-inline constexpr int kRowDistributionPeriod = 36;
+// The individual records' viewpoint table's period (the class score list sets it and the distribution's to a term
+// when it is left with the year chosen).
 inline constexpr int kRowIndividualPointPeriod = 53;
 // The class score list: viewpoints on top, marks (1) or numbers (0), pupil order, the ten subject columns' show
 // flags, whether those flags were stored once, and the grade tally.
@@ -54,6 +53,11 @@ inline constexpr int kRowScoreGradeTally = 195;
 inline constexpr int kRowUnitAttitude = 33;
 inline constexpr int kRowUnitScoreDisplay = 34;
 inline constexpr int kRowUnitOrder = 35;
+// The score distribution's period (0 the year, 1 one term), display mode (0 by unit, 1 by viewpoint, 2 overall)
+// and chosen viewpoint.
+inline constexpr int kRowDistributionPeriod = 36;
+inline constexpr int kRowDistributionMode = 37;
+inline constexpr int kRowDistributionViewpoint = 38;
 inline constexpr int kRowPupilRangeTo = 39;
 inline constexpr int kRowPupilRangeFrom = 40;
 inline constexpr int kRowReselectSubject = 199;

@@ -47,7 +47,7 @@ bool CTermViewpointResults::Load(app::CClassContext* context) {
         for (const TermViewpointRecord& r : installed()(cursor)) {
             m_firstRow.emplace(Key{r.pupilId, r.subjectCode, r.termCode, r.viewpointCode}, m_rows.size());
             m_rows.push_back(Row{r.pupilId, r.viewpointCode, r.termCode, r.extra, r.scoreTotal, r.fullMarksTotal,
-                                 static_cast<double>(r.value), r.subjectCode, r.mark.left(1)});
+                                 r.value, r.subjectCode, r.mark.left(1)});
         }
     }
     cursor.Close();

@@ -24,8 +24,8 @@ struct TermViewpointRecord {
     int extra = 0;
     int scoreTotal = 0;
     int fullMarksTotal = 0;
-    int value = 0;
-    QString mark;  // up to one character; empty for no mark
+    double value = 0;  // the rate in percent
+    QString mark;      // up to one character; empty for no mark
 };
 
 // Computes the term-end viewpoint results of the class whose "class.xml" the cursor is open on: one record per

@@ -123,6 +123,7 @@ void RegisterScoreScreens() {
 
 void RegisterClassReportDialogs() {
     RegisterViewpointTotalsScreen();
+    RegisterScoreDistributionScreen();
     // The marks belong to the open class, held by the frame's evaluation manager.
     RegisterScreen(reports::classscreens::marks::kTemplate,
                    {[](platform::ui::Dialog& owner) -> std::unique_ptr<platform::ui::Dialog> {

@@ -36,6 +36,8 @@ void RegisterScoreListScreens();
 // The class-report page's per-unit totals, rebuilt after the page's tally-range and mark dialogs (part of
 // RegisterClassReportDialogs).
 void RegisterUnitTotalsScreen();
+// The class-report page's score distribution (part of RegisterClassReportDialogs).
+void RegisterScoreDistributionScreen();
 
 // The login screen's check for a newer published version, over the address of the settings.
 std::unique_ptr<accounts::VersionCheck> MakeVersionCheck();

@@ -1,0 +1,212 @@
+#include "reports/class/beans/DistributionRecords.h"
+
+#include "app/CClassContext.h"
+#include "classdata/CExceptionAppDb.h"
+#include "records/data/UnitDataCache.h"
+#include "store/ClassXml.h"
+#include "store/XmlTableCursor.h"
+
+#include <array>
+#include <limits>
+#include <map>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+
+namespace reports {
+
+namespace {
+
+using namespace store::classxml;
+
+// 名簿: the fields the distribution reads, by position.
+constexpr int kRosterPupilAt = 0;
+constexpr int kRosterEntryOrderAt = 2;
+constexpr int kRosterTransferredAt = 6;
+// 観点種類.
+constexpr int kKindCodeAt = 0;
+constexpr int kKindNameAt = 1;
+
+constexpr int kUnitCodeLength = 12;
+constexpr int kUnitNameLength = 30;
+constexpr int kFiveLevels = 5;
+// The merged language viewpoint never counts.
+constexpr int kLanguageViewpoint = 105;
+// Viewpoints that are not scored against full marks: language and the attitudes.
+constexpr std::array<const char16_t*, 3> kUnscoredNames = {u"言語", u"関意態", u"態度"};
+
+struct UnitInfo {
+    QString code;
+    QString name;
+    int subject = 0;
+    int weight = 0;
+    int termOfThree = 0;
+    int termOfTwo = 0;
+};
+
+// One row of 単元観点評価 that counts: its place in the document, its weighted full marks and thresholds.
+struct CriteriaRow {
+    int order = 0;
+    int fullMarks = 0;
+    std::array<int, 4> thresholds{};
+};
+
+// The full marks a pupil's unit collected, with the thresholds of its first counted row.
+struct UnitPoint {
+    int fullMarks = 0;
+    int firstOrder = std::numeric_limits<int>::max();
+    std::array<int, 4> thresholds{};
+};
+
+using PupilUnit = std::pair<int, int>;      // pupil, unit place
+using PartKey = std::tuple<int, int, int>;  // unit place, ランク, 観点コード
+
+QString markOf(int rate, const std::array<int, 4>& t, bool fiveLevels) {
+    if (rate >= t[0]) {
+        return u"A"_qs;
+    }
+    if (rate >= t[1]) {
+        return u"B"_qs;
+    }
+    if (!fiveLevels || rate >= t[2]) {
+        return u"C"_qs;
+    }
+    return rate >= t[3] ? u"D"_qs : u"E"_qs;
+}
+
+}  // namespace
+
+void LoadDistributionRecords(const app::CClassContext& context, DistributionRecords& out) {
+    const bool fiveLevels = context.screen().classSetting.evaluationLevels == kFiveLevels;
+    const bool absentAsZero = context.applicationState().absentCountsAsZero;
+    const QString archive = context.archivePath();
+
+    store::XmlTableCursor c;
+    if (!c.Open(archive, kDocument) || !c.Select(kRosterTable, {}, true)) {
+        throw store::CExceptionAppDb{};
+    }
+    // Pupils who take tests and are not transferred out.
+    std::set<int> pupils;
+    for (; c.HasRow(); c.MoveNext()) {
+        if (!c.GetStringAt(kRosterEntryOrderAt).isEmpty() && c.GetStringAt(kRosterTransferredAt) == u"0") {
+            pupils.insert(c.GetIntAt(kRosterPupilAt));
+        }
+    }
+
+    if (!c.Select(kViewpointKindTable, {}, true)) {
+        throw store::CExceptionAppDb{};
+    }
+    std::set<int> unscored = {kLanguageViewpoint};
+    for (; c.HasRow(); c.MoveNext()) {
+        const QString name = c.GetStringAt(kKindNameAt);
+        for (const char16_t* excluded : kUnscoredNames) {
+            if (name == excluded) {
+                unscored.insert(c.GetIntAt(kKindCodeAt));
+            }
+        }
+    }
+
+    if (!c.Select(kUnitTable, {}, true)) {
+        throw store::CExceptionAppDb{};
+    }
+    // The units by place; their codes map to the place, so that the working tables key on numbers.
+    std::vector<UnitInfo> units;
+    std::unordered_map<QString, int> unitPlace;
+    for (; c.HasRow(); c.MoveNext()) {
+        if (c.GetBoolAt(kUnitScoresEnteredAt) && c.GetBoolAt(kUnitUsedAt)) {
+            const QString code = c.GetStringAt(kUnitCodeAt).left(kUnitCodeLength);
+            if (unitPlace.try_emplace(code, static_cast<int>(units.size())).second) {
+                units.push_back({code, c.GetStringAt(kUnitNameAt).left(kUnitNameLength), c.GetIntAt(kUnitSubjectAt),
+                                 c.GetIntAt(kUnitWeightAt), c.GetIntAt(kUnitThreeTermAt), c.GetIntAt(kUnitTwoTermAt)});
+            }
+        }
+    }
+
+    // The full marks of each part of a unit (ランク, 観点コード), weighted, with the thresholds and the document
+    // order of its rows; parts that are not scored against full marks have none.
+    if (!c.Select(kCriteriaTable, {}, true)) {
+        throw store::CExceptionAppDb{};
+    }
+    std::map<PartKey, std::vector<CriteriaRow>> criteria;
+    int order = 0;
+    for (; c.HasRow(); c.MoveNext(), ++order) {
+        const int viewpoint = c.GetIntAt(kCriteriaViewpointAt);
+        const auto unit = unitPlace.find(c.GetStringAt(kCriteriaUnitAt).left(kUnitCodeLength));
+        if (unscored.contains(viewpoint) || unit == unitPlace.end()) {
+            continue;
+        }
+        criteria[{unit->second, c.GetIntAt(kCriteriaRankAt), viewpoint}].push_back(
+            {order,
+             c.GetIntAt(kCriteriaFullMarksAt) * units[static_cast<size_t>(unit->second)].weight,
+             {c.GetIntAt(kCriteriaThresholdAAt), c.GetIntAt(kCriteriaThresholdBAt),
+              fiveLevels ? c.GetIntAt(kCriteriaThresholdCAt) : -1,
+              fiveLevels ? c.GetIntAt(kCriteriaThresholdDAt) : -1}});
+    }
+    c.Close();
+
+    // Each pupil's weighted points per unit, and the full marks of the parts that count: every part with a score,
+    // and with absent pupils counting as zero every part without one too. A viewpoint that has no full marks adds
+    // no points either, so that no rate passes 100 %. The thresholds are those of the first row (in document order)
+    // of the pupil's counted parts.
+    // The class's unit-score cache serves only the document revision it read, and the units and pupils are
+    // chosen here, whatever the call that filled it asked for: it is used as it stands and kept for the next
+    // opening.
+    records::CachedUnitScores scores;
+    records::LoadCachedUnitScores(context, kDocument, archive, scores, -1, -1, false, false);
+    std::map<PupilUnit, int> totals;
+    std::map<PupilUnit, UnitPoint> points;
+    std::set<std::tuple<int, int, int, int>> seen;  // pupil, unit, ランク, 観点コード
+    for (const records::_stCacheUnitScore* s : scores) {
+        if (unscored.contains(s->viewpointCode) || (s->score == -1 && !absentAsZero) || !pupils.contains(s->pupilId)) {
+            continue;
+        }
+        const auto unit = unitPlace.find(s->unitCode);
+        if (unit == unitPlace.end()) {
+            continue;
+        }
+        const PupilUnit key{s->pupilId, unit->second};
+        if (s->score != -1) {
+            totals[key] += s->score * units[static_cast<size_t>(unit->second)].weight;
+        }
+        // A part stored twice counts once, as a keyed table holds it once.
+        const auto part = criteria.find({unit->second, s->rank, s->viewpointCode});
+        if (part == criteria.end() || !seen.insert({s->pupilId, unit->second, s->rank, s->viewpointCode}).second) {
+            continue;
+        }
+        UnitPoint& point = points[key];
+        for (const CriteriaRow& row : part->second) {
+            point.fullMarks += row.fullMarks;
+            if (row.order < point.firstOrder) {
+                point.firstOrder = row.order;
+                point.thresholds = row.thresholds;
+            }
+        }
+    }
+
+    for (int place = 0; place < static_cast<int>(units.size()); ++place) {
+        const UnitInfo& info = units[static_cast<size_t>(place)];
+        for (const int pupil : pupils) {
+            const auto total = totals.find({pupil, place});
+            const auto point = points.find({pupil, place});
+            // Without full marks there is no rate to show.
+            if (total == totals.end() || point == points.end() || point->second.fullMarks == 0) {
+                continue;
+            }
+            _SUnitRate r;
+            r.pupil = pupil;
+            r.subject = info.subject;
+            r.termOfThree = info.termOfThree;
+            r.termOfTwo = info.termOfTwo;
+            r.unitCode = info.code;
+            r.unitName = info.name;
+            r.score = total->second;
+            r.fullMarks = point->second.fullMarks;
+            const int rate = r.score * 100 / r.fullMarks;
+            r.rate = rate;
+            r.mark = markOf(rate, point->second.thresholds, fiveLevels);
+            out.push_back(std::move(r));
+        }
+    }
+}
+
+}  // namespace reports

@@ -1,0 +1,153 @@
+// The score distribution's data: its subjects, units and viewpoints, and its own rate per pupil and unit.
+
+#include "classdata/CExceptionAppDb.h"
+#include "reports/class/beans/CClsRepDistBean.h"
+#include "reports/class/beans/DistributionRecords.h"
+#include "tests/reports/class/beans/DistributionClass.h"
+
+#include <gtest/gtest.h>
+
+namespace tests {
+namespace {
+
+using reports::CClsRepDistBean;
+
+QStringList codes(const std::vector<reports::_stDistUnit>& units) {
+    QStringList out;
+    for (const auto& u : units) {
+        out << u.code;
+    }
+    return out;
+}
+
+QStringList describe(const reports::DistributionRecords& records) {
+    QStringList out;
+    for (const auto& r : records) {
+        out << u"%1 %2 %3/%4 %5 %6"_qs.arg(r.pupil)
+                   .arg(r.unitCode)
+                   .arg(r.score)
+                   .arg(r.fullMarks)
+                   .arg(r.rate)
+                   .arg(r.mark);
+    }
+    out.sort();
+    return out;
+}
+
+class CClsRepDistBeanTest : public OpenClassTest {
+protected:
+    void SetUp() override {
+        OpenClassTest::SetUp();
+        openClass(DistributionClass());
+    }
+};
+
+TEST_F(CClsRepDistBeanTest, PublishedSubjectsTheirTalliedUnitsByPeriodAndTheirScoreViewpoints) {
+    context->GetHeaderTexts().periodMode = 1;
+    CClsRepDistBean bean(*context);
+    bean.Init();
+    QStringList subjects;
+    for (const auto& s : bean.subjects()) {
+        subjects << s.name;
+    }
+    // 社会 is tested with self-made tests only.
+    EXPECT_EQ(subjects, (QStringList{u"国語"_qs, u"算数"_qs, u"音楽"_qs}));
+
+    bean.SelectSubject(1);
+    EXPECT_EQ(context->screen().currentSubjectCode, 30);
+    bean.SelectTerm(0);
+    bean.FillUnits();
+    bean.FillViewpoints();
+    EXPECT_EQ(codes(bean.units()), (QStringList{u"U30-1"_qs, u"U30-2"_qs}));
+    EXPECT_EQ(bean.units().front().name, u"単元U30-1"_qs);
+    // The attitude is evaluated, not scored; 技能 is not used in the third grade.
+    QStringList viewpoints;
+    for (const auto& v : bean.viewpoints()) {
+        viewpoints << u"%1 %2"_qs.arg(v.code).arg(v.name);
+    }
+    EXPECT_EQ(viewpoints, (QStringList{u"105 言語"_qs, u"302 知識"_qs, u"303 思考"_qs}));
+
+    // The second term: the untallied unit is left out, the rest in 実施順.
+    bean.SelectTerm(1);
+    bean.FillUnits();
+    EXPECT_EQ(codes(bean.units()), (QStringList{u"D30-1"_qs, u"D30-0"_qs}));
+
+    // The year keeps the chosen unit chosen.
+    bean.SelectUnit(1);
+    EXPECT_EQ(bean.header().itemKey, u"D30-0"_qs);
+    bean.header().periodMode = 0;
+    bean.FillUnits();
+    EXPECT_EQ(codes(bean.units()), (QStringList{u"U30-1"_qs, u"U30-2"_qs, u"D30-1"_qs, u"D30-0"_qs}));
+    EXPECT_EQ(bean.header().currentItemIndex, 3);
+    EXPECT_EQ(bean.GetRow(3)->code, u"D30-0"_qs);
+    EXPECT_EQ(bean.GetRow(4), nullptr);
+    EXPECT_EQ(bean.GetRow(-1), nullptr);
+
+    // Choosing a unit of the first term makes it the current term and the class's current unit.
+    bean.SelectUnit(1);
+    EXPECT_EQ(bean.currentTermIndex(), 0);
+    EXPECT_EQ(context->screen().values.Text(app::kRowCurrentUnitCode), u"U30-2"_qs);
+    EXPECT_EQ(bean.header().periodMode, 0);
+
+    EXPECT_FALSE(reports::IsSelectedSubjectJapanese(bean));
+    EXPECT_TRUE(reports::GetSelectedSubjectFlag(bean));
+    bean.SelectSubject(0);
+    EXPECT_TRUE(reports::IsSelectedSubjectJapanese(bean));
+}
+
+TEST_F(CClsRepDistBeanTest, TheRememberedViewpointAndAnUnreadableClass) {
+    // Init chooses the remembered viewpoint when the chosen subject has it, else the first.
+    context->screen().values.SetNumber(app::kRowDistributionViewpoint, 2);
+    context->screen().setCurrentSubjectPosition(2);
+    CClsRepDistBean bean(*context);
+    bean.Init();
+    ASSERT_EQ(bean.chosenSubjectCode(), 30);
+    EXPECT_EQ(bean.viewpointIndex(), 2);
+    context->screen().setCurrentSubjectPosition(0);
+    CClsRepDistBean japanese(*context);
+    japanese.Init();
+    ASSERT_EQ(japanese.chosenSubjectCode(), 10);
+    EXPECT_EQ(japanese.viewpoints().size(), 1u);
+    EXPECT_EQ(japanese.viewpointIndex(), 0);
+
+    context->SetArchivePath(context->archivePath() + u".gone"_qs);
+    CClsRepDistBean gone(*context);
+    EXPECT_THROW(gone.Init(), store::CExceptionAppDb);
+    reports::DistributionRecords records;
+    EXPECT_THROW(reports::LoadDistributionRecords(*context, records), store::CExceptionAppDb);
+}
+
+TEST_F(CClsRepDistBeanTest, RatesPerPupilAndUnitComputedByHand) {
+    struct Case {
+        bool absentAsZero;
+        QStringList expected;
+    };
+    // Weighted by 100. The language viewpoint and the attitude count neither points nor full marks; a unit of
+    // weight 0 has no full marks and gives no record; no transferred pupil and no pupil without 得点入力順.
+    const Case cases[] = {
+        {false, {u"0 U30-1 15000/20000 75 C"_qs, u"0 U30-2 15900/20000 79 B"_qs, u"2 U30-1 6000/10000 60 C"_qs}},
+        // An unentered part adds its full marks; a unit with nothing entered still gives no record.
+        {true, {u"0 U30-1 15000/20000 75 C"_qs, u"0 U30-2 15900/20000 79 B"_qs, u"2 U30-1 6000/20000 30 C"_qs}},
+    };
+    for (const Case& c : cases) {
+        context->applicationState().absentCountsAsZero = c.absentAsZero;
+        reports::DistributionRecords records;
+        reports::LoadDistributionRecords(*context, records);
+        EXPECT_EQ(describe(records), c.expected) << "absent as zero: " << c.absentAsZero;
+    }
+}
+
+TEST_F(CClsRepDistBeanTest, FiveLevelsMarkBelowBByTheFirstCountedRowsThresholds) {
+    FixtureClassOptions o = DistributionClass();
+    o.evaluationLevels = 5;
+    openClass(o);
+    context->applicationState().absentCountsAsZero = true;
+    reports::DistributionRecords records;
+    reports::LoadDistributionRecords(*context, records);
+    // 75 of U30-1 against 80/76/40/20: C; pupil 2's 30: D.
+    EXPECT_EQ(describe(records), (QStringList{u"0 U30-1 15000/20000 75 C"_qs, u"0 U30-2 15900/20000 79 B"_qs,
+                                              u"2 U30-1 6000/20000 30 D"_qs}));
+}
+
+}  // namespace
+}  // namespace tests
