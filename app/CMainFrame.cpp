@@ -57,6 +57,9 @@ CMainFrame::CMainFrame() {
 }
 
 CMainFrame::~CMainFrame() {
+    if (m_shellState) {
+        m_shellState->CloseSubScreenNow();
+    }
     platform::ui::Dialog::setOpenHook({});
     m_voiceOverride.reset();
     m_numberVoice.reset();

@@ -61,6 +61,9 @@ public:
                            std::unique_ptr<platform::ui::Dialog> screen);
     // The open screen's answer to whether it may be left; 1 when no screen is open.
     long QuerySubScreenClose();
+    // Closes the open screen at once. The main frame does so first, while everything a screen reaches as it closes
+    // (the class context, the frame's services) still stands.
+    void CloseSubScreenNow() { closeSubScreen(true); }
 
     // The default printer's page: offsets, printable size and resolution, and the set-up last made for it.
     const platform::print::PrinterPageMetrics& printerPage() const { return m_printerPage; }

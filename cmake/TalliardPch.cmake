@@ -5,6 +5,8 @@
 # owners define no more than all their users do: QT_CORE_LIB and QT_NO_DEBUG (and GTEST_HAS_PTHREAD for tests).
 # The Gui and Widgets headers come in through the include paths alone, and no header listed here tests the
 # QT_<MODULE>_LIB macros the users add.
+# Off by default: in a trial GCC 12 crashed on some compiles against the precompiled header (a segmentation fault or
+# an internal error in lazy_hex_fp_value) that the same command got through when run again.
 option(TALLIARD_PCH "Precompile the common Qt and standard headers" OFF)
 
 set(TALLIARD_PCH_HEADERS
@@ -13,7 +15,9 @@ set(TALLIARD_PCH_HEADERS
     <QStringList> <QTimer> <QWidget>)
 
 function(talliard_pch_owner name)
-    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp "// Only here to make the precompiled header.\n")
+    # Written only when it changes, so that configuring again does not rebuild the owner.
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp
+         CONTENT "// Only here to make the precompiled header.\n")
     add_library(${name} STATIC ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
     set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
     target_link_libraries(${name} PRIVATE Qt6::Core ${ARGN})
@@ -24,7 +28,10 @@ endfunction()
 
 if(TALLIARD_PCH)
     # The compiler cache takes files compiled with a precompiled header only with this sloppiness, and sees the
-    # header's use only where the preprocessed text names it.
+    # header's use only where the preprocessed text names it. GCC's .gch differs from one compile to the next, so
+    # a clean build hits the cache only because the .gch itself comes from it. The include_file_mtime and
+    # include_file_ctime sloppiness are not needed: ninja starts a user only after its .gch is written, which the
+    # cache does not count as too new.
     if(CCACHE_PROGRAM)
         list(FIND CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM} at)
         list(INSERT CMAKE_CXX_COMPILER_LAUNCHER ${at} CCACHE_SLOPPINESS=pch_defines,time_macros)

@@ -134,16 +134,18 @@ void CExGrid::notify(int message, std::any payload) const {
     platform::ui::sendMessage(parent(), message, std::move(payload));
 }
 
-void CExGrid::notifyCell(int message, const GridCell* cell, bool post) const {
+bool CExGrid::notifyCell(int message, const GridCell* cell, bool post) const {
     if (!cell || !cell->column) {
-        return;
+        return true;
     }
     GridCellNotice notice{cell->column, cell->column->name, cell->column->positionOf(cell)};
     if (post) {
         platform::ui::postMessage(parent(), message, notice);
-    } else {
-        platform::ui::sendMessage(parent(), message, notice);
+        return true;
     }
+    const std::uint64_t removals = m_cellRemovals;
+    platform::ui::sendMessage(parent(), message, notice);
+    return m_cellRemovals == removals;
 }
 
 void CExGrid::showMessage(const QString& text, platform::ui::MessageIcon icon) const {

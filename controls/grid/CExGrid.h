@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -339,7 +340,8 @@ private:
 
     // Notices to the parent.
     void notify(int message, std::any payload = {}) const;
-    void notifyCell(int message, const GridCell* cell, bool post = false) const;
+    // False when the parent's handler of a sent notice removed cells: the cell may be gone, so the caller stops.
+    bool notifyCell(int message, const GridCell* cell, bool post = false) const;
     void showMessage(const QString& text, platform::ui::MessageIcon icon) const;
     static void speakNumber(int value);
 
@@ -349,6 +351,8 @@ private:
     void rememberChanged(GridCell* cell);
     // Drops every reference to cells that are about to be deleted.
     void forgetCells(const std::vector<const GridCell*>& cells);
+    // The same for every cell of the grid.
+    void forgetAllCells();
     // Ends an open edit the way a lost focus does: what the editor holds is stored, nothing moves.
     void endEdit();
     // Takes the editor or list back from a cell without storing anything.
@@ -443,6 +447,8 @@ private:
     GridCell* m_secondClick = nullptr;
     GridCell* m_pressed = nullptr;
     GridCell* m_editCell = nullptr;
+    // Counts the removals of cells, so that code holding a cell across a sent notice sees the parent remove it.
+    std::uint64_t m_cellRemovals = 0;
     QString m_liveEditorText;
     bool m_editBlocked = false;
     bool m_hasFocus = false;

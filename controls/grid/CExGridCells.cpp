@@ -93,6 +93,7 @@ int CExGrid::GetRowCount() const {
 }
 
 void CExGrid::forgetCells(const std::vector<const GridCell*>& cells) {
+    ++m_cellRemovals;
     const std::set<const GridCell*> gone(cells.begin(), cells.end());
     const auto isGone = [&gone](const GridCell* cell) { return gone.count(cell) > 0; };
     std::erase_if(m_selection, isGone);
@@ -142,24 +143,31 @@ bool CExGrid::DeleteRow(int row) {
     return true;
 }
 
+void CExGrid::forgetAllCells() {
+    ++m_cellRemovals;
+    m_selection.clear();
+    m_preview.clear();
+    for (GridCell** kept :
+         {&m_current, &m_shiftAnchor, &m_secondClick, &m_pressed, &m_editCell, &m_editorCell, &m_buttonDown}) {
+        *kept = nullptr;
+    }
+}
+
 void CExGrid::DeleteAllRows() {
     endEdit();
     ClearSelection();
     SetDragPreview(false);
     HideCellControls();
+    forgetAllCells();
     for (GridColumn* each : m_columns) {
         if (each) {
             each->cells.clear();
         }
     }
-    m_shiftAnchor = nullptr;
-    m_secondClick = nullptr;
-    m_pressed = nullptr;
     m_relayout = true;
     m_redrawAll = true;
     m_changedCells.clear();
     m_readOnly = false;
-    m_current = nullptr;
     Refresh(1);
 }
 
@@ -170,17 +178,12 @@ void CExGrid::RemoveAll(bool destroying) {
         SetDragPreview(false);
         HideCellControls();
     }
-    m_selection.clear();
-    m_preview.clear();
+    forgetAllCells();
     m_columns.clear();
     m_columnsByName.clear();
     m_changedCells.clear();
     m_scrollX = 0;
     m_scrollY = 0;
-    m_current = nullptr;
-    m_shiftAnchor = nullptr;
-    m_secondClick = nullptr;
-    m_pressed = nullptr;
     m_readOnly = false;
     m_redrawAll = false;
     m_relayout = false;

@@ -80,8 +80,8 @@ void CExGrid::onLeftButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) {
     if (!hit || (modifiers & Qt::AltModifier)) {
         return;
     }
-    if (hit->hasFlag(kCellSelectable) && hit->hasFlag(kCellClickable)) {
-        notifyCell(WM_EXGRID_CELLMOUSEDOWN, hit);
+    if (hit->hasFlag(kCellSelectable) && hit->hasFlag(kCellClickable) && !notifyCell(WM_EXGRID_CELLMOUSEDOWN, hit)) {
+        return;
     }
     GridCell* cell = hit->areaMaster();
     if (!cell->hasFlag(kCellSelectable)) {

@@ -34,8 +34,8 @@ void CExGrid::SelectCell(GridCell* cell) {
         cell->state = (cell->state | kStateSelected) & ~kStatePreview;
         m_selection.push_back(cell);
     }
-    if (m_style & kGridSelectionNotices) {
-        notifyCell(WM_EXGRID_CELLSELECTED, cell);
+    if ((m_style & kGridSelectionNotices) && !notifyCell(WM_EXGRID_CELLSELECTED, cell)) {
+        return;
     }
     repaintCell(cell);
 }
@@ -52,8 +52,8 @@ void CExGrid::DeselectCell(GridCell* cell) {
         cell->state &= ~(kStateSelected | kStatePreview);
         std::erase(m_selection, cell);
     }
-    if (m_style & kGridSelectionNotices) {
-        notifyCell(WM_EXGRID_CELLDESELECTED, cell);
+    if ((m_style & kGridSelectionNotices) && !notifyCell(WM_EXGRID_CELLDESELECTED, cell)) {
+        return;
     }
     repaintCell(cell);
 }

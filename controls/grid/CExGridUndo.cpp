@@ -98,7 +98,9 @@ void CExGrid::applyStep(bool redo) {
             case GridUndoKind::Text:
                 if (cell) {
                     cell->text = redo ? record->newText : record->oldText;
-                    notifyCell(WM_EXGRID_CELLCHANGED, cell);
+                    if (!notifyCell(WM_EXGRID_CELLCHANGED, cell)) {
+                        cell = nullptr;
+                    }
                 }
                 break;
             case GridUndoKind::Flags:
@@ -124,8 +126,8 @@ void CExGrid::applyStep(bool redo) {
                                                           redo ? &record->newPayload : &record->oldPayload});
                 break;
         }
-        if (cell && cell->type == GridCellType::CheckBox) {
-            notifyCell(WM_EXGRID_CELLCLICK, cell);
+        if (cell && cell->type == GridCellType::CheckBox && !notifyCell(WM_EXGRID_CELLCLICK, cell)) {
+            cell = nullptr;
         }
         repaintCell(cell);
     }

@@ -137,6 +137,9 @@ void CExGrid::ClickCellButton(GridCell* cell, Qt::KeyboardModifiers modifiers) {
         !(modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier))) {
         ClearSelection();
     }
+    // The parent hears of the change and the click while the grid holds the cell: a handler that rebuilds the grid
+    // takes the cell with it, and the grid then leaves it alone.
+    const std::uint64_t removals = m_cellRemovals;
     if (cell->type == GridCellType::CheckBox) {
         if (!cell->isCheckActive()) {
             return;
@@ -146,8 +149,13 @@ void CExGrid::ClickCellButton(GridCell* cell, Qt::KeyboardModifiers modifiers) {
                      true, true, false, &list);
         PushUndoStep(std::move(list));
     }
-    notifyCell(WM_EXGRID_CELLCLICK, cell, cell->hasFlag(kCellPostClick));
+    if (m_cellRemovals != removals || !notifyCell(WM_EXGRID_CELLCLICK, cell, cell->hasFlag(kCellPostClick))) {
+        return;
+    }
     SelectCell(cell);
+    if (m_cellRemovals != removals) {
+        return;
+    }
     SetCurrentCell(cell, true);
     setFocus();
 }

@@ -131,6 +131,29 @@ TEST(GridNotices, APostedClickArrivesAfterTheGridIsDone) {
     EXPECT_EQ(g.window.notices.last(), u"CELLCLICK 可 0"_qs);
 }
 
+TEST(GridNotices, AClickWhoseHandlerRebuildsTheGridLeavesTheNewCellsAlone) {
+    // A screen that reloads its grids on a button's click, as the change of every subject does, takes the clicked
+    // cell with them: the grid neither selects nor makes current a cell it no longer holds.
+    const std::pair<GridCellType, QString> cases[] = {{GridCellType::Button, {}}, {GridCellType::CheckBox, u"01"_qs}};
+    for (const auto& [type, text] : cases) {
+        SCOPED_TRACE(static_cast<int>(type));
+        GridInWindow g(kNoticeStyles);
+        g.addColumn(u"押"_qs, type, {text, text});
+        g.window.onNotice = [&](const QString& line) {
+            if (line.startsWith(u"CELLCLICK"_qs)) {
+                g.grid->DeleteAllRows();
+                g.grid->AddCell(u"押"_qs, kAppendPosition, kRowHeight, text);
+            }
+        };
+        g.grid->ClickCellButton(g.cell(0, 1), Qt::NoModifier);
+        EXPECT_EQ(g.window.notices.filter(u"SELECTED"_qs), QStringList());
+        EXPECT_EQ(g.current(), u"none"_qs);
+        ASSERT_NE(g.cell(0, 0), nullptr);
+        EXPECT_FALSE(g.cell(0, 0)->state & kStateSelected);
+        EXPECT_EQ(g.cell(0, 1), nullptr);
+    }
+}
+
 TEST(GridNotices, SelectionAndCurrentCellNoticesOnlyWithTheirStyles) {
     const std::pair<int, QStringList> cases[] = {
         {0, {}},
