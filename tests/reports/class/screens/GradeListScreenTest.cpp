@@ -352,13 +352,14 @@ protected:
 };
 
 TEST_F(EmptyGradeListScreenTest, AClassWithoutPupilsShowsNothingAndSaysSo) {
-    prompts.answerMessage();
+    // The page opens the viewpoint totals first; each screen shown says it once.
+    prompts.answerMessage().answerMessage();
     CClsRepPointTable* screen = open();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(
-        prompts.messageTexts(),
-        QStringList{u"児童名簿が作成されていません！\r\n[設定変更]→[名簿設定]から， 児童名簿を設定してください。"_qs});
-    EXPECT_EQ(prompts.messages().front().caption, u"児童名簿未設定"_qs);
+    const QString notice =
+        u"児童名簿が作成されていません！\r\n[設定変更]→[名簿設定]から， 児童名簿を設定してください。"_qs;
+    EXPECT_EQ(prompts.messageTexts(), (QStringList{notice, notice}));
+    EXPECT_EQ(prompts.messages().back().caption, u"児童名簿未設定"_qs);
     EXPECT_TRUE(screen->report()->isDrawingSuspended());
     for (const int id : {kYearRadio, kTermList, kLettersRadio, kFullNamesRadio, kPreviewButton, kCsvButton}) {
         EXPECT_FALSE(screen->item(id)->isEnabled()) << id;
