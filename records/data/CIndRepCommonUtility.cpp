@@ -6,11 +6,19 @@
 
 namespace records {
 
+namespace {
+
+bool isListed(const app::SubjectInfo& subject, const app::CClassContext& context) {
+    return subject.hasUsedTest && subject.largestTestKind != app::kSelfMadeTestKind &&
+           context.assignedSubjects().contains(subject.subjectCode);
+}
+
+}  // namespace
+
 void CIndRepCommonUtility::FillSubjectCombo(QComboBox& combo) {
     int listed = 0;
     for (const app::SubjectInfo& subject : m_context.GetSubjectList()) {
-        if (subject.hasUsedTest && subject.largestTestKind != app::kSelfMadeTestKind &&
-            m_context.assignedSubjects().contains(subject.subjectCode)) {
+        if (isListed(subject, m_context)) {
             combo.addItem(subject.subjectName);
             ++listed;
         }
@@ -32,9 +40,15 @@ void CIndRepCommonUtility::SelectSubject(int index) {
     screen.currentSubjectCode = GetSubjectCode(index);
 }
 
+// The combo leaves subjects out that have buttons, so a place in it is counted over the listed subjects only.
 int CIndRepCommonUtility::GetSubjectCode(int index) const {
-    const auto found = m_context.subjectButtons().find(index);
-    return found != m_context.subjectButtons().end() ? found->second : -1;
+    int place = 0;
+    for (const app::SubjectInfo& subject : m_context.GetSubjectList()) {
+        if (isListed(subject, m_context) && place++ == index) {
+            return subject.subjectCode;
+        }
+    }
+    return -1;
 }
 
 }  // namespace records
