@@ -52,7 +52,7 @@ CDbClassAchievement::CDbClassAchievement(bool absentCountsAsZero, app::CClassCon
 app::CClassContext& CDbClassAchievement::context() const {
     if (!m_context) {
         TellAchievementMessage(QString::fromUtf16(kDatabaseOpenFailedMessage));
-        throw store::CExceptionAppDb{};
+        throw store::CExceptionAppDb{.logoutTold = true};
     }
     return *m_context;
 }

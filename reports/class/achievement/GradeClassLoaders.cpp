@@ -18,7 +18,7 @@ void CDbClassAchievement::LoadGradeTotalSettings() {
     store::XmlTableCursor c;
     if (!store::OpenDocument(c, context().archivePath(), kDocument) || !c.Select(kGradeTotalTable, kTakingPart)) {
         TellAchievementMessage(QString::fromUtf16(kDatabaseOpenFailedMessage));
-        throw store::CExceptionAppDb{};
+        throw store::CExceptionAppDb{.logoutTold = true};
     }
     c.Sort({kRankField});
     std::vector<_stGradeClassEntry> classes;

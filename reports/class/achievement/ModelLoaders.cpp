@@ -30,7 +30,7 @@ std::uint64_t nextLoadStamp() {
 
 [[noreturn]] void giveUp(const char16_t* message) {
     TellAchievementMessage(QString::fromUtf16(message));
-    throw store::CExceptionAppDb{};
+    throw store::CExceptionAppDb{.logoutTold = QStringView(message) == QStringView(kDatabaseOpenFailedMessage)};
 }
 
 bool isAttitudeName(const QString& name) {

@@ -44,7 +44,7 @@ void CDbClassAchievement::failScores(int beanIndex) {
     m_beans[static_cast<size_t>(beanIndex)].dataAvailable = false;
     if (beanIndex == 0) {
         TellAchievementMessage(QString::fromUtf16(kDatabaseOpenFailedMessage));
-        throw store::CExceptionAppDb{};
+        throw store::CExceptionAppDb{.logoutTold = true};
     }
     TellAchievementMessage(QString::fromUtf16(kOtherClassUnreadableMessage));
 }
@@ -177,7 +177,7 @@ void CDbClassAchievement::LoadOverallEvaluations(int beanIndex) {
     if (!store::OpenDocument(c, ctx.archivePath(), kDocument) || !c.Select(kUnitOverallTable, kMarkedOverall, true)) {
         bean.dataAvailable = false;
         TellAchievementMessage(QString::fromUtf16(kDatabaseOpenFailedMessage));
-        throw store::CExceptionAppDb{};
+        throw store::CExceptionAppDb{.logoutTold = true};
     }
     std::map<int, std::vector<_SPersonalEvalPerUnit>> evaluationsOf;
     for (; c.HasRow(); c.MoveNext()) {

@@ -42,8 +42,10 @@ bool ClassTallyScreen::RunGuarded(const std::function<void()>& step) {
     try {
         step();
         return true;
-    } catch (const store::CExceptionAppDb&) {
-        platform::notices::tell(QString::fromUtf16(store::kDatabaseOpenFailedLogoutMessage));
+    } catch (const store::CExceptionAppDb& e) {
+        if (!e.logoutTold) {
+            platform::notices::tell(QString::fromUtf16(store::kDatabaseOpenFailedLogoutMessage));
+        }
         // The logout takes the screen with it: it runs once the screen's own handler has returned.
         QTimer::singleShot(0, [] { store::LogoutOpenClass(); });
         return false;

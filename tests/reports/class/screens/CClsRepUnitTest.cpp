@@ -268,10 +268,10 @@ TEST_F(CClsRepUnitTest, ThePageRebuildsItAfterItsDialogsAndAnUnreadableClassLogs
     const app::ScreenEntry* entry = app::FindScreen(kTemplate);
     ASSERT_TRUE(entry && entry->refresh);
     frame->GetAchievementCache(context.applicationState().absentCountsAsZero).ClearLoadStamp();
-    // The cache's loader says it before it gives up, and the screen once more as it ends the session.
+    // The cache's loader says it before it gives up; the screen ends the session without saying it again.
     prompts.answerMessage().answerMessage();
     entry->refresh(*unit, app::kTallyRangeDialog);
-    EXPECT_TRUE(prompts.messageTexts().contains(u"データベースファイルが開けないためログアウトします。"_qs))
+    EXPECT_EQ(prompts.messageTexts().count(u"データベースファイルが開けないためログアウトします。"_qs), 1)
         << prompts.messageTexts().join(u'\n').toStdString();
     context.SetArchivePath(archive);
     // The logout runs once the refresh has returned: the class is closed.

@@ -39,6 +39,10 @@ TEST(ClassTallyScreenTest, AnUnreadableClassEndsTheStepWithTheLogoutMessage) {
     EXPECT_TRUE(ClassTallyScreen::RunGuarded([&] { after = true; }));
     EXPECT_TRUE(after);
     EXPECT_EQ(notices.texts().size(), 1);
+
+    // A service that has said it already is not repeated.
+    EXPECT_FALSE(ClassTallyScreen::RunGuarded([] { throw store::CExceptionAppDb{.logoutTold = true}; }));
+    EXPECT_EQ(notices.texts().size(), 1);
 }
 
 }  // namespace
