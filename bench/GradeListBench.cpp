@@ -9,15 +9,11 @@
 #include "app/CMenuPage.h"
 #include "app/CShellState.h"
 #include "app/ScreenProtocol.h"
+#include "bench/LoggedInFrame.h"
 #include "bench/QtBenchmarks.h"
-#include "platform/ui/ControlClasses.h"
-#include "program/ProgramScreens.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/definitions/CReportClsPointTable.h"
 #include "reports/class/screens/CClsRepPointTable.h"
-#include "tests/support/FullClass.h"
-#include "tests/support/ProgramFrame.h"
-#include "tests/support/ScriptedPrompter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,42 +24,7 @@ namespace {
 using reports::classscreens::CClsRepPointTable;
 
 // The main frame with the full class logged into, on the class-report page.
-struct GradeList {
-    // Every question is recorded and cancelled: a benchmark that meets one reports it.
-    tests::ScriptedPrompter prompts;
-    tests::FullClassFolder folder;
-    std::unique_ptr<app::CMainFrame> frame;
-    QString error;
-
-    GradeList() {
-        const std::optional<tests::FullClassContents> made = folder.ok() ? folder.MakeClass() : std::nullopt;
-        if (!made) {
-            error = folder.lastError();
-            return;
-        }
-        if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
-            platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
-        }
-        app::RegisterProgramScreens();
-        frame = tests::MakeProgramFrame();
-        if (!frame) {
-            error = u"the main frame cannot be made"_qs;
-            return;
-        }
-        if (!tests::OpenClassInFrame(*frame, made->archive)) {
-            error = u"the class cannot be opened"_qs;
-            return;
-        }
-        tests::SetupMenuAfterLogin(*frame);
-        frame->resize(app::kClientWidth, app::kClientHeight + 24);
-        frame->show();
-        tests::SettleEvents();
-    }
-    ~GradeList() {
-        frame.reset();
-        tests::ForgetProgramFrameServices();
-    }
-
+struct GradeList : bench::LoggedInFrame {
     reports::CDbClassAchievement& cache() const {
         return frame->GetAchievementCache(frame->ClassContext().applicationState().absentCountsAsZero);
     }

@@ -19,8 +19,11 @@
 namespace tests {
 
 std::unique_ptr<app::CMainFrame> MakeProgramFrame() {
-    if (!platform::ui::isControlClassRegistered(u"EXGRID"_qs)) {
-        platform::ui::registerControlClass(u"EXGRID"_qs, platform::ui::createPlaceholderWindow);
+    // The program's own control classes, as the program registers them at start.
+    for (const QString& name : {u"EXGRID"_qs, u"EXREPORT"_qs}) {
+        if (!platform::ui::isControlClassRegistered(name)) {
+            platform::ui::registerControlClass(name, platform::ui::createPlaceholderWindow);
+        }
     }
     app::InstallMainMenuServices(std::make_shared<app::ProgramMenuServices>());
     auto frame = std::make_unique<app::CMainFrame>();
