@@ -7,6 +7,7 @@
 #include "app/PathChecks.h"
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/spreadsheet/CsvTable.h"
 #include "platform/spreadsheet/Limits.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Prompts.h"
@@ -121,7 +122,13 @@ void CChgCfgNameList::ImportCsv() {
         tellError(this, QString::fromUtf16(kCsvCannotOpen));
         return;
     }
-    CsvImport lines = ReadNameListCsv(file.readAll(), kRows);
+    // One byte past the limit is enough to tell a file that is too big.
+    std::optional<CsvImport> read = ReadNameListCsv(file.read(platform::spreadsheet::kMaxCsvBytes + 1), kRows);
+    if (!read) {
+        tellError(this, QString::fromUtf16(kCsvNotReadable));
+        return;
+    }
+    CsvImport& lines = *read;
     AssignCsvIdentities(lines.accepted, listedPupils());
     rebuildRows(lines.accepted);
     AssignOrder();

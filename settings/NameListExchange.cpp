@@ -4,8 +4,6 @@
 #include "platform/spreadsheet/CsvTable.h"
 #include "settings/NameListIds.h"
 
-#include <QStringDecoder>
-
 #include <set>
 
 namespace settings::namelist {
@@ -120,14 +118,13 @@ QByteArray WriteNameListCsv(const std::vector<app::_stPupilInfo>& pupils) {
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-CsvImport ReadNameListCsv(const QByteArray& bytes, int capacity) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(bytes);
-    if (text.startsWith(QChar(0xFEFF))) {
-        text.remove(0, 1);
+std::optional<CsvImport> ReadNameListCsv(const QByteArray& bytes, int capacity) {
+    const std::optional<QString> text = platform::spreadsheet::decodeCsv(bytes);
+    if (!text) {
+        return std::nullopt;
     }
     CsvImport result;
-    for (const std::vector<QString>& fields : platform::spreadsheet::parseCsv(text)) {
+    for (const std::vector<QString>& fields : platform::spreadsheet::parseCsv(*text)) {
         const std::optional<app::_stPupilInfo> pupil = pupilOfLine(fields);
         if (!pupil || static_cast<int>(result.accepted.size()) >= capacity) {
             ++result.refused;

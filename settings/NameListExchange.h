@@ -26,8 +26,9 @@ struct CsvImport {
     int refused = 0;
 };
 // Reads the lines of a name list file, UTF-8 with or without a byte-order mark. A line whose number, gender or
-// transfer mark is not one the list knows is refused, and so is every line once the list is full.
-CsvImport ReadNameListCsv(const QByteArray& bytes, int capacity);
+// transfer mark is not one the list knows is refused, and so is every line once the list is full. nullopt for a
+// file the program does not read as CSV (not UTF-8, or too big): nothing of it is taken.
+std::optional<CsvImport> ReadNameListCsv(const QByteArray& bytes, int capacity);
 
 // Gives each accepted line the identity of the listed pupil who has its attendance number, each pupil once; a
 // line without one is a new pupil. So a pupil's scores never pass to another child.

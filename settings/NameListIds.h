@@ -134,6 +134,9 @@ inline constexpr char16_t kCsvNoFile[] = u"ファイルの場所を取得でき�
 inline constexpr char16_t kCsvCannotOpen[] =
     u"他のアプリケーションで使用しているため，\nファイルを開くことができません。";
 inline constexpr char16_t kCsvRefusedLines[] = u"読み込めなかった行が%1行ありました。";
+// A file that is not a UTF-8 CSV file of a sensible size: the rows stay as they were.
+inline constexpr char16_t kCsvNotReadable[] =
+    u"このファイルは名簿のCSVファイルとして読み込めません。\nUTF-8で保存されたCSVファイルを選んでください。";
 
 // The workbook with school codes.
 inline constexpr char16_t kIdImportQuestion[] = u"生徒情報を取り込みます。\r\n取り込みを実行しますか？";

@@ -6,18 +6,20 @@
 
 namespace platform::spreadsheet {
 
-namespace {
-
-constexpr qint64 kMaxCsvBytes = 64LL * 1024 * 1024;
-
-}  // namespace
+std::optional<QString> decodeCsv(const QByteArray& bytes) {
+    if (bytes.size() > kMaxCsvBytes || !platform::text::isValidUtf8(bytes)) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+}
 
 std::optional<CsvTable> readCsvFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxCsvBytes) {
+    if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    const auto text = platform::text::decodeUtf8OrCp932(file.readAll());
+    // One byte past the limit tells a file that is too big without reading it whole.
+    const auto text = decodeCsv(file.read(kMaxCsvBytes + 1));
     if (!text) {
         return std::nullopt;
     }

@@ -4,12 +4,15 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 namespace platform::spreadsheet {
 
 namespace {
+
+constexpr zip_uint64_t kReadChunk = 64 * 1024;
 
 struct ArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -62,15 +65,18 @@ std::optional<std::map<QString, QByteArray>> readZipPackage(const QByteArray& by
         if (!file) {
             return std::nullopt;
         }
-        QByteArray content(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
-        qint64 got = 0;
-        while (got < content.size()) {
+        // The size is the file's word: the entry grows with what really comes out of it, so a size its data does
+        // not back takes no memory.
+        QByteArray content;
+        content.reserve(static_cast<qsizetype>(std::min<zip_uint64_t>(stat.size, kReadChunk)));
+        char chunk[kReadChunk];
+        while (static_cast<zip_uint64_t>(content.size()) < stat.size) {
             const zip_int64_t n =
-                zip_fread(file.get(), content.data() + got, static_cast<zip_uint64_t>(content.size() - got));
+                zip_fread(file.get(), chunk, std::min<zip_uint64_t>(stat.size - content.size(), kReadChunk));
             if (n <= 0) {
                 return std::nullopt;
             }
-            got += n;
+            content.append(chunk, static_cast<qsizetype>(n));
         }
         // The CRC is checked when the entry is closed.
         if (zip_fclose(file.release()) != 0) {

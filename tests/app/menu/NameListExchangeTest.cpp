@@ -1,5 +1,6 @@
 // The name list's files: the roster out as CSV and back, and pupils with school codes from a workbook.
 #include "gridloom/CGridloomBuilder.h"
+#include "platform/spreadsheet/CsvTable.h"
 #include "settings/NameListExchange.h"
 #include "tests/app/menu/NameListFixture.h"
 #include "tests/support/TempFolder.h"
@@ -158,15 +159,41 @@ TEST(NameListCsv, WhatALineBecomes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        const settings::namelist::CsvImport read =
-            settings::namelist::ReadNameListCsv(QByteArray("\xEF\xBB\xBF") + c.line, kRows);
-        ASSERT_EQ(read.accepted.size(), c.accepted ? 1u : 0u);
+        const auto read = settings::namelist::ReadNameListCsv(QByteArray("\xEF\xBB\xBF") + c.line, kRows);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->accepted.size(), c.accepted ? 1u : 0u);
         if (c.accepted) {
-            EXPECT_EQ(read.accepted[0].attendanceNo, c.number);
-            EXPECT_EQ(read.accepted[0].name, c.name);
-            EXPECT_EQ(read.accepted[0].sexCode, c.sex);
-            EXPECT_EQ(read.accepted[0].transferred, c.transferred);
+            EXPECT_EQ(read->accepted[0].attendanceNo, c.number);
+            EXPECT_EQ(read->accepted[0].name, c.name);
+            EXPECT_EQ(read->accepted[0].sexCode, c.sex);
+            EXPECT_EQ(read->accepted[0].transferred, c.transferred);
         }
+    }
+}
+
+TEST_F(NameListExchangeTest, AFileThatIsNotUtf8OrTooBigIsRefusedWhole) {
+    CChgCfgNameList& screen = savedThree();
+    const std::vector<RosterRow> saved = rosterRows();
+    const QByteArray line = u"1,\"山田太郎\",\"やまだたろう\",男,\r\n"_qs.toUtf8();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        // The same line as the ANSI code page writes it.
+        {"CP932", QByteArray("1,\"\x8E\x52\x93\x63\x91\xBE\x98\x59\",\"\x82\xE2\",\x92\x6A,\r\n")},
+        {"a stray byte", line + "2,\"\xFF\"\r\n"},
+        {"past the size", line.repeated(int(platform::spreadsheet::kMaxCsvBytes / line.size()) + 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(settings::namelist::ReadNameListCsv(c.bytes, kRows));
+        m_prompts.answerMessage().answerFile(m_files.write(u"in.csv"_qs, c.bytes)).answerMessage();
+        click(screen, kCsvImportButton);
+        ASSERT_FALSE(m_prompts.messageTexts().isEmpty());
+        EXPECT_TRUE(
+            m_prompts.messageTexts().back().startsWith(u"このファイルは名簿のCSVファイルとして読み込めません。"_qs));
+        EXPECT_EQ(screen.rowIds()[0], saved[0].id) << "the rows stay as they were";
+        EXPECT_EQ(text(screen, kNameColumn, 0), saved[0].name);
     }
 }
 

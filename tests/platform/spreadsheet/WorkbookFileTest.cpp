@@ -3,6 +3,7 @@
 #include "platform/spreadsheet/CompoundFile.h"
 #include "platform/spreadsheet/LegacyConverter.h"
 #include "platform/spreadsheet/WorkbookFile.h"
+#include "tests/support/CompoundFiles.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestData.h"
 
@@ -131,4 +132,21 @@ TEST_F(WorkbookFile, CompoundFilesAreToldApartByTheirStreams) {
     EXPECT_FALSE(holdsLegacyWorkbook(legacy.left(700)));
     EXPECT_FALSE(holdsLegacyWorkbook(kCompoundMagic + QByteArray(2000, 'x')));
     EXPECT_FALSE(holdsLegacyWorkbook(QByteArray("PK\x03\x04", 4)));
+}
+
+TEST_F(WorkbookFile, ACompoundFileCountingMoreTablesThanItHoldsIsRefused) {
+    EXPECT_TRUE(holdsLegacyWorkbook(tests::compoundFile({}))) << "the well-formed file the others change";
+    tests::CompoundLayout listedTwice;
+    listedTwice.tableCount = 2;
+    listedTwice.tableList = {0, 0};
+    const struct {
+        const char* name;
+        tests::CompoundLayout layout;
+    } cases[] = {
+        {"a table sector listed twice", listedTwice},
+        {"more table sectors than sectors", tests::overcountedTables(8)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(holdsLegacyWorkbook(tests::compoundFile(c.layout))) << c.name;
+    }
 }
