@@ -2,6 +2,7 @@
 // writers' call order, an .xls it wrote comes back with its formats, and a sheet with pictures prints.
 #include "gridloom/CGridloomBuilder.h"
 #include "tests/gridloom/RecordingMessages.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/OfficeConversion.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestOutput.h"
@@ -88,14 +89,7 @@ QStringList csvLine(int row, unsigned page) {
 
 class OfficeAcceptance : public testing::Test {
 protected:
-    void SetUp() override {
-        if (tests::officeProgram().isEmpty()) {
-            if (tests::officeRequired()) {
-                FAIL() << "LibreOffice is not installed";
-            }
-            GTEST_SKIP() << "LibreOffice is not installed";
-        }
-    }
+    void SetUp() override { ASSERT_FALSE(tests::requiredTool(u"soffice"_qs).isEmpty()); }
     const QString m_output = tests::testOutputFolder(QStringLiteral("gridloom"));
     tests::RecordingMessages m_messages;
 };
@@ -185,8 +179,9 @@ TEST_F(OfficeAcceptance, ASheetWithPicturesPrints) {
     const QStringList pdf = tests::convertWithOffice(path, QStringLiteral("pdf"), m_output);
     ASSERT_EQ(pdf.size(), 1);
     QProcess pdftoppm;
-    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                                pdf[0], m_output + u"/pictures"_qs});
+    pdftoppm.start(
+        tests::requiredTool(QStringLiteral("pdftoppm")),
+        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf[0], m_output + u"/pictures"_qs});
     ASSERT_TRUE(pdftoppm.waitForFinished(60000));
     const QStringList pages = QDir(m_output).entryList({QStringLiteral("pictures-*.png")}, QDir::Files, QDir::Name);
     ASSERT_EQ(pages.size(), 2) << pages.join(u' ').toStdString();  // the sheet and its copy, pictures included

@@ -1,10 +1,11 @@
 #include "tests/support/OfficeConversion.h"
 
+#include "tests/support/ExternalTools.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -16,16 +17,8 @@ constexpr int kConversionLimitMs = 180'000;
 
 }  // namespace
 
-QString officeProgram() {
-    return QStandardPaths::findExecutable(QStringLiteral("soffice"));
-}
-
-bool officeRequired() {
-    return qEnvironmentVariableIsSet("CI");
-}
-
 QStringList convertWithOffice(const QString& input, const QString& filter, const QString& outFolder) {
-    const QString program = officeProgram();
+    const QString program = requiredTool(QStringLiteral("soffice"));
     if (program.isEmpty()) {
         return {};
     }

@@ -6,10 +6,8 @@
 namespace tests {
 
 // Runs LibreOffice headless to convert a file, with a profile of its own, as a person opening the file would
-// see it; the converted files in `outFolder`. Empty when LibreOffice is not installed. A test that needs it
-// skips only outside CI: CI installs LibreOffice, so there its absence fails.
-QString officeProgram();
-bool officeRequired();
+// see it; the converted files in `outFolder`. Empty, and the running test failed naming it, when LibreOffice is
+// not installed.
 QStringList convertWithOffice(const QString& input, const QString& filter, const QString& outFolder);
 
 // The UTF-8 CSV filter that writes one file per sheet.

@@ -1,18 +1,17 @@
 #include "tests/support/ZipTool.h"
 
+#include "tests/support/ExternalTools.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 
 namespace tests {
 
 QString zipToolPath() {
-    for (const char* name : {"7zz", "7z"}) {
-        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!path.isEmpty()) {
-            return path;
-        }
-    }
-    return {};
+    // Debian's 7zip calls it 7zz; other systems may have only the older name.
+    const QString older = QStandardPaths::findExecutable(QStringLiteral("7z"));
+    const QString current = QStandardPaths::findExecutable(QStringLiteral("7zz"));
+    return current.isEmpty() && !older.isEmpty() ? older : requiredTool(QStringLiteral("7zz"));
 }
 
 ToolResult runZipTool(const QStringList& arguments, const QString& folder) {

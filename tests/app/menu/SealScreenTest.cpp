@@ -12,12 +12,12 @@
 #include "reports/engine/PrintPreviewIds.h"
 #include "reports/engine/SealMeiboIds.h"
 #include "tests/app/menu/NameListFixture.h"
+#include "tests/reports/engine/PdfTools.h"
 #include "tests/support/SealFramePictures.h"
 #include "tests/support/TestOutput.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -209,16 +209,10 @@ TEST_F(SealScreenTest, PrintingInSealModeLeavesTheFramesOffThePaper) {
     const QString output = testOutputFolder(u"menu"_qs);
     QFile::remove(output + u"/seal-sheets.pdf"_qs);
     QFile::copy(pdf, output + u"/seal-sheets.pdf"_qs);
-    QProcess::execute(u"pdftoppm"_qs, {u"-png"_qs, u"-r"_qs, u"60"_qs, pdf, output + u"/seal-sheets"_qs});
-    QProcess images;
-    images.start(u"pdfimages"_qs, {u"-list"_qs, pdf});
-    ASSERT_TRUE(images.waitForFinished());
-    const QStringList lines = QString::fromUtf8(images.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    runTool(u"pdftoppm"_qs, {u"-png"_qs, u"-r"_qs, u"60"_qs, pdf, output + u"/seal-sheets"_qs});
+    const QStringList lines = runTool(u"pdfimages"_qs, {u"-list"_qs, pdf}).split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines.size(), 2) << "only the heading of an empty list:\n" << lines.join(u'\n').toStdString();
-    QProcess text;
-    text.start(u"pdftotext"_qs, {pdf, u"-"_qs});
-    ASSERT_TRUE(text.waitForFinished());
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    const QString printed = runTool(u"pdftotext"_qs, {pdf, u"-"_qs});
     for (const QString& name : {u"山田太郎"_qs, u"佐藤花子"_qs, u"鈴木一郎"_qs}) {
         EXPECT_TRUE(printed.contains(name)) << name.toStdString();
     }

@@ -4,6 +4,7 @@
 #include "reports/engine/CExReport.h"
 #include "reports/engine/ReportOwner.h"
 #include "tests/reports/engine/ReportFixture.h"
+#include "tests/support/ExternalTools.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,7 +42,7 @@ struct ExportOwner : reports::ReportOwner {
 // A CSV file as Python's csv module reads it: the rows of its fields.
 inline std::vector<QStringList> readWithPythonCsv(const QString& path) {
     QProcess python;
-    python.start(QStringLiteral("python3"),
+    python.start(requiredTool(QStringLiteral("python3")),
                  {QStringLiteral("-c"),
                   QStringLiteral("import csv, json, sys\n"
                                  "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"

@@ -5,6 +5,7 @@
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/reports/engine/PreviewFixture.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/OfficeConversion.h"
 #include "tests/support/ScriptedPrompter.h"
 
@@ -118,9 +119,7 @@ TEST_F(NameList, PreviewedAndPrintedToPdf) {
 }
 
 TEST_F(NameList, SavedAsAWorkbookThatTheOfficeProgramReads) {
-    if (tests::officeProgram().isEmpty()) {
-        GTEST_SKIP() << "LibreOffice is not installed";
-    }
+    ASSERT_FALSE(tests::requiredTool(u"soffice"_qs).isEmpty());
     tests::ScriptedPrompter prompts;
     const QString path = tests::testOutputFolder(QStringLiteral("reports_engine")) + u"/児童名簿(3年2組).xls"_qs;
     QFile::remove(path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/ExternalTools.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -7,10 +9,14 @@
 
 namespace tests {
 
-// The poppler tools the tests read printed PDF files with.
+// The poppler tools the tests read printed PDF files with; a missing one fails the test, naming it.
 inline QString runTool(const QString& program, const QStringList& arguments) {
+    const QString path = requiredTool(program);
+    if (path.isEmpty()) {
+        return {};
+    }
     QProcess process;
-    process.start(program, arguments);
+    process.start(path, arguments);
     if (!process.waitForFinished(30000)) {
         process.kill();
         return {};

@@ -6,6 +6,7 @@
 #include "reports/engine/WorkbookExportFormats.h"
 #include "tests/gridloom/RecordingMessages.h"
 #include "tests/reports/engine/ExportFixture.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/NoticeRecorder.h"
 #include "tests/support/OfficeConversion.h"
 #include "tests/support/TempFolder.h"
@@ -119,12 +120,7 @@ struct ExportedBook : tests::ReportFixture {
 
 struct WorkbookExport : testing::Test {
     void SetUp() override {
-        if (tests::officeProgram().isEmpty()) {
-            if (tests::officeRequired()) {
-                FAIL() << "LibreOffice is not installed";
-            }
-            GTEST_SKIP() << "LibreOffice is not installed";
-        }
+        ASSERT_FALSE(tests::requiredTool(u"soffice"_qs).isEmpty());
         // The pictures' private folder goes under this test's own temporary folder.
         m_oldTemp = qgetenv("TMPDIR");
         qputenv("TMPDIR", temp.path().toUtf8());

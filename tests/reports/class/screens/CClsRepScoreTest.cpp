@@ -30,6 +30,7 @@
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/reports/engine/ReportFixture.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/NoticeRecorder.h"
@@ -289,9 +290,7 @@ TEST_F(ScoreListScreenTest, CsvReadBackByAStandardParser) {
 }
 
 TEST_F(ScoreListScreenTest, WorkbookReadBackByTheOfficeProgram) {
-    if (officeProgram().isEmpty()) {
-        GTEST_SKIP() << "LibreOffice is not installed";
-    }
+    ASSERT_FALSE(requiredTool(u"soffice"_qs).isEmpty());
     const QString path = testOutputFolder(kSuite) + u"/score_list.xls"_qs;
     QFile::remove(path);
     prompts.answerFile(path);

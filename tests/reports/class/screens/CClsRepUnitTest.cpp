@@ -24,6 +24,7 @@
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/reports/engine/PdfTools.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/OfficeConversion.h"
 #include "tests/support/ProgramFrame.h"
@@ -194,12 +195,7 @@ TEST_F(CClsRepUnitTest, CsvAndWorkbookHoldPageZeroUnderTheDefaultNames) {
     EXPECT_EQ(rows[6].value(1), first.identity.name);
     EXPECT_EQ(rows[6].mid(2, 3), unit->definition()->rows()->at(1).mid(0, 3));
 
-    if (officeProgram().isEmpty()) {
-        if (officeRequired()) {
-            FAIL() << "LibreOffice is not installed";
-        }
-        GTEST_SKIP() << "LibreOffice is not installed";
-    }
+    ASSERT_FALSE(requiredTool(u"soffice"_qs).isEmpty());
     const QString workbook = testOutputFolder(kSuite) + u"/unit-totals.xls"_qs;
     QFile::remove(workbook);
     prompts.answerFile(workbook);

@@ -31,6 +31,7 @@
 #include "store/XmlTableCursor.h"
 #include "tests/app/menu/ScreenFit.h"
 #include "tests/reports/engine/PdfTools.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/OfficeConversion.h"
 #include "tests/support/ProgramFrame.h"
@@ -271,16 +272,11 @@ TEST_F(GradeListScreenTest, PrintsTheListAndExportsItAsWorkbookAndCsv) {
     EXPECT_GT(totals[0] + totals[1] + totals[2], 0) << "a full class has grades";
 
     // The workbook, read back by LibreOffice.
+    ASSERT_FALSE(requiredTool(u"soffice"_qs).isEmpty());
     const QString xlsPath = saved(u"list.xls"_qs);
     prompts.answerFile(xlsPath);
     click(kWorkbookButton);
     ASSERT_TRUE(QFile::exists(xlsPath));
-    if (officeProgram().isEmpty()) {
-        if (officeRequired()) {
-            FAIL() << "LibreOffice is required here";
-        }
-        GTEST_SKIP() << "LibreOffice is not installed";
-    }
     const QStringList converted = convertWithOffice(xlsPath, kCsvPerSheetFilter, output.path());
     ASSERT_FALSE(converted.isEmpty());
     QFile back(converted.front());

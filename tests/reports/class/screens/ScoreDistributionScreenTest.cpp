@@ -26,6 +26,8 @@
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "reports/engine/PrintPreviewIds.h"
 #include "store/XmlTableCursor.h"
+#include "tests/reports/engine/PdfTools.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/OfficeConversion.h"
 #include "tests/support/ProgramFrame.h"
@@ -36,7 +38,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -363,24 +364,20 @@ TEST_F(ScoreDistributionScreenTest, OutputsReadBackByRealClients) {
     EXPECT_EQ(names, 45);
 
     // The workbook, read back by LibreOffice.
-    if (!officeProgram().isEmpty()) {
-        const QString xls = output + u"/distribution.xls"_qs;
-        QFile::remove(xls);
-        m_prompts.answerFile(xls);
-        ASSERT_TRUE(PressButton(s, kExcelButton) || !s.itemAs<QAbstractButton>(kExcelButton)->isVisible());
-        if (QFile::exists(xls)) {
-            QTemporaryDir converted;
-            const QStringList sheets = convertWithOffice(xls, kCsvPerSheetFilter, converted.path());
-            ASSERT_FALSE(sheets.isEmpty());
-            QFile back(sheets.front());
-            ASSERT_TRUE(back.open(QIODevice::ReadOnly));
-            const QString text = QString::fromUtf8(back.readAll());
-            EXPECT_TRUE(text.startsWith(u"得点分布表"_qs)) << text.left(80).toStdString();
-            EXPECT_TRUE(text.contains(u"観点別："_qs));
-        }
-    } else if (officeRequired()) {
-        FAIL() << "LibreOffice is not installed";
-    }
+    ASSERT_FALSE(requiredTool(u"soffice"_qs).isEmpty());
+    const QString xls = output + u"/distribution.xls"_qs;
+    QFile::remove(xls);
+    m_prompts.answerFile(xls);
+    ASSERT_TRUE(PressButton(s, kExcelButton));
+    ASSERT_TRUE(QFile::exists(xls));
+    QTemporaryDir converted;
+    const QStringList sheets = convertWithOffice(xls, kCsvPerSheetFilter, converted.path());
+    ASSERT_FALSE(sheets.isEmpty());
+    QFile back(sheets.front());
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(back.readAll());
+    EXPECT_TRUE(text.startsWith(u"得点分布表"_qs)) << text.left(80).toStdString();
+    EXPECT_TRUE(text.contains(u"観点別："_qs));
 
     // The preview, printed to PDF.
     ASSERT_TRUE(PressButton(s, kPrintButton));
@@ -397,10 +394,7 @@ TEST_F(ScoreDistributionScreenTest, OutputsReadBackByRealClients) {
     const QString pdf = output + u"/distribution.pdf"_qs;
     QFile::remove(pdf);
     QFile::copy(m_printer.jobFiles().front(), pdf);
-    QProcess text;
-    text.start(u"pdftotext"_qs, {pdf, u"-"_qs});
-    ASSERT_TRUE(text.waitForFinished());
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    const QString printed = pdfText(pdf);
     EXPECT_TRUE(printed.contains(u"得点分布表"_qs)) << printed.left(200).toStdString();
     EXPECT_TRUE(printed.contains(viewpoint));
     preview->OnClose();

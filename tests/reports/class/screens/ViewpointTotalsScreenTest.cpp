@@ -27,6 +27,7 @@
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/reports/engine/ReportFixture.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/OfficeConversion.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/QtPrinters.h"
@@ -328,7 +329,8 @@ TEST_F(ViewpointTotalsScreenTest, OutputsReadBackByOtherPrograms) {
                                                u"40"_qs, u"80"_qs, u"80"_qs, u"◎"_qs}));
     EXPECT_EQ(rows[7].value(6), u"欠"_qs);
 
-    if (!tests::officeProgram().isEmpty()) {
+    {
+        ASSERT_FALSE(tests::requiredTool(u"soffice"_qs).isEmpty());
         const QString xlsPath = folder + u"/観点別得点集計表(3年2組・算数・1学期).xls"_qs;
         QFile::remove(xlsPath);
         prompts.answerFile(xlsPath);
@@ -343,8 +345,6 @@ TEST_F(ViewpointTotalsScreenTest, OutputsReadBackByOtherPrograms) {
         EXPECT_EQ(book[6].value(1), u"青木 一郎"_qs);
         EXPECT_EQ(book[7].value(6), u"欠"_qs);
         EXPECT_EQ(book[8].value(0), u"学級平均"_qs);
-    } else if (tests::officeRequired()) {
-        FAIL() << "LibreOffice is not installed";
     }
 
     tests::InstalledPdfPrinter printer;
