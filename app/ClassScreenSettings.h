@@ -59,6 +59,8 @@ inline constexpr int kRowDistributionPeriod = 36;
 inline constexpr int kRowDistributionMode = 37;
 inline constexpr int kRowDistributionViewpoint = 38;
 inline constexpr int kRowPupilRangeTo = 39;
+// The criteria screen's cursor direction after an entry: 1 right, 0 down.
+inline constexpr int kRowCriteriaDirection = 110;
 inline constexpr int kRowPupilRangeFrom = 40;
 inline constexpr int kRowReselectSubject = 199;
 inline constexpr int kRowOpinionSentenceKind = 201;

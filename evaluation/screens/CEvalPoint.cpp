@@ -39,12 +39,6 @@ QString valueText(int value) {
     return value < 0 ? QString() : QString::number(value);
 }
 
-// The cursor direction of the screen, kept while the program runs: true moves right after an entry, else down.
-bool& rememberedDirection() {
-    static bool right = false;
-    return right;
-}
-
 QSize frameOf(const controls::CExGrid& grid) {
     return grid.size() - grid.clientRect().size();
 }
@@ -224,7 +218,7 @@ void CEvalPoint::initialise() {
             loadSubject(combo->currentData().toInt());
         }
     }
-    setDirection(rememberedDirection());
+    setDirection(ctx->screen().values.Flag(app::kRowCriteriaDirection));
     m_initialised = true;
     m_main.setFocus();
 }
@@ -436,7 +430,9 @@ void CEvalPoint::selectFirstCells() {
 }
 
 void CEvalPoint::setDirection(bool right) {
-    rememberedDirection() = right;
+    if (app::CClassContext* ctx = context()) {
+        ctx->screen().values.SetFlag(app::kRowCriteriaDirection, right);
+    }
     for (controls::CExGrid* grid : {&m_main, &m_rowChange, &m_input, &m_topBar}) {
         grid->setEnterDirection(right ? controls::kDirRight : controls::kDirDown);
     }

@@ -397,6 +397,19 @@ TEST_F(EvalPointTest, TheSubjectChoiceAsksFirstAndKeepsTheSubjectOnCancel) {
     EXPECT_EQ(context().screen().currentSubjectCode, kMusic);
 }
 
+TEST_F(EvalPointTest, TheCursorDirectionIsKeptWithTheClass) {
+    ScriptedPrompter prompter;
+    CEvalPoint& screen = openScreen();
+    EXPECT_EQ(screen.mainGrid().enterDirection(), controls::kDirDown) << "a new class's";
+    click(screen, kRightButton);
+    EXPECT_EQ(screen.mainGrid().enterDirection(), controls::kDirRight);
+    menu().Logout();
+    settle();
+    login(m_archive);
+    EXPECT_TRUE(context().screen().values.Flag(app::kRowCriteriaDirection)) << "read back from the class";
+    EXPECT_EQ(openScreen().mainGrid().enterDirection(), controls::kDirRight);
+}
+
 }  // namespace
 
 }  // namespace tests
