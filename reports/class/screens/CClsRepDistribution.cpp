@@ -2,6 +2,8 @@
 
 #include "app/CClassContext.h"
 #include "app/CMainFrame.h"
+#include "app/FrameResources.h"
+#include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/ClassArchiveQueries.h"
@@ -59,6 +61,7 @@ CClsRepDistribution::~CClsRepDistribution() {
 }
 
 void CClsRepDistribution::InitScreen() {
+    app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
     ApplyControlFont({kYearRadio, kTermRadio, kPeriodGroup, kSubjectGroup, kItemGroup, kUnitRadio, kViewpointRadio,
                       kOverallRadio, kOutputGroup, kPrintButton, kExcelButton, kCsvButton});
     ShowWorkbookButton(kExcelButton);

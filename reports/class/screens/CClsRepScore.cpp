@@ -3,7 +3,9 @@
 #include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
+#include "app/FrameResources.h"
 #include "app/RestrictedControls.h"
+#include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classdata/CExceptionAppDb.h"
@@ -71,6 +73,7 @@ bool CClsRepScore::onInitDialog() {
     if (!ClassTallyScreen::onInitDialog()) {
         return false;
     }
+    app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
     report()->InsertPage(kPage);
     if (app::CMainFrame* frame = app::GetMainFrame()) {
         report()->SetStatusBar(frame->GetStatusBar());

@@ -2,7 +2,9 @@
 
 #include "app/CClassContext.h"
 #include "app/CMainFrame.h"
+#include "app/FrameResources.h"
 #include "app/MainMenuIds.h"
+#include "app/ScreenColours.h"
 #include "platform/ui/Notifications.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/beans/CClsRepUnitBean.h"
@@ -54,6 +56,7 @@ bool CClsRepUnit::onInitDialog() {
     if (!ClassTallyScreen::onInitDialog()) {
         return false;
     }
+    app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
     m_definition = std::make_unique<CReportClsUnit>(report());
     report()->InsertPage(kPage);
     m_definition->SetEvaluationManager(manager());

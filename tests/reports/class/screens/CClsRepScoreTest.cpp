@@ -5,6 +5,7 @@
 #include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/CMainView.h"
+#include "app/FrameResources.h"
 #include "app/PrintPreviewPanel.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
@@ -156,6 +157,8 @@ TEST_F(ScoreListScreenTest, OpensOnTheClassWithItsOptions) {
     EXPECT_FALSE(screen->itemAs<QWidget>(kSupportFormats)->isEnabled());
     EXPECT_EQ(screen->itemAs<QWidget>(kGradeEditor)->isEnabled(), app::IsScreenAvailable(kGradeEditorTemplate));
     EXPECT_TRUE(screen->itemAs<QWidget>(kSubjectOrder)->isEnabled());
+    EXPECT_TRUE(screen->autoFillBackground());
+    EXPECT_EQ(screen->palette().brush(QPalette::Window), *frame->GetBrush(app::kMainBackgroundBrush));
 
     ASSERT_EQ(list->definition()->rows().rows.size(), static_cast<size_t>(kPupils));
     EXPECT_EQ(text(0, 0), u"児童成績一覧表"_qs);

@@ -7,6 +7,7 @@
 #include "app/CMainView.h"
 #include "app/CMenuPage.h"
 #include "app/CShellState.h"
+#include "app/FrameResources.h"
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "app/ScreenProtocol.h"
@@ -132,6 +133,8 @@ TEST_F(CClsRepUnitTest, OpensFromThePageWithItsReportAndFollowsItsOptions) {
     CClsRepUnit* unit = openFromPage();
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(menu().currentSubScreen(), app::kClassUnitReport);
+    EXPECT_TRUE(unit->autoFillBackground());
+    EXPECT_EQ(unit->palette().brush(QPalette::Window), *frame->GetBrush(app::kMainBackgroundBrush));
     const _stUnitReportData& data = *unit->definition()->data();
     ASSERT_NE(data.pupils, nullptr);
     EXPECT_EQ(data.pupils->size(), 12u);

@@ -8,6 +8,7 @@
 #include "app/CMainView.h"
 #include "app/CMenuPage.h"
 #include "app/CShellState.h"
+#include "app/FrameResources.h"
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "app/ScreenProtocol.h"
@@ -212,6 +213,8 @@ TEST_F(ScoreDistributionScreenTest, OpensFromThePageAndRemembersEveryChoice) {
     EXPECT_EQ(m_frame->ShellState().mainMenu()->currentSubScreen(), kPageButton);
     ASSERT_NE(s.definition(), nullptr);
     ASSERT_FALSE(s.bean()->units().empty());
+    EXPECT_TRUE(s.autoFillBackground());
+    EXPECT_EQ(s.palette().brush(QPalette::Window), *m_frame->GetBrush(app::kMainBackgroundBrush));
 
     // By unit, one term: the pupils of the first unit stand on the chart.
     EXPECT_EQ(s.params().mode, reports::kDistByUnit);
