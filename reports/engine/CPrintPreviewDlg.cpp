@@ -37,6 +37,7 @@ CPrintPreviewDlg::CPrintPreviewDlg(QWidget* owner, int templateId) : Dialog(temp
 }
 
 CPrintPreviewDlg::~CPrintPreviewDlg() {
+    watchOwner(nullptr);
     if (m_report) {
         m_report->SetHost(nullptr);
         m_report->SetOwner(nullptr);
@@ -170,7 +171,7 @@ int CPrintPreviewDlg::SetReport(CReportBook* book, ReportOwner* notify, int left
     if (!notify) {
         return 0;
     }
-    m_notify = notify;
+    watchOwner(notify);
     const QString caption = QString::fromUtf16(kPrintCaption);
     if (!book) {
         platform::ui::messageBox(this, QString::fromUtf16(kNoBookMessage), caption);
@@ -293,11 +294,41 @@ void CPrintPreviewDlg::ClearReport() {
         frame->GetStatusBar()->SetPaneText(0, QString());
     }
     if (ReportOwner* notify = m_notify) {
+        watchOwner(nullptr);
         notify->PrintPreviewClosed();
     }
     if (QWidget* main = platform::ui::mainWindow()) {
         main->setWindowTitle(m_savedTitle);
     }
+}
+
+void CPrintPreviewDlg::watchOwner(ReportOwner* notify) {
+    if (m_notify) {
+        m_notify->RemoveWatch(this);
+    }
+    m_notify = notify;
+    if (notify) {
+        notify->AddWatch(this);
+    }
+}
+
+void CPrintPreviewDlg::ReportOwnerGone(ReportOwner& owner) {
+    if (&owner != m_notify) {
+        return;
+    }
+    m_notify = nullptr;
+    m_book = nullptr;
+    if (m_report) {
+        m_report->AttachBook(nullptr);
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isHidden()) {
+                OnClose();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void CPrintPreviewDlg::EnableControls(bool enable) {

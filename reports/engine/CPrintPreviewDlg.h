@@ -31,7 +31,8 @@ class CExReport;
 class CPrintPreviewDlg : public platform::ui::Dialog,
                          public app::PrintPreviewPanel,
                          public ReportOwner,
-                         public ReportHost {
+                         public ReportHost,
+                         public ReportOwnerWatch {
 public:
     explicit CPrintPreviewDlg(QWidget* owner);
     ~CPrintPreviewDlg() override;
@@ -78,6 +79,9 @@ public:
 
     // ReportOwner of the report control: graph cells are drawn by the notify owner.
     void DrawReportGraph(const ReportGraphDrawRequest& request) override;
+    // The screen behind the book has gone, and the book with it (a logout while the preview shows it): the book is
+    // unbound at once and the preview closes when the events run again.
+    void ReportOwnerGone(ReportOwner& owner) override;
 
     // The buttons, as a click does.
     void OnPrevious();
@@ -138,6 +142,7 @@ private:
     void checkRadio(int id);
     int fitPreviewZoom(int mode) const;
     void takeOffSealFrames(bool putBack);
+    void watchOwner(ReportOwner* notify);
 
     CExReport* m_report = nullptr;
     CReportBook* m_book = nullptr;

@@ -2,6 +2,8 @@
 
 #include <QRect>
 
+#include <vector>
+
 namespace platform::paint {
 class PaintContext;
 }
@@ -9,6 +11,17 @@ class PaintContext;
 namespace reports {
 
 class ReportGraphData;
+class ReportOwner;
+
+// Whoever shows a report owner's book beyond the owner itself (the print preview): told when the owner goes, since
+// the book goes with it.
+class ReportOwnerWatch {
+public:
+    virtual void ReportOwnerGone(ReportOwner& owner) = 0;
+
+protected:
+    ~ReportOwnerWatch() = default;
+};
 
 // What the report control asks its owner to draw for a graph cell. The rectangle is the cell's, inset by the
 // border; the owner draws into it with the paint context and returns.
@@ -28,7 +41,19 @@ struct ReportGraphDrawRequest {
 // what it has.
 class ReportOwner {
 public:
-    virtual ~ReportOwner() = default;
+    ReportOwner() = default;
+    // A copy is an owner of its own, watched by nobody.
+    ReportOwner(const ReportOwner&) {}
+    ReportOwner& operator=(const ReportOwner&) { return *this; }
+    virtual ~ReportOwner() {
+        for (ReportOwnerWatch* watch : std::vector(m_watches)) {
+            watch->ReportOwnerGone(*this);
+        }
+    }
+
+    // Those who show this owner's book now.
+    void AddWatch(ReportOwnerWatch* watch) { m_watches.push_back(watch); }
+    void RemoveWatch(ReportOwnerWatch* watch) { std::erase(m_watches, watch); }
 
     // A page of the book is needed (preview, printing, export): builds it. 0 when it was built.
     virtual int BuildReportPage(int page) { return 1; }
@@ -36,6 +61,9 @@ public:
     virtual void DrawReportGraph(const ReportGraphDrawRequest& request) {}
     // The print preview that showed this owner's book has closed; the book is free again.
     virtual void PrintPreviewClosed() {}
+
+private:
+    std::vector<ReportOwnerWatch*> m_watches;
 };
 
 // The window a report control prints for (the print preview, or a dialog that prints directly): it gives the

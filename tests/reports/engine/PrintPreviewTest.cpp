@@ -87,6 +87,19 @@ TEST_F(PreviewTest, AReportIsRefusedWithoutItsPartsAndShownWithThem) {
     EXPECT_EQ(frame->windowTitle(), u"Talliard2019"_qs);
 }
 
+TEST_F(PreviewTest, TheBookIsLetGoWhenItsScreenGoes) {
+    ASSERT_EQ(show(3), 1);
+    settle();
+    ASSERT_EQ(preview->boundBook(), &book);
+    // A logout while the preview shows: the screen goes, and its book with it.
+    screen.reset();
+    EXPECT_EQ(preview->boundBook(), nullptr);
+    EXPECT_EQ(preview->report()->book(), nullptr);
+    EXPECT_EQ(preview->RequestPage(1), 1) << "nothing left to ask for a page";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->mainMenu()->isVisible(); }, 2000));
+    EXPECT_FALSE(preview->isVisible());
+}
+
 TEST_F(PreviewTest, TypedZoomsApplyOnceAfterTheLastKeystroke) {
     ASSERT_EQ(show(1), 1);
     settle();
