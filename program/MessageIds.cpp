@@ -7,6 +7,7 @@
 #include "controls/grid/GridMessages.h"
 #include "platform/ui/SpinButton.h"
 #include "settings/TestSettingsScreenIds.h"
+#include "settings/UnitSettingIds.h"
 
 #include <algorithm>
 #include <array>
@@ -47,6 +48,7 @@ constexpr std::array kMessageIds = {
     accounts::wizard::kPageRequestMessage,
     accounts::wizard::kPreloadMessage,
     settings::screen::kLogoutAfterErrorMessage,
+    settings::unitscreen::kUndoViewpointMessage,
 };
 
 constexpr bool allDistinct(std::array<int, kMessageIds.size()> ids) {
