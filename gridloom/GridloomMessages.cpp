@@ -1,6 +1,7 @@
 #include "gridloom/GridloomMessages.h"
 
 #include "gridloom/ConverterNotice.h"
+#include "platform/notices/Progress.h"
 #include "platform/spreadsheet/LegacyConverter.h"
 
 #include <QDebug>
@@ -30,6 +31,10 @@ void installMessages(GridloomMessages* installed) {
 GridloomMessages& messages() {
     static LoggedMessages logged;
     return g_installed ? *g_installed : logged;
+}
+
+void installProgress(platform::notices::Progress* progress) {
+    platform::notices::installProgress(progress);
 }
 
 void setConverterProgram(const QString& program) {

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace platform::notices {
+class Progress;
+}
+
 namespace gridloom {
 
 enum class MessageButtons { Ok, YesNo };
@@ -19,6 +23,10 @@ public:
 // Installs the program's messages; nullptr restores the default, which only logs and answers No.
 GRIDLOOM_EXPORT void installMessages(GridloomMessages* messages);
 GridloomMessages& messages();
+
+// The steps of the library's long waits (an .xls conversion through LibreOffice) go to the progress display the
+// program installs; nullptr: nobody follows them.
+GRIDLOOM_EXPORT void installProgress(platform::notices::Progress* progress);
 
 // Tests: the LibreOffice program the library converts .xls with (a missing path stands for LibreOffice not
 // installed; empty looks on the search path again), and the time a conversion may take.

@@ -14,6 +14,7 @@
 #include "common/DiskSpace.h"
 #include "common/Product.h"
 #include "common/RunMode.h"
+#include "gridloom/GridloomMessages.h"
 #include "platform/fs/DriveKind.h"
 #include "platform/fs/InstanceLock.h"
 #include "platform/fs/ProgramFolder.h"
@@ -85,6 +86,7 @@ bool COrvaneApp::InitInstance() {
     platform::notices::installNotices(&notices);
     static FrameProgress progress;
     platform::notices::installProgress(&progress);
+    gridloom::installProgress(&progress);
 
     // One copy per user. The lock dies with its process, so a crashed copy never blocks the next start.
     m_instanceLock = std::make_unique<platform::fs::InstanceLock>(productTitle());

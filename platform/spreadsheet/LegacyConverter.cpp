@@ -1,6 +1,9 @@
 #include "platform/spreadsheet/LegacyConverter.h"
 
+#include "platform/notices/Progress.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -9,6 +12,7 @@
 
 #include <sys/types.h>
 #include <unistd.h>
+#include <algorithm>
 #include <csignal>
 
 namespace platform::spreadsheet {
@@ -17,6 +21,9 @@ namespace {
 
 constexpr std::chrono::milliseconds kDefaultTimeLimit{120'000};
 constexpr int kEndWaitMs = 5000;
+// How often the wait tells how long it has taken.
+constexpr qint64 kProgressTickMs = 250;
+constexpr char16_t kConvertingText[] = u"エクセルファイルを変換しています... (%1秒)";
 
 struct Settings {
     QString program;
@@ -31,6 +38,27 @@ Settings& settings() {
 
 QString filterFor(const QString& format) {
     return format == u"xls" ? QStringLiteral("xls:MS Excel 97") : QStringLiteral("xlsx:Calc MS Excel 2007 XML");
+}
+
+// Waits for the conversion within the limit, its progress shown all along: how long it has taken, and the bar
+// moving toward the limit, so that a conversion of many seconds never looks like a program that hangs. True when
+// the process ended (well or not) in time.
+bool waitShowingProgress(QProcess& process, std::chrono::milliseconds limit) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const qint64 elapsed = clock.elapsed();
+        const QString text = QString::fromUtf16(kConvertingText).arg(elapsed / 1000);
+        const qint64 percent = std::clamp<qint64>(1 + elapsed * 98 / std::max<qint64>(limit.count(), 1), 1, 99);
+        platform::notices::reportProgress({static_cast<int>(percent), text});
+        if (process.state() == QProcess::NotRunning) {
+            return true;
+        }
+        if (elapsed >= limit.count()) {
+            return false;
+        }
+        process.waitForFinished(static_cast<int>(std::min(kProgressTickMs, limit.count() - elapsed)));
+    }
 }
 
 }  // namespace
@@ -113,7 +141,8 @@ LegacyConverter::Result LegacyConverter::convert(const QString& input, const QSt
         return result;
     }
     const qint64 pid = process.processId();
-    const bool finished = process.waitForFinished(static_cast<int>(settings().limit.count()));
+    const bool finished = waitShowingProgress(process, settings().limit);
+    platform::notices::reportProgress(platform::notices::kProgressComplete);
     ::kill(-static_cast<pid_t>(pid), SIGKILL);
     if (!finished) {
         process.waitForFinished(kEndWaitMs);

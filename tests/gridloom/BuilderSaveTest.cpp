@@ -2,6 +2,7 @@
 #include "gridloom/CGridloomBuilder.h"
 #include "gridloom/GridloomMessages.h"
 #include "tests/gridloom/RecordingMessages.h"
+#include "tests/support/NoticeRecorder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestData.h"
 
@@ -19,6 +20,19 @@ const QString kQuestion =
 
 QString legacyFixture() {
     return tests::testDataFile(QStringLiteral("spreadsheet/legacy.xls"));
+}
+
+// A stand-in for LibreOffice that notes each run in `runs` and makes a legacy workbook of the staged book.
+QString copyingConverter(const tests::TempFolder& folder, const QString& runs) {
+    const QString script =
+        folder.write(QStringLiteral("soffice"),
+                     QStringLiteral("#!/bin/sh\necho run >> '%1'\n"
+                                    "while [ $# -gt 1 ]; do [ \"$1\" = --outdir ] && out=\"$2\"; shift; done\n"
+                                    "name=$(basename \"$1\")\nmkdir -p \"$out\"\ncp '%2' \"$out/${name%.*}.xls\"\n")
+                         .arg(runs, legacyFixture())
+                         .toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return script;
 }
 
 }  // namespace
@@ -40,17 +54,8 @@ TEST(BuilderSave, AFileHeldOpenIsAskedAboutAfterFiveAttemptsAndKeptWhenTheUserGi
 TEST(BuilderSave, AWriteThatFailsIsRetriedWithoutConvertingAgain) {
     tests::TempFolder folder;
     tests::RecordingMessages messages;
-    // A stand-in for LibreOffice that notes each run and makes a legacy workbook of the staged book.
     const QString runs = folder.file(QStringLiteral("runs"));
-    const QString script =
-        folder.write(QStringLiteral("soffice"),
-                     QStringLiteral("#!/bin/sh\necho run >> '%1'\n"
-                                    "while [ $# -gt 1 ]; do [ \"$1\" = --outdir ] && out=\"$2\"; shift; done\n"
-                                    "name=$(basename \"$1\")\nmkdir -p \"$out\"\ncp '%2' \"$out/${name%.*}.xls\"\n")
-                         .arg(runs, legacyFixture())
-                         .toUtf8());
-    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    setConverterProgram(script);
+    setConverterProgram(copyingConverter(folder, runs));
     const QString old = folder.write(QStringLiteral("old.xls"), kOld);
     messages.answers = {false};
     CGridloomBuilder builder;
@@ -60,6 +65,21 @@ TEST(BuilderSave, AWriteThatFailsIsRetriedWithoutConvertingAgain) {
     ASSERT_EQ(messages.shown.size(), 2);
     EXPECT_EQ(messages.shown[0], kQuestion);
     EXPECT_EQ(folder.read(QStringLiteral("old.xls")), kOld);
+}
+
+TEST(BuilderSave, TheConversionShowsItsProgressToTheProgram) {
+    tests::TempFolder folder;
+    tests::RecordingMessages messages;
+    tests::ProgressRecorder progress;
+    gridloom::installProgress(&progress);
+    setConverterProgram(copyingConverter(folder, folder.file(QStringLiteral("runs"))));
+    CGridloomBuilder builder;
+    EXPECT_TRUE(builder.Save(folder.file(QStringLiteral("report.xls")), false));
+    setConverterProgram({});
+    gridloom::installProgress(nullptr);
+    ASSERT_GE(progress.steps().size(), 2);
+    EXPECT_EQ(progress.steps().front(), u"1 エクセルファイルを変換しています... (0秒)"_qs);
+    EXPECT_EQ(progress.steps().back(), u"100 "_qs) << "the display completes when the conversion ends";
 }
 
 TEST(BuilderSave, RetryingAfterTheFileWasClosedSaves) {

@@ -4,6 +4,7 @@
 #include "platform/spreadsheet/LegacyConverter.h"
 #include "platform/spreadsheet/WorkbookFile.h"
 #include "tests/support/CompoundFiles.h"
+#include "tests/support/NoticeRecorder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestData.h"
 
@@ -108,7 +109,13 @@ TEST_F(WorkbookFile, AConversionPastItsTimeEndsWithItsProcessGroup) {
     LegacyConverter::setProgram(script);
     LegacyConverter::setTimeLimit(std::chrono::milliseconds(500));
     const QString path = m_folder.write(QStringLiteral("slow.xls"), kOldContent);
+    tests::ProgressRecorder progress;
     EXPECT_EQ(saveWorkbookFile(sample(), path, SaveFormat::Xls), FileProblem::ConversionTimedOut);
+    // The wait showed itself from its start, the bar moving toward the limit, and completed.
+    ASSERT_GE(progress.steps().size(), 3);
+    EXPECT_EQ(progress.steps().front(), u"1 エクセルファイルを変換しています... (0秒)"_qs);
+    EXPECT_TRUE(progress.steps().at(progress.steps().size() - 2).startsWith(u"99 "_qs));
+    EXPECT_EQ(progress.steps().back(), u"100 "_qs);
     EXPECT_EQ(m_folder.read(QStringLiteral("slow.xls")), kOldContent);
     const pid_t helper = m_folder.read(QStringLiteral("pids")).trimmed().toInt();
     ASSERT_GT(helper, 0);
