@@ -2,13 +2,13 @@
 
 #include "accounts/LoginScreenIds.h"
 #include "accounts/VersionFiles.h"
+#include "accounts/VersionLog.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Messages.h"
 
-#include <QDebug>
 #include <QFile>
 
 namespace accounts {
@@ -30,11 +30,11 @@ std::optional<QByteArray> HttpVersionFileFetcher::Fetch(const QString& address, 
     platform::http::HttpError error;
     const std::optional<platform::http::HttpResponse> response = platform::http::fetch(request, &error);
     if (!response) {
-        qDebug() << "インターネット接続エラー" << error.text;
+        qCDebug(versionLog) << "インターネット接続エラー" << error.text;
         return std::nullopt;
     }
     if (response->status != kOkStatus) {
-        qDebug().noquote() << u"インターネット接続エラー\nHTTPステータスコード:%1"_qs.arg(response->status);
+        qCDebug(versionLog).noquote() << u"インターネット接続エラー\nHTTPステータスコード:%1"_qs.arg(response->status);
         return std::nullopt;
     }
     return response->body;
@@ -80,13 +80,13 @@ void OnlineVersionCheck::Run(platform::ui::Dialog* screen, QString folder) {
         return;
     }
     if (!SaveFetchedVersionFile(folder, *body)) {
-        qDebug() << "the published version file could not be saved in" << folder;
+        qCDebug(versionLog) << "the published version file could not be saved in" << folder;
         return;
     }
     RecordPublishedVersion(folder);
     QFile fetched(folder + QString::fromUtf16(kNewVersionIni));
     if (!fetched.remove() && fetched.exists()) {
-        qDebug() << "ファイルの削除に失敗しました。";
+        qCDebug(versionLog) << "ファイルの削除に失敗しました。";
     }
     platform::ui::postMessage(screen, login::WM_VERSIONCHECKED);
 }

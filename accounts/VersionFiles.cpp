@@ -1,8 +1,8 @@
 #include "accounts/VersionFiles.h"
 
+#include "accounts/VersionLog.h"
 #include "platform/ini/PrivateProfile.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 
@@ -16,7 +16,7 @@ QString section() {
 
 void write(const QString& ini, const char16_t* key, int value) {
     if (!platform::ini::writeProfileString(ini, section(), QString::fromUtf16(key), QString::number(value))) {
-        qDebug() << "version.ini could not be written:" << ini;
+        qCDebug(versionLog) << "version.ini could not be written:" << ini;
     }
 }
 
@@ -50,7 +50,7 @@ void DeleteLeftoverTempArchives(const QString& folder) {
     const QDir dir(folder);
     for (const QString& name : dir.entryList({u"*.zip.tmp*"_qs}, QDir::Files | QDir::Hidden | QDir::System)) {
         if (!QFile::remove(dir.filePath(name))) {
-            qDebug() << "a leftover temporary archive could not be deleted:" << dir.filePath(name);
+            qCDebug(versionLog) << "a leftover temporary archive could not be deleted:" << dir.filePath(name);
         }
     }
 }

@@ -17,6 +17,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLoggingCategory>
+
+#include <mutex>
 
 using namespace accounts;
 
@@ -140,6 +143,50 @@ TEST_F(VersionCheckTest, TheFetcherPostsForTheFileAndTakesOnlyAnAnswerOf200) {
         EXPECT_EQ(body, status == 200 ? std::optional(published(13)) : std::nullopt) << status;
         EXPECT_EQ(server.requestLines, QStringList{u"POST /brisel/2019/tk/version_tk.ini HTTP/1.1"_qs});
     }
+}
+
+// The messages the program logs while it lives, whatever their level.
+class LoggedMessages {
+public:
+    LoggedMessages() : m_previous(qInstallMessageHandler(collect)) { s_logged = &m_texts; }
+    ~LoggedMessages() {
+        qInstallMessageHandler(m_previous);
+        s_logged = nullptr;
+    }
+    // What the version check said of its failure.
+    QStringList checkFailures() const {
+        const std::lock_guard lock(s_mutex);
+        return m_texts.filter(u"インターネット接続エラー"_qs);
+    }
+
+private:
+    // The check logs from its own thread.
+    static void collect(QtMsgType, const QMessageLogContext&, const QString& text) {
+        const std::lock_guard lock(s_mutex);
+        s_logged->append(text);
+    }
+    static inline std::mutex s_mutex;
+    static inline QStringList* s_logged = nullptr;
+    QStringList m_texts;
+    QtMessageHandler m_previous;
+};
+
+TEST_F(VersionCheckTest, AFailedCheckGoesToTheDebugLogOnly) {
+    tests::PlainLoopbackHttp plain;
+    const std::atomic<bool> cancel{false};
+    tests::LoopbackServer server(404, published(13));
+    HttpVersionFileFetcher fetcher;
+    {
+        LoggedMessages logged;
+        EXPECT_FALSE(tests::whileServing([&] { return fetcher.Fetch(server.url(), cancel); }));
+        EXPECT_EQ(logged.checkFailures(), QStringList()) << "nothing at every start of a computer offline";
+    }
+    QLoggingCategory::setFilterRules(u"talliard.version.debug=true"_qs);
+    LoggedMessages logged;
+    EXPECT_FALSE(tests::whileServing([&] { return fetcher.Fetch(server.url(), cancel); }));
+    QLoggingCategory::setFilterRules({});
+    ASSERT_EQ(logged.checkFailures().size(), 1);
+    EXPECT_TRUE(logged.checkFailures().front().contains(u"404"_qs));
 }
 
 TEST_F(VersionCheckTest, ANewerVersionRecordedBeforeIsShownWithoutAskingAgain) {
