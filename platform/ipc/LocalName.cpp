@@ -1,6 +1,7 @@
 #include "platform/ipc/LocalName.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
@@ -39,11 +40,28 @@ bool sendLine(const QString& name, const QByteArray& line) {
     return written;
 }
 
+bool isListening(const QString& name) {
+    QLocalSocket socket;
+    socket.connectToServer(localSocketPath(name));
+    if (!socket.waitForConnected(kConnectMs)) {
+        return false;
+    }
+    socket.disconnectFromServer();
+    return true;
+}
+
 bool processRunning(qint64 pid) {
     if (pid <= 0) {
         return false;
     }
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+QString processExecutable(qint64 pid) {
+    if (pid <= 0) {
+        return {};
+    }
+    return QFile::symLinkTarget(u"/proc/%1/exe"_qs.arg(pid));
 }
 
 }  // namespace platform::ipc

@@ -57,4 +57,8 @@ bool NamedEvent::set(const QString& name) {
     return sendLine(name, QByteArray(kSetLine.data(), kSetLine.size()) + '\n');
 }
 
+bool NamedEvent::exists(const QString& name) {
+    return isListening(name);
+}
+
 }  // namespace platform::ipc

@@ -54,6 +54,20 @@ TEST(NamedEvent, APeerThatEndsWithoutSettingItEndsTheWait) {
     EXPECT_FALSE(NamedEvent::set(u"NobodyCreatedThis"_qs));
 }
 
+TEST(NamedEvent, APeerSeesWhetherItExistsWithoutSettingIt) {
+    EXPECT_FALSE(NamedEvent::exists(u"TestEvent4"_qs));
+    NamedEvent event;
+    ASSERT_TRUE(event.create(u"TestEvent4"_qs));
+    EXPECT_TRUE(NamedEvent::exists(u"TestEvent4"_qs));
+    EXPECT_EQ(event.wait(200ms), NamedEvent::WaitResult::TimedOut);
+}
+
+TEST(Processes, TheProgramFileOfAProcess) {
+    EXPECT_EQ(processExecutable(QCoreApplication::applicationPid()), QCoreApplication::applicationFilePath());
+    EXPECT_TRUE(processExecutable(0).isEmpty());
+    EXPECT_TRUE(processExecutable(-5).isEmpty());
+}
+
 TEST(CloseChannel, APeerAsksTheProgramToClose) {
     const QString name = closeChannelName(u"Title"_qs, QCoreApplication::applicationPid());
     int requests = 0;
