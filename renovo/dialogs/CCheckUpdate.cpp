@@ -41,8 +41,9 @@ CCheckUpdate::~CCheckUpdate() {
 
 bool CCheckUpdate::onInitDialog() {
     SetRenovoIcon(*this);
-    // The window closes when its work is done, never by its close box.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    // The window closes when its work is done, never by its close box, and it stays in front. Set before it
+    // shows: a window whose flags change is hidden, which would end its modal run.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
     if (QWidget* text = item(kCheckText)) {
         text->setFont(RenovoTextFont(kCheckTextPixels));
     }
@@ -65,8 +66,6 @@ long CCheckUpdate::onMessage(int message, const std::any&) {
 }
 
 void CCheckUpdate::OnUpdateCheck() {
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    show();
     setTimer(kDotsTimer, kDotsIntervalMs);
     if (!m_session.Start()) {
         // Nothing to wait for: the window says why and closes.
