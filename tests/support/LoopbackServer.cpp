@@ -117,8 +117,11 @@ private:
         }
         // A generated body goes out piece by piece as the socket drains.
         auto sent = std::make_shared<qint64>(0);
-        const auto pump = [socket, sent, answer] {
-            while (*sent < answer.size && socket->bytesToWrite() < kQueuedBytes) {
+        // Encrypted, the bytes wait in a buffer of their own.
+        auto* ssl = qobject_cast<QSslSocket*>(socket);
+        const auto queued = [socket, ssl] { return socket->bytesToWrite() + (ssl ? ssl->encryptedBytesToWrite() : 0); };
+        const auto pump = [socket, sent, answer, queued] {
+            while (*sent < answer.size && queued() < kQueuedBytes) {
                 const qint64 length = std::min(kPiece, answer.size - *sent);
                 QByteArray piece(length, Qt::Uninitialized);
                 for (qint64 i = 0; i < length; ++i) {
@@ -132,7 +135,7 @@ private:
             }
         };
         QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
-        if (auto* ssl = qobject_cast<QSslSocket*>(socket)) {
+        if (ssl) {
             QObject::connect(ssl, &QSslSocket::encryptedBytesWritten, socket, pump);
         }
         pump();
