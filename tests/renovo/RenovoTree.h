@@ -55,6 +55,7 @@ public:
     void publish(const QByteArray& versionFile);
     QByteArray sign(const QByteArray& bytes) const;
     QString versionUrl() const;
+    QString caFile() const { return m_authority.caFile(); }
     LoopbackServer& server() { return *m_server; }
 
     // Every file below the installation, with its bytes and mode, but the updater's logs.
