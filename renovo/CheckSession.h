@@ -36,8 +36,6 @@ public:
     // The close: the fetched version file goes, and the caller, still waiting or not, is released.
     void Close();
 
-    bool callerFound() const { return m_callerFound; }
-
 private:
     void CompareAndOfferUpdate(CheckWindow& window);
     bool WaitForCallerToEnd();

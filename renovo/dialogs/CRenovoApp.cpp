@@ -1,10 +1,13 @@
 #include "renovo/dialogs/CRenovoApp.h"
 
+#include "platform/notices/Notices.h"
 #include "platform/ui/AppMessageBox.h"
+#include "platform/ui/PromptNotices.h"
 #include "platform/ui/Prompts.h"
 #include "renovo/RenovoCommandLine.h"
 #include "renovo/RenovoTexts.h"
 #include "renovo/dialogs/CCheckUpdate.h"
+#include "renovo/dialogs/GuiThreadNotices.h"
 
 namespace renovo {
 
@@ -22,6 +25,17 @@ void CRenovoApp::InitInstance(const QStringList& arguments, const Installation& 
     }
     CCheckUpdate check(installation, *commandLine, m_errors, m_timing);
     check.doModal();
+}
+
+int RunRenovoProgram(const QStringList& arguments) {
+    platform::ui::setApplicationTitle(u"Renovo"_qs);
+    platform::ui::PromptNotices shown;
+    GuiThreadNotices notices(shown);
+    platform::notices::installNotices(&notices);
+    CRenovoApp theApp;
+    theApp.InitInstance(arguments, Installation::current());
+    platform::notices::installNotices(nullptr);
+    return 0;
 }
 
 }  // namespace renovo

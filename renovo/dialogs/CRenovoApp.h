@@ -18,13 +18,15 @@ public:
     // The whole run, on the window thread; the program ends when it returns.
     void InitInstance(const QStringList& arguments, const Installation& installation);
 
-    const UpdateErrors& errors() const { return m_errors; }
-
 private:
     Timing m_timing;
     // Held for the life of the process.
     std::unique_ptr<platform::fs::InstanceLock> m_instance;
     UpdateErrors m_errors;
 };
+
+// The updater program once its application object exists: its notices ask on the window thread through the prompt
+// seam, and the program object runs with the current folder as the installation. The exit code.
+int RunRenovoProgram(const QStringList& arguments);
 
 }  // namespace renovo

@@ -1,13 +1,8 @@
 // The updater program for the end-to-end test: the real one, with a user who answers every message box with its
 // first button (OK, Yes). Each message's text goes to the file E2E_RENOVO_RECORD names, line feeds as "\n".
-#include "platform/notices/Notices.h"
-#include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/PromptNotices.h"
 #include "platform/ui/Prompts.h"
-#include "renovo/Installation.h"
 #include "renovo/dialogs/CRenovoApp.h"
-#include "renovo/dialogs/GuiThreadNotices.h"
 
 #include <QFile>
 
@@ -32,14 +27,7 @@ public:
 int main(int argc, char** argv) {
     platform::ui::Application::prepareEnvironment();
     platform::ui::Application qtApp(argc, argv);
-    platform::ui::setApplicationTitle(u"Renovo"_qs);
     FirstButton prompts;
     platform::ui::installPrompter(&prompts);
-    platform::ui::PromptNotices shown;
-    renovo::GuiThreadNotices notices(shown);
-    platform::notices::installNotices(&notices);
-    renovo::CRenovoApp theApp;
-    theApp.InitInstance(qtApp.arguments().mid(1), renovo::Installation::current());
-    platform::notices::installNotices(nullptr);
-    return 0;
+    return renovo::RunRenovoProgram(qtApp.arguments().mid(1));
 }
