@@ -32,9 +32,9 @@ CheckSession::CheckSession(Installation installation, RenovoCommandLine commandL
       m_timing(timing) {}
 
 bool CheckSession::Start() {
-    if (RecoverInterruptedUpdate(m_installation, m_logic) == Recovery::Failed) {
-        return false;
-    }
+    // An installation left half updated is put right before anything else; the caller is still found, so that
+    // it is released when the window closes.
+    const Recovery recovery = RecoverInterruptedUpdate(m_installation, m_logic);
     const std::optional<QString> program = ProgramPathIn(m_installation.ownFolder, m_commandLine.programFile);
     m_callerFound = program && IsCallerProgram(m_commandLine.callerPid, *program);
     if (!m_callerFound) {
@@ -45,7 +45,7 @@ bool CheckSession::Start() {
         ReportUpdateError(QString::fromUtf16(texts::kEventOpenFailed), m_logic);
         return false;
     }
-    return true;
+    return recovery != Recovery::Failed;
 }
 
 void CheckSession::Work(CheckWindow& window) {

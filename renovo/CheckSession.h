@@ -28,8 +28,8 @@ class CheckSession {
 public:
     CheckSession(Installation installation, RenovoCommandLine commandLine, CCommonLogic& logic, Timing timing = {});
 
-    // True when the worker may run: nothing is left of an update cut short, and the caller is the program
-    // beside the updater and waits on its event. Otherwise the reason is reported.
+    // True when the worker may run: nothing is left of an update cut short (it is put back first), and the caller
+    // is the program beside the updater and waits on its event. Otherwise the reason is reported.
     bool Start();
     // The worker.
     void Work(CheckWindow& window);

@@ -301,16 +301,21 @@ bool CheckFreeSpace(const UpdatePlan& plan, const Installation& installation, CC
 
 bool PrepareUpdate(UpdatePlan& plan, const Installation& installation, const QString& versionFile,
                    CCommonLogic& logic) {
-    plan.temporaryFolder = QString::fromUtf16(kTemporaryFolderName);
-    plan.backupFolder = QString::fromUtf16(kBackupFolderName);
-    if (!CreateUniqueFolder(installation.folder, plan.temporaryFolder)) {
+    // A folder's name is kept only once it is made: the clean-up removes what this run made, nothing else.
+    plan.temporaryFolder.clear();
+    plan.backupFolder.clear();
+    QString temporary = QString::fromUtf16(kTemporaryFolderName);
+    if (!CreateUniqueFolder(installation.folder, temporary)) {
         ReportUpdateError(QString::fromUtf16(texts::kTemporaryFolderFailed), logic);
         return false;
     }
-    if (!CreateUniqueFolder(installation.folder, plan.backupFolder)) {
+    plan.temporaryFolder = temporary;
+    QString backup = QString::fromUtf16(kBackupFolderName);
+    if (!CreateUniqueFolder(installation.folder, backup)) {
         ReportUpdateError(QString::fromUtf16(texts::kBackupFolderFailed), logic);
         return false;
     }
+    plan.backupFolder = backup;
     if (!BuildDownloadList(plan, installation, versionFile, logic)) {
         ReportUpdateError(QString::fromUtf16(texts::kListFailed), logic);
         return false;

@@ -66,4 +66,18 @@ TEST(KilledUpdate, TheNextStartPutsBackAnUpdateKilledWhileReplacing) {
     EXPECT_EQ(tree.installed(), 5);
 }
 
+TEST(KilledUpdate, AJournalThatCannotBeReadStopsTheUpdateAndReleasesTheProgram) {
+    tests::RenovoTree tree;
+    tree.write(QString::fromUtf16(kJournalFile), "{ not a journal");
+    tree.publish(tree.versionFile(6, tests::versionSix()));
+    tests::NoticeRecorder notices;
+    const qint64 program = tree.startProgram();
+    tests::InlineRun run(tree, program);
+    run.run();
+    EXPECT_EQ(run.errors.texts(), QStringList{QString::fromUtf16(texts::kRecoveryFailed)});
+    EXPECT_TRUE(notices.notices().empty()) << "no update is offered";
+    EXPECT_TRUE(QFile::exists(tree.file(QString::fromUtf16(kJournalFile))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree.programRecord().contains(u"event"_qs); }, kUpdateMs));
+}
+
 }  // namespace
