@@ -14,21 +14,6 @@ namespace platform::fs {
 
 namespace {
 
-bool writeAll(int fd, const char* data, qsizetype size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
 // mkstemp's letters.
 constexpr qsizetype kTemporarySuffixLetters = 6;
 
@@ -57,6 +42,21 @@ mode_t defaultMode() {
 
 }  // namespace
 
+bool writeAll(int fd, const char* data, qsizetype size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
 bool syncFolder(const QString& folder) {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
@@ -70,8 +70,10 @@ bool syncFolder(const QString& folder) {
 namespace {
 
 // Writes a file through a temporary file beside it: `fill` writes the content, the file gets the permissions of
-// the file it replaces (or `modeWhenNew`), is synced and renamed over the path, and the folder is synced.
-bool replaceFile(const QString& path, mode_t modeWhenNew, const std::function<bool(int)>& fill) {
+// the file it replaces (or `modeWhenNew`; `mode` when given), is synced and renamed over the path, and the folder is
+// synced.
+bool replaceFile(const QString& path, mode_t modeWhenNew, const std::function<bool(int)>& fill,
+                 std::optional<unsigned> mode = std::nullopt) {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     QByteArray tmpl = QFile::encodeName(folder + u'/' + temporaryPrefix(info) + u"XXXXXX"_qs);
@@ -83,8 +85,10 @@ bool replaceFile(const QString& path, mode_t modeWhenNew, const std::function<bo
     if (ok) {
         // mkostemp makes the file private; give it the permissions of the file it replaces, or the usual ones.
         struct stat st {};
-        const mode_t mode = ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : modeWhenNew;
-        ok = ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+        const mode_t bits = mode                                                    ? static_cast<mode_t>(*mode & 07777)
+                            : ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777)
+                                                                                    : modeWhenNew;
+        ok = ::fchmod(fd, bits) == 0 && ::fsync(fd) == 0;
     }
     ok = (::close(fd) == 0) && ok;
     if (ok) {
@@ -104,7 +108,10 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
     return replaceFile(path, defaultMode(), [&](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
 }
 
-bool copyFileReplacing(const QString& from, const QString& to) {
+namespace {
+
+// The copy of copyFileReplacing, with the mode the copy gets when one is given.
+bool copyReplacing(const QString& from, const QString& to, std::optional<unsigned> mode) {
     const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         return false;
@@ -114,32 +121,44 @@ bool copyFileReplacing(const QString& from, const QString& to) {
         ::close(in);
         return false;
     }
-    const bool ok = replaceFile(to, source.st_mode & 0777, [&](int out) {
-        char buffer[1 << 16];
-        for (;;) {
-            const ssize_t n = ::read(in, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) {
-                continue;
+    const bool ok = replaceFile(
+        to, source.st_mode & 0777,
+        [&](int out) {
+            char buffer[1 << 16];
+            for (;;) {
+                const ssize_t n = ::read(in, buffer, sizeof buffer);
+                if (n < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (n < 0) {
+                    return false;
+                }
+                if (n == 0) {
+                    break;
+                }
+                if (!writeAll(out, buffer, n)) {
+                    return false;
+                }
             }
-            if (n < 0) {
-                return false;
-            }
-            if (n == 0) {
-                break;
-            }
-            if (!writeAll(out, buffer, n)) {
-                return false;
-            }
-        }
-        const struct timespec times[2] = {source.st_atim, source.st_mtim};
-        return ::futimens(out, times) == 0;
-    });
+            const struct timespec times[2] = {source.st_atim, source.st_mtim};
+            return ::futimens(out, times) == 0;
+        },
+        mode);
     ::close(in);
     return ok;
 }
 
-bool moveFileReplacing(const QString& from, const QString& to) {
+}  // namespace
+
+bool copyFileReplacing(const QString& from, const QString& to) {
+    return copyReplacing(from, to, std::nullopt);
+}
+
+bool moveFileReplacing(const QString& from, const QString& to, std::optional<unsigned> mode) {
     const QByteArray source = QFile::encodeName(from);
+    if (mode && ::chmod(source.constData(), static_cast<mode_t>(*mode & 07777)) != 0) {
+        return false;
+    }
     if (::rename(source.constData(), QFile::encodeName(to).constData()) == 0) {
         syncFolder(QFileInfo(to).absolutePath());
         return true;
@@ -147,7 +166,7 @@ bool moveFileReplacing(const QString& from, const QString& to) {
     if (errno != EXDEV) {
         return false;
     }
-    return copyFileReplacing(from, to) && ::unlink(source.constData()) == 0;
+    return copyReplacing(from, to, mode) && ::unlink(source.constData()) == 0;
 }
 
 int removeLeftoverTemporaries(const QString& path, const QDateTime& before) {

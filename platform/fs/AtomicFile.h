@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 namespace platform::fs {
 
 // Replaces a file through a temporary file in the same folder: write, fsync, rename, fsync of the folder.
@@ -16,14 +18,17 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes);
 bool copyFileReplacing(const QString& from, const QString& to);
 
 // Moves a file over another: a rename, or a copy as above and a removal when the two lie on different file
-// systems.
-bool moveFileReplacing(const QString& from, const QString& to);
+// systems. With a mode (permission bits), the file has it before it takes the target's name.
+bool moveFileReplacing(const QString& from, const QString& to, std::optional<unsigned> mode = std::nullopt);
 
 // Removes what replacements of `path` killed half-way left beside it: their temporary files
 // (".<name>.tmpXXXXXX", as the functions above and the archiver write them) last written before `before`.
 // The caller holds the file's lock, so no replacement that began before it took the lock is still at work;
 // a temporary file written since may belong to one that does not take the lock. The number removed.
 int removeLeftoverTemporaries(const QString& path, const QDateTime& before);
+
+// Writes every byte to a file descriptor, going on after interruptions; false on a write error (errno says which).
+bool writeAll(int fd, const char* data, qsizetype size);
 
 // fsync of a folder, so that a rename in it survives a power cut.
 bool syncFolder(const QString& folder);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace platform::http {
@@ -14,13 +16,18 @@ enum class Method { Get, Post };
 struct HttpRequest {
     QString url;
     Method method = Method::Get;
-    // Whole exchange, and the connection alone.
+    // Whole exchange (0: no limit, for downloads of any size), and the connection alone.
     std::chrono::seconds timeout{30};
     std::chrono::seconds connectTimeout{10};
-    // A longer body fails the request.
+    // Gives up when not a byte arrived for this long (0: never).
+    std::chrono::seconds stallTimeout{0};
+    // A longer body fails the request; a body streamed to a file has no limit.
     qint64 maxBodyBytes = 1 << 20;
     // Set from another thread to give up at once.
     const std::atomic<bool>* cancel = nullptr;
+    // The authorities that certify the server, from this PEM file instead of the system's (a maker that runs its
+    // own authority; the tests' authority). The certificate and the host name are checked all the same.
+    QString caFile;
 };
 
 struct HttpResponse {
@@ -30,6 +37,8 @@ struct HttpResponse {
 
 struct HttpError {
     QString text;
+    // The caller's block handler asked to stop.
+    bool stopped = false;
 };
 
 // One HTTP exchange over HTTPS with the certificate and host checked; the proxy comes from the environment
@@ -37,6 +46,23 @@ struct HttpError {
 // HTTPS addresses only. The status is the caller's to judge. A plain http:// address fails unless tests allowed
 // it for the loopback address.
 std::optional<HttpResponse> fetch(const HttpRequest& request, HttpError* error = nullptr);
+
+// Each block of a streamed body as it was written, with the number of bytes written so far; false stops the
+// transfer. It runs on the fetching thread and may wait there (for the user's answer).
+using BlockHandler = std::function<bool(QByteArrayView block, qint64 written)>;
+
+struct StreamedResponse {
+    long status = 0;
+    qint64 bytes = 0;  // written to the file
+};
+
+// The same exchange, with the body of a 200 answer written to a file as it arrives (created or emptied, synced
+// before it is closed), so that a body of any size never stays in memory. The body is read to its end; one
+// shorter than the length the server announced fails. Another status writes no file. nullopt when the
+// exchange failed, the file could not be written, or the handler stopped it (error->stopped); the file then
+// holds what was written so far.
+std::optional<StreamedResponse> fetchToFile(const HttpRequest& request, const QString& path,
+                                            const BlockHandler& onBlock = {}, HttpError* error = nullptr);
 
 // Tests serve plain http on 127.0.0.1; no other address is let through.
 void allowPlainHttpOnLoopbackForTests(bool allow);

@@ -1,6 +1,7 @@
 #include "platform/ipc/LocalName.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
@@ -39,11 +40,39 @@ bool sendLine(const QString& name, const QByteArray& line) {
     return written;
 }
 
+bool isListening(const QString& name) {
+    QLocalSocket socket;
+    socket.connectToServer(localSocketPath(name));
+    if (!socket.waitForConnected(kConnectMs)) {
+        return false;
+    }
+    socket.disconnectFromServer();
+    return true;
+}
+
 bool processRunning(qint64 pid) {
     if (pid <= 0) {
         return false;
     }
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) {
+        return false;
+    }
+    // A process that ended but was not yet collected by its parent ("Z" after the name in its stat line) has
+    // ended all the same.
+    QFile stat(u"/proc/%1/stat"_qs.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return true;
+    }
+    const QByteArray line = stat.readAll();
+    const qsizetype nameEnd = line.lastIndexOf(')');
+    return nameEnd < 0 || line.mid(nameEnd + 2, 1) != "Z";
+}
+
+QString processExecutable(qint64 pid) {
+    if (pid <= 0) {
+        return {};
+    }
+    return QFile::symLinkTarget(u"/proc/%1/exe"_qs.arg(pid));
 }
 
 }  // namespace platform::ipc

@@ -14,6 +14,7 @@ namespace {
 constexpr QByteArrayView kSetLine = "set";
 constexpr int kPollMs = 50;
 constexpr int kStillWorthEveryMs = 250;
+constexpr int kLastLookMs = 500;
 
 }  // namespace
 
@@ -38,8 +39,12 @@ NamedEvent::WaitResult NamedEvent::wait(std::chrono::milliseconds limit, const s
         }
         if (nextAsk.hasExpired()) {
             if (stillWorth && !stillWorth()) {
-                // A last look: the peer may have set it just before it ended.
-                QCoreApplication::processEvents(QEventLoop::AllEvents);
+                // A last look: the peer may have set it just before it ended, and its line takes a few turns of
+                // the event loop (the connection, then its bytes) to be read.
+                const QDeadlineTimer lastLook(kLastLookMs);
+                while (!m_set && !lastLook.hasExpired()) {
+                    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, kPollMs);
+                }
                 if (m_set) {
                     break;
                 }
@@ -55,6 +60,10 @@ NamedEvent::WaitResult NamedEvent::wait(std::chrono::milliseconds limit, const s
 
 bool NamedEvent::set(const QString& name) {
     return sendLine(name, QByteArray(kSetLine.data(), kSetLine.size()) + '\n');
+}
+
+bool NamedEvent::exists(const QString& name) {
+    return isListening(name);
 }
 
 }  // namespace platform::ipc

@@ -27,6 +27,8 @@ public:
 
     // Sets the event of that name; false when nobody created it.
     static bool set(const QString& name);
+    // Whether a program has created the event of that name, without setting it.
+    static bool exists(const QString& name);
 
 private:
     LineListener m_listener;

@@ -49,6 +49,20 @@ std::optional<QByteArray> toCp932(const QString& text) {
     return convert("CP932", "UTF-8", text.toUtf8());
 }
 
+QByteArray toCp932Replacing(const QString& text) {
+    if (auto whole = toCp932(text)) {
+        return *whole;
+    }
+    QByteArray out;
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype length = text[at].isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+        const auto one = toCp932(text.mid(at, length));
+        out += one ? *one : QByteArray("?");
+        at += length;
+    }
+    return out;
+}
+
 std::optional<QString> fromCp932(const QByteArray& bytes) {
     auto utf8 = convert("UTF-8", "CP932", bytes);
     if (!utf8) {

@@ -11,6 +11,8 @@ namespace platform::text {
 // Conversions fail instead of substituting: a character CP932 cannot hold is an error the caller reports.
 std::optional<QByteArray> toCp932(const QString& text);
 std::optional<QString> fromCp932(const QByteArray& bytes);
+// For logs, where a line must be written whatever it holds: a character CP932 cannot hold becomes "?".
+QByteArray toCp932Replacing(const QString& text);
 
 bool isValidUtf8(const QByteArray& bytes);
 

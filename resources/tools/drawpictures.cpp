@@ -1,4 +1,5 @@
-// Draws the program's pictures into resources/pictures/<id>.png, and the seal frames into resources/stuff/. Run
+// Draws the program's pictures into resources/pictures/<id>.png, the seal frames into resources/stuff/ and the
+// updater's icon into renovo/resources/pictures/. Run
 // through `make pictures` after a change; the files are kept in the repository so a build needs no display.
 #include "platform/paint/FontFaces.h"
 
@@ -85,6 +86,25 @@ QImage programIcon() {
     }
     p.setPen(QPen(QColor(0x60, 0x60, 0x60), 2));
     p.drawLine(9, 49, 55, 49);
+    return img;
+}
+
+// The updater's icon: the program's tile with a round arrow over its bars.
+QImage updaterIcon() {
+    QImage img = programIcon();
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor arrow(0x2C, 0x7A, 0x3E);
+    p.setPen(QPen(arrow, 5, Qt::SolidLine, Qt::RoundCap));
+    const QRectF circle(16, 12, 32, 32);
+    p.drawArc(circle, 30 * 16, 270 * 16);
+    // The head at the arc's end, pointing along it.
+    QPainterPath head;
+    head.moveTo(47, 13);
+    head.lineTo(50, 27);
+    head.lineTo(37, 22);
+    head.closeSubpath();
+    p.fillPath(head, arrow);
     return img;
 }
 
@@ -653,8 +673,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     platform::paint::installFaceSubstitutions();
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: drawpictures <picture folder> <frame folder>\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: drawpictures <picture folder> <frame folder> <updater picture folder>\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -673,6 +693,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             return 1;
         }
+    }
+    const QString updater = QDir(QString::fromLocal8Bit(argv[3])).filePath(u"131.png"_qs);
+    if (!updaterIcon().save(updater)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(updater));
+        return 1;
     }
     return 0;
 }

@@ -141,7 +141,7 @@ TEST_F(VersionCheckTest, TheFetcherPostsForTheFileAndTakesOnlyAnAnswerOf200) {
         HttpVersionFileFetcher fetcher;
         const std::optional<QByteArray> body = tests::whileServing([&] { return fetcher.Fetch(server.url(), cancel); });
         EXPECT_EQ(body, status == 200 ? std::optional(published(13)) : std::nullopt) << status;
-        EXPECT_EQ(server.requestLines, QStringList{u"POST /brisel/2019/tk/version_tk.ini HTTP/1.1"_qs});
+        EXPECT_EQ(server.requestLines(), QStringList{u"POST /brisel/2019/tk/version_tk.ini HTTP/1.1"_qs});
     }
 }
 

@@ -57,7 +57,12 @@ protected:
 
 TEST_F(InstallTest, PutsWhatTheProgramNeedsBesideIt) {
     install();
-    EXPECT_TRUE(QFileInfo(installed(u"talliard"_qs)).isExecutable());
+    for (const QString& program : {u"talliard"_qs, u"renovo"_qs, u"linkforge"_qs}) {
+        EXPECT_TRUE(QFileInfo(installed(program)).isExecutable()) << program.toStdString();
+    }
+    EXPECT_EQ(bytesOf(installed(u"update.pub"_qs)),
+              bytesOf(QStringLiteral(TALLIARD_SOURCE_DIR "/resources/update.pub")));
+    EXPECT_FALSE(bytesOf(installed(u"talliard.png"_qs)).isEmpty());
     EXPECT_EQ(bytesOf(installed(u"libtalliard-archiver.so"_qs)), bytesOf(built(u"libtalliard-archiver.so"_qs)));
     for (const QString& archive : {u"ConfigXML.zip"_qs, u"BaseXML.zip"_qs, u"ClassXMLTemp.zip"_qs}) {
         const QByteArray shipped = bytesOf(built(u"shipped/"_qs + archive));

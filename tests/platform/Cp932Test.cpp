@@ -20,6 +20,11 @@ TEST(Cp932, RefusesWhatTheCodePageCannotHold) {
     EXPECT_FALSE(fromCp932(QByteArray("\x81", 1)));
 }
 
+TEST(Cp932, ALogLineKeepsWhatItCanAndMarksTheRest) {
+    EXPECT_EQ(toCp932Replacing(u"成績"_qs), *toCp932(u"成績"_qs));
+    EXPECT_EQ(toCp932Replacing(u"a😀b𠮷～"_qs), QByteArray("a?b?\x81\x60"));
+}
+
 TEST(Cp932, Utf8FirstThenCp932) {
     bool cp932 = true;
     EXPECT_EQ(decodeUtf8OrCp932(QByteArray("\xEF\xBB\xBF") + u"成績"_qs.toUtf8(), &cp932), u"成績"_qs);

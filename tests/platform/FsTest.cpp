@@ -106,6 +106,26 @@ TEST(AtomicFile, CopiesKeepTheWriteTimeAndMovesReplace) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{u"a.zip"_qs, u"b.zip"_qs}));
 }
 
+TEST(AtomicFile, AMoveGivesTheFileItsModeBeforeItTakesTheName) {
+    tests::TempFolder dir;
+    const QString target = dir.write("talliard", "old program");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+    const QString download = dir.write("tmpDL/talliard", "new program");
+    ASSERT_TRUE(moveFileReplacing(download, target, 0755));
+    EXPECT_EQ(dir.read("talliard"), QByteArray("new program"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    // Without a mode the moved file keeps its own.
+    dir.write("tmpDL/talliard", "newer program");
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.file("tmpDL/talliard")).constData(), 0600), 0);
+    ASSERT_TRUE(moveFileReplacing(dir.file("tmpDL/talliard"), target));
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_FALSE(moveFileReplacing(dir.file("tmpDL/missing"), target, 0755));
+    EXPECT_EQ(dir.read("talliard"), QByteArray("newer program"));
+}
+
 TEST(AtomicFile, RemovesLeftoversOfKilledReplacementsOnly) {
     tests::TempFolder dir;
     const QString archive = dir.write("class.zip", "archive");

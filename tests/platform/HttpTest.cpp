@@ -3,7 +3,11 @@
 
 #include "platform/http/HttpClient.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestAuthority.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -43,7 +47,7 @@ TEST_F(HttpTest, StatusAndBodyComeBackAsTheServerSentThem) {
         ASSERT_TRUE(response) << c.status;
         EXPECT_EQ(response->status, c.status);
         EXPECT_EQ(response->body, c.body);
-        EXPECT_EQ(server.requestLines, QStringList{QString::fromLatin1(c.requestLine)});
+        EXPECT_EQ(server.requestLines(), QStringList{QString::fromLatin1(c.requestLine)});
     }
 }
 
@@ -71,7 +75,7 @@ TEST_F(HttpTest, OnlyHttpsLeavesTheMachine) {
     allowPlainHttpOnLoopbackForTests(false);
     HttpError error;
     EXPECT_FALSE(fetchWhileServing(request, &error));
-    EXPECT_TRUE(server.requestLines.isEmpty());
+    EXPECT_TRUE(server.requestLines().isEmpty());
 
     allowPlainHttpOnLoopbackForTests(true);
     for (const char* url :
@@ -79,6 +83,102 @@ TEST_F(HttpTest, OnlyHttpsLeavesTheMachine) {
         request.url = QString::fromLatin1(url);
         EXPECT_FALSE(fetch(request)) << url;
     }
+}
+
+// HTTPS from a server certified by an authority of the test's own, which only a request naming it trusts.
+class HttpsTest : public testing::Test {
+protected:
+    HttpRequest request(const QString& path) const {
+        HttpRequest r;
+        r.url = m_server.url(path);
+        r.method = Method::Post;
+        r.caFile = m_authority.caFile();
+        return r;
+    }
+
+    tests::TempFolder m_dir;
+    tests::TestAuthority m_authority{m_dir.file(u"ca.pem"_qs)};
+    LoopbackServer m_server{m_authority};
+};
+
+TEST_F(HttpsTest, TheServerIsTrustedOnlyThroughTheAuthorityGiven) {
+    ASSERT_TRUE(m_authority.isValid() && m_server.isListening());
+    m_server.answer(u"/v.ini"_qs, 200, "[Version]\r\nVersionNo=13\r\n");
+    const auto response = fetch(request(u"/v.ini"_qs));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 200);
+    EXPECT_EQ(response->body, QByteArray("[Version]\r\nVersionNo=13\r\n"));
+
+    HttpRequest systemStore = request(u"/v.ini"_qs);
+    systemStore.caFile.clear();
+    HttpError error;
+    EXPECT_FALSE(fetch(systemStore, &error));
+    EXPECT_FALSE(error.text.isEmpty());
+    const tests::TestAuthority other(m_dir.file(u"other.pem"_qs));
+    HttpRequest otherAuthority = request(u"/v.ini"_qs);
+    otherAuthority.caFile = other.caFile();
+    EXPECT_FALSE(fetch(otherAuthority));
+    EXPECT_EQ(m_server.requestLines(), QStringList{u"POST /v.ini HTTP/1.1"_qs}) << "no request went out unchecked";
+}
+
+TEST_F(HttpsTest, AStreamedBodyGoesToItsFileBlockByBlock) {
+    const QByteArray big(200000, 'b');
+    m_server.answer(u"/big"_qs, 200, big);
+    m_server.answer(u"/empty"_qs, 200, {});
+    m_server.answerCutShort(u"/short"_qs, "half", 8);
+    struct Case {
+        const char* path;
+        bool ok;
+        long status;
+        QByteArray file;  // what the file holds; a null array: no file
+    } cases[] = {
+        {"/big", true, 200, big},
+        {"/empty", true, 200, QByteArray("")},
+        {"/missing", true, 404, QByteArray()},
+        {"/short", false, 0, QByteArray("half")},
+    };
+    for (const Case& c : cases) {
+        const QString path = m_dir.file(u"download"_qs);
+        QFile::remove(path);
+        qint64 blocks = 0;
+        qint64 lastWritten = 0;
+        HttpError error;
+        const auto response = fetchToFile(
+            request(QString::fromLatin1(c.path)), path,
+            [&](QByteArrayView block, qint64 written) {
+                ++blocks;
+                EXPECT_EQ(written, lastWritten + block.size());
+                lastWritten = written;
+                return true;
+            },
+            &error);
+        ASSERT_EQ(response.has_value(), c.ok) << c.path << ' ' << error.text.toStdString();
+        if (response) {
+            EXPECT_EQ(response->status, c.status) << c.path;
+            EXPECT_EQ(response->bytes, c.file.size()) << c.path;
+        } else {
+            EXPECT_FALSE(error.stopped) << c.path;
+        }
+        EXPECT_EQ(QFileInfo::exists(path), !c.file.isNull()) << c.path;
+        EXPECT_EQ(m_dir.read(u"download"_qs), c.file) << c.path;
+        EXPECT_EQ(lastWritten, c.file.size()) << c.path;
+    }
+}
+
+TEST_F(HttpsTest, TheBlockHandlerStopsATransfer) {
+    m_server.answer(u"/big"_qs, 200, QByteArray(500000, 'b'));
+    HttpError error;
+    qint64 seen = 0;
+    EXPECT_FALSE(fetchToFile(
+        request(u"/big"_qs), m_dir.file(u"download"_qs),
+        [&](QByteArrayView, qint64 written) {
+            seen = written;
+            return false;
+        },
+        &error));
+    EXPECT_TRUE(error.stopped);
+    EXPECT_EQ(QFileInfo(m_dir.file(u"download"_qs)).size(), seen);
+    EXPECT_LT(seen, 500000);
 }
 
 }  // namespace

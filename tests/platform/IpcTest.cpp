@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace platform::ipc;
 using namespace std::chrono_literals;
 
@@ -52,6 +55,34 @@ TEST(NamedEvent, APeerThatEndsWithoutSettingItEndsTheWait) {
     const qint64 peer = startPeer(u"quit"_qs, u"TestEvent2"_qs);
     EXPECT_EQ(event.wait(20s, [&] { return processRunning(peer); }), NamedEvent::WaitResult::Abandoned);
     EXPECT_FALSE(NamedEvent::set(u"NobodyCreatedThis"_qs));
+}
+
+TEST(NamedEvent, APeerSeesWhetherItExistsWithoutSettingIt) {
+    EXPECT_FALSE(NamedEvent::exists(u"TestEvent4"_qs));
+    NamedEvent event;
+    ASSERT_TRUE(event.create(u"TestEvent4"_qs));
+    EXPECT_TRUE(NamedEvent::exists(u"TestEvent4"_qs));
+    EXPECT_EQ(event.wait(200ms), NamedEvent::WaitResult::TimedOut);
+}
+
+TEST(Processes, AnEndedChildNotYetCollectedRunsNoMore) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    siginfo_t info{};
+    // Waits for its end without collecting it.
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+    EXPECT_FALSE(processRunning(child));
+    ::waitpid(child, nullptr, 0);
+    EXPECT_TRUE(processRunning(QCoreApplication::applicationPid()));
+}
+
+TEST(Processes, TheProgramFileOfAProcess) {
+    EXPECT_EQ(processExecutable(QCoreApplication::applicationPid()), QCoreApplication::applicationFilePath());
+    EXPECT_TRUE(processExecutable(0).isEmpty());
+    EXPECT_TRUE(processExecutable(-5).isEmpty());
 }
 
 TEST(CloseChannel, APeerAsksTheProgramToClose) {

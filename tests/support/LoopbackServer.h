@@ -4,51 +4,51 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QString>
 #include <QStringList>
-#include <QTcpServer>
-#include <QTcpSocket>
 
+#include <functional>
 #include <future>
+#include <memory>
 
 namespace tests {
 
-// A web server on 127.0.0.1 that answers every request with one status and body and keeps the request lines it
-// saw. It runs on the test's thread: fetch through whileServing.
+class TestAuthority;
+
+// A web server on 127.0.0.1 for the tests, on a thread of its own, so a test may fetch from it on its own thread
+// or through whileServing. It answers per path (the path without its query); a path it was not given an answer
+// for gets 404. It keeps the request lines it saw. Every answer closes its connection.
 class LoopbackServer {
 public:
-    LoopbackServer(int status, QByteArray body) : m_status(status), m_body(std::move(body)) {
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] { accept(); });
-        m_server.listen(QHostAddress::LocalHost);
-    }
-    QString url(const QString& path = u"/brisel/2019/tk/version_tk.ini"_qs) const {
-        return u"http://127.0.0.1:%1%2"_qs.arg(m_server.serverPort()).arg(path);
-    }
-    QStringList requestLines;
+    // Plain http; every path gets this status and body.
+    LoopbackServer(int status, QByteArray body);
+    // HTTPS with the authority's server certificate; answers are given per path.
+    explicit LoopbackServer(const TestAuthority& authority);
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    bool isListening() const;
+    QString url(const QString& path = u"/brisel/2019/tk/version_tk.ini"_qs) const;
+
+    void answer(const QString& path, int status, QByteArray body);
+    // A 200 answer of `size` bytes made as they are sent, byte i being byteAt(i); it never lies in memory whole.
+    void answerGenerated(const QString& path, qint64 size, std::function<char(qint64)> byteAt);
+    // A 200 answer that announces `announced` bytes and ends after the body it has.
+    void answerCutShort(const QString& path, QByteArray body, qint64 announced);
+    void forget(const QString& path);
+
+    QStringList requestLines() const;
+
+    class Worker;
 
 private:
-    void accept() {
-        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                m_received += socket->readAll();
-                if (!m_received.contains("\r\n\r\n")) {
-                    return;
-                }
-                requestLines << QString::fromLatin1(m_received.left(m_received.indexOf("\r\n")));
-                m_received.clear();
-                socket->write("HTTP/1.1 " + QByteArray::number(m_status) + " X\r\nContent-Length: " +
-                              QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
-                socket->disconnectFromHost();
-            });
-        }
-    }
+    void start(std::unique_ptr<Worker> worker);
 
-    QTcpServer m_server;
-    int m_status;
-    QByteArray m_body;
-    QByteArray m_received;
+    std::unique_ptr<Worker> m_worker;
 };
 
-// Runs a blocking fetch on another thread while this one serves.
+// Runs a blocking fetch on another thread while this one handles its events.
 template <class Fetch>
 auto whileServing(Fetch fetch) {
     auto result = std::async(std::launch::async, fetch);

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/ini/PrivateProfile.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace renovo {
+
+struct Installation;
+class CCommonLogic;
+
+// One file of an update, as the version file lists it.
+struct _stDownloadFile {
+    QString address;
+    // The installed file it replaces, as an absolute path.
+    QString targetPath;
+    qint64 size = -1;
+    // The file's own name with a "/" before it ("/talliard"): its copies lie flat under it.
+    QString fileName;
+    QString temporaryPath;
+    QString backupPath;
+    // The target's last write (nanoseconds since 1970) when the list was made; 0 when it did not exist.
+    qint64 modificationTime = 0;
+    // Lower-case hex SHA-256 of the file's bytes.
+    QByteArray sha256;
+    // The permission bits the file gets; none: those of the file it replaces, or the usual ones.
+    std::optional<unsigned> mode;
+    // Whether there was a file to back up (found when it is backed up).
+    bool hadTarget = false;
+};
+
+// What an update works with: its two folders below the installation folder, as made, and its files in the order
+// they are downloaded, backed up and replaced.
+struct UpdatePlan {
+    QString temporaryFolder;
+    QString backupFolder;
+    std::vector<_stDownloadFile> files;
+};
+
+inline constexpr char16_t kTemporaryFolderName[] = u"tmpDL";
+inline constexpr char16_t kBackupFolderName[] = u"BackUp";
+// The main program's data folder below its data-folder setting.
+inline constexpr char16_t kDataFolderName[] = u"Data_Talliard2019";
+
+// Makes the folder `name` below `parent`, or the first of name_1, name_2, ... that does not exist yet; the name
+// becomes the one made. False when a folder cannot be made for another reason.
+bool CreateUniqueFolder(const QString& parent, QString& name);
+
+// The folders an update may write into: the installation folder and the main program's data folder.
+struct AllowedFolders {
+    QString installation;
+    QString data;
+};
+AllowedFolders AllowedFoldersOf(const Installation& installation);
+
+// What "[Data]" in a listed path stands for: with the data-folder setting "None" (missing) the version file's
+// [Data] Path; otherwise the setting (empty: the installation folder) and the version file's [Data] folder with a
+// "\" between them unless the setting ends with one.
+QString DataRoot(const QString& dataFilePath, const QString& installationFolder, const QString& versionFile);
+
+// The result of ReadDownloadEntry.
+enum class EntryRead {
+    Read = 0,
+    End = 1,      // no entry i: the section ends
+    Broken = 2,   // some of its keys are missing or cannot be used
+    LeftOut = 3,  // the sibling program, installed otherwise
+};
+
+// Where the entries of the version file are read from.
+struct ListSource {
+    platform::ini::PrivateProfile versionFile;
+    QString dataRoot;
+    bool siblingInstalled = false;
+    AllowedFolders allowed;
+};
+
+EntryRead ReadDownloadEntry(_stDownloadFile& record, int i, const UpdatePlan& plan, const ListSource& source,
+                            const QString& section, CCommonLogic& logic);
+
+bool IsNewDownloadTarget(const UpdatePlan& plan, const _stDownloadFile& record);
+qint64 SumDownloadSizes(const UpdatePlan& plan);
+
+// The list of every file of the versions above the installed one, the newest version's copy of each target first.
+// False when an entry is broken or refused (the reason reported).
+bool BuildDownloadList(UpdatePlan& plan, const Installation& installation, const QString& versionFile,
+                       CCommonLogic& logic);
+
+// Room for the update on every file system it writes to: twice the total and a byte where its two folders lie
+// (the installation folder's), and the sizes of the files each other one receives. A file system whose free space
+// cannot be asked fails the check.
+bool CheckFreeSpace(const UpdatePlan& plan, const Installation& installation, CCommonLogic& logic);
+
+// Makes both folders, builds the list and checks the room; false when the update may not start (reported).
+bool PrepareUpdate(UpdatePlan& plan, const Installation& installation, const QString& versionFile, CCommonLogic& logic);
+
+}  // namespace renovo

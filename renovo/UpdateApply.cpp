@@ -1,0 +1,93 @@
+// The backups and replacements of an update: every installed file that will be replaced copied aside first, then
+// each downloaded file moved over its target in one step, so that a target is either the old file or the new one.
+#include "platform/fs/AtomicFile.h"
+#include "renovo/CCommonLogic.h"
+#include "renovo/RenovoTexts.h"
+#include "renovo/UpdateJournal.h"
+#include "renovo/UpdateSession.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <thread>
+
+namespace renovo {
+
+namespace {
+
+constexpr double kBackupShare = 0.03;
+constexpr double kReplacementShare = 0.03;
+
+bool isRunning(int status) {
+    return status == kRunning || status == kCancelAsked;
+}
+
+}  // namespace
+
+bool UpdateSession::BackUp(_stDownloadFile& file) {
+    struct stat target {};
+    if (::lstat(QFile::encodeName(file.targetPath).constData(), &target) != 0) {
+        // A new file: nothing to keep.
+        file.hadTarget = false;
+        return errno == ENOENT;
+    }
+    file.hadTarget = true;
+    return platform::fs::copyFileReplacing(file.targetPath, file.backupPath);
+}
+
+bool UpdateSession::Replace(const _stDownloadFile& file) {
+    std::optional<unsigned> mode = file.mode;
+    struct stat target {};
+    if (!mode && file.hadTarget && ::stat(QFile::encodeName(file.targetPath).constData(), &target) == 0) {
+        mode = target.st_mode & 07777;
+    }
+    return QFile::exists(file.temporaryPath) &&
+           platform::fs::moveFileReplacing(file.temporaryPath, file.targetPath, mode);
+}
+
+void UpdateSession::ApplyUpdate() {
+    m_logic.WriteLogLine(QString::fromUtf16(texts::kLogUpdateBegin));
+    for (_stDownloadFile& file : m_plan.files) {
+        m_logic.WriteLogLine(file.fileName + QString::fromUtf16(texts::kLogBackupBegin));
+        if (!BackUp(file)) {
+            m_status = kFailed;
+            ReportUpdateError(QString::fromUtf16(texts::kBackupFailed), m_logic);
+            break;
+        }
+        addProgress(kBackupShare * static_cast<double>(file.size), false);
+        if (CancelAnswered(kCancelled)) {
+            break;
+        }
+        m_logic.WriteLogLine(file.fileName + QString::fromUtf16(texts::kLogBackupEnd));
+    }
+    if (isRunning(m_status.load()) && !WriteJournal(m_installation, JournalPhase::Replacing, m_plan, m_versionFile)) {
+        m_status = kFailed;
+        ReportUpdateError(QString::fromUtf16(texts::kJournalFailed), m_logic);
+    }
+    if (isRunning(m_status.load())) {
+        bool all = true;
+        for (const _stDownloadFile& file : m_plan.files) {
+            m_logic.WriteLogLine(file.fileName + QString::fromUtf16(texts::kLogReplaceBegin));
+            if (!Replace(file)) {
+                m_status = kCopyFailed;
+                m_failedFileName = file.fileName;
+                ReportUpdateError(QString::fromUtf16(texts::kCopyFailedFormat).arg(file.fileName), m_logic);
+                all = false;
+                break;
+            }
+            addProgress(kReplacementShare * static_cast<double>(file.size), false);
+            if (CancelAnswered(kCancelledReplacing)) {
+                all = false;
+                break;
+            }
+            m_logic.WriteLogLine(file.fileName + QString::fromUtf16(texts::kLogReplaceEnd));
+        }
+        m_replacedAll = all;
+    }
+    m_logic.WriteLogLine(QString::fromUtf16(texts::kLogUpdateEnd));
+    std::this_thread::sleep_for(m_timing.afterReplacement);
+}
+
+}  // namespace renovo

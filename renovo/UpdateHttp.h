@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/http/HttpClient.h"
+
+#include <QString>
+
+namespace renovo {
+
+struct Installation;
+class CCommonLogic;
+
+// The request of every exchange with the update server: POST without a body, HTTPS with the certificate checked.
+platform::http::HttpRequest UpdateRequest(const QString& url, const Installation& installation);
+
+// Whether an address can be asked at all; else "URLの分解に失敗しました。" is reported.
+bool SplitsAsAddress(const QString& url, CCommonLogic& logic);
+
+// Reports an answer other than 200 as the connection error with its status.
+void ReportHttpStatus(long status, CCommonLogic& logic);
+
+}  // namespace renovo

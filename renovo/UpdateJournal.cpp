@@ -1,0 +1,177 @@
+#include "renovo/UpdateJournal.h"
+
+#include "platform/fs/AtomicFile.h"
+#include "renovo/CCommonLogic.h"
+#include "renovo/Installation.h"
+#include "renovo/RenovoTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace renovo {
+
+namespace {
+
+constexpr struct {
+    JournalPhase phase;
+    const char16_t* name;
+} kPhaseNames[] = {
+    {JournalPhase::Downloading, u"downloading"},
+    {JournalPhase::Replacing, u"replacing"},
+    {JournalPhase::Done, u"done"},
+};
+
+QString journalPath(const Installation& installation) {
+    return installation.file(QString::fromUtf16(kJournalFile));
+}
+
+bool exists(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+bool isPlainFolderName(const QString& name) {
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/');
+}
+
+// The journal's plan, when it is one this program wrote for this installation.
+struct Journal {
+    JournalPhase phase = JournalPhase::Done;
+    UpdatePlan plan;
+    QString versionFile;
+};
+
+std::optional<Journal> readJournal(const Installation& installation, const QByteArray& bytes) {
+    const QJsonObject o = QJsonDocument::fromJson(bytes).object();
+    Journal journal;
+    const QString phase = o.value(u"phase").toString();
+    const auto named = std::find_if(std::begin(kPhaseNames), std::end(kPhaseNames),
+                                    [&](const auto& p) { return phase == QStringView(p.name); });
+    if (named == std::end(kPhaseNames)) {
+        return std::nullopt;
+    }
+    journal.phase = named->phase;
+    // Only a file named as the fetched version files are, in the installation folder.
+    static const QRegularExpression fetchedName(u"^new_version\\.[A-Za-z0-9]{6}\\.ini$"_qs);
+    const QString versionFile = o.value(u"versionFile").toString();
+    if (fetchedName.match(versionFile).hasMatch()) {
+        journal.versionFile = installation.file(versionFile);
+    }
+    journal.plan.temporaryFolder = o.value(u"temporaryFolder").toString();
+    journal.plan.backupFolder = o.value(u"backupFolder").toString();
+    if (!isPlainFolderName(journal.plan.temporaryFolder) || !isPlainFolderName(journal.plan.backupFolder)) {
+        return std::nullopt;
+    }
+    const AllowedFolders allowed = AllowedFoldersOf(installation);
+    for (const QJsonValue& value : o.value(u"files").toArray()) {
+        const QJsonObject f = value.toObject();
+        _stDownloadFile file;
+        file.targetPath = QDir::cleanPath(f.value(u"target").toString());
+        file.fileName = f.value(u"name").toString();
+        file.hadTarget = f.value(u"hadTarget").toBool();
+        const bool inside =
+            file.targetPath.startsWith(allowed.installation + u'/') || file.targetPath.startsWith(allowed.data + u'/');
+        if (!inside || !file.fileName.startsWith(u'/') || !isPlainFolderName(file.fileName.mid(1))) {
+            return std::nullopt;
+        }
+        file.temporaryPath = installation.file(journal.plan.temporaryFolder + file.fileName);
+        file.backupPath = installation.file(journal.plan.backupFolder + file.fileName);
+        journal.plan.files.push_back(std::move(file));
+    }
+    return journal;
+}
+
+}  // namespace
+
+bool WriteJournal(const Installation& installation, JournalPhase phase, const UpdatePlan& plan,
+                  const QString& versionFile) {
+    QJsonArray files;
+    for (const _stDownloadFile& file : plan.files) {
+        files.append(QJsonObject{
+            {u"target"_qs, file.targetPath}, {u"name"_qs, file.fileName}, {u"hadTarget"_qs, file.hadTarget}});
+    }
+    const auto named =
+        std::find_if(std::begin(kPhaseNames), std::end(kPhaseNames), [&](const auto& p) { return p.phase == phase; });
+    const QJsonObject journal{{u"phase"_qs, QString::fromUtf16(named->name)},
+                              {u"temporaryFolder"_qs, plan.temporaryFolder},
+                              {u"backupFolder"_qs, plan.backupFolder},
+                              {u"versionFile"_qs, QFileInfo(versionFile).fileName()},
+                              {u"files"_qs, files}};
+    return platform::fs::writeFileAtomically(journalPath(installation), QJsonDocument(journal).toJson());
+}
+
+bool RemoveJournal(const Installation& installation) {
+    const QString path = journalPath(installation);
+    return QFile::remove(path) || !exists(path);
+}
+
+bool RestoreTarget(const _stDownloadFile& file) {
+    if (!file.hadTarget) {
+        return !exists(file.targetPath) || ::unlink(QFile::encodeName(file.targetPath).constData()) == 0;
+    }
+    struct stat backup {};
+    if (::stat(QFile::encodeName(file.backupPath).constData(), &backup) != 0) {
+        return errno == ENOENT;  // moved back already
+    }
+    return platform::fs::moveFileReplacing(file.backupPath, file.targetPath, backup.st_mode & 07777);
+}
+
+FolderCleanUp RemoveUpdateFiles(const Installation& installation, const UpdatePlan& plan, const QString& folder) {
+    FolderCleanUp result;
+    for (const _stDownloadFile& file : plan.files) {
+        const QByteArray copy = QFile::encodeName(installation.file(folder + file.fileName));
+        if (::unlink(copy.constData()) != 0 && errno != ENOENT) {
+            result.copiesRemoved = false;
+        }
+    }
+    if (result.copiesRemoved) {
+        const QByteArray path = QFile::encodeName(installation.file(folder));
+        result.folderRemoved = ::rmdir(path.constData()) == 0 || errno == ENOENT;
+    }
+    return result;
+}
+
+Recovery RecoverInterruptedUpdate(const Installation& installation, CCommonLogic& logic) {
+    QFile file(journalPath(installation));
+    if (!file.exists()) {
+        return Recovery::Nothing;
+    }
+    const std::optional<Journal> journal =
+        file.open(QIODevice::ReadOnly) ? readJournal(installation, file.readAll()) : std::nullopt;
+    if (!journal) {
+        ReportUpdateError(QString::fromUtf16(texts::kRecoveryFailed), logic);
+        return Recovery::Failed;
+    }
+    if (journal->phase == JournalPhase::Replacing) {
+        for (const _stDownloadFile& target : journal->plan.files) {
+            if (!RestoreTarget(target)) {
+                ReportUpdateError(QString::fromUtf16(texts::kRecoveryFailed), logic);
+                return Recovery::Failed;
+            }
+        }
+    }
+    // What the cut-short run left in its folders goes; a folder that stays is passed by the next run's names.
+    RemoveUpdateFiles(installation, journal->plan, journal->plan.temporaryFolder);
+    RemoveUpdateFiles(installation, journal->plan, journal->plan.backupFolder);
+    if (!journal->versionFile.isEmpty()) {
+        QFile::remove(journal->versionFile);
+    }
+    RemoveJournal(installation);
+    if (journal->phase != JournalPhase::Replacing) {
+        return Recovery::Nothing;
+    }
+    ReportUpdateError(QString::fromUtf16(texts::kInterruptedRestored), logic);
+    return Recovery::Restored;
+}
+
+}  // namespace renovo

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "renovo/DownloadList.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace renovo {
+
+struct Installation;
+class CCommonLogic;
+
+// The record of a running update in the installation folder, written (atomically) as the update reaches each
+// phase and removed after its clean-up, so that an update cut short (killed, a power cut) is put right by the
+// next start of the updater before anything else.
+enum class JournalPhase {
+    Downloading,  // nothing installed is touched yet
+    Replacing,    // every backup is made; targets may be replaced
+    Done,         // every target is as it must stay (replaced, or restored); only the clean-up is left
+};
+
+inline constexpr char16_t kJournalFile[] = u"RenovoJournal.json";
+
+// The fetched version file is named too: an update cut short leaves it behind.
+[[nodiscard]] bool WriteJournal(const Installation& installation, JournalPhase phase, const UpdatePlan& plan,
+                                const QString& versionFile);
+bool RemoveJournal(const Installation& installation);
+
+// Puts one target back as it was before the update: its backup moved back over it, or, when it did not exist, the
+// file removed. True when it is back (also when its backup was moved back already).
+bool RestoreTarget(const _stDownloadFile& file);
+
+// Removes the plan's copies in one of its folders, then the folder unless a copy stayed; the results apart.
+struct FolderCleanUp {
+    bool copiesRemoved = true;
+    bool folderRemoved = true;
+};
+FolderCleanUp RemoveUpdateFiles(const Installation& installation, const UpdatePlan& plan, const QString& folder);
+
+enum class Recovery {
+    Nothing,   // no update was cut short, or it had finished
+    Restored,  // the files an update had begun to replace are back as they were
+    Failed,    // they could not all be put back (reported): no update may start
+};
+
+// Looks for the journal of an update cut short and puts the installation back as it was before that update.
+Recovery RecoverInterruptedUpdate(const Installation& installation, CCommonLogic& logic);
+
+}  // namespace renovo

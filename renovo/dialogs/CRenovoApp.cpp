@@ -1,0 +1,41 @@
+#include "renovo/dialogs/CRenovoApp.h"
+
+#include "platform/notices/Notices.h"
+#include "platform/ui/AppMessageBox.h"
+#include "platform/ui/PromptNotices.h"
+#include "platform/ui/Prompts.h"
+#include "renovo/RenovoCommandLine.h"
+#include "renovo/RenovoTexts.h"
+#include "renovo/dialogs/CCheckUpdate.h"
+#include "renovo/dialogs/GuiThreadNotices.h"
+
+namespace renovo {
+
+CRenovoApp::CRenovoApp(Timing timing) : m_timing(timing) {}
+
+void CRenovoApp::InitInstance(const QStringList& arguments, const Installation& installation) {
+    m_instance = std::make_unique<platform::fs::InstanceLock>(RenovoInstanceName(arguments));
+    if (!m_instance->tryAcquire()) {
+        return;
+    }
+    const std::optional<RenovoCommandLine> commandLine = ParseRenovoCommandLine(arguments);
+    if (!commandLine) {
+        platform::ui::messageBox(nullptr, QString::fromUtf16(texts::kCannotStart), platform::ui::applicationTitle());
+        return;
+    }
+    CCheckUpdate check(installation, *commandLine, m_errors, m_timing);
+    check.doModal();
+}
+
+int RunRenovoProgram(const QStringList& arguments) {
+    platform::ui::setApplicationTitle(u"Renovo"_qs);
+    platform::ui::PromptNotices shown;
+    GuiThreadNotices notices(shown);
+    platform::notices::installNotices(&notices);
+    CRenovoApp theApp;
+    theApp.InitInstance(arguments, Installation::current());
+    platform::notices::installNotices(nullptr);
+    return 0;
+}
+
+}  // namespace renovo

@@ -1,0 +1,123 @@
+// The launcher Master and the shortcut maker Linkforge: what they start and write, and how they tell a missing
+// program.
+
+#include "companions/linkforge/Linkforge.h"
+#include "companions/master/Master.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int kProgramMs = 20000;
+
+// Puts the stand-in program at a path, executable.
+void placeProgram(const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(FAKE_PROGRAM), path));
+}
+
+unsigned modeOf(const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+// Runs a built program from a folder of the test, without a display, so it tells on its error output only.
+struct Finished {
+    int exitCode = -1;
+    QByteArray errorOutput;
+};
+Finished runProgram(const QString& program, const QString& record) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : {u"DISPLAY"_qs, u"WAYLAND_DISPLAY"_qs, u"QT_QPA_PLATFORM"_qs}) {
+        environment.remove(name);
+    }
+    environment.insert(u"FAKE_PROGRAM_RECORD"_qs, record);
+    process.setProcessEnvironment(environment);
+    process.start(program, {});
+    if (!process.waitForFinished(kProgramMs)) {
+        process.kill();
+        return {};
+    }
+    return {process.exitCode(), process.readAllStandardError()};
+}
+
+TEST(Master, StartsTheProgramInItsFolderBelowAndTellsWhenItIsMissing) {
+    tests::TempFolder apps;
+    tests::TempFolder outside;
+    const QString master = apps.file(u"master"_qs);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MASTER_PROGRAM), master));
+    const QString record = outside.file(u"record.txt"_qs);
+
+    const Finished missing = runProgram(master, record);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(QString::fromLocal8Bit(missing.errorOutput).trimmed(), QString::fromUtf16(companions::kMasterMissing));
+    EXPECT_FALSE(QFile::exists(record));
+
+    placeProgram(apps.file(u"Talliard2019/talliard"_qs));
+    const Finished started = runProgram(master, record);
+    EXPECT_EQ(started.exitCode, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(record); }, kProgramMs));
+    EXPECT_EQ(outside.read(u"record.txt"_qs), "started " + QFile::encodeName(apps.file(u"Talliard2019"_qs)) + "\n");
+}
+
+class LinkforgeTest : public testing::Test {
+protected:
+    int runLinkforge() {
+        return companions::RunLinkforge(m_program.path(), m_folders, [this](const QString& text) { m_told << text; });
+    }
+
+    tests::TempFolder m_program;
+    tests::TempFolder m_home;
+    companions::ShortcutFolders m_folders{m_home.file(u"Desktop"_qs), m_home.file(u".local/share/applications"_qs)};
+    QStringList m_told;
+};
+
+TEST_F(LinkforgeTest, PutsTheShortcutOnTheDesktopAndInTheMenusAndWritesItAgainTheSame) {
+    QDir().mkpath(m_folders.desktop);
+    placeProgram(m_program.file(u"talliard"_qs));
+    ASSERT_EQ(runLinkforge(), 0);
+    EXPECT_TRUE(m_told.isEmpty());
+    const QByteArray expected =
+        "[Desktop Entry]\nType=Application\nName=Talliard2019\nExec=\"" +
+        QFile::encodeName(m_program.file(u"talliard"_qs)) + "\"\nPath=" + QFile::encodeName(m_program.path()) +
+        "\nTerminal=false\nIcon=" + QFile::encodeName(m_program.file(u"talliard.png"_qs)) + "\n";
+    for (const QString& folder : {m_folders.desktop, m_folders.applications}) {
+        const QString shortcut = QDir(folder).filePath(u"Talliard2019.desktop"_qs);
+        QFile file(shortcut);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << shortcut.toStdString();
+        EXPECT_EQ(file.readAll(), expected);
+        EXPECT_EQ(modeOf(shortcut), 0755u);
+    }
+    ASSERT_EQ(runLinkforge(), 0);
+    EXPECT_EQ(QDir(m_folders.desktop).entryList(QDir::Files), QStringList{u"Talliard2019.desktop"_qs});
+    EXPECT_EQ(m_home.read(u"Desktop/Talliard2019.desktop"_qs), expected);
+}
+
+TEST_F(LinkforgeTest, TellsAMissingProgramOrAShortcutItCouldNotWrite) {
+    QDir().mkpath(m_folders.desktop);
+    EXPECT_EQ(runLinkforge(), 1);
+    EXPECT_EQ(m_told, QStringList{QString::fromUtf16(companions::kLinkforgeMissing)});
+    EXPECT_EQ(QDir(m_folders.desktop).entryList(QDir::Files), QStringList());
+
+    m_told.clear();
+    placeProgram(m_program.file(u"talliard"_qs));
+    QDir(m_folders.desktop).removeRecursively();
+    EXPECT_EQ(runLinkforge(), 1);
+    EXPECT_EQ(m_told, QStringList{QString::fromUtf16(companions::kShortcutFailedFormat)
+                                      .arg(QDir(m_folders.desktop).filePath(u"Talliard2019.desktop"_qs))});
+    EXPECT_TRUE(QFile::exists(QDir(m_folders.applications).filePath(u"Talliard2019.desktop"_qs)));
+}
+
+}  // namespace
