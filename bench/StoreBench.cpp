@@ -308,6 +308,14 @@ void FloorLoadClass(benchmark::State& state) {
 }
 BENCHMARK(FloorLoadClass)->Unit(benchmark::kMillisecond);
 
+// The level the store asks the archiver for, read from the command it gives it.
+int storeLevel() {
+    const QByteArray command =
+        platform::archive::BuildArchiverCommand(u"a.zip"_qs, u"folder"_qs, u"class.xml"_qs, true, {}).value_or("");
+    const qsizetype at = command.indexOf("-mx=");
+    return at < 0 ? -1 : command.mid(at + 4, 1).toInt();
+}
+
 struct StringWriter final : pugi::xml_writer {
     std::string out;
     void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
@@ -323,6 +331,11 @@ void FloorSaveClass(benchmark::State& state) {
     const QByteArray path = QFile::encodeName(g_class.get().archive);
     const QString folder = QFileInfo(g_class.get().archive).absolutePath();
     const QByteArray password = store::archivePassword().toUtf8();
+    const int level = storeLevel();
+    if (level < 1) {
+        state.SkipWithError("no level in the store's command");
+        return;
+    }
     pugi::xml_document doc;
     {
         int error = 0;
@@ -344,7 +357,8 @@ void FloorSaveClass(benchmark::State& state) {
         zip_delete(za, static_cast<zip_uint64_t>(zip_name_locate(za, "class.xml", 0)));
         zip_source_t* src = zip_source_buffer(za, writer.out.data(), writer.out.size(), 0);
         const zip_int64_t index = zip_file_add(za, "class.xml", src, 0);
-        zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+        zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                 static_cast<zip_uint32_t>(level));
         zip_file_set_encryption(za, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, password.constData());
         if (zip_close(za) != 0) {
             state.SkipWithError("save failed");
