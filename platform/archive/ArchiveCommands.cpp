@@ -6,7 +6,12 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <array>
+#include <cerrno>
 
 namespace platform::archive {
 
@@ -33,6 +38,51 @@ quint32 readLe32(const char* p) {
     return static_cast<quint32>(static_cast<quint8>(p[0])) | static_cast<quint32>(static_cast<quint8>(p[1])) << 8 |
            static_cast<quint32>(static_cast<quint8>(p[2])) << 16 |
            static_cast<quint32>(static_cast<quint8>(p[3])) << 24;
+}
+
+// The roll-back copy: the archive's bytes, permissions and times, not yet synced. An add writes the new archive to a
+// temporary file of its own and renames it over the old one only when it is whole, so after a good add the copy is
+// never needed; it is synced only when it has to be put back (see restoreRollBack).
+bool copyForRollBack(const QString& from, const QString& to) {
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        return false;
+    }
+    struct stat source {};
+    const int out = ::fstat(in, &source) == 0 ? ::open(QFile::encodeName(to).constData(),
+                                                       O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, source.st_mode & 0777)
+                                              : -1;
+    bool ok = out >= 0;
+    for (off_t left = source.st_size; ok && left > 0;) {
+        const ssize_t n = ::sendfile(out, in, nullptr, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        ok = n > 0;
+        left -= ok ? n : 0;
+    }
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
+    ok = ok && ::futimens(out, times) == 0;
+    if (out >= 0) {
+        ok = ::close(out) == 0 && ok;
+    }
+    ::close(in);
+    if (!ok) {
+        QFile::remove(to);
+    }
+    return ok;
+}
+
+// Puts the roll-back copy back in place of the archive, synced first, so that the archive it restores survives a
+// power cut.
+bool restoreRollBack(const QString& rollBack, const QString& archive) {
+    const int fd = ::open(QFile::encodeName(rollBack).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced && platform::fs::moveFileReplacing(rollBack, archive);
 }
 
 }  // namespace
@@ -72,7 +122,7 @@ bool RunArchiver(const QString& file, bool add, const QString& archive, const QS
         return false;
     }
     const bool withRollBack = add && rollBackPath && !rollBackPath->isEmpty();
-    if (withRollBack && !platform::fs::copyFileReplacing(archive, *rollBackPath)) {
+    if (withRollBack && !copyForRollBack(archive, *rollBackPath)) {
         return false;
     }
     std::array<char, kOutputBufferSize> output{};
@@ -84,7 +134,7 @@ bool RunArchiver(const QString& file, bool add, const QString& archive, const QS
         if (code == 0) {
             QFile::remove(*rollBackPath);
         } else {
-            platform::fs::moveFileReplacing(*rollBackPath, archive);
+            restoreRollBack(*rollBackPath, archive);
         }
     }
     return code == 0;

@@ -1,5 +1,7 @@
 #include "platform/paint/ImageCache.h"
 
+#include <QImageReader>
+
 #include <map>
 
 namespace platform::paint {
@@ -17,11 +19,17 @@ QString pictureResourcePath(int resourceId) {
     return QStringLiteral(":/pictures/%1.png").arg(resourceId);
 }
 
+QImage readPicture(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 void ImageCache::LoadResource(const QString& name, int resourceId) {
     if (name.isEmpty() || images().contains(name)) {
         return;
     }
-    images().emplace(name, QImage(pictureResourcePath(resourceId)));
+    images().emplace(name, readPicture(pictureResourcePath(resourceId)));
 }
 
 const QImage* ImageCache::Find(const QString& name) {

@@ -19,4 +19,8 @@ public:
 // The path of a picture resource by its id.
 QString pictureResourcePath(int resourceId);
 
+// A picture of the resources (all PNG), read as PNG: left to guess, Qt would first load every image format plugin
+// to ask whether it reads the file. An empty image when it cannot be read.
+QImage readPicture(const QString& path);
+
 }  // namespace platform::paint

@@ -1,5 +1,6 @@
 #include "platform/ui/Dialog.h"
 
+#include "platform/paint/ImageCache.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Notifications.h"
@@ -191,7 +192,7 @@ QWidget* Dialog::createControl(const ControlTemplate& c) {
     }
     if (c.kind == u"picture") {
         auto* l = new QLabel(this);
-        l->setPixmap(QPixmap(QStringLiteral(":/pictures/%1.png").arg(c.text)));
+        l->setPixmap(QPixmap::fromImage(paint::readPicture(QStringLiteral(":/pictures/%1.png").arg(c.text))));
         return l;
     }
     if (c.kind == u"edit" && c.hasStyle(u"multiline"_qs)) {

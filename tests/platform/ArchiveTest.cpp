@@ -1,4 +1,5 @@
 #include "platform/archive/ArchiveCommands.h"
+#include "platform/archive/ArchiverApi.h"
 #include "platform/archive/ArchiverLibrary.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+
+#include <array>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +85,52 @@ TEST_F(ArchiveTest, AddedEntriesComeBackWithTheirWriteTime) {
     EXPECT_FALSE(GetArchiveEntryTime(u"absent.xml"_qs, archive, kPassword));
     EXPECT_FALSE(GetArchiveEntryTime(u"class.xml"_qs, m_dir.file(u"none.zip"_qs), kPassword));
     EXPECT_EQ(extract(archive, u"absent.xml"_qs), QByteArray("<failed>"));
+}
+
+// A document of the class's kind: markup repeated around varied numbers, so that a stronger level packs it
+// noticeably smaller.
+QByteArray scoreDocument() {
+    QString text = u"<クラス><T_単元別得点>"_qs;
+    for (int row = 0; row < 4000; ++row) {
+        text += QStringLiteral(
+                    "<R_単元別得点><児童管理番号>%1</児童管理番号><テストコード>T%2</テストコード>"
+                    "<得点>%3</得点></R_単元別得点>")
+                    .arg(row % 45 + 1)
+                    .arg(row / 45)
+                    .arg((row * 7919) % 101);
+    }
+    text += u"</T_単元別得点></クラス>"_qs;
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+TEST_F(ArchiveTest, EveryAddIsPackedAtTheLevelAskedFor) {
+    const auto library = ArchiverLibrary::load();
+    ASSERT_TRUE(library);
+    const auto run = library->entry<ArchiverRunFn>(kRunEntry);
+    ASSERT_TRUE(run);
+    m_dir.write(u"src/class.xml"_qs, scoreDocument());
+    // The packed size of the entry after adding the document at that level.
+    const auto addAt = [&](const QString& archive, int level) -> qsizetype {
+        const QByteArray command = "a -tzip \"" + QFile::encodeName(archive) + "\" -p\"" + kPassword.toUtf8() + "\"" +
+                                   " -hide \"" + QFile::encodeName(m_dir.file(u"src/class.xml"_qs)) +
+                                   "\" -mx=" + QByteArray::number(level);
+        std::array<char, kOutputBufferSize> output{};
+        if (run(nullptr, command.constData(), output.data(), kOutputBufferSize) != 0) {
+            ADD_FAILURE() << output.data();
+            return -1;
+        }
+        const auto records = tests::readZipRecords(m_dir.read(QFileInfo(archive).fileName()));
+        const tests::ZipRecord* entry = tests::findZipRecord(records, u"class.xml"_qs);
+        return entry ? entry->data.size() : -1;
+    };
+    const qsizetype new1 = addAt(m_dir.file(u"new1.zip"_qs), 1);
+    const qsizetype new9 = addAt(m_dir.file(u"new9.zip"_qs), 9);
+    ASSERT_GT(new9, 0);
+    EXPECT_GT(new1, new9 + new9 / 10);
+    // A replaced entry is packed anew at the level of its add, whichever level packed it before.
+    EXPECT_EQ(addAt(m_dir.file(u"new9.zip"_qs), 1), new1);
+    EXPECT_EQ(addAt(m_dir.file(u"new1.zip"_qs), 9), new9);
+    EXPECT_EQ(extract(m_dir.file(u"new1.zip"_qs), u"class.xml"_qs), scoreDocument());
 }
 
 TEST_F(ArchiveTest, ExtractionRefusesAWrongPassword) {

@@ -6,9 +6,12 @@
 #include "platform/ipc/NamedEvent.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +109,22 @@ TEST(CloseChannel, APeerAsksTheProgramToClose) {
     EXPECT_TRUE(sendLine(name, "set\nclose\n"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return requests >= 3; }, 10000));
     EXPECT_EQ(requests, 3);
+}
+
+TEST(CloseChannel, OnlyTheUserMayConnectAndALeftoverListenerIsReplaced) {
+    const QString name = closeChannelName(u"Other"_qs, QCoreApplication::applicationPid());
+    int requests = 0;
+    CloseChannel first;
+    ASSERT_TRUE(first.listen(name, [] {}));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(localSocketPath(name)).constData(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u) << "group and others may not connect";
+
+    CloseChannel second;
+    ASSERT_TRUE(second.listen(name, [&] { ++requests; }));
+    EXPECT_TRUE(CloseChannel::requestClose(name));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests == 1; }, 10000));
 }
 
 }  // namespace

@@ -180,7 +180,15 @@ int addFiles(const ArchiveCommand& command, std::string& report) {
             return kReadFailed;
         }
         const std::string name = fileNameOf(file);
-        const zip_int64_t index = zip_file_add(archive.get(), name.c_str(), data, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        // libzip packs an entry replaced in place at its own default level whenever the method stays the same,
+        // whatever level it is given: the old entry goes and the file comes in as a new one.
+        const zip_int64_t old = zip_name_locate(archive.get(), name.c_str(), 0);
+        if (old >= 0 && zip_delete(archive.get(), static_cast<zip_uint64_t>(old)) != 0) {
+            zip_source_free(data);
+            report = std::string("cannot replace: ") + zip_strerror(archive.get());
+            return kInternalError;
+        }
+        const zip_int64_t index = zip_file_add(archive.get(), name.c_str(), data, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(data);
             report = std::string("cannot add: ") + zip_strerror(archive.get());
