@@ -42,4 +42,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 pictures: build
-	$(BUILD)/bin/drawpictures resources/pictures resources/stuff
+	$(BUILD)/bin/drawpictures resources/pictures resources/stuff resources/moral

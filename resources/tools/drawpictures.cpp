@@ -1,6 +1,8 @@
-// Draws the program's pictures into resources/pictures/<id>.png, and the seal frames into resources/stuff/. Run
-// through `make pictures` after a change; the files are kept in the repository so a build needs no display.
+// Draws the program's pictures into resources/pictures/<id>.png, the seal frames into resources/stuff/ and the
+// moral sheets' pictures into resources/moral/. Run through `make pictures` after a change; the files are kept in
+// the repository so a build needs no display.
 #include "platform/paint/FontFaces.h"
+#include "resources/tools/moralpictures.h"
 
 #include <QDir>
 #include <QFont>
@@ -653,8 +655,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     platform::paint::installFaceSubstitutions();
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: drawpictures <picture folder> <frame folder>\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: drawpictures <picture folder> <frame folder> <moral picture folder>\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -669,6 +671,14 @@ int main(int argc, char** argv) {
     constexpr int kJpegQuality = 95;
     for (const auto& [name, picture] : sealFrames()) {
         const QString file = frames.filePath(name);
+        if (!picture.save(file, "JPG", kJpegQuality)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    const QDir moral(QString::fromLocal8Bit(argv[3]));
+    for (const auto& [name, picture] : moralPictures()) {
+        const QString file = moral.filePath(name);
         if (!picture.save(file, "JPG", kJpegQuality)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             return 1;
