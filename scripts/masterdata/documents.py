@@ -38,6 +38,12 @@ def _guidance_viewpoints(subject):
     return [v for v in viewpoints_of(subject) if v.code not in (151, 152)]
 
 
+def _term_end_viewpoints(subject):
+    """A subject's viewpoints that get term-end results: in 国語 言語 and also its parts 言葉 and 漢字, which the
+    class reports show when a class does not merge them."""
+    return viewpoints_of(subject)
+
+
 def base_xml(tests):
     doc = Document("基本")
     doc.table("バージョン情報", [row("バージョン情報", [], [("バージョン番号", MASTER_VERSION),
@@ -82,7 +88,7 @@ def base_xml(tests):
     doc.table("期末観点評価", [
         row("期末観点評価", ["学年", "教科コード", "期コード", "観点コード"], [
             ("学年", g), ("教科コード", s), ("期コード", period), ("観点コード", v.code), *thresholds])
-        for g in GRADES for s in _evaluated_subjects(g) for period, _ in PERIODS for v in _guidance_viewpoints(s)])
+        for g in GRADES for s in _evaluated_subjects(g) for period, _ in PERIODS for v in _term_end_viewpoints(s)])
     doc.table("期末教科評価", [
         row("期末教科評価", ["学年", "教科コード", "期コード"], [
             ("学年", g), ("教科コード", s), ("期コード", period), *thresholds])
