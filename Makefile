@@ -42,4 +42,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 pictures: build
-	$(BUILD)/bin/drawpictures resources/pictures resources/stuff renovo/resources/pictures
+	$(BUILD)/bin/drawpictures resources/pictures resources/stuff renovo/resources/pictures resources/moral

@@ -18,6 +18,7 @@
 #include "common/Product.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Prompts.h"
+#include "settings/LanguagePartThresholds.h"
 #include "store/Backups.h"
 #include "store/MyXmlRWApp.h"
 
@@ -105,6 +106,14 @@ bool CLoginBase::OpenSelectedClass(const _stClassInfo& record) {
         return false;
     }
     app::CClassContext& context = frame->ClassContext();
+    const app::CConfig& config = app::GetConfig();
+    // A class made with earlier masters gets 国語's 言葉 and 漢字 thresholds at its teacher's login; the reports
+    // need them.
+    const bool ownClass = !config.adminMode() && !config.specialTeacherMode() && !IsExternalWork();
+    if (ownClass && !settings::RepairLanguagePartThresholds(record.archivePath)) {
+        // The save has told the user and left the class as it is stored: it opens all the same, and the next login
+        // tries again.
+    }
     context.SetArchivePath(record.archivePath);
     context.SetExternalWork(IsExternalWork());
     context.ForgetRememberedUnit();

@@ -15,5 +15,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/pictures/102.png DESTINATION . REN
 install(TARGETS talliard-archiver gridloom LIBRARY DESTINATION .)
 install(FILES ${TALLIARD_SHIPPED_ARCHIVE_FILES} DESTINATION shipped)
 install(FILES ${TALLIARD_STUFF_FILES} DESTINATION Image/Stuff)
+install(FILES ${TALLIARD_MORAL_FILES} DESTINATION Image/Moral)
 install(CODE "set(TALLIARD_CONFIG_SOURCE \"${PROJECT_SOURCE_DIR}/resources/config.ini\")")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallConfigIni.cmake)

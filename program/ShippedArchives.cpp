@@ -49,10 +49,13 @@ bool ProvideShippedArchives() {
     }
     QDir().mkpath(dataFolder);
     QStringList failed;
-    for (const QString& target : {GetConfigArchivePath(), GetBaseArchivePath(), GetClassTemplateArchivePath()}) {
+    for (const QString& target : {GetConfigArchivePath(), GetBaseArchivePath(), GetClassTemplateArchivePath(),
+                                  GetFormatTemplateArchivePath()}) {
         if (QFileInfo::exists(target)) {
             continue;
         }
+        // The output-format template lies in the data folder's Format folder.
+        QDir().mkpath(QFileInfo(target).absolutePath());
         if (!platform::fs::copyFileReplacing(shippedArchiveFolder() + QFileInfo(target).fileName(), target)) {
             failed << target;
         }

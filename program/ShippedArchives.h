@@ -9,12 +9,12 @@ QString shippedArchiveFolder();
 // Tests point start-up at the build's packed archives; empty restores the folder beside the program.
 void overrideShippedArchiveFolder(const QString& folder);
 
-// Puts each of "ConfigXML.zip", "BaseXML.zip" and "ClassXMLTemp.zip" that the data folder lacks into it, making
-// the data folder when its base folder exists. An archive already there is never replaced: the configuration
-// archive holds the accounts. A taken-out copy and a base folder that is not there (a server or a stick not
-// reachable now) are left alone: the login's data-folder check deals with them. So is a data folder that is there
-// but cannot be read or written (false, without a message). False, after a message naming the archives, when one
-// could not be put there.
+// Puts each of "ConfigXML.zip", "BaseXML.zip", "ClassXMLTemp.zip" and "Format/format_Temp.zip" that the data folder
+// lacks into it, making the data folder (and its Format folder) when its base folder exists. An archive already there
+// is never replaced: the configuration archive holds the accounts. A taken-out copy and a base folder that is not there
+// (a server or a stick not reachable now) are left alone: the login's data-folder check deals with them. So is a data
+// folder that is there but cannot be read or written (false, without a message). False, after a message naming the
+// archives, when one could not be put there.
 bool ProvideShippedArchives();
 
 inline constexpr char16_t kShippedArchiveCopyFailed[] =

@@ -1,7 +1,8 @@
 // Draws the program's pictures into resources/pictures/<id>.png, the seal frames into resources/stuff/ and the
-// updater's icon into renovo/resources/pictures/. Run
-// through `make pictures` after a change; the files are kept in the repository so a build needs no display.
+// updater's icon into renovo/resources/pictures/ and the moral sheets' pictures into resources/moral/. Run through
+// `make pictures` after a change; the files are kept in the repository so a build needs no display.
 #include "platform/paint/FontFaces.h"
+#include "resources/tools/moralpictures.h"
 
 #include <QDir>
 #include <QFont>
@@ -673,8 +674,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     platform::paint::installFaceSubstitutions();
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: drawpictures <picture folder> <frame folder> <updater picture folder>\n");
+    if (argc != 5) {
+        std::fprintf(stderr,
+                     "usage: drawpictures <picture folder> <frame folder> <updater picture folder> <moral picture "
+                     "folder>\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -698,6 +701,14 @@ int main(int argc, char** argv) {
     if (!updaterIcon().save(updater)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(updater));
         return 1;
+    }
+    const QDir moral(QString::fromLocal8Bit(argv[4]));
+    for (const auto& [name, picture] : moralPictures()) {
+        const QString file = moral.filePath(name);
+        if (!picture.save(file, "JPG", kJpegQuality)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
     }
     return 0;
 }

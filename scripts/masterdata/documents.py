@@ -5,8 +5,10 @@ from .catalogue import (GUIDANCE_LEVELS, MASTER_UPDATED, MASTER_VERSION, MORAL_T
                         SECRET_QUESTIONS, SUBJECTS, SUPPORT_PAGE, TEST_KINDS, TEXTBOOKS, VIEWPOINTS,
                         viewpoints_of)
 from .curriculum import half_of, term_of
+from .moral import tables as moral
 from .sentences import (EVALUATION_ITEMS, LETTERS, VIEWPOINT_WORDING, kanji_phrase, language_phrase,
                         term_end_phrase, term_end_sentence, unit_sentence)
+from .support import tables as support
 from .tests import catalogue, grade_subjects, units_of
 from .xmldoc import Document, Element, row
 
@@ -34,6 +36,12 @@ def _evaluated_subjects(grade):
 def _guidance_viewpoints(subject):
     """A subject's viewpoints as the guidance record counts them: 言葉 and 漢字 are parts of 言語."""
     return [v for v in viewpoints_of(subject) if v.code not in (151, 152)]
+
+
+def _term_end_viewpoints(subject):
+    """A subject's viewpoints that get term-end results: in 国語 言語 and also its parts 言葉 and 漢字, which the
+    class reports show when a class does not merge them."""
+    return viewpoints_of(subject)
 
 
 def base_xml(tests):
@@ -80,7 +88,7 @@ def base_xml(tests):
     doc.table("期末観点評価", [
         row("期末観点評価", ["学年", "教科コード", "期コード", "観点コード"], [
             ("学年", g), ("教科コード", s), ("期コード", period), ("観点コード", v.code), *thresholds])
-        for g in GRADES for s in _evaluated_subjects(g) for period, _ in PERIODS for v in _guidance_viewpoints(s)])
+        for g in GRADES for s in _evaluated_subjects(g) for period, _ in PERIODS for v in _term_end_viewpoints(s)])
     doc.table("期末教科評価", [
         row("期末教科評価", ["学年", "教科コード", "期コード"], [
             ("学年", g), ("教科コード", s), ("期コード", period), *thresholds])
@@ -95,6 +103,21 @@ def base_xml(tests):
             ("評価項目コード", s * 100 + i), ("教科コード", s), ("使用フラグ", _flag(i <= 3)), ("評価項目", name),
             ("ランク", i)])
         for s, names in EVALUATION_ITEMS.items() for i, name in enumerate(names, start=1)])
+    # Moral education: the masters the moral screens read by position.
+    doc.table("道徳内容項目", moral.content_items())
+    doc.table("教科書内容", moral.materials())
+    doc.table("ポートフォリオ所見", moral.templates())
+    doc.table("道徳ふりかえり", moral.lesson_sentences())
+    doc.table("道徳配点表", moral.points())
+    doc.table("ハートチェック内容項目文言", moral.wording())
+    # School support: the boilerplate of the opinion list and the master-data browser.
+    doc.table("所見文種類", support.kinds())
+    doc.table("所見文例", support.examples())
+    doc.table("所見文内容", support.content_items())
+    doc.table("外国語観点名", support.foreign_viewpoints())
+    doc.table("総合テーマ", support.themes())
+    doc.table("総合観点", support.integrated_viewpoints())
+    doc.table("総合所見文", support.integrated_sentences())
     return doc
 
 
@@ -272,4 +295,16 @@ def config_template():
     return {"ConfigXML.xml": config, "CommonXML.xml": common}
 
 
-ARCHIVES = {"BaseXML": master_archive, "ClassXMLTemp": class_template, "ConfigXML": config_template}
+def format_template():
+    """format_Temp.zip: the empty archive every new output format is copied from. Its DBコード is not the format
+    mark 15 (the import writes that), so the format list never takes the template for a format."""
+    report = Document("帳票")
+    for name in ("帳票情報", "セル情報", "罫線情報"):
+        report.table(name)
+    common = Document("共通")
+    common.table("DBコード", [row("DBコード", [], [("コード", 0)])])
+    return {"BaseReportXML.xml": report, "CommonXML.xml": common}
+
+
+ARCHIVES = {"BaseXML": master_archive, "ClassXMLTemp": class_template, "ConfigXML": config_template,
+            "format_Temp": format_template}

@@ -26,6 +26,7 @@
 #include "platform/ui/Notifications.h"
 #include "program/FrameServicesMaker.h"
 #include "store/MyXmlRWApp.h"
+#include "store/XmlTableCursor.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/accounts/DamagedArchives.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -434,6 +435,37 @@ TEST_F(LoginScreenTest, TheRightPasswordOpensTheClassAndTheMainMenu) {
     m_frame->SwitchView(app::kLoginView);
     EXPECT_EQ(rows(screen).size(), 3);
     EXPECT_FALSE(m_frame->IsClassOpen());
+}
+
+// A class made with earlier masters has 国語's term-end thresholds for 言語 alone; its teacher's login adds 言葉 and
+// 漢字 with 言語's thresholds.
+TEST_F(LoginScreenTest, TheTeachersLoginGivesAClassOfEarlierMastersTheJapaneseParts) {
+    const QString archive = makeClass();
+    {
+        store::XmlTableCursor c;
+        ASSERT_TRUE(store::OpenDocument(c, archive, u"class.xml"_qs));
+        // Keys are attributes and fields, as class creation writes them.
+        const tests::Pairs keys = {{u"学年"_qs, u"3"_qs},
+                                   {u"期コード"_qs, u"1"_qs},
+                                   {u"教科コード"_qs, u"10"_qs},
+                                   {u"観点コード"_qs, u"105"_qs}};
+        tests::Pairs fields = keys;
+        fields.insert(fields.end(),
+                      {{u"A評価"_qs, u"85"_qs}, {u"B評価"_qs, u"65"_qs}, {u"C評価"_qs, {}}, {u"D評価"_qs, {}}});
+        tests::AddRow(c, u"期末観点評価"_qs, keys, fields);
+        ASSERT_TRUE(c.Save());
+    }
+    const auto partsStored = [&] {
+        const QString xml = readEntry(archive, u"class.xml"_qs);
+        return xml.contains(u"観点コード=\"151\""_qs) && xml.contains(u"観点コード=\"152\""_qs);
+    };
+    EXPECT_FALSE(partsStored());
+    CLoginBase& screen = openScreen();
+    choose(screen, 0, u"pass1"_qs);
+    screen.OnLogin();
+    ASSERT_TRUE(m_frame->IsClassOpen()) << lastMessage().toStdString();
+    EXPECT_TRUE(partsStored());
+    EXPECT_EQ(readEntry(archive, u"class.xml"_qs).count(u"<A評価>85</A評価>"_qs), 3) << "言語's thresholds";
 }
 
 TEST_F(LoginScreenTest, AdministratorsAndSpecialSubjectTeachersAreNotAskedForTheClassPassword) {

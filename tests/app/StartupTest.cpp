@@ -277,7 +277,9 @@ TEST_F(StartupTest, TheFatalPathEndsTheStore) {
 
 // ---- the archives a new data folder starts with
 
-const QStringList kShippedArchives = {u"ConfigXML.zip"_qs, u"BaseXML.zip"_qs, u"ClassXMLTemp.zip"_qs};
+// Below the data folder: the three archives of its own and the output-format template of its Format folder.
+const QStringList kShippedArchives = {u"ConfigXML.zip"_qs, u"BaseXML.zip"_qs, u"ClassXMLTemp.zip"_qs,
+                                      u"Format/format_Temp.zip"_qs};
 
 QByteArray shipped(const QString& name) {
     QFile file(QStringLiteral(TALLIARD_SHIPPED_ARCHIVES "/") + name);
@@ -292,8 +294,9 @@ TEST_F(StartupTest, AStartInAnEmptyProgramFolderGetsTheShippedArchives) {
     EXPECT_EQ(m_dialogs.shown(), std::vector<int>{accounts::wizard::kFrameTemplate})
         << "a data folder without classes starts with the new-class wizard";
     for (const QString& name : kShippedArchives) {
-        ASSERT_FALSE(shipped(name).isEmpty()) << name.toStdString();
-        EXPECT_EQ(m_program.read(u"Data_Talliard2019/"_qs + name), shipped(name)) << name.toStdString();
+        const QString packed = QFileInfo(name).fileName();
+        ASSERT_FALSE(shipped(packed).isEmpty()) << name.toStdString();
+        EXPECT_EQ(m_program.read(u"Data_Talliard2019/"_qs + name), shipped(packed)) << name.toStdString();
     }
 }
 
@@ -326,6 +329,7 @@ TEST_F(StartupTest, AFailedCopyIsReportedAndLeavesNothingBehind) {
     EXPECT_TRUE(text.startsWith(u"データフォルダに初期データを作成できませんでした。"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(m_program.file("Data_Talliard2019/ConfigXML.zip")));
     EXPECT_TRUE(text.contains(m_program.file("Data_Talliard2019/ClassXMLTemp.zip")));
+    EXPECT_TRUE(text.contains(m_program.file("Data_Talliard2019/Format/format_Temp.zip")));
     EXPECT_FALSE(text.contains(u"BaseXML.zip"_qs));
     EXPECT_EQ(prompts.messages()[0].caption, u"Talliard2019"_qs);
     EXPECT_EQ(QDir(m_program.file("Data_Talliard2019")).entryList(QDir::Files | QDir::Hidden),

@@ -42,6 +42,11 @@ QString XmlNode::field(const QString& fieldName) const {
     return c ? c->text : QString();
 }
 
+QString XmlNode::at(int position) const {
+    return position >= 0 && position < static_cast<int>(children.size()) ? children[static_cast<size_t>(position)].text
+                                                                         : QString();
+}
+
 bool XmlDocument::hasTable(const QString& table) const {
     return root && root->child(u"T_"_qs + table);
 }
@@ -101,6 +106,11 @@ XmlDocument loadShipped(const QString& relativePath) {
         doc.root.reset();
     }
     return doc;
+}
+
+const XmlDocument& baseMaster() {
+    static const XmlDocument base = loadShipped(u"BaseXML/BaseXML.xml"_qs);
+    return base;
 }
 
 QStringList shippedDocuments() {

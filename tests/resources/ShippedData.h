@@ -23,6 +23,9 @@ struct XmlNode {
     std::vector<const XmlNode*> childrenNamed(const QString& childName) const;
     // The text of the first child element of that name; empty when there is none.
     QString field(const QString& fieldName) const;
+    // The text of the child element at the position (from 0), as the readers of the masters address it; empty past
+    // the last child.
+    QString at(int position) const;
 };
 
 // A parsed document: the root element, or the parser's error.
@@ -39,6 +42,8 @@ struct XmlDocument {
 QString shippedDataFolder();
 // Parses resources/data/<relative path>.
 XmlDocument loadShipped(const QString& relativePath);
+// "BaseXML/BaseXML.xml", parsed once for the test program.
+const XmlDocument& baseMaster();
 // Every .xml file below resources/data, relative to it, sorted.
 QStringList shippedDocuments();
 
