@@ -29,6 +29,7 @@
 #include "reports/engine/CReportPage.h"
 #include "store/XmlTableCursor.h"
 #include "tests/reports/engine/ExportFixture.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/OfficeConversion.h"
 #include "tests/support/ProgramFrame.h"
@@ -286,12 +287,7 @@ TEST_P(JapaneseLanguageParts, ViewpointTotalsShowThePartsChosenAndAddUp) {
                                csvGroups);
     EXPECT_EQ(csvGroups, groups);
 
-    if (officeProgram().isEmpty()) {
-        if (officeRequired()) {
-            FAIL() << "LibreOffice is not installed";
-        }
-        GTEST_SKIP() << "LibreOffice is not installed";
-    }
+    ASSERT_FALSE(tests::requiredTool(u"soffice"_qs).isEmpty());
     const QString workbook = testOutputFolder(kSuite) + u"/japanese-viewpoint-totals-"_qs + variant() + u".xls"_qs;
     QFile::remove(workbook);
     m_prompts.answerFile(workbook);
