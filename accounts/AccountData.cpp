@@ -66,7 +66,8 @@ bool writeTeacherRows(const QString& archive, const QString& teacherName, const 
                       FieldValues& before) {
     store::XmlTableCursor cursor;
     const QString rows = SpecialTeacherRows(teacherName);
-    if (!store::OpenDocument(cursor, archive, documents::kMiniClassXml) || !cursor.Select(tables::kClassInfo, rows)) {
+    if (!classdata::OpenDocument(cursor, archive, documents::kMiniClassXml) ||
+        !cursor.Select(tables::kClassInfo, rows)) {
         return false;
     }
     before.clear();
@@ -94,8 +95,8 @@ QString configXml() {
     return documents::kConfigXml;
 }
 
-bool openConfiguration(store::XmlTableCursor& cursor, const QString& archive = app::GetConfigArchivePath()) {
-    return store::OpenDocument(cursor, archive, configXml());
+bool openConfiguration(store::XmlTableCursor& cursor, const QString& archive = common::GetConfigArchivePath()) {
+    return classdata::OpenDocument(cursor, archive, configXml());
 }
 
 // Saves the configuration; what could not be saved is dropped again.
@@ -195,7 +196,7 @@ bool WriteSpecialTeacherItem(const _stClassInfo& account, const ClassRecords& cl
         restoreClasses(written);
         return false;
     }
-    app::CConfig& settings = app::GetConfig();
+    common::CConfig& settings = common::GetConfig();
     if (item == kAccountName && settings.specialTeacherMode() && settings.specialTeacherName() == currentName) {
         settings.SetSpecialTeacherName(account.teacherName);
     }
@@ -224,7 +225,7 @@ bool ReadSpecialTeacherAccount(_stClassInfo& out, const QString& teacherName) {
     out.password = cursor.GetString(fields::kPassword);
     out.secretQuestionCode = cursor.GetInt(fields::kSecretQuestionCode);
     out.secretAnswer = cursor.GetString(fields::kSecretAnswer);
-    out.archivePath = app::GetConfigArchivePath();
+    out.archivePath = common::GetConfigArchivePath();
     return true;
 }
 

@@ -16,7 +16,7 @@ using platform::notices::MessageButtons;
 using platform::notices::MessageIcon;
 
 bool ReloadConfiguration() {
-    if (store::MyXmlRWApp::ReLoadXML(app::GetConfigArchivePath(), documents::kConfigXml)) {
+    if (store::MyXmlRWApp::ReLoadXML(common::GetConfigArchivePath(), documents::kConfigXml)) {
         return true;
     }
     platform::notices::tell(QString::fromUtf16(accountlogin::kConfigUnreadableMessage),
@@ -25,7 +25,7 @@ bool ReloadConfiguration() {
 }
 
 void CollectReadDataFoldersOnce(CDbClassList& classList) {
-    const app::CConfig& config = app::GetConfig();
+    const common::CConfig& config = common::GetConfig();
     if (config.readDataFolders().isEmpty()) {
         classList.CollectReadDataFolders(config.adminReadPath());
     }

@@ -2,7 +2,7 @@
 
 #include "accounts/AccountMessages.h"
 #include "accounts/AccountNames.h"
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
@@ -38,7 +38,7 @@ void visitFields(State& s, Visit&& visit) {
     visit(kSoundField, s.soundOn, 0);
     visit(store::classxml::kCurrentPageField, s.currentPage, 0);
     visit(u"カレントサブダイアログ"_qs, s.currentSubScreen, 0);
-    visit(u"カレントセルカラム"_qs, s.currentCellColumn, app::kCellColumnNameLength);
+    visit(u"カレントセルカラム"_qs, s.currentCellColumn, classcontext::kCellColumnNameLength);
     visit(u"カレントセル行"_qs, s.currentCellRow, 0);
     visit(store::classxml::kCurrentInputModeField, s.currentInputMode, 0);
 }
@@ -54,8 +54,8 @@ QString storedText(const QString& value) {
 }
 
 // What a new class starts with.
-app::_stApplicationState newClassState() {
-    app::_stApplicationState state;
+classcontext::_stApplicationState newClassState() {
+    classcontext::_stApplicationState state;
     state.softKeyboard = 1;
     state.studyRecordTitle = u"学習の記録"_qs;
     state.miniReportTitle = u"ミニ通知表"_qs;
@@ -63,22 +63,22 @@ app::_stApplicationState newClassState() {
     return state;
 }
 
-bool openClassXml(store::XmlTableCursor& cursor, const app::CClassContext& context) {
-    return store::OpenDocument(cursor, context.archivePath(), documents::kClassXml);
+bool openClassXml(store::XmlTableCursor& cursor, const classcontext::CClassContext& context) {
+    return classdata::OpenDocument(cursor, context.archivePath(), documents::kClassXml);
 }
 
 }  // namespace
 
-RowRead ReadApplicationState(app::CClassContext& context) {
+RowRead ReadApplicationState(classcontext::CClassContext& context) {
     store::XmlTableCursor cursor;
     if (!openClassXml(cursor, context)) {
-        platform::notices::tell(QString::fromUtf16(store::kXmlMissingLogoutMessage));
+        platform::notices::tell(QString::fromUtf16(classdata::kXmlMissingLogoutMessage));
         return RowRead::Unreadable;
     }
     if (!cursor.Select(tables::kApplicationState) || !cursor.HasRow()) {
         return RowRead::NoRow;
     }
-    app::_stApplicationState& state = context.applicationState();
+    classcontext::_stApplicationState& state = context.applicationState();
     state = {};
     state.id = cursor.GetInt(fields::kId);
     visitFields(state, Overloaded{
@@ -88,7 +88,7 @@ RowRead ReadApplicationState(app::CClassContext& context) {
                                value = cursor.GetString(field).left(length);
                            },
                        });
-    if (app::GetConfig().adminMode()) {
+    if (common::GetConfig().adminMode()) {
         state.currentPage = 0;
         state.currentSubScreen = 0;
         state.currentCellColumn.clear();
@@ -99,13 +99,13 @@ RowRead ReadApplicationState(app::CClassContext& context) {
     return RowRead::Read;
 }
 
-bool WriteApplicationState(const app::CClassContext& context, bool save) {
+bool WriteApplicationState(const classcontext::CClassContext& context, bool save) {
     store::XmlTableCursor cursor;
     if (!openClassXml(cursor, context)) {
         platform::notices::tell(QString::fromUtf16(kDatabaseMissingExitMessage));
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
-    const app::_stApplicationState& state = context.applicationState();
+    const classcontext::_stApplicationState& state = context.applicationState();
     if (cursor.Select(tables::kApplicationState, platform::xml::attributeCondition(fields::kId, state.id), true) &&
         cursor.HasRow()) {
         visitFields(state,
@@ -115,13 +115,13 @@ bool WriteApplicationState(const app::CClassContext& context, bool save) {
     return !save || cursor.Save();
 }
 
-bool SaveScreenSettings(const app::CClassContext& context) {
+bool SaveScreenSettings(const classcontext::CClassContext& context) {
     store::XmlTableCursor cursor;
     if (!openClassXml(cursor, context)) {
         return false;
     }
     cursor.Delete(tables::kScreenSettings, {});
-    for (int row = 0; row < app::kScreenSettingRows; ++row) {
+    for (int row = 0; row < classcontext::kScreenSettingRows; ++row) {
         cursor.AddAttributeInt(fields::kId, row);
         cursor.AddField(fields::kSettingValue, context.ScreenSettingText(row));
         cursor.AddRow();
@@ -129,14 +129,14 @@ bool SaveScreenSettings(const app::CClassContext& context) {
     const bool settingsWritten = cursor.InsertRows({}, {}, tables::kScreenSettings);
     cursor.Delete(tables::kMoralTextbook, {});
     cursor.AddAttributeInt(fields::kSubjectCode, kMoralSubject);
-    cursor.AddField(fields::kSettingValue, context.ScreenSettingText(app::kRowMoralTextbook));
+    cursor.AddField(fields::kSettingValue, context.ScreenSettingText(classcontext::kRowMoralTextbook));
     return cursor.Insert({}, {}, tables::kMoralTextbook) && settingsWritten;
 }
 
 bool InsertDefaultApplicationState(store::XmlTableCursor& cursor) {
     cursor.AddAttributeInt(fields::kId, 0);
     cursor.AddFieldInt(fields::kId, 0);
-    const app::_stApplicationState state = newClassState();
+    const classcontext::_stApplicationState state = newClassState();
     visitFields(state, [&](const QString& field, const auto& value, int) {
         // A new class's row has no 音声再生.
         if (field != kSoundField) {

@@ -2,9 +2,11 @@
 
 #include "accounts/RowRead.h"
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 namespace store {
 class XmlTableCursor;
 }
@@ -17,17 +19,17 @@ namespace accounts {
 
 // Fills the context's application state from the class's row (left as it was without one). The administrator
 // starts without a remembered screen, cell or input mode. Unreadable after "XMLが存在しなかったためログアウトします。".
-RowRead ReadApplicationState(app::CClassContext& context);
+RowRead ReadApplicationState(classcontext::CClassContext& context);
 
 // Writes the context's application state into the row with its ID (elements the row lacks are not made; 初回ログイン
 // becomes "1" where the row has it) and, with the save flag, saves "class.xml"; false when that save failed (the
 // save has said why). Throws store::CExceptionAppDb, after "データベースが存在しなかったため終了します。", when
 // "class.xml" cannot be read.
-bool WriteApplicationState(const app::CClassContext& context, bool save);
+bool WriteApplicationState(const classcontext::CClassContext& context, bool save);
 
 // Rewrites 画面設定値 (exactly the rows 0-243) and 道徳教科書選択設定値 of the loaded "class.xml" from the context,
 // unsaved; false when "class.xml" cannot be read.
-bool SaveScreenSettings(const app::CClassContext& context);
+bool SaveScreenSettings(const classcontext::CClassContext& context);
 
 // Appends the application state of a new class to the document the cursor is open on (not saved).
 bool InsertDefaultApplicationState(store::XmlTableCursor& cursor);

@@ -60,8 +60,8 @@ bool CChangeAdmin::onInitDialog() {
     }
 
     itemAs<QLineEdit>(kNameEdit)->setMaxLength(kAdminIdLength);
-    setItemText(kNameEdit, store::ReadXmlValue(tables::kAdmin, fields::kAdminName, {}, app::GetConfigArchivePath(),
-                                               documents::kConfigXml)
+    setItemText(kNameEdit, classdata::ReadXmlValue(tables::kAdmin, fields::kAdminName, {},
+                                                   common::GetConfigArchivePath(), documents::kConfigXml)
                                .value_or(QString()));
     for (const auto& [id, limit] : {std::pair{kNewPasswordEdit, kPasswordLength},
                                     {kConfirmationEdit, kPasswordLength},
@@ -69,7 +69,7 @@ bool CChangeAdmin::onInitDialog() {
         itemAs<QLineEdit>(id)->setMaxLength(limit);
     }
     if (auto* questions = itemAs<QComboBox>(kQuestionList)) {
-        for (const auto& [code, question] : store::LoadSecretQuestions()) {
+        for (const auto& [code, question] : classdata::LoadSecretQuestions()) {
             questions->addItem(question);
         }
         questions->model()->sort(0);
@@ -105,7 +105,7 @@ void CChangeAdmin::onCommand(int id, int code) {
 
 void CChangeAdmin::GatherInput() {
     m_account = {};
-    m_account.archivePath = app::GetConfigArchivePath();
+    m_account.archivePath = common::GetConfigArchivePath();
     m_account.teacherName = itemText(kNameEdit).trimmed();
     m_account.password = itemText(kNewPasswordEdit);
     m_confirmation = itemText(kConfirmationEdit);

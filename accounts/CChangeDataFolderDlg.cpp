@@ -54,7 +54,7 @@ QString configArchiveIn(const QString& folder) {
 // What config.ini holds now, to be written back when a change cannot be completed.
 QString storedFilePath(const QString& key) {
     return platform::fs::fromStoredPath(
-        platform::ini::readProfileString(app::CConfig::iniPath(), u"FILE_PATH"_qs, key));
+        platform::ini::readProfileString(common::CConfig::iniPath(), u"FILE_PATH"_qs, key));
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ bool CChangeDataFolderDlg::onInitDialog() {
     if (auto* edit = itemAs<QLineEdit>(kNewPath)) {
         edit->setMaxLength(app::kMaxFolderPathLength);
     }
-    const app::CConfig& config = app::GetConfig();
+    const common::CConfig& config = common::GetConfig();
     const QString current = withoutOneTrailingSeparator(NormalisedFolderPath(config.dataPaths().dataFolder));
     setItemText(kCurrentPath, current);
     setItemText(kNewPath, current);
@@ -177,7 +177,7 @@ bool CChangeDataFolderDlg::CheckDataFolder(const QString& folder) {
 }
 
 void CChangeDataFolderDlg::Apply() {
-    app::CConfig& config = app::GetConfig();
+    common::CConfig& config = common::GetConfig();
     const bool keptLocalCopy = config.localCopy();
     const auto* check = itemAs<QCheckBox>(kLocalCopyCheck);
     const bool localCopy = check && check->isChecked();
@@ -191,7 +191,7 @@ void CChangeDataFolderDlg::Apply() {
         return;
     }
     // The configuration archive is looked at before anything is written, so a refused folder changes nothing.
-    if (!store::CheckArchiveDbCode(configArchiveIn(folder), kConfigArchiveDbCode)) {
+    if (!classdata::CheckArchiveDbCode(configArchiveIn(folder), kConfigArchiveDbCode)) {
         refuse(QString::fromUtf16(kNoConfigMessage));
         return;
     }
@@ -232,7 +232,7 @@ bool CChangeDataFolderAdmin::onInitDialog() {
     if (!CChangeDataFolderDlg::onInitDialog()) {
         return false;
     }
-    const QString readPath = NormalisedFolderPath(app::GetConfig().adminReadPath());
+    const QString readPath = NormalisedFolderPath(common::GetConfig().adminReadPath());
     setItemText(kNewPath, readPath);
     setItemText(kCurrentPath, readPath);
     for (const int id : {kLocalCopyCheck, kChangeButton, kCancelButton}) {
@@ -279,7 +279,7 @@ void CChangeDataFolderAdmin::Apply() {
     setEnabled(false);
     const QString folder = enteredPath();
     const QString kept = storedFilePath(u"ADMIN_READ_PATH"_qs);
-    app::CConfig& config = app::GetConfig();
+    common::CConfig& config = common::GetConfig();
     if (!CheckReadFolder(folder)) {
         setEnabled(true);
         return;

@@ -4,11 +4,9 @@
 #include "accounts/CDbTakeOut.h"
 #include "accounts/DataTakeOutIds.h"
 #include "accounts/TakeOutWorkflow.h"
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CShellState.h"
-#include "app/ClassContextLoaders.h"
 #include "app/CommonDialogs.h"
 #include "app/ControlFontTable.h"
 #include "app/FrameResources.h"
@@ -16,6 +14,8 @@
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/ClassContextLoaders.h"
 #include "classdata/CRecordsetHolder.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/DocumentAccess.h"
@@ -88,7 +88,7 @@ QString withPath(const char16_t* format, const QString& path) {
 std::set<int> subjectsInUse(const QString& copyArchive) {
     std::set<int> codes;
     store::XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, copyArchive, documents::kClassXml)) {
+    if (!classdata::OpenDocument(cursor, copyArchive, documents::kClassXml)) {
         return codes;
     }
     store::MyXmlRWApp::ReLoadXML(copyArchive, documents::kClassXml);
@@ -104,7 +104,7 @@ std::set<int> subjectsInUse(const QString& copyArchive) {
 
 CDataTakeOut::CDataTakeOut(QWidget* parent) : Dialog(kTemplate, parent) {}
 
-app::CClassContext& CDataTakeOut::context() const {
+classcontext::CClassContext& CDataTakeOut::context() const {
     return app::GetMainFrame()->ClassContext();
 }
 
@@ -134,7 +134,7 @@ bool CDataTakeOut::onInitDialog() {
     }
     app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
     app::CMainFrame* frame = app::GetMainFrame();
-    app::DisableRestrictedControls(kAllControls, app::GetConfig(), *this,
+    app::DisableRestrictedControls(kAllControls, common::GetConfig(), *this,
                                    frame && !frame->ClassContext().subjectButtons().empty());
     return true;
 }
@@ -177,10 +177,11 @@ void CDataTakeOut::initialise() {
         grid->setEnterDirection(kEnterUpwards);
     }
 
-    app::CClassContext& ctx = context();
+    classcontext::CClassContext& ctx = context();
     m_rows.clear();
-    for (const app::SubjectInfo& subject : ctx.screen().classSubjects) {
-        const app::_stTakeOutState* state = app::FindTakeOutState(ctx.takeOutStates(), subject.subjectCode);
+    for (const classcontext::SubjectInfo& subject : ctx.screen().classSubjects) {
+        const classcontext::_stTakeOutState* state =
+            classcontext::FindTakeOutState(ctx.takeOutStates(), subject.subjectCode);
         m_rows.push_back({subject.subjectCode, subject.subjectName, state && state->outside});
         m_subjectGrid.AddCell(kSubjectColumn, controls::kAppendPosition, kGridRowHeight, QString());
         m_destinationGrid.AddCell(kDestinationColumn, controls::kAppendPosition, kGridRowHeight, QString());
@@ -188,7 +189,7 @@ void CDataTakeOut::initialise() {
     m_subjectGrid.SetFirstColumnBackColor(kAtHomeColour);
     m_destinationGrid.SetFirstColumnBackColor(kInactiveColour);
 
-    const app::CConfig& config = app::GetConfig();
+    const common::CConfig& config = common::GetConfig();
     if (!ctx.roster().HasActivePupils()) {
         if (!config.adminMode() && !config.specialTeacherMode()) {
             tell(this, kNoRosterMessage, QString::fromUtf16(kNoRosterCaption));
@@ -200,7 +201,7 @@ void CDataTakeOut::initialise() {
         m_destinationGrid.setEnabled(false);
         return;
     }
-    const bool loginPassword = store::ClassHasPassword() || config.specialTeacherMode();
+    const bool loginPassword = classdata::ClassHasPassword() || config.specialTeacherMode();
     if (auto* radio = itemAs<QAbstractButton>(loginPassword ? kLoginPasswordRadio : kOwnPasswordRadio)) {
         radio->setChecked(true);
     }
@@ -356,7 +357,7 @@ void CDataTakeOut::setRowTexts() {
     const auto& states = context().takeOutStates();
     for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
         const Row& r = m_rows[row];
-        const app::_stTakeOutState* state = app::FindTakeOutState(states, r.subjectCode);
+        const classcontext::_stTakeOutState* state = classcontext::FindTakeOutState(states, r.subjectCode);
         const QString left = r.name + QString::fromUtf16(r.out ? kTakenOutSuffix : kWaitingSuffix);
         const QString right =
             r.out ? r.name + QString::fromUtf16(kWorkingOutsideSuffix) + (state ? state->takenOutAt : QString())
@@ -416,11 +417,11 @@ bool CDataTakeOut::examineQuietly(const QString& destination, QString& error) {
     }
     const std::optional<TakenOutClass> copy = ReadFirstClassInfo(paths.dataFolder);
     if (!copy || copy->archive.isEmpty() || !app::FileExists(copy->archive) ||
-        store::ReadDbCode(copy->archive) != kClassArchiveCode) {
+        classdata::ReadDbCode(copy->archive) != kClassArchiveCode) {
         error = withPath(kCannotTakeOutMessage, destination);
         return false;
     }
-    const app::_stClassSetting& mine = context().screen().classSetting;
+    const classcontext::_stClassSetting& mine = context().screen().classSetting;
     if (copy->info.grade != mine.grade ||
         copy->info.className.left(kClassNameCompared) != mine.className.left(kClassNameCompared) ||
         copy->info.teacherName.left(kTeacherNameCompared) != mine.teacherName.left(kTeacherNameCompared)) {
@@ -452,7 +453,7 @@ bool CDataTakeOut::examineDestination(const QString& destination) {
         m_destinationChosen = false;
     }
     m_destinationGrid.Refresh(3);
-    store::CloseAllDbConnections();
+    classdata::CloseAllDbConnections();
     return usable;
 }
 
@@ -477,12 +478,13 @@ void CDataTakeOut::ChooseDestination() {
 // ---- take-out
 
 void CDataTakeOut::reloadTakeOutStates() {
-    if (app::ClassContextLoaders* loaders = app::InstalledClassContextLoaders()) {
+    if (classcontext::ClassContextLoaders* loaders = classcontext::InstalledClassContextLoaders()) {
         loaders->LoadTakeOutState(context());
     }
     // The rows show at once what the class holds again.
     for (Row& row : m_rows) {
-        const app::_stTakeOutState* state = app::FindTakeOutState(context().takeOutStates(), row.subjectCode);
+        const classcontext::_stTakeOutState* state =
+            classcontext::FindTakeOutState(context().takeOutStates(), row.subjectCode);
         row.out = state && state->outside;
     }
     refresh(false);
@@ -492,9 +494,9 @@ void CDataTakeOut::markStates(const std::vector<int>& subjects, bool out, const 
     auto& states = context().takeOutStates();
     for (const int code : subjects) {
         auto it = std::find_if(states.begin(), states.end(),
-                               [&](const app::_stTakeOutState& s) { return s.subjectCode == code; });
+                               [&](const classcontext::_stTakeOutState& s) { return s.subjectCode == code; });
         if (it == states.end()) {
-            it = states.insert(states.end(), app::_stTakeOutState{code, false, {}, {}});
+            it = states.insert(states.end(), classcontext::_stTakeOutState{code, false, {}, {}});
         }
         it->outside = out;
         it->takenOutAt = out ? date : QString();
@@ -511,16 +513,16 @@ void CDataTakeOut::updateMenuButtons() {
 }
 
 bool CDataTakeOut::checkCopyPassword() {
-    if (app::GetConfig().specialTeacherMode()) {
+    if (common::GetConfig().specialTeacherMode()) {
         return true;
     }
     bool matches = false;
     if (ownPassword()) {
-        matches = store::CheckClassPassword(m_paths.classArchive, passwordText());
+        matches = classdata::CheckClassPassword(m_paths.classArchive, passwordText());
     } else {
         // The copy was made with the login password: its stored form is the class's.
-        const std::optional<QString> mine = store::ReadClassPassword(context().archivePath());
-        const std::optional<QString> copy = store::ReadClassPassword(m_paths.classArchive);
+        const std::optional<QString> mine = classdata::ReadClassPassword(context().archivePath());
+        const std::optional<QString> copy = classdata::ReadClassPassword(m_paths.classArchive);
         matches = mine && copy && *mine == *copy;
     }
     if (!matches) {
@@ -530,12 +532,12 @@ bool CDataTakeOut::checkCopyPassword() {
 }
 
 TakeOutJob CDataTakeOut::job(const std::vector<int>& subjects) const {
-    const bool special = app::GetConfig().specialTeacherMode();
+    const bool special = common::GetConfig().specialTeacherMode();
     TakeOutJob job;
     job.subjects = subjects;
     job.states = context().takeOutStates();
     job.classArchive = context().archivePath();
-    job.configArchive = app::GetConfigArchivePath();
+    job.configArchive = common::GetConfigArchivePath();
     job.programFolder = platform::fs::programFolder();
     job.paths = m_paths;
     job.classId = context().screen().classSetting.id;
@@ -559,7 +561,7 @@ void CDataTakeOut::TakeOut() {
     }
     m_paths = MakeTakeOutPaths(m_destination, context().archivePath());
     const bool additional = m_additional;
-    const quint64 free = app::GetDiskFreeKB(additional ? m_paths.folder : m_destination);
+    const quint64 free = common::GetDiskFreeKB(additional ? m_paths.folder : m_destination);
     if (!HasTakeOutSpace(free, additional) &&
         platform::ui::messageBox(this, QString::fromUtf16(additional ? kAdditionalSpaceMessage : kFirstSpaceMessage),
                                  {}, MessageIcon::Stop, MessageButtons::YesNo) != platform::ui::IDYES) {
@@ -609,7 +611,7 @@ void CDataTakeOut::tellTakeOutFailed(TakeOutResult result) {
         clearSelections();
         refresh(true);
     }
-    store::CloseAllDbConnections();
+    classdata::CloseAllDbConnections();
 }
 
 // ---- take-back and restore
@@ -649,8 +651,8 @@ void CDataTakeOut::TakeBack() {
         return;
     }
     // A folder that could not be removed has been named to the user; the subjects are back all the same.
-    app::CClassContext& ctx = context();
-    if (app::ClassContextLoaders* loaders = app::InstalledClassContextLoaders()) {
+    classcontext::CClassContext& ctx = context();
+    if (classcontext::ClassContextLoaders* loaders = classcontext::InstalledClassContextLoaders()) {
         loaders->LoadEvaluationItems(ctx, false);
         loaders->LoadClassUnits(ctx);
         loaders->LoadSubjectsForGrade(ctx);

@@ -2,7 +2,7 @@
 
 #include "accounts/TakeOutFolder.h"
 #include "accounts/TakeOutWorkflow.h"
-#include "app/ClassRecords.h"
+#include "classcontext/ClassRecords.h"
 #include "controls/CExButton.h"
 #include "controls/grid/CExGrid.h"
 #include "platform/ui/Dialog.h"
@@ -12,9 +12,11 @@
 #include <set>
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 
 namespace accounts {
 
@@ -53,7 +55,7 @@ private:
         bool out = false;
     };
 
-    app::CClassContext& context() const;
+    classcontext::CClassContext& context() const;
     void initialise();
     void refresh(bool examine);
     void recolourRows();

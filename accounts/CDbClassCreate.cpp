@@ -99,7 +99,8 @@ private:
 };
 
 QString storedFolder(const QString& absolute, const QString& relative) {
-    return platform::fs::toStoredPath(app::runMode().variant == app::Variant::SharedSystemFolder ? absolute : relative);
+    return platform::fs::toStoredPath(common::runMode().variant == common::Variant::SharedSystemFolder ? absolute
+                                                                                                       : relative);
 }
 
 QString flag(bool on) {
@@ -170,7 +171,7 @@ bool WriteClassSettingRow(XmlTableCursor& cursor, const _stClassCreateInfo& reco
             cursor.UpdateInt(fields::kSecretQuestionCode, info.secretQuestionCode, tables::kClassSetting) && written;
         return cursor.Update(fields::kSecretAnswer, info.secretAnswer, tables::kClassSetting) && written;
     }
-    const app::DataPaths& paths = app::GetConfig().dataPaths();
+    const common::DataPaths& paths = common::GetConfig().dataPaths();
     cursor.AddAttributeInt(fields::kId, record.id);
     cursor.AddFieldInt(fields::kId, record.id);
     cursor.AddFieldInt(fields::kGrade, info.grade);
@@ -248,20 +249,20 @@ bool CDbClassCreate::CreateClass(_stClassCreateInfo& record) {
         showError(kTestsNotWrittenMessage);
         return false;
     }
-    if (!CopyNewClassArchive(record, app::GetClassTemplateArchivePath(), true)) {
+    if (!CopyNewClassArchive(record, common::GetClassTemplateArchivePath(), true)) {
         return false;
     }
     ArchiveBuild build(record.newArchivePath);
     XmlTableCursor cursor;
     if (!ClassInfoFromCreateInfo(record, SecretOrigin::Typed) ||
-        !store::OpenDocument(cursor, build.path(), documents::kClassXml)) {
+        !classdata::OpenDocument(cursor, build.path(), documents::kClassXml)) {
         showInterrupted();
         return false;
     }
     try {
         if (!WriteClassSettingRow(cursor, record, false) || !WriteInitialApplicationState(cursor) ||
-            !store::WriteDbCode(build.path(), kClassArchiveCode)) {
-            throw store::CExceptionAppDb{};
+            !classdata::WriteDbCode(build.path(), kClassArchiveCode)) {
+            throw classdata::CExceptionAppDb{};
         }
         ImportMasterTables(cursor);
         // A class whose tests could not all be written is no class: it is not registered, so nobody could open it.
@@ -274,7 +275,7 @@ bool CDbClassCreate::CreateClass(_stClassCreateInfo& record) {
         if (!RegisterClassInfo(record, false, build.path()) || !cursor.Save()) {
             return false;
         }
-    } catch (const store::CExceptionAppDb&) {
+    } catch (const classdata::CExceptionAppDb&) {
         showInterrupted();
         return false;
     }
@@ -292,34 +293,34 @@ bool CDbClassCreate::CreateClassFromSettingsFile(_stClassCreateInfo& record) {
     try {
         XmlTableCursor cursor;
         if (!ClassInfoFromCreateInfo(record, SecretOrigin::Typed) ||
-            !store::OpenDocument(cursor, build.path(), documents::kClassXml)) {
-            throw store::CExceptionAppDb{};
+            !classdata::OpenDocument(cursor, build.path(), documents::kClassXml)) {
+            throw classdata::CExceptionAppDb{};
         }
         ReadSettingsFileClassSetting(record, cursor);
         if (!WriteInitialApplicationState(cursor) || !WriteClassSettingRow(cursor, record, true) ||
             !InitTakeOutState(cursor)) {
-            throw store::CExceptionAppDb{};
+            throw classdata::CExceptionAppDb{};
         }
         XmlTableCursor termEnd;
-        if (!store::OpenDocument(termEnd, app::GetBaseArchivePath(), settings::kTermEndMasterName)) {
-            throw store::CExceptionAppDb{};
+        if (!classdata::OpenDocument(termEnd, common::GetBaseArchivePath(), settings::kTermEndMasterName)) {
+            throw classdata::CExceptionAppDb{};
         }
         // Without sentences of its tests the class still works; the teacher can fill them in later.
         ImportTermEndOpinions(build.path(), record.termDivision, grade, record.evaluationLevels, termEnd);
-        const std::optional<QString> sentenceMaster = app::GetUnitSentenceMasterFileName(grade);
+        const std::optional<QString> sentenceMaster = common::GetUnitSentenceMasterFileName(grade);
         XmlTableCursor unitSentences;
-        if (!sentenceMaster || !store::OpenDocument(unitSentences, app::GetBaseArchivePath(), *sentenceMaster)) {
-            throw store::CExceptionAppDb{};
+        if (!sentenceMaster || !classdata::OpenDocument(unitSentences, common::GetBaseArchivePath(), *sentenceMaster)) {
+            throw classdata::CExceptionAppDb{};
         }
         ImportUnitOpinions(cursor, *this, unitSentences, record.evaluationLevels);
-        if (!store::WriteDbCode(build.path(), kClassArchiveCode)) {
-            throw store::CExceptionAppDb{};
+        if (!classdata::WriteDbCode(build.path(), kClassArchiveCode)) {
+            throw classdata::CExceptionAppDb{};
         }
         // The file's own class rows go: the class teacher's row of the new class replaces them.
         if (!RegisterClassInfo(record, true, build.path()) || !cursor.Save()) {
             return false;
         }
-    } catch (const store::CExceptionAppDb&) {
+    } catch (const classdata::CExceptionAppDb&) {
         showInterrupted();
         return false;
     }

@@ -33,7 +33,7 @@ void fail(const char16_t* message) {
 
 // The rows of the logged-in special-subject teacher.
 QString specialTeacherRows() {
-    return platform::xml::attributeCondition(fields::kTeacherName, app::GetConfig().specialTeacherName()) +
+    return platform::xml::attributeCondition(fields::kTeacherName, common::GetConfig().specialTeacherName()) +
            u"[not("_qs + platform::xml::attributeEquals(fields::kId, kClassTeacherId) + u")]"_qs;
 }
 
@@ -59,7 +59,7 @@ void CDbClassList::LoadClassList(ClassRecords& out) {
         m_folderLimitReached = false;
         warn(kFolderLimitMessage);
     }
-    const app::CConfig& config = app::GetConfig();
+    const common::CConfig& config = common::GetConfig();
     if (config.adminMode() || config.specialTeacherMode()) {
         for (const QString& folder : config.readDataFolders()) {
             ScanClassArchives(m_classes, folder, kClassArchivePattern);
@@ -89,7 +89,7 @@ bool CDbClassList::isDuplicate(const OwnedRecords& listed, int grade, const QStr
 }
 
 bool CDbClassList::ScanClassArchives(OwnedRecords& target, const QString& folder, const QString& pattern) {
-    const app::CConfig& config = app::GetConfig();
+    const common::CConfig& config = common::GetConfig();
     const bool special = config.specialTeacherMode();
     const bool acrossFolders = special || config.adminMode();
     return forEachClassArchive(folder, pattern, [&](const QString& archive, store::XmlTableCursor& cursor, bool read) {
@@ -132,7 +132,7 @@ QStringList CDbClassList::TakeUntoldUnreadableArchives() {
 }
 
 void CDbClassList::ScanGradeClasses(OwnedRecords& out, int grade) {
-    const app::CConfig& config = app::GetConfig();
+    const common::CConfig& config = common::GetConfig();
     const QString pattern = u"class%1_*.zip"_qs.arg(grade);
     if (config.adminMode() && !config.specialTeacherMode()) {
         for (const QString& folder : config.readDataFolders()) {
@@ -153,7 +153,7 @@ bool CDbClassList::CollectReadDataFolders(const QString& root) {
 
 bool CDbClassList::ScanReadDataFolder(const QString& given) {
     const QString folder = withoutTrailingSeparator(given);
-    app::CConfig& config = app::GetConfig();
+    common::CConfig& config = common::GetConfig();
     if (++m_visitedFolders > config.readFolderMax()) {
         m_folderLimitReached = true;
         return false;
@@ -180,7 +180,7 @@ bool HasAdminAccount(const QString& configArchive) {
         return false;
     }
     store::XmlTableCursor cursor;
-    return store::OpenDocument(cursor, configArchive, documents::kConfigXml) && cursor.Select(tables::kAdmin) &&
+    return classdata::OpenDocument(cursor, configArchive, documents::kConfigXml) && cursor.Select(tables::kAdmin) &&
            cursor.HasRow();
 }
 

@@ -59,8 +59,8 @@ const QStringList kThresholds = {classxml::kThresholdAField, classxml::kThreshol
 // Only the attitude viewpoints' thresholds are the teacher's own; the others come from the master.
 QString attitudeCriteria() {
     const QString& name = classxml::kViewpointNameField;
-    return u'[' + name + u'=' + xpathLiteral(QString::fromUtf16(store::kAttitudeViewpoint)) + u" or "_qs + name + u'=' +
-           xpathLiteral(QString::fromUtf16(store::kEnglishAttitudeViewpoint)) + u']';
+    return u'[' + name + u'=' + xpathLiteral(QString::fromUtf16(classdata::kAttitudeViewpoint)) + u" or "_qs + name +
+           u'=' + xpathLiteral(QString::fromUtf16(classdata::kEnglishAttitudeViewpoint)) + u']';
 }
 
 constexpr int kThreeLevels = 3;
@@ -207,8 +207,8 @@ bool moveSubjectData(store::XmlTableCursor& source, store::XmlTableCursor& targe
 
 }  // namespace
 
-bool WriteTakeOutState(store::XmlTableCursor& cursor, const std::vector<app::_stTakeOutState>& states) {
-    for (const app::_stTakeOutState& state : states) {
+bool WriteTakeOutState(store::XmlTableCursor& cursor, const std::vector<classcontext::_stTakeOutState>& states) {
+    for (const classcontext::_stTakeOutState& state : states) {
         const QString row = attributeCondition(fields::kSubjectCode, state.subjectCode);
         const QString date = state.outside ? state.takenOutAt : QString();
         const QString destination = state.outside ? state.destination : QString();
@@ -249,9 +249,9 @@ int CDbTakeOut::StartTakeOut(const std::vector<int>& subjects, const QString& cl
     store::XmlTableCursor open;
     store::XmlTableCursor copy;
     store::XmlTableCursor copyConfig;
-    if (!store::OpenDocument(open, classArchive, documents::kClassXml) ||
-        !store::OpenDocument(copy, copyArchive, documents::kClassXml) ||
-        !store::OpenDocument(copyConfig, copyConfigArchive, documents::kConfigXml)) {
+    if (!classdata::OpenDocument(open, classArchive, documents::kClassXml) ||
+        !classdata::OpenDocument(copy, copyArchive, documents::kClassXml) ||
+        !classdata::OpenDocument(copyConfig, copyConfigArchive, documents::kConfigXml)) {
         return 0;
     }
     const bool marked =
@@ -270,8 +270,8 @@ int CDbTakeOut::MergeSubjects(const TakeOutStates& states, const QString& source
                               const std::vector<int>& subjects, int direction) {
     store::XmlTableCursor source;
     store::XmlTableCursor target;
-    if (!store::OpenDocument(source, sourceArchive, documents::kClassXml) ||
-        !store::OpenDocument(target, targetArchive, documents::kClassXml)) {
+    if (!classdata::OpenDocument(source, sourceArchive, documents::kClassXml) ||
+        !classdata::OpenDocument(target, targetArchive, documents::kClassXml)) {
         return 0;
     }
     const bool takingOut = direction == 1;
@@ -298,7 +298,7 @@ int CDbTakeOut::MergeSubjects(const TakeOutStates& states, const QString& source
 
 bool CDbTakeOut::WriteArchiveTakeOutState(const QString& classArchive, const TakeOutStates& states) {
     store::XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, classArchive, documents::kClassXml)) {
+    if (!classdata::OpenDocument(cursor, classArchive, documents::kClassXml)) {
         return false;
     }
     if (!WriteTakeOutState(cursor, states) || !cursor.Save()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ClassRecords.h"
+#include "classcontext/ClassRecords.h"
 
 #include <QString>
 
@@ -17,7 +17,7 @@ namespace accounts {
 // take-out state (持出し状態). One service per take-out, take-back or restore.
 class CDbTakeOut {
 public:
-    using TakeOutStates = std::vector<app::_stTakeOutState>;
+    using TakeOutStates = std::vector<classcontext::_stTakeOutState>;
 
     // The class's evaluation levels decide which attitude thresholds travel: with three levels A and B, the others
     // emptied; otherwise (0: not known) all of them.
@@ -50,7 +50,7 @@ private:
 
 // Writes every record into its subject's row of 持出し状態 (date and destination only while taken out); false at
 // the first row that could not be written. Not saved.
-bool WriteTakeOutState(store::XmlTableCursor& cursor, const std::vector<app::_stTakeOutState>& states);
+bool WriteTakeOutState(store::XmlTableCursor& cursor, const std::vector<classcontext::_stTakeOutState>& states);
 
 // 使用フラグ of the subjects' テスト設定 rows (a subject without tests has none); not saved. False when a write failed.
 bool SetSubjectTestUse(const std::vector<int>& subjects, store::XmlTableCursor& cursor, bool used);

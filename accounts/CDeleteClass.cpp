@@ -51,11 +51,11 @@ void CDeleteClass::onCommand(int id, int code) {
 }
 
 void CDeleteClass::OnDelete() {
-    if (store::CheckClassPassword(m_record.archivePath, itemText(kDeletePassword))) {
+    if (classdata::CheckClassPassword(m_record.archivePath, itemText(kDeletePassword))) {
         endDialog(platform::ui::IDOK);
         return;
     }
-    const int question = store::ReadClassSecretQuestion(m_record.archivePath);
+    const int question = classdata::ReadClassSecretQuestion(m_record.archivePath);
     const QString caption = QString::fromUtf16(login::kPasswordErrorCaption);
     if (question == 0) {
         platform::ui::messageBox(this, QString::fromUtf16(login::kWrongPasswordMessage), caption);

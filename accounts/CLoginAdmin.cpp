@@ -32,8 +32,8 @@ bool CLoginAdmin::onInitDialog() {
                                    {kAdminIdDisplay, app::kRegularDialogFont},
                                    {kAdminPasswordEdit, app::kRegularDialogFont}});
     itemAs<QLineEdit>(kAdminPasswordEdit)->setMaxLength(kPasswordLength);
-    setItemText(kAdminIdDisplay, store::ReadXmlValue(tables::kAdmin, fields::kAdminName, {},
-                                                     app::GetConfigArchivePath(), documents::kConfigXml)
+    setItemText(kAdminIdDisplay, classdata::ReadXmlValue(tables::kAdmin, fields::kAdminName, {},
+                                                         common::GetConfigArchivePath(), documents::kConfigXml)
                                      .value_or(QString()));
     watchKeys();
     return true;
@@ -53,19 +53,19 @@ void CLoginAdmin::onCommand(int id, int code) {
 }
 
 void CLoginAdmin::OnLogin() {
-    const QString archive = app::GetConfigArchivePath();
+    const QString archive = common::GetConfigArchivePath();
     const QString id = itemText(kAdminIdDisplay);
     const QString password = itemText(kAdminPasswordEdit);
     if (!ReloadConfiguration()) {
         return;
     }
     // The ID shown must still be the registered one.
-    if (!store::CheckStoredValue(archive, id, documents::kConfigXml, tables::kAdmin, fields::kAdminName)) {
+    if (!classdata::CheckStoredValue(archive, id, documents::kConfigXml, tables::kAdmin, fields::kAdminName)) {
         RefuseAccountPassword(this, 0, {});
         return;
     }
-    if (!store::CheckAdminPassword(archive, password)) {
-        RefuseAccountPassword(this, store::ReadAdminSecretQuestion(archive), {});
+    if (!classdata::CheckAdminPassword(archive, password)) {
+        RefuseAccountPassword(this, classdata::ReadAdminSecretQuestion(archive), {});
         return;
     }
     setEnabled(false);

@@ -7,12 +7,12 @@
 #include "accounts/DataFolderChange.h"
 #include "accounts/LoginScreenIds.h"
 #include "accounts/VersionFiles.h"
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/PathChecks.h"
 #include "app/WindowTitles.h"
+#include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "common/Product.h"
@@ -38,7 +38,7 @@
 namespace accounts {
 
 using namespace login;
-using app::ConfigColor;
+using common::ConfigColor;
 using platform::paint::DT_CENTER;
 using platform::paint::DT_SINGLELINE;
 using platform::paint::DT_VCENTER;
@@ -58,7 +58,7 @@ constexpr int kClassCellFlags = controls::kCellLocked | controls::kCellSelectabl
 constexpr int kSupportPicture = 10714;
 
 ColorRef configColour(ConfigColor which) {
-    return app::GetConfig().color(which);
+    return common::GetConfig().color(which);
 }
 
 const QFont* frameFont(int slot) {
@@ -92,7 +92,7 @@ bool CLoginBase::onInitDialog() {
     DeleteLeftoverTempArchives(platform::fs::programFolder());
 
     setUpButtons();
-    if (app::runMode().removableMedia) {
+    if (common::runMode().removableMedia) {
         showItem(kDataFolderButton, false);
     }
     m_supportButton.SubclassDlgItem(kSupportButton, this);
@@ -111,7 +111,7 @@ bool CLoginBase::onInitDialog() {
     ShowModeButtons();
     qApp->installEventFilter(this);
 
-    if (!app::runMode().takeOut && m_versionCheck && m_versionCheck->Start(*this)) {
+    if (!common::runMode().takeOut && m_versionCheck && m_versionCheck->Start(*this)) {
         showUpdateNotices();
     }
     // Once the screen is up, the classes that could not be read are told about, and a data folder without classes
@@ -218,12 +218,12 @@ void CLoginBase::showUpdateNotices() {
 }
 
 bool CLoginBase::isAdminRegistered() const {
-    return HasAdminAccount(app::GetConfigArchivePath());
+    return HasAdminAccount(common::GetConfigArchivePath());
 }
 
 void CLoginBase::ShowModeButtons() {
     setEnabled(false);
-    const app::CConfig& config = app::GetConfig();
+    const common::CConfig& config = common::GetConfig();
     const bool admin = config.adminMode();
     const bool special = config.specialTeacherMode();
     const bool normal = !admin && !special;
@@ -231,7 +231,7 @@ void CLoginBase::ShowModeButtons() {
     for (const int id : kNormalModeButtons) {
         showItem(id, normal);
     }
-    if (app::runMode().removableMedia) {
+    if (common::runMode().removableMedia) {
         showItem(kDataFolderButton, false);
     }
     showItem(kAdminLoginButton, registered && normal);
@@ -255,7 +255,7 @@ void CLoginBase::ShowModeButtons() {
 }
 
 void CLoginBase::applyModeColours() {
-    const ColorRef back = configColour(app::GetConfig().adminMode() ? ConfigColor::AdminBg : ConfigColor::TitleBg);
+    const ColorRef back = configColour(common::GetConfig().adminMode() ? ConfigColor::AdminBg : ConfigColor::TitleBg);
     for (controls::CExStatic* label : {&m_classLabel, &m_teacherLabel}) {
         label->SetBackColor(back);
     }
@@ -324,7 +324,7 @@ void CLoginBase::tellUnreadableClasses() {
     if (const QWidget* restore = item(kRestoreClassButton); restore && restore->isEnabled() && !restore->isHidden()) {
         text += QString::fromUtf16(kUnreadableRestoreHint);
     }
-    platform::ui::messageBox(this, text, app::productTitle(), platform::ui::MessageIcon::Exclamation);
+    platform::ui::messageBox(this, text, common::productTitle(), platform::ui::MessageIcon::Exclamation);
 }
 
 _stClassInfo* CLoginBase::selectedClass() const {
@@ -438,14 +438,14 @@ void CLoginBase::OnAddClass() {
 }
 
 void CLoginBase::OnSupportButton() {
-    app::version::OpenSupportPage(this, QString::fromUtf16(kSupportPageAddress));
+    version::OpenSupportPage(this, QString::fromUtf16(kSupportPageAddress));
 }
 
 void CLoginBase::OnVersionInfo() {
     if (!VerifyDataFolder(this, *this)) {
         return;
     }
-    app::version::CVersionUpdate dialog(this);
+    version::CVersionUpdate dialog(this);
     dialog.doModal();
     ResetLogin();
     RefreshClassList();
@@ -458,13 +458,13 @@ void CLoginBase::OnAutoNewClass() {
 }
 
 void CLoginBase::OnAdminLogout() {
-    app::GetConfig().setAdminMode(false);
+    common::GetConfig().setAdminMode(false);
     ResetLogin();
     RefreshClassList();
 }
 
 void CLoginBase::OnSpecialLogout() {
-    app::CConfig& config = app::GetConfig();
+    common::CConfig& config = common::GetConfig();
     config.setSpecialTeacherMode(false);
     config.SetSpecialTeacherName({});
     ResetLogin();
@@ -488,7 +488,7 @@ bool CLoginBase::eventFilter(QObject* watched, QEvent* event) {
 void CLoginBase::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     platform::paint::PaintContext pc(painter);
-    const bool admin = app::GetConfig().adminMode();
+    const bool admin = common::GetConfig().adminMode();
     if (const app::CMainFrame* frame = app::GetMainFrame()) {
         if (const QBrush* brush = frame->GetBrush(admin ? app::kAdminBackgroundBrush : app::kTitleBackgroundBrush)) {
             painter.fillRect(rect(), *brush);

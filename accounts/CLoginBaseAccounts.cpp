@@ -25,7 +25,7 @@ void CLoginBase::OnAdminLogin() {
     setEnabled(false);
     CLoginAdmin dialog(this, m_contactSheet.get());
     if (dialog.doModal() == kAccountDialogDone) {
-        app::GetConfig().setAdminMode(true);
+        common::GetConfig().setAdminMode(true);
         ResetLogin();
         RefreshClassList();
     }
@@ -48,7 +48,7 @@ void CLoginBase::OnAdminSettings() {
     CChangeAdmin dialog(this);
     if (dialog.doModal() == kAccountNotWritten) {
         tellAccountsNotWritten();
-        app::GetConfig().setAdminMode(false);
+        common::GetConfig().setAdminMode(false);
         ResetLogin();
         RefreshClassList();
     }
@@ -58,7 +58,7 @@ void CLoginBase::OnSpecialSubjectSettings() {
     CChangeSpecialSubject dialog(m_classes, this);
     if (dialog.doModal() == kAccountNotWritten) {
         tellAccountsNotWritten();
-        app::GetConfig().setAdminMode(false);
+        common::GetConfig().setAdminMode(false);
         ResetLogin();
         RefreshClassList();
     }
@@ -68,7 +68,7 @@ void CLoginBase::OnSpecialLogin() {
     setEnabled(false);
     CLoginSpecialSubject dialog(m_classes, this, m_contactSheet.get());
     if (dialog.doModal() == kAccountDialogDone) {
-        app::GetConfig().setSpecialTeacherMode(true);
+        common::GetConfig().setSpecialTeacherMode(true);
         ResetLogin();
         RefreshClassList();
     }
@@ -76,7 +76,7 @@ void CLoginBase::OnSpecialLogin() {
 }
 
 void CLoginBase::OnSpecialTeacherSettings() {
-    CChangeSpTeacher dialog(m_classes, app::GetConfig().specialTeacherName(), this);
+    CChangeSpTeacher dialog(m_classes, common::GetConfig().specialTeacherName(), this);
     if (dialog.doModal() == kAccountNotWritten) {
         tellAccountsNotWritten();
         OnSpecialLogout();

@@ -11,9 +11,9 @@
 #include "accounts/DataFolderChange.h"
 #include "accounts/LoginScreenIds.h"
 #include "app/CMainFrame.h"
-#include "app/ClassRecords.h"
 #include "app/PathChecks.h"
 #include "app/ProgramPaths.h"
+#include "classcontext/ClassRecords.h"
 #include "classdata/CRecordsetHolder.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "common/Product.h"
@@ -51,7 +51,7 @@ bool confirmed(QWidget* parent, const char16_t* format, const _stClassInfo& reco
 void CLoginBase::OnDeleteClass() {
     const _stClassInfo* selected = selectedClass();
     if (!selected) {
-        platform::ui::messageBox(this, QString::fromUtf16(login::kChooseClassMessage), app::productTitle(),
+        platform::ui::messageBox(this, QString::fromUtf16(login::kChooseClassMessage), common::productTitle(),
                                  MessageIcon::Information);
         return;
     }
@@ -60,7 +60,7 @@ void CLoginBase::OnDeleteClass() {
     const _stClassInfo record = *selected;
     const QString& archive = record.archivePath;
     if (!app::FileExists(archive) || !app::HasZipExtension(archive) ||
-        store::ReadDbCode(archive) != kClassArchiveDbCode) {
+        classdata::ReadDbCode(archive) != kClassArchiveDbCode) {
         if (platform::ui::messageBox(this, QString::fromUtf16(kClassMissingQuestion),
                                      QString::fromUtf16(kRemoveFromListCaption), MessageIcon::Question,
                                      MessageButtons::YesNo) == platform::ui::IDYES) {
@@ -78,7 +78,7 @@ void CLoginBase::OnDeleteClass() {
     wait.message = QString::fromUtf16(kDeletingMessage);
     wait.Create(this);
     const platform::ui::WaitCursor busy;
-    store::CloseAllDbConnections();
+    classdata::CloseAllDbConnections();
     if (!deleteClassFiles(record)) {
         wait.hide();
         return;
@@ -95,7 +95,7 @@ bool CLoginBase::deleteClassFiles(const _stClassInfo& record) {
         return false;
     }
     // Read before anything is removed: the backups to delete are the class's own setting.
-    app::_stClassSetting setting;
+    classcontext::_stClassSetting setting;
     if (ReadClassSetting(archive, setting) == RowRead::Unreadable) {
         return false;
     }

@@ -4,12 +4,12 @@
 #include "accounts/CSecretQ.h"
 #include "accounts/ContextLoaders.h"
 #include "accounts/LoginScreenIds.h"
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CShellState.h"
 #include "app/PathChecks.h"
 #include "app/WindowTitles.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/SecretChecks.h"
@@ -32,20 +32,20 @@ void CLoginBase::OnLogin() {
     const QString password = itemText(kPasswordEdit);
     const _stClassInfo* selected = selectedClass();
     if (!selected) {
-        platform::ui::messageBox(this, QString::fromUtf16(kChooseClassMessage), app::productTitle(),
+        platform::ui::messageBox(this, QString::fromUtf16(kChooseClassMessage), common::productTitle(),
                                  MessageIcon::Information);
         return;
     }
     // A copy: the list is rebuilt on the way.
     const _stClassInfo record = *selected;
     if (!checkClassArchive(record)) {
-        platform::ui::messageBox(this, QString::fromUtf16(kClassUnreadableMessage), app::productTitle());
+        platform::ui::messageBox(this, QString::fromUtf16(kClassUnreadableMessage), common::productTitle());
         RefreshClassList();
         return;
     }
-    const app::CConfig& config = app::GetConfig();
+    const common::CConfig& config = common::GetConfig();
     if (!config.adminMode() && !config.specialTeacherMode() &&
-        !store::CheckClassPassword(record.archivePath, password)) {
+        !classdata::CheckClassPassword(record.archivePath, password)) {
         refuseWrongPassword(record);
         return;
     }
@@ -63,7 +63,7 @@ void CLoginBase::OnLogin() {
         }
     }
     app::SetFrameTitleWithMode(QString::fromUtf16(kLoggedInTitleFormat)
-                                   .arg(app::productTitle())
+                                   .arg(common::productTitle())
                                    .arg(record.grade)
                                    .arg(record.className, record.teacherName));
     ResetLogin();
@@ -71,23 +71,23 @@ void CLoginBase::OnLogin() {
 
 bool CLoginBase::checkClassArchive(const _stClassInfo& record) {
     const QString& archive = record.archivePath;
-    if (!app::FileExists(archive) || !app::HasZipExtension(archive) || store::ReadDbCode(archive) != kClassDbCode) {
+    if (!app::FileExists(archive) || !app::HasZipExtension(archive) || classdata::ReadDbCode(archive) != kClassDbCode) {
         return false;
     }
     store::MyXmlRWApp::ReLoadXML(archive, documents::kClassXml);
     store::XmlTableCursor cursor;
-    return store::OpenDocument(cursor, archive, documents::kClassXml) && cursor.Select(tables::kClassSetting) &&
+    return classdata::OpenDocument(cursor, archive, documents::kClassXml) && cursor.Select(tables::kClassSetting) &&
            cursor.HasRow();
 }
 
 void CLoginBase::refuseWrongPassword(const _stClassInfo& record) {
-    const int question = store::ReadClassSecretQuestion(record.archivePath);
+    const int question = classdata::ReadClassSecretQuestion(record.archivePath);
     if (question < 0) {
-        platform::ui::messageBox(this, QString::fromUtf16(kClassUnreadableMessage), app::productTitle());
+        platform::ui::messageBox(this, QString::fromUtf16(kClassUnreadableMessage), common::productTitle());
         RefreshClassList();
         return;
     }
-    const std::optional<QString> answer = store::ReadClassSecretAnswer(record.archivePath);
+    const std::optional<QString> answer = classdata::ReadClassSecretAnswer(record.archivePath);
     const QString caption = QString::fromUtf16(kPasswordErrorCaption);
     if (question == 0 || !answer || answer->isEmpty()) {
         platform::ui::messageBox(this, QString::fromUtf16(kWrongPasswordMessage), caption);
@@ -105,8 +105,8 @@ bool CLoginBase::OpenSelectedClass(const _stClassInfo& record) {
     if (!frame) {
         return false;
     }
-    app::CClassContext& context = frame->ClassContext();
-    const app::CConfig& config = app::GetConfig();
+    classcontext::CClassContext& context = frame->ClassContext();
+    const common::CConfig& config = common::GetConfig();
     // A class made with earlier masters gets 国語's 言葉 and 漢字 thresholds at its teacher's login; the reports
     // need them.
     const bool ownClass = !config.adminMode() && !config.specialTeacherMode() && !IsExternalWork();
@@ -127,8 +127,8 @@ bool CLoginBase::OpenSelectedClass(const _stClassInfo& record) {
 void CLoginBase::OnExit() {
     app::CMainFrame* frame = app::GetMainFrame();
     if (frame && frame->ClassContext().configSaved() && !IsExternalWork()) {
-        const app::CConfig& config = app::GetConfig();
-        if (store::RotateBackups(app::GetConfigArchivePath(), config.dataPaths().autoBackupFolder,
+        const common::CConfig& config = common::GetConfig();
+        if (store::RotateBackups(common::GetConfigArchivePath(), config.dataPaths().autoBackupFolder,
                                  QString::fromUtf16(kConfigBackupBaseName), config.autoBackupGenerations()) != 0) {
             platform::ui::appMessageBox(QString::fromUtf16(kAutoBackupFailedMessage), MessageButtons::Ok,
                                         MessageIcon::Exclamation);

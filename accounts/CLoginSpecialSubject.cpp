@@ -126,18 +126,19 @@ void CLoginSpecialSubject::OnLogin() {
     if (name.isEmpty()) {
         return;
     }
-    const QString archive = app::GetConfigArchivePath();
+    const QString archive = common::GetConfigArchivePath();
     const QString password = itemText(kSpecialPasswordEdit);
     if (!ReloadConfiguration()) {
         return;
     }
-    if (!store::CheckSpecialTeacherPassword(name, archive, password)) {
-        RefuseAccountPassword(this, store::ReadSpecialTeacherSecretQuestion(name, archive), name, teacherClasses(name));
+    if (!classdata::CheckSpecialTeacherPassword(name, archive, password)) {
+        RefuseAccountPassword(this, classdata::ReadSpecialTeacherSecretQuestion(name, archive), name,
+                              teacherClasses(name));
         return;
     }
     setEnabled(false);
     CollectReadDataFoldersAtLogin();
-    app::GetConfig().SetSpecialTeacherName(name);
+    common::GetConfig().SetSpecialTeacherName(name);
     setEnabled(true);
     endDialog(kAccountDialogDone);
 }

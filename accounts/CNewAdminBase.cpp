@@ -26,7 +26,7 @@ int ChosenQuestionCode(const QString& question, const QString& answer) {
     if (answer.isEmpty()) {
         return 0;
     }
-    return std::max(0, store::FindSecretQuestionCode(question));
+    return std::max(0, classdata::FindSecretQuestionCode(question));
 }
 
 CNewAdminBase::CNewAdminBase(QWidget* parent) : AccountDialog(kRegisterDialog, parent), m_messages(kAdminMessages) {}
@@ -56,7 +56,7 @@ bool CNewAdminBase::onInitDialog() {
         app::SetTextColour(item(note), kNoteColour);
     }
     if (auto* questions = itemAs<QComboBox>(kRegisterQuestionList)) {
-        for (const auto& [code, question] : store::LoadSecretQuestions()) {
+        for (const auto& [code, question] : classdata::LoadSecretQuestions()) {
             questions->addItem(question);
         }
         questions->model()->sort(0);
@@ -87,7 +87,7 @@ void CNewAdminBase::onCommand(int id, int code) {
 
 void CNewAdminBase::GatherInput() {
     m_account = {};
-    m_account.archivePath = app::GetConfigArchivePath();
+    m_account.archivePath = common::GetConfigArchivePath();
     m_account.teacherName = itemText(kRegisterNameEdit).trimmed();
     m_account.password = itemText(kRegisterPasswordEdit);
     m_account.secretAnswer = itemText(kRegisterAnswerEdit);

@@ -93,7 +93,7 @@ bool CNewClsAdd::onInitDialog() {
     }
     grades->setCurrentIndex(0);
     auto* questions = itemAs<QComboBox>(kQuestionCombo);
-    for (const auto& [code, question] : store::LoadSecretQuestions()) {
+    for (const auto& [code, question] : classdata::LoadSecretQuestions()) {
         questions->addItem(question);
     }
     questions->setCurrentIndex(0);
@@ -186,7 +186,7 @@ void CNewClsAdd::onRegisterFile() {
     setEnabled(false);
     if (ReadInput() && CheckInput()) {
         const QString file = m_input.settingsFilePath;
-        if (store::ReadDbCode(file) != settings::kSettingsFileDbCode) {
+        if (classdata::ReadDbCode(file) != settings::kSettingsFileDbCode) {
             platform::ui::messageBox(this, QString::fromUtf16(kSettingsFileUnreadableMessage),
                                      QString::fromUtf16(app::kErrorCaption));
         } else {
@@ -228,7 +228,7 @@ bool CNewClsAdd::ReadInput() {
     if (m_input.secretAnswer.isEmpty()) {
         return true;
     }
-    const int code = store::FindSecretQuestionCode(itemText(kQuestionCombo));
+    const int code = classdata::FindSecretQuestionCode(itemText(kQuestionCombo));
     if (code < 0) {
         platform::ui::messageBox(this, QString::fromUtf16(kQuestionLookupMessage),
                                  QString::fromUtf16(app::kErrorCaption));
@@ -262,7 +262,8 @@ bool CNewClsAdd::CheckInput() {
         passed = false;
     }
     if (passed) {
-        if (app::runMode().removableMedia && (m_input.password.isEmpty() || m_input.passwordConfirmation.isEmpty())) {
+        if (common::runMode().removableMedia &&
+            (m_input.password.isEmpty() || m_input.passwordConfirmation.isEmpty())) {
             tell(QString::fromUtf16(kRemovablePasswordMessage), MessageIcon::Exclamation);
             passed = false;
         } else if (m_input.password != m_input.passwordConfirmation) {

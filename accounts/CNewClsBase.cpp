@@ -80,7 +80,7 @@ void CNewClsBase::toTestPage() {
     m_record.input = m_classPage.input();
     try {
         m_testPage.testScreen().LoadTestSettings(m_record.input.grade, true);
-    } catch (const store::CExceptionAppDb&) {
+    } catch (const classdata::CExceptionAppDb&) {
         platform::ui::appMessageBox(QString::fromUtf16(kCreationInterruptedMessage));
         return;
     }

@@ -40,8 +40,8 @@ bool CNewClsExam::onInitDialog() {
     app::FillWithFrameBrush(*this, app::kDialogBackgroundBrush);
 
     auto* terms = itemAs<QComboBox>(kTermCombo);
-    terms->addItem(store::TermSystemName(kThreeTerms));
-    terms->addItem(store::TermSystemName(kTwoTerms));
+    terms->addItem(classdata::TermSystemName(kThreeTerms));
+    terms->addItem(classdata::TermSystemName(kTwoTerms));
     terms->insertItem(0, QString::fromUtf16(kChooseEntry));
     terms->setCurrentIndex(0);
 
@@ -63,12 +63,12 @@ bool CNewClsExam::onInitDialog() {
 void CNewClsExam::onCommand(int id, int code) {
     switch (id) {
         case kTermCombo:
-            m_termDivision = store::TermSystemCode(itemText(kTermCombo));
+            m_termDivision = classdata::TermSystemCode(itemText(kTermCombo));
             m_screen.model().SetTermDivision(m_termDivision);
             m_screen.EnableSubjectRows();
             return;
         case kLevelsCombo:
-            m_evaluationLevels = store::EvaluationStepsCode(itemText(kLevelsCombo));
+            m_evaluationLevels = classdata::EvaluationStepsCode(itemText(kLevelsCombo));
             m_screen.model().SetEvaluationLevels(m_evaluationLevels);
             m_screen.EnableSubjectRows();
             return;

@@ -79,7 +79,7 @@ bool isReviewPrint(int code) {
 
 QString DescribeTest(const _stTestInfo* test) {
     QString text = test && test->filedPublisher == settings::kMakerPublisher
-                       ? app::makerName() + QString(kMakerPadding, u' ')
+                       ? common::makerName() + QString(kMakerPadding, u' ')
                        : u"自作(他社)"_qs;
     text += u"\t\tテスト種類："_qs;
     text += test && !test->testKindName.isEmpty() ? test->testKindName : u"なし"_qs;
@@ -129,8 +129,8 @@ CNewClsExamCert::CNewClsExamCert(QWidget* parent, int grade, const QString& clas
       m_grade(grade),
       m_className(className),
       m_teacherName(teacherName),
-      m_termDivisionName(store::TermSystemName(termDivision)),
-      m_evaluationLevelsName(store::EvaluationStepsName(evaluationLevels)),
+      m_termDivisionName(classdata::TermSystemName(termDivision)),
+      m_evaluationLevelsName(classdata::EvaluationStepsName(evaluationLevels)),
       m_model(model) {}
 
 bool CNewClsExamCert::onInitDialog() {
@@ -157,8 +157,8 @@ void CNewClsExamCert::showEvent(QShowEvent* event) {
         return;
     }
     for (const std::optional<QString>& name :
-         {app::GetUnitMasterFileName(m_grade), app::GetUnitPointMasterFileName(m_grade),
-          app::GetUnitSentenceMasterFileName(m_grade), std::optional<QString>(settings::kTermEndMasterName)}) {
+         {common::GetUnitMasterFileName(m_grade), common::GetUnitPointMasterFileName(m_grade),
+          common::GetUnitSentenceMasterFileName(m_grade), std::optional<QString>(settings::kTermEndMasterName)}) {
         if (name) {
             m_preloads << *name;
         }
@@ -171,7 +171,7 @@ long CNewClsExamCert::onMessage(int message, const std::any& payload) {
     if (message != kPreloadMessage || m_preloaded >= m_preloads.size()) {
         return Dialog::onMessage(message, payload);
     }
-    store::MyXmlRWApp::LoadXML(app::GetBaseArchivePath(), m_preloads.at(m_preloaded++));
+    store::MyXmlRWApp::LoadXML(common::GetBaseArchivePath(), m_preloads.at(m_preloaded++));
     if (m_preloaded < m_preloads.size()) {
         post(kPreloadMessage);
     }

@@ -72,11 +72,11 @@ void CRestoreCls::OnBrowse() {
 void CRestoreCls::OnRestore() {
     const QString path = itemText(kRestorePath);
     if (path.size() > app::kMaxFolderPathLength) {
-        platform::ui::messageBox(this, QString::fromUtf16(app::kPathTooLongMessage), app::productTitle(),
+        platform::ui::messageBox(this, QString::fromUtf16(app::kPathTooLongMessage), common::productTitle(),
                                  MessageIcon::Exclamation);
         return;
     }
-    if (store::ReadDbCode(path) != kClassArchiveDbCode) {
+    if (classdata::ReadDbCode(path) != kClassArchiveDbCode) {
         platform::ui::messageBox(this, QString::fromUtf16(kRestoreFailedMessage),
                                  QString::fromUtf16(app::kErrorCaption));
         endDialog(platform::ui::IDOK);
@@ -86,7 +86,7 @@ void CRestoreCls::OnRestore() {
     const bool restored = RestoreClassArchive(path);
     setEnabled(true);
     if (restored) {
-        platform::ui::messageBox(this, QString::fromUtf16(kRestoredMessage), app::productTitle(),
+        platform::ui::messageBox(this, QString::fromUtf16(kRestoredMessage), common::productTitle(),
                                  MessageIcon::Information);
         endDialog(platform::ui::IDOK);
     }

@@ -42,7 +42,7 @@ bool CSecretQ::onInitDialog() {
     m_cancelButton.SubclassDlgItem(kCancelButton, this);
     app::ApplyControlFonts(*this, kFonts);
 
-    m_questions = store::LoadSecretQuestions();
+    m_questions = classdata::LoadSecretQuestions();
     if (auto* list = itemAs<QComboBox>(kQuestionList)) {
         for (const auto& [code, text] : m_questions) {
             list->addItem(text);
@@ -110,10 +110,10 @@ void CSecretQ::OnSetNewPassword() {
 }
 
 std::optional<bool> CSecretQ::CheckStoredAnswer(const QString& answer) {
-    if (!store::ReadClassSecretAnswer(m_account.archivePath)) {
+    if (!classdata::ReadClassSecretAnswer(m_account.archivePath)) {
         return std::nullopt;
     }
-    return store::CheckClassSecretAnswer(m_account.archivePath, answer);
+    return classdata::CheckClassSecretAnswer(m_account.archivePath, answer);
 }
 
 std::optional<PasswordRefusal> CSecretQ::CheckPassword(const QString& password, const QString& confirmation) {

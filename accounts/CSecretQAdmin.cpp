@@ -14,11 +14,11 @@ CSecretQAdmin::CSecretQAdmin(const _stClassInfo& account, const QString& teacher
 std::optional<bool> CSecretQAdmin::CheckStoredAnswer(const QString& answer) {
     const QString& archive = account().archivePath;
     const QString table = m_teacherName.isEmpty() ? tables::kAdmin : tables::kSpecialTeacher;
-    if (!store::ReadSecretAnswer(table, m_teacherName, archive, documents::kConfigXml)) {
+    if (!classdata::ReadSecretAnswer(table, m_teacherName, archive, documents::kConfigXml)) {
         return std::nullopt;
     }
-    return m_teacherName.isEmpty() ? store::CheckAdminSecretAnswer(archive, answer)
-                                   : store::CheckSpecialTeacherSecretAnswer(m_teacherName, archive, answer);
+    return m_teacherName.isEmpty() ? classdata::CheckAdminSecretAnswer(archive, answer)
+                                   : classdata::CheckSpecialTeacherSecretAnswer(m_teacherName, archive, answer);
 }
 
 std::optional<PasswordRefusal> CSecretQAdmin::CheckPassword(const QString& password, const QString& confirmation) {

@@ -45,7 +45,7 @@ bool CSetSystemDlg::onInitDialog() {
     if (!QCoreApplication::instance()) {
         return false;
     }
-    if (app::runMode().removableMedia) {
+    if (common::runMode().removableMedia) {
         setItemText(kFolderEdit, app::GetExePath());
         if (edit) {
             edit->setReadOnly(true);
@@ -55,7 +55,7 @@ bool CSetSystemDlg::onInitDialog() {
         setItemText(kExplanation, QString::fromUtf16(kRemovableExplanation));
         return true;
     }
-    QString proposed = app::GetConfig().baseFolder();
+    QString proposed = common::GetConfig().baseFolder();
     if (proposed.isEmpty()) {
         proposed = app::DocumentsFolder();
     }

@@ -12,7 +12,7 @@ std::optional<PasswordRefusal> CheckNewPassword(const QString& password, const Q
     if (app::FindNonGraphicAscii(password) != 0 || app::FindNonGraphicAscii(confirmation) != 0) {
         return PasswordRefusal{QString::fromUtf16(kPasswordCharactersMessage), MessageIcon::Information};
     }
-    if (app::runMode().removableMedia && (password.isEmpty() || confirmation.isEmpty())) {
+    if (common::runMode().removableMedia && (password.isEmpty() || confirmation.isEmpty())) {
         return PasswordRefusal{QString::fromUtf16(kPasswordMissingOnRemovableMessage), MessageIcon::Exclamation};
     }
     if (password != confirmation) {
@@ -22,7 +22,7 @@ std::optional<PasswordRefusal> CheckNewPassword(const QString& password, const Q
 }
 
 bool ResetClassPassword(const QString& classArchive, const QString& password) {
-    app::_stClassSetting setting;
+    classcontext::_stClassSetting setting;
     if (ReadClassSetting(classArchive, setting) != RowRead::Read) {
         return false;
     }

@@ -49,7 +49,7 @@ bool hasControlCharacter(const QString& text) {
 
 // The archive is a class archive with its class settings.
 bool holdsClass(const QString& archive) {
-    if (!store::CheckArchiveDbCode(archive, kClassArchiveCode)) {
+    if (!classdata::CheckArchiveDbCode(archive, kClassArchiveCode)) {
         return false;
     }
     const TransientDocument classXml(archive, documents::kClassXml);
@@ -60,7 +60,7 @@ bool holdsClass(const QString& archive) {
 // Whether an archive of the data folder other than the one named lists the class.
 bool classListedBy(int grade, const QString& className, const QString& except) {
     bool found = false;
-    forEachClassArchive(app::GetConfig().dataPaths().dataFolder, kClassArchivePattern,
+    forEachClassArchive(common::GetConfig().dataPaths().dataFolder, kClassArchivePattern,
                         [&](const QString& archive, XmlTableCursor& cursor, bool read) {
                             found = archive != except && read && cursor.HasRow() &&
                                     cursor.GetInt(fields::kGrade) == grade &&
@@ -102,7 +102,7 @@ std::optional<QString> ClassArchivePath(int grade, const QString& className) {
     if (!IsValidClassIdentity(grade, className)) {
         return std::nullopt;
     }
-    return QDir(app::GetConfig().dataPaths().dataFolder).filePath(ClassArchiveName(grade, className));
+    return QDir(common::GetConfig().dataPaths().dataFolder).filePath(ClassArchiveName(grade, className));
 }
 
 ArchiveInTheWay CheckArchiveInTheWay(const QString& archive) {
@@ -124,17 +124,17 @@ bool IsClassRegistered(int grade, const QString& className) {
 bool RegisterClassInfo(const _stClassCreateInfo& record, bool deleteExistingRows, const QString& archive) {
     const QString target = archive.isEmpty() ? record.newArchivePath : archive;
     const _stClassInfo& info = record.classInfo;
-    const std::optional<std::vector<app::SubjectInfo>> subjects =
-        store::ReadSubjectsForGrade(documents::kMasterXml, info.grade, app::GetBaseArchivePath());
+    const std::optional<std::vector<classcontext::SubjectInfo>> subjects =
+        classdata::ReadSubjectsForGrade(documents::kMasterXml, info.grade, common::GetBaseArchivePath());
     XmlTableCursor cursor;
-    if (!subjects || !store::OpenDocument(cursor, target, documents::kMiniClassXml)) {
+    if (!subjects || !classdata::OpenDocument(cursor, target, documents::kMiniClassXml)) {
         return false;
     }
     if (deleteExistingRows) {
         cursor.Delete(tables::kClassInfo, {});
     }
     std::vector<int> codes;
-    for (const app::SubjectInfo& subject : *subjects) {
+    for (const classcontext::SubjectInfo& subject : *subjects) {
         codes.push_back(subject.subjectCode);
     }
     _stClassInfo row = info;
@@ -176,7 +176,7 @@ bool RestoreClassArchive(const QString& backup) {
         return false;
     }
     // Only a class archive becomes a class; its class name becomes part of a path, so it is checked first.
-    if (!store::CheckArchiveDbCode(backup, kClassArchiveCode) ||
+    if (!classdata::CheckArchiveDbCode(backup, kClassArchiveCode) ||
         ReadCreateInfoFromArchive(backup, record) != RowRead::Read ||
         !IsValidClassIdentity(record.input.grade, record.input.className)) {
         showError(kNotClassDatabaseMessage);

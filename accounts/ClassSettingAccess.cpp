@@ -21,7 +21,7 @@ constexpr int kSettingTeacherNameLength = 10;
 const QString kPortableBackupFolder = u".\\AutoBackUp"_qs;
 
 void tellXmlMissing() {
-    platform::notices::tell(QString::fromUtf16(store::kXmlMissingLogoutMessage));
+    platform::notices::tell(QString::fromUtf16(classdata::kXmlMissingLogoutMessage));
 }
 
 QString flagText(bool on) {
@@ -37,8 +37,8 @@ bool updateSecret(store::XmlTableCursor& cursor, const QString& field, const QSt
 
 // Writes the item of クラス設定 into the rows the condition selects; false when it could not be written (a secret
 // that could not be hashed included).
-bool writeSettingItem(store::XmlTableCursor& cursor, const QString& condition, const app::_stClassSetting& setting,
-                      const QString& text, int item) {
+bool writeSettingItem(store::XmlTableCursor& cursor, const QString& condition,
+                      const classcontext::_stClassSetting& setting, const QString& text, int item) {
     const QString& table = tables::kClassSetting;
     switch (item) {
         case kItemTeacherName:
@@ -82,9 +82,9 @@ bool writeClassInfoItem(store::XmlTableCursor& cursor, const QString& condition,
 
 }  // namespace
 
-RowRead ReadClassSetting(const QString& archive, app::_stClassSetting& setting) {
+RowRead ReadClassSetting(const QString& archive, classcontext::_stClassSetting& setting) {
     store::XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, archive, documents::kClassXml)) {
+    if (!classdata::OpenDocument(cursor, archive, documents::kClassXml)) {
         tellXmlMissing();
         return RowRead::Unreadable;
     }
@@ -103,20 +103,21 @@ RowRead ReadClassSetting(const QString& archive, app::_stClassSetting& setting) 
         setting.defaultSave = cursor.GetBool(fields::kDefaultSave);
         setting.autoBackup = cursor.GetBool(fields::kAutoBackup);
         const QString backupFolder =
-            app::runMode().removableMedia ? kPortableBackupFolder : cursor.GetString(fields::kAutoBackupFolder);
-        setting.autoBackupFolder = app::ResolveDataRelativePath(backupFolder);
-        setting.externalClassFolder = app::ResolveDataRelativePath(cursor.GetString(fields::kExternalClassFolder));
+            common::runMode().removableMedia ? kPortableBackupFolder : cursor.GetString(fields::kAutoBackupFolder);
+        setting.autoBackupFolder = common::ResolveDataRelativePath(backupFolder);
+        setting.externalClassFolder = common::ResolveDataRelativePath(cursor.GetString(fields::kExternalClassFolder));
     }
     return RowRead::Read;
 }
 
-RowRead ReadOpenClassSetting(app::_stClassSetting& setting) {
-    return ReadClassSetting(store::OpenClassArchive(), setting);
+RowRead ReadOpenClassSetting(classcontext::_stClassSetting& setting) {
+    return ReadClassSetting(classdata::OpenClassArchive(), setting);
 }
 
-int WriteClassSetting(const QString& archive, const app::_stClassSetting& setting, const QString& text, int item) {
+int WriteClassSetting(const QString& archive, const classcontext::_stClassSetting& setting, const QString& text,
+                      int item) {
     store::XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, archive, documents::kClassXml)) {
+    if (!classdata::OpenDocument(cursor, archive, documents::kClassXml)) {
         tellXmlMissing();
         return 0;
     }
@@ -129,7 +130,7 @@ int WriteClassSetting(const QString& archive, const app::_stClassSetting& settin
 
 int UpdateMiniClassItems(const QString& archive, const ClassRecords& records, int item, SecretOrigin origin) {
     store::XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, archive, documents::kMiniClassXml)) {
+    if (!classdata::OpenDocument(cursor, archive, documents::kMiniClassXml)) {
         return 0;
     }
     // A list without the class teacher's row has nothing to write; it is saved as it is.
@@ -151,7 +152,7 @@ int UpdateMiniClassItem(const QString& archive, const _stClassInfo& record, int 
 }
 
 int UpdateOpenClassMiniItem(const _stClassInfo& record, int item, SecretOrigin origin) {
-    return UpdateMiniClassItem(store::OpenClassArchive(), record, item, origin);
+    return UpdateMiniClassItem(classdata::OpenClassArchive(), record, item, origin);
 }
 
 QString GetFileNameFromPath(const QString& path, bool strip) {

@@ -3,7 +3,7 @@
 #include "accounts/ClassInfo.h"
 #include "accounts/RowRead.h"
 #include "accounts/StoredSecret.h"
-#include "app/ClassRecords.h"
+#include "classcontext/ClassRecords.h"
 
 #include <QString>
 
@@ -26,13 +26,14 @@ enum ClassSettingItem {
 // Reads クラス設定 into the record (a later row overwrites an earlier one). The backup folder is the data folder's
 // "AutoBackUp" on removable media and when taken out; both folders come back whole. Unreadable: "class.xml" cannot
 // be read, after "XMLが存在しなかったためログアウトします。".
-RowRead ReadClassSetting(const QString& archive, app::_stClassSetting& setting);
-RowRead ReadOpenClassSetting(app::_stClassSetting& setting);
+RowRead ReadClassSetting(const QString& archive, classcontext::_stClassSetting& setting);
+RowRead ReadOpenClassSetting(classcontext::_stClassSetting& setting);
 
 // Writes the item (the text is the new password or secret answer, stored as its hash) into the row with the
 // record's ID and saves "class.xml" (also when no row matched). 1 when saved; 0 when it could not be read (after
 // the logout message) or not saved (after the save's own message).
-int WriteClassSetting(const QString& archive, const app::_stClassSetting& setting, const QString& text, int item);
+int WriteClassSetting(const QString& archive, const classcontext::_stClassSetting& setting, const QString& text,
+                      int item);
 
 // Writes the item of each record into the class teacher's row of the archive's "mini_class.xml", saves it and lets
 // the store forget it. A password or secret answer is what the user typed unless the origin says it was read from a

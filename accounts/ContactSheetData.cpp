@@ -27,12 +27,12 @@ constexpr char16_t kNone[] = u"-";
 // An account's sheet: its password row tells only whether one is stored.
 ContactSheetTexts accountTexts(const char16_t* label, const QString& name, const QString& table,
                                const QString& teacher) {
-    const QString archive = app::GetConfigArchivePath();
+    const QString archive = common::GetConfigArchivePath();
     ContactSheetTexts texts;
     texts.classLabel = QString::fromUtf16(label);
     texts.termText = QString::fromUtf16(kNone);
     texts.teacherLabel = name;
-    texts.passwordSet = !store::ReadXmlValue(table, fields::kPassword, teacher, archive, documents::kConfigXml)
+    texts.passwordSet = !classdata::ReadXmlValue(table, fields::kPassword, teacher, archive, documents::kConfigXml)
                              .value_or(QString())
                              .isEmpty();
     texts.dataFolder = platform::fs::collapseDoubledSeparators(archive);
@@ -44,7 +44,7 @@ ContactSheetTexts accountTexts(const char16_t* label, const QString& name, const
 
 std::optional<ContactSheetTexts> ReadContactSheetTexts(const QString& archive) {
     store::XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, archive, documents::kClassXml)) {
+    if (!classdata::OpenDocument(cursor, archive, documents::kClassXml)) {
         return std::nullopt;
     }
     if (!cursor.Select(tables::kClassSetting)) {
@@ -66,14 +66,14 @@ std::optional<ContactSheetTexts> ReadContactSheetTexts(const QString& archive) {
     texts.teacherLabel = teacher + QString::fromUtf16(kTeacherSuffix);
     texts.passwordSet = passwordSet;
     texts.dataFolder = platform::fs::collapseDoubledSeparators(archive);
-    texts.backupFolder = platform::fs::collapseDoubledSeparators(app::ResolveDataRelativePath(backup));
+    texts.backupFolder = platform::fs::collapseDoubledSeparators(common::ResolveDataRelativePath(backup));
     return texts;
 }
 
 ContactSheetTexts AdminContactSheetTexts() {
-    const QString name =
-        store::ReadXmlValue(tables::kAdmin, fields::kAdminName, {}, app::GetConfigArchivePath(), documents::kConfigXml)
-            .value_or(QString());
+    const QString name = classdata::ReadXmlValue(tables::kAdmin, fields::kAdminName, {}, common::GetConfigArchivePath(),
+                                                 documents::kConfigXml)
+                             .value_or(QString());
     return accountTexts(kAdminLabel, name, tables::kAdmin, {});
 }
 

@@ -2,7 +2,7 @@
 
 #include "accounts/AccountNames.h"
 #include "accounts/SubjectTeachers.h"
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CDbNameList.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/ClassRows.h"
@@ -34,8 +34,8 @@ constexpr int kTakenOutAtLength = 39;
 constexpr int kDefaultThresholds3[] = {80, 66, 0, 0};
 constexpr int kDefaultThresholds5[] = {90, 80, 60, 40};
 
-bool openClassXml(store::XmlTableCursor& cursor, const app::CClassContext& context) {
-    return store::OpenDocument(cursor, context.archivePath(), documents::kClassXml);
+bool openClassXml(store::XmlTableCursor& cursor, const classcontext::CClassContext& context) {
+    return classdata::OpenDocument(cursor, context.archivePath(), documents::kClassXml);
 }
 
 bool tellLogout(const char16_t* message) {
@@ -45,7 +45,7 @@ bool tellLogout(const char16_t* message) {
 
 }  // namespace
 
-bool LoadClassSubjects(app::CClassContext& context) {
+bool LoadClassSubjects(classcontext::CClassContext& context) {
     auto& subjects = context.screen().classSubjects;
     subjects.clear();
     store::XmlTableCursor kinds;
@@ -63,32 +63,32 @@ bool LoadClassSubjects(app::CClassContext& context) {
         if (!settings.Exists(tables::kTestSettings, usedSetting + attributeCondition(fields::kSubjectCode, code))) {
             continue;
         }
-        app::SubjectInfo subject;
+        classcontext::SubjectInfo subject;
         subject.largestTestKind = 0;
         subject.subjectCode = code;
-        subject.subjectName = kinds.GetString(fields::kSubjectName).left(app::kSubjectNameLength);
+        subject.subjectName = kinds.GetString(fields::kSubjectName).left(classcontext::kSubjectNameLength);
         subjects.push_back(std::move(subject));
     }
     return true;
 }
 
-bool LoadRosterIntoContext(app::CClassContext& context, bool keep) {
-    app::CClassRoster& roster = context.roster();
+bool LoadRosterIntoContext(classcontext::CClassContext& context, bool keep) {
+    classcontext::CClassRoster& roster = context.roster();
     roster.Clear();
-    store::CDbNameList names(&context);
+    classdata::CDbNameList names(&context);
     if (names.Load() < 0) {
-        return tellLogout(store::kDatabaseMissingLogoutMessage);
+        return tellLogout(classdata::kDatabaseMissingLogoutMessage);
     }
-    for (const app::_stPupilInfo& pupil : names.pupils()) {
+    for (const classcontext::_stPupilInfo& pupil : names.pupils()) {
         roster.AddPupil(pupil);
     }
     if (!keep) {
-        context.screen().values.SetFlag(app::kRowEnlargeEntryFields, true);
+        context.screen().values.SetFlag(classcontext::kRowEnlargeEntryFields, true);
     }
     return true;
 }
 
-bool LoadClassTerms(app::CClassContext& context) {
+bool LoadClassTerms(classcontext::CClassContext& context) {
     auto& terms = context.screen().fullTerms;
     terms.clear();
     store::XmlTableCursor cursor;
@@ -101,30 +101,30 @@ bool LoadClassTerms(app::CClassContext& context) {
                                   : u"[@"_qs + code + u"=0 or @"_qs + code + u">3]"_qs;
     if (cursor.Select(tables::kTermKinds, condition)) {
         for (; cursor.HasRow(); cursor.MoveNext()) {
-            terms.push_back(
-                {cursor.GetInt(fields::kTermCode), cursor.GetString(fields::kTermName).left(app::kTermNameLength)});
+            terms.push_back({cursor.GetInt(fields::kTermCode),
+                             cursor.GetString(fields::kTermName).left(classcontext::kTermNameLength)});
         }
     }
     return true;
 }
 
-void LoadClassUnits(app::CClassContext& context) {
-    app::CUnitList& units = context.units();
+void LoadClassUnits(classcontext::CClassContext& context) {
+    classcontext::CUnitList& units = context.units();
     units.Clear();
     store::XmlTableCursor cursor;
     if (!openClassXml(cursor, context)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     if (cursor.Select(tables::kUnits, {}, true)) {
         for (; cursor.HasRow(); cursor.MoveNext()) {
-            units.Add(store::ReadUnitRow(cursor, context.assignedSubjects()));
+            units.Add(classdata::ReadUnitRow(cursor, context.assignedSubjects()));
         }
     }
     units.Sort();
 }
 
-bool LoadEvaluationItems(app::CClassContext& context, bool defaults) {
-    app::CEvalItemList& items = context.evalItems();
+bool LoadEvaluationItems(classcontext::CClassContext& context, bool defaults) {
+    classcontext::CEvalItemList& items = context.evalItems();
     store::XmlTableCursor cursor;
     bool readable = true;
     if (!defaults) {
@@ -132,17 +132,17 @@ bool LoadEvaluationItems(app::CClassContext& context, bool defaults) {
         readable = openClassXml(cursor, context);
         if (readable && cursor.Select(tables::kEvalItems, {}, true)) {
             for (; cursor.HasRow(); cursor.MoveNext()) {
-                items.AddItem(store::ReadEvalItemRow(cursor));
+                items.AddItem(classdata::ReadEvalItemRow(cursor));
             }
         }
     } else {
         items.ClearDefaults();
-        readable = store::OpenDocument(cursor, app::GetBaseArchivePath(), documents::kMasterXml);
+        readable = classdata::OpenDocument(cursor, common::GetBaseArchivePath(), documents::kMasterXml);
         const int* thresholds =
             context.screen().classSetting.evaluationLevels == kThreeLevels ? kDefaultThresholds3 : kDefaultThresholds5;
         if (readable && cursor.Select(tables::kEvalItems, {}, true)) {
             for (; cursor.HasRow(); cursor.MoveNext()) {
-                app::_stEvalItem item = store::ReadEvalItemRow(cursor);
+                classcontext::_stEvalItem item = classdata::ReadEvalItemRow(cursor);
                 item.inputFormat = 0;
                 item.thresholdA = thresholds[0];
                 item.thresholdB = thresholds[1];
@@ -156,16 +156,16 @@ bool LoadEvaluationItems(app::CClassContext& context, bool defaults) {
     return readable;
 }
 
-bool LoadUnitViewpointCriteria(app::CClassContext& context) {
+bool LoadUnitViewpointCriteria(classcontext::CClassContext& context) {
     auto& rows = context.criteria();
     rows.clear();
     store::XmlTableCursor cursor;
     if (!openClassXml(cursor, context)) {
-        return tellLogout(store::kXmlMissingLogoutMessage);
+        return tellLogout(classdata::kXmlMissingLogoutMessage);
     }
     if (cursor.Select(tables::kCriteria, {}, true)) {
         for (; cursor.HasRow(); cursor.MoveNext()) {
-            rows.push_back(store::ReadCriteriaRow(cursor));
+            rows.push_back(classdata::ReadCriteriaRow(cursor));
         }
     }
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
@@ -174,19 +174,19 @@ bool LoadUnitViewpointCriteria(app::CClassContext& context) {
     return true;
 }
 
-bool LoadClassTestInfo(app::CClassContext& context) {
-    app::ClassTestList& tests = context.tests();
+bool LoadClassTestInfo(classcontext::CClassContext& context) {
+    classcontext::ClassTestList& tests = context.tests();
     tests.Clear();
     store::XmlTableCursor info;
     store::XmlTableCursor usedSlots;
     if (!openClassXml(info, context) || !openClassXml(usedSlots, context)) {
-        return tellLogout(store::kXmlMissingLogoutMessage);
+        return tellLogout(classdata::kXmlMissingLogoutMessage);
     }
     const bool haveTests = info.Select(tables::kTestInfo, {}, true);
     const bool haveUsedSlots = usedSlots.Select(
         tables::kTestSettings, attributeCondition(fields::kUsed, 1) + attributeCondition(fields::kRegistered, 1), true);
     for (; haveTests && info.HasRow(); info.MoveNext()) {
-        app::_stClassTestInfo test = store::ReadTestRow(info);
+        classcontext::_stClassTestInfo test = classdata::ReadTestRow(info);
         bool named = false;
         if (haveUsedSlots) {
             for (usedSlots.MoveFirst(); usedSlots.HasRow(); usedSlots.MoveNext()) {
@@ -205,18 +205,18 @@ bool LoadClassTestInfo(app::CClassContext& context) {
     }
     if (haveUsedSlots) {
         for (usedSlots.MoveFirst(); usedSlots.HasRow(); usedSlots.MoveNext()) {
-            tests.AddSlot(store::ReadTestSlotRow(usedSlots));
+            tests.AddSlot(classdata::ReadTestSlotRow(usedSlots));
         }
     }
     return true;
 }
 
-bool LoadTakeOutState(app::CClassContext& context) {
+bool LoadTakeOutState(classcontext::CClassContext& context) {
     auto& records = context.takeOutStates();
     records.clear();
     store::XmlTableCursor cursor;
     if (!openClassXml(cursor, context)) {
-        return tellLogout(store::kXmlMissingLogoutMessage);
+        return tellLogout(classdata::kXmlMissingLogoutMessage);
     }
     if (cursor.Select(tables::kTakeOut)) {
         for (; cursor.HasRow(); cursor.MoveNext()) {
@@ -229,14 +229,14 @@ bool LoadTakeOutState(app::CClassContext& context) {
 }
 
 std::set<int> LoadAssignedSubjects(const QString& classArchive) {
-    const app::CConfig& config = app::GetConfig();
+    const common::CConfig& config = common::GetConfig();
     if (config.adminMode()) {
         return {};
     }
     const QString rows = config.specialTeacherMode() ? SpecialTeacherRows(config.specialTeacherName())
                                                      : attributeCondition(fields::kId, kClassTeacherId);
     store::XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, classArchive, documents::kMiniClassXml) ||
+    if (!classdata::OpenDocument(cursor, classArchive, documents::kMiniClassXml) ||
         !cursor.Select(tables::kClassInfo, rows, true) || !cursor.HasRow()) {
         return {};
     }
@@ -245,17 +245,17 @@ std::set<int> LoadAssignedSubjects(const QString& classArchive) {
 }
 
 bool IsExternalWork() {
-    const QString configArchive = app::GetConfigArchivePath();
+    const QString configArchive = common::GetConfigArchivePath();
     if (!QFileInfo(configArchive).isFile()) {
         return false;
     }
     store::XmlTableCursor cursor;
-    return store::OpenDocument(cursor, configArchive, documents::kConfigXml) && cursor.Select(tables::kEnvironment) &&
-           cursor.GetString(fields::kExternalWork) == u"1";
+    return classdata::OpenDocument(cursor, configArchive, documents::kConfigXml) &&
+           cursor.Select(tables::kEnvironment) && cursor.GetString(fields::kExternalWork) == u"1";
 }
 
 void SetOpenClassArchivePath(const QString& path) {
-    if (app::CClassContext* context = store::OpenClassContext()) {
+    if (classcontext::CClassContext* context = classdata::OpenClassContext()) {
         context->SetArchivePath(path);
     }
 }

@@ -4,9 +4,11 @@
 
 #include <set>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 
 namespace accounts {
 
@@ -17,26 +19,26 @@ namespace accounts {
 
 // The subjects of 教科種類 in ランク order that have a used test setting, into the context's class subjects.
 // Silent.
-bool LoadClassSubjects(app::CClassContext& context);
+bool LoadClassSubjects(classcontext::CClassContext& context);
 // The roster, through the name list; without the keep flag the entry fields are shown enlarged again. Tells
 // "データベースが存在しなかったためログアウトします。".
-bool LoadRosterIntoContext(app::CClassContext& context, bool keep);
+bool LoadRosterIntoContext(classcontext::CClassContext& context, bool keep);
 // The terms of the class's term division (a three-term class: codes 0-3; a two-term class: 0 and above 3) into
 // the context's full term list. Silent.
-bool LoadClassTerms(app::CClassContext& context);
+bool LoadClassTerms(classcontext::CClassContext& context);
 // The units, sorted by subject and order; the units of a subject the user does not handle (every unit, for the
 // administrator) are locked. Throws store::CExceptionAppDb when "class.xml" cannot be read.
-void LoadClassUnits(app::CClassContext& context);
+void LoadClassUnits(classcontext::CClassContext& context);
 // The class's evaluation items, or with the defaults flag the master data's items with the thresholds of the
 // class's evaluation levels. Silent.
-bool LoadEvaluationItems(app::CClassContext& context, bool defaults);
+bool LoadEvaluationItems(classcontext::CClassContext& context, bool defaults);
 // The unit viewpoint criteria, sorted by subject and rank. Tells "XMLが存在しなかったためログアウトします。".
-bool LoadUnitViewpointCriteria(app::CClassContext& context);
+bool LoadUnitViewpointCriteria(classcontext::CClassContext& context);
 // The tests, one record per used and registered slot naming them (期コード -1 for a test none names), and those
 // slots. Tells as the criteria do.
-bool LoadClassTestInfo(app::CClassContext& context);
+bool LoadClassTestInfo(classcontext::CClassContext& context);
 // The take-out state of every subject. Tells as the criteria do.
-bool LoadTakeOutState(app::CClassContext& context);
+bool LoadTakeOutState(classcontext::CClassContext& context);
 
 // The subjects the logged-in person may edit in the class: the class teacher's or the logged-in special-subject
 // teacher's 担当教科コード (companions included); none for the administrator or when the class list cannot be read.

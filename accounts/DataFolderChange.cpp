@@ -10,7 +10,7 @@
 namespace accounts {
 
 int RunDataFolderChange(QWidget* parent, app::LoginScreen& screen) {
-    const bool localCopy = app::GetConfig().localCopy();
+    const bool localCopy = common::GetConfig().localCopy();
     CChangeDataFolderDlg dialog(parent);
     const int result = dialog.doModal();
     app::CMainFrame* frame = app::GetMainFrame();
@@ -20,7 +20,7 @@ int RunDataFolderChange(QWidget* parent, app::LoginScreen& screen) {
     }
     // A new local-copy setting takes effect at the next start: the program ends without reading the archives again
     // the way this run no longer can (each would look damaged).
-    if (frame && app::GetConfig().localCopy() != localCopy) {
+    if (frame && common::GetConfig().localCopy() != localCopy) {
         frame->close();
         return result;
     }
@@ -37,10 +37,10 @@ bool VerifyDataFolder(QWidget* parent, app::LoginScreen& screen) {
     if (!AskForAnotherDataFolder(found)) {
         return false;
     }
-    const bool localCopy = app::GetConfig().localCopy();
+    const bool localCopy = common::GetConfig().localCopy();
     const int result = RunDataFolderChange(parent, screen);
     // The user agreed that the program ends for a new local-copy setting: nothing more runs.
-    return result == platform::ui::IDOK && app::GetConfig().localCopy() == localCopy;
+    return result == platform::ui::IDOK && common::GetConfig().localCopy() == localCopy;
 }
 
 }  // namespace accounts

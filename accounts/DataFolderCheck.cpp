@@ -16,7 +16,7 @@ namespace {
 constexpr int kConfigArchiveDbCode = 1;
 
 QString dataFolder() {
-    return QDir::cleanPath(app::GetConfig().dataPaths().dataFolder);
+    return QDir::cleanPath(common::GetConfig().dataPaths().dataFolder);
 }
 
 }  // namespace
@@ -38,13 +38,13 @@ platform::fs::FolderAccess CheckDataFolder() {
     if (access != platform::fs::FolderAccess::Usable) {
         return access;
     }
-    return store::CheckArchiveDbCode(app::GetConfigArchivePath(), kConfigArchiveDbCode)
+    return classdata::CheckArchiveDbCode(common::GetConfigArchivePath(), kConfigArchiveDbCode)
                ? platform::fs::FolderAccess::Usable
                : platform::fs::FolderAccess::Missing;
 }
 
 bool AskForAnotherDataFolder(platform::fs::FolderAccess found) {
-    return platform::notices::tell(DataFolderQuestion(found, dataFolder()), app::productTitle(),
+    return platform::notices::tell(DataFolderQuestion(found, dataFolder()), common::productTitle(),
                                    platform::notices::MessageIcon::Question,
                                    platform::notices::MessageButtons::YesNo) == platform::notices::IDYES;
 }

@@ -15,7 +15,7 @@ void RefuseAccountPassword(QWidget* owner, int questionCode, const QString& teac
         return;
     }
     _stClassInfo account;
-    account.archivePath = app::GetConfigArchivePath();
+    account.archivePath = common::GetConfigArchivePath();
     account.secretQuestionCode = questionCode;
     CSecretQAdmin dialog(account, teacherName, teacherClasses, owner);
     dialog.doModal();

@@ -104,8 +104,8 @@ bool CopyMasterRows(XmlTableCursor& source, XmlTableCursor& destination, const Q
 
 void ImportMasterTables(XmlTableCursor& classCursor) {
     XmlTableCursor master;
-    if (!store::OpenDocument(master, app::GetBaseArchivePath(), documents::kMasterXml)) {
-        throw store::CExceptionAppDb{};
+    if (!classdata::OpenDocument(master, common::GetBaseArchivePath(), documents::kMasterXml)) {
+        throw classdata::CExceptionAppDb{};
     }
     CopyMasterRows(master, classCursor, kTestKindTable, kTestKindFields);
     CopyMasterRows(master, classCursor, settings::kViewpointKindTable, viewpointKindFields());
@@ -127,7 +127,7 @@ bool ImportTermEndOpinions(const QString& classArchive, int termDivision, int gr
     XmlTableCursor classRows;
     XmlTableCursor settingRows;
     XmlTableCursor tests;
-    if (!store::OpenDocument(classRows, classArchive, documents::kClassXml) ||
+    if (!classdata::OpenDocument(classRows, classArchive, documents::kClassXml) ||
         !settingRows.Open(classArchive, documents::kClassXml) || !tests.Open(classArchive, documents::kClassXml)) {
         return false;
     }

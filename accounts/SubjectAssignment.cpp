@@ -28,7 +28,7 @@ bool refresh(const QString& archive, const QString& xml) {
 
 // After a class's documents were saved, the store need not keep them: an administrator may work on many classes.
 void forgetSavedClass(const QString& archive) {
-    if (archive == store::OpenClassArchive()) {
+    if (archive == classdata::OpenClassArchive()) {
         return;
     }
     MyXmlRWApp::ReleaseXML(archive, documents::kClassXml);
@@ -50,8 +50,8 @@ bool insertTeacherRow(const QString& teacherName, const QString& archive, int co
     _stClassInfo account;
     store::XmlTableCursor rows;
     if (!ReadSpecialTeacherAccount(account, teacherName) ||
-        !store::OpenDocument(rows, archive, documents::kMiniClassXml) || !rows.Select(tables::kClassInfo, {}, true) ||
-        !rows.HasRow()) {
+        !classdata::OpenDocument(rows, archive, documents::kMiniClassXml) ||
+        !rows.Select(tables::kClassInfo, {}, true) || !rows.HasRow()) {
         return false;
     }
     account.grade = rows.GetIntAt(kClassInfoGradePosition);
@@ -66,7 +66,7 @@ bool insertTeacherRow(const QString& teacherName, const QString& archive, int co
 
 bool assignInClass(const QString& teacherName, const QString& archive, int code) {
     store::XmlTableCursor rows;
-    if (!store::OpenDocument(rows, archive, documents::kMiniClassXml) ||
+    if (!classdata::OpenDocument(rows, archive, documents::kMiniClassXml) ||
         !rows.Select(tables::kClassInfo, SpecialTeacherRows(teacherName), true)) {
         return false;
     }
@@ -111,7 +111,7 @@ bool releaseInClass(const std::set<int>& codes, const QString& teacherName, cons
 
 QString StoredClassDbPath(const QString& archive, int grade, const QString& className) {
     // Variant 1 keeps whole paths; the others the path below the data folder's parent.
-    return app::runMode().variant == app::Variant::SharedSystemFolder
+    return common::runMode().variant == common::Variant::SharedSystemFolder
                ? platform::fs::toStoredPath(archive)
                : u".\\%1\\class%2_%3.zip"_qs.arg(documents::kDataFolderName).arg(grade).arg(className);
 }
@@ -191,7 +191,7 @@ bool UnassignSubjectsFromTeacher(const QString& teacherName, const _stClassInfo&
     RemoveSubjectCodes(teacherName, archive, codes);
     if (teacherId >= 0 && GetAssignedSubjectCodes(archive, teacherId, true).empty()) {
         store::XmlTableCursor rows;
-        if (!store::OpenDocument(rows, archive, documents::kMiniClassXml)) {
+        if (!classdata::OpenDocument(rows, archive, documents::kMiniClassXml)) {
             return false;
         }
         rows.Delete(tables::kClassInfo, SpecialTeacherRows(teacherName));

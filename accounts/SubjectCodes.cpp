@@ -54,7 +54,7 @@ void removeCode(store::XmlTableCursor& cursor, int code) {
 template <class Edit>
 bool editFirstRow(const QString& teacherName, const QString& archive, Edit&& edit) {
     store::XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, archive, documents::kMiniClassXml) ||
+    if (!classdata::OpenDocument(cursor, archive, documents::kMiniClassXml) ||
         !cursor.Select(tables::kClassInfo, RowsOfName(teacherName), true) || !cursor.HasRow()) {
         return false;
     }
@@ -137,7 +137,7 @@ bool RemoveSubjectCode(const QString& teacherName, const QString& archive, int c
 
 std::vector<int> GetAssignedSubjectCodes(const QString& archive, int teacherId, bool withCompanions) {
     store::XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, archive, documents::kMiniClassXml) ||
+    if (!classdata::OpenDocument(cursor, archive, documents::kMiniClassXml) ||
         !cursor.Select(tables::kClassInfo, attributeCondition(fields::kId, teacherId), true) || !cursor.HasRow()) {
         return {};
     }

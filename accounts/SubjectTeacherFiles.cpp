@@ -21,9 +21,10 @@ constexpr int kNoSubject = -1;
 }  // namespace
 
 bool CopyTemplateAsSpecialFile(const QString& archive, int teacherId) {
-    const QString classTemplate = app::GetClassTemplateArchivePath();
+    const QString classTemplate = common::GetClassTemplateArchivePath();
     store::XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, classTemplate, documents::kClassXml) || !cursor.Select(tables::kClassSetting)) {
+    if (!classdata::OpenDocument(cursor, classTemplate, documents::kClassXml) ||
+        !cursor.Select(tables::kClassSetting)) {
         return false;
     }
     return store::MyXmlRWApp::CopyFileZipToZip(classTemplate, documents::kClassXml, archive,
@@ -39,7 +40,7 @@ bool PrepareSpecialSubjectFile(int teacherId, store::XmlTableCursor& file) {
     if (!file.HasRow()) {
         store::XmlTableCursor master;
         if (!InsertDefaultApplicationState(file) ||
-            !store::OpenDocument(master, app::GetBaseArchivePath(), documents::kMasterXml) ||
+            !classdata::OpenDocument(master, common::GetBaseArchivePath(), documents::kMasterXml) ||
             !file.CopyTable(master, tables::kRecordLevels, {})) {
             return false;
         }

@@ -41,7 +41,7 @@ bool pointCopyAtItself(const TakeOutJob& job) {
         return true;
     }
     record.password = *job.copyPassword;
-    app::_stClassSetting setting;
+    classcontext::_stClassSetting setting;
     setting.id = job.classId;
     return UpdateMiniClassItem(job.paths.classArchive, record, kItemPassword) == 1 &&
            WriteClassSetting(job.paths.classArchive, setting, *job.copyPassword, kItemPassword) == 1;

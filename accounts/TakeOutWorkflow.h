@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/TakeOutFolder.h"
-#include "app/ClassRecords.h"
+#include "classcontext/ClassRecords.h"
 #include "platform/notices/Progress.h"
 
 #include <QString>
@@ -19,7 +19,7 @@ namespace accounts {
 struct TakeOutJob {
     std::vector<int> subjects;
     // The class's take-out states as they are to be once the job is done.
-    std::vector<app::_stTakeOutState> states;
+    std::vector<classcontext::_stTakeOutState> states;
     QString classArchive;
     QString configArchive;  // the data folder's
     QString programFolder;  // what makes the copy runnable

@@ -49,7 +49,7 @@ bool SyncTeachersThenLoadAssignments(const ClassRecords& classes, TeacherAssignm
 bool LoadSubjectNames(std::map<int, QString>& out) {
     out.clear();
     store::XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, app::GetBaseArchivePath(), documents::kMasterXml) ||
+    if (!classdata::OpenDocument(cursor, common::GetBaseArchivePath(), documents::kMasterXml) ||
         !cursor.Select(tables::kSubjectKinds)) {
         return false;
     }

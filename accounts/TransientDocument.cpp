@@ -16,7 +16,7 @@ TransientDocument::~TransientDocument() {
 }
 
 bool TransientDocument::Open(store::XmlTableCursor& cursor) const {
-    return store::OpenDocument(cursor, m_archive, m_xml);
+    return classdata::OpenDocument(cursor, m_archive, m_xml);
 }
 
 void DropUnsavedChanges(const QString& archive, const QString& xml) {

@@ -6,7 +6,7 @@ namespace app {
 
 CLoginView::CLoginView(COrvaneDoc& document, QWidget* parent) : HostView(document, parent) {
     // The login view is made once, right after the frame: the settings are read afresh at start-up.
-    GetConfig().Load();
+    common::GetConfig().Load();
 }
 
 void CLoginView::SetLoginScreen(QWidget* screen) {

@@ -1,6 +1,5 @@
 #include "app/CMainBase.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/CScoreEvalBase.h"
 #include "app/CShellState.h"
@@ -12,6 +11,7 @@
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "app/WindowTitles.h"
+#include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "controls/CExImageButton.h"
 #include "platform/paint/PaintContext.h"
@@ -32,23 +32,23 @@ namespace {
 struct MenuEntry {
     int button;
     int pageId;
-    MainMenuPage slot;
+    classcontext::MainMenuPage slot;
     int firstPicture;
     int startScreen;
 };
 
-constexpr std::array<MenuEntry, kMainMenuPages> kEntries = {{
-    {kScoreButton, kScorePage, MainMenuPage::Score, 10112, 1149},
-    {kEvaluationButton, kEvaluationPage, MainMenuPage::Evaluation, 10118, 5867},
-    {kMoralButton, kMoralPage, MainMenuPage::Moral, 10236, 10235},
-    {kClassReportButton, kClassReportPage, MainMenuPage::ClassReport, 10124, 1157},
-    {kPersonReportButton, kPersonReportPage, MainMenuPage::PersonReport, 10130, 1165},
-    {kGradeTotalButton, kGradeTotalPage, MainMenuPage::GradeTotal, 10136, -1},
-    {kSchoolSupportButton, kSchoolSupportPage, MainMenuPage::SchoolSupport, 10588, 1161},
-    {kSettingButton, kSettingPage, MainMenuPage::Setting, 10142, 1168},
-    {kOtherPcButton, kOtherPcPage, MainMenuPage::OtherPC, 10148, 1162},
-    {kUseDatabaseButton, kUseDatabasePage, MainMenuPage::UseDatabase, 10154, -1},
-    {kSealButton, kSealPage, MainMenuPage::Seal, 10160, 9980},
+constexpr std::array<MenuEntry, classcontext::kMainMenuPages> kEntries = {{
+    {kScoreButton, kScorePage, classcontext::MainMenuPage::Score, 10112, 1149},
+    {kEvaluationButton, kEvaluationPage, classcontext::MainMenuPage::Evaluation, 10118, 5867},
+    {kMoralButton, kMoralPage, classcontext::MainMenuPage::Moral, 10236, 10235},
+    {kClassReportButton, kClassReportPage, classcontext::MainMenuPage::ClassReport, 10124, 1157},
+    {kPersonReportButton, kPersonReportPage, classcontext::MainMenuPage::PersonReport, 10130, 1165},
+    {kGradeTotalButton, kGradeTotalPage, classcontext::MainMenuPage::GradeTotal, 10136, -1},
+    {kSchoolSupportButton, kSchoolSupportPage, classcontext::MainMenuPage::SchoolSupport, 10588, 1161},
+    {kSettingButton, kSettingPage, classcontext::MainMenuPage::Setting, 10142, 1168},
+    {kOtherPcButton, kOtherPcPage, classcontext::MainMenuPage::OtherPC, 10148, 1162},
+    {kUseDatabaseButton, kUseDatabasePage, classcontext::MainMenuPage::UseDatabase, 10154, -1},
+    {kSealButton, kSealPage, classcontext::MainMenuPage::Seal, 10160, 9980},
 }};
 constexpr int kLogoutPictures = 10166;
 
@@ -76,7 +76,7 @@ const MenuEntry* entryOfPage(int pageId) {
     return it == kEntries.end() ? nullptr : &*it;
 }
 
-const MenuEntry* entryOfSlot(MainMenuPage slot) {
+const MenuEntry* entryOfSlot(classcontext::MainMenuPage slot) {
     const auto it = std::find_if(kEntries.begin(), kEntries.end(), [&](const MenuEntry& e) { return e.slot == slot; });
     return it == kEntries.end() ? nullptr : &*it;
 }
@@ -90,8 +90,11 @@ const MenuEntry* entryOfButton(int buttonId) {
 }  // namespace
 
 CMainBase::CMainBase(QWidget* parent) : platform::ui::Dialog(kMainMenuDialog, parent) {
-    for (const MenuEntry& entry : kEntries) {
-        m_pageScreens[index(entry.slot)] = entry.startScreen;
+    if (classcontext::CClassContext* context = openContext()) {
+        context->SetMainMenuAttached(true);
+        for (const MenuEntry& entry : kEntries) {
+            context->SetRememberedSubScreen(entry.slot, entry.startScreen);
+        }
     }
     if (CShellState* state = GetShellState()) {
         state->SetMainMenu(this);
@@ -101,10 +104,24 @@ CMainBase::CMainBase(QWidget* parent) : platform::ui::Dialog(kMainMenuDialog, pa
 CMainBase::~CMainBase() {
     if (CShellState* state = GetShellState(); state && state->mainMenu() == this) {
         state->SetMainMenu(nullptr);
+        if (classcontext::CClassContext* context = openContext()) {
+            context->SetMainMenuAttached(false);
+        }
     }
 }
 
-CClassContext* CMainBase::openContext() {
+int CMainBase::RememberedSubScreen(classcontext::MainMenuPage page) const {
+    const classcontext::CClassContext* context = openContext();
+    return context ? context->RememberedSubScreen(page) : 0;
+}
+
+void CMainBase::SetRememberedSubScreen(classcontext::MainMenuPage page, int screenId) {
+    if (classcontext::CClassContext* context = openContext()) {
+        context->SetRememberedSubScreen(page, screenId);
+    }
+}
+
+classcontext::CClassContext* CMainBase::openContext() {
     CMainFrame* frame = GetMainFrame();
     return frame ? &frame->ClassContext() : nullptr;
 }
@@ -115,19 +132,19 @@ CMenuPage* CMainBase::pageOfId(int pageId) const {
 }
 
 CScore* CMainBase::scorePage() const {
-    return dynamic_cast<CScore*>(page(MainMenuPage::Score));
+    return dynamic_cast<CScore*>(page(classcontext::MainMenuPage::Score));
 }
 
 CEvaluation* CMainBase::evaluationPage() const {
-    return dynamic_cast<CEvaluation*>(page(MainMenuPage::Evaluation));
+    return dynamic_cast<CEvaluation*>(page(classcontext::MainMenuPage::Evaluation));
 }
 
 CMoral* CMainBase::moralPage() const {
-    return dynamic_cast<CMoral*>(page(MainMenuPage::Moral));
+    return dynamic_cast<CMoral*>(page(classcontext::MainMenuPage::Moral));
 }
 
 CSetting* CMainBase::settingPage() const {
-    return dynamic_cast<CSetting*>(page(MainMenuPage::Setting));
+    return dynamic_cast<CSetting*>(page(classcontext::MainMenuPage::Setting));
 }
 
 controls::CExImageButton* CMainBase::menuButton(int buttonId) const {
@@ -155,41 +172,41 @@ void CMainBase::makePages() {
     }
 }
 
-void CMainBase::makePage(MainMenuPage slot) {
+void CMainBase::makePage(classcontext::MainMenuPage slot) {
     if (m_pages[index(slot)]) {
         return;
     }
     std::unique_ptr<CMenuPage> made;
     switch (slot) {
-        case MainMenuPage::Score:
+        case classcontext::MainMenuPage::Score:
             made = std::make_unique<CScore>(*this);
             break;
-        case MainMenuPage::Evaluation:
+        case classcontext::MainMenuPage::Evaluation:
             made = std::make_unique<CEvaluation>(*this);
             break;
-        case MainMenuPage::Moral:
+        case classcontext::MainMenuPage::Moral:
             made = std::make_unique<CMoral>(*this);
             break;
-        case MainMenuPage::ClassReport:
+        case classcontext::MainMenuPage::ClassReport:
             made = std::make_unique<CClassReport>(*this);
             break;
-        case MainMenuPage::PersonReport:
+        case classcontext::MainMenuPage::PersonReport:
             made = std::make_unique<CPersonReport>(*this);
             break;
-        case MainMenuPage::GradeTotal:
+        case classcontext::MainMenuPage::GradeTotal:
             made = std::make_unique<CSclYearTTL>(*this);
             break;
-        case MainMenuPage::Setting:
+        case classcontext::MainMenuPage::Setting:
             made = std::make_unique<CSetting>(*this);
             break;
-        case MainMenuPage::OtherPC:
+        case classcontext::MainMenuPage::OtherPC:
             made = std::make_unique<COtherPC>(*this);
             break;
-        case MainMenuPage::Seal:
+        case classcontext::MainMenuPage::Seal:
             made = std::make_unique<CSeal>(*this);
             break;
-        case MainMenuPage::SchoolSupport:
-        case MainMenuPage::UseDatabase: {
+        case classcontext::MainMenuPage::SchoolSupport:
+        case classcontext::MainMenuPage::UseDatabase: {
             // These two pages belong to their subsystem, which registers them with the screens.
             const MenuEntry* entry = entryOfSlot(slot);
             std::unique_ptr<platform::ui::Dialog> dialog = MakeScreen(entry->pageId, *this);
@@ -212,7 +229,7 @@ void CMainBase::makePage(MainMenuPage slot) {
 }
 
 void CMainBase::bindButtons() {
-    const ColorRef background = GetConfig().color(ConfigColor::MainBg);
+    const common::ColorRef background = common::GetConfig().color(common::ConfigColor::MainBg);
     const auto bind = [&](int id, int firstPicture, size_t at) {
         auto* button = new controls::CExImageButton(this);
         if (!button->SubclassDlgItem(id, this)) {
@@ -280,7 +297,7 @@ void CMainBase::SwitchScreen(int pageId) {
     const int previous = m_currentPage;
     m_currentPage = pageId;
     m_switchIdle = false;
-    m_keyboardRestore = !GetConfig().adminMode();
+    m_keyboardRestore = !common::GetConfig().adminMode();
     if (target->OnEnterPage()) {
         for (CMenuPage* page : m_pages) {
             if (page) {
@@ -311,15 +328,15 @@ void CMainBase::OnScreenChanged() {
 }
 
 void CMainBase::SetupAfterLogin(bool firstEntry) {
-    CClassContext* context = openContext();
+    classcontext::CClassContext* context = openContext();
     if (!context) {
         return;
     }
-    ClassScreenSettings& screen = context->screen();
-    const bool admin = GetConfig().adminMode();
+    classcontext::ClassScreenSettings& screen = context->screen();
+    const bool admin = common::GetConfig().adminMode();
     // The pages of subsystems registered since the menu was made.
-    makePage(MainMenuPage::SchoolSupport);
-    makePage(MainMenuPage::UseDatabase);
+    makePage(classcontext::MainMenuPage::SchoolSupport);
+    makePage(classcontext::MainMenuPage::UseDatabase);
     m_currentSubScreen = 0;
     screen.selfMadeTests = false;
     // The master-data button too: an external-work copy opened before turned it off, and nothing else turns it
@@ -330,7 +347,7 @@ void CMainBase::SetupAfterLogin(bool firstEntry) {
     }
     const auto& subjects = screen.classSubjects;
     if (std::all_of(subjects.begin(), subjects.end(),
-                    [&](const SubjectInfo& s) { return context->HasOnlySelfMadeTest(s.subjectCode); })) {
+                    [&](const classcontext::SubjectInfo& s) { return context->HasOnlySelfMadeTest(s.subjectCode); })) {
         screen.selfMadeTests = true;
         for (const int id : {kEvaluationButton, kPersonReportButton, kGradeTotalButton, kSchoolSupportButton}) {
             enableItem(id, false);
@@ -382,28 +399,28 @@ void CMainBase::SetupAfterLogin(bool firstEntry) {
 }
 
 void CMainBase::RestoreLastScreen(bool skip) {
-    CClassContext* context = openContext();
+    classcontext::CClassContext* context = openContext();
     if (skip || !context) {
         return;
     }
-    _stApplicationState& state = context->applicationState();
+    classcontext::_stApplicationState& state = context->applicationState();
     state.restoreCurrentCell = true;
     if (CScore* score = scorePage()) {
         score->SetEntryMode(state.currentInputMode);
     }
     const MenuEntry* stored = entryOfPage(state.currentPage);
-    if (stored && stored->slot != MainMenuPage::Score) {
+    if (stored && stored->slot != classcontext::MainMenuPage::Score) {
         SetRememberedSubScreen(stored->slot, state.currentSubScreen);
     }
     SwitchScreen(stored ? stored->pageId : kScorePage);
 }
 
 void CMainBase::UpdateMenuButtons() {
-    CClassContext* context = openContext();
+    classcontext::CClassContext* context = openContext();
     if (!context) {
         return;
     }
-    const CConfig& config = GetConfig();
+    const common::CConfig& config = common::GetConfig();
     if (context->externalWork()) {
         for (const int id : {kMoralButton, kSettingButton, kGradeTotalButton, kSchoolSupportButton, kOtherPcButton,
                              kUseDatabaseButton}) {
@@ -412,9 +429,9 @@ void CMainBase::UpdateMenuButtons() {
     } else {
         const auto& assigned = context->assignedSubjects();
         const auto& records = context->takeOutStates();
-        const bool outsideWork = std::any_of(records.begin(), records.end(), [&](const _stTakeOutState& r) {
-            return r.outside && assigned.contains(r.subjectCode);
-        });
+        const bool outsideWork = std::any_of(
+            records.begin(), records.end(),
+            [&](const classcontext::_stTakeOutState& r) { return r.outside && assigned.contains(r.subjectCode); });
         enableItem(kSettingButton, !outsideWork);
     }
     DisableRestrictedControls(kPageButtons, config, *this, !context->subjectButtons().empty());
@@ -430,7 +447,7 @@ void CMainBase::UpdateMenuButtons() {
     }
 }
 
-void CMainBase::storeCurrentCell(CClassContext& context) {
+void CMainBase::storeCurrentCell(classcontext::CClassContext& context) {
     platform::ui::Dialog* entryScreen = nullptr;
     if (m_currentPage == kScorePage && scorePage()) {
         entryScreen = scorePage()->screen();
@@ -443,18 +460,18 @@ void CMainBase::storeCurrentCell(CClassContext& context) {
     if (entryScreen) {
         entryScreen->send(WM_SCREEN_CELLSTATE, &query);
     }
-    _stApplicationState& state = context.applicationState();
+    classcontext::_stApplicationState& state = context.applicationState();
     state.currentInputMode = scorePage() ? scorePage()->entryMode() : CScore::kPerTest;
     state.currentPage = m_currentPage;
     state.currentSubScreen = m_currentSubScreen;
     if (entryScreen && query.row != -1) {
-        state.currentCellColumn = query.column.left(kCellColumnNameLength);
+        state.currentCellColumn = query.column.left(classcontext::kCellColumnNameLength);
         state.currentCellRow = query.row;
     }
 }
 
 void CMainBase::Logout() {
-    CClassContext* context = openContext();
+    classcontext::CClassContext* context = openContext();
     if (m_logoutRunning || !context) {
         return;
     }
@@ -484,7 +501,7 @@ void CMainBase::Logout() {
     CMainFrame* frame = GetMainFrame();
     frame->DeleteCriteriaPopup();
 
-    const bool admin = GetConfig().adminMode();
+    const bool admin = common::GetConfig().adminMode();
     bool written = false;
     if (!admin) {
         MainMenuServices* services = InstalledMainMenuServices();
@@ -504,7 +521,7 @@ void CMainBase::Logout() {
     }
     m_currentPage = 0;
     for (const MenuEntry& entry : kEntries) {
-        if (entry.slot != MainMenuPage::SchoolSupport) {
+        if (entry.slot != classcontext::MainMenuPage::SchoolSupport) {
             SetRememberedSubScreen(entry.slot, -1);
         }
     }

@@ -1,9 +1,13 @@
 #pragma once
 
-#include "app/ClassScreenSettings.h"
+#include "classcontext/ClassScreenSettings.h"
 #include "platform/ui/Dialog.h"
 
 #include <array>
+
+namespace classcontext {
+class CClassContext;
+}  // namespace classcontext
 
 namespace controls {
 class CExImageButton;
@@ -11,7 +15,6 @@ class CExImageButton;
 
 namespace app {
 
-class CClassContext;
 class CEvaluation;
 class CMenuPage;
 class CMoral;
@@ -53,8 +56,9 @@ public:
     // Marks the button of the shown page as active, all others inactive.
     void HighlightButton(int buttonId);
 
-    int RememberedSubScreen(MainMenuPage page) const { return m_pageScreens[index(page)]; }
-    void SetRememberedSubScreen(MainMenuPage page, int screenId) { m_pageScreens[index(page)] = screenId; }
+    // The screen a page opened last, kept in the frame's class context (0 without a frame).
+    int RememberedSubScreen(classcontext::MainMenuPage page) const;
+    void SetRememberedSubScreen(classcontext::MainMenuPage page, int screenId);
 
     // The shown page's id (0 while none) and the value of the screen a page opened last.
     int currentPage() const { return m_currentPage; }
@@ -64,7 +68,7 @@ public:
     void OnScreenChanged();
 
     // The pages, null for one that is not made (a page whose subsystem is not built, or before creation).
-    CMenuPage* page(MainMenuPage which) const { return m_pages[index(which)]; }
+    CMenuPage* page(classcontext::MainMenuPage which) const { return m_pages[index(which)]; }
     CMenuPage* pageOfId(int pageId) const;
     CScore* scorePage() const;
     CEvaluation* evaluationPage() const;
@@ -83,19 +87,18 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    static size_t index(MainMenuPage page) { return static_cast<size_t>(page); }
-    static CClassContext* openContext();
+    static size_t index(classcontext::MainMenuPage page) { return static_cast<size_t>(page); }
+    static classcontext::CClassContext* openContext();
     void makePages();
     // Makes the page of the row unless it is made already; a subsystem's own page only once it is registered.
-    void makePage(MainMenuPage slot);
+    void makePage(classcontext::MainMenuPage slot);
     void bindButtons();
     void fitPage(CMenuPage* page);
     // The logout's question for the current cell of the shown entry screen, into the application state.
-    void storeCurrentCell(CClassContext& context);
+    void storeCurrentCell(classcontext::CClassContext& context);
 
-    std::array<int, kMainMenuPages> m_pageScreens{};
-    std::array<CMenuPage*, kMainMenuPages> m_pages{};
-    std::array<controls::CExImageButton*, kMainMenuPages + 1> m_buttons{};
+    std::array<CMenuPage*, classcontext::kMainMenuPages> m_pages{};
+    std::array<controls::CExImageButton*, classcontext::kMainMenuPages + 1> m_buttons{};
     int m_currentPage = 0;
     int m_currentSubScreen = 0;
     bool m_switchIdle = true;

@@ -1,12 +1,12 @@
 #include "app/CMainFrame.h"
 
-#include "app/CClassContext.h"
 #include "app/CLoginView.h"
 #include "app/CMainView.h"
 #include "app/CNumberVoice.h"
 #include "app/CShellState.h"
 #include "app/CSplashWindow.h"
 #include "app/LoginScreen.h"
+#include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "common/Product.h"
 #include "common/RunMode.h"
@@ -47,9 +47,9 @@ constexpr int kProgressFull = 100;
 CMainFrame::CMainFrame() {
     m_statusBar = new controls::CExStatusBar(this);
     m_shellState = std::make_unique<CShellState>(this);
-    m_classContext = std::make_unique<CClassContext>();
+    m_classContext = std::make_unique<classcontext::CClassContext>();
     m_fonts = CreateFrameFonts();
-    m_brushes = CreateFrameBrushes(GetConfig());
+    m_brushes = CreateFrameBrushes(common::GetConfig());
     m_gradeTotalRefresh = true;
     m_progressTimer.setSingleShot(false);
     connect(&m_progressTimer, &QTimer::timeout, this, [this] { OnTimer(kProgressTimer); });
@@ -124,13 +124,13 @@ bool CMainFrame::Create(CSplashWindow* splash) {
         splash->SetProgress(kSplashStatusReady);
     }
 
-    m_title = productTitle();
-    if (runMode().takeOut) {
-        m_title += QString::fromUtf16(kTakeOutTitleSuffix);
+    m_title = common::productTitle();
+    if (common::runMode().takeOut) {
+        m_title += QString::fromUtf16(common::kTakeOutTitleSuffix);
     }
     setWindowTitle(m_title);
 
-    const CConfig& config = GetConfig();
+    const common::CConfig& config = common::GetConfig();
     m_lineBreakHead = config.lineBreakHead();
     m_lineBreakEnd = config.lineBreakEnd();
     platform::paint::setVerticalTextLists({config.verticalRotate(), config.verticalPos(), config.verticalVert()});

@@ -15,6 +15,10 @@
 
 class QStackedWidget;
 
+namespace classcontext {
+class CClassContext;
+}  // namespace classcontext
+
 namespace accounts {
 class CDbClassCreate;
 class CDbClassList;
@@ -53,7 +57,6 @@ class CExStatusBar;
 
 namespace app {
 
-class CClassContext;
 class CLoginView;
 class CMainView;
 class CNumberVoice;
@@ -159,7 +162,7 @@ public:
     const QString& lineBreakEnd() const { return m_lineBreakEnd; }
 
     // The open class's context and the program-wide shell state, both made with the frame.
-    CClassContext& ClassContext() { return *m_classContext; }
+    classcontext::CClassContext& ClassContext() { return *m_classContext; }
     CShellState& ShellState() { return *m_shellState; }
 
     totals::CDbGradeTotalSetting& GradeTotalSetting() { return *m_gradeTotalSetting; }
@@ -203,7 +206,7 @@ private:
 
     COrvaneDoc m_document;
     std::unique_ptr<CShellState> m_shellState;
-    std::unique_ptr<CClassContext> m_classContext;
+    std::unique_ptr<classcontext::CClassContext> m_classContext;
     CLoginView* m_loginView = nullptr;
     CMainView* m_mainView = nullptr;
     QStackedWidget* m_views = nullptr;

@@ -13,10 +13,10 @@
 
 namespace app {
 
-CMenuPage::CMenuPage(int dialogId, MainMenuPage slot, CMainBase& menu)
+CMenuPage::CMenuPage(int dialogId, classcontext::MainMenuPage slot, CMainBase& menu)
     : Dialog(dialogId, &menu), m_slot(slot), m_menu(menu) {}
 
-CClassContext& CMenuPage::context() {
+classcontext::CClassContext& CMenuPage::context() {
     return GetMainFrame()->ClassContext();
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
-#include "app/ClassScreenSettings.h"
+#include "classcontext/ClassScreenSettings.h"
 #include "platform/ui/Dialog.h"
 
 #include <initializer_list>
 #include <utility>
 #include <vector>
+
+namespace classcontext {
+class CClassContext;
+}  // namespace classcontext
 
 namespace controls {
 class CExButton;
@@ -13,7 +17,6 @@ class CExButton;
 
 namespace app {
 
-class CClassContext;
 class CMainBase;
 
 // A page of the main menu: a band of buttons along its top and, below the band, the one screen chosen with them.
@@ -21,9 +24,9 @@ class CMainBase;
 // screen it showed last (the class's screen settings store it).
 class CMenuPage : public platform::ui::Dialog {
 public:
-    CMenuPage(int dialogId, MainMenuPage slot, CMainBase& menu);
+    CMenuPage(int dialogId, classcontext::MainMenuPage slot, CMainBase& menu);
 
-    MainMenuPage slot() const { return m_slot; }
+    classcontext::MainMenuPage slot() const { return m_slot; }
     // Opens the page's remembered screen; true when a screen is shown. On false the menu keeps the previous page.
     virtual bool OnEnterPage() = 0;
     // Whether the page can show any screen; the menu keeps its button disabled otherwise.
@@ -48,7 +51,7 @@ protected:
     };
 
     CMainBase& menu() const { return m_menu; }
-    static CClassContext& context();
+    static classcontext::CClassContext& context();
 
     // Puts the page's screen below its band with the page's width, `heightLess` less high than the page.
     void FitScreen(int heightLess);
@@ -91,7 +94,7 @@ protected:
     void onCancel() override {}
 
 private:
-    MainMenuPage m_slot;
+    classcontext::MainMenuPage m_slot;
     CMainBase& m_menu;
 };
 

@@ -1,6 +1,6 @@
 #include "app/CPupilRangeSelector.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "platform/ui/Dialog.h"
 
 #include <QLineEdit>
@@ -15,7 +15,7 @@ constexpr int kRangeEditLength = 2;
 
 }  // namespace
 
-CPupilRangeSelector::CPupilRangeSelector(platform::ui::Dialog& dialog, CClassContext& context,
+CPupilRangeSelector::CPupilRangeSelector(platform::ui::Dialog& dialog, classcontext::CClassContext& context,
                                          const PupilRangeControls& controls)
     : m_controls(controls), m_dialog(dialog), m_context(context) {}
 
@@ -27,7 +27,7 @@ void CPupilRangeSelector::Init() {
     const auto& byNumber = m_context.roster().ByAttendanceNo();
     m_lowest = byNumber.empty() ? 0 : byNumber.begin()->first;
     m_highest = byNumber.empty() ? 0 : byNumber.rbegin()->first;
-    const PupilRange saved = m_context.pupilRange();
+    const classcontext::PupilRange saved = m_context.pupilRange();
     m_from = saved.from != 0 && saved.from >= m_lowest ? saved.from : m_lowest;
     m_to = saved.to != 0 && saved.to <= m_highest ? saved.to : m_highest;
 

@@ -1,12 +1,14 @@
 #pragma once
 
+namespace classcontext {
+class CClassContext;
+}  // namespace classcontext
+
 namespace platform::ui {
 class Dialog;
 }
 
 namespace app {
-
-class CClassContext;
 
 // The control ids of an attendance-number range on a report screen.
 struct PupilRangeControls {
@@ -23,7 +25,8 @@ struct PupilRangeControls {
 // another, kept within the class's lowest and highest numbers and remembered in the class context.
 class CPupilRangeSelector {
 public:
-    CPupilRangeSelector(platform::ui::Dialog& dialog, CClassContext& context, const PupilRangeControls& controls);
+    CPupilRangeSelector(platform::ui::Dialog& dialog, classcontext::CClassContext& context,
+                        const PupilRangeControls& controls);
 
     void Init();
     // The from spin runs from the lowest number to the current to, the to spin from the current from to the highest.
@@ -52,7 +55,7 @@ private:
     PupilRangeControls m_controls;
     int m_mode = 0;
     platform::ui::Dialog& m_dialog;
-    CClassContext& m_context;
+    classcontext::CClassContext& m_context;
 };
 
 }  // namespace app

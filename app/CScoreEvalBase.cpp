@@ -1,6 +1,5 @@
 #include "app/CScoreEvalBase.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CScoreEvalSetBase.h"
 #include "app/CShellState.h"
@@ -8,6 +7,7 @@
 #include "app/MainMenuIds.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "controls/CExStatic.h"
 #include "platform/ui/AppMessageBox.h"
 
@@ -32,7 +32,7 @@ constexpr int kReviewPrintArithmetic = 5977;
 
 }  // namespace
 
-CScoreEvalBase::CScoreEvalBase(int dialogId, MainMenuPage slot, CMainBase& menu,
+CScoreEvalBase::CScoreEvalBase(int dialogId, classcontext::MainMenuPage slot, CMainBase& menu,
                                const std::array<int, kSubjectButtons>& buttons, std::array<int, 2> captionLabels,
                                int keyboardDialog)
     : CMenuPage(dialogId, slot, menu),
@@ -60,12 +60,13 @@ bool CScoreEvalBase::onInitDialog() {
 }
 
 void CScoreEvalBase::StartAtExternalWorkSubject() {
-    CClassContext& ctx = context();
+    classcontext::CClassContext& ctx = context();
     if (!ctx.externalWork()) {
         return;
     }
     for (int position = 0; position < kSubjectButtons; ++position) {
-        const _stTakeOutState* state = FindTakeOutState(ctx.takeOutStates(), kPageSubjects[position]);
+        const classcontext::_stTakeOutState* state =
+            classcontext::FindTakeOutState(ctx.takeOutStates(), kPageSubjects[position]);
         if (state && state->outside) {
             SetRememberedSubScreen(subjectButton(position));
             // The page chooses the current subject's button first: it must be the one taken out.
@@ -93,8 +94,8 @@ bool CScoreEvalBase::OnEnterPage() {
 }
 
 void CScoreEvalBase::SelectSubjectButton(int position) {
-    CClassContext& ctx = context();
-    ClassScreenSettings& screen = ctx.screen();
+    classcontext::CClassContext& ctx = context();
+    classcontext::ClassScreenSettings& screen = ctx.screen();
     const int notedPosition = screen.currentSubjectPosition();
     const int notedCode = screen.currentSubjectCode;
     ctx.SelectSubject(kPageSubjects[position]);
@@ -163,11 +164,11 @@ void CScoreEvalBase::ShowSubjectCaption(const std::optional<QString>& testCode) 
         }
         return;
     }
-    const ClassTestList& tests = context().tests();
+    const classcontext::ClassTestList& tests = context().tests();
     if (tests.Tests().empty()) {
         return;
     }
-    const _stClassTestInfo* test = tests.FindTestByCode(*testCode);
+    const classcontext::_stClassTestInfo* test = tests.FindTestByCode(*testCode);
     if (m_captions[0]) {
         m_captions[0]->setText(test ? test->testKindName.left(kLongCaptionLength) : QString());
     }
@@ -178,13 +179,13 @@ void CScoreEvalBase::ShowSubjectCaption(const std::optional<QString>& testCode) 
 }
 
 void CScoreEvalBase::updateSubjectButtons() {
-    const CClassContext& ctx = context();
+    const classcontext::CClassContext& ctx = context();
     const bool built = IsScreenAvailable(EntryDialog());
     for (int position = 0; position < kSubjectButtons; ++position) {
         const int code = kPageSubjects[position];
         bool enabled = built && ctx.HasSubject(code) && !IsButtonAlwaysDisabled(subjectButton(position));
         if (enabled && ctx.externalWork()) {
-            const _stTakeOutState* state = FindTakeOutState(ctx.takeOutStates(), code);
+            const classcontext::_stTakeOutState* state = classcontext::FindTakeOutState(ctx.takeOutStates(), code);
             enabled = state && state->outside;
         }
         enableItem(subjectButton(position), enabled);
@@ -235,7 +236,8 @@ void CScoreEvalBase::CloseKeyboard() {
 // ---- score entry
 
 CScore::CScore(CMainBase& menu)
-    : CScoreEvalBase(kScorePage, MainMenuPage::Score, menu, kScoreButtons, {5566, 5567}, kScoreKeyboard) {}
+    : CScoreEvalBase(kScorePage, classcontext::MainMenuPage::Score, menu, kScoreButtons, {5566, 5567}, kScoreKeyboard) {
+}
 
 bool CScore::HasScreens() const {
     return IsScreenAvailable(kScoreSubjectScreen) || IsScreenAvailable(kScorePointScreen) ||
@@ -298,7 +300,7 @@ void CScore::OnKeyboardMade(platform::ui::Dialog&) {
 // ---- evaluation entry
 
 CEvaluation::CEvaluation(CMainBase& menu)
-    : CScoreEvalBase(kEvaluationPage, MainMenuPage::Evaluation, menu, kEvaluationButtons, {5562, 5564},
+    : CScoreEvalBase(kEvaluationPage, classcontext::MainMenuPage::Evaluation, menu, kEvaluationButtons, {5562, 5564},
                      kEvaluationKeyboard) {}
 
 bool CEvaluation::HasScreens() const {
@@ -314,7 +316,7 @@ bool CEvaluation::IsButtonAlwaysDisabled(int buttonId) const {
 }
 
 bool CEvaluation::OnEnterPage() {
-    ClassScreenSettings& screen = context().screen();
+    classcontext::ClassScreenSettings& screen = context().screen();
     if (context().HasOnlySelfMadeTest(screen.currentSubjectCode)) {
         screen.setCurrentSubjectPosition(0);
         screen.currentSubjectCode = screen.classSubjects.empty() ? -1 : screen.classSubjects.front().subjectCode;

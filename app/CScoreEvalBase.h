@@ -25,8 +25,9 @@ inline constexpr std::array<int, kSubjectButtons> kPageSubjects = {10, 20, 30, 4
 // made on first use and goes when the page is left.
 class CScoreEvalBase : public CMenuPage {
 public:
-    CScoreEvalBase(int dialogId, MainMenuPage slot, CMainBase& menu, const std::array<int, kSubjectButtons>& buttons,
-                   std::array<int, 2> captionLabels, int keyboardDialog);
+    CScoreEvalBase(int dialogId, classcontext::MainMenuPage slot, CMainBase& menu,
+                   const std::array<int, kSubjectButtons>& buttons, std::array<int, 2> captionLabels,
+                   int keyboardDialog);
 
     // Chooses the button of the current subject (or the remembered one) and opens its screen; true when shown.
     bool OnEnterPage() override;

@@ -1,12 +1,12 @@
 #include "app/CScoreEvalSetBase.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/CScoreEvalBase.h"
 #include "app/CriteriaPopup.h"
 #include "app/LockedLabel.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "controls/grid/GridConstants.h"
 #include "controls/grid/GridMessages.h"
@@ -160,7 +160,7 @@ long CScoreEvalSetBase::ConfirmSave() {
 
 long CScoreEvalSetBase::OnAfterShow() {
     setTimer(kShowCellTimer, 0);
-    const CConfig& config = GetConfig();
+    const common::CConfig& config = common::GetConfig();
     if (m_context && !m_context->roster().HasActivePupils() && !config.adminMode() && !config.specialTeacherMode()) {
         platform::ui::messageBox(this, QString::fromUtf16(kNoRosterMessage), QString::fromUtf16(kNoRosterCaption),
                                  MessageIcon::Exclamation);
@@ -206,7 +206,7 @@ void CScoreEvalSetBase::UpdatePretestCheck(int checkBoxId) {
 
 void CScoreEvalSetBase::GetCurrentCellState(CellStateQuery& query) const {
     const controls::GridCellRef current = m_grid.GetCurrentCell();
-    query.column = current.column ? current.column->name.left(kCellColumnNameLength) : QString();
+    query.column = current.column ? current.column->name.left(classcontext::kCellColumnNameLength) : QString();
     query.row = current.column ? current.row : -1;
 }
 
@@ -319,7 +319,8 @@ void CScoreEvalSetBase::ShowUnitCriteria(const QString& unitCode) {
     if (!popup) {
         return;
     }
-    const _stClassUnit* unit = unitCode.isEmpty() || !m_context ? nullptr : m_context->units().FindUnit(unitCode);
+    const classcontext::_stClassUnit* unit =
+        unitCode.isEmpty() || !m_context ? nullptr : m_context->units().FindUnit(unitCode);
     popup->SetUnit(unit ? unit->unitCode : QString(), unit ? unit->unitName : QString());
     popup->ShowUnitCriteria();
 }

@@ -11,12 +11,15 @@
 #include <optional>
 #include <span>
 
+namespace classcontext {
+class CClassContext;
+struct ClassScreenSettings;
+}  // namespace classcontext
+
 namespace app {
 
-class CClassContext;
 class CScoreEvalBase;
 struct CellStateQuery;
-struct ClassScreenSettings;
 
 // Controls every entry screen shares.
 inline constexpr int kTermChoice = 5042;
@@ -141,8 +144,8 @@ protected:
     long onMessage(int message, const std::any& payload) override;
     void onTimer(int id) override;
 
-    CClassContext& context() const { return *m_context; }
-    ClassScreenSettings& screenSettings() const { return *m_settings; }
+    classcontext::CClassContext& context() const { return *m_context; }
+    classcontext::ClassScreenSettings& screenSettings() const { return *m_settings; }
 
     controls::CExComboBox m_termChoice;
     controls::CExComboBox m_unitChoice;
@@ -162,8 +165,8 @@ private:
     void pressDirection(std::span<const int> pressed, std::span<const int> group, int move);
     void setKeyboardUndoKeys(bool undo, bool redo, std::optional<bool> show);
 
-    CClassContext* m_context = nullptr;
-    ClassScreenSettings* m_settings = nullptr;
+    classcontext::CClassContext* m_context = nullptr;
+    classcontext::ClassScreenSettings* m_settings = nullptr;
 };
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #include "app/ClassBackup.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "platform/notices/Notices.h"
 #include "store/Backups.h"
@@ -9,9 +9,9 @@
 
 namespace app {
 
-bool BackUpClassAtLogout(const CClassContext& context) {
-    const _stClassSetting& setting = context.screen().classSetting;
-    const CConfig& config = GetConfig();
+bool BackUpClassAtLogout(const classcontext::CClassContext& context) {
+    const classcontext::_stClassSetting& setting = context.screen().classSetting;
+    const common::CConfig& config = common::GetConfig();
     if (context.externalWork() || config.adminMode() || !setting.autoBackup) {
         return true;
     }

@@ -91,16 +91,16 @@ FrameFontTable CreateFrameFonts() {
     return fonts;
 }
 
-FrameBrushTable CreateFrameBrushes(const CConfig& config) {
+FrameBrushTable CreateFrameBrushes(const common::CConfig& config) {
     using platform::paint::toQColor;
     FrameBrushTable brushes;
-    brushes[kDialogBackgroundBrush] = QBrush(toQColor(config.color(ConfigColor::DialogBg)));
+    brushes[kDialogBackgroundBrush] = QBrush(toQColor(config.color(common::ConfigColor::DialogBg)));
     for (const BrushSlot& b : kFixedBrushes) {
         brushes[static_cast<size_t>(b.slot)] = QBrush(toQColor(b.colour));
     }
-    brushes[kTitleBackgroundBrush] = QBrush(toQColor(config.color(ConfigColor::TitleBg)));
-    brushes[kMainBackgroundBrush] = QBrush(toQColor(config.color(ConfigColor::MainBg)));
-    brushes[kAdminBackgroundBrush] = QBrush(toQColor(config.color(ConfigColor::AdminBg)));
+    brushes[kTitleBackgroundBrush] = QBrush(toQColor(config.color(common::ConfigColor::TitleBg)));
+    brushes[kMainBackgroundBrush] = QBrush(toQColor(config.color(common::ConfigColor::MainBg)));
+    brushes[kAdminBackgroundBrush] = QBrush(toQColor(config.color(common::ConfigColor::AdminBg)));
     return brushes;
 }
 

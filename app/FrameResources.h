@@ -8,9 +8,11 @@
 #include <memory>
 #include <optional>
 
-namespace app {
-
+namespace common {
 class CConfig;
+}  // namespace common
+
+namespace app {
 
 // The fonts and solid brushes the main frame makes once and every screen borrows by slot number.
 inline constexpr int kFrameFontSlots = 64;
@@ -30,6 +32,6 @@ using FrameBrushTable = std::array<std::optional<QBrush>, kFrameBrushSlots>;
 // Slots 0-29; the rest stay empty.
 FrameFontTable CreateFrameFonts();
 // Slots 0-18 but 2; the colours of slots 0, 16, 17 and 18 come from the settings.
-FrameBrushTable CreateFrameBrushes(const CConfig& config);
+FrameBrushTable CreateFrameBrushes(const common::CConfig& config);
 
 }  // namespace app

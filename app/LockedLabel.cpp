@@ -1,8 +1,8 @@
 #include "app/LockedLabel.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
-#include "app/ClassTestList.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/ClassTestList.h"
 #include "controls/CExStatic.h"
 
 namespace app {
@@ -21,8 +21,9 @@ constexpr auto kLockedText = rgb(255, 0, 0);
 
 bool PaintLockedControl(controls::CExStatic& label, int subjectCode) {
     CMainFrame* frame = GetMainFrame();
-    const CClassContext* context = frame ? &frame->ClassContext() : nullptr;
-    const _stTakeOutState* state = context ? FindTakeOutState(context->takeOutStates(), subjectCode) : nullptr;
+    const classcontext::CClassContext* context = frame ? &frame->ClassContext() : nullptr;
+    const classcontext::_stTakeOutState* state =
+        context ? classcontext::FindTakeOutState(context->takeOutStates(), subjectCode) : nullptr;
     if (!context || context->externalWork() || !state || !state->outside) {
         label.hide();
         return false;

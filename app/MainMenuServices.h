@@ -2,9 +2,11 @@
 
 #include <memory>
 
-namespace app {
-
+namespace classcontext {
 class CClassContext;
+}  // namespace classcontext
+
+namespace app {
 
 // What the main menu and its pages need of the subsystems above the shell. The program installs it at start-up.
 class MainMenuServices {
@@ -13,7 +15,7 @@ public:
 
     // Writes the open class's application state into its loaded "class.xml", unsaved. False when the class's
     // document could not be read (the user has been told).
-    virtual bool WriteApplicationState(const CClassContext& context) = 0;
+    virtual bool WriteApplicationState(const classcontext::CClassContext& context) = 0;
     // After a page showed another screen: the frame's achievement caches keep their class data only while one of
     // their report screens is shown.
     virtual void OnScreenChanged(int currentSubScreen) = 0;

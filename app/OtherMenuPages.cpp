@@ -1,12 +1,12 @@
 #include "app/OtherMenuPages.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/MainMenuIds.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "common/RunMode.h"
 #include "controls/CExButton.h"
@@ -21,14 +21,15 @@ namespace {
 constexpr int kPersonReportButtonFont = 23;
 
 void disableRestricted(platform::ui::Dialog& page, std::span<const int> ids) {
-    DisableRestrictedControls(ids, GetConfig(), page, !GetMainFrame()->ClassContext().subjectButtons().empty());
+    DisableRestrictedControls(ids, common::GetConfig(), page, !GetMainFrame()->ClassContext().subjectButtons().empty());
 }
 
 }  // namespace
 
 // ---- class reports
 
-CClassReport::CClassReport(CMainBase& menu) : CMenuPage(kClassReportPage, MainMenuPage::ClassReport, menu) {
+CClassReport::CClassReport(CMainBase& menu)
+    : CMenuPage(kClassReportPage, classcontext::MainMenuPage::ClassReport, menu) {
     m_table = {{kClassPointReport, kClassPointReport, 200},
                {kClassUnitReportButton, kClassUnitReport, 201},
                {kDistributionReport, kDistributionReport, 6007},
@@ -41,7 +42,7 @@ bool CClassReport::onInitDialog() {
 }
 
 bool CClassReport::OnEnterPage() {
-    showItem(kGradeListReport, runMode().variant == Variant::GradeList);
+    showItem(kGradeListReport, common::runMode().variant == common::Variant::GradeList);
     const bool selfMade = context().screen().selfMadeTests;
     enableItem(kDistributionReport, !selfMade);
     if (selfMade) {
@@ -81,7 +82,7 @@ constexpr std::array kQuestionnaireButtons = {kMoralHeartCheck, kMoralPersonalRe
 
 }  // namespace
 
-CMoral::CMoral(CMainBase& menu) : CMenuPage(kMoralPage, MainMenuPage::Moral, menu) {
+CMoral::CMoral(CMainBase& menu) : CMenuPage(kMoralPage, classcontext::MainMenuPage::Moral, menu) {
     m_table = {{kMoralPortfolio, kMoralPortfolio, 371},
                {kMoralHeartCheck, kMoralHeartCheck, 372},
                {kMoralPersonalReport, kMoralPersonalReport, 10235},
@@ -133,7 +134,8 @@ long CMoral::onMessage(int message, const std::any& payload) {
 
 // ---- individual reports
 
-CPersonReport::CPersonReport(CMainBase& menu) : CMenuPage(kPersonReportPage, MainMenuPage::PersonReport, menu) {
+CPersonReport::CPersonReport(CMainBase& menu)
+    : CMenuPage(kPersonReportPage, classcontext::MainMenuPage::PersonReport, menu) {
     m_table = {{kPersonPointReport, kPersonPointReport, 5999},
                {1167, 1167, 5172},
                {1514, 1514, 8052},
@@ -170,7 +172,7 @@ void CPersonReport::onCommand(int id, int code) {
 
 // ---- grade totals
 
-CSclYearTTL::CSclYearTTL(CMainBase& menu) : CMenuPage(kGradeTotalPage, MainMenuPage::GradeTotal, menu) {
+CSclYearTTL::CSclYearTTL(CMainBase& menu) : CMenuPage(kGradeTotalPage, classcontext::MainMenuPage::GradeTotal, menu) {
     m_table = {{kGradePupilList, kGradePupilList, 131},
                {kGradeClassList, kGradeClassList, 136},
                {kGradeClassChoice, kGradeClassChoice, 115}};
@@ -219,7 +221,7 @@ void CSclYearTTL::onCommand(int id, int code) {
 
 // ---- settings
 
-CSetting::CSetting(CMainBase& menu) : CMenuPage(kSettingPage, MainMenuPage::Setting, menu) {
+CSetting::CSetting(CMainBase& menu) : CMenuPage(kSettingPage, classcontext::MainMenuPage::Setting, menu) {
     m_table = {{kClassSettings, kClassSettings, 140},
                {kNameListSettings, kNameListSettings, 141},
                {kTestSettings, kTestSettings, 108},
@@ -237,7 +239,7 @@ bool CSetting::onInitDialog() {
 }
 
 void CSetting::updateButtons() {
-    const ClassScreenSettings& screen = context().screen();
+    const classcontext::ClassScreenSettings& screen = context().screen();
     const bool hasSubjects = !screen.classSubjects.empty();
     for (const PageScreen& s : m_table) {
         enableItem(s.command, true);
@@ -282,7 +284,7 @@ void CSetting::onCommand(int id, int code) {
 
 // ---- other PC
 
-COtherPC::COtherPC(CMainBase& menu) : CMenuPage(kOtherPcPage, MainMenuPage::OtherPC, menu) {
+COtherPC::COtherPC(CMainBase& menu) : CMenuPage(kOtherPcPage, classcontext::MainMenuPage::OtherPC, menu) {
     m_table = {{kTakeOutButton, kTakeOutButton, 204}};
 }
 
@@ -298,7 +300,7 @@ bool COtherPC::OnEnterPage() {
 
 // ---- name seals
 
-CSeal::CSeal(CMainBase& menu) : CMenuPage(kSealPage, MainMenuPage::Seal, menu) {
+CSeal::CSeal(CMainBase& menu) : CMenuPage(kSealPage, classcontext::MainMenuPage::Seal, menu) {
     m_table = {{kSealButtonOfPage, kSealButtonOfPage, 276}};
     m_paintsBand = false;
     m_fitsVisibleScreen = true;

@@ -5,17 +5,17 @@
 
 namespace app {
 
-void DisableRestrictedControls(std::span<const int> ids, const CConfig& config, platform::ui::Dialog& dialog,
+void DisableRestrictedControls(std::span<const int> ids, const common::CConfig& config, platform::ui::Dialog& dialog,
                                bool classHasSubjectButtons) {
     for (int id : ids) {
         if (id == -1) {
             break;
         }
-        if (!classHasSubjectButtons && CConfig::needsSubjects(id)) {
+        if (!classHasSubjectButtons && common::CConfig::needsSubjects(id)) {
             dialog.enableItem(id, false);
         }
-        if (config.adminMode() ? CConfig::isAdminHidden(id)
-                               : config.specialTeacherMode() && CConfig::isSpecialTeacherHidden(id)) {
+        if (config.adminMode() ? common::CConfig::isAdminHidden(id)
+                               : config.specialTeacherMode() && common::CConfig::isSpecialTeacherHidden(id)) {
             dialog.enableItem(id, false);
         }
     }

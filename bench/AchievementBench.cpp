@@ -1,7 +1,7 @@
 // The achievement data of full classes (45 pupils, every subject, a year of scores): a class report's preparation
 // from the archive and on a loaded cache, and a grade total of six classes.
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "store/StoreState.h"
 #include "tests/support/FullClass.h"
@@ -25,7 +25,7 @@ constexpr int kGradeTotalClasses = 1008;
 // other five.
 struct Grade {
     tests::FullClassFolder folder;
-    app::CClassContext context;
+    classcontext::CClassContext context;
     QString error;
 
     Grade() {

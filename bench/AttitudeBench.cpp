@@ -2,13 +2,13 @@
 // screen asks of the data and the rules when it opens a unit, recomputes every overall evaluation and saves the
 // unit, with the document already loaded as the screen finds it; the save also with the archive written.
 
-#include "app/CClassContext.h"
-#include "app/CEvalItemList.h"
-#include "app/CUnitList.h"
 #include "bench/FixtureOnce.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/CEvalItemList.h"
+#include "classcontext/CUnitList.h"
 #include "classdata/EvaluationMarks.h"
+#include "evalscreens/AttitudeEntryRules.h"
 #include "evaluation/CDbEvaluationSetting.h"
-#include "evaluation/screens/AttitudeEntryRules.h"
 #include "tests/support/FullClass.h"
 
 #include <QCoreApplication>
@@ -23,12 +23,12 @@ constexpr int kTerm = 1;
 
 struct FullClass {
     tests::FullClassFolder folder;
-    app::CClassContext context;
+    classcontext::CClassContext context;
     QString error;
     // The first unit of the term of the subject with the most used evaluation items.
     QString unit;
-    evaluation::UsedItems items;
-    store::EvaluationThresholds criteria{80, 60, 40, 20};
+    evalscreens::UsedItems items;
+    classdata::EvaluationThresholds criteria{80, 60, 40, 20};
 
     FullClass() {
         const std::optional<tests::FullClassContents> made = folder.ok() ? folder.MakeClass() : std::nullopt;
@@ -37,15 +37,16 @@ struct FullClass {
             return;
         }
         for (const int code : made->subjects) {
-            evaluation::UsedItems used;
+            evalscreens::UsedItems used;
             context.evalItems().GetUsedItemsOfSubject(used, code);
-            app::CUnitList::Units units;
-            context.units().SelectUnits(units, code, kTerm, false, app::TermSystem::Either);
+            classcontext::CUnitList::Units units;
+            context.units().SelectUnits(units, code, kTerm, false, classcontext::TermSystem::Either);
             if (!units.empty() && used.size() > items.size()) {
                 items = used;
                 unit = units.front()->unitCode;
-                if (const app::_stUnitPointEval* row = store::FindAttitudeCriteria(context, *units.front())) {
-                    criteria = store::ThresholdsOf(*row);
+                if (const classcontext::_stUnitPointEval* row =
+                        classdata::FindAttitudeCriteria(context, *units.front())) {
+                    criteria = classdata::ThresholdsOf(*row);
                 }
             }
         }
@@ -87,11 +88,11 @@ void RecalcEveryOverallEvaluation(benchmark::State& state) {
     evaluation::CDbEvaluationSetting data(&fullClass().context);
     evaluation::UnitAttitudeMap rows;
     data.LoadUnitAttitude(rows, fullClass().unit);
-    const store::EvaluationSteps steps = store::ClassEvaluationSteps(fullClass().context);
+    const classdata::EvaluationSteps steps = classdata::ClassEvaluationSteps(fullClass().context);
     for (auto _ : state) {
         for (auto& [pupil, row] : rows) {
-            const evaluation::OverallResult result =
-                evaluation::ComputeOverall(row, fullClass().items, fullClass().criteria, steps);
+            const evalscreens::OverallResult result =
+                evalscreens::ComputeOverall(row, fullClass().items, fullClass().criteria, steps);
             row.overallNumber = result.number;
             row.overallMark = result.mark;
         }
@@ -133,7 +134,7 @@ void SaveUnitAttitudeInLoadedDocument(benchmark::State& state) {
         rows.push_back(row);
     }
     for (auto _ : state) {
-        if (!data.SaveUnitAttitude(rows, fullClass().unit, store::SaveTo::LoadedDocument)) {
+        if (!data.SaveUnitAttitude(rows, fullClass().unit, classdata::SaveTo::LoadedDocument)) {
             state.SkipWithError("the rows were not written");
         }
     }

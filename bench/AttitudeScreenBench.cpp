@@ -2,15 +2,15 @@
 // screen opened on a unit and changed to the next unit, each painted; and a unit saved from the screen, the
 // archive written.
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
-#include "app/CUnitList.h"
 #include "app/MainMenuServices.h"
 #include "app/ScreenProtocol.h"
 #include "bench/FixtureOnce.h"
 #include "bench/QtBenchmarks.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/CUnitList.h"
 #include "classdata/DocumentAccess.h"
-#include "evaluation/screens/CEvaluationSetClass.h"
+#include "evalscreens/CEvaluationSetClass.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Notifications.h"
 #include "program/FrameServicesMaker.h"
@@ -39,20 +39,20 @@ struct FullClassScreen {
         if (!platform::ui::isControlClassRegistered(u"EXGRID"_qs)) {
             platform::ui::registerControlClass(u"EXGRID"_qs, platform::ui::createPlaceholderWindow);
         }
-        app::InstallMainMenuServices(std::make_shared<app::ProgramMenuServices>());
+        app::InstallMainMenuServices(std::make_shared<program::ProgramMenuServices>());
         frame = std::make_unique<app::CMainFrame>();
-        store::InstallOpenClassContext(&frame->ClassContext());
-        frame->InstallServices(app::MakeFrameServices());
+        classdata::InstallOpenClassContext(&frame->ClassContext());
+        frame->InstallServices(program::MakeFrameServices());
         if (!frame->Create() || !folder.OpenClass(frame->ClassContext(), made->archive)) {
             error = u"the class did not open in the main frame"_qs;
             return;
         }
         // The subject with the most units in the term.
-        app::CClassContext& context = frame->ClassContext();
+        classcontext::CClassContext& context = frame->ClassContext();
         size_t most = 0;
         for (const int code : made->subjects) {
-            app::CUnitList::Units units;
-            context.units().SelectUnits(units, code, kTerm, false, app::TermSystem::Either);
+            classcontext::CUnitList::Units units;
+            context.units().SelectUnits(units, code, kTerm, false, classcontext::TermSystem::Either);
             if (units.size() > most) {
                 most = units.size();
                 context.screen().currentSubjectCode = code;
@@ -72,8 +72,8 @@ bool ready(benchmark::State& state) {
     return g_class.ready(state);
 }
 
-std::unique_ptr<evaluation::CEvaluationSetClass> openScreen() {
-    auto screen = std::make_unique<evaluation::CEvaluationSetClass>();
+std::unique_ptr<evalscreens::CEvaluationSetClass> openScreen() {
+    auto screen = std::make_unique<evalscreens::CEvaluationSetClass>();
     if (!screen->create()) {
         return nullptr;
     }
@@ -87,7 +87,7 @@ void OpenAndPaint(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        std::unique_ptr<evaluation::CEvaluationSetClass> screen = openScreen();
+        std::unique_ptr<evalscreens::CEvaluationSetClass> screen = openScreen();
         if (!screen || screen->rows().empty()) {
             state.SkipWithError("the screen did not open its unit");
             return;
@@ -101,7 +101,7 @@ void ChangeUnitAndPaint(benchmark::State& state) {
     if (!ready(state)) {
         return;
     }
-    std::unique_ptr<evaluation::CEvaluationSetClass> screen = openScreen();
+    std::unique_ptr<evalscreens::CEvaluationSetClass> screen = openScreen();
     auto* units = screen ? screen->itemAs<QComboBox>(app::kUnitChoice) : nullptr;
     if (!units || units->count() < 2) {
         state.SkipWithError("the screen has no second unit");
@@ -122,7 +122,7 @@ void SaveWithArchiveWrite(benchmark::State& state) {
     if (!ready(state)) {
         return;
     }
-    std::unique_ptr<evaluation::CEvaluationSetClass> screen = openScreen();
+    std::unique_ptr<evalscreens::CEvaluationSetClass> screen = openScreen();
     if (!screen) {
         state.SkipWithError("the screen did not open");
         return;

@@ -2,14 +2,14 @@
 // the criteria screen's read of the subject with the most units and its write up to the archive write, and the
 // item editor's save of a subject whose thresholds changed, every unlocked unit's evaluations derived again.
 
-#include "app/CClassContext.h"
-#include "app/CEvalItemList.h"
-#include "app/ClassContextLoaders.h"
 #include "bench/OpenFullClass.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/CEvalItemList.h"
+#include "classcontext/ClassContextLoaders.h"
 #include "classdata/DocumentAccess.h"
-#include "classdata/evalitems/EvaluationItems.h"
+#include "evalitems/EvaluationItems.h"
+#include "evalscreens/CriteriaRows.h"
 #include "evaluation/CDbEvaluationSetting.h"
-#include "evaluation/screens/CriteriaRows.h"
 #include "store/XmlTableCursor.h"
 
 #include <QCoreApplication>
@@ -22,11 +22,11 @@ namespace {
 
 using bench::OpenClass;
 
-int subjectWithMostUnits(const app::CClassContext& context) {
+int subjectWithMostUnits(const classcontext::CClassContext& context) {
     int subject = 0;
     std::size_t most = 0;
-    for (const app::SubjectInfo& s : context.screen().classSubjects) {
-        app::CUnitList::Units units;
+    for (const classcontext::SubjectInfo& s : context.screen().classSubjects) {
+        classcontext::CUnitList::Units units;
         context.units().GetTalliedUnits(units, s.subjectCode);
         if (units.size() > most) {
             most = units.size();
@@ -46,11 +46,11 @@ void CriteriaOpenAndWrite(benchmark::State& state) {
     const int subject = subjectWithMostUnits(c->context);
     std::size_t units = 0;
     for (auto _ : state) {
-        evaluation::SubjectCriteria rows;
-        evaluation::LoadSubjectCriteria(c->context, subject, rows);
+        evalscreens::SubjectCriteria rows;
+        evalscreens::LoadSubjectCriteria(c->context, subject, rows);
         store::XmlTableCursor cursor;
-        store::OpenDocument(cursor, c->context.archivePath(), u"class.xml"_qs);
-        benchmark::DoNotOptimize(evaluation::WriteSubjectCriteria(cursor, c->context, rows));
+        classdata::OpenDocument(cursor, c->context.archivePath(), u"class.xml"_qs);
+        benchmark::DoNotOptimize(evalscreens::WriteSubjectCriteria(cursor, c->context, rows));
         units = rows.units.size();
     }
     state.SetLabel(QString(u"%1 units"_qs).arg(units).toStdString());
@@ -60,7 +60,7 @@ BENCHMARK(CriteriaOpenAndWrite)->Unit(benchmark::kMillisecond);
 // The item editor's save of the subject with the most units, its items' thresholds changed each time, re-deriving
 // every unlocked unit; with the archive write (argument 1) or on the loaded document only (0).
 void ItemEditorSave(benchmark::State& state) {
-    const store::SaveTo to = state.range(0) != 0 ? store::SaveTo::Archive : store::SaveTo::LoadedDocument;
+    const classdata::SaveTo to = state.range(0) != 0 ? classdata::SaveTo::Archive : classdata::SaveTo::LoadedDocument;
     OpenClass* c = bench::Open(state);
     if (!c) {
         return;
@@ -69,19 +69,19 @@ void ItemEditorSave(benchmark::State& state) {
     evaluation::CDbEvaluationSetting service(&c->context);
     int round = 0;
     for (auto _ : state) {
-        app::CEvalItemList::Items previous;
+        classcontext::CEvalItemList::Items previous;
         c->context.evalItems().GetItemsOfSubject(previous, subject);
-        store::EvalItems items;
-        for (const app::_stEvalItem* item : previous) {
-            app::_stEvalItem changed = *item;
+        evalitems::EvalItems items;
+        for (const classcontext::_stEvalItem* item : previous) {
+            classcontext::_stEvalItem changed = *item;
             changed.thresholdA = 80 + round % 2;
             changed.thresholdB = 60 + round % 2;
             items.push_back(changed);
         }
         benchmark::DoNotOptimize(
-            store::SaveEvaluationItems({80, 60, 0, 0}, subject, 0, -1, items, previous, c->context, service, to));
+            evalitems::SaveEvaluationItems({80, 60, 0, 0}, subject, 0, -1, items, previous, c->context, service, to));
         // As the editor does after a save.
-        if (app::ClassContextLoaders* loaders = app::InstalledClassContextLoaders()) {
+        if (classcontext::ClassContextLoaders* loaders = classcontext::InstalledClassContextLoaders()) {
             loaders->LoadEvaluationItems(c->context, false);
         }
         ++round;

@@ -3,7 +3,6 @@
 // page 0 laid out), opened again with the cache loaded, and the list built again after an option, as a click on a
 // mark style does. Goals: under 200 ms cold and under 20 ms with the cache loaded.
 
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuPage.h"
@@ -11,6 +10,7 @@
 #include "app/ScreenProtocol.h"
 #include "bench/LoggedInFrame.h"
 #include "bench/QtBenchmarks.h"
+#include "classcontext/CClassContext.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/definitions/CReportClsPointTable.h"
 #include "reports/class/screens/CClsRepPointTable.h"
@@ -30,8 +30,8 @@ struct GradeList : bench::LoggedInFrame {
     }
     // The screen made, created and initialised as the page opens it: page 0 laid out.
     std::unique_ptr<CClsRepPointTable> open() const {
-        auto screen =
-            std::make_unique<CClsRepPointTable>(frame->ShellState().mainMenu()->page(app::MainMenuPage::ClassReport));
+        auto screen = std::make_unique<CClsRepPointTable>(
+            frame->ShellState().mainMenu()->page(classcontext::MainMenuPage::ClassReport));
         if (!screen->create()) {
             return nullptr;
         }

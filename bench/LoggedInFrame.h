@@ -26,7 +26,7 @@ struct LoggedInFrame {
             return;
         }
         // The screens first: the frame's main view makes its print preview as they install it.
-        app::RegisterProgramScreens();
+        program::RegisterProgramScreens();
         frame = tests::MakeProgramFrame();
         if (!frame) {
             error = u"the main frame cannot be made"_qs;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "tests/support/FullClass.h"
 
 #include <benchmark/benchmark.h>
@@ -12,7 +12,7 @@ namespace bench {
 // A full class made once per benchmark program and opened as a login opens it.
 struct OpenClass {
     tests::FullClassFolder folder;
-    app::CClassContext context;
+    classcontext::CClassContext context;
     QString error;
 
     OpenClass() {

@@ -1,7 +1,7 @@
 // The roster of a full class (45 pupils, every subject, a year of scores) saved as the name-list screen saves it:
 // the rows written back and the units' entry flags derived again, then the archive written.
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CDbNameList.h"
 #include "platform/notices/Notices.h"
 #include "store/StoreFaults.h"
@@ -17,8 +17,8 @@ namespace {
 
 struct OpenClass {
     tests::FullClassFolder folder;
-    app::CClassContext context;
-    std::vector<app::_stPupilInfo> pupils;
+    classcontext::CClassContext context;
+    std::vector<classcontext::_stPupilInfo> pupils;
     QString error;
 
     OpenClass() {
@@ -27,7 +27,7 @@ struct OpenClass {
             error = folder.lastError();
             return;
         }
-        store::CDbNameList roster(&context);
+        classdata::CDbNameList roster(&context);
         if (roster.Load() != made->pupils) {
             error = u"the roster was not read"_qs;
             return;
@@ -62,7 +62,7 @@ bool ready(benchmark::State& state) {
 // Two pupils change places, as a teacher reorders the roster: every row and every unit's flags are written.
 bool saveReordered(OpenClass& open) {
     std::swap(open.pupils[0].entryOrder, open.pupils[1].entryOrder);
-    store::CDbNameList roster(&open.context);
+    classdata::CDbNameList roster(&open.context);
     return roster.Save(open.pupils);
 }
 

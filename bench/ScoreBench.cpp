@@ -2,8 +2,8 @@
 // viewpoints, scores, absences and attitude rows): a unit's load and save, a term's tally load and save, each with
 // the document already loaded as the screens find it; the saves also with the archive written.
 
-#include "app/CClassContext.h"
-#include "app/CUnitList.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/CUnitList.h"
 #include "scores/CDbScorePoint.h"
 #include "scores/CDbScoreSubject.h"
 #include "scores/CDbScoreUnit.h"
@@ -22,7 +22,7 @@ constexpr int kTerm = 1;
 
 struct FullClass {
     tests::FullClassFolder folder;
-    app::CClassContext context;
+    classcontext::CClassContext context;
     QString error;
     // The subject with the most units in the term, and its unit with the most viewpoint columns.
     int subject = 0;
@@ -36,8 +36,8 @@ struct FullClass {
         }
         size_t most = 0;
         for (const int code : made->subjects) {
-            app::CUnitList::Units units;
-            context.units().SelectUnits(units, code, kTerm, false, app::TermSystem::Either);
+            classcontext::CUnitList::Units units;
+            context.units().SelectUnits(units, code, kTerm, false, classcontext::TermSystem::Either);
             if (units.size() > most) {
                 most = units.size();
                 subject = code;
@@ -104,7 +104,7 @@ void SaveUnitInLoadedDocument(benchmark::State& state) {
     scores::CDbScoreSubject data(&fullClass().context);
     data.Load(fullClass().unit);
     for (auto _ : state) {
-        if (!data.Save(fullClass().unit, data.pupils(), store::SaveTo::LoadedDocument)) {
+        if (!data.Save(fullClass().unit, data.pupils(), classdata::SaveTo::LoadedDocument)) {
             state.SkipWithError("the rows were not written");
         }
     }
@@ -147,7 +147,7 @@ void SaveTermInLoadedDocument(benchmark::State& state) {
     scores::CDbScorePoint data(&fullClass().context);
     data.Load(kTerm, fullClass().subject, false);
     for (auto _ : state) {
-        if (!data.Save(kTerm, fullClass().subject, false, data.table(), store::SaveTo::LoadedDocument)) {
+        if (!data.Save(kTerm, fullClass().subject, false, data.table(), classdata::SaveTo::LoadedDocument)) {
             state.SkipWithError("the rows were not written");
         }
     }

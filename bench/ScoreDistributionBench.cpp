@@ -3,8 +3,8 @@
 // report's thresholds and viewpoints, the page built and laid out), from the archive and with "class.xml" loaded;
 // and the page built again for a choice of the screen.
 
-#include "app/CClassContext.h"
 #include "bench/QtBenchmarks.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CTermViewpointResults.h"
 #include "records/data/UnitDataCache.h"
 #include "reports/class/beans/CClsRepDistBean.h"
@@ -25,8 +25,8 @@ constexpr int kMaths = 30;
 
 // Term-end results of 算数 for every pupil, as the individual records compute them: one row per viewpoint and
 // period.
-std::vector<store::TermViewpointRecord> mathsResults(store::XmlTableCursor& document) {
-    std::vector<store::TermViewpointRecord> out;
+std::vector<classdata::TermViewpointRecord> mathsResults(store::XmlTableCursor& document) {
+    std::vector<classdata::TermViewpointRecord> out;
     if (!document.Select(u"名簿"_qs)) {
         return out;
     }
@@ -44,7 +44,7 @@ std::vector<store::TermViewpointRecord> mathsResults(store::XmlTableCursor& docu
 
 struct FullClass {
     tests::FullClassFolder folder;
-    app::CClassContext context;
+    classcontext::CClassContext context;
     QString error;
 
     FullClass() {
@@ -53,7 +53,7 @@ struct FullClass {
             error = folder.lastError();
             return;
         }
-        store::InstallTermViewpointComputation(mathsResults);
+        classdata::InstallTermViewpointComputation(mathsResults);
         const auto& subjects = context.screen().classSubjects;
         for (size_t i = 0; i < subjects.size(); ++i) {
             if (subjects[i].subjectCode == kMaths) {
@@ -80,12 +80,12 @@ FullClass* fullClass(benchmark::State& state) {
 struct OpenDistribution {
     reports::CExReport control;
     std::unique_ptr<reports::CClsRepDistBean> bean;
-    store::CTermViewpointResults results;
+    classdata::CTermViewpointResults results;
     reports::DistributionRecords records;
     reports::_stDistReportParams params;
     std::unique_ptr<reports::CReportClsRepDistribution> report;
 
-    explicit OpenDistribution(app::CClassContext& context) {
+    explicit OpenDistribution(classcontext::CClassContext& context) {
         control.resize(735, 505);
         bean = std::make_unique<reports::CClsRepDistBean>(context);
         bean->header().periodMode = 1;
@@ -150,7 +150,7 @@ BENCHMARK(DistributionBeanLoaded)->Unit(benchmark::kMillisecond);
 void DistributionResultsLoaded(benchmark::State& state) {
     if (FullClass* c = fullClass(state)) {
         for (auto _ : state) {
-            store::CTermViewpointResults results;
+            classdata::CTermViewpointResults results;
             results.Load(&c->context);
             benchmark::DoNotOptimize(results.rows().data());
         }
@@ -189,7 +189,7 @@ BENCHMARK(DistributionPageRebuilt)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return bench::runQtBenchmarks(argc, argv, [] {
-        store::InstallTermViewpointComputation({});
+        classdata::InstallTermViewpointComputation({});
         g_class.reset();
     });
 }

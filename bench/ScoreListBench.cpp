@@ -1,8 +1,8 @@
 // The class score list of a full class (45 pupils, every subject, a year of scores): from the archive with a cold
 // achievement cache to page 0 laid out, and again on the loaded cache as every option change does it.
 
-#include "app/CClassContext.h"
 #include "bench/QtBenchmarks.h"
+#include "classcontext/CClassContext.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/beans/CClsRepScoreBean.h"
@@ -19,7 +19,7 @@ namespace {
 
 struct FullClassList {
     tests::FullClassFolder folder;
-    app::CClassContext context;
+    classcontext::CClassContext context;
     QString error;
 
     FullClassList() {
@@ -50,7 +50,7 @@ struct ScoreList {
     reports::classdefinitions::CReportClsScore definition;
     reports::CClsRepScoreBean bean;
 
-    ScoreList(app::CClassContext& context, reports::CDbClassAchievement& cache)
+    ScoreList(classcontext::CClassContext& context, reports::CDbClassAchievement& cache)
         : manager(&context), definition(&control, context, &manager), bean(context) {
         control.resize(900, 600);
         control.InsertPage(0);

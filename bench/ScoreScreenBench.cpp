@@ -5,15 +5,15 @@
 // share of each screen (the grid collected into the records it hands to the data service) and the whole save from
 // the screen with the archive write, which sits beside the data services' saves in score_bench.
 
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CScoreEvalBase.h"
 #include "app/CScoreEvalSetBase.h"
 #include "app/CShellState.h"
-#include "app/CUnitList.h"
 #include "bench/LoggedInFrame.h"
 #include "bench/QtBenchmarks.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/CUnitList.h"
 #include "program/ProgramScreens.h"
 #include "scores/CScorePoint.h"
 #include "scores/CScoreSubject.h"
@@ -40,8 +40,9 @@ struct ScoreScreens : bench::LoggedInFrame {
     }
 
     app::CScore* page() const {
-        return frame ? dynamic_cast<app::CScore*>(frame->ShellState().mainMenu()->page(app::MainMenuPage::Score))
-                     : nullptr;
+        return frame
+                   ? dynamic_cast<app::CScore*>(frame->ShellState().mainMenu()->page(classcontext::MainMenuPage::Score))
+                   : nullptr;
     }
     template <typename Screen>
     Screen* shown() const {
@@ -55,13 +56,13 @@ private:
             error = u"the score page shows no score screen"_qs;
             return;
         }
-        const app::CClassContext& context = frame->ClassContext();
+        const classcontext::CClassContext& context = frame->ClassContext();
         size_t most = 0;
         int position = -1;
         for (int p = 0; p < app::kSubjectButtons; ++p) {
-            app::CUnitList::Units units;
+            classcontext::CUnitList::Units units;
             context.units().SelectUnits(units, app::kPageSubjects[static_cast<size_t>(p)], screen->termCode(), false,
-                                        app::TermSystem::Either);
+                                        classcontext::TermSystem::Either);
             if (units.size() > most) {
                 most = units.size();
                 position = p;

@@ -2,8 +2,8 @@
 // subject shown, the save of a subject's units and viewpoints up to the write of the archive, and reading the
 // standard sentences of every subject as the opinion-sentence screen does when it opens.
 
-#include "app/CClassContext.h"
 #include "bench/OpenFullClass.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "settings/CDbUnitSetting.h"
 #include "settings/CDbViewPointData.h"
@@ -21,8 +21,8 @@ namespace {
 
 using bench::OpenClass;
 
-settings::UnitSettingModel modelOf(const app::CClassContext& context) {
-    const app::_stClassSetting& setting = context.screen().classSetting;
+settings::UnitSettingModel modelOf(const classcontext::CClassContext& context) {
+    const classcontext::_stClassSetting& setting = context.screen().classSetting;
     settings::UnitSettingModel model;
     model.Configure(setting.grade, setting.evaluationLevels, setting.termDivision);
     model.SetKinds(settings::ReadViewpointKinds(context.archivePath(), setting.grade)
@@ -38,7 +38,7 @@ void SwitchSubject(benchmark::State& state) {
         return;
     }
     settings::UnitSettingModel model = modelOf(c->context);
-    const std::vector<app::SubjectInfo>& subjects = c->context.screen().classSubjects;
+    const std::vector<classcontext::SubjectInfo>& subjects = c->context.screen().classSubjects;
     std::size_t next = 0;
     for (auto _ : state) {
         model.Load(c->context, subjects[next++ % subjects.size()].subjectCode);
@@ -56,7 +56,7 @@ void SaveBeforeTheArchiveWrite(benchmark::State& state) {
     settings::UnitSettingModel model = modelOf(c->context);
     int subject = 0;
     std::size_t most = 0;
-    for (const app::SubjectInfo& s : c->context.screen().classSubjects) {
+    for (const classcontext::SubjectInfo& s : c->context.screen().classSubjects) {
         model.Load(c->context, s.subjectCode);
         if (model.units().size() > most) {
             most = model.units().size();
@@ -67,7 +67,7 @@ void SaveBeforeTheArchiveWrite(benchmark::State& state) {
     state.SetLabel(QString(u"%1 units"_qs).arg(most).toStdString());
     for (auto _ : state) {
         store::XmlTableCursor cursor;
-        store::OpenDocument(cursor, c->context.archivePath(), settings::kClassXmlName);
+        classdata::OpenDocument(cursor, c->context.archivePath(), settings::kClassXmlName);
         settings::CDbUnitSetting service(&c->context);
         settings::DeleteSubjectUnitRows(cursor, subject);
         settings::WriteUnitRows(cursor, model.units(), subject, {});

@@ -3,7 +3,6 @@
 // drawn, once with the achievement cache cold (the class's data read from "class.xml" and aggregated) and once with
 // the cache loaded, as when the screen is opened again.
 
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CShellState.h"
@@ -11,6 +10,7 @@
 #include "app/ScreenProtocol.h"
 #include "bench/LoggedInFrame.h"
 #include "bench/QtBenchmarks.h"
+#include "classcontext/CClassContext.h"
 #include "platform/ui/ControlClasses.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/definitions/CReportClsPoint.h"
@@ -31,8 +31,8 @@ struct ViewpointTotals : bench::LoggedInFrame {
         if (!error.isEmpty()) {
             return;
         }
-        app::ClassScreenSettings& s = frame->ClassContext().screen();
-        s.values.SetNumber(app::kRowClassReportPeriod, 1);
+        classcontext::ClassScreenSettings& s = frame->ClassContext().screen();
+        s.values.SetNumber(classcontext::kRowClassReportPeriod, 1);
         s.setCurrentTermPosition(0);
         for (size_t i = 0; i < s.classSubjects.size(); ++i) {
             if (s.classSubjects[i].subjectCode == kArithmetic) {

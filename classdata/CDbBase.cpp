@@ -1,12 +1,12 @@
 #include "classdata/CDbBase.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "store/ClassXml.h"
 
-namespace store {
+namespace classdata {
 
-CDbBase::CDbBase(app::CClassContext* context) : m_context(context ? context : OpenClassContext()) {
+CDbBase::CDbBase(classcontext::CClassContext* context) : m_context(context ? context : OpenClassContext()) {
     if (m_context) {
         m_absentCountsAsZero = m_context->applicationState().absentCountsAsZero;
     }
@@ -39,4 +39,4 @@ void CDbBase::EndLoad() {
     }
 }
 
-}  // namespace store
+}  // namespace classdata

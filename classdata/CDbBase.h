@@ -5,11 +5,13 @@
 
 #include <QString>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
 
-namespace store {
+namespace app {}
+
+namespace classdata {
 
 // The base of the class-data services: a table cursor on the open class's "class.xml" and the protocol of the
 // loaders around it. A loader opens the document unless the service opened it before, reads, and closes it again
@@ -18,7 +20,7 @@ class CDbBase : public CRecordsetHolder {
 public:
     // Works on the class the context holds (by default the open class's, store::OpenClassContext()); the archive
     // path follows the context.
-    explicit CDbBase(app::CClassContext* context = nullptr);
+    explicit CDbBase(classcontext::CClassContext* context = nullptr);
     ~CDbBase();
 
     // While set, loaders leave the document open for the next operation.
@@ -36,16 +38,16 @@ protected:
     // Loader step 3: closes the document the service opened, unless in a batch.
     void EndLoad();
 
-    XmlTableCursor& cursor() { return m_cursor; }
-    app::CClassContext* context() const { return m_context; }
+    store::XmlTableCursor& cursor() { return m_cursor; }
+    classcontext::CClassContext* context() const { return m_context; }
 
     bool m_batch = false;
     bool m_openedHere = false;
 
 private:
     bool m_absentCountsAsZero = false;
-    app::CClassContext* m_context;
-    XmlTableCursor m_cursor;
+    classcontext::CClassContext* m_context;
+    store::XmlTableCursor m_cursor;
 };
 
-}  // namespace store
+}  // namespace classdata

@@ -11,7 +11,7 @@
 #include <set>
 #include <unordered_map>
 
-namespace store {
+namespace classdata {
 
 namespace {
 
@@ -52,7 +52,7 @@ QString notEqual(const QString& attribute, const QString& value) {
 
 }  // namespace
 
-CDbNameList::CDbNameList(app::CClassContext* context) : CDbBase(context) {}
+CDbNameList::CDbNameList(classcontext::CClassContext* context) : CDbBase(context) {}
 
 int CDbNameList::Load() {
     if (!BeginLoad()) {
@@ -71,17 +71,17 @@ int CDbNameList::Load() {
 
 int CDbNameList::ReadRows() {
     m_pupils.clear();
-    XmlTableCursor& c = cursor();
+    store::XmlTableCursor& c = cursor();
     while (c.HasRow()) {
-        app::_stPupilInfo pupil;
+        classcontext::_stPupilInfo pupil;
         pupil.pupilId = c.GetInt(kPupilIdField);
         pupil.attendanceNo = c.GetInt(kAttendanceField);
         pupil.entryOrder = c.GetInt(kEntryOrderField);
-        pupil.name = c.GetString(kNameField).left(app::kPupilNameLength);
-        pupil.reading = c.GetString(kReadingField).left(app::kPupilNameLength);
+        pupil.name = c.GetString(kNameField).left(classcontext::kPupilNameLength);
+        pupil.reading = c.GetString(kReadingField).left(classcontext::kPupilNameLength);
         pupil.sexCode = c.GetInt(kSexField);
         pupil.transferred = c.GetBool(kTransferredField);
-        pupil.schoolPupilNo = c.GetString(kSchoolNoField).left(app::kSchoolPupilNoLength);
+        pupil.schoolPupilNo = c.GetString(kSchoolNoField).left(classcontext::kSchoolPupilNoLength);
         m_pupils.push_back(std::move(pupil));
         c.MoveNext();
     }
@@ -93,7 +93,7 @@ int CDbNameList::NextChildId() {
         return 0;
     }
     int next = 0;
-    XmlTableCursor& c = cursor();
+    store::XmlTableCursor& c = cursor();
     if (c.Select(kRosterTable)) {
         for (; c.HasRow(); c.MoveNext()) {
             const int id = c.GetInt(kPupilIdField);
@@ -106,7 +106,7 @@ int CDbNameList::NextChildId() {
     return next;
 }
 
-bool CDbNameList::Save(std::vector<app::_stPupilInfo>& pupils) {
+bool CDbNameList::Save(std::vector<classcontext::_stPupilInfo>& pupils) {
     if (!BeginLoad()) {
         showProgress(kProgressDone);
         return false;
@@ -114,10 +114,10 @@ bool CDbNameList::Save(std::vector<app::_stPupilInfo>& pupils) {
     // The document stays open on the cursor until the service goes.
     m_batch = true;
     int progress = kProgressStart;
-    XmlTableCursor& c = cursor();
+    store::XmlTableCursor& c = cursor();
 
-    std::unordered_map<int, const app::_stPupilInfo*> listed;
-    for (const app::_stPupilInfo& pupil : pupils) {
+    std::unordered_map<int, const classcontext::_stPupilInfo*> listed;
+    for (const classcontext::_stPupilInfo& pupil : pupils) {
         if (pupil.pupilId != -1) {
             listed.emplace(pupil.pupilId, &pupil);
         }
@@ -138,7 +138,7 @@ bool CDbNameList::Save(std::vector<app::_stPupilInfo>& pupils) {
                 written = c.Update(kEntryOrderField, QString());
                 continue;
             }
-            const app::_stPupilInfo& pupil = *found->second;
+            const classcontext::_stPupilInfo& pupil = *found->second;
             written = c.UpdateInt(kAttendanceField, pupil.attendanceNo) &&
                       c.UpdateInt(kEntryOrderField, pupil.entryOrder) && c.Update(kNameField, pupil.name) &&
                       c.Update(kReadingField, pupil.reading) && c.UpdateInt(kSexField, pupil.sexCode) &&
@@ -148,8 +148,8 @@ bool CDbNameList::Save(std::vector<app::_stPupilInfo>& pupils) {
         }
     }
 
-    std::vector<app::_stPupilInfo*> added;
-    for (app::_stPupilInfo& pupil : pupils) {
+    std::vector<classcontext::_stPupilInfo*> added;
+    for (classcontext::_stPupilInfo& pupil : pupils) {
         if (pupil.pupilId != -1) {
             continue;
         }
@@ -171,7 +171,7 @@ bool CDbNameList::Save(std::vector<app::_stPupilInfo>& pupils) {
     }
     // New pupils keep their identifiers only once their rows are in the document: the next save finds them there.
     if (!added.empty() && !c.InsertRows({}, {}, kRosterTable)) {
-        for (app::_stPupilInfo* pupil : added) {
+        for (classcontext::_stPupilInfo* pupil : added) {
             pupil->pupilId = -1;
         }
         written = false;
@@ -186,7 +186,7 @@ bool CDbNameList::Save(std::vector<app::_stPupilInfo>& pupils) {
 std::set<QString> CDbNameList::unitsWithEntries(const QString& table, const QString& condition,
                                                 const std::set<QString>& pupils) {
     std::set<QString> units;
-    XmlTableCursor rows;
+    store::XmlTableCursor rows;
     if (pupils.empty() || !OpenDocument(rows, archivePath(), store::classxml::kDocument) ||
         !rows.Select(table, condition, true)) {
         return units;
@@ -194,16 +194,16 @@ std::set<QString> CDbNameList::unitsWithEntries(const QString& table, const QStr
     for (; rows.HasRow(); rows.MoveNext()) {
         const std::optional<QString> pupil = rows.GetAttribute(kPupilIdField);
         if (pupil && pupils.contains(*pupil)) {
-            units.insert(rows.GetStringAt(classxml::kPupilRowUnitCodeAt));
+            units.insert(rows.GetStringAt(store::classxml::kPupilRowUnitCodeAt));
         }
     }
     return units;
 }
 
-bool CDbNameList::rederiveUnitEntryFlags(const std::vector<app::_stPupilInfo>& pupils, int& progress) {
+bool CDbNameList::rederiveUnitEntryFlags(const std::vector<classcontext::_stPupilInfo>& pupils, int& progress) {
     // The pupils still in the class, as the rows' attributes name them.
     std::set<QString> present;
-    for (const app::_stPupilInfo& pupil : pupils) {
+    for (const classcontext::_stPupilInfo& pupil : pupils) {
         if (!pupil.transferred) {
             present.insert(QString::number(pupil.pupilId));
         }
@@ -212,7 +212,7 @@ bool CDbNameList::rederiveUnitEntryFlags(const std::vector<app::_stPupilInfo>& p
     const std::set<QString> evaluated = unitsWithEntries(
         kUnitOverallTable, notEqual(kOverallField, QString()) + notEqual(kOverallField, u" "_qs), present);
 
-    XmlTableCursor& c = cursor();
+    store::XmlTableCursor& c = cursor();
     if (!c.Select(kUnitTable, {}, true)) {
         return true;
     }
@@ -220,11 +220,11 @@ bool CDbNameList::rederiveUnitEntryFlags(const std::vector<app::_stPupilInfo>& p
     const double step = units == 0 ? 0.0 : std::max(0, kProgressUnitsEnd - progress) / double(units);
     double shown = progress;
     for (; c.HasRow(); c.MoveNext()) {
-        const QString code = c.GetStringAt(classxml::kUnitCodeAt).left(app::kUnitCodeLength);
+        const QString code = c.GetStringAt(store::classxml::kUnitCodeAt).left(classcontext::kUnitCodeLength);
         const bool hasScores = scored.contains(code);
         const bool hasEvaluations = evaluated.contains(code);
-        if ((c.GetBoolAt(classxml::kUnitScoresEnteredAt) != hasScores ||
-             c.GetBoolAt(classxml::kUnitAttitudeEnteredAt) != hasEvaluations) &&
+        if ((c.GetBoolAt(store::classxml::kUnitScoresEnteredAt) != hasScores ||
+             c.GetBoolAt(store::classxml::kUnitAttitudeEnteredAt) != hasEvaluations) &&
             (!c.Update(kScoresEnteredField, flagText(hasScores)) ||
              !c.Update(kAttitudeEnteredField, flagText(hasEvaluations)))) {
             return false;
@@ -236,4 +236,4 @@ bool CDbNameList::rederiveUnitEntryFlags(const std::vector<app::_stPupilInfo>& p
     return true;
 }
 
-}  // namespace store
+}  // namespace classdata

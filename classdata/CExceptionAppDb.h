@@ -1,6 +1,6 @@
 #pragma once
 
-namespace store {
+namespace classdata {
 
 // Thrown by value by a class-data service that cannot open a document or select a table it must have; caught by
 // the screen that started the operation.
@@ -10,4 +10,4 @@ struct CExceptionAppDb {
     bool logoutTold = false;
 };
 
-}  // namespace store
+}  // namespace classdata

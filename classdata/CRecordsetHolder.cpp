@@ -1,6 +1,6 @@
 #include "classdata/CRecordsetHolder.h"
 
-namespace store {
+namespace classdata {
 
 void CRecordsetHolder::CloseAllConnections() {
     // Nothing opens a connection: every document goes through the XML store, which the deletion and the take-out
@@ -12,4 +12,4 @@ void CloseAllDbConnections() {
     holder.CloseAllConnections();
 }
 
-}  // namespace store
+}  // namespace classdata

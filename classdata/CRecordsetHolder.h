@@ -1,6 +1,6 @@
 #pragma once
 
-namespace store {
+namespace classdata {
 
 // The base of the class-data services as the program has always had it. Data is read and written through the XML
 // store only: there are no database connections or record sets to hold, and the program-wide list of open
@@ -18,4 +18,4 @@ public:
 // Closes every data-access connection of the program, before a class is deleted or taken out.
 void CloseAllDbConnections();
 
-}  // namespace store
+}  // namespace classdata

@@ -1,14 +1,14 @@
 #include "classdata/CTermViewpointResults.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CShellState.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "platform/notices/Notices.h"
 #include "store/ClassXml.h"
 
-namespace store {
+namespace classdata {
 
 namespace {
 
@@ -28,11 +28,11 @@ void CTermViewpointResults::Clear() {
     m_firstRow.clear();
 }
 
-bool CTermViewpointResults::Load(app::CClassContext* context) {
+bool CTermViewpointResults::Load(classcontext::CClassContext* context) {
     if (!context) {
         context = OpenClassContext();
     }
-    XmlTableCursor cursor;
+    store::XmlTableCursor cursor;
     if (!context || !OpenDocument(cursor, context->archivePath(), store::classxml::kDocument)) {
         platform::notices::tell(QString::fromUtf16(kDatabaseOpenFailedLogoutMessage));
         const app::CShellState* shell = app::GetShellState();
@@ -75,4 +75,4 @@ int CTermViewpointResults::GetFullScore(int pupilId, int subjectCode, int termCo
     return row ? row->fullMarksTotal : -1;
 }
 
-}  // namespace store
+}  // namespace classdata

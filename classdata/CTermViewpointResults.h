@@ -9,11 +9,13 @@
 #include <tuple>
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
 
-namespace store {
+namespace app {}
+
+namespace classdata {
 
 // One computed term-end result of a pupil for a viewpoint of a subject.
 struct TermViewpointRecord {
@@ -30,7 +32,7 @@ struct TermViewpointRecord {
 
 // Computes the term-end viewpoint results of the class whose "class.xml" the cursor is open on: one record per
 // active pupil, viewpoint (the attitude viewpoint left out) and term. The individual records install it.
-using TermViewpointComputation = std::function<std::vector<TermViewpointRecord>(XmlTableCursor& classDocument)>;
+using TermViewpointComputation = std::function<std::vector<TermViewpointRecord>(store::XmlTableCursor& classDocument)>;
 void InstallTermViewpointComputation(TermViewpointComputation computation);
 
 // The open class's term-end viewpoint results, which the report screens read.
@@ -51,7 +53,7 @@ public:
     void Clear();
     // Refills the table from the class (by default the open one). When "class.xml" cannot be read the user is told
     // and logged out (false); without a main menu to log out through, CExceptionAppDb is thrown.
-    bool Load(app::CClassContext* context = nullptr);
+    bool Load(classcontext::CClassContext* context = nullptr);
 
     // The first row of the pupil, subject, term and viewpoint: its mark ("-" when there is none or it is empty),
     // its score total and its full-marks total (-1 when there is none).
@@ -71,4 +73,4 @@ private:
 
 inline constexpr char16_t kNoMark[] = u"-";
 
-}  // namespace store
+}  // namespace classdata

@@ -1,7 +1,7 @@
 #include "classdata/ClassArchiveQueries.h"
 
-#include "app/CClassContext.h"
 #include "app/PathChecks.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/SecretChecks.h"
 #include "common/ConfigPaths.h"
@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-namespace store {
+namespace classdata {
 
 namespace {
 
@@ -60,17 +60,17 @@ QString classXml() {
 }  // namespace
 
 int ReadDbCode(const QString& archive) {
-    XmlTableCursor cursor;
+    store::XmlTableCursor cursor;
     if (!cursor.Open(archive, commonXml())) {
         return -1;
     }
     const int code = cursor.Select(kDbCodeTable) ? cursor.GetInt(kDbCodeField) : 0;
-    MyXmlRWApp::ReleaseXML(archive, commonXml());
+    store::MyXmlRWApp::ReleaseXML(archive, commonXml());
     return code;
 }
 
 bool WriteDbCode(const QString& archive, int code) {
-    XmlTableCursor cursor;
+    store::XmlTableCursor cursor;
     if (!OpenDocument(cursor, archive, commonXml())) {
         return false;
     }
@@ -79,7 +79,7 @@ bool WriteDbCode(const QString& archive, int code) {
         cursor.UpdateInt(kDbCodeField, code, kDbCodeTable);
     }
     const bool saved = cursor.Save();
-    MyXmlRWApp::ReleaseXML(archive, commonXml());
+    store::MyXmlRWApp::ReleaseXML(archive, commonXml());
     return hasRow && saved;
 }
 
@@ -88,43 +88,43 @@ bool CheckArchiveDbCode(const QString& archive, int code) {
 }
 
 bool ClearClassTable(const QString& archive, const QString& table) {
-    XmlTableCursor cursor;
+    store::XmlTableCursor cursor;
     return OpenDocument(cursor, archive, classXml()) && cursor.Delete(table, {});
 }
 
 std::optional<ClassGradeAndName> ReadClassGradeAndName(const QString& archive) {
-    XmlTableCursor cursor;
+    store::XmlTableCursor cursor;
     if (!OpenDocument(cursor, archive, classXml())) {
         LogoutAfterMessage(QString::fromUtf16(kXmlMissingLogoutMessage));
         return std::nullopt;
     }
-    if (!cursor.Select(classxml::kClassSettingTable) || !cursor.HasRow()) {
+    if (!cursor.Select(store::classxml::kClassSettingTable) || !cursor.HasRow()) {
         return std::nullopt;
     }
     return ClassGradeAndName{cursor.GetString(kClassNameField).left(kClassNameLength), cursor.GetInt(kGradeField)};
 }
 
 int GetUnitSubjectCode(const QString& archive, const QString& unitCode) {
-    XmlTableCursor cursor;
+    store::XmlTableCursor cursor;
     if (!OpenDocument(cursor, archive, classXml()) ||
         !cursor.Select(kUnitTable, platform::xml::attributeCondition(kUnitCodeAttribute, unitCode), true) ||
         !cursor.HasRow()) {
         return -1;
     }
-    return cursor.GetIntAt(classxml::kUnitSubjectAt);
+    return cursor.GetIntAt(store::classxml::kUnitSubjectAt);
 }
 
-std::optional<std::vector<app::SubjectInfo>> ReadSubjectsForGrade(const QString& xml, int grade,
-                                                                  const QString& archive) {
+std::optional<std::vector<classcontext::SubjectInfo>> ReadSubjectsForGrade(const QString& xml, int grade,
+                                                                           const QString& archive) {
     const bool openClass = xml.isEmpty() || archive.isEmpty();
     const QString document = openClass ? classXml() : xml;
     const QString source = openClass ? OpenClassArchive() : archive;
-    XmlTableCursor cursor;
+    store::XmlTableCursor cursor;
     if (!OpenDocument(cursor, source, document)) {
         platform::notices::tell(QString::fromUtf16(kXmlMissingLogoutMessage));
         return std::nullopt;
     }
-    std::vector<app::SubjectInfo> subjects;
+    std::vector<classcontext::SubjectInfo> subjects;
     if (grade >= kLowestGrade && grade <= kHighestGrade && cursor.Select(kSubjectTable)) {
         cursor.Sort({kRankField});
         const QString usedInGrade = u"使用区分%1年"_qs.arg(grade);
@@ -132,23 +132,23 @@ std::optional<std::vector<app::SubjectInfo>> ReadSubjectsForGrade(const QString&
             if (!cursor.GetBool(usedInGrade)) {
                 continue;
             }
-            app::SubjectInfo subject;
+            classcontext::SubjectInfo subject;
             subject.subjectCode = cursor.GetInt(kSubjectCodeField);
-            subject.subjectName = cursor.GetString(kSubjectNameField).left(app::kSubjectNameLength);
+            subject.subjectName = cursor.GetString(kSubjectNameField).left(classcontext::kSubjectNameLength);
             subject.inputFormat = cursor.GetInt(kInputFormatField);
             subjects.push_back(std::move(subject));
         }
     }
     if (cursor.Select(kTestSettingTable, platform::xml::attributeCondition(kUsedAttribute, u"1"_qs), true)) {
         for (; cursor.HasRow(); cursor.MoveNext()) {
-            const int code = cursor.GetIntAt(classxml::kSettingSubjectAt);
+            const int code = cursor.GetIntAt(store::classxml::kSettingSubjectAt);
             const auto it = std::find_if(subjects.begin(), subjects.end(),
-                                         [&](const app::SubjectInfo& s) { return s.subjectCode == code; });
+                                         [&](const classcontext::SubjectInfo& s) { return s.subjectCode == code; });
             if (it == subjects.end()) {
                 continue;
             }
             it->hasUsedTest = true;
-            const int kind = cursor.GetIntAt(classxml::kSettingTestKindAt);
+            const int kind = cursor.GetIntAt(store::classxml::kSettingTestKindAt);
             if (kind > 0 && kind > it->largestTestKind) {
                 it->largestTestKind = kind;
             }
@@ -157,7 +157,7 @@ std::optional<std::vector<app::SubjectInfo>> ReadSubjectsForGrade(const QString&
     return subjects;
 }
 
-std::vector<app::SubjectInfo> LoadSubjectsForGrade(const QString& xml, int grade, const QString& archive) {
+std::vector<classcontext::SubjectInfo> LoadSubjectsForGrade(const QString& xml, int grade, const QString& archive) {
     auto subjects = ReadSubjectsForGrade(xml, grade, archive);
     if (!subjects) {
         LogoutOpenClass();
@@ -167,7 +167,7 @@ std::vector<app::SubjectInfo> LoadSubjectsForGrade(const QString& xml, int grade
 }
 
 void ResetCurrentSubjectIfSpecial() {
-    app::CClassContext* context = OpenClassContext();
+    classcontext::CClassContext* context = OpenClassContext();
     if (!context) {
         return;
     }
@@ -177,15 +177,15 @@ void ResetCurrentSubjectIfSpecial() {
 }
 
 bool StampDataVersion() {
-    XmlTableCursor master;
-    if (!OpenDocument(master, app::GetBaseArchivePath(), kMasterXml) || !master.Select(kVersionTable)) {
+    store::XmlTableCursor master;
+    if (!OpenDocument(master, common::GetBaseArchivePath(), kMasterXml) || !master.Select(kVersionTable)) {
         return false;
     }
     const QString version = master.GetString(kVersionField).left(kVersionLength);
     const QDateTime lastUpdate = master.GetDate(kLastUpdateField);
 
-    XmlTableCursor config;
-    if (!OpenDocument(config, app::GetConfigArchivePath(), store::configxml::kDocument)) {
+    store::XmlTableCursor config;
+    if (!OpenDocument(config, common::GetConfigArchivePath(), store::configxml::kDocument)) {
         return false;
     }
     config.Update(kVersionField, version, kUpdateTable);
@@ -194,4 +194,4 @@ bool StampDataVersion() {
     return config.Save();
 }
 
-}  // namespace store
+}  // namespace classdata

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/ClassRecords.h"
+#include "classcontext/ClassRecords.h"
 
 #include <QString>
 
 #include <optional>
 #include <vector>
 
-namespace store {
+namespace classdata {
 
 // Queries on the documents of a class archive, the master data and the configuration, each on a cursor of its own.
 
@@ -36,11 +36,11 @@ int GetUnitSubjectCode(const QString& archive, const QString& unitCode);
 // The subjects of 教科種類 used in the grade (使用区分<grade>年), in ランク order, each with whether the class uses a
 // test of it and its largest test kind. An empty archive or document name means "class.xml" of the open class.
 // Nullopt, after telling the user, when the document cannot be read.
-std::optional<std::vector<app::SubjectInfo>> ReadSubjectsForGrade(const QString& xml, int grade,
-                                                                  const QString& archive);
+std::optional<std::vector<classcontext::SubjectInfo>> ReadSubjectsForGrade(const QString& xml, int grade,
+                                                                           const QString& archive);
 // The same, ending the work on the open class (after the message) when the document cannot be read; an empty list
 // then.
-std::vector<app::SubjectInfo> LoadSubjectsForGrade(const QString& xml, int grade, const QString& archive);
+std::vector<classcontext::SubjectInfo> LoadSubjectsForGrade(const QString& xml, int grade, const QString& archive);
 // The current subject goes back to the first when it is tested with self-made tests only.
 void ResetCurrentSubjectIfSpecial();
 
@@ -48,4 +48,4 @@ void ResetCurrentSubjectIfSpecial();
 // result of saving "ConfigXML.xml".
 bool StampDataVersion();
 
-}  // namespace store
+}  // namespace classdata

@@ -1,12 +1,12 @@
 #include "classdata/ClassDataLoaders.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "store/ClassXml.h"
 
-namespace store {
+namespace classdata {
 
-bool ClassDataLoaders::LoadSubjectsForGrade(app::CClassContext& context) {
+bool ClassDataLoaders::LoadSubjectsForGrade(classcontext::CClassContext& context) {
     auto subjects =
         ReadSubjectsForGrade(store::classxml::kDocument, context.screen().classSetting.grade, context.archivePath());
     context.gradeSubjects().clear();
@@ -17,4 +17,4 @@ bool ClassDataLoaders::LoadSubjectsForGrade(app::CClassContext& context) {
     return true;
 }
 
-}  // namespace store
+}  // namespace classdata

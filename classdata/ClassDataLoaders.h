@@ -1,14 +1,14 @@
 #pragma once
 
-#include "app/ClassContextLoaders.h"
+#include "classcontext/ClassContextLoaders.h"
 
-namespace store {
+namespace classdata {
 
 // The loaders of the class context that the shared query helpers provide; the class list's loaders build on it.
-class ClassDataLoaders : public app::ClassContextLoaders {
+class ClassDataLoaders : public classcontext::ClassContextLoaders {
 public:
     // The subjects of the class's grade, from the class's own 教科種類 and テスト設定.
-    bool LoadSubjectsForGrade(app::CClassContext& context) override;
+    bool LoadSubjectsForGrade(classcontext::CClassContext& context) override;
 };
 
-}  // namespace store
+}  // namespace classdata

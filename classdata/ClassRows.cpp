@@ -3,9 +3,9 @@
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
-namespace store {
+namespace classdata {
 
-using namespace classxml;
+using namespace store::classxml;
 
 namespace {
 
@@ -21,10 +21,10 @@ constexpr int kTextbookNameLength = 10;
 
 }  // namespace
 
-app::_stClassUnit ReadUnitRow(XmlTableCursor& c, const std::set<int>& assignedSubjects) {
-    app::_stClassUnit u;
-    u.unitCode = c.GetStringAt(kUnitCodeAt).left(app::kUnitCodeLength);
-    u.baseUnitCode = c.GetStringAt(kUnitBaseCodeAt).left(app::kUnitCodeLength);
+classcontext::_stClassUnit ReadUnitRow(store::XmlTableCursor& c, const std::set<int>& assignedSubjects) {
+    classcontext::_stClassUnit u;
+    u.unitCode = c.GetStringAt(kUnitCodeAt).left(classcontext::kUnitCodeLength);
+    u.baseUnitCode = c.GetStringAt(kUnitBaseCodeAt).left(classcontext::kUnitCodeLength);
     u.unitName = c.GetStringAt(kUnitNameAt).left(kUnitNameLength);
     u.subjectCode = c.GetIntAt(kUnitSubjectAt);
     u.subTest = c.GetBoolAt(kUnitSubTestAt);
@@ -57,7 +57,7 @@ app::_stClassUnit ReadUnitRow(XmlTableCursor& c, const std::set<int>& assignedSu
     return u;
 }
 
-app::_stEvalItem ReadEvalItemRow(XmlTableCursor& c) {
+classcontext::_stEvalItem ReadEvalItemRow(store::XmlTableCursor& c) {
     return {c.GetIntAt(kItemCodeAt),       c.GetIntAt(kItemSubjectAt),
             c.GetBoolAt(kItemUsedAt),      c.GetStringAt(kItemNameAt).left(kItemNameLength),
             c.GetIntAt(kItemRankAt),       c.GetIntAt(kItemInputFormAt),
@@ -65,9 +65,9 @@ app::_stEvalItem ReadEvalItemRow(XmlTableCursor& c) {
             c.GetIntAt(kItemThresholdCAt), c.GetIntAt(kItemThresholdDAt)};
 }
 
-app::_stUnitPointEval ReadCriteriaRow(XmlTableCursor& c) {
-    app::_stUnitPointEval r;
-    r.unitCode = c.GetStringAt(kCriteriaUnitAt).left(app::kUnitCodeLength);
+classcontext::_stUnitPointEval ReadCriteriaRow(store::XmlTableCursor& c) {
+    classcontext::_stUnitPointEval r;
+    r.unitCode = c.GetStringAt(kCriteriaUnitAt).left(classcontext::kUnitCodeLength);
     r.viewpointCode = c.GetIntAt(kCriteriaViewpointAt);
     r.back = c.GetBoolAt(kCriteriaBackAt);
     r.rank = c.GetIntAt(kCriteriaRankAt);
@@ -84,8 +84,8 @@ app::_stUnitPointEval ReadCriteriaRow(XmlTableCursor& c) {
     return r;
 }
 
-app::_stClassTestInfo ReadTestRow(XmlTableCursor& c) {
-    app::_stClassTestInfo t;
+classcontext::_stClassTestInfo ReadTestRow(store::XmlTableCursor& c) {
+    classcontext::_stClassTestInfo t;
     t.testCode = c.GetStringAt(kTestCodeAt).left(kTestCodeLength);
     t.grade = c.GetIntAt(kTestGradeAt);
     t.testKind = c.GetIntAt(kTestKindAt);
@@ -100,9 +100,9 @@ app::_stClassTestInfo ReadTestRow(XmlTableCursor& c) {
     return t;
 }
 
-app::_stClassTestSlot ReadTestSlotRow(XmlTableCursor& c) {
+classcontext::_stClassTestSlot ReadTestSlotRow(store::XmlTableCursor& c) {
     return {c.GetIntAt(kSettingSubjectAt), c.GetIntAt(kSettingTermAt), c.GetBoolAt(kSettingMakerAt),
             c.GetStringAt(kSettingTestCodeAt)};
 }
 
-}  // namespace store
+}  // namespace classdata

@@ -1,26 +1,28 @@
 #pragma once
 
-#include "app/ClassRecords.h"
+#include "classcontext/ClassRecords.h"
 
 #include <set>
 
 namespace store {
-
 class XmlTableCursor;
+}  // namespace store
+
+namespace classdata {
 
 // The records of the current-class context read from the cursor's current row of "class.xml", the children taken
 // by position (the cursor selected in fast mode). Texts are cut to the records' lengths.
 
 // A row of 単元情報. The units of a subject not among the assigned ones are locked: only the user's own subjects
 // can be edited.
-app::_stClassUnit ReadUnitRow(XmlTableCursor& c, const std::set<int>& assignedSubjects);
+classcontext::_stClassUnit ReadUnitRow(store::XmlTableCursor& c, const std::set<int>& assignedSubjects);
 // A row of 評価項目.
-app::_stEvalItem ReadEvalItemRow(XmlTableCursor& c);
+classcontext::_stEvalItem ReadEvalItemRow(store::XmlTableCursor& c);
 // A row of 単元観点評価; an empty 期待得点 is none (-1).
-app::_stUnitPointEval ReadCriteriaRow(XmlTableCursor& c);
+classcontext::_stUnitPointEval ReadCriteriaRow(store::XmlTableCursor& c);
 // A row of テスト情報; the term is left to the caller.
-app::_stClassTestInfo ReadTestRow(XmlTableCursor& c);
+classcontext::_stClassTestInfo ReadTestRow(store::XmlTableCursor& c);
 // A row of テスト設定.
-app::_stClassTestSlot ReadTestSlotRow(XmlTableCursor& c);
+classcontext::_stClassTestSlot ReadTestSlotRow(store::XmlTableCursor& c);
 
-}  // namespace store
+}  // namespace classdata

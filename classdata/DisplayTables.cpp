@@ -1,12 +1,12 @@
 #include "classdata/DisplayTables.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "platform/fs/ProgramFolder.h"
 
 #include <QFileInfo>
 
-namespace store {
+namespace classdata {
 
 namespace {
 
@@ -118,11 +118,11 @@ QString MoralImagePath(const QString& fileName) {
 }
 
 QString ClassLabel() {
-    const app::CClassContext* context = OpenClassContext();
+    const classcontext::CClassContext* context = OpenClassContext();
     if (!context) {
         return {};
     }
-    const app::ClassHeader& header = context->screen().header;
+    const classcontext::ClassHeader& header = context->screen().header;
     return u"(%1年%2組)"_qs.arg(header.grade).arg(header.className);
 }
 
@@ -148,4 +148,4 @@ bool IsSameFile(const QString& a, const QString& b) {
     return first.canonicalFilePath() == second.canonicalFilePath();
 }
 
-}  // namespace store
+}  // namespace classdata

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace store {
+namespace classdata {
 
 // Small fixed tables and texts the screens share.
 
@@ -33,4 +33,4 @@ QString ClipToThreeColumns(const QString& text);
 // Both paths name the same file (both must exist).
 bool IsSameFile(const QString& a, const QString& b);
 
-}  // namespace store
+}  // namespace classdata

@@ -1,15 +1,15 @@
 #include "classdata/DocumentAccess.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CShellState.h"
+#include "classcontext/CClassContext.h"
 #include "platform/notices/Notices.h"
 #include "store/MyXmlRWApp.h"
 
-namespace store {
+namespace classdata {
 
-bool OpenDocument(XmlTableCursor& cursor, const QString& archive, const QString& xml) {
-    if (!MyXmlRWApp::LoadXML(archive, xml)) {
+bool OpenDocument(store::XmlTableCursor& cursor, const QString& archive, const QString& xml) {
+    if (!store::MyXmlRWApp::LoadXML(archive, xml)) {
         return false;
     }
     return cursor.Open(archive, xml);
@@ -17,20 +17,20 @@ bool OpenDocument(XmlTableCursor& cursor, const QString& archive, const QString&
 
 namespace {
 
-app::CClassContext* g_openClass = nullptr;
+classcontext::CClassContext* g_openClass = nullptr;
 
 }  // namespace
 
-void InstallOpenClassContext(app::CClassContext* context) {
+void InstallOpenClassContext(classcontext::CClassContext* context) {
     g_openClass = context;
 }
 
-app::CClassContext* OpenClassContext() {
+classcontext::CClassContext* OpenClassContext() {
     return g_openClass;
 }
 
 QString OpenClassArchive() {
-    const app::CClassContext* context = OpenClassContext();
+    const classcontext::CClassContext* context = OpenClassContext();
     return context ? context->archivePath() : QString();
 }
 
@@ -45,4 +45,4 @@ void LogoutAfterMessage(const QString& message) {
     LogoutOpenClass();
 }
 
-}  // namespace store
+}  // namespace classdata

@@ -4,21 +4,23 @@
 
 #include <QString>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
 
-namespace store {
+namespace app {}
+
+namespace classdata {
 
 // Opens the cursor on a document that can be read: the store has it loaded afterwards. False when the document
 // cannot be read (archive or document missing or damaged) or the cursor is open already.
-bool OpenDocument(XmlTableCursor& cursor, const QString& archive, const QString& xml);
+bool OpenDocument(store::XmlTableCursor& cursor, const QString& archive, const QString& xml);
 
 // The context of the class the program has open, which the class-data services work on when they are given none.
 // The program installs the one its main frame holds; a test installs its own; nullptr takes it away.
-void InstallOpenClassContext(app::CClassContext* context);
+void InstallOpenClassContext(classcontext::CClassContext* context);
 // The installed context; null when none is.
-app::CClassContext* OpenClassContext();
+classcontext::CClassContext* OpenClassContext();
 // The open class's archive; empty without a class context.
 QString OpenClassArchive();
 
@@ -31,4 +33,4 @@ inline constexpr char16_t kXmlMissingLogoutMessage[] = u"XMLが存在しなか�
 inline constexpr char16_t kDatabaseOpenFailedLogoutMessage[] = u"データベースファイルが開けないためログアウトします。";
 inline constexpr char16_t kDatabaseMissingLogoutMessage[] = u"データベースが存在しなかったためログアウトします。";
 
-}  // namespace store
+}  // namespace classdata

@@ -1,11 +1,11 @@
 #include "classdata/EvaluationMarks.h"
 
-#include "app/CClassContext.h"
-#include "app/ClassTestList.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/ClassTestList.h"
 
 #include <array>
 
-namespace store {
+namespace classdata {
 
 namespace {
 
@@ -21,15 +21,15 @@ EvaluationSteps EvaluationStepsOf(int levels) {
     return levels == 3 ? EvaluationSteps::Three : EvaluationSteps::Five;
 }
 
-EvaluationSteps ClassEvaluationSteps(const app::CClassContext& context) {
+EvaluationSteps ClassEvaluationSteps(const classcontext::CClassContext& context) {
     return EvaluationStepsOf(context.screen().classSetting.evaluationLevels);
 }
 
-EvaluationThresholds ThresholdsOf(const app::_stEvalItem& item) {
+EvaluationThresholds ThresholdsOf(const classcontext::_stEvalItem& item) {
     return {item.thresholdA, item.thresholdB, item.thresholdC, item.thresholdD};
 }
 
-EvaluationThresholds ThresholdsOf(const app::_stUnitPointEval& criteria) {
+EvaluationThresholds ThresholdsOf(const classcontext::_stUnitPointEval& criteria) {
     return {criteria.thresholdA, criteria.thresholdB, criteria.thresholdC, criteria.thresholdD};
 }
 
@@ -89,12 +89,14 @@ QString AttitudeViewpointNameOf(int subjectCode) {
     return QString::fromUtf16(subjectCode == kEnglishSubjectCode ? kEnglishAttitudeViewpoint : kAttitudeViewpoint);
 }
 
-const app::_stUnitPointEval* FindAttitudeCriteria(const app::CClassContext& context, const app::_stClassUnit& unit) {
-    return app::FindCriteriaRowByName(context.criteria(), unit.unitCode, AttitudeViewpointNameOf(unit.subjectCode));
+const classcontext::_stUnitPointEval* FindAttitudeCriteria(const classcontext::CClassContext& context,
+                                                           const classcontext::_stClassUnit& unit) {
+    return classcontext::FindCriteriaRowByName(context.criteria(), unit.unitCode,
+                                               AttitudeViewpointNameOf(unit.subjectCode));
 }
 
-int SubjectInputForm(const app::CClassContext& context, int subjectCode) {
-    for (const app::SubjectInfo& subject : context.GetSubjectList()) {
+int SubjectInputForm(const classcontext::CClassContext& context, int subjectCode) {
+    for (const classcontext::SubjectInfo& subject : context.GetSubjectList()) {
         if (subject.subjectCode == subjectCode) {
             return subject.inputFormat;
         }
@@ -102,8 +104,8 @@ int SubjectInputForm(const app::CClassContext& context, int subjectCode) {
     return -1;
 }
 
-int CurrentSubjectInputForm(const app::CClassContext& context) {
+int CurrentSubjectInputForm(const classcontext::CClassContext& context) {
     return SubjectInputForm(context, context.screen().currentSubjectCode);
 }
 
-}  // namespace store
+}  // namespace classdata

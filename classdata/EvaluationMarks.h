@@ -1,16 +1,18 @@
 #pragma once
 
-#include "app/ClassRecords.h"
+#include "classcontext/ClassRecords.h"
 
 #include <QString>
 
 #include <optional>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
 
-namespace store {
+namespace app {}
+
+namespace classdata {
 
 // The evaluation arithmetic of a class: marks A to C (three steps) or A to E (five steps) and the numbers 0 to 100
 // that stand for them.
@@ -19,7 +21,7 @@ enum class EvaluationSteps { Three = 3, Five = 5 };
 
 // A class's 評価段階: 3 is three steps, anything else five.
 EvaluationSteps EvaluationStepsOf(int levels);
-EvaluationSteps ClassEvaluationSteps(const app::CClassContext& context);
+EvaluationSteps ClassEvaluationSteps(const classcontext::CClassContext& context);
 
 // The lowest number that still earns the marks A, B, C and D.
 struct EvaluationThresholds {
@@ -30,8 +32,8 @@ struct EvaluationThresholds {
 
     friend bool operator==(const EvaluationThresholds&, const EvaluationThresholds&) = default;
 };
-EvaluationThresholds ThresholdsOf(const app::_stEvalItem& item);
-EvaluationThresholds ThresholdsOf(const app::_stUnitPointEval& criteria);
+EvaluationThresholds ThresholdsOf(const classcontext::_stEvalItem& item);
+EvaluationThresholds ThresholdsOf(const classcontext::_stUnitPointEval& criteria);
 
 // The number of the mark A; every other mark's number comes from the thresholds.
 inline constexpr int kMarkANumber = 100;
@@ -56,10 +58,11 @@ inline constexpr char16_t kEnglishAttitudeViewpoint[] = u"態度";
 QString AttitudeViewpointName(const QString& subjectName);
 QString AttitudeViewpointNameOf(int subjectCode);
 // The unit's criteria row of its attitude viewpoint, as the context holds it; null when the unit has none.
-const app::_stUnitPointEval* FindAttitudeCriteria(const app::CClassContext& context, const app::_stClassUnit& unit);
+const classcontext::_stUnitPointEval* FindAttitudeCriteria(const classcontext::CClassContext& context,
+                                                           const classcontext::_stClassUnit& unit);
 
 // 入力形式フラグ of the subject in the class's subject list (0: entered as marks); -1 when the subject is not listed.
-int SubjectInputForm(const app::CClassContext& context, int subjectCode);
-int CurrentSubjectInputForm(const app::CClassContext& context);
+int SubjectInputForm(const classcontext::CClassContext& context, int subjectCode);
+int CurrentSubjectInputForm(const classcontext::CClassContext& context);
 
-}  // namespace store
+}  // namespace classdata

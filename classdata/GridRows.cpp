@@ -1,14 +1,14 @@
 #include "classdata/GridRows.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
-#include "app/ClassTestList.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/ClassTestList.h"
 #include "classdata/DocumentAccess.h"
 #include "controls/CExStatic.h"
 #include "controls/grid/CExGrid.h"
 #include "platform/ui/Dialog.h"
 
-namespace store {
+namespace classdata {
 
 std::optional<QStringList> ReadGridRow(const controls::CExGrid& grid, const std::vector<GridRowColumn>& columns,
                                        int row) {
@@ -63,4 +63,4 @@ bool SetupGridColumns(platform::ui::Dialog& parent, controls::CExGrid& grid, con
     return true;
 }
 
-}  // namespace store
+}  // namespace classdata

@@ -17,7 +17,7 @@ namespace platform::ui {
 class Dialog;
 }
 
-namespace store {
+namespace classdata {
 
 // A column of a grid row that screens read and write as a whole: its name and the text length it keeps.
 struct GridRowColumn {
@@ -53,4 +53,4 @@ bool SetupGridColumns(platform::ui::Dialog& parent, controls::CExGrid& grid, con
 
 using app::PaintLockedControl;
 
-}  // namespace store
+}  // namespace classdata

@@ -4,14 +4,14 @@
 #include "store/StoreMessages.h"
 #include "store/XmlTableCursor.h"
 
-namespace store {
+namespace classdata {
 
-bool SaveWritten(XmlTableCursor& cursor, bool written, SaveTo to) {
+bool SaveWritten(store::XmlTableCursor& cursor, bool written, SaveTo to) {
     if (!written) {
-        platform::notices::tell(QString::fromUtf16(kSaveFailedMessage));
+        platform::notices::tell(QString::fromUtf16(store::kSaveFailedMessage));
         return false;
     }
     return to == SaveTo::LoadedDocument || cursor.Save();
 }
 
-}  // namespace store
+}  // namespace classdata

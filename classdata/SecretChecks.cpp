@@ -9,7 +9,7 @@
 
 #include <QDebug>
 
-namespace store {
+namespace classdata {
 
 namespace {
 
@@ -29,7 +29,7 @@ bool isSecretField(const QString& field) {
 void replaceByHash(const QString& archive, const QString& xml, const QString& table, const QString& field,
                    const QString& teacher, const QString& secret) {
     const std::optional<QString> hash = platform::crypto::hashSecret(secret);
-    XmlTableCursor cursor;
+    store::XmlTableCursor cursor;
     const bool replaced = hash && OpenDocument(cursor, archive, xml) &&
                           cursor.Update(field, *hash, table, teacherCondition(teacher)) && cursor.Save();
     if (!replaced) {
@@ -50,7 +50,7 @@ QString configXml() {
 
 std::optional<QString> ReadXmlValue(const QString& table, const QString& field, const QString& teacher,
                                     const QString& archive, const QString& xml) {
-    XmlTableCursor cursor;
+    store::XmlTableCursor cursor;
     if (!OpenDocument(cursor, archive, xml) || !cursor.Select(table, teacherCondition(teacher))) {
         return std::nullopt;
     }
@@ -60,7 +60,7 @@ std::optional<QString> ReadXmlValue(const QString& table, const QString& field, 
 bool CheckStoredValue(const QString& archive, const QString& given, const QString& xml, const QString& table,
                       const QString& field, const QString& teacher) {
     // An account that has no row has no password that an empty text could match.
-    XmlTableCursor cursor;
+    store::XmlTableCursor cursor;
     if (!OpenDocument(cursor, archive, xml) || !cursor.Select(table, teacherCondition(teacher)) || !cursor.HasRow()) {
         return false;
     }
@@ -127,7 +127,7 @@ std::optional<QString> ReadClassSecretAnswer(const QString& classArchive) {
 }
 
 int ReadSecretQuestionCode(const QString& archive, const QString& xml, const QString& table, const QString& teacher) {
-    XmlTableCursor cursor;
+    store::XmlTableCursor cursor;
     if (!OpenDocument(cursor, archive, xml)) {
         return -1;
     }
@@ -151,8 +151,8 @@ int ReadSpecialTeacherSecretQuestion(const QString& teacher, const QString& conf
 
 std::vector<std::pair<int, QString>> LoadSecretQuestions() {
     std::vector<std::pair<int, QString>> questions;
-    XmlTableCursor cursor;
-    if (OpenDocument(cursor, app::GetConfigArchivePath(), configXml()) && cursor.Select(kQuestionTable)) {
+    store::XmlTableCursor cursor;
+    if (OpenDocument(cursor, common::GetConfigArchivePath(), configXml()) && cursor.Select(kQuestionTable)) {
         for (; cursor.HasRow(); cursor.MoveNext()) {
             questions.emplace_back(cursor.GetInt(kSecretQuestionCodeField), cursor.GetString(kQuestionTextField));
         }
@@ -170,4 +170,4 @@ int FindSecretQuestionCode(const QString& question) {
     return code;
 }
 
-}  // namespace store
+}  // namespace classdata

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace store {
+namespace classdata {
 
 // Passwords, secret questions and secret answers of classes, the administrator and the special-subject teachers.
 // Passwords and answers are stored as hashes; a value an older version stored in the clear is accepted once and
@@ -51,12 +51,12 @@ std::vector<std::pair<int, QString>> LoadSecretQuestions();
 // The code of the question with that text (the last such row); -1 when none.
 int FindSecretQuestionCode(const QString& question);
 
-using classxml::kClassSettingTable;
-using classxml::kPasswordField;
-using classxml::kSecretAnswerField;
-using classxml::kSecretQuestionCodeField;
-using configxml::kAdminTable;
-using configxml::kSpecialTeacherTable;
-inline const QString& kSpecialTeacherNameAttribute = configxml::kSpecialTeacherNameField;
+using store::classxml::kClassSettingTable;
+using store::classxml::kPasswordField;
+using store::classxml::kSecretAnswerField;
+using store::classxml::kSecretQuestionCodeField;
+using store::configxml::kAdminTable;
+using store::configxml::kSpecialTeacherTable;
+inline const QString& kSpecialTeacherNameAttribute = store::configxml::kSpecialTeacherNameField;
 
-}  // namespace store
+}  // namespace classdata

@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace app {
+namespace common {
 
 namespace {
 
@@ -79,13 +79,14 @@ int textNumber(const PrivateProfile& ini, const char* section, const char* key, 
     return platform::ini::leadingInteger(text(ini, section, key, QString::fromLatin1(defaultValue)));
 }
 
-ColorRef colour(const PrivateProfile& ini, const char* section, const char* key, const char* defaultValue) {
+platform::paint::ColorRef colour(const PrivateProfile& ini, const char* section, const char* key,
+                                 const char* defaultValue) {
     return ParseIniColor(text(ini, section, key, QString::fromLatin1(defaultValue)));
 }
 
 }  // namespace
 
-ColorRef ParseIniColor(const QString& value) {
+platform::paint::ColorRef ParseIniColor(const QString& value) {
     if (value == u"BTNDEFAULT") {
         return platform::paint::buttonFaceColor();
     }
@@ -274,4 +275,4 @@ CConfig& GetConfig() {
     return config;
 }
 
-}  // namespace app
+}  // namespace common

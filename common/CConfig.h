@@ -9,7 +9,7 @@
 #include <functional>
 #include <set>
 
-namespace app {
+namespace common {
 
 using platform::paint::ColorRef;
 
@@ -67,15 +67,15 @@ enum class ConfigColor {
 
 // [GRID_TEMP]: how the grid draws the text-count cell of a column with a length limit.
 struct GridCountSettings {
-    ColorRef cellColor = 0;
+    platform::paint::ColorRef cellColor = 0;
     int cellFontSize = 0;
-    ColorRef textColor = 0;
-    ColorRef backColor = 0;
-    ColorRef lineColor = 0;
-    ColorRef cellColorOver = 0;
-    ColorRef textColorOver = 0;
-    ColorRef backColorOver = 0;
-    ColorRef lineColorOver = 0;
+    platform::paint::ColorRef textColor = 0;
+    platform::paint::ColorRef backColor = 0;
+    platform::paint::ColorRef lineColor = 0;
+    platform::paint::ColorRef cellColorOver = 0;
+    platform::paint::ColorRef textColorOver = 0;
+    platform::paint::ColorRef backColorOver = 0;
+    platform::paint::ColorRef lineColorOver = 0;
     int margin = 0;
     int lineSize = 0;
     QString fontName;
@@ -124,7 +124,7 @@ public:
 
     const DataPaths& dataPaths() const { return m_paths; }
     const QString& baseFolder() const { return m_baseFolder; }
-    ColorRef color(ConfigColor which) const { return m_colors[static_cast<size_t>(which)]; }
+    platform::paint::ColorRef color(ConfigColor which) const { return m_colors[static_cast<size_t>(which)]; }
     const GridCountSettings& gridCount() const { return m_gridCount; }
     int schoolSupportFormatLoad() const { return m_ssFormatLoad; }
     const QString& reportFont1() const { return m_reportFont1; }
@@ -179,7 +179,7 @@ private:
     GridCountSettings m_gridCount;
     int m_ssFormatLoad = 0;
     DataPaths m_paths;
-    std::array<ColorRef, static_cast<size_t>(ConfigColor::Count)> m_colors{};
+    std::array<platform::paint::ColorRef, static_cast<size_t>(ConfigColor::Count)> m_colors{};
     QString m_reportFont1;
     QString m_reportFont2;
     int m_reportFont1Size = 0;
@@ -231,6 +231,6 @@ inline constexpr char16_t kConfigFileDamagedMessage[] =
     u"設定ファイルを元に戻すか，Talliard2019をインストールし直してください。";
 
 // "BTNDEFAULT" gives the system button face; six hexadecimal digits RRGGBB give that colour; anything else black.
-ColorRef ParseIniColor(const QString& text);
+platform::paint::ColorRef ParseIniColor(const QString& text);
 
-}  // namespace app
+}  // namespace common

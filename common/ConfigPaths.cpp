@@ -2,7 +2,7 @@
 
 #include "common/CConfig.h"
 
-namespace app {
+namespace common {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::optional<QString> GetUnitSentenceMasterFileName(int grade) {
     return perGrade("BaseXML_tangensyoken_%1.xml", grade);
 }
 
-}  // namespace app
+}  // namespace common

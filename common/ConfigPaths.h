@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace app {
+namespace common {
 
 // Names of the shared archives and master documents, built on the settings' data-folder table.
 QString GetConfigArchivePath();
@@ -18,4 +18,4 @@ std::optional<QString> GetUnitMasterFileName(int grade);
 std::optional<QString> GetUnitPointMasterFileName(int grade);
 std::optional<QString> GetUnitSentenceMasterFileName(int grade);
 
-}  // namespace app
+}  // namespace common

@@ -3,7 +3,7 @@
 #include "platform/fs/DriveKind.h"
 #include "platform/fs/ProgramFolder.h"
 
-namespace app {
+namespace common {
 
 quint64 GetDiskFreeKB(const std::optional<QString>& path) {
     const QString target = path.value_or(platform::fs::programFolder());
@@ -13,4 +13,4 @@ quint64 GetDiskFreeKB(const std::optional<QString>& path) {
     return platform::fs::freeSpaceKB(target).value_or(0);
 }
 
-}  // namespace app
+}  // namespace common

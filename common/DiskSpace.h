@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace app {
+namespace common {
 
 // Free space in KiB of the drive that holds the path, or of the program's drive without a path.
 // A network drive answers 268435455 without asking; a failed query gives 0.
@@ -12,4 +12,4 @@ quint64 GetDiskFreeKB(const std::optional<QString>& path = std::nullopt);
 
 inline constexpr quint64 kNetworkFreeSpaceKB = 268435455;
 
-}  // namespace app
+}  // namespace common

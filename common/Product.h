@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace app {
+namespace common {
 
 // The product title: window title, single-instance lock name, message-box caption.
 inline QString productTitle() {
@@ -25,4 +25,4 @@ inline QString gradeListVariantCode() {
     return QStringLiteral("TLD9GRL");
 }
 
-}  // namespace app
+}  // namespace common

@@ -4,7 +4,7 @@
 #include "platform/fs/ProgramFolder.h"
 #include "platform/fs/StoredPath.h"
 
-namespace app {
+namespace common {
 
 namespace {
 
@@ -38,4 +38,4 @@ QString ResolveDataRelativePath(const QString& stored) {
     return GetConfig().dataPaths().dataFolder + fromStoredPath(stored.mid(2));
 }
 
-}  // namespace app
+}  // namespace common

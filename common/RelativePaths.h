@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace app {
+namespace common {
 
 // Paths kept in data relative to the program or the data folder (".\AutoBackUp\"), made whole. They take the
 // stored form and give a native path; a path that does not begin with a dot is only given native separators.
@@ -13,4 +13,4 @@ QString ResolveExeRelativePath(const QString& stored);
 // ".\x" becomes the data folder followed by x (everything after the first two characters).
 QString ResolveDataRelativePath(const QString& stored);
 
-}  // namespace app
+}  // namespace common

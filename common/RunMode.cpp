@@ -1,10 +1,10 @@
 #include "common/RunMode.h"
 
-namespace app {
+namespace common {
 
 RunMode& runMode() {
     static RunMode mode;
     return mode;
 }
 
-}  // namespace app
+}  // namespace common

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace app {
+namespace common {
 
 enum class Variant { Standard = 0, SharedSystemFolder = 1, GradeList = 2 };
 
@@ -13,4 +13,4 @@ struct RunMode {
 
 RunMode& runMode();
 
-}  // namespace app
+}  // namespace common

@@ -2,7 +2,7 @@
 
 #include "common/CConfig.h"
 
-namespace app {
+namespace common {
 
 namespace {
 
@@ -22,4 +22,4 @@ QString TitleWithMode(const QString& text, const QString& separator) {
     return text;
 }
 
-}  // namespace app
+}  // namespace common

@@ -44,7 +44,7 @@ CExButton::CExButton(QWidget* parent) : QAbstractButton(parent) {
     m_defaultFaceColour = m_faceColour;
     m_disabledFaceColour = paletteColour(QPalette::Active, QPalette::Midlight);
     m_disabledTextColour = paletteColour(QPalette::Disabled, QPalette::ButtonText);
-    m_hoverColour = app::GetConfig().color(app::ConfigColor::BtnActive);
+    m_hoverColour = common::GetConfig().color(common::ConfigColor::BtnActive);
     setCheckable(true);
     setAutoExclusive(false);
     setMouseTracking(true);

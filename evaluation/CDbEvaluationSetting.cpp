@@ -1,6 +1,6 @@
 #include "evaluation/CDbEvaluationSetting.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/SaveWritten.h"
@@ -47,16 +47,16 @@ QString pupilRowsCondition(const QString& unitCode, const std::vector<_stUnitAtt
 
 }  // namespace
 
-CDbEvaluationSetting::CDbEvaluationSetting(app::CClassContext* context) : m_context(context) {}
+CDbEvaluationSetting::CDbEvaluationSetting(classcontext::CClassContext* context) : m_context(context) {}
 
-app::CClassContext* CDbEvaluationSetting::context() const {
-    return m_context ? m_context : store::OpenClassContext();
+classcontext::CClassContext* CDbEvaluationSetting::context() const {
+    return m_context ? m_context : classdata::OpenClassContext();
 }
 
 bool CDbEvaluationSetting::openClassXml(store::XmlTableCursor& cursor) const {
-    const app::CClassContext* ctx = context();
-    if (!ctx || !store::OpenDocument(cursor, ctx->archivePath(), store::classxml::kDocument)) {
-        store::LogoutAfterMessage(QString::fromUtf16(store::kXmlMissingLogoutMessage));
+    const classcontext::CClassContext* ctx = context();
+    if (!ctx || !classdata::OpenDocument(cursor, ctx->archivePath(), store::classxml::kDocument)) {
+        classdata::LogoutAfterMessage(QString::fromUtf16(classdata::kXmlMissingLogoutMessage));
         return false;
     }
     return true;
@@ -123,13 +123,13 @@ bool CDbEvaluationSetting::ReadItemValues(store::XmlTableCursor& cursor, const Q
 }
 
 bool CDbEvaluationSetting::SaveUnitAttitude(const std::vector<_stUnitAttitudeEval>& rows, const QString& unitCode,
-                                            store::SaveTo to) {
+                                            classdata::SaveTo to) {
     store::XmlTableCursor cursor;
     if (!openClassXml(cursor)) {
         return false;
     }
     platform::notices::reportProgress(kStepOpened);
-    const QString subjectCode = QString::number(store::GetUnitSubjectCode(cursor.GetArchivePath(), unitCode));
+    const QString subjectCode = QString::number(classdata::GetUnitSubjectCode(cursor.GetArchivePath(), unitCode));
     const QString replaced = rows.empty() ? QString() : pupilRowsCondition(unitCode, rows);
     bool written = true;
 
@@ -186,19 +186,19 @@ bool CDbEvaluationSetting::SaveUnitAttitude(const std::vector<_stUnitAttitudeEva
     platform::notices::reportProgress(kStepOverallWritten);
 
     UpdateAttitudeInputFlag(cursor, unitCode);
-    const bool saved = store::SaveWritten(cursor, written, to);
+    const bool saved = classdata::SaveWritten(cursor, written, to);
     cursor.Close();
     platform::notices::reportProgress(kStepSaved);
     return saved;
 }
 
 bool CDbEvaluationSetting::UpdateAttitudeInputFlag(store::XmlTableCursor& cursor, const QString& unitCode) {
-    app::CClassContext* ctx = context();
+    classcontext::CClassContext* ctx = context();
     if (!ctx) {
         return false;
     }
     std::set<int> active;
-    for (const app::_stPupilInfo* pupil : ctx->roster().ActivePupils()) {
+    for (const classcontext::_stPupilInfo* pupil : ctx->roster().ActivePupils()) {
         active.insert(pupil->pupilId);
     }
     const QString mark = kOverallMarkField;
@@ -265,7 +265,7 @@ bool CDbEvaluationSetting::SaveUnitLocks(const std::map<int, _stUnitLockState>& 
         written = cursor.UpdateBool(kScoreLockField, lock.scoreLocked, kUnitTable, unit) && written;
         written = cursor.UpdateBool(kAttitudeLockField, lock.attitudeLocked, kUnitTable, unit) && written;
     }
-    const bool saved = store::SaveWritten(cursor, written);
+    const bool saved = classdata::SaveWritten(cursor, written);
     cursor.Close();
     return saved;
 }
@@ -280,19 +280,20 @@ bool CDbEvaluationSetting::SetAttitudeLock(const QString& unitCode, bool locked)
     if (cursor.Exists(kUnitTable, unit)) {
         written = cursor.UpdateBool(kAttitudeLockField, locked, kUnitTable, unit);
     }
-    const bool saved = store::SaveWritten(cursor, written);
+    const bool saved = classdata::SaveWritten(cursor, written);
     cursor.Close();
     return saved;
 }
 
 // ---- marks
 
-int EvaluationItemValue(const QString& mark, const store::EvaluationThresholds& t, store::EvaluationSteps steps) {
-    return mark == u"A" ? store::kMarkANumber : store::EvaluationMarkValue(mark, t, steps);
+int EvaluationItemValue(const QString& mark, const classdata::EvaluationThresholds& t,
+                        classdata::EvaluationSteps steps) {
+    return mark == u"A" ? classdata::kMarkANumber : classdata::EvaluationMarkValue(mark, t, steps);
 }
 
-QString EvaluationItemMark(int number, const store::EvaluationThresholds& t, store::EvaluationSteps steps) {
-    return number == store::kNoNumber ? QString() : store::EvaluationMarkFor(number, t, steps);
+QString EvaluationItemMark(int number, const classdata::EvaluationThresholds& t, classdata::EvaluationSteps steps) {
+    return number == classdata::kNoNumber ? QString() : classdata::EvaluationMarkFor(number, t, steps);
 }
 
 }  // namespace evaluation

@@ -9,9 +9,11 @@
 #include <map>
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 namespace store {
 class XmlTableCursor;
 }
@@ -25,7 +27,7 @@ namespace evaluation {
 class CDbEvaluationSetting {
 public:
     // Works on the class the context holds (by default the main frame's).
-    explicit CDbEvaluationSetting(app::CClassContext* context = nullptr);
+    explicit CDbEvaluationSetting(classcontext::CClassContext* context = nullptr);
     CDbEvaluationSetting(const CDbEvaluationSetting&) = delete;
     CDbEvaluationSetting& operator=(const CDbEvaluationSetting&) = delete;
 
@@ -42,7 +44,7 @@ public:
     // item, replacing what those pupils had; rows of other pupils (transferred out since) stay. Re-derives the
     // unit's 関意態入力フラグ and saves. True when the document was saved.
     bool SaveUnitAttitude(const std::vector<_stUnitAttitudeEval>& rows, const QString& unitCode,
-                          store::SaveTo to = store::SaveTo::Archive);
+                          classdata::SaveTo to = classdata::SaveTo::Archive);
     // 関意態入力フラグ of the unit, in the document and in the class context: set when an active pupil has an overall
     // mark (neither empty nor a blank). Not saved.
     bool UpdateAttitudeInputFlag(store::XmlTableCursor& cursor, const QString& unitCode);
@@ -60,19 +62,20 @@ public:
     const std::vector<_stUnitLockState>& lockRows() const { return m_locks; }
 
 private:
-    app::CClassContext* context() const;
+    classcontext::CClassContext* context() const;
     // Opens "class.xml" of the class; false, after the logout message and the logout, when it cannot be read.
     bool openClassXml(store::XmlTableCursor& cursor) const;
 
-    app::CClassContext* m_context;
+    classcontext::CClassContext* m_context;
     UnitAttitudeMap m_attitude;
     std::vector<_stUnitLockState> m_locks;
 };
 
 // The number of a mark for averaging: 100 for A, otherwise the mark's number by the B, C and D thresholds; -1 for a
 // text that is no mark.
-int EvaluationItemValue(const QString& mark, const store::EvaluationThresholds& t, store::EvaluationSteps steps);
+int EvaluationItemValue(const QString& mark, const classdata::EvaluationThresholds& t,
+                        classdata::EvaluationSteps steps);
 // The mark of a number by the thresholds; empty for -1.
-QString EvaluationItemMark(int number, const store::EvaluationThresholds& t, store::EvaluationSteps steps);
+QString EvaluationItemMark(int number, const classdata::EvaluationThresholds& t, classdata::EvaluationSteps steps);
 
 }  // namespace evaluation

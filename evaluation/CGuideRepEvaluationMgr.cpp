@@ -1,6 +1,6 @@
 #include "evaluation/CGuideRepEvaluationMgr.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/SaveWritten.h"
 #include "common/ConfigPaths.h"
@@ -119,23 +119,23 @@ void ReadGuideLevels(store::XmlTableCursor& cursor, std::map<int, _stGuideLevel>
     }
 }
 
-CGuideRepEvaluationMgr::CGuideRepEvaluationMgr(app::CClassContext* context) : m_context(context) {
+CGuideRepEvaluationMgr::CGuideRepEvaluationMgr(classcontext::CClassContext* context) : m_context(context) {
     m_levels.emplace(0, _stGuideLevel{});
 }
 
 CGuideRepEvaluationMgr::~CGuideRepEvaluationMgr() = default;
 
-app::CClassContext* CGuideRepEvaluationMgr::context() const {
-    return m_context ? m_context : store::OpenClassContext();
+classcontext::CClassContext* CGuideRepEvaluationMgr::context() const {
+    return m_context ? m_context : classdata::OpenClassContext();
 }
 
 bool CGuideRepEvaluationMgr::openClassXml(store::XmlTableCursor& cursor) const {
-    const app::CClassContext* ctx = context();
-    return ctx && store::OpenDocument(cursor, ctx->archivePath(), store::classxml::kDocument);
+    const classcontext::CClassContext* ctx = context();
+    return ctx && classdata::OpenDocument(cursor, ctx->archivePath(), store::classxml::kDocument);
 }
 
 int CGuideRepEvaluationMgr::classLevels() const {
-    const app::CClassContext* ctx = context();
+    const classcontext::CClassContext* ctx = context();
     return ctx ? ctx->screen().classSetting.evaluationLevels : 0;
 }
 
@@ -225,8 +225,8 @@ const _stGuideLevel* CGuideRepEvaluationMgr::findOrLoadLevel(int levels) {
     // grade.
     std::map<int, _stGuideLevel> master;
     store::XmlTableCursor cursor;
-    const QString archive = app::GetBaseArchivePath();
-    if (store::OpenDocument(cursor, archive, kMasterXml)) {
+    const QString archive = common::GetBaseArchivePath();
+    if (classdata::OpenDocument(cursor, archive, kMasterXml)) {
         ReadGuideLevels(cursor, master);
         cursor.Close();
         store::MyXmlRWApp::ReleaseXML(archive, kMasterXml);
@@ -350,7 +350,7 @@ bool CGuideRepEvaluationMgr::SaveGrades(const std::array<bool, kGuidePeriods>& c
                                         const std::array<int, kGuidePeriods>& grades) {
     store::XmlTableCursor cursor;
     if (!openClassXml(cursor)) {
-        store::LogoutAfterMessage(QString::fromUtf16(store::kDatabaseOpenFailedLogoutMessage));
+        classdata::LogoutAfterMessage(QString::fromUtf16(classdata::kDatabaseOpenFailedLogoutMessage));
         return false;
     }
     const auto& codes = context()->screen().classSetting.termDivision == kTwoTerms ? kTwoTermCodes : kThreeTermCodes;
@@ -360,7 +360,7 @@ bool CGuideRepEvaluationMgr::SaveGrades(const std::array<bool, kGuidePeriods>& c
             written = WriteGrade(cursor, pupilId, subjectCode, codes[slot], grades[slot]) && written;
         }
     }
-    const bool saved = store::SaveWritten(cursor, written);
+    const bool saved = classdata::SaveWritten(cursor, written);
     cursor.Close();
     LoadGrades();
     return saved;
@@ -383,7 +383,7 @@ bool CGuideRepEvaluationMgr::SaveClassDocument() {
     if (!openClassXml(cursor)) {
         return false;
     }
-    const bool saved = store::SaveWritten(cursor, true);
+    const bool saved = classdata::SaveWritten(cursor, true);
     cursor.Close();
     return saved;
 }

@@ -6,9 +6,11 @@
 #include <map>
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 namespace store {
 class XmlTableCursor;
 }
@@ -68,7 +70,7 @@ public:
     static constexpr int kUnsetLevels = -1;
 
     // Works on the class the context holds (by default the main frame's).
-    explicit CGuideRepEvaluationMgr(app::CClassContext* context = nullptr);
+    explicit CGuideRepEvaluationMgr(classcontext::CClassContext* context = nullptr);
     virtual ~CGuideRepEvaluationMgr();
     CGuideRepEvaluationMgr(const CGuideRepEvaluationMgr&) = delete;
     CGuideRepEvaluationMgr& operator=(const CGuideRepEvaluationMgr&) = delete;
@@ -110,14 +112,14 @@ public:
     int GradeFromValues(std::vector<int> points);
 
     // The class the manager works on; null when no class is open.
-    app::CClassContext* classContext() const { return context(); }
+    classcontext::CClassContext* classContext() const { return context(); }
     // The display marks of the class reports' levels A to E (see EvaluationDisplayMarks.h); empty until loaded.
     const std::array<QString, kGradeCount>& markTexts() const { return m_markTexts; }
     void SetMarkTexts(const std::array<QString, kGradeCount>& marks) { m_markTexts = marks; }
     const std::vector<_stGuidePupilGrades>& grades() const { return m_grades; }
 
 private:
-    app::CClassContext* context() const;
+    classcontext::CClassContext* context() const;
     int classLevels() const;
     // Opens the class's "class.xml"; false when there is no class or it cannot be read.
     bool openClassXml(store::XmlTableCursor& cursor) const;
@@ -125,7 +127,7 @@ private:
     const _stGuideLevel* findOrLoadLevel(int levels);
     bool WriteGrade(store::XmlTableCursor& cursor, int pupilId, int subjectCode, int termCode, int grade);
 
-    app::CClassContext* m_context;
+    classcontext::CClassContext* m_context;
     std::map<int, _stGuideLevel> m_levels;
     int m_selectedLevels = kUnsetLevels;
     std::vector<_stGuidePupilGrades> m_grades;

@@ -1,6 +1,6 @@
 #include "evaluation/EvaluationDisplayMarks.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "store/ClassXml.h"
@@ -17,9 +17,9 @@ constexpr int kMarkLength = 1;
 
 void LoadEvaluationMarks(CGuideRepEvaluationMgr& manager) {
     DisplayMarks marks;
-    const app::CClassContext* context = manager.classContext();
+    const classcontext::CClassContext* context = manager.classContext();
     store::XmlTableCursor c;
-    if (context && store::OpenDocument(c, context->archivePath(), store::classxml::kDocument) &&
+    if (context && classdata::OpenDocument(c, context->archivePath(), store::classxml::kDocument) &&
         c.Select(store::classxml::kClassTotalDisplayTable) && c.HasRow()) {
         for (size_t level = 0; level < marks.size(); ++level) {
             marks[level] = c.GetString(QString(QChar(kLevelLetters[level]))).left(kMarkLength);
@@ -41,9 +41,9 @@ void SetClassEvaluationMarks(CGuideRepEvaluationMgr& manager, const DisplayMarks
 
 MarkSave SaveClassEvaluationMarks(CGuideRepEvaluationMgr& manager, const EditedMarks& edited) {
     DisplayMarks marks = GetClassEvaluationMarks(manager);
-    const app::CClassContext* context = manager.classContext();
+    const classcontext::CClassContext* context = manager.classContext();
     store::XmlTableCursor cursor;
-    if (!context || !store::OpenDocument(cursor, context->archivePath(), store::classxml::kDocument)) {
+    if (!context || !classdata::OpenDocument(cursor, context->archivePath(), store::classxml::kDocument)) {
         return MarkSave::ClassUnreadable;
     }
     bool written = true;

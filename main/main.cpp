@@ -4,7 +4,7 @@
 int main(int argc, char** argv) {
     platform::ui::Application::prepareEnvironment();
     platform::ui::Application qtApp(argc, argv);
-    app::COrvaneApp theApp;
+    program::COrvaneApp theApp;
     qtApp.setEventFilter(
         [&theApp](QObject* receiver, QEvent* event) { return theApp.PreTranslateMessage(receiver, event); });
     qtApp.setFatalHandler([&theApp](std::exception_ptr error) { theApp.HandleFatalError(error); });

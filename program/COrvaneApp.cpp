@@ -6,9 +6,9 @@
 #include "app/CLoginView.h"
 #include "app/CMainFrame.h"
 #include "app/CSplashWindow.h"
-#include "app/ClassContextLoaders.h"
 #include "app/FrameProgress.h"
 #include "app/MainMenuServices.h"
+#include "classcontext/ClassContextLoaders.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/DiskSpace.h"
@@ -47,7 +47,7 @@
 
 #include <clocale>
 
-namespace app {
+namespace program {
 
 namespace {
 
@@ -62,7 +62,7 @@ COrvaneApp::COrvaneApp() {
 }
 
 COrvaneApp::~COrvaneApp() {
-    store::InstallOpenClassContext(nullptr);
+    classdata::InstallOpenClassContext(nullptr);
     m_closeChannel.reset();
     platform::paint::ImageCache::Clear();
     if (g_app == this) {
@@ -80,29 +80,31 @@ QWidget* COrvaneApp::mainWindow() const {
 
 bool COrvaneApp::InitInstance() {
     std::setlocale(LC_ALL, "");
-    platform::ui::setApplicationTitle(productTitle());
+    platform::ui::setApplicationTitle(common::productTitle());
     // The services show no window: their messages become message boxes, their steps the frame's progress.
     static platform::ui::PromptNotices notices;
     platform::notices::installNotices(&notices);
-    static FrameProgress progress;
+    static app::FrameProgress progress;
     platform::notices::installProgress(&progress);
     gridloom::installProgress(&progress);
 
     // One copy per user. The lock dies with its process, so a crashed copy never blocks the next start.
-    m_instanceLock = std::make_unique<platform::fs::InstanceLock>(productTitle());
+    m_instanceLock = std::make_unique<platform::fs::InstanceLock>(common::productTitle());
     if (!m_instanceLock->tryAcquire()) {
-        platform::ui::messageBox(nullptr, QString::fromUtf16(kSecondCopyMessage), productTitle(),
+        platform::ui::messageBox(nullptr, QString::fromUtf16(kSecondCopyMessage), common::productTitle(),
                                  MessageIcon::Exclamation);
         return false;
     }
 
     // Without its settings no archive can be opened: said plainly, rather than as a data folder that is not found.
-    if (const ConfigFileState settings = CheckConfigFile(); settings != ConfigFileState::Usable) {
-        platform::ui::messageBox(nullptr, ConfigFileMessage(settings), productTitle(), MessageIcon::Stop);
+    if (const common::ConfigFileState settings = common::CheckConfigFile();
+        settings != common::ConfigFileState::Usable) {
+        platform::ui::messageBox(nullptr, common::ConfigFileMessage(settings), common::productTitle(),
+                                 MessageIcon::Stop);
         return false;
     }
 
-    RunMode& mode = runMode();
+    common::RunMode& mode = common::runMode();
     mode.removableMedia = false;
     mode.takeOut = false;
     const QString programFolder = platform::fs::programFolder();
@@ -114,7 +116,7 @@ bool COrvaneApp::InitInstance() {
         mode.takeOut = true;
     }
 
-    m_splash = std::make_unique<CSplashWindow>();
+    m_splash = std::make_unique<app::CSplashWindow>();
     if (m_splash->create()) {
         m_splash->show();
     }
@@ -131,10 +133,10 @@ bool COrvaneApp::InitInstance() {
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
     m_splash->SetProgress(20);
 
-    const QString variantCode = GetConfig().exVersionId();
-    mode.variant = variantCode == sharedFolderVariantCode() ? Variant::SharedSystemFolder
-                   : variantCode == gradeListVariantCode()  ? Variant::GradeList
-                                                            : Variant::Standard;
+    const QString variantCode = common::GetConfig().exVersionId();
+    mode.variant = variantCode == common::sharedFolderVariantCode() ? common::Variant::SharedSystemFolder
+                   : variantCode == common::gradeListVariantCode()  ? common::Variant::GradeList
+                                                                    : common::Variant::Standard;
     if (!SetupDataFolder()) {
         return false;
     }
@@ -144,18 +146,18 @@ bool COrvaneApp::InitInstance() {
     ProvideShippedArchives();
 
     m_splash->SetProgress(30);
-    m_ownedFrame = std::make_unique<CMainFrame>();
+    m_ownedFrame = std::make_unique<app::CMainFrame>();
     // The class-data services work on the class the frame holds unless they are given another.
-    store::InstallOpenClassContext(&m_ownedFrame->ClassContext());
+    classdata::InstallOpenClassContext(&m_ownedFrame->ClassContext());
     m_ownedFrame->InstallServices(MakeFrameServices());
-    InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
-    InstallMainMenuServices(std::make_shared<ProgramMenuServices>());
+    classcontext::InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
+    app::InstallMainMenuServices(std::make_shared<ProgramMenuServices>());
     InstallGridloomPrompts();
     reports::InstallTemplateReaderFactory(reports::MakeGridloomTemplateReader);
     settings::InstallNameListReportMaker(reports::MakeNameListOutput);
     accounts::InstallContactSheetMaker(reports::MakeContactSheetPrinter);
     settings::InstallUnitListWriter(reports::WriteUnitListOnDialog);
-    settings::InstallWholeSettingsFileImport(settings::ImportClassSettingsFile);
+    settings::InstallWholeSettingsFileImport(accounts::ImportClassSettingsFile);
     InstallGridNumberSpeaker();
     RegisterProgramScreens();
     m_splash->SetProgress(40);
@@ -165,7 +167,7 @@ bool COrvaneApp::InitInstance() {
     m_mainFrame = m_ownedFrame.get();
     m_closeChannel = OpenCloseChannel(*m_mainFrame);
     // The login screen lives as long as the frame.
-    CLoginView* loginView = m_mainFrame->loginView();
+    app::CLoginView* loginView = m_mainFrame->loginView();
     auto* login = new accounts::CLoginBase(loginView->canvas(), MakeVersionCheck());
     if (!login->create()) {
         delete login;
@@ -205,7 +207,7 @@ void COrvaneApp::HandleFatalError(std::exception_ptr error) {
         platform::ui::messageBox(nullptr, QString::fromUtf16(kApplicationErrorMessage),
                                  QString::fromUtf16(kApplicationErrorCaption), MessageIcon::Stop);
     }
-    if (GetDiskFreeKB() < kLowSpaceLimitKB) {
+    if (common::GetDiskFreeKB() < kLowSpaceLimitKB) {
         platform::ui::messageBox(nullptr, QString::fromUtf16(kLowSpaceMessage), QString::fromUtf16(kLowSpaceCaption),
                                  MessageIcon::Exclamation);
     }
@@ -215,4 +217,4 @@ void COrvaneApp::HandleFatalError(std::exception_ptr error) {
         QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
-}  // namespace app
+}  // namespace program

@@ -9,6 +9,11 @@ class QEvent;
 class QObject;
 class QWidget;
 
+namespace app {
+class CMainFrame;
+class CSplashWindow;
+}  // namespace app
+
 namespace platform::fs {
 class InstanceLock;
 }
@@ -17,10 +22,7 @@ namespace platform::ipc {
 class CloseChannel;
 }
 
-namespace app {
-
-class CMainFrame;
-class CSplashWindow;
+namespace program {
 
 // The main program's start-up, its program-wide key filter and its last line of defence against errors.
 class COrvaneApp {
@@ -39,16 +41,16 @@ public:
     // The fatal-error path for an error that escaped an event handler: report, warn of low space, end.
     void HandleFatalError(std::exception_ptr error);
 
-    CSplashWindow* splash() const { return m_splash.get(); }
-    CMainFrame* mainFrame() const { return m_mainFrame; }
+    app::CSplashWindow* splash() const { return m_splash.get(); }
+    app::CMainFrame* mainFrame() const { return m_mainFrame; }
     QWidget* mainWindow() const;
-    void SetMainFrame(CMainFrame* frame) { m_mainFrame = frame; }
+    void SetMainFrame(app::CMainFrame* frame) { m_mainFrame = frame; }
 
 private:
     std::unique_ptr<platform::fs::InstanceLock> m_instanceLock;
-    std::unique_ptr<CSplashWindow> m_splash;
-    std::unique_ptr<CMainFrame> m_ownedFrame;
-    CMainFrame* m_mainFrame = nullptr;
+    std::unique_ptr<app::CSplashWindow> m_splash;
+    std::unique_ptr<app::CMainFrame> m_ownedFrame;
+    app::CMainFrame* m_mainFrame = nullptr;
     std::unique_ptr<platform::ipc::CloseChannel> m_closeChannel;
 };
 
@@ -70,4 +72,4 @@ inline constexpr char16_t kLowSpaceMessage[] =
 inline constexpr char16_t kLowSpaceCaption[] = u"空き容量が少なくなってきています";
 inline constexpr quint64 kLowSpaceLimitKB = 20480;
 
-}  // namespace app
+}  // namespace program

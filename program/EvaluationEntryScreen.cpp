@@ -1,14 +1,14 @@
 #include "app/ScreenRegistry.h"
-#include "evaluation/screens/CEvaluationSetClass.h"
-#include "evaluation/screens/EvaluationSetIds.h"
+#include "evalscreens/CEvaluationSetClass.h"
+#include "evalscreens/EvaluationSetIds.h"
 #include "program/ProgramScreens.h"
 
-namespace app {
+namespace program {
 
 void RegisterEvaluationEntryScreen() {
-    ScreenEntry entry;
-    entry.make = [](platform::ui::Dialog&) { return std::make_unique<evaluation::CEvaluationSetClass>(); };
-    RegisterScreen(evaluation::kEvaluationSetDialog, std::move(entry));
+    app::ScreenEntry entry;
+    entry.make = [](platform::ui::Dialog&) { return std::make_unique<evalscreens::CEvaluationSetClass>(); };
+    app::RegisterScreen(evalscreens::kEvaluationSetDialog, std::move(entry));
 }
 
-}  // namespace app
+}  // namespace program

@@ -11,10 +11,10 @@
 #include "support/OpinionCodesTable.h"
 #include "totals/CDbGradeTotalSetting.h"
 
-namespace app {
+namespace program {
 
-FrameServices MakeFrameServices() {
-    FrameServices s;
+app::FrameServices MakeFrameServices() {
+    app::FrameServices s;
     s.gradeTotalSetting = std::make_shared<totals::CDbGradeTotalSetting>();
     s.classList = std::make_shared<accounts::CDbClassList>();
     s.evaluationSetting = std::make_shared<evaluation::CDbEvaluationSetting>();
@@ -30,4 +30,4 @@ FrameServices MakeFrameServices() {
     return s;
 }
 
-}  // namespace app
+}  // namespace program

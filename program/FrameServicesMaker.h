@@ -2,9 +2,9 @@
 
 #include "app/CMainFrame.h"
 
-namespace app {
+namespace program {
 
 // The subsystems' long-lived services, new, for the main frame to own.
-FrameServices MakeFrameServices();
+app::FrameServices MakeFrameServices();
 
-}  // namespace app
+}  // namespace program

@@ -4,13 +4,13 @@
 #include "reports/class/screens/CClsRepPointTable.h"
 #include "reports/class/screens/GradeListIds.h"
 
-namespace app {
+namespace program {
 
 void RegisterGradeListScreen() {
     using reports::classscreens::CClsRepPointTable;
-    ScreenEntry entry;
+    app::ScreenEntry entry;
     entry.make = [](platform::ui::Dialog&) -> std::unique_ptr<platform::ui::Dialog> {
-        CMainFrame* frame = GetMainFrame();
+        app::CMainFrame* frame = app::GetMainFrame();
         if (!frame || !frame->IsClassOpen()) {
             return nullptr;
         }
@@ -21,7 +21,7 @@ void RegisterGradeListScreen() {
             list->Refresh(changedBy);
         }
     };
-    RegisterScreen(reports::classscreens::gradelist::kTemplate, std::move(entry));
+    app::RegisterScreen(reports::classscreens::gradelist::kTemplate, std::move(entry));
 }
 
-}  // namespace app
+}  // namespace program

@@ -3,14 +3,14 @@
 #include "app/CMainFrame.h"
 #include "controls/grid/CExGrid.h"
 
-namespace app {
+namespace program {
 
 void InstallGridNumberSpeaker() {
     controls::CExGrid::setNumberSpeaker([](int value) {
-        if (CMainFrame* frame = GetMainFrame()) {
+        if (app::CMainFrame* frame = app::GetMainFrame()) {
             frame->SpeakNumber(value);
         }
     });
 }
 
-}  // namespace app
+}  // namespace program

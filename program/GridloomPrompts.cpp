@@ -3,7 +3,7 @@
 #include "gridloom/GridloomMessages.h"
 #include "platform/ui/Prompts.h"
 
-namespace app {
+namespace program {
 
 namespace {
 
@@ -26,4 +26,4 @@ void InstallGridloomPrompts() {
     gridloom::installMessages(&prompts);
 }
 
-}  // namespace app
+}  // namespace program

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace app {
+namespace program {
 
 // Shows the spreadsheet builder's messages and questions as the program's message boxes.
 void InstallGridloomPrompts();
 
-}  // namespace app
+}  // namespace program

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <array>
 
-namespace app {
+namespace program {
 
 namespace {
 
@@ -21,10 +21,10 @@ constexpr std::array kMessageIds = {
     platform::ui::WM_NOTIFY,
     controls::kButtonUpMessage,
     // the screen protocol
-    WM_SCREEN_MAYCLOSE,
-    WM_SCREEN_INIT,
-    WM_SCREEN_SHOWN,
-    WM_SCREEN_CELLSTATE,
+    app::WM_SCREEN_MAYCLOSE,
+    app::WM_SCREEN_INIT,
+    app::WM_SCREEN_SHOWN,
+    app::WM_SCREEN_CELLSTATE,
     // the controls
     controls::WM_EXEDIT_ENDEDIT,
     controls::WM_EXEDIT_TEXTCHANGE,
@@ -60,4 +60,4 @@ static_assert(allDistinct(kMessageIds), "two messages share an id");
 
 }  // namespace
 
-}  // namespace app
+}  // namespace program

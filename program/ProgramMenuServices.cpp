@@ -5,19 +5,19 @@
 #include "classdata/CExceptionAppDb.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 
-namespace app {
+namespace program {
 
-bool ProgramMenuServices::WriteApplicationState(const CClassContext& context) {
+bool ProgramMenuServices::WriteApplicationState(const classcontext::CClassContext& context) {
     try {
         return accounts::WriteApplicationState(context, false);
-    } catch (const store::CExceptionAppDb&) {
+    } catch (const classdata::CExceptionAppDb&) {
         // The writer has told the user that the class's document is gone.
         return false;
     }
 }
 
 void ProgramMenuServices::OnScreenChanged(int currentSubScreen) {
-    const CMainFrame* frame = GetMainFrame();
+    const app::CMainFrame* frame = app::GetMainFrame();
     if (!frame) {
         return;
     }
@@ -28,4 +28,4 @@ void ProgramMenuServices::OnScreenChanged(int currentSubScreen) {
     }
 }
 
-}  // namespace app
+}  // namespace program

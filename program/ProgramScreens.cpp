@@ -7,19 +7,19 @@
 #include "accounts/classpages/CChgCfgFileCfg.h"
 #include "accounts/classpages/ClassSettingsPageIds.h"
 #include "accounts/classpages/FileSettingsPageIds.h"
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/CScoreEvalSetBase.h"
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "app/PrintPreviewPanel.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "common/Product.h"
-#include "evaluation/screens/CEvEdit.h"
-#include "evaluation/screens/CEvalPoint.h"
-#include "evaluation/screens/EvEditIds.h"
-#include "evaluation/screens/EvalPointIds.h"
+#include "evalscreens/CEvEdit.h"
+#include "evalscreens/CEvalPoint.h"
+#include "evalscreens/EvEditIds.h"
+#include "evalscreens/EvalPointIds.h"
 #include "platform/ipc/CloseChannel.h"
 #include "reports/class/definitions/CReportClsScore.h"
 #include "reports/class/screens/CClsRepScore.h"
@@ -59,35 +59,35 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace app {
+namespace program {
 
 void RegisterProgramScreens() {
-    RegisterScreen(accounts::takeout::kTemplate,
-                   {[](platform::ui::Dialog&) { return std::make_unique<accounts::CDataTakeOut>(); }});
-    RegisterScreen(settings::screen::kTemplate,
-                   {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgExamScreenBottom>(); }});
-    RegisterScreen(settings::namelist::kTemplate,
-                   {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgNameList>(); }});
-    RegisterScreen(settings::unitscreen::kTemplate,
-                   {[](platform::ui::Dialog&) { return std::make_unique<settings::CUnitSetting>(); }});
-    RegisterScreen(settings::viewpointscreen::kTemplate,
-                   {[](platform::ui::Dialog&) { return std::make_unique<settings::CViewPoint>(); }});
-    RegisterScreen(settings::classpage::kTemplate,
-                   {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgCls>(); }});
-    RegisterScreen(settings::filepage::kTemplate,
-                   {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgFileCfg>(); }});
-    RegisterScreen(reports::sealscreen::kTemplate,
-                   {[](platform::ui::Dialog&) { return std::make_unique<reports::CSealMeibo>(); }});
+    app::RegisterScreen(accounts::takeout::kTemplate,
+                        {[](platform::ui::Dialog&) { return std::make_unique<accounts::CDataTakeOut>(); }});
+    app::RegisterScreen(settings::screen::kTemplate,
+                        {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgExamScreenBottom>(); }});
+    app::RegisterScreen(settings::namelist::kTemplate,
+                        {[](platform::ui::Dialog&) { return std::make_unique<settings::CChgCfgNameList>(); }});
+    app::RegisterScreen(settings::unitscreen::kTemplate,
+                        {[](platform::ui::Dialog&) { return std::make_unique<settings::CUnitSetting>(); }});
+    app::RegisterScreen(settings::viewpointscreen::kTemplate,
+                        {[](platform::ui::Dialog&) { return std::make_unique<settings::CViewPoint>(); }});
+    app::RegisterScreen(accounts::classpage::kTemplate,
+                        {[](platform::ui::Dialog&) { return std::make_unique<accounts::CChgCfgCls>(); }});
+    app::RegisterScreen(accounts::filepage::kTemplate,
+                        {[](platform::ui::Dialog&) { return std::make_unique<accounts::CChgCfgFileCfg>(); }});
+    app::RegisterScreen(reports::sealscreen::kTemplate,
+                        {[](platform::ui::Dialog&) { return std::make_unique<reports::CSealMeibo>(); }});
     RegisterScoreScreens();
     RegisterEvaluationEntryScreen();
     RegisterEntryScreenDialogs();
     RegisterEvaluationSettingScreens();
     RegisterClassReportDialogs();
-    ScreenEntry popup;
+    app::ScreenEntry popup;
     popup.make = [](platform::ui::Dialog& owner) { return std::make_unique<version::CVersionPopup>(&owner); };
-    RegisterScreen(kVersionPopupDialog, std::move(popup));
+    app::RegisterScreen(app::kVersionPopupDialog, std::move(popup));
     // The main view shows the print preview in place of the main menu.
-    InstallPrintPreviewFactory([](QWidget* parent) -> PrintPreviewPanel* {
+    app::InstallPrintPreviewFactory([](QWidget* parent) -> app::PrintPreviewPanel* {
         auto* preview = new reports::CPrintPreviewDlg(parent);
         if (!preview->create()) {
             delete preview;
@@ -99,25 +99,25 @@ void RegisterProgramScreens() {
 }
 
 void RegisterScoreScreens() {
-    const auto screen = [](ScreenFactory make) {
-        ScreenEntry entry;
+    const auto screen = [](app::ScreenFactory make) {
+        app::ScreenEntry entry;
         entry.make = std::move(make);
         return entry;
     };
-    RegisterScreen(scores::kScoreSubjectDialog,
-                   screen([](platform::ui::Dialog&) { return std::make_unique<scores::CScoreSubject>(); }));
-    RegisterScreen(scores::kScoreUnitDialog,
-                   screen([](platform::ui::Dialog&) { return std::make_unique<scores::CScoreUnit>(); }));
-    RegisterScreen(scores::kScorePointDialog,
-                   screen([](platform::ui::Dialog&) { return std::make_unique<scores::CScorePoint>(); }));
+    app::RegisterScreen(scores::kScoreSubjectDialog,
+                        screen([](platform::ui::Dialog&) { return std::make_unique<scores::CScoreSubject>(); }));
+    app::RegisterScreen(scores::kScoreUnitDialog,
+                        screen([](platform::ui::Dialog&) { return std::make_unique<scores::CScoreUnit>(); }));
+    app::RegisterScreen(scores::kScorePointDialog,
+                        screen([](platform::ui::Dialog&) { return std::make_unique<scores::CScorePoint>(); }));
     // The keyboards serve the entry screen that asks for them.
-    RegisterScreen(
+    app::RegisterScreen(
         scores::kScoreKeyboardDialog, screen([](platform::ui::Dialog& owner) {
-            return std::make_unique<scores::CScoreSubjectKeyBoardDlg>(dynamic_cast<CScoreEvalSetBase*>(&owner));
+            return std::make_unique<scores::CScoreSubjectKeyBoardDlg>(dynamic_cast<app::CScoreEvalSetBase*>(&owner));
         }));
-    RegisterScreen(
+    app::RegisterScreen(
         scores::kEvaluationKeyboardDialog, screen([](platform::ui::Dialog& owner) {
-            return std::make_unique<scores::CEvaluationKeyBoardDlg>(dynamic_cast<CScoreEvalSetBase*>(&owner));
+            return std::make_unique<scores::CEvaluationKeyBoardDlg>(dynamic_cast<app::CScoreEvalSetBase*>(&owner));
         }));
 }
 
@@ -125,28 +125,29 @@ void RegisterClassReportDialogs() {
     RegisterViewpointTotalsScreen();
     RegisterScoreDistributionScreen();
     // The marks belong to the open class, held by the frame's evaluation manager.
-    RegisterScreen(reports::classscreens::marks::kTemplate,
-                   {[](platform::ui::Dialog& owner) -> std::unique_ptr<platform::ui::Dialog> {
-                       CMainFrame* frame = GetMainFrame();
-                       if (!frame || !frame->IsClassOpen()) {
-                           return nullptr;
-                       }
-                       return std::make_unique<reports::classscreens::CRepScoreDspChg>(frame->GuideRepEvaluationMgr(),
-                                                                                       &owner);
-                   }});
+    app::RegisterScreen(reports::classscreens::marks::kTemplate,
+                        {[](platform::ui::Dialog& owner) -> std::unique_ptr<platform::ui::Dialog> {
+                            app::CMainFrame* frame = app::GetMainFrame();
+                            if (!frame || !frame->IsClassOpen()) {
+                                return nullptr;
+                            }
+                            return std::make_unique<reports::classscreens::CRepScoreDspChg>(
+                                frame->GuideRepEvaluationMgr(), &owner);
+                        }});
     // The tally range of the open class, for every page that offers it.
-    RegisterScreen(kTallyRangeDialog, {[](platform::ui::Dialog& owner) -> std::unique_ptr<platform::ui::Dialog> {
-                       CMainFrame* frame = GetMainFrame();
-                       if (!frame || !frame->IsClassOpen()) {
-                           return nullptr;
-                       }
-                       return std::make_unique<reports::classscreens::CRepRngSetng>(&owner);
-                   }});
+    app::RegisterScreen(app::kTallyRangeDialog,
+                        {[](platform::ui::Dialog& owner) -> std::unique_ptr<platform::ui::Dialog> {
+                            app::CMainFrame* frame = app::GetMainFrame();
+                            if (!frame || !frame->IsClassOpen()) {
+                                return nullptr;
+                            }
+                            return std::make_unique<reports::classscreens::CRepRngSetng>(&owner);
+                        }});
     // The per-term grade editor the class score list opens over itself.
-    RegisterScreen(reports::classscreens::gradeedit::kTemplate,
-                   {[](platform::ui::Dialog& owner) -> std::unique_ptr<platform::ui::Dialog> {
-                       return reports::classscreens::FrameGradeEditor::Make(&owner);
-                   }});
+    app::RegisterScreen(reports::classscreens::gradeedit::kTemplate,
+                        {[](platform::ui::Dialog& owner) -> std::unique_ptr<platform::ui::Dialog> {
+                            return reports::classscreens::FrameGradeEditor::Make(&owner);
+                        }});
     RegisterGradeListScreen();
     RegisterScoreListScreens();
     RegisterUnitTotalsScreen();
@@ -156,29 +157,29 @@ void RegisterScoreListScreens() {
     using reports::classscreens::CClsRepScore;
     namespace scorelist = reports::classscreens::scorelist;
     // The class score list of the school-support page, on the open class's cache and evaluation manager.
-    RegisterScreen(scorelist::kTemplate,
-                   {[](platform::ui::Dialog&) -> std::unique_ptr<platform::ui::Dialog> {
-                        CMainFrame* frame = GetMainFrame();
-                        if (!frame || !frame->IsClassOpen()) {
-                            return nullptr;
-                        }
-                        CClassContext& context = frame->ClassContext();
-                        return std::make_unique<CClsRepScore>(
-                            context, frame->GuideRepEvaluationMgr(),
-                            frame->GetAchievementCache(context.applicationState().absentCountsAsZero));
-                    },
-                    {},
-                    {},
-                    [](platform::ui::Dialog& screen, int changedBy) {
-                        if (auto* list = dynamic_cast<CClsRepScore*>(&screen)) {
-                            list->Refresh(changedBy);
-                        }
-                    }});
+    app::RegisterScreen(scorelist::kTemplate,
+                        {[](platform::ui::Dialog&) -> std::unique_ptr<platform::ui::Dialog> {
+                             app::CMainFrame* frame = app::GetMainFrame();
+                             if (!frame || !frame->IsClassOpen()) {
+                                 return nullptr;
+                             }
+                             classcontext::CClassContext& context = frame->ClassContext();
+                             return std::make_unique<CClsRepScore>(
+                                 context, frame->GuideRepEvaluationMgr(),
+                                 frame->GetAchievementCache(context.applicationState().absentCountsAsZero));
+                         },
+                         {},
+                         {},
+                         [](platform::ui::Dialog& screen, int changedBy) {
+                             if (auto* list = dynamic_cast<CClsRepScore*>(&screen)) {
+                                 list->Refresh(changedBy);
+                             }
+                         }});
     // The order dialog edits the layout of the list that opens it.
-    RegisterScreen(
+    app::RegisterScreen(
         scorelist::kOrderDialogTemplate, {[](platform::ui::Dialog& owner) -> std::unique_ptr<platform::ui::Dialog> {
             auto* list = dynamic_cast<CClsRepScore*>(&owner);
-            CMainFrame* frame = GetMainFrame();
+            app::CMainFrame* frame = app::GetMainFrame();
             if (!list || !list->definition() || !frame) {
                 return nullptr;
             }
@@ -189,40 +190,40 @@ void RegisterScoreListScreens() {
 
 void RegisterUnitTotalsScreen() {
     using reports::classscreens::CClsRepUnit;
-    ScreenEntry entry;
+    app::ScreenEntry entry;
     entry.make = [](platform::ui::Dialog&) { return std::make_unique<CClsRepUnit>(); };
     entry.refresh = [](platform::ui::Dialog& screen, int changedBy) {
         if (auto* unit = dynamic_cast<CClsRepUnit*>(&screen)) {
             unit->RefreshAfter(changedBy);
         }
     };
-    RegisterScreen(reports::classscreens::unittotals::kTemplate, std::move(entry));
+    app::RegisterScreen(reports::classscreens::unittotals::kTemplate, std::move(entry));
 }
 
 void RegisterEvaluationSettingScreens() {
     // The attitude screen opens the item editor over itself, for the open class.
-    RegisterScreen(
-        evaluation::evedit::kTemplate, {[](platform::ui::Dialog& owner) -> std::unique_ptr<platform::ui::Dialog> {
-            CMainFrame* frame = GetMainFrame();
+    app::RegisterScreen(
+        evalscreens::evedit::kTemplate, {[](platform::ui::Dialog& owner) -> std::unique_ptr<platform::ui::Dialog> {
+            app::CMainFrame* frame = app::GetMainFrame();
             if (!frame) {
                 return nullptr;
             }
-            return std::make_unique<evaluation::CEvEdit>(frame->ClassContext(), frame->EvaluationSetting(), &owner);
+            return std::make_unique<evalscreens::CEvEdit>(frame->ClassContext(), frame->EvaluationSetting(), &owner);
         }});
-    RegisterScreen(evaluation::evalpoint::kTemplate,
-                   {[](platform::ui::Dialog&) { return std::make_unique<evaluation::CEvalPoint>(); }});
+    app::RegisterScreen(evalscreens::evalpoint::kTemplate,
+                        {[](platform::ui::Dialog&) { return std::make_unique<evalscreens::CEvalPoint>(); }});
 }
 
 std::unique_ptr<accounts::VersionCheck> MakeVersionCheck() {
     return std::make_unique<accounts::OnlineVersionCheck>(std::make_unique<accounts::HttpVersionFileFetcher>(),
-                                                          GetConfig().versionFileUrl());
+                                                          common::GetConfig().versionFileUrl());
 }
 
-std::unique_ptr<platform::ipc::CloseChannel> OpenCloseChannel(CMainFrame& frame) {
+std::unique_ptr<platform::ipc::CloseChannel> OpenCloseChannel(app::CMainFrame& frame) {
     auto channel = std::make_unique<platform::ipc::CloseChannel>();
-    QPointer<CMainFrame> target(&frame);
-    const bool listening =
-        channel->listen(platform::ipc::closeChannelName(productTitle(), QCoreApplication::applicationPid()), [target] {
+    QPointer<app::CMainFrame> target(&frame);
+    const bool listening = channel->listen(
+        platform::ipc::closeChannelName(common::productTitle(), QCoreApplication::applicationPid()), [target] {
             // After the message that asked: the asking dialog may still be unwinding.
             QTimer::singleShot(0, [target] {
                 if (!target || target->IsClassOpen()) {
@@ -250,4 +251,4 @@ std::unique_ptr<platform::ipc::CloseChannel> OpenCloseChannel(CMainFrame& frame)
     return channel;
 }
 
-}  // namespace app
+}  // namespace program

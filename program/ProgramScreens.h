@@ -2,6 +2,10 @@
 
 #include <memory>
 
+namespace app {
+class CMainFrame;
+}  // namespace app
+
 namespace platform::ipc {
 class CloseChannel;
 }
@@ -10,9 +14,7 @@ namespace accounts {
 class VersionCheck;
 }
 
-namespace app {
-
-class CMainFrame;
+namespace program {
 
 // Registers the screens the program has with the screen registry.
 void RegisterProgramScreens();
@@ -44,6 +46,6 @@ std::unique_ptr<accounts::VersionCheck> MakeVersionCheck();
 
 // Lets the updater ask the program to close its main window (it listens under the title and the process id).
 // A close request while a class is open is refused: the class is closed by logging out, which the user does.
-std::unique_ptr<platform::ipc::CloseChannel> OpenCloseChannel(CMainFrame& frame);
+std::unique_ptr<platform::ipc::CloseChannel> OpenCloseChannel(app::CMainFrame& frame);
 
-}  // namespace app
+}  // namespace program

@@ -10,7 +10,7 @@
 
 #include <QDir>
 
-namespace app {
+namespace program {
 
 namespace {
 
@@ -41,13 +41,13 @@ QString dataFolderBelow(const QString& systemFolder) {
 }  // namespace
 
 bool SetupDataFolder() {
-    const RunMode& mode = runMode();
-    if (mode.variant != Variant::SharedSystemFolder || mode.takeOut) {
+    const common::RunMode& mode = common::runMode();
+    if (mode.variant != common::Variant::SharedSystemFolder || mode.takeOut) {
         return true;
     }
     using platform::fs::fromStoredPath;
     const QString sharedIni =
-        fromStoredPath(platform::ini::readProfileString(CConfig::iniPath(), u"INIFILE"_qs, u"ALL"_qs));
+        fromStoredPath(platform::ini::readProfileString(common::CConfig::iniPath(), u"INIFILE"_qs, u"ALL"_qs));
     const QString sharedIniFolder = sharedIni.left(sharedIni.lastIndexOf(u'/') + 1);
     QString systemFolder = fromStoredPath(platform::ini::readProfileString(sharedIni, u"FILE_PATH"_qs, u"QUENBY"_qs));
 
@@ -79,4 +79,4 @@ bool SetupDataFolder() {
     return true;
 }
 
-}  // namespace app
+}  // namespace program

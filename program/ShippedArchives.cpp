@@ -12,7 +12,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-namespace app {
+namespace program {
 
 namespace {
 
@@ -35,10 +35,10 @@ void overrideShippedArchiveFolder(const QString& folder) {
 }
 
 bool ProvideShippedArchives() {
-    if (runMode().takeOut) {
+    if (common::runMode().takeOut) {
         return true;
     }
-    const QString dataFolder = QDir::cleanPath(GetConfig().dataPaths().dataFolder);
+    const QString dataFolder = QDir::cleanPath(common::GetConfig().dataPaths().dataFolder);
     if (!QFileInfo(QFileInfo(dataFolder).absolutePath()).isDir()) {
         return true;
     }
@@ -49,8 +49,8 @@ bool ProvideShippedArchives() {
     }
     QDir().mkpath(dataFolder);
     QStringList failed;
-    for (const QString& target : {GetConfigArchivePath(), GetBaseArchivePath(), GetClassTemplateArchivePath(),
-                                  GetFormatTemplateArchivePath()}) {
+    for (const QString& target : {common::GetConfigArchivePath(), common::GetBaseArchivePath(),
+                                  common::GetClassTemplateArchivePath(), common::GetFormatTemplateArchivePath()}) {
         if (QFileInfo::exists(target)) {
             continue;
         }
@@ -67,4 +67,4 @@ bool ProvideShippedArchives() {
     return false;
 }
 
-}  // namespace app
+}  // namespace program

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace app {
+namespace program {
 
 // The folder the build packs the archives a data folder starts with into: "shipped" beside the program.
 QString shippedArchiveFolder();
@@ -22,4 +22,4 @@ inline constexpr char16_t kShippedArchiveCopyFailed[] =
     u"・データフォルダに書き込む権限がない可能性があります。\n"
     u"・インストールされたファイルが不足している可能性があります。";
 
-}  // namespace app
+}  // namespace program

@@ -8,11 +8,11 @@
 
 #include <memory>
 
-namespace app {
+namespace program {
 
 void RegisterViewpointTotalsScreen() {
     using reports::classscreens::CClsRepPoint;
-    ScreenEntry entry;
+    app::ScreenEntry entry;
     entry.make = [](platform::ui::Dialog&) { return std::make_unique<CClsRepPoint>(); };
     // The page rebuilds the data once more after opening the screen (its switch for that is always on).
     entry.afterOpen = [](platform::ui::Dialog& screen) {
@@ -25,7 +25,7 @@ void RegisterViewpointTotalsScreen() {
             points->OnPageDialogClosed(changedBy);
         }
     };
-    RegisterScreen(reports::classscreens::clspoint::kTemplate, std::move(entry));
+    app::RegisterScreen(reports::classscreens::clspoint::kTemplate, std::move(entry));
 }
 
-}  // namespace app
+}  // namespace program

@@ -1,14 +1,14 @@
 #include "pupils/CChildGroupCtrl.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/FrameResources.h"
+#include "classcontext/CClassContext.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Notifications.h"
 
 #include <algorithm>
 
-namespace controls {
+namespace pupils {
 
 namespace {
 
@@ -17,11 +17,11 @@ const std::vector<platform::ui::SpinAccel> kOneByOne = {{1, 1}};
 
 }  // namespace
 
-CChildGroupCtrl::CChildGroupCtrl(app::CClassContext* context) : m_context(context) {}
+CChildGroupCtrl::CChildGroupCtrl(classcontext::CClassContext* context) : m_context(context) {}
 
 CChildGroupCtrl::~CChildGroupCtrl() = default;
 
-app::CClassContext* CChildGroupCtrl::context() const {
+classcontext::CClassContext* CChildGroupCtrl::context() const {
     if (m_context) {
         return m_context;
     }
@@ -45,17 +45,18 @@ int CChildGroupCtrl::Init(int pupilId) {
         }
     }
     m_pupils.clear();
-    if (const app::CClassContext* ctx = context()) {
+    if (const classcontext::CClassContext* ctx = context()) {
         m_pupils = ctx->roster().ActivePupils();
     }
-    std::stable_sort(m_pupils.begin(), m_pupils.end(), [](const app::_stPupilInfo* a, const app::_stPupilInfo* b) {
-        return a->attendanceNo < b->attendanceNo;
-    });
+    std::stable_sort(m_pupils.begin(), m_pupils.end(),
+                     [](const classcontext::_stPupilInfo* a, const classcontext::_stPupilInfo* b) {
+                         return a->attendanceNo < b->attendanceNo;
+                     });
 
     m_combo.ResetContent();
     m_index = m_pupils.empty() ? -1 : 0;
     for (int i = 0; i < count(); ++i) {
-        const app::_stPupilInfo* pupil = m_pupils[static_cast<size_t>(i)];
+        const classcontext::_stPupilInfo* pupil = m_pupils[static_cast<size_t>(i)];
         m_combo.AddItem(pupil->name);
         if (pupil->pupilId == pupilId) {
             m_index = i;
@@ -108,7 +109,7 @@ void CChildGroupCtrl::enableButtons(QWidget* focus) {
 }
 
 void CChildGroupCtrl::select(int index, bool moveSpin, QWidget* focus) {
-    const app::_stPupilInfo* pupil = m_pupils[static_cast<size_t>(index)];
+    const classcontext::_stPupilInfo* pupil = m_pupils[static_cast<size_t>(index)];
     m_index = index;
     m_pupilId = pupil->pupilId;
     m_number = pupil->attendanceNo;
@@ -117,8 +118,8 @@ void CChildGroupCtrl::select(int index, bool moveSpin, QWidget* focus) {
     }
     enableButtons(focus);
     m_combo.SetCurSel(m_index);
-    if (app::CClassContext* ctx = context()) {
-        ctx->screen().values.SetNumber(app::kRowCurrentPupil, m_pupilId);
+    if (classcontext::CClassContext* ctx = context()) {
+        ctx->screen().values.SetNumber(classcontext::kRowCurrentPupil, m_pupilId);
     }
 }
 
@@ -200,4 +201,4 @@ bool CChildGroupCtrl::CanStep(const platform::ui::SpinDeltaNotice& notice) const
     return notice.delta >= 0 ? m_index >= 0 && m_index < count() - 1 : m_index > 0;
 }
 
-}  // namespace controls
+}  // namespace pupils

@@ -7,15 +7,16 @@
 
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
 struct _stPupilInfo;
-}  // namespace app
+}  // namespace classcontext
+
 namespace platform::ui {
 class Dialog;
 }
 
-namespace controls {
+namespace pupils {
 
 // The ids a dialog gives the five controls of a pupil selector.
 struct ChildGroupControlIds {
@@ -35,7 +36,7 @@ inline constexpr int kPupilNumberLength = 2;
 class CChildGroupCtrl {
 public:
     // Works on the class the context holds (by default the main frame's).
-    explicit CChildGroupCtrl(app::CClassContext* context = nullptr);
+    explicit CChildGroupCtrl(classcontext::CClassContext* context = nullptr);
     virtual ~CChildGroupCtrl();
     CChildGroupCtrl(const CChildGroupCtrl&) = delete;
     CChildGroupCtrl& operator=(const CChildGroupCtrl&) = delete;
@@ -67,16 +68,16 @@ public:
     int currentPupilId() const { return m_pupilId; }
     int currentNumber() const { return m_number; }
     bool isInitialised() const { return m_initialised; }
-    const std::vector<const app::_stPupilInfo*>& pupils() const { return m_pupils; }
+    const std::vector<const classcontext::_stPupilInfo*>& pupils() const { return m_pupils; }
 
     platform::ui::SpinButton& spin() { return m_spin; }
     NumberEdit& numberEdit() { return m_edit; }
-    CExComboBox& nameCombo() { return m_combo; }
-    CExButton& nextButton() { return m_next; }
-    CExButton& prevButton() { return m_prev; }
+    controls::CExComboBox& nameCombo() { return m_combo; }
+    controls::CExButton& nextButton() { return m_next; }
+    controls::CExButton& prevButton() { return m_prev; }
 
 private:
-    app::CClassContext* context() const;
+    classcontext::CClassContext* context() const;
     int count() const { return static_cast<int>(m_pupils.size()); }
     int indexOfNumber(int number) const;
     // The pupil at the index becomes current (spin position too, unless asked not to); the focus goes to the
@@ -87,15 +88,15 @@ private:
 
     platform::ui::SpinButton m_spin;
     NumberEdit m_edit;
-    CExComboBox m_combo;
-    CExButton m_next;
-    CExButton m_prev;
+    controls::CExComboBox m_combo;
+    controls::CExButton m_next;
+    controls::CExButton m_prev;
     int m_index = -1;
     int m_pupilId = -1;
     int m_number = -1;
-    std::vector<const app::_stPupilInfo*> m_pupils;
+    std::vector<const classcontext::_stPupilInfo*> m_pupils;
     bool m_initialised = false;
-    app::CClassContext* m_context;
+    classcontext::CClassContext* m_context;
 };
 
-}  // namespace controls
+}  // namespace pupils

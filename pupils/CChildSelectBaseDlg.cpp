@@ -6,11 +6,12 @@
 
 #include <QKeyEvent>
 
-namespace controls {
+namespace pupils {
 
 using namespace platform::ui;
 
-CChildSelectBaseDlg::CChildSelectBaseDlg(int dialogId, QWidget* parent, int pupilId, app::CClassContext* context)
+CChildSelectBaseDlg::CChildSelectBaseDlg(int dialogId, QWidget* parent, int pupilId,
+                                         classcontext::CClassContext* context)
     : Dialog(dialogId, parent), m_selector(context), m_pupilId(pupilId) {}
 
 CChildSelectBaseDlg::~CChildSelectBaseDlg() = default;
@@ -200,4 +201,4 @@ bool CChildSelectBaseDlg::eventFilter(QObject* watched, QEvent* event) {
     return Dialog::eventFilter(watched, event);
 }
 
-}  // namespace controls
+}  // namespace pupils

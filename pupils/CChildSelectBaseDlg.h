@@ -4,7 +4,7 @@
 #include "platform/ui/Dialog.h"
 #include "pupils/CChildGroupCtrl.h"
 
-namespace controls {
+namespace pupils {
 
 // The static text every per-pupil editor has.
 inline constexpr int kChildSelectTitleStatic = 8600;
@@ -26,7 +26,7 @@ struct ChildSelectControlIds {
 class CChildSelectBaseDlg : public platform::ui::Dialog {
 public:
     // Works on the class the context holds (by default the main frame's).
-    CChildSelectBaseDlg(int dialogId, QWidget* parent, int pupilId, app::CClassContext* context = nullptr);
+    CChildSelectBaseDlg(int dialogId, QWidget* parent, int pupilId, classcontext::CClassContext* context = nullptr);
     ~CChildSelectBaseDlg() override;
 
     // Whether the dialog may leave the current pupil: IDNO when nothing is loaded or nothing changed; IDYES after
@@ -76,10 +76,10 @@ private:
     void applyTypedNumber();
 
     CChildGroupCtrl m_selector;
-    CExButton m_saveAndCloseButton;
-    CExButton m_closeButton;
-    CExButton m_saveButton;
-    CExStatic m_title;
+    controls::CExButton m_saveAndCloseButton;
+    controls::CExButton m_closeButton;
+    controls::CExButton m_saveButton;
+    controls::CExStatic m_title;
     ChildSelectControlIds m_ids;
     bool m_saveRequested = false;
     bool m_loaded = false;
@@ -89,4 +89,4 @@ private:
     int m_pupilId;
 };
 
-}  // namespace controls
+}  // namespace pupils

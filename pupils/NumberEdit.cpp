@@ -3,7 +3,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Notifications.h"
 
-namespace controls {
+namespace pupils {
 
 NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent) {}
 
@@ -25,4 +25,4 @@ void NumberEdit::focusOutEvent(QFocusEvent* event) {
     platform::ui::notifyParentCommand(this, platform::ui::EN_KILLFOCUS);
 }
 
-}  // namespace controls
+}  // namespace pupils

@@ -6,7 +6,7 @@ namespace platform::ui {
 class Dialog;
 }
 
-namespace controls {
+namespace pupils {
 
 // A plain one-line edit that tells its dialog each time it loses the focus (EN_KILLFOCUS), however the focus goes.
 class NumberEdit : public QLineEdit {
@@ -22,4 +22,4 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 };
 
-}  // namespace controls
+}  // namespace pupils

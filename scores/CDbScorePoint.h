@@ -7,7 +7,7 @@ namespace scores {
 // The tally table of the viewpoint-tally screen: a pupil's cells grouped by viewpoint.
 class CDbScorePoint : public CDbScoreTally {
 public:
-    explicit CDbScorePoint(app::CClassContext* context = nullptr)
+    explicit CDbScorePoint(classcontext::CClassContext* context = nullptr)
         : CDbScoreTally(TallyGrouping::ByViewpoint, context) {}
 };
 

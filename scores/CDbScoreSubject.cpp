@@ -1,6 +1,6 @@
 #include "scores/CDbScoreSubject.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/SaveWritten.h"
 #include "platform/xml/XPathText.h"
@@ -35,7 +35,7 @@ constexpr int kSavePasses = 2;
 
 }  // namespace
 
-CDbScoreSubject::CDbScoreSubject(app::CClassContext* context) : CDbBase(context) {}
+CDbScoreSubject::CDbScoreSubject(classcontext::CClassContext* context) : CDbBase(context) {}
 
 bool CDbScoreSubject::open() {
     if (BeginLoad()) {
@@ -67,10 +67,10 @@ std::optional<int> CDbScoreSubject::Load(const QString& unitCode) {
     }
     EndLoad();
 
-    const std::vector<const app::_stPupilInfo*> listed = ListedPupils(context()->roster());
+    const std::vector<const classcontext::_stPupilInfo*> listed = ListedPupils(context()->roster());
 
     std::map<int, size_t> recordOfPupil;
-    for (const app::_stPupilInfo* pupil : listed) {
+    for (const classcontext::_stPupilInfo* pupil : listed) {
         auto [at, added] = recordOfPupil.try_emplace(pupil->pupilId, m_pupils.size());
         if (added) {
             m_pupils.emplace_back();
@@ -79,8 +79,8 @@ std::optional<int> CDbScoreSubject::Load(const QString& unitCode) {
         record.pupilId = pupil->pupilId;
         record.attendanceNo = pupil->attendanceNo;
         record.entryOrder = pupil->entryOrder;
-        record.name = pupil->name.left(app::kPupilNameLength);
-        record.unitCode = unitCode.left(app::kUnitCodeLength);
+        record.name = pupil->name.left(classcontext::kPupilNameLength);
+        record.unitCode = unitCode.left(classcontext::kUnitCodeLength);
 
         const QString key = QString::number(pupil->pupilId);
         // Every listed pupil's absence counts, whether or not he has scores.
@@ -111,14 +111,14 @@ std::optional<int> CDbScoreSubject::Load(const QString& unitCode) {
     return static_cast<int>(m_pupils.size());
 }
 
-bool CDbScoreSubject::Save(const QString& unitCode, UnitScorePupils& pupils, store::SaveTo to) {
+bool CDbScoreSubject::Save(const QString& unitCode, UnitScorePupils& pupils, classdata::SaveTo to) {
     if (!context() || !open()) {
         return false;
     }
     store::XmlTableCursor& c = cursor();
     m_batch = true;
     SaveProgress progress(static_cast<int>(pupils.size()) * kSavePasses);
-    const int subjectCode = store::GetUnitSubjectCode(c.GetArchivePath(), unitCode);
+    const int subjectCode = classdata::GetUnitSubjectCode(c.GetArchivePath(), unitCode);
 
     std::set<int> written;
     for (const _stUnitScorePupil& pupil : pupils) {
@@ -155,7 +155,7 @@ bool CDbScoreSubject::Save(const QString& unitCode, UnitScorePupils& pupils, sto
 
     ShowSaveProgress(SaveProgress::kEnd);
     ok = UpdateScoreInputFlag(c, unitCode) && ok;
-    const bool saved = store::SaveWritten(c, ok, to);
+    const bool saved = classdata::SaveWritten(c, ok, to);
     m_batch = false;
     ShowSaveProgress(SaveProgress::kDone);
     EndLoad();
@@ -201,7 +201,7 @@ bool CDbScoreSubject::SetScoreLock(const QString& unitCode, bool locked) {
         return false;
     }
     const bool written = cursor().UpdateBool(kScoreLockField, locked, kUnitTable, unitCondition(unitCode));
-    const bool saved = store::SaveWritten(cursor(), written);
+    const bool saved = classdata::SaveWritten(cursor(), written);
     EndLoad();
     return saved;
 }

@@ -13,10 +13,10 @@ namespace scores {
 // The scores and absences of one unit test (単元別得点 and 単元別出欠 of "class.xml") for the pupils of the roster
 // who have not transferred out, and the unit's flags 得点入力フラグ and 得点ロックフラグ. The per-unit-test screen owns
 // one; it edits the pupil records in place and hands them back to Save.
-class CDbScoreSubject : public store::CDbBase {
+class CDbScoreSubject : public classdata::CDbBase {
 public:
     // Works on the class the context holds (by default the main frame's).
-    explicit CDbScoreSubject(app::CClassContext* context = nullptr);
+    explicit CDbScoreSubject(classcontext::CClassContext* context = nullptr);
 
     // Replaces the pupil list by the unit's pupils in 得点入力順 order, each with its scores in ランク order and its
     // absence; the number of pupils. Nullopt, after the logout message and the logout, when "class.xml" cannot be
@@ -24,7 +24,7 @@ public:
     std::optional<int> Load(const QString& unitCode);
     // Replaces the rows of the listed pupils in both tables by the list's values (rows of other pupils stay),
     // recomputes 得点入力フラグ and saves. True when the document was saved; the store has told why it was not.
-    bool Save(const QString& unitCode, UnitScorePupils& pupils, store::SaveTo to = store::SaveTo::Archive);
+    bool Save(const QString& unitCode, UnitScorePupils& pupils, classdata::SaveTo to = classdata::SaveTo::Archive);
     // 得点入力フラグ of the unit in the document and in the class context: set when a pupil of the roster with an
     // entry order who has not transferred out has a score (0 counts, -1 does not). Not saved.
     bool UpdateScoreInputFlag(store::XmlTableCursor& cursor, const QString& unitCode);

@@ -1,6 +1,6 @@
 #include "scores/CDbScoreTally.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/SaveWritten.h"
 #include "platform/xml/XPathText.h"
 #include "scores/ScoreNotices.h"
@@ -40,7 +40,7 @@ using AbsenceKey = std::pair<QString, QString>;                   // pupil, unit
 
 }  // namespace
 
-CDbScoreTally::CDbScoreTally(TallyGrouping grouping, app::CClassContext* context)
+CDbScoreTally::CDbScoreTally(TallyGrouping grouping, classcontext::CClassContext* context)
     : CDbBase(context), m_grouping(grouping) {}
 
 bool CDbScoreTally::open() {
@@ -136,24 +136,24 @@ std::optional<int> CDbScoreTally::Load(int termCode, int subjectCode, bool withP
                    : std::tie(a.unitOrder, a.rank) < std::tie(b.unitOrder, b.rank);
     });
 
-    const std::vector<const app::_stPupilInfo*> listed = ListedPupils(context()->roster());
+    const std::vector<const classcontext::_stPupilInfo*> listed = ListedPupils(context()->roster());
 
     std::map<int, size_t> rowOfPupil;
-    for (const app::_stPupilInfo* pupil : listed) {
+    for (const classcontext::_stPupilInfo* pupil : listed) {
         auto [at, added] = rowOfPupil.try_emplace(pupil->pupilId, m_table.size());
         if (added) {
             _stTallyPupil row;
             row.pupilId = pupil->pupilId;
             row.attendanceNo = pupil->attendanceNo;
             row.entryOrder = pupil->entryOrder;
-            row.name = pupil->name.left(app::kPupilNameLength);
+            row.name = pupil->name.left(classcontext::kPupilNameLength);
             m_table.push_back(std::move(row));
         }
         _stTallyPupil& row = m_table[at->second];
         const QString pupilText = QString::number(pupil->pupilId);
         for (const Column& column : columns) {
             _stTallyScore cell;
-            cell.unitCode = column.unitCode.left(app::kUnitCodeLength);
+            cell.unitCode = column.unitCode.left(classcontext::kUnitCodeLength);
             cell.viewpointCode = column.viewpointCode;
             cell.rank = column.rank;
             cell.back = column.back;
@@ -181,7 +181,7 @@ std::optional<int> CDbScoreTally::Load(int termCode, int subjectCode, bool withP
     return static_cast<int>(m_table.size());
 }
 
-bool CDbScoreTally::Save(int termCode, int subjectCode, bool withPretests, TallyTable& table, store::SaveTo to) {
+bool CDbScoreTally::Save(int termCode, int subjectCode, bool withPretests, TallyTable& table, classdata::SaveTo to) {
     if (!context() || !open()) {
         return false;
     }
@@ -250,7 +250,7 @@ bool CDbScoreTally::Save(int termCode, int subjectCode, bool withPretests, Tally
 
     ShowSaveProgress(SaveProgress::kEnd);
     ok = UpdateScoreInputFlags(c) && ok;
-    const bool saved = store::SaveWritten(c, ok, to);
+    const bool saved = classdata::SaveWritten(c, ok, to);
     m_batch = false;
     ShowSaveProgress(SaveProgress::kDone);
     EndLoad();
@@ -269,7 +269,7 @@ bool CDbScoreTally::UpdateScoreInputFlags(store::XmlTableCursor& cursor) {
     if (!cursor.Select(kUnitTable, attributeCondition(kUnitUsedField, 1), true)) {
         return false;
     }
-    std::map<QString, app::_stClassUnit*> units;
+    std::map<QString, classcontext::_stClassUnit*> units;
     for (const auto& unit : context()->units().AllUnits()) {
         if (unit->used) {
             units.try_emplace(unit->unitCode, unit.get());

@@ -15,7 +15,7 @@ enum class TallyGrouping { ByViewpoint, ByUnit };
 // The scores and absences of every unit test of one subject in one term, for the pupils of the roster who have not
 // transferred out, read into a table and written back from it. The tally screens own one each (CDbScorePoint,
 // CDbScoreUnit); they edit the cells in place and hand the table back to Save.
-class CDbScoreTally : public store::CDbBase {
+class CDbScoreTally : public classdata::CDbBase {
 public:
     // Replaces the table by the subject's used units of the term (in the class's term system; pre-tests only when
     // asked): every listed pupil, every unit, every viewpoint column but the attitude one. The number of pupils.
@@ -25,7 +25,7 @@ public:
     // rows, pre-test units left out and units without a score column stay), every unit's 得点入力フラグ is recomputed
     // and the document saved. True when saved; the store has told why it was not.
     bool Save(int termCode, int subjectCode, bool withPretests, TallyTable& table,
-              store::SaveTo to = store::SaveTo::Archive);
+              classdata::SaveTo to = classdata::SaveTo::Archive);
     // 得点入力フラグ of every used unit of the class in the document and in the class context: set when any row of
     // 単元別得点 of the unit has a score. Not saved.
     bool UpdateScoreInputFlags(store::XmlTableCursor& cursor);
@@ -36,7 +36,7 @@ public:
     const TallyTable& table() const { return m_table; }
 
 protected:
-    CDbScoreTally(TallyGrouping grouping, app::CClassContext* context);
+    CDbScoreTally(TallyGrouping grouping, classcontext::CClassContext* context);
 
 private:
     struct TermUnit {

@@ -7,7 +7,8 @@ namespace scores {
 // The tally table of the unit-tally screen: a pupil's cells grouped by unit.
 class CDbScoreUnit : public CDbScoreTally {
 public:
-    explicit CDbScoreUnit(app::CClassContext* context = nullptr) : CDbScoreTally(TallyGrouping::ByUnit, context) {}
+    explicit CDbScoreUnit(classcontext::CClassContext* context = nullptr)
+        : CDbScoreTally(TallyGrouping::ByUnit, context) {}
 };
 
 }  // namespace scores

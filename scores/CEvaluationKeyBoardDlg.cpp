@@ -1,9 +1,9 @@
 #include "scores/CEvaluationKeyBoardDlg.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CScoreEvalSetBase.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DisplayTables.h"
 #include "controls/CExButton.h"
 #include "platform/sound/VoicePlayer.h"
@@ -24,7 +24,7 @@ CEvaluationKeyBoardDlg::CEvaluationKeyBoardDlg(app::CScoreEvalSetBase* target)
     : CScoreSubjectKeyBoardDlg(target, kEvaluationKeyboardDialog) {}
 
 CScoreSubjectKeyBoardDlg::StateSlots CEvaluationKeyBoardDlg::stateSlots() {
-    app::_stApplicationState& state = app::GetMainFrame()->ClassContext().applicationState();
+    classcontext::_stApplicationState& state = app::GetMainFrame()->ClassContext().applicationState();
     return {&state.evaluationKeyboardState, &state.evaluationKeyboardPlaced, &state.evaluationKeyboardX,
             &state.evaluationKeyboardY};
 }
@@ -55,7 +55,7 @@ bool CEvaluationKeyBoardDlg::onInitDialog() {
         }
         button->SetThemed(false);
         button->SetFaceColor(0xFFFFFF);
-        button->SetTextColor(store::EvaluationMarkColour(QString(kMarks[mark])));
+        button->SetTextColor(classdata::EvaluationMarkColour(QString(kMarks[mark])));
         if (font) {
             button->setFont(font->qfont());
         }

@@ -1,12 +1,12 @@
 #include "scores/CScorePoint.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/CScoreEvalBase.h"
-#include "app/ClassTestList.h"
 #include "app/ControlFonts.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/ClassTestList.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/ui/Notifications.h"
 #include "reports/engine/ReportConstants.h"
@@ -229,21 +229,22 @@ void CScorePoint::SelectMoveDown() {
 void CScorePoint::LoadGrid() {
     m_units.clear();
     context().units().SelectUnits(m_units, subjectCode(), termCode(),
-                                  screenSettings().values.Flag(app::kRowScorePreTest), app::TermSystem::Either);
+                                  screenSettings().values.Flag(classcontext::kRowScorePreTest),
+                                  classcontext::TermSystem::Either);
     RestoreSavedMerge();
-    if (!m_data->Load(termCode(), subjectCode(), screenSettings().values.Flag(app::kRowScorePreTest))) {
+    if (!m_data->Load(termCode(), subjectCode(), screenSettings().values.Flag(classcontext::kRowScorePreTest))) {
         return;
     }
     UpdatePretestCheck(kTallyPretestCheck);
     if (auto* pretest = itemAs<QAbstractButton>(kTallyPretestCheck); pretest && pretest->isEnabled()) {
-        pretest->setChecked(screenSettings().values.Flag(app::kRowScorePreTest));
+        pretest->setChecked(screenSettings().values.Flag(classcontext::kRowScorePreTest));
     }
     BuildGrid();
     if (app::CScore* page = scorePage()) {
         // The test of the term; a term of the other term system stands for its nearest one.
         constexpr int kOtherTerm[] = {0, 4, 4, 5, 1, 3};
-        const app::ClassTestList& tests = context().tests();
-        const app::_stClassTestInfo* test = tests.FindTestOfTerm(termCode(), subjectCode());
+        const classcontext::ClassTestList& tests = context().tests();
+        const classcontext::_stClassTestInfo* test = tests.FindTestOfTerm(termCode(), subjectCode());
         if (!test && termCode() > 0 && termCode() < static_cast<int>(std::size(kOtherTerm))) {
             test = tests.FindTestOfTerm(kOtherTerm[termCode()], subjectCode());
         }
@@ -257,7 +258,7 @@ void CScorePoint::ReloadForTerm() {
 }
 
 void CScorePoint::RevertToSaved() {
-    if (m_data->Load(termCode(), subjectCode(), screenSettings().values.Flag(app::kRowScorePreTest))) {
+    if (m_data->Load(termCode(), subjectCode(), screenSettings().values.Flag(classcontext::kRowScorePreTest))) {
         BuildGrid();
     }
     ForgetEdits(false);
@@ -279,7 +280,7 @@ void CScorePoint::ApplyLanguageMerge(bool merged) {
 
 bool CScorePoint::Save() {
     CollectGrid();
-    if (!m_data->Save(termCode(), subjectCode(), screenSettings().values.Flag(app::kRowScorePreTest),
+    if (!m_data->Save(termCode(), subjectCode(), screenSettings().values.Flag(classcontext::kRowScorePreTest),
                       m_data->table())) {
         return false;
     }
@@ -291,7 +292,8 @@ bool CScorePoint::Save() {
 void CScorePoint::Reload() {
     m_units.clear();
     context().units().SelectUnits(m_units, subjectCode(), termCode(),
-                                  screenSettings().values.Flag(app::kRowScorePreTest), app::TermSystem::Either);
+                                  screenSettings().values.Flag(classcontext::kRowScorePreTest),
+                                  classcontext::TermSystem::Either);
     ApplyCellLocks();
     m_grid.Refresh(4);
 }
@@ -471,8 +473,8 @@ void CScorePoint::tell(const char16_t* message) {
     platform::ui::messageBox(this, text(message), text(kErrorCaption), platform::ui::MessageIcon::Information);
 }
 
-const app::_stClassUnit* CScorePoint::findUnit(const QString& unitCode) const {
-    for (const app::_stClassUnit* unit : m_units) {
+const classcontext::_stClassUnit* CScorePoint::findUnit(const QString& unitCode) const {
+    for (const classcontext::_stClassUnit* unit : m_units) {
         if (unit->unitCode == unitCode) {
             return unit;
         }

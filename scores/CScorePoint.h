@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CUnitList.h"
-#include "app/ClassRecords.h"
+#include "classcontext/CUnitList.h"
+#include "classcontext/ClassRecords.h"
 #include "controls/CExButton.h"
 #include "controls/CExStatic.h"
 #include "controls/grid/CExGrid.h"
@@ -22,8 +22,9 @@ namespace scores {
 
 // One column of a tally screen's score grid: a viewpoint column of a unit, or the total of a group.
 struct _stTallyColumn {
-    app::_stClassUnit unit;          // the unit's record; empty for a total column
-    app::_stUnitPointEval criteria;  // the viewpoint's row; a total column: its group's 観点コード or 単元コード
+    classcontext::_stClassUnit unit;  // the unit's record; empty for a total column
+    classcontext::_stUnitPointEval
+        criteria;  // the viewpoint's row; a total column: its group's 観点コード or 単元コード
     bool total = false;
 };
 
@@ -106,7 +107,7 @@ protected:
 
     std::vector<_stTallyColumn> m_columns;
     QStringList m_columnViewpointNames;
-    app::CUnitList::Units m_units;
+    classcontext::CUnitList::Units m_units;
     TallyHeading* m_heading = nullptr;
     reports::CReportBook m_book;
 
@@ -124,7 +125,7 @@ private:
     void writeColumnTotals(int column);
     bool counted(int column, int row) const;
     int groupTotalColumn(int column) const;
-    const app::_stClassUnit* findUnit(const QString& unitCode) const;
+    const classcontext::_stClassUnit* findUnit(const QString& unitCode) const;
     _stTallyScore* findScoreCell(_stTallyPupil& pupil, const QString& unitCode, int viewpointCode, int rank);
     void collectRow(int row);
     // The current cell's column when scores may be entered there; null, after telling why where the user must know.

@@ -1,6 +1,6 @@
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
-#include "app/ClassTestList.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/ClassTestList.h"
 #include "platform/ui/Prompts.h"
 #include "reports/engine/ReportConstants.h"
 #include "scores/CScorePoint.h"
@@ -41,7 +41,7 @@ void CScorePoint::buildColumns() {
     if (table.empty()) {
         return;
     }
-    const std::vector<app::_stUnitPointEval>& criteria = context().criteria();
+    const std::vector<classcontext::_stUnitPointEval>& criteria = context().criteria();
     const _stTallyPupil& first = table.front();
     for (int g = 0; g < static_cast<int>(first.groups.size()); ++g) {
         const _stTallyGroup& group = first.groups[static_cast<size_t>(g)];
@@ -55,12 +55,12 @@ void CScorePoint::buildColumns() {
                 continue;
             }
             _stTallyColumn column;
-            if (const app::_stClassUnit* unit = findUnit(cell.unitCode)) {
+            if (const classcontext::_stClassUnit* unit = findUnit(cell.unitCode)) {
                 column.unit = *unit;
             }
             column.unit.unitCode = cell.unitCode;
-            if (const app::_stUnitPointEval* row =
-                    app::FindCriteriaRow(criteria, cell.unitCode, cell.viewpointCode, cell.rank)) {
+            if (const classcontext::_stUnitPointEval* row =
+                    classcontext::FindCriteriaRow(criteria, cell.unitCode, cell.viewpointCode, cell.rank)) {
                 column.criteria = *row;
             }
             column.criteria.unitCode = cell.unitCode;
@@ -166,7 +166,7 @@ void CScorePoint::BuildGrid() {
     m_heading->Refresh();
     m_grid.setSheetRowCount(m_rows);
 
-    app::_stApplicationState& state = context().applicationState();
+    classcontext::_stApplicationState& state = context().applicationState();
     const bool restore = state.restoreCurrentCell && !state.currentCellColumn.isEmpty();
     state.restoreCurrentCell = false;
     if (!restore ||
@@ -182,7 +182,7 @@ void CScorePoint::fillRows() {
     m_rows = 0;
     const TallyTable& table = m_data->table();
     if (table.empty()) {
-        for (const app::_stPupilInfo& pupil : context().roster().AllPupils()) {
+        for (const classcontext::_stPupilInfo& pupil : context().roster().AllPupils()) {
             if (!pupil.transferred) {
                 m_pupilGrid.AppendIntCell(text(kPupilNumberColumn), pupil.attendanceNo);
                 m_pupilGrid.AddCell(text(kPupilNameColumn), controls::kAppendPosition, kRowHeight, pupil.name);
@@ -253,7 +253,7 @@ void CScorePoint::paintPresentCell(int column, int row, GridUndoList* undo) {
 void CScorePoint::ApplyCellLocks() {
     for (int c = 0; c < static_cast<int>(m_columns.size()); ++c) {
         const _stTallyColumn& column = m_columns[static_cast<size_t>(c)];
-        const app::_stClassUnit* unit = column.total ? nullptr : findUnit(column.unit.unitCode);
+        const classcontext::_stClassUnit* unit = column.total ? nullptr : findUnit(column.unit.unitCode);
         if (!unit) {
             continue;
         }
@@ -434,7 +434,7 @@ const _stTallyColumn* CScorePoint::enterableColumn(const controls::GridCellRef& 
         tell(kTotalNotEnterableMessage);
         return nullptr;
     }
-    const app::_stClassUnit* unit = findUnit(column.unit.unitCode);
+    const classcontext::_stClassUnit* unit = findUnit(column.unit.unitCode);
     if (unit && unit->scoreLocked) {
         tell(kUnitLockedMessage);
         return nullptr;

@@ -45,7 +45,7 @@ void CScorePoint::BuildHeadings() {
         const _stTallyColumn& column = m_columns[static_cast<size_t>(c)];
         m_heading->SetColumnWidth(0, c, kHeadingColumnMm);
         if (!column.total) {
-            const app::_stUnitPointEval& viewpoint = column.criteria;
+            const classcontext::_stUnitPointEval& viewpoint = column.criteria;
             fullMarks += viewpoint.fullMarks;
             setHeadingCell(c, kHeadingSideRow, text(viewpoint.back ? kBackText : kFrontText),
                            viewpoint.back ? kBackSideColour : kFrontSideColour, kCentredBoth, kHeadingFont,
@@ -76,7 +76,7 @@ void CScorePoint::headScoreColumn(int c, const _stTallyColumn& column) {
 }
 
 QString CScorePoint::headGroup(int first, int total) {
-    const app::_stUnitPointEval& viewpoint = m_columns[static_cast<size_t>(first)].criteria;
+    const classcontext::_stUnitPointEval& viewpoint = m_columns[static_cast<size_t>(first)].criteria;
     setHeadingCell(first, kNameRow, viewpoint.viewpointName, ViewpointColour(viewpoint.backColor), kCentredBoth,
                    kHeadingFont, kTextOffsetMm, 0);
     m_heading->MergeCells(0, first, kNameRow, total - first + 1, 1);

@@ -1,11 +1,11 @@
 #include "scores/CScoreSubject.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/CScoreEvalBase.h"
 #include "app/ControlFonts.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -163,13 +163,14 @@ void CScoreSubject::defineColumns() {
 // ---- units
 
 void CScoreSubject::FillUnitList() {
-    app::CClassContext& ctx = context();
-    app::CUnitList::Units units;
-    ctx.units().SelectUnits(units, subjectCode(), termCode(), screenSettings().values.Flag(app::kRowScorePreTest),
-                            app::TermSystem::Either);
+    classcontext::CClassContext& ctx = context();
+    classcontext::CUnitList::Units units;
+    ctx.units().SelectUnits(units, subjectCode(), termCode(),
+                            screenSettings().values.Flag(classcontext::kRowScorePreTest),
+                            classcontext::TermSystem::Either);
     m_unitCodes.clear();
     m_unitChoice.ResetContent();
-    for (const app::_stClassUnit* unit : units) {
+    for (const classcontext::_stClassUnit* unit : units) {
         m_unitCodes.push_back(unit->unitCode);
         m_unitChoice.AddItem(unit->unitName, unit->unitCode);
     }
@@ -268,7 +269,8 @@ void CScoreSubject::LoadGrid() {
     RestoreSavedMerge();
     m_criteria.clear();
     if (!m_unitCode.isEmpty()) {
-        for (const app::_stUnitPointEval* row : app::FindCriteriaRowsOfUnit(context().criteria(), m_unitCode)) {
+        for (const classcontext::_stUnitPointEval* row :
+             classcontext::FindCriteriaRowsOfUnit(context().criteria(), m_unitCode)) {
             m_criteria.push_back(*row);
         }
     }
@@ -279,7 +281,7 @@ void CScoreSubject::LoadGrid() {
     UpdatePupilStepButtons();
     UpdatePretestCheck(kPretestCheck);
     if (auto* pretest = itemAs<QAbstractButton>(kPretestCheck); pretest && pretest->isEnabled()) {
-        pretest->setChecked(screenSettings().values.Flag(app::kRowScorePreTest));
+        pretest->setChecked(screenSettings().values.Flag(classcontext::kRowScorePreTest));
     }
 }
 

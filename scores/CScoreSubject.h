@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ClassRecords.h"
+#include "classcontext/ClassRecords.h"
 #include "controls/CExButton.h"
 #include "controls/CExStatic.h"
 #include "scores/CDbScoreSubject.h"
@@ -54,7 +54,7 @@ public:
     bool isUnitLocked() const;
     // Scores cannot be entered: the subject is out on another computer or not the user's.
     bool isReadOnly() const { return isLocked() || !isEditableSubject(); }
-    const std::vector<app::_stUnitPointEval>& shownColumns() const { return m_shown; }
+    const std::vector<classcontext::_stUnitPointEval>& shownColumns() const { return m_shown; }
     CDbScoreSubject& data() { return m_data; }
     // The pupil of a row is absent: its check box is ticked.
     bool isRowAbsent(int row) const;
@@ -91,9 +91,9 @@ private:
     CDbScoreSubject m_data;
     std::vector<QString> m_unitCodes;
     QString m_unitCode;
-    const app::_stClassUnit* m_unit = nullptr;
-    std::vector<app::_stUnitPointEval> m_criteria;
-    std::vector<app::_stUnitPointEval> m_shown;
+    const classcontext::_stClassUnit* m_unit = nullptr;
+    std::vector<classcontext::_stUnitPointEval> m_criteria;
+    std::vector<classcontext::_stUnitPointEval> m_shown;
     controls::CExButton m_fullMarks;
     // The headings of the grid's first columns, on the painted header.
     controls::CExStatic m_numberHead;

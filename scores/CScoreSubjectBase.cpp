@@ -1,6 +1,5 @@
 #include "scores/CScoreSubjectBase.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CScoreEvalBase.h"
@@ -8,6 +7,7 @@
 #include "app/ControlFonts.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -134,7 +134,7 @@ void CScoreSubjectBase::RestorePageKeyboard() {
 }
 
 void CScoreSubjectBase::TakeEnlargedViewChoice() {
-    m_enlargedOn = screenSettings().values.Flag(app::kRowEnlargeEntryFields);
+    m_enlargedOn = screenSettings().values.Flag(classcontext::kRowEnlargeEntryFields);
 }
 
 void CScoreSubjectBase::TakeSubject() {
@@ -144,7 +144,7 @@ void CScoreSubjectBase::TakeSubject() {
 void CScoreSubjectBase::FillTermChoice() {
     const auto& terms = screenSettings().termSelection;
     m_termChoice.ResetContent();
-    for (const app::_stTermInfo& term : terms) {
+    for (const classcontext::_stTermInfo& term : terms) {
         m_termChoice.AddItem(term.termName, term.termCode);
     }
     const int position = screenSettings().currentTermPosition();
@@ -338,14 +338,14 @@ void CScoreSubjectBase::onCancelClicked() {
 void CScoreSubjectBase::onEnlargeClicked() {
     if (m_enlargedOn) {
         m_enlargedOn = false;
-        screenSettings().values.SetFlag(app::kRowEnlargeEntryFields, false);
+        screenSettings().values.SetFlag(classcontext::kRowEnlargeEntryFields, false);
         if (auto* check = itemAs<QAbstractButton>(kEnlargeCheck)) {
             check->setChecked(false);
         }
         DestroyEnlargedView();
     } else {
         m_enlargedOn = true;
-        screenSettings().values.SetFlag(app::kRowEnlargeEntryFields, true);
+        screenSettings().values.SetFlag(classcontext::kRowEnlargeEntryFields, true);
         if (!m_enlarged) {
             CreateEnlargedView();
         }
@@ -393,7 +393,7 @@ void CScoreSubjectBase::DestroyEnlargedView() {
 void CScoreSubjectBase::SelectDirectionButton(int buttonId) {
     for (const DirectionButton& d : kDirectionButtons) {
         if (d.button == buttonId) {
-            app::_stApplicationState& state = context().applicationState();
+            classcontext::_stApplicationState& state = context().applicationState();
             state.unitScoreDirection1 = d.direction1;
             state.unitScoreDirection2 = d.direction2;
             state.unitScoreDirection3 = d.direction3;
@@ -418,7 +418,7 @@ void CScoreSubjectBase::SelectDirectionButton(int buttonId) {
 }
 
 int CScoreSubjectBase::StoredDirectionButton() const {
-    const app::_stApplicationState& state = context().applicationState();
+    const classcontext::_stApplicationState& state = context().applicationState();
     if (!state.unitScoreDirection1) {
         return app::kMoveRightScore;
     }
@@ -441,7 +441,7 @@ bool CScoreSubjectBase::TakePretestChoice(int checkId) {
         return false;
     }
     ForgetEdits(false);
-    screenSettings().values.SetFlag(app::kRowScorePreTest, pretest->isChecked());
+    screenSettings().values.SetFlag(classcontext::kRowScorePreTest, pretest->isChecked());
     return true;
 }
 

@@ -41,7 +41,7 @@ public:
     bool HasNoUnsavedChanges() const override;
 
     EntryMode entryMode() const { return m_entryMode; }
-    app::CClassContext& classContext() const { return context(); }
+    classcontext::CClassContext& classContext() const { return context(); }
     int termCode() const { return m_termCode; }
     bool languageMerged() const { return m_merged; }
     bool isEditableSubject() const;

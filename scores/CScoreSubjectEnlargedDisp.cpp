@@ -1,8 +1,8 @@
 #include "scores/CScoreSubjectEnlargedDisp.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
-#include "app/ClassTestList.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/ClassTestList.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/sound/VoicePlayer.h"
 #include "platform/ui/Notifications.h"
@@ -130,14 +130,14 @@ void CScoreSubjectEnlargedDisp::Build() {
 }
 
 void CScoreSubjectEnlargedDisp::refreshColumns() {
-    app::CClassContext& context = m_screen.classContext();
+    classcontext::CClassContext& context = m_screen.classContext();
     const int subject = m_screen.subjectCode();
-    std::vector<app::_stUnitPointEval> unitRows;
-    for (const app::_stUnitPointEval* row :
-         app::FindCriteriaRowsOfUnit(context.criteria(), context.GetCurrentUnitCode())) {
+    std::vector<classcontext::_stUnitPointEval> unitRows;
+    for (const classcontext::_stUnitPointEval* row :
+         classcontext::FindCriteriaRowsOfUnit(context.criteria(), context.GetCurrentUnitCode())) {
         unitRows.push_back(*row);
     }
-    const std::vector<app::_stUnitPointEval> shown =
+    const std::vector<classcontext::_stUnitPointEval> shown =
         ShownViewpoints(unitRows, subject, m_screen.languageMerged(), kViewpointColumns);
     m_shownColumns = static_cast<int>(shown.size());
     const bool absent = screenRowAbsent();
@@ -155,7 +155,7 @@ void CScoreSubjectEnlargedDisp::refreshColumns() {
             m_grid.SetColumnGroup(columnName(i), kEmptyColumnGroup);
             continue;
         }
-        const app::_stUnitPointEval& column = shown[static_cast<size_t>(i)];
+        const classcontext::_stUnitPointEval& column = shown[static_cast<size_t>(i)];
         const ColorRef sideColour = column.back ? kBackSideColour : kFrontSideColour;
         side.setText(text(column.back ? kBackText : kFrontText));
         side.SetBackColor(sideColour);

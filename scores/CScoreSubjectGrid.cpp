@@ -1,5 +1,5 @@
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
+#include "classcontext/CClassContext.h"
 #include "platform/ui/Prompts.h"
 #include "scores/CScoreSubject.h"
 #include "scores/CScoreSubjectEnlargedDisp.h"
@@ -67,7 +67,7 @@ int CScoreSubject::shownColumnOf(const QString& columnName) const {
 }
 
 _stUnitScoreEntry& CScoreSubject::entryOfColumn(_stUnitScorePupil& pupil, int shown) {
-    const app::_stUnitPointEval& column = m_shown[static_cast<size_t>(shown)];
+    const classcontext::_stUnitPointEval& column = m_shown[static_cast<size_t>(shown)];
     if (_stUnitScoreEntry* entry = findEntry(pupil, column.viewpointCode, column.rank)) {
         return *entry;
     }
@@ -97,7 +97,7 @@ void CScoreSubject::showHeaderLabels() {
             sides.push_back(controls::kSideNone);
             continue;
         }
-        const app::_stUnitPointEval& column = m_shown[static_cast<size_t>(i)];
+        const classcontext::_stUnitPointEval& column = m_shown[static_cast<size_t>(i)];
         name.setText(column.viewpointName);
         name.SetBackColor(ViewpointColour(column.backColor));
         points.setText(QString::number(column.fullMarks));
@@ -121,7 +121,7 @@ void CScoreSubject::BuildGrid() {
     UnitScorePupils& pupils = m_data.pupils();
     for (_stUnitScorePupil& pupil : pupils) {
         if (pupil.entries.empty()) {
-            for (const app::_stUnitPointEval& row : m_criteria) {
+            for (const classcontext::_stUnitPointEval& row : m_criteria) {
                 if (!IsAttitudeViewpoint(row)) {
                     pupil.entries.push_back({row.viewpointCode, row.rank, kNoScore, false});
                 }
@@ -181,7 +181,7 @@ void CScoreSubject::BuildGrid() {
 
     // The first build after a login goes back to the cell of the last logout (the first cell when the grid has
     // no such cell any more); later builds start at the first cell.
-    app::_stApplicationState& state = context().applicationState();
+    classcontext::_stApplicationState& state = context().applicationState();
     const bool restore = state.restoreCurrentCell && !state.currentCellColumn.isEmpty();
     state.restoreCurrentCell = false;
     if (!restore || m_grid.SetCellSelection(state.currentCellColumn, state.currentCellRow, 1, true) < 0) {

@@ -1,9 +1,9 @@
 #include "scores/CScoreSubjectKeyBoardDlg.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CScoreEvalSetBase.h"
+#include "classcontext/CClassContext.h"
 #include "controls/CExButton.h"
 #include "controls/CExImageButton.h"
 #include "controls/CExStatic.h"
@@ -49,7 +49,7 @@ const platform::paint::Font* frameFont(int slot) {
     return frame ? frame->GetFont(slot) : nullptr;
 }
 
-app::CClassContext* openContext() {
+classcontext::CClassContext* openContext() {
     app::CMainFrame* frame = app::GetMainFrame();
     return frame ? &frame->ClassContext() : nullptr;
 }
@@ -66,7 +66,7 @@ CScoreSubjectKeyBoardDlg::CScoreSubjectKeyBoardDlg(app::CScoreEvalSetBase* targe
     : Dialog(dialogId), m_target(target) {}
 
 CScoreSubjectKeyBoardDlg::~CScoreSubjectKeyBoardDlg() {
-    if (app::CClassContext* context = openContext(); context && hasItem(kValueDisplay)) {
+    if (classcontext::CClassContext* context = openContext(); context && hasItem(kValueDisplay)) {
         StateSlots kept = stateSlots();
         *kept.left = x();
         *kept.top = y();
@@ -93,7 +93,7 @@ std::vector<int> CScoreSubjectKeyBoardDlg::rightArea() {
 }
 
 CScoreSubjectKeyBoardDlg::StateSlots CScoreSubjectKeyBoardDlg::stateSlots() {
-    app::_stApplicationState& state = openContext()->applicationState();
+    classcontext::_stApplicationState& state = openContext()->applicationState();
     return {&state.softKeyboard, &state.scoreKeyboardPlaced, &state.scoreKeyboardX, &state.scoreKeyboardY};
 }
 
@@ -281,7 +281,7 @@ void CScoreSubjectKeyBoardDlg::pressDigit(int digit) {
 }
 
 void CScoreSubjectKeyBoardDlg::switchSound() {
-    app::_stApplicationState& state = openContext()->applicationState();
+    classcontext::_stApplicationState& state = openContext()->applicationState();
     state.soundOn = !state.soundOn;
     showSoundKeys();
 }

@@ -1,6 +1,6 @@
 #include "scores/CScoreUnit.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "reports/engine/ReportConstants.h"
 #include "scores/ScoreText.h"
 #include "scores/TallyHeading.h"
@@ -45,13 +45,13 @@ std::array<double, kHeadingRows> CScoreUnit::headingRowHeights() const {
 }
 
 void CScoreUnit::headScoreColumn(int c, const _stTallyColumn& column) {
-    const app::_stUnitPointEval& viewpoint = column.criteria;
+    const classcontext::_stUnitPointEval& viewpoint = column.criteria;
     setHeadingCell(c, kNameRow, viewpoint.viewpointName, ViewpointColour(viewpoint.backColor), kVerticalCentred,
                    kHeadingFont, 0, 0);
 }
 
 QString CScoreUnit::headGroup(int first, int total) {
-    const app::_stClassUnit& unit = m_columns[static_cast<size_t>(first)].unit;
+    const classcontext::_stClassUnit& unit = m_columns[static_cast<size_t>(first)].unit;
     setHeadingCell(first, kCountRow, unit.count, kLightCyan, kCentredBoth, kHeadingFont, kTextOffsetMm, 0);
     m_heading->MergeCells(0, first, kCountRow, total - first + 1, 1);
     setHeadingCell(first, kUnitRow, unit.unitName, kHeadingWhite, kWrappedCentred, kHeadingFont, kTextOffsetMm,

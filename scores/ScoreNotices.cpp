@@ -18,7 +18,7 @@ void ShowSaveProgress(int percent) {
 }
 
 void TellClassUnreadable() {
-    store::LogoutAfterMessage(QString::fromUtf16(store::kXmlMissingLogoutMessage));
+    classdata::LogoutAfterMessage(QString::fromUtf16(classdata::kXmlMissingLogoutMessage));
 }
 
 SaveProgress::SaveProgress(int steps) : m_steps(std::max(steps, 1)) {

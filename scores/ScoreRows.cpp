@@ -1,6 +1,6 @@
 #include "scores/ScoreRows.h"
 
-#include "app/CClassRoster.h"
+#include "classcontext/CClassRoster.h"
 #include "platform/xml/XPathText.h"
 #include "scores/ScoreTables.h"
 #include "scores/ScoreText.h"
@@ -32,17 +32,18 @@ QString anyOf(const QString& field, const Values& values) {
 
 }  // namespace
 
-std::vector<const app::_stPupilInfo*> ListedPupils(const app::CClassRoster& roster) {
-    std::vector<const app::_stPupilInfo*> listed;
-    for (const app::_stPupilInfo& pupil : roster.AllPupils()) {
+std::vector<const classcontext::_stPupilInfo*> ListedPupils(const classcontext::CClassRoster& roster) {
+    std::vector<const classcontext::_stPupilInfo*> listed;
+    for (const classcontext::_stPupilInfo& pupil : roster.AllPupils()) {
         if (!pupil.transferred) {
             listed.push_back(&pupil);
         }
     }
-    std::stable_sort(listed.begin(), listed.end(), [](const app::_stPupilInfo* a, const app::_stPupilInfo* b) {
-        return std::tie(a->entryOrder, a->attendanceNo, a->pupilId) <
-               std::tie(b->entryOrder, b->attendanceNo, b->pupilId);
-    });
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const classcontext::_stPupilInfo* a, const classcontext::_stPupilInfo* b) {
+                         return std::tie(a->entryOrder, a->attendanceNo, a->pupilId) <
+                                std::tie(b->entryOrder, b->attendanceNo, b->pupilId);
+                     });
     return listed;
 }
 

@@ -5,10 +5,10 @@
 #include <set>
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassRoster;
 struct _stPupilInfo;
-}  // namespace app
+}  // namespace classcontext
 
 namespace store {
 class XmlTableCursor;
@@ -18,7 +18,7 @@ namespace scores {
 
 // The pupils a score screen lists: those of the roster who have not transferred out, by 得点入力順, then 出席番号,
 // then 児童管理番号.
-std::vector<const app::_stPupilInfo*> ListedPupils(const app::CClassRoster& roster);
+std::vector<const classcontext::_stPupilInfo*> ListedPupils(const classcontext::CClassRoster& roster);
 
 // Queues one 単元別得点 row on the cursor: the five fields as child elements and as attributes, in the layout's
 // order, then the attribute 教科コード.

@@ -4,7 +4,7 @@
 
 namespace scores {
 
-bool IsAttitudeViewpoint(const app::_stUnitPointEval& row) {
+bool IsAttitudeViewpoint(const classcontext::_stUnitPointEval& row) {
     return row.viewpointName ==
            QString::fromUtf16(row.subjectCode == kEnglishSubject ? kEnglishAttitudeName : kAttitudeName);
 }
@@ -19,10 +19,10 @@ bool IsViewpointShown(int subjectCode, int viewpointCode, bool merged) {
     return viewpointCode != kLanguageViewpoint || merged;
 }
 
-std::vector<app::_stUnitPointEval> ShownViewpoints(const std::vector<app::_stUnitPointEval>& unitRows, int subjectCode,
-                                                   bool merged, size_t limit) {
-    std::vector<app::_stUnitPointEval> shown;
-    for (const app::_stUnitPointEval& row : unitRows) {
+std::vector<classcontext::_stUnitPointEval> ShownViewpoints(const std::vector<classcontext::_stUnitPointEval>& unitRows,
+                                                            int subjectCode, bool merged, size_t limit) {
+    std::vector<classcontext::_stUnitPointEval> shown;
+    for (const classcontext::_stUnitPointEval& row : unitRows) {
         if (shown.size() == limit) {
             break;
         }

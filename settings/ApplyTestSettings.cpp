@@ -200,7 +200,7 @@ bool WriteClassTestData(const TestRecords& all, const SettingsFileGroups& groups
                         XmlTableCursor& classCursor, const TestRecords& own, int grade, int evaluationLevels,
                         int termDivision) {
     XmlTableCursor master;
-    master.Open(app::GetBaseArchivePath(), kBaseXmlName);
+    master.Open(common::GetBaseArchivePath(), kBaseXmlName);
     MergeMasterTests(classCursor, master, grade);
 
     CopyUnitsFromMaster(classCursor, master, own, evaluationLevels, grade);
@@ -248,7 +248,7 @@ void MergeMasterTests(XmlTableCursor& classCursor, XmlTableCursor& master, int g
         }
     }
     if (!classCursor.Select(kTestInfoTable, {}, true)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     for (; classCursor.HasRow(); classCursor.MoveNext()) {
         const auto found = masterTests.find(classCursor.GetStringAt(0).left(kClassTestCodeLength));
@@ -267,7 +267,7 @@ void MergeMasterTests(XmlTableCursor& classCursor, XmlTableCursor& master, int g
         classCursor.AddRow();
     }
     if (!classCursor.InsertRows({}, {}, kTestInfoTable)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
 }
 
@@ -287,7 +287,7 @@ void WriteTestSettingRows(const CTestSettings& model, XmlTableCursor& classCurso
         classCursor.AddRow();
     }
     if (!classCursor.InsertRows({}, {}, kTestSettingTable)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
 }
 

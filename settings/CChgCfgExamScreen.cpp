@@ -1,10 +1,10 @@
 #include "settings/CChgCfgExamScreen.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/ControlFontTable.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
+#include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
@@ -96,7 +96,7 @@ bool CChgCfgExamScreen::onInitDialog() {
         enableItem(id, importable);
     }
     constexpr std::array kRestricted = {kExportButton, kBrowseButton, kImportButton, kFileEdit};
-    app::DisableRestrictedControls(kRestricted, app::GetConfig(), *this,
+    app::DisableRestrictedControls(kRestricted, common::GetConfig(), *this,
                                    classOpen && !frame->ClassContext().subjectButtons().empty());
     RefreshAllRows();
     return true;

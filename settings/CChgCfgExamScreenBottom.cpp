@@ -1,6 +1,5 @@
 #include "settings/CChgCfgExamScreenBottom.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CNewClsWait.h"
@@ -10,6 +9,7 @@
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
@@ -69,7 +69,7 @@ bool CChgCfgExamScreenBottom::onInitDialog() {
     const app::CMainFrame* f = frame();
     const bool hasSubjects = f && f->IsClassOpen() && !app::GetMainFrame()->ClassContext().subjectButtons().empty();
     constexpr std::array kRestricted = {kSaveButton, kCancelButton};
-    app::DisableRestrictedControls(kRestricted, app::GetConfig(), *this, hasSubjects);
+    app::DisableRestrictedControls(kRestricted, common::GetConfig(), *this, hasSubjects);
     app::FillWithFrameBrush(*this, kScreenBrush);
     return true;
 }
@@ -103,13 +103,13 @@ long CChgCfgExamScreenBottom::OnCreatePage() {
     if (!f || !f->IsClassOpen()) {
         return 1;
     }
-    const app::_stClassSetting& setting = f->ClassContext().screen().classSetting;
+    const classcontext::_stClassSetting& setting = f->ClassContext().screen().classSetting;
     CTestSettings& model = m_page->model();
     model.SetTermDivision(setting.termDivision);
     model.SetEvaluationLevels(setting.evaluationLevels);
     try {
         m_page->LoadTestSettings(setting.grade, false);
-    } catch (const store::CExceptionAppDb&) {
+    } catch (const classdata::CExceptionAppDb&) {
         // The shell is still putting this screen up: log out once it has.
         m_page->model() = CTestSettings{};
         post(kLogoutAfterErrorMessage);
@@ -170,7 +170,7 @@ CChgCfgExamScreenBottom::SaveOutcome CChgCfgExamScreenBottom::saveAndReenter() {
         if (!SaveTestSettings()) {
             return SaveOutcome::Failed;
         }
-    } catch (const store::CExceptionAppDb&) {
+    } catch (const classdata::CExceptionAppDb&) {
         wait.close();
         logoutAfterFatalError();
         return SaveOutcome::LoggedOut;
@@ -191,7 +191,7 @@ void CChgCfgExamScreenBottom::logoutAfterFatalError() {
     if (m_page) {
         m_page->model() = CTestSettings{};
     }
-    store::LogoutAfterMessage(QString::fromUtf16(kFatalError));
+    classdata::LogoutAfterMessage(QString::fromUtf16(kFatalError));
 }
 
 bool CChgCfgExamScreenBottom::SaveTestSettings() {
@@ -202,8 +202,8 @@ bool CChgCfgExamScreenBottom::SaveTestSettings() {
         progress(kProgressDone);
         return true;
     }
-    app::CClassContext& context = frame()->ClassContext();
-    app::ClassScreenSettings& screenSettings = context.screen();
+    classcontext::CClassContext& context = frame()->ClassContext();
+    classcontext::ClassScreenSettings& screenSettings = context.screen();
     const int position = screenSettings.currentSubjectPosition();
     if (position >= 0 && position < static_cast<int>(screenSettings.classSubjects.size())) {
         screenSettings.currentSubjectCode = screenSettings.classSubjects[static_cast<size_t>(position)].subjectCode;
@@ -221,7 +221,7 @@ bool CChgCfgExamScreenBottom::SaveTestSettings() {
         }
     }
     progress(kProgressApplying);
-    const app::_stClassSetting& setting = screenSettings.classSetting;
+    const classcontext::_stClassSetting& setting = screenSettings.classSetting;
     const QString archive = context.archivePath();
     // A failed save must leave both the class and the edits as they were.
     const CTestSettings before = model;
@@ -230,13 +230,13 @@ bool CChgCfgExamScreenBottom::SaveTestSettings() {
         model = before;
     };
     store::XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, archive, kClassXmlName)) {
-        throw store::CExceptionAppDb{};
+    if (!classdata::OpenDocument(cursor, archive, kClassXmlName)) {
+        throw classdata::CExceptionAppDb{};
     }
     bool applied = false;
     try {
         applied = model.ApplyChanges(changes, cursor, setting.grade, setting.evaluationLevels, setting.termDivision);
-    } catch (const store::CExceptionAppDb&) {
+    } catch (const classdata::CExceptionAppDb&) {
         undo();
         throw;
     }
@@ -259,7 +259,7 @@ bool CChgCfgExamScreenBottom::SaveTestSettings() {
     const bool reloaded = context.Reload(true);
     progress(kProgressDone);
     if (!reloaded) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     return true;
 }
@@ -300,8 +300,8 @@ long CChgCfgExamScreenBottom::OnQueryLeave() {
         return -1;
     }
     // A class left with the review prints only has nothing another screen could show.
-    const std::vector<app::SubjectInfo>& subjects = frame()->ClassContext().screen().classSubjects;
-    const bool another = std::any_of(subjects.begin(), subjects.end(), [](const app::SubjectInfo& s) {
+    const std::vector<classcontext::SubjectInfo>& subjects = frame()->ClassContext().screen().classSubjects;
+    const bool another = std::any_of(subjects.begin(), subjects.end(), [](const classcontext::SubjectInfo& s) {
         return std::find(kReviewSubjects.begin(), kReviewSubjects.end(), s.subjectCode) == kReviewSubjects.end();
     });
     return another ? app::kScreenMayClose : -1;

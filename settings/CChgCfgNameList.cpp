@@ -1,14 +1,14 @@
 #include "settings/CChgCfgNameList.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
-#include "app/ClassContextLoaders.h"
-#include "app/ClassScreenSettings.h"
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/ClassContextLoaders.h"
+#include "classcontext/ClassScreenSettings.h"
 #include "classdata/CDbNameList.h"
 #include "common/CConfig.h"
 #include "controls/grid/GridCell.h"
@@ -38,8 +38,8 @@ const QString kColumns[kColumnCount] = {kNumberColumn, kNameColumn, kReadingColu
 constexpr int kThirdColumn = 2;
 constexpr int kSexColumnIndex = 3;
 
-app::_stPupilInfo blankRecord() {
-    app::_stPupilInfo record;
+classcontext::_stPupilInfo blankRecord() {
+    classcontext::_stPupilInfo record;
     record.pupilId = kNoPupil;
     return record;
 }
@@ -52,13 +52,13 @@ void tellError(QWidget* owner, const QString& text) {
 
 CChgCfgNameList::CChgCfgNameList(QWidget* parent) : Dialog(kTemplate, parent) {}
 
-app::CClassContext* CChgCfgNameList::context() const {
+classcontext::CClassContext* CChgCfgNameList::context() const {
     app::CMainFrame* frame = app::GetMainFrame();
     return frame ? &frame->ClassContext() : nullptr;
 }
 
 bool CChgCfgNameList::restricted() const {
-    const app::CConfig& config = app::GetConfig();
+    const common::CConfig& config = common::GetConfig();
     return config.adminMode() || config.specialTeacherMode();
 }
 
@@ -82,7 +82,7 @@ bool CChgCfgNameList::onInitDialog() {
     showItem(kIdLockCheck, false);
     showItem(kReportPlaceholder, false);
     setItemText(kModeButton, QString::fromUtf16(kReadingModeCaption));
-    if (const app::CClassContext* ctx = context()) {
+    if (const classcontext::CClassContext* ctx = context()) {
         if (auto* lock = itemAs<QAbstractButton>(kIdLockCheck)) {
             lock->setChecked(ctx->screen().values.Flag(kRowIdLock));
         }
@@ -127,7 +127,7 @@ void CChgCfgNameList::createGrid() {
 
 // ---- rows
 
-void CChgCfgNameList::AddRowAt(int position, const std::optional<app::_stPupilInfo>& record) {
+void CChgCfgNameList::AddRowAt(int position, const std::optional<classcontext::_stPupilInfo>& record) {
     QString texts[kColumnCount];
     QString reading;
     if (record) {
@@ -144,7 +144,7 @@ void CChgCfgNameList::AddRowAt(int position, const std::optional<app::_stPupilIn
         m_grid.AddCell(kColumns[i], gridPosition, kRowHeight, texts[i],
                        i == 1 ? std::optional<QString>(reading) : std::nullopt);
     }
-    const app::_stPupilInfo stored = record ? *record : blankRecord();
+    const classcontext::_stPupilInfo stored = record ? *record : blankRecord();
     const int identity = record ? record->pupilId : kNoPupil;
     if (position == kAppendAt || position >= static_cast<int>(m_rowIds.size())) {
         m_rowIds.push_back(identity);
@@ -166,12 +166,12 @@ void CChgCfgNameList::clearRows() {
 
 void CChgCfgNameList::loadRows() {
     clearRows();
-    if (app::CClassContext* ctx = context()) {
-        store::CDbNameList names(ctx);
+    if (classcontext::CClassContext* ctx = context()) {
+        classdata::CDbNameList names(ctx);
         if (names.Load() >= 0) {
             // One pupil per entry order, in that order.
-            std::map<int, app::_stPupilInfo> byOrder;
-            for (const app::_stPupilInfo& pupil : names.pupils()) {
+            std::map<int, classcontext::_stPupilInfo> byOrder;
+            for (const classcontext::_stPupilInfo& pupil : names.pupils()) {
                 byOrder.emplace(pupil.entryOrder, pupil);
             }
             for (const auto& [order, pupil] : byOrder) {
@@ -221,7 +221,7 @@ void CChgCfgNameList::ApplyColumnLimits() {
     m_grid.SetColumnLimit(kSexColumn, controls::kLimitAllowedValues, 0, &kSexChoices);
     m_grid.SetColumnLimit(kSexColumn, controls::kLimitMaxChars, 1);
     app::CMainFrame* frame = app::GetMainFrame();
-    app::DisableRestrictedControls(kRestrictedControls, app::GetConfig(), *this,
+    app::DisableRestrictedControls(kRestrictedControls, common::GetConfig(), *this,
                                    frame && !frame->ClassContext().subjectButtons().empty());
     if (restricted()) {
         for (int i = 0; i <= kSexColumnIndex; ++i) {
@@ -342,7 +342,7 @@ void CChgCfgNameList::readRow(int row) {
     if (m_rowIds[row] == kNoPupil) {
         m_rowIds[row] = kNewPupil;
     }
-    app::_stPupilInfo& record = m_records[row];
+    classcontext::_stPupilInfo& record = m_records[row];
     record.attendanceNo = cellText(kNumberColumn, row).toInt();
     record.name = cellText(kNameColumn, row);
     if (m_idMode) {
@@ -452,12 +452,12 @@ bool CChgCfgNameList::SaveNameList() {
     }
     AssignOrder();
     app::CMainFrame* frame = app::GetMainFrame();
-    app::CClassContext* ctx = context();
+    classcontext::CClassContext* ctx = context();
     if (!frame || !ctx) {
         return false;
     }
-    frame->ShowProgress(kProgressStart, QString::fromUtf16(store::kSavingRosterText));
-    store::CDbNameList names(ctx);
+    frame->ShowProgress(kProgressStart, QString::fromUtf16(classdata::kSavingRosterText));
+    classdata::CDbNameList names(ctx);
     const bool saved = names.Save(m_records);
     // The rows now stand for the pupils as the document holds them, even when writing it failed: the next save
     // updates the new pupils instead of adding them again.
@@ -468,17 +468,17 @@ bool CChgCfgNameList::SaveNameList() {
         return false;
     }
     frame->ShowProgress(kProgressReload);
-    if (app::ClassContextLoaders* loaders = app::InstalledClassContextLoaders()) {
+    if (classcontext::ClassContextLoaders* loaders = classcontext::InstalledClassContextLoaders()) {
         loaders->LoadRoster(*ctx);
-        ctx->screen().values.SetFlag(app::kRowEnlargeEntryFields, true);
+        ctx->screen().values.SetFlag(classcontext::kRowEnlargeEntryFields, true);
     }
-    const app::CClassRoster& roster = ctx->roster();
+    const classcontext::CClassRoster& roster = ctx->roster();
     if (roster.HasActivePupils()) {
         const auto& active = roster.ActivePupils();
         const auto lowest = std::min_element(active.begin(), active.end(), [](const auto* a, const auto* b) {
             return a->attendanceNo < b->attendanceNo;
         });
-        ctx->screen().values.SetNumber(app::kRowCurrentPupil, (*lowest)->pupilId);
+        ctx->screen().values.SetNumber(classcontext::kRowCurrentPupil, (*lowest)->pupilId);
     }
     ctx->ResetPupilRange();
     frame->ShowProgress(kProgressDone);
@@ -521,7 +521,7 @@ bool CChgCfgNameList::ConfirmSavedBeforeOutput() {
 }
 
 void CChgCfgNameList::OutputNameList(bool print) {
-    const app::CClassContext* ctx = context();
+    const classcontext::CClassContext* ctx = context();
     if (!m_report || !ctx || !ConfirmSavedBeforeOutput()) {
         return;
     }
@@ -589,7 +589,7 @@ void CChgCfgNameList::SwitchMode() {
 
 void CChgCfgNameList::storeCheck(int id, int row) {
     const auto* check = itemAs<QAbstractButton>(id);
-    if (app::CClassContext* ctx = context(); check && ctx) {
+    if (classcontext::CClassContext* ctx = context(); check && ctx) {
         ctx->screen().values.SetFlag(row, check->isChecked());
     }
 }

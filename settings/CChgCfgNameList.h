@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ClassRecords.h"
+#include "classcontext/ClassRecords.h"
 #include "controls/CExButton.h"
 #include "controls/grid/CExGrid.h"
 #include "platform/ui/Dialog.h"
@@ -11,9 +11,11 @@
 #include <optional>
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 
 namespace settings {
 
@@ -28,7 +30,7 @@ public:
     explicit CChgCfgNameList(QWidget* parent = nullptr);
 
     // Writes a row from the record (an empty row without one) before the row, or at the end for kAppendAt.
-    void AddRowAt(int position, const std::optional<app::_stPupilInfo>& record);
+    void AddRowAt(int position, const std::optional<classcontext::_stPupilInfo>& record);
     // Pupils of rows without a name are dropped; the others are numbered in row order.
     void AssignOrder();
     void ApplyColumnLimits();
@@ -56,7 +58,7 @@ public:
 
     bool isEdited() const;
     bool idMode() const { return m_idMode; }
-    const std::vector<app::_stPupilInfo>& records() const { return m_records; }
+    const std::vector<classcontext::_stPupilInfo>& records() const { return m_records; }
     const std::vector<int>& rowIds() const { return m_rowIds; }
     controls::CExGrid& grid() { return m_grid; }
 
@@ -71,15 +73,15 @@ protected:
     void onCancel() override {}
 
 private:
-    app::CClassContext* context() const;
+    classcontext::CClassContext* context() const;
     bool restricted() const;
     void createGrid();
     void loadRows();
     void clearRows();
     // The rows anew from the records (identities theirs), blank rows up to the page's 45.
-    void rebuildRows(const std::vector<app::_stPupilInfo>& records);
+    void rebuildRows(const std::vector<classcontext::_stPupilInfo>& records);
     // The records of the rows that hold a pupil, each with its row's identity.
-    std::vector<app::_stPupilInfo> listedPupils() const;
+    std::vector<classcontext::_stPupilInfo> listedPupils() const;
     void markRowGroups();
     void afterRowChange(int row, int columnIndex);
     void cellChanged(int row, const QString& column);
@@ -93,7 +95,7 @@ private:
 
     controls::CExGrid m_grid;
     std::array<controls::CExButton, kSkinnedButtonCount> m_buttons;
-    std::vector<app::_stPupilInfo> m_records;
+    std::vector<classcontext::_stPupilInfo> m_records;
     std::vector<int> m_rowIds;
     bool m_edited = false;
     bool m_idMode = false;

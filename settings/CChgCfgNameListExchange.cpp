@@ -1,10 +1,10 @@
 // The name list page's files: the roster out as CSV, in from CSV, and pupils with their school codes from a
 // workbook. Imports only change the rows; the page's save writes them.
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
-#include "app/ClassScreenSettings.h"
 #include "app/CommonDialogs.h"
 #include "app/PathChecks.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/ClassScreenSettings.h"
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/spreadsheet/CsvTable.h"
@@ -46,8 +46,8 @@ QString workbookText(gridloom::CGridloomBuilder& builder, int row, int column) {
 
 }  // namespace
 
-std::vector<app::_stPupilInfo> CChgCfgNameList::listedPupils() const {
-    std::vector<app::_stPupilInfo> listed;
+std::vector<classcontext::_stPupilInfo> CChgCfgNameList::listedPupils() const {
+    std::vector<classcontext::_stPupilInfo> listed;
     for (std::size_t row = 0; row < m_records.size(); ++row) {
         if (m_rowIds[row] != kNoPupil) {
             listed.push_back(m_records[row]);
@@ -57,9 +57,9 @@ std::vector<app::_stPupilInfo> CChgCfgNameList::listedPupils() const {
     return listed;
 }
 
-void CChgCfgNameList::rebuildRows(const std::vector<app::_stPupilInfo>& records) {
+void CChgCfgNameList::rebuildRows(const std::vector<classcontext::_stPupilInfo>& records) {
     clearRows();
-    for (const app::_stPupilInfo& record : records) {
+    for (const classcontext::_stPupilInfo& record : records) {
         if (static_cast<int>(m_rowIds.size()) == kRows) {
             break;
         }
@@ -79,8 +79,8 @@ void CChgCfgNameList::ExportCsv() {
     if (!ConfirmSavedBeforeOutput()) {
         return;
     }
-    const app::CClassContext* ctx = context();
-    const app::ClassHeader header = ctx ? ctx->screen().header : app::ClassHeader();
+    const classcontext::CClassContext* ctx = context();
+    const classcontext::ClassHeader header = ctx ? ctx->screen().header : classcontext::ClassHeader();
     const QString fileName = QString::fromUtf16(kCsvFileName).arg(header.gradeText, header.className);
     const std::optional<QString> path = app::ShowFileDialog(fileName, QString::fromUtf16(kCsvFilter), {}, this,
                                                             QString::fromUtf16(kSaveAsTitle), false);
@@ -92,8 +92,8 @@ void CChgCfgNameList::ExportCsv() {
                                     MessageIcon::Exclamation);
         return;
     }
-    std::vector<app::_stPupilInfo> pupils;
-    for (const app::_stPupilInfo& record : m_records) {
+    std::vector<classcontext::_stPupilInfo> pupils;
+    for (const classcontext::_stPupilInfo& record : m_records) {
         if (record.pupilId != kNewPupil && record.pupilId != kNoPupil) {
             pupils.push_back(record);
         }

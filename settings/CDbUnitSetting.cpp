@@ -1,10 +1,10 @@
 #include "settings/CDbUnitSetting.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/EvaluationMarks.h"
-#include "classdata/evalitems/EvaluationItems.h"
 #include "common/ConfigPaths.h"
+#include "evalitems/EvaluationItems.h"
 #include "platform/xml/XPathText.h"
 #include "settings/MasterDocuments.h"
 #include "settings/TestDataConditions.h"
@@ -17,7 +17,7 @@
 
 namespace settings {
 
-using app::_stClassUnit;
+using classcontext::_stClassUnit;
 using platform::xml::attributeCondition;
 using store::XmlTableCursor;
 
@@ -76,7 +76,7 @@ UnitRowValues unitRowValues(const _stClassUnit& u, bool scoresEntered) {
 
 _stClassUnit masterUnit(XmlTableCursor& m, const UnitSlotRecord& slot, bool fiveLevels) {
     _stClassUnit u;
-    u.unitCode = m.GetStringAt(kMUnitCode).left(app::kUnitCodeLength);
+    u.unitCode = m.GetStringAt(kMUnitCode).left(classcontext::kUnitCodeLength);
     u.baseUnitCode = u.unitCode;
     u.subjectCode = m.GetIntAt(kMSubject);
     u.threeTermPeriod = m.GetIntAt(kMThreeTerm);
@@ -105,7 +105,7 @@ _stClassUnit masterUnit(XmlTableCursor& m, const UnitSlotRecord& slot, bool five
 
 _stUnitViewpoint masterViewpoint(XmlTableCursor& m, bool fiveLevels) {
     _stUnitViewpoint v;
-    v.unitCode = m.GetStringAt(kMVUnitCode).left(app::kUnitCodeLength);
+    v.unitCode = m.GetStringAt(kMVUnitCode).left(classcontext::kUnitCodeLength);
     v.viewpointCode = m.GetIntAt(kMVCode);
     v.subjectCode = m.GetIntAt(kMVSubject);
     v.back = m.GetStringAt(kMVBack) == u"1"_qs;
@@ -154,7 +154,7 @@ int CDbUnitSetting::termDivision() const {
 bool SaveUnitSettings(int subjectCode, const std::vector<UnitViewpointList>& viewpointLists, CDbUnitSetting& service,
                       const std::vector<_stClassUnit>& units, const QStringList& deletedUnitCodes) {
     XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, service.archivePath(), kClassXmlName)) {
+    if (!classdata::OpenDocument(cursor, service.archivePath(), kClassXmlName)) {
         return false;
     }
     DeleteSubjectUnitRows(cursor, subjectCode);
@@ -234,17 +234,19 @@ void WriteUnitViewpointRows(CDbUnitSetting& service, const UnitViewpointList& li
     const auto attitude = std::find_if(list.begin(), list.end(), [](const _stUnitViewpoint& v) {
         return v.viewpointName == AttitudeNameOf(v.subjectCode);
     });
-    const app::CClassContext* context = service.Context();
+    const classcontext::CClassContext* context = service.Context();
     if (attitude == list.end() || !context) {
         return;
     }
     // The unit as the regrading knows it: its code and subject (it may not be in the context yet).
-    app::_stClassUnit unit;
+    classcontext::_stClassUnit unit;
     unit.unitCode = attitude->unitCode;
     unit.subjectCode = attitude->subjectCode;
-    const store::EvaluationThresholds t{attitude->thresholdA, attitude->thresholdB,
-                                        fiveLevels ? attitude->thresholdC : 0, fiveLevels ? attitude->thresholdD : 0};
-    store::RegradeUnitTotals(cursor, unit, store::SubjectInputForm(*context, attitude->subjectCode), t, *context);
+    const classdata::EvaluationThresholds t{attitude->thresholdA, attitude->thresholdB,
+                                            fiveLevels ? attitude->thresholdC : 0,
+                                            fiveLevels ? attitude->thresholdD : 0};
+    evalitems::RegradeUnitTotals(cursor, unit, classdata::SubjectInputForm(*context, attitude->subjectCode), t,
+                                 *context);
 }
 
 void DeleteUnitResultRows(XmlTableCursor& cursor, const QStringList& deletedUnitCodes) {
@@ -268,11 +270,12 @@ bool LoadMasterUnits(std::vector<UnitViewpointList>& viewpointLists, CDbUnitSett
     const std::vector<UnitSlotRecord> testSlots = usedSlots(service.Cursor(), subjectCode);
     service.CloseClass();
 
-    const std::optional<QString> unitMaster = app::GetUnitMasterFileName(service.grade());
-    const std::optional<QString> viewpointMaster = app::GetUnitPointMasterFileName(service.grade());
+    const std::optional<QString> unitMaster = common::GetUnitMasterFileName(service.grade());
+    const std::optional<QString> viewpointMaster = common::GetUnitPointMasterFileName(service.grade());
     const bool fiveLevels = service.evaluationLevels() == kFiveLevels;
     XmlTableCursor master;
-    if (!unitMaster || !viewpointMaster || !store::OpenDocument(master, app::GetBaseArchivePath(), *unitMaster)) {
+    if (!unitMaster || !viewpointMaster ||
+        !classdata::OpenDocument(master, common::GetBaseArchivePath(), *unitMaster)) {
         return false;
     }
     const bool byPeriod =
@@ -303,7 +306,7 @@ bool LoadMasterUnits(std::vector<UnitViewpointList>& viewpointLists, CDbUnitSett
 
     viewpointLists.clear();
     master.Close();
-    if (!store::OpenDocument(master, app::GetBaseArchivePath(), *viewpointMaster)) {
+    if (!classdata::OpenDocument(master, common::GetBaseArchivePath(), *viewpointMaster)) {
         return false;
     }
     if (testSlots.empty()) {

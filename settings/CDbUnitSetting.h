@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ClassRecords.h"
+#include "classcontext/ClassRecords.h"
 #include "classdata/CDbBase.h"
 
 #include <QString>
@@ -11,13 +11,13 @@
 namespace settings {
 
 // One viewpoint of a unit (単元観点評価); the class context holds its criteria in the same record.
-using _stUnitViewpoint = app::_stUnitPointEval;
+using _stUnitViewpoint = classcontext::_stUnitPointEval;
 // The viewpoints of one unit: the list belongs to the unit whose code its first record carries.
 using UnitViewpointList = std::vector<_stUnitViewpoint>;
 
 // The unit settings data service of one operation on the open class: a cursor on its "class.xml", opened on
 // first use.
-class CDbUnitSetting : public store::CDbBase {
+class CDbUnitSetting : public classdata::CDbBase {
 public:
     using CDbBase::CDbBase;
 
@@ -26,7 +26,7 @@ public:
     bool OpenClass() { return BeginLoad(); }
     // Closes the document the service opened, unless a batch runs.
     void CloseClass() { EndLoad(); }
-    app::CClassContext* Context() const { return context(); }
+    classcontext::CClassContext* Context() const { return context(); }
     int grade() const;
     int evaluationLevels() const;
     int termDivision() const;
@@ -37,17 +37,17 @@ public:
 // the class was saved; false, with nothing written, when "class.xml" cannot be read, or when the save failed
 // (its message has been shown).
 bool SaveUnitSettings(int subjectCode, const std::vector<UnitViewpointList>& viewpointLists, CDbUnitSetting& service,
-                      const std::vector<app::_stClassUnit>& units, const QStringList& deletedUnitCodes);
+                      const std::vector<classcontext::_stClassUnit>& units, const QStringList& deletedUnitCodes);
 
 // The subject's default units of its used test slots, from the unit master, and their default viewpoints (an empty
 // record first, for the attitude viewpoint, except in the review prints 15 and 35). False when "class.xml" or a
 // master cannot be read.
 bool LoadMasterUnits(std::vector<UnitViewpointList>& viewpointLists, CDbUnitSetting& service, int subjectCode,
-                     std::vector<app::_stClassUnit>& units);
+                     std::vector<classcontext::_stClassUnit>& units);
 
 // The steps of the save; none saves.
 void DeleteSubjectUnitRows(store::XmlTableCursor& cursor, int subjectCode);
-void WriteUnitRows(store::XmlTableCursor& cursor, const std::vector<app::_stClassUnit>& units, int subjectCode,
+void WriteUnitRows(store::XmlTableCursor& cursor, const std::vector<classcontext::_stClassUnit>& units, int subjectCode,
                    const QStringList& deletedUnitCodes);
 void WriteUnitViewpointRows(CDbUnitSetting& service, const UnitViewpointList& list);
 void DeleteUnitResultRows(store::XmlTableCursor& cursor, const QStringList& deletedUnitCodes);

@@ -1,6 +1,6 @@
 #include "settings/CDbViewPointData.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
@@ -68,8 +68,8 @@ struct UnitRecord {
 };
 
 void openOrThrow(XmlTableCursor& cursor, const QString& archive, const QString& xml) {
-    if (!store::OpenDocument(cursor, archive, xml)) {
-        throw store::CExceptionAppDb{};
+    if (!classdata::OpenDocument(cursor, archive, xml)) {
+        throw classdata::CExceptionAppDb{};
     }
 }
 
@@ -84,12 +84,12 @@ std::vector<OpinionSentence> CDbViewPointData::emptyLines(int viewpointCode, int
 }
 
 void CDbViewPointData::Load(OpinionSentenceModel& model) {
-    const app::CClassContext* context = model.context();
+    const classcontext::CClassContext* context = model.context();
     if (!context) {
         return;
     }
-    for (const app::SubjectInfo& subject : context->screen().classSubjects) {
-        const app::_stClassTestInfo* yearly = context->tests().FindTest(subject.subjectCode, kEveryTerm);
+    for (const classcontext::SubjectInfo& subject : context->screen().classSubjects) {
+        const classcontext::_stClassTestInfo* yearly = context->tests().FindTest(subject.subjectCode, kEveryTerm);
         // Subjects tested with self-made tests have no standard sentences.
         if (yearly && yearly->testKind == kSelfMadeTestKind) {
             continue;
@@ -101,7 +101,7 @@ void CDbViewPointData::Load(OpinionSentenceModel& model) {
     loadTermEnd(*context, model);
     loadUnits(*context, model);
     XmlTableCursor cursor;
-    if (store::OpenDocument(cursor, context->archivePath(), kClassXmlName) &&
+    if (classdata::OpenDocument(cursor, context->archivePath(), kClassXmlName) &&
         cursor.Select(kViewpointKindTable, {}, true)) {
         for (; cursor.HasRow(); cursor.MoveNext()) {
             model.viewpointNames.push_back(
@@ -111,9 +111,9 @@ void CDbViewPointData::Load(OpinionSentenceModel& model) {
     loadTestCodes(*context, model);
 }
 
-void CDbViewPointData::loadTermEnd(const app::CClassContext& context, OpinionSentenceModel& model) {
+void CDbViewPointData::loadTermEnd(const classcontext::CClassContext& context, OpinionSentenceModel& model) {
     XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, context.archivePath(), kClassXmlName)) {
+    if (!classdata::OpenDocument(cursor, context.archivePath(), kClassXmlName)) {
         return;
     }
     QStringList used;
@@ -189,9 +189,9 @@ void CDbViewPointData::loadTermEnd(const app::CClassContext& context, OpinionSen
     }
 }
 
-void CDbViewPointData::loadUnits(const app::CClassContext& context, OpinionSentenceModel& model) {
+void CDbViewPointData::loadUnits(const classcontext::CClassContext& context, OpinionSentenceModel& model) {
     XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, context.archivePath(), kClassXmlName)) {
+    if (!classdata::OpenDocument(cursor, context.archivePath(), kClassXmlName)) {
         return;
     }
     const bool twoTerms = context.screen().classSetting.termDivision == kTwoTerms;
@@ -291,9 +291,9 @@ void CDbViewPointData::loadUnits(const app::CClassContext& context, OpinionSente
 }
 
 // Which term entries a registered test of a slot serves; a carried position follows the volumes.
-void CDbViewPointData::loadTestCodes(const app::CClassContext& context, OpinionSentenceModel& model) {
+void CDbViewPointData::loadTestCodes(const classcontext::CClassContext& context, OpinionSentenceModel& model) {
     XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, context.archivePath(), kClassXmlName) ||
+    if (!classdata::OpenDocument(cursor, context.archivePath(), kClassXmlName) ||
         !cursor.Select(kTestSettingTable,
                        attributeCondition(kUsedField, u"1"_qs) + attributeCondition(kRegisteredField, u"1"_qs))) {
         return;
@@ -339,7 +339,7 @@ void CDbViewPointData::loadTestCodes(const app::CClassContext& context, OpinionS
     }
 }
 
-void CDbViewPointData::ReadUnitMasterSentences(const app::CClassContext& context, int unitPosition,
+void CDbViewPointData::ReadUnitMasterSentences(const classcontext::CClassContext& context, int unitPosition,
                                                const OpinionSubject& subject, std::vector<OpinionSentence>& out) {
     m_evaluationLevels = context.screen().classSetting.evaluationLevels;
     out.clear();
@@ -353,9 +353,9 @@ void CDbViewPointData::ReadUnitMasterSentences(const app::CClassContext& context
     }
     const QString table = m_evaluationLevels == kFiveLevels ? kUnitSentenceMaster5 : kUnitSentenceMaster3;
     XmlTableCursor master;
-    openOrThrow(master, app::GetBaseArchivePath(), UnitSentenceMasterName(context.screen().classSetting.grade));
+    openOrThrow(master, common::GetBaseArchivePath(), UnitSentenceMasterName(context.screen().classSetting.grade));
     if (!master.Select(table, u'/' + table + attributeCondition(kUnitCodeField, unit.baseUnitCode), true)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     for (; master.HasRow(); master.MoveNext()) {
         const int rank = master.GetIntAt(kUnitSentenceRank);
@@ -370,8 +370,9 @@ void CDbViewPointData::ReadUnitMasterSentences(const app::CClassContext& context
     }
 }
 
-void CDbViewPointData::ReadTermEndMasterSentences(const app::CClassContext& context, std::vector<OpinionSentence>& out,
-                                                  const OpinionSubject& subject, int termEntry) {
+void CDbViewPointData::ReadTermEndMasterSentences(const classcontext::CClassContext& context,
+                                                  std::vector<OpinionSentence>& out, const OpinionSubject& subject,
+                                                  int termEntry) {
     m_evaluationLevels = context.screen().classSetting.evaluationLevels;
     out.clear();
     if (termEntry < 0 || termEntry >= static_cast<int>(subject.terms.size())) {
@@ -379,7 +380,7 @@ void CDbViewPointData::ReadTermEndMasterSentences(const app::CClassContext& cont
     }
     const OpinionTermEntry& entry = subject.terms[termEntry];
     const TermSentenceSlots sources = SentenceSlotsOfTerm(entry.termCode, context.screen().classSetting.termDivision);
-    const app::_stClassTestInfo* test = context.tests().FindTest(subject.subjectCode, sources.first);
+    const classcontext::_stClassTestInfo* test = context.tests().FindTest(subject.subjectCode, sources.first);
     if (!test) {
         test = context.tests().FindTest(subject.subjectCode, sources.second);
     }
@@ -391,7 +392,7 @@ void CDbViewPointData::ReadTermEndMasterSentences(const app::CClassContext& cont
         s.text.clear();
     }
     XmlTableCursor master;
-    openOrThrow(master, app::GetBaseArchivePath(), kTermEndMasterName);
+    openOrThrow(master, common::GetBaseArchivePath(), kTermEndMasterName);
     for (const TermEndSentence& m :
          ReadTermEndMaster(master, m_evaluationLevels, *test, context.screen().classSetting.grade, subject.subjectCode,
                            entry.termCode)) {

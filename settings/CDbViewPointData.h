@@ -23,9 +23,9 @@ public:
     void Load(OpinionSentenceModel& model);
     // A copy of the unit's (term entry's) sentences with the master's texts; empty texts where the master has none.
     // The term's list is empty when the subject has no test for it.
-    void ReadUnitMasterSentences(const app::CClassContext& context, int unitPosition, const OpinionSubject& subject,
-                                 std::vector<OpinionSentence>& out);
-    void ReadTermEndMasterSentences(const app::CClassContext& context, std::vector<OpinionSentence>& out,
+    void ReadUnitMasterSentences(const classcontext::CClassContext& context, int unitPosition,
+                                 const OpinionSubject& subject, std::vector<OpinionSentence>& out);
+    void ReadTermEndMasterSentences(const classcontext::CClassContext& context, std::vector<OpinionSentence>& out,
                                     const OpinionSubject& subject, int termEntry);
 
     const QString& gradeLetters() const { return m_gradeLetters; }
@@ -33,9 +33,9 @@ public:
     int grade() const { return m_grade; }
 
 private:
-    void loadTermEnd(const app::CClassContext& context, OpinionSentenceModel& model);
-    void loadUnits(const app::CClassContext& context, OpinionSentenceModel& model);
-    void loadTestCodes(const app::CClassContext& context, OpinionSentenceModel& model);
+    void loadTermEnd(const classcontext::CClassContext& context, OpinionSentenceModel& model);
+    void loadUnits(const classcontext::CClassContext& context, OpinionSentenceModel& model);
+    void loadTestCodes(const classcontext::CClassContext& context, OpinionSentenceModel& model);
     std::vector<OpinionSentence> emptyLines(int viewpointCode, int rank) const;
 
     int m_evaluationLevels = 0;

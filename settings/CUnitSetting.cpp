@@ -1,12 +1,12 @@
 #include "settings/CUnitSetting.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
-#include "app/ClassContextLoaders.h"
 #include "app/ControlFonts.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/ClassContextLoaders.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
@@ -36,7 +36,7 @@
 namespace settings {
 
 using namespace unitscreen;
-using app::_stClassUnit;
+using classcontext::_stClassUnit;
 using platform::ui::MessageButtons;
 using platform::ui::MessageIcon;
 
@@ -77,13 +77,13 @@ void progress(int percent, const QString& text = {}) {
 
 CUnitSetting::CUnitSetting(QWidget* parent) : Dialog(kTemplate, parent) {}
 
-app::CClassContext* CUnitSetting::context() const {
+classcontext::CClassContext* CUnitSetting::context() const {
     app::CMainFrame* frame = app::GetMainFrame();
     return frame && frame->IsClassOpen() ? &frame->ClassContext() : nullptr;
 }
 
 bool CUnitSetting::editable() const {
-    const app::CClassContext* ctx = context();
+    const classcontext::CClassContext* ctx = context();
     return ctx && ctx->assignedSubjects().contains(m_model.subject());
 }
 
@@ -126,7 +126,7 @@ bool CUnitSetting::onInitDialog() {
     app::SetTextColour(item(kExportNote), kNoteColour);
     app::SetTextColour(item(kImportNote), kNoteColour);
     app::CMainFrame* frame = app::GetMainFrame();
-    app::DisableRestrictedControls(kRestrictedControls, app::GetConfig(), *this,
+    app::DisableRestrictedControls(kRestrictedControls, common::GetConfig(), *this,
                                    frame && !frame->ClassContext().subjectButtons().empty());
     createGrids();
     return true;
@@ -193,16 +193,16 @@ void CUnitSetting::placeCaptions(const controls::CExGrid& grid, std::span<const 
 // ---- showing a subject
 
 void CUnitSetting::initialise() {
-    app::CClassContext* ctx = context();
+    classcontext::CClassContext* ctx = context();
     if (!ctx) {
         return;
     }
-    const app::_stClassSetting& setting = ctx->screen().classSetting;
+    const classcontext::_stClassSetting& setting = ctx->screen().classSetting;
     m_model.Configure(setting.grade, setting.evaluationLevels, setting.termDivision);
     if (auto* combo = itemAs<QComboBox>(kSubjectCombo)) {
         const QSignalBlocker quiet(combo);
         combo->clear();
-        for (const app::SubjectInfo& subject : ctx->screen().classSubjects) {
+        for (const classcontext::SubjectInfo& subject : ctx->screen().classSubjects) {
             combo->addItem(subject.subjectName, subject.subjectCode);
         }
         combo->setCurrentIndex(combo->findData(ctx->screen().currentSubjectCode));
@@ -216,7 +216,7 @@ void CUnitSetting::initialise() {
 }
 
 void CUnitSetting::showSubject() {
-    if (app::CClassContext* ctx = context()) {
+    if (classcontext::CClassContext* ctx = context()) {
         m_model.Load(*ctx, m_model.subject());
     }
     m_model.SetEditable(editable());
@@ -239,14 +239,15 @@ void CUnitSetting::showSubject() {
 }
 
 void CUnitSetting::applySubTestGroup() {
-    const app::CClassContext* ctx = context();
+    const classcontext::CClassContext* ctx = context();
     QString caption;
     bool shown = false;
     for (const _stClassUnit& unit : m_model.units()) {
         if (!unit.subTest || !ctx) {
             continue;
         }
-        if (const app::_stClassTestInfo* test = ctx->tests().FindTestByCode(unit.testCode); test && test->subTest) {
+        if (const classcontext::_stClassTestInfo* test = ctx->tests().FindTestByCode(unit.testCode);
+            test && test->subTest) {
             caption = test->subTestName;
             shown = true;
             break;
@@ -512,7 +513,7 @@ void CUnitSetting::viewpointCellChanged(int row, const QString& column) {
 void CUnitSetting::InsertUnit() {
     storeViewpoints(m_current);
     if (m_model.units().size() >= kMaxUnitsPerSubject) {
-        platform::ui::messageBox(this, fromUtf16(kTooManyUnits), app::productTitle());
+        platform::ui::messageBox(this, fromUtf16(kTooManyUnits), common::productTitle());
         return;
     }
     const controls::GridCellRef current = m_unitGrid.GetCurrentCell();
@@ -592,7 +593,7 @@ void CUnitSetting::CheckColumn(const QString& column, bool on, bool subTestsOnly
 }
 
 bool CUnitSetting::SaveUnits() {
-    app::CClassContext* ctx = context();
+    classcontext::CClassContext* ctx = context();
     // A subject the user does not handle is never written.
     if (!ctx || !editable()) {
         return false;
@@ -618,9 +619,9 @@ bool CUnitSetting::SaveUnits() {
         DeleteVanishedUnitAttitudeRows(ctx->archivePath());
         m_model.DropDeletions();
         progress(kProgressReload);
-        if (app::ClassContextLoaders* loaders = app::InstalledClassContextLoaders()) {
+        if (classcontext::ClassContextLoaders* loaders = classcontext::InstalledClassContextLoaders()) {
             if (!loaders->LoadClassUnits(*ctx) || !loaders->LoadUnitViewpointCriteria(*ctx)) {
-                throw store::CExceptionAppDb{};
+                throw classdata::CExceptionAppDb{};
             }
         }
         progress(kProgressReloaded);
@@ -630,7 +631,7 @@ bool CUnitSetting::SaveUnits() {
         progress(kProgressDone, fromUtf16(screen::kSavingProgress));
         progress(0, QString());
         return true;
-    } catch (const store::CExceptionAppDb&) {
+    } catch (const classdata::CExceptionAppDb&) {
         progress(0, QString());
         logout();
         return false;
@@ -691,7 +692,7 @@ void CUnitSetting::afterDefaults() {
 }
 
 void CUnitSetting::ResetUnits() {
-    app::CClassContext* ctx = context();
+    classcontext::CClassContext* ctx = context();
     if (!ctx || !editable() ||
         platform::ui::messageBox(this, ctx->GetSubjectName(m_model.subject()) + fromUtf16(kResetQuestion),
                                  fromUtf16(kResetCaption), MessageIcon::Question,
@@ -715,7 +716,7 @@ void CUnitSetting::ResetUnits() {
 }
 
 void CUnitSetting::UpdateUnits() {
-    app::CClassContext* ctx = context();
+    classcontext::CClassContext* ctx = context();
     if (!ctx || !editable() ||
         platform::ui::messageBox(this, fromUtf16(kUpdateQuestion), fromUtf16(kUpdateCaption), MessageIcon::Question,
                                  MessageButtons::OkCancel) != platform::ui::IDOK) {
@@ -737,11 +738,11 @@ void CUnitSetting::UpdateUnits() {
         case UnitUpdateOutcome::Unchanged:
             progress(0, QString());
             platform::ui::messageBox(this, ctx->GetSubjectName(m_model.subject()) + fromUtf16(kUpToDate),
-                                     app::productTitle(), MessageIcon::Information);
+                                     common::productTitle(), MessageIcon::Information);
             return;
         case UnitUpdateOutcome::TooManyUnits:
             progress(0, QString());
-            platform::ui::messageBox(this, fromUtf16(kTooManyUnits), app::productTitle());
+            platform::ui::messageBox(this, fromUtf16(kTooManyUnits), common::productTitle());
             return;
         case UnitUpdateOutcome::NoFreeCode:
             progress(0, QString());
@@ -754,7 +755,7 @@ void CUnitSetting::UpdateUnits() {
 
 void CUnitSetting::subjectChanged() {
     auto* combo = itemAs<QComboBox>(kSubjectCombo);
-    app::CClassContext* ctx = context();
+    classcontext::CClassContext* ctx = context();
     if (!combo || !ctx) {
         return;
     }
@@ -806,7 +807,7 @@ long CUnitSetting::mayClose() {
 void CUnitSetting::logout() {
     // Nothing is left to save when the logout asks this screen.
     m_unitsEdited = m_viewpointsEdited = false;
-    store::LogoutAfterMessage(fromUtf16(screen::kFatalError));
+    classdata::LogoutAfterMessage(fromUtf16(screen::kFatalError));
 }
 
 QString CUnitSetting::cellText(const controls::CExGrid& grid, const QString& column, int row) const {

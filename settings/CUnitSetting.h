@@ -9,9 +9,11 @@
 #include <span>
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 
 namespace settings {
 
@@ -61,7 +63,7 @@ protected:
     void onCancel() override {}
 
 private:
-    app::CClassContext* context() const;
+    classcontext::CClassContext* context() const;
     bool editable() const;
     void createGrids();
     void placeCaptions(const controls::CExGrid& grid, std::span<const int> captions);

@@ -1,11 +1,11 @@
 #include "settings/CUnitSettingRedWrt.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
-#include "app/ClassContextLoaders.h"
 #include "app/CommonDialogs.h"
 #include "app/PathChecks.h"
 #include "app/ScreenColours.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/ClassContextLoaders.h"
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -40,8 +40,8 @@ std::vector<int> classTerms(bool twoTerms) {
 
 }  // namespace
 
-QString SubjectNameOf(const app::CClassContext& context, int subjectCode) {
-    for (const app::SubjectInfo& subject : context.screen().classSubjects) {
+QString SubjectNameOf(const classcontext::CClassContext& context, int subjectCode) {
+    for (const classcontext::SubjectInfo& subject : context.screen().classSubjects) {
         if (subject.subjectCode == subjectCode) {
             return subject.subjectName;
         }
@@ -49,8 +49,8 @@ QString SubjectNameOf(const app::CClassContext& context, int subjectCode) {
     return {};
 }
 
-int SubjectCodeFromName(const app::CClassContext& context, const QString& name) {
-    for (const app::SubjectInfo& subject : context.screen().classSubjects) {
+int SubjectCodeFromName(const classcontext::CClassContext& context, const QString& name) {
+    for (const classcontext::SubjectInfo& subject : context.screen().classSubjects) {
         if (subject.subjectName == name) {
             return subject.subjectCode;
         }
@@ -58,7 +58,7 @@ int SubjectCodeFromName(const app::CClassContext& context, const QString& name) 
     return 0;
 }
 
-std::set<int> EligibleImportSubjects(const app::CClassContext& context, const QStringList& sheetNames) {
+std::set<int> EligibleImportSubjects(const classcontext::CClassContext& context, const QStringList& sheetNames) {
     const bool twoTerms = context.screen().classSetting.termDivision == kTwoTerms;
     std::set<int> eligible;
     for (const SubjectBox& box : kSubjectBoxes) {
@@ -81,7 +81,7 @@ std::set<int> EligibleImportSubjects(const app::CClassContext& context, const QS
     return eligible;
 }
 
-CUnitSettingRedWrt::CUnitSettingRedWrt(app::CClassContext& context, QWidget* parent)
+CUnitSettingRedWrt::CUnitSettingRedWrt(classcontext::CClassContext& context, QWidget* parent)
     : Dialog(kTemplate, parent), m_context(context) {}
 
 bool CUnitSettingRedWrt::twoTerms() const {
@@ -264,10 +264,10 @@ void CUnitSettingRedWrt::OnExecute() {
             input.merge.grade = m_context.screen().classSetting.grade;
             input.merge.terms = {halves, ChosenTerms()};
             input.merge.classUnits = [&, subject](int term) {
-                app::CUnitList::Units units;
+                classcontext::CUnitList::Units units;
                 m_context.units().GetAllUnitsOfPeriod(units, subject, term);
-                std::vector<app::_stClassUnit> copies;
-                for (const app::_stClassUnit* unit : units) {
+                std::vector<classcontext::_stClassUnit> copies;
+                for (const classcontext::_stClassUnit* unit : units) {
                     copies.push_back(*unit);
                 }
                 return copies;
@@ -279,8 +279,9 @@ void CUnitSettingRedWrt::OnExecute() {
                 return ViewpointCodeByName(archive, subject, name);
             };
             input.keptViewpoints = [&](const QString& unitCode) {
-                std::vector<app::_stUnitPointEval> kept;
-                for (const app::_stUnitPointEval* row : app::FindCriteriaRowsOfUnit(m_context.criteria(), unitCode)) {
+                std::vector<classcontext::_stUnitPointEval> kept;
+                for (const classcontext::_stUnitPointEval* row :
+                     classcontext::FindCriteriaRowsOfUnit(m_context.criteria(), unitCode)) {
                     kept.push_back(*row);
                 }
                 return kept;
@@ -313,7 +314,7 @@ void CUnitSettingRedWrt::OnExecute() {
         case ImportWrite::Saved:
             break;
     }
-    if (app::ClassContextLoaders* loaders = app::InstalledClassContextLoaders()) {
+    if (classcontext::ClassContextLoaders* loaders = classcontext::InstalledClassContextLoaders()) {
         loaders->LoadClassUnits(m_context);
         loaders->LoadUnitViewpointCriteria(m_context);
     }
@@ -362,7 +363,7 @@ void CUnitSettingRedWrt::exportUnitList() {
         names.push_back(subject.subjectName);
         subjects.push_back(std::move(subject));
     }
-    const app::_stClassSetting& setting = m_context.screen().classSetting;
+    const classcontext::_stClassSetting& setting = m_context.screen().classSetting;
     const QString path =
         UnitListPath(folder, setting.grade, setting.className, UnitListNameSuffix(terms, halves, names));
     if (QFileInfo::exists(path) &&

@@ -10,9 +10,11 @@
 #include <set>
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 
 namespace settings {
 
@@ -21,7 +23,7 @@ namespace settings {
 // the chosen terms and subjects into a workbook in a folder.
 class CUnitSettingRedWrt : public platform::ui::Dialog {
 public:
-    explicit CUnitSettingRedWrt(app::CClassContext& context, QWidget* parent = nullptr);
+    explicit CUnitSettingRedWrt(classcontext::CClassContext& context, QWidget* parent = nullptr);
 
     // Set by the creator before the dialog runs.
     bool exportMode = false;
@@ -50,18 +52,18 @@ private:
     bool boxChecked(int id) const;
     void setBox(int id, bool enabled, bool checked);
 
-    app::CClassContext& m_context;
+    classcontext::CClassContext& m_context;
     std::array<controls::CExButton, 4> m_buttons;
 };
 
 // The class's subject name of the code; empty when it has none.
-QString SubjectNameOf(const app::CClassContext& context, int subjectCode);
+QString SubjectNameOf(const classcontext::CClassContext& context, int subjectCode);
 // The class's subject of that name; 0 when it has none.
-int SubjectCodeFromName(const app::CClassContext& context, const QString& name);
+int SubjectCodeFromName(const classcontext::CClassContext& context, const QString& name);
 
 // The subjects whose box the file check enables: the class has them, they are assigned to the user, a self-made
 // test slot covers one of the class's terms, and a sheet bears the name (compared on its first six characters).
-std::set<int> EligibleImportSubjects(const app::CClassContext& context, const QStringList& sheetNames);
+std::set<int> EligibleImportSubjects(const classcontext::CClassContext& context, const QStringList& sheetNames);
 
 // Runs the dialog in import mode over the open class; true when it ended with OK (the units were read in, and the
 // screen shows them anew).

@@ -1,10 +1,10 @@
 #include "settings/CViewPoint.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DisplayTables.h"
 #include "classdata/DocumentAccess.h"
@@ -78,7 +78,7 @@ bool CViewPoint::onInitDialog() {
 
 bool CViewPoint::editable() const {
     const OpinionSubject* s = m_model.subject();
-    const app::CClassContext* ctx = m_model.context();
+    const classcontext::CClassContext* ctx = m_model.context();
     return s && ctx && ctx->assignedSubjects().contains(s->subjectCode);
 }
 
@@ -89,7 +89,7 @@ void CViewPoint::initialise() {
     }
     try {
         frame->ViewPointData().Load(m_model);
-    } catch (const store::CExceptionAppDb&) {
+    } catch (const classdata::CExceptionAppDb&) {
         logout();
         return;
     }
@@ -122,7 +122,7 @@ void CViewPoint::fillSelectors() {
     if (auto* terms = itemAs<QComboBox>(kTermCombo); terms && m_model.context()) {
         const QSignalBlocker quiet(terms);
         terms->clear();
-        for (const app::_stTermInfo& term : m_model.context()->screen().termSelection) {
+        for (const classcontext::_stTermInfo& term : m_model.context()->screen().termSelection) {
             terms->addItem(term.termName);
         }
         terms->setCurrentIndex(m_model.GetTermPosition());
@@ -197,7 +197,7 @@ void CViewPoint::fillGrid(const std::vector<OpinionSentence>& sentences) {
                        m_model.ViewpointNameOf(sentence.viewpointCode), std::nullopt);
         m_grid.AddCell(kGradeColumn, controls::kAppendPosition, kRowHeight, sentence.letter, std::nullopt);
         m_grid.AddCell(kSentenceColumn, controls::kAppendPosition, kRowHeight, sentence.text, std::nullopt);
-        const platform::paint::ColorRef colour = store::EvaluationMarkColour(sentence.letter);
+        const platform::paint::ColorRef colour = classdata::EvaluationMarkColour(sentence.letter);
         if (colour != controls::kKeepColor) {
             m_grid.SetCellColors(1, row, controls::kKeepColor, colour);
         }
@@ -263,7 +263,7 @@ bool CViewPoint::leaveCheck() {
                 return false;
         }
     }
-    if (app::CClassContext* ctx = m_model.context()) {
+    if (classcontext::CClassContext* ctx = m_model.context()) {
         const int subject = comboIndex(kSubjectCombo);
         if (subject >= 0 && subject < static_cast<int>(m_model.subjects.size())) {
             ctx->SelectSubject(m_model.subjects[subject].subjectCode);
@@ -318,7 +318,7 @@ void CViewPoint::ChooseKind(int kind) {
 
 void CViewPoint::Reset() {
     const OpinionSubject* s = m_model.subject();
-    app::CClassContext* ctx = m_model.context();
+    classcontext::CClassContext* ctx = m_model.context();
     app::CMainFrame* frame = app::GetMainFrame();
     if (!s || !ctx || !frame) {
         return;
@@ -347,7 +347,7 @@ void CViewPoint::Reset() {
         } else {
             frame->ViewPointData().ReadUnitMasterSentences(*ctx, m_model.selectedUnit, *s, initial);
         }
-    } catch (const store::CExceptionAppDb&) {
+    } catch (const classdata::CExceptionAppDb&) {
         logout();
         return;
     }
@@ -374,7 +374,7 @@ void CViewPoint::logout() {
     // Nothing is left to ask about when the logout asks this screen.
     m_model.subjects.clear();
     m_grid.DeleteAllRows();
-    store::LogoutAfterMessage(fromUtf16(kMasterUnreadable));
+    classdata::LogoutAfterMessage(fromUtf16(kMasterUnreadable));
 }
 
 void CViewPoint::onCommand(int id, int code) {
@@ -424,7 +424,7 @@ long CViewPoint::onMessage(int message, const std::any& payload) {
                 return app::kScreenMayClose;
             }
             const bool leave = leaveCheck();
-            if (app::CClassContext* ctx = m_model.context();
+            if (classcontext::CClassContext* ctx = m_model.context();
                 ctx && ctx->screen().currentTermPosition() >= static_cast<int>(ctx->screen().termSelection.size())) {
                 ctx->screen().setCurrentTermPosition(0);
             }

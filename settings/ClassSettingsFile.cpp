@@ -55,12 +55,12 @@ SettingsFileWrite WriteClassSettingsFile(const QString& classArchive, const QStr
     if (!platform::fs::copyFileReplacing(classArchive, path)) {
         return SettingsFileWrite::CopyFailed;
     }
-    bool written = store::WriteDbCode(path, kSettingsFileDbCode);
+    bool written = classdata::WriteDbCode(path, kSettingsFileDbCode);
     {
         store::XmlTableCursor classXml;
         store::XmlTableCursor classList;
-        written = written && store::OpenDocument(classXml, path, classxml::kDocument) &&
-                  store::OpenDocument(classList, path, kMiniClassXml);
+        written = written && classdata::OpenDocument(classXml, path, classxml::kDocument) &&
+                  classdata::OpenDocument(classList, path, kMiniClassXml);
         if (written) {
             store::DeleteAllRowsOfTables(kEmptiedTables, classXml);
             written = dropSecrets(classXml, classList) && classXml.Save() && classList.Save();

@@ -12,7 +12,7 @@ namespace {
 
 QString named(const std::optional<QString>& name) {
     if (!name) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     return *name;
 }
@@ -23,19 +23,19 @@ void MoveMasterTo(store::XmlTableCursor& master, const QString& xml) {
     if (master.IsOpen()) {
         master.Close();
     }
-    master.Open(app::GetBaseArchivePath(), xml);
+    master.Open(common::GetBaseArchivePath(), xml);
 }
 
 QString UnitMasterName(int grade) {
-    return named(app::GetUnitMasterFileName(grade));
+    return named(common::GetUnitMasterFileName(grade));
 }
 
 QString UnitViewpointMasterName(int grade) {
-    return named(app::GetUnitPointMasterFileName(grade));
+    return named(common::GetUnitPointMasterFileName(grade));
 }
 
 QString UnitSentenceMasterName(int grade) {
-    return named(app::GetUnitSentenceMasterFileName(grade));
+    return named(common::GetUnitSentenceMasterFileName(grade));
 }
 
 }  // namespace settings

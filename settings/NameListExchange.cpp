@@ -32,8 +32,8 @@ QString withinUnits(const QString& text, int units) {
     return controls::byteCount(text) <= units ? text : QString();
 }
 
-std::optional<app::_stPupilInfo> pupilOfLine(const std::vector<QString>& fields) {
-    app::_stPupilInfo pupil;
+std::optional<classcontext::_stPupilInfo> pupilOfLine(const std::vector<QString>& fields) {
+    classcontext::_stPupilInfo pupil;
     pupil.pupilId = kNewPupil;
     pupil.attendanceNo = controls::leadingNumber(field(fields, kNumberField));
     if (pupil.attendanceNo < 1 || pupil.attendanceNo > kMaxNumber) {
@@ -59,8 +59,8 @@ QString joinedName(const QString& family, const QString& given) {
     return family.isEmpty() ? given : family + QChar(kIdeographicSpace) + given;
 }
 
-app::_stPupilInfo newPupilOfRow(const WorkbookPupil& row, int& corrected) {
-    app::_stPupilInfo pupil;
+classcontext::_stPupilInfo newPupilOfRow(const WorkbookPupil& row, int& corrected) {
+    classcontext::_stPupilInfo pupil;
     pupil.pupilId = kNewPupil;
     const QString number = row.number.trimmed();
     pupil.attendanceNo = controls::leadingNumber(number);
@@ -108,9 +108,9 @@ int SexCode(const QString& text) {
     return text == QString::fromUtf16(kFemale) ? 2 : 0;
 }
 
-QByteArray WriteNameListCsv(const std::vector<app::_stPupilInfo>& pupils) {
+QByteArray WriteNameListCsv(const std::vector<classcontext::_stPupilInfo>& pupils) {
     QString text;
-    for (const app::_stPupilInfo& pupil : pupils) {
+    for (const classcontext::_stPupilInfo& pupil : pupils) {
         text += QString::number(pupil.attendanceNo) + u',' + quoted(pupil.name) + u',' + quoted(pupil.reading) + u',' +
                 SexText(pupil.sexCode) + u',' + (pupil.transferred ? QString::fromUtf16(kTransferredMark) : QString()) +
                 u"\r\n"_qs;
@@ -125,7 +125,7 @@ std::optional<CsvImport> ReadNameListCsv(const QByteArray& bytes, int capacity) 
     }
     CsvImport result;
     for (const std::vector<QString>& fields : platform::spreadsheet::parseCsv(*text)) {
-        const std::optional<app::_stPupilInfo> pupil = pupilOfLine(fields);
+        const std::optional<classcontext::_stPupilInfo> pupil = pupilOfLine(fields);
         if (!pupil || static_cast<int>(result.accepted.size()) >= capacity) {
             ++result.refused;
             continue;
@@ -135,9 +135,10 @@ std::optional<CsvImport> ReadNameListCsv(const QByteArray& bytes, int capacity) 
     return result;
 }
 
-void AssignCsvIdentities(std::vector<app::_stPupilInfo>& accepted, const std::vector<app::_stPupilInfo>& listed) {
+void AssignCsvIdentities(std::vector<classcontext::_stPupilInfo>& accepted,
+                         const std::vector<classcontext::_stPupilInfo>& listed) {
     std::set<std::size_t> taken;
-    for (app::_stPupilInfo& line : accepted) {
+    for (classcontext::_stPupilInfo& line : accepted) {
         line.pupilId = kNewPupil;
         for (std::size_t i = 0; i < listed.size(); ++i) {
             if (listed[i].pupilId >= 0 && listed[i].attendanceNo == line.attendanceNo && !taken.contains(i)) {
@@ -149,7 +150,8 @@ void AssignCsvIdentities(std::vector<app::_stPupilInfo>& accepted, const std::ve
     }
 }
 
-IdImport MergeIdImport(const std::vector<app::_stPupilInfo>& listed, const WorkbookRowReader& readRow, int capacity) {
+IdImport MergeIdImport(const std::vector<classcontext::_stPupilInfo>& listed, const WorkbookRowReader& readRow,
+                       int capacity) {
     IdImport result;
     std::vector<bool> matched(listed.size(), false);
     int unmatched = static_cast<int>(listed.size());

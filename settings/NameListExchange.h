@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ClassRecords.h"
+#include "classcontext/ClassRecords.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,10 +19,10 @@ int SexCode(const QString& text);
 
 // One line per pupil: number, quoted name, quoted reading, gender, transfer mark. UTF-8 with a byte-order mark,
 // lines ending CR LF; a quote inside a name is doubled, so that the file reads back as it was written.
-QByteArray WriteNameListCsv(const std::vector<app::_stPupilInfo>& pupils);
+QByteArray WriteNameListCsv(const std::vector<classcontext::_stPupilInfo>& pupils);
 
 struct CsvImport {
-    std::vector<app::_stPupilInfo> accepted;  // identities not yet given
+    std::vector<classcontext::_stPupilInfo> accepted;  // identities not yet given
     int refused = 0;
 };
 // Reads the lines of a name list file, UTF-8 with or without a byte-order mark. A line whose number, gender or
@@ -32,7 +32,8 @@ std::optional<CsvImport> ReadNameListCsv(const QByteArray& bytes, int capacity);
 
 // Gives each accepted line the identity of the listed pupil who has its attendance number, each pupil once; a
 // line without one is a new pupil. So a pupil's scores never pass to another child.
-void AssignCsvIdentities(std::vector<app::_stPupilInfo>& accepted, const std::vector<app::_stPupilInfo>& listed);
+void AssignCsvIdentities(std::vector<classcontext::_stPupilInfo>& accepted,
+                         const std::vector<classcontext::_stPupilInfo>& listed);
 
 // A data row of the pupil workbook: the texts of the seven columns the import reads.
 struct WorkbookPupil {
@@ -48,14 +49,15 @@ struct WorkbookPupil {
 using WorkbookRowReader = std::function<std::optional<WorkbookPupil>(int row)>;
 
 struct IdImport {
-    std::vector<app::_stPupilInfo> entries;  // the rows of the page to be, in order
+    std::vector<classcontext::_stPupilInfo> entries;  // the rows of the page to be, in order
     int discarded = 0;
     int corrected = 0;
 };
 // Takes the workbook's rows from row 2 into the listed pupils (rows with an identity): a row whose code is that of
 // a listed pupil brings that pupil as the page has him, any other named row a new pupil. The listed pupils the
 // file did not name follow; the page never holds more than its capacity.
-IdImport MergeIdImport(const std::vector<app::_stPupilInfo>& listed, const WorkbookRowReader& readRow, int capacity);
+IdImport MergeIdImport(const std::vector<classcontext::_stPupilInfo>& listed, const WorkbookRowReader& readRow,
+                       int capacity);
 
 // The message for what the import discarded or corrected; empty when nothing was.
 QString IdImportMessage(const IdImport& result);

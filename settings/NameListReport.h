@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ClassRecords.h"
+#include "classcontext/ClassRecords.h"
 
 #include <QString>
 
@@ -16,7 +16,7 @@ namespace settings {
 
 // What the name list is printed and saved from: the roster by 出席番号 and the class texts.
 struct NameListContents {
-    std::map<int, const app::_stPupilInfo*> pupils;
+    std::map<int, const classcontext::_stPupilInfo*> pupils;
     bool showStudentCode = false;
     QString gradeText;
     QString className;

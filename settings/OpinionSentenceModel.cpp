@@ -1,7 +1,7 @@
 #include "settings/OpinionSentenceModel.h"
 
-#include "app/CClassContext.h"
-#include "app/ClassScreenSettings.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/ClassScreenSettings.h"
 #include "classdata/DocumentAccess.h"
 #include "platform/xml/XPathText.h"
 #include "settings/TestDataNames.h"
@@ -42,14 +42,15 @@ QString NormaliseLineBreaks(QString text) {
 }
 
 int OpinionSentenceModel::RememberedKind() const {
-    const int kind = m_context ? m_context->screen().values.Number(app::kRowOpinionSentenceKind) : kUnitSentences;
+    const int kind =
+        m_context ? m_context->screen().values.Number(classcontext::kRowOpinionSentenceKind) : kUnitSentences;
     return kind == kTermEndSentences ? kTermEndSentences : kUnitSentences;
 }
 
 void OpinionSentenceModel::RememberKind(int chosen) {
     kind = chosen;
     if (m_context) {
-        m_context->screen().values.SetNumber(app::kRowOpinionSentenceKind, chosen);
+        m_context->screen().values.SetNumber(classcontext::kRowOpinionSentenceKind, chosen);
     }
 }
 
@@ -112,7 +113,7 @@ void OpinionSentenceModel::InitSelection() {
     }
     selectedSubject = std::max(FindSubjectIndex(m_context->screen().currentSubjectCode), 0);
     m_context->SelectSubject(subjects[selectedSubject].subjectCode);
-    const QString unitCode = m_context->screen().values.Text(app::kRowCurrentUnitCode);
+    const QString unitCode = m_context->screen().values.Text(classcontext::kRowCurrentUnitCode);
     const std::vector<OpinionUnitEntry>& units = subjects[selectedSubject].units;
     int unit = 0;
     for (std::size_t i = 0; i < units.size(); ++i) {
@@ -167,7 +168,7 @@ bool OpinionSentenceModel::SaveUnitSentences() {
     }
     const OpinionUnitEntry& unit = s->units[selectedUnit];
     XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, m_context->archivePath(), kClassXmlName)) {
+    if (!classdata::OpenDocument(cursor, m_context->archivePath(), kClassXmlName)) {
         return false;
     }
     std::vector<const OpinionSentence*> added;
@@ -209,11 +210,11 @@ bool OpinionSentenceModel::SaveTermEndSentences() {
     }
     OpinionTermEntry& entry = s.terms[entryPosition];
     const int term = entry.termCode;
-    const app::_stClassTestInfo* test = m_context->tests().FindTest(s.subjectCode, term);
+    const classcontext::_stClassTestInfo* test = m_context->tests().FindTest(s.subjectCode, term);
     const int publisher = test ? test->textbook : 0;
     const int grade = m_context->screen().classSetting.grade;
     XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, m_context->archivePath(), kClassXmlName)) {
+    if (!classdata::OpenDocument(cursor, m_context->archivePath(), kClassXmlName)) {
         return false;
     }
     std::vector<OpinionSentence*> added;

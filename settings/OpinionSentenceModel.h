@@ -4,9 +4,11 @@
 
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 
 namespace settings {
 
@@ -54,7 +56,7 @@ inline constexpr int kSentenceChars = 52;
 // term position and unit.
 class OpinionSentenceModel {
 public:
-    explicit OpinionSentenceModel(app::CClassContext* context = nullptr) : m_context(context) {}
+    explicit OpinionSentenceModel(classcontext::CClassContext* context = nullptr) : m_context(context) {}
 
     std::vector<OpinionSubject> subjects;
     std::vector<ViewpointName> viewpointNames;
@@ -62,7 +64,7 @@ public:
     int selectedSubject = 0;
     int selectedUnit = 0;
 
-    app::CClassContext* context() const { return m_context; }
+    classcontext::CClassContext* context() const { return m_context; }
     void SelectSubject(int position);
     void SelectUnit(int position);
     void SelectTerm(int position);
@@ -87,7 +89,7 @@ public:
     bool SaveTermEndSentences();
 
 private:
-    app::CClassContext* m_context;
+    classcontext::CClassContext* m_context;
 };
 
 // 期末所見コード of a new row: nine digits of publisher, grade, term and viewpoint, then the grade letter.

@@ -72,7 +72,7 @@ std::vector<ClassUnit> readClassUnits(const XmlTableCursor& classCursor) {
     XmlTableCursor reader;
     reader.Open(classCursor.GetArchivePath(), classCursor.GetXmlName());
     if (!reader.Select(kUnitTable, {}, true)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     for (; reader.HasRow(); reader.MoveNext()) {
         ClassUnit unit;
@@ -297,7 +297,7 @@ void clearPresentUnits(XmlTableCursor& classCursor, const QStringList& present, 
 
 bool CheckSettingsFile(const QString& path, CTestSettings& model, XmlTableCursor& file, const TestRecords* records,
                        int grade, int evaluationLevels, int termDivision, int subjectCode, int slotCode) {
-    if (store::ReadDbCode(path) != kSettingsFileDbCode || !file.IsOpen() ||
+    if (classdata::ReadDbCode(path) != kSettingsFileDbCode || !file.IsOpen() ||
         !file.Select(classxml::kClassSettingTable) || !file.HasRow()) {
         return tellInvalid(path);
     }
@@ -406,7 +406,7 @@ bool ImportSettingsFileSlots(XmlTableCursor& master, XmlTableCursor& classCursor
         AddUnitRow(classCursor, row);
     }
     if (!classCursor.InsertRows({}, {}, kUnitTable)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     clearPresentUnits(classCursor, present, *fileUnits, classViewpoints);
 
@@ -422,13 +422,13 @@ bool ImportSettingsFileSlots(XmlTableCursor& master, XmlTableCursor& classCursor
         }
     }
     if (!classCursor.InsertRows({}, {}, kUnitViewpointTable)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     const bool copied = classCursor.CopyTable(file, kTermEndViewpointTable, viewpointCondition) &&
                         classCursor.CopyTable(file, kTermEndSubjectTable, subjectCondition);
     opened.release();
     if (!copied) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
 
     CopyUnitSentences(classCursor, master, records, grade, evaluationLevels);

@@ -1,6 +1,6 @@
 #include "settings/TermSlotHasMakerTest.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 
 namespace settings {
 
@@ -37,15 +37,15 @@ std::vector<int> coveringSlots(bool twoTerms, int term) {
 
 }  // namespace
 
-int TermSlotHasMakerTest(const std::vector<app::_stClassTestSlot>& testSlots, bool twoTerms, int subjectCode, int term,
-                         int wanted) {
-    std::vector<const app::_stClassTestSlot*> entries;
-    for (const app::_stClassTestSlot& slot : testSlots) {
+int TermSlotHasMakerTest(const std::vector<classcontext::_stClassTestSlot>& testSlots, bool twoTerms, int subjectCode,
+                         int term, int wanted) {
+    std::vector<const classcontext::_stClassTestSlot*> entries;
+    for (const classcontext::_stClassTestSlot& slot : testSlots) {
         if (slot.subjectCode == subjectCode) {
             entries.push_back(&slot);
         }
     }
-    for (const app::_stClassTestSlot* entry : entries) {
+    for (const classcontext::_stClassTestSlot* entry : entries) {
         if (entry->termCode == 0 || entry->termCode == term) {
             return entry->maker ? 1 : 0;
         }
@@ -61,7 +61,7 @@ int TermSlotHasMakerTest(const std::vector<app::_stClassTestSlot>& testSlots, bo
     }
     int result = notFound;
     for (const int covering : coveringSlots(twoTerms, term)) {
-        for (const app::_stClassTestSlot* entry : entries) {
+        for (const classcontext::_stClassTestSlot* entry : entries) {
             if (entry->termCode == covering) {
                 result = entry->maker ? 1 : 0;
                 if (result == wanted) {
@@ -74,7 +74,7 @@ int TermSlotHasMakerTest(const std::vector<app::_stClassTestSlot>& testSlots, bo
     return result;
 }
 
-int TermSlotHasMakerTest(const app::CClassContext& context, int subjectCode, int term, int wanted) {
+int TermSlotHasMakerTest(const classcontext::CClassContext& context, int subjectCode, int term, int wanted) {
     return TermSlotHasMakerTest(context.tests().Slots(), context.screen().classSetting.termDivision == kTwoTermDivision,
                                 subjectCode, term, wanted);
 }

@@ -111,13 +111,13 @@ bool sameButSlot(_stTestInfo a, _stTestInfo b) {
 void CTestSettings::LoadTestMaster(int grade) {
     m_subjects.clear();
     m_loadedGrade = grade;
-    const QString archive = app::GetBaseArchivePath();
+    const QString archive = common::GetBaseArchivePath();
     XmlTableCursor periods;
     XmlTableCursor subjects;
     XmlTableCursor tests;
-    if (!store::OpenDocument(periods, archive, kBaseXmlName) || !subjects.Open(archive, kBaseXmlName) ||
+    if (!classdata::OpenDocument(periods, archive, kBaseXmlName) || !subjects.Open(archive, kBaseXmlName) ||
         !tests.Open(archive, kBaseXmlName)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
 
     std::set<int> slotCodes;
@@ -178,10 +178,11 @@ void CTestSettings::LoadTestMaster(int grade) {
 }
 
 void CTestSettings::LoadClassChoices(const QString& archive) {
-    const QString classArchive = archive.isEmpty() ? store::OpenClassArchive() : archive;
+    const QString classArchive = archive.isEmpty() ? classdata::OpenClassArchive() : archive;
     XmlTableCursor settingRows;
     XmlTableCursor testRows;
-    if (!store::OpenDocument(settingRows, classArchive, kClassXmlName) || !testRows.Open(classArchive, kClassXmlName)) {
+    if (!classdata::OpenDocument(settingRows, classArchive, kClassXmlName) ||
+        !testRows.Open(classArchive, kClassXmlName)) {
         return;
     }
     // The class's copy of each test: its kind and textbook, from the first row of the code.

@@ -1,7 +1,7 @@
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/CommonDialogs.h"
 #include "app/MainMenuDisabled.h"
+#include "classcontext/CClassContext.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Prompts.h"
 #include "settings/CChgCfgExamScreen.h"
@@ -30,7 +30,7 @@ void CChgCfgExamScreen::OnExportSettings() {
     }
     const app::MainMenuDisabled menuDisabled;
     m_exportButton.SetCheck(true);
-    const app::ClassHeader& header = frame->ClassContext().screen().header;
+    const classcontext::ClassHeader& header = frame->ClassContext().screen().header;
     const QString fileName = QString::fromUtf16(kSettingsFileName).arg(header.gradeText, header.className);
     const std::optional<QString> path = app::ShowFileDialog(fileName, QString::fromUtf16(app::kZipFileFilter), {}, this,
                                                             QString::fromUtf16(kSaveAsTitle), false);

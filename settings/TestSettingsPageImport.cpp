@@ -1,4 +1,3 @@
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CNewClsWait.h"
@@ -7,6 +6,7 @@
 #include "app/MainMenuDisabled.h"
 #include "app/OtherMenuPages.h"
 #include "app/PathChecks.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/DocumentAccess.h"
 #include "platform/ui/AppMessageBox.h"
@@ -45,7 +45,7 @@ bool confirmed(QWidget* owner, const char16_t* text) {
 bool ClassHasSpecialTeachers(const QString& classArchive) {
     store::XmlTableCursor classList;
     const QString others = u"[not("_qs + platform::xml::attributeEquals(store::miniclass::kIdField, 0) + u")]"_qs;
-    return store::OpenDocument(classList, classArchive, store::miniclass::kDocument) &&
+    return classdata::OpenDocument(classList, classArchive, store::miniclass::kDocument) &&
            classList.Select(store::miniclass::kClassInfoTable, others) && classList.HasRow();
 }
 
@@ -92,7 +92,7 @@ void CChgCfgExamScreen::OnImportSettings() {
         finish();
         return;
     }
-    if (store::ReadDbCode(file) != kSettingsFileDbCode) {
+    if (classdata::ReadDbCode(file) != kSettingsFileDbCode) {
         tellError(this, kImportFailed);
         finish();
         return;
@@ -101,7 +101,7 @@ void CChgCfgExamScreen::OnImportSettings() {
         finish();
         return;
     }
-    app::CClassContext& context = frame->ClassContext();
+    classcontext::CClassContext& context = frame->ClassContext();
     WholeImportResult result;
     {
         app::CNewClsWait wait;
@@ -133,7 +133,7 @@ void CChgCfgExamScreen::OnImportSettings() {
     if (!context.Reload(false)) {
         // The reload has told the user why; the class cannot be worked on as it is.
         finish();
-        store::LogoutOpenClass();
+        classdata::LogoutOpenClass();
         return;
     }
     m_model.RestoreAll();

@@ -46,19 +46,20 @@ bool hasHalfWidthKatakana(const QString& text) {
                        [](QChar c) { return c.unicode() >= kHalfKatakanaFirst && c.unicode() <= kHalfKatakanaLast; });
 }
 
-int termOf(const app::_stClassUnit& unit, bool twoTerms) {
+int termOf(const classcontext::_stClassUnit& unit, bool twoTerms) {
     return twoTerms ? unit.twoTermPeriod : unit.threeTermPeriod;
 }
 
-std::vector<app::_stClassUnit> mergeTerm(const MergeInput& input, int term, const std::vector<ImportedUnit>& imported,
-                                         const std::vector<int>& positions) {
-    std::vector<app::_stClassUnit> existing = input.classUnits(term);
+std::vector<classcontext::_stClassUnit> mergeTerm(const MergeInput& input, int term,
+                                                  const std::vector<ImportedUnit>& imported,
+                                                  const std::vector<int>& positions) {
+    std::vector<classcontext::_stClassUnit> existing = input.classUnits(term);
     const auto& chosen = input.terms.chosen;
     if (std::find(chosen.begin(), chosen.end(), term) == chosen.end()) {
         return existing;
     }
-    std::erase_if(existing, [](const app::_stClassUnit& unit) { return unit.selfMade; });
-    std::vector<app::_stClassUnit> mine;
+    std::erase_if(existing, [](const classcontext::_stClassUnit& unit) { return unit.selfMade; });
+    std::vector<classcontext::_stClassUnit> mine;
     for (const ImportedUnit& entry : imported) {
         if (termOf(entry.unit, input.terms.twoTerms) == term) {
             mine.push_back(entry.unit);
@@ -70,7 +71,7 @@ std::vector<app::_stClassUnit> mergeTerm(const MergeInput& input, int term, cons
     if (!input.makerTerm(term)) {
         return mine;
     }
-    std::vector<app::_stClassUnit> merged;
+    std::vector<classcontext::_stClassUnit> merged;
     std::size_t next = 0;
     std::size_t kept = 0;
     for (int position = 1; next < mine.size() || kept < existing.size(); ++position) {
@@ -115,7 +116,7 @@ std::variant<std::vector<ImportedUnit>, CellError> ReadUnitRows(const SheetCells
     const std::vector<int> classTermList = classTerms(terms.twoTerms);
     std::vector<ImportedUnit> units;
     for (int row = kFirstUnitRow; row <= kLastUnitRow; ++row) {
-        app::_stClassUnit unit;
+        classcontext::_stClassUnit unit;
         unit.unitName = cells(row, kName);
         if (unit.unitName.size() > kMaxNameChars || hasHalfWidthKatakana(unit.unitName)) {
             return CellError{row, kName};
@@ -176,24 +177,25 @@ std::variant<std::vector<ImportedUnit>, CellError> ReadUnitRows(const SheetCells
     return units;
 }
 
-std::vector<app::_stClassUnit> MergeImportedUnits(const MergeInput& input, const std::vector<ImportedUnit>& imported,
-                                                  const std::vector<std::vector<int>>& positions) {
-    std::vector<app::_stClassUnit> merged;
+std::vector<classcontext::_stClassUnit> MergeImportedUnits(const MergeInput& input,
+                                                           const std::vector<ImportedUnit>& imported,
+                                                           const std::vector<std::vector<int>>& positions) {
+    std::vector<classcontext::_stClassUnit> merged;
     const std::vector<int> terms = classTerms(input.terms.twoTerms);
     for (std::size_t i = 0; i < terms.size(); ++i) {
         const std::vector<int> none;
-        std::vector<app::_stClassUnit> part =
+        std::vector<classcontext::_stClassUnit> part =
             mergeTerm(input, terms[i], imported, i < positions.size() ? positions[i] : none);
         merged.insert(merged.end(), part.begin(), part.end());
     }
     std::set<int> serials;
-    for (const app::_stClassUnit& unit : merged) {
+    for (const classcontext::_stClassUnit& unit : merged) {
         if (unit.selfMade && unit.unitCode.startsWith(u"00"_qs)) {
             serials.insert(unit.unitCode.mid(kSerialAt, kSerialLength).toInt());
         }
     }
     int order = 0;
-    for (app::_stClassUnit& unit : merged) {
+    for (classcontext::_stClassUnit& unit : merged) {
         unit.order = ++order;
         if (unit.selfMade && unit.unitCode.isEmpty()) {
             int serial = 1;
@@ -240,8 +242,8 @@ std::optional<int> marks(const QString& text) {
     return text.toInt();
 }
 
-app::_stUnitPointEval viewpointRecord(const QString& unitCode, int subjectCode, int code, int rank) {
-    app::_stUnitPointEval record;
+classcontext::_stUnitPointEval viewpointRecord(const QString& unitCode, int subjectCode, int code, int rank) {
+    classcontext::_stUnitPointEval record;
     record.unitCode = unitCode;
     record.subjectCode = subjectCode;
     record.viewpointCode = code;
@@ -254,8 +256,8 @@ app::_stUnitPointEval viewpointRecord(const QString& unitCode, int subjectCode, 
 }
 
 // The pair 151 and 152 stands in the list as one 言語 record before them, which carries their marks.
-void addLanguageViewpoint(std::vector<app::_stUnitPointEval>& unitRecords, const app::_stUnitPointEval& current,
-                          int& rank) {
+void addLanguageViewpoint(std::vector<classcontext::_stUnitPointEval>& unitRecords,
+                          const classcontext::_stUnitPointEval& current, int& rank) {
     const std::size_t n = unitRecords.size();
     const int other = current.viewpointCode == kLanguagePairFirst ? kLanguagePairSecond : kLanguagePairFirst;
     if (n >= 3 && unitRecords[n - 2].viewpointCode == kLanguageViewpoint && unitRecords[n - 1].viewpointCode == other &&
@@ -264,7 +266,8 @@ void addLanguageViewpoint(std::vector<app::_stUnitPointEval>& unitRecords, const
         unitRecords[n - 2].expectedScore += current.expectedScore;
         return;
     }
-    app::_stUnitPointEval language = viewpointRecord(current.unitCode, kJapaneseSubject, kLanguageViewpoint, rank++);
+    classcontext::_stUnitPointEval language =
+        viewpointRecord(current.unitCode, kJapaneseSubject, kLanguageViewpoint, rank++);
     language.viewpointName = kLanguageName;
     language.back = current.back;
     language.fullMarks = current.fullMarks;
@@ -273,9 +276,10 @@ void addLanguageViewpoint(std::vector<app::_stUnitPointEval>& unitRecords, const
 }
 
 std::optional<CellError> readViewpoints(const SheetCells& cells, const SheetInput& input, int row,
-                                        const QString& unitCode, std::vector<app::_stUnitPointEval>& unitRecords) {
+                                        const QString& unitCode,
+                                        std::vector<classcontext::_stUnitPointEval>& unitRecords) {
     const int subject = input.merge.subjectCode;
-    app::_stUnitPointEval attitude = viewpointRecord(unitCode, subject, 0, 0);
+    classcontext::_stUnitPointEval attitude = viewpointRecord(unitCode, subject, 0, 0);
     attitude.viewpointName = AttitudeNameOf(subject);
     attitude.viewpointCode = input.viewpointCode(attitude.viewpointName);
     unitRecords.push_back(attitude);
@@ -290,7 +294,7 @@ std::optional<CellError> readViewpoints(const SheetCells& cells, const SheetInpu
                 return std::nullopt;
             }
         }
-        app::_stUnitPointEval record = viewpointRecord(unitCode, subject, input.viewpointCode(texts[0]), 0);
+        classcontext::_stUnitPointEval record = viewpointRecord(unitCode, subject, input.viewpointCode(texts[0]), 0);
         record.viewpointName = texts[0];
         if (record.viewpointCode == -1) {
             return CellError{row, first};
@@ -323,7 +327,7 @@ std::optional<CellError> readViewpoints(const SheetCells& cells, const SheetInpu
 
 // The order number a 言語 record is known by: one more than the viewpoints before it other than the attitude and
 // the 言語 records.
-int languageOrder(const std::vector<app::_stUnitPointEval>& unitRecords, std::size_t index) {
+int languageOrder(const std::vector<classcontext::_stUnitPointEval>& unitRecords, std::size_t index) {
     int order = 1;
     for (std::size_t i = 0; i < index; ++i) {
         const int code = unitRecords[i].viewpointCode;
@@ -333,9 +337,10 @@ int languageOrder(const std::vector<app::_stUnitPointEval>& unitRecords, std::si
 }
 
 std::optional<CellError> readOpinions(const SheetCells& cells, int row, int subject,
-                                      const std::vector<app::_stUnitPointEval>& unitRecords,
+                                      const std::vector<classcontext::_stUnitPointEval>& unitRecords,
                                       std::vector<UnitOpinion>& opinions) {
-    const auto add = [&](const app::_stUnitPointEval& record, int column, int grade) -> std::optional<CellError> {
+    const auto add = [&](const classcontext::_stUnitPointEval& record, int column,
+                         int grade) -> std::optional<CellError> {
         const QString text = cells(row, column);
         if (text.size() > kMaxSentenceChars) {
             return CellError{row, column};
@@ -401,10 +406,10 @@ std::variant<SubjectImport, CellError, UnitLimitReached> ReadUnitListSheet(const
         return UnitLimitReached{};
     }
     // The n-th imported row is the n-th self-made unit of a chosen term: the sheet lists them grouped by term.
-    std::vector<const app::_stClassUnit*> importedUnits;
+    std::vector<const classcontext::_stClassUnit*> importedUnits;
     std::set<QString> importedCodes;
     const auto& chosen = input.merge.terms.chosen;
-    for (const app::_stClassUnit& unit : result.units) {
+    for (const classcontext::_stClassUnit& unit : result.units) {
         const int term = termOf(unit, input.merge.terms.twoTerms);
         if (unit.selfMade && std::find(chosen.begin(), chosen.end(), term) != chosen.end()) {
             importedUnits.push_back(&unit);
@@ -413,7 +418,7 @@ std::variant<SubjectImport, CellError, UnitLimitReached> ReadUnitListSheet(const
     }
     // First every row's viewpoints, then every row's sentences.
     const std::size_t count = std::min(imported.size(), importedUnits.size());
-    std::vector<std::vector<app::_stUnitPointEval>> records(count);
+    std::vector<std::vector<classcontext::_stUnitPointEval>> records(count);
     for (std::size_t n = 0; n < count; ++n) {
         if (const auto error = readViewpoints(cells, input, imported[n].row, importedUnits[n]->unitCode, records[n])) {
             return *error;
@@ -426,9 +431,9 @@ std::variant<SubjectImport, CellError, UnitLimitReached> ReadUnitListSheet(const
         }
         result.viewpoints.insert(result.viewpoints.end(), records[n].begin(), records[n].end());
     }
-    for (const app::_stClassUnit& unit : result.units) {
+    for (const classcontext::_stClassUnit& unit : result.units) {
         if (!importedCodes.contains(unit.unitCode)) {
-            const std::vector<app::_stUnitPointEval> kept = input.keptViewpoints(unit.unitCode);
+            const std::vector<classcontext::_stUnitPointEval> kept = input.keptViewpoints(unit.unitCode);
             result.viewpoints.insert(result.viewpoints.end(), kept.begin(), kept.end());
         }
     }

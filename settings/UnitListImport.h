@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ClassRecords.h"
+#include "classcontext/ClassRecords.h"
 
 #include <QString>
 
@@ -38,7 +38,7 @@ struct ImportTerms {
 std::vector<std::vector<int>> ReadSelfMadeRowPositions(const SheetCells& cells, bool twoTerms);
 
 struct ImportedUnit {
-    app::_stClassUnit unit;
+    classcontext::_stClassUnit unit;
     int row = 0;
 };
 // The self-made units of the chosen terms in rows 4 to 103, up to the first row without a term; the first cell that
@@ -51,15 +51,16 @@ struct MergeInput {
     int grade = 0;
     ImportTerms terms;
     // The subject's units of a term as the class has them, used or not, in their order.
-    std::function<std::vector<app::_stClassUnit>(int term)> classUnits;
+    std::function<std::vector<classcontext::_stClassUnit>(int term)> classUnits;
     // Whether the term's slot uses the maker's test.
     std::function<bool(int term)> makerTerm;
 };
 // The subject's new unit list: per term, the class's units where the term is not chosen; in a chosen term the
 // imported self-made units instead of the class's, placed among the maker's units at their rows when the term uses
 // the maker's test. Orders run from 1; imported units get the smallest free serials.
-std::vector<app::_stClassUnit> MergeImportedUnits(const MergeInput& input, const std::vector<ImportedUnit>& imported,
-                                                  const std::vector<std::vector<int>>& positions);
+std::vector<classcontext::_stClassUnit> MergeImportedUnits(const MergeInput& input,
+                                                           const std::vector<ImportedUnit>& imported,
+                                                           const std::vector<std::vector<int>>& positions);
 
 // The code of a self-made unit: "00", subject, "0", grade, "0", serial in three digits, "01".
 QString ImportedUnitCode(int subjectCode, int grade, int serial);
@@ -76,8 +77,8 @@ struct UnitOpinion {
 
 // What a subject's sheet gives: its new unit list, the viewpoints of those units and the sentences read.
 struct SubjectImport {
-    std::vector<app::_stClassUnit> units;
-    std::vector<app::_stUnitPointEval> viewpoints;
+    std::vector<classcontext::_stClassUnit> units;
+    std::vector<classcontext::_stUnitPointEval> viewpoints;
     std::vector<UnitOpinion> opinions;
 };
 // The sheet would leave the subject with more units than it may have.
@@ -88,7 +89,7 @@ struct SheetInput {
     // The class's 観点コード of a viewpoint name of the subject; -1 when it has none.
     std::function<int(const QString& name)> viewpointCode;
     // The class's viewpoint rows of a unit that the import keeps.
-    std::function<std::vector<app::_stUnitPointEval>(const QString& unitCode)> keptViewpoints;
+    std::function<std::vector<classcontext::_stUnitPointEval>(const QString& unitCode)> keptViewpoints;
 };
 // Reads and checks the whole sheet of one subject; nothing is written.
 std::variant<SubjectImport, CellError, UnitLimitReached> ReadUnitListSheet(const SheetCells& cells,

@@ -1,6 +1,6 @@
 #include "settings/UnitListImportWrite.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "settings/CDbUnitSetting.h"
 #include "settings/TestDataConditions.h"
@@ -20,14 +20,14 @@ const QString* const kReplacedUnitTables[] = {
     &kUnitSentenceTable,      &kUnitScoreTable,          &kUnitAbsenceTable,       &kUnitAttitudeTable,
     &kUnitAttitudeTotalTable, &kPupilUnitSentence1Table, &kPupilUnitSentence2Table};
 
-int termOf(const app::_stClassUnit& unit, bool twoTerms) {
+int termOf(const classcontext::_stClassUnit& unit, bool twoTerms) {
     return twoTerms ? unit.twoTermPeriod : unit.threeTermPeriod;
 }
 
 std::map<int, unsigned> viewpointColours(const QString& archive) {
     std::map<int, unsigned> colours;
     XmlTableCursor kinds;
-    if (store::OpenDocument(kinds, archive, kClassXmlName) && kinds.Select(kViewpointKindTable)) {
+    if (classdata::OpenDocument(kinds, archive, kClassXmlName) && kinds.Select(kViewpointKindTable)) {
         for (; kinds.HasRow(); kinds.MoveNext()) {
             colours[kinds.GetInt(kViewpointCodeField)] = static_cast<unsigned>(kinds.GetInt(kBackColorField));
         }
@@ -56,7 +56,7 @@ void addOpinionRow(XmlTableCursor& cursor, const UnitOpinion& opinion) {
 int ViewpointCodeByName(const QString& archive, int subjectCode, const QString& name) {
     XmlTableCursor kinds;
     int code = -1;
-    if (store::OpenDocument(kinds, archive, kClassXmlName) && kinds.Select(kViewpointKindTable)) {
+    if (classdata::OpenDocument(kinds, archive, kClassXmlName) && kinds.Select(kViewpointKindTable)) {
         for (; kinds.HasRow(); kinds.MoveNext()) {
             if (kinds.GetInt(kSubjectCodeField) == subjectCode && kinds.GetString(kViewpointNameField) == name) {
                 code = kinds.GetInt(kViewpointCodeField);
@@ -68,14 +68,14 @@ int ViewpointCodeByName(const QString& archive, int subjectCode, const QString& 
 
 ImportWrite WriteImportedUnitSettings(CDbUnitSetting& service, const std::vector<SubjectImport>& imports,
                                       const std::vector<int>& chosenTerms, bool twoTerms) {
-    const app::CClassContext* context = service.Context();
+    const classcontext::CClassContext* context = service.Context();
     XmlTableCursor cursor;
-    if (!context || !store::OpenDocument(cursor, service.archivePath(), kClassXmlName)) {
+    if (!context || !classdata::OpenDocument(cursor, service.archivePath(), kClassXmlName)) {
         return ImportWrite::NotOpened;
     }
     std::set<int> subjects;
     for (const SubjectImport& import : imports) {
-        for (const app::_stClassUnit& unit : import.units) {
+        for (const classcontext::_stClassUnit& unit : import.units) {
             subjects.insert(unit.subjectCode);
         }
     }
@@ -83,9 +83,9 @@ ImportWrite WriteImportedUnitSettings(CDbUnitSetting& service, const std::vector
     QStringList replaced;
     for (const int subject : subjects) {
         for (const int term : chosenTerms) {
-            app::CUnitList::Units units;
+            classcontext::CUnitList::Units units;
             context->units().GetAllUnitsOfPeriod(units, subject, term);
-            for (const app::_stClassUnit* unit : units) {
+            for (const classcontext::_stClassUnit* unit : units) {
                 if (unit->selfMade && termOf(*unit, twoTerms) == term) {
                     replaced << unit->unitCode;
                 }

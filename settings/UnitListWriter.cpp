@@ -19,7 +19,7 @@ bool HasUnitListWriter() {
     return static_cast<bool>(installed());
 }
 
-bool WriteUnitList(platform::ui::Dialog& dialog, const app::CClassContext& context,
+bool WriteUnitList(platform::ui::Dialog& dialog, const classcontext::CClassContext& context,
                    const std::vector<UnitListSubject>& subjects, const QString& path) {
     return installed() && installed()(dialog, context, subjects, path);
 }

@@ -1,6 +1,6 @@
 #include "settings/UnitOpinionUpdate.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
@@ -34,8 +34,8 @@ enum MasterTermEndChild {
 };
 
 void openOrThrow(XmlTableCursor& cursor, const QString& archive, const QString& xml) {
-    if (!store::OpenDocument(cursor, archive, xml)) {
-        throw store::CExceptionAppDb{};
+    if (!classdata::OpenDocument(cursor, archive, xml)) {
+        throw classdata::CExceptionAppDb{};
     }
 }
 
@@ -44,9 +44,9 @@ void keyField(XmlTableCursor& cursor, const QString& field, const QString& value
     cursor.AddField(field, value);
 }
 
-void updateUnitSentences(XmlTableCursor& cls, const app::CClassContext& context, int subjectCode,
+void updateUnitSentences(XmlTableCursor& cls, const classcontext::CClassContext& context, int subjectCode,
                          const QStringList& replaced) {
-    const app::_stClassSetting& setting = context.screen().classSetting;
+    const classcontext::_stClassSetting& setting = context.screen().classSetting;
     if (!replaced.isEmpty()) {
         const QString ofReplaced = AnyOfCondition(kUnitCodeField, replaced);
         if (cls.Exists(kUnitSentenceTable, ofReplaced)) {
@@ -57,7 +57,7 @@ void updateUnitSentences(XmlTableCursor& cls, const app::CClassContext& context,
     std::multimap<QString, QString> unitsOfBase;
     std::vector<std::pair<QString, QString>> units;
     if (!cls.Select(kUnitTable, attributeCondition(kSubjectCodeField, subjectCode), true)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     for (; cls.HasRow(); cls.MoveNext()) {
         units.emplace_back(cls.GetStringAt(store::classxml::kUnitCodeAt),
@@ -77,9 +77,9 @@ void updateUnitSentences(XmlTableCursor& cls, const app::CClassContext& context,
     }
     const QString table = setting.evaluationLevels == kFiveLevels ? kUnitSentenceMaster5 : kUnitSentenceMaster3;
     XmlTableCursor master;
-    openOrThrow(master, app::GetBaseArchivePath(), UnitSentenceMasterName(setting.grade));
+    openOrThrow(master, common::GetBaseArchivePath(), UnitSentenceMasterName(setting.grade));
     if (!master.Select(table, u'/' + table + AnyOfCondition(kUnitCodeField, bases), true)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     for (; master.HasRow(); master.MoveNext()) {
         const auto [first, last] = unitsOfBase.equal_range(master.GetStringAt(0));
@@ -95,12 +95,12 @@ void updateUnitSentences(XmlTableCursor& cls, const app::CClassContext& context,
         }
     }
     if (!cls.InsertRows({}, {}, kUnitSentenceTable)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
 }
 
-void updateTermEndSentences(XmlTableCursor& cls, const app::CClassContext& context, int subjectCode) {
-    const app::_stClassSetting& setting = context.screen().classSetting;
+void updateTermEndSentences(XmlTableCursor& cls, const classcontext::CClassContext& context, int subjectCode) {
+    const classcontext::_stClassSetting& setting = context.screen().classSetting;
     const std::vector<int> terms =
         setting.termDivision == kTwoTerms ? std::vector<int>{1, 2, 4, 5} : std::vector<int>{1, 2, 3};
     const QString table = setting.evaluationLevels == kFiveLevels ? kTermEndSentenceMaster5 : kTermEndSentenceMaster3;
@@ -108,7 +108,7 @@ void updateTermEndSentences(XmlTableCursor& cls, const app::CClassContext& conte
     bool masterOpen = false;
     for (const int term : terms) {
         const TermSentenceSlots sources = SentenceSlotsOfTerm(term, setting.termDivision);
-        const app::_stClassTestInfo* test = context.tests().FindTest(subjectCode, sources.first);
+        const classcontext::_stClassTestInfo* test = context.tests().FindTest(subjectCode, sources.first);
         if (!test || test->testCode.isEmpty()) {
             test = context.tests().FindTest(subjectCode, sources.second);
         }
@@ -116,7 +116,7 @@ void updateTermEndSentences(XmlTableCursor& cls, const app::CClassContext& conte
             continue;
         }
         if (!masterOpen) {
-            openOrThrow(master, app::GetBaseArchivePath(), kTermEndMasterName);
+            openOrThrow(master, common::GetBaseArchivePath(), kTermEndMasterName);
             masterOpen = true;
         }
         std::vector<TermEndSentence> group =
@@ -133,7 +133,7 @@ void updateTermEndSentences(XmlTableCursor& cls, const app::CClassContext& conte
         };
         std::vector<Existing> existing;
         if (!cls.Select(kTermEndSentenceTable, ofTerm)) {
-            throw store::CExceptionAppDb{};
+            throw classdata::CExceptionAppDb{};
         }
         for (; cls.HasRow(); cls.MoveNext()) {
             existing.push_back({cls.GetInt(kViewpointCodeField), cls.GetString(kGradeLetterField),
@@ -167,7 +167,7 @@ void updateTermEndSentences(XmlTableCursor& cls, const app::CClassContext& conte
             cls.AddRow();
         }
         if (!group.empty() && !cls.InsertRows({}, {}, kTermEndSentenceTable)) {
-            throw store::CExceptionAppDb{};
+            throw classdata::CExceptionAppDb{};
         }
     }
 }
@@ -175,7 +175,7 @@ void updateTermEndSentences(XmlTableCursor& cls, const app::CClassContext& conte
 }  // namespace
 
 std::vector<TermEndSentence> ReadTermEndMaster(XmlTableCursor& master, int evaluationLevels,
-                                               const app::_stClassTestInfo& test, int grade, int subjectCode,
+                                               const classcontext::_stClassTestInfo& test, int grade, int subjectCode,
                                                int term) {
     const QString table = evaluationLevels == kFiveLevels ? kTermEndSentenceMaster5 : kTermEndSentenceMaster3;
     // Sentences without a test kind serve every kind.
@@ -185,7 +185,7 @@ std::vector<TermEndSentence> ReadTermEndMaster(XmlTableCursor& master, int evalu
         attributeEquals(kTestKindField, QString::number(test.testKind)) + u" or "_qs +
         attributeEquals(kTestKindField, QString()) + u']';
     if (!master.Select(table, condition, true)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     std::vector<TermEndSentence> sentences;
     for (; master.HasRow(); master.MoveNext()) {
@@ -207,7 +207,8 @@ TermSentenceSlots SentenceSlotsOfTerm(int termCode, int termDivision) {
     }
 }
 
-bool UpdateStandardSentences(const app::CClassContext& context, int subjectCode, const QStringList& replacedUnitCodes) {
+bool UpdateStandardSentences(const classcontext::CClassContext& context, int subjectCode,
+                             const QStringList& replacedUnitCodes) {
     XmlTableCursor cls;
     openOrThrow(cls, context.archivePath(), kClassXmlName);
     updateUnitSentences(cls, context, subjectCode, replacedUnitCodes);

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
 struct _stClassTestInfo;
-}  // namespace app
+}  // namespace classcontext
 
 namespace store {
 class XmlTableCursor;
@@ -21,7 +21,8 @@ namespace settings {
 // base unit, and the standard term-end sentences (標準期末所見文) of the subject's tests are completed (an empty
 // sentence takes the master's, a missing one is added). "class.xml" is saved once at the end; true when saved.
 // Throws store::CExceptionAppDb when the class or a master cannot be read.
-bool UpdateStandardSentences(const app::CClassContext& context, int subjectCode, const QStringList& replacedUnitCodes);
+bool UpdateStandardSentences(const classcontext::CClassContext& context, int subjectCode,
+                             const QStringList& replacedUnitCodes);
 
 // The test slot (期コード) whose test gives the term-end sentences of a term, in the order tried: the volume first,
 // then the term's own slot.
@@ -41,6 +42,7 @@ struct TermEndSentence {
 // The master's term-end sentences of the test's textbook, kind (or none), grade and subject for the term; the cursor
 // stands on "BaseXML_kimatsu.xml". Throws store::CExceptionAppDb when the table cannot be selected.
 std::vector<TermEndSentence> ReadTermEndMaster(store::XmlTableCursor& master, int evaluationLevels,
-                                               const app::_stClassTestInfo& test, int grade, int subjectCode, int term);
+                                               const classcontext::_stClassTestInfo& test, int grade, int subjectCode,
+                                               int term);
 
 }  // namespace settings

@@ -1,8 +1,8 @@
 #include "settings/UnitSettingModel.h"
 
-#include "app/CClassContext.h"
-#include "app/CUnitList.h"
-#include "app/ClassTestList.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/CUnitList.h"
+#include "classcontext/ClassTestList.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
 
@@ -11,7 +11,7 @@
 
 namespace settings {
 
-using app::_stClassUnit;
+using classcontext::_stClassUnit;
 
 namespace {
 
@@ -115,14 +115,14 @@ QString UnitSettingModel::TermLabel(int index) const {
     return term >= 1 && term <= 5 ? labels[term] : QString();
 }
 
-void UnitSettingModel::Load(const app::CClassContext& context, int subjectCode) {
+void UnitSettingModel::Load(const classcontext::CClassContext& context, int subjectCode) {
     m_subject = subjectCode;
     m_units.clear();
     m_lists.clear();
     m_newUnits.clear();
     m_serials.clear();
     for (const int term : Terms()) {
-        app::CUnitList::Units units;
+        classcontext::CUnitList::Units units;
         context.units().GetAllUnitsOfPeriod(units, subjectCode, term);
         for (const _stClassUnit* unit : units) {
             if (TermOf(*unit) != term) {
@@ -136,7 +136,8 @@ void UnitSettingModel::Load(const app::CClassContext& context, int subjectCode) 
     }
     for (const _stClassUnit& unit : m_units) {
         UnitViewpointList list;
-        for (const app::_stUnitPointEval* row : app::FindCriteriaRowsOfUnit(context.criteria(), unit.unitCode)) {
+        for (const classcontext::_stUnitPointEval* row :
+             classcontext::FindCriteriaRowsOfUnit(context.criteria(), unit.unitCode)) {
             list.push_back(*row);
         }
         m_lists.push_back(std::move(list));
@@ -594,7 +595,7 @@ UnitUpdateOutcome UnitSettingModel::UpdateToLatest(const std::vector<_stClassUni
             for (const _stClassUnit& u : units) {
                 codes.insert(u.unitCode);
             }
-            const std::optional<QString> code = app::MakeUniqueUnitCode(unit.baseUnitCode, codes);
+            const std::optional<QString> code = classcontext::MakeUniqueUnitCode(unit.baseUnitCode, codes);
             if (!code) {
                 return UnitUpdateOutcome::NoFreeCode;
             }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ClassRecords.h"
+#include "classcontext/ClassRecords.h"
 #include "settings/CDbUnitSetting.h"
 
 #include <QString>
@@ -11,9 +11,11 @@
 #include <utility>
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 
 namespace settings {
 
@@ -55,7 +57,7 @@ public:
     void SetEditable(bool on) { m_editable = on; }
 
     // The subject's units of the class's terms, in term order, and their criteria rows from the context.
-    void Load(const app::CClassContext& context, int subjectCode);
+    void Load(const classcontext::CClassContext& context, int subjectCode);
     // Forgets the unsaved deletions (取消, or the answer No to a save prompt).
     void DropDeletions() { m_deleted.clear(); }
 
@@ -92,17 +94,18 @@ public:
 
     // ---- defaults (the lists as LoadMasterUnits delivers them)
     // Replaces the units by the defaults; units matching a default with unchanged viewpoints keep their codes.
-    void ResetToDefaults(std::vector<app::_stClassUnit> defaults, const std::vector<UnitViewpointList>& defaultLists);
+    void ResetToDefaults(std::vector<classcontext::_stClassUnit> defaults,
+                         const std::vector<UnitViewpointList>& defaultLists);
     // Merges the defaults into the units. Works on copies: the model changes only when the outcome is Changed.
-    UnitUpdateOutcome UpdateToLatest(const std::vector<app::_stClassUnit>& defaults,
+    UnitUpdateOutcome UpdateToLatest(const std::vector<classcontext::_stClassUnit>& defaults,
                                      const std::vector<UnitViewpointList>& defaultLists);
 
     // ---- state
     int subject() const { return m_subject; }
     int termDivision() const { return m_termDivision; }
     int evaluationLevels() const { return m_levels; }
-    std::vector<app::_stClassUnit>& units() { return m_units; }
-    const std::vector<app::_stClassUnit>& units() const { return m_units; }
+    std::vector<classcontext::_stClassUnit>& units() { return m_units; }
+    const std::vector<classcontext::_stClassUnit>& units() const { return m_units; }
     std::vector<UnitViewpointList>& lists() { return m_lists; }
     const std::vector<UnitViewpointList>& lists() const { return m_lists; }
     const QStringList& deletedCodes() const { return m_deleted; }
@@ -113,7 +116,7 @@ public:
     bool opinionUpdatePending() const { return m_opinionPending; }
     void SetOpinionUpdatePending(bool on) { m_opinionPending = on; }
     // The term of the unit in the class's term system and its label (１ ２ ３, 前 後).
-    int TermOf(const app::_stClassUnit& unit) const;
+    int TermOf(const classcontext::_stClassUnit& unit) const;
     QString TermLabel(int index) const;
     std::vector<int> Terms() const;
 
@@ -126,11 +129,11 @@ private:
     bool twoTerms() const { return m_termDivision == 2; }
     int firstTerm() const { return twoTerms() ? 4 : 1; }
     int lastTerm() const { return twoTerms() ? 5 : 3; }
-    void setTerm(app::_stClassUnit& unit, int term) const;
+    void setTerm(classcontext::_stClassUnit& unit, int term) const;
     void addDeleted(const QString& code);
     void addReplaced(const QString& code);
-    _stUnitViewpoint attitudeViewpoint(const QString& unitCode, const app::_stClassUnit* unit) const;
-    void thresholdsOf(const app::_stClassUnit* unit, _stUnitViewpoint& v) const;
+    _stUnitViewpoint attitudeViewpoint(const QString& unitCode, const classcontext::_stClassUnit* unit) const;
+    void thresholdsOf(const classcontext::_stClassUnit* unit, _stUnitViewpoint& v) const;
     void moveUnit(int from, int to);
 
     int m_subject = 0;
@@ -140,7 +143,7 @@ private:
     bool m_editable = true;
     bool m_opinionPending = false;
     std::vector<_stViewpointKind> m_kinds;
-    std::vector<app::_stClassUnit> m_units;
+    std::vector<classcontext::_stClassUnit> m_units;
     std::vector<UnitViewpointList> m_lists;
     std::set<QString> m_newUnits;
     QStringList m_deleted;

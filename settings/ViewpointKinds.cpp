@@ -12,7 +12,7 @@ using store::XmlTableCursor;
 
 std::optional<std::vector<_stViewpointKind>> ReadViewpointKinds(const QString& archive, int grade) {
     XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, archive, kClassXmlName) ||
+    if (!classdata::OpenDocument(cursor, archive, kClassXmlName) ||
         !cursor.Select(kViewpointKindTable, platform::xml::attributeCondition(GradeUsageField(grade), u"1"_qs))) {
         return std::nullopt;
     }
@@ -27,8 +27,8 @@ std::optional<std::vector<_stViewpointKind>> ReadViewpointKinds(const QString& a
 
 void DeleteVanishedUnitAttitudeRows(const QString& archive) {
     XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, archive, kClassXmlName) || !cursor.Select(kUnitTable, {}, true)) {
-        throw store::CExceptionAppDb{};
+    if (!classdata::OpenDocument(cursor, archive, kClassXmlName) || !cursor.Select(kUnitTable, {}, true)) {
+        throw classdata::CExceptionAppDb{};
     }
     QString condition;
     for (; cursor.HasRow(); cursor.MoveNext()) {

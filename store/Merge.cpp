@@ -59,7 +59,7 @@ std::vector<int> subjectsOf(const QString& archive, int teacherId) {
 }  // namespace
 
 bool MyXmlRWApp::ConvertXMLFileName(const QString& archive, QString& xml) {
-    const QString teacher = app::GetConfig().specialTeacherName();
+    const QString teacher = common::GetConfig().specialTeacherName();
     if (xml != store::classxml::kDocument || teacher.isEmpty()) {
         return true;
     }
@@ -74,8 +74,8 @@ bool MyXmlRWApp::ConvertXMLFileName(const QString& archive, QString& xml) {
 }
 
 bool MyXmlRWApp::MergeAllClassXml(const QString& archive) {
-    const app::CConfig& config = app::GetConfig();
-    if (app::runMode().takeOut && !config.specialTeacherMode()) {
+    const common::CConfig& config = common::GetConfig();
+    if (common::runMode().takeOut && !config.specialTeacherMode()) {
         return true;
     }
     const std::vector<int> teachers = specialTeacherIds(archive);
@@ -114,7 +114,7 @@ bool MyXmlRWApp::MergeAllClassXml(const QString& archive) {
 }
 
 bool MyXmlRWApp::MergeSpecialSubjectXml(const QString& archive) {
-    const QString own = specialXml(getSpecialID(archive, app::GetConfig().specialTeacherName()));
+    const QString own = specialXml(getSpecialID(archive, common::GetConfig().specialTeacherName()));
     DeleteSpecialSubjectXml(archive, own, {});
     CopyXml(archive, classXml(), archive, own, root(), SubjectTables(), {});
     return CopyXml(archive, classXml(), archive, own, root(), ClassWideTables(), {});

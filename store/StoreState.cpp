@@ -19,11 +19,11 @@ void resetStoreState() {
 }
 
 QString archivePassword() {
-    return app::GetConfig().archivePassword();
+    return common::GetConfig().archivePassword();
 }
 
 bool localCopiesOn() {
-    return app::GetConfig().localCopy();
+    return common::GetConfig().localCopy();
 }
 
 }  // namespace store

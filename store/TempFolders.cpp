@@ -40,7 +40,7 @@ bool isTempFolderName(const QString& name) {
 }
 
 QString dataTempFolderPrefix() {
-    return app::GetConfig().baseFolder() + u"/Data_Talliard2019/Temp_"_qs;
+    return common::GetConfig().baseFolder() + u"/Data_Talliard2019/Temp_"_qs;
 }
 
 // Decrypted documents stay off media that others carry away or reach over the network.
@@ -75,12 +75,12 @@ std::optional<MadeTempFolder> createPrivateTempFolder() {
 }  // namespace
 
 QString LocalTempFolderPrefix() {
-    const QString appData = app::GetConfig().appDataFolder();
+    const QString appData = common::GetConfig().appDataFolder();
     return appData.isEmpty() ? QString() : appData + u"/Velmora/Talliard/Temp_"_qs;
 }
 
 QString TempFolderPrefix() {
-    const app::CConfig& config = app::GetConfig();
+    const common::CConfig& config = common::GetConfig();
     const QString local = LocalTempFolderPrefix();
     if (!local.isEmpty() && (config.localCopy() || !mayHoldDecryptedDocuments(parentOf(dataTempFolderPrefix())))) {
         return local;

@@ -17,7 +17,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-namespace app::version {
+namespace version {
 
 using namespace update;
 using platform::ui::MessageIcon;
@@ -26,9 +26,9 @@ namespace {
 
 constexpr int kTextFont = 0;
 constexpr int kLabelFont = 1;
-constexpr ControlFont kFonts[] = {{kNewGroup, kLabelFont},     {kPathCaption, kLabelFont},  {kBrowseButton, kLabelFont},
-                                  {kUpdateButton, kLabelFont}, {kCancelButton, kLabelFont}, {kExplanation, kTextFont},
-                                  {kPathEdit, kTextFont}};
+constexpr app::ControlFont kFonts[] = {
+    {kNewGroup, kLabelFont},     {kPathCaption, kLabelFont}, {kBrowseButton, kLabelFont}, {kUpdateButton, kLabelFont},
+    {kCancelButton, kLabelFont}, {kExplanation, kTextFont},  {kPathEdit, kTextFont}};
 
 bool hasZipExtension(const QString& path) {
     return path.endsWith(u".zip"_qs) || path.endsWith(u".ZIP"_qs);
@@ -60,7 +60,7 @@ bool copyToTemporary(const QString& from, QTemporaryFile& to) {
 CUpdateDB::CUpdateDB(QWidget* parent) : Dialog(kDialog, parent) {}
 
 bool CUpdateDB::onInitDialog() {
-    ApplyControlFonts(*this, kFonts);
+    app::ApplyControlFonts(*this, kFonts);
     m_browseButton.SubclassDlgItem(kBrowseButton, this);
     m_updateButton.SubclassDlgItem(kUpdateButton, this);
     m_cancelButton.SubclassDlgItem(kCancelButton, this);
@@ -91,20 +91,21 @@ void CUpdateDB::OnBrowse() {
     m_path = itemText(kPathEdit);
     const QString fileName = m_path.isEmpty() ? QString::fromUtf16(kMasterArchiveName) : QFileInfo(m_path).fileName();
     const QString folder = m_path.isEmpty() ? QString() : QFileInfo(m_path).absolutePath();
-    if (const std::optional<QString> chosen = ShowFileDialog(fileName, QString::fromUtf16(kZipFileFilter), folder, this,
-                                                             QString::fromUtf16(kOpenTitle), true)) {
+    if (const std::optional<QString> chosen = app::ShowFileDialog(fileName, QString::fromUtf16(app::kZipFileFilter),
+                                                                  folder, this, QString::fromUtf16(kOpenTitle), true)) {
         m_path = *chosen;
         setItemText(kPathEdit, m_path);
     }
 }
 
 void CUpdateDB::error(const char16_t* text) {
-    platform::ui::messageBox(this, QString::fromUtf16(text), QString::fromUtf16(kErrorCaption), MessageIcon::Stop);
+    platform::ui::messageBox(this, QString::fromUtf16(text), QString::fromUtf16(kErrorCaption),
+                             platform::ui::MessageIcon::Stop);
 }
 
 void CUpdateDB::OnUpdate() {
     m_path = itemText(kPathEdit);
-    const QString installed = GetBaseArchivePath();
+    const QString installed = common::GetBaseArchivePath();
     if (QFileInfo(m_path).absoluteFilePath().compare(QFileInfo(installed).absoluteFilePath(), Qt::CaseInsensitive) ==
         0) {
         platform::ui::appMessageBox(QString::fromUtf16(kSamePathMessage));
@@ -126,7 +127,7 @@ void CUpdateDB::OnUpdate() {
     copy.close();
     CUpdateDBCert confirmation(copy.fileName(), this);
     if (confirmation.doModal() == kConfirmed) {
-        if (store::IsSameFile(m_path, installed)) {
+        if (classdata::IsSameFile(m_path, installed)) {
             error(kUnreadableMessage);
         } else {
             bool replaced = false;
@@ -136,7 +137,7 @@ void CUpdateDB::OnUpdate() {
             }
             if (replaced) {
                 platform::ui::messageBox(this, QString::fromUtf16(kUpdatedMessage), QString::fromUtf16(kUpdatedCaption),
-                                         MessageIcon::Information);
+                                         platform::ui::MessageIcon::Information);
             } else {
                 error(kReplaceFailedMessage);
             }
@@ -145,4 +146,4 @@ void CUpdateDB::OnUpdate() {
     endDialog(platform::ui::IDOK);
 }
 
-}  // namespace app::version
+}  // namespace version

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace app::version {
+namespace version {
 
 // "データベースの更新": the user names a new master archive; after the confirmation (CUpdateDBCert) it replaces
 // the installed "BaseXML.zip". Ends with 1 after an update attempt (whatever the confirmation answered), 2 after
@@ -31,4 +31,4 @@ private:
     controls::CExButton m_cancelButton;
 };
 
-}  // namespace app::version
+}  // namespace version

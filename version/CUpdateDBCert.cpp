@@ -7,7 +7,7 @@
 #include "version/MasterVersionInfo.h"
 #include "version/VersionDialogIds.h"
 
-namespace app::version {
+namespace version {
 
 using namespace update;
 
@@ -15,17 +15,17 @@ namespace {
 
 constexpr int kTextFont = 0;
 constexpr int kLabelFont = 1;
-constexpr ControlFont kFonts[] = {{kCurrentGroup, kLabelFont},
-                                  {kNewGroupCert, kLabelFont},
-                                  {kConfirmButton, kLabelFont},
-                                  {kCertCancelButton, kLabelFont},
-                                  {kCurrentDateCaption, kTextFont},
-                                  {kCurrentDate, kTextFont},
-                                  {kCurrentUpdateCaption, kTextFont},
-                                  {kCurrentUpdate, kTextFont},
-                                  {kNewDateCaption, kTextFont},
-                                  {kNewDate, kTextFont},
-                                  {kQuestion, kTextFont}};
+constexpr app::ControlFont kFonts[] = {{kCurrentGroup, kLabelFont},
+                                       {kNewGroupCert, kLabelFont},
+                                       {kConfirmButton, kLabelFont},
+                                       {kCertCancelButton, kLabelFont},
+                                       {kCurrentDateCaption, kTextFont},
+                                       {kCurrentDate, kTextFont},
+                                       {kCurrentUpdateCaption, kTextFont},
+                                       {kCurrentUpdate, kTextFont},
+                                       {kNewDateCaption, kTextFont},
+                                       {kNewDate, kTextFont},
+                                       {kQuestion, kTextFont}};
 
 }  // namespace
 
@@ -52,7 +52,7 @@ bool CUpdateDBCert::onInitDialog() {
     if (!m_newArchive) {
         return true;
     }
-    ApplyControlFonts(*this, kFonts);
+    app::ApplyControlFonts(*this, kFonts);
     m_newDate.SubclassDlgItem(kNewDate, this);
     m_currentDate.SubclassDlgItem(kCurrentDate, this);
     m_currentUpdate.SubclassDlgItem(kCurrentUpdate, this);
@@ -68,7 +68,7 @@ bool CUpdateDBCert::onInitDialog() {
     if (!newDate) {
         return true;
     }
-    const std::optional<QDateTime> currentDate = showDistributionDate(GetBaseArchivePath(), m_currentDate);
+    const std::optional<QDateTime> currentDate = showDistributionDate(common::GetBaseArchivePath(), m_currentDate);
     if (!currentDate) {
         return true;
     }
@@ -92,4 +92,4 @@ void CUpdateDBCert::onCommand(int id, int code) {
     }
 }
 
-}  // namespace app::version
+}  // namespace version

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace app::version {
+namespace version {
 
 // "更新確認": the distribution dates of the installed and the new master archive side by side, a red warning when
 // the new one is older, and the question. Ends with 1 (更新する), 2 (キャンセル) or 3 when either archive's
@@ -39,4 +39,4 @@ private:
     bool m_warnsOfOlder = false;
 };
 
-}  // namespace app::version
+}  // namespace version

@@ -1,14 +1,14 @@
 #include "version/CVersionPopup.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
+#include "classcontext/CClassContext.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "version/MasterVersionInfo.h"
 #include "version/VersionDialogIds.h"
 
-namespace app::version {
+namespace version {
 
 using namespace popup;
 
@@ -19,15 +19,16 @@ constexpr int kTextFont = 0;
 constexpr int kNoticeFont = 7;
 constexpr int kLinkFont = 10;
 
-constexpr ControlFont kFonts[] = {{kVersion, kVersionFont}, {kLastUpdate, kTextFont}, {kLocationCaption, kTextFont},
-                                  {kLocation, kTextFont},   {kNotice, kNoticeFont},   {kSupportLink, kLinkFont}};
+constexpr app::ControlFont kFonts[] = {{kVersion, kVersionFont},      {kLastUpdate, kTextFont},
+                                       {kLocationCaption, kTextFont}, {kLocation, kTextFont},
+                                       {kNotice, kNoticeFont},        {kSupportLink, kLinkFont}};
 
 }  // namespace
 
 CVersionPopup::CVersionPopup(QWidget* parent) : Dialog(kDialog, parent) {}
 
 bool CVersionPopup::onInitDialog() {
-    ApplyControlFonts(*this, kFonts);
+    app::ApplyControlFonts(*this, kFonts);
     m_version.SubclassDlgItem(kVersion, this);
     m_lastUpdate.SubclassDlgItem(kLastUpdate, this);
     m_locationCaption.SubclassDlgItem(kLocationCaption, this);
@@ -41,7 +42,7 @@ bool CVersionPopup::onInitDialog() {
     m_okButton.SubclassDlgItem(kOkButton, this);
 
     m_notice.setText(QString::fromUtf16(kNoticeLine));
-    if (CMainFrame* frame = GetMainFrame()) {
+    if (app::CMainFrame* frame = app::GetMainFrame()) {
         m_location = frame->ClassContext().archivePath();
     }
     setItemText(kLocation, m_location);
@@ -59,11 +60,11 @@ bool CVersionPopup::onInitDialog() {
 }
 
 bool CVersionPopup::ReadData() {
-    CMainFrame* frame = GetMainFrame();
+    app::CMainFrame* frame = app::GetMainFrame();
     if (!frame) {
         return false;
     }
-    const ClassHeader& header = frame->ClassContext().screen().header;
+    const classcontext::ClassHeader& header = frame->ClassContext().screen().header;
     const std::optional<QDateTime> updated = ReadOpenClassUpdateTime(header.grade, header.className);
     m_link.SetAddress(ReadSupportPage());
     if (!updated) {
@@ -79,4 +80,4 @@ void CVersionPopup::onCommand(int id, int code) {
     }
 }
 
-}  // namespace app::version
+}  // namespace version

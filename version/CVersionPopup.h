@@ -8,7 +8,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace app::version {
+namespace version {
 
 // "バージョン情報" of the settings page: the program version, when the database was last updated, where the open
 // class's database lies and the support page. Ends at once with 2 when the configuration does not list the open
@@ -37,4 +37,4 @@ private:
     SupportLink m_link;
 };
 
-}  // namespace app::version
+}  // namespace version

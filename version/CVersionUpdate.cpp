@@ -15,7 +15,7 @@
 
 #include <QPainter>
 
-namespace app::version {
+namespace version {
 
 using namespace dialog;
 using platform::ui::MessageIcon;
@@ -25,7 +25,7 @@ namespace {
 constexpr int kTextFont = 0;
 constexpr int kButtonFont = 1;
 constexpr int kLinkFont = 10;
-constexpr ControlFont kFonts[] = {
+constexpr app::ControlFont kFonts[] = {
     {kOkButton, kButtonFont},  {kVersion, kTextFont},         {kDistribution, kTextFont},      {kNotice, kTextFont},
     {kSupportLink, kLinkFont}, {kUpdaterButton, kButtonFont}, {kUpdateDataButton, kButtonFont}};
 
@@ -34,7 +34,7 @@ constexpr ControlFont kFonts[] = {
 CVersionUpdate::CVersionUpdate(QWidget* parent) : Dialog(kDialog, parent) {}
 
 bool CVersionUpdate::onInitDialog() {
-    ApplyControlFonts(*this, kFonts);
+    app::ApplyControlFonts(*this, kFonts);
     m_version.SubclassDlgItem(kVersion, this);
     m_distribution.SubclassDlgItem(kDistribution, this);
     m_notice.SubclassDlgItem(kNotice, this);
@@ -47,7 +47,7 @@ bool CVersionUpdate::onInitDialog() {
     m_okButton.SubclassDlgItem(kOkButton, this);
     m_updaterButton.SubclassDlgItem(kUpdaterButton, this);
     m_updateDataButton.SubclassDlgItem(kUpdateDataButton, this);
-    if (runMode().variant == Variant::SharedSystemFolder) {
+    if (common::runMode().variant == common::Variant::SharedSystemFolder) {
         showItem(kUpdaterButton, false);
     }
 
@@ -56,7 +56,7 @@ bool CVersionUpdate::onInitDialog() {
     const std::optional<MasterVersionInfo> info = ReadVersionInfo();
     if (!info) {
         platform::ui::messageBox(this, QString::fromUtf16(kReadFailedMessage), QString::fromUtf16(kErrorCaption),
-                                 MessageIcon::Exclamation);
+                                 platform::ui::MessageIcon::Exclamation);
         endDialog(platform::ui::IDCANCEL);
         return true;
     }
@@ -88,7 +88,8 @@ void CVersionUpdate::onCommand(int id, int code) {
 
 void CVersionUpdate::OnUpdateDatabase() {
     if (platform::ui::messageBox(this, QString::fromUtf16(kUpdateWarning), QString::fromUtf16(kUpdateWarningCaption),
-                                 MessageIcon::Question, platform::ui::MessageButtons::OkCancel) != platform::ui::IDOK) {
+                                 platform::ui::MessageIcon::Question,
+                                 platform::ui::MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
     CUpdateDB update(this);
@@ -98,7 +99,7 @@ void CVersionUpdate::OnUpdateDatabase() {
 
 void CVersionUpdate::OnStartUpdater() {
     const HandOverResult result =
-        RunUpdaterHandOver(m_handOverEvent, GetConfig().versionFileUrl(), [this](bool waiting) {
+        RunUpdaterHandOver(m_handOverEvent, common::GetConfig().versionFileUrl(), [this](bool waiting) {
             setEnabled(!waiting);
             // Brought forward again, never shown again: the updater may have closed it already.
             if (QWidget* frame = parentWidget() ? parentWidget()->window() : nullptr; !waiting && frame->isVisible()) {
@@ -106,7 +107,7 @@ void CVersionUpdate::OnStartUpdater() {
             }
         });
     const auto error = [this](const QString& text) {
-        platform::ui::messageBox(this, text, platform::ui::applicationTitle(), MessageIcon::Stop);
+        platform::ui::messageBox(this, text, platform::ui::applicationTitle(), platform::ui::MessageIcon::Stop);
     };
     switch (result.kind) {
         case HandOverResult::Kind::Finished:
@@ -132,4 +133,4 @@ void CVersionUpdate::paintEvent(QPaintEvent* event) {
     Dialog::paintEvent(event);
 }
 
-}  // namespace app::version
+}  // namespace version

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-namespace app::version {
+namespace version {
 
 // "バージョン情報" of the login screen: the installed version, the masters' distribution date and the support
 // page, with the master-data update and the check for a newer program by the updater. Ends with 1 after OK or a
@@ -40,4 +40,4 @@ private:
     platform::ipc::NamedEvent m_handOverEvent;
 };
 
-}  // namespace app::version
+}  // namespace version

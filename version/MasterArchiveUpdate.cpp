@@ -8,7 +8,7 @@
 
 #include <QStringList>
 
-namespace app::version {
+namespace version {
 
 void ReleaseDocumentsOf(const QString& archive) {
     QStringList names;
@@ -23,13 +23,13 @@ void ReleaseDocumentsOf(const QString& archive) {
 }
 
 bool ReplaceMasterArchive(const QString& newArchive) {
-    const QString installed = GetBaseArchivePath();
+    const QString installed = common::GetBaseArchivePath();
     if (!platform::fs::copyFileReplacing(newArchive, installed)) {
         return false;
     }
     ReleaseDocumentsOf(installed);
-    store::StampDataVersion();
+    classdata::StampDataVersion();
     return true;
 }
 
-}  // namespace app::version
+}  // namespace version

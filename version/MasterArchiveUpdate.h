@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace app::version {
+namespace version {
 
 // Puts the new master archive in place of the installed one: the copy replaces "BaseXML.zip" whole or not at all
 // (on failure the old archive stays byte-identical), the store forgets the old masters' documents, and the new
@@ -12,4 +12,4 @@ bool ReplaceMasterArchive(const QString& newArchive);
 // Drops every document of the archive from the store, so that the next read takes the archive as it is now.
 void ReleaseDocumentsOf(const QString& archive);
 
-}  // namespace app::version
+}  // namespace version

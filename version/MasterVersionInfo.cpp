@@ -13,7 +13,7 @@
 #include "store/XmlTableCursor.h"
 #include "version/VersionDialogIds.h"
 
-namespace app::version {
+namespace version {
 
 namespace {
 
@@ -38,14 +38,14 @@ std::optional<QDateTime> ReadDistributionDate(const QString& archive) {
     std::optional<QDateTime> date;
     {
         store::XmlTableCursor cursor;
-        if (store::OpenDocument(cursor, archive, kMasterXml) && cursor.Select(kVersionTable)) {
+        if (classdata::OpenDocument(cursor, archive, kMasterXml) && cursor.Select(kVersionTable)) {
             date = store::ZeroDate();
             for (; cursor.HasRow(); cursor.MoveNext()) {
                 date = cursor.GetDate(kLastUpdateField);
             }
         }
     }
-    if (archive != GetBaseArchivePath()) {
+    if (archive != common::GetBaseArchivePath()) {
         store::MyXmlRWApp::ReleaseXML(archive, kMasterXml);
     }
     return date;
@@ -53,7 +53,7 @@ std::optional<QDateTime> ReadDistributionDate(const QString& archive) {
 
 std::optional<MasterVersionInfo> ReadVersionInfo() {
     store::XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, GetBaseArchivePath(), kMasterXml) || !cursor.Select(kVersionTable)) {
+    if (!classdata::OpenDocument(cursor, common::GetBaseArchivePath(), kMasterXml) || !cursor.Select(kVersionTable)) {
         return std::nullopt;
     }
     MasterVersionInfo info;
@@ -67,7 +67,7 @@ std::optional<MasterVersionInfo> ReadVersionInfo() {
 
 QString ReadSupportPage() {
     store::XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, GetBaseArchivePath(), kMasterXml) || !cursor.Select(kUrlTable) ||
+    if (!classdata::OpenDocument(cursor, common::GetBaseArchivePath(), kMasterXml) || !cursor.Select(kUrlTable) ||
         !cursor.HasRow()) {
         return {};
     }
@@ -76,7 +76,7 @@ QString ReadSupportPage() {
 
 QDateTime ReadConfigUpdateTime() {
     store::XmlTableCursor cursor;
-    if (!store::OpenDocument(cursor, GetConfigArchivePath(), configXml()) || !cursor.Select(kUpdateTable)) {
+    if (!classdata::OpenDocument(cursor, common::GetConfigArchivePath(), configXml()) || !cursor.Select(kUpdateTable)) {
         return store::ZeroDate();
     }
     return cursor.GetDate(kUpdatedField);
@@ -84,11 +84,11 @@ QDateTime ReadConfigUpdateTime() {
 
 std::optional<QDateTime> ReadOpenClassUpdateTime(int grade, const QString& className) {
     store::XmlTableCursor update;
-    if (!store::OpenDocument(update, GetConfigArchivePath(), configXml()) || !update.Select(kUpdateTable)) {
+    if (!classdata::OpenDocument(update, common::GetConfigArchivePath(), configXml()) || !update.Select(kUpdateTable)) {
         return std::nullopt;
     }
     store::XmlTableCursor classes;
-    if (!store::OpenDocument(classes, GetConfigArchivePath(), configXml()) ||
+    if (!classdata::OpenDocument(classes, common::GetConfigArchivePath(), configXml()) ||
         !classes.Exists(kClassInfoTable, platform::xml::attributeCondition(kGradeKey, grade) +
                                              platform::xml::attributeCondition(kClassKey, className))) {
         return std::nullopt;
@@ -105,4 +105,4 @@ QString FormatDate(const QDateTime& date) {
     return date.toString(QString::fromUtf16(kDateFormat));
 }
 
-}  // namespace app::version
+}  // namespace version

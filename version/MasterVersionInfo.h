@@ -6,7 +6,7 @@
 #include <optional>
 
 // What the version dialogs read of the master data and the configuration.
-namespace app::version {
+namespace version {
 
 // 最終更新日 of the last row of バージョン情報 in "BaseXML.xml" of the archive (the zero date without a row);
 // nullopt when the document or the table cannot be read. A document read from another archive than the installed
@@ -35,4 +35,4 @@ int InstalledVersionNumber();
 
 QString FormatDate(const QDateTime& date);
 
-}  // namespace app::version
+}  // namespace version

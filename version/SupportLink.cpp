@@ -9,12 +9,12 @@
 #include <QEvent>
 #include <QMouseEvent>
 
-namespace app::version {
+namespace version {
 
 void OpenSupportPage(QWidget* owner, const QString& address) {
     if (platform::shell::openWebAddress(address) == platform::shell::UrlOpened::NoBrowser) {
-        platform::ui::messageBox(owner, QString::fromUtf16(kNoBrowserMessage).arg(address.trimmed()), productTitle(),
-                                 platform::ui::MessageIcon::Exclamation);
+        platform::ui::messageBox(owner, QString::fromUtf16(kNoBrowserMessage).arg(address.trimmed()),
+                                 common::productTitle(), platform::ui::MessageIcon::Exclamation);
     }
 }
 
@@ -33,4 +33,4 @@ bool SupportLink::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace app::version
+}  // namespace version

@@ -9,7 +9,7 @@ namespace controls {
 class CExStatic;
 }
 
-namespace app::version {
+namespace version {
 
 // Hands the support page's address to the browser. When no browser takes it, the user is told to open it by hand;
 // an address that is no web address goes nowhere, without a word.
@@ -30,4 +30,4 @@ private:
     QString m_address;
 };
 
-}  // namespace app::version
+}  // namespace version

@@ -9,7 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
-namespace app::version {
+namespace version {
 
 namespace {
 
@@ -22,8 +22,8 @@ constexpr unsigned long kEventNameTaken = 183;
 }  // namespace
 
 QStringList RenovoCommandLine(const QString& versionFileUrl, qint64 processId) {
-    return {productTitle(), versionFileUrl, QString::fromUtf16(kProgramFile), QString::fromUtf16(kHandOverEvent),
-            QString::number(processId)};
+    return {common::productTitle(), versionFileUrl, QString::fromUtf16(kProgramFile),
+            QString::fromUtf16(kHandOverEvent), QString::number(processId)};
 }
 
 HandOverResult RunUpdaterHandOver(platform::ipc::NamedEvent& event, const QString& versionFileUrl,
@@ -59,4 +59,4 @@ HandOverResult RunUpdaterHandOver(platform::ipc::NamedEvent& event, const QStrin
     return {Kind::WaitFailed};
 }
 
-}  // namespace app::version
+}  // namespace version

@@ -10,7 +10,7 @@ namespace platform::ipc {
 class NamedEvent;
 }
 
-namespace app::version {
+namespace version {
 
 // The updater program beside this one and what it is told.
 inline constexpr char16_t kUpdaterProgram[] = u"renovo";
@@ -35,4 +35,4 @@ struct HandOverResult {
 HandOverResult RunUpdaterHandOver(platform::ipc::NamedEvent& event, const QString& versionFileUrl,
                                   const std::function<void(bool)>& whileWaiting);
 
-}  // namespace app::version
+}  // namespace version

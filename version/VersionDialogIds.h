@@ -3,7 +3,7 @@
 #include "platform/paint/ColorRef.h"
 
 // The version dialogs: controls, colours and texts.
-namespace app::version {
+namespace version {
 
 using platform::paint::ColorRef;
 
@@ -104,4 +104,4 @@ inline constexpr char16_t kQueryFailedMessage[] = u"データベースの問い�
 inline constexpr char16_t kOlderWarning[] = u"データベースが古い状態に戻る可能性があります！\r\n更新を実行しますか？";
 }  // namespace update
 
-}  // namespace app::version
+}  // namespace version

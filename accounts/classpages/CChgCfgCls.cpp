@@ -5,7 +5,6 @@
 #include "accounts/ClassSettingAccess.h"
 #include "accounts/LoginScreenIds.h"
 #include "accounts/classpages/ClassSettingsPageIds.h"
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/ControlFontTable.h"
 #include "app/FrameResources.h"
@@ -14,6 +13,7 @@
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "app/WindowTitles.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DisplayTables.h"
 #include "classdata/SecretChecks.h"
@@ -29,7 +29,7 @@
 
 #include <algorithm>
 
-namespace settings {
+namespace accounts {
 
 using namespace classpage;
 using platform::ui::MessageButtons;
@@ -63,7 +63,7 @@ void tell(QWidget* owner, const char16_t* text, const char16_t* caption, Message
 
 CChgCfgCls::CChgCfgCls(QWidget* parent) : Dialog(kTemplate, parent) {}
 
-app::CClassContext& CChgCfgCls::context() const {
+classcontext::CClassContext& CChgCfgCls::context() const {
     return app::GetMainFrame()->ClassContext();
 }
 
@@ -99,7 +99,7 @@ bool CChgCfgCls::onInitDialog() {
         edit->setReadOnly(true);
     }
     if (auto* combo = itemAs<QComboBox>(kQuestionCombo)) {
-        for (const auto& [code, text] : store::LoadSecretQuestions()) {
+        for (const auto& [code, text] : classdata::LoadSecretQuestions()) {
             combo->addItem(text, code);
         }
         combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
@@ -114,26 +114,26 @@ bool CChgCfgCls::onInitDialog() {
     }
     app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
     app::CMainFrame* frame = app::GetMainFrame();
-    app::DisableRestrictedControls(kInputs, app::GetConfig(), *this,
+    app::DisableRestrictedControls(kInputs, common::GetConfig(), *this,
                                    frame && !frame->ClassContext().subjectButtons().empty());
     return true;
 }
 
 void CChgCfgCls::fill() {
     for (const auto& [id, length] : {std::pair{kTeacherEdit, kTeacherNameLength},
-                                     {kCurrentPasswordEdit, kPasswordLength},
-                                     {kNewPasswordEdit, kPasswordLength},
-                                     {kConfirmationEdit, kPasswordLength},
-                                     {kSecretPasswordEdit, kPasswordLength},
+                                     {kCurrentPasswordEdit, classpage::kPasswordLength},
+                                     {kNewPasswordEdit, classpage::kPasswordLength},
+                                     {kConfirmationEdit, classpage::kPasswordLength},
+                                     {kSecretPasswordEdit, classpage::kPasswordLength},
                                      {kAnswerEdit, kAnswerLength}}) {
         if (auto* edit = itemAs<QLineEdit>(id)) {
             edit->setMaxLength(length);
         }
     }
-    const app::ClassHeader& header = context().screen().header;
+    const classcontext::ClassHeader& header = context().screen().header;
     m_gradeEdit.setPlainText(header.gradeText);
     m_classNameEdit.setPlainText(header.className);
-    m_termDivisionEdit.setPlainText(store::TermSystemName(header.termDivision));
+    m_termDivisionEdit.setPlainText(classdata::TermSystemName(header.termDivision));
     setItemText(kTeacherEdit, header.teacherName);
     if (auto* check = itemAs<QAbstractButton>(kAbsenceCheck)) {
         check->setChecked(context().applicationState().absentCountsAsZero);
@@ -202,8 +202,8 @@ bool CChgCfgCls::absenceTicked() const {
 }
 
 bool CChgCfgCls::writeTeacherName(const QString& name) {
-    app::CClassContext& ctx = context();
-    app::_stClassSetting& setting = ctx.screen().classSetting;
+    classcontext::CClassContext& ctx = context();
+    classcontext::_stClassSetting& setting = ctx.screen().classSetting;
     accounts::_stClassInfo record;
     record.id = setting.id;
     record.teacherName = name;
@@ -217,10 +217,10 @@ bool CChgCfgCls::writeTeacherName(const QString& name) {
         setting.teacherName = previous;
         return false;
     }
-    app::ClassHeader& header = ctx.screen().header;
+    classcontext::ClassHeader& header = ctx.screen().header;
     header.teacherName = name;
     app::SetFrameTitleWithMode(QString::fromUtf16(accounts::login::kLoggedInTitleFormat)
-                                   .arg(app::productTitle())
+                                   .arg(common::productTitle())
                                    .arg(header.grade)
                                    .arg(header.className, name));
     return true;
@@ -240,7 +240,7 @@ void CChgCfgCls::ChangeTeacherName() {
         return;
     }
     if (writeTeacherName(name)) {
-        tell(this, kTeacherChangedMessage, kSuccessCaption, MessageIcon::Information);
+        tell(this, kTeacherChangedMessage, classpage::kSuccessCaption, MessageIcon::Information);
     } else {
         tell(this, kTeacherFailedMessage, kErrorCaption, MessageIcon::Information);
     }
@@ -251,16 +251,16 @@ void CChgCfgCls::ChangePassword() {
     if (!busy.entered()) {
         return;
     }
-    const QString current = itemText(kCurrentPasswordEdit).left(kPasswordLength);
-    const QString password = itemText(kNewPasswordEdit).left(kPasswordLength);
-    const QString confirmation = itemText(kConfirmationEdit).left(kPasswordLength);
+    const QString current = itemText(kCurrentPasswordEdit).left(classpage::kPasswordLength);
+    const QString password = itemText(kNewPasswordEdit).left(classpage::kPasswordLength);
+    const QString confirmation = itemText(kConfirmationEdit).left(classpage::kPasswordLength);
     const QString caption = QString::fromUtf16(kErrorCaption);
     // The characters are judged first, then the current password, then the rest of the new one.
     if (app::FindNonGraphicAscii(password) != 0 || app::FindNonGraphicAscii(confirmation) != 0) {
         tell(this, accounts::kPasswordCharactersMessage, kErrorCaption, MessageIcon::Information);
         return;
     }
-    if (!store::CheckCurrentClassPassword(current)) {
+    if (!classdata::CheckCurrentClassPassword(current)) {
         tell(this, kWrongCurrentPasswordMessage, kErrorCaption, MessageIcon::Stop);
         return;
     }
@@ -271,14 +271,14 @@ void CChgCfgCls::ChangePassword() {
     if (ask(kConfirmPasswordMessage) != platform::ui::IDOK) {
         return;
     }
-    app::CClassContext& ctx = context();
+    classcontext::CClassContext& ctx = context();
     accounts::_stClassInfo record;
     record.id = ctx.screen().classSetting.id;
     record.password = password;
     const bool written = accounts::UpdateOpenClassMiniItem(record, accounts::kItemPassword) == 1 &&
                          ctx.WriteClassSetting(password, accounts::kItemPassword) == 1;
     if (written) {
-        tell(this, accounts::kPasswordChangedMessage, kSuccessCaption, MessageIcon::Information);
+        tell(this, accounts::kPasswordChangedMessage, classpage::kSuccessCaption, MessageIcon::Information);
     } else {
         tell(this, accounts::kPasswordChangeFailedMessage, kErrorCaption, MessageIcon::Information);
     }
@@ -292,7 +292,7 @@ void CChgCfgCls::ChangeSecretQuestion() {
     if (!busy.entered()) {
         return;
     }
-    if (!store::CheckCurrentClassPassword(itemText(kSecretPasswordEdit).left(kPasswordLength))) {
+    if (!classdata::CheckCurrentClassPassword(itemText(kSecretPasswordEdit).left(classpage::kPasswordLength))) {
         tell(this, kWrongPasswordMessage, kErrorCaption, MessageIcon::Stop);
         return;
     }
@@ -300,11 +300,11 @@ void CChgCfgCls::ChangeSecretQuestion() {
         return;
     }
     const auto* combo = itemAs<QComboBox>(kQuestionCombo);
-    const int code = store::FindSecretQuestionCode(combo ? combo->currentText() : QString());
+    const int code = classdata::FindSecretQuestionCode(combo ? combo->currentText() : QString());
     const QString answer = itemText(kAnswerEdit).left(kAnswerLength);
 
-    app::CClassContext& ctx = context();
-    app::_stClassSetting& setting = ctx.screen().classSetting;
+    classcontext::CClassContext& ctx = context();
+    classcontext::_stClassSetting& setting = ctx.screen().classSetting;
     accounts::_stClassInfo record;
     record.id = setting.id;
     record.secretQuestionCode = code;
@@ -315,7 +315,7 @@ void CChgCfgCls::ChangeSecretQuestion() {
         written = accounts::WriteClassSetting(ctx.archivePath(), setting, answer, accounts::kItemSecretQuestion) == 1;
     }
     if (written) {
-        tell(this, kSecretChangedMessage, kSuccessCaption, MessageIcon::Information);
+        tell(this, kSecretChangedMessage, classpage::kSuccessCaption, MessageIcon::Information);
     } else {
         tell(this, kSecretFailedMessage, kErrorCaption, MessageIcon::Stop);
     }
@@ -325,14 +325,14 @@ void CChgCfgCls::ChangeSecretQuestion() {
 }
 
 bool CChgCfgCls::writeTallySetting() {
-    app::CClassContext& ctx = context();
+    classcontext::CClassContext& ctx = context();
     bool& stored = ctx.applicationState().absentCountsAsZero;
     const bool previous = stored;
     stored = absenceTicked();
     bool written = false;
     try {
         written = accounts::WriteApplicationState(ctx, true);
-    } catch (const store::CExceptionAppDb&) {
+    } catch (const classdata::CExceptionAppDb&) {
         // The writer has told the user that the class's document is gone.
     }
     if (!written) {
@@ -351,7 +351,7 @@ void CChgCfgCls::ChangeTallySetting() {
     }
     // A failed save has said why; success is told only when the setting is stored.
     if (writeTallySetting()) {
-        tell(this, kTallyChangedMessage, kSuccessCaption, MessageIcon::None);
+        tell(this, kTallyChangedMessage, classpage::kSuccessCaption, MessageIcon::None);
     }
 }
 
@@ -383,8 +383,8 @@ long CChgCfgCls::queryLeave() {
     if (absenceTicked() != context().applicationState().absentCountsAsZero && !writeTallySetting()) {
         return kStay;
     }
-    tell(this, kUpdatedMessage, kSuccessCaption, MessageIcon::None);
+    tell(this, kUpdatedMessage, classpage::kSuccessCaption, MessageIcon::None);
     return app::kScreenMayClose;
 }
 
-}  // namespace settings
+}  // namespace accounts

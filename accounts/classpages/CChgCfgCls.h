@@ -4,11 +4,13 @@
 #include "controls/CExEdit.h"
 #include "platform/ui/Dialog.h"
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
 
-namespace settings {
+namespace app {}
+
+namespace accounts {
 
 // The class settings page of the settings menu: shows the open class's grade, class name and term division, and
 // changes its teacher name, password, secret question with answer, and whether absences count as zero points in
@@ -33,7 +35,7 @@ protected:
     void onCancel() override {}
 
 private:
-    app::CClassContext& context() const;
+    classcontext::CClassContext& context() const;
     void fill();
     // Asked before the page is left: 1 when it may be left.
     long queryLeave();
@@ -55,4 +57,4 @@ private:
     bool m_busy = false;
 };
 
-}  // namespace settings
+}  // namespace accounts

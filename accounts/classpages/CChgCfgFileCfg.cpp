@@ -5,7 +5,6 @@
 #include "accounts/LoginScreenIds.h"
 #include "accounts/classpages/ClassBackupRestore.h"
 #include "accounts/classpages/FileSettingsPageIds.h"
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CShellState.h"
@@ -18,6 +17,7 @@
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "app/WindowTitles.h"
+#include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "common/Product.h"
 #include "common/RunMode.h"
@@ -30,7 +30,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
-namespace settings {
+namespace accounts {
 
 using namespace filepage;
 using platform::ui::MessageButtons;
@@ -59,7 +59,7 @@ bool tooLong(QWidget* owner, const QString& path) {
 
 CChgCfgFileCfg::CChgCfgFileCfg(QWidget* parent) : Dialog(kTemplate, parent) {}
 
-app::CClassContext& CChgCfgFileCfg::context() const {
+classcontext::CClassContext& CChgCfgFileCfg::context() const {
     return app::GetMainFrame()->ClassContext();
 }
 
@@ -103,8 +103,8 @@ bool CChgCfgFileCfg::onInitDialog() {
 }
 
 void CChgCfgFileCfg::fill() {
-    const app::CClassContext& ctx = context();
-    const app::_stClassSetting& setting = ctx.screen().classSetting;
+    const classcontext::CClassContext& ctx = context();
+    const classcontext::_stClassSetting& setting = ctx.screen().classSetting;
     m_dataFolder = accounts::GetFolderFromPath(ctx.archivePath());
     m_autoFolder = setting.autoBackupFolder;
     for (const auto& [id, length] : {std::pair{kDataFolderEdit, kFolderLength},
@@ -118,13 +118,13 @@ void CChgCfgFileCfg::fill() {
     }
     setItemText(kDataFolderEdit, m_dataFolder);
     setItemText(kAutoFolderEdit, m_autoFolder);
-    if (app::runMode().removableMedia) {
+    if (common::runMode().removableMedia) {
         for (const int id : {kCopyDataFolder, kCopyAutoFolder, kDataFolderEdit, kAutoFolderEdit}) {
             enableItem(id, false);
         }
     }
     app::CMainFrame* frame = app::GetMainFrame();
-    app::DisableRestrictedControls(kRestrictable, app::GetConfig(), *this,
+    app::DisableRestrictedControls(kRestrictable, common::GetConfig(), *this,
                                    frame && !frame->ClassContext().subjectButtons().empty());
     showAutoBackup(setting.autoBackup);
 }
@@ -183,7 +183,7 @@ void CChgCfgFileCfg::showAutoBackup(bool on) {
     if (auto* radio = itemAs<QAbstractButton>(kAutoOff)) {
         radio->setChecked(!on);
     }
-    const bool removable = app::runMode().removableMedia;
+    const bool removable = common::runMode().removableMedia;
     for (const int id : kAutoFolderControls) {
         // On removable media the folder can be seen but neither selected nor copied.
         const bool selectable = id == kAutoFolderEdit || id == kCopyAutoFolder;
@@ -193,7 +193,7 @@ void CChgCfgFileCfg::showAutoBackup(bool on) {
 }
 
 void CChgCfgFileCfg::SetAutoBackup(bool on) {
-    app::CClassContext& ctx = context();
+    classcontext::CClassContext& ctx = context();
     bool& autoBackup = ctx.screen().classSetting.autoBackup;
     const bool before = autoBackup;
     autoBackup = on;
@@ -230,7 +230,7 @@ void CChgCfgFileCfg::ChooseAutoBackup() {
 }
 
 void CChgCfgFileCfg::ChooseManualBackupTarget() {
-    const app::ClassHeader& header = context().screen().header;
+    const classcontext::ClassHeader& header = context().screen().header;
     choose(kManualSaveEdit, false, app::DocumentsFolder(),
            DefaultManualBackupName(header.grade, header.className, QDateTime::currentDateTime()));
 }
@@ -275,13 +275,13 @@ bool CChgCfgFileCfg::RestoreClassFromBackup(const QString& question, const QStri
                                  MessageButtons::OkCancel) != platform::ui::IDOK) {
         return false;
     }
-    app::CClassContext& ctx = context();
-    const app::CConfig& config = app::GetConfig();
+    classcontext::CClassContext& ctx = context();
+    const common::CConfig& config = common::GetConfig();
     BackupRestoreJob job{backupPath, ctx.archivePath(), ctx.screen().classSetting, std::nullopt};
     if (config.specialTeacherMode()) {
         job.specialTeacher = config.specialTeacherName();
     }
-    const BackupRestore restore = settings::RestoreClassFromBackup(job);
+    const BackupRestore restore = accounts::RestoreClassFromBackup(job);
     switch (restore.result) {
         case BackupRestoreResult::NotThisClass:
         case BackupRestoreResult::NotCopied:
@@ -306,13 +306,13 @@ bool CChgCfgFileCfg::RestoreClassFromBackup(const QString& question, const QStri
 }
 
 bool CChgCfgFileCfg::showRestored(const BackupRestore& restore) {
-    if (const std::optional<app::_stClassSetting>& restored = restore.restored) {
+    if (const std::optional<classcontext::_stClassSetting>& restored = restore.restored) {
         app::SetFrameTitleWithMode(QString::fromUtf16(accounts::login::kLoggedInTitleFormat)
-                                       .arg(app::productTitle())
+                                       .arg(common::productTitle())
                                        .arg(restored->grade)
                                        .arg(restored->className, restored->teacherName));
     }
-    app::CClassContext& ctx = context();
+    classcontext::CClassContext& ctx = context();
     ctx.ForgetRememberedUnit();
     if (!ctx.Reload(false)) {
         // The loader has told the user that the restored class cannot be read and that they are logged out; the
@@ -335,4 +335,4 @@ bool CChgCfgFileCfg::showRestored(const BackupRestore& restore) {
     return true;
 }
 
-}  // namespace settings
+}  // namespace accounts

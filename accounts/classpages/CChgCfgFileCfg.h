@@ -6,11 +6,13 @@
 #include <QDateTime>
 #include <QString>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
 
-namespace settings {
+namespace app {}
+
+namespace accounts {
 
 struct BackupRestore;
 
@@ -44,7 +46,7 @@ protected:
     void onCancel() override {}
 
 private:
-    app::CClassContext& context() const;
+    classcontext::CClassContext& context() const;
     void fill();
     void showAutoBackup(bool on);
     void restoreFrom(int editId, const char16_t* question);
@@ -65,4 +67,4 @@ private:
     QString m_autoFolder;
 };
 
-}  // namespace settings
+}  // namespace accounts

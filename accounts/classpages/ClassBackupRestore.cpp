@@ -7,7 +7,7 @@
 #include "classdata/SecretChecks.h"
 #include "store/MyXmlRWApp.h"
 
-namespace settings {
+namespace accounts {
 
 namespace {
 
@@ -25,22 +25,22 @@ void releaseBackup(const QString& backup, const QString& specialXml) {
     }
 }
 
-bool sameClass(const QString& backup, const app::_stClassSetting& current) {
-    app::_stClassSetting saved;
-    return store::ReadDbCode(backup) == kClassArchiveCode &&
+bool sameClass(const QString& backup, const classcontext::_stClassSetting& current) {
+    classcontext::_stClassSetting saved;
+    return classdata::ReadDbCode(backup) == kClassArchiveCode &&
            accounts::ReadClassSetting(backup, saved) == accounts::RowRead::Read && saved.id == current.id &&
            saved.grade == current.grade && saved.className == current.className;
 }
 
 // The class teacher's row of the class list takes the restored name, password and secret question. A secret that
 // cannot be read is left as the list has it, never emptied.
-bool updateClassList(const QString& archive, const app::_stClassSetting& restored) {
+bool updateClassList(const QString& archive, const classcontext::_stClassSetting& restored) {
     accounts::_stClassInfo record;
     record.id = restored.id;
     record.teacherName = restored.teacherName;
     record.secretQuestionCode = restored.secretQuestionCode;
-    const std::optional<QString> password = store::ReadClassPassword(archive);
-    const std::optional<QString> answer = store::ReadClassSecretAnswer(archive);
+    const std::optional<QString> password = classdata::ReadClassPassword(archive);
+    const std::optional<QString> answer = classdata::ReadClassSecretAnswer(archive);
     // Each item is tried, whatever became of the one before.
     bool updated = true;
     if (password) {
@@ -93,7 +93,7 @@ BackupRestore RestoreClassFromBackup(const BackupRestoreJob& job) {
     }
 
     BackupRestore done{BackupRestoreResult::Done};
-    app::_stClassSetting restored;
+    classcontext::_stClassSetting restored;
     if (accounts::ReadClassSetting(archive, restored) == accounts::RowRead::Read) {
         done.restored = restored;
         if (!updateClassList(archive, restored)) {
@@ -103,4 +103,4 @@ BackupRestore RestoreClassFromBackup(const BackupRestoreJob& job) {
     return done;
 }
 
-}  // namespace settings
+}  // namespace accounts

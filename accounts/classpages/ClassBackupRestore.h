@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/ClassRecords.h"
+#include "classcontext/ClassRecords.h"
 
 #include <QString>
 
 #include <optional>
 
-namespace settings {
+namespace accounts {
 
 // The restore of the file and backup settings page without the page: the class's "class.xml" (a special-subject
 // teacher's own document) replaced by the backup's, and the class list following the restored settings. It shows
@@ -16,7 +16,7 @@ struct BackupRestoreJob {
     QString backup;
     QString classArchive;
     // The open class's settings: the backup must be of this class.
-    app::_stClassSetting current;
+    classcontext::_stClassSetting current;
     // The logged-in special-subject teacher; none for the class teacher.
     std::optional<QString> specialTeacher;
 };
@@ -32,9 +32,9 @@ enum class BackupRestoreResult {
 struct BackupRestore {
     BackupRestoreResult result = BackupRestoreResult::NotThisClass;
     // The class's settings as restored, when they could be read back.
-    std::optional<app::_stClassSetting> restored = std::nullopt;
+    std::optional<classcontext::_stClassSetting> restored = std::nullopt;
 };
 
 BackupRestore RestoreClassFromBackup(const BackupRestoreJob& job);
 
-}  // namespace settings
+}  // namespace accounts

@@ -15,7 +15,7 @@
 
 #include <optional>
 
-namespace settings {
+namespace accounts {
 
 namespace {
 
@@ -84,7 +84,7 @@ struct FileSetting {
     int evaluationLevels = 0;
 };
 
-std::optional<FileSetting> readSetting(XmlTableCursor& cursor) {
+std::optional<FileSetting> readSetting(store::XmlTableCursor& cursor) {
     if (!cursor.Select(classxml::kClassSettingTable) || !cursor.HasRow()) {
         return std::nullopt;
     }
@@ -99,29 +99,29 @@ struct ReleasedAtEnd {
 };
 
 // Steps after the class's tables are gone: any failure throws, and the caller reads the class back.
-void replaceCurriculum(XmlTableCursor& classCursor, XmlTableCursor& fileCursor, const FileSetting& file,
+void replaceCurriculum(store::XmlTableCursor& classCursor, store::XmlTableCursor& fileCursor, const FileSetting& file,
                        const QString& classArchive, const QString& filePath) {
     store::DeleteAllRowsOfTables(kReplacedTables, classCursor);
     for (const QString& table : kCopiedTables) {
         if (!classCursor.CopyTable(fileCursor, table, {})) {
-            throw store::CExceptionAppDb{};
+            throw classdata::CExceptionAppDb{};
         }
     }
     fileCursor.Close();
     store::MyXmlRWApp::ReleaseXML(filePath, classxml::kDocument);
     if (!classCursor.UpdateInt(classxml::kTermDivisionField, file.termDivision, classxml::kClassSettingTable) ||
         !classCursor.UpdateInt(classxml::kEvaluationLevelsField, file.evaluationLevels, classxml::kClassSettingTable)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
-    XmlTableCursor termEnd;
-    XmlTableCursor unitSentences;
-    const std::optional<QString> sentenceMaster = app::GetUnitSentenceMasterFileName(file.grade);
-    if (!store::OpenDocument(termEnd, app::GetBaseArchivePath(), store::basexml::kTermEndDocument) || !sentenceMaster ||
-        !store::OpenDocument(unitSentences, app::GetBaseArchivePath(), *sentenceMaster)) {
-        throw store::CExceptionAppDb{};
+    store::XmlTableCursor termEnd;
+    store::XmlTableCursor unitSentences;
+    const std::optional<QString> sentenceMaster = common::GetUnitSentenceMasterFileName(file.grade);
+    if (!classdata::OpenDocument(termEnd, common::GetBaseArchivePath(), store::basexml::kTermEndDocument) ||
+        !sentenceMaster || !classdata::OpenDocument(unitSentences, common::GetBaseArchivePath(), *sentenceMaster)) {
+        throw classdata::CExceptionAppDb{};
     }
     if (!accounts::InitTakeOutState(classCursor)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     // Without standard sentences the class still works: the teacher can write them later.
     accounts::ImportTermEndOpinions(classArchive, file.termDivision, file.grade, file.evaluationLevels, termEnd);
@@ -134,13 +134,13 @@ void replaceCurriculum(XmlTableCursor& classCursor, XmlTableCursor& fileCursor, 
 
 }  // namespace
 
-WholeImportResult ImportClassSettingsFile(const QString& classArchive, const QString& file) {
-    WholeImportResult result;
-    XmlTableCursor classCursor;
-    XmlTableCursor fileCursor;
+settings::WholeImportResult ImportClassSettingsFile(const QString& classArchive, const QString& file) {
+    settings::WholeImportResult result;
+    store::XmlTableCursor classCursor;
+    store::XmlTableCursor fileCursor;
     const ReleasedAtEnd fileDocument{file};
-    if (!store::OpenDocument(classCursor, classArchive, classxml::kDocument) ||
-        !store::OpenDocument(fileCursor, file, classxml::kDocument)) {
+    if (!classdata::OpenDocument(classCursor, classArchive, classxml::kDocument) ||
+        !classdata::OpenDocument(fileCursor, file, classxml::kDocument)) {
         return result;
     }
     const std::optional<FileSetting> fileSetting = readSetting(fileCursor);
@@ -153,24 +153,24 @@ WholeImportResult ImportClassSettingsFile(const QString& classArchive, const QSt
         return result;
     }
     if (fileSetting->grade != classSetting->grade) {
-        result.outcome = WholeImportOutcome::OtherGrade;
+        result.outcome = settings::WholeImportOutcome::OtherGrade;
         return result;
     }
     try {
         replaceCurriculum(classCursor, fileCursor, *fileSetting, classArchive, file);
-    } catch (const store::CExceptionAppDb&) {
+    } catch (const classdata::CExceptionAppDb&) {
         store::MyXmlRWApp::ReLoadXML(classArchive, classxml::kDocument);
         return result;
     }
     // The save routine says why it could not save.
     if (!classCursor.Save()) {
         store::MyXmlRWApp::ReLoadXML(classArchive, classxml::kDocument);
-        result.outcome = WholeImportOutcome::NotSaved;
+        result.outcome = settings::WholeImportOutcome::NotSaved;
         return result;
     }
-    result.outcome = WholeImportOutcome::Imported;
+    result.outcome = settings::WholeImportOutcome::Imported;
     result.externalWork = accounts::IsExternalWork();
     return result;
 }
 
-}  // namespace settings
+}  // namespace accounts

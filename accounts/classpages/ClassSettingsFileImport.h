@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace settings {
+namespace accounts {
 
 // The whole-file import of the test settings page without the page: the file's curriculum (tests, test settings,
 // kinds, subjects, publishers, term-end thresholds, record levels, units, viewpoints, evaluation viewpoints and
@@ -12,6 +12,6 @@ namespace settings {
 // evaluations and sentences of the old curriculum go, the roster stays. The take-out state and the standard
 // sentences are made anew as for a new class. The class archive is saved at the end; when any step fails, the
 // class's document is read back from the archive, so nothing half imported can be saved later.
-WholeImportResult ImportClassSettingsFile(const QString& classArchive, const QString& file);
+settings::WholeImportResult ImportClassSettingsFile(const QString& classArchive, const QString& file);
 
-}  // namespace settings
+}  // namespace accounts

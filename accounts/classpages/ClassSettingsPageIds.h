@@ -2,7 +2,7 @@
 
 #include "platform/paint/ColorRef.h"
 
-namespace settings::classpage {
+namespace accounts::classpage {
 
 // The class settings page: the class's teacher name, password, secret question and tally setting.
 inline constexpr int kTemplate = 140;
@@ -81,4 +81,4 @@ inline constexpr char16_t kTallyChangedMessage[] = u"集計の設定を変更し
 inline constexpr char16_t kEditedMessage[] = u"データが編集されています。保存しますか？";
 inline constexpr char16_t kUpdatedMessage[] = u"データベースを更新しました。";
 
-}  // namespace settings::classpage
+}  // namespace accounts::classpage

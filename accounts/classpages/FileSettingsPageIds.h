@@ -1,6 +1,6 @@
 #pragma once
 
-namespace settings::filepage {
+namespace accounts::filepage {
 
 // The file and backup settings page: where the class lies, its automatic backup, manual backups and restores.
 inline constexpr int kTemplate = 116;
@@ -87,4 +87,4 @@ inline constexpr char16_t kAutoBackupNotChangedMessage[] = u"自動バックア�
 inline constexpr char16_t kManualBackupPrefix[] = u"Talliard2019_";
 inline constexpr char16_t kManualBackupTimeFormat[] = u"yyyyMMdd_HHmmss";
 
-}  // namespace settings::filepage
+}  // namespace accounts::filepage

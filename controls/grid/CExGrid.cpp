@@ -35,7 +35,7 @@ CExGrid::CExGrid(QWidget* parent) : QWidget(parent) {
     m_gridFont = gridFace(kGridFontHeight, 0);
     m_buttonFont = gridFace(kButtonFontHeight, kHeavyWeight);
     m_arrowFont = gridFace(kArrowFontHeight, kHeavyWeight);
-    m_countSettings = app::GetConfig().gridCount();
+    m_countSettings = common::GetConfig().gridCount();
     m_counterBoxFont = platform::paint::makeQFont(
         {m_countSettings.fontName, m_countSettings.fontSize, m_countSettings.bold ? kBoldWeight : 0});
     m_cellCounterFont = gridFace(m_countSettings.cellFontSize, kHeavyWeight);

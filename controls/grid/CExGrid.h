@@ -481,7 +481,7 @@ private:
     QFont m_arrowFont;
     QFont m_counterBoxFont;
     QFont m_cellCounterFont;
-    app::GridCountSettings m_countSettings;  // how the character counters look
+    common::GridCountSettings m_countSettings;  // how the character counters look
     std::optional<QFont> m_defaultColumnFont;
     QString m_menuText;
     QString m_ownHint;

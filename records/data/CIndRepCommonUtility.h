@@ -2,9 +2,11 @@
 
 class QComboBox;
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 
 namespace records {
 
@@ -12,7 +14,7 @@ namespace records {
 // offers and which one is current.
 class CIndRepCommonUtility {
 public:
-    explicit CIndRepCommonUtility(app::CClassContext& context) : m_context(context) {}
+    explicit CIndRepCommonUtility(classcontext::CClassContext& context) : m_context(context) {}
 
     // Lists the subjects that have a used test other than a self-made one and are assigned to the user, and
     // selects the current subject (the first when the current one is not among them).
@@ -23,7 +25,7 @@ public:
     int GetSubjectCode(int index) const;
 
 private:
-    app::CClassContext& m_context;
+    classcontext::CClassContext& m_context;
 };
 
 }  // namespace records

@@ -1,6 +1,6 @@
 #include "records/data/SubjectPointLists.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "platform/xml/XPathText.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
@@ -20,7 +20,7 @@ constexpr int kViewpointNameLength = 12;
 
 }  // namespace
 
-void LoadSubjectPointLists(const app::CClassContext& context, std::vector<_stIndSubjectPointList>& out) {
+void LoadSubjectPointLists(const classcontext::CClassContext& context, std::vector<_stIndSubjectPointList>& out) {
     out.clear();
     store::XmlTableCursor c;
     if (!c.Open(context.archivePath(), kDocument) || !c.Select(kSubjectKindsTable)) {

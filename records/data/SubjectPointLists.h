@@ -4,9 +4,11 @@
 
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 
 namespace records {
 
@@ -26,6 +28,6 @@ struct _stIndSubjectPointList {
 // The subjects of the open class and the viewpoints its grade uses, in 観点コード order; a subject whose
 // viewpoints are not contiguous in that order gives several records. Replaces what `out` held; empty when the
 // tables cannot be read or hold nothing.
-void LoadSubjectPointLists(const app::CClassContext& context, std::vector<_stIndSubjectPointList>& out);
+void LoadSubjectPointLists(const classcontext::CClassContext& context, std::vector<_stIndSubjectPointList>& out);
 
 }  // namespace records

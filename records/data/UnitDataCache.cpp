@@ -1,6 +1,6 @@
 #include "records/data/UnitDataCache.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
@@ -56,12 +56,12 @@ struct UnitPlace {
     int subject = 0;
 };
 
-void fill(const app::CClassContext& context, const QString& xmlName, const QString& archivePath, bool talliedOnly,
-          bool unfiltered) {
+void fill(const classcontext::CClassContext& context, const QString& xmlName, const QString& archivePath,
+          bool talliedOnly, bool unfiltered) {
     std::optional<std::set<int>> active;
     if (!unfiltered) {
         active.emplace();
-        for (const app::_stPupilInfo* pupil : context.roster().ActivePupils()) {
+        for (const classcontext::_stPupilInfo* pupil : context.roster().ActivePupils()) {
             active->insert(pupil->pupilId);
         }
     }
@@ -69,7 +69,7 @@ void fill(const app::CClassContext& context, const QString& xmlName, const QStri
 
     store::XmlTableCursor c;
     if (!c.Open(archivePath, xmlName) || !c.Select(kUnitTable, {}, true)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     std::map<QString, UnitPlace> units;
     for (; c.HasRow(); c.MoveNext()) {
@@ -81,7 +81,7 @@ void fill(const app::CClassContext& context, const QString& xmlName, const QStri
         }
     }
     if (!c.Select(kUnitScoreTable, {}, true)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     UnitScoreCache& cache = unitScores();
     for (; c.HasRow(); c.MoveNext()) {
@@ -115,8 +115,9 @@ std::vector<int> AllPeriodCodes(int termDivision) {
     return termDivision == 3 ? std::vector<int>{1, 2, 3} : std::vector<int>{4, 5};
 }
 
-void LoadCachedUnitScores(const app::CClassContext& context, const QString& xmlName, const QString& archivePath,
-                          CachedUnitScores& out, int period, int pupilId, bool talliedOnly, bool unfiltered) {
+void LoadCachedUnitScores(const classcontext::CClassContext& context, const QString& xmlName,
+                          const QString& archivePath, CachedUnitScores& out, int period, int pupilId, bool talliedOnly,
+                          bool unfiltered) {
     UnitScoreCache& cache = unitScores();
     if (!cache.serves(archivePath, xmlName)) {
         ClearUnitScoreCache();

@@ -4,9 +4,11 @@
 
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 
 namespace records {
 
@@ -34,8 +36,9 @@ std::vector<int> AllPeriodCodes(int termDivision);
 // Appends the records of the period (0 or -1: every period of the class, ascending) and of the pupil (-1: every
 // pupil, ascending 児童管理番号), each pupil's in document order. Throws store::CExceptionAppDb when the document
 // cannot be read.
-void LoadCachedUnitScores(const app::CClassContext& context, const QString& xmlName, const QString& archivePath,
-                          CachedUnitScores& out, int period, int pupilId, bool talliedOnly, bool unfiltered);
+void LoadCachedUnitScores(const classcontext::CClassContext& context, const QString& xmlName,
+                          const QString& archivePath, CachedUnitScores& out, int period, int pupilId, bool talliedOnly,
+                          bool unfiltered);
 
 // Empties the unit-score cache; records handed out before are gone.
 void ClearUnitScoreCache();

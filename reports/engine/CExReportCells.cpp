@@ -1,6 +1,6 @@
 // The cells of a sheet: five regions (body, title rows, title columns, corner, floating cells), visited twice,
 // first for backgrounds, objects and texts, then for borders.
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"

@@ -187,7 +187,7 @@ int CPrintPreviewDlg::SetReport(CReportBook* book, ReportOwner* notify, int left
     m_previewDelay = -1;
     m_printDelay = -1;
     m_appliedPrintZoom = -1;
-    app::CConfig& config = app::GetConfig();
+    common::CConfig& config = common::GetConfig();
     config.Load();
     m_printZoomLimit = config.printScale();
     m_printZoomMax = m_printZoomLimit;

@@ -1,7 +1,7 @@
 // Printing from the preview: the job of the chosen range, the page and printer set-up, and the seal mode that
 // takes the frame pictures off the label sheets while they print.
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DisplayTables.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewDlg.h"
@@ -80,21 +80,22 @@ void CPrintPreviewDlg::takeOffSealFrames(bool putBack) {
     if (!frame || !m_report) {
         return;
     }
-    const app::ScreenSettingValues& values = const_cast<app::CMainFrame*>(frame)->ClassContext().screen().values;
+    const classcontext::ScreenSettingValues& values =
+        const_cast<app::CMainFrame*>(frame)->ClassContext().screen().values;
     SealLayout layout;
-    layout.sheetKind = values.Number(app::kRowSealSheetKind);
-    layout.gradeForm = values.Number(app::kRowSealGradeForm);
-    layout.classForm = values.Number(app::kRowSealClassForm);
-    layout.copies = values.Number(app::kRowSealCopies);
-    layout.startRow = values.Number(app::kRowSealStartRow);
-    layout.startColumn = values.Number(app::kRowSealStartColumn);
+    layout.sheetKind = values.Number(classcontext::kRowSealSheetKind);
+    layout.gradeForm = values.Number(classcontext::kRowSealGradeForm);
+    layout.classForm = values.Number(classcontext::kRowSealClassForm);
+    layout.copies = values.Number(classcontext::kRowSealCopies);
+    layout.startRow = values.Number(classcontext::kRowSealStartRow);
+    layout.startColumn = values.Number(classcontext::kRowSealStartColumn);
     layout.sealCount = m_sealCount;
     for (const SealFrame& f : sealFrames(layout)) {
         if (!m_book || !m_book->pageAt(f.page)) {
             continue;
         }
         if (putBack) {
-            m_report->AddCellImage(f.page, f.column, f.row, store::StuffImagePath(f.picture), false);
+            m_report->AddCellImage(f.page, f.column, f.row, classdata::StuffImagePath(f.picture), false);
         } else {
             m_report->RemoveCellObject(f.page, f.column, f.row);
         }

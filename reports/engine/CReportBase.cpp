@@ -1,6 +1,6 @@
 #include "reports/engine/CReportBase.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "reports/engine/CExReport.h"
 

@@ -237,7 +237,7 @@ int CReportContactSheet::SetupHeadings() {
 
 int CReportContactSheet::SetupBody() {
     control()->SetCurrentPage(currentPage(), true);
-    const app::CConfig& config = app::GetConfig();
+    const common::CConfig& config = common::GetConfig();
     PutCell(kTitle);
     PutCell(kStyleA, u"FAX送付先"_qs, 2, 2);
     PutCell(kStyleA, config.supportRecipient(), 10, 2);
@@ -262,8 +262,8 @@ int CReportContactSheet::SetupBody() {
     }
     PutCellWithOffsets(kStyleP, text(m_texts.passwordSet ? kPasswordNotPrintedText : kPasswordNotSetText), kValueColumn,
                        kPasswordRow, kLabelOffsetMm, 0);
-    PutCellWithOffsets(kStyleB, ProgramVersionText(app::version::InstalledVersionNumber()), kValueColumn,
-                       kPasswordRow + 1, kLabelOffsetMm, 0);
+    PutCellWithOffsets(kStyleB, ProgramVersionText(version::InstalledVersionNumber()), kValueColumn, kPasswordRow + 1,
+                       kLabelOffsetMm, 0);
     PutCellWithOffsets(kStyleB, platform::shell::OsVersionText(), kValueColumn, kPasswordRow + 2, kLabelOffsetMm, 0);
     putFolder(platform::fs::collapseDoubledSeparators(platform::fs::programFolder()), kInstallRow);
     putFolder(m_texts.dataFolder, kDataRow);

@@ -60,7 +60,7 @@ std::size_t at(int kind) {
 }
 
 QString stuffPicture(const char16_t* name) {
-    return store::StuffImagePath(QString::fromUtf16(name));
+    return classdata::StuffImagePath(QString::fromUtf16(name));
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ CReportMeiboSeal::CReportMeiboSeal(CExReport* control, SettingsSource source) : 
     }
 }
 
-void CReportMeiboSeal::SetPupils(const std::map<int, app::_stPupilInfo>& pupils) {
+void CReportMeiboSeal::SetPupils(const std::map<int, classcontext::_stPupilInfo>& pupils) {
     m_pupils = pupils;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ClassRecords.h"
+#include "classcontext/ClassRecords.h"
 #include "reports/engine/CReportBase.h"
 #include "reports/engine/SealSettings.h"
 
@@ -21,8 +21,8 @@ public:
     explicit CReportMeiboSeal(CExReport* control, SettingsSource source = {});
 
     // A copy of the pupils by running number (1, 2, 3 ... in the order of the name list).
-    void SetPupils(const std::map<int, app::_stPupilInfo>& pupils);
-    const std::map<int, app::_stPupilInfo>& pupils() const { return m_pupils; }
+    void SetPupils(const std::map<int, classcontext::_stPupilInfo>& pupils);
+    const std::map<int, classcontext::_stPupilInfo>& pupils() const { return m_pupils; }
 
     // The screen build, shown.
     void Rebuild();
@@ -51,7 +51,7 @@ private:
 
     SettingsSource m_source;
     SealSettings m_settings;
-    std::map<int, app::_stPupilInfo> m_pupils;
+    std::map<int, classcontext::_stPupilInfo> m_pupils;
 };
 
 // The margins of a sheet kind's print build (millimetres, left, top, right, bottom).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ClassRecords.h"
+#include "classcontext/ClassRecords.h"
 #include "reports/engine/CReportBase.h"
 
 #include <QString>
@@ -26,12 +26,12 @@ public:
     int SetupBody() override;
 
     // By 出席番号; the records are the roster's.
-    std::map<int, const app::_stPupilInfo*>& pupils() { return m_pupils; }
+    std::map<int, const classcontext::_stPupilInfo*>& pupils() { return m_pupils; }
     void SetShowStudentCode(bool show) { m_showStudentCode = show; }
     void SetClassTexts(const QString& gradeText, const QString& className);
 
 private:
-    std::map<int, const app::_stPupilInfo*> m_pupils;
+    std::map<int, const classcontext::_stPupilInfo*> m_pupils;
     bool m_showStudentCode = false;
     QString m_gradeText;
     QString m_className;

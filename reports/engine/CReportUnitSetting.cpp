@@ -1,7 +1,7 @@
 #include "reports/engine/CReportUnitSetting.h"
 
-#include "app/CClassContext.h"
-#include "app/ClassTestList.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/ClassTestList.h"
 #include "classdata/DocumentAccess.h"
 #include "platform/notices/Notices.h"
 #include "reports/engine/CExReport.h"
@@ -96,7 +96,7 @@ QString headingAt(int column) {
 
 }  // namespace
 
-UnitSheetSource LoadUnitSheetSource(const app::CClassContext& context, int subjectCode) {
+UnitSheetSource LoadUnitSheetSource(const classcontext::CClassContext& context, int subjectCode) {
     UnitSheetSource source;
     source.twoTerms = context.screen().header.termDivision == 2;
     source.grade = context.screen().header.grade;
@@ -106,14 +106,14 @@ UnitSheetSource LoadUnitSheetSource(const app::CClassContext& context, int subje
     for (int slot = 0; slot < 3; ++slot) {
         context.units().GetAllUnitsOfPeriod(source.units[static_cast<size_t>(slot)], subjectCode, firstPeriod + slot);
     }
-    for (const app::_stUnitPointEval& row : context.criteria()) {
+    for (const classcontext::_stUnitPointEval& row : context.criteria()) {
         source.criteria.push_back(&row);
     }
     store::XmlTableCursor cursor;
-    if (store::OpenDocument(cursor, context.archivePath(), u"class.xml"_qs) &&
+    if (classdata::OpenDocument(cursor, context.archivePath(), u"class.xml"_qs) &&
         cursor.Select(u"標準単元所見文"_qs, {}, true)) {
         for (; cursor.HasRow(); cursor.MoveNext()) {
-            source.opinions.push_back({cursor.GetStringAt(0).left(app::kUnitCodeLength), cursor.GetIntAt(1),
+            source.opinions.push_back({cursor.GetStringAt(0).left(classcontext::kUnitCodeLength), cursor.GetIntAt(1),
                                        cursor.GetIntAt(2), cursor.GetStringAt(3).left(1), cursor.GetStringAt(4)});
         }
     }
@@ -134,7 +134,7 @@ int CReportUnitSetting::columnCount() const {
     return subjectCode == kLanguageSubject ? kUnitSheetLanguageColumns : kUnitSheetColumns;
 }
 
-QString CReportUnitSetting::FindStandardOpinion(const app::_stUnitPointEval& row, const QString& mark) const {
+QString CReportUnitSetting::FindStandardOpinion(const classcontext::_stUnitPointEval& row, const QString& mark) const {
     for (const StdUnitOpinion& opinion : source.opinions) {
         if (opinion.unitCode == row.unitCode && opinion.rank == row.rank &&
             opinion.viewpointCode == row.viewpointCode && opinion.mark == mark) {
@@ -144,9 +144,9 @@ QString CReportUnitSetting::FindStandardOpinion(const app::_stUnitPointEval& row
     return {};
 }
 
-std::vector<const app::_stUnitPointEval*> CReportUnitSetting::viewpointRows(const QString& unitCode) const {
-    std::vector<const app::_stUnitPointEval*> rows;
-    for (const app::_stUnitPointEval* row : source.criteria) {
+std::vector<const classcontext::_stUnitPointEval*> CReportUnitSetting::viewpointRows(const QString& unitCode) const {
+    std::vector<const classcontext::_stUnitPointEval*> rows;
+    for (const classcontext::_stUnitPointEval* row : source.criteria) {
         if (row->unitCode == unitCode) {
             rows.push_back(row);
         }
@@ -212,7 +212,7 @@ int CReportUnitSetting::SetupBody() {
         if (!termFlags[slot]) {
             continue;
         }
-        for (const app::_stClassUnit* unit : source.units[slot]) {
+        for (const classcontext::_stClassUnit* unit : source.units[slot]) {
             put(0, unit->unitName);
             put(1, QString::number(source.twoTerms ? unit->twoTermPeriod : unit->threeTermPeriod));
             put(2, unit->count);
@@ -222,9 +222,9 @@ int CReportUnitSetting::SetupBody() {
             put(6, QString::number(int(unit->scoreLocked)));
             put(7, QString::number(int(unit->attitudeLocked)));
             put(8, QString::number(int(unit->pointsLocked)));
-            const std::vector<const app::_stUnitPointEval*> rows = viewpointRows(unit->unitCode);
+            const std::vector<const classcontext::_stUnitPointEval*> rows = viewpointRows(unit->unitCode);
             int block = 0;
-            for (const app::_stUnitPointEval* row : rows) {
+            for (const classcontext::_stUnitPointEval* row : rows) {
                 const QString attitude =
                     QString::fromUtf16(row->subjectCode == kAttitudeSubject ? kAttitudeName : kInterestName);
                 if (row->viewpointName == attitude || (language && row->viewpointCode == kLanguageViewpoint)) {
@@ -249,7 +249,7 @@ int CReportUnitSetting::SetupBody() {
             if (language) {
                 int order = 1;
                 int languageBlock = 0;
-                for (const app::_stUnitPointEval* row : rows) {
+                for (const classcontext::_stUnitPointEval* row : rows) {
                     if (row->viewpointCode == kLanguageViewpoint) {
                         if (languageBlock == kBlocks) {
                             leftOut = true;

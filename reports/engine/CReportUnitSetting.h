@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ClassRecords.h"
+#include "classcontext/ClassRecords.h"
 #include "reports/engine/CReportBase.h"
 
 #include <QString>
@@ -8,9 +8,11 @@
 #include <array>
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 
 namespace reports {
 
@@ -27,8 +29,8 @@ struct StdUnitOpinion {
 // What the unit sheet of one subject is built from: the class's units by term slot, its viewpoint rows and
 // standard opinions, and the class texts.
 struct UnitSheetSource {
-    std::array<std::vector<const app::_stClassUnit*>, 3> units;
-    std::vector<const app::_stUnitPointEval*> criteria;  // every row of the class, in the class's order
+    std::array<std::vector<const classcontext::_stClassUnit*>, 3> units;
+    std::vector<const classcontext::_stUnitPointEval*> criteria;  // every row of the class, in the class's order
     std::vector<StdUnitOpinion> opinions;
     bool twoTerms = false;
     int grade = 0;
@@ -37,7 +39,7 @@ struct UnitSheetSource {
 
 // Reads the subject's units of the three term slots, the viewpoint rows and the standard opinions of the open
 // class ("class.xml" of its archive).
-UnitSheetSource LoadUnitSheetSource(const app::CClassContext& context, int subjectCode);
+UnitSheetSource LoadUnitSheetSource(const classcontext::CClassContext& context, int subjectCode);
 
 // The unit settings of one subject as the exchange sheet: a row per unit of the chosen terms with its settings,
 // up to five viewpoints with their settings and opinions, and for subject 10 up to five language blocks. The
@@ -60,12 +62,12 @@ public:
     int SetupBody() override;
 
     // The sentence for the viewpoint row and the stored letter ("A", "B", "C"); empty when there is none.
-    QString FindStandardOpinion(const app::_stUnitPointEval& row, const QString& mark) const;
+    QString FindStandardOpinion(const classcontext::_stUnitPointEval& row, const QString& mark) const;
     int rowCount() const;
     int columnCount() const;
 
 private:
-    std::vector<const app::_stUnitPointEval*> viewpointRows(const QString& unitCode) const;
+    std::vector<const classcontext::_stUnitPointEval*> viewpointRows(const QString& unitCode) const;
 };
 
 inline constexpr int kUnitSheetColumns = 44;

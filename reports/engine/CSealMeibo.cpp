@@ -1,13 +1,13 @@
 #include "reports/engine/CSealMeibo.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/CMainView.h"
 #include "app/CScoreEvalSetBase.h"
-#include "app/ClassScreenSettings.h"
 #include "app/ControlFonts.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/ClassScreenSettings.h"
 #include "classdata/CDbNameList.h"
 #include "common/CConfig.h"
 #include "platform/ui/Notifications.h"
@@ -65,10 +65,12 @@ struct ListRow {
     int row;
     int offset;  // added to the selection
 };
-constexpr std::array kListRows{
-    ListRow{kGradeList, app::kRowSealGradeForm, 0},     ListRow{kClassList, app::kRowSealClassForm, 0},
-    ListRow{kHonorificList, app::kRowSealHonorific, 0}, ListRow{kCopiesList, app::kRowSealCopies, 0},
-    ListRow{kStartRowList, app::kRowSealStartRow, 1},   ListRow{kStartColumnList, app::kRowSealStartColumn, 1}};
+constexpr std::array kListRows{ListRow{kGradeList, classcontext::kRowSealGradeForm, 0},
+                               ListRow{kClassList, classcontext::kRowSealClassForm, 0},
+                               ListRow{kHonorificList, classcontext::kRowSealHonorific, 0},
+                               ListRow{kCopiesList, classcontext::kRowSealCopies, 0},
+                               ListRow{kStartRowList, classcontext::kRowSealStartRow, 1},
+                               ListRow{kStartColumnList, classcontext::kRowSealStartColumn, 1}};
 
 QColor qColourOf(platform::paint::ColorRef c) {
     return platform::paint::toQColor(c);
@@ -99,13 +101,13 @@ void fillList(QComboBox* list, std::span<const char16_t* const> texts, int value
 }  // namespace
 
 CSealMeibo::CSealMeibo(QWidget* parent) : Dialog(kTemplate, parent) {
-    if (app::CClassContext* ctx = context()) {
+    if (classcontext::CClassContext* ctx = context()) {
         ctx->SetFixedPitchReports(true);
     }
 }
 
 CSealMeibo::~CSealMeibo() {
-    if (app::CClassContext* ctx = context()) {
+    if (classcontext::CClassContext* ctx = context()) {
         ctx->SetFixedPitchReports(false);
     }
     if (m_report) {
@@ -115,18 +117,18 @@ CSealMeibo::~CSealMeibo() {
     m_definition.reset();
 }
 
-app::CClassContext* CSealMeibo::context() const {
+classcontext::CClassContext* CSealMeibo::context() const {
     app::CMainFrame* frame = app::GetMainFrame();
     return frame ? &frame->ClassContext() : nullptr;
 }
 
 int CSealMeibo::number(int row) const {
-    const app::CClassContext* ctx = context();
+    const classcontext::CClassContext* ctx = context();
     return ctx ? ctx->screen().values.Number(row) : 0;
 }
 
 void CSealMeibo::setNumber(int row, int value) {
-    if (app::CClassContext* ctx = context()) {
+    if (classcontext::CClassContext* ctx = context()) {
         ctx->screen().values.SetNumber(row, value);
     }
 }
@@ -147,18 +149,18 @@ bool CSealMeibo::onInitDialog() {
 
 void CSealMeibo::OnInitScreen() {
     app::ApplyControlFonts(*this, kControlFonts);
-    const int kind = number(app::kRowSealSheetKind);
+    const int kind = number(classcontext::kRowSealSheetKind);
     fillList(itemAs<QComboBox>(kKindList), kKindTexts, kind);
-    fillList(itemAs<QComboBox>(kGradeList), kGradeTexts, number(app::kRowSealGradeForm));
+    fillList(itemAs<QComboBox>(kGradeList), kGradeTexts, number(classcontext::kRowSealGradeForm));
     applyBreakCheck();
-    fillList(itemAs<QComboBox>(kClassList), kClassTexts, number(app::kRowSealClassForm));
-    fillList(itemAs<QComboBox>(kHonorificList), kHonorificTexts, number(app::kRowSealHonorific));
+    fillList(itemAs<QComboBox>(kClassList), kClassTexts, number(classcontext::kRowSealClassForm));
+    fillList(itemAs<QComboBox>(kHonorificList), kHonorificTexts, number(classcontext::kRowSealHonorific));
     fillFontList();
-    enableItem(kGradeClassColourButton,
-               number(app::kRowSealGradeForm) != kSealNoForm || number(app::kRowSealClassForm) != kSealNoForm);
+    enableItem(kGradeClassColourButton, number(classcontext::kRowSealGradeForm) != kSealNoForm ||
+                                            number(classcontext::kRowSealClassForm) != kSealNoForm);
     paintSwatches();
-    fillList(itemAs<QComboBox>(kCopiesList), kCopiesTexts, number(app::kRowSealCopies));
-    const bool reading = number(app::kRowSealNameSource) == 1;
+    fillList(itemAs<QComboBox>(kCopiesList), kCopiesTexts, number(classcontext::kRowSealCopies));
+    const bool reading = number(classcontext::kRowSealNameSource) == 1;
     if (auto* b = itemAs<QAbstractButton>(kReadingRadio)) {
         b->setChecked(reading);
     }
@@ -172,7 +174,7 @@ void CSealMeibo::OnInitScreen() {
     m_report->SetScrollBars(kScrollBar, 0);
     m_report->SetOwner(this);
 
-    const app::CClassContext* ctx = context();
+    const classcontext::CClassContext* ctx = context();
     if (!ctx || !ctx->roster().HasActivePupils()) {
         for (const int id : kPupilControls) {
             enableItem(id, false);
@@ -181,12 +183,12 @@ void CSealMeibo::OnInitScreen() {
     }
     m_definition = std::make_unique<CReportMeiboSeal>(m_report);
     m_report->SetBook(m_definition->book(), kSheetView, kPortrait);
-    store::CDbNameList names(const_cast<app::CClassContext*>(ctx));
-    std::map<int, app::_stPupilInfo> pupils;
+    classdata::CDbNameList names(const_cast<classcontext::CClassContext*>(ctx));
+    std::map<int, classcontext::_stPupilInfo> pupils;
     int transferred = 0;
     if (names.Load() >= 0) {
         int running = 0;
-        for (const app::_stPupilInfo& pupil : names.pupils()) {
+        for (const classcontext::_stPupilInfo& pupil : names.pupils()) {
             pupils.emplace(++running, pupil);
             transferred += pupil.transferred ? 1 : 0;
         }
@@ -201,21 +203,21 @@ void CSealMeibo::OnInitScreen() {
 
 void CSealMeibo::applyBreakCheck() {
     auto* check = itemAs<QAbstractButton>(kBreakCheck);
-    const bool desk = number(app::kRowSealSheetKind) == kSealSheetDesk;
+    const bool desk = number(classcontext::kRowSealSheetKind) == kSealSheetDesk;
     enableItem(kBreakCheck, desk);
     if (check) {
-        check->setChecked(desk && number(app::kRowSealBreakAtBlank) != 0);
+        check->setChecked(desk && number(classcontext::kRowSealBreakAtBlank) != 0);
     }
 }
 
 void CSealMeibo::fillStartLists() {
-    const int kind = number(app::kRowSealSheetKind);
+    const int kind = number(classcontext::kRowSealSheetKind);
     const struct {
         int list;
         int row;
         int count;
-    } lists[] = {{kStartRowList, app::kRowSealStartRow, sealRowsOf(kind)},
-                 {kStartColumnList, app::kRowSealStartColumn, sealColumnsOf(kind)}};
+    } lists[] = {{kStartRowList, classcontext::kRowSealStartRow, sealRowsOf(kind)},
+                 {kStartColumnList, classcontext::kRowSealStartColumn, sealColumnsOf(kind)}};
     for (const auto& l : lists) {
         auto* list = itemAs<QComboBox>(l.list);
         if (!list) {
@@ -240,7 +242,7 @@ void CSealMeibo::fillStartLists() {
 // the first face takes its place.
 void CSealMeibo::fillFontList() {
     auto* list = itemAs<QComboBox>(kFontList);
-    app::CClassContext* ctx = context();
+    classcontext::CClassContext* ctx = context();
     if (!list || !ctx) {
         return;
     }
@@ -253,13 +255,13 @@ void CSealMeibo::fillFontList() {
     faces.sort();
     list->clear();
     list->addItems(faces);
-    app::ScreenSettingValues& values = ctx->screen().values;
-    const int remembered = faces.indexOf(values.Text(app::kRowSealFontFace));
+    classcontext::ScreenSettingValues& values = ctx->screen().values;
+    const int remembered = faces.indexOf(values.Text(classcontext::kRowSealFontFace));
     const int index = remembered >= 0 ? remembered : 0;
     list->setCurrentIndex(faces.isEmpty() ? -1 : index);
-    values.SetNumber(app::kRowSealFontIndex, index);
+    values.SetNumber(classcontext::kRowSealFontIndex, index);
     if (!faces.isEmpty()) {
-        values.SetText(app::kRowSealFontFace, faces[index].left(kFaceNameLimit));
+        values.SetText(classcontext::kRowSealFontFace, faces[index].left(kFaceNameLimit));
     }
 }
 
@@ -267,7 +269,8 @@ void CSealMeibo::paintSwatches() {
     const struct {
         int swatch;
         int row;
-    } swatches[] = {{kGradeClassSwatch, app::kRowSealGradeClassColour}, {kNameSwatch, app::kRowSealNameColour}};
+    } swatches[] = {{kGradeClassSwatch, classcontext::kRowSealGradeClassColour},
+                    {kNameSwatch, classcontext::kRowSealNameColour}};
     for (const auto& s : swatches) {
         if (auto* label = itemAs<QLabel>(s.swatch)) {
             QPalette palette = label->palette();
@@ -286,10 +289,10 @@ void CSealMeibo::rebuild() {
 
 void CSealMeibo::OnSheetKindChange() {
     auto* list = itemAs<QComboBox>(kKindList);
-    if (!list || list->currentIndex() == number(app::kRowSealSheetKind)) {
+    if (!list || list->currentIndex() == number(classcontext::kRowSealSheetKind)) {
         return;
     }
-    setNumber(app::kRowSealSheetKind, list->currentIndex());
+    setNumber(classcontext::kRowSealSheetKind, list->currentIndex());
     fillStartLists();
     applyBreakCheck();
     rebuild();
@@ -301,10 +304,10 @@ void CSealMeibo::selectionChanged(int id) {
         return;
     }
     if (id == kFontList) {
-        app::CClassContext* ctx = context();
-        if (ctx && list->currentIndex() != number(app::kRowSealFontIndex)) {
-            setNumber(app::kRowSealFontIndex, list->currentIndex());
-            ctx->screen().values.SetText(app::kRowSealFontFace, list->currentText().left(kFaceNameLimit));
+        classcontext::CClassContext* ctx = context();
+        if (ctx && list->currentIndex() != number(classcontext::kRowSealFontIndex)) {
+            setNumber(classcontext::kRowSealFontIndex, list->currentIndex());
+            ctx->screen().values.SetText(classcontext::kRowSealFontFace, list->currentText().left(kFaceNameLimit));
             rebuild();
         }
         return;
@@ -318,8 +321,8 @@ void CSealMeibo::selectionChanged(int id) {
             setNumber(l.row, value);
         }
         if (id == kGradeList || id == kClassList) {
-            enableItem(kGradeClassColourButton,
-                       number(app::kRowSealGradeForm) != kSealNoForm || number(app::kRowSealClassForm) != kSealNoForm);
+            enableItem(kGradeClassColourButton, number(classcontext::kRowSealGradeForm) != kSealNoForm ||
+                                                    number(classcontext::kRowSealClassForm) != kSealNoForm);
         }
         rebuild();
         return;
@@ -327,22 +330,22 @@ void CSealMeibo::selectionChanged(int id) {
 }
 
 void CSealMeibo::ChooseTextColour(bool names) {
-    app::CClassContext* ctx = context();
+    classcontext::CClassContext* ctx = context();
     if (!ctx) {
         return;
     }
-    app::ScreenSettingValues& values = ctx->screen().values;
-    const int row = names ? app::kRowSealNameColour : app::kRowSealGradeClassColour;
+    classcontext::ScreenSettingValues& values = ctx->screen().values;
+    const int row = names ? classcontext::kRowSealNameColour : classcontext::kRowSealGradeClassColour;
     platform::ui::ColourRequest request;
     request.owner = this;
     request.initial = qColourOf(static_cast<platform::paint::ColorRef>(values.Number(row)));
-    for (int i = 0; i < app::kSealCustomColourCount; ++i) {
+    for (int i = 0; i < classcontext::kSealCustomColourCount; ++i) {
         request.customColours[static_cast<std::size_t>(i)] =
-            qColourOf(static_cast<platform::paint::ColorRef>(values.Number(app::kRowSealCustomColours + i)));
+            qColourOf(static_cast<platform::paint::ColorRef>(values.Number(classcontext::kRowSealCustomColours + i)));
     }
     const std::optional<QColor> chosen = platform::ui::prompter().chooseColour(request);
-    for (int i = 0; i < app::kSealCustomColourCount; ++i) {
-        values.SetNumber(app::kRowSealCustomColours + i,
+    for (int i = 0; i < classcontext::kSealCustomColourCount; ++i) {
+        values.SetNumber(classcontext::kRowSealCustomColours + i,
                          static_cast<int>(colourRefOf(request.customColours[static_cast<std::size_t>(i)])));
     }
     if (chosen) {
@@ -425,15 +428,15 @@ void CSealMeibo::onCommand(int id, int code) {
             if (auto* b = itemAs<QAbstractButton>(kReadingRadio)) {
                 b->setChecked(source == 1);
             }
-            if (source != number(app::kRowSealNameSource)) {
-                setNumber(app::kRowSealNameSource, source);
+            if (source != number(classcontext::kRowSealNameSource)) {
+                setNumber(classcontext::kRowSealNameSource, source);
                 rebuild();
             }
             return;
         }
         case kBreakCheck:
             if (auto* b = itemAs<QAbstractButton>(kBreakCheck)) {
-                setNumber(app::kRowSealBreakAtBlank, b->isChecked() ? 1 : 0);
+                setNumber(classcontext::kRowSealBreakAtBlank, b->isChecked() ? 1 : 0);
             }
             rebuild();
             return;
@@ -457,8 +460,8 @@ long CSealMeibo::onMessage(int message, const std::any& payload) {
             OnInitScreen();
             return 0;
         case app::WM_SCREEN_SHOWN: {
-            const app::CClassContext* ctx = context();
-            const app::CConfig& config = app::GetConfig();
+            const classcontext::CClassContext* ctx = context();
+            const common::CConfig& config = common::GetConfig();
             if (ctx && !ctx->roster().HasActivePupils() && !config.adminMode() && !config.specialTeacherMode()) {
                 platform::ui::messageBox(this, QString::fromUtf16(app::kNoRosterMessage),
                                          QString::fromUtf16(app::kNoRosterCaption));

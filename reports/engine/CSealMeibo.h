@@ -7,9 +7,11 @@
 
 #include <memory>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 
 namespace reports {
 
@@ -44,7 +46,7 @@ protected:
     long onMessage(int message, const std::any& payload) override;
 
 private:
-    app::CClassContext* context() const;
+    classcontext::CClassContext* context() const;
     void rebuild();
     void PrepareForPrint();
     void restoreScroll();

@@ -30,7 +30,7 @@ std::pair<QString, QString> SplitFolderText(const QString& text) {
 }
 
 QString ProgramVersionText(int versionNumber) {
-    return QString::fromUtf16(kProgramVersionFormat).arg(app::productTitle()).arg(versionNumber);
+    return QString::fromUtf16(kProgramVersionFormat).arg(common::productTitle()).arg(versionNumber);
 }
 
 }  // namespace reports

@@ -29,7 +29,7 @@ bool sameSlots(const std::array<ReportFontSlot, kFontSlots>& a, const std::array
 }  // namespace
 
 ReportFaces ReportFaces::fromSettings() {
-    const app::CConfig& config = app::GetConfig();
+    const common::CConfig& config = common::GetConfig();
     ReportFaces faces;
     faces.first = config.reportFont1().isEmpty() ? QString::fromUtf16(kDefaultFirstFace) : config.reportFont1();
     faces.second = config.reportFont2().isEmpty() ? QString::fromUtf16(kDefaultSecondFace) : config.reportFont2();

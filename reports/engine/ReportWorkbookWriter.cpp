@@ -70,7 +70,7 @@ bool hasCells(const CReportPage& page) {
 }
 
 QString pictureFolderBase() {
-    if (app::runMode().removableMedia) {
+    if (common::runMode().removableMedia) {
         return platform::fs::programFolder() + QString::fromUtf16(kTakeOutDataFolder);
     }
     return QDir::tempPath();

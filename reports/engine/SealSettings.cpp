@@ -1,7 +1,7 @@
 #include "reports/engine/SealSettings.h"
 
-#include "app/CClassContext.h"
-#include "app/ClassScreenSettings.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/ClassScreenSettings.h"
 
 namespace reports {
 
@@ -24,24 +24,24 @@ int sealRowsOf(int sheetKind) {
     return kRows[withinOr(sheetKind, kSealSheetKinds, 0)];
 }
 
-SealSettings sealSettingsOf(const app::ScreenSettingValues& values) {
+SealSettings sealSettingsOf(const classcontext::ScreenSettingValues& values) {
     SealSettings s;
-    s.nameSource = values.Number(app::kRowSealNameSource) == 1 ? 1 : 0;
-    s.sheetKind = withinOr(values.Number(app::kRowSealSheetKind), kSealSheetKinds, 0);
-    s.gradeForm = withinOr(values.Number(app::kRowSealGradeForm), kSealForms, 0);
-    s.classForm = withinOr(values.Number(app::kRowSealClassForm), kSealForms, 0);
-    s.honorific = withinOr(values.Number(app::kRowSealHonorific), kSealHonorifics, 0);
-    s.copies = withinOr(values.Number(app::kRowSealCopies), kSealMostCopies, 0);
-    s.fontFace = values.Text(app::kRowSealFontFace);
-    s.nameColour = static_cast<ColorRef>(values.Number(app::kRowSealNameColour));
-    s.gradeClassColour = static_cast<ColorRef>(values.Number(app::kRowSealGradeClassColour));
-    s.breakAtBlank = values.Flag(app::kRowSealBreakAtBlank);
-    s.startRow = withinOr(values.Number(app::kRowSealStartRow) - 1, sealRowsOf(s.sheetKind), 0) + 1;
-    s.startColumn = withinOr(values.Number(app::kRowSealStartColumn) - 1, sealColumnsOf(s.sheetKind), 0) + 1;
+    s.nameSource = values.Number(classcontext::kRowSealNameSource) == 1 ? 1 : 0;
+    s.sheetKind = withinOr(values.Number(classcontext::kRowSealSheetKind), kSealSheetKinds, 0);
+    s.gradeForm = withinOr(values.Number(classcontext::kRowSealGradeForm), kSealForms, 0);
+    s.classForm = withinOr(values.Number(classcontext::kRowSealClassForm), kSealForms, 0);
+    s.honorific = withinOr(values.Number(classcontext::kRowSealHonorific), kSealHonorifics, 0);
+    s.copies = withinOr(values.Number(classcontext::kRowSealCopies), kSealMostCopies, 0);
+    s.fontFace = values.Text(classcontext::kRowSealFontFace);
+    s.nameColour = static_cast<ColorRef>(values.Number(classcontext::kRowSealNameColour));
+    s.gradeClassColour = static_cast<ColorRef>(values.Number(classcontext::kRowSealGradeClassColour));
+    s.breakAtBlank = values.Flag(classcontext::kRowSealBreakAtBlank);
+    s.startRow = withinOr(values.Number(classcontext::kRowSealStartRow) - 1, sealRowsOf(s.sheetKind), 0) + 1;
+    s.startColumn = withinOr(values.Number(classcontext::kRowSealStartColumn) - 1, sealColumnsOf(s.sheetKind), 0) + 1;
     return s;
 }
 
-SealSettings sealSettingsOf(const app::CClassContext& context) {
+SealSettings sealSettingsOf(const classcontext::CClassContext& context) {
     SealSettings s = sealSettingsOf(context.screen().values);
     s.gradeText = context.screen().header.gradeText;
     s.className = context.screen().header.className;

@@ -4,10 +4,10 @@
 
 #include <QString>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
 class ScreenSettingValues;
-}  // namespace app
+}  // namespace classcontext
 
 namespace reports {
 
@@ -48,8 +48,8 @@ struct SealSettings {
     bool showsGradeClassLine() const { return gradeForm != kSealNoForm || classForm != kSealNoForm; }
 };
 
-SealSettings sealSettingsOf(const app::ScreenSettingValues& values);
+SealSettings sealSettingsOf(const classcontext::ScreenSettingValues& values);
 // The class's settings with its grade and class name.
-SealSettings sealSettingsOf(const app::CClassContext& context);
+SealSettings sealSettingsOf(const classcontext::CClassContext& context);
 
 }  // namespace reports

@@ -106,7 +106,7 @@ QString sealGradeClassLine(const SealSettings& settings) {
     return line.left(kLineLimit);
 }
 
-SealTexts sealTextsOf(const app::_stPupilInfo& pupil, const SealSettings& settings) {
+SealTexts sealTextsOf(const classcontext::_stPupilInfo& pupil, const SealSettings& settings) {
     SealTexts texts;
     texts.gradeClassLine = sealGradeClassLine(settings);
     const QString& name = settings.nameSource == 1 ? pupil.reading : pupil.name;

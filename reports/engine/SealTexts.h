@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ClassRecords.h"
+#include "classcontext/ClassRecords.h"
 #include "reports/engine/SealSettings.h"
 
 #include <QString>
@@ -27,7 +27,7 @@ struct SealTexts {
     NameParts name;
     bool honorificOnSecond = false;
 };
-SealTexts sealTextsOf(const app::_stPupilInfo& pupil, const SealSettings& settings);
+SealTexts sealTextsOf(const classcontext::_stPupilInfo& pupil, const SealSettings& settings);
 QString sealGradeClassLine(const SealSettings& settings);
 
 // The font slot of a seal's name on its sheet kind, and the sizes of the sixteen slots (tenths of a point).

@@ -5,7 +5,7 @@
 
 namespace reports {
 
-UnitSettingExport::UnitSettingExport(CExReport& control, const app::CClassContext& context)
+UnitSettingExport::UnitSettingExport(CExReport& control, const classcontext::CClassContext& context)
     : m_control(control),
       m_context(context),
       m_definition(&control),
@@ -47,7 +47,7 @@ namespace {
 constexpr int kUnitListReportPlaceholder = 10226;
 }
 
-bool WriteUnitListOnDialog(platform::ui::Dialog& dialog, const app::CClassContext& context,
+bool WriteUnitListOnDialog(platform::ui::Dialog& dialog, const classcontext::CClassContext& context,
                            const std::vector<settings::UnitListSubject>& subjects, const QString& path) {
     // The control stays on the dialog for the next export.
     auto* control = dynamic_cast<CExReport*>(dialog.item(kUnitListReportPlaceholder));

@@ -9,9 +9,11 @@
 #include <array>
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 
 namespace reports {
 
@@ -30,7 +32,7 @@ struct UnitSheetRequest {
 // runs. True when the workbook was written; messages go through the notices.
 class UnitSettingExport final : public ReportOwner {
 public:
-    UnitSettingExport(CExReport& control, const app::CClassContext& context);
+    UnitSettingExport(CExReport& control, const classcontext::CClassContext& context);
     ~UnitSettingExport() override;
     UnitSettingExport(const UnitSettingExport&) = delete;
     UnitSettingExport& operator=(const UnitSettingExport&) = delete;
@@ -42,7 +44,7 @@ public:
 
 private:
     CExReport& m_control;
-    const app::CClassContext& m_context;
+    const classcontext::CClassContext& m_context;
     CReportUnitSetting m_definition;
     std::vector<UnitSheetRequest> m_subjects;
     ReportOwner* m_previousOwner;
@@ -51,7 +53,7 @@ private:
 
 // What the program installs as the unit settings dialog's writer: a report control on the dialog's placeholder
 // (10226) for the time of the export.
-bool WriteUnitListOnDialog(platform::ui::Dialog& dialog, const app::CClassContext& context,
+bool WriteUnitListOnDialog(platform::ui::Dialog& dialog, const classcontext::CClassContext& context,
                            const std::vector<settings::UnitListSubject>& subjects, const QString& path);
 
 }  // namespace reports

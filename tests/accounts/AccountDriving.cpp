@@ -19,7 +19,7 @@ accounts::_stClassInfo account(const QString& name, const QString& password, int
     record.password = password;
     record.secretQuestionCode = questionCode;
     record.secretAnswer = answer;
-    record.archivePath = app::GetConfigArchivePath();
+    record.archivePath = common::GetConfigArchivePath();
     return record;
 }
 
@@ -51,7 +51,7 @@ QStringList rowTexts(const controls::CExGrid& grid) {
 }
 
 std::pair<int, QString> FirstSecretQuestion() {
-    const auto questions = store::LoadSecretQuestions();
+    const auto questions = classdata::LoadSecretQuestions();
     EXPECT_FALSE(questions.empty());
     return questions.empty() ? std::pair<int, QString>{0, {}} : questions.front();
 }

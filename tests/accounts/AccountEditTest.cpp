@@ -28,10 +28,11 @@ namespace {
 class AccountEditTest : public AccountsTest {
 protected:
     QString storedAdminId() {
-        return store::ReadXmlValue(u"管理者情報"_qs, u"氏名"_qs, {}, app::GetConfigArchivePath(), u"ConfigXML.xml"_qs)
+        return classdata::ReadXmlValue(u"管理者情報"_qs, u"氏名"_qs, {}, common::GetConfigArchivePath(),
+                                       u"ConfigXML.xml"_qs)
             .value_or(u"?"_qs);
     }
-    int storedAdminQuestion() { return store::ReadAdminSecretQuestion(app::GetConfigArchivePath()); }
+    int storedAdminQuestion() { return classdata::ReadAdminSecretQuestion(common::GetConfigArchivePath()); }
     QString message(int index) const { return kAdminMessages[static_cast<size_t>(index)]; }
 };
 
@@ -67,7 +68,7 @@ TEST_F(AccountEditTest, TheRegistrationChecksItsInputInOrder) {
         EXPECT_EQ(m_prompts.messages().back().icon, MessageIcon::Exclamation) << c.name;
         EXPECT_EQ(dialog.result(), 0) << c.name;
     }
-    EXPECT_FALSE(HasAdminAccount(app::GetConfigArchivePath()));
+    EXPECT_FALSE(HasAdminAccount(common::GetConfigArchivePath()));
     EXPECT_EQ(message(kNameCharacters),
               u"管理者IDに以下の文字は使用できません。\n　　　　　　　\\ / : * ? \" < > | % "_qs);
 }
@@ -93,8 +94,8 @@ TEST_F(AccountEditTest, RegistersTheAdministratorTrimmedAndWithoutAQuestionWhenT
     EXPECT_EQ(dialog.result(), kAccountDialogDone);
     EXPECT_EQ(storedAdminId(), u"kanri"_qs);
     EXPECT_EQ(storedAdminQuestion(), 0);
-    EXPECT_TRUE(store::CheckAdminPassword(app::GetConfigArchivePath(), u"pw!#12"_qs));
-    EXPECT_FALSE(readEntry(app::GetConfigArchivePath(), u"ConfigXML.xml"_qs).contains(u"pw!#12"_qs));
+    EXPECT_TRUE(classdata::CheckAdminPassword(common::GetConfigArchivePath(), u"pw!#12"_qs));
+    EXPECT_FALSE(readEntry(common::GetConfigArchivePath(), u"ConfigXML.xml"_qs).contains(u"pw!#12"_qs));
 }
 
 TEST_F(AccountEditTest, ChangesTheAdministratorItemByItemAndStaysOpen) {
@@ -119,12 +120,12 @@ TEST_F(AccountEditTest, ChangesTheAdministratorItemByItemAndStaysOpen) {
     m_prompts.answerMessage(IDOK);
     click(dialog, kChangePasswordButton);
     EXPECT_EQ(m_prompts.messageTexts().back(), message(kPasswordMismatch));
-    EXPECT_TRUE(store::CheckAdminPassword(app::GetConfigArchivePath(), u"adminpw"_qs));
+    EXPECT_TRUE(classdata::CheckAdminPassword(common::GetConfigArchivePath(), u"adminpw"_qs));
     type(dialog, kConfirmationEdit, u"newpw1"_qs);
     m_prompts.answerMessage(IDOK);
     click(dialog, kChangePasswordButton);
     EXPECT_EQ(m_prompts.messageTexts().back(), u"パスワードを変更しました。"_qs);
-    EXPECT_TRUE(store::CheckAdminPassword(app::GetConfigArchivePath(), u"newpw1"_qs));
+    EXPECT_TRUE(classdata::CheckAdminPassword(common::GetConfigArchivePath(), u"newpw1"_qs));
 
     m_prompts.answerMessage(IDOK);
     click(dialog, kChangeQuestionButton);
@@ -135,7 +136,7 @@ TEST_F(AccountEditTest, ChangesTheAdministratorItemByItemAndStaysOpen) {
     click(dialog, kChangeQuestionButton);
     EXPECT_EQ(m_prompts.messageTexts().back(), u"秘密の質問と答えを変更しました。"_qs);
     EXPECT_EQ(storedAdminQuestion(), code);
-    EXPECT_TRUE(store::CheckAdminSecretAnswer(app::GetConfigArchivePath(), u"たま"_qs));
+    EXPECT_TRUE(classdata::CheckAdminSecretAnswer(common::GetConfigArchivePath(), u"たま"_qs));
 
     EXPECT_EQ(dialog.result(), 0) << "still open";
     click(dialog, kCloseButton);
@@ -150,8 +151,8 @@ TEST_F(AccountEditTest, ATeacherIsRenamedInTheClassesAndNotToANameTaken) {
     record.className = u"1"_qs;
     RegisterAndAssign(u"音楽"_qs, u"music1"_qs, 60, {&record});
     RegisterTeacher(u"図工"_qs, u"art111"_qs);
-    app::GetConfig().setSpecialTeacherMode(true);
-    app::GetConfig().SetSpecialTeacherName(u"音楽"_qs);
+    common::GetConfig().setSpecialTeacherMode(true);
+    common::GetConfig().SetSpecialTeacherName(u"音楽"_qs);
 
     CChangeSpTeacher dialog({&record}, u"音楽"_qs);
     ASSERT_TRUE(dialog.create());
@@ -178,14 +179,14 @@ TEST_F(AccountEditTest, ATeacherIsRenamedInTheClassesAndNotToANameTaken) {
     click(dialog, kChangeNameButton);
     EXPECT_EQ(m_prompts.messageTexts().back(), u"氏名を変更しました。"_qs);
     EXPECT_EQ(dialog.teacherName(), u"音楽'新"_qs);
-    EXPECT_EQ(app::GetConfig().specialTeacherName(), u"音楽'新"_qs) << "the logged-in teacher goes on";
+    EXPECT_EQ(common::GetConfig().specialTeacherName(), u"音楽'新"_qs) << "the logged-in teacher goes on";
 
     // The password change that follows reaches the teacher under the new name.
     type(dialog, kNewPasswordEdit, u"music2"_qs);
     type(dialog, kConfirmationEdit, u"music2"_qs);
     m_prompts.answerMessage(IDOK);
     click(dialog, kChangePasswordButton);
-    EXPECT_TRUE(store::CheckSpecialTeacherPassword(u"音楽'新"_qs, app::GetConfigArchivePath(), u"music2"_qs));
+    EXPECT_TRUE(classdata::CheckSpecialTeacherPassword(u"音楽'新"_qs, common::GetConfigArchivePath(), u"music2"_qs));
     TeacherAssignments assignments;
     LoadTeacherAssignments(assignments, {&record});
     EXPECT_FALSE(assignments.contains(u"音楽"_qs));
@@ -222,7 +223,7 @@ TEST_F(AccountEditTest, ANewTeacherIsRegisteredOnceUnderTheirName) {
     EXPECT_EQ(dialog.result(), kAccountDialogDone);
     EXPECT_TRUE(teachers.contains(u"家庭"_qs));
     EXPECT_TRUE(teachers[u"家庭"_qs].empty());
-    EXPECT_TRUE(store::CheckSpecialTeacherPassword(u"家庭"_qs, app::GetConfigArchivePath(), u"art111"_qs));
+    EXPECT_TRUE(classdata::CheckSpecialTeacherPassword(u"家庭"_qs, common::GetConfigArchivePath(), u"art111"_qs));
 }
 
 }  // namespace

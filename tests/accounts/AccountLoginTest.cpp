@@ -78,15 +78,15 @@ TEST_F(AccountLoginTest, TheAdministratorLogsInWithTheRightPasswordOnly) {
     EXPECT_EQ(m_prompts.messages()[0].caption, kPasswordError);
     EXPECT_EQ(m_prompts.messages()[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(dialog.result(), 0) << "the dialog stays open";
-    EXPECT_TRUE(app::GetConfig().readDataFolders().isEmpty());
+    EXPECT_TRUE(common::GetConfig().readDataFolders().isEmpty());
 
     type(dialog, kAdminPasswordEdit, u"adminpw"_qs);
     dialog.show();
     pressEnter(dialog.item(kAdminCancelButton));
     EXPECT_EQ(dialog.result(), kAccountDialogDone) << "Enter on 取消 logs in";
-    EXPECT_EQ(app::GetConfig().readDataFolders(),
+    EXPECT_EQ(common::GetConfig().readDataFolders(),
               QStringList{QDir::cleanPath(adminRoot() + u"/east/Data_Talliard2019"_qs)});
-    EXPECT_FALSE(app::GetConfig().adminMode()) << "the login screen sets the mode";
+    EXPECT_FALSE(common::GetConfig().adminMode()) << "the login screen sets the mode";
 
     // A second login does not search again.
     QDir().mkpath(adminRoot() + u"/west/Data_Talliard2019"_qs);
@@ -95,7 +95,7 @@ TEST_F(AccountLoginTest, TheAdministratorLogsInWithTheRightPasswordOnly) {
     type(again, kAdminPasswordEdit, u"adminpw"_qs);
     click(again, kAdminLoginButton);
     EXPECT_EQ(again.result(), kAccountDialogDone);
-    EXPECT_EQ(app::GetConfig().readDataFolders().size(), 1);
+    EXPECT_EQ(common::GetConfig().readDataFolders().size(), 1);
 }
 
 TEST_F(AccountLoginTest, AnAdministratorIdChangedMeanwhileIsRefused) {
@@ -135,8 +135,8 @@ TEST_F(AccountLoginTest, AWrongAdministratorPasswordOffersTheSecretQuestionWhich
         EXPECT_FALSE(text.contains(u"adminpw"_qs)) << text.toStdString();
     }
     EXPECT_EQ(dialog.result(), 0);
-    EXPECT_TRUE(store::CheckAdminPassword(app::GetConfigArchivePath(), u"newpw1"_qs));
-    EXPECT_FALSE(store::CheckAdminPassword(app::GetConfigArchivePath(), u"adminpw"_qs));
+    EXPECT_TRUE(classdata::CheckAdminPassword(common::GetConfigArchivePath(), u"newpw1"_qs));
+    EXPECT_FALSE(classdata::CheckAdminPassword(common::GetConfigArchivePath(), u"adminpw"_qs));
 }
 
 TEST_F(AccountLoginTest, ATeacherPicksTheirRowAndLogsInWithTheirPassword) {
@@ -172,8 +172,8 @@ TEST_F(AccountLoginTest, ATeacherPicksTheirRowAndLogsInWithTheirPassword) {
     type(dialog, kSpecialPasswordEdit, u"yamada1"_qs);
     click(dialog, kSpecialLoginButton);
     EXPECT_EQ(dialog.result(), kAccountDialogDone);
-    EXPECT_EQ(app::GetConfig().specialTeacherName(), u"山田"_qs);
-    EXPECT_FALSE(app::GetConfig().specialTeacherMode()) << "the login screen sets the mode";
+    EXPECT_EQ(common::GetConfig().specialTeacherName(), u"山田"_qs);
+    EXPECT_FALSE(common::GetConfig().specialTeacherMode()) << "the login screen sets the mode";
 }
 
 TEST_F(AccountLoginTest, ATeachersSecretQuestionIsTheirsAndSetsTheirNewPasswordInTheirClasses) {
@@ -207,11 +207,11 @@ TEST_F(AccountLoginTest, ATeachersSecretQuestionIsTheirsAndSetsTheirNewPasswordI
     m_prompts.answerMessage(IDYES).answerMessage(IDOK);
     answerSecretQuestion(m_dialogs, question, u"ピアノ"_qs, u"piano22"_qs);
     click(dialog, kSpecialLoginButton);
-    EXPECT_TRUE(store::CheckSpecialTeacherPassword(u"音楽 先生"_qs, app::GetConfigArchivePath(), u"piano22"_qs));
-    EXPECT_TRUE(store::CheckAdminPassword(app::GetConfigArchivePath(), u"adminpw"_qs));
+    EXPECT_TRUE(classdata::CheckSpecialTeacherPassword(u"音楽 先生"_qs, common::GetConfigArchivePath(), u"piano22"_qs));
+    EXPECT_TRUE(classdata::CheckAdminPassword(common::GetConfigArchivePath(), u"adminpw"_qs));
     // The class's row of the teacher carries the new password too.
     store::XmlTableCursor rows;
-    ASSERT_TRUE(store::OpenDocument(rows, archive, u"mini_class.xml"_qs));
+    ASSERT_TRUE(classdata::OpenDocument(rows, archive, u"mini_class.xml"_qs));
     ASSERT_TRUE(rows.Select(u"クラス情報"_qs, SpecialTeacherRows(u"音楽 先生"_qs)));
     EXPECT_EQ(platform::crypto::verifySecret(u"piano22"_qs, rows.GetString(u"パスワード"_qs)),
               platform::crypto::SecretMatch::Yes);

@@ -3,7 +3,7 @@
 #include "accounts/AccountData.h"
 #include "accounts/ClassListLoaders.h"
 #include "accounts/SubjectTeachers.h"
-#include "app/ClassContextLoaders.h"
+#include "classcontext/ClassContextLoaders.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
@@ -188,7 +188,7 @@ void writeClassDocument(store::XmlTableCursor& c, const ClassOptions& options) {
 
     // The master's terms and the subjects of the grade, as class creation copies them.
     store::XmlTableCursor master;
-    ASSERT_TRUE(store::OpenDocument(master, app::GetBaseArchivePath(), u"BaseXML.xml"_qs));
+    ASSERT_TRUE(classdata::OpenDocument(master, common::GetBaseArchivePath(), u"BaseXML.xml"_qs));
     ASSERT_TRUE(c.CopyTable(master, u"期種類"_qs, {}));
     ASSERT_TRUE(c.CopyTable(master, u"教科種類"_qs,
                             u"[使用区分"_qs + n(options.grade) + u"年=\"1\"][not(@教科コード=\"99\")]"_qs));
@@ -251,29 +251,29 @@ void writeClassDocument(store::XmlTableCursor& c, const ClassOptions& options) {
 void AccountsTest::SetUp() {
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_program.file(u"appdata"_qs)));
     platform::fs::overrideProgramFolder(m_program.path());
-    app::runMode() = app::RunMode{};
+    common::runMode() = common::RunMode{};
     configure();
     store::resetStoreState();
-    app::overrideShippedArchiveFolder(QStringLiteral(TALLIARD_SHIPPED_ARCHIVES));
-    ASSERT_TRUE(app::ProvideShippedArchives());
+    program::overrideShippedArchiveFolder(QStringLiteral(TALLIARD_SHIPPED_ARCHIVES));
+    ASSERT_TRUE(program::ProvideShippedArchives());
     m_shell = std::make_unique<app::CShellState>(nullptr);
     m_menu = std::make_unique<TestMenu>();
-    app::InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
+    classcontext::InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
 }
 
 void AccountsTest::TearDown() {
-    app::InstallClassContextLoaders(nullptr);
+    classcontext::InstallClassContextLoaders(nullptr);
     m_menu.reset();
     m_shell.reset();
     store::resetStoreState();
-    app::CConfig& config = app::GetConfig();
+    common::CConfig& config = common::GetConfig();
     config.setAdminMode(false);
     config.setSpecialTeacherMode(false);
     config.SetSpecialTeacherName({});
     config.ClearReadDataFolders();
-    app::overrideShippedArchiveFolder({});
+    program::overrideShippedArchiveFolder({});
     platform::fs::overrideProgramFolder({});
-    app::runMode() = app::RunMode{};
+    common::runMode() = common::RunMode{};
     config.Load();
     EXPECT_TRUE(m_prompts.allAnswersUsed());
 }
@@ -286,7 +286,7 @@ void AccountsTest::configure(int readFolderMax) {
     ini = setKey(ini, u"READ_FOLDER_MAX_NUMBER"_qs, n(readFolderMax));
     QDir().mkpath(m_program.file(u"school"_qs));
     m_program.write(u"config.ini"_qs, ini.toUtf8());
-    app::CConfig& config = app::GetConfig();
+    common::CConfig& config = common::GetConfig();
     config.Load();
     config.setAdminMode(false);
     config.setSpecialTeacherMode(false);
@@ -295,7 +295,7 @@ void AccountsTest::configure(int readFolderMax) {
 }
 
 QString AccountsTest::dataFolder() const {
-    return app::GetConfig().dataPaths().dataFolder;
+    return common::GetConfig().dataPaths().dataFolder;
 }
 
 QString AccountsTest::classFileName(int grade, const QString& className) {
@@ -316,14 +316,14 @@ QString AccountsTest::makeClass(const ClassOptions& options, const QString& fold
     const QString target =
         QDir(folder.isEmpty() ? dataFolder() : folder).filePath(classFileName(options.grade, options.className));
     QDir().mkpath(QFileInfo(target).absolutePath());
-    EXPECT_TRUE(platform::fs::copyFileReplacing(app::GetClassTemplateArchivePath(), target));
+    EXPECT_TRUE(platform::fs::copyFileReplacing(common::GetClassTemplateArchivePath(), target));
 
     store::XmlTableCursor classXml;
-    EXPECT_TRUE(store::OpenDocument(classXml, target, u"class.xml"_qs));
+    EXPECT_TRUE(classdata::OpenDocument(classXml, target, u"class.xml"_qs));
     writeClassDocument(classXml, options);
 
     store::XmlTableCursor classList;
-    EXPECT_TRUE(store::OpenDocument(classList, target, u"mini_class.xml"_qs));
+    EXPECT_TRUE(classdata::OpenDocument(classList, target, u"mini_class.xml"_qs));
     Pairs row = {{u"学年"_qs, n(options.grade)},
                  {u"組"_qs, options.className},
                  {u"担任氏名"_qs, options.teacher},
@@ -354,7 +354,8 @@ QString AccountsTest::readEntry(const QString& archive, const QString& xml) {
     const QString out = m_program.file(u"check"_qs);
     QDir(out).removeRecursively();
     QDir().mkpath(out);
-    if (!platform::archive::RunArchiver(xml, false, archive, out, std::nullopt, app::GetConfig().archivePassword())) {
+    if (!platform::archive::RunArchiver(xml, false, archive, out, std::nullopt,
+                                        common::GetConfig().archivePassword())) {
         return {};
     }
     QFile file(out + u'/' + xml);
@@ -372,7 +373,7 @@ void RegisterAndAssign(const QString& teacher, const QString& password, int subj
     account.password = password;
     account.secretQuestionCode = 3;
     account.secretAnswer = u"ぽち"_qs;
-    account.archivePath = app::GetConfigArchivePath();
+    account.archivePath = common::GetConfigArchivePath();
     ASSERT_TRUE(accounts::WriteSpecialTeacherItem(account, {}, accounts::kAccountRegister, {}));
     ASSERT_TRUE(accounts::AssignSubjectToTeacher(teacher, classes, subject));
     ASSERT_TRUE(accounts::PrepareSpecialSubjectFiles(classes, teacher));

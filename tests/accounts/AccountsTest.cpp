@@ -4,7 +4,7 @@
 #include "accounts/AccountData.h"
 #include "accounts/CDbClassList.h"
 #include "accounts/SubjectTeachers.h"
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
@@ -44,7 +44,7 @@ protected:
     // "ID:codes" of every row of the class list, in document order.
     QStringList classRows(const QString& archive) {
         store::XmlTableCursor rows;
-        EXPECT_TRUE(store::OpenDocument(rows, archive, u"mini_class.xml"_qs));
+        EXPECT_TRUE(classdata::OpenDocument(rows, archive, u"mini_class.xml"_qs));
         EXPECT_TRUE(rows.Select(u"クラス情報"_qs, {}, true));
         QStringList out;
         for (; rows.HasRow(); rows.MoveNext()) {
@@ -59,7 +59,7 @@ protected:
     // A field of the teacher's row in the class list.
     QString teacherField(const QString& archive, const QString& teacher, const QString& field) {
         store::XmlTableCursor rows;
-        EXPECT_TRUE(store::OpenDocument(rows, archive, u"mini_class.xml"_qs));
+        EXPECT_TRUE(classdata::OpenDocument(rows, archive, u"mini_class.xml"_qs));
         EXPECT_TRUE(rows.Select(u"クラス情報"_qs, SpecialTeacherRows(teacher)));
         return rows.HasRow() ? rows.GetString(field) : u"(none)"_qs;
     }
@@ -67,7 +67,7 @@ protected:
     std::multiset<int> subjectsIn(const QString& archive, const QString& xml, const QString& table) {
         store::XmlTableCursor rows;
         std::multiset<int> codes;
-        if (store::OpenDocument(rows, archive, xml) && rows.Select(table)) {
+        if (classdata::OpenDocument(rows, archive, xml) && rows.Select(table)) {
             for (; rows.HasRow(); rows.MoveNext()) {
                 codes.insert(rows.GetInt(u"教科コード"_qs));
             }
@@ -76,7 +76,7 @@ protected:
     }
     int rowCount(const QString& archive, const QString& xml, const QString& table) {
         store::XmlTableCursor rows;
-        return store::OpenDocument(rows, archive, xml) && rows.Select(table, {}, true) && rows.HasRow()
+        return classdata::OpenDocument(rows, archive, xml) && rows.Select(table, {}, true) && rows.HasRow()
                    ? rows.GetRowCount()
                    : 0;
     }
@@ -86,23 +86,23 @@ protected:
         a.password = password;
         a.secretQuestionCode = 3;
         a.secretAnswer = u"ぽち"_qs;
-        a.archivePath = app::GetConfigArchivePath();
+        a.archivePath = common::GetConfigArchivePath();
         return a;
     }
     void loginAsSpecialTeacher(const QString& teacher, const QString& archive) {
         store::resetStoreState();
-        app::CConfig& config = app::GetConfig();
+        common::CConfig& config = common::GetConfig();
         config.setSpecialTeacherMode(true);
         config.SetSpecialTeacherName(teacher);
-        m_context = std::make_unique<app::CClassContext>();
+        m_context = std::make_unique<classcontext::CClassContext>();
         m_context->SetArchivePath(archive);
         ASSERT_TRUE(m_context->Reload(false));
     }
     void backToTheLoginScreen() {
         m_context.reset();
         store::resetStoreState();
-        app::GetConfig().setSpecialTeacherMode(false);
-        app::GetConfig().SetSpecialTeacherName({});
+        common::GetConfig().setSpecialTeacherMode(false);
+        common::GetConfig().SetSpecialTeacherName({});
     }
     QStringList unitCodes() const {
         QStringList codes;
@@ -116,17 +116,17 @@ protected:
     QString m_second;
     CDbClassList m_list;
     ClassRecords m_classes;
-    std::unique_ptr<app::CClassContext> m_context;
+    std::unique_ptr<classcontext::CClassContext> m_context;
 };
 
 TEST_F(AccountDataTest, TheAdministratorsAccountIsWrittenItemByItem) {
-    const QString config = app::GetConfigArchivePath();
+    const QString config = common::GetConfigArchivePath();
     _stClassInfo admin = account(u"管理者"_qs, u"secret12"_qs);
     ASSERT_TRUE(WriteAdminAccountItem(admin, kAccountRegister));
-    EXPECT_TRUE(store::CheckAdminPassword(config, u"secret12"_qs));
-    EXPECT_TRUE(store::CheckAdminSecretAnswer(config, u"ぽち"_qs));
+    EXPECT_TRUE(classdata::CheckAdminPassword(config, u"secret12"_qs));
+    EXPECT_TRUE(classdata::CheckAdminSecretAnswer(config, u"ぽち"_qs));
     EXPECT_TRUE(platform::crypto::isSecretHash(
-        *store::ReadXmlValue(u"管理者情報"_qs, u"パスワード"_qs, {}, config, u"ConfigXML.xml"_qs)));
+        *classdata::ReadXmlValue(u"管理者情報"_qs, u"パスワード"_qs, {}, config, u"ConfigXML.xml"_qs)));
 
     admin.teacherName = u"教頭"_qs;
     admin.password = u"other#1"_qs;
@@ -136,11 +136,11 @@ TEST_F(AccountDataTest, TheAdministratorsAccountIsWrittenItemByItem) {
         ASSERT_TRUE(WriteAdminAccountItem(admin, item)) << item;
     }
     store::resetStoreState();
-    EXPECT_EQ(*store::ReadXmlValue(u"管理者情報"_qs, u"氏名"_qs, {}, config, u"ConfigXML.xml"_qs), u"教頭"_qs);
-    EXPECT_TRUE(store::CheckAdminPassword(config, u"other#1"_qs));
-    EXPECT_FALSE(store::CheckAdminPassword(config, u"secret12"_qs));
-    EXPECT_EQ(store::ReadAdminSecretQuestion(config), 5);
-    EXPECT_TRUE(store::CheckAdminSecretAnswer(config, u"二年"_qs));
+    EXPECT_EQ(*classdata::ReadXmlValue(u"管理者情報"_qs, u"氏名"_qs, {}, config, u"ConfigXML.xml"_qs), u"教頭"_qs);
+    EXPECT_TRUE(classdata::CheckAdminPassword(config, u"other#1"_qs));
+    EXPECT_FALSE(classdata::CheckAdminPassword(config, u"secret12"_qs));
+    EXPECT_EQ(classdata::ReadAdminSecretQuestion(config), 5);
+    EXPECT_TRUE(classdata::CheckAdminSecretAnswer(config, u"二年"_qs));
 }
 
 TEST_F(AccountDataTest, AssigningASubjectMovesItWithItsCompanionAndMakesTheTeachersFile) {
@@ -216,7 +216,7 @@ TEST_F(AccountDataTest, TheTeachersWorkLivesInTheirFileAndComesBackOnRelease) {
     EXPECT_EQ(unitCodes(), QStringList{u"U60-1"_qs});
     EXPECT_FALSE(m_context->units().FindUnit(u"U60-1"_qs)->scoreLocked);
     store::XmlTableCursor units;
-    ASSERT_TRUE(store::OpenDocument(units, m_first, u"class.xml"_qs));
+    ASSERT_TRUE(classdata::OpenDocument(units, m_first, u"class.xml"_qs));
     ASSERT_TRUE(units.Update(u"単元名"_qs, u"合奏しよう"_qs, u"単元情報"_qs, u"[@単元コード=\"U60-1\"]"_qs));
     ASSERT_TRUE(store::SaveXmlChecked(m_first, u"class.xml"_qs));
     EXPECT_TRUE(readEntry(m_first, u"class_s_1.xml"_qs).contains(u"合奏しよう"_qs));
@@ -224,7 +224,7 @@ TEST_F(AccountDataTest, TheTeachersWorkLivesInTheirFileAndComesBackOnRelease) {
     backToTheLoginScreen();
 
     // The class teacher sees the teacher's work; on release it moves into the class's own document.
-    m_context = std::make_unique<app::CClassContext>();
+    m_context = std::make_unique<classcontext::CClassContext>();
     m_context->SetArchivePath(m_first);
     ASSERT_TRUE(m_context->Reload(false));
     EXPECT_EQ(m_context->units().FindUnit(u"U60-1"_qs)->unitName, u"合奏しよう"_qs);
@@ -238,7 +238,7 @@ TEST_F(AccountDataTest, TheTeachersWorkLivesInTheirFileAndComesBackOnRelease) {
 
 TEST_F(AccountDataTest, ATeachersNewNameAndSecretsGoIntoEveryClass) {
     tests::RegisterAndAssign(kMusicTeacher, u"music1"_qs, 60, m_classes);
-    app::CConfig& config = app::GetConfig();
+    common::CConfig& config = common::GetConfig();
     config.setSpecialTeacherMode(true);
     config.SetSpecialTeacherName(kMusicTeacher);
 
@@ -251,10 +251,10 @@ TEST_F(AccountDataTest, ATeachersNewNameAndSecretsGoIntoEveryClass) {
     ASSERT_TRUE(WriteSpecialTeacherItem(changed, m_classes, kAccountSecret, u"合唱 花子"_qs));
     store::resetStoreState();
 
-    const QString configArchive = app::GetConfigArchivePath();
-    EXPECT_TRUE(store::CheckSpecialTeacherPassword(u"合唱 花子"_qs, configArchive, u"sing#2"_qs));
-    EXPECT_TRUE(store::CheckSpecialTeacherSecretAnswer(u"合唱 花子"_qs, configArchive, u"音楽室"_qs));
-    EXPECT_EQ(store::ReadSpecialTeacherSecretQuestion(u"合唱 花子"_qs, configArchive), 6);
+    const QString configArchive = common::GetConfigArchivePath();
+    EXPECT_TRUE(classdata::CheckSpecialTeacherPassword(u"合唱 花子"_qs, configArchive, u"sing#2"_qs));
+    EXPECT_TRUE(classdata::CheckSpecialTeacherSecretAnswer(u"合唱 花子"_qs, configArchive, u"音楽室"_qs));
+    EXPECT_EQ(classdata::ReadSpecialTeacherSecretQuestion(u"合唱 花子"_qs, configArchive), 6);
     for (const QString& archive : {m_first, m_second}) {
         EXPECT_EQ(teacherField(archive, kMusicTeacher, u"ID"_qs), u"(none)"_qs);
         EXPECT_EQ(
@@ -275,7 +275,7 @@ TEST_F(AccountDataTest, ARenameThatCannotBeSavedEverywhereIsTakenBack) {
     ASSERT_TRUE(store::MyXmlRWApp::LoadXML(m_second, u"mini_class.xml"_qs));
     const QString folder = m_program.file(u"other"_qs);
     QDir().mkpath(folder);
-    const QString password = app::GetConfig().archivePassword();
+    const QString password = common::GetConfig().archivePassword();
     ASSERT_TRUE(platform::archive::RunArchiver(u"mini_class.xml"_qs, false, m_second, folder, std::nullopt, password));
     QFile extracted(folder + u"/mini_class.xml"_qs);
     ASSERT_TRUE(extracted.open(QIODevice::ReadWrite));
@@ -305,8 +305,8 @@ TEST_F(AccountDataTest, AClassBringsBackTheAccountOfItsTeacher) {
     ASSERT_TRUE(SyncTeachersThenLoadAssignments(m_classes, assignments));
     ASSERT_TRUE(assignments.contains(kMusicTeacher));
     EXPECT_EQ(assignments[kMusicTeacher].at(60), ClassRecords{m_classes[1]});
-    EXPECT_TRUE(store::CheckSpecialTeacherPassword(kMusicTeacher, app::GetConfigArchivePath(), u"music1"_qs));
-    EXPECT_TRUE(store::CheckSpecialTeacherSecretAnswer(kMusicTeacher, app::GetConfigArchivePath(), u"ぽち"_qs));
+    EXPECT_TRUE(classdata::CheckSpecialTeacherPassword(kMusicTeacher, common::GetConfigArchivePath(), u"music1"_qs));
+    EXPECT_TRUE(classdata::CheckSpecialTeacherSecretAnswer(kMusicTeacher, common::GetConfigArchivePath(), u"ぽち"_qs));
 
     // Nothing missing: nothing written.
     std::set<QString> added;
@@ -318,10 +318,10 @@ TEST_F(AccountDataTest, ATeacherNameWithQuotesWorksThroughout) {
     const QString teacher = u"O'Neil \"先生\""_qs;
     tests::RegisterAndAssign(teacher, u"q'\"1"_qs, 60, {m_classes[1]});
     EXPECT_EQ(classRows(m_second), (QStringList{u"0:10,15,20,30,35,40,70,80"_qs, u"1:60"_qs}));
-    EXPECT_TRUE(store::CheckSpecialTeacherPassword(teacher, app::GetConfigArchivePath(), u"q'\"1"_qs));
+    EXPECT_TRUE(classdata::CheckSpecialTeacherPassword(teacher, common::GetConfigArchivePath(), u"q'\"1"_qs));
 
     // Their class list and their login.
-    app::CConfig& config = app::GetConfig();
+    common::CConfig& config = common::GetConfig();
     config.setSpecialTeacherMode(true);
     config.SetSpecialTeacherName(teacher);
     CDbClassList theirs;

@@ -1,7 +1,7 @@
 // The application state and the 244 screen settings: written at the logout, read at the next login.
 
 #include "accounts/ApplicationState.h"
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
@@ -16,8 +16,10 @@ namespace {
 
 class ApplicationStateTest : public tests::AccountsTest {
 protected:
-    app::CClassContext& login(const QString& archive) {
-        m_context = std::make_unique<app::CClassContext>();
+    classcontext::CClassContext& login(const QString& archive) {
+        m_context = std::make_unique<classcontext::CClassContext>();
+        // As the program's main menu does: the context keeps the pages' screens.
+        m_context->SetMainMenuAttached(true);
         m_context->SetArchivePath(archive);
         m_context->ForgetRememberedUnit();
         EXPECT_TRUE(m_context->Reload(false));
@@ -31,53 +33,53 @@ protected:
         store::resetStoreState();
     }
     // Every screen setting away from its start value.
-    void changeEveryScreenSetting(app::CClassContext& context) {
-        app::ScreenSettingValues& values = context.screen().values;
-        for (int row = 0; row < app::kScreenSettingRows; ++row) {
-            switch (app::screenRowShape(row).kind) {
-                case app::ScreenValueKind::PageScreen:
-                    m_menu->SetRememberedSubScreen(static_cast<app::MainMenuPage>(row), 2000 + row);
+    void changeEveryScreenSetting(classcontext::CClassContext& context) {
+        classcontext::ScreenSettingValues& values = context.screen().values;
+        for (int row = 0; row < classcontext::kScreenSettingRows; ++row) {
+            switch (classcontext::screenRowShape(row).kind) {
+                case classcontext::ScreenValueKind::PageScreen:
+                    context.SetRememberedSubScreen(static_cast<classcontext::MainMenuPage>(row), 2000 + row);
                     break;
-                case app::ScreenValueKind::PupilRange:
+                case classcontext::ScreenValueKind::PupilRange:
                     break;
-                case app::ScreenValueKind::Number:
+                case classcontext::ScreenValueKind::Number:
                     values.SetNumber(row, 1000 + row);
                     break;
-                case app::ScreenValueKind::Flag:
+                case classcontext::ScreenValueKind::Flag:
                     values.SetFlag(row, !values.Flag(row));
                     break;
-                case app::ScreenValueKind::Text:
+                case classcontext::ScreenValueKind::Text:
                     values.SetText(row, u"文字"_qs + QString::number(row));
                     break;
-                case app::ScreenValueKind::Variant:
+                case classcontext::ScreenValueKind::Variant:
                     break;
             }
         }
         context.pupilRange() = {2, 3};
-        values.SetNumber(app::kRowVariantKind1, app::kVariantKindText);
-        values.SetNumber(app::kRowVariantKind2, 3);
-        values.SetText(app::kRowVariant1, u"見出し"_qs);
-        values.SetNumber(app::kRowVariant2, 42);
+        values.SetNumber(classcontext::kRowVariantKind1, classcontext::kVariantKindText);
+        values.SetNumber(classcontext::kRowVariantKind2, 3);
+        values.SetText(classcontext::kRowVariant1, u"見出し"_qs);
+        values.SetNumber(classcontext::kRowVariant2, 42);
     }
     QStringList storedScreenSettings() const {
         QStringList rows;
-        for (int row = 0; row < app::kScreenSettingRows; ++row) {
+        for (int row = 0; row < classcontext::kScreenSettingRows; ++row) {
             rows << m_context->ScreenSettingText(row);
         }
         return rows;
     }
 
-    std::unique_ptr<app::CClassContext> m_context;
+    std::unique_ptr<classcontext::CClassContext> m_context;
 };
 
 TEST_F(ApplicationStateTest, EverythingComesBackAtTheNextLogin) {
     tests::ClassOptions options;
     options.fullApplicationState = true;
     const QString archive = makeClass(options);
-    app::CClassContext& first = login(archive);
+    classcontext::CClassContext& first = login(archive);
     EXPECT_FALSE(first.screen().savedSettings) << "a new class has no screen settings yet";
 
-    app::_stApplicationState& state = first.applicationState();
+    classcontext::_stApplicationState& state = first.applicationState();
     EXPECT_TRUE(state.loaded);
     EXPECT_EQ(state.studyRecordTitle, u"学習のきろく"_qs);
     EXPECT_EQ(state.currentCellColumn, u"得点1"_qs);
@@ -100,32 +102,32 @@ TEST_F(ApplicationStateTest, EverythingComesBackAtTheNextLogin) {
     changeEveryScreenSetting(first);
     {
         store::XmlTableCursor stray;
-        ASSERT_TRUE(store::OpenDocument(stray, archive, u"class.xml"_qs));
+        ASSERT_TRUE(classdata::OpenDocument(stray, archive, u"class.xml"_qs));
         tests::AddRow(stray, u"画面設定値"_qs, {{u"ID"_qs, u"500"_qs}}, {{u"設定値"_qs, u"古い"_qs}});
     }
     const QStringList written = storedScreenSettings();
-    const app::_stApplicationState before = state;
+    const classcontext::_stApplicationState before = state;
     logout();
 
     // Exactly rows 0-243, and the textbook choice beside them.
     store::XmlTableCursor rows;
-    ASSERT_TRUE(store::OpenDocument(rows, archive, u"class.xml"_qs));
+    ASSERT_TRUE(classdata::OpenDocument(rows, archive, u"class.xml"_qs));
     ASSERT_TRUE(rows.Select(u"画面設定値"_qs));
-    EXPECT_EQ(rows.GetRowCount(), app::kScreenSettingRows);
-    for (int id = 0; id < app::kScreenSettingRows; ++id) {
+    EXPECT_EQ(rows.GetRowCount(), classcontext::kScreenSettingRows);
+    for (int id = 0; id < classcontext::kScreenSettingRows; ++id) {
         ASSERT_TRUE(rows.Exists(u"画面設定値"_qs, u"[@ID=\"%1\"]"_qs.arg(id))) << id;
     }
     ASSERT_TRUE(rows.Select(u"道徳教科書選択設定値"_qs, u"[@教科コード=\"99\"]"_qs));
     EXPECT_EQ(rows.GetRowCount(), 1);
-    EXPECT_EQ(rows.GetString(u"設定値"_qs), written[app::kRowMoralTextbook]);
+    EXPECT_EQ(rows.GetString(u"設定値"_qs), written[classcontext::kRowMoralTextbook]);
     EXPECT_TRUE(readEntry(archive, u"class.xml"_qs).contains(u"<初回ログイン>1</初回ログイン>"_qs));
 
     m_menu = std::make_unique<TestMenu>();
-    const app::CClassContext& second = login(archive);
+    const classcontext::CClassContext& second = login(archive);
     EXPECT_TRUE(second.screen().savedSettings);
     EXPECT_EQ(storedScreenSettings(), written);
-    const app::_stApplicationState& after = second.applicationState();
-    const auto fields = [](const app::_stApplicationState& s) {
+    const classcontext::_stApplicationState& after = second.applicationState();
+    const auto fields = [](const classcontext::_stApplicationState& s) {
         return std::tuple(s.unitScoreDirection1, s.unitScoreDirection2, s.unitScoreDirection3, s.attitudeDirection,
                           s.softKeyboard, s.languageAndKanji, s.studyRecordTitle, s.miniReportTitle, s.runningTotals,
                           s.absentCountsAsZero, s.soundOn, s.currentPage, s.currentSubScreen, s.currentCellColumn,
@@ -136,7 +138,7 @@ TEST_F(ApplicationStateTest, EverythingComesBackAtTheNextLogin) {
 
 TEST_F(ApplicationStateTest, ARowWithoutAnElementIsNotGivenOne) {
     const QString archive = makeClass();
-    app::CClassContext& context = login(archive);
+    classcontext::CClassContext& context = login(archive);
     context.applicationState().soundOn = true;
     logout();
     const QString document = readEntry(archive, u"class.xml"_qs);
@@ -146,8 +148,8 @@ TEST_F(ApplicationStateTest, ARowWithoutAnElementIsNotGivenOne) {
 
 TEST_F(ApplicationStateTest, TheAdministratorStartsWithoutARememberedScreen) {
     const QString archive = makeClass();
-    app::GetConfig().setAdminMode(true);
-    const app::_stApplicationState& state = login(archive).applicationState();
+    common::GetConfig().setAdminMode(true);
+    const classcontext::_stApplicationState& state = login(archive).applicationState();
     EXPECT_EQ(state.currentPage, 0);
     EXPECT_EQ(state.currentSubScreen, 0);
     EXPECT_TRUE(state.currentCellColumn.isEmpty());
@@ -160,7 +162,7 @@ TEST_F(ApplicationStateTest, WithoutARowNothingIsReadOrWritten) {
     tests::ClassOptions options;
     options.applicationStateRow = false;
     const QString archive = makeClass(options);
-    m_context = std::make_unique<app::CClassContext>();
+    m_context = std::make_unique<classcontext::CClassContext>();
     m_context->SetArchivePath(archive);
     m_context->applicationState().softKeyboard = 4;
     EXPECT_EQ(ReadApplicationState(*m_context), RowRead::NoRow);
@@ -168,16 +170,16 @@ TEST_F(ApplicationStateTest, WithoutARowNothingIsReadOrWritten) {
     EXPECT_FALSE(m_context->applicationState().loaded);
     EXPECT_TRUE(WriteApplicationState(*m_context, true));
     store::XmlTableCursor rows;
-    ASSERT_TRUE(store::OpenDocument(rows, archive, u"class.xml"_qs));
+    ASSERT_TRUE(classdata::OpenDocument(rows, archive, u"class.xml"_qs));
     ASSERT_TRUE(rows.Select(u"アプリケーション状態"_qs));
     EXPECT_FALSE(rows.HasRow());
 }
 
 TEST_F(ApplicationStateTest, AClassThatCannotBeReadEndsTheWriteWithAnException) {
-    m_context = std::make_unique<app::CClassContext>();
+    m_context = std::make_unique<classcontext::CClassContext>();
     m_context->SetArchivePath(dataFolder() + u"class9_9.zip"_qs);
     m_prompts.answerMessage();
-    EXPECT_THROW(WriteApplicationState(*m_context, false), store::CExceptionAppDb);
+    EXPECT_THROW(WriteApplicationState(*m_context, false), classdata::CExceptionAppDb);
     EXPECT_EQ(m_prompts.messageTexts(), QStringList{u"データベースが存在しなかったため終了します。"_qs});
     EXPECT_FALSE(SaveScreenSettings(*m_context)) << "silent";
 }
@@ -185,7 +187,7 @@ TEST_F(ApplicationStateTest, AClassThatCannotBeReadEndsTheWriteWithAnException) 
 TEST_F(ApplicationStateTest, ANewClassStartsWithTheDefaultRow) {
     const QString archive = makeClass();
     store::XmlTableCursor cursor;
-    ASSERT_TRUE(store::OpenDocument(cursor, archive, u"class.xml"_qs));
+    ASSERT_TRUE(classdata::OpenDocument(cursor, archive, u"class.xml"_qs));
     ASSERT_TRUE(cursor.Delete(u"アプリケーション状態"_qs, {}));
     ASSERT_TRUE(InsertDefaultApplicationState(cursor));
     ASSERT_TRUE(cursor.Select(u"アプリケーション状態"_qs, u"[@ID=\"0\"]"_qs, true));

@@ -80,7 +80,7 @@ protected:
         const QString archive = archiveOf(3, u"2"_qs);
         const QString backup = m_program.file(u"backup.zip"_qs);
         EXPECT_TRUE(QFile::copy(archive, backup));
-        EXPECT_TRUE(store::WriteDbCode(archive, 12));
+        EXPECT_TRUE(classdata::WriteDbCode(archive, 12));
         return {archive, backup};
     }
     QString archiveOf(int grade, const QString& className) const {
@@ -111,7 +111,7 @@ protected:
     // A pupil with a score of the first unit of 国語, saved.
     static void addPupilWithScore(const QString& archive) {
         store::XmlTableCursor cursor;
-        ASSERT_TRUE(store::OpenDocument(cursor, archive, kClassXml));
+        ASSERT_TRUE(classdata::OpenDocument(cursor, archive, kClassXml));
         AddRow(cursor, u"名簿"_qs, {{u"児童管理番号"_qs, u"0"_qs}},
                {{u"児童管理番号"_qs, u"0"_qs}, {u"出席番号"_qs, u"1"_qs}, {u"氏名"_qs, u"青木 一郎"_qs}});
         AddRow(cursor, u"単元別得点"_qs,
@@ -216,7 +216,7 @@ TEST_F(ClassCreationTest, ANewClassHoldsItsSettingsMastersTestsAndItsRegistratio
                                  u"期末観点評価"_qs, u"評価の観点"_qs}) {
         EXPECT_GT(count(archive, table), 0) << table.toStdString();
     }
-    EXPECT_EQ(store::ReadDbCode(archive), 11);
+    EXPECT_EQ(classdata::ReadDbCode(archive), 11);
 
     // The class teacher's row makes the class a listed one.
     const std::vector<TableRow> classInfo = archiveRows(archive, kMiniClassXml, u"クラス情報"_qs);
@@ -239,7 +239,7 @@ TEST_F(ClassCreationTest, ANewClassHoldsItsSettingsMastersTestsAndItsRegistratio
 }
 
 TEST_F(ClassCreationTest, TheSharedFolderVariantStoresWholePaths) {
-    app::runMode().variant = app::Variant::SharedSystemFolder;
+    common::runMode().variant = common::Variant::SharedSystemFolder;
     _stClassCreateInfo record = thirdGradeRecord(u"4"_qs);
     ASSERT_TRUE(m_service.CreateClass(record));
     const QString archive = archiveOf(3, u"4"_qs);
@@ -280,7 +280,7 @@ TEST_F(ClassCreationTest, ARegisteredClassIsNotMadeAgain) {
 TEST_F(ClassCreationTest, AnArchiveOfTheNameIsReplacedOnlyWhenItHoldsNoClass) {
     // A leftover with no class row gives way.
     const QString archive = archiveOf(3, u"2"_qs);
-    ASSERT_TRUE(platform::fs::copyFileReplacing(app::GetClassTemplateArchivePath(), archive));
+    ASSERT_TRUE(platform::fs::copyFileReplacing(common::GetClassTemplateArchivePath(), archive));
     _stClassCreateInfo record = thirdGradeRecord(u"2"_qs);
     ASSERT_TRUE(m_service.CreateClass(record));
     EXPECT_EQ(archiveRows(archive, kMiniClassXml, u"クラス情報"_qs).size(), 1u);
@@ -316,8 +316,8 @@ TEST_F(ClassCreationTest, AGradeOrNameThatCannotNameAnArchiveMakesNothing) {
 TEST_F(ClassCreationTest, ACreationThatFailsHalfWayLeavesNoArchive) {
     _stClassCreateInfo record = thirdGradeRecord(u"2"_qs);
     // The master archive breaks after the test settings were read from it: the units cannot be copied.
-    store::MyXmlRWApp::ReleaseXML(app::GetBaseArchivePath(), u"BaseXML_tangen_3.xml"_qs);
-    writeBytes(app::GetBaseArchivePath(), "broken");
+    store::MyXmlRWApp::ReleaseXML(common::GetBaseArchivePath(), u"BaseXML_tangen_3.xml"_qs);
+    writeBytes(common::GetBaseArchivePath(), "broken");
     m_prompts.answerMessage();
     EXPECT_FALSE(m_service.CreateClass(record));
     EXPECT_EQ(m_prompts.messageTexts().back(), QString::fromUtf16(kCreationInterruptedMessage));
@@ -333,7 +333,7 @@ TEST_F(ClassCreationTest, AClassFromASettingsFileKeepsTheTestsAndNothingOfThePup
     addPupilWithScore(sourceArchive);
     const QString settingsFile = m_program.file(u"クラス設定データ(3年1組).zip"_qs);
     ASSERT_EQ(settings::WriteClassSettingsFile(sourceArchive, settingsFile), settings::SettingsFileWrite::Written);
-    EXPECT_EQ(store::ReadDbCode(settingsFile), settings::kSettingsFileDbCode);
+    EXPECT_EQ(classdata::ReadDbCode(settingsFile), settings::kSettingsFileDbCode);
     EXPECT_EQ(count(settingsFile, u"名簿"_qs), 0);
     EXPECT_EQ(archiveRows(settingsFile, kClassXml, u"クラス設定"_qs).front().at(u"パスワード"_qs), QString())
         << "a file for other classes carries no password";
@@ -375,7 +375,7 @@ TEST_F(ClassCreationTest, AClassFromASettingsFileKeepsTheTestsAndNothingOfThePup
     EXPECT_GT(count(archive, u"標準期末所見文"_qs, u"[@評価区分=\"E\"][@期コード=\"4\"]"_qs), 0);
     EXPECT_GT(count(archive, u"標準単元所見文"_qs, u"[@評価区分=\"E\"]"_qs), 0);
     EXPECT_EQ(count(archive, u"標準単元所見文"_qs, u"[not(@単元コード=//T_単元情報/R_単元情報/@単元コード)]"_qs), 0);
-    EXPECT_EQ(store::ReadDbCode(archive), 11);
+    EXPECT_EQ(classdata::ReadDbCode(archive), 11);
     const std::vector<TableRow> classInfo = archiveRows(archive, kMiniClassXml, u"クラス情報"_qs);
     ASSERT_EQ(classInfo.size(), 1u);
     EXPECT_EQ(classInfo.front().at(u"担任氏名"_qs), u"佐藤 次郎"_qs);
@@ -384,7 +384,7 @@ TEST_F(ClassCreationTest, AClassFromASettingsFileKeepsTheTestsAndNothingOfThePup
 TEST_F(ClassCreationTest, AWholeSettingsFileReplacesTheTestsKeepsThePupilsAndDropsTheirScores) {
     const auto [archive, file] = classAndSettingsFile();
     const QString source = archiveOf(3, u"1"_qs);
-    const settings::WholeImportResult result = settings::ImportClassSettingsFile(archive, file);
+    const settings::WholeImportResult result = accounts::ImportClassSettingsFile(archive, file);
     ASSERT_EQ(result.outcome, settings::WholeImportOutcome::Imported);
     EXPECT_FALSE(result.externalWork);
     store::resetStoreState();  // what follows is read from the saved archive
@@ -412,7 +412,7 @@ TEST_F(ClassCreationTest, AWholeSettingsFileThatCannotBeReadLeavesTheClassAsItWa
     ASSERT_TRUE(QFile::copy(file, otherGrade));
     {
         store::XmlTableCursor cursor;
-        ASSERT_TRUE(store::OpenDocument(cursor, otherGrade, kClassXml));
+        ASSERT_TRUE(classdata::OpenDocument(cursor, otherGrade, kClassXml));
         ASSERT_TRUE(cursor.Update(u"学年"_qs, u"4"_qs, u"クラス設定"_qs));
         ASSERT_TRUE(cursor.Save());
     }
@@ -445,7 +445,7 @@ TEST_F(ClassCreationTest, AWholeSettingsFileThatCannotBeReadLeavesTheClassAsItWa
         for (int i = 0; i < c.storeMessages; ++i) {
             m_prompts.answerMessage(platform::ui::IDOK);
         }
-        EXPECT_EQ(settings::ImportClassSettingsFile(archive, c.file).outcome, c.outcome);
+        EXPECT_EQ(accounts::ImportClassSettingsFile(archive, c.file).outcome, c.outcome);
         EXPECT_EQ(m_prompts.messages().size() - told, static_cast<size_t>(c.storeMessages));
         fault.reset();
         // The document as the store holds it now, which a later save would write.
@@ -461,7 +461,7 @@ TEST_F(ClassCreationTest, ABackupBringsTheClassBackWithItsTeachers) {
     const QString archive = archiveOf(3, u"2"_qs);
     {
         store::XmlTableCursor cursor;
-        ASSERT_TRUE(store::OpenDocument(cursor, archive, kClassXml));
+        ASSERT_TRUE(classdata::OpenDocument(cursor, archive, kClassXml));
         ASSERT_TRUE(cursor.UpdateInt(u"ID"_qs, 5, u"クラス設定"_qs, {}, true));
     }
     _stClassInfo listed = record.classInfo;
@@ -493,7 +493,7 @@ TEST_F(ClassCreationTest, ABackupBringsTheClassBackWithItsTeachers) {
 TEST_F(ClassCreationTest, ADamagedClassArchiveGivesWayToItsBackup) {
     const auto [archive, backup] = damagedClassWithBackup();
     ASSERT_TRUE(RestoreClassArchive(backup));
-    EXPECT_EQ(store::ReadDbCode(archive), 11);
+    EXPECT_EQ(classdata::ReadDbCode(archive), 11);
 }
 
 TEST_F(ClassCreationTest, ADamagedClassArchiveStaysUntilItsBackupIsCopiedWhole) {

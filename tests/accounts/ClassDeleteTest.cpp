@@ -35,7 +35,7 @@ protected:
     // The class makes automatic backups into the folder.
     void setAutoBackup(const QString& archive, const QString& folder) {
         store::XmlTableCursor cursor;
-        ASSERT_TRUE(store::OpenDocument(cursor, archive, documents::kClassXml));
+        ASSERT_TRUE(classdata::OpenDocument(cursor, archive, documents::kClassXml));
         ASSERT_TRUE(cursor.Update(fields::kAutoBackup, u"1"_qs, tables::kClassSetting));
         ASSERT_TRUE(cursor.Update(fields::kAutoBackupFolder, folder, tables::kClassSetting));
         ASSERT_TRUE(cursor.Save());

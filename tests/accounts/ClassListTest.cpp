@@ -46,7 +46,7 @@ protected:
         QDir().mkpath(folder);
         return folder;
     }
-    void loginAsAdministrator() { app::GetConfig().setAdminMode(true); }
+    void loginAsAdministrator() { common::GetConfig().setAdminMode(true); }
 
     CDbClassList m_list;
 };
@@ -57,7 +57,7 @@ TEST_F(ClassListTest, ListsByGradeThenClassNameAndSkipsWhatIsNoClass) {
     makeClass(classOf(1, u"1"_qs, u"一年 担任"_qs));
     makeClass(classOf(3, u"1"_qs));
     // An archive whose class list has no row, and a file that is no archive at all.
-    QFile::copy(app::GetClassTemplateArchivePath(), dataFolder() + u"class5_1.zip"_qs);
+    QFile::copy(common::GetClassTemplateArchivePath(), dataFolder() + u"class5_1.zip"_qs);
     QFile junk(dataFolder() + u"class6_1.zip"_qs);
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not an archive");
@@ -125,7 +125,7 @@ TEST_F(ClassListTest, AdministratorSeesEachClassOnceAcrossReadFolders) {
 
     loginAsAdministrator();
     ASSERT_TRUE(m_list.CollectReadDataFolders(adminRoot() + u'/'));
-    EXPECT_EQ(app::GetConfig().readDataFolders(), (QStringList{first, second, nested}));
+    EXPECT_EQ(common::GetConfig().readDataFolders(), (QStringList{first, second, nested}));
 
     m_prompts.answerMessage();
     EXPECT_EQ(listed(), (QStringList{u"3-1 一人目"_qs, u"3-2 二人目"_qs, u"4-2 二人目"_qs, u"5-1 三人目"_qs}));
@@ -152,7 +152,7 @@ TEST_F(ClassListTest, TheFolderLimitEndsTheSearchWithTheFoldersFoundSoFar) {
     loginAsAdministrator();
     EXPECT_TRUE(m_list.CollectReadDataFolders(adminRoot()));
     EXPECT_TRUE(m_list.folderLimitReached());
-    EXPECT_EQ(app::GetConfig().readDataFolders(), QStringList{first});
+    EXPECT_EQ(common::GetConfig().readDataFolders(), QStringList{first});
 
     m_prompts.answerMessage();
     EXPECT_EQ(listed(), QStringList{u"2-1 担任 太郎"_qs});
@@ -163,9 +163,9 @@ TEST_F(ClassListTest, TheFolderLimitEndsTheSearchWithTheFoldersFoundSoFar) {
     // A search that finds nothing keeps the folders of the last one.
     configure(1);
     loginAsAdministrator();
-    app::GetConfig().AddReadDataFolder(first);
+    common::GetConfig().AddReadDataFolder(first);
     EXPECT_FALSE(m_list.CollectReadDataFolders(adminRoot()));
-    EXPECT_EQ(app::GetConfig().readDataFolders(), QStringList{first});
+    EXPECT_EQ(common::GetConfig().readDataFolders(), QStringList{first});
     m_prompts.answerMessage();
     listed();
 }
@@ -178,7 +178,7 @@ TEST_F(ClassListTest, SpecialSubjectTeacherSeesOnlyTheirClassesUnderTheirName) {
     ASSERT_EQ(records.size(), 2u);
     tests::RegisterAndAssign(u"音楽 花子"_qs, u"music1"_qs, 60, {records[0]});
 
-    app::CConfig& config = app::GetConfig();
+    common::CConfig& config = common::GetConfig();
     config.setSpecialTeacherMode(true);
     config.SetSpecialTeacherName(u"音楽 花子"_qs);
     ASSERT_TRUE(m_list.CollectReadDataFolders(config.baseFolder()));
@@ -218,13 +218,13 @@ TEST_F(ClassListTest, TheFirstClassOfAFolderIsReadFromTheArchiveFound) {
 }
 
 TEST_F(ClassListTest, AnAdministratorIsRegisteredOnceTheAccountIsWritten) {
-    EXPECT_FALSE(HasAdminAccount(app::GetConfigArchivePath()));
+    EXPECT_FALSE(HasAdminAccount(common::GetConfigArchivePath()));
     _stClassInfo admin;
     admin.teacherName = u"admin"_qs;
     admin.password = u"secret12"_qs;
-    admin.archivePath = app::GetConfigArchivePath();
+    admin.archivePath = common::GetConfigArchivePath();
     ASSERT_TRUE(WriteAdminAccountItem(admin, kAccountRegister));
-    EXPECT_TRUE(HasAdminAccount(app::GetConfigArchivePath()));
+    EXPECT_TRUE(HasAdminAccount(common::GetConfigArchivePath()));
 }
 
 }  // namespace

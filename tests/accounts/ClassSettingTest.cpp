@@ -27,13 +27,13 @@ protected:
     QString classListField(const QString& field) {
         store::resetStoreState();
         store::XmlTableCursor cursor;
-        EXPECT_TRUE(store::OpenDocument(cursor, m_class, u"mini_class.xml"_qs));
+        EXPECT_TRUE(classdata::OpenDocument(cursor, m_class, u"mini_class.xml"_qs));
         EXPECT_TRUE(cursor.Select(u"クラス情報"_qs, u"[@ID=\"0\"]"_qs));
         return cursor.GetString(field);
     }
     QString settingField(const QString& field) {
         store::XmlTableCursor cursor;
-        EXPECT_TRUE(store::OpenDocument(cursor, m_class, u"class.xml"_qs));
+        EXPECT_TRUE(classdata::OpenDocument(cursor, m_class, u"class.xml"_qs));
         EXPECT_TRUE(cursor.Select(u"クラス設定"_qs));
         return cursor.GetString(field);
     }
@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(ClassSettingTest, ReadsTheRowWithItsFoldersResolved) {
-    app::_stClassSetting setting;
+    classcontext::_stClassSetting setting;
     ASSERT_EQ(ReadClassSetting(m_class, setting), RowRead::Read);
     EXPECT_EQ(setting.id, 7);
     EXPECT_EQ(setting.grade, 3);
@@ -57,19 +57,19 @@ TEST_F(ClassSettingTest, ReadsTheRowWithItsFoldersResolved) {
     EXPECT_EQ(setting.externalClassFolder, dataFolder() + u"Outside/"_qs);
 
     // From a removable drive the backups go beside the data, whatever the class says.
-    app::_stClassSetting folder;
+    classcontext::_stClassSetting folder;
     folder.id = setting.id;
     folder.autoBackupFolder = u"/srv/backups"_qs;
     ASSERT_EQ(WriteClassSetting(m_class, folder, {}, kItemAutoBackupFolder), 1);
     ASSERT_EQ(ReadClassSetting(m_class, setting), RowRead::Read);
     EXPECT_EQ(setting.autoBackupFolder, u"/srv/backups"_qs);
-    app::runMode().removableMedia = true;
+    common::runMode().removableMedia = true;
     ASSERT_EQ(ReadClassSetting(m_class, setting), RowRead::Read);
     EXPECT_EQ(setting.autoBackupFolder, dataFolder() + u"AutoBackUp"_qs);
 }
 
 TEST_F(ClassSettingTest, WritesItemByItemAndReadsThemBack) {
-    app::_stClassSetting setting;
+    classcontext::_stClassSetting setting;
     ASSERT_EQ(ReadClassSetting(m_class, setting), RowRead::Read);
     setting.teacherName = u"新しい 先生"_qs;
     setting.secretQuestionCode = 5;
@@ -85,7 +85,7 @@ TEST_F(ClassSettingTest, WritesItemByItemAndReadsThemBack) {
     }
     store::resetStoreState();
 
-    app::_stClassSetting read;
+    classcontext::_stClassSetting read;
     ASSERT_EQ(ReadClassSetting(m_class, read), RowRead::Read);
     EXPECT_EQ(read.teacherName, u"新しい 先生"_qs);
     EXPECT_EQ(read.secretQuestionCode, 5);
@@ -94,12 +94,12 @@ TEST_F(ClassSettingTest, WritesItemByItemAndReadsThemBack) {
     // Secrets are kept as hashes and still check.
     EXPECT_TRUE(platform::crypto::isSecretHash(settingField(u"パスワード"_qs)));
     EXPECT_TRUE(platform::crypto::isSecretHash(settingField(u"秘密の答え"_qs)));
-    EXPECT_TRUE(store::CheckClassPassword(m_class, u"new#pass"_qs));
-    EXPECT_FALSE(store::CheckClassPassword(m_class, u"pass1"_qs));
-    EXPECT_TRUE(store::CheckClassSecretAnswer(m_class, u"さくら"_qs));
+    EXPECT_TRUE(classdata::CheckClassPassword(m_class, u"new#pass"_qs));
+    EXPECT_FALSE(classdata::CheckClassPassword(m_class, u"pass1"_qs));
+    EXPECT_TRUE(classdata::CheckClassSecretAnswer(m_class, u"さくら"_qs));
 
     // A row of another ID is not written, but the document is still saved.
-    app::_stClassSetting other = setting;
+    classcontext::_stClassSetting other = setting;
     other.id = 99;
     other.teacherName = u"他人"_qs;
     EXPECT_EQ(WriteClassSetting(m_class, other, {}, kItemTeacherName), 1);
@@ -125,7 +125,7 @@ TEST_F(ClassSettingTest, TheClassTeachersRowFollows) {
     EXPECT_EQ(platform::crypto::verifySecret(u"みけ"_qs, classListField(u"秘密の答え"_qs)),
               platform::crypto::SecretMatch::Yes);
     store::XmlTableCursor cursor;
-    ASSERT_TRUE(store::OpenDocument(cursor, m_class, u"mini_class.xml"_qs));
+    ASSERT_TRUE(classdata::OpenDocument(cursor, m_class, u"mini_class.xml"_qs));
     EXPECT_TRUE(cursor.Exists(u"クラス情報"_qs, u"[@担任氏名=\"新しい 先生\"]"_qs)) << "the key attribute too";
 
     EXPECT_EQ(UpdateMiniClassItem(dataFolder() + u"class9_9.zip"_qs, record, kItemTeacherName), 0);
@@ -134,7 +134,7 @@ TEST_F(ClassSettingTest, TheClassTeachersRowFollows) {
 // A typed password is hashed whatever it looks like, and the same text logs in again.
 TEST_F(ClassSettingTest, ATypedPasswordThatLooksLikeAHashIsHashedAndAcceptedAgain) {
     const QString hashOfAnother = *platform::crypto::hashSecret(u"other"_qs);
-    app::_stClassSetting setting;
+    classcontext::_stClassSetting setting;
     ASSERT_EQ(ReadClassSetting(m_class, setting), RowRead::Read);
     for (const QString& typed : {u"$argon2x"_qs, u"$argon2id$"_qs, u"$argon2"_qs, hashOfAnother}) {
         ASSERT_EQ(WriteClassSetting(m_class, setting, typed, kItemPassword), 1) << typed.toStdString();
@@ -144,11 +144,11 @@ TEST_F(ClassSettingTest, ATypedPasswordThatLooksLikeAHashIsHashedAndAcceptedAgai
         store::resetStoreState();
         EXPECT_NE(settingField(u"パスワード"_qs), typed) << "stored as its hash";
         EXPECT_NE(classListField(u"パスワード"_qs), typed) << "stored as its hash";
-        EXPECT_TRUE(store::CheckClassPassword(m_class, typed)) << typed.toStdString();
+        EXPECT_TRUE(classdata::CheckClassPassword(m_class, typed)) << typed.toStdString();
         EXPECT_EQ(platform::crypto::verifySecret(typed, classListField(u"パスワード"_qs)),
                   platform::crypto::SecretMatch::Yes)
             << typed.toStdString();
-        EXPECT_FALSE(store::CheckClassPassword(m_class, u"other"_qs)) << "a pasted hash is no way in";
+        EXPECT_FALSE(classdata::CheckClassPassword(m_class, u"other"_qs)) << "a pasted hash is no way in";
     }
 }
 
@@ -177,7 +177,7 @@ TEST_F(ClassSettingTest, ACopiedSecretKeepsAWholeHashAndHashesAClearValue) {
 }
 
 TEST_F(ClassSettingTest, AnItemTheStoreCannotWriteIsNotReportedWritten) {
-    app::_stClassSetting setting;
+    classcontext::_stClassSetting setting;
     ASSERT_EQ(ReadClassSetting(m_class, setting), RowRead::Read);
     setting.teacherName = u"新しい 先生"_qs;
     setting.autoBackupFolder = u"/srv/backups"_qs;
@@ -223,7 +223,7 @@ TEST_F(ClassSettingTest, AnItemTheStoreCannotWriteIsNotReportedWritten) {
 
 TEST_F(ClassSettingTest, AClassThatCannotBeReadIsToldAbout) {
     const QString missing = dataFolder() + u"class9_9.zip"_qs;
-    app::_stClassSetting setting;
+    classcontext::_stClassSetting setting;
     setting.grade = 4;
     tests::NoticeRecorder notices;
     EXPECT_EQ(ReadClassSetting(missing, setting), RowRead::Unreadable);

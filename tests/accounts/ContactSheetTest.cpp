@@ -86,7 +86,7 @@ protected:
     }
     void setBackupFolder(const QString& archive, const QString& stored) {
         store::XmlTableCursor cursor;
-        ASSERT_TRUE(store::OpenDocument(cursor, archive, documents::kClassXml));
+        ASSERT_TRUE(classdata::OpenDocument(cursor, archive, documents::kClassXml));
         ASSERT_TRUE(cursor.Update(fields::kAutoBackupFolder, stored, tables::kClassSetting));
         ASSERT_TRUE(cursor.Save());
         store::MyXmlRWApp::ReleaseXML(archive, documents::kClassXml);
@@ -102,7 +102,7 @@ protected:
 TEST_F(ContactSheetTest, TheClassTextsTellNoPasswordAndResolveTheBackupFolder) {
     const QString archive =
         makeClass({.grade = 4, .className = u"2"_qs, .teacher = u"山田 花子"_qs, .termDivision = 2});
-    const QString data = app::GetConfig().dataPaths().dataFolder;
+    const QString data = common::GetConfig().dataPaths().dataFolder;
     struct Case {
         QString stored;
         QString shown;
@@ -144,7 +144,7 @@ TEST_F(ContactSheetTest, TheLoginGridPrintsTheChosenClassWithoutItsPassword) {
     const QString pdf = m_printer.jobFiles().front();
     EXPECT_EQ(tests::pdfPageCount(pdf), 1);
     const QString text = printedText(pdf);
-    const app::CConfig& config = app::GetConfig();
+    const common::CConfig& config = common::GetConfig();
     for (const QString& expected :
          {u"お問い合わせシート"_qs, u"3年1組"_qs, u"３学期制"_qs, u"担任太郎先生"_qs, u"設定済み"_qs, u"Version1.0."_qs,
           u"お問い合わせ内容（必須）"_qs, config.supportRecipient(), config.supportFax(), config.supportSampleMail()}) {

@@ -1,7 +1,7 @@
 // What a login loads into the class context, through the loaders the program installs.
 
 #include "accounts/ContextLoaders.h"
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
@@ -18,7 +18,7 @@ namespace {
 class ContextLoadersTest : public tests::AccountsTest {
 protected:
     void login(const QString& archive) {
-        m_context = std::make_unique<app::CClassContext>();
+        m_context = std::make_unique<classcontext::CClassContext>();
         m_context->SetArchivePath(archive);
         m_context->ForgetRememberedUnit();
     }
@@ -39,7 +39,7 @@ protected:
         return codes;
     }
 
-    std::unique_ptr<app::CClassContext> m_context;
+    std::unique_ptr<classcontext::CClassContext> m_context;
 };
 
 TEST_F(ContextLoadersTest, ALoginFillsEveryList) {
@@ -53,7 +53,7 @@ TEST_F(ContextLoadersTest, ALoginFillsEveryList) {
 
     // Subjects with a used test setting, in rank order; 理科 has only an unused one.
     QStringList subjects;
-    for (const app::SubjectInfo& s : m_context->screen().classSubjects) {
+    for (const classcontext::SubjectInfo& s : m_context->screen().classSubjects) {
         subjects << u"%1 %2"_qs.arg(s.subjectCode).arg(s.subjectName);
     }
     EXPECT_EQ(subjects, (QStringList{u"10 国語"_qs, u"20 社会"_qs, u"30 算数"_qs, u"60 音楽"_qs}));
@@ -61,7 +61,7 @@ TEST_F(ContextLoadersTest, ALoginFillsEveryList) {
 
     // A three-term class: the yearly slot and the three terms.
     std::vector<int> terms;
-    for (const app::_stTermInfo& t : m_context->screen().fullTerms) {
+    for (const classcontext::_stTermInfo& t : m_context->screen().fullTerms) {
         terms.push_back(t.termCode);
     }
     EXPECT_EQ(terms, (std::vector<int>{0, 1, 2, 3}));
@@ -69,7 +69,7 @@ TEST_F(ContextLoadersTest, ALoginFillsEveryList) {
     // Units by subject and order; what the user does not handle is locked both ways.
     EXPECT_EQ(unitCodes(), (QStringList{u"U10-1"_qs, u"U10-2"_qs, u"U30-1"_qs, u"U30-2"_qs, u"U60-1"_qs}));
     EXPECT_EQ(lockedUnits(), (QStringList{u"U30-1"_qs, u"U30-2"_qs, u"U60-1"_qs}));
-    const app::_stClassUnit* own = m_context->units().FindUnit(u"U10-2"_qs);
+    const classcontext::_stClassUnit* own = m_context->units().FindUnit(u"U10-2"_qs);
     ASSERT_NE(own, nullptr);
     EXPECT_TRUE(own->scoreLocked);
     EXPECT_FALSE(own->attitudeLocked);
@@ -93,7 +93,7 @@ TEST_F(ContextLoadersTest, ALoginFillsEveryList) {
 
     // One record per used and registered slot; -1 for a test no such slot names.
     QStringList tests;
-    for (const app::_stClassTestInfo& t : m_context->tests().Tests()) {
+    for (const classcontext::_stClassTestInfo& t : m_context->tests().Tests()) {
         tests << u"%1:%2"_qs.arg(t.testCode).arg(t.termCode);
     }
     EXPECT_EQ(tests, (QStringList{u"T10:1"_qs, u"T10:2"_qs, u"T20:-1"_qs, u"T30:0"_qs, u"T40:-1"_qs, u"T60:0"_qs,
@@ -102,7 +102,7 @@ TEST_F(ContextLoadersTest, ALoginFillsEveryList) {
     EXPECT_EQ(m_context->tests().FindTestByCode(u"T10"_qs)->textbookName, u"翠嶺書院"_qs);
 
     ASSERT_EQ(m_context->takeOutStates().size(), 2u);
-    const app::_stTakeOutState* out = app::FindTakeOutState(m_context->takeOutStates(), 30);
+    const classcontext::_stTakeOutState* out = classcontext::FindTakeOutState(m_context->takeOutStates(), 30);
     ASSERT_NE(out, nullptr);
     EXPECT_TRUE(out->outside);
     EXPECT_EQ(out->takenOutAt, u"2019/06/01"_qs);
@@ -114,7 +114,7 @@ TEST_F(ContextLoadersTest, ATwoTermClassSeesTheYearAndTheTwoHalves) {
     login(makeClass(options));
     ASSERT_TRUE(m_context->Reload(false));
     std::vector<int> terms;
-    for (const app::_stTermInfo& t : m_context->screen().fullTerms) {
+    for (const classcontext::_stTermInfo& t : m_context->screen().fullTerms) {
         terms.push_back(t.termCode);
     }
     EXPECT_EQ(terms, (std::vector<int>{0, 4, 5}));
@@ -131,7 +131,7 @@ TEST_F(ContextLoadersTest, EveryUnitIsLockedForTheAdministratorAndForAClassTeach
     options.subjects = {10, 20, 30, 60};
     options.className = u"2"_qs;
     login(makeClass(options));
-    app::GetConfig().setAdminMode(true);
+    common::GetConfig().setAdminMode(true);
     ASSERT_TRUE(m_context->Reload(false));
     EXPECT_TRUE(m_context->assignedSubjects().empty());
     EXPECT_EQ(lockedUnits(), unitCodes());
@@ -161,7 +161,7 @@ TEST_F(ContextLoadersTest, AClassThatCannotBeReadStopsTheLogin) {
     EXPECT_EQ(m_prompts.messageTexts(), QStringList{u"データベースが存在しなかったためログアウトします。"_qs});
     EXPECT_EQ(m_menu->logouts, 0) << "the caller leaves the class";
 
-    EXPECT_THROW(LoadClassUnits(*m_context), store::CExceptionAppDb);
+    EXPECT_THROW(LoadClassUnits(*m_context), classdata::CExceptionAppDb);
     m_prompts.answerMessage().answerMessage().answerMessage();
     EXPECT_FALSE(LoadUnitViewpointCriteria(*m_context));
     EXPECT_FALSE(LoadClassTestInfo(*m_context));
@@ -174,10 +174,10 @@ TEST_F(ContextLoadersTest, AClassThatCannotBeReadStopsTheLogin) {
 TEST_F(ContextLoadersTest, ExternalWorkFollowsTheConfiguration) {
     EXPECT_FALSE(IsExternalWork());
     store::XmlTableCursor config;
-    ASSERT_TRUE(store::OpenDocument(config, app::GetConfigArchivePath(), u"ConfigXML.xml"_qs));
+    ASSERT_TRUE(classdata::OpenDocument(config, common::GetConfigArchivePath(), u"ConfigXML.xml"_qs));
     ASSERT_TRUE(config.Update(u"外部作業フラグ"_qs, u"1"_qs, u"環境情報"_qs));
     EXPECT_TRUE(IsExternalWork());
-    ASSERT_TRUE(QFile::remove(app::GetConfigArchivePath()));
+    ASSERT_TRUE(QFile::remove(common::GetConfigArchivePath()));
     EXPECT_FALSE(IsExternalWork());
 }
 

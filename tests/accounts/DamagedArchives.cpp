@@ -56,7 +56,7 @@ bool WriteDamagedArchive(Damage damage, const QString& goodArchive, const QStrin
             return writeBytes(QDir(scratch).filePath(u"notes.txt"_qs), "a note of another program") &&
                    runZipTool({u"a"_qs, u"-tzip"_qs, target, u"notes.txt"_qs}, scratch).exitCode == 0;
         case Damage::OtherPassword: {
-            const QString password = app::GetConfig().archivePassword();
+            const QString password = common::GetConfig().archivePassword();
             return platform::archive::RunArchiver(kClassList, false, goodArchive, scratch, std::nullopt, password) &&
                    QFile::copy(goodArchive, target) &&
                    platform::archive::RunArchiver(kClassList, true, target, scratch, std::nullopt,

@@ -33,20 +33,20 @@ using tests::ClassOptions;
 namespace {
 
 QString iniValue(const char16_t* key) {
-    return platform::ini::readProfileString(app::CConfig::iniPath(), u"FILE_PATH"_qs, QString::fromUtf16(key));
+    return platform::ini::readProfileString(common::CConfig::iniPath(), u"FILE_PATH"_qs, QString::fromUtf16(key));
 }
 
 class DataFolderTest : public tests::LoginFrameTest {
 protected:
     void TearDown() override {
         platform::fs::overrideFolderAccess({});
-        app::CConfig::SetFilePathWriteFault({});
+        common::CConfig::SetFilePathWriteFault({});
         LoginFrameTest::TearDown();
     }
     // config.ini refuses each key's writes from the nth on.
     static void failWrites(std::map<QString, int> fromByKey) {
         auto seen = std::make_shared<std::map<QString, int>>();
-        app::CConfig::SetFilePathWriteFault([fromByKey, seen](const QString& key) {
+        common::CConfig::SetFilePathWriteFault([fromByKey, seen](const QString& key) {
             const auto from = fromByKey.find(key);
             return from != fromByKey.end() && ++(*seen)[key] >= from->second;
         });
@@ -95,7 +95,7 @@ TEST_F(DataFolderTest, ANewDataFolderIsWrittenToTheSettingsAndTheClassListFollow
     EXPECT_EQ(lastMessage(), QString::fromUtf16(kSavedMessage));
     EXPECT_EQ(iniValue(u"DATA_FILE_PATH"), m_program.file(u"other"_qs));
     EXPECT_EQ(iniValue(u"NORMAL_FLG"), u"0"_qs);
-    EXPECT_EQ(app::GetConfig().dataPaths().dataFolder, other + u'/');
+    EXPECT_EQ(common::GetConfig().dataPaths().dataFolder, other + u'/');
     ASSERT_EQ(rows(screen).size(), 1);
     EXPECT_TRUE(rows(screen)[0].startsWith(u"　5 年 2 組"_qs));
     EXPECT_TRUE(m_frame->isVisible());
@@ -177,7 +177,7 @@ TEST_F(DataFolderTest, TheAdministratorsReadFolderMustHoldDataFolders) {
 
     tests::ScriptedDialogs dialogs;
     CLoginBase& screen = openScreen(dialogs);
-    app::GetConfig().setAdminMode(true);
+    common::GetConfig().setAdminMode(true);
     dialogs.answer(kDataFolderDialog, [&](Dialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QString::fromUtf16(kAdminTitle));
         EXPECT_EQ(dialog.itemText(kNewPath), adminRoot());
@@ -214,7 +214,7 @@ TEST_F(DataFolderTest, TheAdministratorsReadFolderMustHoldDataFolders) {
     press(screen, login::kAdminClassFoldersButton);
 
     EXPECT_EQ(iniValue(u"ADMIN_READ_PATH"), m_program.file(u"admin2"_qs));
-    EXPECT_EQ(app::GetConfig().readDataFolders(), QStringList{school});
+    EXPECT_EQ(common::GetConfig().readDataFolders(), QStringList{school});
     ASSERT_EQ(rows(screen).size(), 1);
     EXPECT_TRUE(rows(screen)[0].startsWith(u"　4 年 1 組"_qs));
 }
@@ -247,8 +247,8 @@ TEST_F(DataFolderTest, ASettingsWriteThatFailsHalfWayIsTakenBackOrToldAsItIs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::ini::writeProfileString(app::CConfig::iniPath(), u"FILE_PATH"_qs, u"DATA_FILE_PATH"_qs, before);
-        app::GetConfig().Load();
+        platform::ini::writeProfileString(common::CConfig::iniPath(), u"FILE_PATH"_qs, u"DATA_FILE_PATH"_qs, before);
+        common::GetConfig().Load();
         // The data folder is written first, then the local-copy setting fails, then perhaps the way back too.
         failWrites({{u"NORMAL_FLG"_qs, 1}, {u"DATA_FILE_PATH"_qs, c.dataFolderWrittenBack ? 3 : 2}});
         CChangeDataFolderDlg dialog;

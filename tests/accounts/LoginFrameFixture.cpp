@@ -22,13 +22,13 @@ void LoginFrameTest::SetUp() {
     closeMainMenu();
     m_shell.reset();
     m_frame = std::make_unique<app::CMainFrame>();
-    store::InstallOpenClassContext(&m_frame->ClassContext());
-    m_frame->InstallServices(app::MakeFrameServices());
+    classdata::InstallOpenClassContext(&m_frame->ClassContext());
+    m_frame->InstallServices(program::MakeFrameServices());
     ASSERT_TRUE(m_frame->Create());
 }
 
 void LoginFrameTest::TearDown() {
-    store::InstallOpenClassContext(nullptr);
+    classdata::InstallOpenClassContext(nullptr);
     m_frame.reset();
     AccountsTest::TearDown();
 }

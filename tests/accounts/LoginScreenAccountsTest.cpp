@@ -38,8 +38,8 @@ protected:
         closeMainMenu();
         m_shell.reset();
         m_frame = std::make_unique<app::CMainFrame>();
-        store::InstallOpenClassContext(&m_frame->ClassContext());
-        m_frame->InstallServices(app::MakeFrameServices());
+        classdata::InstallOpenClassContext(&m_frame->ClassContext());
+        m_frame->InstallServices(program::MakeFrameServices());
         ASSERT_TRUE(m_frame->Create());
         // A class of the data folder, and one of a data folder below the administrator's read path.
         makeClass();
@@ -51,7 +51,7 @@ protected:
         m_readClass = makeClass(other, readFolder);
     }
     void TearDown() override {
-        store::InstallOpenClassContext(nullptr);
+        classdata::InstallOpenClassContext(nullptr);
         m_frame.reset();
         AccountsTest::TearDown();
     }
@@ -109,7 +109,7 @@ TEST_F(LoginScreenAccountsTest, TheAdministratorRegistersLogsInAndLeavesWhenTheA
     answerLogin(accountlogin::kAdminLoginDialog, accountlogin::kAdminPasswordEdit, accountlogin::kAdminLoginButton,
                 u"adminpw"_qs);
     click(screen, kAdminLoginButton);
-    EXPECT_TRUE(app::GetConfig().adminMode());
+    EXPECT_TRUE(common::GetConfig().adminMode());
     EXPECT_EQ(listed(screen), QStringList{u"5-2"_qs}) << "the classes of the read data folders";
     for (const int id : {kAdminSettingsButton, kAdminSpecialSettingsButton, kAdminLogoutButton}) {
         EXPECT_TRUE(shown(screen, id)) << id;
@@ -119,7 +119,7 @@ TEST_F(LoginScreenAccountsTest, TheAdministratorRegistersLogsInAndLeavesWhenTheA
     // Closed normally, the settings leave the mode as it was.
     m_dialogs.answer(accountedit::kChangeDialog, kAccountDialogDone);
     click(screen, kAdminSettingsButton);
-    EXPECT_TRUE(app::GetConfig().adminMode());
+    EXPECT_TRUE(common::GetConfig().adminMode());
 
     m_prompts.answerMessage(IDOK);
     m_dialogs.answer(specialsettings::kSettingsDialog, kAccountNotWritten);
@@ -127,7 +127,7 @@ TEST_F(LoginScreenAccountsTest, TheAdministratorRegistersLogsInAndLeavesWhenTheA
     ASSERT_FALSE(m_prompts.messages().empty());
     EXPECT_EQ(m_prompts.messages().back().text, kLeaveMode);
     EXPECT_EQ(m_prompts.messages().back().caption, u"エラー"_qs);
-    EXPECT_FALSE(app::GetConfig().adminMode());
+    EXPECT_FALSE(common::GetConfig().adminMode());
     EXPECT_EQ(listed(screen), QStringList{u"3-1"_qs});
     EXPECT_TRUE(m_dialogs.allAnswersUsed());
 }
@@ -143,8 +143,8 @@ TEST_F(LoginScreenAccountsTest, ASpecialSubjectTeacherLogsInToTheirClassesAndLea
     answerLogin(accountlogin::kSpecialLoginDialog, accountlogin::kSpecialPasswordEdit,
                 accountlogin::kSpecialLoginButton, u"music1"_qs);
     click(screen, kSpecialLoginButton);
-    EXPECT_TRUE(app::GetConfig().specialTeacherMode());
-    EXPECT_EQ(app::GetConfig().specialTeacherName(), u"音楽"_qs);
+    EXPECT_TRUE(common::GetConfig().specialTeacherMode());
+    EXPECT_EQ(common::GetConfig().specialTeacherName(), u"音楽"_qs);
     EXPECT_EQ(listed(screen), QStringList{u"5-2"_qs});
     EXPECT_TRUE(shown(screen, kSpecialTeacherSettingsButton));
     EXPECT_TRUE(screen.item(kSpecialTeacherSettingsButton)->isEnabled());
@@ -157,8 +157,8 @@ TEST_F(LoginScreenAccountsTest, ASpecialSubjectTeacherLogsInToTheirClassesAndLea
     m_prompts.answerMessage(IDOK);
     click(screen, kSpecialTeacherSettingsButton);
     EXPECT_EQ(m_prompts.messageTexts().back(), kLeaveMode);
-    EXPECT_FALSE(app::GetConfig().specialTeacherMode());
-    EXPECT_TRUE(app::GetConfig().specialTeacherName().isEmpty());
+    EXPECT_FALSE(common::GetConfig().specialTeacherMode());
+    EXPECT_TRUE(common::GetConfig().specialTeacherName().isEmpty());
     EXPECT_TRUE(shown(screen, kSpecialLoginButton));
     EXPECT_TRUE(m_dialogs.allAnswersUsed());
 }

@@ -9,11 +9,11 @@
 #include "accounts/ClassListText.h"
 #include "accounts/LoginScreenIds.h"
 #include "accounts/NewClassWizardIds.h"
-#include "app/CClassContext.h"
 #include "app/CLoginView.h"
 #include "app/CMainFrame.h"
 #include "app/CMainView.h"
-#include "app/ClassContextLoaders.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/ClassContextLoaders.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
@@ -67,7 +67,7 @@ public:
 // The loaders of the program with one that cannot read the class's units.
 class UnitsUnreadable : public ClassListLoaders {
 public:
-    bool LoadClassUnits(app::CClassContext&) override { return false; }
+    bool LoadClassUnits(classcontext::CClassContext&) override { return false; }
 };
 
 class FakeVersionCheck : public VersionCheck {
@@ -109,14 +109,14 @@ protected:
         closeMainMenu();
         m_shell.reset();
         m_frame = std::make_unique<app::CMainFrame>();
-        store::InstallOpenClassContext(&m_frame->ClassContext());
-        m_frame->InstallServices(app::MakeFrameServices());
+        classdata::InstallOpenClassContext(&m_frame->ClassContext());
+        m_frame->InstallServices(program::MakeFrameServices());
         ASSERT_TRUE(m_frame->Create());
         m_loginMenu = std::make_unique<LoginMenu>();
     }
     void TearDown() override {
         m_loginMenu.reset();
-        store::InstallOpenClassContext(nullptr);
+        classdata::InstallOpenClassContext(nullptr);
         m_frame.reset();
         AccountsTest::TearDown();
     }
@@ -274,13 +274,13 @@ TEST_F(LoginScreenTest, EntrancesFollowTheModeAndStayClosedUntilTheirScreensExis
     _stClassInfo admin;
     admin.teacherName = u"kanri"_qs;
     admin.password = u"adminpw"_qs;
-    admin.archivePath = app::GetConfigArchivePath();
+    admin.archivePath = common::GetConfigArchivePath();
     ASSERT_TRUE(WriteAdminAccountItem(admin, kAccountRegister));
     screen.ResetLogin();
     EXPECT_TRUE(shown(screen, kAdminLoginButton));
     EXPECT_FALSE(shown(screen, kAdminRegisterButton));
 
-    app::GetConfig().setAdminMode(true);
+    common::GetConfig().setAdminMode(true);
     screen.ResetLogin();
     for (const int id : {kAdminSettingsButton, kAdminSpecialSettingsButton, kAdminClassFoldersButton,
                          kAdminLogoutButton, kYearComparisonButton, kAdminModeLabel}) {
@@ -293,20 +293,20 @@ TEST_F(LoginScreenTest, EntrancesFollowTheModeAndStayClosedUntilTheirScreensExis
     EXPECT_EQ(m_frame->windowTitle(), u"Talliard2019 - [ 管理者モード ]"_qs);
 
     screen.notifyCommand(kAdminLogoutButton, platform::ui::BN_CLICKED);
-    EXPECT_FALSE(app::GetConfig().adminMode());
+    EXPECT_FALSE(common::GetConfig().adminMode());
     EXPECT_TRUE(shown(screen, kAddClassButton));
     EXPECT_EQ(m_frame->windowTitle(), u"Talliard2019"_qs);
 
-    app::GetConfig().setSpecialTeacherMode(true);
-    app::GetConfig().SetSpecialTeacherName(u"音楽 先生"_qs);
+    common::GetConfig().setSpecialTeacherMode(true);
+    common::GetConfig().SetSpecialTeacherName(u"音楽 先生"_qs);
     screen.ResetLogin();
     EXPECT_TRUE(shown(screen, kSpecialLogoutButton));
     EXPECT_TRUE(shown(screen, kSpecialModeLabel));
     EXPECT_FALSE(shown(screen, kSpecialLoginButton));
     EXPECT_FALSE(enabled(screen, kPasswordEdit));
     screen.notifyCommand(kSpecialLogoutButton, platform::ui::BN_CLICKED);
-    EXPECT_FALSE(app::GetConfig().specialTeacherMode());
-    EXPECT_TRUE(app::GetConfig().specialTeacherName().isEmpty());
+    EXPECT_FALSE(common::GetConfig().specialTeacherMode());
+    EXPECT_TRUE(common::GetConfig().specialTeacherName().isEmpty());
 }
 
 TEST_F(LoginScreenTest, TheWizardAddsAClassAndOpensByItselfWhenThereIsNone) {
@@ -331,7 +331,7 @@ TEST_F(LoginScreenTest, TheWizardAddsAClassAndOpensByItselfWhenThereIsNone) {
     EXPECT_EQ(dialogs.shown().size(), 2u);
 
     // Without the data folder's configuration there is nothing to add a class to.
-    QFile::remove(app::GetConfigArchivePath());
+    QFile::remove(common::GetConfigArchivePath());
     m_prompts.answerMessage(IDNO);
     again.notifyCommand(kAddClassButton, platform::ui::BN_CLICKED);
     EXPECT_EQ(dialogs.shown().size(), 2u);
@@ -416,7 +416,7 @@ TEST_F(LoginScreenTest, TheRightPasswordOpensTheClassAndTheMainMenu) {
     screen.OnLogin();
 
     EXPECT_TRUE(m_prompts.messages().empty()) << lastMessage().toStdString();
-    app::CClassContext& context = m_frame->ClassContext();
+    classcontext::CClassContext& context = m_frame->ClassContext();
     EXPECT_EQ(context.archivePath(), archive);
     EXPECT_EQ(context.roster().ActivePupils().size(), 3u);
     EXPECT_TRUE(m_frame->IsClassOpen());
@@ -443,7 +443,7 @@ TEST_F(LoginScreenTest, TheTeachersLoginGivesAClassOfEarlierMastersTheJapanesePa
     const QString archive = makeClass();
     {
         store::XmlTableCursor c;
-        ASSERT_TRUE(store::OpenDocument(c, archive, u"class.xml"_qs));
+        ASSERT_TRUE(classdata::OpenDocument(c, archive, u"class.xml"_qs));
         // Keys are attributes and fields, as class creation writes them.
         const tests::Pairs keys = {{u"学年"_qs, u"3"_qs},
                                    {u"期コード"_qs, u"1"_qs},
@@ -472,7 +472,7 @@ TEST_F(LoginScreenTest, AdministratorsAndSpecialSubjectTeachersAreNotAskedForThe
     // Listed from the administrator's read folders.
     QDir().mkpath(adminRoot() + u"/school/Data_Talliard2019"_qs);
     makeClass({}, adminRoot() + u"/school/Data_Talliard2019"_qs);
-    app::GetConfig().setAdminMode(true);
+    common::GetConfig().setAdminMode(true);
     CDbClassList list;
     ASSERT_TRUE(list.CollectReadDataFolders(adminRoot()));
     ClassRecords classes;
@@ -489,8 +489,8 @@ TEST_F(LoginScreenTest, AdministratorsAndSpecialSubjectTeachersAreNotAskedForThe
     // A special-subject teacher sees the classes they teach in, under their own name.
     m_frame->SwitchView(app::kLoginView);
     screen.OnAdminLogout();
-    app::GetConfig().setSpecialTeacherMode(true);
-    app::GetConfig().SetSpecialTeacherName(u"音楽 花子"_qs);
+    common::GetConfig().setSpecialTeacherMode(true);
+    common::GetConfig().SetSpecialTeacherName(u"音楽 花子"_qs);
     screen.RefreshClassList();
     screen.ResetLogin();
     ASSERT_EQ(rows(screen).size(), 1);
@@ -554,8 +554,8 @@ TEST_F(LoginScreenTest, TheSecretQuestionLetsTheUserSetANewPassword) {
     EXPECT_FALSE(listed.isEmpty());
     EXPECT_FALSE(m_frame->IsClassOpen()) << "the user logs in with the new password";
 
-    EXPECT_TRUE(store::CheckClassPassword(archive, u"neko#22"_qs));
-    EXPECT_FALSE(store::CheckClassPassword(archive, u"pass1"_qs));
+    EXPECT_TRUE(classdata::CheckClassPassword(archive, u"neko#22"_qs));
+    EXPECT_FALSE(classdata::CheckClassPassword(archive, u"pass1"_qs));
     EXPECT_FALSE(readEntry(archive, u"mini_class.xml"_qs).contains(u"neko#22"_qs)) << "stored as a hash";
     EXPECT_FALSE(readEntry(archive, u"class.xml"_qs).contains(u"neko#22"_qs));
 
@@ -605,7 +605,7 @@ TEST_F(LoginScreenTest, TheSecretQuestionWantsTheStoredQuestionItsExactAnswerAnd
         m_prompts.answerMessage(IDOK);
         dialog.OnSetNewPassword();
         EXPECT_EQ(lastMessage(), t.message) << QString::fromUtf16(t.answer).toStdString();
-        EXPECT_TRUE(store::CheckClassPassword(archive, u"pass1"_qs)) << "nothing was written";
+        EXPECT_TRUE(classdata::CheckClassPassword(archive, u"pass1"_qs)) << "nothing was written";
     }
     EXPECT_EQ(m_prompts.messages().front().caption, u"秘密の質問認証"_qs);
     EXPECT_EQ(m_prompts.messages().back().caption, u"エラー"_qs);
@@ -617,7 +617,7 @@ TEST_F(LoginScreenTest, AClassThatCannotBeReadKeepsTheLoginScreen) {
     CLoginBase& screen = openScreen();
 
     // A loader fails: the login stops before the menu, on the login view.
-    app::InstallClassContextLoaders(std::make_shared<UnitsUnreadable>());
+    classcontext::InstallClassContextLoaders(std::make_shared<UnitsUnreadable>());
     choose(screen, 1, u"pass1"_qs);
     screen.OnLogin();
     EXPECT_FALSE(m_frame->IsClassOpen());
@@ -625,7 +625,7 @@ TEST_F(LoginScreenTest, AClassThatCannotBeReadKeepsTheLoginScreen) {
     EXPECT_TRUE(m_loginMenu->setups.empty());
     EXPECT_EQ(m_frame->windowTitle(), u"Talliard2019"_qs);
     EXPECT_TRUE(m_frame->ClassContext().archivePath().isEmpty());
-    app::InstallClassContextLoaders(std::make_shared<ClassListLoaders>());
+    classcontext::InstallClassContextLoaders(std::make_shared<ClassListLoaders>());
 
     // The archive went away behind the program's back.
     ASSERT_TRUE(QFile::remove(archive));
@@ -640,7 +640,7 @@ TEST_F(LoginScreenTest, AClassThatCannotBeReadKeepsTheLoginScreen) {
 
 TEST_F(LoginScreenTest, LeavingBacksUpTheConfigurationWhenItWasSaved) {
     CLoginBase& screen = openScreen();
-    const QString backups = app::GetConfig().dataPaths().autoBackupFolder;
+    const QString backups = common::GetConfig().dataPaths().autoBackupFolder;
     screen.OnExit();
     EXPECT_FALSE(m_frame->isVisible());
     EXPECT_TRUE(QDir(backups).entryList(QDir::Files).isEmpty()) << "nothing was saved, nothing to back up";
@@ -652,7 +652,7 @@ TEST_F(LoginScreenTest, LeavingBacksUpTheConfigurationWhenItWasSaved) {
     ASSERT_EQ(made.size(), 1);
     EXPECT_TRUE(made[0].startsWith(u"_ConfigXML_"_qs)) << made[0].toStdString();
     QFile copy(backups + made[0]);
-    QFile original(app::GetConfigArchivePath());
+    QFile original(common::GetConfigArchivePath());
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), original.readAll());
     EXPECT_FALSE(m_frame->isVisible());
@@ -671,7 +671,7 @@ TEST_F(LoginScreenTest, TheVersionCheckStartsWithTheScreenButNotInATakenOutCopy)
     second.send(WM_VERSIONCHECKED);
     EXPECT_TRUE(second.item(kUpdateNotice1)->isVisible()) << "the check's report shows the notices";
 
-    app::runMode().takeOut = true;
+    common::runMode().takeOut = true;
     CLoginBase& third = openScreen(std::make_unique<FakeVersionCheck>(true, starts));
     EXPECT_EQ(starts, 2);
     EXPECT_FALSE(third.item(kUpdateNotice1)->isVisible());

@@ -251,7 +251,7 @@ TEST_F(NewClassWizardTest, TheClassPageTakesWhatFitsItsFields) {
     EXPECT_TRUE(wizard.testPage().isVisibleTo(&wizard));
     click(wizard.testPage(), kBackButton);
     EXPECT_TRUE(wizard.classPage().isVisibleTo(&wizard));
-    app::runMode().removableMedia = true;
+    common::runMode().removableMedia = true;
     m_prompts.answerMessage();
     click(page, kNextButton);
     EXPECT_EQ(m_prompts.messageTexts().back(), QString::fromUtf16(kRemovablePasswordMessage));
@@ -362,7 +362,7 @@ TEST_F(NewClassWizardTest, TheConfirmationLoadsTheMastersOfTheGradeWhileItIsUp) 
     CNewClsExamCert confirmation(nullptr, 4, u"1"_qs, u"鈴木"_qs, 3, 3, &model);
     ASSERT_TRUE(confirmation.create());
     confirmation.show();
-    const QString master = app::GetBaseArchivePath();
+    const QString master = common::GetBaseArchivePath();
     const QStringList documents = {u"BaseXML_tangen_4.xml"_qs, u"BaseXML_tangenkanten_4.xml"_qs,
                                    u"BaseXML_tangensyoken_4.xml"_qs, u"BaseXML_kimatsu.xml"_qs};
     EXPECT_TRUE(QTest::qWaitFor([&] { return store::storeState().table.find(master, documents.back()).has_value(); }));

@@ -51,7 +51,7 @@ protected:
         }
     }
     bool enabled(Dialog& dialog, int id) { return dialog.item(id)->isEnabled(); }
-    QString storedAccounts() { return readEntry(app::GetConfigArchivePath(), u"ConfigXML.xml"_qs); }
+    QString storedAccounts() { return readEntry(common::GetConfigArchivePath(), u"ConfigXML.xml"_qs); }
     TeacherAssignments stored() {
         TeacherAssignments out;
         LoadTeacherAssignments(out, m_classes);
@@ -184,7 +184,7 @@ TEST_F(SpecialSettingsTest, RecheckBringsBackTheTeachersTheClassesName) {
     EXPECT_EQ(rowTexts(dialog.teacherGrid()), QStringList{kQuoted + u" 先生"_qs});
     clickRow(dialog.teacherGrid(), 0);
     EXPECT_EQ(rowTexts(dialog.assignmentGrid()), (QStringList{u"図工 - 3年1組"_qs, u"図工 - 3年2組"_qs}));
-    EXPECT_TRUE(store::CheckSpecialTeacherPassword(kQuoted, app::GetConfigArchivePath(), u"oneil1"_qs));
+    EXPECT_TRUE(classdata::CheckSpecialTeacherPassword(kQuoted, common::GetConfigArchivePath(), u"oneil1"_qs));
 }
 
 }  // namespace
@@ -261,8 +261,8 @@ namespace tests {
 namespace {
 
 TEST_F(SpecialSettingsTest, WithoutTheMastersSubjectNamesTheDialogEndsAsNotReadable) {
-    store::MyXmlRWApp::ReleaseXML(app::GetBaseArchivePath(), u"BaseXML.xml"_qs);
-    ASSERT_TRUE(QFile::remove(app::GetBaseArchivePath()));
+    store::MyXmlRWApp::ReleaseXML(common::GetBaseArchivePath(), u"BaseXML.xml"_qs);
+    ASSERT_TRUE(QFile::remove(common::GetBaseArchivePath()));
     std::map<int, QString> names;
     ASSERT_FALSE(LoadSubjectNames(names));
     CChangeSpecialSubject dialog(m_classes);

@@ -40,7 +40,7 @@ protected:
     // 外部作業状態 of 国語 as the store holds it now, what a later save would write.
     static QString heldOutside(const QString& archive) {
         store::XmlTableCursor c;
-        if (!store::OpenDocument(c, archive, u"class.xml"_qs) ||
+        if (!classdata::OpenDocument(c, archive, u"class.xml"_qs) ||
             !c.Select(u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, 10)) || !c.HasRow()) {
             return u"<none>"_qs;
         }
@@ -52,7 +52,7 @@ protected:
         store::MyXmlRWApp::ReleaseXML(archive, u"class.xml"_qs);
         store::XmlTableCursor c;
         QStringList texts;
-        if (store::OpenDocument(c, archive, u"class.xml"_qs) && c.Select(table, condition)) {
+        if (classdata::OpenDocument(c, archive, u"class.xml"_qs) && c.Select(table, condition)) {
             for (; c.HasRow(); c.MoveNext()) {
                 texts << c.GetString(field);
             }
@@ -67,7 +67,7 @@ protected:
 TEST_F(TakeOutDataTest, OnlyTheChosenSubjectsRowsMoveAndUnitsAreNeverMade) {
     {
         store::XmlTableCursor source;
-        ASSERT_TRUE(store::OpenDocument(source, m_class, u"class.xml"_qs));
+        ASSERT_TRUE(classdata::OpenDocument(source, m_class, u"class.xml"_qs));
         addScore(source, 0, u"U10-1"_qs, 10, 90);
         addScore(source, 0, u"U30-1"_qs, 30, 70);
         // The attitude viewpoint's thresholds travel; those of another viewpoint come from the master.
@@ -80,14 +80,14 @@ TEST_F(TakeOutDataTest, OnlyTheChosenSubjectsRowsMoveAndUnitsAreNeverMade) {
     }
     {
         store::XmlTableCursor target;
-        ASSERT_TRUE(store::OpenDocument(target, m_copy, u"class.xml"_qs));
+        ASSERT_TRUE(classdata::OpenDocument(target, m_copy, u"class.xml"_qs));
         addScore(target, 0, u"U10-1"_qs, 10, 10);  // replaced
         addScore(target, 1, u"U30-1"_qs, 30, 30);  // another subject's: kept
         ASSERT_TRUE(target.Delete(u"単元情報"_qs, attributeCondition(u"単元コード"_qs, u"U10-2"_qs)));
         ASSERT_TRUE(target.Save());
     }
 
-    const std::vector<app::_stTakeOutState> states = {{10, true, u"2026/12/12"_qs, u"/media/usb"_qs}};
+    const std::vector<classcontext::_stTakeOutState> states = {{10, true, u"2026/12/12"_qs, u"/media/usb"_qs}};
     ASSERT_EQ(accounts::CDbTakeOut().MergeSubjects(states, m_class, m_copy, {10}, 1), 1);
 
     EXPECT_EQ(values(m_copy, u"単元別得点"_qs, {}, u"得点"_qs), (QStringList{u"30"_qs, u"90"_qs}));
@@ -124,7 +124,7 @@ TEST_F(TakeOutDataTest, AFailedMergeSaysSoAndLeavesNoHalfMerge) {
         {"the copy not saved", {StoreWrite::Save, m_copy, u"class.xml"_qs}, u"0"_qs},
         {"the class not saved after the copy", {StoreWrite::Save, m_class, u"class.xml"_qs}, u"1"_qs},
     };
-    const std::vector<app::_stTakeOutState> states = {{10, true, u"2026/12/12"_qs, u"/media/usb"_qs}};
+    const std::vector<classcontext::_stTakeOutState> states = {{10, true, u"2026/12/12"_qs, u"/media/usb"_qs}};
     NoticeRecorder notices;  // a failed save is told by the store
     for (const auto& c : cases) {
         ASSERT_TRUE(platform::fs::copyFileReplacing(m_class, m_copy)) << c.name;
@@ -151,7 +151,7 @@ TEST_F(TakeOutDataTest, AFailedMergeSaysSoAndLeavesNoHalfMerge) {
 }
 
 TEST_F(TakeOutDataTest, AMissingCopyChangesNothing) {
-    const std::vector<app::_stTakeOutState> states = {{10, true, u"2026/12/12"_qs, u"/media/usb"_qs}};
+    const std::vector<classcontext::_stTakeOutState> states = {{10, true, u"2026/12/12"_qs, u"/media/usb"_qs}};
     EXPECT_EQ(accounts::CDbTakeOut().MergeSubjects(states, m_class, m_program.file(u"gone.zip"_qs), {10}, 1), 0);
     EXPECT_EQ(accounts::CDbTakeOut().StartTakeOut({10}, m_class, m_copy, m_program.file(u"gone.zip"_qs), states), 0);
     EXPECT_EQ(values(m_class, u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, 10), u"外部作業状態"_qs),

@@ -45,12 +45,12 @@ protected:
         m_class = makeClass();
         const QString destination = m_program.file(u"usb"_qs);
         QDir().mkpath(destination);
-        app::_stClassSetting setting;
+        classcontext::_stClassSetting setting;
         ASSERT_EQ(accounts::ReadClassSetting(m_class, setting), accounts::RowRead::Read);
         m_job.subjects = {kJapanese};
         m_job.states = {{kJapanese, true, u"2026/12/12"_qs, destination}};
         m_job.classArchive = m_class;
-        m_job.configArchive = app::GetConfigArchivePath();
+        m_job.configArchive = common::GetConfigArchivePath();
         m_job.programFolder = m_program.path();
         m_job.paths = accounts::MakeTakeOutPaths(destination, m_class);
         m_job.classId = setting.id;
@@ -63,7 +63,7 @@ protected:
             store::MyXmlRWApp::ReleaseXML(archive, kClassXml);
         }
         store::XmlTableCursor cursor;
-        if (!store::OpenDocument(cursor, archive, kClassXml) ||
+        if (!classdata::OpenDocument(cursor, archive, kClassXml) ||
             !cursor.Select(u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, kJapanese)) || !cursor.HasRow()) {
             return u"<none>"_qs;
         }
@@ -72,7 +72,8 @@ protected:
     QString copied(const QString& xml, const QString& table, const QString& field) {
         store::MyXmlRWApp::ReleaseXML(m_job.paths.classArchive, xml);
         store::XmlTableCursor cursor;
-        if (!store::OpenDocument(cursor, m_job.paths.classArchive, xml) || !cursor.Select(table) || !cursor.HasRow()) {
+        if (!classdata::OpenDocument(cursor, m_job.paths.classArchive, xml) || !cursor.Select(table) ||
+            !cursor.HasRow()) {
             return u"<none>"_qs;
         }
         return cursor.GetString(field);
@@ -97,7 +98,7 @@ TEST_F(TakeOutWorkflowTest, AFirstTakeOutReportsItsStepsAndRecordsTheTakeOutLast
     EXPECT_TRUE(QFileInfo(m_job.paths.folder + u"/TakeOut.ini"_qs).isFile());
     EXPECT_TRUE(QFileInfo(m_job.paths.folder + u"/config.ini"_qs).isFile());
     EXPECT_EQ(copied(kMiniClassXml, u"クラス情報"_qs, u"クラスDBパス"_qs), u".\\Data_Talliard2019\\class3_1.zip"_qs);
-    EXPECT_TRUE(store::CheckClassPassword(m_job.paths.classArchive, u"usb-key"_qs));
+    EXPECT_TRUE(classdata::CheckClassPassword(m_job.paths.classArchive, u"usb-key"_qs));
 }
 
 TEST_F(TakeOutWorkflowTest, EveryFailedWriteOfAFirstTakeOutIsToldAndUndone) {

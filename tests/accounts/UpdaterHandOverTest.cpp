@@ -14,7 +14,7 @@
 #include <QFile>
 #include <QTest>
 
-using namespace app::version;
+using namespace version;
 
 namespace {
 
@@ -44,14 +44,14 @@ TEST_F(UpdaterHandOverTest, TheUpdaterIsToldWhoToUpdateAndTheDialogWaitsForItsEv
     EXPECT_TRUE(m_prompts.messages().empty());
     EXPECT_TRUE(dialog.isEnabled());
     EXPECT_EQ(told(),
-              (QStringList{QDir::cleanPath(m_program.path()), u"Talliard2019"_qs, app::GetConfig().versionFileUrl(),
+              (QStringList{QDir::cleanPath(m_program.path()), u"Talliard2019"_qs, common::GetConfig().versionFileUrl(),
                            u"/talliard"_qs, u"Orvane"_qs, QString::number(QCoreApplication::applicationPid())}));
-    EXPECT_TRUE(app::GetConfig().versionFileUrl().startsWith(u"https://"_qs));
+    EXPECT_TRUE(common::GetConfig().versionFileUrl().startsWith(u"https://"_qs));
 }
 
 TEST_F(UpdaterHandOverTest, AnAcceptedUpdateClosesTheProgramThroughItsMainWindow) {
     installUpdater("close");
-    const auto channel = app::OpenCloseChannel(*m_frame);
+    const auto channel = program::OpenCloseChannel(*m_frame);
     ASSERT_TRUE(channel->isListening());
     m_frame->show();
     CVersionUpdate dialog(m_frame.get());

@@ -2,8 +2,8 @@
 // updater; the settings page's version popup; and the master-data update with its confirmation.
 
 #include "accounts/LoginScreenIds.h"
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
@@ -31,7 +31,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
-using namespace app::version;
+using namespace version;
 using platform::ui::IDCANCEL;
 using platform::ui::IDOK;
 
@@ -63,10 +63,10 @@ protected:
         const QString path = m_program.file(u"new/BaseXML.zip"_qs);
         QDir().mkpath(m_program.file(u"new"_qs));
         QFile::remove(path);
-        EXPECT_TRUE(QFile::copy(app::GetBaseArchivePath(), path));
+        EXPECT_TRUE(QFile::copy(common::GetBaseArchivePath(), path));
         {
             store::XmlTableCursor cursor;
-            EXPECT_TRUE(store::OpenDocument(cursor, path, kMasterXml));
+            EXPECT_TRUE(classdata::OpenDocument(cursor, path, kMasterXml));
             EXPECT_TRUE(cursor.Update(u"最終更新日"_qs, date, u"バージョン情報"_qs));
             EXPECT_TRUE(cursor.Save());
         }
@@ -123,7 +123,7 @@ TEST_F(VersionDialogsTest, TheVersionDialogShowsTheVersionTheDistributionDateAnd
     click(dialog.item(dialog::kSupportLink));
     EXPECT_EQ(m_opened, QStringList{u"https://www.example.jp/talliard2019/support/"_qs});
 
-    app::runMode().variant = app::Variant::SharedSystemFolder;
+    common::runMode().variant = common::Variant::SharedSystemFolder;
     CVersionUpdate shared;
     ASSERT_TRUE(shared.create());
     EXPECT_TRUE(shared.item(dialog::kUpdaterButton)->isHidden());
@@ -142,8 +142,8 @@ TEST_F(VersionDialogsTest, TheLoginScreensVersionButtonOpensTheVersionDialog) {
 }
 
 TEST_F(VersionDialogsTest, MastersThatCannotBeReadCloseTheVersionDialog) {
-    ASSERT_TRUE(QFile::remove(app::GetBaseArchivePath()));
-    ASSERT_TRUE(QFile::copy(app::GetClassTemplateArchivePath(), app::GetBaseArchivePath()));
+    ASSERT_TRUE(QFile::remove(common::GetBaseArchivePath()));
+    ASSERT_TRUE(QFile::copy(common::GetClassTemplateArchivePath(), common::GetBaseArchivePath()));
     m_prompts.answerMessage();
     CVersionUpdate dialog;
     EXPECT_EQ(dialog.doModal(), IDCANCEL);
@@ -151,7 +151,7 @@ TEST_F(VersionDialogsTest, MastersThatCannotBeReadCloseTheVersionDialog) {
 }
 
 TEST_F(VersionDialogsTest, ThePopupShowsTheOpenClassAndRefusesAClassTheConfigurationDoesNotList) {
-    app::CClassContext& context = m_frame->ClassContext();
+    classcontext::CClassContext& context = m_frame->ClassContext();
     context.SetArchivePath(u"/school/3年1組.zip"_qs);
     context.screen().header.grade = 3;
     context.screen().header.className = u"1"_qs;
@@ -163,7 +163,7 @@ TEST_F(VersionDialogsTest, ThePopupShowsTheOpenClassAndRefusesAClassTheConfigura
 
     {
         store::XmlTableCursor config;
-        ASSERT_TRUE(store::OpenDocument(config, app::GetConfigArchivePath(), store::configxml::kDocument));
+        ASSERT_TRUE(classdata::OpenDocument(config, common::GetConfigArchivePath(), store::configxml::kDocument));
         tests::AddRow(config, u"クラス情報"_qs, {{u"学年"_qs, u"3"_qs}, {u"組"_qs, u"1"_qs}}, {});
         ASSERT_TRUE(config.Save());
     }
@@ -190,7 +190,7 @@ TEST_F(VersionDialogsTest, OnlyWebAddressesFromTheDataAreOpened) {
 TEST_F(VersionDialogsTest, ANewerMasterArchiveReplacesTheInstalledOneAndIsStamped) {
     const QString newer = mastersDated(u"2020/04/01 08:00:00"_qs);
     // The installed masters are open in the store, as after any screen read them.
-    ASSERT_TRUE(ReadDistributionDate(app::GetBaseArchivePath()));
+    ASSERT_TRUE(ReadDistributionDate(common::GetBaseArchivePath()));
     m_prompts.answerMessage();
     updateFrom(newer, [this](CUpdateDBCert& cert) {
         EXPECT_EQ(cert.itemText(update::kNewDate), u"2020/04/01 08:00:00"_qs);
@@ -200,17 +200,17 @@ TEST_F(VersionDialogsTest, ANewerMasterArchiveReplacesTheInstalledOneAndIsStampe
         return update::kConfirmed;
     });
     EXPECT_EQ(m_prompts.messageTexts(), QStringList{u"データベースを更新しました。"_qs});
-    EXPECT_EQ(bytesOf(app::GetBaseArchivePath()), bytesOf(newer));
-    EXPECT_EQ(ReadDistributionDate(app::GetBaseArchivePath())->toString(u"yyyy/MM/dd"_qs), u"2020/04/01"_qs)
+    EXPECT_EQ(bytesOf(common::GetBaseArchivePath()), bytesOf(newer));
+    EXPECT_EQ(ReadDistributionDate(common::GetBaseArchivePath())->toString(u"yyyy/MM/dd"_qs), u"2020/04/01"_qs)
         << "the store reads the new masters, not the old ones it had open";
     store::XmlTableCursor config;
-    ASSERT_TRUE(store::OpenDocument(config, app::GetConfigArchivePath(), store::configxml::kDocument));
+    ASSERT_TRUE(classdata::OpenDocument(config, common::GetConfigArchivePath(), store::configxml::kDocument));
     ASSERT_TRUE(config.Select(u"更新"_qs));
     EXPECT_EQ(config.GetString(u"配布日"_qs), u"2020/04/01 08:00:00"_qs);
 }
 
 TEST_F(VersionDialogsTest, AnOlderArchiveIsWarnedOfAndCancellingKeepsTheInstalledOne) {
-    const QByteArray installed = bytesOf(app::GetBaseArchivePath());
+    const QByteArray installed = bytesOf(common::GetBaseArchivePath());
     const QString older = mastersDated(u"2018/04/01 08:00:00"_qs);
     updateFrom(older, [](CUpdateDBCert& cert) {
         EXPECT_TRUE(cert.warnsOfOlderData());
@@ -218,13 +218,13 @@ TEST_F(VersionDialogsTest, AnOlderArchiveIsWarnedOfAndCancellingKeepsTheInstalle
                   u"データベースが古い状態に戻る可能性があります！\r\n更新を実行しますか？"_qs);
         return update::kCancelled;
     });
-    EXPECT_EQ(bytesOf(app::GetBaseArchivePath()), installed);
+    EXPECT_EQ(bytesOf(common::GetBaseArchivePath()), installed);
 }
 
 TEST_F(VersionDialogsTest, AFileThatIsNoMasterArchiveOrNoFileAtAllLeavesTheInstalledOneAsItWas) {
-    const QByteArray installed = bytesOf(app::GetBaseArchivePath());
+    const QByteArray installed = bytesOf(common::GetBaseArchivePath());
     const QString notMasters = m_program.file(u"other.zip"_qs);
-    ASSERT_TRUE(QFile::copy(app::GetConfigArchivePath(), notMasters));
+    ASSERT_TRUE(QFile::copy(common::GetConfigArchivePath(), notMasters));
 
     // The confirmation cannot read it: it says so and ends with 3; the update dialog closes.
     m_prompts.answerMessage();
@@ -244,7 +244,7 @@ TEST_F(VersionDialogsTest, AFileThatIsNoMasterArchiveOrNoFileAtAllLeavesTheInsta
         QString path;
         const char* message;
     } cases[] = {
-        {app::GetBaseArchivePath().replace(u"BaseXML.zip"_qs, u"basexml.ZIP"_qs),
+        {common::GetBaseArchivePath().replace(u"BaseXML.zip"_qs, u"basexml.ZIP"_qs),
          "更新元のデータベースと，更新先のデータベースのパスが同一です。\nこのパスは指定できません。"},
         {m_program.file(u"missing.zip"_qs), "ファイルがありません。"},
         {QString(), "ファイルがありません。"},
@@ -259,7 +259,7 @@ TEST_F(VersionDialogsTest, AFileThatIsNoMasterArchiveOrNoFileAtAllLeavesTheInsta
         dialog.OnUpdate();
         EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf8(c.message)}) << c.path.toStdString();
     }
-    EXPECT_EQ(bytesOf(app::GetBaseArchivePath()), installed);
+    EXPECT_EQ(bytesOf(common::GetBaseArchivePath()), installed);
 }
 
 TEST_F(VersionDialogsTest, BrowsingProposesTheMasterArchiveFirstAndThenTheChosenFile) {

@@ -20,6 +20,7 @@
 #include <tuple>
 
 using namespace app;
+using namespace common;
 using platform::paint::rgb;
 
 namespace {

@@ -1,13 +1,13 @@
-#include "app/CClassRoster.h"
-#include "app/CEvalItemList.h"
-#include "app/CUnitList.h"
-#include "app/ClassScreenSettings.h"
-#include "app/ClassTestList.h"
+#include "classcontext/CClassRoster.h"
+#include "classcontext/CEvalItemList.h"
+#include "classcontext/CUnitList.h"
+#include "classcontext/ClassScreenSettings.h"
+#include "classcontext/ClassTestList.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
-using namespace app;
+using namespace classcontext;
 
 namespace {
 

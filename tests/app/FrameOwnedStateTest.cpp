@@ -1,8 +1,8 @@
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/CShellState.h"
 #include "app/LockedLabel.h"
 #include "app/ProgramPaths.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/DisplayTables.h"
 #include "classdata/DocumentAccess.h"
@@ -19,6 +19,9 @@
 #include <gtest/gtest.h>
 
 using namespace app;
+using namespace classcontext;
+using namespace common;
+using namespace program;
 
 namespace {
 
@@ -30,12 +33,12 @@ protected:
         runMode() = RunMode{};
         frame = std::make_unique<CMainFrame>();
         // The class-data helpers work on the open class the program installs: the frame's.
-        store::InstallOpenClassContext(&frame->ClassContext());
+        classdata::InstallOpenClassContext(&frame->ClassContext());
         frame->InstallServices(MakeFrameServices());
         ASSERT_TRUE(frame->Create());
     }
     void TearDown() override {
-        store::InstallOpenClassContext(nullptr);
+        classdata::InstallOpenClassContext(nullptr);
         frame.reset();
         platform::fs::overrideProgramFolder({});
     }
@@ -68,7 +71,7 @@ TEST_F(FrameOwnedStateTest, HelpersOfTheOpenClass) {
     CClassContext& context = frame->ClassContext();
     context.screen().header.grade = 4;
     context.screen().header.className = u"さくら"_qs;
-    EXPECT_EQ(store::ClassLabel(), u"(4年さくら組)"_qs);
+    EXPECT_EQ(classdata::ClassLabel(), u"(4年さくら組)"_qs);
 
     SubjectInfo special;
     special.subjectCode = 15;
@@ -81,10 +84,10 @@ TEST_F(FrameOwnedStateTest, HelpersOfTheOpenClass) {
     context.gradeSubjects() = {ordinary, special};
     context.screen().setCurrentSubjectPosition(3);
     context.screen().currentSubjectCode = 10;
-    store::ResetCurrentSubjectIfSpecial();
+    classdata::ResetCurrentSubjectIfSpecial();
     EXPECT_EQ(context.screen().currentSubjectPosition(), 3);
     context.screen().currentSubjectCode = 15;
-    store::ResetCurrentSubjectIfSpecial();
+    classdata::ResetCurrentSubjectIfSpecial();
     EXPECT_EQ(context.screen().currentSubjectPosition(), 0) << "self-made tests only";
 }
 

@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 using namespace app;
+using namespace common;
+using namespace program;
 
 namespace {
 

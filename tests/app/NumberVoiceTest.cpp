@@ -1,6 +1,6 @@
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/CNumberVoice.h"
+#include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "controls/grid/CExGrid.h"
 #include "controls/grid/GridConstants.h"
@@ -17,6 +17,9 @@
 #include <cstdlib>
 
 using namespace app;
+using namespace classcontext;
+using namespace common;
+using namespace program;
 
 namespace {
 

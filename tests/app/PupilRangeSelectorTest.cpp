@@ -1,5 +1,5 @@
-#include "app/CClassContext.h"
 #include "app/CPupilRangeSelector.h"
+#include "classcontext/CClassContext.h"
 #include "platform/ui/Dialog.h"
 
 #include <QLineEdit>
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace app;
+using namespace classcontext;
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace app;
+using namespace classcontext;
 
 namespace {
 
@@ -156,8 +157,6 @@ TEST_F(ScreenProtocolTest, TheMainMenuRegistersAndHintsComeFromTheTable) {
     {
         TestMenu menu;
         EXPECT_EQ(shell.mainMenu(), &menu);
-        menu.SetRememberedSubScreen(MainMenuPage::Seal, 9980);
-        EXPECT_EQ(menu.RememberedSubScreen(MainMenuPage::Seal), 9980);
     }
     EXPECT_EQ(shell.mainMenu(), nullptr);
 

@@ -40,6 +40,8 @@
 
 using namespace app;
 using namespace accounts::systemfolder;
+using namespace common;
+using namespace program;
 using platform::ui::MessageIcon;
 
 namespace {

@@ -1,8 +1,10 @@
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "tests/classdata/FixtureClass.h"
 
 using namespace app;
+using namespace classcontext;
+using namespace common;
 
 namespace {
 
@@ -11,6 +13,8 @@ protected:
     void SetUp() override {
         ClassFixtureTest::SetUp();
         context = std::make_unique<CClassContext>();
+        // As the program's main menu does when it is made: the context then keeps the pages' screens.
+        context->SetMainMenuAttached(true);
         openClass();
     }
     void TearDown() override {
@@ -137,8 +141,8 @@ TEST_F(ClassContextReloadTest, ScreenSettingsComeBackAsTheyWereStored) {
     ASSERT_TRUE(context->Reload(false));
     const ClassScreenSettings& screen = context->screen();
     EXPECT_TRUE(screen.savedSettings);
-    EXPECT_EQ(menu->RememberedSubScreen(MainMenuPage::Score), 1149);
-    EXPECT_EQ(menu->RememberedSubScreen(MainMenuPage::Seal), 9980);
+    EXPECT_EQ(context->RememberedSubScreen(MainMenuPage::Score), 1149);
+    EXPECT_EQ(context->RememberedSubScreen(MainMenuPage::Seal), 9980);
     EXPECT_EQ(context->pupilRange().from, 1);
     EXPECT_EQ(context->pupilRange().to, 3);
     EXPECT_EQ(screen.values.Number(kRowMoralTextbook), 3) << "the moral textbook table wins over row 16";
@@ -173,11 +177,11 @@ TEST_F(ClassContextReloadTest, ANewClassGetsTheStartValuesAndSeesItsSubjects) {
     options.screenRows = 0;
     options.moralTextbookRow = false;
     writeFixtureClass(options);
-    menu->SetRememberedSubScreen(MainMenuPage::Score, 1150);
+    context->SetRememberedSubScreen(MainMenuPage::Score, 1150);
     ASSERT_TRUE(context->Reload(false));
     const ScreenSettingValues& values = context->screen().values;
     EXPECT_FALSE(context->screen().savedSettings);
-    EXPECT_EQ(menu->RememberedSubScreen(MainMenuPage::Score), 1150) << "the pages keep their own start";
+    EXPECT_EQ(context->RememberedSubScreen(MainMenuPage::Score), 1150) << "the pages keep their own start";
     EXPECT_EQ(values.Number(kRowMoralTextbook), -1);
     EXPECT_TRUE(values.Flag(kRowEnlargeEntryFields));
     EXPECT_EQ(values.Number(225), 16777215);
@@ -197,7 +201,7 @@ TEST_F(ClassContextReloadTest, TheAdministratorStartsAfreshButKeepsThePreTestCho
     ASSERT_TRUE(context->Reload(false));
     for (int page = 0; page < kMainMenuPages; ++page) {
         const auto which = static_cast<MainMenuPage>(page);
-        EXPECT_EQ(menu->RememberedSubScreen(which), which == MainMenuPage::SchoolSupport ? 1161 : -1) << page;
+        EXPECT_EQ(context->RememberedSubScreen(which), which == MainMenuPage::SchoolSupport ? 1161 : -1) << page;
     }
     const ScreenSettingValues& values = context->screen().values;
     EXPECT_EQ(values.Number(kRowCurrentTerm), 0) << "the per-screen rows keep their start values";

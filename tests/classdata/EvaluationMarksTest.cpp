@@ -1,10 +1,10 @@
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/EvaluationMarks.h"
 #include "tests/classdata/FixtureClass.h"
 
 #include <gtest/gtest.h>
 
-using namespace store;
+using namespace classdata;
 
 namespace {
 
@@ -84,7 +84,7 @@ protected:
         context.SetArchivePath(classArchive);
         ASSERT_TRUE(context.Reload(false));
     }
-    app::CClassContext context;
+    classcontext::CClassContext context;
 };
 
 }  // namespace
@@ -97,7 +97,8 @@ TEST_F(ClassEvaluationTest, TheClassSaysItsStepsEntryFormsAndAttitudeCriteria) {
     context.screen().currentSubjectCode = 60;
     EXPECT_EQ(CurrentSubjectInputForm(context), 1);
 
-    const app::_stUnitPointEval* attitude = FindAttitudeCriteria(context, *context.units().FindUnit(u"U30-1"_qs));
+    const classcontext::_stUnitPointEval* attitude =
+        FindAttitudeCriteria(context, *context.units().FindUnit(u"U30-1"_qs));
     ASSERT_NE(attitude, nullptr);
     EXPECT_EQ(attitude->viewpointCode, 301);
     EXPECT_EQ(ThresholdsOf(*attitude), (EvaluationThresholds{80, 60, 40, 20}));

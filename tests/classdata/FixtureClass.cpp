@@ -1,7 +1,7 @@
 #include "tests/classdata/FixtureClass.h"
 
-#include "app/CClassContext.h"
-#include "app/ClassContextLoaders.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/ClassContextLoaders.h"
 #include "classdata/CDbNameList.h"
 #include "classdata/ClassRows.h"
 #include "classdata/DocumentAccess.h"
@@ -305,8 +305,8 @@ QString viewpointKind(int code, const QString& name, int subject) {
     return ViewpointKindRow(code, name, subject);
 }
 
-constexpr std::array<int, app::kMainMenuPages> kStoredPages = {1149, 5867, 10235, 1157, 1165, -1,
-                                                               1161, 1168, 1162,  -1,   9980};
+constexpr std::array<int, classcontext::kMainMenuPages> kStoredPages = {1149, 5867, 10235, 1157, 1165, -1,
+                                                                        1161, 1168, 1162,  -1,   9980};
 
 }  // namespace
 
@@ -316,45 +316,45 @@ QString UnitRow(const QString& code, int subject, int order, int term, int half,
 }
 
 QString StoredScreenValue(int id) {
-    if (id < app::kMainMenuPages) {
+    if (id < classcontext::kMainMenuPages) {
         return n(kStoredPages[static_cast<size_t>(id)]);
     }
     switch (id) {
-        case app::kRowCurrentTerm:
+        case classcontext::kRowCurrentTerm:
             return u"1"_qs;
-        case app::kRowCurrentSubject:
+        case classcontext::kRowCurrentSubject:
             return u"1"_qs;
-        case app::kRowCurrentUnitCode:
+        case classcontext::kRowCurrentUnitCode:
             return u"U10-2"_qs;
-        case app::kRowMoralTextbook:
+        case classcontext::kRowMoralTextbook:
             return u"2"_qs;
-        case app::kRowScorePreTest:
-        case app::kRowEvaluationPreTest:
+        case classcontext::kRowScorePreTest:
+        case classcontext::kRowEvaluationPreTest:
             return u"1"_qs;
-        case app::kRowPupilRangeTo:
+        case classcontext::kRowPupilRangeTo:
             return u"3"_qs;
-        case app::kRowPupilRangeFrom:
+        case classcontext::kRowPupilRangeFrom:
             return u"1"_qs;
-        case app::kRowReselectSubject:
+        case classcontext::kRowReselectSubject:
             return u"30"_qs;
-        case app::kRowVariantKind1:
-            return n(app::kVariantKindText);
-        case app::kRowVariantKind2:
+        case classcontext::kRowVariantKind1:
+            return n(classcontext::kVariantKindText);
+        case classcontext::kRowVariantKind2:
             return u"0"_qs;
-        case app::kRowVariant1:
+        case classcontext::kRowVariant1:
             return u"見出し"_qs;
-        case app::kRowVariant2:
+        case classcontext::kRowVariant2:
             return u"42"_qs;
-        case app::kRowSealFontFace:
+        case classcontext::kRowSealFontFace:
             return u"IPAゴシック"_qs;
         default:
             break;
     }
     // Values unlike the start values, so that reading them shows.
-    switch (app::screenRowShape(id).kind) {
-        case app::ScreenValueKind::Flag:
+    switch (classcontext::screenRowShape(id).kind) {
+        case classcontext::ScreenValueKind::Flag:
             return id % 2 ? u"1"_qs : u"0"_qs;
-        case app::ScreenValueKind::Text:
+        case classcontext::ScreenValueKind::Text:
             return u"テキスト"_qs;
         default:
             return n(1000 + id);
@@ -513,39 +513,39 @@ bool FixtureLoaders::note(const QString& call) {
     return call != failAt;
 }
 
-bool FixtureLoaders::LoadRoster(app::CClassContext& context) {
+bool FixtureLoaders::LoadRoster(classcontext::CClassContext& context) {
     if (!note(u"roster"_qs)) {
         return false;
     }
-    store::CDbNameList names(&context);
+    classdata::CDbNameList names(&context);
     if (names.Load() < 0) {
         return false;
     }
     context.roster().Clear();
-    for (const app::_stPupilInfo& p : names.pupils()) {
+    for (const classcontext::_stPupilInfo& p : names.pupils()) {
         context.roster().AddPupil(p);
     }
     return true;
 }
 
-bool FixtureLoaders::ReadApplicationState(app::CClassContext& context) {
+bool FixtureLoaders::ReadApplicationState(classcontext::CClassContext& context) {
     if (!note(u"application state"_qs)) {
         return false;
     }
     store::XmlTableCursor c;
-    if (!store::OpenDocument(c, context.archivePath(), u"class.xml"_qs)) {
+    if (!classdata::OpenDocument(c, context.archivePath(), u"class.xml"_qs)) {
         return false;
     }
     if (!c.Select(u"アプリケーション状態"_qs) || !c.HasRow()) {
         return true;
     }
-    app::_stApplicationState& s = context.applicationState();
+    classcontext::_stApplicationState& s = context.applicationState();
     s = {};
     s.id = c.GetInt(u"ID"_qs);
     s.studyRecordTitle = c.GetString(u"学習の記録タイトル"_qs);
     s.miniReportTitle = c.GetString(u"ミニ通知表タイトル"_qs);
     s.absentCountsAsZero = c.GetBool(u"欠席の扱い"_qs);
-    if (!app::GetConfig().adminMode()) {
+    if (!common::GetConfig().adminMode()) {
         s.currentPage = c.GetInt(u"カレントダイアログ"_qs);
         s.currentSubScreen = c.GetInt(u"カレントサブダイアログ"_qs);
         s.currentCellColumn = c.GetString(u"カレントセルカラム"_qs);
@@ -556,12 +556,12 @@ bool FixtureLoaders::ReadApplicationState(app::CClassContext& context) {
     return true;
 }
 
-bool FixtureLoaders::ReadClassSetting(const QString& archive, app::_stClassSetting& setting) {
+bool FixtureLoaders::ReadClassSetting(const QString& archive, classcontext::_stClassSetting& setting) {
     if (!note(u"class setting"_qs)) {
         return false;
     }
     store::XmlTableCursor c;
-    if (!store::OpenDocument(c, archive, u"class.xml"_qs)) {
+    if (!classdata::OpenDocument(c, archive, u"class.xml"_qs)) {
         return false;
     }
     if (c.Select(u"クラス設定"_qs) && c.HasRow()) {
@@ -578,16 +578,16 @@ bool FixtureLoaders::ReadClassSetting(const QString& archive, app::_stClassSetti
     return true;
 }
 
-bool FixtureLoaders::LoadAssignedSubjects(app::CClassContext& context) {
+bool FixtureLoaders::LoadAssignedSubjects(classcontext::CClassContext& context) {
     if (!note(u"assigned subjects"_qs)) {
         return false;
     }
     context.assignedSubjects().clear();
-    if (app::GetConfig().adminMode()) {
+    if (common::GetConfig().adminMode()) {
         return true;
     }
     store::XmlTableCursor c;
-    if (store::OpenDocument(c, context.archivePath(), u"mini_class.xml"_qs) &&
+    if (classdata::OpenDocument(c, context.archivePath(), u"mini_class.xml"_qs) &&
         c.Select(u"クラス情報"_qs, platform::xml::attributeCondition(u"ID"_qs, 0), true) && c.HasRow()) {
         for (int position = 8; c.GetFieldNameAt(position) == u"担当教科コード"; ++position) {
             context.assignedSubjects().insert(c.GetIntAt(position));
@@ -596,7 +596,7 @@ bool FixtureLoaders::LoadAssignedSubjects(app::CClassContext& context) {
     return true;
 }
 
-bool FixtureLoaders::LoadClassSubjects(app::CClassContext& context) {
+bool FixtureLoaders::LoadClassSubjects(classcontext::CClassContext& context) {
     if (!note(u"class subjects"_qs)) {
         return false;
     }
@@ -604,8 +604,8 @@ bool FixtureLoaders::LoadClassSubjects(app::CClassContext& context) {
     subjects.clear();
     store::XmlTableCursor c;
     store::XmlTableCursor settings;
-    if (!store::OpenDocument(c, context.archivePath(), u"class.xml"_qs) ||
-        !store::OpenDocument(settings, context.archivePath(), u"class.xml"_qs) || !c.Select(u"教科種類"_qs)) {
+    if (!classdata::OpenDocument(c, context.archivePath(), u"class.xml"_qs) ||
+        !classdata::OpenDocument(settings, context.archivePath(), u"class.xml"_qs) || !c.Select(u"教科種類"_qs)) {
         return true;
     }
     c.Sort({u"ランク"_qs});
@@ -613,7 +613,7 @@ bool FixtureLoaders::LoadClassSubjects(app::CClassContext& context) {
         const int code = c.GetInt(u"教科コード"_qs);
         if (settings.Exists(u"テスト設定"_qs, platform::xml::attributeCondition(u"使用フラグ"_qs, 1) +
                                                   platform::xml::attributeCondition(u"教科コード"_qs, code))) {
-            app::SubjectInfo s;
+            classcontext::SubjectInfo s;
             s.subjectCode = code;
             s.subjectName = c.GetString(u"教科名"_qs);
             s.largestTestKind = 0;
@@ -623,7 +623,7 @@ bool FixtureLoaders::LoadClassSubjects(app::CClassContext& context) {
     return true;
 }
 
-bool FixtureLoaders::LoadClassTerms(app::CClassContext& context) {
+bool FixtureLoaders::LoadClassTerms(classcontext::CClassContext& context) {
     if (!note(u"terms"_qs)) {
         return false;
     }
@@ -632,7 +632,7 @@ bool FixtureLoaders::LoadClassTerms(app::CClassContext& context) {
     store::XmlTableCursor c;
     const QString condition =
         context.screen().classSetting.termDivision == 3 ? u"[@期コード<=3]"_qs : u"[@期コード=0 or @期コード>3]"_qs;
-    if (store::OpenDocument(c, context.archivePath(), u"class.xml"_qs) && c.Select(u"期種類"_qs, condition)) {
+    if (classdata::OpenDocument(c, context.archivePath(), u"class.xml"_qs) && c.Select(u"期種類"_qs, condition)) {
         for (; c.HasRow(); c.MoveNext()) {
             terms.push_back({c.GetInt(u"期コード"_qs), c.GetString(u"期名"_qs)});
         }
@@ -640,59 +640,59 @@ bool FixtureLoaders::LoadClassTerms(app::CClassContext& context) {
     return true;
 }
 
-bool FixtureLoaders::LoadSubjectsForGrade(app::CClassContext& context) {
+bool FixtureLoaders::LoadSubjectsForGrade(classcontext::CClassContext& context) {
     return note(u"grade subjects"_qs) && ClassDataLoaders::LoadSubjectsForGrade(context);
 }
 
-bool FixtureLoaders::LoadClassUnits(app::CClassContext& context) {
+bool FixtureLoaders::LoadClassUnits(classcontext::CClassContext& context) {
     if (!note(u"units"_qs)) {
         return false;
     }
-    app::CUnitList& units = context.units();
+    classcontext::CUnitList& units = context.units();
     units.Clear();
     store::XmlTableCursor c;
-    if (!store::OpenDocument(c, context.archivePath(), u"class.xml"_qs)) {
+    if (!classdata::OpenDocument(c, context.archivePath(), u"class.xml"_qs)) {
         return false;
     }
     if (c.Select(u"単元情報"_qs, {}, true)) {
         for (; c.HasRow(); c.MoveNext()) {
-            units.Add(store::ReadUnitRow(c, context.assignedSubjects()));
+            units.Add(classdata::ReadUnitRow(c, context.assignedSubjects()));
         }
     }
     units.Sort();
     return true;
 }
 
-bool FixtureLoaders::LoadEvaluationItems(app::CClassContext& context, bool defaults) {
+bool FixtureLoaders::LoadEvaluationItems(classcontext::CClassContext& context, bool defaults) {
     if (!note(u"evaluation items"_qs)) {
         return false;
     }
-    app::CEvalItemList& items = context.evalItems();
+    classcontext::CEvalItemList& items = context.evalItems();
     items.ClearItems();
     store::XmlTableCursor c;
-    if (!defaults && store::OpenDocument(c, context.archivePath(), u"class.xml"_qs) &&
+    if (!defaults && classdata::OpenDocument(c, context.archivePath(), u"class.xml"_qs) &&
         c.Select(u"評価項目"_qs, {}, true)) {
         for (; c.HasRow(); c.MoveNext()) {
-            items.AddItem(store::ReadEvalItemRow(c));
+            items.AddItem(classdata::ReadEvalItemRow(c));
         }
     }
     items.SortDefaults();
     return true;
 }
 
-bool FixtureLoaders::LoadUnitViewpointCriteria(app::CClassContext& context) {
+bool FixtureLoaders::LoadUnitViewpointCriteria(classcontext::CClassContext& context) {
     if (!note(u"criteria"_qs)) {
         return false;
     }
     auto& rows = context.criteria();
     rows.clear();
     store::XmlTableCursor c;
-    if (!store::OpenDocument(c, context.archivePath(), u"class.xml"_qs)) {
+    if (!classdata::OpenDocument(c, context.archivePath(), u"class.xml"_qs)) {
         return false;
     }
     if (c.Select(u"単元観点評価"_qs, {}, true)) {
         for (; c.HasRow(); c.MoveNext()) {
-            rows.push_back(store::ReadCriteriaRow(c));
+            rows.push_back(classdata::ReadCriteriaRow(c));
         }
     }
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
@@ -701,16 +701,16 @@ bool FixtureLoaders::LoadUnitViewpointCriteria(app::CClassContext& context) {
     return true;
 }
 
-bool FixtureLoaders::LoadClassTestInfo(app::CClassContext& context) {
+bool FixtureLoaders::LoadClassTestInfo(classcontext::CClassContext& context) {
     if (!note(u"tests"_qs)) {
         return false;
     }
-    app::ClassTestList& tests = context.tests();
+    classcontext::ClassTestList& tests = context.tests();
     tests.Clear();
     store::XmlTableCursor info;
     store::XmlTableCursor settings;
-    if (!store::OpenDocument(info, context.archivePath(), u"class.xml"_qs) ||
-        !store::OpenDocument(settings, context.archivePath(), u"class.xml"_qs)) {
+    if (!classdata::OpenDocument(info, context.archivePath(), u"class.xml"_qs) ||
+        !classdata::OpenDocument(settings, context.archivePath(), u"class.xml"_qs)) {
         return false;
     }
     const QString usedAndRegistered =
@@ -719,11 +719,11 @@ bool FixtureLoaders::LoadClassTestInfo(app::CClassContext& context) {
         return true;
     }
     for (; info.HasRow(); info.MoveNext()) {
-        app::_stClassTestInfo test = store::ReadTestRow(info);
+        classcontext::_stClassTestInfo test = classdata::ReadTestRow(info);
         bool registered = false;
         if (settings.Select(u"テスト設定"_qs, usedAndRegistered, true)) {
             for (; settings.HasRow(); settings.MoveNext()) {
-                const app::_stClassTestSlot slot = store::ReadTestSlotRow(settings);
+                const classcontext::_stClassTestSlot slot = classdata::ReadTestSlotRow(settings);
                 if (slot.testCode == test.testCode) {
                     test.termCode = slot.termCode;
                     tests.AddTest(test);
@@ -738,20 +738,20 @@ bool FixtureLoaders::LoadClassTestInfo(app::CClassContext& context) {
     }
     if (settings.Select(u"テスト設定"_qs, usedAndRegistered, true)) {
         for (; settings.HasRow(); settings.MoveNext()) {
-            tests.AddSlot(store::ReadTestSlotRow(settings));
+            tests.AddSlot(classdata::ReadTestSlotRow(settings));
         }
     }
     return true;
 }
 
-bool FixtureLoaders::LoadTakeOutState(app::CClassContext& context) {
+bool FixtureLoaders::LoadTakeOutState(classcontext::CClassContext& context) {
     if (!note(u"take-out state"_qs)) {
         return false;
     }
     auto& records = context.takeOutStates();
     records.clear();
     store::XmlTableCursor c;
-    if (!store::OpenDocument(c, context.archivePath(), u"class.xml"_qs)) {
+    if (!classdata::OpenDocument(c, context.archivePath(), u"class.xml"_qs)) {
         return false;
     }
     if (c.Select(u"持出し状態"_qs)) {
@@ -763,11 +763,11 @@ bool FixtureLoaders::LoadTakeOutState(app::CClassContext& context) {
     return true;
 }
 
-bool FixtureLoaders::SaveScreenSettings(const app::CClassContext&) {
+bool FixtureLoaders::SaveScreenSettings(const classcontext::CClassContext&) {
     return note(u"save screen settings"_qs);
 }
 
-int FixtureLoaders::WriteClassSetting(const QString&, const app::_stClassSetting&, const QString&, int) {
+int FixtureLoaders::WriteClassSetting(const QString&, const classcontext::_stClassSetting&, const QString&, int) {
     return note(u"write class setting"_qs) ? 1 : 0;
 }
 
@@ -775,19 +775,19 @@ int FixtureLoaders::WriteClassSetting(const QString&, const app::_stClassSetting
 
 void ClassFixtureTest::SetUp() {
     StoreTest::SetUp();
-    app::GetConfig().setAdminMode(false);
+    common::GetConfig().setAdminMode(false);
     shell = std::make_unique<app::CShellState>(nullptr);
     menu = std::make_unique<TestMenu>();
     loaders = std::make_shared<FixtureLoaders>();
-    app::InstallClassContextLoaders(loaders);
+    classcontext::InstallClassContextLoaders(loaders);
     classArchive = writeFixtureClass();
 }
 
 void ClassFixtureTest::TearDown() {
-    app::InstallClassContextLoaders(nullptr);
+    classcontext::InstallClassContextLoaders(nullptr);
     menu.reset();
     shell.reset();
-    app::GetConfig().setAdminMode(false);
+    common::GetConfig().setAdminMode(false);
     StoreTest::TearDown();
 }
 
@@ -804,7 +804,7 @@ QString ClassFixtureTest::writeFixtureClass(const FixtureClassOptions& options) 
 
 void OpenClassTest::SetUp() {
     ClassFixtureTest::SetUp();
-    context = std::make_unique<app::CClassContext>();
+    context = std::make_unique<classcontext::CClassContext>();
     openClass();
 }
 
@@ -823,7 +823,7 @@ void OpenClassTest::openClass(const FixtureClassOptions& options) {
 QStringList ClassTableRows(const QString& archive, const QString& table, const QString& condition) {
     QStringList rows;
     store::XmlTableCursor c;
-    if (!store::OpenDocument(c, archive, u"class.xml"_qs) || !c.Select(table, condition, true)) {
+    if (!classdata::OpenDocument(c, archive, u"class.xml"_qs) || !c.Select(table, condition, true)) {
         ADD_FAILURE() << "cannot read " << table.toStdString();
         return rows;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CShellState.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/ClassDataLoaders.h"
 #include "tests/store/StoreFixture.h"
 
@@ -115,25 +115,25 @@ QString StoredScreenValue(int row);
 
 // The loaders of the class context as the class list will provide them, reduced to what the fixture needs; they
 // note every call and can be told to fail at one.
-class FixtureLoaders : public store::ClassDataLoaders {
+class FixtureLoaders : public classdata::ClassDataLoaders {
 public:
     QStringList calls;
     QString failAt;
 
-    bool LoadRoster(app::CClassContext& context) override;
-    bool ReadApplicationState(app::CClassContext& context) override;
-    bool ReadClassSetting(const QString& archive, app::_stClassSetting& setting) override;
-    bool LoadAssignedSubjects(app::CClassContext& context) override;
-    bool LoadClassSubjects(app::CClassContext& context) override;
-    bool LoadClassTerms(app::CClassContext& context) override;
-    bool LoadSubjectsForGrade(app::CClassContext& context) override;
-    bool LoadClassUnits(app::CClassContext& context) override;
-    bool LoadEvaluationItems(app::CClassContext& context, bool defaults) override;
-    bool LoadUnitViewpointCriteria(app::CClassContext& context) override;
-    bool LoadClassTestInfo(app::CClassContext& context) override;
-    bool LoadTakeOutState(app::CClassContext& context) override;
-    bool SaveScreenSettings(const app::CClassContext& context) override;
-    int WriteClassSetting(const QString& archive, const app::_stClassSetting& setting, const QString& value,
+    bool LoadRoster(classcontext::CClassContext& context) override;
+    bool ReadApplicationState(classcontext::CClassContext& context) override;
+    bool ReadClassSetting(const QString& archive, classcontext::_stClassSetting& setting) override;
+    bool LoadAssignedSubjects(classcontext::CClassContext& context) override;
+    bool LoadClassSubjects(classcontext::CClassContext& context) override;
+    bool LoadClassTerms(classcontext::CClassContext& context) override;
+    bool LoadSubjectsForGrade(classcontext::CClassContext& context) override;
+    bool LoadClassUnits(classcontext::CClassContext& context) override;
+    bool LoadEvaluationItems(classcontext::CClassContext& context, bool defaults) override;
+    bool LoadUnitViewpointCriteria(classcontext::CClassContext& context) override;
+    bool LoadClassTestInfo(classcontext::CClassContext& context) override;
+    bool LoadTakeOutState(classcontext::CClassContext& context) override;
+    bool SaveScreenSettings(const classcontext::CClassContext& context) override;
+    int WriteClassSetting(const QString& archive, const classcontext::_stClassSetting& setting, const QString& value,
                           int item) override;
 
 private:
@@ -177,7 +177,7 @@ protected:
     // The rows as the loaded document holds them.
     QStringList loadedRows(const QString& table, const QString& condition = {});
 
-    std::unique_ptr<app::CClassContext> context;
+    std::unique_ptr<classcontext::CClassContext> context;
 };
 
 }  // namespace tests

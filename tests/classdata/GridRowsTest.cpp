@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace store;
+using namespace classdata;
 
 namespace {
 

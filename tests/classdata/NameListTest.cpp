@@ -4,9 +4,10 @@
 #include "tests/support/FailingWrites.h"
 #include "tests/support/NoticeRecorder.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 
 using namespace store;
+using namespace classdata;
 
 namespace {
 
@@ -19,7 +20,7 @@ protected:
 
     QStringList names(CDbNameList& list) {
         QStringList out;
-        for (const app::_stPupilInfo& p : list.pupils()) {
+        for (const classcontext::_stPupilInfo& p : list.pupils()) {
             out << p.name;
         }
         return out;
@@ -31,8 +32,8 @@ protected:
         c.Select(u"単元情報"_qs, u"[@単元コード=\""_qs + unitCode + u"\"]"_qs);
         return c.GetString(u"得点入力フラグ"_qs) + c.GetString(u"関意態入力フラグ"_qs);
     }
-    app::_stPupilInfo newPupil(int number, int order, const QString& name) {
-        app::_stPupilInfo p;
+    classcontext::_stPupilInfo newPupil(int number, int order, const QString& name) {
+        classcontext::_stPupilInfo p;
         p.pupilId = -1;
         p.attendanceNo = number;
         p.entryOrder = order;
@@ -40,7 +41,7 @@ protected:
         return p;
     }
 
-    app::CClassContext context;
+    classcontext::CClassContext context;
 };
 
 }  // namespace
@@ -59,7 +60,7 @@ TEST_F(NameListTest, LoadSkipsPupilsRemovedFromTheRosterAndKeepsDocumentOrder) {
     EXPECT_EQ(list.NextChildId(), 8) << "removed pupils keep their identifiers";
     EXPECT_FALSE(list.openedHere()) << "a loader closes what it opened";
 
-    app::CClassContext nowhere;
+    classcontext::CClassContext nowhere;
     nowhere.SetArchivePath(archive(u"missing.zip"_qs));
     EXPECT_EQ(CDbNameList(&nowhere).Load(), -1);
 }
@@ -67,7 +68,7 @@ TEST_F(NameListTest, LoadSkipsPupilsRemovedFromTheRosterAndKeepsDocumentOrder) {
 TEST_F(NameListTest, SaveRewritesTheRosterAndNumbersNewPupils) {
     CDbNameList list(&context);
     ASSERT_EQ(list.Load(), 3);
-    std::vector<app::_stPupilInfo> pupils = {list.pupils()[2], list.pupils()[0]};  // 上野, 青木; 石田 leaves
+    std::vector<classcontext::_stPupilInfo> pupils = {list.pupils()[2], list.pupils()[0]};  // 上野, 青木; 石田 leaves
     pupils[0].attendanceNo = 1;
     pupils[0].entryOrder = 1;
     pupils[0].name = u"上野 次朗"_qs;
@@ -98,7 +99,7 @@ TEST_F(NameListTest, NewPupilsOfAnEmptyRosterAreZeroAndOne) {
     CDbNameList list(&context);
     ASSERT_EQ(list.Load(), 0);
     EXPECT_EQ(list.NextChildId(), 0);
-    std::vector<app::_stPupilInfo> pupils = {newPupil(1, 1, u"一"_qs), newPupil(2, 2, u"二"_qs)};
+    std::vector<classcontext::_stPupilInfo> pupils = {newPupil(1, 1, u"一"_qs), newPupil(2, 2, u"二"_qs)};
     ASSERT_TRUE(list.Save(pupils));
     EXPECT_EQ(pupils[0].pupilId, 0);
     EXPECT_EQ(pupils[1].pupilId, 1);
@@ -114,14 +115,14 @@ TEST_F(NameListTest, UnitEntryFlagsFollowThePupilsStillInTheClass) {
     writeFixtureClass(options);
     CDbNameList list(&context);
     ASSERT_EQ(list.Load(), 3);
-    std::vector<app::_stPupilInfo> pupils = list.pupils();
+    std::vector<classcontext::_stPupilInfo> pupils = list.pupils();
     ASSERT_TRUE(list.Save(pupils));
     EXPECT_EQ(entryFlags(u"U10-1"_qs), u"10"_qs);
     EXPECT_EQ(entryFlags(u"U30-1"_qs), u"01"_qs) << "only a transferred pupil's score";
     EXPECT_EQ(entryFlags(u"U10-2"_qs), u"00"_qs) << "-1 is no score";
     EXPECT_EQ(entryFlags(u"U60-1"_qs), u"00"_qs);
 
-    std::vector<app::_stPupilInfo> leaving = {pupils[1]};  // only the transferred pupil
+    std::vector<classcontext::_stPupilInfo> leaving = {pupils[1]};  // only the transferred pupil
     options = {};
     options.unitScoreRows = tests::UnitScoreRow(0, u"U10-1"_qs, 40);
     options.unitsMarkedEntered = true;
@@ -137,7 +138,7 @@ TEST_F(NameListTest, UnitEntryFlagsFollowThePupilsStillInTheClass) {
 TEST_F(NameListTest, NewPupilsNotAddedAreNotSavedAndComeInWithTheNextSave) {
     CDbNameList list(&context);
     ASSERT_EQ(list.Load(), 3);
-    std::vector<app::_stPupilInfo> pupils = list.pupils();
+    std::vector<classcontext::_stPupilInfo> pupils = list.pupils();
     pupils.push_back(newPupil(4, 4, u"新 四郎"_qs));
     {
         tests::NoticeRecorder notices;

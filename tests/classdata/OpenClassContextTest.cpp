@@ -1,10 +1,11 @@
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CDbBase.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/SecretChecks.h"
 #include "tests/classdata/FixtureClass.h"
 
 using namespace store;
+using namespace classdata;
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST_F(OpenClassContextTest, ServicesGivenNoContextWorkOnTheInstalledOne) {
 }
 
 TEST_F(OpenClassContextTest, AContextGivenToAServiceWinsOverTheInstalledOne) {
-    app::CClassContext other;
+    classcontext::CClassContext other;
     other.SetArchivePath(u"/elsewhere/other.zip"_qs);
     InstallOpenClassContext(context.get());
     EXPECT_EQ(CDbBase(&other).archivePath(), u"/elsewhere/other.zip"_qs);

@@ -12,12 +12,13 @@
 #include <QFile>
 
 using namespace store;
+using namespace classdata;
 
 namespace {
 
 class QueryHelpersTest : public tests::ClassFixtureTest {};
 
-std::vector<int> codes(const std::vector<app::SubjectInfo>& subjects) {
+std::vector<int> codes(const std::vector<classcontext::SubjectInfo>& subjects) {
     std::vector<int> out;
     for (const auto& s : subjects) {
         out.push_back(s.subjectCode);
@@ -93,16 +94,16 @@ TEST_F(QueryHelpersTest, SubjectsOfAGrade) {
 }
 
 TEST_F(QueryHelpersTest, StampsTheMasterDataVersionIntoTheConfiguration) {
-    writeArchive(app::GetBaseArchivePath(),
+    writeArchive(common::GetBaseArchivePath(),
                  {{u"BaseXML.xml"_qs,
                    u"<基本><T_バージョン情報><R_バージョン情報><バージョン番号>2.05</バージョン番号>"
                    u"<最終更新日>2019/04/01</最終更新日></R_バージョン情報></T_バージョン情報></基本>"_qs}});
-    writeArchive(app::GetConfigArchivePath(),
+    writeArchive(common::GetConfigArchivePath(),
                  {{u"ConfigXML.xml"_qs,
                    u"<設定><T_更新><R_更新><バージョン番号>1.00</バージョン番号><配布日/><更新日/>"
                    u"</R_更新></T_更新></設定>"_qs}});
     ASSERT_TRUE(StampDataVersion());
-    const QString config = readEntry(app::GetConfigArchivePath(), u"ConfigXML.xml"_qs);
+    const QString config = readEntry(common::GetConfigArchivePath(), u"ConfigXML.xml"_qs);
     EXPECT_TRUE(config.contains(u"<バージョン番号>2.05</バージョン番号>"_qs)) << config.toStdString();
     EXPECT_TRUE(config.contains(u"<配布日>2019/04/01 00:00:00</配布日>"_qs));
     EXPECT_TRUE(config.contains(QDate::currentDate().toString(u"yyyy/MM/dd"_qs)));

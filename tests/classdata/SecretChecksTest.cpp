@@ -1,4 +1,4 @@
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/SecretChecks.h"
 #include "platform/crypto/SecretHash.h"
 #include "store/MyXmlRWApp.h"
@@ -11,6 +11,7 @@
 #include <QFile>
 
 using namespace store;
+using namespace classdata;
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_F(SecretChecksTest, EmptyPasswordsAnswersAndQuestions) {
 }
 
 TEST_F(SecretChecksTest, AccountsOfTheConfigurationWithNamesHoldingQuotes) {
-    const app::CClassContext context;
+    const classcontext::CClassContext context;
     const QString config = writeConfig(*platform::crypto::hashSecret(u"adm-9"_qs));
     EXPECT_TRUE(CheckAdminPassword(config, u"adm-9"_qs));
     EXPECT_FALSE(CheckAdminPassword(config, u"adm-8"_qs));

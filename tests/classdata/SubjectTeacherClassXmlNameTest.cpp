@@ -6,7 +6,7 @@ using SpecialClassXmlNameTest = tests::StoreTest;
 
 TEST_F(SpecialClassXmlNameTest, NamesTheTeachersOwnDocumentOrNothing) {
     const QString archive = writeClassArchive();
-    app::CConfig& config = app::GetConfig();
+    common::CConfig& config = common::GetConfig();
     config.SetSpecialTeacherName(u"音楽 花子"_qs);
     EXPECT_EQ(app::GetSpecialClassXmlName(archive), u"class_s_3.xml"_qs);
     config.SetSpecialTeacherName(u"知らない 先生"_qs);

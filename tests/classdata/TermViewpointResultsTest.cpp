@@ -1,10 +1,11 @@
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/CTermViewpointResults.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/support/ScriptedPrompter.h"
 
 using namespace store;
+using namespace classdata;
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
         ClassFixtureTest::TearDown();
     }
 
-    app::CClassContext context;
+    classcontext::CClassContext context;
     QString seenDocument;
 };
 

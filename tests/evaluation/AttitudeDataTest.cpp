@@ -51,7 +51,7 @@ protected:
 
     QString attitudeEnteredInDocument(const QString& unitCode) {
         store::XmlTableCursor c;
-        store::OpenDocument(c, classArchive, u"class.xml"_qs);
+        classdata::OpenDocument(c, classArchive, u"class.xml"_qs);
         c.Select(u"単元情報"_qs, u"[@単元コード=\""_qs + unitCode + u"\"]"_qs);
         return c.GetString(u"関意態入力フラグ"_qs);
     }
@@ -181,7 +181,7 @@ TEST(AttitudeRows, ApplyingValuesKeepsItemsTheSourceLacks) {
 TEST_F(AttitudeDataTest, LockRowsComeInTheOrderTheUnitsAreTaught) {
     // 実施順 10 sorts after 2 as a number.
     store::XmlTableCursor c;
-    store::OpenDocument(c, classArchive, u"class.xml"_qs);
+    classdata::OpenDocument(c, classArchive, u"class.xml"_qs);
     ASSERT_TRUE(c.Update(u"実施順"_qs, u"10"_qs, u"単元情報"_qs, u"[@単元コード=\"U30-1\"]"_qs));
 
     std::vector<_stUnitLockState> locks;
@@ -236,17 +236,17 @@ TEST_F(AttitudeDataTest, AClassWithoutItsDocumentLogsOut) {
     EXPECT_FALSE(service->SaveUnitAttitude({}, kUnit));
     EXPECT_FALSE(service->LoadUnitLocks(30, locks));
     EXPECT_FALSE(service->SetAttitudeLock(kUnit, true));
-    EXPECT_EQ(prompter.messageTexts(), QStringList(4, QString::fromUtf16(store::kXmlMissingLogoutMessage)));
+    EXPECT_EQ(prompter.messageTexts(), QStringList(4, QString::fromUtf16(classdata::kXmlMissingLogoutMessage)));
     EXPECT_EQ(menu->logouts, 4);
 }
 
 TEST(AttitudeMarks, ItemValuesAndMarks) {
-    const store::EvaluationThresholds t{80, 60, 40, 20};
-    EXPECT_EQ(EvaluationItemValue(u"A"_qs, t, store::EvaluationSteps::Three), 100);
-    EXPECT_EQ(EvaluationItemValue(u"C"_qs, t, store::EvaluationSteps::Three), 30);
-    EXPECT_EQ(EvaluationItemValue(u"E"_qs, t, store::EvaluationSteps::Five), 10);
-    EXPECT_EQ(EvaluationItemValue(u"x"_qs, t, store::EvaluationSteps::Five), -1);
-    EXPECT_EQ(EvaluationItemMark(-1, t, store::EvaluationSteps::Five), QString());
-    EXPECT_EQ(EvaluationItemMark(0, t, store::EvaluationSteps::Five), u"E"_qs);
-    EXPECT_EQ(EvaluationItemMark(0, t, store::EvaluationSteps::Three), u"C"_qs);
+    const classdata::EvaluationThresholds t{80, 60, 40, 20};
+    EXPECT_EQ(EvaluationItemValue(u"A"_qs, t, classdata::EvaluationSteps::Three), 100);
+    EXPECT_EQ(EvaluationItemValue(u"C"_qs, t, classdata::EvaluationSteps::Three), 30);
+    EXPECT_EQ(EvaluationItemValue(u"E"_qs, t, classdata::EvaluationSteps::Five), 10);
+    EXPECT_EQ(EvaluationItemValue(u"x"_qs, t, classdata::EvaluationSteps::Five), -1);
+    EXPECT_EQ(EvaluationItemMark(-1, t, classdata::EvaluationSteps::Five), QString());
+    EXPECT_EQ(EvaluationItemMark(0, t, classdata::EvaluationSteps::Five), u"E"_qs);
+    EXPECT_EQ(EvaluationItemMark(0, t, classdata::EvaluationSteps::Three), u"C"_qs);
 }

@@ -39,10 +39,10 @@ protected:
     }
     // A master archive whose 指導要録評価段階 holds the rows.
     void writeMaster(const QString& levelRows) {
-        store::MyXmlRWApp::ReleaseXML(app::GetBaseArchivePath(), u"BaseXML.xml"_qs);
-        QFile::remove(app::GetBaseArchivePath());  // the installed master goes
+        store::MyXmlRWApp::ReleaseXML(common::GetBaseArchivePath(), u"BaseXML.xml"_qs);
+        QFile::remove(common::GetBaseArchivePath());  // the installed master goes
         writeArchive(
-            app::GetBaseArchivePath(),
+            common::GetBaseArchivePath(),
             {{u"BaseXML.xml"_qs, u"<基本>\n"_qs + tests::FixtureTable(kLevelTable, levelRows) + u"</基本>"_qs}});
     }
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 using namespace controls;
+using namespace pupils;
 using platform::ui::IDCANCEL;
 using platform::ui::IDNO;
 using platform::ui::IDYES;
@@ -33,7 +34,7 @@ QString roster() {
 // A per-pupil editor that writes down what the base asks of it; its edits are "unsaved" while dirty.
 class PupilEditor : public CChildSelectBaseDlg {
 public:
-    PupilEditor(int pupilId, app::CClassContext* context)
+    PupilEditor(int pupilId, classcontext::CClassContext* context)
         : CChildSelectBaseDlg(kEditorDialog, nullptr, pupilId, context) {}
 
     QStringList log;
@@ -97,7 +98,7 @@ protected:
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return !combo.isDelayedNoticePending(); }, 2000));
     }
-    int storedCurrentPupil() const { return context->screen().values.Number(app::kRowCurrentPupil); }
+    int storedCurrentPupil() const { return context->screen().values.Number(classcontext::kRowCurrentPupil); }
 
     std::unique_ptr<PupilEditor> editor;
 };
@@ -128,7 +129,7 @@ TEST_F(PupilSelectorTest, TheSelectorListsTheActivePupilsByNumberWithoutReorderi
     EXPECT_TRUE(e.isLoaded());
 
     std::vector<int> rosterOrder;
-    for (const app::_stPupilInfo* p : context->roster().ActivePupils()) {
+    for (const classcontext::_stPupilInfo* p : context->roster().ActivePupils()) {
         rosterOrder.push_back(p->pupilId);
     }
     EXPECT_EQ(rosterOrder, (std::vector<int>{10, 11, 12})) << "the shared list keeps its entry order";

@@ -71,17 +71,17 @@ protected:
         ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
         m_program.write(u"config.ini"_qs, ini.readAll());
         platform::fs::overrideProgramFolder(m_program.path());
-        app::GetConfig().Load();
+        common::GetConfig().Load();
         ASSERT_FALSE(password().isEmpty());
         store::resetStoreState();
     }
     void TearDown() override {
         store::resetStoreState();
         platform::fs::overrideProgramFolder({});
-        app::GetConfig().Load();
+        common::GetConfig().Load();
     }
 
-    static QString password() { return app::GetConfig().archivePassword(); }
+    static QString password() { return common::GetConfig().archivePassword(); }
 
     tests::TempFolder m_program;
 };

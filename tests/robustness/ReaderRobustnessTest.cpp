@@ -213,10 +213,10 @@ TEST_F(ReaderRobustnessTest, ADamagedConfigIniGivesSettingsAndTakesAKey) {
     for (int i = 0; i < kIniCases; ++i) {
         SCOPED_TRACE(i);
         m_program.write(u"config.ini"_qs, mutations.next(original));
-        EXPECT_TRUE(app::GetConfig().Load());
-        EXPECT_FALSE(app::GetConfig().dataPaths().dataFolder.isEmpty());
+        EXPECT_TRUE(common::GetConfig().Load());
+        EXPECT_FALSE(common::GetConfig().dataPaths().dataFolder.isEmpty());
         if (i % kWriteBackEvery == 0) {
-            writeAndReadBack(app::CConfig::iniPath(), original);
+            writeAndReadBack(common::CConfig::iniPath(), original);
         }
     }
 }

@@ -133,9 +133,9 @@ TEST(UntrustedFiles, ADamagedOrCraftedCompoundFileIsRefusedOrRead) {
 }
 
 TEST(UntrustedFiles, ADamagedNameListFileIsRefusedOrRead) {
-    std::vector<app::_stPupilInfo> pupils;
+    std::vector<classcontext::_stPupilInfo> pupils;
     for (int n = 1; n <= 45; ++n) {
-        app::_stPupilInfo pupil;
+        classcontext::_stPupilInfo pupil;
         pupil.pupilId = n;
         pupil.attendanceNo = n;
         pupil.name = QStringLiteral("児童\"%1\"　名前").arg(n);

@@ -1,7 +1,7 @@
-#include "app/CClassContext.h"
 #include "app/CScoreEvalBase.h"
 #include "app/MainMenuIds.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "scores/CEvaluationKeyBoardDlg.h"
 #include "scores/KeyboardIds.h"
 #include "scores/MarkKeyTarget.h"
@@ -41,7 +41,7 @@ protected:
         platform::ui::Dialog* screen = shownScreen();
         EXPECT_NE(dynamic_cast<MarkScreen*>(screen), nullptr);
         click(*screen, app::kKeyboardButton);
-        auto* page = dynamic_cast<app::CScoreEvalBase*>(menu().page(app::MainMenuPage::Evaluation));
+        auto* page = dynamic_cast<app::CScoreEvalBase*>(menu().page(classcontext::MainMenuPage::Evaluation));
         auto* board = dynamic_cast<CEvaluationKeyBoardDlg*>(page->keyboard());
         EXPECT_NE(board, nullptr);
         return *board;
@@ -91,7 +91,7 @@ TEST_F(EvaluationKeyboardTest, AFiveLevelClassHasTheKeysAToEThatMoveWithTheAreas
     click(board, kPadToggleKey);
     EXPECT_EQ(board.width(), 2 * kKeyboardFrame + 380);
     EXPECT_EQ(board.item(6047)->x(), markX - 214);
-    const app::_stApplicationState& state = context().applicationState();
+    const classcontext::_stApplicationState& state = context().applicationState();
     EXPECT_EQ(state.evaluationKeyboardState, kNumberPadHidden);
     EXPECT_EQ(state.softKeyboard, 2) << "the number keyboard's state is its own (as the class stored it)";
 }

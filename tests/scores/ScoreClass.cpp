@@ -122,7 +122,7 @@ int subjectOf(const ScoreClassData& data, const QString& unit) {
 
 void WriteScoreData(const QString& archive, const ScoreClassData& data) {
     store::XmlTableCursor c;
-    ASSERT_TRUE(store::OpenDocument(c, archive, u"class.xml"_qs));
+    ASSERT_TRUE(classdata::OpenDocument(c, archive, u"class.xml"_qs));
     for (const QString& table : {u"名簿"_qs, u"単元情報"_qs, u"単元観点評価"_qs, u"単元別得点"_qs, u"単元別出欠"_qs}) {
         c.Delete(table, {});
     }

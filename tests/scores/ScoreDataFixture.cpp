@@ -25,7 +25,7 @@ void ScoreDataTest::openScoreClass(const ScoreClassData& data) {
     WriteScoreData(m_archive, data);
     // One context for the whole test: services made before keep working on it.
     if (!m_context) {
-        m_context = std::make_unique<app::CClassContext>();
+        m_context = std::make_unique<classcontext::CClassContext>();
     }
     m_context->SetArchivePath(m_archive);
     ASSERT_TRUE(m_context->Reload(false));
@@ -39,7 +39,7 @@ QStringList ScoreDataTest::savedRows(const QString& table, const QString& condit
 QString ScoreDataTest::savedUnitField(const QString& unitCode, const QString& field) {
     store::MyXmlRWApp::ReleaseXML(m_archive, u"class.xml"_qs);
     store::XmlTableCursor c;
-    if (!store::OpenDocument(c, m_archive, u"class.xml"_qs) ||
+    if (!classdata::OpenDocument(c, m_archive, u"class.xml"_qs) ||
         !c.Select(u"単元情報"_qs, platform::xml::attributeCondition(u"単元コード"_qs, unitCode)) || !c.HasRow()) {
         ADD_FAILURE() << "no unit " << unitCode.toStdString();
         return {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/scores/ScoreClass.h"
 
@@ -24,7 +24,7 @@ protected:
     QString savedUnitField(const QString& unitCode, const QString& field);
 
     QString m_archive;
-    std::unique_ptr<app::CClassContext> m_context;
+    std::unique_ptr<classcontext::CClassContext> m_context;
 };
 
 }  // namespace tests

@@ -17,7 +17,7 @@ namespace tests {
 
 void ScoreScreenTest::SetUp() {
     MenuTest::SetUp();
-    app::RegisterProgramScreens();
+    program::RegisterProgramScreens();
     m_frame->SetVoicePlayer(std::make_unique<RecordingVoicePlayer>(m_played));
     m_frame->resize(app::kClientWidth, app::kClientHeight + 24);
 }
@@ -37,7 +37,7 @@ platform::ui::Dialog* ScoreScreenTest::openScorePage(const ScoreClassData& data,
 }
 
 app::CScore& ScoreScreenTest::scorePage() const {
-    return *dynamic_cast<app::CScore*>(menu().page(app::MainMenuPage::Score));
+    return *dynamic_cast<app::CScore*>(menu().page(classcontext::MainMenuPage::Score));
 }
 
 scores::CScoreSubject& ScoreScreenTest::unitScreen() const {

@@ -1,5 +1,5 @@
-#include "app/CClassContext.h"
 #include "app/ScreenProtocol.h"
+#include "classcontext/CClassContext.h"
 #include "reports/engine/CReportCell.h"
 #include "scores/CScorePoint.h"
 #include "scores/CScoreUnit.h"
@@ -282,7 +282,7 @@ TEST_F(TallyScreenTest, EachDirectionButtonStoresItsDirections) {
     for (const Case& c : cases) {
         CScorePoint& screen = open(c.mode, tallyClass(false));
         click(screen, c.button);
-        const app::_stApplicationState& state = screen.classContext().applicationState();
+        const classcontext::_stApplicationState& state = screen.classContext().applicationState();
         EXPECT_EQ(state.unitScoreDirection1, c.first) << c.button;
         EXPECT_EQ(state.unitScoreDirection2, c.second) << c.button;
         EXPECT_EQ(state.unitScoreDirection3, c.third) << c.button;

@@ -1,7 +1,7 @@
-#include "app/CClassContext.h"
 #include "app/CScoreEvalBase.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "scores/CScoreSubjectEnlargedDisp.h"
 #include "scores/CScoreSubjectKeyBoardDlg.h"
 #include "scores/KeyboardIds.h"
@@ -440,7 +440,7 @@ TEST_F(UnitScreenTest, EachDirectionButtonStoresItsDirections) {
                           Case{app::kMoveDownBySide, true, true, false, controls::kDirDown},
                           Case{app::kMoveDownFrontUpBack, true, true, true, controls::kDirDown}}) {
         click(screen, c.button);
-        const app::_stApplicationState& state = context().applicationState();
+        const classcontext::_stApplicationState& state = context().applicationState();
         EXPECT_EQ(state.unitScoreDirection1, c.d1) << c.button;
         EXPECT_EQ(state.unitScoreDirection2, c.d2) << c.button;
         EXPECT_EQ(state.unitScoreDirection3, c.d3) << c.button;
@@ -616,7 +616,7 @@ TEST_F(UnitScreenTest, TheEnlargedViewShowsTheCurrentPupilAndWritesIntoTheScreen
     settle();
     EXPECT_EQ(screen.enlargedView(), nullptr);
     EXPECT_FALSE(checked(screen, kEnlargeCheck));
-    EXPECT_FALSE(context().screen().values.Flag(app::kRowEnlargeEntryFields));
+    EXPECT_FALSE(context().screen().values.Flag(classcontext::kRowEnlargeEntryFields));
 }
 
 }  // namespace tests

@@ -387,7 +387,7 @@ TEST_F(ApplyToClass, ATestTheClassHasAlreadyRefreshesItsUnits) {
     const TestRecords own = {*m_model.GetSubjectByCode(10)->GetTermByCode(0)->GetSelectedTest()};
     const auto reapply = [&] {
         store::XmlTableCursor master;
-        master.Open(app::GetBaseArchivePath(), u"BaseXML.xml"_qs);
+        master.Open(common::GetBaseArchivePath(), u"BaseXML.xml"_qs);
         CopyUnitsFromMaster(classCursor(), master, own, 3, 3);
         CopyUnitViewpoints(master, own, classCursor(), 3, 3);
         CopyUnitSentences(classCursor(), master, own, 3, 3);

@@ -2,7 +2,7 @@
 // a subject's used slots, the save of a subject's units with the pupils' data of deleted units, and the re-grade
 // of overall attitude evaluations when the attitude thresholds change.
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "platform/xml/XPathText.h"
 #include "settings/CDbUnitSetting.h"
 #include "store/MyXmlRWApp.h"
@@ -11,7 +11,7 @@
 #include <algorithm>
 
 using namespace settings;
-using app::_stClassUnit;
+using classcontext::_stClassUnit;
 using platform::xml::attributeCondition;
 using tests::TableRow;
 
@@ -63,7 +63,7 @@ protected:
     }
 
     CTestSettings m_model;
-    app::CClassContext m_context;
+    classcontext::CClassContext m_context;
     std::vector<_stClassUnit> m_units;
     std::vector<UnitViewpointList> m_lists;
 };
@@ -169,7 +169,7 @@ TEST_F(UnitSettingsData, NewAttitudeThresholdsRegradeTheUnitsOverallEvaluations)
     loadDefaults(kArithmetic);
     const UnitViewpointList& list = m_lists.front();
     const QString unit = list.front().unitCode;
-    app::_stUnitPointEval held = list.front();
+    classcontext::_stUnitPointEval held = list.front();
     m_context.criteria() = {held};
 
     struct Case {
@@ -198,7 +198,7 @@ TEST_F(UnitSettingsData, NewAttitudeThresholdsRegradeTheUnitsOverallEvaluations)
                          {u"ロックフラグ"_qs, locked},
                          {u"欠席フラグ"_qs, u"0"_qs}});
         }
-        m_context.gradeSubjects() = {app::SubjectInfo{-1, kArithmetic, u"算数"_qs, true, c.inputForm}};
+        m_context.gradeSubjects() = {classcontext::SubjectInfo{-1, kArithmetic, u"算数"_qs, true, c.inputForm}};
         UnitViewpointList changed = list;
         changed.front().thresholdA = c.a;
         changed.front().thresholdB = c.b;

@@ -36,12 +36,12 @@ void ClassFromTemplate::SetUp() {
     QDir().mkpath(dataFolder());
     m_program.write(u"config.ini"_qs, shippedConfigWithDataFolder(m_program.file(u"data"_qs)));
     platform::fs::overrideProgramFolder(m_program.path());
-    app::runMode() = app::RunMode{};
-    app::GetConfig().Load();
+    common::runMode() = common::RunMode{};
+    common::GetConfig().Load();
     store::resetStoreState();
     copyShipped(u"BaseXML.zip"_qs, dataFolder() + u"/BaseXML.zip"_qs);
     copyShipped(u"ClassXMLTemp.zip"_qs, classArchive());
-    ASSERT_TRUE(store::OpenDocument(m_class, classArchive(), u"class.xml"_qs));
+    ASSERT_TRUE(classdata::OpenDocument(m_class, classArchive(), u"class.xml"_qs));
 }
 
 void ClassFromTemplate::TearDown() {
@@ -50,8 +50,8 @@ void ClassFromTemplate::TearDown() {
     }
     store::resetStoreState();
     platform::fs::overrideProgramFolder({});
-    app::runMode() = app::RunMode{};
-    app::GetConfig().Load();
+    common::runMode() = common::RunMode{};
+    common::GetConfig().Load();
 }
 
 void ClassFromTemplate::resetClass() {
@@ -60,7 +60,7 @@ void ClassFromTemplate::resetClass() {
         store::MyXmlRWApp::ReleaseXML(classArchive(), xml);
     }
     copyShipped(u"ClassXMLTemp.zip"_qs, classArchive());
-    ASSERT_TRUE(store::OpenDocument(m_class, classArchive(), u"class.xml"_qs));
+    ASSERT_TRUE(classdata::OpenDocument(m_class, classArchive(), u"class.xml"_qs));
 }
 
 void ClassFromTemplate::addSubjectRows(const std::vector<int>& codes) {

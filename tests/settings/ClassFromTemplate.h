@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "settings/CTestSettings.h"
 #include "store/XmlTableCursor.h"
 #include "tests/support/QtPrinters.h"
@@ -43,9 +43,9 @@ protected:
     void applyThirdGradeClass(settings::CTestSettings& model, int levels, int termDivision = 3);
 
     // The class context of the shared third-grade class (three levels, three terms) on its archive.
-    void prepareThirdGradeContext(app::CClassContext& context) const {
+    void prepareThirdGradeContext(classcontext::CClassContext& context) const {
         context.SetArchivePath(classArchive());
-        app::_stClassSetting& setting = context.screen().classSetting;
+        classcontext::_stClassSetting& setting = context.screen().classSetting;
         setting.grade = 3;
         setting.evaluationLevels = 3;
         setting.termDivision = 3;

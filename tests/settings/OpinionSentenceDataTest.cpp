@@ -1,7 +1,7 @@
 // The standard opinion sentences of a class made with the shared third-grade tests: what the working set lists,
 // the test codes of the terms of a two-term class, line breaks, the codes of new term-end rows and the saves.
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
@@ -39,14 +39,14 @@ protected:
         ClassFromTemplate::SetUp();
         applyThirdGradeClass(m_tests, 3);
         m_context.SetArchivePath(classArchive());
-        app::_stClassSetting& setting = m_context.screen().classSetting;
+        classcontext::_stClassSetting& setting = m_context.screen().classSetting;
         setting.grade = 3;
         setting.evaluationLevels = 3;
         setting.termDivision = 3;
         m_context.screen().classSubjects = {{1, kJapanese, u"国語"_qs}, {1, kArithmetic, u"算数"_qs}};
         // The viewpoint kinds, as class creation copies them from the masters.
         store::XmlTableCursor master;
-        ASSERT_TRUE(store::OpenDocument(master, app::GetBaseArchivePath(), u"BaseXML.xml"_qs));
+        ASSERT_TRUE(classdata::OpenDocument(master, common::GetBaseArchivePath(), u"BaseXML.xml"_qs));
         ASSERT_TRUE(classCursor().CopyTable(master, u"観点種類"_qs, {}));
     }
     OpinionSubject* subject(OpinionSentenceModel& model, int code) {
@@ -55,7 +55,7 @@ protected:
     }
 
     CTestSettings m_tests;
-    app::CClassContext m_context;
+    classcontext::CClassContext m_context;
     CDbViewPointData m_data;
 };
 
@@ -86,7 +86,7 @@ TEST_F(OpinionSentenceData, UnitsListTheirViewpointsWithoutTheAttitude) {
 }
 
 TEST_F(OpinionSentenceData, ASelfMadeSubjectIsLeftOutAndLineBreaksBecomeCrLf) {
-    app::_stClassTestInfo selfMade;
+    classcontext::_stClassTestInfo selfMade;
     selfMade.testCode = u"S10"_qs;
     selfMade.subjectCode = kJapanese;
     selfMade.testKind = 99;

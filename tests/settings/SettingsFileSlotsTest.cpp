@@ -47,7 +47,7 @@ protected:
     // The class teacher in the class list, which the file leaves out.
     void addClassTeacher() {
         store::XmlTableCursor classList;
-        ASSERT_TRUE(store::OpenDocument(classList, classArchive(), u"mini_class.xml"_qs));
+        ASSERT_TRUE(classdata::OpenDocument(classList, classArchive(), u"mini_class.xml"_qs));
         classList.AddAttribute(u"ID"_qs, u"0"_qs);
         classList.AddField(u"学年"_qs, u"3"_qs);
         ASSERT_TRUE(classList.Insert({}, {}, u"クラス情報"_qs));

@@ -208,7 +208,7 @@ TEST_F(TestSettingsModel, AnUnreadableMasterThrows) {
     QFile::remove(dataFolder() + u"/BaseXML.zip"_qs);
     store::resetStoreState();
     CTestSettings model;
-    EXPECT_THROW(model.LoadTestMaster(3), store::CExceptionAppDb);
+    EXPECT_THROW(model.LoadTestMaster(3), classdata::CExceptionAppDb);
     EXPECT_TRUE(model.subjects().empty());
 }
 

@@ -1,6 +1,6 @@
 // Reading self-made units back from the unit-list workbook: the checks of each column as a table of cases, and a
 // whole import into a class made with the shared third-grade tests, through a workbook taken to .xls.
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/xml/XPathText.h"
 #include "settings/CUnitSettingRedWrt.h"
@@ -103,12 +103,12 @@ TEST(UnitListImport, ViewpointAndSentenceChecks) {
         input.merge.subjectCode = kArithmetic;
         input.merge.grade = 3;
         input.merge.terms = {false, {1}};
-        input.merge.classUnits = [](int) { return std::vector<app::_stClassUnit>{}; };
+        input.merge.classUnits = [](int) { return std::vector<classcontext::_stClassUnit>{}; };
         input.merge.makerTerm = [](int) { return false; };
         input.viewpointCode = [](const QString& name) {
             return name == u"知識"_qs ? 302 : name == u"関意態"_qs ? 301 : -1;
         };
-        input.keptViewpoints = [](const QString&) { return std::vector<app::_stUnitPointEval>{}; };
+        input.keptViewpoints = [](const QString&) { return std::vector<classcontext::_stUnitPointEval>{}; };
         const auto read = ReadUnitListSheet(cellsOf({unitListRow(u"自作"_qs, u"1"_qs, u"1"_qs, c.blocks)}), input);
         if (c.error) {
             ASSERT_TRUE(std::holds_alternative<CellError>(read));
@@ -129,7 +129,7 @@ TEST(UnitListImport, ViewpointAndSentenceChecks) {
 
 TEST(UnitListImport, ImportedUnitsTakeTheirRowsAmongTheMakersAndTheSmallestFreeSerials) {
     const auto unit = [](const QString& code, bool selfMade) {
-        app::_stClassUnit u;
+        classcontext::_stClassUnit u;
         u.unitCode = code;
         u.selfMade = selfMade;
         u.threeTermPeriod = 1;
@@ -141,18 +141,18 @@ TEST(UnitListImport, ImportedUnitsTakeTheirRowsAmongTheMakersAndTheSmallestFreeS
     input.terms = {false, {1}};
     input.classUnits = [&](int term) {
         if (term == 1) {
-            return std::vector<app::_stClassUnit>{unit(u"M1"_qs, false), unit(u"003003000101"_qs, true),
-                                                  unit(u"M2"_qs, false)};
+            return std::vector<classcontext::_stClassUnit>{unit(u"M1"_qs, false), unit(u"003003000101"_qs, true),
+                                                           unit(u"M2"_qs, false)};
         }
-        return term == 2 ? std::vector<app::_stClassUnit>{unit(u"003003000201"_qs, true)}
-                         : std::vector<app::_stClassUnit>{};
+        return term == 2 ? std::vector<classcontext::_stClassUnit>{unit(u"003003000201"_qs, true)}
+                         : std::vector<classcontext::_stClassUnit>{};
     };
     input.makerTerm = [](int term) { return term == 1; };
-    app::_stClassUnit imported = unit({}, true);
+    classcontext::_stClassUnit imported = unit({}, true);
     const std::vector<ImportedUnit> rows = {{imported, 5}, {imported, 7}};
     const auto merged = MergeImportedUnits(input, rows, {{2, 4}, {}, {}});
     QStringList codes;
-    for (const app::_stClassUnit& u : merged) {
+    for (const classcontext::_stClassUnit& u : merged) {
         codes << u.unitCode;
     }
     // Term 1: M1, imported (row position 2), M2, imported (position 4); the old self-made unit of term 1 goes, the
@@ -180,7 +180,7 @@ protected:
         ClassFromTemplate::SetUp();
         applyThirdGradeClass(m_model, 3);
         prepareThirdGradeContext(m_context);
-        app::SubjectInfo arithmetic;
+        classcontext::SubjectInfo arithmetic;
         arithmetic.subjectCode = kArithmetic;
         arithmetic.subjectName = u"算数"_qs;
         m_context.screen().classSubjects.push_back(arithmetic);
@@ -202,7 +202,7 @@ protected:
             return field(a, u"実施順"_qs).toInt() < field(b, u"実施順"_qs).toInt();
         });
         for (const TableRow& row : units) {
-            app::_stClassUnit unit;
+            classcontext::_stClassUnit unit;
             unit.unitCode = field(row, u"単元コード"_qs);
             unit.subjectCode = kArithmetic;
             unit.threeTermPeriod = field(row, u"実施時期三学期制"_qs).toInt();
@@ -247,7 +247,7 @@ protected:
     }
 
     settings::CTestSettings m_model;
-    app::CClassContext m_context;
+    classcontext::CClassContext m_context;
     QStringList m_termOne;
 };
 

@@ -2,7 +2,7 @@
 // tests: the replaced units' sentences come again from the master, units without sentences get them, and the
 // term-end sentences of the subject's terms are completed from the test of each term.
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "platform/xml/XPathText.h"
 #include "settings/UnitOpinionUpdate.h"
@@ -28,7 +28,7 @@ protected:
         ClassFromTemplate::SetUp();
         applyThirdGradeClass(m_model, 3);
         m_context.SetArchivePath(classArchive());
-        app::_stClassSetting& setting = m_context.screen().classSetting;
+        classcontext::_stClassSetting& setting = m_context.screen().classSetting;
         setting.grade = 3;
         setting.evaluationLevels = 3;
         setting.termDivision = 3;
@@ -37,7 +37,7 @@ protected:
                                                                attributeCondition(u"登録フラグ"_qs, u"1"_qs))) {
             const QString code = at(slot, u"テストコード"_qs);
             for (const TableRow& test : rows(u"テスト情報"_qs, attributeCondition(u"テストコード"_qs, code))) {
-                app::_stClassTestInfo info;
+                classcontext::_stClassTestInfo info;
                 info.testCode = code;
                 info.termCode = at(slot, u"期コード"_qs).toInt();
                 info.grade = 3;
@@ -61,7 +61,7 @@ protected:
     void reread() { ASSERT_TRUE(store::MyXmlRWApp::ReleaseXML(classArchive(), u"class.xml"_qs)); }
 
     CTestSettings m_model;
-    app::CClassContext m_context;
+    classcontext::CClassContext m_context;
     QStringList m_units;
 };
 
@@ -124,7 +124,7 @@ TEST_F(UnitOpinionUpdate, SlotsOfTheTerms) {
 TEST_F(UnitOpinionUpdate, AMissingMasterStopsTheUpdate) {
     ASSERT_TRUE(classCursor().Delete(u"標準単元所見文"_qs, ofUnit(m_units[1])));
     m_context.screen().classSetting.grade = 7;
-    EXPECT_THROW(UpdateStandardSentences(m_context, kArithmetic, {}), store::CExceptionAppDb);
+    EXPECT_THROW(UpdateStandardSentences(m_context, kArithmetic, {}), classdata::CExceptionAppDb);
 }
 
 }  // namespace

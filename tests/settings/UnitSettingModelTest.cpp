@@ -1,13 +1,13 @@
 // The unit settings model: new unit codes, insert and move positions, deletion, the viewpoint rows stored with the
 // attitude viewpoint and 言語, and the reset and update from default units.
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "settings/UnitSettingModel.h"
 
 #include <gtest/gtest.h>
 
 using namespace settings;
-using app::_stClassUnit;
+using classcontext::_stClassUnit;
 
 namespace {
 
@@ -73,7 +73,7 @@ protected:
         return out;
     }
 
-    app::CClassContext m_context;
+    classcontext::CClassContext m_context;
     UnitSettingModel m_model;
 };
 

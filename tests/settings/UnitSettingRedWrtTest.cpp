@@ -1,5 +1,5 @@
 // The unit-list workbook dialog: which slot answers for a term, and what the file check lets the teacher choose.
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "gridloom/CGridloomBuilder.h"
 #include "settings/CUnitSettingRedWrt.h"
 #include "settings/TermSlotHasMakerTest.h"
@@ -23,17 +23,17 @@ constexpr int kArithmetic = 30;
 constexpr int kScience = 40;
 constexpr int kMusic = 70;
 
-app::_stClassTestSlot slot(int subject, int term, bool maker) {
+classcontext::_stClassTestSlot slot(int subject, int term, bool maker) {
     return {subject, term, maker, u"T"_qs};
 }
 
 // A three-term class with 国語 (self-made in term 2), 算数 (maker's tests only), 理科 (self-made, not assigned) and
 // 音楽 (self-made); the user is assigned 国語, 算数 and 音楽.
-void fillClass(app::CClassContext& context, int termDivision) {
+void fillClass(classcontext::CClassContext& context, int termDivision) {
     context.screen().classSetting.termDivision = termDivision;
     for (const auto& [code, name] : {std::pair{kJapanese, u"国語"_qs}, std::pair{kArithmetic, u"算数"_qs},
                                      std::pair{kScience, u"理科"_qs}, std::pair{kMusic, u"音楽"_qs}}) {
-        app::SubjectInfo subject;
+        classcontext::SubjectInfo subject;
         subject.subjectCode = code;
         subject.subjectName = name;
         context.screen().classSubjects.push_back(subject);
@@ -61,13 +61,14 @@ void check(settings::CUnitSettingRedWrt& dialog, int id) {
 }  // namespace
 
 TEST(TermSlotHasMakerTest, WhichSlotAnswersForATerm) {
-    const std::vector<app::_stClassTestSlot> everyTerm = {slot(1, 0, true)};
-    const std::vector<app::_stClassTestSlot> perTerm = {slot(1, 1, true), slot(1, 2, false), slot(1, 3, true)};
-    const std::vector<app::_stClassTestSlot> makerFirst = {slot(1, 1, true), slot(1, 2, true), slot(1, 3, false)};
-    const std::vector<app::_stClassTestSlot> halves = {slot(1, 4, false), slot(1, 5, true)};
+    const std::vector<classcontext::_stClassTestSlot> everyTerm = {slot(1, 0, true)};
+    const std::vector<classcontext::_stClassTestSlot> perTerm = {slot(1, 1, true), slot(1, 2, false), slot(1, 3, true)};
+    const std::vector<classcontext::_stClassTestSlot> makerFirst = {slot(1, 1, true), slot(1, 2, true),
+                                                                    slot(1, 3, false)};
+    const std::vector<classcontext::_stClassTestSlot> halves = {slot(1, 4, false), slot(1, 5, true)};
     const struct {
         const char* what;
-        const std::vector<app::_stClassTestSlot>* testSlots;
+        const std::vector<classcontext::_stClassTestSlot>* testSlots;
         bool twoTerms;
         int term;
         int wanted;
@@ -90,7 +91,7 @@ TEST(TermSlotHasMakerTest, WhichSlotAnswersForATerm) {
 }
 
 TEST(UnitSettingRedWrt, TheFileCheckEnablesTheSubjectsThatMayBeRead) {
-    app::CClassContext context;
+    classcontext::CClassContext context;
     fillClass(context, kThreeTerms);
     TempFolder files;
     const QString path = files.file(u"units.xlsx"_qs);
@@ -136,7 +137,7 @@ TEST(UnitSettingRedWrt, TheFileCheckEnablesTheSubjectsThatMayBeRead) {
 }
 
 TEST(UnitSettingRedWrt, TheExportModeOfATwoTermClass) {
-    app::CClassContext context;
+    classcontext::CClassContext context;
     fillClass(context, kTwoTerms);
     context.screen().classSetting.grade = 4;
     context.screen().classSetting.className = u"1"_qs;
@@ -158,7 +159,7 @@ TEST(UnitSettingRedWrt, TheExportModeOfATwoTermClass) {
     // The writer gets each checked subject with the flags of the checked term slots, and the path of the name.
     std::vector<settings::UnitListSubject> written;
     QString writtenPath;
-    settings::InstallUnitListWriter([&](platform::ui::Dialog&, const app::CClassContext&,
+    settings::InstallUnitListWriter([&](platform::ui::Dialog&, const classcontext::CClassContext&,
                                         const std::vector<settings::UnitListSubject>& subjects, const QString& path) {
         written = subjects;
         writtenPath = path;

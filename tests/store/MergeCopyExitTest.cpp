@@ -44,8 +44,8 @@ protected:
         return values.join(u',');
     }
     void loginAsMusicTeacher() {
-        app::GetConfig().setSpecialTeacherMode(true);
-        app::GetConfig().SetSpecialTeacherName(u"音楽 花子"_qs);
+        common::GetConfig().setSpecialTeacherMode(true);
+        common::GetConfig().SetSpecialTeacherName(u"音楽 花子"_qs);
     }
 };
 
@@ -63,15 +63,15 @@ TEST_F(MergeCopyExitTest, ASpecialSubjectTeacherSeesOnlyTheirOwnRows) {
     EXPECT_EQ(screenSetting(a), u"music"_qs);
     // In take-out mode too.
     resetStoreState();
-    app::runMode().takeOut = true;
+    common::runMode().takeOut = true;
     EXPECT_EQ(testCodes(a), (QStringList{u"S1"_qs, u"S2"_qs}));
 }
 
 TEST_F(MergeCopyExitTest, CasesWithoutAMerge) {
     const QString a = writeClassArchive();
-    app::runMode().takeOut = true;
+    common::runMode().takeOut = true;
     EXPECT_EQ(testCodes(a), (QStringList{u"A1"_qs, u"B1"_qs, u"C1"_qs}));
-    app::runMode().takeOut = false;
+    common::runMode().takeOut = false;
 
     const QString onlyClassTeacher = archive(u"class3_2.zip"_qs);
     QString mini = tests::kMiniClassXml;

@@ -289,8 +289,8 @@ TEST_F(SaveTest, SaveAllWritesSeveralDocumentsInOnePass) {
 }
 
 TEST_F(SaveTest, ASpecialSubjectTeacherSavesIntoTheirOwnFile) {
-    app::GetConfig().setSpecialTeacherMode(true);
-    app::GetConfig().SetSpecialTeacherName(u"音楽 花子"_qs);
+    common::GetConfig().setSpecialTeacherMode(true);
+    common::GetConfig().SetSpecialTeacherName(u"音楽 花子"_qs);
     const QString classBefore = readEntry(m_archive, kClass);
     ASSERT_TRUE(
         MyXmlRWApp::Update(false, m_archive, kClass, u"//R_テスト設定[@テストコード=\"S1\"]"_qs, u"満点"_qs, 30));
@@ -299,7 +299,7 @@ TEST_F(SaveTest, ASpecialSubjectTeacherSavesIntoTheirOwnFile) {
     EXPECT_TRUE(readEntry(m_archive, u"class_s_3.xml"_qs).contains(u"<満点>30</満点>"_qs));
 
     // A teacher the class list does not know is refused, not saved into "class_s_-1.xml".
-    app::GetConfig().SetSpecialTeacherName(u"誰か"_qs);
+    common::GetConfig().SetSpecialTeacherName(u"誰か"_qs);
     const QByteArray before = readFile(m_archive);
     EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), -1);
     EXPECT_EQ(readFile(m_archive), before);

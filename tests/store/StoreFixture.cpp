@@ -67,29 +67,29 @@ QString fromUtf16Document(const QByteArray& bytes) {
 void StoreTest::SetUp() {
     qputenv("XDG_DATA_HOME", QFile::encodeName(appDataFolder()));
     platform::fs::overrideProgramFolder(m_program.path());
-    app::runMode() = app::RunMode{};
+    common::runMode() = common::RunMode{};
     QDir().mkpath(dataFolder());
     QDir().mkpath(appDataFolder());
     configure(false);
-    app::GetConfig().setSpecialTeacherMode(false);
-    app::GetConfig().SetSpecialTeacherName({});
+    common::GetConfig().setSpecialTeacherMode(false);
+    common::GetConfig().SetSpecialTeacherName({});
     store::resetStoreState();
 }
 
 void StoreTest::TearDown() {
     store::resetStoreState();
-    app::GetConfig().setSpecialTeacherMode(false);
-    app::GetConfig().SetSpecialTeacherName({});
+    common::GetConfig().setSpecialTeacherMode(false);
+    common::GetConfig().SetSpecialTeacherName({});
     platform::fs::overrideProgramFolder({});
-    app::runMode() = app::RunMode{};
-    app::GetConfig().Load();
+    common::runMode() = common::RunMode{};
+    common::GetConfig().Load();
 }
 
 void StoreTest::configure(bool localCopies) {
     m_program.write(u"config.ini"_qs, "[FILE_PATH]\nDATA_FILE_PATH=" + m_program.file(u"data"_qs).toUtf8() +
                                           "\nNORMAL_FLG=" + (localCopies ? "1" : "0") +
                                           "\n[ARCHIVE]\nPASSWORD=" + kTestPassword.toUtf8() + "\n");
-    app::GetConfig().Load();
+    common::GetConfig().Load();
 }
 
 void StoreTest::writeArchive(const QString& archive, const std::map<QString, QString>& documents) {

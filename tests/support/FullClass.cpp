@@ -2,8 +2,8 @@
 
 #include "accounts/CDbClassCreate.h"
 #include "accounts/ClassListLoaders.h"
-#include "app/CClassContext.h"
-#include "app/ClassContextLoaders.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/ClassContextLoaders.h"
 #include "classdata/CDbNameList.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
@@ -84,12 +84,12 @@ struct Unit {
     int subject = 0;
     std::vector<ScoredViewpoint> parts;  // the scored viewpoints
     bool attitude = false;               // the unit has its attitude viewpoint
-    store::EvaluationThresholds attitudeThresholds;
+    classdata::EvaluationThresholds attitudeThresholds;
 };
 
 struct Item {
     int code = 0;
-    store::EvaluationThresholds thresholds;
+    classdata::EvaluationThresholds thresholds;
 };
 
 // Reads back what class creation wrote: the used units with their scored parts and attitude viewpoint, and the
@@ -113,8 +113,8 @@ void readClass(store::XmlTableCursor& c, std::vector<Unit>& units, std::map<int,
             }
             Unit& u = units[unit->second];
             const QString name = c.GetStringAt(11);
-            if (name == QString::fromUtf16(store::kAttitudeViewpoint) ||
-                name == QString::fromUtf16(store::kEnglishAttitudeViewpoint)) {
+            if (name == QString::fromUtf16(classdata::kAttitudeViewpoint) ||
+                name == QString::fromUtf16(classdata::kEnglishAttitudeViewpoint)) {
                 u.attitude = true;
                 u.attitudeThresholds = {c.GetIntAt(4), c.GetIntAt(5), c.GetIntAt(6), c.GetIntAt(7)};
             } else if (c.GetIntAt(8) > 0) {
@@ -153,7 +153,7 @@ const QString kAttitudeItemTable = u"単元別関意態"_qs;
 const QString kAttitudeTotalTable = u"単元別関意態総評価"_qs;
 
 // A mark near the pupil's level: A, B, C and, with five steps, D and E.
-QString markFor(int level, SplitMix& random, store::EvaluationSteps steps) {
+QString markFor(int level, SplitMix& random, classdata::EvaluationSteps steps) {
     const int marks = static_cast<int>(steps);
     // level is 0 (weakest) to 99 (strongest).
     int index = (99 - level) * marks / 100 + random.below(3) - 1;
@@ -183,8 +183,8 @@ FullClassFolder::FullClassFolder() {
     }
     file.close();
     platform::fs::overrideProgramFolder(m_program.path());
-    app::runMode() = app::RunMode{};
-    app::GetConfig().Load();
+    common::runMode() = common::RunMode{};
+    common::GetConfig().Load();
     store::resetStoreState();
     QDir().mkpath(dataFolder());
     for (const QString& name : {u"BaseXML.zip"_qs, u"ClassXMLTemp.zip"_qs, u"ConfigXML.zip"_qs}) {
@@ -195,20 +195,20 @@ FullClassFolder::FullClassFolder() {
         }
         QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
-    app::InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
+    classcontext::InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
     m_ready = true;
 }
 
 FullClassFolder::~FullClassFolder() {
-    app::InstallClassContextLoaders(nullptr);
+    classcontext::InstallClassContextLoaders(nullptr);
     store::resetStoreState();
     platform::fs::overrideProgramFolder({});
-    app::runMode() = app::RunMode{};
-    app::GetConfig().Load();
+    common::runMode() = common::RunMode{};
+    common::GetConfig().Load();
 }
 
 QString FullClassFolder::dataFolder() const {
-    return app::GetConfig().dataPaths().dataFolder;
+    return common::GetConfig().dataPaths().dataFolder;
 }
 
 bool FullClassFolder::fail(const QString& why) {
@@ -220,14 +220,14 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
     if (!m_ready) {
         return std::nullopt;
     }
-    const store::EvaluationSteps steps = store::EvaluationStepsOf(options.evaluationLevels);
+    const classdata::EvaluationSteps steps = classdata::EvaluationStepsOf(options.evaluationLevels);
     SplitMix random(options.seed);
 
     // ---- the class, by the class-creation service: a yearly test of every subject that has one
     settings::CTestSettings model;
     try {
         model.LoadForNewClass(options.grade);
-    } catch (const store::CExceptionAppDb&) {
+    } catch (const classdata::CExceptionAppDb&) {
         fail(u"the master cannot be read"_qs);
         return std::nullopt;
     }
@@ -270,11 +270,11 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
     made.archive = record.newArchivePath;
 
     // ---- the roster, by the roster service
-    app::CClassContext context;
+    classcontext::CClassContext context;
     context.SetArchivePath(made.archive);
-    std::vector<app::_stPupilInfo> pupils;
+    std::vector<classcontext::_stPupilInfo> pupils;
     for (int i = 0; i < options.pupils; ++i) {
-        app::_stPupilInfo p;
+        classcontext::_stPupilInfo p;
         p.pupilId = -1;
         p.attendanceNo = i + 1;
         p.entryOrder = i + 1;
@@ -286,7 +286,7 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
         pupils.push_back(p);
     }
     {
-        store::CDbNameList roster(&context);
+        classdata::CDbNameList roster(&context);
         if (!roster.Save(pupils)) {
             fail(u"the roster was not saved"_qs);
             return std::nullopt;
@@ -296,7 +296,7 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
 
     // ---- a year of scores, attitude evaluations and absences
     store::XmlTableCursor c;
-    if (!store::OpenDocument(c, made.archive, kClassXml)) {
+    if (!classdata::OpenDocument(c, made.archive, kClassXml)) {
         fail(u"the new class cannot be read"_qs);
         return std::nullopt;
     }
@@ -308,7 +308,7 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
     std::map<QString, std::vector<PendingRow>> rows;
     std::set<QString> scored;
     std::set<QString> evaluated;
-    for (const app::_stPupilInfo& pupil : pupils) {
+    for (const classcontext::_stPupilInfo& pupil : pupils) {
         // How well this pupil does, 0 to 99; each unit varies around it.
         const int ability = 35 + random.below(65);
         const QString id = n(pupil.pupilId);
@@ -347,9 +347,10 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
             int count = 0;
             for (const Item& item : items[unit.subject]) {
                 const QString mark = markFor(level, random, steps);
-                const store::EvaluationThresholds& t =
+                const classdata::EvaluationThresholds& t =
                     item.thresholds.a > 0 ? item.thresholds : unit.attitudeThresholds;
-                const int number = mark == u"A" ? store::kMarkANumber : store::EvaluationMarkValue(mark, t, steps);
+                const int number =
+                    mark == u"A" ? classdata::kMarkANumber : classdata::EvaluationMarkValue(mark, t, steps);
                 sum += number;
                 ++count;
                 PendingRow row;
@@ -370,11 +371,11 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
             int number = 0;
             if (count > 0) {
                 number = sum / count;
-                mark = store::EvaluationMarkFor(number, unit.attitudeThresholds, steps);
+                mark = classdata::EvaluationMarkFor(number, unit.attitudeThresholds, steps);
             } else {
                 mark = markFor(level, random, steps);
-                number = mark == u"A" ? store::kMarkANumber
-                                      : store::EvaluationMarkValue(mark, unit.attitudeThresholds, steps);
+                number = mark == u"A" ? classdata::kMarkANumber
+                                      : classdata::EvaluationMarkValue(mark, unit.attitudeThresholds, steps);
             }
             evaluated.insert(unit.code);
             PendingRow total;
@@ -440,7 +441,7 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
     return made;
 }
 
-bool FullClassFolder::OpenClass(app::CClassContext& context, const QString& archive) {
+bool FullClassFolder::OpenClass(classcontext::CClassContext& context, const QString& archive) {
     context.SetArchivePath(archive);
     context.ForgetRememberedUnit();
     if (!context.Reload(false)) {
@@ -452,7 +453,7 @@ bool FullClassFolder::OpenClass(app::CClassContext& context, const QString& arch
 bool FullClassFolder::LinkGradeTotal(const QString& ownArchive, const QString& ownClassName,
                                      const std::vector<std::pair<QString, QString>>& others) {
     store::XmlTableCursor c;
-    if (!store::OpenDocument(c, ownArchive, kClassXml)) {
+    if (!classdata::OpenDocument(c, ownArchive, kClassXml)) {
         return fail(u"the class cannot be read"_qs);
     }
     std::vector<std::tuple<QString, bool, QString>> rows = {{ownClassName, true, ownArchive}};

@@ -6,9 +6,11 @@
 #include <optional>
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 
 namespace tests {
 
@@ -69,7 +71,7 @@ public:
     // Opens the class into the context as a login does, through the program's class-context loaders (installed
     // while the folder lives, as the program installs them at start-up): archive path, settings, roster, subjects,
     // terms, units, items, criteria and tests. False when a loader could not read the class.
-    bool OpenClass(app::CClassContext& context, const QString& archive);
+    bool OpenClass(classcontext::CClassContext& context, const QString& archive);
 
     // Writes 学年集計設定 of the class at ownArchive: first its own row (自クラス), then one per other class in the
     // given order, all taking part, ランク from 1, 外部クラスDBファイル名 in the stored path style. Saved.

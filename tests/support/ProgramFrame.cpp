@@ -1,11 +1,11 @@
 #include "tests/support/ProgramFrame.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CShellState.h"
 #include "app/MainMenuServices.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "controls/CExButton.h"
 #include "platform/ui/ControlClasses.h"
@@ -25,11 +25,11 @@ std::unique_ptr<app::CMainFrame> MakeProgramFrame() {
             platform::ui::registerControlClass(name, platform::ui::createPlaceholderWindow);
         }
     }
-    app::InstallMainMenuServices(std::make_shared<app::ProgramMenuServices>());
+    app::InstallMainMenuServices(std::make_shared<program::ProgramMenuServices>());
     auto frame = std::make_unique<app::CMainFrame>();
     // As the program does: the data services find the open class through what is installed.
-    store::InstallOpenClassContext(&frame->ClassContext());
-    frame->InstallServices(app::MakeFrameServices());
+    classdata::InstallOpenClassContext(&frame->ClassContext());
+    frame->InstallServices(program::MakeFrameServices());
     if (!frame->Create()) {
         return nullptr;
     }
@@ -37,7 +37,7 @@ std::unique_ptr<app::CMainFrame> MakeProgramFrame() {
 }
 
 bool OpenClassInFrame(app::CMainFrame& frame, const QString& archive) {
-    app::CClassContext& context = frame.ClassContext();
+    classcontext::CClassContext& context = frame.ClassContext();
     context.SetArchivePath(archive);
     context.SetExternalWork(false);
     context.ForgetRememberedUnit();
@@ -72,7 +72,7 @@ void SettleEvents() {
 }
 
 void ForgetProgramFrameServices() {
-    store::InstallOpenClassContext(nullptr);
+    classdata::InstallOpenClassContext(nullptr);
     app::ClearScreenRegistry();
     app::InstallMainMenuServices(nullptr);
 }

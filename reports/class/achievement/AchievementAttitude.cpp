@@ -19,12 +19,12 @@ AttitudeMark markOf(int sum, int count, const Thresholds& thresholds, const Atti
     const int rate = (sum * 100) / (count * 100);
     QString mark;
     if (rate != -1) {
-        store::EvaluationThresholds t;
+        classdata::EvaluationThresholds t;
         const auto at = [&](size_t i) { return i < thresholds.size() ? thresholds[i] : 0; };
         t = {at(0), at(1), at(2), at(3)};
-        mark = store::EvaluationMarkFor(rate, t, criteria.steps());
+        mark = classdata::EvaluationMarkFor(rate, t, criteria.steps());
     }
-    const int level = store::EvaluationMarkLevel(mark, criteria.steps());
+    const int level = classdata::EvaluationMarkLevel(mark, criteria.steps());
     return {level > 0 ? level - 1 : criteria.levels() - 1, rate};
 }
 
@@ -53,14 +53,14 @@ void AchievementCalculator::ComputeAttitude(const AttitudeCriteria& criteria) {
             }
             const _SPersonalEvalPerUnit& evaluation = m_scores.unitAttitudes()[static_cast<size_t>(attitude)];
             // A text that is no mark of the class, or a unit without its attitude criteria, is no evaluation.
-            const store::EvaluationThresholds* values = criteria.Find(group.subject, used.unitCode);
+            const classdata::EvaluationThresholds* values = criteria.Find(group.subject, used.unitCode);
             if (evaluation.mark.isEmpty() || !values ||
-                store::EvaluationMarkLevel(evaluation.mark, criteria.steps()) == 0) {
+                classdata::EvaluationMarkLevel(evaluation.mark, criteria.steps()) == 0) {
                 continue;
             }
             const int value = evaluation.mark == u"A"
-                                  ? store::kMarkANumber
-                                  : store::EvaluationMarkValue(evaluation.mark, *values, criteria.steps());
+                                  ? classdata::kMarkANumber
+                                  : classdata::EvaluationMarkValue(evaluation.mark, *values, criteria.steps());
             result.attitudeSum += value;
             result.attitudeNumericSum += evaluation.numeric;
             ++result.attitudeCount;

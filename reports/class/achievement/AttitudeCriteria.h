@@ -7,9 +7,11 @@
 #include <map>
 #include <utility>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 
 namespace reports {
 
@@ -19,21 +21,21 @@ class ClassDataModel;
 // D values of the unit's attitude criteria row (関意態, in 英語 態度). Looked up once per class, not per pupil.
 class AttitudeCriteria {
 public:
-    explicit AttitudeCriteria(store::EvaluationSteps steps = store::EvaluationSteps::Three) : m_steps(steps) {}
+    explicit AttitudeCriteria(classdata::EvaluationSteps steps = classdata::EvaluationSteps::Three) : m_steps(steps) {}
 
     // The criteria of every used unit of the model, as the class context holds them.
-    static AttitudeCriteria Of(const app::CClassContext& context, const ClassDataModel& model);
+    static AttitudeCriteria Of(const classcontext::CClassContext& context, const ClassDataModel& model);
 
-    void Set(int subject, const QString& unitCode, const store::EvaluationThresholds& thresholds);
+    void Set(int subject, const QString& unitCode, const classdata::EvaluationThresholds& thresholds);
     // Null when the unit has no attitude criteria row.
-    const store::EvaluationThresholds* Find(int subject, const QString& unitCode) const;
+    const classdata::EvaluationThresholds* Find(int subject, const QString& unitCode) const;
 
-    store::EvaluationSteps steps() const { return m_steps; }
+    classdata::EvaluationSteps steps() const { return m_steps; }
     int levels() const { return static_cast<int>(m_steps); }
 
 private:
-    store::EvaluationSteps m_steps;
-    std::map<std::pair<int, QString>, store::EvaluationThresholds> m_byUnit;
+    classdata::EvaluationSteps m_steps;
+    std::map<std::pair<int, QString>, classdata::EvaluationThresholds> m_byUnit;
 };
 
 }  // namespace reports

@@ -1,6 +1,6 @@
 #include "reports/class/achievement/CClsRepAchievementBean.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 
 namespace reports {
 
@@ -14,7 +14,7 @@ int lookup(const Map& map, const Key& key) {
 
 }  // namespace
 
-CClsRepAchievementBean::CClsRepAchievementBean(const app::CClassContext& context, bool absenceFlag)
+CClsRepAchievementBean::CClsRepAchievementBean(const classcontext::CClassContext& context, bool absenceFlag)
     : CClsRepAchievementBean(context.screen().classSetting.className, context.archivePath(), absenceFlag) {}
 
 CClsRepAchievementBean::CClsRepAchievementBean(const QString& className, const QString& archivePath, bool absenceFlag)

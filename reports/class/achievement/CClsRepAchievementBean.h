@@ -12,9 +12,11 @@
 #include <unordered_map>
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 
 namespace reports {
 
@@ -94,7 +96,7 @@ struct _stClassResults {
 class CClsRepAchievementBean {
 public:
     // The open class of the context: its archive and 組.
-    CClsRepAchievementBean(const app::CClassContext& context, bool absenceFlag);
+    CClsRepAchievementBean(const classcontext::CClassContext& context, bool absenceFlag);
     // Another class of the grade total.
     CClsRepAchievementBean(const QString& className, const QString& archivePath, bool absenceFlag);
     virtual ~CClsRepAchievementBean() = default;

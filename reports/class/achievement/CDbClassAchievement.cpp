@@ -1,6 +1,6 @@
 #include "reports/class/achievement/CDbClassAchievement.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "reports/class/achievement/AchievementNotices.h"
@@ -23,7 +23,7 @@ template <typename Steps>
 void preparing(std::uint64_t& stamp, Steps steps) {
     try {
         steps();
-    } catch (const store::CExceptionAppDb&) {
+    } catch (const classdata::CExceptionAppDb&) {
         stamp = 0;
         throw;
     }
@@ -38,9 +38,9 @@ QString EvaluationMarkText(int level) {
     return QString(QChar(kMarks[static_cast<size_t>(level)]));
 }
 
-CDbClassAchievement::CDbClassAchievement(bool absentCountsAsZero, app::CClassContext* context)
+CDbClassAchievement::CDbClassAchievement(bool absentCountsAsZero, classcontext::CClassContext* context)
     : m_absenceFlag(absentCountsAsZero),
-      m_context(context ? context : store::OpenClassContext()),
+      m_context(context ? context : classdata::OpenClassContext()),
       m_gradeTotals(absentCountsAsZero),
       m_screenIds(kOwnScreens.begin(), kOwnScreens.end()) {
     if (m_context) {
@@ -49,10 +49,10 @@ CDbClassAchievement::CDbClassAchievement(bool absentCountsAsZero, app::CClassCon
     }
 }
 
-app::CClassContext& CDbClassAchievement::context() const {
+classcontext::CClassContext& CDbClassAchievement::context() const {
     if (!m_context) {
         TellAchievementMessage(QString::fromUtf16(kDatabaseOpenFailedMessage));
-        throw store::CExceptionAppDb{.logoutTold = true};
+        throw classdata::CExceptionAppDb{.logoutTold = true};
     }
     return *m_context;
 }

@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 
 namespace reports {
 
@@ -36,7 +38,7 @@ QString EvaluationMarkText(int level);
 class CDbClassAchievement {
 public:
     // Works on the class the context holds (by default the main frame's), whose 組 and 学年 it keeps.
-    explicit CDbClassAchievement(bool absentCountsAsZero, app::CClassContext* context = nullptr);
+    explicit CDbClassAchievement(bool absentCountsAsZero, classcontext::CClassContext* context = nullptr);
     CDbClassAchievement(const CDbClassAchievement&) = delete;
     CDbClassAchievement& operator=(const CDbClassAchievement&) = delete;
 
@@ -114,7 +116,7 @@ public:
     int scoreLoads() const { return m_scoreLoads; }
 
 private:
-    app::CClassContext& context() const;
+    classcontext::CClassContext& context() const;
     void aggregateOwnClass();
     void loadOwnScoresIfNeeded();
     void rankPupilList();
@@ -122,7 +124,7 @@ private:
     void failScores(int beanIndex);
 
     bool m_absenceFlag;
-    app::CClassContext* m_context;
+    classcontext::CClassContext* m_context;
     GradeTotalBuilder m_gradeTotals;
     std::vector<CClsRepAchievementBean> m_beans;
     ClassDataModel m_model;

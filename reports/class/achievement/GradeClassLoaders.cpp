@@ -1,6 +1,6 @@
 // The cache's loaders of the grade total: which classes take part, and each class read again when its archive
 // changed.
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "platform/fs/FileVersion.h"
@@ -16,9 +16,9 @@ using namespace classxml;
 
 void CDbClassAchievement::LoadGradeTotalSettings() {
     store::XmlTableCursor c;
-    if (!store::OpenDocument(c, context().archivePath(), kDocument) || !c.Select(kGradeTotalTable, kTakingPart)) {
+    if (!classdata::OpenDocument(c, context().archivePath(), kDocument) || !c.Select(kGradeTotalTable, kTakingPart)) {
         TellAchievementMessage(QString::fromUtf16(kDatabaseOpenFailedMessage));
-        throw store::CExceptionAppDb{.logoutTold = true};
+        throw classdata::CExceptionAppDb{.logoutTold = true};
     }
     c.Sort({kRankField});
     std::vector<_stGradeClassEntry> classes;

@@ -1,6 +1,6 @@
 // The cache's loaders of the open class's settings: the model and the list of term-end viewpoints. Tables are read
 // in fast mode by the fields' positions; each is selected whole and filtered here.
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "reports/class/achievement/AchievementNames.h"
@@ -30,7 +30,7 @@ std::uint64_t nextLoadStamp() {
 
 [[noreturn]] void giveUp(const char16_t* message) {
     TellAchievementMessage(QString::fromUtf16(message));
-    throw store::CExceptionAppDb{.logoutTold = QStringView(message) == QStringView(kDatabaseOpenFailedMessage)};
+    throw classdata::CExceptionAppDb{.logoutTold = QStringView(message) == QStringView(kDatabaseOpenFailedMessage)};
 }
 
 bool isAttitudeName(const QString& name) {
@@ -64,10 +64,10 @@ void CDbClassAchievement::LoadClassDataModel() {
     m_loadStamp = 0;
     // The viewpoint list belongs to the model it was read with.
     m_viewpointListLoaded = false;
-    const app::CClassContext& ctx = context();
+    const classcontext::CClassContext& ctx = context();
     const bool threeTerms = ctx.screen().classSetting.termDivision == 3;
     store::XmlTableCursor c;
-    if (!store::OpenDocument(c, ctx.archivePath(), kDocument)) {
+    if (!classdata::OpenDocument(c, ctx.archivePath(), kDocument)) {
         giveUp(kDatabaseOpenFailedMessage);
     }
     ++m_classDataLoads;
@@ -203,9 +203,9 @@ void CDbClassAchievement::LoadClassDataModel() {
 }
 
 void CDbClassAchievement::LoadViewpointList() {
-    const app::CClassContext& ctx = context();
+    const classcontext::CClassContext& ctx = context();
     store::XmlTableCursor c;
-    if (!store::OpenDocument(c, ctx.archivePath(), kDocument) || !c.Select(kViewpointKindTable, {}, true)) {
+    if (!classdata::OpenDocument(c, ctx.archivePath(), kDocument) || !c.Select(kViewpointKindTable, {}, true)) {
         giveUp(kUnrecoverableMessage);
     }
     const int usage = kKindFirstGradeUsage + ctx.screen().classSetting.grade - 1;

@@ -1,5 +1,5 @@
 // The cache's loaders of a class's pupils: tally range, roster, scores, absences and attitude evaluations.
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "reports/class/achievement/AchievementNames.h"
@@ -26,7 +26,7 @@ struct RangeUnit {
 
 // The class's "class.xml" is the bean's: it opens and holds exactly one class setting of the bean's 組.
 bool acceptClass(store::XmlTableCursor& c, const QString& archive, const QString& className) {
-    if (!store::OpenDocument(c, archive, kDocument) || !c.Select(kClassSettingTable)) {
+    if (!classdata::OpenDocument(c, archive, kDocument) || !c.Select(kClassSettingTable)) {
         return false;
     }
     int rows = 0;
@@ -44,7 +44,7 @@ void CDbClassAchievement::failScores(int beanIndex) {
     m_beans[static_cast<size_t>(beanIndex)].dataAvailable = false;
     if (beanIndex == 0) {
         TellAchievementMessage(QString::fromUtf16(kDatabaseOpenFailedMessage));
-        throw store::CExceptionAppDb{.logoutTold = true};
+        throw classdata::CExceptionAppDb{.logoutTold = true};
     }
     TellAchievementMessage(QString::fromUtf16(kOtherClassUnreadableMessage));
 }
@@ -172,12 +172,13 @@ void CDbClassAchievement::LoadOverallEvaluations(int beanIndex) {
         return;
     }
     CClsRepAchievementBean& bean = m_beans[static_cast<size_t>(beanIndex)];
-    const app::CClassContext& ctx = context();
+    const classcontext::CClassContext& ctx = context();
     store::XmlTableCursor c;
-    if (!store::OpenDocument(c, ctx.archivePath(), kDocument) || !c.Select(kUnitOverallTable, kMarkedOverall, true)) {
+    if (!classdata::OpenDocument(c, ctx.archivePath(), kDocument) ||
+        !c.Select(kUnitOverallTable, kMarkedOverall, true)) {
         bean.dataAvailable = false;
         TellAchievementMessage(QString::fromUtf16(kDatabaseOpenFailedMessage));
-        throw store::CExceptionAppDb{.logoutTold = true};
+        throw classdata::CExceptionAppDb{.logoutTold = true};
     }
     std::map<int, std::vector<_SPersonalEvalPerUnit>> evaluationsOf;
     for (; c.HasRow(); c.MoveNext()) {
@@ -185,7 +186,7 @@ void CDbClassAchievement::LoadOverallEvaluations(int beanIndex) {
                                                                c.GetStringAt(kOverallMark).left(kMarkLength),
                                                                c.GetIntByTag(kOverallNumberField)});
     }
-    for (const app::_stPupilInfo* pupil : ctx.roster().ActivePupils()) {
+    for (const classcontext::_stPupilInfo* pupil : ctx.roster().ActivePupils()) {
         const auto rows = evaluationsOf.find(pupil->pupilId);
         if (rows == evaluationsOf.end()) {
             continue;

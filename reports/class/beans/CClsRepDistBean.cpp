@@ -1,6 +1,6 @@
 #include "reports/class/beans/CClsRepDistBean.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
@@ -36,7 +36,7 @@ bool inList(const List& list, int index) {
 
 }  // namespace
 
-CClsRepDistBean::CClsRepDistBean(app::CClassContext& context) : CRepBaseBean(context) {}
+CClsRepDistBean::CClsRepDistBean(classcontext::CClassContext& context) : CRepBaseBean(context) {}
 
 void CClsRepDistBean::AddSubject(const _stRepSubject& subject) {
     if (subject.flag) {
@@ -60,7 +60,7 @@ void CClsRepDistBean::Init() {
     FillUnits();
     LoadViewpoints();
     FillViewpoints();
-    const int remembered = context().screen().values.Number(app::kRowDistributionViewpoint);
+    const int remembered = context().screen().values.Number(classcontext::kRowDistributionViewpoint);
     m_viewpointIndex = inList(m_viewpoints, remembered) ? remembered : 0;
 }
 
@@ -102,7 +102,7 @@ _stDistTermUnits& CClsRepDistBean::FindTermUnits(int subject, int term) {
 void CClsRepDistBean::LoadUnits() {
     store::XmlTableCursor c;
     if (!c.Open(context().archivePath(), kDocument) || !c.Select(kUnitTable, {}, true)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     const bool threeTerms = context().screen().classSetting.termDivision == 3;
     std::vector<LoadedUnit> loaded;
@@ -127,7 +127,7 @@ void CClsRepDistBean::LoadUnits() {
 void CClsRepDistBean::LoadViewpoints() {
     store::XmlTableCursor c;
     if (!c.Open(context().archivePath(), kDocument) || !c.Select(kViewpointKindTable)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     const int grade = context().screen().classSetting.grade;
     const QString gradeField = u"使用区分%1年"_qs.arg(grade >= 1 && grade < kLastGradeField ? grade : kLastGradeField);

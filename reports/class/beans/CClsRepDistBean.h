@@ -42,7 +42,7 @@ enum DistributionMode { kDistByUnit = 0, kDistByViewpoint = 1, kDistOverall = 2 
 // viewpoint. The header's item index and key name the chosen unit.
 class CClsRepDistBean : public CRepBaseBean {
 public:
-    explicit CClsRepDistBean(app::CClassContext& context);
+    explicit CClsRepDistBean(classcontext::CClassContext& context);
 
     // Keeps only subjects tested with published tests.
     void AddSubject(const _stRepSubject& subject) override;

@@ -1,6 +1,6 @@
 #include "reports/class/beans/CClsRepPointBean.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "evaluation/EvaluationDisplayMarks.h"
 #include "records/data/UnitDataCache.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
@@ -75,18 +75,18 @@ QString TermColumnLabel(int periodCode) {
     }
 }
 
-CClsRepPointBean::CClsRepPointBean(app::CClassContext& context) : CRepBaseBean(context) {}
+CClsRepPointBean::CClsRepPointBean(classcontext::CClassContext& context) : CRepBaseBean(context) {}
 
 void CClsRepPointBean::Init(evaluation::CGuideRepEvaluationMgr* manager) {
-    const app::ScreenSettingValues& v = context().screen().values;
-    attitudeOption = v.Flag(app::kRowPointAttitude);
-    scoreDisplay = v.Number(app::kRowPointScoreDisplay);
-    order = v.Number(app::kRowPointOrder);
-    viewpointChoice = v.Number(app::kRowPointViewpoint);
-    unitScoresShown = v.Flag(app::kRowPointUnitScores);
-    totalsShown = v.Flag(app::kRowPointTotals);
-    ratesShown = v.Flag(app::kRowPointRates);
-    marksShown = v.Flag(app::kRowPointMarks);
+    const classcontext::ScreenSettingValues& v = context().screen().values;
+    attitudeOption = v.Flag(classcontext::kRowPointAttitude);
+    scoreDisplay = v.Number(classcontext::kRowPointScoreDisplay);
+    order = v.Number(classcontext::kRowPointOrder);
+    viewpointChoice = v.Number(classcontext::kRowPointViewpoint);
+    unitScoresShown = v.Flag(classcontext::kRowPointUnitScores);
+    totalsShown = v.Flag(classcontext::kRowPointTotals);
+    ratesShown = v.Flag(classcontext::kRowPointRates);
+    marksShown = v.Flag(classcontext::kRowPointMarks);
     LoadTerms();
     LoadSubjects();
     if (manager) {
@@ -114,7 +114,7 @@ QString CClsRepPointBean::SubjectCaption(const _stRepSubject& subject, const QSt
     } else {
         caption = u'【' + subject.name;
     }
-    const app::_stClassSetting& setting = context().screen().classSetting;
+    const classcontext::_stClassSetting& setting = context().screen().classSetting;
     return caption + u"】　"_qs + periodName + u"　　"_qs + number(setting.grade) + u'年' + setting.className + u'組';
 }
 

@@ -19,7 +19,7 @@ struct _stViewpointTermResult;
 // lines and the pupils per level. The screen's report definition owns the output objects.
 class CClsRepPointBean : public CRepBaseBean {
 public:
-    explicit CClsRepPointBean(app::CClassContext& context);
+    explicit CClsRepPointBean(classcontext::CClassContext& context);
 
     // The options the class context keeps, the terms and subjects (may throw store::CExceptionAppDb) and the
     // display marks.

@@ -1,6 +1,6 @@
 #include "reports/class/beans/CClsRepPointTableBean.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/EvaluationMarks.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
@@ -61,7 +61,7 @@ int YearAttitudeGrade(const _stSubjectYearResult& result, bool threeLevels) {
     return threeLevels ? result.attitudeLevel : GradeOfRate(result.attitudeRate);
 }
 
-CClsRepPointTableBean::CClsRepPointTableBean(app::CClassContext& context) : CRepBaseBean(context) {}
+CClsRepPointTableBean::CClsRepPointTableBean(classcontext::CClassContext& context) : CRepBaseBean(context) {}
 
 void CClsRepPointTableBean::LoadPupils() {
     if (!m_data) {
@@ -70,7 +70,7 @@ void CClsRepPointTableBean::LoadPupils() {
     m_data->pupils.clear();
     store::XmlTableCursor c;
     if (!c.Open(context().archivePath(), kDocument) || !c.Select(kRosterTable, kListedPupils)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     c.SortByKeys({{store::SortKind::Number, kAttendanceField}});
     for (; c.HasRow(); c.MoveNext()) {
@@ -88,7 +88,7 @@ void CClsRepPointTableBean::LoadSubjectViewpoints() {
     store::XmlTableCursor viewpoints;
     if (!subjects.Open(archive, kDocument) || !viewpoints.Open(archive, kDocument) ||
         !subjects.Select(kSubjectKindsTable) || !viewpoints.Select(kViewpointKindTable)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     subjects.SortByKeys({{store::SortKind::Number, kRankField}});
     viewpoints.SortByKeys({{store::SortKind::Number, kRankField}});
@@ -127,7 +127,7 @@ std::map<int, int> CClsRepPointTableBean::pupilGrades(const AchievementCalculato
                                                       bool threeLevels) const {
     std::map<int, int> grades;
     for (const _stPointTableSubject& subject : m_data->subjects) {
-        const QString attitudeName = store::AttitudeViewpointNameOf(subject.code);
+        const QString attitudeName = classdata::AttitudeViewpointNameOf(subject.code);
         for (const _stPointTableViewpoint& viewpoint : subject.viewpoints) {
             int grade = kNoGrade;
             const int v = calc.FindViewpointTermResult(subject.code, termCode, viewpoint.code);
@@ -156,7 +156,7 @@ void CClsRepPointTableBean::Build() {
         return;
     }
     m_grades->clear();
-    const app::_stClassSetting& setting = context().screen().classSetting;
+    const classcontext::_stClassSetting& setting = context().screen().classSetting;
     const bool year = header().periodMode == 0;
     const int termIndex = currentTermIndex();
     const bool termValid = termIndex >= 0 && termIndex < static_cast<int>(terms().size());

@@ -16,7 +16,7 @@ struct _stSubjectYearResult;
 // definition owns the output objects.
 class CClsRepPointTableBean : public CRepBaseBean {
 public:
-    explicit CClsRepPointTableBean(app::CClassContext& context);
+    explicit CClsRepPointTableBean(classcontext::CClassContext& context);
 
     // The achievement cache prepared for class reports.
     void SetAchievementCache(const CDbClassAchievement* cache) { m_cache = cache; }

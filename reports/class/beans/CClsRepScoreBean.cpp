@@ -1,6 +1,6 @@
 #include "reports/class/beans/CClsRepScoreBean.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/SaveWritten.h"
@@ -54,15 +54,15 @@ bool isAttitudeName(const QString& name) {
 
 }  // namespace
 
-CClsRepScoreBean::CClsRepScoreBean(app::CClassContext& context) : CRepBaseBean(context) {}
+CClsRepScoreBean::CClsRepScoreBean(classcontext::CClassContext& context) : CRepBaseBean(context) {}
 
 void CClsRepScoreBean::Init(evaluation::CGuideRepEvaluationMgr* manager) {
-    const app::ScreenSettingValues& v = context().screen().values;
-    showMarks = v.Number(app::kRowScoreShowMarks) == 1;
-    pupilOrder = v.Number(app::kRowScorePupilOrder);
-    viewpointsOnTop = v.Flag(app::kRowScoreViewpointsOnTop);
+    const classcontext::ScreenSettingValues& v = context().screen().values;
+    showMarks = v.Number(classcontext::kRowScoreShowMarks) == 1;
+    pupilOrder = v.Number(classcontext::kRowScorePupilOrder);
+    viewpointsOnTop = v.Flag(classcontext::kRowScoreViewpointsOnTop);
     LoadScoreListSubjectColumns();
-    showGradeTally = v.Flag(app::kRowScoreGradeTally);
+    showGradeTally = v.Flag(classcontext::kRowScoreGradeTally);
     if (manager) {
         evaluation::LoadEvaluationMarks(*manager);
     }
@@ -72,8 +72,9 @@ void CClsRepScoreBean::LoadScoreListSubjectColumns() {
     store::XmlTableCursor c;
     const QString printVariants =
         u"[@%1!=\"%2\"][@%1!=\"%3\"]"_qs.arg(kSubjectCodeField).arg(kPrintJapanese).arg(kPrintArithmetic);
-    if (!store::OpenDocument(c, context().archivePath(), kDocument) || !c.Select(kSubjectKindsTable, printVariants)) {
-        throw store::CExceptionAppDb{};
+    if (!classdata::OpenDocument(c, context().archivePath(), kDocument) ||
+        !c.Select(kSubjectKindsTable, printVariants)) {
+        throw classdata::CExceptionAppDb{};
     }
     c.SortByKeys({{store::SortKind::Number, kRankField}});
     const int grade = context().screen().classSetting.grade;
@@ -85,17 +86,17 @@ void CClsRepScoreBean::LoadScoreListSubjectColumns() {
                         c.GetString(kSubjectNameField).left(kColumnNameLength)};
     }
     // The grade's usage gives the first choice only; afterwards the teacher's stored choice wins.
-    app::ScreenSettingValues& v = context().screen().values;
-    const bool stored = v.Flag(app::kRowScoreSubjectFlagsSet);
+    classcontext::ScreenSettingValues& v = context().screen().values;
+    const bool stored = v.Flag(classcontext::kRowScoreSubjectFlagsSet);
     for (size_t i = 0; i < m_columns.size(); ++i) {
-        const int row = app::kRowScoreSubjectShown + static_cast<int>(i);
+        const int row = classcontext::kRowScoreSubjectShown + static_cast<int>(i);
         if (stored) {
             m_columns[i].shown = v.Flag(row);
         } else {
             v.SetFlag(row, m_columns[i].shown);
         }
     }
-    v.SetFlag(app::kRowScoreSubjectFlagsSet, true);
+    v.SetFlag(classcontext::kRowScoreSubjectFlagsSet, true);
 }
 
 std::vector<int> CClsRepScoreBean::PeriodCodes() const {
@@ -111,7 +112,7 @@ std::vector<int> CClsRepScoreBean::PeriodCodes() const {
 
 std::vector<CClsRepScoreBean::MatchedSubject> CClsRepScoreBean::matchSubjects() const {
     std::vector<std::pair<int, QString>> subjects;
-    for (const app::SubjectInfo& s : context().screen().classSubjects) {
+    for (const classcontext::SubjectInfo& s : context().screen().classSubjects) {
         subjects.emplace_back(s.subjectCode, s.subjectName);
     }
     for (const FallbackSubject& f : kFallbackSubjects) {
@@ -177,7 +178,7 @@ QString CClsRepScoreBean::cellText(const AchievementCalculator& calculator, int 
         if (period == kYearCode) {
             const int code = column.code == kFirstAttitudeViewpoint ? kYearAttitudeViewpoint : column.code;
             const QString mark = m_termResults.GetMark(pupilId, subject, kYearCode, code);
-            return mark == QStringView(store::kNoMark) ? QString() : DisplayMarkOfMark(&manager, mark);
+            return mark == QStringView(classdata::kNoMark) ? QString() : DisplayMarkOfMark(&manager, mark);
         }
         const int at = calculator.FindSubjectTermResult(subject, period);
         return AttitudeTermText(at >= 0 ? &calculator.termResults()[static_cast<size_t>(at)] : nullptr, showMarks,
@@ -240,8 +241,8 @@ void CClsRepScoreBean::Build(evaluation::CGuideRepEvaluationMgr& manager) {
     const std::vector<int> periods = PeriodCodes();
     for (const int code : periods) {
         const auto& terms = context().screen().fullTerms;
-        const auto term =
-            std::find_if(terms.begin(), terms.end(), [&](const app::_stTermInfo& t) { return t.termCode == code; });
+        const auto term = std::find_if(terms.begin(), terms.end(),
+                                       [&](const classcontext::_stTermInfo& t) { return t.termCode == code; });
         m_layout->periodInitials.push_back(term != terms.end() ? term->termName.left(1) : QString());
     }
 
@@ -312,8 +313,8 @@ void CClsRepScoreBean::Build(evaluation::CGuideRepEvaluationMgr& manager) {
 
 void CClsRepScoreBean::LoadSupportLinkOrder() {
     store::XmlTableCursor c;
-    if (!store::OpenDocument(c, context().archivePath(), kDocument)) {
-        throw store::CExceptionAppDb{};
+    if (!classdata::OpenDocument(c, context().archivePath(), kDocument)) {
+        throw classdata::CExceptionAppDb{};
     }
     std::map<int, std::vector<SupportLinkViewpoint>> viewpoints;
     if (c.Select(kSupportViewpointTable)) {
@@ -340,8 +341,8 @@ bool CClsRepScoreBean::SaveSupportLinkOrder() {
         return false;
     }
     store::XmlTableCursor c;
-    if (!store::OpenDocument(c, context().archivePath(), kDocument)) {
-        throw store::CExceptionAppDb{};
+    if (!classdata::OpenDocument(c, context().archivePath(), kDocument)) {
+        throw classdata::CExceptionAppDb{};
     }
     bool written = true;
     for (const QString& table : {kSupportSubjectTable, kSupportViewpointTable}) {
@@ -379,7 +380,7 @@ bool CClsRepScoreBean::SaveSupportLinkOrder() {
     if (anyViewpoint) {
         written = c.InsertRows({}, {}, kSupportViewpointTable) && written;
     }
-    const bool saved = store::SaveWritten(c, written);
+    const bool saved = classdata::SaveWritten(c, written);
     c.Close();
     return saved;
 }

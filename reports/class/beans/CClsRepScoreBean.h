@@ -21,7 +21,7 @@ namespace reports {
 // SaveSupportLinkOrder.
 class CClsRepScoreBean : public CRepBaseBean {
 public:
-    explicit CClsRepScoreBean(app::CClassContext& context);
+    explicit CClsRepScoreBean(classcontext::CClassContext& context);
 
     void SetAchievementCache(CDbClassAchievement* cache) { m_cache = cache; }
     void SetOutput(ScoreListLayout* layout, ScoreListRows* rows, ScoreListFlags* flags) {
@@ -77,7 +77,7 @@ private:
     ScoreListRows* m_rows = nullptr;
     ScoreListFlags* m_flags = nullptr;
     std::array<ScoreListSubjectColumn, kScoreListSubjectColumns> m_columns{};
-    store::CTermViewpointResults m_termResults;
+    classdata::CTermViewpointResults m_termResults;
 };
 
 }  // namespace reports

@@ -1,6 +1,6 @@
 #include "reports/class/beans/CClsRepUnitBean.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "evaluation/EvaluationDisplayMarks.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/beans/LanguageViewpoints.h"
@@ -37,13 +37,13 @@ void appendEmpty(ReportRow& row, int count) {
 
 }  // namespace
 
-CClsRepUnitBean::CClsRepUnitBean(app::CClassContext& context) : CClsRepPointBean(context) {}
+CClsRepUnitBean::CClsRepUnitBean(classcontext::CClassContext& context) : CClsRepPointBean(context) {}
 
 void CClsRepUnitBean::Init(evaluation::CGuideRepEvaluationMgr* manager) {
-    const app::ScreenSettingValues& v = context().screen().values;
-    attitudeOption = v.Flag(app::kRowUnitAttitude);
-    scoreDisplay = v.Number(app::kRowUnitScoreDisplay);
-    order = v.Number(app::kRowUnitOrder);
+    const classcontext::ScreenSettingValues& v = context().screen().values;
+    attitudeOption = v.Flag(classcontext::kRowUnitAttitude);
+    scoreDisplay = v.Number(classcontext::kRowUnitScoreDisplay);
+    order = v.Number(classcontext::kRowUnitOrder);
     LoadTerms();
     LoadSubjects();
     if (manager) {
@@ -62,7 +62,7 @@ QString CClsRepUnitBean::columnName(const QString& unitCode, int viewpoint) cons
         return name;
     }
     // A viewpoint the grade's list leaves out (「漢字」 or 「言葉」, say) is named as the unit's criteria name it.
-    for (const app::_stUnitPointEval& row : context().criteria()) {
+    for (const classcontext::_stUnitPointEval& row : context().criteria()) {
         if (row.unitCode == unitCode && row.viewpointCode == viewpoint) {
             return row.viewpointName;
         }

@@ -19,7 +19,7 @@ class AchievementCalculator;
 // class-average rows come from the class's settings and results.
 class CClsRepUnitBean : public CClsRepPointBean {
 public:
-    explicit CClsRepUnitBean(app::CClassContext& context);
+    explicit CClsRepUnitBean(classcontext::CClassContext& context);
 
     // The unit report's options the class context keeps, the terms and subjects (may throw
     // store::CExceptionAppDb) and the display marks.

@@ -1,6 +1,6 @@
 #include "reports/class/beans/CRepBaseBean.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
@@ -13,7 +13,8 @@ namespace reports {
 
 using namespace store::classxml;
 
-CRepBaseBean::CRepBaseBean(app::CClassContext& context) : m_context(context), m_header(context.GetHeaderTexts()) {
+CRepBaseBean::CRepBaseBean(classcontext::CClassContext& context)
+    : m_context(context), m_header(context.GetHeaderTexts()) {
     m_header.subjectChanged = true;
 }
 
@@ -34,8 +35,8 @@ bool CRepBaseBean::mergeLanguage() const {
 void CRepBaseBean::LoadTerms() {
     m_terms.clear();
     // A copy: AddTerm may not change the list it walks.
-    const std::vector<app::_stTermInfo> terms = m_context.screen().termSelection;
-    for (const app::_stTermInfo& term : terms) {
+    const std::vector<classcontext::_stTermInfo> terms = m_context.screen().termSelection;
+    for (const classcontext::_stTermInfo& term : terms) {
         AddTerm({term.termCode, term.termName});
     }
 }
@@ -63,7 +64,7 @@ void CRepBaseBean::LoadSubjects() {
     ClearSubjects();
     store::XmlTableCursor c;
     if (!c.Open(m_context.archivePath(), kDocument) || !c.Select(kTestSettingTable, {}, true)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     std::set<int> usedSettings;
     for (; c.HasRow(); c.MoveNext()) {
@@ -72,7 +73,7 @@ void CRepBaseBean::LoadSubjects() {
         }
     }
     if (!c.Select(kTestInfoTable, {}, true)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     // The largest kind starts from 0, so a subject without テスト情報 rows counts as published.
     std::map<int, int> largestKind;
@@ -81,7 +82,7 @@ void CRepBaseBean::LoadSubjects() {
         largest = std::max(largest, c.GetIntAt(kTestKindAt));
     }
     if (!c.Select(kSubjectKindsTable)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     c.SortByKeys({{store::SortKind::Number, kRankField}});
     for (; c.HasRow(); c.MoveNext()) {
@@ -91,7 +92,7 @@ void CRepBaseBean::LoadSubjects() {
         }
         const auto kind = largestKind.find(code);
         AddSubject({code, c.GetString(kSubjectNameField),
-                    kind == largestKind.end() || kind->second != app::kSelfMadeTestKind});
+                    kind == largestKind.end() || kind->second != classcontext::kSelfMadeTestKind});
     }
 }
 
@@ -116,7 +117,7 @@ void CRepBaseBean::SelectSubject(int index) {
     const _stRepSubject& chosen = m_subjects[static_cast<size_t>(index)];
     m_header.subjectName = chosen.name;
     m_header.subjectChanged = true;
-    app::ClassScreenSettings& screen = m_context.screen();
+    classcontext::ClassScreenSettings& screen = m_context.screen();
     screen.setCurrentSubjectPosition(index);
     // The chosen entry's code: this list may leave out subjects the context's own list holds.
     screen.currentSubjectCode = chosen.code;

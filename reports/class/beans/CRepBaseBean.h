@@ -4,10 +4,10 @@
 
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
 struct ClassHeaderTexts;
-}  // namespace app
+}  // namespace classcontext
 
 namespace reports {
 
@@ -31,7 +31,7 @@ struct _stRepSubject {
 // report definitions. While a bean lives, the context's current term and subject positions index its lists.
 class CRepBaseBean {
 public:
-    explicit CRepBaseBean(app::CClassContext& context);
+    explicit CRepBaseBean(classcontext::CClassContext& context);
     virtual ~CRepBaseBean();
     CRepBaseBean(const CRepBaseBean&) = delete;
     CRepBaseBean& operator=(const CRepBaseBean&) = delete;
@@ -51,16 +51,16 @@ public:
 
     const std::vector<_stRepTerm>& terms() const { return m_terms; }
     const std::vector<_stRepSubject>& subjects() const { return m_subjects; }
-    app::ClassHeaderTexts& header() const { return m_header; }
-    app::CClassContext& context() const { return m_context; }
+    classcontext::ClassHeaderTexts& header() const { return m_header; }
+    classcontext::CClassContext& context() const { return m_context; }
     int currentTermIndex() const;
     int currentSubjectIndex() const;
     // Whether 「漢字」 and 「言葉」 are shown merged as 「言語」.
     bool mergeLanguage() const;
 
 private:
-    app::CClassContext& m_context;
-    app::ClassHeaderTexts& m_header;
+    classcontext::CClassContext& m_context;
+    classcontext::ClassHeaderTexts& m_header;
     std::vector<_stRepTerm> m_terms;
     std::vector<_stRepSubject> m_subjects;
 };

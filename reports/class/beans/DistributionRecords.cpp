@@ -1,6 +1,6 @@
 #include "reports/class/beans/DistributionRecords.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "records/data/UnitDataCache.h"
 #include "store/ClassXml.h"
@@ -76,14 +76,14 @@ QString markOf(int rate, const std::array<int, 4>& t, bool fiveLevels) {
 
 }  // namespace
 
-void LoadDistributionRecords(const app::CClassContext& context, DistributionRecords& out) {
+void LoadDistributionRecords(const classcontext::CClassContext& context, DistributionRecords& out) {
     const bool fiveLevels = context.screen().classSetting.evaluationLevels == kFiveLevels;
     const bool absentAsZero = context.applicationState().absentCountsAsZero;
     const QString archive = context.archivePath();
 
     store::XmlTableCursor c;
     if (!c.Open(archive, kDocument) || !c.Select(kRosterTable, {}, true)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     // Pupils who take tests and are not transferred out.
     std::set<int> pupils;
@@ -94,7 +94,7 @@ void LoadDistributionRecords(const app::CClassContext& context, DistributionReco
     }
 
     if (!c.Select(kViewpointKindTable, {}, true)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     std::set<int> unscored = {kLanguageViewpoint};
     for (; c.HasRow(); c.MoveNext()) {
@@ -107,7 +107,7 @@ void LoadDistributionRecords(const app::CClassContext& context, DistributionReco
     }
 
     if (!c.Select(kUnitTable, {}, true)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     // The units by place; their codes map to the place, so that the working tables key on numbers.
     std::vector<UnitInfo> units;
@@ -125,7 +125,7 @@ void LoadDistributionRecords(const app::CClassContext& context, DistributionReco
     // The full marks of each part of a unit (ランク, 観点コード), weighted, with the thresholds and the document
     // order of its rows; parts that are not scored against full marks have none.
     if (!c.Select(kCriteriaTable, {}, true)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     std::map<PartKey, std::vector<CriteriaRow>> criteria;
     int order = 0;

@@ -4,9 +4,11 @@
 
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 
 namespace reports {
 
@@ -32,6 +34,6 @@ using DistributionRecords = std::vector<_SUnitRate>;
 // viewpoint. A pupil without an entered score in a unit, or a unit without full marks, gives no record. Only pupils
 // who take tests and are not transferred out. Appends to `out`; throws store::CExceptionAppDb when "class.xml"
 // cannot be read.
-void LoadDistributionRecords(const app::CClassContext& context, DistributionRecords& out);
+void LoadDistributionRecords(const classcontext::CClassContext& context, DistributionRecords& out);
 
 }  // namespace reports

@@ -34,8 +34,8 @@ int ViewpointKinds::AttitudeCode(int subject) const {
 ViewpointKinds LoadViewpointKinds(const QString& archive) {
     using namespace store::classxml;
     store::XmlTableCursor c;
-    if (!store::OpenDocument(c, archive, kDocument) || !c.Select(kSubjectKindsTable)) {
-        throw store::CExceptionAppDb{};
+    if (!classdata::OpenDocument(c, archive, kDocument) || !c.Select(kSubjectKindsTable)) {
+        throw classdata::CExceptionAppDb{};
     }
     ViewpointKinds result;
     c.SortByKeys({{store::SortKind::Number, kRankField}});
@@ -43,7 +43,7 @@ ViewpointKinds LoadViewpointKinds(const QString& archive) {
         result.subjects.push_back(c.GetInt(kSubjectCodeField));
     }
     if (!c.Select(kViewpointKindTable)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     for (; c.HasRow(); c.MoveNext()) {
         result.kinds.push_back({c.GetInt(kSubjectCodeField), c.GetInt(kViewpointCodeField),

@@ -1,6 +1,6 @@
 #include "reports/class/definitions/CReportClsPoint.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/EvaluationMarks.h"
 #include "reports/class/achievement/CClsRepAchievementBean.h"
 #include "reports/class/definitions/ClassReportFonts.h"
@@ -13,12 +13,12 @@ namespace reports::classdefinitions {
 
 using namespace clspoint;
 
-CReportClsPoint::CReportClsPoint(CExReport* control, const app::CClassContext& context,
+CReportClsPoint::CReportClsPoint(CExReport* control, const classcontext::CClassContext& context,
                                  evaluation::CGuideRepEvaluationMgr* manager)
     : CReportBase(control), m_context(context), m_manager(manager) {}
 
 bool CReportClsPoint::viewpointsOnTop() const {
-    return m_context.screen().values.Flag(app::kRowPointViewpointsOnTop);
+    return m_context.screen().values.Flag(classcontext::kRowPointViewpointsOnTop);
 }
 
 int CReportClsPoint::pupilCount() const {
@@ -177,7 +177,7 @@ QString CReportClsPoint::footerText() const {
 }
 
 QString CReportClsPoint::attitudeName() const {
-    return store::AttitudeViewpointName(m_data.caption.mid(1, 2));
+    return classdata::AttitudeViewpointName(m_data.caption.mid(1, 2));
 }
 
 CReportPage* CReportClsPoint::page() const {

@@ -6,9 +6,11 @@
 
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 namespace evaluation {
 class CGuideRepEvaluationMgr;
 }
@@ -25,7 +27,8 @@ namespace reports::classdefinitions {
 class CReportClsPoint : public CReportBase {
 public:
     // The marks come from the manager; without one every mark is empty.
-    CReportClsPoint(CExReport* control, const app::CClassContext& context, evaluation::CGuideRepEvaluationMgr* manager);
+    CReportClsPoint(CExReport* control, const classcontext::CClassContext& context,
+                    evaluation::CGuideRepEvaluationMgr* manager);
 
     // With no pupils to show the control goes blank and the page is left as it was; else the page is built.
     int BuildPage(int page) override;
@@ -97,7 +100,7 @@ protected:
     CReportPage* page() const;
 
 private:
-    const app::CClassContext& m_context;
+    const classcontext::CClassContext& m_context;
     evaluation::CGuideRepEvaluationMgr* m_manager;
     evaluation::DisplayMarks m_marks;
 

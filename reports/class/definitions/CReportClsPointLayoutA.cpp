@@ -1,6 +1,6 @@
 // Layout A of the viewpoint totals: a line per pupil, the viewpoints, units and totals across the top.
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "reports/class/achievement/CClsRepAchievementBean.h"
 #include "reports/class/definitions/CReportClsPoint.h"
 #include "reports/class/definitions/ClsPointStyle.h"

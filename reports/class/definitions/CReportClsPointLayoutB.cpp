@@ -1,6 +1,6 @@
 // Layout B of the viewpoint totals: the table of layout A transposed, a column per pupil.
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "reports/class/achievement/CClsRepAchievementBean.h"
 #include "reports/class/definitions/CReportClsPoint.h"
 #include "reports/class/definitions/ClsPointStyle.h"

@@ -1,6 +1,6 @@
 #include "reports/class/definitions/CReportClsRepDistribution.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/CTermViewpointResults.h"
 #include "evaluation/EvaluationDisplayMarks.h"
@@ -106,7 +106,7 @@ bool halfWidth(char16_t c) {
 
 }  // namespace
 
-CReportClsRepDistribution::CReportClsRepDistribution(CExReport* control, const app::CClassContext& context,
+CReportClsRepDistribution::CReportClsRepDistribution(CExReport* control, const classcontext::CClassContext& context,
                                                      evaluation::CGuideRepEvaluationMgr* marks)
     : CReportBase(control),
       m_context(context),
@@ -129,7 +129,7 @@ QString CReportClsRepDistribution::lowestMark() const {
 void CReportClsRepDistribution::LoadSubjectThresholds() {
     store::XmlTableCursor c;
     if (!c.Open(m_context.archivePath(), kDocument) || !c.Select(kTermSubjectTable, {}, true)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     const bool five = levels() == kFiveLevels;
     for (; c.HasRow(); c.MoveNext()) {
@@ -140,7 +140,7 @@ void CReportClsRepDistribution::LoadSubjectThresholds() {
 }
 
 void CReportClsRepDistribution::SetDataSources(const _stDistReportParams* params, const DistributionRecords* records,
-                                               const store::CTermViewpointResults* results) {
+                                               const classdata::CTermViewpointResults* results) {
     m_params = params;
     m_records = records;
     m_results = results;
@@ -239,14 +239,14 @@ int CReportClsRepDistribution::SetupHeadings() {
 
     const _stDistReportParams params = m_params ? *m_params : _stDistReportParams{};
     QString subjectName;
-    for (const app::SubjectInfo& s : m_context.screen().classSubjects) {
+    for (const classcontext::SubjectInfo& s : m_context.screen().classSubjects) {
         if (s.subjectCode == params.subject) {
             subjectName = s.subjectName.left(kSubjectNameLength);
             break;
         }
     }
     const QString period = params.periodMode == 1 || params.mode == kDistByUnit ? periodText(params.term) : u"年間"_qs;
-    const app::_stClassSetting& setting = m_context.screen().classSetting;
+    const classcontext::_stClassSetting& setting = m_context.screen().classSetting;
     PutCell({kClassColumn, kHeadingRow, nullptr, kCentred, kWhite, kBlack, kSlotTitle},
             u"【%1】 %2年%3組 %4"_qs.arg(subjectName).arg(setting.grade).arg(setting.className, period));
 
@@ -327,7 +327,7 @@ void CReportClsRepDistribution::BuildUnitMode() {
     if (!m_records) {
         return;
     }
-    for (const app::_stPupilInfo* pupil : m_context.roster().ActivePupils()) {
+    for (const classcontext::_stPupilInfo* pupil : m_context.roster().ActivePupils()) {
         const auto record = std::find_if(m_records->begin(), m_records->end(), [&](const _SUnitRate& r) {
             return r.pupil == pupil->pupilId && r.unitCode == m_params->unitCode;
         });
@@ -345,13 +345,13 @@ void CReportClsRepDistribution::BuildViewpointMode() {
         return;
     }
     const int term = m_params->periodMode == 1 ? m_params->term : 0;
-    for (const store::CTermViewpointResults::Row& row : m_results->rows()) {
+    for (const classdata::CTermViewpointResults::Row& row : m_results->rows()) {
         if (row.subjectCode != m_params->subject || row.viewpointCode != m_params->viewpointCode ||
             row.termCode != term || row.value < 0) {
             continue;
         }
         // Transferred pupils stand on no chart.
-        const app::_stPupilInfo& pupil = m_context.roster().FindByPupilId(row.pupilId);
+        const classcontext::_stPupilInfo& pupil = m_context.roster().FindByPupilId(row.pupilId);
         if (pupil.pupilId != row.pupilId || pupil.transferred) {
             continue;
         }
@@ -368,7 +368,7 @@ void CReportClsRepDistribution::BuildOverallMode() {
         return;
     }
     const int term = m_params->periodMode == 1 ? m_params->term : 0;
-    for (const app::_stPupilInfo* pupil : m_context.roster().ActivePupils()) {
+    for (const classcontext::_stPupilInfo* pupil : m_context.roster().ActivePupils()) {
         int score = 0;
         int full = 0;
         bool found = false;

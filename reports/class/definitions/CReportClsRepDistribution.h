@@ -9,15 +9,19 @@
 #include <array>
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace classdata {
+class CTermViewpointResults;
+}  // namespace classdata
+
+namespace app {}
 namespace evaluation {
 class CGuideRepEvaluationMgr;
 }
-namespace store {
-class CTermViewpointResults;
-}
+namespace store {}
 
 namespace reports {
 
@@ -56,14 +60,14 @@ class CReportClsRepDistribution : public CReportBase {
 public:
     // The book goes landscape; the subject thresholds are read (throws store::CExceptionAppDb when "class.xml"
     // cannot be read). Without a manager the legend names the levels by their letters.
-    CReportClsRepDistribution(CExReport* control, const app::CClassContext& context,
+    CReportClsRepDistribution(CExReport* control, const classcontext::CClassContext& context,
                               evaluation::CGuideRepEvaluationMgr* marks);
     ~CReportClsRepDistribution() override;
 
     // What to show and where the pupils' results come from; none of them is owned. Reads the subjects'
     // viewpoints.
     void SetDataSources(const _stDistReportParams* params, const DistributionRecords* records,
-                        const store::CTermViewpointResults* results);
+                        const classdata::CTermViewpointResults* results);
     // Builds page 0 from the parameters as they stand and shows it.
     int ShowFirstPage();
 
@@ -101,11 +105,11 @@ private:
     // "E" with five levels, else "C".
     QString lowestMark() const;
 
-    const app::CClassContext& m_context;
+    const classcontext::CClassContext& m_context;
     evaluation::CGuideRepEvaluationMgr* m_marks;
     bool m_absentAsZero = false;
     std::vector<_stSubjectThreshold> m_thresholds;
-    const store::CTermViewpointResults* m_results = nullptr;
+    const classdata::CTermViewpointResults* m_results = nullptr;
     const DistributionRecords* m_records = nullptr;
     const _stDistReportParams* m_params = nullptr;
     std::vector<records::_stIndSubjectPointList> m_subjectViewpoints;

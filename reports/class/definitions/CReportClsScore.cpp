@@ -1,6 +1,6 @@
 #include "reports/class/definitions/CReportClsScore.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "reports/class/definitions/ClassReportFonts.h"
 #include "reports/class/definitions/ScoreListSheet.h"
 #include "reports/engine/CExReport.h"
@@ -35,7 +35,7 @@ constexpr char16_t kYearLabel[] = u"年間";
 
 }  // namespace
 
-CReportClsScore::CReportClsScore(CExReport* control, const app::CClassContext& context,
+CReportClsScore::CReportClsScore(CExReport* control, const classcontext::CClassContext& context,
                                  evaluation::CGuideRepEvaluationMgr* manager)
     : CReportBase(control), m_context(context), m_manager(manager) {}
 
@@ -141,7 +141,7 @@ int CReportClsScore::SetupHeadings() {
     r.MergeCells(p, z, 0, across() ? 23 : 17, 1);
     r.MergeCells(p, w, 1, across() ? 28 : 22, 1);
 
-    const app::ClassHeader& header = m_context.screen().header;
+    const classcontext::ClassHeader& header = m_context.screen().header;
     PutCell({z, 0, nullptr, kRightMiddle, kNoFill, 0, kTitleSlot},
             QString::number(header.grade) + u"年"_qs + header.className + u"組　担任："_qs + header.teacherName);
     const auto floating = [this](int column, int row, int flags, double offset) {

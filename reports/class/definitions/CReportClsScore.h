@@ -7,9 +7,11 @@
 
 #include <array>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 namespace evaluation {
 class CGuideRepEvaluationMgr;
 }
@@ -27,7 +29,8 @@ namespace reports::classdefinitions {
 class CReportClsScore : public CReportBase {
 public:
     // The class's heading and the display marks come from the context and the manager (none: no marks).
-    CReportClsScore(CExReport* control, const app::CClassContext& context, evaluation::CGuideRepEvaluationMgr* manager);
+    CReportClsScore(CExReport* control, const classcontext::CClassContext& context,
+                    evaluation::CGuideRepEvaluationMgr* manager);
 
     // Without rows the control shows its blank area and nothing is built.
     int BuildPage(int page) override;
@@ -74,7 +77,7 @@ private:
     int yearIndex() const;
     bool smallGrades() const;
 
-    const app::CClassContext& m_context;
+    const classcontext::CClassContext& m_context;
     evaluation::CGuideRepEvaluationMgr* m_manager;
     ScoreListLayout m_layout;
     ScoreListRows m_rows;

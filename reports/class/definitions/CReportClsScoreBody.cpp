@@ -1,6 +1,6 @@
 #include "reports/class/definitions/CReportClsScore.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "evaluation/EvaluationDisplayMarks.h"
 #include "reports/class/definitions/ScoreListSheet.h"
 #include "reports/engine/CExReport.h"

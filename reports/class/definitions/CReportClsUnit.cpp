@@ -1,6 +1,6 @@
 #include "reports/class/definitions/CReportClsUnit.h"
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/EvaluationMarks.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "evaluation/EvaluationDisplayMarks.h"
@@ -133,7 +133,7 @@ bool CReportClsUnit::isMarkColumn(int column) const {
 }
 
 QString CReportClsUnit::attitudeName() const {
-    return store::AttitudeViewpointName(m_data.title.mid(1, 2));
+    return classdata::AttitudeViewpointName(m_data.title.mid(1, 2));
 }
 
 int CReportClsUnit::SetupHeadings() {

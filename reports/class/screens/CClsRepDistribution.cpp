@@ -1,10 +1,10 @@
 #include "reports/class/screens/CClsRepDistribution.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/FrameResources.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "platform/ui/Notifications.h"
@@ -65,16 +65,16 @@ void CClsRepDistribution::InitScreen() {
     ApplyControlFont({kYearRadio, kTermRadio, kPeriodGroup, kSubjectGroup, kItemGroup, kUnitRadio, kViewpointRadio,
                       kOverallRadio, kOutputGroup, kPrintButton, kExcelButton, kCsvButton});
     ShowWorkbookButton(kExcelButton);
-    app::CClassContext* ctx = context();
+    classcontext::CClassContext* ctx = context();
     if (!ctx) {
         DisableControls();
         return;
     }
     m_bean = std::make_unique<CClsRepDistBean>(*ctx);
     // The remembered period before the units are built, so that they follow it from the start.
-    m_bean->header().periodMode = ctx->screen().values.Number(app::kRowDistributionPeriod);
+    m_bean->header().periodMode = ctx->screen().values.Number(classcontext::kRowDistributionPeriod);
     m_bean->Init();
-    m_bean->setMode(ctx->screen().values.Number(app::kRowDistributionMode));
+    m_bean->setMode(ctx->screen().values.Number(classcontext::kRowDistributionMode));
     FillTermAndSubjectLists();
 
     if (!HasPupils()) {
@@ -104,16 +104,16 @@ void CClsRepDistribution::InitScreen() {
 }
 
 void CClsRepDistribution::LoadResults() {
-    app::CClassContext* ctx = context();
+    classcontext::CClassContext* ctx = context();
     if (!ctx) {
         return;
     }
     if (!m_results) {
-        m_results = std::make_unique<store::CTermViewpointResults>();
+        m_results = std::make_unique<classdata::CTermViewpointResults>();
     }
     // The results log out themselves when the class cannot be read.
     if (!m_results->Load(ctx)) {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
     }
     if (!m_records) {
         m_records = std::make_unique<DistributionRecords>();
@@ -126,7 +126,7 @@ void CClsRepDistribution::RefreshAfterTallyRange() {
     if (!m_bean || !HasPupils()) {
         return;
     }
-    store::ResetCurrentSubjectIfSpecial();
+    classdata::ResetCurrentSubjectIfSpecial();
     m_bean->Reload();
     // The by-unit rates follow the tally range as the units do.
     LoadResults();
@@ -235,7 +235,7 @@ void CClsRepDistribution::ShowReport() {
 }
 
 void CClsRepDistribution::remember(int row, int value) {
-    if (app::CClassContext* ctx = context()) {
+    if (classcontext::CClassContext* ctx = context()) {
         ctx->screen().values.SetNumber(row, value);
     }
 }
@@ -247,7 +247,7 @@ void CClsRepDistribution::OnPeriodRadio(int clicked) {
         return;
     }
     m_bean->header().periodMode = period;
-    remember(app::kRowDistributionPeriod, period);
+    remember(classcontext::kRowDistributionPeriod, period);
     m_bean->FillUnits();
     SyncControls();
     ShowReport();
@@ -256,7 +256,7 @@ void CClsRepDistribution::OnPeriodRadio(int clicked) {
 void CClsRepDistribution::OnSelchangeTerm() {
     m_bean->SelectTerm(comboSelection(kTermCombo));
     m_bean->header().periodMode = 1;
-    remember(app::kRowDistributionPeriod, 1);
+    remember(classcontext::kRowDistributionPeriod, 1);
     m_bean->FillUnits();
     SyncControls();
     ShowReport();
@@ -276,7 +276,7 @@ void CClsRepDistribution::OnSelchangeSubject() {
 void CClsRepDistribution::OnSelchangeUnit() {
     m_bean->SelectUnit(comboSelection(kUnitCombo));
     m_bean->setMode(kDistByUnit);
-    remember(app::kRowDistributionMode, kDistByUnit);
+    remember(classcontext::kRowDistributionMode, kDistByUnit);
     SyncControls();
     ShowReport();
 }
@@ -284,9 +284,9 @@ void CClsRepDistribution::OnSelchangeUnit() {
 void CClsRepDistribution::OnSelchangeViewpoint() {
     const int selected = comboSelection(kViewpointCombo);
     m_bean->setViewpointIndex(inList(m_bean->viewpoints(), selected) ? selected : 0);
-    remember(app::kRowDistributionViewpoint, m_bean->viewpointIndex());
+    remember(classcontext::kRowDistributionViewpoint, m_bean->viewpointIndex());
     m_bean->setMode(kDistByViewpoint);
-    remember(app::kRowDistributionMode, kDistByViewpoint);
+    remember(classcontext::kRowDistributionMode, kDistByViewpoint);
     SyncModeControls();
     ShowReport();
 }
@@ -299,17 +299,17 @@ void CClsRepDistribution::OnModeRadio(int clicked) {
         return;
     }
     m_bean->setMode(mode);
-    remember(app::kRowDistributionMode, mode);
+    remember(classcontext::kRowDistributionMode, mode);
     SyncModeControls();
     ShowReport();
 }
 
 QString CClsRepDistribution::BuildOutputNames(const QString& extension, QString* sheetName) const {
-    const app::CClassContext* ctx = context();
+    const classcontext::CClassContext* ctx = context();
     QString file;
     QString sheet;
     if (ctx && m_bean) {
-        const app::_stClassSetting& setting = ctx->screen().classSetting;
+        const classcontext::_stClassSetting& setting = ctx->screen().classSetting;
         const QString head = u"得点分布表(%1年%2組・"_qs.arg(setting.grade).arg(setting.className);
         if (m_bean->mode() == kDistByUnit) {
             // Without a unit the name has no unit part.

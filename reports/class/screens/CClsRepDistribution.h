@@ -58,7 +58,7 @@ private:
     void remember(int row, int value);
 
     std::unique_ptr<CClsRepDistBean> m_bean;
-    std::unique_ptr<store::CTermViewpointResults> m_results;
+    std::unique_ptr<classdata::CTermViewpointResults> m_results;
     std::unique_ptr<DistributionRecords> m_records;
     std::unique_ptr<CReportClsRepDistribution> m_definition;
     _stDistReportParams m_params;

@@ -1,8 +1,8 @@
 #include "reports/class/screens/CClsRepPoint.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/MainMenuIds.h"
+#include "classcontext/CClassContext.h"
 #include "platform/ui/Notifications.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/beans/CClsRepPointBean.h"
@@ -45,9 +45,10 @@ struct ColumnOption {
     int id;
     int row;
 };
-constexpr std::array kColumnOptions = {
-    ColumnOption{kUnitScoresCheck, app::kRowPointUnitScores}, ColumnOption{kTotalsCheck, app::kRowPointTotals},
-    ColumnOption{kRatesCheck, app::kRowPointRates}, ColumnOption{kMarksCheck, app::kRowPointMarks}};
+constexpr std::array kColumnOptions = {ColumnOption{kUnitScoresCheck, classcontext::kRowPointUnitScores},
+                                       ColumnOption{kTotalsCheck, classcontext::kRowPointTotals},
+                                       ColumnOption{kRatesCheck, classcontext::kRowPointRates},
+                                       ColumnOption{kMarksCheck, classcontext::kRowPointMarks}};
 
 void fillCombo(QComboBox* combo, const QStringList& texts, int selected) {
     if (!combo) {
@@ -83,7 +84,7 @@ bool CClsRepPoint::onInitDialog() {
 
 CDbClassAchievement* CClsRepPoint::cache() const {
     app::CMainFrame* frame = app::GetMainFrame();
-    const app::CClassContext* ctx = context();
+    const classcontext::CClassContext* ctx = context();
     if (!frame || !ctx) {
         return nullptr;
     }
@@ -94,13 +95,13 @@ void CClsRepPoint::InitScreen() {
     ApplyControlFont(
         {2097, 2098, 2099, 2100, 2101, 2102, 2103, 2104, 2105, 2108, 2109, 2110, 2111, 2112, 2113, 2114, 2115, 2116});
     ShowWorkbookButton(kWorkbookButton);
-    app::CClassContext* ctx = context();
+    classcontext::CClassContext* ctx = context();
     CDbClassAchievement* achievement = cache();
     if (!ctx || !achievement) {
         return;
     }
     m_bean = std::make_unique<CClsRepPointBean>(*ctx);
-    m_bean->header().periodMode = ctx->screen().values.Number(app::kRowClassReportPeriod);
+    m_bean->header().periodMode = ctx->screen().values.Number(classcontext::kRowClassReportPeriod);
     m_bean->Init(m_manager);
     m_bean->SetAchievementCache(achievement);
     achievement->PrepareForClassReport();
@@ -159,7 +160,7 @@ int CClsRepPoint::selection(int id) const {
 }
 
 void CClsRepPoint::ShowReport() {
-    app::CClassContext* ctx = context();
+    classcontext::CClassContext* ctx = context();
     if (!m_bean || !ctx) {
         return;
     }
@@ -213,7 +214,7 @@ void CClsRepPoint::ShowReport() {
     check(kLanguageCheck, m_bean->mergeLanguage());
     enableItem(kLanguageCheck, japanese);
     enableItem(kLanguageGroup, japanese);
-    check(kViewpointsOnTopCheck, ctx->screen().values.Flag(app::kRowPointViewpointsOnTop));
+    check(kViewpointsOnTopCheck, ctx->screen().values.Flag(classcontext::kRowPointViewpointsOnTop));
 }
 
 void CClsRepPoint::onCommand(int id, int code) {
@@ -258,26 +259,26 @@ void CClsRepPoint::onCommand(int id, int code) {
 }
 
 void CClsRepPoint::onOption(int id) {
-    app::CClassContext* ctx = context();
+    classcontext::CClassContext* ctx = context();
     if (!m_bean || !ctx) {
         return;
     }
-    app::ScreenSettingValues& values = ctx->screen().values;
+    classcontext::ScreenSettingValues& values = ctx->screen().values;
     const auto setPeriod = [&](int mode) {
         m_bean->header().periodMode = mode;
-        values.SetNumber(app::kRowClassReportPeriod, mode);
+        values.SetNumber(classcontext::kRowClassReportPeriod, mode);
     };
     const auto setOrder = [&](int order) {
         m_bean->order = order;
-        values.SetNumber(app::kRowPointOrder, order);
+        values.SetNumber(classcontext::kRowPointOrder, order);
     };
     const auto setViewpoint = [&](int choice) {
         m_bean->viewpointChoice = choice;
-        values.SetNumber(app::kRowPointViewpoint, choice);
+        values.SetNumber(classcontext::kRowPointViewpoint, choice);
     };
     const auto setScoreDisplay = [&](int display) {
         m_bean->scoreDisplay = display;
-        values.SetNumber(app::kRowPointScoreDisplay, display);
+        values.SetNumber(classcontext::kRowPointScoreDisplay, display);
     };
     // The radio buttons are told apart by which one was clicked: clicking the chosen one keeps the choice.
     switch (id) {
@@ -297,7 +298,7 @@ void CClsRepPoint::onOption(int id) {
             break;
         case kAttitudeCheck:
             m_bean->attitudeOption = isChecked(kAttitudeCheck);
-            values.SetFlag(app::kRowPointAttitude, m_bean->attitudeOption);
+            values.SetFlag(classcontext::kRowPointAttitude, m_bean->attitudeOption);
             break;
         case kPointsRadio:
             setScoreDisplay(kPointsDisplay);
@@ -322,7 +323,7 @@ void CClsRepPoint::onOption(int id) {
             ctx->applicationState().languageAndKanji = isChecked(kLanguageCheck);
             break;
         case kViewpointsOnTopCheck:
-            values.SetFlag(app::kRowPointViewpointsOnTop, isChecked(kViewpointsOnTopCheck));
+            values.SetFlag(classcontext::kRowPointViewpointsOnTop, isChecked(kViewpointsOnTopCheck));
             break;
         default:
             m_bean->unitScoresShown = isChecked(kUnitScoresCheck);
@@ -358,11 +359,11 @@ QString CClsRepPoint::periodName() const {
 }
 
 QString CClsRepPoint::DefaultFileName() const {
-    const app::CClassContext* ctx = context();
+    const classcontext::CClassContext* ctx = context();
     if (!ctx) {
         return {};
     }
-    const app::_stClassSetting& setting = ctx->screen().classSetting;
+    const classcontext::_stClassSetting& setting = ctx->screen().classSetting;
     return QString::fromUtf16(kFileNameFormat).arg(setting.grade).arg(setting.className, subjectName(), periodName());
 }
 
@@ -376,8 +377,8 @@ void CClsRepPoint::preview() {
     }
     ShowReport();
     report()->SetOrientation(kLandscape);
-    const app::CClassContext* ctx = context();
-    const bool onTop = ctx && ctx->screen().values.Flag(app::kRowPointViewpointsOnTop);
+    const classcontext::CClassContext* ctx = context();
+    const bool onTop = ctx && ctx->screen().values.Flag(classcontext::kRowPointViewpointsOnTop);
     report()->SetOrientation(onTop ? kLandscape : kPortrait);
     ShowPreview(*m_definition);
 }

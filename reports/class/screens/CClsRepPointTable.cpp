@@ -1,10 +1,10 @@
 #include "reports/class/screens/CClsRepPointTable.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/CScoreEvalSetBase.h"
 #include "app/MainMenuIds.h"
 #include "app/ScreenProtocol.h"
+#include "classcontext/CClassContext.h"
 #include "controls/CExButton.h"
 #include "evaluation/EvaluationDisplayMarks.h"
 #include "platform/ui/Notifications.h"
@@ -63,7 +63,7 @@ bool CClsRepPointTable::onInitDialog() {
 
 CDbClassAchievement* CClsRepPointTable::cache() const {
     app::CMainFrame* frame = app::GetMainFrame();
-    const app::CClassContext* ctx = context();
+    const classcontext::CClassContext* ctx = context();
     return frame && ctx ? &frame->GetAchievementCache(ctx->applicationState().absentCountsAsZero) : nullptr;
 }
 
@@ -71,17 +71,17 @@ void CClsRepPointTable::InitScreen() {
     ApplyControlFont({kPeriodGroup, kYearRadio, kTermRadio, kThreeStepsNote, kMarksGroup, kCircleDotRadio, kDoubleRadio,
                       kLettersRadio, kFullNamesRadio, kShortNamesRadio, kPreviewButton, kWorkbookButton, kCsvButton});
     ShowWorkbookButton(kWorkbookButton);
-    app::CClassContext* ctx = context();
+    classcontext::CClassContext* ctx = context();
     CDbClassAchievement* achievement = cache();
     if (!ctx || !achievement || !m_definition) {
         return;
     }
     m_bean = std::make_unique<CClsRepPointTableBean>(*ctx);
-    const app::ScreenSettingValues& values = ctx->screen().values;
+    const classcontext::ScreenSettingValues& values = ctx->screen().values;
     m_bean->markStyle = values.Number(kRowMarkStyle);
     m_bean->nameDisplay = values.Number(kRowNameDisplay);
     // The period the class reports share, as the class keeps it.
-    m_bean->header().periodMode = values.Number(app::kRowClassReportPeriod);
+    m_bean->header().periodMode = values.Number(classcontext::kRowClassReportPeriod);
     m_bean->LoadTerms();
     m_bean->SetOutput(&m_definition->data(), &m_definition->grades());
     m_bean->SetAchievementCache(achievement);
@@ -177,14 +177,14 @@ QString CClsRepPointTable::periodName() const {
 }
 
 QString CClsRepPointTable::OutputName(const QString& extension) const {
-    const app::CClassContext* ctx = context();
-    const app::_stClassSetting setting = ctx ? ctx->screen().classSetting : app::_stClassSetting{};
+    const classcontext::CClassContext* ctx = context();
+    const classcontext::_stClassSetting setting = ctx ? ctx->screen().classSetting : classcontext::_stClassSetting{};
     return kOutputFormat.arg(setting.grade).arg(setting.className, periodName(), extension);
 }
 
 void CClsRepPointTable::setPeriodMode(int mode) {
     m_bean->header().periodMode = mode;
-    context()->screen().values.SetNumber(app::kRowClassReportPeriod, mode);
+    context()->screen().values.SetNumber(classcontext::kRowClassReportPeriod, mode);
 }
 
 void CClsRepPointTable::optionChanged() {
@@ -198,7 +198,7 @@ void CClsRepPointTable::onCommand(int id, int code) {
         ClassTallyScreen::onCommand(id, code);
         return;
     }
-    app::ScreenSettingValues& values = context()->screen().values;
+    classcontext::ScreenSettingValues& values = context()->screen().values;
     const auto markStyle = [&](int style) {
         m_bean->markStyle = style;
         values.SetNumber(kRowMarkStyle, style);

@@ -1,6 +1,5 @@
 #include "reports/class/screens/CClsRepScore.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
@@ -8,6 +7,7 @@
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "common/CConfig.h"
 #include "evaluation/EvaluationDisplayMarks.h"
@@ -46,8 +46,8 @@ constexpr std::array kPupilControls = {
     kCopyNamesAndData, kCopyData,        kOutputGroup, kPreview,     kWorkbook,       kCsv,
     kSupportFormats};
 // The periods other screens remember, which go back to a term when the list is left with the year chosen.
-constexpr std::array kSavedPeriodRows = {app::kRowClassReportPeriod, app::kRowDistributionPeriod,
-                                         app::kRowIndividualPointPeriod};
+constexpr std::array kSavedPeriodRows = {classcontext::kRowClassReportPeriod, classcontext::kRowDistributionPeriod,
+                                         classcontext::kRowIndividualPointPeriod};
 // Where the clipboard copies start on page 0.
 constexpr int kAllFromColumn = 0;
 constexpr int kAllFromRow = 2;
@@ -60,7 +60,7 @@ constexpr int kTallyRangeDialog = 202;
 
 }  // namespace
 
-CClsRepScore::CClsRepScore(app::CClassContext& context, evaluation::CGuideRepEvaluationMgr& manager,
+CClsRepScore::CClsRepScore(classcontext::CClassContext& context, evaluation::CGuideRepEvaluationMgr& manager,
                            CDbClassAchievement& cache, QWidget* parent)
     : ClassTallyScreen(kTemplate, {kReport, kVerticalBar, kHorizontalBar}, parent),
       m_context(context),
@@ -91,7 +91,7 @@ bool CClsRepScore::onInitDialog() {
     app::ApplyControlFonts(
         *this, std::array{app::ControlFont{kMarkAEdit, kMarkFontSlot}, app::ControlFont{kMarkBEdit, kMarkFontSlot},
                           app::ControlFont{kMarkCEdit, kMarkFontSlot}});
-    app::DisableRestrictedControls(kRestricted, app::GetConfig(), *this, !m_context.subjectButtons().empty());
+    app::DisableRestrictedControls(kRestricted, common::GetConfig(), *this, !m_context.subjectButtons().empty());
     return true;
 }
 
@@ -188,7 +188,7 @@ long CClsRepScore::onMessage(int message, const std::any& payload) {
 }
 
 void CClsRepScore::LeaveScreen() {
-    app::ClassScreenSettings& screen = m_context.screen();
+    classcontext::ClassScreenSettings& screen = m_context.screen();
     if (m_bean && screen.currentTermPosition() == static_cast<int>(m_bean->terms().size())) {
         screen.setCurrentTermPosition(m_termAtOpening);
         for (const int row : kSavedPeriodRows) {
@@ -202,19 +202,19 @@ void CClsRepScore::LeaveScreen() {
 }
 
 void CClsRepScore::onCommand(int id, int code) {
-    app::ScreenSettingValues& values = m_context.screen().values;
+    classcontext::ScreenSettingValues& values = m_context.screen().values;
     switch (id) {
         case kViewpointsOnTop:
             if (auto* check = itemAs<QAbstractButton>(kViewpointsOnTop); check && m_bean) {
                 m_bean->viewpointsOnTop = check->isChecked();
-                values.SetFlag(app::kRowScoreViewpointsOnTop, m_bean->viewpointsOnTop);
+                values.SetFlag(classcontext::kRowScoreViewpointsOnTop, m_bean->viewpointsOnTop);
                 RunGuarded([this] { Rebuild(); });
             }
             return;
         case kShowTally:
             if (m_bean) {
                 m_bean->showGradeTally = !m_bean->showGradeTally;
-                values.SetFlag(app::kRowScoreGradeTally, m_bean->showGradeTally);
+                values.SetFlag(classcontext::kRowScoreGradeTally, m_bean->showGradeTally);
                 RunGuarded([this] { Rebuild(); });
             }
             return;
@@ -222,7 +222,7 @@ void CClsRepScore::onCommand(int id, int code) {
             if (auto* combo = itemAs<QComboBox>(kPupilOrder);
                 combo && m_bean && code == platform::ui::CBN_SELCHANGE && combo->currentIndex() != m_bean->pupilOrder) {
                 m_bean->pupilOrder = combo->currentIndex();
-                values.SetNumber(app::kRowScorePupilOrder, m_bean->pupilOrder);
+                values.SetNumber(classcontext::kRowScorePupilOrder, m_bean->pupilOrder);
                 RunGuarded([this] { Rebuild(); });
             }
             return;
@@ -290,7 +290,7 @@ void CClsRepScore::EditMarks() {
     RunGuarded([&] {
         switch (evaluation::SaveClassEvaluationMarks(m_manager, marks)) {
             case evaluation::MarkSave::ClassUnreadable:
-                throw store::CExceptionAppDb{};
+                throw classdata::CExceptionAppDb{};
             case evaluation::MarkSave::NotSaved:
                 // The save said why; the edits show the marks the class keeps.
                 ShowMarks();
@@ -357,7 +357,7 @@ void CClsRepScore::OnPreviewClosed() {
 }
 
 QString CClsRepScore::OutputName(const QString& extension) const {
-    const app::ClassHeader& header = m_context.screen().header;
+    const classcontext::ClassHeader& header = m_context.screen().header;
     return QString::fromUtf16(kFileName)
         .arg(header.grade)
         .arg(header.className, m_definition->PeriodLabel(m_context.screen().currentTermPosition()), extension);
@@ -368,7 +368,7 @@ void CClsRepScore::Export(bool workbook) {
         return;
     }
     if (workbook) {
-        const app::ClassHeader& header = m_context.screen().header;
+        const classcontext::ClassHeader& header = m_context.screen().header;
         ExportWorkbook(*m_definition, OutputName(QString::fromUtf16(kWorkbookExtension)),
                        QString::fromUtf16(kSheetName).arg(header.grade).arg(header.className));
     } else {

@@ -26,8 +26,8 @@ namespace reports::classscreens {
 // is left; a mark edit is saved at once.
 class CClsRepScore : public ClassTallyScreen {
 public:
-    CClsRepScore(app::CClassContext& context, evaluation::CGuideRepEvaluationMgr& manager, CDbClassAchievement& cache,
-                 QWidget* parent = nullptr);
+    CClsRepScore(classcontext::CClassContext& context, evaluation::CGuideRepEvaluationMgr& manager,
+                 CDbClassAchievement& cache, QWidget* parent = nullptr);
     ~CClsRepScore() override;
 
     // The bean's options into the report, page 0 built and the option controls set from the bean.
@@ -60,7 +60,7 @@ private:
     void EnableSupportFormats();
     QString OutputName(const QString& extension) const;
 
-    app::CClassContext& m_context;
+    classcontext::CClassContext& m_context;
     evaluation::CGuideRepEvaluationMgr& m_manager;
     CDbClassAchievement& m_cache;
     std::unique_ptr<classdefinitions::CReportClsScore> m_definition;

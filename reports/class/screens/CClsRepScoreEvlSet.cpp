@@ -1,10 +1,10 @@
 #include "reports/class/screens/CClsRepScoreEvlSet.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
 #include "app/LockedLabel.h"
 #include "app/ScreenColours.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/CTermViewpointResults.h"
 #include "classdata/DocumentAccess.h"
@@ -44,7 +44,7 @@ constexpr int kLanguageSubject = 10;
 // The lowest grades of the class that have grades at all.
 constexpr int kFirstGradedGrade = 3;
 
-const controls::ChildSelectControlIds kSelectorIds = {
+const pupils::ChildSelectControlIds kSelectorIds = {
     {kSpin, kNumberEdit, kNameCombo, kNextButton, kPrevButton}, kSaveAndCloseButton, kCancelButton, kApplyButton};
 
 constexpr std::array kFonts = {
@@ -71,9 +71,9 @@ std::optional<platform::paint::ColorRef> markColour(const QString& mark) {
     return std::nullopt;
 }
 
-app::CClassContext& contextOf(evaluation::CGuideRepEvaluationMgr* manager) {
-    app::CClassContext* context = manager ? manager->classContext() : nullptr;
-    return context ? *context : *store::OpenClassContext();
+classcontext::CClassContext& contextOf(evaluation::CGuideRepEvaluationMgr* manager) {
+    classcontext::CClassContext* context = manager ? manager->classContext() : nullptr;
+    return context ? *context : *classdata::OpenClassContext();
 }
 
 std::optional<QFont> frameFont(int slot) {
@@ -85,7 +85,7 @@ std::optional<QFont> frameFont(int slot) {
 }  // namespace
 
 CClsRepScoreEvlSet::CClsRepScoreEvlSet(int pupilId, int levelCount, evaluation::CGuideRepEvaluationMgr* manager,
-                                       const store::CTermViewpointResults* results, QWidget* parent)
+                                       const classdata::CTermViewpointResults* results, QWidget* parent)
     : CChildSelectBaseDlg(kTemplate, parent, pupilId, &contextOf(manager)),
       m_utility(contextOf(manager)),
       m_levelCount(levelCount),
@@ -222,16 +222,16 @@ void CClsRepScoreEvlSet::progress(int percent, const QString& text) const {
 }
 
 bool CClsRepScoreEvlSet::loadViewpoints() {
-    app::CClassContext& ctx = contextOf(m_manager);
+    classcontext::CClassContext& ctx = contextOf(m_manager);
     using namespace store::classxml;
     m_viewpoints.clear();
     return ClassTallyScreen::RunGuarded([&] {
         store::XmlTableCursor cursor;
         const QString condition = platform::xml::attributeCondition(kSubjectCodeField, m_subjectCode) +
                                   platform::xml::attributeCondition(GradeUsageField(ctx.screen().header.grade), 1);
-        if (!store::OpenDocument(cursor, ctx.archivePath(), kDocument) ||
+        if (!classdata::OpenDocument(cursor, ctx.archivePath(), kDocument) ||
             !cursor.Select(kViewpointKindTable, condition, true)) {
-            throw store::CExceptionAppDb{};
+            throw classdata::CExceptionAppDb{};
         }
         const bool merged = ctx.applicationState().languageAndKanji;
         for (; cursor.HasRow(); cursor.MoveNext()) {
@@ -248,12 +248,13 @@ bool CClsRepScoreEvlSet::loadViewpoints() {
 // The list names the subjects; each is kept by its 教科コード, so that a subject the list leaves out never shifts
 // the others.
 void CClsRepScoreEvlSet::takeListedSubjects(int currentCode) {
-    const std::vector<app::SubjectInfo> subjects = contextOf(m_manager).GetSubjectList();
+    const std::vector<classcontext::SubjectInfo> subjects = contextOf(m_manager).GetSubjectList();
     m_subjectCodes.clear();
     for (int item = 0; item < m_subjectCombo.count(); ++item) {
-        const auto found = std::find_if(subjects.begin(), subjects.end(), [&](const app::SubjectInfo& subject) {
-            return subject.subjectName == m_subjectCombo.itemText(item);
-        });
+        const auto found =
+            std::find_if(subjects.begin(), subjects.end(), [&](const classcontext::SubjectInfo& subject) {
+                return subject.subjectName == m_subjectCombo.itemText(item);
+            });
         m_subjectCodes.push_back(found == subjects.end() ? -1 : found->subjectCode);
     }
     // The current subject when the list has it, else the first.
@@ -299,7 +300,7 @@ void CClsRepScoreEvlSet::LoadPupil() {
 }
 
 void CClsRepScoreEvlSet::showMarks() {
-    const app::CClassContext& ctx = contextOf(m_manager);
+    const classcontext::CClassContext& ctx = contextOf(m_manager);
     m_totals = {};
     m_totals.levels = classLevels();
     const auto& terms = ctx.screen().termSelection;
@@ -359,7 +360,7 @@ void CClsRepScoreEvlSet::greyColumn(controls::CExGrid& grid, int column) {
 }
 
 void CClsRepScoreEvlSet::showGrades() {
-    const app::CClassContext& ctx = contextOf(m_manager);
+    const classcontext::CClassContext& ctx = contextOf(m_manager);
     const std::optional<QFont> gradeFont = frameFont(kGradeFont);
     for (controls::CExGrid* grid : {&m_termGradeGrid, &m_yearGradeGrid}) {
         for (int column = 0; column < grid->columnCount(); ++column) {

@@ -11,9 +11,11 @@
 #include <array>
 #include <vector>
 
-namespace store {
+namespace classdata {
 class CTermViewpointResults;
-}
+}  // namespace classdata
+
+namespace store {}
 
 namespace reports::classscreens {
 
@@ -21,12 +23,12 @@ namespace reports::classscreens {
 // term and of the year and the grade (評定) each of them gets, stored by hand or derived from the marks. A click on
 // a grade steps it through 1 to the level count and "再計算" (the stored grade goes and the derived one returns);
 // the changed grades are saved as the guidance record's own. A subject out for external work is shown only.
-class CClsRepScoreEvlSet : public controls::CChildSelectBaseDlg {
+class CClsRepScoreEvlSet : public pupils::CChildSelectBaseDlg {
 public:
     // The pupil to show first (0 or an unknown id: the first pupil), the guidance record's level count in use, and
     // the opener's manager with its grades loaded and results table loaded; neither is owned.
     CClsRepScoreEvlSet(int pupilId, int levelCount, evaluation::CGuideRepEvaluationMgr* manager,
-                       const store::CTermViewpointResults* results, QWidget* parent = nullptr);
+                       const classdata::CTermViewpointResults* results, QWidget* parent = nullptr);
     ~CClsRepScoreEvlSet() override;
 
     controls::CExGrid& viewpointGrid() { return m_viewpointGrid; }
@@ -87,7 +89,7 @@ private:
     std::array<bool, evaluation::kGuidePeriods> m_changed{};
     int m_levelCount;
     evaluation::CGuideRepEvaluationMgr* m_manager;
-    const store::CTermViewpointResults* m_results;
+    const classdata::CTermViewpointResults* m_results;
     controls::CExGrid m_viewpointGrid;
     controls::CExGrid m_yearViewpointGrid;
     controls::CExGrid m_termGradeGrid;

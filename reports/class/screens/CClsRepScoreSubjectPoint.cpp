@@ -1,7 +1,7 @@
 #include "reports/class/screens/CClsRepScoreSubjectPoint.h"
 
-#include "app/CClassContext.h"
 #include "app/ControlFonts.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/GridRows.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/ui/Notifications.h"
@@ -59,8 +59,8 @@ constexpr char16_t kErrorCaption[] = u"エラー";
 
 }  // namespace
 
-CClsRepScoreSubjectPoint::CClsRepScoreSubjectPoint(ScoreListLayout& layout, app::CClassContext& context, int mode,
-                                                   QWidget* parent)
+CClsRepScoreSubjectPoint::CClsRepScoreSubjectPoint(ScoreListLayout& layout, classcontext::CClassContext& context,
+                                                   int mode, QWidget* parent)
     : Dialog(kTemplate, parent),
       m_edit(layout, mode == kViewpointMode ? ScoreListOrderEdit::kColumns : ScoreListOrderEdit::kSubjects),
       m_context(context) {}
@@ -89,12 +89,12 @@ bool CClsRepScoreSubjectPoint::onInitDialog() {
     for (size_t i = 0; i < kButtonIds.size(); ++i) {
         m_buttons[i].SubclassDlgItem(kButtonIds[i], this);
     }
-    if (!store::SetupGridColumns(*this, m_grid,
-                                 {kGridStyle,
-                                  kRowHeight,
-                                  kGrid,
-                                  {{kShownColumn, kShownWidth, controls::GridCellType::CheckBox, kShownFlags},
-                                   {kNameColumn, kNameWidth, controls::GridCellType::Text, kNameFlags}}})) {
+    if (!classdata::SetupGridColumns(*this, m_grid,
+                                     {kGridStyle,
+                                      kRowHeight,
+                                      kGrid,
+                                      {{kShownColumn, kShownWidth, controls::GridCellType::CheckBox, kShownFlags},
+                                       {kNameColumn, kNameWidth, controls::GridCellType::Text, kNameFlags}}})) {
         return false;
     }
     m_grid.setGeometry(kGridRect);

@@ -7,9 +7,11 @@
 
 #include <array>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 
 namespace reports::classscreens {
 
@@ -21,7 +23,8 @@ inline constexpr int kViewpointMode = ScoreListOrderEdit::kColumns;
 // hide, move up and down. It ends with 1 through 閉じる or the window's close command, never by Enter or Escape.
 class CClsRepScoreSubjectPoint : public platform::ui::Dialog {
 public:
-    CClsRepScoreSubjectPoint(ScoreListLayout& layout, app::CClassContext& context, int mode, QWidget* parent = nullptr);
+    CClsRepScoreSubjectPoint(ScoreListLayout& layout, classcontext::CClassContext& context, int mode,
+                             QWidget* parent = nullptr);
 
     // Subject or column mode, chosen by the opener before the dialog is shown.
     void SetMode(int mode) {
@@ -49,7 +52,7 @@ private:
     void Move(bool up);
 
     ScoreListOrderEdit m_edit;
-    app::CClassContext& m_context;
+    classcontext::CClassContext& m_context;
     controls::CExGrid m_grid;
     std::array<controls::CExButton, 5> m_buttons;
 };

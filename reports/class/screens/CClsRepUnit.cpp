@@ -1,10 +1,10 @@
 #include "reports/class/screens/CClsRepUnit.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/FrameResources.h"
 #include "app/MainMenuIds.h"
 #include "app/ScreenColours.h"
+#include "classcontext/CClassContext.h"
 #include "platform/ui/Notifications.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/beans/CClsRepUnitBean.h"
@@ -48,7 +48,7 @@ evaluation::CGuideRepEvaluationMgr* CClsRepUnit::manager() {
 
 CDbClassAchievement* CClsRepUnit::cache() const {
     app::CMainFrame* frame = app::GetMainFrame();
-    app::CClassContext* ctx = context();
+    classcontext::CClassContext* ctx = context();
     return frame && ctx ? &frame->GetAchievementCache(ctx->applicationState().absentCountsAsZero) : nullptr;
 }
 
@@ -68,7 +68,7 @@ void CClsRepUnit::InitScreen() {
                       kOutputGroup, kAttitudeCheck, kScoreRadio, kMarkRadio, kNumberOrderRadio, kRateOrderRadio,
                       kLanguageCheck, kPreviewButton, kWorkbookButton, kCsvButton});
     ShowWorkbookButton(kWorkbookButton);
-    app::CClassContext* ctx = context();
+    classcontext::CClassContext* ctx = context();
     if (!ctx) {
         DisableControls();
         return;
@@ -173,7 +173,7 @@ void CClsRepUnit::onCommand(int id, int code) {
     if (!m_bean) {
         return;
     }
-    app::ScreenSettingValues& values = context()->screen().values;
+    classcontext::ScreenSettingValues& values = context()->screen().values;
     if (code == platform::ui::CBN_SELCHANGE) {
         const auto* list = itemAs<QComboBox>(id);
         if (!list || (id != kTermList && id != kSubjectList)) {
@@ -193,17 +193,17 @@ void CClsRepUnit::onCommand(int id, int code) {
     switch (id) {
         case kAttitudeCheck:
             m_bean->attitudeOption = isChecked(kAttitudeCheck);
-            values.SetFlag(app::kRowUnitAttitude, m_bean->attitudeOption);
+            values.SetFlag(classcontext::kRowUnitAttitude, m_bean->attitudeOption);
             break;
         case kScoreRadio:
         case kMarkRadio:
             m_bean->scoreDisplay = id == kScoreRadio ? 0 : 1;
-            values.SetNumber(app::kRowUnitScoreDisplay, m_bean->scoreDisplay);
+            values.SetNumber(classcontext::kRowUnitScoreDisplay, m_bean->scoreDisplay);
             break;
         case kNumberOrderRadio:
         case kRateOrderRadio:
             m_bean->order = id == kNumberOrderRadio ? 0 : 1;
-            values.SetNumber(app::kRowUnitOrder, m_bean->order);
+            values.SetNumber(classcontext::kRowUnitOrder, m_bean->order);
             break;
         case kLanguageCheck:
             context()->applicationState().languageAndKanji = isChecked(kLanguageCheck);
@@ -224,7 +224,7 @@ void CClsRepUnit::onCommand(int id, int code) {
 }
 
 QString CClsRepUnit::DefaultFileName(const QString& extension) const {
-    const app::_stClassSetting& setting = context()->screen().classSetting;
+    const classcontext::_stClassSetting& setting = context()->screen().classSetting;
     const int s = m_bean->currentSubjectIndex();
     const int t = m_bean->currentTermIndex();
     const QString subject = s >= 0 && s < static_cast<int>(m_bean->subjects().size())

@@ -1,12 +1,12 @@
 #include "reports/class/screens/CRepRngSetng.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/CScoreEvalSetBase.h"
-#include "app/ClassContextLoaders.h"
 #include "app/ControlFonts.h"
 #include "app/LockedLabel.h"
 #include "app/ScreenColours.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/ClassContextLoaders.h"
 #include "classdata/DocumentAccess.h"
 #include "controls/CExStatusBar.h"
 #include "platform/paint/ImageCache.h"
@@ -76,8 +76,8 @@ CRepRngSetng::~CRepRngSetng() {
     }
 }
 
-app::CClassContext* CRepRngSetng::context() {
-    return store::OpenClassContext();
+classcontext::CClassContext* CRepRngSetng::context() {
+    return classdata::OpenClassContext();
 }
 
 const _stRangeSubject* CRepRngSetng::shownSubject() const {
@@ -90,7 +90,7 @@ _stRangeSubject* CRepRngSetng::shown() {
 }
 
 bool CRepRngSetng::onInitDialog() {
-    app::CClassContext* ctx = context();
+    classcontext::CClassContext* ctx = context();
     if (!ctx) {
         return false;
     }
@@ -169,7 +169,7 @@ void CRepRngSetng::placeTable() {
 
 bool CRepRngSetng::loadShown() {
     _stRangeSubject* subject = shown();
-    app::CClassContext* ctx = context();
+    classcontext::CClassContext* ctx = context();
     if (!subject || !ctx) {
         return true;
     }
@@ -272,7 +272,7 @@ void CRepRngSetng::SelectAll(bool subTestOnly, bool ticked) {
 
 bool CRepRngSetng::SaveRange() {
     _stRangeSubject* subject = shown();
-    app::CClassContext* ctx = context();
+    classcontext::CClassContext* ctx = context();
     if (!subject || !ctx || m_takenOut) {
         return false;
     }
@@ -292,7 +292,7 @@ bool CRepRngSetng::SaveRange() {
     if (app::CMainFrame* frame = app::GetMainFrame()) {
         frame->GetAchievementCache(ctx->applicationState().absentCountsAsZero).ClearLoadStamp();
     }
-    if (app::ClassContextLoaders* loaders = app::InstalledClassContextLoaders()) {
+    if (classcontext::ClassContextLoaders* loaders = classcontext::InstalledClassContextLoaders()) {
         loaders->LoadClassUnits(*ctx);
     }
     records::ClearUnitDataCaches();
@@ -320,7 +320,7 @@ CRepRngSetng::Leave CRepRngSetng::settleEdits() {
 }
 
 void CRepRngSetng::takeSubject(int position) {
-    app::CClassContext* ctx = context();
+    classcontext::CClassContext* ctx = context();
     if (!ctx || position < 0 || position >= static_cast<int>(m_subjects.size())) {
         return;
     }

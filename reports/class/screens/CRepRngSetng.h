@@ -9,9 +9,11 @@
 #include <array>
 #include <vector>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 
 namespace reports::classscreens {
 
@@ -49,7 +51,7 @@ protected:
 private:
     enum class Leave { Go, Stay };
 
-    static app::CClassContext* context();
+    static classcontext::CClassContext* context();
     _stRangeSubject* shown();
     void createGrid();
     void placeTable();

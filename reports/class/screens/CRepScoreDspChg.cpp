@@ -73,7 +73,7 @@ bool CRepScoreDspChg::SaveMarks() {
     const evaluation::MarkSave result = evaluation::SaveClassEvaluationMarks(m_manager, marks);
     if (result == evaluation::MarkSave::ClassUnreadable) {
         // The class cannot be worked on any further: the user is logged out and the dialog goes.
-        store::LogoutAfterMessage(QString::fromUtf16(store::kDatabaseOpenFailedLogoutMessage));
+        classdata::LogoutAfterMessage(QString::fromUtf16(classdata::kDatabaseOpenFailedLogoutMessage));
         endDialog(kDialogResult);
     }
     return result == evaluation::MarkSave::Saved;

@@ -1,11 +1,11 @@
 #include "reports/class/screens/ClassTallyScreen.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/CMainView.h"
 #include "app/CScoreEvalSetBase.h"
 #include "app/ControlFonts.h"
 #include "app/ScreenProtocol.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
@@ -42,12 +42,12 @@ bool ClassTallyScreen::RunGuarded(const std::function<void()>& step) {
     try {
         step();
         return true;
-    } catch (const store::CExceptionAppDb& e) {
+    } catch (const classdata::CExceptionAppDb& e) {
         if (!e.logoutTold) {
-            platform::notices::tell(QString::fromUtf16(store::kDatabaseOpenFailedLogoutMessage));
+            platform::notices::tell(QString::fromUtf16(classdata::kDatabaseOpenFailedLogoutMessage));
         }
         // The logout takes the screen with it: it runs once the screen's own handler has returned.
-        QTimer::singleShot(0, [] { store::LogoutOpenClass(); });
+        QTimer::singleShot(0, [] { classdata::LogoutOpenClass(); });
         return false;
     }
 }
@@ -103,7 +103,7 @@ long ClassTallyScreen::onMessage(int message, const std::any& payload) {
             RunGuarded([this] { InitScreen(); });
             return 0;
         case app::WM_SCREEN_SHOWN: {
-            const app::CConfig& config = app::GetConfig();
+            const common::CConfig& config = common::GetConfig();
             if (context() && !HasPupils() && !config.adminMode() && !config.specialTeacherMode()) {
                 platform::ui::messageBox(this, QString::fromUtf16(app::kNoRosterMessage),
                                          QString::fromUtf16(app::kNoRosterCaption));
@@ -115,12 +115,12 @@ long ClassTallyScreen::onMessage(int message, const std::any& payload) {
     }
 }
 
-app::CClassContext* ClassTallyScreen::context() {
-    return store::OpenClassContext();
+classcontext::CClassContext* ClassTallyScreen::context() {
+    return classdata::OpenClassContext();
 }
 
 bool ClassTallyScreen::HasPupils() {
-    const app::CClassContext* ctx = context();
+    const classcontext::CClassContext* ctx = context();
     return ctx && ctx->roster().HasActivePupils();
 }
 

@@ -7,9 +7,11 @@
 
 #include <functional>
 
-namespace app {
+namespace classcontext {
 class CClassContext;
-}
+}  // namespace classcontext
+
+namespace app {}
 
 namespace reports {
 class CExReport;
@@ -68,7 +70,7 @@ protected:
     void onOK() override {}
     void onCancel() override {}
 
-    static app::CClassContext* context();
+    static classcontext::CClassContext* context();
     // The open class has pupils on its roster.
     static bool HasPupils();
     // The frame's control font on each control; a missing control is reported and the others still get theirs.

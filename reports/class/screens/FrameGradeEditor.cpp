@@ -6,7 +6,7 @@
 
 namespace reports::classscreens {
 
-FrameGradeEditor::FrameGradeEditor(std::unique_ptr<store::CTermViewpointResults> results,
+FrameGradeEditor::FrameGradeEditor(std::unique_ptr<classdata::CTermViewpointResults> results,
                                    evaluation::CGuideRepEvaluationMgr& manager, int pupilId, QWidget* owner)
     : CClsRepScoreEvlSet(pupilId, manager.GetSelectedLevels(), &manager, results.get(), owner),
       m_ownResults(std::move(results)) {}
@@ -18,7 +18,7 @@ std::unique_ptr<FrameGradeEditor> FrameGradeEditor::Make(QWidget* owner, int pup
     if (!frame || !frame->IsClassOpen()) {
         return nullptr;
     }
-    auto results = std::make_unique<store::CTermViewpointResults>();
+    auto results = std::make_unique<classdata::CTermViewpointResults>();
     bool loaded = false;
     if (!ClassTallyScreen::RunGuarded([&] { loaded = results->Load(&frame->ClassContext()); }) || !loaded) {
         return nullptr;

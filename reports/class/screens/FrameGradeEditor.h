@@ -16,10 +16,10 @@ public:
     ~FrameGradeEditor() override;
 
 private:
-    FrameGradeEditor(std::unique_ptr<store::CTermViewpointResults> results, evaluation::CGuideRepEvaluationMgr& manager,
-                     int pupilId, QWidget* owner);
+    FrameGradeEditor(std::unique_ptr<classdata::CTermViewpointResults> results,
+                     evaluation::CGuideRepEvaluationMgr& manager, int pupilId, QWidget* owner);
 
-    std::unique_ptr<store::CTermViewpointResults> m_ownResults;
+    std::unique_ptr<classdata::CTermViewpointResults> m_ownResults;
 };
 
 }  // namespace reports::classscreens

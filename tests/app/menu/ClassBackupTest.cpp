@@ -1,5 +1,5 @@
-#include "app/CClassContext.h"
 #include "app/ClassBackup.h"
+#include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "tests/app/menu/MenuFixture.h"
 
@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 using namespace app;
+using namespace classcontext;
+using namespace common;
 
 namespace tests {
 

@@ -2,10 +2,10 @@
 #include "accounts/ClassSettingAccess.h"
 #include "accounts/classpages/CChgCfgCls.h"
 #include "accounts/classpages/ClassSettingsPageIds.h"
-#include "app/CClassContext.h"
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "app/ScreenProtocol.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
 #include "common/RunMode.h"
@@ -23,7 +23,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace settings::classpage;
+using namespace accounts::classpage;
 using platform::ui::IDCANCEL;
 using platform::ui::IDNO;
 using platform::ui::IDOK;
@@ -35,14 +35,14 @@ namespace {
 
 class ClassSettingsPageTest : public SettingsPageTest {
 protected:
-    settings::CChgCfgCls& openPage() { return SettingsPageTest::openPage<settings::CChgCfgCls>(); }
-    static void type(settings::CChgCfgCls& page, int id, const QString& text) {
+    accounts::CChgCfgCls& openPage() { return SettingsPageTest::openPage<accounts::CChgCfgCls>(); }
+    static void type(accounts::CChgCfgCls& page, int id, const QString& text) {
         auto* edit = page.itemAs<QLineEdit>(id);
         ASSERT_NE(edit, nullptr);
         edit->clear();
         edit->insert(text);
     }
-    static void tick(settings::CChgCfgCls& page, bool on) {
+    static void tick(accounts::CChgCfgCls& page, bool on) {
         page.itemAs<QAbstractButton>(kAbsenceCheck)->setChecked(on);
     }
     // The absence handling as the class's document holds it.
@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(ClassSettingsPageTest, ShowsTheClassWithEmptySecretFields) {
-    settings::CChgCfgCls& page = openPage();
+    accounts::CChgCfgCls& page = openPage();
     EXPECT_EQ(page.itemAs<QPlainTextEdit>(kGradeEdit)->toPlainText(), u"3"_qs);
     EXPECT_EQ(page.itemAs<QPlainTextEdit>(kClassNameEdit)->toPlainText(), u"1"_qs);
     EXPECT_EQ(page.itemAs<QPlainTextEdit>(kTermDivisionEdit)->toPlainText(), u"３学期制"_qs);
@@ -65,12 +65,13 @@ TEST_F(ClassSettingsPageTest, ShowsTheClassWithEmptySecretFields) {
     for (const int id : {kCurrentPasswordEdit, kNewPasswordEdit, kConfirmationEdit, kSecretPasswordEdit, kAnswerEdit}) {
         EXPECT_TRUE(page.itemText(id).isEmpty()) << id;
     }
-    const auto questions = store::LoadSecretQuestions();
+    const auto questions = classdata::LoadSecretQuestions();
     auto* combo = page.itemAs<QComboBox>(kQuestionCombo);
     ASSERT_FALSE(questions.empty());
     ASSERT_EQ(combo->count(), static_cast<int>(questions.size()));
-    ASSERT_NE(store::ReadClassSecretQuestion(m_archive), questions.front().first) << "the class has another question";
-    EXPECT_EQ(store::FindSecretQuestionCode(combo->currentText()), store::ReadClassSecretQuestion(m_archive))
+    ASSERT_NE(classdata::ReadClassSecretQuestion(m_archive), questions.front().first)
+        << "the class has another question";
+    EXPECT_EQ(classdata::FindSecretQuestionCode(combo->currentText()), classdata::ReadClassSecretQuestion(m_archive))
         << "the class's own question";
     EXPECT_EQ(page.itemAs<QLineEdit>(kTeacherEdit)->maxLength(), 10);
 
@@ -91,7 +92,7 @@ TEST_F(ClassSettingsPageTest, ShowsTheClassWithEmptySecretFields) {
 }
 
 TEST_F(ClassSettingsPageTest, ATeacherNameChangeReachesBothDocumentsAndTheTitle) {
-    settings::CChgCfgCls& page = openPage();
+    accounts::CChgCfgCls& page = openPage();
     type(page, kTeacherEdit, {});
     m_prompts.answerMessage();
     page.ChangeTeacherName();
@@ -136,9 +137,9 @@ TEST_F(ClassSettingsPageTest, PasswordRefusalsComeInTheirOrderAndChangeNothing) 
          u"新しいパスワードが未入力です。\nUSBメモリ等のリムーバブルディスクでのご利用時には，\n必ずパスワードを設定して下さい。"_qs},
         {"a mismatch", u"pass1"_qs, u"abc"_qs, u"abd"_qs, false, u"新しいパスワードに誤りがあります。"_qs},
     };
-    settings::CChgCfgCls& page = openPage();
+    accounts::CChgCfgCls& page = openPage();
     for (const Case& c : cases) {
-        app::runMode().removableMedia = c.removable;
+        common::runMode().removableMedia = c.removable;
         type(page, kCurrentPasswordEdit, c.current);
         type(page, kNewPasswordEdit, c.password);
         type(page, kConfirmationEdit, c.confirmation);
@@ -146,20 +147,20 @@ TEST_F(ClassSettingsPageTest, PasswordRefusalsComeInTheirOrderAndChangeNothing) 
         page.ChangePassword();
         EXPECT_EQ(m_prompts.messageTexts().last(), c.message) << c.name;
         EXPECT_EQ(m_prompts.messages().back().caption, u"エラー"_qs) << c.name;
-        EXPECT_TRUE(store::CheckClassPassword(m_archive, u"pass1"_qs)) << c.name;
+        EXPECT_TRUE(classdata::CheckClassPassword(m_archive, u"pass1"_qs)) << c.name;
     }
 }
 
 TEST_F(ClassSettingsPageTest, ANewPasswordIsStoredAsAHashAndTheOldOneNoLongerOpensTheClass) {
-    settings::CChgCfgCls& page = openPage();
+    accounts::CChgCfgCls& page = openPage();
     type(page, kCurrentPasswordEdit, u"pass1"_qs);
     type(page, kNewPasswordEdit, u"N3w!pw"_qs);
     type(page, kConfirmationEdit, u"N3w!pw"_qs);
     m_prompts.answerMessage(IDOK).answerMessage();
     page.ChangePassword();
     EXPECT_EQ(m_prompts.messageTexts().last(), u"パスワードを変更しました。"_qs);
-    EXPECT_FALSE(store::CheckClassPassword(m_archive, u"pass1"_qs));
-    EXPECT_TRUE(store::CheckClassPassword(m_archive, u"N3w!pw"_qs));
+    EXPECT_FALSE(classdata::CheckClassPassword(m_archive, u"pass1"_qs));
+    EXPECT_TRUE(classdata::CheckClassPassword(m_archive, u"N3w!pw"_qs));
     for (const QString& xml : {u"class.xml"_qs, u"mini_class.xml"_qs}) {
         EXPECT_FALSE(readEntry(m_archive, xml).contains(u"N3w!pw"_qs)) << xml.toStdString();
     }
@@ -172,12 +173,12 @@ TEST_F(ClassSettingsPageTest, ANewPasswordIsStoredAsAHashAndTheOldOneNoLongerOpe
     m_prompts.answerMessage(IDOK).answerMessage();
     page.ChangePassword();
     EXPECT_EQ(m_prompts.messageTexts().last(), u"パスワードを変更しました。"_qs);
-    EXPECT_TRUE(store::CheckClassPassword(m_archive, {}));
-    EXPECT_FALSE(store::CheckClassPassword(m_archive, u"N3w!pw"_qs));
+    EXPECT_TRUE(classdata::CheckClassPassword(m_archive, {}));
+    EXPECT_FALSE(classdata::CheckClassPassword(m_archive, u"N3w!pw"_qs));
 }
 
 TEST_F(ClassSettingsPageTest, TheSecretQuestionNeedsThePasswordAndStoresAHashedAnswer) {
-    settings::CChgCfgCls& page = openPage();
+    accounts::CChgCfgCls& page = openPage();
     auto* combo = page.itemAs<QComboBox>(kQuestionCombo);
     ASSERT_GT(combo->count(), 1);
     combo->setCurrentIndex(1);
@@ -186,26 +187,26 @@ TEST_F(ClassSettingsPageTest, TheSecretQuestionNeedsThePasswordAndStoresAHashedA
     m_prompts.answerMessage();
     page.ChangeSecretQuestion();
     EXPECT_EQ(m_prompts.messageTexts().last(), u"パスワードが違います！"_qs);
-    EXPECT_FALSE(store::CheckClassSecretAnswer(m_archive, u"ぽちとたま"_qs));
+    EXPECT_FALSE(classdata::CheckClassSecretAnswer(m_archive, u"ぽちとたま"_qs));
 
     type(page, kSecretPasswordEdit, u"pass1"_qs);
     m_prompts.answerMessage(IDOK).answerMessage();
     page.ChangeSecretQuestion();
     EXPECT_EQ(m_prompts.messageTexts().last(), u"秘密の質問と答えを変更しました。"_qs);
-    const int code = store::FindSecretQuestionCode(combo->itemText(1));
-    EXPECT_EQ(store::ReadClassSecretQuestion(m_archive), code);
+    const int code = classdata::FindSecretQuestionCode(combo->itemText(1));
+    EXPECT_EQ(classdata::ReadClassSecretQuestion(m_archive), code);
     EXPECT_EQ(storedSetting().secretQuestionCode, code);
     combo->setCurrentIndex(0);
     page.send(app::WM_SCREEN_INIT);
     EXPECT_EQ(combo->currentIndex(), 1) << "the page shows the question now stored";
-    EXPECT_TRUE(store::CheckClassSecretAnswer(m_archive, u"ぽちとたま"_qs));
+    EXPECT_TRUE(classdata::CheckClassSecretAnswer(m_archive, u"ぽちとたま"_qs));
     for (const QString& xml : {u"class.xml"_qs, u"mini_class.xml"_qs}) {
         EXPECT_FALSE(readEntry(m_archive, xml).contains(u"ぽちとたま"_qs)) << xml.toStdString();
     }
 }
 
 TEST_F(ClassSettingsPageTest, AClassWithoutAnOfferedQuestionShowsTheFirst) {
-    settings::CChgCfgCls& page = openPage();
+    accounts::CChgCfgCls& page = openPage();
     auto* combo = page.itemAs<QComboBox>(kQuestionCombo);
     for (const int stored : {0, 9999}) {
         context().screen().classSetting.secretQuestionCode = stored;
@@ -216,7 +217,7 @@ TEST_F(ClassSettingsPageTest, AClassWithoutAnOfferedQuestionShowsTheFirst) {
 }
 
 TEST_F(ClassSettingsPageTest, TheTallySettingIsStoredByItsButtonOrWhenLeaving) {
-    settings::CChgCfgCls& page = openPage();
+    accounts::CChgCfgCls& page = openPage();
     const bool initial = storedAbsenceHandling();
     EXPECT_EQ(page.itemAs<QAbstractButton>(kAbsenceCheck)->isChecked(), initial);
     tick(page, !initial);
@@ -248,8 +249,8 @@ TEST_F(ClassSettingsPageTest, TheTallySettingIsStoredByItsButtonOrWhenLeaving) {
 }
 
 TEST_F(ClassSettingsPageTest, TheAdministratorOnlySeesTheClass) {
-    app::GetConfig().setAdminMode(true);
-    settings::CChgCfgCls& page = openPage();
+    common::GetConfig().setAdminMode(true);
+    accounts::CChgCfgCls& page = openPage();
     for (const int id : kInputs) {
         EXPECT_FALSE(page.item(id)->isEnabled()) << id;
     }

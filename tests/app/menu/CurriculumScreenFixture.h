@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/CClassContext.h"
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
 #include "program/ProgramScreens.h"
@@ -22,12 +22,12 @@ protected:
     void SetUp() override {
         MenuTest::SetUp();
         registerAllScreens();
-        app::RegisterProgramScreens();
+        program::RegisterProgramScreens();
         m_archive = makeClass();
         store::XmlTableCursor c;
-        ASSERT_TRUE(store::OpenDocument(c, m_archive, u"class.xml"_qs));
+        ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
         store::XmlTableCursor master;
-        ASSERT_TRUE(store::OpenDocument(master, app::GetBaseArchivePath(), u"BaseXML.xml"_qs));
+        ASSERT_TRUE(classdata::OpenDocument(master, common::GetBaseArchivePath(), u"BaseXML.xml"_qs));
         ASSERT_TRUE(c.CopyTable(master, u"観点種類"_qs, {}));
         ASSERT_TRUE(c.Delete(u"持出し状態"_qs, {}));
         ASSERT_TRUE(c.Save());
@@ -41,7 +41,7 @@ protected:
         context().SelectSubject(subject);
         click(menu(), app::kSettingButton);
         settle();
-        click(*menu().page(app::MainMenuPage::Setting), button);
+        click(*menu().page(classcontext::MainMenuPage::Setting), button);
         settle();
         auto* screen = dynamic_cast<Screen*>(shownScreen());
         EXPECT_NE(screen, nullptr);

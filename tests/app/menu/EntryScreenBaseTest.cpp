@@ -1,9 +1,9 @@
-#include "app/CClassContext.h"
 #include "app/CScoreEvalBase.h"
 #include "app/CShellState.h"
 #include "app/MainMenuIds.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "tests/app/menu/MenuFixture.h"
 
@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 using namespace app;
+using namespace classcontext;
+using namespace common;
 using platform::ui::IDCANCEL;
 using platform::ui::IDNO;
 using platform::ui::IDOK;

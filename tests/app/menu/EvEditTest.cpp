@@ -1,11 +1,11 @@
 // The evaluation item editor over a logged-in class: what it shows, the threshold checks of a save, new item codes,
 // row moves, the bulk row, the reset, a subject out on another computer, items beyond the editor's fourteen rows,
 // a failed save and a changed subject.
-#include "app/CClassContext.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
-#include "evaluation/screens/CEvEdit.h"
-#include "evaluation/screens/EvEditIds.h"
+#include "evalscreens/CEvEdit.h"
+#include "evalscreens/EvEditIds.h"
 #include "program/ProgramScreens.h"
 #include "store/StoreFaults.h"
 #include "store/XmlTableCursor.h"
@@ -21,8 +21,8 @@
 
 #include <gtest/gtest.h>
 
-using evaluation::CEvEdit;
-using namespace evaluation::evedit;
+using evalscreens::CEvEdit;
+using namespace evalscreens::evedit;
 using platform::ui::IDCANCEL;
 using platform::ui::IDNO;
 using platform::ui::IDOK;
@@ -42,10 +42,10 @@ class EvEditTest : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        app::RegisterProgramScreens();
+        program::RegisterProgramScreens();
         m_archive = makeClass();
         store::XmlTableCursor c;
-        ASSERT_TRUE(store::OpenDocument(c, m_archive, u"class.xml"_qs));
+        ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
         // Nothing is out on another computer, and 算数's unit has its attitude viewpoint's criteria.
         ASSERT_TRUE(c.Delete(u"持出し状態"_qs, {}));
         ASSERT_TRUE(c.Update(u"観点名"_qs, u"関意態"_qs, u"単元観点評価"_qs, u"[@単元コード=\"U30-1\"]"_qs));
@@ -90,7 +90,7 @@ protected:
         store::MyXmlRWApp::ReleaseXML(m_archive, u"class.xml"_qs);
         QStringList rows;
         store::XmlTableCursor c;
-        if (!store::OpenDocument(c, m_archive, u"class.xml"_qs) || !c.Select(kItems, condition)) {
+        if (!classdata::OpenDocument(c, m_archive, u"class.xml"_qs) || !c.Select(kItems, condition)) {
             return {u"unreadable"_qs};
         }
         for (; c.HasRow(); c.MoveNext()) {
@@ -192,7 +192,7 @@ TEST_F(EvEditTest, NewItemsTakeTheMasterCodeOnceThenFreeCodes) {
     EXPECT_EQ(editor.rows()[2].itemCode, 3050);
     EXPECT_EQ(editor.rows()[2].inputFormat, 1);
     // The context has the saved items.
-    app::CEvalItemList::Items loaded;
+    classcontext::CEvalItemList::Items loaded;
     context().evalItems().GetItemsOfSubject(loaded, kArithmetic);
     EXPECT_EQ(loaded.size(), 3u);
 }
@@ -276,7 +276,8 @@ TEST_F(EvEditTest, AResetSavedReplacesTheItemsAndTheOverallThresholds) {
     ASSERT_FALSE(items.isEmpty());
     // The master's items with the default thresholds of three levels.
     EXPECT_EQ(items.first(), u"3001:発言・発表:1:80/66"_qs);
-    const app::_stUnitPointEval* attitude = app::FindCriteriaRowByName(context().criteria(), u"U30-1"_qs, u"関意態"_qs);
+    const classcontext::_stUnitPointEval* attitude =
+        classcontext::FindCriteriaRowByName(context().criteria(), u"U30-1"_qs, u"関意態"_qs);
     ASSERT_NE(attitude, nullptr);
     EXPECT_EQ(attitude->thresholdA, 80);
     EXPECT_EQ(attitude->thresholdB, 60);
@@ -302,7 +303,7 @@ TEST_F(EvEditTest, ASubjectOutOnAnotherComputerIsReadOnly) {
 TEST_F(EvEditTest, ItemsBeyondTheFourteenRowsSurviveASave) {
     {
         store::XmlTableCursor c;
-        ASSERT_TRUE(store::OpenDocument(c, m_archive, u"class.xml"_qs));
+        ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
         for (int i = 2; i <= 16; ++i) {
             const QString code = QString::number(3100 + i);
             AddRow(c, kItems, {{u"評価項目コード"_qs, code}, {u"教科コード"_qs, u"30"_qs}},

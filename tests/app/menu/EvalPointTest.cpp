@@ -1,14 +1,14 @@
 // The evaluation criteria screen of the settings menu in a logged-in class: what it shows, the threshold rule of
 // the save, the change buttons, the change of every subject of the user, the reset to the masters, the cancel, a
 // subject of another teacher, a subject whose tests are all self-made, a failed save and the leave question.
-#include "app/CClassContext.h"
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "app/ScreenProtocol.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
-#include "evaluation/screens/CEvalPoint.h"
-#include "evaluation/screens/EvalPointIds.h"
+#include "evalscreens/CEvalPoint.h"
+#include "evalscreens/EvalPointIds.h"
 #include "program/ProgramScreens.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
@@ -27,8 +27,8 @@
 
 #include <gtest/gtest.h>
 
-using evaluation::CEvalPoint;
-using namespace evaluation::evalpoint;
+using evalscreens::CEvalPoint;
+using namespace evalscreens::evalpoint;
 using platform::ui::IDCANCEL;
 using platform::ui::IDNO;
 using platform::ui::IDOK;
@@ -53,15 +53,15 @@ protected:
     void SetUp() override {
         MenuTest::SetUp();
         registerAllScreens();
-        app::RegisterProgramScreens();
+        program::RegisterProgramScreens();
         ClassOptions options;
         // 音楽 belongs to another teacher.
         options.subjects = {10, 20, 30, 40, 70, 80};
         m_archive = makeClass(options);
         store::XmlTableCursor c;
-        ASSERT_TRUE(store::OpenDocument(c, m_archive, u"class.xml"_qs));
+        ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
         store::XmlTableCursor master;
-        ASSERT_TRUE(store::OpenDocument(master, app::GetBaseArchivePath(), u"BaseXML.xml"_qs));
+        ASSERT_TRUE(classdata::OpenDocument(master, common::GetBaseArchivePath(), u"BaseXML.xml"_qs));
         ASSERT_TRUE(c.CopyTable(master, u"観点種類"_qs, {}));
         ASSERT_TRUE(c.Delete(u"持出し状態"_qs, {}));
         ASSERT_TRUE(c.Update(u"観点名"_qs, u"関意態"_qs, u"単元観点評価"_qs, u"[@単元コード=\"U30-1\"]"_qs));
@@ -101,7 +101,7 @@ protected:
         context().SelectSubject(subject);
         click(menu(), app::kSettingButton);
         settle();
-        click(*menu().page(app::MainMenuPage::Setting), app::kCriteriaSettings);
+        click(*menu().page(classcontext::MainMenuPage::Setting), app::kCriteriaSettings);
         settle();
         auto* screen = dynamic_cast<CEvalPoint*>(shownScreen());
         EXPECT_NE(screen, nullptr);
@@ -129,7 +129,7 @@ protected:
         if (viewpoint) {
             condition += u"[@観点コード=\""_qs + n(viewpoint) + u"\"]"_qs;
         }
-        if (!store::OpenDocument(c, m_archive, u"class.xml"_qs) || !c.Select(table, condition)) {
+        if (!classdata::OpenDocument(c, m_archive, u"class.xml"_qs) || !c.Select(table, condition)) {
             return {u"unreadable"_qs};
         }
         for (; c.HasRow(); c.MoveNext()) {
@@ -170,7 +170,7 @@ TEST_F(EvalPointTest, ShowsThePeriodsAndUnitsOfTheSubjectByGroup) {
     EXPECT_EQ(CellText(screen.rowChangeGrid(), 0, screen.lineOfPeriod(2)), u"85"_qs);
     EXPECT_EQ(CellText(screen.groupButtonGrid(), 1, 0), groups[1].name);
     // Registered, the settings page's button is on offer.
-    EXPECT_TRUE(menu().page(app::MainMenuPage::Setting)->item(app::kCriteriaSettings)->isEnabled());
+    EXPECT_TRUE(menu().page(classcontext::MainMenuPage::Setting)->item(app::kCriteriaSettings)->isEnabled());
     EXPECT_FALSE(screen.IsChanged());
     saveTestPicture(screen.window()->grab().toImage(), kSuite, u"criteria_screen"_qs);
 }
@@ -228,7 +228,8 @@ TEST_F(EvalPointTest, AGroupButtonFillsItsGroupInEveryLineAndTheSaveStoresIt) {
     EXPECT_FALSE(screen.IsChanged());
     EXPECT_EQ(stored(kTermViewpoint, kArithmetic, 301), QStringList(4, u"75/45"_qs));
     EXPECT_EQ(stored(kTermViewpoint, kArithmetic, 304), QStringList(4, u"70/50"_qs));
-    const app::_stUnitPointEval* criteria = app::FindCriteriaRowByName(context().criteria(), u"U30-1"_qs, u"関意態"_qs);
+    const classcontext::_stUnitPointEval* criteria =
+        classcontext::FindCriteriaRowByName(context().criteria(), u"U30-1"_qs, u"関意態"_qs);
     ASSERT_NE(criteria, nullptr);
     EXPECT_EQ(criteria->thresholdA, 75);
     EXPECT_EQ(criteria->thresholdB, 45);
@@ -295,7 +296,7 @@ TEST_F(EvalPointTest, AFailedChangeOfEverySubjectIsToldAndChangesNothing) {
     EXPECT_FALSE(progress.steps().filter(u"DB更新完了しました。"_qs).size() > 0);
     {
         store::XmlTableCursor c;
-        ASSERT_TRUE(store::OpenDocument(c, m_archive, u"class.xml"_qs));
+        ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
         ASSERT_TRUE(c.Save());
     }
     EXPECT_EQ(stored(kTermSubject, kArithmetic), before);
@@ -341,7 +342,7 @@ TEST_F(EvalPointTest, AnotherTeachersSubjectIsReadOnly) {
 TEST_F(EvalPointTest, ASubjectWithOnlySelfMadeTestsHasNoAttitudeColumn) {
     {
         store::XmlTableCursor c;
-        ASSERT_TRUE(store::OpenDocument(c, m_archive, u"class.xml"_qs));
+        ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
         ASSERT_TRUE(c.Update(u"テスト種類コード"_qs, u"99"_qs, u"テスト情報"_qs, u"[@テストコード=\"T30\"]"_qs));
         ASSERT_TRUE(c.Save());
     }
@@ -367,7 +368,7 @@ TEST_F(EvalPointTest, AFailedSaveKeepsTheEditsAndLeavesNothingHalfWritten) {
     // A later save of the document for another reason does not carry the criteria.
     {
         store::XmlTableCursor c;
-        ASSERT_TRUE(store::OpenDocument(c, m_archive, u"class.xml"_qs));
+        ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
         ASSERT_TRUE(c.Save());
     }
     EXPECT_EQ(stored(kTermSubject, kArithmetic), before);
@@ -406,7 +407,7 @@ TEST_F(EvalPointTest, TheCursorDirectionIsKeptWithTheClass) {
     menu().Logout();
     settle();
     login(m_archive);
-    EXPECT_TRUE(context().screen().values.Flag(app::kRowCriteriaDirection)) << "read back from the class";
+    EXPECT_TRUE(context().screen().values.Flag(classcontext::kRowCriteriaDirection)) << "read back from the class";
     EXPECT_EQ(openScreen().mainGrid().enterDirection(), controls::kDirRight);
 }
 

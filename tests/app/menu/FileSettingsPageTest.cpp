@@ -2,9 +2,9 @@
 #include "accounts/ClassSettingAccess.h"
 #include "accounts/classpages/CChgCfgFileCfg.h"
 #include "accounts/classpages/FileSettingsPageIds.h"
-#include "app/CClassContext.h"
 #include "app/MainMenuIds.h"
 #include "app/ScreenProtocol.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
@@ -26,10 +26,10 @@
 
 #include <gtest/gtest.h>
 
-using namespace settings::filepage;
+using namespace accounts::filepage;
+using accounts::CChgCfgFileCfg;
 using platform::ui::IDCANCEL;
 using platform::ui::IDOK;
-using settings::CChgCfgFileCfg;
 
 namespace tests {
 
@@ -46,7 +46,7 @@ protected:
     bool checked(CChgCfgFileCfg& page, int id) const { return page.itemAs<QAbstractButton>(id)->isChecked(); }
     // The class's teacher name changed after a backup, in both documents, as the class settings page does it.
     void renameTeacher(const QString& name) {
-        app::_stClassSetting& setting = context().screen().classSetting;
+        classcontext::_stClassSetting& setting = context().screen().classSetting;
         setting.teacherName = name;
         accounts::_stClassInfo record;
         record.teacherName = name;
@@ -153,7 +153,7 @@ TEST_F(FileSettingsPageTest, AManualBackupIsACopyOfTheClassArchive) {
 TEST_F(FileSettingsPageTest, AManualBackupBringsTheClassBack) {
     CChgCfgFileCfg& page = openPage();
     // A login with the class password has put its hash in place of the value kept in the clear.
-    ASSERT_TRUE(store::CheckClassPassword(m_archive, u"pass1"_qs));
+    ASSERT_TRUE(classdata::CheckClassPassword(m_archive, u"pass1"_qs));
     const QString backup = backupThenRenameTeacher();
 
     // Cancelled: nothing changes.
@@ -237,7 +237,7 @@ TEST_F(FileSettingsPageTest, ArchivesOfOtherClassesAndOtherKindsAreRefusedUntouc
     };
     const std::vector<Case> cases = {
         {"another class of the grade", otherClass, true, u"ファイルの復元に失敗しました"_qs},
-        {"the configuration archive", app::GetConfigArchivePath(), true, u"ファイルの復元に失敗しました"_qs},
+        {"the configuration archive", common::GetConfigArchivePath(), true, u"ファイルの復元に失敗しました"_qs},
         {"no archive at all", m_program.write(u"documents/text.zip"_qs, "not an archive"), true,
          u"ファイルの復元に失敗しました"_qs},
         {"no file", m_program.file(u"missing.zip"_qs), false, u"ファイルがありません。"_qs},
@@ -261,11 +261,11 @@ TEST_F(FileSettingsPageTest, ASpecialSubjectTeacherCannotRestoreABackupWithoutTh
     QDir().mkpath(QFileInfo(backup).absolutePath());
     ASSERT_TRUE(QFile::copy(m_archive, backup));
     const QByteArray before = bytesOf(m_archive);
-    app::GetConfig().setSpecialTeacherMode(true);
-    app::GetConfig().SetSpecialTeacherName(u"音楽 先生"_qs);
+    common::GetConfig().setSpecialTeacherMode(true);
+    common::GetConfig().SetSpecialTeacherName(u"音楽 先生"_qs);
     restoreManual(page, backup);
-    app::GetConfig().setSpecialTeacherMode(false);
-    app::GetConfig().SetSpecialTeacherName({});
+    common::GetConfig().setSpecialTeacherMode(false);
+    common::GetConfig().SetSpecialTeacherName({});
     EXPECT_EQ(m_prompts.messageTexts().last(), u"専科設定されていないクラスデータは復元できません。"_qs);
     EXPECT_EQ(m_prompts.messageTexts().filter(u"失敗"_qs), QStringList{}) << "told once";
     EXPECT_EQ(bytesOf(m_archive), before);
@@ -284,13 +284,13 @@ TEST_F(FileSettingsPageTest, ASpecialSubjectTeacherRestoresOnlyTheirOwnDocument)
     ASSERT_TRUE(QFile::copy(m_archive, backup));
 
     // After the backup the class teacher and the special-subject teacher both change something.
-    app::_stClassSetting setting;
+    classcontext::_stClassSetting setting;
     ASSERT_EQ(accounts::ReadClassSetting(m_archive, setting), accounts::RowRead::Read);
     setting.teacherName = u"別人 次郎"_qs;
     ASSERT_EQ(accounts::WriteClassSetting(m_archive, setting, {}, accounts::kItemTeacherName), 1);
     {
         store::XmlTableCursor own;
-        ASSERT_TRUE(store::OpenDocument(own, m_archive, ownXml));
+        ASSERT_TRUE(classdata::OpenDocument(own, m_archive, ownXml));
         ASSERT_TRUE(own.Update(u"学習の記録タイトル"_qs, u"変更後"_qs, u"アプリケーション状態"_qs));
     }
     ASSERT_TRUE(store::SaveXmlChecked(m_archive, ownXml));
@@ -298,21 +298,21 @@ TEST_F(FileSettingsPageTest, ASpecialSubjectTeacherRestoresOnlyTheirOwnDocument)
     ASSERT_TRUE(readEntry(m_archive, ownXml).contains(u"変更後"_qs));
     const QString classXml = readEntry(m_archive, u"class.xml"_qs);
 
-    app::GetConfig().setSpecialTeacherMode(true);
-    app::GetConfig().SetSpecialTeacherName(teacher);
+    common::GetConfig().setSpecialTeacherMode(true);
+    common::GetConfig().SetSpecialTeacherName(teacher);
     CChgCfgFileCfg& page = openPage();
     EXPECT_FALSE(page.item(kAutoOn)->isEnabled());
     EXPECT_TRUE(page.item(kManualRestoreButton)->isEnabled());
     restoreManual(page, backup);
-    app::GetConfig().setSpecialTeacherMode(false);
-    app::GetConfig().SetSpecialTeacherName({});
+    common::GetConfig().setSpecialTeacherMode(false);
+    common::GetConfig().SetSpecialTeacherName({});
     EXPECT_EQ(m_prompts.messageTexts().last(), u"クラスデータを復元しました。"_qs);
     EXPECT_EQ(readEntry(m_archive, ownXml), readEntry(backup, ownXml));
     EXPECT_EQ(readEntry(m_archive, u"class.xml"_qs), classXml) << "the class teacher's document stays";
 }
 
 TEST_F(FileSettingsPageTest, OnRemovableMediaTheFoldersAreShownButCannotBeCopied) {
-    app::runMode().removableMedia = true;
+    common::runMode().removableMedia = true;
     CChgCfgFileCfg& page = openPage();
     click(page, kAutoOn);
     EXPECT_FALSE(page.itemText(kDataFolderEdit).isEmpty());
@@ -327,7 +327,7 @@ TEST_F(FileSettingsPageTest, OnRemovableMediaTheFoldersAreShownButCannotBeCopied
 
 TEST_F(FileSettingsPageTest, AnAutomaticBackupBringsTheClassBack) {
     CChgCfgFileCfg& page = openPage();
-    app::_stClassSetting& setting = context().screen().classSetting;
+    classcontext::_stClassSetting& setting = context().screen().classSetting;
     setting.autoBackup = true;
     setting.autoBackupFolder = m_program.file(u"backups/"_qs);
     // As the logout makes it (a new class is too small for the logout to bother).
@@ -353,7 +353,7 @@ TEST_F(FileSettingsPageTest, AnAutomaticBackupBringsTheClassBack) {
 }
 
 TEST_F(FileSettingsPageTest, TheAdministratorCanSaveButNotRestore) {
-    app::GetConfig().setAdminMode(true);
+    common::GetConfig().setAdminMode(true);
     CChgCfgFileCfg& page = openPage();
     for (const int id : kRestrictable) {
         EXPECT_FALSE(page.item(id)->isEnabled()) << id;

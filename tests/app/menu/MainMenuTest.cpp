@@ -2,7 +2,6 @@
 #include "accounts/CNewClsBase.h"
 #include "accounts/LoginScreenIds.h"
 #include "accounts/NewClassWizardIds.h"
-#include "app/CClassContext.h"
 #include "app/CLoginView.h"
 #include "app/CMainView.h"
 #include "app/CScoreEvalBase.h"
@@ -11,6 +10,7 @@
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "controls/CExImageButton.h"
 #include "platform/archive/ArchiveCommands.h"
@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 using namespace app;
+using namespace classcontext;
 using platform::ui::IDCANCEL;
 using platform::ui::IDNO;
 using platform::ui::IDYES;
@@ -59,7 +60,7 @@ protected:
         generator.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
         m_program.write(u"pad/work.bin"_qs, noise);
         ASSERT_TRUE(platform::archive::RunArchiver(u"work.bin"_qs, true, archive, m_program.file(u"pad"_qs),
-                                                   std::nullopt, GetConfig().archivePassword()));
+                                                   std::nullopt, common::GetConfig().archivePassword()));
         ASSERT_GE(QFileInfo(archive).size(), kSmallestBackedUpArchive);
     }
     void addPupilRow(store::XmlTableCursor& roster, int id, const QString& name) {
@@ -260,7 +261,7 @@ TEST_F(MainMenuTest, ALogoutTheScreenRefusesChangesNothing) {
 TEST_F(MainMenuTest, TheAdministratorsLogoutWritesNothingAndMakesNoBackup) {
     registerEntryScreens();
     const QString archive = makeClass();
-    GetConfig().setAdminMode(true);
+    common::GetConfig().setAdminMode(true);
     login(archive);
     const QString before = readEntry(archive, u"class.xml"_qs);
     menu().Logout();
@@ -285,20 +286,20 @@ TEST_F(MainMenuTest, ButtonsFollowTheLoginModeAndTheClass) {
         {"administrator",
          [&] {
              noneOut();
-             GetConfig().setAdminMode(true);
+             common::GetConfig().setAdminMode(true);
          },
          {kOtherPcButton}},
         {"special-subject teacher without moral education",
          [&] {
              noneOut();
-             GetConfig().setSpecialTeacherMode(true);
+             common::GetConfig().setSpecialTeacherMode(true);
              context().assignedSubjects() = {10};
          },
          {kMoralButton, kGradeTotalButton, kSchoolSupportButton}},
         {"special-subject teacher with moral education",
          [&] {
              noneOut();
-             GetConfig().setSpecialTeacherMode(true);
+             common::GetConfig().setSpecialTeacherMode(true);
              context().assignedSubjects() = {10, kMoralSubject};
          },
          {kGradeTotalButton, kSchoolSupportButton}},
@@ -317,8 +318,8 @@ TEST_F(MainMenuTest, ButtonsFollowTheLoginModeAndTheClass) {
     };
     for (const Case& c : cases) {
         openClass(context().archivePath());
-        GetConfig().setAdminMode(false);
-        GetConfig().setSpecialTeacherMode(false);
+        common::GetConfig().setAdminMode(false);
+        common::GetConfig().setSpecialTeacherMode(false);
         c.given();
         menu().SetupAfterLogin(false);
         std::vector<int> expected = c.disabled;
@@ -328,8 +329,8 @@ TEST_F(MainMenuTest, ButtonsFollowTheLoginModeAndTheClass) {
         EXPECT_EQ(actual, expected) << c.name;
         EXPECT_TRUE(isEnabled(kLogoutButton)) << c.name;
     }
-    GetConfig().setAdminMode(false);
-    GetConfig().setSpecialTeacherMode(false);
+    common::GetConfig().setAdminMode(false);
+    common::GetConfig().setSpecialTeacherMode(false);
 }
 
 TEST_F(MainMenuTest, ANewClassOpensOnItsSettings) {

@@ -1,11 +1,11 @@
 #include "tests/app/menu/MenuFixture.h"
 
-#include "app/CClassContext.h"
 #include "app/CMainView.h"
 #include "app/CShellState.h"
 #include "app/MainMenuIds.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "controls/grid/GridConstants.h"
 #include "tests/support/ProgramFrame.h"
 
@@ -124,8 +124,8 @@ void MenuTest::registerAllScreens() {
     registerEntryScreens();
     registerPlainScreens({371, 372, 10235, 10236, 200, 201, 6007, 8076, 5999, 5172, 8052, 5173, 5174, 5175, 5502,
                           230, 131, 136,   115,   140, 141, 108,  6008, 6009, 6011, 116,  204,  276,  506});
-    for (const auto& [id, slot] : {std::pair{app::kUseDatabasePage, app::MainMenuPage::UseDatabase},
-                                   std::pair{app::kSchoolSupportPage, app::MainMenuPage::SchoolSupport}}) {
+    for (const auto& [id, slot] : {std::pair{app::kUseDatabasePage, classcontext::MainMenuPage::UseDatabase},
+                                   std::pair{app::kSchoolSupportPage, classcontext::MainMenuPage::SchoolSupport}}) {
         app::RegisterScreen(id, {[id, slot](platform::ui::Dialog& owner) {
                                 return std::make_unique<TestPage>(id, slot, dynamic_cast<app::CMainBase&>(owner));
                             }});

@@ -81,7 +81,7 @@ private:
 // A page of the kind a subsystem registers (the master-data and school-support pages): it shows a plain screen.
 class TestPage : public app::CMenuPage {
 public:
-    TestPage(int dialogId, app::MainMenuPage slot, app::CMainBase& menu) : CMenuPage(dialogId, slot, menu) {}
+    TestPage(int dialogId, classcontext::MainMenuPage slot, app::CMainBase& menu) : CMenuPage(dialogId, slot, menu) {}
     bool OnEnterPage() override;
     bool HasScreens() const override { return true; }
 };
@@ -107,7 +107,7 @@ protected:
     static void settle();
 
     app::CMainBase& menu() const;
-    app::CClassContext& context() const { return m_frame->ClassContext(); }
+    classcontext::CClassContext& context() const { return m_frame->ClassContext(); }
     // The screen the shell shows now.
     platform::ui::Dialog* shownScreen() const;
     bool isEnabled(int buttonId) const;

@@ -1,9 +1,9 @@
-#include "app/CClassContext.h"
 #include "app/CScoreEvalBase.h"
 #include "app/CShellState.h"
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "common/RunMode.h"
 #include "controls/CExStatic.h"
 #include "program/ProgramScreens.h"
@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 using namespace app;
+using namespace classcontext;
+using namespace common;
 
 namespace tests {
 
@@ -216,7 +218,7 @@ TEST_F(MenuPagesTest, TheTallyRangeRefreshesTheShownReport) {
 
 TEST_F(MenuPagesTest, TheMarkDialogOpensFromTheClassReportPage) {
     registerAllScreens();
-    app::RegisterClassReportDialogs();
+    program::RegisterClassReportDialogs();
     QStringList log;
     app::RegisterScreen(
         201, {[](platform::ui::Dialog&) { return std::make_unique<PlainScreen>(); },

@@ -240,7 +240,7 @@ TEST_F(NameListExchangeTest, AWorkbookMatchesPupilsByCodeAndAddsTheOthers) {
 }
 
 TEST(NameListWorkbook, AFullListTakesOnlyAsManyNewPupilsAsItHasRoomFor) {
-    std::vector<app::_stPupilInfo> listed(40);
+    std::vector<classcontext::_stPupilInfo> listed(40);
     for (int i = 0; i < 40; ++i) {
         listed[i].pupilId = 100 + i;
         listed[i].schoolPupilNo = u"L%1"_qs.arg(i);

@@ -6,9 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
-#include "app/CClassContext.h"
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "platform/clipboard/Clipboard.h"
@@ -42,10 +42,10 @@ protected:
     void SetUp() override {
         MenuTest::SetUp();
         registerAllScreens();
-        app::RegisterProgramScreens();
+        program::RegisterProgramScreens();
     }
     void TearDown() override {
-        app::GetConfig().setAdminMode(false);
+        common::GetConfig().setAdminMode(false);
         MenuTest::TearDown();
     }
 
@@ -53,7 +53,7 @@ protected:
     CChgCfgNameList& openScreen() {
         m_archive = makeClass();
         store::XmlTableCursor c;
-        EXPECT_TRUE(store::OpenDocument(c, m_archive, u"class.xml"_qs));
+        EXPECT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
         store::DeleteAllRowsOfTables({u"名簿"_qs}, c);
         EXPECT_TRUE(c.Save());
         login(m_archive);
@@ -69,7 +69,7 @@ protected:
             screen = dynamic_cast<CChgCfgNameList*>(shownScreen());
         }
         if (!screen) {
-            click(*menu().page(app::MainMenuPage::Setting), app::kNameListSettings);
+            click(*menu().page(classcontext::MainMenuPage::Setting), app::kNameListSettings);
             settle();
             screen = dynamic_cast<CChgCfgNameList*>(shownScreen());
         }
@@ -120,7 +120,7 @@ protected:
     std::vector<RosterRow> rosterRows() const {
         std::vector<RosterRow> rows;
         store::XmlTableCursor c;
-        if (!store::OpenDocument(c, m_archive, u"class.xml"_qs) || !c.Select(u"名簿"_qs)) {
+        if (!classdata::OpenDocument(c, m_archive, u"class.xml"_qs) || !c.Select(u"名簿"_qs)) {
             return rows;
         }
         for (; c.HasRow(); c.MoveNext()) {

@@ -183,7 +183,7 @@ TEST_F(NameListTest, AFailedSaveKeepsTheEdits) {
 TEST_F(NameListTest, LeavingWithUnsavedEditsAsks) {
     CChgCfgNameList& screen = openScreen();
     typeName(screen, 0, u"山田太郎"_qs, u"やまだたろう"_qs);
-    platform::ui::Dialog& page = *menu().page(app::MainMenuPage::Setting);
+    platform::ui::Dialog& page = *menu().page(classcontext::MainMenuPage::Setting);
 
     m_prompts.answerMessage(platform::ui::IDCANCEL);
     click(page, app::kClassSettings);
@@ -317,7 +317,7 @@ TEST_F(NameListTest, TheIdModeShowsThePupilCodesWithoutEditingAnything) {
 
 TEST_F(NameListTest, AdministratorsOnlyLook) {
     m_archive = makeClass();
-    app::GetConfig().setAdminMode(true);
+    common::GetConfig().setAdminMode(true);
     login(m_archive);
     CChgCfgNameList& screen = showScreen();
     for (const int id : {kInsertButton, kDeleteButton, kUpButton, kDownButton, kSaveButton, kCancelButton}) {

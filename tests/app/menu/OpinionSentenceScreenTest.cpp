@@ -1,10 +1,10 @@
 // The standard opinion-sentence settings screen of the settings menu in a logged-in class: a unit's sentences
 // typed and saved, cut at 52 characters; the reset from the masters and the question when leaving after it; the
 // read-only subject of a user who does not handle it; the arrows at the last unit; the picture of the screen.
-#include "app/CClassContext.h"
-#include "app/ClassScreenSettings.h"
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
+#include "classcontext/CClassContext.h"
+#include "classcontext/ClassScreenSettings.h"
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
 #include "controls/grid/GridCell.h"
@@ -43,7 +43,7 @@ protected:
     }
     QString stored(const QString& unit, int viewpoint, const QString& letter) const {
         store::XmlTableCursor c;
-        if (!store::OpenDocument(c, m_archive, u"class.xml"_qs) ||
+        if (!classdata::OpenDocument(c, m_archive, u"class.xml"_qs) ||
             !c.Select(u"標準単元所見文"_qs, u"[@単元コード=\""_qs + unit + u"\"][@観点コード=\""_qs +
                                                 QString::number(viewpoint) + u"\"][@評価区分=\""_qs + letter +
                                                 u"\"]"_qs) ||
@@ -88,7 +88,7 @@ TEST_F(OpinionSentenceScreenTest, LeavingAfterAResetAsksAndNoKeepsTheStoredSente
     // Leaving asks; No leaves the stored sentences as they were.
     prompter.answerMessage(IDNO);
     click(menu(), app::kSettingButton);
-    click(*menu().page(app::MainMenuPage::Setting), app::kClassSettings);
+    click(*menu().page(classcontext::MainMenuPage::Setting), app::kClassSettings);
     settle();
     EXPECT_EQ(prompter.messages().back().caption, QString::fromUtf16(settings::screen::kSaveCaption));
     EXPECT_EQ(stored(unit.unitCode, unit.sentences[0].viewpointCode, u"A"_qs), u"保存した所見"_qs);
@@ -130,14 +130,14 @@ TEST_F(OpinionSentenceScreenTest, TheKindShownLastIsRememberedWithTheClass) {
     ScriptedPrompter prompter;
     EXPECT_EQ(openScreen().model().kind, settings::kUnitSentences);
     click(*dynamic_cast<CViewPoint*>(shownScreen()), kTermKind);
-    EXPECT_EQ(context().screen().values.Number(app::kRowOpinionSentenceKind), settings::kTermEndSentences);
+    EXPECT_EQ(context().screen().values.Number(classcontext::kRowOpinionSentenceKind), settings::kTermEndSentences);
     // Another screen, then the sentences again: the term-end sentences, as the class's screen settings say.
-    click(*menu().page(app::MainMenuPage::Setting), app::kUnitSettings);
+    click(*menu().page(classcontext::MainMenuPage::Setting), app::kUnitSettings);
     settle();
     EXPECT_EQ(openScreen().model().kind, settings::kTermEndSentences);
     // Another class starts from its own settings.
-    context().screen().values.SetNumber(app::kRowOpinionSentenceKind, settings::kUnitSentences);
-    click(*menu().page(app::MainMenuPage::Setting), app::kUnitSettings);
+    context().screen().values.SetNumber(classcontext::kRowOpinionSentenceKind, settings::kUnitSentences);
+    click(*menu().page(classcontext::MainMenuPage::Setting), app::kUnitSettings);
     settle();
     EXPECT_EQ(openScreen().model().kind, settings::kUnitSentences);
 }

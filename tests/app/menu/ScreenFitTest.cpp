@@ -107,15 +107,15 @@ TEST_F(ScreenFitTest, TheLoginScreen) {
     settle();
     look(*screen, u"login"_qs, m_frame.get());
 
-    app::GetConfig().setAdminMode(true);
+    common::GetConfig().setAdminMode(true);
     screen->ShowModeButtons();
     look(*screen, u"login-administrator"_qs, m_frame.get());
-    app::GetConfig().setAdminMode(false);
+    common::GetConfig().setAdminMode(false);
 
-    app::GetConfig().setSpecialTeacherMode(true);
+    common::GetConfig().setSpecialTeacherMode(true);
     screen->ShowModeButtons();
     look(*screen, u"login-subject-teacher"_qs, m_frame.get());
-    app::GetConfig().setSpecialTeacherMode(false);
+    common::GetConfig().setSpecialTeacherMode(false);
 }
 
 TEST_F(ScreenFitTest, TheNewClassWizard) {
@@ -171,7 +171,7 @@ TEST_F(ScreenFitTest, TheSettingsPages) {
     // The version popup shows the class only when the data folder's configuration lists it.
     {
         store::XmlTableCursor config;
-        ASSERT_TRUE(store::OpenDocument(config, app::GetConfigArchivePath(), store::configxml::kDocument));
+        ASSERT_TRUE(classdata::OpenDocument(config, common::GetConfigArchivePath(), store::configxml::kDocument));
         AddRow(config, u"クラス情報"_qs, {{u"学年"_qs, u"3"_qs}, {u"組"_qs, u"1"_qs}}, {});
         ASSERT_TRUE(config.Save());
     }
@@ -222,8 +222,8 @@ TEST_F(ScreenFitTest, TheDialogs) {
         {u"subject-teacher-login", [] { return std::make_unique<accounts::CLoginSpecialSubject>(); }},
         {u"subject-teacher-settings",
          [] { return std::make_unique<accounts::CChangeSpecialSubject>(accounts::ClassRecords{}); }},
-        {u"version", [] { return std::make_unique<app::version::CVersionUpdate>(); }},
-        {u"master-update", [] { return std::make_unique<app::version::CUpdateDB>(); }},
+        {u"version", [] { return std::make_unique<version::CVersionUpdate>(); }},
+        {u"master-update", [] { return std::make_unique<version::CUpdateDB>(); }},
         {u"wait", [] { return std::make_unique<app::CNewClsWait>(); }},
         {u"splash", [] { return std::make_unique<app::CSplashWindow>(); }},
         {u"read-class-folders", [] { return std::make_unique<accounts::CChangeDataFolderAdmin>(); }},
@@ -236,7 +236,7 @@ TEST_F(ScreenFitTest, TheDialogs) {
                  std::map<int, QString>{{10, u"国語"_qs}, {30, u"算数"_qs}}, assigned, classes, u"専科 花子"_qs);
          }},
         {u"master-update-confirmation",
-         [] { return std::make_unique<app::version::CUpdateDBCert>(app::GetBaseArchivePath()); }},
+         [] { return std::make_unique<version::CUpdateDBCert>(common::GetBaseArchivePath()); }},
     };
     for (const auto& entry : dialogs) {
         const QString name = QString::fromUtf16(entry.name);

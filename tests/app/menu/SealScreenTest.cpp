@@ -1,7 +1,7 @@
 // The name-seal screen on a class of three pupils: its settings, the view rebuilt after every change, the colour
 // dialog and printing through the preview without the frame pictures.
 #include "app/CMainView.h"
-#include "app/ClassScreenSettings.h"
+#include "classcontext/ClassScreenSettings.h"
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Notifications.h"
@@ -38,7 +38,7 @@ protected:
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
         // The main view made with the frame takes its preview from the factory the program's screens install.
-        app::RegisterProgramScreens();
+        program::RegisterProgramScreens();
         NameListTest::SetUp();
         ASSERT_EQ(installSealFramePictures(m_program.path()), 10);
         platform::print::installPrinterSystem(&m_printer);
@@ -56,7 +56,7 @@ protected:
         EXPECT_NE(screen, nullptr);
         return *screen;
     }
-    app::ScreenSettingValues& values() { return context().screen().values; }
+    classcontext::ScreenSettingValues& values() { return context().screen().values; }
     static void choose(CSealMeibo& screen, int list, int index) {
         auto* combo = screen.itemAs<QComboBox>(list);
         ASSERT_NE(combo, nullptr) << list;
@@ -105,30 +105,30 @@ TEST_F(SealScreenTest, OpensOnTheClassSettingsAndEveryChangeRebuildsTheView) {
     EXPECT_EQ(entries(screen, kStartColumnList).size(), 3);
     EXPECT_FALSE(screen.item(kBreakCheck)->isEnabled()) << "labels never split names";
     EXPECT_FALSE(entries(screen, kFontList).isEmpty());
-    EXPECT_EQ(values().Text(app::kRowSealFontFace), screen.itemAs<QComboBox>(kFontList)->currentText())
+    EXPECT_EQ(values().Text(classcontext::kRowSealFontFace), screen.itemAs<QComboBox>(kFontList)->currentText())
         << "a remembered face that is not installed gives way to the first";
     EXPECT_EQ(cellText(screen, 0, 2, 3), u"山田太郎 さん"_qs);
     EXPECT_EQ(pictures(screen), 3 * 4) << "each seal framed on screen";
 
     // Start row 12, then the large labels: their list offers 1-10 and the start row becomes 1.
     choose(screen, kStartRowList, 11);
-    EXPECT_EQ(values().Number(app::kRowSealStartRow), 12);
+    EXPECT_EQ(values().Number(classcontext::kRowSealStartRow), 12);
     EXPECT_EQ(cellText(screen, 0, 2, 5 * 11 + 3), u"山田太郎 さん"_qs);
     choose(screen, kKindList, 1);
-    EXPECT_EQ(values().Number(app::kRowSealSheetKind), 1);
+    EXPECT_EQ(values().Number(classcontext::kRowSealSheetKind), 1);
     EXPECT_EQ(entries(screen, kStartRowList).size(), 10);
-    EXPECT_EQ(values().Number(app::kRowSealStartRow), 1);
+    EXPECT_EQ(values().Number(classcontext::kRowSealStartRow), 1);
     EXPECT_EQ(cellText(screen, 0, 2, 3), u"山田太郎 さん"_qs);
 
     // Desk cards with the split ticked; another kind clears the box on screen only.
     choose(screen, kKindList, 2);
     ASSERT_TRUE(screen.item(kBreakCheck)->isEnabled());
     click(screen, kBreakCheck);
-    EXPECT_TRUE(values().Flag(app::kRowSealBreakAtBlank));
+    EXPECT_TRUE(values().Flag(classcontext::kRowSealBreakAtBlank));
     choose(screen, kKindList, 0);
     EXPECT_FALSE(screen.item(kBreakCheck)->isEnabled());
     EXPECT_FALSE(screen.itemAs<QAbstractButton>(kBreakCheck)->isChecked());
-    EXPECT_TRUE(values().Flag(app::kRowSealBreakAtBlank)) << "the setting keeps its value";
+    EXPECT_TRUE(values().Flag(classcontext::kRowSealBreakAtBlank)) << "the setting keeps its value";
     choose(screen, kKindList, 2);
     EXPECT_TRUE(screen.itemAs<QAbstractButton>(kBreakCheck)->isChecked());
     choose(screen, kKindList, 0);
@@ -149,9 +149,9 @@ TEST_F(SealScreenTest, OpensOnTheClassSettingsAndEveryChangeRebuildsTheView) {
 
     const int last = screen.itemAs<QComboBox>(kFontList)->count() - 1;
     choose(screen, kFontList, last);
-    EXPECT_EQ(values().Number(app::kRowSealFontIndex), last);
-    EXPECT_EQ(values().Text(app::kRowSealFontFace), entries(screen, kFontList).last().left(kFaceNameLimit));
-    EXPECT_EQ(screen.definition()->book()->fontSlots[4].face, values().Text(app::kRowSealFontFace));
+    EXPECT_EQ(values().Number(classcontext::kRowSealFontIndex), last);
+    EXPECT_EQ(values().Text(classcontext::kRowSealFontFace), entries(screen, kFontList).last().left(kFaceNameLimit));
+    EXPECT_EQ(screen.definition()->book()->fontSlots[4].face, values().Text(classcontext::kRowSealFontFace));
     saveTestPicture(screen.window()->grab().toImage(), u"menu"_qs, u"seal-screen"_qs);
 
     {
@@ -168,19 +168,19 @@ TEST_F(SealScreenTest, TheColourDialogSetsTheColourAndCancelKeepsItButStillRebui
     m_prompts.answerColour(QColor(0xC0, 0x10, 0x20), custom);
     click(screen, kNameColourButton);
     ASSERT_EQ(m_prompts.colourQuestions().size(), 1u);
-    EXPECT_EQ(values().Number(app::kRowSealNameColour), 0x2010C0);
-    EXPECT_EQ(values().Number(app::kRowSealCustomColours + 15), 0x332211);
+    EXPECT_EQ(values().Number(classcontext::kRowSealNameColour), 0x2010C0);
+    EXPECT_EQ(values().Number(classcontext::kRowSealCustomColours + 15), 0x332211);
     EXPECT_EQ(swatch(screen, kNameSwatch), QColor(0xC0, 0x10, 0x20));
     const reports::CReportCell* name = screen.definition()->book()->pageAt(0)->cellAt(2, 3);
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->textColour, 0x2010C0u);
 
-    values().SetNumber(app::kRowSealCopies, 2);
+    values().SetNumber(classcontext::kRowSealCopies, 2);
     m_prompts.answerColour(std::nullopt);
     click(screen, kGradeClassColourButton);
     EXPECT_EQ(m_prompts.colourQuestions().back().initial, QColor(Qt::black));
     EXPECT_EQ(m_prompts.colourQuestions().back().customColours[0], QColor(0x11, 0x22, 0x33));
-    EXPECT_EQ(values().Number(app::kRowSealGradeClassColour), 0);
+    EXPECT_EQ(values().Number(classcontext::kRowSealGradeClassColour), 0);
     EXPECT_EQ(cellText(screen, 0, 10, 3), u"山田太郎 さん"_qs) << "rebuilt with three seals a pupil";
 }
 

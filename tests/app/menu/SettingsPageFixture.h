@@ -1,8 +1,8 @@
 #pragma once
 
 #include "accounts/ClassSettingAccess.h"
-#include "app/CClassContext.h"
 #include "app/MainMenuIds.h"
+#include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "common/RunMode.h"
 #include "program/ProgramScreens.h"
@@ -18,11 +18,11 @@ protected:
     void SetUp() override {
         MenuTest::SetUp();
         registerAllScreens();
-        app::RegisterProgramScreens();
+        program::RegisterProgramScreens();
     }
     void TearDown() override {
-        app::runMode() = app::RunMode{};
-        app::GetConfig().setAdminMode(false);
+        common::runMode() = common::RunMode{};
+        common::GetConfig().setAdminMode(false);
         MenuTest::TearDown();
     }
 
@@ -39,14 +39,14 @@ protected:
         menu().SetupAfterLogin(false);
         click(menu(), app::kSettingButton);
         if (pageButton != 0) {
-            click(*menu().page(app::MainMenuPage::Setting), pageButton);
+            click(*menu().page(classcontext::MainMenuPage::Setting), pageButton);
         }
         auto* page = dynamic_cast<Page*>(shownScreen());
         EXPECT_NE(page, nullptr);
         return *page;
     }
-    app::_stClassSetting storedSetting() const {
-        app::_stClassSetting setting;
+    classcontext::_stClassSetting storedSetting() const {
+        classcontext::_stClassSetting setting;
         EXPECT_EQ(accounts::ReadClassSetting(m_archive, setting), accounts::RowRead::Read);
         return setting;
     }

@@ -3,9 +3,9 @@
 #include "accounts/ContextLoaders.h"
 #include "accounts/DataTakeOutIds.h"
 #include "accounts/TakeOutFolder.h"
-#include "app/CClassContext.h"
 #include "app/MainMenuIds.h"
 #include "app/PathChecks.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
@@ -48,7 +48,7 @@ protected:
         MenuTest::SetUp();
         // Every page can show something, and the take-out screen is the program's own.
         registerAllScreens();
-        app::RegisterProgramScreens();
+        program::RegisterProgramScreens();
         // The program's files as an installation has them; the archiver is the real one, so that the copy runs.
         m_program.write(u"talliard"_qs, "#!/bin/sh\n");
         QFile::setPermissions(m_program.file(u"talliard"_qs), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
@@ -60,7 +60,7 @@ protected:
         QDir().mkpath(m_destination);
     }
     void TearDown() override {
-        app::runMode() = app::RunMode{};
+        common::runMode() = common::RunMode{};
         MenuTest::TearDown();
     }
 
@@ -109,7 +109,7 @@ protected:
                    const QString& field) {
         store::MyXmlRWApp::ReleaseXML(archive, xml);
         store::XmlTableCursor cursor;
-        if (!store::OpenDocument(cursor, archive, xml) || !cursor.Select(table, condition) || !cursor.HasRow()) {
+        if (!classdata::OpenDocument(cursor, archive, xml) || !cursor.Select(table, condition) || !cursor.HasRow()) {
             return u"<none>"_qs;
         }
         return cursor.GetString(field);
@@ -119,14 +119,14 @@ protected:
                       attributeCondition(accounts::fields::kSubjectCode, subject), accounts::fields::kOutside);
     }
     bool outInContext(int subject) const {
-        const app::_stTakeOutState* state = app::FindTakeOutState(context().takeOutStates(), subject);
+        const classcontext::_stTakeOutState* state = classcontext::FindTakeOutState(context().takeOutStates(), subject);
         return state && state->outside;
     }
     std::vector<int> usedSubjects(const QString& archive) {
         store::MyXmlRWApp::ReleaseXML(archive, accounts::documents::kClassXml);
         store::XmlTableCursor cursor;
         std::vector<int> codes;
-        if (store::OpenDocument(cursor, archive, accounts::documents::kClassXml) &&
+        if (classdata::OpenDocument(cursor, archive, accounts::documents::kClassXml) &&
             cursor.Select(accounts::tables::kTestSettings, attributeCondition(accounts::fields::kUsed, 1))) {
             for (; cursor.HasRow(); cursor.MoveNext()) {
                 codes.push_back(cursor.GetInt(accounts::fields::kSubjectCode));
@@ -186,7 +186,7 @@ TEST_F(TakeOutTest, TakesTwoSubjectsOutToARunnableCopy) {
                   today);
     }
     EXPECT_TRUE(outInContext(10));
-    EXPECT_EQ(app::FindTakeOutState(context().takeOutStates(), 60)->destination, m_destination);
+    EXPECT_EQ(classcontext::FindTakeOutState(context().takeOutStates(), 60)->destination, m_destination);
     EXPECT_EQ(usedSubjects(p.classArchive), (std::vector<int>{10, 60}));
     EXPECT_EQ(stored(p.configArchive, u"ConfigXML.xml"_qs, u"環境情報"_qs, {}, u"外部作業フラグ"_qs), u"1"_qs);
     EXPECT_EQ(stored(p.classArchive, u"class.xml"_qs, u"アプリケーション状態"_qs, {}, u"カレントダイアログ"_qs),
@@ -212,7 +212,7 @@ TEST_F(TakeOutTest, BringsSubjectsBackWithTheWorkDoneOutside) {
     // Work on the other computer: an evaluation item of 国語 renamed in the copy.
     {
         store::XmlTableCursor copy;
-        ASSERT_TRUE(store::OpenDocument(copy, p.classArchive, u"class.xml"_qs));
+        ASSERT_TRUE(classdata::OpenDocument(copy, p.classArchive, u"class.xml"_qs));
         ASSERT_TRUE(
             copy.Update(u"評価項目"_qs, u"書く"_qs, u"評価項目"_qs, attributeCondition(u"評価項目コード"_qs, 1001)));
         ASSERT_TRUE(copy.Save());
@@ -255,7 +255,7 @@ TEST_F(TakeOutTest, AnotherSubjectJoinsTheCopyBehindItsOwnPassword) {
     const accounts::TakeOutPaths p = paths();
     const QString storedPassword = stored(p.classArchive, u"class.xml"_qs, u"クラス設定"_qs, {}, u"パスワード"_qs);
     EXPECT_NE(storedPassword, u"usb-key"_qs) << "never in the clear";
-    EXPECT_TRUE(store::CheckClassPassword(p.classArchive, u"usb-key"_qs));
+    EXPECT_TRUE(classdata::CheckClassPassword(p.classArchive, u"usb-key"_qs));
 
     // A wrong password keeps 音楽 at home.
     screen.itemAs<QLineEdit>(kPasswordEdit)->setText(u"guess"_qs);
@@ -289,7 +289,7 @@ TEST_F(TakeOutTest, AClassWithoutPupilsOffersNothing) {
     const QString archive = makeClass();
     {
         store::XmlTableCursor cursor;
-        ASSERT_TRUE(store::OpenDocument(cursor, archive, u"class.xml"_qs));
+        ASSERT_TRUE(classdata::OpenDocument(cursor, archive, u"class.xml"_qs));
         ASSERT_TRUE(cursor.Delete(u"名簿"_qs, {}));
         ASSERT_TRUE(cursor.Save());
     }
@@ -314,15 +314,15 @@ TEST_F(TakeOutTest, TheCopyStartsInTakeOutMode) {
     // The other computer: the program folder is the take-out folder, and nothing of this one is known.
     m_frame.reset();
     store::resetStoreState();
-    app::overrideShippedArchiveFolder({});
+    program::overrideShippedArchiveFolder({});
     platform::fs::overrideProgramFolder(p.folder);
-    app::runMode() = app::RunMode{};
-    app::GetConfig().Load();
+    common::runMode() = common::RunMode{};
+    common::GetConfig().Load();
     {
-        app::COrvaneApp copy;
+        program::COrvaneApp copy;
         ASSERT_TRUE(copy.InitInstance());
-        EXPECT_TRUE(app::runMode().takeOut);
-        EXPECT_EQ(app::GetConfig().dataPaths().dataFolder, p.folder + u"/Data_Talliard2019/"_qs);
+        EXPECT_TRUE(common::runMode().takeOut);
+        EXPECT_EQ(common::GetConfig().dataPaths().dataFolder, p.folder + u"/Data_Talliard2019/"_qs);
         EXPECT_TRUE(accounts::IsExternalWork());
         store::resetStoreState();
     }
@@ -414,7 +414,7 @@ TEST_F(TakeOutTest, ACopyThatFailsHalfWayIsUndone) {
     CDataTakeOut& screen = openScreen();
     chooseDestination(screen, m_destination);
     // The configuration archive has gone from the data folder: the pictures are copied, the archives are not.
-    ASSERT_TRUE(QFile::remove(app::GetConfigArchivePath()));
+    ASSERT_TRUE(QFile::remove(common::GetConfigArchivePath()));
     m_prompts.answerMessage();
     takeOut(screen, {kJapaneseRow});
     EXPECT_EQ(m_prompts.messages().back().text, u"データの持出しに失敗しました。"_qs);

@@ -1,9 +1,9 @@
 // The test settings screen of the settings menu in a logged-in class: saving changed tests, cancelling, leaving
 // with changes, the per-term popup and writing the class settings file.
 #include "accounts/classpages/ClassSettingsFileImport.h"
-#include "app/CClassContext.h"
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
 #include "platform/ui/Notifications.h"
@@ -65,11 +65,11 @@ protected:
     void SetUp() override {
         MenuTest::SetUp();
         registerAllScreens();
-        app::RegisterProgramScreens();
+        program::RegisterProgramScreens();
         m_archive = makeClass();
         // Scores of a pupil in a unit of 算数, the subject whose test the tests change.
         store::XmlTableCursor c;
-        ASSERT_TRUE(store::OpenDocument(c, m_archive, u"class.xml"_qs));
+        ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
         AddRow(c, u"単元別得点"_qs, {{u"単元コード"_qs, u"U30-1"_qs}, {u"児童ID"_qs, u"1"_qs}},
                {{u"単元コード"_qs, u"U30-1"_qs}, {u"児童ID"_qs, u"1"_qs}, {u"得点1"_qs, u"85"_qs}});
         // Nothing taken out: the settings menu is open. 社会 not used: every used subject has its test chosen.
@@ -149,7 +149,7 @@ TEST_F(TestSettingsScreenTest, AFailedApplyLeavesTheClassAsItWasAndLogsOut) {
     CChgCfgExamScreenBottom& screen = openScreen();
     changeArithmetic(*screen.page());
     // Without the master the new test's units cannot be read.
-    ASSERT_TRUE(QFile::remove(app::GetBaseArchivePath()));
+    ASSERT_TRUE(QFile::remove(common::GetBaseArchivePath()));
 
     m_prompts.answerMessage(IDOK).answerMessage(IDOK);
     click(screen, screen::kSaveButton);
@@ -164,8 +164,8 @@ TEST_F(TestSettingsScreenTest, AFailedApplyLeavesTheClassAsItWasAndLogsOut) {
 }
 
 TEST_F(TestSettingsScreenTest, AMasterThatCannotBeReadLogsOutOnceTheScreenIsUp) {
-    ASSERT_TRUE(QFile::remove(app::GetBaseArchivePath()));
-    store::MyXmlRWApp::ReleaseXML(app::GetBaseArchivePath(), u"BaseXML.xml"_qs);
+    ASSERT_TRUE(QFile::remove(common::GetBaseArchivePath()));
+    store::MyXmlRWApp::ReleaseXML(common::GetBaseArchivePath(), u"BaseXML.xml"_qs);
     click(menu(), app::kSettingButton);
 
     m_prompts.answerMessage(IDOK);
@@ -200,7 +200,7 @@ TEST_F(TestSettingsScreenTest, CancelPutsBackTheLoadedChoicesWithoutReading) {
     ASSERT_TRUE(page.itemAs<QCheckBox>(page::kRows[kScienceRow].use)->isChecked());
     // Gone from the file, so a reading would show it.
     store::XmlTableCursor c;
-    ASSERT_TRUE(store::OpenDocument(c, m_archive, u"class.xml"_qs));
+    ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
     ASSERT_TRUE(c.Delete(u"テスト設定"_qs, u"[@教科コード=\"30\"]"_qs));
     c.Close();
 
@@ -389,7 +389,7 @@ TEST_F(TestSettingsScreenTest, ThePopupTakesASlotOnlyFromASettingsFile) {
 }
 
 TEST_F(TestSettingsScreenTest, ASettingsFileIsReadIntoTheClassAfterTwoConfirmations) {
-    settings::InstallWholeSettingsFileImport(settings::ImportClassSettingsFile);
+    settings::InstallWholeSettingsFileImport(accounts::ImportClassSettingsFile);
     const QString file = m_program.file(u"settings.zip"_qs);
     ASSERT_EQ(WriteClassSettingsFile(m_archive, file), SettingsFileWrite::Written);
     CChgCfgExamScreen* page = openScreen().page();
@@ -442,9 +442,9 @@ TEST_F(TestSettingsScreenTest, ASettingsFileIsReadIntoTheClassAfterTwoConfirmati
 }
 
 TEST_F(TestSettingsScreenTest, AClassWithSpecialSubjectTeachersReadsNoSettingsFile) {
-    settings::InstallWholeSettingsFileImport(settings::ImportClassSettingsFile);
+    settings::InstallWholeSettingsFileImport(accounts::ImportClassSettingsFile);
     store::XmlTableCursor c;
-    ASSERT_TRUE(store::OpenDocument(c, m_archive, u"mini_class.xml"_qs));
+    ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"mini_class.xml"_qs));
     AddRow(c, u"クラス情報"_qs, {{u"ID"_qs, u"1"_qs}}, {{u"担任氏名"_qs, u"専科 一郎"_qs}, {u"ID"_qs, u"1"_qs}});
     ASSERT_TRUE(c.Save());
     c.Close();

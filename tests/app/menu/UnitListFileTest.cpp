@@ -1,7 +1,7 @@
 // The unit settings screen's file buttons: a unit list workbook read in shows its units on the screen; the screen's
 // units written out read back through the builder; an export into a folder that takes no file leaves nothing.
-#include "app/CClassContext.h"
 #include "app/MainMenuIds.h"
+#include "classcontext/CClassContext.h"
 #include "gridloom/CGridloomBuilder.h"
 #include "gridloom/GridloomMessages.h"
 #include "platform/ui/ControlClasses.h"
@@ -84,7 +84,7 @@ protected:
     }
 
     QString exportPath(const QString& folder) {
-        const app::_stClassSetting& setting = context().screen().classSetting;
+        const classcontext::_stClassSetting& setting = context().screen().classSetting;
         return settings::UnitListPath(folder, setting.grade, setting.className, u"1算"_qs);
     }
 };
@@ -93,13 +93,13 @@ protected:
 
 TEST_F(UnitListFileTest, AWorkbookReadInShowsItsUnitsOnTheScreen) {
     // The class's 算数 uses self-made tests in every term, so its units may be read in.
-    std::vector<app::_stClassTestInfo> testInfos = context().tests().Tests();
-    std::vector<app::_stClassTestSlot> testSlots = context().tests().Slots();
+    std::vector<classcontext::_stClassTestInfo> testInfos = context().tests().Tests();
+    std::vector<classcontext::_stClassTestSlot> testSlots = context().tests().Slots();
     context().tests().Clear();
-    for (app::_stClassTestInfo& test : testInfos) {
+    for (classcontext::_stClassTestInfo& test : testInfos) {
         context().tests().AddTest(std::move(test));
     }
-    for (app::_stClassTestSlot& slot : testSlots) {
+    for (classcontext::_stClassTestSlot& slot : testSlots) {
         slot.maker = slot.maker && slot.subjectCode != kArithmetic;
         context().tests().AddSlot(std::move(slot));
     }

@@ -1,9 +1,9 @@
 // The unit settings screen of the settings menu in a logged-in class: adding a self-made unit with viewpoints and
 // saving it, a refused viewpoint change, a failed save, a deleted unit's attitude rows, the read-only subject of a
 // user who does not handle it, and the picture of the screen.
-#include "app/CClassContext.h"
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
 #include "controls/grid/GridCell.h"
@@ -57,7 +57,7 @@ protected:
 
     int rowsOf(const QString& table, const QString& condition) const {
         store::XmlTableCursor c;
-        if (!store::OpenDocument(c, m_archive, u"class.xml"_qs) || !c.Select(table, condition, true)) {
+        if (!classdata::OpenDocument(c, m_archive, u"class.xml"_qs) || !c.Select(table, condition, true)) {
             return -1;
         }
         int rows = 0;
@@ -161,7 +161,7 @@ TEST_F(UnitSettingScreenTest, ADeletedUnitLosesItsAttitudeRows) {
     const QString ofUnit = u"[@単元コード=\""_qs + code + u"\"]"_qs;
     {
         store::XmlTableCursor c;
-        ASSERT_TRUE(store::OpenDocument(c, m_archive, u"class.xml"_qs));
+        ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
         for (const QString& table : {u"単元別関意態"_qs, u"単元別関意態総評価"_qs}) {
             c.AddAttribute(u"単元コード"_qs, code);
             c.AddField(u"単元コード"_qs, code);

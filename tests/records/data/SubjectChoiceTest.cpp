@@ -65,9 +65,9 @@ TEST_F(SubjectChoiceTest, TheComboOffersAssignedPublishedSubjectsAndKeepsTheChoi
     EXPECT_EQ(context->screen().currentSubjectCode, utility.GetSubjectCode(0));
 
     // The second listed subject is 算数, though 社会 stands between them among the subjects.
-    context->screen().values.SetNumber(app::kRowCurrentUnitIndex, 4);
+    context->screen().values.SetNumber(classcontext::kRowCurrentUnitIndex, 4);
     utility.SelectSubject(1);
-    EXPECT_EQ(context->screen().values.Number(app::kRowCurrentUnitIndex), 0);
+    EXPECT_EQ(context->screen().values.Number(classcontext::kRowCurrentUnitIndex), 0);
     EXPECT_EQ(context->screen().currentSubjectCode, 30);
     EXPECT_EQ(utility.GetSubjectCode(0), 10);
     EXPECT_EQ(utility.GetSubjectCode(42), -1);

@@ -96,7 +96,7 @@ TEST_F(UnitDataCacheTest, AnotherDocumentIsNotServedFromTheCache) {
     CachedUnitScores out;
     EXPECT_THROW(records::LoadCachedUnitScores(*context, u"class.xml"_qs, context->archivePath() + u".gone"_qs, out, -1,
                                                -1, false, false),
-                 store::CExceptionAppDb);
+                 classdata::CExceptionAppDb);
     EXPECT_TRUE(out.empty());
 }
 

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
         dialog.notifyCommand(kUpdaterButton, platform::ui::BN_CLICKED);
         return platform::ui::IDOK;
     });
-    app::COrvaneApp theApp;
+    program::COrvaneApp theApp;
     qtApp.setEventFilter(
         [&theApp](QObject* receiver, QEvent* event) { return theApp.PreTranslateMessage(receiver, event); });
     if (!theApp.InitInstance()) {

@@ -20,7 +20,7 @@ struct Roster {
     Roster() {
         const char16_t* names[] = {u"青木一郎", u"井上二郎", u"上田三郎", u"江藤四郎"};
         for (int i = 0; i < 4; ++i) {
-            app::_stPupilInfo& p = pupils[static_cast<size_t>(i)];
+            classcontext::_stPupilInfo& p = pupils[static_cast<size_t>(i)];
             p.attendanceNo = i + 1;
             p.name = QString::fromUtf16(names[i]);
             p.transferred = i == 1;
@@ -29,7 +29,7 @@ struct Roster {
     }
     settings::NameListContents contents(bool showCode) const {
         settings::NameListContents c;
-        for (const app::_stPupilInfo& p : pupils) {
+        for (const classcontext::_stPupilInfo& p : pupils) {
             c.pupils[p.attendanceNo] = &p;
         }
         c.showStudentCode = showCode;
@@ -37,7 +37,7 @@ struct Roster {
         c.className = u"2"_qs;
         return c;
     }
-    std::array<app::_stPupilInfo, 4> pupils;
+    std::array<classcontext::_stPupilInfo, 4> pupils;
 };
 
 QString textAt(const CReportPage& page, int column, int row) {

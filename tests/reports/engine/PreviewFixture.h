@@ -103,15 +103,15 @@ protected:
     void SetUp() override {
         platform::fs::overrideProgramFolder(m_program.path());
         m_program.write("config.ini", "[SCALE]\nPRINT=200\nVIEW=500\n[K_FONT]\nHEAD=、。ー\n");
-        app::GetConfig().Load();
-        app::runMode() = app::RunMode{};
+        common::GetConfig().Load();
+        common::runMode() = common::RunMode{};
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
-        app::RegisterProgramScreens();
+        program::RegisterProgramScreens();
         frame = std::make_unique<app::CMainFrame>();
-        store::InstallOpenClassContext(&frame->ClassContext());
-        frame->InstallServices(app::MakeFrameServices());
+        classdata::InstallOpenClassContext(&frame->ClassContext());
+        frame->InstallServices(program::MakeFrameServices());
         ASSERT_TRUE(frame->Create());
         frame->SwitchView(app::kMainView);
         frame->show();
@@ -122,12 +122,12 @@ protected:
     }
     void TearDown() override {
         screen.reset();
-        store::InstallOpenClassContext(nullptr);
+        classdata::InstallOpenClassContext(nullptr);
         frame.reset();
         app::InstallPrintPreviewFactory({});
         platform::fs::overrideProgramFolder({});
-        app::runMode() = app::RunMode{};
-        app::GetConfig().Load();
+        common::runMode() = common::RunMode{};
+        common::GetConfig().Load();
     }
 
     // A report of the output pages, built by the stand-in screen, and shown in the preview; printed at 100 percent

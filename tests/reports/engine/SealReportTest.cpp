@@ -43,7 +43,7 @@ TEST(SealTexts, NameSlotsFollowTheWidthOnLabelsAndTheLengthOnDeskCards) {
         s.sheetKind = kind;
         s.breakAtBlank = split;
         s.honorific = honorific;
-        app::_stPupilInfo pupil;
+        classcontext::_stPupilInfo pupil;
         pupil.name = name;
         return sealNameSlot(kind, sealTextsOf(pupil, s));
     };
@@ -71,7 +71,7 @@ TEST(SealTexts, NameSlotsFollowTheWidthOnLabelsAndTheLengthOnDeskCards) {
     SealSettings desk;
     desk.sheetKind = kSealSheetDesk;
     desk.breakAtBlank = true;
-    app::_stPupilInfo pupil;
+    classcontext::_stPupilInfo pupil;
     pupil.name = u"山田\u3000花子"_qs;
     const SealTexts texts = sealTextsOf(pupil, desk);
     EXPECT_EQ(texts.name.first, u"山田"_qs);
@@ -123,10 +123,10 @@ struct SealReport : testing::Test {
         report = std::make_unique<CReportMeiboSeal>(&control, [this] { return settings; });
         return *report;
     }
-    static std::map<int, app::_stPupilInfo> pupils(const QStringList& names, std::set<int> transferred = {}) {
-        std::map<int, app::_stPupilInfo> map;
+    static std::map<int, classcontext::_stPupilInfo> pupils(const QStringList& names, std::set<int> transferred = {}) {
+        std::map<int, classcontext::_stPupilInfo> map;
         for (int i = 0; i < names.size(); ++i) {
-            app::_stPupilInfo p;
+            classcontext::_stPupilInfo p;
             p.name = names[i];
             p.reading = u"よみ"_qs + QString::number(i + 1);
             p.transferred = transferred.contains(i + 1);

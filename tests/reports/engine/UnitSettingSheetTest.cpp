@@ -9,8 +9,8 @@ using namespace reports;
 
 namespace {
 
-app::_stClassUnit unit(const QString& code, const QString& name, int period) {
-    app::_stClassUnit u;
+classcontext::_stClassUnit unit(const QString& code, const QString& name, int period) {
+    classcontext::_stClassUnit u;
     u.unitCode = code;
     u.unitName = name;
     u.threeTermPeriod = period;
@@ -20,8 +20,8 @@ app::_stClassUnit unit(const QString& code, const QString& name, int period) {
     return u;
 }
 
-app::_stUnitPointEval viewpoint(const QString& unitCode, int code, const QString& name, int subject = 1) {
-    app::_stUnitPointEval v;
+classcontext::_stUnitPointEval viewpoint(const QString& unitCode, int code, const QString& name, int subject = 1) {
+    classcontext::_stUnitPointEval v;
     v.unitCode = unitCode;
     v.viewpointCode = code;
     v.rank = code % 10;
@@ -36,8 +36,8 @@ struct UnitSheet : testing::Test {
     tests::ReportFixture fixture{0};
     CReportUnitSetting sheet{fixture.report.get()};
     tests::NoticeRecorder notices;
-    std::vector<app::_stClassUnit> units;
-    std::vector<app::_stUnitPointEval> rows;
+    std::vector<classcontext::_stClassUnit> units;
+    std::vector<classcontext::_stUnitPointEval> rows;
 
     UnitSheet() { fixture.report->SetBook(sheet.book(), kSheetView, kLandscape); }
     ~UnitSheet() override { fixture.report->SetBook(nullptr, kSheetView, kLandscape); }
@@ -45,10 +45,10 @@ struct UnitSheet : testing::Test {
     void build(int subject, std::array<bool, 3> flags) {
         sheet.subjectCode = subject;
         sheet.termFlags = flags;
-        for (const app::_stClassUnit& u : units) {
+        for (const classcontext::_stClassUnit& u : units) {
             sheet.source.units[static_cast<size_t>(u.threeTermPeriod - 1)].push_back(&u);
         }
-        for (const app::_stUnitPointEval& r : rows) {
+        for (const classcontext::_stUnitPointEval& r : rows) {
             sheet.source.criteria.push_back(&r);
         }
         sheet.source.grade = 4;

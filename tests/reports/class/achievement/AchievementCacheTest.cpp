@@ -36,7 +36,7 @@ protected:
     // A score row added to the loaded "class.xml", as an entry screen adds it.
     void enterScore(int pupil, const QString& unit, int viewpoint, int score) {
         store::XmlTableCursor c;
-        ASSERT_TRUE(store::OpenDocument(c, classArchive, u"class.xml"_qs));
+        ASSERT_TRUE(classdata::OpenDocument(c, classArchive, u"class.xml"_qs));
         for (const auto& [name, value] :
              std::vector<std::pair<QString, QString>>{{u"児童管理番号"_qs, QString::number(pupil)},
                                                       {u"単元コード"_qs, unit},
@@ -114,7 +114,7 @@ TEST_F(AchievementCacheTest, ASavedTallyRangeCountsAtTheNextRecalculation) {
     const AchievementCalculator* pupil = &cache.ownClass().pupils()[0].calculator;
     EXPECT_GE(pupil->FindUnitResult(30, 1, u"U30-2"_qs), 0);
     store::XmlTableCursor c;
-    ASSERT_TRUE(store::OpenDocument(c, classArchive, u"class.xml"_qs));
+    ASSERT_TRUE(classdata::OpenDocument(c, classArchive, u"class.xml"_qs));
     ASSERT_TRUE(c.UpdateBool(u"集計使用フラグ"_qs, false, u"単元情報"_qs, u"[@単元コード=\"U30-2\"]"_qs));
     cache.ClearLoadStamp();
     cache.Recalculate();

@@ -227,7 +227,7 @@ protected:
     ModelCase m_case;
     ClassDataModel m_model;
     AchievementCalculator m_calc;
-    AttitudeCriteria m_criteria{store::EvaluationSteps::Three};
+    AttitudeCriteria m_criteria{classdata::EvaluationSteps::Three};
 };
 
 TEST_F(AttitudeTest, MarksABAndCGiveTheTruncatedMean) {
@@ -262,7 +262,7 @@ TEST_F(AttitudeTest, WhatIsNoMarkOfTheClassCountsNothing) {
     for (const auto& c : cases) {
         m_case = ModelCase();
         m_calc = AchievementCalculator();
-        m_criteria = AttitudeCriteria(store::EvaluationSteps::Three);
+        m_criteria = AttitudeCriteria(classdata::EvaluationSteps::Three);
         SetUp();
         evaluate(u"A1"_qs, u"B"_qs);
         evaluate(u"A2"_qs, c.mark, c.criteria);

@@ -179,7 +179,7 @@ TEST_F(AchievementLoadersTest, AnOpenClassThatCannotBeReadLeavesTheCacheStale) {
     context->screen().classSetting.className = u"9"_qs;
     CDbClassAchievement cache(false, context.get());
     prompts.answerMessage();
-    EXPECT_THROW(cache.PrepareForClassReport(), store::CExceptionAppDb);
+    EXPECT_THROW(cache.PrepareForClassReport(), classdata::CExceptionAppDb);
     EXPECT_EQ(cache.loadStamp(), 0u) << "though the model was read";
     EXPECT_EQ(cache.classDataLoads(), 1);
     EXPECT_FALSE(cache.ownClass().dataAvailable);

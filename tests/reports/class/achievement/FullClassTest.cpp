@@ -1,6 +1,6 @@
 // The full class of the benchmarks and the report tests holds what it promises.
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
 #include "tests/support/FullClass.h"
@@ -113,7 +113,7 @@ TEST(FullClassTest, AClassOfEverySubjectWithAYearOfScoresEvaluationsAndAbsences)
     EXPECT_EQ(rowsOf(made->archive, u"アプリケーション状態"_qs).at(0).at(u"欠席の扱い"_qs), u"1"_qs);
 
     // A login finds it whole.
-    app::CClassContext context;
+    classcontext::CClassContext context;
     ASSERT_TRUE(folder.OpenClass(context, made->archive)) << folder.lastError().toStdString();
     EXPECT_EQ(context.roster().ActivePupils().size(), 45u);
     EXPECT_EQ(static_cast<int>(context.units().UsedUnits().size()), made->units);

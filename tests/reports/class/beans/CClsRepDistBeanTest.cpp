@@ -86,7 +86,7 @@ TEST_F(CClsRepDistBeanTest, PublishedSubjectsTheirTalliedUnitsByPeriodAndTheirSc
     // Choosing a unit of the first term makes it the current term and the class's current unit.
     bean.SelectUnit(1);
     EXPECT_EQ(bean.currentTermIndex(), 0);
-    EXPECT_EQ(context->screen().values.Text(app::kRowCurrentUnitCode), u"U30-2"_qs);
+    EXPECT_EQ(context->screen().values.Text(classcontext::kRowCurrentUnitCode), u"U30-2"_qs);
     EXPECT_EQ(bean.header().periodMode, 0);
 
     EXPECT_FALSE(reports::IsSelectedSubjectJapanese(bean));
@@ -97,7 +97,7 @@ TEST_F(CClsRepDistBeanTest, PublishedSubjectsTheirTalliedUnitsByPeriodAndTheirSc
 
 TEST_F(CClsRepDistBeanTest, TheRememberedViewpointAndAnUnreadableClass) {
     // Init chooses the remembered viewpoint when the chosen subject has it, else the first.
-    context->screen().values.SetNumber(app::kRowDistributionViewpoint, 2);
+    context->screen().values.SetNumber(classcontext::kRowDistributionViewpoint, 2);
     context->screen().setCurrentSubjectPosition(2);
     CClsRepDistBean bean(*context);
     bean.Init();
@@ -112,9 +112,9 @@ TEST_F(CClsRepDistBeanTest, TheRememberedViewpointAndAnUnreadableClass) {
 
     context->SetArchivePath(context->archivePath() + u".gone"_qs);
     CClsRepDistBean gone(*context);
-    EXPECT_THROW(gone.Init(), store::CExceptionAppDb);
+    EXPECT_THROW(gone.Init(), classdata::CExceptionAppDb);
     reports::DistributionRecords records;
-    EXPECT_THROW(reports::LoadDistributionRecords(*context, records), store::CExceptionAppDb);
+    EXPECT_THROW(reports::LoadDistributionRecords(*context, records), classdata::CExceptionAppDb);
 }
 
 TEST_F(CClsRepDistBeanTest, RatesPerPupilAndUnitComputedByHand) {

@@ -40,8 +40,8 @@ protected:
     void SetUp() override {
         OpenClassTest::SetUp();
         // The year's attitude mark of pupil 0 in 算数.
-        store::InstallTermViewpointComputation([](store::XmlTableCursor&) {
-            return std::vector<store::TermViewpointRecord>{{0, 301, 0, 30, 0, 0, 0, 0, u"B"_qs}};
+        classdata::InstallTermViewpointComputation([](store::XmlTableCursor&) {
+            return std::vector<classdata::TermViewpointRecord>{{0, 301, 0, 30, 0, 0, 0, 0, u"B"_qs}};
         });
     }
     void open(FixtureClassOptions o = ScoreListClass()) {
@@ -60,7 +60,7 @@ protected:
         bean.reset();
         manager.reset();
         cache.reset();
-        store::InstallTermViewpointComputation({});
+        classdata::InstallTermViewpointComputation({});
         OpenClassTest::TearDown();
     }
     const SupportLinkSubject& subject(int code) const {
@@ -147,11 +147,11 @@ TEST_F(CClsRepScoreBeanTest, ColumnsComeFromTheGradesUsageTheFirstTimeOnly) {
     }
     EXPECT_EQ(names, (QStringList{u"国語"_qs, u"社会"_qs, u"算数"_qs, u"理科"_qs, u"生活"_qs, u"音楽"_qs}));
     EXPECT_EQ(shown, (QList<bool>{true, true, true, true, false, true}));
-    EXPECT_TRUE(context->screen().values.Flag(app::kRowScoreSubjectFlagsSet));
+    EXPECT_TRUE(context->screen().values.Flag(classcontext::kRowScoreSubjectFlagsSet));
 
     // The teacher's stored choice wins afterwards.
-    context->screen().values.SetFlag(app::kRowScoreSubjectShown + 4, true);
-    context->screen().values.SetFlag(app::kRowScoreSubjectShown + 0, false);
+    context->screen().values.SetFlag(classcontext::kRowScoreSubjectShown + 4, true);
+    context->screen().values.SetFlag(classcontext::kRowScoreSubjectShown + 0, false);
     bean->LoadScoreListSubjectColumns();
     EXPECT_FALSE(bean->columns()[0].shown);
     EXPECT_TRUE(bean->columns()[4].shown);

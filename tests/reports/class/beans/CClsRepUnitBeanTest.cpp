@@ -38,10 +38,10 @@ protected:
 
 TEST_F(CClsRepUnitBeanTest, InitReadsTheUnitReportsOwnOptions) {
     open();
-    context->screen().values.SetFlag(app::kRowUnitAttitude, false);
-    context->screen().values.SetNumber(app::kRowUnitScoreDisplay, 1);
-    context->screen().values.SetNumber(app::kRowUnitOrder, 1);
-    context->screen().values.SetNumber(app::kRowPointOrder, 0);
+    context->screen().values.SetFlag(classcontext::kRowUnitAttitude, false);
+    context->screen().values.SetNumber(classcontext::kRowUnitScoreDisplay, 1);
+    context->screen().values.SetNumber(classcontext::kRowUnitOrder, 1);
+    context->screen().values.SetNumber(classcontext::kRowPointOrder, 0);
     bean->Init(manager.get());
     EXPECT_FALSE(bean->attitudeOption);
     EXPECT_EQ(bean->scoreDisplay, 1);

@@ -100,7 +100,7 @@ TEST_F(CRepBaseBeanTest, AnUnreadableClassThrowsWithNoSubjectsLeft) {
     bean.LoadSubjects();
     ASSERT_FALSE(bean.subjects().empty());
     context->SetArchivePath(context->archivePath() + u".gone"_qs);
-    EXPECT_THROW(bean.LoadSubjects(), store::CExceptionAppDb);
+    EXPECT_THROW(bean.LoadSubjects(), classdata::CExceptionAppDb);
     EXPECT_TRUE(bean.subjects().empty());
     EXPECT_EQ(bean.currentSubjectIndex(), 0);
 }

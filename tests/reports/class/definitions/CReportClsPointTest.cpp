@@ -1,6 +1,6 @@
 // The page of the per-viewpoint totals in both layouts, against cell plans worked out by hand from small data.
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "evaluation/EvaluationDisplayMarks.h"
 #include "reports/class/achievement/CClsRepAchievementBean.h"
@@ -37,7 +37,7 @@ class CReportClsPointTest : public ::testing::Test {
 protected:
     void SetUp() override {
         context.screen().classSetting.evaluationLevels = 3;
-        context.screen().values.SetFlag(app::kRowPointViewpointsOnTop, true);
+        context.screen().values.SetFlag(classcontext::kRowPointViewpointsOnTop, true);
         evaluation::SetClassEvaluationMarks(manager, {u"◎"_qs, u"○"_qs, u"△"_qs, u"▲"_qs, u"×"_qs});
         control = std::make_unique<CExReport>();
         control->resize(600, 400);
@@ -122,7 +122,7 @@ protected:
         return std::max(cell(column, row).borders[kEdgeRight].style, cell(column + 1, row).borders[kEdgeLeft].style);
     }
 
-    app::CClassContext context;
+    classcontext::CClassContext context;
     evaluation::CGuideRepEvaluationMgr manager{&context};
     std::unique_ptr<CExReport> control;
     std::unique_ptr<CReportClsPoint> report;
@@ -316,7 +316,7 @@ TEST_F(CReportClsPointTest, NoPupilsLeaveTheControlBlankAndThePageAsItWas) {
 // Layout B: the same twelve pupils across the page. Rows: the fixed 2-7, 知識 8-12, 技能 13-16, the attitude 17-19;
 // pupils in columns 4-15, the class in 16.
 TEST_F(CReportClsPointTest, LayoutBForTwelvePupils) {
-    context.screen().values.SetFlag(app::kRowPointViewpointsOnTop, false);
+    context.screen().values.SetFlag(classcontext::kRowPointViewpointsOnTop, false);
     build({});
     EXPECT_EQ(report->blockEndsB(), (std::vector<int>{6, 7, 12, 16, 19}));
     EXPECT_EQ(report->firstAttitudeRowB(), 17);
@@ -371,7 +371,7 @@ TEST_F(CReportClsPointTest, LayoutBForTwelvePupils) {
 }
 
 TEST_F(CReportClsPointTest, LayoutBMarksTheAttitudeRowAndColoursEveryLevel) {
-    context.screen().values.SetFlag(app::kRowPointViewpointsOnTop, false);
+    context.screen().values.SetFlag(classcontext::kRowPointViewpointsOnTop, false);
     fill({.units = false, .marks = false});
     // The summary's mark and the attitude mark.
     report->rows()[1][2] = u"▲"_qs;
@@ -388,7 +388,7 @@ TEST_F(CReportClsPointTest, LayoutBMarksTheAttitudeRowAndColoursEveryLevel) {
 }
 
 TEST_F(CReportClsPointTest, LayoutBForTheYear) {
-    context.screen().values.SetFlag(app::kRowPointViewpointsOnTop, false);
+    context.screen().values.SetFlag(classcontext::kRowPointViewpointsOnTop, false);
     build({.year = true});
     EXPECT_EQ(text(1, 2), u"学期"_qs);
     EXPECT_EQ(cell(1, 2).fontSlot, 1);

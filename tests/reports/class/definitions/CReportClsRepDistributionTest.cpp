@@ -38,7 +38,7 @@ class DistributionReportTest : public OpenClassTest {
 protected:
     void TearDown() override {
         report.reset();
-        store::InstallTermViewpointComputation({});
+        classdata::InstallTermViewpointComputation({});
         OpenClassTest::TearDown();
     }
 
@@ -52,8 +52,8 @@ protected:
             roster += PupilRow(id, id, QString::number(id), pupilName(id), id == pupils + 1);
         }
         o.rosterRows = roster;
-        store::InstallTermViewpointComputation([results](store::XmlTableCursor&) {
-            std::vector<store::TermViewpointRecord> out;
+        classdata::InstallTermViewpointComputation([results](store::XmlTableCursor&) {
+            std::vector<classdata::TermViewpointRecord> out;
             for (const Result& r : results) {
                 out.push_back({r.pupilId, 302, 1, kSubject, 0, r.score, 200, r.rate, r.mark});
             }
@@ -105,7 +105,7 @@ protected:
     }
 
     reports::CExReport control;
-    store::CTermViewpointResults termResults;
+    classdata::CTermViewpointResults termResults;
     reports::DistributionRecords records;
     reports::_stDistReportParams params;
     std::unique_ptr<CReportClsRepDistribution> report;
@@ -288,8 +288,8 @@ TEST_F(DistributionReportTest, ByUnitAndOverallFromTheClassesScores) {
     EXPECT_TRUE(report->pupils().empty());
 
     // Overall: 知識 and 思考 summed, the attitude and 言語 left out, the mark by 期末教科評価 of the term.
-    store::InstallTermViewpointComputation([](store::XmlTableCursor&) {
-        return std::vector<store::TermViewpointRecord>{
+    classdata::InstallTermViewpointComputation([](store::XmlTableCursor&) {
+        return std::vector<classdata::TermViewpointRecord>{
             {0, 302, 1, kSubject, 0, 60, 100, 60, u"C"_qs},   {0, 303, 1, kSubject, 0, 99, 100, 99, u"A"_qs},
             {0, 301, 1, kSubject, 0, 100, 0, 0, u"A"_qs},     {0, 105, 1, kSubject, 0, 50, 50, 100, u"A"_qs},
             {2, 302, 1, kSubject, 0, 40, 100, 40, u"C"_qs},   {2, 302, 2, kSubject, 0, 90, 100, 90, u"A"_qs},

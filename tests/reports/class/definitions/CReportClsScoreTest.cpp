@@ -1,7 +1,7 @@
 // The class score list's sheet, built from records made here: headings, merges, frames and the cells of every
 // pupil in both layouts.
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "reports/class/definitions/CReportClsScore.h"
 #include "reports/engine/CExReport.h"
@@ -62,7 +62,7 @@ ClsRepChildRow Pupil(int k) {
 }
 
 struct Sheet {
-    app::CClassContext context;
+    classcontext::CClassContext context;
     evaluation::CGuideRepEvaluationMgr manager{&context};
     CExReport control;
     std::unique_ptr<CReportClsScore> report;

@@ -1,6 +1,6 @@
 // The subject and column order dialog of the class score list on a layout made here.
 
-#include "app/CClassContext.h"
+#include "classcontext/CClassContext.h"
 #include "controls/grid/CExGrid.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Notifications.h"
@@ -61,7 +61,7 @@ protected:
     void current(int row) { dialog->grid().SetCellSelection(u"名前"_qs, row, 1, false); }
 
     ScriptedPrompter prompts;
-    app::CClassContext context;
+    classcontext::CClassContext context;
     ScoreListLayout layout = Layout();
     std::unique_ptr<CClsRepScoreSubjectPoint> dialog;
 };

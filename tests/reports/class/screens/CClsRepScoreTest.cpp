@@ -2,13 +2,13 @@
 // main frame: its options, the mark edits, the order dialog, the outputs read back by their own readers, and what
 // it leaves in "class.xml" when it is left.
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/CMainView.h"
 #include "app/FrameResources.h"
 #include "app/PrintPreviewPanel.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "controls/grid/CExGrid.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "evaluation/EvaluationDisplayMarks.h"
@@ -89,7 +89,7 @@ protected:
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
         // The screens and the print preview first: the main view makes its preview when the frame is made.
-        app::RegisterProgramScreens();
+        program::RegisterProgramScreens();
         frame = MakeProgramFrame();
         ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(OpenClassInFrame(*frame, s_archive));
@@ -113,7 +113,7 @@ protected:
         screen->show();
         SettleEvents();
     }
-    app::CClassContext& context() const { return frame->ClassContext(); }
+    classcontext::CClassContext& context() const { return frame->ClassContext(); }
     evaluation::CGuideRepEvaluationMgr& manager() const { return frame->GuideRepEvaluationMgr(); }
     const reports::CReportPage& page() const { return *list->definition()->book()->pageAt(0); }
     QString text(int column, int row) const {
@@ -168,20 +168,20 @@ TEST_F(ScoreListScreenTest, OpensOnTheClassWithItsOptions) {
 }
 
 TEST_F(ScoreListScreenTest, OptionsAreKeptAndRebuildTheList) {
-    app::ScreenSettingValues& values = context().screen().values;
+    classcontext::ScreenSettingValues& values = context().screen().values;
     const bool across = list->bean()->viewpointsOnTop;
     click(kViewpointsOnTop);
-    EXPECT_EQ(values.Flag(app::kRowScoreViewpointsOnTop), !across);
+    EXPECT_EQ(values.Flag(classcontext::kRowScoreViewpointsOnTop), !across);
     EXPECT_EQ(list->definition()->layout().viewpointsOnTop, !across);
     if (across) {
         EXPECT_EQ(text(2, 2), QString::number(list->definition()->rows().rows.front().pupil.attendanceNumber));
     }
     const bool tally = list->bean()->showGradeTally;
     click(kShowTally);
-    EXPECT_EQ(values.Flag(app::kRowScoreGradeTally), !tally);
+    EXPECT_EQ(values.Flag(classcontext::kRowScoreGradeTally), !tally);
     EXPECT_EQ(list->definition()->flags().showGradeTally, !tally);
     choose(kPupilOrder, 1);
-    EXPECT_EQ(values.Number(app::kRowScorePupilOrder), 1);
+    EXPECT_EQ(values.Number(classcontext::kRowScorePupilOrder), 1);
     EXPECT_EQ(list->definition()->rows().orderCaption, u"表示順：総合到達度順"_qs);
 }
 
@@ -197,10 +197,10 @@ TEST_F(ScoreListScreenTest, TheYearIsLeftForTheTermChosenAtOpeningAndTheOrderIsS
     EXPECT_EQ(text(1, 4 + terms + 1), list->definition()->rows().rows[1].pupil.name);
     saveTestPicture(screen->grab().toImage(), kSuite, u"score_list_year"_qs);
 
-    context().screen().values.SetNumber(app::kRowDistributionPeriod, 1);
+    context().screen().values.SetNumber(classcontext::kRowDistributionPeriod, 1);
     EXPECT_EQ(screen->send(app::WM_SCREEN_MAYCLOSE), 1);
     EXPECT_EQ(context().screen().currentTermPosition(), opening);
-    EXPECT_EQ(context().screen().values.Number(app::kRowDistributionPeriod), 0);
+    EXPECT_EQ(context().screen().values.Number(classcontext::kRowDistributionPeriod), 0);
     const QStringList saved = ClassTableRows(s_archive, store::classxml::kSupportSubjectTable);
     ASSERT_EQ(saved.size(), static_cast<int>(list->definition()->layout().subjects.size()));
     EXPECT_TRUE(saved.front().endsWith(u",1|"_qs + QString::number(list->definition()->layout().subjects[0].code)))
@@ -281,7 +281,7 @@ TEST_F(ScoreListScreenTest, CsvReadBackByAStandardParser) {
     prompts.answerFile(path);
     click(kCsv);
     ASSERT_EQ(prompts.fileQuestions().size(), 1u);
-    const app::ClassHeader& h = context().screen().header;
+    const classcontext::ClassHeader& h = context().screen().header;
     EXPECT_EQ(prompts.fileQuestions().front().fileName,
               u"児童成績一覧表(%1年%2組・%3).csv"_qs.arg(h.grade).arg(
                   h.className, list->definition()->PeriodLabel(context().screen().currentTermPosition())));

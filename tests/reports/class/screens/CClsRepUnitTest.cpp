@@ -1,7 +1,6 @@
 // The per-unit totals screen opened from the class-report page of the program's frame on a full class: its report,
 // options, preview, workbook and CSV, and its refresh after the page's dialogs.
 
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CMainView.h"
@@ -12,6 +11,7 @@
 #include "app/OtherMenuPages.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/print/PrinterSystem.h"
 #include "platform/ui/ControlClasses.h"
@@ -86,7 +86,7 @@ protected:
         const std::optional<FullClassContents> made = folder.MakeClass(options);
         ASSERT_TRUE(made) << folder.lastError().toStdString();
         // The screens and the print preview the program installs, before the frame that shows them.
-        app::RegisterProgramScreens();
+        program::RegisterProgramScreens();
         app::RegisterScreen(FirstScreen::kFirstScreenTemplate,
                             {[](platform::ui::Dialog&) { return std::make_unique<FirstScreen>(); }});
         frame = MakeProgramFrame();
@@ -103,7 +103,7 @@ protected:
     }
 
     app::CMainBase& menu() const { return *frame->ShellState().mainMenu(); }
-    app::CMenuPage* page() const { return menu().page(app::MainMenuPage::ClassReport); }
+    app::CMenuPage* page() const { return menu().page(classcontext::MainMenuPage::ClassReport); }
     CClsRepUnit* screen() const { return dynamic_cast<CClsRepUnit*>(frame->ShellState().subScreen()); }
 
     // The class-report page, then its button 単元別得点集計表, as the user clicks them.
@@ -149,17 +149,17 @@ TEST_F(CClsRepUnitTest, OpensFromThePageWithItsReportAndFollowsItsOptions) {
 
     // The order: the slot is written and the caption says it at once.
     ASSERT_TRUE(PressButton(*unit, kRateOrderRadio));
-    EXPECT_EQ(frame->ClassContext().screen().values.Number(app::kRowUnitOrder), 1);
+    EXPECT_EQ(frame->ClassContext().screen().values.Number(classcontext::kRowUnitOrder), 1);
     EXPECT_TRUE(data.caption.startsWith(u"表示順：総合到達度順"_qs)) << data.caption.toStdString();
     EXPECT_TRUE(unit->itemAs<QAbstractButton>(kRateOrderRadio)->isChecked());
     EXPECT_FALSE(unit->itemAs<QAbstractButton>(kNumberOrderRadio)->isChecked());
     // Marks in place of the viewpoint points.
     ASSERT_TRUE(PressButton(*unit, kMarkRadio));
-    EXPECT_EQ(frame->ClassContext().screen().values.Number(app::kRowUnitScoreDisplay), 1);
+    EXPECT_EQ(frame->ClassContext().screen().values.Number(classcontext::kRowUnitScoreDisplay), 1);
     // Without the attitude column every unit block is one column narrower.
     const int withAttitude = unit->definition()->columnCount();
     ASSERT_TRUE(PressButton(*unit, kAttitudeCheck));
-    EXPECT_FALSE(frame->ClassContext().screen().values.Flag(app::kRowUnitAttitude));
+    EXPECT_FALSE(frame->ClassContext().screen().values.Flag(classcontext::kRowUnitAttitude));
     EXPECT_EQ(unit->definition()->columnCount(), withAttitude - 1 - static_cast<int>(data.unitGroups.size()));
 
     // Another subject from the list, by the keyboard; the language box only for 国語.
@@ -261,7 +261,7 @@ TEST_F(CClsRepUnitTest, ThePageRebuildsItAfterItsDialogsAndAnUnreadableClassLogs
     EXPECT_EQ(unit->definition()->rows()->size(), 14u);
 
     // The class's archive out of reach: the refresh after the tally range reads it again and ends the session.
-    app::CClassContext& context = frame->ClassContext();
+    classcontext::CClassContext& context = frame->ClassContext();
     const QString archive = context.archivePath();
     context.SetArchivePath(archive + u".gone"_qs);
     const app::ScreenEntry* entry = app::FindScreen(kTemplate);

@@ -30,7 +30,7 @@ TEST(ClassTallyScreenTest, AnUnreadableClassEndsTheStepWithTheLogoutMessage) {
     tests::NoticeRecorder notices;
     bool after = false;
     EXPECT_FALSE(ClassTallyScreen::RunGuarded([&] {
-        throw store::CExceptionAppDb{};
+        throw classdata::CExceptionAppDb{};
         after = true;
     }));
     EXPECT_FALSE(after);
@@ -41,7 +41,7 @@ TEST(ClassTallyScreenTest, AnUnreadableClassEndsTheStepWithTheLogoutMessage) {
     EXPECT_EQ(notices.texts().size(), 1);
 
     // A service that has said it already is not repeated.
-    EXPECT_FALSE(ClassTallyScreen::RunGuarded([] { throw store::CExceptionAppDb{.logoutTold = true}; }));
+    EXPECT_FALSE(ClassTallyScreen::RunGuarded([] { throw classdata::CExceptionAppDb{.logoutTold = true}; }));
     EXPECT_EQ(notices.texts().size(), 1);
 }
 

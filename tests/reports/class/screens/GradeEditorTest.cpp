@@ -1,8 +1,8 @@
 // The per-term grade editor: marks of each term and of the year, and the grade each of them gets.
 
-#include "app/CClassContext.h"
 #include "app/CMainFrame.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CTermViewpointResults.h"
 #include "controls/CExComboBox.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
@@ -29,10 +29,10 @@ namespace {
 
 using namespace reports::classscreens;
 using namespace reports::classscreens::gradeedit;
+using classdata::TermViewpointRecord;
 using platform::ui::IDCANCEL;
 using platform::ui::IDNO;
 using platform::ui::IDYES;
-using store::TermViewpointRecord;
 
 constexpr int kOwnerTemplate = 9903;
 const QString kGradeTable = u"指導要録評定"_qs;
@@ -61,12 +61,12 @@ protected:
                         FixtureTable(kGradeTable, GuideGradeRow(10, 0, 1, 1));
         classArchive = writeFixtureClass(o);
         marks = results();
-        store::InstallTermViewpointComputation([this](store::XmlTableCursor&) { return marks; });
+        classdata::InstallTermViewpointComputation([this](store::XmlTableCursor&) { return marks; });
         frame = MakeProgramFrame();
         ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(OpenClassInFrame(*frame, classArchive));
         ASSERT_TRUE(frame->ClassContext().SelectSubject(10));
-        app::RegisterClassReportDialogs();
+        program::RegisterClassReportDialogs();
         owner = std::make_unique<platform::ui::Dialog>(kOwnerTemplate);
     }
     void TearDown() override {
@@ -74,7 +74,7 @@ protected:
         owner.reset();
         frame.reset();
         ForgetProgramFrameServices();
-        store::InstallTermViewpointComputation({});
+        classdata::InstallTermViewpointComputation({});
         ClassFixtureTest::TearDown();
     }
 
@@ -319,7 +319,7 @@ TEST_F(GradeEditorTest, ASubjectOutForExternalWorkCannotBeChanged) {
 }
 
 TEST_F(GradeEditorTest, AClassThatCannotBeReadLogsOutInsteadOfOpening) {
-    app::CClassContext& context = frame->ClassContext();
+    classcontext::CClassContext& context = frame->ClassContext();
     context.SetArchivePath(classArchive + u".gone"_qs);
     store::resetStoreState();
     // The logout that follows finds no class to write back either, and says so.

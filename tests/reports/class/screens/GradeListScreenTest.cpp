@@ -2,7 +2,6 @@
 // full class of twelve pupils of which the third has moved away: its options, its preview printed to PDF, its
 // workbook read back by LibreOffice and its CSV.
 
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CMainView.h"
@@ -12,6 +11,7 @@
 #include "app/PrintPreviewPanel.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "common/RunMode.h"
 #include "platform/print/PdfPrinterSystem.h"
@@ -105,13 +105,13 @@ protected:
         if (pupils >= 3) {
             transferred = moveAway(3);
         }
-        app::runMode().variant = app::Variant::GradeList;
+        common::runMode().variant = common::Variant::GradeList;
         // The report control's placeholder, as the program registers it at start-up.
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
         // The screens and the print preview, before the frame makes its main view.
-        app::RegisterProgramScreens();
+        program::RegisterProgramScreens();
         frame = MakeProgramFrame();
         ASSERT_NE(frame, nullptr);
         platform::print::installPrinterSystem(&printers);
@@ -126,13 +126,13 @@ protected:
         platform::print::installPrinterSystem(nullptr);
         app::InstallPrintPreviewFactory({});
         ForgetProgramFrameServices();
-        app::runMode() = app::RunMode{};
+        common::runMode() = common::RunMode{};
     }
 
     // Sets 転出フラグ of the pupil with the attendance number; the pupil's 児童管理番号.
     int moveAway(int attendanceNumber) const {
         store::XmlTableCursor c;
-        if (!store::OpenDocument(c, archive, u"class.xml"_qs) || !c.Select(u"名簿"_qs)) {
+        if (!classdata::OpenDocument(c, archive, u"class.xml"_qs) || !c.Select(u"名簿"_qs)) {
             ADD_FAILURE() << "no roster";
             return -1;
         }
@@ -147,7 +147,9 @@ protected:
         return id;
     }
 
-    app::CMenuPage& page() const { return *frame->ShellState().mainMenu()->page(app::MainMenuPage::ClassReport); }
+    app::CMenuPage& page() const {
+        return *frame->ShellState().mainMenu()->page(classcontext::MainMenuPage::ClassReport);
+    }
     CClsRepPointTable* shown() const { return dynamic_cast<CClsRepPointTable*>(frame->ShellState().subScreen()); }
     reports::CReportClsPointTable& definition() const { return *shown()->definition(); }
     // Opens the grade list as the user does: the class-report button of the band, then the page's button.
@@ -203,10 +205,10 @@ TEST_F(GradeListScreenTest, OpensFromThePageWithEveryPupilAndTheOptionsItKeeps) 
     click(kDoubleRadio);
     click(kFullNamesRadio);
     click(kYearRadio);
-    const app::ScreenSettingValues& values = frame->ClassContext().screen().values;
+    const classcontext::ScreenSettingValues& values = frame->ClassContext().screen().values;
     EXPECT_EQ(values.Number(kRowMarkStyle), 1);
     EXPECT_EQ(values.Number(kRowNameDisplay), 1);
-    EXPECT_EQ(values.Number(app::kRowClassReportPeriod), 0);
+    EXPECT_EQ(values.Number(classcontext::kRowClassReportPeriod), 0);
     EXPECT_TRUE(definition().data().heading.contains(u"年間"_qs));
     EXPECT_EQ(cellText(1, 50), u"３ or ◎"_qs);
     EXPECT_EQ(cellText(2, 4), definition().data().subjects.front().viewpoints.front().name);
@@ -217,7 +219,7 @@ TEST_F(GradeListScreenTest, OpensFromThePageWithEveryPupilAndTheOptionsItKeeps) 
     ASSERT_GE(terms->count(), 2);
     terms->setCurrentIndex(1);
     screen->notifyCommand(kTermList, platform::ui::CBN_SELCHANGE);
-    EXPECT_EQ(values.Number(app::kRowClassReportPeriod), 1);
+    EXPECT_EQ(values.Number(classcontext::kRowClassReportPeriod), 1);
     EXPECT_TRUE(screen->itemAs<QAbstractButton>(kTermRadio)->isChecked());
     EXPECT_TRUE(definition().data().heading.contains(terms->itemText(1)));
     saveTestPicture(screen->grab().toImage(), kSuite, u"grade_list_screen_options"_qs);
@@ -326,7 +328,7 @@ TEST_F(GradeListScreenTest, TheMarkDialogAndTheTallyRangeRefreshTheList) {
 TEST_F(GradeListScreenTest, AClassThatCannotBeReadLogsOutWithTheMessage) {
     ASSERT_TRUE(PressButton(*frame->ShellState().mainMenu(), app::kClassReportButton));
     SettleEvents();
-    app::CClassContext& context = frame->ClassContext();
+    classcontext::CClassContext& context = frame->ClassContext();
     context.SetArchivePath(archive + u".gone"_qs);
     store::resetStoreState();
     // The message, then what the logout says of the class it cannot save.

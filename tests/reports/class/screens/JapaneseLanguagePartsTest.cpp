@@ -3,7 +3,6 @@
 // place of 言語, checked the reverse, and every total is the sum of the columns shown, on screen, in the CSV and in
 // the workbook.
 
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CMainView.h"
@@ -13,6 +12,7 @@
 #include "app/OtherMenuPages.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/xml/XPathText.h"
 #include "program/ProgramScreens.h"
@@ -218,7 +218,7 @@ protected:
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
-        app::RegisterProgramScreens();
+        program::RegisterProgramScreens();
         m_frame = MakeProgramFrame();
         ASSERT_NE(m_frame, nullptr);
         ASSERT_TRUE(OpenClassInFrame(*m_frame, madeClass().archive));
@@ -226,9 +226,9 @@ protected:
         m_frame->resize(app::kClientWidth, app::kClientHeight + 24);
         m_frame->show();
         SettleEvents();
-        app::CClassContext& context = m_frame->ClassContext();
+        classcontext::CClassContext& context = m_frame->ClassContext();
         context.applicationState().languageAndKanji = merged();
-        app::ClassScreenSettings& screen = context.screen();
+        classcontext::ClassScreenSettings& screen = context.screen();
         for (size_t i = 0; i < screen.classSubjects.size(); ++i) {
             if (screen.classSubjects[i].subjectCode == kJapanese) {
                 screen.setCurrentSubjectPosition(static_cast<int>(i));
@@ -256,7 +256,7 @@ protected:
         app::CMainBase& menu = *m_frame->ShellState().mainMenu();
         EXPECT_TRUE(PressButton(menu, app::kClassReportButton));
         SettleEvents();
-        EXPECT_TRUE(PressButton(*menu.page(app::MainMenuPage::ClassReport), button));
+        EXPECT_TRUE(PressButton(*menu.page(classcontext::MainMenuPage::ClassReport), button));
         SettleEvents();
         return dynamic_cast<Screen*>(m_frame->ShellState().subScreen());
     }

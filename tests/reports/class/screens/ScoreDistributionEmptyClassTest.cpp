@@ -28,10 +28,10 @@ protected:
         FixtureClassOptions o;
         o.rosterRows = QString();
         openClass(o);
-        store::InstallOpenClassContext(context.get());
+        classdata::InstallOpenClassContext(context.get());
     }
     void TearDown() override {
-        store::InstallOpenClassContext(nullptr);
+        classdata::InstallOpenClassContext(nullptr);
         OpenClassTest::TearDown();
     }
     ScriptedPrompter prompts;

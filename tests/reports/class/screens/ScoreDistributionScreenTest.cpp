@@ -2,7 +2,6 @@
 // pupils: opened from the page, its choices remembered, refreshed after the page's dialogs, and its outputs read
 // back by real clients.
 
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CMainView.h"
@@ -13,6 +12,7 @@
 #include "app/OtherMenuPages.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/CTermViewpointResults.h"
 #include "classdata/DocumentAccess.h"
 #include "evaluation/EvaluationDisplayMarks.h"
@@ -106,14 +106,14 @@ MadeClass& madeClass() {
 
 // The term-end results of 算数: for every pupil and score viewpoint of the subject, a rate from the pupil's
 // number, in the first term and the year.
-std::vector<store::TermViewpointRecord> mathsResults(store::XmlTableCursor& document) {
+std::vector<classdata::TermViewpointRecord> mathsResults(store::XmlTableCursor& document) {
     std::vector<int> pupils;
     if (document.Select(u"名簿"_qs)) {
         for (; document.HasRow(); document.MoveNext()) {
             pupils.push_back(document.GetInt(u"児童管理番号"_qs));
         }
     }
-    std::vector<store::TermViewpointRecord> out;
+    std::vector<classdata::TermViewpointRecord> out;
     for (const int pupil : pupils) {
         for (const int viewpoint : {301, 302, 304}) {
             for (const int term : {1, 0}) {
@@ -134,10 +134,10 @@ protected:
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
-        store::InstallTermViewpointComputation(mathsResults);
+        classdata::InstallTermViewpointComputation(mathsResults);
         platform::print::installPrinterSystem(&m_printer);
         // The main view takes its preview from the factory the program's screens install.
-        app::RegisterProgramScreens();
+        program::RegisterProgramScreens();
         m_frame = MakeProgramFrame();
         ASSERT_NE(m_frame, nullptr);
         // The tally range of the page: a stand-in that ends as the test says.
@@ -153,7 +153,7 @@ protected:
         // The page opens the screen it remembers: the distribution (the other tallies are not all built). The
         // login's own page finishes its opening first.
         app::CMainBase* menu = m_frame->ShellState().mainMenu();
-        menu->SetRememberedSubScreen(app::MainMenuPage::ClassReport, kPageButton);
+        menu->SetRememberedSubScreen(classcontext::MainMenuPage::ClassReport, kPageButton);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 menu->SwitchScreen(app::kClassReportPage);
@@ -166,14 +166,16 @@ protected:
         m_frame.reset();
         ForgetProgramFrameServices();
         platform::print::installPrinterSystem(nullptr);
-        store::InstallTermViewpointComputation({});
+        classdata::InstallTermViewpointComputation({});
     }
 
-    app::CMenuPage* page() const { return m_frame->ShellState().mainMenu()->page(app::MainMenuPage::ClassReport); }
+    app::CMenuPage* page() const {
+        return m_frame->ShellState().mainMenu()->page(classcontext::MainMenuPage::ClassReport);
+    }
     CClsRepDistribution* screen() const {
         return dynamic_cast<CClsRepDistribution*>(m_frame->ShellState().subScreen());
     }
-    app::CClassContext& context() const { return m_frame->ClassContext(); }
+    classcontext::CClassContext& context() const { return m_frame->ClassContext(); }
     // Opens the distribution from the page's button, on 算数.
     CClsRepDistribution& open() {
         CClsRepDistribution* s = screen();
@@ -227,27 +229,27 @@ TEST_F(ScoreDistributionScreenTest, OpensFromThePageAndRemembersEveryChoice) {
     // By viewpoint: the second viewpoint of 算数, remembered.
     choose(s, kViewpointCombo, 1);
     EXPECT_TRUE(s.itemAs<QAbstractButton>(kViewpointRadio)->isChecked());
-    EXPECT_EQ(remembered(app::kRowDistributionMode), reports::kDistByViewpoint);
-    EXPECT_EQ(remembered(app::kRowDistributionViewpoint), 1);
+    EXPECT_EQ(remembered(classcontext::kRowDistributionMode), reports::kDistByViewpoint);
+    EXPECT_EQ(remembered(classcontext::kRowDistributionViewpoint), 1);
     EXPECT_EQ(cellText(s, 10, 0), u"観点別："_qs);
     EXPECT_EQ(s.definition()->pupils().size(), 45u);
 
     // The year by its radio: the term list keeps its term.
     const int term = s.bean()->currentTermIndex();
     click(s, kYearRadio);
-    EXPECT_EQ(remembered(app::kRowDistributionPeriod), 0);
+    EXPECT_EQ(remembered(classcontext::kRowDistributionPeriod), 0);
     EXPECT_TRUE(s.itemAs<QAbstractButton>(kYearRadio)->isChecked());
     EXPECT_FALSE(s.itemAs<QAbstractButton>(kTermRadio)->isChecked());
     EXPECT_EQ(s.bean()->currentTermIndex(), term);
     EXPECT_TRUE(cellText(s, 3, 0).endsWith(u"年間"_qs));
     // Choosing a term switches to one term.
     choose(s, kTermCombo, 0);
-    EXPECT_EQ(remembered(app::kRowDistributionPeriod), 1);
+    EXPECT_EQ(remembered(classcontext::kRowDistributionPeriod), 1);
     EXPECT_TRUE(s.itemAs<QAbstractButton>(kTermRadio)->isChecked());
 
     // Overall.
     click(s, kOverallRadio);
-    EXPECT_EQ(remembered(app::kRowDistributionMode), reports::kDistOverall);
+    EXPECT_EQ(remembered(classcontext::kRowDistributionMode), reports::kDistOverall);
     EXPECT_EQ(cellText(s, 10, 0), u"総合評価"_qs);
     saveTestPicture(s.grab().toImage(), kSuite, u"distribution_overall"_qs);
 
@@ -258,7 +260,7 @@ TEST_F(ScoreDistributionScreenTest, OpensFromThePageAndRemembersEveryChoice) {
     EXPECT_EQ(s.send(app::WM_SCREEN_MAYCLOSE), app::kScreenMayClose);
     EXPECT_EQ(s.bean(), nullptr);
     EXPECT_EQ(s.definition(), nullptr);
-    EXPECT_EQ(context().screen().values.Text(app::kRowCurrentUnitCode), unit);
+    EXPECT_EQ(context().screen().values.Text(classcontext::kRowCurrentUnitCode), unit);
     EXPECT_EQ(s.send(app::WM_SCREEN_MAYCLOSE), app::kScreenMayClose);
     s.notifyCommand(kUnitCombo, platform::ui::CBN_SELCHANGE);
     s.ShowReport();
@@ -287,7 +289,7 @@ TEST_F(ScoreDistributionScreenTest, AfterTheMarksOnlyTheChartAfterTheTallyRangeT
     // The tally range takes the first unit out: its scores no longer count.
     m_dialogs.answer(kStandInTemplate, [&](platform::ui::Dialog&) {
         store::XmlTableCursor c;
-        EXPECT_TRUE(store::OpenDocument(c, context().archivePath(), u"class.xml"_qs));
+        EXPECT_TRUE(classdata::OpenDocument(c, context().archivePath(), u"class.xml"_qs));
         EXPECT_TRUE(
             c.UpdateBool(u"集計使用フラグ"_qs, false, u"単元情報"_qs, u"[@単元コード=\""_qs + first + u"\"]"_qs));
         EXPECT_TRUE(c.Save());
@@ -309,7 +311,7 @@ TEST_F(ScoreDistributionScreenTest, FileAndSheetNamesOfAUnit) {
     const std::pair<QString, QString> renamed[] = {{s.bean()->units().at(0).code, u"かけ算の筆算"_qs},
                                                    {s.bean()->units().at(1).code, u"わり算/あまり?"_qs}};
     store::XmlTableCursor c;
-    ASSERT_TRUE(store::OpenDocument(c, context().archivePath(), u"class.xml"_qs));
+    ASSERT_TRUE(classdata::OpenDocument(c, context().archivePath(), u"class.xml"_qs));
     for (const auto& [code, name] : renamed) {
         ASSERT_TRUE(c.Update(u"単元名"_qs, name, u"単元情報"_qs, u"[@単元コード=\""_qs + code + u"\"]"_qs));
     }

@@ -1,6 +1,5 @@
 // The tally range: which used units of a subject count in the class tallies.
 
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuPage.h"
@@ -9,6 +8,7 @@
 #include "app/OtherMenuPages.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "program/ProgramScreens.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/screens/CRepRngSetng.h"
@@ -82,7 +82,7 @@ protected:
         ClassFixtureTest::TearDown();
     }
 
-    app::CClassContext& context() const { return frame->ClassContext(); }
+    classcontext::CClassContext& context() const { return frame->ClassContext(); }
     reports::CDbClassAchievement& cache() const {
         return frame->GetAchievementCache(context().applicationState().absentCountsAsZero);
     }
@@ -352,7 +352,7 @@ TEST_F(TallyRangeDialogTest, EnterAndEscapeLeaveItOpenAndTheWindowsCloseAsks) {
 }
 
 TEST_F(TallyRangeDialogTest, TheClassReportPageRunsItAndRefreshesItsReport) {
-    app::RegisterClassReportDialogs();
+    program::RegisterClassReportDialogs();
     constexpr int kPointReport = 200;
     std::vector<int> refreshedBy;
     app::ScreenEntry report;
@@ -367,7 +367,7 @@ TEST_F(TallyRangeDialogTest, TheClassReportPageRunsItAndRefreshesItsReport) {
     app::CMainBase& menu = *frame->ShellState().mainMenu();
     ASSERT_TRUE(PressButton(menu, app::kClassReportButton));
     SettleEvents();
-    app::CMenuPage* page = menu.page(app::MainMenuPage::ClassReport);
+    app::CMenuPage* page = menu.page(classcontext::MainMenuPage::ClassReport);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->item(app::kClassReportRangeButton)->isEnabled()) << "enabled once the dialog is there";
 

@@ -2,13 +2,13 @@
 // whose results are worked out by hand (the loader class: 算数's 知識 in two units, pupils 1 and 3 scored, pupil 2
 // transferred out).
 
-#include "app/CClassContext.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CMainView.h"
 #include "app/CShellState.h"
 #include "app/MainMenuIds.h"
 #include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "evaluation/EvaluationDisplayMarks.h"
@@ -67,7 +67,7 @@ protected:
         o.extraTables += tests::FixtureTable(u"学級集計得点表示"_qs, kMarks);
         classArchive = writeFixtureClass(o);
         // The screens first: the frame's main view makes its print preview as they install it.
-        app::RegisterProgramScreens();
+        program::RegisterProgramScreens();
         frame = tests::MakeProgramFrame();
         ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(tests::OpenClassInFrame(*frame, classArchive));
@@ -86,14 +86,15 @@ protected:
     // What the screen shows first: the subject in the first term, every column group but the attitude, scores as
     // numbers in attendance order, viewpoints on top.
     void chooseOptions(int subjectCode) {
-        app::ClassScreenSettings& s = frame->ClassContext().screen();
-        s.values.SetNumber(app::kRowClassReportPeriod, 1);
-        s.values.SetFlag(app::kRowPointAttitude, false);
-        s.values.SetNumber(app::kRowPointScoreDisplay, 0);
-        s.values.SetNumber(app::kRowPointOrder, 0);
-        s.values.SetNumber(app::kRowPointViewpoint, 0);
-        for (const int row : {app::kRowPointUnitScores, app::kRowPointTotals, app::kRowPointRates, app::kRowPointMarks,
-                              app::kRowPointViewpointsOnTop}) {
+        classcontext::ClassScreenSettings& s = frame->ClassContext().screen();
+        s.values.SetNumber(classcontext::kRowClassReportPeriod, 1);
+        s.values.SetFlag(classcontext::kRowPointAttitude, false);
+        s.values.SetNumber(classcontext::kRowPointScoreDisplay, 0);
+        s.values.SetNumber(classcontext::kRowPointOrder, 0);
+        s.values.SetNumber(classcontext::kRowPointViewpoint, 0);
+        for (const int row :
+             {classcontext::kRowPointUnitScores, classcontext::kRowPointTotals, classcontext::kRowPointRates,
+              classcontext::kRowPointMarks, classcontext::kRowPointViewpointsOnTop}) {
             s.values.SetFlag(row, true);
         }
         s.setCurrentTermPosition(0);
@@ -192,7 +193,7 @@ TEST_F(ViewpointTotalsScreenTest, EveryOptionChangeIsKeptAndRebuildsTheReport) {
 
     // The year names the per-unit columns by the terms.
     click(*screen, kYearRadio);
-    EXPECT_EQ(slot(app::kRowClassReportPeriod), 0);
+    EXPECT_EQ(slot(classcontext::kRowClassReportPeriod), 0);
     EXPECT_TRUE(checked(*screen, kYearRadio));
     EXPECT_EQ(screen->itemText(kUnitScoresCheck), u"期ごと得点"_qs);
     EXPECT_EQ(text(page(*screen), 5, 0), u"【算数】　年間　　3年2組"_qs);
@@ -210,7 +211,7 @@ TEST_F(ViewpointTotalsScreenTest, EveryOptionChangeIsKeptAndRebuildsTheReport) {
 
     // Choosing a term goes back to one term.
     choose(*screen, kTermList, 1);
-    EXPECT_EQ(slot(app::kRowClassReportPeriod), 1);
+    EXPECT_EQ(slot(classcontext::kRowClassReportPeriod), 1);
     EXPECT_TRUE(checked(*screen, kTermRadio));
     EXPECT_FALSE(checked(*screen, kYearRadio));
     EXPECT_EQ(frame->ClassContext().screen().currentTermPosition(), 1);
@@ -219,25 +220,25 @@ TEST_F(ViewpointTotalsScreenTest, EveryOptionChangeIsKeptAndRebuildsTheReport) {
     // A viewpoint orders by it.
     choose(*screen, kTermList, 0);
     choose(*screen, kViewpointList, 0);
-    EXPECT_EQ(slot(app::kRowPointOrder), 2);
+    EXPECT_EQ(slot(classcontext::kRowPointOrder), 2);
     EXPECT_TRUE(checked(*screen, kViewpointOrderRadio));
     EXPECT_FALSE(checked(*screen, kAttendanceOrderRadio));
     EXPECT_TRUE(text(page(*screen), 0, 1).startsWith(u"表示順：観点別到達度順【知識】"_qs));
 
     // Marks in place of scores; the columns follow the boxes.
     click(*screen, kMarksRadio);
-    EXPECT_EQ(slot(app::kRowPointScoreDisplay), 1);
+    EXPECT_EQ(slot(classcontext::kRowPointScoreDisplay), 1);
     click(*screen, kRatesCheck);
-    EXPECT_EQ(slot(app::kRowPointRates), 0);
+    EXPECT_EQ(slot(classcontext::kRowPointRates), 0);
     EXPECT_EQ(screen->definition()->columnCountA(), 9);
 
     // Another subject starts again at its first viewpoint; 国語 offers the language merge.
     screen->bean()->viewpointChoice = 3;
-    frame->ClassContext().screen().values.SetNumber(app::kRowPointViewpoint, 3);
+    frame->ClassContext().screen().values.SetNumber(classcontext::kRowPointViewpoint, 3);
     const int japanese = screen->itemAs<QComboBox>(kSubjectList)->findText(u"国語"_qs);
     ASSERT_GE(japanese, 0);
     choose(*screen, kSubjectList, japanese);
-    EXPECT_EQ(slot(app::kRowPointViewpoint), 0);
+    EXPECT_EQ(slot(classcontext::kRowPointViewpoint), 0);
     EXPECT_EQ(screen->bean()->viewpointChoice, 0);
     EXPECT_EQ(frame->ClassContext().screen().currentSubjectCode, kJapanese);
     EXPECT_TRUE(screen->item(kLanguageCheck)->isEnabled());
@@ -246,7 +247,7 @@ TEST_F(ViewpointTotalsScreenTest, EveryOptionChangeIsKeptAndRebuildsTheReport) {
 
     // The transposed layout.
     click(*screen, kViewpointsOnTopCheck);
-    EXPECT_FALSE(frame->ClassContext().screen().values.Flag(app::kRowPointViewpointsOnTop));
+    EXPECT_FALSE(frame->ClassContext().screen().values.Flag(classcontext::kRowPointViewpointsOnTop));
     EXPECT_FALSE(screen->definition()->viewpointsOnTop());
     EXPECT_EQ(text(page(*screen), 3, 2), u"氏名＼配点"_qs);
     // Pupils across print upright.
@@ -279,7 +280,7 @@ TEST_F(ViewpointTotalsScreenTest, TheTallyRangeAndTheMarksRebuildTheReport) {
 TEST_F(ViewpointTotalsScreenTest, WithoutASubjectTheOptionsAreDisabled) {
     // No subject has a used test.
     store::XmlTableCursor c;
-    ASSERT_TRUE(store::OpenDocument(c, classArchive, u"class.xml"_qs));
+    ASSERT_TRUE(classdata::OpenDocument(c, classArchive, u"class.xml"_qs));
     ASSERT_TRUE(c.Select(u"テスト設定"_qs, {}, false));
     ASSERT_TRUE(c.Update(u"使用フラグ"_qs, u"0"_qs, u"テスト設定"_qs));
     ASSERT_TRUE(c.Save());

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "classcontext/ClassRecords.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace classcontext {
+
+// The per-screen selections of a class, kept in "class.xml" as the 244 rows of 画面設定値 (ID 0 to 243, one
+// 設定値 each). Rows 0-10 are the remembered sub-screens of the eleven main-menu pages and rows 39-40 the pupil
+// range: those live with the main menu and in the class context; every other row lives here.
+inline constexpr int kScreenSettingRows = 244;
+inline constexpr int kMainMenuPages = 11;
+
+// Rows other code names.
+inline constexpr int kRowCurrentTerm = 11;
+inline constexpr int kRowCurrentSubject = 12;
+inline constexpr int kRowCurrentUnitIndex = 13;
+inline constexpr int kRowCurrentUnitCode = 14;
+inline constexpr int kRowCurrentPupil = 15;
+inline constexpr int kRowMoralTextbook = 16;
+inline constexpr int kRowScorePreTest = 17;
+inline constexpr int kRowEnlargeEntryFields = 18;
+inline constexpr int kRowEvaluationPreTest = 19;
+// The class reports' options: the period shared by the viewpoint totals, the grade list and the score list (0 the
+// year, 1 one term); the viewpoint totals' attitude columns, score display, order, viewpoint, four column groups
+// and layout.
+inline constexpr int kRowClassReportPeriod = 21;
+inline constexpr int kRowPointAttitude = 22;
+inline constexpr int kRowPointScoreDisplay = 23;
+inline constexpr int kRowPointOrder = 24;
+inline constexpr int kRowPointViewpoint = 25;
+inline constexpr int kRowPointUnitScores = 26;
+inline constexpr int kRowPointTotals = 27;
+inline constexpr int kRowPointRates = 28;
+inline constexpr int kRowPointMarks = 29;
+inline constexpr int kRowPointViewpointsOnTop = 32;
+// The individual records' viewpoint table's period (the class score list sets it and the distribution's to a term
+// when it is left with the year chosen).
+inline constexpr int kRowIndividualPointPeriod = 53;
+// The class score list: viewpoints on top, marks (1) or numbers (0), pupil order, the ten subject columns' show
+// flags, whether those flags were stored once, and the grade tally.
+inline constexpr int kRowScoreViewpointsOnTop = 181;
+inline constexpr int kRowScoreShowMarks = 182;
+inline constexpr int kRowScorePupilOrder = 183;
+inline constexpr int kRowScoreSubjectShown = 184;  // 10 rows
+inline constexpr int kRowScoreSubjectFlagsSet = 194;
+inline constexpr int kRowScoreGradeTally = 195;
+// The unit totals' attitude column, score display and order.
+inline constexpr int kRowUnitAttitude = 33;
+inline constexpr int kRowUnitScoreDisplay = 34;
+inline constexpr int kRowUnitOrder = 35;
+// The score distribution's period (0 the year, 1 one term), display mode (0 by unit, 1 by viewpoint, 2 overall)
+// and chosen viewpoint.
+inline constexpr int kRowDistributionPeriod = 36;
+inline constexpr int kRowDistributionMode = 37;
+inline constexpr int kRowDistributionViewpoint = 38;
+inline constexpr int kRowPupilRangeTo = 39;
+// The criteria screen's cursor direction after an entry: 1 right, 0 down.
+inline constexpr int kRowCriteriaDirection = 110;
+inline constexpr int kRowPupilRangeFrom = 40;
+inline constexpr int kRowReselectSubject = 199;
+inline constexpr int kRowOpinionSentenceKind = 201;
+inline constexpr int kRowVariantKind1 = 210;
+inline constexpr int kRowVariantKind2 = 211;
+inline constexpr int kRowVariant1 = 212;
+inline constexpr int kRowVariant2 = 213;
+// The name-seal settings (the seal screen writes them; the seal report and the print preview read them).
+inline constexpr int kRowSealNameSource = 215;
+inline constexpr int kRowSealSheetKind = 216;
+inline constexpr int kRowSealGradeForm = 217;
+inline constexpr int kRowSealClassForm = 218;
+inline constexpr int kRowSealHonorific = 219;
+inline constexpr int kRowSealCopies = 220;
+inline constexpr int kRowSealFontIndex = 221;
+inline constexpr int kRowSealFontFace = 222;
+inline constexpr int kRowSealNameColour = 223;
+inline constexpr int kRowSealGradeClassColour = 224;
+inline constexpr int kRowSealCustomColours = 225;  // 16 rows
+inline constexpr int kSealCustomColourCount = 16;
+inline constexpr int kRowSealBreakAtBlank = 241;
+inline constexpr int kRowSealStartRow = 242;
+inline constexpr int kRowSealStartColumn = 243;
+// A variant row holds text when its kind row holds this value, a number otherwise.
+inline constexpr int kVariantKindText = 8;
+
+// The ten subject selection arrays: ten flags each, one per subject in kSelectionSubjects order.
+inline constexpr int kSubjectSelections = 10;
+inline constexpr std::array<int, kSubjectSelections> kSubjectSelectionRows = {43,  55,  67,  79,  90,
+                                                                              100, 114, 159, 171, 184};
+inline constexpr std::array<int, kSubjectSelections> kSelectionSubjects = {10, 20, 30, 40, 50, 48, 60, 70, 90, 80};
+
+// The main-menu pages in the order of rows 0-10.
+enum class MainMenuPage {
+    Score,
+    Evaluation,
+    Moral,
+    ClassReport,
+    PersonReport,
+    GradeTotal,
+    SchoolSupport,
+    Setting,
+    OtherPC,
+    UseDatabase,
+    Seal
+};
+
+enum class ScreenValueKind { PageScreen, PupilRange, Number, Flag, Text, Variant };
+
+// What a row holds and what it starts as.
+struct ScreenRowShape {
+    ScreenValueKind kind = ScreenValueKind::Number;
+    int defaultNumber = 0;
+    const char16_t* defaultText = u"";
+    int maxLength = 0;  // texts
+};
+
+const ScreenRowShape& screenRowShape(int row);
+
+// The values of the rows held here, typed by their row.
+class ScreenSettingValues {
+public:
+    ScreenSettingValues();
+
+    // Every value zero or empty.
+    void Clear();
+    // The start values of rows 11-243.
+    void ApplyDefaults();
+
+    int Number(int row) const;
+    void SetNumber(int row, int value);
+    bool Flag(int row) const { return Number(row) != 0; }
+    void SetFlag(int row, bool value) { SetNumber(row, value ? 1 : 0); }
+    QString Text(int row) const;
+    // Cut to the row's length.
+    void SetText(int row, const QString& text);
+
+    // Whether a variant row currently holds text (its kind row says so).
+    bool VariantIsText(int row) const;
+
+    // The row's value as 設定値 holds it: decimal numbers, "1"/"0" flags, texts as they are.
+    QString StoredText(int row) const;
+
+    bool SubjectSelected(int selection, int subjectIndex) const;
+    void SetSubjectSelected(int selection, int subjectIndex, bool on);
+
+private:
+    struct Cell {
+        int number = 0;
+        QString text;
+    };
+    std::array<Cell, kScreenSettingRows> m_cells;
+};
+
+// The class header the screens show, copied from the class settings at each load.
+struct ClassHeader {
+    QString gradeText;  // the grade as a digit
+    int grade = 0;
+    QString className;
+    int termDivision = 0;  // 期区分: 3 or 2
+    QString levelsText;    // the evaluation levels as text: "3" or "5"
+    QString teacherName;
+};
+
+// The screen-settings block of the class context: the header, the term and subject lists with the current choice,
+// the class-settings image, the stored per-screen selections and two flags.
+struct ClassScreenSettings {
+    ClassHeader header;
+    // Every 期種類 row of the class's term division; the selection list is the same without its first (yearly)
+    // entry, and the current term position indexes it; the opinion-sentence settings read a copy of their own.
+    std::vector<_stTermInfo> fullTerms;
+    std::vector<_stTermInfo> termSelection;
+    std::vector<_stTermInfo> termSelectionCopy;
+    // The subjects with a used test setting, in 教科種類 order; the current subject position indexes it.
+    std::vector<SubjectInfo> classSubjects;
+    int currentSubjectCode = -1;
+    _stClassSetting classSetting;
+    ScreenSettingValues values;
+    // The class's 画面設定値 table had rows at the last load.
+    bool savedSettings = false;
+    // Every subject is tested with self-made tests only (set by the main menu, not stored).
+    bool selfMadeTests = false;
+
+    int currentTermPosition() const { return values.Number(kRowCurrentTerm); }
+    void setCurrentTermPosition(int position) { values.SetNumber(kRowCurrentTerm, position); }
+    int currentSubjectPosition() const { return values.Number(kRowCurrentSubject); }
+    void setCurrentSubjectPosition(int position) { values.SetNumber(kRowCurrentSubject, position); }
+
+    // Every value zero or empty; the lists stay (the start of a load).
+    void Reset();
+};
+
+}  // namespace classcontext

@@ -1,0 +1,92 @@
+#include "evalitems/EvaluationItemTables.h"
+#include "evalitems/EvaluationItems.h"
+#include "platform/xml/XPathText.h"
+#include "store/XmlTableCursor.h"
+
+#include <QStringList>
+
+namespace evalitems {
+
+namespace {
+
+using platform::xml::attributeCondition;
+using platform::xml::attributeEquals;
+
+// A three-step class keeps C and D as they are.
+bool writeThresholds(store::XmlTableCursor& cursor, const QString& condition, const classdata::EvaluationThresholds& t,
+                     classdata::EvaluationSteps steps) {
+    const QString table = kUnitCriteriaTable;
+    if (!cursor.Exists(table, condition)) {
+        return true;
+    }
+    bool ok = cursor.UpdateInt(kThresholdAField, t.a, table, condition);
+    ok = cursor.UpdateInt(kThresholdBField, t.b, table, condition) && ok;
+    if (steps == classdata::EvaluationSteps::Five) {
+        ok = cursor.UpdateInt(kThresholdCField, t.c, table, condition) && ok;
+        ok = cursor.UpdateInt(kThresholdDField, t.d, table, condition) && ok;
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool DeleteEvaluationItems(int subjectCode, store::XmlTableCursor& cursor) {
+    const QString condition = attributeCondition(kItemSubjectField, subjectCode);
+    return !cursor.Exists(kEvalItemTable, condition) || cursor.Delete(kEvalItemTable, condition);
+}
+
+bool InsertEvaluationItems(store::XmlTableCursor& cursor, const EvalItems& items) {
+    if (items.empty()) {
+        return true;
+    }
+    for (const classcontext::_stEvalItem& item : items) {
+        cursor.AddFieldInt(kItemCodeField, item.itemCode);
+        cursor.AddFieldInt(kItemSubjectField, item.subjectCode);
+        cursor.AddFieldBool(kItemUsedField, item.used);
+        cursor.AddField(kItemNameField, item.itemName);
+        cursor.AddFieldInt(kItemRankField, item.rank);
+        cursor.AddFieldInt(kInputFormField, item.inputFormat);
+        cursor.AddFieldInt(kThresholdAField, item.thresholdA);
+        cursor.AddFieldInt(kThresholdBField, item.thresholdB);
+        cursor.AddFieldInt(kThresholdCField, item.thresholdC);
+        cursor.AddFieldInt(kThresholdDField, item.thresholdD);
+        cursor.AddAttributeInt(kItemCodeField, item.itemCode);
+        cursor.AddAttributeInt(kItemSubjectField, item.subjectCode);
+        cursor.AddRow();
+    }
+    return cursor.InsertRows({}, {}, kEvalItemTable);
+}
+
+bool UpdateSubjectInputForm(int form, int subjectCode, store::XmlTableCursor& cursor) {
+    const QString condition = attributeCondition(kItemSubjectField, subjectCode);
+    return !cursor.Exists(kSubjectTable, condition) ||
+           cursor.UpdateInt(kInputFormField, form, kSubjectTable, condition);
+}
+
+bool UpdateUnitViewpointThresholds(const classdata::EvaluationThresholds& t, store::XmlTableCursor& cursor,
+                                   int viewpointCode, classdata::EvaluationSteps steps) {
+    return writeThresholds(cursor, attributeCondition(kViewpointCodeField, viewpointCode), t, steps);
+}
+
+bool UpdateAttitudeViewpointThresholds(store::XmlTableCursor& cursor, int subjectCode,
+                                       const classdata::EvaluationThresholds& t, classdata::EvaluationSteps steps) {
+    const QString name = kViewpointNameField;
+    const QString attitude = u'[' + attributeEquals(name, QString::fromUtf16(classdata::kAttitudeViewpoint)) +
+                             u" or "_qs +
+                             attributeEquals(name, QString::fromUtf16(classdata::kEnglishAttitudeViewpoint)) + u']';
+    if (!cursor.Select(kViewpointKindTable, attitude)) {
+        return false;
+    }
+    QStringList viewpoints;
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        viewpoints << attributeEquals(kViewpointCodeField, cursor.GetInt(kViewpointCodeField));
+    }
+    if (viewpoints.isEmpty()) {
+        return true;
+    }
+    const QString condition =
+        attributeCondition(kItemSubjectField, subjectCode) + u'[' + viewpoints.join(u" or "_qs) + u']';
+    return writeThresholds(cursor, condition, t, steps);
+}
+
+}  // namespace evalitems

@@ -1,0 +1,235 @@
+#include "classcontext/CClassContext.h"
+#include "evalitems/EvaluationItems.h"
+#include "evaluation/AttitudeTables.h"
+#include "evaluation/CDbEvaluationSetting.h"
+#include "platform/xml/XPathText.h"
+#include "store/XmlTableCursor.h"
+
+#include <QStringList>
+
+#include <map>
+
+namespace evalitems {
+
+namespace {
+
+namespace ev = evaluation;
+using platform::xml::attributeCondition;
+using platform::xml::attributeEquals;
+
+QString flagText(bool on) {
+    return on ? u"1"_qs : u"0"_qs;
+}
+
+// The number a mark stands for: 100 for A, else by the thresholds; -1 for a text that is no mark.
+int markNumber(const QString& mark, const classdata::EvaluationThresholds& t, classdata::EvaluationSteps steps) {
+    return mark == u"A" ? classdata::kMarkANumber : classdata::EvaluationMarkValue(mark, t, steps);
+}
+
+const classcontext::_stEvalItem* findItem(const EvalItems& items, int itemCode) {
+    for (const classcontext::_stEvalItem& item : items) {
+        if (item.itemCode == itemCode) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+// The unit has an attitude viewpoint whose thresholds, as the context holds them, are not the new ones.
+bool attitudeThresholdsChange(const classcontext::CClassContext& context, const classcontext::_stClassUnit& unit,
+                              const classdata::EvaluationThresholds& t) {
+    const classcontext::_stUnitPointEval* criteria = classdata::FindAttitudeCriteria(context, unit);
+    return criteria && classdata::ThresholdsOf(*criteria) != t;
+}
+
+// One overall row of the cursor's fast selection graded by the new thresholds: the number again from the mark
+// (entry form 0), else the mark from the number. A value the user entered stays marked as entered on the side it
+// is now derived from.
+bool regradeOverallRow(store::XmlTableCursor& cursor, int entryForm, const classdata::EvaluationThresholds& t,
+                       classdata::EvaluationSteps steps) {
+    if (cursor.GetBoolAt(ev::kOverallLockAt) || cursor.GetIntAt(ev::kOverallNumberAt) == classdata::kNoNumber) {
+        return true;
+    }
+    const bool entered = cursor.GetBoolAt(ev::kOverallMarkEnteredAt) || cursor.GetBoolAt(ev::kOverallNumberEnteredAt);
+    bool ok = true;
+    if (entryForm == 0) {
+        const QString mark = cursor.GetStringAt(ev::kOverallMarkAt).left(1);
+        ok = cursor.UpdateInt(ev::kOverallNumberField, markNumber(mark, t, steps));
+        if (entered) {
+            ok = cursor.Update(ev::kOverallMarkEnteredField, flagText(true)) && ok;
+            ok = cursor.Update(ev::kOverallNumberEnteredField, flagText(false)) && ok;
+        }
+    } else {
+        const int number = cursor.GetIntAt(ev::kOverallNumberAt);
+        ok = cursor.Update(ev::kOverallMarkField, classdata::EvaluationMarkFor(number, t, steps));
+        if (entered) {
+            ok = cursor.Update(ev::kOverallNumberEnteredField, flagText(true)) && ok;
+            ok = cursor.Update(ev::kOverallMarkEnteredField, flagText(false)) && ok;
+        }
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool RecalcItemEvaluationValues(store::XmlTableCursor& cursor, const EvalItems& newItems,
+                                const classcontext::CEvalItemList::Items& previousItems,
+                                const classcontext::CUnitList::Units& units, classdata::EvaluationSteps steps) {
+    struct Change {
+        const classcontext::_stEvalItem* previous;
+        const classcontext::_stEvalItem* next;
+    };
+    std::map<int, Change> changes;
+    QStringList pieces;
+    for (const classcontext::_stEvalItem* previous : previousItems) {
+        const classcontext::_stEvalItem* next = findItem(newItems, previous->itemCode);
+        if (!next || classdata::ThresholdsOf(*next) == classdata::ThresholdsOf(*previous)) {
+            continue;
+        }
+        changes[previous->itemCode] = {previous, next};
+        for (const classcontext::_stClassUnit* unit : units) {
+            if (!unit->attitudeLocked) {
+                pieces << attributeEquals(ev::kItemCodeField, previous->itemCode) + u" and "_qs +
+                              attributeEquals(ev::kUnitCodeField, unit->unitCode);
+            }
+        }
+    }
+    if (pieces.isEmpty()) {
+        return true;
+    }
+    const QString condition = u"[("_qs + pieces.join(u") or ("_qs) + u")]"_qs;
+    if (!cursor.Select(ev::kItemValueTable, condition, true)) {
+        return false;
+    }
+    bool ok = true;
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        const int number = cursor.GetIntAt(ev::kItemNumberAt);
+        const auto change = changes.find(cursor.GetIntAt(ev::kItemCodeAt));
+        if (number == classdata::kNoNumber || change == changes.end()) {
+            continue;
+        }
+        const classdata::EvaluationThresholds t = classdata::ThresholdsOf(*change->second.next);
+        if (change->second.previous->inputFormat == 0) {
+            const QString mark = cursor.GetStringAt(ev::kItemMarkAt).left(1);
+            ok = cursor.UpdateInt(ev::kNumberField, markNumber(mark, t, steps)) && ok;
+            ok = cursor.Update(ev::kMarkEnteredField, flagText(true)) && ok;
+            ok = cursor.Update(ev::kNumberEnteredField, flagText(false)) && ok;
+        } else {
+            ok = cursor.Update(ev::kMarkField, classdata::EvaluationMarkFor(number, t, steps)) && ok;
+            ok = cursor.Update(ev::kNumberEnteredField, flagText(true)) && ok;
+            ok = cursor.Update(ev::kMarkEnteredField, flagText(false)) && ok;
+        }
+    }
+    return ok;
+}
+
+bool RecalcUnitTotalEvaluation(store::XmlTableCursor& cursor, const EvalItems& newItems,
+                               const classcontext::_stClassUnit& unit, const classcontext::CClassContext& context,
+                               evaluation::CDbEvaluationSetting& service) {
+    ev::UnitAttitudeMap rows;
+    if (!service.ReadUnitAttitude(cursor, unit.unitCode, rows)) {
+        return false;
+    }
+    const classcontext::_stUnitPointEval* criteria = classdata::FindAttitudeCriteria(context, unit);
+    if (!criteria) {
+        return true;
+    }
+    const classdata::EvaluationThresholds unitThresholds = classdata::ThresholdsOf(*criteria);
+    const classdata::EvaluationSteps steps = classdata::ClassEvaluationSteps(context);
+
+    struct Overall {
+        QString mark;
+        int number = classdata::kNoNumber;
+    };
+    std::map<int, Overall> overall;
+    for (const auto& [pupilId, row] : rows) {
+        if (row.locked) {
+            continue;
+        }
+        int sum = 0;
+        int count = 0;
+        for (const ev::_stAttitudeItemValue& value : row.items) {
+            const classcontext::_stEvalItem* item = findItem(newItems, value.itemCode);
+            if (!item || !item->used) {
+                continue;
+            }
+            int number = classdata::kNoNumber;
+            if (item->inputFormat == 0) {
+                number = value.mark.isEmpty() ? classdata::kNoNumber
+                                              : markNumber(value.mark, classdata::ThresholdsOf(*item), steps);
+            } else {
+                number = value.number;
+            }
+            // Nothing entered, or a text that is no mark: neither counts towards the average.
+            if (number < 0) {
+                continue;
+            }
+            sum += number;
+            ++count;
+        }
+        if (count > 0) {
+            const int average = sum / count;
+            const QString mark =
+                classdata::EvaluationMarkFor(average, unitThresholds, steps).left(ev::kOverallMarkLength);
+            overall[pupilId] = {mark, average};
+        }
+    }
+    if (overall.empty()) {
+        return true;
+    }
+    if (!cursor.Select(ev::kOverallTable, attributeCondition(ev::kUnitCodeField, unit.unitCode), true)) {
+        return false;
+    }
+    bool ok = true;
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        const auto found = overall.find(cursor.GetIntAt(ev::kOverallPupilIdAt));
+        if (found == overall.end()) {
+            continue;
+        }
+        ok = cursor.Update(ev::kOverallMarkField, found->second.mark) && ok;
+        ok = cursor.UpdateInt(ev::kOverallNumberField, found->second.number) && ok;
+    }
+    return ok;
+}
+
+bool RegradeUnitTotals(store::XmlTableCursor& cursor, const classcontext::_stClassUnit& unit, int entryForm,
+                       const classdata::EvaluationThresholds& t, const classcontext::CClassContext& context) {
+    if (!attitudeThresholdsChange(context, unit, t)) {
+        return true;
+    }
+    if (!cursor.Select(ev::kOverallTable, attributeCondition(ev::kUnitCodeField, unit.unitCode), true)) {
+        return false;
+    }
+    const classdata::EvaluationSteps steps = classdata::ClassEvaluationSteps(context);
+    bool ok = true;
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        ok = regradeOverallRow(cursor, entryForm, t, steps) && ok;
+    }
+    return ok;
+}
+
+bool RegradeUnitTotalsForUnits(store::XmlTableCursor& cursor, const classcontext::CUnitList::Units& units,
+                               const classdata::EvaluationThresholds& t, const classcontext::CClassContext& context) {
+    QStringList tests;
+    for (const classcontext::_stClassUnit* unit : units) {
+        if (attitudeThresholdsChange(context, *unit, t)) {
+            tests << attributeEquals(ev::kUnitCodeField, unit->unitCode);
+        }
+    }
+    if (tests.isEmpty()) {
+        return true;
+    }
+    if (!cursor.Select(ev::kOverallTable, u'[' + tests.join(u" or "_qs) + u']', true)) {
+        return false;
+    }
+    const classdata::EvaluationSteps steps = classdata::ClassEvaluationSteps(context);
+    bool ok = true;
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        const classcontext::_stClassUnit* unit = context.units().FindUnit(cursor.GetStringAt(ev::kOverallUnitCodeAt));
+        const int form = classdata::SubjectInputForm(context, unit ? unit->subjectCode : -1);
+        ok = regradeOverallRow(cursor, form, t, steps) && ok;
+    }
+    return ok;
+}
+
+}  // namespace evalitems

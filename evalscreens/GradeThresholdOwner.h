@@ -1,0 +1,16 @@
+#pragma once
+
+namespace evalscreens {
+
+// What a grade threshold panel needs of the screen that shows it (the guidance record).
+class GradeThresholdOwner {
+public:
+    virtual ~GradeThresholdOwner() = default;
+    // Recomputes every grade of the sheet with the thresholds in use and records the level count's thresholds and
+    // selection (SaveLevel).
+    virtual void UpdateGrades(int levels) = 0;
+    // The level count the screen shows.
+    virtual int CurrentLevels() const = 0;
+};
+
+}  // namespace evalscreens
