@@ -4,7 +4,7 @@
 #include "accounts/AccountNames.h"
 #include "accounts/CNewClsWait.h"
 #include "accounts/SubjectTeacherSettingsIds.h"
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/ScreenColours.h"
 #include "controls/grid/GridMessages.h"

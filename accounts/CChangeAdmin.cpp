@@ -5,7 +5,7 @@
 #include "accounts/CNewAdminBase.h"
 #include "accounts/CNewClsWait.h"
 #include "accounts/ClassPasswordReset.h"
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/PathChecks.h"
 #include "app/ScreenColours.h"
@@ -36,7 +36,7 @@ CChangeAdmin::CChangeAdmin(QWidget* parent) : AccountDialog(kChangeDialog, paren
 }
 
 bool CChangeAdmin::onInitDialog() {
-    m_closeButton.SubclassDlgItem(kCloseButton, this);
+    m_closeButton.SubclassDlgItem(accountedit::kCloseButton, this);
     m_changeIdButton.SubclassDlgItem(kChangeIdButton, this);
     m_changeNameButton.SubclassDlgItem(kChangeNameButton, this);
     m_changePasswordButton.SubclassDlgItem(kChangePasswordButton, this);
@@ -44,7 +44,7 @@ bool CChangeAdmin::onInitDialog() {
     std::vector<app::ControlFont> fonts;
     for (const int id : {kNameGroup, kPasswordGroup, kQuestionGroup, kNameCaption, kNewPasswordCaption,
                          kConfirmationCaption, kQuestionCaption, kAnswerCaption, kChangeIdButton, kChangeNameButton,
-                         kChangePasswordButton, kChangeQuestionButton, kCloseButton}) {
+                         kChangePasswordButton, kChangeQuestionButton, accountedit::kCloseButton}) {
         fonts.push_back({id, app::kBoldDialogFont});
     }
     for (const int id : {kNameEdit, kNewPasswordEdit, kConfirmationEdit, kQuestionList, kAnswerEdit}) {
@@ -95,7 +95,7 @@ void CChangeAdmin::onCommand(int id, int code) {
         case kChangeQuestionButton:
             OnChangeQuestion();
             break;
-        case kCloseButton:
+        case accountedit::kCloseButton:
             endDialog(kAccountDialogDone);
             break;
         default:

@@ -214,7 +214,7 @@ void CChangeDataFolderDlg::Apply() {
     // A new local-copy setting ends the program: the next start works in the new place.
     if (localCopy == keptLocalCopy) {
         if (store::MyXmlRWApp::ChangeTempPath()) {
-            platform::ui::messageBox(this, QString::fromUtf16(kSavedMessage), QString::fromUtf16(kSuccessCaption),
+            platform::ui::messageBox(this, QString::fromUtf16(kSavedMessage), QString::fromUtf16(datafolder::kSuccessCaption),
                                      MessageIcon::Information);
         } else {
             // The settings name the new folder, but the store has no place to work in it.
@@ -296,7 +296,7 @@ void CChangeDataFolderAdmin::Apply() {
     }
     if (found) {
         setEnabled(true);
-        platform::ui::messageBox(this, QString::fromUtf16(kSavedMessage), QString::fromUtf16(kSuccessCaption),
+        platform::ui::messageBox(this, QString::fromUtf16(kSavedMessage), QString::fromUtf16(datafolder::kSuccessCaption),
                                  MessageIcon::Information);
         endDialog(platform::ui::IDOK);
         return;

@@ -8,7 +8,7 @@
 #include "accounts/CNewSpecialSubject.h"
 #include "accounts/ClassPasswordReset.h"
 #include "accounts/SubjectTeacherSettingsIds.h"
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/ScreenColours.h"
 #include "controls/grid/GridMessages.h"

@@ -8,7 +8,7 @@
 #include "app/CMainFrame.h"
 #include "app/CShellState.h"
 #include "app/CommonDialogs.h"
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/PathChecks.h"
 #include "app/RestrictedControls.h"
@@ -113,7 +113,7 @@ bool CDataTakeOut::onInitDialog() {
     for (const int id : kAllControls) {
         const bool regular = std::find(std::begin(kRegularFontControls), std::end(kRegularFontControls), id) !=
                              std::end(kRegularFontControls);
-        if (id != kSubjectGrid && id != kDestinationGrid) {
+        if (id != takeout::kSubjectGrid && id != kDestinationGrid) {
             fonts.push_back({id, regular ? kRegularFont : kBoldFont});
         }
     }
@@ -162,7 +162,7 @@ long CDataTakeOut::onMessage(int message, const std::any& payload) {
 
 void CDataTakeOut::initialise() {
     const platform::paint::Font* font = app::GetMainFrame()->GetFont(kGridFontSlot);
-    for (const auto& [grid, id, column] : {std::tuple{&m_subjectGrid, kSubjectGrid, kSubjectColumn},
+    for (const auto& [grid, id, column] : {std::tuple{&m_subjectGrid, takeout::kSubjectGrid, kSubjectColumn},
                                            std::tuple{&m_destinationGrid, kDestinationGrid, kDestinationColumn}}) {
         if (!grid->Create(id, this)) {
             continue;

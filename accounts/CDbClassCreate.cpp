@@ -37,7 +37,7 @@ namespace {
 
 using store::XmlTableCursor;
 
-constexpr int kClassArchiveCode = 11;
+constexpr int kDbClassCreateClassArchiveCode = 11;
 // The prefix of the name a new class archive is built under.
 const QString kConstructionPrefix = u".creating_"_qs;
 
@@ -261,7 +261,7 @@ bool CDbClassCreate::CreateClass(_stClassCreateInfo& record) {
     }
     try {
         if (!WriteClassSettingRow(cursor, record, false) || !WriteInitialApplicationState(cursor) ||
-            !classdata::WriteDbCode(build.path(), kClassArchiveCode)) {
+            !classdata::WriteDbCode(build.path(), kDbClassCreateClassArchiveCode)) {
             throw classdata::CExceptionAppDb{};
         }
         ImportMasterTables(cursor);
@@ -313,7 +313,7 @@ bool CDbClassCreate::CreateClassFromSettingsFile(_stClassCreateInfo& record) {
             throw classdata::CExceptionAppDb{};
         }
         ImportUnitOpinions(cursor, *this, unitSentences, record.evaluationLevels);
-        if (!classdata::WriteDbCode(build.path(), kClassArchiveCode)) {
+        if (!classdata::WriteDbCode(build.path(), kDbClassCreateClassArchiveCode)) {
             throw classdata::CExceptionAppDb{};
         }
         // The file's own class rows go: the class teacher's row of the new class replaces them.

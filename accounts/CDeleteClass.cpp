@@ -34,7 +34,7 @@ bool CDeleteClass::onInitDialog() {
     m_deleteButton.SubclassDlgItem(kDeleteButton, this);
     app::ApplyControlFonts(*this, kDeleteFonts);
     if (auto* password = itemAs<QLineEdit>(kDeletePassword)) {
-        password->setMaxLength(kPasswordLength);
+        password->setMaxLength(accounts::kPasswordLength);
     }
     return true;
 }

@@ -6,7 +6,7 @@
 #include "accounts/ClassInfo.h"
 #include "accounts/ContactSheetData.h"
 #include "accounts/LoginSteps.h"
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "classdata/SecretChecks.h"
 #include "common/ConfigPaths.h"
@@ -31,7 +31,7 @@ bool CLoginAdmin::onInitDialog() {
                                    {kAdminPasswordCaption, app::kBoldDialogFont},
                                    {kAdminIdDisplay, app::kRegularDialogFont},
                                    {kAdminPasswordEdit, app::kRegularDialogFont}});
-    itemAs<QLineEdit>(kAdminPasswordEdit)->setMaxLength(kPasswordLength);
+    itemAs<QLineEdit>(kAdminPasswordEdit)->setMaxLength(accounts::kPasswordLength);
     setItemText(kAdminIdDisplay, classdata::ReadXmlValue(tables::kAdmin, fields::kAdminName, {},
                                                          common::GetConfigArchivePath(), documents::kConfigXml)
                                      .value_or(QString()));

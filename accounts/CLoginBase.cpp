@@ -47,8 +47,8 @@ namespace {
 
 constexpr app::ControlFont kFonts[] = {
     {kClassLabel, app::kRegularDialogFont},   {kTeacherLabel, app::kRegularDialogFont},
-    {kPasswordEdit, app::kRegularDialogFont}, {kLoginGroup, kGroupFontSlot},
-    {kClassCaption, app::kBoldDialogFont},    {kTeacherCaption, app::kBoldDialogFont},
+    {login::kPasswordEdit, app::kRegularDialogFont}, {kLoginGroup, kGroupFontSlot},
+    {login::kClassCaption, app::kBoldDialogFont},    {kTeacherCaption, app::kBoldDialogFont},
     {kPasswordCaption, app::kBoldDialogFont}};
 
 constexpr int kClassGridStyle = controls::kGridBanded | controls::kGridVerticalWrap |
@@ -104,8 +104,8 @@ bool CLoginBase::onInitDialog() {
     setUpClassGrid();
     RefreshClassList();
     app::ApplyControlFonts(*this, kFonts);
-    if (auto* password = itemAs<QLineEdit>(kPasswordEdit)) {
-        password->setMaxLength(kPasswordLength);
+    if (auto* password = itemAs<QLineEdit>(login::kPasswordEdit)) {
+        password->setMaxLength(accounts::kPasswordLength);
     }
     setUpLabels();
     ShowModeButtons();
@@ -162,7 +162,7 @@ void CLoginBase::closeUnbuiltEntrances() {
 }
 
 void CLoginBase::setUpClassGrid() {
-    if (!m_grid.Create(kClassGrid, this)) {
+    if (!m_grid.Create(login::kClassGrid, this)) {
         return;
     }
     if (app::CMainFrame* frame = app::GetMainFrame()) {
@@ -174,7 +174,7 @@ void CLoginBase::setUpClassGrid() {
     m_grid.setScrollingDisabled(false, true);
     m_grid.DefineColumn(QString::fromUtf16(kClassColumn), 0, kClassColumnWidth, controls::GridCellType::Text,
                         kClassCellFlags);
-    m_grid.setExternalScrollBars(kClassScrollBar, 0);
+    m_grid.setExternalScrollBars(login::kClassScrollBar, 0);
     if (m_contactSheet) {
         m_grid.setMenuText(QString::fromUtf16(kContactSheetMenuText));
     }
@@ -234,7 +234,7 @@ void CLoginBase::ShowModeButtons() {
     if (common::runMode().removableMedia) {
         showItem(kDataFolderButton, false);
     }
-    showItem(kAdminLoginButton, registered && normal);
+    showItem(login::kAdminLoginButton, registered && normal);
     showItem(kAdminRegisterButton, !registered && !special);
     for (const int id : kAdminModeButtons) {
         showItem(id, admin);
@@ -244,7 +244,7 @@ void CLoginBase::ShowModeButtons() {
         showItem(id, special);
     }
     showItem(kSpecialModeLabel, special);
-    enableItem(kPasswordEdit, normal);
+    enableItem(login::kPasswordEdit, normal);
     applyModeColours();
     // Only while the screen is up: after a login the frame's title is the class's.
     if (isVisible()) {
@@ -271,7 +271,7 @@ void CLoginBase::ResetLogin() {
     m_grid.ClearSelection();
     m_grid.SetCurrentCell(nullptr, false);
     m_grid.Refresh(3);
-    setItemText(kPasswordEdit, {});
+    setItemText(login::kPasswordEdit, {});
     m_classLabel.setText({});
     m_teacherLabel.setText({});
     ShowModeButtons();
@@ -359,7 +359,7 @@ void CLoginBase::onCommand(int id, int code) {
         case kSupportButton:
             OnSupportButton();
             break;
-        case kAdminLoginButton:
+        case login::kAdminLoginButton:
             OnAdminLogin();
             break;
         case kAdminRegisterButton:
@@ -371,7 +371,7 @@ void CLoginBase::onCommand(int id, int code) {
         case kAdminSpecialSettingsButton:
             OnSpecialSubjectSettings();
             break;
-        case kSpecialLoginButton:
+        case login::kSpecialLoginButton:
             OnSpecialLogin();
             break;
         case kSpecialTeacherSettingsButton:
@@ -407,7 +407,7 @@ long CLoginBase::onMessage(int message, const std::any&) {
     if (message == controls::WM_EXGRID_CURCELLCHANGED) {
         if (selectedClass()) {
             ShowSelectedClass();
-            setItemText(kPasswordEdit, {});
+            setItemText(login::kPasswordEdit, {});
         }
         return 1;
     }
@@ -501,7 +501,7 @@ void CLoginBase::paintEvent(QPaintEvent*) {
     }
     painter.setPen(platform::paint::toQColor(kListFrame));
     painter.setBrush(Qt::NoBrush);
-    for (const int id : {kClassGrid, kClassScrollBar}) {
+    for (const int id : {login::kClassGrid, login::kClassScrollBar}) {
         if (const QWidget* control = item(id)) {
             painter.drawRect(control->geometry().adjusted(-1, -1, 0, 0));
         }

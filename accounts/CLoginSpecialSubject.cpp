@@ -9,7 +9,7 @@
 #include "accounts/ContactSheetData.h"
 #include "accounts/LoginSteps.h"
 #include "accounts/SubjectTeachers.h"
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
@@ -40,7 +40,7 @@ CLoginSpecialSubject::CLoginSpecialSubject(ClassRecords listedClasses, QWidget* 
 
 bool CLoginSpecialSubject::onInitDialog() {
     m_cancelButton.SubclassDlgItem(kSpecialCancelButton, this);
-    m_loginButton.SubclassDlgItem(kSpecialLoginButton, this);
+    m_loginButton.SubclassDlgItem(accountlogin::kSpecialLoginButton, this);
     app::ApplyControlFonts(*this, {{kSpecialGroup, app::kBoldDialogFont},
                                    {kNameCaption, app::kBoldDialogFont},
                                    {kSpecialPasswordCaption, app::kBoldDialogFont},
@@ -82,7 +82,7 @@ void CLoginSpecialSubject::OnTeacherRowChanged() {
     }
     setItemText(kNameDisplay, *std::next(m_names.begin(), row));
     setItemText(kSpecialPasswordEdit, {});
-    enableItem(kSpecialLoginButton, true);
+    enableItem(accountlogin::kSpecialLoginButton, true);
     if (QWidget* password = item(kSpecialPasswordEdit)) {
         password->setFocus();
     }
@@ -92,7 +92,7 @@ void CLoginSpecialSubject::onCommand(int id, int code) {
     if (code != platform::ui::BN_CLICKED) {
         return;
     }
-    if (id == kSpecialLoginButton) {
+    if (id == accountlogin::kSpecialLoginButton) {
         OnLogin();
     } else if (id == kSpecialCancelButton) {
         endDialog(kAccountDialogCancelled);

@@ -2,7 +2,7 @@
 
 #include "accounts/AccountData.h"
 #include "accounts/ClassPasswordReset.h"
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/PathChecks.h"
 #include "app/ScreenColours.h"

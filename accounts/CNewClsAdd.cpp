@@ -6,7 +6,7 @@
 #include "accounts/NewClassWizardIds.h"
 #include "accounts/TransientDocument.h"
 #include "app/CommonDialogs.h"
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/PathChecks.h"
 #include "app/ScreenColours.h"
@@ -34,8 +34,8 @@ namespace {
 
 constexpr int kTextFont = 0;
 constexpr int kLabelFont = 1;
-constexpr int kNoteFont = 7;
-constexpr platform::paint::ColorRef kNoteColour = platform::paint::rgb(255, 0, 0);
+constexpr int kNewClsAddNoteFont = 7;
+constexpr platform::paint::ColorRef kNewClsAddNoteColour = platform::paint::rgb(255, 0, 0);
 
 // The controls that belong to copied data.
 constexpr int kCopiedDataControls[] = {kSettingsFileGroup, kSettingsFileLabel, kSettingsFileEdit, kBrowseButton,
@@ -50,9 +50,9 @@ bool CNewClsAdd::onInitDialog() {
                                    {kQuestionCombo, kTextFont},
                                    {kClassNameEdit, kTextFont},
                                    {kTeacherEdit, kTextFont},
-                                   {kPasswordEdit, kTextFont},
-                                   {kConfirmationEdit, kTextFont},
-                                   {kAnswerEdit, kTextFont},
+                                   {wizard::kPasswordEdit, kTextFont},
+                                   {wizard::kConfirmationEdit, kTextFont},
+                                   {wizard::kAnswerEdit, kTextFont},
                                    {3020, kTextFont},
                                    {3023, kTextFont},
                                    {kSettingsFileEdit, kTextFont},
@@ -74,17 +74,17 @@ bool CNewClsAdd::onInitDialog() {
                                    {kBrowseButton, kLabelFont},
                                    {kRegisterFileButton, kLabelFont},
                                    {kCancelButton, kLabelFont},
-                                   {kClassNameNote, kNoteFont},
-                                   {kTeacherNote, kNoteFont},
-                                   {kPasswordNote, kNoteFont},
-                                   {kAnswerNote, kNoteFont}});
+                                   {kClassNameNote, kNewClsAddNoteFont},
+                                   {kTeacherNote, kNewClsAddNoteFont},
+                                   {wizard::kPasswordNote, kNewClsAddNoteFont},
+                                   {wizard::kAnswerNote, kNewClsAddNoteFont}});
     m_nextButton.SubclassDlgItem(kNextButton, this);
     m_browseButton.SubclassDlgItem(kBrowseButton, this);
     m_registerButton.SubclassDlgItem(kRegisterFileButton, this);
     m_cancelButton.SubclassDlgItem(kCancelButton, this);
     app::FillWithFrameBrush(*this, app::kDialogBackgroundBrush);
-    for (const int note : {kClassNameNote, kTeacherNote, kPasswordNote, kAnswerNote}) {
-        app::SetTextColour(item(note), kNoteColour);
+    for (const int note : {kClassNameNote, kTeacherNote, wizard::kPasswordNote, wizard::kAnswerNote}) {
+        app::SetTextColour(item(note), kNewClsAddNoteColour);
     }
 
     auto* grades = itemAs<QComboBox>(kGradeCombo);
@@ -102,13 +102,13 @@ bool CNewClsAdd::onInitDialog() {
 
     for (const auto& [id, limit] : {std::pair{kClassNameEdit, kClassNameLimit},
                                     {kTeacherEdit, kTeacherNameLimit},
-                                    {kPasswordEdit, kPasswordLimit},
-                                    {kConfirmationEdit, kPasswordLimit},
-                                    {kAnswerEdit, kAnswerLimit}}) {
+                                    {wizard::kPasswordEdit, kPasswordLimit},
+                                    {wizard::kConfirmationEdit, kPasswordLimit},
+                                    {wizard::kAnswerEdit, kAnswerLimit}}) {
         itemAs<QLineEdit>(id)->setMaxLength(limit);
     }
     // Names and answers are typed in Japanese; the input method follows the focus.
-    for (const int id : {kTeacherEdit, kAnswerEdit}) {
+    for (const int id : {kTeacherEdit, wizard::kAnswerEdit}) {
         item(id)->installEventFilter(this);
     }
     return true;
@@ -221,9 +221,9 @@ bool CNewClsAdd::ReadInput() {
     }
     m_input.className = itemText(kClassNameEdit);
     m_input.teacherName = itemText(kTeacherEdit);
-    m_input.password = itemText(kPasswordEdit);
-    m_input.passwordConfirmation = itemText(kConfirmationEdit);
-    m_input.secretAnswer = itemText(kAnswerEdit);
+    m_input.password = itemText(wizard::kPasswordEdit);
+    m_input.passwordConfirmation = itemText(wizard::kConfirmationEdit);
+    m_input.secretAnswer = itemText(wizard::kAnswerEdit);
     m_input.secretQuestionCode = 0;
     if (m_input.secretAnswer.isEmpty()) {
         return true;
@@ -267,7 +267,7 @@ bool CNewClsAdd::CheckInput() {
             tell(QString::fromUtf16(kRemovablePasswordMessage), MessageIcon::Exclamation);
             passed = false;
         } else if (m_input.password != m_input.passwordConfirmation) {
-            tell(QString::fromUtf16(kPasswordMismatchMessage));
+            tell(QString::fromUtf16(wizard::kPasswordMismatchMessage));
             passed = false;
         }
     }

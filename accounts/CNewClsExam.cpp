@@ -1,7 +1,7 @@
 #include "accounts/CNewClsExam.h"
 
 #include "accounts/NewClassWizardIds.h"
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/PathChecks.h"
 #include "app/ScreenColours.h"
@@ -16,8 +16,8 @@ using namespace wizard;
 
 namespace {
 
-constexpr int kTextFont = 0;
-constexpr int kLabelFont = 1;
+constexpr int kNewClsExamTextFont = 0;
+constexpr int kNewClsExamLabelFont = 1;
 constexpr int kThreeTerms = 3;
 constexpr int kTwoTerms = 2;
 
@@ -27,13 +27,13 @@ CNewClsExam::CNewClsExam(QWidget* parent)
     : Dialog(kTestPageTemplate, parent), m_screen(this, app::kDialogBackgroundBrush) {}
 
 bool CNewClsExam::onInitDialog() {
-    app::ApplyControlFonts(*this, {{kTermCombo, kTextFont},
-                                   {kLevelsCombo, kTextFont},
-                                   {kBackButton, kLabelFont},
-                                   {kRegisterButton, kLabelFont},
-                                   {kTestCancelButton, kLabelFont},
-                                   {kTermLabel, kLabelFont},
-                                   {kLevelsLabel, kLabelFont}});
+    app::ApplyControlFonts(*this, {{kTermCombo, kNewClsExamTextFont},
+                                   {kLevelsCombo, kNewClsExamTextFont},
+                                   {kBackButton, kNewClsExamLabelFont},
+                                   {kRegisterButton, kNewClsExamLabelFont},
+                                   {kTestCancelButton, kNewClsExamLabelFont},
+                                   {kTermLabel, kNewClsExamLabelFont},
+                                   {kLevelsLabel, kNewClsExamLabelFont}});
     m_backButton.SubclassDlgItem(kBackButton, this);
     m_registerButton.SubclassDlgItem(kRegisterButton, this);
     m_cancelButton.SubclassDlgItem(kTestCancelButton, this);

@@ -2,7 +2,7 @@
 
 #include "accounts/AccountNames.h"
 #include "accounts/NewClassWizardIds.h"
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/ScreenColours.h"
 #include "classdata/DisplayTables.h"

@@ -19,18 +19,18 @@ using namespace secretq;
 using platform::ui::MessageIcon;
 
 constexpr app::ControlFont kFonts[] = {{kGroup, app::kBoldDialogFont},
-                                       {kQuestionCaption, app::kBoldDialogFont},
-                                       {kAnswerCaption, app::kBoldDialogFont},
+                                       {secretq::kQuestionCaption, app::kBoldDialogFont},
+                                       {secretq::kAnswerCaption, app::kBoldDialogFont},
                                        {kSetButton, app::kBoldDialogFont},
-                                       {kCancelButton, app::kBoldDialogFont},
+                                       {secretq::kCancelButton, app::kBoldDialogFont},
                                        {kNewPasswordGroup, app::kBoldDialogFont},
-                                       {kNewPasswordCaption, app::kBoldDialogFont},
-                                       {kConfirmationCaption, app::kBoldDialogFont},
+                                       {secretq::kNewPasswordCaption, app::kBoldDialogFont},
+                                       {secretq::kConfirmationCaption, app::kBoldDialogFont},
                                        {kExplanation, app::kRegularDialogFont},
-                                       {kQuestionList, app::kRegularDialogFont},
-                                       {kAnswerEdit, app::kRegularDialogFont},
-                                       {kNewPasswordEdit, app::kRegularDialogFont},
-                                       {kConfirmationEdit, app::kRegularDialogFont}};
+                                       {secretq::kQuestionList, app::kRegularDialogFont},
+                                       {secretq::kAnswerEdit, app::kRegularDialogFont},
+                                       {secretq::kNewPasswordEdit, app::kRegularDialogFont},
+                                       {secretq::kConfirmationEdit, app::kRegularDialogFont}};
 
 }  // namespace
 
@@ -39,22 +39,22 @@ CSecretQ::CSecretQ(const _stClassInfo& account, QWidget* parent)
 
 bool CSecretQ::onInitDialog() {
     m_setButton.SubclassDlgItem(kSetButton, this);
-    m_cancelButton.SubclassDlgItem(kCancelButton, this);
+    m_cancelButton.SubclassDlgItem(secretq::kCancelButton, this);
     app::ApplyControlFonts(*this, kFonts);
 
     m_questions = classdata::LoadSecretQuestions();
-    if (auto* list = itemAs<QComboBox>(kQuestionList)) {
+    if (auto* list = itemAs<QComboBox>(secretq::kQuestionList)) {
         for (const auto& [code, text] : m_questions) {
             list->addItem(text);
         }
         list->model()->sort(0);
         list->setCurrentIndex(0);
     }
-    if (auto* answer = itemAs<QLineEdit>(kAnswerEdit)) {
+    if (auto* answer = itemAs<QLineEdit>(secretq::kAnswerEdit)) {
         answer->setMaxLength(kSecretAnswerLength);
         platform::ui::setInputMethodOpen(answer, true);
     }
-    for (const int id : {kNewPasswordEdit, kConfirmationEdit}) {
+    for (const int id : {secretq::kNewPasswordEdit, secretq::kConfirmationEdit}) {
         if (auto* edit = itemAs<QLineEdit>(id)) {
             edit->setMaxLength(kPasswordLength);
         }
@@ -68,7 +68,7 @@ void CSecretQ::onCommand(int id, int code) {
     }
     if (id == kSetButton) {
         OnSetNewPassword();
-    } else if (id == kCancelButton) {
+    } else if (id == secretq::kCancelButton) {
         endDialog(platform::ui::IDCANCEL);
     }
 }
@@ -84,8 +84,8 @@ int CSecretQ::chosenQuestionCode(const QString& text) const {
 }
 
 void CSecretQ::OnSetNewPassword() {
-    const QString answer = itemText(kAnswerEdit);
-    const int code = chosenQuestionCode(itemText(kQuestionList));
+    const QString answer = itemText(secretq::kAnswerEdit);
+    const int code = chosenQuestionCode(itemText(secretq::kQuestionList));
     const std::optional<bool> answered = CheckStoredAnswer(answer);
     if (!answered) {
         return;
@@ -94,8 +94,8 @@ void CSecretQ::OnSetNewPassword() {
         platform::ui::messageBox(this, QString::fromUtf16(kMismatchMessage), QString::fromUtf16(kCaption));
         return;
     }
-    const QString password = itemText(kNewPasswordEdit);
-    if (const auto refusal = CheckPassword(password, itemText(kConfirmationEdit))) {
+    const QString password = itemText(secretq::kNewPasswordEdit);
+    if (const auto refusal = CheckPassword(password, itemText(secretq::kConfirmationEdit))) {
         platform::ui::messageBox(this, refusal->message, QString::fromUtf16(kErrorCaption), refusal->icon);
         return;
     }

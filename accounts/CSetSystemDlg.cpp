@@ -33,7 +33,7 @@ bool CSetSystemDlg::onInitDialog() {
                                                .weight = kButtonFontWeight,
                                                .quality = platform::paint::FontQuality::Draft});
     for (auto [id, button] :
-         {std::pair{kBrowseButton, &m_browseButton}, {kDoneButton, &m_doneButton}, {kCancelButton, &m_cancelButton}}) {
+         {std::pair{systemfolder::kBrowseButton, &m_browseButton}, {kDoneButton, &m_doneButton}, {systemfolder::kCancelButton, &m_cancelButton}}) {
         if (button->SubclassDlgItem(id, this)) {
             button->setFont(m_buttonFont);
         }
@@ -50,9 +50,9 @@ bool CSetSystemDlg::onInitDialog() {
         if (edit) {
             edit->setReadOnly(true);
         }
-        enableItem(kBrowseButton, false);
+        enableItem(systemfolder::kBrowseButton, false);
         setItemText(kNotice, {});
-        setItemText(kExplanation, QString::fromUtf16(kRemovableExplanation));
+        setItemText(systemfolder::kExplanation, QString::fromUtf16(kRemovableExplanation));
         return true;
     }
     QString proposed = common::GetConfig().baseFolder();
@@ -62,7 +62,7 @@ bool CSetSystemDlg::onInitDialog() {
     if (proposed.isEmpty()) {
         proposed = QDir::rootPath();
     }
-    setItemText(kExplanation, QString::fromUtf16(kExplanationText));
+    setItemText(systemfolder::kExplanation, QString::fromUtf16(kExplanationText));
     setItemText(kNotice, QString::fromUtf16(kNoticeText));
     setItemText(kFolderEdit, proposed);
     return true;
@@ -73,13 +73,13 @@ void CSetSystemDlg::onCommand(int id, int code) {
         return;
     }
     switch (id) {
-        case kBrowseButton:
+        case systemfolder::kBrowseButton:
             OnBrowse();
             break;
         case kDoneButton:
             OnDone();
             break;
-        case kCancelButton:
+        case systemfolder::kCancelButton:
             endDialog(platform::ui::IDCANCEL);
             break;
         default:
@@ -89,7 +89,7 @@ void CSetSystemDlg::onCommand(int id, int code) {
 
 void CSetSystemDlg::OnBrowse() {
     const auto chosen =
-        app::BrowseForFolder(this, itemText(kFolderEdit).left(kMaxPickedPathLength), QString::fromUtf16(kBrowseTitle));
+        app::BrowseForFolder(this, itemText(kFolderEdit).left(kMaxPickedPathLength), QString::fromUtf16(systemfolder::kBrowseTitle));
     if (!chosen) {
         return;
     }

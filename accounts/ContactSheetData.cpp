@@ -12,7 +12,7 @@ namespace accounts {
 
 namespace {
 
-constexpr int kClassNameLength = 5;
+constexpr int kContactSheetDataClassNameLength = 5;
 constexpr int kTeacherNameLength = 10;
 constexpr int kFolderLength = 255;
 constexpr int kThreeTerms = 3;
@@ -52,7 +52,7 @@ std::optional<ContactSheetTexts> ReadContactSheetTexts(const QString& archive) {
         return std::nullopt;
     }
     const int grade = cursor.GetInt(fields::kGrade);
-    const QString className = cursor.GetString(fields::kClassName).left(kClassNameLength);
+    const QString className = cursor.GetString(fields::kClassName).left(kContactSheetDataClassNameLength);
     const QString teacher = cursor.GetString(fields::kTeacherName).left(kTeacherNameLength);
     const int terms = cursor.GetInt(fields::kTermDivision);
     // Only whether one is stored: the stored form itself goes nowhere.

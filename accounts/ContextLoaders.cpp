@@ -24,7 +24,7 @@ namespace {
 
 using platform::xml::attributeCondition;
 
-constexpr int kThreeTerms = 3;
+constexpr int kContextLoadersThreeTerms = 3;
 constexpr int kThreeLevels = 3;
 
 // The length of 持出し日時.
@@ -96,7 +96,7 @@ bool LoadClassTerms(classcontext::CClassContext& context) {
         return false;
     }
     const QString& code = fields::kTermCode;
-    const QString condition = context.screen().classSetting.termDivision == kThreeTerms
+    const QString condition = context.screen().classSetting.termDivision == kContextLoadersThreeTerms
                                   ? u"[@"_qs + code + u"<=3]"_qs
                                   : u"[@"_qs + code + u"=0 or @"_qs + code + u">3]"_qs;
     if (cursor.Select(tables::kTermKinds, condition)) {

@@ -1,6 +1,6 @@
 #include "app/CNewClsWait.h"
 
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/ScreenColours.h"
 

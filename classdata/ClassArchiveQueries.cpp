@@ -25,7 +25,7 @@ const QString kDbCodeTable = u"DBコード"_qs;
 const QString kDbCodeField = u"コード"_qs;
 const QString& kGradeField = store::classxml::kGradeField;
 const QString& kClassNameField = store::classxml::kClassNameField;
-const QString& kUnitTable = store::classxml::kUnitTable;
+const QString& kClassArchiveQueriesUnitTable = store::classxml::kUnitTable;
 const QString& kUnitCodeAttribute = store::classxml::kUnitCodeField;
 const QString& kSubjectTable = store::classxml::kSubjectKindsTable;
 const QString& kSubjectCodeField = store::classxml::kSubjectCodeField;
@@ -107,7 +107,8 @@ std::optional<ClassGradeAndName> ReadClassGradeAndName(const QString& archive) {
 int GetUnitSubjectCode(const QString& archive, const QString& unitCode) {
     store::XmlTableCursor cursor;
     if (!OpenDocument(cursor, archive, classXml()) ||
-        !cursor.Select(kUnitTable, platform::xml::attributeCondition(kUnitCodeAttribute, unitCode), true) ||
+        !cursor.Select(kClassArchiveQueriesUnitTable, platform::xml::attributeCondition(kUnitCodeAttribute, unitCode),
+                       true) ||
         !cursor.HasRow()) {
         return -1;
     }

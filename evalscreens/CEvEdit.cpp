@@ -34,7 +34,7 @@ constexpr int kTitleFlags = kTextFlags | controls::kCellLocked;
 constexpr int kCheckFlags = kTextFlags | controls::kCellCentred;
 constexpr int kButtonFlags = kTextFlags | controls::kCellCaptionFromText;
 constexpr int kMarkFlags = kTextFlags | controls::kCellDigits | controls::kCellRight;
-constexpr int kFiveLevels = 5;
+constexpr int kEvEditFiveLevels = 5;
 constexpr char16_t kChecked[] = u"11";
 constexpr char16_t kUnchecked[] = u"01";
 constexpr char16_t kCheckedFixed[] = u"10";
@@ -51,19 +51,19 @@ QString thresholdText(int value) {
 }  // namespace
 
 CEvEdit::CEvEdit(classcontext::CClassContext& context, evaluation::CDbEvaluationSetting& service, QWidget* parent)
-    : Dialog(kTemplate, parent), m_context(context), m_service(service) {}
+    : Dialog(evedit::kTemplate, parent), m_context(context), m_service(service) {}
 
 int CEvEdit::markColumns() const {
-    return m_levels == kFiveLevels ? 4 : 2;
+    return m_levels == kEvEditFiveLevels ? 4 : 2;
 }
 
 bool CEvEdit::onInitDialog() {
-    m_levels = m_context.screen().classSetting.evaluationLevels == kFiveLevels ? kFiveLevels : 3;
-    for (const int id :
-         m_levels == kFiveLevels ? std::span<const int>(kThreeLevelHeaders) : std::span<const int>(kFiveLevelHeaders)) {
+    m_levels = m_context.screen().classSetting.evaluationLevels == kEvEditFiveLevels ? kEvEditFiveLevels : 3;
+    for (const int id : m_levels == kEvEditFiveLevels ? std::span<const int>(evedit::kThreeLevelHeaders)
+                                                      : std::span<const int>(evedit::kFiveLevelHeaders)) {
         showItem(id, false);
     }
-    const int* headers = m_levels == kFiveLevels ? kFiveLevelHeaders : kThreeLevelHeaders;
+    const int* headers = m_levels == kEvEditFiveLevels ? evedit::kFiveLevelHeaders : evedit::kThreeLevelHeaders;
     for (int i = 0; i < markColumns(); ++i) {
         app::SetTextColour(item(headers[i]), classdata::EvaluationMarkColour(text(kMarkNames[i])));
     }
@@ -72,7 +72,7 @@ bool CEvEdit::onInitDialog() {
         fonts.push_back({id, kHeaderFont});
     }
     for (const int id : kButtonFontControls) {
-        fonts.push_back({id, kButtonFont});
+        fonts.push_back({id, evedit::kButtonFont});
     }
     app::ApplyControlFonts(*this, fonts);
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
@@ -93,7 +93,7 @@ bool CEvEdit::onInitDialog() {
 }
 
 void CEvEdit::defineMarkColumns(controls::CExGrid& grid, int firstColumn, const QString& suffix, int flags) {
-    const int width = m_levels == kFiveLevels ? kFiveLevelMarkWidth : kThreeLevelMarkWidth;
+    const int width = m_levels == kEvEditFiveLevels ? evedit::kFiveLevelMarkWidth : evedit::kThreeLevelMarkWidth;
     for (int i = 0; i < markColumns(); ++i) {
         grid.DefineColumn(text(kMarkNames[i]) + suffix, firstColumn + i, width, controls::GridCellType::Text, flags);
     }
@@ -108,7 +108,7 @@ void CEvEdit::createGrids() {
         if (frame) {
             grid.setStatusBar(frame->GetStatusBar());
         }
-        grid.Setup(kRowHeight, controls::kGridNoSelectAll);
+        grid.Setup(evedit::kRowHeight, controls::kGridNoSelectAll);
         grid.setScrollingDisabled(true, true);
         return true;
     };
@@ -118,7 +118,7 @@ void CEvEdit::createGrids() {
             width += grid.column(i)->width;
         }
         const QSize frame = grid.size() - grid.clientRect().size();
-        grid.resize(width + frame.width(), rows * kRowHeight + frame.height());
+        grid.resize(width + frame.width(), rows * evedit::kRowHeight + frame.height());
     };
     if (prepare(m_bulk, kBulkGridId)) {
         m_bulk.DefineColumn(kBulkTitleName, kTitleColumn, kTitleWidth, controls::GridCellType::Text, kTitleFlags);
@@ -161,7 +161,7 @@ void CEvEdit::placeHeaders() {
     if (QWidget* header = item(kMarksHeader)) {
         header->setGeometry(marksLeft, top, marksWidth, kHeaderLine);
     }
-    const int* letters = m_levels == kFiveLevels ? kFiveLevelHeaders : kThreeLevelHeaders;
+    const int* letters = m_levels == kEvEditFiveLevels ? evedit::kFiveLevelHeaders : evedit::kThreeLevelHeaders;
     for (int i = 0; i < markColumns(); ++i) {
         if (QWidget* header = item(letters[i])) {
             header->setGeometry(columnLeft(kFirstItemMarkColumn + i), top + kHeaderLine,
@@ -204,7 +204,7 @@ void CEvEdit::fillSubjects() {
 }
 
 void CEvEdit::loadSubject(bool defaults) {
-    const bool five = m_levels == kFiveLevels;
+    const bool five = m_levels == kEvEditFiveLevels;
     classcontext::CEvalItemList::Items items;
     if (defaults) {
         m_context.evalItems().GetDefaultItemsOfSubject(items, m_subject);
@@ -249,7 +249,7 @@ void CEvEdit::applyLockState() {
 
 void CEvEdit::fillThresholds(controls::CExGrid& grid, int firstColumn, const std::array<int, 4>& values) {
     for (int i = 0; i < markColumns(); ++i) {
-        grid.AddCell(firstColumn + i, controls::kAppendPosition, kRowHeight, thresholdText(values[i]));
+        grid.AddCell(firstColumn + i, controls::kAppendPosition, evedit::kRowHeight, thresholdText(values[i]));
     }
 }
 
@@ -273,9 +273,9 @@ void CEvEdit::fillItemRow(int row) {
     const bool checked = !empty && item.used;
     const char16_t* check =
         m_takenOut ? (checked ? kCheckedFixed : kUncheckedFixed) : (checked ? kChecked : kUnchecked);
-    m_items.AddCell(kUsedColumn, controls::kAppendPosition, kRowHeight, text(check));
-    m_items.AddCell(kNameColumn, controls::kAppendPosition, kRowHeight, item.itemName);
-    m_items.AddCell(kFormColumn, controls::kAppendPosition, kRowHeight, QString());
+    m_items.AddCell(kUsedColumn, controls::kAppendPosition, evedit::kRowHeight, text(check));
+    m_items.AddCell(kNameColumn, controls::kAppendPosition, evedit::kRowHeight, item.itemName);
+    m_items.AddCell(kFormColumn, controls::kAppendPosition, evedit::kRowHeight, QString());
     fillThresholds(m_items, kFirstItemMarkColumn,
                    empty ? std::array<int, 4>{-1, -1, -1, -1}
                          : std::array<int, 4>{item.thresholdA, item.thresholdB, item.thresholdC, item.thresholdD});
@@ -287,15 +287,15 @@ void CEvEdit::fillGrids() {
     for (controls::CExGrid* grid : {&m_bulk, &m_items, &m_overall}) {
         grid->DeleteAllRows();
     }
-    m_bulk.AddCell(kTitleColumn, controls::kAppendPosition, kRowHeight, text(kBulkTitle));
-    m_bulk.AddCell(kRowFormColumn, controls::kAppendPosition, kRowHeight, QString());
+    m_bulk.AddCell(kTitleColumn, controls::kAppendPosition, evedit::kRowHeight, text(kBulkTitle));
+    m_bulk.AddCell(kRowFormColumn, controls::kAppendPosition, evedit::kRowHeight, QString());
     fillThresholds(m_bulk, kFirstRowMarkColumn, m_overallThresholds);
-    m_bulk.AddCell(kFirstRowMarkColumn + markColumns(), controls::kAppendPosition, kRowHeight, text(kChangeCaption));
+    m_bulk.AddCell(kFirstRowMarkColumn + markColumns(), controls::kAppendPosition, evedit::kRowHeight, text(kChangeCaption));
     for (int row = 0; row < kItemRows && row < static_cast<int>(m_rows.size()); ++row) {
         fillItemRow(row);
     }
-    m_overall.AddCell(kTitleColumn, controls::kAppendPosition, kRowHeight, text(kOverallTitle));
-    m_overall.AddCell(kRowFormColumn, controls::kAppendPosition, kRowHeight, QString());
+    m_overall.AddCell(kTitleColumn, controls::kAppendPosition, evedit::kRowHeight, text(kOverallTitle));
+    m_overall.AddCell(kRowFormColumn, controls::kAppendPosition, evedit::kRowHeight, QString());
     fillThresholds(m_overall, kFirstRowMarkColumn, m_overallThresholds);
     for (controls::CExGrid* grid : {&m_bulk, &m_overall}) {
         setForm(*grid, kRowFormColumn, 0, m_overallForm, false);

@@ -19,19 +19,19 @@ namespace {
 
 using platform::notices::ProgressStep;
 
-// Not constexpr: GCC cannot compare the text's address at compile time in the sanitizer build.
+// Not constexpr: GCC cannot compare the saveText's address at compile time in the sanitizer build.
 const ProgressStep kSaving{10, kSavingText};
 const ProgressStep kSaved{40, kSavingText};
 const ProgressStep kItemsReloaded{50, kSavingText};
 const ProgressStep kSubjectsReloaded{60, kSavingText};
 const ProgressStep kCriteriaReloaded{80, kSavingText};
 
-QString text(const char16_t* t) {
+QString saveText(const char16_t* t) {
     return QString::fromUtf16(t);
 }
 
 bool refuse(QWidget* owner, const QString& message) {
-    platform::ui::messageBox(owner, message, text(kErrorCaption), platform::ui::MessageIcon::Information);
+    platform::ui::messageBox(owner, message, saveText(kErrorCaption), platform::ui::MessageIcon::Information);
     return false;
 }
 
@@ -49,7 +49,7 @@ bool CEvEdit::Save() {
             continue;
         }
         item.used = m_items.GetCellTextAt(kUsedColumn, row).value_or(QString()).startsWith(u'1');
-        item.inputFormat = m_items.GetCellTextAt(kFormColumn, row).value_or(QString()) == text(kNumberForm) ? 1 : 0;
+        item.inputFormat = m_items.GetCellTextAt(kFormColumn, row).value_or(QString()) == saveText(kNumberForm) ? 1 : 0;
         if (item.itemName.isEmpty()) {
             continue;
         }
@@ -66,10 +66,10 @@ bool CEvEdit::Save() {
     std::array<int, 4> overall = m_overallThresholds;
     if (m_reset || !m_overall.changedCells().empty()) {
         overall = readThresholds(m_overall, 0, kFirstRowMarkColumn);
-        if (const std::optional<QString> problem = ThresholdProblem(text(kOverallTitle), overall, m_levels)) {
+        if (const std::optional<QString> problem = ThresholdProblem(saveText(kOverallTitle), overall, m_levels)) {
             return refuse(this, *problem);
         }
-        overallForm = m_overall.GetCellTextAt(kRowFormColumn, 0).value_or(QString()) == text(kNumberForm) ? 1 : 0;
+        overallForm = m_overall.GetCellTextAt(kRowFormColumn, 0).value_or(QString()) == saveText(kNumberForm) ? 1 : 0;
     }
 
     // New items take the code of this subject's master item of the same name.
@@ -133,7 +133,7 @@ void CEvEdit::changeSubject() {
         combo->setCurrentIndex(combo->findData(m_subject));
     };
     if (IsEdited()) {
-        switch (platform::ui::messageBox(this, text(kEditedQuestion), text(kSaveCaption),
+        switch (platform::ui::messageBox(this, saveText(kEditedQuestion), saveText(kSaveCaption),
                                          platform::ui::MessageIcon::Question,
                                          platform::ui::MessageButtons::YesNoCancel)) {
             case platform::ui::IDYES:
@@ -161,7 +161,8 @@ void CEvEdit::apply(bool close) {
     if (m_takenOut) {
         return;
     }
-    if (platform::ui::messageBox(this, text(kApplyQuestion), text(kSaveCaption), platform::ui::MessageIcon::Question,
+    if (platform::ui::messageBox(this, saveText(kApplyQuestion), saveText(kSaveCaption),
+                                 platform::ui::MessageIcon::Question,
                                  platform::ui::MessageButtons::YesNo) != platform::ui::IDYES) {
         return;
     }
@@ -175,7 +176,7 @@ void CEvEdit::leave() {
         endDialog(kResult);
         return;
     }
-    switch (platform::ui::messageBox(this, text(kLeaveQuestion), text(kSaveCaption),
+    switch (platform::ui::messageBox(this, saveText(kLeaveQuestion), saveText(kSaveCaption),
                                      platform::ui::MessageIcon::Question, platform::ui::MessageButtons::YesNoCancel)) {
         case platform::ui::IDYES:
             if (Save()) {

@@ -29,25 +29,32 @@ using platform::ui::MessageIcon;
 
 namespace {
 
-constexpr int kProgramIcon = 102;
-constexpr int kSolidPen = 0;
+constexpr int kEvLockEditProgramIcon = 102;
+constexpr int kEvLockEditSolidPen = 0;
 // Relayout from the origin.
-constexpr int kRefreshFromOrigin = 1;
+constexpr int kEvLockEditRefreshFromOrigin = 1;
 
 // The buttons the dialog draws itself, in the order of its button members.
-constexpr std::array kSkinnedButtons = {kScoreLockAll,       kScoreUnlockAll, kAttitudeLockAll, kAttitudeUnlockAll,
-                                        kSaveAndCloseButton, kApplyButton,    kCloseButton};
+constexpr std::array kSkinnedButtons = {kScoreLockAll,         kScoreUnlockAll,     kAttitudeLockAll,
+                                        kAttitudeUnlockAll,    kSaveAndCloseButton, lockedit::kApplyButton,
+                                        lockedit::kCloseButton};
 // What a taken-out subject disables.
 constexpr std::array kSavingControls = {kScoreLockAll,      kScoreUnlockAll,     kAttitudeLockAll,
-                                        kAttitudeUnlockAll, kSaveAndCloseButton, kApplyButton};
-constexpr std::array kFonts = {
-    app::ControlFont{kNameHeader, kTextFont},          app::ControlFont{kScoreHeader, kTextFont},
-    app::ControlFont{kAttitudeHeader, kTextFont},      app::ControlFont{kSubjectChoice, kTextFont},
-    app::ControlFont{kSubjectLabel, kButtonFont},      app::ControlFont{kScoreLockGroup, kButtonFont},
-    app::ControlFont{kAttitudeLockGroup, kButtonFont}, app::ControlFont{kScoreLockAll, kButtonFont},
-    app::ControlFont{kScoreUnlockAll, kButtonFont},    app::ControlFont{kAttitudeLockAll, kButtonFont},
-    app::ControlFont{kAttitudeUnlockAll, kButtonFont}, app::ControlFont{kSaveAndCloseButton, kButtonFont},
-    app::ControlFont{kApplyButton, kButtonFont},       app::ControlFont{kCloseButton, kButtonFont}};
+                                        kAttitudeUnlockAll, kSaveAndCloseButton, lockedit::kApplyButton};
+constexpr std::array kFonts = {app::ControlFont{lockedit::kNameHeader, lockedit::kTextFont},
+                               app::ControlFont{lockedit::kScoreHeader, lockedit::kTextFont},
+                               app::ControlFont{lockedit::kAttitudeHeader, lockedit::kTextFont},
+                               app::ControlFont{lockedit::kSubjectChoice, lockedit::kTextFont},
+                               app::ControlFont{lockedit::kSubjectLabel, lockedit::kButtonFont},
+                               app::ControlFont{lockedit::kScoreLockGroup, lockedit::kButtonFont},
+                               app::ControlFont{lockedit::kAttitudeLockGroup, lockedit::kButtonFont},
+                               app::ControlFont{lockedit::kScoreLockAll, lockedit::kButtonFont},
+                               app::ControlFont{lockedit::kScoreUnlockAll, lockedit::kButtonFont},
+                               app::ControlFont{lockedit::kAttitudeLockAll, lockedit::kButtonFont},
+                               app::ControlFont{lockedit::kAttitudeUnlockAll, lockedit::kButtonFont},
+                               app::ControlFont{lockedit::kSaveAndCloseButton, lockedit::kButtonFont},
+                               app::ControlFont{lockedit::kApplyButton, lockedit::kButtonFont},
+                               app::ControlFont{lockedit::kCloseButton, lockedit::kButtonFont}};
 
 // A check-box cell: ticked or not, and changeable or not.
 QString checkText(bool checked, bool changeable) {
@@ -81,7 +88,7 @@ bool CEvLockEdit::onInitDialog() {
         SetSubject(m_subjectCode);
     }
     setWindowTitle(QString::fromUtf16(kCaption));
-    setWindowIcon(QIcon(platform::paint::pictureResourcePath(kProgramIcon)));
+    setWindowIcon(QIcon(platform::paint::pictureResourcePath(kEvLockEditProgramIcon)));
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i].SubclassDlgItem(kSkinnedButtons[i], this);
     }
@@ -167,7 +174,7 @@ bool CEvLockEdit::LoadLocks() {
     applyTestKind();
     m_grid.RecalcExtent();
     m_grid.UpdateScrollBars(true);
-    m_grid.Refresh(kRefreshFromOrigin);
+    m_grid.Refresh(kEvLockEditRefreshFromOrigin);
     m_grid.clearChangedCells();
     m_grid.ClearUndo(false);
     return true;
@@ -235,7 +242,7 @@ void CEvLockEdit::CheckColumn(int columnIndex, bool checked) {
         return;
     }
     m_grid.CheckColumn(column->name, checked);
-    m_grid.Refresh(kRefreshFromOrigin);
+    m_grid.Refresh(kEvLockEditRefreshFromOrigin);
 }
 
 void CEvLockEdit::Apply() {
@@ -367,7 +374,7 @@ void CEvLockEdit::paintEvent(QPaintEvent* event) {
     Dialog::paintEvent(event);
     platform::paint::PaintContext pc(*this, event);
     DrawOutline(pc, kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, kFrameColour);
-    pc.OpenPen(kSolidPen, kFrameColour, 1, kSolidPen);
+    pc.OpenPen(kEvLockEditSolidPen, kFrameColour, 1, kEvLockEditSolidPen);
     for (const int y : {kBarTopRule, kBarBottomRule}) {
         pc.MoveTo(kFrameRight, y);
         pc.LineTo(kBarRight, y);
@@ -379,7 +386,7 @@ void CEvLockEdit::paintEvent(QPaintEvent* event) {
     const QRect band(QPoint(kHeaderLeft, kHeaderTop), QPoint(kHeaderRight - 1, kHeaderBottom - 1));
     pc.FillSolidRect(band, kHeaderBack);
     DrawOutline(pc, kHeaderLeft, kHeaderTop, kHeaderRight, kHeaderBottom, kHeaderRule);
-    pc.OpenPen(kSolidPen, kHeaderRule, 1, kSolidPen);
+    pc.OpenPen(kEvLockEditSolidPen, kHeaderRule, 1, kEvLockEditSolidPen);
     for (const int x : {kFirstDivider, kSecondDivider}) {
         pc.MoveTo(x, kHeaderTop);
         pc.LineTo(x, kHeaderBottom);

@@ -22,16 +22,17 @@ using controls::GridCellType;
 
 namespace {
 
-constexpr int kFiveLevels = 5;
-constexpr int kTextFlags = controls::kCellSelectable | controls::kCellVCentred;
-constexpr int kTitleFlags = kTextFlags | controls::kCellLocked;
-constexpr int kValueFlags = kTextFlags | controls::kCellClickable | controls::kCellDigits | controls::kCellRight;
-constexpr int kHeaderFlags = kTitleFlags | controls::kCellCentred;
-constexpr int kButtonFlags = kTextFlags | controls::kCellClickable;
-constexpr int kCaptionButtonFlags = kButtonFlags | controls::kCellCaptionFromText;
-constexpr int kSolidPen = 0;
+constexpr int kEvalPointFiveLevels = 5;
+constexpr int kEvalPointTextFlags = controls::kCellSelectable | controls::kCellVCentred;
+constexpr int kEvalPointTitleFlags = kEvalPointTextFlags | controls::kCellLocked;
+constexpr int kValueFlags =
+    kEvalPointTextFlags | controls::kCellClickable | controls::kCellDigits | controls::kCellRight;
+constexpr int kHeaderFlags = kEvalPointTitleFlags | controls::kCellCentred;
+constexpr int kEvalPointButtonFlags = kEvalPointTextFlags | controls::kCellClickable;
+constexpr int kCaptionButtonFlags = kEvalPointButtonFlags | controls::kCellCaptionFromText;
+constexpr int kEvalPointSolidPen = 0;
 
-QString text(const char16_t* t) {
+QString pointText(const char16_t* t) {
     return QString::fromUtf16(t);
 }
 
@@ -100,7 +101,7 @@ bool CEvalPoint::onInitDialog() {
     }
     app::FillWithFrameBrush(*this, kBackgroundBrush);
     if (const classcontext::CClassContext* ctx = context()) {
-        m_levels = ctx->screen().classSetting.evaluationLevels == kFiveLevels ? kFiveLevels : 3;
+        m_levels = ctx->screen().classSetting.evaluationLevels == kEvalPointFiveLevels ? kEvalPointFiveLevels : 3;
     }
     createGrids();
     return true;
@@ -132,12 +133,14 @@ void CEvalPoint::createGrids() {
         grid->Setup(kRowHeight, controls::kGridNoSelectAll);
         grid->setScrollingDisabled(true, true);
     }
-    m_title.DefineColumn(kTitleColumn, 0, kTitleWidth, controls::GridCellType::Text, kTitleFlags);
+    m_title.DefineColumn(kTitleColumn, 0, kTitleWidth, controls::GridCellType::Text, kEvalPointTitleFlags);
     defineValueColumns(m_rowChange, marks(), 0, kValueFlags);
-    m_rowChange.DefineColumn(kRowChangeColumn, marks(), kChangeWidth, controls::GridCellType::Button, kButtonFlags);
-    m_topBar.DefineColumn(kTopBarTitle, 0, kTitleWidth, controls::GridCellType::Text, kTitleFlags);
+    m_rowChange.DefineColumn(kRowChangeColumn, marks(), kChangeWidth, controls::GridCellType::Button,
+                             kEvalPointButtonFlags);
+    m_topBar.DefineColumn(kTopBarTitle, 0, kTitleWidth, controls::GridCellType::Text, kEvalPointTitleFlags);
     defineValueColumns(m_topBar, marks(), 1, kValueFlags);
-    m_topBar.DefineColumn(kChangeColumn, marks() + 1, kChangeWidth, controls::GridCellType::Button, kButtonFlags);
+    m_topBar.DefineColumn(kChangeColumn, marks() + 1, kChangeWidth, controls::GridCellType::Button,
+                          kEvalPointButtonFlags);
     // The main grid scrolls the title and row-change grids with it, and the grids under and over it sideways.
     m_main.setScrollingDisabled(false, false);
     m_main.setExternalScrollBars(kVerticalBar, kHorizontalBar);
@@ -158,7 +161,7 @@ void CEvalPoint::rebuildColumns() {
     defineValueColumns(m_main, groups * marks(), 0, kValueFlags);
     defineValueColumns(m_input, groups * marks(), 0, kValueFlags);
     const int groupWidth = marks() * kValueWidth;
-    const int shown = std::max(groups, m_levels == kFiveLevels ? kShownGroupsFive : kShownGroupsThree);
+    const int shown = std::max(groups, m_levels == kEvalPointFiveLevels ? kShownGroupsFive : kShownGroupsThree);
     for (int g = 0; g < shown; ++g) {
         const QString name = u"G%1"_qs.arg(g);
         m_header.DefineColumn(name, g, groupWidth, controls::GridCellType::Text, kHeaderFlags);
@@ -170,7 +173,7 @@ void CEvalPoint::rebuildColumns() {
 }
 
 void CEvalPoint::layoutGrids() {
-    const int visibleGroups = m_levels == kFiveLevels ? kShownGroupsFive : kShownGroupsThree;
+    const int visibleGroups = m_levels == kEvalPointFiveLevels ? kShownGroupsFive : kShownGroupsThree;
     const int mainWidth = visibleGroups * marks() * kValueWidth;
     const auto place = [](controls::CExGrid& grid, int x, int y, int width, int rows) {
         const QSize frame = frameOf(grid);
@@ -231,7 +234,8 @@ bool CEvalPoint::loadSubject(int subjectCode) {
     }
     SubjectCriteria loaded;
     if (LoadSubjectCriteria(*ctx, subjectCode, loaded) != CriteriaLoad::Loaded) {
-        platform::ui::messageBox(this, text(kQueryFailed), text(kErrorCaption), platform::ui::MessageIcon::Information);
+        platform::ui::messageBox(this, pointText(kQueryFailed), pointText(kErrorCaption),
+                                 platform::ui::MessageIcon::Information);
         return false;
     }
     m_data = std::move(loaded);
@@ -346,7 +350,7 @@ void CEvalPoint::fillGrids(const SubjectCriteria& source) {
         }
     }
     const QString subjectName = context() ? context()->GetSubjectName(m_data.subjectCode) : QString();
-    for (const QString& title : {text(kAllSubjectsRow), text(kSubjectRow).arg(subjectName)}) {
+    for (const QString& title : {pointText(kAllSubjectsRow), pointText(kSubjectRow).arg(subjectName)}) {
         m_topBar.AddCell(0, controls::kAppendPosition, kRowHeight, title);
         for (int m = 0; m < marks(); ++m) {
             m_topBar.AddCell(1 + m, controls::kAppendPosition, kRowHeight, {});
@@ -453,7 +457,7 @@ void CEvalPoint::paintEvent(QPaintEvent* event) {
     platform::paint::PaintContext pc(*this, event);
     const auto caption = [&](const QRect& rect, const QString& words) {
         pc.FillSolidRect(rect, kCaptionBack);
-        pc.OpenPen(kSolidPen, kCaptionLine, 1, kSolidPen);
+        pc.OpenPen(kEvalPointSolidPen, kCaptionLine, 1, kEvalPointSolidPen);
         pc.MoveTo(rect.left(), rect.bottom());
         pc.LineTo(rect.right(), rect.bottom());
         pc.ClosePen();
@@ -463,11 +467,11 @@ void CEvalPoint::paintEvent(QPaintEvent* event) {
                     platform::paint::DT_CENTER | platform::paint::DT_VCENTER | platform::paint::DT_SINGLELINE, font());
     };
     caption(QRect(m_title.x(), kLettersTop - kCaptionHeight - 3, m_title.width(), kCaptionHeight * 2 + 3),
-            text(kTitleCaption));
+            pointText(kTitleCaption));
     caption(QRect(m_rowChange.x(), kLettersTop - kCaptionHeight - 3, m_rowChange.width(), kCaptionHeight * 2 + 3),
-            text(kRowChangeCaption));
+            pointText(kRowChangeCaption));
     caption(QRect(m_title.x(), m_input.y(), m_title.width(), m_groupButtons.geometry().bottom() - m_input.y() + 1),
-            text(kGroupChangeCaption));
+            pointText(kGroupChangeCaption));
     // The letters stand over the main grid's columns and move with its horizontal scroll.
     const int left = m_main.x() + frameOf(m_main).width() / 2 - m_main.scrollPosition().x();
     const QRect shown(m_main.x(), kLettersTop, m_main.width(), kCaptionHeight);
@@ -477,7 +481,7 @@ void CEvalPoint::paintEvent(QPaintEvent* event) {
         if (!shown.contains(cell)) {
             continue;
         }
-        const QString mark = text(kMarkNames[c % marks()]);
+        const QString mark = pointText(kMarkNames[c % marks()]);
         pc.SetTextColor(classdata::EvaluationMarkColour(mark));
         pc.DrawText(mark, cell,
                     platform::paint::DT_CENTER | platform::paint::DT_VCENTER | platform::paint::DT_SINGLELINE, font());

@@ -20,9 +20,9 @@ using platform::ui::MessageIcon;
 
 namespace {
 
-constexpr int kFiveLevels = 5;
+constexpr int kEvalPointEditFiveLevels = 5;
 
-QString text(const char16_t* t) {
+QString pointEditText(const char16_t* t) {
     return QString::fromUtf16(t);
 }
 
@@ -30,21 +30,22 @@ QString text(const char16_t* t) {
 
 bool CEvalPoint::CheckThresholds(const std::array<int, 4>& values, int group, int line) {
     const auto refuse = [this](const QString& message) {
-        platform::ui::messageBox(this, message, text(kErrorCaption), platform::ui::MessageIcon::Information);
+        platform::ui::messageBox(this, message, pointEditText(kErrorCaption), platform::ui::MessageIcon::Information);
         return false;
     };
     for (int m = 0; m < marks(); ++m) {
         if (values[static_cast<std::size_t>(m)] < 0) {
-            return refuse(text(kMissingValues));
+            return refuse(pointEditText(kMissingValues));
         }
     }
     for (int m = 1; m < marks(); ++m) {
         if (values[static_cast<std::size_t>(m)] >= values[static_cast<std::size_t>(m - 1)]) {
-            const QString order = text(m_levels == kFiveLevels ? kFiveLevelOrder : kThreeLevelOrder);
+            const QString order =
+                pointEditText(m_levels == kEvalPointEditFiveLevels ? kFiveLevelOrder : kThreeLevelOrder);
             if (group < 0) {
-                return refuse(text(kOrderRule).arg(order));
+                return refuse(pointEditText(kOrderRule).arg(order));
             }
-            return refuse(text(kGroupOrderRule)
+            return refuse(pointEditText(kGroupOrderRule)
                               .arg(m_lines[static_cast<std::size_t>(line)].title,
                                    m_data.groups[static_cast<std::size_t>(group)].name, order));
         }
@@ -115,7 +116,7 @@ void CEvalPoint::changeAllSubjects() {
     if (!ctx || !CheckThresholds(values, -1, -1)) {
         return;
     }
-    if (platform::ui::messageBox(this, text(kAllSubjectsQuestion), text(kChangeCaption),
+    if (platform::ui::messageBox(this, pointEditText(kAllSubjectsQuestion), pointEditText(kChangeCaption),
                                  platform::ui::MessageIcon::Question,
                                  platform::ui::MessageButtons::YesNo) != platform::ui::IDYES) {
         return;
@@ -125,7 +126,7 @@ void CEvalPoint::changeAllSubjects() {
         written[static_cast<std::size_t>(m)] = 0;
     }
     if (ChangeAllSubjects(*ctx, written) != CriteriaWrite::Saved) {
-        platform::ui::messageBox(this, text(kAllSubjectsFailed), text(kErrorCaption),
+        platform::ui::messageBox(this, pointEditText(kAllSubjectsFailed), pointEditText(kErrorCaption),
                                  platform::ui::MessageIcon::Information);
         return;
     }
@@ -168,10 +169,10 @@ bool CEvalPoint::Save() {
             const std::array<int, 4> values = readValues(m_main, l, columnOf(g, 0));
             if (std::any_of(values.begin(), values.begin() + marks(), [](int v) { return v < 0; })) {
                 platform::ui::messageBox(this,
-                                         text(kEmptyCell)
+                                         pointEditText(kEmptyCell)
                                              .arg(m_lines[static_cast<std::size_t>(l)].title,
                                                   m_data.groups[static_cast<std::size_t>(g)].name),
-                                         text(kErrorCaption), platform::ui::MessageIcon::Information);
+                                         pointEditText(kErrorCaption), platform::ui::MessageIcon::Information);
                 return false;
             }
             if (!CheckThresholds(values, g, l)) {
@@ -196,7 +197,7 @@ bool CEvalPoint::Save() {
     if (result != CriteriaWrite::Saved) {
         // A refused save was told by the store; a table that could not be read is told here.
         if (result == CriteriaWrite::NotSelected) {
-            platform::ui::messageBox(this, text(kQueryFailed), text(kErrorCaption),
+            platform::ui::messageBox(this, pointEditText(kQueryFailed), pointEditText(kErrorCaption),
                                      platform::ui::MessageIcon::Information);
         }
         return false;
@@ -213,8 +214,8 @@ void CEvalPoint::Reset() {
     if (!ctx || !editable()) {
         return;
     }
-    if (platform::ui::messageBox(this, ctx->GetSubjectName(m_data.subjectCode) + text(kResetQuestion),
-                                 text(kResetCaption), platform::ui::MessageIcon::Question,
+    if (platform::ui::messageBox(this, ctx->GetSubjectName(m_data.subjectCode) + pointEditText(kResetQuestion),
+                                 pointEditText(kResetCaption), platform::ui::MessageIcon::Question,
                                  platform::ui::MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
@@ -236,7 +237,7 @@ void CEvalPoint::Discard() {
     if (!IsChanged() || !editable()) {
         return;
     }
-    if (platform::ui::messageBox(this, text(kDiscardQuestion), text(kDiscardCaption),
+    if (platform::ui::messageBox(this, pointEditText(kDiscardQuestion), pointEditText(kDiscardCaption),
                                  platform::ui::MessageIcon::Question,
                                  platform::ui::MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
@@ -249,7 +250,7 @@ bool CEvalPoint::leaveCheck() {
     if (!IsChanged()) {
         return true;
     }
-    switch (platform::ui::messageBox(this, text(kEditedQuestion), text(kSaveCaption),
+    switch (platform::ui::messageBox(this, pointEditText(kEditedQuestion), pointEditText(kSaveCaption),
                                      platform::ui::MessageIcon::Question, platform::ui::MessageButtons::YesNoCancel)) {
         case platform::ui::IDYES:
             return Save();

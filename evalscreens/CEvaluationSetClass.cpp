@@ -28,7 +28,7 @@ namespace {
 using platform::ui::MessageButtons;
 using platform::ui::MessageIcon;
 
-QString text(const char16_t* s) {
+QString setClassText(const char16_t* s) {
     return QString::fromUtf16(s);
 }
 
@@ -230,7 +230,7 @@ void CEvaluationSetClass::selectUnit(int index) {
     updateUnitCaption();
     if (!m_rules.criteria && m_toldNoCriteria != m_unitCode && !isReadOnly()) {
         m_toldNoCriteria = m_unitCode;
-        platform::ui::messageBox(this, text(kNoCriteriaMessage), text(kNoticeCaption),
+        platform::ui::messageBox(this, setClassText(kNoCriteriaMessage), setClassText(kNoticeCaption),
                                  platform::ui::MessageIcon::Information);
     }
 }
@@ -272,7 +272,7 @@ bool CEvaluationSetClass::askToSave() {
         return true;
     }
     const int answer =
-        platform::ui::messageBox(this, text(app::kEditedSaveQuestion), text(app::kSaveQuestionCaption),
+        platform::ui::messageBox(this, setClassText(app::kEditedSaveQuestion), setClassText(app::kSaveQuestionCaption),
                                  platform::ui::MessageIcon::Question, platform::ui::MessageButtons::YesNoCancel);
     return answer == platform::ui::IDNO || (answer == platform::ui::IDYES && Save());
 }
@@ -321,7 +321,7 @@ void CEvaluationSetClass::onLockClicked() {
     const bool stored = m_unit && m_unit->attitudeLocked;
     if (!HasNoUnsavedChanges()) {
         const int answer =
-            platform::ui::messageBox(this, text(kLockSaveQuestion), text(app::kSaveQuestionCaption),
+            platform::ui::messageBox(this, setClassText(kLockSaveQuestion), setClassText(app::kSaveQuestionCaption),
                                      platform::ui::MessageIcon::None, platform::ui::MessageButtons::OkCancel);
         if (answer != platform::ui::IDOK || !Save()) {
             lock->setChecked(stored);
@@ -348,7 +348,7 @@ void CEvaluationSetClass::onCancelClicked() {
         return;
     }
     const int answer =
-        platform::ui::messageBox(this, text(kRevertQuestion), text(app::kSaveQuestionCaption),
+        platform::ui::messageBox(this, setClassText(kRevertQuestion), setClassText(app::kSaveQuestionCaption),
                                  platform::ui::MessageIcon::None, platform::ui::MessageButtons::OkCancel);
     if (answer != platform::ui::IDOK) {
         return;
@@ -363,7 +363,7 @@ void CEvaluationSetClass::onCancelClicked() {
 void CEvaluationSetClass::onItemEditClicked() {
     if (!HasNoUnsavedChanges()) {
         const int answer =
-            platform::ui::messageBox(this, text(kItemEditSaveQuestion), text(app::kSaveQuestionCaption),
+            platform::ui::messageBox(this, setClassText(kItemEditSaveQuestion), setClassText(app::kSaveQuestionCaption),
                                      platform::ui::MessageIcon::Question, platform::ui::MessageButtons::YesNoCancel);
         if (answer == platform::ui::IDCANCEL || (answer == platform::ui::IDYES && !Save())) {
             return;
@@ -563,7 +563,8 @@ void CEvaluationSetClass::onTimer(int id) {
 }
 
 void CEvaluationSetClass::tell(const char16_t* message) {
-    platform::ui::messageBox(this, text(message), text(kErrorCaption), platform::ui::MessageIcon::Information);
+    platform::ui::messageBox(this, setClassText(message), setClassText(kErrorCaption),
+                             platform::ui::MessageIcon::Information);
 }
 
 }  // namespace evalscreens

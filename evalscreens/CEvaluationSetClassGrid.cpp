@@ -13,7 +13,7 @@ namespace evalscreens {
 
 namespace {
 
-QString text(const char16_t* s) {
+QString gridText(const char16_t* s) {
     return QString::fromUtf16(s);
 }
 
@@ -44,7 +44,7 @@ int CEvaluationSetClass::shownItems() const {
 }
 
 bool CEvaluationSetClass::isMarkColumn(const QString& column) const {
-    if (column == text(kOverallColumn)) {
+    if (column == gridText(kOverallColumn)) {
         return !m_rules.numericOverall;
     }
     const classcontext::_stEvalItem* item = itemOfColumn(column);
@@ -52,11 +52,11 @@ bool CEvaluationSetClass::isMarkColumn(const QString& column) const {
 }
 
 bool CEvaluationSetClass::isRowAbsent(int row) const {
-    return m_grid.GetCellText(text(kAbsenceColumn), row).value_or(QString()) == u"11";
+    return m_grid.GetCellText(gridText(kAbsenceColumn), row).value_or(QString()) == u"11";
 }
 
 bool CEvaluationSetClass::isRowLockedTotal(int row) const {
-    return m_grid.GetCellText(text(kOverallLockColumn), row).value_or(QString()) == u"11";
+    return m_grid.GetCellText(gridText(kOverallLockColumn), row).value_or(QString()) == u"11";
 }
 
 evaluation::_stUnitAttitudeEval* CEvaluationSetClass::rowAt(int row) {
@@ -74,9 +74,9 @@ void CEvaluationSetClass::defineFixedColumns() {
     m_grid.Setup(kRowHeight, kGridStyle);
     m_grid.setExternalScrollBars(kGridScrollBar, 0);
     using controls::GridCellType;
-    m_grid.DefineColumn(text(kNumberColumn), 0, kNumberWidth, controls::GridCellType::Text, kFlagsReadOnly);
-    m_grid.DefineColumn(text(kAbsenceColumn), 1, kNumberWidth, controls::GridCellType::CheckBox, kFlagsCheckBox);
-    m_grid.DefineColumn(text(kNameColumn), 2, kNameWidth, controls::GridCellType::Text, kFlagsName);
+    m_grid.DefineColumn(gridText(kNumberColumn), 0, kNumberWidth, controls::GridCellType::Text, kFlagsReadOnly);
+    m_grid.DefineColumn(gridText(kAbsenceColumn), 1, kNumberWidth, controls::GridCellType::CheckBox, kFlagsCheckBox);
+    m_grid.DefineColumn(gridText(kNameColumn), 2, kNameWidth, controls::GridCellType::Text, kFlagsName);
 }
 
 void CEvaluationSetClass::defineColumns() {
@@ -84,8 +84,8 @@ void CEvaluationSetClass::defineColumns() {
     for (int i = 0; i < kItemColumns; ++i) {
         m_grid.DeleteColumn(itemColumn(i));
     }
-    m_grid.DeleteColumn(text(kOverallColumn));
-    m_grid.DeleteColumn(text(kOverallLockColumn));
+    m_grid.DeleteColumn(gridText(kOverallColumn));
+    m_grid.DeleteColumn(gridText(kOverallLockColumn));
     const app::CMainFrame* frame = app::GetMainFrame();
     const platform::paint::Font* numberFont = frame ? frame->GetFont(kNumberCellFont) : nullptr;
     const std::optional<QFont> numeric = numberFont ? std::optional<QFont>(numberFont->qfont()) : std::nullopt;
@@ -94,11 +94,11 @@ void CEvaluationSetClass::defineColumns() {
         m_grid.DefineColumn(itemColumn(i), kFirstItemColumn + i, kItemWidth, controls::GridCellType::Text,
                             isNumber ? kFlagsNumberCell : kFlagsMarkCell, isNumber ? numeric : std::nullopt);
     }
-    m_grid.DefineColumn(text(kOverallColumn), kOverallColumnIndex, kItemWidth, controls::GridCellType::Text,
+    m_grid.DefineColumn(gridText(kOverallColumn), kOverallColumnIndex, kItemWidth, controls::GridCellType::Text,
                         m_rules.numericOverall ? kFlagsNumberCell : kFlagsMarkCell,
                         m_rules.numericOverall ? numeric : std::nullopt);
-    m_grid.DefineColumn(text(kOverallLockColumn), kOverallLockColumnIndex, kItemWidth, controls::GridCellType::CheckBox,
-                        kFlagsCheckBox);
+    m_grid.DefineColumn(gridText(kOverallLockColumn), kOverallLockColumnIndex, kItemWidth,
+                        controls::GridCellType::CheckBox, kFlagsCheckBox);
 }
 
 // ---- loading
@@ -120,7 +120,7 @@ void CEvaluationSetClass::LoadGrid() {
     applyColumnFlags();
     m_loading = true;
     for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
-        const QString box = m_grid.GetCellText(text(kAbsenceColumn), row).value_or(QString());
+        const QString box = m_grid.GetCellText(gridText(kAbsenceColumn), row).value_or(QString());
         if (box.startsWith(u'1')) {
             ApplyAbsence(row, true);
         }
@@ -136,8 +136,8 @@ void CEvaluationSetClass::LoadGrid() {
     for (int i = 0; i < kItemColumns; ++i) {
         m_grid.SetColumnGroup(itemColumn(i), kItemGroup);
     }
-    m_grid.SetColumnGroup(text(kOverallColumn), kOverallGroup);
-    m_grid.SetColumnGroup(text(kOverallLockColumn), kOverallLockGroup);
+    m_grid.SetColumnGroup(gridText(kOverallColumn), kOverallGroup);
+    m_grid.SetColumnGroup(gridText(kOverallLockColumn), kOverallLockGroup);
     selectStartCell();
 }
 
@@ -149,14 +149,14 @@ void CEvaluationSetClass::buildRows() {
     std::stable_sort(pupils.begin(), pupils.end(),
                      [](const auto* a, const auto* b) { return a->entryOrder < b->entryOrder; });
     for (const classcontext::_stPupilInfo* pupil : pupils) {
-        m_grid.AppendIntCell(text(kNumberColumn), pupil->attendanceNo);
-        m_grid.AddCell(text(kAbsenceColumn), controls::kAppendPosition, height, QString());
-        m_grid.AddCell(text(kNameColumn), controls::kAppendPosition, height, pupil->name);
+        m_grid.AppendIntCell(gridText(kNumberColumn), pupil->attendanceNo);
+        m_grid.AddCell(gridText(kAbsenceColumn), controls::kAppendPosition, height, QString());
+        m_grid.AddCell(gridText(kNameColumn), controls::kAppendPosition, height, pupil->name);
         for (int i = 0; i < kItemColumns; ++i) {
             m_grid.AddCell(itemColumn(i), controls::kAppendPosition, height, QString());
         }
-        m_grid.AddCell(text(kOverallColumn), controls::kAppendPosition, height, QString());
-        m_grid.AddCell(text(kOverallLockColumn), controls::kAppendPosition, height, QString());
+        m_grid.AddCell(gridText(kOverallColumn), controls::kAppendPosition, height, QString());
+        m_grid.AddCell(gridText(kOverallLockColumn), controls::kAppendPosition, height, QString());
         evaluation::_stUnitAttitudeEval row;
         row.pupilId = pupil->pupilId;
         // Every used item has its value, those beyond the item columns too, so that a save keeps them.
@@ -172,7 +172,7 @@ void CEvaluationSetClass::buildRows() {
         m_grid.SetRowInsets(row, 0, 1);
         m_grid.SetRowInsets(row + 1, 1, 0);
     }
-    const QString marks = text(m_levels == 3 ? kThreeLevelMarkList : kFiveLevelMarkList);
+    const QString marks = gridText(m_levels == 3 ? kThreeLevelMarkList : kFiveLevelMarkList);
     for (int i = 0; i < kItemColumns; ++i) {
         const classcontext::_stEvalItem* item = i < shownItems() ? m_items[static_cast<size_t>(i)] : nullptr;
         if (item && IsNumericItem(*item)) {
@@ -183,10 +183,10 @@ void CEvaluationSetClass::buildRows() {
         }
     }
     if (m_rules.numericOverall) {
-        m_grid.SetColumnLimit(text(kOverallColumn), controls::kLimitMinValue, 0);
-        m_grid.SetColumnLimit(text(kOverallColumn), controls::kLimitMaxValue, kMaxNumber);
+        m_grid.SetColumnLimit(gridText(kOverallColumn), controls::kLimitMinValue, 0);
+        m_grid.SetColumnLimit(gridText(kOverallColumn), controls::kLimitMaxValue, kMaxNumber);
     } else {
-        m_grid.SetColumnLimit(text(kOverallColumn), controls::kLimitAllowedValues, 0, &marks);
+        m_grid.SetColumnLimit(gridText(kOverallColumn), controls::kLimitAllowedValues, 0, &marks);
     }
 }
 
@@ -197,7 +197,7 @@ void CEvaluationSetClass::showStoredRows() {
     }
     const int rows = static_cast<int>(m_rows.size());
     for (int row = 0; row < rows; ++row) {
-        for (const QString& box : {text(kAbsenceColumn), text(kOverallLockColumn)}) {
+        for (const QString& box : {gridText(kAbsenceColumn), gridText(kOverallLockColumn)}) {
             if (controls::GridCell* cell = m_grid.GetCell(box, row)) {
                 cell->text = checkText(false);
             }
@@ -209,8 +209,8 @@ void CEvaluationSetClass::showStoredRows() {
         }
         screenRow.ApplyValues(found->second);
         showRowCells(row);
-        m_grid.GetCell(text(kAbsenceColumn), row)->text = checkText(screenRow.absent);
-        m_grid.GetCell(text(kOverallLockColumn), row)->text = checkText(screenRow.locked);
+        m_grid.GetCell(gridText(kAbsenceColumn), row)->text = checkText(screenRow.absent);
+        m_grid.GetCell(gridText(kOverallLockColumn), row)->text = checkText(screenRow.locked);
     }
 }
 
@@ -228,7 +228,7 @@ void CEvaluationSetClass::showRowCells(int row) {
         show(itemColumn(i),
              numeric ? (value.number == classdata::kNoNumber ? QString() : QString::number(value.number)) : value.mark);
     }
-    show(text(kOverallColumn),
+    show(gridText(kOverallColumn),
          m_rules.numericOverall
              ? (values.overallNumber == classdata::kNoNumber ? QString() : QString::number(values.overallNumber))
              : values.overallMark);
@@ -245,9 +245,9 @@ void CEvaluationSetClass::applyColumnFlags() {
     }
     // A unit without criteria has no overall evaluation to enter or compute.
     if (!open || !m_rules.criteria) {
-        m_grid.SetColumnFlags(text(kOverallColumn), kFlagsReadOnly, controls::kFlagsReplace);
+        m_grid.SetColumnFlags(gridText(kOverallColumn), kFlagsReadOnly, controls::kFlagsReplace);
     }
-    for (const QString& column : {text(kOverallColumn), text(kOverallLockColumn)}) {
+    for (const QString& column : {gridText(kOverallColumn), gridText(kOverallLockColumn)}) {
         m_grid.SetColumnColors(column, kLightBlue, controls::kKeepColor);
     }
     if (!open) {
@@ -255,7 +255,7 @@ void CEvaluationSetClass::applyColumnFlags() {
     }
     for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
         if (m_rows[static_cast<size_t>(row)].locked) {
-            m_grid.SetCellFlags(text(kOverallColumn), row, kFlagsReadOnly, controls::kFlagsReplace);
+            m_grid.SetCellFlags(gridText(kOverallColumn), row, kFlagsReadOnly, controls::kFlagsReplace);
         }
     }
 }

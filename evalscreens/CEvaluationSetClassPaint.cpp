@@ -11,7 +11,7 @@ namespace evalscreens {
 
 namespace {
 
-QString text(const char16_t* s) {
+QString paintText(const char16_t* s) {
     return QString::fromUtf16(s);
 }
 
@@ -158,8 +158,8 @@ void CEvaluationSetClass::paintEvent(QPaintEvent* event) {
     for (int i = 0; i < items; ++i) {
         pc.DrawTextAt(m_items[static_cast<size_t>(i)]->itemName, kItemNameX + kItemWidth * i, kItemNameY, bold, 0);
     }
-    pc.DrawTextAt(text(kOverallHeadText), kOverallName.x(), kOverallName.y(), vertical, kHeadSpacing);
-    pc.DrawTextAt(text(kOverallLockHeadText), kOverallLockName.x(), kOverallLockName.y(), vertical, kHeadSpacing);
+    pc.DrawTextAt(paintText(kOverallHeadText), kOverallName.x(), kOverallName.y(), vertical, kHeadSpacing);
+    pc.DrawTextAt(paintText(kOverallLockHeadText), kOverallLockName.x(), kOverallLockName.y(), vertical, kHeadSpacing);
 }
 
 }  // namespace evalscreens

@@ -3,14 +3,14 @@
 namespace evalscreens {
 
 namespace {
-constexpr double kMaximum = 5.0;
-constexpr int kLevels = 5;
+constexpr double kEvlRangeDlg5Maximum = 5.0;
+constexpr int kEvlRangeDlg5Levels = 5;
 constexpr int kLabel4 = 7013;
 constexpr int kLabel5 = 7014;
 }  // namespace
 
 CEvlRangeDlg5::CEvlRangeDlg5(GradeThresholdOwner& owner, evaluation::CGuideRepEvaluationMgr& manager, QWidget* parent)
-    : CEvlRangeDlgBase(kTemplateId, kMaximum, kLevels, owner, manager, parent) {}
+    : CEvlRangeDlgBase(kTemplateId, kEvlRangeDlg5Maximum, kEvlRangeDlg5Levels, owner, manager, parent) {}
 
 bool CEvlRangeDlg5::EnableControls(bool enable) {
     bool all = CEvlRangeDlgBase::EnableControls(enable);

@@ -5,7 +5,7 @@
 namespace evalscreens {
 
 namespace {
-constexpr int kFiveLevels = 5;
+constexpr int kEvEditItemRowsFiveLevels = 5;
 constexpr char16_t kThreeLevelOrder[] = u"A > B";
 constexpr char16_t kFiveLevelOrder[] = u"A > B > C > D";
 }  // namespace
@@ -34,7 +34,8 @@ std::optional<QString> ThresholdProblem(const QString& name, const std::array<in
     for (int i = 1; i < counted; ++i) {
         if (values[i] >= values[i - 1]) {
             return QString::fromUtf16(kThresholdsOrderMessage)
-                .arg(name, QString::fromUtf16(levels == kFiveLevels ? kFiveLevelOrder : kThreeLevelOrder));
+                .arg(name,
+                     QString::fromUtf16(levels == kEvEditItemRowsFiveLevels ? kFiveLevelOrder : kThreeLevelOrder));
         }
     }
     return std::nullopt;

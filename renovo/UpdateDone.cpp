@@ -17,7 +17,7 @@ namespace renovo {
 
 namespace {
 
-std::optional<qint64> lastWriteOf(const QString& path) {
+std::optional<qint64> writtenAtOf(const QString& path) {
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
         return std::nullopt;
@@ -64,7 +64,7 @@ void UpdateSession::Restore() {
     for (const _stDownloadFile& file : m_plan.files) {
         if (file.fileName == m_failedFileName) {
             // The file whose replacement failed is put back only when it was changed all the same.
-            const std::optional<qint64> written = lastWriteOf(file.targetPath);
+            const std::optional<qint64> written = writtenAtOf(file.targetPath);
             m_restoreFailedFile = written && *written != file.modificationTime;
             if (m_restoreFailedFile && !RestoreTarget(file)) {
                 m_status = kRestoreFailed;

@@ -21,7 +21,7 @@ using platform::xml::attributeCondition;
 
 constexpr int kTwoTerms = 2;
 // Both progress passes (scores, then absences) step once per pupil.
-constexpr int kSavePasses = 2;
+constexpr int kDbScoreTallySavePasses = 2;
 
 // A viewpoint column of a unit of the term.
 struct Column {
@@ -186,7 +186,7 @@ bool CDbScoreTally::Save(int termCode, int subjectCode, bool withPretests, Tally
         return false;
     }
     m_batch = true;
-    SaveProgress progress(static_cast<int>(table.size()) * kSavePasses);
+    SaveProgress progress(static_cast<int>(table.size()) * kDbScoreTallySavePasses);
     store::XmlTableCursor& c = cursor();
     std::map<QString, int> subjectOfUnit;
     if (const auto units = selectUnits(termCode, subjectCode, withPretests)) {

@@ -20,8 +20,8 @@ namespace {
 using controls::GridUndoList;
 
 constexpr int kSeparatorRows = 5;
-constexpr int kRowHeight = 21;
-constexpr int kColumnWidth = 63;
+constexpr int kScorePointGridRowHeight = 21;
+constexpr int kScorePointGridColumnWidth = 63;
 constexpr int kRelayoutKeepingScroll = 4;
 constexpr int kRepaintAll = 3;
 constexpr int kSelectAndMakeCurrent = 1;
@@ -105,9 +105,10 @@ void CScorePoint::BuildGrid() {
     const int count = static_cast<int>(m_columns.size());
     for (int c = 0; c < count; ++c) {
         const bool total = m_columns[static_cast<size_t>(c)].total;
-        m_grid.DefineColumn(columnName(c), c, kColumnWidth, controls::GridCellType::Text,
+        m_grid.DefineColumn(columnName(c), c, kScorePointGridColumnWidth, controls::GridCellType::Text,
                             total ? kFlagsReadOnlyCell : kFlagsOpenScore);
-        m_totalsGrid.DefineColumn(columnName(c), c, kColumnWidth, controls::GridCellType::Text, kFlagsReadOnlyCell);
+        m_totalsGrid.DefineColumn(columnName(c), c, kScorePointGridColumnWidth, controls::GridCellType::Text,
+                                  kFlagsReadOnlyCell);
     }
     if (m_book.pageAt(0)) {
         m_heading->DeletePage(0);
@@ -146,7 +147,7 @@ void CScorePoint::BuildGrid() {
     m_grid.setSideTable(std::move(sides));
     for (int row = 0; row < 2 && count > 0; ++row) {
         for (int c = 0; c < count; ++c) {
-            m_totalsGrid.AddCell(columnName(c), controls::kAppendPosition, kRowHeight, QString());
+            m_totalsGrid.AddCell(columnName(c), controls::kAppendPosition, kScorePointGridRowHeight, QString());
         }
     }
     for (int c = 0; c < count; ++c) {
@@ -185,7 +186,8 @@ void CScorePoint::fillRows() {
         for (const classcontext::_stPupilInfo& pupil : context().roster().AllPupils()) {
             if (!pupil.transferred) {
                 m_pupilGrid.AppendIntCell(text(kPupilNumberColumn), pupil.attendanceNo);
-                m_pupilGrid.AddCell(text(kPupilNameColumn), controls::kAppendPosition, kRowHeight, pupil.name);
+                m_pupilGrid.AddCell(text(kPupilNameColumn), controls::kAppendPosition, kScorePointGridRowHeight,
+                                    pupil.name);
             }
         }
         m_pupilGrid.clearChangedCells();
@@ -194,7 +196,7 @@ void CScorePoint::fillRows() {
     const int count = static_cast<int>(m_columns.size());
     for (const _stTallyPupil& pupil : table) {
         m_pupilGrid.AppendIntCell(text(kPupilNumberColumn), pupil.attendanceNo);
-        m_pupilGrid.AddCell(text(kPupilNameColumn), controls::kAppendPosition, kRowHeight, pupil.name);
+        m_pupilGrid.AddCell(text(kPupilNameColumn), controls::kAppendPosition, kScorePointGridRowHeight, pupil.name);
         int sum = 0;
         bool anyNumber = false;
         bool anyAbsent = false;
@@ -217,7 +219,7 @@ void CScorePoint::fillRows() {
                 anyNumber = false;
                 anyAbsent = false;
             }
-            m_grid.AddCell(columnName(c), controls::kAppendPosition, kRowHeight, cellText);
+            m_grid.AddCell(columnName(c), controls::kAppendPosition, kScorePointGridRowHeight, cellText);
         }
         ++m_rows;
     }

@@ -27,13 +27,13 @@ using platform::ui::MessageButtons;
 using platform::ui::MessageIcon;
 
 // Layout (pixels).
-constexpr int kGridLeft = 26;
-constexpr int kGridTop = 95;
+constexpr int kScoreSubjectGridLeft = 26;
+constexpr int kScoreSubjectGridTop = 95;
 constexpr int kGridWidth = 713;
 constexpr int kBarLeft = 740;
-constexpr int kBarWidth = 23;
+constexpr int kScoreSubjectBarWidth = 23;
 constexpr int kGridHeightLess = 105;
-constexpr int kRowHeight = 21;
+constexpr int kScoreSubjectRowHeight = 21;
 constexpr int kEnlargedHeight = 231;
 constexpr int kEnlargedLeft = 24;
 constexpr int kEnlargedWidth = 716;
@@ -43,7 +43,7 @@ constexpr int kFrameTop = 30;
 constexpr int kHeadTop = 31;
 constexpr int kHeadRow = 21;
 constexpr int kHeadHeight = 63;
-constexpr int kColumnWidth = 63;
+constexpr int kScoreSubjectColumnWidth = 63;
 constexpr int kFirstScoreX = 359;
 constexpr int kTotalX = 674;
 constexpr int kTotalWidth = 64;
@@ -52,15 +52,17 @@ const QRect kMiddleHead(359, 31, 222, 63);
 const QRect kRightHead(581, 31, 157, 63);
 
 // Fonts of the main frame.
-constexpr int kDialogFont = 0;
-constexpr int kLabelFont = 1;
-constexpr int kArrowFont = 19;
+constexpr int kScoreSubjectDialogFont = 0;
+constexpr int kScoreSubjectLabelFont = 1;
+constexpr int kScoreSubjectArrowFont = 19;
 
 constexpr app::ControlFont kFonts[] = {
-    {kTotalLabel, kDialogFont},       {kTotalPointsLabel, kDialogFont},   {kNumberLabel, kDialogFont},
-    {kNameHeadLabel, kDialogFont},    {kPointsHeadLabel, kDialogFont},    {kViewpointHeadLabel, kDialogFont},
-    {kAbsenceHeadLabel, kDialogFont}, {app::kMoveRightScore, kArrowFont}, {app::kMoveDownScore, kArrowFont},
-    {kTermLabel, kLabelFont},         {kUnitLabel, kLabelFont},
+    {kTotalLabel, kScoreSubjectDialogFont},        {kTotalPointsLabel, kScoreSubjectDialogFont},
+    {kNumberLabel, kScoreSubjectDialogFont},       {kNameHeadLabel, kScoreSubjectDialogFont},
+    {kPointsHeadLabel, kScoreSubjectDialogFont},   {kViewpointHeadLabel, kScoreSubjectDialogFont},
+    {kAbsenceHeadLabel, kScoreSubjectDialogFont},  {app::kMoveRightScore, kScoreSubjectArrowFont},
+    {app::kMoveDownScore, kScoreSubjectArrowFont}, {kTermLabel, kScoreSubjectLabelFont},
+    {kUnitLabel, kScoreSubjectLabelFont},
 };
 
 }  // namespace
@@ -141,14 +143,14 @@ void CScoreSubject::initScreen() {
 }
 
 void CScoreSubject::defineColumns() {
-    m_grid.Setup(kRowHeight, 127);
+    m_grid.Setup(kScoreSubjectRowHeight, 127);
     using controls::GridCellType;
     m_grid.DefineColumn(text(kNumberColumn), 0, 30, GridCellType::Text, kFlagsNumberCell);
     m_grid.DefineColumn(text(kAbsenceColumn), 1, 30, GridCellType::CheckBox, kFlagsAbsenceCell);
     m_grid.DefineColumn(text(kNameColumn), 2, 273, GridCellType::Text, kFlagsNameCell);
     for (int i = 0; i < kViewpointColumns; ++i) {
         m_grid.DefineColumn(text(kViewpointColumnNames[static_cast<size_t>(i)]), kFirstViewpointColumn + i,
-                            kColumnWidth, GridCellType::Text, kFlagsScoreCell);
+                            kScoreSubjectColumnWidth, GridCellType::Text, kFlagsScoreCell);
     }
     m_grid.DefineColumn(text(kTotalColumn), kTotalColumnIndex, kTotalWidth, GridCellType::Text, kFlagsNumberCell);
     m_grid.SetColumnGroup(text(kAbsenceColumn), kAbsenceGroup);
@@ -478,30 +480,31 @@ void CScoreSubject::onLockClicked() {
 // ---- layout and painting
 
 void CScoreSubject::layout() {
-    const int whole = std::max(height() - kGridHeightLess, 0) / kRowHeight * kRowHeight;
-    m_gridHeight = std::max(whole - (m_enlargedOn ? kEnlargedHeight : 0), kRowHeight);
-    m_grid.setGeometry(kGridLeft, kGridTop, kGridWidth, m_gridHeight);
+    const int whole = std::max(height() - kGridHeightLess, 0) / kScoreSubjectRowHeight * kScoreSubjectRowHeight;
+    m_gridHeight = std::max(whole - (m_enlargedOn ? kEnlargedHeight : 0), kScoreSubjectRowHeight);
+    m_grid.setGeometry(kScoreSubjectGridLeft, kScoreSubjectGridTop, kGridWidth, m_gridHeight);
     if (QWidget* bar = item(kVerticalBar)) {
-        bar->setGeometry(kBarLeft, kGridTop, kBarWidth, m_gridHeight);
+        bar->setGeometry(kBarLeft, kScoreSubjectGridTop, kScoreSubjectBarWidth, m_gridHeight);
     }
     if (CScoreSubjectEnlargedDisp* popup = enlargedView()) {
-        popup->setGeometry(kEnlargedLeft, kGridTop + m_gridHeight, kEnlargedWidth, kEnlargedHeight);
+        popup->setGeometry(kEnlargedLeft, kScoreSubjectGridTop + m_gridHeight, kEnlargedWidth, kEnlargedHeight);
     }
     for (int i = 0; i < kViewpointColumns; ++i) {
-        const int x = kFirstScoreX + kColumnWidth * i;
-        headerLabel(kNameLabels[static_cast<size_t>(i)]).setGeometry(x, kHeadTop, kColumnWidth, kHeadRow);
-        headerLabel(kSideLabels[static_cast<size_t>(i)]).setGeometry(x, kHeadTop + kHeadRow, kColumnWidth, kHeadRow);
+        const int x = kFirstScoreX + kScoreSubjectColumnWidth * i;
+        headerLabel(kNameLabels[static_cast<size_t>(i)]).setGeometry(x, kHeadTop, kScoreSubjectColumnWidth, kHeadRow);
+        headerLabel(kSideLabels[static_cast<size_t>(i)])
+            .setGeometry(x, kHeadTop + kHeadRow, kScoreSubjectColumnWidth, kHeadRow);
         headerLabel(kPointsLabels[static_cast<size_t>(i)])
-            .setGeometry(x, kHeadTop + 2 * kHeadRow, kColumnWidth, kHeadRow);
+            .setGeometry(x, kHeadTop + 2 * kHeadRow, kScoreSubjectColumnWidth, kHeadRow);
     }
     headerLabel(kTotalLabel).setGeometry(kTotalX, kHeadTop, kTotalWidth, 2 * kHeadRow);
     headerLabel(kTotalPointsLabel).setGeometry(kTotalX, kHeadTop + 2 * kHeadRow, kTotalWidth, kHeadRow);
     const std::pair<int, QRect> heads[] = {
-        {kNumberLabel, QRect(kGridLeft, kHeadTop, 30, kHeadHeight)},
-        {kAbsenceHeadLabel, QRect(kGridLeft + 30, kHeadTop, 30, kHeadHeight)},
-        {kViewpointHeadLabel, QRect(kGridLeft + 60, kHeadTop, 273, kHeadRow)},
-        {kNameHeadLabel, QRect(kGridLeft + 60, kHeadTop + kHeadRow, 273, kHeadRow)},
-        {kPointsHeadLabel, QRect(kGridLeft + 60, kHeadTop + 2 * kHeadRow, 273, kHeadRow)},
+        {kNumberLabel, QRect(kScoreSubjectGridLeft, kHeadTop, 30, kHeadHeight)},
+        {kAbsenceHeadLabel, QRect(kScoreSubjectGridLeft + 30, kHeadTop, 30, kHeadHeight)},
+        {kViewpointHeadLabel, QRect(kScoreSubjectGridLeft + 60, kHeadTop, 273, kHeadRow)},
+        {kNameHeadLabel, QRect(kScoreSubjectGridLeft + 60, kHeadTop + kHeadRow, 273, kHeadRow)},
+        {kPointsHeadLabel, QRect(kScoreSubjectGridLeft + 60, kHeadTop + 2 * kHeadRow, 273, kHeadRow)},
     };
     for (const auto& [id, place] : heads) {
         if (QWidget* label = item(id)) {
@@ -535,12 +538,12 @@ void CScoreSubject::paintEvent(QPaintEvent* event) {
     pc.FillSolidRect(kRightHead, kLightCyan);
     pc.OpenBrush(platform::paint::BRUSH_HOLLOW, kWhite);
     pc.OpenPen(kRulePenFlags, kRuleGrey, 1, platform::paint::PS_SOLID);
-    const int bottom = kGridTop + m_gridHeight;
+    const int bottom = kScoreSubjectGridTop + m_gridHeight;
     DrawRule(pc, kFrameLeft, kFrameTop, kBarLeft, kFrameTop);
     DrawRule(pc, kBarLeft, kFrameTop, kBarLeft, bottom);
     DrawRule(pc, kBarLeft, bottom, kFrameLeft, bottom);
     DrawRule(pc, kFrameLeft, bottom, kFrameLeft, kFrameTop);
-    DrawRule(pc, kFrameLeft, kGridTop - 1, kBarLeft, kGridTop - 1);
+    DrawRule(pc, kFrameLeft, kScoreSubjectGridTop - 1, kBarLeft, kScoreSubjectGridTop - 1);
     pc.ClosePen();
     pc.CloseBrush();
 }

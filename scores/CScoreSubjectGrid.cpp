@@ -48,8 +48,8 @@ _stUnitScoreEntry* findPart(_stUnitScorePupil& pupil, int part, int languageRank
 }
 
 constexpr int kSeparatorRows = 5;
-constexpr int kRefreshFromOrigin = 1;
-constexpr int kRepaintAll = 3;
+constexpr int kScoreSubjectGridRefreshFromOrigin = 1;
+constexpr int kScoreSubjectGridRepaintAll = 3;
 
 }  // namespace
 
@@ -176,7 +176,7 @@ void CScoreSubject::BuildGrid() {
     }
     m_grid.RecalcExtent();
     m_grid.UpdateScrollBars(true);
-    m_grid.Refresh(kRefreshFromOrigin);
+    m_grid.Refresh(kScoreSubjectGridRefreshFromOrigin);
     m_grid.setSheetRowCount(rows);
 
     // The first build after a login goes back to the cell of the last logout (the first cell when the grid has
@@ -219,7 +219,7 @@ void CScoreSubject::SetRowAbsent(int row, bool absent, GridUndoList* undo) {
         }
     }
     applyRowLook(row, absent);
-    m_grid.Refresh(kRepaintAll);
+    m_grid.Refresh(kScoreSubjectGridRepaintAll);
 }
 
 void CScoreSubject::ApplyUnitLock() {
@@ -242,7 +242,7 @@ void CScoreSubject::ApplyUnitLock() {
         popup->SetLocked(isUnitLocked());
         popup->update();
     }
-    m_grid.Refresh(kRepaintAll);
+    m_grid.Refresh(kScoreSubjectGridRepaintAll);
 }
 
 void CScoreSubject::writeRowTotal(int row) {
@@ -374,7 +374,7 @@ void CScoreSubject::FillAllFullMarks() {
         }
     }
     m_grid.PushUndoStep(std::move(undo));
-    m_grid.Refresh(kRepaintAll);
+    m_grid.Refresh(kScoreSubjectGridRepaintAll);
     m_grid.SetCellSelection(text(kNumberColumn), 0, 1, true);
 }
 

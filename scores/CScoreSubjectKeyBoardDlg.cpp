@@ -35,8 +35,8 @@ constexpr ColorRef kFaceColour = 0xF0F0F0;
 constexpr ColorRef kFrameColour = 0x808080;
 constexpr ColorRef kTitleColour = 0x9C6B3A;
 constexpr ColorRef kTitleText = 0xFFFFFF;
-constexpr ColorRef kBlack = 0x000000;
-constexpr ColorRef kWhite = 0xFFFFFF;
+constexpr ColorRef kScoreSubjectKeyBoardDlgBlack = 0x000000;
+constexpr ColorRef kScoreSubjectKeyBoardDlgWhite = 0xFFFFFF;
 
 constexpr char16_t kTitle[] = u"ソフトキーボード";
 constexpr char16_t kHideQuickText[] = u"←隠す";
@@ -150,17 +150,17 @@ void CScoreSubjectKeyBoardDlg::styleKeys() {
         controls::CExButton* button = styled(kFirstQuickKey + q, kKeyFont);
         const int value = q * kQuickStep;
         if (value == 50 || value == 100) {
-            coloured(button, kFullMarksColour, value == 100 ? kRedText : kBlack);
+            coloured(button, kFullMarksColour, value == 100 ? kRedText : kScoreSubjectKeyBoardDlgBlack);
         }
     }
     styled(kClearKey, kEditKeyFont);
     styled(kBackKey, kEditKeyFont);
-    coloured(styled(kQuickToggleKey, kToggleKeyFont), kToggleKeyColour, kBlack);
-    coloured(styled(kPadToggleKey, kToggleKeyFont), kToggleKeyColour, kBlack);
-    coloured(styled(kAbsentKeyLeft, kWordKeyFont), kAbsentKeyColour, kBlack);
-    coloured(styled(kAbsentKeyRight, kWordKeyFont), kAbsentKeyColour, kBlack);
+    coloured(styled(kQuickToggleKey, kToggleKeyFont), kToggleKeyColour, kScoreSubjectKeyBoardDlgBlack);
+    coloured(styled(kPadToggleKey, kToggleKeyFont), kToggleKeyColour, kScoreSubjectKeyBoardDlgBlack);
+    coloured(styled(kAbsentKeyLeft, kWordKeyFont), kAbsentKeyColour, kScoreSubjectKeyBoardDlgBlack);
+    coloured(styled(kAbsentKeyRight, kWordKeyFont), kAbsentKeyColour, kScoreSubjectKeyBoardDlgBlack);
     coloured(styled(kFullMarksKey, kWordKeyFont), kFullMarksColour, kRedText);
-    coloured(styled(kEnterKey, kWordKeyFont), kEnterKeyColour, kBlack);
+    coloured(styled(kEnterKey, kWordKeyFont), kEnterKeyColour, kScoreSubjectKeyBoardDlgBlack);
     styled(kCloseKey, kOtherKeyFont);
     for (const int id : {kSoundKeyLeft, kSoundKeyRight}) {
         if (controls::CExButton* sound = styled(id, kOtherKeyFont)) {
@@ -187,8 +187,8 @@ void CScoreSubjectKeyBoardDlg::styleKeys() {
         m_display = new controls::CExStatic(this);
         m_display->hide();
     }
-    m_display->SetBackColor(kWhite);
-    m_display->SetBorder(1, kBlack);
+    m_display->SetBackColor(kScoreSubjectKeyBoardDlgWhite);
+    m_display->SetBorder(1, kScoreSubjectKeyBoardDlgBlack);
     m_display->SetFormat(kDisplayFormat);
     if (const platform::paint::Font* font = frameFont(kKeyFont)) {
         m_display->setFont(font->qfont());

@@ -4,7 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/CNewClsWait.h"
 #include "app/CShellState.h"
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/OtherMenuPages.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
@@ -46,7 +46,7 @@ app::CMainFrame* frame() {
     return app::GetMainFrame();
 }
 
-void progress(int percent, const QString& text = QString::fromUtf16(kSavingProgress)) {
+void progress(int percent, const QString& text = QString::fromUtf16(screen::kSavingProgress)) {
     if (app::CMainFrame* f = frame()) {
         f->ShowProgress(percent, text);
     }
@@ -59,7 +59,7 @@ app::CMainBase* mainMenu() {
 
 }  // namespace
 
-CChgCfgExamScreenBottom::CChgCfgExamScreenBottom(QWidget* parent) : Dialog(kTemplate, parent) {}
+CChgCfgExamScreenBottom::CChgCfgExamScreenBottom(QWidget* parent) : Dialog(screen::kTemplate, parent) {}
 
 CChgCfgExamScreenBottom::~CChgCfgExamScreenBottom() = default;
 
@@ -89,7 +89,7 @@ long CChgCfgExamScreenBottom::onMessage(int message, const std::any& payload) {
 }
 
 long CChgCfgExamScreenBottom::OnCreatePage() {
-    app::ApplyControlFonts(*this, {{kNote, kNoteFont}});
+    app::ApplyControlFonts(*this, {{kNote, screen::kNoteFont}});
     m_page = std::make_unique<CChgCfgExamScreen>(this, kScreenBrush);
     if (!m_page->create()) {
         m_page.reset();

@@ -45,12 +45,12 @@ classcontext::_stPupilInfo blankRecord() {
 }
 
 void tellError(QWidget* owner, const QString& text) {
-    platform::ui::messageBox(owner, text, QString::fromUtf16(kErrorCaption), MessageIcon::Exclamation);
+    platform::ui::messageBox(owner, text, QString::fromUtf16(namelist::kErrorCaption), MessageIcon::Exclamation);
 }
 
 }  // namespace
 
-CChgCfgNameList::CChgCfgNameList(QWidget* parent) : Dialog(kTemplate, parent) {}
+CChgCfgNameList::CChgCfgNameList(QWidget* parent) : Dialog(namelist::kTemplate, parent) {}
 
 classcontext::CClassContext* CChgCfgNameList::context() const {
     app::CMainFrame* frame = app::GetMainFrame();
@@ -106,7 +106,7 @@ void CChgCfgNameList::createGrid() {
     if (frame) {
         m_grid.setStatusBar(frame->GetStatusBar());
     }
-    m_grid.Setup(kRowHeight, kGridStyle);
+    m_grid.Setup(namelist::kRowHeight, kGridStyle);
     m_grid.setScrollingDisabled(false, true);
     const int widths[] = {kNumberWidth, kNameWidth, kReadingWidth, kSexWidth, kTransferredWidth};
     const int flags[] = {kNumberFlags, kNameFlags, kReadingFlags, kSexFlags, kTransferredFlags};
@@ -141,7 +141,7 @@ void CChgCfgNameList::AddRowAt(int position, const std::optional<classcontext::_
     texts[4] = QString(record && record->transferred ? u'1' : u'0') + QChar(active ? u'1' : u'0');
     const int gridPosition = position == kAppendAt ? controls::kAppendPosition : position;
     for (int i = 0; i < kColumnCount; ++i) {
-        m_grid.AddCell(kColumns[i], gridPosition, kRowHeight, texts[i],
+        m_grid.AddCell(kColumns[i], gridPosition, namelist::kRowHeight, texts[i],
                        i == 1 ? std::optional<QString>(reading) : std::nullopt);
     }
     const classcontext::_stPupilInfo stored = record ? *record : blankRecord();
@@ -175,14 +175,14 @@ void CChgCfgNameList::loadRows() {
                 byOrder.emplace(pupil.entryOrder, pupil);
             }
             for (const auto& [order, pupil] : byOrder) {
-                if (static_cast<int>(m_rowIds.size()) == kRows) {
+                if (static_cast<int>(m_rowIds.size()) == namelist::kRows) {
                     break;
                 }
                 AddRowAt(kAppendAt, pupil);
             }
         }
     }
-    while (static_cast<int>(m_rowIds.size()) < kRows) {
+    while (static_cast<int>(m_rowIds.size()) < namelist::kRows) {
         AddRowAt(kAppendAt, std::nullopt);
     }
     m_grid.RecalcExtent();
@@ -265,14 +265,14 @@ void CChgCfgNameList::InsertRow() {
     if (!current.column || current.row < 0) {
         return;
     }
-    const int last = kRows - 1;
+    const int last = namelist::kRows - 1;
     if (!cellText(kNameColumn, last).isEmpty() || m_rowIds[last] != kNoPupil) {
         tellError(this, QString::fromUtf16(kListFullMessage));
         return;
     }
     AddRowAt(current.row, std::nullopt);
     m_grid.RecalcExtent();
-    m_grid.DeleteRow(kRows);
+    m_grid.DeleteRow(namelist::kRows);
     m_rowIds.pop_back();
     m_records.pop_back();
     afterRowChange(current.row, current.column->index);
@@ -456,7 +456,7 @@ bool CChgCfgNameList::SaveNameList() {
     if (!frame || !ctx) {
         return false;
     }
-    frame->ShowProgress(kProgressStart, QString::fromUtf16(classdata::kSavingRosterText));
+    frame->ShowProgress(namelist::kProgressStart, QString::fromUtf16(classdata::kSavingRosterText));
     classdata::CDbNameList names(ctx);
     const bool saved = names.Save(m_records);
     // The rows now stand for the pupils as the document holds them, even when writing it failed: the next save
@@ -481,7 +481,7 @@ bool CChgCfgNameList::SaveNameList() {
         ctx->screen().values.SetNumber(classcontext::kRowCurrentPupil, (*lowest)->pupilId);
     }
     ctx->ResetPupilRange();
-    frame->ShowProgress(kProgressDone);
+    frame->ShowProgress(namelist::kProgressDone);
     m_edited = false;
     m_grid.clearChangedCells();
     markRowGroups();
@@ -502,7 +502,7 @@ void CChgCfgNameList::Save() {
 
 void CChgCfgNameList::Discard() {
     if (!isEdited() ||
-        platform::ui::messageBox(this, QString::fromUtf16(kDiscardQuestion), QString::fromUtf16(kDiscardCaption),
+        platform::ui::messageBox(this, QString::fromUtf16(namelist::kDiscardQuestion), QString::fromUtf16(kDiscardCaption),
                                  MessageIcon::Question, MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
@@ -513,7 +513,7 @@ bool CChgCfgNameList::ConfirmSavedBeforeOutput() {
     if (!isEdited()) {
         return true;
     }
-    if (platform::ui::messageBox(this, QString::fromUtf16(kSaveQuestion), QString::fromUtf16(kSaveCaption),
+    if (platform::ui::messageBox(this, QString::fromUtf16(kSaveQuestion), QString::fromUtf16(namelist::kSaveCaption),
                                  MessageIcon::Question, MessageButtons::OkCancel) != platform::ui::IDOK) {
         return false;
     }
@@ -542,7 +542,7 @@ long CChgCfgNameList::mayClose() {
     if (!m_loaded || !isEdited()) {
         return app::kScreenMayClose;
     }
-    switch (platform::ui::messageBox(this, QString::fromUtf16(kSaveQuestion), QString::fromUtf16(kSaveCaption),
+    switch (platform::ui::messageBox(this, QString::fromUtf16(kSaveQuestion), QString::fromUtf16(namelist::kSaveCaption),
                                      MessageIcon::Question, MessageButtons::YesNoCancel)) {
         case platform::ui::IDYES:
             return SaveNameList() ? app::kScreenMayClose : -1;
@@ -615,7 +615,7 @@ void CChgCfgNameList::onCommand(int id, int code) {
             markRowGroups();
             m_grid.Refresh(0);
             break;
-        case kSaveButton:
+        case namelist::kSaveButton:
             Save();
             break;
         case kCsvExportButton:
@@ -627,7 +627,7 @@ void CChgCfgNameList::onCommand(int id, int code) {
         case kIdImportButton:
             ImportWithCodes();
             break;
-        case kCancelButton:
+        case namelist::kCancelButton:
             Discard();
             break;
         case kModeButton:

@@ -28,8 +28,8 @@ using platform::ui::MessageIcon;
 
 namespace {
 
-void tellError(QWidget* owner, const QString& text) {
-    platform::ui::messageBox(owner, text, QString::fromUtf16(kErrorCaption), MessageIcon::Exclamation);
+void tellExchangeError(QWidget* owner, const QString& text) {
+    platform::ui::messageBox(owner, text, QString::fromUtf16(namelist::kErrorCaption), MessageIcon::Exclamation);
 }
 
 constexpr std::array<const char16_t*, 7> kIdTitles = {kIdCodeTitle,  kIdNumberTitle,        kIdFamilyTitle,
@@ -60,12 +60,12 @@ std::vector<classcontext::_stPupilInfo> CChgCfgNameList::listedPupils() const {
 void CChgCfgNameList::rebuildRows(const std::vector<classcontext::_stPupilInfo>& records) {
     clearRows();
     for (const classcontext::_stPupilInfo& record : records) {
-        if (static_cast<int>(m_rowIds.size()) == kRows) {
+        if (static_cast<int>(m_rowIds.size()) == namelist::kRows) {
             break;
         }
         AddRowAt(kAppendAt, record);
     }
-    while (static_cast<int>(m_rowIds.size()) < kRows) {
+    while (static_cast<int>(m_rowIds.size()) < namelist::kRows) {
         AddRowAt(kAppendAt, std::nullopt);
     }
     if (m_idMode) {
@@ -83,7 +83,7 @@ void CChgCfgNameList::ExportCsv() {
     const classcontext::ClassHeader header = ctx ? ctx->screen().header : classcontext::ClassHeader();
     const QString fileName = QString::fromUtf16(kCsvFileName).arg(header.gradeText, header.className);
     const std::optional<QString> path = app::ShowFileDialog(fileName, QString::fromUtf16(kCsvFilter), {}, this,
-                                                            QString::fromUtf16(kSaveAsTitle), false);
+                                                            QString::fromUtf16(namelist::kSaveAsTitle), false);
     if (!path) {
         return;
     }
@@ -99,7 +99,7 @@ void CChgCfgNameList::ExportCsv() {
         }
     }
     if (!platform::fs::writeFileAtomically(*path, WriteNameListCsv(pupils))) {
-        tellError(this, QString::fromUtf16(kCsvCannotCreate));
+        tellExchangeError(this, QString::fromUtf16(kCsvCannotCreate));
     }
 }
 
@@ -109,23 +109,23 @@ void CChgCfgNameList::ImportCsv() {
         return;
     }
     const std::optional<QString> path =
-        app::ShowFileDialog({}, QString::fromUtf16(kCsvFilter), {}, this, QString::fromUtf16(kOpenTitle), true);
+        app::ShowFileDialog({}, QString::fromUtf16(kCsvFilter), {}, this, QString::fromUtf16(namelist::kOpenTitle), true);
     if (!path) {
         return;
     }
     if (!app::FileExists(*path)) {
-        tellError(this, QString::fromUtf16(kCsvNoFile));
+        tellExchangeError(this, QString::fromUtf16(kCsvNoFile));
         return;
     }
     QFile file(*path);
     if (!file.open(QIODevice::ReadOnly)) {
-        tellError(this, QString::fromUtf16(kCsvCannotOpen));
+        tellExchangeError(this, QString::fromUtf16(kCsvCannotOpen));
         return;
     }
     // One byte past the limit is enough to tell a file that is too big.
-    std::optional<CsvImport> read = ReadNameListCsv(file.read(platform::spreadsheet::kMaxCsvBytes + 1), kRows);
+    std::optional<CsvImport> read = ReadNameListCsv(file.read(platform::spreadsheet::kMaxCsvBytes + 1), namelist::kRows);
     if (!read) {
-        tellError(this, QString::fromUtf16(kCsvNotReadable));
+        tellExchangeError(this, QString::fromUtf16(kCsvNotReadable));
         return;
     }
     CsvImport& lines = *read;
@@ -133,7 +133,7 @@ void CChgCfgNameList::ImportCsv() {
     rebuildRows(lines.accepted);
     AssignOrder();
     if (lines.refused > 0) {
-        tellError(this, QString::fromUtf16(kCsvRefusedLines).arg(lines.refused));
+        tellExchangeError(this, QString::fromUtf16(kCsvRefusedLines).arg(lines.refused));
     }
     markRowGroups();
     m_grid.Refresh(0);
@@ -147,7 +147,7 @@ void CChgCfgNameList::ImportWithCodes() {
     }
     const std::optional<QString> path = app::ShowFileDialog(
         {}, QString::fromUtf16(kWorkbookFilter), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
-        this, QString::fromUtf16(kOpenTitle), true);
+        this, QString::fromUtf16(namelist::kOpenTitle), true);
     if (!path) {
         return;
     }
@@ -186,7 +186,7 @@ void CChgCfgNameList::ImportWithCodes() {
         }
         return WorkbookPupil{texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6]};
     };
-    const IdImport result = MergeIdImport(listedPupils(), readRow, kRows);
+    const IdImport result = MergeIdImport(listedPupils(), readRow, namelist::kRows);
     if (const QString message = IdImportMessage(result); !message.isEmpty()) {
         platform::ui::appMessageBox(message);
     }

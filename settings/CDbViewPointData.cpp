@@ -24,7 +24,7 @@ using store::XmlTableCursor;
 
 namespace {
 
-constexpr int kTwoTerms = 2;
+constexpr int kDbViewPointDataTwoTerms = 2;
 constexpr int kSelfMadeTestKind = 99;
 constexpr int kEveryTerm = 0;
 
@@ -128,7 +128,7 @@ void CDbViewPointData::loadTermEnd(const classcontext::CClassContext& context, O
     if (used.isEmpty() || m_grade < 1 || m_grade > 6) {
         return;
     }
-    const std::vector<int> terms = context.screen().classSetting.termDivision == kTwoTerms
+    const std::vector<int> terms = context.screen().classSetting.termDivision == kDbViewPointDataTwoTerms
                                        ? std::vector<int>{1, 2, 4, 5}
                                        : std::vector<int>{1, 2, 3};
     std::map<std::pair<int, int>, std::vector<TermRecord>> records;
@@ -194,7 +194,7 @@ void CDbViewPointData::loadUnits(const classcontext::CClassContext& context, Opi
     if (!classdata::OpenDocument(cursor, context.archivePath(), kClassXmlName)) {
         return;
     }
-    const bool twoTerms = context.screen().classSetting.termDivision == kTwoTerms;
+    const bool twoTerms = context.screen().classSetting.termDivision == kDbViewPointDataTwoTerms;
     std::map<QString, UnitRecord> units;
     // Used units that are no sub-test, read by their fields: not every writer keys the flags.
     if (cursor.Select(kUnitTable, {}, true)) {
@@ -298,7 +298,7 @@ void CDbViewPointData::loadTestCodes(const classcontext::CClassContext& context,
                        attributeCondition(kUsedField, u"1"_qs) + attributeCondition(kRegisteredField, u"1"_qs))) {
         return;
     }
-    const bool twoTerms = context.screen().classSetting.termDivision == kTwoTerms;
+    const bool twoTerms = context.screen().classSetting.termDivision == kDbViewPointDataTwoTerms;
     constexpr int kNone = -1;
     constexpr int kUnchanged = -2;
     struct SlotRule {

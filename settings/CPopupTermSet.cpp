@@ -1,7 +1,7 @@
 #include "settings/CPopupTermSet.h"
 
 #include "app/CommonDialogs.h"
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/PathChecks.h"
 #include "app/ScreenColours.h"

@@ -45,7 +45,7 @@ namespace {
 constexpr int kSolidPen = 0;
 constexpr int kHollowBrush = 1;
 
-const QString kUnitColumnNames[kUnitColumns] = {kUseColumn,  kSelfMadeColumn, kTermColumn, kCountColumn,
+const QString kUnitColumnNames[kUnitColumns] = {kUseColumn,  kSelfMadeColumn, unitscreen::kTermColumn, kCountColumn,
                                                 kNameColumn, kWeightColumn,   kLockColumn};
 const QString kViewpointColumnNames[kViewpointColumns] = {kOrderColumn, kSideColumn, kViewpointColumn, kPointsColumn,
                                                           kExpectedColumn};
@@ -75,7 +75,7 @@ void progress(int percent, const QString& text = {}) {
 
 }  // namespace
 
-CUnitSetting::CUnitSetting(QWidget* parent) : Dialog(kTemplate, parent) {}
+CUnitSetting::CUnitSetting(QWidget* parent) : Dialog(unitscreen::kTemplate, parent) {}
 
 classcontext::CClassContext* CUnitSetting::context() const {
     app::CMainFrame* frame = app::GetMainFrame();
@@ -344,7 +344,7 @@ void CUnitSetting::unitCellChanged(int row, const QString& column) {
         unit.count = text.left(kUnitCountLength);
     } else if (column == kNameColumn) {
         if (!m_model.SetName(row, text)) {
-            platform::ui::messageBox(this, fromUtf16(kBadValue), fromUtf16(kErrorCaption), MessageIcon::Exclamation);
+            platform::ui::messageBox(this, fromUtf16(kBadValue), fromUtf16(unitscreen::kErrorCaption), MessageIcon::Exclamation);
             m_unitGrid.SetCellTextAt(kNameIndex, row, QString(), std::nullopt, false, false);
         }
     } else if (column == kWeightColumn) {
@@ -501,7 +501,7 @@ void CUnitSetting::viewpointCellChanged(int row, const QString& column) {
         const QString points = cellText(m_viewpointGrid, kPointsColumn, row);
         const QString expected = cellText(m_viewpointGrid, kExpectedColumn, row);
         if (!points.isEmpty() && !expected.isEmpty() && expected.toInt() > points.toInt()) {
-            platform::ui::messageBox(this, fromUtf16(kBadValue), fromUtf16(kErrorCaption), MessageIcon::Exclamation);
+            platform::ui::messageBox(this, fromUtf16(kBadValue), fromUtf16(unitscreen::kErrorCaption), MessageIcon::Exclamation);
             m_viewpointGrid.SetCellTextAt(m_viewpointGrid.GetColumnIndex(column), row, QString(), std::nullopt, false,
                                           false);
         }
@@ -536,7 +536,7 @@ void CUnitSetting::DeleteUnit() {
         return;
     }
     if (m_model.IsMakerUnit(current.row)) {
-        platform::ui::messageBox(this, fromUtf16(kMakerUnitMessage), fromUtf16(kErrorCaption),
+        platform::ui::messageBox(this, fromUtf16(kMakerUnitMessage), fromUtf16(unitscreen::kErrorCaption),
                                  MessageIcon::Exclamation);
         return;
     }
@@ -746,7 +746,7 @@ void CUnitSetting::UpdateUnits() {
             return;
         case UnitUpdateOutcome::NoFreeCode:
             progress(0, QString());
-            platform::ui::messageBox(this, fromUtf16(kNoFreeCode), fromUtf16(kErrorCaption), MessageIcon::Exclamation);
+            platform::ui::messageBox(this, fromUtf16(kNoFreeCode), fromUtf16(unitscreen::kErrorCaption), MessageIcon::Exclamation);
             return;
     }
     progress(kProgressDone);
@@ -850,7 +850,7 @@ void CUnitSetting::onCommand(int id, int code) {
         case kSaveButton:
             SaveUnits();
             break;
-        case kCancelButton:
+        case unitscreen::kCancelButton:
             Discard();
             break;
         case kResetButton:

@@ -31,8 +31,8 @@ using namespace unitlist;
 
 namespace {
 
-constexpr int kButtonIds[] = {kBrowseButton, kCheckButton, kExecuteButton, kCancelButton};
-constexpr int kBackgroundBrush = 17;
+constexpr int kButtonIds[] = {kBrowseButton, kCheckButton, kExecuteButton, unitlist::kCancelButton};
+constexpr int kUnitSettingRedWrtBackgroundBrush = 17;
 
 std::vector<int> classTerms(bool twoTerms) {
     return twoTerms ? std::vector<int>{kTwoTermFirst, kTwoTermFirst + 1} : std::vector<int>{1, 2, 3};
@@ -59,7 +59,7 @@ int SubjectCodeFromName(const classcontext::CClassContext& context, const QStrin
 }
 
 std::set<int> EligibleImportSubjects(const classcontext::CClassContext& context, const QStringList& sheetNames) {
-    const bool twoTerms = context.screen().classSetting.termDivision == kTwoTerms;
+    const bool twoTerms = context.screen().classSetting.termDivision == unitlist::kTwoTerms;
     std::set<int> eligible;
     for (const SubjectBox& box : kSubjectBoxes) {
         const QString name = QString::fromUtf16(box.name);
@@ -82,10 +82,10 @@ std::set<int> EligibleImportSubjects(const classcontext::CClassContext& context,
 }
 
 CUnitSettingRedWrt::CUnitSettingRedWrt(classcontext::CClassContext& context, QWidget* parent)
-    : Dialog(kTemplate, parent), m_context(context) {}
+    : Dialog(unitlist::kTemplate, parent), m_context(context) {}
 
 bool CUnitSettingRedWrt::twoTerms() const {
-    return m_context.screen().classSetting.termDivision == kTwoTerms;
+    return m_context.screen().classSetting.termDivision == unitlist::kTwoTerms;
 }
 
 bool CUnitSettingRedWrt::boxChecked(int id) const {
@@ -104,10 +104,10 @@ bool CUnitSettingRedWrt::onInitDialog() {
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i].SubclassDlgItem(kButtonIds[i], this);
     }
-    app::FillWithFrameBrush(*this, kBackgroundBrush);
+    app::FillWithFrameBrush(*this, kUnitSettingRedWrtBackgroundBrush);
     if (auto* note = itemAs<QLabel>(kNote)) {
         QPalette palette = note->palette();
-        palette.setColor(QPalette::WindowText, kNoteColour);
+        palette.setColor(QPalette::WindowText, unitlist::kNoteColour);
         note->setPalette(palette);
     }
     for (const SubjectBox& box : kSubjectBoxes) {
@@ -204,7 +204,7 @@ void CUnitSettingRedWrt::OnBrowse() {
         return;
     }
     if (path->isEmpty()) {
-        platform::ui::messageBox(this, QString::fromUtf16(kBrowseFailed), QString::fromUtf16(kErrorCaption));
+        platform::ui::messageBox(this, QString::fromUtf16(kBrowseFailed), QString::fromUtf16(unitlist::kErrorCaption));
         return;
     }
     setItemText(kPathEdit, *path);
@@ -213,7 +213,7 @@ void CUnitSettingRedWrt::OnBrowse() {
 void CUnitSettingRedWrt::OnCheckFile() {
     const QString path = itemText(kPathEdit);
     if (!app::FileExists(path)) {
-        platform::ui::messageBox(this, QString::fromUtf16(kNoFile), QString::fromUtf16(kErrorCaption));
+        platform::ui::messageBox(this, QString::fromUtf16(kNoFile), QString::fromUtf16(unitlist::kErrorCaption));
         return;
     }
     QStringList sheetNames;
@@ -241,7 +241,7 @@ void CUnitSettingRedWrt::OnExecute() {
         exportUnitList();
         return;
     }
-    if (platform::ui::messageBox(this, QString::fromUtf16(kImportQuestion), QString::fromUtf16(kImportCaption),
+    if (platform::ui::messageBox(this, QString::fromUtf16(kImportQuestion), QString::fromUtf16(unitlist::kImportCaption),
                                  platform::ui::MessageIcon::None,
                                  platform::ui::MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
@@ -287,17 +287,17 @@ void CUnitSettingRedWrt::OnExecute() {
                 return kept;
             };
             if (!builder.SelectSheet(SubjectNameOf(m_context, subject))) {
-                platform::ui::messageBox(this, QString::fromUtf16(kNoFile), QString::fromUtf16(kErrorCaption));
+                platform::ui::messageBox(this, QString::fromUtf16(kNoFile), QString::fromUtf16(unitlist::kErrorCaption));
                 return;
             }
             auto read = ReadUnitListSheet(cells, input);
             if (const CellError* error = std::get_if<CellError>(&read)) {
-                platform::ui::messageBox(this, CellErrorMessage(cells, *error), QString::fromUtf16(kErrorCaption));
+                platform::ui::messageBox(this, CellErrorMessage(cells, *error), QString::fromUtf16(unitlist::kErrorCaption));
                 return;
             }
             if (std::holds_alternative<UnitLimitReached>(read)) {
                 platform::ui::messageBox(this, QString::fromUtf16(kUnitLimitMessage),
-                                         QString::fromUtf16(kErrorCaption));
+                                         QString::fromUtf16(unitlist::kErrorCaption));
                 return;
             }
             imports.push_back(std::move(std::get<SubjectImport>(read)));
@@ -307,7 +307,7 @@ void CUnitSettingRedWrt::OnExecute() {
     switch (WriteImportedUnitSettings(service, imports, ChosenTerms(), halves)) {
         case ImportWrite::NotOpened:
             platform::ui::messageBox(this, QString::fromUtf16(store::kFileOpenFailedMessage),
-                                     QString::fromUtf16(kErrorCaption));
+                                     QString::fromUtf16(unitlist::kErrorCaption));
             return;
         case ImportWrite::NotSaved:
             return;
@@ -329,7 +329,7 @@ void CUnitSettingRedWrt::exportUnitList() {
     }
     const QString folder = itemText(kPathEdit);
     const auto refuse = [this](const char16_t* message) {
-        platform::ui::messageBox(this, QString::fromUtf16(message), QString::fromUtf16(kErrorCaption),
+        platform::ui::messageBox(this, QString::fromUtf16(message), QString::fromUtf16(unitlist::kErrorCaption),
                                  platform::ui::MessageIcon::Exclamation);
     };
     switch (CheckExportFolder(folder)) {
@@ -397,7 +397,7 @@ void CUnitSettingRedWrt::onCommand(int id, int code) {
         case kExecuteButton:
             OnExecute();
             return;
-        case kCancelButton:
+        case unitlist::kCancelButton:
             endDialog(platform::ui::IDCANCEL);
             return;
         case kPathEdit:

@@ -29,20 +29,20 @@ using platform::ui::MessageIcon;
 
 namespace {
 
-constexpr int kSolidPen = 0;
+constexpr int kViewPointSolidPen = 0;
 // The band and the frame around the grid, in pixels of the screen.
 const QRect kBand(14, 72, 890, 28);
 constexpr int kFrameLeft = 14, kFrameTop = 72, kFrameRight = 933, kFrameBottom = 520, kBandRight = 905,
               kBandBottom = 100;
 constexpr int kSeparators[] = {80, 130};
 
-QString fromUtf16(const char16_t* text) {
+QString viewPointText(const char16_t* text) {
     return QString::fromUtf16(text);
 }
 
 }  // namespace
 
-CViewPoint::CViewPoint(QWidget* parent) : Dialog(kTemplate, parent) {
+CViewPoint::CViewPoint(QWidget* parent) : Dialog(viewpointscreen::kTemplate, parent) {
     if (app::CMainFrame* frame = app::GetMainFrame()) {
         m_model = OpinionSentenceModel(&frame->ClassContext());
     }
@@ -50,7 +50,7 @@ CViewPoint::CViewPoint(QWidget* parent) : Dialog(kTemplate, parent) {
 
 bool CViewPoint::onInitDialog() {
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
-        m_buttons[i].SubclassDlgItem(kSkinnedButtons[i], this);
+        m_buttons[i].SubclassDlgItem(viewpointscreen::kSkinnedButtons[i], this);
     }
     std::vector<app::ControlFont> fonts;
     for (const int id : kFontOne) {
@@ -60,14 +60,14 @@ bool CViewPoint::onInitDialog() {
         fonts.push_back({id, 0});
     }
     app::ApplyControlFonts(*this, fonts);
-    app::FillWithFrameBrush(*this, kBackgroundBrush);
+    app::FillWithFrameBrush(*this, viewpointscreen::kBackgroundBrush);
     if (m_grid.Create(kGridId, this)) {
         if (app::CMainFrame* frame = app::GetMainFrame()) {
             m_grid.setStatusBar(frame->GetStatusBar());
         }
-        m_grid.Setup(kRowHeight, controls::kGridBanded | controls::kGridMultiSelect);
+        m_grid.Setup(viewpointscreen::kRowHeight, controls::kGridBanded | controls::kGridMultiSelect);
         m_grid.setScrollingDisabled(false, true);
-        m_grid.DefineColumn(kViewpointColumn, 0, kViewpointWidth, controls::GridCellType::Text, kViewpointFlags);
+        m_grid.DefineColumn(viewpointscreen::kViewpointColumn, 0, viewpointscreen::kViewpointWidth, controls::GridCellType::Text, kViewpointFlags);
         m_grid.DefineColumn(kGradeColumn, 1, kGradeWidth, controls::GridCellType::Text, kGradeFlags);
         m_grid.DefineColumn(kSentenceColumn, 2, kSentenceWidth, controls::GridCellType::Text, kSentenceFlags);
         m_grid.LimitColumnTo52Chars(kSentenceColumn);
@@ -111,7 +111,7 @@ int CViewPoint::comboIndex(int id) const {
 }
 
 void CViewPoint::fillSelectors() {
-    if (auto* subjects = itemAs<QComboBox>(kSubjectCombo)) {
+    if (auto* subjects = itemAs<QComboBox>(viewpointscreen::kSubjectCombo)) {
         const QSignalBlocker quiet(subjects);
         subjects->clear();
         for (const OpinionSubject& s : m_model.subjects) {
@@ -172,10 +172,10 @@ void CViewPoint::refresh() {
     if (termEnd) {
         const int entry = m_model.TermEntryOfPosition(m_model.GetTermPosition());
         // A term without an entry or a test has no master sentences to go back to.
-        enableItem(kResetButton,
+        enableItem(viewpointscreen::kResetButton,
                    s && entry >= 0 && entry < static_cast<int>(s->terms.size()) && !s->terms[entry].testCode.isEmpty());
     } else {
-        enableItem(kResetButton, hasUnits && !s->units[m_model.selectedUnit].noMaster);
+        enableItem(viewpointscreen::kResetButton, hasUnits && !s->units[m_model.selectedUnit].noMaster);
     }
     updateArrows();
     const std::vector<OpinionSentence>* shown = m_model.Shown();
@@ -193,10 +193,10 @@ void CViewPoint::fillGrid(const std::vector<OpinionSentence>& sentences) {
     m_grid.DeleteAllRows();
     for (const OpinionSentence& sentence : sentences) {
         const int row = m_grid.GetRowCount();
-        m_grid.AddCell(kViewpointColumn, controls::kAppendPosition, kRowHeight,
+        m_grid.AddCell(viewpointscreen::kViewpointColumn, controls::kAppendPosition, viewpointscreen::kRowHeight,
                        m_model.ViewpointNameOf(sentence.viewpointCode), std::nullopt);
-        m_grid.AddCell(kGradeColumn, controls::kAppendPosition, kRowHeight, sentence.letter, std::nullopt);
-        m_grid.AddCell(kSentenceColumn, controls::kAppendPosition, kRowHeight, sentence.text, std::nullopt);
+        m_grid.AddCell(kGradeColumn, controls::kAppendPosition, viewpointscreen::kRowHeight, sentence.letter, std::nullopt);
+        m_grid.AddCell(kSentenceColumn, controls::kAppendPosition, viewpointscreen::kRowHeight, sentence.text, std::nullopt);
         const platform::paint::ColorRef colour = classdata::EvaluationMarkColour(sentence.letter);
         if (colour != controls::kKeepColor) {
             m_grid.SetCellColors(1, row, controls::kKeepColor, colour);
@@ -204,10 +204,10 @@ void CViewPoint::fillGrid(const std::vector<OpinionSentence>& sentences) {
     }
     const bool mine = editable();
     m_grid.SetColumnFlags(kSentenceColumn, controls::kCellLocked, mine ? controls::kFlagsClear : controls::kFlagsAdd);
-    enableItem(kSaveButton, mine);
-    enableItem(kCancelButton, mine);
+    enableItem(viewpointscreen::kSaveButton, mine);
+    enableItem(viewpointscreen::kCancelButton, mine);
     if (!mine) {
-        enableItem(kResetButton, false);
+        enableItem(viewpointscreen::kResetButton, false);
     }
     m_grid.RecalcExtent();
     m_grid.clearChangedCells();
@@ -252,8 +252,9 @@ bool CViewPoint::applyGridAndSave(bool force) {
 
 bool CViewPoint::leaveCheck() {
     if (Changed()) {
-        switch (platform::ui::messageBox(this, fromUtf16(screen::kEditedQuestion), fromUtf16(screen::kSaveCaption),
-                                         MessageIcon::Question, MessageButtons::YesNoCancel)) {
+        switch (platform::ui::messageBox(this, viewPointText(screen::kEditedQuestion),
+                                         viewPointText(screen::kSaveCaption), MessageIcon::Question,
+                                         MessageButtons::YesNoCancel)) {
             case platform::ui::IDYES:
                 applyGridAndSave(true);
                 break;
@@ -264,7 +265,7 @@ bool CViewPoint::leaveCheck() {
         }
     }
     if (classcontext::CClassContext* ctx = m_model.context()) {
-        const int subject = comboIndex(kSubjectCombo);
+        const int subject = comboIndex(viewpointscreen::kSubjectCombo);
         if (subject >= 0 && subject < static_cast<int>(m_model.subjects.size())) {
             ctx->SelectSubject(m_model.subjects[subject].subjectCode);
         }
@@ -278,7 +279,7 @@ void CViewPoint::SelectSubject(int position) {
         return;
     }
     if (!leaveCheck()) {
-        setCombo(kSubjectCombo, m_model.selectedSubject);
+        setCombo(viewpointscreen::kSubjectCombo, m_model.selectedSubject);
         return;
     }
     m_model.SelectSubject(position);
@@ -327,18 +328,18 @@ void CViewPoint::Reset() {
     if (m_model.kind == kTermEndSentences) {
         const int position = m_model.GetTermPosition();
         const auto& terms = ctx->screen().termSelection;
-        question = s->name + fromUtf16(kTermSeparator) +
+        question = s->name + viewPointText(kTermSeparator) +
                    (position < static_cast<int>(terms.size()) ? terms[position].termName : QString()) +
-                   fromUtf16(kResetQuestion);
+                   viewPointText(viewpointscreen::kResetQuestion);
     } else {
-        question = (s->units.empty() ? fromUtf16(kNoUnitName) : s->units[m_model.selectedUnit].unitName) +
-                   fromUtf16(kResetQuestion);
+        question = (s->units.empty() ? viewPointText(kNoUnitName) : s->units[m_model.selectedUnit].unitName) +
+                   viewPointText(viewpointscreen::kResetQuestion);
     }
-    if (platform::ui::messageBox(this, question, fromUtf16(kResetCaption), MessageIcon::Question,
+    if (platform::ui::messageBox(this, question, viewPointText(viewpointscreen::kResetCaption), MessageIcon::Question,
                                  MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
-    frame->RunSaveAnimation(fromUtf16(kLoadingText));
+    frame->RunSaveAnimation(viewPointText(kLoadingText));
     std::vector<OpinionSentence> initial;
     try {
         if (m_model.kind == kTermEndSentences) {
@@ -363,7 +364,7 @@ bool CViewPoint::Save() {
 
 void CViewPoint::Discard() {
     if (Changed() &&
-        platform::ui::messageBox(this, fromUtf16(screen::kDiscardQuestion), fromUtf16(screen::kCancelCaption),
+        platform::ui::messageBox(this, viewPointText(screen::kDiscardQuestion), viewPointText(screen::kCancelCaption),
                                  MessageIcon::Question, MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
@@ -374,17 +375,17 @@ void CViewPoint::logout() {
     // Nothing is left to ask about when the logout asks this screen.
     m_model.subjects.clear();
     m_grid.DeleteAllRows();
-    classdata::LogoutAfterMessage(fromUtf16(kMasterUnreadable));
+    classdata::LogoutAfterMessage(viewPointText(kMasterUnreadable));
 }
 
 void CViewPoint::onCommand(int id, int code) {
     switch (id) {
-        case kSubjectCombo:
+        case viewpointscreen::kSubjectCombo:
         case kUnitCombo:
         case kTermCombo:
             if (code == platform::ui::CBN_SELCHANGE) {
                 const int index = comboIndex(id);
-                id == kSubjectCombo ? SelectSubject(index) : id == kUnitCombo ? SelectUnit(index) : SelectTerm(index);
+                id == viewpointscreen::kSubjectCombo ? SelectSubject(index) : id == kUnitCombo ? SelectUnit(index) : SelectTerm(index);
             }
             break;
         case kUnitKind:
@@ -400,13 +401,13 @@ void CViewPoint::onCommand(int id, int code) {
                 SelectUnit(next);
             }
             break;
-        case kResetButton:
+        case viewpointscreen::kResetButton:
             Reset();
             break;
-        case kSaveButton:
+        case viewpointscreen::kSaveButton:
             Save();
             break;
-        case kCancelButton:
+        case viewpointscreen::kCancelButton:
             Discard();
             break;
         default:
@@ -442,7 +443,7 @@ void CViewPoint::paintEvent(QPaintEvent* event) {
     Dialog::paintEvent(event);
     platform::paint::PaintContext pc(*this, event);
     pc.FillSolidRect(kBand, kBandColour);
-    pc.OpenPen(kSolidPen, kBlack, 2, kSolidPen);
+    pc.OpenPen(kViewPointSolidPen, viewpointscreen::kBlack, 2, kViewPointSolidPen);
     pc.MoveTo(kFrameLeft, kFrameTop);
     pc.LineTo(kBandRight, kFrameTop);
     pc.MoveTo(kFrameLeft, kFrameTop);
@@ -456,7 +457,7 @@ void CViewPoint::paintEvent(QPaintEvent* event) {
     pc.MoveTo(kBandRight, kFrameTop);
     pc.LineTo(kBandRight, kBandBottom);
     pc.ClosePen();
-    pc.OpenPen(kSolidPen, kBlack, 1, kSolidPen);
+    pc.OpenPen(kViewPointSolidPen, viewpointscreen::kBlack, 1, kViewPointSolidPen);
     for (const int x : kSeparators) {
         pc.MoveTo(x, kFrameTop);
         pc.LineTo(x, kBandBottom);

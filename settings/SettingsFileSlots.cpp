@@ -36,7 +36,7 @@ constexpr std::array<const char16_t*, 6> kSlotNames = {u"年刊",     u"一学�
                                                        u"三学期刊", u"上刊",     u"下刊"};
 
 constexpr int kUnitCodeLength = 12;
-constexpr int kTwoTerms = 2;
+constexpr int kSettingsFileSlotsTwoTerms = 2;
 constexpr int kLastSelfMadeSerial = 999;
 
 bool tellInvalid(const QString& path) {
@@ -190,8 +190,9 @@ bool classHasEquivalent(const std::vector<ClassUnit>& classUnits, const std::map
         if (c.subject != subject || !c.selfMade || c.name != unit[classxml::kUnitNameAt]) {
             return false;
         }
-        const bool sameTerm = termDivision == kTwoTerms ? c.twoTerm == unit[classxml::kUnitTwoTermAt].toInt()
-                                                        : c.threeTerm == unit[classxml::kUnitThreeTermAt].toInt();
+        const bool sameTerm = termDivision == kSettingsFileSlotsTwoTerms
+                                  ? c.twoTerm == unit[classxml::kUnitTwoTermAt].toInt()
+                                  : c.threeTerm == unit[classxml::kUnitThreeTermAt].toInt();
         const auto own = classViewpoints.find(c.code);
         return sameTerm && (own == classViewpoints.end() ? Viewpoints{} : own->second) == shapes;
     });

@@ -29,7 +29,7 @@ using platform::ui::MessageIcon;
 
 namespace {
 
-constexpr int kProgressDone = 100;
+constexpr int kTestSettingsPageImportProgressDone = 100;
 
 void tellError(QWidget* owner, const char16_t* text) {
     platform::ui::messageBox(owner, QString::fromUtf16(text), QString::fromUtf16(kErrorCaption), MessageIcon::Stop);
@@ -81,7 +81,7 @@ void CChgCfgExamScreen::OnImportSettings() {
     // The page goes when the settings page is entered again; what follows must not reach it then.
     const QPointer<CChgCfgExamScreen> page(this);
     const auto finish = [&] {
-        frame->ShowProgress(kProgressDone, QString::fromUtf16(kSavingProgress));
+        frame->ShowProgress(kTestSettingsPageImportProgressDone, QString::fromUtf16(kSavingProgress));
         frame->ShowProgress(0, {});
         if (page) {
             m_importButton.SetCheck(false);

@@ -20,7 +20,7 @@ const QString* const kReplacedUnitTables[] = {
     &kUnitSentenceTable,      &kUnitScoreTable,          &kUnitAbsenceTable,       &kUnitAttitudeTable,
     &kUnitAttitudeTotalTable, &kPupilUnitSentence1Table, &kPupilUnitSentence2Table};
 
-int termOf(const classcontext::_stClassUnit& unit, bool twoTerms) {
+int writtenTermOf(const classcontext::_stClassUnit& unit, bool twoTerms) {
     return twoTerms ? unit.twoTermPeriod : unit.threeTermPeriod;
 }
 
@@ -86,7 +86,7 @@ ImportWrite WriteImportedUnitSettings(CDbUnitSetting& service, const std::vector
             classcontext::CUnitList::Units units;
             context->units().GetAllUnitsOfPeriod(units, subject, term);
             for (const classcontext::_stClassUnit* unit : units) {
-                if (unit->selfMade && termOf(*unit, twoTerms) == term) {
+                if (unit->selfMade && writtenTermOf(*unit, twoTerms) == term) {
                     replaced << unit->unitCode;
                 }
             }

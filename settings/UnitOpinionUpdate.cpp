@@ -22,7 +22,7 @@ using store::XmlTableCursor;
 
 namespace {
 
-constexpr int kTwoTerms = 2;
+constexpr int kUnitOpinionUpdateTwoTerms = 2;
 constexpr int kSentenceCodeLength = 10;
 
 // Children of a term-end sentence of the master, by position.
@@ -102,7 +102,7 @@ void updateUnitSentences(XmlTableCursor& cls, const classcontext::CClassContext&
 void updateTermEndSentences(XmlTableCursor& cls, const classcontext::CClassContext& context, int subjectCode) {
     const classcontext::_stClassSetting& setting = context.screen().classSetting;
     const std::vector<int> terms =
-        setting.termDivision == kTwoTerms ? std::vector<int>{1, 2, 4, 5} : std::vector<int>{1, 2, 3};
+        setting.termDivision == kUnitOpinionUpdateTwoTerms ? std::vector<int>{1, 2, 4, 5} : std::vector<int>{1, 2, 3};
     const QString table = setting.evaluationLevels == kFiveLevels ? kTermEndSentenceMaster5 : kTermEndSentenceMaster3;
     XmlTableCursor master;
     bool masterOpen = false;
@@ -201,7 +201,7 @@ TermSentenceSlots SentenceSlotsOfTerm(int termCode, int termDivision) {
         case 4:
             return {4, 1};
         case 2:
-            return {termDivision == kTwoTerms ? 5 : 4, 2};
+            return {termDivision == kUnitOpinionUpdateTwoTerms ? 5 : 4, 2};
         default:
             return {5, 3};
     }

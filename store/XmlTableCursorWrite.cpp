@@ -14,7 +14,7 @@ using platform::xml::Node;
 
 namespace {
 
-void tell(const char16_t* message) {
+void tellCopyFailure(const char16_t* message) {
     platform::notices::tell(QString::fromUtf16(message));
 }
 
@@ -225,15 +225,15 @@ void XmlTableCursor::SortByKeys(const std::vector<SortKey>& keys) {
 
 bool XmlTableCursor::CopyTable(XmlTableCursor& source, const QString& table, const QString& condition) {
     if (!source.m_open) {
-        tell(kCopySourceNotOpenMessage);
+        tellCopyFailure(kCopySourceNotOpenMessage);
         return false;
     }
     if (!m_open) {
-        tell(kCopyTargetNotOpenMessage);
+        tellCopyFailure(kCopyTargetNotOpenMessage);
         return false;
     }
     if (!source.Select(table, condition, true)) {
-        tell(kCopySourceUnreadableMessage);
+        tellCopyFailure(kCopySourceUnreadableMessage);
         return false;
     }
     for (const Node& row : source.m_rows) {
@@ -246,7 +246,7 @@ bool XmlTableCursor::CopyTable(XmlTableCursor& source, const QString& table, con
         AddRow();
     }
     if (!InsertRows({}, {}, table)) {
-        tell(kCopyFailedMessage);
+        tellCopyFailure(kCopyFailedMessage);
         return false;
     }
     return true;

@@ -13,19 +13,19 @@ using namespace update;
 
 namespace {
 
-constexpr int kTextFont = 0;
-constexpr int kLabelFont = 1;
-constexpr app::ControlFont kFonts[] = {{kCurrentGroup, kLabelFont},
-                                       {kNewGroupCert, kLabelFont},
-                                       {kConfirmButton, kLabelFont},
-                                       {kCertCancelButton, kLabelFont},
-                                       {kCurrentDateCaption, kTextFont},
-                                       {kCurrentDate, kTextFont},
-                                       {kCurrentUpdateCaption, kTextFont},
-                                       {kCurrentUpdate, kTextFont},
-                                       {kNewDateCaption, kTextFont},
-                                       {kNewDate, kTextFont},
-                                       {kQuestion, kTextFont}};
+constexpr int kUpdateDBCertTextFont = 0;
+constexpr int kUpdateDBCertLabelFont = 1;
+constexpr app::ControlFont kUpdateDBCertFonts[] = {{kCurrentGroup, kUpdateDBCertLabelFont},
+                                       {kNewGroupCert, kUpdateDBCertLabelFont},
+                                       {kConfirmButton, kUpdateDBCertLabelFont},
+                                       {kCertCancelButton, kUpdateDBCertLabelFont},
+                                       {kCurrentDateCaption, kUpdateDBCertTextFont},
+                                       {kCurrentDate, kUpdateDBCertTextFont},
+                                       {kCurrentUpdateCaption, kUpdateDBCertTextFont},
+                                       {kCurrentUpdate, kUpdateDBCertTextFont},
+                                       {kNewDateCaption, kUpdateDBCertTextFont},
+                                       {kNewDate, kUpdateDBCertTextFont},
+                                       {kQuestion, kUpdateDBCertTextFont}};
 
 }  // namespace
 
@@ -52,7 +52,7 @@ bool CUpdateDBCert::onInitDialog() {
     if (!m_newArchive) {
         return true;
     }
-    app::ApplyControlFonts(*this, kFonts);
+    app::ApplyControlFonts(*this, kUpdateDBCertFonts);
     m_newDate.SubclassDlgItem(kNewDate, this);
     m_currentDate.SubclassDlgItem(kCurrentDate, this);
     m_currentUpdate.SubclassDlgItem(kCurrentUpdate, this);

@@ -15,20 +15,23 @@ using namespace popup;
 namespace {
 
 constexpr int kVersionFont = 4;
-constexpr int kTextFont = 0;
+constexpr int kVersionPopupTextFont = 0;
 constexpr int kNoticeFont = 7;
 constexpr int kLinkFont = 10;
 
-constexpr app::ControlFont kFonts[] = {{kVersion, kVersionFont},      {kLastUpdate, kTextFont},
-                                       {kLocationCaption, kTextFont}, {kLocation, kTextFont},
-                                       {kNotice, kNoticeFont},        {kSupportLink, kLinkFont}};
+constexpr app::ControlFont kVersionPopupFonts[] = {{kVersion, kVersionFont},
+                                       {kLastUpdate, kVersionPopupTextFont},
+                                       {kLocationCaption, kVersionPopupTextFont},
+                                       {kLocation, kVersionPopupTextFont},
+                                       {kNotice, kNoticeFont},
+                                       {kSupportLink, kLinkFont}};
 
 }  // namespace
 
-CVersionPopup::CVersionPopup(QWidget* parent) : Dialog(kDialog, parent) {}
+CVersionPopup::CVersionPopup(QWidget* parent) : Dialog(popup::kDialog, parent) {}
 
 bool CVersionPopup::onInitDialog() {
-    app::ApplyControlFonts(*this, kFonts);
+    app::ApplyControlFonts(*this, kVersionPopupFonts);
     m_version.SubclassDlgItem(kVersion, this);
     m_lastUpdate.SubclassDlgItem(kLastUpdate, this);
     m_locationCaption.SubclassDlgItem(kLocationCaption, this);

@@ -22,29 +22,30 @@ using platform::ui::MessageIcon;
 
 namespace {
 
-constexpr int kTextFont = 0;
+constexpr int kVersionUpdateTextFont = 0;
 constexpr int kButtonFont = 1;
-constexpr int kLinkFont = 10;
-constexpr app::ControlFont kFonts[] = {
-    {kOkButton, kButtonFont},  {kVersion, kTextFont},         {kDistribution, kTextFont},      {kNotice, kTextFont},
-    {kSupportLink, kLinkFont}, {kUpdaterButton, kButtonFont}, {kUpdateDataButton, kButtonFont}};
+constexpr int kVersionUpdateLinkFont = 10;
+constexpr app::ControlFont kVersionUpdateFonts[] = {
+    {dialog::kOkButton, kButtonFont},          {dialog::kVersion, kVersionUpdateTextFont},     {kDistribution, kVersionUpdateTextFont},
+    {dialog::kNotice, kVersionUpdateTextFont}, {dialog::kSupportLink, kVersionUpdateLinkFont}, {kUpdaterButton, kButtonFont},
+    {kUpdateDataButton, kButtonFont}};
 
 }  // namespace
 
-CVersionUpdate::CVersionUpdate(QWidget* parent) : Dialog(kDialog, parent) {}
+CVersionUpdate::CVersionUpdate(QWidget* parent) : Dialog(dialog::kDialog, parent) {}
 
 bool CVersionUpdate::onInitDialog() {
-    app::ApplyControlFonts(*this, kFonts);
-    m_version.SubclassDlgItem(kVersion, this);
+    app::ApplyControlFonts(*this, kVersionUpdateFonts);
+    m_version.SubclassDlgItem(dialog::kVersion, this);
     m_distribution.SubclassDlgItem(kDistribution, this);
-    m_notice.SubclassDlgItem(kNotice, this);
-    if (m_linkLabel.SubclassDlgItem(kSupportLink, this)) {
+    m_notice.SubclassDlgItem(dialog::kNotice, this);
+    if (m_linkLabel.SubclassDlgItem(dialog::kSupportLink, this)) {
         m_link.Attach(m_linkLabel);
     }
     for (controls::CExStatic* label : {&m_version, &m_distribution, &m_notice}) {
         label->SetNoFrame(true);
     }
-    m_okButton.SubclassDlgItem(kOkButton, this);
+    m_okButton.SubclassDlgItem(dialog::kOkButton, this);
     m_updaterButton.SubclassDlgItem(kUpdaterButton, this);
     m_updateDataButton.SubclassDlgItem(kUpdateDataButton, this);
     if (common::runMode().variant == common::Variant::SharedSystemFolder) {
@@ -55,7 +56,7 @@ bool CVersionUpdate::onInitDialog() {
     m_version.setText(QString::fromUtf16(kVersionFormat).arg(InstalledVersionNumber()));
     const std::optional<MasterVersionInfo> info = ReadVersionInfo();
     if (!info) {
-        platform::ui::messageBox(this, QString::fromUtf16(kReadFailedMessage), QString::fromUtf16(kErrorCaption),
+        platform::ui::messageBox(this, QString::fromUtf16(dialog::kReadFailedMessage), QString::fromUtf16(kErrorCaption),
                                  platform::ui::MessageIcon::Exclamation);
         endDialog(platform::ui::IDCANCEL);
         return true;
@@ -72,7 +73,7 @@ void CVersionUpdate::onCommand(int id, int code) {
         return;
     }
     switch (id) {
-        case kOkButton:
+        case dialog::kOkButton:
             endDialog(platform::ui::IDOK);
             break;
         case kUpdaterButton:

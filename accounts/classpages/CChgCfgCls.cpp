@@ -6,7 +6,7 @@
 #include "accounts/LoginScreenIds.h"
 #include "accounts/classpages/ClassSettingsPageIds.h"
 #include "app/CMainFrame.h"
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/PathChecks.h"
 #include "app/RestrictedControls.h"

@@ -9,7 +9,7 @@
 #include "app/CMainFrame.h"
 #include "app/CShellState.h"
 #include "app/CommonDialogs.h"
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/MainMenuDisabled.h"
 #include "app/PathChecks.h"
@@ -38,12 +38,14 @@ using platform::ui::MessageIcon;
 
 namespace {
 
-void tell(QWidget* owner, const QString& text, const char16_t* caption, MessageIcon icon = MessageIcon::None) {
+void tellFileSettings(QWidget* owner, const QString& text, const char16_t* caption,
+                      MessageIcon icon = MessageIcon::None) {
     platform::ui::messageBox(owner, text, QString::fromUtf16(caption), icon);
 }
 
-void tell(QWidget* owner, const char16_t* text, const char16_t* caption, MessageIcon icon = MessageIcon::None) {
-    tell(owner, QString::fromUtf16(text), caption, icon);
+void tellFileSettings(QWidget* owner, const char16_t* text, const char16_t* caption,
+                      MessageIcon icon = MessageIcon::None) {
+    tellFileSettings(owner, QString::fromUtf16(text), caption, icon);
 }
 
 // A path the edits cannot take (the user may have typed one).
@@ -51,13 +53,13 @@ bool tooLong(QWidget* owner, const QString& path) {
     if (path.size() <= kPathLength) {
         return false;
     }
-    tell(owner, app::kPathTooLongMessage, kErrorCaption, MessageIcon::Exclamation);
+    tellFileSettings(owner, app::kPathTooLongMessage, filepage::kErrorCaption, MessageIcon::Exclamation);
     return true;
 }
 
 }  // namespace
 
-CChgCfgFileCfg::CChgCfgFileCfg(QWidget* parent) : Dialog(kTemplate, parent) {}
+CChgCfgFileCfg::CChgCfgFileCfg(QWidget* parent) : Dialog(filepage::kTemplate, parent) {}
 
 classcontext::CClassContext& CChgCfgFileCfg::context() const {
     return app::GetMainFrame()->ClassContext();
@@ -73,7 +75,7 @@ bool CChgCfgFileCfg::onInitDialog() {
     for (const int id :
          {kDataFolderEdit, kAutoFolderEdit, kAutoRestoreEdit, kManualSaveEdit, kManualRestoreEdit, kDataFolderNote,
           kAutoNote, kAutoFolderNote, kAutoRestoreNote, kManualSaveNote, kManualRestoreNote}) {
-        fonts.push_back({id, kFieldFont});
+        fonts.push_back({id, filepage::kFieldFont});
     }
     for (const int id : {kDataGroup, kAutoGroup, kManualGroup}) {
         fonts.push_back({id, kGroupFont});
@@ -85,7 +87,7 @@ bool CChgCfgFileCfg::onInitDialog() {
          {kDataFolderLabel, kAutoFolderGroup, kAutoFolderLabel, kAutoRestoreGroup, kAutoRestoreLabel, kManualSaveGroup,
           kManualSaveLabel, kManualRestoreGroup, kManualRestoreLabel, kAutoOn, kAutoOff, kCopyDataFolder,
           kCopyAutoFolder, kAutoRestoreBrowse, kManualSaveBrowse, kManualRestoreBrowse}) {
-        fonts.push_back({id, kLabelFont});
+        fonts.push_back({id, filepage::kLabelFont});
     }
     app::ApplyControlFonts(*this, fonts);
     for (const auto& [button, id] : {std::pair{&m_copyDataFolder, kCopyDataFolder},
@@ -201,7 +203,7 @@ void CChgCfgFileCfg::SetAutoBackup(bool on) {
         // The class keeps what it had; the page shows it again.
         autoBackup = before;
         showAutoBackup(before);
-        tell(this, kAutoBackupNotChangedMessage, kErrorCaption);
+        tellFileSettings(this, kAutoBackupNotChangedMessage, filepage::kErrorCaption);
         return;
     }
     showAutoBackup(on);
@@ -249,9 +251,9 @@ void CChgCfgFileCfg::SaveManualBackup() {
     const bool written = QDir::isAbsolutePath(path) && app::IsValidFileName(name) &&
                          platform::fs::copyFileReplacing(context().archivePath(), path);
     if (written) {
-        tell(this, kWrittenMessage, kSuccessCaption);
+        tellFileSettings(this, kWrittenMessage, filepage::kSuccessCaption);
     } else {
-        tell(this, kBackupFailedMessage, kErrorCaption);
+        tellFileSettings(this, kBackupFailedMessage, filepage::kErrorCaption);
     }
 }
 
@@ -268,7 +270,7 @@ bool CChgCfgFileCfg::RestoreClassFromBackup(const QString& question, const QStri
         return false;
     }
     if (!app::FileExists(backupPath)) {
-        tell(this, kNoFileMessage, kErrorCaption);
+        tellFileSettings(this, kNoFileMessage, filepage::kErrorCaption);
         return false;
     }
     if (platform::ui::messageBox(this, question, QString::fromUtf16(kRestoreCaption), MessageIcon::Question,
@@ -285,10 +287,10 @@ bool CChgCfgFileCfg::RestoreClassFromBackup(const QString& question, const QStri
     switch (restore.result) {
         case BackupRestoreResult::NotThisClass:
         case BackupRestoreResult::NotCopied:
-            tell(this, kRestoreFailedMessage, kErrorCaption);
+            tellFileSettings(this, kRestoreFailedMessage, filepage::kErrorCaption);
             return false;
         case BackupRestoreResult::NotSpecialClass:
-            tell(this, kNotSpecialClassMessage, kErrorCaption);
+            tellFileSettings(this, kNotSpecialClassMessage, filepage::kErrorCaption);
             return false;
         case BackupRestoreResult::Done:
         case BackupRestoreResult::ClassListNotUpdated:
@@ -298,9 +300,9 @@ bool CChgCfgFileCfg::RestoreClassFromBackup(const QString& question, const QStri
         return false;
     }
     if (restore.result == BackupRestoreResult::ClassListNotUpdated) {
-        tell(this, kClassListNotUpdatedMessage, kErrorCaption);
+        tellFileSettings(this, kClassListNotUpdatedMessage, filepage::kErrorCaption);
     } else {
-        tell(this, kRestoredMessage, kSuccessCaption);
+        tellFileSettings(this, kRestoredMessage, filepage::kSuccessCaption);
     }
     return true;
 }

@@ -6,7 +6,7 @@ namespace platform::crypto {
 
 namespace {
 
-bool sodiumReady() {
+bool signingReady() {
     static const bool ready = sodium_init() >= 0;
     return ready;
 }
@@ -22,7 +22,7 @@ static_assert(kSecretKeyBytes == crypto_sign_SECRETKEYBYTES);
 static_assert(kSignatureBytes == crypto_sign_BYTES);
 
 std::optional<SigningKeys> makeSigningKeys() {
-    if (!sodiumReady()) {
+    if (!signingReady()) {
         return std::nullopt;
     }
     SigningKeys keys{QByteArray(kPublicKeyBytes, '\0'), QByteArray(kSecretKeyBytes, '\0')};
@@ -32,7 +32,7 @@ std::optional<SigningKeys> makeSigningKeys() {
 }
 
 std::optional<QByteArray> signDetached(const QByteArray& message, const QByteArray& secretKey) {
-    if (!sodiumReady() || secretKey.size() != kSecretKeyBytes) {
+    if (!signingReady() || secretKey.size() != kSecretKeyBytes) {
         return std::nullopt;
     }
     QByteArray signature(kSignatureBytes, '\0');
@@ -42,7 +42,7 @@ std::optional<QByteArray> signDetached(const QByteArray& message, const QByteArr
 }
 
 bool verifyDetached(const QByteArray& message, const QByteArray& signature, const QByteArray& publicKey) {
-    if (!sodiumReady() || signature.size() != kSignatureBytes || publicKey.size() != kPublicKeyBytes) {
+    if (!signingReady() || signature.size() != kSignatureBytes || publicKey.size() != kPublicKeyBytes) {
         return false;
     }
     return crypto_sign_verify_detached(bytesOf(signature), bytesOf(message),

@@ -24,7 +24,7 @@ public:
     }
 };
 
-Notices*& installed() {
+Notices*& installedNotices() {
     static Notices* current = nullptr;
     return current;
 }
@@ -33,11 +33,11 @@ Notices*& installed() {
 
 Notices& notices() {
     static UnseenNotices unseen;
-    return installed() ? *installed() : unseen;
+    return installedNotices() ? *installedNotices() : unseen;
 }
 
 void installNotices(Notices* n) {
-    installed() = n;
+    installedNotices() = n;
 }
 
 MessageIcon plainIcon(MessageButtons buttons, MessageIcon icon) {

@@ -9,7 +9,7 @@ public:
     void show(const ProgressStep&) override {}
 };
 
-Progress*& installed() {
+Progress*& installedProgress() {
     static Progress* current = nullptr;
     return current;
 }
@@ -18,11 +18,11 @@ Progress*& installed() {
 
 Progress& progress() {
     static UnfollowedProgress nobody;
-    return installed() ? *installed() : nobody;
+    return installedProgress() ? *installedProgress() : nobody;
 }
 
 void installProgress(Progress* p) {
-    installed() = p;
+    installedProgress() = p;
 }
 
 void reportProgress(const ProgressStep& step) {

@@ -4,34 +4,28 @@
 
 namespace platform::paint {
 
-namespace {
-
-int trunc(double v) {
-    return static_cast<int>(std::trunc(v));
-}
-
-}  // namespace
-
 RateBarShapes rateBarShapes(const RateBarSettings& s, int p) {
     RateBarShapes shapes;
     if (!s.enabled) {
         return shapes;
     }
     if (s.cell.right() != s.cell.left()) {
-        shapes.referenceX = trunc(s.originX) + trunc((50 * s.start + 50 * s.end) / 100);
+        shapes.referenceX = truncToPixel(s.originX) + truncToPixel((50 * s.start + 50 * s.end) / 100);
     }
     if (p > 0) {
-        shapes.bar = QRect(QPoint(trunc(s.originX) + trunc(s.start), trunc(s.originY) + trunc(s.barTop)),
-                           QPoint(trunc(s.originX) + trunc(((100 - p) * s.start + p * s.end) / 100),
-                                  trunc(s.originY) + trunc(s.barBottom)));
+        shapes.bar = QRect(
+            QPoint(truncToPixel(s.originX) + truncToPixel(s.start), truncToPixel(s.originY) + truncToPixel(s.barTop)),
+            QPoint(truncToPixel(s.originX) + truncToPixel(((100 - p) * s.start + p * s.end) / 100),
+                   truncToPixel(s.originY) + truncToPixel(s.barBottom)));
     }
     if (s.markerShown && s.markerAllowed) {
         // The half-width follows the start offset, not the bar's height.
         const double h = s.markerSize * s.start;
         const double xm = s.originX + (s.markerPercent * s.end + (100 - s.markerPercent) * s.start) / 100;
         const double ym = s.originY + s.markerTop;
-        shapes.marker = std::array<QPoint, 3>{QPoint(trunc(xm - h), trunc(ym)), QPoint(trunc(xm + h), trunc(ym)),
-                                              QPoint(trunc(xm), trunc(ym + 2 * h))};
+        shapes.marker = std::array<QPoint, 3>{QPoint(truncToPixel(xm - h), truncToPixel(ym)),
+                                              QPoint(truncToPixel(xm + h), truncToPixel(ym)),
+                                              QPoint(truncToPixel(xm), truncToPixel(ym + 2 * h))};
     }
     return shapes;
 }

@@ -9,12 +9,18 @@
 #include <QString>
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
 namespace platform::paint {
 
 class Font;
+
+// A chart coordinate in whole device pixels, cut towards zero.
+inline int truncToPixel(double v) {
+    return static_cast<int>(std::trunc(v));
+}
 
 // The records the charts of the reports draw from, in device pixels. Colours are COLORREF values, pen styles and
 // brush kinds those of the paint context.

@@ -6,14 +6,6 @@
 
 namespace platform::paint {
 
-namespace {
-
-int trunc(double v) {
-    return static_cast<int>(std::trunc(v));
-}
-
-}  // namespace
-
 void PaintContext::DrawRateBar(RateBarSettings& rateBar, int percent) {
     if (!rateBar.enabled) {
         return;
@@ -70,7 +62,7 @@ void PaintContext::DrawLineLegend(const LineLegendSettings& legend) {
     }
     OpenBrush(legend.boxBrush, legend.boxBrushColour);
     OpenPen(kFlatPen, legend.boxPenColour, legend.boxPenWidth, legend.boxPenStyle);
-    Rectangle(trunc(x), trunc(y), trunc(x + box.width()), trunc(y + box.height()));
+    Rectangle(truncToPixel(x), truncToPixel(y), truncToPixel(x + box.width()), truncToPixel(y + box.height()));
     CloseBrush();
     ClosePen();
     SetTextColor(0);
@@ -80,11 +72,11 @@ void PaintContext::DrawLineLegend(const LineLegendSettings& legend) {
     for (int i = 0; i < n && i < static_cast<int>(legend.pens.size()); ++i) {
         const PenSettings& pen = legend.pens[static_cast<size_t>(i)];
         OpenPen(kFlatPen, pen.colour, pen.width, pen.style);
-        MoveTo(trunc(sampleStart), trunc(centre));
-        LineTo(trunc(sampleEnd), trunc(centre));
+        MoveTo(truncToPixel(sampleStart), truncToPixel(centre));
+        LineTo(truncToPixel(sampleEnd), truncToPixel(centre));
         ClosePen();
-        DrawTextAt(legend.names[static_cast<size_t>(i)], trunc(sampleEnd + e), trunc(centre - highest / 2), legend.font,
-                   0);
+        DrawTextAt(legend.names[static_cast<size_t>(i)], truncToPixel(sampleEnd + e),
+                   truncToPixel(centre - highest / 2), legend.font, 0);
         centre += 1.5 * highest;
     }
 }
@@ -105,11 +97,11 @@ void PaintContext::DrawMarkerLegend(const MarkerLegendSettings& legend) {
         widestMarker = std::max(widestMarker, static_cast<double>(size.width()));
         highestMarker = std::max(highestMarker, static_cast<double>(size.height()));
     }
-    const int row = std::max(trunc(highestName), trunc(highestMarker));
+    const int row = std::max(truncToPixel(highestName), truncToPixel(highestMarker));
     const double e = legend.margin;
     const QSizeF box = markerLegendBox(widestName, row, widestMarker, n, e);
-    const int width = trunc(box.width());
-    const int height = trunc(box.height());
+    const int width = truncToPixel(box.width());
+    const int height = truncToPixel(box.height());
     double x = legend.x;
     double y = legend.y;
     if (legend.anchor != 0) {
@@ -118,7 +110,7 @@ void PaintContext::DrawMarkerLegend(const MarkerLegendSettings& legend) {
     }
     OpenBrush(legend.boxBrush, legend.boxBrushColour);
     OpenPen(kFlatPen, legend.boxPenColour, legend.boxPenWidth, legend.boxPenStyle);
-    Rectangle(trunc(x), trunc(y), trunc(x) + width, trunc(y) + height);
+    Rectangle(truncToPixel(x), truncToPixel(y), truncToPixel(x) + width, truncToPixel(y) + height);
     CloseBrush();
     ClosePen();
     const double markerX = x + e;
@@ -126,10 +118,11 @@ void PaintContext::DrawMarkerLegend(const MarkerLegendSettings& legend) {
     for (int i = 0; i < n && i < static_cast<int>(legend.markers.size()); ++i) {
         const SeriesStyle& marker = legend.markers[static_cast<size_t>(i)];
         SetTextColor(marker.colour);
-        DrawTextAt(marker.marker, trunc(markerX), trunc(centre - trunc(highestMarker) / 2), marker.markerFont, 0);
+        DrawTextAt(marker.marker, truncToPixel(markerX), truncToPixel(centre - truncToPixel(highestMarker) / 2),
+                   marker.markerFont, 0);
         SetTextColor(0);
-        DrawTextAt(legend.names[static_cast<size_t>(i)], trunc(markerX + trunc(widestMarker) + e),
-                   trunc(centre - trunc(highestName) / 2), legend.font, 0);
+        DrawTextAt(legend.names[static_cast<size_t>(i)], truncToPixel(markerX + truncToPixel(widestMarker) + e),
+                   truncToPixel(centre - truncToPixel(highestName) / 2), legend.font, 0);
         centre += 1.5 * row;
     }
 }

@@ -227,7 +227,7 @@ std::array<Border, kBorderSides> readBorder(const pugi::xml_node& node, const Pa
     return borders;
 }
 
-void keepElement(PassXml& pass, const pugi::xml_node& node) {
+void keepStylesElement(PassXml& pass, const pugi::xml_node& node) {
     pass.elements.push_back({QString::fromUtf8(localName(node.name())), nodeBytes(node)});
 }
 
@@ -376,7 +376,7 @@ bool readStyles(const QByteArray& bytes, Palette& palette, Workbook& workbook, s
         const char* name = localName(child.name());
         if (std::strcmp(name, "dxfs") == 0 || std::strcmp(name, "tableStyles") == 0 ||
             std::strcmp(name, "colors") == 0 || std::strcmp(name, "extLst") == 0) {
-            keepElement(workbook.stylesPass(), child);
+            keepStylesElement(workbook.stylesPass(), child);
         }
     }
     return true;

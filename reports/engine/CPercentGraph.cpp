@@ -16,10 +16,6 @@ constexpr int kMarkerSpacing = 3;
 constexpr double kScaleGap = 0.2;
 constexpr double kScaleOffset = 1.2;
 
-int trunc(double v) {
-    return static_cast<int>(std::trunc(v));
-}
-
 }  // namespace
 
 CPercentGraph::CPercentGraph(QStringList seriesNames, QStringList categories)
@@ -63,8 +59,8 @@ void CPercentGraph::Draw(PaintContext& pc, std::vector<std::vector<int>> seriesV
     pc.OpenBrush(BRUSH_SOLID, rgb(255, 255, 255));
     pc.OpenPen(kSquarePen, m_layout.axis.colour, m_layout.axis.width, m_layout.axis.style);
     for (const Segment& s : axes) {
-        pc.MoveTo(trunc(s.from.x()), trunc(s.from.y()));
-        pc.LineTo(trunc(s.to.x()), trunc(s.to.y()));
+        pc.MoveTo(truncToPixel(s.from.x()), truncToPixel(s.from.y()));
+        pc.LineTo(truncToPixel(s.to.x()), truncToPixel(s.to.y()));
     }
     pc.ClosePen();
     pc.CloseBrush();
@@ -73,14 +69,14 @@ void CPercentGraph::Draw(PaintContext& pc, std::vector<std::vector<int>> seriesV
     const QString fifty = QStringLiteral("50");
     const QRect w100 = pc.MeasureText(hundred, m_layout.font, 0, false);
     const QRect w50 = pc.MeasureText(fifty, m_layout.font, 0, false);
-    pc.DrawTextAt(hundred, trunc(l) - trunc(kScaleOffset * w100.width()), trunc(t) - w100.height() / 2, m_layout.font,
-                  0);
-    pc.DrawTextAt(fifty, trunc(l) - trunc(w50.width() + kScaleGap * w100.width()), trunc(m) - w50.height() / 2,
-                  m_layout.font, 0);
+    pc.DrawTextAt(hundred, truncToPixel(l) - truncToPixel(kScaleOffset * w100.width()),
+                  truncToPixel(t) - w100.height() / 2, m_layout.font, 0);
+    pc.DrawTextAt(fifty, truncToPixel(l) - truncToPixel(w50.width() + kScaleGap * w100.width()),
+                  truncToPixel(m) - w50.height() / 2, m_layout.font, 0);
     for (int i = 0; i < c; ++i) {
         const QRect size = pc.MeasureText(m_categories[i], m_layout.font, kMarkerSpacing, false);
-        pc.DrawTextAt(m_categories[i], trunc(slotCentres[static_cast<size_t>(i)] - size.width() / 2),
-                      trunc(b) + size.height() / 2, m_layout.font, kMarkerSpacing);
+        pc.DrawTextAt(m_categories[i], truncToPixel(slotCentres[static_cast<size_t>(i)] - size.width() / 2),
+                      truncToPixel(b) + size.height() / 2, m_layout.font, kMarkerSpacing);
     }
 
     const ColorRef keptText = pc.textColor();
@@ -92,11 +88,11 @@ void CPercentGraph::Draw(PaintContext& pc, std::vector<std::vector<int>> seriesV
             pc.OpenBrush(BRUSH_SOLID, style.colour);
             pc.OpenPen(kSquarePen, style.colour, style.lineWidth, style.lineStyle);
             const QRect size = pc.MeasureText(style.marker, style.markerFont, kMarkerSpacing, false);
-            pc.DrawTextAt(style.marker, trunc(points[j].x() - size.width() / 2.0),
-                          trunc(points[j].y() - size.height() / 2.0), style.markerFont, kMarkerSpacing);
+            pc.DrawTextAt(style.marker, truncToPixel(points[j].x() - size.width() / 2.0),
+                          truncToPixel(points[j].y() - size.height() / 2.0), style.markerFont, kMarkerSpacing);
             if (j > 0) {
-                pc.MoveTo(trunc(points[j - 1].x()), trunc(points[j - 1].y()));
-                pc.LineTo(trunc(points[j].x()), trunc(points[j].y()));
+                pc.MoveTo(truncToPixel(points[j - 1].x()), truncToPixel(points[j - 1].y()));
+                pc.LineTo(truncToPixel(points[j].x()), truncToPixel(points[j].y()));
             }
             pc.ClosePen();
             pc.CloseBrush();
@@ -140,8 +136,8 @@ void DrawPercentLegend(const PercentLegendSettings& legend) {
         highestValue = std::max(highestValue, static_cast<double>(value.height()));
     }
     const QRect separator = pc->MeasureText(legend.separator, legend.font, 0, false);
-    const int row = std::max(trunc(highestName), trunc(highestValue));
-    const double textWidth = trunc(widestName) + separator.width() + trunc(widestValue);
+    const int row = std::max(truncToPixel(highestName), truncToPixel(highestValue));
+    const double textWidth = truncToPixel(widestName) + separator.width() + truncToPixel(widestValue);
     const double e = legend.margin;
     const double boxHeight = row * (1.5 * n - 0.5) + 2 * e;
     double x = legend.x;
@@ -154,20 +150,22 @@ void DrawPercentLegend(const PercentLegendSettings& legend) {
     }
     pc->OpenBrush(legend.boxBrush, legend.boxBrushColour);
     pc->OpenPen(kFlatPen, legend.boxPenColour, legend.boxPenWidth, legend.boxPenStyle);
-    const int boxWidth = trunc(textWidth + 4 * e);
-    pc->Rectangle(trunc(x), trunc(y), trunc(x + boxWidth), trunc(y + trunc(boxHeight)));
+    const int boxWidth = truncToPixel(textWidth + 4 * e);
+    pc->Rectangle(truncToPixel(x), truncToPixel(y), truncToPixel(x + boxWidth),
+                  truncToPixel(y + truncToPixel(boxHeight)));
     pc->CloseBrush();
     pc->ClosePen();
     pc->SetTextColor(0);
     const double left = x + e;
     double centre = y + e + row / 2.0;
     for (int i = 0; i < n; ++i) {
-        pc->DrawTextAt(percentLegendName(legend.names[i]), trunc(left), trunc(centre - trunc(highestName) / 2),
-                       legend.font, 0);
-        pc->DrawTextAt(legend.separator, trunc(left + trunc(widestName) + e), trunc(centre - separator.height() / 2.0),
-                       legend.font, 0);
-        pc->DrawTextAt(percentLegendValue(legend, i), trunc(left + trunc(widestName) + separator.width() + 2 * e),
-                       trunc(centre - trunc(highestValue) / 2), legend.font, 0);
+        pc->DrawTextAt(percentLegendName(legend.names[i]), truncToPixel(left),
+                       truncToPixel(centre - truncToPixel(highestName) / 2), legend.font, 0);
+        pc->DrawTextAt(legend.separator, truncToPixel(left + truncToPixel(widestName) + e),
+                       truncToPixel(centre - separator.height() / 2.0), legend.font, 0);
+        pc->DrawTextAt(percentLegendValue(legend, i),
+                       truncToPixel(left + truncToPixel(widestName) + separator.width() + 2 * e),
+                       truncToPixel(centre - truncToPixel(highestValue) / 2), legend.font, 0);
         centre += 1.5 * row;
     }
 }

@@ -78,7 +78,7 @@ bool CPrintPreviewDlg::onInitDialog() {
     for (const auto& [trackId, track] :
          {std::pair{kPreviewZoomTrack, &m_previewTrack}, std::pair{kPrintZoomTrack, &m_printTrack}}) {
         auto* slider = new QSlider(Qt::Horizontal, this);
-        slider->setRange(kMinimumZoom, kMinimumZoom);
+        slider->setRange(preview::kMinimumZoom, preview::kMinimumZoom);
         if (replaceItem(trackId, slider)) {
             *track = slider;
             connect(slider, &QAbstractSlider::actionTriggered, this, [this, id = trackId](int) { onTrack(id); });
@@ -211,11 +211,11 @@ int CPrintPreviewDlg::SetReport(CReportBook* book, ReportOwner* notify, int left
 
     m_report->SetScrollBars(kVerticalBar, kHorizontalBar);
     if (m_printTrack) {
-        m_printTrack->setRange(kMinimumZoom, m_printZoomMax);
+        m_printTrack->setRange(preview::kMinimumZoom, m_printZoomMax);
         m_printTrack->setValue(m_printZoom);
     }
     if (m_previewTrack) {
-        m_previewTrack->setRange(kMinimumZoom, m_previewZoomMax);
+        m_previewTrack->setRange(preview::kMinimumZoom, m_previewZoomMax);
         m_previewTrack->setValue(m_previewZoom);
     }
     const std::pair<int, int> lengths[] = {{kPrintZoomEdit, digitsOf(m_printZoomLimit)},

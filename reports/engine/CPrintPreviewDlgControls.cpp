@@ -129,13 +129,13 @@ long CPrintPreviewDlg::onMessage(int message, const std::any& payload) {
 // ---- deferred application
 
 void CPrintPreviewDlg::onPreviewZoomTyped() {
-    m_previewZoom = std::clamp(readNumber(kPreviewZoomEdit), kMinimumZoom, m_previewZoomMax);
+    m_previewZoom = std::clamp(readNumber(kPreviewZoomEdit), preview::kMinimumZoom, m_previewZoomMax);
     restartTimer(kPreviewZoomTimer, previewZoomDelay());
     m_previewDelay = -1;
 }
 
 void CPrintPreviewDlg::onPrintZoomTyped() {
-    m_printZoom = std::clamp(readNumber(kPrintZoomEdit), kMinimumZoom, m_printZoomMax);
+    m_printZoom = std::clamp(readNumber(kPrintZoomEdit), preview::kMinimumZoom, m_printZoomMax);
     restartTimer(kPrintZoomTimer, printZoomDelay());
     m_printDelay = -1;
 }
@@ -291,7 +291,7 @@ void CPrintPreviewDlg::onPreviewModeChanged() {
     if (mode == kFreeZoom || mode < 0) {
         return;
     }
-    const int zoom = std::clamp(fitPreviewZoom(mode), kMinimumZoom, m_previewZoomMax);
+    const int zoom = std::clamp(fitPreviewZoom(mode), preview::kMinimumZoom, m_previewZoomMax);
     writeNumber(kPreviewZoomEdit, zoom, true);
 }
 
@@ -300,9 +300,9 @@ void CPrintPreviewDlg::onPrintModeChanged() {
         return;
     }
     if (m_report->LacksPageBreaks()) {
-        m_printZoomMax = std::clamp(m_report->CalcFitZoom(kFitPrinter, m_option), kMinimumZoom, m_printZoomLimit);
+        m_printZoomMax = std::clamp(m_report->CalcFitZoom(kFitPrinter, m_option), preview::kMinimumZoom, m_printZoomLimit);
         if (m_printTrack) {
-            m_printTrack->setRange(kMinimumZoom, m_printZoomMax);
+            m_printTrack->setRange(preview::kMinimumZoom, m_printZoomMax);
         }
     }
     int zoom = m_printZoom;
@@ -322,7 +322,7 @@ void CPrintPreviewDlg::onPrintModeChanged() {
         default:
             break;
     }
-    writeNumber(kPrintZoomEdit, std::clamp(zoom, kMinimumZoom, m_printZoomMax), true);
+    writeNumber(kPrintZoomEdit, std::clamp(zoom, preview::kMinimumZoom, m_printZoomMax), true);
 }
 
 void CPrintPreviewDlg::onTrack(int trackId) {
@@ -349,7 +349,7 @@ bool CPrintPreviewDlg::onSpin(int id, int delta) {
             const bool preview = id == kPreviewZoomSpin;
             const int current = preview ? m_previewZoom : m_printZoom;
             const int next = current + step;
-            if (next >= kMinimumZoom && next <= (preview ? m_previewZoomMax : m_printZoomMax)) {
+            if (next >= preview::kMinimumZoom && next <= (preview ? m_previewZoomMax : m_printZoomMax)) {
                 writeNumber(preview ? kPreviewZoomEdit : kPrintZoomEdit, next, true);
             }
             return true;

@@ -17,10 +17,6 @@ constexpr char16_t kWidestLabel[] = u"　(100)";
 constexpr char16_t kLegendTitle[] = u"レーダーチャート:";
 constexpr char16_t kPersonalEntry[] = u"個人評価";
 
-int trunc(double v) {
-    return static_cast<int>(std::trunc(v));
-}
-
 }  // namespace
 
 CRadarChart::CRadarChart(QStringList axisLabels, QStringList seriesNames)
@@ -50,8 +46,8 @@ void CRadarChart::SetValues(std::vector<int> referenceValues) {
 void CRadarChart::drawSegment(PaintContext& pc, const Segment& s) const {
     const double cx = m_layout.centreX;
     const double cy = m_layout.centreY;
-    pc.MoveTo(trunc(cx + s.from.x() + kPixelSlack), trunc(cy + s.from.y() + kPixelSlack));
-    pc.LineTo(trunc(cx + s.to.x() + kPixelSlack), trunc(cy + s.to.y() + kPixelSlack));
+    pc.MoveTo(truncToPixel(cx + s.from.x() + kPixelSlack), truncToPixel(cy + s.from.y() + kPixelSlack));
+    pc.LineTo(truncToPixel(cx + s.to.x() + kPixelSlack), truncToPixel(cy + s.to.y() + kPixelSlack));
 }
 
 QString CRadarChart::LabelText(int axis) const {
@@ -107,7 +103,7 @@ void CRadarChart::Draw(PaintContext& pc, std::vector<std::vector<int>> seriesVal
         const QRect size = pc.MeasureText(text, m_layout.labelFont, 0, false);
         const QPointF corner =
             radarLabelCorner(m_directions, m_layout.radius, i, QSizeF(size.width(), size.height()), halfWide);
-        pc.DrawTextAt(text, trunc(m_layout.centreX + corner.x()), trunc(m_layout.centreY + corner.y()),
+        pc.DrawTextAt(text, truncToPixel(m_layout.centreX + corner.x()), truncToPixel(m_layout.centreY + corner.y()),
                       m_layout.labelFont, 0);
     }
     pc.SetTextCharacterExtra(keptExtra);
@@ -122,7 +118,7 @@ void DrawRadarLegend(PaintContext& pc, const Font* font, const QString& seriesNa
     const QRect n = pc.MeasureText(seriesName, font, 0, false);
     const QRect p = pc.MeasureText(personal, font, 0, false);
     const double height = std::max({t.height(), n.height(), p.height()});
-    double width = trunc(t.width() + p.width() + 3 * gap + sampleLength);
+    double width = truncToPixel(t.width() + p.width() + 3 * gap + sampleLength);
     if (showSecond) {
         width += sampleLength + gap + n.width();
     }
@@ -134,20 +130,20 @@ void DrawRadarLegend(PaintContext& pc, const Font* font, const QString& seriesNa
     }
     const double centre = y + height / 2;
     pc.SetTextColor(0);
-    pc.DrawTextAt(title, trunc(x + gap), trunc(centre - t.height() / 2.0), font, 0);
+    pc.DrawTextAt(title, truncToPixel(x + gap), truncToPixel(centre - t.height() / 2.0), font, 0);
     const double x1 = x + 2 * gap + t.width();
     pc.OpenPen(kFlatPen, first.colour, first.width, first.style);
-    pc.MoveTo(trunc(x1), trunc(centre));
-    pc.LineTo(trunc(x1 + sampleLength), trunc(centre));
+    pc.MoveTo(truncToPixel(x1), truncToPixel(centre));
+    pc.LineTo(truncToPixel(x1 + sampleLength), truncToPixel(centre));
     pc.ClosePen();
-    pc.DrawTextAt(personal, trunc(x1 + sampleLength), trunc(centre - p.height() / 2.0), font, 0);
+    pc.DrawTextAt(personal, truncToPixel(x1 + sampleLength), truncToPixel(centre - p.height() / 2.0), font, 0);
     if (showSecond) {
         const double x2 = x1 + sampleLength + p.width() + gap;
         pc.OpenPen(kFlatPen, second.colour, second.width, second.style);
-        pc.MoveTo(trunc(x2), trunc(centre));
-        pc.LineTo(trunc(x2 + sampleLength), trunc(centre));
+        pc.MoveTo(truncToPixel(x2), truncToPixel(centre));
+        pc.LineTo(truncToPixel(x2 + sampleLength), truncToPixel(centre));
         pc.ClosePen();
-        pc.DrawTextAt(seriesName, trunc(x2 + sampleLength), trunc(centre - n.height() / 2.0), font, 0);
+        pc.DrawTextAt(seriesName, truncToPixel(x2 + sampleLength), truncToPixel(centre - n.height() / 2.0), font, 0);
     }
 }
 

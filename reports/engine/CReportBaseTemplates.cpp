@@ -31,7 +31,7 @@ constexpr int kTemplateGothic = 4;
 constexpr int kTemplateMincho = 2;
 constexpr int kTemplateBold = 1;
 
-void warn(const char16_t* text) {
+void warnTemplate(const char16_t* text) {
     platform::ui::appMessageBox(QString::fromUtf16(text), MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
@@ -134,26 +134,26 @@ bool CReportBase::ImportTemplateWorkbook(QWidget* parent, QString* chosenPath) {
         return false;
     }
     if (!QFileInfo(*path).isFile()) {
-        warn(kTemplateMissingMessage);
+        warnTemplate(kTemplateMissingMessage);
         return false;
     }
     const std::unique_ptr<TemplateWorkbookReader> reader = MakeTemplateReader();
     if (!reader || !reader->Open(*path)) {
-        warn(kTemplateUnreadableMessage);
+        warnTemplate(kTemplateUnreadableMessage);
         return false;
     }
     // The sheets go into a list of their own: the earlier templates stay until the import has succeeded.
     std::vector<TemplateSheet> imported;
     const int count = reader->SheetCount();
     if (count != kTemplateSheetsSmall && count != kTemplateSheetsLarge) {
-        warn(kTemplateSheetCountMessage);
+        warnTemplate(kTemplateSheetCountMessage);
         reader->Close();
         return false;
     }
     for (int index = 1; index <= count; ++index) {
         if (!reader->SelectSheet(index)) {
             reader->Close();
-            warn(kTemplateUnreadableMessage);
+            warnTemplate(kTemplateUnreadableMessage);
             return false;
         }
         const int rows = reader->RowEnd();
@@ -164,18 +164,18 @@ bool CReportBase::ImportTemplateWorkbook(QWidget* parent, QString* chosenPath) {
         }
         if (rows > kReportRows || columns > kReportColumns) {
             reader->Close();
-            warn(kTemplateTooLargeMessage);
+            warnTemplate(kTemplateTooLargeMessage);
             return false;
         }
         TemplateSheet sheet(static_cast<size_t>(rows), std::vector<ExcelCell>(static_cast<size_t>(columns)));
         if (!reader->ReadCells(sheet)) {
             reader->Close();
-            warn(kTemplateUnreadableMessage);
+            warnTemplate(kTemplateUnreadableMessage);
             return false;
         }
         if (const char16_t* problem = sheetProblem(sheet)) {
             reader->Close();
-            warn(problem);
+            warnTemplate(problem);
             return false;
         }
         imported.push_back(std::move(sheet));

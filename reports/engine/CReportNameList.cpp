@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::array<double, 3> kColumnWidths{9.525, 37.306, 21.43125};
 constexpr std::array<double, 4> kRowHeights{7.9375, 3.175, 26.4583, 5.38};
-constexpr int kLastColumn = 8;
+constexpr int kReportNameListLastColumn = 8;
 constexpr int kLastRow = 49;
 constexpr int kHeadingRow = 2;
 constexpr int kFirstPupilRow = 3;
@@ -19,22 +19,23 @@ constexpr int kLastRuledRow = 48;
 constexpr int kGroupRows = 5;
 constexpr double kNameOffsetMm = 1.0;
 
-constexpr int kCentred = kFormatCentre | kFormatMiddle;
+constexpr int kReportNameListCentred = kFormatCentre | kFormatMiddle;
 constexpr int kRightMiddle = kFormatRight | kFormatMiddle;
-constexpr int kWrappedCentred = kFormatWrap | kCentred;
+constexpr int kWrappedCentred = kFormatWrap | kReportNameListCentred;
 constexpr int kNameFormat = kFormatShrink | kFormatWrap | kFormatMiddle;
 constexpr ColorRef kTitleFill = 0x0000FF;
-constexpr ColorRef kWhite = 0xFFFFFF;
+constexpr ColorRef kReportNameListWhite = 0xFFFFFF;
 // The title floats at the page's top left, the class at its top right.
 constexpr int kTitleFloat = 9;
 constexpr int kClassFloat = 10;
 
-constexpr CellDescriptor kTitle{0, 0, u"児童名簿", kCentred, kTitleFill, kWhite, 2};
-constexpr CellDescriptor kNumberHeading{0, kHeadingRow, u"Ｎｏ，", kCentred, kNoFill, 0, 4};
-constexpr CellDescriptor kNameHeading{1, kHeadingRow, u"氏名", kCentred, kNoFill, 0, 3};
+constexpr CellDescriptor kReportNameListTitle{
+    0, 0, u"児童名簿", kReportNameListCentred, kTitleFill, kReportNameListWhite, 2};
+constexpr CellDescriptor kNumberHeading{0, kHeadingRow, u"Ｎｏ，", kReportNameListCentred, kNoFill, 0, 4};
+constexpr CellDescriptor kNameHeading{1, kHeadingRow, u"氏名", kReportNameListCentred, kNoFill, 0, 3};
 constexpr CellDescriptor kCodeHeading{2, kHeadingRow, u"生徒管理\r\nコード", kWrappedCentred, kNoFill, 0, 3};
 constexpr CellDescriptor kClassCell{7, 0, nullptr, kRightMiddle, kNoFill, 0, 2};
-constexpr CellDescriptor kNumberCell{0, 0, nullptr, kCentred, kNoFill, 0, 0};
+constexpr CellDescriptor kNumberCell{0, 0, nullptr, kReportNameListCentred, kNoFill, 0, 0};
 constexpr CellDescriptor kNameCell{1, 0, nullptr, kNameFormat, kNoFill, 0, 0};
 constexpr CellDescriptor kCodeCell{2, 0, nullptr, kNameFormat, kNoFill, 0, 5};
 constexpr char16_t kNumberHeadingText[] = u"No,";
@@ -44,7 +45,7 @@ struct SlotDefinition {
     int size;
     int style;
 };
-constexpr std::array<SlotDefinition, 6> kSlots{{{110, 2}, {110, 5}, {150, 5}, {120, 4}, {130, 2}, {110, 0x42}}};
+constexpr std::array<SlotDefinition, 6> kReportNameListSlots{{{110, 2}, {110, 5}, {150, 5}, {120, 4}, {130, 2}, {110, 0x42}}};
 
 }  // namespace
 
@@ -61,7 +62,7 @@ void CReportNameList::SetClassTexts(const QString& gradeText, const QString& cla
 
 int CReportNameList::BuildPage(int page) {
     const int result = CReportBase::BuildPage(page);
-    PutCells(std::array{kTitle, kNumberHeading, kNameHeading});
+    PutCells(std::array{kReportNameListTitle, kNumberHeading, kNameHeading});
     control()->SetCellText(currentPage(), kNumberHeading.column, kNumberHeading.row,
                            QString::fromUtf16(kNumberHeadingText));
     if (m_showStudentCode) {
@@ -72,8 +73,8 @@ int CReportNameList::BuildPage(int page) {
 }
 
 int CReportNameList::SetupFonts() {
-    for (size_t slot = 0; slot < kSlots.size(); ++slot) {
-        control()->SetFontSlot(static_cast<int>(slot), kSlots[slot].size, kSlots[slot].style);
+    for (size_t slot = 0; slot < kReportNameListSlots.size(); ++slot) {
+        control()->SetFontSlot(static_cast<int>(slot), kReportNameListSlots[slot].size, kReportNameListSlots[slot].style);
     }
     return 0;
 }
@@ -87,7 +88,7 @@ int CReportNameList::SetupRowHeights() {
 }
 
 int CReportNameList::SetupColumnWidths() {
-    for (int c = 0; c <= kLastColumn; ++c) {
+    for (int c = 0; c <= kReportNameListLastColumn; ++c) {
         const size_t index = static_cast<size_t>(c);
         control()->SetColumnWidth(currentPage(), c,
                                   index < kColumnWidths.size() ? kColumnWidths[index] : kColumnWidths.back());
@@ -102,7 +103,7 @@ int CReportNameList::SetupBorders() {
     const int p = currentPage();
     const auto run = [&](int firstRow, int lastRow, int step, int sides, int style) {
         for (int row = firstRow; row <= lastRow; row += step) {
-            for (int c = 0; c <= kLastColumn; ++c) {
+            for (int c = 0; c <= kReportNameListLastColumn; ++c) {
                 if (!r.SetCellBorder(p, c, row, sides, style)) {
                     return;
                 }
@@ -116,7 +117,7 @@ int CReportNameList::SetupBorders() {
     for (int row = kHeadingRow; row <= kLastRuledRow; ++row) {
         if (!r.SetCellBorder(p, 0, row, kSideLeft, kBorderThick) ||
             !r.SetCellBorder(p, 1, row, kSideRight, kBorderThick) ||
-            !r.SetCellBorder(p, kLastColumn, row, kSideRight, kBorderThick)) {
+            !r.SetCellBorder(p, kReportNameListLastColumn, row, kSideRight, kBorderThick)) {
             break;
         }
     }
@@ -124,7 +125,7 @@ int CReportNameList::SetupBorders() {
 }
 
 int CReportNameList::SetupMerges() {
-    control()->MergeCells(currentPage(), kTitle.column, kTitle.row, 2, 1);
+    control()->MergeCells(currentPage(), kReportNameListTitle.column, kReportNameListTitle.row, 2, 1);
     control()->MergeCells(currentPage(), kClassCell.column, kClassCell.row, 2, 1);
     return 0;
 }
@@ -133,7 +134,8 @@ int CReportNameList::SetupHeadings() {
     CExReport& r = *control();
     r.SetPrintDateAndPageNumber(true, false);
     r.SetMargins(-1, -1, -1, -1);
-    for (const auto& [cell, flags] : {std::pair{kTitle, kTitleFloat}, std::pair{kClassCell, kClassFloat}}) {
+    for (const auto& [cell, flags] :
+         {std::pair{kReportNameListTitle, kTitleFloat}, std::pair{kClassCell, kClassFloat}}) {
         if (CReportCell* found = r.GetCell(currentPage(), cell.column, cell.row, true)) {
             found->used = true;
             found->floatFlags = flags;

@@ -30,7 +30,7 @@ constexpr int kListTitleLabelColumns = 2;
 constexpr int kListHeadingRow = 2;
 constexpr int kListBodySlot = 2;
 constexpr int kListTextSlot = 4;
-constexpr int kPagesShare = 90;
+constexpr int kReportWorkbookWriterListsPagesShare = 90;
 
 }  // namespace
 
@@ -182,7 +182,7 @@ bool ReportWorkbookWriter::WriteYearComparison(const QString& path) {
             if (page->lastUsedRow >= kHeadingRows) {
                 formatDataRows(*page);
             }
-            progress(kPagesShare * (k + 1) / count,
+            progress(kReportWorkbookWriterListsPagesShare * (k + 1) / count,
                      QString::fromUtf16(kWorkbookDataProgress).arg(k + 1, 2).arg(count, 2));
         }
     });
@@ -261,7 +261,8 @@ bool ReportWorkbookWriter::WriteList(const QString& path) {
             if (k > 1) {
                 freshLastSheet(k);
             }
-            progress(kPagesShare * (k - 1) / count, QString::fromUtf16(kWorkbookDataProgress).arg(k, 2).arg(count, 2));
+            progress(kReportWorkbookWriterListsPagesShare * (k - 1) / count,
+                     QString::fromUtf16(kWorkbookDataProgress).arg(k, 2).arg(count, 2));
             check(m_builder->SelectSheet(static_cast<unsigned>(k)));
             writeListPage(page);
         }

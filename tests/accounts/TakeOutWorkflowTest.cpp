@@ -29,7 +29,7 @@ using platform::xml::attributeCondition;
 using store::StoreWrite;
 using namespace accounts::takeout;
 
-const QString kClassXml = u"class.xml"_qs;
+const QString kTakeOutWorkflowClassXml = u"class.xml"_qs;
 const QString kMiniClassXml = u"mini_class.xml"_qs;
 const QString kConfigXml = u"ConfigXML.xml"_qs;
 constexpr int kJapanese = 10;
@@ -60,10 +60,10 @@ protected:
     // or as the archive holds it.
     QString outside(const QString& archive, bool archived) {
         if (archived) {
-            store::MyXmlRWApp::ReleaseXML(archive, kClassXml);
+            store::MyXmlRWApp::ReleaseXML(archive, kTakeOutWorkflowClassXml);
         }
         store::XmlTableCursor cursor;
-        if (!classdata::OpenDocument(cursor, archive, kClassXml) ||
+        if (!classdata::OpenDocument(cursor, archive, kTakeOutWorkflowClassXml) ||
             !cursor.Select(u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, kJapanese)) || !cursor.HasRow()) {
             return u"<none>"_qs;
         }
@@ -114,11 +114,11 @@ TEST_F(TakeOutWorkflowTest, EveryFailedWriteOfAFirstTakeOutIsToldAndUndone) {
         bool specialTeacher = false;
     } cases[] = {
         {"the class's open changes",
-         {StoreWrite::Save, m_class, kClassXml},
+         {StoreWrite::Save, m_class, kTakeOutWorkflowClassXml},
          TakeOutResult::ClassNotSaved,
          {saveFailed}},
         {"the class's take-out state",
-         {StoreWrite::Update, m_class, kClassXml, u"外部作業状態"_qs},
+         {StoreWrite::Update, m_class, kTakeOutWorkflowClassXml, u"外部作業状態"_qs},
          TakeOutResult::CopyNotMarked,
          {}},
         {"the copy's external-work flag",
@@ -126,11 +126,11 @@ TEST_F(TakeOutWorkflowTest, EveryFailedWriteOfAFirstTakeOutIsToldAndUndone) {
          TakeOutResult::CopyNotMarked,
          {}},
         {"the copy's tests in use",
-         {StoreWrite::Update, copy, kClassXml, u"使用フラグ"_qs},
+         {StoreWrite::Update, copy, kTakeOutWorkflowClassXml, u"使用フラグ"_qs},
          TakeOutResult::CopyNotMarked,
          {}},
         {"the copy's start screen",
-         {StoreWrite::Update, copy, kClassXml, u"カレントダイアログ"_qs},
+         {StoreWrite::Update, copy, kTakeOutWorkflowClassXml, u"カレントダイアログ"_qs},
          TakeOutResult::CopyNotMarked,
          {}},
         {"the copy's archive in its class list",
@@ -143,12 +143,12 @@ TEST_F(TakeOutWorkflowTest, EveryFailedWriteOfAFirstTakeOutIsToldAndUndone) {
          {},
          true},
         {"the copy's own password in its settings",
-         {StoreWrite::Update, copy, kClassXml, u"パスワード"_qs},
+         {StoreWrite::Update, copy, kTakeOutWorkflowClassXml, u"パスワード"_qs},
          TakeOutResult::CopyNotMarked,
          {},
          true},
         {"the copy's settings saved with its password",
-         {StoreWrite::Save, copy, kClassXml},
+         {StoreWrite::Save, copy, kTakeOutWorkflowClassXml},
          TakeOutResult::CopyNotMarked,
          {saveFailed},
          true},
@@ -156,15 +156,18 @@ TEST_F(TakeOutWorkflowTest, EveryFailedWriteOfAFirstTakeOutIsToldAndUndone) {
          {StoreWrite::Save, copyConfig, kConfigXml},
          TakeOutResult::CopyNotSaved,
          {saveFailed}},
-        {"the copy's class document", {StoreWrite::Save, copy, kClassXml}, TakeOutResult::CopyNotSaved, {saveFailed}},
+        {"the copy's class document",
+         {StoreWrite::Save, copy, kTakeOutWorkflowClassXml},
+         TakeOutResult::CopyNotSaved,
+         {saveFailed}},
         {"the copy's whole class document",
-         {StoreWrite::Save, copy, kClassXml, {}, 2},
+         {StoreWrite::Save, copy, kTakeOutWorkflowClassXml, {}, 2},
          TakeOutResult::CopyNotSaved,
          {},
          false,
          true},
         {"the class's take-out state saved",
-         {StoreWrite::Save, m_class, kClassXml, {}, 2},
+         {StoreWrite::Save, m_class, kTakeOutWorkflowClassXml, {}, 2},
          TakeOutResult::StateNotSaved,
          {saveFailed}},
     };
@@ -205,7 +208,8 @@ TEST_F(TakeOutWorkflowTest, ALaterTakeOutSavesTheWholeCopyOfASpecialSubjectTeach
     more.specialTeacher = true;
     {
         // The merge saves the copy first; the whole document follows.
-        const store::ScopedStoreFault fault(Failing({StoreWrite::Save, m_job.paths.classArchive, kClassXml, {}, 2}));
+        const store::ScopedStoreFault fault(
+            Failing({StoreWrite::Save, m_job.paths.classArchive, kTakeOutWorkflowClassXml, {}, 2}));
         EXPECT_EQ(accounts::TakeOutMore(more), TakeOutResult::CopyNotSaved);
     }
     EXPECT_EQ(accounts::TakeOutMore(more), TakeOutResult::Done);
@@ -217,7 +221,7 @@ TEST_F(TakeOutWorkflowTest, TheLastSubjectsBackTakeTheFolderWithThem) {
     accounts::TakeOutJob back = m_job;
     back.states = {{kJapanese, false, {}, {}}};
     {
-        const store::ScopedStoreFault fault(Failing({StoreWrite::Save, m_class, kClassXml}));
+        const store::ScopedStoreFault fault(Failing({StoreWrite::Save, m_class, kTakeOutWorkflowClassXml}));
         EXPECT_EQ(accounts::TakeSubjectsBack(back, true), TakeBackResult::NotMerged);
     }
     EXPECT_TRUE(QFileInfo(m_job.paths.folder).isDir());

@@ -10,17 +10,17 @@ using namespace controls;
 
 namespace {
 
-constexpr int kId = 5042;
+constexpr int kComboBoxId = 5042;
 const QString kNow = u"command 5042 80c9"_qs;
 const QString kSettled = u"command 5042 80c8"_qs;
 
-struct Attached {
+struct AttachedCombo {
     tests::ControlRecorder dialog;
     CExComboBox combo;
 
-    Attached() {
-        dialog.placeTemplateControl<QComboBox>(kId);
-        combo.SubclassDlgItem(kId, &dialog);
+    AttachedCombo() {
+        dialog.placeTemplateControl<QComboBox>(kComboBoxId);
+        combo.SubclassDlgItem(kComboBoxId, &dialog);
         for (const char* term : {"1学期", "2学期", "3学期", "学年"}) {
             combo.AddItem(QString::fromUtf8(term));
         }
@@ -32,7 +32,7 @@ struct Attached {
 }  // namespace
 
 TEST(CExComboBox, EachStepIsToldAtOnceAndTheSettledChoiceOnce) {
-    Attached a;
+    AttachedCombo a;
     for (int i = 0; i < 3; ++i) {
         QTest::keyClick(&a.combo, Qt::Key_Down);
     }
@@ -47,7 +47,7 @@ TEST(CExComboBox, EachStepIsToldAtOnceAndTheSettledChoiceOnce) {
 }
 
 TEST(CExComboBox, AfterTheListClosesUpTheSettledNoticeComesAtOnce) {
-    Attached a;
+    AttachedCombo a;
     a.combo.showPopup();
     a.combo.hidePopup();
     QTest::keyClick(&a.combo, Qt::Key_Down);
@@ -60,7 +60,7 @@ TEST(CExComboBox, AfterTheListClosesUpTheSettledNoticeComesAtOnce) {
 }
 
 TEST(CExComboBox, SelectionsInCodeAreNotTold) {
-    Attached a;
+    AttachedCombo a;
     EXPECT_EQ(a.combo.GetCurSel(), -1) << "adding items selects none";
     a.combo.SetCurSel(1);
     a.combo.ResetContent();

@@ -25,7 +25,7 @@ using namespace renovo;
 
 namespace {
 
-constexpr int kUpdateMs = 60000;
+constexpr int kKilledUpdateUpdateMs = 60000;
 
 TEST(KilledUpdate, TheNextStartPutsBackAnUpdateKilledWhileReplacing) {
     tests::RenovoTree tree;
@@ -50,7 +50,8 @@ TEST(KilledUpdate, TheNextStartPutsBackAnUpdateKilledWhileReplacing) {
     }
     ASSERT_GT(updater, 0);
     int status = 0;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ::waitpid(updater, &status, WNOHANG) == updater; }, kUpdateMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ::waitpid(updater, &status, WNOHANG) == updater; }, kKilledUpdateUpdateMs));
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the updater was killed";
     EXPECT_EQ(tests::replacedSoFar(tree), 3);
     EXPECT_TRUE(QFile::exists(tree.file(QString::fromUtf16(kJournalFile))));
@@ -77,7 +78,7 @@ TEST(KilledUpdate, AJournalThatCannotBeReadStopsTheUpdateAndReleasesTheProgram) 
     EXPECT_EQ(run.errors.texts(), QStringList{QString::fromUtf16(texts::kRecoveryFailed)});
     EXPECT_TRUE(notices.notices().empty()) << "no update is offered";
     EXPECT_TRUE(QFile::exists(tree.file(QString::fromUtf16(kJournalFile))));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tree.programRecord().contains(u"event"_qs); }, kUpdateMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree.programRecord().contains(u"event"_qs); }, kKilledUpdateUpdateMs));
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ using tests::RenovoTree;
 
 namespace {
 
-constexpr int kRestartMs = 20000;
+constexpr int kUpdateRunRestartMs = 20000;
 
 QString text(const char16_t* t) {
     return QString::fromUtf16(t);
@@ -52,7 +52,7 @@ protected:
 
     int starts() const { return static_cast<int>(m_tree.programRecord().filter(u"started"_qs).size()); }
     bool restarted() const {
-        return QTest::qWaitFor([this] { return starts() == 2; }, kRestartMs);
+        return QTest::qWaitFor([this] { return starts() == 2; }, kUpdateRunRestartMs);
     }
     // Nothing of the update's own is left in the installation.
     void expectNoLeftovers() const {
@@ -135,7 +135,8 @@ TEST_F(UpdateRunTest, TheCheckEndsWithoutAnUpdateWhenNothingNewerIsPublishedOrTh
         EXPECT_EQ(QDir(tree.path()).entryList({u"new_version*"_qs}), QStringList()) << c.name;
         // The program goes on; its wait ended when the check window closed.
         EXPECT_TRUE(tree.programRunning()) << c.name;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return tree.programRecord().contains(u"event"_qs); }, kRestartMs)) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tree.programRecord().contains(u"event"_qs); }, kUpdateRunRestartMs))
+            << c.name;
         if (!c.notices.isEmpty() && c.notices.first() == text(texts::kUpToDate)) {
             EXPECT_EQ(notices.notices()[0].caption, text(texts::kUpdateCaption));
             EXPECT_EQ(notices.notices()[0].icon, platform::notices::MessageIcon::Information);
@@ -265,7 +266,8 @@ TEST_F(UpdateRunTest, ACancelWhileDownloadingBackingUpOrReplacingLeavesTheInstal
         EXPECT_EQ(tree.snapshot(), before) << c.name;
         EXPECT_EQ(tree.installed(), 5) << c.name;
         EXPECT_EQ(tree.logFiles(), QStringList()) << c.name;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return tree.programRecord().filter(u"started"_qs).size() == 2; }, kRestartMs))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tree.programRecord().filter(u"started"_qs).size() == 2; },
+                                    kUpdateRunRestartMs))
             << c.name << ": started again";
     }
 }

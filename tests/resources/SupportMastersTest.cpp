@@ -16,10 +16,10 @@ using tests::XmlNode;
 
 namespace {
 
-constexpr int kMaxSentence = 68;      // the master-data list's sentence column
-constexpr int kMaxFilterText = 12;    // its filter combos
-constexpr int kMaxFilterCode = 3;     // and their item codes
-constexpr int kForeignLanguage = 75;  // 外国語活動
+constexpr int kSupportMastersMaxSentence = 68;  // the master-data list's sentence column
+constexpr int kMaxFilterText = 12;              // its filter combos
+constexpr int kMaxFilterCode = 3;               // and their item codes
+constexpr int kForeignLanguage = 75;            // 外国語活動
 
 bool offeredIn(const XmlNode* example, int grade) {
     return example->at(2 + grade) == u"1"_qs;  // 一年 .. 六年 at 3 .. 8
@@ -75,7 +75,7 @@ TEST_F(SupportMasters, TextsStayWithinWhatTheListsShow) {
     std::map<QString, QString> owner;  // 観点コード -> subject and kind of its sentences
     for (const XmlNode* row : rows(u"所見文例"_qs)) {
         const QString key = *row->attribute(u"観点コード"_qs);
-        EXPECT_LE(row->at(9).size(), kMaxSentence) << row->at(9).toStdString();
+        EXPECT_LE(row->at(9).size(), kSupportMastersMaxSentence) << row->at(9).toStdString();
         EXPECT_FALSE(row->at(9).isEmpty());
         EXPECT_LE(key.size(), kMaxFilterCode) << key.toStdString();
         for (const int position : {11, 13, 15, 17}) {
@@ -86,7 +86,7 @@ TEST_F(SupportMasters, TextsStayWithinWhatTheListsShow) {
         EXPECT_EQ(owner.emplace(key, kindOf).first->second, kindOf) << "key " << key.toStdString();
     }
     for (const XmlNode* row : rows(u"総合所見文"_qs)) {
-        EXPECT_LE(row->at(5).size(), kMaxSentence) << row->at(5).toStdString();
+        EXPECT_LE(row->at(5).size(), kSupportMastersMaxSentence) << row->at(5).toStdString();
     }
     for (const auto& [table, name] :
          {std::pair{u"所見文内容"_qs, u"所見文内容名"_qs}, std::pair{u"外国語観点名"_qs, u"外国語観点名"_qs},

@@ -12,7 +12,7 @@ namespace tests {
 namespace {
 
 const QString kUnit = u"K1"_qs;
-const QString kXmlMissing = u"XMLが存在しなかったためログアウトします。"_qs;
+const QString kUnitScoreDataXmlMissing = u"XMLが存在しなかったためログアウトします。"_qs;
 
 // Scores of the unit K1 of 国語: pupil 11 three scores, 12 two (one twice), 10 none but an absence, 13 twelve
 // columns, 14 (transferred) and 99 (no longer on the roster) one each; 12 has an absence row that is no absence.
@@ -163,7 +163,8 @@ TEST_F(UnitScoreDataTest, AnUnreadableClassIsToldAndLoggedOutOf) {
     UnitScorePupils pupils(1);
     EXPECT_FALSE(service->Save(kUnit, pupils));
     EXPECT_FALSE(service->SetScoreLock(kUnit, true));
-    EXPECT_EQ(m_prompts.messageTexts(), (QStringList{kXmlMissing, kXmlMissing, kXmlMissing}));
+    EXPECT_EQ(m_prompts.messageTexts(),
+              (QStringList{kUnitScoreDataXmlMissing, kUnitScoreDataXmlMissing, kUnitScoreDataXmlMissing}));
     EXPECT_EQ(m_menu->logouts, 3);
 }
 

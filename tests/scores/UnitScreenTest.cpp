@@ -24,24 +24,24 @@ namespace tests {
 
 namespace {
 
-const QString kUnit = u"K1"_qs;
+const QString kUnitScreenUnit = u"K1"_qs;
 const QStringList kRow = QStringList{u"番号"_qs, u"欠席"_qs, u"氏名"_qs} + kScoreColumns + QStringList{u"合計"_qs};
 
 // Two 国語 units of term 1; 石田 (the first in entry order) has scores in K1, 青木 (the third) is absent.
 ScoreClassData japaneseUnit() {
     ScoreClassData d;
     d.pupils = FivePupils();
-    d.units = {{kUnit, 10, 1}, {u"K2"_qs, 10, 2}};
-    d.viewpoints = JapaneseViewpoints(kUnit);
+    d.units = {{kUnitScreenUnit, 10, 1}, {u"K2"_qs, 10, 2}};
+    d.viewpoints = JapaneseViewpoints(kUnitScreenUnit);
     for (const ScoreViewpoint& v : JapaneseViewpoints(u"K2"_qs)) {
         d.viewpoints.push_back(v);
     }
-    d.scores = {{11, kUnit, 102, 2, 8},
-                {11, kUnit, 103, 3, 4},
-                {11, kUnit, 105, 4, 11},
-                {11, kUnit, 151, 5, 4},
-                {11, kUnit, 152, 6, 6}};
-    d.absences = {{10, kUnit}};
+    d.scores = {{11, kUnitScreenUnit, 102, 2, 8},
+                {11, kUnitScreenUnit, 103, 3, 4},
+                {11, kUnitScreenUnit, 105, 4, 11},
+                {11, kUnitScreenUnit, 151, 5, 4},
+                {11, kUnitScreenUnit, 152, 6, 6}};
+    d.absences = {{10, kUnitScreenUnit}};
     d.soundOn = true;
     return d;
 }
@@ -293,7 +293,7 @@ TEST_F(UnitScreenTest, ALockedUnitRefusesEveryEntryAndALockWithEditsSavesFirst) 
     EXPECT_EQ(cell(grid, u"欠席"_qs, 0), u"00"_qs);
     EXPECT_EQ(cell(grid, u"欠席"_qs, 2), u"10"_qs);
     EXPECT_EQ(grid.undoStepCount(), 0) << "a lock is no edit";
-    EXPECT_TRUE(context().units().FindUnit(kUnit)->scoreLocked);
+    EXPECT_TRUE(context().units().FindUnit(kUnitScreenUnit)->scoreLocked);
 
     m_prompts.answerMessage().answerMessage();
     select(grid, u"観点2"_qs, 1);
@@ -330,9 +330,9 @@ TEST_F(UnitScreenTest, FullMarksFillEveryPresentPupilInOneStep) {
 TEST_F(UnitScreenTest, JapaneseKeepsLanguageTheSumOfItsParts) {
     ScoreClassData d = japaneseUnit();
     d.absences.clear();
-    d.scores = {{11, kUnit, 105, 4, 10}, {11, kUnit, 151, 5, 4}, {11, kUnit, 152, 6, 6},
-                {12, kUnit, 105, 4, 10}, {12, kUnit, 151, 5, 4}, {12, kUnit, 152, 6, 6},
-                {10, kUnit, 105, 4, 10}, {10, kUnit, 151, 5, 4}, {10, kUnit, 152, 6, 6}};
+    d.scores = {{11, kUnitScreenUnit, 105, 4, 10}, {11, kUnitScreenUnit, 151, 5, 4}, {11, kUnitScreenUnit, 152, 6, 6},
+                {12, kUnitScreenUnit, 105, 4, 10}, {12, kUnitScreenUnit, 151, 5, 4}, {12, kUnitScreenUnit, 152, 6, 6},
+                {10, kUnitScreenUnit, 105, 4, 10}, {10, kUnitScreenUnit, 151, 5, 4}, {10, kUnitScreenUnit, 152, 6, 6}};
     CScoreSubject& screen = open(d);
     controls::CExGrid& grid = screen.grid();
     // Merged: 言語 is the third column.
@@ -409,7 +409,7 @@ TEST_F(UnitScreenTest, AnotherUnitAsksAboutTheEditsAndCancelKeepsThem) {
     pressKey(*units, Qt::Key_Down);
     EXPECT_EQ(m_prompts.messages().back().text, u"データが編集されています。保存しますか？"_qs);
     EXPECT_EQ(units->currentIndex(), 0);
-    EXPECT_EQ(screen.currentUnitCode(), kUnit);
+    EXPECT_EQ(screen.currentUnitCode(), kUnitScreenUnit);
     EXPECT_EQ(cell(grid, u"観点1"_qs, 1), u"6"_qs);
 
     m_prompts.answerMessage(IDYES);

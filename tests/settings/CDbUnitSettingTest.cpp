@@ -20,7 +20,7 @@ namespace {
 constexpr int kArithmetic = 30;
 constexpr int kArithmeticAttitude = 301;
 
-QString at(const TableRow& row, const QString& field) {
+QString fieldAt(const TableRow& row, const QString& field) {
     const auto found = row.find(field);
     return found == row.end() ? u"<none>"_qs : found->second;
 }
@@ -37,11 +37,11 @@ protected:
     QStringList unitCodesInOrder(int subject) {
         std::vector<TableRow> units = rows(u"単元情報"_qs, attributeCondition(u"教科コード"_qs, subject));
         std::sort(units.begin(), units.end(), [](const TableRow& a, const TableRow& b) {
-            return at(a, u"実施順"_qs).toInt() < at(b, u"実施順"_qs).toInt();
+            return fieldAt(a, u"実施順"_qs).toInt() < fieldAt(b, u"実施順"_qs).toInt();
         });
         QStringList codes;
         for (const TableRow& u : units) {
-            codes << at(u, u"単元コード"_qs);
+            codes << fieldAt(u, u"単元コード"_qs);
         }
         return codes;
     }
@@ -133,14 +133,14 @@ TEST_F(UnitSettingsData, SavingReplacesTheSubjectsUnitsAndTakesTheDeletedUnitsDa
     }
     QStringList stored;
     for (const TableRow& u : rows(u"単元情報"_qs, attributeCondition(u"教科コード"_qs, kArithmetic))) {
-        stored << at(u, u"単元コード"_qs);
+        stored << fieldAt(u, u"単元コード"_qs);
     }
     EXPECT_EQ(stored, codes);
     const auto unitRow = [&](const QString& code) {
         return rows(u"単元情報"_qs, attributeCondition(u"単元コード"_qs, code)).at(0);
     };
-    EXPECT_EQ(at(unitRow(readded), u"@得点入力フラグ"_qs), u"0"_qs);
-    EXPECT_EQ(at(unitRow(m_units[1].unitCode), u"@得点入力フラグ"_qs), u"1"_qs);
+    EXPECT_EQ(fieldAt(unitRow(readded), u"@得点入力フラグ"_qs), u"0"_qs);
+    EXPECT_EQ(fieldAt(unitRow(m_units[1].unitCode), u"@得点入力フラグ"_qs), u"1"_qs);
 
     EXPECT_EQ(count(u"単元観点評価"_qs, attributeCondition(u"単元コード"_qs, dropped)), 0);
     EXPECT_EQ(count(u"単元観点評価"_qs, attributeCondition(u"単元コード"_qs, readded)), 3);
@@ -148,9 +148,9 @@ TEST_F(UnitSettingsData, SavingReplacesTheSubjectsUnitsAndTakesTheDeletedUnitsDa
         rows(u"単元観点評価"_qs, attributeCondition(u"単元コード"_qs, m_units[1].unitCode) +
                                      attributeCondition(u"観点コード"_qs, m_lists[1][1].viewpointCode))
             .at(0);
-    EXPECT_EQ(at(changed, u"満点"_qs), u"0"_qs);
-    EXPECT_EQ(at(changed, u"@期待得点"_qs), QString());
-    EXPECT_EQ(at(changed, u"C評価"_qs), u"0"_qs);  // a three-level class
+    EXPECT_EQ(fieldAt(changed, u"満点"_qs), u"0"_qs);
+    EXPECT_EQ(fieldAt(changed, u"@期待得点"_qs), QString());
+    EXPECT_EQ(fieldAt(changed, u"C評価"_qs), u"0"_qs);  // a three-level class
     EXPECT_EQ(count(u"単元観点評価"_qs, attributeCondition(u"教科コード"_qs, 10)), japaneseViewpoints);
 
     for (const QString& table : {u"単元別得点"_qs, u"単元別出欠"_qs}) {
@@ -208,14 +208,14 @@ TEST_F(UnitSettingsData, NewAttitudeThresholdsRegradeTheUnitsOverallEvaluations)
         const auto pupil = [&](int id) {
             return rows(u"単元別関意態総評価"_qs, attributeCondition(u"児童管理番号"_qs, id)).at(0);
         };
-        EXPECT_EQ(at(pupil(1), u"総評価"_qs), c.mark) << c.name;
-        EXPECT_EQ(at(pupil(1), u"数値総評価"_qs), c.value) << c.name;
+        EXPECT_EQ(fieldAt(pupil(1), u"総評価"_qs), c.mark) << c.name;
+        EXPECT_EQ(fieldAt(pupil(1), u"数値総評価"_qs), c.value) << c.name;
         const bool regraded = c.a != held.thresholdA || c.b != held.thresholdB;
-        EXPECT_EQ(at(pupil(1), u"数値総評価入力有無フラグ"_qs), regraded && c.inputForm != 0 ? u"1"_qs : u"0"_qs)
+        EXPECT_EQ(fieldAt(pupil(1), u"数値総評価入力有無フラグ"_qs), regraded && c.inputForm != 0 ? u"1"_qs : u"0"_qs)
             << c.name;
-        EXPECT_EQ(at(pupil(2), u"数値総評価"_qs), u"70"_qs) << c.name;
-        EXPECT_EQ(at(pupil(2), u"総評価"_qs), u"B"_qs) << c.name;
-        EXPECT_EQ(at(pupil(3), u"数値総評価"_qs), u"-1"_qs) << c.name;
+        EXPECT_EQ(fieldAt(pupil(2), u"数値総評価"_qs), u"70"_qs) << c.name;
+        EXPECT_EQ(fieldAt(pupil(2), u"総評価"_qs), u"B"_qs) << c.name;
+        EXPECT_EQ(fieldAt(pupil(3), u"数値総評価"_qs), u"-1"_qs) << c.name;
     }
 }
 

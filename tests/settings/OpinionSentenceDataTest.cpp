@@ -17,7 +17,7 @@ using platform::xml::attributeCondition;
 namespace {
 
 constexpr int kJapanese = 10;
-constexpr int kArithmetic = 30;
+constexpr int kOpinionSentenceDataArithmetic = 30;
 
 TEST(OpinionSentenceCodes, TermEndRowCodes) {
     struct Case {
@@ -43,7 +43,8 @@ protected:
         setting.grade = 3;
         setting.evaluationLevels = 3;
         setting.termDivision = 3;
-        m_context.screen().classSubjects = {{1, kJapanese, u"国語"_qs}, {1, kArithmetic, u"算数"_qs}};
+        m_context.screen().classSubjects = {{1, kJapanese, u"国語"_qs},
+                                            {1, kOpinionSentenceDataArithmetic, u"算数"_qs}};
         // The viewpoint kinds, as class creation copies them from the masters.
         store::XmlTableCursor master;
         ASSERT_TRUE(classdata::OpenDocument(master, common::GetBaseArchivePath(), u"BaseXML.xml"_qs));
@@ -63,10 +64,10 @@ TEST_F(OpinionSentenceData, UnitsListTheirViewpointsWithoutTheAttitude) {
     OpinionSentenceModel model(&m_context);
     m_data.Load(model);
     ASSERT_EQ(model.subjects.size(), 2u);
-    OpinionSubject* arithmetic = subject(model, kArithmetic);
+    OpinionSubject* arithmetic = subject(model, kOpinionSentenceDataArithmetic);
     ASSERT_NE(arithmetic, nullptr);
     ASSERT_FALSE(arithmetic->units.empty());
-    const int used = count(u"単元情報"_qs, attributeCondition(u"教科コード"_qs, kArithmetic) +
+    const int used = count(u"単元情報"_qs, attributeCondition(u"教科コード"_qs, kOpinionSentenceDataArithmetic) +
                                                attributeCondition(u"使用フラグ"_qs, u"1"_qs) +
                                                attributeCondition(u"サブテスト"_qs, u"0"_qs));
     EXPECT_EQ(static_cast<int>(arithmetic->units.size()), used);
@@ -91,14 +92,15 @@ TEST_F(OpinionSentenceData, ASelfMadeSubjectIsLeftOutAndLineBreaksBecomeCrLf) {
     selfMade.subjectCode = kJapanese;
     selfMade.testKind = 99;
     m_context.tests().AddTest(selfMade);
-    const QString unit =
-        rows(u"単元情報"_qs, attributeCondition(u"教科コード"_qs, kArithmetic)).front().at(u"単元コード"_qs);
+    const QString unit = rows(u"単元情報"_qs, attributeCondition(u"教科コード"_qs, kOpinionSentenceDataArithmetic))
+                             .front()
+                             .at(u"単元コード"_qs);
     ASSERT_TRUE(classCursor().Update(u"所見"_qs, u"一行目\n二行目"_qs, u"標準単元所見文"_qs,
                                      attributeCondition(u"単元コード"_qs, unit)));
     OpinionSentenceModel model(&m_context);
     m_data.Load(model);
     ASSERT_EQ(model.subjects.size(), 1u);
-    EXPECT_EQ(model.subjects[0].subjectCode, kArithmetic);
+    EXPECT_EQ(model.subjects[0].subjectCode, kOpinionSentenceDataArithmetic);
     const auto& units = model.subjects[0].units;
     const auto found =
         std::find_if(units.begin(), units.end(), [&](const OpinionUnitEntry& u) { return u.unitCode == unit; });
@@ -109,9 +111,11 @@ TEST_F(OpinionSentenceData, ASelfMadeSubjectIsLeftOutAndLineBreaksBecomeCrLf) {
 
 TEST_F(OpinionSentenceData, TwoTermSlotsGiveTheirTestsToTheirTerms) {
     m_context.screen().classSetting.termDivision = 2;
-    ASSERT_TRUE(classCursor().Delete(u"テスト設定"_qs, attributeCondition(u"教科コード"_qs, kArithmetic)));
+    ASSERT_TRUE(
+        classCursor().Delete(u"テスト設定"_qs, attributeCondition(u"教科コード"_qs, kOpinionSentenceDataArithmetic)));
     for (const auto& [slot, code] : {std::pair{4, u"X4"_qs}, std::pair{2, u"X2"_qs}}) {
-        const QString values[] = {u"1"_qs, u"1"_qs, code, QString::number(kArithmetic), QString::number(slot)};
+        const QString values[] = {u"1"_qs, u"1"_qs, code, QString::number(kOpinionSentenceDataArithmetic),
+                                  QString::number(slot)};
         const QString fields[] = {u"使用フラグ"_qs, u"登録フラグ"_qs, u"テストコード"_qs, u"教科コード"_qs,
                                   u"期コード"_qs};
         for (int i = 0; i < 5; ++i) {
@@ -123,7 +127,7 @@ TEST_F(OpinionSentenceData, TwoTermSlotsGiveTheirTestsToTheirTerms) {
     ASSERT_TRUE(classCursor().InsertRows({}, {}, u"テスト設定"_qs));
     OpinionSentenceModel model(&m_context);
     m_data.Load(model);
-    OpinionSubject* arithmetic = subject(model, kArithmetic);
+    OpinionSubject* arithmetic = subject(model, kOpinionSentenceDataArithmetic);
     ASSERT_NE(arithmetic, nullptr);
     ASSERT_EQ(arithmetic->terms.size(), 4u);
     QStringList codes;
@@ -136,7 +140,7 @@ TEST_F(OpinionSentenceData, TwoTermSlotsGiveTheirTestsToTheirTerms) {
 TEST_F(OpinionSentenceData, ANewTermEndSentenceKeepsItsCodeForTheNextSave) {
     OpinionSentenceModel model(&m_context);
     m_data.Load(model);
-    model.selectedSubject = model.FindSubjectIndex(kArithmetic);
+    model.selectedSubject = model.FindSubjectIndex(kOpinionSentenceDataArithmetic);
     model.kind = kTermEndSentences;
     m_context.screen().termSelection = {{1, u"1学期"_qs}, {2, u"2学期"_qs}, {3, u"3学期"_qs}};
     m_context.screen().setCurrentTermPosition(2);
@@ -145,8 +149,9 @@ TEST_F(OpinionSentenceData, ANewTermEndSentenceKeepsItsCodeForTheNextSave) {
     ASSERT_EQ(term.termCode, 3);
     ASSERT_FALSE(term.sentences.empty());
     // A line without a row: as a class whose sentences were removed.
-    ASSERT_TRUE(classCursor().Delete(u"標準期末所見文"_qs, attributeCondition(u"教科コード"_qs, kArithmetic) +
-                                                               attributeCondition(u"期コード"_qs, 3)));
+    ASSERT_TRUE(classCursor().Delete(
+        u"標準期末所見文"_qs,
+        attributeCondition(u"教科コード"_qs, kOpinionSentenceDataArithmetic) + attributeCondition(u"期コード"_qs, 3)));
     const int before = count(u"標準期末所見文"_qs);
     term.sentences[0].text = u"よくできました。"_qs;
     ASSERT_TRUE(model.SaveTermEndSentences());
@@ -168,7 +173,7 @@ TEST_F(OpinionSentenceData, ANewTermEndSentenceKeepsItsCodeForTheNextSave) {
 TEST_F(OpinionSentenceData, TheMastersGiveTheInitialSentences) {
     OpinionSentenceModel model(&m_context);
     m_data.Load(model);
-    const OpinionSubject& arithmetic = *subject(model, kArithmetic);
+    const OpinionSubject& arithmetic = *subject(model, kOpinionSentenceDataArithmetic);
     std::vector<OpinionSentence> initial;
     m_data.ReadUnitMasterSentences(m_context, 0, arithmetic, initial);
     ASSERT_EQ(initial.size(), arithmetic.units[0].sentences.size());

@@ -1,5 +1,5 @@
 // Single test slots taken from a class settings file written by the export: the file's checks, the slot's choice,
-// and at the apply the file's units (self-made ones under the class's next serials), their viewpoints and the
+// and slotFieldAt the apply the file's units (self-made ones under the class's next serials), their viewpoints and the
 // term-end thresholds.
 #include "classdata/DocumentAccess.h"
 #include "platform/xml/XPathText.h"
@@ -20,10 +20,10 @@ using tests::TableRow;
 
 namespace {
 
-constexpr int kArithmetic = 30;
+constexpr int kSettingsFileSlotsArithmetic = 30;
 const QString kArithmeticTermTest = u"1330203"_qs;
 
-QString at(const TableRow& row, const QString& field) {
+QString slotFieldAt(const TableRow& row, const QString& field) {
     const auto found = row.find(field);
     return found == row.end() ? u"<none>"_qs : found->second;
 }
@@ -56,11 +56,11 @@ protected:
 
     // A self-made unit of 算数 in the first term with one viewpoint of the full marks.
     void addSelfMadeUnit(int serial, const QString& name, int fullMarks = 100) {
-        const QString code = UnitSettingModel::SelfMadeCode(kArithmetic, 3, serial);
+        const QString code = UnitSettingModel::SelfMadeCode(kSettingsFileSlotsArithmetic, 3, serial);
         UnitRowValues unit;
         unit[store::classxml::kUnitCodeAt] = code;
         unit[store::classxml::kUnitNameAt] = name;
-        unit[store::classxml::kUnitSubjectAt] = QString::number(kArithmetic);
+        unit[store::classxml::kUnitSubjectAt] = QString::number(kSettingsFileSlotsArithmetic);
         unit[store::classxml::kUnitThreeTermAt] = u"1"_qs;
         unit[store::classxml::kUnitTwoTermAt] = u"0"_qs;
         unit[store::classxml::kUnitOrderAt] = QString::number(serial);
@@ -73,7 +73,7 @@ protected:
         viewpoint[store::classxml::kCriteriaUnitAt] = code;
         viewpoint[store::classxml::kCriteriaViewpointAt] = u"2"_qs;
         viewpoint[store::classxml::kCriteriaFullMarksAt] = QString::number(fullMarks);
-        viewpoint[store::classxml::kCriteriaSubjectAt] = QString::number(kArithmetic);
+        viewpoint[store::classxml::kCriteriaSubjectAt] = QString::number(kSettingsFileSlotsArithmetic);
         viewpoint[store::classxml::kCriteriaNameAt] = u"知技"_qs;
         AddUnitViewpointRow(m_class, viewpoint);
         ASSERT_TRUE(m_class.InsertRows({}, {}, u"単元観点評価"_qs));
@@ -91,7 +91,7 @@ protected:
         ASSERT_TRUE(m_class.Save());
         addClassTeacher();
         ASSERT_EQ(WriteClassSettingsFile(classArchive(), m_file), SettingsFileWrite::Written);
-        m_fileTermEnd = count(u"期末観点評価"_qs, attributeCondition(u"教科コード"_qs, kArithmetic) +
+        m_fileTermEnd = count(u"期末観点評価"_qs, attributeCondition(u"教科コード"_qs, kSettingsFileSlotsArithmetic) +
                                                       attributeCondition(u"期コード"_qs, 1));
         resetClass();
     }
@@ -104,16 +104,17 @@ protected:
         m_model.SetTermDivision(3);
         m_model.SetEvaluationLevels(3);
         chooseYearly(m_model, 10, u"1310101"_qs);
-        chooseSlots(m_model, kArithmetic, kTermMode, {{2, u"1330103"_qs}, {3, kArithmeticTermTest}});
+        chooseSlots(m_model, kSettingsFileSlotsArithmetic, kTermMode, {{2, u"1330103"_qs}, {3, kArithmeticTermTest}});
     }
 
     // What the popup does: the slot's choice read from the file, and the file kept in the slot.
     bool takeFirstTermFromFile(const QString& file) {
-        _stTestTerm* slot = m_model.GetSubjectByCode(kArithmetic)->GetTermByCode(1);
+        _stTestTerm* slot = m_model.GetSubjectByCode(kSettingsFileSlotsArithmetic)->GetTermByCode(1);
         slot->registered = true;
         store::XmlTableCursor cursor;
         cursor.Open(file, u"class.xml"_qs);
-        const bool accepted = CheckSettingsFile(file, m_model, cursor, nullptr, 3, 3, 3, kArithmetic, 1);
+        const bool accepted =
+            CheckSettingsFile(file, m_model, cursor, nullptr, 3, 3, 3, kSettingsFileSlotsArithmetic, 1);
         cursor.Close();
         store::MyXmlRWApp::ReleaseXML(file, u"class.xml"_qs);
         if (accepted) {
@@ -142,24 +143,25 @@ TEST_F(SettingsFileSlots, AFirstTermFromAnotherClassBringsItsTestUnitsAndThresho
     addSelfMadeUnit(2, u"じぶんのたんげん2"_qs);
     addSelfMadeUnit(3, u"じぶんのたんげん3"_qs);
     ASSERT_TRUE(takeFirstTermFromFile(m_file));
-    const _stTestInfo* chosen = m_model.GetSubjectByCode(kArithmetic)->GetTermByCode(1)->GetSelectedTest();
+    const _stTestInfo* chosen =
+        m_model.GetSubjectByCode(kSettingsFileSlotsArithmetic)->GetTermByCode(1)->GetSelectedTest();
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->testCode, kArithmeticTermTest);
 
     ASSERT_TRUE(m_model.ApplyToClass(m_class, 3, 3, 3));
 
-    const QString firstTerm = attributeCondition(u"教科コード"_qs, kArithmetic) +
+    const QString firstTerm = attributeCondition(u"教科コード"_qs, kSettingsFileSlotsArithmetic) +
                               attributeCondition(u"テストコード"_qs, kArithmeticTermTest) +
                               attributeCondition(u"実施時期三学期制"_qs, 1);
     const std::vector<TableRow> makerUnits = rows(u"単元情報"_qs, firstTerm);
     ASSERT_GT(masterUnitsOfTerm(kArithmeticTermTest, 1), 0);
     EXPECT_EQ(static_cast<int>(makerUnits.size()), masterUnitsOfTerm(kArithmeticTermTest, 1));
     for (const TableRow& unit : makerUnits) {
-        EXPECT_EQ(at(unit, u"得点ロックフラグ"_qs), u"0"_qs);
-        EXPECT_EQ(at(unit, u"得点入力フラグ"_qs), u"0"_qs);
-        EXPECT_EQ(at(unit, u"配点ロックフラグ"_qs), u"1"_qs);
-        EXPECT_GT(count(u"単元観点評価"_qs, unitIs(at(unit, u"単元コード"_qs))), 0)
-            << at(unit, u"単元コード"_qs).toStdString();
+        EXPECT_EQ(slotFieldAt(unit, u"得点ロックフラグ"_qs), u"0"_qs);
+        EXPECT_EQ(slotFieldAt(unit, u"得点入力フラグ"_qs), u"0"_qs);
+        EXPECT_EQ(slotFieldAt(unit, u"配点ロックフラグ"_qs), u"1"_qs);
+        EXPECT_GT(count(u"単元観点評価"_qs, unitIs(slotFieldAt(unit, u"単元コード"_qs))), 0)
+            << slotFieldAt(unit, u"単元コード"_qs).toStdString();
     }
 
     // The file's two self-made units as the class's fourth and fifth, each with its one viewpoint; the class's
@@ -173,18 +175,18 @@ TEST_F(SettingsFileSlots, AFirstTermFromAnotherClassBringsItsTestUnitsAndThresho
                                  {4, u"たしざんのれんしゅう"_qs},
                                  {5, u"ひきざんのれんしゅう"_qs}};
     for (const Expected& e : expected) {
-        const QString code = UnitSettingModel::SelfMadeCode(kArithmetic, 3, e.serial);
+        const QString code = UnitSettingModel::SelfMadeCode(kSettingsFileSlotsArithmetic, 3, e.serial);
         const std::vector<TableRow> unit = rows(u"単元情報"_qs, unitIs(code));
         ASSERT_EQ(unit.size(), 1u) << code.toStdString();
-        EXPECT_EQ(at(unit[0], u"単元名"_qs), e.name) << code.toStdString();
+        EXPECT_EQ(slotFieldAt(unit[0], u"単元名"_qs), e.name) << code.toStdString();
         EXPECT_EQ(count(u"単元観点評価"_qs, unitIs(code)), 1) << code.toStdString();
     }
-    EXPECT_EQ(UnitSettingModel::SelfMadeCode(kArithmetic, 3, 4), u"003003000401"_qs);
+    EXPECT_EQ(UnitSettingModel::SelfMadeCode(kSettingsFileSlotsArithmetic, 3, 4), u"003003000401"_qs);
 
-    EXPECT_EQ(count(u"期末観点評価"_qs,
-                    attributeCondition(u"教科コード"_qs, kArithmetic) + attributeCondition(u"期コード"_qs, 1)),
+    EXPECT_EQ(count(u"期末観点評価"_qs, attributeCondition(u"教科コード"_qs, kSettingsFileSlotsArithmetic) +
+                                            attributeCondition(u"期コード"_qs, 1)),
               m_fileTermEnd);
-    EXPECT_EQ(count(u"テスト設定"_qs, attributeCondition(u"教科コード"_qs, kArithmetic) +
+    EXPECT_EQ(count(u"テスト設定"_qs, attributeCondition(u"教科コード"_qs, kSettingsFileSlotsArithmetic) +
                                           attributeCondition(u"期コード"_qs, 1) +
                                           attributeCondition(u"テストコード"_qs, kArithmeticTermTest)),
               1);
@@ -210,8 +212,8 @@ TEST_F(SettingsFileSlots, AFileThatDoesNotFitIsRefusedAndChangesNothing) {
         {"five levels", 3, 3, 5, {}, {}, {}, {}, false, otherClass},
         {"a class archive", 3, 3, 3, {}, {}, {}, {}, true, invalid},
         {"used but not registered", 3, 3, 3, u"テスト設定"_qs,
-         attributeCondition(u"教科コード"_qs, kArithmetic) + attributeCondition(u"期コード"_qs, 1), u"登録フラグ"_qs,
-         u"0"_qs, false, unreadable},
+         attributeCondition(u"教科コード"_qs, kSettingsFileSlotsArithmetic) + attributeCondition(u"期コード"_qs, 1),
+         u"登録フラグ"_qs, u"0"_qs, false, unreadable},
         {"a textbook the master lacks", 3, 3, 3, u"テスト情報"_qs,
          attributeCondition(u"テストコード"_qs, kArithmeticTermTest), u"教科書出版社コード"_qs, u"99"_qs, false,
          unreadable},
@@ -235,17 +237,17 @@ TEST_F(SettingsFileSlots, AFileThatDoesNotFitIsRefusedAndChangesNothing) {
         ASSERT_TRUE(m_model.ApplyToClass(m_class, 3, 3, 3));
         const int units = count(u"単元情報"_qs);
         const int thresholds = count(u"期末観点評価"_qs);
-        const _stTestTerm before = *m_model.GetSubjectByCode(kArithmetic)->GetTermByCode(1);
+        const _stTestTerm before = *m_model.GetSubjectByCode(kSettingsFileSlotsArithmetic)->GetTermByCode(1);
 
         tests::NoticeRecorder notices;
         EXPECT_FALSE(takeFirstTermFromFile(file));
         store::XmlTableCursor master;
         master.Open(dataFolder() + u"/BaseXML.zip"_qs, u"BaseXML.xml"_qs);
-        const TestRecords records = {CTestSettings::MakeSelfMadeTest(u"算数"_qs, 1, kArithmetic, 3)};
+        const TestRecords records = {CTestSettings::MakeSelfMadeTest(u"算数"_qs, 1, kSettingsFileSlotsArithmetic, 3)};
         EXPECT_FALSE(ImportSettingsFileSlots(master, m_class, m_model, file, records, 3, 3, 3));
         EXPECT_EQ(notices.texts(), QStringList(2, c.message + file));
 
-        const _stTestTerm& after = *m_model.GetSubjectByCode(kArithmetic)->GetTermByCode(1);
+        const _stTestTerm& after = *m_model.GetSubjectByCode(kSettingsFileSlotsArithmetic)->GetTermByCode(1);
         EXPECT_TRUE(after.settingsFile.isEmpty());
         EXPECT_EQ(after.chosenKind, before.chosenKind);
         EXPECT_EQ(after.chosenTextbook, before.chosenTextbook);

@@ -15,7 +15,7 @@ using tests::TableRow;
 
 namespace {
 
-constexpr int kArithmetic = 30;
+constexpr int kUnitOpinionUpdateArithmetic = 30;
 
 QString at(const TableRow& row, const QString& field) {
     const auto found = row.find(field);
@@ -33,8 +33,9 @@ protected:
         setting.evaluationLevels = 3;
         setting.termDivision = 3;
         // The subject's registered tests, one record per term, as the class context reads them.
-        for (const TableRow& slot : rows(u"テスト設定"_qs, attributeCondition(u"教科コード"_qs, kArithmetic) +
-                                                               attributeCondition(u"登録フラグ"_qs, u"1"_qs))) {
+        for (const TableRow& slot :
+             rows(u"テスト設定"_qs, attributeCondition(u"教科コード"_qs, kUnitOpinionUpdateArithmetic) +
+                                        attributeCondition(u"登録フラグ"_qs, u"1"_qs))) {
             const QString code = at(slot, u"テストコード"_qs);
             for (const TableRow& test : rows(u"テスト情報"_qs, attributeCondition(u"テストコード"_qs, code))) {
                 classcontext::_stClassTestInfo info;
@@ -43,19 +44,21 @@ protected:
                 info.grade = 3;
                 info.testKind = at(test, u"テスト種類コード"_qs).toInt();
                 info.textbook = at(test, u"教科書出版社コード"_qs).toInt();
-                info.subjectCode = kArithmetic;
+                info.subjectCode = kUnitOpinionUpdateArithmetic;
                 m_context.tests().AddTest(info);
             }
         }
         ASSERT_FALSE(m_context.tests().Tests().empty());
-        for (const TableRow& unit : rows(u"単元情報"_qs, attributeCondition(u"教科コード"_qs, kArithmetic))) {
+        for (const TableRow& unit :
+             rows(u"単元情報"_qs, attributeCondition(u"教科コード"_qs, kUnitOpinionUpdateArithmetic))) {
             m_units << at(unit, u"単元コード"_qs);
         }
         ASSERT_GE(m_units.size(), 2);
     }
     QString ofUnit(const QString& code) const { return attributeCondition(u"単元コード"_qs, code); }
     QString ofTerm(int term) const {
-        return attributeCondition(u"教科コード"_qs, kArithmetic) + attributeCondition(u"期コード"_qs, term);
+        return attributeCondition(u"教科コード"_qs, kUnitOpinionUpdateArithmetic) +
+               attributeCondition(u"期コード"_qs, term);
     }
     // What the archive holds.
     void reread() { ASSERT_TRUE(store::MyXmlRWApp::ReleaseXML(classArchive(), u"class.xml"_qs)); }
@@ -76,7 +79,7 @@ TEST_F(UnitOpinionUpdate, ReplacedUnitsAndUnitsWithoutSentencesGetTheMasters) {
     ASSERT_TRUE(classCursor().Update(u"所見"_qs, u"古い所見"_qs, u"標準単元所見文"_qs, ofUnit(replaced)));
     ASSERT_TRUE(classCursor().Delete(u"標準単元所見文"_qs, ofUnit(bare)));
 
-    ASSERT_TRUE(UpdateStandardSentences(m_context, kArithmetic, {replaced}));
+    ASSERT_TRUE(UpdateStandardSentences(m_context, kUnitOpinionUpdateArithmetic, {replaced}));
     reread();
     const std::vector<TableRow> renewed = rows(u"標準単元所見文"_qs, ofUnit(replaced));
     ASSERT_EQ(renewed.size(), original.size());
@@ -98,7 +101,7 @@ TEST_F(UnitOpinionUpdate, TermEndSentencesAreCompletedFromEachTermsTest) {
     ASSERT_TRUE(classCursor().Update(u"所見"_qs, QString(), u"標準期末所見文"_qs, blanked));
     ASSERT_TRUE(classCursor().Delete(u"標準期末所見文"_qs, ofTerm(2)));
 
-    ASSERT_TRUE(UpdateStandardSentences(m_context, kArithmetic, {}));
+    ASSERT_TRUE(UpdateStandardSentences(m_context, kUnitOpinionUpdateArithmetic, {}));
     reread();
     // The middle term's test is of the other textbook: its sentences come back, none more.
     EXPECT_EQ(count(u"標準期末所見文"_qs, ofTerm(2)), secondTerm);
@@ -124,7 +127,7 @@ TEST_F(UnitOpinionUpdate, SlotsOfTheTerms) {
 TEST_F(UnitOpinionUpdate, AMissingMasterStopsTheUpdate) {
     ASSERT_TRUE(classCursor().Delete(u"標準単元所見文"_qs, ofUnit(m_units[1])));
     m_context.screen().classSetting.grade = 7;
-    EXPECT_THROW(UpdateStandardSentences(m_context, kArithmetic, {}), classdata::CExceptionAppDb);
+    EXPECT_THROW(UpdateStandardSentences(m_context, kUnitOpinionUpdateArithmetic, {}), classdata::CExceptionAppDb);
 }
 
 }  // namespace

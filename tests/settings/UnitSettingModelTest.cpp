@@ -12,7 +12,7 @@ using classcontext::_stClassUnit;
 namespace {
 
 constexpr int kJapanese = 10;
-constexpr int kArithmetic = 30;
+constexpr int kUnitSettingModelArithmetic = 30;
 
 std::vector<_stViewpointKind> kinds() {
     return {{101, u"関意態"_qs, 10, 1, 0x10},  {102, u"話す・聞く"_qs, 10, 2, 0x20}, {103, u"書く"_qs, 10, 3, 0x30},
@@ -36,7 +36,7 @@ _stClassUnit unit(const QString& code, int term, bool selfMade = false, int subj
 }
 
 _stUnitViewpoint viewpoint(const QString& unitCode, int code, const QString& name, int rank, int fullMarks,
-                           bool back = false, int subject = kArithmetic) {
+                           bool back = false, int subject = kUnitSettingModelArithmetic) {
     _stUnitViewpoint v;
     v.unitCode = unitCode;
     v.viewpointCode = code;
@@ -233,7 +233,7 @@ TEST_F(UnitSettingModelTest, StoredRowsGetTheAttitudeViewpointAndLanguage) {
           {u"言語"_qs, 2, 50, false},
           {u"漢字"_qs, 3, 50, false}}},
         {"an unused row is skipped, an empty points cell stores 0",
-         kArithmetic,
+         kUnitSettingModelArithmetic,
          {{false, u"考え方"_qs, {}, {}}, {false, {}, {}, {}}, {true, u"技能"_qs, u"40"_qs, u"30"_qs}},
          {{u"関意態"_qs, 0, -1, false}, {u"考え方"_qs, 1, 0, false}, {u"技能"_qs, 2, 40, true}}},
         {"English has 態度",
@@ -298,7 +298,7 @@ class UnitDefaultsTest : public UnitSettingModelTest {
 protected:
     // A default unit of arithmetic as LoadMasterUnits gives it, with its viewpoint list (the empty record first).
     void addDefault(const QString& base, int term, std::vector<std::pair<int, int>> viewpointMarks) {
-        _stClassUnit d = unit(base, term, false, kArithmetic);
+        _stClassUnit d = unit(base, term, false, kUnitSettingModelArithmetic);
         d.unitName = base + u"の単元"_qs;
         d.pointsLocked = true;
         m_defaults.push_back(d);
@@ -312,7 +312,7 @@ protected:
     // A class unit made from a default, with its stored viewpoints (the attitude viewpoint first).
     _stClassUnit classUnit(const QString& code, const QString& base, int term,
                            std::vector<std::pair<int, int>> viewpointMarks, bool scores) {
-        _stClassUnit u = unit(code, term, false, kArithmetic);
+        _stClassUnit u = unit(code, term, false, kUnitSettingModelArithmetic);
         u.baseUnitCode = base;
         u.unitName = base + u"の単元"_qs;
         u.scoresEntered = scores;
@@ -334,13 +334,13 @@ TEST_F(UnitDefaultsTest, ResetKeepsMatchingUnitsAndDropsTheOthers) {
     addDefault(u"300300010002"_qs, 1, {{302, 100}});
     addDefault(u"300300020001"_qs, 2, {{303, 100}});
     m_defaults.back().subTest = true;
-    _stClassUnit selfMade = unit(u"003003000101"_qs, 2, true, kArithmetic);
+    _stClassUnit selfMade = unit(u"003003000101"_qs, 2, true, kUnitSettingModelArithmetic);
     load({classUnit(u"300300010001"_qs, u"300300010001"_qs, 1, {{302, 50}, {303, 50}}, true),
           // The same master unit twice with scores: the second goes.
           classUnit(u"30030001000A"_qs, u"300300010001"_qs, 1, {{302, 50}, {303, 50}}, true),
           // Changed viewpoints: its data go, the default comes back under the master's code.
           classUnit(u"300300010002"_qs, u"300300010002"_qs, 1, {{302, 90}}, true), selfMade},
-         kArithmetic);
+         kUnitSettingModelArithmetic);
     m_model.ResetToDefaults(m_defaults, m_defaultLists);
 
     EXPECT_EQ(codes(), (QStringList{u"300300010001"_qs, u"300300010002"_qs, u"300300020001"_qs}));
@@ -365,7 +365,7 @@ TEST_F(UnitDefaultsTest, ResetOfMatchingUnitsKeepsEveryCode) {
     addDefault(u"300300020001"_qs, 2, {{303, 100}});
     load({classUnit(u"300300010001"_qs, u"300300010001"_qs, 1, {{302, 50}, {303, 50}}, true),
           classUnit(u"300300020001"_qs, u"300300020001"_qs, 2, {{303, 100}}, false)},
-         kArithmetic);
+         kUnitSettingModelArithmetic);
     m_model.ResetToDefaults(m_defaults, m_defaultLists);
     EXPECT_EQ(codes(), (QStringList{u"300300010001"_qs, u"300300020001"_qs}));
     EXPECT_TRUE(m_model.units()[0].scoresEntered);
@@ -415,7 +415,8 @@ TEST_F(UnitDefaultsTest, UpdateCases) {
         m_defaultLists.clear();
         addDefault(u"300300010001"_qs, 1, {{302, 50}, {303, 50}});
         m_defaultLists[0][1].expectedScore = c.expectedExpected;
-        load({classUnit(u"300300010001"_qs, u"300300010001"_qs, 1, c.classMarks, c.scores)}, kArithmetic);
+        load({classUnit(u"300300010001"_qs, u"300300010001"_qs, 1, c.classMarks, c.scores)},
+             kUnitSettingModelArithmetic);
         EXPECT_EQ(m_model.UpdateToLatest(m_defaults, m_defaultLists), c.outcome);
         EXPECT_EQ(codes(), c.codes);
         EXPECT_EQ(m_model.lists()[0][1].fullMarks, c.firstMarks);
@@ -430,10 +431,11 @@ TEST_F(UnitDefaultsTest, UpdateCases) {
 TEST_F(UnitDefaultsTest, AnUpdateStoppedAtTheLimitLeavesTheUnits) {
     std::vector<_stClassUnit> units;
     for (int serial = 1; serial <= kMaxUnitsPerSubject; ++serial) {
-        units.push_back(unit(UnitSettingModel::SelfMadeCode(kArithmetic, 3, serial), 1, true, kArithmetic));
+        units.push_back(unit(UnitSettingModel::SelfMadeCode(kUnitSettingModelArithmetic, 3, serial), 1, true,
+                             kUnitSettingModelArithmetic));
     }
     addDefault(u"300300010001"_qs, 1, {{302, 50}});
-    load(units, kArithmetic);
+    load(units, kUnitSettingModelArithmetic);
     EXPECT_EQ(m_model.UpdateToLatest(m_defaults, m_defaultLists), UnitUpdateOutcome::TooManyUnits);
     EXPECT_EQ(m_model.units().size(), std::size_t{kMaxUnitsPerSubject});
     EXPECT_FALSE(m_model.opinionUpdatePending());
@@ -443,8 +445,8 @@ TEST_F(UnitDefaultsTest, AnUpdateAddsANewDefaultUnitInItsTerm) {
     addDefault(u"300300010001"_qs, 1, {{302, 50}});
     addDefault(u"300300020001"_qs, 2, {{303, 100}});
     load({classUnit(u"300300010001"_qs, u"300300010001"_qs, 1, {{302, 50}}, false),
-          unit(u"003003000101"_qs, 3, true, kArithmetic)},
-         kArithmetic);
+          unit(u"003003000101"_qs, 3, true, kUnitSettingModelArithmetic)},
+         kUnitSettingModelArithmetic);
     EXPECT_EQ(m_model.UpdateToLatest(m_defaults, m_defaultLists), UnitUpdateOutcome::Changed);
     EXPECT_EQ(codes(), (QStringList{u"300300010001"_qs, u"300300020001"_qs, u"003003000101"_qs}));
     EXPECT_EQ(m_model.lists()[1].front().viewpointName, u"関意態"_qs);

@@ -18,8 +18,8 @@ namespace tests {
 
 namespace {
 
-constexpr int kJapanese = 10;
-constexpr int kArithmetic = 30;
+constexpr int kUnitSettingRedWrtJapanese = 10;
+constexpr int kUnitSettingRedWrtArithmetic = 30;
 constexpr int kScience = 40;
 constexpr int kMusic = 70;
 
@@ -31,17 +31,18 @@ classcontext::_stClassTestSlot slot(int subject, int term, bool maker) {
 // 音楽 (self-made); the user is assigned 国語, 算数 and 音楽.
 void fillClass(classcontext::CClassContext& context, int termDivision) {
     context.screen().classSetting.termDivision = termDivision;
-    for (const auto& [code, name] : {std::pair{kJapanese, u"国語"_qs}, std::pair{kArithmetic, u"算数"_qs},
-                                     std::pair{kScience, u"理科"_qs}, std::pair{kMusic, u"音楽"_qs}}) {
+    for (const auto& [code, name] :
+         {std::pair{kUnitSettingRedWrtJapanese, u"国語"_qs}, std::pair{kUnitSettingRedWrtArithmetic, u"算数"_qs},
+          std::pair{kScience, u"理科"_qs}, std::pair{kMusic, u"音楽"_qs}}) {
         classcontext::SubjectInfo subject;
         subject.subjectCode = code;
         subject.subjectName = name;
         context.screen().classSubjects.push_back(subject);
     }
-    context.assignedSubjects() = {kJapanese, kArithmetic, kMusic};
-    context.tests().AddSlot(slot(kJapanese, 1, true));
-    context.tests().AddSlot(slot(kJapanese, 2, false));
-    context.tests().AddSlot(slot(kArithmetic, 0, true));
+    context.assignedSubjects() = {kUnitSettingRedWrtJapanese, kUnitSettingRedWrtArithmetic, kMusic};
+    context.tests().AddSlot(slot(kUnitSettingRedWrtJapanese, 1, true));
+    context.tests().AddSlot(slot(kUnitSettingRedWrtJapanese, 2, false));
+    context.tests().AddSlot(slot(kUnitSettingRedWrtArithmetic, 0, true));
     context.tests().AddSlot(slot(kScience, 0, false));
     context.tests().AddSlot(slot(kMusic, 0, false));
 }
@@ -123,7 +124,7 @@ TEST(UnitSettingRedWrt, TheFileCheckEnablesTheSubjectsThatMayBeRead) {
     EXPECT_FALSE(enabled(dialog, kExecuteButton)) << "no term chosen";
     check(dialog, kTermBoxes[1]);
     EXPECT_EQ(dialog.ChosenTerms(), std::vector<int>{2});
-    EXPECT_EQ(dialog.ChosenSubjects(), std::vector<int>{kJapanese});
+    EXPECT_EQ(dialog.ChosenSubjects(), std::vector<int>{kUnitSettingRedWrtJapanese});
     EXPECT_TRUE(enabled(dialog, kExecuteButton));
 
     dialog.setItemText(kPathEdit, path + u"x"_qs);
@@ -172,7 +173,7 @@ TEST(UnitSettingRedWrt, TheExportModeOfATwoTermClass) {
     dialog.notifyCommand(kExecuteButton, 0);
     settings::InstallUnitListWriter({});
     ASSERT_EQ(written.size(), 2u);
-    EXPECT_EQ(written[0].subjectCode, kJapanese);
+    EXPECT_EQ(written[0].subjectCode, kUnitSettingRedWrtJapanese);
     EXPECT_EQ(written[1].subjectName, u"音楽"_qs);
     EXPECT_EQ(written[1].termFlags, (std::array<bool, 3>{true, false, false}));
     EXPECT_EQ(writtenPath, folder.file(u"単元設定データ(4年1組_前国音).xls"_qs));

@@ -27,7 +27,7 @@ using namespace store;
 
 namespace {
 
-const QString kClass = u"class.xml"_qs;
+const QString kSaveClass = u"class.xml"_qs;
 const QString kFirstPupil = u"//クラス/T_名簿/R_名簿[@児童管理番号=\"1\"]"_qs;
 
 // Runs the body in a child process, as a second copy of the program would run; its exit code.
@@ -54,17 +54,17 @@ protected:
         m_archive = writeClassArchive();
     }
     bool rename(const QString& name) {
-        return MyXmlRWApp::Update(false, m_archive, kClass, kFirstPupil, u"氏名"_qs, name);
+        return MyXmlRWApp::Update(false, m_archive, kSaveClass, kFirstPupil, u"氏名"_qs, name);
     }
     QString nameInArchive() {
-        const QString text = readEntry(m_archive, kClass);
+        const QString text = readEntry(m_archive, kSaveClass);
         const qsizetype start = text.indexOf(u"<氏名>"_qs) + 4;
         return text.mid(start, text.indexOf(u"</氏名>"_qs) - start);
     }
     QString nameInFreshStore() {
         resetStoreState();
         Snapshot s;
-        MyXmlRWApp::LoadXML(m_archive, kClass, kFirstPupil, true, s);
+        MyXmlRWApp::LoadXML(m_archive, kSaveClass, kFirstPupil, true, s);
         return s.values.size() > 7 ? s.values.at(7) : u"<unreadable>"_qs;
     }
     // Adds rows of varied numbers, so the saved archive grows by a few kilobytes.
@@ -73,7 +73,7 @@ protected:
         for (int i = 0; i < 300; ++i) {
             rows.push_back({{u"得点"_qs, QString::number(QRandomGenerator::global()->bounded(1000000))}});
         }
-        ASSERT_TRUE(MyXmlRWApp::Insert(false, m_archive, kClass, u"//クラス/T_名簿"_qs, u"メモ"_qs, rows, nullptr));
+        ASSERT_TRUE(MyXmlRWApp::Insert(false, m_archive, kSaveClass, u"//クラス/T_名簿"_qs, u"メモ"_qs, rows, nullptr));
     }
     // An entry of random bytes, which no compression makes smaller.
     void addRandomEntry(qsizetype size) {
@@ -90,12 +90,12 @@ protected:
 
 TEST_F(SaveTest, SavedChangesReachTheArchive) {
     ASSERT_TRUE(rename(u"青木 三郎"_qs));
-    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), 0);
+    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), 0);
     EXPECT_EQ(nameInArchive(), u"青木 三郎"_qs);
     // A second save compares with the time the first one recorded.
     ASSERT_TRUE(rename(u"青木 四郎"_qs));
-    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), 0);
-    EXPECT_EQ(storeState().table.at(*storeState().table.find(m_archive, kClass)).saveState, 1);
+    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), 0);
+    EXPECT_EQ(storeState().table.at(*storeState().table.find(m_archive, kSaveClass)).saveState, 1);
     EXPECT_EQ(nameInFreshStore(), u"青木 四郎"_qs);
     EXPECT_FALSE(QFileInfo::exists(TempFolder() + u"/class3_1/class.xml"_qs));
 }
@@ -103,15 +103,16 @@ TEST_F(SaveTest, SavedChangesReachTheArchive) {
 TEST_F(SaveTest, TheToolListsAndExtractsWhatTheStoreWrote) {
     ASSERT_FALSE(tests::zipToolPath().isEmpty());
     ASSERT_TRUE(rename(u"青木 三郎"_qs));
-    ASSERT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), 0);
+    ASSERT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), 0);
     const tests::ToolResult listing =
         tests::runZipTool({u"l"_qs, u"-slt"_qs, u"-p"_qs + tests::kTestPassword, m_archive});
     ASSERT_EQ(listing.exitCode, 0) << listing.output.toStdString();
     EXPECT_TRUE(listing.output.contains(u"Path = class.xml"_qs));
     EXPECT_TRUE(listing.output.contains(u"AES-256"_qs));
     const QString out = m_program.file(u"tool-out"_qs);
-    ASSERT_EQ(tests::runZipTool({u"x"_qs, u"-p"_qs + tests::kTestPassword, u"-o"_qs + out, m_archive, kClass}).exitCode,
-              0);
+    ASSERT_EQ(
+        tests::runZipTool({u"x"_qs, u"-p"_qs + tests::kTestPassword, u"-o"_qs + out, m_archive, kSaveClass}).exitCode,
+        0);
     const QByteArray bytes = readFile(out + u"/class.xml"_qs);
     ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
     EXPECT_TRUE(tests::fromUtf16Document(bytes).contains(u"<氏名>青木 三郎</氏名>"_qs));
@@ -119,13 +120,13 @@ TEST_F(SaveTest, TheToolListsAndExtractsWhatTheStoreWrote) {
 }
 
 TEST_F(SaveTest, RefusedSaves) {
-    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), -1);  // not open
-    EXPECT_EQ(MyXmlRWApp::SaveXML({}, kClass), -1);
+    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), -1);  // not open
+    EXPECT_EQ(MyXmlRWApp::SaveXML({}, kSaveClass), -1);
     ASSERT_TRUE(rename(u"x"_qs));
     const QByteArray before = readFile(m_archive);
     // A roll-back copy left by an add that never finished blocks every save of the archive.
     m_program.write(QDir(m_program.path()).relativeFilePath(TempFolder()) + u"/recover_class3_1.zip"_qs, "x");
-    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), -1);
+    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), -1);
     EXPECT_EQ(readFile(m_archive), before);
 }
 
@@ -135,19 +136,19 @@ TEST_F(SaveTest, TheSecondProgramCopyToSaveADocumentGetsAConflict) {
     ASSERT_TRUE(MyXmlRWApp::Exists(m_archive, u"CommonXML.xml"_qs, u"/共通"_qs, found));
     const int other = inOtherProgramCopy([&] {
         rename(u"あちら"_qs);
-        return exitCodeOf(MyXmlRWApp::SaveXML(m_archive, kClass));
+        return exitCodeOf(MyXmlRWApp::SaveXML(m_archive, kSaveClass));
     });
     ASSERT_EQ(other, 0);
-    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), -2);
-    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), -2);
+    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), -2);
+    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), -2);
     EXPECT_EQ(nameInArchive(), u"あちら"_qs);
-    EXPECT_EQ(storeState().table.at(*storeState().table.find(m_archive, kClass)).saveState, -1);
+    EXPECT_EQ(storeState().table.at(*storeState().table.find(m_archive, kSaveClass)).saveState, -1);
     // Another document of the same archive is not in conflict.
     EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, u"CommonXML.xml"_qs), 0);
     // After a reload the other copy's version is ours and saves again.
-    ASSERT_TRUE(MyXmlRWApp::ReLoadXML(m_archive, kClass));
+    ASSERT_TRUE(MyXmlRWApp::ReLoadXML(m_archive, kSaveClass));
     ASSERT_TRUE(rename(u"こちら"_qs));
-    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), 0);
+    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), 0);
 }
 
 TEST_F(SaveTest, TheLockKeepsAConcurrentSaveFromSlippingBetweenCheckAndAdd) {
@@ -161,13 +162,13 @@ TEST_F(SaveTest, TheLockKeepsAConcurrentSaveFromSlippingBetweenCheckAndAdd) {
         resetStoreState();
         rename(u"あちら"_qs);
         (void)!::write(ready[1], "1", 1);
-        ::_exit(exitCodeOf(MyXmlRWApp::SaveXML(m_archive, kClass)));
+        ::_exit(exitCodeOf(MyXmlRWApp::SaveXML(m_archive, kSaveClass)));
     }
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     // The other copy now waits in the kernel for the lock this copy holds.
     ASSERT_TRUE(QTest::qWaitFor([&] { return tests::waitingForALock(child); }, 10000));
-    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), 0);
+    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), 0);
     lock.reset();
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -189,7 +190,7 @@ TEST_F(SaveTest, AWriteThatFailsLeavesThePreviousArchive) {
             ::signal(SIGXFSZ, SIG_IGN);
             const struct rlimit limitNow = {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
             ::setrlimit(RLIMIT_FSIZE, &limitNow);
-            return exitCodeOf(MyXmlRWApp::SaveXML(m_archive, kClass));
+            return exitCodeOf(MyXmlRWApp::SaveXML(m_archive, kSaveClass));
         });
         EXPECT_EQ(result, 1) << limit;
         EXPECT_EQ(readFile(m_archive), before) << limit;
@@ -198,7 +199,7 @@ TEST_F(SaveTest, AWriteThatFailsLeavesThePreviousArchive) {
     // The limits lay inside the rewrite: without one the archive grows past them all.
     resetStoreState();
     growClass();
-    ASSERT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), 0);
+    ASSERT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), 0);
     EXPECT_GT(readFile(m_archive).size(), size + 512);
 }
 
@@ -215,7 +216,7 @@ TEST_F(SaveTest, AProgramKilledDuringASaveLeavesThePreviousArchive) {
     if (child == 0) {
         resetStoreState();
         rename(u"途中"_qs);
-        ::_exit(exitCodeOf(MyXmlRWApp::SaveXML(m_archive, kClass)));
+        ::_exit(exitCodeOf(MyXmlRWApp::SaveXML(m_archive, kSaveClass)));
     }
     // Killed as soon as the new archive's temporary file appears.
     bool seen = false;
@@ -251,7 +252,7 @@ TEST_F(SaveTest, AProgramKilledDuringASaveLeavesThePreviousArchive) {
     ASSERT_TRUE(QFileInfo::exists(leftover));
     // The next save of this copy goes through and clears what the killed one left.
     ASSERT_TRUE(rename(u"次"_qs));
-    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), 0);
+    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), 0);
     EXPECT_FALSE(QFileInfo::exists(leftover));
 }
 
@@ -260,17 +261,17 @@ TEST_F(SaveTest, WithLocalCopiesTheWorkingCopyIsCopiedOverTheArchive) {
     ASSERT_TRUE(rename(u"こちら"_qs));
     const QString working = TempFolder() + u"/class3_1.zip"_qs;
     ASSERT_TRUE(QFileInfo::exists(working));
-    ASSERT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), 0);
+    ASSERT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), 0);
     EXPECT_EQ(nameInArchive(), u"こちら"_qs);
     EXPECT_EQ(readFile(working), readFile(m_archive));
 
     const int other = inOtherProgramCopy([&] {
         rename(u"あちら"_qs);
-        return exitCodeOf(MyXmlRWApp::SaveXML(m_archive, kClass));
+        return exitCodeOf(MyXmlRWApp::SaveXML(m_archive, kSaveClass));
     });
     ASSERT_EQ(other, 0);
     ASSERT_TRUE(rename(u"こちら2"_qs));
-    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), -2);
+    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), -2);
     EXPECT_EQ(nameInArchive(), u"あちら"_qs);
 }
 
@@ -278,30 +279,30 @@ TEST_F(SaveTest, SaveAllWritesSeveralDocumentsInOnePass) {
     ASSERT_TRUE(rename(u"まとめて"_qs));
     ASSERT_TRUE(
         MyXmlRWApp::Update(false, m_archive, u"mini_class.xml"_qs, u"//R_クラス情報[@ID=\"0\"]"_qs, u"組"_qs, 2));
-    EXPECT_TRUE(MyXmlRWApp::SaveXMLAll(m_archive, {kClass, u"mini_class.xml"_qs, u"not-open.xml"_qs}));
+    EXPECT_TRUE(MyXmlRWApp::SaveXMLAll(m_archive, {kSaveClass, u"mini_class.xml"_qs, u"not-open.xml"_qs}));
     EXPECT_EQ(nameInArchive(), u"まとめて"_qs);
     EXPECT_TRUE(readEntry(m_archive, u"mini_class.xml"_qs).contains(u"<組>2</組>"_qs));
-    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), 0);
+    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), 0);
 
     writeArchive(m_archive, {{u"mini_class.xml"_qs, tests::kMiniClassXml}});  // somebody else's save
-    EXPECT_FALSE(MyXmlRWApp::SaveXMLAll(m_archive, {kClass, u"mini_class.xml"_qs}));
-    EXPECT_FALSE(MyXmlRWApp::SaveXMLAll(archive(u"none.zip"_qs), {kClass}));
+    EXPECT_FALSE(MyXmlRWApp::SaveXMLAll(m_archive, {kSaveClass, u"mini_class.xml"_qs}));
+    EXPECT_FALSE(MyXmlRWApp::SaveXMLAll(archive(u"none.zip"_qs), {kSaveClass}));
 }
 
 TEST_F(SaveTest, ASpecialSubjectTeacherSavesIntoTheirOwnFile) {
     common::GetConfig().setSpecialTeacherMode(true);
     common::GetConfig().SetSpecialTeacherName(u"音楽 花子"_qs);
-    const QString classBefore = readEntry(m_archive, kClass);
+    const QString classBefore = readEntry(m_archive, kSaveClass);
     ASSERT_TRUE(
-        MyXmlRWApp::Update(false, m_archive, kClass, u"//R_テスト設定[@テストコード=\"S1\"]"_qs, u"満点"_qs, 30));
-    ASSERT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), 0);
-    EXPECT_EQ(readEntry(m_archive, kClass), classBefore);
+        MyXmlRWApp::Update(false, m_archive, kSaveClass, u"//R_テスト設定[@テストコード=\"S1\"]"_qs, u"満点"_qs, 30));
+    ASSERT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), 0);
+    EXPECT_EQ(readEntry(m_archive, kSaveClass), classBefore);
     EXPECT_TRUE(readEntry(m_archive, u"class_s_3.xml"_qs).contains(u"<満点>30</満点>"_qs));
 
     // A teacher the class list does not know is refused, not saved into "class_s_-1.xml".
     common::GetConfig().SetSpecialTeacherName(u"誰か"_qs);
     const QByteArray before = readFile(m_archive);
-    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kClass), -1);
+    EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), -1);
     EXPECT_EQ(readFile(m_archive), before);
 }
 

@@ -6,7 +6,7 @@ namespace tests {
 
 namespace {
 
-platform::ui::Prompter* g_current = nullptr;
+platform::ui::Prompter* g_currentPrompter = nullptr;
 
 // The next scripted answer, taken out of the queue.
 std::optional<QString> takeFirst(std::deque<std::optional<QString>>& answers) {
@@ -41,19 +41,19 @@ public:
 
 }  // namespace
 
-ScriptedPrompter::ScriptedPrompter() : m_previous(g_current) {
-    g_current = this;
+ScriptedPrompter::ScriptedPrompter() : m_previous(g_currentPrompter) {
+    g_currentPrompter = this;
     platform::ui::installPrompter(this);
 }
 
 ScriptedPrompter::~ScriptedPrompter() {
-    g_current = m_previous;
+    g_currentPrompter = m_previous;
     platform::ui::installPrompter(m_previous);
 }
 
 void ScriptedPrompter::installGuard() {
     static UnexpectedPromptGuard guard;
-    g_current = &guard;
+    g_currentPrompter = &guard;
     platform::ui::installPrompter(&guard);
 }
 

@@ -11,4 +11,7 @@ namespace archiver {
 // followed by a sync of the folder. Until that rename the old archive stays as it was, whatever fails.
 zip_source_t* createAtomicArchiveSource(const std::string& path, zip_error_t* error);
 
+// The last part of a path: the whole path when it has no folder.
+std::string fileNameOf(const std::string& path);
+
 }  // namespace archiver

@@ -23,11 +23,6 @@ struct ArchiveCloser {
 };
 using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
 
-std::string fileNameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The output folder and the folders above it, as far as they are missing.
 bool makeFolders(const std::string& folder) {
     std::error_code error;

@@ -9,7 +9,7 @@ namespace {
 constexpr int kFirstTerm = 1;
 constexpr int kLastTerm = 5;
 
-void addTo(int& sum, int value) {
+void addToSum(int& sum, int value) {
     sum = sum == -1 ? value : sum + value;
 }
 
@@ -118,9 +118,9 @@ void AchievementCalculator::buildViewpointTermResults() {
                 if (!absenceFlag && entry.fullMarks < 1) {
                     continue;
                 }
-                addTo(fullMarks, entry.weight * entry.fullMarks);
+                addToSum(fullMarks, entry.weight * entry.fullMarks);
                 if (!record.noScores) {
-                    addTo(score, entry.weight * entry.points);
+                    addToSum(score, entry.weight * entry.points);
                 }
             }
             if (fullMarks != -1) {
@@ -148,9 +148,9 @@ void AchievementCalculator::buildViewpointYearResults() {
                 }
                 found = true;
                 const _stViewpointTermResult& result = m_viewpointResults[static_cast<size_t>(index)];
-                addTo(fullMarks, result.fullMarks);
+                addToSum(fullMarks, result.fullMarks);
                 if (result.score != -1) {
-                    addTo(score, result.score);
+                    addToSum(score, result.score);
                 }
             }
             if (found) {

@@ -7,7 +7,7 @@ namespace reports {
 namespace {
 
 template <typename Map, typename Key>
-int lookup(const Map& map, const Key& key) {
+int lookupIndex(const Map& map, const Key& key) {
     const auto it = map.find(key);
     return it == map.end() ? -1 : it->second;
 }
@@ -69,23 +69,23 @@ void CClsRepAchievementBean::AddRangeUnit(const QString& unitCode, int term, int
 // ---- finders
 
 int CClsRepAchievementBean::FindPupilById(int pupilId) const {
-    return lookup(m_pupilById, pupilId);
+    return lookupIndex(m_pupilById, pupilId);
 }
 
 int CClsRepAchievementBean::FindPupilByNumber(int attendanceNumber) const {
-    return lookup(m_pupilByNumber, attendanceNumber);
+    return lookupIndex(m_pupilByNumber, attendanceNumber);
 }
 
 int CClsRepAchievementBean::FindTermResult(int subject, int term) const {
-    return lookup(m_termResultIndex, std::pair{subject, term});
+    return lookupIndex(m_termResultIndex, std::pair{subject, term});
 }
 
 int CClsRepAchievementBean::FindViewpointResult(int subject, int term, int viewpoint) const {
-    return lookup(m_viewpointResultIndex, std::tuple{subject, term, viewpoint});
+    return lookupIndex(m_viewpointResultIndex, std::tuple{subject, term, viewpoint});
 }
 
 int CClsRepAchievementBean::FindUnitAverages(const QString& unitCode) const {
-    return lookup(m_unitAveragesIndex, unitCode);
+    return lookupIndex(m_unitAveragesIndex, unitCode);
 }
 
 int CClsRepAchievementBean::FindViewpointAverage(int row, int viewpoint) const {
@@ -102,7 +102,7 @@ int CClsRepAchievementBean::FindViewpointAverage(int row, int viewpoint) const {
 }
 
 int CClsRepAchievementBean::FindSubjectResult(int subject) const {
-    return lookup(m_subjectResultIndex, subject);
+    return lookupIndex(m_subjectResultIndex, subject);
 }
 
 // ---- computation

@@ -10,7 +10,7 @@ bool inRange(const std::vector<T>& items, int index) {
 }
 
 template <typename Map, typename Key>
-int lookup(const Map& map, const Key& key) {
+int lookupModel(const Map& map, const Key& key) {
     const auto it = map.find(key);
     return it == map.end() ? -1 : it->second;
 }
@@ -85,7 +85,7 @@ void ClassDataModel::SetPartViewpoint(const _stUnitViewpointRecord& record) {
 // ---- finders
 
 int ClassDataModel::FindTermViewpointRow(int subject, int term) const {
-    return lookup(m_termViewpointRows, Pair{subject, term});
+    return lookupModel(m_termViewpointRows, Pair{subject, term});
 }
 
 int ClassDataModel::FindTermViewpointEntry(int row, int viewpoint) const {
@@ -115,7 +115,7 @@ int ClassDataModel::FindAttitudeEntry(int row) const {
 }
 
 int ClassDataModel::FindSubjectEvalRow(int subject) const {
-    return lookup(m_subjectEvalRows, subject);
+    return lookupModel(m_subjectEvalRows, subject);
 }
 
 int ClassDataModel::FindSubjectEvalTerm(int row, int term) const {
@@ -132,11 +132,12 @@ int ClassDataModel::FindSubjectEvalTerm(int row, int term) const {
 }
 
 int ClassDataModel::FindUnitViewpointRow(int subject, int term) const {
-    return lookup(m_unitViewpointRows, Pair{subject, term});
+    return lookupModel(m_unitViewpointRows, Pair{subject, term});
 }
 
 int ClassDataModel::FindUnitInViewpointRow(int row, const QString& unitCode) const {
-    return inRange(m_unitViewpoints, row) ? lookup(m_unitViewpoints[static_cast<size_t>(row)].unitIndex, unitCode) : -1;
+    return inRange(m_unitViewpoints, row) ? lookupModel(m_unitViewpoints[static_cast<size_t>(row)].unitIndex, unitCode)
+                                          : -1;
 }
 
 int ClassDataModel::FindUnitViewpointItem(int row, int unit, int viewpoint) const {
@@ -153,11 +154,12 @@ int ClassDataModel::FindUnitViewpointItem(int row, int unit, int viewpoint) cons
 }
 
 int ClassDataModel::FindUnitGroup(int subject, int term) const {
-    return lookup(m_unitGroupIndex, Pair{subject, term});
+    return lookupModel(m_unitGroupIndex, Pair{subject, term});
 }
 
 int ClassDataModel::FindUnitInGroup(int group, const QString& unitCode) const {
-    return inRange(m_unitGroups, group) ? lookup(m_unitGroups[static_cast<size_t>(group)].unitIndex, unitCode) : -1;
+    return inRange(m_unitGroups, group) ? lookupModel(m_unitGroups[static_cast<size_t>(group)].unitIndex, unitCode)
+                                        : -1;
 }
 
 const _stUnitViewpointRecord* ClassDataModel::FindPartViewpoint(int rank, const QString& unitCode) const {
@@ -166,7 +168,7 @@ const _stUnitViewpointRecord* ClassDataModel::FindPartViewpoint(int rank, const 
 }
 
 int ClassDataModel::FindFirstGroupOfUnit(const QString& unitCode) const {
-    return lookup(m_firstGroupOfUnit, unitCode);
+    return lookupModel(m_firstGroupOfUnit, unitCode);
 }
 
 }  // namespace reports

@@ -7,9 +7,9 @@ void MergeOpinionCodes(int row, std::span<OpinionCodeRow> table, OpinionCodeList
         return;
     }
     constexpr int kFirstSlot = kOpinionCodeColumns - kOpinionCodeSlots;
-    std::int32_t* slots = table[static_cast<size_t>(row)].data() + kFirstSlot;
+    std::int32_t* codeSlots = table[static_cast<size_t>(row)].data() + kFirstSlot;
     int filled = 0;
-    while (filled < kOpinionCodeSlots && slots[filled] > 0) {
+    while (filled < kOpinionCodeSlots && codeSlots[filled] > 0) {
         ++filled;
     }
     for (const std::int32_t code : codes) {
@@ -17,25 +17,25 @@ void MergeOpinionCodes(int row, std::span<OpinionCodeRow> table, OpinionCodeList
             break;
         }
         int found = 0;
-        while (found < filled && slots[found] != code) {
+        while (found < filled && codeSlots[found] != code) {
             ++found;
         }
         if (found < filled) {
             for (int k = found; k + 1 < filled; ++k) {
-                slots[k] = slots[k + 1];
+                codeSlots[k] = codeSlots[k + 1];
             }
-            slots[filled - 1] = code;
+            codeSlots[filled - 1] = code;
         } else if (filled < kOpinionCodeSlots) {
-            slots[filled++] = code;
+            codeSlots[filled++] = code;
         } else {
             for (int k = 0; k + 1 < kOpinionCodeSlots; ++k) {
-                slots[k] = slots[k + 1];
+                codeSlots[k] = codeSlots[k + 1];
             }
-            slots[kOpinionCodeSlots - 1] = code;
+            codeSlots[kOpinionCodeSlots - 1] = code;
         }
     }
     for (int k = 0; k < kOpinionCodeSlots; ++k) {
-        codes[static_cast<size_t>(k)] = slots[k];
+        codes[static_cast<size_t>(k)] = codeSlots[k];
     }
 }
 

@@ -17,12 +17,12 @@ namespace {
 using namespace store::classxml;
 
 // The print-out subjects that stand for 国語 and 算数 have no place on the list.
-constexpr int kPrintJapanese = 15;
-constexpr int kPrintArithmetic = 35;
+constexpr int kClsRepPointTableBeanPrintJapanese = 15;
+constexpr int kClsRepPointTableBeanPrintArithmetic = 35;
 // 「漢字」 and 「言葉」 (shown merged as 言語 105) and the attitude codes the list leaves out.
 constexpr std::array kLeftOutViewpoints = {151, 152, 501, 502, 503};
 // 言語 is followed by 字, which has no 観点種類 row of its own.
-constexpr int kLanguageViewpoint = 105;
+constexpr int kClsRepPointTableBeanLanguageViewpoint = 105;
 constexpr int kCharacterViewpoint = 111;
 const QString kCharacterViewpointName = u"字"_qs;
 // The grades read 使用区分1年 to 使用区分6年.
@@ -97,7 +97,7 @@ void CClsRepPointTableBean::LoadSubjectViewpoints() {
 
     for (; subjects.HasRow(); subjects.MoveNext()) {
         const int code = subjects.GetInt(kSubjectCodeField);
-        if (code == kPrintJapanese || code == kPrintArithmetic) {
+        if (code == kClsRepPointTableBeanPrintJapanese || code == kClsRepPointTableBeanPrintArithmetic) {
             continue;
         }
         // A grade the class cannot have reads no usage flag: the subject then counts as unused.
@@ -113,7 +113,7 @@ void CClsRepPointTableBean::LoadSubjectViewpoints() {
                 continue;
             }
             subject.viewpoints.push_back({viewpoints.GetString(kViewpointNameField).left(kNameLength), viewpoint});
-            if (viewpoint == kLanguageViewpoint) {
+            if (viewpoint == kClsRepPointTableBeanLanguageViewpoint) {
                 subject.viewpoints.push_back({kCharacterViewpointName, kCharacterViewpoint});
             }
         }

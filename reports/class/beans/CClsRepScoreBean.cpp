@@ -24,10 +24,10 @@ namespace {
 
 constexpr int kColumnNameLength = 4;
 constexpr int kYearCode = 0;
-constexpr int kEnglish = 50;
-constexpr int kKanjiViewpoint = 151;
-constexpr int kWordsViewpoint = 152;
-constexpr int kLanguageViewpoint = 105;
+constexpr int kClsRepScoreBeanEnglish = 50;
+constexpr int kClsRepScoreBeanKanjiViewpoint = 151;
+constexpr int kClsRepScoreBeanWordsViewpoint = 152;
+constexpr int kClsRepScoreBeanLanguageViewpoint = 105;
 // The year's attitude mark of the first attitude viewpoint is kept under the code of the year's attitude.
 constexpr int kFirstAttitudeViewpoint = 501;
 constexpr int kYearAttitudeViewpoint = 504;
@@ -44,7 +44,7 @@ constexpr std::array kFallbackSubjects = {FallbackSubject{20, u"社会"}, Fallba
                                           FallbackSubject{50, u"英語"}, FallbackSubject{48, u"生活"},
                                           FallbackSubject{90, u"家庭"}};
 
-QString number(int value) {
+QString numberText(int value) {
     return QString::number(value);
 }
 
@@ -139,7 +139,8 @@ void CClsRepScoreBean::buildDefaultOrder(const std::vector<MatchedSubject>& matc
     const std::vector<_stViewpointListEntry> merged = MergeViewpointLists(m_cache->viewpointList(), kinds);
     for (const MatchedSubject& m : matched) {
         SupportLinkSubject subject{{}, m.name, m.code, m.shown};
-        const QString& attitude = m.code == kEnglish ? classxml::kEnglishAttitudeName : classxml::kAttitudeName;
+        const QString& attitude =
+            m.code == kClsRepScoreBeanEnglish ? classxml::kEnglishAttitudeName : classxml::kAttitudeName;
         subject.viewpoints.push_back({attitude, kinds.AttitudeCode(m.code), true});
         for (const int index : FirstRunOf(merged, m.code)) {
             const _stViewpointListEntry& e = merged[static_cast<size_t>(index)];
@@ -184,7 +185,7 @@ QString CClsRepScoreBean::cellText(const AchievementCalculator& calculator, int 
         return AttitudeTermText(at >= 0 ? &calculator.termResults()[static_cast<size_t>(at)] : nullptr, showMarks,
                                 &manager);
     }
-    if ((column.code == kKanjiViewpoint || column.code == kWordsViewpoint) && mergeLanguage()) {
+    if ((column.code == kClsRepScoreBeanKanjiViewpoint || column.code == kClsRepScoreBeanWordsViewpoint) && mergeLanguage()) {
         return {};
     }
     const int at = calculator.FindViewpointTermResult(subject, period, column.code);
@@ -206,8 +207,8 @@ int CClsRepScoreBean::gradeOf(const AchievementCalculator& calculator, int pupil
         if (v.code > kOwnColumnCodes) {
             continue;
         }
-        const bool skipped =
-            merged ? v.code == kKanjiViewpoint || v.code == kWordsViewpoint : v.code == kLanguageViewpoint;
+        const bool skipped = merged ? v.code == kClsRepScoreBeanKanjiViewpoint || v.code == kClsRepScoreBeanWordsViewpoint
+                                    : v.code == kClsRepScoreBeanLanguageViewpoint;
         if (skipped) {
             continue;
         }
@@ -294,7 +295,7 @@ void CClsRepScoreBean::Build(evaluation::CGuideRepEvaluationMgr& manager) {
                 if (grade == evaluation::kNoGrade) {
                     continue;
                 }
-                period.grade = number(grade);
+                period.grade = numberText(grade);
                 if (static_cast<int>(j) == current) {
                     block.currentGrade = period.grade;
                     // A grade kept from another level count has no place in the tally.

@@ -27,11 +27,11 @@ constexpr int kRosterTransferredAt = 6;
 constexpr int kKindCodeAt = 0;
 constexpr int kKindNameAt = 1;
 
-constexpr int kUnitCodeLength = 12;
-constexpr int kUnitNameLength = 30;
+constexpr int kDistributionRecordsUnitCodeLength = 12;
+constexpr int kDistributionRecordsUnitNameLength = 30;
 constexpr int kFiveLevels = 5;
 // The merged language viewpoint never counts.
-constexpr int kLanguageViewpoint = 105;
+constexpr int kDistributionRecordsLanguageViewpoint = 105;
 // Viewpoints that are not scored against full marks: language and the attitudes.
 constexpr std::array<const char16_t*, 3> kUnscoredNames = {u"言語", u"関意態", u"態度"};
 
@@ -96,7 +96,7 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
     if (!c.Select(kViewpointKindTable, {}, true)) {
         throw classdata::CExceptionAppDb{};
     }
-    std::set<int> unscored = {kLanguageViewpoint};
+    std::set<int> unscored = {kDistributionRecordsLanguageViewpoint};
     for (; c.HasRow(); c.MoveNext()) {
         const QString name = c.GetStringAt(kKindNameAt);
         for (const char16_t* excluded : kUnscoredNames) {
@@ -114,10 +114,11 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
     std::unordered_map<QString, int> unitPlace;
     for (; c.HasRow(); c.MoveNext()) {
         if (c.GetBoolAt(kUnitScoresEnteredAt) && c.GetBoolAt(kUnitUsedAt)) {
-            const QString code = c.GetStringAt(kUnitCodeAt).left(kUnitCodeLength);
+            const QString code = c.GetStringAt(kUnitCodeAt).left(kDistributionRecordsUnitCodeLength);
             if (unitPlace.try_emplace(code, static_cast<int>(units.size())).second) {
-                units.push_back({code, c.GetStringAt(kUnitNameAt).left(kUnitNameLength), c.GetIntAt(kUnitSubjectAt),
-                                 c.GetIntAt(kUnitWeightAt), c.GetIntAt(kUnitThreeTermAt), c.GetIntAt(kUnitTwoTermAt)});
+                units.push_back({code, c.GetStringAt(kUnitNameAt).left(kDistributionRecordsUnitNameLength),
+                                 c.GetIntAt(kUnitSubjectAt), c.GetIntAt(kUnitWeightAt), c.GetIntAt(kUnitThreeTermAt),
+                                 c.GetIntAt(kUnitTwoTermAt)});
             }
         }
     }
@@ -131,7 +132,7 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
     int order = 0;
     for (; c.HasRow(); c.MoveNext(), ++order) {
         const int viewpoint = c.GetIntAt(kCriteriaViewpointAt);
-        const auto unit = unitPlace.find(c.GetStringAt(kCriteriaUnitAt).left(kUnitCodeLength));
+        const auto unit = unitPlace.find(c.GetStringAt(kCriteriaUnitAt).left(kDistributionRecordsUnitCodeLength));
         if (unscored.contains(viewpoint) || unit == unitPlace.end()) {
             continue;
         }

@@ -24,14 +24,14 @@ constexpr int kFirstPupilColumn = 4;
 constexpr int kFirstCellRow = 4;
 // The rows of the number and name of a pupil, and of the subject's mark and the attitude mark.
 constexpr int kHeadingRow = 2;
-constexpr int kNameRow = 3;
+constexpr int kReportClsPointLayoutBNameRow = 3;
 constexpr int kSubjectMarkRow = 6;
 constexpr int kAttitudeRow = 7;
 // The first block row with the attitude row.
 constexpr int kFirstBlockRow = 8;
 
 constexpr std::array<double, 4> kHeadingColumnWidths = {7.0, 4.0, 25.0, 7.0};
-constexpr std::array<double, 8> kHeadingRowHeights = {7.0, 4.0, 4.0, 23.0, 4.0, 4.0, 4.0, 4.0};
+constexpr std::array<double, 8> kReportClsPointLayoutBHeadingRowHeights = {7.0, 4.0, 4.0, 23.0, 4.0, 4.0, 4.0, 4.0};
 constexpr double kTotalsDrop = 0.5;
 constexpr double kNameDrop = 0.25;
 
@@ -46,8 +46,8 @@ void CReportClsPoint::headingsB() {
     for (int c = 0; c < static_cast<int>(kHeadingColumnWidths.size()); ++c) {
         width(c, kHeadingColumnWidths[static_cast<size_t>(c)]);
     }
-    for (int r = 0; r < static_cast<int>(kHeadingRowHeights.size()); ++r) {
-        height(r, kHeadingRowHeights[static_cast<size_t>(r)]);
+    for (int r = 0; r < static_cast<int>(kReportClsPointLayoutBHeadingRowHeights.size()); ++r) {
+        height(r, kReportClsPointLayoutBHeadingRowHeights[static_cast<size_t>(r)]);
     }
 
     if (year) {
@@ -240,8 +240,8 @@ void CReportClsPoint::pupilColumnsB() {
         const PupilIdentity& pupil = (*m_data.pupils)[static_cast<size_t>(i)].identity;
         width(c, kCellWidth);
         put(c, kHeadingRow, kSlotShortNumber, kCentred, QString::number(pupil.attendanceNumber));
-        put(c, kNameRow, kSlotText, kVerticalShrinkCentred, pupil.name);
-        offsets(c, kNameRow, 0, kNameDrop);
+        put(c, kReportClsPointLayoutBNameRow, kSlotText, kVerticalShrinkCentred, pupil.name);
+        offsets(c, kReportClsPointLayoutBNameRow, 0, kNameDrop);
         for (int row = kFirstCellRow; row <= kAttitudeRow; ++row) {
             style(c, row, kSlotNumberCell, kCentred);
         }

@@ -18,7 +18,7 @@ constexpr int kSubjectRow = 3;
 constexpr int kViewpointRow = 4;
 constexpr int kHeadRows = 3;
 constexpr int kNumberColumn = 0;
-constexpr int kNameColumn = 1;
+constexpr int kReportClsPointTableNameColumn = 1;
 constexpr int kHeadingColumn = 5;
 constexpr int kTitleColumns = 4;
 constexpr int kHeadingColumns = 23;
@@ -62,7 +62,8 @@ constexpr int kAllSides = kSideTop | kSideBottom | kSideLeft | kSideRight;
 const CellDescriptor kTitleCell{0, kTitleRow, u"成績一覧表", kCentred, kTitleBackground, kTitleText, kTitleFont};
 const CellDescriptor kHeadingCell{kHeadingColumn, kTitleRow, u"", kFormatMiddle, kNoFill, 0, kTitleFont};
 const CellDescriptor kNumberHead{kNumberColumn, kHeadFirstRow, u"番号", kCentredVertical, kNoFill, 0, kHeadFont};
-const CellDescriptor kNameHead{kNameColumn, kHeadFirstRow, u"氏　名", kCentred, kNoFill, 0, kHeadFont};
+const CellDescriptor kNameHead{
+    kReportClsPointTableNameColumn, kHeadFirstRow, u"氏　名", kCentred, kNoFill, 0, kHeadFont};
 
 struct ShortNameEntry {
     int code;
@@ -191,14 +192,14 @@ int CReportClsPointTable::SetupHeadings() {
     r.SetRowHeight(p, kSubjectRow, kHeadHeight);
     r.SetRowHeight(p, kViewpointRow, kViewpointHeight);
     r.SetColumnWidth(p, kNumberColumn, kNumberWidth);
-    r.SetColumnWidth(p, kNameColumn, kNameWidth);
+    r.SetColumnWidth(p, kReportClsPointTableNameColumn, kNameWidth);
     r.MergeCells(p, kNumberColumn, kHeadFirstRow, 1, kHeadRows);
-    r.MergeCells(p, kNameColumn, kHeadFirstRow, 1, kHeadRows);
+    r.MergeCells(p, kReportClsPointTableNameColumn, kHeadFirstRow, 1, kHeadRows);
     const CellDescriptor pupilHead[] = {kNumberHead, kNameHead};
     PutCells(pupilHead);
     for (int row = kHeadFirstRow; row <= kViewpointRow; ++row) {
         setBackground(kNumberColumn, row, kPanel);
-        setBackground(kNameColumn, row, kPanel);
+        setBackground(kReportClsPointTableNameColumn, row, kPanel);
     }
     r.SetFrameBorder(p, kNumberColumn, kHeadFirstRow, kFirstViewpointColumn, kSubjectRow, kAllSides, kBorderMedium);
     for (int row = kHeadFirstRow; row <= kViewpointRow; ++row) {
@@ -284,17 +285,18 @@ int CReportClsPointTable::SetupExtras() {
         putText(kNumberColumn, row, pupil ? QString::number(pupil->attendanceNumber) : QString(), kCentred,
                 kNumberFont);
         r.SetCellBorder(p, kNumberColumn, row, kSideRight, kBorderDotted);
-        PutCellWithOffsets({kNameColumn, row, nullptr, kNameFormat, kNoFill, 0, kHeadFont},
-                           pupil ? pupil->name : QString(), kNameColumn, row, kNameOffset, 0);
-        r.SetCellBorder(p, kNameColumn, row, kSideLeft, kBorderDotted);
+        PutCellWithOffsets({kReportClsPointTableNameColumn, row, nullptr, kNameFormat, kNoFill, 0, kHeadFont},
+                           pupil ? pupil->name : QString(), kReportClsPointTableNameColumn, row, kNameOffset, 0);
+        r.SetCellBorder(p, kReportClsPointTableNameColumn, row, kSideLeft, kBorderDotted);
         const int closing = k % kPupilGroup == kPupilGroup - 1 ? kBorderThin : kBorderDotted;
         r.SetCellBorder(p, kNumberColumn, row, kSideBottom, closing);
-        r.SetCellBorder(p, kNameColumn, row, kSideBottom, closing);
+        r.SetCellBorder(p, kReportClsPointTableNameColumn, row, kSideBottom, closing);
         setBackground(kNumberColumn, row, kPanel);
-        setBackground(kNameColumn, row, kPanel);
+        setBackground(kReportClsPointTableNameColumn, row, kPanel);
         page->rowBreaks.push_back(row);
     }
-    r.SetFrameBorder(p, kNumberColumn, kFirstPupilRow, kNameColumn, lastPupilRow, kAllSides, kBorderMedium);
+    r.SetFrameBorder(p, kNumberColumn, kFirstPupilRow, kReportClsPointTableNameColumn, lastPupilRow, kAllSides,
+                     kBorderMedium);
 
     // The summary rows' labels.
     const int summary = summaryRow();
@@ -311,15 +313,16 @@ int CReportClsPointTable::SetupExtras() {
         symbols ? u"１ or %1"_qs.arg(GradeSymbol(style, kGradeThird)) : QString(),
     };
     for (int g = 0; g < kSummaryRows; ++g) {
-        putText(kNameColumn, summary + g, labels[g], kCentred, kHeadFont);
+        putText(kReportClsPointTableNameColumn, summary + g, labels[g], kCentred, kHeadFont);
     }
     for (int g = 0; g < kSummaryRows; ++g) {
-        for (const int column : {kNumberColumn, kNameColumn}) {
+        for (const int column : {kNumberColumn, kReportClsPointTableNameColumn}) {
             setBackground(column, summary + g, kPanel);
             r.SetCellBorder(p, column, summary + g, kAllSides, kBorderDotted);
         }
     }
-    r.SetFrameBorder(p, kNumberColumn, summary, kNameColumn, summary + kSummaryRows - 1, kAllSides, kBorderMedium);
+    r.SetFrameBorder(p, kNumberColumn, summary, kReportClsPointTableNameColumn, summary + kSummaryRows - 1, kAllSides,
+                     kBorderMedium);
     page->rowBreaks.push_back(summary + kSummaryRows);
     return 0;
 }

@@ -27,9 +27,9 @@ constexpr int kPage = 0;
 constexpr int kAxisColumn = 0;
 constexpr int kBands = 20;
 constexpr int kBandWidth = 5;
-constexpr int kHeadingRow = 0;
+constexpr int kReportClsRepDistributionHeadingRow = 0;
 constexpr int kLegendRow = 1;
-constexpr int kCaptionRow = 2;
+constexpr int kReportClsRepDistributionCaptionRow = 2;
 constexpr int kTopNameRow = 3;
 constexpr int kBottomNameRow = 32;
 constexpr int kNameRows = kBottomNameRow - kTopNameRow + 1;
@@ -63,8 +63,8 @@ constexpr ColorRef kBlack = 0;
 constexpr std::array<ColorRef, 5> kMarkColours = {0x0000FF, 0x008000, 0x8B0000, 0x802EAB, 0x2A4ABD};
 constexpr int kNoColour = -1;
 
-constexpr int kCentred = kFormatMiddle | kFormatCentre;
-constexpr int kRightMiddle = kFormatMiddle | kFormatRight;
+constexpr int kReportClsRepDistributionCentred = kFormatMiddle | kFormatCentre;
+constexpr int kReportClsRepDistributionRightMiddle = kFormatMiddle | kFormatRight;
 
 // The heading's merged blocks of row 0: first and last column.
 constexpr std::array<std::pair<int, int>, 4> kHeadingBlocks = {{{0, 2}, {3, 9}, {10, 11}, {12, 20}}};
@@ -82,7 +82,7 @@ constexpr double kLegendStepMm = -14;
 constexpr int kSubjectNameLength = 3;
 constexpr int kUnitNameShown = 21;
 constexpr int kNameLength = 40;
-constexpr int kNameWidth = 8;
+constexpr int kReportClsRepDistributionNameWidth = 8;
 constexpr int kFiveLevels = 5;
 // The merged language viewpoint, and the English attitude viewpoints, whose attitude is named 態度.
 constexpr int kLanguageViewpoint = 105;
@@ -174,9 +174,9 @@ int CReportClsRepDistribution::SetupFonts() {
 
 int CReportClsRepDistribution::SetupRowHeights() {
     CExReport& r = *control();
-    r.SetRowHeight(currentPage(), kHeadingRow, kHeadingHeightMm);
+    r.SetRowHeight(currentPage(), kReportClsRepDistributionHeadingRow, kHeadingHeightMm);
     r.SetRowHeight(currentPage(), kLegendRow, kLegendHeightMm);
-    for (int row = kCaptionRow; row <= kUnitRow; ++row) {
+    for (int row = kReportClsRepDistributionCaptionRow; row <= kUnitRow; ++row) {
         r.SetRowHeight(currentPage(), row, kRowHeightMm);
     }
     return 0;
@@ -204,7 +204,7 @@ int CReportClsRepDistribution::SetupBorders() {
         }
         return true;
     };
-    if (!across(kCaptionRow, kBorderThick)) {
+    if (!across(kReportClsRepDistributionCaptionRow, kBorderThick)) {
         return 0;
     }
     for (int k = 0; k < kNameRows; ++k) {
@@ -216,7 +216,7 @@ int CReportClsRepDistribution::SetupBorders() {
     across(kAxisRow, kBorderThick);
     for (int column = kBands; column >= kAxisColumn; --column) {
         const int style = column % 2 == 0 ? kBorderThick : kBorderThin;
-        for (int row = kCaptionRow; row <= kBottomNameRow; ++row) {
+        for (int row = kReportClsRepDistributionCaptionRow; row <= kBottomNameRow; ++row) {
             if (!r.SetCellBorder(p, column, row, kSideRight, style)) {
                 return 0;
             }
@@ -227,7 +227,7 @@ int CReportClsRepDistribution::SetupBorders() {
 
 int CReportClsRepDistribution::SetupMerges() {
     for (const auto& [first, last] : kHeadingBlocks) {
-        control()->MergeCells(currentPage(), first, kHeadingRow, last - first + 1, 1);
+        control()->MergeCells(currentPage(), first, kReportClsRepDistributionHeadingRow, last - first + 1, 1);
     }
     return 0;
 }
@@ -235,7 +235,8 @@ int CReportClsRepDistribution::SetupMerges() {
 int CReportClsRepDistribution::SetupHeadings() {
     CExReport& r = *control();
     const int p = currentPage();
-    PutCell({kTitleColumn, kHeadingRow, u"得点分布表", kCentred, kRed, kWhite, kSlotTitle});
+    PutCell({kTitleColumn, kReportClsRepDistributionHeadingRow, u"得点分布表", kReportClsRepDistributionCentred, kRed,
+             kWhite, kSlotTitle});
 
     const _stDistReportParams params = m_params ? *m_params : _stDistReportParams{};
     QString subjectName;
@@ -247,11 +248,16 @@ int CReportClsRepDistribution::SetupHeadings() {
     }
     const QString period = params.periodMode == 1 || params.mode == kDistByUnit ? periodText(params.term) : u"年間"_qs;
     const classcontext::_stClassSetting& setting = m_context.screen().classSetting;
-    PutCell({kClassColumn, kHeadingRow, nullptr, kCentred, kWhite, kBlack, kSlotTitle},
+    PutCell({kClassColumn, kReportClsRepDistributionHeadingRow, nullptr, kReportClsRepDistributionCentred, kWhite,
+             kBlack, kSlotTitle},
             u"【%1】 %2年%3組 %4"_qs.arg(subjectName).arg(setting.grade).arg(setting.className, period));
 
-    const CellDescriptor label{kItemLabelColumn, kHeadingRow, nullptr, kRightMiddle, kWhite, kBlack, kSlotHeading};
-    const CellDescriptor item{kItemColumn, kHeadingRow, nullptr, kFormatMiddle, kWhite, kBlack, kSlotHeading};
+    const CellDescriptor label{kItemLabelColumn, kReportClsRepDistributionHeadingRow,
+                               nullptr,          kReportClsRepDistributionRightMiddle,
+                               kWhite,           kBlack,
+                               kSlotHeading};
+    const CellDescriptor item{kItemColumn, kReportClsRepDistributionHeadingRow, nullptr, kFormatMiddle, kWhite, kBlack,
+                              kSlotHeading};
     switch (params.mode) {
         case kDistByUnit:
             PutCell(label, u"単元別："_qs);
@@ -276,7 +282,7 @@ int CReportClsRepDistribution::SetupHeadings() {
         }
     };
     for (const auto& [column, offset] : kHeadingFloats) {
-        floating(column, kHeadingRow, kFloatLeft, offset);
+        floating(column, kReportClsRepDistributionHeadingRow, kFloatLeft, offset);
     }
     for (int k = 0; k < kFiveLevels; ++k) {
         floating(kBands - k, kLegendRow, kFloatRight, k * kLegendStepMm);
@@ -289,15 +295,16 @@ int CReportClsRepDistribution::SetupExtras() {
     const auto axis = [this](int column, int row, const QString& text, int format, int slot) {
         PutCell({column, row, nullptr, format, kWhite, kBlack, slot}, text);
     };
-    axis(kAxisColumn, kAxisRow, u"0"_qs, kRightMiddle, kSlotZero);
-    axis(kAxisColumn, kCaptionRow, u"(人)"_qs, kCentred, kSlotAxis);
+    axis(kAxisColumn, kAxisRow, u"0"_qs, kReportClsRepDistributionRightMiddle, kSlotZero);
+    axis(kAxisColumn, kReportClsRepDistributionCaptionRow, u"(人)"_qs, kReportClsRepDistributionCentred, kSlotAxis);
     for (const int tens : {3, 2, 1}) {
-        axis(kAxisColumn, kTopNameRow + (3 - tens) * 10, QString::number(tens * 10), kCentred, kSlotAxis);
+        axis(kAxisColumn, kTopNameRow + (3 - tens) * 10, QString::number(tens * 10), kReportClsRepDistributionCentred,
+             kSlotAxis);
     }
     for (int band = 2; band <= kBands; band += 2) {
-        axis(band, kAxisRow, QString::number(band * kBandWidth), kRightMiddle, kSlotAxis);
+        axis(band, kAxisRow, QString::number(band * kBandWidth), kReportClsRepDistributionRightMiddle, kSlotAxis);
     }
-    axis(kBands, kUnitRow, u"(%)"_qs, kRightMiddle, kSlotAxis);
+    axis(kBands, kUnitRow, u"(%)"_qs, kReportClsRepDistributionRightMiddle, kSlotAxis);
     return 0;
 }
 
@@ -436,7 +443,7 @@ QString CReportClsRepDistribution::CutNameByWidth(const QString& name) {
     QString out;
     int width = 0;
     for (const QChar c : name) {
-        if (width >= kNameWidth) {
+        if (width >= kReportClsRepDistributionNameWidth) {
             break;
         }
         out += c;
@@ -489,7 +496,8 @@ void CReportClsRepDistribution::PutLevelCounts() {
     for (int k = 0; k < n; ++k) {
         const size_t i = static_cast<size_t>(k);
         const QString mark = marks[i].isEmpty() ? kLetters.mid(k, 1) : marks[i];
-        PutCell({kBands + 1 - n + k, kLegendRow, nullptr, kRightMiddle, kWhite, kMarkColours[i], kSlotAxis},
+        PutCell({kBands + 1 - n + k, kLegendRow, nullptr, kReportClsRepDistributionRightMiddle, kWhite, kMarkColours[i],
+                 kSlotAxis},
                 u"%1:%2人"_qs.arg(mark).arg(m_counts[i]));
     }
 }

@@ -17,10 +17,10 @@ constexpr int kKanjiViewpoint = 151;
 constexpr int kWordsViewpoint = 152;
 constexpr int kThreeTerms = 3;
 
-constexpr CellDescriptor kTitle{0, 0, u"児童成績一覧表", kFormatCentre | kFormatMiddle, 0x0000FF, 0xFFFFFF, kTitleSlot};
+constexpr CellDescriptor kScoreTitle{0, 0, u"児童成績一覧表", kFormatCentre | kFormatMiddle, 0x0000FF, 0xFFFFFF, kTitleSlot};
 constexpr CellDescriptor kNameHeading{0,        kSubjectRow, u"氏名",         kFormatCentre | kFormatMiddle,
                                       0xFFFFFF, 0,           kNameHeadingSlot};
-constexpr int kRightMiddle = kFormatRight | kFormatMiddle;
+constexpr int kReportClsScoreRightMiddle = kFormatRight | kFormatMiddle;
 // Floating placements of the title cells.
 constexpr int kFloatTitle = 9;
 constexpr int kFloatClass = 10;
@@ -131,7 +131,7 @@ int CReportClsScore::SetupHeadings() {
     r.SetPrintDateAndPageNumber(true, true);
     r.SetMargins(-1, -1, -1, -1);
 
-    PutCells(std::array{kTitle});
+    PutCells(std::array{kScoreTitle});
     r.SetRowHeight(p, 0, 7);
     r.SetRowHeight(p, 1, 4);
     for (int c = 0; c < kSheetColumns; ++c) {
@@ -142,7 +142,7 @@ int CReportClsScore::SetupHeadings() {
     r.MergeCells(p, w, 1, across() ? 28 : 22, 1);
 
     const classcontext::ClassHeader& header = m_context.screen().header;
-    PutCell({z, 0, nullptr, kRightMiddle, kNoFill, 0, kTitleSlot},
+    PutCell({z, 0, nullptr, kReportClsScoreRightMiddle, kNoFill, 0, kTitleSlot},
             QString::number(header.grade) + u"年"_qs + header.className + u"組　担任："_qs + header.teacherName);
     const auto floating = [this](int column, int row, int flags, double offset) {
         if (CReportCell* c = cell(column, row)) {
@@ -152,7 +152,7 @@ int CReportClsScore::SetupHeadings() {
     };
     floating(0, 0, kFloatTitle, 0);
     floating(z, 0, kFloatClass, 0);
-    PutCell({w, 1, nullptr, kRightMiddle, kNoFill, 0, kSmallSlot}, m_rows.orderCaption);
+    PutCell({w, 1, nullptr, kReportClsScoreRightMiddle, kNoFill, 0, kSmallSlot}, m_rows.orderCaption);
     floating(w, 1, kFloatClass, kOrderOffsetMm);
 
     r.MergeCells(p, w, 0, kLabelColumns, 1);
@@ -174,10 +174,10 @@ int CReportClsScore::SetupHeadings() {
     r.MergeCells(p, 0, kSubjectRow, 2, 2);
     PutCells(std::array{kNameHeading});
     if (across()) {
-        r.SetBlockBorder(p, 0, kSubjectRow, 2, 3, kAllSides, kHeavy);
+        r.SetBlockBorder(p, 0, kSubjectRow, 2, 3, scoresheet::kAllSides, scoresheet::kHeavy);
     } else {
-        r.SetBlockBorder(p, 0, kSubjectRow, 3, 2, kAllSides, kHeavy);
-        border(0, kViewpointRow, kAllSides, kHeavy);
+        r.SetBlockBorder(p, 0, kSubjectRow, 3, 2, scoresheet::kAllSides, scoresheet::kHeavy);
+        border(0, kViewpointRow, scoresheet::kAllSides, scoresheet::kHeavy);
     }
     return 0;
 }

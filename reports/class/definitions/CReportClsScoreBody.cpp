@@ -14,7 +14,7 @@ using namespace scoresheet;
 
 namespace {
 
-constexpr int kCentred = kFormatCentre | kFormatMiddle;
+constexpr int kReportClsScoreBodyCentred = kFormatCentre | kFormatMiddle;
 constexpr int kThreeCharacters = 3;
 constexpr char16_t kTallyHeading[] = u"評定集計";
 
@@ -35,9 +35,9 @@ void CReportClsScore::putValue(int column, int row, const QString& text, const s
         slot = kThreeDigitSlot;
     } else if (const auto level = std::find(marks.begin(), marks.end(), text); level != marks.end()) {
         slot = kMarkSlot;
-        colour = kLevelColours[static_cast<size_t>(level - marks.begin())];
+        colour = scoresheet::kLevelColours[static_cast<size_t>(level - marks.begin())];
     }
-    PutCell({column, row, nullptr, kCentred, kNoFill, colour, slot}, text);
+    PutCell({column, row, nullptr, kReportClsScoreBodyCentred, kNoFill, colour, slot}, text);
 }
 
 void CReportClsScore::putBlockCell(int column, int row, const SupportLinkViewpoint& v,
@@ -53,20 +53,22 @@ void CReportClsScore::putGrade(int column, int row, const QString& grade) {
     // The first two grades have no guidance-record grades: the cell is struck through.
     if (smallGrades()) {
         PutCell({column, row, nullptr, 0, kNoFill, 0, kMarkSlot}, QString());
-        border(column, row, kSideRising, kThin);
+        border(column, row, kSideRising, scoresheet::kThin);
         return;
     }
-    PutCell({column, row, nullptr, kCentred, kNoFill, 0, kMarkSlot}, grade);
+    PutCell({column, row, nullptr, kReportClsScoreBodyCentred, kNoFill, 0, kMarkSlot}, grade);
 }
 
 void CReportClsScore::putTally(int column, int row, int level, const QString& text) {
-    const ColorRef colour = kLevelColours[static_cast<size_t>(std::clamp(level, 0, 4))];
+    const ColorRef colour = scoresheet::kLevelColours[static_cast<size_t>(std::clamp(level, 0, 4))];
     if (smallGrades()) {
-        PutCell({column, row, nullptr, kCentred, kNoFill, colour, kMarkSlot}, QString());
-        border(column, row, kSideRising, kThin);
+        PutCell({column, row, nullptr, kReportClsScoreBodyCentred, kNoFill, colour, kMarkSlot}, QString());
+        border(column, row, kSideRising, scoresheet::kThin);
         return;
     }
-    PutCell({column, row, nullptr, kCentred, kNoFill, colour, text.isEmpty() ? kMarkSlot : kNumberSlot}, text);
+    PutCell(
+        {column, row, nullptr, kReportClsScoreBodyCentred, kNoFill, colour, text.isEmpty() ? kMarkSlot : kNumberSlot},
+        text);
 }
 
 void CReportClsScore::headingsAcross() {
@@ -82,16 +84,16 @@ void CReportClsScore::headingsAcross() {
             r.SetColumnWidth(p, c, kColumnMm);
             PutCellWithOffsets({c, kViewpointRow, nullptr, kFormatVertical | kFormatCentre, kNoFill, 0, kHeadingSlot},
                                v.name, c, kViewpointRow, 0, 1.0);
-            border(c, kViewpointRow, kSideTop | kSideLeft, kThin);
-            border(c, kViewpointRow, kSideBottom, kHeavy);
+            border(c, kViewpointRow, kSideTop | kSideLeft, scoresheet::kThin);
+            border(c, kViewpointRow, kSideBottom, scoresheet::kHeavy);
             ++c;
         }
         r.MergeCells(p, first, kSubjectRow, c - first, 1);
-        PutCell({first, kSubjectRow, nullptr, kCentred, kNoFill, 0, kHeadingSlot}, s.name);
-        border(first, kSubjectRow, kSideLeft | kSideTop, kHeavy);
-        border(first, kViewpointRow, kSideLeft, kHeavy);
-        border(c - 1, kSubjectRow, kSideRight, kHeavy);
-        border(c - 1, kViewpointRow, kSideRight, kHeavy);
+        PutCell({first, kSubjectRow, nullptr, kReportClsScoreBodyCentred, kNoFill, 0, kHeadingSlot}, s.name);
+        border(first, kSubjectRow, kSideLeft | kSideTop, scoresheet::kHeavy);
+        border(first, kViewpointRow, kSideLeft, scoresheet::kHeavy);
+        border(c - 1, kSubjectRow, kSideRight, scoresheet::kHeavy);
+        border(c - 1, kViewpointRow, kSideRight, scoresheet::kHeavy);
         addBreak(pg->columnBreaks, c);
     }
     const int n = m_layout.gradeLevels;
@@ -99,23 +101,23 @@ void CReportClsScore::headingsAcross() {
         const int first = c;
         for (int k = 0; k < n; ++k) {
             r.SetColumnWidth(p, c, kTallyMm / n);
-            PutCell({c, kViewpointRow, nullptr, kCentred, kNoFill, kLevelColours[static_cast<size_t>(std::min(k, 4))],
-                     kNumberSlot},
+            PutCell({c, kViewpointRow, nullptr, kReportClsScoreBodyCentred, kNoFill,
+                     scoresheet::kLevelColours[static_cast<size_t>(std::min(k, 4))], kNumberSlot},
                     QString::number(n - k));
-            border(c, kViewpointRow, kSideTop | kSideLeft, kThin);
-            border(c, kViewpointRow, kSideBottom, kHeavy);
+            border(c, kViewpointRow, kSideTop | kSideLeft, scoresheet::kThin);
+            border(c, kViewpointRow, kSideBottom, scoresheet::kHeavy);
             ++c;
         }
         r.MergeCells(p, first, kSubjectRow, n, 1);
-        PutCell({first, kSubjectRow, kTallyHeading, kCentred, kNoFill, 0, kHeadingSlot});
-        border(first, kSubjectRow, kSideTop | kSideLeft | kSideRight, kHeavy);
-        border(first, kViewpointRow, kSideLeft, kHeavy);
-        border(c - 1, kViewpointRow, kSideRight, kHeavy);
-        border(c - 1, kSubjectRow, kSideRight, kHeavy);
-        r.SetBlockBorder(p, first, kSubjectRow, n, 1, kSideTop, kHeavy);
-        r.SetBlockBorder(p, first, kSubjectRow, 1, 3, kSideLeft, kHeavy);
-        r.SetBlockBorder(p, c - 1, kSubjectRow, 1, 3, kSideRight, kHeavy);
-        r.SetBlockBorder(p, first, kFirstBodyRow, n, 1, kSideBottom, kHeavy);
+        PutCell({first, kSubjectRow, kTallyHeading, kReportClsScoreBodyCentred, kNoFill, 0, kHeadingSlot});
+        border(first, kSubjectRow, kSideTop | kSideLeft | kSideRight, scoresheet::kHeavy);
+        border(first, kViewpointRow, kSideLeft, scoresheet::kHeavy);
+        border(c - 1, kViewpointRow, kSideRight, scoresheet::kHeavy);
+        border(c - 1, kSubjectRow, kSideRight, scoresheet::kHeavy);
+        r.SetBlockBorder(p, first, kSubjectRow, n, 1, kSideTop, scoresheet::kHeavy);
+        r.SetBlockBorder(p, first, kSubjectRow, 1, 3, kSideLeft, scoresheet::kHeavy);
+        r.SetBlockBorder(p, c - 1, kSubjectRow, 1, 3, kSideRight, scoresheet::kHeavy);
+        r.SetBlockBorder(p, first, kFirstBodyRow, n, 1, kSideBottom, scoresheet::kHeavy);
         addBreak(pg->columnBreaks, c);
     }
     addBreak(pg->columnBreaks, std::max(c, kSheetColumns));
@@ -133,16 +135,16 @@ void CReportClsScore::headingsDown() {
             const SupportLinkViewpoint& v = s.viewpoints[column];
             r.SetRowHeight(p, row, kViewpointRowMm);
             PutCellWithOffsets({1, row, nullptr, kFormatMiddle, kNoFill, 0, kHeadingSlot}, v.name, 1, row, 1.0, 0);
-            border(1, row, kSideTop | kSideLeft, kThin);
-            border(1, row, kSideRight, kHeavy);
+            border(1, row, kSideTop | kSideLeft, scoresheet::kThin);
+            border(1, row, kSideRight, scoresheet::kHeavy);
             ++row;
         }
         r.MergeCells(p, 0, first, 1, row - first);
-        PutCell({0, first, nullptr, kCentred | kFormatVertical, kNoFill, 0, kHeadingSlot}, s.name);
-        border(0, first, kSideTop | kSideLeft, kHeavy);
-        border(1, first, kSideTop, kHeavy);
-        border(0, row - 1, kSideBottom, kHeavy);
-        border(1, row - 1, kSideBottom, kHeavy);
+        PutCell({0, first, nullptr, kReportClsScoreBodyCentred | kFormatVertical, kNoFill, 0, kHeadingSlot}, s.name);
+        border(0, first, kSideTop | kSideLeft, scoresheet::kHeavy);
+        border(1, first, kSideTop, scoresheet::kHeavy);
+        border(0, row - 1, kSideBottom, scoresheet::kHeavy);
+        border(1, row - 1, kSideBottom, scoresheet::kHeavy);
         addBreak(pg->rowBreaks, row);
     }
     const int n = m_layout.gradeLevels;
@@ -150,19 +152,19 @@ void CReportClsScore::headingsDown() {
         const int first = row;
         for (int k = 0; k < n; ++k) {
             r.SetRowHeight(p, row, kTallyMm / n);
-            PutCell(
-                {1, row, nullptr, kCentred, kNoFill, kLevelColours[static_cast<size_t>(std::min(k, 4))], kNumberSlot},
-                QString::number(n - k));
-            border(1, row, kSideTop | kSideLeft, kThin);
-            border(1, row, kSideRight, kHeavy);
+            PutCell({1, row, nullptr, kReportClsScoreBodyCentred, kNoFill,
+                     scoresheet::kLevelColours[static_cast<size_t>(std::min(k, 4))], kNumberSlot},
+                    QString::number(n - k));
+            border(1, row, kSideTop | kSideLeft, scoresheet::kThin);
+            border(1, row, kSideRight, scoresheet::kHeavy);
             ++row;
         }
         r.MergeCells(p, 0, first, 1, n);
-        PutCell({0, first, kTallyHeading, kCentred | kFormatVertical, kNoFill, 0, kHeadingSlot});
-        border(0, first, kSideTop | kSideBottom | kSideLeft, kHeavy);
-        border(1, first, kSideTop, kHeavy);
-        border(1, row - 1, kSideBottom, kHeavy);
-        border(0, row - 1, kSideBottom, kHeavy);
+        PutCell({0, first, kTallyHeading, kReportClsScoreBodyCentred | kFormatVertical, kNoFill, 0, kHeadingSlot});
+        border(0, first, kSideTop | kSideBottom | kSideLeft, scoresheet::kHeavy);
+        border(1, first, kSideTop, scoresheet::kHeavy);
+        border(1, row - 1, kSideBottom, scoresheet::kHeavy);
+        border(0, row - 1, kSideBottom, scoresheet::kHeavy);
         addBreak(pg->rowBreaks, row);
     }
 }
@@ -196,8 +198,8 @@ void CReportClsScore::bodyAcross(const std::array<QString, 5>& marks) {
         const bool firstPupil = index == 0;
         const bool lastPupil = index + 1 == m_rows.rows.size();
         const int first = row;
-        border(0, first, kSideBottom | kSideLeft | kSideRight, kThin);
-        border(1, first, kSideBottom | kSideLeft | kSideRight, kThin);
+        border(0, first, kSideBottom | kSideLeft | kSideRight, scoresheet::kThin);
+        border(1, first, kSideBottom | kSideLeft | kSideRight, scoresheet::kThin);
         int c = kFirstBodyColumn;
         for (int i = 0; i < periods; ++i) {
             // With the year chosen every period has its row; otherwise the chosen period alone.
@@ -214,12 +216,12 @@ void CReportClsScore::bodyAcross(const std::array<QString, 5>& marks) {
                 for (size_t j = 0; j < laid.columns.size(); ++j, ++c) {
                     putBlockCell(c, row, m_layout.subjects[laid.index].viewpoints[laid.columns[j]], block,
                                  laid.columns[j], marks);
-                    border(c, row, kSideBottom | kSideRight | (j == 0 ? 0 : kSideLeft), kThin);
+                    border(c, row, kSideBottom | kSideRight | (j == 0 ? 0 : kSideLeft), scoresheet::kThin);
                     if (lastPupil) {
-                        border(c, row, kSideBottom, kHeavy);
+                        border(c, row, kSideBottom, scoresheet::kHeavy);
                     }
                 }
-                border(c - 1, row, kSideRight, kHeavy);
+                border(c - 1, row, kSideRight, scoresheet::kHeavy);
             }
             ++row;
         }
@@ -227,17 +229,17 @@ void CReportClsScore::bodyAcross(const std::array<QString, 5>& marks) {
         if (m_flags.showGradeTally) {
             for (int k = 0; k < n && k < static_cast<int>(pupil.gradeTally.size()); ++k, ++c) {
                 putTally(c, first, k, pupil.gradeTally[static_cast<size_t>(k)]);
-                border(c, first, kSideLeft | kSideRight, kThin);
+                border(c, first, kSideLeft | kSideRight, scoresheet::kThin);
                 if (lastPupil) {
-                    border(c, first, kSideBottom, kHeavy);
+                    border(c, first, kSideBottom, scoresheet::kHeavy);
                 } else {
-                    border(c, first, firstPupil ? kSideBottom : kSideTop | kSideBottom, kThin);
+                    border(c, first, firstPupil ? kSideBottom : kSideTop | kSideBottom, scoresheet::kThin);
                 }
                 if (k == 0) {
-                    border(c, first, kSideLeft, kHeavy);
+                    border(c, first, kSideLeft, scoresheet::kHeavy);
                 }
                 if (k == n - 1) {
-                    border(c, first, kSideRight, kHeavy);
+                    border(c, first, kSideRight, scoresheet::kHeavy);
                 }
             }
         }
@@ -245,11 +247,11 @@ void CReportClsScore::bodyAcross(const std::array<QString, 5>& marks) {
                            QString::number(pupil.pupil.attendanceNumber), 0, first, -0.5, 0);
         PutCellWithOffsets({1, first, nullptr, kFormatWrap | kFormatMiddle | kFormatShrink, kNoFill, 0, kSmallSlot},
                            pupil.pupil.name, 1, first, 2.0, 0);
-        border(0, first, kSideLeft, kHeavy);
-        border(1, first, kSideRight, kHeavy);
+        border(0, first, kSideLeft, scoresheet::kHeavy);
+        border(1, first, kSideRight, scoresheet::kHeavy);
         if (lastPupil) {
-            border(0, first, kSideBottom, kHeavy);
-            border(1, first, kSideBottom, kHeavy);
+            border(0, first, kSideBottom, scoresheet::kHeavy);
+            border(1, first, kSideBottom, scoresheet::kHeavy);
         }
         addBreak(page()->rowBreaks, row);
     }
@@ -265,14 +267,14 @@ void CReportClsScore::bodyDown(const std::array<QString, 5>& marks) {
         const ClsRepChildRow& pupil = m_rows.rows[index];
         const bool firstPupil = index == 0;
         const bool lastPupil = index + 1 == m_rows.rows.size();
-        r.SetBlockBorder(p, c, kSubjectRow, 1, 2, kAllSides, kThin);
-        border(c, kSubjectRow, kSideTop, kHeavy);
-        border(c, kViewpointRow, kSideBottom, kHeavy);
+        r.SetBlockBorder(p, c, kSubjectRow, 1, 2, scoresheet::kAllSides, scoresheet::kThin);
+        border(c, kSubjectRow, kSideTop, scoresheet::kHeavy);
+        border(c, kViewpointRow, kSideBottom, scoresheet::kHeavy);
         if (firstPupil) {
-            r.SetBlockBorder(p, c, kSubjectRow, 1, 2, kSideLeft, kHeavy);
+            r.SetBlockBorder(p, c, kSubjectRow, 1, 2, kSideLeft, scoresheet::kHeavy);
         }
         if (lastPupil) {
-            r.SetBlockBorder(p, c, kSubjectRow, 1, 2, kSideRight, kHeavy);
+            r.SetBlockBorder(p, c, kSubjectRow, 1, 2, kSideRight, scoresheet::kHeavy);
         }
         int row = kFirstBodyRow;
         for (const LaidOutSubject& laid : laidOutSubjects()) {
@@ -283,25 +285,25 @@ void CReportClsScore::bodyDown(const std::array<QString, 5>& marks) {
             for (size_t j = 0; j < laid.columns.size(); ++j, ++row) {
                 putBlockCell(c, row, m_layout.subjects[laid.index].viewpoints[laid.columns[j]], block, laid.columns[j],
                              marks);
-                border(c, row, kAllSides, kThin);
+                border(c, row, scoresheet::kAllSides, scoresheet::kThin);
                 border(c, row, (j == 0 ? kSideTop : 0) | (firstPupil ? kSideLeft : 0) | (lastPupil ? kSideRight : 0),
-                       kHeavy);
+                       scoresheet::kHeavy);
             }
-            border(c, row - 1, kSideBottom, kHeavy);
+            border(c, row - 1, kSideBottom, scoresheet::kHeavy);
         }
         r.SetColumnWidth(p, c, kPupilColumnMm);
         r.SetColumnWidth(p, 0, kPupilColumnMm);
         if (m_flags.showGradeTally) {
             for (int k = 0; k < n && k < static_cast<int>(pupil.gradeTally.size()); ++k, ++row) {
                 putTally(c, row, k, pupil.gradeTally[static_cast<size_t>(k)]);
-                border(c, row, kSideTop | kSideBottom | (firstPupil ? 0 : kSideLeft), kThin);
+                border(c, row, kSideTop | kSideBottom | (firstPupil ? 0 : kSideLeft), scoresheet::kThin);
                 border(c, row,
                        kSideRight | (firstPupil ? kSideLeft : 0) | (k == 0 ? kSideTop : 0) |
                            (k == n - 1 ? kSideBottom : 0),
-                       kHeavy);
+                       scoresheet::kHeavy);
             }
         }
-        PutCell({c, kSubjectRow, nullptr, kCentred, kNoFill, 0, kHeadingSlot},
+        PutCell({c, kSubjectRow, nullptr, kReportClsScoreBodyCentred, kNoFill, 0, kHeadingSlot},
                 QString::number(pupil.pupil.attendanceNumber));
         PutCellWithOffsets({c, kViewpointRow, nullptr, kFormatVertical | kFormatWrap | kFormatCentre | kFormatShrink,
                             kNoFill, 0, kHeadingSlot},

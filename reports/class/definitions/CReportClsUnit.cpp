@@ -19,9 +19,9 @@ namespace {
 // centre; shrunk to fit and wrapped.
 constexpr int kMiddle = 4;
 constexpr int kVerticalCentred = 17;
-constexpr int kCentred = 20;
+constexpr int kReportClsUnitCentred = 20;
 constexpr int kCentredWrapped = 22;
-constexpr int kRightMiddle = 36;
+constexpr int kReportClsUnitRightMiddle = 36;
 constexpr int kShrinkWrapped = 70;
 
 // Font slots of the class report font set.
@@ -32,12 +32,12 @@ constexpr int kSlotTiny = 4;
 constexpr int kSlotText = 5;
 constexpr int kSlotClassRow = 8;
 constexpr int kSlotLongNumber = 9;
-constexpr int kSlotTitle = 10;
+constexpr int kReportClsUnitSlotTitle = 10;
 constexpr int kSlotCaption = 11;
 constexpr int kSlotNumber = 12;
 constexpr int kSlotOtherMark = 14;
 
-constexpr ColorRef kWhite = 0xFFFFFF;
+constexpr ColorRef kReportClsUnitWhite = 0xFFFFFF;
 constexpr ColorRef kTitleBand = 0x0000FF;
 constexpr ColorRef kMarkBackground = 0xE0FFFF;
 constexpr ColorRef kPaleRow = 0xFFFFE0;
@@ -46,56 +46,57 @@ constexpr ColorRef kGrey = 0x808080;
 constexpr std::array<ColorRef, 5> kLevelColours = {0x0000FF, 0x008000, 0x8B0000, 0x802EAB, 0x2A4ABD};
 
 constexpr double kColumnWidth = 7.0;
-constexpr double kNameWidth = 25.0;
+constexpr double kReportClsUnitNameWidth = 25.0;
 constexpr double kPupilRowHeight = 4.0;
 constexpr double kSpacerHeight = 1.0;
-constexpr double kHeadingOffset = 1.0;
+constexpr double kReportClsUnitHeadingOffset = 1.0;
 constexpr double kNumberShift = -0.6;
 constexpr double kNameIndent = 1.0;
 constexpr double kSubtitlePosition = 55.0;
-constexpr std::array<double, 6> kHeadingRowHeights = {7.0, 4.0, 4.2, 10.1, 15.3, 4.0};
+constexpr std::array<double, 6> kReportClsUnitHeadingRowHeights = {7.0, 4.0, 4.2, 10.1, 15.3, 4.0};
 
 // Rows of the page: the title, the caption, the four heading rows, the first pupil.
-constexpr int kTitleRow = 0;
-constexpr int kCaptionRow = 1;
+constexpr int kReportClsUnitTitleRow = 0;
+constexpr int kReportClsUnitCaptionRow = 1;
 constexpr int kCountRow = 2;
 constexpr int kUnitNameRow = 3;
-constexpr int kViewpointRow = 4;
-constexpr int kFullMarksRow = 5;
-constexpr int kFirstPupilRow = 6;
+constexpr int kReportClsUnitViewpointRow = 4;
+constexpr int kReportClsUnitFullMarksRow = 5;
+constexpr int kReportClsUnitFirstPupilRow = 6;
 // The fixed columns: number, name, term score, rate, mark and the term's attitude column.
-constexpr int kNumberColumn = 0;
-constexpr int kNameColumn = 1;
+constexpr int kReportClsUnitNumberColumn = 0;
+constexpr int kReportClsUnitNameColumn = 1;
 constexpr int kTermScoreColumn = 2;
 constexpr int kTermMarkColumn = 4;
 constexpr int kTermAttitudeColumn = 5;
 // Caption and footer span at least this many columns; narrower tables are padded to it.
 constexpr int kPageColumns = 28;
 constexpr int kSubtitleColumns = 23;
-constexpr int kTitleColumns = 5;
+constexpr int kReportClsUnitTitleColumns = 5;
 constexpr int kPupilRun = 5;
 // Floating placement of the title band and the caption.
-constexpr int kFloatTitle = 9;
+constexpr int kReportClsUnitFloatTitle = 9;
 constexpr int kFloatCaption = 10;
-constexpr int kAllSides = kSideTop | kSideBottom | kSideLeft | kSideRight;
+constexpr int kReportClsUnitAllSides = kSideTop | kSideBottom | kSideLeft | kSideRight;
 constexpr int kAllButRight = kSideTop | kSideBottom | kSideLeft;
 
 constexpr CellDescriptor kTitleCells[] = {
-    {0, kTitleRow, u"単元別得点集計表", kCentred, kTitleBand, kWhite, kSlotTitle},
-    {5, kTitleRow, u"", kMiddle, kNoFill, 0, kSlotTitle},
-    {0, kCaptionRow, u"", kRightMiddle, kNoFill, 0, kSlotCaption},
+    {0, kReportClsUnitTitleRow, u"単元別得点集計表", kReportClsUnitCentred, kTitleBand, kReportClsUnitWhite,
+     kReportClsUnitSlotTitle},
+    {5, kReportClsUnitTitleRow, u"", kMiddle, kNoFill, 0, kReportClsUnitSlotTitle},
+    {0, kReportClsUnitCaptionRow, u"", kReportClsUnitRightMiddle, kNoFill, 0, kSlotCaption},
 };
 
 constexpr CellDescriptor kHeadingCells[] = {
-    {0, kCountRow, u"回数", kCentred, kNoFill, 0, kSlotText},
-    {2, kCountRow, u"学期", kCentred, kNoFill, 0, kSlotText},
-    {0, kUnitNameRow, u"単元名", kCentred, kNoFill, 0, kSlotUnitHeading},
+    {0, kCountRow, u"回数", kReportClsUnitCentred, kNoFill, 0, kSlotText},
+    {2, kCountRow, u"学期", kReportClsUnitCentred, kNoFill, 0, kSlotText},
+    {0, kUnitNameRow, u"単元名", kReportClsUnitCentred, kNoFill, 0, kSlotUnitHeading},
     {2, kUnitNameRow, u"総得点", kVerticalCentred, kNoFill, 0, kSlotText},
     {3, kUnitNameRow, u"総合到達度％", kVerticalCentred, kNoFill, 0, kSlotText},
     {4, kUnitNameRow, u"総合評価", kVerticalCentred, kMarkBackground, 0, kSlotText},
-    {0, kViewpointRow, u"観点", kCentred, kNoFill, 0, kSlotUnitHeading},
-    {0, kFullMarksRow, u"氏名＼配点", kCentred, kNoFill, 0, kSlotNameHeading},
-    {2, kFullMarksRow, u"", kRightMiddle, kNoFill, 0, kSlotTiny},
+    {0, kReportClsUnitViewpointRow, u"観点", kReportClsUnitCentred, kNoFill, 0, kSlotUnitHeading},
+    {0, kReportClsUnitFullMarksRow, u"氏名＼配点", kReportClsUnitCentred, kNoFill, 0, kSlotNameHeading},
+    {2, kReportClsUnitFullMarksRow, u"", kReportClsUnitRightMiddle, kNoFill, 0, kSlotTiny},
 };
 constexpr CellDescriptor kTermAttitudeHeading = {5, kUnitNameRow, u"", kVerticalCentred, kMarkBackground, 0, kSlotText};
 
@@ -148,19 +149,19 @@ int CReportClsUnit::SetupHeadings() {
     }
 
     PutCells(kTitleCells);
-    for (int row = 0; row < static_cast<int>(kHeadingRowHeights.size()); ++row) {
-        r.SetRowHeight(page, row, kHeadingRowHeights[static_cast<size_t>(row)]);
+    for (int row = 0; row < static_cast<int>(kReportClsUnitHeadingRowHeights.size()); ++row) {
+        r.SetRowHeight(page, row, kReportClsUnitHeadingRowHeights[static_cast<size_t>(row)]);
     }
-    r.MergeCells(page, 0, kTitleRow, kTitleColumns, 1);
-    r.MergeCells(page, 5, kTitleRow, kSubtitleColumns, 1);
-    r.SetCellText(page, 5, kTitleRow, m_data.title);
-    r.SetCellText(page, 0, kCaptionRow, m_data.caption);
+    r.MergeCells(page, 0, kReportClsUnitTitleRow, kReportClsUnitTitleColumns, 1);
+    r.MergeCells(page, 5, kReportClsUnitTitleRow, kSubtitleColumns, 1);
+    r.SetCellText(page, 5, kReportClsUnitTitleRow, m_data.title);
+    r.SetCellText(page, 0, kReportClsUnitCaptionRow, m_data.caption);
     const struct {
         int column, row, flags;
         double position;
-    } floating[] = {{0, kTitleRow, kFloatTitle, 0},
-                    {5, kTitleRow, kFloatTitle, kSubtitlePosition},
-                    {0, kCaptionRow, kFloatCaption, 0}};
+    } floating[] = {{0, kReportClsUnitTitleRow, kReportClsUnitFloatTitle, 0},
+                    {5, kReportClsUnitTitleRow, kReportClsUnitFloatTitle, kSubtitlePosition},
+                    {0, kReportClsUnitCaptionRow, kFloatCaption, 0}};
     for (const auto& f : floating) {
         if (CReportCell* cell = r.GetCell(page, f.column, f.row, true)) {
             cell->floatFlags = f.flags;
@@ -170,35 +171,35 @@ int CReportClsUnit::SetupHeadings() {
 
     const int lastFixed = att ? kTermAttitudeColumn : kTermMarkColumn;
     for (int c = 0; c <= lastFixed; ++c) {
-        r.SetColumnWidth(page, c, c == kNameColumn ? kNameWidth : kColumnWidth);
+        r.SetColumnWidth(page, c, c == kReportClsUnitNameColumn ? kReportClsUnitNameWidth : kColumnWidth);
     }
     r.MergeCells(page, kTermScoreColumn, kCountRow, att ? 4 : 3, 1);
     if (att) {
         r.MergeCells(page, kTermAttitudeColumn, kUnitNameRow, 1, 3);
     }
-    for (const int row : {kCountRow, kUnitNameRow, kViewpointRow, kFullMarksRow}) {
-        r.MergeCells(page, kNumberColumn, row, 2, 1);
+    for (const int row : {kCountRow, kUnitNameRow, kReportClsUnitViewpointRow, kReportClsUnitFullMarksRow}) {
+        r.MergeCells(page, kReportClsUnitNumberColumn, row, 2, 1);
     }
     r.MergeCells(page, 2, kUnitNameRow, 1, 2);
     r.MergeCells(page, 3, kUnitNameRow, 1, 3);
     r.MergeCells(page, 4, kUnitNameRow, 1, 3);
 
-    r.SetBlockBorder(page, 0, kCountRow, lastFixed + 1, 4, kAllSides, kBorderThin);
+    r.SetBlockBorder(page, 0, kCountRow, lastFixed + 1, 4, kReportClsUnitAllSides, kBorderThin);
     r.SetCellBorder(page, lastFixed, kCountRow, kSideTop, kBorderThick);
-    for (int row = kCountRow; row <= kFullMarksRow; ++row) {
+    for (int row = kCountRow; row <= kReportClsUnitFullMarksRow; ++row) {
         r.SetCellBorder(page, lastFixed, row, kSideRight, kBorderThick2);
     }
     if (att) {
-        r.SetCellBorder(page, kTermAttitudeColumn, kFullMarksRow, kSideBottom, kBorderThick);
+        r.SetCellBorder(page, kTermAttitudeColumn, kReportClsUnitFullMarksRow, kSideBottom, kBorderThick);
     }
     for (int c = 1; c <= 4; ++c) {
         r.SetCellBorder(page, c, kCountRow, kSideTop, kBorderThick);
-        r.SetCellBorder(page, c, kFullMarksRow, kSideBottom, kBorderThick);
+        r.SetCellBorder(page, c, kReportClsUnitFullMarksRow, kSideBottom, kBorderThick);
     }
     r.SetCellBorder(page, 0, kCountRow, kSideTop | kSideLeft, kBorderThick);
     r.SetCellBorder(page, 0, kUnitNameRow, kSideLeft, kBorderThick);
-    r.SetCellBorder(page, 0, kViewpointRow, kSideLeft, kBorderThick);
-    r.SetCellBorder(page, 0, kFullMarksRow, kSideBottom | kSideLeft, kBorderThick);
+    r.SetCellBorder(page, 0, kReportClsUnitViewpointRow, kSideLeft, kBorderThick);
+    r.SetCellBorder(page, 0, kReportClsUnitFullMarksRow, kSideBottom | kSideLeft, kBorderThick);
 
     PutCells(kHeadingCells);
     if (att) {
@@ -207,7 +208,7 @@ int CReportClsUnit::SetupHeadings() {
     for (int c = 2; c <= lastFixed; ++c) {
         if (CReportCell* cell = r.GetCell(page, c, kUnitNameRow, true)) {
             cell->textOffsetLeft = 0;
-            cell->textOffsetTop = kHeadingOffset;
+            cell->textOffsetTop = kReportClsUnitHeadingOffset;
         }
     }
     const int titleColumns = lastFixed + 1;
@@ -217,10 +218,10 @@ int CReportClsUnit::SetupHeadings() {
     } else {
         m_markColumns = {kTermMarkColumn};
     }
-    r.SetPrintTitles(page, titleColumns, kFirstPupilRow);
+    r.SetPrintTitles(page, titleColumns, kReportClsUnitFirstPupilRow);
     if (CReportPage* p = r.GetPage(page)) {
         p->columnBreaks.push_back(titleColumns);
-        p->rowBreaks.push_back(kFirstPupilRow);
+        p->rowBreaks.push_back(kReportClsUnitFirstPupilRow);
     }
     r.SetPrintDateAndPageNumber(true, true);
     r.SetMargins(-1, -1, -1, -1);
@@ -231,13 +232,13 @@ void CReportClsUnit::layoutUnitBlocks(int firstColumn) {
     CExReport& r = *control();
     const int page = currentPage();
     const bool att = m_data.attitudeShown;
-    const TextCell vertical{kVerticalCentred, kSlotText, kNoFill, 0, kHeadingOffset};
+    const TextCell vertical{kVerticalCentred, kSlotText, kNoFill, 0, kReportClsUnitHeadingOffset};
     int c = firstColumn;
     for (const _stUnitColumnGroup& group : m_data.unitGroups) {
         const int v = static_cast<int>(group.viewpoints.size());
         for (int j = 0; j < v; ++j) {
             r.SetColumnWidth(page, c + j, kColumnWidth);
-            put(c + j, kViewpointRow, group.viewpoints[j], vertical);
+            put(c + j, kReportClsUnitViewpointRow, group.viewpoints[j], vertical);
         }
         const int a = c + v;
         const int totals = att ? 4 : 3;
@@ -247,21 +248,22 @@ void CReportClsUnit::layoutUnitBlocks(int firstColumn) {
         const int span = v + totals;
         r.MergeCells(page, c, kCountRow, span, 1);
         r.MergeCells(page, c, kUnitNameRow, span, 1);
-        put(c, kCountRow, group.countLabel, {kCentred, kSlotText});
+        put(c, kCountRow, group.countLabel, {kReportClsUnitCentred, kSlotText});
         put(c, kUnitNameRow, group.unitName, {kCentredWrapped, kSlotText});
-        put(a, kViewpointRow, u"合計"_qs, vertical);
-        r.MergeCells(page, a + 1, kViewpointRow, 1, 2);
-        put(a + 1, kViewpointRow, u"到達度"_qs, vertical);
-        r.MergeCells(page, a + 2, kViewpointRow, 1, 2);
-        put(a + 2, kViewpointRow, u"評価"_qs, {kVerticalCentred, kSlotText, kMarkBackground, 0, kHeadingOffset});
+        put(a, kReportClsUnitViewpointRow, u"合計"_qs, vertical);
+        r.MergeCells(page, a + 1, kReportClsUnitViewpointRow, 1, 2);
+        put(a + 1, kReportClsUnitViewpointRow, u"到達度"_qs, vertical);
+        r.MergeCells(page, a + 2, kReportClsUnitViewpointRow, 1, 2);
+        put(a + 2, kReportClsUnitViewpointRow, u"評価"_qs,
+            {kVerticalCentred, kSlotText, kMarkBackground, 0, kReportClsUnitHeadingOffset});
         m_markColumns.push_back(a + 2);
         if (att) {
-            r.MergeCells(page, a + 3, kViewpointRow, 1, 2);
-            put(a + 3, kViewpointRow, attitudeName(),
-                {kVerticalCentred, kSlotText, kMarkBackground, 0, kHeadingOffset});
+            r.MergeCells(page, a + 3, kReportClsUnitViewpointRow, 1, 2);
+            put(a + 3, kReportClsUnitViewpointRow, attitudeName(),
+                {kVerticalCentred, kSlotText, kMarkBackground, 0, kReportClsUnitHeadingOffset});
             m_markColumns.push_back(a + 3);
         }
-        r.SetBlockBorder(page, c, kCountRow, span, 4, kAllSides, kBorderThin);
+        r.SetBlockBorder(page, c, kCountRow, span, 4, kReportClsUnitAllSides, kBorderThin);
         c += span;
         if (CReportPage* p = r.GetPage(page)) {
             p->columnBreaks.push_back(c);
@@ -275,10 +277,11 @@ void CReportClsUnit::layoutPupilRows() {
     const int page = currentPage();
     for (size_t i = 0; i < m_data.pupils->size(); ++i) {
         const _stPupilRankRow& pupil = (*m_data.pupils)[i];
-        const int p = kFirstPupilRow + static_cast<int>(i);
+        const int p = kReportClsUnitFirstPupilRow + static_cast<int>(i);
         r.SetRowHeight(page, p, kPupilRowHeight);
-        put(kNumberColumn, p, QString::number(pupil.identity.attendanceNumber), {kCentred, kSlotNumber});
-        put(kNameColumn, p, pupil.identity.name, {kShrinkWrapped, kSlotText, kNoFill, kNameIndent, 0});
+        put(kReportClsUnitNumberColumn, p, QString::number(pupil.identity.attendanceNumber),
+            {kReportClsUnitCentred, kSlotNumber});
+        put(kReportClsUnitNameColumn, p, pupil.identity.name, {kShrinkWrapped, kSlotText, kNoFill, kNameIndent, 0});
         const ColorRef shade = i % 2 == 0 ? kPaleRow : kNoFill;
         for (int c = 0; c < m_columnCount; ++c) {
             if (CReportCell* cell = r.GetCell(page, c, p, true)) {
@@ -296,14 +299,14 @@ void CReportClsUnit::layoutFooter() {
     CExReport& r = *control();
     const int page = currentPage();
     const int n = static_cast<int>(m_data.pupils->size());
-    const int classRow = n + kFirstPupilRow;
+    const int classRow = n + kReportClsUnitFirstPupilRow;
     const int spacer = classRow + 1;
 
     r.SetRowHeight(page, classRow, kPupilRowHeight);
-    r.MergeCells(page, kNumberColumn, classRow, 2, 1);
-    put(kNumberColumn, classRow, u"学級平均"_qs, {kCentred, kSlotText});
+    r.MergeCells(page, kReportClsUnitNumberColumn, classRow, 2, 1);
+    put(kReportClsUnitNumberColumn, classRow, u"学級平均"_qs, {kReportClsUnitCentred, kSlotText});
     for (int c = kTermScoreColumn; c <= kTermAttitudeColumn; ++c) {
-        put(c, classRow, QString(), {kCentred, kSlotClassRow});
+        put(c, classRow, QString(), {kReportClsUnitCentred, kSlotClassRow});
     }
     for (const int c : m_markColumns) {
         if (CReportCell* cell = r.GetCell(page, c, classRow, true)) {
@@ -327,7 +330,8 @@ void CReportClsUnit::layoutFooter() {
     r.SetRowHeight(page, spacer + 1, kPupilRowHeight);
     r.MergeCells(page, 0, spacer + 1, kPageColumns, 1);
     put(0, spacer + 1, footer, {kMiddle, kSlotText});
-    r.SetBlockBorder(page, 0, kFirstPupilRow, m_columnCount, classRow - kFirstPupilRow + 1, kAllSides, kBorderThin);
+    r.SetBlockBorder(page, 0, kReportClsUnitFirstPupilRow, m_columnCount, classRow - kReportClsUnitFirstPupilRow + 1,
+                     kReportClsUnitAllSides, kBorderThin);
     if (CReportPage* p = r.GetPage(page)) {
         p->rowBreaks.push_back(spacer + 2);
     }
@@ -340,9 +344,9 @@ void CReportClsUnit::layoutFooter() {
         if (CReportPage* p = r.GetPage(page)) {
             p->columnBreaks.push_back(kPageColumns);
         }
-        r.MergeCells(page, 0, kCaptionRow, kPageColumns, 1);
+        r.MergeCells(page, 0, kReportClsUnitCaptionRow, kPageColumns, 1);
     } else {
-        r.MergeCells(page, 0, kCaptionRow, m_columnCount, 1);
+        r.MergeCells(page, 0, kReportClsUnitCaptionRow, m_columnCount, 1);
     }
 }
 
@@ -352,9 +356,9 @@ void CReportClsUnit::frameTable(int classRow) {
     const bool att = m_data.attitudeShown;
     const int fixedEnd = att ? kTermAttitudeColumn : kTermMarkColumn;
     const auto frameBlock = [&](int first, int last, int sides, int style) {
-        r.SetFrameBorder(page, first, kCountRow, last, kFullMarksRow, sides, style);
-        if (classRow > kFirstPupilRow) {
-            r.SetFrameBorder(page, first, kFirstPupilRow, last, classRow - 1, sides, style);
+        r.SetFrameBorder(page, first, kCountRow, last, kReportClsUnitFullMarksRow, sides, style);
+        if (classRow > kReportClsUnitFirstPupilRow) {
+            r.SetFrameBorder(page, first, kReportClsUnitFirstPupilRow, last, classRow - 1, sides, style);
         }
         r.SetFrameBorder(page, first, classRow, last, classRow, sides, style);
     };
@@ -369,12 +373,12 @@ void CReportClsUnit::frameTable(int classRow) {
         if (att && k + 1 < m_markColumns.size() && m_markColumns[k + 1] == e + 1) {
             continue;
         }
-        frameBlock(blockEnd + 1, e, kAllSides, kBorderThick);
+        frameBlock(blockEnd + 1, e, kReportClsUnitAllSides, kBorderThick);
         blockEnd = e;
     }
-    for (int first = kFirstPupilRow; first < classRow; first += kPupilRun) {
+    for (int first = kReportClsUnitFirstPupilRow; first < classRow; first += kPupilRun) {
         const int last = std::min(first + kPupilRun - 1, classRow - 1);
-        r.SetFrameBorder(page, 0, first, m_columnCount - 1, last, kAllSides, kBorderThick);
+        r.SetFrameBorder(page, 0, first, m_columnCount - 1, last, kReportClsUnitAllSides, kBorderThick);
     }
     frameBlock(0, fixedEnd, kSideRight, kBorderThick2);
 }
@@ -391,9 +395,9 @@ int CReportClsUnit::SetupBody() {
     const int page = currentPage();
     const evaluation::DisplayMarks marks =
         m_manager ? evaluation::GetClassEvaluationMarks(*m_manager) : evaluation::DisplayMarks{};
-    if (m_spacerRow > kFullMarksRow) {
+    if (m_spacerRow > kReportClsUnitFullMarksRow) {
         for (size_t k = 0; k < m_rows.size(); ++k) {
-            const int p = kFullMarksRow + static_cast<int>(k);
+            const int p = kReportClsUnitFullMarksRow + static_cast<int>(k);
             if (p >= m_spacerRow) {
                 break;
             }
@@ -405,15 +409,15 @@ int CReportClsUnit::SetupBody() {
                 }
                 const QString& text = row[j];
                 const int markSlot = isMarkColumn(c) ? kSlotMark : kSlotOtherMark;
-                r.SetCellFormat(page, c, p, kRightMiddle);
+                r.SetCellFormat(page, c, p, kReportClsUnitRightMiddle);
                 const auto level = std::find_if(marks.begin(), marks.end(),
                                                 [&](const QString& m) { return !m.isEmpty() && m == text; });
                 if (level != marks.end()) {
                     r.SetCellFont(markSlot, page, c, p, kLevelColours[static_cast<size_t>(level - marks.begin())]);
-                    r.SetCellFormat(page, c, p, kCentred);
+                    r.SetCellFormat(page, c, p, kReportClsUnitCentred);
                 } else if (text == u"欠") {
                     r.SetCellFont(markSlot, page, c, p, 0);
-                    r.SetCellFormat(page, c, p, kCentred);
+                    r.SetCellFormat(page, c, p, kReportClsUnitCentred);
                 } else {
                     r.SetCellFont(text.size() <= 3 ? kSlotNumber : kSlotLongNumber, page, c, p, 0);
                     if (CReportCell* cell = r.GetCell(page, c, p, true)) {

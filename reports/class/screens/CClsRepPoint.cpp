@@ -62,7 +62,7 @@ void fillCombo(QComboBox* combo, const QStringList& texts, int selected) {
 }  // namespace
 
 CClsRepPoint::CClsRepPoint(QWidget* parent)
-    : ClassTallyScreen(kTemplate, {kReportPlaceholder, kVerticalBar, kHorizontalBar}, parent) {}
+    : ClassTallyScreen(clspoint::kTemplate, {clspoint::kReportPlaceholder, clspoint::kVerticalBar, clspoint::kHorizontalBar}, parent) {}
 
 CClsRepPoint::~CClsRepPoint() = default;
 
@@ -75,7 +75,7 @@ bool CClsRepPoint::onInitDialog() {
     }
     m_definition = std::make_unique<classdefinitions::CReportClsPoint>(report(), *context(), m_manager);
     report()->InsertPage(0);
-    const int buttons[] = {kPreviewButton, kWorkbookButton, kCsvButton};
+    const int buttons[] = {kPreviewButton, kWorkbookButton, clspoint::kCsvButton};
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i].SubclassDlgItem(buttons[i], this);
     }
@@ -174,8 +174,8 @@ void CClsRepPoint::ShowReport() {
     report()->Refresh();
 
     const bool year = m_bean->header().periodMode == kYear;
-    check(kYearRadio, year);
-    check(kTermRadio, !year);
+    check(clspoint::kYearRadio, year);
+    check(clspoint::kTermRadio, !year);
     setItemText(kUnitScoresCheck, QString::fromUtf16(year ? kTermScoresText : kUnitScoresText));
 
     QStringList names;
@@ -225,11 +225,11 @@ void CClsRepPoint::onCommand(int id, int code) {
         case kWorkbookButton:
             exportWorkbook();
             return;
-        case kCsvButton:
+        case clspoint::kCsvButton:
             exportCsv();
             return;
-        case kYearRadio:
-        case kTermRadio:
+        case clspoint::kYearRadio:
+        case clspoint::kTermRadio:
         case kAttitudeCheck:
         case kPointsRadio:
         case kMarksRadio:
@@ -282,10 +282,10 @@ void CClsRepPoint::onOption(int id) {
     };
     // The radio buttons are told apart by which one was clicked: clicking the chosen one keeps the choice.
     switch (id) {
-        case kYearRadio:
+        case clspoint::kYearRadio:
             setPeriod(kYear);
             break;
-        case kTermRadio:
+        case clspoint::kTermRadio:
             setPeriod(kOneTerm);
             break;
         case kTermList:

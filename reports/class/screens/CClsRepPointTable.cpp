@@ -25,21 +25,21 @@ using namespace gradelist;
 namespace {
 
 constexpr int kPage = 0;
-constexpr int kYear = 0;
-constexpr int kOneTerm = 1;
+constexpr int kClsRepPointTableYear = 0;
+constexpr int kClsRepPointTableOneTerm = 1;
 const QString kYearName = u"年間"_qs;
 const QString kOutputFormat = u"成績一覧表(%1年%2組・%3).%4"_qs;
 
 // Every control of the option and output panel.
-constexpr int kPanelControls[] = {kPeriodGroup,    kYearRadio,      kTermRadio,       kTermList,
+constexpr int kPanelControls[] = {gradelist::kPeriodGroup,    gradelist::kYearRadio,      gradelist::kTermRadio,       gradelist::kTermList,
                                   kThreeStepsNote, kNamesGroup,     kShortNamesRadio, kFullNamesRadio,
                                   kMarksGroup,     kCircleDotRadio, kDoubleRadio,     kLettersRadio,
-                                  kOutputGroup,    kPreviewButton,  kWorkbookButton,  kCsvButton};
+                                  gradelist::kOutputGroup,    gradelist::kPreviewButton,  gradelist::kWorkbookButton,  gradelist::kCsvButton};
 
 }  // namespace
 
 CClsRepPointTable::CClsRepPointTable(QWidget* parent)
-    : ClassTallyScreen(kTemplate, {kReport, kVerticalBar, kHorizontalBar}, parent) {}
+    : ClassTallyScreen(gradelist::kTemplate, {kReport, gradelist::kVerticalBar, gradelist::kHorizontalBar}, parent) {}
 
 CClsRepPointTable::~CClsRepPointTable() = default;
 
@@ -49,8 +49,8 @@ bool CClsRepPointTable::onInitDialog() {
     }
     m_definition = std::make_unique<CReportClsPointTable>(report());
     report()->InsertPage(kPage);
-    for (auto [id, button] : {std::pair{kPreviewButton, &m_previewButton},
-                              std::pair{kWorkbookButton, &m_workbookButton}, std::pair{kCsvButton, &m_csvButton}}) {
+    for (auto [id, button] : {std::pair{gradelist::kPreviewButton, &m_previewButton},
+                              std::pair{gradelist::kWorkbookButton, &m_workbookButton}, std::pair{gradelist::kCsvButton, &m_csvButton}}) {
         auto* made = new controls::CExButton(this);
         if (made->SubclassDlgItem(id, this)) {
             *button = made;
@@ -68,9 +68,9 @@ CDbClassAchievement* CClsRepPointTable::cache() const {
 }
 
 void CClsRepPointTable::InitScreen() {
-    ApplyControlFont({kPeriodGroup, kYearRadio, kTermRadio, kThreeStepsNote, kMarksGroup, kCircleDotRadio, kDoubleRadio,
-                      kLettersRadio, kFullNamesRadio, kShortNamesRadio, kPreviewButton, kWorkbookButton, kCsvButton});
-    ShowWorkbookButton(kWorkbookButton);
+    ApplyControlFont({gradelist::kPeriodGroup, gradelist::kYearRadio, gradelist::kTermRadio, kThreeStepsNote, kMarksGroup, kCircleDotRadio, kDoubleRadio,
+                      kLettersRadio, kFullNamesRadio, kShortNamesRadio, gradelist::kPreviewButton, gradelist::kWorkbookButton, gradelist::kCsvButton});
+    ShowWorkbookButton(gradelist::kWorkbookButton);
     classcontext::CClassContext* ctx = context();
     CDbClassAchievement* achievement = cache();
     if (!ctx || !achievement || !m_definition) {
@@ -136,9 +136,9 @@ void CClsRepPointTable::ShowReport() {
     report()->Refresh();
 
     const int period = m_bean->header().periodMode;
-    setChecked(kYearRadio, period == kYear);
-    setChecked(kTermRadio, period != kYear);
-    if (auto* terms = itemAs<QComboBox>(kTermList)) {
+    setChecked(gradelist::kYearRadio, period == kClsRepPointTableYear);
+    setChecked(gradelist::kTermRadio, period != kClsRepPointTableYear);
+    if (auto* terms = itemAs<QComboBox>(gradelist::kTermList)) {
         const QSignalBlocker quiet(terms);
         terms->clear();
         for (const _stRepTerm& term : m_bean->terms()) {
@@ -168,7 +168,7 @@ void CClsRepPointTable::Refresh(int changedBy) {
 }
 
 QString CClsRepPointTable::periodName() const {
-    if (!m_bean || m_bean->header().periodMode == kYear) {
+    if (!m_bean || m_bean->header().periodMode == kClsRepPointTableYear) {
         return kYearName;
     }
     const int index = m_bean->currentTermIndex();
@@ -210,20 +210,20 @@ void CClsRepPointTable::onCommand(int id, int code) {
         optionChanged();
     };
     switch (id) {
-        case kYearRadio:
-            setPeriodMode(kYear);
+        case gradelist::kYearRadio:
+            setPeriodMode(kClsRepPointTableYear);
             optionChanged();
             return;
-        case kTermRadio:
-            setPeriodMode(kOneTerm);
+        case gradelist::kTermRadio:
+            setPeriodMode(kClsRepPointTableOneTerm);
             optionChanged();
             return;
-        case kTermList:
+        case gradelist::kTermList:
             if (code == platform::ui::CBN_SELCHANGE) {
-                if (const auto* terms = itemAs<QComboBox>(kTermList)) {
+                if (const auto* terms = itemAs<QComboBox>(gradelist::kTermList)) {
                     m_bean->SelectTerm(terms->currentIndex());
                 }
-                setPeriodMode(kOneTerm);
+                setPeriodMode(kClsRepPointTableOneTerm);
                 optionChanged();
             }
             return;
@@ -242,15 +242,15 @@ void CClsRepPointTable::onCommand(int id, int code) {
         case kShortNamesRadio:
             nameDisplay(kViewpointNamesShort);
             return;
-        case kPreviewButton:
+        case gradelist::kPreviewButton:
             ShowReport();
             report()->SetOrientation(kLandscape);
             ShowPreview(*m_definition);
             return;
-        case kWorkbookButton:
+        case gradelist::kWorkbookButton:
             ExportWorkbook(*m_definition, OutputName(u"xls"_qs), periodName());
             return;
-        case kCsvButton:
+        case gradelist::kCsvButton:
             ExportCsv(*m_definition, OutputName(u"csv"_qs));
             return;
         default:

@@ -40,10 +40,10 @@ constexpr std::array kRestricted = {kViewpointsOnTop, kSubjectOrder, kViewpointO
                                     kCopyNamesAndData};
 // What a class without pupils cannot use.
 constexpr std::array kPupilControls = {
-    kLayoutGroup,      kViewpointsOnTop, kGradeEditor, kPeriodCombo, kSubjectOrder,   kViewpointOrder,
-    kMarksGroup,       kOrderGroup,      kMarkAEdit,   kMarkBEdit,   kMarkCEdit,      kShowTally,
+    scorelist::kLayoutGroup,      kViewpointsOnTop, kGradeEditor, kPeriodCombo, kSubjectOrder,   kViewpointOrder,
+    scorelist::kMarksGroup,       scorelist::kOrderGroup,      kMarkAEdit,   kMarkBEdit,   kMarkCEdit,      kShowTally,
     kTallyGroup,       kPupilOrderGroup, kPeriodLabel, kPupilOrder,  kClipboardGroup, kCopyAll,
-    kCopyNamesAndData, kCopyData,        kOutputGroup, kPreview,     kWorkbook,       kCsv,
+    kCopyNamesAndData, kCopyData,        scorelist::kOutputGroup, kPreview,     kWorkbook,       kCsv,
     kSupportFormats};
 // The periods other screens remember, which go back to a term when the list is left with the year chosen.
 constexpr std::array kSavedPeriodRows = {classcontext::kRowClassReportPeriod, classcontext::kRowDistributionPeriod,
@@ -55,14 +55,14 @@ constexpr int kDataFromColumn = 2;
 constexpr int kDataFromRow = 4;
 constexpr int kNamesFromColumn = 1;
 constexpr int kNamesDownFromRow = 3;
-constexpr int kPage = 0;
+constexpr int kClsRepScorePage = 0;
 constexpr int kTallyRangeDialog = 202;
 
 }  // namespace
 
 CClsRepScore::CClsRepScore(classcontext::CClassContext& context, evaluation::CGuideRepEvaluationMgr& manager,
                            CDbClassAchievement& cache, QWidget* parent)
-    : ClassTallyScreen(kTemplate, {kReport, kVerticalBar, kHorizontalBar}, parent),
+    : ClassTallyScreen(scorelist::kTemplate, {scorelist::kReport, scorelist::kVerticalBar, scorelist::kHorizontalBar}, parent),
       m_context(context),
       m_manager(manager),
       m_cache(cache) {}
@@ -74,7 +74,7 @@ bool CClsRepScore::onInitDialog() {
         return false;
     }
     app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
-    report()->InsertPage(kPage);
+    report()->InsertPage(kClsRepScorePage);
     if (app::CMainFrame* frame = app::GetMainFrame()) {
         report()->SetStatusBar(frame->GetStatusBar());
     }
@@ -96,8 +96,8 @@ bool CClsRepScore::onInitDialog() {
 }
 
 void CClsRepScore::InitScreen() {
-    ApplyControlFont({kLayoutGroup, kViewpointsOnTop, kOrderGroup, kMarksGroup, kPupilOrderGroup, kPeriodLabel,
-                      kOutputGroup, kPreview, kWorkbook, kCsv, kSupportFormats, kMarkALabel, kMarkBLabel, kMarkCLabel});
+    ApplyControlFont({scorelist::kLayoutGroup, kViewpointsOnTop, scorelist::kOrderGroup, scorelist::kMarksGroup, kPupilOrderGroup, kPeriodLabel,
+                      scorelist::kOutputGroup, kPreview, kWorkbook, kCsv, kSupportFormats, kMarkALabel, kMarkBLabel, kMarkCLabel});
     ShowWorkbookButton(kWorkbook);
     m_bean = std::make_unique<CClsRepScoreBean>(m_context);
     m_bean->SetAchievementCache(&m_cache);
@@ -111,13 +111,13 @@ void CClsRepScore::InitScreen() {
         for (const _stRepTerm& term : m_bean->terms()) {
             combo->addItem(term.name);
         }
-        combo->addItem(QString::fromUtf16(kYearName));
+        combo->addItem(QString::fromUtf16(scorelist::kYearName));
         combo->setCurrentIndex(std::clamp(m_termAtOpening, 0, combo->count() - 1));
     }
     if (auto* combo = itemAs<QComboBox>(kPupilOrder)) {
         const QSignalBlocker quiet(combo);
         combo->clear();
-        combo->addItems({QString::fromUtf16(kAttendanceOrder), QString::fromUtf16(kAchievementOrder)});
+        combo->addItems({QString::fromUtf16(scorelist::kAttendanceOrder), QString::fromUtf16(kAchievementOrder)});
     }
     EnableSupportFormats();
     ShowMarks();
@@ -155,7 +155,7 @@ void CClsRepScore::ShowReport() {
     }
     m_definition->flags().showGradeTally = m_bean->showGradeTally;
     m_definition->flags().mergeLanguage = m_bean->mergeLanguage();
-    m_definition->BuildPage(kPage);
+    m_definition->BuildPage(kClsRepScorePage);
     if (auto* check = itemAs<QAbstractButton>(kViewpointsOnTop)) {
         check->setChecked(m_bean->viewpointsOnTop);
     }

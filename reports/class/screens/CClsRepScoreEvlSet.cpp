@@ -39,7 +39,7 @@ constexpr int kRefreshAll = 3;
 constexpr int kCombosDelayMs = 300;
 constexpr int kThreeTerms = 3;
 constexpr int kTermsShown = 3;
-constexpr int kViewpointNameLength = 12;
+constexpr int kClsRepScoreEvlSetViewpointNameLength = 12;
 constexpr int kLanguageSubject = 10;
 // The lowest grades of the class that have grades at all.
 constexpr int kFirstGradedGrade = 3;
@@ -47,15 +47,22 @@ constexpr int kFirstGradedGrade = 3;
 const pupils::ChildSelectControlIds kSelectorIds = {
     {kSpin, kNumberEdit, kNameCombo, kNextButton, kPrevButton}, kSaveAndCloseButton, kCancelButton, kApplyButton};
 
-constexpr std::array kFonts = {
-    app::ControlFont{kPupilGroup, kLabelFont},         app::ControlFont{kNumberLabel, kLabelFont},
-    app::ControlFont{kNameLabel, kLabelFont},          app::ControlFont{kPrevButton, kLabelFont},
-    app::ControlFont{kNextButton, kLabelFont},         app::ControlFont{kSubjectGroup, kLabelFont},
-    app::ControlFont{kSaveAndCloseButton, kLabelFont}, app::ControlFont{kCancelButton, kLabelFont},
-    app::ControlFont{kApplyButton, kLabelFont},        app::ControlFont{kViewpointHeader, kLabelFont},
-    app::ControlFont{kGradeLabel, kLabelFont},         app::ControlFont{kTableTitle, kLabelFont},
-    app::ControlFont{kNumberEdit, kTextFont},          app::ControlFont{kNameCombo, kTextFont},
-    app::ControlFont{kSubjectCombo, kTextFont},        app::ControlFont{kHint, kTextFont}};
+constexpr std::array kFonts = {app::ControlFont{gradeedit::kPupilGroup, gradeedit::kLabelFont},
+                               app::ControlFont{gradeedit::kNumberLabel, gradeedit::kLabelFont},
+                               app::ControlFont{gradeedit::kNameLabel, gradeedit::kLabelFont},
+                               app::ControlFont{gradeedit::kPrevButton, gradeedit::kLabelFont},
+                               app::ControlFont{gradeedit::kNextButton, gradeedit::kLabelFont},
+                               app::ControlFont{gradeedit::kSubjectGroup, gradeedit::kLabelFont},
+                               app::ControlFont{gradeedit::kSaveAndCloseButton, gradeedit::kLabelFont},
+                               app::ControlFont{gradeedit::kCancelButton, gradeedit::kLabelFont},
+                               app::ControlFont{gradeedit::kApplyButton, gradeedit::kLabelFont},
+                               app::ControlFont{gradeedit::kViewpointHeader, gradeedit::kLabelFont},
+                               app::ControlFont{gradeedit::kGradeLabel, gradeedit::kLabelFont},
+                               app::ControlFont{gradeedit::kTableTitle, gradeedit::kLabelFont},
+                               app::ControlFont{gradeedit::kNumberEdit, gradeedit::kTextFont},
+                               app::ControlFont{gradeedit::kNameCombo, gradeedit::kTextFont},
+                               app::ControlFont{gradeedit::kSubjectCombo, gradeedit::kTextFont},
+                               app::ControlFont{gradeedit::kHint, gradeedit::kTextFont}};
 
 // The colour of a mark's text; none for what is no mark.
 std::optional<platform::paint::ColorRef> markColour(const QString& mark) {
@@ -240,7 +247,7 @@ bool CClsRepScoreEvlSet::loadViewpoints() {
                 ((merged && (name == u"漢字" || name == u"言葉")) || (!merged && name == u"言語"))) {
                 continue;
             }
-            m_viewpoints.push_back({cursor.GetIntAt(0), name.left(kViewpointNameLength)});
+            m_viewpoints.push_back({cursor.GetIntAt(0), name.left(kClsRepScoreEvlSetViewpointNameLength)});
         }
     });
 }

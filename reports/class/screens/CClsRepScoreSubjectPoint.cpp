@@ -32,7 +32,7 @@ constexpr int kMoveLabel = 10582;
 constexpr int kLanguageGroup = 10584;
 constexpr int kLanguageMerge = 10585;
 constexpr int kClose = 10573;
-constexpr std::array kButtonIds = {kClose, kAddRow, kDeleteRow, kUp, kDown};
+constexpr std::array kClsRepScoreSubjectPointButtonIds = {kClose, kAddRow, kDeleteRow, kUp, kDown};
 constexpr int kDialogResult = 1;
 
 const QString kShownColumn = u"表示"_qs;
@@ -86,8 +86,8 @@ bool CClsRepScoreSubjectPoint::onInitDialog() {
     }
     setWindowTitle(columns ? u"観点名・並び順"_qs : u"教科名・並び順"_qs);
     setItemText(kNameHeading, columns ? u"観点"_qs : u"教科"_qs);
-    for (size_t i = 0; i < kButtonIds.size(); ++i) {
-        m_buttons[i].SubclassDlgItem(kButtonIds[i], this);
+    for (size_t i = 0; i < kClsRepScoreSubjectPointButtonIds.size(); ++i) {
+        m_buttons[i].SubclassDlgItem(kClsRepScoreSubjectPointButtonIds[i], this);
     }
     if (!classdata::SetupGridColumns(*this, m_grid,
                                      {kGridStyle,

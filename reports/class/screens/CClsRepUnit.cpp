@@ -21,9 +21,9 @@ using namespace unittotals;
 
 namespace {
 
-constexpr int kPage = 0;
+constexpr int kClsRepUnitPage = 0;
 // Only 国語 has 「漢字」 and 「言葉」 to merge.
-const QString kJapanese = u"国語"_qs;
+const QString kClsRepUnitJapanese = u"国語"_qs;
 
 void fillList(QComboBox* list, const QStringList& names, int current) {
     if (!list) {
@@ -58,7 +58,7 @@ bool CClsRepUnit::onInitDialog() {
     }
     app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
     m_definition = std::make_unique<CReportClsUnit>(report());
-    report()->InsertPage(kPage);
+    report()->InsertPage(kClsRepUnitPage);
     m_definition->SetEvaluationManager(manager());
     return true;
 }
@@ -116,7 +116,7 @@ bool CClsRepUnit::ShowReport() {
         DisableControls();
         return true;
     }
-    m_definition->BuildPage(kPage);
+    m_definition->BuildPage(kClsRepUnitPage);
 
     QStringList terms;
     for (const _stRepTerm& term : m_bean->terms()) {
@@ -137,7 +137,7 @@ bool CClsRepUnit::ShowReport() {
     setChecked(kLanguageCheck, m_bean->mergeLanguage());
 
     const _stRepSubject& subject = m_bean->subjects()[static_cast<size_t>(subjectIndex)];
-    const bool japanese = subject.name == kJapanese;
+    const bool japanese = subject.name == kClsRepUnitJapanese;
     enableItem(kLanguageCheck, japanese);
     enableItem(kLanguageGroup, japanese);
     enableItem(kAttitudeCheck, subject.flag);

@@ -31,10 +31,10 @@ using platform::ui::MessageIcon;
 
 namespace {
 
-constexpr int kProgramIcon = 102;
-constexpr int kDialogResult = 1;
-constexpr int kSolidPen = 0;
-constexpr int kRefreshFromOrigin = 1;
+constexpr int kRepRngSetngProgramIcon = 102;
+constexpr int kRepRngSetngDialogResult = 1;
+constexpr int kRepRngSetngSolidPen = 0;
+constexpr int kRepRngSetngRefreshFromOrigin = 1;
 constexpr int kRefreshPending = 2;
 
 // The buttons the dialog draws itself, in the order of its button members.
@@ -44,7 +44,7 @@ constexpr std::array kSkinnedButtons = {kSelectAllButton,    kClearAllButton, kS
 // What a subject out for external work disables.
 constexpr std::array kEditingControls = {kSelectAllButton, kClearAllButton, kSelectSubTestButton, kClearSubTestButton,
                                          kApplyButton};
-constexpr std::array kFonts = {app::ControlFont{kSubjectLabel, kButtonFont},
+constexpr std::array kRepRngSetngFonts = {app::ControlFont{kSubjectLabel, kButtonFont},
                                app::ControlFont{kGridTitle, kButtonFont},
                                app::ControlFont{kSelectAllButton, kButtonFont},
                                app::ControlFont{kClearAllButton, kButtonFont},
@@ -94,19 +94,19 @@ bool CRepRngSetng::onInitDialog() {
     if (!ctx) {
         return false;
     }
-    setWindowIcon(QIcon(platform::paint::pictureResourcePath(kProgramIcon)));
+    setWindowIcon(QIcon(platform::paint::pictureResourcePath(kRepRngSetngProgramIcon)));
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i].SubclassDlgItem(kSkinnedButtons[i], this);
     }
     m_externalWork.SubclassDlgItem(kExternalWorkLabel, this);
-    app::ApplyControlFonts(*this, kFonts);
+    app::ApplyControlFonts(*this, kRepRngSetngFonts);
     app::FillWithFrameBrush(*this, kBackgroundBrush);
     createGrid();
 
     const bool read = ClassTallyScreen::RunGuarded(
         [&] { m_subjects = LoadRangeSubjects(ctx->archivePath(), ctx->assignedSubjects()); });
     if (!read) {
-        endDialog(kDialogResult);
+        endDialog(kRepRngSetngDialogResult);
         return true;
     }
     // The list starts on the context's current subject when the class offers it here, else on its first.
@@ -176,7 +176,7 @@ bool CRepRngSetng::loadShown() {
     if (!subject->loaded) {
         const int terms = ctx->screen().header.termDivision;
         if (!ClassTallyScreen::RunGuarded([&] { LoadRangeUnits(ctx->archivePath(), terms, *subject); })) {
-            endDialog(kDialogResult);
+            endDialog(kRepRngSetngDialogResult);
             return false;
         }
     }
@@ -227,7 +227,7 @@ void CRepRngSetng::ShowSubject() {
     m_grid.SetColumnLimitAt(kUnitColumn, controls::kLimitMaxChars, kUnitNameLimit);
     m_grid.RecalcExtent();
     m_grid.UpdateScrollBars(true);
-    m_grid.Refresh(kRefreshFromOrigin);
+    m_grid.Refresh(kRepRngSetngRefreshFromOrigin);
 }
 
 void CRepRngSetng::ReadGrid() {
@@ -281,7 +281,7 @@ bool CRepRngSetng::SaveRange() {
     const bool read = ClassTallyScreen::RunGuarded([&] { saved = SaveRangeUnits(ctx->archivePath(), *subject); });
     setEnabled(true);
     if (!read) {
-        endDialog(kDialogResult);
+        endDialog(kRepRngSetngDialogResult);
         return false;
     }
     if (!saved) {
@@ -358,7 +358,7 @@ void CRepRngSetng::Apply() {
 
 void CRepRngSetng::CloseAsked() {
     if (settleEdits() == Leave::Go) {
-        endDialog(kDialogResult);
+        endDialog(kRepRngSetngDialogResult);
     }
 }
 
@@ -399,7 +399,7 @@ void CRepRngSetng::paintEvent(QPaintEvent* event) {
     Dialog::paintEvent(event);
     platform::paint::PaintContext pc(*this, event);
     pc.FillSolidRect(QRect(QPoint(kFrameLeft, kHeaderTop), QPoint(kHeaderRight - 1, kHeaderBottom - 1)), kHeaderBack);
-    pc.OpenPen(kSolidPen, kFrameColour, 1, kSolidPen);
+    pc.OpenPen(kRepRngSetngSolidPen, kFrameColour, 1, kRepRngSetngSolidPen);
     const auto line = [&pc](int x1, int y1, int x2, int y2) {
         pc.MoveTo(x1, y1);
         pc.LineTo(x2, y2);

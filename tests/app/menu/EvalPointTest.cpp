@@ -38,9 +38,9 @@ namespace tests {
 
 namespace {
 
-constexpr int kArithmetic = 30;
+constexpr int kEvalPointArithmetic = 30;
 constexpr int kMusic = 60;
-const QString kSuite = u"evaluation_screens"_qs;
+const QString kEvalPointSuite = u"evaluation_screens"_qs;
 const QString kTermSubject = u"期末教科評価"_qs;
 const QString kTermViewpoint = u"期末観点評価"_qs;
 
@@ -65,10 +65,10 @@ protected:
         ASSERT_TRUE(c.CopyTable(master, u"観点種類"_qs, {}));
         ASSERT_TRUE(c.Delete(u"持出し状態"_qs, {}));
         ASSERT_TRUE(c.Update(u"観点名"_qs, u"関意態"_qs, u"単元観点評価"_qs, u"[@単元コード=\"U30-1\"]"_qs));
-        for (const int subject : {kArithmetic, kMusic}) {
+        for (const int subject : {kEvalPointArithmetic, kMusic}) {
             for (int term = 0; term <= 3; ++term) {
                 // 2学期 of 算数 differs from the master.
-                const bool own = subject == kArithmetic && term == 2;
+                const bool own = subject == kEvalPointArithmetic && term == 2;
                 termRow(c, kTermSubject, subject, term, 0, own ? 85 : 80, own ? 65 : 60);
             }
         }
@@ -76,7 +76,7 @@ protected:
         for (int term = 0; term <= 3; ++term) {
             for (const int viewpoint : {304, 302, 301}) {
                 if (term != 3 || viewpoint != 302) {
-                    termRow(c, kTermViewpoint, kArithmetic, term, viewpoint, 70, 50);
+                    termRow(c, kTermViewpoint, kEvalPointArithmetic, term, viewpoint, 70, 50);
                 }
             }
         }
@@ -97,7 +97,7 @@ protected:
         AddRow(c, table, keys, fields);
     }
 
-    CEvalPoint& openScreen(int subject = kArithmetic) {
+    CEvalPoint& openScreen(int subject = kEvalPointArithmetic) {
         context().SelectSubject(subject);
         click(menu(), app::kSettingButton);
         settle();
@@ -172,7 +172,7 @@ TEST_F(EvalPointTest, ShowsThePeriodsAndUnitsOfTheSubjectByGroup) {
     // Registered, the settings page's button is on offer.
     EXPECT_TRUE(menu().page(classcontext::MainMenuPage::Setting)->item(app::kCriteriaSettings)->isEnabled());
     EXPECT_FALSE(screen.IsChanged());
-    saveTestPicture(screen.window()->grab().toImage(), kSuite, u"criteria_screen"_qs);
+    saveTestPicture(screen.window()->grab().toImage(), kEvalPointSuite, u"criteria_screen"_qs);
 }
 
 TEST_F(EvalPointTest, ASaveChecksEveryShownGroupAndWritesNothingOnAFailure) {
@@ -189,7 +189,7 @@ TEST_F(EvalPointTest, ASaveChecksEveryShownGroupAndWritesNothingOnAFailure) {
         {"empty", u"80"_qs, QString(),
          u"「【年間の合計】」・「【合計】」\r\nの評価基準がすべて設定されていません。"_qs},
     };
-    const QStringList before = stored(kTermSubject, kArithmetic);
+    const QStringList before = stored(kTermSubject, kEvalPointArithmetic);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedPrompter prompter;
@@ -200,7 +200,7 @@ TEST_F(EvalPointTest, ASaveChecksEveryShownGroupAndWritesNothingOnAFailure) {
         click(screen, kSaveButton);
         EXPECT_EQ(prompter.messageTexts(), QStringList{c.message});
         EXPECT_TRUE(screen.IsChanged());
-        EXPECT_EQ(stored(kTermSubject, kArithmetic), before);
+        EXPECT_EQ(stored(kTermSubject, kEvalPointArithmetic), before);
         // Leaving without saving.
         prompter.answerMessage(IDNO);
         EXPECT_EQ(screen.send(app::WM_SCREEN_MAYCLOSE), app::kScreenMayClose);
@@ -226,8 +226,8 @@ TEST_F(EvalPointTest, AGroupButtonFillsItsGroupInEveryLineAndTheSaveStoresIt) {
     EXPECT_TRUE(screen.IsChanged());
     click(screen, kSaveButton);
     EXPECT_FALSE(screen.IsChanged());
-    EXPECT_EQ(stored(kTermViewpoint, kArithmetic, 301), QStringList(4, u"75/45"_qs));
-    EXPECT_EQ(stored(kTermViewpoint, kArithmetic, 304), QStringList(4, u"70/50"_qs));
+    EXPECT_EQ(stored(kTermViewpoint, kEvalPointArithmetic, 301), QStringList(4, u"75/45"_qs));
+    EXPECT_EQ(stored(kTermViewpoint, kEvalPointArithmetic, 304), QStringList(4, u"70/50"_qs));
     const classcontext::_stUnitPointEval* criteria =
         classcontext::FindCriteriaRowByName(context().criteria(), u"U30-1"_qs, u"関意態"_qs);
     ASSERT_NE(criteria, nullptr);
@@ -269,8 +269,8 @@ TEST_F(EvalPointTest, TheChangeOfEverySubjectTouchesOnlyTheUsersSubjects) {
     ClickCellButton(screen.topBarGrid(), 3, 0);
     EXPECT_EQ(progress.steps().filter(u"DB更新完了しました。"_qs).size(), 1);
     EXPECT_TRUE(prompter.messages()[0].text.startsWith(u"全ての評価基準を変更します。"_qs));
-    EXPECT_EQ(stored(kTermSubject, kArithmetic), QStringList(4, u"95/55"_qs));
-    EXPECT_EQ(stored(kTermViewpoint, kArithmetic, 304), QStringList(4, u"95/55"_qs));
+    EXPECT_EQ(stored(kTermSubject, kEvalPointArithmetic), QStringList(4, u"95/55"_qs));
+    EXPECT_EQ(stored(kTermViewpoint, kEvalPointArithmetic, 304), QStringList(4, u"95/55"_qs));
     EXPECT_EQ(stored(kTermSubject, kMusic), QStringList(4, u"80/60"_qs));
     EXPECT_EQ(context().units().FindUnit(u"U30-1"_qs)->thresholdA, 95);
     EXPECT_EQ(context().units().FindUnit(u"U60-1"_qs)->thresholdA, 80);
@@ -282,7 +282,7 @@ TEST_F(EvalPointTest, TheChangeOfEverySubjectTouchesOnlyTheUsersSubjects) {
 TEST_F(EvalPointTest, AFailedChangeOfEverySubjectIsToldAndChangesNothing) {
     ScriptedPrompter prompter;
     CEvalPoint& screen = openScreen();
-    const QStringList before = stored(kTermSubject, kArithmetic);
+    const QStringList before = stored(kTermSubject, kEvalPointArithmetic);
     TypeIntoCell(screen.topBarGrid(), 1, 0, u"95"_qs);
     TypeIntoCell(screen.topBarGrid(), 2, 0, u"55"_qs);
     ProgressRecorder progress;
@@ -299,7 +299,7 @@ TEST_F(EvalPointTest, AFailedChangeOfEverySubjectIsToldAndChangesNothing) {
         ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
         ASSERT_TRUE(c.Save());
     }
-    EXPECT_EQ(stored(kTermSubject, kArithmetic), before);
+    EXPECT_EQ(stored(kTermSubject, kEvalPointArithmetic), before);
     EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(0, 0), 0), u"80"_qs);
 }
 
@@ -315,13 +315,13 @@ TEST_F(EvalPointTest, AResetBringsTheMastersBackAndLeavingAsksToSave) {
     EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(groupOf(screen, 301), 0), screen.lineOfUnit(u"U30-1"_qs)),
               u"80"_qs);
     EXPECT_TRUE(screen.IsChanged());
-    EXPECT_EQ(stored(kTermSubject, kArithmetic)[2], u"85/65"_qs);
+    EXPECT_EQ(stored(kTermSubject, kEvalPointArithmetic)[2], u"85/65"_qs);
     prompter.answerMessage(IDCANCEL);
     EXPECT_EQ(screen.send(app::WM_SCREEN_MAYCLOSE), -1);
     EXPECT_EQ(prompter.messageTexts().last(), u"データが編集されています。保存しますか？"_qs);
     prompter.answerMessage(IDYES);
     EXPECT_EQ(screen.send(app::WM_SCREEN_MAYCLOSE), app::kScreenMayClose);
-    EXPECT_EQ(stored(kTermSubject, kArithmetic)[2], u"80/60"_qs);
+    EXPECT_EQ(stored(kTermSubject, kEvalPointArithmetic)[2], u"80/60"_qs);
 }
 
 TEST_F(EvalPointTest, AnotherTeachersSubjectIsReadOnly) {
@@ -356,7 +356,7 @@ TEST_F(EvalPointTest, ASubjectWithOnlySelfMadeTestsHasNoAttitudeColumn) {
 TEST_F(EvalPointTest, AFailedSaveKeepsTheEditsAndLeavesNothingHalfWritten) {
     ScriptedPrompter prompter;
     CEvalPoint& screen = openScreen();
-    const QStringList before = stored(kTermSubject, kArithmetic);
+    const QStringList before = stored(kTermSubject, kEvalPointArithmetic);
     TypeIntoCell(screen.mainGrid(), screen.columnOf(0, 0), 0, u"88"_qs);
     {
         const store::ScopedStoreFault fault(Failing({store::StoreWrite::Save, m_archive, u"class.xml"_qs}));
@@ -371,9 +371,9 @@ TEST_F(EvalPointTest, AFailedSaveKeepsTheEditsAndLeavesNothingHalfWritten) {
         ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
         ASSERT_TRUE(c.Save());
     }
-    EXPECT_EQ(stored(kTermSubject, kArithmetic), before);
+    EXPECT_EQ(stored(kTermSubject, kEvalPointArithmetic), before);
     EXPECT_TRUE(screen.Save());
-    EXPECT_EQ(stored(kTermSubject, kArithmetic)[0], u"88/60"_qs);
+    EXPECT_EQ(stored(kTermSubject, kEvalPointArithmetic)[0], u"88/60"_qs);
 }
 
 TEST_F(EvalPointTest, TheSubjectChoiceAsksFirstAndKeepsTheSubjectOnCancel) {
@@ -388,8 +388,8 @@ TEST_F(EvalPointTest, TheSubjectChoiceAsksFirstAndKeepsTheSubjectOnCancel) {
     combo->setCurrentIndex(music);
     emit combo->activated(music);
     settle();
-    EXPECT_EQ(screen.subjectCode(), kArithmetic);
-    EXPECT_EQ(combo->currentData().toInt(), kArithmetic);
+    EXPECT_EQ(screen.subjectCode(), kEvalPointArithmetic);
+    EXPECT_EQ(combo->currentData().toInt(), kEvalPointArithmetic);
     prompter.answerMessage(IDNO);
     combo->setCurrentIndex(music);
     emit combo->activated(music);

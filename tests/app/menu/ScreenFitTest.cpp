@@ -57,7 +57,7 @@ namespace tests {
 
 namespace {
 
-const QString kSuite = u"screens"_qs;
+const QString kScreenFitSuite = u"screens"_qs;
 constexpr int kProgressEndsMs = 5000;
 
 class ScreenFitTest : public SettingsPageTest {
@@ -68,7 +68,7 @@ protected:
         // The status bar as the teacher sees it once the screen's loading has finished.
         EXPECT_TRUE(QTest::qWaitFor([this] { return !m_frame->isProgressTimerActive(); }, kProgressEndsMs));
         QWidget& shown = pictured ? *pictured : screen;
-        EXPECT_FALSE(saveTestPicture(shown.grab().toImage(), kSuite, name).isEmpty()) << name.toStdString();
+        EXPECT_FALSE(saveTestPicture(shown.grab().toImage(), kScreenFitSuite, name).isEmpty()) << name.toStdString();
         const QStringList faults = LayoutFaults(screen);
         EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(u'\n').toStdString();
     }

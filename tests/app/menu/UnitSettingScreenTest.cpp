@@ -33,12 +33,12 @@ namespace tests {
 
 namespace {
 
-constexpr int kArithmetic = 30;
+constexpr int kUnitSettingScreenArithmetic = 30;
 const QString kSuite = u"unit_settings"_qs;
 
 class UnitSettingScreenTest : public CurriculumScreenTest {
 protected:
-    CUnitSetting& openScreen(int subject = kArithmetic) {
+    CUnitSetting& openScreen(int subject = kUnitSettingScreenArithmetic) {
         return CurriculumScreenTest::openScreen<CUnitSetting>(subject, app::kUnitSettings);
     }
 
@@ -84,7 +84,7 @@ TEST_F(UnitSettingScreenTest, AnAddedUnitWithViewpointsIsSaved) {
     EXPECT_EQ(screen.currentUnit(), 1);
     put(screen.unitGrid(), kNameColumn, 1, u"じぶんのたんげん"_qs);
     // A new unit's viewpoints change without a question.
-    const QString choice = screen.model().ViewpointChoices(kArithmetic).front();
+    const QString choice = screen.model().ViewpointChoices(kUnitSettingScreenArithmetic).front();
     put(screen.viewpointGrid(), kViewpointColumn, 0, choice);
     put(screen.viewpointGrid(), kPointsColumn, 0, u"60"_qs);
     prompter.answerMessage(IDOK);

@@ -8,10 +8,10 @@ using namespace gridtests;
 
 namespace {
 
-constexpr int kNoticeStyles = kGridCurrentCellNotices | kGridSelectionNotices;
+constexpr int kGridNoticeOrderNoticeStyles = kGridCurrentCellNotices | kGridSelectionNotices;
 
 struct EntryGrid : GridInWindow {
-    EntryGrid() : GridInWindow(kNoticeStyles) {
+    EntryGrid() : GridInWindow(kGridNoticeOrderNoticeStyles) {
         addTextColumns({u"点"_qs}, 3, kCellSelectable | kCellDigits);
         addTextColumns({u"名"_qs}, 3);
         grid->setUndoEnabled(true);
@@ -108,7 +108,7 @@ TEST(GridNotices, ARefusedEditNamesTheLimitAndStays) {
 }
 
 TEST(GridNotices, ClickOnAnActiveCheckBox) {
-    GridInWindow g(kNoticeStyles);
+    GridInWindow g(kGridNoticeOrderNoticeStyles);
     g.addColumn(u"可"_qs, GridCellType::CheckBox, {u"01"_qs, u"10"_qs});
     g.grid->setUndoEnabled(true);
     g.grid->ClickCellButton(g.cell(0, 0), Qt::NoModifier);
@@ -122,7 +122,7 @@ TEST(GridNotices, ClickOnAnActiveCheckBox) {
 }
 
 TEST(GridNotices, APostedClickArrivesAfterTheGridIsDone) {
-    GridInWindow g(kNoticeStyles);
+    GridInWindow g(kGridNoticeOrderNoticeStyles);
     g.addColumn(u"可"_qs, GridCellType::CheckBox, {u"01"_qs}, kCellSelectable | kCellPostClick);
     g.grid->ClickCellButton(g.cell(0, 0), Qt::NoModifier);
     EXPECT_EQ(g.window.notices,
@@ -137,7 +137,7 @@ TEST(GridNotices, AClickWhoseHandlerRebuildsTheGridLeavesTheNewCellsAlone) {
     const std::pair<GridCellType, QString> cases[] = {{GridCellType::Button, {}}, {GridCellType::CheckBox, u"01"_qs}};
     for (const auto& [type, text] : cases) {
         SCOPED_TRACE(static_cast<int>(type));
-        GridInWindow g(kNoticeStyles);
+        GridInWindow g(kGridNoticeOrderNoticeStyles);
         g.addColumn(u"押"_qs, type, {text, text});
         g.window.onNotice = [&](const QString& line) {
             if (line.startsWith(u"CELLCLICK"_qs)) {

@@ -11,7 +11,7 @@ namespace {
 
 using reports::CRepBaseBean;
 
-QStringList describe(const std::vector<reports::_stRepSubject>& subjects) {
+QStringList describeSubjects(const std::vector<reports::_stRepSubject>& subjects) {
     QStringList out;
     for (const auto& s : subjects) {
         out << u"%1 %2 %3"_qs.arg(s.code).arg(s.name).arg(s.flag ? u"published"_qs : u"self-made"_qs);
@@ -43,12 +43,12 @@ TEST_F(CRepBaseBeanTest, SubjectsWithAUsedTestInRankOrderAndTheirTestKind) {
     EXPECT_TRUE(bean.header().subjectChanged);
     bean.LoadSubjects();
     // 理科's only test is unused; 社会's largest kind is that of self-made tests.
-    EXPECT_EQ(describe(bean.subjects()), (QStringList{u"10 国語 published"_qs, u"20 社会 self-made"_qs,
-                                                      u"30 算数 published"_qs, u"60 音楽 published"_qs}));
+    EXPECT_EQ(describeSubjects(bean.subjects()), (QStringList{u"10 国語 published"_qs, u"20 社会 self-made"_qs,
+                                                              u"30 算数 published"_qs, u"60 音楽 published"_qs}));
 
     PublishedOnly filtered(*context);
     filtered.LoadSubjects();
-    EXPECT_EQ(describe(filtered.subjects()),
+    EXPECT_EQ(describeSubjects(filtered.subjects()),
               (QStringList{u"10 国語 published"_qs, u"30 算数 published"_qs, u"60 音楽 published"_qs}));
 }
 

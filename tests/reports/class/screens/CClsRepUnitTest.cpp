@@ -47,7 +47,7 @@ using namespace reports;
 using namespace reports::classscreens;
 using namespace reports::classscreens::unittotals;
 
-const QString kSuite = u"class_reports"_qs;
+const QString kClsRepUnitSuite = u"class_reports"_qs;
 
 // A modal dialog of the page (the tally range) that closes as soon as it runs.
 class ClosingDialog : public platform::ui::Dialog {
@@ -144,8 +144,8 @@ TEST_F(CClsRepUnitTest, OpensFromThePageWithItsReportAndFollowsItsOptions) {
     EXPECT_EQ(cellText(0, 18), u"学級平均"_qs);
     EXPECT_TRUE(cellText(0, 20).startsWith(u"総合評価　"_qs)) << cellText(0, 20).toStdString();
     EXPECT_FALSE(data.unitGroups.empty());
-    saveTestPicture(unit->grab().toImage(), kSuite, u"unit-totals-screen"_qs);
-    saveTestPicture(menu().grab().toImage(), kSuite, u"unit-totals-page"_qs);
+    saveTestPicture(unit->grab().toImage(), kClsRepUnitSuite, u"unit-totals-screen"_qs);
+    saveTestPicture(menu().grab().toImage(), kClsRepUnitSuite, u"unit-totals-page"_qs);
 
     // The order: the slot is written and the caption says it at once.
     ASSERT_TRUE(PressButton(*unit, kRateOrderRadio));
@@ -183,7 +183,7 @@ TEST_F(CClsRepUnitTest, CsvAndWorkbookHoldPageZeroUnderTheDefaultNames) {
     const QString term = unit->bean()->terms()[static_cast<size_t>(unit->bean()->currentTermIndex())].name;
     const QString stem = u"単元別得点集計表(3年1組・%1・%2)"_qs.arg(subject, term);
 
-    const QString csv = testOutputFolder(kSuite) + u"/unit-totals.csv"_qs;
+    const QString csv = testOutputFolder(kClsRepUnitSuite) + u"/unit-totals.csv"_qs;
     QFile::remove(csv);
     prompts.answerFile(csv);
     ASSERT_TRUE(PressButton(*unit, kCsvButton));
@@ -199,7 +199,7 @@ TEST_F(CClsRepUnitTest, CsvAndWorkbookHoldPageZeroUnderTheDefaultNames) {
     EXPECT_EQ(rows[6].mid(2, 3), unit->definition()->rows()->at(1).mid(0, 3));
 
     ASSERT_FALSE(requiredTool(u"soffice"_qs).isEmpty());
-    const QString workbook = testOutputFolder(kSuite) + u"/unit-totals.xls"_qs;
+    const QString workbook = testOutputFolder(kClsRepUnitSuite) + u"/unit-totals.xls"_qs;
     QFile::remove(workbook);
     prompts.answerFile(workbook);
     auto* button = unit->itemAs<QAbstractButton>(kWorkbookButton);
@@ -231,11 +231,11 @@ TEST_F(CClsRepUnitTest, ThePreviewIsLandscapeAndPrintsThePage) {
     for (int id : {12, 13, 14}) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isTimerActive(id); }, 2000)) << "timer " << id;
     }
-    saveTestPicture(frame->grab().toImage(), kSuite, u"unit-totals-preview"_qs);
+    saveTestPicture(frame->grab().toImage(), kClsRepUnitSuite, u"unit-totals-preview"_qs);
     preview->OnPrint();
     ASSERT_EQ(printer.system.jobFiles().size(), 1u);
     const QString pdf = printer.system.jobFiles().front();
-    const QString kept = testOutputFolder(kSuite) + u"/unit-totals.pdf"_qs;
+    const QString kept = testOutputFolder(kClsRepUnitSuite) + u"/unit-totals.pdf"_qs;
     QFile::remove(kept);
     QFile::copy(pdf, kept);
     const QString text = pdfText(pdf);

@@ -51,7 +51,7 @@ namespace {
 using namespace reports::classscreens;
 using namespace reports::classscreens::gradelist;
 
-const QString kSuite = u"class_reports"_qs;
+const QString kGradeListScreenSuite = u"class_reports"_qs;
 
 // The records of a CSV text as RFC 4180 reads them: fields apart at commas, quoted fields with their quotes
 // doubled, records apart at line ends outside quotes.
@@ -198,8 +198,8 @@ TEST_F(GradeListScreenTest, OpensFromThePageWithEveryPupilAndTheOptionsItKeeps) 
     EXPECT_TRUE(screen->itemAs<QAbstractButton>(kCircleDotRadio)->isChecked());
     EXPECT_TRUE(screen->itemAs<QAbstractButton>(kShortNamesRadio)->isChecked());
     EXPECT_EQ(LayoutFaults(*screen), QStringList{});
-    saveTestPicture(page().grab().toImage(), kSuite, u"grade_list_page"_qs);
-    saveTestPicture(screen->grab().toImage(), kSuite, u"grade_list_screen"_qs);
+    saveTestPicture(page().grab().toImage(), kGradeListScreenSuite, u"grade_list_page"_qs);
+    saveTestPicture(screen->grab().toImage(), kGradeListScreenSuite, u"grade_list_screen"_qs);
 
     // Marks, names and the year: each kept in the class's settings and shown at once.
     click(kDoubleRadio);
@@ -222,7 +222,7 @@ TEST_F(GradeListScreenTest, OpensFromThePageWithEveryPupilAndTheOptionsItKeeps) 
     EXPECT_EQ(values.Number(classcontext::kRowClassReportPeriod), 1);
     EXPECT_TRUE(screen->itemAs<QAbstractButton>(kTermRadio)->isChecked());
     EXPECT_TRUE(definition().data().heading.contains(terms->itemText(1)));
-    saveTestPicture(screen->grab().toImage(), kSuite, u"grade_list_screen_options"_qs);
+    saveTestPicture(screen->grab().toImage(), kGradeListScreenSuite, u"grade_list_screen_options"_qs);
 }
 
 TEST_F(GradeListScreenTest, PrintsTheListAndExportsItAsWorkbookAndCsv) {
@@ -238,8 +238,8 @@ TEST_F(GradeListScreenTest, PrintsTheListAndExportsItAsWorkbookAndCsv) {
     const QString pdf = pdfText(printers.jobFiles().front());
     EXPECT_TRUE(pdf.contains(u"成績一覧表"_qs)) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains(definition().data().pupils[0].name.section(u'　', 0, 0))) << pdf.toStdString();
-    QFile::remove(testOutputFolder(kSuite) + u"/grade_list.pdf"_qs);
-    QFile::copy(printers.jobFiles().front(), testOutputFolder(kSuite) + u"/grade_list.pdf"_qs);
+    QFile::remove(testOutputFolder(kGradeListScreenSuite) + u"/grade_list.pdf"_qs);
+    QFile::copy(printers.jobFiles().front(), testOutputFolder(kGradeListScreenSuite) + u"/grade_list.pdf"_qs);
     preview->OnClose();
     SettleEvents();
 
@@ -286,8 +286,8 @@ TEST_F(GradeListScreenTest, PrintsTheListAndExportsItAsWorkbookAndCsv) {
     const QString text = QString::fromUtf8(back.readAll());
     EXPECT_TRUE(text.contains(u"成績一覧表"_qs));
     EXPECT_TRUE(text.contains(definition().data().pupils[0].name)) << text.left(400).toStdString();
-    QFile::remove(testOutputFolder(kSuite) + u"/grade_list.xls"_qs);
-    QFile::copy(xlsPath, testOutputFolder(kSuite) + u"/grade_list.xls"_qs);
+    QFile::remove(testOutputFolder(kGradeListScreenSuite) + u"/grade_list.xls"_qs);
+    QFile::copy(xlsPath, testOutputFolder(kGradeListScreenSuite) + u"/grade_list.xls"_qs);
 }
 
 TEST_F(GradeListScreenTest, TheMarkDialogAndTheTallyRangeRefreshTheList) {

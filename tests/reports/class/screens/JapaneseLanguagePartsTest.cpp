@@ -54,7 +54,7 @@ using Table = std::vector<QStringList>;
 
 constexpr int kJapanese = 10;
 constexpr int kLanguage = 105;
-const QString kSuite = u"class_reports"_qs;
+const QString kJapaneseLanguagePartsSuite = u"class_reports"_qs;
 const QString kWords = u"言葉"_qs;
 const QString kKanji = u"漢字"_qs;
 const QString kLanguageName = u"言語"_qs;
@@ -262,7 +262,8 @@ protected:
     }
     // The screen's CSV written where the test says, read back by a standard parser.
     Table exportCsv(platform::ui::Dialog& screen, int button, const QString& name) {
-        const QString path = testOutputFolder(kSuite) + u'/' + name + u'-' + variant() + u".csv"_qs;
+        const QString path =
+            testOutputFolder(kJapaneseLanguagePartsSuite) + u'/' + name + u'-' + variant() + u".csv"_qs;
         QFile::remove(path);
         m_prompts.answerFile(path);
         EXPECT_TRUE(PressButton(screen, button));
@@ -288,7 +289,8 @@ TEST_P(JapaneseLanguageParts, ViewpointTotalsShowThePartsChosenAndAddUp) {
     EXPECT_EQ(csvGroups, groups);
 
     ASSERT_FALSE(tests::requiredTool(u"soffice"_qs).isEmpty());
-    const QString workbook = testOutputFolder(kSuite) + u"/japanese-viewpoint-totals-"_qs + variant() + u".xls"_qs;
+    const QString workbook =
+        testOutputFolder(kJapaneseLanguagePartsSuite) + u"/japanese-viewpoint-totals-"_qs + variant() + u".xls"_qs;
     QFile::remove(workbook);
     m_prompts.answerFile(workbook);
     screen->showItem(clspoint::kWorkbookButton, true);

@@ -47,7 +47,7 @@ using namespace reports::classscreens;
 using namespace reports::classscreens::clspoint;
 using reports::CReportPage;
 
-const QString kSuite = u"class_reports"_qs;
+const QString kViewpointTotalsScreenSuite = u"class_reports"_qs;
 const QString kMarks = u"<R_学級集計得点表示><A>◎</A><B>○</B><C>△</C><D>▲</D><E>×</E></R_学級集計得点表示>\n"_qs;
 constexpr int kArithmetic = 30;
 constexpr int kJapanese = 10;
@@ -183,8 +183,8 @@ TEST_F(ViewpointTotalsScreenTest, TheClassReportPageOpensTheReportOfTheClass) {
     EXPECT_TRUE(checked(*screen, kViewpointsOnTopCheck));
     EXPECT_FALSE(screen->item(kLanguageCheck)->isEnabled()) << "only 国語 merges 漢字 and 言葉";
 
-    tests::saveTestPicture(screen->grab().toImage(), kSuite, u"viewpoint_totals_screen"_qs);
-    tests::saveTestPicture(frame->grab().toImage(), kSuite, u"viewpoint_totals_page"_qs);
+    tests::saveTestPicture(screen->grab().toImage(), kViewpointTotalsScreenSuite, u"viewpoint_totals_screen"_qs);
+    tests::saveTestPicture(frame->grab().toImage(), kViewpointTotalsScreenSuite, u"viewpoint_totals_page"_qs);
 }
 
 TEST_F(ViewpointTotalsScreenTest, EveryOptionChangeIsKeptAndRebuildsTheReport) {
@@ -316,7 +316,7 @@ TEST_F(ViewpointTotalsScreenTest, AnUnreadableClassLogsOutWithTheMessage) {
 TEST_F(ViewpointTotalsScreenTest, OutputsReadBackByOtherPrograms) {
     CClsRepPoint* screen = openScreen();
     ASSERT_NE(screen, nullptr);
-    const QString folder = tests::testOutputFolder(kSuite);
+    const QString folder = tests::testOutputFolder(kViewpointTotalsScreenSuite);
 
     const QString csvPath = folder + u"/観点別得点集計表(3年2組・算数・1学期).csv"_qs;
     QFile::remove(csvPath);
@@ -355,7 +355,7 @@ TEST_F(ViewpointTotalsScreenTest, OutputsReadBackByOtherPrograms) {
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(preview->isVisible());
     EXPECT_EQ(screen->report()->orientation(), reports::kLandscape) << "viewpoints on top print across";
-    tests::saveTestPicture(frame->grab().toImage(), kSuite, u"viewpoint_totals_preview"_qs);
+    tests::saveTestPicture(frame->grab().toImage(), kViewpointTotalsScreenSuite, u"viewpoint_totals_preview"_qs);
     preview->OnPrint();
     ASSERT_EQ(printer.system.jobFiles().size(), 1u);
     const QString pdf = printer.system.jobFiles().front();
