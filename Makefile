@@ -18,8 +18,11 @@ all: build
 deps:
 	@scripts/install-deps
 
+# The unity build and line-only debug information keep a clean build (CI's, on an empty compiler cache) short;
+# an installed program is stripped anyway, and a backtrace still names functions and lines.
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CONFIGURE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLIARD_UNITY=ON -DTALLIARD_DEBUG_INFO=lines \
+		$(CONFIGURE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
