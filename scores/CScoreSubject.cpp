@@ -511,6 +511,7 @@ void CScoreSubject::layout() {
             label->setGeometry(place);
         }
     }
+    KeyboardFollowsLayout();
 }
 
 void CScoreSubject::resizeEvent(QResizeEvent* event) {
