@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kTextFlags = controls::kCellSelectable | controls::kCellVCentred | controls::kCellClickable;
 constexpr int kTitleFlags = kTextFlags | controls::kCellLocked;
-constexpr int kCheckFlags = kTextFlags | controls::kCellCentred;
+constexpr int kEvEditCheckFlags = kTextFlags | controls::kCellCentred;
 constexpr int kButtonFlags = kTextFlags | controls::kCellCaptionFromText;
 constexpr int kMarkFlags = kTextFlags | controls::kCellDigits | controls::kCellRight;
 constexpr int kEvEditFiveLevels = 5;
@@ -129,7 +129,8 @@ void CEvEdit::createGrids() {
         fit(m_bulk, 1);
     }
     if (prepare(m_items, kItemGridId)) {
-        m_items.DefineColumn(kUsedColumnName, kUsedColumn, kUsedWidth, controls::GridCellType::CheckBox, kCheckFlags);
+        m_items.DefineColumn(kUsedColumnName, kUsedColumn, kUsedWidth, controls::GridCellType::CheckBox,
+                             kEvEditCheckFlags);
         m_items.DefineColumn(kNameColumnName, kNameColumn, kNameWidth, controls::GridCellType::Text, kTextFlags);
         m_items.DefineColumn(kFormColumnName, kFormColumn, kFormWidth, controls::GridCellType::Button, kButtonFlags);
         defineMarkColumns(m_items, kFirstItemMarkColumn, {}, kMarkFlags);
@@ -290,7 +291,8 @@ void CEvEdit::fillGrids() {
     m_bulk.AddCell(kTitleColumn, controls::kAppendPosition, evedit::kRowHeight, text(kBulkTitle));
     m_bulk.AddCell(kRowFormColumn, controls::kAppendPosition, evedit::kRowHeight, QString());
     fillThresholds(m_bulk, kFirstRowMarkColumn, m_overallThresholds);
-    m_bulk.AddCell(kFirstRowMarkColumn + markColumns(), controls::kAppendPosition, evedit::kRowHeight, text(kChangeCaption));
+    m_bulk.AddCell(kFirstRowMarkColumn + markColumns(), controls::kAppendPosition, evedit::kRowHeight,
+                   text(kChangeCaption));
     for (int row = 0; row < kItemRows && row < static_cast<int>(m_rows.size()); ++row) {
         fillItemRow(row);
     }

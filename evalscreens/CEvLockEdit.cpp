@@ -35,9 +35,9 @@ constexpr int kEvLockEditSolidPen = 0;
 constexpr int kEvLockEditRefreshFromOrigin = 1;
 
 // The buttons the dialog draws itself, in the order of its button members.
-constexpr std::array kSkinnedButtons = {kScoreLockAll,         kScoreUnlockAll,     kAttitudeLockAll,
-                                        kAttitudeUnlockAll,    kSaveAndCloseButton, lockedit::kApplyButton,
-                                        lockedit::kCloseButton};
+constexpr std::array kEvLockEditSkinnedButtons = {kScoreLockAll,         kScoreUnlockAll,     kAttitudeLockAll,
+                                                  kAttitudeUnlockAll,    kSaveAndCloseButton, lockedit::kApplyButton,
+                                                  lockedit::kCloseButton};
 // What a taken-out subject disables.
 constexpr std::array kSavingControls = {kScoreLockAll,      kScoreUnlockAll,     kAttitudeLockAll,
                                         kAttitudeUnlockAll, kSaveAndCloseButton, lockedit::kApplyButton};
@@ -63,7 +63,7 @@ QString checkText(bool checked, bool changeable) {
 
 }  // namespace
 
-CEvLockEdit::CEvLockEdit(QWidget* parent) : Dialog(kTemplate, parent) {}
+CEvLockEdit::CEvLockEdit(QWidget* parent) : Dialog(lockedit::kTemplate, parent) {}
 
 classcontext::CClassContext* CEvLockEdit::context() const {
     app::CMainFrame* frame = app::GetMainFrame();
@@ -87,10 +87,10 @@ bool CEvLockEdit::onInitDialog() {
     if (m_attitudeName.isEmpty()) {
         SetSubject(m_subjectCode);
     }
-    setWindowTitle(QString::fromUtf16(kCaption));
+    setWindowTitle(QString::fromUtf16(lockedit::kCaption));
     setWindowIcon(QIcon(platform::paint::pictureResourcePath(kEvLockEditProgramIcon)));
     for (size_t i = 0; i < m_buttons.size(); ++i) {
-        m_buttons[i].SubclassDlgItem(kSkinnedButtons[i], this);
+        m_buttons[i].SubclassDlgItem(kEvLockEditSkinnedButtons[i], this);
     }
     m_externalWork.SubclassDlgItem(kExternalWorkLabel, this);
     app::ApplyControlFonts(*this, kFonts);
@@ -104,25 +104,25 @@ bool CEvLockEdit::onInitDialog() {
 }
 
 void CEvLockEdit::createGrid() {
-    if (!CreateDialogGrid(m_grid, kGrid, *this, kRowHeight, kGridStyle)) {
+    if (!CreateDialogGrid(m_grid, lockedit::kGrid, *this, lockedit::kRowHeight, lockedit::kGridStyle)) {
         return;
     }
     using controls::GridCellType;
-    m_grid.DefineColumn(QString::fromUtf16(kNameColumnName), kNameColumn, kNameWidth, controls::GridCellType::Text,
-                        kNameFlags);
+    m_grid.DefineColumn(QString::fromUtf16(lockedit::kNameColumnName), lockedit::kNameColumn, lockedit::kNameWidth,
+                        controls::GridCellType::Text, kNameFlags);
     m_grid.DefineColumn(QString::fromUtf16(kScoreColumnName), kScoreColumn, kScoreWidth,
                         controls::GridCellType::CheckBox, kCheckFlags);
     m_grid.DefineColumn(m_attitudeName, kAttitudeColumn, kAttitudeWidth, controls::GridCellType::CheckBox, kCheckFlags);
-    m_grid.setExternalScrollBars(kScrollBar, 0);
+    m_grid.setExternalScrollBars(lockedit::kScrollBar, 0);
     placeTable();
 }
 
 // The grid, its scroll bar and the header texts sit in the ruled frame the dialog draws.
 void CEvLockEdit::placeTable() {
     const int frameWidth = m_grid.width() - m_grid.clientRect().width();
-    const int gridWidth = kNameWidth + kScoreWidth + kAttitudeWidth + frameWidth;
-    m_grid.setGeometry(kHeaderLeft, kHeaderBottom, gridWidth, kFrameBottom - 1 - kHeaderBottom);
-    if (QWidget* bar = item(kScrollBar)) {
+    const int gridWidth = lockedit::kNameWidth + kScoreWidth + kAttitudeWidth + frameWidth;
+    m_grid.setGeometry(kHeaderLeft, kHeaderBottom, gridWidth, lockedit::kFrameBottom - 1 - kHeaderBottom);
+    if (QWidget* bar = item(lockedit::kScrollBar)) {
         bar->setGeometry(kHeaderLeft + gridWidth, kBarTopRule, kBarRight - kHeaderLeft - gridWidth,
                          kBarBottomRule - kBarTopRule);
     }

@@ -27,7 +27,8 @@ namespace {
 constexpr int kEvalPointFiveLevels = 5;
 constexpr int kEvalPointTextFlags = controls::kCellSelectable | controls::kCellVCentred;
 constexpr int kEvalPointTitleFlags = kEvalPointTextFlags | controls::kCellLocked;
-constexpr int kValueFlags = kEvalPointTextFlags | controls::kCellClickable | controls::kCellDigits | controls::kCellRight;
+constexpr int kValueFlags =
+    kEvalPointTextFlags | controls::kCellClickable | controls::kCellDigits | controls::kCellRight;
 // Headings are laid out without the grid's letter spacing, so that a viewpoint name keeps to its group's width.
 constexpr int kHeaderFlags = kEvalPointTitleFlags | controls::kCellCentred | controls::kCellWrapped;
 // The smallest type a long heading is shrunk to.
@@ -65,7 +66,7 @@ QSize frameOf(const controls::CExGrid& grid) {
 
 }  // namespace
 
-CEvalPoint::CEvalPoint(QWidget* parent) : Dialog(kTemplate, parent) {}
+CEvalPoint::CEvalPoint(QWidget* parent) : Dialog(evalpoint::kTemplate, parent) {}
 
 classcontext::CClassContext* CEvalPoint::context() const {
     app::CMainFrame* frame = app::GetMainFrame();
@@ -112,13 +113,13 @@ bool CEvalPoint::editable() const {
 bool CEvalPoint::onInitDialog() {
     std::vector<app::ControlFont> fonts;
     for (const int id : kFontOneControls) {
-        fonts.push_back({id, kButtonFont});
+        fonts.push_back({id, evalpoint::kButtonFont});
     }
     app::ApplyControlFonts(*this, fonts);
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i].SubclassDlgItem(kSkinnedButtons[i], this);
     }
-    app::FillWithFrameBrush(*this, kBackgroundBrush);
+    app::FillWithFrameBrush(*this, evalpoint::kBackgroundBrush);
     if (const classcontext::CClassContext* ctx = context()) {
         m_levels = ctx->screen().classSetting.evaluationLevels == kEvalPointFiveLevels ? kEvalPointFiveLevels : 3;
     }
@@ -149,14 +150,15 @@ void CEvalPoint::createGrids() {
         if (frame) {
             grid->setStatusBar(frame->GetStatusBar());
         }
-        grid->Setup(kRowHeight, controls::kGridNoSelectAll);
+        grid->Setup(evalpoint::kRowHeight, controls::kGridNoSelectAll);
         grid->setScrollingDisabled(true, true);
     }
-    m_title.DefineColumn(kTitleColumn, 0, kTitleWidth, controls::GridCellType::Text, kEvalPointTitleFlags);
+    m_title.DefineColumn(evalpoint::kTitleColumn, 0, evalpoint::kTitleWidth, controls::GridCellType::Text,
+                         kEvalPointTitleFlags);
     defineValueColumns(m_rowChange, marks(), 0, kValueFlags);
     m_rowChange.DefineColumn(kRowChangeColumn, marks(), kChangeWidth, controls::GridCellType::Button,
                              kEvalPointButtonFlags);
-    m_topBar.DefineColumn(kTopBarTitle, 0, kTitleWidth, controls::GridCellType::Text, kEvalPointTitleFlags);
+    m_topBar.DefineColumn(kTopBarTitle, 0, evalpoint::kTitleWidth, controls::GridCellType::Text, kEvalPointTitleFlags);
     defineValueColumns(m_topBar, marks(), 1, kValueFlags);
     m_topBar.DefineColumn(kChangeColumn, marks() + 1, kChangeWidth, controls::GridCellType::Button,
                           kEvalPointButtonFlags);
@@ -196,17 +198,17 @@ void CEvalPoint::layoutGrids() {
     const int mainWidth = visibleGroups * marks() * kValueWidth;
     const auto place = [](controls::CExGrid& grid, int x, int y, int width, int rows) {
         const QSize frame = frameOf(grid);
-        grid.setGeometry(x, y, width + frame.width(), rows * kRowHeight + frame.height());
+        grid.setGeometry(x, y, width + frame.width(), rows * evalpoint::kRowHeight + frame.height());
     };
-    place(m_topBar, kLeft, kTopBarTop, kTitleWidth + marks() * kValueWidth + kChangeWidth, 2);
-    place(m_title, kLeft, kMainTop, kTitleWidth, kMainRows);
+    place(m_topBar, kLeft, kTopBarTop, evalpoint::kTitleWidth + marks() * kValueWidth + kChangeWidth, 2);
+    place(m_title, kLeft, kMainTop, evalpoint::kTitleWidth, kMainRows);
     place(m_main, m_title.geometry().right() + 1, kMainTop, mainWidth, kMainRows);
     if (QWidget* bar = item(kVerticalBar)) {
         bar->setGeometry(m_main.geometry().right() + 1, kMainTop, kBarSize, m_main.height());
     }
     place(m_rowChange, m_main.geometry().right() + 1 + kBarSize + kGap, kMainTop, marks() * kValueWidth + kChangeWidth,
           kMainRows);
-    place(m_header, m_main.x(), kHeaderTop, mainWidth, 1);
+    place(m_header, m_main.x(), evalpoint::kHeaderTop, mainWidth, 1);
     place(m_input, m_main.x(), m_main.geometry().bottom() + 1 + kGap, mainWidth, 1);
     place(m_groupButtons, m_main.x(), m_input.geometry().bottom() + 1, mainWidth, 1);
     if (QWidget* bar = item(kHorizontalBar)) {
@@ -214,8 +216,9 @@ void CEvalPoint::layoutGrids() {
     }
     // The three buttons under the row-change grid.
     int x = m_rowChange.x();
-    for (const auto& [id, width] :
-         {std::pair{kResetButton, kResetWidth}, {kSaveButton, kButtonWidth}, {kCancelButton, kButtonWidth}}) {
+    for (const auto& [id, width] : {std::pair{evalpoint::kResetButton, kResetWidth},
+                                    {kSaveButton, evalpoint::kButtonWidth},
+                                    {evalpoint::kCancelButton, evalpoint::kButtonWidth}}) {
         if (QWidget* button = item(id)) {
             button->setGeometry(x, m_input.y(), width, kButtonHeight);
             x += width + kGap;
@@ -230,7 +233,7 @@ void CEvalPoint::initialise() {
     if (!ctx) {
         return;
     }
-    if (auto* combo = itemAs<QComboBox>(kSubjectCombo)) {
+    if (auto* combo = itemAs<QComboBox>(evalpoint::kSubjectCombo)) {
         const QSignalBlocker quiet(combo);
         combo->clear();
         for (const classcontext::SubjectInfo& s : ctx->screen().classSubjects) {
@@ -253,7 +256,7 @@ bool CEvalPoint::loadSubject(int subjectCode) {
     }
     SubjectCriteria loaded;
     if (LoadSubjectCriteria(*ctx, subjectCode, loaded) != CriteriaLoad::Loaded) {
-        platform::ui::messageBox(this, pointText(kQueryFailed), pointText(kErrorCaption),
+        platform::ui::messageBox(this, pointText(kQueryFailed), pointText(evalpoint::kErrorCaption),
                                  platform::ui::MessageIcon::Information);
         return false;
     }
@@ -262,7 +265,7 @@ bool CEvalPoint::loadSubject(int subjectCode) {
     buildLines();
     rebuildColumns();
     fillGrids(m_data);
-    for (const int id : kEditingButtons) {
+    for (const int id : evalpoint::kEditingButtons) {
         enableItem(id, editable());
     }
     selectFirstCells();
@@ -340,42 +343,42 @@ void CEvalPoint::fillGrids(const SubjectCriteria& source) {
     const bool mine = editable();
     for (int l = 0; l < lineCount(); ++l) {
         const Line& line = m_lines[static_cast<std::size_t>(l)];
-        m_title.AddCell(0, controls::kAppendPosition, kRowHeight, line.title);
+        m_title.AddCell(0, controls::kAppendPosition, evalpoint::kRowHeight, line.title);
         for (int g = 0; g < groups; ++g) {
             const bool grey = line.groups[static_cast<std::size_t>(g)].empty();
             const std::array<int, 4> values = grey ? std::array<int, 4>{-1, -1, -1, -1}
                                                    : rowOf(source, line.groups[static_cast<std::size_t>(g)][0]).values;
             for (int m = 0; m < marks(); ++m) {
-                m_main.AddCell(columnOf(g, m), controls::kAppendPosition, kRowHeight,
+                m_main.AddCell(columnOf(g, m), controls::kAppendPosition, evalpoint::kRowHeight,
                                valueText(values[static_cast<std::size_t>(m)]));
             }
         }
         const std::array<int, 4> totals = rowOf(source, line.groups[0][0]).values;
         for (int m = 0; m < marks(); ++m) {
-            m_rowChange.AddCell(m, controls::kAppendPosition, kRowHeight,
+            m_rowChange.AddCell(m, controls::kAppendPosition, evalpoint::kRowHeight,
                                 valueText(totals[static_cast<std::size_t>(m)]));
         }
-        m_rowChange.AddCell(marks(), controls::kAppendPosition, kRowHeight, {});
+        m_rowChange.AddCell(marks(), controls::kAppendPosition, evalpoint::kRowHeight, {});
     }
     for (int g = 0; g < m_header.columnCount(); ++g) {
-        m_header.AddCell(g, controls::kAppendPosition, kRowHeight,
+        m_header.AddCell(g, controls::kAppendPosition, evalpoint::kRowHeight,
                          g < groups ? m_data.groups[static_cast<std::size_t>(g)].name : QString());
         fitHeading(m_header, g, marks() * kValueWidth);
         if (g < groups) {
-            m_groupButtons.AddCell(g, controls::kAppendPosition, kRowHeight,
+            m_groupButtons.AddCell(g, controls::kAppendPosition, evalpoint::kRowHeight,
                                    m_data.groups[static_cast<std::size_t>(g)].name);
             for (int m = 0; m < marks(); ++m) {
-                m_input.AddCell(columnOf(g, m), controls::kAppendPosition, kRowHeight, {});
+                m_input.AddCell(columnOf(g, m), controls::kAppendPosition, evalpoint::kRowHeight, {});
             }
         }
     }
     const QString subjectName = context() ? context()->GetSubjectName(m_data.subjectCode) : QString();
     for (const QString& title : {pointText(kAllSubjectsRow), pointText(kSubjectRow).arg(subjectName)}) {
-        m_topBar.AddCell(0, controls::kAppendPosition, kRowHeight, title);
+        m_topBar.AddCell(0, controls::kAppendPosition, evalpoint::kRowHeight, title);
         for (int m = 0; m < marks(); ++m) {
-            m_topBar.AddCell(1 + m, controls::kAppendPosition, kRowHeight, {});
+            m_topBar.AddCell(1 + m, controls::kAppendPosition, evalpoint::kRowHeight, {});
         }
-        m_topBar.AddCell(marks() + 1, controls::kAppendPosition, kRowHeight, {});
+        m_topBar.AddCell(marks() + 1, controls::kAppendPosition, evalpoint::kRowHeight, {});
     }
     // Cell groups without data are grey and locked; an unassigned subject is read-only.
     for (int l = 0; l < lineCount(); ++l) {
@@ -400,7 +403,7 @@ void CEvalPoint::fillGrids(const SubjectCriteria& source) {
             if (column && column->type == controls::GridCellType::Text &&
                 (column->defaultFlags & controls::kCellDigits)) {
                 grid->SetColumnLimitAt(c, controls::kLimitMinValue, 0);
-                grid->SetColumnLimitAt(c, controls::kLimitMaxValue, kMaxThreshold);
+                grid->SetColumnLimitAt(c, controls::kLimitMaxValue, evalpoint::kMaxThreshold);
                 if (!mine) {
                     grid->SetColumnFlagsAt(c, controls::kCellLocked, controls::kFlagsAdd);
                 }
@@ -501,7 +504,7 @@ void CEvalPoint::paintEvent(QPaintEvent* event) {
         if (!shown.contains(cell)) {
             continue;
         }
-        const QString mark = pointText(kMarkNames[c % marks()]);
+        const QString mark = pointText(evalpoint::kMarkNames[c % marks()]);
         pc.SetTextColor(classdata::EvaluationMarkColour(mark));
         pc.DrawText(mark, cell,
                     platform::paint::DT_CENTER | platform::paint::DT_VCENTER | platform::paint::DT_SINGLELINE, font());

@@ -30,7 +30,8 @@ QString pointEditText(const char16_t* t) {
 
 bool CEvalPoint::CheckThresholds(const std::array<int, 4>& values, int group, int line) {
     const auto refuse = [this](const QString& message) {
-        platform::ui::messageBox(this, message, pointEditText(kErrorCaption), platform::ui::MessageIcon::Information);
+        platform::ui::messageBox(this, message, pointEditText(evalpoint::kErrorCaption),
+                                 platform::ui::MessageIcon::Information);
         return false;
     };
     for (int m = 0; m < marks(); ++m) {
@@ -116,7 +117,7 @@ void CEvalPoint::changeAllSubjects() {
     if (!ctx || !CheckThresholds(values, -1, -1)) {
         return;
     }
-    if (platform::ui::messageBox(this, pointEditText(kAllSubjectsQuestion), pointEditText(kChangeCaption),
+    if (platform::ui::messageBox(this, pointEditText(kAllSubjectsQuestion), pointEditText(evalpoint::kChangeCaption),
                                  platform::ui::MessageIcon::Question,
                                  platform::ui::MessageButtons::YesNo) != platform::ui::IDYES) {
         return;
@@ -126,7 +127,7 @@ void CEvalPoint::changeAllSubjects() {
         written[static_cast<std::size_t>(m)] = 0;
     }
     if (ChangeAllSubjects(*ctx, written) != CriteriaWrite::Saved) {
-        platform::ui::messageBox(this, pointEditText(kAllSubjectsFailed), pointEditText(kErrorCaption),
+        platform::ui::messageBox(this, pointEditText(kAllSubjectsFailed), pointEditText(evalpoint::kErrorCaption),
                                  platform::ui::MessageIcon::Information);
         return;
     }
@@ -172,7 +173,8 @@ bool CEvalPoint::Save() {
                                          pointEditText(kEmptyCell)
                                              .arg(m_lines[static_cast<std::size_t>(l)].title,
                                                   m_data.groups[static_cast<std::size_t>(g)].name),
-                                         pointEditText(kErrorCaption), platform::ui::MessageIcon::Information);
+                                         pointEditText(evalpoint::kErrorCaption),
+                                         platform::ui::MessageIcon::Information);
                 return false;
             }
             if (!CheckThresholds(values, g, l)) {
@@ -197,7 +199,7 @@ bool CEvalPoint::Save() {
     if (result != CriteriaWrite::Saved) {
         // A refused save was told by the store; a table that could not be read is told here.
         if (result == CriteriaWrite::NotSelected) {
-            platform::ui::messageBox(this, pointEditText(kQueryFailed), pointEditText(kErrorCaption),
+            platform::ui::messageBox(this, pointEditText(kQueryFailed), pointEditText(evalpoint::kErrorCaption),
                                      platform::ui::MessageIcon::Information);
         }
         return false;
@@ -214,8 +216,9 @@ void CEvalPoint::Reset() {
     if (!ctx || !editable()) {
         return;
     }
-    if (platform::ui::messageBox(this, ctx->GetSubjectName(m_data.subjectCode) + pointEditText(kResetQuestion),
-                                 pointEditText(kResetCaption), platform::ui::MessageIcon::Question,
+    if (platform::ui::messageBox(this,
+                                 ctx->GetSubjectName(m_data.subjectCode) + pointEditText(evalpoint::kResetQuestion),
+                                 pointEditText(evalpoint::kResetCaption), platform::ui::MessageIcon::Question,
                                  platform::ui::MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
@@ -250,8 +253,9 @@ bool CEvalPoint::leaveCheck() {
     if (!IsChanged()) {
         return true;
     }
-    switch (platform::ui::messageBox(this, pointEditText(kEditedQuestion), pointEditText(kSaveCaption),
-                                     platform::ui::MessageIcon::Question, platform::ui::MessageButtons::YesNoCancel)) {
+    switch (platform::ui::messageBox(this, pointEditText(evalpoint::kEditedQuestion),
+                                     pointEditText(evalpoint::kSaveCaption), platform::ui::MessageIcon::Question,
+                                     platform::ui::MessageButtons::YesNoCancel)) {
         case platform::ui::IDYES:
             return Save();
         case platform::ui::IDNO:
@@ -262,7 +266,7 @@ bool CEvalPoint::leaveCheck() {
 }
 
 void CEvalPoint::SelectSubject(int subjectCode) {
-    auto* combo = itemAs<QComboBox>(kSubjectCombo);
+    auto* combo = itemAs<QComboBox>(evalpoint::kSubjectCombo);
     const auto back = [&] {
         if (combo) {
             const QSignalBlocker quiet(combo);
@@ -289,9 +293,9 @@ void CEvalPoint::logout() {
 
 void CEvalPoint::onCommand(int id, int code) {
     switch (id) {
-        case kSubjectCombo:
+        case evalpoint::kSubjectCombo:
             if (code == platform::ui::CBN_SELCHANGE) {
-                if (auto* combo = itemAs<QComboBox>(kSubjectCombo)) {
+                if (auto* combo = itemAs<QComboBox>(evalpoint::kSubjectCombo)) {
                     SelectSubject(combo->currentData().toInt());
                 }
             }
@@ -300,13 +304,13 @@ void CEvalPoint::onCommand(int id, int code) {
         case kDownButton:
             setDirection(id == kRightButton);
             break;
-        case kResetButton:
+        case evalpoint::kResetButton:
             Reset();
             break;
         case kSaveButton:
             Save();
             break;
-        case kCancelButton:
+        case evalpoint::kCancelButton:
             Discard();
             break;
         default:

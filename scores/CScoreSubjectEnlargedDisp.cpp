@@ -25,7 +25,7 @@ constexpr std::array<int, 5> kPopupNameLabels = {10044, 10045, 10046, 10047, 100
 constexpr int kPupilChoice = 10109;
 constexpr int kAbsentButton = 5561;
 constexpr int kZeroButton = 5562;
-constexpr int kFullMarksKey = 5563;
+constexpr int kScoreSubjectEnlargedDispFullMarksKey = 5563;
 constexpr int kCloseButton = 10038;
 constexpr int kPreviousPupil = 10110;
 constexpr int kNextPupil = 10111;
@@ -214,7 +214,7 @@ void CScoreSubjectEnlargedDisp::RefreshPupilChoice() {
         m_pupils.SetCurSel(std::min(screenRow(), rows - 1));
     }
     const bool editable = m_screen.isEditableSubject() && rows > 0;
-    for (const int id : {kAbsentButton, kZeroButton, kFullMarksKey}) {
+    for (const int id : {kAbsentButton, kZeroButton, kScoreSubjectEnlargedDispFullMarksKey}) {
         enableItem(id, editable);
     }
     enableItem(kPupilChoice, rows > 0);
@@ -264,7 +264,7 @@ void CScoreSubjectEnlargedDisp::onCommand(int id, int code) {
         case kZeroButton:
             m_screen.SetCellInput(0, platform::sound::kFirstDigitClip);
             return;
-        case kFullMarksKey:
+        case kScoreSubjectEnlargedDispFullMarksKey:
             m_screen.SetCellInput(-1, platform::sound::kFullMarksClip);
             return;
         case kCloseButton: {

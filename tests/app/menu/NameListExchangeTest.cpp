@@ -67,7 +67,7 @@ TEST_F(NameListExchangeTest, AFullListGoesOutAndComesBackWithItsPupils) {
                                 : QString());
     }
     pressSpace(screen, kTransferredColumn, 4);
-    click(screen, kSaveButton);
+    click(screen, settings::namelist::kSaveButton);
     const std::vector<RosterRow> saved = rosterRows();
     ASSERT_EQ(saved.size(), static_cast<std::size_t>(kRows));
 
@@ -85,7 +85,7 @@ TEST_F(NameListExchangeTest, AFullListGoesOutAndComesBackWithItsPupils) {
     importCsv(screen, path);
     EXPECT_TRUE(m_prompts.allAnswersUsed());
     EXPECT_TRUE(screen.isEdited());
-    click(screen, kSaveButton);
+    click(screen, settings::namelist::kSaveButton);
     const std::vector<RosterRow> back = rosterRows();
     ASSERT_EQ(back.size(), saved.size());
     for (std::size_t i = 0; i < back.size(); ++i) {
@@ -212,7 +212,7 @@ TEST_F(NameListExchangeTest, AWorkbookMatchesPupilsByCodeAndAddsTheOthers) {
     click(screen, kModeButton);
     click(screen, kIdLockCheck);
     typeInto(screen, kReadingColumn, 1, u"S002"_qs);
-    click(screen, kSaveButton);
+    click(screen, settings::namelist::kSaveButton);
     const std::vector<RosterRow> saved = rosterRows();
 
     importWorkbook(

@@ -136,7 +136,7 @@ protected:
         typeName(screen, 0, u"山田太郎"_qs, u"やまだたろう"_qs);
         typeName(screen, 1, u"佐藤花子"_qs, u"さとうはなこ"_qs);
         typeName(screen, 2, u"鈴木一郎"_qs, u"すずきいちろう"_qs);
-        click(screen, kSaveButton);
+        click(screen, settings::namelist::kSaveButton);
         EXPECT_FALSE(screen.isEdited());
         return screen;
     }

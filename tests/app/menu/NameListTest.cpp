@@ -41,7 +41,7 @@ TEST_F(NameListTest, ATypedRosterIsSavedAndReadBackByTheClass) {
     EXPECT_EQ(text(screen, kTransferredColumn, 2), u"11"_qs);
     EXPECT_TRUE(screen.isEdited());
 
-    click(screen, kSaveButton);
+    click(screen, settings::namelist::kSaveButton);
     EXPECT_FALSE(screen.isEdited());
     std::vector<RosterRow> rows = rosterRows();
     ASSERT_EQ(rows.size(), 3u);
@@ -69,7 +69,7 @@ TEST_F(NameListTest, ATypedRosterIsSavedAndReadBackByTheClass) {
 
     // A second save after an edit updates the pupil instead of adding it again.
     typeName(screen, 0, u"山田次郎"_qs, u"やまだじろう"_qs);
-    click(screen, kSaveButton);
+    click(screen, settings::namelist::kSaveButton);
     rows = rosterRows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].name, u"山田次郎"_qs);
@@ -111,7 +111,7 @@ TEST_F(NameListTest, SavingIsRefusedUntilTheRowsAreSound) {
         SCOPED_TRACE(c.title);
         if (screen.isEdited()) {
             m_prompts.answerMessage(platform::ui::IDOK);
-            click(screen, kCancelButton);
+            click(screen, settings::namelist::kCancelButton);
         }
         for (int row = 0; row < static_cast<int>(c.rows.size()); ++row) {
             const auto& [number, name] = c.rows[row];
@@ -125,7 +125,7 @@ TEST_F(NameListTest, SavingIsRefusedUntilTheRowsAreSound) {
         if (!c.message.isEmpty()) {
             m_prompts.answerMessage(platform::ui::IDOK);
         }
-        click(screen, kSaveButton);
+        click(screen, settings::namelist::kSaveButton);
         if (c.message.isEmpty()) {
             EXPECT_EQ(m_prompts.messages().size(), asked);
             EXPECT_EQ(rosterRows().size(), 2u);
@@ -145,7 +145,7 @@ TEST_F(NameListTest, RowsPastedFromASpreadsheetBecomePupils) {
     click(screen, kPasteButton);
     EXPECT_EQ(text(screen, kSexColumn, 1), u"女"_qs);
     EXPECT_TRUE(screen.isEdited());
-    click(screen, kSaveButton);
+    click(screen, settings::namelist::kSaveButton);
     const std::vector<RosterRow> rows = rosterRows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].number, 4);
@@ -166,7 +166,7 @@ TEST_F(NameListTest, AFailedSaveKeepsTheEdits) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     m_prompts.answerMessage(platform::ui::IDOK);
-    click(screen, kSaveButton);
+    click(screen, settings::namelist::kSaveButton);
     EXPECT_TRUE(m_prompts.messageTexts().value(0).startsWith(u"データの保存が、正常に完了できませんでした。"_qs));
     EXPECT_TRUE(screen.isEdited());
     EXPECT_EQ(text(screen, kNameColumn, 0), u"山田太郎"_qs);
@@ -174,7 +174,7 @@ TEST_F(NameListTest, AFailedSaveKeepsTheEdits) {
 
     ASSERT_TRUE(QFile::remove(recovery));
     typeInto(screen, kNumberColumn, 0, u"4"_qs);
-    click(screen, kSaveButton);
+    click(screen, settings::namelist::kSaveButton);
     EXPECT_FALSE(screen.isEdited());
     EXPECT_EQ(rosterRows().size(), 1u) << "the pupil is written once";
     EXPECT_EQ(context().roster().ActivePupils().size(), 1u);
@@ -245,7 +245,7 @@ TEST_F(NameListTest, DeletingAPupilKeepsItsDataOutOfTheRoster) {
     EXPECT_EQ(text(screen, kNameColumn, 1), u"鈴木一郎"_qs);
     EXPECT_EQ(screen.grid().GetRowCount(), kRows);
     EXPECT_EQ(screen.rowIds().back(), kNoPupil);
-    click(screen, kSaveButton);
+    click(screen, settings::namelist::kSaveButton);
 
     const std::vector<RosterRow> after = rosterRows();
     ASSERT_EQ(after.size(), 3u) << "the deleted pupil's row stays in the file";
@@ -276,7 +276,7 @@ TEST_F(NameListTest, MovingAndInsertingRows) {
     EXPECT_EQ(screen.grid().GetRowCount(), kRows);
     select(screen, kNameColumn, 0);
     click(screen, kDeleteButton);
-    click(screen, kSaveButton);
+    click(screen, settings::namelist::kSaveButton);
 
     const std::vector<RosterRow> after = rosterRows();
     ASSERT_EQ(after.size(), 3u);
@@ -310,7 +310,7 @@ TEST_F(NameListTest, TheIdModeShowsThePupilCodesWithoutEditingAnything) {
     EXPECT_TRUE(screen.isEdited());
     click(screen, kModeButton);
     EXPECT_EQ(text(screen, kReadingColumn, 0), u"やまだたろう"_qs);
-    click(screen, kSaveButton);
+    click(screen, settings::namelist::kSaveButton);
     EXPECT_EQ(context().roster().ActivePupils().front()->schoolPupilNo, u"A-001"_qs);
     EXPECT_EQ(context().roster().ActivePupils().front()->reading, u"やまだたろう"_qs);
 }
@@ -320,7 +320,8 @@ TEST_F(NameListTest, AdministratorsOnlyLook) {
     common::GetConfig().setAdminMode(true);
     login(m_archive);
     CChgCfgNameList& screen = showScreen();
-    for (const int id : {kInsertButton, kDeleteButton, kUpButton, kDownButton, kSaveButton, kCancelButton}) {
+    for (const int id : {kInsertButton, kDeleteButton, kUpButton, kDownButton, settings::namelist::kSaveButton,
+                         settings::namelist::kCancelButton}) {
         EXPECT_FALSE(screen.item(id)->isEnabled()) << id;
     }
     EXPECT_TRUE(screen.item(kModeButton)->isEnabled());

@@ -69,7 +69,7 @@ TEST_F(OpinionSentenceScreenTest, TypedSentencesAreSavedCutAt52) {
     const QString longText = QString(53, u'あ');
     put(screen, 0, longText);
     EXPECT_TRUE(screen.Changed());
-    click(screen, kSaveButton);
+    click(screen, settings::viewpointscreen::kSaveButton);
     EXPECT_FALSE(screen.Changed());
     EXPECT_EQ(stored(unit.unitCode, unit.sentences[0].viewpointCode, u"A"_qs), longText.left(52));
     EXPECT_TRUE(prompter.messages().empty());
@@ -101,7 +101,8 @@ TEST_F(OpinionSentenceScreenTest, ASubjectOfAnotherUserIsReadOnly) {
     CViewPoint& screen = openScreen();
     ASSERT_GT(screen.grid().GetRowCount(), 0);
     EXPECT_TRUE(screen.grid().GetCell(kSentenceColumn, 0)->hasFlag(controls::kCellLocked));
-    for (const int id : {kSaveButton, kCancelButton, kResetButton}) {
+    for (const int id :
+         {settings::viewpointscreen::kSaveButton, settings::viewpointscreen::kCancelButton, kResetButton}) {
         EXPECT_FALSE(screen.item(id)->isEnabled()) << id;
     }
 }

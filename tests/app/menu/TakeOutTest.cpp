@@ -94,7 +94,7 @@ protected:
     void takeOut(CDataTakeOut& screen, std::initializer_list<int> rows) {
         select(screen, true, rows);
         m_prompts.answerMessage(platform::ui::IDOK);
-        click(screen, kTakeOutButton);
+        click(screen, accounts::takeout::kTakeOutButton);
     }
     // Gives up 算数, which the test class has out already, so that the class starts with every subject at home.
     void restoreArithmetic(CDataTakeOut& screen) {
@@ -372,20 +372,20 @@ TEST_F(TakeOutTest, TakeOutButtonNeedsAnUsableChoice) {
     EXPECT_EQ(social->backColor, kInactiveColour);
     EXPECT_EQ(social->flags, kLockedRowFlags);
     select(screen, true, {kArithmeticRow});
-    EXPECT_FALSE(screen.item(kTakeOutButton)->isEnabled()) << "算数 is out already";
+    EXPECT_FALSE(screen.item(accounts::takeout::kTakeOutButton)->isEnabled()) << "算数 is out already";
     EXPECT_TRUE(screen.item(kRestoreButton)->isEnabled()) << "算数 is not at this destination";
 
     select(screen, true, {kJapaneseRow, kArithmeticRow});
-    EXPECT_TRUE(screen.item(kTakeOutButton)->isEnabled()) << "国語 can go";
+    EXPECT_TRUE(screen.item(accounts::takeout::kTakeOutButton)->isEnabled()) << "国語 can go";
     click(screen, kOwnPasswordRadio);
     for (const auto& [password, usable] :
          std::vector<std::pair<QString, bool>>{{u"abc def"_qs, false}, {u"ａｂｃ"_qs, false}, {u"abc!~"_qs, true}}) {
         screen.itemAs<QLineEdit>(kPasswordEdit)->setText(password);
         screen.itemAs<QLineEdit>(kConfirmEdit)->setText(password);
-        EXPECT_EQ(screen.item(kTakeOutButton)->isEnabled(), usable) << password.toStdString();
+        EXPECT_EQ(screen.item(accounts::takeout::kTakeOutButton)->isEnabled(), usable) << password.toStdString();
     }
     screen.itemAs<QLineEdit>(kConfirmEdit)->setText(u"other"_qs);
-    EXPECT_FALSE(screen.item(kTakeOutButton)->isEnabled()) << "the confirmation differs";
+    EXPECT_FALSE(screen.item(accounts::takeout::kTakeOutButton)->isEnabled()) << "the confirmation differs";
 
     // Select all takes every subject the teacher handles, and a second click lets them go.
     click(screen, kSelectAllSubjects);
