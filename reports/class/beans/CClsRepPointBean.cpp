@@ -16,8 +16,8 @@ namespace {
 using evaluation::DisplayMarkOfLevel;
 
 // The print-out subjects that stand for 国語 and 算数.
-constexpr int kPrintJapanese = 15;
-constexpr int kPrintArithmetic = 35;
+constexpr int kClsRepPointBeanPrintJapanese = 15;
+constexpr int kClsRepPointBeanPrintArithmetic = 35;
 constexpr int kEnglish = 50;
 
 QString number(int value) {
@@ -109,8 +109,8 @@ std::vector<int> CClsRepPointBean::shownViewpoints(int subjectIndex) const {
 
 QString CClsRepPointBean::SubjectCaption(const _stRepSubject& subject, const QString& periodName) const {
     QString caption;
-    if (subject.code == kPrintJapanese || subject.code == kPrintArithmetic) {
-        caption = u"＜形成プリント＞　【"_qs + (subject.code == kPrintJapanese ? u"国語"_qs : u"算数"_qs);
+    if (subject.code == kClsRepPointBeanPrintJapanese || subject.code == kClsRepPointBeanPrintArithmetic) {
+        caption = u"＜形成プリント＞　【"_qs + (subject.code == kClsRepPointBeanPrintJapanese ? u"国語"_qs : u"算数"_qs);
     } else {
         caption = u'【' + subject.name;
     }
