@@ -138,12 +138,12 @@ TEST_F(UnitSettingModelTest, InsertPositionsAndTerms) {
 
 TEST_F(UnitSettingModelTest, TheListHoldsAtMostAHundredUnits) {
     std::vector<_stClassUnit> units;
-    for (int serial = 1; serial <= kMaxUnitsPerSubject; ++serial) {
+    for (int serial = 1; serial <= settings::kMaxUnitsPerSubject; ++serial) {
         units.push_back(unit(UnitSettingModel::SelfMadeCode(kJapanese, 3, serial), 1, true));
     }
     load(units, kJapanese);
     EXPECT_FALSE(m_model.Insert(0).has_value());
-    EXPECT_EQ(m_model.units().size(), std::size_t{kMaxUnitsPerSubject});
+    EXPECT_EQ(m_model.units().size(), std::size_t{settings::kMaxUnitsPerSubject});
 }
 
 TEST_F(UnitSettingModelTest, MovesStayWithinTheTermAndTermMovesPlaceTheUnit) {
@@ -430,14 +430,14 @@ TEST_F(UnitDefaultsTest, UpdateCases) {
 
 TEST_F(UnitDefaultsTest, AnUpdateStoppedAtTheLimitLeavesTheUnits) {
     std::vector<_stClassUnit> units;
-    for (int serial = 1; serial <= kMaxUnitsPerSubject; ++serial) {
+    for (int serial = 1; serial <= settings::kMaxUnitsPerSubject; ++serial) {
         units.push_back(unit(UnitSettingModel::SelfMadeCode(kUnitSettingModelArithmetic, 3, serial), 1, true,
                              kUnitSettingModelArithmetic));
     }
     addDefault(u"300300010001"_qs, 1, {{302, 50}});
     load(units, kUnitSettingModelArithmetic);
     EXPECT_EQ(m_model.UpdateToLatest(m_defaults, m_defaultLists), UnitUpdateOutcome::TooManyUnits);
-    EXPECT_EQ(m_model.units().size(), std::size_t{kMaxUnitsPerSubject});
+    EXPECT_EQ(m_model.units().size(), std::size_t{settings::kMaxUnitsPerSubject});
     EXPECT_FALSE(m_model.opinionUpdatePending());
 }
 
