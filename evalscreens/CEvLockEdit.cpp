@@ -128,10 +128,13 @@ void CEvLockEdit::placeTable() {
     }
     const int headerHeight = kHeaderBottom - kHeaderTop;
     const std::array<std::pair<int, QRect>, 3> headers = {
-        std::pair{kNameHeader, QRect(kHeaderLeft, kHeaderTop, kFirstDivider - kHeaderLeft, headerHeight)},
-        std::pair{kScoreHeader, QRect(kFirstDivider + 1, kHeaderTop, kSecondDivider - kFirstDivider - 1, headerHeight)},
-        std::pair{kAttitudeHeader,
-                  QRect(kSecondDivider + 1, kHeaderTop, kHeaderRight - kSecondDivider - 1, headerHeight)}};
+        std::pair{lockedit::kNameHeader, QRect(lockedit::kHeaderLeft, lockedit::kHeaderTop,
+                                               lockedit::kFirstDivider - lockedit::kHeaderLeft, headerHeight)},
+        std::pair{lockedit::kScoreHeader, QRect(lockedit::kFirstDivider + 1, lockedit::kHeaderTop,
+                                                lockedit::kSecondDivider - lockedit::kFirstDivider - 1, headerHeight)},
+        std::pair{lockedit::kAttitudeHeader,
+                  QRect(lockedit::kSecondDivider + 1, lockedit::kHeaderTop,
+                        lockedit::kHeaderRight - lockedit::kSecondDivider - 1, headerHeight)}};
     for (const auto& [id, rect] : headers) {
         if (QWidget* header = item(id)) {
             header->setGeometry(rect);
