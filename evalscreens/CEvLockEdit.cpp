@@ -185,9 +185,11 @@ bool CEvLockEdit::LoadLocks() {
 
 void CEvLockEdit::addRow(const evaluation::_stUnitLockState& lock) {
     const bool changeable = !m_takenOut;
-    m_grid.AddCell(kNameColumn, controls::kAppendPosition, kRowHeight, lock.unitName);
-    m_grid.AddCell(kScoreColumn, controls::kAppendPosition, kRowHeight, checkText(lock.scoreLocked, changeable));
-    m_grid.AddCell(kAttitudeColumn, controls::kAppendPosition, kRowHeight, checkText(lock.attitudeLocked, changeable));
+    m_grid.AddCell(lockedit::kNameColumn, controls::kAppendPosition, lockedit::kRowHeight, lock.unitName);
+    m_grid.AddCell(kScoreColumn, controls::kAppendPosition, lockedit::kRowHeight,
+                   checkText(lock.scoreLocked, changeable));
+    m_grid.AddCell(kAttitudeColumn, controls::kAppendPosition, lockedit::kRowHeight,
+                   checkText(lock.attitudeLocked, changeable));
 }
 
 // A subject without tests has no attitude entry: its column cannot be changed and its bulk buttons go.
@@ -354,13 +356,13 @@ void CEvLockEdit::onCommand(int id, int code) {
         case kAttitudeUnlockAll:
             CheckColumn(kAttitudeColumn, id == kAttitudeLockAll);
             return;
-        case kApplyButton:
+        case lockedit::kApplyButton:
             Apply();
             return;
         case kSaveAndCloseButton:
             SaveAndClose();
             return;
-        case kCloseButton:
+        case lockedit::kCloseButton:
             CloseAsked();
             return;
         case kSubjectChoice:
@@ -376,10 +378,11 @@ void CEvLockEdit::onCommand(int id, int code) {
 void CEvLockEdit::paintEvent(QPaintEvent* event) {
     Dialog::paintEvent(event);
     platform::paint::PaintContext pc(*this, event);
-    DrawOutline(pc, kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, kFrameColour);
+    DrawOutline(pc, lockedit::kFrameLeft, lockedit::kFrameTop, lockedit::kFrameRight, lockedit::kFrameBottom,
+                kFrameColour);
     pc.OpenPen(kEvLockEditSolidPen, kFrameColour, 1, kEvLockEditSolidPen);
     for (const int y : {kBarTopRule, kBarBottomRule}) {
-        pc.MoveTo(kFrameRight, y);
+        pc.MoveTo(lockedit::kFrameRight, y);
         pc.LineTo(kBarRight, y);
     }
     pc.MoveTo(kBarRight, kBarTopRule);
@@ -390,7 +393,7 @@ void CEvLockEdit::paintEvent(QPaintEvent* event) {
     pc.FillSolidRect(band, kHeaderBack);
     DrawOutline(pc, kHeaderLeft, kHeaderTop, kHeaderRight, kHeaderBottom, kHeaderRule);
     pc.OpenPen(kEvLockEditSolidPen, kHeaderRule, 1, kEvLockEditSolidPen);
-    for (const int x : {kFirstDivider, kSecondDivider}) {
+    for (const int x : {lockedit::kFirstDivider, kSecondDivider}) {
         pc.MoveTo(x, kHeaderTop);
         pc.LineTo(x, kHeaderBottom);
     }
