@@ -62,7 +62,8 @@ void fillCombo(QComboBox* combo, const QStringList& texts, int selected) {
 }  // namespace
 
 CClsRepPoint::CClsRepPoint(QWidget* parent)
-    : ClassTallyScreen(clspoint::kTemplate, {clspoint::kReportPlaceholder, clspoint::kVerticalBar, clspoint::kHorizontalBar}, parent) {}
+    : ClassTallyScreen(clspoint::kTemplate,
+                       {clspoint::kReportPlaceholder, clspoint::kVerticalBar, clspoint::kHorizontalBar}, parent) {}
 
 CClsRepPoint::~CClsRepPoint() = default;
 

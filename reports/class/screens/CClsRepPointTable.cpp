@@ -31,10 +31,22 @@ const QString kYearName = u"年間"_qs;
 const QString kOutputFormat = u"成績一覧表(%1年%2組・%3).%4"_qs;
 
 // Every control of the option and output panel.
-constexpr int kPanelControls[] = {gradelist::kPeriodGroup,    gradelist::kYearRadio,      gradelist::kTermRadio,       gradelist::kTermList,
-                                  kThreeStepsNote, kNamesGroup,     kShortNamesRadio, kFullNamesRadio,
-                                  kMarksGroup,     kCircleDotRadio, kDoubleRadio,     kLettersRadio,
-                                  gradelist::kOutputGroup,    gradelist::kPreviewButton,  gradelist::kWorkbookButton,  gradelist::kCsvButton};
+constexpr int kPanelControls[] = {gradelist::kPeriodGroup,
+                                  gradelist::kYearRadio,
+                                  gradelist::kTermRadio,
+                                  gradelist::kTermList,
+                                  kThreeStepsNote,
+                                  kNamesGroup,
+                                  kShortNamesRadio,
+                                  kFullNamesRadio,
+                                  kMarksGroup,
+                                  kCircleDotRadio,
+                                  kDoubleRadio,
+                                  kLettersRadio,
+                                  gradelist::kOutputGroup,
+                                  gradelist::kPreviewButton,
+                                  gradelist::kWorkbookButton,
+                                  gradelist::kCsvButton};
 
 }  // namespace
 
@@ -49,8 +61,9 @@ bool CClsRepPointTable::onInitDialog() {
     }
     m_definition = std::make_unique<CReportClsPointTable>(report());
     report()->InsertPage(kPage);
-    for (auto [id, button] : {std::pair{gradelist::kPreviewButton, &m_previewButton},
-                              std::pair{gradelist::kWorkbookButton, &m_workbookButton}, std::pair{gradelist::kCsvButton, &m_csvButton}}) {
+    for (auto [id, button] :
+         {std::pair{gradelist::kPreviewButton, &m_previewButton},
+          std::pair{gradelist::kWorkbookButton, &m_workbookButton}, std::pair{gradelist::kCsvButton, &m_csvButton}}) {
         auto* made = new controls::CExButton(this);
         if (made->SubclassDlgItem(id, this)) {
             *button = made;
@@ -68,8 +81,9 @@ CDbClassAchievement* CClsRepPointTable::cache() const {
 }
 
 void CClsRepPointTable::InitScreen() {
-    ApplyControlFont({gradelist::kPeriodGroup, gradelist::kYearRadio, gradelist::kTermRadio, kThreeStepsNote, kMarksGroup, kCircleDotRadio, kDoubleRadio,
-                      kLettersRadio, kFullNamesRadio, kShortNamesRadio, gradelist::kPreviewButton, gradelist::kWorkbookButton, gradelist::kCsvButton});
+    ApplyControlFont({gradelist::kPeriodGroup, gradelist::kYearRadio, gradelist::kTermRadio, kThreeStepsNote,
+                      kMarksGroup, kCircleDotRadio, kDoubleRadio, kLettersRadio, kFullNamesRadio, kShortNamesRadio,
+                      gradelist::kPreviewButton, gradelist::kWorkbookButton, gradelist::kCsvButton});
     ShowWorkbookButton(gradelist::kWorkbookButton);
     classcontext::CClassContext* ctx = context();
     CDbClassAchievement* achievement = cache();

@@ -39,12 +39,31 @@ constexpr std::array kRestricted = {kViewpointsOnTop, kSubjectOrder, kViewpointO
                                     kWorkbook,        kCsv,          kSupportFormats, kCopyAll,     kCopyData,
                                     kCopyNamesAndData};
 // What a class without pupils cannot use.
-constexpr std::array kPupilControls = {
-    scorelist::kLayoutGroup,      kViewpointsOnTop, kGradeEditor, kPeriodCombo, kSubjectOrder,   kViewpointOrder,
-    scorelist::kMarksGroup,       scorelist::kOrderGroup,      kMarkAEdit,   kMarkBEdit,   kMarkCEdit,      kShowTally,
-    kTallyGroup,       kPupilOrderGroup, kPeriodLabel, kPupilOrder,  kClipboardGroup, kCopyAll,
-    kCopyNamesAndData, kCopyData,        scorelist::kOutputGroup, kPreview,     kWorkbook,       kCsv,
-    kSupportFormats};
+constexpr std::array kPupilControls = {scorelist::kLayoutGroup,
+                                       kViewpointsOnTop,
+                                       kGradeEditor,
+                                       kPeriodCombo,
+                                       kSubjectOrder,
+                                       kViewpointOrder,
+                                       scorelist::kMarksGroup,
+                                       scorelist::kOrderGroup,
+                                       kMarkAEdit,
+                                       kMarkBEdit,
+                                       kMarkCEdit,
+                                       kShowTally,
+                                       kTallyGroup,
+                                       kPupilOrderGroup,
+                                       kPeriodLabel,
+                                       kPupilOrder,
+                                       kClipboardGroup,
+                                       kCopyAll,
+                                       kCopyNamesAndData,
+                                       kCopyData,
+                                       scorelist::kOutputGroup,
+                                       kPreview,
+                                       kWorkbook,
+                                       kCsv,
+                                       kSupportFormats};
 // The periods other screens remember, which go back to a term when the list is left with the year chosen.
 constexpr std::array kSavedPeriodRows = {classcontext::kRowClassReportPeriod, classcontext::kRowDistributionPeriod,
                                          classcontext::kRowIndividualPointPeriod};
@@ -62,7 +81,8 @@ constexpr int kTallyRangeDialog = 202;
 
 CClsRepScore::CClsRepScore(classcontext::CClassContext& context, evaluation::CGuideRepEvaluationMgr& manager,
                            CDbClassAchievement& cache, QWidget* parent)
-    : ClassTallyScreen(scorelist::kTemplate, {scorelist::kReport, scorelist::kVerticalBar, scorelist::kHorizontalBar}, parent),
+    : ClassTallyScreen(scorelist::kTemplate, {scorelist::kReport, scorelist::kVerticalBar, scorelist::kHorizontalBar},
+                       parent),
       m_context(context),
       m_manager(manager),
       m_cache(cache) {}
@@ -96,8 +116,9 @@ bool CClsRepScore::onInitDialog() {
 }
 
 void CClsRepScore::InitScreen() {
-    ApplyControlFont({scorelist::kLayoutGroup, kViewpointsOnTop, scorelist::kOrderGroup, scorelist::kMarksGroup, kPupilOrderGroup, kPeriodLabel,
-                      scorelist::kOutputGroup, kPreview, kWorkbook, kCsv, kSupportFormats, kMarkALabel, kMarkBLabel, kMarkCLabel});
+    ApplyControlFont({scorelist::kLayoutGroup, kViewpointsOnTop, scorelist::kOrderGroup, scorelist::kMarksGroup,
+                      kPupilOrderGroup, kPeriodLabel, scorelist::kOutputGroup, kPreview, kWorkbook, kCsv,
+                      kSupportFormats, kMarkALabel, kMarkBLabel, kMarkCLabel});
     ShowWorkbookButton(kWorkbook);
     m_bean = std::make_unique<CClsRepScoreBean>(m_context);
     m_bean->SetAchievementCache(&m_cache);

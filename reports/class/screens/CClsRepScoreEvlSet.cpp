@@ -93,7 +93,7 @@ std::optional<QFont> frameFont(int slot) {
 
 CClsRepScoreEvlSet::CClsRepScoreEvlSet(int pupilId, int levelCount, evaluation::CGuideRepEvaluationMgr* manager,
                                        const classdata::CTermViewpointResults* results, QWidget* parent)
-    : CChildSelectBaseDlg(kTemplate, parent, pupilId, &contextOf(manager)),
+    : CChildSelectBaseDlg(gradeedit::kTemplate, parent, pupilId, &contextOf(manager)),
       m_utility(contextOf(manager)),
       m_levelCount(levelCount),
       m_manager(manager),
@@ -114,7 +114,7 @@ bool CClsRepScoreEvlSet::onInitDialog() {
     setWindowIcon(QIcon(platform::paint::pictureResourcePath(kProgramIcon)));
     app::ApplyControlFonts(*this, kFonts);
     app::FillWithFrameBrush(*this, kBackgroundBrush);
-    m_subjectCombo.SubclassDlgItem(kSubjectCombo, this);
+    m_subjectCombo.SubclassDlgItem(gradeedit::kSubjectCombo, this);
     const int current = contextOf(m_manager).screen().currentSubjectCode;
     m_utility.FillSubjectCombo(m_subjectCombo);
     takeListedSubjects(current);
@@ -503,7 +503,7 @@ void CClsRepScoreEvlSet::SubjectChanged() {
 }
 
 void CClsRepScoreEvlSet::onCommand(int id, int code) {
-    if (id == kSubjectCombo) {
+    if (id == gradeedit::kSubjectCombo) {
         if (code == platform::ui::CBN_EX_SELCHANGE_DELAYED) {
             SubjectChanged();
         }

@@ -16,10 +16,10 @@ namespace reports::classscreens {
 
 namespace {
 
-constexpr int kTemplate = 377;
+constexpr int kClsRepScoreSubjectPointTemplate = 377;
 constexpr int kIntro = 10574;
-constexpr int kHint = 10575;
-constexpr int kSubjectCombo = 10587;
+constexpr int kClsRepScoreSubjectPointHint = 10575;
+constexpr int kClsRepScoreSubjectPointSubjectCombo = 10587;
 constexpr int kShownHeading = 10576;
 constexpr int kNameHeading = 10577;
 constexpr int kGrid = 10599;
@@ -29,7 +29,7 @@ constexpr int kDeleteRow = 10579;
 constexpr int kUp = 10580;
 constexpr int kDown = 10581;
 constexpr int kMoveLabel = 10582;
-constexpr int kLanguageGroup = 10584;
+constexpr int kClsRepScoreSubjectPointLanguageGroup = 10584;
 constexpr int kLanguageMerge = 10585;
 constexpr int kClose = 10573;
 constexpr std::array kClsRepScoreSubjectPointButtonIds = {kClose, kAddRow, kDeleteRow, kUp, kDown};
@@ -42,7 +42,7 @@ const QString kUnticked = u"01"_qs;
 constexpr int kShownWidth = 50;
 constexpr int kNameWidth = 140;
 constexpr int kRowHeight = 30;
-constexpr int kGridStyle = controls::kGridBanded | controls::kGridCurrentCellNotices;
+constexpr int kClsRepScoreSubjectPointGridStyle = controls::kGridBanded | controls::kGridCurrentCellNotices;
 constexpr int kShownFlags = 0x84A;
 constexpr int kNameFlags = 0xC4A;
 constexpr int kSubjectNameLimit = 6;
@@ -61,22 +61,23 @@ constexpr char16_t kErrorCaption[] = u"エラー";
 
 CClsRepScoreSubjectPoint::CClsRepScoreSubjectPoint(ScoreListLayout& layout, classcontext::CClassContext& context,
                                                    int mode, QWidget* parent)
-    : Dialog(kTemplate, parent),
+    : Dialog(kClsRepScoreSubjectPointTemplate, parent),
       m_edit(layout, mode == kViewpointMode ? ScoreListOrderEdit::kColumns : ScoreListOrderEdit::kSubjects),
       m_context(context) {}
 
 bool CClsRepScoreSubjectPoint::onInitDialog() {
-    app::ApplyControlFonts(
-        *this, std::array{app::ControlFont{kIntro, 0}, app::ControlFont{kHint, 0}, app::ControlFont{kShownHeading, 0},
-                          app::ControlFont{kNameHeading, 0}, app::ControlFont{kMoveLabel, 1}});
+    app::ApplyControlFonts(*this,
+                           std::array{app::ControlFont{kIntro, 0}, app::ControlFont{kClsRepScoreSubjectPointHint, 0},
+                                      app::ControlFont{kShownHeading, 0}, app::ControlFont{kNameHeading, 0},
+                                      app::ControlFont{kMoveLabel, 1}});
     const bool columns = m_edit.mode() == ScoreListOrderEdit::kColumns;
     m_edit.SetLanguageMerged(m_context.applicationState().languageAndKanji);
     if (columns) {
-        for (const int id : {kIntro, kHint}) {
+        for (const int id : {kIntro, kClsRepScoreSubjectPointHint}) {
             setItemText(id, itemText(id).replace(u"教科"_qs, u"観点"_qs));
         }
-        showItem(kSubjectCombo);
-        if (auto* combo = itemAs<QComboBox>(kSubjectCombo)) {
+        showItem(kClsRepScoreSubjectPointSubjectCombo);
+        if (auto* combo = itemAs<QComboBox>(kClsRepScoreSubjectPointSubjectCombo)) {
             const QSignalBlocker quiet(combo);
             for (const QString& name : m_edit.SubjectNames()) {
                 combo->addItem(name);
@@ -90,7 +91,7 @@ bool CClsRepScoreSubjectPoint::onInitDialog() {
         m_buttons[i].SubclassDlgItem(kClsRepScoreSubjectPointButtonIds[i], this);
     }
     if (!classdata::SetupGridColumns(*this, m_grid,
-                                     {kGridStyle,
+                                     {kClsRepScoreSubjectPointGridStyle,
                                       kRowHeight,
                                       kGrid,
                                       {{kShownColumn, kShownWidth, controls::GridCellType::CheckBox, kShownFlags},
@@ -115,7 +116,7 @@ bool CClsRepScoreSubjectPoint::onInitDialog() {
 
 void CClsRepScoreSubjectPoint::ShowLanguageGroup() {
     const bool shown = m_edit.mode() == ScoreListOrderEdit::kColumns && m_edit.IsJapanese();
-    showItem(kLanguageGroup, shown);
+    showItem(kClsRepScoreSubjectPointLanguageGroup, shown);
     showItem(kLanguageMerge, shown);
     if (auto* check = itemAs<QAbstractButton>(kLanguageMerge)) {
         check->setChecked(m_context.applicationState().languageAndKanji);
@@ -150,9 +151,9 @@ void CClsRepScoreSubjectPoint::MakeCurrent(int row, const QString& column) {
 
 void CClsRepScoreSubjectPoint::onCommand(int id, int code) {
     switch (id) {
-        case kSubjectCombo:
+        case kClsRepScoreSubjectPointSubjectCombo:
             if (code == platform::ui::CBN_SELCHANGE) {
-                m_edit.SetSubject(itemAs<QComboBox>(kSubjectCombo)->currentIndex());
+                m_edit.SetSubject(itemAs<QComboBox>(kClsRepScoreSubjectPointSubjectCombo)->currentIndex());
                 ShowLanguageGroup();
                 FillGrid();
             }

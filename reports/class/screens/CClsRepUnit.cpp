@@ -37,7 +37,8 @@ void fillList(QComboBox* list, const QStringList& names, int current) {
 }  // namespace
 
 CClsRepUnit::CClsRepUnit(QWidget* parent)
-    : ClassTallyScreen(kTemplate, {kReport, kVerticalBar, kHorizontalBar}, parent) {}
+    : ClassTallyScreen(kTemplate, {unittotals::kReport, unittotals::kVerticalBar, unittotals::kHorizontalBar}, parent) {
+}
 
 CClsRepUnit::~CClsRepUnit() = default;
 
@@ -64,10 +65,11 @@ bool CClsRepUnit::onInitDialog() {
 }
 
 void CClsRepUnit::InitScreen() {
-    ApplyControlFont({kTermGroup, kSubjectGroup, kAttitudeGroup, kScoreDisplayGroup, kOrderGroup, kLanguageGroup,
-                      kOutputGroup, kAttitudeCheck, kScoreRadio, kMarkRadio, kNumberOrderRadio, kRateOrderRadio,
-                      kLanguageCheck, kPreviewButton, kWorkbookButton, kCsvButton});
-    ShowWorkbookButton(kWorkbookButton);
+    ApplyControlFont({kTermGroup, unittotals::kSubjectGroup, kAttitudeGroup, kScoreDisplayGroup,
+                      unittotals::kOrderGroup, kLanguageGroup, unittotals::kOutputGroup, unittotals::kAttitudeCheck,
+                      kScoreRadio, kMarkRadio, kNumberOrderRadio, kRateOrderRadio, unittotals::kLanguageCheck,
+                      unittotals::kPreviewButton, unittotals::kWorkbookButton, unittotals::kCsvButton});
+    ShowWorkbookButton(unittotals::kWorkbookButton);
     classcontext::CClassContext* ctx = context();
     if (!ctx) {
         DisableControls();
@@ -122,25 +124,25 @@ bool CClsRepUnit::ShowReport() {
     for (const _stRepTerm& term : m_bean->terms()) {
         terms << term.name;
     }
-    fillList(itemAs<QComboBox>(kTermList), terms, m_bean->currentTermIndex());
+    fillList(itemAs<QComboBox>(unittotals::kTermList), terms, m_bean->currentTermIndex());
     QStringList subjects;
     for (const _stRepSubject& subject : m_bean->subjects()) {
         subjects << subject.name;
     }
-    fillList(itemAs<QComboBox>(kSubjectList), subjects, subjectIndex);
+    fillList(itemAs<QComboBox>(unittotals::kSubjectList), subjects, subjectIndex);
 
-    setChecked(kAttitudeCheck, m_bean->attitudeOption);
+    setChecked(unittotals::kAttitudeCheck, m_bean->attitudeOption);
     setChecked(kScoreRadio, m_bean->scoreDisplay == 0);
     setChecked(kMarkRadio, m_bean->scoreDisplay != 0);
     setChecked(kNumberOrderRadio, m_bean->order == 0);
     setChecked(kRateOrderRadio, m_bean->order != 0);
-    setChecked(kLanguageCheck, m_bean->mergeLanguage());
+    setChecked(unittotals::kLanguageCheck, m_bean->mergeLanguage());
 
     const _stRepSubject& subject = m_bean->subjects()[static_cast<size_t>(subjectIndex)];
     const bool japanese = subject.name == kClsRepUnitJapanese;
-    enableItem(kLanguageCheck, japanese);
+    enableItem(unittotals::kLanguageCheck, japanese);
     enableItem(kLanguageGroup, japanese);
-    enableItem(kAttitudeCheck, subject.flag);
+    enableItem(unittotals::kAttitudeCheck, subject.flag);
     enableItem(kAttitudeGroup, subject.flag);
     return true;
 }
@@ -176,10 +178,10 @@ void CClsRepUnit::onCommand(int id, int code) {
     classcontext::ScreenSettingValues& values = context()->screen().values;
     if (code == platform::ui::CBN_SELCHANGE) {
         const auto* list = itemAs<QComboBox>(id);
-        if (!list || (id != kTermList && id != kSubjectList)) {
+        if (!list || (id != unittotals::kTermList && id != unittotals::kSubjectList)) {
             return;
         }
-        if (id == kTermList) {
+        if (id == unittotals::kTermList) {
             m_bean->SelectTerm(list->currentIndex());
         } else {
             m_bean->SelectSubject(list->currentIndex());
@@ -191,8 +193,8 @@ void CClsRepUnit::onCommand(int id, int code) {
         return;
     }
     switch (id) {
-        case kAttitudeCheck:
-            m_bean->attitudeOption = isChecked(kAttitudeCheck);
+        case unittotals::kAttitudeCheck:
+            m_bean->attitudeOption = isChecked(unittotals::kAttitudeCheck);
             values.SetFlag(classcontext::kRowUnitAttitude, m_bean->attitudeOption);
             break;
         case kScoreRadio:
@@ -205,16 +207,16 @@ void CClsRepUnit::onCommand(int id, int code) {
             m_bean->order = id == kNumberOrderRadio ? 0 : 1;
             values.SetNumber(classcontext::kRowUnitOrder, m_bean->order);
             break;
-        case kLanguageCheck:
-            context()->applicationState().languageAndKanji = isChecked(kLanguageCheck);
+        case unittotals::kLanguageCheck:
+            context()->applicationState().languageAndKanji = isChecked(unittotals::kLanguageCheck);
             break;
-        case kPreviewButton:
+        case unittotals::kPreviewButton:
             OnPrintPreview();
             return;
-        case kWorkbookButton:
+        case unittotals::kWorkbookButton:
             OnExportWorkbook();
             return;
-        case kCsvButton:
+        case unittotals::kCsvButton:
             OnExportCsv();
             return;
         default:

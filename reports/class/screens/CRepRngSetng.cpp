@@ -38,27 +38,27 @@ constexpr int kRepRngSetngRefreshFromOrigin = 1;
 constexpr int kRefreshPending = 2;
 
 // The buttons the dialog draws itself, in the order of its button members.
-constexpr std::array kSkinnedButtons = {kSelectAllButton,    kClearAllButton, kSelectSubTestButton,
-                                        kClearSubTestButton, kRefreshButton,  kSaveAndCloseButton,
-                                        kCloseButton,        kApplyButton};
+constexpr std::array kSkinnedButtons = {kSelectAllButton,    kClearAllButton,    kSelectSubTestButton,
+                                        kClearSubTestButton, kRefreshButton,     range::kSaveAndCloseButton,
+                                        kCloseButton,        range::kApplyButton};
 // What a subject out for external work disables.
 constexpr std::array kEditingControls = {kSelectAllButton, kClearAllButton, kSelectSubTestButton, kClearSubTestButton,
-                                         kApplyButton};
+                                         range::kApplyButton};
 constexpr std::array kRepRngSetngFonts = {app::ControlFont{kSubjectLabel, kButtonFont},
-                               app::ControlFont{kGridTitle, kButtonFont},
-                               app::ControlFont{kSelectAllButton, kButtonFont},
-                               app::ControlFont{kClearAllButton, kButtonFont},
-                               app::ControlFont{kSubTestGroup, kButtonFont},
-                               app::ControlFont{kSelectSubTestButton, kButtonFont},
-                               app::ControlFont{kClearSubTestButton, kButtonFont},
-                               app::ControlFont{kSaveAndCloseButton, kButtonFont},
-                               app::ControlFont{kRefreshButton, kButtonFont},
-                               app::ControlFont{kCloseButton, kButtonFont},
-                               app::ControlFont{kApplyButton, kButtonFont},
-                               app::ControlFont{kSubjectChoice, kTextFont},
-                               app::ControlFont{kUseHeader, kTextFont},
-                               app::ControlFont{kTermHeader, kTextFont},
-                               app::ControlFont{kUnitHeader, kTextFont}};
+                                          app::ControlFont{kGridTitle, kButtonFont},
+                                          app::ControlFont{kSelectAllButton, kButtonFont},
+                                          app::ControlFont{kClearAllButton, kButtonFont},
+                                          app::ControlFont{kSubTestGroup, kButtonFont},
+                                          app::ControlFont{kSelectSubTestButton, kButtonFont},
+                                          app::ControlFont{kClearSubTestButton, kButtonFont},
+                                          app::ControlFont{kSaveAndCloseButton, kButtonFont},
+                                          app::ControlFont{kRefreshButton, kButtonFont},
+                                          app::ControlFont{kCloseButton, kButtonFont},
+                                          app::ControlFont{kApplyButton, kButtonFont},
+                                          app::ControlFont{kSubjectChoice, kTextFont},
+                                          app::ControlFont{kUseHeader, kTextFont},
+                                          app::ControlFont{kTermHeader, kTextFont},
+                                          app::ControlFont{kUnitHeader, kTextFont}};
 
 void runSaveAnimation() {
     if (app::CMainFrame* frame = app::GetMainFrame()) {
