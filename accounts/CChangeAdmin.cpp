@@ -4,13 +4,16 @@
 #include "accounts/AccountNames.h"
 #include "accounts/CNewAdminBase.h"
 #include "accounts/CNewClsWait.h"
+#include "accounts/ClassInfo.h"
 #include "accounts/ClassPasswordReset.h"
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/PathChecks.h"
 #include "app/ScreenColours.h"
 #include "classdata/SecretChecks.h"
 #include "common/ConfigPaths.h"
+#include "common/MessageCaptions.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -54,7 +57,7 @@ bool CChangeAdmin::onInitDialog() {
         fonts.push_back({id, kNoteFont});
     }
     app::ApplyControlFonts(*this, fonts);
-    app::FillWithFrameBrush(*this, app::kDialogBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     for (const int note : {kNameNote, kPasswordNote, kAnswerNote}) {
         app::SetTextColour(item(note), kNoteColour);
     }
@@ -114,7 +117,7 @@ void CChangeAdmin::GatherInput() {
 }
 
 void CChangeAdmin::showMessage(const QString& text) const {
-    platform::ui::messageBox(const_cast<CChangeAdmin*>(this), text, QString::fromUtf16(app::kErrorCaption),
+    platform::ui::messageBox(const_cast<CChangeAdmin*>(this), text, QString::fromUtf16(common::kErrorCaption),
                              MessageIcon::Exclamation);
 }
 
@@ -167,7 +170,7 @@ void CChangeAdmin::changeItem(int kind, int item, const QString& done) {
             endDialog(kAccountNotWritten);
             return;
         }
-        platform::ui::messageBox(this, done, QString::fromUtf16(kSuccessCaption), MessageIcon::Information);
+        platform::ui::messageBox(this, done, QString::fromUtf16(common::kSuccessCaption), MessageIcon::Information);
     }
     setEnabled(true);
 }

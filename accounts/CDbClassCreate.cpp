@@ -13,6 +13,7 @@
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
+#include "common/MessageCaptions.h"
 #include "common/RunMode.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/FileLock.h"
@@ -45,7 +46,7 @@ const QString& kHeartCheckTable = store::classxml::kHeartCheckTable;
 const QString& kMoralUnitsTable = store::classxml::kMoralUnitsTable;
 
 void showError(const char16_t* message) {
-    platform::notices::tell(QString::fromUtf16(message), QString::fromUtf16(app::kErrorCaption));
+    platform::notices::tell(QString::fromUtf16(message), QString::fromUtf16(common::kErrorCaption));
 }
 
 void showInterrupted() {

@@ -20,6 +20,7 @@
 #include "controls/ControlHints.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/fs/ProgramFolder.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/paint/Font.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintConstants.h"
@@ -490,7 +491,8 @@ void CLoginBase::paintEvent(QPaintEvent*) {
     platform::paint::PaintContext pc(painter);
     const bool admin = common::GetConfig().adminMode();
     if (const app::CMainFrame* frame = app::GetMainFrame()) {
-        if (const QBrush* brush = frame->GetBrush(admin ? app::kAdminBackgroundBrush : app::kTitleBackgroundBrush)) {
+        if (const QBrush* brush = frame->GetBrush(admin ? platform::paint::kAdminBackgroundBrush
+                                                        : platform::paint::kTitleBackgroundBrush)) {
             painter.fillRect(rect(), *brush);
         }
     }

@@ -16,6 +16,7 @@
 #include "classcontext/ClassRecords.h"
 #include "classdata/CRecordsetHolder.h"
 #include "classdata/ClassArchiveQueries.h"
+#include "common/MessageCaptions.h"
 #include "common/Product.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Prompts.h"
@@ -42,7 +43,7 @@ void bringFrameToFront() {
 
 bool confirmed(QWidget* parent, const char16_t* format, const _stClassInfo& record) {
     return platform::ui::messageBox(parent, QString::fromUtf16(format).arg(record.grade).arg(record.className),
-                                    QString::fromUtf16(kConfirmCaption), MessageIcon::None,
+                                    QString::fromUtf16(common::kDeleteCaption), MessageIcon::None,
                                     MessageButtons::OkCancel) == platform::ui::IDOK;
 }
 

@@ -2,12 +2,14 @@
 
 #include "accounts/AccountData.h"
 #include "accounts/ClassPasswordReset.h"
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/PathChecks.h"
 #include "app/ScreenColours.h"
 #include "classdata/SecretChecks.h"
 #include "common/ConfigPaths.h"
+#include "common/MessageCaptions.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -51,7 +53,7 @@ bool CNewAdminBase::onInitDialog() {
                                    {kRegisterNameNote, kNoteFont},
                                    {kRegisterPasswordNote, kNoteFont},
                                    {kRegisterAnswerNote, kNoteFont}});
-    app::FillWithFrameBrush(*this, app::kDialogBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     for (const int note : {kRegisterNameNote, kRegisterPasswordNote, kRegisterAnswerNote}) {
         app::SetTextColour(item(note), kNoteColour);
     }
@@ -96,7 +98,7 @@ void CNewAdminBase::GatherInput() {
 
 void CNewAdminBase::showMessage(int index) const {
     platform::ui::messageBox(const_cast<CNewAdminBase*>(this), m_messages[static_cast<size_t>(index)],
-                             QString::fromUtf16(app::kErrorCaption), MessageIcon::Exclamation);
+                             QString::fromUtf16(common::kErrorCaption), MessageIcon::Exclamation);
 }
 
 bool CNewAdminBase::CheckInput() {
@@ -135,7 +137,7 @@ void CNewAdminBase::OnRegister() {
             endDialog(kAccountNotWritten);
             return;
         }
-        platform::ui::messageBox(this, m_messages[kDone], QString::fromUtf16(kSuccessCaption),
+        platform::ui::messageBox(this, m_messages[kDone], QString::fromUtf16(common::kSuccessCaption),
                                  MessageIcon::Information);
         endDialog(kAccountDialogDone);
     }

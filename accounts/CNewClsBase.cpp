@@ -9,6 +9,7 @@
 #include "app/FrameResources.h"
 #include "app/ScreenColours.h"
 #include "classdata/CExceptionAppDb.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -37,7 +38,7 @@ CNewClsBase::CNewClsBase(QWidget* parent) : Dialog(kFrameTemplate, parent), m_cl
 CNewClsBase::~CNewClsBase() = default;
 
 bool CNewClsBase::onInitDialog() {
-    app::FillWithFrameBrush(*this, app::kDialogBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     setWindowIcon(QIcon(kProgramIcon));
     if (!m_classPage.create() || !m_testPage.create()) {
         platform::ui::appMessageBox(QString::fromUtf16(kWindowFailedMessage));

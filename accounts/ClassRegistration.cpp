@@ -15,6 +15,7 @@
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
+#include "common/MessageCaptions.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
@@ -40,7 +41,7 @@ constexpr int kHighestGrade = 6;
 constexpr int kClassArchiveCode = 11;
 
 void showError(const char16_t* message) {
-    platform::notices::tell(QString::fromUtf16(message), QString::fromUtf16(app::kErrorCaption));
+    platform::notices::tell(QString::fromUtf16(message), QString::fromUtf16(common::kErrorCaption));
 }
 
 bool hasControlCharacter(const QString& text) {

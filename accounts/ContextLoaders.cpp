@@ -11,6 +11,7 @@
 #include "common/ConfigPaths.h"
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -24,8 +25,8 @@ namespace {
 
 using platform::xml::attributeCondition;
 
-constexpr int kThreeTerms = 3;
-constexpr int kThreeLevels = 3;
+using store::classxml::kThreeLevels;
+using store::classxml::kThreeTerms;
 
 // The length of 持出し日時.
 constexpr int kTakenOutAtLength = 39;
@@ -66,7 +67,7 @@ bool LoadClassSubjects(classcontext::CClassContext& context) {
         classcontext::SubjectInfo subject;
         subject.largestTestKind = 0;
         subject.subjectCode = code;
-        subject.subjectName = kinds.GetString(fields::kSubjectName).left(classcontext::kSubjectNameLength);
+        subject.subjectName = kinds.GetString(fields::kSubjectName).left(store::classxml::kSubjectNameLength);
         subjects.push_back(std::move(subject));
     }
     return true;

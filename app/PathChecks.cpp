@@ -1,5 +1,6 @@
 #include "app/PathChecks.h"
 
+#include "common/MessageCaptions.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Prompts.h"
 
@@ -17,7 +18,7 @@ using platform::ui::MessageButtons;
 using platform::ui::MessageIcon;
 
 int showError(const QString& text) {
-    return platform::ui::messageBox(platform::ui::mainWindow(), text, QString::fromUtf16(kErrorCaption),
+    return platform::ui::messageBox(platform::ui::mainWindow(), text, QString::fromUtf16(common::kErrorCaption),
                                     MessageIcon::Exclamation);
 }
 
@@ -130,7 +131,7 @@ bool ConfirmFolderPathForm(const QString& path) {
         return true;
     }
     return platform::ui::messageBox(platform::ui::mainWindow(), QString::fromUtf16(kFolderFormMessage),
-                                    QString::fromUtf16(kErrorCaption), MessageIcon::Stop,
+                                    QString::fromUtf16(common::kErrorCaption), MessageIcon::Stop,
                                     MessageButtons::YesNo) == platform::ui::IDYES;
 }
 

@@ -38,8 +38,6 @@ bool HasControlCharacter(const QString& path);
 inline constexpr int kMaxFolderPathLength = 220;
 inline constexpr int kMaxExtensionLength = 5;
 inline constexpr int kMaxPathComponentLength = 260;
-
-inline constexpr char16_t kErrorCaption[] = u"エラー";
 inline constexpr char16_t kEnterFolderMessage[] = u"フォルダ名を入力してください。";
 inline constexpr char16_t kRootFolderMessage[] = u"ルートにクラスデータを置くことはできません。";
 inline constexpr char16_t kCannotOutputMessage[] = u"このフォルダに出力することはできません。";

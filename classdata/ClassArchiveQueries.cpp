@@ -8,6 +8,7 @@
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
 #include "store/BaseXml.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/ConfigXml.h"
 #include "store/MyXmlRWApp.h"
@@ -42,7 +43,7 @@ const QString kDistributedField = u"配布日"_qs;
 const QString& kUpdatedField = store::configxml::kUpdatedField;
 const QString& kMasterXml = store::basexml::kDocument;
 
-constexpr int kClassNameLength = 5;
+using store::classxml::kClassNameLength;
 constexpr int kVersionLength = 10;
 constexpr int kLowestGrade = 1;
 constexpr int kHighestGrade = 6;
@@ -134,7 +135,7 @@ std::optional<std::vector<classcontext::SubjectInfo>> ReadSubjectsForGrade(const
             }
             classcontext::SubjectInfo subject;
             subject.subjectCode = cursor.GetInt(kSubjectCodeField);
-            subject.subjectName = cursor.GetString(kSubjectNameField).left(classcontext::kSubjectNameLength);
+            subject.subjectName = cursor.GetString(kSubjectNameField).left(store::classxml::kSubjectNameLength);
             subject.inputFormat = cursor.GetInt(kInputFormatField);
             subjects.push_back(std::move(subject));
         }

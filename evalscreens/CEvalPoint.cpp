@@ -6,8 +6,12 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/DisplayTables.h"
 #include "classdata/EvaluationMarks.h"
+#include "common/MessageCaptions.h"
 #include "evalscreens/EvalPointIds.h"
+#include "platform/paint/BrushSlots.h"
+#include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
+#include "store/ClassValues.h"
 
 #include <QComboBox>
 #include <QFontInfo>
@@ -24,7 +28,7 @@ using controls::GridCellType;
 
 namespace {
 
-constexpr int kFiveLevels = 5;
+using store::classxml::kFiveLevels;
 constexpr int kTextFlags = controls::kCellSelectable | controls::kCellVCentred;
 constexpr int kTitleFlags = kTextFlags | controls::kCellLocked;
 constexpr int kValueFlags = kTextFlags | controls::kCellClickable | controls::kCellDigits | controls::kCellRight;
@@ -34,7 +38,6 @@ constexpr int kHeaderFlags = kTitleFlags | controls::kCellCentred | controls::kC
 constexpr int kSmallestHeadingPixels = 8;
 constexpr int kButtonFlags = kTextFlags | controls::kCellClickable;
 constexpr int kCaptionButtonFlags = kButtonFlags | controls::kCellCaptionFromText;
-constexpr int kSolidPen = 0;
 
 QString text(const char16_t* t) {
     return QString::fromUtf16(t);
@@ -118,7 +121,7 @@ bool CEvalPoint::onInitDialog() {
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i].SubclassDlgItem(kSkinnedButtons[i], this);
     }
-    app::FillWithFrameBrush(*this, kBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     if (const classcontext::CClassContext* ctx = context()) {
         m_levels = ctx->screen().classSetting.evaluationLevels == kFiveLevels ? kFiveLevels : 3;
     }
@@ -251,7 +254,8 @@ bool CEvalPoint::loadSubject(int subjectCode) {
     }
     SubjectCriteria loaded;
     if (LoadSubjectCriteria(*ctx, subjectCode, loaded) != CriteriaLoad::Loaded) {
-        platform::ui::messageBox(this, text(kQueryFailed), text(kErrorCaption), platform::ui::MessageIcon::Information);
+        platform::ui::messageBox(this, text(kQueryFailed), text(common::kErrorCaption),
+                                 platform::ui::MessageIcon::Information);
         return false;
     }
     m_data = std::move(loaded);
@@ -474,7 +478,7 @@ void CEvalPoint::paintEvent(QPaintEvent* event) {
     platform::paint::PaintContext pc(*this, event);
     const auto caption = [&](const QRect& rect, const QString& words) {
         pc.FillSolidRect(rect, kCaptionBack);
-        pc.OpenPen(kSolidPen, kCaptionLine, 1, kSolidPen);
+        pc.OpenPen(platform::paint::kCosmeticPen, kCaptionLine, 1, platform::paint::PS_SOLID);
         pc.MoveTo(rect.left(), rect.bottom());
         pc.LineTo(rect.right(), rect.bottom());
         pc.ClosePen();

@@ -7,6 +7,7 @@
 #include "evaluation/AttitudeTables.h"
 #include "platform/notices/Progress.h"
 #include "platform/xml/XPathText.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -239,8 +240,8 @@ bool CDbEvaluationSetting::LoadUnitLocks(int subjectCode, std::vector<_stUnitLoc
         cursor.Sort({kUnitOrderField});
         for (; cursor.HasRow(); cursor.MoveNext()) {
             _stUnitLockState lock;
-            lock.unitCode = cursor.GetString(kUnitCodeField).left(kLockUnitCodeLength);
-            lock.unitName = cursor.GetString(kUnitNameField).left(kLockUnitNameLength);
+            lock.unitCode = cursor.GetString(kUnitCodeField).left(store::classxml::kUnitCodeLength);
+            lock.unitName = cursor.GetString(kUnitNameField).left(store::classxml::kUnitNameLength);
             lock.scoreLocked = cursor.GetBool(kScoreLockField);
             lock.attitudeLocked = cursor.GetBool(kAttitudeLockField);
             m_locks.push_back(std::move(lock));

@@ -5,6 +5,7 @@
 #include "classdata/SaveWritten.h"
 #include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreNames.h"
@@ -38,9 +39,9 @@ const QString kGradeField = u"評定"_qs;
 
 const QString kMasterXml = u"BaseXML.xml"_qs;
 
-constexpr int kFiveLevels = 5;
-constexpr int kThreeLevels = 3;
-constexpr int kTwoTerms = 2;
+using store::classxml::kFiveLevels;
+using store::classxml::kThreeLevels;
+using store::classxml::kTwoTerms;
 constexpr int kNoTermCode = -1;
 // 期コード of a stored grade by slot: three terms, and the half-years of a two-term class.
 constexpr std::array<int, kGuidePeriods> kThreeTermCodes{0, 1, 2, 3};

@@ -8,6 +8,7 @@
 #include "scores/ScoreRows.h"
 #include "scores/ScoreTables.h"
 #include "scores/ScoreText.h"
+#include "store/ClassValues.h"
 
 #include <algorithm>
 #include <map>
@@ -79,8 +80,8 @@ std::optional<int> CDbScoreSubject::Load(const QString& unitCode) {
         record.pupilId = pupil->pupilId;
         record.attendanceNo = pupil->attendanceNo;
         record.entryOrder = pupil->entryOrder;
-        record.name = pupil->name.left(classcontext::kPupilNameLength);
-        record.unitCode = unitCode.left(classcontext::kUnitCodeLength);
+        record.name = pupil->name.left(store::classxml::kPupilNameLength);
+        record.unitCode = unitCode.left(store::classxml::kUnitCodeLength);
 
         const QString key = QString::number(pupil->pupilId);
         // Every listed pupil's absence counts, whether or not he has scores.

@@ -5,6 +5,7 @@
 #include "settings/MasterDocuments.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
+#include "store/ClassValues.h"
 #include "store/XmlTableCursor.h"
 
 #include <algorithm>
@@ -17,8 +18,7 @@ using store::XmlTableCursor;
 
 namespace {
 
-constexpr int kUnitCodeLength = 12;
-constexpr int kSentenceCodeLength = 10;
+using store::classxml::kUnitCodeLength;
 constexpr int kTermEndSentenceLength = 255;
 
 // Children of a 観点種類 row of "BaseXML.xml".

@@ -4,7 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/CNewClsWait.h"
 #include "app/CShellState.h"
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/OtherMenuPages.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
@@ -13,6 +13,8 @@
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
+#include "common/MessageCaptions.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Notifications.h"
@@ -70,7 +72,7 @@ bool CChgCfgExamScreenBottom::onInitDialog() {
     const bool hasSubjects = f && f->IsClassOpen() && !app::GetMainFrame()->ClassContext().subjectButtons().empty();
     constexpr std::array kRestricted = {kSaveButton, kCancelButton};
     app::DisableRestrictedControls(kRestricted, common::GetConfig(), *this, hasSubjects);
-    app::FillWithFrameBrush(*this, kScreenBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     return true;
 }
 
@@ -90,7 +92,7 @@ long CChgCfgExamScreenBottom::onMessage(int message, const std::any& payload) {
 
 long CChgCfgExamScreenBottom::OnCreatePage() {
     app::ApplyControlFonts(*this, {{kNote, kNoteFont}});
-    m_page = std::make_unique<CChgCfgExamScreen>(this, kScreenBrush);
+    m_page = std::make_unique<CChgCfgExamScreen>(this, platform::paint::kMainBackgroundBrush);
     if (!m_page->create()) {
         m_page.reset();
         return 1;
@@ -148,7 +150,7 @@ bool CChgCfgExamScreenBottom::askScoresDeleted(bool fromLeave) {
     if (fromLeave) {
         return platform::ui::appMessageBox(warning, MessageButtons::OkCancel) == platform::ui::IDOK;
     }
-    return platform::ui::messageBox(platform::ui::mainWindow(), warning, QString::fromUtf16(kSaveCaption),
+    return platform::ui::messageBox(platform::ui::mainWindow(), warning, QString::fromUtf16(common::kSaveCaption),
                                     MessageIcon::Exclamation, MessageButtons::OkCancel) == platform::ui::IDOK;
 }
 
@@ -269,7 +271,7 @@ void CChgCfgExamScreenBottom::OnCancelClicked() {
         return;
     }
     if (platform::ui::messageBox(platform::ui::mainWindow(), QString::fromUtf16(kDiscardQuestion),
-                                 QString::fromUtf16(kCancelCaption), MessageIcon::Question,
+                                 QString::fromUtf16(common::kCancelCaption), MessageIcon::Question,
                                  MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
@@ -284,9 +286,9 @@ long CChgCfgExamScreenBottom::OnQueryLeave() {
     if (!m_page || m_page->model().CollectChanges().empty()) {
         return app::kScreenMayClose;
     }
-    const int answer =
-        platform::ui::messageBox(platform::ui::mainWindow(), QString::fromUtf16(kEditedQuestion),
-                                 QString::fromUtf16(kSaveCaption), MessageIcon::Question, MessageButtons::YesNoCancel);
+    const int answer = platform::ui::messageBox(platform::ui::mainWindow(), QString::fromUtf16(kEditedQuestion),
+                                                QString::fromUtf16(common::kSaveCaption), MessageIcon::Question,
+                                                MessageButtons::YesNoCancel);
     if (answer == platform::ui::IDNO) {
         return app::kScreenMayClose;
     }

@@ -5,6 +5,7 @@
 #include "app/PathChecks.h"
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassScreenSettings.h"
+#include "common/MessageCaptions.h"
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/spreadsheet/CsvTable.h"
@@ -29,7 +30,7 @@ using platform::ui::MessageIcon;
 namespace {
 
 void tellError(QWidget* owner, const QString& text) {
-    platform::ui::messageBox(owner, text, QString::fromUtf16(kErrorCaption), MessageIcon::Exclamation);
+    platform::ui::messageBox(owner, text, QString::fromUtf16(common::kErrorCaption), MessageIcon::Exclamation);
 }
 
 constexpr std::array<const char16_t*, 7> kIdTitles = {kIdCodeTitle,  kIdNumberTitle,        kIdFamilyTitle,

@@ -10,6 +10,7 @@
 #include "settings/TestDataNames.h"
 #include "settings/UnitOpinionUpdate.h"
 #include "settings/UnitTables.h"
+#include "store/ClassValues.h"
 
 #include <algorithm>
 #include <map>
@@ -24,7 +25,7 @@ using store::XmlTableCursor;
 
 namespace {
 
-constexpr int kTwoTerms = 2;
+using store::classxml::kTwoTerms;
 constexpr int kSelfMadeTestKind = 99;
 constexpr int kEveryTerm = 0;
 

@@ -10,6 +10,7 @@
 #include "settings/TestDataNames.h"
 #include "settings/UnitSettingModel.h"
 #include "settings/UnitTables.h"
+#include "store/ClassValues.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 
@@ -35,8 +36,8 @@ constexpr char16_t kSlotUnreadable[] =
 constexpr std::array<const char16_t*, 6> kSlotNames = {u"年刊",     u"一学期刊", u"二学期刊",
                                                        u"三学期刊", u"上刊",     u"下刊"};
 
-constexpr int kUnitCodeLength = 12;
-constexpr int kTwoTerms = 2;
+using store::classxml::kTwoTerms;
+using store::classxml::kUnitCodeLength;
 constexpr int kLastSelfMadeSerial = 999;
 
 bool tellInvalid(const QString& path) {

@@ -4,6 +4,7 @@
 #include "platform/xml/XPathText.h"
 #include "settings/CTestSettings.h"
 #include "settings/TestDataNames.h"
+#include "store/ClassValues.h"
 #include "store/XmlTableCursor.h"
 
 #include <algorithm>
@@ -133,7 +134,7 @@ void CTestSettings::LoadTestMaster(int grade) {
         for (; subjects.HasRow(); subjects.MoveNext()) {
             MasterSubject subject;
             subject.code = subjects.GetInt(kSubjectCodeField);
-            subject.name = subjects.GetString(kSubjectNameField).left(kTestSubjectNameLength);
+            subject.name = subjects.GetString(kSubjectNameField).left(store::classxml::kSubjectNameLength);
             subject.usable = grade >= 1 && grade <= kGrades && subjects.GetBool(GradeUsageField(grade));
             const std::vector<_stTestInfo> list = subjectTests(tests, subject, grade, slotCodes);
             all.insert(all.end(), list.begin(), list.end());

@@ -9,6 +9,7 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/DocumentAccess.h"
+#include "common/MessageCaptions.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Prompts.h"
 #include "platform/xml/XPathText.h"
@@ -32,7 +33,8 @@ namespace {
 constexpr int kProgressDone = 100;
 
 void tellError(QWidget* owner, const char16_t* text) {
-    platform::ui::messageBox(owner, QString::fromUtf16(text), QString::fromUtf16(kErrorCaption), MessageIcon::Stop);
+    platform::ui::messageBox(owner, QString::fromUtf16(text), QString::fromUtf16(common::kErrorCaption),
+                             MessageIcon::Stop);
 }
 
 bool confirmed(QWidget* owner, const char16_t* text) {

@@ -9,6 +9,7 @@
 #include "settings/TestDataConditions.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
+#include "store/ClassValues.h"
 
 #include <algorithm>
 #include <map>
@@ -22,8 +23,7 @@ using store::XmlTableCursor;
 
 namespace {
 
-constexpr int kTwoTerms = 2;
-constexpr int kSentenceCodeLength = 10;
+using store::classxml::kTwoTerms;
 
 // Children of a term-end sentence of the master, by position.
 enum MasterTermEndChild {

@@ -9,7 +9,7 @@
 #include "app/CMainFrame.h"
 #include "app/CShellState.h"
 #include "app/CommonDialogs.h"
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/MainMenuDisabled.h"
 #include "app/PathChecks.h"
@@ -19,10 +19,12 @@
 #include "app/WindowTitles.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
+#include "common/MessageCaptions.h"
 #include "common/Product.h"
 #include "common/RunMode.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Prompts.h"
 
 #include <QAbstractButton>
@@ -51,7 +53,7 @@ bool tooLong(QWidget* owner, const QString& path) {
     if (path.size() <= kPathLength) {
         return false;
     }
-    tell(owner, app::kPathTooLongMessage, kErrorCaption, MessageIcon::Exclamation);
+    tell(owner, app::kPathTooLongMessage, common::kErrorCaption, MessageIcon::Exclamation);
     return true;
 }
 
@@ -98,7 +100,7 @@ bool CChgCfgFileCfg::onInitDialog() {
                                      {&m_manualRestore, kManualRestoreButton}}) {
         button->SubclassDlgItem(id, this);
     }
-    app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     return true;
 }
 
@@ -107,8 +109,8 @@ void CChgCfgFileCfg::fill() {
     const classcontext::_stClassSetting& setting = ctx.screen().classSetting;
     m_dataFolder = accounts::GetFolderFromPath(ctx.archivePath());
     m_autoFolder = setting.autoBackupFolder;
-    for (const auto& [id, length] : {std::pair{kDataFolderEdit, kFolderLength},
-                                     {kAutoFolderEdit, kFolderLength},
+    for (const auto& [id, length] : {std::pair{kDataFolderEdit, app::kMaxFolderPathLength},
+                                     {kAutoFolderEdit, app::kMaxFolderPathLength},
                                      {kAutoRestoreEdit, kPathLength},
                                      {kManualSaveEdit, kPathLength},
                                      {kManualRestoreEdit, kPathLength}}) {
@@ -201,7 +203,7 @@ void CChgCfgFileCfg::SetAutoBackup(bool on) {
         // The class keeps what it had; the page shows it again.
         autoBackup = before;
         showAutoBackup(before);
-        tell(this, kAutoBackupNotChangedMessage, kErrorCaption);
+        tell(this, kAutoBackupNotChangedMessage, common::kErrorCaption);
         return;
     }
     showAutoBackup(on);
@@ -249,9 +251,9 @@ void CChgCfgFileCfg::SaveManualBackup() {
     const bool written = QDir::isAbsolutePath(path) && app::IsValidFileName(name) &&
                          platform::fs::copyFileReplacing(context().archivePath(), path);
     if (written) {
-        tell(this, kWrittenMessage, kSuccessCaption);
+        tell(this, kWrittenMessage, common::kSuccessCaption);
     } else {
-        tell(this, kBackupFailedMessage, kErrorCaption);
+        tell(this, kBackupFailedMessage, common::kErrorCaption);
     }
 }
 
@@ -268,7 +270,7 @@ bool CChgCfgFileCfg::RestoreClassFromBackup(const QString& question, const QStri
         return false;
     }
     if (!app::FileExists(backupPath)) {
-        tell(this, kNoFileMessage, kErrorCaption);
+        tell(this, kNoFileMessage, common::kErrorCaption);
         return false;
     }
     if (platform::ui::messageBox(this, question, QString::fromUtf16(kRestoreCaption), MessageIcon::Question,
@@ -285,10 +287,10 @@ bool CChgCfgFileCfg::RestoreClassFromBackup(const QString& question, const QStri
     switch (restore.result) {
         case BackupRestoreResult::NotThisClass:
         case BackupRestoreResult::NotCopied:
-            tell(this, kRestoreFailedMessage, kErrorCaption);
+            tell(this, kRestoreFailedMessage, common::kErrorCaption);
             return false;
         case BackupRestoreResult::NotSpecialClass:
-            tell(this, kNotSpecialClassMessage, kErrorCaption);
+            tell(this, kNotSpecialClassMessage, common::kErrorCaption);
             return false;
         case BackupRestoreResult::Done:
         case BackupRestoreResult::ClassListNotUpdated:
@@ -298,9 +300,9 @@ bool CChgCfgFileCfg::RestoreClassFromBackup(const QString& question, const QStri
         return false;
     }
     if (restore.result == BackupRestoreResult::ClassListNotUpdated) {
-        tell(this, kClassListNotUpdatedMessage, kErrorCaption);
+        tell(this, kClassListNotUpdatedMessage, common::kErrorCaption);
     } else {
-        tell(this, kRestoredMessage, kSuccessCaption);
+        tell(this, kRestoredMessage, common::kSuccessCaption);
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
 #include "store/BaseXml.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
@@ -73,10 +74,10 @@ const QStringList kCopiedTables = {
     classxml::kEvalItemTable,
 };
 
-constexpr int kTwoTerms = 2;
-constexpr int kThreeTerms = 3;
-constexpr int kThreeLevels = 3;
-constexpr int kFiveLevels = 5;
+using store::classxml::kFiveLevels;
+using store::classxml::kThreeLevels;
+using store::classxml::kThreeTerms;
+using store::classxml::kTwoTerms;
 
 struct FileSetting {
     int grade = 0;

@@ -2,6 +2,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
@@ -20,7 +21,7 @@ namespace {
 
 using namespace store::classxml;
 
-constexpr int kUnitCodeLength = 12;
+using store::classxml::kUnitCodeLength;
 constexpr int kPeriodSlots = 6;
 
 // Per period code 0-5, the records of each pupil in document order.

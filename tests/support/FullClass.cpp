@@ -113,8 +113,7 @@ void readClass(store::XmlTableCursor& c, std::vector<Unit>& units, std::map<int,
             }
             Unit& u = units[unit->second];
             const QString name = c.GetStringAt(11);
-            if (name == QString::fromUtf16(classdata::kAttitudeViewpoint) ||
-                name == QString::fromUtf16(classdata::kEnglishAttitudeViewpoint)) {
+            if (name == classdata::kAttitudeViewpoint || name == classdata::kEnglishAttitudeViewpoint) {
                 u.attitude = true;
                 u.attitudeThresholds = {c.GetIntAt(4), c.GetIntAt(5), c.GetIntAt(6), c.GetIntAt(7)};
             } else if (c.GetIntAt(8) > 0) {

@@ -2,6 +2,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -13,14 +14,14 @@ namespace {
 
 using namespace store::classxml;
 
-constexpr int kUnitCodeLength = 12;
-constexpr int kUnitNameLength = 30;
-constexpr int kViewpointNameLength = 12;
+using store::classxml::kUnitCodeLength;
+using store::classxml::kUnitNameLength;
+using store::classxml::kViewpointNameLength;
 constexpr int kLastGradeField = 6;
 constexpr char16_t kJapanese[] = u"国語";
 // The attitude viewpoints are evaluated, not scored.
-constexpr char16_t kAttitudeName[] = u"関意態";
-constexpr char16_t kEnglishAttitudeName[] = u"態度";
+using store::classxml::kAttitudeViewpointName;
+using store::classxml::kEnglishAttitudeViewpointName;
 
 struct LoadedUnit {
     _stDistUnit unit;
@@ -134,7 +135,7 @@ void CClsRepDistBean::LoadViewpoints() {
     c.SortByKeys({{store::SortKind::Number, kRankField}});
     for (; c.HasRow(); c.MoveNext()) {
         const QString name = c.GetString(kViewpointNameField);
-        if (c.GetInt(gradeField) != 1 || name == kAttitudeName || name == kEnglishAttitudeName) {
+        if (c.GetInt(gradeField) != 1 || name == kAttitudeViewpointName || name == kEnglishAttitudeViewpointName) {
             continue;
         }
         FindSubjectLists(c.GetInt(kSubjectCodeField))

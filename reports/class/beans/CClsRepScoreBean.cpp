@@ -9,6 +9,7 @@
 #include "reports/class/achievement/AchievementNames.h"
 #include "reports/class/beans/ScoreListCells.h"
 #include "reports/class/beans/ScoreListViewpoints.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -25,15 +26,15 @@ namespace {
 constexpr int kColumnNameLength = 4;
 constexpr int kYearCode = 0;
 constexpr int kEnglish = 50;
-constexpr int kKanjiViewpoint = 151;
-constexpr int kWordsViewpoint = 152;
-constexpr int kLanguageViewpoint = 105;
+using store::classxml::kKanjiViewpoint;
+using store::classxml::kLanguageViewpoint;
+using store::classxml::kWordsViewpoint;
 // The year's attitude mark of the first attitude viewpoint is kept under the code of the year's attitude.
 constexpr int kFirstAttitudeViewpoint = 501;
 constexpr int kYearAttitudeViewpoint = 504;
 constexpr std::array kThreeTermCodes = {1, 2, 3};
 constexpr std::array kTwoTermCodes = {4, 5};
-constexpr int kThreeTerms = 3;
+using store::classxml::kThreeTerms;
 
 // Subjects the list offers even when the class's grade does not have them.
 struct FallbackSubject {

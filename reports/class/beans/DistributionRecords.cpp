@@ -3,6 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/CExceptionAppDb.h"
 #include "records/data/UnitDataCache.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -27,13 +28,16 @@ constexpr int kRosterTransferredAt = 6;
 constexpr int kKindCodeAt = 0;
 constexpr int kKindNameAt = 1;
 
-constexpr int kUnitCodeLength = 12;
-constexpr int kUnitNameLength = 30;
-constexpr int kFiveLevels = 5;
+using store::classxml::kFiveLevels;
+using store::classxml::kUnitCodeLength;
+using store::classxml::kUnitNameLength;
 // The merged language viewpoint never counts.
-constexpr int kLanguageViewpoint = 105;
+using store::classxml::kLanguageViewpoint;
 // Viewpoints that are not scored against full marks: language and the attitudes.
-constexpr std::array<const char16_t*, 3> kUnscoredNames = {u"言語", u"関意態", u"態度"};
+bool isUnscoredName(const QString& name) {
+    return name == store::classxml::kLanguageViewpointName || name == store::classxml::kAttitudeViewpointName ||
+           name == store::classxml::kEnglishAttitudeViewpointName;
+}
 
 struct UnitInfo {
     QString code;
@@ -99,10 +103,8 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
     std::set<int> unscored = {kLanguageViewpoint};
     for (; c.HasRow(); c.MoveNext()) {
         const QString name = c.GetStringAt(kKindNameAt);
-        for (const char16_t* excluded : kUnscoredNames) {
-            if (name == excluded) {
-                unscored.insert(c.GetIntAt(kKindCodeAt));
-            }
+        if (isUnscoredName(name)) {
+            unscored.insert(c.GetIntAt(kKindCodeAt));
         }
     }
 

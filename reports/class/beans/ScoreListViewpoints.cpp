@@ -3,6 +3,7 @@
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "reports/class/achievement/AchievementNames.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kEnglish = 50;
 constexpr int kAttitudeFallbackCode = 101;
-constexpr int kViewpointNameLength = 12;
+using store::classxml::kViewpointNameLength;
 constexpr int kFirstLeftOut = 501;
 constexpr int kLastLeftOut = 503;
 

@@ -11,6 +11,7 @@
 #include "classdata/CExceptionAppDb.h"
 #include "common/CConfig.h"
 #include "evaluation/EvaluationDisplayMarks.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "reports/class/beans/CClsRepScoreBean.h"
@@ -30,7 +31,6 @@ using namespace scorelist;
 
 namespace {
 
-constexpr int kMarkLength = 1;
 constexpr int kMarkFontSlot = 0;
 constexpr std::array kMarkEdits = {kMarkAEdit, kMarkBEdit, kMarkCEdit};
 constexpr std::array kButtonIds = {kPreview,      kWorkbook,       kCsv,     kGradeEditor, kSupportFormats,
@@ -73,7 +73,7 @@ bool CClsRepScore::onInitDialog() {
     if (!ClassTallyScreen::onInitDialog()) {
         return false;
     }
-    app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     report()->InsertPage(kPage);
     if (app::CMainFrame* frame = app::GetMainFrame()) {
         report()->SetStatusBar(frame->GetStatusBar());
@@ -84,7 +84,7 @@ bool CClsRepScore::onInitDialog() {
     }
     for (const int id : kMarkEdits) {
         if (auto* edit = itemAs<QLineEdit>(id)) {
-            edit->setMaxLength(kMarkLength);
+            edit->setMaxLength(evaluation::kDisplayMarkLength);
         }
     }
     // The marks in the frame's first font.

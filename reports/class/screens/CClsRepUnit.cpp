@@ -5,6 +5,7 @@
 #include "app/MainMenuIds.h"
 #include "app/ScreenColours.h"
 #include "classcontext/CClassContext.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/beans/CClsRepUnitBean.h"
@@ -56,7 +57,7 @@ bool CClsRepUnit::onInitDialog() {
     if (!ClassTallyScreen::onInitDialog()) {
         return false;
     }
-    app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     m_definition = std::make_unique<CReportClsUnit>(report());
     report()->InsertPage(kPage);
     m_definition->SetEvaluationManager(manager());

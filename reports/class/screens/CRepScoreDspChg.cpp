@@ -40,7 +40,7 @@ bool CRepScoreDspChg::onInitDialog() {
     app::ApplyControlFonts(*this, kFonts);
     for (const int edit : kMarkEdits) {
         if (auto* line = itemAs<QLineEdit>(edit)) {
-            line->setMaxLength(kMarkLength);
+            line->setMaxLength(evaluation::kDisplayMarkLength);
         }
     }
     m_buttons[0].SubclassDlgItem(kSaveAndCloseButton, this);

@@ -3,6 +3,7 @@
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "platform/xml/XPathText.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -15,7 +16,7 @@ using platform::xml::attributeCondition;
 
 namespace {
 
-constexpr int kThreeTerms = 3;
+using store::classxml::kThreeTerms;
 
 void openClass(store::XmlTableCursor& cursor, const QString& archive) {
     if (!classdata::OpenDocument(cursor, archive, kDocument)) {
@@ -59,7 +60,7 @@ std::vector<_stRangeSubject> LoadRangeSubjects(const QString& archive, const std
     std::vector<_stRangeSubject> offered;
     for (; subjects.HasRow(); subjects.MoveNext()) {
         _stRangeSubject subject;
-        subject.name = subjects.GetString(kSubjectNameField).left(kRangeSubjectNameLength);
+        subject.name = subjects.GetString(kSubjectNameField).left(store::classxml::kSubjectNameLength);
         subject.subjectCode = subjects.GetInt(kSubjectCodeField);
         if (!settings.Select(kTestSettingTable, usedRowsOf(subject.subjectCode))) {
             throw classdata::CExceptionAppDb{};
@@ -106,8 +107,8 @@ void LoadRangeUnits(const QString& archive, int termCount, _stRangeSubject& subj
                 continue;
             }
             _stRangeUnit unit;
-            unit.unitCode = units.GetString(kUnitCodeField).left(kRangeUnitCodeLength);
-            unit.unitName = units.GetString(kUnitNameField).left(kRangeUnitNameLength);
+            unit.unitCode = units.GetString(kUnitCodeField).left(store::classxml::kUnitCodeLength);
+            unit.unitName = units.GetString(kUnitNameField).left(store::classxml::kUnitNameLength);
             unit.termMark = mark;
             unit.stored = units.GetString(kTalliedField) == u"1";
             unit.edited = unit.stored;

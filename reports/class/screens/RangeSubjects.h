@@ -34,11 +34,8 @@ struct _stRangeSubject {
     void Commit();
 };
 
-// The longest texts a subject and a unit keep.
-inline constexpr int kRangeSubjectNameLength = 6;
+// The longest sub-test name a unit keeps.
 inline constexpr int kRangeSubTestNameLength = 8;
-inline constexpr int kRangeUnitCodeLength = 12;
-inline constexpr int kRangeUnitNameLength = 30;
 
 // The subjects of the class whose used test settings give them units to tally, in 教科種類 order, as far as they are
 // assigned to the user; their units are not read yet. Throws CExceptionAppDb when "class.xml" cannot be read.

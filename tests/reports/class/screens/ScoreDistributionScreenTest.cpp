@@ -16,6 +16,7 @@
 #include "classdata/CTermViewpointResults.h"
 #include "classdata/DocumentAccess.h"
 #include "evaluation/EvaluationDisplayMarks.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Notifications.h"
@@ -216,7 +217,7 @@ TEST_F(ScoreDistributionScreenTest, OpensFromThePageAndRemembersEveryChoice) {
     ASSERT_NE(s.definition(), nullptr);
     ASSERT_FALSE(s.bean()->units().empty());
     EXPECT_TRUE(s.autoFillBackground());
-    EXPECT_EQ(s.palette().brush(QPalette::Window), *m_frame->GetBrush(app::kMainBackgroundBrush));
+    EXPECT_EQ(s.palette().brush(QPalette::Window), *m_frame->GetBrush(platform::paint::kMainBackgroundBrush));
 
     // By unit, one term: the pupils of the first unit stand on the chart.
     EXPECT_EQ(s.params().mode, reports::kDistByUnit);
