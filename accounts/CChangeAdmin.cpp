@@ -11,6 +11,7 @@
 #include "app/ScreenColours.h"
 #include "classdata/SecretChecks.h"
 #include "common/ConfigPaths.h"
+#include "common/PathNames.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -124,15 +125,15 @@ bool CChangeAdmin::ValidateItem(int kind) {
         case kCheckName:
             if (m_account.teacherName.isEmpty()) {
                 refusal = kNameMissing;
-            } else if (!app::IsValidFileName(m_account.teacherName)) {
+            } else if (!common::IsValidFileName(m_account.teacherName)) {
                 refusal = kNameCharacters;
             }
             break;
         case kCheckPassword:
             if (m_account.password.isEmpty()) {
                 refusal = kPasswordMissing;
-            } else if (app::FindNonGraphicAscii(m_account.password) != 0 ||
-                       app::FindNonGraphicAscii(m_confirmation) != 0) {
+            } else if (common::FindNonGraphicAscii(m_account.password) != 0 ||
+                       common::FindNonGraphicAscii(m_confirmation) != 0) {
                 refusal = kPasswordCharacters;
             } else if (m_account.password != m_confirmation) {
                 refusal = kPasswordMismatch;

@@ -11,6 +11,7 @@
 #include "app/PathChecks.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "common/CConfig.h"
+#include "common/PathNames.h"
 #include "platform/fs/FolderAccess.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/ini/PrivateProfile.h"
@@ -150,7 +151,7 @@ bool CChangeDataFolderDlg::CheckDataFolder(const QString& folder) {
         refuse(QString::fromUtf16(kEnterPathMessage));
         return false;
     }
-    if (app::HasControlCharacter(folder)) {
+    if (common::HasControlCharacter(folder)) {
         refuse(QString::fromUtf16(app::kControlCharacterMessage));
         return false;
     }
@@ -259,7 +260,7 @@ bool CChangeDataFolderAdmin::CheckReadFolder(const QString& folder) {
         refuse(QString::fromUtf16(kEnterPathMessage));
         return false;
     }
-    if (app::HasControlCharacter(folder)) {
+    if (common::HasControlCharacter(folder)) {
         refuse(QString::fromUtf16(app::kControlCharacterMessage));
         return false;
     }

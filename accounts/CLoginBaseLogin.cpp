@@ -15,6 +15,7 @@
 #include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
+#include "common/PathNames.h"
 #include "common/Product.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Prompts.h"
@@ -71,7 +72,8 @@ void CLoginBase::OnLogin() {
 
 bool CLoginBase::checkClassArchive(const _stClassInfo& record) {
     const QString& archive = record.archivePath;
-    if (!app::FileExists(archive) || !app::HasZipExtension(archive) || classdata::ReadDbCode(archive) != kClassDbCode) {
+    if (!common::FileExists(archive) || !common::HasZipExtension(archive) ||
+        classdata::ReadDbCode(archive) != kClassDbCode) {
         return false;
     }
     store::MyXmlRWApp::ReLoadXML(archive, documents::kClassXml);

@@ -12,6 +12,7 @@
 #include "app/ScreenColours.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/SecretChecks.h"
+#include "common/PathNames.h"
 #include "common/RunMode.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/InputMethod.h"
@@ -252,12 +253,12 @@ bool CNewClsAdd::CheckInput() {
         tell(QString::fromUtf16(kEnterTeacherMessage));
         passed = false;
     }
-    if (!app::IsValidFileName(m_input.className)) {
+    if (!common::IsValidFileName(m_input.className)) {
         tell(QString::fromUtf16(kForbiddenClassNameMessage));
         passed = false;
     } else if (passed && !m_input.password.isEmpty() && !m_input.passwordConfirmation.isEmpty() &&
-               (app::FindNonGraphicAscii(m_input.password) > 0 ||
-                app::FindNonGraphicAscii(m_input.passwordConfirmation) > 0)) {
+               (common::FindNonGraphicAscii(m_input.password) > 0 ||
+                common::FindNonGraphicAscii(m_input.passwordConfirmation) > 0)) {
         tell(QString::fromUtf16(kPasswordCharacterMessage), MessageIcon::Exclamation);
         passed = false;
     }
@@ -299,7 +300,7 @@ bool CNewClsAdd::CheckInput() {
             tell(QString::fromUtf16(kChooseSettingsFileMessage));
             return false;
         }
-        if (!app::FileExists(m_input.settingsFilePath)) {
+        if (!common::FileExists(m_input.settingsFilePath)) {
             tell(QString::fromUtf16(kSettingsFileMissingMessage));
             return false;
         }

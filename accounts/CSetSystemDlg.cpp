@@ -8,6 +8,7 @@
 #include "app/ProgramPaths.h"
 #include "app/ScreenColours.h"
 #include "common/CConfig.h"
+#include "common/PathNames.h"
 #include "common/RunMode.h"
 #include "platform/paint/Font.h"
 #include "platform/ui/Notifications.h"
@@ -108,7 +109,7 @@ void CSetSystemDlg::OnDone() {
                                  MessageIcon::Stop);
         return;
     }
-    if (app::HasControlCharacter(folder)) {
+    if (common::HasControlCharacter(folder)) {
         platform::ui::messageBox(this, QString::fromUtf16(app::kControlCharacterMessage),
                                  QString::fromUtf16(app::kErrorCaption), MessageIcon::Exclamation);
         return;

@@ -8,6 +8,7 @@
 #include "platform/fs/StoredPath.h"
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
+#include "store/CExceptionAppDb.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 
@@ -21,7 +22,7 @@ constexpr int kSettingTeacherNameLength = 10;
 const QString kPortableBackupFolder = u".\\AutoBackUp"_qs;
 
 void tellXmlMissing() {
-    platform::notices::tell(QString::fromUtf16(classdata::kXmlMissingLogoutMessage));
+    platform::notices::tell(QString::fromUtf16(store::kXmlMissingLogoutMessage));
 }
 
 QString flagText(bool on) {

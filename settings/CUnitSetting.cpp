@@ -4,11 +4,10 @@
 #include "app/ControlFonts.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassContextLoaders.h"
-#include "classdata/CExceptionAppDb.h"
-#include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/Product.h"
 #include "controls/grid/GridCell.h"
@@ -25,6 +24,7 @@
 #include "settings/UnitSettingIds.h"
 #include "settings/UnitTables.h"
 #include "settings/ViewpointKinds.h"
+#include "store/CExceptionAppDb.h"
 #include "store/MyXmlRWApp.h"
 
 #include <QComboBox>
@@ -621,7 +621,7 @@ bool CUnitSetting::SaveUnits() {
         progress(kProgressReload);
         if (classcontext::ClassContextLoaders* loaders = classcontext::InstalledClassContextLoaders()) {
             if (!loaders->LoadClassUnits(*ctx) || !loaders->LoadUnitViewpointCriteria(*ctx)) {
-                throw classdata::CExceptionAppDb{};
+                throw store::CExceptionAppDb{};
             }
         }
         progress(kProgressReloaded);
@@ -631,7 +631,7 @@ bool CUnitSetting::SaveUnits() {
         progress(kProgressDone, fromUtf16(screen::kSavingProgress));
         progress(0, QString());
         return true;
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         progress(0, QString());
         logout();
         return false;
@@ -807,7 +807,7 @@ long CUnitSetting::mayClose() {
 void CUnitSetting::logout() {
     // Nothing is left to save when the logout asks this screen.
     m_unitsEdited = m_viewpointsEdited = false;
-    classdata::LogoutAfterMessage(fromUtf16(screen::kFatalError));
+    app::EndSession(false, fromUtf16(screen::kFatalError));
 }
 
 QString CUnitSetting::cellText(const controls::CExGrid& grid, const QString& column, int row) const {

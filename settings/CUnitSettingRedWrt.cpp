@@ -6,6 +6,7 @@
 #include "app/ScreenColours.h"
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassContextLoaders.h"
+#include "common/PathNames.h"
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -212,7 +213,7 @@ void CUnitSettingRedWrt::OnBrowse() {
 
 void CUnitSettingRedWrt::OnCheckFile() {
     const QString path = itemText(kPathEdit);
-    if (!app::FileExists(path)) {
+    if (!common::FileExists(path)) {
         platform::ui::messageBox(this, QString::fromUtf16(kNoFile), QString::fromUtf16(kErrorCaption));
         return;
     }

@@ -3,11 +3,10 @@
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
 #include "app/ScreenColours.h"
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DisplayTables.h"
-#include "classdata/DocumentAccess.h"
 #include "controls/grid/GridCell.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/paint/PaintContext.h"
@@ -16,6 +15,7 @@
 #include "settings/CDbViewPointData.h"
 #include "settings/TestSettingsScreenIds.h"
 #include "settings/ViewPointIds.h"
+#include "store/CExceptionAppDb.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -89,7 +89,7 @@ void CViewPoint::initialise() {
     }
     try {
         frame->ViewPointData().Load(m_model);
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         logout();
         return;
     }
@@ -347,7 +347,7 @@ void CViewPoint::Reset() {
         } else {
             frame->ViewPointData().ReadUnitMasterSentences(*ctx, m_model.selectedUnit, *s, initial);
         }
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         logout();
         return;
     }
@@ -374,7 +374,7 @@ void CViewPoint::logout() {
     // Nothing is left to ask about when the logout asks this screen.
     m_model.subjects.clear();
     m_grid.DeleteAllRows();
-    classdata::LogoutAfterMessage(fromUtf16(kMasterUnreadable));
+    app::EndSession(false, fromUtf16(kMasterUnreadable));
 }
 
 void CViewPoint::onCommand(int id, int code) {

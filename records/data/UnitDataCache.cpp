@@ -1,7 +1,7 @@
 #include "records/data/UnitDataCache.h"
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
+#include "store/CExceptionAppDb.h"
 #include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
@@ -69,7 +69,7 @@ void fill(const classcontext::CClassContext& context, const QString& xmlName, co
 
     store::XmlTableCursor c;
     if (!c.Open(archivePath, xmlName) || !c.Select(kUnitTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     std::map<QString, UnitPlace> units;
     for (; c.HasRow(); c.MoveNext()) {
@@ -81,7 +81,7 @@ void fill(const classcontext::CClassContext& context, const QString& xmlName, co
         }
     }
     if (!c.Select(kUnitScoreTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     UnitScoreCache& cache = unitScores();
     for (; c.HasRow(); c.MoveNext()) {

@@ -3,6 +3,7 @@
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
 #include "platform/fs/ProgramFolder.h"
+#include "store/CExceptionAppDb.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
@@ -68,7 +69,7 @@ TEST_F(QueryHelpersTest, ClassNameGradeUnitsAndTables) {
     tests::ScriptedPrompter prompts;
     prompts.answerMessage();
     EXPECT_FALSE(ReadClassGradeAndName(archive(u"none.zip"_qs)));
-    EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(kXmlMissingLogoutMessage)});
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(store::kXmlMissingLogoutMessage)});
     EXPECT_EQ(menu->logouts, 1);
 }
 

@@ -1,6 +1,6 @@
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/CTermViewpointResults.h"
+#include "store/CExceptionAppDb.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/support/ScriptedPrompter.h"
 
@@ -63,5 +63,5 @@ TEST_F(TermViewpointResultsTest, AClassThatCannotBeReadLogsOutOrThrows) {
 
     menu.reset();
     prompts.answerMessage();
-    EXPECT_THROW(results.Load(&context), CExceptionAppDb) << "no main menu to log out through";
+    EXPECT_THROW(results.Load(&context), store::CExceptionAppDb) << "no main menu to log out through";
 }

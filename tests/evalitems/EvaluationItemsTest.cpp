@@ -1,6 +1,7 @@
 #include "classdata/DocumentAccess.h"
 #include "evalitems/EvaluationItems.h"
 #include "evaluation/CDbEvaluationSetting.h"
+#include "store/CExceptionAppDb.h"
 #include "store/XmlTableCursor.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -205,6 +206,6 @@ TEST_F(EvaluationItemsTest, AClassWithoutItsDocumentLogsOut) {
     tests::ScriptedPrompter prompter;
     prompter.answerMessage();
     EXPECT_FALSE(save(edited(30), 30));
-    EXPECT_EQ(prompter.messageTexts(), QStringList{QString::fromUtf16(kXmlMissingLogoutMessage)});
+    EXPECT_EQ(prompter.messageTexts(), QStringList{QString::fromUtf16(store::kXmlMissingLogoutMessage)});
     EXPECT_EQ(menu->logouts, 1);
 }

@@ -1,6 +1,7 @@
 #include "classdata/DocumentAccess.h"
 #include "evaluation/AttitudeTables.h"
 #include "evaluation/CDbEvaluationSetting.h"
+#include "store/CExceptionAppDb.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 #include "tests/classdata/FixtureClass.h"
@@ -236,7 +237,7 @@ TEST_F(AttitudeDataTest, AClassWithoutItsDocumentLogsOut) {
     EXPECT_FALSE(service->SaveUnitAttitude({}, kUnit));
     EXPECT_FALSE(service->LoadUnitLocks(30, locks));
     EXPECT_FALSE(service->SetAttitudeLock(kUnit, true));
-    EXPECT_EQ(prompter.messageTexts(), QStringList(4, QString::fromUtf16(classdata::kXmlMissingLogoutMessage)));
+    EXPECT_EQ(prompter.messageTexts(), QStringList(4, QString::fromUtf16(store::kXmlMissingLogoutMessage)));
     EXPECT_EQ(menu->logouts, 4);
 }
 

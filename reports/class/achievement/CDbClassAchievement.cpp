@@ -1,9 +1,9 @@
 #include "reports/class/achievement/CDbClassAchievement.h"
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "reports/class/achievement/AchievementNotices.h"
+#include "store/CExceptionAppDb.h"
 
 #include <algorithm>
 #include <array>
@@ -23,7 +23,7 @@ template <typename Steps>
 void preparing(std::uint64_t& stamp, Steps steps) {
     try {
         steps();
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         stamp = 0;
         throw;
     }
@@ -52,7 +52,7 @@ CDbClassAchievement::CDbClassAchievement(bool absentCountsAsZero, classcontext::
 classcontext::CClassContext& CDbClassAchievement::context() const {
     if (!m_context) {
         TellAchievementMessage(QString::fromUtf16(kDatabaseOpenFailedMessage));
-        throw classdata::CExceptionAppDb{.logoutTold = true};
+        throw store::CExceptionAppDb{.logoutTold = true};
     }
     return *m_context;
 }
