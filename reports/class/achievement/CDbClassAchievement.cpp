@@ -84,12 +84,14 @@ void CDbClassAchievement::PrepareForClassReport() {
 }
 
 // A stale cache is made current as the preparation makes it, so scores entered meanwhile are read too; a cache
-// that never prepared a class only gets its model.
+// that never prepared a class only gets its model and stays unprepared: a prepared cache always holds its class's
+// bean, which the next preparation makes.
 void CDbClassAchievement::Recalculate() {
     preparing(m_loadStamp, [&] {
         if (m_loadStamp == 0) {
             LoadClassDataModel();
             if (m_beans.empty()) {
+                m_loadStamp = 0;
                 return;
             }
             EnsureOwnClassBean();
