@@ -13,6 +13,7 @@
 #include "classdata/SecretChecks.h"
 #include "common/ConfigPaths.h"
 #include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -127,15 +128,15 @@ bool CChangeAdmin::ValidateItem(int kind) {
         case kCheckName:
             if (m_account.teacherName.isEmpty()) {
                 refusal = kNameMissing;
-            } else if (!app::IsValidFileName(m_account.teacherName)) {
+            } else if (!common::IsValidFileName(m_account.teacherName)) {
                 refusal = kNameCharacters;
             }
             break;
         case kCheckPassword:
             if (m_account.password.isEmpty()) {
                 refusal = kPasswordMissing;
-            } else if (app::FindNonGraphicAscii(m_account.password) != 0 ||
-                       app::FindNonGraphicAscii(m_confirmation) != 0) {
+            } else if (common::FindNonGraphicAscii(m_account.password) != 0 ||
+                       common::FindNonGraphicAscii(m_confirmation) != 0) {
                 refusal = kPasswordCharacters;
             } else if (m_account.password != m_confirmation) {
                 refusal = kPasswordMismatch;

@@ -12,6 +12,7 @@
 #include "classdata/ClassArchiveQueries.h"
 #include "common/CConfig.h"
 #include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "platform/fs/FolderAccess.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/fs/StoredPath.h"
@@ -152,7 +153,7 @@ bool CChangeDataFolderDlg::CheckDataFolder(const QString& folder) {
         refuse(QString::fromUtf16(kEnterPathMessage));
         return false;
     }
-    if (app::HasControlCharacter(folder)) {
+    if (common::HasControlCharacter(folder)) {
         refuse(QString::fromUtf16(app::kControlCharacterMessage));
         return false;
     }
@@ -262,7 +263,7 @@ bool CChangeDataFolderAdmin::CheckReadFolder(const QString& folder) {
         refuse(QString::fromUtf16(kEnterPathMessage));
         return false;
     }
-    if (app::HasControlCharacter(folder)) {
+    if (common::HasControlCharacter(folder)) {
         refuse(QString::fromUtf16(app::kControlCharacterMessage));
         return false;
     }

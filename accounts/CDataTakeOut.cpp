@@ -25,6 +25,7 @@
 #include "common/ConfigPaths.h"
 #include "common/DiskSpace.h"
 #include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/notices/Progress.h"
@@ -419,7 +420,7 @@ bool CDataTakeOut::examineQuietly(const QString& destination, QString& error) {
         return true;
     }
     const std::optional<TakenOutClass> copy = ReadFirstClassInfo(paths.dataFolder);
-    if (!copy || copy->archive.isEmpty() || !app::FileExists(copy->archive) ||
+    if (!copy || copy->archive.isEmpty() || !common::FileExists(copy->archive) ||
         classdata::ReadDbCode(copy->archive) != kClassArchiveCode) {
         error = withPath(kCannotTakeOutMessage, destination);
         return false;
@@ -444,7 +445,7 @@ bool CDataTakeOut::examineDestination(const QString& destination) {
         tell(this, app::kPathTooLongMessage, {}, MessageIcon::Exclamation);
         return false;
     }
-    if (app::HasControlCharacter(destination)) {
+    if (common::HasControlCharacter(destination)) {
         tell(this, app::kControlCharacterMessage, QString::fromUtf16(common::kErrorCaption), MessageIcon::Exclamation);
         return false;
     }

@@ -10,11 +10,11 @@
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
-#include "app/PathChecks.h"
 #include "app/WindowTitles.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
+#include "common/PathNames.h"
 #include "common/Product.h"
 #include "common/RunMode.h"
 #include "controls/ControlHints.h"
@@ -297,7 +297,7 @@ void CLoginBase::RefreshClassList() {
             break;
         }
         cell->lineCount = kClassCellLines;
-        m_grid.SetRowColors(row++, app::FileExists(record->archivePath) ? kPresentClassText : kMissingClassText,
+        m_grid.SetRowColors(row++, common::FileExists(record->archivePath) ? kPresentClassText : kMissingClassText,
                             controls::kKeepColor);
     }
     m_grid.SetColumnFlags(column, controls::kCellVCentred, controls::kFlagsAdd);

@@ -11,12 +11,12 @@
 #include "accounts/DataFolderChange.h"
 #include "accounts/LoginScreenIds.h"
 #include "app/CMainFrame.h"
-#include "app/PathChecks.h"
 #include "app/ProgramPaths.h"
 #include "classcontext/ClassRecords.h"
 #include "classdata/CRecordsetHolder.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "common/Product.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Prompts.h"
@@ -60,7 +60,7 @@ void CLoginBase::OnDeleteClass() {
     // from inside an archive.
     const _stClassInfo record = *selected;
     const QString& archive = record.archivePath;
-    if (!app::FileExists(archive) || !app::HasZipExtension(archive) ||
+    if (!common::FileExists(archive) || !common::HasZipExtension(archive) ||
         classdata::ReadDbCode(archive) != kClassArchiveDbCode) {
         if (platform::ui::messageBox(this, QString::fromUtf16(kClassMissingQuestion),
                                      QString::fromUtf16(kRemoveFromListCaption), MessageIcon::Question,

@@ -16,6 +16,7 @@
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "common/Product.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Prompts.h"
@@ -72,7 +73,8 @@ void CLoginBase::OnLogin() {
 
 bool CLoginBase::checkClassArchive(const _stClassInfo& record) {
     const QString& archive = record.archivePath;
-    if (!app::FileExists(archive) || !app::HasZipExtension(archive) || classdata::ReadDbCode(archive) != kClassDbCode) {
+    if (!common::FileExists(archive) || !common::HasZipExtension(archive) ||
+        classdata::ReadDbCode(archive) != kClassDbCode) {
         return false;
     }
     store::MyXmlRWApp::ReLoadXML(archive, documents::kClassXml);

@@ -9,6 +9,7 @@
 #include "classdata/SecretChecks.h"
 #include "common/ConfigPaths.h"
 #include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -106,12 +107,12 @@ bool CNewAdminBase::CheckInput() {
     int refusal = -1;
     if (m_account.teacherName.isEmpty()) {
         refusal = kNameMissing;
-    } else if (!app::IsValidFileName(m_account.teacherName)) {
+    } else if (!common::IsValidFileName(m_account.teacherName)) {
         refusal = kNameCharacters;
     } else if (m_account.password.isEmpty()) {
         refusal = kPasswordMissing;
-    } else if (!confirmation.isEmpty() &&
-               (app::FindNonGraphicAscii(m_account.password) != 0 || app::FindNonGraphicAscii(confirmation) != 0)) {
+    } else if (!confirmation.isEmpty() && (common::FindNonGraphicAscii(m_account.password) != 0 ||
+                                           common::FindNonGraphicAscii(confirmation) != 0)) {
         refusal = kPasswordCharacters;
     } else if (m_account.password != confirmation) {
         refusal = kPasswordMismatch;

@@ -14,6 +14,7 @@
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/SecretChecks.h"
 #include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "common/RunMode.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/ui/AppMessageBox.h"
@@ -255,12 +256,12 @@ bool CNewClsAdd::CheckInput() {
         tell(QString::fromUtf16(kEnterTeacherMessage));
         passed = false;
     }
-    if (!app::IsValidFileName(m_input.className)) {
+    if (!common::IsValidFileName(m_input.className)) {
         tell(QString::fromUtf16(kForbiddenClassNameMessage));
         passed = false;
     } else if (passed && !m_input.password.isEmpty() && !m_input.passwordConfirmation.isEmpty() &&
-               (app::FindNonGraphicAscii(m_input.password) > 0 ||
-                app::FindNonGraphicAscii(m_input.passwordConfirmation) > 0)) {
+               (common::FindNonGraphicAscii(m_input.password) > 0 ||
+                common::FindNonGraphicAscii(m_input.passwordConfirmation) > 0)) {
         tell(QString::fromUtf16(kPasswordCharacterMessage), MessageIcon::Exclamation);
         passed = false;
     }
@@ -302,7 +303,7 @@ bool CNewClsAdd::CheckInput() {
             tell(QString::fromUtf16(kChooseSettingsFileMessage));
             return false;
         }
-        if (!app::FileExists(m_input.settingsFilePath)) {
+        if (!common::FileExists(m_input.settingsFilePath)) {
             tell(QString::fromUtf16(kSettingsFileMissingMessage));
             return false;
         }

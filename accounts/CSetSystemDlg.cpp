@@ -9,6 +9,7 @@
 #include "app/ScreenColours.h"
 #include "common/CConfig.h"
 #include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "common/RunMode.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/paint/Font.h"
@@ -110,7 +111,7 @@ void CSetSystemDlg::OnDone() {
                                  QString::fromUtf16(common::kErrorCaption), MessageIcon::Stop);
         return;
     }
-    if (app::HasControlCharacter(folder)) {
+    if (common::HasControlCharacter(folder)) {
         platform::ui::messageBox(this, QString::fromUtf16(app::kControlCharacterMessage),
                                  QString::fromUtf16(common::kErrorCaption), MessageIcon::Exclamation);
         return;

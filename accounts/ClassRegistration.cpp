@@ -16,6 +16,7 @@
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
@@ -96,7 +97,8 @@ QString ClassArchiveName(int grade, const QString& className) {
 
 bool IsValidClassIdentity(int grade, const QString& className) {
     return grade >= kLowestGrade && grade <= kHighestGrade && !className.isEmpty() &&
-           className.size() <= kClassNameLength && app::IsValidFileName(className) && !hasControlCharacter(className);
+           className.size() <= kClassNameLength && common::IsValidFileName(className) &&
+           !hasControlCharacter(className);
 }
 
 std::optional<QString> ClassArchivePath(int grade, const QString& className) {
@@ -172,7 +174,7 @@ RowRead ReadCreateInfoFromArchive(const QString& archive, _stClassCreateInfo& re
 
 bool RestoreClassArchive(const QString& backup) {
     _stClassCreateInfo record;
-    if (!app::FileExists(backup)) {
+    if (!common::FileExists(backup)) {
         showError(kNoFileMessage);
         return false;
     }

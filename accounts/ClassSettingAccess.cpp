@@ -9,6 +9,7 @@
 #include "platform/fs/StoredPath.h"
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
+#include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
@@ -21,7 +22,7 @@ namespace {
 const QString kPortableBackupFolder = u".\\AutoBackUp"_qs;
 
 void tellXmlMissing() {
-    platform::notices::tell(QString::fromUtf16(classdata::kXmlMissingLogoutMessage));
+    platform::notices::tell(QString::fromUtf16(store::kXmlMissingLogoutMessage));
 }
 
 QString flagText(bool on) {

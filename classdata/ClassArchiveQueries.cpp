@@ -1,13 +1,14 @@
 #include "classdata/ClassArchiveQueries.h"
 
-#include "app/PathChecks.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/SecretChecks.h"
 #include "common/ConfigPaths.h"
+#include "common/PathNames.h"
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
 #include "store/BaseXml.h"
+#include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/ConfigXml.h"
@@ -85,7 +86,7 @@ bool WriteDbCode(const QString& archive, int code) {
 }
 
 bool CheckArchiveDbCode(const QString& archive, int code) {
-    return app::FileExists(archive) && app::HasZipExtension(archive) && ReadDbCode(archive) == code;
+    return common::FileExists(archive) && common::HasZipExtension(archive) && ReadDbCode(archive) == code;
 }
 
 bool ClearClassTable(const QString& archive, const QString& table) {
@@ -96,8 +97,7 @@ bool ClearClassTable(const QString& archive, const QString& table) {
 std::optional<ClassGradeAndName> ReadClassGradeAndName(const QString& archive) {
     store::XmlTableCursor cursor;
     if (!OpenDocument(cursor, archive, classXml())) {
-        LogoutAfterMessage(QString::fromUtf16(kXmlMissingLogoutMessage));
-        return std::nullopt;
+        throw store::CExceptionAppDb{.message = store::kXmlMissingLogoutMessage};
     }
     if (!cursor.Select(store::classxml::kClassSettingTable) || !cursor.HasRow()) {
         return std::nullopt;
@@ -122,7 +122,7 @@ std::optional<std::vector<classcontext::SubjectInfo>> ReadSubjectsForGrade(const
     const QString source = openClass ? OpenClassArchive() : archive;
     store::XmlTableCursor cursor;
     if (!OpenDocument(cursor, source, document)) {
-        platform::notices::tell(QString::fromUtf16(kXmlMissingLogoutMessage));
+        platform::notices::tell(QString::fromUtf16(store::kXmlMissingLogoutMessage));
         return std::nullopt;
     }
     std::vector<classcontext::SubjectInfo> subjects;
@@ -161,8 +161,7 @@ std::optional<std::vector<classcontext::SubjectInfo>> ReadSubjectsForGrade(const
 std::vector<classcontext::SubjectInfo> LoadSubjectsForGrade(const QString& xml, int grade, const QString& archive) {
     auto subjects = ReadSubjectsForGrade(xml, grade, archive);
     if (!subjects) {
-        LogoutOpenClass();
-        return {};
+        throw store::CExceptionAppDb{.logoutTold = true};
     }
     return std::move(*subjects);
 }

@@ -1,5 +1,6 @@
 // The criteria screen's edits: the threshold rule, the change buttons, the save, the reset to the masters, the
 // cancel and the leave question.
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
@@ -9,6 +10,7 @@
 #include "evalscreens/EvalPointIds.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 
 #include <QComboBox>
@@ -283,7 +285,7 @@ void CEvalPoint::SelectSubject(int subjectCode) {
 void CEvalPoint::logout() {
     // Nothing is left to ask about when the logout asks this screen.
     m_main.clearChangedCells();
-    classdata::LogoutAfterMessage(QString::fromUtf16(classdata::kDatabaseOpenFailedLogoutMessage));
+    app::EndSession(false, QString::fromUtf16(store::kDatabaseOpenFailedLogoutMessage));
 }
 
 // ---- messages

@@ -5,6 +5,7 @@
 #include "classdata/SaveWritten.h"
 #include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
+#include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
@@ -351,8 +352,7 @@ bool CGuideRepEvaluationMgr::SaveGrades(const std::array<bool, kGuidePeriods>& c
                                         const std::array<int, kGuidePeriods>& grades) {
     store::XmlTableCursor cursor;
     if (!openClassXml(cursor)) {
-        classdata::LogoutAfterMessage(QString::fromUtf16(classdata::kDatabaseOpenFailedLogoutMessage));
-        return false;
+        throw store::CExceptionAppDb{.message = store::kDatabaseOpenFailedLogoutMessage};
     }
     const auto& codes = context()->screen().classSetting.termDivision == kTwoTerms ? kTwoTermCodes : kThreeTermCodes;
     bool written = true;

@@ -44,12 +44,10 @@ using AbsenceKey = std::pair<QString, QString>;                   // pupil, unit
 CDbScoreTally::CDbScoreTally(TallyGrouping grouping, classcontext::CClassContext* context)
     : CDbBase(context), m_grouping(grouping) {}
 
-bool CDbScoreTally::open() {
-    if (BeginLoad()) {
-        return true;
+void CDbScoreTally::open() {
+    if (!BeginLoad()) {
+        ThrowClassUnreadable();
     }
-    TellClassUnreadable();
-    return false;
 }
 
 std::optional<std::vector<CDbScoreTally::TermUnit>> CDbScoreTally::selectUnits(int termCode, int subjectCode,
@@ -73,9 +71,10 @@ std::optional<std::vector<CDbScoreTally::TermUnit>> CDbScoreTally::selectUnits(i
 }
 
 std::optional<int> CDbScoreTally::Load(int termCode, int subjectCode, bool withPretests) {
-    if (!context() || !open()) {
+    if (!context()) {
         return std::nullopt;
     }
+    open();
     m_table.clear();
     store::XmlTableCursor& c = cursor();
     const std::optional<std::vector<TermUnit>> units = selectUnits(termCode, subjectCode, withPretests);
@@ -183,9 +182,10 @@ std::optional<int> CDbScoreTally::Load(int termCode, int subjectCode, bool withP
 }
 
 bool CDbScoreTally::Save(int termCode, int subjectCode, bool withPretests, TallyTable& table, classdata::SaveTo to) {
-    if (!context() || !open()) {
+    if (!context()) {
         return false;
     }
+    open();
     m_batch = true;
     SaveProgress progress(static_cast<int>(table.size()) * kSavePasses);
     store::XmlTableCursor& c = cursor();

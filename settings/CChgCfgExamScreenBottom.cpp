@@ -8,9 +8,9 @@
 #include "app/OtherMenuPages.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/MessageCaptions.h"
@@ -22,6 +22,7 @@
 #include "settings/CChgCfgExamScreen.h"
 #include "settings/TestDataNames.h"
 #include "settings/TestSettingsScreenIds.h"
+#include "store/CExceptionAppDb.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 
@@ -111,7 +112,7 @@ long CChgCfgExamScreenBottom::OnCreatePage() {
     model.SetEvaluationLevels(setting.evaluationLevels);
     try {
         m_page->LoadTestSettings(setting.grade, false);
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         // The shell is still putting this screen up: log out once it has.
         m_page->model() = CTestSettings{};
         post(kLogoutAfterErrorMessage);
@@ -172,7 +173,7 @@ CChgCfgExamScreenBottom::SaveOutcome CChgCfgExamScreenBottom::saveAndReenter() {
         if (!SaveTestSettings()) {
             return SaveOutcome::Failed;
         }
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         wait.close();
         logoutAfterFatalError();
         return SaveOutcome::LoggedOut;
@@ -193,7 +194,7 @@ void CChgCfgExamScreenBottom::logoutAfterFatalError() {
     if (m_page) {
         m_page->model() = CTestSettings{};
     }
-    classdata::LogoutAfterMessage(QString::fromUtf16(kFatalError));
+    app::EndSession(false, QString::fromUtf16(kFatalError));
 }
 
 bool CChgCfgExamScreenBottom::SaveTestSettings() {
@@ -233,12 +234,12 @@ bool CChgCfgExamScreenBottom::SaveTestSettings() {
     };
     store::XmlTableCursor cursor;
     if (!classdata::OpenDocument(cursor, archive, kClassXmlName)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     bool applied = false;
     try {
         applied = model.ApplyChanges(changes, cursor, setting.grade, setting.evaluationLevels, setting.termDivision);
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         undo();
         throw;
     }
@@ -261,7 +262,7 @@ bool CChgCfgExamScreenBottom::SaveTestSettings() {
     const bool reloaded = context.Reload(true);
     progress(kProgressDone);
     if (!reloaded) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     return true;
 }

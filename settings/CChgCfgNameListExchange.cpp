@@ -6,6 +6,7 @@
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassScreenSettings.h"
 #include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/spreadsheet/CsvTable.h"
@@ -114,7 +115,7 @@ void CChgCfgNameList::ImportCsv() {
     if (!path) {
         return;
     }
-    if (!app::FileExists(*path)) {
+    if (!common::FileExists(*path)) {
         tellError(this, QString::fromUtf16(kCsvNoFile));
         return;
     }
@@ -152,7 +153,7 @@ void CChgCfgNameList::ImportWithCodes() {
     if (!path) {
         return;
     }
-    if (!app::FileExists(*path)) {
+    if (!common::FileExists(*path)) {
         platform::ui::appMessageBox(QString::fromUtf16(kIdNoFile));
         return;
     }

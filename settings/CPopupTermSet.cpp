@@ -3,9 +3,9 @@
 #include "app/CommonDialogs.h"
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
-#include "app/PathChecks.h"
 #include "app/ScreenColours.h"
 #include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintContext.h"
@@ -275,7 +275,7 @@ void CPopupTermSet::OnImportClicked(int row) {
     }
     const std::optional<QString> path = app::ShowFileDialog({}, QString::fromUtf16(app::kZipFileFilter), {}, this,
                                                             QString::fromUtf16(kOpenTitle), true);
-    if (!path || !app::FileExists(*path)) {
+    if (!path || !common::FileExists(*path)) {
         return;
     }
     store::XmlTableCursor file;

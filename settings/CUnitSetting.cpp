@@ -4,11 +4,10 @@
 #include "app/ControlFonts.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassContextLoaders.h"
-#include "classdata/CExceptionAppDb.h"
-#include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/MessageCaptions.h"
 #include "common/Product.h"
@@ -28,6 +27,7 @@
 #include "settings/UnitSettingIds.h"
 #include "settings/UnitTables.h"
 #include "settings/ViewpointKinds.h"
+#include "store/CExceptionAppDb.h"
 #include "store/MyXmlRWApp.h"
 
 #include <QComboBox>
@@ -623,7 +623,7 @@ bool CUnitSetting::SaveUnits() {
         progress(kProgressReload);
         if (classcontext::ClassContextLoaders* loaders = classcontext::InstalledClassContextLoaders()) {
             if (!loaders->LoadClassUnits(*ctx) || !loaders->LoadUnitViewpointCriteria(*ctx)) {
-                throw classdata::CExceptionAppDb{};
+                throw store::CExceptionAppDb{};
             }
         }
         progress(kProgressReloaded);
@@ -633,7 +633,7 @@ bool CUnitSetting::SaveUnits() {
         progress(kProgressDone, fromUtf16(screen::kSavingProgress));
         progress(0, QString());
         return true;
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         progress(0, QString());
         logout();
         return false;
@@ -810,7 +810,7 @@ long CUnitSetting::mayClose() {
 void CUnitSetting::logout() {
     // Nothing is left to save when the logout asks this screen.
     m_unitsEdited = m_viewpointsEdited = false;
-    classdata::LogoutAfterMessage(fromUtf16(screen::kFatalError));
+    app::EndSession(false, fromUtf16(screen::kFatalError));
 }
 
 QString CUnitSetting::cellText(const controls::CExGrid& grid, const QString& column, int row) const {

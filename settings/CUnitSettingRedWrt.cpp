@@ -7,6 +7,7 @@
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassContextLoaders.h"
 #include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
@@ -213,7 +214,7 @@ void CUnitSettingRedWrt::OnBrowse() {
 
 void CUnitSettingRedWrt::OnCheckFile() {
     const QString path = itemText(kPathEdit);
-    if (!app::FileExists(path)) {
+    if (!common::FileExists(path)) {
         platform::ui::messageBox(this, QString::fromUtf16(kNoFile), QString::fromUtf16(common::kErrorCaption));
         return;
     }

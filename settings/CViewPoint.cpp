@@ -3,9 +3,9 @@
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
 #include "app/ScreenColours.h"
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DisplayTables.h"
 #include "classdata/DocumentAccess.h"
 #include "common/MessageCaptions.h"
@@ -19,6 +19,7 @@
 #include "settings/CDbViewPointData.h"
 #include "settings/TestSettingsScreenIds.h"
 #include "settings/ViewPointIds.h"
+#include "store/CExceptionAppDb.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -91,7 +92,7 @@ void CViewPoint::initialise() {
     }
     try {
         frame->ViewPointData().Load(m_model);
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         logout();
         return;
     }
@@ -349,7 +350,7 @@ void CViewPoint::Reset() {
         } else {
             frame->ViewPointData().ReadUnitMasterSentences(*ctx, m_model.selectedUnit, *s, initial);
         }
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         logout();
         return;
     }
@@ -376,7 +377,7 @@ void CViewPoint::logout() {
     // Nothing is left to ask about when the logout asks this screen.
     m_model.subjects.clear();
     m_grid.DeleteAllRows();
-    classdata::LogoutAfterMessage(fromUtf16(kMasterUnreadable));
+    app::EndSession(false, fromUtf16(kMasterUnreadable));
 }
 
 void CViewPoint::onCommand(int id, int code) {

@@ -1,6 +1,5 @@
 #include "settings/SettingsFileSlots.h"
 
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
@@ -10,6 +9,7 @@
 #include "settings/TestDataNames.h"
 #include "settings/UnitSettingModel.h"
 #include "settings/UnitTables.h"
+#include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
@@ -73,7 +73,7 @@ std::vector<ClassUnit> readClassUnits(const XmlTableCursor& classCursor) {
     XmlTableCursor reader;
     reader.Open(classCursor.GetArchivePath(), classCursor.GetXmlName());
     if (!reader.Select(kUnitTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     for (; reader.HasRow(); reader.MoveNext()) {
         ClassUnit unit;
@@ -407,7 +407,7 @@ bool ImportSettingsFileSlots(XmlTableCursor& master, XmlTableCursor& classCursor
         AddUnitRow(classCursor, row);
     }
     if (!classCursor.InsertRows({}, {}, kUnitTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     clearPresentUnits(classCursor, present, *fileUnits, classViewpoints);
 
@@ -423,13 +423,13 @@ bool ImportSettingsFileSlots(XmlTableCursor& master, XmlTableCursor& classCursor
         }
     }
     if (!classCursor.InsertRows({}, {}, kUnitViewpointTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     const bool copied = classCursor.CopyTable(file, kTermEndViewpointTable, viewpointCondition) &&
                         classCursor.CopyTable(file, kTermEndSubjectTable, subjectCondition);
     opened.release();
     if (!copied) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
 
     CopyUnitSentences(classCursor, master, records, grade, evaluationLevels);

@@ -1,9 +1,9 @@
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
 #include "settings/CTestSettings.h"
 #include "settings/TestDataNames.h"
+#include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/XmlTableCursor.h"
 
@@ -118,7 +118,7 @@ void CTestSettings::LoadTestMaster(int grade) {
     XmlTableCursor tests;
     if (!classdata::OpenDocument(periods, archive, kBaseXmlName) || !subjects.Open(archive, kBaseXmlName) ||
         !tests.Open(archive, kBaseXmlName)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
 
     std::set<int> slotCodes;

@@ -9,21 +9,21 @@
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
-#include "app/PathChecks.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "app/WindowTitles.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DisplayTables.h"
 #include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
 #include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "common/Product.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Prompts.h"
+#include "store/CExceptionAppDb.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -259,7 +259,7 @@ void CChgCfgCls::ChangePassword() {
     const QString confirmation = itemText(kConfirmationEdit).left(kPasswordLength);
     const QString caption = QString::fromUtf16(common::kErrorCaption);
     // The characters are judged first, then the current password, then the rest of the new one.
-    if (app::FindNonGraphicAscii(password) != 0 || app::FindNonGraphicAscii(confirmation) != 0) {
+    if (common::FindNonGraphicAscii(password) != 0 || common::FindNonGraphicAscii(confirmation) != 0) {
         tell(this, accounts::kPasswordCharactersMessage, common::kErrorCaption, MessageIcon::Information);
         return;
     }
@@ -335,7 +335,7 @@ bool CChgCfgCls::writeTallySetting() {
     bool written = false;
     try {
         written = accounts::WriteApplicationState(ctx, true);
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         // The writer has told the user that the class's document is gone.
     }
     if (!written) {

@@ -15,11 +15,13 @@
 #include "app/PathChecks.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "app/WindowTitles.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "common/Product.h"
 #include "common/RunMode.h"
 #include "platform/clipboard/Clipboard.h"
@@ -248,7 +250,7 @@ void CChgCfgFileCfg::SaveManualBackup() {
     }
     // A typed path is taken only as a whole path to a file of a valid name: it never lands beside the program.
     const QString name = accounts::GetFileNameFromPath(path, true);
-    const bool written = QDir::isAbsolutePath(path) && app::IsValidFileName(name) &&
+    const bool written = QDir::isAbsolutePath(path) && common::IsValidFileName(name) &&
                          platform::fs::copyFileReplacing(context().archivePath(), path);
     if (written) {
         tell(this, kWrittenMessage, common::kSuccessCaption);
@@ -269,7 +271,7 @@ bool CChgCfgFileCfg::RestoreClassFromBackup(const QString& question, const QStri
     if (!app::CheckFileNameEntered(backupPath, true)) {
         return false;
     }
-    if (!app::FileExists(backupPath)) {
+    if (!common::FileExists(backupPath)) {
         tell(this, kNoFileMessage, common::kErrorCaption);
         return false;
     }
@@ -317,20 +319,8 @@ bool CChgCfgFileCfg::showRestored(const BackupRestore& restore) {
     classcontext::CClassContext& ctx = context();
     ctx.ForgetRememberedUnit();
     if (!ctx.Reload(false)) {
-        // The loader has told the user that the restored class cannot be read and that they are logged out; the
-        // logout runs once this page's handler has returned, as it closes the page.
-        if (const app::CShellState* shell = app::GetShellState()) {
-            if (QPointer<app::CMainBase> menu = shell->mainMenu()) {
-                QMetaObject::invokeMethod(
-                    menu,
-                    [menu] {
-                        if (menu) {
-                            menu->Logout();
-                        }
-                    },
-                    Qt::QueuedConnection);
-            }
-        }
+        // The loader has told the user that the restored class cannot be read and that they are logged out.
+        app::EndSession(true);
         return false;
     }
     fill();

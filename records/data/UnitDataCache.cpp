@@ -1,7 +1,7 @@
 #include "records/data/UnitDataCache.h"
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
+#include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
@@ -70,7 +70,7 @@ void fill(const classcontext::CClassContext& context, const QString& xmlName, co
 
     store::XmlTableCursor c;
     if (!c.Open(archivePath, xmlName) || !c.Select(kUnitTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     std::map<QString, UnitPlace> units;
     for (; c.HasRow(); c.MoveNext()) {
@@ -82,7 +82,7 @@ void fill(const classcontext::CClassContext& context, const QString& xmlName, co
         }
     }
     if (!c.Select(kUnitScoreTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     UnitScoreCache& cache = unitScores();
     for (; c.HasRow(); c.MoveNext()) {

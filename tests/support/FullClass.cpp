@@ -5,7 +5,6 @@
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassContextLoaders.h"
 #include "classdata/CDbNameList.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/EvaluationMarks.h"
 #include "common/CConfig.h"
@@ -14,6 +13,7 @@
 #include "platform/fs/StoredPath.h"
 #include "platform/xml/XPathText.h"
 #include "settings/CTestSettings.h"
+#include "store/CExceptionAppDb.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
@@ -226,7 +226,7 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
     settings::CTestSettings model;
     try {
         model.LoadForNewClass(options.grade);
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         fail(u"the master cannot be read"_qs);
         return std::nullopt;
     }

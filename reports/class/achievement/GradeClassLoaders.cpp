@@ -1,13 +1,13 @@
 // The cache's loaders of the grade total: which classes take part, and each class read again when its archive
 // changed.
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "platform/fs/FileVersion.h"
 #include "platform/fs/StoredPath.h"
 #include "reports/class/achievement/AchievementNames.h"
 #include "reports/class/achievement/AchievementNotices.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
+#include "store/CExceptionAppDb.h"
 #include "store/XmlTableCursor.h"
 
 namespace reports {
@@ -18,7 +18,7 @@ void CDbClassAchievement::LoadGradeTotalSettings() {
     store::XmlTableCursor c;
     if (!classdata::OpenDocument(c, context().archivePath(), kDocument) || !c.Select(kGradeTotalTable, kTakingPart)) {
         TellAchievementMessage(QString::fromUtf16(kDatabaseOpenFailedMessage));
-        throw classdata::CExceptionAppDb{.logoutTold = true};
+        throw store::CExceptionAppDb{.logoutTold = true};
     }
     c.Sort({kRankField});
     std::vector<_stGradeClassEntry> classes;

@@ -1,7 +1,7 @@
 #include "reports/class/beans/CClsRepDistBean.h"
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
+#include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
@@ -103,7 +103,7 @@ _stDistTermUnits& CClsRepDistBean::FindTermUnits(int subject, int term) {
 void CClsRepDistBean::LoadUnits() {
     store::XmlTableCursor c;
     if (!c.Open(context().archivePath(), kDocument) || !c.Select(kUnitTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     const bool threeTerms = context().screen().classSetting.termDivision == 3;
     std::vector<LoadedUnit> loaded;
@@ -128,7 +128,7 @@ void CClsRepDistBean::LoadUnits() {
 void CClsRepDistBean::LoadViewpoints() {
     store::XmlTableCursor c;
     if (!c.Open(context().archivePath(), kDocument) || !c.Select(kViewpointKindTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     const int grade = context().screen().classSetting.grade;
     const QString gradeField = u"使用区分%1年"_qs.arg(grade >= 1 && grade < kLastGradeField ? grade : kLastGradeField);

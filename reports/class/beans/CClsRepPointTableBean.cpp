@@ -1,9 +1,9 @@
 #include "reports/class/beans/CClsRepPointTableBean.h"
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/EvaluationMarks.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
+#include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
@@ -72,7 +72,7 @@ void CClsRepPointTableBean::LoadPupils() {
     m_data->pupils.clear();
     store::XmlTableCursor c;
     if (!c.Open(context().archivePath(), kDocument) || !c.Select(kRosterTable, kListedPupils)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     c.SortByKeys({{store::SortKind::Number, kAttendanceField}});
     for (; c.HasRow(); c.MoveNext()) {
@@ -90,7 +90,7 @@ void CClsRepPointTableBean::LoadSubjectViewpoints() {
     store::XmlTableCursor viewpoints;
     if (!subjects.Open(archive, kDocument) || !viewpoints.Open(archive, kDocument) ||
         !subjects.Select(kSubjectKindsTable) || !viewpoints.Select(kViewpointKindTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     subjects.SortByKeys({{store::SortKind::Number, kRankField}});
     viewpoints.SortByKeys({{store::SortKind::Number, kRankField}});

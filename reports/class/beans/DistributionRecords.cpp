@@ -1,8 +1,8 @@
 #include "reports/class/beans/DistributionRecords.h"
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "records/data/UnitDataCache.h"
+#include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
@@ -87,7 +87,7 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
 
     store::XmlTableCursor c;
     if (!c.Open(archive, kDocument) || !c.Select(kRosterTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     // Pupils who take tests and are not transferred out.
     std::set<int> pupils;
@@ -98,7 +98,7 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
     }
 
     if (!c.Select(kViewpointKindTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     std::set<int> unscored = {kLanguageViewpoint};
     for (; c.HasRow(); c.MoveNext()) {
@@ -109,7 +109,7 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
     }
 
     if (!c.Select(kUnitTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     // The units by place; their codes map to the place, so that the working tables key on numbers.
     std::vector<UnitInfo> units;
@@ -127,7 +127,7 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
     // The full marks of each part of a unit (ランク, 観点コード), weighted, with the thresholds and the document
     // order of its rows; parts that are not scored against full marks have none.
     if (!c.Select(kCriteriaTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     std::map<PartKey, std::vector<CriteriaRow>> criteria;
     int order = 0;

@@ -1,12 +1,12 @@
 #include "reports/class/definitions/CReportClsRepDistribution.h"
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/CTermViewpointResults.h"
 #include "evaluation/EvaluationDisplayMarks.h"
 #include "reports/class/beans/CClsRepDistBean.h"
 #include "reports/class/beans/CClsRepPointBean.h"
 #include "reports/engine/CExReport.h"
+#include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
@@ -130,7 +130,7 @@ QString CReportClsRepDistribution::lowestMark() const {
 void CReportClsRepDistribution::LoadSubjectThresholds() {
     store::XmlTableCursor c;
     if (!c.Open(m_context.archivePath(), kDocument) || !c.Select(kTermSubjectTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     const bool five = levels() == kFiveLevels;
     for (; c.HasRow(); c.MoveNext()) {

@@ -5,7 +5,6 @@
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "common/MessageCaptions.h"
 #include "platform/paint/BrushSlots.h"
@@ -114,10 +113,7 @@ void CClsRepDistribution::LoadResults() {
     if (!m_results) {
         m_results = std::make_unique<classdata::CTermViewpointResults>();
     }
-    // The results log out themselves when the class cannot be read.
-    if (!m_results->Load(ctx)) {
-        throw classdata::CExceptionAppDb{};
-    }
+    m_results->Load(ctx);
     if (!m_records) {
         m_records = std::make_unique<DistributionRecords>();
     }

@@ -4,8 +4,8 @@
 #include "app/ControlFonts.h"
 #include "app/LockedLabel.h"
 #include "app/ScreenColours.h"
+#include "app/ScreenGuard.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/CTermViewpointResults.h"
 #include "classdata/DocumentAccess.h"
 #include "controls/CExStatusBar.h"
@@ -19,6 +19,7 @@
 #include "platform/xml/XPathText.h"
 #include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/class/screens/GradeEditorIds.h"
+#include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
 
@@ -110,7 +111,7 @@ bool CClsRepScoreEvlSet::onInitDialog() {
     app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     m_subjectCombo.SubclassDlgItem(kSubjectCombo, this);
     const int current = contextOf(m_manager).screen().currentSubjectCode;
-    m_utility.FillSubjectCombo(m_subjectCombo);
+    FillSubjectCombo();
     takeListedSubjects(current);
     m_subjectCombo.SetSelChangeDelay(kCombosDelayMs);
     showTermLabels();
@@ -226,13 +227,13 @@ bool CClsRepScoreEvlSet::loadViewpoints() {
     classcontext::CClassContext& ctx = contextOf(m_manager);
     using namespace store::classxml;
     m_viewpoints.clear();
-    return ClassTallyScreen::RunGuarded([&] {
+    return app::RunGuarded([&] {
         store::XmlTableCursor cursor;
         const QString condition = platform::xml::attributeCondition(kSubjectCodeField, m_subjectCode) +
                                   platform::xml::attributeCondition(GradeUsageField(ctx.screen().header.grade), 1);
         if (!classdata::OpenDocument(cursor, ctx.archivePath(), kDocument) ||
             !cursor.Select(kViewpointKindTable, condition, true)) {
-            throw classdata::CExceptionAppDb{};
+            throw store::CExceptionAppDb{};
         }
         const bool merged = ctx.applicationState().languageAndKanji;
         for (; cursor.HasRow(); cursor.MoveNext()) {
@@ -249,6 +250,12 @@ bool CClsRepScoreEvlSet::loadViewpoints() {
 
 // The list names the subjects; each is kept by its 教科コード, so that a subject the list leaves out never shifts
 // the others.
+void CClsRepScoreEvlSet::FillSubjectCombo() {
+    const records::SubjectChoice choice = m_utility.ListSubjects();
+    m_subjectCombo.addItems(choice.names);
+    m_subjectCombo.setCurrentIndex(choice.current);
+}
+
 void CClsRepScoreEvlSet::takeListedSubjects(int currentCode) {
     const std::vector<classcontext::SubjectInfo> subjects = contextOf(m_manager).GetSubjectList();
     m_subjectCodes.clear();

@@ -1,8 +1,8 @@
 #include "reports/class/screens/CClsRepScoreSubjectPoint.h"
 
 #include "app/ControlFonts.h"
+#include "app/GridRows.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/GridRows.h"
 #include "common/MessageCaptions.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/ui/Notifications.h"
@@ -89,12 +89,12 @@ bool CClsRepScoreSubjectPoint::onInitDialog() {
     for (size_t i = 0; i < kButtonIds.size(); ++i) {
         m_buttons[i].SubclassDlgItem(kButtonIds[i], this);
     }
-    if (!classdata::SetupGridColumns(*this, m_grid,
-                                     {kGridStyle,
-                                      kRowHeight,
-                                      kGrid,
-                                      {{kShownColumn, kShownWidth, controls::GridCellType::CheckBox, kShownFlags},
-                                       {kNameColumn, kNameWidth, controls::GridCellType::Text, kNameFlags}}})) {
+    if (!app::SetupGridColumns(*this, m_grid,
+                               {kGridStyle,
+                                kRowHeight,
+                                kGrid,
+                                {{kShownColumn, kShownWidth, controls::GridCellType::CheckBox, kShownFlags},
+                                 {kNameColumn, kNameWidth, controls::GridCellType::Text, kNameFlags}}})) {
         return false;
     }
     m_grid.setGeometry(kGridRect);

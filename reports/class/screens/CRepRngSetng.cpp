@@ -5,6 +5,7 @@
 #include "app/ControlFonts.h"
 #include "app/LockedLabel.h"
 #include "app/ScreenColours.h"
+#include "app/ScreenGuard.h"
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassContextLoaders.h"
 #include "classdata/DocumentAccess.h"
@@ -106,8 +107,8 @@ bool CRepRngSetng::onInitDialog() {
     app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     createGrid();
 
-    const bool read = ClassTallyScreen::RunGuarded(
-        [&] { m_subjects = LoadRangeSubjects(ctx->archivePath(), ctx->assignedSubjects()); });
+    const bool read =
+        app::RunGuarded([&] { m_subjects = LoadRangeSubjects(ctx->archivePath(), ctx->assignedSubjects()); });
     if (!read) {
         endDialog(kDialogResult);
         return true;
@@ -178,7 +179,7 @@ bool CRepRngSetng::loadShown() {
     }
     if (!subject->loaded) {
         const int terms = ctx->screen().header.termDivision;
-        if (!ClassTallyScreen::RunGuarded([&] { LoadRangeUnits(ctx->archivePath(), terms, *subject); })) {
+        if (!app::RunGuarded([&] { LoadRangeUnits(ctx->archivePath(), terms, *subject); })) {
             endDialog(kDialogResult);
             return false;
         }
@@ -281,7 +282,7 @@ bool CRepRngSetng::SaveRange() {
     }
     setEnabled(false);
     bool saved = false;
-    const bool read = ClassTallyScreen::RunGuarded([&] { saved = SaveRangeUnits(ctx->archivePath(), *subject); });
+    const bool read = app::RunGuarded([&] { saved = SaveRangeUnits(ctx->archivePath(), *subject); });
     setEnabled(true);
     if (!read) {
         endDialog(kDialogResult);

@@ -38,17 +38,17 @@ struct _stRangeSubject {
 inline constexpr int kRangeSubTestNameLength = 8;
 
 // The subjects of the class whose used test settings give them units to tally, in 教科種類 order, as far as they are
-// assigned to the user; their units are not read yet. Throws CExceptionAppDb when "class.xml" cannot be read.
+// assigned to the user; their units are not read yet. Throws store::CExceptionAppDb when "class.xml" cannot be read.
 std::vector<_stRangeSubject> LoadRangeSubjects(const QString& archive, const std::set<int>& assignedSubjects);
 
 // Reads the subject's used units grouped by term (each term in 期コード order, its units in 実施順): the term field
-// is that of the class's term division. Units of no listed term are left out. Throws CExceptionAppDb when "class.xml"
-// cannot be read.
+// is that of the class's term division. Units of no listed term are left out. Throws store::CExceptionAppDb when
+// "class.xml" cannot be read.
 void LoadRangeUnits(const QString& archive, int termCount, _stRangeSubject& subject);
 
 // Writes 集計使用フラグ of every 単元情報 row of each unit whose tick changed, and saves "class.xml" through the
 // checked save (which tells its own failure). True when saved (also when nothing changed: nothing is written).
-// Throws CExceptionAppDb when "class.xml" cannot be read.
+// Throws store::CExceptionAppDb when "class.xml" cannot be read.
 bool SaveRangeUnits(const QString& archive, const _stRangeSubject& subject);
 
 }  // namespace reports::classscreens
