@@ -73,7 +73,10 @@ void LoadAnswers(const QString& archive, const std::vector<classcontext::_stPupi
 }
 
 bool WriteAnswerRow(store::XmlTableCursor& cursor, const HeartCheckRecord& record) {
-    const bool deleted = cursor.Delete(cls::kPortfolioTable, attributeCondition(cls::kPupilIdField, record.pupilId));
+    const QString condition = attributeCondition(cls::kPupilIdField, record.pupilId);
+    // The store refuses to delete nothing: only rows that are there must go.
+    const bool deleted =
+        !cursor.Exists(cls::kPortfolioTable, condition) || cursor.Delete(cls::kPortfolioTable, condition);
     cursor.AddAttributeInt(cls::kPupilIdField, record.pupilId);
     cursor.AddFieldInt(cls::kPupilIdField, record.pupilId);
     cursor.AddField(cls::kAnswerPupilNameField, record.name);

@@ -155,7 +155,7 @@ bool SaveMoralPublisherSetting(const classcontext::CClassContext& context) {
     if (!openClass(cursor, context)) {
         return false;
     }
-    const bool deleted = cursor.Delete(cls::kMoralTextbookTable, {});
+    const bool deleted = !cursor.Exists(cls::kMoralTextbookTable, {}) || cursor.Delete(cls::kMoralTextbookTable, {});
     cursor.AddFieldInt(cls::kSettingValueField, context.screen().values.Number(classcontext::kRowMoralTextbook));
     cursor.AddAttributeInt(cls::kSubjectCodeField, cls::kMoralSubjectCode);
     return cursor.Insert({}, {}, cls::kMoralTextbookTable) && deleted;

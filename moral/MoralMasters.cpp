@@ -91,7 +91,7 @@ int CountMoralMaterials(const QString& publisherName, int grade) {
         !selectMaster(cursor, base::kMoralMaterialTable, publisherAndGrade(publisherName, grade))) {
         return 0;
     }
-    return cursor.GetRowCount();
+    return std::max(cursor.GetRowCount(), 0);
 }
 
 std::vector<MoralSentenceTemplate> LoadMoralSentenceTemplates(int grade) {
