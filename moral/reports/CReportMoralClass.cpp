@@ -202,8 +202,12 @@ void CReportMoralClass::listBorders() {
     const int page = currentPage();
     const int last = 2 * m_counts.total() + 1;
     control()->SetBlockBorder(page, 0, 1, last + 1, lastPupilRow(), kAllSides, kBorderThin);
+    // Below every fifth pupil; the line is set on both cells that share it, whichever the engine keeps.
     for (int row = 9; row <= lastPupilRow(); row += 5) {
         control()->SetFrameBorder(page, 0, row, last, row, kSideBottom, kBorderThick);
+        if (row < lastPupilRow()) {
+            control()->SetFrameBorder(page, 0, row + 1, last, row + 1, kSideTop, kBorderThick);
+        }
     }
     const int legend = legendRow();
     control()->SetFrameBorder(page, 1, legend, 1, legend + 4, kAllSides, kBorderThick);
