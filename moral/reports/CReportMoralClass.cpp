@@ -4,6 +4,7 @@
 #include "classdata/DisplayTables.h"
 #include "moral/reports/MoralReportColours.h"
 #include "reports/engine/CExReport.h"
+#include "reports/engine/CReportPage.h"
 #include "reports/engine/ReportConstants.h"
 #include "reports/engine/ReportOwner.h"
 
@@ -98,6 +99,19 @@ const LegendCell kLegend[] = {
     {26, 4, u"▲", 0x14, 6, kMoralWhite},
     {28, 4, u"これから道徳的な行動について学んでいきたい", 4, 6, kMoralWhite},
 };
+
+// The title and the class float on the top row, the class 75 mm in.
+constexpr int kFloatingTitle = 9;
+constexpr double kClassFloatMm = 75.0;
+
+void floatCell(reports::CReportBook& book, int page, int column, int row, double position) {
+    if (reports::CReportPage* sheet = book.pageAt(page)) {
+        if (reports::CReportCell* cell = sheet->cellAt(column, row)) {
+            cell->floatFlags = kFloatingTitle;
+            cell->floatPosition = position;
+        }
+    }
+}
 
 QString classText(const classcontext::CClassContext& context) {
     return QString::number(context.screen().header.grade) + u"年 "_qs + context.screen().header.className + u'組';
@@ -342,6 +356,8 @@ void CReportMoralClass::listHeadings() {
                                kMoralBlack, cell.font});
     }
     control()->SetPrintTitles(page, 2, 5);
+    floatCell(*book(), page, 0, 0, 0);
+    floatCell(*book(), page, 12, 0, kClassFloatMm);
 }
 
 void CReportMoralClass::graphHeadings() {
@@ -365,6 +381,8 @@ void CReportMoralClass::graphHeadings() {
         control()->AddCellImage(page, p.column, p.row, classdata::MoralImagePath(QString::fromUtf16(p.file)), false);
     }
     control()->SetPrintTitles(page, 1, 1);
+    floatCell(*book(), page, 0, 0, 0);
+    floatCell(*book(), page, 9, 0, kClassFloatMm);
 }
 
 int CReportMoralClass::SetupBody() {
