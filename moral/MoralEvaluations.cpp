@@ -177,7 +177,13 @@ bool WriteMoralClassOption(const classcontext::CClassContext& context, const QSt
     if (!openClass(cursor, context)) {
         return false;
     }
-    return SaveMoralChange(cursor, cursor.UpdateInt(table, on ? 1 : 0, table, {}));
+    if (cursor.Exists(table, {})) {
+        return SaveMoralChange(cursor, cursor.UpdateInt(table, on ? 1 : 0, table, {}));
+    }
+    // A class whose option row went missing gets it back, so that the choice is kept.
+    cursor.AddFieldInt(table, on ? 1 : 0);
+    cursor.AddAttributeInt(cls::kSubjectCodeField, cls::kMoralSubjectCode);
+    return SaveMoralChange(cursor, cursor.Insert({}, {}, table));
 }
 
 }  // namespace moral

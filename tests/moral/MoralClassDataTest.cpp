@@ -264,6 +264,16 @@ TEST_F(MoralClassData, PublisherSettingAndRegenerationOverEveryTerm) {
     EXPECT_TRUE(options.materialNames);
     ASSERT_TRUE(WriteMoralClassOption(m_context, cls::kMoralUnitsTable, false));
     EXPECT_FALSE(ReadMoralClassOptions(m_context).materialNames);
+    // An option whose row is missing reads as off and is written back whole.
+    {
+        store::XmlTableCursor cursor;
+        ASSERT_TRUE(cursor.Open(m_archive, cls::kDocument));
+        ASSERT_TRUE(cursor.Delete(cls::kHeartCheckTable, {}));
+    }
+    EXPECT_FALSE(ReadMoralClassOptions(m_context).shortSentence);
+    ASSERT_TRUE(WriteMoralClassOption(m_context, cls::kHeartCheckTable, true));
+    EXPECT_TRUE(ReadMoralClassOptions(m_context).shortSentence);
+    EXPECT_EQ(storedRows(m_archive, cls::kHeartCheckTable).size(), 1u);
 
     MoralEvaluationSet set;
     LoadMoralEvaluations(m_context, set);
