@@ -150,6 +150,12 @@ bool SaveMoralEvaluations(const classcontext::CClassContext& context, const Mora
     return written;
 }
 
+bool SaveMoralEvaluationRow(const classcontext::CClassContext& context, const MoralEvaluationRecord& record,
+                            int termCode) {
+    store::XmlTableCursor cursor;
+    return openClass(cursor, context) && SaveMoralChange(cursor, WriteMoralEvaluationRow(cursor, record, termCode));
+}
+
 bool SaveMoralPublisherSetting(const classcontext::CClassContext& context) {
     store::XmlTableCursor cursor;
     if (!openClass(cursor, context)) {

@@ -63,6 +63,11 @@ void LoadMoralEvaluations(const classcontext::CClassContext& context, MoralEvalu
 [[nodiscard]] bool WriteMoralEvaluationRow(store::XmlTableCursor& cursor, const MoralEvaluationRecord& record,
                                            int termCode, bool onlyExisting = false);
 
+// The sentence editor's save of one pupil: his row of the term becomes the record's full row (a pupil without one
+// gets it, marks included) and "class.xml" is saved; a failure leaves the loaded document as the archive holds it.
+[[nodiscard]] bool SaveMoralEvaluationRow(const classcontext::CClassContext& context,
+                                          const MoralEvaluationRecord& record, int termCode);
+
 // Replaces 道徳教科書選択設定値 by one row holding the context's publisher number; not saved.
 [[nodiscard]] bool SaveMoralPublisherSetting(const classcontext::CClassContext& context);
 

@@ -149,8 +149,18 @@ TEST_F(MoralClassData, EvaluationsOfATwoTermClassSavedAndReadBack) {
         EXPECT_EQ(r.lock2, i == 1);
     }
     EXPECT_EQ(set.terms[0][0].markD, 4);
-    // The other term has no rows yet: every pupil blank.
+    // The other term has no rows yet: every pupil blank. The editor's save gives one pupil his full row.
     EXPECT_EQ(set.terms[1][5].markA, 0);
+    MoralEvaluationRecord edited = set.terms[1][5];
+    edited.markC = 3;
+    edited.sentence2 = u"先生が直した文"_qs;
+    edited.lock2 = true;
+    ASSERT_TRUE(SaveMoralEvaluationRow(m_context, edited, 5));
+    LoadMoralEvaluations(m_context, set);
+    EXPECT_EQ(set.terms[1][5].markC, 3);
+    EXPECT_EQ(set.terms[1][5].sentence2, u"先生が直した文"_qs);
+    EXPECT_TRUE(set.terms[1][5].lock2);
+    EXPECT_EQ(storedRows(m_archive, cls::kMoralOverallTable).size(), 13u);
 }
 
 TEST_F(MoralClassData, AFailedSaveLeavesNothingInTheLoadedDocument) {
