@@ -326,6 +326,7 @@ void ReportWorkbookWriter::placePicture(const CReportCell& cell, int page, QSize
             request.page = page;
             request.data = object.graphData.get();
             request.printing = true;
+            request.picture = true;
             request.context = &context;
             owner->DrawReportGraph(request);
         }
