@@ -4,20 +4,16 @@
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CShellState.h"
-#include "app/FrameResources.h"
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
-#include "platform/ui/ControlClasses.h"
-#include "program/ProgramScreens.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
+#include "tests/totals/GradeClasses.h"
 #include "totals/screens/CSclYearTTLSetClass.h"
 #include "totals/screens/CSclYearTtlClassRsltLst.h"
 #include "totals/screens/CSclYearTtlCldRsltLst.h"
-
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -38,51 +34,33 @@ TEST(GradeTotalPageTest, TheSettingsOpenReconciledAndBothListsLayOutTheirPages) 
             first = made->archive;
         }
     }
-    if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
-        platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
-    }
     tests::ScriptedPrompter prompts;
-    program::RegisterProgramScreens();
-    std::unique_ptr<app::CMainFrame> frame = tests::MakeProgramFrame();
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(tests::OpenClassInFrame(*frame, first));
-    tests::SetupMenuAfterLogin(*frame);
-    frame->resize(app::kClientWidth, app::kClientHeight + 24);
-    frame->show();
-    tests::SettleEvents();
-    app::CMainBase* menu = frame->ShellState().mainMenu();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            menu->SwitchScreen(app::kGradeTotalPage);
-            tests::SettleEvents();
-            return menu->currentPage() == app::kGradeTotalPage &&
-                   dynamic_cast<screens::CSclYearTTLSetClass*>(frame->ShellState().subScreen()) != nullptr;
-        },
-        10000));
-    auto* settings = dynamic_cast<screens::CSclYearTTLSetClass*>(frame->ShellState().subScreen());
+    GradeTotalFrame opened = OpenGradeTotalPage(first);
+    ASSERT_NE(opened.settings, nullptr);
+    app::CMainFrame& frame = *opened.frame;
+    screens::CSclYearTTLSetClass* settings = opened.settings;
     ASSERT_EQ(settings->rows().size(), 2u);
     EXPECT_TRUE(settings->rows().front()->ownClass);
-    tests::saveTestPicture(frame->grab().toImage(), u"totals"_qs, u"class_settings_115"_qs);
+    tests::saveTestPicture(frame.grab().toImage(), u"totals"_qs, u"class_settings_115"_qs);
 
-    auto* page = menu->page(classcontext::MainMenuPage::GradeTotal);
+    auto* page = frame.ShellState().mainMenu()->page(classcontext::MainMenuPage::GradeTotal);
     ASSERT_NE(page, nullptr);
     page->notifyCommand(app::kGradePupilList, 0);
     tests::SettleEvents();
-    auto* pupils = dynamic_cast<screens::CSclYearTtlCldRsltLst*>(frame->ShellState().subScreen());
+    auto* pupils = dynamic_cast<screens::CSclYearTtlCldRsltLst*>(frame.ShellState().subScreen());
     ASSERT_NE(pupils, nullptr);
     EXPECT_TRUE(pupils->hasClasses());
     EXPECT_EQ(pupils->options().rankEntries.size(), 16u);
-    tests::saveTestPicture(frame->grab().toImage(), u"totals"_qs, u"pupil_list_131"_qs);
+    tests::saveTestPicture(frame.grab().toImage(), u"totals"_qs, u"pupil_list_131"_qs);
 
     page->notifyCommand(app::kGradeClassList, 0);
     tests::SettleEvents();
-    auto* classes = dynamic_cast<screens::CSclYearTtlClassRsltLst*>(frame->ShellState().subScreen());
+    auto* classes = dynamic_cast<screens::CSclYearTtlClassRsltLst*>(frame.ShellState().subScreen());
     ASSERT_NE(classes, nullptr);
     EXPECT_TRUE(classes->hasClasses());
-    tests::saveTestPicture(frame->grab().toImage(), u"totals"_qs, u"class_list_136"_qs);
+    tests::saveTestPicture(frame.grab().toImage(), u"totals"_qs, u"class_list_136"_qs);
 
-    frame.reset();
-    tests::ForgetProgramFrameServices();
+    CloseGradeTotalFrame(opened);
 }
 
 }  // namespace

@@ -5,139 +5,40 @@
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
-#include "platform/fs/FileLock.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/NoticeRecorder.h"
+#include "tests/totals/GradeClasses.h"
 #include "totals/CDbGradeTotalSetting.h"
 #include "totals/ExternalClassFiles.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 namespace totals {
 namespace {
 
-using tests::FullClassFolder;
-using tests::FullClassOptions;
-
-constexpr int kGrade = 3;
-
-QByteArray digest(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                                       : QByteArray();
-}
-
-// Another process holding a file's lock until released.
-class OtherHolder {
-public:
-    explicit OtherHolder(const QString& path) {
-        if (::pipe(m_ready) != 0 || ::pipe(m_release) != 0) {
-            return;
-        }
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            platform::fs::FileLock lock(path);
-            const char ok = lock.held() ? '1' : '0';
-            (void)!::write(m_ready[1], &ok, 1);
-            char go = 0;
-            (void)!::read(m_release[0], &go, 1);
-            ::_exit(0);
-        }
-    }
-    ~OtherHolder() {
-        release();
-        for (int fd : {m_ready[0], m_ready[1], m_release[0], m_release[1]}) {
-            ::close(fd);
-        }
-    }
-    bool held() {
-        char ok = 0;
-        return m_pid > 0 && ::read(m_ready[0], &ok, 1) == 1 && ok == '1';
-    }
-    void release() {
-        if (m_pid > 0) {
-            (void)!::write(m_release[1], "x", 1);
-            ::waitpid(m_pid, nullptr, 0);
-            m_pid = -1;
-        }
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_ready[2] = {-1, -1};
-    int m_release[2] = {-1, -1};
-};
-
-// Three classes of the third grade, 1, 2 and 3, made once; each test works on copies in a data folder of its own
-// and opens class 2.
-struct Grade {
-    Grade() {
-        for (const QString& name : {u"1"_qs, u"2"_qs, u"3"_qs}) {
-            FullClassOptions options;
-            options.grade = kGrade;
-            options.className = name;
-            options.pupils = 4;
-            if (!folder.ok() || !folder.MakeClass(options)) {
-                error = folder.lastError();
-                return;
-            }
-        }
-        FullClassOptions other;
-        other.grade = 4;
-        other.className = u"1"_qs;
-        other.pupils = 2;
-        if (!folder.MakeClass(other)) {
-            error = folder.lastError();
-        }
-    }
-    FullClassFolder folder;
-    QString error;
-};
-Grade& grade() {
-    static Grade made;
-    return made;
+GradeClasses& grade() {
+    return GradeClasses::get();
 }
 
 class GradeTotalSettingTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(grade().error.isEmpty()) << grade().error.toStdString();
-        store::MyXmlRWApp::ReleaseXML(archive(u"2"_qs), u"class.xml"_qs);
-        m_saved.clear();
-        // Every test starts from the classes as made.
-        for (const QString& name : {u"1"_qs, u"2"_qs, u"3"_qs}) {
-            m_saved[name] = archive(name) + u".orig"_qs;
-            if (!QFile::exists(m_saved[name])) {
-                ASSERT_TRUE(QFile::copy(archive(name), m_saved[name]));
-            }
-        }
+        ASSERT_TRUE(grade().error().isEmpty()) << grade().error().toStdString();
         ASSERT_TRUE(m_outside.isValid());
-        ASSERT_TRUE(grade().folder.OpenClass(m_context, archive(u"2"_qs)));
+        ASSERT_TRUE(grade().folder().OpenClass(m_context, archive(u"2"_qs)));
     }
     void TearDown() override {
         common::GetConfig().setAdminMode(false);
         common::GetConfig().ClearReadDataFolders();
-        for (const QString& name : {u"1"_qs, u"2"_qs, u"3"_qs}) {
-            store::MyXmlRWApp::ReleaseXML(archive(name), u"class.xml"_qs);
-            QFile::remove(archive(name));
-            QDir(grade().folder.dataFolder()).remove(u"moved_3.zip"_qs);
-            QDir(grade().folder.dataFolder()).remove(u"class3_3moved.zip"_qs);
-            QFile::copy(m_saved[name], archive(name));
-        }
+        grade().Restore();
     }
-    static QString archive(const QString& name) {
-        return grade().folder.dataFolder() + tests::FullClassFileName(kGrade, name);
-    }
+    static QString archive(const QString& name) { return grade().archive(name); }
     std::vector<GradeTotalClassRow> rows() {
         std::vector<GradeTotalClassRow*> loaded;
         EXPECT_TRUE(m_setting.LoadClassRows(loaded));
@@ -146,15 +47,6 @@ protected:
             out.push_back(*r);
         }
         return out;
-    }
-    static const GradeTotalClassRow* find(const std::vector<GradeTotalClassRow>& rows, const QString& name,
-                                          bool samePc = true) {
-        for (const GradeTotalClassRow& r : rows) {
-            if (r.className == name && r.samePc == samePc) {
-                return &r;
-            }
-        }
-        return nullptr;
     }
     // An imported class's row, as an import writes it.
     void addImported(const QString& name, const QString& path) {
@@ -172,7 +64,6 @@ protected:
     classcontext::CClassContext m_context;
     CDbGradeTotalSetting m_setting{&m_context};
     QTemporaryDir m_outside;
-    std::map<QString, QString> m_saved;
 };
 
 TEST_F(GradeTotalSettingTest, AnEmptyTableTakesTheGradesClassesAndTheOpenClassIsMarked) {
@@ -195,12 +86,12 @@ TEST_F(GradeTotalSettingTest, AnEmptyTableTakesTheGradesClassesAndTheOpenClassIs
 TEST_F(GradeTotalSettingTest, AMovedArchiveKeepsItsRowARemovedOneLosesItImportedRowsStay) {
     ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
     setUsed(u"3"_qs, false);
-    const QString moved = grade().folder.dataFolder() + u"class3_3moved.zip"_qs;
+    const QString moved = grade().folder().dataFolder() + u"class3_3moved.zip"_qs;
     ASSERT_TRUE(QFile::rename(archive(u"3"_qs), moved));
     ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
     std::vector<GradeTotalClassRow> r = rows();
     ASSERT_EQ(r.size(), 3u);
-    const GradeTotalClassRow* three = find(r, u"3"_qs);
+    const GradeTotalClassRow* three = FindRow(r, u"3"_qs);
     ASSERT_NE(three, nullptr);
     EXPECT_EQ(three->rank, 3);
     EXPECT_FALSE(three->used) << "outside administrator mode the flag stays";
@@ -208,29 +99,29 @@ TEST_F(GradeTotalSettingTest, AMovedArchiveKeepsItsRowARemovedOneLosesItImported
 
     // An imported class sharing the removed class's 組: only the data folder's row goes.
     const QString copy = m_outside.filePath(u"other3.zip"_qs);
-    ASSERT_TRUE(QFile::copy(m_saved[u"3"_qs], copy));
+    ASSERT_TRUE(QFile::copy(grade().pristine(u"3"_qs), copy));
     addImported(u"3"_qs, copy);
     ASSERT_TRUE(QFile::remove(moved));
     ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
     r = rows();
     ASSERT_EQ(r.size(), 3u);
-    EXPECT_EQ(find(r, u"3"_qs, true), nullptr);
-    const GradeTotalClassRow* imported = find(r, u"3"_qs, false);
+    EXPECT_EQ(FindRow(r, u"3"_qs, true), nullptr);
+    const GradeTotalClassRow* imported = FindRow(r, u"3"_qs, false);
     ASSERT_NE(imported, nullptr);
     EXPECT_EQ(QFileInfo(imported->archivePath), QFileInfo(copy)) << "never given another path";
     EXPECT_EQ(imported->rank, 3);
 
     // The class comes back beside the imported one: both rows, each deleted on its own.
-    ASSERT_TRUE(QFile::copy(m_saved[u"3"_qs], archive(u"3"_qs)));
+    ASSERT_TRUE(QFile::copy(grade().pristine(u"3"_qs), archive(u"3"_qs)));
     ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
     r = rows();
     ASSERT_EQ(r.size(), 4u);
-    ASSERT_NE(find(r, u"3"_qs, true), nullptr);
-    ASSERT_NE(find(r, u"3"_qs, false), nullptr);
+    ASSERT_NE(FindRow(r, u"3"_qs, true), nullptr);
+    ASSERT_NE(FindRow(r, u"3"_qs, false), nullptr);
     ASSERT_TRUE(m_setting.DeleteClassRow(u"3"_qs, false));
     r = rows();
     EXPECT_EQ(r.size(), 3u);
-    EXPECT_NE(find(r, u"3"_qs, true), nullptr);
+    EXPECT_NE(FindRow(r, u"3"_qs, true), nullptr);
 }
 
 TEST_F(GradeTotalSettingTest, TheAdministratorsFirstOpeningUsesEveryClassAndHisSaveLeavesTheArchive) {
@@ -239,24 +130,24 @@ TEST_F(GradeTotalSettingTest, TheAdministratorsFirstOpeningUsesEveryClassAndHisS
     setUsed(u"3"_qs, false);
     common::GetConfig().setAdminMode(true);
     common::GetConfig().ClearReadDataFolders();
-    common::GetConfig().AddReadDataFolder(grade().folder.dataFolder());
+    common::GetConfig().AddReadDataFolder(grade().folder().dataFolder());
     ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
-    EXPECT_FALSE(find(rows(), u"1"_qs)->used) << "only the first opening";
+    EXPECT_FALSE(FindRow(rows(), u"1"_qs)->used) << "only the first opening";
     ASSERT_TRUE(m_setting.Reconcile(kGrade, true));
     for (const GradeTotalClassRow& r : rows()) {
         EXPECT_TRUE(r.used) << r.className.toStdString();
     }
 
-    const QByteArray before = digest(archive(u"2"_qs));
+    const QByteArray before = FileDigest(archive(u"2"_qs));
     std::vector<GradeTotalClassRow*> list;
     ASSERT_TRUE(m_setting.LoadClassRows(list));
     std::swap(list[0]->rank, list[2]->rank);
     list[1]->used = false;
     ASSERT_TRUE(m_setting.SaveRanksAndFlags(list));
-    EXPECT_EQ(digest(archive(u"2"_qs)), before);
+    EXPECT_EQ(FileDigest(archive(u"2"_qs)), before);
     const std::vector<GradeTotalClassRow> r = rows();
     EXPECT_EQ(r.front().className, u"3"_qs) << "the loaded document changed";
-    EXPECT_FALSE(find(r, u"2"_qs)->used);
+    EXPECT_FALSE(FindRow(r, u"2"_qs)->used);
 }
 
 TEST_F(GradeTotalSettingTest, TheExportIsAGradeTotalArchiveWithTheRosterAndWithoutTheSettings) {
@@ -305,26 +196,14 @@ TEST_F(GradeTotalSettingTest, ImportsAreCheckedAndTwoOfOneFileNameAreBothKept) {
 
     // Exports of another installation: classes 4 and 5 of this grade, both under one file name, and a class of
     // the fourth grade.
-    auto exportOf = [&](const QString& source, const QString& name, const QString& to) {
-        classcontext::CClassContext other;
-        EXPECT_TRUE(grade().folder.OpenClass(other, source));
-        CDbGradeTotalSetting theirs(&other);
-        store::XmlTableCursor c;
-        EXPECT_TRUE(classdata::OpenDocument(c, source, u"class.xml"_qs));
-        EXPECT_TRUE(c.Update(u"組"_qs, name, u"クラス設定"_qs));
-        EXPECT_TRUE(c.Save());
-        EXPECT_TRUE(QDir().mkpath(QFileInfo(to).absolutePath()));
-        EXPECT_TRUE(theirs.ExportClassArchive(to));
-        store::MyXmlRWApp::ReleaseXML(source, u"class.xml"_qs);
-    };
     const QString four = m_outside.filePath(u"a/学年集計用データ.zip"_qs);
     const QString five = m_outside.filePath(u"b/学年集計用データ.zip"_qs);
     const QString work = m_outside.filePath(u"class3_work.zip"_qs);
-    ASSERT_TRUE(QFile::copy(m_saved[u"1"_qs], work));
-    exportOf(work, u"4"_qs, four);
-    exportOf(work, u"5"_qs, five);
+    ASSERT_TRUE(QFile::copy(grade().pristine(u"1"_qs), work));
+    ASSERT_TRUE(ExportAsAnotherInstallation(work, u"4"_qs, four));
+    ASSERT_TRUE(ExportAsAnotherInstallation(work, u"5"_qs, five));
     const QString fourth = m_outside.filePath(u"c/学年集計用データ.zip"_qs);
-    exportOf(grade().folder.dataFolder() + tests::FullClassFileName(4, u"1"_qs), u"1"_qs, fourth);
+    ASSERT_TRUE(ExportAsAnotherInstallation(grade().archive(u"1"_qs, kGrade + 1), u"1"_qs, fourth));
 
     EXPECT_EQ(ImportExternalClass(m_setting, list, fourth, external).result, ImportResult::OtherGrade);
     out = ImportExternalClass(m_setting, list, four, external);
@@ -334,8 +213,8 @@ TEST_F(GradeTotalSettingTest, ImportsAreCheckedAndTwoOfOneFileNameAreBothKept) {
     EXPECT_NE(out.copy, second.copy);
     EXPECT_EQ(QFileInfo(out.copy).fileName(), u"学年集計用データ.zip"_qs);
     EXPECT_EQ(QFileInfo(second.copy).fileName(), u"学年集計用データ(2).zip"_qs);
-    EXPECT_EQ(digest(out.copy), digest(four));
-    EXPECT_EQ(digest(second.copy), digest(five));
+    EXPECT_EQ(FileDigest(out.copy), FileDigest(four));
+    EXPECT_EQ(FileDigest(second.copy), FileDigest(five));
     ASSERT_EQ(list.size(), 5u);
     EXPECT_EQ(list[3]->className, u"4"_qs);
     EXPECT_EQ(list[3]->rank, 4);
@@ -350,12 +229,12 @@ TEST_F(GradeTotalSettingTest, ImportsAreCheckedAndTwoOfOneFileNameAreBothKept) {
         ASSERT_TRUE(holder.held());
         EXPECT_EQ(DeleteExternalClass(m_setting, held, 2, std::chrono::milliseconds(10)), DeleteResult::InUse);
         EXPECT_TRUE(QFile::exists(held.archivePath));
-        EXPECT_NE(find(rows(), u"4"_qs, false), nullptr);
+        EXPECT_NE(FindRow(rows(), u"4"_qs, false), nullptr);
     }
     EXPECT_EQ(DeleteExternalClass(m_setting, held, 2, std::chrono::milliseconds(10)), DeleteResult::Deleted);
     EXPECT_FALSE(QFile::exists(held.archivePath));
-    EXPECT_EQ(find(rows(), u"4"_qs, false), nullptr);
-    EXPECT_NE(find(rows(), u"5"_qs, false), nullptr);
+    EXPECT_EQ(FindRow(rows(), u"4"_qs, false), nullptr);
+    EXPECT_NE(FindRow(rows(), u"5"_qs, false), nullptr);
 }
 
 }  // namespace

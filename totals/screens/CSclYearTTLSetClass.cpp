@@ -11,7 +11,6 @@
 #include "controls/grid/GridMessages.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/ui/Prompts.h"
-#include "platform/ui/VirtualKeys.h"
 #include "totals/CDbGradeTotalSetting.h"
 #include "totals/ExternalClassFiles.h"
 #include "totals/screens/GradeTotalScreenIds.h"
@@ -48,7 +47,6 @@ constexpr controls::ColorRef kImportedRowColour = 0x7AA0FF;
 // The light yellow band behind the grid and its headings, 450 pixels high.
 constexpr QRgb kBandColour = qRgb(255, 255, 224);
 constexpr int kBandHeight = 450;
-constexpr int kHeadingHeight = 24;
 
 classcontext::CClassContext& context() {
     return *classdata::OpenClassContext();
@@ -280,7 +278,7 @@ void CSclYearTTLSetClass::Move(bool up) {
     if (row < 0 || row > last || (up && row == 0) || (!up && row == last)) {
         return;
     }
-    m_grid.HandleKey(up ? platform::ui::VK_UP : platform::ui::VK_DOWN);
+    m_grid.HandleKey(up ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
     const int a = up ? row - 1 : row;
     const int b = a + 1;
     GradeTotalClassRow& first = *m_rows[static_cast<size_t>(a)];
@@ -350,17 +348,21 @@ bool CSclYearTTLSetClass::Save() {
 void CSclYearTTLSetClass::paintEvent(QPaintEvent* event) {
     Dialog::paintEvent(event);
     const QWidget* heading = item(kUsedHeading);
-    const QWidget* name = item(kNameHeading);
-    if (!heading || !name) {
+    const QWidget* bar = item(kGridBar);
+    if (!heading || !bar) {
         return;
     }
+    // The band frames the headings, the grid and its scroll bar as one list; the grid covers all of it below the
+    // headings, so its outside shows as every grid's does.
     QPainter painter(this);
-    const QRect band(heading->x() - 1, heading->y() - 1, m_grid.x() + m_grid.width() - heading->x() + 2,
-                     m_grid.y() - heading->y() + kBandHeight + 2);
+    const QRect band(heading->x() - 1, heading->y() - 1, bar->x() + bar->width() - heading->x() + 2, kBandHeight);
     painter.fillRect(band, QColor(kBandColour));
     painter.setPen(Qt::black);
     painter.drawRect(band.adjusted(0, 0, -1, -1));
-    painter.drawLine(band.left(), band.top() + kHeadingHeight, band.right(), band.top() + kHeadingHeight);
+    const int headingBottom = m_grid.y() - 1;
+    painter.drawLine(band.left(), headingBottom, band.right(), headingBottom);
+    const int columnEdge = m_grid.x() + kUsedWidth;
+    painter.drawLine(columnEdge, band.top(), columnEdge, headingBottom);
 }
 
 }  // namespace totals::screens
