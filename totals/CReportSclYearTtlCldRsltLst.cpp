@@ -3,6 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/DisplayTables.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
+#include "reports/class/definitions/ClsPointStyle.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CReportPage.h"
 
@@ -247,8 +248,13 @@ int CReportSclYearTtlCldRsltLst::SetupNotes() {
     return 0;
 }
 
+void CReportSclYearTtlCldRsltLst::putNumber(const CellDescriptor& d, const QString& text, int column, int row) {
+    // Right-aligned against the cell's right line, the last digit would read as part of the line.
+    PutCellWithOffsets(d, text, column, row, classdefinitions::clspoint::kNumberShift, 0);
+}
+
 void CReportSclYearTtlCldRsltLst::putRate(const CellDescriptor& d, double value, int column, int row) {
-    PutCell(d, FormatRateText(value), column, row);
+    putNumber(d, FormatRateText(value), column, row);
 }
 
 int CReportSclYearTtlCldRsltLst::SetupBody() {
@@ -282,14 +288,14 @@ int CReportSclYearTtlCldRsltLst::SetupBody() {
     for (int p = 0; p < pupils(); ++p) {
         const _stPupilRankRow& pupil = (*m_rows)[static_cast<size_t>(p)];
         const int row = kFirstPupilRow + p;
-        PutCell(kRank, QString::number(m_options->rankEntries[static_cast<size_t>(p)].rank), -1, row);
+        putNumber(kRank, QString::number(m_options->rankEntries[static_cast<size_t>(p)].rank), -1, row);
         PutCell(kPupilName, pupil.identity.name, -1, row);
-        PutCell(kPupilGrade, QString::number(m_grade), -1, row);
+        putNumber(kPupilGrade, QString::number(m_grade), -1, row);
         if (pupil.classIndex < 0 || static_cast<size_t>(pupil.classIndex) >= beans.size()) {
             continue;
         }
         const CClsRepAchievementBean& bean = beans[static_cast<size_t>(pupil.classIndex)];
-        PutCell(kPupilClass, classdata::ClipToThreeColumns(bean.className()), -1, row);
+        putNumber(kPupilClass, classdata::ClipToThreeColumns(bean.className()), -1, row);
         const int at = bean.FindPupilById(pupil.identity.pupilId);
         if (at < 0) {
             continue;

@@ -48,6 +48,8 @@ GradeClasses::GradeClasses() {
         options.grade = grade;
         options.className = name;
         options.pupils = pupils;
+        // Classes of their own pupils and scores, so that a list cannot mix them up unseen.
+        options.seed += static_cast<quint64>(grade * 10 + name.toInt());
         if (m_error.isEmpty() && (!m_folder.ok() || !m_folder.MakeClass(options))) {
             m_error = m_folder.lastError();
         }

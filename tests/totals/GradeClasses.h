@@ -27,8 +27,8 @@ class CSclYearTTLSetClass;
 
 inline constexpr int kGrade = 3;
 
-// Classes 1, 2 and 3 of the third grade (four pupils each) and class 1 of the fourth grade in one data folder,
-// made once per test program. Restore() puts the archives back as they were made.
+// Classes 1, 2 and 3 of the third grade (four pupils each, each class its own) and class 1 of the fourth grade in
+// one data folder, made once per test program. Restore() puts the archives back as they were made.
 class GradeClasses {
 public:
     static GradeClasses& get();
