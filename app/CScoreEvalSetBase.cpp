@@ -14,6 +14,8 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -252,6 +254,19 @@ void CScoreEvalSetBase::OnUndoStateChanged(bool undo, bool redo) {
 
 void CScoreEvalSetBase::OnLockStateChanged(int show) {
     setKeyboardUndoKeys(false, false, show == kLockShown);
+}
+
+QRect CScoreEvalSetBase::KeyboardArea() const {
+    return QRect(0, 0, m_grid.geometry().right() + 1, height());
+}
+
+QPoint CScoreEvalSetBase::KeepKeyboardInArea(QPoint at, QSize keyboard, const QWidget& keyboardParent) const {
+    const QRect area = KeyboardArea();
+    const QPoint topLeft = keyboardParent.mapFromGlobal(mapToGlobal(area.topLeft()));
+    const QPoint bottomRight = keyboardParent.mapFromGlobal(mapToGlobal(area.bottomRight()));
+    const int x = std::max(topLeft.x(), std::min(at.x(), bottomRight.x() + 1 - keyboard.width()));
+    const int y = std::max(topLeft.y(), std::min(at.y(), bottomRight.y() + 1 - keyboard.height()));
+    return QPoint(x, y);
 }
 
 void CScoreEvalSetBase::ToggleKeyboard() {

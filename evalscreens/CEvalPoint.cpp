@@ -10,6 +10,8 @@
 #include "platform/paint/PaintContext.h"
 
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QSignalBlocker>
 
@@ -26,7 +28,10 @@ constexpr int kFiveLevels = 5;
 constexpr int kTextFlags = controls::kCellSelectable | controls::kCellVCentred;
 constexpr int kTitleFlags = kTextFlags | controls::kCellLocked;
 constexpr int kValueFlags = kTextFlags | controls::kCellClickable | controls::kCellDigits | controls::kCellRight;
-constexpr int kHeaderFlags = kTitleFlags | controls::kCellCentred;
+// Headings are laid out without the grid's letter spacing, so that a viewpoint name keeps to its group's width.
+constexpr int kHeaderFlags = kTitleFlags | controls::kCellCentred | controls::kCellWrapped;
+// The smallest type a long heading is shrunk to.
+constexpr int kSmallestHeadingPixels = 8;
 constexpr int kButtonFlags = kTextFlags | controls::kCellClickable;
 constexpr int kCaptionButtonFlags = kButtonFlags | controls::kCellCaptionFromText;
 constexpr int kSolidPen = 0;
@@ -37,6 +42,21 @@ QString text(const char16_t* t) {
 
 QString valueText(int value) {
     return value < 0 ? QString() : QString::number(value);
+}
+
+// A heading that does not fit its group on one line takes a smaller type.
+void fitHeading(controls::CExGrid& grid, int column, int width) {
+    controls::GridCell* cell = grid.GetCell(column, 0);
+    if (!cell || cell->text.isEmpty()) {
+        return;
+    }
+    QFont font = grid.defaultColumnFont().value_or(grid.gridFont());
+    int pixels = QFontInfo(font).pixelSize();
+    const int room = width - 2;
+    while (QFontMetrics(font).horizontalAdvance(cell->text) > room && pixels > kSmallestHeadingPixels) {
+        font.setPixelSize(--pixels);
+        cell->font = font;
+    }
 }
 
 QSize frameOf(const controls::CExGrid& grid) {
@@ -337,6 +357,7 @@ void CEvalPoint::fillGrids(const SubjectCriteria& source) {
     for (int g = 0; g < m_header.columnCount(); ++g) {
         m_header.AddCell(g, controls::kAppendPosition, kRowHeight,
                          g < groups ? m_data.groups[static_cast<std::size_t>(g)].name : QString());
+        fitHeading(m_header, g, marks() * kValueWidth);
         if (g < groups) {
             m_groupButtons.AddCell(g, controls::kAppendPosition, kRowHeight,
                                    m_data.groups[static_cast<std::size_t>(g)].name);

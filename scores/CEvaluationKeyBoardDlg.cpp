@@ -21,7 +21,15 @@ constexpr std::array<char16_t, 5> kMarks = {u'A', u'B', u'C', u'D', u'E'};
 }  // namespace
 
 CEvaluationKeyBoardDlg::CEvaluationKeyBoardDlg(app::CScoreEvalSetBase* target)
-    : CScoreSubjectKeyBoardDlg(target, kEvaluationKeyboardDialog) {}
+    : CScoreSubjectKeyBoardDlg(target, kEvaluationKeyboardDialog) {
+    disownPlace();
+}
+
+CEvaluationKeyBoardDlg::~CEvaluationKeyBoardDlg() {
+    if (app::GetMainFrame()) {
+        rememberPlace(stateSlots());
+    }
+}
 
 CScoreSubjectKeyBoardDlg::StateSlots CEvaluationKeyBoardDlg::stateSlots() {
     classcontext::_stApplicationState& state = app::GetMainFrame()->ClassContext().applicationState();

@@ -21,6 +21,8 @@
 #include <QAbstractButton>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace scores {
 
 namespace {
@@ -360,6 +362,13 @@ long CScorePoint::onMessage(int message, const std::any& payload) {
 
 // ---- layout and painting
 
+QRect CScorePoint::KeyboardArea() const {
+    QRect area = CScoreSubjectBase::KeyboardArea();
+    const QWidget* label = item(kClassTotalLabel);
+    area.setBottom(std::min(m_totalsGrid.y(), label ? label->y() : m_totalsGrid.y()) - 1);
+    return area;
+}
+
 void CScorePoint::layout() {
     const int w = width();
     const int h = height();
@@ -418,6 +427,7 @@ void CScorePoint::layout() {
         }
     }
     placeHeadingLabels();
+    KeyboardFollowsLayout();
 }
 
 std::vector<int> CScorePoint::headingRules() const {

@@ -508,6 +508,7 @@ void CScoreSubject::layout() {
             label->setGeometry(place);
         }
     }
+    KeyboardFollowsLayout();
 }
 
 void CScoreSubject::resizeEvent(QResizeEvent* event) {

@@ -86,6 +86,14 @@ CScoreSubjectEnlargedDisp* CScoreSubjectBase::enlargedView() const {
     return m_enlarged.data();
 }
 
+QRect CScoreSubjectBase::KeyboardArea() const {
+    QRect area = CScoreEvalSetBase::KeyboardArea();
+    if (m_enlarged && !m_enlarged->isHidden()) {
+        area.setBottom(m_enlarged->y() - 1);
+    }
+    return area;
+}
+
 app::CScore* CScoreSubjectBase::scorePage() const {
     return dynamic_cast<app::CScore*>(parentWidget());
 }
@@ -350,7 +358,7 @@ void CScoreSubjectBase::onEnlargeClicked() {
             CreateEnlargedView();
         }
         if (app::CScore* page = scorePage()) {
-            page->PlaceKeyboard();
+            page->PlaceKeyboard(this);
         }
     }
     update();
@@ -387,6 +395,15 @@ void CScoreSubjectBase::DestroyEnlargedView() {
     if (m_enlarged) {
         delete m_enlarged.data();
         m_enlarged = nullptr;
+        KeyboardFollowsLayout();
+    }
+}
+
+void CScoreSubjectBase::KeyboardFollowsLayout() {
+    app::CScore* page = scorePage();
+    auto* keyboard = page ? dynamic_cast<CScoreSubjectKeyBoardDlg*>(page->keyboard()) : nullptr;
+    if (keyboard && keyboard->target() == this) {
+        keyboard->FollowTarget();
     }
 }
 
