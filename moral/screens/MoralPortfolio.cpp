@@ -54,8 +54,10 @@ const QRect kGridBarPlace(744, 251, 25, 314);
 constexpr int kReadOnlyCentred =
     controls::kCellLocked | controls::kCellSelectable | controls::kCellCentred | controls::kCellVCentred;
 constexpr int kReadOnlyLeft = controls::kCellLocked | controls::kCellSelectable | controls::kCellVCentred;
+// A mark is typed through the screen's keys and clicked through its cycle, so its cell opens no editor (an editor
+// would take the next click).
 constexpr int kMarkCell = controls::kCellSelectable | controls::kCellCentred | controls::kCellVCentred |
-                          controls::kCellDigits | controls::kCellClickable;
+                          controls::kCellDigits | controls::kCellClickable | controls::kCellNoEditor;
 constexpr int kMaterialCell =
     controls::kCellSelectable | controls::kCellCentred | controls::kCellVCentred | controls::kCellDigits;
 constexpr int kSentenceCell = controls::kCellLocked | controls::kCellSelectable | controls::kCellMultiLine |
@@ -214,7 +216,6 @@ void MoralPortfolio::InitScreen() {
         }
     }
     FillTermCombo();
-    m_grid.setExternalScrollBars(kGridBar, 0);
 }
 
 void MoralPortfolio::LoadPublishers() {
@@ -294,6 +295,7 @@ void MoralPortfolio::BuildGrid() {
         m_grid.SetColumnGroup(name(c.name), c.group);
     }
     m_grid.setEnterDirection(controls::kDirRight);
+    m_grid.setExternalScrollBars(kGridBar, 0);
     m_grid.setScrollingDisabled(false, true);
     setRadio(m_options.materialNames ? kMaterialNamesOn : kMaterialNamesOff,
              m_options.materialNames ? kMaterialNamesOff : kMaterialNamesOn);
