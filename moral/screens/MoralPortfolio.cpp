@@ -18,6 +18,8 @@
 #include "moral/screens/MoralScreenTexts.h"
 #include "moral/screens/MoralSheetSeam.h"
 #include "moral/screens/PortfolioColumns.h"
+#include "moral/screens/WarnNoRoster.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "pupils/CChildSelectBaseDlg.h"
@@ -155,8 +157,14 @@ long MoralPortfolio::onMessage(int message, const std::any& payload) {
             return OnQueryClose();
         case app::WM_SCREEN_SHOWN:
             setTimer(kScrollIntoViewTimer, 1);
+            WarnNoRoster(*this, m_context);
             return 1;
         case app::WM_SCREEN_CELLSTATE:
+            if (app::CellStateQuery* const* query = platform::ui::payloadAs<app::CellStateQuery*>(payload);
+                query && currentColumn() >= 0) {
+                (*query)->column = m_grid.GetCurrentCell().column->name;
+                (*query)->row = m_grid.GetCurrentCell().row;
+            }
             return 0;
         case controls::WM_EXGRID_CELLCLICK:
             if (const auto* notice = std::any_cast<controls::GridCellNotice>(&payload)) {
@@ -324,9 +332,16 @@ void MoralPortfolio::BuildGrid() {
         }
     }
     m_grid.clearChangedCells();
-    if (m_grid.GetRowCount() > 0) {
-        const int column = publisherChosen() ? kMarkAIndex : kNameIndex;
-        m_grid.SetCurrentCell(m_grid.GetCell(column, 0), false);
+    // The cell the teacher left at logout, once; otherwise the first row.
+    classcontext::_stApplicationState& state = m_context.applicationState();
+    controls::GridCell* start =
+        state.currentCellColumn.isEmpty() ? nullptr : m_grid.GetCell(state.currentCellColumn, state.currentCellRow);
+    state.currentCellColumn.clear();
+    if (!start && m_grid.GetRowCount() > 0) {
+        start = m_grid.GetCell(publisherChosen() ? kMarkAIndex : kNameIndex, 0);
+    }
+    if (start) {
+        m_grid.SetCurrentCell(start, false);
     }
     if (!publisherChosen()) {
         for (int column = kMarkAIndex; column <= kMarkDIndex; ++column) {
