@@ -3,7 +3,7 @@
 #include "accounts/AccountNames.h"
 #include "accounts/CDbTakeOut.h"
 #include "accounts/ClassSettingAccess.h"
-#include "accounts/TransientDocument.h"
+#include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/SaveXmlChecked.h"
 
@@ -68,7 +68,7 @@ TakeOutResult TakeOutFirst(const TakeOutJob& job) {
     // goes too.
     const auto undo = [&](TakeOutResult result, bool dropState) {
         if (dropState) {
-            DropUnsavedChanges(job.classArchive, documents::kClassXml);
+            store::UndoDocumentChanges(job.classArchive, documents::kClassXml);
         }
         releaseCopy(paths);
         RemoveTakeOut(paths);

@@ -1,10 +1,12 @@
 // The store's load and save of a full class (45 pupils, a year of every subject: a class.xml of about 10 MB) against
-// the bare libraries doing the same work on the same bytes, and the save taken apart into its steps.
+// the bare libraries doing the same work on the same bytes, the save taken apart into its steps, and the two ways of
+// undoing a change that did not reach the archive.
 
 #include "bench/FixtureOnce.h"
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/xml/Dom.h"
+#include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
 #include "store/TempFolders.h"
@@ -173,6 +175,58 @@ void CursorReadAllScores(benchmark::State& state) {
     store::MyXmlRWApp::ExitXML();
 }
 BENCHMARK(CursorReadAllScores)->Unit(benchmark::kMillisecond);
+
+// ---- undoing a change that did not reach the archive
+
+// The store's undo: the document read back from its archive. Only a change that failed pays it.
+void StoreUndoByReadingBack(benchmark::State& state) {
+    if (!g_class.ready(state)) {
+        return;
+    }
+    store::resetStoreState();
+    if (!loadClass(state)) {
+        return;
+    }
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool changed = store::MyXmlRWApp::Update(false, g_class.get().archive, kClassXml, kFirstPupil, u"氏名"_qs,
+                                                       u"児童 "_qs + QString::number(++n));
+        state.ResumeTiming();
+        if (!changed) {
+            state.SkipWithError("change failed");
+            break;
+        }
+        store::UndoDocumentChanges(g_class.get().archive, kClassXml);
+    }
+    store::MyXmlRWApp::ExitXML();
+}
+BENCHMARK(StoreUndoByReadingBack)->Unit(benchmark::kMillisecond);
+
+// What the other way, a copy of the loaded document kept for the undo, would add to every change, failed or not: the
+// least such a copy costs, pugixml's own deep copy of the parsed class.
+void StoreUndoCopyPerChange(benchmark::State& state) {
+    if (!g_class.ready(state)) {
+        return;
+    }
+    store::resetStoreState();
+    if (!loadClass(state)) {
+        return;
+    }
+    const QByteArray bytes = classEntry()->document->toUtf16();
+    store::MyXmlRWApp::ExitXML();
+    pugi::xml_document loaded;
+    if (!loaded.load_buffer(bytes.constData(), bytes.size(), pugi::parse_default, pugi::encoding_auto)) {
+        state.SkipWithError("parse failed");
+        return;
+    }
+    for (auto _ : state) {
+        pugi::xml_document copy;
+        copy.reset(loaded);
+        benchmark::DoNotOptimize(copy.first_child());
+    }
+}
+BENCHMARK(StoreUndoCopyPerChange)->Unit(benchmark::kMillisecond);
 
 // ---- the steps of the store's save, each alone
 

@@ -8,6 +8,7 @@
 #include "platform/notices/Progress.h"
 #include "platform/xml/XPathText.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
 #include <QStringList>
@@ -133,9 +134,10 @@ bool CDbEvaluationSetting::SaveUnitAttitude(const std::vector<_stUnitAttitudeEva
     const QString replaced = rows.empty() ? QString() : pupilRowsCondition(unitCode, rows);
     bool written = true;
 
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
     if (!rows.empty()) {
-        // An empty selection is no failure: the pupils may have had no rows yet.
-        cursor.Delete(kItemValueTable, replaced);
+        // The pupils may have had no rows yet.
+        written = cursor.DeleteRows(kItemValueTable, replaced) && written;
     }
     platform::notices::reportProgress(kStepItemsDeleted);
     for (const _stUnitAttitudeEval& row : rows) {
@@ -161,7 +163,7 @@ bool CDbEvaluationSetting::SaveUnitAttitude(const std::vector<_stUnitAttitudeEva
     platform::notices::reportProgress(kStepItemsWritten);
 
     if (!rows.empty()) {
-        cursor.Delete(kOverallTable, replaced);
+        written = cursor.DeleteRows(kOverallTable, replaced) && written;
     }
     platform::notices::reportProgress(kStepOverallDeleted);
     for (const _stUnitAttitudeEval& row : rows) {
@@ -185,14 +187,23 @@ bool CDbEvaluationSetting::SaveUnitAttitude(const std::vector<_stUnitAttitudeEva
     }
     platform::notices::reportProgress(kStepOverallWritten);
 
-    UpdateAttitudeInputFlag(cursor, unitCode);
-    const bool saved = classdata::SaveWritten(cursor, written, to);
+    bool entered = false;
+    written = UpdateAttitudeInputFlag(cursor, unitCode, entered) && written;
+    const bool saved = classdata::SaveWritten(change, written, to);
     cursor.Close();
+    if (saved) {
+        for (const auto& u : context()->units().AllUnits()) {
+            if (u->unitCode == unitCode) {
+                u->attitudeEntered = entered;
+            }
+        }
+    }
     platform::notices::reportProgress(kStepSaved);
     return saved;
 }
 
-bool CDbEvaluationSetting::UpdateAttitudeInputFlag(store::XmlTableCursor& cursor, const QString& unitCode) {
+bool CDbEvaluationSetting::UpdateAttitudeInputFlag(store::XmlTableCursor& cursor, const QString& unitCode,
+                                                   bool& entered) {
     classcontext::CClassContext* ctx = context();
     if (!ctx) {
         return false;
@@ -205,23 +216,16 @@ bool CDbEvaluationSetting::UpdateAttitudeInputFlag(store::XmlTableCursor& cursor
     const QString markedRows = u'[' + attributeEquals(kUnitCodeField, unitCode) + u" and @"_qs + mark + u"!="_qs +
                                platform::xml::xpathLiteral(QString()) + u" and @"_qs + mark + u"!="_qs +
                                platform::xml::xpathLiteral(u" "_qs) + u']';
-    bool entered = false;
+    entered = false;
     if (!cursor.Select(kOverallTable, markedRows, true)) {
         return false;
     }
     for (; cursor.HasRow() && !entered; cursor.MoveNext()) {
         entered = active.contains(cursor.GetIntAt(kOverallPupilIdAt));
     }
+    // A unit the class no longer has keeps nothing to write.
     const QString unit = unitCondition(unitCode);
-    if (cursor.Exists(kUnitTable, unit)) {
-        cursor.UpdateBool(kAttitudeEnteredField, entered, kUnitTable, unit);
-    }
-    for (const auto& u : ctx->units().AllUnits()) {
-        if (u->unitCode == unitCode) {
-            u->attitudeEntered = entered;
-        }
-    }
-    return true;
+    return !cursor.Exists(kUnitTable, unit) || cursor.UpdateBool(kAttitudeEnteredField, entered, kUnitTable, unit);
 }
 
 // ---- lock rows
@@ -257,6 +261,7 @@ bool CDbEvaluationSetting::SaveUnitLocks(const std::map<int, _stUnitLockState>& 
         return false;
     }
     bool written = true;
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
     for (const auto& [gridRow, lock] : rows) {
         const QString unit = attributeCondition(kSubjectCodeField, subjectCode) + unitCondition(lock.unitCode);
         if (!cursor.Exists(kUnitTable, unit)) {
@@ -265,7 +270,7 @@ bool CDbEvaluationSetting::SaveUnitLocks(const std::map<int, _stUnitLockState>& 
         written = cursor.UpdateBool(kScoreLockField, lock.scoreLocked, kUnitTable, unit) && written;
         written = cursor.UpdateBool(kAttitudeLockField, lock.attitudeLocked, kUnitTable, unit) && written;
     }
-    const bool saved = classdata::SaveWritten(cursor, written);
+    const bool saved = classdata::SaveWritten(change, written);
     cursor.Close();
     return saved;
 }
@@ -277,10 +282,11 @@ bool CDbEvaluationSetting::SetAttitudeLock(const QString& unitCode, bool locked)
     }
     const QString unit = unitCondition(unitCode);
     bool written = true;
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
     if (cursor.Exists(kUnitTable, unit)) {
         written = cursor.UpdateBool(kAttitudeLockField, locked, kUnitTable, unit);
     }
-    const bool saved = classdata::SaveWritten(cursor, written);
+    const bool saved = classdata::SaveWritten(change, written);
     cursor.Close();
     return saved;
 }

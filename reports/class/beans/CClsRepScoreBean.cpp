@@ -10,6 +10,7 @@
 #include "reports/class/beans/ScoreListCells.h"
 #include "reports/class/beans/ScoreListViewpoints.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
 #include <algorithm>
@@ -345,10 +346,9 @@ bool CClsRepScoreBean::SaveSupportLinkOrder() {
         throw classdata::CExceptionAppDb{};
     }
     bool written = true;
+    store::DocumentChange change(c.GetArchivePath(), c.GetXmlName());
     for (const QString& table : {kSupportSubjectTable, kSupportViewpointTable}) {
-        if (c.Select(table) && c.HasRow()) {
-            written = c.Delete(table, {}) && written;
-        }
+        written = c.DeleteRows(table, {}) && written;
     }
     int rank = 0;
     for (const SupportLinkSubject& s : m_layout->subjects) {
@@ -380,7 +380,7 @@ bool CClsRepScoreBean::SaveSupportLinkOrder() {
     if (anyViewpoint) {
         written = c.InsertRows({}, {}, kSupportViewpointTable) && written;
     }
-    const bool saved = classdata::SaveWritten(c, written);
+    const bool saved = classdata::SaveWritten(change, written);
     c.Close();
     return saved;
 }

@@ -2,8 +2,10 @@
 
 #include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
+#include "classdata/SaveWritten.h"
 #include "platform/xml/XPathText.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
 #include <algorithm>
@@ -124,6 +126,7 @@ bool SaveRangeUnits(const QString& archive, const _stRangeSubject& subject) {
     store::XmlTableCursor cursor;
     openClass(cursor, archive);
     bool written = true;
+    store::DocumentChange change(archive, kDocument);
     for (const _stRangeUnit& unit : subject.units) {
         if (unit.edited != unit.stored) {
             written = cursor.UpdateBool(kTalliedField, unit.edited, kUnitTable,
@@ -132,7 +135,7 @@ bool SaveRangeUnits(const QString& archive, const _stRangeSubject& subject) {
         }
     }
     // A write the store refused is not saved: the ticks stay pending for the next try.
-    return written && cursor.Save();
+    return classdata::SaveWritten(change, written);
 }
 
 }  // namespace reports::classscreens
