@@ -58,6 +58,15 @@ bool loadClass(benchmark::State& state) {
     return true;
 }
 
+// The full class made, the store started afresh and the class loaded into it.
+bool freshlyLoaded(benchmark::State& state) {
+    if (!g_class.ready(state)) {
+        return false;
+    }
+    store::resetStoreState();
+    return loadClass(state);
+}
+
 const store::OpenDocumentEntry* classEntry() {
     const auto index = store::storeState().table.find(g_class.get().archive, kClassXml);
     return index ? &store::storeState().table.at(*index) : nullptr;
@@ -113,11 +122,7 @@ BENCHMARK(StoreLoadClass)->Unit(benchmark::kMillisecond);
 
 // One edit saved after another, the class staying open: what a teacher waits for at every save.
 void StoreSaveClass(benchmark::State& state) {
-    if (!g_class.ready(state)) {
-        return;
-    }
-    store::resetStoreState();
-    if (!loadClass(state)) {
+    if (!freshlyLoaded(state)) {
         return;
     }
     int n = 0;
@@ -180,11 +185,7 @@ BENCHMARK(CursorReadAllScores)->Unit(benchmark::kMillisecond);
 
 // The store's undo: the document read back from its archive. Only a change that failed pays it.
 void StoreUndoByReadingBack(benchmark::State& state) {
-    if (!g_class.ready(state)) {
-        return;
-    }
-    store::resetStoreState();
-    if (!loadClass(state)) {
+    if (!freshlyLoaded(state)) {
         return;
     }
     int n = 0;
@@ -206,11 +207,7 @@ BENCHMARK(StoreUndoByReadingBack)->Unit(benchmark::kMillisecond);
 // What the other way, a copy of the loaded document kept for the undo, would add to every change, failed or not: the
 // least such a copy costs, pugixml's own deep copy of the parsed class.
 void StoreUndoCopyPerChange(benchmark::State& state) {
-    if (!g_class.ready(state)) {
-        return;
-    }
-    store::resetStoreState();
-    if (!loadClass(state)) {
+    if (!freshlyLoaded(state)) {
         return;
     }
     const QByteArray bytes = classEntry()->document->toUtf16();
@@ -232,11 +229,7 @@ BENCHMARK(StoreUndoCopyPerChange)->Unit(benchmark::kMillisecond);
 
 // The document turned into the bytes of class.xml.
 void SaveStepSerialise(benchmark::State& state) {
-    if (!g_class.ready(state)) {
-        return;
-    }
-    store::resetStoreState();
-    if (!loadClass(state)) {
+    if (!freshlyLoaded(state)) {
         return;
     }
     for (auto _ : state) {
@@ -248,11 +241,7 @@ BENCHMARK(SaveStepSerialise)->Unit(benchmark::kMillisecond);
 
 // The serialised document written to the extracted file the archiver reads.
 void SaveStepWrite(benchmark::State& state) {
-    if (!g_class.ready(state)) {
-        return;
-    }
-    store::resetStoreState();
-    if (!loadClass(state)) {
+    if (!freshlyLoaded(state)) {
         return;
     }
     const store::OpenDocumentEntry* entry = classEntry();
@@ -273,11 +262,7 @@ BENCHMARK(SaveStepWrite)->Unit(benchmark::kMillisecond);
 // The archiver's add of the written file: read, pack, encrypt, the new archive written beside the old one, synced
 // and renamed over it.
 void SaveStepArchiverAdd(benchmark::State& state) {
-    if (!g_class.ready(state)) {
-        return;
-    }
-    store::resetStoreState();
-    if (!loadClass(state)) {
+    if (!freshlyLoaded(state)) {
         return;
     }
     const store::OpenDocumentEntry* entry = classEntry();
