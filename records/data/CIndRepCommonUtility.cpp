@@ -2,6 +2,7 @@
 
 #include "classcontext/CClassContext.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 
 namespace records {
@@ -49,6 +50,66 @@ int CIndRepCommonUtility::GetSubjectCode(int index) const {
         }
     }
     return -1;
+}
+
+void CIndRepCommonUtility::FillTermCombo(QComboBox& combo) {
+    classcontext::ClassScreenSettings& screen = m_context.screen();
+    for (const classcontext::_stTermInfo& term : screen.termSelection) {
+        combo.addItem(term.termName);
+    }
+    const int count = static_cast<int>(screen.termSelection.size());
+    if (screen.currentTermPosition() < 0 || screen.currentTermPosition() >= count) {
+        screen.setCurrentTermPosition(0);
+    }
+    combo.setCurrentIndex(count > 0 ? screen.currentTermPosition() : -1);
+}
+
+void CIndRepCommonUtility::FillTermUnitCombo(QComboBox& combo) {
+    fillUnits(combo, true);
+}
+
+void CIndRepCommonUtility::FillUnitCombo(QComboBox& combo) {
+    fillUnits(combo, false);
+}
+
+void CIndRepCommonUtility::fillUnits(QComboBox& combo, bool termOnly) {
+    combo.clear();
+    const int subject = m_context.screen().currentSubjectCode;
+    classcontext::CUnitList::Units units;
+    if (termOnly) {
+        m_context.units().GetTalliedUnitsOfPeriod(units, subject, m_context.CurrentTermCode());
+    } else {
+        m_context.units().GetTalliedUnits(units, subject);
+    }
+    const QString current = m_context.GetCurrentUnitCode();
+    int selected = 0;
+    for (size_t i = 0; i < units.size(); ++i) {
+        combo.addItem(units[i]->unitName);
+        if (units[i]->unitCode == current) {
+            selected = static_cast<int>(i);
+        }
+    }
+    m_context.screen().values.SetNumber(classcontext::kRowCurrentUnitIndex, selected);
+    combo.setCurrentIndex(units.empty() ? -1 : selected);
+}
+
+void CIndRepCommonUtility::SetupSubjectCheck(const classcontext::CClassContext& context, int subjectCode,
+                                             QCheckBox& box, bool checked) {
+    for (const classcontext::SubjectInfo& subject : context.GetSubjectList()) {
+        if (subject.subjectCode == subjectCode) {
+            box.setChecked(false);
+            box.setEnabled(false);
+            box.setText(subject.subjectName);
+            break;
+        }
+    }
+    const bool used = context.HasSubject(subjectCode);
+    box.setChecked(used && checked);
+    box.setEnabled(used);
+}
+
+void CIndRepCommonUtility::SetMergeLanguageCheck(QCheckBox& box) const {
+    box.setChecked(m_context.applicationState().languageAndKanji);
 }
 
 }  // namespace records

@@ -61,7 +61,8 @@ protected:
                         FixtureTable(kGradeTable, GuideGradeRow(10, 0, 1, 1));
         classArchive = writeFixtureClass(o);
         marks = results();
-        classdata::InstallTermViewpointComputation([this](store::XmlTableCursor&) { return marks; });
+        classdata::InstallTermViewpointComputation(
+            [this](const classcontext::CClassContext&, store::XmlTableCursor&) { return marks; });
         frame = MakeProgramFrame();
         ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(OpenClassInFrame(*frame, classArchive));
