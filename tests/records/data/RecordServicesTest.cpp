@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tests {
 namespace {
 
@@ -116,6 +118,24 @@ TEST_F(RecordServicesTest, ClassAveragesFollowTheAbsenceRule) {
     }
 }
 
+TEST_F(RecordServicesTest, APupilWhoseFullMarksAreZeroCountsWithRateZero) {
+    FixtureClassOptions o = unitClass();
+    o.extraCriteriaRows = CriteriaRow(K1, 302, 1, u"知識"_qs, 30, 0) + CriteriaRow(K1, 303, 2, u"思考"_qs, 30, 50);
+    // Pupil 0 has points only where there are no full marks; pupil 2 has 25 of 50.
+    o.unitScoreRows = ScoreRow(0, K1, 302, 1, 5, 30) + ScoreRow(2, K1, 303, 2, 25, 30);
+    openClass(o);
+    context->applicationState().absentCountsAsZero = false;
+    records::CDbPersonalUnitReport report(context.get());
+    const records::_stUnitReportUnit* k1 = loadUnit(report, 2, K1);
+    ASSERT_TRUE(k1);
+    EXPECT_TRUE(k1->hasClassAverage);
+    EXPECT_EQ(k1->classAverage, 25.0) << "(0 + 50) / 2";
+    const auto maths = std::find_if(report.subjects().begin(), report.subjects().end(),
+                                    [](const records::_stUnitReportSubject& s) { return s.subjectCode == 30; });
+    ASSERT_NE(maths, report.subjects().end());
+    EXPECT_EQ(maths->rateByPupils, 25) << "(0 + 50) / 2";
+}
+
 TEST_F(RecordServicesTest, ASecondPupilIsServedFromTheCachesAndTheFirstPupilsClassValues) {
     FixtureClassOptions o = unitClass();
     o.extraCriteriaRows = CriteriaRow(K1, 302, 1, u"知識"_qs, 30, 50);
@@ -173,7 +193,7 @@ TEST_F(RecordServicesTest, StandardTermOpinionTakesTheTwoBestViewpoints) {
     o.extraViewpointKindRows = kind(302, u"知識"_qs, 30) + kind(303, u"思考"_qs, 30) + kind(304, u"技能"_qs, 30) +
                                kind(105, u"言語"_qs, 10) + kind(151, u"漢字"_qs, 10) + kind(152, u"言葉"_qs, 10);
     QString sentences;
-    for (const int term : {1, 4}) {
+    for (const int term : {1, 2, 4}) {
         for (const int v : {302, 303, 304}) {
             sentences += TermSentenceRow(term, 30, v, u"A"_qs, u"%1-%2"_qs.arg(term).arg(v));
         }
@@ -190,7 +210,8 @@ TEST_F(RecordServicesTest, StandardTermOpinionTakesTheTwoBestViewpoints) {
     std::vector<classdata::TermViewpointRecord> results = {
         result(30, 1, 302, 70, u"A"_qs),  result(30, 1, 303, 90, u"A"_qs), result(30, 1, 304, 90, u"A"_qs),
         result(30, 1, 301, 100, u"A"_qs), result(30, 5, 302, 80, u"A"_qs), result(10, 1, 105, 80, u"B"_qs),
-        result(10, 1, 151, 90, u"B"_qs),  result(10, 1, 152, 70, u"B"_qs)};
+        result(10, 1, 151, 90, u"B"_qs),  result(10, 1, 152, 70, u"B"_qs), result(30, 2, 302, 90, u"B"_qs),
+        result(30, 2, 303, 80, u"A"_qs)};
     classdata::InstallTermViewpointComputation(
         [&](const classcontext::CClassContext&, store::XmlTableCursor&) { return results; });
     classdata::CTermViewpointResults table;
@@ -211,6 +232,7 @@ TEST_F(RecordServicesTest, StandardTermOpinionTakesTheTwoBestViewpoints) {
         {"後期 speaks with 前期's sentences; one viewpoint keeps its line break", 30, 5, false, u"4-302\r\n"_qs},
         {"merged: 言語, never 漢字 or 言葉", 10, 1, true, u"1-105\r\n"_qs},
         {"apart: 漢字 and 言葉, never 言語", 10, 1, false, u"1-151\r\n1-152"_qs},
+        {"the best viewpoint's mark has no sentence: the second alone, no line break", 30, 2, false, u"2-303"_qs},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
