@@ -2,9 +2,6 @@
 
 #include "classcontext/CClassContext.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-
 namespace records {
 
 namespace {
@@ -16,14 +13,14 @@ bool isListed(const classcontext::SubjectInfo& subject, const classcontext::CCla
 
 }  // namespace
 
-void CIndRepCommonUtility::FillSubjectCombo(QComboBox& combo) {
-    int listed = 0;
+ComboChoice CIndRepCommonUtility::ListSubjects() {
+    ComboChoice choice;
     for (const classcontext::SubjectInfo& subject : m_context.GetSubjectList()) {
         if (isListed(subject, m_context)) {
-            combo.addItem(subject.subjectName);
-            ++listed;
+            choice.items << subject.subjectName;
         }
     }
+    const int listed = static_cast<int>(choice.items.size());
     classcontext::ClassScreenSettings& screen = m_context.screen();
     int index = m_context.GetButtonOfSubjectAt(screen.currentSubjectPosition());
     if (index < 0 || index >= listed) {
@@ -31,7 +28,8 @@ void CIndRepCommonUtility::FillSubjectCombo(QComboBox& combo) {
     }
     screen.setCurrentSubjectPosition(index);
     screen.currentSubjectCode = GetSubjectCode(index);
-    combo.setCurrentIndex(listed > 0 ? index : -1);
+    choice.current = listed > 0 ? index : -1;
+    return choice;
 }
 
 void CIndRepCommonUtility::SelectSubject(int index) {
@@ -41,7 +39,7 @@ void CIndRepCommonUtility::SelectSubject(int index) {
     screen.currentSubjectCode = GetSubjectCode(index);
 }
 
-// The combo leaves subjects out that have buttons, so a place in it is counted over the listed subjects only.
+// The list leaves subjects out that have buttons, so a place in it is counted over the listed subjects only.
 int CIndRepCommonUtility::GetSubjectCode(int index) const {
     int place = 0;
     for (const classcontext::SubjectInfo& subject : m_context.GetSubjectList()) {
@@ -52,28 +50,29 @@ int CIndRepCommonUtility::GetSubjectCode(int index) const {
     return -1;
 }
 
-void CIndRepCommonUtility::FillTermCombo(QComboBox& combo) {
+ComboChoice CIndRepCommonUtility::ListTerms() {
+    ComboChoice choice;
     classcontext::ClassScreenSettings& screen = m_context.screen();
     for (const classcontext::_stTermInfo& term : screen.termSelection) {
-        combo.addItem(term.termName);
+        choice.items << term.termName;
     }
-    const int count = static_cast<int>(screen.termSelection.size());
+    const int count = static_cast<int>(choice.items.size());
     if (screen.currentTermPosition() < 0 || screen.currentTermPosition() >= count) {
         screen.setCurrentTermPosition(0);
     }
-    combo.setCurrentIndex(count > 0 ? screen.currentTermPosition() : -1);
+    choice.current = count > 0 ? screen.currentTermPosition() : -1;
+    return choice;
 }
 
-void CIndRepCommonUtility::FillTermUnitCombo(QComboBox& combo) {
-    fillUnits(combo, true);
+ComboChoice CIndRepCommonUtility::ListTermUnits() {
+    return listUnits(true);
 }
 
-void CIndRepCommonUtility::FillUnitCombo(QComboBox& combo) {
-    fillUnits(combo, false);
+ComboChoice CIndRepCommonUtility::ListUnits() {
+    return listUnits(false);
 }
 
-void CIndRepCommonUtility::fillUnits(QComboBox& combo, bool termOnly) {
-    combo.clear();
+ComboChoice CIndRepCommonUtility::listUnits(bool termOnly) {
     const int subject = m_context.screen().currentSubjectCode;
     classcontext::CUnitList::Units units;
     if (termOnly) {
@@ -82,34 +81,35 @@ void CIndRepCommonUtility::fillUnits(QComboBox& combo, bool termOnly) {
         m_context.units().GetTalliedUnits(units, subject);
     }
     const QString current = m_context.GetCurrentUnitCode();
+    ComboChoice choice;
     int selected = 0;
     for (size_t i = 0; i < units.size(); ++i) {
-        combo.addItem(units[i]->unitName);
+        choice.items << units[i]->unitName;
         if (units[i]->unitCode == current) {
             selected = static_cast<int>(i);
         }
     }
     m_context.screen().values.SetNumber(classcontext::kRowCurrentUnitIndex, selected);
-    combo.setCurrentIndex(units.empty() ? -1 : selected);
+    choice.current = units.empty() ? -1 : selected;
+    return choice;
 }
 
-void CIndRepCommonUtility::SetupSubjectCheck(const classcontext::CClassContext& context, int subjectCode,
-                                             QCheckBox& box, bool checked) {
+SubjectCheckState CIndRepCommonUtility::SubjectCheckOf(const classcontext::CClassContext& context, int subjectCode,
+                                                       bool checked) {
+    SubjectCheckState state;
     for (const classcontext::SubjectInfo& subject : context.GetSubjectList()) {
         if (subject.subjectCode == subjectCode) {
-            box.setChecked(false);
-            box.setEnabled(false);
-            box.setText(subject.subjectName);
+            state.caption = subject.subjectName;
             break;
         }
     }
-    const bool used = context.HasSubject(subjectCode);
-    box.setChecked(used && checked);
-    box.setEnabled(used);
+    state.enabled = context.HasSubject(subjectCode);
+    state.checked = state.enabled && checked;
+    return state;
 }
 
-void CIndRepCommonUtility::SetMergeLanguageCheck(QCheckBox& box) const {
-    box.setChecked(m_context.applicationState().languageAndKanji);
+bool CIndRepCommonUtility::IsLanguageMerged() const {
+    return m_context.applicationState().languageAndKanji;
 }
 
 }  // namespace records

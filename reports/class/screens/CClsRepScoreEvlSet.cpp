@@ -15,6 +15,7 @@
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
 #include "platform/xml/XPathText.h"
+#include "records/choice/IndRepChoiceControls.h"
 #include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/class/screens/GradeEditorIds.h"
 #include "store/ClassXml.h"
@@ -109,7 +110,7 @@ bool CClsRepScoreEvlSet::onInitDialog() {
     app::FillWithFrameBrush(*this, kBackgroundBrush);
     m_subjectCombo.SubclassDlgItem(kSubjectCombo, this);
     const int current = contextOf(m_manager).screen().currentSubjectCode;
-    m_utility.FillSubjectCombo(m_subjectCombo);
+    records::FillSubjectCombo(m_utility, m_subjectCombo);
     takeListedSubjects(current);
     m_subjectCombo.SetSelChangeDelay(kCombosDelayMs);
     showTermLabels();
