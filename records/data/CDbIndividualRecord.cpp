@@ -1,9 +1,10 @@
 #include "records/data/CDbIndividualRecord.h"
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "platform/xml/XPathText.h"
 #include "records/data/TermViewpointComputation.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -17,8 +18,8 @@ namespace {
 
 using namespace store::classxml;
 
-constexpr int kViewpointNameLength = 12;
-constexpr int kSubjectNameLength = 6;
+using store::classxml::kSubjectNameLength;
+using store::classxml::kViewpointNameLength;
 constexpr int kForeignActivitySubject = 48;
 constexpr int kEnglishSubject = 50;
 
@@ -76,7 +77,7 @@ std::shared_ptr<const PupilPointResultMap> CDbIndividualRecord::loadResults(cons
                                                                             bool opinions) {
     store::XmlTableCursor c;
     if (!c.Open(context.archivePath(), kDocument)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     auto map = std::make_shared<PupilPointResultMap>();
     for (_stIndTermPointResult& r : ComputeTermViewpointResults(context, c, true)) {
@@ -153,7 +154,7 @@ std::vector<_stIndExpectedRate> LoadExpectedScoreRates(const classcontext::CClas
     if (!c.Open(context.archivePath(), kDocument) || !c.Select(kUnitTable, {}, true)) {
         return out;
     }
-    const bool twoTerms = context.screen().classSetting.termDivision == 2;
+    const bool twoTerms = context.screen().classSetting.termDivision == store::classxml::kTwoTerms;
     struct Unit {
         int weight = 0;
         int period = 0;
@@ -212,7 +213,7 @@ TalliedUnitMap LoadTalliedUnitsBySubject(const classcontext::CClassContext& cont
     if (!c.Open(context.archivePath(), kDocument) || !c.Select(kUnitTable, {}, true)) {
         return out;
     }
-    const bool threeTerms = context.screen().classSetting.termDivision == 3;
+    const bool threeTerms = context.screen().classSetting.termDivision == store::classxml::kThreeTerms;
     std::vector<std::tuple<int, int, int, QString>> units;  // subject, order, period, code
     for (; c.HasRow(); c.MoveNext()) {
         if (c.GetIntByTag(kUsedField) == 1 && c.GetIntByTag(kTalliedField) == 1) {

@@ -71,7 +71,7 @@ public:
     std::shared_ptr<const std::vector<_stIndTestSubjectPoints>> LoadTestSubjectPoints(
         const classcontext::CClassContext& context);
     // The term viewpoint results of every active pupil, rows without a rate included; without or with opinions.
-    // Throw classdata::CExceptionAppDb when "class.xml" cannot be read.
+    // Throw store::CExceptionAppDb when "class.xml" cannot be read.
     std::shared_ptr<const PupilPointResultMap> LoadPupilPointResults(const classcontext::CClassContext& context);
     std::shared_ptr<const PupilPointResultMap> LoadPupilPointResultsWithOpinions(
         const classcontext::CClassContext& context);

@@ -4,6 +4,7 @@
 #include "platform/xml/XPathText.h"
 #include "records/data/CDbPointKindList.h"
 #include "records/data/UnitDataCache.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 
 #include <algorithm>
@@ -25,7 +26,9 @@ int truncated(double rate) {
 CDbPersonalPointReport::CDbPersonalPointReport(classcontext::CClassContext* context) : CDbTermEndPointEval(context) {}
 
 std::optional<int> CDbPersonalPointReport::ColumnOfTerm(int termCode, bool wholeYear) const {
-    const int terms = context() && context()->screen().classSetting.termDivision == 3 ? 3 : 2;
+    const int terms = context() && context()->screen().classSetting.termDivision == store::classxml::kThreeTerms
+                          ? store::classxml::kThreeTerms
+                          : store::classxml::kTwoTerms;
     if (wholeYear) {
         return terms;
     }

@@ -4,6 +4,7 @@
 #include "platform/xml/XPathText.h"
 #include "records/data/RowFields.h"
 #include "records/data/UnitDataCache.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ namespace {
 
 using namespace store::classxml;
 
-constexpr int kSubjectNameLength = 6;
+using store::classxml::kSubjectNameLength;
 constexpr int kOpinionLength = 255;
 constexpr int kUnitCodeAt = 1;
 constexpr int kUnitTextAt = 2;

@@ -1,6 +1,7 @@
 #include "records/data/CDbPointKindList.h"
 
 #include "records/data/RowFields.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace {
 
 using namespace store::classxml;
 
-constexpr int kViewpointNameLength = 12;
+using store::classxml::kViewpointNameLength;
 constexpr int kSchoolYears = 6;
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "records/data/RowFields.h"
 #include "records/data/TermViewpointComputation.h"
 #include "records/data/UnitDataCache.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 
 #include <map>
@@ -97,7 +98,7 @@ std::vector<_stPointEvalResult> CDbTermEndPointEval::ComputeEvaluations(const Ev
         return out;
     }
     const std::set<int> attitudeCodes = GetAttitudePointCodes();
-    const bool threeTerms = ctx->screen().classSetting.termDivision == 3;
+    const bool threeTerms = ctx->screen().classSetting.termDivision == store::classxml::kThreeTerms;
     const int levels = static_cast<int>(classdata::EvaluationStepsOf(ctx->screen().classSetting.evaluationLevels));
     const QString archive = archivePath();
 
@@ -225,11 +226,11 @@ std::vector<_stPointEvalResult> CDbTermEndPointEval::ComputeEvaluations(const Ev
         } else if (r->mark == u"B") {
             points = p.thresholdB;
         } else if (r->mark == u"C") {
-            points = levels == 3 ? p.thresholdB / 2 : p.thresholdC;
+            points = levels == store::classxml::kThreeLevels ? p.thresholdB / 2 : p.thresholdC;
         } else if (r->mark == u"D") {
-            points = levels == 3 ? 0 : p.thresholdD;
+            points = levels == store::classxml::kThreeLevels ? 0 : p.thresholdD;
         } else if (r->mark == u"E") {
-            points = levels == 3 ? 0 : p.thresholdD / 2;
+            points = levels == store::classxml::kThreeLevels ? 0 : p.thresholdD / 2;
         }
         const int period = request.wholeYear ? 0 : p.period;
         AttitudeSum* s = attitudes.find({p.subjectCode, period});

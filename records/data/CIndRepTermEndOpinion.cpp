@@ -4,6 +4,7 @@
 #include "classdata/CTermViewpointResults.h"
 #include "classdata/EvaluationMarks.h"
 #include "records/data/RowFields.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -16,7 +17,7 @@ namespace {
 using namespace store::classxml;
 
 constexpr int kOpinionLength = 255;
-constexpr int kViewpointNameLength = 12;
+using store::classxml::kViewpointNameLength;
 constexpr int kFirstHalf = 4;
 constexpr int kSecondHalf = 5;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classdata/EvaluationMarks.h"
+#include "store/ClassValues.h"
 
 #include <QString>
 
@@ -17,12 +18,12 @@ inline std::uint32_t UnsignedField(const QString& text) {
 
 inline constexpr int kJapaneseSubject = 10;
 // 国語's merged viewpoint 言語 and its two parts 漢字 and 言葉.
-inline constexpr int kLanguageViewpoint = 105;
-inline constexpr int kKanjiViewpoint = 151;
-inline constexpr int kWordsViewpoint = 152;
-inline const QString kLanguageName = u"言語"_qs;
-inline const QString kKanjiName = u"漢字"_qs;
-inline const QString kWordsName = u"言葉"_qs;
+using store::classxml::kKanjiViewpoint;
+using store::classxml::kLanguageViewpoint;
+using store::classxml::kWordsViewpoint;
+inline const QString& kLanguageName = store::classxml::kLanguageViewpointName;
+inline const QString& kKanjiName = store::classxml::kKanjiViewpointName;
+inline const QString& kWordsName = store::classxml::kWordsViewpointName;
 
 // A viewpoint named 関意態 or 態度: the attitude viewpoint of its subject.
 inline bool IsAttitudeName(const QString& name) {

@@ -6,6 +6,7 @@
 #include "platform/xml/XPathText.h"
 #include "records/data/RowFields.h"
 #include "records/data/UnitDataCache.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -99,7 +100,7 @@ void collectUnits(store::XmlTableCursor& c, bool threeTerms, Collected& d) {
         const bool tallied = c.GetIntByTag(kTalliedField) == 1;
         const bool entry = c.GetIntByTag(kScoresEnteredField) == 1 || c.GetIntByTag(kAttitudeEnteredField) == 1;
         if (used && tallied && entry) {
-            d.units[c.GetStringByTag(kUnitCodeField).left(classcontext::kUnitCodeLength)] = {
+            d.units[c.GetStringByTag(kUnitCodeField).left(store::classxml::kUnitCodeLength)] = {
                 c.GetIntByTag(kSubjectCodeField), std::max(0, c.GetIntByTag(kWeightField)),
                 c.GetIntByTag(threeTerms ? kThreeTermField : kTwoTermField)};
         }
@@ -264,7 +265,7 @@ QString TermEndMark(double value, int thresholdA, int thresholdB, int thresholdC
     if (value >= thresholdB) {
         return u"B"_qs;
     }
-    if (levels == 3) {
+    if (levels == store::classxml::kThreeLevels) {
         return u"C"_qs;
     }
     if (value >= thresholdC) {
@@ -276,9 +277,9 @@ QString TermEndMark(double value, int thresholdA, int thresholdB, int thresholdC
 std::vector<_stIndTermPointResult> ComputeTermViewpointResults(const classcontext::CClassContext& context,
                                                                store::XmlTableCursor& cursor, bool withOpinions) {
     const classcontext::_stClassSetting& setting = context.screen().classSetting;
-    const bool threeTerms = setting.termDivision == 3;
+    const bool threeTerms = setting.termDivision == store::classxml::kThreeTerms;
     const int levels = static_cast<int>(classdata::EvaluationStepsOf(setting.evaluationLevels));
-    const bool threeLevels = levels == 3;
+    const bool threeLevels = levels == store::classxml::kThreeLevels;
     const QString archive = cursor.GetArchivePath();
 
     Collected d;

@@ -39,7 +39,7 @@ QString TermEndMark(double value, int thresholdA, int thresholdB, int thresholdC
 // "class.xml" the cursor is open on, for every subject, viewpoint and period and for the year. The class's number of
 // terms, evaluation levels and absence rule come from the context; the unit rows come from the unit-data caches.
 // With opinions, score rows without a rate are included and every row gets the pupil's own term-end opinion or the
-// standard sentence of its mark. Throws classdata::CExceptionAppDb when the document cannot be read.
+// standard sentence of its mark. Throws store::CExceptionAppDb when the document cannot be read.
 std::vector<_stIndTermPointResult> ComputeTermViewpointResults(const classcontext::CClassContext& context,
                                                                store::XmlTableCursor& cursor, bool withOpinions);
 

@@ -1,8 +1,9 @@
 #include "records/data/UnitDataCache.h"
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "records/data/RowFields.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
@@ -19,7 +20,6 @@ namespace {
 using namespace store::classxml;
 
 constexpr int kPeriodSlots = 6;
-constexpr int kTextLength = 12;
 constexpr int kSentenceLength = 255;
 constexpr int kExcludedSubjectA = 15;
 constexpr int kExcludedSubjectB = 35;
@@ -151,7 +151,7 @@ enum class UnitFilter { Scores, ScoresTallied, Attitude, ScoreOrAttitude, All };
 // 単元情報 by 単元コード, of the units that pass the filter; a later row of a code replaces an earlier one.
 std::map<QString, UnitInfo> readUnits(store::XmlTableCursor& c, bool threeTerms, UnitFilter filter) {
     if (!c.Select(kUnitTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     std::map<QString, UnitInfo> units;
     for (; c.HasRow(); c.MoveNext()) {
@@ -177,7 +177,7 @@ std::map<QString, UnitInfo> readUnits(store::XmlTableCursor& c, bool threeTerms,
                 break;
         }
         if (passes) {
-            units[c.GetStringByTag(kUnitCodeField).left(kTextLength)] = {
+            units[c.GetStringByTag(kUnitCodeField).left(kUnitCodeLength)] = {
                 c.GetIntByTag(threeTerms ? kThreeTermField : kTwoTermField), c.GetIntByTag(kSubjectCodeField), scores,
                 attitude};
         }
@@ -186,18 +186,18 @@ std::map<QString, UnitInfo> readUnits(store::XmlTableCursor& c, bool threeTerms,
 }
 
 bool threeTerms(const classcontext::CClassContext& context) {
-    return context.screen().classSetting.termDivision == 3;
+    return context.screen().classSetting.termDivision == kThreeTerms;
 }
 
 void openOrThrow(store::XmlTableCursor& c, const QString& archive, const QString& xml) {
     if (!c.Open(archive, xml)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
 }
 
 void selectOrThrow(store::XmlTableCursor& c, const QString& table) {
     if (!c.Select(table, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
 }
 
@@ -216,7 +216,7 @@ std::shared_ptr<UnitScores> fillUnitScores(const classcontext::CClassContext& co
         if (active && !active->contains(pupil)) {
             continue;
         }
-        const QString unitCode = c.GetStringByTag(kUnitCodeField).left(kTextLength);
+        const QString unitCode = c.GetStringByTag(kUnitCodeField).left(kUnitCodeLength);
         const auto unit = units.find(unitCode);
         // A period outside the six slots cannot be asked for: such a row is left out.
         if (unit == units.end() || !validPeriod(unit->second.period)) {
@@ -243,7 +243,7 @@ std::shared_ptr<AttitudeTotals> fillAttitudeTotals(const classcontext::CClassCon
         if (active && !active->contains(pupil)) {
             continue;
         }
-        const QString unitCode = c.GetStringByTag(kUnitCodeField).left(kTextLength);
+        const QString unitCode = c.GetStringByTag(kUnitCodeField).left(kUnitCodeLength);
         const auto unit = units.find(unitCode);
         if (unit == units.end() || !validPeriod(unit->second.period)) {
             continue;
@@ -262,7 +262,7 @@ std::shared_ptr<AttitudeEvals> fillAttitudeEvals(const QString& archive, const Q
     selectOrThrow(c, kAttitudeItemTable);
     auto data = std::make_shared<AttitudeEvals>();
     for (; c.HasRow(); c.MoveNext()) {
-        data->push_back({c.GetIntByTag(kPupilIdField), c.GetStringByTag(kUnitCodeField).left(kTextLength),
+        data->push_back({c.GetIntByTag(kPupilIdField), c.GetStringByTag(kUnitCodeField).left(kUnitCodeLength),
                          c.GetStringByTag(kMarkField).left(1), c.GetIntByTag(kItemCodeField),
                          c.GetIntByTag(kNumberField), c.GetIntByTag(kMarkEnteredField) == 1,
                          c.GetIntByTag(kNumberEnteredField) == 1});
@@ -277,7 +277,7 @@ std::shared_ptr<UnitPointEvals> fillUnitPointEvals(const classcontext::CClassCon
     selectOrThrow(c, kCriteriaTable);
     auto data = std::make_shared<UnitPointEvals>();
     for (; c.HasRow(); c.MoveNext()) {
-        const QString unitCode = c.GetStringByTag(kUnitCodeField).left(kTextLength);
+        const QString unitCode = c.GetStringByTag(kUnitCodeField).left(kUnitCodeLength);
         const auto unit = units.find(unitCode);
         if (unit == units.end() || !validPeriod(unit->second.period)) {
             continue;
@@ -294,7 +294,7 @@ std::shared_ptr<UnitPointEvals> fillUnitPointEvals(const classcontext::CClassCon
         r.fullMarks = c.GetIntByTag(kFullMarksField);
         r.expectedScore = c.GetIntByTag(kExpectedScoreField);
         r.subjectCode = c.GetIntByTag(kSubjectCodeField);
-        r.viewpointName = c.GetStringByTag(kViewpointNameField).left(kTextLength);
+        r.viewpointName = c.GetStringByTag(kViewpointNameField).left(kViewpointNameLength);
         r.backColor = UnsignedField(c.GetStringByTag(kBackColorField));
         r.scoresEntered = unit->second.scoresEntered;
         r.attitudeEntered = unit->second.attitudeEntered;
@@ -325,7 +325,7 @@ std::shared_ptr<const Map> loadMap(MapCache<Map>& cache, const QString& archive,
 }  // namespace
 
 std::vector<int> AllPeriodCodes(int termDivision) {
-    return termDivision == 3 ? std::vector<int>{1, 2, 3} : std::vector<int>{4, 5};
+    return termDivision == kThreeTerms ? std::vector<int>{1, 2, 3} : std::vector<int>{4, 5};
 }
 
 void LoadCachedUnitScores(const classcontext::CClassContext& context, const QString& xmlName,
@@ -439,7 +439,7 @@ std::shared_ptr<const TermEndPointThresholdMap> LoadTermEndPointThresholdMap(con
 std::shared_ptr<const StdUnitOpinionMap> LoadStdUnitOpinionMap(const QString& archivePath) {
     return loadMap(unitSentences(), archivePath, kUnitSentenceTable, {},
                    [](store::XmlTableCursor& c, StdUnitOpinionMap& map) {
-                       map[{c.GetStringByTag(kUnitCodeField).left(kTextLength), c.GetIntByTag(kViewpointCodeField),
+                       map[{c.GetStringByTag(kUnitCodeField).left(kUnitCodeLength), c.GetIntByTag(kViewpointCodeField),
                             c.GetIntByTag(kRankField), c.GetStringByTag(kGradeLetterField).left(1)}] =
                            c.GetStringByTag(kSentenceField).left(kSentenceLength);
                    });

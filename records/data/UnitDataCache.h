@@ -134,7 +134,7 @@ std::vector<int> AllPeriodCodes(int termDivision);
 // document once. Each cache is filled by the first call that finds it empty or finds that it was read from another
 // document or an older revision of it (a reload or save of the document makes the next call read again), with that
 // call's flags. Rows are read field by field within the row: a missing or empty field reads as -1 (numbers) or
-// empty (texts). A document that cannot be read throws classdata::CExceptionAppDb.
+// empty (texts). A document that cannot be read throws store::CExceptionAppDb.
 
 // 単元別得点 of the units that are used and have scores entered (and are tallied with `talliedOnly`; every unit with
 // `unfiltered`), of the active pupils (everyone with `unfiltered`). Appends the records of the period (0 or -1:

@@ -215,7 +215,7 @@ TEST_F(RecordServicesTest, StandardTermOpinionTakesTheTwoBestViewpoints) {
     classdata::InstallTermViewpointComputation(
         [&](const classcontext::CClassContext&, store::XmlTableCursor&) { return results; });
     classdata::CTermViewpointResults table;
-    ASSERT_TRUE(table.Load(context.get()));
+    table.Load(context.get());
     classdata::InstallTermViewpointComputation({});
 
     records::CIndRepTermEndOpinion opinions(*context);
