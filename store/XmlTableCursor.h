@@ -74,6 +74,8 @@ public:
     std::optional<QString> GetBstrAt(int position);
     // The number in the row's first element of that name; -1 when there is none or it is empty.
     int GetIntByTag(const QString& field);
+    // The text of the row's first element of that name; empty when there is none.
+    QString GetStringByTag(const QString& field);
     bool GetLockFlag();
     QString GetAttributeAt(int position) const;
     // The row's attribute of that name; nullopt when it has none.
