@@ -31,9 +31,9 @@ bool CContactSheetPrinter::Create(platform::ui::Dialog& parent) {
         return false;
     }
     m_control->hide();
-    m_definition = std::make_unique<CReportContactSheet>(m_control);
+    m_definition = std::make_unique<CReportContactSheet>(m_book, ReportSource{m_noClass}, m_control);
     // The sheet is only printed, so the control stays on the paper's view.
-    m_control->SetBook(m_definition->book(), kPageView, kPortrait);
+    m_control->SetBook(&m_book, kPageView, kPortrait);
     return true;
 }
 
@@ -57,9 +57,9 @@ void CContactSheetPrinter::Print() {
         return;
     }
     CExReport& report = *m_control;
-    report.ClearOutputPages();
+    m_book.ClearOutputPages();
     m_definition->BuildPage(0);
-    report.AddOutputPage(0);
+    m_book.AddOutputPage(0);
     report.SetCurrentPage(0, true);
     report.SetZoom(kFullZoom);
     report.SetPrintZoom(kFullZoom);
@@ -69,10 +69,9 @@ void CContactSheetPrinter::Print() {
     }
     report.Refresh();
     m_copies = std::max(report.copies(), 1);
-    CReportBook& book = *m_definition->book();
-    book.printItems.clear();
-    for (const int page : book.outputPages) {
-        book.printItems.push_back({page, 0, 1, 1});
+    m_book.printItems.clear();
+    for (const int page : m_book.outputPages) {
+        m_book.printItems.push_back({page, 0, 1, 1});
     }
     report.UpdatePrinterMetrics();
     for (int copy = 0; copy < m_copies; ++copy) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/ContactSheet.h"
+#include "classcontext/CClassContext.h"
 #include "reports/engine/CReportContactSheet.h"
 
 #include <memory>
@@ -32,6 +33,9 @@ public:
 
 private:
     CExReport* m_control = nullptr;
+    // The sheet is printed before any class is open: it reads nothing of one.
+    classcontext::CClassContext m_noClass;
+    CReportBook m_book;
     std::unique_ptr<CReportContactSheet> m_definition;
     int m_copies = 1;
     platform::ui::Dialog* m_parent = nullptr;

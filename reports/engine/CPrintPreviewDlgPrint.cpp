@@ -80,8 +80,7 @@ void CPrintPreviewDlg::takeOffSealFrames(bool putBack) {
     if (!frame || !m_report) {
         return;
     }
-    const classcontext::ScreenSettingValues& values =
-        const_cast<app::CMainFrame*>(frame)->ClassContext().screen().values;
+    const classcontext::ScreenSettingValues& values = frame->ClassContext().screen().values;
     SealLayout layout;
     layout.sheetKind = values.Number(classcontext::kRowSealSheetKind);
     layout.gradeForm = values.Number(classcontext::kRowSealGradeForm);
@@ -95,9 +94,9 @@ void CPrintPreviewDlg::takeOffSealFrames(bool putBack) {
             continue;
         }
         if (putBack) {
-            m_report->AddCellImage(f.page, f.column, f.row, classdata::StuffImagePath(f.picture), false);
+            m_book->AddCellImage(f.page, f.column, f.row, classdata::StuffImagePath(f.picture), false);
         } else {
-            m_report->RemoveCellObject(f.page, f.column, f.row);
+            m_book->RemoveCellObject(f.page, f.column, f.row);
         }
     }
 }

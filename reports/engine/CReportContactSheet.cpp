@@ -4,7 +4,6 @@
 #include "platform/fs/ProgramFolder.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/shell/OsVersion.h"
-#include "reports/engine/CExReport.h"
 #include "reports/engine/ContactSheetTexts.h"
 #include "version/MasterVersionInfo.h"
 
@@ -137,52 +136,51 @@ QString text(const char16_t* t) {
 
 }  // namespace
 
-CReportContactSheet::CReportContactSheet(CExReport* control) : CReportBase(control) {
-    if (control) {
-        control->InsertPage(0, text(kContactSheetName));
-    }
+CReportContactSheet::CReportContactSheet(CReportBook& book, const ReportSource& source, ReportView* view)
+    : CReportBase(book, source, view) {
+    book.InsertPage(0, text(kContactSheetName));
 }
 
 void CReportContactSheet::SetData(const accounts::ContactSheetTexts& texts) {
     m_texts = texts;
-    control()->SetMargins(kMarginSideMm, kMarginEndMm, kMarginSideMm, kMarginEndMm);
+    book()->SetMargins(kMarginSideMm, kMarginEndMm, kMarginSideMm, kMarginEndMm);
 }
 
 int CReportContactSheet::BuildPage(int page) {
     const int result = CReportBase::BuildPage(page);
-    control()->Refresh();
+    ShowBuiltPage(currentPage());
     return result;
 }
 
 int CReportContactSheet::SetupFonts() {
     for (size_t slot = 0; slot < kSlots.size(); ++slot) {
-        control()->SetFontSlot(static_cast<int>(slot), kSlots[slot].size, kSlots[slot].style, text(kFace));
+        book()->SetFontSlot(static_cast<int>(slot), kSlots[slot].size, kSlots[slot].style, text(kFace));
     }
     return 0;
 }
 
 int CReportContactSheet::SetupRowHeights() {
     for (int r = 0; r < kRows; ++r) {
-        control()->SetRowHeight(currentPage(), r, kCellMm);
+        book()->SetRowHeight(currentPage(), r, kCellMm);
     }
     for (const int r : kTallRows) {
-        control()->SetRowHeight(currentPage(), r, kTallRowMm);
+        book()->SetRowHeight(currentPage(), r, kTallRowMm);
     }
     for (const int r : kTallerRows) {
-        control()->SetRowHeight(currentPage(), r, kTallerRowMm);
+        book()->SetRowHeight(currentPage(), r, kTallerRowMm);
     }
     return 0;
 }
 
 int CReportContactSheet::SetupColumnWidths() {
     for (int c = 0; c < kColumns; ++c) {
-        control()->SetColumnWidth(currentPage(), c, kCellMm);
+        book()->SetColumnWidth(currentPage(), c, kCellMm);
     }
     return 0;
 }
 
 int CReportContactSheet::SetupBorders() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     // Each run stops at its first failing call.
     const auto box = [&](int firstRow, int lastRow, int firstColumn, int lastColumn) {
@@ -218,7 +216,7 @@ int CReportContactSheet::SetupBorders() {
 }
 
 int CReportContactSheet::SetupMerges() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     for (const Merge& m : kMerges) {
         r.MergeCells(currentPage(), m.column, m.row, m.columns, m.rows);
     }
@@ -230,13 +228,13 @@ int CReportContactSheet::SetupMerges() {
 }
 
 int CReportContactSheet::SetupHeadings() {
-    control()->SetPrintDateAndPageNumber(true, false);
-    control()->SetMargins(-1, -1, -1, -1);
+    SetPrintDateAndPageNumber(true, false);
+    LayOutMargins();
     return 0;
 }
 
 int CReportContactSheet::SetupBody() {
-    control()->SetCurrentPage(currentPage(), true);
+    ShowBuiltPage(currentPage());
     const common::CConfig& config = common::GetConfig();
     PutCell(kTitle);
     PutCell(kStyleA, u"FAX送付先"_qs, 2, 2);

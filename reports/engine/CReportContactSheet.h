@@ -12,7 +12,7 @@ namespace reports {
 // one: only whether the class has one.
 class CReportContactSheet : public CReportBase {
 public:
-    explicit CReportContactSheet(CExReport* control);
+    CReportContactSheet(CReportBook& book, const ReportSource& source, ReportView* view = nullptr);
 
     // Keeps the texts and sets the sheet's margins.
     void SetData(const accounts::ContactSheetTexts& texts);

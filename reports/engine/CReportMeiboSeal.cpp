@@ -1,8 +1,7 @@
 #include "reports/engine/CReportMeiboSeal.h"
 
-#include "app/CMainFrame.h"
 #include "classdata/DisplayTables.h"
-#include "reports/engine/CExReport.h"
+#include "reports/engine/ReportView.h"
 #include "reports/engine/SealTexts.h"
 
 #include <algorithm>
@@ -80,14 +79,11 @@ struct CReportMeiboSeal::Geometry {
     int gapRow(int top) const { return top + rowsPerSeal - 1; }
 };
 
-CReportMeiboSeal::CReportMeiboSeal(CExReport* control, SettingsSource source) : CReportBase(control) {
-    m_source = source ? std::move(source) : [] {
-        const app::CMainFrame* frame = app::GetMainFrame();
-        return frame ? sealSettingsOf(const_cast<app::CMainFrame*>(frame)->ClassContext()) : SealSettings{};
-    };
-    if (control) {
-        control->InsertPage(0);
-    }
+CReportMeiboSeal::CReportMeiboSeal(CReportBook& book, const ReportSource& source, ReportView* view,
+                                   SettingsSource settings)
+    : CReportBase(book, source, view) {
+    m_source = settings ? std::move(settings) : [this] { return sealSettingsOf(classContext()); };
+    book.InsertPage(0);
 }
 
 void CReportMeiboSeal::SetPupils(const std::map<int, classcontext::_stPupilInfo>& pupils) {
@@ -110,13 +106,13 @@ CReportMeiboSeal::Geometry CReportMeiboSeal::geometry() const {
 
 void CReportMeiboSeal::dropPagesAfterFirst() {
     while (book()->pageCount() > 1) {
-        control()->DeletePage(book()->pageCount() - 1);
+        book()->DeletePage(book()->pageCount() - 1);
     }
 }
 
 int CReportMeiboSeal::SetupFonts() {
     for (int slot = 0; slot < kSealFontSlots; ++slot) {
-        control()->SetFontSlot(slot, sealSlotSize(slot), kFontStyle, m_settings.fontFace);
+        book()->SetFontSlot(slot, sealSlotSize(slot), kFontStyle, m_settings.fontFace);
     }
     return 0;
 }
@@ -133,16 +129,16 @@ int CReportMeiboSeal::SetupRowHeights() {
         pattern = {kFrameMm, kWholeNameRow[k], kFrameMm, kGapRow[k]};
     }
     const int rows = (m_settings.copies + 1) * kRowsPerCopy[k];
-    control()->SetRowHeight(currentPage(), 0, kFirstRow[k]);
+    book()->SetRowHeight(currentPage(), 0, kFirstRow[k]);
     for (int r = 1; r < rows; ++r) {
-        control()->SetRowHeight(currentPage(), r, pattern[static_cast<std::size_t>(r - 1) % pattern.size()]);
+        book()->SetRowHeight(currentPage(), r, pattern[static_cast<std::size_t>(r - 1) % pattern.size()]);
     }
     return 0;
 }
 
 int CReportMeiboSeal::SetupColumnWidths() {
     const Geometry g = geometry();
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     if (g.desk()) {
         r.SetColumnWidth(p, 0, kDeskEdgeColumn);
@@ -163,8 +159,8 @@ int CReportMeiboSeal::SetupColumnWidths() {
 }
 
 int CReportMeiboSeal::SetupHeadings() {
-    control()->SetPrintDateAndPageNumber(false, false);
-    control()->SetMargins(-1, -1, -1, -1);
+    SetPrintDateAndPageNumber(false, false);
+    LayOutMargins();
     return 0;
 }
 
@@ -177,20 +173,21 @@ void CReportMeiboSeal::Rebuild() {
     readSettings();
     dropPagesAfterFirst();
     BuildPage(0);
-    CExReport& r = *control();
-    r.SetCurrentPage(0, true);
-    r.SetZoom(kScreenZoomPercent);
+    ShowBuiltPage(0);
+    if (ReportView* v = view()) {
+        v->SetZoom(kScreenZoomPercent);
+    }
     book()->centre = true;
-    r.SetMargins(-1, -1, -1, -1);
-    r.Refresh();
+    LayOutMargins();
+    ShowBuiltPage(0);
 }
 
 void CReportMeiboSeal::BuildForPrint() {
     readSettings();
     setCurrentPage(0);
     dropPagesAfterFirst();
-    control()->DeletePage(0);
-    control()->InsertPage(0);
+    book()->DeletePage(0);
+    book()->InsertPage(0);
     SetupFonts();
     SetupRowHeights();
     SetupColumnWidths();
@@ -203,7 +200,7 @@ void CReportMeiboSeal::BuildForPrint() {
 }
 
 void CReportMeiboSeal::placeFrames(const Geometry& g, int m, int y) {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     const FramePictures& f = kFrames[at(g.kind)];
     if (g.desk()) {
@@ -248,7 +245,7 @@ void CReportMeiboSeal::placeTexts(const Geometry& g, const SealTexts& texts, int
     }
     const int size = sealSlotSize(nameSlot);
     const auto offset = [&](int column, DeskColumn mode, const QString& text) {
-        if (CReportCell* cell = control()->GetCell(currentPage(), column, y + 1, true)) {
+        if (CReportCell* cell = book()->GetCell(currentPage(), column, y + 1, true)) {
             cell->verticalStartOffset = deskNameOffset(mode, size, static_cast<int>(text.size()));
         }
     };
@@ -262,13 +259,13 @@ void CReportMeiboSeal::placeTexts(const Geometry& g, const SealTexts& texts, int
         offset(m + 1, DeskColumn::Second, texts.name.second);
     } else {
         PutCell(name, texts.name.first, m + 1, y + 1, m_settings.nameColour);
-        control()->MergeCells(currentPage(), m + 1, y + 1, 2, 1);
+        book()->MergeCells(currentPage(), m + 1, y + 1, 2, 1);
         offset(m + 1, DeskColumn::Whole, texts.name.first);
     }
 }
 
 void CReportMeiboSeal::closeSheet(const Geometry& g, int top) {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int gap = g.gapRow(top);
     r.SetRowHeight(currentPage(), gap, kSheetEndGap[at(g.kind)]);
     r.SetRowHeight(currentPage(), gap - 1, kSheetEndFrame);
@@ -314,7 +311,7 @@ void CReportMeiboSeal::PlaceSeals(bool print) {
             if (print && sealRow - sheet * g.rows == g.rows && j == g.columns - 1 && placed < seals) {
                 closeSheet(g, y);
                 ++sheet;
-                control()->InsertPage(sheet);
+                book()->InsertPage(sheet);
                 setCurrentPage(sheet);
                 SetupRowHeights();
                 SetupColumnWidths();

@@ -18,7 +18,8 @@ class CReportMeiboSeal : public CReportBase {
 public:
     // The settings every build reads; by default the open class's.
     using SettingsSource = std::function<SealSettings()>;
-    explicit CReportMeiboSeal(CExReport* control, SettingsSource source = {});
+    CReportMeiboSeal(CReportBook& book, const ReportSource& source, ReportView* view = nullptr,
+                     SettingsSource settings = {});
 
     // A copy of the pupils by running number (1, 2, 3 ... in the order of the name list).
     void SetPupils(const std::map<int, classcontext::_stPupilInfo>& pupils);

@@ -1,7 +1,5 @@
 #include "reports/engine/CReportNameList.h"
 
-#include "reports/engine/CExReport.h"
-
 #include <array>
 
 namespace reports {
@@ -48,10 +46,9 @@ constexpr std::array<SlotDefinition, 6> kSlots{{{110, 2}, {110, 5}, {150, 5}, {1
 
 }  // namespace
 
-CReportNameList::CReportNameList(CExReport* control) : CReportBase(control) {
-    if (control) {
-        control->InsertPage(0, QString::fromUtf16(kNameListSheetName));
-    }
+CReportNameList::CReportNameList(CReportBook& book, const ReportSource& source, ReportView* view)
+    : CReportBase(book, source, view) {
+    book.InsertPage(0, QString::fromUtf16(kNameListSheetName));
 }
 
 void CReportNameList::SetClassTexts(const QString& gradeText, const QString& className) {
@@ -62,18 +59,18 @@ void CReportNameList::SetClassTexts(const QString& gradeText, const QString& cla
 int CReportNameList::BuildPage(int page) {
     const int result = CReportBase::BuildPage(page);
     PutCells(std::array{kTitle, kNumberHeading, kNameHeading});
-    control()->SetCellText(currentPage(), kNumberHeading.column, kNumberHeading.row,
-                           QString::fromUtf16(kNumberHeadingText));
+    book()->SetCellText(currentPage(), kNumberHeading.column, kNumberHeading.row,
+                        QString::fromUtf16(kNumberHeadingText));
     if (m_showStudentCode) {
         PutCell(kCodeHeading);
     }
-    control()->Refresh();
+    ShowBuiltPage(currentPage());
     return result;
 }
 
 int CReportNameList::SetupFonts() {
     for (size_t slot = 0; slot < kSlots.size(); ++slot) {
-        control()->SetFontSlot(static_cast<int>(slot), kSlots[slot].size, kSlots[slot].style);
+        book()->SetFontSlot(static_cast<int>(slot), kSlots[slot].size, kSlots[slot].style);
     }
     return 0;
 }
@@ -81,7 +78,7 @@ int CReportNameList::SetupFonts() {
 int CReportNameList::SetupRowHeights() {
     for (int r = 0; r <= kLastRow; ++r) {
         const size_t index = static_cast<size_t>(r);
-        control()->SetRowHeight(currentPage(), r, index < kRowHeights.size() ? kRowHeights[index] : kRowHeights.back());
+        book()->SetRowHeight(currentPage(), r, index < kRowHeights.size() ? kRowHeights[index] : kRowHeights.back());
     }
     return 0;
 }
@@ -89,8 +86,8 @@ int CReportNameList::SetupRowHeights() {
 int CReportNameList::SetupColumnWidths() {
     for (int c = 0; c <= kLastColumn; ++c) {
         const size_t index = static_cast<size_t>(c);
-        control()->SetColumnWidth(currentPage(), c,
-                                  index < kColumnWidths.size() ? kColumnWidths[index] : kColumnWidths.back());
+        book()->SetColumnWidth(currentPage(), c,
+                               index < kColumnWidths.size() ? kColumnWidths[index] : kColumnWidths.back());
     }
     return 0;
 }
@@ -98,7 +95,7 @@ int CReportNameList::SetupColumnWidths() {
 // A thin grid, thick lines under the headings, every fifth pupil and the last row, and thick sides around the
 // numbers and names and at the right.
 int CReportNameList::SetupBorders() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     const auto run = [&](int firstRow, int lastRow, int step, int sides, int style) {
         for (int row = firstRow; row <= lastRow; row += step) {
@@ -124,15 +121,15 @@ int CReportNameList::SetupBorders() {
 }
 
 int CReportNameList::SetupMerges() {
-    control()->MergeCells(currentPage(), kTitle.column, kTitle.row, 2, 1);
-    control()->MergeCells(currentPage(), kClassCell.column, kClassCell.row, 2, 1);
+    book()->MergeCells(currentPage(), kTitle.column, kTitle.row, 2, 1);
+    book()->MergeCells(currentPage(), kClassCell.column, kClassCell.row, 2, 1);
     return 0;
 }
 
 int CReportNameList::SetupHeadings() {
-    CExReport& r = *control();
-    r.SetPrintDateAndPageNumber(true, false);
-    r.SetMargins(-1, -1, -1, -1);
+    CReportBook& r = *book();
+    SetPrintDateAndPageNumber(true, false);
+    LayOutMargins();
     for (const auto& [cell, flags] : {std::pair{kTitle, kTitleFloat}, std::pair{kClassCell, kClassFloat}}) {
         if (CReportCell* found = r.GetCell(currentPage(), cell.column, cell.row, true)) {
             found->used = true;
@@ -144,7 +141,7 @@ int CReportNameList::SetupHeadings() {
 }
 
 int CReportNameList::SetupBody() {
-    control()->SetCurrentPage(currentPage(), true);
+    ShowBuiltPage(currentPage());
     int row = kFirstPupilRow;
     for (const auto& [number, pupil] : m_pupils) {
         if (!pupil || pupil->transferred) {

@@ -14,7 +14,7 @@ namespace reports {
 // texts before each build.
 class CReportNameList : public CReportBase {
 public:
-    explicit CReportNameList(CExReport* control);
+    CReportNameList(CReportBook& book, const ReportSource& source, ReportView* view = nullptr);
 
     int BuildPage(int page) override;
     int SetupFonts() override;

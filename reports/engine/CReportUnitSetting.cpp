@@ -4,7 +4,6 @@
 #include "classcontext/ClassTestList.h"
 #include "classdata/DocumentAccess.h"
 #include "platform/notices/Notices.h"
-#include "reports/engine/CExReport.h"
 #include "store/XmlTableCursor.h"
 
 namespace reports {
@@ -120,7 +119,8 @@ UnitSheetSource LoadUnitSheetSource(const classcontext::CClassContext& context, 
     return source;
 }
 
-CReportUnitSetting::CReportUnitSetting(CExReport* control) : CReportBase(control) {}
+CReportUnitSetting::CReportUnitSetting(CReportBook& book, const ReportSource& source, ReportView* view)
+    : CReportBase(book, source, view) {}
 
 int CReportUnitSetting::rowCount() const {
     int rows = 0;
@@ -157,36 +157,36 @@ std::vector<const classcontext::_stUnitPointEval*> CReportUnitSetting::viewpoint
 int CReportUnitSetting::SetupFonts() {
     int slot = 0;
     for (const SlotDefinition& s : kSlots) {
-        control()->SetFontSlot(slot++, s.size, s.style);
+        book()->SetFontSlot(slot++, s.size, s.style);
     }
     return 0;
 }
 
 int CReportUnitSetting::SetupRowHeights() {
-    control()->SetRowHeight(currentPage(), 0, kRowMm);
-    control()->SetRowHeight(currentPage(), 1, kGapRowMm);
+    book()->SetRowHeight(currentPage(), 0, kRowMm);
+    book()->SetRowHeight(currentPage(), 1, kGapRowMm);
     for (int r = kHeadingRow; r < kFirstUnitRow + rowCount(); ++r) {
-        control()->SetRowHeight(currentPage(), r, kRowMm);
+        book()->SetRowHeight(currentPage(), r, kRowMm);
     }
     return 0;
 }
 
 int CReportUnitSetting::SetupColumnWidths() {
     for (int c = 0; c < columnCount(); ++c) {
-        control()->SetColumnWidth(currentPage(), c, columnAt(c).width);
+        book()->SetColumnWidth(currentPage(), c, columnAt(c).width);
     }
     return 0;
 }
 
 int CReportUnitSetting::SetupBorders() {
-    control()->SetBlockBorder(currentPage(), 0, kHeadingRow, columnCount(), rowCount() + 1,
-                              kSideTop | kSideBottom | kSideLeft | kSideRight, kBorderThin);
+    book()->SetBlockBorder(currentPage(), 0, kHeadingRow, columnCount(), rowCount() + 1,
+                           kSideTop | kSideBottom | kSideLeft | kSideRight, kBorderThin);
     return 0;
 }
 
 int CReportUnitSetting::SetupMerges() {
-    control()->MergeCells(currentPage(), kTitle.column, kTitle.row, 2, 1);
-    control()->MergeCells(currentPage(), kClassCell.column, kClassCell.row, 5, 1);
+    book()->MergeCells(currentPage(), kTitle.column, kTitle.row, 2, 1);
+    book()->MergeCells(currentPage(), kClassCell.column, kClassCell.row, 5, 1);
     return 0;
 }
 

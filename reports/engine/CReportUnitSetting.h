@@ -46,7 +46,7 @@ UnitSheetSource LoadUnitSheetSource(const classcontext::CClassContext& context, 
 // column order and headings are the format the unit settings import reads back.
 class CReportUnitSetting : public CReportBase {
 public:
-    explicit CReportUnitSetting(CExReport* control);
+    CReportUnitSetting(CReportBook& book, const ReportSource& source, ReportView* view = nullptr);
 
     // The owner sets these before each build.
     int subjectCode = 0;

@@ -181,8 +181,8 @@ void CSealMeibo::OnInitScreen() {
         }
         return;
     }
-    m_definition = std::make_unique<CReportMeiboSeal>(m_report);
-    m_report->SetBook(m_definition->book(), kSheetView, kPortrait);
+    m_definition = std::make_unique<CReportMeiboSeal>(m_book, ReportSourceOf(*ctx), m_report);
+    m_report->SetBook(&m_book, kSheetView, kPortrait);
     classdata::CDbNameList names(const_cast<classcontext::CClassContext*>(ctx));
     std::map<int, classcontext::_stPupilInfo> pupils;
     int transferred = 0;
@@ -358,14 +358,14 @@ void CSealMeibo::ChooseTextColour(bool names) {
 void CSealMeibo::PrepareForPrint() {
     QScrollBar* bar = itemAs<QScrollBar>(kScrollBar);
     m_savedScroll = bar ? bar->value() : 0;
-    m_report->ClearOutputPages();
+    m_book.ClearOutputPages();
     m_definition->BuildForPrint();
     m_report->Refresh();
     restoreScroll();
     const SealMargins margins = sealMarginsOf(m_definition->settings().sheetKind);
     m_report->SetMargins(margins.left, margins.top, margins.right, margins.bottom);
     for (int page = 0; page <= m_definition->currentPage(); ++page) {
-        m_report->AddOutputPage(page);
+        m_book.AddOutputPage(page);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "controls/CExButton.h"
 #include "platform/paint/ColorRef.h"
 #include "platform/ui/Dialog.h"
+#include "reports/engine/CReportBook.h"
 #include "reports/engine/ReportOwner.h"
 
 #include <memory>
@@ -62,6 +63,7 @@ private:
     controls::CExButton m_gradeClassColourButton;
     controls::CExButton m_nameColourButton;
     CExReport* m_report = nullptr;
+    CReportBook m_book;
     std::unique_ptr<CReportMeiboSeal> m_definition;
     int m_savedScroll = 0;
     int m_sealCount = 0;

@@ -20,8 +20,8 @@ constexpr int kReportPlaceholder = 3208;
 NameListOutput::NameListOutput(platform::ui::Dialog& page) : m_page(page), m_control(new CExReport(&page)) {
     m_control->Create(kReportPlaceholder, &page);
     m_control->hide();
-    m_definition = std::make_unique<CReportNameList>(m_control);
-    m_control->SetBook(m_definition->book(), kSheetView, kPortrait);
+    m_definition = std::make_unique<CReportNameList>(m_book, ReportSource{m_noClass}, m_control);
+    m_control->SetBook(&m_book, kSheetView, kPortrait);
     m_control->SetOwner(this);
 }
 
@@ -32,14 +32,14 @@ NameListOutput::~NameListOutput() {
 
 void NameListOutput::Prepare(const settings::NameListContents& contents) {
     m_contents = contents;
-    m_control->ClearOutputPages();
+    m_book.ClearOutputPages();
     m_definition->pupils() = m_contents.pupils;
     m_definition->SetShowStudentCode(m_contents.showStudentCode);
     m_definition->SetClassTexts(m_contents.gradeText, m_contents.className);
     m_definition->BuildPage(0);
     m_control->Refresh();
-    m_control->SetSheetName(0, QString::fromUtf16(kNameListSheetName));
-    m_control->AddOutputPage(0);
+    m_book.SetSheetName(0, QString::fromUtf16(kNameListSheetName));
+    m_book.AddOutputPage(0);
 }
 
 void NameListOutput::Preview(const settings::NameListContents& contents) {
@@ -51,7 +51,7 @@ void NameListOutput::Preview(const settings::NameListContents& contents) {
 
 bool NameListOutput::SaveWorkbook(const settings::NameListContents& contents, const QString& defaultName) {
     Prepare(contents);
-    return CReportBase::SaveAsExcel(&m_page, defaultName, *m_definition, kWorkbookMode, false);
+    return CReportBase::SaveAsExcel(&m_page, defaultName, *m_control, kWorkbookMode, false);
 }
 
 int NameListOutput::BuildReportPage(int page) {
@@ -59,7 +59,7 @@ int NameListOutput::BuildReportPage(int page) {
         return 1;
     }
     m_definition->BuildPage(0);
-    m_control->SetSheetName(0, QString::fromUtf16(kNameListSheetName));
+    m_book.SetSheetName(0, QString::fromUtf16(kNameListSheetName));
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classcontext/CClassContext.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CReportNameList.h"
 #include "reports/engine/ReportOwner.h"
@@ -30,6 +31,9 @@ public:
 private:
     platform::ui::Dialog& m_page;
     CExReport* m_control;  // owned by the page
+    // The list reads its pupils from the contents it is given, never from a class.
+    classcontext::CClassContext m_noClass;
+    CReportBook m_book;
     std::unique_ptr<CReportNameList> m_definition;
     settings::NameListContents m_contents;
 };

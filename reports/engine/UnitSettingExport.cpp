@@ -8,10 +8,10 @@ namespace reports {
 UnitSettingExport::UnitSettingExport(CExReport& control, const classcontext::CClassContext& context)
     : m_control(control),
       m_context(context),
-      m_definition(&control),
+      m_definition(m_book, ReportSourceOf(context)),
       m_previousOwner(control.owner()),
       m_previousBook(control.book()) {
-    m_control.SetBook(m_definition.book(), kSheetView, kLandscape);
+    m_control.SetBook(&m_book, kSheetView, kLandscape);
     m_control.SetOwner(this);
 }
 
@@ -29,16 +29,16 @@ int UnitSettingExport::BuildReportPage(int page) {
     m_definition.termFlags = subject.termFlags;
     m_definition.source = LoadUnitSheetSource(m_context, subject.subjectCode);
     m_definition.BuildPage(page);
-    m_control.SetSheetName(page, subject.subjectName);
+    m_book.SetSheetName(page, subject.subjectName);
     return 0;
 }
 
 bool UnitSettingExport::Export(const std::vector<UnitSheetRequest>& subjects, const QString& path) {
     m_subjects = subjects;
-    m_control.ClearOutputPages();
+    m_book.ClearOutputPages();
     for (int page = 0; page < static_cast<int>(subjects.size()); ++page) {
-        m_control.InsertPage(page);
-        m_control.AddOutputPage(page);
+        m_book.InsertPage(page);
+        m_book.AddOutputPage(page);
     }
     return m_control.ExportListWorkbook(path) != 0;
 }

@@ -45,6 +45,7 @@ public:
 private:
     CExReport& m_control;
     const classcontext::CClassContext& m_context;
+    CReportBook m_book;
     CReportUnitSetting m_definition;
     std::vector<UnitSheetRequest> m_subjects;
     ReportOwner* m_previousOwner;

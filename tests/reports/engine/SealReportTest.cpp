@@ -120,7 +120,10 @@ struct SealReport : testing::Test {
     }
 
     CReportMeiboSeal& make() {
-        report = std::make_unique<CReportMeiboSeal>(&control, [this] { return settings; });
+        report.reset();
+        book = std::make_unique<CReportBook>();
+        report =
+            std::make_unique<CReportMeiboSeal>(*book, tests::NoClassSource(), &control, [this] { return settings; });
         return *report;
     }
     static std::map<int, classcontext::_stPupilInfo> pupils(const QStringList& names, std::set<int> transferred = {}) {
@@ -159,6 +162,7 @@ struct SealReport : testing::Test {
         s.className = u"1"_qs;
         return s;
     }();
+    std::unique_ptr<CReportBook> book;
     std::unique_ptr<CReportMeiboSeal> report;
 };
 

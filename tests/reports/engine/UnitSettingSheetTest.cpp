@@ -34,7 +34,8 @@ classcontext::_stUnitPointEval viewpoint(const QString& unitCode, int code, cons
 
 struct UnitSheet : testing::Test {
     tests::ReportFixture fixture{0};
-    CReportUnitSetting sheet{fixture.report.get()};
+    CReportBook book;
+    CReportUnitSetting sheet{book, tests::NoClassSource()};
     tests::NoticeRecorder notices;
     std::vector<classcontext::_stClassUnit> units;
     std::vector<classcontext::_stUnitPointEval> rows;

@@ -197,7 +197,7 @@ protected:
         QTest::mouseClick(s.itemAs<QAbstractButton>(id), Qt::LeftButton);
     }
     static QString cellText(CClsRepDistribution& s, int column, int row) {
-        const reports::CReportCell* c = s.report()->GetCell(0, column, row, false);
+        const reports::CReportCell* c = s.report()->book()->GetCell(0, column, row, false);
         return c ? c->text : QString();
     }
     int remembered(int row) const { return context().screen().values.Number(row); }

@@ -4,7 +4,7 @@
 #include "platform/paint/PaintContext.h"
 #include "platform/print/PrinterSystem.h"
 #include "platform/ui/AppMessageBox.h"
-#include "reports/engine/CExReport.h"
+#include "reports/engine/BookPrinter.h"
 #include "reports/engine/PrintLayout.h"
 
 #include <QPainter>
@@ -32,7 +32,7 @@ QSize paperOf(const QPageLayout& layout) {
 
 }  // namespace
 
-void CExReport::storeApplicationPrinter(const DefaultPrinterPage& page) {
+void BookPrinter::storeApplicationPrinter(const DefaultPrinterPage& page) {
     if (app::CShellState* shell = app::GetShellState()) {
         shell->SetPrinter(page);
     } else {
@@ -40,25 +40,25 @@ void CExReport::storeApplicationPrinter(const DefaultPrinterPage& page) {
     }
 }
 
-std::optional<PrinterRecord> CExReport::applicationPrinterSetup() const {
+std::optional<PrinterRecord> BookPrinter::applicationPrinterSetup() const {
     if (const app::CShellState* shell = app::GetShellState()) {
         return shell->printerSetup();
     }
     return m_detachedPrinter ? std::optional<PrinterRecord>(m_detachedPrinter->setup) : std::nullopt;
 }
 
-platform::print::PrinterPageMetrics CExReport::applicationPrinterPage() const {
+platform::print::PrinterPageMetrics BookPrinter::applicationPrinterPage() const {
     if (const app::CShellState* shell = app::GetShellState()) {
         return shell->printerPage();
     }
     return m_detachedPrinter ? m_detachedPrinter->metrics : platform::print::PrinterPageMetrics{};
 }
 
-void CExReport::resetPrinterSettings() {
+void BookPrinter::resetPrinterSettings() {
     m_ownSettings.reset();
 }
 
-bool CExReport::UpdatePrinterMetrics() {
+bool BookPrinter::UpdatePrinterMetrics() {
     const bool landscape = m_orientation == kLandscape;
     const std::optional<PrinterRecord> current = applicationPrinterSetup();
     if (!current || isLandscape(current->layout) != landscape) {
@@ -87,7 +87,7 @@ bool CExReport::UpdatePrinterMetrics() {
     return true;
 }
 
-int CExReport::SetMargins(double left, double top, double right, double bottom) {
+int BookPrinter::SetMargins(double left, double top, double right, double bottom) {
     UpdatePrinterMetrics();
     const CReportPage* page = m_book ? m_book->pageAt(m_currentPage) : nullptr;
     if (left != -1 || top != -1 || right != -1 || bottom != -1) {
@@ -115,19 +115,44 @@ int CExReport::SetMargins(double left, double top, double right, double bottom) 
     return 1;
 }
 
-int CExReport::SetPrintZoom(int percent) {
+int BookPrinter::SetPrintZoom(int percent) {
     m_printZoom = std::max(percent / 100.0, kMinimumPrintZoom);
     InvalidateLayout();
     Paginate();
     return 1;
 }
 
-bool CExReport::IsSingleSheetPage() const {
+int BookPrinter::CalcFitZoom(int target, int mode) {
+    if (target == kFitPrinter) {
+        const CReportPage* page = m_book ? m_book->pageAt(m_currentPage) : nullptr;
+        if (!page) {
+            return 100;
+        }
+        PaperSpace space{m_paperMm, m_margins, m_book->printPageNumber, m_book->datePrinted(), m_printZoom};
+        return printFitZoom(page->widthMm(0, page->lastUsedColumn), page->heightMm(0, page->lastUsedRow), space, mode);
+    }
+    const double paperWidth = m_paperMm.width() * m_screenScale.dotsPerMmX;
+    const double paperHeight = m_paperMm.height() * m_screenScale.dotsPerMmY;
+    const double across = paperWidth / std::max(viewSize().width(), 1);
+    const double down = paperHeight / std::max(viewSize().height(), 1);
+    switch (mode) {
+        case 1:
+            return static_cast<int>(std::trunc(100 / std::max(across, down)));
+        case 2:
+            return static_cast<int>(std::trunc(100 / down));
+        case 3:
+            return static_cast<int>(std::trunc(100 / across));
+        default:
+            return 100;
+    }
+}
+
+bool BookPrinter::IsSingleSheetPage() const {
     const CReportPage* page = m_book ? m_book->pageAt(m_currentPage) : nullptr;
     return page && (page->rowBreaks.empty() || page->columnBreaks.empty());
 }
 
-int CExReport::Paginate() {
+int BookPrinter::Paginate() {
     if (!m_book) {
         return kPaginateNoBook;
     }
@@ -156,7 +181,7 @@ int CExReport::Paginate() {
     return result.result;
 }
 
-int CExReport::GetSheetCount() const {
+int BookPrinter::GetSheetCount() const {
     if (!m_book) {
         return -1;
     }
@@ -166,12 +191,12 @@ int CExReport::GetSheetCount() const {
     return m_book->sheetsAcross * m_book->sheetsDown * static_cast<int>(m_book->outputPages.size());
 }
 
-int CExReport::FirstSheetOfPage(int page) const {
+int BookPrinter::FirstSheetOfPage(int page) const {
     const int perPage = m_book ? static_cast<int>(m_book->printedSheets.size()) : 0;
     return perPage > 0 ? page * perPage : page;
 }
 
-int CExReport::PageOfSheet(int sheet) const {
+int BookPrinter::PageOfSheet(int sheet) const {
     if (!m_book) {
         return 0;
     }
@@ -179,14 +204,14 @@ int CExReport::PageOfSheet(int sheet) const {
     return perPage > 0 ? sheet / perPage : sheet;
 }
 
-void CExReport::ShowPageOfSheet(int sheet) {
+void BookPrinter::ShowPageOfSheet(int sheet) {
     const int page = PageOfSheet(sheet);
     m_currentPage = page;
     if (m_book) {
         m_book->currentPage = page;
     }
     InvalidateLayout();
-    UpdateScrollBars();
+    PageShown(page);
 }
 
 // ---- the printer and page set-up dialogs
@@ -210,7 +235,7 @@ PrinterRecord setupToShow(const std::optional<PrinterRecord>& own, const std::op
 
 }  // namespace
 
-int CExReport::PrinterSetup(QWidget* parent) {
+int BookPrinter::PrinterSetup(QWidget* parent) {
     const bool wasLandscape = m_orientation == kLandscape;
     const auto choice = platform::print::printerSystem().ChoosePrinter(
         parent, setupToShow(m_ownSettings, applicationPrinterSetup(), m_paperMm, wasLandscape, m_margins), m_copies);
@@ -237,7 +262,7 @@ int CExReport::PrinterSetup(QWidget* parent) {
     return choice ? 1 : 0;
 }
 
-int CExReport::PageSetup(QWidget* parent) {
+int BookPrinter::PageSetup(QWidget* parent) {
     const auto setup = platform::print::printerSystem().SetUpPage(
         parent,
         setupToShow(m_ownSettings, applicationPrinterSetup(), m_paperMm, m_orientation == kLandscape, m_margins));
@@ -265,7 +290,7 @@ int CExReport::PageSetup(QWidget* parent) {
 
 // ---- printing
 
-int CExReport::PrintJob() {
+int BookPrinter::PrintJob() {
     if (!m_book || !m_host) {
         return 0;
     }
@@ -279,7 +304,7 @@ int CExReport::PrintJob() {
     return 1;
 }
 
-bool CExReport::PrintItems() {
+bool BookPrinter::PrintItems() {
     if (!m_book || m_book->printItems.empty() || !UpdatePrinterMetrics()) {
         return false;
     }

@@ -1,10 +1,8 @@
 // The cells of a sheet: five regions (body, title rows, title columns, corner, floating cells), visited twice,
 // first for backgrounds, objects and texts, then for borders.
-#include "classcontext/CClassContext.h"
-#include "app/CMainFrame.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
-#include "reports/engine/CExReport.h"
+#include "reports/engine/BookPrinter.h"
 #include "reports/engine/PrintLayout.h"
 
 #include <QDate>
@@ -56,12 +54,7 @@ bool isFloatingRow(const CReportPage& page, int row) {
 
 }  // namespace
 
-bool CExReport::classFixedPitch() const {
-    const app::CMainFrame* frame = app::GetMainFrame();
-    return frame && const_cast<app::CMainFrame*>(frame)->ClassContext().fixedPitchReports();
-}
-
-void CExReport::drawCells(PaintContext& pc) {
+void BookPrinter::drawCells(PaintContext& pc) {
     CReportPage& page = *m_book->pageAt(m_draw.page);
     const ReportSheetSlice* slice = nullptr;
     if (m_draw.sheet >= 0 && !page.rowBreaks.empty() && !page.columnBreaks.empty() &&
@@ -289,7 +282,7 @@ void CExReport::drawCells(PaintContext& pc) {
     pc.ClosePen();
 }
 
-void CExReport::drawCellContent(PaintContext& pc, const CReportCell& cell, const QRect& rect, const QRect& clip) {
+void BookPrinter::drawCellContent(PaintContext& pc, const CReportCell& cell, const QRect& rect, const QRect& clip) {
     if (m_draw.printing ? cell.background < kNoFill : (cell.background & 0xFFFFFF) != kNoFill) {
         pc.FillSolidRect(rect, m_dimmed ? dimmedColour(cell.background) : cell.background);
     }
@@ -302,7 +295,7 @@ void CExReport::drawCellContent(PaintContext& pc, const CReportCell& cell, const
     }
 }
 
-void CExReport::drawCellObject(PaintContext& pc, const CReportCell& cell, const QRect& rect) {
+void BookPrinter::drawCellObject(PaintContext& pc, const CReportCell& cell, const QRect& rect) {
     const CReportCellObject& object = *cell.object;
     const int inset = static_cast<int>(std::trunc(m_draw.borderWidth + 1));
     const QRect inner = rect.adjusted(inset, inset, -inset, -inset);
@@ -338,7 +331,7 @@ void CExReport::drawCellObject(PaintContext& pc, const CReportCell& cell, const 
                  inner.top() + (inner.height() - height) / 2, width, height);
 }
 
-void CExReport::drawStamps(PaintContext& pc, const ReportPrintItem* item) {
+void BookPrinter::drawStamps(PaintContext& pc, const ReportPrintItem* item) {
     const Font* font = fontsFor(m_draw.printing).stampFont();
     if (!font || !m_book) {
         return;

@@ -1,10 +1,9 @@
-// The report control's text output: CSV files and the clipboard.
-#include "platform/clipboard/Clipboard.h"
+// The text outputs of a book: CSV files and the clipboard text.
 #include "platform/fs/AtomicFile.h"
 #include "platform/notices/Notices.h"
 #include "platform/notices/Progress.h"
 #include "platform/ui/WaitCursor.h"
-#include "reports/engine/CExReport.h"
+#include "reports/engine/BookPrinter.h"
 #include "reports/engine/CellTextTable.h"
 #include "reports/engine/ReportExportTexts.h"
 
@@ -27,7 +26,7 @@ constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // The file is written whole through a temporary file: a page that cannot be built fails the export and leaves the
 // file at the path as it was.
-int CExReport::ExportCsv(const QString& path) {
+int BookPrinter::ExportCsv(const QString& path) {
     const platform::ui::WaitCursor busy;
     if (!readyToExport(path, kCsvErrorMessage)) {
         return 0;
@@ -39,7 +38,7 @@ int CExReport::ExportCsv(const QString& path) {
         if (m_owner->BuildReportPage(page) != 0 || !m_book->pageAt(page)) {
             return nullptr;
         }
-        RecalcPage(page);
+        m_book->RecalcPage(page);
         return m_book->pageAt(page);
     };
     const auto failed = [&] {
@@ -78,7 +77,7 @@ int CExReport::ExportCsv(const QString& path) {
     return 1;
 }
 
-std::optional<QString> CExReport::BuildClipboardText(int firstColumn, int firstRow) {
+std::optional<QString> BookPrinter::BuildClipboardText(int firstColumn, int firstRow) {
     if (!m_book || !m_owner || m_owner->BuildReportPage(0) != 0) {
         return std::nullopt;
     }
@@ -86,18 +85,11 @@ std::optional<QString> CExReport::BuildClipboardText(int firstColumn, int firstR
     if (!page) {
         return std::nullopt;
     }
-    RecalcPage(0);
+    m_book->RecalcPage(0);
     if (firstColumn < 0 || firstRow < 0 || firstColumn > page->lastUsedColumn || firstRow > page->lastUsedRow) {
         return std::nullopt;
     }
     return cellTextTable(*page, firstColumn, firstRow, u'\t');
-}
-
-void CExReport::CopyToClipboard(int firstColumn, int firstRow) {
-    const std::optional<QString> text = BuildClipboardText(firstColumn, firstRow);
-    if (text && platform::clipboard::setText(*text)) {
-        ShowCopiedNotice();
-    }
 }
 
 }  // namespace reports

@@ -1,7 +1,7 @@
 // The report control's workbook output: the checks before any output, and the writers.
 #include "platform/notices/Notices.h"
 #include "platform/ui/WaitCursor.h"
-#include "reports/engine/CExReport.h"
+#include "reports/engine/BookPrinter.h"
 #include "reports/engine/ReportExportTexts.h"
 #include "reports/engine/ReportWorkbookWriter.h"
 #include "reports/engine/WorkbookExportFormats.h"
@@ -32,7 +32,7 @@ bool canWriteAt(const QString& path) {
 
 }  // namespace
 
-QString CExReport::CellReference(int column, int row, int columnLimit) {
+QString BookPrinter::CellReference(int column, int row, int columnLimit) {
     if (column < 0 || row < 0 || column > columnLimit) {
         return {};
     }
@@ -45,7 +45,7 @@ QString CExReport::CellReference(int column, int row, int columnLimit) {
 
 // A failed output never touches the file at the path, so nothing is created here; an empty output list is a
 // failure, not an empty file.
-bool CExReport::readyToExport(const QString& path, const char16_t* emptyMessage) {
+bool BookPrinter::readyToExport(const QString& path, const char16_t* emptyMessage) {
     using platform::notices::MessageButtons;
     using platform::notices::MessageIcon;
     if (!m_book || !m_owner) {
@@ -66,7 +66,7 @@ bool CExReport::readyToExport(const QString& path, const char16_t* emptyMessage)
     return true;
 }
 
-int CExReport::ExportXls(const QString& path, int mode) {
+int BookPrinter::ExportXls(const QString& path, int mode) {
     const platform::ui::WaitCursor busy;
     if (!readyToExport(path, kWorkbookErrorMessage)) {
         return 0;
@@ -74,7 +74,7 @@ int CExReport::ExportXls(const QString& path, int mode) {
     return ReportWorkbookWriter(*this).WriteTemplated(path, mode) ? 1 : 0;
 }
 
-int CExReport::ExportXlsBySheet(const QString& path) {
+int BookPrinter::ExportXlsBySheet(const QString& path) {
     const platform::ui::WaitCursor busy;
     if (!readyToExport(path, kWorkbookErrorMessage)) {
         return 0;
@@ -82,7 +82,7 @@ int CExReport::ExportXlsBySheet(const QString& path) {
     return ReportWorkbookWriter(*this).WriteBySheet(path) ? 1 : 0;
 }
 
-int CExReport::ExportXlsx(const QString& path) {
+int BookPrinter::ExportXlsx(const QString& path) {
     const platform::ui::WaitCursor busy;
     if (!readyToExport(path, kWorkbookErrorMessage)) {
         return 0;
@@ -90,7 +90,7 @@ int CExReport::ExportXlsx(const QString& path) {
     return ReportWorkbookWriter(*this).WriteYearComparison(path) ? 1 : 0;
 }
 
-int CExReport::ExportListWorkbook(const QString& path) {
+int BookPrinter::ExportListWorkbook(const QString& path) {
     const platform::ui::WaitCursor busy;
     if (!readyToExport(path, kWorkbookErrorMessage)) {
         return 0;

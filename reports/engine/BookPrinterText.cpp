@@ -1,7 +1,7 @@
 // The text of a cell: laid out by the fixed-pitch or the measured method, moved by the cell's text offsets and
 // written run by run; vertical runs go through the paint context's vertical writing.
 #include "platform/paint/PaintContext.h"
-#include "reports/engine/CExReport.h"
+#include "reports/engine/BookPrinter.h"
 #include "reports/engine/CellTextLayout.h"
 
 #include <QFontMetricsF>
@@ -23,7 +23,7 @@ constexpr char16_t kWideCharacter[] = u"あ";
 
 }  // namespace
 
-void CExReport::drawCellText(PaintContext& pc, const CReportCell& cell, const QRect& rect, const QRect& clip) {
+void BookPrinter::drawCellText(PaintContext& pc, const CReportCell& cell, const QRect& rect, const QRect& clip) {
     const bool printing = m_draw.printing;
     const double ts = m_draw.tableScale;
     const ResolutionScale& res = *m_draw.resolution;
