@@ -77,6 +77,7 @@ public:
     // The open class, whose fixed-pitch switch (on while the name-seal screen is open) lays every text out in fixed
     // pitch; none lays text out as the book says.
     void SetClassContext(const classcontext::CClassContext* context) { m_classContext = context; }
+    const classcontext::CClassContext* classContext() const { return m_classContext; }
     // The characters that must not begin a line, and those that must not end one.
     void SetLineBreakLists(const QString& head, const QString& end);
     // 1 for a character of the first list, 2 of the second, else 0.

@@ -2,7 +2,7 @@
 
 #include "classcontext/ClassRecords.h"
 #include "reports/engine/CReportBase.h"
-#include "reports/engine/SealSettings.h"
+#include "reports/sheets/SealSettings.h"
 
 #include <functional>
 #include <map>

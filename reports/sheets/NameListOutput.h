@@ -2,8 +2,8 @@
 
 #include "classcontext/CClassContext.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportNameList.h"
 #include "reports/engine/ReportOwner.h"
+#include "reports/sheets/CReportNameList.h"
 #include "settings/NameListReport.h"
 
 #include <memory>

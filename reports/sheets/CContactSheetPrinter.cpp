@@ -1,4 +1,4 @@
-#include "reports/engine/CContactSheetPrinter.h"
+#include "reports/sheets/CContactSheetPrinter.h"
 
 #include "accounts/ContactSheetData.h"
 #include "platform/ui/Dialog.h"

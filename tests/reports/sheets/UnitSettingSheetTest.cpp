@@ -1,5 +1,5 @@
 // The unit settings sheet: the exchange format the unit settings import reads back.
-#include "reports/engine/CReportUnitSetting.h"
+#include "reports/sheets/CReportUnitSetting.h"
 #include "tests/reports/engine/ReportFixture.h"
 #include "tests/support/NoticeRecorder.h"
 

@@ -1,4 +1,4 @@
-#include "reports/engine/SealSettings.h"
+#include "reports/sheets/SealSettings.h"
 
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassScreenSettings.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "classcontext/ClassRecords.h"
-#include "reports/engine/SealSettings.h"
+#include "reports/sheets/SealSettings.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "reports/engine/CReportContactSheet.h"
+#include "reports/sheets/CReportContactSheet.h"
 
 #include "common/CConfig.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/shell/OsVersion.h"
-#include "reports/engine/ContactSheetTexts.h"
+#include "reports/sheets/ContactSheetTexts.h"
 #include "version/MasterVersionInfo.h"
 
 #include <array>

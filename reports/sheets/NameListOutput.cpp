@@ -1,4 +1,4 @@
-#include "reports/engine/NameListOutput.h"
+#include "reports/sheets/NameListOutput.h"
 
 #include "app/CMainFrame.h"
 #include "app/CMainView.h"

@@ -1,8 +1,8 @@
 // The seal sheets: the texts of a seal, where the print build puts every seal and frame, and the sheets they make.
 #include "platform/fs/ProgramFolder.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportMeiboSeal.h"
-#include "reports/engine/SealTexts.h"
+#include "reports/sheets/CReportMeiboSeal.h"
+#include "reports/sheets/SealTexts.h"
 #include "tests/reports/engine/ReportFixture.h"
 #include "tests/support/SealFramePictures.h"
 #include "tests/support/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "reports/engine/CSealMeibo.h"
+#include "reports/sheets/CSealMeibo.h"
 
 #include "app/CMainFrame.h"
 #include "app/CMainView.h"
@@ -14,8 +14,8 @@
 #include "platform/ui/Prompts.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewDlg.h"
-#include "reports/engine/CReportMeiboSeal.h"
-#include "reports/engine/SealMeiboIds.h"
+#include "reports/sheets/CReportMeiboSeal.h"
+#include "reports/sheets/SealMeiboIds.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reports/engine/CReportUnitSetting.h"
 #include "reports/engine/ReportOwner.h"
+#include "reports/sheets/CReportUnitSetting.h"
 #include "settings/UnitListWriter.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "reports/engine/CReportUnitSetting.h"
+#include "reports/sheets/CReportUnitSetting.h"
 
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassTestList.h"

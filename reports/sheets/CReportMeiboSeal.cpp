@@ -1,8 +1,8 @@
-#include "reports/engine/CReportMeiboSeal.h"
+#include "reports/sheets/CReportMeiboSeal.h"
 
 #include "classdata/DisplayTables.h"
 #include "reports/engine/ReportView.h"
-#include "reports/engine/SealTexts.h"
+#include "reports/sheets/SealTexts.h"
 
 #include <algorithm>
 #include <array>

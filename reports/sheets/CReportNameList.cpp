@@ -1,4 +1,4 @@
-#include "reports/engine/CReportNameList.h"
+#include "reports/sheets/CReportNameList.h"
 
 #include <array>
 

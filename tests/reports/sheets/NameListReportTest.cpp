@@ -1,7 +1,7 @@
 // The class name list: its table, its preview in the main view, its printed PDF and its workbook.
 #include "platform/ui/Dialog.h"
-#include "reports/engine/CReportNameList.h"
-#include "reports/engine/NameListOutput.h"
+#include "reports/sheets/CReportNameList.h"
+#include "reports/sheets/NameListOutput.h"
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/reports/engine/PreviewFixture.h"

@@ -2,7 +2,7 @@
 
 #include "accounts/ContactSheet.h"
 #include "classcontext/CClassContext.h"
-#include "reports/engine/CReportContactSheet.h"
+#include "reports/sheets/CReportContactSheet.h"
 
 #include <memory>
 

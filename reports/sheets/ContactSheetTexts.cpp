@@ -1,4 +1,4 @@
-#include "reports/engine/ContactSheetTexts.h"
+#include "reports/sheets/ContactSheetTexts.h"
 
 #include "common/Product.h"
 

@@ -1,4 +1,4 @@
-#include "reports/engine/SealTexts.h"
+#include "reports/sheets/SealTexts.h"
 
 #include <algorithm>
 #include <array>

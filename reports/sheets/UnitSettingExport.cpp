@@ -1,4 +1,4 @@
-#include "reports/engine/UnitSettingExport.h"
+#include "reports/sheets/UnitSettingExport.h"
 
 #include "platform/ui/Dialog.h"
 #include "reports/engine/CExReport.h"
