@@ -3,11 +3,11 @@
 #include "accounts/AccountMessages.h"
 #include "accounts/AccountNames.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
+#include "store/CExceptionAppDb.h"
 #include "store/XmlTableCursor.h"
 
 namespace accounts {
@@ -72,7 +72,7 @@ bool openClassXml(store::XmlTableCursor& cursor, const classcontext::CClassConte
 RowRead ReadApplicationState(classcontext::CClassContext& context) {
     store::XmlTableCursor cursor;
     if (!openClassXml(cursor, context)) {
-        platform::notices::tell(QString::fromUtf16(classdata::kXmlMissingLogoutMessage));
+        platform::notices::tell(QString::fromUtf16(store::kXmlMissingLogoutMessage));
         return RowRead::Unreadable;
     }
     if (!cursor.Select(tables::kApplicationState) || !cursor.HasRow()) {
@@ -103,7 +103,7 @@ bool WriteApplicationState(const classcontext::CClassContext& context, bool save
     store::XmlTableCursor cursor;
     if (!openClassXml(cursor, context)) {
         platform::notices::tell(QString::fromUtf16(kDatabaseMissingExitMessage));
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     const classcontext::_stApplicationState& state = context.applicationState();
     if (cursor.Select(tables::kApplicationState, platform::xml::attributeCondition(fields::kId, state.id), true) &&

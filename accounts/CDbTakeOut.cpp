@@ -5,6 +5,7 @@
 #include "classdata/DocumentAccess.h"
 #include "classdata/EvaluationMarks.h"
 #include "platform/xml/XPathText.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -59,11 +60,11 @@ const QStringList kThresholds = {classxml::kThresholdAField, classxml::kThreshol
 // Only the attitude viewpoints' thresholds are the teacher's own; the others come from the master.
 QString attitudeCriteria() {
     const QString& name = classxml::kViewpointNameField;
-    return u'[' + name + u'=' + xpathLiteral(QString::fromUtf16(classdata::kAttitudeViewpoint)) + u" or "_qs + name +
-           u'=' + xpathLiteral(QString::fromUtf16(classdata::kEnglishAttitudeViewpoint)) + u']';
+    return u'[' + name + u'=' + xpathLiteral(classdata::kAttitudeViewpoint) + u" or "_qs + name + u'=' +
+           xpathLiteral(classdata::kEnglishAttitudeViewpoint) + u']';
 }
 
-constexpr int kThreeLevels = 3;
+using store::classxml::kThreeLevels;
 constexpr int kNextScreen = 106;
 constexpr int kNextInputMode = 1;
 

@@ -6,7 +6,7 @@
 #include "accounts/ClassInfo.h"
 #include "accounts/ContactSheetData.h"
 #include "accounts/LoginSteps.h"
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "classdata/SecretChecks.h"
 #include "common/ConfigPaths.h"

@@ -9,7 +9,7 @@
 #include "accounts/ContactSheetData.h"
 #include "accounts/LoginSteps.h"
 #include "accounts/SubjectTeachers.h"
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "classdata/SecretChecks.h"
 #include "common/CConfig.h"

@@ -15,6 +15,8 @@
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
+#include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
@@ -40,7 +42,7 @@ constexpr int kHighestGrade = 6;
 constexpr int kClassArchiveCode = 11;
 
 void showError(const char16_t* message) {
-    platform::notices::tell(QString::fromUtf16(message), QString::fromUtf16(app::kErrorCaption));
+    platform::notices::tell(QString::fromUtf16(message), QString::fromUtf16(common::kErrorCaption));
 }
 
 bool hasControlCharacter(const QString& text) {
@@ -95,7 +97,8 @@ QString ClassArchiveName(int grade, const QString& className) {
 
 bool IsValidClassIdentity(int grade, const QString& className) {
     return grade >= kLowestGrade && grade <= kHighestGrade && !className.isEmpty() &&
-           className.size() <= kClassNameLength && app::IsValidFileName(className) && !hasControlCharacter(className);
+           className.size() <= kClassNameLength && common::IsValidFileName(className) &&
+           !hasControlCharacter(className);
 }
 
 std::optional<QString> ClassArchivePath(int grade, const QString& className) {
@@ -171,7 +174,7 @@ RowRead ReadCreateInfoFromArchive(const QString& archive, _stClassCreateInfo& re
 
 bool RestoreClassArchive(const QString& backup) {
     _stClassCreateInfo record;
-    if (!app::FileExists(backup)) {
+    if (!common::FileExists(backup)) {
         showError(kNoFileMessage);
         return false;
     }

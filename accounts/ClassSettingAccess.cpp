@@ -1,6 +1,7 @@
 #include "accounts/ClassSettingAccess.h"
 
 #include "accounts/AccountNames.h"
+#include "accounts/ClassInfo.h"
 #include "accounts/StoredSecret.h"
 #include "classdata/DocumentAccess.h"
 #include "common/RelativePaths.h"
@@ -8,6 +9,8 @@
 #include "platform/fs/StoredPath.h"
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 
@@ -15,13 +18,11 @@ namespace accounts {
 
 namespace {
 
-constexpr int kSettingClassNameLength = 5;
-constexpr int kSettingTeacherNameLength = 10;
 // Where the backups go on removable media and in a taken-out copy, whatever the class says.
 const QString kPortableBackupFolder = u".\\AutoBackUp"_qs;
 
 void tellXmlMissing() {
-    platform::notices::tell(QString::fromUtf16(classdata::kXmlMissingLogoutMessage));
+    platform::notices::tell(QString::fromUtf16(store::kXmlMissingLogoutMessage));
 }
 
 QString flagText(bool on) {
@@ -95,8 +96,8 @@ RowRead ReadClassSetting(const QString& archive, classcontext::_stClassSetting& 
         setting = {};
         setting.id = cursor.GetInt(fields::kId);
         setting.grade = cursor.GetInt(fields::kGrade);
-        setting.className = cursor.GetString(fields::kClassName).left(kSettingClassNameLength);
-        setting.teacherName = cursor.GetString(fields::kTeacherName).left(kSettingTeacherNameLength);
+        setting.className = cursor.GetString(fields::kClassName).left(store::classxml::kClassNameLength);
+        setting.teacherName = cursor.GetString(fields::kTeacherName).left(kTeacherNameLength);
         setting.secretQuestionCode = cursor.GetInt(fields::kSecretQuestionCode);
         setting.termDivision = cursor.GetInt(fields::kTermDivision);
         setting.evaluationLevels = cursor.GetInt(fields::kEvaluationLevels);

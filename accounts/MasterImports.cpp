@@ -2,7 +2,6 @@
 
 #include "accounts/AccountNames.h"
 #include "accounts/CDbClassCreate.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
@@ -10,6 +9,7 @@
 #include "settings/TestDataConditions.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
+#include "store/CExceptionAppDb.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -105,7 +105,7 @@ bool CopyMasterRows(XmlTableCursor& source, XmlTableCursor& destination, const Q
 void ImportMasterTables(XmlTableCursor& classCursor) {
     XmlTableCursor master;
     if (!classdata::OpenDocument(master, common::GetBaseArchivePath(), documents::kMasterXml)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     CopyMasterRows(master, classCursor, kTestKindTable, kTestKindFields);
     CopyMasterRows(master, classCursor, settings::kViewpointKindTable, viewpointKindFields());

@@ -5,6 +5,7 @@
 #include "accounts/TransientDocument.h"
 #include "classdata/DocumentAccess.h"
 #include "common/RunMode.h"
+#include "platform/fs/ProgramFolder.h"
 #include "platform/fs/StoredPath.h"
 #include "store/MiniClassXml.h"
 #include "store/MyXmlRWApp.h"
@@ -113,7 +114,7 @@ QString StoredClassDbPath(const QString& archive, int grade, const QString& clas
     // Variant 1 keeps whole paths; the others the path below the data folder's parent.
     return common::runMode().variant == common::Variant::SharedSystemFolder
                ? platform::fs::toStoredPath(archive)
-               : u".\\%1\\class%2_%3.zip"_qs.arg(documents::kDataFolderName).arg(grade).arg(className);
+               : u".\\%1\\class%2_%3.zip"_qs.arg(platform::fs::kDataFolderName).arg(grade).arg(className);
 }
 
 bool InsertClassInfoRow(const _stClassInfo& record, store::XmlTableCursor& classList, const std::set<int>& codes) {

@@ -4,6 +4,7 @@
 #include "accounts/CDbTakeOut.h"
 #include "accounts/ClassSettingAccess.h"
 #include "accounts/TransientDocument.h"
+#include "platform/fs/ProgramFolder.h"
 #include "store/MyXmlRWApp.h"
 #include "store/SaveXmlChecked.h"
 
@@ -32,7 +33,7 @@ void releaseCopy(const TakeOutPaths& paths) {
 bool pointCopyAtItself(const TakeOutJob& job) {
     _stClassInfo record;
     record.id = job.classId;
-    record.archivePath = u"./"_qs + documents::kDataFolderName + GetFileNameFromPath(job.paths.classArchive, false);
+    record.archivePath = u"./"_qs + platform::fs::kDataFolderName + GetFileNameFromPath(job.paths.classArchive, false);
     if (UpdateMiniClassItem(job.paths.classArchive, record, kItemArchivePath) != 1) {
         return false;
     }

@@ -287,9 +287,11 @@ bool CScore::OpenScoreUnit() {
     return openScoreScreen(kScoreUnitScreen, kUnitTally);
 }
 
-void CScore::PlaceKeyboard() {
+void CScore::PlaceKeyboard(const CScoreEvalSetBase* target) {
     if (platform::ui::Dialog* board = keyboard()) {
-        board->move(width() - kKeyboardRightGap - board->width(), height() + kKeyboardBottomOverhang - board->height());
+        const QPoint at(width() - kKeyboardRightGap - board->width(),
+                        height() + kKeyboardBottomOverhang - board->height());
+        board->move(target ? target->KeepKeyboardInArea(at, board->size(), *this) : at);
     }
 }
 

@@ -96,8 +96,9 @@ public:
     bool OpenScoreSubject();
     bool OpenScorePoint();
     bool OpenScoreUnit();
-    // The keyboard's right edge 155 pixels left of the page's, its bottom 18 below the page's.
-    void PlaceKeyboard();
+    // The keyboard's right edge 155 pixels left of the page's, its bottom 18 below the page's, moved into the area
+    // the target screen leaves to it.
+    void PlaceKeyboard(const CScoreEvalSetBase* target = nullptr);
 
 protected:
     bool OpenEntryScreen() override;

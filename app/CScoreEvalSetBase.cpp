@@ -8,11 +8,14 @@
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
+#include "common/MessageCaptions.h"
 #include "controls/grid/GridConstants.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
+
+#include <algorithm>
 
 namespace app {
 
@@ -143,7 +146,7 @@ long CScoreEvalSetBase::ConfirmSave() {
         return kScreenMayClose;
     }
     const int answer = platform::ui::messageBox(this, QString::fromUtf16(kEditedSaveQuestion),
-                                                QString::fromUtf16(kSaveQuestionCaption), MessageIcon::Question,
+                                                QString::fromUtf16(common::kSaveCaption), MessageIcon::Question,
                                                 MessageButtons::YesNoCancel);
     if (answer == platform::ui::IDCANCEL) {
         return -1;
@@ -254,6 +257,19 @@ void CScoreEvalSetBase::OnLockStateChanged(int show) {
     setKeyboardUndoKeys(false, false, show == kLockShown);
 }
 
+QRect CScoreEvalSetBase::KeyboardArea() const {
+    return QRect(0, 0, m_grid.geometry().right() + 1, height());
+}
+
+QPoint CScoreEvalSetBase::KeepKeyboardInArea(QPoint at, QSize keyboard, const QWidget& keyboardParent) const {
+    const QRect area = KeyboardArea();
+    const QPoint topLeft = keyboardParent.mapFromGlobal(mapToGlobal(area.topLeft()));
+    const QPoint bottomRight = keyboardParent.mapFromGlobal(mapToGlobal(area.bottomRight()));
+    const int x = std::max(topLeft.x(), std::min(at.x(), bottomRight.x() + 1 - keyboard.width()));
+    const int y = std::max(topLeft.y(), std::min(at.y(), bottomRight.y() + 1 - keyboard.height()));
+    return QPoint(x, y);
+}
+
 void CScoreEvalSetBase::ToggleKeyboard() {
     if (CScoreEvalBase* page = subjectPage()) {
         page->ToggleKeyboard(*this);
@@ -268,7 +284,7 @@ bool CScoreEvalSetBase::IsSelectionChange(int code) {
 void CScoreEvalSetBase::OpenLockEditor() {
     if (!HasNoUnsavedChanges()) {
         const int answer = platform::ui::messageBox(this, QString::fromUtf16(kEditedSaveQuestion),
-                                                    QString::fromUtf16(kSaveQuestionCaption), MessageIcon::Question,
+                                                    QString::fromUtf16(common::kSaveCaption), MessageIcon::Question,
                                                     MessageButtons::OkCancel);
         if (answer != platform::ui::IDOK || !Save()) {
             return;

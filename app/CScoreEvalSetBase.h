@@ -50,7 +50,6 @@ inline constexpr int kCriteriaPopupDialog = 130;
 inline constexpr int kShowCellTimer = 0;
 
 inline constexpr char16_t kEditedSaveQuestion[] = u"データが編集されています。保存しますか？";
-inline constexpr char16_t kSaveQuestionCaption[] = u"保存確認";
 inline constexpr char16_t kNoRosterMessage[] =
     u"児童名簿が作成されていません！\r\n[設定変更]→[名簿設定]から， 児童名簿を設定してください。";
 inline constexpr char16_t kNoRosterCaption[] = u"児童名簿未設定";
@@ -82,6 +81,9 @@ public:
     virtual void ToggleAbsence() = 0;
     // Shows or hides the page's software keyboard for this screen.
     virtual void ToggleKeyboard();
+    // Where the page's software keyboard may stand when it is first placed, in this screen's coordinates: the
+    // part it can cover without hiding the screen's controls. The base keeps the buttons right of the grid in sight.
+    virtual QRect KeyboardArea() const;
     // Follows the undo state: the keyboard's undo and redo keys are enabled with the screen's buttons.
     virtual void OnUndoStateChanged(bool undo, bool redo);
     // Follows the lock state (5 shown, 0 hidden): the keyboard's undo and redo keys with the screen's.
@@ -135,6 +137,9 @@ public:
     bool isLocked() const { return m_locked; }
     controls::CExGrid& grid() { return m_grid; }
     const controls::CExGrid& grid() const { return m_grid; }
+    // Where a keyboard of that size placed at `at` (in the coordinates of its parent) stands when it is moved left
+    // and up as far as it must to lie within KeyboardArea.
+    QPoint KeepKeyboardInArea(QPoint at, QSize keyboard, const QWidget& keyboardParent) const;
     // The subject page hosting the screen; null elsewhere.
     CScoreEvalBase* subjectPage() const;
 

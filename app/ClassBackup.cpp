@@ -4,10 +4,20 @@
 #include "common/CConfig.h"
 #include "platform/notices/Notices.h"
 #include "store/Backups.h"
+#include "store/ClassXml.h"
+#include "store/XmlTableCursor.h"
 
 #include <QFileInfo>
 
 namespace app {
+
+bool ClassHoldsWork(const QString& archive) {
+    store::XmlTableCursor cursor;
+    if (!cursor.Open(archive, store::classxml::kDocument)) {
+        return false;
+    }
+    return cursor.Exists(store::classxml::kRosterTable, {}) || cursor.Exists(store::classxml::kUnitScoreTable, {});
+}
 
 bool BackUpClassAtLogout(const classcontext::CClassContext& context) {
     const classcontext::_stClassSetting& setting = context.screen().classSetting;
@@ -16,11 +26,7 @@ bool BackUpClassAtLogout(const classcontext::CClassContext& context) {
         return true;
     }
     const QString archive = context.archivePath();
-    const qint64 size = store::GetFileSizeChecked(archive);
-    if (size < 0) {
-        return false;
-    }
-    if (size < kSmallestBackedUpArchive) {
+    if (!ClassHoldsWork(archive)) {
         return true;
     }
     const QString baseName = store::BackupBaseName(QFileInfo(archive).fileName());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <span>
 
 namespace platform::ui {
@@ -17,6 +18,9 @@ struct ControlFont {
 // Gives each control of the table its frame font; a control the dialog lacks is reported (and the rest still get
 // theirs). False when one was missing.
 bool ApplyControlFonts(platform::ui::Dialog& dialog, std::span<const ControlFont> table);
+inline bool ApplyControlFonts(platform::ui::Dialog& dialog, std::initializer_list<ControlFont> table) {
+    return ApplyControlFonts(dialog, std::span<const ControlFont>(table.begin(), table.size()));
+}
 
 inline constexpr char16_t kInvalidDialogIdMessage[] = u"ダイアログのIDが不正です";
 

@@ -3,6 +3,7 @@
 #include "classdata/DocumentAccess.h"
 #include "platform/notices/Progress.h"
 #include "platform/xml/XPathText.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 
 #include <QStringList>
@@ -77,8 +78,8 @@ int CDbNameList::ReadRows() {
         pupil.pupilId = c.GetInt(kPupilIdField);
         pupil.attendanceNo = c.GetInt(kAttendanceField);
         pupil.entryOrder = c.GetInt(kEntryOrderField);
-        pupil.name = c.GetString(kNameField).left(classcontext::kPupilNameLength);
-        pupil.reading = c.GetString(kReadingField).left(classcontext::kPupilNameLength);
+        pupil.name = c.GetString(kNameField).left(store::classxml::kPupilNameLength);
+        pupil.reading = c.GetString(kReadingField).left(store::classxml::kPupilNameLength);
         pupil.sexCode = c.GetInt(kSexField);
         pupil.transferred = c.GetBool(kTransferredField);
         pupil.schoolPupilNo = c.GetString(kSchoolNoField).left(classcontext::kSchoolPupilNoLength);
@@ -220,7 +221,7 @@ bool CDbNameList::rederiveUnitEntryFlags(const std::vector<classcontext::_stPupi
     const double step = units == 0 ? 0.0 : std::max(0, kProgressUnitsEnd - progress) / double(units);
     double shown = progress;
     for (; c.HasRow(); c.MoveNext()) {
-        const QString code = c.GetStringAt(store::classxml::kUnitCodeAt).left(classcontext::kUnitCodeLength);
+        const QString code = c.GetStringAt(store::classxml::kUnitCodeAt).left(store::classxml::kUnitCodeLength);
         const bool hasScores = scored.contains(code);
         const bool hasEvaluations = evaluated.contains(code);
         if ((c.GetBoolAt(store::classxml::kUnitScoresEnteredAt) != hasScores ||

@@ -13,8 +13,6 @@ namespace classcontext {
 class CClassContext;
 }  // namespace classcontext
 
-namespace app {}
-
 namespace classdata {
 
 // One computed term-end result of a pupil for a viewpoint of a subject.
@@ -51,9 +49,9 @@ public:
     };
 
     void Clear();
-    // Refills the table from the class (by default the open one). When "class.xml" cannot be read the user is told
-    // and logged out (false); without a main menu to log out through, CExceptionAppDb is thrown.
-    bool Load(classcontext::CClassContext* context = nullptr);
+    // Refills the table from the class (by default the open one). Throws store::CExceptionAppDb when "class.xml"
+    // cannot be read: the table stays as it was.
+    void Load(classcontext::CClassContext* context = nullptr);
 
     // The first row of the pupil, subject, term and viewpoint: its mark ("-" when there is none or it is empty),
     // its score total and its full-marks total (-1 when there is none).

@@ -3,6 +3,7 @@
 #include "classdata/SaveWritten.h"
 #include "evalitems/EvaluationItems.h"
 #include "evaluation/CDbEvaluationSetting.h"
+#include "store/CExceptionAppDb.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -14,8 +15,7 @@ bool SaveEvaluationItems(const classdata::EvaluationThresholds& t, int subjectCo
                          evaluation::CDbEvaluationSetting& service, classdata::SaveTo to) {
     store::XmlTableCursor cursor;
     if (!classdata::OpenDocument(cursor, context.archivePath(), store::classxml::kDocument)) {
-        classdata::LogoutAfterMessage(QString::fromUtf16(classdata::kXmlMissingLogoutMessage));
-        return false;
+        throw store::CExceptionAppDb{.message = store::kXmlMissingLogoutMessage};
     }
     const classdata::EvaluationSteps steps = classdata::ClassEvaluationSteps(context);
     classcontext::CUnitList::Units units;

@@ -9,12 +9,14 @@
 #include "classcontext/ClassTestList.h"
 #include "classdata/DisplayTables.h"
 #include "classdata/EvaluationMarks.h"
+#include "common/MessageCaptions.h"
 #include "common/RunMode.h"
 #include "controls/grid/GridMessages.h"
 #include "evalscreens/EvEditIds.h"
 #include "evalscreens/EvEditItemRows.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "store/ClassValues.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -34,7 +36,7 @@ constexpr int kTitleFlags = kTextFlags | controls::kCellLocked;
 constexpr int kCheckFlags = kTextFlags | controls::kCellCentred;
 constexpr int kButtonFlags = kTextFlags | controls::kCellCaptionFromText;
 constexpr int kMarkFlags = kTextFlags | controls::kCellDigits | controls::kCellRight;
-constexpr int kFiveLevels = 5;
+using store::classxml::kFiveLevels;
 constexpr char16_t kChecked[] = u"11";
 constexpr char16_t kUnchecked[] = u"01";
 constexpr char16_t kCheckedFixed[] = u"10";
@@ -443,7 +445,7 @@ void CEvEdit::resetToDefaults() {
         return;
     }
     if (platform::ui::messageBox(this, text(kResetQuestion).arg(m_context.GetSubjectName(m_subject)),
-                                 text(kResetCaption), platform::ui::MessageIcon::Question,
+                                 text(common::kResetCaption), platform::ui::MessageIcon::Question,
                                  platform::ui::MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }

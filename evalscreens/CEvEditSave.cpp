@@ -1,6 +1,7 @@
 // The evaluation item editor's save, subject change and leaving: every way out of an edit asks first.
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassContextLoaders.h"
+#include "common/MessageCaptions.h"
 #include "evalitems/EvaluationItems.h"
 #include "evalscreens/CEvEdit.h"
 #include "evalscreens/EvEditIds.h"
@@ -31,7 +32,7 @@ QString text(const char16_t* t) {
 }
 
 bool refuse(QWidget* owner, const QString& message) {
-    platform::ui::messageBox(owner, message, text(kErrorCaption), platform::ui::MessageIcon::Information);
+    platform::ui::messageBox(owner, message, text(common::kErrorCaption), platform::ui::MessageIcon::Information);
     return false;
 }
 
@@ -133,7 +134,7 @@ void CEvEdit::changeSubject() {
         combo->setCurrentIndex(combo->findData(m_subject));
     };
     if (IsEdited()) {
-        switch (platform::ui::messageBox(this, text(kEditedQuestion), text(kSaveCaption),
+        switch (platform::ui::messageBox(this, text(kEditedQuestion), text(common::kSaveCaption),
                                          platform::ui::MessageIcon::Question,
                                          platform::ui::MessageButtons::YesNoCancel)) {
             case platform::ui::IDYES:
@@ -161,7 +162,8 @@ void CEvEdit::apply(bool close) {
     if (m_takenOut) {
         return;
     }
-    if (platform::ui::messageBox(this, text(kApplyQuestion), text(kSaveCaption), platform::ui::MessageIcon::Question,
+    if (platform::ui::messageBox(this, text(kApplyQuestion), text(common::kSaveCaption),
+                                 platform::ui::MessageIcon::Question,
                                  platform::ui::MessageButtons::YesNo) != platform::ui::IDYES) {
         return;
     }
@@ -175,7 +177,7 @@ void CEvEdit::leave() {
         endDialog(kResult);
         return;
     }
-    switch (platform::ui::messageBox(this, text(kLeaveQuestion), text(kSaveCaption),
+    switch (platform::ui::messageBox(this, text(kLeaveQuestion), text(common::kSaveCaption),
                                      platform::ui::MessageIcon::Question, platform::ui::MessageButtons::YesNoCancel)) {
         case platform::ui::IDYES:
             if (Save()) {

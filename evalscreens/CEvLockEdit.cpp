@@ -8,10 +8,13 @@
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassContextLoaders.h"
 #include "classdata/EvaluationMarks.h"
+#include "common/MessageCaptions.h"
 #include "evalscreens/LockEditIds.h"
 #include "evalscreens/RuledGrid.h"
 #include "evaluation/CDbEvaluationSetting.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/paint/ImageCache.h"
+#include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -30,7 +33,6 @@ using platform::ui::MessageIcon;
 namespace {
 
 constexpr int kProgramIcon = 102;
-constexpr int kSolidPen = 0;
 // Relayout from the origin.
 constexpr int kRefreshFromOrigin = 1;
 
@@ -87,7 +89,7 @@ bool CEvLockEdit::onInitDialog() {
     }
     m_externalWork.SubclassDlgItem(kExternalWorkLabel, this);
     app::ApplyControlFonts(*this, kFonts);
-    app::FillWithFrameBrush(*this, kBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     createGrid();
     if (!LoadLocks()) {
         return false;
@@ -263,7 +265,7 @@ CEvLockEdit::Leave CEvLockEdit::settleChanges(bool animate) {
         return Leave::Go;
     }
     const int answer = platform::ui::messageBox(
-        this, QString::fromUtf16(app::kEditedSaveQuestion), QString::fromUtf16(app::kSaveQuestionCaption),
+        this, QString::fromUtf16(app::kEditedSaveQuestion), QString::fromUtf16(common::kSaveCaption),
         platform::ui::MessageIcon::Question, platform::ui::MessageButtons::YesNoCancel);
     if (answer == platform::ui::IDCANCEL) {
         return Leave::Stay;
@@ -367,7 +369,7 @@ void CEvLockEdit::paintEvent(QPaintEvent* event) {
     Dialog::paintEvent(event);
     platform::paint::PaintContext pc(*this, event);
     DrawOutline(pc, kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, kFrameColour);
-    pc.OpenPen(kSolidPen, kFrameColour, 1, kSolidPen);
+    pc.OpenPen(platform::paint::kCosmeticPen, kFrameColour, 1, platform::paint::PS_SOLID);
     for (const int y : {kBarTopRule, kBarBottomRule}) {
         pc.MoveTo(kFrameRight, y);
         pc.LineTo(kBarRight, y);
@@ -379,7 +381,7 @@ void CEvLockEdit::paintEvent(QPaintEvent* event) {
     const QRect band(QPoint(kHeaderLeft, kHeaderTop), QPoint(kHeaderRight - 1, kHeaderBottom - 1));
     pc.FillSolidRect(band, kHeaderBack);
     DrawOutline(pc, kHeaderLeft, kHeaderTop, kHeaderRight, kHeaderBottom, kHeaderRule);
-    pc.OpenPen(kSolidPen, kHeaderRule, 1, kSolidPen);
+    pc.OpenPen(platform::paint::kCosmeticPen, kHeaderRule, 1, platform::paint::PS_SOLID);
     for (const int x : {kFirstDivider, kSecondDivider}) {
         pc.MoveTo(x, kHeaderTop);
         pc.LineTo(x, kHeaderBottom);

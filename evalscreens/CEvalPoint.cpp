@@ -6,10 +6,16 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/DisplayTables.h"
 #include "classdata/EvaluationMarks.h"
+#include "common/MessageCaptions.h"
 #include "evalscreens/EvalPointIds.h"
+#include "platform/paint/BrushSlots.h"
+#include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
+#include "store/ClassValues.h"
 
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QSignalBlocker>
 
@@ -22,14 +28,16 @@ using controls::GridCellType;
 
 namespace {
 
-constexpr int kFiveLevels = 5;
+using store::classxml::kFiveLevels;
 constexpr int kTextFlags = controls::kCellSelectable | controls::kCellVCentred;
 constexpr int kTitleFlags = kTextFlags | controls::kCellLocked;
 constexpr int kValueFlags = kTextFlags | controls::kCellClickable | controls::kCellDigits | controls::kCellRight;
-constexpr int kHeaderFlags = kTitleFlags | controls::kCellCentred;
+// Headings are laid out without the grid's letter spacing, so that a viewpoint name keeps to its group's width.
+constexpr int kHeaderFlags = kTitleFlags | controls::kCellCentred | controls::kCellWrapped;
+// The smallest type a long heading is shrunk to.
+constexpr int kSmallestHeadingPixels = 8;
 constexpr int kButtonFlags = kTextFlags | controls::kCellClickable;
 constexpr int kCaptionButtonFlags = kButtonFlags | controls::kCellCaptionFromText;
-constexpr int kSolidPen = 0;
 
 QString text(const char16_t* t) {
     return QString::fromUtf16(t);
@@ -37,6 +45,21 @@ QString text(const char16_t* t) {
 
 QString valueText(int value) {
     return value < 0 ? QString() : QString::number(value);
+}
+
+// A heading that does not fit its group on one line takes a smaller type.
+void fitHeading(controls::CExGrid& grid, int column, int width) {
+    controls::GridCell* cell = grid.GetCell(column, 0);
+    if (!cell || cell->text.isEmpty()) {
+        return;
+    }
+    QFont font = grid.defaultColumnFont().value_or(grid.gridFont());
+    int pixels = QFontInfo(font).pixelSize();
+    const int room = width - 2;
+    while (QFontMetrics(font).horizontalAdvance(cell->text) > room && pixels > kSmallestHeadingPixels) {
+        font.setPixelSize(--pixels);
+        cell->font = font;
+    }
 }
 
 QSize frameOf(const controls::CExGrid& grid) {
@@ -98,7 +121,7 @@ bool CEvalPoint::onInitDialog() {
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i].SubclassDlgItem(kSkinnedButtons[i], this);
     }
-    app::FillWithFrameBrush(*this, kBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     if (const classcontext::CClassContext* ctx = context()) {
         m_levels = ctx->screen().classSetting.evaluationLevels == kFiveLevels ? kFiveLevels : 3;
     }
@@ -231,7 +254,8 @@ bool CEvalPoint::loadSubject(int subjectCode) {
     }
     SubjectCriteria loaded;
     if (LoadSubjectCriteria(*ctx, subjectCode, loaded) != CriteriaLoad::Loaded) {
-        platform::ui::messageBox(this, text(kQueryFailed), text(kErrorCaption), platform::ui::MessageIcon::Information);
+        platform::ui::messageBox(this, text(kQueryFailed), text(common::kErrorCaption),
+                                 platform::ui::MessageIcon::Information);
         return false;
     }
     m_data = std::move(loaded);
@@ -337,6 +361,7 @@ void CEvalPoint::fillGrids(const SubjectCriteria& source) {
     for (int g = 0; g < m_header.columnCount(); ++g) {
         m_header.AddCell(g, controls::kAppendPosition, kRowHeight,
                          g < groups ? m_data.groups[static_cast<std::size_t>(g)].name : QString());
+        fitHeading(m_header, g, marks() * kValueWidth);
         if (g < groups) {
             m_groupButtons.AddCell(g, controls::kAppendPosition, kRowHeight,
                                    m_data.groups[static_cast<std::size_t>(g)].name);
@@ -453,7 +478,7 @@ void CEvalPoint::paintEvent(QPaintEvent* event) {
     platform::paint::PaintContext pc(*this, event);
     const auto caption = [&](const QRect& rect, const QString& words) {
         pc.FillSolidRect(rect, kCaptionBack);
-        pc.OpenPen(kSolidPen, kCaptionLine, 1, kSolidPen);
+        pc.OpenPen(platform::paint::kCosmeticPen, kCaptionLine, 1, platform::paint::PS_SOLID);
         pc.MoveTo(rect.left(), rect.bottom());
         pc.LineTo(rect.right(), rect.bottom());
         pc.ClosePen();

@@ -1,13 +1,17 @@
 // The criteria screen's edits: the threshold rule, the change buttons, the save, the reset to the masters, the
 // cancel and the leave question.
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
+#include "common/MessageCaptions.h"
 #include "controls/grid/GridMessages.h"
 #include "evalscreens/CEvalPoint.h"
 #include "evalscreens/EvalPointIds.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -20,7 +24,7 @@ using platform::ui::MessageIcon;
 
 namespace {
 
-constexpr int kFiveLevels = 5;
+using store::classxml::kFiveLevels;
 
 QString text(const char16_t* t) {
     return QString::fromUtf16(t);
@@ -30,7 +34,7 @@ QString text(const char16_t* t) {
 
 bool CEvalPoint::CheckThresholds(const std::array<int, 4>& values, int group, int line) {
     const auto refuse = [this](const QString& message) {
-        platform::ui::messageBox(this, message, text(kErrorCaption), platform::ui::MessageIcon::Information);
+        platform::ui::messageBox(this, message, text(common::kErrorCaption), platform::ui::MessageIcon::Information);
         return false;
     };
     for (int m = 0; m < marks(); ++m) {
@@ -115,7 +119,7 @@ void CEvalPoint::changeAllSubjects() {
     if (!ctx || !CheckThresholds(values, -1, -1)) {
         return;
     }
-    if (platform::ui::messageBox(this, text(kAllSubjectsQuestion), text(kChangeCaption),
+    if (platform::ui::messageBox(this, text(kAllSubjectsQuestion), text(common::kChangeCaption),
                                  platform::ui::MessageIcon::Question,
                                  platform::ui::MessageButtons::YesNo) != platform::ui::IDYES) {
         return;
@@ -125,7 +129,7 @@ void CEvalPoint::changeAllSubjects() {
         written[static_cast<std::size_t>(m)] = 0;
     }
     if (ChangeAllSubjects(*ctx, written) != CriteriaWrite::Saved) {
-        platform::ui::messageBox(this, text(kAllSubjectsFailed), text(kErrorCaption),
+        platform::ui::messageBox(this, text(kAllSubjectsFailed), text(common::kErrorCaption),
                                  platform::ui::MessageIcon::Information);
         return;
     }
@@ -171,7 +175,7 @@ bool CEvalPoint::Save() {
                                          text(kEmptyCell)
                                              .arg(m_lines[static_cast<std::size_t>(l)].title,
                                                   m_data.groups[static_cast<std::size_t>(g)].name),
-                                         text(kErrorCaption), platform::ui::MessageIcon::Information);
+                                         text(common::kErrorCaption), platform::ui::MessageIcon::Information);
                 return false;
             }
             if (!CheckThresholds(values, g, l)) {
@@ -196,7 +200,7 @@ bool CEvalPoint::Save() {
     if (result != CriteriaWrite::Saved) {
         // A refused save was told by the store; a table that could not be read is told here.
         if (result == CriteriaWrite::NotSelected) {
-            platform::ui::messageBox(this, text(kQueryFailed), text(kErrorCaption),
+            platform::ui::messageBox(this, text(kQueryFailed), text(common::kErrorCaption),
                                      platform::ui::MessageIcon::Information);
         }
         return false;
@@ -214,7 +218,7 @@ void CEvalPoint::Reset() {
         return;
     }
     if (platform::ui::messageBox(this, ctx->GetSubjectName(m_data.subjectCode) + text(kResetQuestion),
-                                 text(kResetCaption), platform::ui::MessageIcon::Question,
+                                 text(common::kResetCaption), platform::ui::MessageIcon::Question,
                                  platform::ui::MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
@@ -236,7 +240,7 @@ void CEvalPoint::Discard() {
     if (!IsChanged() || !editable()) {
         return;
     }
-    if (platform::ui::messageBox(this, text(kDiscardQuestion), text(kDiscardCaption),
+    if (platform::ui::messageBox(this, text(kDiscardQuestion), text(common::kCancelCaption),
                                  platform::ui::MessageIcon::Question,
                                  platform::ui::MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
@@ -249,7 +253,7 @@ bool CEvalPoint::leaveCheck() {
     if (!IsChanged()) {
         return true;
     }
-    switch (platform::ui::messageBox(this, text(kEditedQuestion), text(kSaveCaption),
+    switch (platform::ui::messageBox(this, text(kEditedQuestion), text(common::kSaveCaption),
                                      platform::ui::MessageIcon::Question, platform::ui::MessageButtons::YesNoCancel)) {
         case platform::ui::IDYES:
             return Save();
@@ -281,7 +285,7 @@ void CEvalPoint::SelectSubject(int subjectCode) {
 void CEvalPoint::logout() {
     // Nothing is left to ask about when the logout asks this screen.
     m_main.clearChangedCells();
-    classdata::LogoutAfterMessage(QString::fromUtf16(classdata::kDatabaseOpenFailedLogoutMessage));
+    app::EndSession(false, QString::fromUtf16(store::kDatabaseOpenFailedLogoutMessage));
 }
 
 // ---- messages

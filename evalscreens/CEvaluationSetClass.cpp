@@ -10,6 +10,7 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "common/CConfig.h"
+#include "common/MessageCaptions.h"
 #include "controls/grid/GridMessages.h"
 #include "evalscreens/EvaluationSetIds.h"
 #include "evaluation/CDbEvaluationSetting.h"
@@ -272,7 +273,7 @@ bool CEvaluationSetClass::askToSave() {
         return true;
     }
     const int answer =
-        platform::ui::messageBox(this, text(app::kEditedSaveQuestion), text(app::kSaveQuestionCaption),
+        platform::ui::messageBox(this, text(app::kEditedSaveQuestion), text(common::kSaveCaption),
                                  platform::ui::MessageIcon::Question, platform::ui::MessageButtons::YesNoCancel);
     return answer == platform::ui::IDNO || (answer == platform::ui::IDYES && Save());
 }
@@ -321,7 +322,7 @@ void CEvaluationSetClass::onLockClicked() {
     const bool stored = m_unit && m_unit->attitudeLocked;
     if (!HasNoUnsavedChanges()) {
         const int answer =
-            platform::ui::messageBox(this, text(kLockSaveQuestion), text(app::kSaveQuestionCaption),
+            platform::ui::messageBox(this, text(kLockSaveQuestion), text(common::kSaveCaption),
                                      platform::ui::MessageIcon::None, platform::ui::MessageButtons::OkCancel);
         if (answer != platform::ui::IDOK || !Save()) {
             lock->setChecked(stored);
@@ -348,7 +349,7 @@ void CEvaluationSetClass::onCancelClicked() {
         return;
     }
     const int answer =
-        platform::ui::messageBox(this, text(kRevertQuestion), text(app::kSaveQuestionCaption),
+        platform::ui::messageBox(this, text(kRevertQuestion), text(common::kSaveCaption),
                                  platform::ui::MessageIcon::None, platform::ui::MessageButtons::OkCancel);
     if (answer != platform::ui::IDOK) {
         return;
@@ -363,7 +364,7 @@ void CEvaluationSetClass::onCancelClicked() {
 void CEvaluationSetClass::onItemEditClicked() {
     if (!HasNoUnsavedChanges()) {
         const int answer =
-            platform::ui::messageBox(this, text(kItemEditSaveQuestion), text(app::kSaveQuestionCaption),
+            platform::ui::messageBox(this, text(kItemEditSaveQuestion), text(common::kSaveCaption),
                                      platform::ui::MessageIcon::Question, platform::ui::MessageButtons::YesNoCancel);
         if (answer == platform::ui::IDCANCEL || (answer == platform::ui::IDYES && !Save())) {
             return;
@@ -563,7 +564,7 @@ void CEvaluationSetClass::onTimer(int id) {
 }
 
 void CEvaluationSetClass::tell(const char16_t* message) {
-    platform::ui::messageBox(this, text(message), text(kErrorCaption), platform::ui::MessageIcon::Information);
+    platform::ui::messageBox(this, text(message), text(common::kErrorCaption), platform::ui::MessageIcon::Information);
 }
 
 }  // namespace evalscreens

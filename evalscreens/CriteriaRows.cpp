@@ -10,6 +10,7 @@
 #include "platform/notices/Progress.h"
 #include "platform/xml/XPathText.h"
 #include "store/BaseXml.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
@@ -30,8 +31,8 @@ using platform::notices::ProgressStep;
 using platform::xml::attributeEquals;
 using platform::xml::xpathLiteral;
 
-constexpr int kFiveLevels = 5;
-constexpr int kThreeTermDivision = 3;
+using store::classxml::kFiveLevels;
+using store::classxml::kThreeTerms;
 constexpr std::array<int, 4> kFallbackThree = {80, 60, 0, 0};
 constexpr std::array<int, 4> kFallbackFive = {90, 80, 60, 40};
 
@@ -67,7 +68,7 @@ int gradeOf(const classcontext::CClassContext& context) {
 }
 
 bool threeTerms(const classcontext::CClassContext& context) {
-    return context.screen().classSetting.termDivision == kThreeTermDivision;
+    return context.screen().classSetting.termDivision == kThreeTerms;
 }
 
 // Rows are chosen by their fields, which every row has; not every writer gives a row its key attributes.

@@ -1,11 +1,13 @@
 #include "evalscreens/EvEditItemRows.h"
 
+#include "store/ClassValues.h"
+
 #include <algorithm>
 
 namespace evalscreens {
 
 namespace {
-constexpr int kFiveLevels = 5;
+using store::classxml::kFiveLevels;
 constexpr char16_t kThreeLevelOrder[] = u"A > B";
 constexpr char16_t kFiveLevelOrder[] = u"A > B > C > D";
 }  // namespace

@@ -7,6 +7,8 @@
 #include "evaluation/AttitudeTables.h"
 #include "platform/notices/Progress.h"
 #include "platform/xml/XPathText.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -53,23 +55,18 @@ classcontext::CClassContext* CDbEvaluationSetting::context() const {
     return m_context ? m_context : classdata::OpenClassContext();
 }
 
-bool CDbEvaluationSetting::openClassXml(store::XmlTableCursor& cursor) const {
+void CDbEvaluationSetting::openClassXml(store::XmlTableCursor& cursor) const {
     const classcontext::CClassContext* ctx = context();
     if (!ctx || !classdata::OpenDocument(cursor, ctx->archivePath(), store::classxml::kDocument)) {
-        classdata::LogoutAfterMessage(QString::fromUtf16(classdata::kXmlMissingLogoutMessage));
-        return false;
+        throw store::CExceptionAppDb{.message = store::kXmlMissingLogoutMessage};
     }
-    return true;
 }
 
 // ---- attitude rows
 
 bool CDbEvaluationSetting::LoadUnitAttitude(UnitAttitudeMap& out, const QString& unitCode) {
     store::XmlTableCursor cursor;
-    if (!openClassXml(cursor)) {
-        out.clear();
-        return false;
-    }
+    openClassXml(cursor);
     return ReadUnitAttitude(cursor, unitCode, out);
 }
 
@@ -125,9 +122,7 @@ bool CDbEvaluationSetting::ReadItemValues(store::XmlTableCursor& cursor, const Q
 bool CDbEvaluationSetting::SaveUnitAttitude(const std::vector<_stUnitAttitudeEval>& rows, const QString& unitCode,
                                             classdata::SaveTo to) {
     store::XmlTableCursor cursor;
-    if (!openClassXml(cursor)) {
-        return false;
-    }
+    openClassXml(cursor);
     platform::notices::reportProgress(kStepOpened);
     const QString subjectCode = QString::number(classdata::GetUnitSubjectCode(cursor.GetArchivePath(), unitCode));
     const QString replaced = rows.empty() ? QString() : pupilRowsCondition(unitCode, rows);
@@ -230,17 +225,15 @@ bool CDbEvaluationSetting::LoadUnitLocks(int subjectCode, std::vector<_stUnitLoc
     m_locks.clear();
     out.clear();
     store::XmlTableCursor cursor;
-    if (!openClassXml(cursor)) {
-        return false;
-    }
+    openClassXml(cursor);
     const QString usedUnits =
         attributeCondition(kSubjectCodeField, subjectCode) + attributeCondition(kUnitUsedField, 1);
     if (cursor.Select(kUnitTable, usedUnits)) {
         cursor.Sort({kUnitOrderField});
         for (; cursor.HasRow(); cursor.MoveNext()) {
             _stUnitLockState lock;
-            lock.unitCode = cursor.GetString(kUnitCodeField).left(kLockUnitCodeLength);
-            lock.unitName = cursor.GetString(kUnitNameField).left(kLockUnitNameLength);
+            lock.unitCode = cursor.GetString(kUnitCodeField).left(store::classxml::kUnitCodeLength);
+            lock.unitName = cursor.GetString(kUnitNameField).left(store::classxml::kUnitNameLength);
             lock.scoreLocked = cursor.GetBool(kScoreLockField);
             lock.attitudeLocked = cursor.GetBool(kAttitudeLockField);
             m_locks.push_back(std::move(lock));
@@ -253,9 +246,7 @@ bool CDbEvaluationSetting::LoadUnitLocks(int subjectCode, std::vector<_stUnitLoc
 
 bool CDbEvaluationSetting::SaveUnitLocks(const std::map<int, _stUnitLockState>& rows, int subjectCode) {
     store::XmlTableCursor cursor;
-    if (!openClassXml(cursor)) {
-        return false;
-    }
+    openClassXml(cursor);
     bool written = true;
     for (const auto& [gridRow, lock] : rows) {
         const QString unit = attributeCondition(kSubjectCodeField, subjectCode) + unitCondition(lock.unitCode);
@@ -272,9 +263,7 @@ bool CDbEvaluationSetting::SaveUnitLocks(const std::map<int, _stUnitLockState>& 
 
 bool CDbEvaluationSetting::SetAttitudeLock(const QString& unitCode, bool locked) {
     store::XmlTableCursor cursor;
-    if (!openClassXml(cursor)) {
-        return false;
-    }
+    openClassXml(cursor);
     const QString unit = unitCondition(unitCode);
     bool written = true;
     if (cursor.Exists(kUnitTable, unit)) {

@@ -5,6 +5,8 @@
 #include "classdata/SaveWritten.h"
 #include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreNames.h"
@@ -38,9 +40,9 @@ const QString kGradeField = u"評定"_qs;
 
 const QString kMasterXml = u"BaseXML.xml"_qs;
 
-constexpr int kFiveLevels = 5;
-constexpr int kThreeLevels = 3;
-constexpr int kTwoTerms = 2;
+using store::classxml::kFiveLevels;
+using store::classxml::kThreeLevels;
+using store::classxml::kTwoTerms;
 constexpr int kNoTermCode = -1;
 // 期コード of a stored grade by slot: three terms, and the half-years of a two-term class.
 constexpr std::array<int, kGuidePeriods> kThreeTermCodes{0, 1, 2, 3};
@@ -350,8 +352,7 @@ bool CGuideRepEvaluationMgr::SaveGrades(const std::array<bool, kGuidePeriods>& c
                                         const std::array<int, kGuidePeriods>& grades) {
     store::XmlTableCursor cursor;
     if (!openClassXml(cursor)) {
-        classdata::LogoutAfterMessage(QString::fromUtf16(classdata::kDatabaseOpenFailedLogoutMessage));
-        return false;
+        throw store::CExceptionAppDb{.message = store::kDatabaseOpenFailedLogoutMessage};
     }
     const auto& codes = context()->screen().classSetting.termDivision == kTwoTerms ? kTwoTermCodes : kThreeTermCodes;
     bool written = true;

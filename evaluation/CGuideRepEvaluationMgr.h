@@ -95,7 +95,8 @@ public:
     // Period 0 (year) or 1 to 3; -1 when none is stored or for another period.
     int GetGrade(int pupilId, int subjectCode, int period) const;
     // Writes the flagged grades (year, term 1, term 2, term 3; 0 or less removes one), saves "class.xml" and
-    // reloads the grade list. False when nothing could be written or the save failed.
+    // reloads the grade list. False when nothing could be written or the save failed; store::CExceptionAppDb when
+    // "class.xml" cannot be read.
     bool SaveGrades(const std::array<bool, kGuidePeriods>& changed, int pupilId, int subjectCode,
                     const std::array<int, kGuidePeriods>& grades);
     // Removes every stored grade from the loaded "class.xml" (not saved) and from memory.

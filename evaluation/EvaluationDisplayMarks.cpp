@@ -11,7 +11,6 @@ namespace evaluation {
 namespace {
 
 constexpr char16_t kLevelLetters[] = u"ABCDE";
-constexpr int kMarkLength = 1;
 
 }  // namespace
 
@@ -22,7 +21,7 @@ void LoadEvaluationMarks(CGuideRepEvaluationMgr& manager) {
     if (context && classdata::OpenDocument(c, context->archivePath(), store::classxml::kDocument) &&
         c.Select(store::classxml::kClassTotalDisplayTable) && c.HasRow()) {
         for (size_t level = 0; level < marks.size(); ++level) {
-            marks[level] = c.GetString(QString(QChar(kLevelLetters[level]))).left(kMarkLength);
+            marks[level] = c.GetString(QString(QChar(kLevelLetters[level]))).left(kDisplayMarkLength);
         }
     }
     manager.SetMarkTexts(marks);
@@ -48,7 +47,7 @@ MarkSave SaveClassEvaluationMarks(CGuideRepEvaluationMgr& manager, const EditedM
     }
     bool written = true;
     for (size_t level = 0; level < edited.size(); ++level) {
-        marks[level] = edited[level].left(kMarkLength);
+        marks[level] = edited[level].left(kDisplayMarkLength);
         written = cursor.Update(QString(QChar(kLevelLetters[level])), marks[level],
                                 store::classxml::kClassTotalDisplayTable) &&
                   written;

@@ -14,10 +14,12 @@
 #include "common/DiskSpace.h"
 #include "common/Product.h"
 #include "common/RunMode.h"
+#include "common/TemporaryFiles.h"
 #include "gridloom/GridloomMessages.h"
 #include "platform/fs/DriveKind.h"
 #include "platform/fs/InstanceLock.h"
 #include "platform/fs/ProgramFolder.h"
+#include "platform/fs/TemporaryFiles.h"
 #include "platform/ipc/CloseChannel.h"
 #include "platform/notices/Notices.h"
 #include "platform/notices/Progress.h"
@@ -87,6 +89,9 @@ bool COrvaneApp::InitInstance() {
     static app::FrameProgress progress;
     platform::notices::installProgress(&progress);
     gridloom::installProgress(&progress);
+    // Temporary files go where the store puts its decrypted documents.
+    platform::fs::installTemporaryFolderRule(&common::TemporaryFilesFolder);
+    gridloom::installTemporaryFolderRule(&common::TemporaryFilesFolder);
 
     // One copy per user. The lock dies with its process, so a crashed copy never blocks the next start.
     m_instanceLock = std::make_unique<platform::fs::InstanceLock>(common::productTitle());

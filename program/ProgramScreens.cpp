@@ -83,6 +83,7 @@ void RegisterProgramScreens() {
     RegisterEntryScreenDialogs();
     RegisterEvaluationSettingScreens();
     RegisterClassReportDialogs();
+    RegisterGradeTotalScreens();
     app::ScreenEntry popup;
     popup.make = [](platform::ui::Dialog& owner) { return std::make_unique<version::CVersionPopup>(&owner); };
     app::RegisterScreen(app::kVersionPopupDialog, std::move(popup));

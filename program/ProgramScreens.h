@@ -40,6 +40,8 @@ void RegisterScoreListScreens();
 void RegisterUnitTotalsScreen();
 // The class-report page's score distribution (part of RegisterClassReportDialogs).
 void RegisterScoreDistributionScreen();
+// The grade-total page's class settings and its two result lists (part of RegisterProgramScreens).
+void RegisterGradeTotalScreens();
 
 // The login screen's check for a newer published version, over the address of the settings.
 std::unique_ptr<accounts::VersionCheck> MakeVersionCheck();

@@ -48,6 +48,8 @@ bool ProvideShippedArchives() {
         return false;
     }
     QDir().mkpath(dataFolder);
+    // Classes imported from other installations are copied there; the import refuses a folder that is missing.
+    QDir().mkpath(common::GetConfig().dataPaths().outsideFolder);
     QStringList failed;
     for (const QString& target : {common::GetConfigArchivePath(), common::GetBaseArchivePath(),
                                   common::GetClassTemplateArchivePath(), common::GetFormatTemplateArchivePath()}) {

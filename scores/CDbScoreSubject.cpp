@@ -8,6 +8,7 @@
 #include "scores/ScoreRows.h"
 #include "scores/ScoreTables.h"
 #include "scores/ScoreText.h"
+#include "store/ClassValues.h"
 
 #include <algorithm>
 #include <map>
@@ -37,19 +38,18 @@ constexpr int kSavePasses = 2;
 
 CDbScoreSubject::CDbScoreSubject(classcontext::CClassContext* context) : CDbBase(context) {}
 
-bool CDbScoreSubject::open() {
-    if (BeginLoad()) {
-        return true;
+void CDbScoreSubject::open() {
+    if (!BeginLoad()) {
+        ThrowClassUnreadable();
     }
-    TellClassUnreadable();
-    return false;
 }
 
 std::optional<int> CDbScoreSubject::Load(const QString& unitCode) {
     m_pupils.clear();
-    if (!context() || !open()) {
+    if (!context()) {
         return std::nullopt;
     }
+    open();
     store::XmlTableCursor& c = cursor();
     // Rows keyed by the text of 児童管理番号, matched against each pupil's number written "%d".
     std::map<QString, std::vector<ScoreRow>> scoreRows;
@@ -79,8 +79,8 @@ std::optional<int> CDbScoreSubject::Load(const QString& unitCode) {
         record.pupilId = pupil->pupilId;
         record.attendanceNo = pupil->attendanceNo;
         record.entryOrder = pupil->entryOrder;
-        record.name = pupil->name.left(classcontext::kPupilNameLength);
-        record.unitCode = unitCode.left(classcontext::kUnitCodeLength);
+        record.name = pupil->name.left(store::classxml::kPupilNameLength);
+        record.unitCode = unitCode.left(store::classxml::kUnitCodeLength);
 
         const QString key = QString::number(pupil->pupilId);
         // Every listed pupil's absence counts, whether or not he has scores.
@@ -112,9 +112,10 @@ std::optional<int> CDbScoreSubject::Load(const QString& unitCode) {
 }
 
 bool CDbScoreSubject::Save(const QString& unitCode, UnitScorePupils& pupils, classdata::SaveTo to) {
-    if (!context() || !open()) {
+    if (!context()) {
         return false;
     }
+    open();
     store::XmlTableCursor& c = cursor();
     m_batch = true;
     SaveProgress progress(static_cast<int>(pupils.size()) * kSavePasses);
@@ -197,9 +198,10 @@ bool CDbScoreSubject::UpdateScoreInputFlag(store::XmlTableCursor& cursor, const 
 }
 
 bool CDbScoreSubject::SetScoreLock(const QString& unitCode, bool locked) {
-    if (!context() || !open()) {
+    if (!context()) {
         return false;
     }
+    open();
     const bool written = cursor().UpdateBool(kScoreLockField, locked, kUnitTable, unitCondition(unitCode));
     const bool saved = classdata::SaveWritten(cursor(), written);
     EndLoad();

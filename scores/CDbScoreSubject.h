@@ -19,8 +19,8 @@ public:
     explicit CDbScoreSubject(classcontext::CClassContext* context = nullptr);
 
     // Replaces the pupil list by the unit's pupils in 得点入力順 order, each with its scores in ランク order and its
-    // absence; the number of pupils. Nullopt, after the logout message and the logout, when "class.xml" cannot be
-    // read; the list is empty then.
+    // absence; the number of pupils; nullopt without a class. store::CExceptionAppDb when "class.xml" cannot be read
+    // (every operation throws it then); the list is empty then.
     std::optional<int> Load(const QString& unitCode);
     // Replaces the rows of the listed pupils in both tables by the list's values (rows of other pupils stay),
     // recomputes 得点入力フラグ and saves. True when the document was saved; the store has told why it was not.
@@ -35,8 +35,8 @@ public:
     const UnitScorePupils& pupils() const { return m_pupils; }
 
 private:
-    // Opens "class.xml" unless open; false after telling the user and logging out.
-    bool open();
+    // Opens "class.xml" unless open; store::CExceptionAppDb when it cannot be read.
+    void open();
 
     UnitScorePupils m_pupils;
 };

@@ -7,6 +7,7 @@
 #include "scores/ScoreRows.h"
 #include "scores/ScoreTables.h"
 #include "scores/ScoreText.h"
+#include "store/ClassValues.h"
 
 #include <algorithm>
 #include <map>
@@ -19,7 +20,7 @@ namespace {
 
 using platform::xml::attributeCondition;
 
-constexpr int kTwoTerms = 2;
+using store::classxml::kTwoTerms;
 // Both progress passes (scores, then absences) step once per pupil.
 constexpr int kSavePasses = 2;
 
@@ -43,12 +44,10 @@ using AbsenceKey = std::pair<QString, QString>;                   // pupil, unit
 CDbScoreTally::CDbScoreTally(TallyGrouping grouping, classcontext::CClassContext* context)
     : CDbBase(context), m_grouping(grouping) {}
 
-bool CDbScoreTally::open() {
-    if (BeginLoad()) {
-        return true;
+void CDbScoreTally::open() {
+    if (!BeginLoad()) {
+        ThrowClassUnreadable();
     }
-    TellClassUnreadable();
-    return false;
 }
 
 std::optional<std::vector<CDbScoreTally::TermUnit>> CDbScoreTally::selectUnits(int termCode, int subjectCode,
@@ -72,9 +71,10 @@ std::optional<std::vector<CDbScoreTally::TermUnit>> CDbScoreTally::selectUnits(i
 }
 
 std::optional<int> CDbScoreTally::Load(int termCode, int subjectCode, bool withPretests) {
-    if (!context() || !open()) {
+    if (!context()) {
         return std::nullopt;
     }
+    open();
     m_table.clear();
     store::XmlTableCursor& c = cursor();
     const std::optional<std::vector<TermUnit>> units = selectUnits(termCode, subjectCode, withPretests);
@@ -91,8 +91,8 @@ std::optional<int> CDbScoreTally::Load(int termCode, int subjectCode, bool withP
     const QString unitsCondition = UnitsCondition(codes);
 
     std::vector<Column> columns;
-    const auto isNot = [](const char16_t* value) {
-        return u"[@"_qs + kViewpointNameField + u"!="_qs + platform::xml::xpathLiteral(text(value)) + u']';
+    const auto isNot = [](const QString& value) {
+        return u"[@"_qs + kViewpointNameField + u"!="_qs + platform::xml::xpathLiteral(value) + u']';
     };
     const QString notAttitude = isNot(kAttitudeName) + isNot(kEnglishAttitudeName);
     if (c.Select(kCriteriaTable, unitsCondition + notAttitude, true)) {
@@ -146,14 +146,14 @@ std::optional<int> CDbScoreTally::Load(int termCode, int subjectCode, bool withP
             row.pupilId = pupil->pupilId;
             row.attendanceNo = pupil->attendanceNo;
             row.entryOrder = pupil->entryOrder;
-            row.name = pupil->name.left(classcontext::kPupilNameLength);
+            row.name = pupil->name.left(store::classxml::kPupilNameLength);
             m_table.push_back(std::move(row));
         }
         _stTallyPupil& row = m_table[at->second];
         const QString pupilText = QString::number(pupil->pupilId);
         for (const Column& column : columns) {
             _stTallyScore cell;
-            cell.unitCode = column.unitCode.left(classcontext::kUnitCodeLength);
+            cell.unitCode = column.unitCode.left(store::classxml::kUnitCodeLength);
             cell.viewpointCode = column.viewpointCode;
             cell.rank = column.rank;
             cell.back = column.back;
@@ -182,9 +182,10 @@ std::optional<int> CDbScoreTally::Load(int termCode, int subjectCode, bool withP
 }
 
 bool CDbScoreTally::Save(int termCode, int subjectCode, bool withPretests, TallyTable& table, classdata::SaveTo to) {
-    if (!context() || !open()) {
+    if (!context()) {
         return false;
     }
+    open();
     m_batch = true;
     SaveProgress progress(static_cast<int>(table.size()) * kSavePasses);
     store::XmlTableCursor& c = cursor();

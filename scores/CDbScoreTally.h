@@ -19,7 +19,8 @@ class CDbScoreTally : public classdata::CDbBase {
 public:
     // Replaces the table by the subject's used units of the term (in the class's term system; pre-tests only when
     // asked): every listed pupil, every unit, every viewpoint column but the attitude one. The number of pupils.
-    // Nullopt, after the logout message and the logout, when "class.xml" cannot be read; the table stays as it was.
+    // Nullopt without a class. store::CExceptionAppDb when "class.xml" cannot be read (every operation throws it
+    // then); the table stays as it was.
     std::optional<int> Load(int termCode, int subjectCode, bool withPretests);
     // Writes the table back: the rows of the table's pupils and units in both tables are replaced (other pupils'
     // rows, pre-test units left out and units without a score column stay), every unit's 得点入力フラグ is recomputed
@@ -44,7 +45,7 @@ private:
         int order = 0;
         int subjectCode = 0;
     };
-    bool open();
+    void open();
     // The subject's used units of the term, in ascending code order; nullopt when they cannot be selected.
     std::optional<std::vector<TermUnit>> selectUnits(int termCode, int subjectCode, bool withPretests);
 

@@ -10,6 +10,7 @@ namespace scores {
 class CEvaluationKeyBoardDlg : public CScoreSubjectKeyBoardDlg {
 public:
     explicit CEvaluationKeyBoardDlg(app::CScoreEvalSetBase* target);
+    ~CEvaluationKeyBoardDlg() override;
 
     int levels() const { return m_levels; }
 

@@ -7,7 +7,10 @@
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassTestList.h"
+#include "common/MessageCaptions.h"
 #include "controls/grid/GridMessages.h"
+#include "platform/paint/BrushSlots.h"
+#include "platform/paint/PaintConstants.h"
 #include "platform/ui/Notifications.h"
 #include "reports/engine/ReportConstants.h"
 #include "scores/CDbScorePoint.h"
@@ -20,6 +23,8 @@
 
 #include <QAbstractButton>
 #include <QResizeEvent>
+
+#include <algorithm>
 
 namespace scores {
 
@@ -45,10 +50,6 @@ constexpr int kDialogFont = 0;
 constexpr int kLabelFont = 1;
 constexpr int kHeadFont = 4;
 constexpr int kArrowFont = 19;
-// Brushes of the main frame behind the heading labels.
-constexpr int kLabelBrush = 3;
-constexpr int kPlainBrush = 5;
-
 // Font slots of the headings, tenths of a point.
 constexpr int kHeadingFontSize = 110;
 constexpr int kPointsFontSize = 140;
@@ -106,7 +107,8 @@ bool CScorePoint::onInitDialog() {
             label->SetFormat(kCentredOneLine);
             const bool plain = id == kClassTotalLabel || id == kClassAverageLabel ||
                                id == (byUnit() ? kViewpointNameHead : kUnitNameHead);
-            label->SetBackColor(brushColour(plain ? kPlainBrush : kLabelBrush, plain ? kWhite : kLightCyan));
+            label->SetBackColor(brushColour(plain ? platform::paint::kWhiteBrush : platform::paint::kLightYellowBrush,
+                                            plain ? kWhite : kLightCyan));
             label->SetNoFrame(false);
             label->SetBorder(0, kWhite);
             m_headLabels.push_back(label);
@@ -360,6 +362,13 @@ long CScorePoint::onMessage(int message, const std::any& payload) {
 
 // ---- layout and painting
 
+QRect CScorePoint::KeyboardArea() const {
+    QRect area = CScoreSubjectBase::KeyboardArea();
+    const QWidget* label = item(kClassTotalLabel);
+    area.setBottom(std::min(m_totalsGrid.y(), label ? label->y() : m_totalsGrid.y()) - 1);
+    return area;
+}
+
 void CScorePoint::layout() {
     const int w = width();
     const int h = height();
@@ -418,6 +427,7 @@ void CScorePoint::layout() {
         }
     }
     placeHeadingLabels();
+    KeyboardFollowsLayout();
 }
 
 std::vector<int> CScorePoint::headingRules() const {
@@ -451,13 +461,13 @@ void CScorePoint::paintEvent(QPaintEvent* event) {
     pc.FillSolidRect(QRect(kLeft, top, kPupilGridWidth, kGridTop - top), kLightCyan);
     pc.FillSolidRect(QRect(kLeft, kGridTop + m_gridHeight, kGridLeft - kLeft, kTotalsHeight), kWhite);
     pc.OpenBrush(platform::paint::BRUSH_HOLLOW, kWhite);
-    pc.OpenPen(kRulePenFlags, kFrameBlack, 1, platform::paint::PS_SOLID);
+    pc.OpenPen(platform::paint::kCosmeticPen, kFrameBlack, 1, platform::paint::PS_SOLID);
     DrawRule(pc, kLeft - 1, top - 1, right, top - 1);
     DrawRule(pc, right, top - 1, right, bottom);
     DrawRule(pc, right, bottom, kLeft - 1, bottom);
     DrawRule(pc, kLeft - 1, bottom, kLeft - 1, top - 1);
     pc.ClosePen();
-    pc.OpenPen(kRulePenFlags, kRuleGrey, 1, platform::paint::PS_SOLID);
+    pc.OpenPen(platform::paint::kCosmeticPen, kRuleGrey, 1, platform::paint::PS_SOLID);
     for (const int y : headingRules()) {
         DrawRule(pc, kLeft, y, kGridLeft - 1, y);
     }
@@ -470,7 +480,7 @@ void CScorePoint::paintEvent(QPaintEvent* event) {
 // ---- helpers
 
 void CScorePoint::tell(const char16_t* message) {
-    platform::ui::messageBox(this, text(message), text(kErrorCaption), platform::ui::MessageIcon::Information);
+    platform::ui::messageBox(this, text(message), text(common::kErrorCaption), platform::ui::MessageIcon::Information);
 }
 
 const classcontext::_stClassUnit* CScorePoint::findUnit(const QString& unitCode) const {

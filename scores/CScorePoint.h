@@ -49,6 +49,8 @@ public:
     void ReloadForTerm() override;
     void ApplyLanguageMerge(bool merged) override;
     void RevertToSaved() override;
+    // Above the class's totals and their labels.
+    QRect KeyboardArea() const override;
     // The subject out on another computer locks the screen; save, cancel and undo follow.
     virtual void RefreshLockState();
 

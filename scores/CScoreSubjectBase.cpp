@@ -8,6 +8,7 @@
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
+#include "common/MessageCaptions.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -84,6 +85,14 @@ controls::CExStatic& CScoreSubjectBase::headerLabel(int id) {
 
 CScoreSubjectEnlargedDisp* CScoreSubjectBase::enlargedView() const {
     return m_enlarged.data();
+}
+
+QRect CScoreSubjectBase::KeyboardArea() const {
+    QRect area = CScoreEvalSetBase::KeyboardArea();
+    if (m_enlarged && !m_enlarged->isHidden()) {
+        area.setBottom(m_enlarged->y() - 1);
+    }
+    return area;
 }
 
 app::CScore* CScoreSubjectBase::scorePage() const {
@@ -321,8 +330,8 @@ void CScoreSubjectBase::onCancelClicked() {
     if (HasNoUnsavedChanges() && m_merged == m_savedMerged) {
         return;
     }
-    const int answer = platform::ui::messageBox(this, text(kRevertQuestion), text(kRevertCaption), MessageIcon::None,
-                                                MessageButtons::OkCancel);
+    const int answer = platform::ui::messageBox(this, text(kRevertQuestion), text(common::kCancelCaption),
+                                                MessageIcon::None, MessageButtons::OkCancel);
     if (answer != platform::ui::IDOK) {
         return;
     }
@@ -350,7 +359,7 @@ void CScoreSubjectBase::onEnlargeClicked() {
             CreateEnlargedView();
         }
         if (app::CScore* page = scorePage()) {
-            page->PlaceKeyboard();
+            page->PlaceKeyboard(this);
         }
     }
     update();
@@ -387,6 +396,15 @@ void CScoreSubjectBase::DestroyEnlargedView() {
     if (m_enlarged) {
         delete m_enlarged.data();
         m_enlarged = nullptr;
+        KeyboardFollowsLayout();
+    }
+}
+
+void CScoreSubjectBase::KeyboardFollowsLayout() {
+    app::CScore* page = scorePage();
+    auto* keyboard = page ? dynamic_cast<CScoreSubjectKeyBoardDlg*>(page->keyboard()) : nullptr;
+    if (keyboard && keyboard->target() == this) {
+        keyboard->FollowTarget();
     }
 }
 

@@ -47,6 +47,8 @@ public:
     bool isEditableSubject() const;
     bool edited() const { return m_edited; }
     CScoreSubjectEnlargedDisp* enlargedView() const;
+    // Above the enlarged view, while it is shown.
+    QRect KeyboardArea() const override;
     app::CScore* scorePage() const;
     // The popup goes (the enlarged view switched off, or the screen left).
     void DestroyEnlargedView();
@@ -55,6 +57,10 @@ protected:
     bool onInitDialog() override;
     void onCommand(int id, int code) override;
     long onMessage(int message, const std::any& payload) override;
+
+    // After the screen laid itself out: the page's keyboard, while it serves this screen from its first place, takes
+    // that place again.
+    void KeyboardFollowsLayout();
 
     // The steps of the screens' initialisation, in their order.
     void RestorePageKeyboard();

@@ -12,7 +12,10 @@
 #include "platform/sound/VoicePlayer.h"
 #include "scores/KeyboardIds.h"
 
+#include <QMouseEvent>
 #include <QShowEvent>
+
+#include <algorithm>
 
 #include <climits>
 
@@ -66,8 +69,14 @@ CScoreSubjectKeyBoardDlg::CScoreSubjectKeyBoardDlg(app::CScoreEvalSetBase* targe
     : Dialog(dialogId), m_target(target) {}
 
 CScoreSubjectKeyBoardDlg::~CScoreSubjectKeyBoardDlg() {
-    if (classcontext::CClassContext* context = openContext(); context && hasItem(kValueDisplay)) {
-        StateSlots kept = stateSlots();
+    if (m_placeOwner && openContext()) {
+        rememberPlace(CScoreSubjectKeyBoardDlg::stateSlots());
+    }
+}
+
+void CScoreSubjectKeyBoardDlg::rememberPlace(const StateSlots& kept) {
+    // A keyboard whose controls were never built was never placed.
+    if (hasItem(kValueDisplay)) {
         *kept.left = x();
         *kept.top = y();
     }
@@ -206,22 +215,33 @@ QWidget* CScoreSubjectKeyBoardDlg::GetPlacementWindow() const {
     return m_target;
 }
 
+QPoint CScoreSubjectKeyBoardDlg::firstPlace(int panelState) const {
+    QWidget* window = GetPlacementWindow();
+    QWidget* parent = parentWidget();
+    QPoint corner(window ? window->width() : 0, window ? window->height() : 0);
+    if (window && parent && window != parent) {
+        corner = parent->mapFromGlobal(window->mapToGlobal(corner));
+    }
+    QPoint at(corner.x() - kRightGap - width(), corner.y() + kBottomOverhang - height());
+    if (panelState == kNumberPadHidden) {
+        at = QPoint(at.x() - kPadHiddenExtraLeft, corner.y() - height());
+    }
+    if (m_target && parent) {
+        at = m_target->KeepKeyboardInArea(at, size(), *parent);
+    }
+    return at;
+}
+
 void CScoreSubjectKeyBoardDlg::place() {
     StateSlots kept = stateSlots();
     const int saved = *kept.panelState;
     m_panelState = kPanelsShown;
     QPoint at;
     if (!*kept.placed) {
-        QWidget* window = GetPlacementWindow();
-        QWidget* parent = parentWidget();
-        QPoint corner(window ? window->width() : 0, window ? window->height() : 0);
-        if (window && parent && window != parent) {
-            corner = parent->mapFromGlobal(window->mapToGlobal(corner));
-        }
-        at = QPoint(corner.x() - kRightGap - width(), corner.y() + kBottomOverhang - height());
-        if (saved == kNumberPadHidden) {
-            at = QPoint(at.x() - kPadHiddenExtraLeft, corner.y() - height());
-        }
+        at = firstPlace(saved);
+        m_automaticPlace = true;
+        // A screen being opened may not stand where it is shown yet.
+        post(kPlaceAgainMessage);
     } else {
         if (saved == kQuickKeysHidden) {
             ToggleQuickKeys();
@@ -235,6 +255,30 @@ void CScoreSubjectKeyBoardDlg::place() {
     m_placement = at;
     m_placementPending = true;
     move(at);
+}
+
+void CScoreSubjectKeyBoardDlg::SetTarget(app::CScoreEvalSetBase* target) {
+    const bool another = target != m_target;
+    m_target = target;
+    // A keyboard the teacher has not put anywhere yet makes room for what the new screen keeps in sight.
+    if (another && m_automaticPlace) {
+        post(kPlaceAgainMessage);
+    }
+}
+
+long CScoreSubjectKeyBoardDlg::onMessage(int message, const std::any& payload) {
+    if (message != kPlaceAgainMessage) {
+        return Dialog::onMessage(message, payload);
+    }
+    FollowTarget();
+    return 0;
+}
+
+void CScoreSubjectKeyBoardDlg::FollowTarget() {
+    if (m_automaticPlace) {
+        m_placement = firstPlace(m_panelState);
+        move(m_placement);
+    }
 }
 
 void CScoreSubjectKeyBoardDlg::showEvent(QShowEvent* event) {
@@ -251,6 +295,51 @@ void CScoreSubjectKeyBoardDlg::resizeEvent(QResizeEvent* event) {
     if (QWidget* close = item(kCloseKey)) {
         close->move(width() - kKeyboardFrame - close->width() - 2, close->y());
     }
+}
+
+bool CScoreSubjectKeyBoardDlg::onTitle(const QPoint& at) const {
+    return QRect(kKeyboardFrame, kKeyboardFrame, width() - 2 * kKeyboardFrame, kTitleHeight).contains(at);
+}
+
+QPoint CScoreSubjectKeyBoardDlg::dragTarget(const QPoint& pointer) const {
+    QWidget* parent = parentWidget();
+    if (!parent) {
+        return pointer - *m_dragGrip;
+    }
+    const QPoint at = parent->mapFromGlobal(pointer) - *m_dragGrip;
+    // The title strip stays within the page, where it can be taken again.
+    const int right = std::max(0, parent->width() - width());
+    const int bottom = std::max(0, parent->height() - kKeyboardFrame - kTitleHeight);
+    return QPoint(std::clamp(at.x(), 0, right), std::clamp(at.y(), 0, bottom));
+}
+
+void CScoreSubjectKeyBoardDlg::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && onTitle(event->position().toPoint())) {
+        m_dragGrip = event->position().toPoint();
+        raise();
+        event->accept();
+        return;
+    }
+    Dialog::mousePressEvent(event);
+}
+
+void CScoreSubjectKeyBoardDlg::mouseMoveEvent(QMouseEvent* event) {
+    if (m_dragGrip && (event->buttons() & Qt::LeftButton)) {
+        m_automaticPlace = false;
+        move(dragTarget(event->globalPosition().toPoint()));
+        event->accept();
+        return;
+    }
+    Dialog::mouseMoveEvent(event);
+}
+
+void CScoreSubjectKeyBoardDlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_dragGrip && event->button() == Qt::LeftButton) {
+        m_dragGrip.reset();
+        event->accept();
+        return;
+    }
+    Dialog::mouseReleaseEvent(event);
 }
 
 void CScoreSubjectKeyBoardDlg::showSoundKeys() {

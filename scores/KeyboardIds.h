@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/paint/ColorRef.h"
+#include "platform/ui/Messages.h"
 
 #include <array>
 
@@ -32,6 +33,8 @@ inline constexpr int kUndoKey = 10188;
 inline constexpr int kRedoKey = 10189;
 // The keyboard's own close box in its title strip.
 inline constexpr int kCloseKey = 2;
+// Posted to itself: a keyboard at its first place takes it again, once the screen it serves stands where it is shown.
+inline constexpr int kPlaceAgainMessage = platform::ui::kAppMessage + 400;
 
 // The mark keys of the evaluation keyboard.
 inline constexpr std::array<int, 5> kFiveLevelMarkKeys = {6047, 6043, 6044, 6045, 6046};  // A to E

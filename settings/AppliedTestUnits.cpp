@@ -1,10 +1,11 @@
 #include "settings/AppliedTestUnits.h"
 
-#include "classdata/CExceptionAppDb.h"
 #include "platform/xml/XPathText.h"
 #include "settings/MasterDocuments.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/XmlTableCursor.h"
 
 #include <algorithm>
@@ -17,8 +18,7 @@ using store::XmlTableCursor;
 
 namespace {
 
-constexpr int kUnitCodeLength = 12;
-constexpr int kSentenceCodeLength = 10;
+using store::classxml::kUnitCodeLength;
 constexpr int kTermEndSentenceLength = 255;
 
 // Children of a 観点種類 row of "BaseXML.xml".
@@ -184,7 +184,7 @@ void CopyUnitsFromMaster(XmlTableCursor& classCursor, XmlTableCursor& master, co
 
     MoveMasterTo(master, UnitMasterName(grade));
     if (!master.Select(kUnitTable, testRowsCondition(own) + u'/' + kUnitTable + BuildUnitCondition(own, true), true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     std::vector<QString> kept;
     for (; master.HasRow(); master.MoveNext()) {
@@ -280,7 +280,7 @@ void RefreshKeptUnits(const std::vector<QString>& unitCodes, XmlTableCursor& mas
             const QString code = classCursor.GetStringAt(store::classxml::kUnitCodeAt);
             const auto found = masterUnits.find(code);
             if (found == masterUnits.end()) {
-                throw classdata::CExceptionAppDb{};
+                throw store::CExceptionAppDb{};
             }
             for (const RefreshedField& f : kRefreshedFields) {
                 const int position = fiveLevels ? f.fiveLevels : f.threeLevels;
@@ -293,7 +293,7 @@ void RefreshKeptUnits(const std::vector<QString>& unitCodes, XmlTableCursor& mas
         }
     }
     if (refreshed.size() != static_cast<size_t>(codes.size())) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
 
     // Their viewpoints and sentences are written again by the copies; the pupils' data only go when the
@@ -321,7 +321,7 @@ void CopyUnitViewpoints(XmlTableCursor& master, const TestRecords& own, XmlTable
 
     MoveMasterTo(master, UnitViewpointMasterName(grade));
     if (!master.Select(kUnitViewpointTable, testRowsCondition(own) + u'/' + kUnitViewpointTable + slotUnits, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     for (; master.HasRow(); master.MoveNext()) {
         const auto [first, last] = byBase.equal_range(master.GetStringAt(kMVUnitCode));
@@ -360,7 +360,7 @@ void CopyUnitViewpoints(XmlTableCursor& master, const TestRecords& own, XmlTable
     // theirs already.
     MoveMasterTo(master, UnitMasterName(grade));
     if (!master.Select(kUnitTable, testRowsCondition(own) + u'/' + kUnitTable + slotUnits, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     const std::array<QString, 4>& thresholds = fiveLevels ? kAttitudeThresholds5 : kAttitudeThresholds3;
     for (; master.HasRow(); master.MoveNext()) {
@@ -402,7 +402,7 @@ void CopyUnitSentences(XmlTableCursor& classCursor, XmlTableCursor& master, cons
 
     MoveMasterTo(master, UnitSentenceMasterName(grade));
     if (!master.Select(table, testRowsCondition(own) + u'/' + table + slotUnits, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     for (; master.HasRow(); master.MoveNext()) {
         const auto [first, last] = byBase.equal_range(master.GetStringAt(0));
@@ -422,7 +422,7 @@ void CopyUnitSentences(XmlTableCursor& classCursor, XmlTableCursor& master, cons
         }
     }
     if (!classCursor.InsertRows({}, {}, kUnitSentenceTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     MoveMasterTo(master, kBaseXmlName);
 }
@@ -452,7 +452,7 @@ void CopyTermEndSentences(XmlTableCursor& master, const TestRecords& own, XmlTab
         platform::xml::attributeCondition(kGradeField, grade) + u'[' + pieces.join(u" or "_qs) + u']';
     MoveMasterTo(master, kTermEndMasterName);
     if (!InsertTermEndSentences(master, table, condition, classCursor)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     MoveMasterTo(master, kBaseXmlName);
 }

@@ -1,6 +1,5 @@
 #include "settings/ApplyTestSettings.h"
 
-#include "classdata/CExceptionAppDb.h"
 #include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
 #include "settings/AppliedTestUnits.h"
@@ -11,6 +10,7 @@
 #include "settings/TestDataNames.h"
 #include "settings/UnitOrder.h"
 #include "settings/UnitTables.h"
+#include "store/CExceptionAppDb.h"
 #include "store/XmlTableCursor.h"
 
 #include <algorithm>
@@ -248,7 +248,7 @@ void MergeMasterTests(XmlTableCursor& classCursor, XmlTableCursor& master, int g
         }
     }
     if (!classCursor.Select(kTestInfoTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     for (; classCursor.HasRow(); classCursor.MoveNext()) {
         const auto found = masterTests.find(classCursor.GetStringAt(0).left(kClassTestCodeLength));
@@ -267,7 +267,7 @@ void MergeMasterTests(XmlTableCursor& classCursor, XmlTableCursor& master, int g
         classCursor.AddRow();
     }
     if (!classCursor.InsertRows({}, {}, kTestInfoTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
 }
 
@@ -287,7 +287,7 @@ void WriteTestSettingRows(const CTestSettings& model, XmlTableCursor& classCurso
         classCursor.AddRow();
     }
     if (!classCursor.InsertRows({}, {}, kTestSettingTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
 }
 

@@ -1,7 +1,7 @@
 #include "settings/CChgCfgExamScreen.h"
 
 #include "app/CMainFrame.h"
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
 #include "classcontext/CClassContext.h"

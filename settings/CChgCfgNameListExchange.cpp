@@ -5,6 +5,8 @@
 #include "app/PathChecks.h"
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassScreenSettings.h"
+#include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/spreadsheet/CsvTable.h"
@@ -29,7 +31,7 @@ using platform::ui::MessageIcon;
 namespace {
 
 void tellError(QWidget* owner, const QString& text) {
-    platform::ui::messageBox(owner, text, QString::fromUtf16(kErrorCaption), MessageIcon::Exclamation);
+    platform::ui::messageBox(owner, text, QString::fromUtf16(common::kErrorCaption), MessageIcon::Exclamation);
 }
 
 constexpr std::array<const char16_t*, 7> kIdTitles = {kIdCodeTitle,  kIdNumberTitle,        kIdFamilyTitle,
@@ -113,7 +115,7 @@ void CChgCfgNameList::ImportCsv() {
     if (!path) {
         return;
     }
-    if (!app::FileExists(*path)) {
+    if (!common::FileExists(*path)) {
         tellError(this, QString::fromUtf16(kCsvNoFile));
         return;
     }
@@ -151,7 +153,7 @@ void CChgCfgNameList::ImportWithCodes() {
     if (!path) {
         return;
     }
-    if (!app::FileExists(*path)) {
+    if (!common::FileExists(*path)) {
         platform::ui::appMessageBox(QString::fromUtf16(kIdNoFile));
         return;
     }

@@ -10,6 +10,7 @@
 #include "settings/TestDataConditions.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
+#include "store/ClassValues.h"
 
 #include <algorithm>
 #include <map>
@@ -23,8 +24,8 @@ using store::XmlTableCursor;
 
 namespace {
 
-constexpr int kTwoTerms = 2;
-constexpr int kViewpointNameLength = 12;
+using store::classxml::kTwoTerms;
+using store::classxml::kViewpointNameLength;
 
 // The review prints have no attitude viewpoint.
 bool hasAttitude(int subjectCode) {
@@ -76,7 +77,7 @@ UnitRowValues unitRowValues(const _stClassUnit& u, bool scoresEntered) {
 
 _stClassUnit masterUnit(XmlTableCursor& m, const UnitSlotRecord& slot, bool fiveLevels) {
     _stClassUnit u;
-    u.unitCode = m.GetStringAt(kMUnitCode).left(classcontext::kUnitCodeLength);
+    u.unitCode = m.GetStringAt(kMUnitCode).left(store::classxml::kUnitCodeLength);
     u.baseUnitCode = u.unitCode;
     u.subjectCode = m.GetIntAt(kMSubject);
     u.threeTermPeriod = m.GetIntAt(kMThreeTerm);
@@ -105,7 +106,7 @@ _stClassUnit masterUnit(XmlTableCursor& m, const UnitSlotRecord& slot, bool five
 
 _stUnitViewpoint masterViewpoint(XmlTableCursor& m, bool fiveLevels) {
     _stUnitViewpoint v;
-    v.unitCode = m.GetStringAt(kMVUnitCode).left(classcontext::kUnitCodeLength);
+    v.unitCode = m.GetStringAt(kMVUnitCode).left(store::classxml::kUnitCodeLength);
     v.viewpointCode = m.GetIntAt(kMVCode);
     v.subjectCode = m.GetIntAt(kMVSubject);
     v.back = m.GetStringAt(kMVBack) == u"1"_qs;

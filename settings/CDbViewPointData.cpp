@@ -1,7 +1,6 @@
 #include "settings/CDbViewPointData.h"
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
@@ -10,6 +9,8 @@
 #include "settings/TestDataNames.h"
 #include "settings/UnitOpinionUpdate.h"
 #include "settings/UnitTables.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 
 #include <algorithm>
 #include <map>
@@ -24,7 +25,7 @@ using store::XmlTableCursor;
 
 namespace {
 
-constexpr int kTwoTerms = 2;
+using store::classxml::kTwoTerms;
 constexpr int kSelfMadeTestKind = 99;
 constexpr int kEveryTerm = 0;
 
@@ -69,7 +70,7 @@ struct UnitRecord {
 
 void openOrThrow(XmlTableCursor& cursor, const QString& archive, const QString& xml) {
     if (!classdata::OpenDocument(cursor, archive, xml)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
 }
 
@@ -355,7 +356,7 @@ void CDbViewPointData::ReadUnitMasterSentences(const classcontext::CClassContext
     XmlTableCursor master;
     openOrThrow(master, common::GetBaseArchivePath(), UnitSentenceMasterName(context.screen().classSetting.grade));
     if (!master.Select(table, u'/' + table + attributeCondition(kUnitCodeField, unit.baseUnitCode), true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     for (; master.HasRow(); master.MoveNext()) {
         const int rank = master.GetIntAt(kUnitSentenceRank);

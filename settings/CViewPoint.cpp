@@ -3,19 +3,23 @@
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
 #include "app/ScreenColours.h"
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DisplayTables.h"
 #include "classdata/DocumentAccess.h"
+#include "common/MessageCaptions.h"
 #include "controls/grid/GridCell.h"
 #include "controls/grid/GridMessages.h"
+#include "platform/paint/BrushSlots.h"
+#include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "settings/CDbViewPointData.h"
 #include "settings/TestSettingsScreenIds.h"
 #include "settings/ViewPointIds.h"
+#include "store/CExceptionAppDb.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -29,7 +33,6 @@ using platform::ui::MessageIcon;
 
 namespace {
 
-constexpr int kSolidPen = 0;
 // The band and the frame around the grid, in pixels of the screen.
 const QRect kBand(14, 72, 890, 28);
 constexpr int kFrameLeft = 14, kFrameTop = 72, kFrameRight = 933, kFrameBottom = 520, kBandRight = 905,
@@ -60,7 +63,7 @@ bool CViewPoint::onInitDialog() {
         fonts.push_back({id, 0});
     }
     app::ApplyControlFonts(*this, fonts);
-    app::FillWithFrameBrush(*this, kBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     if (m_grid.Create(kGridId, this)) {
         if (app::CMainFrame* frame = app::GetMainFrame()) {
             m_grid.setStatusBar(frame->GetStatusBar());
@@ -89,7 +92,7 @@ void CViewPoint::initialise() {
     }
     try {
         frame->ViewPointData().Load(m_model);
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         logout();
         return;
     }
@@ -252,7 +255,7 @@ bool CViewPoint::applyGridAndSave(bool force) {
 
 bool CViewPoint::leaveCheck() {
     if (Changed()) {
-        switch (platform::ui::messageBox(this, fromUtf16(screen::kEditedQuestion), fromUtf16(screen::kSaveCaption),
+        switch (platform::ui::messageBox(this, fromUtf16(screen::kEditedQuestion), fromUtf16(common::kSaveCaption),
                                          MessageIcon::Question, MessageButtons::YesNoCancel)) {
             case platform::ui::IDYES:
                 applyGridAndSave(true);
@@ -334,7 +337,7 @@ void CViewPoint::Reset() {
         question = (s->units.empty() ? fromUtf16(kNoUnitName) : s->units[m_model.selectedUnit].unitName) +
                    fromUtf16(kResetQuestion);
     }
-    if (platform::ui::messageBox(this, question, fromUtf16(kResetCaption), MessageIcon::Question,
+    if (platform::ui::messageBox(this, question, fromUtf16(common::kResetCaption), MessageIcon::Question,
                                  MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
@@ -347,7 +350,7 @@ void CViewPoint::Reset() {
         } else {
             frame->ViewPointData().ReadUnitMasterSentences(*ctx, m_model.selectedUnit, *s, initial);
         }
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         logout();
         return;
     }
@@ -363,7 +366,7 @@ bool CViewPoint::Save() {
 
 void CViewPoint::Discard() {
     if (Changed() &&
-        platform::ui::messageBox(this, fromUtf16(screen::kDiscardQuestion), fromUtf16(screen::kCancelCaption),
+        platform::ui::messageBox(this, fromUtf16(screen::kDiscardQuestion), fromUtf16(common::kCancelCaption),
                                  MessageIcon::Question, MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
@@ -374,7 +377,7 @@ void CViewPoint::logout() {
     // Nothing is left to ask about when the logout asks this screen.
     m_model.subjects.clear();
     m_grid.DeleteAllRows();
-    classdata::LogoutAfterMessage(fromUtf16(kMasterUnreadable));
+    app::EndSession(false, fromUtf16(kMasterUnreadable));
 }
 
 void CViewPoint::onCommand(int id, int code) {
@@ -442,7 +445,7 @@ void CViewPoint::paintEvent(QPaintEvent* event) {
     Dialog::paintEvent(event);
     platform::paint::PaintContext pc(*this, event);
     pc.FillSolidRect(kBand, kBandColour);
-    pc.OpenPen(kSolidPen, kBlack, 2, kSolidPen);
+    pc.OpenPen(platform::paint::kCosmeticPen, kBlack, 2, platform::paint::PS_SOLID);
     pc.MoveTo(kFrameLeft, kFrameTop);
     pc.LineTo(kBandRight, kFrameTop);
     pc.MoveTo(kFrameLeft, kFrameTop);
@@ -456,7 +459,7 @@ void CViewPoint::paintEvent(QPaintEvent* event) {
     pc.MoveTo(kBandRight, kFrameTop);
     pc.LineTo(kBandRight, kBandBottom);
     pc.ClosePen();
-    pc.OpenPen(kSolidPen, kBlack, 1, kSolidPen);
+    pc.OpenPen(platform::paint::kCosmeticPen, kBlack, 1, platform::paint::PS_SOLID);
     for (const int x : kSeparators) {
         pc.MoveTo(x, kFrameTop);
         pc.LineTo(x, kBandBottom);

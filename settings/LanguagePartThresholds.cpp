@@ -2,6 +2,7 @@
 
 #include "platform/xml/XPathText.h"
 #include "settings/TestDataNames.h"
+#include "store/ClassValues.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 
@@ -14,8 +15,7 @@ namespace settings {
 namespace {
 
 constexpr int kJapanese = 10;
-constexpr int kLanguage = 105;
-constexpr std::array kLanguageParts = {151, 152};
+constexpr std::array kLanguageParts = {store::classxml::kKanjiViewpoint, store::classxml::kWordsViewpoint};
 
 const std::array<const QString*, 4> kThresholds = {&kThresholdAField, &kThresholdBField, &kThresholdCField,
                                                    &kThresholdDField};
@@ -36,7 +36,7 @@ int AddLanguagePartThresholds(store::XmlTableCursor& classCursor) {
     for (; classCursor.HasRow(); classCursor.MoveNext()) {
         PeriodRows& rows = periods[{classCursor.GetString(kGradeField), classCursor.GetString(kPeriodCodeField)}];
         const int viewpoint = classCursor.GetInt(kViewpointCodeField);
-        if (viewpoint == kLanguage) {
+        if (viewpoint == store::classxml::kLanguageViewpoint) {
             rows.hasLanguage = true;
             for (size_t i = 0; i < kThresholds.size(); ++i) {
                 rows.language[i] = classCursor.GetString(*kThresholds[i]);

@@ -5,6 +5,7 @@
 #include "classdata/DocumentAccess.h"
 #include "platform/xml/XPathText.h"
 #include "settings/TestDataNames.h"
+#include "store/ClassValues.h"
 
 namespace settings {
 
@@ -13,7 +14,7 @@ using store::XmlTableCursor;
 
 namespace {
 
-constexpr int kTwoTerms = 2;
+using store::classxml::kTwoTerms;
 constexpr int kCodeDigits = 9;
 constexpr int kPublisherFactor = 100000;
 constexpr int kGradeFactor = 10000;

@@ -1,6 +1,5 @@
 #include "settings/SettingsFileSlots.h"
 
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
@@ -10,6 +9,8 @@
 #include "settings/TestDataNames.h"
 #include "settings/UnitSettingModel.h"
 #include "settings/UnitTables.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 
@@ -35,8 +36,8 @@ constexpr char16_t kSlotUnreadable[] =
 constexpr std::array<const char16_t*, 6> kSlotNames = {u"年刊",     u"一学期刊", u"二学期刊",
                                                        u"三学期刊", u"上刊",     u"下刊"};
 
-constexpr int kUnitCodeLength = 12;
-constexpr int kTwoTerms = 2;
+using store::classxml::kTwoTerms;
+using store::classxml::kUnitCodeLength;
 constexpr int kLastSelfMadeSerial = 999;
 
 bool tellInvalid(const QString& path) {
@@ -72,7 +73,7 @@ std::vector<ClassUnit> readClassUnits(const XmlTableCursor& classCursor) {
     XmlTableCursor reader;
     reader.Open(classCursor.GetArchivePath(), classCursor.GetXmlName());
     if (!reader.Select(kUnitTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     for (; reader.HasRow(); reader.MoveNext()) {
         ClassUnit unit;
@@ -406,7 +407,7 @@ bool ImportSettingsFileSlots(XmlTableCursor& master, XmlTableCursor& classCursor
         AddUnitRow(classCursor, row);
     }
     if (!classCursor.InsertRows({}, {}, kUnitTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     clearPresentUnits(classCursor, present, *fileUnits, classViewpoints);
 
@@ -422,13 +423,13 @@ bool ImportSettingsFileSlots(XmlTableCursor& master, XmlTableCursor& classCursor
         }
     }
     if (!classCursor.InsertRows({}, {}, kUnitViewpointTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     const bool copied = classCursor.CopyTable(file, kTermEndViewpointTable, viewpointCondition) &&
                         classCursor.CopyTable(file, kTermEndSubjectTable, subjectCondition);
     opened.release();
     if (!copied) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
 
     CopyUnitSentences(classCursor, master, records, grade, evaluationLevels);

@@ -5,10 +5,12 @@
 #include "app/CommonDialogs.h"
 #include "app/MainMenuDisabled.h"
 #include "app/OtherMenuPages.h"
-#include "app/PathChecks.h"
+#include "app/ScreenGuard.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/DocumentAccess.h"
+#include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Prompts.h"
 #include "platform/xml/XPathText.h"
@@ -32,7 +34,8 @@ namespace {
 constexpr int kProgressDone = 100;
 
 void tellError(QWidget* owner, const char16_t* text) {
-    platform::ui::messageBox(owner, QString::fromUtf16(text), QString::fromUtf16(kErrorCaption), MessageIcon::Stop);
+    platform::ui::messageBox(owner, QString::fromUtf16(text), QString::fromUtf16(common::kErrorCaption),
+                             MessageIcon::Stop);
 }
 
 bool confirmed(QWidget* owner, const char16_t* text) {
@@ -64,7 +67,7 @@ bool CChgCfgExamScreen::CheckSettingsFilePath() {
         tellError(this, kNoSettingsFile);
         return false;
     }
-    if (!app::FileExists(path)) {
+    if (!common::FileExists(path)) {
         tellError(this, kSettingsFileMissing);
         return false;
     }
@@ -133,7 +136,7 @@ void CChgCfgExamScreen::OnImportSettings() {
     if (!context.Reload(false)) {
         // The reload has told the user why; the class cannot be worked on as it is.
         finish();
-        classdata::LogoutOpenClass();
+        app::EndSession(true);
         return;
     }
     m_model.RestoreAll();

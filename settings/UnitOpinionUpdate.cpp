@@ -1,7 +1,6 @@
 #include "settings/UnitOpinionUpdate.h"
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
@@ -9,6 +8,8 @@
 #include "settings/TestDataConditions.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 
 #include <algorithm>
 #include <map>
@@ -22,8 +23,7 @@ using store::XmlTableCursor;
 
 namespace {
 
-constexpr int kTwoTerms = 2;
-constexpr int kSentenceCodeLength = 10;
+using store::classxml::kTwoTerms;
 
 // Children of a term-end sentence of the master, by position.
 enum MasterTermEndChild {
@@ -35,7 +35,7 @@ enum MasterTermEndChild {
 
 void openOrThrow(XmlTableCursor& cursor, const QString& archive, const QString& xml) {
     if (!classdata::OpenDocument(cursor, archive, xml)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
 }
 
@@ -57,7 +57,7 @@ void updateUnitSentences(XmlTableCursor& cls, const classcontext::CClassContext&
     std::multimap<QString, QString> unitsOfBase;
     std::vector<std::pair<QString, QString>> units;
     if (!cls.Select(kUnitTable, attributeCondition(kSubjectCodeField, subjectCode), true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     for (; cls.HasRow(); cls.MoveNext()) {
         units.emplace_back(cls.GetStringAt(store::classxml::kUnitCodeAt),
@@ -79,7 +79,7 @@ void updateUnitSentences(XmlTableCursor& cls, const classcontext::CClassContext&
     XmlTableCursor master;
     openOrThrow(master, common::GetBaseArchivePath(), UnitSentenceMasterName(setting.grade));
     if (!master.Select(table, u'/' + table + AnyOfCondition(kUnitCodeField, bases), true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     for (; master.HasRow(); master.MoveNext()) {
         const auto [first, last] = unitsOfBase.equal_range(master.GetStringAt(0));
@@ -95,7 +95,7 @@ void updateUnitSentences(XmlTableCursor& cls, const classcontext::CClassContext&
         }
     }
     if (!cls.InsertRows({}, {}, kUnitSentenceTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
 }
 
@@ -133,7 +133,7 @@ void updateTermEndSentences(XmlTableCursor& cls, const classcontext::CClassConte
         };
         std::vector<Existing> existing;
         if (!cls.Select(kTermEndSentenceTable, ofTerm)) {
-            throw classdata::CExceptionAppDb{};
+            throw store::CExceptionAppDb{};
         }
         for (; cls.HasRow(); cls.MoveNext()) {
             existing.push_back({cls.GetInt(kViewpointCodeField), cls.GetString(kGradeLetterField),
@@ -167,7 +167,7 @@ void updateTermEndSentences(XmlTableCursor& cls, const classcontext::CClassConte
             cls.AddRow();
         }
         if (!group.empty() && !cls.InsertRows({}, {}, kTermEndSentenceTable)) {
-            throw classdata::CExceptionAppDb{};
+            throw store::CExceptionAppDb{};
         }
     }
 }
@@ -185,7 +185,7 @@ std::vector<TermEndSentence> ReadTermEndMaster(XmlTableCursor& master, int evalu
         attributeEquals(kTestKindField, QString::number(test.testKind)) + u" or "_qs +
         attributeEquals(kTestKindField, QString()) + u']';
     if (!master.Select(table, condition, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     std::vector<TermEndSentence> sentences;
     for (; master.HasRow(); master.MoveNext()) {

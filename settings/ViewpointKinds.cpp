@@ -1,10 +1,10 @@
 #include "settings/ViewpointKinds.h"
 
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "platform/xml/XPathText.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
+#include "store/CExceptionAppDb.h"
 
 namespace settings {
 
@@ -28,7 +28,7 @@ std::optional<std::vector<_stViewpointKind>> ReadViewpointKinds(const QString& a
 void DeleteVanishedUnitAttitudeRows(const QString& archive) {
     XmlTableCursor cursor;
     if (!classdata::OpenDocument(cursor, archive, kClassXmlName) || !cursor.Select(kUnitTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     QString condition;
     for (; cursor.HasRow(); cursor.MoveNext()) {

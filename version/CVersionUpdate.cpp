@@ -2,6 +2,7 @@
 
 #include "app/ControlFonts.h"
 #include "common/CConfig.h"
+#include "common/MessageCaptions.h"
 #include "common/RunMode.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintContext.h"
@@ -55,8 +56,8 @@ bool CVersionUpdate::onInitDialog() {
     m_version.setText(QString::fromUtf16(kVersionFormat).arg(InstalledVersionNumber()));
     const std::optional<MasterVersionInfo> info = ReadVersionInfo();
     if (!info) {
-        platform::ui::messageBox(this, QString::fromUtf16(kReadFailedMessage), QString::fromUtf16(kErrorCaption),
-                                 platform::ui::MessageIcon::Exclamation);
+        platform::ui::messageBox(this, QString::fromUtf16(kReadFailedMessage),
+                                 QString::fromUtf16(common::kErrorCaption), platform::ui::MessageIcon::Exclamation);
         endDialog(platform::ui::IDCANCEL);
         return true;
     }

@@ -9,20 +9,24 @@
 #include "app/CMainFrame.h"
 #include "app/CShellState.h"
 #include "app/CommonDialogs.h"
-#include "app/ControlFontTable.h"
+#include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/MainMenuDisabled.h"
 #include "app/PathChecks.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "app/WindowTitles.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
+#include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "common/Product.h"
 #include "common/RunMode.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Prompts.h"
 
 #include <QAbstractButton>
@@ -51,7 +55,7 @@ bool tooLong(QWidget* owner, const QString& path) {
     if (path.size() <= kPathLength) {
         return false;
     }
-    tell(owner, app::kPathTooLongMessage, kErrorCaption, MessageIcon::Exclamation);
+    tell(owner, app::kPathTooLongMessage, common::kErrorCaption, MessageIcon::Exclamation);
     return true;
 }
 
@@ -98,7 +102,7 @@ bool CChgCfgFileCfg::onInitDialog() {
                                      {&m_manualRestore, kManualRestoreButton}}) {
         button->SubclassDlgItem(id, this);
     }
-    app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     return true;
 }
 
@@ -107,8 +111,8 @@ void CChgCfgFileCfg::fill() {
     const classcontext::_stClassSetting& setting = ctx.screen().classSetting;
     m_dataFolder = accounts::GetFolderFromPath(ctx.archivePath());
     m_autoFolder = setting.autoBackupFolder;
-    for (const auto& [id, length] : {std::pair{kDataFolderEdit, kFolderLength},
-                                     {kAutoFolderEdit, kFolderLength},
+    for (const auto& [id, length] : {std::pair{kDataFolderEdit, app::kMaxFolderPathLength},
+                                     {kAutoFolderEdit, app::kMaxFolderPathLength},
                                      {kAutoRestoreEdit, kPathLength},
                                      {kManualSaveEdit, kPathLength},
                                      {kManualRestoreEdit, kPathLength}}) {
@@ -201,7 +205,7 @@ void CChgCfgFileCfg::SetAutoBackup(bool on) {
         // The class keeps what it had; the page shows it again.
         autoBackup = before;
         showAutoBackup(before);
-        tell(this, kAutoBackupNotChangedMessage, kErrorCaption);
+        tell(this, kAutoBackupNotChangedMessage, common::kErrorCaption);
         return;
     }
     showAutoBackup(on);
@@ -246,12 +250,12 @@ void CChgCfgFileCfg::SaveManualBackup() {
     }
     // A typed path is taken only as a whole path to a file of a valid name: it never lands beside the program.
     const QString name = accounts::GetFileNameFromPath(path, true);
-    const bool written = QDir::isAbsolutePath(path) && app::IsValidFileName(name) &&
+    const bool written = QDir::isAbsolutePath(path) && common::IsValidFileName(name) &&
                          platform::fs::copyFileReplacing(context().archivePath(), path);
     if (written) {
-        tell(this, kWrittenMessage, kSuccessCaption);
+        tell(this, kWrittenMessage, common::kSuccessCaption);
     } else {
-        tell(this, kBackupFailedMessage, kErrorCaption);
+        tell(this, kBackupFailedMessage, common::kErrorCaption);
     }
 }
 
@@ -267,8 +271,8 @@ bool CChgCfgFileCfg::RestoreClassFromBackup(const QString& question, const QStri
     if (!app::CheckFileNameEntered(backupPath, true)) {
         return false;
     }
-    if (!app::FileExists(backupPath)) {
-        tell(this, kNoFileMessage, kErrorCaption);
+    if (!common::FileExists(backupPath)) {
+        tell(this, kNoFileMessage, common::kErrorCaption);
         return false;
     }
     if (platform::ui::messageBox(this, question, QString::fromUtf16(kRestoreCaption), MessageIcon::Question,
@@ -285,10 +289,10 @@ bool CChgCfgFileCfg::RestoreClassFromBackup(const QString& question, const QStri
     switch (restore.result) {
         case BackupRestoreResult::NotThisClass:
         case BackupRestoreResult::NotCopied:
-            tell(this, kRestoreFailedMessage, kErrorCaption);
+            tell(this, kRestoreFailedMessage, common::kErrorCaption);
             return false;
         case BackupRestoreResult::NotSpecialClass:
-            tell(this, kNotSpecialClassMessage, kErrorCaption);
+            tell(this, kNotSpecialClassMessage, common::kErrorCaption);
             return false;
         case BackupRestoreResult::Done:
         case BackupRestoreResult::ClassListNotUpdated:
@@ -298,9 +302,9 @@ bool CChgCfgFileCfg::RestoreClassFromBackup(const QString& question, const QStri
         return false;
     }
     if (restore.result == BackupRestoreResult::ClassListNotUpdated) {
-        tell(this, kClassListNotUpdatedMessage, kErrorCaption);
+        tell(this, kClassListNotUpdatedMessage, common::kErrorCaption);
     } else {
-        tell(this, kRestoredMessage, kSuccessCaption);
+        tell(this, kRestoredMessage, common::kSuccessCaption);
     }
     return true;
 }
@@ -315,20 +319,8 @@ bool CChgCfgFileCfg::showRestored(const BackupRestore& restore) {
     classcontext::CClassContext& ctx = context();
     ctx.ForgetRememberedUnit();
     if (!ctx.Reload(false)) {
-        // The loader has told the user that the restored class cannot be read and that they are logged out; the
-        // logout runs once this page's handler has returned, as it closes the page.
-        if (const app::CShellState* shell = app::GetShellState()) {
-            if (QPointer<app::CMainBase> menu = shell->mainMenu()) {
-                QMetaObject::invokeMethod(
-                    menu,
-                    [menu] {
-                        if (menu) {
-                            menu->Logout();
-                        }
-                    },
-                    Qt::QueuedConnection);
-            }
-        }
+        // The loader has told the user that the restored class cannot be read and that they are logged out.
+        app::EndSession(true);
         return false;
     }
     fill();

@@ -2,8 +2,6 @@
 
 #include "classcontext/CClassContext.h"
 
-#include <QComboBox>
-
 namespace records {
 
 namespace {
@@ -15,14 +13,14 @@ bool isListed(const classcontext::SubjectInfo& subject, const classcontext::CCla
 
 }  // namespace
 
-void CIndRepCommonUtility::FillSubjectCombo(QComboBox& combo) {
-    int listed = 0;
+SubjectChoice CIndRepCommonUtility::ListSubjects() {
+    SubjectChoice choice;
     for (const classcontext::SubjectInfo& subject : m_context.GetSubjectList()) {
         if (isListed(subject, m_context)) {
-            combo.addItem(subject.subjectName);
-            ++listed;
+            choice.names << subject.subjectName;
         }
     }
+    const int listed = static_cast<int>(choice.names.size());
     classcontext::ClassScreenSettings& screen = m_context.screen();
     int index = m_context.GetButtonOfSubjectAt(screen.currentSubjectPosition());
     if (index < 0 || index >= listed) {
@@ -30,7 +28,8 @@ void CIndRepCommonUtility::FillSubjectCombo(QComboBox& combo) {
     }
     screen.setCurrentSubjectPosition(index);
     screen.currentSubjectCode = GetSubjectCode(index);
-    combo.setCurrentIndex(listed > 0 ? index : -1);
+    choice.current = listed > 0 ? index : -1;
+    return choice;
 }
 
 void CIndRepCommonUtility::SelectSubject(int index) {

@@ -1,7 +1,8 @@
 #include "records/data/UnitDataCache.h"
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
@@ -20,7 +21,7 @@ namespace {
 
 using namespace store::classxml;
 
-constexpr int kUnitCodeLength = 12;
+using store::classxml::kUnitCodeLength;
 constexpr int kPeriodSlots = 6;
 
 // Per period code 0-5, the records of each pupil in document order.
@@ -69,7 +70,7 @@ void fill(const classcontext::CClassContext& context, const QString& xmlName, co
 
     store::XmlTableCursor c;
     if (!c.Open(archivePath, xmlName) || !c.Select(kUnitTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     std::map<QString, UnitPlace> units;
     for (; c.HasRow(); c.MoveNext()) {
@@ -81,7 +82,7 @@ void fill(const classcontext::CClassContext& context, const QString& xmlName, co
         }
     }
     if (!c.Select(kUnitScoreTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     UnitScoreCache& cache = unitScores();
     for (; c.HasRow(); c.MoveNext()) {

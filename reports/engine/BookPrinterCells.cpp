@@ -163,6 +163,27 @@ void BookPrinter::drawCells(PaintContext& pc) {
         }
     }
 
+    // In sheet view a cell of the title columns merged on into the body shows there too, moving with the body as
+    // the rest of its row does.
+    if (!paperView) {
+        for (const Region* region : {&regions[0], &regions[1]}) {
+            setClip(region->clip);
+            for (const Place& column : titleColumnPlaces) {
+                for (const Place& row : region->rows) {
+                    const CReportCell* cell = page.cellAt(column.index, row.index);
+                    if (row.extra || !cell || !cell->used || !cell->isAnchor || cell->floatFlags != 0 || cell->object ||
+                        column.index + cell->mergeColumns <= titleColumns) {
+                        continue;
+                    }
+                    const QRect r = cellRect(*region, column, row, cell);
+                    if (r.intersects(region->clip)) {
+                        drawCellContent(pc, *cell, r, region->clip);
+                    }
+                }
+            }
+        }
+    }
+
     // The floating cells: unclipped, in the first and last rows only.
     pc.SetClipRect(m_draw.client.left() - 1, m_draw.client.top() - 1, m_draw.client.right() + 2,
                    m_draw.client.bottom() + 2);

@@ -1,8 +1,7 @@
 #include "reports/engine/ReportWorkbookWriter.h"
 
-#include "common/RunMode.h"
 #include "gridloom/CGridloomBuilder.h"
-#include "platform/fs/ProgramFolder.h"
+#include "platform/fs/TemporaryFiles.h"
 #include "platform/notices/Notices.h"
 #include "platform/notices/Progress.h"
 #include "platform/paint/PaintContext.h"
@@ -42,8 +41,6 @@ constexpr int kTemplateStart = 5;
 constexpr int kTemplateShare = 45;
 constexpr int kPagesShare = 90;
 constexpr int kSavingPercent = 95;
-// The take-out copy keeps its temporary files in its data folder, never on the computer it visits.
-constexpr char16_t kTakeOutDataFolder[] = u"Data_Talliard2019";
 
 // The six lines of a cell go to these borders.
 constexpr std::array<EBorder, kEdgeCount> kEdgeBorders{EBorder::EdgeTop,   EBorder::EdgeBottom, EBorder::EdgeLeft,
@@ -67,13 +64,6 @@ bool hasCells(const CReportPage& page) {
     return std::any_of(page.rows.begin(), page.rows.end(), [](const auto& row) {
         return std::any_of(row.begin(), row.end(), [](const auto& cell) { return cell != nullptr; });
     });
-}
-
-QString pictureFolderBase() {
-    if (common::runMode().removableMedia) {
-        return platform::fs::programFolder() + QString::fromUtf16(kTakeOutDataFolder);
-    }
-    return QDir::tempPath();
 }
 
 }  // namespace
@@ -336,6 +326,7 @@ void ReportWorkbookWriter::placePicture(const CReportCell& cell, int page, QSize
             request.page = page;
             request.data = object.graphData.get();
             request.printing = true;
+            request.picture = true;
             request.context = &context;
             owner->DrawReportGraph(request);
         }
@@ -350,7 +341,7 @@ void ReportWorkbookWriter::placePicture(const CReportCell& cell, int page, QSize
         painter.drawImage(target, object.picture);
     }
     if (!m_pictures) {
-        m_pictures.emplace(pictureFolderBase() + QStringLiteral("/talliard-export-XXXXXX"));
+        m_pictures.emplace(platform::fs::temporaryFilesFolder() + QStringLiteral("/talliard-export-XXXXXX"));
         check(m_pictures->isValid());
     }
     const QString file =

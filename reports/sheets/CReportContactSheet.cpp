@@ -18,7 +18,8 @@ constexpr int kColumns = 47;
 constexpr double kCellMm = 3.8;
 constexpr double kTallRowMm = 7.6;
 constexpr double kTallerRowMm = 9.5;
-constexpr std::array kTallRows{2, 3, 9};
+// The password row keeps the height of the rows around it: it tells only whether a password is set.
+constexpr std::array kTallRows{2, 3};
 constexpr std::array kTallerRows{0, 25, 29, 33, 38, 42};
 constexpr int kMarginSideMm = 11;
 constexpr int kMarginEndMm = 5;
@@ -40,7 +41,6 @@ constexpr int kCentred = kFormatCentre | kMiddle;
 constexpr CellDescriptor kTitle{11, 0, u"Brisel　お問い合わせシート", kCentred, kBlack, kWhite, 0};
 constexpr CellDescriptor kStyleA{-1, -1, nullptr, kMiddle, kNoFill, 0, 1};
 constexpr CellDescriptor kStyleB{-1, -1, nullptr, kMiddle, kNoFill, 0, 3};
-constexpr CellDescriptor kStyleP{-1, -1, nullptr, kMiddle, kNoFill, 0, 2};
 constexpr CellDescriptor kStyleC{-1, -1, nullptr, kCentred, kNoFill, 0, 3};
 
 constexpr int kLabelColumn = 2;
@@ -258,7 +258,7 @@ int CReportContactSheet::SetupBody() {
         PutCellWithOffsets(kStyleB, classValues[i], kValueColumn, kFirstEnvironmentRow + static_cast<int>(i),
                            kLabelOffsetMm, 0);
     }
-    PutCellWithOffsets(kStyleP, text(m_texts.passwordSet ? kPasswordNotPrintedText : kPasswordNotSetText), kValueColumn,
+    PutCellWithOffsets(kStyleB, text(m_texts.passwordSet ? kPasswordNotPrintedText : kPasswordNotSetText), kValueColumn,
                        kPasswordRow, kLabelOffsetMm, 0);
     PutCellWithOffsets(kStyleB, ProgramVersionText(version::InstalledVersionNumber()), kValueColumn, kPasswordRow + 1,
                        kLabelOffsetMm, 0);

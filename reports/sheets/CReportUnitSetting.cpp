@@ -4,6 +4,7 @@
 #include "classcontext/ClassTestList.h"
 #include "classdata/DocumentAccess.h"
 #include "platform/notices/Notices.h"
+#include "store/ClassValues.h"
 #include "store/XmlTableCursor.h"
 
 namespace reports {
@@ -20,11 +21,9 @@ constexpr int kBlocks = 5;
 constexpr double kRowMm = 7;
 constexpr double kGapRowMm = 3;
 // Viewpoint codes of the language subject: its language viewpoint and the one that does not count.
-constexpr int kLanguageViewpoint = 105;
+using store::classxml::kLanguageViewpoint;
 constexpr int kUncountedViewpoint = 101;
 constexpr int kAttitudeSubject = 50;
-constexpr char16_t kAttitudeName[] = u"態度";
-constexpr char16_t kInterestName[] = u"関意態";
 constexpr char16_t kEmpty[] = u"-";
 const QStringList kLetters{u"A"_qs, u"B"_qs, u"C"_qs};
 
@@ -112,7 +111,7 @@ UnitSheetSource LoadUnitSheetSource(const classcontext::CClassContext& context, 
     if (classdata::OpenDocument(cursor, context.archivePath(), u"class.xml"_qs) &&
         cursor.Select(u"標準単元所見文"_qs, {}, true)) {
         for (; cursor.HasRow(); cursor.MoveNext()) {
-            source.opinions.push_back({cursor.GetStringAt(0).left(classcontext::kUnitCodeLength), cursor.GetIntAt(1),
+            source.opinions.push_back({cursor.GetStringAt(0).left(store::classxml::kUnitCodeLength), cursor.GetIntAt(1),
                                        cursor.GetIntAt(2), cursor.GetStringAt(3).left(1), cursor.GetStringAt(4)});
         }
     }
@@ -226,7 +225,8 @@ int CReportUnitSetting::SetupBody() {
             int block = 0;
             for (const classcontext::_stUnitPointEval* row : rows) {
                 const QString attitude =
-                    QString::fromUtf16(row->subjectCode == kAttitudeSubject ? kAttitudeName : kInterestName);
+                    (row->subjectCode == kAttitudeSubject ? store::classxml::kEnglishAttitudeViewpointName
+                                                          : store::classxml::kAttitudeViewpointName);
                 if (row->viewpointName == attitude || (language && row->viewpointCode == kLanguageViewpoint)) {
                     continue;
                 }

@@ -10,6 +10,7 @@
 #include "classcontext/ClassScreenSettings.h"
 #include "classdata/CDbNameList.h"
 #include "common/CConfig.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "reports/engine/CExReport.h"
@@ -134,7 +135,7 @@ void CSealMeibo::setNumber(int row, int value) {
 }
 
 bool CSealMeibo::onInitDialog() {
-    app::FillWithFrameBrush(*this, kBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     m_printButton.SubclassDlgItem(kPrintButton, this);
     m_gradeClassColourButton.SubclassDlgItem(kGradeClassColourButton, this);
     m_nameColourButton.SubclassDlgItem(kNameColourButton, this);

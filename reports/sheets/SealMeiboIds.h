@@ -35,7 +35,6 @@ inline constexpr int kPrintButton = 9996;
 // The main frame's font and brush slots the screen is drawn with.
 inline constexpr int kLabelFontSlot = 1;
 inline constexpr int kListFontSlot = 0;
-inline constexpr int kBackgroundBrush = 17;
 
 // The preview shows the sheets fitted to the page width.
 inline constexpr int kPreviewZoomMode = 3;

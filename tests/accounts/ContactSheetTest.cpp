@@ -13,6 +13,7 @@
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/shell/OsVersion.h"
 #include "platform/ui/Notifications.h"
+#include "reports/engine/CReportBook.h"
 #include "reports/sheets/CContactSheetPrinter.h"
 #include "reports/sheets/ContactSheetTexts.h"
 #include "store/MyXmlRWApp.h"
@@ -153,6 +154,17 @@ TEST_F(ContactSheetTest, TheLoginGridPrintsTheChosenClassWithoutItsPassword) {
     }
     EXPECT_FALSE(holds(text, u"secret77"_qs));
     EXPECT_FALSE(holds(text, u"暗号化"_qs));
+    // The password row tells only that one is set: it is printed as the program version below it.
+    const auto* sheet = dynamic_cast<reports::CContactSheetPrinter*>(screen.contactSheet());
+    ASSERT_NE(sheet, nullptr);
+    const reports::CReportPage* page = sheet->definition()->book()->pageAt(0);
+    ASSERT_NE(page, nullptr);
+    const reports::CReportCell* password = page->cellAt(13, 9);
+    const reports::CReportCell* version = page->cellAt(13, 10);
+    ASSERT_TRUE(password && version);
+    EXPECT_EQ(password->text, u"設定済み（パスワードは印刷されません）"_qs);
+    EXPECT_EQ(password->fontSlot, version->fontSlot);
+    EXPECT_EQ(page->rowHeightsMm.at(9), page->rowHeightsMm.at(10)) << "a taller row would shrink its text less";
 
     const QString picture = tests::testOutputFolder(u"accounts"_qs) + u"/contact-sheet"_qs;
     QFile::remove(picture + u".png"_qs);

@@ -300,6 +300,7 @@ TEST_F(StartupTest, AStartInAnEmptyProgramFolderGetsTheShippedArchives) {
         ASSERT_FALSE(shipped(packed).isEmpty()) << name.toStdString();
         EXPECT_EQ(m_program.read(u"Data_Talliard2019/"_qs + name), shipped(packed)) << name.toStdString();
     }
+    EXPECT_TRUE(QFileInfo(m_program.file("Data_Talliard2019/Outside")).isDir()) << "where imported classes go";
 }
 
 TEST_F(StartupTest, AnArchiveAlreadyInTheDataFolderIsKept) {

@@ -320,8 +320,8 @@ TEST_F(LockEditorTest, AClassThatCannotBeReadLogsOutAndTheScreenGoesNoFurther) {
         ran = true;
         return IDCANCEL;
     });
-    // The logout tells in its turn that it could not save the class.
-    m_prompts.answerMessage().answerMessage().answerMessage();
+    // The logout tells in its turn that it could not save the class; a class it cannot read it does not back up.
+    m_prompts.answerMessage().answerMessage();
     QTest::mouseClick(screen.itemAs<QAbstractButton>(app::kLockSettingsButton), Qt::LeftButton);
     platform::ui::Dialog::setModalRunner({});
     settle();

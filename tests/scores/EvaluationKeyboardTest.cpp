@@ -47,6 +47,18 @@ protected:
         return *board;
     }
     static bool shown(const platform::ui::Dialog& board, int id) { return !board.item(id)->isHidden(); }
+    // The page's keyboard, shown by its screen's keyboard button when the screen did not bring it.
+    template <class Page>
+    platform::ui::Dialog& shownKeyboard(classcontext::MainMenuPage slot) {
+        auto* page = dynamic_cast<app::CScoreEvalBase*>(menu().page(slot));
+        EXPECT_NE(page, nullptr);
+        if (!page->isKeyboardShown()) {
+            click(*shownScreen(), app::kKeyboardButton);
+            settle();
+        }
+        EXPECT_NE(dynamic_cast<Page*>(page->keyboard()), nullptr);
+        return *page->keyboard();
+    }
 
     QStringList m_marks;
 };
@@ -94,6 +106,46 @@ TEST_F(EvaluationKeyboardTest, AFiveLevelClassHasTheKeysAToEThatMoveWithTheAreas
     const classcontext::_stApplicationState& state = context().applicationState();
     EXPECT_EQ(state.evaluationKeyboardState, kNumberPadHidden);
     EXPECT_EQ(state.softKeyboard, 2) << "the number keyboard's state is its own (as the class stored it)";
+}
+
+TEST_F(EvaluationKeyboardTest, EachKeyboardIsDraggedByItsTitleAndComesBackToItsOwnPlace) {
+    CEvaluationKeyBoardDlg& marks = openKeyboard(3);
+    const QPoint marksFirst = marks.pos();
+    dragTitle(marks, QPoint(-150, -200));
+    const QPoint marksPlace = marksFirst + QPoint(-150, -200);
+    EXPECT_EQ(marks.pos(), marksPlace);
+    dragKey(marks, kFirstDigitKey, QPoint(50, 50));
+    EXPECT_EQ(marks.pos(), marksPlace) << "only the title strip takes the keyboard along";
+
+    // Leaving the page deletes its keyboard; the number keyboard starts at its own first place.
+    click(menu(), app::kScoreButton);
+    settle();
+    EXPECT_EQ(menu().page(classcontext::MainMenuPage::Evaluation)->findChild<CEvaluationKeyBoardDlg*>(), nullptr);
+    const classcontext::_stApplicationState& state = context().applicationState();
+    EXPECT_EQ(QPoint(state.evaluationKeyboardX, state.evaluationKeyboardY), marksPlace);
+    platform::ui::Dialog& numbers = shownKeyboard<CScoreSubjectKeyBoardDlg>(classcontext::MainMenuPage::Score);
+    EXPECT_NE(numbers.pos(), marksPlace);
+    dragTitle(numbers, QPoint(-100, -350));
+    const QPoint numbersPlace = numbers.pos();
+
+    click(menu(), app::kEvaluationButton);
+    settle();
+    EXPECT_EQ(QPoint(state.scoreKeyboardX, state.scoreKeyboardY), numbersPlace);
+    EXPECT_EQ(shownKeyboard<CEvaluationKeyBoardDlg>(classcontext::MainMenuPage::Evaluation).pos(), marksPlace);
+    click(menu(), app::kScoreButton);
+    settle();
+    EXPECT_EQ(shownKeyboard<CScoreSubjectKeyBoardDlg>(classcontext::MainMenuPage::Score).pos(), numbersPlace);
+}
+
+TEST_F(EvaluationKeyboardTest, ADraggedKeyboardKeepsItsTitleOnThePage) {
+    CEvaluationKeyBoardDlg& board = openKeyboard(5);
+    const QWidget& page = *board.parentWidget();
+    dragTitle(board, QPoint(-2000, 2000));
+    EXPECT_EQ(board.x(), 0);
+    EXPECT_EQ(board.y(), page.height() - kKeyboardFrame - kTitleHeight);
+    dragTitle(board, QPoint(2000, -2000));
+    EXPECT_EQ(board.geometry().right(), page.width() - 1);
+    EXPECT_EQ(board.y(), 0);
 }
 
 }  // namespace tests

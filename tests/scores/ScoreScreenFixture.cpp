@@ -5,6 +5,7 @@
 #include "app/MainMenuIds.h"
 #include "app/ScreenRegistry.h"
 #include "program/ProgramScreens.h"
+#include "scores/KeyboardIds.h"
 #include "tests/scores/RecordingVoice.h"
 #include "tests/support/TestOutput.h"
 
@@ -74,6 +75,35 @@ void ScoreScreenTest::clickCell(controls::CExGrid& grid, const QString& column, 
     grid.EnsureCellVisibleByName(column, row);
     const QPoint at = grid.GetCellOrigin(target) + QPoint(8, 8);
     QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+namespace {
+
+void drag(QWidget& widget, QPoint from, QPoint by) {
+    const auto send = [&widget](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, widget.mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    // The widget may follow the pointer: each step is given where the widget stands then.
+    const QPoint origin = widget.mapToGlobal(QPoint());
+    const QPoint halfway = origin + from + by / 2;
+    send(QEvent::MouseMove, widget.mapFromGlobal(halfway), Qt::NoButton, Qt::LeftButton);
+    const QPoint end = origin + from + by;
+    send(QEvent::MouseMove, widget.mapFromGlobal(end), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, widget.mapFromGlobal(end), Qt::LeftButton, Qt::NoButton);
+}
+
+}  // namespace
+
+void ScoreScreenTest::dragTitle(QWidget& keyboard, QPoint by) {
+    drag(keyboard, QPoint(40, scores::kKeyboardFrame + 6), by);
+}
+
+void ScoreScreenTest::dragKey(platform::ui::Dialog& keyboard, int key, QPoint by) {
+    QWidget* control = keyboard.item(key);
+    ASSERT_NE(control, nullptr);
+    drag(*control, QPoint(5, 5), by);
 }
 
 QString ScoreScreenTest::cell(const controls::CExGrid& grid, const QString& column, int row) {

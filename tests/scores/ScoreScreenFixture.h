@@ -32,6 +32,10 @@ protected:
     static void pressKey(QWidget& widget, int key);
     static void clickCell(controls::CExGrid& grid, const QString& column, int row);
     static void select(controls::CExGrid& grid, const QString& column, int row);
+    // Takes a software keyboard by its title strip and drags it by the distance, with the left button.
+    static void dragTitle(QWidget& keyboard, QPoint by);
+    // The same drag begun on one of its keys.
+    static void dragKey(platform::ui::Dialog& keyboard, int key, QPoint by);
     static QString cell(const controls::CExGrid& grid, const QString& column, int row);
     // The row's texts of the columns, joined by "|".
     static QString rowTexts(const controls::CExGrid& grid, int row, const QStringList& columns);

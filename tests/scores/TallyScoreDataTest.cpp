@@ -5,6 +5,7 @@
 #include "scores/ScoreNotices.h"
 #include "tests/scores/ScoreDataFixture.h"
 #include "tests/support/NoticeRecorder.h"
+#include "tests/support/UnreadableClass.h"
 
 #include <gtest/gtest.h>
 
@@ -177,11 +178,13 @@ TEST_F(TallyScoreDataTest, AFailedLoadLeavesTheTableAsItWas) {
     CDbScorePoint tally(m_context.get());
     ASSERT_EQ(tally.Load(kTerm, kJapanese, false), 4);
     m_context->SetArchivePath(m_archive + u".missing"_qs);
-    m_prompts.answerMessage();
-    EXPECT_EQ(tally.Load(kTerm, kJapanese, false), std::nullopt);
+    const auto failure = tests::ClassUnreadableFrom([&] { (void)tally.Load(kTerm, kJapanese, false); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(tests::LogoutMessageOf(*failure), kXmlMissing);
     EXPECT_EQ(tally.table().size(), 4u);
-    EXPECT_EQ(m_prompts.messageTexts(), QStringList{kXmlMissing});
-    EXPECT_EQ(m_menu->logouts, 1);
+    // The screen's guard tells and logs out.
+    EXPECT_TRUE(m_prompts.messages().empty());
+    EXPECT_EQ(m_menu->logouts, 0);
 }
 
 TEST(SaveProgressRule, ClimbsFromTwentyToSeventyWithoutGoingBackWhateverTheCount) {

@@ -1,9 +1,12 @@
 #include "scores/CDbScoreSubject.h"
 #include "tests/scores/ScoreDataFixture.h"
+#include "tests/support/UnreadableClass.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace scores;
 
@@ -156,15 +159,21 @@ TEST_F(UnitScoreDataTest, TheLockIsWrittenAndSaved) {
     EXPECT_EQ(savedUnitField(kUnit, u"得点ロックフラグ"_qs), u"0"_qs);
 }
 
-TEST_F(UnitScoreDataTest, AnUnreadableClassIsToldAndLoggedOutOf) {
+TEST_F(UnitScoreDataTest, AnUnreadableClassThrowsForTheScreenToLogOut) {
     m_context->SetArchivePath(m_archive + u".missing"_qs);
-    m_prompts.answerMessage().answerMessage().answerMessage();
-    EXPECT_EQ(service->Load(kUnit), std::nullopt);
     UnitScorePupils pupils(1);
-    EXPECT_FALSE(service->Save(kUnit, pupils));
-    EXPECT_FALSE(service->SetScoreLock(kUnit, true));
-    EXPECT_EQ(m_prompts.messageTexts(), (QStringList{kXmlMissing, kXmlMissing, kXmlMissing}));
-    EXPECT_EQ(m_menu->logouts, 3);
+    const std::function<void()> calls[] = {
+        [&] { (void)service->Load(kUnit); },
+        [&] { (void)service->Save(kUnit, pupils); },
+        [&] { (void)service->SetScoreLock(kUnit, true); },
+    };
+    for (const auto& call : calls) {
+        const auto failure = tests::ClassUnreadableFrom(call);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(tests::LogoutMessageOf(*failure), kXmlMissing);
+    }
+    EXPECT_TRUE(m_prompts.messages().empty());
+    EXPECT_EQ(m_menu->logouts, 0);
 }
 
 TEST_F(UnitScoreDataTest, ASaveRefusedByTheStoreIsReported) {

@@ -2,6 +2,7 @@
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
+#include "scores/CScorePoint.h"
 #include "scores/CScoreSubjectEnlargedDisp.h"
 #include "scores/CScoreSubjectKeyBoardDlg.h"
 #include "scores/KeyboardIds.h"
@@ -617,6 +618,71 @@ TEST_F(UnitScreenTest, TheEnlargedViewShowsTheCurrentPupilAndWritesIntoTheScreen
     EXPECT_EQ(screen.enlargedView(), nullptr);
     EXPECT_FALSE(checked(screen, kEnlargeCheck));
     EXPECT_FALSE(context().screen().values.Flag(classcontext::kRowEnlargeEntryFields));
+}
+
+namespace {
+
+// Where the widget lies in the coordinates of the keyboard's parent.
+QRect placeBesideKeyboard(const QWidget& widget, const QWidget& keyboard) {
+    const QWidget& parent = *keyboard.parentWidget();
+    return QRect(parent.mapFromGlobal(widget.mapToGlobal(QPoint())), widget.size());
+}
+
+}  // namespace
+
+TEST_F(UnitScreenTest, TheKeyboardStartsWhereItLeavesTheEnlargedViewTheTotalsAndTheButtonsInSight) {
+    CScoreSubject& screen = open();
+    settle();
+    ASSERT_NE(screen.enlargedView(), nullptr);
+    if (!scorePage().isKeyboardShown()) {
+        click(screen, app::kKeyboardButton);
+        settle();
+    }
+    // The keyboard shows whole above the status bar and hides none of the screen's kept widgets.
+    const auto expectInSight = [this](const char* where, std::initializer_list<const QWidget*> kept) {
+        CScoreSubjectKeyBoardDlg* board = keyboard();
+        ASSERT_NE(board, nullptr) << where;
+        const QRect inFrame(m_frame->mapFromGlobal(board->mapToGlobal(QPoint())), board->size());
+        EXPECT_GE(inFrame.top(), 0) << where;
+        EXPECT_LE(inFrame.bottom(), m_frame->GetStatusBar()->geometry().top() - 1) << where;
+        EXPECT_LE(inFrame.right(), m_frame->width() - 1) << where;
+        for (const QWidget* widget : kept) {
+            ASSERT_NE(widget, nullptr) << where;
+            EXPECT_FALSE(board->geometry().intersects(placeBesideKeyboard(*widget, *board)))
+                << where << ": covers " << widget->metaObject()->className() << " "
+                << widget->property("controlId").toInt();
+        }
+    };
+    expectInSight("the enlarged view",
+                  {screen.enlargedView(), screen.item(app::kKeyboardButton), screen.item(app::kSaveButton)});
+    const int above = keyboard()->y();
+
+    // The view switched off gives the keyboard its room below; on again, it makes room again.
+    click(screen, kEnlargeCheck);
+    settle();
+    EXPECT_GT(keyboard()->y(), above);
+    expectInSight("no enlarged view", {screen.item(app::kKeyboardButton), screen.item(app::kSaveButton)});
+    click(screen, kEnlargeCheck);
+    settle();
+    expectInSight("the enlarged view again", {screen.enlargedView(), screen.item(app::kSaveButton)});
+
+    // On the tallies it stays above the class's totals and their labels.
+    pressKey(*screen.itemAs<QComboBox>(kInputModeChoice), Qt::Key_End);
+    settle();
+    auto* tally = dynamic_cast<CScorePoint*>(shownScreen());
+    ASSERT_NE(tally, nullptr);
+    expectInSight("the viewpoint tally", {tally->item(kClassTotalLabel), tally->item(kClassAverageLabel),
+                                          &tally->totalsGrid(), tally->item(app::kSaveButton)});
+
+    // Where the teacher puts it, it stays.
+    dragTitle(*keyboard(), QPoint(-100, 200));
+    const QPoint put = keyboard()->pos();
+    pressKey(*tally->itemAs<QComboBox>(kInputModeChoice), Qt::Key_Up);
+    settle();
+    auto* unitTally = dynamic_cast<CScorePoint*>(shownScreen());
+    ASSERT_NE(unitTally, nullptr);
+    EXPECT_EQ(unitTally->entryMode(), kUnitTallyMode);
+    EXPECT_EQ(keyboard()->pos(), put);
 }
 
 }  // namespace tests

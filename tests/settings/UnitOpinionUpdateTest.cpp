@@ -3,9 +3,9 @@
 // term-end sentences of the subject's terms are completed from the test of each term.
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "platform/xml/XPathText.h"
 #include "settings/UnitOpinionUpdate.h"
+#include "store/CExceptionAppDb.h"
 #include "store/MyXmlRWApp.h"
 #include "tests/settings/ClassFromTemplate.h"
 
@@ -124,7 +124,7 @@ TEST_F(UnitOpinionUpdate, SlotsOfTheTerms) {
 TEST_F(UnitOpinionUpdate, AMissingMasterStopsTheUpdate) {
     ASSERT_TRUE(classCursor().Delete(u"標準単元所見文"_qs, ofUnit(m_units[1])));
     m_context.screen().classSetting.grade = 7;
-    EXPECT_THROW(UpdateStandardSentences(m_context, kArithmetic, {}), classdata::CExceptionAppDb);
+    EXPECT_THROW(UpdateStandardSentences(m_context, kArithmetic, {}), store::CExceptionAppDb);
 }
 
 }  // namespace

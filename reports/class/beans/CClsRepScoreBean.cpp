@@ -1,7 +1,6 @@
 #include "reports/class/beans/CClsRepScoreBean.h"
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/SaveWritten.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
@@ -9,6 +8,8 @@
 #include "reports/class/achievement/AchievementNames.h"
 #include "reports/class/beans/ScoreListCells.h"
 #include "reports/class/beans/ScoreListViewpoints.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -25,15 +26,15 @@ namespace {
 constexpr int kColumnNameLength = 4;
 constexpr int kYearCode = 0;
 constexpr int kEnglish = 50;
-constexpr int kKanjiViewpoint = 151;
-constexpr int kWordsViewpoint = 152;
-constexpr int kLanguageViewpoint = 105;
+using store::classxml::kKanjiViewpoint;
+using store::classxml::kLanguageViewpoint;
+using store::classxml::kWordsViewpoint;
 // The year's attitude mark of the first attitude viewpoint is kept under the code of the year's attitude.
 constexpr int kFirstAttitudeViewpoint = 501;
 constexpr int kYearAttitudeViewpoint = 504;
 constexpr std::array kThreeTermCodes = {1, 2, 3};
 constexpr std::array kTwoTermCodes = {4, 5};
-constexpr int kThreeTerms = 3;
+using store::classxml::kThreeTerms;
 
 // Subjects the list offers even when the class's grade does not have them.
 struct FallbackSubject {
@@ -74,7 +75,7 @@ void CClsRepScoreBean::LoadScoreListSubjectColumns() {
         u"[@%1!=\"%2\"][@%1!=\"%3\"]"_qs.arg(kSubjectCodeField).arg(kPrintJapanese).arg(kPrintArithmetic);
     if (!classdata::OpenDocument(c, context().archivePath(), kDocument) ||
         !c.Select(kSubjectKindsTable, printVariants)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     c.SortByKeys({{store::SortKind::Number, kRankField}});
     const int grade = context().screen().classSetting.grade;
@@ -266,9 +267,7 @@ void CClsRepScoreBean::Build(evaluation::CGuideRepEvaluationMgr& manager) {
         m_cache->FillPupilListByAverage(codes);
         m_rows->orderCaption += u"総合到達度順"_qs;
     }
-    if (!m_termResults.Load(&context())) {
-        return;
-    }
+    m_termResults.Load(&context());
 
     const int current = currentTermIndex();
     const CClsRepAchievementBean& own = m_cache->ownClass();
@@ -314,7 +313,7 @@ void CClsRepScoreBean::Build(evaluation::CGuideRepEvaluationMgr& manager) {
 void CClsRepScoreBean::LoadSupportLinkOrder() {
     store::XmlTableCursor c;
     if (!classdata::OpenDocument(c, context().archivePath(), kDocument)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     std::map<int, std::vector<SupportLinkViewpoint>> viewpoints;
     if (c.Select(kSupportViewpointTable)) {
@@ -342,7 +341,7 @@ bool CClsRepScoreBean::SaveSupportLinkOrder() {
     }
     store::XmlTableCursor c;
     if (!classdata::OpenDocument(c, context().archivePath(), kDocument)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     bool written = true;
     for (const QString& table : {kSupportSubjectTable, kSupportViewpointTable}) {

@@ -38,6 +38,8 @@ constexpr double kCountWidth = 7;
 constexpr double kHeadingOffset = 55.0;
 constexpr double kSymbolOffset = 1.0;
 constexpr double kNameOffset = 1.0;
+// Counts keep this far (mm) from their cell's right line, which would otherwise run into their last digit.
+constexpr double kCountMargin = 0.6;
 
 // Font slots of the class report font set.
 constexpr int kHeadFont = 5;
@@ -145,6 +147,11 @@ void CReportClsPointTable::setBackground(int column, int row, ColorRef colour) {
 
 void CReportClsPointTable::putText(int column, int row, const QString& text, int format, int fontSlot) {
     PutCell({column, row, nullptr, format, kNoFill, 0, fontSlot}, text);
+}
+
+void CReportClsPointTable::putCount(int column, int row, int value, ColorRef background) {
+    PutCellWithOffsets({column, row, nullptr, kRightMiddle, background, 0, kGradeFont}, QString::number(value), column,
+                       row, -kCountMargin, 0);
 }
 
 int CReportClsPointTable::BuildPage(int page) {
@@ -363,9 +370,9 @@ int CReportClsPointTable::SetupBody() {
             }
             r.SetCellBorder(p, c, row, kSideLeft, kBorderThin);
         }
-        PutCell({t1, row, nullptr, kRightMiddle, top > 0 ? kPanel : kAlert, 0, kGradeFont}, QString::number(top));
+        putCount(t1, row, top, top > 0 ? kPanel : kAlert);
         r.SetCellBorder(p, t1, row, kSideRight, kBorderDotted);
-        PutCell({t2, row, nullptr, kRightMiddle, kPanel, 0, kGradeFont}, QString::number(bottom));
+        putCount(t2, row, bottom, kPanel);
         const int closing = k % kPupilGroup == kPupilGroup - 1 ? kBorderThin : kBorderDotted;
         r.SetBlockBorder(p, kFirstViewpointColumn, row, t2 - kFirstViewpointColumn + 1, 1, kSideBottom, closing);
     }
@@ -379,18 +386,16 @@ int CReportClsPointTable::SetupBody() {
         const int row = summary + g;
         for (int j = 0; j < viewpoints; ++j) {
             const int count = counts[static_cast<size_t>(g)][static_cast<size_t>(j)];
-            PutCell({kFirstViewpointColumn + j, row, nullptr, kRightMiddle, count > 0 ? kPanel : kAlert, 0, kGradeFont},
-                    QString::number(count));
+            putCount(kFirstViewpointColumn + j, row, count, count > 0 ? kPanel : kAlert);
             totals[static_cast<size_t>(g)] += count;
         }
         const int total = totals[static_cast<size_t>(g)];
-        PutCell({t1, row, nullptr, kRightMiddle, total > 0 ? kPanel : kAlert, 0, kGradeFont}, QString::number(total));
+        putCount(t1, row, total, total > 0 ? kPanel : kAlert);
     }
     const std::array<int, kGradeSteps> shares = StepPercentages(totals);
     for (int g = 0; g < kGradeSteps; ++g) {
         const int share = shares[static_cast<size_t>(g)];
-        PutCell({t2, summary + g, nullptr, kRightMiddle, share != 0 ? kPercentage : kAlert, 0, kGradeFont},
-                QString::number(share));
+        putCount(t2, summary + g, share, share != 0 ? kPercentage : kAlert);
     }
     r.SetBlockBorder(p, kFirstViewpointColumn, summary, t2 - kFirstViewpointColumn + 1, kSummaryRows, kAllSides,
                      kBorderDotted);

@@ -53,6 +53,8 @@ private:
     CReportCell* cellAt(int column, int row);
     void setBackground(int column, int row, ColorRef colour);
     void putText(int column, int row, const QString& text, int format, int fontSlot);
+    // A count or share, right-aligned clear of the cell's right line.
+    void putCount(int column, int row, int value, ColorRef background);
 
     _stPointTableData m_data;
     PointTableGrades m_grades;

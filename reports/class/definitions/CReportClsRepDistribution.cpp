@@ -1,12 +1,13 @@
 #include "reports/class/definitions/CReportClsRepDistribution.h"
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/CTermViewpointResults.h"
 #include "evaluation/EvaluationDisplayMarks.h"
 #include "reports/class/beans/CClsRepDistBean.h"
 #include "reports/class/beans/CClsRepPointBean.h"
 #include "reports/engine/ReportView.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -85,9 +86,9 @@ constexpr int kSubjectNameLength = 3;
 constexpr int kUnitNameShown = 21;
 constexpr int kNameLength = 40;
 constexpr int kNameWidth = 8;
-constexpr int kFiveLevels = 5;
+using store::classxml::kFiveLevels;
 // The merged language viewpoint, and the English attitude viewpoints, whose attitude is named 態度.
-constexpr int kLanguageViewpoint = 105;
+using store::classxml::kLanguageViewpoint;
 constexpr int kFirstEnglishAttitude = 504;
 constexpr int kLastEnglishAttitude = 506;
 
@@ -131,7 +132,7 @@ QString CReportClsRepDistribution::lowestMark() const {
 void CReportClsRepDistribution::LoadSubjectThresholds() {
     store::XmlTableCursor c;
     if (!c.Open(m_context.archivePath(), kDocument) || !c.Select(kTermSubjectTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     const bool five = levels() == kFiveLevels;
     for (; c.HasRow(); c.MoveNext()) {
@@ -375,7 +376,8 @@ void CReportClsRepDistribution::BuildOverallMode() {
         bool found = false;
         for (const records::_stIndPointName& v : subject->points) {
             const bool english = v.viewpointCode >= kFirstEnglishAttitude && v.viewpointCode <= kLastEnglishAttitude;
-            const QString attitude = english ? u"態度"_qs : u"関意態"_qs;
+            const QString& attitude =
+                english ? store::classxml::kEnglishAttitudeViewpointName : store::classxml::kAttitudeViewpointName;
             if (v.viewpointName == attitude || v.viewpointCode == kLanguageViewpoint) {
                 continue;
             }

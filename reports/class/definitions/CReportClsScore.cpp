@@ -3,6 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "reports/class/definitions/ClassReportFonts.h"
 #include "reports/class/definitions/ScoreListSheet.h"
+#include "store/ClassValues.h"
 
 #include <array>
 
@@ -12,9 +13,9 @@ using namespace scoresheet;
 
 namespace {
 
-constexpr int kKanjiViewpoint = 151;
-constexpr int kWordsViewpoint = 152;
-constexpr int kThreeTerms = 3;
+using store::classxml::kKanjiViewpoint;
+using store::classxml::kThreeTerms;
+using store::classxml::kWordsViewpoint;
 
 constexpr CellDescriptor kTitle{0, 0, u"児童成績一覧表", kFormatCentre | kFormatMiddle, 0x0000FF, 0xFFFFFF, kTitleSlot};
 constexpr CellDescriptor kNameHeading{0,        kSubjectRow, u"氏名",         kFormatCentre | kFormatMiddle,

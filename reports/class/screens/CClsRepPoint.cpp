@@ -2,6 +2,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/MainMenuIds.h"
+#include "app/ScreenGuard.h"
 #include "classcontext/CClassContext.h"
 #include "platform/ui/Notifications.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
@@ -118,11 +119,11 @@ bool CClsRepPoint::Build() {
     if (!m_bean) {
         return false;
     }
-    return RunGuarded([this] { m_bean->Build(m_manager); });
+    return app::RunGuarded([this] { m_bean->Build(m_manager); });
 }
 
 void CClsRepPoint::OnPageDialogClosed(int dialogId) {
-    RunGuarded([this, dialogId] {
+    app::RunGuarded([this, dialogId] {
         if (dialogId == app::kTallyRangeDialog) {
             if (CDbClassAchievement* achievement = cache()) {
                 achievement->Recalculate();

@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/CScoreEvalSetBase.h"
 #include "app/MainMenuIds.h"
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
 #include "controls/CExButton.h"
@@ -157,7 +158,7 @@ void CClsRepPointTable::ShowReport() {
 void CClsRepPointTable::Refresh(int changedBy) {
     if (changedBy == app::kTallyRangeDialog) {
         CDbClassAchievement* achievement = cache();
-        if (!achievement || !RunGuarded([achievement] { achievement->Recalculate(); })) {
+        if (!achievement || !app::RunGuarded([achievement] { achievement->Recalculate(); })) {
             return;
         }
     }

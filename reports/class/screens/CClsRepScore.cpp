@@ -5,12 +5,13 @@
 #include "app/FrameResources.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "common/CConfig.h"
 #include "evaluation/EvaluationDisplayMarks.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "reports/class/beans/CClsRepScoreBean.h"
@@ -19,6 +20,7 @@
 #include "reports/class/screens/ScoreListScreenIds.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/ReportConstants.h"
+#include "store/CExceptionAppDb.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -30,7 +32,6 @@ using namespace scorelist;
 
 namespace {
 
-constexpr int kMarkLength = 1;
 constexpr int kMarkFontSlot = 0;
 constexpr std::array kMarkEdits = {kMarkAEdit, kMarkBEdit, kMarkCEdit};
 constexpr std::array kButtonIds = {kPreview,      kWorkbook,       kCsv,     kGradeEditor, kSupportFormats,
@@ -73,7 +74,7 @@ bool CClsRepScore::onInitDialog() {
     if (!ClassTallyScreen::onInitDialog()) {
         return false;
     }
-    app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     if (app::CMainFrame* frame = app::GetMainFrame()) {
         report()->SetStatusBar(frame->GetStatusBar());
     }
@@ -84,7 +85,7 @@ bool CClsRepScore::onInitDialog() {
     }
     for (const int id : kMarkEdits) {
         if (auto* edit = itemAs<QLineEdit>(id)) {
-            edit->setMaxLength(kMarkLength);
+            edit->setMaxLength(evaluation::kDisplayMarkLength);
         }
     }
     // The marks in the frame's first font.
@@ -181,7 +182,7 @@ void CClsRepScore::Rebuild() {
 
 long CClsRepScore::onMessage(int message, const std::any& payload) {
     if (message == app::WM_SCREEN_MAYCLOSE) {
-        RunGuarded([this] { LeaveScreen(); });
+        app::RunGuarded([this] { LeaveScreen(); });
         return app::kScreenMayClose;
     }
     return ClassTallyScreen::onMessage(message, payload);
@@ -208,14 +209,14 @@ void CClsRepScore::onCommand(int id, int code) {
             if (auto* check = itemAs<QAbstractButton>(kViewpointsOnTop); check && m_bean) {
                 m_bean->viewpointsOnTop = check->isChecked();
                 values.SetFlag(classcontext::kRowScoreViewpointsOnTop, m_bean->viewpointsOnTop);
-                RunGuarded([this] { Rebuild(); });
+                app::RunGuarded([this] { Rebuild(); });
             }
             return;
         case kShowTally:
             if (m_bean) {
                 m_bean->showGradeTally = !m_bean->showGradeTally;
                 values.SetFlag(classcontext::kRowScoreGradeTally, m_bean->showGradeTally);
-                RunGuarded([this] { Rebuild(); });
+                app::RunGuarded([this] { Rebuild(); });
             }
             return;
         case kPupilOrder:
@@ -223,7 +224,7 @@ void CClsRepScore::onCommand(int id, int code) {
                 combo && m_bean && code == platform::ui::CBN_SELCHANGE && combo->currentIndex() != m_bean->pupilOrder) {
                 m_bean->pupilOrder = combo->currentIndex();
                 values.SetNumber(classcontext::kRowScorePupilOrder, m_bean->pupilOrder);
-                RunGuarded([this] { Rebuild(); });
+                app::RunGuarded([this] { Rebuild(); });
             }
             return;
         case kPeriodCombo:
@@ -279,7 +280,7 @@ void CClsRepScore::ChoosePeriod() {
     }
     m_context.screen().setCurrentTermPosition(combo->currentIndex());
     EnableSupportFormats();
-    RunGuarded([this] { Rebuild(); });
+    app::RunGuarded([this] { Rebuild(); });
 }
 
 void CClsRepScore::EditMarks() {
@@ -287,10 +288,10 @@ void CClsRepScore::EditMarks() {
     for (size_t level = 0; level < kMarkEdits.size(); ++level) {
         marks[level] = itemText(kMarkEdits[level]);
     }
-    RunGuarded([&] {
+    app::RunGuarded([&] {
         switch (evaluation::SaveClassEvaluationMarks(m_manager, marks)) {
             case evaluation::MarkSave::ClassUnreadable:
-                throw classdata::CExceptionAppDb{};
+                throw store::CExceptionAppDb{};
             case evaluation::MarkSave::NotSaved:
                 // The save said why; the edits show the marks the class keeps.
                 ShowMarks();
@@ -311,11 +312,11 @@ void CClsRepScore::OpenOrderDialog(int mode) {
     order->SetMode(mode);
     order->doModal();
     // Whatever was changed, or nothing: the list is built again.
-    RunGuarded([this] { Rebuild(); });
+    app::RunGuarded([this] { Rebuild(); });
 }
 
 void CClsRepScore::Refresh(int changedBy) {
-    RunGuarded([&] {
+    app::RunGuarded([&] {
         if (changedBy == kTallyRangeDialog) {
             m_cache.Recalculate();
         }
@@ -332,7 +333,7 @@ void CClsRepScore::OpenGradeEditor() {
         return;
     }
     editor->doModal();
-    RunGuarded([this] { Rebuild(); });
+    app::RunGuarded([this] { Rebuild(); });
 }
 
 void CClsRepScore::Preview() {
@@ -340,7 +341,7 @@ void CClsRepScore::Preview() {
         return;
     }
     m_definition->printing = true;
-    if (!RunGuarded([this] { Rebuild(); })) {
+    if (!app::RunGuarded([this] { Rebuild(); })) {
         return;
     }
     const bool across = m_bean && m_bean->viewpointsOnTop;
@@ -353,7 +354,7 @@ void CClsRepScore::OnPreviewClosed() {
     if (m_definition) {
         m_definition->printing = false;
     }
-    RunGuarded([this] { ShowReport(); });
+    app::RunGuarded([this] { ShowReport(); });
 }
 
 QString CClsRepScore::OutputName(const QString& extension) const {
@@ -364,7 +365,7 @@ QString CClsRepScore::OutputName(const QString& extension) const {
 }
 
 void CClsRepScore::Export(bool workbook) {
-    if (!m_bean || !m_definition || !RunGuarded([this] { m_bean->Build(m_manager); })) {
+    if (!m_bean || !m_definition || !app::RunGuarded([this] { m_bean->Build(m_manager); })) {
         return;
     }
     if (workbook) {

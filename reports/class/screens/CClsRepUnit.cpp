@@ -4,7 +4,9 @@
 #include "app/FrameResources.h"
 #include "app/MainMenuIds.h"
 #include "app/ScreenColours.h"
+#include "app/ScreenGuard.h"
 #include "classcontext/CClassContext.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/beans/CClsRepUnitBean.h"
@@ -56,7 +58,7 @@ bool CClsRepUnit::onInitDialog() {
     if (!ClassTallyScreen::onInitDialog() || !context()) {
         return false;
     }
-    app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     m_definition = std::make_unique<CReportClsUnit>(FreshBook(), ReportSourceOf(*context()), report());
     m_definition->book()->InsertPage(kPage);
     m_definition->SetEvaluationManager(manager());
@@ -146,7 +148,7 @@ bool CClsRepUnit::ShowReport() {
 }
 
 void CClsRepUnit::Rebuild() {
-    RunGuarded([this] {
+    app::RunGuarded([this] {
         m_bean->Build(manager());
         ShowReport();
     });
@@ -156,7 +158,7 @@ void CClsRepUnit::RefreshAfter(int changedBy) {
     if (!m_bean) {
         return;
     }
-    RunGuarded([this, changedBy] {
+    app::RunGuarded([this, changedBy] {
         if (changedBy == app::kTallyRangeDialog) {
             if (CDbClassAchievement* achievement = cache()) {
                 achievement->Recalculate();
@@ -244,7 +246,7 @@ void CClsRepUnit::OnPrintPreview() {
 }
 
 void CClsRepUnit::OnExportWorkbook() {
-    if (!RunGuarded([this] { m_bean->Build(manager()); })) {
+    if (!app::RunGuarded([this] { m_bean->Build(manager()); })) {
         return;
     }
     const int s = m_bean->currentSubjectIndex();
@@ -259,7 +261,7 @@ void CClsRepUnit::OnExportWorkbook() {
 }
 
 void CClsRepUnit::OnExportCsv() {
-    if (!RunGuarded([this] { m_bean->Build(manager()); })) {
+    if (!app::RunGuarded([this] { m_bean->Build(manager()); })) {
         return;
     }
     ExportCsv(*m_definition, DefaultFileName(u"csv"_qs));

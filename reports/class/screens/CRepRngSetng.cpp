@@ -5,11 +5,15 @@
 #include "app/ControlFonts.h"
 #include "app/LockedLabel.h"
 #include "app/ScreenColours.h"
+#include "app/ScreenGuard.h"
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassContextLoaders.h"
 #include "classdata/DocumentAccess.h"
+#include "common/MessageCaptions.h"
 #include "controls/CExStatusBar.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/paint/ImageCache.h"
+#include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -17,6 +21,7 @@
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/class/screens/TallyRangeIds.h"
+#include "store/ClassValues.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -33,7 +38,6 @@ namespace {
 
 constexpr int kProgramIcon = 102;
 constexpr int kDialogResult = 1;
-constexpr int kSolidPen = 0;
 constexpr int kRefreshFromOrigin = 1;
 constexpr int kRefreshPending = 2;
 
@@ -100,11 +104,11 @@ bool CRepRngSetng::onInitDialog() {
     }
     m_externalWork.SubclassDlgItem(kExternalWorkLabel, this);
     app::ApplyControlFonts(*this, kFonts);
-    app::FillWithFrameBrush(*this, kBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     createGrid();
 
-    const bool read = ClassTallyScreen::RunGuarded(
-        [&] { m_subjects = LoadRangeSubjects(ctx->archivePath(), ctx->assignedSubjects()); });
+    const bool read =
+        app::RunGuarded([&] { m_subjects = LoadRangeSubjects(ctx->archivePath(), ctx->assignedSubjects()); });
     if (!read) {
         endDialog(kDialogResult);
         return true;
@@ -175,7 +179,7 @@ bool CRepRngSetng::loadShown() {
     }
     if (!subject->loaded) {
         const int terms = ctx->screen().header.termDivision;
-        if (!ClassTallyScreen::RunGuarded([&] { LoadRangeUnits(ctx->archivePath(), terms, *subject); })) {
+        if (!app::RunGuarded([&] { LoadRangeUnits(ctx->archivePath(), terms, *subject); })) {
             endDialog(kDialogResult);
             return false;
         }
@@ -224,7 +228,7 @@ void CRepRngSetng::ShowSubject() {
             m_grid.AddCell(kUnitColumn, controls::kAppendPosition, kRowHeight, unit.unitName);
         }
     }
-    m_grid.SetColumnLimitAt(kUnitColumn, controls::kLimitMaxChars, kUnitNameLimit);
+    m_grid.SetColumnLimitAt(kUnitColumn, controls::kLimitMaxChars, store::classxml::kUnitNameLength);
     m_grid.RecalcExtent();
     m_grid.UpdateScrollBars(true);
     m_grid.Refresh(kRefreshFromOrigin);
@@ -278,7 +282,7 @@ bool CRepRngSetng::SaveRange() {
     }
     setEnabled(false);
     bool saved = false;
-    const bool read = ClassTallyScreen::RunGuarded([&] { saved = SaveRangeUnits(ctx->archivePath(), *subject); });
+    const bool read = app::RunGuarded([&] { saved = SaveRangeUnits(ctx->archivePath(), *subject); });
     setEnabled(true);
     if (!read) {
         endDialog(kDialogResult);
@@ -306,7 +310,7 @@ CRepRngSetng::Leave CRepRngSetng::settleEdits() {
         return Leave::Go;
     }
     const int answer = platform::ui::messageBox(this, QString::fromUtf16(app::kEditedSaveQuestion),
-                                                QString::fromUtf16(app::kSaveQuestionCaption), MessageIcon::Question,
+                                                QString::fromUtf16(common::kSaveCaption), MessageIcon::Question,
                                                 MessageButtons::YesNoCancel);
     if (answer == platform::ui::IDCANCEL) {
         return Leave::Stay;
@@ -399,7 +403,7 @@ void CRepRngSetng::paintEvent(QPaintEvent* event) {
     Dialog::paintEvent(event);
     platform::paint::PaintContext pc(*this, event);
     pc.FillSolidRect(QRect(QPoint(kFrameLeft, kHeaderTop), QPoint(kHeaderRight - 1, kHeaderBottom - 1)), kHeaderBack);
-    pc.OpenPen(kSolidPen, kFrameColour, 1, kSolidPen);
+    pc.OpenPen(platform::paint::kCosmeticPen, kFrameColour, 1, platform::paint::PS_SOLID);
     const auto line = [&pc](int x1, int y1, int x2, int y2) {
         pc.MoveTo(x1, y1);
         pc.LineTo(x2, y2);

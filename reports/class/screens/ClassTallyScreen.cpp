@@ -6,16 +6,12 @@
 #include "app/ControlFonts.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
-#include "platform/notices/Notices.h"
 #include "platform/ui/Prompts.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CReportBase.h"
 #include "reports/engine/ReportConstants.h"
-
-#include <QTimer>
 
 #include <vector>
 
@@ -35,20 +31,6 @@ ClassTallyScreen::ClassTallyScreen(int templateId, TallyReportPlace place, QWidg
 ClassTallyScreen::~ClassTallyScreen() {
     if (m_report) {
         m_report->SetOwner(nullptr);
-    }
-}
-
-bool ClassTallyScreen::RunGuarded(const std::function<void()>& step) {
-    try {
-        step();
-        return true;
-    } catch (const classdata::CExceptionAppDb& e) {
-        if (!e.logoutTold) {
-            platform::notices::tell(QString::fromUtf16(classdata::kDatabaseOpenFailedLogoutMessage));
-        }
-        // The logout takes the screen with it: it runs once the screen's own handler has returned.
-        QTimer::singleShot(0, [] { classdata::LogoutOpenClass(); });
-        return false;
     }
 }
 
@@ -100,7 +82,7 @@ long ClassTallyScreen::onMessage(int message, const std::any& payload) {
         case app::WM_SCREEN_MAYCLOSE:
             return app::kScreenMayClose;
         case app::WM_SCREEN_INIT:
-            RunGuarded([this] { InitScreen(); });
+            InitScreen();
             return 0;
         case app::WM_SCREEN_SHOWN: {
             const common::CConfig& config = common::GetConfig();

@@ -13,8 +13,6 @@ namespace classcontext {
 class CClassContext;
 }  // namespace classcontext
 
-namespace app {}
-
 namespace reports {
 class CExReport;
 class CReportBase;
@@ -40,18 +38,14 @@ inline constexpr int kTallyPreviewOption = 3;
 // notice after the first show), the preview's return, and the outputs of page 0. Enter and Escape do nothing; the
 // screen ends with its page.
 //
-// A "class.xml" that cannot be read while the screen builds ends the session: every step that reads the class runs
-// through RunGuarded, which logs the user out with the program's message.
+// A "class.xml" that cannot be read while the screen builds ends the session through the shell's guard
+// (app/ScreenGuard.h), around the screen's handlers and the steps that read the class.
 class ClassTallyScreen : public platform::ui::Dialog, public ReportOwner {
 public:
     ClassTallyScreen(int templateId, TallyReportPlace place, QWidget* parent = nullptr);
     ~ClassTallyScreen() override;
 
     CExReport* report() const { return m_report; }
-
-    // Runs a step that reads the class; false when the class could not be read (the user has been logged out and
-    // the step's work is abandoned).
-    static bool RunGuarded(const std::function<void()>& step);
 
     // A text made fit for a file name: the characters a file name cannot hold become their full-width forms
     // ("/" becomes "／"), control characters go.

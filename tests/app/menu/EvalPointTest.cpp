@@ -23,6 +23,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -173,6 +175,27 @@ TEST_F(EvalPointTest, ShowsThePeriodsAndUnitsOfTheSubjectByGroup) {
     EXPECT_TRUE(menu().page(classcontext::MainMenuPage::Setting)->item(app::kCriteriaSettings)->isEnabled());
     EXPECT_FALSE(screen.IsChanged());
     saveTestPicture(screen.window()->grab().toImage(), kSuite, u"criteria_screen"_qs);
+
+    // Every heading stands on one line within its group.
+    controls::CExGrid& header = screen.headerGrid();
+    const QImage drawn = header.grab().toImage();
+    const int lineHeight = QFontMetrics(header.gridFont()).height();
+    for (int g = 0; g < static_cast<int>(groups.size()); ++g) {
+        const controls::GridCell* cell = header.GetCell(g, 0);
+        ASSERT_NE(cell, nullptr);
+        const QRect place(header.GetCellOrigin(cell), QSize(header.column(g)->width, cell->height));
+        int top = place.bottom();
+        int bottom = place.top();
+        for (int y = place.top(); y <= place.bottom(); ++y) {
+            for (int x = place.left(); x <= place.right(); ++x) {
+                if (qGray(drawn.pixel(x, y)) < 96) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        EXPECT_LE(bottom - top + 1, lineHeight) << groups[static_cast<size_t>(g)].name.toStdString();
+    }
 }
 
 TEST_F(EvalPointTest, ASaveChecksEveryShownGroupAndWritesNothingOnAFailure) {

@@ -6,14 +6,12 @@
 #include "app/CMainView.h"
 #include "app/CScoreEvalBase.h"
 #include "app/CShellState.h"
-#include "app/ClassBackup.h"
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "controls/CExImageButton.h"
-#include "platform/archive/ArchiveCommands.h"
 #include "platform/ui/ControlClasses.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
@@ -23,9 +21,7 @@
 #include "tests/support/TestOutput.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -53,16 +49,6 @@ class MainMenuTest : public MenuTest {
 protected:
     QStringList backups() const { return QDir(dataFolder() + u"AutoBackUp"_qs).entryList(QDir::Files); }
     TestEntryScreen* entryScreen() const { return dynamic_cast<TestEntryScreen*>(shownScreen()); }
-    // A class that holds a year's work: its archive is large enough to be backed up.
-    void padArchive(const QString& archive) {
-        QByteArray noise(40000, Qt::Uninitialized);
-        QRandomGenerator generator(7);
-        generator.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
-        m_program.write(u"pad/work.bin"_qs, noise);
-        ASSERT_TRUE(platform::archive::RunArchiver(u"work.bin"_qs, true, archive, m_program.file(u"pad"_qs),
-                                                   std::nullopt, common::GetConfig().archivePassword()));
-        ASSERT_GE(QFileInfo(archive).size(), kSmallestBackedUpArchive);
-    }
     void addPupilRow(store::XmlTableCursor& roster, int id, const QString& name) {
         const QString n = QString::number(id);
         AddRow(roster, u"名簿"_qs, {{u"児童管理番号"_qs, n}, {u"得点入力順"_qs, n}, {u"転出フラグ"_qs, u"0"_qs}},
@@ -186,7 +172,6 @@ TEST_F(MainMenuTest, AScreenThatRefusesKeepsItsPage) {
 TEST_F(MainMenuTest, LogoutWritesTheStateSavesTheClassAndBacksItUp) {
     registerEntryScreens();
     const QString archive = makeClass();
-    padArchive(archive);
     login(archive);
     ASSERT_NE(entryScreen(), nullptr);
     EXPECT_EQ(context().screen().classSetting.autoBackupFolder, dataFolder() + u"AutoBackUp/"_qs);
@@ -441,7 +426,6 @@ TEST_F(MainMenuTest, AFirstDayFromTheNewClassToTheBackupAtLogout) {
     settle();
     EXPECT_FALSE(m_frame->IsInClass());
     EXPECT_EQ(field(readEntry(archive, u"class.xml"_qs), u"カレントダイアログ"_qs), u"122"_qs);
-    EXPECT_LT(QFileInfo(archive).size(), kSmallestBackedUpArchive);
     EXPECT_TRUE(backups().isEmpty()) << "a class without work is not backed up";
 
     // The pupils, as the roster screen enters them.
@@ -469,8 +453,7 @@ TEST_F(MainMenuTest, AFirstDayFromTheNewClassToTheBackupAtLogout) {
     EXPECT_TRUE(m_log.contains(u"saved"_qs));
     EXPECT_EQ(menu().currentPage(), kClassReportPage);
 
-    // A year's work makes the class worth a backup.
-    padArchive(archive);
+    // Its pupils make the class worth a backup.
     click(menu(), kLogoutButton);
     settle();
     EXPECT_FALSE(m_frame->IsInClass());

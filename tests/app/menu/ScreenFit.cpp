@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 
 #include <cmath>
@@ -49,6 +51,8 @@ QString describe(const QWidget* widget) {
         text = button->text();
     } else if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
         text = group->title();
+    } else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+        text = combo->currentText();
     }
     text.replace(u'\n', u"\\n"_qs);
     return u"%1 %2 「%3」"_qs.arg(widget->property("controlId").toInt())
@@ -177,6 +181,16 @@ void checkButton(QStringList& faults, const QAbstractButton* button) {
               qtMeasure(button->font(), Qt::AlignCenter | Qt::TextShowMnemonic, area.width()), false);
 }
 
+void checkCombo(QStringList& faults, const QComboBox* combo) {
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.currentText = combo->currentText();
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    checkText(faults, combo, combo->currentText(), field.size(), qtMeasure(combo->font(), Qt::AlignLeft, 0), false);
+}
+
 void checkGroup(QStringList& faults, const QGroupBox* group) {
     QStyleOptionGroupBox option;
     option.initFrom(group);
@@ -235,6 +249,8 @@ QStringList LayoutFaults(const QWidget& screen) {
             checkButton(faults, button);
         } else if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
             checkGroup(faults, group);
+        } else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+            checkCombo(faults, combo);
         }
     }
     return faults;

@@ -12,6 +12,7 @@
 #include "reports/sheets/CSealMeibo.h"
 #include "reports/sheets/SealMeiboIds.h"
 #include "tests/app/menu/NameListFixture.h"
+#include "tests/app/menu/ScreenFit.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/support/SealFramePictures.h"
 #include "tests/support/TestOutput.h"
@@ -153,6 +154,8 @@ TEST_F(SealScreenTest, OpensOnTheClassSettingsAndEveryChangeRebuildsTheView) {
     EXPECT_EQ(values().Text(classcontext::kRowSealFontFace), entries(screen, kFontList).last().left(kFaceNameLimit));
     EXPECT_EQ(screen.definition()->book()->fontSlots[4].face, values().Text(classcontext::kRowSealFontFace));
     saveTestPicture(screen.window()->grab().toImage(), u"menu"_qs, u"seal-screen"_qs);
+    const QStringList faults = LayoutFaults(screen);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 
     {
         CSealMeibo another;

@@ -26,6 +26,8 @@
 #include <QComboBox>
 #include <QFile>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace settings;
@@ -171,10 +173,9 @@ TEST_F(TestSettingsScreenTest, AMasterThatCannotBeReadLogsOutOnceTheScreenIsUp) 
     m_prompts.answerMessage(IDOK);
     click(*menu().settingPage(), app::kTestSettings);
     EXPECT_TRUE(m_prompts.messages().empty()) << "not while the shell puts the screen up";
-    settle();
-
+    // The message once the screen is up, the logout after the handler that said it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_frame->IsInClass(); }, 5000));
     EXPECT_EQ(m_prompts.messageTexts(), QStringList{QString::fromUtf16(screen::kFatalError)});
-    EXPECT_FALSE(m_frame->IsInClass());
 }
 
 TEST_F(TestSettingsScreenTest, RefusingTheWarningChangesNothing) {

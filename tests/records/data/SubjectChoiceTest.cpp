@@ -4,8 +4,6 @@
 #include "records/data/SubjectPointLists.h"
 #include "tests/classdata/FixtureClass.h"
 
-#include <QComboBox>
-
 #include <gtest/gtest.h>
 
 namespace tests {
@@ -42,25 +40,18 @@ TEST_F(SubjectChoiceTest, ViewpointListsFollowTheGradeAndTheCodeOrder) {
     EXPECT_TRUE(describe(lists).join(u'\n').contains(u"305 思考"_qs));
 }
 
-TEST_F(SubjectChoiceTest, TheComboOffersAssignedPublishedSubjectsAndKeepsTheChoiceInRange) {
+TEST_F(SubjectChoiceTest, TheChoiceOffersAssignedPublishedSubjectsAndKeepsTheCurrentInRange) {
     openClass();
     records::CIndRepCommonUtility utility(*context);
-    QComboBox combo;
-    utility.FillSubjectCombo(combo);
-    QStringList items;
-    for (int i = 0; i < combo.count(); ++i) {
-        items << combo.itemText(i);
-    }
+    const records::SubjectChoice choice = utility.ListSubjects();
     // 社会 is tested with self-made tests only, 音楽 belongs to another teacher, 理科 has no used test.
-    EXPECT_EQ(items, (QStringList{u"国語"_qs, u"算数"_qs}));
-    EXPECT_EQ(combo.currentIndex(), context->screen().currentSubjectPosition());
-    EXPECT_EQ(context->screen().currentSubjectCode, utility.GetSubjectCode(combo.currentIndex()));
+    EXPECT_EQ(choice.names, (QStringList{u"国語"_qs, u"算数"_qs}));
+    EXPECT_EQ(choice.current, context->screen().currentSubjectPosition());
+    EXPECT_EQ(context->screen().currentSubjectCode, utility.GetSubjectCode(choice.current));
 
     // A position at or past the listed subjects selects the first.
     context->screen().setCurrentSubjectPosition(9);
-    QComboBox again;
-    utility.FillSubjectCombo(again);
-    EXPECT_EQ(again.currentIndex(), 0);
+    EXPECT_EQ(utility.ListSubjects().current, 0);
     EXPECT_EQ(context->screen().currentSubjectPosition(), 0);
     EXPECT_EQ(context->screen().currentSubjectCode, utility.GetSubjectCode(0));
 

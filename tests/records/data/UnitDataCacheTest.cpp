@@ -1,8 +1,8 @@
 // The unit-score cache: what it reads, what it hands out per period and pupil, and when it reads again.
 
-#include "classdata/CExceptionAppDb.h"
 #include "platform/xml/XPathText.h"
 #include "records/data/UnitDataCache.h"
+#include "store/CExceptionAppDb.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 #include "tests/classdata/FixtureClass.h"
@@ -96,7 +96,7 @@ TEST_F(UnitDataCacheTest, AnotherDocumentIsNotServedFromTheCache) {
     CachedUnitScores out;
     EXPECT_THROW(records::LoadCachedUnitScores(*context, u"class.xml"_qs, context->archivePath() + u".gone"_qs, out, -1,
                                                -1, false, false),
-                 classdata::CExceptionAppDb);
+                 store::CExceptionAppDb);
     EXPECT_TRUE(out.empty());
 }
 

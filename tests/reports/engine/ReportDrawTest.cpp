@@ -169,6 +169,39 @@ TEST(ReportDraw, TitleRowsStayWhenTheSheetScrollsAndMoveWithThePaper) {
     EXPECT_GT(yellowRows(paperTop).top(), yellowRows(paperDown).top());
 }
 
+TEST(ReportDraw, ACellOfTheTitleColumnsMergedIntoTheBodyShowsWholeAndScrollsWithTheBody) {
+    HostedReport f;
+    gridOf(f, 40, 10, 40, 20);
+    f.report->book()->SetPrintTitles(0, 2, 1);
+    // A summary line under the table: it starts in the title columns and runs on over four body columns.
+    f.report->book()->MergeCells(0, 0, 5, 6, 1);
+    f.report->book()->SetCellText(0, 0, 5, u"総合評価　◎：01人　○：00人　△：07人"_qs);
+    f.report->book()->SetCellFormat(0, 0, 5, kFormatMiddle);
+    f.cell(0, 5)->background = 0x00FFFF;
+    f.report->book()->SetCellText(0, 39, 9, u"端"_qs);
+    f.report->book()->RecalcPage(0);
+    f.report->UpdateScrollBars();
+    const auto yellow = [](const QImage& image) {
+        return pixelsWhere(image, image.rect(), [](QColor c) { return isColour(c, QColor(255, 255, 0)); });
+    };
+    const QImage whole = f.report->RenderView();
+    tests::saveOutput(whole, QStringLiteral("sheet-view-merged-over-titles"));
+    const QRect shown = yellow(whole);
+    EXPECT_EQ(shown.width(), 6 * 40) << "beyond the two title columns";
+    const QRect line(shown.left(), shown.top(), shown.width(), shown.height());
+    EXPECT_GT(pixelsWhere(whole, line.adjusted(3 * 40, 0, 0, 0), tests::isDark).width(), 0)
+        << "its text goes on right of the titles";
+
+    // Scrolled sideways, the part right of the titles moves with the body; the titles' part stays.
+    ASSERT_TRUE(f.report->SetScrollPositions(0, 500));
+    const QImage scrolled = f.report->RenderView();
+    tests::saveOutput(scrolled, QStringLiteral("sheet-view-merged-over-titles-scrolled"));
+    const QRect moved = yellow(scrolled);
+    EXPECT_EQ(moved.left(), shown.left());
+    EXPECT_LT(moved.width(), shown.width());
+    EXPECT_GE(moved.width(), 2 * 40);
+}
+
 TEST(ReportDraw, ThePrintDateMovesTheTableDown) {
     tests::InstalledPdfPrinter printer;
     HostedReport f(1, kPageView);

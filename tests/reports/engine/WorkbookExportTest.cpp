@@ -2,6 +2,7 @@
 // office program with the book's texts, or no file at all when the export fails.
 #include "gridloom/CGridloomBuilder.h"
 #include "gridloom/GridloomMessages.h"
+#include "platform/fs/TemporaryFiles.h"
 #include "reports/engine/ReportExportTexts.h"
 #include "reports/engine/WorkbookExportFormats.h"
 #include "tests/gridloom/RecordingMessages.h"
@@ -118,14 +119,34 @@ struct ExportedBook : tests::ReportFixture {
     tests::ExportOwner owner{*report};
 };
 
+// Where the program's rule puts this run's temporary files, and how often it was asked.
+QString g_runTemporaryFiles;
+int g_ruleAsked = 0;
+QString runTemporaryFiles() {
+    ++g_ruleAsked;
+    return g_runTemporaryFiles;
+}
+
 struct WorkbookExport : testing::Test {
     void SetUp() override {
         ASSERT_FALSE(tests::requiredTool(u"soffice"_qs).isEmpty());
-        // The pictures' private folder goes under this test's own temporary folder.
+        // The pictures and the conversion work among the run's temporary files, as the program's rule says, and
+        // never in the system's temporary folder.
+        g_runTemporaryFiles = temp.path();
+        g_ruleAsked = 0;
+        platform::fs::installTemporaryFolderRule(&runTemporaryFiles);
+        gridloom::installTemporaryFolderRule(&runTemporaryFiles);
         m_oldTemp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", temp.path().toUtf8());
+        qputenv("TMPDIR", system.path().toUtf8());
     }
-    void TearDown() override { qputenv("TMPDIR", m_oldTemp); }
+    void TearDown() override {
+        qputenv("TMPDIR", m_oldTemp);
+        platform::fs::installTemporaryFolderRule(nullptr);
+        gridloom::installTemporaryFolderRule(nullptr);
+    }
+    bool isEmpty(const tests::TempFolder& folder) const {
+        return QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty();
+    }
 
     // The sheets as the office program saves them as CSV, read by Python's csv module.
     std::vector<std::vector<QStringList>> sheetsAsCsv(const QString& path) {
@@ -139,6 +160,7 @@ struct WorkbookExport : testing::Test {
 
     tests::TempFolder folder;
     tests::TempFolder temp;
+    tests::TempFolder system;
     tests::NoticeRecorder notices;
     tests::ProgressRecorder progress;
     const QString output = tests::testOutputFolder(QStringLiteral("reports_engine"));
@@ -154,8 +176,9 @@ TEST_F(WorkbookExport, EveryPageBecomesItsOwnSheetWithItsOwnColumns) {
     EXPECT_EQ(book.owner.graphs, (std::vector<QRect>{QRect(0, 0, 212, 70)}));
     // The chart's text at its printed size on the picture's 2.5 pixels per point.
     EXPECT_EQ(book.owner.printerFontHeights, (std::vector<int>{140 / 4})) << "slot 1 of 14 points";
-    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
-        << "the pictures and their folder are gone";
+    EXPECT_GE(g_ruleAsked, 2) << "the pictures and the conversion asked where the run's temporary files go";
+    EXPECT_TRUE(isEmpty(temp)) << "the pictures, the conversion's copies and their folders are gone";
+    EXPECT_TRUE(isEmpty(system));
     EXPECT_TRUE(progress.steps().contains(u"100 エクセルファイルを出力しました。"_qs))
         << progress.steps().join(u'\n').toStdString();
 

@@ -13,7 +13,9 @@
 #include "tests/support/TestOutput.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -98,7 +100,26 @@ protected:
 
 TEST_F(CReportClsPointTableTest, TwelvePupilsFillTheFormsHeadAndRows) {
     build(12);
-    saveTestPicture(control.RenderView(), u"class_reports"_qs, u"grade_list_12"_qs);
+    const QImage drawn = control.RenderView();
+    saveTestPicture(drawn, u"class_reports"_qs, u"grade_list_12"_qs);
+    // The counts stand clear of the list's right frame, which would otherwise read as a stroke of their last digit.
+    for (const int row : {5, 9, 16}) {
+        double top = 10;
+        for (int r = 0; r < row; ++r) {
+            top += page().rowPixels[static_cast<size_t>(r)];
+        }
+        const int middle = static_cast<int>(top + page().rowPixels[static_cast<size_t>(row)] / 2);
+        int frame = drawn.width() - 1;
+        while (frame > 0 && drawn.pixelColor(frame, middle) != QColor(Qt::black)) {
+            --frame;
+        }
+        ASSERT_GT(frame, 0) << row;
+        for (int y = middle - 4; y <= middle + 4; ++y) {
+            for (const int x : {frame - 1, frame - 2}) {
+                EXPECT_EQ(drawn.pixelColor(x, y), QColor(0xC0, 0xFF, 0xFF)) << "row " << row << " at " << x << "," << y;
+            }
+        }
+    }
     EXPECT_FALSE(control.isDrawingSuspended());
     struct Expect {
         int c, r;

@@ -61,7 +61,7 @@ protected:
         });
         openClass(o);
         context->applicationState().absentCountsAsZero = absentAsZero;
-        ASSERT_TRUE(termResults.Load(context.get()));
+        termResults.Load(context.get());
         reports::LoadDistributionRecords(*context, records);
         makeReport();
         params.mode = reports::kDistByViewpoint;
@@ -298,7 +298,7 @@ TEST_F(DistributionReportTest, ByUnitAndOverallFromTheClassesScores) {
             {1, 302, 1, kSubject, 0, 100, 100, 100, u"A"_qs}, {0, 302, 0, kSubject, 0, 0, 0, 0, u""_qs},
         };
     });
-    ASSERT_TRUE(termResults.Load(context.get()));
+    termResults.Load(context.get());
     params.mode = reports::kDistOverall;
     params.periodMode = 1;
     params.term = 1;

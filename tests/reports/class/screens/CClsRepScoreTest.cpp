@@ -13,6 +13,7 @@
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "evaluation/EvaluationDisplayMarks.h"
 #include "platform/clipboard/Clipboard.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
@@ -158,7 +159,7 @@ TEST_F(ScoreListScreenTest, OpensOnTheClassWithItsOptions) {
     EXPECT_EQ(screen->itemAs<QWidget>(kGradeEditor)->isEnabled(), app::IsScreenAvailable(kGradeEditorTemplate));
     EXPECT_TRUE(screen->itemAs<QWidget>(kSubjectOrder)->isEnabled());
     EXPECT_TRUE(screen->autoFillBackground());
-    EXPECT_EQ(screen->palette().brush(QPalette::Window), *frame->GetBrush(app::kMainBackgroundBrush));
+    EXPECT_EQ(screen->palette().brush(QPalette::Window), *frame->GetBrush(platform::paint::kMainBackgroundBrush));
 
     ASSERT_EQ(list->definition()->rows().rows.size(), static_cast<size_t>(kPupils));
     EXPECT_EQ(text(0, 0), u"児童成績一覧表"_qs);

@@ -12,6 +12,7 @@
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/print/PrinterSystem.h"
 #include "platform/ui/ControlClasses.h"
@@ -134,7 +135,7 @@ TEST_F(CClsRepUnitTest, OpensFromThePageWithItsReportAndFollowsItsOptions) {
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(menu().currentSubScreen(), app::kClassUnitReport);
     EXPECT_TRUE(unit->autoFillBackground());
-    EXPECT_EQ(unit->palette().brush(QPalette::Window), *frame->GetBrush(app::kMainBackgroundBrush));
+    EXPECT_EQ(unit->palette().brush(QPalette::Window), *frame->GetBrush(platform::paint::kMainBackgroundBrush));
     const _stUnitReportData& data = *unit->definition()->data();
     ASSERT_NE(data.pupils, nullptr);
     EXPECT_EQ(data.pupils->size(), 12u);

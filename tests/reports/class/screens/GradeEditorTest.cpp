@@ -325,10 +325,13 @@ TEST_F(GradeEditorTest, AClassThatCannotBeReadLogsOutInsteadOfOpening) {
     // The logout that follows finds no class to write back either, and says so.
     prompts.answerMessage().answerMessage().answerMessage();
     EXPECT_EQ(app::MakeScreen(kTemplate, *owner), nullptr);
+    // The logout runs once the caller's handler has returned, never under it.
+    EXPECT_TRUE(frame->IsClassOpen());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->IsClassOpen(); }, 5000)) << "logged out";
     context.SetArchivePath(classArchive);
     ASSERT_FALSE(prompts.messageTexts().isEmpty());
     EXPECT_EQ(prompts.messageTexts().first(), u"データベースファイルが開けないためログアウトします。"_qs);
-    EXPECT_FALSE(frame->IsClassOpen()) << "logged out";
+    EXPECT_EQ(prompts.messageTexts().count(u"データベースファイルが開けないためログアウトします。"_qs), 1);
 }
 
 }  // namespace tests

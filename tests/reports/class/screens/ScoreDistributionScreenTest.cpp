@@ -16,11 +16,15 @@
 #include "classdata/CTermViewpointResults.h"
 #include "classdata/DocumentAccess.h"
 #include "evaluation/EvaluationDisplayMarks.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
+#include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/screens/CClsRepDistribution.h"
+#include "reports/class/screens/CClsRepPoint.h"
+#include "reports/class/screens/ClsRepPointIds.h"
 #include "reports/class/screens/DistributionScreenIds.h"
 #include "reports/class/screens/ScoreMarkDialogIds.h"
 #include "reports/engine/CExReport.h"
@@ -216,7 +220,7 @@ TEST_F(ScoreDistributionScreenTest, OpensFromThePageAndRemembersEveryChoice) {
     ASSERT_NE(s.definition(), nullptr);
     ASSERT_FALSE(s.bean()->units().empty());
     EXPECT_TRUE(s.autoFillBackground());
-    EXPECT_EQ(s.palette().brush(QPalette::Window), *m_frame->GetBrush(app::kMainBackgroundBrush));
+    EXPECT_EQ(s.palette().brush(QPalette::Window), *m_frame->GetBrush(platform::paint::kMainBackgroundBrush));
 
     // By unit, one term: the pupils of the first unit stand on the chart.
     EXPECT_EQ(s.params().mode, reports::kDistByUnit);
@@ -301,6 +305,27 @@ TEST_F(ScoreDistributionScreenTest, AfterTheMarksOnlyTheChartAfterTheTallyRangeT
     EXPECT_NE(s.bean()->units().front().code, first);
     EXPECT_EQ(s.itemAs<QComboBox>(kUnitCombo)->count(), static_cast<int>(s.bean()->units().size()));
     EXPECT_EQ(s.params().unitCode, s.bean()->units().front().code);
+    EXPECT_TRUE(m_dialogs.allAnswersUsed());
+}
+
+// The distribution never prepares the tallies' cache: the tally range closed over it recalculates a cache that
+// holds no class yet, and the viewpoint totals opened next must still find their class in it.
+TEST_F(ScoreDistributionScreenTest, TheViewpointTotalsOpenAfterTheTallyRangeClosedOverIt) {
+    open();
+    m_dialogs.answer(kStandInTemplate, [](platform::ui::Dialog&) { return 1; });
+    ASSERT_TRUE(PressButton(*page(), app::kClassReportRangeButton));
+    SettleEvents();
+    ASSERT_TRUE(PressButton(*page(), clspoint::kPageButton));
+    SettleEvents();
+    auto* points = dynamic_cast<CClsRepPoint*>(m_frame->ShellState().subScreen());
+    ASSERT_NE(points, nullptr);
+    const reports::CDbClassAchievement& cache =
+        m_frame->GetAchievementCache(context().applicationState().absentCountsAsZero);
+    ASSERT_EQ(cache.beans().size(), 1u);
+    EXPECT_FALSE(cache.beans().front().pupils().empty());
+    const reports::CReportCell* title = points->report()->book()->GetCell(0, 0, 0, false);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text, u"観点別得点集計表"_qs);
     EXPECT_TRUE(m_dialogs.allAnswersUsed());
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/LockedLabel.h"
 #include "controls/grid/GridConstants.h"
 
 #include <QString>
@@ -11,13 +10,12 @@
 
 namespace controls {
 class CExGrid;
-class CExStatic;
 }  // namespace controls
 namespace platform::ui {
 class Dialog;
 }
 
-namespace classdata {
+namespace app {
 
 // A column of a grid row that screens read and write as a whole: its name and the text length it keeps.
 struct GridRowColumn {
@@ -51,6 +49,4 @@ struct GridSetup {
 // placeholder.
 bool SetupGridColumns(platform::ui::Dialog& parent, controls::CExGrid& grid, const GridSetup& setup);
 
-using app::PaintLockedControl;
-
-}  // namespace classdata
+}  // namespace app

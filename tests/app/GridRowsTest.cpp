@@ -1,11 +1,11 @@
-#include "classdata/GridRows.h"
+#include "app/GridRows.h"
 #include "controls/grid/CExGrid.h"
 #include "platform/ui/Dialog.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
-using namespace classdata;
+using namespace app;
 
 namespace {
 

@@ -1,14 +1,9 @@
-#include "classdata/GridRows.h"
+#include "app/GridRows.h"
 
-#include "app/CMainFrame.h"
-#include "classcontext/CClassContext.h"
-#include "classcontext/ClassTestList.h"
-#include "classdata/DocumentAccess.h"
-#include "controls/CExStatic.h"
 #include "controls/grid/CExGrid.h"
 #include "platform/ui/Dialog.h"
 
-namespace classdata {
+namespace app {
 
 std::optional<QStringList> ReadGridRow(const controls::CExGrid& grid, const std::vector<GridRowColumn>& columns,
                                        int row) {
@@ -63,4 +58,4 @@ bool SetupGridColumns(platform::ui::Dialog& parent, controls::CExGrid& grid, con
     return true;
 }
 
-}  // namespace classdata
+}  // namespace app
