@@ -3,8 +3,8 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/DisplayTables.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
-#include "reports/class/definitions/ClsPointStyle.h"
 #include "reports/engine/CReportPage.h"
+#include "reports/engine/ReportConstants.h"
 
 #include <algorithm>
 #include <array>
@@ -250,7 +250,7 @@ int CReportSclYearTtlCldRsltLst::SetupNotes() {
 
 void CReportSclYearTtlCldRsltLst::putNumber(const CellDescriptor& d, const QString& text, int column, int row) {
     // Right-aligned against the cell's right line, the last digit would read as part of the line.
-    PutCellWithOffsets(d, text, column, row, classdefinitions::clspoint::kNumberShift, 0);
+    PutCellWithOffsets(d, text, column, row, kNumberShift, 0);
 }
 
 void CReportSclYearTtlCldRsltLst::putRate(const CellDescriptor& d, double value, int column, int row) {

@@ -38,8 +38,6 @@ constexpr double kCountWidth = 7;
 constexpr double kHeadingOffset = 55.0;
 constexpr double kSymbolOffset = 1.0;
 constexpr double kNameOffset = 1.0;
-// Counts keep this far (mm) from their cell's right line, which would otherwise run into their last digit.
-constexpr double kCountMargin = 0.6;
 
 // Font slots of the class report font set.
 constexpr int kHeadFont = 5;
@@ -151,7 +149,7 @@ void CReportClsPointTable::putText(int column, int row, const QString& text, int
 
 void CReportClsPointTable::putCount(int column, int row, int value, ColorRef background) {
     PutCellWithOffsets({column, row, nullptr, kRightMiddle, background, 0, kGradeFont}, QString::number(value), column,
-                       row, -kCountMargin, 0);
+                       row, kNumberShift, 0);
 }
 
 int CReportClsPointTable::BuildPage(int page) {

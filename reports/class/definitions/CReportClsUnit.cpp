@@ -49,7 +49,6 @@ constexpr double kNameWidth = 25.0;
 constexpr double kPupilRowHeight = 4.0;
 constexpr double kSpacerHeight = 1.0;
 constexpr double kHeadingOffset = 1.0;
-constexpr double kNumberShift = -0.6;
 constexpr double kNameIndent = 1.0;
 constexpr double kSubtitlePosition = 55.0;
 constexpr std::array<double, 6> kHeadingRowHeights = {7.0, 4.0, 4.2, 10.1, 15.3, 4.0};
