@@ -15,6 +15,7 @@
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "reports/engine/CExReport.h"
+#include "reports/engine/CReportBook.h"
 
 namespace moral::screens {
 
@@ -48,8 +49,8 @@ bool CMoralReportClass::onInitDialog() {
     m_report->SetOwner(this);
     m_report->SetHost(this);
     m_sheet = MakeAnalysisSheet(*m_report, m_context);
-    m_report->InsertPage(kMoralGraphPage);
-    m_report->InsertPage(kMoralListPage);
+    m_sheet->book()->InsertPage(kMoralGraphPage);
+    m_sheet->book()->InsertPage(kMoralListPage);
     m_report->SetScrollBars(kVerticalBar, kHorizontalBar);
     return true;
 }
@@ -118,18 +119,18 @@ void CMoralReportClass::ShowPage(int page) {
         return;
     }
     m_sheet->BuildPage(page);
-    m_report->ClearOutputPages();
+    m_sheet->book()->ClearOutputPages();
     m_report->SetCurrentPage(page, true);
     m_report->SetZoom(kAutomaticZoom);
     m_report->UpdateScrollBars();
-    m_report->RecalcPage(page);
+    m_sheet->book()->RecalcPage(page);
     m_report->Refresh();
-    m_report->AddOutputPage(page);
+    m_sheet->book()->AddOutputPage(page);
 }
 
 void CMoralReportClass::DrawReportGraph(const reports::ReportGraphDrawRequest& request) {
     if (m_sheet) {
-        m_sheet->DrawGraph(request);
+        m_sheet->DrawGraph(request, *m_report);
     }
 }
 
@@ -139,12 +140,12 @@ void CMoralReportClass::OnPrint() {
         return;
     }
     const int shown = m_page;
-    m_report->ClearOutputPages();
+    m_sheet->book()->ClearOutputPages();
     const int target = dialog.target();
     for (const int page : {kMoralGraphPage, kMoralListPage}) {
         if (target == kPrintBothPages || target == page) {
             m_sheet->BuildPage(page);
-            m_report->AddOutputPage(page);
+            m_sheet->book()->AddOutputPage(page);
         }
     }
     m_copies = dialog.copies();
@@ -155,7 +156,7 @@ void CMoralReportClass::OnPrint() {
 
 void CMoralReportClass::OnExport() {
     ShowPage(m_page);
-    m_report->SetSheetName(m_page, m_page == kMoralGraphPage ? u"グラフ"_qs : u"一覧表"_qs);
+    m_sheet->book()->SetSheetName(m_page, m_page == kMoralGraphPage ? u"グラフ"_qs : u"一覧表"_qs);
     (void)SaveSheetAsWorkbook(
         this, MoralAnalysisWorkbookName(m_page, m_context.screen().header.grade, m_context.screen().header.className),
         *m_sheet, *m_report);

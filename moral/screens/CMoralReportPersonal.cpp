@@ -13,6 +13,7 @@
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "reports/engine/CExReport.h"
+#include "reports/engine/CReportBook.h"
 #include "reports/engine/ReportConstants.h"
 
 namespace moral::screens {
@@ -91,7 +92,7 @@ void CMoralReportPersonal::buildShown(int page) {
     m_report->SetCurrentPage(page, true);
     m_report->SetZoom(kDefaultZoom);
     m_report->UpdateScrollBars();
-    m_report->RecalcPage(page);
+    m_sheet->book()->RecalcPage(page);
 }
 
 void CMoralReportPersonal::ShowSheet() {
@@ -100,8 +101,8 @@ void CMoralReportPersonal::ShowSheet() {
     }
     m_sheet->LoadPupilRecord(currentPupilId());
     buildShown(kSheetPage);
-    m_report->ClearOutputPages();
-    m_report->AddOutputPage(kSheetPage);
+    m_sheet->book()->ClearOutputPages();
+    m_sheet->book()->AddOutputPage(kSheetPage);
     m_report->Refresh();
 }
 
@@ -110,12 +111,12 @@ void CMoralReportPersonal::OnPrint() {
     if (dialog.doModal() != platform::ui::IDOK || dialog.chosenPupils().empty()) {
         return;
     }
-    m_report->ClearOutputPages();
+    m_sheet->book()->ClearOutputPages();
     const std::vector<int>& pupils = dialog.chosenPupils();
     for (size_t i = 0; i < pupils.size(); ++i) {
         m_sheet->LoadPupilRecord(pupils[i]);
         buildShown(static_cast<int>(i));
-        m_report->AddOutputPage(static_cast<int>(i));
+        m_sheet->book()->AddOutputPage(static_cast<int>(i));
     }
     m_copies = dialog.copies();
     (void)PrintOutputPagesLandscape(*m_report);
@@ -128,7 +129,7 @@ void CMoralReportPersonal::OnExcel() {
     const classcontext::_stPupilInfo& pupil = m_context.roster().FindByPupilId(currentPupilId());
     const QString name = MoralPersonalSheetName(m_context.screen().header.grade, m_context.screen().header.className,
                                                 pupil.attendanceNo, pupil.name);
-    m_report->SetSheetName(kSheetPage, name);
+    m_sheet->book()->SetSheetName(kSheetPage, name);
     (void)SaveSheetAsWorkbook(this, MoralPersonalWorkbookName(name), *m_sheet, *m_report);
 }
 

@@ -24,6 +24,7 @@
 #include "platform/ui/Prompts.h"
 #include "pupils/CChildSelectBaseDlg.h"
 #include "reports/engine/CExReport.h"
+#include "reports/engine/CReportBook.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -782,8 +783,8 @@ void MoralPortfolio::OnShowMaterials() {
 void MoralPortfolio::PrepareSheet() {
     m_sheet->SetRecords(currentRecords(), m_options.shortSentence);
     m_sheet->BuildPage(kSheetPage);
-    m_report->ClearOutputPages();
-    m_report->AddOutputPage(kSheetPage);
+    m_sheet->book()->ClearOutputPages();
+    m_sheet->book()->AddOutputPage(kSheetPage);
 }
 
 void MoralPortfolio::OnPrint() {
@@ -811,7 +812,7 @@ void MoralPortfolio::OnExportWorkbook() {
     PrepareSheet();
     const QString sheetName = MoralPortfolioSheetName(m_grade, m_context.screen().header.className,
                                                       m_context.screen().termSelection.size() == 2, m_termIndex);
-    m_report->SetSheetName(kSheetPage, sheetName);
+    m_sheet->book()->SetSheetName(kSheetPage, sheetName);
     (void)SaveSheetAsWorkbook(this, MoralPortfolioWorkbookName(sheetName), *m_sheet, *m_report);
 }
 
