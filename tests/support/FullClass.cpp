@@ -187,7 +187,8 @@ FullClassFolder::FullClassFolder() {
     store::resetStoreState();
     QDir().mkpath(dataFolder());
     QDir().mkpath(common::GetConfig().dataPaths().outsideFolder);
-    for (const QString& name : {u"BaseXML.zip"_qs, u"ClassXMLTemp.zip"_qs, u"ConfigXML.zip"_qs}) {
+    for (const QString& name :
+         {u"BaseXML.zip"_qs, u"ClassXMLTemp.zip"_qs, u"ConfigXML.zip"_qs, u"interannual.zip"_qs}) {
         const QString target = QDir(dataFolder()).filePath(name);
         if (!QFile::copy(QStringLiteral(TALLIARD_SHIPPED_ARCHIVES "/") + name, target)) {
             fail(u"cannot copy "_qs + name);

@@ -1,0 +1,53 @@
+#include "totals/CYearComparisonExport.h"
+
+#include "app/CNewClsWait.h"
+#include "reports/engine/CExReport.h"
+
+namespace totals {
+
+using namespace yearcomparison;
+
+CYearComparisonExport::CYearComparisonExport(reports::CExReport* control, QWidget* owner,
+                                             classcontext::CClassContext& context,
+                                             std::vector<YearComparisonClass> classes,
+                                             const QString& interannualArchive)
+    : m_control(control), m_owner(owner), m_data(context, std::move(classes)), m_report(control, interannualArchive) {}
+
+CYearComparisonExport::~CYearComparisonExport() = default;
+
+void CYearComparisonExport::CollectData() {
+    m_data.LoadAllClasses();
+    m_report.SetData(&m_data);
+}
+
+void CYearComparisonExport::layOutPages() {
+    reports::CExReport& r = *m_control;
+    r.ClearOutputPages();
+    for (int page = 0; page < kLastComparedGrade; ++page) {
+        if (!r.GetPage(page)) {
+            r.InsertPage(page);
+        }
+        m_report.BuildPage(page);
+        r.AddOutputPage(page);
+    }
+}
+
+bool CYearComparisonExport::WriteWorkbook(const QString& path) {
+    layOutPages();
+    return m_control->ExportXlsx(path) != 0;
+}
+
+bool CYearComparisonExport::Output() {
+    const QString name = QString::fromUtf16(CReportYearComparison::kDefaultFileFormat).arg(kThisSchoolYear);
+    const std::optional<QString> path =
+        reports::CReportBase::AskSavePath(m_owner, name, reports::kXlsxFilter, reports::kXlsxExtension);
+    if (!path) {
+        return false;
+    }
+    app::CNewClsWait wait;
+    wait.message = QString::fromUtf16(kWritingMessage);
+    wait.Create(m_owner);
+    return WriteWorkbook(*path);
+}
+
+}  // namespace totals
