@@ -11,9 +11,21 @@ CYearComparisonExport::CYearComparisonExport(reports::CExReport* control, QWidge
                                              classcontext::CClassContext& context,
                                              std::vector<YearComparisonClass> classes,
                                              const QString& interannualArchive)
-    : m_control(control), m_owner(owner), m_data(context, std::move(classes)), m_report(control, interannualArchive) {}
+    : m_control(control), m_owner(owner), m_data(context, std::move(classes)), m_report(control, interannualArchive) {
+    m_control->SetOwner(this);
+}
 
-CYearComparisonExport::~CYearComparisonExport() = default;
+CYearComparisonExport::~CYearComparisonExport() {
+    m_control->SetOwner(nullptr);
+}
+
+int CYearComparisonExport::BuildReportPage(int page) {
+    if (page < 0 || page >= kLastComparedGrade) {
+        return 1;
+    }
+    m_report.BuildPage(page);
+    return 0;
+}
 
 void CYearComparisonExport::CollectData() {
     m_data.LoadAllClasses();
@@ -23,10 +35,11 @@ void CYearComparisonExport::CollectData() {
 void CYearComparisonExport::layOutPages() {
     reports::CExReport& r = *m_control;
     r.ClearOutputPages();
+    // Every page is made first, so that each keeps its place.
+    while (m_report.book()->pageCount() < kLastComparedGrade) {
+        r.InsertPage(m_report.book()->pageCount());
+    }
     for (int page = 0; page < kLastComparedGrade; ++page) {
-        if (!r.GetPage(page)) {
-            r.InsertPage(page);
-        }
         m_report.BuildPage(page);
         r.AddOutputPage(page);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/YearComparisonOutput.h"
+#include "reports/engine/ReportOwner.h"
 #include "totals/CDbYearComparison.h"
 #include "totals/CReportYearComparison.h"
 
@@ -18,7 +19,7 @@ namespace totals {
 
 // This year's year-comparison workbook: the results of every class of the list collected, one page per grade 1 to
 // 5 laid out, and written as .xlsx where the user chooses.
-class CYearComparisonExport : public accounts::YearComparisonOutput {
+class CYearComparisonExport : public accounts::YearComparisonOutput, public reports::ReportOwner {
 public:
     // The report control is the caller's (not owned); the owner is the window of the save dialog and the wait
     // window.
@@ -30,6 +31,8 @@ public:
     bool Output() override;
     // Lays out the five pages and writes them to the path with no question; true when written.
     bool WriteWorkbook(const QString& path);
+    // The writer asks for each output page: page i is grade i + 1.
+    int BuildReportPage(int page) override;
 
     CDbYearComparison& data() { return m_data; }
     CReportYearComparison& report() { return m_report; }

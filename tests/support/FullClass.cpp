@@ -283,7 +283,8 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
                  QString::fromUtf16(kGivenNames[static_cast<size_t>(random.below(kGivenNames.size()))]);
         p.reading = u"じどう"_qs + n(i + 1);
         p.sexCode = 1 + i % 2;
-        p.schoolPupilNo = u"S%1%2"_qs.arg(options.grade).arg(i + 1, 3, 10, QChar(u'0'));
+        p.schoolPupilNo =
+            u"S%1%2"_qs.arg(options.codeGrade > 0 ? options.codeGrade : options.grade).arg(i + 1, 3, 10, QChar(u'0'));
         pupils.push_back(p);
     }
     {
