@@ -17,6 +17,7 @@
 #include <QSpinBox>
 
 #include <algorithm>
+#include <array>
 
 namespace totals::screens {
 
@@ -125,11 +126,34 @@ void CYearComparisonOutputVerificationDlg::setUpGrids() {
                            {{u"0"_qs, kWidths[kClass] + kWidths[kNumber] + kWidths[kName] + kWidths[kCode],
                              controls::GridCellType::Text, kText},
                             {u"1"_qs, kLastYearHeaderWidth, controls::GridCellType::Text, kText}}});
-    // The band of headings sits between the two grids, the header grid over the columns of the two sides.
+    m_header.setScrollingDisabled(true, true);
+    m_grid.setScrollingDisabled(false, true);
+    placeBand();
+}
+
+// The band of headings above the rows: the header grid over the two sides in its upper half, the column headings
+// in its lower half, 番号 and ロック over its whole height, each over its column.
+void CYearComparisonOutputVerificationDlg::placeBand() {
     const QRect grid = m_grid.geometry();
-    const int kHeaderWidth =
-        kWidths[kClass] + kWidths[kNumber] + kWidths[kName] + kWidths[kCode] + kLastYearHeaderWidth;
-    m_header.setGeometry(grid.x() + kWidths[kRowNumber], grid.y() - kBandHeight - kRowHeight, kHeaderWidth, kRowHeight);
+    const int top = grid.y() - kBandHeight;
+    const int half = kBandHeight / 2;
+    std::array<int, kColumns + 1> left{};
+    for (int c = 0; c < kColumns; ++c) {
+        left[static_cast<size_t>(c) + 1] = left[static_cast<size_t>(c)] + kWidths[c];
+    }
+    m_header.setGeometry(grid.x() + left[kClass], top, left[kChange] - left[kClass] + kLastYearHeaderWidth, half);
+    m_header.Refresh(1);
+    const auto place = [&](int id, int column, bool whole) {
+        if (QWidget* label = item(id)) {
+            label->setGeometry(grid.x() + left[static_cast<size_t>(column)] + 1, whole ? top + 1 : top + half + 1,
+                               kWidths[column] - 1, (whole ? kBandHeight : half) - 2);
+        }
+    };
+    place(kFirstBandStatic, kRowNumber, true);
+    for (int c = kClass; c <= kOldCode; ++c) {
+        place(kFirstBandStatic + c, c, false);
+    }
+    place(kLastBandStatic, kLock, true);
 }
 
 bool CYearComparisonOutputVerificationDlg::onInitDialog() {
@@ -413,6 +437,11 @@ void CYearComparisonOutputVerificationDlg::close() {
         }
     }
     endDialog(2);
+}
+
+void CYearComparisonOutputVerificationDlg::showEvent(QShowEvent* event) {
+    Dialog::showEvent(event);
+    placeBand();
 }
 
 void CYearComparisonOutputVerificationDlg::paintEvent(QPaintEvent* event) {

@@ -44,9 +44,12 @@ protected:
     void onOK() override {}
     void onCancel() override { close(); }
     void paintEvent(QPaintEvent* event) override;
+    // The band follows the grid wherever the template's units put it.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void setUpGrids();
+    void placeBand();
     void LoadGrade(int grade);
     void ShowRows();
     void colourRow(int row);
