@@ -25,7 +25,8 @@ constexpr int kMaths = 30;
 
 // Term-end results of 算数 for every pupil, as the individual records compute them: one row per viewpoint and
 // period.
-std::vector<classdata::TermViewpointRecord> mathsResults(store::XmlTableCursor& document) {
+std::vector<classdata::TermViewpointRecord> mathsResults(const classcontext::CClassContext&,
+                                                         store::XmlTableCursor& document) {
     std::vector<classdata::TermViewpointRecord> out;
     if (!document.Select(u"名簿"_qs)) {
         return out;

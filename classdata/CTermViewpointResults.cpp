@@ -35,7 +35,7 @@ void CTermViewpointResults::Load(classcontext::CClassContext* context) {
     }
     Clear();
     if (installed()) {
-        for (const TermViewpointRecord& r : installed()(cursor)) {
+        for (const TermViewpointRecord& r : installed()(*context, cursor)) {
             m_firstRow.emplace(Key{r.pupilId, r.subjectCode, r.termCode, r.viewpointCode}, m_rows.size());
             m_rows.push_back(Row{r.pupilId, r.viewpointCode, r.termCode, r.extra, r.scoreTotal, r.fullMarksTotal,
                                  r.value, r.subjectCode, r.mark.left(1)});

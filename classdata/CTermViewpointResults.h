@@ -29,8 +29,10 @@ struct TermViewpointRecord {
 };
 
 // Computes the term-end viewpoint results of the class whose "class.xml" the cursor is open on: one record per
-// active pupil, viewpoint (the attitude viewpoint left out) and term. The individual records install it.
-using TermViewpointComputation = std::function<std::vector<TermViewpointRecord>(store::XmlTableCursor& classDocument)>;
+// active pupil, viewpoint and term, and for the year (term 0); `extra` is the number of units counted. The individual
+// records install it.
+using TermViewpointComputation = std::function<std::vector<TermViewpointRecord>(
+    const classcontext::CClassContext& context, store::XmlTableCursor& classDocument)>;
 void InstallTermViewpointComputation(TermViewpointComputation computation);
 
 // The open class's term-end viewpoint results, which the report screens read.

@@ -35,6 +35,7 @@
 #include "program/ProgramMenuServices.h"
 #include "program/ProgramScreens.h"
 #include "program/ShippedArchives.h"
+#include "records/data/TermViewpointComputation.h"
 #include "reports/engine/CContactSheetPrinter.h"
 #include "reports/engine/GridloomTemplateReader.h"
 #include "reports/engine/NameListOutput.h"
@@ -164,6 +165,7 @@ bool COrvaneApp::InitInstance() {
     settings::InstallUnitListWriter(reports::WriteUnitListOnDialog);
     settings::InstallWholeSettingsFileImport(accounts::ImportClassSettingsFile);
     InstallGridNumberSpeaker();
+    records::InstallTermViewpointComputation();
     RegisterProgramScreens();
     m_splash->SetProgress(40);
     if (!m_ownedFrame->Create(m_splash.get())) {

@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         ClassFixtureTest::SetUp();
         context.SetArchivePath(classArchive);
-        InstallTermViewpointComputation([this](XmlTableCursor& document) {
+        InstallTermViewpointComputation([this](const classcontext::CClassContext&, XmlTableCursor& document) {
             seenDocument = document.GetXmlName();
             return std::vector<TermViewpointRecord>{{0, 102, 1, 10, 0, 45, 50, 3, u"A"_qs},
                                                     {0, 102, 1, 10, 0, 10, 50, 1, u"C"_qs},

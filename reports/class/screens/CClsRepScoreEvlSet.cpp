@@ -17,6 +17,7 @@
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
 #include "platform/xml/XPathText.h"
+#include "records/choice/IndRepChoiceControls.h"
 #include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/class/screens/GradeEditorIds.h"
 #include "store/CExceptionAppDb.h"
@@ -111,7 +112,7 @@ bool CClsRepScoreEvlSet::onInitDialog() {
     app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     m_subjectCombo.SubclassDlgItem(kSubjectCombo, this);
     const int current = contextOf(m_manager).screen().currentSubjectCode;
-    FillSubjectCombo();
+    records::FillSubjectCombo(m_utility, m_subjectCombo);
     takeListedSubjects(current);
     m_subjectCombo.SetSelChangeDelay(kCombosDelayMs);
     showTermLabels();
@@ -250,12 +251,6 @@ bool CClsRepScoreEvlSet::loadViewpoints() {
 
 // The list names the subjects; each is kept by its 教科コード, so that a subject the list leaves out never shifts
 // the others.
-void CClsRepScoreEvlSet::FillSubjectCombo() {
-    const records::SubjectChoice choice = m_utility.ListSubjects();
-    m_subjectCombo.addItems(choice.names);
-    m_subjectCombo.setCurrentIndex(choice.current);
-}
-
 void CClsRepScoreEvlSet::takeListedSubjects(int currentCode) {
     const std::vector<classcontext::SubjectInfo> subjects = contextOf(m_manager).GetSubjectList();
     m_subjectCodes.clear();

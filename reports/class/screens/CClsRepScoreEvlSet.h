@@ -78,8 +78,6 @@ private:
     controls::CExGrid& gradeGridOf(int period);
     int gradeColumnOf(int period) const;
     void SubjectChanged();
-    // The subjects the class's choice offers, the current one selected.
-    void FillSubjectCombo();
     // Keeps the codes of the listed subjects and shows the current one (by its code) or the first.
     void takeListedSubjects(int currentCode);
     // The 教科コード of a list item; -1 for none.

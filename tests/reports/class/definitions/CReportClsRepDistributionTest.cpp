@@ -52,13 +52,14 @@ protected:
             roster += PupilRow(id, id, QString::number(id), pupilName(id), id == pupils + 1);
         }
         o.rosterRows = roster;
-        classdata::InstallTermViewpointComputation([results](store::XmlTableCursor&) {
-            std::vector<classdata::TermViewpointRecord> out;
-            for (const Result& r : results) {
-                out.push_back({r.pupilId, 302, 1, kSubject, 0, r.score, 200, r.rate, r.mark});
-            }
-            return out;
-        });
+        classdata::InstallTermViewpointComputation(
+            [results](const classcontext::CClassContext&, store::XmlTableCursor&) {
+                std::vector<classdata::TermViewpointRecord> out;
+                for (const Result& r : results) {
+                    out.push_back({r.pupilId, 302, 1, kSubject, 0, r.score, 200, r.rate, r.mark});
+                }
+                return out;
+            });
         openClass(o);
         context->applicationState().absentCountsAsZero = absentAsZero;
         termResults.Load(context.get());
@@ -288,7 +289,7 @@ TEST_F(DistributionReportTest, ByUnitAndOverallFromTheClassesScores) {
     EXPECT_TRUE(report->pupils().empty());
 
     // Overall: 知識 and 思考 summed, the attitude and 言語 left out, the mark by 期末教科評価 of the term.
-    classdata::InstallTermViewpointComputation([](store::XmlTableCursor&) {
+    classdata::InstallTermViewpointComputation([](const classcontext::CClassContext&, store::XmlTableCursor&) {
         return std::vector<classdata::TermViewpointRecord>{
             {0, 302, 1, kSubject, 0, 60, 100, 60, u"C"_qs},   {0, 303, 1, kSubject, 0, 99, 100, 99, u"A"_qs},
             {0, 301, 1, kSubject, 0, 100, 0, 0, u"A"_qs},     {0, 105, 1, kSubject, 0, 50, 50, 100, u"A"_qs},

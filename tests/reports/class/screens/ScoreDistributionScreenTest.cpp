@@ -110,7 +110,8 @@ MadeClass& madeClass() {
 
 // The term-end results of 算数: for every pupil and score viewpoint of the subject, a rate from the pupil's
 // number, in the first term and the year.
-std::vector<classdata::TermViewpointRecord> mathsResults(store::XmlTableCursor& document) {
+std::vector<classdata::TermViewpointRecord> mathsResults(const classcontext::CClassContext&,
+                                                         store::XmlTableCursor& document) {
     std::vector<int> pupils;
     if (document.Select(u"名簿"_qs)) {
         for (; document.HasRow(); document.MoveNext()) {
