@@ -1,6 +1,7 @@
 #include "totals/YearComparisonFiles.h"
 
 #include "platform/xml/XPathText.h"
+#include "records/data/UnitDataCache.h"
 #include "store/MyXmlRWApp.h"
 #include "store/SaveXmlChecked.h"
 #include "store/StoreSteps.h"
@@ -214,11 +215,12 @@ bool ReplaceGradeMatches(const QString& archive, int grade, const std::vector<Sa
 }
 
 std::optional<bool> YearComparisonTableHasRows(const QString& archive, const QString& xml, const QString& table) {
-    store::XmlTableCursor cursor;
-    if (!openCursor(cursor, archive, xml) || !cursor.Select(table, {}, true)) {
+    // A missing archive is no empty table.
+    bool rows = false;
+    if (!store::MyXmlRWApp::LoadXML(archive, xml) || !records::XmlTableHasRows(archive, xml, rows, table)) {
         return std::nullopt;
     }
-    return cursor.HasRow();
+    return rows;
 }
 
 std::optional<std::vector<SavedMatch>> ReadSavedMatches(const QString& archive) {
