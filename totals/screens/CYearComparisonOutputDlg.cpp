@@ -11,6 +11,7 @@
 #include "totals/YearComparisonFiles.h"
 #include "totals/YearComparisonImport.h"
 #include "totals/screens/CYearComparisonOutputVerificationDlg.h"
+#include "totals/screens/CYearComparisonPerformanceTransition.h"
 #include "totals/screens/YearComparisonIds.h"
 
 #include <QFileInfo>
@@ -90,7 +91,6 @@ bool CYearComparisonOutputDlg::onInitDialog() {
         return true;
     }
     enableItem(kMatchButton, m_imported);
-    enableItem(kShowButton, false);
     setItemText(kExplanation, explanation());
     return true;
 }
@@ -180,7 +180,11 @@ void CYearComparisonOutputDlg::OnMatch() {
     bringFrameToFront();
 }
 
-void CYearComparisonOutputDlg::OnShow() {}
+void CYearComparisonOutputDlg::OnShow() {
+    CYearComparisonPerformanceTransition transition(m_context, m_classes, m_archive, this);
+    transition.doModal();
+    bringFrameToFront();
+}
 
 void CYearComparisonOutputDlg::OnOutput() {
     if (!m_imported &&

@@ -43,5 +43,27 @@ inline constexpr int kTargetCloseButton = 10881;
 
 // Dialog 389, the performance transition.
 inline constexpr int kTransitionTemplate = 389;
+inline constexpr int kTransitionGrade = 10926;
+inline constexpr int kTransitionClass = 10927;
+inline constexpr int kTransitionNumber = 10889;
+inline constexpr int kTransitionNumberSpin = 10890;
+inline constexpr int kTransitionName = 10894;
+inline constexpr int kPreviousButton = 10895;
+inline constexpr int kNextButton = 10896;
+inline constexpr int kShownPupilRadio = 10898;
+inline constexpr int kRangeRadio = 10899;
+inline constexpr int kRangeFrom = 10920;
+inline constexpr int kRangeFromSpin = 10921;
+inline constexpr int kRangeTo = 10918;
+inline constexpr int kRangeToSpin = 10919;
+inline constexpr int kFirstSubjectBox = 10901;
+inline constexpr int kMergeLanguageBox = 10912;
+inline constexpr int kPreviewButton = 10914;
+inline constexpr int kWorkbookButton = 10915;
+inline constexpr int kCsvButton = 10916;
+inline constexpr int kTransitionClose = 10930;
+inline constexpr int kTransitionView = 10922;
+inline constexpr int kTransitionScrollBar = 10923;
+inline constexpr int kTransitionOutput = 10925;
 
 }  // namespace totals::screens::yearids

@@ -20,12 +20,15 @@
 #include "totals/YearComparisonFiles.h"
 #include "totals/screens/CYearComparisonOutputDlg.h"
 #include "totals/screens/CYearComparisonOutputVerificationDlg.h"
+#include "totals/screens/CYearComparisonPerformanceTransition.h"
 #include "totals/screens/YearComparisonIds.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -136,6 +139,7 @@ TEST_F(YearComparisonScreens, TheLoginRoadMatchesAndWritesTheWorkbook) {
         EXPECT_TRUE(comparison.itemText(kExplanation).contains(u"1) 経年比較(2018年)ファイルを取り込みます。"_qs));
         picture(comparison, u"year_comparison_385"_qs);
         EXPECT_TRUE(tests::PressButton(comparison, kMatchButton));
+        EXPECT_TRUE(tests::PressButton(comparison, kShowButton));
         EXPECT_TRUE(tests::PressButton(comparison, kOutputButton));
         return 2;
     });
@@ -169,6 +173,28 @@ TEST_F(YearComparisonScreens, TheLoginRoadMatchesAndWritesTheWorkbook) {
         d.setItemText(kTargetEdit, u"4"_qs);
         EXPECT_TRUE(tests::PressButton(d, kChangeButton));
         return 1;
+    });
+    dialogs.answer(kTransitionTemplate, [&](platform::ui::Dialog& d) {
+        auto& transition = dynamic_cast<CYearComparisonPerformanceTransition&>(d);
+        // The second grade first; then the third, whose first pupil is matched.
+        EXPECT_EQ(transition.currentPupil()->grade, 2);
+        transition.itemAs<QComboBox>(kTransitionGrade)->setCurrentIndex(1);
+        const TransitionPupil* pupil = transition.currentPupil();
+        EXPECT_EQ(pupil->grade, 3);
+        EXPECT_EQ(pupil->history.lastYearId, 1) << "the saved match names last year's pupil";
+        EXPECT_EQ(pupil->history.subjects[0].size(), 3u) << "two years before this one";
+        EXPECT_FALSE(transition.itemAs<QWidget>(kPreviousButton)->isEnabled());
+        EXPECT_TRUE(tests::PressButton(transition, kNextButton));
+        EXPECT_EQ(transition.currentPupil()->number, 2);
+        // Typing a number no pupil has shows the one below it.
+        transition.setItemText(kTransitionNumber, u"9"_qs);
+        transition.itemAs<QLineEdit>(kTransitionNumber)->editingFinished();
+        EXPECT_EQ(transition.currentPupil()->number, 4);
+        picture(transition, u"performance_transition_389"_qs);
+        EXPECT_EQ(transition.BuildOutputPages(), 1);
+        transition.itemAs<QAbstractButton>(kRangeRadio)->setChecked(true);
+        EXPECT_EQ(transition.BuildOutputPages(), 4) << "every number of the class";
+        return 2;
     });
     ASSERT_TRUE(tests::PressButton(screen, accounts::login::kYearComparisonButton));
     EXPECT_TRUE(dialogs.allAnswersUsed());
