@@ -5,19 +5,23 @@
 #include "common/ConfigPaths.h"
 #include "gridloom/CGridloomBuilder.h"
 #include "reports/engine/CExReport.h"
+#include "reports/engine/CReportPage.h"
 #include "store/StoreState.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/NoticeRecorder.h"
 #include "tests/support/OfficeConversion.h"
 #include "tests/support/TestOutput.h"
 #include "totals/CDbYearComparison.h"
+#include "totals/CReportYearComparisonPerformanceTransition.h"
 #include "totals/CYearComparisonExport.h"
+#include "totals/PerformanceTransition.h"
 #include "totals/PupilMatchingRows.h"
 #include "totals/YearComparisonFiles.h"
 #include "totals/YearComparisonImport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -190,6 +194,47 @@ TEST_F(YearComparisonRoad, LastYearsMarksTravelIntoNextYearsWorkbook) {
         EXPECT_EQ(rows.matches().size(), size_t(kPupils)) << "every pupil found by its code and name";
         ASSERT_TRUE(writeWorkbook(classes, second));
         QFile::copy(second, tests::testOutputFolder(kSuite) + u"/next_year_2020.xlsx"_qs);
+
+        // The first pupil's transition: years 1 to 3 from last year, the fourth from this year.
+        CDbYearComparison results(context, classes);
+        const std::vector<YearResults> fourth = results.LoadClass(classes[0]);
+        ASSERT_EQ(fourth.size(), size_t(kPupils));
+        TransitionPupil pupil{4, fourth[0].pupilId, 1, u"1"_qs, fourth[0].name, &fourth[0], true, {}};
+        const std::optional<std::vector<SavedMatch>> matches = ReadSavedMatches(archive);
+        ASSERT_TRUE(matches);
+        pupil.history = BuildPupilHistory(pupil, *matches, *ReadLastYearPupils(archive, nullptr, true));
+        ASSERT_EQ(pupil.history.subjects[2].size(), 4u);
+        reports::CExReport control;
+        CReportYearComparisonPerformanceTransition page(&control);
+        page.SetData(&results);
+        page.SetPupil(&pupil);
+        control.InsertPage(0);
+        page.BuildPage(0);
+        const auto cell = [&](int column, int row) {
+            const reports::CReportCell* c = control.book()->pages[0]->cellAt(column, row);
+            return c ? c->text : QString();
+        };
+        // 国語 without 言語 merged: 関意態 first, then 話す・聞く, 書く, 読む, 漢字, 言葉; 算数 below it.
+        EXPECT_EQ(cell(1, 4), u"関意態"_qs);
+        EXPECT_EQ(cell(1, 8), u"漢字"_qs) << "言語 left out";
+        EXPECT_EQ(cell(2, 4), u"A"_qs);
+        EXPECT_EQ(cell(4, 4), u"B"_qs);
+        EXPECT_TRUE(cell(5, 4).isEmpty()) << "no 評定 in the second year";
+        const int maths = 4 + 6 + 4;
+        EXPECT_EQ(cell(0, maths), u"算数"_qs);
+        EXPECT_EQ(cell(7, maths), third[3].value(kMathsRating + 2)) << "the third year's 評定 from last year";
+        EXPECT_EQ(cell(9, maths), pupil.history.subjects[2][3].back()) << "the fourth year's from this year";
+        EXPECT_FALSE(pupil.history.subjects[2][3].back().isEmpty());
+        EXPECT_TRUE(cell(11, maths).isEmpty());
+        page.SetMergeLanguage(true);
+        page.BuildPage(0);
+        EXPECT_EQ(cell(1, 8), u"言語"_qs) << "言語 in place of 漢字 and 言葉";
+        EXPECT_EQ(cell(0, 4 + 5 + 4), u"算数"_qs);
+        control.resize(900, 700);
+        control.SetCurrentPage(0, true);
+        control.UpdateScrollBars();
+        control.Refresh();
+        tests::saveTestPicture(control.grab().toImage(), kSuite, u"transition_grade4"_qs);
     }
     const auto next = sheetsOf(second, out.filePath(u"second"_qs));
     const auto& fourth = next.at(u"4年"_qs);
