@@ -2,8 +2,10 @@
 // data) read back by LibreOffice, imported next year into a data folder of the fourth grade, matched, and written
 // again; and the imports that must leave both documents empty.
 #include "classcontext/CClassContext.h"
+#include "classdata/CTermViewpointResults.h"
 #include "common/ConfigPaths.h"
 #include "gridloom/CGridloomBuilder.h"
+#include "records/data/TermViewpointComputation.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CReportPage.h"
 #include "store/StoreState.h"
@@ -96,6 +98,10 @@ bool writeWorkbook(const std::vector<YearComparisonClass>& classes, const QStrin
 
 class YearComparisonRoad : public ::testing::Test {
 protected:
+    // The year's attitude marks come from the term viewpoint computation the program installs.
+    void SetUp() override { records::InstallTermViewpointComputation(); }
+    void TearDown() override { classdata::InstallTermViewpointComputation({}); }
+
     tests::NoticeRecorder m_notices;
 };
 
@@ -153,6 +159,7 @@ TEST_F(YearComparisonRoad, LastYearsMarksTravelIntoNextYearsWorkbook) {
     EXPECT_EQ(third[0].value(kJapaneseFirst), u"国語"_qs);
     EXPECT_EQ(third[2].mid(0, 5), (QStringList{u"年"_qs, u"組"_qs, u"番号"_qs, u"ID"_qs, u"名前"_qs}));
     int thisYearMarks = 0;
+    int attitudeMarks = 0;
     for (int i = 0; i < kPupils; ++i) {
         const QStringList& row = third[3 + static_cast<size_t>(i)];
         EXPECT_EQ(row.mid(0, 5),
@@ -161,11 +168,13 @@ TEST_F(YearComparisonRoad, LastYearsMarksTravelIntoNextYearsWorkbook) {
         EXPECT_EQ(row.value(kJapaneseFirst + 1), u"B"_qs) << "school year 2 from last year";
         EXPECT_EQ(row.value(kMathsRating + 1), u"2"_qs);
         EXPECT_TRUE(row.value(kJapaneseFirst + 3).isEmpty()) << "no fourth year yet";
+        attitudeMarks += row.value(kJapaneseFirst + 2).isEmpty() ? 0 : 1;
         const QString mark = row.value(kMathsRating + 2);
         thisYearMarks += mark.isEmpty() ? 0 : 1;
         EXPECT_TRUE(mark.isEmpty() || QStringList({u"1"_qs, u"2"_qs, u"3"_qs}).contains(mark)) << mark.toStdString();
     }
     EXPECT_GT(thisYearMarks, 0) << "this year's 評定 of 算数 in the third-year column";
+    EXPECT_GT(attitudeMarks, 0) << "this year's 関意態 of 国語";
 
     // A year later: the same pupils in the fourth grade import the workbook as last year's.
     const QString second = out.filePath(u"経年比較_得点集計(2020年).xlsx"_qs);
