@@ -128,6 +128,8 @@ TEST_F(YearComparisonScreens, TheLoginRoadMatchesAndWritesTheWorkbook) {
 
     QTemporaryDir out;
     const QString workbook = out.filePath(u"経年比較_得点集計(2019年).xlsx"_qs);
+    const QString csv = out.filePath(u"transition.csv"_qs);
+    m_prompts.answerFile(csv);
     m_prompts.answerFile(workbook);
     m_prompts.answerMessage(platform::ui::IDOK);
     tests::ScriptedDialogs dialogs;
@@ -194,6 +196,7 @@ TEST_F(YearComparisonScreens, TheLoginRoadMatchesAndWritesTheWorkbook) {
         EXPECT_EQ(transition.BuildOutputPages(), 1);
         transition.itemAs<QAbstractButton>(kRangeRadio)->setChecked(true);
         EXPECT_EQ(transition.BuildOutputPages(), 4) << "every number of the class";
+        EXPECT_TRUE(tests::PressButton(transition, kCsvButton));
         return 2;
     });
     ASSERT_TRUE(tests::PressButton(screen, accounts::login::kYearComparisonButton));
@@ -203,6 +206,12 @@ TEST_F(YearComparisonScreens, TheLoginRoadMatchesAndWritesTheWorkbook) {
     ASSERT_EQ(m_prompts.messages().size(), 2u);
     EXPECT_EQ(m_prompts.messages()[1].text, u"ファイルを出力しました"_qs);
     EXPECT_EQ(m_prompts.messages()[1].icon, platform::ui::MessageIcon::Information);
+    // The transition's CSV: a page per pupil of the range, named without a pupil.
+    EXPECT_EQ(m_prompts.fileQuestions()[0].fileName, u"成績推移表(3年1組).csv"_qs);
+    QFile transitions(csv);
+    ASSERT_TRUE(transitions.open(QIODevice::ReadOnly));
+    const QByteArray text = transitions.readAll();
+    EXPECT_EQ(text.count(QByteArrayView("成績推移表")), 4) << "four pupils";
     gridloom::CGridloomBuilder reader(workbook);
     EXPECT_EQ(reader.GetSheetCount(), 5u);
     const std::optional<std::vector<SavedMatch>> saved = ReadSavedMatches(common::GetInterannualArchivePath());
