@@ -44,6 +44,8 @@ void RegisterScoreDistributionScreen();
 void RegisterGradeTotalScreens();
 // The moral-education page's four screens (part of RegisterProgramScreens).
 void RegisterMoralScreens();
+// The login screen's year comparison and the maker of its workbook output (part of RegisterProgramScreens).
+void RegisterYearComparisonScreens();
 
 // The login screen's check for a newer published version, over the address of the settings.
 std::unique_ptr<accounts::VersionCheck> MakeVersionCheck();

@@ -93,6 +93,10 @@ public:
     static bool SaveAsExcel(QWidget* parent, const QString& defaultName, BookPrinter& printer, int mode,
                             bool sheetPerPage);
     static bool SaveAsCsv(QWidget* parent, const QString& defaultName, BookPrinter& printer);
+    // The save dialog alone, for a writer of the caller's: nothing when the default name is not usable (told), the
+    // user cancelled or chose no usable file; the extension is added when the chosen name has none.
+    static std::optional<QString> AskSavePath(QWidget* parent, const QString& defaultName, const char16_t* filter,
+                                              const char16_t* extension);
 
     // ---- templates
     // Asks for a workbook and imports its 6 or 44 sheets; the earlier templates are kept when it fails. True when
@@ -161,6 +165,8 @@ inline constexpr char16_t kWorkbookFilter[] = u"Microsoft Office Excelブック(
 inline constexpr char16_t kCsvFilter[] = u"CSV(カンマ区切り)(*.csv)";
 inline constexpr char16_t kWorkbookExtension[] = u"xls";
 inline constexpr char16_t kCsvExtension[] = u"csv";
+inline constexpr char16_t kXlsxFilter[] = u"Microsoft Office Excelブック(*.xlsx)";
+inline constexpr char16_t kXlsxExtension[] = u"xlsx";
 // The pale yellow of alternate rows.
 inline constexpr ColorRef kAlternateRowColour = 0xFFFFE0;
 

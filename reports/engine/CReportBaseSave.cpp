@@ -58,6 +58,14 @@ std::optional<QString> chooseSavePath(QWidget* parent, const QString& defaultNam
 
 }  // namespace
 
+std::optional<QString> CReportBase::AskSavePath(QWidget* parent, const QString& defaultName, const char16_t* filter,
+                                                const char16_t* extension) {
+    if (!nameIsUsable(defaultName)) {
+        return std::nullopt;
+    }
+    return chooseSavePath(parent, defaultName, filter, extension);
+}
+
 bool CReportBase::SaveAsExcel(QWidget* parent, const QString& defaultName, BookPrinter& printer, int mode,
                               bool sheetPerPage) {
     if (!nameIsUsable(defaultName)) {
