@@ -159,7 +159,7 @@ void CMoralReportClass::OnExport() {
     m_sheet->book()->SetSheetName(m_page, m_page == kMoralGraphPage ? u"グラフ"_qs : u"一覧表"_qs);
     (void)SaveSheetAsWorkbook(
         this, MoralAnalysisWorkbookName(m_page, m_context.screen().header.grade, m_context.screen().header.className),
-        *m_sheet, *m_report);
+        *m_report);
 }
 
 void CMoralReportClass::onCommand(int id, int code) {

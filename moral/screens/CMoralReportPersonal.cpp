@@ -130,7 +130,7 @@ void CMoralReportPersonal::OnExcel() {
     const QString name = MoralPersonalSheetName(m_context.screen().header.grade, m_context.screen().header.className,
                                                 pupil.attendanceNo, pupil.name);
     m_sheet->book()->SetSheetName(kSheetPage, name);
-    (void)SaveSheetAsWorkbook(this, MoralPersonalWorkbookName(name), *m_sheet, *m_report);
+    (void)SaveSheetAsWorkbook(this, MoralPersonalWorkbookName(name), *m_report);
 }
 
 void CMoralReportPersonal::onCommand(int id, int code) {

@@ -813,7 +813,7 @@ void MoralPortfolio::OnExportWorkbook() {
     const QString sheetName = MoralPortfolioSheetName(m_grade, m_context.screen().header.className,
                                                       m_context.screen().termSelection.size() == 2, m_termIndex);
     m_sheet->book()->SetSheetName(kSheetPage, sheetName);
-    (void)SaveSheetAsWorkbook(this, MoralPortfolioWorkbookName(sheetName), *m_sheet, *m_report);
+    (void)SaveSheetAsWorkbook(this, MoralPortfolioWorkbookName(sheetName), *m_report);
 }
 
 int MoralPortfolio::BuildReportPage(int page) {

@@ -46,8 +46,7 @@ reports::CReportBook* SheetBook(reports::CReportBase& definition) {
     return definition.book();
 }
 
-bool SaveSheetAsWorkbook(QWidget* parent, const QString& defaultName, reports::CReportBase&,
-                         reports::CExReport& control) {
+bool SaveSheetAsWorkbook(QWidget* parent, const QString& defaultName, reports::CExReport& control) {
     return reports::CReportBase::SaveAsExcel(parent, reports::classscreens::ClassTallyScreen::FileNamePart(defaultName),
                                              control, reports::kExportModePoints, false);
 }

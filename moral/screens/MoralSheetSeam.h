@@ -37,7 +37,6 @@ std::unique_ptr<CReportMoralClass> MakeAnalysisSheet(reports::CExReport& control
 reports::CReportBook* SheetBook(reports::CReportBase& definition);
 
 // The output pages as a workbook through the save dialog, under the default name; true when written.
-bool SaveSheetAsWorkbook(QWidget* parent, const QString& defaultName, reports::CReportBase& definition,
-                         reports::CExReport& control);
+bool SaveSheetAsWorkbook(QWidget* parent, const QString& defaultName, reports::CExReport& control);
 
 }  // namespace moral::screens
