@@ -7,6 +7,7 @@
 #include "app/PathChecks.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
+#include "common/MessageCaptions.h"
 #include "platform/notices/Notices.h"
 #include "store/MyXmlRWApp.h"
 
@@ -20,7 +21,7 @@ bool ReloadConfiguration() {
         return true;
     }
     platform::notices::tell(QString::fromUtf16(accountlogin::kConfigUnreadableMessage),
-                            QString::fromUtf16(app::kErrorCaption));
+                            QString::fromUtf16(common::kErrorCaption));
     return false;
 }
 
@@ -35,7 +36,7 @@ bool OfferSecretQuestion(int questionCode) {
     if (questionCode < 0) {
         return false;
     }
-    const QString caption = QString::fromUtf16(login::kPasswordErrorCaption);
+    const QString caption = QString::fromUtf16(common::kPasswordErrorCaption);
     if (questionCode == 0) {
         platform::notices::tell(QString::fromUtf16(login::kWrongPasswordMessage), caption);
         return false;

@@ -21,8 +21,6 @@ inline const QString& kClassTemplateArchive = store::kClassTemplateArchive;
 inline const QString& kSpecialXmlPrefix = store::classxml::kSpecialPrefix;
 inline const QString& kXmlSuffix = store::classxml::kSuffix;
 inline const QString& kClassRoot = store::classxml::kRoot;
-// The folder name every data folder has.
-inline const QString kDataFolderName = u"Data_Talliard2019"_qs;
 }  // namespace documents
 
 namespace tables {

@@ -60,7 +60,6 @@ inline constexpr platform::paint::ColorRef kNoteColour = platform::paint::rgb(25
 
 // Lengths.
 inline constexpr int kAdminIdLength = 15;
-inline constexpr int kTeacherNameLength = 10;
 
 // The messages of a dialog, by index.
 enum AccountMessage {

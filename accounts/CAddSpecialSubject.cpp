@@ -8,6 +8,7 @@
 #include "app/FrameResources.h"
 #include "app/ScreenColours.h"
 #include "controls/grid/GridMessages.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -57,7 +58,7 @@ bool CAddSpecialSubject::onInitDialog() {
                                    {kInstructions, app::kRegularDialogFont}});
     m_applyButton.SubclassDlgItem(kApplyButton, this);
     m_cancelButton.SubclassDlgItem(kAssignCancelButton, this);
-    app::FillWithFrameBrush(*this, app::kDialogBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     setUpList(m_subjectGrid, *this, kSubjectGrid, kSubjectScrollBar, kSubjectGridStyle);
     setUpList(m_classGrid, *this, kClassGrid, kClassScrollBar, kClassGridStyle);
     setItemText(kAssignHeading, QString::fromUtf16(kAssignHeadingFormat).arg(m_teacherName));

@@ -4,6 +4,7 @@
 #include "accounts/AccountNames.h"
 #include "accounts/CNewAdminBase.h"
 #include "accounts/CNewClsWait.h"
+#include "accounts/ClassInfo.h"
 #include "accounts/ClassPasswordReset.h"
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
@@ -11,6 +12,9 @@
 #include "app/ScreenColours.h"
 #include "classdata/SecretChecks.h"
 #include "common/ConfigPaths.h"
+#include "common/MessageCaptions.h"
+#include "common/PathNames.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -54,7 +58,7 @@ bool CChangeAdmin::onInitDialog() {
         fonts.push_back({id, kNoteFont});
     }
     app::ApplyControlFonts(*this, fonts);
-    app::FillWithFrameBrush(*this, app::kDialogBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     for (const int note : {kNameNote, kPasswordNote, kAnswerNote}) {
         app::SetTextColour(item(note), kNoteColour);
     }
@@ -114,7 +118,7 @@ void CChangeAdmin::GatherInput() {
 }
 
 void CChangeAdmin::showMessage(const QString& text) const {
-    platform::ui::messageBox(const_cast<CChangeAdmin*>(this), text, QString::fromUtf16(app::kErrorCaption),
+    platform::ui::messageBox(const_cast<CChangeAdmin*>(this), text, QString::fromUtf16(common::kErrorCaption),
                              MessageIcon::Exclamation);
 }
 
@@ -124,15 +128,15 @@ bool CChangeAdmin::ValidateItem(int kind) {
         case kCheckName:
             if (m_account.teacherName.isEmpty()) {
                 refusal = kNameMissing;
-            } else if (!app::IsValidFileName(m_account.teacherName)) {
+            } else if (!common::IsValidFileName(m_account.teacherName)) {
                 refusal = kNameCharacters;
             }
             break;
         case kCheckPassword:
             if (m_account.password.isEmpty()) {
                 refusal = kPasswordMissing;
-            } else if (app::FindNonGraphicAscii(m_account.password) != 0 ||
-                       app::FindNonGraphicAscii(m_confirmation) != 0) {
+            } else if (common::FindNonGraphicAscii(m_account.password) != 0 ||
+                       common::FindNonGraphicAscii(m_confirmation) != 0) {
                 refusal = kPasswordCharacters;
             } else if (m_account.password != m_confirmation) {
                 refusal = kPasswordMismatch;
@@ -167,7 +171,7 @@ void CChangeAdmin::changeItem(int kind, int item, const QString& done) {
             endDialog(kAccountNotWritten);
             return;
         }
-        platform::ui::messageBox(this, done, QString::fromUtf16(kSuccessCaption), MessageIcon::Information);
+        platform::ui::messageBox(this, done, QString::fromUtf16(common::kSuccessCaption), MessageIcon::Information);
     }
     setEnabled(true);
 }

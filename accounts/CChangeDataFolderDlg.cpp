@@ -11,7 +11,10 @@
 #include "app/PathChecks.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "common/CConfig.h"
+#include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "platform/fs/FolderAccess.h"
+#include "platform/fs/ProgramFolder.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/Notifications.h"
@@ -122,7 +125,7 @@ QString CChangeDataFolderDlg::enteredPath() const {
 }
 
 void CChangeDataFolderDlg::refuse(const QString& message) {
-    platform::ui::messageBox(this, message, QString::fromUtf16(app::kErrorCaption), MessageIcon::Exclamation);
+    platform::ui::messageBox(this, message, QString::fromUtf16(common::kErrorCaption), MessageIcon::Exclamation);
     if (QWidget* browse = item(kBrowseButton)) {
         browse->setFocus();
     }
@@ -150,7 +153,7 @@ bool CChangeDataFolderDlg::CheckDataFolder(const QString& folder) {
         refuse(QString::fromUtf16(kEnterPathMessage));
         return false;
     }
-    if (app::HasControlCharacter(folder)) {
+    if (common::HasControlCharacter(folder)) {
         refuse(QString::fromUtf16(app::kControlCharacterMessage));
         return false;
     }
@@ -162,7 +165,7 @@ bool CChangeDataFolderDlg::CheckDataFolder(const QString& folder) {
         refuse(QString::fromUtf16(kFolderNotFoundMessage));
         return false;
     }
-    if (folder.mid(folder.lastIndexOf(u'/') + 1) != documents::kDataFolderName) {
+    if (folder.mid(folder.lastIndexOf(u'/') + 1) != platform::fs::kDataFolderName) {
         refuse(QString::fromUtf16(kChooseDataFolderMessage));
         return false;
     }
@@ -182,8 +185,9 @@ void CChangeDataFolderDlg::Apply() {
     const auto* check = itemAs<QCheckBox>(kLocalCopyCheck);
     const bool localCopy = check && check->isChecked();
     if (localCopy != keptLocalCopy &&
-        platform::ui::messageBox(this, QString::fromUtf16(kLocalCopyQuestion), QString::fromUtf16(kLocalCopyCaption),
-                                 MessageIcon::None, MessageButtons::OkCancel) != platform::ui::IDOK) {
+        platform::ui::messageBox(this, QString::fromUtf16(kLocalCopyQuestion),
+                                 QString::fromUtf16(common::kChangeCaption), MessageIcon::None,
+                                 MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
     const QString folder = enteredPath();
@@ -214,12 +218,12 @@ void CChangeDataFolderDlg::Apply() {
     // A new local-copy setting ends the program: the next start works in the new place.
     if (localCopy == keptLocalCopy) {
         if (store::MyXmlRWApp::ChangeTempPath()) {
-            platform::ui::messageBox(this, QString::fromUtf16(kSavedMessage), QString::fromUtf16(datafolder::kSuccessCaption),
-                                     MessageIcon::Information);
+            platform::ui::messageBox(this, QString::fromUtf16(kSavedMessage),
+                                     QString::fromUtf16(common::kSuccessCaption), MessageIcon::Information);
         } else {
             // The settings name the new folder, but the store has no place to work in it.
             platform::ui::messageBox(this, QString::fromUtf16(kTempFolderNotMadeMessage),
-                                     QString::fromUtf16(app::kErrorCaption), MessageIcon::Exclamation);
+                                     QString::fromUtf16(common::kErrorCaption), MessageIcon::Exclamation);
         }
     }
     endDialog(platform::ui::IDOK);
@@ -259,7 +263,7 @@ bool CChangeDataFolderAdmin::CheckReadFolder(const QString& folder) {
         refuse(QString::fromUtf16(kEnterPathMessage));
         return false;
     }
-    if (app::HasControlCharacter(folder)) {
+    if (common::HasControlCharacter(folder)) {
         refuse(QString::fromUtf16(app::kControlCharacterMessage));
         return false;
     }
@@ -296,7 +300,7 @@ void CChangeDataFolderAdmin::Apply() {
     }
     if (found) {
         setEnabled(true);
-        platform::ui::messageBox(this, QString::fromUtf16(kSavedMessage), QString::fromUtf16(datafolder::kSuccessCaption),
+        platform::ui::messageBox(this, QString::fromUtf16(kSavedMessage), QString::fromUtf16(common::kSuccessCaption),
                                  MessageIcon::Information);
         endDialog(platform::ui::IDOK);
         return;

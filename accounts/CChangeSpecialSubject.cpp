@@ -11,7 +11,9 @@
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/ScreenColours.h"
+#include "common/MessageCaptions.h"
 #include "controls/grid/GridMessages.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/paint/ColorRef.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -81,7 +83,7 @@ bool CChangeSpecialSubject::onInitDialog() {
         fonts.push_back({id, app::kBoldDialogFont});
     }
     app::ApplyControlFonts(*this, fonts);
-    app::FillWithFrameBrush(*this, app::kDialogBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     setUpList(m_teacherGrid, *this, kTeacherGrid, kTeacherScrollBar);
     setUpList(m_assignmentGrid, *this, kAssignmentGrid, kAssignmentScrollBar);
 
@@ -284,7 +286,7 @@ void CChangeSpecialSubject::OnDeleteTeacher() {
     }
     const QString name = teacher->first;
     if (platform::ui::messageBox(this, QString::fromUtf16(kDeleteTeacherQuestion).arg(name),
-                                 QString::fromUtf16(kDeleteCaption), MessageIcon::None,
+                                 QString::fromUtf16(common::kDeleteCaption), MessageIcon::None,
                                  MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
@@ -297,7 +299,7 @@ void CChangeSpecialSubject::OnDeleteTeacher() {
         failed();
         return;
     }
-    platform::ui::messageBox(this, QString::fromUtf16(kDeletedMessage), QString::fromUtf16(kSuccessCaption),
+    platform::ui::messageBox(this, QString::fromUtf16(kDeletedMessage), QString::fromUtf16(common::kSuccessCaption),
                              MessageIcon::Information);
     m_teachers.erase(name);
     FillTeacherList();
@@ -345,7 +347,7 @@ void CChangeSpecialSubject::OnDeleteAssignment() {
             .arg(record->grade)
             .arg(record->className, subjectName != m_subjectNames.end() ? subjectName->second : QString());
     if (platform::ui::messageBox(this, QString::fromUtf16(kDeleteAssignmentQuestion).arg(assignment),
-                                 QString::fromUtf16(kDeleteCaption), MessageIcon::None,
+                                 QString::fromUtf16(common::kDeleteCaption), MessageIcon::None,
                                  MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
@@ -358,7 +360,7 @@ void CChangeSpecialSubject::OnDeleteAssignment() {
         failed();
         return;
     }
-    platform::ui::messageBox(this, QString::fromUtf16(kDeletedMessage), QString::fromUtf16(kSuccessCaption),
+    platform::ui::messageBox(this, QString::fromUtf16(kDeletedMessage), QString::fromUtf16(common::kSuccessCaption),
                              MessageIcon::Information);
     classes.erase(classes.begin() + static_cast<std::ptrdiff_t>(index));
     FillAssignmentList(m_teacherGrid.GetCurrentCell().row);

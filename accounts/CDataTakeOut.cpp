@@ -2,6 +2,7 @@
 
 #include "accounts/AccountNames.h"
 #include "accounts/CDbTakeOut.h"
+#include "accounts/ClassInfo.h"
 #include "accounts/DataTakeOutIds.h"
 #include "accounts/TakeOutWorkflow.h"
 #include "app/CMainBase.h"
@@ -23,9 +24,12 @@
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "common/DiskSpace.h"
+#include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/notices/Progress.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Notifications.h"
@@ -129,10 +133,10 @@ bool CDataTakeOut::onInitDialog() {
     }
     for (const int id : {kPasswordEdit, kConfirmEdit}) {
         if (auto* edit = itemAs<QLineEdit>(id)) {
-            edit->setMaxLength(takeout::kPasswordLength);
+            edit->setMaxLength(kPasswordLength);
         }
     }
-    app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     app::CMainFrame* frame = app::GetMainFrame();
     app::DisableRestrictedControls(kAllControls, common::GetConfig(), *this,
                                    frame && !frame->ClassContext().subjectButtons().empty());
@@ -416,15 +420,15 @@ bool CDataTakeOut::examineQuietly(const QString& destination, QString& error) {
         return true;
     }
     const std::optional<TakenOutClass> copy = ReadFirstClassInfo(paths.dataFolder);
-    if (!copy || copy->archive.isEmpty() || !app::FileExists(copy->archive) ||
+    if (!copy || copy->archive.isEmpty() || !common::FileExists(copy->archive) ||
         classdata::ReadDbCode(copy->archive) != kClassArchiveCode) {
         error = withPath(kCannotTakeOutMessage, destination);
         return false;
     }
     const classcontext::_stClassSetting& mine = context().screen().classSetting;
     if (copy->info.grade != mine.grade ||
-        copy->info.className.left(kClassNameCompared) != mine.className.left(kClassNameCompared) ||
-        copy->info.teacherName.left(kTeacherNameCompared) != mine.teacherName.left(kTeacherNameCompared)) {
+        copy->info.className.left(kClassNameLength) != mine.className.left(kClassNameLength) ||
+        copy->info.teacherName.left(kTeacherNameLength) != mine.teacherName.left(kTeacherNameLength)) {
         error = withPath(kOtherClassMessage, destination);
         return false;
     }
@@ -437,18 +441,18 @@ bool CDataTakeOut::examineDestination(const QString& destination) {
     if (destination.isEmpty()) {
         return false;
     }
-    if (destination.size() > kMaxDestinationLength) {
+    if (destination.size() > app::kMaxFolderPathLength) {
         tell(this, app::kPathTooLongMessage, {}, MessageIcon::Exclamation);
         return false;
     }
-    if (app::HasControlCharacter(destination)) {
-        tell(this, app::kControlCharacterMessage, QString::fromUtf16(app::kErrorCaption), MessageIcon::Exclamation);
+    if (common::HasControlCharacter(destination)) {
+        tell(this, app::kControlCharacterMessage, QString::fromUtf16(common::kErrorCaption), MessageIcon::Exclamation);
         return false;
     }
     QString error;
     const bool usable = examineQuietly(destination, error);
     if (!usable) {
-        platform::ui::messageBox(this, error, QString::fromUtf16(app::kErrorCaption));
+        platform::ui::messageBox(this, error, QString::fromUtf16(common::kErrorCaption));
         setItemText(kDestinationText, QString::fromUtf16(kNoDestination));
         m_destinationChosen = false;
     }
@@ -526,7 +530,7 @@ bool CDataTakeOut::checkCopyPassword() {
         matches = mine && copy && *mine == *copy;
     }
     if (!matches) {
-        tell(this, kWrongPasswordMessage, QString::fromUtf16(kWrongPasswordCaption));
+        tell(this, kWrongPasswordMessage, QString::fromUtf16(common::kPasswordErrorCaption));
     }
     return matches;
 }
@@ -602,7 +606,7 @@ void CDataTakeOut::TakeOut() {
 void CDataTakeOut::tellTakeOutFailed(TakeOutResult result) {
     reloadTakeOutStates();
     const bool noAccess = result == TakeOutResult::FolderNotWritable;
-    tell(this, noAccess ? kNoAccessMessage : kTakeOutFailedMessage, QString::fromUtf16(app::kErrorCaption),
+    tell(this, noAccess ? kNoAccessMessage : kTakeOutFailedMessage, QString::fromUtf16(common::kErrorCaption),
          noAccess ? MessageIcon::Stop : MessageIcon::None);
     reportProgress(kProgressComplete);
     reportProgress(kProgressCleared);
@@ -645,7 +649,7 @@ void CDataTakeOut::TakeBack() {
     }
     if (TakeSubjectsBack(job(subjects), remaining.empty()) == TakeBackResult::NotMerged) {
         reloadTakeOutStates();
-        tell(this, kTakeBackFailedMessage, QString::fromUtf16(app::kErrorCaption));
+        tell(this, kTakeBackFailedMessage, QString::fromUtf16(common::kErrorCaption));
         reportProgress(kProgressComplete);
         reportProgress(kProgressCleared);
         return;
@@ -686,7 +690,7 @@ void CDataTakeOut::RestoreBeforeTakeOut() {
     if (!CDbTakeOut().WriteArchiveTakeOutState(context().archivePath(), context().takeOutStates())) {
         // The class still has them out: the screen shows what it holds.
         reloadTakeOutStates();
-        tell(this, kTakeBackFailedMessage, QString::fromUtf16(app::kErrorCaption));
+        tell(this, kTakeBackFailedMessage, QString::fromUtf16(common::kErrorCaption));
     }
     updateMenuButtons();
     clearSelections();

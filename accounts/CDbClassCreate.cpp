@@ -8,11 +8,11 @@
 #include "accounts/StoredSecret.h"
 #include "accounts/TransientDocument.h"
 #include "app/PathChecks.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
+#include "common/MessageCaptions.h"
 #include "common/RunMode.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/FileLock.h"
@@ -22,6 +22,7 @@
 #include "settings/CTestSettings.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
+#include "store/CExceptionAppDb.h"
 #include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreNames.h"
@@ -45,7 +46,7 @@ const QString& kHeartCheckTable = store::classxml::kHeartCheckTable;
 const QString& kMoralUnitsTable = store::classxml::kMoralUnitsTable;
 
 void showError(const char16_t* message) {
-    platform::notices::tell(QString::fromUtf16(message), QString::fromUtf16(app::kErrorCaption));
+    platform::notices::tell(QString::fromUtf16(message), QString::fromUtf16(common::kErrorCaption));
 }
 
 void showInterrupted() {
@@ -193,7 +194,8 @@ bool WriteInitialApplicationState(XmlTableCursor& cursor) {
     bool written = InsertDefaultApplicationState(cursor);
     // A settings file brings the rows of the class it came from: one row each is what a class has.
     for (const QString& table : {kHeartCheckTable, kMoralUnitsTable}) {
-        cursor.Delete(table, platform::xml::attributeCondition(fields::kSubjectCode, kMoralSubject));
+        written =
+            cursor.DeleteRows(table, platform::xml::attributeCondition(fields::kSubjectCode, kMoralSubject)) && written;
         cursor.AddAttributeInt(fields::kSubjectCode, kMoralSubject);
         cursor.AddFieldInt(table, 1);
         written = cursor.Insert({}, {}, table) && written;
@@ -262,7 +264,7 @@ bool CDbClassCreate::CreateClass(_stClassCreateInfo& record) {
     try {
         if (!WriteClassSettingRow(cursor, record, false) || !WriteInitialApplicationState(cursor) ||
             !classdata::WriteDbCode(build.path(), kDbClassCreateClassArchiveCode)) {
-            throw classdata::CExceptionAppDb{};
+            throw store::CExceptionAppDb{};
         }
         ImportMasterTables(cursor);
         // A class whose tests could not all be written is no class: it is not registered, so nobody could open it.
@@ -275,7 +277,7 @@ bool CDbClassCreate::CreateClass(_stClassCreateInfo& record) {
         if (!RegisterClassInfo(record, false, build.path()) || !cursor.Save()) {
             return false;
         }
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         showInterrupted();
         return false;
     }
@@ -294,33 +296,33 @@ bool CDbClassCreate::CreateClassFromSettingsFile(_stClassCreateInfo& record) {
         XmlTableCursor cursor;
         if (!ClassInfoFromCreateInfo(record, SecretOrigin::Typed) ||
             !classdata::OpenDocument(cursor, build.path(), documents::kClassXml)) {
-            throw classdata::CExceptionAppDb{};
+            throw store::CExceptionAppDb{};
         }
         ReadSettingsFileClassSetting(record, cursor);
         if (!WriteInitialApplicationState(cursor) || !WriteClassSettingRow(cursor, record, true) ||
             !InitTakeOutState(cursor)) {
-            throw classdata::CExceptionAppDb{};
+            throw store::CExceptionAppDb{};
         }
         XmlTableCursor termEnd;
         if (!classdata::OpenDocument(termEnd, common::GetBaseArchivePath(), settings::kTermEndMasterName)) {
-            throw classdata::CExceptionAppDb{};
+            throw store::CExceptionAppDb{};
         }
         // Without sentences of its tests the class still works; the teacher can fill them in later.
         ImportTermEndOpinions(build.path(), record.termDivision, grade, record.evaluationLevels, termEnd);
         const std::optional<QString> sentenceMaster = common::GetUnitSentenceMasterFileName(grade);
         XmlTableCursor unitSentences;
         if (!sentenceMaster || !classdata::OpenDocument(unitSentences, common::GetBaseArchivePath(), *sentenceMaster)) {
-            throw classdata::CExceptionAppDb{};
+            throw store::CExceptionAppDb{};
         }
         ImportUnitOpinions(cursor, *this, unitSentences, record.evaluationLevels);
         if (!classdata::WriteDbCode(build.path(), kDbClassCreateClassArchiveCode)) {
-            throw classdata::CExceptionAppDb{};
+            throw store::CExceptionAppDb{};
         }
         // The file's own class rows go: the class teacher's row of the new class replaces them.
         if (!RegisterClassInfo(record, true, build.path()) || !cursor.Save()) {
             return false;
         }
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         showInterrupted();
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "accounts/ClassCreateInfo.h"
 #include "accounts/StoredSecret.h"
+#include "store/ClassValues.h"
 
 #include <QString>
 
@@ -21,7 +22,7 @@ struct SettingsFileUnit {
     bool selfMade = false;
     bool subTest = false;
 };
-inline constexpr int kUnitCodeLength = 12;
+using store::classxml::kUnitCodeLength;
 
 // The class-creation service that makes a new class archive in the data folder: from the class template with the
 // wizard's settings, the masters and the chosen tests, or as a copy of a class settings file. The archive is built

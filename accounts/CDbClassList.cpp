@@ -7,6 +7,7 @@
 #include "app/CShellState.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
+#include "platform/fs/ProgramFolder.h"
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
 #include "store/XmlTableCursor.h"
@@ -158,7 +159,7 @@ bool CDbClassList::ScanReadDataFolder(const QString& given) {
         m_folderLimitReached = true;
         return false;
     }
-    if (QDir(folder).dirName() == documents::kDataFolderName) {
+    if (QDir(folder).dirName() == platform::fs::kDataFolderName) {
         if (!m_dataFolderFound) {
             m_dataFolderFound = true;
             config.ClearReadDataFolders();

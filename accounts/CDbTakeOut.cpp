@@ -1,11 +1,12 @@
 #include "accounts/CDbTakeOut.h"
 
 #include "accounts/AccountNames.h"
-#include "accounts/TransientDocument.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/EvaluationMarks.h"
 #include "platform/xml/XPathText.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
 #include <QStringList>
@@ -59,11 +60,11 @@ const QStringList kThresholds = {classxml::kThresholdAField, classxml::kThreshol
 // Only the attitude viewpoints' thresholds are the teacher's own; the others come from the master.
 QString attitudeCriteria() {
     const QString& name = classxml::kViewpointNameField;
-    return u'[' + name + u'=' + xpathLiteral(QString::fromUtf16(classdata::kAttitudeViewpoint)) + u" or "_qs + name +
-           u'=' + xpathLiteral(QString::fromUtf16(classdata::kEnglishAttitudeViewpoint)) + u']';
+    return u'[' + name + u'=' + xpathLiteral(classdata::kAttitudeViewpoint) + u" or "_qs + name + u'=' +
+           xpathLiteral(classdata::kEnglishAttitudeViewpoint) + u']';
 }
 
-constexpr int kThreeLevels = 3;
+using store::classxml::kThreeLevels;
 constexpr int kNextScreen = 106;
 constexpr int kNextInputMode = 1;
 
@@ -288,10 +289,10 @@ int CDbTakeOut::MergeSubjects(const TakeOutStates& states, const QString& source
     const bool classSaved = copySaved && open.Save();
     // Half a merge must not reach an archive with a later save.
     if (!copySaved) {
-        DropUnsavedChanges(copyArchive, documents::kClassXml);
+        store::UndoDocumentChanges(copyArchive, documents::kClassXml);
     }
     if (!classSaved) {
-        DropUnsavedChanges(classArchive, documents::kClassXml);
+        store::UndoDocumentChanges(classArchive, documents::kClassXml);
     }
     return classSaved ? 1 : 0;
 }
@@ -303,7 +304,7 @@ bool CDbTakeOut::WriteArchiveTakeOutState(const QString& classArchive, const Tak
     }
     if (!WriteTakeOutState(cursor, states) || !cursor.Save()) {
         // What was written must not reach the archive with a later save.
-        DropUnsavedChanges(classArchive, documents::kClassXml);
+        store::UndoDocumentChanges(classArchive, documents::kClassXml);
         return false;
     }
     return true;

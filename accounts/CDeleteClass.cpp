@@ -6,6 +6,7 @@
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "classdata/SecretChecks.h"
+#include "common/MessageCaptions.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 
@@ -56,7 +57,7 @@ void CDeleteClass::OnDelete() {
         return;
     }
     const int question = classdata::ReadClassSecretQuestion(m_record.archivePath);
-    const QString caption = QString::fromUtf16(login::kPasswordErrorCaption);
+    const QString caption = QString::fromUtf16(common::kPasswordErrorCaption);
     if (question == 0) {
         platform::ui::messageBox(this, QString::fromUtf16(login::kWrongPasswordMessage), caption);
     } else if (question > 0 &&

@@ -10,16 +10,18 @@
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
-#include "app/PathChecks.h"
+#include "app/ScreenRegistry.h"
 #include "app/WindowTitles.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
+#include "common/PathNames.h"
 #include "common/Product.h"
 #include "common/RunMode.h"
 #include "controls/ControlHints.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/fs/ProgramFolder.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/paint/Font.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintConstants.h"
@@ -151,8 +153,8 @@ void CLoginBase::setUpButtons() {
 }
 
 void CLoginBase::closeUnbuiltEntrances() {
-    for (const int id : kEntrancesNotBuilt) {
-        enableItem(id, false);
+    if (!app::IsScreenAvailable(kYearComparisonDialog)) {
+        enableItem(kYearComparisonButton, false);
     }
     if (m_externalWork) {
         for (const int id : kClosedInExternalWork) {
@@ -296,7 +298,7 @@ void CLoginBase::RefreshClassList() {
             break;
         }
         cell->lineCount = kClassCellLines;
-        m_grid.SetRowColors(row++, app::FileExists(record->archivePath) ? kPresentClassText : kMissingClassText,
+        m_grid.SetRowColors(row++, common::FileExists(record->archivePath) ? kPresentClassText : kMissingClassText,
                             controls::kKeepColor);
     }
     m_grid.SetColumnFlags(column, controls::kCellVCentred, controls::kFlagsAdd);
@@ -398,6 +400,9 @@ void CLoginBase::onCommand(int id, int code) {
         case kAdminClassFoldersButton:
             OnReadClassFolders();
             break;
+        case kYearComparisonButton:
+            OnYearComparisonButton();
+            break;
         default:
             break;
     }
@@ -490,7 +495,8 @@ void CLoginBase::paintEvent(QPaintEvent*) {
     platform::paint::PaintContext pc(painter);
     const bool admin = common::GetConfig().adminMode();
     if (const app::CMainFrame* frame = app::GetMainFrame()) {
-        if (const QBrush* brush = frame->GetBrush(admin ? app::kAdminBackgroundBrush : app::kTitleBackgroundBrush)) {
+        if (const QBrush* brush = frame->GetBrush(admin ? platform::paint::kAdminBackgroundBrush
+                                                        : platform::paint::kTitleBackgroundBrush)) {
             painter.fillRect(rect(), *brush);
         }
     }

@@ -10,6 +10,7 @@
 #include "accounts/LoginScreenIds.h"
 #include "app/PathChecks.h"
 #include "common/CConfig.h"
+#include "common/MessageCaptions.h"
 #include "platform/ui/Prompts.h"
 
 namespace accounts {
@@ -17,7 +18,7 @@ namespace accounts {
 using namespace login;
 
 void CLoginBase::tellAccountsNotWritten() {
-    platform::ui::messageBox(this, QString::fromUtf16(kLeaveModeMessage), QString::fromUtf16(app::kErrorCaption),
+    platform::ui::messageBox(this, QString::fromUtf16(kLeaveModeMessage), QString::fromUtf16(common::kErrorCaption),
                              platform::ui::MessageIcon::Exclamation);
 }
 

@@ -11,11 +11,12 @@
 #include "accounts/DataFolderChange.h"
 #include "accounts/LoginScreenIds.h"
 #include "app/CMainFrame.h"
-#include "app/PathChecks.h"
 #include "app/ProgramPaths.h"
 #include "classcontext/ClassRecords.h"
 #include "classdata/CRecordsetHolder.h"
 #include "classdata/ClassArchiveQueries.h"
+#include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "common/Product.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Prompts.h"
@@ -42,7 +43,7 @@ void bringFrameToFront() {
 
 bool confirmed(QWidget* parent, const char16_t* format, const _stClassInfo& record) {
     return platform::ui::messageBox(parent, QString::fromUtf16(format).arg(record.grade).arg(record.className),
-                                    QString::fromUtf16(kConfirmCaption), MessageIcon::None,
+                                    QString::fromUtf16(common::kDeleteCaption), MessageIcon::None,
                                     MessageButtons::OkCancel) == platform::ui::IDOK;
 }
 
@@ -59,7 +60,7 @@ void CLoginBase::OnDeleteClass() {
     // from inside an archive.
     const _stClassInfo record = *selected;
     const QString& archive = record.archivePath;
-    if (!app::FileExists(archive) || !app::HasZipExtension(archive) ||
+    if (!common::FileExists(archive) || !common::HasZipExtension(archive) ||
         classdata::ReadDbCode(archive) != kClassArchiveDbCode) {
         if (platform::ui::messageBox(this, QString::fromUtf16(kClassMissingQuestion),
                                      QString::fromUtf16(kRemoveFromListCaption), MessageIcon::Question,

@@ -15,6 +15,8 @@
 #include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
+#include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "common/Product.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Prompts.h"
@@ -71,7 +73,8 @@ void CLoginBase::OnLogin() {
 
 bool CLoginBase::checkClassArchive(const _stClassInfo& record) {
     const QString& archive = record.archivePath;
-    if (!app::FileExists(archive) || !app::HasZipExtension(archive) || classdata::ReadDbCode(archive) != kClassDbCode) {
+    if (!common::FileExists(archive) || !common::HasZipExtension(archive) ||
+        classdata::ReadDbCode(archive) != kClassDbCode) {
         return false;
     }
     store::MyXmlRWApp::ReLoadXML(archive, documents::kClassXml);
@@ -88,7 +91,7 @@ void CLoginBase::refuseWrongPassword(const _stClassInfo& record) {
         return;
     }
     const std::optional<QString> answer = classdata::ReadClassSecretAnswer(record.archivePath);
-    const QString caption = QString::fromUtf16(kPasswordErrorCaption);
+    const QString caption = QString::fromUtf16(common::kPasswordErrorCaption);
     if (question == 0 || !answer || answer->isEmpty()) {
         platform::ui::messageBox(this, QString::fromUtf16(kWrongPasswordMessage), caption);
         return;
@@ -142,8 +145,8 @@ void CLoginBase::OnExit() {
 void CLoginBase::OnPrintContactSheet() {
     const _stClassInfo* selected = selectedClass();
     if (!selected) {
-        platform::ui::messageBox(this, QString::fromUtf16(kChooseClassMessage), QString::fromUtf16(app::kErrorCaption),
-                                 MessageIcon::Information);
+        platform::ui::messageBox(this, QString::fromUtf16(kChooseClassMessage),
+                                 QString::fromUtf16(common::kErrorCaption), MessageIcon::Information);
         return;
     }
     // A class whose settings cannot be read prints nothing.

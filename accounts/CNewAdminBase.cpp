@@ -8,6 +8,9 @@
 #include "app/ScreenColours.h"
 #include "classdata/SecretChecks.h"
 #include "common/ConfigPaths.h"
+#include "common/MessageCaptions.h"
+#include "common/PathNames.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -51,7 +54,7 @@ bool CNewAdminBase::onInitDialog() {
                                    {kRegisterNameNote, kNoteFont},
                                    {kRegisterPasswordNote, kNoteFont},
                                    {kRegisterAnswerNote, kNoteFont}});
-    app::FillWithFrameBrush(*this, app::kDialogBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     for (const int note : {kRegisterNameNote, kRegisterPasswordNote, kRegisterAnswerNote}) {
         app::SetTextColour(item(note), kNoteColour);
     }
@@ -96,7 +99,7 @@ void CNewAdminBase::GatherInput() {
 
 void CNewAdminBase::showMessage(int index) const {
     platform::ui::messageBox(const_cast<CNewAdminBase*>(this), m_messages[static_cast<size_t>(index)],
-                             QString::fromUtf16(app::kErrorCaption), MessageIcon::Exclamation);
+                             QString::fromUtf16(common::kErrorCaption), MessageIcon::Exclamation);
 }
 
 bool CNewAdminBase::CheckInput() {
@@ -104,12 +107,12 @@ bool CNewAdminBase::CheckInput() {
     int refusal = -1;
     if (m_account.teacherName.isEmpty()) {
         refusal = kNameMissing;
-    } else if (!app::IsValidFileName(m_account.teacherName)) {
+    } else if (!common::IsValidFileName(m_account.teacherName)) {
         refusal = kNameCharacters;
     } else if (m_account.password.isEmpty()) {
         refusal = kPasswordMissing;
-    } else if (!confirmation.isEmpty() &&
-               (app::FindNonGraphicAscii(m_account.password) != 0 || app::FindNonGraphicAscii(confirmation) != 0)) {
+    } else if (!confirmation.isEmpty() && (common::FindNonGraphicAscii(m_account.password) != 0 ||
+                                           common::FindNonGraphicAscii(confirmation) != 0)) {
         refusal = kPasswordCharacters;
     } else if (m_account.password != confirmation) {
         refusal = kPasswordMismatch;
@@ -135,7 +138,7 @@ void CNewAdminBase::OnRegister() {
             endDialog(kAccountNotWritten);
             return;
         }
-        platform::ui::messageBox(this, m_messages[kDone], QString::fromUtf16(kSuccessCaption),
+        platform::ui::messageBox(this, m_messages[kDone], QString::fromUtf16(common::kSuccessCaption),
                                  MessageIcon::Information);
         endDialog(kAccountDialogDone);
     }

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountNames.h"
 #include "accounts/ClassCreationTexts.h"
+#include "accounts/ClassInfo.h"
 #include "accounts/ClassRegistration.h"
 #include "accounts/NewClassWizardIds.h"
 #include "accounts/TransientDocument.h"
@@ -12,7 +13,10 @@
 #include "app/ScreenColours.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/SecretChecks.h"
+#include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "common/RunMode.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/InputMethod.h"
 #include "settings/ClassSettingsFile.h"
@@ -82,7 +86,7 @@ bool CNewClsAdd::onInitDialog() {
     m_browseButton.SubclassDlgItem(kBrowseButton, this);
     m_registerButton.SubclassDlgItem(kRegisterFileButton, this);
     m_cancelButton.SubclassDlgItem(kCancelButton, this);
-    app::FillWithFrameBrush(*this, app::kDialogBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     for (const int note : {kClassNameNote, kTeacherNote, wizard::kPasswordNote, wizard::kAnswerNote}) {
         app::SetTextColour(item(note), kNewClsAddNoteColour);
     }
@@ -100,11 +104,11 @@ bool CNewClsAdd::onInitDialog() {
     itemAs<QRadioButton>(kNewDataRadio)->setChecked(true);
     chooseData(false);
 
-    for (const auto& [id, limit] : {std::pair{kClassNameEdit, kClassNameLimit},
-                                    {kTeacherEdit, kTeacherNameLimit},
-                                    {wizard::kPasswordEdit, kPasswordLimit},
-                                    {wizard::kConfirmationEdit, kPasswordLimit},
-                                    {wizard::kAnswerEdit, kAnswerLimit}}) {
+    for (const auto& [id, limit] : {std::pair{kClassNameEdit, kClassNameLength},
+                                    {kTeacherEdit, kTeacherNameLength},
+                                    {wizard::kPasswordEdit, kPasswordLength},
+                                    {wizard::kConfirmationEdit, kPasswordLength},
+                                    {wizard::kAnswerEdit, kSecretAnswerLength}}) {
         itemAs<QLineEdit>(id)->setMaxLength(limit);
     }
     // Names and answers are typed in Japanese; the input method follows the focus.
@@ -188,7 +192,7 @@ void CNewClsAdd::onRegisterFile() {
         const QString file = m_input.settingsFilePath;
         if (classdata::ReadDbCode(file) != settings::kSettingsFileDbCode) {
             platform::ui::messageBox(this, QString::fromUtf16(kSettingsFileUnreadableMessage),
-                                     QString::fromUtf16(app::kErrorCaption));
+                                     QString::fromUtf16(common::kErrorCaption));
         } else {
             const TransientDocument classXml(file, documents::kClassXml);
             store::XmlTableCursor cursor;
@@ -196,7 +200,7 @@ void CNewClsAdd::onRegisterFile() {
                 platform::ui::appMessageBox(QString::fromUtf16(kSettingsXmlUnreadableMessage));
             } else if (const int grade = cursor.GetInt(fields::kGrade); grade != m_input.grade) {
                 platform::ui::messageBox(this, QString::fromUtf16(kOtherGradeFileMessage).arg(grade),
-                                         QString::fromUtf16(app::kErrorCaption));
+                                         QString::fromUtf16(common::kErrorCaption));
             } else {
                 requestFrame(kFromSettingsFile);
             }
@@ -231,7 +235,7 @@ bool CNewClsAdd::ReadInput() {
     const int code = classdata::FindSecretQuestionCode(itemText(kQuestionCombo));
     if (code < 0) {
         platform::ui::messageBox(this, QString::fromUtf16(kQuestionLookupMessage),
-                                 QString::fromUtf16(app::kErrorCaption));
+                                 QString::fromUtf16(common::kErrorCaption));
         endWizard();
         return false;
     }
@@ -240,7 +244,7 @@ bool CNewClsAdd::ReadInput() {
 }
 
 bool CNewClsAdd::CheckInput() {
-    const QString caption = QString::fromUtf16(app::kErrorCaption);
+    const QString caption = QString::fromUtf16(common::kErrorCaption);
     const auto tell = [&](const QString& text, MessageIcon icon = MessageIcon::None) {
         platform::ui::messageBox(this, text, caption, icon);
     };
@@ -252,12 +256,12 @@ bool CNewClsAdd::CheckInput() {
         tell(QString::fromUtf16(kEnterTeacherMessage));
         passed = false;
     }
-    if (!app::IsValidFileName(m_input.className)) {
+    if (!common::IsValidFileName(m_input.className)) {
         tell(QString::fromUtf16(kForbiddenClassNameMessage));
         passed = false;
     } else if (passed && !m_input.password.isEmpty() && !m_input.passwordConfirmation.isEmpty() &&
-               (app::FindNonGraphicAscii(m_input.password) > 0 ||
-                app::FindNonGraphicAscii(m_input.passwordConfirmation) > 0)) {
+               (common::FindNonGraphicAscii(m_input.password) > 0 ||
+                common::FindNonGraphicAscii(m_input.passwordConfirmation) > 0)) {
         tell(QString::fromUtf16(kPasswordCharacterMessage), MessageIcon::Exclamation);
         passed = false;
     }
@@ -299,7 +303,7 @@ bool CNewClsAdd::CheckInput() {
             tell(QString::fromUtf16(kChooseSettingsFileMessage));
             return false;
         }
-        if (!app::FileExists(m_input.settingsFilePath)) {
+        if (!common::FileExists(m_input.settingsFilePath)) {
             tell(QString::fromUtf16(kSettingsFileMissingMessage));
             return false;
         }

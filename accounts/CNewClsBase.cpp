@@ -8,9 +8,10 @@
 #include "app/CMainFrame.h"
 #include "app/FrameResources.h"
 #include "app/ScreenColours.h"
-#include "classdata/CExceptionAppDb.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/WaitCursor.h"
+#include "store/CExceptionAppDb.h"
 
 #include <QIcon>
 
@@ -37,7 +38,7 @@ CNewClsBase::CNewClsBase(QWidget* parent) : Dialog(kFrameTemplate, parent), m_cl
 CNewClsBase::~CNewClsBase() = default;
 
 bool CNewClsBase::onInitDialog() {
-    app::FillWithFrameBrush(*this, app::kDialogBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     setWindowIcon(QIcon(kProgramIcon));
     if (!m_classPage.create() || !m_testPage.create()) {
         platform::ui::appMessageBox(QString::fromUtf16(kWindowFailedMessage));
@@ -80,7 +81,7 @@ void CNewClsBase::toTestPage() {
     m_record.input = m_classPage.input();
     try {
         m_testPage.testScreen().LoadTestSettings(m_record.input.grade, true);
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         platform::ui::appMessageBox(QString::fromUtf16(kCreationInterruptedMessage));
         return;
     }

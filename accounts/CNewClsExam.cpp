@@ -6,7 +6,10 @@
 #include "app/PathChecks.h"
 #include "app/ScreenColours.h"
 #include "classdata/DisplayTables.h"
+#include "common/MessageCaptions.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Prompts.h"
+#include "store/ClassValues.h"
 
 #include <QComboBox>
 
@@ -18,13 +21,13 @@ namespace {
 
 constexpr int kNewClsExamTextFont = 0;
 constexpr int kNewClsExamLabelFont = 1;
-constexpr int kThreeTerms = 3;
-constexpr int kTwoTerms = 2;
+using store::classxml::kThreeTerms;
+using store::classxml::kTwoTerms;
 
 }  // namespace
 
 CNewClsExam::CNewClsExam(QWidget* parent)
-    : Dialog(kTestPageTemplate, parent), m_screen(this, app::kDialogBackgroundBrush) {}
+    : Dialog(kTestPageTemplate, parent), m_screen(this, platform::paint::kDialogBackgroundBrush) {}
 
 bool CNewClsExam::onInitDialog() {
     app::ApplyControlFonts(*this, {{kTermCombo, kNewClsExamTextFont},
@@ -37,7 +40,7 @@ bool CNewClsExam::onInitDialog() {
     m_backButton.SubclassDlgItem(kBackButton, this);
     m_registerButton.SubclassDlgItem(kRegisterButton, this);
     m_cancelButton.SubclassDlgItem(kTestCancelButton, this);
-    app::FillWithFrameBrush(*this, app::kDialogBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
 
     auto* terms = itemAs<QComboBox>(kTermCombo);
     terms->addItem(classdata::TermSystemName(kThreeTerms));
@@ -103,7 +106,7 @@ void CNewClsExam::endWizard() {
 bool CNewClsExam::CheckInput() {
     if (m_termDivision == -1 || m_evaluationLevels == -1) {
         platform::ui::messageBox(this, QString::fromUtf16(kChooseTermDivisionMessage),
-                                 QString::fromUtf16(app::kErrorCaption));
+                                 QString::fromUtf16(common::kErrorCaption));
         return false;
     }
     return m_screen.model().CheckSelections();

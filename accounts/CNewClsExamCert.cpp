@@ -8,6 +8,7 @@
 #include "classdata/DisplayTables.h"
 #include "common/ConfigPaths.h"
 #include "common/Product.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/DialogTemplate.h"
 #include "settings/CTestSettings.h"
 #include "settings/TestDataNames.h"
@@ -140,7 +141,7 @@ bool CNewClsExamCert::onInitDialog() {
                                    {kConfirmCancelButton, kLabelFont}});
     m_createButton.SubclassDlgItem(kCreateButton, this);
     m_cancelButton.SubclassDlgItem(kConfirmCancelButton, this);
-    app::FillWithFrameBrush(*this, app::kDialogBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     if (auto* summary = itemAs<QPlainTextEdit>(kSummaryEdit)) {
         const platform::ui::DialogUnits units = platform::ui::DialogUnits::forFont(font());
         summary->setTabStopDistance(units.toPixelsX(kSummaryTabStopUnits));

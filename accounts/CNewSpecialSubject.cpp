@@ -1,8 +1,10 @@
 #include "accounts/CNewSpecialSubject.h"
 
 #include "accounts/AccountData.h"
+#include "accounts/ClassInfo.h"
 #include "accounts/ClassPasswordReset.h"
 #include "app/PathChecks.h"
+#include "common/MessageCaptions.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -36,7 +38,7 @@ void CNewSpecialSubject::OnRegister() {
     GatherInput();
     if (m_teachers.contains(m_account.teacherName)) {
         platform::ui::messageBox(this, QString::fromUtf16(kTeacherExistsFormat).arg(m_account.teacherName),
-                                 QString::fromUtf16(app::kErrorCaption), MessageIcon::Exclamation);
+                                 QString::fromUtf16(common::kErrorCaption), MessageIcon::Exclamation);
     } else if (CheckInput()) {
         bool written = false;
         {
@@ -48,7 +50,7 @@ void CNewSpecialSubject::OnRegister() {
             endDialog(kAccountNotWritten);
             return;
         }
-        platform::ui::messageBox(this, m_messages[kDone], QString::fromUtf16(kSuccessCaption),
+        platform::ui::messageBox(this, m_messages[kDone], QString::fromUtf16(common::kSuccessCaption),
                                  MessageIcon::Information);
         m_teachers[m_account.teacherName];
         endDialog(kAccountDialogDone);

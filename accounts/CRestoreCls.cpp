@@ -9,6 +9,7 @@
 #include "app/FrameResources.h"
 #include "app/PathChecks.h"
 #include "classdata/ClassArchiveQueries.h"
+#include "common/MessageCaptions.h"
 #include "common/Product.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -78,7 +79,7 @@ void CRestoreCls::OnRestore() {
     }
     if (classdata::ReadDbCode(path) != kClassArchiveDbCode) {
         platform::ui::messageBox(this, QString::fromUtf16(kRestoreFailedMessage),
-                                 QString::fromUtf16(app::kErrorCaption));
+                                 QString::fromUtf16(common::kErrorCaption));
         endDialog(platform::ui::IDOK);
         return;
     }

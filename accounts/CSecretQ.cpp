@@ -4,6 +4,7 @@
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "classdata/SecretChecks.h"
+#include "common/MessageCaptions.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -96,16 +97,16 @@ void CSecretQ::OnSetNewPassword() {
     }
     const QString password = itemText(secretq::kNewPasswordEdit);
     if (const auto refusal = CheckPassword(password, itemText(secretq::kConfirmationEdit))) {
-        platform::ui::messageBox(this, refusal->message, QString::fromUtf16(kErrorCaption), refusal->icon);
+        platform::ui::messageBox(this, refusal->message, QString::fromUtf16(common::kErrorCaption), refusal->icon);
         return;
     }
     if (!WriteNewPassword(password)) {
         platform::ui::messageBox(this, QString::fromUtf16(kPasswordChangeFailedMessage),
-                                 QString::fromUtf16(kErrorCaption), MessageIcon::Information);
+                                 QString::fromUtf16(common::kErrorCaption), MessageIcon::Information);
         return;
     }
-    platform::ui::messageBox(this, QString::fromUtf16(kPasswordChangedMessage), QString::fromUtf16(kSuccessCaption),
-                             MessageIcon::Information);
+    platform::ui::messageBox(this, QString::fromUtf16(kPasswordChangedMessage),
+                             QString::fromUtf16(common::kSuccessCaption), MessageIcon::Information);
     endDialog(platform::ui::IDOK);
 }
 

@@ -65,7 +65,6 @@ inline constexpr int kCancelButton = 7092;
 
 inline constexpr char16_t kMismatchMessage[] = u"秘密の質問と答えが合っていません。";
 inline constexpr char16_t kCaption[] = u"秘密の質問認証";
-inline constexpr char16_t kErrorCaption[] = u"エラー";
 }  // namespace secretq
 
 }  // namespace accounts

@@ -8,7 +8,10 @@
 #include "app/ProgramPaths.h"
 #include "app/ScreenColours.h"
 #include "common/CConfig.h"
+#include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "common/RunMode.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/paint/Font.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -27,7 +30,7 @@ CSetSystemDlg::CSetSystemDlg() : Dialog(kSystemFolderDialog, nullptr) {}
 bool CSetSystemDlg::onInitDialog() {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     // At start-up there is no frame yet and the window keeps the default colours.
-    app::FillWithFrameBrush(*this, app::kDialogBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     m_buttonFont = platform::paint::makeQFont({.face = QString::fromUtf16(kButtonFace),
                                                .height = kButtonFontHeight,
                                                .weight = kButtonFontWeight,
@@ -95,7 +98,7 @@ void CSetSystemDlg::OnBrowse() {
     }
     if (chosen->isEmpty()) {
         platform::ui::messageBox(this, QString::fromUtf16(kFolderUnavailableMessage),
-                                 QString::fromUtf16(app::kErrorCaption));
+                                 QString::fromUtf16(common::kErrorCaption));
         return;
     }
     ShowPickedPath(itemAs<QLineEdit>(kFolderEdit), *chosen);
@@ -104,13 +107,13 @@ void CSetSystemDlg::OnBrowse() {
 void CSetSystemDlg::OnDone() {
     const QString folder = itemText(kFolderEdit).left(kMaxPickedPathLength);
     if (folder.isEmpty()) {
-        platform::ui::messageBox(this, QString::fromUtf16(kEmptyFolderMessage), QString::fromUtf16(app::kErrorCaption),
-                                 MessageIcon::Stop);
+        platform::ui::messageBox(this, QString::fromUtf16(kEmptyFolderMessage),
+                                 QString::fromUtf16(common::kErrorCaption), MessageIcon::Stop);
         return;
     }
-    if (app::HasControlCharacter(folder)) {
+    if (common::HasControlCharacter(folder)) {
         platform::ui::messageBox(this, QString::fromUtf16(app::kControlCharacterMessage),
-                                 QString::fromUtf16(app::kErrorCaption), MessageIcon::Exclamation);
+                                 QString::fromUtf16(common::kErrorCaption), MessageIcon::Exclamation);
         return;
     }
     if (!app::ConfirmFolderPathForm(folder)) {
@@ -118,7 +121,7 @@ void CSetSystemDlg::OnDone() {
     }
     if (folder.size() > app::kMaxFolderPathLength) {
         platform::ui::messageBox(this, QString::fromUtf16(app::kPathTooLongMessage),
-                                 QString::fromUtf16(app::kErrorCaption), MessageIcon::Exclamation);
+                                 QString::fromUtf16(common::kErrorCaption), MessageIcon::Exclamation);
         return;
     }
     m_folder = folder;

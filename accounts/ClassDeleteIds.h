@@ -32,7 +32,6 @@ inline constexpr char16_t kFirstConfirmation[] =
     u"2組を削除します。\r\n削除すると，入力したデータも消えます。\r\n一度削除したクラスは復活させることができません。"
     u"\r\n自動バックアップファイルがあった場合，それも削除されます。\r\n\r\n削除しますか？";
 inline constexpr char16_t kSecondConfirmation[] = u"%1年%2組を本当に削除してもいいですか？";
-inline constexpr char16_t kConfirmCaption[] = u"削除確認";
 inline constexpr char16_t kDeletingMessage[] = u"クラスを削除しています...";
 inline constexpr char16_t kInUseMessage[] = u"対象のデータベースファイルは現在使用中です。削除することができません。";
 // The archive or its backups could not be removed.

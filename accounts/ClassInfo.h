@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/ClassValues.h"
+
 #include <QString>
 
 #include <vector>
@@ -20,17 +22,19 @@ namespace accounts {
 struct _stClassInfo {
     int id = 0;                  // ID of the クラス情報 row the record is written to; a scanned record keeps 0
     int grade = 0;               // 学年
-    QString className;           // 組, up to 6
+    QString className;           // 組, up to 5
     QString teacherName;         // 担任氏名, up to 15
     QString archivePath;         // the class archive (or "ConfigXML.zip" for an account)
     int secretQuestionCode = 0;  // 秘密の質問コード
     QString password;            // パスワード, up to 8 when typed
     QString secretAnswer;        // 秘密の答え, up to 16 when typed
 };
-inline constexpr int kClassNameLength = 6;
+using store::classxml::kClassNameLength;
 inline constexpr int kAccountNameLength = 15;
 inline constexpr int kPasswordLength = 8;
 inline constexpr int kSecretAnswerLength = 16;
+// 担任氏名 as the class teacher types it and the class setting keeps it.
+inline constexpr int kTeacherNameLength = 10;
 
 // Records borrowed from the class list (or another owner); valid until that owner rescans.
 using ClassRecords = std::vector<_stClassInfo*>;

@@ -4,9 +4,8 @@
 #include "accounts/ClassSettingAccess.h"
 #include "accounts/ContextLoaders.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
-#include "classdata/DocumentAccess.h"
 #include "platform/notices/Notices.h"
+#include "store/CExceptionAppDb.h"
 
 namespace accounts {
 
@@ -15,7 +14,7 @@ namespace {
 // For the loaders that read silently: in a reload the class cannot be used without them, so the user is told.
 bool readOrTell(bool readable) {
     if (!readable) {
-        platform::notices::tell(QString::fromUtf16(classdata::kXmlMissingLogoutMessage));
+        platform::notices::tell(QString::fromUtf16(store::kXmlMissingLogoutMessage));
     }
     return readable;
 }
@@ -51,7 +50,7 @@ bool ClassListLoaders::LoadClassUnits(classcontext::CClassContext& context) {
     try {
         accounts::LoadClassUnits(context);
         return true;
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         return readOrTell(false);
     }
 }

@@ -1,7 +1,7 @@
 #include "accounts/ClassPasswordReset.h"
 
 #include "accounts/ClassSettingAccess.h"
-#include "app/PathChecks.h"
+#include "common/PathNames.h"
 #include "common/RunMode.h"
 
 namespace accounts {
@@ -9,7 +9,7 @@ namespace accounts {
 using platform::ui::MessageIcon;
 
 std::optional<PasswordRefusal> CheckNewPassword(const QString& password, const QString& confirmation) {
-    if (app::FindNonGraphicAscii(password) != 0 || app::FindNonGraphicAscii(confirmation) != 0) {
+    if (common::FindNonGraphicAscii(password) != 0 || common::FindNonGraphicAscii(confirmation) != 0) {
         return PasswordRefusal{QString::fromUtf16(kPasswordCharactersMessage), MessageIcon::Information};
     }
     if (common::runMode().removableMedia && (password.isEmpty() || confirmation.isEmpty())) {

@@ -30,6 +30,5 @@ inline constexpr char16_t kPasswordMissingOnRemovableMessage[] =
 inline constexpr char16_t kPasswordMismatchMessage[] = u"新しいパスワードに誤りがあります。";
 inline constexpr char16_t kPasswordChangedMessage[] = u"パスワードを変更しました。";
 inline constexpr char16_t kPasswordChangeFailedMessage[] = u"パスワードの変更に失敗しました。";
-inline constexpr char16_t kSuccessCaption[] = u"成功";
 
 }  // namespace accounts

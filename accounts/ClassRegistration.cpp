@@ -15,9 +15,12 @@
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
+#include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
+#include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreNames.h"
 #include "store/XmlTableCursor.h"
@@ -40,7 +43,7 @@ constexpr int kHighestGrade = 6;
 constexpr int kClassArchiveCode = 11;
 
 void showError(const char16_t* message) {
-    platform::notices::tell(QString::fromUtf16(message), QString::fromUtf16(app::kErrorCaption));
+    platform::notices::tell(QString::fromUtf16(message), QString::fromUtf16(common::kErrorCaption));
 }
 
 bool hasControlCharacter(const QString& text) {
@@ -95,7 +98,8 @@ QString ClassArchiveName(int grade, const QString& className) {
 
 bool IsValidClassIdentity(int grade, const QString& className) {
     return grade >= kLowestGrade && grade <= kHighestGrade && !className.isEmpty() &&
-           className.size() <= kClassNameLength && app::IsValidFileName(className) && !hasControlCharacter(className);
+           className.size() <= kClassNameLength && common::IsValidFileName(className) &&
+           !hasControlCharacter(className);
 }
 
 std::optional<QString> ClassArchivePath(int grade, const QString& className) {
@@ -130,9 +134,7 @@ bool RegisterClassInfo(const _stClassCreateInfo& record, bool deleteExistingRows
     if (!subjects || !classdata::OpenDocument(cursor, target, documents::kMiniClassXml)) {
         return false;
     }
-    if (deleteExistingRows) {
-        cursor.Delete(tables::kClassInfo, {});
-    }
+    const bool cleared = !deleteExistingRows || cursor.DeleteRows(tables::kClassInfo, {});
     std::vector<int> codes;
     for (const classcontext::SubjectInfo& subject : *subjects) {
         codes.push_back(subject.subjectCode);
@@ -140,10 +142,11 @@ bool RegisterClassInfo(const _stClassCreateInfo& record, bool deleteExistingRows
     _stClassInfo row = info;
     row.id = kClassTeacherId;
     const bool saved =
+        cleared &&
         InsertClassInfoRow(row, cursor, codes, StoredClassDbPath(info.archivePath, info.grade, info.className)) &&
         cursor.Save();
     if (!saved) {
-        DropUnsavedChanges(target, documents::kMiniClassXml);
+        store::UndoDocumentChanges(target, documents::kMiniClassXml);
     }
     store::MyXmlRWApp::ReleaseXML(target, documents::kMiniClassXml);
     return saved;
@@ -171,7 +174,7 @@ RowRead ReadCreateInfoFromArchive(const QString& archive, _stClassCreateInfo& re
 
 bool RestoreClassArchive(const QString& backup) {
     _stClassCreateInfo record;
-    if (!app::FileExists(backup)) {
+    if (!common::FileExists(backup)) {
         showError(kNoFileMessage);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "accounts/ClassSettingAccess.h"
 
 #include "accounts/AccountNames.h"
+#include "accounts/ClassInfo.h"
 #include "accounts/StoredSecret.h"
 #include "classdata/DocumentAccess.h"
 #include "common/RelativePaths.h"
@@ -8,6 +9,9 @@
 #include "platform/fs/StoredPath.h"
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
+#include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 
@@ -15,13 +19,11 @@ namespace accounts {
 
 namespace {
 
-constexpr int kSettingClassNameLength = 5;
-constexpr int kSettingTeacherNameLength = 10;
 // Where the backups go on removable media and in a taken-out copy, whatever the class says.
 const QString kPortableBackupFolder = u".\\AutoBackUp"_qs;
 
 void tellXmlMissing() {
-    platform::notices::tell(QString::fromUtf16(classdata::kXmlMissingLogoutMessage));
+    platform::notices::tell(QString::fromUtf16(store::kXmlMissingLogoutMessage));
 }
 
 QString flagText(bool on) {
@@ -95,8 +97,8 @@ RowRead ReadClassSetting(const QString& archive, classcontext::_stClassSetting& 
         setting = {};
         setting.id = cursor.GetInt(fields::kId);
         setting.grade = cursor.GetInt(fields::kGrade);
-        setting.className = cursor.GetString(fields::kClassName).left(kSettingClassNameLength);
-        setting.teacherName = cursor.GetString(fields::kTeacherName).left(kSettingTeacherNameLength);
+        setting.className = cursor.GetString(fields::kClassName).left(store::classxml::kClassNameLength);
+        setting.teacherName = cursor.GetString(fields::kTeacherName).left(kTeacherNameLength);
         setting.secretQuestionCode = cursor.GetInt(fields::kSecretQuestionCode);
         setting.termDivision = cursor.GetInt(fields::kTermDivision);
         setting.evaluationLevels = cursor.GetInt(fields::kEvaluationLevels);
@@ -122,10 +124,12 @@ int WriteClassSetting(const QString& archive, const classcontext::_stClassSettin
         return 0;
     }
     const QString condition = platform::xml::attributeCondition(fields::kId, setting.id);
+    store::DocumentChange change(archive, documents::kClassXml);
+    // A refused write is undone without a word: the callers tell what their step failed to do.
     if (cursor.Exists(tables::kClassSetting, condition) && !writeSettingItem(cursor, condition, setting, text, item)) {
         return 0;
     }
-    return cursor.Save() ? 1 : 0;
+    return change.Save() ? 1 : 0;
 }
 
 int UpdateMiniClassItems(const QString& archive, const ClassRecords& records, int item, SecretOrigin origin) {

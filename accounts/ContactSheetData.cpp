@@ -1,21 +1,22 @@
 #include "accounts/ContactSheetData.h"
 
 #include "accounts/AccountNames.h"
+#include "accounts/ClassInfo.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/SecretChecks.h"
 #include "common/ConfigPaths.h"
 #include "common/RelativePaths.h"
 #include "platform/fs/StoredPath.h"
+#include "store/ClassValues.h"
 #include "store/XmlTableCursor.h"
 
 namespace accounts {
 
 namespace {
 
-constexpr int kContactSheetDataClassNameLength = 5;
-constexpr int kTeacherNameLength = 10;
+using store::classxml::kClassNameLength;
 constexpr int kFolderLength = 255;
-constexpr int kThreeTerms = 3;
+using store::classxml::kThreeTerms;
 constexpr char16_t kClassLabelFormat[] = u"%1 年 %2 組";
 constexpr char16_t kThreeTermsText[] = u"３学期制";
 constexpr char16_t kTwoTermsText[] = u"２学期制";
@@ -52,7 +53,7 @@ std::optional<ContactSheetTexts> ReadContactSheetTexts(const QString& archive) {
         return std::nullopt;
     }
     const int grade = cursor.GetInt(fields::kGrade);
-    const QString className = cursor.GetString(fields::kClassName).left(kContactSheetDataClassNameLength);
+    const QString className = cursor.GetString(fields::kClassName).left(kClassNameLength);
     const QString teacher = cursor.GetString(fields::kTeacherName).left(kTeacherNameLength);
     const int terms = cursor.GetInt(fields::kTermDivision);
     // Only whether one is stored: the stored form itself goes nowhere.

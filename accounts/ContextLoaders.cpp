@@ -4,13 +4,14 @@
 #include "accounts/SubjectTeachers.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/CDbNameList.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/ClassRows.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -24,8 +25,8 @@ namespace {
 
 using platform::xml::attributeCondition;
 
-constexpr int kContextLoadersThreeTerms = 3;
-constexpr int kThreeLevels = 3;
+using store::classxml::kThreeLevels;
+using store::classxml::kThreeTerms;
 
 // The length of 持出し日時.
 constexpr int kTakenOutAtLength = 39;
@@ -66,7 +67,7 @@ bool LoadClassSubjects(classcontext::CClassContext& context) {
         classcontext::SubjectInfo subject;
         subject.largestTestKind = 0;
         subject.subjectCode = code;
-        subject.subjectName = kinds.GetString(fields::kSubjectName).left(classcontext::kSubjectNameLength);
+        subject.subjectName = kinds.GetString(fields::kSubjectName).left(store::classxml::kSubjectNameLength);
         subjects.push_back(std::move(subject));
     }
     return true;
@@ -77,7 +78,7 @@ bool LoadRosterIntoContext(classcontext::CClassContext& context, bool keep) {
     roster.Clear();
     classdata::CDbNameList names(&context);
     if (names.Load() < 0) {
-        return tellLogout(classdata::kDatabaseMissingLogoutMessage);
+        return tellLogout(store::kDatabaseMissingLogoutMessage);
     }
     for (const classcontext::_stPupilInfo& pupil : names.pupils()) {
         roster.AddPupil(pupil);
@@ -96,7 +97,7 @@ bool LoadClassTerms(classcontext::CClassContext& context) {
         return false;
     }
     const QString& code = fields::kTermCode;
-    const QString condition = context.screen().classSetting.termDivision == kContextLoadersThreeTerms
+    const QString condition = context.screen().classSetting.termDivision == kThreeTerms
                                   ? u"[@"_qs + code + u"<=3]"_qs
                                   : u"[@"_qs + code + u"=0 or @"_qs + code + u">3]"_qs;
     if (cursor.Select(tables::kTermKinds, condition)) {
@@ -113,7 +114,7 @@ void LoadClassUnits(classcontext::CClassContext& context) {
     units.Clear();
     store::XmlTableCursor cursor;
     if (!openClassXml(cursor, context)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     if (cursor.Select(tables::kUnits, {}, true)) {
         for (; cursor.HasRow(); cursor.MoveNext()) {
@@ -161,7 +162,7 @@ bool LoadUnitViewpointCriteria(classcontext::CClassContext& context) {
     rows.clear();
     store::XmlTableCursor cursor;
     if (!openClassXml(cursor, context)) {
-        return tellLogout(classdata::kXmlMissingLogoutMessage);
+        return tellLogout(store::kXmlMissingLogoutMessage);
     }
     if (cursor.Select(tables::kCriteria, {}, true)) {
         for (; cursor.HasRow(); cursor.MoveNext()) {
@@ -180,7 +181,7 @@ bool LoadClassTestInfo(classcontext::CClassContext& context) {
     store::XmlTableCursor info;
     store::XmlTableCursor usedSlots;
     if (!openClassXml(info, context) || !openClassXml(usedSlots, context)) {
-        return tellLogout(classdata::kXmlMissingLogoutMessage);
+        return tellLogout(store::kXmlMissingLogoutMessage);
     }
     const bool haveTests = info.Select(tables::kTestInfo, {}, true);
     const bool haveUsedSlots = usedSlots.Select(
@@ -216,7 +217,7 @@ bool LoadTakeOutState(classcontext::CClassContext& context) {
     records.clear();
     store::XmlTableCursor cursor;
     if (!openClassXml(cursor, context)) {
-        return tellLogout(classdata::kXmlMissingLogoutMessage);
+        return tellLogout(store::kXmlMissingLogoutMessage);
     }
     if (cursor.Select(tables::kTakeOut)) {
         for (; cursor.HasRow(); cursor.MoveNext()) {

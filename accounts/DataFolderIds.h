@@ -27,13 +27,11 @@ inline constexpr char16_t kConfigArchiveName[] = u"ConfigXML.zip";
 inline constexpr char16_t kBrowseTitle[] = u"フォルダの参照";
 inline constexpr char16_t kLocalCopyQuestion[] =
     u"ローカルコピーの設定を変更するには、アプリケーションの終了が必要です。\nアプリケーションを終了しますか？";
-inline constexpr char16_t kLocalCopyCaption[] = u"変更確認";
 inline constexpr char16_t kEnterPathMessage[] = u"パスを入力してください。";
 inline constexpr char16_t kFolderNotFoundMessage[] = u"フォルダの場所を取得できませんでした";
 inline constexpr char16_t kChooseDataFolderMessage[] = u"Dataフォルダを指定してください。";
 inline constexpr char16_t kNoConfigMessage[] = u"指定されたフォルダにコンフィグデータがありません。";
 inline constexpr char16_t kSavedMessage[] = u"保存しました。";
-inline constexpr char16_t kSuccessCaption[] = u"成功";
 // The settings file could not be written: nothing was changed.
 inline constexpr char16_t kSettingsNotWrittenMessage[] =
     u"設定ファイル(config.ini)に書き込めなかったため，変更できませんでした。";

@@ -61,10 +61,6 @@ inline constexpr platform::paint::ColorRef kOutColour = 0xC1B6FF;
 inline constexpr platform::paint::ColorRef kInactiveColour = 0xA9A9A9;
 inline constexpr platform::paint::ColorRef kBlack = 0x000000;
 
-inline constexpr int kPasswordLength = 8;
-inline constexpr int kMaxDestinationLength = 220;
-inline constexpr int kClassNameCompared = 5;
-inline constexpr int kTeacherNameCompared = 10;
 inline constexpr char16_t kPasswordFirst = 0x21;
 inline constexpr char16_t kPasswordLast = 0x7E;
 
@@ -97,7 +93,6 @@ inline constexpr char16_t kConfirmCaption[] = u"持出し確認";
 inline constexpr char16_t kTakeOutFailedMessage[] = u"データの持出しに失敗しました。";
 inline constexpr char16_t kNoAccessMessage[] = u"このフォルダにはアクセスできません。\n持ち出しに失敗しました。";
 inline constexpr char16_t kWrongPasswordMessage[] = u"パスワードが違います！";
-inline constexpr char16_t kWrongPasswordCaption[] = u"パスワードエラー";
 inline constexpr char16_t kTakeBackFailedMessage[] = u"データの復元に失敗しました。";
 inline constexpr char16_t kRestoreQuestion[] =
     u"選択された教科の持出しを取り消して，持出し前の状態に戻します。\r\nこの操作を行った後，持出していた教科を戻すこと"

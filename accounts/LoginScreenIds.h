@@ -64,8 +64,8 @@ inline constexpr int kAdminModeButtons[] = {kAdminSettingsButton, kAdminSpecialS
                                             kAdminLogoutButton, kYearComparisonButton};
 inline constexpr int kSpecialModeButtons[] = {kSpecialTeacherSettingsButton, kSpecialLogoutButton};
 
-// The entrances whose screens the program does not have yet: they stay disabled.
-inline constexpr int kEntrancesNotBuilt[] = {kYearComparisonButton};
+// The year comparison's dialog, which the program registers; without it the entrance stays disabled.
+inline constexpr int kYearComparisonDialog = 385;
 
 // The entrances closed while the program runs on data taken out to another computer.
 inline constexpr int kClosedInExternalWork[] = {
@@ -126,7 +126,6 @@ inline constexpr char16_t kDatabaseFileFormat[] = u"データベースファイ�
 inline constexpr char16_t kLoggedInTitleFormat[] = u"%1 - %2年%3組 %4先生 -";
 inline constexpr char16_t kChooseClassMessage[] = u"クラスを選択してください。";
 inline constexpr char16_t kWrongPasswordMessage[] = u"パスワードが違います！";
-inline constexpr char16_t kPasswordErrorCaption[] = u"パスワードエラー";
 // The secret question lets the user set a new password; it never shows the stored one.
 inline constexpr char16_t kOfferSecretQuestionMessage[] =
     u"パスワードが違います！\r\n\r\n設定しておいた秘密の質問に答えると，パスワードを再設定することができます。\r\n"

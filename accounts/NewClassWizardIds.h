@@ -2,6 +2,7 @@
 
 #include "app/CNewClsWait.h"
 #include "platform/ui/Messages.h"
+#include "store/ClassValues.h"
 
 // The new-class wizard: its dialogs, controls, messages and texts.
 namespace accounts::wizard {
@@ -53,10 +54,6 @@ inline constexpr int kTeacherNote = 3014;
 inline constexpr int kPasswordNote = 3017;
 inline constexpr int kAnswerNote = 3021;
 
-inline constexpr int kClassNameLimit = 5;
-inline constexpr int kTeacherNameLimit = 10;
-inline constexpr int kPasswordLimit = 8;
-inline constexpr int kAnswerLimit = 16;
 // The grade combo's items are the full-width digits "１" to "６".
 inline constexpr char16_t kFullWidthZero = u'０';
 inline constexpr int kGrades = 6;
@@ -72,7 +69,7 @@ inline constexpr int kLevelsLabel = 3040;
 // The embedded test settings page: below the term choice, above the buttons.
 inline constexpr int kTestScreenTop = 30;
 inline constexpr int kTestScreenHeightLess = 120;
-inline constexpr int kDefaultLevels = 3;
+inline constexpr int kDefaultLevels = store::classxml::kThreeLevels;
 
 // ---- the confirmation
 inline constexpr int kConfirmText = 3035;

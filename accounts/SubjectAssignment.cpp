@@ -5,7 +5,9 @@
 #include "accounts/TransientDocument.h"
 #include "classdata/DocumentAccess.h"
 #include "common/RunMode.h"
+#include "platform/fs/ProgramFolder.h"
 #include "platform/fs/StoredPath.h"
+#include "store/DocumentChange.h"
 #include "store/MiniClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
@@ -77,9 +79,9 @@ bool assignInClass(const QString& teacherName, const QString& archive, int code)
 }
 
 void dropClassChanges(const QString& archive, const QString& specialFile) {
-    DropUnsavedChanges(archive, documents::kMiniClassXml);
+    store::UndoDocumentChanges(archive, documents::kMiniClassXml);
     if (!specialFile.isEmpty()) {
-        DropUnsavedChanges(archive, specialFile);
+        store::UndoDocumentChanges(archive, specialFile);
     }
 }
 
@@ -113,7 +115,7 @@ QString StoredClassDbPath(const QString& archive, int grade, const QString& clas
     // Variant 1 keeps whole paths; the others the path below the data folder's parent.
     return common::runMode().variant == common::Variant::SharedSystemFolder
                ? platform::fs::toStoredPath(archive)
-               : u".\\%1\\class%2_%3.zip"_qs.arg(documents::kDataFolderName).arg(grade).arg(className);
+               : u".\\%1\\class%2_%3.zip"_qs.arg(platform::fs::kDataFolderName).arg(grade).arg(className);
 }
 
 bool InsertClassInfoRow(const _stClassInfo& record, store::XmlTableCursor& classList, const std::set<int>& codes) {
@@ -153,7 +155,7 @@ bool AssignSubjectToTeacher(const QString& teacherName, const ClassRecords& clas
         if (!refresh(archive, documents::kClassXml) || !refresh(archive, documents::kMiniClassXml) ||
             !assignInClass(teacherName, archive, code)) {
             for (size_t j = 0; j <= i; ++j) {
-                DropUnsavedChanges(classes[j]->archivePath, documents::kMiniClassXml);
+                store::UndoDocumentChanges(classes[j]->archivePath, documents::kMiniClassXml);
             }
             return false;
         }
@@ -171,7 +173,7 @@ bool PrepareSpecialSubjectFiles(const ClassRecords& classes, const QString& teac
             !MyXmlRWApp::SaveXMLAll(archive, {file, documents::kMiniClassXml})) {
             dropClassChanges(archive, file);
             for (size_t j = i + 1; j < classes.size(); ++j) {
-                DropUnsavedChanges(classes[j]->archivePath, documents::kMiniClassXml);
+                store::UndoDocumentChanges(classes[j]->archivePath, documents::kMiniClassXml);
             }
             return false;
         }
@@ -194,7 +196,7 @@ bool UnassignSubjectsFromTeacher(const QString& teacherName, const _stClassInfo&
         if (!classdata::OpenDocument(rows, archive, documents::kMiniClassXml)) {
             return false;
         }
-        rows.Delete(tables::kClassInfo, SpecialTeacherRows(teacherName));
+        return rows.DeleteRows(tables::kClassInfo, SpecialTeacherRows(teacherName));
     }
     return true;
 }

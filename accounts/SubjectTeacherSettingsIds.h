@@ -38,7 +38,6 @@ inline constexpr char16_t kDeleteTeacherQuestion[] =
     u"%1先生を本当に削除しますか？\n各クラスの専科設定も削除されます。";
 inline constexpr char16_t kAssignmentFormat[] = u"%1年%2組 の %3";
 inline constexpr char16_t kDeleteAssignmentQuestion[] = u"%1 の専科設定を削除しますか？";
-inline constexpr char16_t kDeleteCaption[] = u"削除確認";
 inline constexpr char16_t kDeletedMessage[] = u"削除しました。";
 
 // The choice of subject and classes.

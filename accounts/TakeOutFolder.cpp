@@ -5,6 +5,7 @@
 #include "accounts/ClassSettingAccess.h"
 #include "app/ProgramPaths.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/ProgramFolder.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/notices/Notices.h"
 
@@ -66,7 +67,7 @@ TakeOutPaths MakeTakeOutPaths(const QString& destination, const QString& classAr
     TakeOutPaths paths;
     paths.destination = destination;
     paths.folder = joined(destination, kTakeOutFolderName);
-    paths.dataFolder = joined(paths.folder, documents::kDataFolderName);
+    paths.dataFolder = joined(paths.folder, platform::fs::kDataFolderName);
     paths.configArchive = joined(paths.dataFolder, kConfigArchiveName);
     paths.classArchive = joined(paths.dataFolder, GetFileNameFromPath(classArchive, true));
     paths.launcher = joined(destination, kLauncherName);

@@ -4,6 +4,8 @@
 #include "accounts/CDbTakeOut.h"
 #include "accounts/ClassSettingAccess.h"
 #include "accounts/TransientDocument.h"
+#include "platform/fs/ProgramFolder.h"
+#include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/SaveXmlChecked.h"
 
@@ -32,7 +34,7 @@ void releaseCopy(const TakeOutPaths& paths) {
 bool pointCopyAtItself(const TakeOutJob& job) {
     _stClassInfo record;
     record.id = job.classId;
-    record.archivePath = u"./"_qs + documents::kDataFolderName + GetFileNameFromPath(job.paths.classArchive, false);
+    record.archivePath = u"./"_qs + platform::fs::kDataFolderName + GetFileNameFromPath(job.paths.classArchive, false);
     if (UpdateMiniClassItem(job.paths.classArchive, record, kItemArchivePath) != 1) {
         return false;
     }
@@ -68,7 +70,7 @@ TakeOutResult TakeOutFirst(const TakeOutJob& job) {
     // goes too.
     const auto undo = [&](TakeOutResult result, bool dropState) {
         if (dropState) {
-            DropUnsavedChanges(job.classArchive, documents::kClassXml);
+            store::UndoDocumentChanges(job.classArchive, documents::kClassXml);
         }
         releaseCopy(paths);
         RemoveTakeOut(paths);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/COrvaneDoc.h"
+#include "app/ClientArea.h"
 #include "app/FrameChecks.h"
 #include "app/FrameResources.h"
 #include "common/TitleWithMode.h"
@@ -78,9 +79,6 @@ struct FrameServices {
     // Makes an achievement cache on first use: the one counting an absent pupil as 0 points, or the other.
     std::function<std::shared_ptr<reports::CDbClassAchievement>(bool absentCountsAsZero)> makeAchievementCache;
 };
-
-inline constexpr int kClientWidth = 950;
-inline constexpr int kClientHeight = 685;
 
 // The status bar: the message pane and the progress pane.
 inline constexpr int kProgressPaneId = 150;
@@ -163,6 +161,7 @@ public:
 
     // The open class's context and the program-wide shell state, both made with the frame.
     classcontext::CClassContext& ClassContext() { return *m_classContext; }
+    const classcontext::CClassContext& ClassContext() const { return *m_classContext; }
     CShellState& ShellState() { return *m_shellState; }
 
     totals::CDbGradeTotalSetting& GradeTotalSetting() { return *m_gradeTotalSetting; }

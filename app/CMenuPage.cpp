@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/CShellState.h"
 #include "app/MainMenuIds.h"
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "controls/CExButton.h"
@@ -137,6 +138,10 @@ bool CMenuPage::RunModalAndRefresh(int dialogId) {
     dialog->setParent(this, dialog->windowFlags());
     dialog->doModal();
     dialog.reset();
+    // The dialog could not read the class: the session ends, and there is nothing to show again.
+    if (SessionEnding()) {
+        return true;
+    }
     const PageScreen* shown = ScreenOfValue(m_menu.currentSubScreen());
     const ScreenEntry* entry = shown ? FindScreen(shown->dialogId) : nullptr;
     if (entry && entry->refresh && m_screen) {

@@ -3,6 +3,7 @@
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/ScreenColours.h"
+#include "platform/paint/BrushSlots.h"
 
 namespace app {
 
@@ -27,7 +28,7 @@ bool CNewClsWait::onInitDialog() {
         setItemText(kWaitFirstLine, message);
     }
     ApplyControlFonts(*this, {{kWaitFirstLine, kFirstLineFont}, {kWaitSecondLine, kSecondLineFont}});
-    FillWithFrameBrush(*this, kDialogBackgroundBrush);
+    FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     if (const QWidget* over = parentWidget()) {
         move(over->mapToGlobal(over->rect().center()) - rect().center());
     }

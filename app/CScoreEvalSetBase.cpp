@@ -8,6 +8,7 @@
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
+#include "common/MessageCaptions.h"
 #include "controls/grid/GridConstants.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/ui/Notifications.h"
@@ -145,7 +146,7 @@ long CScoreEvalSetBase::ConfirmSave() {
         return kScreenMayClose;
     }
     const int answer = platform::ui::messageBox(this, QString::fromUtf16(kEditedSaveQuestion),
-                                                QString::fromUtf16(kSaveQuestionCaption), MessageIcon::Question,
+                                                QString::fromUtf16(common::kSaveCaption), MessageIcon::Question,
                                                 MessageButtons::YesNoCancel);
     if (answer == platform::ui::IDCANCEL) {
         return -1;
@@ -283,7 +284,7 @@ bool CScoreEvalSetBase::IsSelectionChange(int code) {
 void CScoreEvalSetBase::OpenLockEditor() {
     if (!HasNoUnsavedChanges()) {
         const int answer = platform::ui::messageBox(this, QString::fromUtf16(kEditedSaveQuestion),
-                                                    QString::fromUtf16(kSaveQuestionCaption), MessageIcon::Question,
+                                                    QString::fromUtf16(common::kSaveCaption), MessageIcon::Question,
                                                     MessageButtons::OkCancel);
         if (answer != platform::ui::IDOK || !Save()) {
             return;

@@ -50,7 +50,6 @@ inline constexpr int kCriteriaPopupDialog = 130;
 inline constexpr int kShowCellTimer = 0;
 
 inline constexpr char16_t kEditedSaveQuestion[] = u"データが編集されています。保存しますか？";
-inline constexpr char16_t kSaveQuestionCaption[] = u"保存確認";
 inline constexpr char16_t kNoRosterMessage[] =
     u"児童名簿が作成されていません！\r\n[設定変更]→[名簿設定]から， 児童名簿を設定してください。";
 inline constexpr char16_t kNoRosterCaption[] = u"児童名簿未設定";

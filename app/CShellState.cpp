@@ -2,6 +2,7 @@
 
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "controls/ControlHints.h"
 #include "platform/ui/AppMessageBox.h"
@@ -32,6 +33,12 @@ constexpr int kProgressDone = 100;
 
 CShellState::CShellState(CMainFrame* frame) : m_frame(frame) {
     g_shellState = this;
+    InstallScreenGuard([this] {
+        CMainBase* menu = mainMenu();
+        if (menu && (!m_frame || m_frame->IsClassOpen())) {
+            menu->Logout();
+        }
+    });
     controls::setHintLookup([this](int id) { return GetControlHint(id); });
     QueryDefaultPrinter(false);
 }
@@ -43,6 +50,7 @@ CShellState::~CShellState() {
         store::SetSaveBusyHandler({});
     }
     if (g_shellState == this) {
+        InstallScreenGuard({});
         g_shellState = nullptr;
     }
 }
@@ -82,6 +90,8 @@ QWidget* CShellState::OpenSubScreen(ScreenHolder holder, int dialogId, QWidget* 
         return nullptr;
     }
 
+    // A screen that cannot read the class as it opens ends the session once it is in place, never before.
+    const GuardedScope opening;
     const platform::ui::WaitCursor wait;
     const QString loading = QString::fromUtf16(kLoadingText);
     const auto progress = [&](int percent, const QString& text) {

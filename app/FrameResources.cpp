@@ -1,6 +1,7 @@
 #include "app/FrameResources.h"
 
 #include "common/CConfig.h"
+#include "platform/paint/BrushSlots.h"
 
 namespace app {
 
@@ -94,13 +95,13 @@ FrameFontTable CreateFrameFonts() {
 FrameBrushTable CreateFrameBrushes(const common::CConfig& config) {
     using platform::paint::toQColor;
     FrameBrushTable brushes;
-    brushes[kDialogBackgroundBrush] = QBrush(toQColor(config.color(common::ConfigColor::DialogBg)));
+    brushes[platform::paint::kDialogBackgroundBrush] = QBrush(toQColor(config.color(common::ConfigColor::DialogBg)));
     for (const BrushSlot& b : kFixedBrushes) {
         brushes[static_cast<size_t>(b.slot)] = QBrush(toQColor(b.colour));
     }
-    brushes[kTitleBackgroundBrush] = QBrush(toQColor(config.color(common::ConfigColor::TitleBg)));
-    brushes[kMainBackgroundBrush] = QBrush(toQColor(config.color(common::ConfigColor::MainBg)));
-    brushes[kAdminBackgroundBrush] = QBrush(toQColor(config.color(common::ConfigColor::AdminBg)));
+    brushes[platform::paint::kTitleBackgroundBrush] = QBrush(toQColor(config.color(common::ConfigColor::TitleBg)));
+    brushes[platform::paint::kMainBackgroundBrush] = QBrush(toQColor(config.color(common::ConfigColor::MainBg)));
+    brushes[platform::paint::kAdminBackgroundBrush] = QBrush(toQColor(config.color(common::ConfigColor::AdminBg)));
     return brushes;
 }
 

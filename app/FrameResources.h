@@ -21,10 +21,6 @@ inline constexpr int kFrameBrushSlots = 64;
 // Slots with a fixed use.
 inline constexpr int kRegularDialogFont = 0;  // combo boxes
 inline constexpr int kBoldDialogFont = 1;     // buttons
-inline constexpr int kDialogBackgroundBrush = 0;
-inline constexpr int kTitleBackgroundBrush = 16;
-inline constexpr int kMainBackgroundBrush = 17;
-inline constexpr int kAdminBackgroundBrush = 18;
 
 using FrameFontTable = std::array<std::unique_ptr<platform::paint::Font>, kFrameFontSlots>;
 using FrameBrushTable = std::array<std::optional<QBrush>, kFrameBrushSlots>;

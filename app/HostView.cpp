@@ -1,6 +1,6 @@
 #include "app/HostView.h"
 
-#include "app/CMainFrame.h"
+#include "app/ClientArea.h"
 
 #include <QScrollBar>
 

@@ -1,5 +1,6 @@
 #include "app/PathChecks.h"
 
+#include "common/MessageCaptions.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Prompts.h"
 
@@ -17,14 +18,8 @@ using platform::ui::MessageButtons;
 using platform::ui::MessageIcon;
 
 int showError(const QString& text) {
-    return platform::ui::messageBox(platform::ui::mainWindow(), text, QString::fromUtf16(kErrorCaption),
+    return platform::ui::messageBox(platform::ui::mainWindow(), text, QString::fromUtf16(common::kErrorCaption),
                                     MessageIcon::Exclamation);
-}
-
-// The text from the last dot, searched from the second character on; the whole path without such a dot.
-QString extensionPart(const QString& path) {
-    const qsizetype dot = path.lastIndexOf(u'.');
-    return dot >= 1 ? path.mid(dot) : path;
 }
 
 // A file-system root: "/" or the mount point of a file system, as a drive root is on other systems.
@@ -39,32 +34,6 @@ bool isFileSystemRoot(const QString& folder) {
 }
 
 }  // namespace
-
-bool HasZipExtension(const QString& path) {
-    const QString extension = extensionPart(path);
-    return extension.size() <= kMaxExtensionLength && (extension == u".zip" || extension == u".ZIP");
-}
-
-bool FileExists(const QString& path) {
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
-
-std::optional<QString> GetExtensionText(const QString& path) {
-    const QString extension = extensionPart(path);
-    if (extension.size() > kMaxExtensionLength) {
-        return std::nullopt;
-    }
-    return extension;
-}
-
-std::optional<QString> GetLastPathComponent(const QString& path) {
-    const qsizetype separator = path.lastIndexOf(u'/');
-    const QString last = separator >= 0 ? path.mid(separator) : path;
-    if (last.size() > kMaxPathComponentLength) {
-        return std::nullopt;
-    }
-    return last;
-}
 
 bool CheckOutputFolder(const std::optional<QString>& folder) {
     if (!folder) {
@@ -113,16 +82,6 @@ bool CheckFileNameEntered(const QString& name, bool showMessage) {
     return false;
 }
 
-int FindNonGraphicAscii(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c < 0x21 || c > 0x7E) {
-            return static_cast<int>(i) + 1;
-        }
-    }
-    return 0;
-}
-
 bool ConfirmFolderPathForm(const QString& path) {
     const auto isSeparator = [&](qsizetype i) { return i < path.size() && (path[i] == u'/' || path[i] == u'\\'); };
     // A network path ("//server/…") or an absolute local one.
@@ -130,7 +89,7 @@ bool ConfirmFolderPathForm(const QString& path) {
         return true;
     }
     return platform::ui::messageBox(platform::ui::mainWindow(), QString::fromUtf16(kFolderFormMessage),
-                                    QString::fromUtf16(kErrorCaption), MessageIcon::Stop,
+                                    QString::fromUtf16(common::kErrorCaption), MessageIcon::Stop,
                                     MessageButtons::YesNo) == platform::ui::IDYES;
 }
 
@@ -140,15 +99,6 @@ bool CheckPathLength(const QString& path) {
     }
     showError(QString::fromUtf16(kPathTooLongMessage));
     return false;
-}
-
-bool IsValidFileName(const QString& name) {
-    static const QString forbidden = u"\\/:*?\"<>|%"_qs;
-    return std::none_of(name.begin(), name.end(), [](QChar c) { return forbidden.contains(c); });
-}
-
-bool HasControlCharacter(const QString& path) {
-    return std::any_of(path.begin(), path.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 }  // namespace app

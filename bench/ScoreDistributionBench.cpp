@@ -25,7 +25,8 @@ constexpr int kMaths = 30;
 
 // Term-end results of 算数 for every pupil, as the individual records compute them: one row per viewpoint and
 // period.
-std::vector<classdata::TermViewpointRecord> mathsResults(store::XmlTableCursor& document) {
+std::vector<classdata::TermViewpointRecord> mathsResults(const classcontext::CClassContext&,
+                                                         store::XmlTableCursor& document) {
     std::vector<classdata::TermViewpointRecord> out;
     if (!document.Select(u"名簿"_qs)) {
         return out;
@@ -79,6 +80,7 @@ FullClass* fullClass(benchmark::State& state) {
 // What the screen holds once page 0 shows.
 struct OpenDistribution {
     reports::CExReport control;
+    reports::CReportBook book;
     std::unique_ptr<reports::CClsRepDistBean> bean;
     classdata::CTermViewpointResults results;
     reports::DistributionRecords records;
@@ -92,7 +94,8 @@ struct OpenDistribution {
         bean->Init();
         results.Load(&context);
         reports::LoadDistributionRecords(context, records);
-        report = std::make_unique<reports::CReportClsRepDistribution>(&control, context, nullptr);
+        report = std::make_unique<reports::CReportClsRepDistribution>(book, reports::ReportSourceOf(context), &control,
+                                                                      nullptr);
         report->SetDataSources(&params, &records, &results);
         params.periodMode = 1;
         params.term = 1;
@@ -118,7 +121,7 @@ void open(benchmark::State& state, bool cold) {
         }
         OpenDistribution shown(c->context);
         placed = shown.report->pupils().size();
-        benchmark::DoNotOptimize(shown.control.GetPage(0));
+        benchmark::DoNotOptimize(shown.control.book()->GetPage(0));
     }
     state.counters["pupils"] = static_cast<double>(placed);
 }

@@ -3,7 +3,10 @@
 
 #include "bench/QtBenchmarks.h"
 #include "classcontext/CClassContext.h"
+#include "classdata/CTermViewpointResults.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
+#include "records/data/TermViewpointComputation.h"
+#include "records/data/UnitDataCache.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/beans/CClsRepScoreBean.h"
 #include "reports/class/definitions/CReportClsScore.h"
@@ -46,14 +49,15 @@ FullClassList* fullClass(benchmark::State& state) {
 // What the screen owns: the report control, the definition and the bean on the cache.
 struct ScoreList {
     reports::CExReport control;
+    reports::CReportBook book;
     evaluation::CGuideRepEvaluationMgr manager;
     reports::classdefinitions::CReportClsScore definition;
     reports::CClsRepScoreBean bean;
 
     ScoreList(classcontext::CClassContext& context, reports::CDbClassAchievement& cache)
-        : manager(&context), definition(&control, context, &manager), bean(context) {
+        : manager(&context), definition(book, reports::ReportSourceOf(context), &control, &manager), bean(context) {
         control.resize(900, 600);
-        control.InsertPage(0);
+        control.book()->InsertPage(0);
         bean.SetAchievementCache(&cache);
         bean.SetOutput(&definition.layout(), &definition.rows(), &definition.flags());
         bean.Init(&manager);
@@ -82,6 +86,27 @@ void ScoreListColdToFirstPage(benchmark::State& state) {
     }
 }
 BENCHMARK(ScoreListColdToFirstPage)->Unit(benchmark::kMillisecond);
+
+// The same with the term viewpoint results computed, as the program installs them: the year attitude marks.
+void ScoreListColdWithComputation(benchmark::State& state) {
+    FullClassList* c = fullClass(state);
+    if (!c) {
+        return;
+    }
+    records::InstallTermViewpointComputation();
+    for (auto _ : state) {
+        store::resetStoreState();
+        records::ClearUnitDataCaches();
+        reports::CDbClassAchievement cache(false, &c->context);
+        cache.PrepareForClassReport();
+        ScoreList list(c->context, cache);
+        list.build();
+        benchmark::DoNotOptimize(list.definition.book()->pageAt(0));
+    }
+    classdata::InstallTermViewpointComputation({});
+    records::ClearUnitDataCaches();
+}
+BENCHMARK(ScoreListColdWithComputation)->Unit(benchmark::kMillisecond);
 
 // On the loaded cache: what an option change costs.
 void ScoreListOnLoadedCache(benchmark::State& state) {

@@ -18,7 +18,6 @@ struct _stPupilInfo {
     bool transferred = false;  // 転出フラグ
     QString schoolPupilNo;     // 生徒管理番号, up to 80
 };
-inline constexpr int kPupilNameLength = 40;
 inline constexpr int kSchoolPupilNoLength = 80;
 
 // One subject of a grade (教科種類).
@@ -29,7 +28,6 @@ struct SubjectInfo {
     bool hasUsedTest = false;
     int inputFormat = 0;  // 入力形式フラグ
 };
-inline constexpr int kSubjectNameLength = 6;
 
 // One term of 期種類.
 struct _stTermInfo {
@@ -64,7 +62,6 @@ struct _stClassUnit {
     bool tallied = false;          // 集計使用フラグ
     bool pointsLocked = false;     // 配点ロックフラグ
 };
-inline constexpr int kUnitCodeLength = 12;
 
 // One evaluation item of 評価項目.
 struct _stEvalItem {

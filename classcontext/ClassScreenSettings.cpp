@@ -1,11 +1,12 @@
 #include "classcontext/ClassScreenSettings.h"
 
+#include "store/ClassValues.h"
+
 namespace classcontext {
 
 namespace {
 
 constexpr int kWhite = 16777215;
-constexpr int kUnitCodeTextLength = 12;
 constexpr int kFontFaceLength = 31;
 
 struct RowRange {
@@ -26,7 +27,7 @@ std::array<ScreenRowShape, kScreenSettingRows> buildShapes() {
     const RowRange ranges[] = {
         {0, 10, {ScreenValueKind::PageScreen, 0, u"", 0}},
         {11, 13, number()},
-        {14, 14, {ScreenValueKind::Text, 0, u"", kUnitCodeTextLength}},
+        {14, 14, {ScreenValueKind::Text, 0, u"", store::classxml::kUnitCodeLength}},
         {15, 15, number()},
         {16, 16, number(-1)},
         {17, 17, flag(false)},

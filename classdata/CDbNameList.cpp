@@ -1,9 +1,12 @@
 #include "classdata/CDbNameList.h"
 
 #include "classdata/DocumentAccess.h"
+#include "classdata/SaveWritten.h"
 #include "platform/notices/Progress.h"
 #include "platform/xml/XPathText.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 
 #include <QStringList>
 
@@ -77,8 +80,8 @@ int CDbNameList::ReadRows() {
         pupil.pupilId = c.GetInt(kPupilIdField);
         pupil.attendanceNo = c.GetInt(kAttendanceField);
         pupil.entryOrder = c.GetInt(kEntryOrderField);
-        pupil.name = c.GetString(kNameField).left(classcontext::kPupilNameLength);
-        pupil.reading = c.GetString(kReadingField).left(classcontext::kPupilNameLength);
+        pupil.name = c.GetString(kNameField).left(store::classxml::kPupilNameLength);
+        pupil.reading = c.GetString(kReadingField).left(store::classxml::kPupilNameLength);
         pupil.sexCode = c.GetInt(kSexField);
         pupil.transferred = c.GetBool(kTransferredField);
         pupil.schoolPupilNo = c.GetString(kSchoolNoField).left(classcontext::kSchoolPupilNoLength);
@@ -126,6 +129,7 @@ bool CDbNameList::Save(std::vector<classcontext::_stPupilInfo>& pupils) {
     // the list's values; the largest identifier ever given is found on the way.
     bool written = true;
     int nextId = 0;
+    store::DocumentChange change(c.GetArchivePath(), c.GetXmlName());
     if (c.Select(kRosterTable, {}, true)) {
         for (; c.HasRow(); c.MoveNext()) {
             const int id = c.GetIntByTag(kPupilIdField);
@@ -169,16 +173,18 @@ bool CDbNameList::Save(std::vector<classcontext::_stPupilInfo>& pupils) {
         added.push_back(&pupil);
         showProgress(++progress);
     }
-    // New pupils keep their identifiers only once their rows are in the document: the next save finds them there.
     if (!added.empty() && !c.InsertRows({}, {}, kRosterTable)) {
-        for (classcontext::_stPupilInfo* pupil : added) {
-            pupil->pupilId = -1;
-        }
         written = false;
     }
     written = written && rederiveUnitEntryFlags(pupils, progress);
-    // A roster written only in part is not saved; the loaded document keeps it until the next save or reload.
-    const bool saved = written && c.Save();
+    // A roster written only in part is not saved, and nothing of it stays in the loaded document.
+    const bool saved = SaveWritten(change, written);
+    // New pupils keep their identifiers only once their rows are in the archive: the next save adds them again.
+    if (!saved) {
+        for (classcontext::_stPupilInfo* pupil : added) {
+            pupil->pupilId = -1;
+        }
+    }
     showProgress(kProgressDone);
     return saved;
 }
@@ -220,7 +226,7 @@ bool CDbNameList::rederiveUnitEntryFlags(const std::vector<classcontext::_stPupi
     const double step = units == 0 ? 0.0 : std::max(0, kProgressUnitsEnd - progress) / double(units);
     double shown = progress;
     for (; c.HasRow(); c.MoveNext()) {
-        const QString code = c.GetStringAt(store::classxml::kUnitCodeAt).left(classcontext::kUnitCodeLength);
+        const QString code = c.GetStringAt(store::classxml::kUnitCodeAt).left(store::classxml::kUnitCodeLength);
         const bool hasScores = scored.contains(code);
         const bool hasEvaluations = evaluated.contains(code);
         if ((c.GetBoolAt(store::classxml::kUnitScoresEnteredAt) != hasScores ||

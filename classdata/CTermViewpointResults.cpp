@@ -1,11 +1,8 @@
 #include "classdata/CTermViewpointResults.h"
 
-#include "app/CMainBase.h"
-#include "app/CShellState.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
-#include "platform/notices/Notices.h"
+#include "store/CExceptionAppDb.h"
 #include "store/ClassXml.h"
 
 namespace classdata {
@@ -28,30 +25,23 @@ void CTermViewpointResults::Clear() {
     m_firstRow.clear();
 }
 
-bool CTermViewpointResults::Load(classcontext::CClassContext* context) {
+void CTermViewpointResults::Load(classcontext::CClassContext* context) {
     if (!context) {
         context = OpenClassContext();
     }
     store::XmlTableCursor cursor;
     if (!context || !OpenDocument(cursor, context->archivePath(), store::classxml::kDocument)) {
-        platform::notices::tell(QString::fromUtf16(kDatabaseOpenFailedLogoutMessage));
-        const app::CShellState* shell = app::GetShellState();
-        if (!shell || !shell->mainMenu()) {
-            throw CExceptionAppDb{};
-        }
-        shell->mainMenu()->Logout();
-        return false;
+        throw store::CExceptionAppDb{.message = store::kDatabaseOpenFailedLogoutMessage};
     }
     Clear();
     if (installed()) {
-        for (const TermViewpointRecord& r : installed()(cursor)) {
+        for (const TermViewpointRecord& r : installed()(*context, cursor)) {
             m_firstRow.emplace(Key{r.pupilId, r.subjectCode, r.termCode, r.viewpointCode}, m_rows.size());
             m_rows.push_back(Row{r.pupilId, r.viewpointCode, r.termCode, r.extra, r.scoreTotal, r.fullMarksTotal,
                                  r.value, r.subjectCode, r.mark.left(1)});
         }
     }
     cursor.Close();
-    return true;
 }
 
 const CTermViewpointResults::Row* CTermViewpointResults::find(int pupilId, int subjectCode, int termCode,

@@ -13,8 +13,6 @@ namespace classcontext {
 class CClassContext;
 }  // namespace classcontext
 
-namespace app {}
-
 namespace classdata {
 
 // One computed term-end result of a pupil for a viewpoint of a subject.
@@ -31,8 +29,10 @@ struct TermViewpointRecord {
 };
 
 // Computes the term-end viewpoint results of the class whose "class.xml" the cursor is open on: one record per
-// active pupil, viewpoint (the attitude viewpoint left out) and term. The individual records install it.
-using TermViewpointComputation = std::function<std::vector<TermViewpointRecord>(store::XmlTableCursor& classDocument)>;
+// active pupil, viewpoint and term, and for the year (term 0); `extra` is the number of units counted. The individual
+// records install it.
+using TermViewpointComputation = std::function<std::vector<TermViewpointRecord>(
+    const classcontext::CClassContext& context, store::XmlTableCursor& classDocument)>;
 void InstallTermViewpointComputation(TermViewpointComputation computation);
 
 // The open class's term-end viewpoint results, which the report screens read.
@@ -51,9 +51,9 @@ public:
     };
 
     void Clear();
-    // Refills the table from the class (by default the open one). When "class.xml" cannot be read the user is told
-    // and logged out (false); without a main menu to log out through, CExceptionAppDb is thrown.
-    bool Load(classcontext::CClassContext* context = nullptr);
+    // Refills the table from the class (by default the open one). Throws store::CExceptionAppDb when "class.xml"
+    // cannot be read: the table stays as it was.
+    void Load(classcontext::CClassContext* context = nullptr);
 
     // The first row of the pupil, subject, term and viewpoint: its mark ("-" when there is none or it is empty),
     // its score total and its full-marks total (-1 when there is none).

@@ -1,15 +1,18 @@
 #include "classdata/ClassArchiveQueries.h"
 
-#include "app/PathChecks.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/SecretChecks.h"
 #include "common/ConfigPaths.h"
+#include "common/PathNames.h"
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
 #include "store/BaseXml.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/ConfigXml.h"
+#include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreNames.h"
 
@@ -42,7 +45,7 @@ const QString kDistributedField = u"配布日"_qs;
 const QString& kUpdatedField = store::configxml::kUpdatedField;
 const QString& kMasterXml = store::basexml::kDocument;
 
-constexpr int kClassNameLength = 5;
+using store::classxml::kClassNameLength;
 constexpr int kVersionLength = 10;
 constexpr int kLowestGrade = 1;
 constexpr int kHighestGrade = 6;
@@ -74,17 +77,16 @@ bool WriteDbCode(const QString& archive, int code) {
     if (!OpenDocument(cursor, archive, commonXml())) {
         return false;
     }
-    const bool hasRow = cursor.Select(kDbCodeTable) && cursor.HasRow();
-    if (hasRow) {
-        cursor.UpdateInt(kDbCodeField, code, kDbCodeTable);
-    }
-    const bool saved = cursor.Save();
+    const bool written =
+        cursor.Select(kDbCodeTable) && cursor.HasRow() && cursor.UpdateInt(kDbCodeField, code, kDbCodeTable);
+    const bool saved = written && cursor.Save();
+    // Unsaved changes go too: what the store holds is what the archive holds.
     store::MyXmlRWApp::ReleaseXML(archive, commonXml());
-    return hasRow && saved;
+    return saved;
 }
 
 bool CheckArchiveDbCode(const QString& archive, int code) {
-    return app::FileExists(archive) && app::HasZipExtension(archive) && ReadDbCode(archive) == code;
+    return common::FileExists(archive) && common::HasZipExtension(archive) && ReadDbCode(archive) == code;
 }
 
 bool ClearClassTable(const QString& archive, const QString& table) {
@@ -95,8 +97,7 @@ bool ClearClassTable(const QString& archive, const QString& table) {
 std::optional<ClassGradeAndName> ReadClassGradeAndName(const QString& archive) {
     store::XmlTableCursor cursor;
     if (!OpenDocument(cursor, archive, classXml())) {
-        LogoutAfterMessage(QString::fromUtf16(kXmlMissingLogoutMessage));
-        return std::nullopt;
+        throw store::CExceptionAppDb{.message = store::kXmlMissingLogoutMessage};
     }
     if (!cursor.Select(store::classxml::kClassSettingTable) || !cursor.HasRow()) {
         return std::nullopt;
@@ -122,7 +123,7 @@ std::optional<std::vector<classcontext::SubjectInfo>> ReadSubjectsForGrade(const
     const QString source = openClass ? OpenClassArchive() : archive;
     store::XmlTableCursor cursor;
     if (!OpenDocument(cursor, source, document)) {
-        platform::notices::tell(QString::fromUtf16(kXmlMissingLogoutMessage));
+        platform::notices::tell(QString::fromUtf16(store::kXmlMissingLogoutMessage));
         return std::nullopt;
     }
     std::vector<classcontext::SubjectInfo> subjects;
@@ -135,7 +136,7 @@ std::optional<std::vector<classcontext::SubjectInfo>> ReadSubjectsForGrade(const
             }
             classcontext::SubjectInfo subject;
             subject.subjectCode = cursor.GetInt(kSubjectCodeField);
-            subject.subjectName = cursor.GetString(kSubjectNameField).left(classcontext::kSubjectNameLength);
+            subject.subjectName = cursor.GetString(kSubjectNameField).left(store::classxml::kSubjectNameLength);
             subject.inputFormat = cursor.GetInt(kInputFormatField);
             subjects.push_back(std::move(subject));
         }
@@ -161,8 +162,7 @@ std::optional<std::vector<classcontext::SubjectInfo>> ReadSubjectsForGrade(const
 std::vector<classcontext::SubjectInfo> LoadSubjectsForGrade(const QString& xml, int grade, const QString& archive) {
     auto subjects = ReadSubjectsForGrade(xml, grade, archive);
     if (!subjects) {
-        LogoutOpenClass();
-        return {};
+        throw store::CExceptionAppDb{.logoutTold = true};
     }
     return std::move(*subjects);
 }
@@ -189,10 +189,12 @@ bool StampDataVersion() {
     if (!OpenDocument(config, common::GetConfigArchivePath(), store::configxml::kDocument)) {
         return false;
     }
-    config.Update(kVersionField, version, kUpdateTable);
-    config.Update(kDistributedField, lastUpdate.toString(kStampFormat), kUpdateTable);
-    config.Update(kUpdatedField, QDateTime::currentDateTime().toString(kStampFormat), kUpdateTable);
-    return config.Save();
+    store::DocumentChange change(config.GetArchivePath(), config.GetXmlName());
+    bool written = config.Update(kVersionField, version, kUpdateTable);
+    written = config.Update(kDistributedField, lastUpdate.toString(kStampFormat), kUpdateTable) && written;
+    written =
+        config.Update(kUpdatedField, QDateTime::currentDateTime().toString(kStampFormat), kUpdateTable) && written;
+    return change.Save(written);
 }
 
 }  // namespace classdata

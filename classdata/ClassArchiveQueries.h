@@ -26,8 +26,8 @@ struct ClassGradeAndName {
     QString className;  // 組, up to 5
     int grade = 0;      // 学年
 };
-// The class's grade and name from クラス設定; nullopt without a row, and, after the logout message and the logout,
-// when "class.xml" cannot be read.
+// The class's grade and name from クラス設定; nullopt without a row. Throws store::CExceptionAppDb (with the
+// message "XMLが存在しなかったためログアウトします。") when "class.xml" cannot be read.
 std::optional<ClassGradeAndName> ReadClassGradeAndName(const QString& archive);
 
 // The 教科コード of a unit of the archive's class; -1 when the class has no such unit.
@@ -38,8 +38,8 @@ int GetUnitSubjectCode(const QString& archive, const QString& unitCode);
 // Nullopt, after telling the user, when the document cannot be read.
 std::optional<std::vector<classcontext::SubjectInfo>> ReadSubjectsForGrade(const QString& xml, int grade,
                                                                            const QString& archive);
-// The same, ending the work on the open class (after the message) when the document cannot be read; an empty list
-// then.
+// The same, for a caller that cannot go on without them: when the document cannot be read the reader has told the
+// user, and store::CExceptionAppDb ends the work on the open class.
 std::vector<classcontext::SubjectInfo> LoadSubjectsForGrade(const QString& xml, int grade, const QString& archive);
 // The current subject goes back to the first when it is tested with self-made tests only.
 void ResetCurrentSubjectIfSpecial();

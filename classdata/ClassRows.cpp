@@ -1,5 +1,6 @@
 #include "classdata/ClassRows.h"
 
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -10,11 +11,11 @@ using namespace store::classxml;
 namespace {
 
 // Text lengths of the records.
-constexpr int kUnitNameLength = 30;
+using store::classxml::kUnitNameLength;
 constexpr int kTestCodeLength = 10;
 constexpr int kCountLength = 10;
 constexpr int kItemNameLength = 7;
-constexpr int kViewpointNameLength = 12;
+using store::classxml::kViewpointNameLength;
 constexpr int kSubTestNameLength = 8;
 constexpr int kTestKindNameLength = 19;
 constexpr int kTextbookNameLength = 10;
@@ -23,8 +24,8 @@ constexpr int kTextbookNameLength = 10;
 
 classcontext::_stClassUnit ReadUnitRow(store::XmlTableCursor& c, const std::set<int>& assignedSubjects) {
     classcontext::_stClassUnit u;
-    u.unitCode = c.GetStringAt(kUnitCodeAt).left(classcontext::kUnitCodeLength);
-    u.baseUnitCode = c.GetStringAt(kUnitBaseCodeAt).left(classcontext::kUnitCodeLength);
+    u.unitCode = c.GetStringAt(kUnitCodeAt).left(store::classxml::kUnitCodeLength);
+    u.baseUnitCode = c.GetStringAt(kUnitBaseCodeAt).left(store::classxml::kUnitCodeLength);
     u.unitName = c.GetStringAt(kUnitNameAt).left(kUnitNameLength);
     u.subjectCode = c.GetIntAt(kUnitSubjectAt);
     u.subTest = c.GetBoolAt(kUnitSubTestAt);
@@ -67,7 +68,7 @@ classcontext::_stEvalItem ReadEvalItemRow(store::XmlTableCursor& c) {
 
 classcontext::_stUnitPointEval ReadCriteriaRow(store::XmlTableCursor& c) {
     classcontext::_stUnitPointEval r;
-    r.unitCode = c.GetStringAt(kCriteriaUnitAt).left(classcontext::kUnitCodeLength);
+    r.unitCode = c.GetStringAt(kCriteriaUnitAt).left(store::classxml::kUnitCodeLength);
     r.viewpointCode = c.GetIntAt(kCriteriaViewpointAt);
     r.back = c.GetBoolAt(kCriteriaBackAt);
     r.rank = c.GetIntAt(kCriteriaRankAt);

@@ -126,6 +126,14 @@ QString ClassLabel() {
     return u"(%1年%2組)"_qs.arg(header.grade).arg(header.className);
 }
 
+int DisplayColumns(const QString& text) {
+    int columns = 0;
+    for (const QChar c : text) {
+        columns += isHalfWidth(c) ? 1 : 2;
+    }
+    return columns;
+}
+
 QString ClipToThreeColumns(const QString& text) {
     int columns = 0;
     qsizetype length = 0;

@@ -28,6 +28,8 @@ QString MoralImagePath(const QString& fileName);
 
 // "(%d年%s組)" with the open class's grade and class name.
 QString ClassLabel();
+// The columns the text takes, a half-width character one and any other two.
+int DisplayColumns(const QString& text);
 // The leading characters of the text that fit three columns, a half-width character taking one and any other two.
 QString ClipToThreeColumns(const QString& text);
 // Both paths name the same file (both must exist).

@@ -1,9 +1,6 @@
 #include "classdata/DocumentAccess.h"
 
-#include "app/CMainBase.h"
-#include "app/CShellState.h"
 #include "classcontext/CClassContext.h"
-#include "platform/notices/Notices.h"
 #include "store/MyXmlRWApp.h"
 
 namespace classdata {
@@ -32,17 +29,6 @@ classcontext::CClassContext* OpenClassContext() {
 QString OpenClassArchive() {
     const classcontext::CClassContext* context = OpenClassContext();
     return context ? context->archivePath() : QString();
-}
-
-void LogoutOpenClass() {
-    if (app::CShellState* shell = app::GetShellState(); shell && shell->mainMenu()) {
-        shell->mainMenu()->Logout();
-    }
-}
-
-void LogoutAfterMessage(const QString& message) {
-    platform::notices::tell(message);
-    LogoutOpenClass();
 }
 
 }  // namespace classdata

@@ -8,8 +8,6 @@ namespace classcontext {
 class CClassContext;
 }  // namespace classcontext
 
-namespace app {}
-
 namespace classdata {
 
 // Opens the cursor on a document that can be read: the store has it loaded afterwards. False when the document
@@ -23,14 +21,5 @@ void InstallOpenClassContext(classcontext::CClassContext* context);
 classcontext::CClassContext* OpenClassContext();
 // The open class's archive; empty without a class context.
 QString OpenClassArchive();
-
-// Ends the work on the open class through the main menu, when there is one.
-void LogoutOpenClass();
-// Tells the user why first.
-void LogoutAfterMessage(const QString& message);
-
-inline constexpr char16_t kXmlMissingLogoutMessage[] = u"XMLが存在しなかったためログアウトします。";
-inline constexpr char16_t kDatabaseOpenFailedLogoutMessage[] = u"データベースファイルが開けないためログアウトします。";
-inline constexpr char16_t kDatabaseMissingLogoutMessage[] = u"データベースが存在しなかったためログアウトします。";
 
 }  // namespace classdata

@@ -82,11 +82,11 @@ std::optional<QString> EvaluationLevelMark(int level, EvaluationSteps steps) {
 }
 
 QString AttitudeViewpointName(const QString& subjectName) {
-    return QString::fromUtf16(subjectName == kEnglishSubjectName ? kEnglishAttitudeViewpoint : kAttitudeViewpoint);
+    return subjectName == kEnglishSubjectName ? kEnglishAttitudeViewpoint : kAttitudeViewpoint;
 }
 
 QString AttitudeViewpointNameOf(int subjectCode) {
-    return QString::fromUtf16(subjectCode == kEnglishSubjectCode ? kEnglishAttitudeViewpoint : kAttitudeViewpoint);
+    return subjectCode == kEnglishSubjectCode ? kEnglishAttitudeViewpoint : kAttitudeViewpoint;
 }
 
 const classcontext::_stUnitPointEval* FindAttitudeCriteria(const classcontext::CClassContext& context,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classcontext/ClassRecords.h"
+#include "store/ClassValues.h"
 
 #include <QString>
 
@@ -53,8 +54,8 @@ std::optional<QString> EvaluationLevelMark(int level, EvaluationSteps steps);
 // The attitude viewpoint is 態度 in 英語 and 関意態 in every other subject.
 inline constexpr int kEnglishSubjectCode = 50;
 inline constexpr char16_t kEnglishSubjectName[] = u"英語";
-inline constexpr char16_t kAttitudeViewpoint[] = u"関意態";
-inline constexpr char16_t kEnglishAttitudeViewpoint[] = u"態度";
+inline const QString& kAttitudeViewpoint = store::classxml::kAttitudeViewpointName;
+inline const QString& kEnglishAttitudeViewpoint = store::classxml::kEnglishAttitudeViewpointName;
 QString AttitudeViewpointName(const QString& subjectName);
 QString AttitudeViewpointNameOf(int subjectCode);
 // The unit's criteria row of its attitude viewpoint, as the context holds it; null when the unit has none.

@@ -198,7 +198,7 @@ bool CConfig::Load() {
 }
 
 void CConfig::BuildDataPaths(const QString& baseFolder) {
-    const QString d = platform::fs::collapseDoubledSeparators(baseFolder + u"/Data_Talliard2019"_qs);
+    const QString d = platform::fs::collapseDoubledSeparators(baseFolder + u'/' + platform::fs::kDataFolderName);
     m_paths.configArchive = d + u"/ConfigXML.zip"_qs;
     m_paths.masterDocument = d + u"/BaseXML.xml"_qs;
     m_paths.dataFolder = d + u'/';

@@ -71,9 +71,8 @@ bool UpdateUnitViewpointThresholds(const classdata::EvaluationThresholds& t, sto
 bool UpdateAttitudeViewpointThresholds(store::XmlTableCursor& cursor, int subjectCode,
                                        const classdata::EvaluationThresholds& t, classdata::EvaluationSteps steps) {
     const QString name = kViewpointNameField;
-    const QString attitude = u'[' + attributeEquals(name, QString::fromUtf16(classdata::kAttitudeViewpoint)) +
-                             u" or "_qs +
-                             attributeEquals(name, QString::fromUtf16(classdata::kEnglishAttitudeViewpoint)) + u']';
+    const QString attitude = u'[' + attributeEquals(name, classdata::kAttitudeViewpoint) + u" or "_qs +
+                             attributeEquals(name, classdata::kEnglishAttitudeViewpoint) + u']';
     if (!cursor.Select(kViewpointKindTable, attitude)) {
         return false;
     }

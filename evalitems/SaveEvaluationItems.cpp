@@ -3,7 +3,9 @@
 #include "classdata/SaveWritten.h"
 #include "evalitems/EvaluationItems.h"
 #include "evaluation/CDbEvaluationSetting.h"
+#include "store/CExceptionAppDb.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
 namespace evalitems {
@@ -14,13 +16,13 @@ bool SaveEvaluationItems(const classdata::EvaluationThresholds& t, int subjectCo
                          evaluation::CDbEvaluationSetting& service, classdata::SaveTo to) {
     store::XmlTableCursor cursor;
     if (!classdata::OpenDocument(cursor, context.archivePath(), store::classxml::kDocument)) {
-        classdata::LogoutAfterMessage(QString::fromUtf16(classdata::kXmlMissingLogoutMessage));
-        return false;
+        throw store::CExceptionAppDb{.message = store::kXmlMissingLogoutMessage};
     }
     const classdata::EvaluationSteps steps = classdata::ClassEvaluationSteps(context);
     classcontext::CUnitList::Units units;
     context.units().GetTalliedUnits(units, subjectCode);
     bool written = true;
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
     if (!newItems.empty()) {
         written = DeleteEvaluationItems(subjectCode, cursor) && written;
         written = InsertEvaluationItems(cursor, newItems) && written;
@@ -43,7 +45,7 @@ bool SaveEvaluationItems(const classdata::EvaluationThresholds& t, int subjectCo
             }
         }
     }
-    const bool saved = classdata::SaveWritten(cursor, written, to);
+    const bool saved = classdata::SaveWritten(change, written, to);
     cursor.Close();
     return saved;
 }

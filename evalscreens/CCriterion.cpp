@@ -9,8 +9,10 @@
 #include "evalscreens/CriterionIds.h"
 #include "evalscreens/RuledGrid.h"
 #include "platform/paint/ImageCache.h"
+#include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
 #include "scores/ViewpointColumns.h"
+#include "store/ClassValues.h"
 
 #include <QIcon>
 
@@ -25,10 +27,9 @@ using platform::paint::ColorRef;
 namespace {
 
 constexpr int kProgramIcon = 102;
-constexpr int kSolidPen = 0;
 constexpr int kRefreshFromOrigin = 1;
-constexpr int kFiveLevels = 5;
-constexpr int kThreeLevels = 3;
+using store::classxml::kFiveLevels;
+using store::classxml::kThreeLevels;
 
 }  // namespace
 
@@ -182,7 +183,7 @@ void CCriterion::paintEvent(QPaintEvent* event) {
     platform::paint::PaintContext pc(*this, event);
     DrawOutline(pc, kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, kRuleGrey, kFrameWidth);
     pc.FillSolidRect(QRect(kBandLeft, kBandTop, kBandWidth, kBandHeight), kBandBack);
-    pc.OpenPen(kSolidPen, kRuleGrey, 1, kSolidPen);
+    pc.OpenPen(platform::paint::kCosmeticPen, kRuleGrey, 1, platform::paint::PS_SOLID);
     std::vector<int> dividers = {kFirstDivider};
     const int markWidth = m_levels == kFiveLevels ? kFiveLevelMarkWidth : kThreeLevelMarkWidth;
     for (int i = 0; i < markColumns(); ++i) {

@@ -9,12 +9,14 @@
 #include "classcontext/ClassTestList.h"
 #include "classdata/DisplayTables.h"
 #include "classdata/EvaluationMarks.h"
+#include "common/MessageCaptions.h"
 #include "common/RunMode.h"
 #include "controls/grid/GridMessages.h"
 #include "evalscreens/EvEditIds.h"
 #include "evalscreens/EvEditItemRows.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "store/ClassValues.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -34,7 +36,7 @@ constexpr int kTitleFlags = kTextFlags | controls::kCellLocked;
 constexpr int kEvEditCheckFlags = kTextFlags | controls::kCellCentred;
 constexpr int kButtonFlags = kTextFlags | controls::kCellCaptionFromText;
 constexpr int kMarkFlags = kTextFlags | controls::kCellDigits | controls::kCellRight;
-constexpr int kEvEditFiveLevels = 5;
+using store::classxml::kFiveLevels;
 constexpr char16_t kChecked[] = u"11";
 constexpr char16_t kUnchecked[] = u"01";
 constexpr char16_t kCheckedFixed[] = u"10";
@@ -54,16 +56,16 @@ CEvEdit::CEvEdit(classcontext::CClassContext& context, evaluation::CDbEvaluation
     : Dialog(evedit::kTemplate, parent), m_context(context), m_service(service) {}
 
 int CEvEdit::markColumns() const {
-    return m_levels == kEvEditFiveLevels ? 4 : 2;
+    return m_levels == kFiveLevels ? 4 : 2;
 }
 
 bool CEvEdit::onInitDialog() {
-    m_levels = m_context.screen().classSetting.evaluationLevels == kEvEditFiveLevels ? kEvEditFiveLevels : 3;
-    for (const int id : m_levels == kEvEditFiveLevels ? std::span<const int>(evedit::kThreeLevelHeaders)
-                                                      : std::span<const int>(evedit::kFiveLevelHeaders)) {
+    m_levels = m_context.screen().classSetting.evaluationLevels == kFiveLevels ? kFiveLevels : 3;
+    for (const int id : m_levels == kFiveLevels ? std::span<const int>(evedit::kThreeLevelHeaders)
+                                                : std::span<const int>(evedit::kFiveLevelHeaders)) {
         showItem(id, false);
     }
-    const int* headers = m_levels == kEvEditFiveLevels ? evedit::kFiveLevelHeaders : evedit::kThreeLevelHeaders;
+    const int* headers = m_levels == kFiveLevels ? evedit::kFiveLevelHeaders : evedit::kThreeLevelHeaders;
     for (int i = 0; i < markColumns(); ++i) {
         app::SetTextColour(item(headers[i]), classdata::EvaluationMarkColour(text(kMarkNames[i])));
     }
@@ -93,7 +95,7 @@ bool CEvEdit::onInitDialog() {
 }
 
 void CEvEdit::defineMarkColumns(controls::CExGrid& grid, int firstColumn, const QString& suffix, int flags) {
-    const int width = m_levels == kEvEditFiveLevels ? evedit::kFiveLevelMarkWidth : evedit::kThreeLevelMarkWidth;
+    const int width = m_levels == kFiveLevels ? evedit::kFiveLevelMarkWidth : evedit::kThreeLevelMarkWidth;
     for (int i = 0; i < markColumns(); ++i) {
         grid.DefineColumn(text(kMarkNames[i]) + suffix, firstColumn + i, width, controls::GridCellType::Text, flags);
     }
@@ -162,7 +164,7 @@ void CEvEdit::placeHeaders() {
     if (QWidget* header = item(kMarksHeader)) {
         header->setGeometry(marksLeft, top, marksWidth, kHeaderLine);
     }
-    const int* letters = m_levels == kEvEditFiveLevels ? evedit::kFiveLevelHeaders : evedit::kThreeLevelHeaders;
+    const int* letters = m_levels == kFiveLevels ? evedit::kFiveLevelHeaders : evedit::kThreeLevelHeaders;
     for (int i = 0; i < markColumns(); ++i) {
         if (QWidget* header = item(letters[i])) {
             header->setGeometry(columnLeft(kFirstItemMarkColumn + i), top + kHeaderLine,
@@ -205,7 +207,7 @@ void CEvEdit::fillSubjects() {
 }
 
 void CEvEdit::loadSubject(bool defaults) {
-    const bool five = m_levels == kEvEditFiveLevels;
+    const bool five = m_levels == kFiveLevels;
     classcontext::CEvalItemList::Items items;
     if (defaults) {
         m_context.evalItems().GetDefaultItemsOfSubject(items, m_subject);
@@ -445,7 +447,7 @@ void CEvEdit::resetToDefaults() {
         return;
     }
     if (platform::ui::messageBox(this, text(kResetQuestion).arg(m_context.GetSubjectName(m_subject)),
-                                 text(kResetCaption), platform::ui::MessageIcon::Question,
+                                 text(common::kResetCaption), platform::ui::MessageIcon::Question,
                                  platform::ui::MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }

@@ -1,6 +1,7 @@
 // The evaluation item editor's save, subject change and leaving: every way out of an edit asks first.
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassContextLoaders.h"
+#include "common/MessageCaptions.h"
 #include "evalitems/EvaluationItems.h"
 #include "evalscreens/CEvEdit.h"
 #include "evalscreens/EvEditIds.h"
@@ -19,7 +20,7 @@ namespace {
 
 using platform::notices::ProgressStep;
 
-// Not constexpr: GCC cannot compare the saveText's address at compile time in the sanitizer build.
+// Not constexpr: GCC cannot compare the text's address at compile time in the sanitizer build.
 const ProgressStep kSaving{10, kSavingText};
 const ProgressStep kSaved{40, kSavingText};
 const ProgressStep kItemsReloaded{50, kSavingText};
@@ -31,7 +32,7 @@ QString saveText(const char16_t* t) {
 }
 
 bool refuse(QWidget* owner, const QString& message) {
-    platform::ui::messageBox(owner, message, saveText(kErrorCaption), platform::ui::MessageIcon::Information);
+    platform::ui::messageBox(owner, message, saveText(common::kErrorCaption), platform::ui::MessageIcon::Information);
     return false;
 }
 
@@ -133,7 +134,7 @@ void CEvEdit::changeSubject() {
         combo->setCurrentIndex(combo->findData(m_subject));
     };
     if (IsEdited()) {
-        switch (platform::ui::messageBox(this, saveText(kEditedQuestion), saveText(kSaveCaption),
+        switch (platform::ui::messageBox(this, saveText(kEditedQuestion), saveText(common::kSaveCaption),
                                          platform::ui::MessageIcon::Question,
                                          platform::ui::MessageButtons::YesNoCancel)) {
             case platform::ui::IDYES:
@@ -161,7 +162,7 @@ void CEvEdit::apply(bool close) {
     if (m_takenOut) {
         return;
     }
-    if (platform::ui::messageBox(this, saveText(kApplyQuestion), saveText(kSaveCaption),
+    if (platform::ui::messageBox(this, saveText(kApplyQuestion), saveText(common::kSaveCaption),
                                  platform::ui::MessageIcon::Question,
                                  platform::ui::MessageButtons::YesNo) != platform::ui::IDYES) {
         return;
@@ -176,7 +177,7 @@ void CEvEdit::leave() {
         endDialog(kResult);
         return;
     }
-    switch (platform::ui::messageBox(this, saveText(kLeaveQuestion), saveText(kSaveCaption),
+    switch (platform::ui::messageBox(this, saveText(kLeaveQuestion), saveText(common::kSaveCaption),
                                      platform::ui::MessageIcon::Question, platform::ui::MessageButtons::YesNoCancel)) {
         case platform::ui::IDYES:
             if (Save()) {

@@ -8,10 +8,13 @@
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassContextLoaders.h"
 #include "classdata/EvaluationMarks.h"
+#include "common/MessageCaptions.h"
 #include "evalscreens/LockEditIds.h"
 #include "evalscreens/RuledGrid.h"
 #include "evaluation/CDbEvaluationSetting.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/paint/ImageCache.h"
+#include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -30,7 +33,6 @@ using platform::ui::MessageIcon;
 namespace {
 
 constexpr int kEvLockEditProgramIcon = 102;
-constexpr int kEvLockEditSolidPen = 0;
 // Relayout from the origin.
 constexpr int kEvLockEditRefreshFromOrigin = 1;
 
@@ -48,11 +50,11 @@ constexpr std::array kFonts = {app::ControlFont{lockedit::kNameHeader, lockedit:
                                app::ControlFont{lockedit::kSubjectLabel, lockedit::kButtonFont},
                                app::ControlFont{lockedit::kScoreLockGroup, lockedit::kButtonFont},
                                app::ControlFont{lockedit::kAttitudeLockGroup, lockedit::kButtonFont},
-                               app::ControlFont{lockedit::kScoreLockAll, lockedit::kButtonFont},
-                               app::ControlFont{lockedit::kScoreUnlockAll, lockedit::kButtonFont},
-                               app::ControlFont{lockedit::kAttitudeLockAll, lockedit::kButtonFont},
-                               app::ControlFont{lockedit::kAttitudeUnlockAll, lockedit::kButtonFont},
-                               app::ControlFont{lockedit::kSaveAndCloseButton, lockedit::kButtonFont},
+                               app::ControlFont{kScoreLockAll, lockedit::kButtonFont},
+                               app::ControlFont{kScoreUnlockAll, lockedit::kButtonFont},
+                               app::ControlFont{kAttitudeLockAll, lockedit::kButtonFont},
+                               app::ControlFont{kAttitudeUnlockAll, lockedit::kButtonFont},
+                               app::ControlFont{kSaveAndCloseButton, lockedit::kButtonFont},
                                app::ControlFont{lockedit::kApplyButton, lockedit::kButtonFont},
                                app::ControlFont{lockedit::kCloseButton, lockedit::kButtonFont}};
 
@@ -94,7 +96,7 @@ bool CEvLockEdit::onInitDialog() {
     }
     m_externalWork.SubclassDlgItem(kExternalWorkLabel, this);
     app::ApplyControlFonts(*this, kFonts);
-    app::FillWithFrameBrush(*this, kBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     createGrid();
     if (!LoadLocks()) {
         return false;
@@ -126,15 +128,14 @@ void CEvLockEdit::placeTable() {
         bar->setGeometry(kHeaderLeft + gridWidth, kBarTopRule, kBarRight - kHeaderLeft - gridWidth,
                          kBarBottomRule - kBarTopRule);
     }
-    const int headerHeight = kHeaderBottom - kHeaderTop;
+    const int headerHeight = kHeaderBottom - lockedit::kHeaderTop;
     const std::array<std::pair<int, QRect>, 3> headers = {
-        std::pair{lockedit::kNameHeader, QRect(lockedit::kHeaderLeft, lockedit::kHeaderTop,
-                                               lockedit::kFirstDivider - lockedit::kHeaderLeft, headerHeight)},
+        std::pair{lockedit::kNameHeader,
+                  QRect(kHeaderLeft, lockedit::kHeaderTop, lockedit::kFirstDivider - kHeaderLeft, headerHeight)},
         std::pair{lockedit::kScoreHeader, QRect(lockedit::kFirstDivider + 1, lockedit::kHeaderTop,
-                                                lockedit::kSecondDivider - lockedit::kFirstDivider - 1, headerHeight)},
-        std::pair{lockedit::kAttitudeHeader,
-                  QRect(lockedit::kSecondDivider + 1, lockedit::kHeaderTop,
-                        lockedit::kHeaderRight - lockedit::kSecondDivider - 1, headerHeight)}};
+                                                kSecondDivider - lockedit::kFirstDivider - 1, headerHeight)},
+        std::pair{lockedit::kAttitudeHeader, QRect(kSecondDivider + 1, lockedit::kHeaderTop,
+                                                   lockedit::kHeaderRight - kSecondDivider - 1, headerHeight)}};
     for (const auto& [id, rect] : headers) {
         if (QWidget* header = item(id)) {
             header->setGeometry(rect);
@@ -144,7 +145,7 @@ void CEvLockEdit::placeTable() {
 }
 
 void CEvLockEdit::fillSubjectChoice() {
-    auto* choice = itemAs<QComboBox>(kSubjectChoice);
+    auto* choice = itemAs<QComboBox>(lockedit::kSubjectChoice);
     const classcontext::CClassContext* ctx = context();
     if (!choice || !ctx) {
         return;
@@ -204,7 +205,7 @@ void CEvLockEdit::applyTestKind() {
         m_grid.SetCellFlagsAt(kAttitudeColumn, row, controls::kCellDisabled,
                               withoutTests ? controls::kFlagsAdd : controls::kFlagsClear);
     }
-    for (const int id : {kAttitudeLockGroup, kAttitudeLockAll, kAttitudeUnlockAll}) {
+    for (const int id : {lockedit::kAttitudeLockGroup, kAttitudeLockAll, kAttitudeUnlockAll}) {
         showItem(id, !withoutTests);
     }
 }
@@ -275,7 +276,7 @@ CEvLockEdit::Leave CEvLockEdit::settleChanges(bool animate) {
         return Leave::Go;
     }
     const int answer = platform::ui::messageBox(
-        this, QString::fromUtf16(app::kEditedSaveQuestion), QString::fromUtf16(app::kSaveQuestionCaption),
+        this, QString::fromUtf16(app::kEditedSaveQuestion), QString::fromUtf16(common::kSaveCaption),
         platform::ui::MessageIcon::Question, platform::ui::MessageButtons::YesNoCancel);
     if (answer == platform::ui::IDCANCEL) {
         return Leave::Stay;
@@ -295,7 +296,7 @@ CEvLockEdit::Leave CEvLockEdit::settleChanges(bool animate) {
 
 void CEvLockEdit::takeChosenSubject() {
     classcontext::CClassContext* ctx = context();
-    const auto* choice = itemAs<QComboBox>(kSubjectChoice);
+    const auto* choice = itemAs<QComboBox>(lockedit::kSubjectChoice);
     if (!ctx || !choice) {
         return;
     }
@@ -323,7 +324,7 @@ void CEvLockEdit::onCancel() {
 }
 
 void CEvLockEdit::SubjectChanged() {
-    auto* choice = itemAs<QComboBox>(kSubjectChoice);
+    auto* choice = itemAs<QComboBox>(lockedit::kSubjectChoice);
     classcontext::CClassContext* ctx = context();
     if (!choice || !ctx || choice->currentIndex() == m_previousChoice) {
         return;
@@ -365,7 +366,7 @@ void CEvLockEdit::onCommand(int id, int code) {
         case lockedit::kCloseButton:
             CloseAsked();
             return;
-        case kSubjectChoice:
+        case lockedit::kSubjectChoice:
             if (code == platform::ui::CBN_SELCHANGE) {
                 SubjectChanged();
             }
@@ -380,7 +381,7 @@ void CEvLockEdit::paintEvent(QPaintEvent* event) {
     platform::paint::PaintContext pc(*this, event);
     DrawOutline(pc, lockedit::kFrameLeft, lockedit::kFrameTop, lockedit::kFrameRight, lockedit::kFrameBottom,
                 kFrameColour);
-    pc.OpenPen(kEvLockEditSolidPen, kFrameColour, 1, kEvLockEditSolidPen);
+    pc.OpenPen(platform::paint::kCosmeticPen, kFrameColour, 1, platform::paint::PS_SOLID);
     for (const int y : {kBarTopRule, kBarBottomRule}) {
         pc.MoveTo(lockedit::kFrameRight, y);
         pc.LineTo(kBarRight, y);
@@ -389,12 +390,12 @@ void CEvLockEdit::paintEvent(QPaintEvent* event) {
     pc.LineTo(kBarRight, kBarBottomRule + 1);
     pc.ClosePen();
 
-    const QRect band(QPoint(kHeaderLeft, kHeaderTop), QPoint(kHeaderRight - 1, kHeaderBottom - 1));
+    const QRect band(QPoint(kHeaderLeft, lockedit::kHeaderTop), QPoint(lockedit::kHeaderRight - 1, kHeaderBottom - 1));
     pc.FillSolidRect(band, kHeaderBack);
-    DrawOutline(pc, kHeaderLeft, kHeaderTop, kHeaderRight, kHeaderBottom, kHeaderRule);
-    pc.OpenPen(kEvLockEditSolidPen, kHeaderRule, 1, kEvLockEditSolidPen);
+    DrawOutline(pc, kHeaderLeft, lockedit::kHeaderTop, lockedit::kHeaderRight, kHeaderBottom, kHeaderRule);
+    pc.OpenPen(platform::paint::kCosmeticPen, kHeaderRule, 1, platform::paint::PS_SOLID);
     for (const int x : {lockedit::kFirstDivider, kSecondDivider}) {
-        pc.MoveTo(x, kHeaderTop);
+        pc.MoveTo(x, lockedit::kHeaderTop);
         pc.LineTo(x, kHeaderBottom);
     }
     pc.ClosePen();

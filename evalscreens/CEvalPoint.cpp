@@ -6,8 +6,12 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/DisplayTables.h"
 #include "classdata/EvaluationMarks.h"
+#include "common/MessageCaptions.h"
 #include "evalscreens/EvalPointIds.h"
+#include "platform/paint/BrushSlots.h"
+#include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
+#include "store/ClassValues.h"
 
 #include <QComboBox>
 #include <QFontInfo>
@@ -24,7 +28,7 @@ using controls::GridCellType;
 
 namespace {
 
-constexpr int kEvalPointFiveLevels = 5;
+using store::classxml::kFiveLevels;
 constexpr int kEvalPointTextFlags = controls::kCellSelectable | controls::kCellVCentred;
 constexpr int kEvalPointTitleFlags = kEvalPointTextFlags | controls::kCellLocked;
 constexpr int kValueFlags =
@@ -35,7 +39,6 @@ constexpr int kHeaderFlags = kEvalPointTitleFlags | controls::kCellCentred | con
 constexpr int kSmallestHeadingPixels = 8;
 constexpr int kEvalPointButtonFlags = kEvalPointTextFlags | controls::kCellClickable;
 constexpr int kCaptionButtonFlags = kEvalPointButtonFlags | controls::kCellCaptionFromText;
-constexpr int kEvalPointSolidPen = 0;
 
 QString pointText(const char16_t* t) {
     return QString::fromUtf16(t);
@@ -117,11 +120,11 @@ bool CEvalPoint::onInitDialog() {
     }
     app::ApplyControlFonts(*this, fonts);
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
-        m_buttons[i].SubclassDlgItem(kSkinnedButtons[i], this);
+        m_buttons[i].SubclassDlgItem(evalpoint::kSkinnedButtons[i], this);
     }
-    app::FillWithFrameBrush(*this, evalpoint::kBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     if (const classcontext::CClassContext* ctx = context()) {
-        m_levels = ctx->screen().classSetting.evaluationLevels == kEvalPointFiveLevels ? kEvalPointFiveLevels : 3;
+        m_levels = ctx->screen().classSetting.evaluationLevels == kFiveLevels ? kFiveLevels : 3;
     }
     createGrids();
     return true;
@@ -182,7 +185,7 @@ void CEvalPoint::rebuildColumns() {
     defineValueColumns(m_main, groups * marks(), 0, kValueFlags);
     defineValueColumns(m_input, groups * marks(), 0, kValueFlags);
     const int groupWidth = marks() * kValueWidth;
-    const int shown = std::max(groups, m_levels == kEvalPointFiveLevels ? kShownGroupsFive : kShownGroupsThree);
+    const int shown = std::max(groups, m_levels == kFiveLevels ? kShownGroupsFive : kShownGroupsThree);
     for (int g = 0; g < shown; ++g) {
         const QString name = u"G%1"_qs.arg(g);
         m_header.DefineColumn(name, g, groupWidth, controls::GridCellType::Text, kHeaderFlags);
@@ -194,7 +197,7 @@ void CEvalPoint::rebuildColumns() {
 }
 
 void CEvalPoint::layoutGrids() {
-    const int visibleGroups = m_levels == kEvalPointFiveLevels ? kShownGroupsFive : kShownGroupsThree;
+    const int visibleGroups = m_levels == kFiveLevels ? kShownGroupsFive : kShownGroupsThree;
     const int mainWidth = visibleGroups * marks() * kValueWidth;
     const auto place = [](controls::CExGrid& grid, int x, int y, int width, int rows) {
         const QSize frame = frameOf(grid);
@@ -256,7 +259,7 @@ bool CEvalPoint::loadSubject(int subjectCode) {
     }
     SubjectCriteria loaded;
     if (LoadSubjectCriteria(*ctx, subjectCode, loaded) != CriteriaLoad::Loaded) {
-        platform::ui::messageBox(this, pointText(kQueryFailed), pointText(evalpoint::kErrorCaption),
+        platform::ui::messageBox(this, pointText(kQueryFailed), pointText(common::kErrorCaption),
                                  platform::ui::MessageIcon::Information);
         return false;
     }
@@ -480,7 +483,7 @@ void CEvalPoint::paintEvent(QPaintEvent* event) {
     platform::paint::PaintContext pc(*this, event);
     const auto caption = [&](const QRect& rect, const QString& words) {
         pc.FillSolidRect(rect, kCaptionBack);
-        pc.OpenPen(kEvalPointSolidPen, kCaptionLine, 1, kEvalPointSolidPen);
+        pc.OpenPen(platform::paint::kCosmeticPen, kCaptionLine, 1, platform::paint::PS_SOLID);
         pc.MoveTo(rect.left(), rect.bottom());
         pc.LineTo(rect.right(), rect.bottom());
         pc.ClosePen();

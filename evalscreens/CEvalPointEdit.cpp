@@ -1,13 +1,17 @@
 // The criteria screen's edits: the threshold rule, the change buttons, the save, the reset to the masters, the
 // cancel and the leave question.
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
+#include "common/MessageCaptions.h"
 #include "controls/grid/GridMessages.h"
 #include "evalscreens/CEvalPoint.h"
 #include "evalscreens/EvalPointIds.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -20,7 +24,7 @@ using platform::ui::MessageIcon;
 
 namespace {
 
-constexpr int kEvalPointEditFiveLevels = 5;
+using store::classxml::kFiveLevels;
 
 QString pointEditText(const char16_t* t) {
     return QString::fromUtf16(t);
@@ -30,7 +34,7 @@ QString pointEditText(const char16_t* t) {
 
 bool CEvalPoint::CheckThresholds(const std::array<int, 4>& values, int group, int line) {
     const auto refuse = [this](const QString& message) {
-        platform::ui::messageBox(this, message, pointEditText(evalpoint::kErrorCaption),
+        platform::ui::messageBox(this, message, pointEditText(common::kErrorCaption),
                                  platform::ui::MessageIcon::Information);
         return false;
     };
@@ -41,8 +45,7 @@ bool CEvalPoint::CheckThresholds(const std::array<int, 4>& values, int group, in
     }
     for (int m = 1; m < marks(); ++m) {
         if (values[static_cast<std::size_t>(m)] >= values[static_cast<std::size_t>(m - 1)]) {
-            const QString order =
-                pointEditText(m_levels == kEvalPointEditFiveLevels ? kFiveLevelOrder : kThreeLevelOrder);
+            const QString order = pointEditText(m_levels == kFiveLevels ? kFiveLevelOrder : kThreeLevelOrder);
             if (group < 0) {
                 return refuse(pointEditText(kOrderRule).arg(order));
             }
@@ -117,7 +120,7 @@ void CEvalPoint::changeAllSubjects() {
     if (!ctx || !CheckThresholds(values, -1, -1)) {
         return;
     }
-    if (platform::ui::messageBox(this, pointEditText(kAllSubjectsQuestion), pointEditText(evalpoint::kChangeCaption),
+    if (platform::ui::messageBox(this, pointEditText(kAllSubjectsQuestion), pointEditText(common::kChangeCaption),
                                  platform::ui::MessageIcon::Question,
                                  platform::ui::MessageButtons::YesNo) != platform::ui::IDYES) {
         return;
@@ -127,7 +130,7 @@ void CEvalPoint::changeAllSubjects() {
         written[static_cast<std::size_t>(m)] = 0;
     }
     if (ChangeAllSubjects(*ctx, written) != CriteriaWrite::Saved) {
-        platform::ui::messageBox(this, pointEditText(kAllSubjectsFailed), pointEditText(evalpoint::kErrorCaption),
+        platform::ui::messageBox(this, pointEditText(kAllSubjectsFailed), pointEditText(common::kErrorCaption),
                                  platform::ui::MessageIcon::Information);
         return;
     }
@@ -173,8 +176,7 @@ bool CEvalPoint::Save() {
                                          pointEditText(kEmptyCell)
                                              .arg(m_lines[static_cast<std::size_t>(l)].title,
                                                   m_data.groups[static_cast<std::size_t>(g)].name),
-                                         pointEditText(evalpoint::kErrorCaption),
-                                         platform::ui::MessageIcon::Information);
+                                         pointEditText(common::kErrorCaption), platform::ui::MessageIcon::Information);
                 return false;
             }
             if (!CheckThresholds(values, g, l)) {
@@ -199,7 +201,7 @@ bool CEvalPoint::Save() {
     if (result != CriteriaWrite::Saved) {
         // A refused save was told by the store; a table that could not be read is told here.
         if (result == CriteriaWrite::NotSelected) {
-            platform::ui::messageBox(this, pointEditText(kQueryFailed), pointEditText(evalpoint::kErrorCaption),
+            platform::ui::messageBox(this, pointEditText(kQueryFailed), pointEditText(common::kErrorCaption),
                                      platform::ui::MessageIcon::Information);
         }
         return false;
@@ -218,7 +220,7 @@ void CEvalPoint::Reset() {
     }
     if (platform::ui::messageBox(this,
                                  ctx->GetSubjectName(m_data.subjectCode) + pointEditText(evalpoint::kResetQuestion),
-                                 pointEditText(evalpoint::kResetCaption), platform::ui::MessageIcon::Question,
+                                 pointEditText(common::kResetCaption), platform::ui::MessageIcon::Question,
                                  platform::ui::MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
@@ -240,7 +242,7 @@ void CEvalPoint::Discard() {
     if (!IsChanged() || !editable()) {
         return;
     }
-    if (platform::ui::messageBox(this, pointEditText(kDiscardQuestion), pointEditText(kDiscardCaption),
+    if (platform::ui::messageBox(this, pointEditText(kDiscardQuestion), pointEditText(common::kCancelCaption),
                                  platform::ui::MessageIcon::Question,
                                  platform::ui::MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
@@ -254,7 +256,7 @@ bool CEvalPoint::leaveCheck() {
         return true;
     }
     switch (platform::ui::messageBox(this, pointEditText(evalpoint::kEditedQuestion),
-                                     pointEditText(evalpoint::kSaveCaption), platform::ui::MessageIcon::Question,
+                                     pointEditText(common::kSaveCaption), platform::ui::MessageIcon::Question,
                                      platform::ui::MessageButtons::YesNoCancel)) {
         case platform::ui::IDYES:
             return Save();
@@ -286,7 +288,7 @@ void CEvalPoint::SelectSubject(int subjectCode) {
 void CEvalPoint::logout() {
     // Nothing is left to ask about when the logout asks this screen.
     m_main.clearChangedCells();
-    classdata::LogoutAfterMessage(QString::fromUtf16(classdata::kDatabaseOpenFailedLogoutMessage));
+    app::EndSession(false, QString::fromUtf16(store::kDatabaseOpenFailedLogoutMessage));
 }
 
 // ---- messages

@@ -10,6 +10,7 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "common/CConfig.h"
+#include "common/MessageCaptions.h"
 #include "controls/grid/GridMessages.h"
 #include "evalscreens/EvaluationSetIds.h"
 #include "evaluation/CDbEvaluationSetting.h"
@@ -272,7 +273,7 @@ bool CEvaluationSetClass::askToSave() {
         return true;
     }
     const int answer =
-        platform::ui::messageBox(this, setClassText(app::kEditedSaveQuestion), setClassText(app::kSaveQuestionCaption),
+        platform::ui::messageBox(this, setClassText(app::kEditedSaveQuestion), setClassText(common::kSaveCaption),
                                  platform::ui::MessageIcon::Question, platform::ui::MessageButtons::YesNoCancel);
     return answer == platform::ui::IDNO || (answer == platform::ui::IDYES && Save());
 }
@@ -321,7 +322,7 @@ void CEvaluationSetClass::onLockClicked() {
     const bool stored = m_unit && m_unit->attitudeLocked;
     if (!HasNoUnsavedChanges()) {
         const int answer =
-            platform::ui::messageBox(this, setClassText(kLockSaveQuestion), setClassText(app::kSaveQuestionCaption),
+            platform::ui::messageBox(this, setClassText(kLockSaveQuestion), setClassText(common::kSaveCaption),
                                      platform::ui::MessageIcon::None, platform::ui::MessageButtons::OkCancel);
         if (answer != platform::ui::IDOK || !Save()) {
             lock->setChecked(stored);
@@ -348,7 +349,7 @@ void CEvaluationSetClass::onCancelClicked() {
         return;
     }
     const int answer =
-        platform::ui::messageBox(this, setClassText(kRevertQuestion), setClassText(app::kSaveQuestionCaption),
+        platform::ui::messageBox(this, setClassText(kRevertQuestion), setClassText(common::kSaveCaption),
                                  platform::ui::MessageIcon::None, platform::ui::MessageButtons::OkCancel);
     if (answer != platform::ui::IDOK) {
         return;
@@ -363,7 +364,7 @@ void CEvaluationSetClass::onCancelClicked() {
 void CEvaluationSetClass::onItemEditClicked() {
     if (!HasNoUnsavedChanges()) {
         const int answer =
-            platform::ui::messageBox(this, setClassText(kItemEditSaveQuestion), setClassText(app::kSaveQuestionCaption),
+            platform::ui::messageBox(this, setClassText(kItemEditSaveQuestion), setClassText(common::kSaveCaption),
                                      platform::ui::MessageIcon::Question, platform::ui::MessageButtons::YesNoCancel);
         if (answer == platform::ui::IDCANCEL || (answer == platform::ui::IDYES && !Save())) {
             return;
@@ -563,7 +564,7 @@ void CEvaluationSetClass::onTimer(int id) {
 }
 
 void CEvaluationSetClass::tell(const char16_t* message) {
-    platform::ui::messageBox(this, setClassText(message), setClassText(kErrorCaption),
+    platform::ui::messageBox(this, setClassText(message), setClassText(common::kErrorCaption),
                              platform::ui::MessageIcon::Information);
 }
 

@@ -3,6 +3,7 @@
 #include "classdata/DisplayTables.h"
 #include "evalscreens/CEvaluationSetClass.h"
 #include "evalscreens/EvaluationSetIds.h"
+#include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
 
 #include <QResizeEvent>
@@ -137,13 +138,13 @@ void CEvaluationSetClass::paintEvent(QPaintEvent* event) {
     band(kOverallLeft, kOverallLeft + kHeadColumnWidth, m_rules.numericOverall ? kHeadNumeric : kHeadMark);
     band(kOverallLockLeft, kOverallLockLeft + kHeadColumnWidth, kLightBlue);
 
-    pc.OpenPen(0, kRuleGrey, 1, platform::paint::PS_SOLID);
+    pc.OpenPen(platform::paint::kCosmeticPen, kRuleGrey, 1, platform::paint::PS_SOLID);
     for (int x = kItemsLeft; x <= kHeadRight; x += kItemWidth) {
         pc.MoveTo(x, kHeadTop);
         pc.LineTo(x, bottom);
     }
     pc.ClosePen();
-    pc.OpenPen(0, kRuleBlack, 1, platform::paint::PS_SOLID);
+    pc.OpenPen(platform::paint::kCosmeticPen, kRuleBlack, 1, platform::paint::PS_SOLID);
     pc.MoveTo(kHeadX, kHeadTop);
     pc.LineTo(kHeadRight, kHeadTop);
     pc.LineTo(kHeadRight, bottom);

@@ -94,15 +94,12 @@ inline constexpr auto kWindowBack = rgb(240, 240, 224);
 inline constexpr char16_t kResetQuestion[] =
     u"%1の評価項目を初期値に戻します。\r\n自作の評価項目は入力した関意態評価も一緒に削除されます。\r\n\r\n初期値に戻し"
     u"ますか？";
-inline constexpr char16_t kResetCaption[] = u"初期化確認";
-inline constexpr char16_t kSaveCaption[] = u"保存確認";
 inline constexpr char16_t kEditedQuestion[] = u"データが編集されています。保存しますか？";
 inline constexpr char16_t kApplyQuestion[] =
     u"評価項目や総評価を変更すると，入力済みの関意態や関意態総評価が\n変更されます。\n\n評価項目の編集を保存しますか？";
 inline constexpr char16_t kLeaveQuestion[] =
     u"データが編集されています。\n評価項目や総評価を変更すると，入力済みの関意態や関意態総評価が\n変更されます。\n\n"
     u"評価項目の編集を保存しますか？";
-inline constexpr char16_t kErrorCaption[] = u"エラー";
 inline constexpr char16_t kSavingText[] = u"保存中...";
 
 // The dialog's result, whatever happened.

@@ -1,11 +1,13 @@
 #include "evalscreens/EvEditItemRows.h"
 
+#include "store/ClassValues.h"
+
 #include <algorithm>
 
 namespace evalscreens {
 
 namespace {
-constexpr int kEvEditItemRowsFiveLevels = 5;
+using store::classxml::kFiveLevels;
 constexpr char16_t kThreeLevelOrder[] = u"A > B";
 constexpr char16_t kFiveLevelOrder[] = u"A > B > C > D";
 }  // namespace
@@ -34,8 +36,7 @@ std::optional<QString> ThresholdProblem(const QString& name, const std::array<in
     for (int i = 1; i < counted; ++i) {
         if (values[i] >= values[i - 1]) {
             return QString::fromUtf16(kThresholdsOrderMessage)
-                .arg(name,
-                     QString::fromUtf16(levels == kEvEditItemRowsFiveLevels ? kFiveLevelOrder : kThreeLevelOrder));
+                .arg(name, QString::fromUtf16(levels == kFiveLevels ? kFiveLevelOrder : kThreeLevelOrder));
         }
     }
     return std::nullopt;

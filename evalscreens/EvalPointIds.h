@@ -34,7 +34,6 @@ inline constexpr int kSkinnedButtons[] = {kRightButton, kDownButton, kResetButto
 inline constexpr int kEditingButtons[] = {kResetButton, kSaveButton, kCancelButton};
 inline constexpr int kButtonFont = 1;
 inline constexpr int kFontOneControls[] = {kSubjectLabel, kDirectionGroup, kResetButton, kSaveButton, kCancelButton};
-inline constexpr int kBackgroundBrush = 17;
 
 // Grid geometry, in pixels of the screen.
 inline constexpr int kRowHeight = 21;
@@ -74,8 +73,6 @@ inline constexpr auto kPeriodRowBack = rgb(255, 240, 200);
 inline constexpr auto kCaptionBack = rgb(224, 255, 255);
 inline constexpr auto kCaptionLine = rgb(128, 128, 128);
 inline constexpr auto kBlack = rgb(0, 0, 0);
-
-inline constexpr char16_t kErrorCaption[] = u"エラー";
 inline constexpr char16_t kQueryFailed[] = u"データベースの問い合わせに失敗しました。";
 inline constexpr char16_t kMissingValues[] = u"全ての評価基準を設定してください。";
 inline constexpr char16_t kOrderRule[] = u"評価基準は %1 になるように設定してください。";
@@ -86,13 +83,9 @@ inline constexpr char16_t kFiveLevelOrder[] = u"A > B > C > D";
 inline constexpr char16_t kAllSubjectsQuestion[] =
     u"全ての評価基準を変更します。\r\nこの操作は「取消」ができません。\r\n(初期値には戻すことができます。)"
     u"\r\n\r\n実行しますか?";
-inline constexpr char16_t kChangeCaption[] = u"変更確認";
 inline constexpr char16_t kAllSubjectsFailed[] = u"全教科一括変更に失敗しました。";
 inline constexpr char16_t kResetQuestion[] = u"の評価基準を初期値に戻します。";
-inline constexpr char16_t kResetCaption[] = u"初期化確認";
 inline constexpr char16_t kDiscardQuestion[] = u"今までの入力を破棄し，前回保存した状態に戻します。";
-inline constexpr char16_t kDiscardCaption[] = u"取消確認";
 inline constexpr char16_t kEditedQuestion[] = u"データが編集されています。保存しますか？";
-inline constexpr char16_t kSaveCaption[] = u"保存確認";
 
 }  // namespace evalscreens::evalpoint

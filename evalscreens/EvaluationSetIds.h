@@ -93,7 +93,6 @@ inline constexpr platform::paint::ColorRef kRuleGrey = 0x808080;
 inline constexpr platform::paint::ColorRef kRuleBlack = 0x000000;
 
 // Texts.
-inline constexpr char16_t kErrorCaption[] = u"エラー";
 inline constexpr char16_t kUnitLockedMessage[] = u"単元がロックされています。";
 inline constexpr char16_t kAbsentMessage[] = u"欠席しています。";
 inline constexpr char16_t kMarkIntoNumberMessage[] = u"数値表示の項目に記号を入力することはできません。";

@@ -69,8 +69,6 @@ inline constexpr platform::paint::ColorRef kFrameColour = platform::paint::rgb(0
 // The main frame's fonts and brushes the dialog uses.
 inline constexpr int kTextFont = 0;
 inline constexpr int kButtonFont = 1;
-inline constexpr int kHeaderBrush = 3;
-inline constexpr int kBackgroundBrush = 17;
 
 inline constexpr char16_t kCaption[] = u"単元ごとのロックの編集";
 

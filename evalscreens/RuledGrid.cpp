@@ -2,6 +2,7 @@
 
 #include "app/CMainFrame.h"
 #include "controls/grid/CExGrid.h"
+#include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Dialog.h"
 
@@ -9,8 +10,6 @@ namespace evalscreens {
 
 namespace {
 
-constexpr int kSolidPen = 0;
-constexpr int kHollowBrush = 1;
 
 }  // namespace
 
@@ -28,8 +27,8 @@ bool CreateDialogGrid(controls::CExGrid& grid, int placeholderId, platform::ui::
 
 void DrawOutline(platform::paint::PaintContext& pc, int left, int top, int right, int bottom,
                  platform::paint::ColorRef colour, int width) {
-    pc.OpenBrush(kHollowBrush, colour);
-    pc.OpenPen(kSolidPen, colour, width, kSolidPen);
+    pc.OpenBrush(platform::paint::BRUSH_HOLLOW, colour);
+    pc.OpenPen(platform::paint::kCosmeticPen, colour, width, platform::paint::PS_SOLID);
     pc.Rectangle(left, top, right, bottom);
     pc.ClosePen();
     pc.CloseBrush();

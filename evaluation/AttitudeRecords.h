@@ -9,8 +9,6 @@ namespace evaluation {
 
 // Texts are cut to these lengths when read (UTF-16 code units).
 inline constexpr int kOverallMarkLength = 12;
-inline constexpr int kLockUnitCodeLength = 12;
-inline constexpr int kLockUnitNameLength = 30;
 
 // One evaluation item's value for one pupil and unit (a row of 単元別関意態).
 struct _stAttitudeItemValue {

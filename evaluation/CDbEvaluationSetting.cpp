@@ -7,7 +7,10 @@
 #include "evaluation/AttitudeTables.h"
 #include "platform/notices/Progress.h"
 #include "platform/xml/XPathText.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
 #include <QStringList>
@@ -53,23 +56,18 @@ classcontext::CClassContext* CDbEvaluationSetting::context() const {
     return m_context ? m_context : classdata::OpenClassContext();
 }
 
-bool CDbEvaluationSetting::openClassXml(store::XmlTableCursor& cursor) const {
+void CDbEvaluationSetting::openClassXml(store::XmlTableCursor& cursor) const {
     const classcontext::CClassContext* ctx = context();
     if (!ctx || !classdata::OpenDocument(cursor, ctx->archivePath(), store::classxml::kDocument)) {
-        classdata::LogoutAfterMessage(QString::fromUtf16(classdata::kXmlMissingLogoutMessage));
-        return false;
+        throw store::CExceptionAppDb{.message = store::kXmlMissingLogoutMessage};
     }
-    return true;
 }
 
 // ---- attitude rows
 
 bool CDbEvaluationSetting::LoadUnitAttitude(UnitAttitudeMap& out, const QString& unitCode) {
     store::XmlTableCursor cursor;
-    if (!openClassXml(cursor)) {
-        out.clear();
-        return false;
-    }
+    openClassXml(cursor);
     return ReadUnitAttitude(cursor, unitCode, out);
 }
 
@@ -125,17 +123,16 @@ bool CDbEvaluationSetting::ReadItemValues(store::XmlTableCursor& cursor, const Q
 bool CDbEvaluationSetting::SaveUnitAttitude(const std::vector<_stUnitAttitudeEval>& rows, const QString& unitCode,
                                             classdata::SaveTo to) {
     store::XmlTableCursor cursor;
-    if (!openClassXml(cursor)) {
-        return false;
-    }
+    openClassXml(cursor);
     platform::notices::reportProgress(kStepOpened);
     const QString subjectCode = QString::number(classdata::GetUnitSubjectCode(cursor.GetArchivePath(), unitCode));
     const QString replaced = rows.empty() ? QString() : pupilRowsCondition(unitCode, rows);
     bool written = true;
 
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
     if (!rows.empty()) {
-        // An empty selection is no failure: the pupils may have had no rows yet.
-        cursor.Delete(kItemValueTable, replaced);
+        // The pupils may have had no rows yet.
+        written = cursor.DeleteRows(kItemValueTable, replaced) && written;
     }
     platform::notices::reportProgress(kStepItemsDeleted);
     for (const _stUnitAttitudeEval& row : rows) {
@@ -161,7 +158,7 @@ bool CDbEvaluationSetting::SaveUnitAttitude(const std::vector<_stUnitAttitudeEva
     platform::notices::reportProgress(kStepItemsWritten);
 
     if (!rows.empty()) {
-        cursor.Delete(kOverallTable, replaced);
+        written = cursor.DeleteRows(kOverallTable, replaced) && written;
     }
     platform::notices::reportProgress(kStepOverallDeleted);
     for (const _stUnitAttitudeEval& row : rows) {
@@ -185,14 +182,23 @@ bool CDbEvaluationSetting::SaveUnitAttitude(const std::vector<_stUnitAttitudeEva
     }
     platform::notices::reportProgress(kStepOverallWritten);
 
-    UpdateAttitudeInputFlag(cursor, unitCode);
-    const bool saved = classdata::SaveWritten(cursor, written, to);
+    bool entered = false;
+    written = UpdateAttitudeInputFlag(cursor, unitCode, entered) && written;
+    const bool saved = classdata::SaveWritten(change, written, to);
     cursor.Close();
+    if (saved) {
+        for (const auto& u : context()->units().AllUnits()) {
+            if (u->unitCode == unitCode) {
+                u->attitudeEntered = entered;
+            }
+        }
+    }
     platform::notices::reportProgress(kStepSaved);
     return saved;
 }
 
-bool CDbEvaluationSetting::UpdateAttitudeInputFlag(store::XmlTableCursor& cursor, const QString& unitCode) {
+bool CDbEvaluationSetting::UpdateAttitudeInputFlag(store::XmlTableCursor& cursor, const QString& unitCode,
+                                                   bool& entered) {
     classcontext::CClassContext* ctx = context();
     if (!ctx) {
         return false;
@@ -205,23 +211,16 @@ bool CDbEvaluationSetting::UpdateAttitudeInputFlag(store::XmlTableCursor& cursor
     const QString markedRows = u'[' + attributeEquals(kUnitCodeField, unitCode) + u" and @"_qs + mark + u"!="_qs +
                                platform::xml::xpathLiteral(QString()) + u" and @"_qs + mark + u"!="_qs +
                                platform::xml::xpathLiteral(u" "_qs) + u']';
-    bool entered = false;
+    entered = false;
     if (!cursor.Select(kOverallTable, markedRows, true)) {
         return false;
     }
     for (; cursor.HasRow() && !entered; cursor.MoveNext()) {
         entered = active.contains(cursor.GetIntAt(kOverallPupilIdAt));
     }
+    // A unit the class no longer has keeps nothing to write.
     const QString unit = unitCondition(unitCode);
-    if (cursor.Exists(kUnitTable, unit)) {
-        cursor.UpdateBool(kAttitudeEnteredField, entered, kUnitTable, unit);
-    }
-    for (const auto& u : ctx->units().AllUnits()) {
-        if (u->unitCode == unitCode) {
-            u->attitudeEntered = entered;
-        }
-    }
-    return true;
+    return !cursor.Exists(kUnitTable, unit) || cursor.UpdateBool(kAttitudeEnteredField, entered, kUnitTable, unit);
 }
 
 // ---- lock rows
@@ -230,17 +229,15 @@ bool CDbEvaluationSetting::LoadUnitLocks(int subjectCode, std::vector<_stUnitLoc
     m_locks.clear();
     out.clear();
     store::XmlTableCursor cursor;
-    if (!openClassXml(cursor)) {
-        return false;
-    }
+    openClassXml(cursor);
     const QString usedUnits =
         attributeCondition(kSubjectCodeField, subjectCode) + attributeCondition(kUnitUsedField, 1);
     if (cursor.Select(kUnitTable, usedUnits)) {
         cursor.Sort({kUnitOrderField});
         for (; cursor.HasRow(); cursor.MoveNext()) {
             _stUnitLockState lock;
-            lock.unitCode = cursor.GetString(kUnitCodeField).left(kLockUnitCodeLength);
-            lock.unitName = cursor.GetString(kUnitNameField).left(kLockUnitNameLength);
+            lock.unitCode = cursor.GetString(kUnitCodeField).left(store::classxml::kUnitCodeLength);
+            lock.unitName = cursor.GetString(kUnitNameField).left(store::classxml::kUnitNameLength);
             lock.scoreLocked = cursor.GetBool(kScoreLockField);
             lock.attitudeLocked = cursor.GetBool(kAttitudeLockField);
             m_locks.push_back(std::move(lock));
@@ -253,10 +250,9 @@ bool CDbEvaluationSetting::LoadUnitLocks(int subjectCode, std::vector<_stUnitLoc
 
 bool CDbEvaluationSetting::SaveUnitLocks(const std::map<int, _stUnitLockState>& rows, int subjectCode) {
     store::XmlTableCursor cursor;
-    if (!openClassXml(cursor)) {
-        return false;
-    }
+    openClassXml(cursor);
     bool written = true;
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
     for (const auto& [gridRow, lock] : rows) {
         const QString unit = attributeCondition(kSubjectCodeField, subjectCode) + unitCondition(lock.unitCode);
         if (!cursor.Exists(kUnitTable, unit)) {
@@ -265,22 +261,21 @@ bool CDbEvaluationSetting::SaveUnitLocks(const std::map<int, _stUnitLockState>& 
         written = cursor.UpdateBool(kScoreLockField, lock.scoreLocked, kUnitTable, unit) && written;
         written = cursor.UpdateBool(kAttitudeLockField, lock.attitudeLocked, kUnitTable, unit) && written;
     }
-    const bool saved = classdata::SaveWritten(cursor, written);
+    const bool saved = classdata::SaveWritten(change, written);
     cursor.Close();
     return saved;
 }
 
 bool CDbEvaluationSetting::SetAttitudeLock(const QString& unitCode, bool locked) {
     store::XmlTableCursor cursor;
-    if (!openClassXml(cursor)) {
-        return false;
-    }
+    openClassXml(cursor);
     const QString unit = unitCondition(unitCode);
     bool written = true;
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
     if (cursor.Exists(kUnitTable, unit)) {
         written = cursor.UpdateBool(kAttitudeLockField, locked, kUnitTable, unit);
     }
-    const bool saved = classdata::SaveWritten(cursor, written);
+    const bool saved = classdata::SaveWritten(change, written);
     cursor.Close();
     return saved;
 }

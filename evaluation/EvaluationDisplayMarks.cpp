@@ -2,8 +2,10 @@
 
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
+#include "classdata/SaveWritten.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
 namespace evaluation {
@@ -11,7 +13,6 @@ namespace evaluation {
 namespace {
 
 constexpr char16_t kLevelLetters[] = u"ABCDE";
-constexpr int kMarkLength = 1;
 
 }  // namespace
 
@@ -22,7 +23,7 @@ void LoadEvaluationMarks(CGuideRepEvaluationMgr& manager) {
     if (context && classdata::OpenDocument(c, context->archivePath(), store::classxml::kDocument) &&
         c.Select(store::classxml::kClassTotalDisplayTable) && c.HasRow()) {
         for (size_t level = 0; level < marks.size(); ++level) {
-            marks[level] = c.GetString(QString(QChar(kLevelLetters[level]))).left(kMarkLength);
+            marks[level] = c.GetString(QString(QChar(kLevelLetters[level]))).left(kDisplayMarkLength);
         }
     }
     manager.SetMarkTexts(marks);
@@ -47,14 +48,15 @@ MarkSave SaveClassEvaluationMarks(CGuideRepEvaluationMgr& manager, const EditedM
         return MarkSave::ClassUnreadable;
     }
     bool written = true;
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
     for (size_t level = 0; level < edited.size(); ++level) {
-        marks[level] = edited[level].left(kMarkLength);
+        marks[level] = edited[level].left(kDisplayMarkLength);
         written = cursor.Update(QString(QChar(kLevelLetters[level])), marks[level],
                                 store::classxml::kClassTotalDisplayTable) &&
                   written;
     }
     // The save tells its own failures; the held marks follow only what the file now has.
-    const bool saved = written && cursor.Save();
+    const bool saved = classdata::SaveWritten(change, written);
     cursor.Close();
     if (!saved) {
         return MarkSave::NotSaved;

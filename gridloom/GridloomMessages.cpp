@@ -1,6 +1,7 @@
 #include "gridloom/GridloomMessages.h"
 
 #include "gridloom/ConverterNotice.h"
+#include "platform/fs/TemporaryFiles.h"
 #include "platform/notices/Progress.h"
 #include "platform/spreadsheet/LegacyConverter.h"
 
@@ -35,6 +36,10 @@ GridloomMessages& messages() {
 
 void installProgress(platform::notices::Progress* progress) {
     platform::notices::installProgress(progress);
+}
+
+void installTemporaryFolderRule(QString (*rule)()) {
+    platform::fs::installTemporaryFolderRule(rule);
 }
 
 void setConverterProgram(const QString& program) {

@@ -28,6 +28,10 @@ GridloomMessages& messages();
 // program installs; nullptr: nobody follows them.
 GRIDLOOM_EXPORT void installProgress(platform::notices::Progress* progress);
 
+// Where the library's temporary files go (the copies of an .xls conversion): the program's rule,
+// platform::fs::installTemporaryFolderRule; nullptr: the system's temporary folder.
+GRIDLOOM_EXPORT void installTemporaryFolderRule(QString (*rule)());
+
 // Tests: the LibreOffice program the library converts .xls with (a missing path stands for LibreOffice not
 // installed; empty looks on the search path again), and the time a conversion may take.
 GRIDLOOM_EXPORT void setConverterProgram(const QString& program);

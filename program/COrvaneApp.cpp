@@ -14,10 +14,12 @@
 #include "common/DiskSpace.h"
 #include "common/Product.h"
 #include "common/RunMode.h"
+#include "common/TemporaryFiles.h"
 #include "gridloom/GridloomMessages.h"
 #include "platform/fs/DriveKind.h"
 #include "platform/fs/InstanceLock.h"
 #include "platform/fs/ProgramFolder.h"
+#include "platform/fs/TemporaryFiles.h"
 #include "platform/ipc/CloseChannel.h"
 #include "platform/notices/Notices.h"
 #include "platform/notices/Progress.h"
@@ -33,11 +35,12 @@
 #include "program/ProgramMenuServices.h"
 #include "program/ProgramScreens.h"
 #include "program/ShippedArchives.h"
-#include "reports/engine/CContactSheetPrinter.h"
+#include "records/data/TermViewpointComputation.h"
 #include "reports/engine/GridloomTemplateReader.h"
-#include "reports/engine/NameListOutput.h"
 #include "reports/engine/TemplateWorkbookReader.h"
-#include "reports/engine/UnitSettingExport.h"
+#include "reports/sheets/CContactSheetPrinter.h"
+#include "reports/sheets/NameListOutput.h"
+#include "reports/sheets/UnitSettingExport.h"
 #include "store/MyXmlRWApp.h"
 #include "store/TempFolders.h"
 
@@ -87,6 +90,9 @@ bool COrvaneApp::InitInstance() {
     static app::FrameProgress progress;
     platform::notices::installProgress(&progress);
     gridloom::installProgress(&progress);
+    // Temporary files go where the store puts its decrypted documents.
+    platform::fs::installTemporaryFolderRule(&common::TemporaryFilesFolder);
+    gridloom::installTemporaryFolderRule(&common::TemporaryFilesFolder);
 
     // One copy per user. The lock dies with its process, so a crashed copy never blocks the next start.
     m_instanceLock = std::make_unique<platform::fs::InstanceLock>(common::productTitle());
@@ -159,6 +165,7 @@ bool COrvaneApp::InitInstance() {
     settings::InstallUnitListWriter(reports::WriteUnitListOnDialog);
     settings::InstallWholeSettingsFileImport(accounts::ImportClassSettingsFile);
     InstallGridNumberSpeaker();
+    records::InstallTermViewpointComputation();
     RegisterProgramScreens();
     m_splash->SetProgress(40);
     if (!m_ownedFrame->Create(m_splash.get())) {

@@ -5,7 +5,7 @@
 #include "evaluation/CDbEvaluationSetting.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "moral/MoralSharedState.h"
-#include "records/CDbIndividualRecord.h"
+#include "records/data/CDbIndividualRecord.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "settings/CDbViewPointData.h"
 #include "support/OpinionCodesTable.h"

@@ -2,15 +2,15 @@
 
 #include "accounts/ApplicationState.h"
 #include "app/CMainFrame.h"
-#include "classdata/CExceptionAppDb.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
+#include "store/CExceptionAppDb.h"
 
 namespace program {
 
 bool ProgramMenuServices::WriteApplicationState(const classcontext::CClassContext& context) {
     try {
         return accounts::WriteApplicationState(context, false);
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         // The writer has told the user that the class's document is gone.
         return false;
     }

@@ -33,8 +33,8 @@
 #include "reports/class/screens/ScoreMarkDialogIds.h"
 #include "reports/class/screens/UnitTotalsIds.h"
 #include "reports/engine/CPrintPreviewDlg.h"
-#include "reports/engine/CSealMeibo.h"
-#include "reports/engine/SealMeiboIds.h"
+#include "reports/sheets/CSealMeibo.h"
+#include "reports/sheets/SealMeiboIds.h"
 #include "scores/CEvaluationKeyBoardDlg.h"
 #include "scores/CScorePoint.h"
 #include "scores/CScoreSubject.h"
@@ -83,6 +83,9 @@ void RegisterProgramScreens() {
     RegisterEntryScreenDialogs();
     RegisterEvaluationSettingScreens();
     RegisterClassReportDialogs();
+    RegisterGradeTotalScreens();
+    RegisterMoralScreens();
+    RegisterYearComparisonScreens();
     app::ScreenEntry popup;
     popup.make = [](platform::ui::Dialog& owner) { return std::make_unique<version::CVersionPopup>(&owner); };
     app::RegisterScreen(app::kVersionPopupDialog, std::move(popup));

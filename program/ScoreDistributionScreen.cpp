@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 #include "app/MainMenuIds.h"
+#include "app/ScreenGuard.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "program/ProgramScreens.h"
@@ -22,7 +23,7 @@ void RegisterScoreDistributionScreen() {
         classcontext::CClassContext& context = frame->ClassContext();
         if (changedBy == app::kTallyRangeDialog) {
             // The page stands below the achievement data: the cache learns of the new range here.
-            CClsRepDistribution::RunGuarded([&] {
+            app::RunGuarded([&] {
                 frame->GetAchievementCache(context.applicationState().absentCountsAsZero).Recalculate();
                 distribution->RefreshAfterTallyRange();
             });

@@ -2,6 +2,7 @@
 #include "common/CConfig.h"
 #include "common/Product.h"
 #include "common/RunMode.h"
+#include "platform/fs/ProgramFolder.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/AppMessageBox.h"
@@ -35,7 +36,7 @@ bool ensureFolder(const QString& folder) {
 }
 
 QString dataFolderBelow(const QString& systemFolder) {
-    return systemFolder + u"/Data_Talliard2019"_qs;
+    return systemFolder + u'/' + platform::fs::kDataFolderName;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "pupils/CChildSelectBaseDlg.h"
 
+#include "common/MessageCaptions.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -55,7 +56,7 @@ int CChildSelectBaseDlg::ConfirmSave() {
         m_saveRequested = false;
         return IDCANCEL;
     }
-    const int answer = messageBox(this, QString::fromUtf16(kSaveQuestion), QString::fromUtf16(kSaveQuestionCaption),
+    const int answer = messageBox(this, QString::fromUtf16(kSaveQuestion), QString::fromUtf16(common::kSaveCaption),
                                   MessageIcon::None, MessageButtons::YesNoCancel);
     // Edits that could not be saved keep the dialog on their pupil.
     if (answer == IDYES && !Save()) {

@@ -10,7 +10,6 @@ namespace pupils {
 inline constexpr int kChildSelectTitleStatic = 8600;
 
 inline constexpr char16_t kSaveQuestion[] = u"データが編集されています。保存しますか？";
-inline constexpr char16_t kSaveQuestionCaption[] = u"保存確認";
 
 // The ids a per-pupil editor gives its selector and its buttons; a button id of 0 means the dialog has none.
 struct ChildSelectControlIds {

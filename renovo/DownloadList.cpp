@@ -1,6 +1,7 @@
 #include "renovo/DownloadList.h"
 
 #include "platform/fs/DriveKind.h"
+#include "platform/fs/ProgramFolder.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/ini/PrivateProfile.h"
 #include "renovo/CCommonLogic.h"
@@ -151,7 +152,7 @@ AllowedFolders AllowedFoldersOf(const Installation& installation) {
     const QString setting = platform::fs::fromStoredPath(platform::ini::readProfileString(
         installation.configIni(), u"FILE_PATH"_qs, u"DATA_FILE_PATH"_qs, {}, kReadBuffer));
     const QString base = setting.isEmpty() ? installation.folder : QDir(installation.folder).absoluteFilePath(setting);
-    return {installation.folder, QDir::cleanPath(base + u'/' + QString::fromUtf16(kDataFolderName))};
+    return {installation.folder, QDir::cleanPath(base + u'/' + platform::fs::kDataFolderName)};
 }
 
 QString DataRoot(const QString& dataFilePath, const QString& installationFolder, const QString& versionFile) {

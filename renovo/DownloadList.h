@@ -43,8 +43,6 @@ struct UpdatePlan {
 
 inline constexpr char16_t kTemporaryFolderName[] = u"tmpDL";
 inline constexpr char16_t kBackupFolderName[] = u"BackUp";
-// The main program's data folder below its data-folder setting.
-inline constexpr char16_t kDataFolderName[] = u"Data_Talliard2019";
 
 // Makes the folder `name` below `parent`, or the first of name_1, name_2, ... that does not exist yet; the name
 // becomes the one made. False when a folder cannot be made for another reason.

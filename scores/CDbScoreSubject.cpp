@@ -8,6 +8,8 @@
 #include "scores/ScoreRows.h"
 #include "scores/ScoreTables.h"
 #include "scores/ScoreText.h"
+#include "store/ClassValues.h"
+#include "store/DocumentChange.h"
 
 #include <algorithm>
 #include <map>
@@ -37,19 +39,18 @@ constexpr int kSavePasses = 2;
 
 CDbScoreSubject::CDbScoreSubject(classcontext::CClassContext* context) : CDbBase(context) {}
 
-bool CDbScoreSubject::open() {
-    if (BeginLoad()) {
-        return true;
+void CDbScoreSubject::open() {
+    if (!BeginLoad()) {
+        ThrowClassUnreadable();
     }
-    TellClassUnreadable();
-    return false;
 }
 
 std::optional<int> CDbScoreSubject::Load(const QString& unitCode) {
     m_pupils.clear();
-    if (!context() || !open()) {
+    if (!context()) {
         return std::nullopt;
     }
+    open();
     store::XmlTableCursor& c = cursor();
     // Rows keyed by the text of 児童管理番号, matched against each pupil's number written "%d".
     std::map<QString, std::vector<ScoreRow>> scoreRows;
@@ -79,8 +80,8 @@ std::optional<int> CDbScoreSubject::Load(const QString& unitCode) {
         record.pupilId = pupil->pupilId;
         record.attendanceNo = pupil->attendanceNo;
         record.entryOrder = pupil->entryOrder;
-        record.name = pupil->name.left(classcontext::kPupilNameLength);
-        record.unitCode = unitCode.left(classcontext::kUnitCodeLength);
+        record.name = pupil->name.left(store::classxml::kPupilNameLength);
+        record.unitCode = unitCode.left(store::classxml::kUnitCodeLength);
 
         const QString key = QString::number(pupil->pupilId);
         // Every listed pupil's absence counts, whether or not he has scores.
@@ -112,9 +113,10 @@ std::optional<int> CDbScoreSubject::Load(const QString& unitCode) {
 }
 
 bool CDbScoreSubject::Save(const QString& unitCode, UnitScorePupils& pupils, classdata::SaveTo to) {
-    if (!context() || !open()) {
+    if (!context()) {
         return false;
     }
+    open();
     store::XmlTableCursor& c = cursor();
     m_batch = true;
     SaveProgress progress(static_cast<int>(pupils.size()) * kSavePasses);
@@ -128,6 +130,7 @@ bool CDbScoreSubject::Save(const QString& unitCode, UnitScorePupils& pupils, cla
     const QString replaced = unitCondition(unitCode) + PupilsCondition(written);
     bool ok = true;
 
+    store::DocumentChange change(c.GetArchivePath(), c.GetXmlName());
     RowReplacement scoreRows(c, kScoreTable, replaced);
     for (_stUnitScorePupil& pupil : pupils) {
         for (_stUnitScoreEntry& entry : pupil.entries) {
@@ -154,15 +157,20 @@ bool CDbScoreSubject::Save(const QString& unitCode, UnitScorePupils& pupils, cla
     ok = absenceRows.Insert() && ok;
 
     ShowSaveProgress(SaveProgress::kEnd);
-    ok = UpdateScoreInputFlag(c, unitCode) && ok;
-    const bool saved = classdata::SaveWritten(c, ok, to);
+    ScoresEntered entered;
+    ok = UpdateScoreInputFlag(c, unitCode, entered) && ok;
+    const bool saved = classdata::SaveWritten(change, ok, to);
+    if (saved) {
+        ApplyScoresEntered(context()->units(), entered);
+    }
     m_batch = false;
     ShowSaveProgress(SaveProgress::kDone);
     EndLoad();
     return saved;
 }
 
-bool CDbScoreSubject::UpdateScoreInputFlag(store::XmlTableCursor& cursor, const QString& unitCode) {
+bool CDbScoreSubject::UpdateScoreInputFlag(store::XmlTableCursor& cursor, const QString& unitCode,
+                                           ScoresEntered& flags) {
     std::set<QString> counted;
     const QString rosterCondition =
         u"[@"_qs + kEntryOrderField + u"!=\"\"]"_qs + attributeCondition(kTransferredField, 0);
@@ -188,20 +196,18 @@ bool CDbScoreSubject::UpdateScoreInputFlag(store::XmlTableCursor& cursor, const 
     const QString unit = unitCondition(unitCode);
     const bool written =
         !cursor.Exists(kUnitTable, unit) || cursor.UpdateBool(kScoresEnteredField, entered, kUnitTable, unit);
-    for (const auto& unit : context()->units().AllUnits()) {
-        if (unit->unitCode == unitCode) {
-            unit->scoresEntered = entered;
-        }
-    }
+    flags[unitCode] = entered;
     return written;
 }
 
 bool CDbScoreSubject::SetScoreLock(const QString& unitCode, bool locked) {
-    if (!context() || !open()) {
+    if (!context()) {
         return false;
     }
+    open();
+    store::DocumentChange change(cursor().GetArchivePath(), cursor().GetXmlName());
     const bool written = cursor().UpdateBool(kScoreLockField, locked, kUnitTable, unitCondition(unitCode));
-    const bool saved = classdata::SaveWritten(cursor(), written);
+    const bool saved = classdata::SaveWritten(change, written);
     EndLoad();
     return saved;
 }

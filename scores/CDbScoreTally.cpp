@@ -7,6 +7,8 @@
 #include "scores/ScoreRows.h"
 #include "scores/ScoreTables.h"
 #include "scores/ScoreText.h"
+#include "store/ClassValues.h"
+#include "store/DocumentChange.h"
 
 #include <algorithm>
 #include <map>
@@ -19,7 +21,7 @@ namespace {
 
 using platform::xml::attributeCondition;
 
-constexpr int kTwoTerms = 2;
+using store::classxml::kTwoTerms;
 // Both progress passes (scores, then absences) step once per pupil.
 constexpr int kDbScoreTallySavePasses = 2;
 
@@ -43,12 +45,10 @@ using AbsenceKey = std::pair<QString, QString>;                   // pupil, unit
 CDbScoreTally::CDbScoreTally(TallyGrouping grouping, classcontext::CClassContext* context)
     : CDbBase(context), m_grouping(grouping) {}
 
-bool CDbScoreTally::open() {
-    if (BeginLoad()) {
-        return true;
+void CDbScoreTally::open() {
+    if (!BeginLoad()) {
+        ThrowClassUnreadable();
     }
-    TellClassUnreadable();
-    return false;
 }
 
 std::optional<std::vector<CDbScoreTally::TermUnit>> CDbScoreTally::selectUnits(int termCode, int subjectCode,
@@ -72,9 +72,10 @@ std::optional<std::vector<CDbScoreTally::TermUnit>> CDbScoreTally::selectUnits(i
 }
 
 std::optional<int> CDbScoreTally::Load(int termCode, int subjectCode, bool withPretests) {
-    if (!context() || !open()) {
+    if (!context()) {
         return std::nullopt;
     }
+    open();
     m_table.clear();
     store::XmlTableCursor& c = cursor();
     const std::optional<std::vector<TermUnit>> units = selectUnits(termCode, subjectCode, withPretests);
@@ -91,8 +92,8 @@ std::optional<int> CDbScoreTally::Load(int termCode, int subjectCode, bool withP
     const QString unitsCondition = UnitsCondition(codes);
 
     std::vector<Column> columns;
-    const auto isNot = [](const char16_t* value) {
-        return u"[@"_qs + kViewpointNameField + u"!="_qs + platform::xml::xpathLiteral(text(value)) + u']';
+    const auto isNot = [](const QString& value) {
+        return u"[@"_qs + kViewpointNameField + u"!="_qs + platform::xml::xpathLiteral(value) + u']';
     };
     const QString notAttitude = isNot(kAttitudeName) + isNot(kEnglishAttitudeName);
     if (c.Select(kCriteriaTable, unitsCondition + notAttitude, true)) {
@@ -146,14 +147,14 @@ std::optional<int> CDbScoreTally::Load(int termCode, int subjectCode, bool withP
             row.pupilId = pupil->pupilId;
             row.attendanceNo = pupil->attendanceNo;
             row.entryOrder = pupil->entryOrder;
-            row.name = pupil->name.left(classcontext::kPupilNameLength);
+            row.name = pupil->name.left(store::classxml::kPupilNameLength);
             m_table.push_back(std::move(row));
         }
         _stTallyPupil& row = m_table[at->second];
         const QString pupilText = QString::number(pupil->pupilId);
         for (const Column& column : columns) {
             _stTallyScore cell;
-            cell.unitCode = column.unitCode.left(classcontext::kUnitCodeLength);
+            cell.unitCode = column.unitCode.left(store::classxml::kUnitCodeLength);
             cell.viewpointCode = column.viewpointCode;
             cell.rank = column.rank;
             cell.back = column.back;
@@ -182,9 +183,10 @@ std::optional<int> CDbScoreTally::Load(int termCode, int subjectCode, bool withP
 }
 
 bool CDbScoreTally::Save(int termCode, int subjectCode, bool withPretests, TallyTable& table, classdata::SaveTo to) {
-    if (!context() || !open()) {
+    if (!context()) {
         return false;
     }
+    open();
     m_batch = true;
     SaveProgress progress(static_cast<int>(table.size()) * kDbScoreTallySavePasses);
     store::XmlTableCursor& c = cursor();
@@ -211,6 +213,7 @@ bool CDbScoreTally::Save(int termCode, int subjectCode, bool withPretests, Tally
     const QString replaced = UnitsCondition(units) + PupilsCondition(pupils);
     bool ok = true;
 
+    store::DocumentChange change(c.GetArchivePath(), c.GetXmlName());
     RowReplacement scoreRows(c, kScoreTable, replaced);
     for (_stTallyPupil& row : table) {
         for (_stTallyGroup& group : row.groups) {
@@ -249,15 +252,19 @@ bool CDbScoreTally::Save(int termCode, int subjectCode, bool withPretests, Tally
     ok = absenceRows.Insert() && ok;
 
     ShowSaveProgress(SaveProgress::kEnd);
-    ok = UpdateScoreInputFlags(c) && ok;
-    const bool saved = classdata::SaveWritten(c, ok, to);
+    ScoresEntered entered;
+    ok = UpdateScoreInputFlags(c, entered) && ok;
+    const bool saved = classdata::SaveWritten(change, ok, to);
+    if (saved) {
+        ApplyScoresEntered(context()->units(), entered);
+    }
     m_batch = false;
     ShowSaveProgress(SaveProgress::kDone);
     EndLoad();
     return saved;
 }
 
-bool CDbScoreTally::UpdateScoreInputFlags(store::XmlTableCursor& cursor) {
+bool CDbScoreTally::UpdateScoreInputFlags(store::XmlTableCursor& cursor, ScoresEntered& flags) {
     const QString scored = u"[@"_qs + kScoreField + u"!=\"-1\"]"_qs;
     if (!cursor.Select(kScoreTable, scored, true)) {
         return false;
@@ -269,10 +276,10 @@ bool CDbScoreTally::UpdateScoreInputFlags(store::XmlTableCursor& cursor) {
     if (!cursor.Select(kUnitTable, attributeCondition(kUnitUsedField, 1), true)) {
         return false;
     }
-    std::map<QString, classcontext::_stClassUnit*> units;
+    std::set<QString> used;
     for (const auto& unit : context()->units().AllUnits()) {
         if (unit->used) {
-            units.try_emplace(unit->unitCode, unit.get());
+            used.insert(unit->unitCode);
         }
     }
     bool written = true;
@@ -280,8 +287,8 @@ bool CDbScoreTally::UpdateScoreInputFlags(store::XmlTableCursor& cursor) {
         const QString code = cursor.GetStringAt(kUnitCodeAt);
         const bool flag = entered.contains(code);
         written = cursor.UpdateBool(kScoresEnteredField, flag) && written;
-        if (const auto unit = units.find(code); unit != units.end()) {
-            unit->second->scoresEntered = flag;
+        if (used.contains(code)) {
+            flags[code] = flag;
         }
     }
     return written;

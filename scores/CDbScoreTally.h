@@ -2,6 +2,7 @@
 
 #include "classdata/CDbBase.h"
 #include "classdata/SaveWritten.h"
+#include "scores/ScoreRows.h"
 #include "scores/TallyRecords.h"
 
 #include <optional>
@@ -19,16 +20,18 @@ class CDbScoreTally : public classdata::CDbBase {
 public:
     // Replaces the table by the subject's used units of the term (in the class's term system; pre-tests only when
     // asked): every listed pupil, every unit, every viewpoint column but the attitude one. The number of pupils.
-    // Nullopt, after the logout message and the logout, when "class.xml" cannot be read; the table stays as it was.
+    // Nullopt without a class. store::CExceptionAppDb when "class.xml" cannot be read (every operation throws it
+    // then); the table stays as it was.
     std::optional<int> Load(int termCode, int subjectCode, bool withPretests);
     // Writes the table back: the rows of the table's pupils and units in both tables are replaced (other pupils'
     // rows, pre-test units left out and units without a score column stay), every unit's 得点入力フラグ is recomputed
     // and the document saved. True when saved; the store has told why it was not.
-    bool Save(int termCode, int subjectCode, bool withPretests, TallyTable& table,
-              classdata::SaveTo to = classdata::SaveTo::Archive);
-    // 得点入力フラグ of every used unit of the class in the document and in the class context: set when any row of
-    // 単元別得点 of the unit has a score. Not saved.
-    bool UpdateScoreInputFlags(store::XmlTableCursor& cursor);
+    // Not saved, nothing of it stays in the loaded document.
+    [[nodiscard]] bool Save(int termCode, int subjectCode, bool withPretests, TallyTable& table,
+                            classdata::SaveTo to = classdata::SaveTo::Archive);
+    // 得点入力フラグ of every used unit of the class in the document, and in `flags` for the class context: set when
+    // any row of 単元別得点 of the unit has a score. Not saved.
+    [[nodiscard]] bool UpdateScoreInputFlags(store::XmlTableCursor& cursor, ScoresEntered& flags);
     void Clear() { m_table.clear(); }
 
     TallyGrouping grouping() const { return m_grouping; }
@@ -44,7 +47,7 @@ private:
         int order = 0;
         int subjectCode = 0;
     };
-    bool open();
+    void open();
     // The subject's used units of the term, in ascending code order; nullopt when they cannot be selected.
     std::optional<std::vector<TermUnit>> selectUnits(int termCode, int subjectCode, bool withPretests);
 

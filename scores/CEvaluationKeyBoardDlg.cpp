@@ -9,12 +9,13 @@
 #include "platform/sound/VoicePlayer.h"
 #include "scores/KeyboardIds.h"
 #include "scores/MarkKeyTarget.h"
+#include "store/ClassValues.h"
 
 namespace scores {
 
 namespace {
 
-constexpr int kThreeLevels = 3;
+using store::classxml::kThreeLevels;
 constexpr int kMarkFont = 16;
 constexpr std::array<char16_t, 5> kMarks = {u'A', u'B', u'C', u'D', u'E'};
 

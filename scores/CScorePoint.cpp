@@ -7,7 +7,10 @@
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassTestList.h"
+#include "common/MessageCaptions.h"
 #include "controls/grid/GridMessages.h"
+#include "platform/paint/BrushSlots.h"
+#include "platform/paint/PaintConstants.h"
 #include "platform/ui/Notifications.h"
 #include "reports/engine/ReportConstants.h"
 #include "scores/CDbScorePoint.h"
@@ -47,10 +50,6 @@ constexpr int kDialogFont = 0;
 constexpr int kLabelFont = 1;
 constexpr int kHeadFont = 4;
 constexpr int kArrowFont = 19;
-// Brushes of the main frame behind the heading labels.
-constexpr int kLabelBrush = 3;
-constexpr int kPlainBrush = 5;
-
 // Font slots of the headings, tenths of a point.
 constexpr int kHeadingFontSize = 110;
 constexpr int kPointsFontSize = 140;
@@ -108,7 +107,8 @@ bool CScorePoint::onInitDialog() {
             label->SetFormat(kCentredOneLine);
             const bool plain = id == kClassTotalLabel || id == kClassAverageLabel ||
                                id == (byUnit() ? kViewpointNameHead : kUnitNameHead);
-            label->SetBackColor(brushColour(plain ? kPlainBrush : kLabelBrush, plain ? kWhite : kLightCyan));
+            label->SetBackColor(brushColour(plain ? platform::paint::kWhiteBrush : platform::paint::kLightYellowBrush,
+                                            plain ? kWhite : kLightCyan));
             label->SetNoFrame(false);
             label->SetBorder(0, kWhite);
             m_headLabels.push_back(label);
@@ -119,8 +119,8 @@ bool CScorePoint::onInitDialog() {
         m_heading->setParent(this);
     }
     m_heading->SetBook(&m_book, reports::kSheetView, reports::kPortrait);
-    m_heading->SetFontSlot(0, kHeadingFontSize, 0);
-    m_heading->SetFontSlot(1, kPointsFontSize, 0);
+    m_book.SetFontSlot(0, kHeadingFontSize, 0);
+    m_book.SetFontSlot(1, kPointsFontSize, 0);
     m_heading->SetMargins(0, 0, 0, 0);
     return m_grid.Create(kScoreGrid, this) && m_pupilGrid.Create(kPupilGrid, this) &&
            m_totalsGrid.Create(kTotalsGrid, this);
@@ -345,7 +345,7 @@ long CScorePoint::onMessage(int message, const std::any& payload) {
         case app::WM_SCREEN_MAYCLOSE: {
             const long answer = ConfirmSave();
             if (answer == app::kScreenMayClose && m_book.pageAt(0)) {
-                m_heading->DeletePage(0);
+                m_book.DeletePage(0);
             }
             return answer;
         }
@@ -461,13 +461,13 @@ void CScorePoint::paintEvent(QPaintEvent* event) {
     pc.FillSolidRect(QRect(kLeft, top, kPupilGridWidth, kGridTop - top), kLightCyan);
     pc.FillSolidRect(QRect(kLeft, kGridTop + m_gridHeight, kGridLeft - kLeft, kTotalsHeight), kWhite);
     pc.OpenBrush(platform::paint::BRUSH_HOLLOW, kWhite);
-    pc.OpenPen(kRulePenFlags, kFrameBlack, 1, platform::paint::PS_SOLID);
+    pc.OpenPen(platform::paint::kCosmeticPen, kFrameBlack, 1, platform::paint::PS_SOLID);
     DrawRule(pc, kLeft - 1, top - 1, right, top - 1);
     DrawRule(pc, right, top - 1, right, bottom);
     DrawRule(pc, right, bottom, kLeft - 1, bottom);
     DrawRule(pc, kLeft - 1, bottom, kLeft - 1, top - 1);
     pc.ClosePen();
-    pc.OpenPen(kRulePenFlags, kRuleGrey, 1, platform::paint::PS_SOLID);
+    pc.OpenPen(platform::paint::kCosmeticPen, kRuleGrey, 1, platform::paint::PS_SOLID);
     for (const int y : headingRules()) {
         DrawRule(pc, kLeft, y, kGridLeft - 1, y);
     }
@@ -480,7 +480,7 @@ void CScorePoint::paintEvent(QPaintEvent* event) {
 // ---- helpers
 
 void CScorePoint::tell(const char16_t* message) {
-    platform::ui::messageBox(this, text(message), text(kErrorCaption), platform::ui::MessageIcon::Information);
+    platform::ui::messageBox(this, text(message), text(common::kErrorCaption), platform::ui::MessageIcon::Information);
 }
 
 const classcontext::_stClassUnit* CScorePoint::findUnit(const QString& unitCode) const {

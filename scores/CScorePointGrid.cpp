@@ -111,9 +111,9 @@ void CScorePoint::BuildGrid() {
                                   kFlagsReadOnlyCell);
     }
     if (m_book.pageAt(0)) {
-        m_heading->DeletePage(0);
+        m_book.DeletePage(0);
     }
-    m_heading->InsertPage(0);
+    m_book.InsertPage(0);
     BuildHeadings();
 
     const bool filled = !m_data->table().empty();

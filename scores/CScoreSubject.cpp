@@ -6,7 +6,9 @@
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
+#include "common/MessageCaptions.h"
 #include "controls/grid/GridMessages.h"
+#include "platform/paint/PaintConstants.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "scores/CScoreSubjectEnlargedDisp.h"
@@ -453,7 +455,7 @@ void CScoreSubject::onLockClicked() {
     const bool locked = lock->isChecked();
     const bool storedLock = m_unit && m_unit->scoreLocked;
     if (!HasNoUnsavedChanges()) {
-        const int answer = platform::ui::messageBox(this, text(kLockSaveQuestion), text(app::kSaveQuestionCaption),
+        const int answer = platform::ui::messageBox(this, text(kLockSaveQuestion), text(common::kSaveCaption),
                                                     MessageIcon::None, MessageButtons::OkCancel);
         if (answer != platform::ui::IDOK || !Save()) {
             lock->setChecked(storedLock);
@@ -538,7 +540,7 @@ void CScoreSubject::paintEvent(QPaintEvent* event) {
     pc.FillSolidRect(kMiddleHead, kEmptyColumnColour);
     pc.FillSolidRect(kRightHead, kLightCyan);
     pc.OpenBrush(platform::paint::BRUSH_HOLLOW, kWhite);
-    pc.OpenPen(kRulePenFlags, kRuleGrey, 1, platform::paint::PS_SOLID);
+    pc.OpenPen(platform::paint::kCosmeticPen, kRuleGrey, 1, platform::paint::PS_SOLID);
     const int bottom = kScoreSubjectGridTop + m_gridHeight;
     DrawRule(pc, kFrameLeft, kFrameTop, kBarLeft, kFrameTop);
     DrawRule(pc, kBarLeft, kFrameTop, kBarLeft, bottom);

@@ -8,6 +8,7 @@
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
+#include "common/MessageCaptions.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -329,8 +330,8 @@ void CScoreSubjectBase::onCancelClicked() {
     if (HasNoUnsavedChanges() && m_merged == m_savedMerged) {
         return;
     }
-    const int answer = platform::ui::messageBox(this, text(kRevertQuestion), text(kRevertCaption), MessageIcon::None,
-                                                MessageButtons::OkCancel);
+    const int answer = platform::ui::messageBox(this, text(kRevertQuestion), text(common::kCancelCaption),
+                                                MessageIcon::None, MessageButtons::OkCancel);
     if (answer != platform::ui::IDOK) {
         return;
     }

@@ -4,6 +4,7 @@
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassTestList.h"
 #include "controls/grid/GridMessages.h"
+#include "platform/paint/PaintConstants.h"
 #include "platform/sound/VoicePlayer.h"
 #include "platform/ui/Notifications.h"
 #include "scores/CScoreSubjectBase.h"
@@ -387,7 +388,7 @@ void CScoreSubjectEnlargedDisp::paintEvent(QPaintEvent* event) {
     platform::paint::PaintContext pc(*this, event);
     pc.FillSolidRect(rect(), kLightCyan);
     pc.OpenBrush(platform::paint::BRUSH_HOLLOW, kWhite);
-    pc.OpenPen(kRulePenFlags, kRuleGrey, 1, platform::paint::PS_SOLID);
+    pc.OpenPen(platform::paint::kCosmeticPen, kRuleGrey, 1, platform::paint::PS_SOLID);
     DrawRule(pc, 0, 0, width() - 1, 0);
     DrawRule(pc, width() - 1, 0, width() - 1, height() - 1);
     DrawRule(pc, width() - 1, height() - 1, 0, height() - 1);

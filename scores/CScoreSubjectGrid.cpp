@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 #include "classcontext/CClassContext.h"
+#include "common/MessageCaptions.h"
 #include "platform/ui/Prompts.h"
 #include "scores/CScoreSubject.h"
 #include "scores/CScoreSubjectEnlargedDisp.h"
@@ -54,7 +55,7 @@ constexpr int kScoreSubjectGridRepaintAll = 3;
 }  // namespace
 
 void CScoreSubject::tell(const char16_t* message) {
-    platform::ui::messageBox(this, text(message), text(kErrorCaption), MessageIcon::Information);
+    platform::ui::messageBox(this, text(message), text(common::kErrorCaption), MessageIcon::Information);
 }
 
 int CScoreSubject::shownColumnOf(const QString& columnName) const {

@@ -1,7 +1,7 @@
 #include "scores/ScoreNotices.h"
 
-#include "classdata/DocumentAccess.h"
 #include "platform/notices/Progress.h"
+#include "store/CExceptionAppDb.h"
 
 #include <algorithm>
 
@@ -17,8 +17,8 @@ void ShowSaveProgress(int percent) {
     platform::notices::reportProgress({percent, kSavingText});
 }
 
-void TellClassUnreadable() {
-    classdata::LogoutAfterMessage(QString::fromUtf16(classdata::kXmlMissingLogoutMessage));
+void ThrowClassUnreadable() {
+    throw store::CExceptionAppDb{.message = store::kXmlMissingLogoutMessage};
 }
 
 SaveProgress::SaveProgress(int steps) : m_steps(std::max(steps, 1)) {

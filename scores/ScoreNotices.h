@@ -6,8 +6,9 @@ namespace scores {
 
 // The progress of a save, with the text "保存中...".
 void ShowSaveProgress(int percent);
-// "class.xml" of the open class cannot be read: the user is told and the class is logged out of.
-void TellClassUnreadable();
+// "class.xml" of the open class cannot be read: store::CExceptionAppDb, whose catcher tells the user and ends the
+// session.
+[[noreturn]] void ThrowClassUnreadable();
 
 // The progress of a save between its first mark (20) and the mark before the document is written (70): each
 // step of the work moves it on, never back, and it never passes 70 however many steps there are.

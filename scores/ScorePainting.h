@@ -5,9 +5,6 @@
 
 namespace scores {
 
-// The rules of the score screens' painted headings: one-pixel solid lines of a cosmetic pen.
-inline constexpr int kRulePenFlags = 0;
-
 inline void DrawRule(platform::paint::PaintContext& pc, int x1, int y1, int x2, int y2) {
     pc.MoveTo(x1, y1);
     pc.LineTo(x2, y2);

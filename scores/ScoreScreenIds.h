@@ -87,7 +87,6 @@ inline constexpr ColorRef kBlack = 0x000000;
 inline constexpr unsigned kCentredOneLine = 37;
 
 // Texts.
-inline constexpr char16_t kErrorCaption[] = u"エラー";
 inline constexpr char16_t kUnitLockedMessage[] = u"単元がロックされています。";
 inline constexpr char16_t kAbsentMessage[] = u"欠席しています。";
 inline constexpr char16_t kOverFullMarksMessage[] = u"得点が配点を超えています。";
@@ -107,7 +106,6 @@ inline constexpr char16_t kSplitQuestion[] =
     u"合計が「言語」と同じになるように「漢字」と「言葉」の得点が調整されます。\r\n\r\n「漢字」と「言葉」にわけますか？";
 inline constexpr char16_t kApplyCaption[] = u"適用確認";
 inline constexpr char16_t kRevertQuestion[] = u"今までの入力を破棄し，前回保存した状態に戻します。";
-inline constexpr char16_t kRevertCaption[] = u"取消確認";
 inline constexpr char16_t kLockSaveQuestion[] = u"データが変更されています。保存してからロックします。";
 inline constexpr char16_t kFullMarksQuestion[] =
     u"一括満点入力を行います。\r\n（注意）すでに得点を入力している場合は上書きされます。";

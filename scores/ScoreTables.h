@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 
 #include <QString>
@@ -59,15 +60,15 @@ inline constexpr int kCriteriaBackAt = store::classxml::kCriteriaBackAt;
 inline constexpr int kCriteriaRankAt = store::classxml::kCriteriaRankAt;
 
 // The attitude viewpoint has no score column: "態度" in 英語, "関意態" in every other subject.
-inline constexpr char16_t kAttitudeName[] = u"関意態";
-inline constexpr char16_t kEnglishAttitudeName[] = u"態度";
+inline const QString& kAttitudeName = store::classxml::kAttitudeViewpointName;
+inline const QString& kEnglishAttitudeName = store::classxml::kEnglishAttitudeViewpointName;
 inline constexpr int kEnglishSubject = 50;
 
 // 国語: the viewpoint 言語 is the sum of its two parts 漢字 and 言葉, one or two ランク after it.
 inline constexpr int kJapaneseSubject = 10;
-inline constexpr int kLanguageViewpoint = 105;
-inline constexpr int kKanjiViewpoint = 151;
-inline constexpr int kWordsViewpoint = 152;
+using store::classxml::kKanjiViewpoint;
+using store::classxml::kLanguageViewpoint;
+using store::classxml::kWordsViewpoint;
 
 inline constexpr int kNoScore = -1;
 

@@ -5,8 +5,7 @@
 namespace scores {
 
 bool IsAttitudeViewpoint(const classcontext::_stUnitPointEval& row) {
-    return row.viewpointName ==
-           QString::fromUtf16(row.subjectCode == kEnglishSubject ? kEnglishAttitudeName : kAttitudeName);
+    return row.viewpointName == (row.subjectCode == kEnglishSubject ? kEnglishAttitudeName : kAttitudeName);
 }
 
 bool IsViewpointShown(int subjectCode, int viewpointCode, bool merged) {

@@ -1,10 +1,12 @@
 #include "settings/AppliedTestUnits.h"
 
-#include "classdata/CExceptionAppDb.h"
+#include "classdata/WriteRefused.h"
 #include "platform/xml/XPathText.h"
 #include "settings/MasterDocuments.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/XmlTableCursor.h"
 
 #include <algorithm>
@@ -17,8 +19,7 @@ using store::XmlTableCursor;
 
 namespace {
 
-constexpr int kUnitCodeLength = 12;
-constexpr int kSentenceCodeLength = 10;
+using store::classxml::kUnitCodeLength;
 constexpr int kTermEndSentenceLength = 255;
 
 // Children of a 観点種類 row of "BaseXML.xml".
@@ -184,7 +185,7 @@ void CopyUnitsFromMaster(XmlTableCursor& classCursor, XmlTableCursor& master, co
 
     MoveMasterTo(master, UnitMasterName(grade));
     if (!master.Select(kUnitTable, testRowsCondition(own) + u'/' + kUnitTable + BuildUnitCondition(own, true), true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     std::vector<QString> kept;
     for (; master.HasRow(); master.MoveNext()) {
@@ -205,7 +206,7 @@ void CopyUnitsFromMaster(XmlTableCursor& classCursor, XmlTableCursor& master, co
             AddUnitRow(classCursor, newUnitRow(m, evaluationLevels == kFiveLevels, subTest, record->filedPublisher));
         }
     }
-    classCursor.InsertRows({}, {}, kUnitTable);
+    classdata::RequireWritten(classCursor.InsertRows({}, {}, kUnitTable));
     MoveMasterTo(master, kBaseXmlName);
     RefreshKeptUnits(kept, master, classCursor, evaluationLevels, grade);
 }
@@ -280,30 +281,31 @@ void RefreshKeptUnits(const std::vector<QString>& unitCodes, XmlTableCursor& mas
             const QString code = classCursor.GetStringAt(store::classxml::kUnitCodeAt);
             const auto found = masterUnits.find(code);
             if (found == masterUnits.end()) {
-                throw classdata::CExceptionAppDb{};
+                throw store::CExceptionAppDb{};
             }
             for (const RefreshedField& f : kRefreshedFields) {
                 const int position = fiveLevels ? f.fiveLevels : f.threeLevels;
-                classCursor.Update(*f.field, position < 0 ? QString() : found->second[static_cast<size_t>(position)]);
+                classdata::RequireWritten(classCursor.Update(
+                    *f.field, position < 0 ? QString() : found->second[static_cast<size_t>(position)]));
             }
             if (changed.contains(code)) {
-                classCursor.Update(kScoreEnteredField, flagText(false));
+                classdata::RequireWritten(classCursor.Update(kScoreEnteredField, flagText(false)));
             }
             refreshed.insert(code);
         }
     }
     if (refreshed.size() != static_cast<size_t>(codes.size())) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
 
     // Their viewpoints and sentences are written again by the copies; the pupils' data only go when the
     // viewpoints no longer fit.
-    classCursor.Delete(kUnitViewpointTable, unitsCondition);
-    classCursor.Delete(kUnitSentenceTable, unitsCondition);
+    classdata::RequireWritten(classCursor.DeleteRows(kUnitViewpointTable, unitsCondition));
+    classdata::RequireWritten(classCursor.DeleteRows(kUnitSentenceTable, unitsCondition));
     if (!changed.isEmpty()) {
         const QString changedCondition = AnyOfCondition(kUnitCodeField, changed);
         for (const QString& table : kPupilUnitTables) {
-            classCursor.Delete(table, changedCondition);
+            classdata::RequireWritten(classCursor.DeleteRows(table, changedCondition));
         }
     }
     MoveMasterTo(master, kBaseXmlName);
@@ -321,7 +323,7 @@ void CopyUnitViewpoints(XmlTableCursor& master, const TestRecords& own, XmlTable
 
     MoveMasterTo(master, UnitViewpointMasterName(grade));
     if (!master.Select(kUnitViewpointTable, testRowsCondition(own) + u'/' + kUnitViewpointTable + slotUnits, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     for (; master.HasRow(); master.MoveNext()) {
         const auto [first, last] = byBase.equal_range(master.GetStringAt(kMVUnitCode));
@@ -344,7 +346,7 @@ void CopyUnitViewpoints(XmlTableCursor& master, const TestRecords& own, XmlTable
             AddUnitViewpointRow(classCursor, v);
         }
     }
-    classCursor.InsertRows({}, {}, kUnitViewpointTable);
+    classdata::RequireWritten(classCursor.InsertRows({}, {}, kUnitViewpointTable));
 
     // The attitude viewpoint of each subject, from 観点種類.
     MoveMasterTo(master, kBaseXmlName);
@@ -360,7 +362,7 @@ void CopyUnitViewpoints(XmlTableCursor& master, const TestRecords& own, XmlTable
     // theirs already.
     MoveMasterTo(master, UnitMasterName(grade));
     if (!master.Select(kUnitTable, testRowsCondition(own) + u'/' + kUnitTable + slotUnits, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     const std::array<QString, 4>& thresholds = fiveLevels ? kAttitudeThresholds5 : kAttitudeThresholds3;
     for (; master.HasRow(); master.MoveNext()) {
@@ -386,7 +388,7 @@ void CopyUnitViewpoints(XmlTableCursor& master, const TestRecords& own, XmlTable
             AddUnitViewpointRow(classCursor, v);
         }
     }
-    classCursor.InsertRows({}, {}, kUnitViewpointTable);
+    classdata::RequireWritten(classCursor.InsertRows({}, {}, kUnitViewpointTable));
     MoveMasterTo(master, kBaseXmlName);
 }
 
@@ -402,7 +404,7 @@ void CopyUnitSentences(XmlTableCursor& classCursor, XmlTableCursor& master, cons
 
     MoveMasterTo(master, UnitSentenceMasterName(grade));
     if (!master.Select(table, testRowsCondition(own) + u'/' + table + slotUnits, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     for (; master.HasRow(); master.MoveNext()) {
         const auto [first, last] = byBase.equal_range(master.GetStringAt(0));
@@ -422,7 +424,7 @@ void CopyUnitSentences(XmlTableCursor& classCursor, XmlTableCursor& master, cons
         }
     }
     if (!classCursor.InsertRows({}, {}, kUnitSentenceTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     MoveMasterTo(master, kBaseXmlName);
 }
@@ -452,7 +454,7 @@ void CopyTermEndSentences(XmlTableCursor& master, const TestRecords& own, XmlTab
         platform::xml::attributeCondition(kGradeField, grade) + u'[' + pieces.join(u" or "_qs) + u']';
     MoveMasterTo(master, kTermEndMasterName);
     if (!InsertTermEndSentences(master, table, condition, classCursor)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     MoveMasterTo(master, kBaseXmlName);
 }
@@ -493,7 +495,7 @@ bool InsertTermEndSentences(XmlTableCursor& master, const QString& table, const 
         classCursor.AddField(kSentenceField, s.text);
         classCursor.AddRow();
     }
-    classCursor.InsertRows({}, {}, kTermEndSentenceTable);
+    classdata::RequireWritten(classCursor.InsertRows({}, {}, kTermEndSentenceTable));
     return true;
 }
 

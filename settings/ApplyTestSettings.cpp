@@ -1,6 +1,6 @@
 #include "settings/ApplyTestSettings.h"
 
-#include "classdata/CExceptionAppDb.h"
+#include "classdata/WriteRefused.h"
 #include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
 #include "settings/AppliedTestUnits.h"
@@ -11,6 +11,7 @@
 #include "settings/TestDataNames.h"
 #include "settings/UnitOrder.h"
 #include "settings/UnitTables.h"
+#include "store/CExceptionAppDb.h"
 #include "store/XmlTableCursor.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ void copyRows(XmlTableCursor& classCursor, XmlTableCursor& master, const QString
         }
         classCursor.AddRow();
     }
-    classCursor.InsertRows({}, {}, table);
+    classdata::RequireWritten(classCursor.InsertRows({}, {}, table));
 }
 
 const std::array<CopiedField, 8> kTermEndViewpointFields = {{
@@ -248,7 +249,7 @@ void MergeMasterTests(XmlTableCursor& classCursor, XmlTableCursor& master, int g
         }
     }
     if (!classCursor.Select(kTestInfoTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     for (; classCursor.HasRow(); classCursor.MoveNext()) {
         const auto found = masterTests.find(classCursor.GetStringAt(0).left(kClassTestCodeLength));
@@ -256,7 +257,7 @@ void MergeMasterTests(XmlTableCursor& classCursor, XmlTableCursor& master, int g
             continue;
         }
         for (const size_t field : kRefreshedTestFields) {
-            classCursor.Update(*kTestInfoFields[field].name, found->second[field]);
+            classdata::RequireWritten(classCursor.Update(*kTestInfoFields[field].name, found->second[field]));
         }
         masterTests.erase(found);
     }
@@ -267,7 +268,7 @@ void MergeMasterTests(XmlTableCursor& classCursor, XmlTableCursor& master, int g
         classCursor.AddRow();
     }
     if (!classCursor.InsertRows({}, {}, kTestInfoTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
 }
 
@@ -287,7 +288,7 @@ void WriteTestSettingRows(const CTestSettings& model, XmlTableCursor& classCurso
         classCursor.AddRow();
     }
     if (!classCursor.InsertRows({}, {}, kTestSettingTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
 }
 
@@ -333,7 +334,7 @@ void CopyEvaluationItems(XmlTableCursor& master, XmlTableCursor& classCursor, co
         }
         classCursor.AddRow();
     }
-    classCursor.InsertRows({}, {}, kEvaluationItemTable);
+    classdata::RequireWritten(classCursor.InsertRows({}, {}, kEvaluationItemTable));
 }
 
 }  // namespace settings

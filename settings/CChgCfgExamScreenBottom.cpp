@@ -8,11 +8,15 @@
 #include "app/OtherMenuPages.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
+#include "classdata/WriteRefused.h"
 #include "common/CConfig.h"
+#include "common/MessageCaptions.h"
+#include "platform/notices/Notices.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Notifications.h"
@@ -20,7 +24,10 @@
 #include "settings/CChgCfgExamScreen.h"
 #include "settings/TestDataNames.h"
 #include "settings/TestSettingsScreenIds.h"
+#include "store/CExceptionAppDb.h"
+#include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreMessages.h"
 #include "store/XmlTableCursor.h"
 
 #include <QResizeEvent>
@@ -70,7 +77,7 @@ bool CChgCfgExamScreenBottom::onInitDialog() {
     const bool hasSubjects = f && f->IsClassOpen() && !app::GetMainFrame()->ClassContext().subjectButtons().empty();
     constexpr std::array kRestricted = {kSaveButton, kCancelButton};
     app::DisableRestrictedControls(kRestricted, common::GetConfig(), *this, hasSubjects);
-    app::FillWithFrameBrush(*this, kScreenBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     return true;
 }
 
@@ -90,7 +97,7 @@ long CChgCfgExamScreenBottom::onMessage(int message, const std::any& payload) {
 
 long CChgCfgExamScreenBottom::OnCreatePage() {
     app::ApplyControlFonts(*this, {{kNote, screen::kNoteFont}});
-    m_page = std::make_unique<CChgCfgExamScreen>(this, kScreenBrush);
+    m_page = std::make_unique<CChgCfgExamScreen>(this, platform::paint::kMainBackgroundBrush);
     if (!m_page->create()) {
         m_page.reset();
         return 1;
@@ -109,7 +116,7 @@ long CChgCfgExamScreenBottom::OnCreatePage() {
     model.SetEvaluationLevels(setting.evaluationLevels);
     try {
         m_page->LoadTestSettings(setting.grade, false);
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         // The shell is still putting this screen up: log out once it has.
         m_page->model() = CTestSettings{};
         post(kLogoutAfterErrorMessage);
@@ -148,7 +155,7 @@ bool CChgCfgExamScreenBottom::askScoresDeleted(bool fromLeave) {
     if (fromLeave) {
         return platform::ui::appMessageBox(warning, MessageButtons::OkCancel) == platform::ui::IDOK;
     }
-    return platform::ui::messageBox(platform::ui::mainWindow(), warning, QString::fromUtf16(kSaveCaption),
+    return platform::ui::messageBox(platform::ui::mainWindow(), warning, QString::fromUtf16(common::kSaveCaption),
                                     MessageIcon::Exclamation, MessageButtons::OkCancel) == platform::ui::IDOK;
 }
 
@@ -170,7 +177,7 @@ CChgCfgExamScreenBottom::SaveOutcome CChgCfgExamScreenBottom::saveAndReenter() {
         if (!SaveTestSettings()) {
             return SaveOutcome::Failed;
         }
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         wait.close();
         logoutAfterFatalError();
         return SaveOutcome::LoggedOut;
@@ -191,7 +198,7 @@ void CChgCfgExamScreenBottom::logoutAfterFatalError() {
     if (m_page) {
         m_page->model() = CTestSettings{};
     }
-    classdata::LogoutAfterMessage(QString::fromUtf16(kFatalError));
+    app::EndSession(false, QString::fromUtf16(kFatalError));
 }
 
 bool CChgCfgExamScreenBottom::SaveTestSettings() {
@@ -225,20 +232,28 @@ bool CChgCfgExamScreenBottom::SaveTestSettings() {
     const QString archive = context.archivePath();
     // A failed save must leave both the class and the edits as they were.
     const CTestSettings before = model;
-    const auto undo = [&] {
-        store::MyXmlRWApp::ReleaseXML(archive, kClassXmlName);
-        model = before;
-    };
     store::XmlTableCursor cursor;
     if (!classdata::OpenDocument(cursor, archive, kClassXmlName)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
+    store::DocumentChange change(archive, kClassXmlName);
+    const auto undo = [&] {
+        change.Undo();
+        model = before;
+    };
     bool applied = false;
     try {
         applied = model.ApplyChanges(changes, cursor, setting.grade, setting.evaluationLevels, setting.termDivision);
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         undo();
         throw;
+    } catch (const classdata::WriteRefused&) {
+        // The class is readable but took not all of the change: nothing of it is kept, the edits stay for another
+        // try.
+        undo();
+        platform::notices::tell(QString::fromUtf16(store::kSaveFailedMessage));
+        progress(kProgressDone);
+        return false;
     }
     if (!applied) {
         undo();
@@ -247,7 +262,7 @@ bool CChgCfgExamScreenBottom::SaveTestSettings() {
         return false;
     }
     // The save routine tells the user why it could not save.
-    if (!cursor.Save()) {
+    if (!change.Save()) {
         undo();
         progress(kProgressDone);
         return false;
@@ -259,7 +274,7 @@ bool CChgCfgExamScreenBottom::SaveTestSettings() {
     const bool reloaded = context.Reload(true);
     progress(kProgressDone);
     if (!reloaded) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     return true;
 }
@@ -269,7 +284,7 @@ void CChgCfgExamScreenBottom::OnCancelClicked() {
         return;
     }
     if (platform::ui::messageBox(platform::ui::mainWindow(), QString::fromUtf16(kDiscardQuestion),
-                                 QString::fromUtf16(kCancelCaption), MessageIcon::Question,
+                                 QString::fromUtf16(common::kCancelCaption), MessageIcon::Question,
                                  MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
@@ -284,9 +299,9 @@ long CChgCfgExamScreenBottom::OnQueryLeave() {
     if (!m_page || m_page->model().CollectChanges().empty()) {
         return app::kScreenMayClose;
     }
-    const int answer =
-        platform::ui::messageBox(platform::ui::mainWindow(), QString::fromUtf16(kEditedQuestion),
-                                 QString::fromUtf16(kSaveCaption), MessageIcon::Question, MessageButtons::YesNoCancel);
+    const int answer = platform::ui::messageBox(platform::ui::mainWindow(), QString::fromUtf16(kEditedQuestion),
+                                                QString::fromUtf16(common::kSaveCaption), MessageIcon::Question,
+                                                MessageButtons::YesNoCancel);
     if (answer == platform::ui::IDNO) {
         return app::kScreenMayClose;
     }

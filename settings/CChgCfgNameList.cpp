@@ -11,10 +11,12 @@
 #include "classcontext/ClassScreenSettings.h"
 #include "classdata/CDbNameList.h"
 #include "common/CConfig.h"
+#include "common/MessageCaptions.h"
 #include "controls/grid/GridCell.h"
 #include "controls/grid/GridCellValidation.h"
 #include "controls/grid/GridColumn.h"
 #include "controls/grid/GridMessages.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Prompts.h"
 #include "settings/NameListExchange.h"
@@ -45,7 +47,7 @@ classcontext::_stPupilInfo blankRecord() {
 }
 
 void tellError(QWidget* owner, const QString& text) {
-    platform::ui::messageBox(owner, text, QString::fromUtf16(namelist::kErrorCaption), MessageIcon::Exclamation);
+    platform::ui::messageBox(owner, text, QString::fromUtf16(common::kErrorCaption), MessageIcon::Exclamation);
 }
 
 }  // namespace
@@ -75,7 +77,7 @@ bool CChgCfgNameList::onInitDialog() {
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i].SubclassDlgItem(kSkinnedButtons[i], this);
     }
-    app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
 
     app::CMainFrame* frame = app::GetMainFrame();
     showItem(kWorkbookButton, frame && frame->IsSpreadsheetAvailable() && frame->IsSpreadsheetXlsx());
@@ -284,9 +286,9 @@ void CChgCfgNameList::DeleteRow() {
         return;
     }
     const QString name = cellText(kNameColumn, current.row);
-    if (!name.isEmpty() &&
-        platform::ui::messageBox(this, name + QString::fromUtf16(kDeleteQuestion), QString::fromUtf16(kDeleteCaption),
-                                 MessageIcon::Question, MessageButtons::OkCancel) != platform::ui::IDOK) {
+    if (!name.isEmpty() && platform::ui::messageBox(this, name + QString::fromUtf16(kDeleteQuestion),
+                                                    QString::fromUtf16(common::kDeleteCaption), MessageIcon::Question,
+                                                    MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
     m_grid.DeleteRow(current.row);
@@ -459,8 +461,8 @@ bool CChgCfgNameList::SaveNameList() {
     frame->ShowProgress(namelist::kProgressStart, QString::fromUtf16(classdata::kSavingRosterText));
     classdata::CDbNameList names(ctx);
     const bool saved = names.Save(m_records);
-    // The rows now stand for the pupils as the document holds them, even when writing it failed: the next save
-    // updates the new pupils instead of adding them again.
+    // The rows now stand for the pupils as the archive holds them: after a failed save the new pupils are added
+    // again by the next.
     for (std::size_t row = 0; row < m_records.size(); ++row) {
         m_rowIds[row] = m_records[row].pupilId;
     }
@@ -501,9 +503,9 @@ void CChgCfgNameList::Save() {
 }
 
 void CChgCfgNameList::Discard() {
-    if (!isEdited() ||
-        platform::ui::messageBox(this, QString::fromUtf16(namelist::kDiscardQuestion), QString::fromUtf16(kDiscardCaption),
-                                 MessageIcon::Question, MessageButtons::OkCancel) != platform::ui::IDOK) {
+    if (!isEdited() || platform::ui::messageBox(this, QString::fromUtf16(namelist::kDiscardQuestion),
+                                                QString::fromUtf16(common::kCancelCaption), MessageIcon::Question,
+                                                MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
     loadRows();
@@ -513,7 +515,7 @@ bool CChgCfgNameList::ConfirmSavedBeforeOutput() {
     if (!isEdited()) {
         return true;
     }
-    if (platform::ui::messageBox(this, QString::fromUtf16(kSaveQuestion), QString::fromUtf16(namelist::kSaveCaption),
+    if (platform::ui::messageBox(this, QString::fromUtf16(kSaveQuestion), QString::fromUtf16(common::kSaveCaption),
                                  MessageIcon::Question, MessageButtons::OkCancel) != platform::ui::IDOK) {
         return false;
     }
@@ -542,7 +544,7 @@ long CChgCfgNameList::mayClose() {
     if (!m_loaded || !isEdited()) {
         return app::kScreenMayClose;
     }
-    switch (platform::ui::messageBox(this, QString::fromUtf16(kSaveQuestion), QString::fromUtf16(namelist::kSaveCaption),
+    switch (platform::ui::messageBox(this, QString::fromUtf16(kSaveQuestion), QString::fromUtf16(common::kSaveCaption),
                                      MessageIcon::Question, MessageButtons::YesNoCancel)) {
         case platform::ui::IDYES:
             return SaveNameList() ? app::kScreenMayClose : -1;

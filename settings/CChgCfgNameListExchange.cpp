@@ -5,6 +5,8 @@
 #include "app/PathChecks.h"
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassScreenSettings.h"
+#include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/spreadsheet/CsvTable.h"
@@ -29,7 +31,7 @@ using platform::ui::MessageIcon;
 namespace {
 
 void tellExchangeError(QWidget* owner, const QString& text) {
-    platform::ui::messageBox(owner, text, QString::fromUtf16(namelist::kErrorCaption), MessageIcon::Exclamation);
+    platform::ui::messageBox(owner, text, QString::fromUtf16(common::kErrorCaption), MessageIcon::Exclamation);
 }
 
 constexpr std::array<const char16_t*, 7> kIdTitles = {kIdCodeTitle,  kIdNumberTitle,        kIdFamilyTitle,
@@ -108,12 +110,12 @@ void CChgCfgNameList::ImportCsv() {
                                  MessageIcon::Question, MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
-    const std::optional<QString> path =
-        app::ShowFileDialog({}, QString::fromUtf16(kCsvFilter), {}, this, QString::fromUtf16(namelist::kOpenTitle), true);
+    const std::optional<QString> path = app::ShowFileDialog({}, QString::fromUtf16(kCsvFilter), {}, this,
+                                                            QString::fromUtf16(namelist::kOpenTitle), true);
     if (!path) {
         return;
     }
-    if (!app::FileExists(*path)) {
+    if (!common::FileExists(*path)) {
         tellExchangeError(this, QString::fromUtf16(kCsvNoFile));
         return;
     }
@@ -123,7 +125,8 @@ void CChgCfgNameList::ImportCsv() {
         return;
     }
     // One byte past the limit is enough to tell a file that is too big.
-    std::optional<CsvImport> read = ReadNameListCsv(file.read(platform::spreadsheet::kMaxCsvBytes + 1), namelist::kRows);
+    std::optional<CsvImport> read =
+        ReadNameListCsv(file.read(platform::spreadsheet::kMaxCsvBytes + 1), namelist::kRows);
     if (!read) {
         tellExchangeError(this, QString::fromUtf16(kCsvNotReadable));
         return;
@@ -151,7 +154,7 @@ void CChgCfgNameList::ImportWithCodes() {
     if (!path) {
         return;
     }
-    if (!app::FileExists(*path)) {
+    if (!common::FileExists(*path)) {
         platform::ui::appMessageBox(QString::fromUtf16(kIdNoFile));
         return;
     }

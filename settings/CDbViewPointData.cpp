@@ -1,7 +1,6 @@
 #include "settings/CDbViewPointData.h"
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
@@ -10,6 +9,8 @@
 #include "settings/TestDataNames.h"
 #include "settings/UnitOpinionUpdate.h"
 #include "settings/UnitTables.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 
 #include <algorithm>
 #include <map>
@@ -24,7 +25,7 @@ using store::XmlTableCursor;
 
 namespace {
 
-constexpr int kDbViewPointDataTwoTerms = 2;
+using store::classxml::kTwoTerms;
 constexpr int kSelfMadeTestKind = 99;
 constexpr int kEveryTerm = 0;
 
@@ -69,7 +70,7 @@ struct UnitRecord {
 
 void openOrThrow(XmlTableCursor& cursor, const QString& archive, const QString& xml) {
     if (!classdata::OpenDocument(cursor, archive, xml)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
 }
 
@@ -128,7 +129,7 @@ void CDbViewPointData::loadTermEnd(const classcontext::CClassContext& context, O
     if (used.isEmpty() || m_grade < 1 || m_grade > 6) {
         return;
     }
-    const std::vector<int> terms = context.screen().classSetting.termDivision == kDbViewPointDataTwoTerms
+    const std::vector<int> terms = context.screen().classSetting.termDivision == kTwoTerms
                                        ? std::vector<int>{1, 2, 4, 5}
                                        : std::vector<int>{1, 2, 3};
     std::map<std::pair<int, int>, std::vector<TermRecord>> records;
@@ -194,7 +195,7 @@ void CDbViewPointData::loadUnits(const classcontext::CClassContext& context, Opi
     if (!classdata::OpenDocument(cursor, context.archivePath(), kClassXmlName)) {
         return;
     }
-    const bool twoTerms = context.screen().classSetting.termDivision == kDbViewPointDataTwoTerms;
+    const bool twoTerms = context.screen().classSetting.termDivision == kTwoTerms;
     std::map<QString, UnitRecord> units;
     // Used units that are no sub-test, read by their fields: not every writer keys the flags.
     if (cursor.Select(kUnitTable, {}, true)) {
@@ -298,7 +299,7 @@ void CDbViewPointData::loadTestCodes(const classcontext::CClassContext& context,
                        attributeCondition(kUsedField, u"1"_qs) + attributeCondition(kRegisteredField, u"1"_qs))) {
         return;
     }
-    const bool twoTerms = context.screen().classSetting.termDivision == kDbViewPointDataTwoTerms;
+    const bool twoTerms = context.screen().classSetting.termDivision == kTwoTerms;
     constexpr int kNone = -1;
     constexpr int kUnchanged = -2;
     struct SlotRule {
@@ -355,7 +356,7 @@ void CDbViewPointData::ReadUnitMasterSentences(const classcontext::CClassContext
     XmlTableCursor master;
     openOrThrow(master, common::GetBaseArchivePath(), UnitSentenceMasterName(context.screen().classSetting.grade));
     if (!master.Select(table, u'/' + table + attributeCondition(kUnitCodeField, unit.baseUnitCode), true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     for (; master.HasRow(); master.MoveNext()) {
         const int rank = master.GetIntAt(kUnitSentenceRank);

@@ -3,8 +3,10 @@
 #include "app/CommonDialogs.h"
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
-#include "app/PathChecks.h"
 #include "app/ScreenColours.h"
+#include "common/MessageCaptions.h"
+#include "common/PathNames.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
@@ -94,7 +96,7 @@ bool CPopupTermSet::onInitDialog() {
 }
 
 void CPopupTermSet::applyColours() {
-    app::FillWithFrameBrush(*this, app::kDialogBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     app::SetTextColour(item(kIssueTypeNote), kRed);
 }
 
@@ -273,7 +275,7 @@ void CPopupTermSet::OnImportClicked(int row) {
     }
     const std::optional<QString> path = app::ShowFileDialog({}, QString::fromUtf16(app::kZipFileFilter), {}, this,
                                                             QString::fromUtf16(kOpenTitle), true);
-    if (!path || !app::FileExists(*path)) {
+    if (!path || !common::FileExists(*path)) {
         return;
     }
     store::XmlTableCursor file;
@@ -327,9 +329,10 @@ void CPopupTermSet::OnApply() {
 }
 
 void CPopupTermSet::OnCancelOrClose() {
-    if (HasChanges() && platform::ui::messageBox(this, QString::fromUtf16(kDiscardQuestion),
-                                                 QString::fromUtf16(kCancelCaption), platform::ui::MessageIcon::None,
-                                                 platform::ui::MessageButtons::OkCancel) != platform::ui::IDOK) {
+    if (HasChanges() &&
+        platform::ui::messageBox(this, QString::fromUtf16(kDiscardQuestion), QString::fromUtf16(common::kCancelCaption),
+                                 platform::ui::MessageIcon::None,
+                                 platform::ui::MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
     if (_stTestSubject* s = subject()) {

@@ -1,5 +1,6 @@
 #include "settings/CTestSettings.h"
 
+#include "common/MessageCaptions.h"
 #include "platform/notices/Notices.h"
 
 #include <array>
@@ -8,7 +9,6 @@ namespace settings {
 
 namespace {
 
-const QString kErrorCaption = u"エラー"_qs;
 const QString kChooseKindMessage = u"テスト種類を選択してください。"_qs;
 const QString kChooseTextbookMessage = u"教科書会社を選択してください。"_qs;
 
@@ -152,7 +152,7 @@ bool CTestSettings::CheckSelections(int subjectCode) const {
             }
         }
         if (!message.isEmpty()) {
-            platform::notices::tell(message, kErrorCaption);
+            platform::notices::tell(message, QString::fromUtf16(common::kErrorCaption));
             return false;
         }
     }

@@ -4,16 +4,18 @@
 #include "app/ControlFonts.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassContextLoaders.h"
-#include "classdata/CExceptionAppDb.h"
-#include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
+#include "common/MessageCaptions.h"
 #include "common/Product.h"
 #include "controls/grid/GridCell.h"
 #include "controls/grid/GridColumn.h"
 #include "controls/grid/GridMessages.h"
+#include "platform/paint/BrushSlots.h"
+#include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -25,6 +27,7 @@
 #include "settings/UnitSettingIds.h"
 #include "settings/UnitTables.h"
 #include "settings/ViewpointKinds.h"
+#include "store/CExceptionAppDb.h"
 #include "store/MyXmlRWApp.h"
 
 #include <QComboBox>
@@ -42,11 +45,8 @@ using platform::ui::MessageIcon;
 
 namespace {
 
-constexpr int kSolidPen = 0;
-constexpr int kHollowBrush = 1;
-
-const QString kUnitColumnNames[kUnitColumns] = {kUseColumn,  kSelfMadeColumn, unitscreen::kTermColumn, kCountColumn,
-                                                kNameColumn, kWeightColumn,   kLockColumn};
+const QString kUnitColumnNames[kUnitColumns] = {
+    kUseColumn, kSelfMadeColumn, unitscreen::kTermColumn, kCountColumn, kNameColumn, kWeightColumn, kLockColumn};
 const QString kViewpointColumnNames[kViewpointColumns] = {kOrderColumn, kSideColumn, kViewpointColumn, kPointsColumn,
                                                           kExpectedColumn};
 constexpr int kUseIndex = 0;
@@ -122,7 +122,7 @@ bool CUnitSetting::onInitDialog() {
             m_buttons[i].SetShadow(true);
         }
     }
-    app::FillWithFrameBrush(*this, kBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     app::SetTextColour(item(kExportNote), kNoteColour);
     app::SetTextColour(item(kImportNote), kNoteColour);
     app::CMainFrame* frame = app::GetMainFrame();
@@ -344,7 +344,8 @@ void CUnitSetting::unitCellChanged(int row, const QString& column) {
         unit.count = text.left(kUnitCountLength);
     } else if (column == kNameColumn) {
         if (!m_model.SetName(row, text)) {
-            platform::ui::messageBox(this, fromUtf16(kBadValue), fromUtf16(unitscreen::kErrorCaption), MessageIcon::Exclamation);
+            platform::ui::messageBox(this, fromUtf16(kBadValue), fromUtf16(common::kErrorCaption),
+                                     MessageIcon::Exclamation);
             m_unitGrid.SetCellTextAt(kNameIndex, row, QString(), std::nullopt, false, false);
         }
     } else if (column == kWeightColumn) {
@@ -450,7 +451,7 @@ bool CUnitSetting::confirmViewpointChange(bool cellChange) {
         return true;
     }
     if (m_model.DeleteNeedsConfirmation(m_current) &&
-        platform::ui::messageBox(this, fromUtf16(kViewpointQuestion), fromUtf16(kViewpointCaption),
+        platform::ui::messageBox(this, fromUtf16(kViewpointQuestion), fromUtf16(common::kChangeCaption),
                                  MessageIcon::Question, MessageButtons::OkCancel) != platform::ui::IDOK) {
         if (cellChange) {
             m_undoing = true;
@@ -501,7 +502,8 @@ void CUnitSetting::viewpointCellChanged(int row, const QString& column) {
         const QString points = cellText(m_viewpointGrid, kPointsColumn, row);
         const QString expected = cellText(m_viewpointGrid, kExpectedColumn, row);
         if (!points.isEmpty() && !expected.isEmpty() && expected.toInt() > points.toInt()) {
-            platform::ui::messageBox(this, fromUtf16(kBadValue), fromUtf16(unitscreen::kErrorCaption), MessageIcon::Exclamation);
+            platform::ui::messageBox(this, fromUtf16(kBadValue), fromUtf16(common::kErrorCaption),
+                                     MessageIcon::Exclamation);
             m_viewpointGrid.SetCellTextAt(m_viewpointGrid.GetColumnIndex(column), row, QString(), std::nullopt, false,
                                           false);
         }
@@ -536,13 +538,13 @@ void CUnitSetting::DeleteUnit() {
         return;
     }
     if (m_model.IsMakerUnit(current.row)) {
-        platform::ui::messageBox(this, fromUtf16(kMakerUnitMessage), fromUtf16(unitscreen::kErrorCaption),
+        platform::ui::messageBox(this, fromUtf16(kMakerUnitMessage), fromUtf16(common::kErrorCaption),
                                  MessageIcon::Exclamation);
         return;
     }
     if (m_model.DeleteNeedsConfirmation(current.row) &&
-        platform::ui::messageBox(this, fromUtf16(kDeleteQuestion), fromUtf16(kDeleteCaption), MessageIcon::Question,
-                                 MessageButtons::OkCancel) != platform::ui::IDOK) {
+        platform::ui::messageBox(this, fromUtf16(kDeleteQuestion), fromUtf16(common::kDeleteCaption),
+                                 MessageIcon::Question, MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
     const int next = m_model.Delete(current.row);
@@ -604,9 +606,7 @@ bool CUnitSetting::SaveUnits() {
     try {
         CDbUnitSetting service(ctx);
         if (!SaveUnitSettings(m_model.subject(), m_model.lists(), service, m_model.units(), m_model.deletedCodes())) {
-            // The edits stay on the screen for another try; the loaded class goes back to what the archive holds,
-            // so that no later save writes the half of it.
-            store::MyXmlRWApp::ReLoadXML(ctx->archivePath(), kClassXmlName);
+            // The edits stay on the screen for another try; the save left nothing of them in the loaded class.
             progress(0, QString());
             return false;
         }
@@ -616,12 +616,11 @@ bool CUnitSetting::SaveUnits() {
             m_model.SetOpinionUpdatePending(false);
             m_model.ClearReplaced();
         }
-        DeleteVanishedUnitAttitudeRows(ctx->archivePath());
         m_model.DropDeletions();
         progress(kProgressReload);
         if (classcontext::ClassContextLoaders* loaders = classcontext::InstalledClassContextLoaders()) {
             if (!loaders->LoadClassUnits(*ctx) || !loaders->LoadUnitViewpointCriteria(*ctx)) {
-                throw classdata::CExceptionAppDb{};
+                throw store::CExceptionAppDb{};
             }
         }
         progress(kProgressReloaded);
@@ -631,7 +630,7 @@ bool CUnitSetting::SaveUnits() {
         progress(kProgressDone, fromUtf16(screen::kSavingProgress));
         progress(0, QString());
         return true;
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         progress(0, QString());
         logout();
         return false;
@@ -640,7 +639,7 @@ bool CUnitSetting::SaveUnits() {
 
 void CUnitSetting::Discard() {
     if (!isEdited() ||
-        platform::ui::messageBox(this, fromUtf16(screen::kDiscardQuestion), fromUtf16(screen::kCancelCaption),
+        platform::ui::messageBox(this, fromUtf16(screen::kDiscardQuestion), fromUtf16(common::kCancelCaption),
                                  MessageIcon::Question, MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
@@ -657,7 +656,7 @@ bool CUnitSetting::settleEditsFor(const QString& question) {
     if (!isEdited()) {
         return true;
     }
-    switch (platform::ui::messageBox(this, question, fromUtf16(screen::kSaveCaption), MessageIcon::Question,
+    switch (platform::ui::messageBox(this, question, fromUtf16(common::kSaveCaption), MessageIcon::Question,
                                      MessageButtons::YesNoCancel)) {
         case platform::ui::IDYES:
             return SaveUnits();
@@ -695,7 +694,7 @@ void CUnitSetting::ResetUnits() {
     classcontext::CClassContext* ctx = context();
     if (!ctx || !editable() ||
         platform::ui::messageBox(this, ctx->GetSubjectName(m_model.subject()) + fromUtf16(kResetQuestion),
-                                 fromUtf16(kResetCaption), MessageIcon::Question,
+                                 fromUtf16(common::kResetCaption), MessageIcon::Question,
                                  MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
@@ -746,7 +745,8 @@ void CUnitSetting::UpdateUnits() {
             return;
         case UnitUpdateOutcome::NoFreeCode:
             progress(0, QString());
-            platform::ui::messageBox(this, fromUtf16(kNoFreeCode), fromUtf16(unitscreen::kErrorCaption), MessageIcon::Exclamation);
+            platform::ui::messageBox(this, fromUtf16(kNoFreeCode), fromUtf16(common::kErrorCaption),
+                                     MessageIcon::Exclamation);
             return;
     }
     progress(kProgressDone);
@@ -761,7 +761,7 @@ void CUnitSetting::subjectChanged() {
     }
     const bool edited = isEdited();
     if (edited) {
-        switch (platform::ui::messageBox(this, fromUtf16(screen::kEditedQuestion), fromUtf16(screen::kSaveCaption),
+        switch (platform::ui::messageBox(this, fromUtf16(screen::kEditedQuestion), fromUtf16(common::kSaveCaption),
                                          MessageIcon::Question, MessageButtons::YesNoCancel)) {
             case platform::ui::IDYES:
                 if (SaveUnits()) {
@@ -792,7 +792,7 @@ long CUnitSetting::mayClose() {
     if (!m_initialised || !isEdited()) {
         return app::kScreenMayClose;
     }
-    switch (platform::ui::messageBox(this, fromUtf16(screen::kEditedQuestion), fromUtf16(screen::kSaveCaption),
+    switch (platform::ui::messageBox(this, fromUtf16(screen::kEditedQuestion), fromUtf16(common::kSaveCaption),
                                      MessageIcon::Question, MessageButtons::YesNoCancel)) {
         case platform::ui::IDYES:
             return SaveUnits() ? app::kScreenMayClose : -1;
@@ -807,7 +807,7 @@ long CUnitSetting::mayClose() {
 void CUnitSetting::logout() {
     // Nothing is left to save when the logout asks this screen.
     m_unitsEdited = m_viewpointsEdited = false;
-    classdata::LogoutAfterMessage(fromUtf16(screen::kFatalError));
+    app::EndSession(false, fromUtf16(screen::kFatalError));
 }
 
 QString CUnitSetting::cellText(const controls::CExGrid& grid, const QString& column, int row) const {
@@ -915,12 +915,12 @@ void CUnitSetting::paintHeader(platform::paint::PaintContext& pc, const controls
     const QRect area = grid.geometry();
     const int top = area.top() - kHeaderHeight;
     pc.FillSolidRect(QRect(area.left(), top, right - area.left() + 1, kHeaderHeight), kHeaderBack);
-    pc.OpenBrush(kHollowBrush, kBlack);
-    pc.OpenPen(kSolidPen, kBlack, 1, kSolidPen);
+    pc.OpenBrush(platform::paint::BRUSH_HOLLOW, kBlack);
+    pc.OpenPen(platform::paint::kCosmeticPen, kBlack, 1, platform::paint::PS_SOLID);
     pc.Rectangle(area.left() - 1, top - 1, right + 2, area.bottom() + 2);
     pc.ClosePen();
     pc.CloseBrush();
-    pc.OpenPen(kSolidPen, kHeaderLine, 1, kSolidPen);
+    pc.OpenPen(platform::paint::kCosmeticPen, kHeaderLine, 1, platform::paint::PS_SOLID);
     int x = area.left() + (grid.width() - grid.clientRect().width()) / 2;
     for (int i = 0; i + 1 < grid.columnCount(); ++i) {
         x += grid.column(i)->width;

@@ -6,7 +6,10 @@
 #include "app/ScreenColours.h"
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassContextLoaders.h"
+#include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "gridloom/CGridloomBuilder.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -32,7 +35,6 @@ using namespace unitlist;
 namespace {
 
 constexpr int kButtonIds[] = {kBrowseButton, kCheckButton, kExecuteButton, unitlist::kCancelButton};
-constexpr int kUnitSettingRedWrtBackgroundBrush = 17;
 
 std::vector<int> classTerms(bool twoTerms) {
     return twoTerms ? std::vector<int>{kTwoTermFirst, kTwoTermFirst + 1} : std::vector<int>{1, 2, 3};
@@ -104,7 +106,7 @@ bool CUnitSettingRedWrt::onInitDialog() {
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i].SubclassDlgItem(kButtonIds[i], this);
     }
-    app::FillWithFrameBrush(*this, kUnitSettingRedWrtBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     if (auto* note = itemAs<QLabel>(kNote)) {
         QPalette palette = note->palette();
         palette.setColor(QPalette::WindowText, unitlist::kNoteColour);
@@ -188,7 +190,7 @@ void CUnitSettingRedWrt::OnBrowse() {
         if (!folder) {
             return;
         }
-        if (folder->size() > kLongestFolder) {
+        if (folder->size() > app::kMaxFolderPathLength) {
             platform::ui::messageBox(this, QString::fromUtf16(app::kPathTooLongMessage), QString(),
                                      platform::ui::MessageIcon::Exclamation);
             return;
@@ -204,7 +206,7 @@ void CUnitSettingRedWrt::OnBrowse() {
         return;
     }
     if (path->isEmpty()) {
-        platform::ui::messageBox(this, QString::fromUtf16(kBrowseFailed), QString::fromUtf16(unitlist::kErrorCaption));
+        platform::ui::messageBox(this, QString::fromUtf16(kBrowseFailed), QString::fromUtf16(common::kErrorCaption));
         return;
     }
     setItemText(kPathEdit, *path);
@@ -212,8 +214,8 @@ void CUnitSettingRedWrt::OnBrowse() {
 
 void CUnitSettingRedWrt::OnCheckFile() {
     const QString path = itemText(kPathEdit);
-    if (!app::FileExists(path)) {
-        platform::ui::messageBox(this, QString::fromUtf16(kNoFile), QString::fromUtf16(unitlist::kErrorCaption));
+    if (!common::FileExists(path)) {
+        platform::ui::messageBox(this, QString::fromUtf16(kNoFile), QString::fromUtf16(common::kErrorCaption));
         return;
     }
     QStringList sheetNames;
@@ -241,8 +243,8 @@ void CUnitSettingRedWrt::OnExecute() {
         exportUnitList();
         return;
     }
-    if (platform::ui::messageBox(this, QString::fromUtf16(kImportQuestion), QString::fromUtf16(unitlist::kImportCaption),
-                                 platform::ui::MessageIcon::None,
+    if (platform::ui::messageBox(this, QString::fromUtf16(kImportQuestion),
+                                 QString::fromUtf16(unitlist::kImportCaption), platform::ui::MessageIcon::None,
                                  platform::ui::MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
@@ -287,17 +289,18 @@ void CUnitSettingRedWrt::OnExecute() {
                 return kept;
             };
             if (!builder.SelectSheet(SubjectNameOf(m_context, subject))) {
-                platform::ui::messageBox(this, QString::fromUtf16(kNoFile), QString::fromUtf16(unitlist::kErrorCaption));
+                platform::ui::messageBox(this, QString::fromUtf16(kNoFile), QString::fromUtf16(common::kErrorCaption));
                 return;
             }
             auto read = ReadUnitListSheet(cells, input);
             if (const CellError* error = std::get_if<CellError>(&read)) {
-                platform::ui::messageBox(this, CellErrorMessage(cells, *error), QString::fromUtf16(unitlist::kErrorCaption));
+                platform::ui::messageBox(this, CellErrorMessage(cells, *error),
+                                         QString::fromUtf16(common::kErrorCaption));
                 return;
             }
             if (std::holds_alternative<UnitLimitReached>(read)) {
                 platform::ui::messageBox(this, QString::fromUtf16(kUnitLimitMessage),
-                                         QString::fromUtf16(unitlist::kErrorCaption));
+                                         QString::fromUtf16(common::kErrorCaption));
                 return;
             }
             imports.push_back(std::move(std::get<SubjectImport>(read)));
@@ -307,7 +310,7 @@ void CUnitSettingRedWrt::OnExecute() {
     switch (WriteImportedUnitSettings(service, imports, ChosenTerms(), halves)) {
         case ImportWrite::NotOpened:
             platform::ui::messageBox(this, QString::fromUtf16(store::kFileOpenFailedMessage),
-                                     QString::fromUtf16(unitlist::kErrorCaption));
+                                     QString::fromUtf16(common::kErrorCaption));
             return;
         case ImportWrite::NotSaved:
             return;
@@ -318,7 +321,7 @@ void CUnitSettingRedWrt::OnExecute() {
         loaders->LoadClassUnits(m_context);
         loaders->LoadUnitViewpointCriteria(m_context);
     }
-    platform::ui::messageBox(this, QString::fromUtf16(kImportDone), QString::fromUtf16(kSuccessCaption),
+    platform::ui::messageBox(this, QString::fromUtf16(kImportDone), QString::fromUtf16(common::kSuccessCaption),
                              platform::ui::MessageIcon::Information);
     endDialog(platform::ui::IDOK);
 }
@@ -329,7 +332,7 @@ void CUnitSettingRedWrt::exportUnitList() {
     }
     const QString folder = itemText(kPathEdit);
     const auto refuse = [this](const char16_t* message) {
-        platform::ui::messageBox(this, QString::fromUtf16(message), QString::fromUtf16(unitlist::kErrorCaption),
+        platform::ui::messageBox(this, QString::fromUtf16(message), QString::fromUtf16(common::kErrorCaption),
                                  platform::ui::MessageIcon::Exclamation);
     };
     switch (CheckExportFolder(folder)) {
@@ -381,7 +384,7 @@ void CUnitSettingRedWrt::exportUnitList() {
     if (!written) {
         return;
     }
-    platform::ui::messageBox(this, QString::fromUtf16(kExportDone), QString::fromUtf16(kSuccessCaption),
+    platform::ui::messageBox(this, QString::fromUtf16(kExportDone), QString::fromUtf16(common::kSuccessCaption),
                              platform::ui::MessageIcon::Information);
     endDialog(platform::ui::IDOK);
 }

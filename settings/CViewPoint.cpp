@@ -3,19 +3,23 @@
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
 #include "app/ScreenColours.h"
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DisplayTables.h"
 #include "classdata/DocumentAccess.h"
+#include "common/MessageCaptions.h"
 #include "controls/grid/GridCell.h"
 #include "controls/grid/GridMessages.h"
+#include "platform/paint/BrushSlots.h"
+#include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "settings/CDbViewPointData.h"
 #include "settings/TestSettingsScreenIds.h"
 #include "settings/ViewPointIds.h"
+#include "store/CExceptionAppDb.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -29,7 +33,6 @@ using platform::ui::MessageIcon;
 
 namespace {
 
-constexpr int kViewPointSolidPen = 0;
 // The band and the frame around the grid, in pixels of the screen.
 const QRect kBand(14, 72, 890, 28);
 constexpr int kFrameLeft = 14, kFrameTop = 72, kFrameRight = 933, kFrameBottom = 520, kBandRight = 905,
@@ -60,14 +63,15 @@ bool CViewPoint::onInitDialog() {
         fonts.push_back({id, 0});
     }
     app::ApplyControlFonts(*this, fonts);
-    app::FillWithFrameBrush(*this, viewpointscreen::kBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     if (m_grid.Create(kGridId, this)) {
         if (app::CMainFrame* frame = app::GetMainFrame()) {
             m_grid.setStatusBar(frame->GetStatusBar());
         }
         m_grid.Setup(viewpointscreen::kRowHeight, controls::kGridBanded | controls::kGridMultiSelect);
         m_grid.setScrollingDisabled(false, true);
-        m_grid.DefineColumn(viewpointscreen::kViewpointColumn, 0, viewpointscreen::kViewpointWidth, controls::GridCellType::Text, kViewpointFlags);
+        m_grid.DefineColumn(viewpointscreen::kViewpointColumn, 0, viewpointscreen::kViewpointWidth,
+                            controls::GridCellType::Text, kViewpointFlags);
         m_grid.DefineColumn(kGradeColumn, 1, kGradeWidth, controls::GridCellType::Text, kGradeFlags);
         m_grid.DefineColumn(kSentenceColumn, 2, kSentenceWidth, controls::GridCellType::Text, kSentenceFlags);
         m_grid.LimitColumnTo52Chars(kSentenceColumn);
@@ -89,7 +93,7 @@ void CViewPoint::initialise() {
     }
     try {
         frame->ViewPointData().Load(m_model);
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         logout();
         return;
     }
@@ -195,8 +199,10 @@ void CViewPoint::fillGrid(const std::vector<OpinionSentence>& sentences) {
         const int row = m_grid.GetRowCount();
         m_grid.AddCell(viewpointscreen::kViewpointColumn, controls::kAppendPosition, viewpointscreen::kRowHeight,
                        m_model.ViewpointNameOf(sentence.viewpointCode), std::nullopt);
-        m_grid.AddCell(kGradeColumn, controls::kAppendPosition, viewpointscreen::kRowHeight, sentence.letter, std::nullopt);
-        m_grid.AddCell(kSentenceColumn, controls::kAppendPosition, viewpointscreen::kRowHeight, sentence.text, std::nullopt);
+        m_grid.AddCell(kGradeColumn, controls::kAppendPosition, viewpointscreen::kRowHeight, sentence.letter,
+                       std::nullopt);
+        m_grid.AddCell(kSentenceColumn, controls::kAppendPosition, viewpointscreen::kRowHeight, sentence.text,
+                       std::nullopt);
         const platform::paint::ColorRef colour = classdata::EvaluationMarkColour(sentence.letter);
         if (colour != controls::kKeepColor) {
             m_grid.SetCellColors(1, row, controls::kKeepColor, colour);
@@ -241,22 +247,32 @@ bool CViewPoint::applyGridAndSave(bool force) {
     if (!shown) {
         return true;
     }
+    const std::vector<OpinionSentence> stored = *shown;
     for (int row = 0; row < m_grid.GetRowCount() && row < static_cast<int>(shown->size()); ++row) {
         (*shown)[row].text = m_grid.GetCellText(kSentenceColumn, row).value_or(QString()).left(kSentenceChars);
     }
     if (!force && !changed) {
         return true;
     }
-    return m_model.kind == kTermEndSentences ? m_model.SaveTermEndSentences() : m_model.SaveUnitSentences();
+    const bool saved = m_model.kind == kTermEndSentences ? m_model.SaveTermEndSentences() : m_model.SaveUnitSentences();
+    // The save has told why it failed; the model goes back to what the class holds, so that the grid's texts stay
+    // edits to be saved again.
+    if (!saved) {
+        *shown = stored;
+    }
+    return saved;
 }
 
 bool CViewPoint::leaveCheck() {
     if (Changed()) {
         switch (platform::ui::messageBox(this, viewPointText(screen::kEditedQuestion),
-                                         viewPointText(screen::kSaveCaption), MessageIcon::Question,
+                                         viewPointText(common::kSaveCaption), MessageIcon::Question,
                                          MessageButtons::YesNoCancel)) {
             case platform::ui::IDYES:
-                applyGridAndSave(true);
+                // A save that failed keeps the screen with its edits.
+                if (!applyGridAndSave(true)) {
+                    return false;
+                }
                 break;
             case platform::ui::IDNO:
                 break;
@@ -335,7 +351,7 @@ void CViewPoint::Reset() {
         question = (s->units.empty() ? viewPointText(kNoUnitName) : s->units[m_model.selectedUnit].unitName) +
                    viewPointText(viewpointscreen::kResetQuestion);
     }
-    if (platform::ui::messageBox(this, question, viewPointText(viewpointscreen::kResetCaption), MessageIcon::Question,
+    if (platform::ui::messageBox(this, question, viewPointText(common::kResetCaption), MessageIcon::Question,
                                  MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
@@ -348,7 +364,7 @@ void CViewPoint::Reset() {
         } else {
             frame->ViewPointData().ReadUnitMasterSentences(*ctx, m_model.selectedUnit, *s, initial);
         }
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         logout();
         return;
     }
@@ -364,7 +380,7 @@ bool CViewPoint::Save() {
 
 void CViewPoint::Discard() {
     if (Changed() &&
-        platform::ui::messageBox(this, viewPointText(screen::kDiscardQuestion), viewPointText(screen::kCancelCaption),
+        platform::ui::messageBox(this, viewPointText(screen::kDiscardQuestion), viewPointText(common::kCancelCaption),
                                  MessageIcon::Question, MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
@@ -375,7 +391,7 @@ void CViewPoint::logout() {
     // Nothing is left to ask about when the logout asks this screen.
     m_model.subjects.clear();
     m_grid.DeleteAllRows();
-    classdata::LogoutAfterMessage(viewPointText(kMasterUnreadable));
+    app::EndSession(false, viewPointText(kMasterUnreadable));
 }
 
 void CViewPoint::onCommand(int id, int code) {
@@ -385,7 +401,9 @@ void CViewPoint::onCommand(int id, int code) {
         case kTermCombo:
             if (code == platform::ui::CBN_SELCHANGE) {
                 const int index = comboIndex(id);
-                id == viewpointscreen::kSubjectCombo ? SelectSubject(index) : id == kUnitCombo ? SelectUnit(index) : SelectTerm(index);
+                id == viewpointscreen::kSubjectCombo ? SelectSubject(index)
+                : id == kUnitCombo                   ? SelectUnit(index)
+                                                     : SelectTerm(index);
             }
             break;
         case kUnitKind:
@@ -443,7 +461,7 @@ void CViewPoint::paintEvent(QPaintEvent* event) {
     Dialog::paintEvent(event);
     platform::paint::PaintContext pc(*this, event);
     pc.FillSolidRect(kBand, kBandColour);
-    pc.OpenPen(kViewPointSolidPen, viewpointscreen::kBlack, 2, kViewPointSolidPen);
+    pc.OpenPen(platform::paint::kCosmeticPen, viewpointscreen::kBlack, 2, platform::paint::PS_SOLID);
     pc.MoveTo(kFrameLeft, kFrameTop);
     pc.LineTo(kBandRight, kFrameTop);
     pc.MoveTo(kFrameLeft, kFrameTop);
@@ -457,7 +475,7 @@ void CViewPoint::paintEvent(QPaintEvent* event) {
     pc.MoveTo(kBandRight, kFrameTop);
     pc.LineTo(kBandRight, kBandBottom);
     pc.ClosePen();
-    pc.OpenPen(kViewPointSolidPen, viewpointscreen::kBlack, 1, kViewPointSolidPen);
+    pc.OpenPen(platform::paint::kCosmeticPen, viewpointscreen::kBlack, 1, platform::paint::PS_SOLID);
     for (const int x : kSeparators) {
         pc.MoveTo(x, kFrameTop);
         pc.LineTo(x, kBandBottom);

@@ -2,6 +2,8 @@
 
 #include "platform/xml/XPathText.h"
 #include "settings/TestDataNames.h"
+#include "store/ClassValues.h"
+#include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 
@@ -14,8 +16,7 @@ namespace settings {
 namespace {
 
 constexpr int kJapanese = 10;
-constexpr int kLanguage = 105;
-constexpr std::array kLanguageParts = {151, 152};
+constexpr std::array kLanguageParts = {store::classxml::kKanjiViewpoint, store::classxml::kWordsViewpoint};
 
 const std::array<const QString*, 4> kThresholds = {&kThresholdAField, &kThresholdBField, &kThresholdCField,
                                                    &kThresholdDField};
@@ -36,7 +37,7 @@ int AddLanguagePartThresholds(store::XmlTableCursor& classCursor) {
     for (; classCursor.HasRow(); classCursor.MoveNext()) {
         PeriodRows& rows = periods[{classCursor.GetString(kGradeField), classCursor.GetString(kPeriodCodeField)}];
         const int viewpoint = classCursor.GetInt(kViewpointCodeField);
-        if (viewpoint == kLanguage) {
+        if (viewpoint == store::classxml::kLanguageViewpoint) {
             rows.hasLanguage = true;
             for (size_t i = 0; i < kThresholds.size(); ++i) {
                 rows.language[i] = classCursor.GetString(*kThresholds[i]);
@@ -69,7 +70,7 @@ int AddLanguagePartThresholds(store::XmlTableCursor& classCursor) {
         }
     }
     if (added > 0 && !classCursor.InsertRows({}, {}, kTermEndViewpointTable)) {
-        return 0;
+        return -1;
     }
     return added;
 }
@@ -79,12 +80,14 @@ bool RepairLanguagePartThresholds(const QString& archive) {
     if (!cursor.Open(archive, kClassXmlName)) {
         return false;
     }
-    if (AddLanguagePartThresholds(cursor) == 0 || cursor.Save()) {
+    // A save that failed leaves nothing of the addition in the loaded document.
+    store::DocumentChange change(archive, kClassXmlName);
+    const int added = AddLanguagePartThresholds(cursor);
+    if (added == 0) {
+        change.Keep();
         return true;
     }
-    // A save that failed leaves nothing of the addition in the loaded document.
-    store::MyXmlRWApp::ReLoadXML(archive, kClassXmlName);
-    return false;
+    return change.Save(added > 0);
 }
 
 }  // namespace settings

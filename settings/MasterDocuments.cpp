@@ -1,7 +1,7 @@
 #include "settings/MasterDocuments.h"
 
-#include "classdata/CExceptionAppDb.h"
 #include "common/ConfigPaths.h"
+#include "store/CExceptionAppDb.h"
 #include "store/XmlTableCursor.h"
 
 #include <optional>
@@ -12,7 +12,7 @@ namespace {
 
 QString named(const std::optional<QString>& name) {
     if (!name) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     return *name;
 }

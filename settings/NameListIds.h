@@ -102,22 +102,17 @@ inline constexpr int kNoPupil = -2;
 
 inline constexpr char16_t kReadingModeCaption[] = u"I D";
 inline constexpr char16_t kIdModeCaption[] = u"かな";
-
-inline constexpr char16_t kErrorCaption[] = u"エラー";
 inline constexpr char16_t kBadValueMessage[] = u"入力された値が不正です。";
 inline constexpr char16_t kListFullMessage[] = u"これ以上は挿入できません。";
 inline constexpr char16_t kDeleteQuestion[] =
     u"を削除します。\r\n削除すると，入力したデータも消えます。\r\n一度削除した児童は復活させることができません。\r\n\r"
     u"\n削除しますか？";
-inline constexpr char16_t kDeleteCaption[] = u"削除確認";
 inline constexpr char16_t kGapMessage[] =
     u"名前が入力されていない行があります。名前を入力するか，空行を削除してください。";
 inline constexpr char16_t kNoNumberMessage[] = u"出席番号が入力されていない行があります。出席番号を入力してください。";
 inline constexpr char16_t kDuplicateMessage[] = u"出席番号[%d]が重複しています。";
 inline constexpr char16_t kDiscardQuestion[] = u"今までの入力を破棄し，前回保存した状態に戻します。";
-inline constexpr char16_t kDiscardCaption[] = u"取消確認";
 inline constexpr char16_t kSaveQuestion[] = u"データが編集されています。保存しますか？";
-inline constexpr char16_t kSaveCaption[] = u"保存確認";
 
 // The CSV file.
 inline constexpr char16_t kCsvFilter[] = u"CSV(カンマ区切り) (*.csv)";

@@ -1,7 +1,7 @@
 #include "settings/SettingsFileSlots.h"
 
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/ClassArchiveQueries.h"
+#include "classdata/WriteRefused.h"
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
 #include "settings/AppliedTestUnits.h"
@@ -10,6 +10,8 @@
 #include "settings/TestDataNames.h"
 #include "settings/UnitSettingModel.h"
 #include "settings/UnitTables.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 
@@ -35,8 +37,8 @@ constexpr char16_t kSlotUnreadable[] =
 constexpr std::array<const char16_t*, 6> kSlotNames = {u"年刊",     u"一学期刊", u"二学期刊",
                                                        u"三学期刊", u"上刊",     u"下刊"};
 
-constexpr int kUnitCodeLength = 12;
-constexpr int kSettingsFileSlotsTwoTerms = 2;
+using store::classxml::kTwoTerms;
+using store::classxml::kUnitCodeLength;
 constexpr int kLastSelfMadeSerial = 999;
 
 bool tellInvalid(const QString& path) {
@@ -72,7 +74,7 @@ std::vector<ClassUnit> readClassUnits(const XmlTableCursor& classCursor) {
     XmlTableCursor reader;
     reader.Open(classCursor.GetArchivePath(), classCursor.GetXmlName());
     if (!reader.Select(kUnitTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     for (; reader.HasRow(); reader.MoveNext()) {
         ClassUnit unit;
@@ -190,9 +192,8 @@ bool classHasEquivalent(const std::vector<ClassUnit>& classUnits, const std::map
         if (c.subject != subject || !c.selfMade || c.name != unit[classxml::kUnitNameAt]) {
             return false;
         }
-        const bool sameTerm = termDivision == kSettingsFileSlotsTwoTerms
-                                  ? c.twoTerm == unit[classxml::kUnitTwoTermAt].toInt()
-                                  : c.threeTerm == unit[classxml::kUnitThreeTermAt].toInt();
+        const bool sameTerm = termDivision == kTwoTerms ? c.twoTerm == unit[classxml::kUnitTwoTermAt].toInt()
+                                                        : c.threeTerm == unit[classxml::kUnitThreeTermAt].toInt();
         const auto own = classViewpoints.find(c.code);
         return sameTerm && (own == classViewpoints.end() ? Viewpoints{} : own->second) == shapes;
     });
@@ -283,14 +284,17 @@ void clearPresentUnits(XmlTableCursor& classCursor, const QStringList& present, 
         }
     }
     const QString presentCondition = AnyOfCondition(kUnitCodeField, present);
-    classCursor.Delete(kUnitViewpointTable, presentCondition);
-    classCursor.Delete(kUnitSentenceTable, presentCondition);
+    classdata::RequireWritten(classCursor.DeleteRows(kUnitViewpointTable, presentCondition));
+    classdata::RequireWritten(classCursor.DeleteRows(kUnitSentenceTable, presentCondition));
     if (!changed.isEmpty()) {
         const QString changedCondition = AnyOfCondition(kUnitCodeField, changed);
         for (const QString& table : kPupilUnitTables) {
-            classCursor.Delete(table, changedCondition);
+            classdata::RequireWritten(classCursor.DeleteRows(table, changedCondition));
         }
-        classCursor.Update(kScoreEnteredField, flagText(false), kUnitTable, changedCondition);
+        if (classCursor.Exists(kUnitTable, changedCondition)) {
+            classdata::RequireWritten(
+                classCursor.Update(kScoreEnteredField, flagText(false), kUnitTable, changedCondition));
+        }
     }
 }
 
@@ -384,8 +388,8 @@ bool ImportSettingsFileSlots(XmlTableCursor& master, XmlTableCursor& classCursor
 
     const QString viewpointCondition = BuildTermEndEvaluationCondition(kTermEndViewpointTable, records, termDivision);
     const QString subjectCondition = BuildTermEndEvaluationCondition(kTermEndSubjectTable, records, termDivision);
-    classCursor.Delete(kTermEndViewpointTable, viewpointCondition);
-    classCursor.Delete(kTermEndSubjectTable, subjectCondition);
+    classdata::RequireWritten(classCursor.DeleteRows(kTermEndViewpointTable, viewpointCondition));
+    classdata::RequireWritten(classCursor.DeleteRows(kTermEndSubjectTable, subjectCondition));
 
     std::set<QString> classCodes;
     for (const ClassUnit& c : classUnits) {
@@ -407,7 +411,7 @@ bool ImportSettingsFileSlots(XmlTableCursor& master, XmlTableCursor& classCursor
         AddUnitRow(classCursor, row);
     }
     if (!classCursor.InsertRows({}, {}, kUnitTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     clearPresentUnits(classCursor, present, *fileUnits, classViewpoints);
 
@@ -423,13 +427,13 @@ bool ImportSettingsFileSlots(XmlTableCursor& master, XmlTableCursor& classCursor
         }
     }
     if (!classCursor.InsertRows({}, {}, kUnitViewpointTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     const bool copied = classCursor.CopyTable(file, kTermEndViewpointTable, viewpointCondition) &&
                         classCursor.CopyTable(file, kTermEndSubjectTable, subjectCondition);
     opened.release();
     if (!copied) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
 
     CopyUnitSentences(classCursor, master, records, grade, evaluationLevels);

@@ -49,8 +49,6 @@ inline constexpr std::array<int, kRowCount> kVolumeSlots = {4, 5, -1};
 // Fonts and brushes of the main frame.
 inline constexpr int kValueFont = 0;
 inline constexpr int kHeadingFont = 1;
-inline constexpr int kValueBrush = 5;
-inline constexpr int kHeadingBrush = 3;
 
 // The delayed selection change of the program's combo box.
 inline constexpr int kDelayedSelectionChange = platform::ui::CBN_EX_SELCHANGE_DELAYED;
@@ -68,7 +66,6 @@ inline constexpr char16_t kApplyCaption[] = u"適用確認";
 inline constexpr char16_t kApplyQuestion[] =
     u"変更した内容を適用し，このダイアログを閉じますか？\n保存は，テスト設定の保存ボタンで行われます。";
 inline constexpr char16_t kApplyQuestionNewClass[] = u"変更した内容を適用し，このダイアログを閉じますか？";
-inline constexpr char16_t kCancelCaption[] = u"取消確認";
 inline constexpr char16_t kDiscardQuestion[] = u"変更した内容を破棄し，このダイアログを閉じますか？";
 
 // The row labels by slot code.

@@ -1,6 +1,7 @@
 #include "settings/TermSlotHasMakerTest.h"
 
 #include "classcontext/CClassContext.h"
+#include "store/ClassValues.h"
 
 namespace settings {
 
@@ -9,7 +10,7 @@ namespace {
 constexpr int kTwoTermFirst = 4;
 constexpr int kTwoTermLast = 5;
 constexpr int kThreeTermLast = 3;
-constexpr int kTwoTermDivision = 2;
+using store::classxml::kTwoTerms;
 
 bool isTwoTermSlot(int termCode) {
     return termCode >= kTwoTermFirst && termCode <= kTwoTermLast;
@@ -75,7 +76,7 @@ int TermSlotHasMakerTest(const std::vector<classcontext::_stClassTestSlot>& test
 }
 
 int TermSlotHasMakerTest(const classcontext::CClassContext& context, int subjectCode, int term, int wanted) {
-    return TermSlotHasMakerTest(context.tests().Slots(), context.screen().classSetting.termDivision == kTwoTermDivision,
+    return TermSlotHasMakerTest(context.tests().Slots(), context.screen().classSetting.termDivision == kTwoTerms,
                                 subjectCode, term, wanted);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "store/BaseXml.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 
 #include <QString>
@@ -102,8 +103,8 @@ inline const QString& kSentenceField = store::classxml::kSentenceField;
 inline const QString& kTermEndSentenceCodeField = store::classxml::kTermSentenceCodeField;
 
 // The attitude viewpoint of a unit: "態度" in 英語, "関意態" elsewhere; the review prints (15, 35) have none.
-inline const QString kAttitudeName = u"関意態"_qs;
-inline const QString kEnglishAttitudeName = u"態度"_qs;
+inline const QString& kAttitudeName = store::classxml::kAttitudeViewpointName;
+inline const QString& kEnglishAttitudeName = store::classxml::kEnglishAttitudeViewpointName;
 inline constexpr int kEnglishSubject = 50;
 inline QString AttitudeNameOf(int subjectCode) {
     return subjectCode == kEnglishSubject ? kEnglishAttitudeName : kAttitudeName;

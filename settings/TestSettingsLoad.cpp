@@ -1,9 +1,10 @@
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
 #include "settings/CTestSettings.h"
 #include "settings/TestDataNames.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/XmlTableCursor.h"
 
 #include <algorithm>
@@ -117,7 +118,7 @@ void CTestSettings::LoadTestMaster(int grade) {
     XmlTableCursor tests;
     if (!classdata::OpenDocument(periods, archive, kBaseXmlName) || !subjects.Open(archive, kBaseXmlName) ||
         !tests.Open(archive, kBaseXmlName)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
 
     std::set<int> slotCodes;
@@ -133,7 +134,7 @@ void CTestSettings::LoadTestMaster(int grade) {
         for (; subjects.HasRow(); subjects.MoveNext()) {
             MasterSubject subject;
             subject.code = subjects.GetInt(kSubjectCodeField);
-            subject.name = subjects.GetString(kSubjectNameField).left(kTestSubjectNameLength);
+            subject.name = subjects.GetString(kSubjectNameField).left(store::classxml::kSubjectNameLength);
             subject.usable = grade >= 1 && grade <= kGrades && subjects.GetBool(GradeUsageField(grade));
             const std::vector<_stTestInfo> list = subjectTests(tests, subject, grade, slotCodes);
             all.insert(all.end(), list.begin(), list.end());

@@ -2,6 +2,7 @@
 #include "app/CommonDialogs.h"
 #include "app/MainMenuDisabled.h"
 #include "classcontext/CClassContext.h"
+#include "common/MessageCaptions.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Prompts.h"
 #include "settings/CChgCfgExamScreen.h"
@@ -43,12 +44,13 @@ void CChgCfgExamScreen::OnExportSettings() {
         switch (WriteClassSettingsFile(frame->ClassContext().archivePath(), *path)) {
             case SettingsFileWrite::Written:
                 progress(*frame, kProgressDone, saving);
-                platform::ui::messageBox(this, QString::fromUtf16(kExported), QString::fromUtf16(kSuccessCaption),
+                platform::ui::messageBox(this, QString::fromUtf16(kExported),
+                                         QString::fromUtf16(common::kSuccessCaption),
                                          platform::ui::MessageIcon::Information);
                 break;
             case SettingsFileWrite::CopyFailed:
-                platform::ui::messageBox(this, QString::fromUtf16(kExportFailed), QString::fromUtf16(kErrorCaption),
-                                         platform::ui::MessageIcon::Stop);
+                platform::ui::messageBox(this, QString::fromUtf16(kExportFailed),
+                                         QString::fromUtf16(common::kErrorCaption), platform::ui::MessageIcon::Stop);
                 break;
             case SettingsFileWrite::NotSaved:
                 // The save routine has told the user why.

@@ -72,8 +72,6 @@ inline constexpr char16_t kPathTooLong[] =
 inline constexpr char16_t kExportFailed[] =
     u"ファイルを出力できませんでした。\nディスクまたはネットワークのエラーです。";
 inline constexpr char16_t kExported[] = u"ファイルを出力しました。";
-inline constexpr char16_t kErrorCaption[] = u"エラー";
-inline constexpr char16_t kSuccessCaption[] = u"成功";
 inline constexpr char16_t kSavingProgress[] = u"保存中...";
 
 // ---- reading a class settings file into the class
@@ -93,10 +91,6 @@ inline constexpr char16_t kUpdatingClass[] = u"クラスデータを更新して
 inline constexpr int kTextFont = 0;
 inline constexpr int kLabelFont = 1;
 inline constexpr int kNoteFont = 18;
-inline constexpr int kHeadingBrush = 3;
-inline constexpr int kRowBrush = 5;
-inline constexpr int kBarBrush = 17;  // the page under the save bar
-inline constexpr int kWizardBrush = 0;
 
 // The two tables the page draws, in pixels of the client area.
 struct TableRect {

@@ -5,10 +5,12 @@
 #include "app/CommonDialogs.h"
 #include "app/MainMenuDisabled.h"
 #include "app/OtherMenuPages.h"
-#include "app/PathChecks.h"
+#include "app/ScreenGuard.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/DocumentAccess.h"
+#include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Prompts.h"
 #include "platform/xml/XPathText.h"
@@ -21,6 +23,8 @@
 
 #include <QPointer>
 
+#include <tuple>
+
 namespace settings {
 
 using namespace page;
@@ -32,7 +36,8 @@ namespace {
 constexpr int kTestSettingsPageImportProgressDone = 100;
 
 void tellError(QWidget* owner, const char16_t* text) {
-    platform::ui::messageBox(owner, QString::fromUtf16(text), QString::fromUtf16(kErrorCaption), MessageIcon::Stop);
+    platform::ui::messageBox(owner, QString::fromUtf16(text), QString::fromUtf16(common::kErrorCaption),
+                             MessageIcon::Stop);
 }
 
 bool confirmed(QWidget* owner, const char16_t* text) {
@@ -64,7 +69,7 @@ bool CChgCfgExamScreen::CheckSettingsFilePath() {
         tellError(this, kNoSettingsFile);
         return false;
     }
-    if (!app::FileExists(path)) {
+    if (!common::FileExists(path)) {
         tellError(this, kSettingsFileMissing);
         return false;
     }
@@ -129,11 +134,13 @@ void CChgCfgExamScreen::OnImportSettings() {
     context.SetExternalWork(result.externalWork);
     // The unit remembered belonged to the old units: the next screen chooses one afresh.
     context.ForgetRememberedUnit();
-    context.SaveScreenSettings();
+    // The screen settings go back into the imported class, to be saved with it at logout; unwritten, the class keeps
+    // the imported file's.
+    std::ignore = context.SaveScreenSettings();
     if (!context.Reload(false)) {
         // The reload has told the user why; the class cannot be worked on as it is.
         finish();
-        classdata::LogoutOpenClass();
+        app::EndSession(true);
         return;
     }
     m_model.RestoreAll();

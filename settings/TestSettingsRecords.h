@@ -53,7 +53,6 @@ struct _stTestInfo {
 };
 inline constexpr int kTestCodeLength = 10;
 inline constexpr int kSubTestNameLength = 9;
-inline constexpr int kTestSubjectNameLength = 6;
 inline constexpr int kTestKindNameLength = 19;
 inline constexpr int kTextbookNameLength = 10;
 

@@ -16,7 +16,6 @@ inline constexpr int kCancelButton = 2095;
 inline constexpr int kPageHeight = 500;
 inline constexpr platform::paint::ColorRef kBarColour = platform::paint::rgb(255, 235, 235);
 inline constexpr int kNoteFont = 1;
-inline constexpr int kScreenBrush = 17;
 
 // Posted to itself when the test settings could not be read while the screen was being built.
 inline constexpr int kLogoutAfterErrorMessage = platform::ui::kAppMessage + 300;
@@ -27,8 +26,6 @@ inline constexpr char16_t kLoadingProgress[] = u"読み込み中...";
 inline constexpr char16_t kUpdatingTests[] = u"テストデータを更新しています...";
 inline constexpr char16_t kScoresDeletedWarning[] =
     u"テストの変更/削除を行った場合，変更前のテストで入力された得点がすべて削除されます。\n\nよろしいですか？";
-inline constexpr char16_t kSaveCaption[] = u"保存確認";
-inline constexpr char16_t kCancelCaption[] = u"取消確認";
 inline constexpr char16_t kDiscardQuestion[] = u"今までの入力を破棄し，前回保存した状態に戻します。";
 inline constexpr char16_t kEditedQuestion[] = u"データが編集されています。保存しますか？";
 inline constexpr char16_t kClassMissing[] = u"XMLが存在しなかったため処理を中断します。";

@@ -1,5 +1,6 @@
 #include "settings/UnitListExportPath.h"
 
+#include "app/PathChecks.h"
 #include "settings/UnitListWorkbookIds.h"
 
 #include <QFileInfo>
@@ -9,7 +10,7 @@ namespace settings {
 using namespace unitlist;
 
 ExportFolderProblem CheckExportFolder(const QString& folder) {
-    if (folder.size() > kLongestFolder) {
+    if (folder.size() > app::kMaxFolderPathLength) {
         return ExportFolderProblem::TooLong;
     }
     // The root before a leading separator and nothing after a trailing one are no names.

@@ -2,6 +2,7 @@
 
 #include "controls/grid/GridCellValidation.h"
 #include "settings/TestDataNames.h"
+#include "store/ClassValues.h"
 
 #include <algorithm>
 #include <set>
@@ -227,10 +228,9 @@ constexpr int kMaxMarksDigits = 3;
 constexpr int kMaxSentenceChars = 51;
 constexpr int kJapaneseSubject = 10;
 constexpr int kAttitudeViewpoint = 101;
-constexpr int kLanguageViewpoint = 105;
-constexpr int kLanguagePairFirst = 151;
-constexpr int kLanguagePairSecond = 152;
-const QString kLanguageName = u"言語"_qs;
+using store::classxml::kKanjiViewpoint;
+using store::classxml::kLanguageViewpoint;
+using store::classxml::kWordsViewpoint;
 const QString kNoValue = u"-"_qs;
 const QString kGrades[] = {u"A"_qs, u"B"_qs, u"C"_qs};
 
@@ -259,7 +259,7 @@ classcontext::_stUnitPointEval viewpointRecord(const QString& unitCode, int subj
 void addLanguageViewpoint(std::vector<classcontext::_stUnitPointEval>& unitRecords,
                           const classcontext::_stUnitPointEval& current, int& rank) {
     const std::size_t n = unitRecords.size();
-    const int other = current.viewpointCode == kLanguagePairFirst ? kLanguagePairSecond : kLanguagePairFirst;
+    const int other = current.viewpointCode == kKanjiViewpoint ? kWordsViewpoint : kKanjiViewpoint;
     if (n >= 3 && unitRecords[n - 2].viewpointCode == kLanguageViewpoint && unitRecords[n - 1].viewpointCode == other &&
         unitRecords[n - 1].back == current.back) {
         unitRecords[n - 2].fullMarks += current.fullMarks;
@@ -268,7 +268,7 @@ void addLanguageViewpoint(std::vector<classcontext::_stUnitPointEval>& unitRecor
     }
     classcontext::_stUnitPointEval language =
         viewpointRecord(current.unitCode, kJapaneseSubject, kLanguageViewpoint, rank++);
-    language.viewpointName = kLanguageName;
+    language.viewpointName = store::classxml::kLanguageViewpointName;
     language.back = current.back;
     language.fullMarks = current.fullMarks;
     language.expectedScore = current.expectedScore;
@@ -316,7 +316,7 @@ std::optional<CellError> readViewpoints(const SheetCells& cells, const SheetInpu
         record.fullMarks = *fullMarks;
         record.expectedScore = *expected;
         if (subject == kJapaneseSubject &&
-            (record.viewpointCode == kLanguagePairFirst || record.viewpointCode == kLanguagePairSecond)) {
+            (record.viewpointCode == kKanjiViewpoint || record.viewpointCode == kWordsViewpoint)) {
             addLanguageViewpoint(unitRecords, record, rank);
         }
         record.rank = rank++;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classcontext/ClassRecords.h"
+#include "settings/UnitTables.h"
 
 #include <QString>
 
@@ -19,7 +20,6 @@ using SheetCells = std::function<QString(int row, int column)>;
 inline constexpr int kFirstUnitRow = 4;
 inline constexpr int kLastUnitRow = 103;
 inline constexpr int kHeadingRow = 3;
-inline constexpr int kMaxUnitsPerSubject = 100;
 
 // The cell that failed its check.
 struct CellError {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/ClassValues.h"
+
 #include <QColor>
 
 // The unit-list workbook dialog: its controls and texts.
@@ -28,11 +30,10 @@ inline constexpr SubjectBox kSubjectBoxes[] = {{10214, u"国語"}, {10215, u"社
                                                {10221, u"家庭"}, {10222, u"体育"}};
 
 inline constexpr int kTwoTermFirst = 4;
-inline constexpr int kThreeTerms = 3;
-inline constexpr int kTwoTerms = 2;
+using store::classxml::kThreeTerms;
+using store::classxml::kTwoTerms;
 // Sheet names are compared on this many characters.
 inline constexpr int kSheetNameChars = 6;
-inline constexpr int kLongestFolder = 220;
 inline const QColor kNoteColour(255, 0, 0);
 
 inline constexpr char16_t kExportCaption[] = u"設定ファイルの書き出し";
@@ -46,7 +47,6 @@ inline constexpr char16_t kFolderTitle[] = u"フォルダの参照";
 inline constexpr char16_t kWorkbookFilter[] = u"Microsoft Office Excelブック (*.xls)";
 inline constexpr char16_t kBrowseFailed[] = u"設定ファイルの読み込みに失敗しました。";
 inline constexpr char16_t kNoFile[] = u"ファイルがありません。";
-inline constexpr char16_t kErrorCaption[] = u"エラー";
 inline constexpr char16_t kImportQuestion[] =
     u"Excelファイルを読み込んで現在の単元情報を上書きします。\n読み込んだ学期の自作単元に関連するデータは削除され，\n"
     u"復元はできません。\nファイルを読み込みますか？";
@@ -54,7 +54,6 @@ inline constexpr char16_t kImportCaption[] = u"読み込み確認";
 inline constexpr char16_t kUnitLimitMessage[] =
     u"単元は1つの教科につき，100件までしか登録できません。\nExcelの単元か，読み込まない学期の単元を削除してください。";
 inline constexpr char16_t kImportDone[] = u"読み込みが完了しました。";
-inline constexpr char16_t kSuccessCaption[] = u"成功";
 inline constexpr int kMaxCellChars = 261;
 // Why the export's step stays off: the program installed no list writer.
 inline constexpr char16_t kExportUnavailable[] = u"単元設定データの書き出しは，このバージョンではまだ使用できません。";

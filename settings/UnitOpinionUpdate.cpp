@@ -1,7 +1,6 @@
 #include "settings/UnitOpinionUpdate.h"
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
@@ -9,6 +8,9 @@
 #include "settings/TestDataConditions.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
+#include "store/DocumentChange.h"
 
 #include <algorithm>
 #include <map>
@@ -22,8 +24,7 @@ using store::XmlTableCursor;
 
 namespace {
 
-constexpr int kUnitOpinionUpdateTwoTerms = 2;
-constexpr int kSentenceCodeLength = 10;
+using store::classxml::kTwoTerms;
 
 // Children of a term-end sentence of the master, by position.
 enum MasterTermEndChild {
@@ -35,7 +36,7 @@ enum MasterTermEndChild {
 
 void openOrThrow(XmlTableCursor& cursor, const QString& archive, const QString& xml) {
     if (!classdata::OpenDocument(cursor, archive, xml)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
 }
 
@@ -48,16 +49,15 @@ void updateUnitSentences(XmlTableCursor& cls, const classcontext::CClassContext&
                          const QStringList& replaced) {
     const classcontext::_stClassSetting& setting = context.screen().classSetting;
     if (!replaced.isEmpty()) {
-        const QString ofReplaced = AnyOfCondition(kUnitCodeField, replaced);
-        if (cls.Exists(kUnitSentenceTable, ofReplaced)) {
-            cls.Delete(kUnitSentenceTable, ofReplaced);
+        if (!cls.DeleteRows(kUnitSentenceTable, AnyOfCondition(kUnitCodeField, replaced))) {
+            throw store::CExceptionAppDb{};
         }
     }
     // The subject's units without sentences, by base code.
     std::multimap<QString, QString> unitsOfBase;
     std::vector<std::pair<QString, QString>> units;
     if (!cls.Select(kUnitTable, attributeCondition(kSubjectCodeField, subjectCode), true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     for (; cls.HasRow(); cls.MoveNext()) {
         units.emplace_back(cls.GetStringAt(store::classxml::kUnitCodeAt),
@@ -79,7 +79,7 @@ void updateUnitSentences(XmlTableCursor& cls, const classcontext::CClassContext&
     XmlTableCursor master;
     openOrThrow(master, common::GetBaseArchivePath(), UnitSentenceMasterName(setting.grade));
     if (!master.Select(table, u'/' + table + AnyOfCondition(kUnitCodeField, bases), true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     for (; master.HasRow(); master.MoveNext()) {
         const auto [first, last] = unitsOfBase.equal_range(master.GetStringAt(0));
@@ -95,14 +95,14 @@ void updateUnitSentences(XmlTableCursor& cls, const classcontext::CClassContext&
         }
     }
     if (!cls.InsertRows({}, {}, kUnitSentenceTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
 }
 
 void updateTermEndSentences(XmlTableCursor& cls, const classcontext::CClassContext& context, int subjectCode) {
     const classcontext::_stClassSetting& setting = context.screen().classSetting;
     const std::vector<int> terms =
-        setting.termDivision == kUnitOpinionUpdateTwoTerms ? std::vector<int>{1, 2, 4, 5} : std::vector<int>{1, 2, 3};
+        setting.termDivision == kTwoTerms ? std::vector<int>{1, 2, 4, 5} : std::vector<int>{1, 2, 3};
     const QString table = setting.evaluationLevels == kFiveLevels ? kTermEndSentenceMaster5 : kTermEndSentenceMaster3;
     XmlTableCursor master;
     bool masterOpen = false;
@@ -133,7 +133,7 @@ void updateTermEndSentences(XmlTableCursor& cls, const classcontext::CClassConte
         };
         std::vector<Existing> existing;
         if (!cls.Select(kTermEndSentenceTable, ofTerm)) {
-            throw classdata::CExceptionAppDb{};
+            throw store::CExceptionAppDb{};
         }
         for (; cls.HasRow(); cls.MoveNext()) {
             existing.push_back({cls.GetInt(kViewpointCodeField), cls.GetString(kGradeLetterField),
@@ -149,8 +149,10 @@ void updateTermEndSentences(XmlTableCursor& cls, const classcontext::CClassConte
             if (row.empty) {
                 const QString ofRow = ofTerm + attributeCondition(kViewpointCodeField, row.viewpoint) +
                                       attributeCondition(kGradeLetterField, row.letter);
-                cls.Update(kTermEndSentenceCodeField, found->code, kTermEndSentenceTable, ofRow);
-                cls.Update(kSentenceField, found->text, kTermEndSentenceTable, ofRow);
+                if (!cls.Update(kTermEndSentenceCodeField, found->code, kTermEndSentenceTable, ofRow) ||
+                    !cls.Update(kSentenceField, found->text, kTermEndSentenceTable, ofRow)) {
+                    throw store::CExceptionAppDb{};
+                }
             }
             group.erase(found);
         }
@@ -167,7 +169,7 @@ void updateTermEndSentences(XmlTableCursor& cls, const classcontext::CClassConte
             cls.AddRow();
         }
         if (!group.empty() && !cls.InsertRows({}, {}, kTermEndSentenceTable)) {
-            throw classdata::CExceptionAppDb{};
+            throw store::CExceptionAppDb{};
         }
     }
 }
@@ -185,7 +187,7 @@ std::vector<TermEndSentence> ReadTermEndMaster(XmlTableCursor& master, int evalu
         attributeEquals(kTestKindField, QString::number(test.testKind)) + u" or "_qs +
         attributeEquals(kTestKindField, QString()) + u']';
     if (!master.Select(table, condition, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     std::vector<TermEndSentence> sentences;
     for (; master.HasRow(); master.MoveNext()) {
@@ -201,7 +203,7 @@ TermSentenceSlots SentenceSlotsOfTerm(int termCode, int termDivision) {
         case 4:
             return {4, 1};
         case 2:
-            return {termDivision == kUnitOpinionUpdateTwoTerms ? 5 : 4, 2};
+            return {termDivision == kTwoTerms ? 5 : 4, 2};
         default:
             return {5, 3};
     }
@@ -211,9 +213,10 @@ bool UpdateStandardSentences(const classcontext::CClassContext& context, int sub
                              const QStringList& replacedUnitCodes) {
     XmlTableCursor cls;
     openOrThrow(cls, context.archivePath(), kClassXmlName);
+    store::DocumentChange change(cls.GetArchivePath(), cls.GetXmlName());
     updateUnitSentences(cls, context, subjectCode, replacedUnitCodes);
     updateTermEndSentences(cls, context, subjectCode);
-    return cls.Save();
+    return change.Save();
 }
 
 }  // namespace settings

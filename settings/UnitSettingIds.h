@@ -66,7 +66,6 @@ inline constexpr int kFontOneControls[] = {kSubjectLabel,   kMoveLabel,    kTerm
                                            kViewpointGroup, kInsertButton, kDeleteButton,  kMoveUp,      kMoveDown,
                                            kTermUp,         kTermDown,     kUpdateButton,  kResetButton, kSaveButton,
                                            kCancelButton,   kExportButton, kImportButton};
-inline constexpr int kBackgroundBrush = 17;
 inline constexpr platform::paint::ColorRef kNoteColour = 0x0000FF;
 inline constexpr platform::paint::ColorRef kFileButtonFace = 0x5CC8F8;
 inline constexpr platform::paint::ColorRef kFileButtonText = 0xFFFFFF;
@@ -136,19 +135,15 @@ inline const QString kUnchecked = u"01"_qs;
 inline constexpr char16_t kTooManyUnits[] = u"これ以上単元を追加することはできません。";
 inline constexpr char16_t kMakerUnitMessage[] =
     u"Velmoraテストは削除できません。\r\n使用しない場合は「使用」欄のチェックを外してください。";
-inline constexpr char16_t kErrorCaption[] = u"エラー";
 inline constexpr char16_t kDeleteQuestion[] =
     u"単元を削除するとその単元の得点データ等も削除されます。\r\n\r\n単元を削除しますか？";
-inline constexpr char16_t kDeleteCaption[] = u"削除確認";
 inline constexpr char16_t kBadValue[] = u"入力された値が不正です。";
 inline constexpr char16_t kViewpointQuestion[] =
     u"観点の設定を変更するとその単元の得点データ等も削除されます。\r\n\r\n観点の設定を変更しますか？";
-inline constexpr char16_t kViewpointCaption[] = u"変更確認";
 inline constexpr char16_t kResetQuestion[] =
     u"の単元設定を初期値に戻します。\r\n自作の単元は得点データ等も含めてすべて削除されます。\r\n変更した単元は得点デー"
     u"タ等も"
     u"含めてすべて削除されます。\r\n\r\n初期値に戻しますか？";
-inline constexpr char16_t kResetCaption[] = u"初期化確認";
 inline constexpr char16_t kUpdateQuestion[] =
     u"【ご注意】\r\n「単元のロック」チェックを外し，観点の設定にて観点や配点を\r\n変更している場合でも，その単元の得点"
     u"は"

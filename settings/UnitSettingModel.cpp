@@ -5,6 +5,7 @@
 #include "classcontext/ClassTestList.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
+#include "store/ClassValues.h"
 
 #include <algorithm>
 #include <map>
@@ -23,9 +24,11 @@ constexpr int kSerialStart = 7;
 constexpr int kSerialDigits = 3;
 constexpr char16_t kHalfKanaFirst = 0xFF61;
 constexpr char16_t kHalfKanaLast = 0xFF9F;
-const QString kLanguageName = u"言語"_qs;
-const QString kKanjiName = u"漢字"_qs;
-const QString kWordsName = u"言葉"_qs;
+// 言語 of 国語: the sum of 言葉 and 漢字, never shown nor offered.
+using store::classxml::kLanguageViewpoint;
+const QString& kLanguageName = store::classxml::kLanguageViewpointName;
+const QString& kKanjiName = store::classxml::kKanjiViewpointName;
+const QString& kWordsName = store::classxml::kWordsViewpointName;
 
 // The subject whose viewpoint kinds a subject uses: the review prints take those of their subject.
 int kindSubject(int subjectCode) {
@@ -360,7 +363,7 @@ std::vector<ViewpointGridRow> UnitSettingModel::ShownRows(int index) const {
             break;
         }
         if (v.viewpointName == AttitudeNameOf(v.subjectCode) ||
-            (m_subject == kJapaneseSubject && v.viewpointCode == kLanguageViewpointCode)) {
+            (m_subject == kJapaneseSubject && v.viewpointCode == kLanguageViewpoint)) {
             continue;
         }
         rows.push_back({v.back, v.viewpointName, text(v.fullMarks), text(v.expectedScore)});

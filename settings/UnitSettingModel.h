@@ -2,6 +2,7 @@
 
 #include "classcontext/ClassRecords.h"
 #include "settings/CDbUnitSetting.h"
+#include "settings/UnitTables.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,10 +38,7 @@ struct ViewpointGridRow {
     bool operator==(const ViewpointGridRow&) const = default;
 };
 
-inline constexpr int kMaxUnitsPerSubject = 100;
 inline constexpr int kViewpointGridRows = 5;
-// 言語 of 国語: the sum of 言葉 and 漢字, never shown nor offered.
-inline constexpr int kLanguageViewpointCode = 105;
 inline constexpr int kJapaneseSubject = 10;
 
 // What an update to the latest units did.

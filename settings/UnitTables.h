@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 
 #include <QString>
@@ -16,10 +17,13 @@ namespace settings {
 // the key fields also as attributes. Readers in fast mode read the fields by these positions.
 
 // Lengths of the unit's texts.
-inline constexpr int kUnitNameLength = 30;
+using store::classxml::kUnitNameLength;
 inline constexpr int kUnitCountLength = 10;
+inline constexpr int kSentenceCodeLength = 10;  // of the standard sentences
+// A subject has at most this many units.
+inline constexpr int kMaxUnitsPerSubject = 100;
 // A class evaluating in five levels has thresholds C and D and pictures D and E; with three they stay empty.
-inline constexpr int kFiveLevels = 5;
+using store::classxml::kFiveLevels;
 
 using UnitRowValues = std::array<QString, store::classxml::kUnitFieldCount>;
 using UnitViewpointRowValues = std::array<QString, store::classxml::kCriteriaFieldCount>;

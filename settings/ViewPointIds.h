@@ -38,8 +38,6 @@ inline constexpr int kFontZero[] = {kViewpointCaption, kGradeCaption, kSentenceC
 inline constexpr int kSubjectControls[] = {kSubjectCombo, kTermCombo,  kUnitCombo,   kSubjectLabel,
                                            kCancelButton, kSaveButton, kResetButton, kUnitKind,
                                            kTermKind,     kTermLabel,  kUnitLabel};
-inline constexpr int kBackgroundBrush = 17;
-inline constexpr int kCaptionBrush = 3;
 
 // The grid.
 inline constexpr int kRowHeight = 42;
@@ -58,7 +56,6 @@ inline constexpr platform::paint::ColorRef kBlack = 0x000000;
 inline constexpr char16_t kResetQuestion[] = u"の所見文を初期値に戻します。";
 inline constexpr char16_t kNoUnitName[] = u"現在選択中の単元";
 inline constexpr char16_t kTermSeparator[] = u"：";
-inline constexpr char16_t kResetCaption[] = u"初期化確認";
 inline constexpr char16_t kLoadingText[] = u"読み込み中";
 
 }  // namespace settings::viewpointscreen

@@ -1,10 +1,10 @@
 #include "settings/ViewpointKinds.h"
 
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "platform/xml/XPathText.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
+#include "store/CExceptionAppDb.h"
 
 namespace settings {
 
@@ -25,10 +25,10 @@ std::optional<std::vector<_stViewpointKind>> ReadViewpointKinds(const QString& a
     return kinds;
 }
 
-void DeleteVanishedUnitAttitudeRows(const QString& archive) {
+bool DeleteVanishedUnitAttitudeRows(const QString& archive) {
     XmlTableCursor cursor;
     if (!classdata::OpenDocument(cursor, archive, kClassXmlName) || !cursor.Select(kUnitTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     QString condition;
     for (; cursor.HasRow(); cursor.MoveNext()) {
@@ -36,11 +36,11 @@ void DeleteVanishedUnitAttitudeRows(const QString& archive) {
                      platform::xml::attributeEquals(kUnitCodeField, cursor.GetStringAt(store::classxml::kUnitCodeAt)) +
                      u")]"_qs;
     }
+    bool deleted = true;
     for (const QString& table : {kUnitAttitudeTable, kUnitAttitudeTotalTable}) {
-        if (cursor.Exists(table, condition)) {
-            cursor.Delete(table, condition);
-        }
+        deleted = cursor.DeleteRows(table, condition) && deleted;
     }
+    return deleted;
 }
 
 }  // namespace settings

@@ -129,6 +129,8 @@ inline const QString kScoreField = u"得点"_qs;
 // 学年集計設定
 inline const QString kOwnClassField = u"自クラス"_qs;
 inline const QString kOtherArchiveField = u"外部クラスDBファイル名"_qs;
+// "1" for a class whose archive lies in this installation's data folder, "0" for an imported class.
+inline const QString kSamePcField = u"同PC登録"_qs;
 // テスト情報 and テスト設定
 inline const QString kTestCodeField = u"テストコード"_qs;
 inline const QString kTestKindField = u"テスト種類コード"_qs;
@@ -173,6 +175,27 @@ inline const QString kBackColorField = u"背景色"_qs;
 inline const QString kGradeLetterField = u"評価区分"_qs;
 inline const QString kSentenceField = u"所見"_qs;
 inline const QString kTermSentenceCodeField = u"期末所見コード"_qs;
+
+// ---- moral education
+// The 教科コード of moral education: its rows carry it, and a user may edit moral data only when it is his.
+inline constexpr int kMoralSubjectCode = 99;
+// 道徳総評価: per pupil and term the marks A, B, C, the most memorable lesson's material and its mark D, the two
+// opinion sentences and their locks.
+inline const QString kMoralMarkAField = u"積極性-自発性"_qs;
+inline const QString kMoralMarkBField = u"多面的-多面性"_qs;
+inline const QString kMoralMarkCField = u"自分との関わり"_qs;
+inline const QString kMoralMaterialField = u"心に残った授業"_qs;
+inline const QString kMoralMarkDField = u"道徳的価値"_qs;
+inline const QString kMoralSentence1Field = u"評価文例1"_qs;
+inline const QString kMoralSentence2Field = u"評価文例2"_qs;
+inline const QString kMoralLock1Field = u"ロックフラグ1"_qs;
+inline const QString kMoralLock2Field = u"ロックフラグ2"_qs;
+// ポートフォリオ所見 (the questionnaire's answers): the pupil's name as it was when the row was written, and the
+// answer of sub-question m of question n, "問n_m".
+inline const QString kAnswerPupilNameField = u"児童氏名"_qs;
+inline QString HeartCheckAnswerField(int question, int subQuestion) {
+    return u'問' + QString::number(question) + u'_' + QString::number(subQuestion);
+}
 
 // The usage flag of a subject or viewpoint for a grade: 使用区分1年 … 使用区分6年.
 inline QString GradeUsageField(int grade) {
@@ -299,6 +322,30 @@ enum AttitudeOverallField {
     kAttitudeOverallNumberEnteredAt,
     kAttitudeOverallLockAt,
     kAttitudeOverallAbsentAt,
+};
+
+// 道徳総評価: every child in this order.
+enum MoralOverallField {
+    kMoralPupilAt,
+    kMoralTermAt,
+    kMoralMarkAAt,
+    kMoralMarkBAt,
+    kMoralMarkCAt,
+    kMoralMaterialAt,
+    kMoralMarkDAt,
+    kMoralSentence1At,
+    kMoralSentence2At,
+    kMoralLock1At,
+    kMoralLock2At,
+};
+
+// ポートフォリオ所見 of the class: the pupil, his name, number and lock, then the 60 answers in question order.
+enum HeartCheckAnswerRowField {
+    kAnswerPupilAt,
+    kAnswerNameAt,
+    kAnswerAttendanceAt,
+    kAnswerLockAt,
+    kAnswerFirstAt,
 };
 
 }  // namespace store::classxml

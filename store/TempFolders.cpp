@@ -1,7 +1,6 @@
 #include "store/TempFolders.h"
 
-#include "common/CConfig.h"
-#include "platform/fs/DriveKind.h"
+#include "common/TemporaryFiles.h"
 #include "platform/fs/PrivateFolder.h"
 #include "store/MiniClassXml.h"
 #include "store/StoreNames.h"
@@ -40,13 +39,7 @@ bool isTempFolderName(const QString& name) {
 }
 
 QString dataTempFolderPrefix() {
-    return common::GetConfig().baseFolder() + u"/Data_Talliard2019/Temp_"_qs;
-}
-
-// Decrypted documents stay off media that others carry away or reach over the network.
-bool mayHoldDecryptedDocuments(const QString& folder) {
-    const platform::fs::DriveKind kind = platform::fs::driveKind(folder);
-    return kind != platform::fs::DriveKind::Removable && kind != platform::fs::DriveKind::Network;
+    return common::DataFolderForTemporaryFiles() + u"/Temp_"_qs;
 }
 
 QString parentOf(const QString& prefix) {
@@ -75,17 +68,12 @@ std::optional<MadeTempFolder> createPrivateTempFolder() {
 }  // namespace
 
 QString LocalTempFolderPrefix() {
-    const QString appData = common::GetConfig().appDataFolder();
-    return appData.isEmpty() ? QString() : appData + u"/Velmora/Talliard/Temp_"_qs;
+    const QString local = common::LocalFolderForTemporaryFiles();
+    return local.isEmpty() ? QString() : local + u"/Temp_"_qs;
 }
 
 QString TempFolderPrefix() {
-    const common::CConfig& config = common::GetConfig();
-    const QString local = LocalTempFolderPrefix();
-    if (!local.isEmpty() && (config.localCopy() || !mayHoldDecryptedDocuments(parentOf(dataTempFolderPrefix())))) {
-        return local;
-    }
-    return dataTempFolderPrefix();
+    return common::TemporaryFilesFolder() + u"/Temp_"_qs;
 }
 
 std::optional<MadeTempFolder> CreateTempFolder(const QString& prefix) {

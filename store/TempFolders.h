@@ -13,9 +13,8 @@ namespace store {
 // The run's temporary folder holds decrypted documents: it is private to the user (0700, checked after it is
 // made), its name, "Temp_" and ten letters, cannot be guessed, and it lies on a local disk.
 
-// Where the temporary folder is made under the current settings: its path up to the ten letters. The data
-// folder holds it, unless local copies are on or the data folder lies on removable or network media: then the
-// user's own data location does.
+// Where the temporary folder is made under the current settings (common::TemporaryFilesFolder): its path up to the
+// ten letters.
 QString TempFolderPrefix();
 // The prefix in the user's own data location; empty when the system names no such location.
 QString LocalTempFolderPrefix();

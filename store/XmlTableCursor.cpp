@@ -292,6 +292,14 @@ int XmlTableCursor::GetIntByTag(const QString& field) {
     return first.kind() == platform::xml::NodeKind::Text ? LeadingInt(first.text()) : 0;
 }
 
+QString XmlTableCursor::GetStringByTag(const QString& field) {
+    if (!inFastMode(kNormalModeReadMessage) || !m_current) {
+        return {};
+    }
+    const Node element = m_current.firstDescendantElement(field);
+    return element ? element.text() : QString();
+}
+
 bool XmlTableCursor::GetLockFlag() {
     if (!inFastMode(kNormalModeReadMessage)) {
         return false;

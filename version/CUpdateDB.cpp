@@ -4,6 +4,7 @@
 #include "app/ControlFonts.h"
 #include "classdata/DisplayTables.h"
 #include "common/ConfigPaths.h"
+#include "common/MessageCaptions.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -99,7 +100,7 @@ void CUpdateDB::OnBrowse() {
 }
 
 void CUpdateDB::error(const char16_t* text) {
-    platform::ui::messageBox(this, QString::fromUtf16(text), QString::fromUtf16(kErrorCaption),
+    platform::ui::messageBox(this, QString::fromUtf16(text), QString::fromUtf16(common::kErrorCaption),
                              platform::ui::MessageIcon::Stop);
 }
 
@@ -136,7 +137,8 @@ void CUpdateDB::OnUpdate() {
                 replaced = ReplaceMasterArchive(copy.fileName());
             }
             if (replaced) {
-                platform::ui::messageBox(this, QString::fromUtf16(kUpdatedMessage), QString::fromUtf16(kUpdatedCaption),
+                platform::ui::messageBox(this, QString::fromUtf16(kUpdatedMessage),
+                                         QString::fromUtf16(common::kSuccessCaption),
                                          platform::ui::MessageIcon::Information);
             } else {
                 error(kReplaceFailedMessage);

@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
 #include "classcontext/CClassContext.h"
+#include "common/MessageCaptions.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "version/MasterVersionInfo.h"
@@ -52,8 +53,8 @@ bool CVersionPopup::onInitDialog() {
     m_version.setText(QString::fromUtf16(kVersionText));
 
     if (!ReadData()) {
-        platform::ui::messageBox(this, QString::fromUtf16(kReadFailedMessage), QString::fromUtf16(kErrorCaption),
-                                 platform::ui::MessageIcon::Exclamation);
+        platform::ui::messageBox(this, QString::fromUtf16(kReadFailedMessage),
+                                 QString::fromUtf16(common::kErrorCaption), platform::ui::MessageIcon::Exclamation);
         endDialog(platform::ui::IDCANCEL);
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include "app/ControlFonts.h"
 #include "common/CConfig.h"
+#include "common/MessageCaptions.h"
 #include "common/RunMode.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintContext.h"
@@ -25,10 +26,13 @@ namespace {
 constexpr int kVersionUpdateTextFont = 0;
 constexpr int kButtonFont = 1;
 constexpr int kVersionUpdateLinkFont = 10;
-constexpr app::ControlFont kVersionUpdateFonts[] = {
-    {dialog::kOkButton, kButtonFont},          {dialog::kVersion, kVersionUpdateTextFont},     {kDistribution, kVersionUpdateTextFont},
-    {dialog::kNotice, kVersionUpdateTextFont}, {dialog::kSupportLink, kVersionUpdateLinkFont}, {kUpdaterButton, kButtonFont},
-    {kUpdateDataButton, kButtonFont}};
+constexpr app::ControlFont kVersionUpdateFonts[] = {{dialog::kOkButton, kButtonFont},
+                                                    {dialog::kVersion, kVersionUpdateTextFont},
+                                                    {kDistribution, kVersionUpdateTextFont},
+                                                    {dialog::kNotice, kVersionUpdateTextFont},
+                                                    {dialog::kSupportLink, kVersionUpdateLinkFont},
+                                                    {kUpdaterButton, kButtonFont},
+                                                    {kUpdateDataButton, kButtonFont}};
 
 }  // namespace
 
@@ -56,8 +60,8 @@ bool CVersionUpdate::onInitDialog() {
     m_version.setText(QString::fromUtf16(kVersionFormat).arg(InstalledVersionNumber()));
     const std::optional<MasterVersionInfo> info = ReadVersionInfo();
     if (!info) {
-        platform::ui::messageBox(this, QString::fromUtf16(dialog::kReadFailedMessage), QString::fromUtf16(kErrorCaption),
-                                 platform::ui::MessageIcon::Exclamation);
+        platform::ui::messageBox(this, QString::fromUtf16(dialog::kReadFailedMessage),
+                                 QString::fromUtf16(common::kErrorCaption), platform::ui::MessageIcon::Exclamation);
         endDialog(platform::ui::IDCANCEL);
         return true;
     }

@@ -9,7 +9,6 @@ using platform::paint::ColorRef;
 
 inline constexpr ColorRef kLinkColour = 0xFF0000;     // blue
 inline constexpr ColorRef kWarningColour = 0x0000FF;  // red
-inline constexpr char16_t kErrorCaption[] = u"エラー";
 inline constexpr char16_t kDateFormat[] = u"yyyy/MM/dd HH:mm:ss";
 // When no browser could be started for the support page.
 inline constexpr char16_t kNoBrowserMessage[] =
@@ -96,7 +95,6 @@ inline constexpr char16_t kNoFileMessage[] = u"ファイルがありません。
 inline constexpr char16_t kNotZipMessage[] = u"データベースファイルが指定されていません";
 inline constexpr char16_t kUnreadableMessage[] = u"指定されたXMLを読み込めませんでした。";
 inline constexpr char16_t kUpdatedMessage[] = u"データベースを更新しました。";
-inline constexpr char16_t kUpdatedCaption[] = u"成功";
 inline constexpr char16_t kReplaceFailedMessage[] =
     u"データベースを更新できませんでした。\n現在のデータベースはそのまま残っています。";
 inline constexpr char16_t kBadPathMessage[] = u"パスが不正です";

@@ -1,6 +1,7 @@
 #include "accounts/classpages/CChgCfgCls.h"
 
 #include "accounts/ApplicationState.h"
+#include "accounts/ClassInfo.h"
 #include "accounts/ClassPasswordReset.h"
 #include "accounts/ClassSettingAccess.h"
 #include "accounts/LoginScreenIds.h"
@@ -8,19 +9,21 @@
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
-#include "app/PathChecks.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "app/WindowTitles.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DisplayTables.h"
 #include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
+#include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "common/Product.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Prompts.h"
+#include "store/CExceptionAppDb.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -112,7 +115,7 @@ bool CChgCfgCls::onInitDialog() {
     for (const int id : {kTeacherNote, kPasswordNote, kAnswerNote}) {
         app::SetTextColour(item(id), kNoteColour);
     }
-    app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     app::CMainFrame* frame = app::GetMainFrame();
     app::DisableRestrictedControls(kInputs, common::GetConfig(), *this,
                                    frame && !frame->ClassContext().subjectButtons().empty());
@@ -121,11 +124,11 @@ bool CChgCfgCls::onInitDialog() {
 
 void CChgCfgCls::fill() {
     for (const auto& [id, length] : {std::pair{kTeacherEdit, kTeacherNameLength},
-                                     {kCurrentPasswordEdit, classpage::kPasswordLength},
-                                     {kNewPasswordEdit, classpage::kPasswordLength},
-                                     {kConfirmationEdit, classpage::kPasswordLength},
-                                     {kSecretPasswordEdit, classpage::kPasswordLength},
-                                     {kAnswerEdit, kAnswerLength}}) {
+                                     {kCurrentPasswordEdit, kPasswordLength},
+                                     {kNewPasswordEdit, kPasswordLength},
+                                     {kConfirmationEdit, kPasswordLength},
+                                     {kSecretPasswordEdit, kPasswordLength},
+                                     {kAnswerEdit, kSecretAnswerLength}}) {
         if (auto* edit = itemAs<QLineEdit>(id)) {
             edit->setMaxLength(length);
         }
@@ -188,7 +191,7 @@ bool CChgCfgCls::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int CChgCfgCls::ask(const char16_t* question) {
-    return platform::ui::messageBox(this, QString::fromUtf16(question), QString::fromUtf16(kChangeCaption),
+    return platform::ui::messageBox(this, QString::fromUtf16(question), QString::fromUtf16(common::kChangeCaption),
                                     MessageIcon::Question, MessageButtons::OkCancel);
 }
 
@@ -233,16 +236,16 @@ void CChgCfgCls::ChangeTeacherName() {
     }
     const QString name = enteredTeacherName();
     if (name.isEmpty()) {
-        tell(this, kEnterTeacherMessage, kErrorCaption, MessageIcon::None);
+        tell(this, kEnterTeacherMessage, common::kErrorCaption, MessageIcon::None);
         return;
     }
     if (ask(kConfirmTeacherMessage) != platform::ui::IDOK) {
         return;
     }
     if (writeTeacherName(name)) {
-        tell(this, kTeacherChangedMessage, classpage::kSuccessCaption, MessageIcon::Information);
+        tell(this, kTeacherChangedMessage, common::kSuccessCaption, MessageIcon::Information);
     } else {
-        tell(this, kTeacherFailedMessage, kErrorCaption, MessageIcon::Information);
+        tell(this, kTeacherFailedMessage, common::kErrorCaption, MessageIcon::Information);
     }
 }
 
@@ -251,17 +254,17 @@ void CChgCfgCls::ChangePassword() {
     if (!busy.entered()) {
         return;
     }
-    const QString current = itemText(kCurrentPasswordEdit).left(classpage::kPasswordLength);
-    const QString password = itemText(kNewPasswordEdit).left(classpage::kPasswordLength);
-    const QString confirmation = itemText(kConfirmationEdit).left(classpage::kPasswordLength);
-    const QString caption = QString::fromUtf16(kErrorCaption);
+    const QString current = itemText(kCurrentPasswordEdit).left(kPasswordLength);
+    const QString password = itemText(kNewPasswordEdit).left(kPasswordLength);
+    const QString confirmation = itemText(kConfirmationEdit).left(kPasswordLength);
+    const QString caption = QString::fromUtf16(common::kErrorCaption);
     // The characters are judged first, then the current password, then the rest of the new one.
-    if (app::FindNonGraphicAscii(password) != 0 || app::FindNonGraphicAscii(confirmation) != 0) {
-        tell(this, accounts::kPasswordCharactersMessage, kErrorCaption, MessageIcon::Information);
+    if (common::FindNonGraphicAscii(password) != 0 || common::FindNonGraphicAscii(confirmation) != 0) {
+        tell(this, accounts::kPasswordCharactersMessage, common::kErrorCaption, MessageIcon::Information);
         return;
     }
     if (!classdata::CheckCurrentClassPassword(current)) {
-        tell(this, kWrongCurrentPasswordMessage, kErrorCaption, MessageIcon::Stop);
+        tell(this, kWrongCurrentPasswordMessage, common::kErrorCaption, MessageIcon::Stop);
         return;
     }
     if (const std::optional<accounts::PasswordRefusal> refusal = accounts::CheckNewPassword(password, confirmation)) {
@@ -278,9 +281,9 @@ void CChgCfgCls::ChangePassword() {
     const bool written = accounts::UpdateOpenClassMiniItem(record, accounts::kItemPassword) == 1 &&
                          ctx.WriteClassSetting(password, accounts::kItemPassword) == 1;
     if (written) {
-        tell(this, accounts::kPasswordChangedMessage, classpage::kSuccessCaption, MessageIcon::Information);
+        tell(this, accounts::kPasswordChangedMessage, common::kSuccessCaption, MessageIcon::Information);
     } else {
-        tell(this, accounts::kPasswordChangeFailedMessage, kErrorCaption, MessageIcon::Information);
+        tell(this, accounts::kPasswordChangeFailedMessage, common::kErrorCaption, MessageIcon::Information);
     }
     for (const int id : {kCurrentPasswordEdit, kNewPasswordEdit, kConfirmationEdit}) {
         setItemText(id, {});
@@ -292,8 +295,8 @@ void CChgCfgCls::ChangeSecretQuestion() {
     if (!busy.entered()) {
         return;
     }
-    if (!classdata::CheckCurrentClassPassword(itemText(kSecretPasswordEdit).left(classpage::kPasswordLength))) {
-        tell(this, kWrongPasswordMessage, kErrorCaption, MessageIcon::Stop);
+    if (!classdata::CheckCurrentClassPassword(itemText(kSecretPasswordEdit).left(kPasswordLength))) {
+        tell(this, kWrongPasswordMessage, common::kErrorCaption, MessageIcon::Stop);
         return;
     }
     if (ask(kConfirmSecretMessage) != platform::ui::IDOK) {
@@ -301,7 +304,7 @@ void CChgCfgCls::ChangeSecretQuestion() {
     }
     const auto* combo = itemAs<QComboBox>(kQuestionCombo);
     const int code = classdata::FindSecretQuestionCode(combo ? combo->currentText() : QString());
-    const QString answer = itemText(kAnswerEdit).left(kAnswerLength);
+    const QString answer = itemText(kAnswerEdit).left(kSecretAnswerLength);
 
     classcontext::CClassContext& ctx = context();
     classcontext::_stClassSetting& setting = ctx.screen().classSetting;
@@ -315,9 +318,9 @@ void CChgCfgCls::ChangeSecretQuestion() {
         written = accounts::WriteClassSetting(ctx.archivePath(), setting, answer, accounts::kItemSecretQuestion) == 1;
     }
     if (written) {
-        tell(this, kSecretChangedMessage, classpage::kSuccessCaption, MessageIcon::Information);
+        tell(this, kSecretChangedMessage, common::kSuccessCaption, MessageIcon::Information);
     } else {
-        tell(this, kSecretFailedMessage, kErrorCaption, MessageIcon::Stop);
+        tell(this, kSecretFailedMessage, common::kErrorCaption, MessageIcon::Stop);
     }
     for (const int id : {kSecretPasswordEdit, kAnswerEdit}) {
         setItemText(id, {});
@@ -332,7 +335,7 @@ bool CChgCfgCls::writeTallySetting() {
     bool written = false;
     try {
         written = accounts::WriteApplicationState(ctx, true);
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         // The writer has told the user that the class's document is gone.
     }
     if (!written) {
@@ -351,7 +354,7 @@ void CChgCfgCls::ChangeTallySetting() {
     }
     // A failed save has said why; success is told only when the setting is stored.
     if (writeTallySetting()) {
-        tell(this, kTallyChangedMessage, classpage::kSuccessCaption, MessageIcon::None);
+        tell(this, kTallyChangedMessage, common::kSuccessCaption, MessageIcon::None);
     }
 }
 
@@ -367,7 +370,7 @@ long CChgCfgCls::queryLeave() {
         return app::kScreenMayClose;
     }
     const int answer =
-        platform::ui::messageBox(this, QString::fromUtf16(kEditedMessage), QString::fromUtf16(kSaveCaption),
+        platform::ui::messageBox(this, QString::fromUtf16(kEditedMessage), QString::fromUtf16(common::kSaveCaption),
                                  MessageIcon::Question, MessageButtons::YesNoCancel);
     if (answer == platform::ui::IDCANCEL) {
         return kStay;
@@ -377,13 +380,13 @@ long CChgCfgCls::queryLeave() {
     }
     const QString name = enteredTeacherName();
     if (!name.isEmpty() && name != context().screen().header.teacherName && !writeTeacherName(name)) {
-        tell(this, kTeacherFailedMessage, kErrorCaption, MessageIcon::None);
+        tell(this, kTeacherFailedMessage, common::kErrorCaption, MessageIcon::None);
         return kStay;
     }
     if (absenceTicked() != context().applicationState().absentCountsAsZero && !writeTallySetting()) {
         return kStay;
     }
-    tell(this, kUpdatedMessage, classpage::kSuccessCaption, MessageIcon::None);
+    tell(this, kUpdatedMessage, common::kSuccessCaption, MessageIcon::None);
     return app::kScreenMayClose;
 }
 

@@ -15,14 +15,18 @@
 #include "app/PathChecks.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "app/WindowTitles.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
+#include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "common/Product.h"
 #include "common/RunMode.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Prompts.h"
 
 #include <QAbstractButton>
@@ -53,7 +57,7 @@ bool tooLong(QWidget* owner, const QString& path) {
     if (path.size() <= kPathLength) {
         return false;
     }
-    tellFileSettings(owner, app::kPathTooLongMessage, filepage::kErrorCaption, MessageIcon::Exclamation);
+    tellFileSettings(owner, app::kPathTooLongMessage, common::kErrorCaption, MessageIcon::Exclamation);
     return true;
 }
 
@@ -100,7 +104,7 @@ bool CChgCfgFileCfg::onInitDialog() {
                                      {&m_manualRestore, kManualRestoreButton}}) {
         button->SubclassDlgItem(id, this);
     }
-    app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     return true;
 }
 
@@ -109,8 +113,8 @@ void CChgCfgFileCfg::fill() {
     const classcontext::_stClassSetting& setting = ctx.screen().classSetting;
     m_dataFolder = accounts::GetFolderFromPath(ctx.archivePath());
     m_autoFolder = setting.autoBackupFolder;
-    for (const auto& [id, length] : {std::pair{kDataFolderEdit, kFolderLength},
-                                     {kAutoFolderEdit, kFolderLength},
+    for (const auto& [id, length] : {std::pair{kDataFolderEdit, app::kMaxFolderPathLength},
+                                     {kAutoFolderEdit, app::kMaxFolderPathLength},
                                      {kAutoRestoreEdit, kPathLength},
                                      {kManualSaveEdit, kPathLength},
                                      {kManualRestoreEdit, kPathLength}}) {
@@ -203,7 +207,7 @@ void CChgCfgFileCfg::SetAutoBackup(bool on) {
         // The class keeps what it had; the page shows it again.
         autoBackup = before;
         showAutoBackup(before);
-        tellFileSettings(this, kAutoBackupNotChangedMessage, filepage::kErrorCaption);
+        tellFileSettings(this, kAutoBackupNotChangedMessage, common::kErrorCaption);
         return;
     }
     showAutoBackup(on);
@@ -248,12 +252,12 @@ void CChgCfgFileCfg::SaveManualBackup() {
     }
     // A typed path is taken only as a whole path to a file of a valid name: it never lands beside the program.
     const QString name = accounts::GetFileNameFromPath(path, true);
-    const bool written = QDir::isAbsolutePath(path) && app::IsValidFileName(name) &&
+    const bool written = QDir::isAbsolutePath(path) && common::IsValidFileName(name) &&
                          platform::fs::copyFileReplacing(context().archivePath(), path);
     if (written) {
-        tellFileSettings(this, kWrittenMessage, filepage::kSuccessCaption);
+        tellFileSettings(this, kWrittenMessage, common::kSuccessCaption);
     } else {
-        tellFileSettings(this, kBackupFailedMessage, filepage::kErrorCaption);
+        tellFileSettings(this, kBackupFailedMessage, common::kErrorCaption);
     }
 }
 
@@ -269,8 +273,8 @@ bool CChgCfgFileCfg::RestoreClassFromBackup(const QString& question, const QStri
     if (!app::CheckFileNameEntered(backupPath, true)) {
         return false;
     }
-    if (!app::FileExists(backupPath)) {
-        tellFileSettings(this, kNoFileMessage, filepage::kErrorCaption);
+    if (!common::FileExists(backupPath)) {
+        tellFileSettings(this, kNoFileMessage, common::kErrorCaption);
         return false;
     }
     if (platform::ui::messageBox(this, question, QString::fromUtf16(kRestoreCaption), MessageIcon::Question,
@@ -287,10 +291,10 @@ bool CChgCfgFileCfg::RestoreClassFromBackup(const QString& question, const QStri
     switch (restore.result) {
         case BackupRestoreResult::NotThisClass:
         case BackupRestoreResult::NotCopied:
-            tellFileSettings(this, kRestoreFailedMessage, filepage::kErrorCaption);
+            tellFileSettings(this, kRestoreFailedMessage, common::kErrorCaption);
             return false;
         case BackupRestoreResult::NotSpecialClass:
-            tellFileSettings(this, kNotSpecialClassMessage, filepage::kErrorCaption);
+            tellFileSettings(this, kNotSpecialClassMessage, common::kErrorCaption);
             return false;
         case BackupRestoreResult::Done:
         case BackupRestoreResult::ClassListNotUpdated:
@@ -300,9 +304,9 @@ bool CChgCfgFileCfg::RestoreClassFromBackup(const QString& question, const QStri
         return false;
     }
     if (restore.result == BackupRestoreResult::ClassListNotUpdated) {
-        tellFileSettings(this, kClassListNotUpdatedMessage, filepage::kErrorCaption);
+        tellFileSettings(this, kClassListNotUpdatedMessage, common::kErrorCaption);
     } else {
-        tellFileSettings(this, kRestoredMessage, filepage::kSuccessCaption);
+        tellFileSettings(this, kRestoredMessage, common::kSuccessCaption);
     }
     return true;
 }
@@ -317,20 +321,8 @@ bool CChgCfgFileCfg::showRestored(const BackupRestore& restore) {
     classcontext::CClassContext& ctx = context();
     ctx.ForgetRememberedUnit();
     if (!ctx.Reload(false)) {
-        // The loader has told the user that the restored class cannot be read and that they are logged out; the
-        // logout runs once this page's handler has returned, as it closes the page.
-        if (const app::CShellState* shell = app::GetShellState()) {
-            if (QPointer<app::CMainBase> menu = shell->mainMenu()) {
-                QMetaObject::invokeMethod(
-                    menu,
-                    [menu] {
-                        if (menu) {
-                            menu->Logout();
-                        }
-                    },
-                    Qt::QueuedConnection);
-            }
-        }
+        // The loader has told the user that the restored class cannot be read and that they are logged out.
+        app::EndSession(true);
         return false;
     }
     fill();

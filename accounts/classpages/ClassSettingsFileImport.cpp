@@ -3,11 +3,13 @@
 #include "accounts/CDbClassCreate.h"
 #include "accounts/ContextLoaders.h"
 #include "accounts/MasterImports.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
 #include "store/BaseXml.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 
@@ -73,10 +75,10 @@ const QStringList kCopiedTables = {
     classxml::kEvalItemTable,
 };
 
-constexpr int kTwoTerms = 2;
-constexpr int kThreeTerms = 3;
-constexpr int kThreeLevels = 3;
-constexpr int kFiveLevels = 5;
+using store::classxml::kFiveLevels;
+using store::classxml::kThreeLevels;
+using store::classxml::kThreeTerms;
+using store::classxml::kTwoTerms;
 
 struct FileSetting {
     int grade = 0;
@@ -98,30 +100,32 @@ struct ReleasedAtEnd {
     ~ReleasedAtEnd() { store::MyXmlRWApp::ReleaseXML(archive, classxml::kDocument); }
 };
 
-// Steps after the class's tables are gone: any failure throws, and the caller reads the class back.
+// Any failure throws; the caller's change then undoes what was written.
 void replaceCurriculum(store::XmlTableCursor& classCursor, store::XmlTableCursor& fileCursor, const FileSetting& file,
                        const QString& classArchive, const QString& filePath) {
-    store::DeleteAllRowsOfTables(kReplacedTables, classCursor);
+    if (!store::DeleteAllRowsOfTables(kReplacedTables, classCursor)) {
+        throw store::CExceptionAppDb{};
+    }
     for (const QString& table : kCopiedTables) {
         if (!classCursor.CopyTable(fileCursor, table, {})) {
-            throw classdata::CExceptionAppDb{};
+            throw store::CExceptionAppDb{};
         }
     }
     fileCursor.Close();
     store::MyXmlRWApp::ReleaseXML(filePath, classxml::kDocument);
     if (!classCursor.UpdateInt(classxml::kTermDivisionField, file.termDivision, classxml::kClassSettingTable) ||
         !classCursor.UpdateInt(classxml::kEvaluationLevelsField, file.evaluationLevels, classxml::kClassSettingTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     store::XmlTableCursor termEnd;
     store::XmlTableCursor unitSentences;
     const std::optional<QString> sentenceMaster = common::GetUnitSentenceMasterFileName(file.grade);
     if (!classdata::OpenDocument(termEnd, common::GetBaseArchivePath(), store::basexml::kTermEndDocument) ||
         !sentenceMaster || !classdata::OpenDocument(unitSentences, common::GetBaseArchivePath(), *sentenceMaster)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     if (!accounts::InitTakeOutState(classCursor)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     // Without standard sentences the class still works: the teacher can write them later.
     accounts::ImportTermEndOpinions(classArchive, file.termDivision, file.grade, file.evaluationLevels, termEnd);
@@ -156,15 +160,14 @@ settings::WholeImportResult ImportClassSettingsFile(const QString& classArchive,
         result.outcome = settings::WholeImportOutcome::OtherGrade;
         return result;
     }
+    store::DocumentChange change(classArchive, classxml::kDocument);
     try {
         replaceCurriculum(classCursor, fileCursor, *fileSetting, classArchive, file);
-    } catch (const classdata::CExceptionAppDb&) {
-        store::MyXmlRWApp::ReLoadXML(classArchive, classxml::kDocument);
+    } catch (const store::CExceptionAppDb&) {
         return result;
     }
     // The save routine says why it could not save.
-    if (!classCursor.Save()) {
-        store::MyXmlRWApp::ReLoadXML(classArchive, classxml::kDocument);
+    if (!change.Save()) {
         result.outcome = settings::WholeImportOutcome::NotSaved;
         return result;
     }

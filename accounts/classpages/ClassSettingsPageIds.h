@@ -51,20 +51,11 @@ inline constexpr int kInputs[] = {kTeacherEdit,      kTeacherButton,  kCurrentPa
                                   kConfirmationEdit, kPasswordButton, kSecretPasswordEdit,  kQuestionCombo,
                                   kAnswerEdit,       kSecretButton,   kTallyButton,         kAbsenceCheck};
 
-inline constexpr int kTeacherNameLength = 10;
-inline constexpr int kPasswordLength = 8;
-inline constexpr int kAnswerLength = 16;
-
 // Font slots of the main frame.
 inline constexpr int kFieldFont = 0;
 inline constexpr int kLabelFont = 1;
 inline constexpr int kNoteFont = 7;
 inline constexpr platform::paint::ColorRef kNoteColour = 0x0000FF;
-
-inline constexpr char16_t kChangeCaption[] = u"変更確認";
-inline constexpr char16_t kSuccessCaption[] = u"成功";
-inline constexpr char16_t kErrorCaption[] = u"エラー";
-inline constexpr char16_t kSaveCaption[] = u"保存確認";
 
 inline constexpr char16_t kEnterTeacherMessage[] = u"担任氏名を入力してください。";
 inline constexpr char16_t kConfirmTeacherMessage[] = u"担任氏名を変更してよろしいですか？";

@@ -55,7 +55,6 @@ inline constexpr int kRestrictable[] = {kAutoOn,
 inline constexpr int kAutoFolderControls[] = {kAutoFolderGroup, kAutoFolderLabel, kAutoFolderEdit, kAutoFolderNote,
                                               kCopyAutoFolder};
 
-inline constexpr int kFolderLength = 220;
 inline constexpr int kPathLength = 255;
 
 // Font slots of the main frame.
@@ -63,9 +62,6 @@ inline constexpr int kFieldFont = 0;
 inline constexpr int kLabelFont = 1;
 inline constexpr int kGroupFont = 16;
 inline constexpr int kActionFont = 17;
-
-inline constexpr char16_t kErrorCaption[] = u"エラー";
-inline constexpr char16_t kSuccessCaption[] = u"成功";
 inline constexpr char16_t kRestoreCaption[] = u"クラスデータ復元確認";
 
 inline constexpr char16_t kWrittenMessage[] = u"ファイルを出力しました";

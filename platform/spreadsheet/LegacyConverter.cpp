@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/LegacyConverter.h"
 
+#include "platform/fs/TemporaryFiles.h"
 #include "platform/notices/Progress.h"
 
 #include <QDir>
@@ -63,7 +64,7 @@ bool waitShowingProgress(QProcess& process, std::chrono::milliseconds limit) {
 
 }  // namespace
 
-LegacyConverter::LegacyConverter() {
+LegacyConverter::LegacyConverter() : m_work(platform::fs::temporaryFilesFolder() + u"/talliard-convert-XXXXXX"_qs) {
     QDir work(m_work.path());
     work.mkdir(QStringLiteral("in"));
     work.mkdir(QStringLiteral("out"));

@@ -8,9 +8,10 @@
 namespace platform::spreadsheet {
 
 // Converts between .xls and .xlsx through LibreOffice headless: one process per conversion, started without a
-// shell, with a profile of its own and a private output folder, ended with its whole process group when it
-// takes too long. The wait reports its progress (platform::notices) until it completes. LibreOffice exits with 0 even
-// when it could not load the input, so only a non-empty output file counts; the caller still checks that it loads.
+// shell, with a profile of its own and a private output folder among this run's temporary files, ended with its whole
+// process group when it takes too long. The wait reports its progress (platform::notices) until it completes.
+// LibreOffice exits with 0 even when it could not load the input, so only a non-empty output file counts; the caller
+// still checks that it loads.
 class LegacyConverter {
 public:
     enum class Status { Converted, NoConverter, Failed, TimedOut };

@@ -35,6 +35,8 @@ Dialog::ModalRunner& modalRunner() {
     return runner;
 }
 
+Dialog::HandlerGuard g_handlerGuard = nullptr;
+
 }  // namespace
 
 Dialog::Dialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {}
@@ -45,6 +47,22 @@ void Dialog::setOpenHook(OpenHook hook) {
 
 void Dialog::setModalRunner(ModalRunner runner) {
     modalRunner() = std::move(runner);
+}
+
+void Dialog::setHandlerGuard(HandlerGuard guard) {
+    g_handlerGuard = guard;
+}
+
+void Dialog::guarded(const std::function<void()>& handler) {
+    if (g_handlerGuard) {
+        g_handlerGuard(*this, handler);
+    } else {
+        handler();
+    }
+}
+
+void Dialog::command(int id, int code) {
+    guarded([this, id, code] { onCommand(id, code); });
 }
 
 Dialog::~Dialog() {
@@ -80,7 +98,9 @@ bool Dialog::create() {
     if (openHook()) {
         openHook()(*this);
     }
-    return onInitDialog();
+    bool initialised = false;
+    guarded([this, &initialised] { initialised = onInitDialog(); });
+    return initialised;
 }
 
 void Dialog::releaseFixedSize() {
@@ -159,18 +179,18 @@ QWidget* Dialog::createControl(const ControlTemplate& c) {
         auto* b = new QPushButton(c.text, this);
         b->setAutoDefault(false);
         b->setDefault(c.kind == u"defbutton");
-        connect(b, &QPushButton::clicked, this, [this, id] { onCommand(id, BN_CLICKED); });
+        connect(b, &QPushButton::clicked, this, [this, id] { command(id, BN_CLICKED); });
         return b;
     }
     if (c.kind == u"check") {
         auto* b = new QCheckBox(c.text, this);
-        connect(b, &QCheckBox::clicked, this, [this, id] { onCommand(id, BN_CLICKED); });
+        connect(b, &QCheckBox::clicked, this, [this, id] { command(id, BN_CLICKED); });
         return b;
     }
     if (c.kind == u"radio") {
         auto* b = new QRadioButton(c.text, this);
         b->setAutoExclusive(false);  // groups are kept by the dialog, as with plain radio buttons
-        connect(b, &QRadioButton::clicked, this, [this, id] { onCommand(id, BN_CLICKED); });
+        connect(b, &QRadioButton::clicked, this, [this, id] { command(id, BN_CLICKED); });
         return b;
     }
     if (c.kind == u"group") {
@@ -198,7 +218,7 @@ QWidget* Dialog::createControl(const ControlTemplate& c) {
     if (c.kind == u"edit" && c.hasStyle(u"multiline"_qs)) {
         auto* e = new QPlainTextEdit(c.text, this);
         e->setReadOnly(c.hasStyle(u"readonly"_qs));
-        connect(e, &QPlainTextEdit::textChanged, this, [this, id] { onCommand(id, EN_CHANGE); });
+        connect(e, &QPlainTextEdit::textChanged, this, [this, id] { command(id, EN_CHANGE); });
         return e;
     }
     if (c.kind == u"edit") {
@@ -212,20 +232,20 @@ QWidget* Dialog::createControl(const ControlTemplate& c) {
         } else if (c.hasStyle(u"right"_qs)) {
             e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
-        connect(e, &QLineEdit::textChanged, this, [this, id] { onCommand(id, EN_CHANGE); });
-        connect(e, &QLineEdit::editingFinished, this, [this, id] { onCommand(id, EN_KILLFOCUS); });
+        connect(e, &QLineEdit::textChanged, this, [this, id] { command(id, EN_CHANGE); });
+        connect(e, &QLineEdit::editingFinished, this, [this, id] { command(id, EN_KILLFOCUS); });
         return e;
     }
     if (c.kind == u"combo") {
         auto* b = new QComboBox(this);
         b->setEditable(c.hasStyle(u"dropdown"_qs));
-        connect(b, &QComboBox::activated, this, [this, id] { onCommand(id, CBN_SELCHANGE); });
+        connect(b, &QComboBox::activated, this, [this, id] { command(id, CBN_SELCHANGE); });
         return b;
     }
     if (c.kind == u"list") {
         auto* l = new QListWidget(this);
-        connect(l, &QListWidget::currentRowChanged, this, [this, id] { onCommand(id, LBN_SELCHANGE); });
-        connect(l, &QListWidget::itemDoubleClicked, this, [this, id] { onCommand(id, LBN_DBLCLK); });
+        connect(l, &QListWidget::currentRowChanged, this, [this, id] { command(id, LBN_SELCHANGE); });
+        connect(l, &QListWidget::itemDoubleClicked, this, [this, id] { command(id, LBN_DBLCLK); });
         return l;
     }
     if (c.kind == u"progress") {
@@ -331,7 +351,7 @@ void Dialog::setTimer(int id, int intervalMs) {
     QTimer*& timer = m_timers[id];
     if (!timer) {
         timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [this, id] { onTimer(id); });
+        connect(timer, &QTimer::timeout, this, [this, id] { guarded([this, id] { onTimer(id); }); });
     }
     timer->start(intervalMs);
 }
@@ -363,7 +383,9 @@ void Dialog::post(int message, std::any payload) {
 bool Dialog::event(QEvent* e) {
     if (e->type() == MessageEvent::eventType()) {
         auto* m = static_cast<MessageEvent*>(e);
-        m->setResult(onMessage(m->id(), m->payload()));
+        long result = 0;
+        guarded([this, m, &result] { result = onMessage(m->id(), m->payload()); });
+        m->setResult(result);
         return true;
     }
     return QDialog::event(e);
@@ -372,14 +394,14 @@ bool Dialog::event(QEvent* e) {
 void Dialog::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
         case Qt::Key_Escape:
-            onCancel();
+            guarded([this] { onCancel(); });
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->isEnabled()) {
                 b->click();
             } else {
-                onOK();
+                guarded([this] { onOK(); });
             }
             return;
         default:
@@ -388,11 +410,11 @@ void Dialog::keyPressEvent(QKeyEvent* e) {
 }
 
 void Dialog::reject() {
-    onCancel();
+    guarded([this] { onCancel(); });
 }
 
 void Dialog::accept() {
-    onOK();
+    guarded([this] { onOK(); });
 }
 
 int controlIdOf(const QWidget* control) {

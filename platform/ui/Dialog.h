@@ -57,7 +57,7 @@ public:
     void post(int message, std::any payload = {});
 
     // Raises a command notification as a control does.
-    void notifyCommand(int id, int code) { onCommand(id, code); }
+    void notifyCommand(int id, int code) { command(id, code); }
 
     // A control object taking over the template's control of an id: it gets the control's place, size, stacking,
     // tab position, font, enabled and visible state, and the id; the template's control goes. False when the
@@ -72,6 +72,15 @@ public:
     // runner gets the dialog and gives its result. An empty runner lets dialogs run on screen again.
     using ModalRunner = std::function<int(Dialog&)>;
     static void setModalRunner(ModalRunner runner);
+
+    // Every handler a dialog runs for its controls, messages, timers and keys, and its initialisation, runs inside
+    // the guard the shell installs, which catches what the open class's services throw when it cannot be read
+    // (null: the handlers run as they are).
+    using HandlerGuard = void (*)(Dialog& dialog, const std::function<void()>& handler);
+    static void setHandlerGuard(HandlerGuard guard);
+
+    // The dialog is running modally (or being set up to).
+    bool runsModally() const { return m_modal || m_settingUpModal; }
 
 protected:
     virtual bool onInitDialog() { return true; }
@@ -88,6 +97,8 @@ protected:
     void accept() override;
 
 private:
+    void command(int id, int code);
+    void guarded(const std::function<void()>& handler);
     void buildControls();
     QWidget* createControl(const ControlTemplate& c);
 

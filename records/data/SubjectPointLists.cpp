@@ -2,6 +2,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "platform/xml/XPathText.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -15,8 +16,8 @@ namespace {
 
 using namespace store::classxml;
 
-constexpr int kSubjectNameLength = 6;
-constexpr int kViewpointNameLength = 12;
+using store::classxml::kSubjectNameLength;
+using store::classxml::kViewpointNameLength;
 
 }  // namespace
 

@@ -33,6 +33,8 @@ struct ReportGraphDrawRequest {
     ReportGraphData* data = nullptr;
     bool dimmed = false;
     bool printing = false;
+    // Drawn into a picture of a workbook export (printer fonts, a fixed scale).
+    bool picture = false;
     platform::paint::PaintContext* context = nullptr;
 };
 

@@ -1,12 +1,11 @@
 #include "reports/engine/ReportWorkbookWriter.h"
 
-#include "common/RunMode.h"
 #include "gridloom/CGridloomBuilder.h"
-#include "platform/fs/ProgramFolder.h"
+#include "platform/fs/TemporaryFiles.h"
 #include "platform/notices/Notices.h"
 #include "platform/notices/Progress.h"
 #include "platform/paint/PaintContext.h"
-#include "reports/engine/CExReport.h"
+#include "reports/engine/BookPrinter.h"
 #include "reports/engine/ReportExportTexts.h"
 #include "reports/engine/ReportTexts.h"
 #include "reports/engine/WorkbookExportFormats.h"
@@ -42,8 +41,6 @@ constexpr int kTemplateStart = 5;
 constexpr int kTemplateShare = 45;
 constexpr int kPagesShare = 90;
 constexpr int kSavingPercent = 95;
-// The take-out copy keeps its temporary files in its data folder, never on the computer it visits.
-constexpr char16_t kTakeOutDataFolder[] = u"Data_Talliard2019";
 
 // The six lines of a cell go to these borders.
 constexpr std::array<EBorder, kEdgeCount> kEdgeBorders{EBorder::EdgeTop,   EBorder::EdgeBottom, EBorder::EdgeLeft,
@@ -69,16 +66,9 @@ bool hasCells(const CReportPage& page) {
     });
 }
 
-QString pictureFolderBase() {
-    if (common::runMode().removableMedia) {
-        return platform::fs::programFolder() + QString::fromUtf16(kTakeOutDataFolder);
-    }
-    return QDir::tempPath();
-}
-
 }  // namespace
 
-ReportWorkbookWriter::ReportWorkbookWriter(CExReport& report) : m_report(report), m_book(*report.book()) {}
+ReportWorkbookWriter::ReportWorkbookWriter(BookPrinter& report) : m_report(report), m_book(*report.book()) {}
 
 ReportWorkbookWriter::~ReportWorkbookWriter() {
     dropPictures();
@@ -163,7 +153,7 @@ CReportPage& ReportWorkbookWriter::buildPage(int page) {
 CReportPage* ReportWorkbookWriter::existingPage(int page) {
     CReportPage* found = m_book.pageAt(page);
     if (found) {
-        m_report.RecalcPage(page);
+        m_book.RecalcPage(page);
     }
     return found;
 }
@@ -223,7 +213,7 @@ void ReportWorkbookWriter::formatCell(const CReportCell& cell, int column, int r
         check(m_builder->MergeCells(true));
     }
     for (size_t e = 0; e < kEdgeCount; ++e) {
-        if (const auto line = exportBorderLine(cell.borders[e].style, m_report.hairlineStyles())) {
+        if (const auto line = exportBorderLine(cell.borders[e].style, m_book.hairlineStyles)) {
             check(m_builder->SetBorder(kEdgeBorders[e], static_cast<ELineStyle>(line->lineStyle),
                                        static_cast<ELineWeight>(line->weight),
                                        static_cast<long>(cell.borders[e].colour)));
@@ -336,6 +326,7 @@ void ReportWorkbookWriter::placePicture(const CReportCell& cell, int page, QSize
             request.page = page;
             request.data = object.graphData.get();
             request.printing = true;
+            request.picture = true;
             request.context = &context;
             owner->DrawReportGraph(request);
         }
@@ -350,7 +341,7 @@ void ReportWorkbookWriter::placePicture(const CReportCell& cell, int page, QSize
         painter.drawImage(target, object.picture);
     }
     if (!m_pictures) {
-        m_pictures.emplace(pictureFolderBase() + QStringLiteral("/talliard-export-XXXXXX"));
+        m_pictures.emplace(platform::fs::temporaryFilesFolder() + QStringLiteral("/talliard-export-XXXXXX"));
         check(m_pictures->isValid());
     }
     const QString file =

@@ -2,13 +2,15 @@
 
 #include "accounts/ApplicationState.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
+#include "store/CExceptionAppDb.h"
 #include "store/SaveXmlChecked.h"
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/AccountsFixture.h"
+
+#include <tuple>
 
 using namespace accounts;
 
@@ -179,7 +181,7 @@ TEST_F(ApplicationStateTest, AClassThatCannotBeReadEndsTheWriteWithAnException) 
     m_context = std::make_unique<classcontext::CClassContext>();
     m_context->SetArchivePath(dataFolder() + u"class9_9.zip"_qs);
     m_prompts.answerMessage();
-    EXPECT_THROW(WriteApplicationState(*m_context, false), classdata::CExceptionAppDb);
+    EXPECT_THROW(std::ignore = WriteApplicationState(*m_context, false), store::CExceptionAppDb);
     EXPECT_EQ(m_prompts.messageTexts(), QStringList{u"データベースが存在しなかったため終了します。"_qs});
     EXPECT_FALSE(SaveScreenSettings(*m_context)) << "silent";
 }

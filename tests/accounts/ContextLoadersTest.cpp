@@ -2,10 +2,10 @@
 
 #include "accounts/ContextLoaders.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
+#include "store/CExceptionAppDb.h"
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/AccountsFixture.h"
 
@@ -161,7 +161,7 @@ TEST_F(ContextLoadersTest, AClassThatCannotBeReadStopsTheLogin) {
     EXPECT_EQ(m_prompts.messageTexts(), QStringList{u"データベースが存在しなかったためログアウトします。"_qs});
     EXPECT_EQ(m_menu->logouts, 0) << "the caller leaves the class";
 
-    EXPECT_THROW(LoadClassUnits(*m_context), classdata::CExceptionAppDb);
+    EXPECT_THROW(LoadClassUnits(*m_context), store::CExceptionAppDb);
     m_prompts.answerMessage().answerMessage().answerMessage();
     EXPECT_FALSE(LoadUnitViewpointCriteria(*m_context));
     EXPECT_FALSE(LoadClassTestInfo(*m_context));

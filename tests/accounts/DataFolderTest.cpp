@@ -8,6 +8,7 @@
 #include "accounts/NewClassWizardIds.h"
 #include "app/PathChecks.h"
 #include "common/CConfig.h"
+#include "common/MessageCaptions.h"
 #include "platform/fs/FolderAccess.h"
 #include "platform/ini/PrivateProfile.h"
 #include "tests/accounts/LoginFrameFixture.h"
@@ -163,7 +164,7 @@ TEST_F(DataFolderTest, ChangingTheLocalCopySettingAsksAndEndsTheProgram) {
 
     ASSERT_EQ(m_prompts.messages().size(), 2u) << "no \"saved\" message when the program ends";
     EXPECT_EQ(m_prompts.messages()[0].text, QString::fromUtf16(kLocalCopyQuestion));
-    EXPECT_EQ(m_prompts.messages()[0].caption, QString::fromUtf16(kLocalCopyCaption));
+    EXPECT_EQ(m_prompts.messages()[0].caption, QString::fromUtf16(common::kChangeCaption));
     EXPECT_EQ(iniValue(u"NORMAL_FLG"), u"1"_qs);
     EXPECT_EQ(iniValue(u"DATA_FILE_PATH"), before);
     EXPECT_FALSE(m_frame->isVisible());

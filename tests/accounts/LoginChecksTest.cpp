@@ -4,6 +4,7 @@
 #include "accounts/DataFolderCheck.h"
 #include "accounts/DataFolderIds.h"
 #include "accounts/LoginScreenIds.h"
+#include "common/MessageCaptions.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/support/NoticeRecorder.h"
 
@@ -77,8 +78,7 @@ TEST_F(LoginChecksTest, AWrongPasswordIsToldOrOffersTheSecretQuestion) {
         EXPECT_EQ(accounts::OfferSecretQuestion(c.questionCode), c.taken) << c.name;
         EXPECT_EQ(notices.texts(), c.told.isEmpty() ? QStringList() : QStringList{c.told}) << c.name;
         if (!c.told.isEmpty()) {
-            EXPECT_EQ(notices.notices()[0].caption, QString::fromUtf16(accounts::login::kPasswordErrorCaption))
-                << c.name;
+            EXPECT_EQ(notices.notices()[0].caption, QString::fromUtf16(common::kPasswordErrorCaption)) << c.name;
         }
     }
 }

@@ -150,7 +150,7 @@ TEST_F(NewClassWizardTest, TheClassPageTellsWhatIsWrongAndStays) {
     const QString enterName = QString::fromUtf16(kEnterClassNameMessage);
     const QString enterTeacher = QString::fromUtf16(kEnterTeacherMessage);
     const QString forbidden = QString::fromUtf16(kForbiddenClassNameMessage);
-    const QString mismatch = QString::fromUtf16(kPasswordMismatchMessage);
+    const QString mismatch = QString::fromUtf16(accounts::wizard::kPasswordMismatchMessage);
     const QString character = QString::fromUtf16(kPasswordCharacterMessage);
     // Each case changes the valid input of ClassPage.
     using Change = std::function<void(ClassPage&)>;

@@ -1,5 +1,7 @@
 #include "app/CMainFrame.h"
 #include "app/CShellState.h"
+#include "app/ControlFonts.h"
+#include "app/FrameResources.h"
 #include "app/LockedLabel.h"
 #include "app/ProgramPaths.h"
 #include "classcontext/CClassContext.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/Dialog.h"
 #include "program/FrameServicesMaker.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
 
 #include <QPrinterInfo>
@@ -116,4 +119,24 @@ TEST_F(FrameOwnedStateTest, TheTakenOutMarkShowsOnlyOnTheComputerThatStayed) {
     context.SetExternalWork(true);
     EXPECT_FALSE(PaintLockedControl(*label, 30)) << "the taken-out copy itself";
     EXPECT_FALSE(label->isVisible());
+}
+
+TEST_F(FrameOwnedStateTest, AFontTableTellsOfEachControlTheDialogLacksAndGoesOn) {
+    tests::ScriptedPrompter prompter;
+    prompter.answerMessage().answerMessage();
+    platform::ui::Dialog dialog(9901);  // the tests' screen: one button, 101
+    ASSERT_TRUE(dialog.create());
+
+    const ControlFont table[] = {{7001, kRegularDialogFont}, {101, kBoldDialogFont}, {7002, kRegularDialogFont}};
+    EXPECT_FALSE(ApplyControlFonts(dialog, table));
+    EXPECT_EQ(prompter.messageTexts(), QStringList(2, u"ダイアログのIDが不正です"_qs))
+        << "one message per missing control";
+    const QFont bold = frame->GetFont(kBoldDialogFont)->qfont();
+    EXPECT_EQ(dialog.item(101)->font().family(), bold.family()) << "the listed control still gets its font";
+    EXPECT_EQ(dialog.item(101)->font().weight(), bold.weight());
+    EXPECT_EQ(dialog.item(101)->font().pixelSize(), bold.pixelSize());
+
+    const ControlFont present[] = {{101, kRegularDialogFont}};
+    EXPECT_TRUE(ApplyControlFonts(dialog, present));
+    EXPECT_EQ(dialog.item(101)->font().weight(), frame->GetFont(kRegularDialogFont)->qfont().weight());
 }

@@ -6,6 +6,7 @@
 #include "common/RunMode.h"
 #include "controls/CExStatusBar.h"
 #include "platform/fs/ProgramFolder.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/paint/VerticalText.h"
 #include "program/FrameServicesMaker.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
@@ -103,10 +104,10 @@ TEST_F(MainFrameTest, FontAndBrushSlots) {
     EXPECT_EQ(frame->GetFont(30), nullptr);
     EXPECT_EQ(frame->GetFont(64), nullptr);
 
-    ASSERT_NE(frame->GetBrush(kDialogBackgroundBrush), nullptr);
-    EXPECT_EQ(frame->GetBrush(kDialogBackgroundBrush)->color(), QColor(0xF0, 0xF0, 0xE0));
+    ASSERT_NE(frame->GetBrush(platform::paint::kDialogBackgroundBrush), nullptr);
+    EXPECT_EQ(frame->GetBrush(platform::paint::kDialogBackgroundBrush)->color(), QColor(0xF0, 0xF0, 0xE0));
     EXPECT_EQ(frame->GetBrush(3)->color(), QColor(255, 255, 224));
-    EXPECT_EQ(frame->GetBrush(kMainBackgroundBrush)->color(), QColor(0xFF, 0xEB, 0xEB));
+    EXPECT_EQ(frame->GetBrush(platform::paint::kMainBackgroundBrush)->color(), QColor(0xFF, 0xEB, 0xEB));
     EXPECT_EQ(frame->GetBrush(2), nullptr);
     EXPECT_EQ(frame->GetBrush(19), nullptr);
 

@@ -1,6 +1,7 @@
 #include "app/CommonDialogs.h"
 #include "app/PathChecks.h"
 #include "app/ProgramPaths.h"
+#include "common/PathNames.h"
 #include "platform/fs/FileLock.h"
 #include "platform/fs/ProgramFolder.h"
 #include "tests/support/QtPrinters.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace app;
+using namespace common;
 using platform::ui::IDCANCEL;
 using platform::ui::IDNO;
 using platform::ui::IDOK;

@@ -3,11 +3,13 @@
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
 #include "platform/fs/ProgramFolder.h"
+#include "store/CExceptionAppDb.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/UnreadableClass.h"
 
 #include <QFile>
 
@@ -65,11 +67,13 @@ TEST_F(QueryHelpersTest, ClassNameGradeUnitsAndTables) {
     c.Select(u"評価項目"_qs);
     EXPECT_FALSE(c.HasRow());
 
+    // An unreadable class is the screen's to tell and log out of.
     tests::ScriptedPrompter prompts;
-    prompts.answerMessage();
-    EXPECT_FALSE(ReadClassGradeAndName(archive(u"none.zip"_qs)));
-    EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(kXmlMissingLogoutMessage)});
-    EXPECT_EQ(menu->logouts, 1);
+    const auto failure = tests::ClassUnreadableFrom([&] { (void)ReadClassGradeAndName(archive(u"none.zip"_qs)); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(tests::LogoutMessageOf(*failure), QString::fromUtf16(store::kXmlMissingLogoutMessage));
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_EQ(menu->logouts, 0);
 }
 
 TEST_F(QueryHelpersTest, SubjectsOfAGrade) {
@@ -88,9 +92,14 @@ TEST_F(QueryHelpersTest, SubjectsOfAGrade) {
     tests::ScriptedPrompter prompts;
     prompts.answerMessage().answerMessage();
     EXPECT_FALSE(ReadSubjectsForGrade(u"class.xml"_qs, 3, archive(u"none.zip"_qs)));
-    EXPECT_EQ(menu->logouts, 0) << "the reader only tells";
-    EXPECT_TRUE(LoadSubjectsForGrade(u"class.xml"_qs, 3, archive(u"none.zip"_qs)).empty());
-    EXPECT_EQ(menu->logouts, 1);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(store::kXmlMissingLogoutMessage)});
+    // The loader's caller cannot go on: the reader has told, the screen's guard logs out.
+    const auto failure =
+        tests::ClassUnreadableFrom([&] { (void)LoadSubjectsForGrade(u"class.xml"_qs, 3, archive(u"none.zip"_qs)); });
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->logoutTold);
+    EXPECT_EQ(prompts.messageTexts().size(), 2);
+    EXPECT_EQ(menu->logouts, 0);
 }
 
 TEST_F(QueryHelpersTest, StampsTheMasterDataVersionIntoTheConfiguration) {

@@ -1,6 +1,6 @@
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/CTermViewpointResults.h"
+#include "store/CExceptionAppDb.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/support/ScriptedPrompter.h"
 
@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         ClassFixtureTest::SetUp();
         context.SetArchivePath(classArchive);
-        InstallTermViewpointComputation([this](XmlTableCursor& document) {
+        InstallTermViewpointComputation([this](const classcontext::CClassContext&, XmlTableCursor& document) {
             seenDocument = document.GetXmlName();
             return std::vector<TermViewpointRecord>{{0, 102, 1, 10, 0, 45, 50, 3, u"A"_qs},
                                                     {0, 102, 1, 10, 0, 10, 50, 1, u"C"_qs},
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(TermViewpointResultsTest, MarksAndScoresByPupilSubjectTermAndViewpoint) {
     CTermViewpointResults results;
-    ASSERT_TRUE(results.Load(&context));
+    results.Load(&context);
     EXPECT_EQ(seenDocument, u"class.xml"_qs);
     ASSERT_EQ(results.rows().size(), 3u);
     EXPECT_EQ(results.rows()[0].value, 3.0);
@@ -46,22 +46,27 @@ TEST_F(TermViewpointResultsTest, MarksAndScoresByPupilSubjectTermAndViewpoint) {
     EXPECT_EQ(results.GetScore(0, 10, 2, 102), -1);
     EXPECT_EQ(results.GetFullScore(0, 30, 1, 102), -1);
 
-    ASSERT_TRUE(results.Load(&context));
+    results.Load(&context);
     EXPECT_EQ(results.rows().size(), 3u) << "a load starts afresh";
     results.Clear();
     EXPECT_EQ(results.GetScore(0, 10, 1, 102), -1);
 }
 
-TEST_F(TermViewpointResultsTest, AClassThatCannotBeReadLogsOutOrThrows) {
+TEST_F(TermViewpointResultsTest, AClassThatCannotBeReadThrowsAndKeepsTheTable) {
     tests::ScriptedPrompter prompts;
-    context.SetArchivePath(archive(u"none.zip"_qs));
     CTermViewpointResults results;
-    prompts.answerMessage();
-    EXPECT_FALSE(results.Load(&context));
-    EXPECT_EQ(prompts.messageTexts(), QStringList{u"データベースファイルが開けないためログアウトします。"_qs});
-    EXPECT_EQ(menu->logouts, 1);
-
-    menu.reset();
-    prompts.answerMessage();
-    EXPECT_THROW(results.Load(&context), CExceptionAppDb) << "no main menu to log out through";
+    results.Load(&context);
+    context.SetArchivePath(archive(u"none.zip"_qs));
+    try {
+        results.Load(&context);
+        ADD_FAILURE() << "no exception";
+    } catch (const store::CExceptionAppDb& failure) {
+        // The screen's guard tells the message and logs out; the service does neither.
+        EXPECT_FALSE(failure.logoutTold);
+        ASSERT_NE(failure.message, nullptr);
+        EXPECT_EQ(QString::fromUtf16(failure.message), u"データベースファイルが開けないためログアウトします。"_qs);
+    }
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_EQ(menu->logouts, 0);
+    EXPECT_EQ(results.rows().size(), 3u);
 }

@@ -1,9 +1,11 @@
 #include "classdata/DocumentAccess.h"
 #include "evalitems/EvaluationItems.h"
 #include "evaluation/CDbEvaluationSetting.h"
+#include "store/CExceptionAppDb.h"
 #include "store/XmlTableCursor.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/UnreadableClass.h"
 
 #include <gtest/gtest.h>
 
@@ -200,11 +202,12 @@ TEST_F(EvaluationItemsTest, SeveralUnitsAreRegradedEachByItsSubjectsEntryForm) {
         << "U10-1's number gives its mark; U30-2 has no attitude viewpoint";
 }
 
-TEST_F(EvaluationItemsTest, AClassWithoutItsDocumentLogsOut) {
+TEST_F(EvaluationItemsTest, AClassWithoutItsDocumentThrowsForTheScreenToLogOut) {
     context->SetArchivePath(dataFolder() + u"/missing.zip"_qs);
     tests::ScriptedPrompter prompter;
-    prompter.answerMessage();
-    EXPECT_FALSE(save(edited(30), 30));
-    EXPECT_EQ(prompter.messageTexts(), QStringList{QString::fromUtf16(kXmlMissingLogoutMessage)});
-    EXPECT_EQ(menu->logouts, 1);
+    const auto failure = tests::ClassUnreadableFrom([&] { (void)save(edited(30), 30); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(tests::LogoutMessageOf(*failure), QString::fromUtf16(store::kXmlMissingLogoutMessage));
+    EXPECT_TRUE(prompter.messages().empty());
+    EXPECT_EQ(menu->logouts, 0);
 }

@@ -5,6 +5,7 @@
 #include "evalscreens/LockEditIds.h"
 #include "platform/ui/Dialog.h"
 #include "scores/ScoreScreenIds.h"
+#include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
 #include "tests/evalscreens/EntryDialogFixture.h"
 #include "tests/support/FailingWrites.h"
@@ -131,7 +132,7 @@ TEST_F(LockEditorTest, TheBulkButtonsAndTheWaysOfClosing) {
         bool closed;
         QStringList stored;  // the stored score and attitude flags of K1 to K3 afterwards
     };
-    const auto closeButton = [](CEvLockEdit& e) { press(e, kCloseButton); };
+    const auto closeButton = [](CEvLockEdit& e) { press(e, evalscreens::lockedit::kCloseButton); };
     const auto closeBox = [](CEvLockEdit& e) { e.close(); };
     const auto escape = [](CEvLockEdit& e) { QTest::keyClick(&e, Qt::Key_Escape); };
     const QStringList unchanged = {u"00"_qs, u"10"_qs, u"00"_qs};
@@ -188,7 +189,7 @@ TEST_F(LockEditorTest, ASubjectOutOnAnotherComputerShowsEveryBoxFixedAndOffersNo
     EXPECT_FALSE(editor->hasChanges());
     savePicture(*editor, u"lock_editor_taken_out"_qs);
 
-    press(*editor, kCloseButton);
+    press(*editor, evalscreens::lockedit::kCloseButton);
     EXPECT_FALSE(editor->isVisible()) << "閉じる still closes";
     EXPECT_TRUE(m_prompts.messages().empty());
 }
@@ -224,7 +225,7 @@ TEST_F(LockEditorTest, ASubjectWithoutTestsHasNoAttitudeLockToSet) {
             savePicture(*editor, u"lock_editor_without_tests"_qs);
         }
         m_prompts.answerMessage(IDNO);
-        press(*editor, kCloseButton);
+        press(*editor, evalscreens::lockedit::kCloseButton);
     }
 }
 
@@ -256,7 +257,7 @@ TEST_F(LockEditorTest, AFailedSaveKeepsTheChangesAndTheFileAsItWas) {
     auto editor = openEditor();
     clickCellAt(editor->grid(), kScoreColumn, 0);
     {
-        const store::ScopedStoreFault fault(Failing({store::StoreWrite::Save, m_archive, u"class.xml"_qs}));
+        const store::ScopedStoreFault fault(Failing({store::StoreWrite::Update, m_archive, u"class.xml"_qs, {}, 2}));
         m_prompts.answerMessage();
         press(*editor, kApplyButton);
     }
@@ -265,10 +266,13 @@ TEST_F(LockEditorTest, AFailedSaveKeepsTheChangesAndTheFileAsItWas) {
     EXPECT_TRUE(editor->isEnabled());
     EXPECT_EQ(row(*editor, 0), u"単元K1|11|01"_qs);
     EXPECT_FALSE(unit(u"K1"_qs)->scoreLocked) << "the class's units are not read again";
+    // Another screen's save (or the logout's) writes nothing of it.
+    ASSERT_EQ(store::MyXmlRWApp::SaveXML(m_archive, u"class.xml"_qs), 0);
+    EXPECT_EQ(storedUnitRow(u"K1"_qs), k1);
 
     // The changes are still there to be saved on closing.
     m_prompts.answerMessage(IDYES);
-    press(*editor, kCloseButton);
+    press(*editor, evalscreens::lockedit::kCloseButton);
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(storedUnitRow(u"K1"_qs), QString(k1).replace(kScoreOpen, kScoreLocked));
 }
@@ -289,7 +293,7 @@ TEST_F(LockEditorTest, TheEntryScreensOfferItAndShowTheUnitLockedAfterwards) {
         seen << QString::number(editor->subjectCode()) << rows(*editor);
         clickCellAt(editor->grid(), kScoreColumn, 0);
         press(*editor, kApplyButton);
-        press(*editor, kCloseButton);
+        press(*editor, evalscreens::lockedit::kCloseButton);
         return editor->result();
     });
     QTest::mouseClick(screen.itemAs<QAbstractButton>(app::kLockSettingsButton), Qt::LeftButton);

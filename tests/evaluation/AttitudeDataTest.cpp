@@ -1,12 +1,16 @@
 #include "classdata/DocumentAccess.h"
 #include "evaluation/AttitudeTables.h"
 #include "evaluation/CDbEvaluationSetting.h"
+#include "store/CExceptionAppDb.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/UnreadableClass.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace evaluation;
 using tests::AttitudeItem;
@@ -223,21 +227,25 @@ TEST_F(AttitudeDataTest, LocksAreWrittenForTheSubjectsUnitsThatStillExist) {
     EXPECT_FALSE(locks[0].attitudeLocked);
 }
 
-TEST_F(AttitudeDataTest, AClassWithoutItsDocumentLogsOut) {
+TEST_F(AttitudeDataTest, AClassWithoutItsDocumentThrowsForTheScreenToLogOut) {
     context->SetArchivePath(dataFolder() + u"/missing.zip"_qs);
     tests::ScriptedPrompter prompter;
-    for (int i = 0; i < 4; ++i) {
-        prompter.answerMessage();
-    }
-    UnitAttitudeMap rows{{1, {}}};
+    UnitAttitudeMap rows;
     std::vector<_stUnitLockState> locks;
-    EXPECT_FALSE(service->LoadUnitAttitude(rows, kUnit));
-    EXPECT_TRUE(rows.empty());
-    EXPECT_FALSE(service->SaveUnitAttitude({}, kUnit));
-    EXPECT_FALSE(service->LoadUnitLocks(30, locks));
-    EXPECT_FALSE(service->SetAttitudeLock(kUnit, true));
-    EXPECT_EQ(prompter.messageTexts(), QStringList(4, QString::fromUtf16(classdata::kXmlMissingLogoutMessage)));
-    EXPECT_EQ(menu->logouts, 4);
+    const std::function<void()> calls[] = {
+        [&] { (void)service->LoadUnitAttitude(rows, kUnit); },
+        [&] { (void)service->SaveUnitAttitude({}, kUnit); },
+        [&] { (void)service->LoadUnitLocks(30, locks); },
+        [&] { (void)service->SetAttitudeLock(kUnit, true); },
+    };
+    for (const auto& call : calls) {
+        const auto failure = tests::ClassUnreadableFrom(call);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(tests::LogoutMessageOf(*failure), QString::fromUtf16(store::kXmlMissingLogoutMessage));
+    }
+    // The service neither tells nor logs out: the screen's guard does.
+    EXPECT_TRUE(prompter.messages().empty());
+    EXPECT_EQ(menu->logouts, 0);
 }
 
 TEST(AttitudeMarks, ItemValuesAndMarks) {

@@ -4,6 +4,7 @@
 #include "platform/fs/InstanceLock.h"
 #include "platform/fs/PrivateFolder.h"
 #include "platform/fs/StoredPath.h"
+#include "platform/fs/TemporaryFiles.h"
 #include "tests/support/FakeDisks.h"
 #include "tests/support/LockTable.h"
 #include "tests/support/QtPrinters.h"
@@ -25,6 +26,15 @@
 #include <csignal>
 
 using namespace platform::fs;
+
+namespace {
+
+QString g_ruleFolder;
+QString ruleFolder() {
+    return g_ruleFolder;
+}
+
+}  // namespace
 
 TEST(StoredPath, ConvertsSeparatorsBothWays) {
     EXPECT_EQ(fromStoredPath(u".\\AutoBackUp\\"_qs), u"./AutoBackUp/"_qs);
@@ -64,6 +74,22 @@ TEST(DriveKind, FromTheMountTableAndTheDisksRemovableFlag) {
         EXPECT_EQ(driveKind(QString::fromUtf8(c.path), mounts, sys.path()), c.kind) << c.path;
     }
     EXPECT_EQ(removableMediaFolders(mounts, sys.path()), QStringList{u"/media/usb stick"_qs});
+}
+
+TEST(TemporaryFiles, GoWhereTheInstalledRuleSaysOrToTheSystemsFolder) {
+    EXPECT_EQ(temporaryFilesFolder(), QDir::tempPath()) << "no rule installed";
+    const tests::TempFolder root;
+    installTemporaryFolderRule(&ruleFolder);
+    g_ruleFolder = root.file(u"data/Data_Talliard2019"_qs);
+    EXPECT_EQ(temporaryFilesFolder(), g_ruleFolder);
+    EXPECT_TRUE(QFileInfo(g_ruleFolder).isDir()) << "made when missing";
+
+    root.write(u"file"_qs, "x");
+    for (const QString& unusable : {root.file(u"file/below"_qs), QString()}) {
+        g_ruleFolder = unusable;
+        EXPECT_EQ(temporaryFilesFolder(), QDir::tempPath()) << unusable.toStdString();
+    }
+    installTemporaryFolderRule(nullptr);
 }
 
 TEST(FreeSpace, IsAskedIn64Bits) {

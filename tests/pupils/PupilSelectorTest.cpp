@@ -1,3 +1,4 @@
+#include "common/MessageCaptions.h"
 #include "platform/ui/Notifications.h"
 #include "pupils/CChildSelectBaseDlg.h"
 #include "tests/classdata/FixtureClass.h"
@@ -244,7 +245,7 @@ TEST_F(PupilSelectorTest, UnsavedEditsAreAskedAboutBeforeAnotherPupil) {
     ASSERT_EQ(prompter.messages().size(), 5u);
     const platform::ui::MessageBoxRequest& question = prompter.messages().front();
     EXPECT_EQ(question.text, QString::fromUtf16(kSaveQuestion));
-    EXPECT_EQ(question.caption, QString::fromUtf16(kSaveQuestionCaption));
+    EXPECT_EQ(question.caption, QString::fromUtf16(common::kSaveCaption));
     EXPECT_EQ(question.buttons, platform::ui::MessageButtons::YesNoCancel);
     EXPECT_TRUE(prompter.allAnswersUsed());
 }

@@ -2,6 +2,7 @@
 
 #include "platform/crypto/Sha256.h"
 #include "platform/crypto/Signature.h"
+#include "platform/fs/ProgramFolder.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ipc/NamedEvent.h"
 #include "renovo/DownloadList.h"
@@ -96,7 +97,7 @@ QByteArray RenovoTree::versionFile(int published, const Sections& sections, cons
             }
         }
     }
-    return text + "[Data]\r\nfolder=" + QString::fromUtf16(renovo::kDataFolderName).toUtf8() + "\r\n" + extra;
+    return text + "[Data]\r\nfolder=" + platform::fs::kDataFolderName.toUtf8() + "\r\n" + extra;
 }
 
 QByteArray RenovoTree::sign(const QByteArray& bytes) const {

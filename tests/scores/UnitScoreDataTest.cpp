@@ -1,9 +1,15 @@
 #include "scores/CDbScoreSubject.h"
+#include "store/MyXmlRWApp.h"
 #include "tests/scores/ScoreDataFixture.h"
+#include "tests/support/FailingWrites.h"
+#include "tests/support/NoticeRecorder.h"
+#include "tests/support/UnreadableClass.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace scores;
 
@@ -156,16 +162,21 @@ TEST_F(UnitScoreDataTest, TheLockIsWrittenAndSaved) {
     EXPECT_EQ(savedUnitField(kUnit, u"得点ロックフラグ"_qs), u"0"_qs);
 }
 
-TEST_F(UnitScoreDataTest, AnUnreadableClassIsToldAndLoggedOutOf) {
+TEST_F(UnitScoreDataTest, AnUnreadableClassThrowsForTheScreenToLogOut) {
     m_context->SetArchivePath(m_archive + u".missing"_qs);
-    m_prompts.answerMessage().answerMessage().answerMessage();
-    EXPECT_EQ(service->Load(kUnit), std::nullopt);
     UnitScorePupils pupils(1);
-    EXPECT_FALSE(service->Save(kUnit, pupils));
-    EXPECT_FALSE(service->SetScoreLock(kUnit, true));
-    EXPECT_EQ(m_prompts.messageTexts(),
-              (QStringList{kUnitScoreDataXmlMissing, kUnitScoreDataXmlMissing, kUnitScoreDataXmlMissing}));
-    EXPECT_EQ(m_menu->logouts, 3);
+    const std::function<void()> calls[] = {
+        [&] { (void)service->Load(kUnit); },
+        [&] { (void)service->Save(kUnit, pupils); },
+        [&] { (void)service->SetScoreLock(kUnit, true); },
+    };
+    for (const auto& call : calls) {
+        const auto failure = tests::ClassUnreadableFrom(call);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(tests::LogoutMessageOf(*failure), kUnitScoreDataXmlMissing);
+    }
+    EXPECT_TRUE(m_prompts.messages().empty());
+    EXPECT_EQ(m_menu->logouts, 0);
 }
 
 TEST_F(UnitScoreDataTest, ASaveRefusedByTheStoreIsReported) {
@@ -179,6 +190,39 @@ TEST_F(UnitScoreDataTest, ASaveRefusedByTheStoreIsReported) {
     m_prompts.answerMessage();
     EXPECT_FALSE(service->Save(kUnit, service->pupils()));
     EXPECT_EQ(m_prompts.messageTexts().size(), 1);
+}
+
+// A save whose old rows could not go, or whose new rows could not come in, leaves nothing behind: the next save of
+// the class (another screen's, the logout's) writes the archive as it was, and the edits stay with the screen.
+TEST_F(UnitScoreDataTest, AFailedSaveLeavesNothingForALaterSaveAndKeepsTheEdits) {
+    for (const store::StoreWrite failing : {store::StoreWrite::Delete, store::StoreWrite::Insert}) {
+        SCOPED_TRACE(failing == store::StoreWrite::Delete ? "delete refused" : "insert refused");
+        openScoreClass(storedUnit());
+        service = std::make_unique<CDbScoreSubject>(m_context.get());
+        ASSERT_EQ(service->Load(kUnit), 4);
+        const QStringList before = unitRows(u"単元別得点"_qs);
+        const QStringList absencesBefore = unitRows(u"単元別出欠"_qs);
+        UnitScorePupils& pupils = service->pupils();
+        pupils[0].entries[0].score = 10;
+        pupils[3].absent = true;
+        {
+            NoticeRecorder notices;
+            const store::ScopedStoreFault fault(Failing({failing, m_archive, u"class.xml"_qs}));
+            EXPECT_FALSE(service->Save(kUnit, pupils));
+            EXPECT_EQ(notices.texts().size(), 1) << "the failure is told once";
+        }
+        EXPECT_EQ(pupils[0].entries[0].score, 10);
+        EXPECT_TRUE(pupils[3].absent);
+
+        ASSERT_EQ(store::MyXmlRWApp::SaveXML(m_archive, u"class.xml"_qs), 0);
+        EXPECT_EQ(unitRows(u"単元別得点"_qs), before);
+        EXPECT_EQ(unitRows(u"単元別出欠"_qs), absencesBefore);
+
+        // Saved again, the edits land whole.
+        ASSERT_TRUE(service->Save(kUnit, pupils));
+        EXPECT_TRUE(unitRows(u"単元別得点"_qs).contains(u"11,K1,102,2,10|11,K1,102,2,10,10"_qs));
+        EXPECT_EQ(unitRows(u"単元別出欠"_qs), (QStringList{u"10,K1,1|10,K1,1,10"_qs, u"13,K1,1|13,K1,1,10"_qs}));
+    }
 }
 
 }  // namespace tests

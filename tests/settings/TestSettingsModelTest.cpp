@@ -2,8 +2,8 @@
 // maker's and the self-made entries, the automatic choices, changes collected against the snapshot, and the check
 // that every registered slot has a complete choice.
 
-#include "classdata/CExceptionAppDb.h"
 #include "settings/CTestSettings.h"
+#include "store/CExceptionAppDb.h"
 #include "store/StoreState.h"
 #include "tests/settings/ClassFromTemplate.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -208,7 +208,7 @@ TEST_F(TestSettingsModel, AnUnreadableMasterThrows) {
     QFile::remove(dataFolder() + u"/BaseXML.zip"_qs);
     store::resetStoreState();
     CTestSettings model;
-    EXPECT_THROW(model.LoadTestMaster(3), classdata::CExceptionAppDb);
+    EXPECT_THROW(model.LoadTestMaster(3), store::CExceptionAppDb);
     EXPECT_TRUE(model.subjects().empty());
 }
 

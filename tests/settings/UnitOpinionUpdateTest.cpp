@@ -3,11 +3,13 @@
 // term-end sentences of the subject's terms are completed from the test of each term.
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "platform/xml/XPathText.h"
 #include "settings/UnitOpinionUpdate.h"
+#include "store/CExceptionAppDb.h"
 #include "store/MyXmlRWApp.h"
 #include "tests/settings/ClassFromTemplate.h"
+
+#include <tuple>
 
 using namespace settings;
 using platform::xml::attributeCondition;
@@ -127,7 +129,8 @@ TEST_F(UnitOpinionUpdate, SlotsOfTheTerms) {
 TEST_F(UnitOpinionUpdate, AMissingMasterStopsTheUpdate) {
     ASSERT_TRUE(classCursor().Delete(u"標準単元所見文"_qs, ofUnit(m_units[1])));
     m_context.screen().classSetting.grade = 7;
-    EXPECT_THROW(UpdateStandardSentences(m_context, kUnitOpinionUpdateArithmetic, {}), classdata::CExceptionAppDb);
+    EXPECT_THROW(std::ignore = UpdateStandardSentences(m_context, kUnitOpinionUpdateArithmetic, {}),
+                 store::CExceptionAppDb);
 }
 
 }  // namespace

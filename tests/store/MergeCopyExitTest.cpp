@@ -18,14 +18,14 @@ using namespace store;
 
 namespace {
 
-const QString kClass = u"class.xml"_qs;
+const QString kMergeCopyClass = u"class.xml"_qs;
 
 class MergeCopyExitTest : public tests::StoreTest {
 protected:
     // The test codes of the class document as this store sees it, in document order.
     QStringList testCodes(const QString& archive) {
         Snapshot s;
-        if (!MyXmlRWApp::LoadXML(archive, kClass, u"//クラス/T_テスト設定/R_テスト設定"_qs, true, s)) {
+        if (!MyXmlRWApp::LoadXML(archive, kMergeCopyClass, u"//クラス/T_テスト設定/R_テスト設定"_qs, true, s)) {
             return {u"<failed>"_qs};
         }
         QStringList codes;
@@ -36,7 +36,7 @@ protected:
     }
     QString screenSetting(const QString& archive) {
         platform::xml::NodeList nodes;
-        MyXmlRWApp::LoadXML(archive, kClass, u"//クラス/T_画面設定値/R_画面設定値/設定値"_qs, true, nodes);
+        MyXmlRWApp::LoadXML(archive, kMergeCopyClass, u"//クラス/T_画面設定値/R_画面設定値/設定値"_qs, true, nodes);
         QStringList values;
         for (const auto& n : nodes) {
             values << n.text();
@@ -77,7 +77,7 @@ TEST_F(MergeCopyExitTest, CasesWithoutAMerge) {
     QString mini = tests::kMiniClassXml;
     mini.remove(mini.indexOf(u"<R_クラス情報 ID=\"3\""_qs),
                 mini.indexOf(u"</T_クラス情報>"_qs) - mini.indexOf(u"<R_クラス情報 ID=\"3\""_qs));
-    writeArchive(onlyClassTeacher, {{kClass, tests::kClassXml}, {u"mini_class.xml"_qs, mini}});
+    writeArchive(onlyClassTeacher, {{kMergeCopyClass, tests::kClassXml}, {u"mini_class.xml"_qs, mini}});
     EXPECT_EQ(testCodes(onlyClassTeacher), (QStringList{u"A1"_qs, u"B1"_qs, u"C1"_qs}));
 
     const QString classTemplate = writeClassArchive(u"ClassXMLTemp.zip"_qs);
@@ -86,24 +86,25 @@ TEST_F(MergeCopyExitTest, CasesWithoutAMerge) {
 
 TEST_F(MergeCopyExitTest, AFailedMergeLeavesNoHalfMergedDocument) {
     const QString a = archive(u"class3_1.zip"_qs);
-    writeArchive(a, {{kClass, tests::kClassXml}, {u"mini_class.xml"_qs, tests::kMiniClassXml}});  // no class_s_3
+    writeArchive(a,
+                 {{kMergeCopyClass, tests::kClassXml}, {u"mini_class.xml"_qs, tests::kMiniClassXml}});  // no class_s_3
     EXPECT_EQ(testCodes(a), QStringList{u"<failed>"_qs});
-    EXPECT_FALSE(storeState().table.find(a, kClass));
+    EXPECT_FALSE(storeState().table.find(a, kMergeCopyClass));
     EXPECT_EQ(testCodes(a), QStringList{u"<failed>"_qs});
     EXPECT_TRUE(EnsureTempFolder());
-    EXPECT_FALSE(MyXmlRWApp::LoadXML(a, kClass));
-    EXPECT_FALSE(storeState().table.find(a, kClass));
+    EXPECT_FALSE(MyXmlRWApp::LoadXML(a, kMergeCopyClass));
+    EXPECT_FALSE(storeState().table.find(a, kMergeCopyClass));
 }
 
 TEST_F(MergeCopyExitTest, CopyFileZipToZipWritesAnOpenDocumentIntoAnotherArchive) {
     const QString source = writeClassArchive(u"ClassXMLTemp.zip"_qs);
     const QString target = writeClassArchive(u"class3_1.zip"_qs);
-    ASSERT_TRUE(MyXmlRWApp::Update(false, source, kClass, u"//R_画面設定値"_qs, u"設定値"_qs, u"template"_qs));
-    EXPECT_TRUE(MyXmlRWApp::CopyFileZipToZip(source, kClass, target, u"class_s_5.xml"_qs));
+    ASSERT_TRUE(MyXmlRWApp::Update(false, source, kMergeCopyClass, u"//R_画面設定値"_qs, u"設定値"_qs, u"template"_qs));
+    EXPECT_TRUE(MyXmlRWApp::CopyFileZipToZip(source, kMergeCopyClass, target, u"class_s_5.xml"_qs));
     EXPECT_TRUE(readEntry(target, u"class_s_5.xml"_qs).contains(u"<設定値>template</設定値>"_qs));
-    EXPECT_TRUE(MyXmlRWApp::CopyFileZipToZip(source, kClass, target, {}));
-    EXPECT_TRUE(readEntry(target, kClass).contains(u"<設定値>template</設定値>"_qs));
-    EXPECT_FALSE(MyXmlRWApp::CopyFileZipToZip(source, kClass, archive(u"none.zip"_qs), {}));
+    EXPECT_TRUE(MyXmlRWApp::CopyFileZipToZip(source, kMergeCopyClass, target, {}));
+    EXPECT_TRUE(readEntry(target, kMergeCopyClass).contains(u"<設定値>template</設定値>"_qs));
+    EXPECT_FALSE(MyXmlRWApp::CopyFileZipToZip(source, kMergeCopyClass, archive(u"none.zip"_qs), {}));
     // Only an open document is copied.
     EXPECT_FALSE(MyXmlRWApp::CopyFileZipToZip(source, u"mini_class.xml"_qs, target, u"x.xml"_qs));
     EXPECT_TRUE(readEntry(target, u"x.xml"_qs).isEmpty());
@@ -132,25 +133,27 @@ TEST_F(MergeCopyExitTest, ExitRemovesTheTemporaryFolderOnlyAfterTheStoreWasUsed)
 TEST_F(MergeCopyExitTest, ExitRescuesADocumentWhoseSaveDidNotComplete) {
     configure(true);
     const QString a = writeClassArchive();
-    ASSERT_TRUE(MyXmlRWApp::Update(false, a, kClass, u"//R_画面設定値"_qs, u"設定値"_qs, u"unsaved"_qs));
+    ASSERT_TRUE(MyXmlRWApp::Update(false, a, kMergeCopyClass, u"//R_画面設定値"_qs, u"設定値"_qs, u"unsaved"_qs));
     const pid_t child = ::fork();
     if (child == 0) {
         resetStoreState();
-        MyXmlRWApp::Update(false, a, kClass, u"//R_画面設定値"_qs, u"設定値"_qs, u"theirs"_qs);
-        ::_exit(-MyXmlRWApp::SaveXML(a, kClass));
+        if (!MyXmlRWApp::Update(false, a, kMergeCopyClass, u"//R_画面設定値"_qs, u"設定値"_qs, u"theirs"_qs)) {
+            ::_exit(3);
+        }
+        ::_exit(-MyXmlRWApp::SaveXML(a, kMergeCopyClass));
     }
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_EQ(WEXITSTATUS(status), 0);
-    ASSERT_EQ(MyXmlRWApp::SaveXML(a, kClass), -2);
+    ASSERT_EQ(MyXmlRWApp::SaveXML(a, kMergeCopyClass), -2);
 
     const QString parent = QFileInfo(TempFolder()).absolutePath();
     EXPECT_TRUE(MyXmlRWApp::ExitXML());
     const QDate today = QDate::currentDate();
     const QString backup = parent + u"/backup_"_qs + today.toString(u"yyyy'Y'MM'M'dd'D'"_qs) + u"/class3_1.zip"_qs;
     ASSERT_TRUE(QFileInfo::exists(backup)) << backup.toStdString();
-    EXPECT_TRUE(readEntry(backup, kClass).contains(u"<設定値>unsaved</設定値>"_qs));
-    EXPECT_TRUE(readEntry(a, kClass).contains(u"<設定値>theirs</設定値>"_qs));
+    EXPECT_TRUE(readEntry(backup, kMergeCopyClass).contains(u"<設定値>unsaved</設定値>"_qs));
+    EXPECT_TRUE(readEntry(a, kMergeCopyClass).contains(u"<設定値>theirs</設定値>"_qs));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassContextLoaders.h"
 #include "classdata/CDbNameList.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/EvaluationMarks.h"
 #include "common/CConfig.h"
@@ -14,6 +13,7 @@
 #include "platform/fs/StoredPath.h"
 #include "platform/xml/XPathText.h"
 #include "settings/CTestSettings.h"
+#include "store/CExceptionAppDb.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
@@ -113,8 +113,7 @@ void readClass(store::XmlTableCursor& c, std::vector<Unit>& units, std::map<int,
             }
             Unit& u = units[unit->second];
             const QString name = c.GetStringAt(11);
-            if (name == QString::fromUtf16(classdata::kAttitudeViewpoint) ||
-                name == QString::fromUtf16(classdata::kEnglishAttitudeViewpoint)) {
+            if (name == classdata::kAttitudeViewpoint || name == classdata::kEnglishAttitudeViewpoint) {
                 u.attitude = true;
                 u.attitudeThresholds = {c.GetIntAt(4), c.GetIntAt(5), c.GetIntAt(6), c.GetIntAt(7)};
             } else if (c.GetIntAt(8) > 0) {
@@ -187,7 +186,9 @@ FullClassFolder::FullClassFolder() {
     common::GetConfig().Load();
     store::resetStoreState();
     QDir().mkpath(dataFolder());
-    for (const QString& name : {u"BaseXML.zip"_qs, u"ClassXMLTemp.zip"_qs, u"ConfigXML.zip"_qs}) {
+    QDir().mkpath(common::GetConfig().dataPaths().outsideFolder);
+    for (const QString& name :
+         {u"BaseXML.zip"_qs, u"ClassXMLTemp.zip"_qs, u"ConfigXML.zip"_qs, u"interannual.zip"_qs}) {
         const QString target = QDir(dataFolder()).filePath(name);
         if (!QFile::copy(QStringLiteral(TALLIARD_SHIPPED_ARCHIVES "/") + name, target)) {
             fail(u"cannot copy "_qs + name);
@@ -227,7 +228,7 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
     settings::CTestSettings model;
     try {
         model.LoadForNewClass(options.grade);
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         fail(u"the master cannot be read"_qs);
         return std::nullopt;
     }
@@ -282,7 +283,8 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
                  QString::fromUtf16(kGivenNames[static_cast<size_t>(random.below(kGivenNames.size()))]);
         p.reading = u"じどう"_qs + n(i + 1);
         p.sexCode = 1 + i % 2;
-        p.schoolPupilNo = u"S%1%2"_qs.arg(options.grade).arg(i + 1, 3, 10, QChar(u'0'));
+        p.schoolPupilNo =
+            u"S%1%2"_qs.arg(options.codeGrade > 0 ? options.codeGrade : options.grade).arg(i + 1, 3, 10, QChar(u'0'));
         pupils.push_back(p);
     }
     {

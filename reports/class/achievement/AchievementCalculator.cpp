@@ -1,5 +1,7 @@
 #include "reports/class/achievement/AchievementCalculator.h"
 
+#include "store/ClassValues.h"
+
 namespace reports {
 
 namespace {
@@ -7,8 +9,8 @@ namespace {
 // A unit test has at most ten parts (ランク 0 to 9).
 constexpr int kParts = 10;
 // The language viewpoints 漢字 and 言葉 count in the viewpoint results only, never in a unit's result.
-constexpr int kKanjiViewpoint = 151;
-constexpr int kWordsViewpoint = 152;
+using store::classxml::kKanjiViewpoint;
+using store::classxml::kWordsViewpoint;
 
 template <typename Map, typename Key>
 int lookup(const Map& map, const Key& key) {

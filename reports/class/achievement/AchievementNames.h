@@ -1,4 +1,5 @@
 #pragma once
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 
 #include <QString>
@@ -44,8 +45,8 @@ inline const QString kMarkedOverall = u"[@総評価!=\"\"]"_qs;
 inline const QString kTakingPart = u"[@使用フラグ=\"1\"]"_qs;
 
 // The names of the attitude viewpoint in 観点種類.
-inline const QString kAttitudeName = u"関意態"_qs;
-inline const QString kEnglishAttitudeName = u"態度"_qs;
+inline const QString& kAttitudeName = store::classxml::kAttitudeViewpointName;
+inline const QString& kEnglishAttitudeName = store::classxml::kEnglishAttitudeViewpointName;
 
 // ---- positions in a row
 // 観点種類: 観点コード, 観点名, 教科コード, 使用区分1年 to 使用区分6年, ランク, 背景色
@@ -108,13 +109,13 @@ inline constexpr int kOverallUnit = 1;
 inline constexpr int kOverallMark = 2;
 
 // The lengths the loaders keep of texts (UTF-16 code units).
-inline constexpr int kUnitCodeLength = 12;
-inline constexpr int kUnitNameLength = 30;
+using store::classxml::kClassNameLength;
+using store::classxml::kPupilNameLength;
+using store::classxml::kUnitCodeLength;
+using store::classxml::kUnitNameLength;
+using store::classxml::kViewpointNameLength;
 inline constexpr int kUnitCountLength = 10;
-inline constexpr int kViewpointNameLength = 12;
-inline constexpr int kClassNameLength = 5;
 inline constexpr int kArchivePathLength = 260;
-inline constexpr int kPupilNameLength = 40;
 inline constexpr int kSchoolNumberLength = 80;
 inline constexpr int kMarkLength = 1;
 

@@ -1,9 +1,9 @@
 #include "reports/class/achievement/CDbClassAchievement.h"
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "reports/class/achievement/AchievementNotices.h"
+#include "store/CExceptionAppDb.h"
 
 #include <algorithm>
 #include <array>
@@ -23,7 +23,7 @@ template <typename Steps>
 void preparing(std::uint64_t& stamp, Steps steps) {
     try {
         steps();
-    } catch (const classdata::CExceptionAppDb&) {
+    } catch (const store::CExceptionAppDb&) {
         stamp = 0;
         throw;
     }
@@ -52,7 +52,7 @@ CDbClassAchievement::CDbClassAchievement(bool absentCountsAsZero, classcontext::
 classcontext::CClassContext& CDbClassAchievement::context() const {
     if (!m_context) {
         TellAchievementMessage(QString::fromUtf16(kDatabaseOpenFailedMessage));
-        throw classdata::CExceptionAppDb{.logoutTold = true};
+        throw store::CExceptionAppDb{.logoutTold = true};
     }
     return *m_context;
 }
@@ -84,12 +84,14 @@ void CDbClassAchievement::PrepareForClassReport() {
 }
 
 // A stale cache is made current as the preparation makes it, so scores entered meanwhile are read too; a cache
-// that never prepared a class only gets its model.
+// that never prepared a class only gets its model and stays unprepared: a prepared cache always holds its class's
+// bean, which the next preparation makes.
 void CDbClassAchievement::Recalculate() {
     preparing(m_loadStamp, [&] {
         if (m_loadStamp == 0) {
             LoadClassDataModel();
             if (m_beans.empty()) {
+                m_loadStamp = 0;
                 return;
             }
             EnsureOwnClassBean();

@@ -1,13 +1,13 @@
 // The cache's loaders of the grade total: which classes take part, and each class read again when its archive
 // changed.
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
+#include "common/RelativePaths.h"
 #include "platform/fs/FileVersion.h"
-#include "platform/fs/StoredPath.h"
 #include "reports/class/achievement/AchievementNames.h"
 #include "reports/class/achievement/AchievementNotices.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
+#include "store/CExceptionAppDb.h"
 #include "store/XmlTableCursor.h"
 
 namespace reports {
@@ -18,7 +18,7 @@ void CDbClassAchievement::LoadGradeTotalSettings() {
     store::XmlTableCursor c;
     if (!classdata::OpenDocument(c, context().archivePath(), kDocument) || !c.Select(kGradeTotalTable, kTakingPart)) {
         TellAchievementMessage(QString::fromUtf16(kDatabaseOpenFailedMessage));
-        throw classdata::CExceptionAppDb{.logoutTold = true};
+        throw store::CExceptionAppDb{.logoutTold = true};
     }
     c.Sort({kRankField});
     std::vector<_stGradeClassEntry> classes;
@@ -26,10 +26,16 @@ void CDbClassAchievement::LoadGradeTotalSettings() {
         const QString name = c.GetString(kClassNameField).left(kClassNameLength);
         int bean = 0;
         if (!c.GetBool(kOwnClassField)) {
-            bean = FindClassBean(name);
+            // A class of this installation and an imported one may share a 組: their archives tell them apart.
+            const QString archive =
+                common::ResolveExeRelativePath(c.GetString(kOtherArchiveField).left(kArchivePathLength));
+            bean = -1;
+            for (size_t i = 1; i < m_beans.size() && bean < 0; ++i) {
+                if (m_beans[i].className() == name && m_beans[i].archivePath() == archive) {
+                    bean = static_cast<int>(i);
+                }
+            }
             if (bean < 0) {
-                const QString archive =
-                    platform::fs::fromStoredPath(c.GetString(kOtherArchiveField).left(kArchivePathLength));
                 CClsRepAchievementBean other(name, archive, m_absenceFlag);
                 other.SetModel(&m_model);
                 m_beans.push_back(std::move(other));

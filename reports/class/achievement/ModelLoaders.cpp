@@ -1,12 +1,12 @@
 // The cache's loaders of the open class's settings: the model and the list of term-end viewpoints. Tables are read
 // in fast mode by the fields' positions; each is selected whole and filtered here.
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "reports/class/achievement/AchievementNames.h"
 #include "reports/class/achievement/AchievementNotices.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/achievement/TextHash.h"
+#include "store/CExceptionAppDb.h"
 #include "store/XmlTableCursor.h"
 
 #include <algorithm>
@@ -30,7 +30,7 @@ std::uint64_t nextLoadStamp() {
 
 [[noreturn]] void giveUp(const char16_t* message) {
     TellAchievementMessage(QString::fromUtf16(message));
-    throw classdata::CExceptionAppDb{.logoutTold = QStringView(message) == QStringView(kDatabaseOpenFailedMessage)};
+    throw store::CExceptionAppDb{.logoutTold = QStringView(message) == QStringView(kDatabaseOpenFailedMessage)};
 }
 
 bool isAttitudeName(const QString& name) {

@@ -1,10 +1,10 @@
 // The cache's loaders of a class's pupils: tally range, roster, scores, absences and attitude evaluations.
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "reports/class/achievement/AchievementNames.h"
 #include "reports/class/achievement/AchievementNotices.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
+#include "store/CExceptionAppDb.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 
@@ -44,7 +44,7 @@ void CDbClassAchievement::failScores(int beanIndex) {
     m_beans[static_cast<size_t>(beanIndex)].dataAvailable = false;
     if (beanIndex == 0) {
         TellAchievementMessage(QString::fromUtf16(kDatabaseOpenFailedMessage));
-        throw classdata::CExceptionAppDb{.logoutTold = true};
+        throw store::CExceptionAppDb{.logoutTold = true};
     }
     TellAchievementMessage(QString::fromUtf16(kOtherClassUnreadableMessage));
 }
@@ -178,7 +178,7 @@ void CDbClassAchievement::LoadOverallEvaluations(int beanIndex) {
         !c.Select(kUnitOverallTable, kMarkedOverall, true)) {
         bean.dataAvailable = false;
         TellAchievementMessage(QString::fromUtf16(kDatabaseOpenFailedMessage));
-        throw classdata::CExceptionAppDb{.logoutTold = true};
+        throw store::CExceptionAppDb{.logoutTold = true};
     }
     std::map<int, std::vector<_SPersonalEvalPerUnit>> evaluationsOf;
     for (; c.HasRow(); c.MoveNext()) {

@@ -1,7 +1,8 @@
 #include "reports/class/beans/CClsRepDistBean.h"
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -13,14 +14,14 @@ namespace {
 
 using namespace store::classxml;
 
-constexpr int kUnitCodeLength = 12;
-constexpr int kUnitNameLength = 30;
-constexpr int kViewpointNameLength = 12;
+using store::classxml::kUnitCodeLength;
+using store::classxml::kUnitNameLength;
+using store::classxml::kViewpointNameLength;
 constexpr int kLastGradeField = 6;
 constexpr char16_t kJapanese[] = u"国語";
 // The attitude viewpoints are evaluated, not scored.
-constexpr char16_t kAttitudeName[] = u"関意態";
-constexpr char16_t kEnglishAttitudeName[] = u"態度";
+using store::classxml::kAttitudeViewpointName;
+using store::classxml::kEnglishAttitudeViewpointName;
 
 struct LoadedUnit {
     _stDistUnit unit;
@@ -102,7 +103,7 @@ _stDistTermUnits& CClsRepDistBean::FindTermUnits(int subject, int term) {
 void CClsRepDistBean::LoadUnits() {
     store::XmlTableCursor c;
     if (!c.Open(context().archivePath(), kDocument) || !c.Select(kUnitTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     const bool threeTerms = context().screen().classSetting.termDivision == 3;
     std::vector<LoadedUnit> loaded;
@@ -127,14 +128,14 @@ void CClsRepDistBean::LoadUnits() {
 void CClsRepDistBean::LoadViewpoints() {
     store::XmlTableCursor c;
     if (!c.Open(context().archivePath(), kDocument) || !c.Select(kViewpointKindTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     const int grade = context().screen().classSetting.grade;
     const QString gradeField = u"使用区分%1年"_qs.arg(grade >= 1 && grade < kLastGradeField ? grade : kLastGradeField);
     c.SortByKeys({{store::SortKind::Number, kRankField}});
     for (; c.HasRow(); c.MoveNext()) {
         const QString name = c.GetString(kViewpointNameField);
-        if (c.GetInt(gradeField) != 1 || name == kAttitudeName || name == kEnglishAttitudeName) {
+        if (c.GetInt(gradeField) != 1 || name == kAttitudeViewpointName || name == kEnglishAttitudeViewpointName) {
             continue;
         }
         FindSubjectLists(c.GetInt(kSubjectCodeField))

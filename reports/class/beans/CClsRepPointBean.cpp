@@ -6,6 +6,7 @@
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/beans/LanguageViewpoints.h"
 #include "reports/class/beans/ReportCellTexts.h"
+#include "store/ClassValues.h"
 
 #include <algorithm>
 
@@ -362,7 +363,8 @@ void CClsRepPointBean::buildTerm(int subjectIndex, int termCode, const evaluatio
         m_data->viewpointGroups.push_back({viewpoint.name, labels});
     }
     if (attitude) {
-        m_data->attitudeGroup.name = code == kEnglish ? u"態度"_qs : u"関意態"_qs;
+        m_data->attitudeGroup.name =
+            code == kEnglish ? store::classxml::kEnglishAttitudeViewpointName : store::classxml::kAttitudeViewpointName;
         m_data->attitudeGroup.labels.clear();
         for (const _stUsedUnit* u : attitudeUnits) {
             m_data->attitudeGroup.labels.push_back({u->unitName, u->count});
@@ -473,7 +475,8 @@ void CClsRepPointBean::buildYear(int subjectIndex, const evaluation::CGuideRepEv
         m_data->viewpointGroups.push_back({viewpoint.name, labels});
     }
     if (attitude) {
-        m_data->attitudeGroup.name = code == kEnglish ? u"態度"_qs : u"関意態"_qs;
+        m_data->attitudeGroup.name =
+            code == kEnglish ? store::classxml::kEnglishAttitudeViewpointName : store::classxml::kAttitudeViewpointName;
         m_data->attitudeGroup.labels.clear();
         if (unitScoresShown) {
             for (const int period : periods) {

@@ -1,9 +1,10 @@
 #include "reports/class/beans/CClsRepPointTableBean.h"
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/EvaluationMarks.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -20,19 +21,20 @@ using namespace store::classxml;
 constexpr int kClsRepPointTableBeanPrintJapanese = 15;
 constexpr int kClsRepPointTableBeanPrintArithmetic = 35;
 // 「漢字」 and 「言葉」 (shown merged as 言語 105) and the attitude codes the list leaves out.
-constexpr std::array kLeftOutViewpoints = {151, 152, 501, 502, 503};
+constexpr std::array kLeftOutViewpoints = {store::classxml::kKanjiViewpoint, store::classxml::kWordsViewpoint, 501, 502,
+                                           503};
 // 言語 is followed by 字, which has no 観点種類 row of its own.
-constexpr int kClsRepPointTableBeanLanguageViewpoint = 105;
+using store::classxml::kLanguageViewpoint;
 constexpr int kCharacterViewpoint = 111;
 const QString kCharacterViewpointName = u"字"_qs;
 // The grades read 使用区分1年 to 使用区分6年.
 constexpr int kFirstGrade = 1;
 constexpr int kLastGrade = 6;
-constexpr int kThreeLevels = 3;
+using store::classxml::kThreeLevels;
 // Where the first and the second step begin in a five-level class.
 constexpr double kFirstStepRate = 80.0;
 constexpr double kSecondStepRate = 60.0;
-constexpr int kPupilNameLength = 40;
+using store::classxml::kPupilNameLength;
 constexpr int kNameLength = 10;
 const QString kListedPupils = u"[@得点入力順!=\"\"]"_qs;
 const QString kYearText = u"年間"_qs;
@@ -70,7 +72,7 @@ void CClsRepPointTableBean::LoadPupils() {
     m_data->pupils.clear();
     store::XmlTableCursor c;
     if (!c.Open(context().archivePath(), kDocument) || !c.Select(kRosterTable, kListedPupils)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     c.SortByKeys({{store::SortKind::Number, kAttendanceField}});
     for (; c.HasRow(); c.MoveNext()) {
@@ -88,7 +90,7 @@ void CClsRepPointTableBean::LoadSubjectViewpoints() {
     store::XmlTableCursor viewpoints;
     if (!subjects.Open(archive, kDocument) || !viewpoints.Open(archive, kDocument) ||
         !subjects.Select(kSubjectKindsTable) || !viewpoints.Select(kViewpointKindTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     subjects.SortByKeys({{store::SortKind::Number, kRankField}});
     viewpoints.SortByKeys({{store::SortKind::Number, kRankField}});
@@ -113,7 +115,7 @@ void CClsRepPointTableBean::LoadSubjectViewpoints() {
                 continue;
             }
             subject.viewpoints.push_back({viewpoints.GetString(kViewpointNameField).left(kNameLength), viewpoint});
-            if (viewpoint == kClsRepPointTableBeanLanguageViewpoint) {
+            if (viewpoint == kLanguageViewpoint) {
                 subject.viewpoints.push_back({kCharacterViewpointName, kCharacterViewpoint});
             }
         }

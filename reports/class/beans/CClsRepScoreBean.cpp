@@ -1,7 +1,6 @@
 #include "reports/class/beans/CClsRepScoreBean.h"
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/SaveWritten.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
@@ -9,7 +8,10 @@
 #include "reports/class/achievement/AchievementNames.h"
 #include "reports/class/beans/ScoreListCells.h"
 #include "reports/class/beans/ScoreListViewpoints.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
 #include <algorithm>
@@ -25,15 +27,15 @@ namespace {
 constexpr int kColumnNameLength = 4;
 constexpr int kYearCode = 0;
 constexpr int kClsRepScoreBeanEnglish = 50;
-constexpr int kClsRepScoreBeanKanjiViewpoint = 151;
-constexpr int kClsRepScoreBeanWordsViewpoint = 152;
-constexpr int kClsRepScoreBeanLanguageViewpoint = 105;
+using store::classxml::kKanjiViewpoint;
+using store::classxml::kLanguageViewpoint;
+using store::classxml::kWordsViewpoint;
 // The year's attitude mark of the first attitude viewpoint is kept under the code of the year's attitude.
 constexpr int kFirstAttitudeViewpoint = 501;
 constexpr int kYearAttitudeViewpoint = 504;
 constexpr std::array kThreeTermCodes = {1, 2, 3};
 constexpr std::array kTwoTermCodes = {4, 5};
-constexpr int kThreeTerms = 3;
+using store::classxml::kThreeTerms;
 
 // Subjects the list offers even when the class's grade does not have them.
 struct FallbackSubject {
@@ -74,7 +76,7 @@ void CClsRepScoreBean::LoadScoreListSubjectColumns() {
         u"[@%1!=\"%2\"][@%1!=\"%3\"]"_qs.arg(kSubjectCodeField).arg(kPrintJapanese).arg(kPrintArithmetic);
     if (!classdata::OpenDocument(c, context().archivePath(), kDocument) ||
         !c.Select(kSubjectKindsTable, printVariants)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     c.SortByKeys({{store::SortKind::Number, kRankField}});
     const int grade = context().screen().classSetting.grade;
@@ -185,7 +187,7 @@ QString CClsRepScoreBean::cellText(const AchievementCalculator& calculator, int 
         return AttitudeTermText(at >= 0 ? &calculator.termResults()[static_cast<size_t>(at)] : nullptr, showMarks,
                                 &manager);
     }
-    if ((column.code == kClsRepScoreBeanKanjiViewpoint || column.code == kClsRepScoreBeanWordsViewpoint) && mergeLanguage()) {
+    if ((column.code == kKanjiViewpoint || column.code == kWordsViewpoint) && mergeLanguage()) {
         return {};
     }
     const int at = calculator.FindViewpointTermResult(subject, period, column.code);
@@ -207,8 +209,8 @@ int CClsRepScoreBean::gradeOf(const AchievementCalculator& calculator, int pupil
         if (v.code > kOwnColumnCodes) {
             continue;
         }
-        const bool skipped = merged ? v.code == kClsRepScoreBeanKanjiViewpoint || v.code == kClsRepScoreBeanWordsViewpoint
-                                    : v.code == kClsRepScoreBeanLanguageViewpoint;
+        const bool skipped =
+            merged ? v.code == kKanjiViewpoint || v.code == kWordsViewpoint : v.code == kLanguageViewpoint;
         if (skipped) {
             continue;
         }
@@ -267,9 +269,7 @@ void CClsRepScoreBean::Build(evaluation::CGuideRepEvaluationMgr& manager) {
         m_cache->FillPupilListByAverage(codes);
         m_rows->orderCaption += u"総合到達度順"_qs;
     }
-    if (!m_termResults.Load(&context())) {
-        return;
-    }
+    m_termResults.Load(&context());
 
     const int current = currentTermIndex();
     const CClsRepAchievementBean& own = m_cache->ownClass();
@@ -315,7 +315,7 @@ void CClsRepScoreBean::Build(evaluation::CGuideRepEvaluationMgr& manager) {
 void CClsRepScoreBean::LoadSupportLinkOrder() {
     store::XmlTableCursor c;
     if (!classdata::OpenDocument(c, context().archivePath(), kDocument)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     std::map<int, std::vector<SupportLinkViewpoint>> viewpoints;
     if (c.Select(kSupportViewpointTable)) {
@@ -343,13 +343,12 @@ bool CClsRepScoreBean::SaveSupportLinkOrder() {
     }
     store::XmlTableCursor c;
     if (!classdata::OpenDocument(c, context().archivePath(), kDocument)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     bool written = true;
+    store::DocumentChange change(c.GetArchivePath(), c.GetXmlName());
     for (const QString& table : {kSupportSubjectTable, kSupportViewpointTable}) {
-        if (c.Select(table) && c.HasRow()) {
-            written = c.Delete(table, {}) && written;
-        }
+        written = c.DeleteRows(table, {}) && written;
     }
     int rank = 0;
     for (const SupportLinkSubject& s : m_layout->subjects) {
@@ -381,7 +380,7 @@ bool CClsRepScoreBean::SaveSupportLinkOrder() {
     if (anyViewpoint) {
         written = c.InsertRows({}, {}, kSupportViewpointTable) && written;
     }
-    const bool saved = classdata::SaveWritten(c, written);
+    const bool saved = classdata::SaveWritten(change, written);
     c.Close();
     return saved;
 }

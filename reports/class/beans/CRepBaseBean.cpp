@@ -1,7 +1,7 @@
 #include "reports/class/beans/CRepBaseBean.h"
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
+#include "store/CExceptionAppDb.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -64,7 +64,7 @@ void CRepBaseBean::LoadSubjects() {
     ClearSubjects();
     store::XmlTableCursor c;
     if (!c.Open(m_context.archivePath(), kDocument) || !c.Select(kTestSettingTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     std::set<int> usedSettings;
     for (; c.HasRow(); c.MoveNext()) {
@@ -73,7 +73,7 @@ void CRepBaseBean::LoadSubjects() {
         }
     }
     if (!c.Select(kTestInfoTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     // The largest kind starts from 0, so a subject without テスト情報 rows counts as published.
     std::map<int, int> largestKind;
@@ -82,7 +82,7 @@ void CRepBaseBean::LoadSubjects() {
         largest = std::max(largest, c.GetIntAt(kTestKindAt));
     }
     if (!c.Select(kSubjectKindsTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     c.SortByKeys({{store::SortKind::Number, kRankField}});
     for (; c.HasRow(); c.MoveNext()) {

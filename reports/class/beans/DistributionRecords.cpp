@@ -1,8 +1,9 @@
 #include "reports/class/beans/DistributionRecords.h"
 
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "records/data/UnitDataCache.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -27,13 +28,16 @@ constexpr int kRosterTransferredAt = 6;
 constexpr int kKindCodeAt = 0;
 constexpr int kKindNameAt = 1;
 
-constexpr int kDistributionRecordsUnitCodeLength = 12;
-constexpr int kDistributionRecordsUnitNameLength = 30;
-constexpr int kFiveLevels = 5;
+using store::classxml::kFiveLevels;
+using store::classxml::kUnitCodeLength;
+using store::classxml::kUnitNameLength;
 // The merged language viewpoint never counts.
-constexpr int kDistributionRecordsLanguageViewpoint = 105;
+using store::classxml::kLanguageViewpoint;
 // Viewpoints that are not scored against full marks: language and the attitudes.
-constexpr std::array<const char16_t*, 3> kUnscoredNames = {u"言語", u"関意態", u"態度"};
+bool isUnscoredName(const QString& name) {
+    return name == store::classxml::kLanguageViewpointName || name == store::classxml::kAttitudeViewpointName ||
+           name == store::classxml::kEnglishAttitudeViewpointName;
+}
 
 struct UnitInfo {
     QString code;
@@ -83,7 +87,7 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
 
     store::XmlTableCursor c;
     if (!c.Open(archive, kDocument) || !c.Select(kRosterTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     // Pupils who take tests and are not transferred out.
     std::set<int> pupils;
@@ -94,31 +98,28 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
     }
 
     if (!c.Select(kViewpointKindTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
-    std::set<int> unscored = {kDistributionRecordsLanguageViewpoint};
+    std::set<int> unscored = {kLanguageViewpoint};
     for (; c.HasRow(); c.MoveNext()) {
         const QString name = c.GetStringAt(kKindNameAt);
-        for (const char16_t* excluded : kUnscoredNames) {
-            if (name == excluded) {
-                unscored.insert(c.GetIntAt(kKindCodeAt));
-            }
+        if (isUnscoredName(name)) {
+            unscored.insert(c.GetIntAt(kKindCodeAt));
         }
     }
 
     if (!c.Select(kUnitTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     // The units by place; their codes map to the place, so that the working tables key on numbers.
     std::vector<UnitInfo> units;
     std::unordered_map<QString, int> unitPlace;
     for (; c.HasRow(); c.MoveNext()) {
         if (c.GetBoolAt(kUnitScoresEnteredAt) && c.GetBoolAt(kUnitUsedAt)) {
-            const QString code = c.GetStringAt(kUnitCodeAt).left(kDistributionRecordsUnitCodeLength);
+            const QString code = c.GetStringAt(kUnitCodeAt).left(kUnitCodeLength);
             if (unitPlace.try_emplace(code, static_cast<int>(units.size())).second) {
-                units.push_back({code, c.GetStringAt(kUnitNameAt).left(kDistributionRecordsUnitNameLength),
-                                 c.GetIntAt(kUnitSubjectAt), c.GetIntAt(kUnitWeightAt), c.GetIntAt(kUnitThreeTermAt),
-                                 c.GetIntAt(kUnitTwoTermAt)});
+                units.push_back({code, c.GetStringAt(kUnitNameAt).left(kUnitNameLength), c.GetIntAt(kUnitSubjectAt),
+                                 c.GetIntAt(kUnitWeightAt), c.GetIntAt(kUnitThreeTermAt), c.GetIntAt(kUnitTwoTermAt)});
             }
         }
     }
@@ -126,13 +127,13 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
     // The full marks of each part of a unit (ランク, 観点コード), weighted, with the thresholds and the document
     // order of its rows; parts that are not scored against full marks have none.
     if (!c.Select(kCriteriaTable, {}, true)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     std::map<PartKey, std::vector<CriteriaRow>> criteria;
     int order = 0;
     for (; c.HasRow(); c.MoveNext(), ++order) {
         const int viewpoint = c.GetIntAt(kCriteriaViewpointAt);
-        const auto unit = unitPlace.find(c.GetStringAt(kCriteriaUnitAt).left(kDistributionRecordsUnitCodeLength));
+        const auto unit = unitPlace.find(c.GetStringAt(kCriteriaUnitAt).left(kUnitCodeLength));
         if (unscored.contains(viewpoint) || unit == unitPlace.end()) {
             continue;
         }

@@ -1,5 +1,7 @@
 #include "reports/class/beans/ScoreListOrderEdit.h"
 
+#include "store/ClassValues.h"
+
 #include <algorithm>
 #include <set>
 
@@ -8,8 +10,8 @@ namespace reports {
 namespace {
 
 constexpr int kJapanese = 10;
-constexpr int kKanjiViewpoint = 151;
-constexpr int kWordsViewpoint = 152;
+using store::classxml::kKanjiViewpoint;
+using store::classxml::kWordsViewpoint;
 constexpr int kStandardSubjects = 100;
 
 }  // namespace

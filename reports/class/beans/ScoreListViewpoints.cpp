@@ -1,8 +1,9 @@
 #include "reports/class/beans/ScoreListViewpoints.h"
 
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "reports/class/achievement/AchievementNames.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kEnglish = 50;
 constexpr int kAttitudeFallbackCode = 101;
-constexpr int kViewpointNameLength = 12;
+using store::classxml::kViewpointNameLength;
 constexpr int kFirstLeftOut = 501;
 constexpr int kLastLeftOut = 503;
 
@@ -35,7 +36,7 @@ ViewpointKinds LoadViewpointKinds(const QString& archive) {
     using namespace store::classxml;
     store::XmlTableCursor c;
     if (!classdata::OpenDocument(c, archive, kDocument) || !c.Select(kSubjectKindsTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     ViewpointKinds result;
     c.SortByKeys({{store::SortKind::Number, kRankField}});
@@ -43,7 +44,7 @@ ViewpointKinds LoadViewpointKinds(const QString& archive) {
         result.subjects.push_back(c.GetInt(kSubjectCodeField));
     }
     if (!c.Select(kViewpointKindTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     for (; c.HasRow(); c.MoveNext()) {
         result.kinds.push_back({c.GetInt(kSubjectCodeField), c.GetInt(kViewpointCodeField),

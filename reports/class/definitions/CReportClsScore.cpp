@@ -3,7 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "reports/class/definitions/ClassReportFonts.h"
 #include "reports/class/definitions/ScoreListSheet.h"
-#include "reports/engine/CExReport.h"
+#include "store/ClassValues.h"
 
 #include <array>
 
@@ -13,13 +13,14 @@ using namespace scoresheet;
 
 namespace {
 
-constexpr int kKanjiViewpoint = 151;
-constexpr int kWordsViewpoint = 152;
-constexpr int kThreeTerms = 3;
+using store::classxml::kKanjiViewpoint;
+using store::classxml::kThreeTerms;
+using store::classxml::kWordsViewpoint;
 
-constexpr CellDescriptor kScoreTitle{0, 0, u"児童成績一覧表", kFormatCentre | kFormatMiddle, 0x0000FF, 0xFFFFFF, kTitleSlot};
-constexpr CellDescriptor kNameHeading{0,        kSubjectRow, u"氏名",         kFormatCentre | kFormatMiddle,
-                                      0xFFFFFF, 0,           kNameHeadingSlot};
+constexpr CellDescriptor kScoreTitle{0,        0,        u"児童成績一覧表", kFormatCentre | kFormatMiddle,
+                                     0x0000FF, 0xFFFFFF, kTitleSlot};
+constexpr CellDescriptor kNameHeading{0, scoresheet::kSubjectRow, u"氏名", kFormatCentre | kFormatMiddle, 0xFFFFFF,
+                                      0, kNameHeadingSlot};
 constexpr int kReportClsScoreRightMiddle = kFormatRight | kFormatMiddle;
 // Floating placements of the title cells.
 constexpr int kFloatTitle = 9;
@@ -35,24 +36,21 @@ constexpr char16_t kYearLabel[] = u"年間";
 
 }  // namespace
 
-CReportClsScore::CReportClsScore(CExReport* control, const classcontext::CClassContext& context,
+CReportClsScore::CReportClsScore(CReportBook& book, const ReportSource& source, ReportView* view,
                                  evaluation::CGuideRepEvaluationMgr* manager)
-    : CReportBase(control), m_context(context), m_manager(manager) {}
+    : CReportBase(book, source, view), m_context(source.context), m_manager(manager) {}
 
 int CReportClsScore::BuildPage(int page) {
-    if (!control()) {
-        return 0;
-    }
     if (m_rows.rows.empty()) {
-        control()->SetDrawingSuspended(true);
+        ShowBlank(true);
         return 0;
     }
-    control()->SetDrawingSuspended(false);
+    ShowBlank(false);
     return CReportBase::BuildPage(page);
 }
 
 int CReportClsScore::SetupFonts() {
-    DefineClassReportFonts(*control());
+    DefineClassReportFonts(*book());
     return 0;
 }
 
@@ -82,7 +80,7 @@ CReportPage* CReportClsScore::page() const {
 }
 
 CReportCell* CReportClsScore::cell(int column, int row) const {
-    CReportCell* found = control()->GetCell(currentPage(), column, row, true);
+    CReportCell* found = book()->GetCell(currentPage(), column, row, true);
     if (found) {
         found->used = true;
     }
@@ -90,7 +88,7 @@ CReportCell* CReportClsScore::cell(int column, int row) const {
 }
 
 void CReportClsScore::border(int column, int row, int sides, int style) {
-    control()->SetCellBorder(currentPage(), column, row, sides, style);
+    book()->SetCellBorder(currentPage(), column, row, sides, style);
 }
 
 int CReportClsScore::yearIndex() const {
@@ -118,18 +116,18 @@ QString CReportClsScore::PeriodLabel(int index) const {
 }
 
 int CReportClsScore::SetupHeadings() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     const int w = across() ? 2 : 4;
     const int z = across() ? 7 : 9;
     if (CReportPage* pg = page()) {
-        pg->columnBreaks = {kTitleColumns};
+        pg->columnBreaks = {scoresheet::kTitleColumns};
         pg->rowBreaks = {kTitleRows};
     }
     book()->outputPages.clear();
-    r.SetPrintTitles(p, kTitleColumns, kTitleRows);
-    r.SetPrintDateAndPageNumber(true, true);
-    r.SetMargins(-1, -1, -1, -1);
+    r.SetPrintTitles(p, scoresheet::kTitleColumns, kTitleRows);
+    SetPrintDateAndPageNumber(true, true);
+    LayOutMargins();
 
     PutCells(std::array{kScoreTitle});
     r.SetRowHeight(p, 0, 7);
@@ -171,13 +169,13 @@ int CReportClsScore::SetupHeadings() {
         r.SetColumnWidth(p, 0, 5);
         r.SetColumnWidth(p, 1, 18);
     }
-    r.MergeCells(p, 0, kSubjectRow, 2, 2);
+    r.MergeCells(p, 0, scoresheet::kSubjectRow, 2, 2);
     PutCells(std::array{kNameHeading});
     if (across()) {
-        r.SetBlockBorder(p, 0, kSubjectRow, 2, 3, scoresheet::kAllSides, scoresheet::kHeavy);
+        r.SetBlockBorder(p, 0, scoresheet::kSubjectRow, 2, 3, scoresheet::kAllSides, scoresheet::kHeavy);
     } else {
-        r.SetBlockBorder(p, 0, kSubjectRow, 3, 2, scoresheet::kAllSides, scoresheet::kHeavy);
-        border(0, kViewpointRow, scoresheet::kAllSides, scoresheet::kHeavy);
+        r.SetBlockBorder(p, 0, scoresheet::kSubjectRow, 3, 2, scoresheet::kAllSides, scoresheet::kHeavy);
+        border(0, scoresheet::kViewpointRow, scoresheet::kAllSides, scoresheet::kHeavy);
     }
     return 0;
 }

@@ -3,7 +3,6 @@
 #include "classcontext/CClassContext.h"
 #include "evaluation/EvaluationDisplayMarks.h"
 #include "reports/class/definitions/ScoreListSheet.h"
-#include "reports/engine/CExReport.h"
 
 #include <algorithm>
 
@@ -72,7 +71,7 @@ void CReportClsScore::putTally(int column, int row, int level, const QString& te
 }
 
 void CReportClsScore::headingsAcross() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     CReportPage* pg = page();
     int c = kFirstBodyColumn;
@@ -82,18 +81,20 @@ void CReportClsScore::headingsAcross() {
         for (const size_t column : laid.columns) {
             const SupportLinkViewpoint& v = s.viewpoints[column];
             r.SetColumnWidth(p, c, kColumnMm);
-            PutCellWithOffsets({c, kViewpointRow, nullptr, kFormatVertical | kFormatCentre, kNoFill, 0, kHeadingSlot},
-                               v.name, c, kViewpointRow, 0, 1.0);
-            border(c, kViewpointRow, kSideTop | kSideLeft, scoresheet::kThin);
-            border(c, kViewpointRow, kSideBottom, scoresheet::kHeavy);
+            PutCellWithOffsets(
+                {c, scoresheet::kViewpointRow, nullptr, kFormatVertical | kFormatCentre, kNoFill, 0, kHeadingSlot},
+                v.name, c, scoresheet::kViewpointRow, 0, 1.0);
+            border(c, scoresheet::kViewpointRow, kSideTop | kSideLeft, scoresheet::kThin);
+            border(c, scoresheet::kViewpointRow, kSideBottom, scoresheet::kHeavy);
             ++c;
         }
-        r.MergeCells(p, first, kSubjectRow, c - first, 1);
-        PutCell({first, kSubjectRow, nullptr, kReportClsScoreBodyCentred, kNoFill, 0, kHeadingSlot}, s.name);
-        border(first, kSubjectRow, kSideLeft | kSideTop, scoresheet::kHeavy);
-        border(first, kViewpointRow, kSideLeft, scoresheet::kHeavy);
-        border(c - 1, kSubjectRow, kSideRight, scoresheet::kHeavy);
-        border(c - 1, kViewpointRow, kSideRight, scoresheet::kHeavy);
+        r.MergeCells(p, first, scoresheet::kSubjectRow, c - first, 1);
+        PutCell({first, scoresheet::kSubjectRow, nullptr, kReportClsScoreBodyCentred, kNoFill, 0, kHeadingSlot},
+                s.name);
+        border(first, scoresheet::kSubjectRow, kSideLeft | kSideTop, scoresheet::kHeavy);
+        border(first, scoresheet::kViewpointRow, kSideLeft, scoresheet::kHeavy);
+        border(c - 1, scoresheet::kSubjectRow, kSideRight, scoresheet::kHeavy);
+        border(c - 1, scoresheet::kViewpointRow, kSideRight, scoresheet::kHeavy);
         addBreak(pg->columnBreaks, c);
     }
     const int n = m_layout.gradeLevels;
@@ -101,22 +102,22 @@ void CReportClsScore::headingsAcross() {
         const int first = c;
         for (int k = 0; k < n; ++k) {
             r.SetColumnWidth(p, c, kTallyMm / n);
-            PutCell({c, kViewpointRow, nullptr, kReportClsScoreBodyCentred, kNoFill,
+            PutCell({c, scoresheet::kViewpointRow, nullptr, kReportClsScoreBodyCentred, kNoFill,
                      scoresheet::kLevelColours[static_cast<size_t>(std::min(k, 4))], kNumberSlot},
                     QString::number(n - k));
-            border(c, kViewpointRow, kSideTop | kSideLeft, scoresheet::kThin);
-            border(c, kViewpointRow, kSideBottom, scoresheet::kHeavy);
+            border(c, scoresheet::kViewpointRow, kSideTop | kSideLeft, scoresheet::kThin);
+            border(c, scoresheet::kViewpointRow, kSideBottom, scoresheet::kHeavy);
             ++c;
         }
-        r.MergeCells(p, first, kSubjectRow, n, 1);
-        PutCell({first, kSubjectRow, kTallyHeading, kReportClsScoreBodyCentred, kNoFill, 0, kHeadingSlot});
-        border(first, kSubjectRow, kSideTop | kSideLeft | kSideRight, scoresheet::kHeavy);
-        border(first, kViewpointRow, kSideLeft, scoresheet::kHeavy);
-        border(c - 1, kViewpointRow, kSideRight, scoresheet::kHeavy);
-        border(c - 1, kSubjectRow, kSideRight, scoresheet::kHeavy);
-        r.SetBlockBorder(p, first, kSubjectRow, n, 1, kSideTop, scoresheet::kHeavy);
-        r.SetBlockBorder(p, first, kSubjectRow, 1, 3, kSideLeft, scoresheet::kHeavy);
-        r.SetBlockBorder(p, c - 1, kSubjectRow, 1, 3, kSideRight, scoresheet::kHeavy);
+        r.MergeCells(p, first, scoresheet::kSubjectRow, n, 1);
+        PutCell({first, scoresheet::kSubjectRow, kTallyHeading, kReportClsScoreBodyCentred, kNoFill, 0, kHeadingSlot});
+        border(first, scoresheet::kSubjectRow, kSideTop | kSideLeft | kSideRight, scoresheet::kHeavy);
+        border(first, scoresheet::kViewpointRow, kSideLeft, scoresheet::kHeavy);
+        border(c - 1, scoresheet::kViewpointRow, kSideRight, scoresheet::kHeavy);
+        border(c - 1, scoresheet::kSubjectRow, kSideRight, scoresheet::kHeavy);
+        r.SetBlockBorder(p, first, scoresheet::kSubjectRow, n, 1, kSideTop, scoresheet::kHeavy);
+        r.SetBlockBorder(p, first, scoresheet::kSubjectRow, 1, 3, kSideLeft, scoresheet::kHeavy);
+        r.SetBlockBorder(p, c - 1, scoresheet::kSubjectRow, 1, 3, kSideRight, scoresheet::kHeavy);
         r.SetBlockBorder(p, first, kFirstBodyRow, n, 1, kSideBottom, scoresheet::kHeavy);
         addBreak(pg->columnBreaks, c);
     }
@@ -124,7 +125,7 @@ void CReportClsScore::headingsAcross() {
 }
 
 void CReportClsScore::headingsDown() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     CReportPage* pg = page();
     int row = kFirstBodyRow;
@@ -177,17 +178,12 @@ int CReportClsScore::SetupBody() {
     } else {
         bodyDown(marks);
     }
-    CExReport& r = *control();
-    book()->currentPage = currentPage();
-    r.SetCurrentPage(currentPage(), true);
-    r.UpdateScrollBars(currentPage());
-    r.RecalcPage(currentPage());
-    r.Refresh();
+    ShowBuiltPage(currentPage());
     return 0;
 }
 
 void CReportClsScore::bodyAcross(const std::array<QString, 5>& marks) {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     const int current = currentPeriod();
     const int periods = static_cast<int>(m_layout.periodInitials.size());
@@ -258,7 +254,7 @@ void CReportClsScore::bodyAcross(const std::array<QString, 5>& marks) {
 }
 
 void CReportClsScore::bodyDown(const std::array<QString, 5>& marks) {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     const size_t current = static_cast<size_t>(std::clamp(currentPeriod(), 0, yearIndex()));
     const int n = m_layout.gradeLevels;
@@ -267,14 +263,14 @@ void CReportClsScore::bodyDown(const std::array<QString, 5>& marks) {
         const ClsRepChildRow& pupil = m_rows.rows[index];
         const bool firstPupil = index == 0;
         const bool lastPupil = index + 1 == m_rows.rows.size();
-        r.SetBlockBorder(p, c, kSubjectRow, 1, 2, scoresheet::kAllSides, scoresheet::kThin);
-        border(c, kSubjectRow, kSideTop, scoresheet::kHeavy);
-        border(c, kViewpointRow, kSideBottom, scoresheet::kHeavy);
+        r.SetBlockBorder(p, c, scoresheet::kSubjectRow, 1, 2, scoresheet::kAllSides, scoresheet::kThin);
+        border(c, scoresheet::kSubjectRow, kSideTop, scoresheet::kHeavy);
+        border(c, scoresheet::kViewpointRow, kSideBottom, scoresheet::kHeavy);
         if (firstPupil) {
-            r.SetBlockBorder(p, c, kSubjectRow, 1, 2, kSideLeft, scoresheet::kHeavy);
+            r.SetBlockBorder(p, c, scoresheet::kSubjectRow, 1, 2, kSideLeft, scoresheet::kHeavy);
         }
         if (lastPupil) {
-            r.SetBlockBorder(p, c, kSubjectRow, 1, 2, kSideRight, scoresheet::kHeavy);
+            r.SetBlockBorder(p, c, scoresheet::kSubjectRow, 1, 2, kSideRight, scoresheet::kHeavy);
         }
         int row = kFirstBodyRow;
         for (const LaidOutSubject& laid : laidOutSubjects()) {
@@ -303,11 +299,11 @@ void CReportClsScore::bodyDown(const std::array<QString, 5>& marks) {
                        scoresheet::kHeavy);
             }
         }
-        PutCell({c, kSubjectRow, nullptr, kReportClsScoreBodyCentred, kNoFill, 0, kHeadingSlot},
+        PutCell({c, scoresheet::kSubjectRow, nullptr, kReportClsScoreBodyCentred, kNoFill, 0, kHeadingSlot},
                 QString::number(pupil.pupil.attendanceNumber));
-        PutCellWithOffsets({c, kViewpointRow, nullptr, kFormatVertical | kFormatWrap | kFormatCentre | kFormatShrink,
-                            kNoFill, 0, kHeadingSlot},
-                           pupil.pupil.name, c, kViewpointRow, 0.5, 1.0);
+        PutCellWithOffsets({c, scoresheet::kViewpointRow, nullptr,
+                            kFormatVertical | kFormatWrap | kFormatCentre | kFormatShrink, kNoFill, 0, kHeadingSlot},
+                           pupil.pupil.name, c, scoresheet::kViewpointRow, 0.5, 1.0);
         addBreak(page()->columnBreaks, c + 1);
     }
     // Empty pupil columns fill the sheet, fewer on paper.

@@ -5,13 +5,15 @@
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/ClassArchiveQueries.h"
+#include "common/MessageCaptions.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "reports/class/screens/DistributionScreenIds.h"
 #include "reports/engine/CExReport.h"
+#include "store/ClassValues.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -27,9 +29,9 @@ namespace {
 using namespace distribution;
 
 constexpr int kUnitNameInFile = 5;
-constexpr int kViewpointNameLength = 12;
-constexpr int kUnitCodeLength = 12;
-constexpr int kUnitNameLength = 30;
+using store::classxml::kUnitCodeLength;
+using store::classxml::kUnitNameLength;
+using store::classxml::kViewpointNameLength;
 // The characters a sheet name cannot hold become spaces.
 constexpr char16_t kSheetForbidden[] = u"/／:：?？[]［］*＊\\￥";
 // The characters a file name cannot hold, and what takes their place.
@@ -61,7 +63,7 @@ CClsRepDistribution::~CClsRepDistribution() {
 }
 
 void CClsRepDistribution::InitScreen() {
-    app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     ApplyControlFont({kYearRadio, kTermRadio, kPeriodGroup, kSubjectGroup, kItemGroup, kUnitRadio, kViewpointRadio,
                       kOverallRadio, kOutputGroup, kPrintButton, kExcelButton, kCsvButton});
     ShowWorkbookButton(kExcelButton);
@@ -85,7 +87,9 @@ void CClsRepDistribution::InitScreen() {
         return;
     }
     LoadResults();
-    m_definition = std::make_unique<CReportClsRepDistribution>(report(), *ctx, displayMarks());
+    m_definition.reset();
+    m_definition =
+        std::make_unique<CReportClsRepDistribution>(FreshBook(), ReportSourceOf(*ctx), report(), displayMarks());
     m_definition->SetDataSources(&m_params, m_records.get(), m_results.get());
     ShowReport();
     if (CExReport* r = report()) {
@@ -111,10 +115,7 @@ void CClsRepDistribution::LoadResults() {
     if (!m_results) {
         m_results = std::make_unique<classdata::CTermViewpointResults>();
     }
-    // The results log out themselves when the class cannot be read.
-    if (!m_results->Load(ctx)) {
-        throw classdata::CExceptionAppDb{};
-    }
+    m_results->Load(ctx);
     if (!m_records) {
         m_records = std::make_unique<DistributionRecords>();
     }
@@ -351,7 +352,7 @@ bool CClsRepDistribution::HasReport() {
     if (m_definition && report()) {
         return true;
     }
-    platform::ui::messageBox(this, QString::fromUtf16(kNoReportMessage), QString::fromUtf16(kNoReportCaption));
+    platform::ui::messageBox(this, QString::fromUtf16(kNoReportMessage), QString::fromUtf16(common::kErrorCaption));
     return false;
 }
 

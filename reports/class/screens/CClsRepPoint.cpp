@@ -2,6 +2,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/MainMenuIds.h"
+#include "app/ScreenGuard.h"
 #include "classcontext/CClassContext.h"
 #include "platform/ui/Notifications.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
@@ -74,8 +75,9 @@ bool CClsRepPoint::onInitDialog() {
     if (app::CMainFrame* frame = app::GetMainFrame()) {
         m_manager = &frame->GuideRepEvaluationMgr();
     }
-    m_definition = std::make_unique<classdefinitions::CReportClsPoint>(report(), *context(), m_manager);
-    report()->InsertPage(0);
+    m_definition = std::make_unique<classdefinitions::CReportClsPoint>(FreshBook(), ReportSourceOf(*context()),
+                                                                       report(), m_manager);
+    m_definition->book()->InsertPage(0);
     const int buttons[] = {kPreviewButton, kWorkbookButton, clspoint::kCsvButton};
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i].SubclassDlgItem(buttons[i], this);
@@ -118,11 +120,11 @@ bool CClsRepPoint::Build() {
     if (!m_bean) {
         return false;
     }
-    return RunGuarded([this] { m_bean->Build(m_manager); });
+    return app::RunGuarded([this] { m_bean->Build(m_manager); });
 }
 
 void CClsRepPoint::OnPageDialogClosed(int dialogId) {
-    RunGuarded([this, dialogId] {
+    app::RunGuarded([this, dialogId] {
         if (dialogId == app::kTallyRangeDialog) {
             if (CDbClassAchievement* achievement = cache()) {
                 achievement->Recalculate();

@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/CScoreEvalSetBase.h"
 #include "app/MainMenuIds.h"
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
 #include "controls/CExButton.h"
@@ -56,11 +57,11 @@ CClsRepPointTable::CClsRepPointTable(QWidget* parent)
 CClsRepPointTable::~CClsRepPointTable() = default;
 
 bool CClsRepPointTable::onInitDialog() {
-    if (!ClassTallyScreen::onInitDialog()) {
+    if (!ClassTallyScreen::onInitDialog() || !context()) {
         return false;
     }
-    m_definition = std::make_unique<CReportClsPointTable>(report());
-    report()->InsertPage(kPage);
+    m_definition = std::make_unique<CReportClsPointTable>(FreshBook(), ReportSourceOf(*context()), report());
+    m_definition->book()->InsertPage(kPage);
     for (auto [id, button] :
          {std::pair{gradelist::kPreviewButton, &m_previewButton},
           std::pair{gradelist::kWorkbookButton, &m_workbookButton}, std::pair{gradelist::kCsvButton, &m_csvButton}}) {
@@ -171,7 +172,7 @@ void CClsRepPointTable::ShowReport() {
 void CClsRepPointTable::Refresh(int changedBy) {
     if (changedBy == app::kTallyRangeDialog) {
         CDbClassAchievement* achievement = cache();
-        if (!achievement || !RunGuarded([achievement] { achievement->Recalculate(); })) {
+        if (!achievement || !app::RunGuarded([achievement] { achievement->Recalculate(); })) {
             return;
         }
     }

@@ -5,12 +5,13 @@
 #include "app/FrameResources.h"
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "common/CConfig.h"
 #include "evaluation/EvaluationDisplayMarks.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "reports/class/beans/CClsRepScoreBean.h"
@@ -19,10 +20,14 @@
 #include "reports/class/screens/ScoreListScreenIds.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/ReportConstants.h"
+#include "store/CExceptionAppDb.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+
+#include <tuple>
+#include <vector>
 
 namespace reports::classscreens {
 
@@ -30,7 +35,6 @@ using namespace scorelist;
 
 namespace {
 
-constexpr int kMarkLength = 1;
 constexpr int kMarkFontSlot = 0;
 constexpr std::array kMarkEdits = {kMarkAEdit, kMarkBEdit, kMarkCEdit};
 constexpr std::array kButtonIds = {kPreview,      kWorkbook,       kCsv,     kGradeEditor, kSupportFormats,
@@ -93,18 +97,18 @@ bool CClsRepScore::onInitDialog() {
     if (!ClassTallyScreen::onInitDialog()) {
         return false;
     }
-    app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
-    report()->InsertPage(kClsRepScorePage);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     if (app::CMainFrame* frame = app::GetMainFrame()) {
         report()->SetStatusBar(frame->GetStatusBar());
     }
-    m_definition = std::make_unique<classdefinitions::CReportClsScore>(report(), m_context, &m_manager);
+    m_definition = std::make_unique<classdefinitions::CReportClsScore>(FreshBook(), ReportSourceOf(m_context), report(),
+                                                                       &m_manager);
     for (size_t i = 0; i < kButtonIds.size(); ++i) {
         m_buttons[i].SubclassDlgItem(kButtonIds[i], this);
     }
     for (const int id : kMarkEdits) {
         if (auto* edit = itemAs<QLineEdit>(id)) {
-            edit->setMaxLength(kMarkLength);
+            edit->setMaxLength(evaluation::kDisplayMarkLength);
         }
     }
     // The marks in the frame's first font.
@@ -158,11 +162,9 @@ void CClsRepScore::InitScreen() {
 
 void CClsRepScore::ShowMarks() {
     const evaluation::DisplayMarks marks = evaluation::GetClassEvaluationMarks(m_manager);
-    m_settingMarks = true;
     for (size_t level = 0; level < kMarkEdits.size(); ++level) {
         setItemText(kMarkEdits[level], marks[level]);
     }
-    m_settingMarks = false;
 }
 
 void CClsRepScore::EnableSupportFormats() {
@@ -202,7 +204,7 @@ void CClsRepScore::Rebuild() {
 
 long CClsRepScore::onMessage(int message, const std::any& payload) {
     if (message == app::WM_SCREEN_MAYCLOSE) {
-        RunGuarded([this] { LeaveScreen(); });
+        app::RunGuarded([this] { LeaveScreen(); });
         return app::kScreenMayClose;
     }
     return ClassTallyScreen::onMessage(message, payload);
@@ -216,9 +218,16 @@ void CClsRepScore::LeaveScreen() {
             screen.values.SetNumber(row, 0);
         }
     }
-    // A failed save has told the user; the screen goes all the same.
+    // A failed save has told the user and left nothing in the class; the screen goes all the same.
+    std::ignore = SaveEditedMarks();
+    if (!m_orderSaved) {
+        SaveOrder();
+    }
+}
+
+void CClsRepScore::SaveOrder() {
     if (m_bean) {
-        m_bean->SaveSupportLinkOrder();
+        m_orderSaved = m_bean->SaveSupportLinkOrder();
     }
 }
 
@@ -229,14 +238,14 @@ void CClsRepScore::onCommand(int id, int code) {
             if (auto* check = itemAs<QAbstractButton>(kViewpointsOnTop); check && m_bean) {
                 m_bean->viewpointsOnTop = check->isChecked();
                 values.SetFlag(classcontext::kRowScoreViewpointsOnTop, m_bean->viewpointsOnTop);
-                RunGuarded([this] { Rebuild(); });
+                app::RunGuarded([this] { Rebuild(); });
             }
             return;
         case kShowTally:
             if (m_bean) {
                 m_bean->showGradeTally = !m_bean->showGradeTally;
                 values.SetFlag(classcontext::kRowScoreGradeTally, m_bean->showGradeTally);
-                RunGuarded([this] { Rebuild(); });
+                app::RunGuarded([this] { Rebuild(); });
             }
             return;
         case kPupilOrder:
@@ -244,7 +253,7 @@ void CClsRepScore::onCommand(int id, int code) {
                 combo && m_bean && code == platform::ui::CBN_SELCHANGE && combo->currentIndex() != m_bean->pupilOrder) {
                 m_bean->pupilOrder = combo->currentIndex();
                 values.SetNumber(classcontext::kRowScorePupilOrder, m_bean->pupilOrder);
-                RunGuarded([this] { Rebuild(); });
+                app::RunGuarded([this] { Rebuild(); });
             }
             return;
         case kPeriodCombo:
@@ -255,7 +264,7 @@ void CClsRepScore::onCommand(int id, int code) {
         case kMarkAEdit:
         case kMarkBEdit:
         case kMarkCEdit:
-            if (code == platform::ui::EN_CHANGE && m_initialised && !m_settingMarks) {
+            if (code == platform::ui::EN_KILLFOCUS && m_initialised) {
                 EditMarks();
             }
             return;
@@ -300,26 +309,33 @@ void CClsRepScore::ChoosePeriod() {
     }
     m_context.screen().setCurrentTermPosition(combo->currentIndex());
     EnableSupportFormats();
-    RunGuarded([this] { Rebuild(); });
+    app::RunGuarded([this] { Rebuild(); });
+}
+
+evaluation::MarkSave CClsRepScore::SaveEditedMarks() {
+    const evaluation::DisplayMarks held = evaluation::GetClassEvaluationMarks(m_manager);
+    evaluation::EditedMarks marks;
+    bool edited = false;
+    for (size_t level = 0; level < kMarkEdits.size(); ++level) {
+        marks[level] = itemText(kMarkEdits[level]);
+        edited = edited || marks[level] != held[level];
+    }
+    if (!edited) {
+        return evaluation::MarkSave::Saved;
+    }
+    const evaluation::MarkSave result = evaluation::SaveClassEvaluationMarks(m_manager, marks);
+    if (result == evaluation::MarkSave::ClassUnreadable) {
+        throw store::CExceptionAppDb{};
+    }
+    return result;
 }
 
 void CClsRepScore::EditMarks() {
-    evaluation::EditedMarks marks;
-    for (size_t level = 0; level < kMarkEdits.size(); ++level) {
-        marks[level] = itemText(kMarkEdits[level]);
-    }
-    RunGuarded([&] {
-        switch (evaluation::SaveClassEvaluationMarks(m_manager, marks)) {
-            case evaluation::MarkSave::ClassUnreadable:
-                throw classdata::CExceptionAppDb{};
-            case evaluation::MarkSave::NotSaved:
-                // The save said why; the edits show the marks the class keeps.
-                ShowMarks();
-                break;
-            case evaluation::MarkSave::Saved:
-                break;
+    app::RunGuarded([&] {
+        // A save that failed has said why; the edits stay on screen for another try.
+        if (SaveEditedMarks() == evaluation::MarkSave::Saved) {
+            Rebuild();
         }
-        Rebuild();
     });
 }
 
@@ -330,13 +346,19 @@ void CClsRepScore::OpenOrderDialog(int mode) {
         return;
     }
     order->SetMode(mode);
+    const std::vector<SupportLinkSubject> before = m_definition->layout().subjects;
     order->doModal();
     // Whatever was changed, or nothing: the list is built again.
-    RunGuarded([this] { Rebuild(); });
+    app::RunGuarded([&] {
+        if (m_definition->layout().subjects != before) {
+            SaveOrder();
+        }
+        Rebuild();
+    });
 }
 
 void CClsRepScore::Refresh(int changedBy) {
-    RunGuarded([&] {
+    app::RunGuarded([&] {
         if (changedBy == kTallyRangeDialog) {
             m_cache.Recalculate();
         }
@@ -353,7 +375,7 @@ void CClsRepScore::OpenGradeEditor() {
         return;
     }
     editor->doModal();
-    RunGuarded([this] { Rebuild(); });
+    app::RunGuarded([this] { Rebuild(); });
 }
 
 void CClsRepScore::Preview() {
@@ -361,7 +383,7 @@ void CClsRepScore::Preview() {
         return;
     }
     m_definition->printing = true;
-    if (!RunGuarded([this] { Rebuild(); })) {
+    if (!app::RunGuarded([this] { Rebuild(); })) {
         return;
     }
     const bool across = m_bean && m_bean->viewpointsOnTop;
@@ -374,7 +396,7 @@ void CClsRepScore::OnPreviewClosed() {
     if (m_definition) {
         m_definition->printing = false;
     }
-    RunGuarded([this] { ShowReport(); });
+    app::RunGuarded([this] { ShowReport(); });
 }
 
 QString CClsRepScore::OutputName(const QString& extension) const {
@@ -385,7 +407,7 @@ QString CClsRepScore::OutputName(const QString& extension) const {
 }
 
 void CClsRepScore::Export(bool workbook) {
-    if (!m_bean || !m_definition || !RunGuarded([this] { m_bean->Build(m_manager); })) {
+    if (!m_bean || !m_definition || !app::RunGuarded([this] { m_bean->Build(m_manager); })) {
         return;
     }
     if (workbook) {

@@ -4,19 +4,24 @@
 #include "app/ControlFonts.h"
 #include "app/LockedLabel.h"
 #include "app/ScreenColours.h"
+#include "app/ScreenGuard.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/CTermViewpointResults.h"
 #include "classdata/DocumentAccess.h"
 #include "controls/CExStatusBar.h"
 #include "controls/grid/GridMessages.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/paint/Font.h"
 #include "platform/paint/ImageCache.h"
+#include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
 #include "platform/xml/XPathText.h"
+#include "records/choice/IndRepChoiceControls.h"
 #include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/class/screens/GradeEditorIds.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 
 #include <QCloseEvent>
@@ -32,20 +37,21 @@ using evaluation::kGuideYear;
 namespace {
 
 constexpr int kProgramIcon = 102;
-constexpr int kSolidPen = 0;
-constexpr int kHollowBrush = platform::paint::BRUSH_HOLLOW;
 constexpr int kRefreshFromOrigin = 1;
 constexpr int kRefreshAll = 3;
 constexpr int kCombosDelayMs = 300;
-constexpr int kThreeTerms = 3;
+using store::classxml::kThreeTerms;
 constexpr int kTermsShown = 3;
-constexpr int kClsRepScoreEvlSetViewpointNameLength = 12;
+using store::classxml::kViewpointNameLength;
 constexpr int kLanguageSubject = 10;
 // The lowest grades of the class that have grades at all.
 constexpr int kFirstGradedGrade = 3;
 
 const pupils::ChildSelectControlIds kSelectorIds = {
-    {kSpin, kNumberEdit, kNameCombo, kNextButton, kPrevButton}, kSaveAndCloseButton, kCancelButton, kApplyButton};
+    {kSpin, gradeedit::kNumberEdit, gradeedit::kNameCombo, gradeedit::kNextButton, gradeedit::kPrevButton},
+    gradeedit::kSaveAndCloseButton,
+    gradeedit::kCancelButton,
+    gradeedit::kApplyButton};
 
 constexpr std::array kFonts = {app::ControlFont{gradeedit::kPupilGroup, gradeedit::kLabelFont},
                                app::ControlFont{gradeedit::kNumberLabel, gradeedit::kLabelFont},
@@ -113,10 +119,10 @@ bool CClsRepScoreEvlSet::onInitDialog() {
     }
     setWindowIcon(QIcon(platform::paint::pictureResourcePath(kProgramIcon)));
     app::ApplyControlFonts(*this, kFonts);
-    app::FillWithFrameBrush(*this, kBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     m_subjectCombo.SubclassDlgItem(gradeedit::kSubjectCombo, this);
     const int current = contextOf(m_manager).screen().currentSubjectCode;
-    m_utility.FillSubjectCombo(m_subjectCombo);
+    records::FillSubjectCombo(m_utility, m_subjectCombo);
     takeListedSubjects(current);
     m_subjectCombo.SetSelChangeDelay(kCombosDelayMs);
     showTermLabels();
@@ -191,10 +197,11 @@ void CClsRepScoreEvlSet::createGrids() {
 void CClsRepScoreEvlSet::placeLabels() {
     const int headerHeight = kHeaderMiddle - kTitleBottom - 1;
     std::vector<std::pair<int, QRect>> places = {
-        {kTableTitle, QRect(kTableLeft + 1, kTableTop + 1, kTableRight - kTableLeft - 2, kTitleBottom - kTableTop - 1)},
-        {kViewpointHeader,
+        {gradeedit::kTableTitle,
+         QRect(kTableLeft + 1, kTableTop + 1, kTableRight - kTableLeft - 2, kTitleBottom - kTableTop - 1)},
+        {gradeedit::kViewpointHeader,
          QRect(kTableLeft + 1, kTitleBottom + 1, kFirstTermLeft - kTableLeft - 1, kHeaderBottom - kTitleBottom - 1)},
-        {kGradeLabel,
+        {gradeedit::kGradeLabel,
          QRect(kTableLeft + 1, kMarksBottom + 1, kFirstTermLeft - kTableLeft - 1, kGradesBottom - kMarksBottom - 2)}};
     int left = kFirstTermLeft + 1;
     for (int term = 0; term < kTermsShown; ++term) {
@@ -232,22 +239,23 @@ bool CClsRepScoreEvlSet::loadViewpoints() {
     classcontext::CClassContext& ctx = contextOf(m_manager);
     using namespace store::classxml;
     m_viewpoints.clear();
-    return ClassTallyScreen::RunGuarded([&] {
+    return app::RunGuarded([&] {
         store::XmlTableCursor cursor;
         const QString condition = platform::xml::attributeCondition(kSubjectCodeField, m_subjectCode) +
                                   platform::xml::attributeCondition(GradeUsageField(ctx.screen().header.grade), 1);
         if (!classdata::OpenDocument(cursor, ctx.archivePath(), kDocument) ||
             !cursor.Select(kViewpointKindTable, condition, true)) {
-            throw classdata::CExceptionAppDb{};
+            throw store::CExceptionAppDb{};
         }
         const bool merged = ctx.applicationState().languageAndKanji;
         for (; cursor.HasRow(); cursor.MoveNext()) {
             const QString name = cursor.GetStringAt(1);
-            if (m_subjectCode == kLanguageSubject &&
-                ((merged && (name == u"漢字" || name == u"言葉")) || (!merged && name == u"言語"))) {
+            if (m_subjectCode == kLanguageSubject && ((merged && (name == store::classxml::kKanjiViewpointName ||
+                                                                  name == store::classxml::kWordsViewpointName)) ||
+                                                      (!merged && name == store::classxml::kLanguageViewpointName))) {
                 continue;
             }
-            m_viewpoints.push_back({cursor.GetIntAt(0), name.left(kClsRepScoreEvlSetViewpointNameLength)});
+            m_viewpoints.push_back({cursor.GetIntAt(0), name.left(kViewpointNameLength)});
         }
     });
 }
@@ -412,8 +420,8 @@ void CClsRepScoreEvlSet::showGrades() {
 void CClsRepScoreEvlSet::showTakeOut() {
     auto* label = dynamic_cast<controls::CExStatic*>(item(kExternalWorkLabel));
     m_takenOut = label && app::PaintLockedControl(*label, m_subjectCode);
-    enableItem(kSaveAndCloseButton, !m_takenOut);
-    enableItem(kApplyButton, !m_takenOut);
+    enableItem(gradeedit::kSaveAndCloseButton, !m_takenOut);
+    enableItem(gradeedit::kApplyButton, !m_takenOut);
     // Neither grade row takes a click while the subject is out.
     m_yearGradeGrid.setEnabled(!m_takenOut);
     m_termGradeGrid.setEnabled(!m_takenOut);
@@ -547,8 +555,8 @@ void CClsRepScoreEvlSet::paintEvent(QPaintEvent* event) {
     pc.FillSolidRect(QRect(QPoint(kTableLeft, kTableTop), QPoint(kTableRight - 1, kHeaderBottom - 1)), kHeaderBack);
     pc.FillSolidRect(QRect(kTableLeft + 1, kMarksBottom, kFirstTermLeft - kTableLeft - 1, kGradeGridHeight),
                      kHeaderBack);
-    pc.OpenBrush(kHollowBrush, kRuleColour);
-    pc.OpenPen(kSolidPen, kRuleColour, 1, kSolidPen);
+    pc.OpenBrush(platform::paint::BRUSH_HOLLOW, kRuleColour);
+    pc.OpenPen(platform::paint::kCosmeticPen, kRuleColour, 1, platform::paint::PS_SOLID);
     pc.Rectangle(kTableLeft, kTableTop, kTableRight, kHeaderBottom);
     pc.Rectangle(kTableLeft, kHeaderBottom, kTableRight, kMarksBottom);
     pc.Rectangle(kTableLeft, kMarksBottom - 1, kTableRight, kGradesBottom);
@@ -559,7 +567,7 @@ void CClsRepScoreEvlSet::paintEvent(QPaintEvent* event) {
     line(kYearRule, kTitleBottom, kYearRule, kGradesBottom - 1);
     line(kTableLeft, kMarksBottom, kTableRight - 1, kMarksBottom);
     pc.ClosePen();
-    pc.OpenPen(kSolidPen, kGreyRule, 1, kSolidPen);
+    pc.OpenPen(platform::paint::kCosmeticPen, kGreyRule, 1, platform::paint::PS_SOLID);
     for (const int x : kTermRules) {
         line(x, kTitleBottom + 1, x, kHeaderBottom - 1);
     }

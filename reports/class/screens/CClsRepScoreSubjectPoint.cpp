@@ -1,8 +1,9 @@
 #include "reports/class/screens/CClsRepScoreSubjectPoint.h"
 
 #include "app/ControlFonts.h"
+#include "app/GridRows.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/GridRows.h"
+#include "common/MessageCaptions.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -55,7 +56,6 @@ constexpr QRgb kBandColour = qRgb(255, 255, 224);
 
 constexpr char16_t kStandardSubjectMessage[] = u"標準教科は削除できません。";
 constexpr char16_t kStandardColumnMessage[] = u"標準観点は削除できません。";
-constexpr char16_t kErrorCaption[] = u"エラー";
 
 }  // namespace
 
@@ -90,12 +90,12 @@ bool CClsRepScoreSubjectPoint::onInitDialog() {
     for (size_t i = 0; i < kClsRepScoreSubjectPointButtonIds.size(); ++i) {
         m_buttons[i].SubclassDlgItem(kClsRepScoreSubjectPointButtonIds[i], this);
     }
-    if (!classdata::SetupGridColumns(*this, m_grid,
-                                     {kClsRepScoreSubjectPointGridStyle,
-                                      kRowHeight,
-                                      kGrid,
-                                      {{kShownColumn, kShownWidth, controls::GridCellType::CheckBox, kShownFlags},
-                                       {kNameColumn, kNameWidth, controls::GridCellType::Text, kNameFlags}}})) {
+    if (!app::SetupGridColumns(*this, m_grid,
+                               {kClsRepScoreSubjectPointGridStyle,
+                                kRowHeight,
+                                kGrid,
+                                {{kShownColumn, kShownWidth, controls::GridCellType::CheckBox, kShownFlags},
+                                 {kNameColumn, kNameWidth, controls::GridCellType::Text, kNameFlags}}})) {
         return false;
     }
     m_grid.setGeometry(kGridRect);
@@ -219,7 +219,7 @@ void CClsRepScoreSubjectPoint::DeleteRow() {
                 this,
                 QString::fromUtf16(m_edit.mode() == ScoreListOrderEdit::kSubjects ? kStandardSubjectMessage
                                                                                   : kStandardColumnMessage),
-                QString::fromUtf16(kErrorCaption), platform::ui::MessageIcon::Exclamation);
+                QString::fromUtf16(common::kErrorCaption), platform::ui::MessageIcon::Exclamation);
             return;
         case ScoreListOrderEdit::Deleted::Done:
             FillGrid();

@@ -4,7 +4,9 @@
 #include "app/FrameResources.h"
 #include "app/MainMenuIds.h"
 #include "app/ScreenColours.h"
+#include "app/ScreenGuard.h"
 #include "classcontext/CClassContext.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/beans/CClsRepUnitBean.h"
@@ -37,8 +39,8 @@ void fillList(QComboBox* list, const QStringList& names, int current) {
 }  // namespace
 
 CClsRepUnit::CClsRepUnit(QWidget* parent)
-    : ClassTallyScreen(kTemplate, {unittotals::kReport, unittotals::kVerticalBar, unittotals::kHorizontalBar}, parent) {
-}
+    : ClassTallyScreen(unittotals::kTemplate,
+                       {unittotals::kReport, unittotals::kVerticalBar, unittotals::kHorizontalBar}, parent) {}
 
 CClsRepUnit::~CClsRepUnit() = default;
 
@@ -54,21 +56,22 @@ CDbClassAchievement* CClsRepUnit::cache() const {
 }
 
 bool CClsRepUnit::onInitDialog() {
-    if (!ClassTallyScreen::onInitDialog()) {
+    if (!ClassTallyScreen::onInitDialog() || !context()) {
         return false;
     }
-    app::FillWithFrameBrush(*this, app::kMainBackgroundBrush);
-    m_definition = std::make_unique<CReportClsUnit>(report());
-    report()->InsertPage(kClsRepUnitPage);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
+    m_definition = std::make_unique<CReportClsUnit>(FreshBook(), ReportSourceOf(*context()), report());
+    m_definition->book()->InsertPage(kClsRepUnitPage);
     m_definition->SetEvaluationManager(manager());
     return true;
 }
 
 void CClsRepUnit::InitScreen() {
     ApplyControlFont({kTermGroup, unittotals::kSubjectGroup, kAttitudeGroup, kScoreDisplayGroup,
-                      unittotals::kOrderGroup, kLanguageGroup, unittotals::kOutputGroup, unittotals::kAttitudeCheck,
-                      kScoreRadio, kMarkRadio, kNumberOrderRadio, kRateOrderRadio, unittotals::kLanguageCheck,
-                      unittotals::kPreviewButton, unittotals::kWorkbookButton, unittotals::kCsvButton});
+                      unittotals::kOrderGroup, unittotals::kLanguageGroup, unittotals::kOutputGroup,
+                      unittotals::kAttitudeCheck, kScoreRadio, kMarkRadio, kNumberOrderRadio, kRateOrderRadio,
+                      unittotals::kLanguageCheck, unittotals::kPreviewButton, unittotals::kWorkbookButton,
+                      unittotals::kCsvButton});
     ShowWorkbookButton(unittotals::kWorkbookButton);
     classcontext::CClassContext* ctx = context();
     if (!ctx) {
@@ -141,14 +144,14 @@ bool CClsRepUnit::ShowReport() {
     const _stRepSubject& subject = m_bean->subjects()[static_cast<size_t>(subjectIndex)];
     const bool japanese = subject.name == kClsRepUnitJapanese;
     enableItem(unittotals::kLanguageCheck, japanese);
-    enableItem(kLanguageGroup, japanese);
+    enableItem(unittotals::kLanguageGroup, japanese);
     enableItem(unittotals::kAttitudeCheck, subject.flag);
     enableItem(kAttitudeGroup, subject.flag);
     return true;
 }
 
 void CClsRepUnit::Rebuild() {
-    RunGuarded([this] {
+    app::RunGuarded([this] {
         m_bean->Build(manager());
         ShowReport();
     });
@@ -158,7 +161,7 @@ void CClsRepUnit::RefreshAfter(int changedBy) {
     if (!m_bean) {
         return;
     }
-    RunGuarded([this, changedBy] {
+    app::RunGuarded([this, changedBy] {
         if (changedBy == app::kTallyRangeDialog) {
             if (CDbClassAchievement* achievement = cache()) {
                 achievement->Recalculate();
@@ -246,7 +249,7 @@ void CClsRepUnit::OnPrintPreview() {
 }
 
 void CClsRepUnit::OnExportWorkbook() {
-    if (!RunGuarded([this] { m_bean->Build(manager()); })) {
+    if (!app::RunGuarded([this] { m_bean->Build(manager()); })) {
         return;
     }
     const int s = m_bean->currentSubjectIndex();
@@ -261,7 +264,7 @@ void CClsRepUnit::OnExportWorkbook() {
 }
 
 void CClsRepUnit::OnExportCsv() {
-    if (!RunGuarded([this] { m_bean->Build(manager()); })) {
+    if (!app::RunGuarded([this] { m_bean->Build(manager()); })) {
         return;
     }
     ExportCsv(*m_definition, DefaultFileName(u"csv"_qs));

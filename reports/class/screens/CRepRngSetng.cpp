@@ -5,11 +5,15 @@
 #include "app/ControlFonts.h"
 #include "app/LockedLabel.h"
 #include "app/ScreenColours.h"
+#include "app/ScreenGuard.h"
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassContextLoaders.h"
 #include "classdata/DocumentAccess.h"
+#include "common/MessageCaptions.h"
 #include "controls/CExStatusBar.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/paint/ImageCache.h"
+#include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -17,6 +21,7 @@
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/class/screens/TallyRangeIds.h"
+#include "store/ClassValues.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -33,7 +38,6 @@ namespace {
 
 constexpr int kRepRngSetngProgramIcon = 102;
 constexpr int kRepRngSetngDialogResult = 1;
-constexpr int kRepRngSetngSolidPen = 0;
 constexpr int kRepRngSetngRefreshFromOrigin = 1;
 constexpr int kRefreshPending = 2;
 
@@ -44,21 +48,15 @@ constexpr std::array kSkinnedButtons = {kSelectAllButton,    kClearAllButton,   
 // What a subject out for external work disables.
 constexpr std::array kEditingControls = {kSelectAllButton, kClearAllButton, kSelectSubTestButton, kClearSubTestButton,
                                          range::kApplyButton};
-constexpr std::array kRepRngSetngFonts = {app::ControlFont{kSubjectLabel, kButtonFont},
-                                          app::ControlFont{kGridTitle, kButtonFont},
-                                          app::ControlFont{kSelectAllButton, kButtonFont},
-                                          app::ControlFont{kClearAllButton, kButtonFont},
-                                          app::ControlFont{kSubTestGroup, kButtonFont},
-                                          app::ControlFont{kSelectSubTestButton, kButtonFont},
-                                          app::ControlFont{kClearSubTestButton, kButtonFont},
-                                          app::ControlFont{kSaveAndCloseButton, kButtonFont},
-                                          app::ControlFont{kRefreshButton, kButtonFont},
-                                          app::ControlFont{kCloseButton, kButtonFont},
-                                          app::ControlFont{kApplyButton, kButtonFont},
-                                          app::ControlFont{kSubjectChoice, kTextFont},
-                                          app::ControlFont{kUseHeader, kTextFont},
-                                          app::ControlFont{kTermHeader, kTextFont},
-                                          app::ControlFont{kUnitHeader, kTextFont}};
+constexpr std::array kRepRngSetngFonts = {
+    app::ControlFont{kSubjectLabel, kButtonFont},       app::ControlFont{kGridTitle, kButtonFont},
+    app::ControlFont{kSelectAllButton, kButtonFont},    app::ControlFont{kClearAllButton, kButtonFont},
+    app::ControlFont{kSubTestGroup, kButtonFont},       app::ControlFont{kSelectSubTestButton, kButtonFont},
+    app::ControlFont{kClearSubTestButton, kButtonFont}, app::ControlFont{range::kSaveAndCloseButton, kButtonFont},
+    app::ControlFont{kRefreshButton, kButtonFont},      app::ControlFont{kCloseButton, kButtonFont},
+    app::ControlFont{range::kApplyButton, kButtonFont}, app::ControlFont{kSubjectChoice, range::kTextFont},
+    app::ControlFont{kUseHeader, range::kTextFont},     app::ControlFont{kTermHeader, range::kTextFont},
+    app::ControlFont{kUnitHeader, range::kTextFont}};
 
 void runSaveAnimation() {
     if (app::CMainFrame* frame = app::GetMainFrame()) {
@@ -68,7 +66,7 @@ void runSaveAnimation() {
 
 }  // namespace
 
-CRepRngSetng::CRepRngSetng(QWidget* parent) : Dialog(kTemplate, parent) {}
+CRepRngSetng::CRepRngSetng(QWidget* parent) : Dialog(range::kTemplate, parent) {}
 
 CRepRngSetng::~CRepRngSetng() {
     if (app::CMainFrame* frame = app::GetMainFrame(); frame && frame->GetStatusBar()) {
@@ -98,13 +96,13 @@ bool CRepRngSetng::onInitDialog() {
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i].SubclassDlgItem(kSkinnedButtons[i], this);
     }
-    m_externalWork.SubclassDlgItem(kExternalWorkLabel, this);
+    m_externalWork.SubclassDlgItem(range::kExternalWorkLabel, this);
     app::ApplyControlFonts(*this, kRepRngSetngFonts);
-    app::FillWithFrameBrush(*this, kBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     createGrid();
 
-    const bool read = ClassTallyScreen::RunGuarded(
-        [&] { m_subjects = LoadRangeSubjects(ctx->archivePath(), ctx->assignedSubjects()); });
+    const bool read =
+        app::RunGuarded([&] { m_subjects = LoadRangeSubjects(ctx->archivePath(), ctx->assignedSubjects()); });
     if (!read) {
         endDialog(kRepRngSetngDialogResult);
         return true;
@@ -127,13 +125,13 @@ bool CRepRngSetng::onInitDialog() {
 }
 
 void CRepRngSetng::createGrid() {
-    if (!m_grid.Create(kGrid, this)) {
+    if (!m_grid.Create(range::kGrid, this)) {
         return;
     }
     if (app::CMainFrame* frame = app::GetMainFrame()) {
         m_grid.setStatusBar(frame->GetStatusBar());
     }
-    m_grid.Setup(kRowHeight, kGridStyle);
+    m_grid.Setup(range::kRowHeight, range::kGridStyle);
     using controls::GridCellType;
     m_grid.DefineColumn(QString::fromUtf16(kUseColumnName), kUseColumn, kUseWidth, GridCellType::CheckBox, kUseFlags);
     m_grid.DefineColumn(QString::fromUtf16(kTermColumnName), kTermColumn, kTermWidth, GridCellType::Text, kTermFlags);
@@ -147,12 +145,12 @@ void CRepRngSetng::createGrid() {
 void CRepRngSetng::placeTable() {
     const int frameWidth = m_grid.width() - m_grid.clientRect().width();
     const int gridWidth = kUseWidth + kTermWidth + kUnitWidth + frameWidth;
-    const int top = kHeaderBottom + 1;
+    const int top = range::kHeaderBottom + 1;
     m_grid.setGeometry(kFrameLeft + 1, top, gridWidth, kFrameBottom - top);
     if (QWidget* bar = item(kScrollBar)) {
         bar->setGeometry(kFrameLeft + 1 + gridWidth, top, kFrameRight - kFrameLeft - 1 - gridWidth, kFrameBottom - top);
     }
-    const int captionHeight = kHeaderBottom - kHeaderTop - 1;
+    const int captionHeight = range::kHeaderBottom - kHeaderTop - 1;
     const std::array<std::pair<int, QRect>, 3> captions = {
         std::pair{kUseHeader, QRect(kFrameLeft + 1, kHeaderTop + 1, kFirstDivider - kFrameLeft - 1, captionHeight)},
         std::pair{kTermHeader,
@@ -175,7 +173,7 @@ bool CRepRngSetng::loadShown() {
     }
     if (!subject->loaded) {
         const int terms = ctx->screen().header.termDivision;
-        if (!ClassTallyScreen::RunGuarded([&] { LoadRangeUnits(ctx->archivePath(), terms, *subject); })) {
+        if (!app::RunGuarded([&] { LoadRangeUnits(ctx->archivePath(), terms, *subject); })) {
             endDialog(kRepRngSetngDialogResult);
             return false;
         }
@@ -219,12 +217,12 @@ void CRepRngSetng::ShowSubject() {
     m_grid.DeleteAllRows();
     if (subject) {
         for (const _stRangeUnit& unit : subject->units) {
-            m_grid.AddCell(kUseColumn, controls::kAppendPosition, kRowHeight, checkText(unit.edited));
-            m_grid.AddCell(kTermColumn, controls::kAppendPosition, kRowHeight, unit.termMark);
-            m_grid.AddCell(kUnitColumn, controls::kAppendPosition, kRowHeight, unit.unitName);
+            m_grid.AddCell(kUseColumn, controls::kAppendPosition, range::kRowHeight, checkText(unit.edited));
+            m_grid.AddCell(kTermColumn, controls::kAppendPosition, range::kRowHeight, unit.termMark);
+            m_grid.AddCell(kUnitColumn, controls::kAppendPosition, range::kRowHeight, unit.unitName);
         }
     }
-    m_grid.SetColumnLimitAt(kUnitColumn, controls::kLimitMaxChars, kUnitNameLimit);
+    m_grid.SetColumnLimitAt(kUnitColumn, controls::kLimitMaxChars, store::classxml::kUnitNameLength);
     m_grid.RecalcExtent();
     m_grid.UpdateScrollBars(true);
     m_grid.Refresh(kRepRngSetngRefreshFromOrigin);
@@ -278,7 +276,7 @@ bool CRepRngSetng::SaveRange() {
     }
     setEnabled(false);
     bool saved = false;
-    const bool read = ClassTallyScreen::RunGuarded([&] { saved = SaveRangeUnits(ctx->archivePath(), *subject); });
+    const bool read = app::RunGuarded([&] { saved = SaveRangeUnits(ctx->archivePath(), *subject); });
     setEnabled(true);
     if (!read) {
         endDialog(kRepRngSetngDialogResult);
@@ -306,7 +304,7 @@ CRepRngSetng::Leave CRepRngSetng::settleEdits() {
         return Leave::Go;
     }
     const int answer = platform::ui::messageBox(this, QString::fromUtf16(app::kEditedSaveQuestion),
-                                                QString::fromUtf16(app::kSaveQuestionCaption), MessageIcon::Question,
+                                                QString::fromUtf16(common::kSaveCaption), MessageIcon::Question,
                                                 MessageButtons::YesNoCancel);
     if (answer == platform::ui::IDCANCEL) {
         return Leave::Stay;
@@ -372,7 +370,7 @@ void CRepRngSetng::onCommand(int id, int code) {
         case kClearSubTestButton:
             SelectAll(true, id == kSelectSubTestButton);
             return;
-        case kApplyButton:
+        case range::kApplyButton:
             Apply();
             return;
         case kCloseButton:
@@ -398,19 +396,20 @@ void CRepRngSetng::closeEvent(QCloseEvent* event) {
 void CRepRngSetng::paintEvent(QPaintEvent* event) {
     Dialog::paintEvent(event);
     platform::paint::PaintContext pc(*this, event);
-    pc.FillSolidRect(QRect(QPoint(kFrameLeft, kHeaderTop), QPoint(kHeaderRight - 1, kHeaderBottom - 1)), kHeaderBack);
-    pc.OpenPen(kRepRngSetngSolidPen, kFrameColour, 1, kRepRngSetngSolidPen);
+    pc.FillSolidRect(QRect(QPoint(kFrameLeft, kHeaderTop), QPoint(kHeaderRight - 1, range::kHeaderBottom - 1)),
+                     range::kHeaderBack);
+    pc.OpenPen(platform::paint::kCosmeticPen, kFrameColour, 1, platform::paint::PS_SOLID);
     const auto line = [&pc](int x1, int y1, int x2, int y2) {
         pc.MoveTo(x1, y1);
         pc.LineTo(x2, y2);
     };
     line(kFrameLeft, kHeaderTop, kHeaderRight, kHeaderTop);
-    line(kFrameLeft, kHeaderBottom, kFrameRight, kHeaderBottom);
-    line(kFirstDivider, kHeaderTop, kFirstDivider, kHeaderBottom);
-    line(kSecondDivider, kHeaderTop, kSecondDivider, kHeaderBottom);
-    line(kHeaderRight, kHeaderTop, kHeaderRight, kHeaderBottom);
+    line(kFrameLeft, range::kHeaderBottom, kFrameRight, range::kHeaderBottom);
+    line(kFirstDivider, kHeaderTop, kFirstDivider, range::kHeaderBottom);
+    line(kSecondDivider, kHeaderTop, kSecondDivider, range::kHeaderBottom);
+    line(kHeaderRight, kHeaderTop, kHeaderRight, range::kHeaderBottom);
     line(kFrameLeft, kHeaderTop, kFrameLeft, kFrameBottom);
-    line(kFrameRight, kHeaderBottom, kFrameRight, kFrameBottom);
+    line(kFrameRight, range::kHeaderBottom, kFrameRight, kFrameBottom);
     line(kFrameLeft, kFrameBottom, kFrameRight, kFrameBottom);
     pc.ClosePen();
 }

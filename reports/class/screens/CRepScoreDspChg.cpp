@@ -1,7 +1,7 @@
 #include "reports/class/screens/CRepScoreDspChg.h"
 
 #include "app/ControlFonts.h"
-#include "classdata/DocumentAccess.h"
+#include "app/ScreenGuard.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "evaluation/EvaluationDisplayMarks.h"
 #include "platform/paint/ImageCache.h"
@@ -40,7 +40,7 @@ bool CRepScoreDspChg::onInitDialog() {
     app::ApplyControlFonts(*this, kFonts);
     for (const int edit : kMarkEdits) {
         if (auto* line = itemAs<QLineEdit>(edit)) {
-            line->setMaxLength(kMarkLength);
+            line->setMaxLength(evaluation::kDisplayMarkLength);
         }
     }
     m_buttons[0].SubclassDlgItem(kSaveAndCloseButton, this);
@@ -72,8 +72,8 @@ bool CRepScoreDspChg::SaveMarks() {
     }
     const evaluation::MarkSave result = evaluation::SaveClassEvaluationMarks(m_manager, marks);
     if (result == evaluation::MarkSave::ClassUnreadable) {
-        // The class cannot be worked on any further: the user is logged out and the dialog goes.
-        classdata::LogoutAfterMessage(QString::fromUtf16(classdata::kDatabaseOpenFailedLogoutMessage));
+        // The class cannot be worked on any further: the dialog goes, and the session ends after it.
+        app::EndSession(false);
         endDialog(kDialogResult);
     }
     return result == evaluation::MarkSave::Saved;

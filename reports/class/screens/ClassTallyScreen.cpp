@@ -6,16 +6,12 @@
 #include "app/ControlFonts.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
-#include "platform/notices/Notices.h"
 #include "platform/ui/Prompts.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CReportBase.h"
 #include "reports/engine/ReportConstants.h"
-
-#include <QTimer>
 
 #include <vector>
 
@@ -35,20 +31,6 @@ ClassTallyScreen::ClassTallyScreen(int templateId, TallyReportPlace place, QWidg
 ClassTallyScreen::~ClassTallyScreen() {
     if (m_report) {
         m_report->SetOwner(nullptr);
-    }
-}
-
-bool ClassTallyScreen::RunGuarded(const std::function<void()>& step) {
-    try {
-        step();
-        return true;
-    } catch (const classdata::CExceptionAppDb& e) {
-        if (!e.logoutTold) {
-            platform::notices::tell(QString::fromUtf16(classdata::kDatabaseOpenFailedLogoutMessage));
-        }
-        // The logout takes the screen with it: it runs once the screen's own handler has returned.
-        QTimer::singleShot(0, [] { classdata::LogoutOpenClass(); });
-        return false;
     }
 }
 
@@ -100,7 +82,7 @@ long ClassTallyScreen::onMessage(int message, const std::any& payload) {
         case app::WM_SCREEN_MAYCLOSE:
             return app::kScreenMayClose;
         case app::WM_SCREEN_INIT:
-            RunGuarded([this] { InitScreen(); });
+            InitScreen();
             return 0;
         case app::WM_SCREEN_SHOWN: {
             const common::CConfig& config = common::GetConfig();
@@ -138,38 +120,43 @@ void ClassTallyScreen::ShowWorkbookButton(int id) {
     showItem(id, frame && frame->IsSpreadsheetAvailable() && frame->IsSpreadsheetXlsx());
 }
 
+CReportBook& ClassTallyScreen::FreshBook() {
+    m_book = std::make_unique<CReportBook>();
+    return *m_book;
+}
+
 void ClassTallyScreen::ShowPreview(CReportBase& definition, int option) {
-    CExReport* control = definition.control();
     app::CMainFrame* frame = app::GetMainFrame();
-    if (!control || !frame || !frame->mainView()) {
+    if (!m_report || !frame || !frame->mainView()) {
         return;
     }
-    control->ClearOutputPages();
-    control->AddOutputPage(kTallyPage);
-    frame->mainView()->ShowPrintPreview(true, definition.book(), this, option);
+    CReportBook& book = *definition.book();
+    book.ClearOutputPages();
+    book.AddOutputPage(kTallyPage);
+    frame->mainView()->ShowPrintPreview(true, &book, this, option);
 }
 
 bool ClassTallyScreen::ExportWorkbook(CReportBase& definition, const QString& defaultName, const QString& sheetName) {
-    CExReport* control = definition.control();
-    if (!control) {
+    if (!m_report) {
         return false;
     }
+    CReportBook& book = *definition.book();
     if (!sheetName.isEmpty()) {
-        control->SetSheetName(kTallyPage, sheetName);
+        book.SetSheetName(kTallyPage, sheetName);
     }
-    control->ClearOutputPages();
-    control->AddOutputPage(kTallyPage);
-    return CReportBase::SaveAsExcel(this, FileNamePart(defaultName), definition, kWorkbookMode, false);
+    book.ClearOutputPages();
+    book.AddOutputPage(kTallyPage);
+    return CReportBase::SaveAsExcel(this, FileNamePart(defaultName), *m_report, kWorkbookMode, false);
 }
 
 bool ClassTallyScreen::ExportCsv(CReportBase& definition, const QString& defaultName) {
-    CExReport* control = definition.control();
-    if (!control) {
+    if (!m_report) {
         return false;
     }
-    control->ClearOutputPages();
-    control->AddOutputPage(kTallyPage);
-    return CReportBase::SaveAsCsv(this, FileNamePart(defaultName), definition);
+    CReportBook& book = *definition.book();
+    book.ClearOutputPages();
+    book.AddOutputPage(kTallyPage);
+    return CReportBase::SaveAsCsv(this, FileNamePart(defaultName), *m_report);
 }
 
 }  // namespace reports::classscreens

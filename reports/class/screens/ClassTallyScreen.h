@@ -1,17 +1,17 @@
 #pragma once
 
 #include "platform/ui/Dialog.h"
+#include "reports/engine/CReportBook.h"
 #include "reports/engine/ReportOwner.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace classcontext {
 class CClassContext;
 }  // namespace classcontext
-
-namespace app {}
 
 namespace reports {
 class CExReport;
@@ -38,18 +38,14 @@ inline constexpr int kTallyPreviewOption = 3;
 // notice after the first show), the preview's return, and the outputs of page 0. Enter and Escape do nothing; the
 // screen ends with its page.
 //
-// A "class.xml" that cannot be read while the screen builds ends the session: every step that reads the class runs
-// through RunGuarded, which logs the user out with the program's message.
+// A "class.xml" that cannot be read while the screen builds ends the session through the shell's guard
+// (app/ScreenGuard.h), around the screen's handlers and the steps that read the class.
 class ClassTallyScreen : public platform::ui::Dialog, public ReportOwner {
 public:
     ClassTallyScreen(int templateId, TallyReportPlace place, QWidget* parent = nullptr);
     ~ClassTallyScreen() override;
 
     CExReport* report() const { return m_report; }
-
-    // Runs a step that reads the class; false when the class could not be read (the user has been logged out and
-    // the step's work is abandoned).
-    static bool RunGuarded(const std::function<void()>& step);
 
     // A text made fit for a file name: the characters a file name cannot hold become their full-width forms
     // ("/" becomes "／"), control characters go.
@@ -78,6 +74,10 @@ protected:
     // The workbook button shows only when workbook output is usable on this machine.
     void ShowWorkbookButton(int id);
 
+    // A fresh book for a new report definition to fill, in place of the last one: drop the definition that filled
+    // the last one first.
+    CReportBook& FreshBook();
+
     // Makes page 0 the book's only output page and shows the preview in the main view; this screen hears when it
     // closes.
     void ShowPreview(CReportBase& definition, int option = kTallyPreviewOption);
@@ -88,6 +88,7 @@ protected:
 private:
     TallyReportPlace m_place;
     CExReport* m_report = nullptr;
+    std::unique_ptr<CReportBook> m_book;
 };
 
 }  // namespace reports::classscreens

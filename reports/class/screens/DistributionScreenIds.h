@@ -33,6 +33,5 @@ inline constexpr int kPreviewOption = 1;
 inline constexpr double kOpeningScrollMm = 100;
 
 inline constexpr char16_t kNoReportMessage[] = u"帳票クラスが設定されていません。";
-inline constexpr char16_t kNoReportCaption[] = u"エラー";
 
 }  // namespace reports::classscreens::distribution

@@ -1,6 +1,7 @@
 #include "reports/class/screens/FrameGradeEditor.h"
 
 #include "app/CMainFrame.h"
+#include "app/ScreenGuard.h"
 #include "classdata/CTermViewpointResults.h"
 #include "reports/class/screens/ClassTallyScreen.h"
 
@@ -19,8 +20,7 @@ std::unique_ptr<FrameGradeEditor> FrameGradeEditor::Make(QWidget* owner, int pup
         return nullptr;
     }
     auto results = std::make_unique<classdata::CTermViewpointResults>();
-    bool loaded = false;
-    if (!ClassTallyScreen::RunGuarded([&] { loaded = results->Load(&frame->ClassContext()); }) || !loaded) {
+    if (!app::RunGuarded([&] { results->Load(&frame->ClassContext()); })) {
         return nullptr;
     }
     evaluation::CGuideRepEvaluationMgr& manager = frame->GuideRepEvaluationMgr();

@@ -91,7 +91,6 @@ inline constexpr int kTextFont = 0;
 inline constexpr int kLabelFont = 1;
 inline constexpr int kGradeFont = 5;
 inline constexpr int kRecalculateFont = 18;
-inline constexpr int kBackgroundBrush = 0;
 
 // The progress texts.
 inline constexpr char16_t kLoadingText[] = u"読み込み中...";

@@ -1,9 +1,12 @@
 #include "reports/class/screens/RangeSubjects.h"
 
-#include "classdata/CExceptionAppDb.h"
 #include "classdata/DocumentAccess.h"
+#include "classdata/SaveWritten.h"
 #include "platform/xml/XPathText.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
 #include <algorithm>
@@ -15,11 +18,11 @@ using platform::xml::attributeCondition;
 
 namespace {
 
-constexpr int kThreeTerms = 3;
+using store::classxml::kThreeTerms;
 
 void openClass(store::XmlTableCursor& cursor, const QString& archive) {
     if (!classdata::OpenDocument(cursor, archive, kDocument)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
 }
 
@@ -53,16 +56,16 @@ std::vector<_stRangeSubject> LoadRangeSubjects(const QString& archive, const std
     store::XmlTableCursor subjects;
     if (!settings.Open(archive, kDocument) || !subjects.Open(archive, kDocument) || !tests.Select(kTestInfoTable) ||
         !subjects.Select(kSubjectKindsTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     subjects.SortByKeys({{store::SortKind::Number, kRankField}});
     std::vector<_stRangeSubject> offered;
     for (; subjects.HasRow(); subjects.MoveNext()) {
         _stRangeSubject subject;
-        subject.name = subjects.GetString(kSubjectNameField).left(kRangeSubjectNameLength);
+        subject.name = subjects.GetString(kSubjectNameField).left(store::classxml::kSubjectNameLength);
         subject.subjectCode = subjects.GetInt(kSubjectCodeField);
         if (!settings.Select(kTestSettingTable, usedRowsOf(subject.subjectCode))) {
-            throw classdata::CExceptionAppDb{};
+            throw store::CExceptionAppDb{};
         }
         const bool used = settings.HasRow();
         for (; settings.HasRow(); settings.MoveNext()) {
@@ -92,7 +95,7 @@ void LoadRangeUnits(const QString& archive, int termCount, _stRangeSubject& subj
     store::XmlTableCursor terms;
     if (!terms.Open(archive, kDocument) || !units.Select(kUnitTable, usedRowsOf(subject.subjectCode)) ||
         !terms.Select(kTermKindsTable)) {
-        throw classdata::CExceptionAppDb{};
+        throw store::CExceptionAppDb{};
     }
     units.SortByKeys({{store::SortKind::Number, kUnitOrderField}});
     terms.SortByKeys({{store::SortKind::Number, kTermCodeField}});
@@ -106,8 +109,8 @@ void LoadRangeUnits(const QString& archive, int termCount, _stRangeSubject& subj
                 continue;
             }
             _stRangeUnit unit;
-            unit.unitCode = units.GetString(kUnitCodeField).left(kRangeUnitCodeLength);
-            unit.unitName = units.GetString(kUnitNameField).left(kRangeUnitNameLength);
+            unit.unitCode = units.GetString(kUnitCodeField).left(store::classxml::kUnitCodeLength);
+            unit.unitName = units.GetString(kUnitNameField).left(store::classxml::kUnitNameLength);
             unit.termMark = mark;
             unit.stored = units.GetString(kTalliedField) == u"1";
             unit.edited = unit.stored;
@@ -124,6 +127,7 @@ bool SaveRangeUnits(const QString& archive, const _stRangeSubject& subject) {
     store::XmlTableCursor cursor;
     openClass(cursor, archive);
     bool written = true;
+    store::DocumentChange change(archive, kDocument);
     for (const _stRangeUnit& unit : subject.units) {
         if (unit.edited != unit.stored) {
             written = cursor.UpdateBool(kTalliedField, unit.edited, kUnitTable,
@@ -132,7 +136,7 @@ bool SaveRangeUnits(const QString& archive, const _stRangeSubject& subject) {
         }
     }
     // A write the store refused is not saved: the ticks stay pending for the next try.
-    return written && cursor.Save();
+    return classdata::SaveWritten(change, written);
 }
 
 }  // namespace reports::classscreens

@@ -34,24 +34,21 @@ struct _stRangeSubject {
     void Commit();
 };
 
-// The longest texts a subject and a unit keep.
-inline constexpr int kRangeSubjectNameLength = 6;
+// The longest sub-test name a unit keeps.
 inline constexpr int kRangeSubTestNameLength = 8;
-inline constexpr int kRangeUnitCodeLength = 12;
-inline constexpr int kRangeUnitNameLength = 30;
 
 // The subjects of the class whose used test settings give them units to tally, in 教科種類 order, as far as they are
-// assigned to the user; their units are not read yet. Throws CExceptionAppDb when "class.xml" cannot be read.
+// assigned to the user; their units are not read yet. Throws store::CExceptionAppDb when "class.xml" cannot be read.
 std::vector<_stRangeSubject> LoadRangeSubjects(const QString& archive, const std::set<int>& assignedSubjects);
 
 // Reads the subject's used units grouped by term (each term in 期コード order, its units in 実施順): the term field
-// is that of the class's term division. Units of no listed term are left out. Throws CExceptionAppDb when "class.xml"
-// cannot be read.
+// is that of the class's term division. Units of no listed term are left out. Throws store::CExceptionAppDb when
+// "class.xml" cannot be read.
 void LoadRangeUnits(const QString& archive, int termCount, _stRangeSubject& subject);
 
 // Writes 集計使用フラグ of every 単元情報 row of each unit whose tick changed, and saves "class.xml" through the
-// checked save (which tells its own failure). True when saved (also when nothing changed: nothing is written).
-// Throws CExceptionAppDb when "class.xml" cannot be read.
-bool SaveRangeUnits(const QString& archive, const _stRangeSubject& subject);
+// checked save (which tells its own failure). True when saved (also when nothing changed: nothing is written); when
+// not, nothing of the change stays in the loaded document. Throws store::CExceptionAppDb when "class.xml" cannot be read.
+[[nodiscard]] bool SaveRangeUnits(const QString& archive, const _stRangeSubject& subject);
 
 }  // namespace reports::classscreens

@@ -14,7 +14,4 @@ inline constexpr int kMarkCEdit = 10538;
 inline constexpr int kSaveAndCloseButton = 10541;  // 保存して閉じる
 inline constexpr int kCancelButton = 1506;         // 取り消し
 
-// A mark is one character.
-inline constexpr int kMarkLength = 1;
-
 }  // namespace reports::classscreens::marks

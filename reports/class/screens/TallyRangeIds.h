@@ -43,7 +43,6 @@ inline constexpr int kUseFlags = controls::kCellSelectable | controls::kCellCent
 inline constexpr int kTermFlags = kUseFlags | controls::kCellLocked;
 inline constexpr int kUnitFlags = controls::kCellLocked | controls::kCellSelectable | controls::kCellLinesAtLeftMargin |
                                   controls::kCellVCentred | controls::kCellWrapped;
-inline constexpr int kUnitNameLimit = 30;
 
 // The ruled frame of the table and its header band (pixels of the dialog).
 inline constexpr int kFrameLeft = 15;
@@ -60,6 +59,5 @@ inline constexpr platform::paint::ColorRef kFrameColour = platform::paint::rgb(0
 // The main frame's fonts and brushes the dialog uses.
 inline constexpr int kTextFont = 0;
 inline constexpr int kButtonFont = 1;
-inline constexpr int kBackgroundBrush = 0;
 
 }  // namespace reports::classscreens::range

@@ -7,6 +7,7 @@
 #include "evalscreens/CEvEdit.h"
 #include "evalscreens/EvEditIds.h"
 #include "program/ProgramScreens.h"
+#include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
 #include "store/XmlTableCursor.h"
 #include "tests/app/menu/GridDriving.h"
@@ -62,7 +63,7 @@ protected:
 
     CEvEdit& open(int subject = kArithmetic) {
         context().SelectSubject(subject);
-        m_editor = app::MakeScreen(kTemplate, menu());
+        m_editor = app::MakeScreen(evalscreens::evedit::kTemplate, menu());
         auto* editor = dynamic_cast<CEvEdit*>(m_editor.get());
         EXPECT_NE(editor, nullptr);
         EXPECT_TRUE(editor->create());
@@ -258,7 +259,7 @@ TEST_F(EvEditTest, AResetGivenUpLeavesTheStoredItems) {
     EXPECT_EQ(CellText(editor.overallGrid(), kFirstRowMarkColumn, 0), u"80"_qs);
     EXPECT_TRUE(editor.IsEdited());
     prompter.answerMessage(IDNO);
-    press(editor, kCancelButton);
+    press(editor, evalscreens::evedit::kCancelButton);
     EXPECT_TRUE(prompter.messages()[1].text.startsWith(u"データが編集されています。\n"_qs));
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(editor.result(), kResult);
@@ -342,13 +343,16 @@ TEST_F(EvEditTest, AFailedSaveKeepsTheEditsForTheNextTry) {
     TypeIntoCell(editor.itemGrid(), kFirstItemMarkColumn, 1, u"70"_qs);
     TypeIntoCell(editor.itemGrid(), kFirstItemMarkColumn + 1, 1, u"40"_qs);
     {
-        const store::ScopedStoreFault fault(Failing({store::StoreWrite::Save, m_archive, u"class.xml"_qs}));
+        const store::ScopedStoreFault fault(Failing({store::StoreWrite::Insert, m_archive, u"class.xml"_qs}));
         prompter.answerMessage(IDYES).answerMessage(IDOK);
         press(editor, kSaveCloseButton);
     }
     EXPECT_TRUE(editor.isVisible());
     EXPECT_TRUE(editor.IsEdited());
     EXPECT_EQ(CellText(editor.itemGrid(), kNameColumn, 1), u"発表"_qs);
+    EXPECT_EQ(stored(), before);
+    // Another screen's save (or the logout's) writes nothing of it.
+    ASSERT_EQ(store::MyXmlRWApp::SaveXML(m_archive, u"class.xml"_qs), 0);
     EXPECT_EQ(stored(), before);
     prompter.answerMessage(IDYES);
     press(editor, kSaveCloseButton);
@@ -376,7 +380,7 @@ TEST_F(EvEditTest, AnEditedSubjectAsksBeforeAnotherIsChosen) {
     EXPECT_EQ(CellText(editor.itemGrid(), kNameColumn, 0), u"聞く"_qs);
     EXPECT_FALSE(editor.IsEdited());
     // Closing untouched asks nothing.
-    press(editor, kCancelButton);
+    press(editor, evalscreens::evedit::kCancelButton);
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(prompter.messages().size(), 2u);
 }

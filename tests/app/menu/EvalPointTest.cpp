@@ -220,7 +220,7 @@ TEST_F(EvalPointTest, ASaveChecksEveryShownGroupAndWritesNothingOnAFailure) {
         TypeIntoCell(screen.mainGrid(), screen.columnOf(0, 0), 0, c.a);
         TypeIntoCell(screen.mainGrid(), screen.columnOf(0, 1), 0, c.b);
         prompter.answerMessage(IDOK);
-        click(screen, kSaveButton);
+        click(screen, evalscreens::evalpoint::kSaveButton);
         EXPECT_EQ(prompter.messageTexts(), QStringList{c.message});
         EXPECT_TRUE(screen.IsChanged());
         EXPECT_EQ(stored(kTermSubject, kEvalPointArithmetic), before);
@@ -247,7 +247,7 @@ TEST_F(EvalPointTest, AGroupButtonFillsItsGroupInEveryLineAndTheSaveStoresIt) {
         EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(attitude, 0), line), u"75"_qs) << line;
     }
     EXPECT_TRUE(screen.IsChanged());
-    click(screen, kSaveButton);
+    click(screen, evalscreens::evalpoint::kSaveButton);
     EXPECT_FALSE(screen.IsChanged());
     EXPECT_EQ(stored(kTermViewpoint, kEvalPointArithmetic, 301), QStringList(4, u"75/45"_qs));
     EXPECT_EQ(stored(kTermViewpoint, kEvalPointArithmetic, 304), QStringList(4, u"70/50"_qs));
@@ -277,7 +277,7 @@ TEST_F(EvalPointTest, TheLineAndSubjectButtonsChangeTheirCells) {
     EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(groupOf(screen, 302), 0), unit), QString());
     // Cancelled, the grid shows what was saved.
     prompter.answerMessage(IDOK);
-    click(screen, kCancelButton);
+    click(screen, evalscreens::evalpoint::kCancelButton);
     EXPECT_FALSE(screen.IsChanged());
     EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(0, 0), line), u"85"_qs);
 }
@@ -330,7 +330,7 @@ TEST_F(EvalPointTest, AResetBringsTheMastersBackAndLeavingAsksToSave) {
     ScriptedPrompter prompter;
     CEvalPoint& screen = openScreen();
     prompter.answerMessage(IDOK);
-    click(screen, kResetButton);
+    click(screen, evalscreens::evalpoint::kResetButton);
     EXPECT_EQ(prompter.messageTexts(), QStringList{u"算数の評価基準を初期値に戻します。"_qs});
     EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(0, 0), screen.lineOfPeriod(2)), u"80"_qs);
     EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(groupOf(screen, 304), 1), 0), u"60"_qs);
@@ -351,7 +351,7 @@ TEST_F(EvalPointTest, AnotherTeachersSubjectIsReadOnly) {
     ScriptedPrompter prompter;
     CEvalPoint& screen = openScreen(kMusic);
     EXPECT_FALSE(screen.editable());
-    for (const int id : kEditingButtons) {
+    for (const int id : evalscreens::evalpoint::kEditingButtons) {
         EXPECT_FALSE(screen.item(id)->isEnabled()) << id;
     }
     EXPECT_TRUE(screen.mainGrid().GetCell(0, 0)->hasFlag(controls::kCellLocked));
@@ -402,7 +402,7 @@ TEST_F(EvalPointTest, AFailedSaveKeepsTheEditsAndLeavesNothingHalfWritten) {
 TEST_F(EvalPointTest, TheSubjectChoiceAsksFirstAndKeepsTheSubjectOnCancel) {
     ScriptedPrompter prompter;
     CEvalPoint& screen = openScreen();
-    auto* combo = screen.itemAs<QComboBox>(kSubjectCombo);
+    auto* combo = screen.itemAs<QComboBox>(evalscreens::evalpoint::kSubjectCombo);
     ASSERT_NE(combo, nullptr);
     const int music = combo->findData(kMusic);
     ASSERT_GE(music, 0);

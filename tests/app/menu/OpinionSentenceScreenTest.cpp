@@ -7,6 +7,7 @@
 #include "classcontext/ClassScreenSettings.h"
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
+#include "common/MessageCaptions.h"
 #include "controls/grid/GridCell.h"
 #include "program/ProgramScreens.h"
 #include "settings/CViewPoint.h"
@@ -90,7 +91,7 @@ TEST_F(OpinionSentenceScreenTest, LeavingAfterAResetAsksAndNoKeepsTheStoredSente
     click(menu(), app::kSettingButton);
     click(*menu().page(classcontext::MainMenuPage::Setting), app::kClassSettings);
     settle();
-    EXPECT_EQ(prompter.messages().back().caption, QString::fromUtf16(settings::screen::kSaveCaption));
+    EXPECT_EQ(prompter.messages().back().caption, QString::fromUtf16(common::kSaveCaption));
     EXPECT_EQ(stored(unit.unitCode, unit.sentences[0].viewpointCode, u"A"_qs), u"保存した所見"_qs);
     EXPECT_TRUE(prompter.allAnswersUsed());
 }

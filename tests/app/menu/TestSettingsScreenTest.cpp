@@ -26,6 +26,8 @@
 #include <QComboBox>
 #include <QFile>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace settings;
@@ -38,10 +40,10 @@ namespace tests {
 
 namespace {
 
-constexpr int kJapaneseRow = 0;
-constexpr int kArithmeticRow = 2;
+constexpr int kTestSettingsJapaneseRow = 0;
+constexpr int kTestSettingsArithmeticRow = 2;
 constexpr int kScienceRow = 3;
-constexpr int kMusicRow = 6;
+constexpr int kTestSettingsMusicRow = 6;
 const QString kWarning = QString::fromUtf16(screen::kScoresDeletedWarning);
 
 QComboBox& list(platform::ui::Dialog& dialog, int id) {
@@ -91,7 +93,7 @@ protected:
 
     // 算数 from its test of the class to the maker's three-term test of 翠嶺書院 for the year.
     static void changeArithmetic(CChgCfgExamScreen& page) {
-        const page::RowIds& row = page::kRows[kArithmeticRow];
+        const page::RowIds& row = page::kRows[kTestSettingsArithmeticRow];
         ASSERT_TRUE(choose(page, row.kindList, u"単元テスト・活用（学期刊）"_qs));
         ASSERT_TRUE(choose(page, row.textbookList, u"翠嶺書院"_qs));
         ASSERT_FALSE(page.model().CollectChanges().empty());
@@ -119,7 +121,7 @@ TEST_F(TestSettingsScreenTest, SavingAChangedTestReplacesTheOldTestsDataAfterThe
     auto* again = dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen());
     ASSERT_NE(again, nullptr);
     ASSERT_NE(again, &screen);
-    EXPECT_EQ(list(*again->page(), page::kRows[kArithmeticRow].kindList).currentText(),
+    EXPECT_EQ(list(*again->page(), page::kRows[kTestSettingsArithmeticRow].kindList).currentText(),
               u"単元テスト・活用（学期刊）"_qs);
     EXPECT_TRUE(again->page()->model().CollectChanges().empty());
     EXPECT_NE(context().units().FindUnit(u"133010300100"_qs), nullptr) << "the class was reloaded";
@@ -171,10 +173,9 @@ TEST_F(TestSettingsScreenTest, AMasterThatCannotBeReadLogsOutOnceTheScreenIsUp) 
     m_prompts.answerMessage(IDOK);
     click(*menu().settingPage(), app::kTestSettings);
     EXPECT_TRUE(m_prompts.messages().empty()) << "not while the shell puts the screen up";
-    settle();
-
+    // The message once the screen is up, the logout after the handler that said it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_frame->IsInClass(); }, 5000));
     EXPECT_EQ(m_prompts.messageTexts(), QStringList{QString::fromUtf16(screen::kFatalError)});
-    EXPECT_FALSE(m_frame->IsInClass());
 }
 
 TEST_F(TestSettingsScreenTest, RefusingTheWarningChangesNothing) {
@@ -194,7 +195,7 @@ TEST_F(TestSettingsScreenTest, RefusingTheWarningChangesNothing) {
 TEST_F(TestSettingsScreenTest, CancelPutsBackTheLoadedChoicesWithoutReading) {
     CChgCfgExamScreenBottom& screen = openScreen();
     CChgCfgExamScreen& page = *screen.page();
-    const QString loadedKind = list(page, page::kRows[kArithmeticRow].kindList).currentText();
+    const QString loadedKind = list(page, page::kRows[kTestSettingsArithmeticRow].kindList).currentText();
     changeArithmetic(page);
     click(page, page::kRows[kScienceRow].use);
     ASSERT_TRUE(page.itemAs<QCheckBox>(page::kRows[kScienceRow].use)->isChecked());
@@ -212,8 +213,8 @@ TEST_F(TestSettingsScreenTest, CancelPutsBackTheLoadedChoicesWithoutReading) {
     click(screen, screen::kCancelButton);
     EXPECT_TRUE(page.model().CollectChanges().empty());
     EXPECT_FALSE(page.itemAs<QCheckBox>(page::kRows[kScienceRow].use)->isChecked());
-    EXPECT_EQ(list(page, page::kRows[kArithmeticRow].kindList).currentText(), loadedKind);
-    EXPECT_TRUE(page.model().GetSubject(kArithmeticRow)->used) << "as loaded, not as the file now says";
+    EXPECT_EQ(list(page, page::kRows[kTestSettingsArithmeticRow].kindList).currentText(), loadedKind);
+    EXPECT_TRUE(page.model().GetSubject(kTestSettingsArithmeticRow)->used) << "as loaded, not as the file now says";
     EXPECT_EQ(m_prompts.messageTexts(), QStringList(2, QString::fromUtf16(screen::kDiscardQuestion)));
 }
 
@@ -250,7 +251,7 @@ TEST_F(TestSettingsScreenTest, LeavingAndSavingWritesTheChanges) {
 
 TEST_F(TestSettingsScreenTest, AClassLeftWithoutSubjectsStaysOnTheTestSettings) {
     CChgCfgExamScreen& page = *openScreen().page();
-    for (const int row : {kJapaneseRow, kArithmeticRow, kMusicRow}) {
+    for (const int row : {kTestSettingsJapaneseRow, kTestSettingsArithmeticRow, kTestSettingsMusicRow}) {
         click(page, page::kRows[static_cast<size_t>(row)].use);
     }
 
@@ -270,14 +271,14 @@ TEST_F(TestSettingsScreenTest, ThePopupRegistersATermTestThatTheSaveWrites) {
     const RowIds& third = kRows[2];
     ScriptedDialogs dialogs;
     // Opened and closed without changes: nothing is asked.
-    dialogs.answer(kTemplate, [](platform::ui::Dialog& popup) {
+    dialogs.answer(termpopup::kTemplate, [](platform::ui::Dialog& popup) {
         popup.notifyCommand(kCancelButton, platform::ui::BN_CLICKED);
         return IDCANCEL;
     });
-    click(page, page::kRows[kJapaneseRow].setButton);
+    click(page, page::kRows[kTestSettingsJapaneseRow].setButton);
     EXPECT_TRUE(m_prompts.messages().empty());
 
-    dialogs.answer(kTemplate, [&](platform::ui::Dialog& dialog) {
+    dialogs.answer(termpopup::kTemplate, [&](platform::ui::Dialog& dialog) {
         auto& popup = dynamic_cast<CPopupTermSet&>(dialog);
         EXPECT_EQ(popup.itemText(kTermSystem), u"３学期制"_qs);
         EXPECT_EQ(popup.itemText(kSubjectName), u"国語"_qs);
@@ -303,9 +304,9 @@ TEST_F(TestSettingsScreenTest, ThePopupRegistersATermTestThatTheSaveWrites) {
         popup.notifyCommand(kApplyButton, platform::ui::BN_CLICKED);
         return IDOK;
     });
-    click(page, page::kRows[kJapaneseRow].setButton);
+    click(page, page::kRows[kTestSettingsJapaneseRow].setButton);
     EXPECT_EQ(m_prompts.messageTexts(), QStringList{QString::fromUtf16(kApplyQuestion)});
-    const _stTestTerm* slot = page.model().GetSubject(kJapaneseRow)->GetTermByCode(3);
+    const _stTestTerm* slot = page.model().GetSubject(kTestSettingsJapaneseRow)->GetTermByCode(3);
     ASSERT_TRUE(slot->registered);
     ASSERT_NE(slot->GetSelectedTest(), nullptr);
     EXPECT_EQ(slot->GetSelectedTest()->testCode, u"1310101"_qs);
@@ -328,7 +329,7 @@ TEST_F(TestSettingsScreenTest, CancellingThePopupPutsTheSubjectBack) {
     CChgCfgExamScreen& page = *screen.page();
     using namespace termpopup;
     ScriptedDialogs dialogs;
-    dialogs.answer(kTemplate, [&](platform::ui::Dialog& popup) {
+    dialogs.answer(termpopup::kTemplate, [&](platform::ui::Dialog& popup) {
         click(popup, kRows[0].registerCheck);
         m_prompts.answerMessage(IDCANCEL);
         popup.notifyCommand(kCancelButton, platform::ui::BN_CLICKED);
@@ -337,10 +338,10 @@ TEST_F(TestSettingsScreenTest, CancellingThePopupPutsTheSubjectBack) {
         popup.notifyCommand(kCancelButton, platform::ui::BN_CLICKED);
         return IDCANCEL;
     });
-    click(page, page::kRows[kJapaneseRow].setButton);
+    click(page, page::kRows[kTestSettingsJapaneseRow].setButton);
 
     EXPECT_EQ(m_prompts.messageTexts(), QStringList(2, QString::fromUtf16(kDiscardQuestion)));
-    EXPECT_TRUE(page.model().GetSubject(kJapaneseRow)->GetTermByCode(1)->registered);
+    EXPECT_TRUE(page.model().GetSubject(kTestSettingsJapaneseRow)->GetTermByCode(1)->registered);
     EXPECT_TRUE(page.model().CollectChanges().empty());
 }
 
@@ -371,7 +372,7 @@ TEST_F(TestSettingsScreenTest, ThePopupTakesASlotOnlyFromASettingsFile) {
     using namespace termpopup;
     const RowIds& first = kRows[0];
     ScriptedDialogs dialogs;
-    dialogs.answer(kTemplate, [&](platform::ui::Dialog& popup) {
+    dialogs.answer(termpopup::kTemplate, [&](platform::ui::Dialog& popup) {
         EXPECT_TRUE(popup.item(first.importButton)->isEnabled());
         // The class archive itself is no settings file; a cancelled choice changes nothing.
         m_prompts.answerFile(m_archive).answerMessage(IDOK);
@@ -383,9 +384,9 @@ TEST_F(TestSettingsScreenTest, ThePopupTakesASlotOnlyFromASettingsFile) {
         popup.notifyCommand(kCancelButton, platform::ui::BN_CLICKED);
         return IDCANCEL;
     });
-    click(page, page::kRows[kJapaneseRow].setButton);
+    click(page, page::kRows[kTestSettingsJapaneseRow].setButton);
     EXPECT_EQ(m_prompts.messageTexts(), QStringList{u"設定ファイルが不正です。\n設定ファイル：\n　"_qs + m_archive});
-    EXPECT_TRUE(page.model().GetSubject(kJapaneseRow)->GetTermByCode(1)->settingsFile.isEmpty());
+    EXPECT_TRUE(page.model().GetSubject(kTestSettingsJapaneseRow)->GetTermByCode(1)->settingsFile.isEmpty());
 }
 
 TEST_F(TestSettingsScreenTest, ASettingsFileIsReadIntoTheClassAfterTwoConfirmations) {
@@ -470,7 +471,7 @@ TEST_F(TestSettingsScreenTest, PicturesOfTheScreenAndThePopup) {
         popup.notifyCommand(termpopup::kCancelButton, platform::ui::BN_CLICKED);
         return IDCANCEL;
     });
-    click(*screen.page(), page::kRows[kJapaneseRow].setButton);
+    click(*screen.page(), page::kRows[kTestSettingsJapaneseRow].setButton);
     popupShot.save(tests::testOutputFolder(u"TestSettingsScreenTest"_qs) + u"/termpopup.png"_qs);
     ASSERT_FALSE(popupShot.isNull());
     EXPECT_EQ(popupShot.pixelColor(20, 15), QColor(255, 255, 224)) << "the heading cell of 期区分";

@@ -5,7 +5,7 @@
 #include "gridloom/CGridloomBuilder.h"
 #include "gridloom/GridloomMessages.h"
 #include "platform/ui/ControlClasses.h"
-#include "reports/engine/UnitSettingExport.h"
+#include "reports/sheets/UnitSettingExport.h"
 #include "settings/CUnitSetting.h"
 #include "settings/UnitListExportPath.h"
 #include "settings/UnitListWorkbookIds.h"
@@ -27,7 +27,6 @@
 
 using settings::CUnitSetting;
 namespace unitlist = settings::unitlist;
-namespace screen = settings::unitscreen;
 
 namespace tests {
 
@@ -121,8 +120,8 @@ TEST_F(UnitListFileTest, AWorkbookReadInShowsItsUnitsOnTheScreen) {
         dialog.notifyCommand(unitlist::kExecuteButton, 0);
         return dialog.result();
     });
-    ASSERT_TRUE(screen.item(screen::kImportButton)->isEnabled());
-    click(screen, screen::kImportButton);
+    ASSERT_TRUE(screen.item(settings::unitscreen::kImportButton)->isEnabled());
+    click(screen, settings::unitscreen::kImportButton);
     settle();
     EXPECT_TRUE(dialogs.allAnswersUsed());
     ASSERT_EQ(prompter.messageTexts().value(1), QString::fromUtf16(unitlist::kImportDone))
@@ -130,7 +129,7 @@ TEST_F(UnitListFileTest, AWorkbookReadInShowsItsUnitsOnTheScreen) {
 
     QStringList names;
     for (int row = 0; row < screen.unitGrid().GetRowCount(); ++row) {
-        names << screen.unitGrid().GetCellText(screen::kNameColumn, row).value_or(QString());
+        names << screen.unitGrid().GetCellText(settings::unitscreen::kNameColumn, row).value_or(QString());
     }
     EXPECT_TRUE(names.contains(u"じぶんのたんげん"_qs)) << names.join(u',').toStdString();
     EXPECT_EQ(screen.unitGrid().GetRowCount(), static_cast<int>(screen.model().units().size()));
@@ -147,7 +146,7 @@ TEST_F(UnitListFileTest, TheUnitsWrittenOutReadBackThroughTheBuilder) {
         prompter.answerMessage();
         return runExport(dialog, folder.path());
     });
-    click(screen, screen::kExportButton);
+    click(screen, settings::unitscreen::kExportButton);
     settle();
     EXPECT_TRUE(dialogs.allAnswersUsed());
     EXPECT_EQ(prompter.messageTexts(), QStringList{QString::fromUtf16(unitlist::kExportDone)});
@@ -188,7 +187,7 @@ TEST_F(UnitListFileTest, AnExportIntoAFolderThatTakesNoFileLeavesNothing) {
         result = runExport(dialog, folder);
         return platform::ui::IDCANCEL;
     });
-    click(screen, screen::kExportButton);
+    click(screen, settings::unitscreen::kExportButton);
     settle();
     EXPECT_NE(result, platform::ui::IDOK) << "the dialog stays open";
     EXPECT_FALSE(builderMessages.texts.isEmpty()) << "the writer says why";

@@ -6,6 +6,7 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
+#include "common/MessageCaptions.h"
 #include "controls/grid/GridCell.h"
 #include "controls/grid/GridColumn.h"
 #include "program/ProgramScreens.h"
@@ -118,7 +119,7 @@ TEST_F(UnitSettingScreenTest, ARefusedViewpointChangeIsUndone) {
     prompter.answerMessage(IDCANCEL);
     put(screen.viewpointGrid(), kPointsColumn, 0, u"999"_qs);
     settle();
-    EXPECT_EQ(prompter.messages().back().caption, QString::fromUtf16(kViewpointCaption));
+    EXPECT_EQ(prompter.messages().back().caption, QString::fromUtf16(common::kChangeCaption));
     EXPECT_EQ(text(screen.viewpointGrid(), kPointsColumn, 0), points);
     EXPECT_TRUE(screen.model().deletedCodes().isEmpty());
     EXPECT_FALSE(screen.viewpointsEdited());
@@ -178,7 +179,7 @@ TEST_F(UnitSettingScreenTest, ADeletedUnitLosesItsAttitudeRows) {
     select(screen, 1);
     prompter.answerMessage(IDOK);
     click(screen, kDeleteButton);
-    EXPECT_EQ(prompter.messages().back().caption, QString::fromUtf16(kDeleteCaption));
+    EXPECT_EQ(prompter.messages().back().caption, QString::fromUtf16(common::kDeleteCaption));
     EXPECT_EQ(screen.model().deletedCodes(), QStringList{code});
     ASSERT_TRUE(screen.SaveUnits());
     EXPECT_EQ(rowsOf(u"単元情報"_qs, ofUnit), 0);

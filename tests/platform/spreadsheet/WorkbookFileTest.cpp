@@ -1,5 +1,6 @@
 // Saving and loading workbook files: the choice by content, and every way a save or a conversion can fail
 // leaves the old file as it was.
+#include "platform/fs/TemporaryFiles.h"
 #include "platform/spreadsheet/CompoundFile.h"
 #include "platform/spreadsheet/LegacyConverter.h"
 #include "platform/spreadsheet/WorkbookFile.h"
@@ -129,6 +130,32 @@ TEST_F(WorkbookFile, AConversionPastItsTimeEndsWithItsProcessGroup) {
         return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
     };
     EXPECT_TRUE(QTest::qWaitFor(ended, 5000));
+}
+
+namespace {
+
+QString g_temporaryFiles;
+QString temporaryFilesRule() {
+    return g_temporaryFiles;
+}
+
+}  // namespace
+
+TEST_F(WorkbookFile, AConversionWorksAmongTheRunsTemporaryFilesAndLeavesNothingThere) {
+    // A stand-in for LibreOffice that writes down its arguments and converts nothing.
+    const QString arguments = m_folder.file(QStringLiteral("arguments"));
+    const QString script = m_folder.write(
+        QStringLiteral("soffice"), QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(arguments).toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    LegacyConverter::setProgram(script);
+    g_temporaryFiles = m_folder.file(QStringLiteral("temporary"));
+    platform::fs::installTemporaryFolderRule(&temporaryFilesRule);
+
+    EXPECT_NE(saveWorkbookFile(sample(), m_folder.file(QStringLiteral("new.xls")), SaveFormat::Xls), FileProblem::None);
+    platform::fs::installTemporaryFolderRule(nullptr);
+    const QString given = QString::fromUtf8(m_folder.read(QStringLiteral("arguments")));
+    EXPECT_TRUE(given.contains(g_temporaryFiles + u"/talliard-convert-"_qs)) << given.toStdString();
+    EXPECT_TRUE(QDir(g_temporaryFiles).isEmpty()) << "the conversion's folder goes with it";
 }
 
 TEST_F(WorkbookFile, CompoundFilesAreToldApartByTheirStreams) {

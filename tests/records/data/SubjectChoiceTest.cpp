@@ -1,12 +1,12 @@
-// The subjects' viewpoint lists and the subject choice of the per-pupil screens.
+// The subjects' viewpoint lists and the subject, term and unit choice of the per-pupil screens.
 
 #include "records/data/CIndRepCommonUtility.h"
 #include "records/data/SubjectPointLists.h"
 #include "tests/classdata/FixtureClass.h"
 
-#include <QComboBox>
-
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace tests {
 namespace {
@@ -42,25 +42,18 @@ TEST_F(SubjectChoiceTest, ViewpointListsFollowTheGradeAndTheCodeOrder) {
     EXPECT_TRUE(describe(lists).join(u'\n').contains(u"305 思考"_qs));
 }
 
-TEST_F(SubjectChoiceTest, TheComboOffersAssignedPublishedSubjectsAndKeepsTheChoiceInRange) {
+TEST_F(SubjectChoiceTest, TheListOffersAssignedPublishedSubjectsAndKeepsTheChoiceInRange) {
     openClass();
     records::CIndRepCommonUtility utility(*context);
-    QComboBox combo;
-    utility.FillSubjectCombo(combo);
-    QStringList items;
-    for (int i = 0; i < combo.count(); ++i) {
-        items << combo.itemText(i);
-    }
+    const records::ComboChoice subjects = utility.ListSubjects();
     // 社会 is tested with self-made tests only, 音楽 belongs to another teacher, 理科 has no used test.
-    EXPECT_EQ(items, (QStringList{u"国語"_qs, u"算数"_qs}));
-    EXPECT_EQ(combo.currentIndex(), context->screen().currentSubjectPosition());
-    EXPECT_EQ(context->screen().currentSubjectCode, utility.GetSubjectCode(combo.currentIndex()));
+    EXPECT_EQ(subjects.items, (QStringList{u"国語"_qs, u"算数"_qs}));
+    EXPECT_EQ(subjects.current, context->screen().currentSubjectPosition());
+    EXPECT_EQ(context->screen().currentSubjectCode, utility.GetSubjectCode(subjects.current));
 
     // A position at or past the listed subjects selects the first.
     context->screen().setCurrentSubjectPosition(9);
-    QComboBox again;
-    utility.FillSubjectCombo(again);
-    EXPECT_EQ(again.currentIndex(), 0);
+    EXPECT_EQ(utility.ListSubjects().current, 0);
     EXPECT_EQ(context->screen().currentSubjectPosition(), 0);
     EXPECT_EQ(context->screen().currentSubjectCode, utility.GetSubjectCode(0));
 
@@ -71,6 +64,43 @@ TEST_F(SubjectChoiceTest, TheComboOffersAssignedPublishedSubjectsAndKeepsTheChoi
     EXPECT_EQ(context->screen().currentSubjectCode, 30);
     EXPECT_EQ(utility.GetSubjectCode(0), 10);
     EXPECT_EQ(utility.GetSubjectCode(42), -1);
+}
+
+TEST_F(SubjectChoiceTest, TheUnitListSelectsTheCurrentUnitOrTheFirst) {
+    openClass();
+    records::CIndRepCommonUtility utility(*context);
+    utility.SelectSubject(1);
+    context->screen().setCurrentTermPosition(0);
+    context->SetCurrentUnitCode(u"U30-2"_qs);
+    const records::ComboChoice units = utility.ListTermUnits();
+    ASSERT_EQ(units.items.size(), 2);
+    const int second = static_cast<int>(units.items.indexOf(u"単元U30-2"_qs));
+    EXPECT_EQ(units.current, second);
+    EXPECT_EQ(context->screen().values.Number(classcontext::kRowCurrentUnitIndex), second);
+
+    context->SetCurrentUnitCode(u"U10-1"_qs);
+    EXPECT_EQ(utility.ListTermUnits().current, 0) << "a unit of another subject is not among them";
+    EXPECT_EQ(context->screen().values.Number(classcontext::kRowCurrentUnitIndex), 0);
+}
+
+TEST_F(SubjectChoiceTest, ASubjectBoxIsOnlyEverCheckedForASubjectTheClassUses) {
+    openClass();
+    context->gradeSubjects().push_back({1, 77, u"教科77"_qs, true, 0});
+    struct Case {
+        int subject;
+        std::optional<QString> caption;
+        bool checked;
+        bool enabled;
+    };
+    for (const Case& c : {Case{30, u"算数"_qs, true, true}, Case{77, u"教科77"_qs, false, false},
+                          Case{88, std::nullopt, false, false}}) {
+        SCOPED_TRACE(c.subject);
+        const records::SubjectCheckState state =
+            records::CIndRepCommonUtility::SubjectCheckOf(*context, c.subject, true);
+        EXPECT_EQ(state.caption, c.caption);
+        EXPECT_EQ(state.checked, c.checked);
+        EXPECT_EQ(state.enabled, c.enabled);
+    }
 }
 
 }  // namespace

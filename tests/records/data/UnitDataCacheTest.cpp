@@ -1,11 +1,12 @@
 // The unit-score cache: what it reads, what it hands out per period and pupil, and when it reads again.
 
-#include "classdata/CExceptionAppDb.h"
 #include "platform/xml/XPathText.h"
 #include "records/data/UnitDataCache.h"
+#include "store/CExceptionAppDb.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 #include "tests/classdata/FixtureClass.h"
+#include "tests/records/data/RecordRows.h"
 #include "tests/reports/class/achievement/LoaderClass.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +97,7 @@ TEST_F(UnitDataCacheTest, AnotherDocumentIsNotServedFromTheCache) {
     CachedUnitScores out;
     EXPECT_THROW(records::LoadCachedUnitScores(*context, u"class.xml"_qs, context->archivePath() + u".gone"_qs, out, -1,
                                                -1, false, false),
-                 classdata::CExceptionAppDb);
+                 store::CExceptionAppDb);
     EXPECT_TRUE(out.empty());
 }
 
@@ -113,6 +114,84 @@ TEST_F(UnitDataCacheTest, TwoTermClassesReportTheHalves) {
     EXPECT_EQ(load(5, 0), QStringList{u"0 U30-3 s30 v302 r1 = 7"_qs});
     EXPECT_EQ(records::AllPeriodCodes(2), (std::vector<int>{4, 5}));
     EXPECT_EQ(records::AllPeriodCodes(3), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(UnitDataCacheTest, ARowReadsOnlyItsOwnFields) {
+    FixtureClassOptions o = LoaderClass();
+    const RowFields keys = {{u"児童管理番号"_qs, u"0"_qs}, {u"単元コード"_qs, u"U30-2"_qs}};
+    // No 観点コード in the first row, an empty 得点 in the second: neither takes the next row's value.
+    o.unitScoreRows =
+        RecordRow(u"単元別得点"_qs, keys, {keys[0], keys[1], {u"ランク"_qs, u"1"_qs}, {u"得点"_qs, u"30"_qs}}) +
+        RecordRow(u"単元別得点"_qs, keys,
+                  {keys[0], keys[1], {u"観点コード"_qs, u"302"_qs}, {u"ランク"_qs, u"1"_qs}, {u"得点"_qs, {}}}) +
+        ScoreRow(0, u"U30-2"_qs, 303, 2, 12, 30);
+    o.extraCriteriaRows +=
+        RecordRow(u"単元観点評価"_qs, {{u"単元コード"_qs, u"U30-2"_qs}},
+                  {{u"単元コード"_qs, u"U30-2"_qs}, {u"観点コード"_qs, u"303"_qs}, {u"満点"_qs, {}}});
+    openClass(o);
+    EXPECT_EQ(load(1, 0), (QStringList{u"0 U30-2 s30 v-1 r1 = 30"_qs, u"0 U30-2 s30 v302 r1 = -1"_qs,
+                                       u"0 U30-2 s30 v303 r2 = 12"_qs}));
+    records::CachedUnitPointEvals points;
+    records::LoadCachedUnitPointEvals(*context, context->archivePath(), points, -1);
+    ASSERT_FALSE(points.empty());
+    const records::_stCacheUnitPointEval* last = points.back();
+    EXPECT_EQ(last->viewpointCode, 303);
+    EXPECT_EQ(last->fullMarks, -1);
+    EXPECT_EQ(last->rank, -1);
+    EXPECT_TRUE(last->viewpointName.isEmpty());
+}
+
+TEST_F(UnitDataCacheTest, RowsHandedOutOutliveAClear) {
+    openClass(LoaderClass());
+    CachedUnitScores held;
+    records::LoadCachedUnitScores(*context, u"class.xml"_qs, context->archivePath(), held, 1, 0, true, false);
+    const QStringList before = texts(held);
+    records::ClearUnitDataCaches();
+    ASSERT_FALSE(load(1, 0).isEmpty()) << "filled again";
+    records::ClearUnitDataCaches();
+    EXPECT_EQ(texts(held), before);
+}
+
+TEST_F(UnitDataCacheTest, TheOtherCaches) {
+    FixtureClassOptions o = LoaderClass();
+    o.termViewpointRows += TermViewpointRow(1, 15, 302, {10, 5, 0, 0}) + TermViewpointRow(1, 35, 302, {10, 5, 0, 0}) +
+                           TermViewpointRow(1, 20, 302, {70, 50, 0, 0});
+    o.attitudeItemRows =
+        AttitudeItemRow({0, u"U30-1"_qs, 3001, u"A"_qs}) + AttitudeItemRow({2, u"U30-1"_qs, 3001, QString()});
+    openClass(o);
+
+    records::CachedAttitudeTotals totals;
+    records::LoadCachedAttitudeTotals(*context, u"class.xml"_qs, context->archivePath(), totals, -1, false);
+    QStringList marks;
+    for (const records::_stCacheAttitudeTotal* t : totals) {
+        marks << u"%1 %2 %3"_qs.arg(t->pupilId).arg(t->unitCode, t->mark);
+    }
+    // The transferred pupil 1 is out; pupil 2's empty mark is a row all the same.
+    EXPECT_EQ(marks, (QStringList{u"0 U30-1 A"_qs, u"2 U30-1 B"_qs, u"2 U30-2 "_qs}));
+
+    records::CachedAttitudeEvals evals;
+    records::LoadCachedAttitudeEvals(*context, context->archivePath(), u"class.xml"_qs, evals);
+    records::LoadCachedAttitudeEvals(*context, context->archivePath(), u"class.xml"_qs, evals);
+    EXPECT_EQ(evals.size(), 2u) << "replaces what the list held";
+
+    // Subjects 15 and 35 are left out; 算数 and 社会 share the key of 302 in term 1, the later row wins.
+    const auto thresholds = records::LoadTermEndPointThresholdMap(context->archivePath());
+    const auto t = thresholds->find({302, 1});
+    ASSERT_NE(t, thresholds->end());
+    EXPECT_EQ(t->second.subjectCode, 20);
+    EXPECT_EQ(t->second.thresholdA, 70);
+    for (const auto& [key, row] : *thresholds) {
+        EXPECT_NE(row.subjectCode, 15);
+        EXPECT_NE(row.subjectCode, 35);
+    }
+
+    bool hasRows = true;
+    EXPECT_TRUE(records::XmlTableHasRows(context->archivePath(), u"class.xml"_qs, hasRows, u"単元別得点"_qs));
+    EXPECT_TRUE(hasRows);
+    EXPECT_TRUE(records::XmlTableHasRows(context->archivePath(), u"class.xml"_qs, hasRows, u"学年集計設定"_qs));
+    EXPECT_FALSE(hasRows);
+    EXPECT_FALSE(
+        records::XmlTableHasRows(context->archivePath() + u".gone"_qs, u"class.xml"_qs, hasRows, u"単元別得点"_qs));
 }
 
 }  // namespace

@@ -106,6 +106,11 @@ TEST_F(AchievementCacheTest, ANewCacheRecalculatesItsModelOnly) {
     EXPECT_EQ(cache.classDataLoads(), 1);
     EXPECT_EQ(cache.scoreLoads(), 0);
     EXPECT_TRUE(cache.beans().empty());
+    // The report opened next finds its class's bean.
+    cache.PrepareForClassReport();
+    ASSERT_EQ(cache.beans().size(), 1u);
+    EXPECT_EQ(cache.scoreLoads(), 1);
+    EXPECT_FALSE(cache.ownClass().pupils().empty());
 }
 
 TEST_F(AchievementCacheTest, ASavedTallyRangeCountsAtTheNextRecalculation) {

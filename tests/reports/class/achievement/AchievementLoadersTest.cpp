@@ -1,8 +1,8 @@
 // What the cache's loaders read of a class's "class.xml", and what they leave out.
 
-#include "classdata/CExceptionAppDb.h"
 #include "platform/fs/StoredPath.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
+#include "store/CExceptionAppDb.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/reports/class/achievement/LoaderClass.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -179,7 +179,7 @@ TEST_F(AchievementLoadersTest, AnOpenClassThatCannotBeReadLeavesTheCacheStale) {
     context->screen().classSetting.className = u"9"_qs;
     CDbClassAchievement cache(false, context.get());
     prompts.answerMessage();
-    EXPECT_THROW(cache.PrepareForClassReport(), classdata::CExceptionAppDb);
+    EXPECT_THROW(cache.PrepareForClassReport(), store::CExceptionAppDb);
     EXPECT_EQ(cache.loadStamp(), 0u) << "though the model was read";
     EXPECT_EQ(cache.classDataLoads(), 1);
     EXPECT_FALSE(cache.ownClass().dataAvailable);

@@ -1,8 +1,8 @@
 // The score distribution's data: its subjects, units and viewpoints, and its own rate per pupil and unit.
 
-#include "classdata/CExceptionAppDb.h"
 #include "reports/class/beans/CClsRepDistBean.h"
 #include "reports/class/beans/DistributionRecords.h"
+#include "store/CExceptionAppDb.h"
 #include "tests/reports/class/beans/DistributionClass.h"
 
 #include <gtest/gtest.h>
@@ -112,9 +112,9 @@ TEST_F(CClsRepDistBeanTest, TheRememberedViewpointAndAnUnreadableClass) {
 
     context->SetArchivePath(context->archivePath() + u".gone"_qs);
     CClsRepDistBean gone(*context);
-    EXPECT_THROW(gone.Init(), classdata::CExceptionAppDb);
+    EXPECT_THROW(gone.Init(), store::CExceptionAppDb);
     reports::DistributionRecords records;
-    EXPECT_THROW(reports::LoadDistributionRecords(*context, records), classdata::CExceptionAppDb);
+    EXPECT_THROW(reports::LoadDistributionRecords(*context, records), store::CExceptionAppDb);
 }
 
 TEST_F(CClsRepDistBeanTest, RatesPerPupilAndUnitComputedByHand) {

@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         OpenClassTest::SetUp();
         // The year's attitude mark of pupil 0 in 算数.
-        classdata::InstallTermViewpointComputation([](store::XmlTableCursor&) {
+        classdata::InstallTermViewpointComputation([](const classcontext::CClassContext&, store::XmlTableCursor&) {
             return std::vector<classdata::TermViewpointRecord>{{0, 301, 0, 30, 0, 0, 0, 0, u"B"_qs}};
         });
     }

@@ -1,7 +1,7 @@
 // The base of the report data: terms, reportable subjects and the header they share with the context.
 
-#include "classdata/CExceptionAppDb.h"
 #include "reports/class/beans/CRepBaseBean.h"
+#include "store/CExceptionAppDb.h"
 #include "tests/classdata/FixtureClass.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +100,7 @@ TEST_F(CRepBaseBeanTest, AnUnreadableClassThrowsWithNoSubjectsLeft) {
     bean.LoadSubjects();
     ASSERT_FALSE(bean.subjects().empty());
     context->SetArchivePath(context->archivePath() + u".gone"_qs);
-    EXPECT_THROW(bean.LoadSubjects(), classdata::CExceptionAppDb);
+    EXPECT_THROW(bean.LoadSubjects(), store::CExceptionAppDb);
     EXPECT_TRUE(bean.subjects().empty());
     EXPECT_EQ(bean.currentSubjectIndex(), 0);
 }

@@ -52,16 +52,17 @@ protected:
             roster += PupilRow(id, id, QString::number(id), pupilName(id), id == pupils + 1);
         }
         o.rosterRows = roster;
-        classdata::InstallTermViewpointComputation([results](store::XmlTableCursor&) {
-            std::vector<classdata::TermViewpointRecord> out;
-            for (const Result& r : results) {
-                out.push_back({r.pupilId, 302, 1, kSubject, 0, r.score, 200, r.rate, r.mark});
-            }
-            return out;
-        });
+        classdata::InstallTermViewpointComputation(
+            [results](const classcontext::CClassContext&, store::XmlTableCursor&) {
+                std::vector<classdata::TermViewpointRecord> out;
+                for (const Result& r : results) {
+                    out.push_back({r.pupilId, 302, 1, kSubject, 0, r.score, 200, r.rate, r.mark});
+                }
+                return out;
+            });
         openClass(o);
         context->applicationState().absentCountsAsZero = absentAsZero;
-        ASSERT_TRUE(termResults.Load(context.get()));
+        termResults.Load(context.get());
         reports::LoadDistributionRecords(*context, records);
         makeReport();
         params.mode = reports::kDistByViewpoint;
@@ -71,13 +72,14 @@ protected:
 
     // The report over the class as it is open, on 算数's first term.
     void makeReport() {
-        report = std::make_unique<CReportClsRepDistribution>(&control, *context, nullptr);
+        report =
+            std::make_unique<CReportClsRepDistribution>(book, reports::ReportSourceOf(*context), &control, nullptr);
         report->SetDataSources(&params, &records, &termResults);
         params.subject = kSubject;
         params.term = 1;
         params.periodMode = 1;
     }
-    const CReportCell* cell(int column, int row) { return control.GetCell(0, column, row, false); }
+    const CReportCell* cell(int column, int row) { return control.book()->GetCell(0, column, row, false); }
     QString text(int column, int row) {
         const CReportCell* c = cell(column, row);
         return c ? c->text : QString();
@@ -105,6 +107,7 @@ protected:
     }
 
     reports::CExReport control;
+    reports::CReportBook book;
     classdata::CTermViewpointResults termResults;
     reports::DistributionRecords records;
     reports::_stDistReportParams params;
@@ -209,7 +212,7 @@ TEST_F(DistributionReportTest, ThePageOfThirtyPupilsMergesAndFrames) {
     EXPECT_EQ(band(9), expected);
     EXPECT_EQ(report->counts()[1], 30);
 
-    const reports::CReportPage* page = control.GetPage(0);
+    const reports::CReportPage* page = control.book()->GetPage(0);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->titleColumns, 1);
     EXPECT_EQ(page->titleRows, 2);
@@ -288,7 +291,7 @@ TEST_F(DistributionReportTest, ByUnitAndOverallFromTheClassesScores) {
     EXPECT_TRUE(report->pupils().empty());
 
     // Overall: 知識 and 思考 summed, the attitude and 言語 left out, the mark by 期末教科評価 of the term.
-    classdata::InstallTermViewpointComputation([](store::XmlTableCursor&) {
+    classdata::InstallTermViewpointComputation([](const classcontext::CClassContext&, store::XmlTableCursor&) {
         return std::vector<classdata::TermViewpointRecord>{
             {0, 302, 1, kSubject, 0, 60, 100, 60, u"C"_qs},   {0, 303, 1, kSubject, 0, 99, 100, 99, u"A"_qs},
             {0, 301, 1, kSubject, 0, 100, 0, 0, u"A"_qs},     {0, 105, 1, kSubject, 0, 50, 50, 100, u"A"_qs},
@@ -296,7 +299,7 @@ TEST_F(DistributionReportTest, ByUnitAndOverallFromTheClassesScores) {
             {1, 302, 1, kSubject, 0, 100, 100, 100, u"A"_qs}, {0, 302, 0, kSubject, 0, 0, 0, 0, u""_qs},
         };
     });
-    ASSERT_TRUE(termResults.Load(context.get()));
+    termResults.Load(context.get());
     params.mode = reports::kDistOverall;
     params.periodMode = 1;
     params.term = 1;

@@ -12,6 +12,7 @@
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/print/PrinterSystem.h"
 #include "platform/ui/ControlClasses.h"
@@ -134,7 +135,7 @@ TEST_F(CClsRepUnitTest, OpensFromThePageWithItsReportAndFollowsItsOptions) {
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(menu().currentSubScreen(), app::kClassUnitReport);
     EXPECT_TRUE(unit->autoFillBackground());
-    EXPECT_EQ(unit->palette().brush(QPalette::Window), *frame->GetBrush(app::kMainBackgroundBrush));
+    EXPECT_EQ(unit->palette().brush(QPalette::Window), *frame->GetBrush(platform::paint::kMainBackgroundBrush));
     const _stUnitReportData& data = *unit->definition()->data();
     ASSERT_NE(data.pupils, nullptr);
     EXPECT_EQ(data.pupils->size(), 12u);
@@ -264,7 +265,7 @@ TEST_F(CClsRepUnitTest, ThePageRebuildsItAfterItsDialogsAndAnUnreadableClassLogs
     classcontext::CClassContext& context = frame->ClassContext();
     const QString archive = context.archivePath();
     context.SetArchivePath(archive + u".gone"_qs);
-    const app::ScreenEntry* entry = app::FindScreen(kTemplate);
+    const app::ScreenEntry* entry = app::FindScreen(reports::classscreens::unittotals::kTemplate);
     ASSERT_TRUE(entry && entry->refresh);
     frame->GetAchievementCache(context.applicationState().absentCountsAsZero).ClearLoadStamp();
     // The cache's loader says it before it gives up; the screen ends the session without saying it again.

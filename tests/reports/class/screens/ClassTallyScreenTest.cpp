@@ -1,8 +1,6 @@
-// What every class tally screen shares: file names, and the end of the session when the class cannot be read.
+// What every class tally screen shares: file names.
 
-#include "classdata/CExceptionAppDb.h"
 #include "reports/class/screens/ClassTallyScreen.h"
-#include "tests/support/NoticeRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,25 +22,6 @@ TEST(ClassTallyScreenTest, FileNamePartsTakeFullWidthFormsOfForbiddenCharacters)
     for (const Case& c : cases) {
         EXPECT_EQ(ClassTallyScreen::FileNamePart(c.text), c.expected) << c.text.toStdString();
     }
-}
-
-TEST(ClassTallyScreenTest, AnUnreadableClassEndsTheStepWithTheLogoutMessage) {
-    tests::NoticeRecorder notices;
-    bool after = false;
-    EXPECT_FALSE(ClassTallyScreen::RunGuarded([&] {
-        throw classdata::CExceptionAppDb{};
-        after = true;
-    }));
-    EXPECT_FALSE(after);
-    EXPECT_EQ(notices.texts(), QStringList{u"データベースファイルが開けないためログアウトします。"_qs});
-
-    EXPECT_TRUE(ClassTallyScreen::RunGuarded([&] { after = true; }));
-    EXPECT_TRUE(after);
-    EXPECT_EQ(notices.texts().size(), 1);
-
-    // A service that has said it already is not repeated.
-    EXPECT_FALSE(ClassTallyScreen::RunGuarded([] { throw classdata::CExceptionAppDb{.logoutTold = true}; }));
-    EXPECT_EQ(notices.texts().size(), 1);
 }
 
 }  // namespace

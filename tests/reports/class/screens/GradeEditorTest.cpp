@@ -9,8 +9,10 @@
 #include "program/ProgramScreens.h"
 #include "reports/class/screens/CClsRepScoreEvlSet.h"
 #include "reports/class/screens/GradeEditorIds.h"
+#include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
 #include "store/StoreState.h"
+#include "tests/app/menu/GridDriving.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramFrame.h"
@@ -34,7 +36,7 @@ using platform::ui::IDCANCEL;
 using platform::ui::IDNO;
 using platform::ui::IDYES;
 
-constexpr int kOwnerTemplate = 9903;
+constexpr int kGradeEditorOwnerTemplate = 9903;
 const QString kGradeTable = u"指導要録評定"_qs;
 
 // Pupil 0 has marks of 国語 in every term and the year and of 算数 (out for external work) in term 1 and the
@@ -61,13 +63,14 @@ protected:
                         FixtureTable(kGradeTable, GuideGradeRow(10, 0, 1, 1));
         classArchive = writeFixtureClass(o);
         marks = results();
-        classdata::InstallTermViewpointComputation([this](store::XmlTableCursor&) { return marks; });
+        classdata::InstallTermViewpointComputation(
+            [this](const classcontext::CClassContext&, store::XmlTableCursor&) { return marks; });
         frame = MakeProgramFrame();
         ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(OpenClassInFrame(*frame, classArchive));
         ASSERT_TRUE(frame->ClassContext().SelectSubject(10));
         program::RegisterClassReportDialogs();
-        owner = std::make_unique<platform::ui::Dialog>(kOwnerTemplate);
+        owner = std::make_unique<platform::ui::Dialog>(kGradeEditorOwnerTemplate);
     }
     void TearDown() override {
         editor.reset();
@@ -81,23 +84,13 @@ protected:
     // The editor as the class score list opens it, by its dialog id, shown as a window of its own so that the
     // test can look at it while it is open.
     CClsRepScoreEvlSet& open() {
-        std::unique_ptr<platform::ui::Dialog> made = app::MakeScreen(kTemplate, *owner);
+        std::unique_ptr<platform::ui::Dialog> made =
+            app::MakeScreen(reports::classscreens::gradeedit::kTemplate, *owner);
         editor.reset(dynamic_cast<CClsRepScoreEvlSet*>(made.release()));
         EXPECT_NE(editor, nullptr);
         EXPECT_TRUE(editor->create());
         editor->show();
         return *editor;
-    }
-    static QStringList rows(controls::CExGrid& grid) {
-        QStringList all;
-        for (int r = 0; r < grid.GetRowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < grid.columnCount(); ++c) {
-                cells << grid.GetCellTextAt(c, r).value_or(u"<none>"_qs);
-            }
-            all << cells.join(u'|');
-        }
-        return all;
     }
     // Year, term 1, term 2, term 3 as the grade cells show them.
     QStringList grades() const {
@@ -174,8 +167,8 @@ TEST_F(GradeEditorTest, ShowsTheMarksAndTheStoredOrDerivedGradeOfEachPeriod) {
     EXPECT_EQ(editor->windowTitle(), u"期ごとの評定編集"_qs);
     EXPECT_EQ(editor->currentPupilId(), 0) << "the first pupil";
     EXPECT_EQ(editor->subjectCode(), 10);
-    EXPECT_EQ(rows(editor->viewpointGrid()), (QStringList{u"関意態|A|B|C"_qs, u"話・聞|A|-|C"_qs}));
-    EXPECT_EQ(rows(editor->yearViewpointGrid()), (QStringList{u"A"_qs, u"B"_qs}));
+    EXPECT_EQ(GridRows(editor->viewpointGrid()), (QStringList{u"関意態|A|B|C"_qs, u"話・聞|A|-|C"_qs}));
+    EXPECT_EQ(GridRows(editor->yearViewpointGrid()), (QStringList{u"A"_qs, u"B"_qs}));
     EXPECT_EQ(editor->viewpointGrid().GetCell(1, 0)->textColor, platform::paint::rgb(255, 0, 0)) << "A in red";
     EXPECT_EQ(editor->viewpointGrid().GetCell(2, 0)->textColor, platform::paint::rgb(0, 128, 0)) << "B in green";
     // Year: (3 + 2) / 2 = 2.5 gives 3; term 1 is stored; term 2: 2.0 gives 2; term 3: 1.0 gives 1.
@@ -189,7 +182,7 @@ TEST_F(GradeEditorTest, ShowsTheMarksAndTheStoredOrDerivedGradeOfEachPeriod) {
 
     press(kNextButton);
     EXPECT_EQ(editor->currentPupilId(), 2);
-    EXPECT_EQ(rows(editor->yearViewpointGrid()), (QStringList{u"-"_qs, u"-"_qs}));
+    EXPECT_EQ(GridRows(editor->yearViewpointGrid()), (QStringList{u"-"_qs, u"-"_qs}));
     EXPECT_EQ(grades(), (QStringList{{}, {}, {}, {}})) << "no marks, no grades";
     EXPECT_EQ(editor->yearGradeGrid().GetCell(0, 0)->backColor, kGreyBack);
     clickGrade(0);
@@ -236,7 +229,7 @@ TEST_F(GradeEditorTest, ATwoTermClassShowsTwoTermsAndStoresTheirGradesUnderTheir
     EXPECT_EQ(
         (QStringList{editor->itemText(8656), editor->itemText(8657), editor->itemText(8658), editor->itemText(8659)}),
         (QStringList{u"前期"_qs, u"後期"_qs, {}, {}}));
-    EXPECT_EQ(rows(editor->viewpointGrid()), (QStringList{u"関意態|A|C|"_qs, u"話・聞|-|-|"_qs}));
+    EXPECT_EQ(GridRows(editor->viewpointGrid()), (QStringList{u"関意態|A|C|"_qs, u"話・聞|-|-|"_qs}));
     EXPECT_EQ(editor->viewpointGrid().GetCell(3, 0)->backColor, kGreyBack) << "the third term is greyed";
     // Year B: 2.0 gives 2; 前期 A: 3; 後期 C: 1; no third term.
     EXPECT_EQ(grades(), (QStringList{u"2"_qs, u"3"_qs, u"1"_qs, {}}));
@@ -258,6 +251,9 @@ TEST_F(GradeEditorTest, AFailedSaveKeepsTheEditsAndTheStoredGrades) {
     EXPECT_EQ(prompts.messages().size(), 1U) << "the save tells its failure";
     EXPECT_TRUE(editor->changedFlags()[2]) << "the edit is still pending";
     EXPECT_EQ(grades().at(2), u"3"_qs);
+    // Another screen's save (or the logout's) writes nothing of it.
+    ASSERT_EQ(store::MyXmlRWApp::SaveXML(classArchive, u"class.xml"_qs), 0);
+    EXPECT_EQ(storedGrades(), QStringList{u"10,0,1,1"_qs});
 
     // Leaving the pupil asks: a save that fails again keeps the pupil.
     {
@@ -295,7 +291,7 @@ TEST_F(GradeEditorTest, EnterAndEscapeDoNothingAndClosingAsks) {
 
 TEST_F(GradeEditorTest, ASubjectOutForExternalWorkCannotBeChanged) {
     open();
-    auto* subjects = editor->itemAs<controls::CExComboBox>(kSubjectCombo);
+    auto* subjects = editor->itemAs<controls::CExComboBox>(reports::classscreens::gradeedit::kSubjectCombo);
     ASSERT_NE(subjects, nullptr);
     ASSERT_EQ(subjects->itemText(subjects->currentIndex() + 1), u"算数"_qs);
     // The user moves on to 算数; the choice settles after the combo box's delay.
@@ -324,11 +320,14 @@ TEST_F(GradeEditorTest, AClassThatCannotBeReadLogsOutInsteadOfOpening) {
     store::resetStoreState();
     // The logout that follows finds no class to write back either, and says so.
     prompts.answerMessage().answerMessage().answerMessage();
-    EXPECT_EQ(app::MakeScreen(kTemplate, *owner), nullptr);
+    EXPECT_EQ(app::MakeScreen(reports::classscreens::gradeedit::kTemplate, *owner), nullptr);
+    // The logout runs once the caller's handler has returned, never under it.
+    EXPECT_TRUE(frame->IsClassOpen());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->IsClassOpen(); }, 5000)) << "logged out";
     context.SetArchivePath(classArchive);
     ASSERT_FALSE(prompts.messageTexts().isEmpty());
     EXPECT_EQ(prompts.messageTexts().first(), u"データベースファイルが開けないためログアウトします。"_qs);
-    EXPECT_FALSE(frame->IsClassOpen()) << "logged out";
+    EXPECT_EQ(prompts.messageTexts().count(u"データベースファイルが開けないためログアウトします。"_qs), 1);
 }
 
 }  // namespace tests

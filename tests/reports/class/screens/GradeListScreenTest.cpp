@@ -185,7 +185,7 @@ protected:
 TEST_F(GradeListScreenTest, OpensFromThePageWithEveryPupilAndTheOptionsItKeeps) {
     CClsRepPointTable* screen = open();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(frame->ShellState().subScreenId(), kTemplate);
+    EXPECT_EQ(frame->ShellState().subScreenId(), reports::classscreens::gradelist::kTemplate);
     const reports::_stPointTableData& data = definition().data();
     ASSERT_EQ(data.pupils.size(), 12u);
     EXPECT_TRUE(data.pupils[2].transferred);
@@ -215,10 +215,10 @@ TEST_F(GradeListScreenTest, OpensFromThePageWithEveryPupilAndTheOptionsItKeeps) 
     EXPECT_EQ(screen->OutputName(u"csv"_qs), u"成績一覧表(3年1組・年間).csv"_qs);
 
     // The term list makes the period one term again.
-    auto* terms = screen->itemAs<QComboBox>(kTermList);
+    auto* terms = screen->itemAs<QComboBox>(reports::classscreens::gradelist::kTermList);
     ASSERT_GE(terms->count(), 2);
     terms->setCurrentIndex(1);
-    screen->notifyCommand(kTermList, platform::ui::CBN_SELCHANGE);
+    screen->notifyCommand(reports::classscreens::gradelist::kTermList, platform::ui::CBN_SELCHANGE);
     EXPECT_EQ(values.Number(classcontext::kRowClassReportPeriod), 1);
     EXPECT_TRUE(screen->itemAs<QAbstractButton>(kTermRadio)->isChecked());
     EXPECT_TRUE(definition().data().heading.contains(terms->itemText(1)));
@@ -228,7 +228,7 @@ TEST_F(GradeListScreenTest, OpensFromThePageWithEveryPupilAndTheOptionsItKeeps) 
 TEST_F(GradeListScreenTest, PrintsTheListAndExportsItAsWorkbookAndCsv) {
     ASSERT_NE(open(), nullptr);
     // The preview, printed to PDF.
-    click(kPreviewButton);
+    click(reports::classscreens::gradelist::kPreviewButton);
     auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(frame->mainView()->previewPanel());
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(frame->mainView()->preview()->isVisible());
@@ -246,7 +246,7 @@ TEST_F(GradeListScreenTest, PrintsTheListAndExportsItAsWorkbookAndCsv) {
     // The CSV: the form's rows, the count columns and the three summary rows.
     const QString csvPath = saved(u"list.csv"_qs);
     prompts.answerFile(csvPath);
-    click(kCsvButton);
+    click(reports::classscreens::gradelist::kCsvButton);
     ASSERT_EQ(prompts.fileQuestions().size(), 1u);
     EXPECT_TRUE(prompts.fileQuestions().back().fileName.startsWith(u"成績一覧表(3年1組・"_qs))
         << prompts.fileQuestions().back().fileName.toStdString();
@@ -277,7 +277,7 @@ TEST_F(GradeListScreenTest, PrintsTheListAndExportsItAsWorkbookAndCsv) {
     ASSERT_FALSE(requiredTool(u"soffice"_qs).isEmpty());
     const QString xlsPath = saved(u"list.xls"_qs);
     prompts.answerFile(xlsPath);
-    click(kWorkbookButton);
+    click(reports::classscreens::gradelist::kWorkbookButton);
     ASSERT_TRUE(QFile::exists(xlsPath));
     const QStringList converted = convertWithOffice(xlsPath, kCsvPerSheetFilter, output.path());
     ASSERT_FALSE(converted.isEmpty());
@@ -313,7 +313,7 @@ TEST_F(GradeListScreenTest, TheMarkDialogAndTheTallyRangeRefreshTheList) {
 
     // After a saved tally range (which leaves the cache stale) the cache reads the class again first.
     grades.clear();
-    const app::ScreenEntry* entry = app::FindScreen(kTemplate);
+    const app::ScreenEntry* entry = app::FindScreen(reports::classscreens::gradelist::kTemplate);
     ASSERT_TRUE(entry && entry->refresh);
     reports::CDbClassAchievement& cache =
         frame->GetAchievementCache(frame->ClassContext().applicationState().absentCountsAsZero);
@@ -359,7 +359,9 @@ TEST_F(EmptyGradeListScreenTest, AClassWithoutPupilsShowsNothingAndSaysSo) {
     EXPECT_EQ(prompts.messageTexts(), (QStringList{notice, notice}));
     EXPECT_EQ(prompts.messages().back().caption, u"児童名簿未設定"_qs);
     EXPECT_TRUE(screen->report()->isDrawingSuspended());
-    for (const int id : {kYearRadio, kTermList, kLettersRadio, kFullNamesRadio, kPreviewButton, kCsvButton}) {
+    for (const int id :
+         {kYearRadio, reports::classscreens::gradelist::kTermList, kLettersRadio, kFullNamesRadio,
+          reports::classscreens::gradelist::kPreviewButton, reports::classscreens::gradelist::kCsvButton}) {
         EXPECT_FALSE(screen->item(id)->isEnabled()) << id;
     }
 }

@@ -16,11 +16,15 @@
 #include "classdata/CTermViewpointResults.h"
 #include "classdata/DocumentAccess.h"
 #include "evaluation/EvaluationDisplayMarks.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
+#include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/screens/CClsRepDistribution.h"
+#include "reports/class/screens/CClsRepPoint.h"
+#include "reports/class/screens/ClsRepPointIds.h"
 #include "reports/class/screens/DistributionScreenIds.h"
 #include "reports/class/screens/ScoreMarkDialogIds.h"
 #include "reports/engine/CExReport.h"
@@ -106,7 +110,8 @@ MadeClass& madeClass() {
 
 // The term-end results of 算数: for every pupil and score viewpoint of the subject, a rate from the pupil's
 // number, in the first term and the year.
-std::vector<classdata::TermViewpointRecord> mathsResults(store::XmlTableCursor& document) {
+std::vector<classdata::TermViewpointRecord> mathsResults(const classcontext::CClassContext&,
+                                                         store::XmlTableCursor& document) {
     std::vector<int> pupils;
     if (document.Select(u"名簿"_qs)) {
         for (; document.HasRow(); document.MoveNext()) {
@@ -197,7 +202,7 @@ protected:
         QTest::mouseClick(s.itemAs<QAbstractButton>(id), Qt::LeftButton);
     }
     static QString cellText(CClsRepDistribution& s, int column, int row) {
-        const reports::CReportCell* c = s.report()->GetCell(0, column, row, false);
+        const reports::CReportCell* c = s.report()->book()->GetCell(0, column, row, false);
         return c ? c->text : QString();
     }
     int remembered(int row) const { return context().screen().values.Number(row); }
@@ -216,7 +221,7 @@ TEST_F(ScoreDistributionScreenTest, OpensFromThePageAndRemembersEveryChoice) {
     ASSERT_NE(s.definition(), nullptr);
     ASSERT_FALSE(s.bean()->units().empty());
     EXPECT_TRUE(s.autoFillBackground());
-    EXPECT_EQ(s.palette().brush(QPalette::Window), *m_frame->GetBrush(app::kMainBackgroundBrush));
+    EXPECT_EQ(s.palette().brush(QPalette::Window), *m_frame->GetBrush(platform::paint::kMainBackgroundBrush));
 
     // By unit, one term: the pupils of the first unit stand on the chart.
     EXPECT_EQ(s.params().mode, reports::kDistByUnit);
@@ -301,6 +306,27 @@ TEST_F(ScoreDistributionScreenTest, AfterTheMarksOnlyTheChartAfterTheTallyRangeT
     EXPECT_NE(s.bean()->units().front().code, first);
     EXPECT_EQ(s.itemAs<QComboBox>(kUnitCombo)->count(), static_cast<int>(s.bean()->units().size()));
     EXPECT_EQ(s.params().unitCode, s.bean()->units().front().code);
+    EXPECT_TRUE(m_dialogs.allAnswersUsed());
+}
+
+// The distribution never prepares the tallies' cache: the tally range closed over it recalculates a cache that
+// holds no class yet, and the viewpoint totals opened next must still find their class in it.
+TEST_F(ScoreDistributionScreenTest, TheViewpointTotalsOpenAfterTheTallyRangeClosedOverIt) {
+    open();
+    m_dialogs.answer(kStandInTemplate, [](platform::ui::Dialog&) { return 1; });
+    ASSERT_TRUE(PressButton(*page(), app::kClassReportRangeButton));
+    SettleEvents();
+    ASSERT_TRUE(PressButton(*page(), clspoint::kPageButton));
+    SettleEvents();
+    auto* points = dynamic_cast<CClsRepPoint*>(m_frame->ShellState().subScreen());
+    ASSERT_NE(points, nullptr);
+    const reports::CDbClassAchievement& cache =
+        m_frame->GetAchievementCache(context().applicationState().absentCountsAsZero);
+    ASSERT_EQ(cache.beans().size(), 1u);
+    EXPECT_FALSE(cache.beans().front().pupils().empty());
+    const reports::CReportCell* title = points->report()->book()->GetCell(0, 0, 0, false);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text, u"観点別得点集計表"_qs);
     EXPECT_TRUE(m_dialogs.allAnswersUsed());
 }
 

@@ -14,6 +14,7 @@
 #include "reports/class/screens/CRepRngSetng.h"
 #include "reports/class/screens/TallyRangeIds.h"
 #include "store/ClassXml.h"
+#include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
 #include "store/StoreState.h"
 #include "tests/classdata/FixtureClass.h"
@@ -189,7 +190,7 @@ TEST_F(TallyRangeDialogTest, ListsTheSubjectsUsedUnitsByTermWithTheirTicks) {
     EXPECT_TRUE(dialog->item(kSubTestGroup)->isVisible());
     EXPECT_EQ(dialog->itemText(kSubTestGroup), u"漢字"_qs);
     EXPECT_TRUE(dialog->item(kExternalWorkLabel)->isHidden());
-    EXPECT_TRUE(dialog->item(kSaveAndCloseButton)->isHidden());
+    EXPECT_TRUE(dialog->item(reports::classscreens::range::kSaveAndCloseButton)->isHidden());
     EXPECT_TRUE(dialog->item(kRefreshButton)->isHidden());
     saveTestPicture(dialog->grab().toImage(), u"class_reports"_qs, u"tally_range"_qs);
 
@@ -246,6 +247,9 @@ TEST_F(TallyRangeDialogTest, AFailedSaveKeepsTheEditsPendingAndTheTalliesAsTheyA
     EXPECT_TRUE(dialog->shownSubject()->IsChanged()) << "the edit is still pending";
     EXPECT_EQ(cache().loadStamp(), stamp);
     EXPECT_FALSE(loaders->calls.contains(u"units"_qs));
+    // Another screen's save (or the logout's) writes nothing of it.
+    ASSERT_EQ(store::MyXmlRWApp::SaveXML(classArchive, store::classxml::kDocument), 0);
+    EXPECT_EQ(storedFlags(), kStoredAtStart);
 
     // Closing asks; a save that fails again keeps the dialog open, and No then leaves without writing.
     {
@@ -372,7 +376,7 @@ TEST_F(TallyRangeDialogTest, TheClassReportPageRunsItAndRefreshesItsReport) {
     ASSERT_TRUE(page->item(app::kClassReportRangeButton)->isEnabled()) << "enabled once the dialog is there";
 
     ScriptedDialogs dialogs;
-    dialogs.answer(kTemplate, [&](platform::ui::Dialog& shownDialog) {
+    dialogs.answer(reports::classscreens::range::kTemplate, [&](platform::ui::Dialog& shownDialog) {
         auto* range = dynamic_cast<CRepRngSetng*>(&shownDialog);
         EXPECT_NE(range, nullptr);
         if (!range) {
@@ -393,7 +397,8 @@ TEST_F(TallyRangeDialogTest, TheClassReportPageRunsItAndRefreshesItsReport) {
     });
     ASSERT_TRUE(PressButton(*page, app::kClassReportRangeButton));
     EXPECT_TRUE(dialogs.allAnswersUsed());
-    EXPECT_EQ(refreshedBy, std::vector<int>{kTemplate}) << "the shown report follows the new range";
+    EXPECT_EQ(refreshedBy, std::vector<int>{reports::classscreens::range::kTemplate})
+        << "the shown report follows the new range";
     EXPECT_EQ(prompts.messageTexts(), QStringList{kQuestion});
     saveTestPicture(page->grab().toImage(), u"class_reports"_qs, u"class_report_page"_qs);
 }

@@ -112,7 +112,7 @@ protected:
         tests::SettleEvents();
         return dynamic_cast<CClsRepPoint*>(frame->ShellState().subScreen());
     }
-    const CReportPage& page(const CClsRepPoint& screen) const { return *screen.report()->GetPage(0); }
+    const CReportPage& page(const CClsRepPoint& screen) const { return *screen.report()->book()->GetPage(0); }
     static QString text(const CReportPage& p, int column, int row) {
         const reports::CReportCell* cell = p.cellAt(column, row);
         return cell ? cell->text : QString();
@@ -151,7 +151,7 @@ protected:
 TEST_F(ViewpointTotalsScreenTest, TheClassReportPageOpensTheReportOfTheClass) {
     CClsRepPoint* screen = openScreen();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(frame->ShellState().mainMenu()->currentSubScreen(), kPageButton);
+    EXPECT_EQ(frame->ShellState().mainMenu()->currentSubScreen(), reports::classscreens::clspoint::kPageButton);
     const CReportPage& p = page(*screen);
     EXPECT_EQ(text(p, 0, 0), u"観点別得点集計表"_qs);
     EXPECT_EQ(text(p, 5, 0), u"【算数】　1学期　　3年2組"_qs);
@@ -175,8 +175,8 @@ TEST_F(ViewpointTotalsScreenTest, TheClassReportPageOpensTheReportOfTheClass) {
     }
 
     // The options as the class keeps them.
-    EXPECT_TRUE(checked(*screen, kTermRadio));
-    EXPECT_FALSE(checked(*screen, kYearRadio));
+    EXPECT_TRUE(checked(*screen, reports::classscreens::clspoint::kTermRadio));
+    EXPECT_FALSE(checked(*screen, reports::classscreens::clspoint::kYearRadio));
     EXPECT_EQ(screen->itemText(kUnitScoresCheck), u"単元ごと得点"_qs);
     EXPECT_EQ(screen->itemAs<QComboBox>(kSubjectList)->currentText(), u"算数"_qs);
     EXPECT_EQ(screen->itemAs<QComboBox>(kViewpointList)->currentText(), u"知識"_qs);
@@ -192,9 +192,9 @@ TEST_F(ViewpointTotalsScreenTest, EveryOptionChangeIsKeptAndRebuildsTheReport) {
     ASSERT_NE(screen, nullptr);
 
     // The year names the per-unit columns by the terms.
-    click(*screen, kYearRadio);
+    click(*screen, reports::classscreens::clspoint::kYearRadio);
     EXPECT_EQ(slot(classcontext::kRowClassReportPeriod), 0);
-    EXPECT_TRUE(checked(*screen, kYearRadio));
+    EXPECT_TRUE(checked(*screen, reports::classscreens::clspoint::kYearRadio));
     EXPECT_EQ(screen->itemText(kUnitScoresCheck), u"期ごと得点"_qs);
     EXPECT_EQ(text(page(*screen), 5, 0), u"【算数】　年間　　3年2組"_qs);
     EXPECT_EQ(text(page(*screen), 0, 3), u"学期"_qs);
@@ -204,7 +204,7 @@ TEST_F(ViewpointTotalsScreenTest, EveryOptionChangeIsKeptAndRebuildsTheReport) {
     // The workbook button shows where the office program is installed; its default name is asked either way.
     screen->showItem(kWorkbookButton, true);
     click(*screen, kWorkbookButton);
-    click(*screen, kCsvButton);
+    click(*screen, reports::classscreens::clspoint::kCsvButton);
     ASSERT_EQ(prompts.fileQuestions().size(), 2u);
     EXPECT_EQ(prompts.fileQuestions()[0].fileName, u"観点別得点集計表(3年2組・算数・年間).xls"_qs);
     EXPECT_EQ(prompts.fileQuestions()[1].fileName, u"観点別得点集計表(3年2組・算数・年間).csv"_qs);
@@ -212,8 +212,8 @@ TEST_F(ViewpointTotalsScreenTest, EveryOptionChangeIsKeptAndRebuildsTheReport) {
     // Choosing a term goes back to one term.
     choose(*screen, kTermList, 1);
     EXPECT_EQ(slot(classcontext::kRowClassReportPeriod), 1);
-    EXPECT_TRUE(checked(*screen, kTermRadio));
-    EXPECT_FALSE(checked(*screen, kYearRadio));
+    EXPECT_TRUE(checked(*screen, reports::classscreens::clspoint::kTermRadio));
+    EXPECT_FALSE(checked(*screen, reports::classscreens::clspoint::kYearRadio));
     EXPECT_EQ(frame->ClassContext().screen().currentTermPosition(), 1);
     EXPECT_EQ(text(page(*screen), 5, 0), u"【算数】　2学期　　3年2組"_qs);
 
@@ -260,7 +260,7 @@ TEST_F(ViewpointTotalsScreenTest, EveryOptionChangeIsKeptAndRebuildsTheReport) {
 TEST_F(ViewpointTotalsScreenTest, TheTallyRangeAndTheMarksRebuildTheReport) {
     CClsRepPoint* screen = openScreen();
     ASSERT_NE(screen, nullptr);
-    const app::ScreenEntry* entry = app::FindScreen(kTemplate);
+    const app::ScreenEntry* entry = app::FindScreen(reports::classscreens::clspoint::kTemplate);
     ASSERT_TRUE(entry && entry->refresh);
 
     evaluation::SetClassEvaluationMarks(frame->GuideRepEvaluationMgr(), {u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs, u"E"_qs});
@@ -288,8 +288,10 @@ TEST_F(ViewpointTotalsScreenTest, WithoutASubjectTheOptionsAreDisabled) {
     CClsRepPoint* screen = openScreen();
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->bean()->subjects().empty());
-    for (const int id : {kPeriodGroup, kYearRadio, kTermList, kSubjectList, kAttitudeCheck, kPreviewButton, kCsvButton,
-                         kUnitScoresCheck, kViewpointOrderRadio, kViewpointList, kViewpointsOnTopCheck}) {
+    for (const int id :
+         {reports::classscreens::clspoint::kPeriodGroup, reports::classscreens::clspoint::kYearRadio, kTermList,
+          kSubjectList, kAttitudeCheck, kPreviewButton, reports::classscreens::clspoint::kCsvButton, kUnitScoresCheck,
+          kViewpointOrderRadio, kViewpointList, kViewpointsOnTopCheck}) {
         EXPECT_FALSE(screen->item(id)->isEnabled()) << id;
     }
 }
@@ -321,7 +323,7 @@ TEST_F(ViewpointTotalsScreenTest, OutputsReadBackByOtherPrograms) {
     const QString csvPath = folder + u"/観点別得点集計表(3年2組・算数・1学期).csv"_qs;
     QFile::remove(csvPath);
     prompts.answerFile(csvPath);
-    click(*screen, kCsvButton);
+    click(*screen, reports::classscreens::clspoint::kCsvButton);
     EXPECT_EQ(prompts.fileQuestions().back().fileName, u"観点別得点集計表(3年2組・算数・1学期).csv"_qs);
     const std::vector<QStringList> rows = tests::readWithPythonCsv(csvPath);
     ASSERT_GE(rows.size(), 9u);

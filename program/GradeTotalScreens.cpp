@@ -1,0 +1,72 @@
+#include "app/CMainFrame.h"
+#include "app/MainMenuIds.h"
+#include "app/ScreenGuard.h"
+#include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
+#include "program/ProgramScreens.h"
+#include "reports/class/achievement/CDbClassAchievement.h"
+#include "totals/CDbGradeTotalSetting.h"
+#include "totals/screens/CSclYearTTLSetClass.h"
+#include "totals/screens/CSclYearTtlClassRsltLst.h"
+#include "totals/screens/CSclYearTtlCldRsltLst.h"
+#include "totals/screens/GradeTotalScreenIds.h"
+
+namespace program {
+
+namespace {
+
+using namespace totals::screens;
+
+// After the page's tally range: the grade total is read and built again, then the list is laid out anew.
+template <typename Screen>
+void RefreshAfterRange(platform::ui::Dialog& screen, int changedBy, void (Screen::*rebuild)()) {
+    auto* list = dynamic_cast<Screen*>(&screen);
+    app::CMainFrame* frame = app::GetMainFrame();
+    if (!list || !frame || !frame->IsClassOpen() || changedBy != app::kTallyRangeDialog) {
+        return;
+    }
+    app::RunGuarded([&] {
+        frame->GetAchievementCache(frame->ClassContext().applicationState().absentCountsAsZero).PrepareForGradeTotals();
+        if (list->hasClasses()) {
+            (list->*rebuild)();
+        }
+    });
+}
+
+}  // namespace
+
+void RegisterGradeTotalScreens() {
+    app::ScreenEntry choice;
+    choice.make = [](platform::ui::Dialog&) {
+        return std::make_unique<CSclYearTTLSetClass>(app::GetMainFrame()->GradeTotalSetting());
+    };
+    choice.beforeOpen = [] {
+        app::CMainFrame* frame = app::GetMainFrame();
+        if (frame && frame->IsClassOpen()) {
+            // What could not be read is read again at the next request; the screen shows what the table holds.
+            (void)frame->GradeTotalSetting().Reconcile(frame->ClassContext().screen().classSetting.grade,
+                                                       frame->NeedsGradeTotalRefresh());
+        }
+    };
+    app::RegisterScreen(classchoice::kTemplate, std::move(choice));
+
+    app::ScreenEntry pupils;
+    pupils.make = [](platform::ui::Dialog&) {
+        return std::make_unique<CSclYearTtlCldRsltLst>(app::GetMainFrame()->GradeTotalSetting());
+    };
+    pupils.refresh = [](platform::ui::Dialog& screen, int changedBy) {
+        RefreshAfterRange<CSclYearTtlCldRsltLst>(screen, changedBy, &CSclYearTtlCldRsltLst::BuildRanking);
+    };
+    app::RegisterScreen(pupillist::kTemplate, std::move(pupils));
+
+    app::ScreenEntry classes;
+    classes.make = [](platform::ui::Dialog&) {
+        return std::make_unique<CSclYearTtlClassRsltLst>(app::GetMainFrame()->GradeTotalSetting());
+    };
+    classes.refresh = [](platform::ui::Dialog& screen, int changedBy) {
+        RefreshAfterRange<CSclYearTtlClassRsltLst>(screen, changedBy, &CSclYearTtlClassRsltLst::ApplySubjects);
+    };
+    app::RegisterScreen(classlist::kTemplate, std::move(classes));
+}
+
+}  // namespace program

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "classdata/CDbBase.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace records {
+
+// One unit of a pupil's unit report.
+struct _stUnitReportUnit {
+    QString unitCode;               // up to 12
+    QString unitName;               // up to 30
+    double fullMarks = 0.0;         // weighted full marks of the unit over all viewpoints, class-wide
+    double enteredFullMarks = 0.0;  // the pupil's weighted full marks over the viewpoints with an entered score
+    double score = 0.0;             // the pupil's weighted score
+    bool hasScore = false;
+    int thresholdA = -1, thresholdB = -1, thresholdC = -1, thresholdD = -1;
+    double expectedScore = 0.0;  // weighted
+    bool hasExpectedScore = false;
+    double classAverage = 0.0;  // weighted points when absence counts as zero, else a percentage
+    bool hasClassAverage = false;
+    // The opinions shown (the first set: 言語 merged) and, for the sentence editor, the second set (漢字 and 言葉).
+    QString oneExample;   // up to 255
+    QString twoExamples;  // up to 255
+    bool oneExampleSet = false, twoFirstSet = false, twoSecondSet = false;
+    bool oneExampleLocked = false, twoExamplesLocked = false;
+    QString oneExample2;
+    QString twoExamples2;
+    bool oneExampleSet2 = false, twoFirstSet2 = false, twoSecondSet2 = false;
+};
+
+// One subject of a pupil's unit report; subjectCode -1 marks an empty slot (the used slots come first).
+struct _stUnitReportSubject {
+    int subjectCode = -1;
+    QString subjectName;           // up to 6
+    double fullMarksTotal = -1.0;  // weighted full marks of the subject's units; -1 none
+    int rateByTotals = -1;         // class rate of the subject from the class totals; -1 none
+    int rateByPupils = 0;          // class rate of the subject as the mean of the pupils' rates
+    std::vector<_stUnitReportUnit> units;
+};
+
+inline constexpr int kUnitReportSubjects = 10;
+
+// What the unit diagnosis sheet and the mini report card show of one pupil in one period: the units grouped by
+// subject with the pupil's weighted scores, the class reference values and the unit opinions. A view keeps one per
+// pupil and period; the class values of a period are computed by its first loaded object and copied to the others.
+class CDbPersonalUnitReport : public classdata::CDbBase {
+public:
+    explicit CDbPersonalUnitReport(classcontext::CClassContext* context = nullptr);
+
+    // The units of the period (with `inputUnitsOnly` those with score or attitude entry), from the class context.
+    int LoadUnits(int period, const CDbPersonalUnitReport* first, bool inputUnitsOnly);
+    // The pupil on screen: reference values (copied from `first` when it has them), scores and opinions. 1, or 0
+    // when "class.xml" cannot be read.
+    int LoadShownPupil(const CDbPersonalUnitReport* first, int period, int pupilId);
+    // A pupil of a range output.
+    int LoadRangePupil(const CDbPersonalUnitReport* first, int period, int pupilId);
+    // The stored unit opinions, completed by composed ones.
+    int LoadUnitOpinions(int period, int pupilId);
+    // Only the composed opinions.
+    int LoadStandardOpinions(int period, int pupilId);
+
+    _stUnitReportUnit* FindUnit(int subjectCode, const QString& unitCode);
+    const _stUnitReportUnit* FindUnit(int subjectCode, const QString& unitCode) const;
+    // The class reference values of the period.
+    int SelectAverageData(int period);
+
+    const std::array<_stUnitReportSubject, kUnitReportSubjects>& subjects() const { return m_subjects; }
+
+    // Two opinion sets for 国語: the first with 言語, the second with 漢字 and 言葉 (the sentence editor).
+    bool languageVariant = false;
+    bool referenceLoaded = false;
+    bool opinionsLoaded = false;
+    bool scoresLoaded = false;
+    // Forgets what was loaded (the view drops its cached pupils).
+    void ClearLoaded() { referenceLoaded = opinionsLoaded = scoresLoaded = false; }
+
+    // A standard unit sentence chosen for the pupil, in the order the opinions take them.
+    struct StandardSentence {
+        QString unitCode;
+        int viewpointCode = 0;
+        int subjectCode = 0;
+        QString sentence;
+    };
+
+protected:
+    void LoadScores(int period, int pupilId);
+    void LoadOpinions(int period, int pupilId);
+    void BuildStandardOpinions(int period, int pupilId);
+    std::vector<StandardSentence> CollectStandardOpinions(int period, int pupilId);
+    void CopyReferenceValues(const CDbPersonalUnitReport* first);
+    enum class Reset { Scores, References, Opinions };
+    void ResetUnits(Reset kind);
+
+private:
+    _stUnitReportSubject* slot(int subjectCode);
+    void selectUnitAverages(int period);
+    void selectSubjectRatesByTotals(int period);
+    void selectSubjectRatesByPupils(int period);
+
+    std::array<_stUnitReportSubject, kUnitReportSubjects> m_subjects;
+};
+
+}  // namespace records

@@ -1,0 +1,378 @@
+#include "records/data/TermViewpointComputation.h"
+
+#include "classcontext/CClassContext.h"
+#include "classdata/CTermViewpointResults.h"
+#include "classdata/EvaluationMarks.h"
+#include "platform/xml/XPathText.h"
+#include "records/data/RowFields.h"
+#include "records/data/UnitDataCache.h"
+#include "store/ClassValues.h"
+#include "store/ClassXml.h"
+#include "store/XmlTableCursor.h"
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace records {
+
+namespace {
+
+using namespace store::classxml;
+
+constexpr int kOpinionLength = 255;
+constexpr int kYear = 0;
+
+struct TermUnitInfo {
+    int subjectCode = 0;
+    int weight = 0;
+    int period = 0;
+};
+
+struct UnitPoint {
+    int fullMarks = 0;
+};
+
+struct Thresholds {
+    int a = 0, b = 0, c = -1, d = -1;
+};
+
+struct ScoreTotal {
+    int score = -1;  // -1 while only blanks were counted
+    int count = 0;
+    int fullMarks = 0;
+};
+
+struct AttitudeTotal {
+    int viewpointCode = 0;
+    int count = 0;
+    int highestLevel = 0;
+    int valueSum = 0;
+    int numberSum = 0;
+    int numberCount = 0;  // units whose 数値総評価 was entered
+};
+
+// (pupil, subject, viewpoint, period)
+using ScoreKey = std::tuple<int, int, int, int>;
+// (pupil, subject, period)
+using AttitudeKey = std::tuple<int, int, int>;
+
+struct Collected {
+    std::set<int> pupils;
+    std::map<int, int> attitudeViewpoint;  // subject → its attitude viewpoint
+    std::map<QString, TermUnitInfo> units;
+    std::map<std::pair<QString, int>, UnitPoint> unitPoints;       // (unit, rank)
+    std::map<std::pair<QString, int>, Thresholds> attitudePoints;  // (unit, rank 0): B, C, D of the attitude row
+    std::map<QString, std::set<int>> unitViewpoints;
+    std::map<std::tuple<int, int, int>, Thresholds> termThresholds;  // (subject, viewpoint, term)
+    std::map<ScoreKey, ScoreTotal> scores;
+    std::map<AttitudeKey, AttitudeTotal> attitudes;
+};
+
+void collectPupils(store::XmlTableCursor& c, Collected& d) {
+    const QString condition =
+        u"[@"_qs + kEntryOrderField + u"!=\"\"]"_qs + platform::xml::attributeCondition(kTransferredField, u"0"_qs);
+    if (c.Select(kRosterTable, condition, true)) {
+        for (; c.HasRow(); c.MoveNext()) {
+            d.pupils.insert(c.GetIntByTag(kPupilIdField));
+        }
+    }
+}
+
+void collectAttitudeViewpoints(store::XmlTableCursor& c, Collected& d) {
+    if (c.Select(kViewpointKindTable, {}, true)) {
+        for (; c.HasRow(); c.MoveNext()) {
+            if (IsAttitudeName(c.GetStringByTag(kViewpointNameField))) {
+                d.attitudeViewpoint[c.GetIntByTag(kSubjectCodeField)] = c.GetIntByTag(kViewpointCodeField);
+            }
+        }
+    }
+}
+
+void collectUnits(store::XmlTableCursor& c, bool threeTerms, Collected& d) {
+    if (!c.Select(kUnitTable, {}, true)) {
+        return;
+    }
+    for (; c.HasRow(); c.MoveNext()) {
+        const bool used = c.GetIntByTag(kUsedField) == 1;
+        const bool tallied = c.GetIntByTag(kTalliedField) == 1;
+        const bool entry = c.GetIntByTag(kScoresEnteredField) == 1 || c.GetIntByTag(kAttitudeEnteredField) == 1;
+        if (used && tallied && entry) {
+            d.units[c.GetStringByTag(kUnitCodeField).left(store::classxml::kUnitCodeLength)] = {
+                c.GetIntByTag(kSubjectCodeField), std::max(0, c.GetIntByTag(kWeightField)),
+                c.GetIntByTag(threeTerms ? kThreeTermField : kTwoTermField)};
+        }
+    }
+}
+
+void collectThresholds(store::XmlTableCursor& c, bool threeLevels, Collected& d) {
+    if (!c.Select(kTermViewpointTable, {}, true)) {
+        return;
+    }
+    for (; c.HasRow(); c.MoveNext()) {
+        Thresholds t{c.GetIntByTag(kThresholdAField), c.GetIntByTag(kThresholdBField), -1, -1};
+        if (!threeLevels) {
+            t.c = c.GetIntByTag(kThresholdCField);
+            t.d = c.GetIntByTag(kThresholdDField);
+        }
+        d.termThresholds[{c.GetIntByTag(kSubjectCodeField), c.GetIntByTag(kViewpointCodeField),
+                          c.GetIntByTag(kTermCodeField)}] = t;
+    }
+}
+
+void collectUnitPoints(const classcontext::CClassContext& context, const QString& archive, bool threeLevels,
+                       Collected& d) {
+    CachedUnitPointEvals rows;
+    LoadCachedUnitPointEvals(context, archive, rows, -1);
+    for (const _stCacheUnitPointEval* r : rows) {
+        if (!d.units.contains(r->unitCode)) {
+            continue;
+        }
+        d.unitPoints[{r->unitCode, r->rank}] = {std::max(0, r->fullMarks)};
+        d.attitudePoints[{r->unitCode, r->rank}] = {r->thresholdA, r->thresholdB, threeLevels ? -1 : r->thresholdC,
+                                                    threeLevels ? -1 : r->thresholdD};
+        d.unitViewpoints[r->unitCode].insert(r->viewpointCode);
+    }
+}
+
+void collectScores(const classcontext::CClassContext& context, const QString& archive, bool blanksCount, Collected& d) {
+    CachedUnitScores rows;
+    LoadCachedUnitScores(context, kDocument, archive, rows, -1, -1, true, false);
+    std::set<std::tuple<int, QString, int, int>> counted;
+    for (const _stCacheUnitScore* r : rows) {
+        if (!blanksCount && r->score == -1) {
+            continue;
+        }
+        // A row of a unit the computation does not know has no weight or subject: it is left out.
+        const auto unit = d.units.find(r->unitCode);
+        if (unit == d.units.end()) {
+            continue;
+        }
+        const TermUnitInfo& u = unit->second;
+        const auto point = d.unitPoints.find({r->unitCode, r->rank});
+        const int fullMarks = u.weight * (point == d.unitPoints.end() ? 0 : point->second.fullMarks);
+        int weighted = -1;
+        if (r->score != -1) {
+            weighted = r->score * u.weight;
+            // A real score makes the unit's blanks count as 0 points in every viewpoint total already begun.
+            for (const int x : d.unitViewpoints[r->unitCode]) {
+                for (const int period : {u.period, kYear}) {
+                    const auto total = d.scores.find({r->pupilId, u.subjectCode, x, period});
+                    if (total != d.scores.end() && total->second.score == -1) {
+                        total->second.score = 0;
+                    }
+                }
+            }
+        }
+        const bool first = counted.insert({r->pupilId, r->unitCode, r->viewpointCode, u.period}).second;
+        for (const int period : {u.period, kYear}) {
+            const ScoreKey key{r->pupilId, u.subjectCode, r->viewpointCode, period};
+            const auto total = d.scores.find(key);
+            if (total == d.scores.end()) {
+                d.scores.emplace(key, ScoreTotal{weighted, 1, fullMarks});
+                continue;
+            }
+            ScoreTotal& t = total->second;
+            if (weighted != -1) {
+                t.score = std::max(t.score, 0) + weighted;
+            }
+            if (first) {
+                ++t.count;
+            }
+            t.fullMarks += fullMarks;
+        }
+    }
+}
+
+// The value and level of an overall attitude mark by the unit's attitude row.
+std::pair<int, int> attitudeValue(const QString& mark, const Thresholds& t, bool threeLevels) {
+    if (mark == u"A") {
+        return {classdata::kMarkANumber, 5};
+    }
+    if (mark == u"B") {
+        return {t.b, 4};
+    }
+    if (mark == u"C") {
+        return {threeLevels ? t.b / 2 : t.c, 3};
+    }
+    if (mark == u"D") {
+        return {t.d, 2};
+    }
+    return {t.d / 2, 1};
+}
+
+void collectAttitudes(const classcontext::CClassContext& context, const QString& archive, bool threeLevels,
+                      Collected& d) {
+    CachedAttitudeTotals rows;
+    LoadCachedAttitudeTotals(context, kDocument, archive, rows, -1, false);
+    for (const _stCacheAttitudeTotal* r : rows) {
+        if (r->mark.isEmpty() || r->mark == u" ") {
+            continue;
+        }
+        const auto unit = d.units.find(r->unitCode);
+        if (unit == d.units.end()) {
+            continue;
+        }
+        const TermUnitInfo& u = unit->second;
+        const auto viewpoint = d.attitudeViewpoint.find(u.subjectCode);
+        const int attitudeCode = viewpoint == d.attitudeViewpoint.end() ? 0 : viewpoint->second;
+        const auto row = d.attitudePoints.find({r->unitCode, 0});
+        const Thresholds t = row == d.attitudePoints.end() ? Thresholds{0, 0, 0, 0} : row->second;
+        const auto [value, level] = attitudeValue(r->mark, t, threeLevels);
+        // A 数値総評価 that was never entered (-1) is no number: it takes no part in the mean.
+        const bool numberEntered = r->number != -1;
+        for (const int period : {u.period, kYear}) {
+            AttitudeTotal& total = d.attitudes[{r->pupilId, u.subjectCode, period}];
+            if (total.count == 0) {
+                total.viewpointCode = attitudeCode;
+            }
+            ++total.count;
+            total.highestLevel = std::max(total.highestLevel, level);
+            total.valueSum += value;
+            if (numberEntered) {
+                total.numberSum += r->number;
+                ++total.numberCount;
+            }
+        }
+    }
+}
+
+struct Sentences {
+    std::shared_ptr<const StdTermEndOpinionMap> standard;
+    std::map<std::tuple<int, int, int>, QString> pupils;  // (pupil, viewpoint, term)
+};
+
+Sentences collectSentences(store::XmlTableCursor& c, const QString& archive) {
+    Sentences s;
+    s.standard = LoadStdTermEndOpinionMap(archive);
+    if (c.Select(kPupilTermSentence1Table, {}, true)) {
+        for (; c.HasRow(); c.MoveNext()) {
+            s.pupils[{c.GetIntByTag(kPupilIdField), c.GetIntByTag(kViewpointCodeField),
+                      c.GetIntByTag(kTermCodeField)}] = c.GetStringByTag(kSentenceField).left(kOpinionLength);
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+QString TermEndMark(double value, int thresholdA, int thresholdB, int thresholdC, int thresholdD, int levels) {
+    if (value >= thresholdA) {
+        return u"A"_qs;
+    }
+    if (value >= thresholdB) {
+        return u"B"_qs;
+    }
+    if (levels == store::classxml::kThreeLevels) {
+        return u"C"_qs;
+    }
+    if (value >= thresholdC) {
+        return u"C"_qs;
+    }
+    return value >= thresholdD ? u"D"_qs : u"E"_qs;
+}
+
+std::vector<_stIndTermPointResult> ComputeTermViewpointResults(const classcontext::CClassContext& context,
+                                                               store::XmlTableCursor& cursor, bool withOpinions) {
+    const classcontext::_stClassSetting& setting = context.screen().classSetting;
+    const bool threeTerms = setting.termDivision == store::classxml::kThreeTerms;
+    const int levels = static_cast<int>(classdata::EvaluationStepsOf(setting.evaluationLevels));
+    const bool threeLevels = levels == store::classxml::kThreeLevels;
+    const QString archive = cursor.GetArchivePath();
+
+    Collected d;
+    collectPupils(cursor, d);
+    collectAttitudeViewpoints(cursor, d);
+    collectUnits(cursor, threeTerms, d);
+    collectUnitPoints(context, archive, threeLevels, d);
+    collectThresholds(cursor, threeLevels, d);
+    collectScores(context, archive, context.applicationState().absentCountsAsZero, d);
+    collectAttitudes(context, archive, threeLevels, d);
+    Sentences sentences;
+    if (withOpinions) {
+        sentences = collectSentences(cursor, archive);
+    }
+
+    // No threshold row for the result: no mark, rather than grading against thresholds of nothing.
+    const auto markOf = [&](int value, int subject, int viewpoint, int period) {
+        const auto t = d.termThresholds.find({subject, viewpoint, period});
+        return t == d.termThresholds.end()
+                   ? QString::fromUtf16(classdata::kNoMark)
+                   : TermEndMark(value, t->second.a, t->second.b, t->second.c, t->second.d, levels);
+    };
+    const auto opinionOf = [&](_stIndTermPointResult& row) {
+        row.hasOpinion = true;
+        const auto own = sentences.pupils.find({row.pupilId, row.viewpointCode, row.period});
+        if (own != sentences.pupils.end()) {
+            row.opinion = own->second;
+            return;
+        }
+        const int term = row.period != kYear ? row.period : (threeTerms ? 3 : 5);
+        const auto standard = sentences.standard->find({row.subjectCode, row.viewpointCode, term, row.mark});
+        row.opinion = standard == sentences.standard->end() ? QString() : standard->second.sentence;
+    };
+
+    std::vector<_stIndTermPointResult> out;
+    for (const int pupil : d.pupils) {
+        for (auto it = d.attitudes.lower_bound({pupil, INT_MIN, INT_MIN});
+             it != d.attitudes.end() && std::get<0>(it->first) == pupil; ++it) {
+            const auto& [key, total] = *it;
+            _stIndTermPointResult row;
+            row.attitude = true;
+            row.pupilId = pupil;
+            row.viewpointCode = total.viewpointCode;
+            row.period = std::get<2>(key);
+            row.subjectCode = std::get<1>(key);
+            row.count = total.count;
+            row.score = total.numberSum;
+            row.fullMarks = total.count * 100;
+            row.rate = total.numberCount > 0 ? total.numberSum * 100 / (total.numberCount * 100) : -1;
+            row.mark =
+                markOf(total.valueSum * 100 / (total.count * 100), row.subjectCode, row.viewpointCode, row.period);
+            if (withOpinions) {
+                opinionOf(row);
+            }
+            out.push_back(std::move(row));
+        }
+        for (auto it = d.scores.lower_bound({pupil, INT_MIN, INT_MIN, INT_MIN});
+             it != d.scores.end() && std::get<0>(it->first) == pupil; ++it) {
+            const auto& [key, total] = *it;
+            const int subject = std::get<1>(key);
+            _stIndTermPointResult row;
+            row.pupilId = pupil;
+            row.subjectCode = subject;
+            row.viewpointCode = std::get<2>(key);
+            row.period = std::get<3>(key);
+            row.count = total.count;
+            row.score = total.score;
+            row.fullMarks = total.fullMarks;
+            row.rate = total.score == -1 ? -1 : (total.fullMarks != 0 ? total.score * 100 / total.fullMarks : 0);
+            if (row.rate != -1) {
+                row.mark = markOf(row.rate, subject, row.viewpointCode, row.period);
+                if (withOpinions) {
+                    opinionOf(row);
+                }
+            } else if (!withOpinions) {
+                continue;
+            }
+            out.push_back(std::move(row));
+        }
+    }
+    return out;
+}
+
+void InstallTermViewpointComputation() {
+    classdata::InstallTermViewpointComputation(
+        [](const classcontext::CClassContext& context, store::XmlTableCursor& cursor) {
+            std::vector<classdata::TermViewpointRecord> records;
+            for (const _stIndTermPointResult& r : ComputeTermViewpointResults(context, cursor, false)) {
+                records.push_back({r.pupilId, r.viewpointCode, r.period, r.subjectCode, r.count, r.score, r.fullMarks,
+                                   static_cast<double>(r.rate), r.mark});
+            }
+            return records;
+        });
+}
+
+}  // namespace records

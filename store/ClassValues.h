@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// The values of "class.xml" that the program decides by: the class's evaluation levels and term division, the
+// lengths its texts are cut to, and the viewpoints it treats apart from the others.
+namespace store::classxml {
+
+// 評価段階 of クラス設定: marks A to C, or A to E.
+inline constexpr int kThreeLevels = 3;
+inline constexpr int kFiveLevels = 5;
+
+// 期区分 of クラス設定: three terms (期コード 1 to 3), or 前期 and 後期 (期コード 4 and 5).
+inline constexpr int kThreeTerms = 3;
+inline constexpr int kTwoTerms = 2;
+
+// Lengths, in UTF-16 code units.
+inline constexpr int kClassNameLength = 5;       // 組
+inline constexpr int kPupilNameLength = 40;      // 氏名 of 名簿
+inline constexpr int kSubjectNameLength = 6;     // 教科名
+inline constexpr int kUnitCodeLength = 12;       // 単元コード
+inline constexpr int kUnitNameLength = 30;       // 単元名
+inline constexpr int kViewpointNameLength = 12;  // 観点名
+
+// The attitude viewpoint (関心・意欲・態度) is known by its 観点名; English names it 態度.
+inline const QString kAttitudeViewpointName = u"関意態"_qs;
+inline const QString kEnglishAttitudeViewpointName = u"態度"_qs;
+
+// In 国語 the viewpoints 漢字 and 言葉 belong together: 言語 is the two merged (観点コード).
+inline constexpr int kLanguageViewpoint = 105;
+inline constexpr int kKanjiViewpoint = 151;
+inline constexpr int kWordsViewpoint = 152;
+inline const QString kLanguageViewpointName = u"言語"_qs;
+inline const QString kKanjiViewpointName = u"漢字"_qs;
+inline const QString kWordsViewpointName = u"言葉"_qs;
+
+}  // namespace store::classxml

@@ -1,0 +1,325 @@
+// The term-end viewpoint results worked out by hand on small classes: the computation behind the class's result
+// table and the per-pupil evaluations of the viewpoint reports, side by side on the same fixtures.
+
+#include "records/data/CDbTermEndPointEval.h"
+#include "records/data/TermViewpointComputation.h"
+#include "records/data/UnitDataCache.h"
+#include "store/XmlTableCursor.h"
+#include "tests/classdata/FixtureClass.h"
+#include "tests/records/data/RecordRows.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace tests {
+namespace {
+
+// What one result should be; nullopt: there is none.
+struct Expected {
+    int rate = 0;
+    QString mark;
+    int count = -1;     // -1: not checked
+    QString opinion{};  // checked with opinions only; "*" not checked
+};
+
+struct Case {
+    const char* name = "";
+    QString units{};
+    QString criteria{};
+    QString scores{};
+    QString overall{};
+    QString thresholds{};
+    QString tables{};
+    int levels = 3;
+    bool absence = true;
+    int terms = 3;
+    int pupil = 0;
+    int subject = 30;
+    int viewpoint = 302;
+    int period = 1;
+    bool opinions = false;
+    // The class's result table keeps every subject: this case concerns the per-pupil evaluation only.
+    bool evaluationOnly = false;
+    std::optional<Expected> computed{};    // the class's result table
+    std::optional<Expected> evaluation{};  // the per-pupil evaluation (rate truncated)
+};
+
+const QString kUnitK1 = u"K1"_qs;
+const QString kUnitK2 = u"K2"_qs;
+const QString kKnowledge = u"知識"_qs;
+const QString kAttitude = u"関意態"_qs;
+
+QString units() {
+    return UnitRow(kUnitK1, 30, 11, 1, 4) + UnitRow(kUnitK2, 30, 12, 2, 5);
+}
+QString knowledge(const QString& unit, int rank = 1, int full = 50) {
+    return CriteriaRow(unit, 302, rank, kKnowledge, 30, full);
+}
+QString attitudeRow(const QString& unit, std::array<int, 4> t = {80, 60, 40, 20}) {
+    return CriteriaRow(unit, 301, 0, kAttitude, 30, 0, t);
+}
+QString thresholds(int viewpoint = 302, std::array<int, 4> t = {80, 60, 40, 20}) {
+    QString out;
+    for (const int term : {0, 1, 2, 3, 4, 5}) {
+        out += TermViewpointRow(term, 30, viewpoint, t);
+    }
+    return out;
+}
+QString score(const QString& unit, int value, int rank = 1, int pupil = 0, int viewpoint = 302) {
+    return ScoreRow(pupil, unit, viewpoint, rank, value, 30);
+}
+QString overall(const QString& unit, const QString& mark, int number) {
+    return AttitudeOverallRow({0, unit, mark, number, true, number != -1});
+}
+QString sentences() {
+    QString out;
+    for (const int term : {1, 2, 3, 4, 5}) {
+        for (const QString& mark : {u"A"_qs, u"B"_qs, u"C"_qs}) {
+            out += TermSentenceRow(term, 30, 302, mark, u"期%1の%2"_qs.arg(term).arg(mark));
+        }
+    }
+    return FixtureTable(u"標準期末所見文"_qs, out);
+}
+
+std::vector<Case> cases() {
+    return {
+        {.name = "a rate equal to a threshold earns its mark",
+         .units = units(),
+         .criteria = knowledge(kUnitK1),
+         .scores = score(kUnitK1, 40),
+         .thresholds = thresholds(),
+         .computed = Expected{80, u"A"_qs, 1},
+         .evaluation = Expected{80, u"A"_qs}},
+        {.name = "three levels stop at C",
+         .units = units(),
+         .criteria = knowledge(kUnitK1),
+         .scores = score(kUnitK1, 5),
+         .thresholds = thresholds(),
+         .computed = Expected{10, u"C"_qs},
+         .evaluation = Expected{10, u"C"_qs}},
+        {.name = "five levels go down to E",
+         .units = units(),
+         .criteria = knowledge(kUnitK1),
+         .scores = score(kUnitK1, 5),
+         .thresholds = thresholds(),
+         .levels = 5,
+         .computed = Expected{10, u"E"_qs},
+         .evaluation = Expected{10, u"E"_qs}},
+        {.name = "an attitude C is worth half of B with three levels",
+         .units = units(),
+         .criteria = attitudeRow(kUnitK1, {80, 50, 40, 20}),
+         .overall = overall(kUnitK1, u"C"_qs, 40),
+         .thresholds = thresholds(301, {80, 30, 20, 10}),
+         .viewpoint = 301,
+         .computed = Expected{40, u"C"_qs, 1},
+         .evaluation = Expected{40, u"C"_qs}},
+        {.name = "a weight of 2 doubles points and full marks alike",
+         .units = WithWeight(UnitRow(kUnitK1, 30, 11, 1, 4), 2),
+         .criteria = knowledge(kUnitK1),
+         .scores = score(kUnitK1, 30),
+         .thresholds = thresholds(),
+         .computed = Expected{60, u"B"_qs, 1},
+         .evaluation = Expected{60, u"B"_qs}},
+        {.name = "blanks do not count with the absence rule off",
+         .units = units(),
+         .criteria = knowledge(kUnitK1) + knowledge(kUnitK2),
+         .scores = score(kUnitK1, 40) + score(kUnitK2, -1),
+         .thresholds = thresholds(),
+         .absence = false,
+         .period = 0,
+         .computed = Expected{80, u"A"_qs, 1},
+         .evaluation = Expected{80, u"A"_qs}},
+        {.name = "blanks add full marks with the absence rule on",
+         .units = units(),
+         .criteria = knowledge(kUnitK1) + knowledge(kUnitK2),
+         .scores = score(kUnitK1, 40) + score(kUnitK2, -1),
+         .thresholds = thresholds(),
+         .period = 0,
+         .computed = Expected{40, u"C"_qs, 2},
+         .evaluation = Expected{40, u"C"_qs}},
+        {.name = "only blanks give no result",
+         .units = units(),
+         .criteria = knowledge(kUnitK1),
+         .scores = score(kUnitK1, -1),
+         .thresholds = thresholds()},
+        {.name = "only blanks with opinions: a row without rate or mark",
+         .units = units(),
+         .criteria = knowledge(kUnitK1),
+         .scores = score(kUnitK1, -1),
+         .thresholds = thresholds(),
+         .tables = sentences(),
+         .opinions = true,
+         .computed = Expected{-1, QString(), 1, QString()}},
+        {.name = "a real score in the unit turns its blanks into 0 points",
+         .units = units(),
+         .criteria = knowledge(kUnitK1) + CriteriaRow(kUnitK1, 303, 2, u"思考"_qs, 30, 50),
+         .scores = score(kUnitK1, -1) + score(kUnitK1, 10, 2, 0, 303),
+         .thresholds = thresholds(),
+         .computed = Expected{0, u"C"_qs, 1},
+         .evaluation = Expected{0, u"C"_qs}},
+        {.name = "full marks of 0 give a rate of 0, not a division by nothing",
+         .units = units(),
+         .criteria = knowledge(kUnitK1, 1, 0),
+         .scores = score(kUnitK1, 5),
+         .thresholds = thresholds(),
+         .computed = Expected{0, u"C"_qs, 1},
+         .evaluation = Expected{0, u"C"_qs}},
+        {.name = "two columns of one viewpoint count the unit once",
+         .units = units(),
+         .criteria = knowledge(kUnitK1, 1, 20) + knowledge(kUnitK1, 2, 30),
+         .scores = score(kUnitK1, 10) + score(kUnitK1, 15, 2),
+         .thresholds = thresholds(),
+         .computed = Expected{50, u"C"_qs, 1},
+         .evaluation = Expected{50, u"C"_qs}},
+        {.name = "the year sums the terms and speaks with the last term's sentence",
+         .units = units(),
+         .criteria = knowledge(kUnitK1) + knowledge(kUnitK2),
+         .scores = score(kUnitK1, 40) + score(kUnitK2, 20),
+         .thresholds = thresholds(),
+         .tables = sentences(),
+         .period = 0,
+         .opinions = true,
+         .computed = Expected{60, u"B"_qs, 2, u"期3のB"_qs},
+         .evaluation = Expected{60, u"B"_qs}},
+        {.name = "the year of a two-term class speaks with 後期's sentence",
+         .units = units(),
+         .criteria = knowledge(kUnitK1) + knowledge(kUnitK2),
+         .scores = score(kUnitK1, 40) + score(kUnitK2, 20),
+         .thresholds = thresholds(),
+         .tables = sentences(),
+         .terms = 2,
+         .period = 0,
+         .opinions = true,
+         .computed = Expected{60, u"B"_qs, 2, u"期5のB"_qs},
+         .evaluation = Expected{60, u"B"_qs}},
+        {.name = "the pupil's own opinion comes before the standard sentence",
+         .units = units(),
+         .criteria = knowledge(kUnitK1),
+         .scores = score(kUnitK1, 40),
+         .thresholds = thresholds(),
+         .tables = sentences() +
+                   FixtureTable(u"個別期末所見文1例"_qs, PupilTermOpinionRow(0, 302, 1, u"よく考えました"_qs, 30)),
+         .opinions = true,
+         .computed = Expected{80, u"A"_qs, 1, u"よく考えました"_qs},
+         .evaluation = Expected{80, u"A"_qs}},
+        {.name = "no threshold row gives no mark, never A",
+         .units = units(),
+         .criteria = knowledge(kUnitK1),
+         .scores = score(kUnitK1, 5),
+         .thresholds = thresholds(303),
+         .computed = Expected{10, u"-"_qs},
+         .evaluation = Expected{10, u"-"_qs}},
+        {.name = "a 数値総評価 never entered takes no part in the mean",
+         .units = units(),
+         .criteria = attitudeRow(kUnitK1) + attitudeRow(kUnitK2),
+         .overall = overall(kUnitK1, u"A"_qs, 90) + overall(kUnitK2, u"A"_qs, -1),
+         .thresholds = thresholds(301),
+         .viewpoint = 301,
+         .period = 0,
+         .computed = Expected{90, u"A"_qs, 2},
+         .evaluation = Expected{90, u"A"_qs}},
+        {.name = "subjects 15 and 35 have no evaluation",
+         .units = UnitRow(kUnitK1, 15, 11, 1, 4),
+         .criteria = CriteriaRow(kUnitK1, 302, 1, kKnowledge, 15, 50),
+         .scores = ScoreRow(0, kUnitK1, 302, 1, 40, 15),
+         .thresholds = TermViewpointRow(1, 15, 302),
+         .subject = 15,
+         .evaluationOnly = true},
+        {.name = "a transferred pupil has no results",
+         .units = units(),
+         .criteria = knowledge(kUnitK1),
+         .scores = score(kUnitK1, 40, 1, 1),
+         .thresholds = thresholds(),
+         .pupil = 1},
+        {.name = "a pupil without 得点入力順 has no results",
+         .units = units(),
+         .criteria = knowledge(kUnitK1),
+         .scores = score(kUnitK1, 40, 1, 3),
+         .thresholds = thresholds(),
+         .pupil = 3},
+    };
+}
+
+class TermViewpointCasesTest : public OpenClassTest {
+protected:
+    void SetUp() override {
+        OpenClassTest::SetUp();
+        records::ClearUnitDataCaches();
+    }
+    void TearDown() override {
+        records::ClearUnitDataCaches();
+        OpenClassTest::TearDown();
+    }
+    void check(const Case& c);
+};
+
+TEST_F(TermViewpointCasesTest, ByHand) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        check(c);
+    }
+}
+
+void TermViewpointCasesTest::check(const Case& c) {
+    {
+        FixtureClassOptions o;
+        o.unitsMarkedEntered = true;
+        o.extraUnitRows = c.units;
+        o.extraCriteriaRows = c.criteria;
+        o.extraViewpointKindRows = ViewpointKindRow(302, kKnowledge, 30) + ViewpointKindRow(303, u"思考"_qs, 30);
+        o.unitScoreRows = c.scores;
+        o.overallRows = c.overall;
+        o.termViewpointRows = c.thresholds;
+        o.extraTables = c.tables;
+        o.evaluationLevels = c.levels;
+        openClass(o);
+        records::ClearUnitDataCaches();
+        context->applicationState().absentCountsAsZero = c.absence;
+        context->screen().classSetting.termDivision = c.terms;
+        const int period = c.period == 0 || c.terms == 3 ? c.period : c.period + 3;
+
+        store::XmlTableCursor cursor;
+        ASSERT_TRUE(cursor.Open(context->archivePath(), u"class.xml"_qs));
+        std::optional<records::_stIndTermPointResult> row;
+        for (const auto& r : records::ComputeTermViewpointResults(*context, cursor, c.opinions)) {
+            if (r.pupilId == c.pupil && r.subjectCode == c.subject && r.viewpointCode == c.viewpoint &&
+                r.period == period) {
+                EXPECT_FALSE(row) << "one row per pupil, subject, viewpoint and period";
+                row = r;
+            }
+        }
+        ASSERT_EQ(row.has_value() && !c.evaluationOnly, c.computed.has_value());
+        if (row && c.computed) {
+            EXPECT_EQ(row->rate, c.computed->rate);
+            EXPECT_EQ(row->mark, c.computed->mark);
+            if (c.computed->count != -1) {
+                EXPECT_EQ(row->count, c.computed->count);
+            }
+            if (c.opinions) {
+                EXPECT_EQ(row->opinion, c.computed->opinion);
+            }
+        }
+
+        records::CDbTermEndPointEval eval(context.get());
+        records::EvaluationRequest request;
+        request.pupilId = c.pupil;
+        request.wholeYear = period == 0;
+        request.subjectCode = c.subject;
+        request.termFilter = period;
+        std::optional<records::_stPointEvalResult> result;
+        for (const auto& r : eval.ComputeEvaluations(request)) {
+            if (r.viewpointCode == c.viewpoint && r.termCode == period) {
+                result = r;
+            }
+        }
+        ASSERT_EQ(result.has_value(), c.evaluation.has_value());
+        if (result) {
+            EXPECT_EQ(static_cast<int>(result->rate), c.evaluation->rate);
+            EXPECT_EQ(result->mark, c.evaluation->mark);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tests

@@ -1,0 +1,241 @@
+// The grade-total settings of a class among the classes of its grade in a data folder: reconciled with the class
+// archives found, and classes brought in from and written out for other installations.
+
+#include "classcontext/CClassContext.h"
+#include "classdata/ClassArchiveQueries.h"
+#include "classdata/DocumentAccess.h"
+#include "common/CConfig.h"
+#include "store/MyXmlRWApp.h"
+#include "store/XmlTableCursor.h"
+#include "tests/support/FullClass.h"
+#include "tests/support/NoticeRecorder.h"
+#include "tests/totals/GradeClasses.h"
+#include "totals/CDbGradeTotalSetting.h"
+#include "totals/ExternalClassFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace totals {
+namespace {
+
+GradeClasses& grade() {
+    return GradeClasses::get();
+}
+
+class GradeTotalSettingTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(grade().error().isEmpty()) << grade().error().toStdString();
+        ASSERT_TRUE(m_outside.isValid());
+        ASSERT_TRUE(grade().folder().OpenClass(m_context, archive(u"2"_qs)));
+    }
+    void TearDown() override {
+        common::GetConfig().setAdminMode(false);
+        common::GetConfig().ClearReadDataFolders();
+        grade().Restore();
+    }
+    static QString archive(const QString& name) { return grade().archive(name); }
+    std::vector<GradeTotalClassRow> rows() {
+        std::vector<GradeTotalClassRow*> loaded;
+        EXPECT_TRUE(m_setting.LoadClassRows(loaded));
+        std::vector<GradeTotalClassRow> out;
+        for (const GradeTotalClassRow* r : loaded) {
+            out.push_back(*r);
+        }
+        return out;
+    }
+    // An imported class's row, as an import writes it.
+    void addImported(const QString& name, const QString& path) {
+        std::vector<GradeTotalClassRow*> list;
+        ASSERT_TRUE(m_setting.LoadClassRows(list));
+        ASSERT_TRUE(m_setting.AddImportedClass(list, path, name));
+    }
+    void setUsed(const QString& name, bool used) {
+        store::XmlTableCursor c;
+        ASSERT_TRUE(classdata::OpenDocument(c, archive(u"2"_qs), u"class.xml"_qs));
+        ASSERT_TRUE(c.UpdateBool(u"使用フラグ"_qs, used, u"学年集計設定"_qs, GradeTotalRowCondition(name, true)));
+    }
+
+    tests::NoticeRecorder m_notices;
+    classcontext::CClassContext m_context;
+    CDbGradeTotalSetting m_setting{&m_context};
+    QTemporaryDir m_outside;
+};
+
+TEST_F(GradeTotalSettingTest, AnEmptyTableTakesTheGradesClassesAndTheOpenClassIsMarked) {
+    ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
+    const std::vector<GradeTotalClassRow> r = rows();
+    ASSERT_EQ(r.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r[static_cast<size_t>(i)].rank, i + 1);
+        EXPECT_EQ(r[static_cast<size_t>(i)].className, QString::number(i + 1));
+        EXPECT_TRUE(r[static_cast<size_t>(i)].used);
+        EXPECT_TRUE(r[static_cast<size_t>(i)].samePc);
+        EXPECT_EQ(r[static_cast<size_t>(i)].ownClass, i == 1);
+        EXPECT_EQ(QFileInfo(r[static_cast<size_t>(i)].archivePath), QFileInfo(archive(QString::number(i + 1))));
+    }
+    // The fourth grade's class is none of them; a second call changes nothing.
+    ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
+    EXPECT_EQ(rows().size(), 3u);
+}
+
+TEST_F(GradeTotalSettingTest, AMovedArchiveKeepsItsRowARemovedOneLosesItImportedRowsStay) {
+    ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
+    setUsed(u"3"_qs, false);
+    const QString moved = grade().folder().dataFolder() + u"class3_3moved.zip"_qs;
+    ASSERT_TRUE(QFile::rename(archive(u"3"_qs), moved));
+    ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
+    std::vector<GradeTotalClassRow> r = rows();
+    ASSERT_EQ(r.size(), 3u);
+    const GradeTotalClassRow* three = FindRow(r, u"3"_qs);
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(three->rank, 3);
+    EXPECT_FALSE(three->used) << "outside administrator mode the flag stays";
+    EXPECT_EQ(QFileInfo(three->archivePath), QFileInfo(moved));
+
+    // An imported class sharing the removed class's 組: only the data folder's row goes.
+    const QString copy = m_outside.filePath(u"other3.zip"_qs);
+    ASSERT_TRUE(QFile::copy(grade().pristine(u"3"_qs), copy));
+    addImported(u"3"_qs, copy);
+    ASSERT_TRUE(QFile::remove(moved));
+    ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
+    r = rows();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(FindRow(r, u"3"_qs, true), nullptr);
+    const GradeTotalClassRow* imported = FindRow(r, u"3"_qs, false);
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(QFileInfo(imported->archivePath), QFileInfo(copy)) << "never given another path";
+    EXPECT_EQ(imported->rank, 3);
+
+    // The class comes back beside the imported one: both rows, each deleted on its own.
+    ASSERT_TRUE(QFile::copy(grade().pristine(u"3"_qs), archive(u"3"_qs)));
+    ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
+    r = rows();
+    ASSERT_EQ(r.size(), 4u);
+    ASSERT_NE(FindRow(r, u"3"_qs, true), nullptr);
+    ASSERT_NE(FindRow(r, u"3"_qs, false), nullptr);
+    ASSERT_TRUE(m_setting.DeleteClassRow(u"3"_qs, false));
+    r = rows();
+    EXPECT_EQ(r.size(), 3u);
+    EXPECT_NE(FindRow(r, u"3"_qs, true), nullptr);
+}
+
+TEST_F(GradeTotalSettingTest, TheAdministratorsFirstOpeningUsesEveryClassAndHisSaveLeavesTheArchive) {
+    ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
+    setUsed(u"1"_qs, false);
+    setUsed(u"3"_qs, false);
+    common::GetConfig().setAdminMode(true);
+    common::GetConfig().ClearReadDataFolders();
+    common::GetConfig().AddReadDataFolder(grade().folder().dataFolder());
+    ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
+    EXPECT_FALSE(FindRow(rows(), u"1"_qs)->used) << "only the first opening";
+    ASSERT_TRUE(m_setting.Reconcile(kGrade, true));
+    for (const GradeTotalClassRow& r : rows()) {
+        EXPECT_TRUE(r.used) << r.className.toStdString();
+    }
+
+    const QByteArray before = FileDigest(archive(u"2"_qs));
+    std::vector<GradeTotalClassRow*> list;
+    ASSERT_TRUE(m_setting.LoadClassRows(list));
+    std::swap(list[0]->rank, list[2]->rank);
+    list[1]->used = false;
+    ASSERT_TRUE(m_setting.SaveRanksAndFlags(list));
+    EXPECT_EQ(FileDigest(archive(u"2"_qs)), before);
+    const std::vector<GradeTotalClassRow> r = rows();
+    EXPECT_EQ(r.front().className, u"3"_qs) << "the loaded document changed";
+    EXPECT_FALSE(FindRow(r, u"2"_qs)->used);
+}
+
+TEST_F(GradeTotalSettingTest, TheExportIsAGradeTotalArchiveWithTheRosterAndWithoutTheSettings) {
+    ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
+    const QString exported = m_outside.filePath(u"学年集計用データ(3年2組).zip"_qs);
+    ASSERT_TRUE(m_setting.ExportClassArchive(exported)) << m_notices.texts().join(u'|').toStdString();
+    EXPECT_EQ(classdata::ReadDbCode(exported), 13);
+    store::XmlTableCursor c;
+    ASSERT_TRUE(classdata::OpenDocument(c, exported, u"class.xml"_qs));
+    ASSERT_TRUE(c.Select(u"学年集計設定"_qs));
+    EXPECT_FALSE(c.HasRow());
+    ASSERT_TRUE(c.Select(u"テスト設定"_qs));
+    EXPECT_FALSE(c.HasRow());
+    ASSERT_TRUE(c.Select(u"名簿"_qs));
+    EXPECT_EQ(c.GetRowCount(), 4);
+    ASSERT_TRUE(c.Select(u"単元別得点"_qs));
+    EXPECT_GT(c.GetRowCount(), 0);
+    c.Close();
+    store::MyXmlRWApp::ReleaseXML(exported, u"class.xml"_qs);
+    EXPECT_EQ(QDir(m_outside.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no work file left";
+    // Never over the class's own archive.
+    EXPECT_FALSE(m_setting.ExportClassArchive(archive(u"2"_qs)));
+    EXPECT_EQ(classdata::ReadDbCode(archive(u"2"_qs)), 11);
+}
+
+TEST_F(GradeTotalSettingTest, ImportsAreCheckedAndTwoOfOneFileNameAreBothKept) {
+    ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
+    const QString external = m_outside.filePath(u"external"_qs);
+    ASSERT_TRUE(QDir().mkpath(external));
+    std::vector<GradeTotalClassRow*> list;
+    ASSERT_TRUE(m_setting.LoadClassRows(list));
+
+    // An installation's own export is its class already.
+    const QString own = m_outside.filePath(u"own.zip"_qs);
+    ASSERT_TRUE(m_setting.ExportClassArchive(own));
+    ImportOutcome out = ImportExternalClass(m_setting, list, own, external);
+    EXPECT_EQ(out.result, ImportResult::AlreadyImported);
+    EXPECT_EQ(out.className, u"2"_qs);
+    // An ordinary class archive, a missing file, another extension, no folder.
+    EXPECT_EQ(ImportExternalClass(m_setting, list, archive(u"1"_qs), external).result, ImportResult::NotGradeTotal);
+    EXPECT_EQ(ImportExternalClass(m_setting, list, own + u"x"_qs, external).result, ImportResult::NotAFile);
+    const QString renamed = m_outside.filePath(u"own.zap"_qs);
+    ASSERT_TRUE(QFile::copy(own, renamed));
+    EXPECT_EQ(ImportExternalClass(m_setting, list, renamed, external).result, ImportResult::NotZip);
+    EXPECT_EQ(ImportExternalClass(m_setting, list, own, external + u"/none"_qs).result, ImportResult::BadFolder);
+
+    // Exports of another installation: classes 4 and 5 of this grade, both under one file name, and a class of
+    // the fourth grade.
+    const QString four = m_outside.filePath(u"a/学年集計用データ.zip"_qs);
+    const QString five = m_outside.filePath(u"b/学年集計用データ.zip"_qs);
+    const QString work = m_outside.filePath(u"class3_work.zip"_qs);
+    ASSERT_TRUE(QFile::copy(grade().pristine(u"1"_qs), work));
+    ASSERT_TRUE(ExportAsAnotherInstallation(work, u"4"_qs, four));
+    ASSERT_TRUE(ExportAsAnotherInstallation(work, u"5"_qs, five));
+    const QString fourth = m_outside.filePath(u"c/学年集計用データ.zip"_qs);
+    ASSERT_TRUE(ExportAsAnotherInstallation(grade().archive(u"1"_qs, kGrade + 1), u"1"_qs, fourth));
+
+    EXPECT_EQ(ImportExternalClass(m_setting, list, fourth, external).result, ImportResult::OtherGrade);
+    out = ImportExternalClass(m_setting, list, four, external);
+    ASSERT_EQ(out.result, ImportResult::Imported);
+    const ImportOutcome second = ImportExternalClass(m_setting, list, five, external);
+    ASSERT_EQ(second.result, ImportResult::Imported);
+    EXPECT_NE(out.copy, second.copy);
+    EXPECT_EQ(QFileInfo(out.copy).fileName(), u"学年集計用データ.zip"_qs);
+    EXPECT_EQ(QFileInfo(second.copy).fileName(), u"学年集計用データ(2).zip"_qs);
+    EXPECT_EQ(FileDigest(out.copy), FileDigest(four));
+    EXPECT_EQ(FileDigest(second.copy), FileDigest(five));
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[3]->className, u"4"_qs);
+    EXPECT_EQ(list[3]->rank, 4);
+    EXPECT_FALSE(list[4]->samePc);
+    EXPECT_EQ(ImportExternalClass(m_setting, list, five, external).result, ImportResult::AlreadyImported);
+    EXPECT_EQ(QDir(external).entryList(QDir::Files).size(), 2);
+
+    // A file another process holds stays, and so does its row; once free both go.
+    const GradeTotalClassRow held = *list[3];
+    {
+        OtherHolder holder(held.archivePath);
+        ASSERT_TRUE(holder.held());
+        EXPECT_EQ(DeleteExternalClass(m_setting, held, 2, std::chrono::milliseconds(10)), DeleteResult::InUse);
+        EXPECT_TRUE(QFile::exists(held.archivePath));
+        EXPECT_NE(FindRow(rows(), u"4"_qs, false), nullptr);
+    }
+    EXPECT_EQ(DeleteExternalClass(m_setting, held, 2, std::chrono::milliseconds(10)), DeleteResult::Deleted);
+    EXPECT_FALSE(QFile::exists(held.archivePath));
+    EXPECT_EQ(FindRow(rows(), u"4"_qs, false), nullptr);
+    EXPECT_NE(FindRow(rows(), u"5"_qs, false), nullptr);
+}
+
+}  // namespace
+}  // namespace totals

@@ -1,0 +1,112 @@
+// Keeping the rows of this installation's classes in step with the class archives of the data folder.
+#include "accounts/CDbClassList.h"
+#include "classcontext/CClassContext.h"
+#include "classdata/DocumentAccess.h"
+#include "common/CConfig.h"
+#include "common/RelativePaths.h"
+#include "platform/fs/StoredPath.h"
+#include "platform/xml/XPathText.h"
+#include "store/XmlTableCursor.h"
+#include "totals/CDbGradeTotalSetting.h"
+#include "totals/GradeTotalNames.h"
+
+#include <algorithm>
+
+namespace totals {
+
+using namespace names;
+
+namespace {
+
+struct ClassPlace {
+    QString className;
+    QString archive;  // native
+};
+
+}  // namespace
+
+bool CDbGradeTotalSetting::Reconcile(int grade, bool firstOpening) {
+    store::XmlTableCursor c;
+    if (!classdata::OpenDocument(c, archive(), kDocument) ||
+        !c.Select(kGradeTotalTable, platform::xml::attributeCondition(kSamePcField, 1))) {
+        return false;
+    }
+    std::vector<ClassPlace> registered;
+    for (; c.HasRow(); c.MoveNext()) {
+        registered.push_back(
+            {c.GetString(kClassNameField).left(kClassNameLength),
+             common::ResolveExeRelativePath(c.GetString(kOtherArchiveField).left(kArchivePathLength))});
+    }
+
+    accounts::CDbClassList scanner;
+    accounts::CDbClassList::OwnedRecords scanned;
+    scanner.ScanGradeClasses(scanned, grade);
+
+    const bool admin = common::GetConfig().adminMode();
+    std::vector<ClassPlace> added;
+    std::vector<ClassPlace> changed;
+    for (const auto& found : scanned) {
+        const ClassPlace place{found->className.left(kClassNameLength), found->archivePath};
+        const auto row = std::find_if(registered.begin(), registered.end(),
+                                      [&](const ClassPlace& r) { return r.className == place.className; });
+        if (row == registered.end()) {
+            added.push_back(place);
+            continue;
+        }
+        if (!SamePathOf(row->archive, place.archive) || (firstOpening && admin)) {
+            changed.push_back(place);
+        }
+        registered.erase(row);
+    }
+
+    bool written = true;
+    // Only rows of this installation's classes are ever touched here: an imported class may share a 組.
+    for (const ClassPlace& gone : registered) {
+        written = c.Delete(kGradeTotalTable, GradeTotalRowCondition(gone.className, true)) && written;
+    }
+    for (const ClassPlace& place : changed) {
+        const QString condition = GradeTotalRowCondition(place.className, true);
+        if (!c.Update(kOtherArchiveField, platform::fs::toStoredPath(place.archive), kGradeTotalTable, condition)) {
+            added.push_back(place);
+            continue;
+        }
+        if (admin) {
+            written = c.UpdateBool(kUsedField, true, kGradeTotalTable, condition) && written;
+        }
+    }
+    if (firstOpening && admin) {
+        written = c.UpdateBool(kUsedField, true, kGradeTotalTable, {}) && written;
+    }
+
+    // New classes start at the highest ランク, so the first of them shares it until the ordering below.
+    int rank = std::max(HighestRank(c), 1);
+    const QString ownName = context().screen().classSetting.className;
+    for (const ClassPlace& place : added) {
+        GradeTotalClassRow row;
+        row.className = place.className;
+        row.used = true;
+        row.rank = rank++;
+        row.ownClass = place.className == ownName;
+        row.samePc = true;
+        row.archivePath = place.archive;
+        AppendRow(c, row);
+    }
+    if (!added.empty()) {
+        written = c.InsertRows({}, {}, kGradeTotalTable) && written;
+    }
+
+    if (!c.Select(kGradeTotalTable)) {
+        return false;
+    }
+    c.Sort({kRankField, kOwnClassField, kUsedField, kClassNameField});
+    std::vector<QString> order;
+    for (; c.HasRow(); c.MoveNext()) {
+        order.push_back(GradeTotalRowCondition(c.GetString(kClassNameField), c.GetBool(kSamePcField)));
+    }
+    for (size_t i = 0; i < order.size(); ++i) {
+        written = c.UpdateInt(kRankField, static_cast<int>(i) + 1, kGradeTotalTable, order[i]) && written;
+    }
+    return written;
+}
+
+}  // namespace totals

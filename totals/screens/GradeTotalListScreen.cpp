@@ -1,0 +1,125 @@
+#include "totals/screens/GradeTotalListScreen.h"
+
+#include "app/CMainFrame.h"
+#include "app/ScreenGuard.h"
+#include "classcontext/CClassContext.h"
+#include "platform/ui/Prompts.h"
+#include "reports/class/achievement/CDbClassAchievement.h"
+#include "reports/engine/CExReport.h"
+#include "totals/CDbGradeTotalSetting.h"
+#include "totals/screens/GradeTotalScreenIds.h"
+
+#include <QAbstractButton>
+
+#include <algorithm>
+
+namespace totals::screens {
+
+namespace {
+
+constexpr int kPage = 0;
+
+}  // namespace
+
+GradeTotalListScreen::GradeTotalListScreen(int templateId, reports::classscreens::TallyReportPlace place,
+                                           CDbGradeTotalSetting& setting, std::span<const int> subjectBoxes,
+                                           int selection, QWidget* parent)
+    : ClassTallyScreen(templateId, place, parent),
+      m_setting(setting),
+      m_subjectBoxes(subjectBoxes),
+      m_selection(selection) {}
+
+reports::CDbClassAchievement& GradeTotalListScreen::cache() {
+    return app::GetMainFrame()->GetAchievementCache(context()->applicationState().absentCountsAsZero);
+}
+
+bool GradeTotalListScreen::runningTotals() const {
+    return context()->applicationState().runningTotals;
+}
+
+bool GradeTotalListScreen::isSubjectBox(int id) const {
+    return std::find(m_subjectBoxes.begin(), m_subjectBoxes.end(), id) != m_subjectBoxes.end();
+}
+
+void GradeTotalListScreen::SetUpSubjectBoxes(const std::function<void(const GradeTotalSubject&)>& offered) {
+    m_setting.LoadUsedSubjects(m_subjects);
+    const classcontext::ScreenSettingValues& remembered = context()->screen().values;
+    for (size_t i = 0; i < kListSubjects.size(); ++i) {
+        auto* box = itemAs<QAbstractButton>(m_subjectBoxes[i]);
+        const auto subject = std::find_if(m_subjects.begin(), m_subjects.end(), [&](const GradeTotalSubject* s) {
+            return s->subjectCode == kListSubjects[i];
+        });
+        const bool on = subject != m_subjects.end();
+        if (box) {
+            box->setChecked(on && remembered.SubjectSelected(m_selection, static_cast<int>(i)));
+        }
+        enableItem(m_subjectBoxes[i], on);
+        if (on && offered) {
+            offered(**subject);
+        }
+    }
+}
+
+void GradeTotalListScreen::ReadSubjectBoxes() {
+    classcontext::ScreenSettingValues& remembered = context()->screen().values;
+    for (size_t i = 0; i < kListSubjects.size(); ++i) {
+        const auto* box = itemAs<QAbstractButton>(m_subjectBoxes[i]);
+        m_options.chosen[i] = box && box->isChecked();
+        remembered.SetSubjectSelected(m_selection, static_cast<int>(i), m_options.chosen[i]);
+    }
+    m_options.RebuildChosenCodes();
+}
+
+void GradeTotalListScreen::Reaggregate() {
+    app::RunGuarded([] {
+        reports::CDbClassAchievement& c = cache();
+        c.LoadGradeClasses();
+        c.gradeTotals().Build(c.loadStamp(), c.attitudeCriteria());
+    });
+}
+
+void GradeTotalListScreen::ShowPage() {
+    if (m_definition) {
+        m_definition->BuildPage(kPage);
+    }
+}
+
+void GradeTotalListScreen::EnableOutputs(std::span<const int> outputs, std::span<const int> choices) {
+    m_hasClasses = !cache().gradeTotals().classList().empty();
+    for (const int id : outputs) {
+        enableItem(id, m_hasClasses);
+    }
+    for (const int id : choices) {
+        enableItem(id, m_hasClasses);
+    }
+    if (!m_hasClasses) {
+        for (const int id : m_subjectBoxes) {
+            enableItem(id, false);
+        }
+        if (report()) {
+            report()->Refresh();
+        }
+    }
+}
+
+void GradeTotalListScreen::Output(int kind, const QString& workbookName, const QString& csvName,
+                                  const QString& sheetName) {
+    if (!m_definition) {
+        platform::ui::messageBox(this, QString::fromUtf16(kNoDefinitionMessage),
+                                 QString::fromUtf16(kNoDefinitionCaption));
+        return;
+    }
+    switch (kind) {
+        case kPreview:
+            ShowPreview(*m_definition, kListPreviewOption);
+            return;
+        case kWorkbook:
+            ExportWorkbook(*m_definition, workbookName, sheetName);
+            return;
+        default:
+            ExportCsv(*m_definition, csvName);
+            return;
+    }
+}
+
+}  // namespace totals::screens
