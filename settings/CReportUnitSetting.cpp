@@ -1,4 +1,4 @@
-#include "reports/sheets/CReportUnitSetting.h"
+#include "settings/CReportUnitSetting.h"
 
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassTestList.h"
@@ -7,7 +7,7 @@
 #include "store/ClassValues.h"
 #include "store/XmlTableCursor.h"
 
-namespace reports {
+namespace settings {
 
 namespace {
 
@@ -29,14 +29,18 @@ const QStringList kLetters{u"A"_qs, u"B"_qs, u"C"_qs};
 
 constexpr int kStyleNumber = 3;
 constexpr int kStyleText = 4;
-constexpr CellDescriptor kTitle{0, 0, u"単元設定", kFormatCentre | kFormatMiddle, 0x0000FF, 0xFFFFFF, 0};
-constexpr CellDescriptor kClassCell{2, 0, nullptr, kFormatRight | kFormatMiddle, kNoFill, 0, 1};
-constexpr CellDescriptor kHeading{0, kHeadingRow, nullptr, kFormatCentre | kFormatMiddle, kNoFill, 0, 2};
-constexpr CellDescriptor kStyles[] = {{},
-                                      {},
-                                      {},
-                                      {0, 0, nullptr, kFormatWrap | kFormatMiddle, kNoFill, 0, 3},
-                                      {0, 0, nullptr, kFormatWrap | kFormatMiddle, kNoFill, 0, 4}};
+constexpr reports::CellDescriptor kTitle{
+    0, 0, u"単元設定", reports::kFormatCentre | reports::kFormatMiddle, 0x0000FF, 0xFFFFFF, 0};
+constexpr reports::CellDescriptor kClassCell{
+    2, 0, nullptr, reports::kFormatRight | reports::kFormatMiddle, reports::kNoFill, 0, 1};
+constexpr reports::CellDescriptor kHeading{
+    0, kHeadingRow, nullptr, reports::kFormatCentre | reports::kFormatMiddle, reports::kNoFill, 0, 2};
+constexpr reports::CellDescriptor kStyles[] = {
+    {},
+    {},
+    {},
+    {0, 0, nullptr, reports::kFormatWrap | reports::kFormatMiddle, reports::kNoFill, 0, 3},
+    {0, 0, nullptr, reports::kFormatWrap | reports::kFormatMiddle, reports::kNoFill, 0, 4}};
 
 struct Column {
     const char16_t* heading;
@@ -118,8 +122,9 @@ UnitSheetSource LoadUnitSheetSource(const classcontext::CClassContext& context, 
     return source;
 }
 
-CReportUnitSetting::CReportUnitSetting(CReportBook& book, const ReportSource& source, ReportView* view)
-    : CReportBase(book, source, view) {}
+CReportUnitSetting::CReportUnitSetting(reports::CReportBook& book, const reports::ReportSource& source,
+                                       reports::ReportView* view)
+    : reports::CReportBase(book, source, view) {}
 
 int CReportUnitSetting::rowCount() const {
     int rows = 0;
@@ -179,7 +184,8 @@ int CReportUnitSetting::SetupColumnWidths() {
 
 int CReportUnitSetting::SetupBorders() {
     book()->SetBlockBorder(currentPage(), 0, kHeadingRow, columnCount(), rowCount() + 1,
-                           kSideTop | kSideBottom | kSideLeft | kSideRight, kBorderThin);
+                           reports::kSideTop | reports::kSideBottom | reports::kSideLeft | reports::kSideRight,
+                           reports::kBorderThin);
     return 0;
 }
 
@@ -278,4 +284,4 @@ int CReportUnitSetting::SetupBody() {
     return 0;
 }
 
-}  // namespace reports
+}  // namespace settings

@@ -1,10 +1,10 @@
-#include "reports/sheets/NameListOutput.h"
+#include "settings/NameListOutput.h"
 
 #include "app/CMainFrame.h"
 #include "app/CMainView.h"
 #include "platform/ui/Dialog.h"
 
-namespace reports {
+namespace settings {
 
 namespace {
 
@@ -17,20 +17,20 @@ constexpr int kReportPlaceholder = 3208;
 
 }  // namespace
 
-NameListOutput::NameListOutput(platform::ui::Dialog& page) : m_page(page), m_control(new CExReport(&page)) {
+NameListOutput::NameListOutput(platform::ui::Dialog& page) : m_page(page), m_control(new reports::CExReport(&page)) {
     m_control->Create(kReportPlaceholder, &page);
     m_control->hide();
-    m_definition = std::make_unique<CReportNameList>(m_book, ReportSource{m_noClass}, m_control);
-    m_control->SetBook(&m_book, kSheetView, kPortrait);
+    m_definition = std::make_unique<CReportNameList>(m_book, reports::ReportSource{m_noClass}, m_control);
+    m_control->SetBook(&m_book, reports::kSheetView, reports::kPortrait);
     m_control->SetOwner(this);
 }
 
 NameListOutput::~NameListOutput() {
     m_control->SetOwner(nullptr);
-    m_control->SetBook(nullptr, kSheetView, kPortrait);
+    m_control->SetBook(nullptr, reports::kSheetView, reports::kPortrait);
 }
 
-void NameListOutput::Prepare(const settings::NameListContents& contents) {
+void NameListOutput::Prepare(const NameListContents& contents) {
     m_contents = contents;
     m_book.ClearOutputPages();
     m_definition->pupils() = m_contents.pupils;
@@ -42,16 +42,16 @@ void NameListOutput::Prepare(const settings::NameListContents& contents) {
     m_book.AddOutputPage(0);
 }
 
-void NameListOutput::Preview(const settings::NameListContents& contents) {
+void NameListOutput::Preview(const NameListContents& contents) {
     Prepare(contents);
     if (app::CMainFrame* frame = app::GetMainFrame()) {
         frame->mainView()->ShowPrintPreview(true, m_definition->book(), this, kPreviewFitZoom);
     }
 }
 
-bool NameListOutput::SaveWorkbook(const settings::NameListContents& contents, const QString& defaultName) {
+bool NameListOutput::SaveWorkbook(const NameListContents& contents, const QString& defaultName) {
     Prepare(contents);
-    return CReportBase::SaveAsExcel(&m_page, defaultName, *m_control, kWorkbookMode, false);
+    return reports::CReportBase::SaveAsExcel(&m_page, defaultName, *m_control, kWorkbookMode, false);
 }
 
 int NameListOutput::BuildReportPage(int page) {
@@ -67,8 +67,4 @@ void NameListOutput::PrintPreviewClosed() {
     m_control->Refresh();
 }
 
-std::unique_ptr<settings::NameListReport> MakeNameListOutput(platform::ui::Dialog& page) {
-    return std::make_unique<NameListOutput>(page);
-}
-
-}  // namespace reports
+}  // namespace settings

@@ -14,7 +14,7 @@ class CClassContext;
 
 namespace app {}
 
-namespace reports {
+namespace settings {
 
 // A standard opinion sentence of a unit (標準単元所見文): for the viewpoint row of the rank and viewpoint code, and
 // the stored evaluation letter.
@@ -44,9 +44,10 @@ UnitSheetSource LoadUnitSheetSource(const classcontext::CClassContext& context, 
 // The unit settings of one subject as the exchange sheet: a row per unit of the chosen terms with its settings,
 // up to five viewpoints with their settings and opinions, and for subject 10 up to five language blocks. The
 // column order and headings are the format the unit settings import reads back.
-class CReportUnitSetting : public CReportBase {
+class CReportUnitSetting : public reports::CReportBase {
 public:
-    CReportUnitSetting(CReportBook& book, const ReportSource& source, ReportView* view = nullptr);
+    CReportUnitSetting(reports::CReportBook& book, const reports::ReportSource& source,
+                       reports::ReportView* view = nullptr);
 
     // The owner sets these before each build.
     int subjectCode = 0;
@@ -76,4 +77,4 @@ inline constexpr int kLanguageSubject = 10;
 inline constexpr char16_t kTooManyViewpointsMessage[] =
     u"観点が5つを超える単元があります。\n6つ目からの観点は出力されません。";
 
-}  // namespace reports
+}  // namespace settings

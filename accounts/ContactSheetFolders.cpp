@@ -1,10 +1,10 @@
-#include "reports/sheets/ContactSheetTexts.h"
+#include "accounts/ContactSheetFolders.h"
 
 #include "common/Product.h"
 
 #include <QDir>
 
-namespace reports {
+namespace accounts {
 
 namespace {
 
@@ -33,4 +33,4 @@ QString ProgramVersionText(int versionNumber) {
     return QString::fromUtf16(kProgramVersionFormat).arg(common::productTitle()).arg(versionNumber);
 }
 
-}  // namespace reports
+}  // namespace accounts

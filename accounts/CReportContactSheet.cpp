@@ -1,15 +1,15 @@
-#include "reports/sheets/CReportContactSheet.h"
+#include "accounts/CReportContactSheet.h"
 
+#include "accounts/ContactSheetFolders.h"
 #include "common/CConfig.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/shell/OsVersion.h"
-#include "reports/sheets/ContactSheetTexts.h"
 #include "version/MasterVersionInfo.h"
 
 #include <array>
 
-namespace reports {
+namespace accounts {
 
 namespace {
 
@@ -32,16 +32,16 @@ struct Slot {
 };
 constexpr std::array<Slot, 4> kSlots{{{270, 1}, {210, 0}, {210, 1}, {120, 0}}};
 
-constexpr ColorRef kBlack = 0x000000;
-constexpr ColorRef kWhite = 0xFFFFFF;
+constexpr reports::ColorRef kBlack = 0x000000;
+constexpr reports::ColorRef kWhite = 0xFFFFFF;
 // The face may be substituted by a wider one: a text shrinks to its cell rather than being cut.
-constexpr int kMiddle = kFormatMiddle | kFormatShrink;
-constexpr int kCentred = kFormatCentre | kMiddle;
+constexpr int kMiddle = reports::kFormatMiddle | reports::kFormatShrink;
+constexpr int kCentred = reports::kFormatCentre | kMiddle;
 
-constexpr CellDescriptor kTitle{11, 0, u"Brisel　お問い合わせシート", kCentred, kBlack, kWhite, 0};
-constexpr CellDescriptor kStyleA{-1, -1, nullptr, kMiddle, kNoFill, 0, 1};
-constexpr CellDescriptor kStyleB{-1, -1, nullptr, kMiddle, kNoFill, 0, 3};
-constexpr CellDescriptor kStyleC{-1, -1, nullptr, kCentred, kNoFill, 0, 3};
+constexpr reports::CellDescriptor kTitle{11, 0, u"Brisel　お問い合わせシート", kCentred, kBlack, kWhite, 0};
+constexpr reports::CellDescriptor kStyleA{-1, -1, nullptr, kMiddle, reports::kNoFill, 0, 1};
+constexpr reports::CellDescriptor kStyleB{-1, -1, nullptr, kMiddle, reports::kNoFill, 0, 3};
+constexpr reports::CellDescriptor kStyleC{-1, -1, nullptr, kCentred, reports::kNoFill, 0, 3};
 
 constexpr int kLabelColumn = 2;
 constexpr int kValueColumn = 13;
@@ -124,7 +124,7 @@ constexpr int kLastEnvironmentRow = 17;
 constexpr int kLabelColumns = 11;
 constexpr int kValueColumns = 34;
 constexpr int kLastColumn = 46;
-constexpr int kAllSides = kSideTop | kSideBottom | kSideLeft | kSideRight;
+constexpr int kAllSides = reports::kSideTop | reports::kSideBottom | reports::kSideLeft | reports::kSideRight;
 constexpr std::array kAnswerRows{25, 29, 33, 38};
 constexpr int kMailRow = 42;
 constexpr int kFirstQuestionRow = 46;
@@ -136,18 +136,19 @@ QString text(const char16_t* t) {
 
 }  // namespace
 
-CReportContactSheet::CReportContactSheet(CReportBook& book, const ReportSource& source, ReportView* view)
-    : CReportBase(book, source, view) {
+CReportContactSheet::CReportContactSheet(reports::CReportBook& book, const reports::ReportSource& source,
+                                         reports::ReportView* view)
+    : reports::CReportBase(book, source, view) {
     book.InsertPage(0, text(kContactSheetName));
 }
 
-void CReportContactSheet::SetData(const accounts::ContactSheetTexts& texts) {
+void CReportContactSheet::SetData(const ContactSheetTexts& texts) {
     m_texts = texts;
     book()->SetMargins(kMarginSideMm, kMarginEndMm, kMarginSideMm, kMarginEndMm);
 }
 
 int CReportContactSheet::BuildPage(int page) {
-    const int result = CReportBase::BuildPage(page);
+    const int result = reports::CReportBase::BuildPage(page);
     ShowBuiltPage(currentPage());
     return result;
 }
@@ -180,13 +181,13 @@ int CReportContactSheet::SetupColumnWidths() {
 }
 
 int CReportContactSheet::SetupBorders() {
-    CReportBook& r = *book();
+    reports::CReportBook& r = *book();
     const int p = currentPage();
     // Each run stops at its first failing call.
     const auto box = [&](int firstRow, int lastRow, int firstColumn, int lastColumn) {
         for (int row = firstRow; row <= lastRow; ++row) {
             for (int c = firstColumn; c <= lastColumn; ++c) {
-                if (!r.SetCellBorder(p, c, row, kAllSides, kBorderThin)) {
+                if (!r.SetCellBorder(p, c, row, kAllSides, reports::kBorderThin)) {
                     return;
                 }
             }
@@ -195,15 +196,15 @@ int CReportContactSheet::SetupBorders() {
     box(kFirstEnvironmentRow, kInstallRow - 1, kLabelColumn, kLastColumn);
     for (const int first : {kInstallRow, kDataRow, kBackupRow}) {
         for (int c = kLabelColumn; c <= kLastColumn; ++c) {
-            if (!r.SetCellBorder(p, c, first, kSideTop, kBorderThin) ||
-                !r.SetCellBorder(p, c, first + 1, kSideBottom, kBorderThin)) {
+            if (!r.SetCellBorder(p, c, first, reports::kSideTop, reports::kBorderThin) ||
+                !r.SetCellBorder(p, c, first + 1, reports::kSideBottom, reports::kBorderThin)) {
                 break;
             }
         }
         for (const int row : {first, first + 1}) {
-            r.SetCellBorder(p, kLabelColumn, row, kSideLeft, kBorderThin);
-            r.SetCellBorder(p, kValueColumn, row, kSideLeft, kBorderThin);
-            r.SetCellBorder(p, kLastColumn, row, kSideRight, kBorderThin);
+            r.SetCellBorder(p, kLabelColumn, row, reports::kSideLeft, reports::kBorderThin);
+            r.SetCellBorder(p, kValueColumn, row, reports::kSideLeft, reports::kBorderThin);
+            r.SetCellBorder(p, kLastColumn, row, reports::kSideRight, reports::kBorderThin);
         }
     }
     for (const int row : kAnswerRows) {
@@ -216,7 +217,7 @@ int CReportContactSheet::SetupBorders() {
 }
 
 int CReportContactSheet::SetupMerges() {
-    CReportBook& r = *book();
+    reports::CReportBook& r = *book();
     for (const Merge& m : kMerges) {
         r.MergeCells(currentPage(), m.column, m.row, m.columns, m.rows);
     }
@@ -277,4 +278,4 @@ void CReportContactSheet::putFolder(const QString& folder, int row) {
     }
 }
 
-}  // namespace reports
+}  // namespace accounts

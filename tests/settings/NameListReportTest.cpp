@@ -1,7 +1,7 @@
 // The class name list: its table, its preview in the main view, its printed PDF and its workbook.
 #include "platform/ui/Dialog.h"
-#include "reports/sheets/CReportNameList.h"
-#include "reports/sheets/NameListOutput.h"
+#include "settings/CReportNameList.h"
+#include "settings/NameListOutput.h"
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/reports/engine/PreviewFixture.h"
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace reports;
+using namespace settings;
 
 namespace {
 

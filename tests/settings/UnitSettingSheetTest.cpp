@@ -1,11 +1,12 @@
 // The unit settings sheet: the exchange format the unit settings import reads back.
-#include "reports/sheets/CReportUnitSetting.h"
+#include "settings/CReportUnitSetting.h"
 #include "tests/reports/engine/ReportFixture.h"
 #include "tests/support/NoticeRecorder.h"
 
 #include <gtest/gtest.h>
 
 using namespace reports;
+using namespace settings;
 
 namespace {
 

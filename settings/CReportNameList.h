@@ -7,14 +7,15 @@
 
 #include <map>
 
-namespace reports {
+namespace settings {
 
 // The class name list: a one-page table headed "児童名簿" with the attendance number and name of every pupil not
 // transferred out, and the school's pupil code when asked for. The owner fills the pupil map and the class
 // texts before each build.
-class CReportNameList : public CReportBase {
+class CReportNameList : public reports::CReportBase {
 public:
-    CReportNameList(CReportBook& book, const ReportSource& source, ReportView* view = nullptr);
+    CReportNameList(reports::CReportBook& book, const reports::ReportSource& source,
+                    reports::ReportView* view = nullptr);
 
     int BuildPage(int page) override;
     int SetupFonts() override;
@@ -40,4 +41,4 @@ private:
 inline constexpr char16_t kNameListSheetName[] = u"児童名簿";
 inline constexpr char16_t kNameListWorkbookName[] = u"児童名簿(%1年%2組).xls";
 
-}  // namespace reports
+}  // namespace settings

@@ -1,4 +1,4 @@
-#include "reports/sheets/CContactSheetPrinter.h"
+#include "accounts/CContactSheetPrinter.h"
 
 #include "accounts/ContactSheetData.h"
 #include "platform/ui/Dialog.h"
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace reports {
+namespace accounts {
 
 namespace {
 
@@ -18,27 +18,27 @@ constexpr int kFullZoom = 100;
 
 CContactSheetPrinter::~CContactSheetPrinter() {
     if (m_control) {
-        m_control->SetBook(nullptr, kPageView, kPortrait);
+        m_control->SetBook(nullptr, reports::kPageView, reports::kPortrait);
     }
 }
 
 bool CContactSheetPrinter::Create(platform::ui::Dialog& parent) {
     m_parent = &parent;
-    m_control = new CExReport(&parent);
+    m_control = new reports::CExReport(&parent);
     if (!m_control->Create(kReportPlaceholder, &parent)) {
         delete m_control;
         m_control = nullptr;
         return false;
     }
     m_control->hide();
-    m_definition = std::make_unique<CReportContactSheet>(m_book, ReportSource{m_noClass}, m_control);
+    m_definition = std::make_unique<CReportContactSheet>(m_book, reports::ReportSource{m_noClass}, m_control);
     // The sheet is only printed, so the control stays on the paper's view.
-    m_control->SetBook(&m_book, kPageView, kPortrait);
+    m_control->SetBook(&m_book, reports::kPageView, reports::kPortrait);
     return true;
 }
 
 bool CContactSheetPrinter::LoadClass(const QString& archive) {
-    const std::optional<accounts::ContactSheetTexts> texts = accounts::ReadContactSheetTexts(archive);
+    const std::optional<ContactSheetTexts> texts = accounts::ReadContactSheetTexts(archive);
     if (!texts) {
         return false;
     }
@@ -46,7 +46,7 @@ bool CContactSheetPrinter::LoadClass(const QString& archive) {
     return true;
 }
 
-void CContactSheetPrinter::SetTexts(const accounts::ContactSheetTexts& texts) {
+void CContactSheetPrinter::SetTexts(const ContactSheetTexts& texts) {
     if (m_definition) {
         m_definition->SetData(texts);
     }
@@ -56,7 +56,7 @@ void CContactSheetPrinter::Print() {
     if (!m_definition) {
         return;
     }
-    CExReport& report = *m_control;
+    reports::CExReport& report = *m_control;
     m_book.ClearOutputPages();
     m_definition->BuildPage(0);
     m_book.AddOutputPage(0);
@@ -79,7 +79,7 @@ void CContactSheetPrinter::Print() {
     }
 }
 
-std::unique_ptr<accounts::ContactSheet> MakeContactSheetPrinter(platform::ui::Dialog& parent) {
+std::unique_ptr<CContactSheetPrinter> MakeContactSheetPrinter(platform::ui::Dialog& parent) {
     auto printer = std::make_unique<CContactSheetPrinter>();
     if (!printer->Create(parent)) {
         return nullptr;
@@ -87,4 +87,4 @@ std::unique_ptr<accounts::ContactSheet> MakeContactSheetPrinter(platform::ui::Di
     return printer;
 }
 
-}  // namespace reports
+}  // namespace accounts

@@ -1,8 +1,8 @@
-#include "reports/sheets/CReportNameList.h"
+#include "settings/CReportNameList.h"
 
 #include <array>
 
-namespace reports {
+namespace settings {
 
 namespace {
 
@@ -17,24 +17,25 @@ constexpr int kLastRuledRow = 48;
 constexpr int kGroupRows = 5;
 constexpr double kNameOffsetMm = 1.0;
 
-constexpr int kCentred = kFormatCentre | kFormatMiddle;
-constexpr int kRightMiddle = kFormatRight | kFormatMiddle;
-constexpr int kWrappedCentred = kFormatWrap | kCentred;
-constexpr int kNameFormat = kFormatShrink | kFormatWrap | kFormatMiddle;
-constexpr ColorRef kTitleFill = 0x0000FF;
-constexpr ColorRef kWhite = 0xFFFFFF;
+constexpr int kCentred = reports::kFormatCentre | reports::kFormatMiddle;
+constexpr int kRightMiddle = reports::kFormatRight | reports::kFormatMiddle;
+constexpr int kWrappedCentred = reports::kFormatWrap | kCentred;
+constexpr int kNameFormat = reports::kFormatShrink | reports::kFormatWrap | reports::kFormatMiddle;
+constexpr reports::ColorRef kTitleFill = 0x0000FF;
+constexpr reports::ColorRef kWhite = 0xFFFFFF;
 // The title floats at the page's top left, the class at its top right.
 constexpr int kTitleFloat = 9;
 constexpr int kClassFloat = 10;
 
-constexpr CellDescriptor kTitle{0, 0, u"児童名簿", kCentred, kTitleFill, kWhite, 2};
-constexpr CellDescriptor kNumberHeading{0, kHeadingRow, u"Ｎｏ，", kCentred, kNoFill, 0, 4};
-constexpr CellDescriptor kNameHeading{1, kHeadingRow, u"氏名", kCentred, kNoFill, 0, 3};
-constexpr CellDescriptor kCodeHeading{2, kHeadingRow, u"生徒管理\r\nコード", kWrappedCentred, kNoFill, 0, 3};
-constexpr CellDescriptor kClassCell{7, 0, nullptr, kRightMiddle, kNoFill, 0, 2};
-constexpr CellDescriptor kNumberCell{0, 0, nullptr, kCentred, kNoFill, 0, 0};
-constexpr CellDescriptor kNameCell{1, 0, nullptr, kNameFormat, kNoFill, 0, 0};
-constexpr CellDescriptor kCodeCell{2, 0, nullptr, kNameFormat, kNoFill, 0, 5};
+constexpr reports::CellDescriptor kTitle{0, 0, u"児童名簿", kCentred, kTitleFill, kWhite, 2};
+constexpr reports::CellDescriptor kNumberHeading{0, kHeadingRow, u"Ｎｏ，", kCentred, reports::kNoFill, 0, 4};
+constexpr reports::CellDescriptor kNameHeading{1, kHeadingRow, u"氏名", kCentred, reports::kNoFill, 0, 3};
+constexpr reports::CellDescriptor kCodeHeading{
+    2, kHeadingRow, u"生徒管理\r\nコード", kWrappedCentred, reports::kNoFill, 0, 3};
+constexpr reports::CellDescriptor kClassCell{7, 0, nullptr, kRightMiddle, reports::kNoFill, 0, 2};
+constexpr reports::CellDescriptor kNumberCell{0, 0, nullptr, kCentred, reports::kNoFill, 0, 0};
+constexpr reports::CellDescriptor kNameCell{1, 0, nullptr, kNameFormat, reports::kNoFill, 0, 0};
+constexpr reports::CellDescriptor kCodeCell{2, 0, nullptr, kNameFormat, reports::kNoFill, 0, 5};
 constexpr char16_t kNumberHeadingText[] = u"No,";
 constexpr char16_t kClassFormat[] = u"%1年　%2組";
 
@@ -46,8 +47,9 @@ constexpr std::array<SlotDefinition, 6> kSlots{{{110, 2}, {110, 5}, {150, 5}, {1
 
 }  // namespace
 
-CReportNameList::CReportNameList(CReportBook& book, const ReportSource& source, ReportView* view)
-    : CReportBase(book, source, view) {
+CReportNameList::CReportNameList(reports::CReportBook& book, const reports::ReportSource& source,
+                                 reports::ReportView* view)
+    : reports::CReportBase(book, source, view) {
     book.InsertPage(0, QString::fromUtf16(kNameListSheetName));
 }
 
@@ -57,7 +59,7 @@ void CReportNameList::SetClassTexts(const QString& gradeText, const QString& cla
 }
 
 int CReportNameList::BuildPage(int page) {
-    const int result = CReportBase::BuildPage(page);
+    const int result = reports::CReportBase::BuildPage(page);
     PutCells(std::array{kTitle, kNumberHeading, kNameHeading});
     book()->SetCellText(currentPage(), kNumberHeading.column, kNumberHeading.row,
                         QString::fromUtf16(kNumberHeadingText));
@@ -95,7 +97,7 @@ int CReportNameList::SetupColumnWidths() {
 // A thin grid, thick lines under the headings, every fifth pupil and the last row, and thick sides around the
 // numbers and names and at the right.
 int CReportNameList::SetupBorders() {
-    CReportBook& r = *book();
+    reports::CReportBook& r = *book();
     const int p = currentPage();
     const auto run = [&](int firstRow, int lastRow, int step, int sides, int style) {
         for (int row = firstRow; row <= lastRow; row += step) {
@@ -106,14 +108,15 @@ int CReportNameList::SetupBorders() {
             }
         }
     };
-    run(kHeadingRow, kLastRuledRow, 1, kSideTop | kSideBottom | kSideLeft | kSideRight, kBorderThin);
-    run(kHeadingRow, kHeadingRow, 1, kSideTop | kSideBottom, kBorderThick);
-    run(kHeadingRow + kGroupRows, kLastRuledRow - 1, kGroupRows, kSideBottom, kBorderThick);
-    run(kLastRuledRow, kLastRuledRow, 1, kSideBottom, kBorderThick);
+    run(kHeadingRow, kLastRuledRow, 1,
+        reports::kSideTop | reports::kSideBottom | reports::kSideLeft | reports::kSideRight, reports::kBorderThin);
+    run(kHeadingRow, kHeadingRow, 1, reports::kSideTop | reports::kSideBottom, reports::kBorderThick);
+    run(kHeadingRow + kGroupRows, kLastRuledRow - 1, kGroupRows, reports::kSideBottom, reports::kBorderThick);
+    run(kLastRuledRow, kLastRuledRow, 1, reports::kSideBottom, reports::kBorderThick);
     for (int row = kHeadingRow; row <= kLastRuledRow; ++row) {
-        if (!r.SetCellBorder(p, 0, row, kSideLeft, kBorderThick) ||
-            !r.SetCellBorder(p, 1, row, kSideRight, kBorderThick) ||
-            !r.SetCellBorder(p, kLastColumn, row, kSideRight, kBorderThick)) {
+        if (!r.SetCellBorder(p, 0, row, reports::kSideLeft, reports::kBorderThick) ||
+            !r.SetCellBorder(p, 1, row, reports::kSideRight, reports::kBorderThick) ||
+            !r.SetCellBorder(p, kLastColumn, row, reports::kSideRight, reports::kBorderThick)) {
             break;
         }
     }
@@ -127,11 +130,11 @@ int CReportNameList::SetupMerges() {
 }
 
 int CReportNameList::SetupHeadings() {
-    CReportBook& r = *book();
+    reports::CReportBook& r = *book();
     SetPrintDateAndPageNumber(true, false);
     LayOutMargins();
     for (const auto& [cell, flags] : {std::pair{kTitle, kTitleFloat}, std::pair{kClassCell, kClassFloat}}) {
-        if (CReportCell* found = r.GetCell(currentPage(), cell.column, cell.row, true)) {
+        if (reports::CReportCell* found = r.GetCell(currentPage(), cell.column, cell.row, true)) {
             found->used = true;
             found->floatFlags = flags;
             found->floatPosition = 0;
@@ -158,4 +161,4 @@ int CReportNameList::SetupBody() {
     return 0;
 }
 
-}  // namespace reports
+}  // namespace settings
