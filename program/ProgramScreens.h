@@ -44,6 +44,8 @@ void RegisterScoreDistributionScreen();
 void RegisterGradeTotalScreens();
 // The moral-education page's four screens (part of RegisterProgramScreens).
 void RegisterMoralScreens();
+// The class score list's output-format dialog (part of RegisterProgramScreens).
+void RegisterSchoolSupportFormatScreen();
 // The login screen's year comparison and the maker of its workbook output (part of RegisterProgramScreens).
 void RegisterYearComparisonScreens();
 
