@@ -46,6 +46,8 @@ void RegisterGradeTotalScreens();
 void RegisterMoralScreens();
 // The class score list's output-format dialog (part of RegisterProgramScreens).
 void RegisterSchoolSupportFormatScreen();
+// The main menu's master-data page (part of RegisterProgramScreens).
+void RegisterMasterBrowserPage();
 // The login screen's year comparison and the maker of its workbook output (part of RegisterProgramScreens).
 void RegisterYearComparisonScreens();
 
