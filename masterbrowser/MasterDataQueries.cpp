@@ -182,16 +182,22 @@ struct ContentItem {
 };
 
 std::vector<ContentItem> contentItems(int type, int grade, bool everyGrade) {
+    // Read live, by tag: the rows of a kind share their attributes, which cannot tell them apart.
     MasterCursor master(masterDocument());
     store::XmlTableCursor& c =
-        master.select(basexml::kSentenceContentTable, quoted(basexml::kSentenceKindCodeField, type));
-    c.SortByKeys({{store::SortKind::Number, kRankField}});
-    std::vector<ContentItem> items;
+        master.select(basexml::kSentenceContentTable, quoted(basexml::kSentenceKindCodeField, type), true);
+    std::vector<std::pair<int, ContentItem>> ranked;
     for (; c.HasRow(); c.MoveNext()) {
-        if (everyGrade || (grade >= 1 && grade <= 6 && c.GetBool(basexml::kContentGradeFields[grade - 1]))) {
-            items.push_back(
-                {c.GetInt(basexml::kSentenceContentCodeField), c.GetString(basexml::kSentenceContentNameField)});
+        if (everyGrade || (grade >= 1 && grade <= 6 && c.GetIntByTag(basexml::kContentGradeFields[grade - 1]) == 1)) {
+            ranked.push_back({c.GetIntByTag(kRankField),
+                              {c.GetIntByTag(basexml::kSentenceContentCodeField),
+                               c.GetStringByTag(basexml::kSentenceContentNameField)}});
         }
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ContentItem> items;
+    for (auto& [rank, item] : ranked) {
+        items.push_back(std::move(item));
     }
     return items;
 }

@@ -5,6 +5,8 @@
 #include "store/CExceptionAppDb.h"
 #include "tests/support/FullClass.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace tests {
@@ -139,9 +141,12 @@ TEST_F(MasterDataQueries, RecordSentencesOfEachKind) {
         EXPECT_FALSE(Filter1Items(c.selection).empty()) << c.name;
         const std::vector<SentenceRow> rows = SentenceRows(c.selection);
         EXPECT_FALSE(rows.empty()) << c.name;
+        QSet<QString> sentences;
         for (const SentenceRow& row : rows) {
             EXPECT_FALSE(row.sentence.isEmpty()) << c.name;
+            sentences.insert(row.sentence);
         }
+        EXPECT_EQ(sentences.size(), static_cast<qsizetype>(rows.size())) << c.name << ": every sentence once";
     }
 
     MasterDataSelection integrated = recordSelection(701, kIntegratedStudySubject, 5);
@@ -162,7 +167,7 @@ TEST_F(MasterDataQueries, RecordSentencesOfEachKind) {
 TEST_F(MasterDataQueries, OtherActivitiesListTheSentencesOfEveryGrade) {
     const std::vector<SentenceRow> grade1 = SentenceRows(recordSelection(704, 0, 1));
     const std::vector<SentenceRow> grade6 = SentenceRows(recordSelection(704, 0, 6));
-    EXPECT_FALSE(grade1.empty());
+    EXPECT_EQ(grade1.size(), 36u) << "six items of six sentences, each once";
     EXPECT_EQ(grade1, grade6);
     EXPECT_EQ(Filter1Label(recordSelection(704, 0, 1)), u"内容"_qs);
     EXPECT_EQ(Filter1Label(recordSelection(703, 0, 1)), u"項目"_qs);
