@@ -44,6 +44,10 @@ void RegisterScoreDistributionScreen();
 void RegisterGradeTotalScreens();
 // The moral-education page's four screens (part of RegisterProgramScreens).
 void RegisterMoralScreens();
+// The class score list's output-format dialog (part of RegisterProgramScreens).
+void RegisterSchoolSupportFormatScreen();
+// The main menu's master-data page (part of RegisterProgramScreens).
+void RegisterMasterBrowserPage();
 // The login screen's year comparison and the maker of its workbook output (part of RegisterProgramScreens).
 void RegisterYearComparisonScreens();
 
