@@ -85,6 +85,7 @@ void RegisterProgramScreens() {
     RegisterClassReportDialogs();
     RegisterGradeTotalScreens();
     RegisterMoralScreens();
+    RegisterSentenceEditors();
     RegisterYearComparisonScreens();
     app::ScreenEntry popup;
     popup.make = [](platform::ui::Dialog& owner) { return std::make_unique<version::CVersionPopup>(&owner); };

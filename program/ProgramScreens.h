@@ -44,6 +44,8 @@ void RegisterScoreDistributionScreen();
 void RegisterGradeTotalScreens();
 // The moral-education page's four screens (part of RegisterProgramScreens).
 void RegisterMoralScreens();
+// The per-pupil sentence editors the per-pupil views open (part of RegisterProgramScreens).
+void RegisterSentenceEditors();
 // The login screen's year comparison and the maker of its workbook output (part of RegisterProgramScreens).
 void RegisterYearComparisonScreens();
 
