@@ -179,6 +179,7 @@ protected:
     QStringList rows(const QString& table) { return ClassTableRows(classArchive, table); }
     // The view that opens the editor, asking as it does.
     AskingView& askingView(app::SentenceEditorRequest request) {
+        editor.reset();
         view = std::make_unique<AskingView>(request);
         return *view;
     }
@@ -477,6 +478,40 @@ TEST_F(SentenceEditorsTest, PointEditorLocksEveryRowOfASubjectWithManyViewpoints
     const QStringList saved = rows(store::classxml::kPupilTermSentence1Table);
     ASSERT_EQ(saved.size(), 9);
     EXPECT_TRUE(saved.contains(u"0,152,1,,1,10|0,152,1,10"_qs)) << saved.join(u'\n').toStdString();
+}
+
+TEST_F(SentenceEditorsTest, PointEditorKeepsItsTextsWhenTheSaveFailsAndShowsAnExternalSubjectOnly) {
+    using namespace pointeditor;
+    openFrame(sentenceClass());
+    ScriptedPrompter prompts;
+    AskingView& asking = askingView({0, 1, 10, false});
+    auto& dialog = open<CRepPointSentenceDlg>(app::kPointSentenceEditor, &asking);
+    dialog.grid().SetCellTextAt(kSentenceColumn, 0, u"意欲的です。"_qs, std::nullopt, false, true);
+    {
+        const store::ScopedStoreFault fault(Failing({store::StoreWrite::Save, classArchive, u"class.xml"_qs}));
+        prompts.answerMessage();
+        press(kSaveAndCloseButton);
+    }
+    EXPECT_EQ(prompts.messages().size(), 1U) << "the failed save is told";
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(dialog.grid().GetCellTextAt(kSentenceColumn, 0), u"意欲的です。"_qs);
+    EXPECT_FALSE(dialog.saved());
+    EXPECT_TRUE(rows(store::classxml::kPupilTermSentence1Table).isEmpty());
+    press(kApplyButton);
+    EXPECT_EQ(rows(store::classxml::kPupilTermSentence1Table).size(), 5);
+
+    // 算数 is out for external work: its rows are shown, their locks cannot be clicked, nothing can be saved.
+    askingView({0, 1, 30, false});
+    auto& outside = open<CRepPointSentenceDlg>(app::kPointSentenceEditor, view.get());
+    ASSERT_TRUE(outside.externalWork());
+    ASSERT_EQ(outside.grid().GetRowCount(), 1);
+    EXPECT_EQ(outside.grid().GetCellTextAt(kLockColumn, 0), u"00"_qs);
+    EXPECT_EQ(outside.grid().GetCell(kSentenceColumn, 0)->flags, kLockedSentenceFlags);
+    outside.grid().SetCellTextAt(kLockColumn, 0, u"10"_qs, std::nullopt, false, false);
+    outside.OnGridCellClick(kLockColumn, 0);
+    EXPECT_FALSE(outside.rowLocks()[0]);
+    EXPECT_FALSE(enabled(kSaveAndCloseButton));
+    EXPECT_FALSE(enabled(kApplyButton));
 }
 
 TEST_F(SentenceEditorsTest, TheYearlyEditorWorksOnTheWholeYear) {
