@@ -85,6 +85,7 @@ void RegisterProgramScreens() {
     RegisterClassReportDialogs();
     RegisterGradeTotalScreens();
     RegisterMoralScreens();
+    RegisterSentenceEditors();
     RegisterYearComparisonScreens();
     RegisterSchoolSupportFormatScreen();
     RegisterMasterBrowserPage();

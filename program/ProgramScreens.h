@@ -48,6 +48,8 @@ void RegisterMoralScreens();
 void RegisterSchoolSupportFormatScreen();
 // The main menu's master-data page (part of RegisterProgramScreens).
 void RegisterMasterBrowserPage();
+// The per-pupil sentence editors the per-pupil views open (part of RegisterProgramScreens).
+void RegisterSentenceEditors();
 // The login screen's year comparison and the maker of its workbook output (part of RegisterProgramScreens).
 void RegisterYearComparisonScreens();
 
