@@ -86,6 +86,7 @@ void RegisterProgramScreens() {
     RegisterGradeTotalScreens();
     RegisterMoralScreens();
     RegisterYearComparisonScreens();
+    RegisterSchoolSupportScreens();
     app::ScreenEntry popup;
     popup.make = [](platform::ui::Dialog& owner) { return std::make_unique<version::CVersionPopup>(&owner); };
     app::RegisterScreen(app::kVersionPopupDialog, std::move(popup));
