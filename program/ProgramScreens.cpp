@@ -89,6 +89,7 @@ void RegisterProgramScreens() {
     RegisterYearComparisonScreens();
     RegisterSchoolSupportFormatScreen();
     RegisterMasterBrowserPage();
+    RegisterSchoolSupportScreens();
     app::ScreenEntry popup;
     popup.make = [](platform::ui::Dialog& owner) { return std::make_unique<version::CVersionPopup>(&owner); };
     app::RegisterScreen(app::kVersionPopupDialog, std::move(popup));

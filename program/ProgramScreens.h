@@ -52,6 +52,8 @@ void RegisterMasterBrowserPage();
 void RegisterSentenceEditors();
 // The login screen's year comparison and the maker of its workbook output (part of RegisterProgramScreens).
 void RegisterYearComparisonScreens();
+// The school-support page with its opinion list and boilerplate picker.
+void RegisterSchoolSupportScreens();
 
 // The login screen's check for a newer published version, over the address of the settings.
 std::unique_ptr<accounts::VersionCheck> MakeVersionCheck();
