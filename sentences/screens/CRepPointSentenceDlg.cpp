@@ -62,7 +62,8 @@ QComboBox* CRepPointSentenceDlg::periodCombo() const {
 
 void CRepPointSentenceDlg::progress(int percent, const char16_t* text) const {
     if (app::CMainFrame* frame = app::GetMainFrame()) {
-        frame->ShowProgress(percent, text ? std::optional<QString>(QString::fromUtf16(text)) : std::nullopt);
+        // No text: the display is cleared.
+        frame->ShowProgress(percent, text ? QString::fromUtf16(text) : QString());
     }
 }
 

@@ -115,7 +115,8 @@ bool CUnitOpinionSENT::ShowsAlternate() const {
 
 void CUnitOpinionSENT::Progress(int percent, const char16_t* text) const {
     if (app::CMainFrame* frame = app::GetMainFrame()) {
-        frame->ShowProgress(percent, text ? std::optional<QString>(QString::fromUtf16(text)) : std::nullopt);
+        // No text: the display is cleared.
+        frame->ShowProgress(percent, text ? QString::fromUtf16(text) : QString());
     }
 }
 
