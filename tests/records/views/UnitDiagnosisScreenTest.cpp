@@ -4,9 +4,12 @@
 // 算数, unit K1 of term 1, 知識 out of 50: pupil 1 scored 40 (80 %), pupil 3 scored 25 (50 %); pupil 4 has
 // transferred out; pupil 12 has a name of 28 characters.
 
+#include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CMainView.h"
+#include "app/CShellState.h"
 #include "app/FrameResources.h"
+#include "app/MainMenuIds.h"
 #include "app/PrintPreviewPanel.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
@@ -22,12 +25,20 @@
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CReportBook.h"
 #include "reports/engine/CReportPage.h"
+#include "store/CExceptionAppDb.h"
+#include "store/StoreState.h"
 #include "tests/classdata/FixtureClass.h"
+#include "tests/reports/engine/ExportFixture.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/OfficeConversion.h"
 #include "tests/support/ProgramFrame.h"
+#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
 
+#include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -119,6 +130,7 @@ protected:
         return all;
     }
 
+    ScriptedPrompter prompts;
     std::unique_ptr<app::CMainFrame> frame;
     // The personal-report page that asks for the screen (the factory needs none of it).
     platform::ui::Dialog owner{unitdiagnosis::kTemplate};
@@ -200,6 +212,78 @@ TEST_F(UnitDiagnosisScreenTest, SheetShowsTheShownPupilsUnits) {
     EXPECT_TRUE(plain.contains(u"40"_qs));
     EXPECT_EQ(frame->ClassContext().screen().values.Number(classcontext::kRowUnitDiagnosisOpinion), 2);
     saveTestPicture(view.grab().toImage(), kSuite, u"unit-diagnosis-without-opinions"_qs);
+}
+
+TEST_F(UnitDiagnosisScreenTest, RangeOutputsHoldAPagePerPupil) {
+    CViewINDUnitTBL& view = open();
+    ASSERT_TRUE(PressButton(view, kRangeRadio));
+    typeAndLeave(kFromEdit, u"1"_qs);
+    typeAndLeave(kToEdit, u"5"_qs);
+    const QString stem = u"単元別個人診断表(3年1組・1学期)"_qs;
+
+    const QString csv = testOutputFolder(kSuite) + u"/unit-diagnosis.csv"_qs;
+    QFile::remove(csv);
+    prompts.answerFile(csv);
+    ASSERT_TRUE(PressButton(view, kCsvButton));
+    ASSERT_EQ(prompts.fileQuestions().size(), 1u);
+    EXPECT_EQ(prompts.fileQuestions().back().fileName, stem + u".csv"_qs);
+    QStringList cells;
+    for (const QStringList& row : readWithPythonCsv(csv)) {
+        cells += row;
+    }
+    for (const QString& heading :
+         {u"3年1組1番 青木"_qs, u"3年1組2番 伊藤"_qs, u"3年1組3番 上田"_qs, u"3年1組5番 大野"_qs}) {
+        EXPECT_TRUE(cells.contains(heading)) << heading.toStdString();
+    }
+    EXPECT_FALSE(cells.contains(u"3年1組4番 江藤"_qs)) << "transferred out";
+    // The range left the shown pupil's page on screen.
+    EXPECT_EQ(view.report()->book()->currentPage, 0);
+
+    ASSERT_FALSE(requiredTool(u"soffice"_qs).isEmpty());
+    const QString workbook = testOutputFolder(kSuite) + u"/unit-diagnosis.xls"_qs;
+    QFile::remove(workbook);
+    prompts.answerFile(workbook);
+    ASSERT_TRUE(PressButton(view, kWorkbookButton));
+    SettleEvents();
+    ASSERT_EQ(prompts.fileQuestions().size(), 2u);
+    EXPECT_EQ(prompts.fileQuestions().back().fileName, stem + u".xls"_qs);
+    QTemporaryDir out;
+    const QStringList sheets = convertWithOffice(workbook, kCsvPerSheetFilter, out.path());
+    ASSERT_EQ(sheets.size(), 4);
+    // Each sheet holds its own pupil's page: 上田's rate is 50.
+    bool found = false;
+    for (const QString& sheet : sheets) {
+        QStringList cells;
+        for (const QStringList& row : readWithPythonCsv(sheet)) {
+            cells += row;
+        }
+        if (cells.contains(u"3年1組3番 上田"_qs)) {
+            found = true;
+            EXPECT_TRUE(cells.contains(u"50"_qs)) << cells.join(u'|').toStdString();
+            EXPECT_FALSE(cells.contains(u"80"_qs)) << "青木's rate";
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(UnitDiagnosisScreenTest, AnUnreadableClassLogsOutOnce) {
+    SetupMenuAfterLogin(*frame);
+    SettleEvents();
+    QFile archive(classArchive);
+    ASSERT_TRUE(archive.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    archive.write("not an archive");
+    archive.close();
+    store::resetStoreState();
+    records::ClearUnitDataCaches();
+    frame->ShellState().mainMenu()->SetRememberedSubScreen(classcontext::MainMenuPage::PersonReport,
+                                                           unitdiagnosis::kCommand);
+    // The screen's message, then the logout's own: it cannot write the class's state either.
+    prompts.answerMessage().answerMessage();
+    ASSERT_TRUE(PressButton(*frame->ShellState().mainMenu(), app::kPersonReportButton));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->IsClassOpen(); }, 5000));
+    SettleEvents();
+    EXPECT_EQ(prompts.messageTexts().count(QString::fromUtf16(store::kDatabaseOpenFailedLogoutMessage)), 1)
+        << prompts.messageTexts().join(u'\n').toStdString();
 }
 
 }  // namespace
