@@ -8,6 +8,7 @@
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
 #include <optional>
@@ -74,11 +75,12 @@ bool writeTeacherRows(const QString& archive, const QString& teacherName, const 
     for (const auto& [field, value] : values) {
         before.emplace_back(field, cursor.GetString(field));
     }
+    bool written = true;
     for (const auto& [field, value] : values) {
-        cursor.Update(field, value, tables::kClassInfo, rows);
+        written = cursor.Update(field, value, tables::kClassInfo, rows) && written;
     }
-    if (!cursor.Save()) {
-        DropUnsavedChanges(archive, documents::kMiniClassXml);
+    if (!written || !cursor.Save()) {
+        store::UndoDocumentChanges(archive, documents::kMiniClassXml);
         return false;
     }
     return true;
@@ -99,12 +101,12 @@ bool openConfiguration(store::XmlTableCursor& cursor, const QString& archive = c
     return classdata::OpenDocument(cursor, archive, configXml());
 }
 
-// Saves the configuration; what could not be saved is dropped again.
-bool saveConfiguration(store::XmlTableCursor& cursor) {
-    if (cursor.Save()) {
+// Saves the configuration when every write landed; what could not be saved is dropped again.
+bool saveConfiguration(store::XmlTableCursor& cursor, bool written = true) {
+    if (written && cursor.Save()) {
         return true;
     }
-    DropUnsavedChanges(cursor.GetArchivePath(), configXml());
+    store::UndoDocumentChanges(cursor.GetArchivePath(), configXml());
     return false;
 }
 
@@ -120,6 +122,7 @@ bool WriteAdminAccountItem(const _stClassInfo& account, int item) {
         return false;
     }
     const QString& table = tables::kAdmin;
+    bool written = true;
     switch (item) {
         case kAccountRegister: {
             const std::optional<QString> password = StoredSecretForm(account.password);
@@ -137,7 +140,7 @@ bool WriteAdminAccountItem(const _stClassInfo& account, int item) {
             break;
         }
         case kAccountName:
-            cursor.Update(fields::kAdminName, account.teacherName, table);
+            written = cursor.Update(fields::kAdminName, account.teacherName, table);
             break;
         default: {
             const std::optional<ItemFields> values = fieldsOfItem(account, item);
@@ -145,11 +148,11 @@ bool WriteAdminAccountItem(const _stClassInfo& account, int item) {
                 return false;
             }
             for (const auto& [field, value] : values->account) {
-                cursor.Update(field, value, table);
+                written = cursor.Update(field, value, table) && written;
             }
         }
     }
-    return saveConfiguration(cursor);
+    return saveConfiguration(cursor, written);
 }
 
 bool InsertSpecialTeacherRow(store::XmlTableCursor& config, const _stClassInfo& account, SecretOrigin origin) {
@@ -189,10 +192,12 @@ bool WriteSpecialTeacherItem(const _stClassInfo& account, const ClassRecords& cl
         }
         written.push_back(std::move(done));
     }
+    bool accountWritten = true;
     for (const auto& [field, value] : values->account) {
-        config.Update(field, value, tables::kSpecialTeacher, teacherKey(currentName));
+        accountWritten =
+            config.Update(field, value, tables::kSpecialTeacher, teacherKey(currentName)) && accountWritten;
     }
-    if (!saveConfiguration(config)) {
+    if (!saveConfiguration(config, accountWritten)) {
         restoreClasses(written);
         return false;
     }
@@ -254,7 +259,7 @@ bool RestoreSpecialTeacherAccounts(const ClassRecords& classes, std::set<QString
             teacher.secretQuestionCode = rows.GetIntAt(kClassInfoQuestionPosition);
             teacher.secretAnswer = rows.GetStringAt(kClassInfoAnswerPosition);
             if (!InsertSpecialTeacherRow(config, teacher, SecretOrigin::Document)) {
-                DropUnsavedChanges(config.GetArchivePath(), configXml());
+                store::UndoDocumentChanges(config.GetArchivePath(), configXml());
                 return false;
             }
             restored.insert(teacher.teacherName);
@@ -275,8 +280,7 @@ bool DeleteSpecialTeacherAccount(const QString& teacherName) {
     if (!openConfiguration(config)) {
         return false;
     }
-    config.Delete(tables::kSpecialTeacher, teacherKey(teacherName));
-    return saveConfiguration(config);
+    return saveConfiguration(config, config.DeleteRows(tables::kSpecialTeacher, teacherKey(teacherName)));
 }
 
 }  // namespace accounts

@@ -8,6 +8,7 @@
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
 #include "store/CExceptionAppDb.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
 namespace accounts {
@@ -67,6 +68,19 @@ bool openClassXml(store::XmlTableCursor& cursor, const classcontext::CClassConte
     return classdata::OpenDocument(cursor, context.archivePath(), documents::kClassXml);
 }
 
+// The state into its row; false when the store refused a write.
+bool writeState(store::XmlTableCursor& cursor, const classcontext::_stApplicationState& state) {
+    if (!cursor.Select(tables::kApplicationState, platform::xml::attributeCondition(fields::kId, state.id), true) ||
+        !cursor.HasRow()) {
+        return true;
+    }
+    bool written = true;
+    visitFields(state, [&](const QString& field, const auto& value, int) {
+        written = cursor.Update(field, storedText(value)) && written;
+    });
+    return cursor.Update(fields::kFirstLogin, u"1"_qs) && written;
+}
+
 }  // namespace
 
 RowRead ReadApplicationState(classcontext::CClassContext& context) {
@@ -105,14 +119,12 @@ bool WriteApplicationState(const classcontext::CClassContext& context, bool save
         platform::notices::tell(QString::fromUtf16(kDatabaseMissingExitMessage));
         throw store::CExceptionAppDb{};
     }
-    const classcontext::_stApplicationState& state = context.applicationState();
-    if (cursor.Select(tables::kApplicationState, platform::xml::attributeCondition(fields::kId, state.id), true) &&
-        cursor.HasRow()) {
-        visitFields(state,
-                    [&](const QString& field, const auto& value, int) { cursor.Update(field, storedText(value)); });
-        cursor.Update(fields::kFirstLogin, u"1"_qs);
+    // Unsaved, the writes belong to the caller's change, which saves or undoes them.
+    if (!save) {
+        return writeState(cursor, context.applicationState());
     }
-    return !save || cursor.Save();
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
+    return change.Save(writeState(cursor, context.applicationState()));
 }
 
 bool SaveScreenSettings(const classcontext::CClassContext& context) {
@@ -120,17 +132,17 @@ bool SaveScreenSettings(const classcontext::CClassContext& context) {
     if (!openClassXml(cursor, context)) {
         return false;
     }
-    cursor.Delete(tables::kScreenSettings, {});
+    const bool settingsDeleted = cursor.DeleteRows(tables::kScreenSettings, {});
     for (int row = 0; row < classcontext::kScreenSettingRows; ++row) {
         cursor.AddAttributeInt(fields::kId, row);
         cursor.AddField(fields::kSettingValue, context.ScreenSettingText(row));
         cursor.AddRow();
     }
-    const bool settingsWritten = cursor.InsertRows({}, {}, tables::kScreenSettings);
-    cursor.Delete(tables::kMoralTextbook, {});
+    const bool settingsWritten = cursor.InsertRows({}, {}, tables::kScreenSettings) && settingsDeleted;
+    const bool textbookDeleted = cursor.DeleteRows(tables::kMoralTextbook, {});
     cursor.AddAttributeInt(fields::kSubjectCode, kMoralSubject);
     cursor.AddField(fields::kSettingValue, context.ScreenSettingText(classcontext::kRowMoralTextbook));
-    return cursor.Insert({}, {}, tables::kMoralTextbook) && settingsWritten;
+    return cursor.Insert({}, {}, tables::kMoralTextbook) && textbookDeleted && settingsWritten;
 }
 
 bool InsertDefaultApplicationState(store::XmlTableCursor& cursor) {

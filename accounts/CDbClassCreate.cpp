@@ -194,7 +194,8 @@ bool WriteInitialApplicationState(XmlTableCursor& cursor) {
     bool written = InsertDefaultApplicationState(cursor);
     // A settings file brings the rows of the class it came from: one row each is what a class has.
     for (const QString& table : {kHeartCheckTable, kMoralUnitsTable}) {
-        cursor.Delete(table, platform::xml::attributeCondition(fields::kSubjectCode, kMoralSubject));
+        written =
+            cursor.DeleteRows(table, platform::xml::attributeCondition(fields::kSubjectCode, kMoralSubject)) && written;
         cursor.AddAttributeInt(fields::kSubjectCode, kMoralSubject);
         cursor.AddFieldInt(table, 1);
         written = cursor.Insert({}, {}, table) && written;

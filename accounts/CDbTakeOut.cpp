@@ -1,12 +1,12 @@
 #include "accounts/CDbTakeOut.h"
 
 #include "accounts/AccountNames.h"
-#include "accounts/TransientDocument.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/EvaluationMarks.h"
 #include "platform/xml/XPathText.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
 #include <QStringList>
@@ -289,10 +289,10 @@ int CDbTakeOut::MergeSubjects(const TakeOutStates& states, const QString& source
     const bool classSaved = copySaved && open.Save();
     // Half a merge must not reach an archive with a later save.
     if (!copySaved) {
-        DropUnsavedChanges(copyArchive, documents::kClassXml);
+        store::UndoDocumentChanges(copyArchive, documents::kClassXml);
     }
     if (!classSaved) {
-        DropUnsavedChanges(classArchive, documents::kClassXml);
+        store::UndoDocumentChanges(classArchive, documents::kClassXml);
     }
     return classSaved ? 1 : 0;
 }
@@ -304,7 +304,7 @@ bool CDbTakeOut::WriteArchiveTakeOutState(const QString& classArchive, const Tak
     }
     if (!WriteTakeOutState(cursor, states) || !cursor.Save()) {
         // What was written must not reach the archive with a later save.
-        DropUnsavedChanges(classArchive, documents::kClassXml);
+        store::UndoDocumentChanges(classArchive, documents::kClassXml);
         return false;
     }
     return true;

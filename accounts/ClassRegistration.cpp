@@ -20,6 +20,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
+#include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreNames.h"
 #include "store/XmlTableCursor.h"
@@ -133,9 +134,7 @@ bool RegisterClassInfo(const _stClassCreateInfo& record, bool deleteExistingRows
     if (!subjects || !classdata::OpenDocument(cursor, target, documents::kMiniClassXml)) {
         return false;
     }
-    if (deleteExistingRows) {
-        cursor.Delete(tables::kClassInfo, {});
-    }
+    const bool cleared = !deleteExistingRows || cursor.DeleteRows(tables::kClassInfo, {});
     std::vector<int> codes;
     for (const classcontext::SubjectInfo& subject : *subjects) {
         codes.push_back(subject.subjectCode);
@@ -143,10 +142,11 @@ bool RegisterClassInfo(const _stClassCreateInfo& record, bool deleteExistingRows
     _stClassInfo row = info;
     row.id = kClassTeacherId;
     const bool saved =
+        cleared &&
         InsertClassInfoRow(row, cursor, codes, StoredClassDbPath(info.archivePath, info.grade, info.className)) &&
         cursor.Save();
     if (!saved) {
-        DropUnsavedChanges(target, documents::kMiniClassXml);
+        store::UndoDocumentChanges(target, documents::kMiniClassXml);
     }
     store::MyXmlRWApp::ReleaseXML(target, documents::kMiniClassXml);
     return saved;

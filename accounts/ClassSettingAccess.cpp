@@ -11,6 +11,7 @@
 #include "platform/xml/XPathText.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
+#include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 
@@ -123,10 +124,12 @@ int WriteClassSetting(const QString& archive, const classcontext::_stClassSettin
         return 0;
     }
     const QString condition = platform::xml::attributeCondition(fields::kId, setting.id);
+    store::DocumentChange change(archive, documents::kClassXml);
+    // A refused write is undone without a word: the callers tell what their step failed to do.
     if (cursor.Exists(tables::kClassSetting, condition) && !writeSettingItem(cursor, condition, setting, text, item)) {
         return 0;
     }
-    return cursor.Save() ? 1 : 0;
+    return change.Save() ? 1 : 0;
 }
 
 int UpdateMiniClassItems(const QString& archive, const ClassRecords& records, int item, SecretOrigin origin) {

@@ -31,18 +31,19 @@ RowRead ReadOpenClassSetting(classcontext::_stClassSetting& setting);
 
 // Writes the item (the text is the new password or secret answer, stored as its hash) into the row with the
 // record's ID and saves "class.xml" (also when no row matched). 1 when saved; 0 when it could not be read (after
-// the logout message) or not saved (after the save's own message).
-int WriteClassSetting(const QString& archive, const classcontext::_stClassSetting& setting, const QString& text,
-                      int item);
+// the logout message) or not saved (after the save's own message, nothing of it left in the loaded document).
+[[nodiscard]] int WriteClassSetting(const QString& archive, const classcontext::_stClassSetting& setting,
+                                    const QString& text, int item);
 
 // Writes the item of each record into the class teacher's row of the archive's "mini_class.xml", saves it and lets
 // the store forget it. A password or secret answer is what the user typed unless the origin says it was read from a
 // document. 1 when saved, 0 when it could not be read or saved.
-int UpdateMiniClassItems(const QString& archive, const ClassRecords& records, int item,
-                         SecretOrigin origin = SecretOrigin::Typed);
-int UpdateMiniClassItem(const QString& archive, const _stClassInfo& record, int item,
-                        SecretOrigin origin = SecretOrigin::Typed);
-int UpdateOpenClassMiniItem(const _stClassInfo& record, int item, SecretOrigin origin = SecretOrigin::Typed);
+[[nodiscard]] int UpdateMiniClassItems(const QString& archive, const ClassRecords& records, int item,
+                                       SecretOrigin origin = SecretOrigin::Typed);
+[[nodiscard]] int UpdateMiniClassItem(const QString& archive, const _stClassInfo& record, int item,
+                                      SecretOrigin origin = SecretOrigin::Typed);
+[[nodiscard]] int UpdateOpenClassMiniItem(const _stClassInfo& record, int item,
+                                          SecretOrigin origin = SecretOrigin::Typed);
 
 // The path from its last separator on, separator included ("/b.zip"), or with the strip flag without any
 // separator ("b.zip"); a path without a separator whole.

@@ -109,13 +109,20 @@ void ImportMasterTables(XmlTableCursor& classCursor) {
     }
     CopyMasterRows(master, classCursor, kTestKindTable, kTestKindFields);
     CopyMasterRows(master, classCursor, settings::kViewpointKindTable, viewpointKindFields());
-    classCursor.CopyTable(master, settings::kPeriodTable, {});
+    if (!classCursor.CopyTable(master, settings::kPeriodTable, {})) {
+        throw store::CExceptionAppDb{};
+    }
     // Entered as marks; 道徳 has no tests and no units of its own.
     CopyMasterRows(master, classCursor, settings::kSubjectTable, subjectKindFields(),
                    {{settings::kInputFormField, u"0"_qs}});
-    classCursor.Delete(settings::kSubjectTable, platform::xml::attributeCondition(fields::kSubjectCode, kMoralSubject));
+    if (!classCursor.DeleteRows(settings::kSubjectTable,
+                                platform::xml::attributeCondition(fields::kSubjectCode, kMoralSubject))) {
+        throw store::CExceptionAppDb{};
+    }
     CopyMasterRows(master, classCursor, kTextbookTable, kTextbookFields);
-    classCursor.CopyTable(master, tables::kRecordLevels, {});
+    if (!classCursor.CopyTable(master, tables::kRecordLevels, {})) {
+        throw store::CExceptionAppDb{};
+    }
     InitTakeOutState(classCursor);
     CopyMasterRows(master, classCursor, kMoralTextbookCompanyTable, kMoralTextbookCompanyFields);
 }
@@ -206,8 +213,7 @@ bool ImportUnitOpinions(XmlTableCursor& classCursor, const CDbClassCreate& servi
             classCursor.AddRow();
         }
     }
-    classCursor.InsertRows({}, {}, settings::kUnitSentenceTable);
-    return true;
+    return classCursor.InsertRows({}, {}, settings::kUnitSentenceTable);
 }
 
 }  // namespace accounts

@@ -7,6 +7,7 @@
 #include "common/RunMode.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/fs/StoredPath.h"
+#include "store/DocumentChange.h"
 #include "store/MiniClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
@@ -78,9 +79,9 @@ bool assignInClass(const QString& teacherName, const QString& archive, int code)
 }
 
 void dropClassChanges(const QString& archive, const QString& specialFile) {
-    DropUnsavedChanges(archive, documents::kMiniClassXml);
+    store::UndoDocumentChanges(archive, documents::kMiniClassXml);
     if (!specialFile.isEmpty()) {
-        DropUnsavedChanges(archive, specialFile);
+        store::UndoDocumentChanges(archive, specialFile);
     }
 }
 
@@ -154,7 +155,7 @@ bool AssignSubjectToTeacher(const QString& teacherName, const ClassRecords& clas
         if (!refresh(archive, documents::kClassXml) || !refresh(archive, documents::kMiniClassXml) ||
             !assignInClass(teacherName, archive, code)) {
             for (size_t j = 0; j <= i; ++j) {
-                DropUnsavedChanges(classes[j]->archivePath, documents::kMiniClassXml);
+                store::UndoDocumentChanges(classes[j]->archivePath, documents::kMiniClassXml);
             }
             return false;
         }
@@ -172,7 +173,7 @@ bool PrepareSpecialSubjectFiles(const ClassRecords& classes, const QString& teac
             !MyXmlRWApp::SaveXMLAll(archive, {file, documents::kMiniClassXml})) {
             dropClassChanges(archive, file);
             for (size_t j = i + 1; j < classes.size(); ++j) {
-                DropUnsavedChanges(classes[j]->archivePath, documents::kMiniClassXml);
+                store::UndoDocumentChanges(classes[j]->archivePath, documents::kMiniClassXml);
             }
             return false;
         }
@@ -195,7 +196,7 @@ bool UnassignSubjectsFromTeacher(const QString& teacherName, const _stClassInfo&
         if (!classdata::OpenDocument(rows, archive, documents::kMiniClassXml)) {
             return false;
         }
-        rows.Delete(tables::kClassInfo, SpecialTeacherRows(teacherName));
+        return rows.DeleteRows(tables::kClassInfo, SpecialTeacherRows(teacherName));
     }
     return true;
 }

@@ -44,9 +44,9 @@ void appendCode(store::XmlTableCursor& cursor, int code, bool& ok) {
     }
 }
 
-void removeCode(store::XmlTableCursor& cursor, int code) {
+void removeCode(store::XmlTableCursor& cursor, int code, bool& ok) {
     if (const std::optional<int> position = positionOfCode(cursor, code)) {
-        cursor.RemoveFieldAt(*position);
+        ok = cursor.RemoveFieldAt(*position) && ok;
     }
 }
 
@@ -101,11 +101,13 @@ bool AppendSubjectCodeChild(store::XmlTableCursor& cursor, int code) {
     return ok;
 }
 
-void RemoveSubjectCodeChild(store::XmlTableCursor& cursor, int code) {
-    removeCode(cursor, code);
+bool RemoveSubjectCodeChild(store::XmlTableCursor& cursor, int code) {
+    bool ok = true;
+    removeCode(cursor, code, ok);
     if (const std::optional<int> companion = companionOf(code)) {
-        removeCode(cursor, *companion);
+        removeCode(cursor, *companion, ok);
     }
+    return ok;
 }
 
 bool AddSubjectCodes(const QString& teacherName, const QString& archive, const std::set<int>& codes) {
@@ -124,10 +126,11 @@ bool AddSubjectCode(const QString& teacherName, const QString& archive, int code
 
 bool RemoveSubjectCodes(const QString& teacherName, const QString& archive, const std::set<int>& codes) {
     return editFirstRow(teacherName, archive, [&](store::XmlTableCursor& cursor) {
+        bool ok = true;
         for (const int code : codes) {
-            RemoveSubjectCodeChild(cursor, code);
+            ok = RemoveSubjectCodeChild(cursor, code) && ok;
         }
-        return true;
+        return ok;
     });
 }
 

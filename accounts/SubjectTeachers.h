@@ -40,8 +40,8 @@ using TeacherAssignments = std::map<QString, std::map<int, ClassRecords>>;
 // ---- subject codes of a class's rows (not saved)
 // Appends a code (and its companion) to the row: nothing for a code the row has already.
 bool AppendSubjectCodeChild(store::XmlTableCursor& cursor, int code);
-// Removes the code (and its companion) from the row.
-void RemoveSubjectCodeChild(store::XmlTableCursor& cursor, int code);
+// Removes the code (and its companion) from the row; false when the store refused a removal.
+[[nodiscard]] bool RemoveSubjectCodeChild(store::XmlTableCursor& cursor, int code);
 // On the first row of the name (the class teacher for an empty one) in the archive's "mini_class.xml".
 bool AddSubjectCodes(const QString& teacherName, const QString& archive, const std::set<int>& codes);
 bool AddSubjectCode(const QString& teacherName, const QString& archive, int code);

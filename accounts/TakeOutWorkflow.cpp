@@ -5,6 +5,7 @@
 #include "accounts/ClassSettingAccess.h"
 #include "accounts/TransientDocument.h"
 #include "platform/fs/ProgramFolder.h"
+#include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/SaveXmlChecked.h"
 
@@ -69,7 +70,7 @@ TakeOutResult TakeOutFirst(const TakeOutJob& job) {
     // goes too.
     const auto undo = [&](TakeOutResult result, bool dropState) {
         if (dropState) {
-            DropUnsavedChanges(job.classArchive, documents::kClassXml);
+            store::UndoDocumentChanges(job.classArchive, documents::kClassXml);
         }
         releaseCopy(paths);
         RemoveTakeOut(paths);

@@ -19,10 +19,4 @@ bool TransientDocument::Open(store::XmlTableCursor& cursor) const {
     return classdata::OpenDocument(cursor, m_archive, m_xml);
 }
 
-void DropUnsavedChanges(const QString& archive, const QString& xml) {
-    if (!store::MyXmlRWApp::ReLoadXML(archive, xml)) {
-        store::MyXmlRWApp::ReleaseXML(archive, xml);
-    }
-}
-
 }  // namespace accounts

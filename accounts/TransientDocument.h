@@ -27,8 +27,4 @@ private:
     bool m_heldBefore;
 };
 
-// Forgets what was changed in the loaded document since it was last read or saved, so that no later save writes
-// it: the store reads the document from its archive again, or forgets it when that fails.
-void DropUnsavedChanges(const QString& archive, const QString& xml);
-
 }  // namespace accounts

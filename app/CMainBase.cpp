@@ -17,10 +17,11 @@
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/AppMessageBox.h"
 #include "store/ClassXml.h"
-#include "store/SaveXmlChecked.h"
+#include "store/DocumentChange.h"
 
 #include <QPaintEvent>
 
+#include <tuple>
 #include <vector>
 
 namespace app {
@@ -502,15 +503,20 @@ void CMainBase::Logout() {
     frame->DeleteCriteriaPopup();
 
     const bool admin = common::GetConfig().adminMode();
+    // The state and the screen settings reach the archive with the logout's save, or nothing of them stays in the
+    // class: a class whose document could not be read is not saved over.
+    store::DocumentChange change(context->archivePath(), store::classxml::kDocument);
     bool written = false;
     if (!admin) {
         MainMenuServices* services = InstalledMainMenuServices();
         written = services && services->WriteApplicationState(*context) && context->SaveScreenSettings();
     }
     frame->SetClassOpen(false);
-    // A class whose document could not be read is not saved over.
-    if (written && !store::SaveInProgress()) {
-        store::SaveXmlChecked(context->archivePath(), store::classxml::kDocument);
+    if (admin) {
+        change.Keep();
+    } else if (written) {
+        // A failed save has said why; the logout goes on.
+        std::ignore = change.Save();
     }
     BackUpClassAtLogout(*context);
 

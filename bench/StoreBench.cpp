@@ -1,10 +1,12 @@
 // The store's load and save of a full class (45 pupils, a year of every subject: a class.xml of about 10 MB) against
-// the bare libraries doing the same work on the same bytes, and the save taken apart into its steps.
+// the bare libraries doing the same work on the same bytes, the save taken apart into its steps, and the two ways of
+// undoing a change that did not reach the archive.
 
 #include "bench/FixtureOnce.h"
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/xml/Dom.h"
+#include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
 #include "store/TempFolders.h"
@@ -54,6 +56,15 @@ bool loadClass(benchmark::State& state) {
         return false;
     }
     return true;
+}
+
+// The full class made, the store started afresh and the class loaded into it.
+bool freshlyLoaded(benchmark::State& state) {
+    if (!g_class.ready(state)) {
+        return false;
+    }
+    store::resetStoreState();
+    return loadClass(state);
 }
 
 const store::OpenDocumentEntry* classEntry() {
@@ -111,11 +122,7 @@ BENCHMARK(StoreLoadClass)->Unit(benchmark::kMillisecond);
 
 // One edit saved after another, the class staying open: what a teacher waits for at every save.
 void StoreSaveClass(benchmark::State& state) {
-    if (!g_class.ready(state)) {
-        return;
-    }
-    store::resetStoreState();
-    if (!loadClass(state)) {
+    if (!freshlyLoaded(state)) {
         return;
     }
     int n = 0;
@@ -174,15 +181,55 @@ void CursorReadAllScores(benchmark::State& state) {
 }
 BENCHMARK(CursorReadAllScores)->Unit(benchmark::kMillisecond);
 
+// ---- undoing a change that did not reach the archive
+
+// The store's undo: the document read back from its archive. Only a change that failed pays it.
+void StoreUndoByReadingBack(benchmark::State& state) {
+    if (!freshlyLoaded(state)) {
+        return;
+    }
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool changed = store::MyXmlRWApp::Update(false, g_class.get().archive, kClassXml, kFirstPupil, u"氏名"_qs,
+                                                       u"児童 "_qs + QString::number(++n));
+        state.ResumeTiming();
+        if (!changed) {
+            state.SkipWithError("change failed");
+            break;
+        }
+        store::UndoDocumentChanges(g_class.get().archive, kClassXml);
+    }
+    store::MyXmlRWApp::ExitXML();
+}
+BENCHMARK(StoreUndoByReadingBack)->Unit(benchmark::kMillisecond);
+
+// What the other way, a copy of the loaded document kept for the undo, would add to every change, failed or not: the
+// least such a copy costs, pugixml's own deep copy of the parsed class.
+void StoreUndoCopyPerChange(benchmark::State& state) {
+    if (!freshlyLoaded(state)) {
+        return;
+    }
+    const QByteArray bytes = classEntry()->document->toUtf16();
+    store::MyXmlRWApp::ExitXML();
+    pugi::xml_document loaded;
+    if (!loaded.load_buffer(bytes.constData(), bytes.size(), pugi::parse_default, pugi::encoding_auto)) {
+        state.SkipWithError("parse failed");
+        return;
+    }
+    for (auto _ : state) {
+        pugi::xml_document copy;
+        copy.reset(loaded);
+        benchmark::DoNotOptimize(copy.first_child());
+    }
+}
+BENCHMARK(StoreUndoCopyPerChange)->Unit(benchmark::kMillisecond);
+
 // ---- the steps of the store's save, each alone
 
 // The document turned into the bytes of class.xml.
 void SaveStepSerialise(benchmark::State& state) {
-    if (!g_class.ready(state)) {
-        return;
-    }
-    store::resetStoreState();
-    if (!loadClass(state)) {
+    if (!freshlyLoaded(state)) {
         return;
     }
     for (auto _ : state) {
@@ -194,11 +241,7 @@ BENCHMARK(SaveStepSerialise)->Unit(benchmark::kMillisecond);
 
 // The serialised document written to the extracted file the archiver reads.
 void SaveStepWrite(benchmark::State& state) {
-    if (!g_class.ready(state)) {
-        return;
-    }
-    store::resetStoreState();
-    if (!loadClass(state)) {
+    if (!freshlyLoaded(state)) {
         return;
     }
     const store::OpenDocumentEntry* entry = classEntry();
@@ -219,11 +262,7 @@ BENCHMARK(SaveStepWrite)->Unit(benchmark::kMillisecond);
 // The archiver's add of the written file: read, pack, encrypt, the new archive written beside the old one, synced
 // and renamed over it.
 void SaveStepArchiverAdd(benchmark::State& state) {
-    if (!g_class.ready(state)) {
-        return;
-    }
-    store::resetStoreState();
-    if (!loadClass(state)) {
+    if (!freshlyLoaded(state)) {
         return;
     }
     const store::OpenDocumentEntry* entry = classEntry();

@@ -69,12 +69,16 @@ void SaveBeforeTheArchiveWrite(benchmark::State& state) {
         store::XmlTableCursor cursor;
         classdata::OpenDocument(cursor, c->context.archivePath(), settings::kClassXmlName);
         settings::CDbUnitSetting service(&c->context);
-        settings::DeleteSubjectUnitRows(cursor, subject);
-        settings::WriteUnitRows(cursor, model.units(), subject, {});
+        bool written = settings::DeleteSubjectUnitRows(cursor, subject);
+        written = settings::WriteUnitRows(cursor, model.units(), subject, {}) && written;
         for (const settings::UnitViewpointList& list : model.lists()) {
-            settings::WriteUnitViewpointRows(service, list);
+            written = settings::WriteUnitViewpointRows(service, list) && written;
         }
-        settings::DeleteUnitResultRows(cursor, {});
+        written = settings::DeleteUnitResultRows(cursor, {}) && written;
+        if (!written) {
+            state.SkipWithError("a write was refused");
+            break;
+        }
     }
 }
 BENCHMARK(SaveBeforeTheArchiveWrite)->Unit(benchmark::kMillisecond);

@@ -47,9 +47,9 @@ public:
     // Reads the application state and takes the report titles from it (used by Reload).
     bool LoadApplicationState();
     // Rewrites the screen settings into the loaded "class.xml"; the caller saves it.
-    bool SaveScreenSettings();
+    [[nodiscard]] bool SaveScreenSettings();
     // Writes one item of the class settings and saves; the writer's result.
-    int WriteClassSetting(const QString& value, int item);
+    [[nodiscard]] int WriteClassSetting(const QString& value, int item);
     // The pupil range becomes the lowest and highest attendance number of the roster (0 and 0 without active
     // pupils).
     void ResetPupilRange();

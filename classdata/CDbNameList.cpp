@@ -1,10 +1,12 @@
 #include "classdata/CDbNameList.h"
 
 #include "classdata/DocumentAccess.h"
+#include "classdata/SaveWritten.h"
 #include "platform/notices/Progress.h"
 #include "platform/xml/XPathText.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 
 #include <QStringList>
 
@@ -127,6 +129,7 @@ bool CDbNameList::Save(std::vector<classcontext::_stPupilInfo>& pupils) {
     // the list's values; the largest identifier ever given is found on the way.
     bool written = true;
     int nextId = 0;
+    store::DocumentChange change(c.GetArchivePath(), c.GetXmlName());
     if (c.Select(kRosterTable, {}, true)) {
         for (; c.HasRow(); c.MoveNext()) {
             const int id = c.GetIntByTag(kPupilIdField);
@@ -170,16 +173,18 @@ bool CDbNameList::Save(std::vector<classcontext::_stPupilInfo>& pupils) {
         added.push_back(&pupil);
         showProgress(++progress);
     }
-    // New pupils keep their identifiers only once their rows are in the document: the next save finds them there.
     if (!added.empty() && !c.InsertRows({}, {}, kRosterTable)) {
-        for (classcontext::_stPupilInfo* pupil : added) {
-            pupil->pupilId = -1;
-        }
         written = false;
     }
     written = written && rederiveUnitEntryFlags(pupils, progress);
-    // A roster written only in part is not saved; the loaded document keeps it until the next save or reload.
-    const bool saved = written && c.Save();
+    // A roster written only in part is not saved, and nothing of it stays in the loaded document.
+    const bool saved = SaveWritten(change, written);
+    // New pupils keep their identifiers only once their rows are in the archive: the next save adds them again.
+    if (!saved) {
+        for (classcontext::_stPupilInfo* pupil : added) {
+            pupil->pupilId = -1;
+        }
+    }
     showProgress(kProgressDone);
     return saved;
 }

@@ -22,9 +22,10 @@ public:
     // Reads the selected rows of the cursor into the pupil list; the number read.
     int ReadRows();
     // Writes the roster in the list's order. Pupils with identifier -1 get the next free identifiers, written into
-    // their records (they keep them even when the save fails). False when the document could not be read, a write
-    // failed (nothing is saved then) or it was not saved.
-    bool Save(std::vector<classcontext::_stPupilInfo>& pupils);
+    // their records once the save landed. False when the document could not be read, a write failed (nothing is
+    // saved then) or it was not saved: nothing of it stays in the loaded document, and the new pupils keep -1 for
+    // the next try.
+    [[nodiscard]] bool Save(std::vector<classcontext::_stPupilInfo>& pupils);
     // One more than the largest 児童管理番号 of 名簿; 0 for an empty table.
     int NextChildId();
 

@@ -12,6 +12,7 @@
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/ConfigXml.h"
+#include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreNames.h"
 
@@ -76,13 +77,12 @@ bool WriteDbCode(const QString& archive, int code) {
     if (!OpenDocument(cursor, archive, commonXml())) {
         return false;
     }
-    const bool hasRow = cursor.Select(kDbCodeTable) && cursor.HasRow();
-    if (hasRow) {
-        cursor.UpdateInt(kDbCodeField, code, kDbCodeTable);
-    }
-    const bool saved = cursor.Save();
+    const bool written =
+        cursor.Select(kDbCodeTable) && cursor.HasRow() && cursor.UpdateInt(kDbCodeField, code, kDbCodeTable);
+    const bool saved = written && cursor.Save();
+    // Unsaved changes go too: what the store holds is what the archive holds.
     store::MyXmlRWApp::ReleaseXML(archive, commonXml());
-    return hasRow && saved;
+    return saved;
 }
 
 bool CheckArchiveDbCode(const QString& archive, int code) {
@@ -188,10 +188,12 @@ bool StampDataVersion() {
     if (!OpenDocument(config, common::GetConfigArchivePath(), store::configxml::kDocument)) {
         return false;
     }
-    config.Update(kVersionField, version, kUpdateTable);
-    config.Update(kDistributedField, lastUpdate.toString(kStampFormat), kUpdateTable);
-    config.Update(kUpdatedField, QDateTime::currentDateTime().toString(kStampFormat), kUpdateTable);
-    return config.Save();
+    store::DocumentChange change(config.GetArchivePath(), config.GetXmlName());
+    bool written = config.Update(kVersionField, version, kUpdateTable);
+    written = config.Update(kDistributedField, lastUpdate.toString(kStampFormat), kUpdateTable) && written;
+    written =
+        config.Update(kUpdatedField, QDateTime::currentDateTime().toString(kStampFormat), kUpdateTable) && written;
+    return change.Save(written);
 }
 
 }  // namespace classdata

@@ -1,17 +1,15 @@
 #include "classdata/SaveWritten.h"
 
-#include "platform/notices/Notices.h"
-#include "store/StoreMessages.h"
-#include "store/XmlTableCursor.h"
+#include "store/DocumentChange.h"
 
 namespace classdata {
 
-bool SaveWritten(store::XmlTableCursor& cursor, bool written, SaveTo to) {
-    if (!written) {
-        platform::notices::tell(QString::fromUtf16(store::kSaveFailedMessage));
-        return false;
+bool SaveWritten(store::DocumentChange& change, bool written, SaveTo to) {
+    if (to == SaveTo::LoadedDocument && written) {
+        change.Keep();
+        return true;
     }
-    return to == SaveTo::LoadedDocument || cursor.Save();
+    return change.Save(written);
 }
 
 }  // namespace classdata

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace store {
-class XmlTableCursor;
+class DocumentChange;
 }  // namespace store
 
 namespace classdata {
@@ -10,9 +10,10 @@ namespace classdata {
 // before its archive write, measured apart from it).
 enum class SaveTo { Archive, LoadedDocument };
 
-// Saves the cursor's document when every write before landed; otherwise says that the save failed, in the words
-// of the common save routine, and saves nothing, so that a half-made change never reaches the archive. True when
-// the document was saved.
-bool SaveWritten(store::XmlTableCursor& cursor, bool written, SaveTo to = SaveTo::Archive);
+// Ends a data service's change of a document: saved when every write before landed, otherwise told in the words of
+// the common save routine and undone in memory, so that no half-made change ever reaches the archive, now or with a
+// later save. With SaveTo::LoadedDocument a whole change stays in the loaded document unsaved. True when the change
+// was saved (or, so asked, kept).
+[[nodiscard]] bool SaveWritten(store::DocumentChange& change, bool written, SaveTo to = SaveTo::Archive);
 
 }  // namespace classdata

@@ -6,6 +6,7 @@
 #include "platform/xml/XPathText.h"
 #include "store/ClassXml.h"
 #include "store/ConfigXml.h"
+#include "store/DocumentChange.h"
 
 #include <QDebug>
 
@@ -30,8 +31,12 @@ void replaceByHash(const QString& archive, const QString& xml, const QString& ta
                    const QString& teacher, const QString& secret) {
     const std::optional<QString> hash = platform::crypto::hashSecret(secret);
     store::XmlTableCursor cursor;
-    const bool replaced = hash && OpenDocument(cursor, archive, xml) &&
-                          cursor.Update(field, *hash, table, teacherCondition(teacher)) && cursor.Save();
+    bool replaced = false;
+    if (hash && OpenDocument(cursor, archive, xml)) {
+        // A hash that did not reach the archive does not stay in the document either.
+        store::DocumentChange change(archive, xml);
+        replaced = cursor.Update(field, *hash, table, teacherCondition(teacher)) && change.Save();
+    }
     if (!replaced) {
         qWarning().noquote() << u"a %1 kept in the clear could not be replaced by its hash in %2 of %3"_qs.arg(
             field, xml, archive);

@@ -29,43 +29,51 @@ namespace evalitems {
 
 using EvalItems = std::vector<classcontext::_stEvalItem>;
 
-bool DeleteEvaluationItems(int subjectCode, store::XmlTableCursor& cursor);
-bool InsertEvaluationItems(store::XmlTableCursor& cursor, const EvalItems& items);
+[[nodiscard]] bool DeleteEvaluationItems(int subjectCode, store::XmlTableCursor& cursor);
+[[nodiscard]] bool InsertEvaluationItems(store::XmlTableCursor& cursor, const EvalItems& items);
 // 入力形式フラグ of the subject's 教科種類 row.
-bool UpdateSubjectInputForm(int form, int subjectCode, store::XmlTableCursor& cursor);
+[[nodiscard]] bool UpdateSubjectInputForm(int form, int subjectCode, store::XmlTableCursor& cursor);
 // A and B (with five steps also C and D) of every 単元観点評価 row of the viewpoint.
-bool UpdateUnitViewpointThresholds(const classdata::EvaluationThresholds& t, store::XmlTableCursor& cursor,
-                                   int viewpointCode, classdata::EvaluationSteps steps);
+[[nodiscard]] bool UpdateUnitViewpointThresholds(const classdata::EvaluationThresholds& t,
+                                                 store::XmlTableCursor& cursor, int viewpointCode,
+                                                 classdata::EvaluationSteps steps);
 // The same in the subject's 単元観点評価 rows of every attitude viewpoint (関意態 or 態度 in 観点種類).
-bool UpdateAttitudeViewpointThresholds(store::XmlTableCursor& cursor, int subjectCode,
-                                       const classdata::EvaluationThresholds& t, classdata::EvaluationSteps steps);
+[[nodiscard]] bool UpdateAttitudeViewpointThresholds(store::XmlTableCursor& cursor, int subjectCode,
+                                                     const classdata::EvaluationThresholds& t,
+                                                     classdata::EvaluationSteps steps);
 
 // The stored item evaluations (単元別関意態) of the unlocked units whose item's thresholds changed from the
 // previous to the new items: an item entered as marks gets its number again, one entered as numbers its mark.
-bool RecalcItemEvaluationValues(store::XmlTableCursor& cursor, const EvalItems& newItems,
-                                const classcontext::CEvalItemList::Items& previousItems,
-                                const classcontext::CUnitList::Units& units, classdata::EvaluationSteps steps);
+[[nodiscard]] bool RecalcItemEvaluationValues(store::XmlTableCursor& cursor, const EvalItems& newItems,
+                                              const classcontext::CEvalItemList::Items& previousItems,
+                                              const classcontext::CUnitList::Units& units,
+                                              classdata::EvaluationSteps steps);
 // The overall evaluation of every unlocked pupil of the unit: the average of the pupil's values of the used new
 // items, marked by the unit's attitude thresholds. A pupil without a value keeps what he had; a text that is no
 // mark is left out of the average. A unit without an attitude viewpoint is left as it is.
-bool RecalcUnitTotalEvaluation(store::XmlTableCursor& cursor, const EvalItems& newItems,
-                               const classcontext::_stClassUnit& unit, const classcontext::CClassContext& context,
-                               evaluation::CDbEvaluationSetting& service);
+[[nodiscard]] bool RecalcUnitTotalEvaluation(store::XmlTableCursor& cursor, const EvalItems& newItems,
+                                             const classcontext::_stClassUnit& unit,
+                                             const classcontext::CClassContext& context,
+                                             evaluation::CDbEvaluationSetting& service);
 // When the unit's attitude thresholds (as the context holds them) differ from the new ones: each unlocked overall
 // evaluation with a number gets its number again from its mark (entry form 0) or its mark from its number.
-bool RegradeUnitTotals(store::XmlTableCursor& cursor, const classcontext::_stClassUnit& unit, int entryForm,
-                       const classdata::EvaluationThresholds& t, const classcontext::CClassContext& context);
+[[nodiscard]] bool RegradeUnitTotals(store::XmlTableCursor& cursor, const classcontext::_stClassUnit& unit,
+                                     int entryForm, const classdata::EvaluationThresholds& t,
+                                     const classcontext::CClassContext& context);
 // The same for several units in one selection, each row by the entry form of its unit's subject.
-bool RegradeUnitTotalsForUnits(store::XmlTableCursor& cursor, const classcontext::CUnitList::Units& units,
-                               const classdata::EvaluationThresholds& t, const classcontext::CClassContext& context);
+[[nodiscard]] bool RegradeUnitTotalsForUnits(store::XmlTableCursor& cursor, const classcontext::CUnitList::Units& units,
+                                             const classdata::EvaluationThresholds& t,
+                                             const classcontext::CClassContext& context);
 
 // Saves the subject's items (unless the new list is empty) with the evaluations they decide and, unless the entry
 // form is -1, the subject's entry form and its attitude viewpoint's thresholds with the overall evaluations they
-// decide; then saves "class.xml". False when it was not saved; when "class.xml" cannot be read the user is told
-// and logged out. With SaveTo::LoadedDocument the rows are written and nothing is saved.
-bool SaveEvaluationItems(const classdata::EvaluationThresholds& t, int subjectCode, int attitudeViewpointCode,
-                         int entryForm, const EvalItems& newItems,
-                         const classcontext::CEvalItemList::Items& previousItems, classcontext::CClassContext& context,
-                         evaluation::CDbEvaluationSetting& service, classdata::SaveTo to = classdata::SaveTo::Archive);
+// decide; then saves "class.xml". False when it was not saved (nothing of it stays in the loaded document); when
+// "class.xml" cannot be read the user is told and logged out. With SaveTo::LoadedDocument the rows are written and
+// nothing is saved.
+[[nodiscard]] bool SaveEvaluationItems(const classdata::EvaluationThresholds& t, int subjectCode,
+                                       int attitudeViewpointCode, int entryForm, const EvalItems& newItems,
+                                       const classcontext::CEvalItemList::Items& previousItems,
+                                       classcontext::CClassContext& context, evaluation::CDbEvaluationSetting& service,
+                                       classdata::SaveTo to = classdata::SaveTo::Archive);
 
 }  // namespace evalitems

@@ -5,6 +5,7 @@
 #include "evaluation/CDbEvaluationSetting.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
 namespace evalitems {
@@ -21,6 +22,7 @@ bool SaveEvaluationItems(const classdata::EvaluationThresholds& t, int subjectCo
     classcontext::CUnitList::Units units;
     context.units().GetTalliedUnits(units, subjectCode);
     bool written = true;
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
     if (!newItems.empty()) {
         written = DeleteEvaluationItems(subjectCode, cursor) && written;
         written = InsertEvaluationItems(cursor, newItems) && written;
@@ -43,7 +45,7 @@ bool SaveEvaluationItems(const classdata::EvaluationThresholds& t, int subjectCo
             }
         }
     }
-    const bool saved = classdata::SaveWritten(cursor, written, to);
+    const bool saved = classdata::SaveWritten(change, written, to);
     cursor.Close();
     return saved;
 }

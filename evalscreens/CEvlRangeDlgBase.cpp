@@ -13,6 +13,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <tuple>
 
 namespace evalscreens {
 
@@ -162,10 +163,11 @@ void CEvlRangeDlgBase::OnRecalculate() {
     }
     m_manager.SetLevelThresholds(m_values, m_levels);
     ShowThresholds();
-    m_manager.ClearGrades();
+    const bool cleared = m_manager.ClearGrades();
     m_owner.UpdateGrades(m_owner.CurrentLevels());
-    // The thresholds, the selection and the removed grades reach the archive together, now.
-    m_manager.SaveClassDocument();
+    // The thresholds, the selection and the removed grades reach the archive together, now, or none of them stays in
+    // the class (the save has told why): the thresholds stay in the edits for another try.
+    std::ignore = m_manager.SaveClassDocument(cleared);
 }
 
 void CEvlRangeDlgBase::onCommand(int id, int code) {

@@ -12,7 +12,7 @@
 #include "store/BaseXml.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
-#include "store/MyXmlRWApp.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
 #include <QStringList>
@@ -125,10 +125,12 @@ std::array<int, 4> readValues(store::XmlTableCursor& cursor) {
 }
 
 // Writes the thresholds the class's levels use into the cursor's current (fast-mode) row.
-void writeValues(store::XmlTableCursor& cursor, const std::array<int, 4>& values, int levels) {
+bool writeValues(store::XmlTableCursor& cursor, const std::array<int, 4>& values, int levels) {
+    bool written = true;
     for (int i = 0; i < levels - 1; ++i) {
-        cursor.UpdateInt(*kThresholdFields[i], values[static_cast<std::size_t>(i)]);
+        written = cursor.UpdateInt(*kThresholdFields[i], values[static_cast<std::size_t>(i)]) && written;
     }
+    return written;
 }
 
 bool loadGroups(const classcontext::CClassContext& context, int subjectCode, SubjectCriteria& out) {
@@ -240,8 +242,8 @@ void loadUnits(const classcontext::CClassContext& context, int subjectCode, Subj
 }
 
 // Drops what a write left in the loaded document, so that no later save stores half of it.
-CriteriaWrite undoWrites(const QString& archive, CriteriaWrite result) {
-    store::MyXmlRWApp::ReLoadXML(archive, cx::kDocument);
+CriteriaWrite undoWrites(store::DocumentChange& change, CriteriaWrite result) {
+    change.Undo();
     platform::notices::reportProgress(platform::notices::kProgressCleared);
     return result;
 }
@@ -378,6 +380,7 @@ bool WriteSubjectCriteria(store::XmlTableCursor& cursor, classcontext::CClassCon
                           const SubjectCriteria& rows) {
     const int levels = levelsOf(context);
     const QString ofSubject = fieldCondition(cx::kSubjectCodeField, rows.subjectCode);
+    bool written = true;
     // Each table is read once; its rows are matched by their keys and written in place.
     if (!cursor.Select(cx::kTermSubjectTable, termRowsOf(context, rows.subjectCode), true)) {
         return false;
@@ -385,7 +388,7 @@ bool WriteSubjectCriteria(store::XmlTableCursor& cursor, classcontext::CClassCon
     for (; cursor.HasRow(); cursor.MoveNext()) {
         const int code = cursor.GetIntByTag(cx::kTermCodeField);
         if (const _stCriteriaRow* row = findRow(rows.periodTotals, [&](const auto& r) { return r.period == code; })) {
-            writeValues(cursor, row->values, levels);
+            written = writeValues(cursor, row->values, levels) && written;
         }
     }
     platform::notices::reportProgress(kSaveSteps[0]);
@@ -398,7 +401,7 @@ bool WriteSubjectCriteria(store::XmlTableCursor& cursor, classcontext::CClassCon
         if (const _stCriteriaRow* row = findRow(rows.periodViewpoints, [&](const auto& r) {
                 return r.period == code && r.viewpointCode == viewpoint;
             })) {
-            writeValues(cursor, row->values, levels);
+            written = writeValues(cursor, row->values, levels) && written;
         }
     }
     platform::notices::reportProgress(kSaveSteps[1]);
@@ -408,7 +411,7 @@ bool WriteSubjectCriteria(store::XmlTableCursor& cursor, classcontext::CClassCon
     for (; cursor.HasRow(); cursor.MoveNext()) {
         const QString unit = cursor.GetStringAt(cx::kUnitCodeAt);
         if (const _stCriteriaRow* row = findRow(rows.units, [&](const auto& r) { return r.unitCode == unit; })) {
-            writeValues(cursor, row->values, levels);
+            written = writeValues(cursor, row->values, levels) && written;
         }
     }
     platform::notices::reportProgress(kSaveSteps[2]);
@@ -421,14 +424,13 @@ bool WriteSubjectCriteria(store::XmlTableCursor& cursor, classcontext::CClassCon
         if (const _stCriteriaRow* row = findRow(rows.unitViewpoints, [&](const auto& r) {
                 return r.unitCode == unit && r.viewpointCode == viewpoint;
             })) {
-            writeValues(cursor, row->values, levels);
+            written = writeValues(cursor, row->values, levels) && written;
         }
     }
     platform::notices::reportProgress(kSaveSteps[3]);
     // The overall attitude evaluations follow their unit's new attitude criteria.
     const QString attitude = classdata::AttitudeViewpointNameOf(rows.subjectCode);
     const int form = classdata::SubjectInputForm(context, rows.subjectCode);
-    bool written = true;
     for (const _stCriteriaRow& row : rows.unitViewpoints) {
         const classcontext::_stClassUnit* unit = context.units().FindUnit(row.unitCode);
         if (row.viewpointName == attitude && unit) {
@@ -445,11 +447,12 @@ CriteriaWrite SaveSubjectCriteria(classcontext::CClassContext& context, const Su
     if (!classdata::OpenDocument(cursor, archive, cx::kDocument)) {
         return CriteriaWrite::NotSelected;
     }
+    store::DocumentChange change(archive, cx::kDocument);
     if (!WriteSubjectCriteria(cursor, context, rows)) {
-        return undoWrites(archive, CriteriaWrite::NotSelected);
+        return undoWrites(change, CriteriaWrite::NotSelected);
     }
-    if (!cursor.Save()) {
-        return undoWrites(archive, CriteriaWrite::NotSaved);
+    if (!change.Save()) {
+        return undoWrites(change, CriteriaWrite::NotSaved);
     }
     cursor.Close();
     reloadContext(context, kSaveUnitsReloaded, kSaveCriteriaReloaded);
@@ -468,23 +471,25 @@ CriteriaWrite ChangeAllSubjects(classcontext::CClassContext& context, const std:
     platform::notices::reportProgress(kChangeStart);
     store::XmlTableCursor cursor;
     if (subjects.empty() || !classdata::OpenDocument(cursor, archive, cx::kDocument)) {
-        return undoWrites(archive, CriteriaWrite::NotSelected);
+        platform::notices::reportProgress(platform::notices::kProgressCleared);
+        return CriteriaWrite::NotSelected;
     }
+    store::DocumentChange change(archive, cx::kDocument);
+    bool written = true;
     const QString ofSubjects = anyOf(cx::kSubjectCodeField, subjects, false);
     for (const QString* table :
          {&cx::kTermSubjectTable, &cx::kTermViewpointTable, &cx::kUnitTable, &cx::kCriteriaTable}) {
         if (!cursor.Select(*table, ofSubjects, true)) {
-            return undoWrites(archive, CriteriaWrite::NotSelected);
+            return undoWrites(change, CriteriaWrite::NotSelected);
         }
         platform::notices::reportProgress(kChangeSelected);
         for (; cursor.HasRow(); cursor.MoveNext()) {
-            writeValues(cursor, values, levels);
+            written = writeValues(cursor, values, levels) && written;
         }
         platform::notices::reportProgress(kChangeWritten);
         platform::notices::reportProgress(kChangeTableDone);
     }
     const classdata::EvaluationThresholds t{values[0], values[1], values[2], values[3]};
-    bool written = true;
     for (const classcontext::SubjectInfo& s : context.gradeSubjects()) {
         if (!s.hasUsedTest || !context.assignedSubjects().contains(s.subjectCode)) {
             continue;
@@ -494,10 +499,10 @@ CriteriaWrite ChangeAllSubjects(classcontext::CClassContext& context, const std:
         written = evalitems::RegradeUnitTotalsForUnits(cursor, units, t, context) && written;
     }
     if (!written) {
-        return undoWrites(archive, CriteriaWrite::NotSelected);
+        return undoWrites(change, CriteriaWrite::NotSelected);
     }
-    if (!cursor.Save()) {
-        return undoWrites(archive, CriteriaWrite::NotSaved);
+    if (!change.Save()) {
+        return undoWrites(change, CriteriaWrite::NotSaved);
     }
     cursor.Close();
     reloadContext(context, kChangeUnitsReloaded, kChangeCriteriaReloaded);

@@ -67,16 +67,16 @@ bool ReadMasterCriteria(const classcontext::CClassContext& context, SubjectCrite
 
 // The rows' values written into the four tables of the cursor's loaded "class.xml", with the overall attitude
 // evaluations of the units whose attitude criteria were written re-graded; nothing is saved. False when a table
-// could not be selected or a re-grade not written: the loaded document then holds part of the change.
-bool WriteSubjectCriteria(store::XmlTableCursor& cursor, classcontext::CClassContext& context,
-                          const SubjectCriteria& rows);
+// could not be selected or a value or re-grade not written: the loaded document then holds part of the change.
+[[nodiscard]] bool WriteSubjectCriteria(store::XmlTableCursor& cursor, classcontext::CClassContext& context,
+                                        const SubjectCriteria& rows);
 
 // Writes the rows' values into the four tables of "class.xml", re-grades the overall attitude evaluations of the
 // units whose attitude criteria were written, saves and reloads the context's units and criteria.
-CriteriaWrite SaveSubjectCriteria(classcontext::CClassContext& context, const SubjectCriteria& rows);
+[[nodiscard]] CriteriaWrite SaveSubjectCriteria(classcontext::CClassContext& context, const SubjectCriteria& rows);
 
 // Writes one set of values into every criterion of the subjects assigned to the user, re-grades the overall
 // attitude evaluations of their tallied units, saves and reloads the context's units and criteria.
-CriteriaWrite ChangeAllSubjects(classcontext::CClassContext& context, const std::array<int, 4>& values);
+[[nodiscard]] CriteriaWrite ChangeAllSubjects(classcontext::CClassContext& context, const std::array<int, 4>& values);
 
 }  // namespace evalscreens

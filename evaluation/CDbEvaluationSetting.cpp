@@ -10,6 +10,7 @@
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
 #include <QStringList>
@@ -128,9 +129,10 @@ bool CDbEvaluationSetting::SaveUnitAttitude(const std::vector<_stUnitAttitudeEva
     const QString replaced = rows.empty() ? QString() : pupilRowsCondition(unitCode, rows);
     bool written = true;
 
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
     if (!rows.empty()) {
-        // An empty selection is no failure: the pupils may have had no rows yet.
-        cursor.Delete(kItemValueTable, replaced);
+        // The pupils may have had no rows yet.
+        written = cursor.DeleteRows(kItemValueTable, replaced) && written;
     }
     platform::notices::reportProgress(kStepItemsDeleted);
     for (const _stUnitAttitudeEval& row : rows) {
@@ -156,7 +158,7 @@ bool CDbEvaluationSetting::SaveUnitAttitude(const std::vector<_stUnitAttitudeEva
     platform::notices::reportProgress(kStepItemsWritten);
 
     if (!rows.empty()) {
-        cursor.Delete(kOverallTable, replaced);
+        written = cursor.DeleteRows(kOverallTable, replaced) && written;
     }
     platform::notices::reportProgress(kStepOverallDeleted);
     for (const _stUnitAttitudeEval& row : rows) {
@@ -180,14 +182,23 @@ bool CDbEvaluationSetting::SaveUnitAttitude(const std::vector<_stUnitAttitudeEva
     }
     platform::notices::reportProgress(kStepOverallWritten);
 
-    UpdateAttitudeInputFlag(cursor, unitCode);
-    const bool saved = classdata::SaveWritten(cursor, written, to);
+    bool entered = false;
+    written = UpdateAttitudeInputFlag(cursor, unitCode, entered) && written;
+    const bool saved = classdata::SaveWritten(change, written, to);
     cursor.Close();
+    if (saved) {
+        for (const auto& u : context()->units().AllUnits()) {
+            if (u->unitCode == unitCode) {
+                u->attitudeEntered = entered;
+            }
+        }
+    }
     platform::notices::reportProgress(kStepSaved);
     return saved;
 }
 
-bool CDbEvaluationSetting::UpdateAttitudeInputFlag(store::XmlTableCursor& cursor, const QString& unitCode) {
+bool CDbEvaluationSetting::UpdateAttitudeInputFlag(store::XmlTableCursor& cursor, const QString& unitCode,
+                                                   bool& entered) {
     classcontext::CClassContext* ctx = context();
     if (!ctx) {
         return false;
@@ -200,23 +211,16 @@ bool CDbEvaluationSetting::UpdateAttitudeInputFlag(store::XmlTableCursor& cursor
     const QString markedRows = u'[' + attributeEquals(kUnitCodeField, unitCode) + u" and @"_qs + mark + u"!="_qs +
                                platform::xml::xpathLiteral(QString()) + u" and @"_qs + mark + u"!="_qs +
                                platform::xml::xpathLiteral(u" "_qs) + u']';
-    bool entered = false;
+    entered = false;
     if (!cursor.Select(kOverallTable, markedRows, true)) {
         return false;
     }
     for (; cursor.HasRow() && !entered; cursor.MoveNext()) {
         entered = active.contains(cursor.GetIntAt(kOverallPupilIdAt));
     }
+    // A unit the class no longer has keeps nothing to write.
     const QString unit = unitCondition(unitCode);
-    if (cursor.Exists(kUnitTable, unit)) {
-        cursor.UpdateBool(kAttitudeEnteredField, entered, kUnitTable, unit);
-    }
-    for (const auto& u : ctx->units().AllUnits()) {
-        if (u->unitCode == unitCode) {
-            u->attitudeEntered = entered;
-        }
-    }
-    return true;
+    return !cursor.Exists(kUnitTable, unit) || cursor.UpdateBool(kAttitudeEnteredField, entered, kUnitTable, unit);
 }
 
 // ---- lock rows
@@ -248,6 +252,7 @@ bool CDbEvaluationSetting::SaveUnitLocks(const std::map<int, _stUnitLockState>& 
     store::XmlTableCursor cursor;
     openClassXml(cursor);
     bool written = true;
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
     for (const auto& [gridRow, lock] : rows) {
         const QString unit = attributeCondition(kSubjectCodeField, subjectCode) + unitCondition(lock.unitCode);
         if (!cursor.Exists(kUnitTable, unit)) {
@@ -256,7 +261,7 @@ bool CDbEvaluationSetting::SaveUnitLocks(const std::map<int, _stUnitLockState>& 
         written = cursor.UpdateBool(kScoreLockField, lock.scoreLocked, kUnitTable, unit) && written;
         written = cursor.UpdateBool(kAttitudeLockField, lock.attitudeLocked, kUnitTable, unit) && written;
     }
-    const bool saved = classdata::SaveWritten(cursor, written);
+    const bool saved = classdata::SaveWritten(change, written);
     cursor.Close();
     return saved;
 }
@@ -266,10 +271,11 @@ bool CDbEvaluationSetting::SetAttitudeLock(const QString& unitCode, bool locked)
     openClassXml(cursor);
     const QString unit = unitCondition(unitCode);
     bool written = true;
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
     if (cursor.Exists(kUnitTable, unit)) {
         written = cursor.UpdateBool(kAttitudeLockField, locked, kUnitTable, unit);
     }
-    const bool saved = classdata::SaveWritten(cursor, written);
+    const bool saved = classdata::SaveWritten(change, written);
     cursor.Close();
     return saved;
 }

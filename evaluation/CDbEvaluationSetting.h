@@ -42,20 +42,21 @@ public:
 
     // Writes the rows of the listed pupils for the unit, one overall row per pupil and one item row per pupil and
     // item, replacing what those pupils had; rows of other pupils (transferred out since) stay. Re-derives the
-    // unit's 関意態入力フラグ and saves. True when the document was saved.
-    bool SaveUnitAttitude(const std::vector<_stUnitAttitudeEval>& rows, const QString& unitCode,
-                          classdata::SaveTo to = classdata::SaveTo::Archive);
-    // 関意態入力フラグ of the unit, in the document and in the class context: set when an active pupil has an overall
-    // mark (neither empty nor a blank). Not saved.
-    bool UpdateAttitudeInputFlag(store::XmlTableCursor& cursor, const QString& unitCode);
+    // unit's 関意態入力フラグ and saves. True when the document was saved; otherwise nothing of it stays in the loaded
+    // document.
+    [[nodiscard]] bool SaveUnitAttitude(const std::vector<_stUnitAttitudeEval>& rows, const QString& unitCode,
+                                        classdata::SaveTo to = classdata::SaveTo::Archive);
+    // 関意態入力フラグ of the unit in the document, and in `entered` for the class context: set when an active pupil
+    // has an overall mark (neither empty nor a blank). Not saved.
+    [[nodiscard]] bool UpdateAttitudeInputFlag(store::XmlTableCursor& cursor, const QString& unitCode, bool& entered);
 
     // The subject's used units in 実施順 order with their two lock flags.
     bool LoadUnitLocks(int subjectCode, std::vector<_stUnitLockState>& out);
     // Writes both lock flags of the given units (by the lock editor's row) that the subject still has, and saves
-    // once. True when the document was saved.
-    bool SaveUnitLocks(const std::map<int, _stUnitLockState>& rows, int subjectCode);
+    // once. True when the document was saved; otherwise nothing of it stays in the loaded document.
+    [[nodiscard]] bool SaveUnitLocks(const std::map<int, _stUnitLockState>& rows, int subjectCode);
     // Writes one unit's 関意態ロックフラグ and saves. True when the document was saved.
-    bool SetAttitudeLock(const QString& unitCode, bool locked);
+    [[nodiscard]] bool SetAttitudeLock(const QString& unitCode, bool locked);
 
     const UnitAttitudeMap& attitudeRows() const { return m_attitude; }
     const std::vector<_stUnitLockState>& lockRows() const { return m_locks; }

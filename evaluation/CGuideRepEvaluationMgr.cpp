@@ -8,6 +8,7 @@
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreNames.h"
 #include "store/XmlTableCursor.h"
@@ -189,25 +190,29 @@ void CGuideRepEvaluationMgr::SetLevelThresholds(const std::vector<double>& value
     m_selectedLevels = levels;
 }
 
-void CGuideRepEvaluationMgr::SaveLevel(int levels) {
+bool CGuideRepEvaluationMgr::SaveLevel(int levels) {
     const auto found = m_levels.find(levels);
+    if (found == m_levels.end()) {
+        return true;
+    }
     store::XmlTableCursor cursor;
-    if (found == m_levels.end() || !openClassXml(cursor)) {
-        return;
+    if (!openClassXml(cursor)) {
+        return false;
     }
     const _stGuideLevel& record = found->second;
     const QString row = attributeCondition(kLevelsField, levels);
-    cursor.Update(kMinimum2Field, thresholdText(record.minimum2), kLevelTable, row);
-    cursor.Update(kMinimum3Field, thresholdText(record.minimum3), kLevelTable, row);
-    cursor.Update(kMinimum4Field, thresholdText(record.minimum4), kLevelTable, row);
-    cursor.Update(kMinimum5Field, thresholdText(record.minimum5), kLevelTable, row);
-    cursor.UpdateInt(kSelectedField, 1, kLevelTable, row);
+    bool written = cursor.Update(kMinimum2Field, thresholdText(record.minimum2), kLevelTable, row);
+    written = cursor.Update(kMinimum3Field, thresholdText(record.minimum3), kLevelTable, row) && written;
+    written = cursor.Update(kMinimum4Field, thresholdText(record.minimum4), kLevelTable, row) && written;
+    written = cursor.Update(kMinimum5Field, thresholdText(record.minimum5), kLevelTable, row) && written;
+    written = cursor.UpdateInt(kSelectedField, 1, kLevelTable, row) && written;
     const QString others =
         u"[@"_qs + kLevelsField + u"!="_qs + platform::xml::xpathLiteral(QString::number(levels)) + u']';
     if (cursor.Exists(kLevelTable, others)) {
-        cursor.UpdateInt(kSelectedField, 0, kLevelTable, others);
+        written = cursor.UpdateInt(kSelectedField, 0, kLevelTable, others) && written;
     }
     cursor.Close();
+    return written;
 }
 
 void CGuideRepEvaluationMgr::ClearLevels() {
@@ -356,36 +361,39 @@ bool CGuideRepEvaluationMgr::SaveGrades(const std::array<bool, kGuidePeriods>& c
     }
     const auto& codes = context()->screen().classSetting.termDivision == kTwoTerms ? kTwoTermCodes : kThreeTermCodes;
     bool written = true;
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
     for (int slot = 0; slot < kGuidePeriods; ++slot) {
         if (changed[slot] && codes[slot] != kNoTermCode) {
             written = WriteGrade(cursor, pupilId, subjectCode, codes[slot], grades[slot]) && written;
         }
     }
-    const bool saved = classdata::SaveWritten(cursor, written);
+    const bool saved = classdata::SaveWritten(change, written);
     cursor.Close();
     LoadGrades();
     return saved;
 }
 
-void CGuideRepEvaluationMgr::ClearGrades() {
+bool CGuideRepEvaluationMgr::ClearGrades() {
     m_grades.clear();
-    store::XmlTableCursor cursor;
-    if (!openClassXml(cursor)) {
-        return;
-    }
-    if (cursor.Exists(kGradeTable, {})) {
-        cursor.Delete(kGradeTable, {});
-    }
-    cursor.Close();
-}
-
-bool CGuideRepEvaluationMgr::SaveClassDocument() {
     store::XmlTableCursor cursor;
     if (!openClassXml(cursor)) {
         return false;
     }
-    const bool saved = classdata::SaveWritten(cursor, true);
+    const bool deleted = cursor.DeleteRows(kGradeTable, {});
     cursor.Close();
+    return deleted;
+}
+
+bool CGuideRepEvaluationMgr::SaveClassDocument(bool written) {
+    const classcontext::CClassContext* ctx = context();
+    if (!ctx) {
+        return false;
+    }
+    store::DocumentChange change(ctx->archivePath(), store::classxml::kDocument);
+    const bool saved = classdata::SaveWritten(change, written);
+    if (!saved) {
+        LoadGrades();
+    }
     return saved;
 }
 

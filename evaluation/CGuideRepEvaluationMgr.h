@@ -85,8 +85,9 @@ public:
     _stGuideLevel GetLevel(int levels) const;
     // New minimums in memory (grade 2 first); the level count becomes the one in use.
     void SetLevelThresholds(const std::vector<double>& values, int levels);
-    // Writes the level count's minimums and the selection into the loaded "class.xml" (not saved).
-    void SaveLevel(int levels);
+    // Writes the level count's minimums and the selection into the loaded "class.xml" (not saved). False when the
+    // store refused a write; true also when there is no record of that level count (nothing is written).
+    [[nodiscard]] bool SaveLevel(int levels);
     void ClearLevels();
 
     // ---- stored grades
@@ -95,15 +96,17 @@ public:
     // Period 0 (year) or 1 to 3; -1 when none is stored or for another period.
     int GetGrade(int pupilId, int subjectCode, int period) const;
     // Writes the flagged grades (year, term 1, term 2, term 3; 0 or less removes one), saves "class.xml" and
-    // reloads the grade list. False when nothing could be written or the save failed; store::CExceptionAppDb when
-    // "class.xml" cannot be read.
-    bool SaveGrades(const std::array<bool, kGuidePeriods>& changed, int pupilId, int subjectCode,
-                    const std::array<int, kGuidePeriods>& grades);
-    // Removes every stored grade from the loaded "class.xml" (not saved) and from memory.
-    void ClearGrades();
-    // Saves the loaded "class.xml" with what SaveLevel and ClearGrades changed; false when it was not saved (the
-    // common save routine has said why).
-    bool SaveClassDocument();
+    // reloads the grade list. False when nothing could be written or the save failed; nothing of it stays in the
+    // loaded document then; store::CExceptionAppDb when "class.xml" cannot be read.
+    [[nodiscard]] bool SaveGrades(const std::array<bool, kGuidePeriods>& changed, int pupilId, int subjectCode,
+                                  const std::array<int, kGuidePeriods>& grades);
+    // Removes every stored grade from the loaded "class.xml" (not saved) and from memory. False when the store
+    // refused the removal.
+    [[nodiscard]] bool ClearGrades();
+    // Saves the loaded "class.xml" with what SaveLevel and ClearGrades changed, when they wrote it all (`written`).
+    // False when it was not saved: the user has been told why, and the loaded document and the grade list are back to
+    // what the archive holds.
+    [[nodiscard]] bool SaveClassDocument(bool written = true);
 
     // ---- grading
     // Grade 1 to levels (5 levels, else 3); 0 when the average is no number or the level count has thresholds

@@ -2,8 +2,10 @@
 
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
+#include "classdata/SaveWritten.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
 namespace evaluation {
@@ -46,6 +48,7 @@ MarkSave SaveClassEvaluationMarks(CGuideRepEvaluationMgr& manager, const EditedM
         return MarkSave::ClassUnreadable;
     }
     bool written = true;
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
     for (size_t level = 0; level < edited.size(); ++level) {
         marks[level] = edited[level].left(kDisplayMarkLength);
         written = cursor.Update(QString(QChar(kLevelLetters[level])), marks[level],
@@ -53,7 +56,7 @@ MarkSave SaveClassEvaluationMarks(CGuideRepEvaluationMgr& manager, const EditedM
                   written;
     }
     // The save tells its own failures; the held marks follow only what the file now has.
-    const bool saved = written && cursor.Save();
+    const bool saved = classdata::SaveWritten(change, written);
     cursor.Close();
     if (!saved) {
         return MarkSave::NotSaved;

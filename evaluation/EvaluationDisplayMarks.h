@@ -23,8 +23,9 @@ void SetClassEvaluationMarks(CGuideRepEvaluationMgr& manager, const DisplayMarks
 using EditedMarks = std::array<QString, 3>;
 enum class MarkSave { Saved, NotSaved, ClassUnreadable };
 // Writes A, B and C into every row of the open class's 学級集計得点表示 and saves "class.xml" (a failed save tells
-// why). Only a saved change reaches the held marks, whose D and E stay as they are.
-MarkSave SaveClassEvaluationMarks(CGuideRepEvaluationMgr& manager, const EditedMarks& marks);
+// why and leaves nothing of the change in the loaded document). Only a saved change reaches the held marks, whose D
+// and E stay as they are.
+[[nodiscard]] MarkSave SaveClassEvaluationMarks(CGuideRepEvaluationMgr& manager, const EditedMarks& marks);
 // The display mark of level 0 (A) to 4 (E); empty for any other level or without a manager.
 QString DisplayMarkOfLevel(const CGuideRepEvaluationMgr* manager, int level);
 // The display mark of the level a stored mark "A" to "E" names; empty for any other text or without a manager.

@@ -9,6 +9,7 @@
 #include "scores/ScoreTables.h"
 #include "scores/ScoreText.h"
 #include "store/ClassValues.h"
+#include "store/DocumentChange.h"
 
 #include <algorithm>
 #include <map>
@@ -129,6 +130,7 @@ bool CDbScoreSubject::Save(const QString& unitCode, UnitScorePupils& pupils, cla
     const QString replaced = unitCondition(unitCode) + PupilsCondition(written);
     bool ok = true;
 
+    store::DocumentChange change(c.GetArchivePath(), c.GetXmlName());
     RowReplacement scoreRows(c, kScoreTable, replaced);
     for (_stUnitScorePupil& pupil : pupils) {
         for (_stUnitScoreEntry& entry : pupil.entries) {
@@ -155,15 +157,20 @@ bool CDbScoreSubject::Save(const QString& unitCode, UnitScorePupils& pupils, cla
     ok = absenceRows.Insert() && ok;
 
     ShowSaveProgress(SaveProgress::kEnd);
-    ok = UpdateScoreInputFlag(c, unitCode) && ok;
-    const bool saved = classdata::SaveWritten(c, ok, to);
+    ScoresEntered entered;
+    ok = UpdateScoreInputFlag(c, unitCode, entered) && ok;
+    const bool saved = classdata::SaveWritten(change, ok, to);
+    if (saved) {
+        ApplyScoresEntered(context()->units(), entered);
+    }
     m_batch = false;
     ShowSaveProgress(SaveProgress::kDone);
     EndLoad();
     return saved;
 }
 
-bool CDbScoreSubject::UpdateScoreInputFlag(store::XmlTableCursor& cursor, const QString& unitCode) {
+bool CDbScoreSubject::UpdateScoreInputFlag(store::XmlTableCursor& cursor, const QString& unitCode,
+                                           ScoresEntered& flags) {
     std::set<QString> counted;
     const QString rosterCondition =
         u"[@"_qs + kEntryOrderField + u"!=\"\"]"_qs + attributeCondition(kTransferredField, 0);
@@ -189,11 +196,7 @@ bool CDbScoreSubject::UpdateScoreInputFlag(store::XmlTableCursor& cursor, const 
     const QString unit = unitCondition(unitCode);
     const bool written =
         !cursor.Exists(kUnitTable, unit) || cursor.UpdateBool(kScoresEnteredField, entered, kUnitTable, unit);
-    for (const auto& unit : context()->units().AllUnits()) {
-        if (unit->unitCode == unitCode) {
-            unit->scoresEntered = entered;
-        }
-    }
+    flags[unitCode] = entered;
     return written;
 }
 
@@ -202,8 +205,9 @@ bool CDbScoreSubject::SetScoreLock(const QString& unitCode, bool locked) {
         return false;
     }
     open();
+    store::DocumentChange change(cursor().GetArchivePath(), cursor().GetXmlName());
     const bool written = cursor().UpdateBool(kScoreLockField, locked, kUnitTable, unitCondition(unitCode));
-    const bool saved = classdata::SaveWritten(cursor(), written);
+    const bool saved = classdata::SaveWritten(change, written);
     EndLoad();
     return saved;
 }

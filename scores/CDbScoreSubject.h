@@ -2,6 +2,7 @@
 
 #include "classdata/CDbBase.h"
 #include "classdata/SaveWritten.h"
+#include "scores/ScoreRows.h"
 #include "scores/UnitScoreRecords.h"
 
 #include <QString>
@@ -24,12 +25,15 @@ public:
     std::optional<int> Load(const QString& unitCode);
     // Replaces the rows of the listed pupils in both tables by the list's values (rows of other pupils stay),
     // recomputes 得点入力フラグ and saves. True when the document was saved; the store has told why it was not.
-    bool Save(const QString& unitCode, UnitScorePupils& pupils, classdata::SaveTo to = classdata::SaveTo::Archive);
-    // 得点入力フラグ of the unit in the document and in the class context: set when a pupil of the roster with an
-    // entry order who has not transferred out has a score (0 counts, -1 does not). Not saved.
-    bool UpdateScoreInputFlag(store::XmlTableCursor& cursor, const QString& unitCode);
+    // Not saved, nothing of it stays in the loaded document.
+    [[nodiscard]] bool Save(const QString& unitCode, UnitScorePupils& pupils,
+                            classdata::SaveTo to = classdata::SaveTo::Archive);
+    // 得点入力フラグ of the unit in the document, and in `flags` for the class context: set when a pupil of the roster
+    // with an entry order who has not transferred out has a score (0 counts, -1 does not). Not saved.
+    [[nodiscard]] bool UpdateScoreInputFlag(store::XmlTableCursor& cursor, const QString& unitCode,
+                                            ScoresEntered& flags);
     // Writes 得点ロックフラグ of the unit and saves; true when saved.
-    bool SetScoreLock(const QString& unitCode, bool locked);
+    [[nodiscard]] bool SetScoreLock(const QString& unitCode, bool locked);
 
     UnitScorePupils& pupils() { return m_pupils; }
     const UnitScorePupils& pupils() const { return m_pupils; }

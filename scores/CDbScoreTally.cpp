@@ -8,6 +8,7 @@
 #include "scores/ScoreTables.h"
 #include "scores/ScoreText.h"
 #include "store/ClassValues.h"
+#include "store/DocumentChange.h"
 
 #include <algorithm>
 #include <map>
@@ -212,6 +213,7 @@ bool CDbScoreTally::Save(int termCode, int subjectCode, bool withPretests, Tally
     const QString replaced = UnitsCondition(units) + PupilsCondition(pupils);
     bool ok = true;
 
+    store::DocumentChange change(c.GetArchivePath(), c.GetXmlName());
     RowReplacement scoreRows(c, kScoreTable, replaced);
     for (_stTallyPupil& row : table) {
         for (_stTallyGroup& group : row.groups) {
@@ -250,15 +252,19 @@ bool CDbScoreTally::Save(int termCode, int subjectCode, bool withPretests, Tally
     ok = absenceRows.Insert() && ok;
 
     ShowSaveProgress(SaveProgress::kEnd);
-    ok = UpdateScoreInputFlags(c) && ok;
-    const bool saved = classdata::SaveWritten(c, ok, to);
+    ScoresEntered entered;
+    ok = UpdateScoreInputFlags(c, entered) && ok;
+    const bool saved = classdata::SaveWritten(change, ok, to);
+    if (saved) {
+        ApplyScoresEntered(context()->units(), entered);
+    }
     m_batch = false;
     ShowSaveProgress(SaveProgress::kDone);
     EndLoad();
     return saved;
 }
 
-bool CDbScoreTally::UpdateScoreInputFlags(store::XmlTableCursor& cursor) {
+bool CDbScoreTally::UpdateScoreInputFlags(store::XmlTableCursor& cursor, ScoresEntered& flags) {
     const QString scored = u"[@"_qs + kScoreField + u"!=\"-1\"]"_qs;
     if (!cursor.Select(kScoreTable, scored, true)) {
         return false;
@@ -270,10 +276,10 @@ bool CDbScoreTally::UpdateScoreInputFlags(store::XmlTableCursor& cursor) {
     if (!cursor.Select(kUnitTable, attributeCondition(kUnitUsedField, 1), true)) {
         return false;
     }
-    std::map<QString, classcontext::_stClassUnit*> units;
+    std::set<QString> used;
     for (const auto& unit : context()->units().AllUnits()) {
         if (unit->used) {
-            units.try_emplace(unit->unitCode, unit.get());
+            used.insert(unit->unitCode);
         }
     }
     bool written = true;
@@ -281,8 +287,8 @@ bool CDbScoreTally::UpdateScoreInputFlags(store::XmlTableCursor& cursor) {
         const QString code = cursor.GetStringAt(kUnitCodeAt);
         const bool flag = entered.contains(code);
         written = cursor.UpdateBool(kScoresEnteredField, flag) && written;
-        if (const auto unit = units.find(code); unit != units.end()) {
-            unit->second->scoresEntered = flag;
+        if (used.contains(code)) {
+            flags[code] = flag;
         }
     }
     return written;

@@ -2,6 +2,7 @@
 
 #include "classdata/CDbBase.h"
 #include "classdata/SaveWritten.h"
+#include "scores/ScoreRows.h"
 #include "scores/TallyRecords.h"
 
 #include <optional>
@@ -25,11 +26,12 @@ public:
     // Writes the table back: the rows of the table's pupils and units in both tables are replaced (other pupils'
     // rows, pre-test units left out and units without a score column stay), every unit's 得点入力フラグ is recomputed
     // and the document saved. True when saved; the store has told why it was not.
-    bool Save(int termCode, int subjectCode, bool withPretests, TallyTable& table,
-              classdata::SaveTo to = classdata::SaveTo::Archive);
-    // 得点入力フラグ of every used unit of the class in the document and in the class context: set when any row of
-    // 単元別得点 of the unit has a score. Not saved.
-    bool UpdateScoreInputFlags(store::XmlTableCursor& cursor);
+    // Not saved, nothing of it stays in the loaded document.
+    [[nodiscard]] bool Save(int termCode, int subjectCode, bool withPretests, TallyTable& table,
+                            classdata::SaveTo to = classdata::SaveTo::Archive);
+    // 得点入力フラグ of every used unit of the class in the document, and in `flags` for the class context: set when
+    // any row of 単元別得点 of the unit has a score. Not saved.
+    [[nodiscard]] bool UpdateScoreInputFlags(store::XmlTableCursor& cursor, ScoresEntered& flags);
     void Clear() { m_table.clear(); }
 
     TallyGrouping grouping() const { return m_grouping; }

@@ -1,6 +1,7 @@
 #include "scores/ScoreRows.h"
 
 #include "classcontext/CClassRoster.h"
+#include "classcontext/CUnitList.h"
 #include "platform/xml/XPathText.h"
 #include "scores/ScoreTables.h"
 #include "scores/ScoreText.h"
@@ -76,12 +77,21 @@ void AddAbsenceRow(store::XmlTableCursor& cursor, int pupilId, const QString& un
 
 RowReplacement::RowReplacement(store::XmlTableCursor& cursor, const QString& table, const QString& condition)
     : m_cursor(cursor), m_table(table) {
-    // Nothing to delete is no failure.
-    m_cursor.Delete(m_table, condition);
+    m_deleted = m_cursor.DeleteRows(m_table, condition);
 }
 
 bool RowReplacement::Insert() {
-    return !m_any || m_cursor.InsertRows({}, {}, m_table);
+    // The queued rows leave the cursor even when the old rows stayed.
+    const bool inserted = !m_any || m_cursor.InsertRows({}, {}, m_table);
+    return m_deleted && inserted;
+}
+
+void ApplyScoresEntered(classcontext::CUnitList& units, const ScoresEntered& flags) {
+    for (const auto& unit : units.AllUnits()) {
+        if (const auto flag = flags.find(unit->unitCode); flag != flags.end()) {
+            unit->scoresEntered = flag->second;
+        }
+    }
 }
 
 QString UnitsCondition(const std::set<QString>& unitCodes) {

@@ -2,11 +2,13 @@
 
 #include <QString>
 
+#include <map>
 #include <set>
 #include <vector>
 
 namespace classcontext {
 class CClassRoster;
+class CUnitList;
 struct _stPupilInfo;
 }  // namespace classcontext
 
@@ -34,14 +36,21 @@ public:
     RowReplacement(store::XmlTableCursor& cursor, const QString& table, const QString& condition);
     // A row was queued on the cursor.
     void Queued() { m_any = true; }
-    // True when nothing was queued or the queued rows went in.
-    bool Insert();
+    // True when the old rows went (or there were none) and the queued rows, if any, went in.
+    [[nodiscard]] bool Insert();
 
 private:
     store::XmlTableCursor& m_cursor;
     QString m_table;
+    bool m_deleted = false;
     bool m_any = false;
 };
+
+// 得点入力フラグ of units as a save computed them, by 単元コード.
+using ScoresEntered = std::map<QString, bool>;
+// The class context's units take the flags: once the save that wrote them landed, so that the context tells what the
+// archive holds.
+void ApplyScoresEntered(classcontext::CUnitList& units, const ScoresEntered& flags);
 
 // [@単元コード="a" or @単元コード="b" ...]: rows of any of the units; a condition that matches nothing without units.
 QString UnitsCondition(const std::set<QString>& unitCodes);

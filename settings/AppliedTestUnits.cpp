@@ -1,5 +1,6 @@
 #include "settings/AppliedTestUnits.h"
 
+#include "classdata/WriteRefused.h"
 #include "platform/xml/XPathText.h"
 #include "settings/MasterDocuments.h"
 #include "settings/TestDataNames.h"
@@ -205,7 +206,7 @@ void CopyUnitsFromMaster(XmlTableCursor& classCursor, XmlTableCursor& master, co
             AddUnitRow(classCursor, newUnitRow(m, evaluationLevels == kFiveLevels, subTest, record->filedPublisher));
         }
     }
-    classCursor.InsertRows({}, {}, kUnitTable);
+    classdata::RequireWritten(classCursor.InsertRows({}, {}, kUnitTable));
     MoveMasterTo(master, kBaseXmlName);
     RefreshKeptUnits(kept, master, classCursor, evaluationLevels, grade);
 }
@@ -284,10 +285,11 @@ void RefreshKeptUnits(const std::vector<QString>& unitCodes, XmlTableCursor& mas
             }
             for (const RefreshedField& f : kRefreshedFields) {
                 const int position = fiveLevels ? f.fiveLevels : f.threeLevels;
-                classCursor.Update(*f.field, position < 0 ? QString() : found->second[static_cast<size_t>(position)]);
+                classdata::RequireWritten(classCursor.Update(
+                    *f.field, position < 0 ? QString() : found->second[static_cast<size_t>(position)]));
             }
             if (changed.contains(code)) {
-                classCursor.Update(kScoreEnteredField, flagText(false));
+                classdata::RequireWritten(classCursor.Update(kScoreEnteredField, flagText(false)));
             }
             refreshed.insert(code);
         }
@@ -298,12 +300,12 @@ void RefreshKeptUnits(const std::vector<QString>& unitCodes, XmlTableCursor& mas
 
     // Their viewpoints and sentences are written again by the copies; the pupils' data only go when the
     // viewpoints no longer fit.
-    classCursor.Delete(kUnitViewpointTable, unitsCondition);
-    classCursor.Delete(kUnitSentenceTable, unitsCondition);
+    classdata::RequireWritten(classCursor.DeleteRows(kUnitViewpointTable, unitsCondition));
+    classdata::RequireWritten(classCursor.DeleteRows(kUnitSentenceTable, unitsCondition));
     if (!changed.isEmpty()) {
         const QString changedCondition = AnyOfCondition(kUnitCodeField, changed);
         for (const QString& table : kPupilUnitTables) {
-            classCursor.Delete(table, changedCondition);
+            classdata::RequireWritten(classCursor.DeleteRows(table, changedCondition));
         }
     }
     MoveMasterTo(master, kBaseXmlName);
@@ -344,7 +346,7 @@ void CopyUnitViewpoints(XmlTableCursor& master, const TestRecords& own, XmlTable
             AddUnitViewpointRow(classCursor, v);
         }
     }
-    classCursor.InsertRows({}, {}, kUnitViewpointTable);
+    classdata::RequireWritten(classCursor.InsertRows({}, {}, kUnitViewpointTable));
 
     // The attitude viewpoint of each subject, from 観点種類.
     MoveMasterTo(master, kBaseXmlName);
@@ -386,7 +388,7 @@ void CopyUnitViewpoints(XmlTableCursor& master, const TestRecords& own, XmlTable
             AddUnitViewpointRow(classCursor, v);
         }
     }
-    classCursor.InsertRows({}, {}, kUnitViewpointTable);
+    classdata::RequireWritten(classCursor.InsertRows({}, {}, kUnitViewpointTable));
     MoveMasterTo(master, kBaseXmlName);
 }
 
@@ -493,7 +495,7 @@ bool InsertTermEndSentences(XmlTableCursor& master, const QString& table, const 
         classCursor.AddField(kSentenceField, s.text);
         classCursor.AddRow();
     }
-    classCursor.InsertRows({}, {}, kTermEndSentenceTable);
+    classdata::RequireWritten(classCursor.InsertRows({}, {}, kTermEndSentenceTable));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "settings/ApplyTestSettings.h"
 
+#include "classdata/WriteRefused.h"
 #include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
 #include "settings/AppliedTestUnits.h"
@@ -57,7 +58,7 @@ void copyRows(XmlTableCursor& classCursor, XmlTableCursor& master, const QString
         }
         classCursor.AddRow();
     }
-    classCursor.InsertRows({}, {}, table);
+    classdata::RequireWritten(classCursor.InsertRows({}, {}, table));
 }
 
 const std::array<CopiedField, 8> kTermEndViewpointFields = {{
@@ -256,7 +257,7 @@ void MergeMasterTests(XmlTableCursor& classCursor, XmlTableCursor& master, int g
             continue;
         }
         for (const size_t field : kRefreshedTestFields) {
-            classCursor.Update(*kTestInfoFields[field].name, found->second[field]);
+            classdata::RequireWritten(classCursor.Update(*kTestInfoFields[field].name, found->second[field]));
         }
         masterTests.erase(found);
     }
@@ -333,7 +334,7 @@ void CopyEvaluationItems(XmlTableCursor& master, XmlTableCursor& classCursor, co
         }
         classCursor.AddRow();
     }
-    classCursor.InsertRows({}, {}, kEvaluationItemTable);
+    classdata::RequireWritten(classCursor.InsertRows({}, {}, kEvaluationItemTable));
 }
 
 }  // namespace settings

@@ -12,8 +12,10 @@
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
+#include "classdata/WriteRefused.h"
 #include "common/CConfig.h"
 #include "common/MessageCaptions.h"
+#include "platform/notices/Notices.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/AppMessageBox.h"
@@ -23,7 +25,9 @@
 #include "settings/TestDataNames.h"
 #include "settings/TestSettingsScreenIds.h"
 #include "store/CExceptionAppDb.h"
+#include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreMessages.h"
 #include "store/XmlTableCursor.h"
 
 #include <QResizeEvent>
@@ -228,20 +232,28 @@ bool CChgCfgExamScreenBottom::SaveTestSettings() {
     const QString archive = context.archivePath();
     // A failed save must leave both the class and the edits as they were.
     const CTestSettings before = model;
-    const auto undo = [&] {
-        store::MyXmlRWApp::ReleaseXML(archive, kClassXmlName);
-        model = before;
-    };
     store::XmlTableCursor cursor;
     if (!classdata::OpenDocument(cursor, archive, kClassXmlName)) {
         throw store::CExceptionAppDb{};
     }
+    store::DocumentChange change(archive, kClassXmlName);
+    const auto undo = [&] {
+        change.Undo();
+        model = before;
+    };
     bool applied = false;
     try {
         applied = model.ApplyChanges(changes, cursor, setting.grade, setting.evaluationLevels, setting.termDivision);
     } catch (const store::CExceptionAppDb&) {
         undo();
         throw;
+    } catch (const classdata::WriteRefused&) {
+        // The class is readable but took not all of the change: nothing of it is kept, the edits stay for another
+        // try.
+        undo();
+        platform::notices::tell(QString::fromUtf16(store::kSaveFailedMessage));
+        progress(kProgressDone);
+        return false;
     }
     if (!applied) {
         undo();
@@ -250,7 +262,7 @@ bool CChgCfgExamScreenBottom::SaveTestSettings() {
         return false;
     }
     // The save routine tells the user why it could not save.
-    if (!cursor.Save()) {
+    if (!change.Save()) {
         undo();
         progress(kProgressDone);
         return false;

@@ -461,8 +461,8 @@ bool CChgCfgNameList::SaveNameList() {
     frame->ShowProgress(kProgressStart, QString::fromUtf16(classdata::kSavingRosterText));
     classdata::CDbNameList names(ctx);
     const bool saved = names.Save(m_records);
-    // The rows now stand for the pupils as the document holds them, even when writing it failed: the next save
-    // updates the new pupils instead of adding them again.
+    // The rows now stand for the pupils as the archive holds them: after a failed save the new pupils are added
+    // again by the next.
     for (std::size_t row = 0; row < m_records.size(); ++row) {
         m_rowIds[row] = m_records[row].pupilId;
     }

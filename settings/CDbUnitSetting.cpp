@@ -10,7 +10,9 @@
 #include "settings/TestDataConditions.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
+#include "settings/ViewpointKinds.h"
 #include "store/ClassValues.h"
+#include "store/DocumentChange.h"
 
 #include <algorithm>
 #include <map>
@@ -158,8 +160,9 @@ bool SaveUnitSettings(int subjectCode, const std::vector<UnitViewpointList>& vie
     if (!classdata::OpenDocument(cursor, service.archivePath(), kClassXmlName)) {
         return false;
     }
-    DeleteSubjectUnitRows(cursor, subjectCode);
-    WriteUnitRows(cursor, units, subjectCode, deletedUnitCodes);
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
+    bool written = DeleteSubjectUnitRows(cursor, subjectCode);
+    written = WriteUnitRows(cursor, units, subjectCode, deletedUnitCodes) && written;
     // A unit's viewpoints are the first list that starts with its code.
     std::map<QString, const UnitViewpointList*> listOfUnit;
     for (const UnitViewpointList& list : viewpointLists) {
@@ -169,14 +172,15 @@ bool SaveUnitSettings(int subjectCode, const std::vector<UnitViewpointList>& vie
     }
     for (const _stClassUnit& unit : units) {
         if (const auto found = listOfUnit.find(unit.unitCode); found != listOfUnit.end()) {
-            WriteUnitViewpointRows(service, *found->second);
+            written = WriteUnitViewpointRows(service, *found->second) && written;
         }
     }
-    DeleteUnitResultRows(cursor, deletedUnitCodes);
-    return cursor.Save();
+    written = DeleteUnitResultRows(cursor, deletedUnitCodes) && written;
+    written = DeleteVanishedUnitAttitudeRows(cursor.GetArchivePath()) && written;
+    return change.Save(written);
 }
 
-void DeleteSubjectUnitRows(XmlTableCursor& cursor, int subjectCode) {
+bool DeleteSubjectUnitRows(XmlTableCursor& cursor, int subjectCode) {
     const QString ofSubject = attributeCondition(kSubjectCodeField, subjectCode);
     XmlTableCursor units;
     units.Open(cursor.GetArchivePath(), cursor.GetXmlName());
@@ -186,28 +190,27 @@ void DeleteSubjectUnitRows(XmlTableCursor& cursor, int subjectCode) {
             codes << units.GetStringAt(store::classxml::kUnitCodeAt);
         }
     }
-    const QString ofUnits = AnyOfCondition(kUnitCodeField, codes);
-    if (cursor.Exists(kUnitViewpointTable, ofUnits)) {
-        cursor.Delete(kUnitViewpointTable, ofUnits);
-    }
-    cursor.Delete(kUnitTable, ofSubject);
+    const bool viewpoints =
+        codes.isEmpty() || cursor.DeleteRows(kUnitViewpointTable, AnyOfCondition(kUnitCodeField, codes));
+    return cursor.DeleteRows(kUnitTable, ofSubject) && viewpoints;
 }
 
-void WriteUnitRows(XmlTableCursor& cursor, const std::vector<_stClassUnit>& units, int subjectCode,
+bool WriteUnitRows(XmlTableCursor& cursor, const std::vector<_stClassUnit>& units, int subjectCode,
                    const QStringList& deletedUnitCodes) {
     // A unit whose pupils' data go starts again without scores.
     for (const _stClassUnit& unit : units) {
         AddUnitRow(cursor, unitRowValues(unit, unit.scoresEntered && !deletedUnitCodes.contains(unit.unitCode)));
     }
-    cursor.InsertRows({}, {}, kUnitTable);
+    return units.empty() || cursor.InsertRows({}, {}, kUnitTable);
 }
 
-void WriteUnitViewpointRows(CDbUnitSetting& service, const UnitViewpointList& list) {
+bool WriteUnitViewpointRows(CDbUnitSetting& service, const UnitViewpointList& list) {
     if (!service.OpenClass()) {
-        return;
+        return false;
     }
     XmlTableCursor& cursor = service.Cursor();
     const bool fiveLevels = service.evaluationLevels() == kFiveLevels;
+    bool added = false;
     for (const _stUnitViewpoint& v : list) {
         if (v.viewpointCode == 0) {
             continue;
@@ -228,8 +231,9 @@ void WriteUnitViewpointRows(CDbUnitSetting& service, const UnitViewpointList& li
         row[store::classxml::kCriteriaNameAt] = v.viewpointName;
         row[store::classxml::kCriteriaColourAt] = QString::number(v.backColor);
         AddUnitViewpointRow(cursor, row);
+        added = true;
     }
-    cursor.InsertRows({}, {}, kUnitViewpointTable);
+    const bool inserted = !added || cursor.InsertRows({}, {}, kUnitViewpointTable);
 
     // The unit's overall attitude evaluations follow changed attitude thresholds.
     const auto attitude = std::find_if(list.begin(), list.end(), [](const _stUnitViewpoint& v) {
@@ -237,7 +241,7 @@ void WriteUnitViewpointRows(CDbUnitSetting& service, const UnitViewpointList& li
     });
     const classcontext::CClassContext* context = service.Context();
     if (attitude == list.end() || !context) {
-        return;
+        return inserted;
     }
     // The unit as the regrading knows it: its code and subject (it may not be in the context yet).
     classcontext::_stClassUnit unit;
@@ -246,21 +250,22 @@ void WriteUnitViewpointRows(CDbUnitSetting& service, const UnitViewpointList& li
     const classdata::EvaluationThresholds t{attitude->thresholdA, attitude->thresholdB,
                                             fiveLevels ? attitude->thresholdC : 0,
                                             fiveLevels ? attitude->thresholdD : 0};
-    evalitems::RegradeUnitTotals(cursor, unit, classdata::SubjectInputForm(*context, attitude->subjectCode), t,
-                                 *context);
+    return evalitems::RegradeUnitTotals(cursor, unit, classdata::SubjectInputForm(*context, attitude->subjectCode), t,
+                                        *context) &&
+           inserted;
 }
 
-void DeleteUnitResultRows(XmlTableCursor& cursor, const QStringList& deletedUnitCodes) {
+bool DeleteUnitResultRows(XmlTableCursor& cursor, const QStringList& deletedUnitCodes) {
     if (deletedUnitCodes.isEmpty()) {
-        return;
+        return true;
     }
     const QString ofUnits = AnyOfCondition(kUnitCodeField, deletedUnitCodes);
+    bool deleted = true;
     for (const QString& table :
          {kUnitScoreTable, kPupilUnitSentence1Table, kPupilUnitSentence2Table, kUnitAbsenceTable}) {
-        if (cursor.Exists(table, ofUnits)) {
-            cursor.Delete(table, ofUnits);
-        }
+        deleted = cursor.DeleteRows(table, ofUnits) && deleted;
     }
+    return deleted;
 }
 
 bool LoadMasterUnits(std::vector<UnitViewpointList>& viewpointLists, CDbUnitSetting& service, int subjectCode,

@@ -33,11 +33,13 @@ public:
 };
 
 // Writes one subject's units (in the order given) and their viewpoints into the open class and saves: the
-// subject's units and their viewpoints are replaced, and the pupils' data of the deleted unit codes go. True when
-// the class was saved; false, with nothing written, when "class.xml" cannot be read, or when the save failed
-// (its message has been shown).
-bool SaveUnitSettings(int subjectCode, const std::vector<UnitViewpointList>& viewpointLists, CDbUnitSetting& service,
-                      const std::vector<classcontext::_stClassUnit>& units, const QStringList& deletedUnitCodes);
+// subject's units and their viewpoints are replaced, the pupils' data of the deleted unit codes go, and so do the
+// attitude rows of units the class no longer has. True when the class was saved; false, with nothing written, when
+// "class.xml" cannot be read, or when a write or the save failed (its message has been shown; nothing of it stays in
+// the loaded document). Throws CExceptionAppDb when the class cannot be read midway.
+[[nodiscard]] bool SaveUnitSettings(int subjectCode, const std::vector<UnitViewpointList>& viewpointLists,
+                                    CDbUnitSetting& service, const std::vector<classcontext::_stClassUnit>& units,
+                                    const QStringList& deletedUnitCodes);
 
 // The subject's default units of its used test slots, from the unit master, and their default viewpoints (an empty
 // record first, for the attitude viewpoint, except in the review prints 15 and 35). False when "class.xml" or a
@@ -45,11 +47,11 @@ bool SaveUnitSettings(int subjectCode, const std::vector<UnitViewpointList>& vie
 bool LoadMasterUnits(std::vector<UnitViewpointList>& viewpointLists, CDbUnitSetting& service, int subjectCode,
                      std::vector<classcontext::_stClassUnit>& units);
 
-// The steps of the save; none saves.
-void DeleteSubjectUnitRows(store::XmlTableCursor& cursor, int subjectCode);
-void WriteUnitRows(store::XmlTableCursor& cursor, const std::vector<classcontext::_stClassUnit>& units, int subjectCode,
-                   const QStringList& deletedUnitCodes);
-void WriteUnitViewpointRows(CDbUnitSetting& service, const UnitViewpointList& list);
-void DeleteUnitResultRows(store::XmlTableCursor& cursor, const QStringList& deletedUnitCodes);
+// The steps of the save; none saves. Each is false when the store refused a write.
+[[nodiscard]] bool DeleteSubjectUnitRows(store::XmlTableCursor& cursor, int subjectCode);
+[[nodiscard]] bool WriteUnitRows(store::XmlTableCursor& cursor, const std::vector<classcontext::_stClassUnit>& units,
+                                 int subjectCode, const QStringList& deletedUnitCodes);
+[[nodiscard]] bool WriteUnitViewpointRows(CDbUnitSetting& service, const UnitViewpointList& list);
+[[nodiscard]] bool DeleteUnitResultRows(store::XmlTableCursor& cursor, const QStringList& deletedUnitCodes);
 
 }  // namespace settings

@@ -606,9 +606,7 @@ bool CUnitSetting::SaveUnits() {
     try {
         CDbUnitSetting service(ctx);
         if (!SaveUnitSettings(m_model.subject(), m_model.lists(), service, m_model.units(), m_model.deletedCodes())) {
-            // The edits stay on the screen for another try; the loaded class goes back to what the archive holds,
-            // so that no later save writes the half of it.
-            store::MyXmlRWApp::ReLoadXML(ctx->archivePath(), kClassXmlName);
+            // The edits stay on the screen for another try; the save left nothing of them in the loaded class.
             progress(0, QString());
             return false;
         }
@@ -618,7 +616,6 @@ bool CUnitSetting::SaveUnits() {
             m_model.SetOpinionUpdatePending(false);
             m_model.ClearReplaced();
         }
-        DeleteVanishedUnitAttitudeRows(ctx->archivePath());
         m_model.DropDeletions();
         progress(kProgressReload);
         if (classcontext::ClassContextLoaders* loaders = classcontext::InstalledClassContextLoaders()) {

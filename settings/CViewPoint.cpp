@@ -244,13 +244,20 @@ bool CViewPoint::applyGridAndSave(bool force) {
     if (!shown) {
         return true;
     }
+    const std::vector<OpinionSentence> stored = *shown;
     for (int row = 0; row < m_grid.GetRowCount() && row < static_cast<int>(shown->size()); ++row) {
         (*shown)[row].text = m_grid.GetCellText(kSentenceColumn, row).value_or(QString()).left(kSentenceChars);
     }
     if (!force && !changed) {
         return true;
     }
-    return m_model.kind == kTermEndSentences ? m_model.SaveTermEndSentences() : m_model.SaveUnitSentences();
+    const bool saved = m_model.kind == kTermEndSentences ? m_model.SaveTermEndSentences() : m_model.SaveUnitSentences();
+    // The save has told why it failed; the model goes back to what the class holds, so that the grid's texts stay
+    // edits to be saved again.
+    if (!saved) {
+        *shown = stored;
+    }
+    return saved;
 }
 
 bool CViewPoint::leaveCheck() {
@@ -258,7 +265,10 @@ bool CViewPoint::leaveCheck() {
         switch (platform::ui::messageBox(this, fromUtf16(screen::kEditedQuestion), fromUtf16(common::kSaveCaption),
                                          MessageIcon::Question, MessageButtons::YesNoCancel)) {
             case platform::ui::IDYES:
-                applyGridAndSave(true);
+                // A save that failed keeps the screen with its edits.
+                if (!applyGridAndSave(true)) {
+                    return false;
+                }
                 break;
             case platform::ui::IDNO:
                 break;

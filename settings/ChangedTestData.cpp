@@ -1,5 +1,6 @@
 #include "settings/ChangedTestData.h"
 
+#include "classdata/WriteRefused.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
 #include "store/XmlTableCursor.h"
@@ -97,9 +98,7 @@ void DeleteChangedTestData(const TestRecords& changed, XmlTableCursor& classCurs
 
     for (const DeletionEntry& entry : kDeletionOrder) {
         const QString condition = conditionOf(entry, changed, termDivision, unitCondition, unitCodesCondition);
-        if (classCursor.Exists(*entry.table, condition)) {
-            classCursor.Delete(*entry.table, condition);
-        }
+        classdata::RequireWritten(classCursor.DeleteRows(*entry.table, condition));
     }
     ResetSubjectInputForm(changed, classCursor);
 }
@@ -107,7 +106,7 @@ void DeleteChangedTestData(const TestRecords& changed, XmlTableCursor& classCurs
 void ResetSubjectInputForm(const TestRecords& changed, XmlTableCursor& classCursor) {
     const QString condition = BuildYearlySubjectCondition(kSubjectTable, changed);
     if (classCursor.Exists(kSubjectTable, condition)) {
-        classCursor.UpdateInt(kInputFormField, 0, kSubjectTable, condition);
+        classdata::RequireWritten(classCursor.UpdateInt(kInputFormField, 0, kSubjectTable, condition));
     }
 }
 

@@ -62,8 +62,8 @@ SettingsFileWrite WriteClassSettingsFile(const QString& classArchive, const QStr
         written = written && classdata::OpenDocument(classXml, path, classxml::kDocument) &&
                   classdata::OpenDocument(classList, path, kMiniClassXml);
         if (written) {
-            store::DeleteAllRowsOfTables(kEmptiedTables, classXml);
-            written = dropSecrets(classXml, classList) && classXml.Save() && classList.Save();
+            written = store::DeleteAllRowsOfTables(kEmptiedTables, classXml) && dropSecrets(classXml, classList) &&
+                      classXml.Save() && classList.Save();
         }
     }
     forget(path);

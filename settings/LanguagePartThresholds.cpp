@@ -3,6 +3,7 @@
 #include "platform/xml/XPathText.h"
 #include "settings/TestDataNames.h"
 #include "store/ClassValues.h"
+#include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 
@@ -69,7 +70,7 @@ int AddLanguagePartThresholds(store::XmlTableCursor& classCursor) {
         }
     }
     if (added > 0 && !classCursor.InsertRows({}, {}, kTermEndViewpointTable)) {
-        return 0;
+        return -1;
     }
     return added;
 }
@@ -79,12 +80,14 @@ bool RepairLanguagePartThresholds(const QString& archive) {
     if (!cursor.Open(archive, kClassXmlName)) {
         return false;
     }
-    if (AddLanguagePartThresholds(cursor) == 0 || cursor.Save()) {
+    // A save that failed leaves nothing of the addition in the loaded document.
+    store::DocumentChange change(archive, kClassXmlName);
+    const int added = AddLanguagePartThresholds(cursor);
+    if (added == 0) {
+        change.Keep();
         return true;
     }
-    // A save that failed leaves nothing of the addition in the loaded document.
-    store::MyXmlRWApp::ReLoadXML(archive, kClassXmlName);
-    return false;
+    return change.Save(added > 0);
 }
 
 }  // namespace settings

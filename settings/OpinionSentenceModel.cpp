@@ -6,6 +6,7 @@
 #include "platform/xml/XPathText.h"
 #include "settings/TestDataNames.h"
 #include "store/ClassValues.h"
+#include "store/DocumentChange.h"
 
 namespace settings {
 
@@ -172,6 +173,8 @@ bool OpinionSentenceModel::SaveUnitSentences() {
     if (!classdata::OpenDocument(cursor, m_context->archivePath(), kClassXmlName)) {
         return false;
     }
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
+    bool written = true;
     std::vector<const OpinionSentence*> added;
     for (const OpinionSentence& sentence : unit.sentences) {
         const QString row = attributeCondition(kUnitCodeField, unit.unitCode) +
@@ -179,7 +182,7 @@ bool OpinionSentenceModel::SaveUnitSentences() {
                             attributeCondition(kGradeLetterField, sentence.letter) +
                             attributeCondition(kRankField, sentence.rank);
         if (cursor.Exists(kUnitSentenceTable, row)) {
-            cursor.Update(kSentenceField, sentence.text, kUnitSentenceTable, row);
+            written = cursor.Update(kSentenceField, sentence.text, kUnitSentenceTable, row) && written;
         } else {
             added.push_back(&sentence);
         }
@@ -193,10 +196,10 @@ bool OpinionSentenceModel::SaveUnitSentences() {
         cursor.AddAttribute(kSubjectCodeField, QString::number(s->subjectCode));
         cursor.AddRow();
     }
-    if (!added.empty() && !cursor.InsertRows({}, {}, kUnitSentenceTable)) {
-        return false;
+    if (!added.empty()) {
+        written = cursor.InsertRows({}, {}, kUnitSentenceTable) && written;
     }
-    return cursor.Save();
+    return change.Save(written);
 }
 
 bool OpinionSentenceModel::SaveTermEndSentences() {
@@ -218,12 +221,14 @@ bool OpinionSentenceModel::SaveTermEndSentences() {
     if (!classdata::OpenDocument(cursor, m_context->archivePath(), kClassXmlName)) {
         return false;
     }
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
+    bool written = true;
     std::vector<OpinionSentence*> added;
     for (OpinionSentence& sentence : entry.sentences) {
         const QString row = attributeCondition(kTermEndSentenceCodeField, sentence.termEndCode) +
                             attributeCondition(kPeriodCodeField, term);
         if (!sentence.termEndCode.isEmpty() && cursor.Exists(kTermEndSentenceTable, row)) {
-            cursor.Update(kSentenceField, sentence.text, kTermEndSentenceTable, row);
+            written = cursor.Update(kSentenceField, sentence.text, kTermEndSentenceTable, row) && written;
         } else {
             added.push_back(&sentence);
         }
@@ -241,10 +246,10 @@ bool OpinionSentenceModel::SaveTermEndSentences() {
         cursor.AddField(kSentenceField, sentence->text);
         cursor.AddRow();
     }
-    if (!added.empty() && !cursor.InsertRows({}, {}, kTermEndSentenceTable)) {
-        return false;
+    if (!added.empty()) {
+        written = cursor.InsertRows({}, {}, kTermEndSentenceTable) && written;
     }
-    return cursor.Save();
+    return change.Save(written);
 }
 
 }  // namespace settings

@@ -84,9 +84,10 @@ public:
     const OpinionSubject* subject() const;
     QString ViewpointNameOf(int viewpointCode) const;
 
-    // Write the selected unit's (term's) sentences into "class.xml" and save; true when saved.
-    bool SaveUnitSentences();
-    bool SaveTermEndSentences();
+    // Write the selected unit's (term's) sentences into "class.xml" and save; true when saved. When not, nothing of
+    // it stays in the loaded document.
+    [[nodiscard]] bool SaveUnitSentences();
+    [[nodiscard]] bool SaveTermEndSentences();
 
 private:
     classcontext::CClassContext* m_context;

@@ -1,6 +1,7 @@
 #include "settings/SettingsFileSlots.h"
 
 #include "classdata/ClassArchiveQueries.h"
+#include "classdata/WriteRefused.h"
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
 #include "settings/AppliedTestUnits.h"
@@ -283,14 +284,17 @@ void clearPresentUnits(XmlTableCursor& classCursor, const QStringList& present, 
         }
     }
     const QString presentCondition = AnyOfCondition(kUnitCodeField, present);
-    classCursor.Delete(kUnitViewpointTable, presentCondition);
-    classCursor.Delete(kUnitSentenceTable, presentCondition);
+    classdata::RequireWritten(classCursor.DeleteRows(kUnitViewpointTable, presentCondition));
+    classdata::RequireWritten(classCursor.DeleteRows(kUnitSentenceTable, presentCondition));
     if (!changed.isEmpty()) {
         const QString changedCondition = AnyOfCondition(kUnitCodeField, changed);
         for (const QString& table : kPupilUnitTables) {
-            classCursor.Delete(table, changedCondition);
+            classdata::RequireWritten(classCursor.DeleteRows(table, changedCondition));
         }
-        classCursor.Update(kScoreEnteredField, flagText(false), kUnitTable, changedCondition);
+        if (classCursor.Exists(kUnitTable, changedCondition)) {
+            classdata::RequireWritten(
+                classCursor.Update(kScoreEnteredField, flagText(false), kUnitTable, changedCondition));
+        }
     }
 }
 
@@ -384,8 +388,8 @@ bool ImportSettingsFileSlots(XmlTableCursor& master, XmlTableCursor& classCursor
 
     const QString viewpointCondition = BuildTermEndEvaluationCondition(kTermEndViewpointTable, records, termDivision);
     const QString subjectCondition = BuildTermEndEvaluationCondition(kTermEndSubjectTable, records, termDivision);
-    classCursor.Delete(kTermEndViewpointTable, viewpointCondition);
-    classCursor.Delete(kTermEndSubjectTable, subjectCondition);
+    classdata::RequireWritten(classCursor.DeleteRows(kTermEndViewpointTable, viewpointCondition));
+    classdata::RequireWritten(classCursor.DeleteRows(kTermEndSubjectTable, subjectCondition));
 
     std::set<QString> classCodes;
     for (const ClassUnit& c : classUnits) {

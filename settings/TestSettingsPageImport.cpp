@@ -23,6 +23,8 @@
 
 #include <QPointer>
 
+#include <tuple>
+
 namespace settings {
 
 using namespace page;
@@ -132,7 +134,9 @@ void CChgCfgExamScreen::OnImportSettings() {
     context.SetExternalWork(result.externalWork);
     // The unit remembered belonged to the old units: the next screen chooses one afresh.
     context.ForgetRememberedUnit();
-    context.SaveScreenSettings();
+    // The screen settings go back into the imported class, to be saved with it at logout; unwritten, the class keeps
+    // the imported file's.
+    std::ignore = context.SaveScreenSettings();
     if (!context.Reload(false)) {
         // The reload has told the user why; the class cannot be worked on as it is.
         finish();

@@ -5,6 +5,7 @@
 #include "settings/CDbUnitSetting.h"
 #include "settings/TestDataConditions.h"
 #include "settings/TestDataNames.h"
+#include "store/DocumentChange.h"
 
 #include <algorithm>
 #include <map>
@@ -92,6 +93,8 @@ ImportWrite WriteImportedUnitSettings(CDbUnitSetting& service, const std::vector
             }
         }
     }
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
+    bool written = true;
     // Sentences of units the class no longer has go first, while the kept units still stand.
     QStringList unitCodes;
     if (XmlTableCursor units; units.Open(cursor.GetArchivePath(), cursor.GetXmlName()) && units.Select(kUnitTable)) {
@@ -109,15 +112,13 @@ ImportWrite WriteImportedUnitSettings(CDbUnitSetting& service, const std::vector
             }
         }
         if (!orphans.isEmpty()) {
-            cursor.Delete(kUnitSentenceTable, AnyOfCondition(kUnitCodeField, orphans));
+            written = cursor.DeleteRows(kUnitSentenceTable, AnyOfCondition(kUnitCodeField, orphans)) && written;
         }
     }
     if (!replaced.isEmpty()) {
         const QString ofReplaced = AnyOfCondition(kUnitCodeField, replaced);
         for (const QString* table : kReplacedUnitTables) {
-            if (cursor.Exists(*table, ofReplaced)) {
-                cursor.Delete(*table, ofReplaced);
-            }
+            written = cursor.DeleteRows(*table, ofReplaced) && written;
         }
     }
     const std::map<int, unsigned> colours = viewpointColours(service.archivePath());
@@ -126,14 +127,14 @@ ImportWrite WriteImportedUnitSettings(CDbUnitSetting& service, const std::vector
             continue;
         }
         const int subject = import.units.front().subjectCode;
-        DeleteSubjectUnitRows(cursor, subject);
-        WriteUnitRows(cursor, import.units, subject, replaced);
+        written = DeleteSubjectUnitRows(cursor, subject) && written;
+        written = WriteUnitRows(cursor, import.units, subject, replaced) && written;
         UnitViewpointList viewpoints = import.viewpoints;
         for (_stUnitViewpoint& viewpoint : viewpoints) {
             const auto colour = colours.find(viewpoint.viewpointCode);
             viewpoint.backColor = colour == colours.end() ? 0 : colour->second;
         }
-        WriteUnitViewpointRows(service, viewpoints);
+        written = WriteUnitViewpointRows(service, viewpoints) && written;
     }
     bool sentences = false;
     for (const SubjectImport& import : imports) {
@@ -142,10 +143,10 @@ ImportWrite WriteImportedUnitSettings(CDbUnitSetting& service, const std::vector
             sentences = true;
         }
     }
-    if (sentences && !cursor.InsertRows({}, {}, kUnitSentenceTable)) {
-        return ImportWrite::NotSaved;
+    if (sentences) {
+        written = cursor.InsertRows({}, {}, kUnitSentenceTable) && written;
     }
-    return cursor.Save() ? ImportWrite::Saved : ImportWrite::NotSaved;
+    return change.Save(written) ? ImportWrite::Saved : ImportWrite::NotSaved;
 }
 
 }  // namespace settings::unitlist

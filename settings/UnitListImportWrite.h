@@ -18,9 +18,10 @@ int ViewpointCodeByName(const QString& archive, int subjectCode, const QString& 
 
 // Writes what the sheets gave into "class.xml" in one save: the subjects' units and viewpoints replace theirs, the
 // sentences are added, and the replaced self-made units of the chosen terms lose their sentences, scores,
-// absences, attitude evaluations and pupils' sentences. A failed save has told the user why.
+// absences, attitude evaluations and pupils' sentences. A failed save has told the user why and left nothing of it
+// in the loaded document.
 enum class ImportWrite { Saved, NotOpened, NotSaved };
-ImportWrite WriteImportedUnitSettings(CDbUnitSetting& service, const std::vector<SubjectImport>& imports,
-                                      const std::vector<int>& chosenTerms, bool twoTerms);
+[[nodiscard]] ImportWrite WriteImportedUnitSettings(CDbUnitSetting& service, const std::vector<SubjectImport>& imports,
+                                                    const std::vector<int>& chosenTerms, bool twoTerms);
 
 }  // namespace settings::unitlist

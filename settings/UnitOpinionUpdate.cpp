@@ -10,6 +10,7 @@
 #include "settings/UnitTables.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
+#include "store/DocumentChange.h"
 
 #include <algorithm>
 #include <map>
@@ -48,9 +49,8 @@ void updateUnitSentences(XmlTableCursor& cls, const classcontext::CClassContext&
                          const QStringList& replaced) {
     const classcontext::_stClassSetting& setting = context.screen().classSetting;
     if (!replaced.isEmpty()) {
-        const QString ofReplaced = AnyOfCondition(kUnitCodeField, replaced);
-        if (cls.Exists(kUnitSentenceTable, ofReplaced)) {
-            cls.Delete(kUnitSentenceTable, ofReplaced);
+        if (!cls.DeleteRows(kUnitSentenceTable, AnyOfCondition(kUnitCodeField, replaced))) {
+            throw store::CExceptionAppDb{};
         }
     }
     // The subject's units without sentences, by base code.
@@ -149,8 +149,10 @@ void updateTermEndSentences(XmlTableCursor& cls, const classcontext::CClassConte
             if (row.empty) {
                 const QString ofRow = ofTerm + attributeCondition(kViewpointCodeField, row.viewpoint) +
                                       attributeCondition(kGradeLetterField, row.letter);
-                cls.Update(kTermEndSentenceCodeField, found->code, kTermEndSentenceTable, ofRow);
-                cls.Update(kSentenceField, found->text, kTermEndSentenceTable, ofRow);
+                if (!cls.Update(kTermEndSentenceCodeField, found->code, kTermEndSentenceTable, ofRow) ||
+                    !cls.Update(kSentenceField, found->text, kTermEndSentenceTable, ofRow)) {
+                    throw store::CExceptionAppDb{};
+                }
             }
             group.erase(found);
         }
@@ -211,9 +213,10 @@ bool UpdateStandardSentences(const classcontext::CClassContext& context, int sub
                              const QStringList& replacedUnitCodes) {
     XmlTableCursor cls;
     openOrThrow(cls, context.archivePath(), kClassXmlName);
+    store::DocumentChange change(cls.GetArchivePath(), cls.GetXmlName());
     updateUnitSentences(cls, context, subjectCode, replacedUnitCodes);
     updateTermEndSentences(cls, context, subjectCode);
-    return cls.Save();
+    return change.Save();
 }
 
 }  // namespace settings

@@ -19,10 +19,11 @@ namespace settings {
 // After a subject's units were reset or updated from the masters and saved: the standard unit sentences
 // (標準単元所見文) of the replaced units go, every unit of the subject without sentences takes the master's for its
 // base unit, and the standard term-end sentences (標準期末所見文) of the subject's tests are completed (an empty
-// sentence takes the master's, a missing one is added). "class.xml" is saved once at the end; true when saved.
-// Throws store::CExceptionAppDb when the class or a master cannot be read.
-bool UpdateStandardSentences(const classcontext::CClassContext& context, int subjectCode,
-                             const QStringList& replacedUnitCodes);
+// sentence takes the master's, a missing one is added). "class.xml" is saved once at the end; true when saved. Not
+// saved, nothing of it stays in the loaded document. Throws store::CExceptionAppDb when the class or a master cannot
+// be read or the class not written.
+[[nodiscard]] bool UpdateStandardSentences(const classcontext::CClassContext& context, int subjectCode,
+                                           const QStringList& replacedUnitCodes);
 
 // The test slot (期コード) whose test gives the term-end sentences of a term, in the order tried: the volume first,
 // then the term's own slot.

@@ -1,5 +1,6 @@
 #include "settings/UnitOrder.h"
 
+#include "classdata/WriteRefused.h"
 #include "platform/xml/XPathText.h"
 #include "settings/CTestSettings.h"
 #include "settings/TestDataNames.h"
@@ -140,7 +141,7 @@ void RenumberUnitOrder(XmlTableCursor& classCursor, const TestRecords& records, 
         }
         classCursor.MoveFirst();
         for (size_t row = 0; classCursor.HasRow(); classCursor.MoveNext(), ++row) {
-            classCursor.Update(kOrderField, QString::number(numbers[row]));
+            classdata::RequireWritten(classCursor.Update(kOrderField, QString::number(numbers[row])));
         }
     }
 }

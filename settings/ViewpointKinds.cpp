@@ -25,7 +25,7 @@ std::optional<std::vector<_stViewpointKind>> ReadViewpointKinds(const QString& a
     return kinds;
 }
 
-void DeleteVanishedUnitAttitudeRows(const QString& archive) {
+bool DeleteVanishedUnitAttitudeRows(const QString& archive) {
     XmlTableCursor cursor;
     if (!classdata::OpenDocument(cursor, archive, kClassXmlName) || !cursor.Select(kUnitTable, {}, true)) {
         throw store::CExceptionAppDb{};
@@ -36,11 +36,11 @@ void DeleteVanishedUnitAttitudeRows(const QString& archive) {
                      platform::xml::attributeEquals(kUnitCodeField, cursor.GetStringAt(store::classxml::kUnitCodeAt)) +
                      u")]"_qs;
     }
+    bool deleted = true;
     for (const QString& table : {kUnitAttitudeTable, kUnitAttitudeTotalTable}) {
-        if (cursor.Exists(table, condition)) {
-            cursor.Delete(table, condition);
-        }
+        deleted = cursor.DeleteRows(table, condition) && deleted;
     }
+    return deleted;
 }
 
 }  // namespace settings

@@ -13,8 +13,8 @@ namespace settings {
 std::optional<std::vector<_stViewpointKind>> ReadViewpointKinds(const QString& archive, int grade);
 
 // Removes the pupils' attitude rows (単元別関意態, 単元別関意態総評価) of units the class no longer has from the
-// loaded "class.xml", unsaved: they reach the archive with its next save. Throws store::CExceptionAppDb when the
-// class cannot be read.
-void DeleteVanishedUnitAttitudeRows(const QString& archive);
+// loaded "class.xml", unsaved: a step of the units' save. False when the store refused the removal. Throws
+// store::CExceptionAppDb when the class cannot be read.
+[[nodiscard]] bool DeleteVanishedUnitAttitudeRows(const QString& archive);
 
 }  // namespace settings

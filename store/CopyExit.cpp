@@ -9,6 +9,7 @@
 #include "store/TempFolders.h"
 
 #include <QDate>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -33,8 +34,8 @@ void rescue(const OpenDocumentEntry& entry, const QString& tempFolder) {
     }
     const QString name = ArchiveFileName(entry.archivePath);
     const QString backup = folder + u'/' + name;
-    if (!QFileInfo::exists(backup)) {
-        platform::fs::copyFileReplacing(entry.localCopy, backup);
+    if (!QFileInfo::exists(backup) && !platform::fs::copyFileReplacing(entry.localCopy, backup)) {
+        qWarning().noquote() << u"the rescue copy %1 could not be made"_qs.arg(backup);
     }
     if (entry.document) {
         entry.document->save(entry.extractFolder + u'/' + entry.xmlName);

@@ -8,6 +8,8 @@
 #include "store/StoredText.h"
 #include "store/SubjectTables.h"
 
+#include <tuple>
+
 namespace store {
 
 using platform::xml::attributeCondition;
@@ -68,7 +70,10 @@ bool MyXmlRWApp::ConvertXMLFileName(const QString& archive, QString& xml) {
     if (id < 0) {
         return false;
     }
-    MergeSpecialSubjectXml(archive);
+    // A merge left half done would save the teacher's file without some of the class's rows.
+    if (!MergeSpecialSubjectXml(archive)) {
+        return false;
+    }
     xml = specialXml(id);
     return true;
 }
@@ -115,9 +120,9 @@ bool MyXmlRWApp::MergeAllClassXml(const QString& archive) {
 
 bool MyXmlRWApp::MergeSpecialSubjectXml(const QString& archive) {
     const QString own = specialXml(getSpecialID(archive, common::GetConfig().specialTeacherName()));
-    DeleteSpecialSubjectXml(archive, own, {});
-    CopyXml(archive, classXml(), archive, own, root(), SubjectTables(), {});
-    return CopyXml(archive, classXml(), archive, own, root(), ClassWideTables(), {});
+    return DeleteSpecialSubjectXml(archive, own, {}) &&
+           CopyXml(archive, classXml(), archive, own, root(), SubjectTables(), {}) &&
+           CopyXml(archive, classXml(), archive, own, root(), ClassWideTables(), {});
 }
 
 bool MyXmlRWApp::SetSpecialSubjectXml(const QString& archive, const QString& xml, const QString& condition) {
@@ -125,16 +130,16 @@ bool MyXmlRWApp::SetSpecialSubjectXml(const QString& archive, const QString& xml
 }
 
 bool MyXmlRWApp::DeleteSpecialSubjectXml(const QString& archive, const QString& xml, const QString& condition) {
-    // A table without rows is no failure, so the results are not looked at.
+    bool deleted = true;
     for (const QString& table : SubjectTables()) {
-        Delete(false, archive, xml, TableRowsPath(root(), table) + condition);
+        deleted = DeleteIfAny(false, archive, xml, TableRowsPath(root(), table) + condition) && deleted;
     }
     if (condition.isEmpty()) {
         for (const QString& table : ClassWideTables()) {
-            Delete(false, archive, xml, TableRowsPath(root(), table));
+            deleted = DeleteIfAny(false, archive, xml, TableRowsPath(root(), table)) && deleted;
         }
     }
-    return true;
+    return deleted;
 }
 
 bool MyXmlRWApp::CopyXml(const QString& sourceArchive, const QString& sourceXml, const QString& targetArchive,
@@ -163,8 +168,8 @@ bool MyXmlRWApp::CopyXml(const QString& sourceArchive, const QString& sourceXml,
             attributeRows.push_back(std::move(attributes));
         }
         // A target without the table receives nothing; the other tables are still copied.
-        Insert(false, targetArchive, targetXml, TablePath(rootName, table), u"R_"_qs + table, childRows,
-               &attributeRows);
+        std::ignore = Insert(false, targetArchive, targetXml, TablePath(rootName, table), u"R_"_qs + table, childRows,
+                             &attributeRows);
     }
     return true;
 }

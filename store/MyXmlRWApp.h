@@ -70,9 +70,9 @@ public:
     // ---- save
     // 0 saved; -1 not saved (bad arguments, not open, file or archive error, a roll-back copy left over);
     // -2 not saved because the document's entry in the archive was changed by somebody else.
-    static int SaveXML(const QString& archive, const QString& xml);
+    [[nodiscard]] static int SaveXML(const QString& archive, const QString& xml);
     // Saves the listed open documents of one archive in one pass; false on any failure.
-    static bool SaveXMLAll(const QString& archive, const QStringList& xmlNames);
+    [[nodiscard]] static bool SaveXMLAll(const QString& archive, const QStringList& xmlNames);
 
     // ---- queries
     // Flattens the nodes that the selection (select: an XPath expression; otherwise a tag name) finds;
@@ -101,31 +101,34 @@ public:
 
     // ---- updates: with `save` the operation ends with SaveXML and fails unless that returns 0
     // Sets the text of every element named `field` in every selected node (at most 1023 characters kept).
-    static bool Update(bool save, const QString& archive, const QString& xml, const QString& selection,
-                       const QString& field, const QString& value);
-    static bool Update(bool save, const QString& archive, const QString& xml, const QString& selection,
-                       const QString& field, int value);
-    static bool Update(bool save, const QString& archive, const QString& xml, const QString& selection,
-                       const QString& field, bool value);
+    [[nodiscard]] static bool Update(bool save, const QString& archive, const QString& xml, const QString& selection,
+                                     const QString& field, const QString& value);
+    [[nodiscard]] static bool Update(bool save, const QString& archive, const QString& xml, const QString& selection,
+                                     const QString& field, int value);
+    [[nodiscard]] static bool Update(bool save, const QString& archive, const QString& xml, const QString& selection,
+                                     const QString& field, bool value);
     // A character pointer would silently pick the bool form: pass a QString.
     template <typename Char>
     static bool Update(bool, const QString&, const QString&, const QString&, const QString&, const Char*) = delete;
     // Sets the attribute on every selected element that already has it.
-    static bool UpdateAttribute(bool save, const QString& archive, const QString& xml, const QString& selection,
-                                const QString& attribute, const QString& value);
-    static bool UpdateAttribute(bool save, const QString& archive, const QString& xml, const QString& selection,
-                                const QString& attribute, int value);
-    static bool Delete(bool save, const QString& archive, const QString& xml, const QString& selection);
-    static bool DeleteChildren(bool save, const QString& archive, const QString& xml, const QString& selection);
-    static bool DeleteAttribute(bool save, const QString& archive, const QString& xml, const QString& selection,
-                                const QString& attribute);
+    [[nodiscard]] static bool UpdateAttribute(bool save, const QString& archive, const QString& xml,
+                                              const QString& selection, const QString& attribute, const QString& value);
+    [[nodiscard]] static bool UpdateAttribute(bool save, const QString& archive, const QString& xml,
+                                              const QString& selection, const QString& attribute, int value);
+    [[nodiscard]] static bool Delete(bool save, const QString& archive, const QString& xml, const QString& selection);
+    [[nodiscard]] static bool DeleteChildren(bool save, const QString& archive, const QString& xml,
+                                             const QString& selection);
+    [[nodiscard]] static bool DeleteAttribute(bool save, const QString& archive, const QString& xml,
+                                              const QString& selection, const QString& attribute);
     // Appends one new element below the first node of the parent selection.
-    static bool Insert(bool save, const QString& archive, const QString& xml, const QString& parentSelection,
-                       const QString& name, const FieldPairs& children, const FieldPairs& attributes);
+    [[nodiscard]] static bool Insert(bool save, const QString& archive, const QString& xml,
+                                     const QString& parentSelection, const QString& name, const FieldPairs& children,
+                                     const FieldPairs& attributes);
     // Appends one element per row; the attribute rows, when given, go with the rows of the same position.
-    static bool Insert(bool save, const QString& archive, const QString& xml, const QString& parentSelection,
-                       const QString& name, const std::vector<FieldPairs>& childRows,
-                       const std::vector<FieldPairs>* attributeRows);
+    [[nodiscard]] static bool Insert(bool save, const QString& archive, const QString& xml,
+                                     const QString& parentSelection, const QString& name,
+                                     const std::vector<FieldPairs>& childRows,
+                                     const std::vector<FieldPairs>* attributeRows);
 
     // ---- special subjects, copies, exit
     // Maps "class.xml" to the logged-in special-subject teacher's own file after refreshing it; false when
@@ -134,14 +137,16 @@ public:
     static bool MergeAllClassXml(const QString& archive);
     static bool MergeSpecialSubjectXml(const QString& archive);
     static bool SetSpecialSubjectXml(const QString& archive, const QString& xml, const QString& condition);
+    // Removes the subject tables' rows that match the condition (with no condition also the class-wide tables' rows);
+    // false when a removal failed, a table without rows is none.
     static bool DeleteSpecialSubjectXml(const QString& archive, const QString& xml, const QString& condition);
     // Appends the rows of the listed tables that match the condition from one document to another (not saved).
-    static bool CopyXml(const QString& sourceArchive, const QString& sourceXml, const QString& targetArchive,
-                        const QString& targetXml, const QString& root, const QStringList& tables,
-                        const QString& condition);
+    [[nodiscard]] static bool CopyXml(const QString& sourceArchive, const QString& sourceXml,
+                                      const QString& targetArchive, const QString& targetXml, const QString& root,
+                                      const QStringList& tables, const QString& condition);
     // Writes an open document into another archive (an empty target name keeps the source's).
-    static bool CopyFileZipToZip(const QString& sourceArchive, const QString& sourceXml, const QString& targetArchive,
-                                 const QString& targetXml);
+    [[nodiscard]] static bool CopyFileZipToZip(const QString& sourceArchive, const QString& sourceXml,
+                                               const QString& targetArchive, const QString& targetXml);
     // Ends the store at program exit: rescues unsaved documents (local copies on), removes the temporary
     // folder and old ones, forgets every document.
     static bool ExitXML();
@@ -155,5 +160,9 @@ protected:
 }  // namespace XmlRWApp
 
 using XmlRWApp::MyXmlRWApp;
+
+// Removes every node the selection finds, like MyXmlRWApp::Delete, but finding none is no failure: false only when
+// the document is not available, the selection is malformed or a node could not be removed.
+[[nodiscard]] bool DeleteIfAny(bool save, const QString& archive, const QString& xml, const QString& selection);
 
 }  // namespace store

@@ -9,7 +9,7 @@ namespace store {
 // The one save path of every screen: the program hears that a save runs (it disables its main menu meanwhile), the
 // save-in-progress flag is set, MyXmlRWApp::SaveXML runs and its two failures are told to the user in fixed words.
 // True when the document was saved.
-bool SaveXmlChecked(const QString& archive, const QString& xml);
+[[nodiscard]] bool SaveXmlChecked(const QString& archive, const QString& xml);
 
 // True while SaveXmlChecked runs; a save asked for meanwhile is not made.
 bool SaveInProgress();

@@ -14,11 +14,16 @@ namespace {
 // Texts written through the store keep at most this many characters.
 constexpr qsizetype kMaxValueLength = 1023;
 
-// The selected nodes of an update, or nullopt when the document is not available or nothing is selected.
+// Whether an update that selects nothing has failed.
+enum class NoneSelected { Fails, Succeeds };
+
+// The selected nodes of an update, or nullopt when the document is not available or (when that fails) nothing is
+// selected.
 std::optional<platform::xml::NodeList> selectForUpdate(const QString& archive, const QString& xml,
-                                                       const QString& selection) {
+                                                       const QString& selection, NoneSelected none) {
     Selection found;
-    if (!GetDocument(archive, xml, selection, QueryMode::SelectNodes, found) || found.nodes.isEmpty()) {
+    if (!GetDocument(archive, xml, selection, QueryMode::SelectNodes, found) ||
+        (found.nodes.isEmpty() && none == NoneSelected::Fails)) {
         return std::nullopt;
     }
     return std::move(found.nodes);
@@ -31,12 +36,12 @@ bool saved(bool save, const QString& archive, const QString& xml) {
 // Runs the body on every selected node; the store's common steps around it.
 template <typename Body>
 bool updateEach(StoreWrite write, const QString& field, bool save, const QString& archive, const QString& xml,
-                const QString& selection, Body body) {
+                const QString& selection, Body body, NoneSelected none = NoneSelected::Fails) {
     if (!ReadyForQuery(archive, xml) || WriteFails(write, archive, xml, field)) {
         return false;
     }
     try {
-        const auto nodes = selectForUpdate(archive, xml, selection);
+        const auto nodes = selectForUpdate(archive, xml, selection, none);
         if (!nodes) {
             return false;
         }
@@ -49,6 +54,10 @@ bool updateEach(StoreWrite write, const QString& field, bool save, const QString
     } catch (const XmlError&) {
         return false;
     }
+}
+
+bool removeFromParent(Node node) {
+    return node.parent().removeChild(node);
 }
 
 }  // namespace
@@ -98,8 +107,11 @@ bool MyXmlRWApp::UpdateAttribute(bool save, const QString& archive, const QStrin
 }
 
 bool MyXmlRWApp::Delete(bool save, const QString& archive, const QString& xml, const QString& selection) {
-    return updateEach(StoreWrite::Delete, {}, save, archive, xml, selection,
-                      [](Node node) { return node.parent().removeChild(node); });
+    return updateEach(StoreWrite::Delete, {}, save, archive, xml, selection, removeFromParent);
+}
+
+bool DeleteIfAny(bool save, const QString& archive, const QString& xml, const QString& selection) {
+    return updateEach(StoreWrite::Delete, {}, save, archive, xml, selection, removeFromParent, NoneSelected::Succeeds);
 }
 
 bool MyXmlRWApp::DeleteChildren(bool save, const QString& archive, const QString& xml, const QString& selection) {

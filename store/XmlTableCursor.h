@@ -82,8 +82,8 @@ public:
     std::optional<QString> GetAttribute(const QString& name) const;
     QString GetFieldNameAt(int position) const;
     bool GetRowNodes(const std::optional<QString>& xpath, platform::xml::NodeList& nodes) const;
-    bool RemoveFieldAt(int position);
-    bool AppendSubjectCode(const QString& code);
+    [[nodiscard]] bool RemoveFieldAt(int position);
+    [[nodiscard]] bool AppendSubjectCode(const QString& code);
 
     // ---- building new rows
     void AddAttribute(const QString& name, const QString& value);
@@ -96,32 +96,36 @@ public:
     void AddFieldLong(const QString& name, qint64 value);
     void ClearFields();
     // Adds one element built from the attribute and field lists (not saved); the lists are cleared.
-    bool Insert(const QString& nodeName, const QString& parentCondition, const QString& table);
+    [[nodiscard]] bool Insert(const QString& nodeName, const QString& parentCondition, const QString& table);
     void AddRow();
-    // Adds one element per row collected by AddRow, in one call of the store (not saved).
-    bool InsertRows(const QString& nodeName, const QString& parentCondition, const QString& table);
+    // Adds one element per row collected by AddRow, in one call of the store (not saved); true without rows.
+    [[nodiscard]] bool InsertRows(const QString& nodeName, const QString& parentCondition, const QString& table);
     void ClearRows();
 
     // ---- changes
     QString RowXPath(const QString& table, const QString& condition) const;
     // Writes one field (the child element and an attribute of that name) of the rows; true when the store
     // did, and, with `save`, when the document was saved.
-    bool Update(const QString& field, const QString& value, const QString& table = {}, const QString& condition = {},
-                bool save = false);
-    bool UpdateInt(const QString& field, int value, const QString& table = {}, const QString& condition = {},
-                   bool save = false);
-    bool UpdateBool(const QString& field, bool value, const QString& table = {}, const QString& condition = {});
-    bool Delete(const QString& table, const QString& condition);
+    [[nodiscard]] bool Update(const QString& field, const QString& value, const QString& table = {},
+                              const QString& condition = {}, bool save = false);
+    [[nodiscard]] bool UpdateInt(const QString& field, int value, const QString& table = {},
+                                 const QString& condition = {}, bool save = false);
+    [[nodiscard]] bool UpdateBool(const QString& field, bool value, const QString& table = {},
+                                  const QString& condition = {});
+    [[nodiscard]] bool Delete(const QString& table, const QString& condition);
+    // Removes the rows that match, like Delete, but finding none is no failure: false only when the document
+    // could not be changed.
+    [[nodiscard]] bool DeleteRows(const QString& table, const QString& condition);
     bool ReleaseDocument();
     // Saves the document through the common save routine; false when not saved, also when another save is
     // running at the time.
-    bool Save();
+    [[nodiscard]] bool Save();
 
     void Sort(const QStringList& fields);
     void SortByKeys(const std::vector<SortKey>& keys);
 
     // Appends the source's rows of the table that match the condition to this cursor's document (not saved).
-    bool CopyTable(XmlTableCursor& source, const QString& table, const QString& condition);
+    [[nodiscard]] bool CopyTable(XmlTableCursor& source, const QString& table, const QString& condition);
 
 private:
     enum class Mode { Normal, Fast };
@@ -155,7 +159,8 @@ private:
     std::vector<FieldPairs> m_pendingFields;
 };
 
-// Deletes every row of each listed table through the cursor; nothing is saved.
-void DeleteAllRowsOfTables(const QStringList& tables, XmlTableCursor& cursor);
+// Deletes every row of each listed table through the cursor; nothing is saved. False when a table's rows could not
+// be removed (a table without rows is no failure).
+[[nodiscard]] bool DeleteAllRowsOfTables(const QStringList& tables, XmlTableCursor& cursor);
 
 }  // namespace store

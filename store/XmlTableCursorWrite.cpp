@@ -107,6 +107,11 @@ void XmlTableCursor::AddRow() {
 }
 
 bool XmlTableCursor::InsertRows(const QString& nodeName, const QString& parentCondition, const QString& table) {
+    // No rows to add is no failure, also where the document lacks the table.
+    if (m_pendingFields.empty()) {
+        ClearRows();
+        return true;
+    }
     const std::optional<QString> root = GetRootName();
     const bool ok = root && MyXmlRWApp::Insert(false, m_archive, m_xml, insertParent(*root, table, parentCondition),
                                                nodeName.isEmpty() ? u"R_"_qs + table : nodeName, m_pendingFields,
@@ -168,6 +173,11 @@ bool XmlTableCursor::UpdateBool(const QString& field, bool value, const QString&
 bool XmlTableCursor::Delete(const QString& table, const QString& condition) {
     const std::optional<QString> root = GetRootName();
     return root && MyXmlRWApp::Delete(false, m_archive, m_xml, TableRowsPath(*root, table) + condition);
+}
+
+bool XmlTableCursor::DeleteRows(const QString& table, const QString& condition) {
+    const std::optional<QString> root = GetRootName();
+    return root && DeleteIfAny(false, m_archive, m_xml, TableRowsPath(*root, table) + condition);
 }
 
 bool XmlTableCursor::ReleaseDocument() {
@@ -252,10 +262,12 @@ bool XmlTableCursor::CopyTable(XmlTableCursor& source, const QString& table, con
     return true;
 }
 
-void DeleteAllRowsOfTables(const QStringList& tables, XmlTableCursor& cursor) {
+bool DeleteAllRowsOfTables(const QStringList& tables, XmlTableCursor& cursor) {
+    bool deleted = true;
     for (const QString& table : tables) {
-        cursor.Delete(table, {});
+        deleted = cursor.DeleteRows(table, {}) && deleted;
     }
+    return deleted;
 }
 
 }  // namespace store

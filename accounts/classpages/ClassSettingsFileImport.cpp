@@ -9,6 +9,7 @@
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 
@@ -99,10 +100,12 @@ struct ReleasedAtEnd {
     ~ReleasedAtEnd() { store::MyXmlRWApp::ReleaseXML(archive, classxml::kDocument); }
 };
 
-// Steps after the class's tables are gone: any failure throws, and the caller reads the class back.
+// Any failure throws; the caller's change then undoes what was written.
 void replaceCurriculum(store::XmlTableCursor& classCursor, store::XmlTableCursor& fileCursor, const FileSetting& file,
                        const QString& classArchive, const QString& filePath) {
-    store::DeleteAllRowsOfTables(kReplacedTables, classCursor);
+    if (!store::DeleteAllRowsOfTables(kReplacedTables, classCursor)) {
+        throw store::CExceptionAppDb{};
+    }
     for (const QString& table : kCopiedTables) {
         if (!classCursor.CopyTable(fileCursor, table, {})) {
             throw store::CExceptionAppDb{};
@@ -157,15 +160,14 @@ settings::WholeImportResult ImportClassSettingsFile(const QString& classArchive,
         result.outcome = settings::WholeImportOutcome::OtherGrade;
         return result;
     }
+    store::DocumentChange change(classArchive, classxml::kDocument);
     try {
         replaceCurriculum(classCursor, fileCursor, *fileSetting, classArchive, file);
     } catch (const store::CExceptionAppDb&) {
-        store::MyXmlRWApp::ReLoadXML(classArchive, classxml::kDocument);
         return result;
     }
     // The save routine says why it could not save.
-    if (!classCursor.Save()) {
-        store::MyXmlRWApp::ReLoadXML(classArchive, classxml::kDocument);
+    if (!change.Save()) {
         result.outcome = settings::WholeImportOutcome::NotSaved;
         return result;
     }

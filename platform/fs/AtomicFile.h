@@ -10,16 +10,17 @@ namespace platform::fs {
 
 // Replaces a file through a temporary file in the same folder: write, fsync, rename, fsync of the folder.
 // On any failure the old file stays byte-identical and false is returned.
-bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+[[nodiscard]] bool writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // Copies a file over another through a temporary file in the target's folder (fsync, rename, fsync of the
 // folder). The copy keeps the source's last-write time: the store tells by it whether an archive changed
 // while it worked on its copy. On failure the target stays as it was.
-bool copyFileReplacing(const QString& from, const QString& to);
+[[nodiscard]] bool copyFileReplacing(const QString& from, const QString& to);
 
 // Moves a file over another: a rename, or a copy as above and a removal when the two lie on different file
 // systems. With a mode (permission bits), the file has it before it takes the target's name.
-bool moveFileReplacing(const QString& from, const QString& to, std::optional<unsigned> mode = std::nullopt);
+[[nodiscard]] bool moveFileReplacing(const QString& from, const QString& to,
+                                     std::optional<unsigned> mode = std::nullopt);
 
 // Removes what replacements of `path` killed half-way left beside it: their temporary files
 // (".<name>.tmpXXXXXX", as the functions above and the archiver write them) last written before `before`.
@@ -28,9 +29,10 @@ bool moveFileReplacing(const QString& from, const QString& to, std::optional<uns
 int removeLeftoverTemporaries(const QString& path, const QDateTime& before);
 
 // Writes every byte to a file descriptor, going on after interruptions; false on a write error (errno says which).
-bool writeAll(int fd, const char* data, qsizetype size);
+[[nodiscard]] bool writeAll(int fd, const char* data, qsizetype size);
 
-// fsync of a folder, so that a rename in it survives a power cut.
+// fsync of a folder, so that a rename in it survives a power cut. After a rename that already took place a failure
+// only weakens that guarantee, so its result may be left unread.
 bool syncFolder(const QString& folder);
 
 }  // namespace platform::fs

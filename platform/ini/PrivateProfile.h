@@ -31,7 +31,7 @@ public:
 
     // Sets one key, keeping every other line; the file is replaced atomically. False (and the file as it was)
     // when it cannot be written, or when the section, key or value holds a CR, LF or NUL.
-    bool writeString(const QString& section, const QString& key, const QString& value);
+    [[nodiscard]] bool writeString(const QString& section, const QString& key, const QString& value);
 
 private:
     struct Location {

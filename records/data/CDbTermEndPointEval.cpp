@@ -3,7 +3,7 @@
 #include "classdata/SaveWritten.h"
 #include "platform/xml/XPathText.h"
 #include "store/ClassXml.h"
-#include "store/MyXmlRWApp.h"
+#include "store/DocumentChange.h"
 
 #include <map>
 
@@ -129,6 +129,7 @@ OpinionSaveResult CDbTermEndPointEval::SaveOpinions(const std::vector<_stTermEnd
     const bool batch = m_batch;
     SetBatch(true);
     store::XmlTableCursor& c = cursor();
+    store::DocumentChange change(c.GetArchivePath(), c.GetXmlName());
     bool allWritten = true;
     for (const _stTermEndPointRecord& r : records) {
         const QString condition = pupilViewpointTermCondition(r.pupilId, r.viewpointCode, r.termCode);
@@ -181,10 +182,7 @@ OpinionSaveResult CDbTermEndPointEval::SaveOpinions(const std::vector<_stTermEnd
     }
     SetBatch(batch);
     // A half-written or unsaved change goes: the document is the archive's again, and the editor keeps its texts.
-    result.saved = classdata::SaveWritten(c, allWritten);
-    if (!result.saved) {
-        (void)store::MyXmlRWApp::ReLoadXML(c.GetArchivePath(), c.GetXmlName());
-    }
+    result.saved = classdata::SaveWritten(change, allWritten);
     EndLoad();
     return result;
 }

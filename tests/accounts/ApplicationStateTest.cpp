@@ -10,6 +10,8 @@
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/AccountsFixture.h"
 
+#include <tuple>
+
 using namespace accounts;
 
 namespace {
@@ -179,7 +181,7 @@ TEST_F(ApplicationStateTest, AClassThatCannotBeReadEndsTheWriteWithAnException) 
     m_context = std::make_unique<classcontext::CClassContext>();
     m_context->SetArchivePath(dataFolder() + u"class9_9.zip"_qs);
     m_prompts.answerMessage();
-    EXPECT_THROW(WriteApplicationState(*m_context, false), store::CExceptionAppDb);
+    EXPECT_THROW(std::ignore = WriteApplicationState(*m_context, false), store::CExceptionAppDb);
     EXPECT_EQ(m_prompts.messageTexts(), QStringList{u"データベースが存在しなかったため終了します。"_qs});
     EXPECT_FALSE(SaveScreenSettings(*m_context)) << "silent";
 }

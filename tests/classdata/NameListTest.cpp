@@ -1,4 +1,5 @@
 #include "classdata/CDbNameList.h"
+#include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/support/FailingWrites.h"
@@ -134,11 +135,13 @@ TEST_F(NameListTest, UnitEntryFlagsFollowThePupilsStillInTheClass) {
     }
 }
 
-// New pupils whose rows could not be added are not saved and keep no identifier: the next save adds them.
+// New pupils whose rows could not be added are not saved and keep no identifier: the next save adds them. Nothing of
+// the roster stays in the loaded class for another save (the logout's) to write.
 TEST_F(NameListTest, NewPupilsNotAddedAreNotSavedAndComeInWithTheNextSave) {
     CDbNameList list(&context);
     ASSERT_EQ(list.Load(), 3);
     std::vector<classcontext::_stPupilInfo> pupils = list.pupils();
+    pupils[0].name = u"改名 一郎"_qs;
     pupils.push_back(newPupil(4, 4, u"新 四郎"_qs));
     {
         tests::NoticeRecorder notices;
@@ -147,6 +150,9 @@ TEST_F(NameListTest, NewPupilsNotAddedAreNotSavedAndComeInWithTheNextSave) {
     }
     EXPECT_EQ(pupils[3].pupilId, -1);
     EXPECT_FALSE(readEntry(classArchive, u"class.xml"_qs).contains(u"新 四郎"_qs)) << "nothing saved";
+    ASSERT_EQ(store::MyXmlRWApp::SaveXML(classArchive, u"class.xml"_qs), 0);
+    EXPECT_FALSE(readEntry(classArchive, u"class.xml"_qs).contains(u"改名 一郎"_qs)) << "nor by a later save";
+    EXPECT_EQ(pupils[0].name, u"改名 一郎"_qs);
 
     ASSERT_TRUE(list.Save(pupils));
     EXPECT_EQ(pupils[3].pupilId, 4) << "after the largest identifier ever given";

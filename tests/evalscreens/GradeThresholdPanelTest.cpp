@@ -28,7 +28,7 @@ public:
     explicit RecordingOwner(CGuideRepEvaluationMgr& manager) : m_manager(manager) {}
     void UpdateGrades(int levels) override {
         updates.push_back(levels);
-        m_manager.SaveLevel(levels);
+        EXPECT_TRUE(m_manager.SaveLevel(levels));
     }
     int CurrentLevels() const override { return levels; }
     int levels = 3;

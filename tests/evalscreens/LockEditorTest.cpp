@@ -5,6 +5,7 @@
 #include "evalscreens/LockEditIds.h"
 #include "platform/ui/Dialog.h"
 #include "scores/ScoreScreenIds.h"
+#include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
 #include "tests/evalscreens/EntryDialogFixture.h"
 #include "tests/support/FailingWrites.h"
@@ -256,7 +257,7 @@ TEST_F(LockEditorTest, AFailedSaveKeepsTheChangesAndTheFileAsItWas) {
     auto editor = openEditor();
     clickCellAt(editor->grid(), kScoreColumn, 0);
     {
-        const store::ScopedStoreFault fault(Failing({store::StoreWrite::Save, m_archive, u"class.xml"_qs}));
+        const store::ScopedStoreFault fault(Failing({store::StoreWrite::Update, m_archive, u"class.xml"_qs, {}, 2}));
         m_prompts.answerMessage();
         press(*editor, kApplyButton);
     }
@@ -265,6 +266,9 @@ TEST_F(LockEditorTest, AFailedSaveKeepsTheChangesAndTheFileAsItWas) {
     EXPECT_TRUE(editor->isEnabled());
     EXPECT_EQ(row(*editor, 0), u"単元K1|11|01"_qs);
     EXPECT_FALSE(unit(u"K1"_qs)->scoreLocked) << "the class's units are not read again";
+    // Another screen's save (or the logout's) writes nothing of it.
+    ASSERT_EQ(store::MyXmlRWApp::SaveXML(m_archive, u"class.xml"_qs), 0);
+    EXPECT_EQ(storedUnitRow(u"K1"_qs), k1);
 
     // The changes are still there to be saved on closing.
     m_prompts.answerMessage(IDYES);

@@ -97,7 +97,7 @@ TEST_F(GuideGradesTest, TheLevelCountInUseIsKeptUntilSetOrCleared) {
     EXPECT_EQ(mgr->GetSelectedLevels(), 3) << "no selected row: the class's own levels";
     mgr->SetLevelThresholds({1.0, 2.0, 3.0, 4.0}, 5);
     EXPECT_EQ(mgr->GetSelectedLevels(), 5);
-    mgr->SaveLevel(5);
+    ASSERT_TRUE(mgr->SaveLevel(5));
     mgr->SetLevelThresholds({1.0, 2.0}, 3);
     mgr->ClearLevels();
     mgr->LoadLevels();
@@ -118,13 +118,13 @@ TEST_F(GuideGradesTest, SavingALevelWritesItsMinimumsAndTheSelectionWithoutSavin
     open(storedLevels());
     mgr->LoadLevels();
     mgr->SetLevelThresholds({1.25, 2.5}, 3);
-    mgr->SaveLevel(3);
-    mgr->SaveLevel(4);  // no record: nothing happens
+    ASSERT_TRUE(mgr->SaveLevel(3));
+    EXPECT_TRUE(mgr->SaveLevel(4)) << "no record: nothing happens";
     EXPECT_EQ(loadedRows(kLevelTable), (QStringList{u"3,-1.0,-1.0,2.5,1.2,1|3"_qs, u"5,4.5,3.5,2.5,1.5,0|5"_qs}))
         << "written as \"%2.1lf\" writes them";
 
     mgr->SetLevelThresholds({1.0, 2.0, 3.0, 4.0}, 5);
-    mgr->SaveLevel(5);
+    ASSERT_TRUE(mgr->SaveLevel(5));
     EXPECT_EQ(loadedRows(kLevelTable), (QStringList{u"3,-1.0,-1.0,2.5,1.2,0|3"_qs, u"5,4.0,3.0,2.0,1.0,1|5"_qs}));
     EXPECT_EQ(savedRows(kLevelTable), (QStringList{u"3,0.0,0.0,2.5,1.5,1|3"_qs, u"5,4.5,3.5,2.5,1.5,0|5"_qs}))
         << "nothing saved";
@@ -162,7 +162,7 @@ TEST_F(GuideGradesTest, SavingGradesWritesOnlyTheFlaggedPeriods) {
 TEST_F(GuideGradesTest, ClearingGradesChangesOnlyTheLoadedDocument) {
     open(storedLevels(), GuideGradeRow(30, 0, 0, 3));
     mgr->LoadGrades();
-    mgr->ClearGrades();
+    ASSERT_TRUE(mgr->ClearGrades());
     EXPECT_EQ(mgr->GetYearGrade(0, 30), -1);
     EXPECT_TRUE(loadedRows(kGradeTable).isEmpty());
     EXPECT_EQ(savedRows(kGradeTable).size(), 1);

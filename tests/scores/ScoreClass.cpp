@@ -124,7 +124,7 @@ void WriteScoreData(const QString& archive, const ScoreClassData& data) {
     store::XmlTableCursor c;
     ASSERT_TRUE(classdata::OpenDocument(c, archive, u"class.xml"_qs));
     for (const QString& table : {u"名簿"_qs, u"単元情報"_qs, u"単元観点評価"_qs, u"単元別得点"_qs, u"単元別出欠"_qs}) {
-        c.Delete(table, {});
+        ASSERT_TRUE(c.DeleteRows(table, {}));
     }
     for (const ScorePupil& p : data.pupils) {
         addPupil(c, p);
@@ -156,11 +156,11 @@ void WriteScoreData(const QString& archive, const ScoreClassData& data) {
     if (!data.absences.empty()) {
         ASSERT_TRUE(c.InsertRows({}, {}, u"単元別出欠"_qs));
     }
-    c.Update(u"欠席の扱い"_qs, flagText(data.absentCountsAsZero), u"アプリケーション状態"_qs, {});
-    c.Update(u"音声再生"_qs, flagText(data.soundOn), u"アプリケーション状態"_qs, {});
-    c.Update(u"言語と漢字言葉"_qs, flagText(data.languageMerged), u"アプリケーション状態"_qs, {});
-    c.Update(u"カレントセルカラム"_qs, data.currentCellColumn, u"アプリケーション状態"_qs, {});
-    c.Update(u"カレントセル行"_qs, n(data.currentCellRow), u"アプリケーション状態"_qs, {});
+    EXPECT_TRUE(c.Update(u"欠席の扱い"_qs, flagText(data.absentCountsAsZero), u"アプリケーション状態"_qs, {}));
+    EXPECT_TRUE(c.Update(u"音声再生"_qs, flagText(data.soundOn), u"アプリケーション状態"_qs, {}));
+    EXPECT_TRUE(c.Update(u"言語と漢字言葉"_qs, flagText(data.languageMerged), u"アプリケーション状態"_qs, {}));
+    EXPECT_TRUE(c.Update(u"カレントセルカラム"_qs, data.currentCellColumn, u"アプリケーション状態"_qs, {}));
+    EXPECT_TRUE(c.Update(u"カレントセル行"_qs, n(data.currentCellRow), u"アプリケーション状態"_qs, {}));
     ASSERT_TRUE(c.Save());
     c.Close();
     store::MyXmlRWApp::ReleaseXML(archive, u"class.xml"_qs);

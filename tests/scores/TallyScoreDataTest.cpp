@@ -3,7 +3,9 @@
 #include "scores/CDbScoreSubject.h"
 #include "scores/CDbScoreUnit.h"
 #include "scores/ScoreNotices.h"
+#include "store/MyXmlRWApp.h"
 #include "tests/scores/ScoreDataFixture.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/NoticeRecorder.h"
 #include "tests/support/UnreadableClass.h"
 
@@ -246,6 +248,35 @@ TEST_F(TallyScoreDataTest, LoadsAndSavesQueryTheDocumentAFixedNumberOfTimesWhate
     EXPECT_TRUE(std::all_of(small.begin(), small.end(), [](std::uint64_t n) { return n > 0; }))
         << "every operation queries the document";
     EXPECT_EQ(count(40, 8), small) << "unit load, unit save, term load, term save";
+}
+
+// As for a unit's save: a refused removal or insertion leaves nothing in the class for a later save to write, nor
+// in the context's flags, and the table keeps the edits for another try.
+TEST_F(TallyScoreDataTest, AFailedSaveLeavesNothingForALaterSaveAndKeepsTheEdits) {
+    for (const store::StoreWrite failing : {store::StoreWrite::Delete, store::StoreWrite::Insert}) {
+        SCOPED_TRACE(failing == store::StoreWrite::Delete ? "delete refused" : "insert refused");
+        openScoreClass(storedTerm());
+        std::unique_ptr<CDbScoreTally> tally = makeTally(TallyGrouping::ByUnit);
+        ASSERT_EQ(tally->Load(kTerm, kJapanese, false), 4);
+        const QStringList before = savedRows(u"単元別得点"_qs);
+        TallyTable& t = tally->table();
+        _stTallyScore& cell = t[0].groups[0].cells[0];
+        cell.score = 10;
+        {
+            NoticeRecorder notices;
+            const store::ScopedStoreFault fault(Failing({failing, m_archive, u"class.xml"_qs}));
+            EXPECT_FALSE(tally->Save(kTerm, kJapanese, false, t));
+            EXPECT_EQ(notices.texts().size(), 1) << "the failure is told once";
+        }
+        EXPECT_EQ(cell.score, 10);
+
+        ASSERT_EQ(store::MyXmlRWApp::SaveXML(m_archive, u"class.xml"_qs), 0);
+        EXPECT_EQ(savedRows(u"単元別得点"_qs), before);
+
+        ASSERT_TRUE(tally->Save(kTerm, kJapanese, false, t));
+        ASSERT_EQ(tally->Load(kTerm, kJapanese, false), 4);
+        EXPECT_EQ(tally->table()[0].groups[0].cells[0].score, 10) << "saved again, the edit lands";
+    }
 }
 
 }  // namespace tests

@@ -6,8 +6,10 @@
 #include "scores/ScoreScreenIds.h"
 #include "scores/TallyHeading.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreFaults.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/scores/ScoreScreenFixture.h"
+#include "tests/support/FailingWrites.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -242,9 +244,17 @@ TEST_F(TallyScreenTest, AFailedSaveKeepsTheEditsAndTheQuestionOnLeaving) {
     EXPECT_EQ(grid.undoStepCount(), 1);
     EXPECT_EQ(cell(grid, name(4), 0), u"6"_qs);
 
-    m_prompts.answerMessage(IDYES).answerMessage();
-    EXPECT_EQ(screen.send(app::WM_SCREEN_MAYCLOSE), -1) << "a Yes whose save fails keeps the screen";
+    {
+        const store::ScopedStoreFault fault(Failing({store::StoreWrite::Save, m_archive, u"class.xml"_qs}));
+        m_prompts.answerMessage(IDYES).answerMessage();
+        EXPECT_EQ(screen.send(app::WM_SCREEN_MAYCLOSE), -1) << "a Yes whose save fails keeps the screen";
+    }
     EXPECT_EQ(cell(grid, name(4), 0), u"6"_qs);
+
+    // A failed save read the class again as the other computer left it: the edits are saved onto it.
+    m_prompts.answerMessage(IDYES);
+    EXPECT_NE(screen.send(app::WM_SCREEN_MAYCLOSE), -1);
+    EXPECT_TRUE(screen.HasNoUnsavedChanges());
 }
 
 TEST_F(TallyScreenTest, ASubjectWithoutUnitsInTheTermListsThePupilsAndOffersNothingToEdit) {

@@ -1,5 +1,8 @@
 #include "scores/CDbScoreSubject.h"
+#include "store/MyXmlRWApp.h"
 #include "tests/scores/ScoreDataFixture.h"
+#include "tests/support/FailingWrites.h"
+#include "tests/support/NoticeRecorder.h"
 #include "tests/support/UnreadableClass.h"
 
 #include <QFile>
@@ -187,6 +190,39 @@ TEST_F(UnitScoreDataTest, ASaveRefusedByTheStoreIsReported) {
     m_prompts.answerMessage();
     EXPECT_FALSE(service->Save(kUnit, service->pupils()));
     EXPECT_EQ(m_prompts.messageTexts().size(), 1);
+}
+
+// A save whose old rows could not go, or whose new rows could not come in, leaves nothing behind: the next save of
+// the class (another screen's, the logout's) writes the archive as it was, and the edits stay with the screen.
+TEST_F(UnitScoreDataTest, AFailedSaveLeavesNothingForALaterSaveAndKeepsTheEdits) {
+    for (const store::StoreWrite failing : {store::StoreWrite::Delete, store::StoreWrite::Insert}) {
+        SCOPED_TRACE(failing == store::StoreWrite::Delete ? "delete refused" : "insert refused");
+        openScoreClass(storedUnit());
+        service = std::make_unique<CDbScoreSubject>(m_context.get());
+        ASSERT_EQ(service->Load(kUnit), 4);
+        const QStringList before = unitRows(u"単元別得点"_qs);
+        const QStringList absencesBefore = unitRows(u"単元別出欠"_qs);
+        UnitScorePupils& pupils = service->pupils();
+        pupils[0].entries[0].score = 10;
+        pupils[3].absent = true;
+        {
+            NoticeRecorder notices;
+            const store::ScopedStoreFault fault(Failing({failing, m_archive, u"class.xml"_qs}));
+            EXPECT_FALSE(service->Save(kUnit, pupils));
+            EXPECT_EQ(notices.texts().size(), 1) << "the failure is told once";
+        }
+        EXPECT_EQ(pupils[0].entries[0].score, 10);
+        EXPECT_TRUE(pupils[3].absent);
+
+        ASSERT_EQ(store::MyXmlRWApp::SaveXML(m_archive, u"class.xml"_qs), 0);
+        EXPECT_EQ(unitRows(u"単元別得点"_qs), before);
+        EXPECT_EQ(unitRows(u"単元別出欠"_qs), absencesBefore);
+
+        // Saved again, the edits land whole.
+        ASSERT_TRUE(service->Save(kUnit, pupils));
+        EXPECT_TRUE(unitRows(u"単元別得点"_qs).contains(u"11,K1,102,2,10|11,K1,102,2,10,10"_qs));
+        EXPECT_EQ(unitRows(u"単元別出欠"_qs), (QStringList{u"10,K1,1|10,K1,1,10"_qs, u"13,K1,1|13,K1,1,10"_qs}));
+    }
 }
 
 }  // namespace tests

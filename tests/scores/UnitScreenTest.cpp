@@ -7,7 +7,9 @@
 #include "scores/CScoreSubjectKeyBoardDlg.h"
 #include "scores/KeyboardIds.h"
 #include "scores/ScoreScreenIds.h"
+#include "store/StoreFaults.h"
 #include "tests/scores/ScoreScreenFixture.h"
+#include "tests/support/FailingWrites.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -529,10 +531,18 @@ TEST_F(UnitScreenTest, AFailedSaveKeepsTheEditsAndTheQuestionOnLeaving) {
     EXPECT_EQ(grid.undoStepCount(), 1);
     EXPECT_EQ(cell(grid, u"観点1"_qs, 1), u"6"_qs);
 
-    m_prompts.answerMessage(IDYES).answerMessage();
-    EXPECT_EQ(screen.send(app::WM_SCREEN_MAYCLOSE), -1) << "a Yes whose save fails keeps the screen";
+    {
+        const store::ScopedStoreFault fault(Failing({store::StoreWrite::Save, m_archive, u"class.xml"_qs}));
+        m_prompts.answerMessage(IDYES).answerMessage();
+        EXPECT_EQ(screen.send(app::WM_SCREEN_MAYCLOSE), -1) << "a Yes whose save fails keeps the screen";
+    }
     EXPECT_EQ(grid.undoStepCount(), 1);
     EXPECT_EQ(m_prompts.messages()[1].text, u"データが編集されています。保存しますか？"_qs);
+
+    // A failed save read the class again as the other computer left it: the edits are saved onto it.
+    m_prompts.answerMessage(IDYES);
+    EXPECT_NE(screen.send(app::WM_SCREEN_MAYCLOSE), -1);
+    EXPECT_TRUE(screen.HasNoUnsavedChanges());
 }
 
 TEST_F(UnitScreenTest, TheInputModeChoiceSwitchesAmongTheThreeScreens) {

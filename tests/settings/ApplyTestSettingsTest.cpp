@@ -377,8 +377,8 @@ TEST_F(ApplyToClass, ATestTheClassHasAlreadyRefreshesItsUnits) {
     applyNewClass(3);
     const QString unit = u"131010100200"_qs;
     const QString ofUnit = attributeCondition(u"単元コード"_qs, unit);
-    classCursor().Update(u"単元名"_qs, u"書きかえた名前"_qs, u"単元情報"_qs, ofUnit);
-    classCursor().Update(u"得点入力フラグ"_qs, u"1"_qs, u"単元情報"_qs, ofUnit);
+    ASSERT_TRUE(classCursor().Update(u"単元名"_qs, u"書きかえた名前"_qs, u"単元情報"_qs, ofUnit));
+    ASSERT_TRUE(classCursor().Update(u"得点入力フラグ"_qs, u"1"_qs, u"単元情報"_qs, ofUnit));
     addPupilRow(u"単元別得点"_qs, {{u"児童管理番号"_qs, u"1"_qs}, {u"単元コード"_qs, unit}});
     const int units = count(u"単元情報"_qs);
     const int viewpoints = count(u"単元観点評価"_qs);
@@ -405,8 +405,8 @@ TEST_F(ApplyToClass, ATestTheClassHasAlreadyRefreshesItsUnits) {
     EXPECT_EQ(attitudeRowsPerUnit(10), std::set<int>{1});
 
     // Viewpoints that no longer fit: the pupils' scores of the unit go.
-    classCursor().Update(u"満点"_qs, u"45"_qs, u"単元観点評価"_qs,
-                         ofUnit + attributeCondition(u"観点名"_qs, u"読む"_qs));
+    ASSERT_TRUE(classCursor().Update(u"満点"_qs, u"45"_qs, u"単元観点評価"_qs,
+                                     ofUnit + attributeCondition(u"観点名"_qs, u"読む"_qs)));
     ASSERT_NO_THROW(reapply());
     EXPECT_EQ(count(u"単元別得点"_qs, ofUnit), 0);
     EXPECT_EQ(at(rows(u"単元情報"_qs, ofUnit).at(0), u"@得点入力フラグ"_qs), u"0"_qs);

@@ -185,7 +185,7 @@ TEST_F(UnitSettingsData, NewAttitudeThresholdsRegradeTheUnitsOverallEvaluations)
         {"unchanged thresholds", 1, 80, 60, u"B"_qs, u"70"_qs},
     };
     for (const Case& c : cases) {
-        classCursor().Delete(u"単元別関意態総評価"_qs, {});
+        ASSERT_TRUE(classCursor().DeleteRows(u"単元別関意態総評価"_qs, {}));
         // Pupil 1 open, pupil 2 locked, pupil 3 without a number.
         for (const auto& [pupil, locked, number] :
              {std::tuple{1, u"0"_qs, u"70"_qs}, std::tuple{2, u"1"_qs, u"70"_qs}, std::tuple{3, u"0"_qs, u"-1"_qs}}) {
@@ -203,7 +203,7 @@ TEST_F(UnitSettingsData, NewAttitudeThresholdsRegradeTheUnitsOverallEvaluations)
         changed.front().thresholdA = c.a;
         changed.front().thresholdB = c.b;
         CDbUnitSetting service(&m_context);
-        WriteUnitViewpointRows(service, changed);
+        ASSERT_TRUE(WriteUnitViewpointRows(service, changed));
 
         const auto pupil = [&](int id) {
             return rows(u"単元別関意態総評価"_qs, attributeCondition(u"児童管理番号"_qs, id)).at(0);

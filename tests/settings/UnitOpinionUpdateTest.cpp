@@ -9,6 +9,8 @@
 #include "store/MyXmlRWApp.h"
 #include "tests/settings/ClassFromTemplate.h"
 
+#include <tuple>
+
 using namespace settings;
 using platform::xml::attributeCondition;
 using tests::TableRow;
@@ -124,7 +126,7 @@ TEST_F(UnitOpinionUpdate, SlotsOfTheTerms) {
 TEST_F(UnitOpinionUpdate, AMissingMasterStopsTheUpdate) {
     ASSERT_TRUE(classCursor().Delete(u"標準単元所見文"_qs, ofUnit(m_units[1])));
     m_context.screen().classSetting.grade = 7;
-    EXPECT_THROW(UpdateStandardSentences(m_context, kArithmetic, {}), store::CExceptionAppDb);
+    EXPECT_THROW(std::ignore = UpdateStandardSentences(m_context, kArithmetic, {}), store::CExceptionAppDb);
 }
 
 }  // namespace

@@ -136,7 +136,9 @@ TEST_F(MergeCopyExitTest, ExitRescuesADocumentWhoseSaveDidNotComplete) {
     const pid_t child = ::fork();
     if (child == 0) {
         resetStoreState();
-        MyXmlRWApp::Update(false, a, kClass, u"//R_画面設定値"_qs, u"設定値"_qs, u"theirs"_qs);
+        if (!MyXmlRWApp::Update(false, a, kClass, u"//R_画面設定値"_qs, u"設定値"_qs, u"theirs"_qs)) {
+            ::_exit(3);
+        }
         ::_exit(-MyXmlRWApp::SaveXML(a, kClass));
     }
     int status = 0;

@@ -239,7 +239,8 @@ TEST_F(XmlTableCursorTest, InsertsBelowTheTableOrBelowARow) {
     EXPECT_FALSE(m_cursor.Exists(u"名簿"_qs, u"[@児童管理番号=\"4\"]"_qs));
     EXPECT_FALSE(m_cursor.Insert({}, {}, u"無い表"_qs));
 
-    DeleteAllRowsOfTables({u"名簿"_qs, u"テスト設定"_qs, u"無い表"_qs}, m_cursor);
+    EXPECT_TRUE(DeleteAllRowsOfTables({u"名簿"_qs, u"テスト設定"_qs, u"無い表"_qs}, m_cursor))
+        << "a table without rows is no failure";
     EXPECT_FALSE(m_cursor.Exists(u"名簿"_qs, {}));
     EXPECT_FALSE(m_cursor.Exists(u"テスト設定"_qs, {}));
 }

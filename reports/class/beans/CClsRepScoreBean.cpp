@@ -11,6 +11,7 @@
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
 #include <algorithm>
@@ -344,10 +345,9 @@ bool CClsRepScoreBean::SaveSupportLinkOrder() {
         throw store::CExceptionAppDb{};
     }
     bool written = true;
+    store::DocumentChange change(c.GetArchivePath(), c.GetXmlName());
     for (const QString& table : {kSupportSubjectTable, kSupportViewpointTable}) {
-        if (c.Select(table) && c.HasRow()) {
-            written = c.Delete(table, {}) && written;
-        }
+        written = c.DeleteRows(table, {}) && written;
     }
     int rank = 0;
     for (const SupportLinkSubject& s : m_layout->subjects) {
@@ -379,7 +379,7 @@ bool CClsRepScoreBean::SaveSupportLinkOrder() {
     if (anyViewpoint) {
         written = c.InsertRows({}, {}, kSupportViewpointTable) && written;
     }
-    const bool saved = classdata::SaveWritten(c, written);
+    const bool saved = classdata::SaveWritten(change, written);
     c.Close();
     return saved;
 }

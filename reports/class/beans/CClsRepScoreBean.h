@@ -41,8 +41,9 @@ public:
     // Appends the order kept in "class.xml" to the layout's subjects.
     void LoadSupportLinkOrder();
     // Replaces the kept order in "class.xml" by the layout's and saves it; false when it was not saved (the user
-    // has been told why).
-    bool SaveSupportLinkOrder();
+    // has been told why, and nothing of it stays in the loaded document). Throws CExceptionAppDb when "class.xml"
+    // cannot be read.
+    [[nodiscard]] bool SaveSupportLinkOrder();
     // The term-end viewpoints of every subject of 教科種類: the cache's list where it has the subject, the
     // subject's 観点種類 rows otherwise. The cache's own list is left as it is.
     std::vector<_stViewpointListEntry> MergeCacheViewpoints() const;

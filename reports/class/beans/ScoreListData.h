@@ -30,6 +30,7 @@ struct SupportLinkViewpoint {
     QString name;  // 観点名: the attitude viewpoint, a learning viewpoint or "評定"
     int code = 0;  // 観点コード; kGradeColumnCode for "評定"
     bool shown = true;
+    bool operator==(const SupportLinkViewpoint&) const = default;
 };
 
 // One subject of the list's order, with its columns.
@@ -38,6 +39,7 @@ struct SupportLinkSubject {
     QString name;  // 教科名
     int code = 0;  // 教科コード
     bool shown = true;
+    bool operator==(const SupportLinkSubject&) const = default;
 };
 
 // What the list lays out: the subject order (kept across builds), the first character of each period's name in

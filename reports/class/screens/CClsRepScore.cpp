@@ -26,6 +26,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <tuple>
+#include <vector>
+
 namespace reports::classscreens {
 
 using namespace scorelist;
@@ -138,11 +141,9 @@ void CClsRepScore::InitScreen() {
 
 void CClsRepScore::ShowMarks() {
     const evaluation::DisplayMarks marks = evaluation::GetClassEvaluationMarks(m_manager);
-    m_settingMarks = true;
     for (size_t level = 0; level < kMarkEdits.size(); ++level) {
         setItemText(kMarkEdits[level], marks[level]);
     }
-    m_settingMarks = false;
 }
 
 void CClsRepScore::EnableSupportFormats() {
@@ -196,9 +197,16 @@ void CClsRepScore::LeaveScreen() {
             screen.values.SetNumber(row, 0);
         }
     }
-    // A failed save has told the user; the screen goes all the same.
+    // A failed save has told the user and left nothing in the class; the screen goes all the same.
+    std::ignore = SaveEditedMarks();
+    if (!m_orderSaved) {
+        SaveOrder();
+    }
+}
+
+void CClsRepScore::SaveOrder() {
     if (m_bean) {
-        m_bean->SaveSupportLinkOrder();
+        m_orderSaved = m_bean->SaveSupportLinkOrder();
     }
 }
 
@@ -235,7 +243,7 @@ void CClsRepScore::onCommand(int id, int code) {
         case kMarkAEdit:
         case kMarkBEdit:
         case kMarkCEdit:
-            if (code == platform::ui::EN_CHANGE && m_initialised && !m_settingMarks) {
+            if (code == platform::ui::EN_KILLFOCUS && m_initialised) {
                 EditMarks();
             }
             return;
@@ -283,23 +291,30 @@ void CClsRepScore::ChoosePeriod() {
     app::RunGuarded([this] { Rebuild(); });
 }
 
-void CClsRepScore::EditMarks() {
+evaluation::MarkSave CClsRepScore::SaveEditedMarks() {
+    const evaluation::DisplayMarks held = evaluation::GetClassEvaluationMarks(m_manager);
     evaluation::EditedMarks marks;
+    bool edited = false;
     for (size_t level = 0; level < kMarkEdits.size(); ++level) {
         marks[level] = itemText(kMarkEdits[level]);
+        edited = edited || marks[level] != held[level];
     }
+    if (!edited) {
+        return evaluation::MarkSave::Saved;
+    }
+    const evaluation::MarkSave result = evaluation::SaveClassEvaluationMarks(m_manager, marks);
+    if (result == evaluation::MarkSave::ClassUnreadable) {
+        throw store::CExceptionAppDb{};
+    }
+    return result;
+}
+
+void CClsRepScore::EditMarks() {
     app::RunGuarded([&] {
-        switch (evaluation::SaveClassEvaluationMarks(m_manager, marks)) {
-            case evaluation::MarkSave::ClassUnreadable:
-                throw store::CExceptionAppDb{};
-            case evaluation::MarkSave::NotSaved:
-                // The save said why; the edits show the marks the class keeps.
-                ShowMarks();
-                break;
-            case evaluation::MarkSave::Saved:
-                break;
+        // A save that failed has said why; the edits stay on screen for another try.
+        if (SaveEditedMarks() == evaluation::MarkSave::Saved) {
+            Rebuild();
         }
-        Rebuild();
     });
 }
 
@@ -310,9 +325,15 @@ void CClsRepScore::OpenOrderDialog(int mode) {
         return;
     }
     order->SetMode(mode);
+    const std::vector<SupportLinkSubject> before = m_definition->layout().subjects;
     order->doModal();
     // Whatever was changed, or nothing: the list is built again.
-    app::RunGuarded([this] { Rebuild(); });
+    app::RunGuarded([&] {
+        if (m_definition->layout().subjects != before) {
+            SaveOrder();
+        }
+        Rebuild();
+    });
 }
 
 void CClsRepScore::Refresh(int changedBy) {

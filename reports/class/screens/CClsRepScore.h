@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/CExButton.h"
+#include "evaluation/EvaluationDisplayMarks.h"
 #include "reports/class/screens/ClassTallyScreen.h"
 
 #include <array>
@@ -22,8 +23,9 @@ namespace reports::classscreens {
 
 // The class score list (児童成績一覧表) of the school-support page: the period, the layout, the grade tally, the
 // pupil order, the display marks of A, B and C, the subject and column order, the grade editor, the preview,
-// workbook and CSV output and three clipboard copies. The subject order is saved to "class.xml" when the screen
-// is left; a mark edit is saved at once.
+// workbook and CSV output and three clipboard copies. The subject order is saved to "class.xml" when the order
+// dialog changed it and, unless that save landed, when the screen is left; a mark edit is saved when it is
+// committed (Enter, or the edit left), and a mark edit whose save failed again when the screen is left.
 class CClsRepScore : public ClassTallyScreen {
 public:
     CClsRepScore(classcontext::CClassContext& context, evaluation::CGuideRepEvaluationMgr& manager,
@@ -51,6 +53,10 @@ private:
     void LeaveScreen();
     void ChoosePeriod();
     void EditMarks();
+    // The marks of the three edits saved when they differ from those the class keeps; Saved when nothing differs.
+    // Throws CExceptionAppDb when "class.xml" cannot be read.
+    evaluation::MarkSave SaveEditedMarks();
+    void SaveOrder();
     void OpenOrderDialog(int mode);
     void OpenGradeEditor();
     void Preview();
@@ -67,8 +73,8 @@ private:
     std::unique_ptr<CClsRepScoreBean> m_bean;
     std::array<controls::CExButton, 10> m_buttons;
     bool m_initialised = false;
-    // Set while the screen writes the mark edits itself.
-    bool m_settingMarks = false;
+    // The list's order is in "class.xml".
+    bool m_orderSaved = false;
     int m_termAtOpening = 0;
 };
 

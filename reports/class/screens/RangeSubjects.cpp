@@ -1,10 +1,12 @@
 #include "reports/class/screens/RangeSubjects.h"
 
 #include "classdata/DocumentAccess.h"
+#include "classdata/SaveWritten.h"
 #include "platform/xml/XPathText.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
 #include <algorithm>
@@ -125,6 +127,7 @@ bool SaveRangeUnits(const QString& archive, const _stRangeSubject& subject) {
     store::XmlTableCursor cursor;
     openClass(cursor, archive);
     bool written = true;
+    store::DocumentChange change(archive, kDocument);
     for (const _stRangeUnit& unit : subject.units) {
         if (unit.edited != unit.stored) {
             written = cursor.UpdateBool(kTalliedField, unit.edited, kUnitTable,
@@ -133,7 +136,7 @@ bool SaveRangeUnits(const QString& archive, const _stRangeSubject& subject) {
         }
     }
     // A write the store refused is not saved: the ticks stay pending for the next try.
-    return written && cursor.Save();
+    return classdata::SaveWritten(change, written);
 }
 
 }  // namespace reports::classscreens

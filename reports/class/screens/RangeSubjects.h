@@ -47,8 +47,8 @@ std::vector<_stRangeSubject> LoadRangeSubjects(const QString& archive, const std
 void LoadRangeUnits(const QString& archive, int termCount, _stRangeSubject& subject);
 
 // Writes 集計使用フラグ of every 単元情報 row of each unit whose tick changed, and saves "class.xml" through the
-// checked save (which tells its own failure). True when saved (also when nothing changed: nothing is written).
-// Throws store::CExceptionAppDb when "class.xml" cannot be read.
-bool SaveRangeUnits(const QString& archive, const _stRangeSubject& subject);
+// checked save (which tells its own failure). True when saved (also when nothing changed: nothing is written); when
+// not, nothing of the change stays in the loaded document. Throws store::CExceptionAppDb when "class.xml" cannot be read.
+[[nodiscard]] bool SaveRangeUnits(const QString& archive, const _stRangeSubject& subject);
 
 }  // namespace reports::classscreens

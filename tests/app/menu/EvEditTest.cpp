@@ -7,6 +7,7 @@
 #include "evalscreens/CEvEdit.h"
 #include "evalscreens/EvEditIds.h"
 #include "program/ProgramScreens.h"
+#include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
 #include "store/XmlTableCursor.h"
 #include "tests/app/menu/GridDriving.h"
@@ -342,13 +343,16 @@ TEST_F(EvEditTest, AFailedSaveKeepsTheEditsForTheNextTry) {
     TypeIntoCell(editor.itemGrid(), kFirstItemMarkColumn, 1, u"70"_qs);
     TypeIntoCell(editor.itemGrid(), kFirstItemMarkColumn + 1, 1, u"40"_qs);
     {
-        const store::ScopedStoreFault fault(Failing({store::StoreWrite::Save, m_archive, u"class.xml"_qs}));
+        const store::ScopedStoreFault fault(Failing({store::StoreWrite::Insert, m_archive, u"class.xml"_qs}));
         prompter.answerMessage(IDYES).answerMessage(IDOK);
         press(editor, kSaveCloseButton);
     }
     EXPECT_TRUE(editor.isVisible());
     EXPECT_TRUE(editor.IsEdited());
     EXPECT_EQ(CellText(editor.itemGrid(), kNameColumn, 1), u"発表"_qs);
+    EXPECT_EQ(stored(), before);
+    // Another screen's save (or the logout's) writes nothing of it.
+    ASSERT_EQ(store::MyXmlRWApp::SaveXML(m_archive, u"class.xml"_qs), 0);
     EXPECT_EQ(stored(), before);
     prompter.answerMessage(IDYES);
     press(editor, kSaveCloseButton);

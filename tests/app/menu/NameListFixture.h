@@ -54,7 +54,7 @@ protected:
         m_archive = makeClass();
         store::XmlTableCursor c;
         EXPECT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
-        store::DeleteAllRowsOfTables({u"名簿"_qs}, c);
+        EXPECT_TRUE(store::DeleteAllRowsOfTables({u"名簿"_qs}, c));
         EXPECT_TRUE(c.Save());
         login(m_archive);
         return showScreen();

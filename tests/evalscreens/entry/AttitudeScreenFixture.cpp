@@ -23,7 +23,7 @@ QString flag(bool on) {
 }
 
 void writeItems(store::XmlTableCursor& c, const AttitudeClassData& data) {
-    c.Delete(u"評価項目"_qs, {});
+    ASSERT_TRUE(c.DeleteRows(u"評価項目"_qs, {}));
     int rank = 0;
     for (const AttitudeItem& item : data.items) {
         c.AddAttributeInt(u"評価項目コード"_qs, item.code);
@@ -92,7 +92,7 @@ void writeAttitudeData(const QString& archive, const AttitudeClassData& data) {
     const std::pair<const char16_t*, int> thresholds[] = {
         {u"A評価", data.criteriaA}, {u"B評価", data.criteriaB}, {u"C評価", data.criteriaC}, {u"D評価", data.criteriaD}};
     for (const auto& [field, value] : thresholds) {
-        c.Update(QString::fromUtf16(field), n(value), u"単元観点評価"_qs, attitude);
+        EXPECT_TRUE(c.Update(QString::fromUtf16(field), n(value), u"単元観点評価"_qs, attitude));
     }
     ASSERT_TRUE(c.Save());
     c.Close();

@@ -6,6 +6,7 @@
 #include "evalscreens/EvaluationSetIds.h"
 #include "platform/ui/Notifications.h"
 #include "scores/KeyboardIds.h"
+#include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
 #include "tests/evalscreens/entry/AttitudeScreenFixture.h"
 #include "tests/support/FailingWrites.h"
@@ -420,13 +421,16 @@ TEST_F(EntryScreenTest, AFailedSaveKeepsTheEditsForAnotherTry) {
     CEvaluationSetClass& screen = openAttitude(evaluatedClass());
     clickCell(screen.grid(), u"0"_qs, 1);
     {
-        const store::ScopedStoreFault fault(Failing({store::StoreWrite::Save, m_archive, u"class.xml"_qs}));
+        const store::ScopedStoreFault fault(Failing({store::StoreWrite::Insert, m_archive, u"class.xml"_qs}));
         m_prompts.answerMessage();
         click(screen, app::kSaveButton);
     }
     EXPECT_FALSE(screen.HasNoUnsavedChanges());
     EXPECT_TRUE(screen.grid().canUndo());
     EXPECT_EQ(cell(screen.grid(), u"0"_qs, 1), u"A"_qs);
+    // Another screen's save (or the logout's) writes nothing of it.
+    ASSERT_EQ(store::MyXmlRWApp::SaveXML(m_archive, u"class.xml"_qs), 0);
+    EXPECT_FALSE(storedOverall(u"K1"_qs).contains(u"12:A/100"_qs));
     click(screen, app::kSaveButton);
     EXPECT_TRUE(storedOverall(u"K1"_qs).contains(u"12:A/100"_qs));
 }

@@ -26,6 +26,7 @@
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "reports/engine/CReportPage.h"
 #include "store/ClassXml.h"
+#include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
 #include "store/StoreState.h"
 #include "tests/classdata/FixtureClass.h"
@@ -135,6 +136,8 @@ protected:
             QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
         }
     }
+    // Enter ends the edit, as leaving it does.
+    void commit(int id) { QTest::keyClick(screen->itemAs<QLineEdit>(id), Qt::Key_Return); }
     QString firstPupilName() const { return list->definition()->rows().rows.front().pupil.name; }
 
     static inline FullClassFolder* s_folder = nullptr;
@@ -208,26 +211,41 @@ TEST_F(ScoreListScreenTest, TheYearIsLeftForTheTermChosenAtOpeningAndTheOrderIsS
         << saved.front().toStdString();
 }
 
-TEST_F(ScoreListScreenTest, AMarkEditIsSavedAndShown) {
+TEST_F(ScoreListScreenTest, AMarkEditIsSavedWhenCommittedAndShown) {
     const evaluation::DisplayMarks before = evaluation::GetClassEvaluationMarks(manager());
+    const auto storedFirst = [] {
+        const QStringList stored = ClassTableRows(s_archive, store::classxml::kClassTotalDisplayTable);
+        return stored.isEmpty() ? QString() : stored.front();
+    };
     type(kMarkAEdit, u"優良"_qs);
     EXPECT_EQ(screen->itemText(kMarkAEdit), u"優"_qs) << "the second character is refused";
+    EXPECT_EQ(manager().markTexts()[0], before[0]) << "typing alone saves nothing";
+    commit(kMarkAEdit);
     EXPECT_EQ(manager().markTexts()[0], u"優"_qs);
     EXPECT_EQ(manager().markTexts()[3], before[3]) << "D and E stay";
-    const QStringList stored = ClassTableRows(s_archive, store::classxml::kClassTotalDisplayTable);
-    ASSERT_FALSE(stored.isEmpty());
-    EXPECT_TRUE(stored.front().startsWith(u"優,"_qs)) << stored.front().toStdString();
+    EXPECT_TRUE(storedFirst().startsWith(u"優,"_qs)) << storedFirst().toStdString();
 
-    // A save that fails keeps the marks the class has, in the manager and in the edit.
+    // A save that fails keeps the marks the class has in the manager, and the edit on screen for another try;
+    // another screen's save (or the logout's) writes nothing of it.
+    type(kMarkBEdit, u"☆"_qs);
     {
-        const store::ScopedStoreFault failing(Failing({store::StoreWrite::Save, s_archive, u"class.xml"_qs}));
+        const store::ScopedStoreFault failing(Failing({store::StoreWrite::Update, s_archive, u"class.xml"_qs}));
         prompts.answerMessage();
-        type(kMarkBEdit, u"☆"_qs);
+        commit(kMarkBEdit);
     }
     EXPECT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(manager().markTexts()[1], before[1]);
-    EXPECT_EQ(screen->itemText(kMarkBEdit), before[1]);
+    EXPECT_EQ(screen->itemText(kMarkBEdit), u"☆"_qs);
+    ASSERT_EQ(store::MyXmlRWApp::SaveXML(s_archive, u"class.xml"_qs), 0);
+    EXPECT_FALSE(storedFirst().contains(u"☆"_qs)) << storedFirst().toStdString();
+
+    // Committed again, it lands.
+    commit(kMarkBEdit);
+    EXPECT_EQ(manager().markTexts()[1], u"☆"_qs);
     type(kMarkAEdit, before[0]);
+    type(kMarkBEdit, before[1]);
+    commit(kMarkBEdit);
+    EXPECT_EQ(manager().markTexts()[0], before[0]);
 }
 
 TEST_F(ScoreListScreenTest, TheOrderDialogEditsTheListsLayout) {

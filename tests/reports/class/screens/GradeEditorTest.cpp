@@ -9,6 +9,7 @@
 #include "program/ProgramScreens.h"
 #include "reports/class/screens/CClsRepScoreEvlSet.h"
 #include "reports/class/screens/GradeEditorIds.h"
+#include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
 #include "store/StoreState.h"
 #include "tests/app/menu/GridDriving.h"
@@ -249,6 +250,9 @@ TEST_F(GradeEditorTest, AFailedSaveKeepsTheEditsAndTheStoredGrades) {
     EXPECT_EQ(prompts.messages().size(), 1U) << "the save tells its failure";
     EXPECT_TRUE(editor->changedFlags()[2]) << "the edit is still pending";
     EXPECT_EQ(grades().at(2), u"3"_qs);
+    // Another screen's save (or the logout's) writes nothing of it.
+    ASSERT_EQ(store::MyXmlRWApp::SaveXML(classArchive, u"class.xml"_qs), 0);
+    EXPECT_EQ(storedGrades(), QStringList{u"10,0,1,1"_qs});
 
     // Leaving the pupil asks: a save that fails again keeps the pupil.
     {

@@ -5,6 +5,7 @@
 #include "reports/class/screens/CRepScoreDspChg.h"
 #include "reports/class/screens/ScoreMarkDialogIds.h"
 #include "store/ClassXml.h"
+#include "store/MyXmlRWApp.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -99,6 +100,9 @@ TEST_F(ScoreMarkDialogTest, AFailedSaveKeepsTheHeldMarksAndTheDialogOpen) {
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(edit(kMarkAEdit)->text(), u"優"_qs) << "the edits stay";
     EXPECT_EQ(mgr->markTexts(), before);
+    EXPECT_EQ(savedRows(kTable).first(), u"◎,○,△,▲,×|"_qs);
+    // Another screen's save (or the logout's) writes nothing of it.
+    ASSERT_EQ(store::MyXmlRWApp::SaveXML(context->archivePath(), store::classxml::kDocument), 0);
     EXPECT_EQ(savedRows(kTable).first(), u"◎,○,△,▲,×|"_qs);
 }
 

@@ -14,6 +14,7 @@
 #include "reports/class/screens/CRepRngSetng.h"
 #include "reports/class/screens/TallyRangeIds.h"
 #include "store/ClassXml.h"
+#include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
 #include "store/StoreState.h"
 #include "tests/classdata/FixtureClass.h"
@@ -246,6 +247,9 @@ TEST_F(TallyRangeDialogTest, AFailedSaveKeepsTheEditsPendingAndTheTalliesAsTheyA
     EXPECT_TRUE(dialog->shownSubject()->IsChanged()) << "the edit is still pending";
     EXPECT_EQ(cache().loadStamp(), stamp);
     EXPECT_FALSE(loaders->calls.contains(u"units"_qs));
+    // Another screen's save (or the logout's) writes nothing of it.
+    ASSERT_EQ(store::MyXmlRWApp::SaveXML(classArchive, store::classxml::kDocument), 0);
+    EXPECT_EQ(storedFlags(), kStoredAtStart);
 
     // Closing asks; a save that fails again keeps the dialog open, and No then leaves without writing.
     {

@@ -1,0 +1,59 @@
+#include "store/DocumentChange.h"
+
+#include "platform/notices/Notices.h"
+#include "platform/xml/XmlError.h"
+#include "store/MyXmlRWApp.h"
+#include "store/SaveXmlChecked.h"
+#include "store/StoreMessages.h"
+
+namespace store {
+
+DocumentChange::DocumentChange(QString archive, QString xml) : m_archive(std::move(archive)), m_xml(std::move(xml)) {}
+
+DocumentChange::~DocumentChange() {
+    Undo();
+}
+
+bool DocumentChange::Save(bool written) {
+    if (m_ended) {
+        return false;
+    }
+    if (!written) {
+        platform::notices::tell(QString::fromUtf16(kSaveFailedMessage));
+        Undo();
+        return false;
+    }
+    // A save asked for while another runs (from inside its message) is not made.
+    if (SaveInProgress() || !SaveXmlChecked(m_archive, m_xml)) {
+        Undo();
+        return false;
+    }
+    m_ended = true;
+    return true;
+}
+
+void DocumentChange::Keep() {
+    m_ended = true;
+}
+
+void DocumentChange::Undo() {
+    if (m_ended) {
+        return;
+    }
+    m_ended = true;
+    UndoDocumentChanges(m_archive, m_xml);
+}
+
+void UndoDocumentChanges(const QString& archive, const QString& xml) {
+    bool reloaded = false;
+    try {
+        reloaded = MyXmlRWApp::ReLoadXML(archive, xml);
+    } catch (const platform::xml::XmlError&) {
+        reloaded = false;
+    }
+    if (!reloaded) {
+        MyXmlRWApp::ReleaseXML(archive, xml);
+    }
+}
+
+}  // namespace store
