@@ -386,6 +386,9 @@ int CViewIndBase::BuildReportPage(int page) {
 }
 
 void CViewIndBase::PrintPreviewClosed() {
+    if (reports::CReportBook* book = GetReport()) {
+        book->SetCurrentPage(std::clamp(shownNumber() - 1, 0, kLastPageNumber - 1));
+    }
     if (m_report) {
         m_report->Refresh();
     }
@@ -394,6 +397,12 @@ void CViewIndBase::PrintPreviewClosed() {
 void CViewIndBase::onPreview() {
     if (!CollectOutputPages()) {
         return;
+    }
+    // The preview opens on the book's current page: the first output page, built for its own pupil, and not the
+    // shown pupil's page.
+    reports::CReportBook* book = GetReport();
+    if (book && !book->outputPages.empty() && BuildReportPage(book->outputPages.front()) == 0) {
+        book->SetCurrentPage(book->outputPages.front());
     }
     app::CMainFrame* frame = app::GetMainFrame();
     if (frame && frame->mainView()) {

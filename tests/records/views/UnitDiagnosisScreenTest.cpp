@@ -286,6 +286,9 @@ TEST_F(UnitDiagnosisScreenTest, ThePreviewPrintsAPagePerPupilOfTheRange) {
     for (int id : {12, 13, 14}) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isTimerActive(id); }, 5000)) << "timer " << id;
     }
+    // The preview opens on the range's first pupil, not on the shown one.
+    ASSERT_NE(preview->report(), nullptr);
+    EXPECT_EQ(preview->report()->currentPage(), 1);
     // The screen stands in the main view itself here, not on its page: out of the preview's picture.
     view.hide();
     saveTestPicture(frame->grab().toImage(), kSuite, u"unit-diagnosis-preview"_qs);
@@ -300,6 +303,8 @@ TEST_F(UnitDiagnosisScreenTest, ThePreviewPrintsAPagePerPupilOfTheRange) {
     EXPECT_TRUE(text.contains(u"3年1組2番 伊藤"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"3年1組3番 上田"_qs));
     EXPECT_FALSE(text.contains(u"青木"_qs)) << "the shown pupil is not in the range";
+    // Closed, the screen shows its pupil again.
+    EXPECT_EQ(view.report()->book()->currentPage, 0);
 }
 
 TEST_F(UnitDiagnosisScreenTest, AnUnreadableClassLogsOutOnce) {
