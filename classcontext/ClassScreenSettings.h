@@ -93,6 +93,13 @@ inline constexpr int kVariantKindText = 8;
 inline constexpr int kRowIndividualPrintRange = 41;
 inline constexpr int kRowUnitDiagnosisReference = 65;
 inline constexpr int kRowUnitDiagnosisOpinion = 66;
+// The viewpoint diagnosis sheet: the attitude viewpoint shown, and the class averages drawn on its charts (its
+// period kind, 0 the whole year and 1 one term, is kRowIndividualPointPeriod).
+inline constexpr int kRowViewpointDiagnosisAttitude = 42;
+inline constexpr int kRowViewpointDiagnosisAverages = 54;
+// The viewpoint-by-unit list: the attitude row shown, and its values as scores (0) or marks (1).
+inline constexpr int kRowScoreStatsAttitude = 77;
+inline constexpr int kRowScoreStatsDisplay = 78;
 
 // The ten subject selection arrays: ten flags each, one per subject in kSelectionSubjects order.
 inline constexpr int kSubjectSelections = 10;
@@ -102,6 +109,7 @@ inline constexpr std::array<int, kSubjectSelections> kSelectionSubjects = {10, 2
 // The selections of the per-pupil screens, by their place in kSubjectSelectionRows.
 inline constexpr int kViewpointDiagnosisSelection = 0;
 inline constexpr int kUnitDiagnosisSelection = 1;
+inline constexpr int kScoreStatsSelection = 2;
 
 // The main-menu pages in the order of rows 0-10.
 enum class MainMenuPage {

@@ -3,7 +3,11 @@
 #include "classcontext/CClassContext.h"
 #include "program/ProgramScreens.h"
 #include "records/views/CViewINDUnitTBL.h"
+#include "records/views/CViewINDVPointTBL.h"
+#include "records/views/CViewIndScoreStats.h"
+#include "records/views/ScoreStatsIds.h"
 #include "records/views/UnitDiagnosisIds.h"
+#include "records/views/ViewpointDiagnosisIds.h"
 
 namespace program {
 
@@ -18,19 +22,28 @@ void RefreshPerPupilScreen(platform::ui::Dialog& screen, int) {
     }
 }
 
-}  // namespace
-
-void RegisterIndividualReportScreens() {
-    app::ScreenEntry unit;
-    unit.make = [](platform::ui::Dialog&) -> std::unique_ptr<platform::ui::Dialog> {
+// A per-pupil screen of the open class; none without one.
+template <typename Screen>
+app::ScreenEntry PerPupilScreen() {
+    app::ScreenEntry entry;
+    entry.make = [](platform::ui::Dialog&) -> std::unique_ptr<platform::ui::Dialog> {
         app::CMainFrame* frame = app::GetMainFrame();
         if (!frame || !frame->IsClassOpen()) {
             return nullptr;
         }
-        return std::make_unique<records::views::CViewINDUnitTBL>(frame->ClassContext());
+        return std::make_unique<Screen>(frame->ClassContext());
     };
-    unit.refresh = RefreshPerPupilScreen;
-    app::RegisterScreen(records::views::unitdiagnosis::kTemplate, std::move(unit));
+    entry.refresh = RefreshPerPupilScreen;
+    return entry;
+}
+
+}  // namespace
+
+void RegisterIndividualReportScreens() {
+    app::RegisterScreen(records::views::unitdiagnosis::kTemplate, PerPupilScreen<records::views::CViewINDUnitTBL>());
+    app::RegisterScreen(records::views::viewpointdiagnosis::kTemplate,
+                        PerPupilScreen<records::views::CViewINDVPointTBL>());
+    app::RegisterScreen(records::views::scorestats::kTemplate, PerPupilScreen<records::views::CViewIndScoreStats>());
 }
 
 }  // namespace program

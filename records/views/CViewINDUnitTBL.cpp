@@ -28,12 +28,6 @@ constexpr int kThreeTermBase = 1;
 constexpr int kTwoTermBase = 4;
 constexpr bool kInputUnitsOnly = true;
 
-void ShowProgress(int percent, const QString& text) {
-    if (app::CMainFrame* frame = app::GetMainFrame()) {
-        frame->ShowProgress(percent, text);
-    }
-}
-
 }  // namespace
 
 CViewINDUnitTBL::CViewINDUnitTBL(classcontext::CClassContext& context, QWidget* parent)
@@ -138,14 +132,14 @@ void CViewINDUnitTBL::ReloadReport(bool keep) {
         }
     }
     const QString text = QString::fromUtf16(kBuildingReportText);
-    ShowProgress(30, text);
+    ShowLoadProgress(30, text);
     const int t = std::clamp(termPosition(), 0, kPositions - 1);
     CDbPersonalUnitReport& data = dataOf(shownNumber(), t);
-    ShowProgress(50, text);
+    ShowLoadProgress(50, text);
     loadPupil(data, t, shownPupil(), false);
-    ShowProgress(90, text);
+    ShowLoadProgress(90, text);
     RedrawPupil();
-    ShowProgress(100, QString());
+    ShowLoadProgress(100, QString());
 }
 
 void CViewINDUnitTBL::updateExportTitles() {

@@ -60,6 +60,12 @@ bool CViewIndBase::onInitDialog() {
     return true;
 }
 
+void CViewIndBase::ShowLoadProgress(int percent, const QString& text) {
+    if (app::CMainFrame* frame = app::GetMainFrame()) {
+        frame->ShowProgress(percent, text);
+    }
+}
+
 int CViewIndBase::shownNumber() const {
     return m_context.roster().FindByPupilId(m_pupilId).attendanceNo;
 }

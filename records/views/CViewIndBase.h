@@ -89,6 +89,8 @@ protected:
     // The derived screen's controls.
     virtual void OnScreenCommand(int id, int code) {}
 
+    // The frame's progress while a pupil's data load and the page is built.
+    static void ShowLoadProgress(int percent, const QString& text);
     // The common part of the first build; 1, or -1 when the class has no pupils (every control disabled then).
     int InitPupilView(bool subjectChecksFromFlags);
     void ApplyBaseFonts();

@@ -31,6 +31,7 @@
 #include "store/CExceptionAppDb.h"
 #include "store/StoreState.h"
 #include "tests/classdata/FixtureClass.h"
+#include "tests/records/views/PupilScreenFixture.h"
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/support/ExternalTools.h"
@@ -55,14 +56,11 @@ using namespace records::views;
 constexpr int kMaths = 30;
 const QString kSuite = u"records_views"_qs;
 const QString K1 = u"K1"_qs;
-const QString kLongName = u"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふ"_qs;  // 28
 
 FixtureClassOptions unitClass() {
     FixtureClassOptions o;
     o.unitsMarkedEntered = true;
-    o.rosterRows = PupilRow(0, 1, u"1"_qs, u"青木"_qs, false) + PupilRow(1, 2, u"2"_qs, u"伊藤"_qs, false) +
-                   PupilRow(2, 3, u"3"_qs, u"上田"_qs, false) + PupilRow(3, 4, u"4"_qs, u"江藤"_qs, true) +
-                   PupilRow(4, 5, u"5"_qs, u"大野"_qs, false) + PupilRow(5, 12, u"6"_qs, kLongName, false);
+    o.rosterRows = PupilScreenRoster();
     o.extraUnitRows = UnitRow(K1, kMaths, 11, 1, 4);
     o.extraCriteriaRows = CriteriaRow(K1, 302, 1, u"知識"_qs, kMaths, 50);
     o.extraViewpointKindRows = ViewpointKindRow(302, u"知識"_qs, kMaths);
@@ -70,79 +68,15 @@ FixtureClassOptions unitClass() {
     return o;
 }
 
-class UnitDiagnosisScreenTest : public ClassFixtureTest {
+class UnitDiagnosisScreenTest : public PupilScreenTest {
 protected:
-    void SetUp() override {
-        ClassFixtureTest::SetUp();
-        if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
-            platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
-        }
-        records::ClearUnitDataCaches();
-        program::RegisterProgramScreens();
-        classArchive = writeFixtureClass(unitClass());
-        frame = MakeProgramFrame();
-        ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(OpenClassInFrame(*frame, classArchive));
-        classcontext::CClassContext& context = frame->ClassContext();
-        context.screen().setCurrentTermPosition(0);
-        context.screen().values.SetNumber(classcontext::kRowCurrentPupil, 0);
-        // Only 算数 is chosen on the screen.
-        for (int i = 0; i < classcontext::kSubjectSelections; ++i) {
-            context.screen().values.SetSubjectSelected(classcontext::kUnitDiagnosisSelection, i,
-                                                       classcontext::kSelectionSubjects[i] == kMaths);
-        }
-        frame->resize(app::kClientWidth, app::kClientHeight + 24);
-        frame->show();
-        platform::print::installPrinterSystem(&printers);
-    }
-    void TearDown() override {
-        screen.reset();
-        frame.reset();
-        platform::print::installPrinterSystem(nullptr);
-        ForgetProgramFrameServices();
-        app::InstallPrintPreviewFactory({});
-        records::ClearUnitDataCaches();
-        ClassFixtureTest::TearDown();
-    }
+    void SetUp() override { SetUpScreen(unitClass(), classcontext::kUnitDiagnosisSelection, kMaths); }
 
-    CViewINDUnitTBL& open() {
-        screen = app::MakeScreen(unitdiagnosis::kTemplate, owner);
-        auto* view = dynamic_cast<CViewINDUnitTBL*>(screen.get());
-        EXPECT_NE(view, nullptr);
-        screen->setParent(frame->mainView());
-        EXPECT_TRUE(screen->create());
-        screen->send(app::WM_SCREEN_INIT);
-        screen->show();
-        SettleEvents();
-        return *view;
-    }
+    CViewINDUnitTBL& open() { return PupilScreenTest::open<CViewINDUnitTBL>(unitdiagnosis::kTemplate); }
     void typeAndEnter(CViewINDUnitTBL& view, const QString& text) {
         view.selector().numberEdit().setText(text);
         QTest::keyClick(&view.selector().numberEdit(), Qt::Key_Return);
     }
-    void typeAndLeave(int id, const QString& text) {
-        screen->setItemText(id, text);
-        screen->notifyCommand(id, platform::ui::EN_KILLFOCUS);
-    }
-    static QStringList texts(const reports::CReportPage& page) {
-        QStringList all;
-        for (const auto& row : page.rows) {
-            for (const auto& cell : row) {
-                if (cell && cell->used && !cell->text.isEmpty()) {
-                    all << cell->text;
-                }
-            }
-        }
-        return all;
-    }
-
-    ScriptedPrompter prompts;
-    QTemporaryDir printFolder;
-    platform::print::PdfPrinterSystem printers{printFolder.path()};
-    std::unique_ptr<app::CMainFrame> frame;
-    // The personal-report page that asks for the screen (the factory needs none of it).
-    platform::ui::Dialog owner{unitdiagnosis::kTemplate};
-    std::unique_ptr<platform::ui::Dialog> screen;
 };
 
 TEST_F(UnitDiagnosisScreenTest, PupilSelectorMovesTheShownPupil) {
@@ -193,7 +127,7 @@ TEST_F(UnitDiagnosisScreenTest, RangeSkipsTransferredPupilsAndPagesAreNamedAfter
     ASSERT_EQ(view.BuildReportPage(11), 0);
     const QString name = view.report()->book()->pageAt(11)->sheetName;
     EXPECT_EQ(name.size(), 31);
-    EXPECT_EQ(name, kLongName.left(26) + u"(12番)"_qs);
+    EXPECT_EQ(name, kLongPupilName.left(26) + u"(12番)"_qs);
     EXPECT_EQ(view.report()->book()->currentPage, 0);
 }
 
