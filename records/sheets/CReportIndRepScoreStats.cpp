@@ -142,6 +142,10 @@ int CReportIndRepScoreStats::ShowPage(int pageNumber) {
 }
 
 int CReportIndRepScoreStats::BuildPage(int page) {
+    if (page < 0 || page >= stats::kPupilPagesOfList) {
+        // No page of the book stands for that attendance number.
+        return 1;
+    }
     m_pupilNumber = page + 1;
     setCurrentPage(page);
     return CReportBase::BuildPage(page);

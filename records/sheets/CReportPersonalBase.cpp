@@ -48,6 +48,10 @@ CReportPersonalBase::CReportPersonalBase(CReportBook& book, const ReportSource& 
 }
 
 int CReportPersonalBase::BuildPage(int page) {
+    if (page < 0 || page >= kPupilPages) {
+        // No page of the book stands for that attendance number.
+        return 1;
+    }
     SetPrintDateAndPageNumber(true, false);
     return CReportBase::BuildPage(page);
 }

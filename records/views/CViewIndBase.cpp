@@ -381,7 +381,8 @@ QString CViewIndBase::PupilSheetName(const QString& name, int attendanceNo) {
 }
 
 int CViewIndBase::BuildReportPage(int page) {
-    if (!m_report || !m_definition) {
+    // Page i is the pupil numbered i + 1: a page beyond the 99 has no pupil to show.
+    if (!m_report || !m_definition || page < 0 || page >= kLastPageNumber) {
         return 1;
     }
     PreparePupilPage(page);

@@ -124,6 +124,10 @@ TEST_F(ScoreStatsScreenTest, APupilWithoutAchievementDataGetsTheHeadingsOnly) {
     EXPECT_TRUE(shown.contains(u"知識"_qs));
     EXPECT_FALSE(shown.contains(u"13"_qs));
     EXPECT_FALSE(shown.contains(u"欠"_qs));
+    // An attendance number beyond the 99 pages builds nothing and adds no page.
+    EXPECT_EQ(view.BuildReportPage(120), 1);
+    EXPECT_EQ(view.sheet()->BuildPage(120), 1);
+    EXPECT_EQ(view.report()->book()->pages.size(), 99u);
 }
 
 TEST_F(ScoreStatsScreenTest, RangeOutputsGoToAWorkbookAndCsv) {
