@@ -84,6 +84,7 @@ void RegisterProgramScreens() {
     RegisterEvaluationSettingScreens();
     RegisterClassReportDialogs();
     RegisterGradeTotalScreens();
+    RegisterIndividualReportScreens();
     RegisterMoralScreens();
     RegisterSentenceEditors();
     RegisterYearComparisonScreens();
