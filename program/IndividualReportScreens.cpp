@@ -3,6 +3,8 @@
 #include "classcontext/CClassContext.h"
 #include "program/ProgramScreens.h"
 #include "records/views/CViewINDUnitTBL.h"
+#include "records/views/IndRepMiniReport.h"
+#include "records/views/MiniReportIds.h"
 #include "records/views/UnitDiagnosisIds.h"
 
 namespace program {
@@ -31,6 +33,17 @@ void RegisterIndividualReportScreens() {
     };
     unit.refresh = RefreshPerPupilScreen;
     app::RegisterScreen(records::views::unitdiagnosis::kTemplate, std::move(unit));
+
+    app::ScreenEntry card;
+    card.make = [](platform::ui::Dialog&) -> std::unique_ptr<platform::ui::Dialog> {
+        app::CMainFrame* frame = app::GetMainFrame();
+        if (!frame || !frame->IsClassOpen()) {
+            return nullptr;
+        }
+        return std::make_unique<records::views::IndRepMiniReport>(frame->ClassContext());
+    };
+    card.refresh = RefreshPerPupilScreen;
+    app::RegisterScreen(records::views::minireport::kTemplate, std::move(card));
 }
 
 }  // namespace program
