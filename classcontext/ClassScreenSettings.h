@@ -110,6 +110,14 @@ inline constexpr std::array<int, kSubjectSelections> kSelectionSubjects = {10, 2
 inline constexpr int kViewpointDiagnosisSelection = 0;
 inline constexpr int kUnitDiagnosisSelection = 1;
 inline constexpr int kScoreStatsSelection = 2;
+inline constexpr int kMiniReportSelection = 6;
+
+// The mini report card's options beside its subject selection: the 22 viewpoints shown (国語 101-104, 151, 152,
+// 105; 社会, 算数 and 理科 x01-x04; 英語 504-506), 関心・意欲・態度 shown, and the material and marker combos.
+inline constexpr int kRowMiniReportViewpoints = 124;
+inline constexpr int kRowMiniReportAttitude = 146;
+inline constexpr int kRowMiniReportMaterial = 147;
+inline constexpr int kRowMiniReportMarker = 148;
 
 // The main-menu pages in the order of rows 0-10.
 enum class MainMenuPage {

@@ -5,6 +5,8 @@
 #include "records/views/CViewINDUnitTBL.h"
 #include "records/views/CViewINDVPointTBL.h"
 #include "records/views/CViewIndScoreStats.h"
+#include "records/views/IndRepMiniReport.h"
+#include "records/views/MiniReportIds.h"
 #include "records/views/ScoreStatsIds.h"
 #include "records/views/UnitDiagnosisIds.h"
 #include "records/views/ViewpointDiagnosisIds.h"
@@ -44,6 +46,7 @@ void RegisterIndividualReportScreens() {
     app::RegisterScreen(records::views::viewpointdiagnosis::kTemplate,
                         PerPupilScreen<records::views::CViewINDVPointTBL>());
     app::RegisterScreen(records::views::scorestats::kTemplate, PerPupilScreen<records::views::CViewIndScoreStats>());
+    app::RegisterScreen(records::views::minireport::kTemplate, PerPupilScreen<records::views::IndRepMiniReport>());
 }
 
 }  // namespace program

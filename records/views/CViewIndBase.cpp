@@ -24,6 +24,9 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 
+#include <array>
+#include <optional>
+
 namespace records::views {
 
 namespace {
@@ -34,6 +37,32 @@ constexpr int kEditFontSlot = 0;
 constexpr int kLabelFontSlot = 1;
 constexpr int kShownPupilMode = 0;
 constexpr int kRangeMode = 1;
+
+// Where each of the first five subjects' viewpoint flags begin among a screen's 22, and the viewpoints in flag order.
+struct IndViewpointFlags {
+    int subjectCode;
+    int first;
+    std::array<int, 7> viewpoints;
+};
+constexpr std::array<IndViewpointFlags, 5> kIndViewpointFlags = {{{10, 0, {101, 102, 103, 104, 151, 152, 105}},
+                                                                  {20, 7, {201, 202, 203, 204}},
+                                                                  {30, 11, {301, 302, 303, 304}},
+                                                                  {40, 15, {401, 402, 403, 404}},
+                                                                  {50, 19, {504, 505, 506}}}};
+
+std::optional<int> IndViewpointFlagOffset(int subjectCode, int viewpointCode) {
+    for (const IndViewpointFlags& s : kIndViewpointFlags) {
+        if (s.subjectCode != subjectCode) {
+            continue;
+        }
+        for (size_t i = 0; i < s.viewpoints.size(); ++i) {
+            if (s.viewpoints[i] != 0 && s.viewpoints[i] == viewpointCode) {
+                return s.first + static_cast<int>(i);
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -169,6 +198,11 @@ int CViewIndBase::ReadSubjectChecks() {
     int mask = 0;
     for (int i = 0; i < boxes; ++i) {
         const bool on = isChecked(kSubjectCheckIds[i]);
+        // A subject chosen again while the attitude is shown shows its attitude viewpoint too.
+        if (on && !m_context.screen().values.SubjectSelected(m_selection, i) && m_viewpointRow >= 0 &&
+            i < static_cast<int>(kIndViewpointFlags.size()) && isChecked(kAttitudeCheck)) {
+            m_context.screen().values.SetFlag(m_viewpointRow + kIndViewpointFlags[static_cast<size_t>(i)].first, true);
+        }
         m_context.screen().values.SetSubjectSelected(m_selection, i, on);
         if (on) {
             mask |= 1 << i;
@@ -176,6 +210,29 @@ int CViewIndBase::ReadSubjectChecks() {
     }
     m_subjectMask = mask;
     return mask;
+}
+
+bool CViewIndBase::IsViewpointShown(int subjectCode, int viewpointCode) const {
+    if (m_viewpointRow < 0) {
+        return true;
+    }
+    const std::optional<int> offset = IndViewpointFlagOffset(subjectCode, viewpointCode);
+    return !offset || m_context.screen().values.Flag(m_viewpointRow + *offset);
+}
+
+void CViewIndBase::onAttitudeCheck() {
+    const bool on = isChecked(kAttitudeCheck);
+    if (m_viewpointRow >= 0) {
+        // The attitude viewpoints of 国語, 社会, 算数 and 理科 follow the box.
+        for (size_t i = 0; i < 4; ++i) {
+            m_context.screen().values.SetFlag(m_viewpointRow + kIndViewpointFlags[i].first, on);
+        }
+    }
+    if (m_attitudeRow >= 0) {
+        m_context.screen().values.SetFlag(m_attitudeRow, on);
+    }
+    AttitudeShownChanged(on);
+    RedrawPupil();
 }
 
 bool CViewIndBase::IsSubjectSelected(int subjectCode) const {
@@ -250,6 +307,8 @@ void CViewIndBase::onCommand(int id, int code) {
             m_range->OnFromChanged();
         } else if (id == kToEdit && m_range) {
             m_range->OnToChanged();
+        } else if (id != kNumberEdit && id != kFromEdit && id != kToEdit) {
+            OnScreenCommand(id, code);
         }
         return;
     }
@@ -282,6 +341,9 @@ void CViewIndBase::onCommand(int id, int code) {
         case kMergeLanguageCheck:
             m_context.applicationState().languageAndKanji = isChecked(kMergeLanguageCheck);
             RedrawPupil();
+            return;
+        case kAttitudeCheck:
+            onAttitudeCheck();
             return;
         default:
             break;

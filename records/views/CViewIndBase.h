@@ -52,6 +52,8 @@ public:
     // PupilSheetOwner: the screen's subject boxes (the first five only on a five-subject screen).
     bool IsSubjectSelected(int subjectCode) const override;
     int CountSelectedSubjects() const override;
+    // The screen's viewpoint flags (every viewpoint is shown on a screen without them).
+    bool IsViewpointShown(int subjectCode, int viewpointCode) const override;
 
     // ReportOwner: a page of a range output: the pupil loaded, the page built and named after the pupil.
     int BuildReportPage(int page) override;
@@ -84,6 +86,8 @@ protected:
     virtual void OnPupilChanged() { RedrawPupil(); }
     virtual void RefreshReport() { RedrawPupil(); }
     virtual void PreparePupilPage(int page) {}
+    // "関・意・態を表示する" changed: the report definition shows the attitude viewpoints or not.
+    virtual void AttitudeShownChanged(bool shown) {}
     // The derived screen's first build, after the frame's window exists.
     virtual void InitScreen() = 0;
     // The derived screen's controls.
@@ -111,6 +115,11 @@ protected:
     classcontext::CClassContext& context() const { return m_context; }
     void setChecked(int id, bool checked);
     bool isChecked(int id) const;
+    // The rows of the screen's 22 viewpoint flags and of its attitude flag: the screen has the attitude option.
+    void setViewpointFlags(int firstRow, int attitudeRow) {
+        m_viewpointRow = firstRow;
+        m_attitudeRow = attitudeRow;
+    }
     // A new book for the screen's report definition, in place of the one before (which no definition may use any
     // more); the screen owns it so that the definition only fills it.
     reports::CReportBook& FreshBook();
@@ -129,6 +138,7 @@ private:
     void onExportWorkbook();
     void onExportCsv();
     void onRangeRadio(int mode);
+    void onAttitudeCheck();
     void applyTypedNumber();
 
     classcontext::CClassContext& m_context;
@@ -137,6 +147,8 @@ private:
     int m_rangeMode = 0;
     int m_pupilId = 0;
     int m_subjectMask = 0;
+    int m_viewpointRow = -1;
+    int m_attitudeRow = -1;
     bool m_initialised = false;
     bool m_enterInProgress = false;
     std::unique_ptr<app::CPupilRangeSelector> m_range;
