@@ -87,11 +87,21 @@ inline constexpr int kRowSealStartColumn = 243;
 // A variant row holds text when its kind row holds this value, a number otherwise.
 inline constexpr int kVariantKindText = 8;
 
+// The per-pupil screens of the individual records: the print range shared by all of them (0 the shown pupil, 1 an
+// attendance-number range), and the unit diagnosis sheet's reference column (0 class average, 1 expected score,
+// 2 none) and opinions (0 two examples, 1 one example, 2 none).
+inline constexpr int kRowIndividualPrintRange = 41;
+inline constexpr int kRowUnitDiagnosisReference = 65;
+inline constexpr int kRowUnitDiagnosisOpinion = 66;
+
 // The ten subject selection arrays: ten flags each, one per subject in kSelectionSubjects order.
 inline constexpr int kSubjectSelections = 10;
 inline constexpr std::array<int, kSubjectSelections> kSubjectSelectionRows = {43,  55,  67,  79,  90,
                                                                               100, 114, 159, 171, 184};
 inline constexpr std::array<int, kSubjectSelections> kSelectionSubjects = {10, 20, 30, 40, 50, 48, 60, 70, 90, 80};
+// The selections of the per-pupil screens, by their place in kSubjectSelectionRows.
+inline constexpr int kViewpointDiagnosisSelection = 0;
+inline constexpr int kUnitDiagnosisSelection = 1;
 
 // The main-menu pages in the order of rows 0-10.
 enum class MainMenuPage {

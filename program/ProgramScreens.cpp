@@ -84,6 +84,7 @@ void RegisterProgramScreens() {
     RegisterEvaluationSettingScreens();
     RegisterClassReportDialogs();
     RegisterGradeTotalScreens();
+    RegisterIndividualReportScreens();
     app::ScreenEntry popup;
     popup.make = [](platform::ui::Dialog& owner) { return std::make_unique<version::CVersionPopup>(&owner); };
     app::RegisterScreen(app::kVersionPopupDialog, std::move(popup));

@@ -40,6 +40,8 @@ void RegisterScoreListScreens();
 void RegisterUnitTotalsScreen();
 // The class-report page's score distribution (part of RegisterClassReportDialogs).
 void RegisterScoreDistributionScreen();
+// The per-pupil screens of the personal-report page (part of RegisterProgramScreens).
+void RegisterIndividualReportScreens();
 // The grade-total page's class settings and its two result lists (part of RegisterProgramScreens).
 void RegisterGradeTotalScreens();
 
