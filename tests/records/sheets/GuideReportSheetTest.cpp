@@ -12,6 +12,7 @@
 #include "records/sheets/PupilSheetOwner.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CReportBook.h"
+#include "reports/engine/CReportCell.h"
 #include "reports/engine/CReportPage.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/support/TestOutput.h"
@@ -124,6 +125,33 @@ TEST_F(GuideReportSheetTest, AManualYearGradeWinsOnTheBuiltPage) {
     sheet->ShowPupil(2, 5);
     EXPECT_EQ(text(7, 7), u"-"_qs) << "a pupil without results";
     EXPECT_EQ(text(8, 7), u"-"_qs);
+}
+
+TEST_F(GuideReportSheetTest, LanguageViewpointsFollowTheMergeAndLowGradesGetNoGrade) {
+    open();
+    subjects = {{10, u"国語"_qs, {{102, u"話・聞"_qs}, {105, u"言語"_qs}, {151, u"漢字"_qs}, {152, u"言葉"_qs}}}};
+    owner.codes = {10};
+    struct Case {
+        bool merged;
+        std::vector<int> shown;
+    };
+    for (const Case& c : {Case{true, {102, 105}}, Case{false, {102, 151, 152}}}) {
+        context->applicationState().languageAndKanji = c.merged;
+        sheet->ShowPupil(1, 5);
+        std::vector<int> shown;
+        for (const auto& [code, row] : sheet->viewpointRows()) {
+            shown.push_back(code);
+        }
+        EXPECT_EQ(shown, c.shown) << "merged " << c.merged;
+        EXPECT_EQ(text(1, 7), u"国　語"_qs);
+    }
+
+    context->screen().classSetting.grade = 2;
+    sheet->ShowPupil(1, 5);
+    const reports::CReportCell* grade = sheet->book()->pages[0]->cellAt(8, 7);
+    ASSERT_NE(grade, nullptr);
+    EXPECT_TRUE(grade->text.isEmpty()) << "no grades below the third grade";
+    EXPECT_NE(grade->borders[reports::kEdgeRising].style, 0);
 }
 
 }  // namespace
