@@ -441,7 +441,7 @@ QString FixtureClassXml(const FixtureClassOptions& options) {
                                         {u"パスワード"_qs, options.password},
                                         {u"秘密の質問コード"_qs, u"2"_qs},
                                         {u"秘密の答え"_qs, options.secretAnswer},
-                                        {u"期区分"_qs, u"3"_qs},
+                                        {u"期区分"_qs, n(options.termDivision)},
                                         {u"評価段階"_qs, n(options.evaluationLevels)},
                                         {u"デフォルトセーブフラグ"_qs, u"0"_qs},
                                         {u"自動バックアップフラグ"_qs, u"1"_qs},

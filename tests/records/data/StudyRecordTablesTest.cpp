@@ -27,47 +27,6 @@ const QString kWordingTable = u"評価の観点"_qs;
 const QString kEvalTable = u"学習の記録評価"_qs;
 const QString kLockTable = u"学習の記録ロック"_qs;
 
-QString n(int value) {
-    return QString::number(value);
-}
-
-// A row of 評価の観点, used in its grade unless told otherwise.
-QString WordingRow(int grade, int viewpoint, int subject, const QString& name, const QString& wording,
-                   bool used = true) {
-    RowFields keys = {{u"学年"_qs, n(grade)}, {u"観点コード"_qs, n(viewpoint)}, {u"教科コード"_qs, n(subject)}};
-    RowFields fields = {{u"学年"_qs, n(grade)},
-                        {u"観点コード"_qs, n(viewpoint)},
-                        {u"評価の観点"_qs, wording},
-                        {u"教科コード"_qs, n(subject)}};
-    for (int g = 1; g <= 6; ++g) {
-        const QString flag = g == grade && used ? u"1"_qs : u"0"_qs;
-        keys.emplace_back(u"使用区分%1年"_qs.arg(g), flag);
-        fields.emplace_back(u"使用区分%1年"_qs.arg(g), flag);
-    }
-    fields.emplace_back(u"観点名"_qs, name);
-    return RecordRow(kWordingTable, keys, fields);
-}
-
-QString EvalRow(int pupil, int viewpoint, int period, const QString& mark, int subject) {
-    return RecordRow(kEvalTable,
-                     {{u"児童管理番号"_qs, n(pupil)},
-                      {u"観点コード"_qs, n(viewpoint)},
-                      {u"期コード"_qs, n(period)},
-                      {u"教科コード"_qs, n(subject)}},
-                     {{u"児童管理番号"_qs, n(pupil)},
-                      {u"観点コード"_qs, n(viewpoint)},
-                      {u"期コード"_qs, n(period)},
-                      {u"評価"_qs, mark},
-                      {u"教科コード"_qs, n(subject)}});
-}
-
-QString LockRow(int subject, int period, bool locked) {
-    return RecordRow(kLockTable, {{u"教科コード"_qs, n(subject)}, {u"期コード"_qs, n(period)}},
-                     {{u"教科コード"_qs, n(subject)},
-                      {u"期コード"_qs, n(period)},
-                      {u"ロックフラグ"_qs, locked ? u"1"_qs : u"0"_qs}});
-}
-
 class StudyRecordTablesTest : public OpenClassTest {
 protected:
     void open(const QString& wording, const QString& evaluations = {}, const QString& locks = {}) {
@@ -123,7 +82,7 @@ TEST_F(StudyRecordTablesTest, EvaluationsFollowTheTableOrderAndTakeTheirSubjectF
         for (const _stIndStudyEval& e : p.evaluations) {
             marks << u"%1/%2/%3/%4"_qs.arg(e.viewpointCode).arg(e.period).arg(e.mark).arg(e.subjectCode);
         }
-        runs << n(p.pupilId) + u": "_qs + marks.join(u' ');
+        runs << QString::number(p.pupilId) + u": "_qs + marks.join(u' ');
     }
     EXPECT_EQ(runs, (QStringList{u"1: 101/0/A/10 101/1/C/10"_qs, u"2: 102/1/B/10"_qs, u"1: 102/1/A/10 999/1/A/-1"_qs}));
 }
