@@ -10,6 +10,7 @@
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
+#include "app/ScreenRegistry.h"
 #include "app/WindowTitles.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
@@ -152,8 +153,8 @@ void CLoginBase::setUpButtons() {
 }
 
 void CLoginBase::closeUnbuiltEntrances() {
-    for (const int id : kEntrancesNotBuilt) {
-        enableItem(id, false);
+    if (!app::IsScreenAvailable(kYearComparisonDialog)) {
+        enableItem(kYearComparisonButton, false);
     }
     if (m_externalWork) {
         for (const int id : kClosedInExternalWork) {
@@ -398,6 +399,9 @@ void CLoginBase::onCommand(int id, int code) {
             break;
         case kAdminClassFoldersButton:
             OnReadClassFolders();
+            break;
+        case kYearComparisonButton:
+            OnYearComparisonButton();
             break;
         default:
             break;

@@ -53,6 +53,10 @@ public:
     void OnSpecialLogin();
     void OnSpecialLogout();
     void OnSpecialTeacherSettings();
+    // The year comparison's dialog, run modally once the data folder is usable.
+    void OnYearComparisonButton();
+    // The year-comparison dialog's output: this year's workbook of every listed class, told when written.
+    void OutputYearComparison();
     // The grid's context command: prints the support contact sheet of the chosen class, without logging in.
     void OnPrintContactSheet();
     // Null when the program installed no contact sheet.

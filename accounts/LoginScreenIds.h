@@ -64,8 +64,8 @@ inline constexpr int kAdminModeButtons[] = {kAdminSettingsButton, kAdminSpecialS
                                             kAdminLogoutButton, kYearComparisonButton};
 inline constexpr int kSpecialModeButtons[] = {kSpecialTeacherSettingsButton, kSpecialLogoutButton};
 
-// The entrances whose screens the program does not have yet: they stay disabled.
-inline constexpr int kEntrancesNotBuilt[] = {kYearComparisonButton};
+// The year comparison's dialog, which the program registers; without it the entrance stays disabled.
+inline constexpr int kYearComparisonDialog = 385;
 
 // The entrances closed while the program runs on data taken out to another computer.
 inline constexpr int kClosedInExternalWork[] = {

@@ -161,6 +161,7 @@ public:
 
     // The open class's context and the program-wide shell state, both made with the frame.
     classcontext::CClassContext& ClassContext() { return *m_classContext; }
+    const classcontext::CClassContext& ClassContext() const { return *m_classContext; }
     CShellState& ShellState() { return *m_shellState; }
 
     totals::CDbGradeTotalSetting& GradeTotalSetting() { return *m_gradeTotalSetting; }

@@ -4,7 +4,7 @@
 #include "bench/QtBenchmarks.h"
 #include "classcontext/CClassContext.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
-#include "reports/engine/CExReport.h"
+#include "reports/engine/CReportBook.h"
 #include "store/StoreState.h"
 #include "tests/support/FullClass.h"
 #include "totals/CReportSclYearTtlClassLst.h"
@@ -71,14 +71,14 @@ void PupilListFromArchives(benchmark::State& state) {
         state.SkipWithError(grade()->error.toUtf8().constData());
         return;
     }
-    reports::CExReport control;
+    reports::CReportBook book;
     for (auto _ : state) {
         store::resetStoreState();
         reports::CDbClassAchievement cache(false, &grade()->context);
         cache.PrepareForGradeTotals();
         totals::GradeTotalListOptions o = allSubjects();
         totals::BuildGradeRanking(cache, o);
-        totals::CReportSclYearTtlCldRsltLst list(&control, grade()->context, cache);
+        totals::CReportSclYearTtlCldRsltLst list(book, reports::ReportSourceOf(grade()->context), nullptr, cache);
         list.SetData(&o, &cache.pupilList());
         list.BuildPage(0);
         if (o.rankEntries.size() != static_cast<size_t>(kClasses * kPupils)) {
@@ -93,13 +93,13 @@ void ClassListFromArchives(benchmark::State& state) {
         state.SkipWithError(grade()->error.toUtf8().constData());
         return;
     }
-    reports::CExReport control;
+    reports::CReportBook book;
     for (auto _ : state) {
         store::resetStoreState();
         reports::CDbClassAchievement cache(false, &grade()->context);
         cache.PrepareForGradeTotals();
         totals::GradeTotalListOptions o = allSubjects();
-        totals::CReportSclYearTtlClassLst list(&control, grade()->context, cache);
+        totals::CReportSclYearTtlClassLst list(book, reports::ReportSourceOf(grade()->context), nullptr, cache);
         list.SetOptions(&o);
         list.BuildPage(0);
         if (list.gradeRateRow() <= 5) {

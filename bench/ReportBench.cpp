@@ -31,7 +31,7 @@ void BM_ClassReportToPdf(benchmark::State& state) {
         report.SetHost(&host);
         report.SetBook(&book, kPageView, kLandscape);
         buildClassReport(report);
-        report.AddOutputPage(0);
+        report.book()->AddOutputPage(0);
         report.SetCurrentPage(0, false);
         report.SetMargins(-1, -1, -1, -1);
         sheets = report.Paginate();

@@ -57,11 +57,11 @@ void exportClassReport(benchmark::State& state) {
     bench::buildClassReport(report);
     // The chart below the table: 4 rows of 10 mm by the first ten columns.
     for (int r = 0; r < kChartRows; ++r) {
-        report.SetRowHeight(0, bench::kTitleRows + bench::kPupils + r, kChartRowMm);
+        report.book()->SetRowHeight(0, bench::kTitleRows + bench::kPupils + r, kChartRowMm);
     }
-    report.MergeCells(0, 0, bench::kTitleRows + bench::kPupils, kChartColumns, kChartRows);
-    report.AddCellGraph(0, 0, bench::kTitleRows + bench::kPupils, kChartId, nullptr);
-    report.AddOutputPage(0);
+    report.book()->MergeCells(0, 0, bench::kTitleRows + bench::kPupils, kChartColumns, kChartRows);
+    report.book()->AddCellGraph(0, 0, bench::kTitleRows + bench::kPupils, kChartId, nullptr);
+    report.book()->AddOutputPage(0);
     const QString path = folder.filePath(QStringLiteral("成績一覧.xls"));
     for (auto _ : state) {
         if (report.ExportXls(path, 0) != 1) {
@@ -80,10 +80,10 @@ void BM_ClassReportToWorkbook(benchmark::State& state) {
     ChartOwner owner;
     report.SetOwner(&owner);
     report.SetBook(&book, kSheetView, kLandscape);
-    report.InsertPage(0);
-    report.SetFontSlot(0, 90, 0);
-    report.SetCellText(0, 0, 0, QStringLiteral("見本"));
-    report.AddOutputPage(0);
+    report.book()->InsertPage(0);
+    report.book()->SetFontSlot(0, 90, 0);
+    report.book()->SetCellText(0, 0, 0, QStringLiteral("見本"));
+    report.book()->AddOutputPage(0);
     const QString readyMade = folder.filePath(QStringLiteral("ready.xls"));
     if (report.ExportXls(readyMade, 0) != 1) {
         state.SkipWithError("LibreOffice made no .xls");

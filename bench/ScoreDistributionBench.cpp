@@ -80,6 +80,7 @@ FullClass* fullClass(benchmark::State& state) {
 // What the screen holds once page 0 shows.
 struct OpenDistribution {
     reports::CExReport control;
+    reports::CReportBook book;
     std::unique_ptr<reports::CClsRepDistBean> bean;
     classdata::CTermViewpointResults results;
     reports::DistributionRecords records;
@@ -93,7 +94,8 @@ struct OpenDistribution {
         bean->Init();
         results.Load(&context);
         reports::LoadDistributionRecords(context, records);
-        report = std::make_unique<reports::CReportClsRepDistribution>(&control, context, nullptr);
+        report = std::make_unique<reports::CReportClsRepDistribution>(book, reports::ReportSourceOf(context), &control,
+                                                                      nullptr);
         report->SetDataSources(&params, &records, &results);
         params.periodMode = 1;
         params.term = 1;
@@ -119,7 +121,7 @@ void open(benchmark::State& state, bool cold) {
         }
         OpenDistribution shown(c->context);
         placed = shown.report->pupils().size();
-        benchmark::DoNotOptimize(shown.control.GetPage(0));
+        benchmark::DoNotOptimize(shown.control.book()->GetPage(0));
     }
     state.counters["pupils"] = static_cast<double>(placed);
 }

@@ -49,14 +49,15 @@ FullClassList* fullClass(benchmark::State& state) {
 // What the screen owns: the report control, the definition and the bean on the cache.
 struct ScoreList {
     reports::CExReport control;
+    reports::CReportBook book;
     evaluation::CGuideRepEvaluationMgr manager;
     reports::classdefinitions::CReportClsScore definition;
     reports::CClsRepScoreBean bean;
 
     ScoreList(classcontext::CClassContext& context, reports::CDbClassAchievement& cache)
-        : manager(&context), definition(&control, context, &manager), bean(context) {
+        : manager(&context), definition(book, reports::ReportSourceOf(context), &control, &manager), bean(context) {
         control.resize(900, 600);
-        control.InsertPage(0);
+        control.book()->InsertPage(0);
         bean.SetAchievementCache(&cache);
         bean.SetOutput(&definition.layout(), &definition.rows(), &definition.flags());
         bean.Init(&manager);

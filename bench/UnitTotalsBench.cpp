@@ -20,11 +20,13 @@ namespace {
 
 // A report control with the definition on it and page 0, as the screen makes them.
 struct UnitReport {
-    UnitReport() : definition(&control) {
+    explicit UnitReport(const classcontext::CClassContext& context)
+        : definition(book, reports::ReportSourceOf(context), &control) {
         control.resize(760, 600);
-        control.InsertPage(0);
+        control.book()->InsertPage(0);
     }
     reports::CExReport control;
+    reports::CReportBook book;
     reports::CReportClsUnit definition;
 };
 
@@ -70,7 +72,7 @@ void UnitTotalsColdCache(benchmark::State& state) {
     if (!open) {
         return;
     }
-    UnitReport report;
+    UnitReport report(open->context);
     for (auto _ : state) {
         store::resetStoreState();
         reports::CDbClassAchievement cache(false, &open->context);
@@ -87,7 +89,7 @@ void UnitTotalsLoadedCache(benchmark::State& state) {
     if (!open) {
         return;
     }
-    UnitReport report;
+    UnitReport report(open->context);
     reports::CDbClassAchievement cache(false, &open->context);
     openReport(*open, cache, report);
     for (auto _ : state) {

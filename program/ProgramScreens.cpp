@@ -33,8 +33,8 @@
 #include "reports/class/screens/ScoreMarkDialogIds.h"
 #include "reports/class/screens/UnitTotalsIds.h"
 #include "reports/engine/CPrintPreviewDlg.h"
-#include "reports/engine/CSealMeibo.h"
-#include "reports/engine/SealMeiboIds.h"
+#include "reports/sheets/CSealMeibo.h"
+#include "reports/sheets/SealMeiboIds.h"
 #include "scores/CEvaluationKeyBoardDlg.h"
 #include "scores/CScorePoint.h"
 #include "scores/CScoreSubject.h"
@@ -85,6 +85,8 @@ void RegisterProgramScreens() {
     RegisterClassReportDialogs();
     RegisterGradeTotalScreens();
     RegisterIndividualReportScreens();
+    RegisterMoralScreens();
+    RegisterYearComparisonScreens();
     app::ScreenEntry popup;
     popup.make = [](platform::ui::Dialog& owner) { return std::make_unique<version::CVersionPopup>(&owner); };
     app::RegisterScreen(app::kVersionPopupDialog, std::move(popup));

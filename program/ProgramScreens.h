@@ -44,6 +44,10 @@ void RegisterScoreDistributionScreen();
 void RegisterIndividualReportScreens();
 // The grade-total page's class settings and its two result lists (part of RegisterProgramScreens).
 void RegisterGradeTotalScreens();
+// The moral-education page's four screens (part of RegisterProgramScreens).
+void RegisterMoralScreens();
+// The login screen's year comparison and the maker of its workbook output (part of RegisterProgramScreens).
+void RegisterYearComparisonScreens();
 
 // The login screen's check for a newer published version, over the address of the settings.
 std::unique_ptr<accounts::VersionCheck> MakeVersionCheck();

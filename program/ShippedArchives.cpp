@@ -51,8 +51,9 @@ bool ProvideShippedArchives() {
     // Classes imported from other installations are copied there; the import refuses a folder that is missing.
     QDir().mkpath(common::GetConfig().dataPaths().outsideFolder);
     QStringList failed;
-    for (const QString& target : {common::GetConfigArchivePath(), common::GetBaseArchivePath(),
-                                  common::GetClassTemplateArchivePath(), common::GetFormatTemplateArchivePath()}) {
+    for (const QString& target :
+         {common::GetConfigArchivePath(), common::GetBaseArchivePath(), common::GetClassTemplateArchivePath(),
+          common::GetFormatTemplateArchivePath(), common::GetInterannualArchivePath()}) {
         if (QFileInfo::exists(target)) {
             continue;
         }

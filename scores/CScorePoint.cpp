@@ -119,8 +119,8 @@ bool CScorePoint::onInitDialog() {
         m_heading->setParent(this);
     }
     m_heading->SetBook(&m_book, reports::kSheetView, reports::kPortrait);
-    m_heading->SetFontSlot(0, kHeadingFontSize, 0);
-    m_heading->SetFontSlot(1, kPointsFontSize, 0);
+    m_book.SetFontSlot(0, kHeadingFontSize, 0);
+    m_book.SetFontSlot(1, kPointsFontSize, 0);
     m_heading->SetMargins(0, 0, 0, 0);
     return m_grid.Create(kScoreGrid, this) && m_pupilGrid.Create(kPupilGrid, this) &&
            m_totalsGrid.Create(kTotalsGrid, this);
@@ -345,7 +345,7 @@ long CScorePoint::onMessage(int message, const std::any& payload) {
         case app::WM_SCREEN_MAYCLOSE: {
             const long answer = ConfirmSave();
             if (answer == app::kScreenMayClose && m_book.pageAt(0)) {
-                m_heading->DeletePage(0);
+                m_book.DeletePage(0);
             }
             return answer;
         }

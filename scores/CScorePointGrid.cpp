@@ -110,9 +110,9 @@ void CScorePoint::BuildGrid() {
         m_totalsGrid.DefineColumn(columnName(c), c, kColumnWidth, controls::GridCellType::Text, kFlagsReadOnlyCell);
     }
     if (m_book.pageAt(0)) {
-        m_heading->DeletePage(0);
+        m_book.DeletePage(0);
     }
-    m_heading->InsertPage(0);
+    m_book.InsertPage(0);
     BuildHeadings();
 
     const bool filled = !m_data->table().empty();

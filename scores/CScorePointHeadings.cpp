@@ -21,10 +21,10 @@ constexpr int kAllSides = reports::kSideTop | reports::kSideBottom | reports::kS
 
 void CScorePoint::setHeadingCell(int column, int row, const QString& value, ColorRef background, int format,
                                  int fontSlot, double offsetLeft, double offsetTop) {
-    m_heading->SetCellText(0, column, row, value);
-    m_heading->SetCellFormat(0, column, row, format);
-    m_heading->SetCellFont(fontSlot, 0, column, row, kBlack);
-    if (reports::CReportCell* cell = m_heading->GetCell(0, column, row, true)) {
+    m_book.SetCellText(0, column, row, value);
+    m_book.SetCellFormat(0, column, row, format);
+    m_book.SetCellFont(fontSlot, 0, column, row, kBlack);
+    if (reports::CReportCell* cell = m_book.GetCell(0, column, row, true)) {
         // The engine leaves a white background unfilled; a viewpoint coloured white is filled white all the same.
         cell->background = background == kWhite ? kHeadingWhite : background;
         cell->textOffsetLeft = offsetLeft;
@@ -35,7 +35,7 @@ void CScorePoint::setHeadingCell(int column, int row, const QString& value, Colo
 void CScorePoint::BuildHeadings() {
     const std::array<double, kHeadingRows> heights = headingRowHeights();
     for (int row = 0; row < kHeadingRows; ++row) {
-        m_heading->SetRowHeight(0, row, heights[static_cast<size_t>(row)]);
+        m_book.SetRowHeight(0, row, heights[static_cast<size_t>(row)]);
     }
     m_columnViewpointNames.clear();
     std::vector<int> totals;
@@ -43,7 +43,7 @@ void CScorePoint::BuildHeadings() {
     int fullMarks = 0;
     for (int c = 0; c < static_cast<int>(m_columns.size()); ++c) {
         const _stTallyColumn& column = m_columns[static_cast<size_t>(c)];
-        m_heading->SetColumnWidth(0, c, kHeadingColumnMm);
+        m_book.SetColumnWidth(0, c, kHeadingColumnMm);
         if (!column.total) {
             const classcontext::_stUnitPointEval& viewpoint = column.criteria;
             fullMarks += viewpoint.fullMarks;
@@ -79,10 +79,10 @@ QString CScorePoint::headGroup(int first, int total) {
     const classcontext::_stUnitPointEval& viewpoint = m_columns[static_cast<size_t>(first)].criteria;
     setHeadingCell(first, kNameRow, viewpoint.viewpointName, ViewpointColour(viewpoint.backColor), kCentredBoth,
                    kHeadingFont, kTextOffsetMm, 0);
-    m_heading->MergeCells(0, first, kNameRow, total - first + 1, 1);
+    m_book.MergeCells(0, first, kNameRow, total - first + 1, 1);
     setHeadingCell(total, kCountRow, text(kViewpointTotalText), kLightCyan, kVerticalCentred, kHeadingFont, 0,
                    kTextOffsetMm);
-    m_heading->MergeCells(0, total, kCountRow, 1, kHeadingPointsRow - kCountRow);
+    m_book.MergeCells(0, total, kCountRow, 1, kHeadingPointsRow - kCountRow);
     return text(kViewpointTotalText);
 }
 
@@ -90,21 +90,21 @@ void CScorePoint::finishHeadings(const std::vector<int>& totalColumns) {
     const int count = static_cast<int>(m_columns.size());
     for (int c = 0; c < count; ++c) {
         for (int row = 1; row < kHeadingRows; ++row) {
-            m_heading->SetCellBorder(0, c, row, kAllSides, reports::kBorderThin);
+            m_book.SetCellBorder(0, c, row, kAllSides, reports::kBorderThin);
         }
     }
     if (count > 0) {
-        m_heading->SetCellBorder(0, 0, 0, reports::kSideLeft, reports::kBorderThin);
+        m_book.SetCellBorder(0, 0, 0, reports::kSideLeft, reports::kBorderThin);
     }
     for (const int t : totalColumns) {
         const int style = t == totalColumns.back() ? reports::kBorderThin : reports::kBorderThick;
         for (int row = 0; row < kHeadingRows; ++row) {
-            m_heading->SetCellBorder(0, t, row, reports::kSideRight, style);
+            m_book.SetCellBorder(0, t, row, reports::kSideRight, style);
         }
     }
     m_heading->SetCurrentPage(0, true);
     m_heading->UpdateScrollBars(0);
-    m_heading->RecalcPage(0);
+    m_book.RecalcPage(0);
 }
 
 }  // namespace scores

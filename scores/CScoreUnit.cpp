@@ -53,13 +53,13 @@ void CScoreUnit::headScoreColumn(int c, const _stTallyColumn& column) {
 QString CScoreUnit::headGroup(int first, int total) {
     const classcontext::_stClassUnit& unit = m_columns[static_cast<size_t>(first)].unit;
     setHeadingCell(first, kCountRow, unit.count, kLightCyan, kCentredBoth, kHeadingFont, kTextOffsetMm, 0);
-    m_heading->MergeCells(0, first, kCountRow, total - first + 1, 1);
+    m_book.MergeCells(0, first, kCountRow, total - first + 1, 1);
     setHeadingCell(first, kUnitRow, unit.unitName, kHeadingWhite, kWrappedCentred, kHeadingFont, kTextOffsetMm,
                    kTextOffsetMm);
-    m_heading->MergeCells(0, first, kUnitRow, total - first + 1, 1);
+    m_book.MergeCells(0, first, kUnitRow, total - first + 1, 1);
     setHeadingCell(total, kHeadingSideRow, text(kUnitTotalText), kLightCyan, kVerticalCentred, kHeadingFont, 0,
                    kTextOffsetMm);
-    m_heading->MergeCells(0, total, kHeadingSideRow, 1, 2);
+    m_book.MergeCells(0, total, kHeadingSideRow, 1, 2);
     return text(kUnitTotalText);
 }
 

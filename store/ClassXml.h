@@ -129,6 +129,8 @@ inline const QString kScoreField = u"得点"_qs;
 // 学年集計設定
 inline const QString kOwnClassField = u"自クラス"_qs;
 inline const QString kOtherArchiveField = u"外部クラスDBファイル名"_qs;
+// "1" for a class whose archive lies in this installation's data folder, "0" for an imported class.
+inline const QString kSamePcField = u"同PC登録"_qs;
 // テスト情報 and テスト設定
 inline const QString kTestCodeField = u"テストコード"_qs;
 inline const QString kTestKindField = u"テスト種類コード"_qs;

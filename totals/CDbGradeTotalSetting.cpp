@@ -6,6 +6,7 @@
 #include "common/RelativePaths.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/xml/XPathText.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 #include "totals/GradeTotalNames.h"
 
@@ -176,34 +177,25 @@ bool CDbGradeTotalSetting::SaveRanksAndFlags(const std::vector<GradeTotalClassRo
     if (!classdata::OpenDocument(c, archive(), kDocument)) {
         return false;
     }
-    struct Before {
-        QString condition;
-        int rank;
-        bool used;
-    };
-    std::vector<Before> before;
+    store::DocumentChange change(c.GetArchivePath(), c.GetXmlName());
     bool written = true;
     for (const GradeTotalClassRow* row : list) {
         const QString condition = GradeTotalRowCondition(row->className, row->samePc);
         if (!c.Select(kGradeTotalTable, condition) || !c.HasRow()) {
             continue;
         }
-        before.push_back({condition, c.GetInt(kRankField), c.GetBool(kUsedField)});
         written = c.UpdateInt(kRankField, row->rank, kGradeTotalTable, condition) &&
                   c.UpdateBool(kUsedField, row->used, kGradeTotalTable, condition);
         if (!written) {
             break;
         }
     }
-    if (written && (common::GetConfig().adminMode() || c.Save())) {
+    // The administrator's changes stay in the loaded document; the teacher's reach the archive or are undone.
+    if (written && common::GetConfig().adminMode()) {
+        change.Keep();
         return true;
     }
-    // What did not reach the archive leaves the document as it was.
-    for (const Before& b : before) {
-        (void)c.UpdateInt(kRankField, b.rank, kGradeTotalTable, b.condition);
-        (void)c.UpdateBool(kUsedField, b.used, kGradeTotalTable, b.condition);
-    }
-    return false;
+    return change.Save(written);
 }
 
 }  // namespace totals

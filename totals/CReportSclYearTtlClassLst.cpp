@@ -3,7 +3,6 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/DisplayTables.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
-#include "reports/engine/CExReport.h"
 #include "reports/engine/CReportPage.h"
 
 #include <array>
@@ -103,14 +102,14 @@ QString subjectName(int subject) {
 
 }  // namespace
 
-CReportSclYearTtlClassLst::CReportSclYearTtlClassLst(CExReport* control, const classcontext::CClassContext& context,
+CReportSclYearTtlClassLst::CReportSclYearTtlClassLst(CReportBook& book, const ReportSource& source, ReportView* view,
                                                      const CDbClassAchievement& cache)
-    : CReportBase(control),
-      m_context(context),
+    : CReportBase(book, source, view),
+      m_context(source.context),
       m_cache(cache),
-      m_grade(context.screen().classSetting.grade),
-      m_levels(context.screen().classSetting.evaluationLevels),
-      m_terms(GradeTotalTerms(context.screen().classSetting.termDivision)) {}
+      m_grade(source.context.screen().classSetting.grade),
+      m_levels(source.context.screen().classSetting.evaluationLevels),
+      m_terms(GradeTotalTerms(source.context.screen().classSetting.termDivision)) {}
 
 CReportSclYearTtlClassLst::~CReportSclYearTtlClassLst() = default;
 
@@ -154,29 +153,30 @@ void CReportSclYearTtlClassLst::layOutColumns() {
 
 int CReportSclYearTtlClassLst::BuildPage(int page) {
     const int result = CReportBase::BuildPage(page);
-    CExReport& r = *control();
+    CReportBook& r = *book();
     PutCell(kTitle);
     PutCells(kFixedCells);
     r.SetPrintTitles(page, kFirstSubjectColumn, kFirstClassRow);
-    r.SetCurrentPage(page, false);
+    r.SetCurrentPage(page);
     r.SetPageLimits(m_lastColumn, gradeRateRow() - 1);
     if (CReportPage* p = r.GetPage(page)) {
         p->tailRows = kTailRows;
     }
     r.SetSheetName(page, u"%1年"_qs.arg(m_grade));
+    ShowBuiltPage(page);
     return result;
 }
 
 int CReportSclYearTtlClassLst::SetupFonts() {
     for (size_t slot = 0; slot < kFonts.size(); ++slot) {
-        control()->SetFontSlot(static_cast<int>(slot), kFonts[slot].size, kFonts[slot].style);
+        book()->SetFontSlot(static_cast<int>(slot), kFonts[slot].size, kFonts[slot].style);
     }
     return 0;
 }
 
 int CReportSclYearTtlClassLst::SetupRowHeights() {
     layOutColumns();
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     int row = 0;
     for (const double mm : kHeaderRowsMm) {
@@ -201,7 +201,7 @@ int CReportSclYearTtlClassLst::SetupRowHeights() {
 }
 
 int CReportSclYearTtlClassLst::SetupColumnWidths() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     for (int c = 0; c <= m_lastColumn; ++c) {
         r.SetColumnWidth(p, c, kDefaultWidthMm);
@@ -224,7 +224,7 @@ int CReportSclYearTtlClassLst::SetupColumnWidths() {
 }
 
 int CReportSclYearTtlClassLst::SetupBorders() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     const int all = kSideTop | kSideBottom | kSideLeft | kSideRight;
     const int gradeMarkRow = gradeRateRow() + 1;
@@ -253,7 +253,7 @@ int CReportSclYearTtlClassLst::SetupBorders() {
 }
 
 int CReportSclYearTtlClassLst::SetupMerges() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     const int headerRows = kFirstClassRow - kSubjectRow;
     r.MergeCells(p, 0, kTitleRow, kTitleSpan, 1);
@@ -307,7 +307,7 @@ QString CReportSclYearTtlClassLst::LegendText() const {
 }
 
 int CReportSclYearTtlClassLst::SetupHeadings() {
-    control()->SetPrintDateAndPageNumber(true, true);
+    SetPrintDateAndPageNumber(true, true);
     PutCell(kGradeCell, u"＜%1年＞"_qs.arg(m_grade));
     PutCell(kLegend, LegendText());
     for (const SubjectColumns& s : m_columns) {

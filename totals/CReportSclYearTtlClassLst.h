@@ -22,8 +22,8 @@ namespace totals {
 // averages with marks, the legend of the evaluation thresholds above and a closing note.
 class CReportSclYearTtlClassLst : public reports::CReportBase {
 public:
-    CReportSclYearTtlClassLst(reports::CExReport* control, const classcontext::CClassContext& context,
-                              const reports::CDbClassAchievement& cache);
+    CReportSclYearTtlClassLst(reports::CReportBook& book, const reports::ReportSource& source,
+                              reports::ReportView* view, const reports::CDbClassAchievement& cache);
     ~CReportSclYearTtlClassLst() override;
 
     // The screen's options, not owned.

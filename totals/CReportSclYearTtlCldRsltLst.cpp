@@ -3,9 +3,8 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/DisplayTables.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
-#include "reports/class/definitions/ClsPointStyle.h"
-#include "reports/engine/CExReport.h"
 #include "reports/engine/CReportPage.h"
+#include "reports/engine/ReportConstants.h"
 
 #include <algorithm>
 #include <array>
@@ -78,13 +77,13 @@ constexpr int kTailRows = 2;
 
 }  // namespace
 
-CReportSclYearTtlCldRsltLst::CReportSclYearTtlCldRsltLst(CExReport* control, const classcontext::CClassContext& context,
-                                                         const CDbClassAchievement& cache)
-    : CReportBase(control),
-      m_context(context),
+CReportSclYearTtlCldRsltLst::CReportSclYearTtlCldRsltLst(CReportBook& book, const ReportSource& source,
+                                                         ReportView* view, const CDbClassAchievement& cache)
+    : CReportBase(book, source, view),
+      m_context(source.context),
       m_cache(cache),
-      m_grade(context.screen().classSetting.grade),
-      m_terms(GradeTotalTerms(context.screen().classSetting.termDivision)) {}
+      m_grade(source.context.screen().classSetting.grade),
+      m_terms(GradeTotalTerms(source.context.screen().classSetting.termDivision)) {}
 
 CReportSclYearTtlCldRsltLst::~CReportSclYearTtlCldRsltLst() = default;
 
@@ -120,28 +119,29 @@ int CReportSclYearTtlCldRsltLst::rowCount() const {
 
 int CReportSclYearTtlCldRsltLst::BuildPage(int page) {
     const int result = CReportBase::BuildPage(page);
-    CExReport& r = *control();
+    CReportBook& r = *book();
     PutCell(kTitle);
     PutCells(kFixedCells);
     r.SetPrintTitles(page, kFirstGroupColumn, kFirstPupilRow);
-    r.SetCurrentPage(page, false);
+    r.SetCurrentPage(page);
     r.SetPageLimits(columnCount() - 1, kFirstPupilRow + pupils() - 1);
     if (CReportPage* p = r.GetPage(page)) {
         p->tailRows = kTailRows;
     }
     r.SetSheetName(page, u"%1年"_qs.arg(m_grade));
+    ShowBuiltPage(page);
     return result;
 }
 
 int CReportSclYearTtlCldRsltLst::SetupFonts() {
     for (size_t slot = 0; slot < kFonts.size(); ++slot) {
-        control()->SetFontSlot(static_cast<int>(slot), kFonts[slot].size, kFonts[slot].style);
+        book()->SetFontSlot(static_cast<int>(slot), kFonts[slot].size, kFonts[slot].style);
     }
     return 0;
 }
 
 int CReportSclYearTtlCldRsltLst::SetupRowHeights() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     int row = 0;
     for (const double mm : kTitleRowsMm) {
@@ -157,7 +157,7 @@ int CReportSclYearTtlCldRsltLst::SetupRowHeights() {
 }
 
 int CReportSclYearTtlCldRsltLst::SetupColumnWidths() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     const bool three = m_terms.size() == 4;
     const double groupWidth = three ? kGroupWidthThreeMm : kGroupWidthTwoMm;
@@ -174,7 +174,7 @@ int CReportSclYearTtlCldRsltLst::SetupColumnWidths() {
 }
 
 int CReportSclYearTtlCldRsltLst::SetupBorders() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     const int columns = columnCount();
     const int all = kSideTop | kSideBottom | kSideLeft | kSideRight;
@@ -197,7 +197,7 @@ int CReportSclYearTtlCldRsltLst::SetupBorders() {
 }
 
 int CReportSclYearTtlCldRsltLst::SetupMerges() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     const bool three = m_terms.size() == 4;
     r.MergeCells(p, 0, kTitleRow, kFirstGroupColumn, 1);
@@ -215,7 +215,7 @@ int CReportSclYearTtlCldRsltLst::SetupMerges() {
 }
 
 int CReportSclYearTtlCldRsltLst::SetupHeadings() {
-    control()->SetPrintDateAndPageNumber(true, true);
+    SetPrintDateAndPageNumber(true, true);
     PutCell(kGradeTitle, u"＜%1年＞　学年全体"_qs.arg(m_grade));
     QString order = u"出席番号順"_qs;
     QString criterion = u"－－"_qs;
@@ -250,7 +250,7 @@ int CReportSclYearTtlCldRsltLst::SetupNotes() {
 
 void CReportSclYearTtlCldRsltLst::putNumber(const CellDescriptor& d, const QString& text, int column, int row) {
     // Right-aligned against the cell's right line, the last digit would read as part of the line.
-    PutCellWithOffsets(d, text, column, row, classdefinitions::clspoint::kNumberShift, 0);
+    PutCellWithOffsets(d, text, column, row, kNumberShift, 0);
 }
 
 void CReportSclYearTtlCldRsltLst::putRate(const CellDescriptor& d, double value, int column, int row) {

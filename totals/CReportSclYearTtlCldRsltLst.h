@@ -23,8 +23,8 @@ namespace totals {
 class CReportSclYearTtlCldRsltLst : public reports::CReportBase {
 public:
     // The grade and the term division are the context's; the rates come from the cache's grade total.
-    CReportSclYearTtlCldRsltLst(reports::CExReport* control, const classcontext::CClassContext& context,
-                                const reports::CDbClassAchievement& cache);
+    CReportSclYearTtlCldRsltLst(reports::CReportBook& book, const reports::ReportSource& source,
+                                reports::ReportView* view, const reports::CDbClassAchievement& cache);
     ~CReportSclYearTtlCldRsltLst() override;
 
     // What to show: the screen's options and the cache's pupil rows paired with options->rankEntries; neither owned.

@@ -13,8 +13,7 @@ inline const QString& kClassNameField = store::classxml::kClassNameField;
 inline const QString& kUsedField = store::classxml::kUsedField;
 inline const QString& kRankField = store::classxml::kRankField;
 inline const QString& kOwnClassField = store::classxml::kOwnClassField;
-// 同PC登録: "1" for a class whose archive lies in this installation's data folder, "0" for an imported class.
-inline const QString kSamePcField = u"同PC登録"_qs;
+inline const QString& kSamePcField = store::classxml::kSamePcField;
 inline const QString& kOtherArchiveField = store::classxml::kOtherArchiveField;
 inline const QString& kSubjectKindsTable = store::classxml::kSubjectKindsTable;
 inline const QString& kTestSettingTable = store::classxml::kTestSettingTable;

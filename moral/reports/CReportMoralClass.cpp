@@ -3,7 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/DisplayTables.h"
 #include "moral/reports/MoralReportColours.h"
-#include "reports/engine/CExReport.h"
+#include "reports/engine/BookPrinter.h"
 #include "reports/engine/CReportPage.h"
 #include "reports/engine/ReportConstants.h"
 #include "reports/engine/ReportOwner.h"
@@ -133,13 +133,14 @@ QString MoralAnalysisWorkbookName(int page, int grade, const QString& className)
     return QStringLiteral("道徳に関するアンケート 分析表 (%1-2)(%2年%3組).xls").arg(page + 1).arg(grade).arg(className);
 }
 
-CReportMoralClass::CReportMoralClass(reports::CExReport* control, const classcontext::CClassContext& context)
-    : CReportBase(control),
-      m_context(context),
-      m_analysis(context.screen().header.grade,
-                 LoadMoralAnalysisMaster(context.screen().header.grade,
-                                         context.screen().values.Number(classcontext::kRowMoralTextbook))),
-      m_counts(MoralViewpointCountsOfGrade(context.screen().header.grade)) {}
+CReportMoralClass::CReportMoralClass(reports::CReportBook& book, const reports::ReportSource& source,
+                                     reports::ReportView* view)
+    : CReportBase(book, source, view),
+      m_context(source.context),
+      m_analysis(source.context.screen().header.grade,
+                 LoadMoralAnalysisMaster(source.context.screen().header.grade,
+                                         source.context.screen().values.Number(classcontext::kRowMoralTextbook))),
+      m_counts(MoralViewpointCountsOfGrade(source.context.screen().header.grade)) {}
 
 int CReportMoralClass::BuildPage(int page) {
     m_page = page;
@@ -158,7 +159,7 @@ int CReportMoralClass::pupilRows() const {
 int CReportMoralClass::SetupFonts() {
     const int sizes[] = {40, 65, 70, 85, 140, 40, 65, 80, 85, 40, 75, 50};
     for (int slot = 0; slot < 12; ++slot) {
-        control()->SetFontSlot(slot, sizes[slot], slot < 5 ? 5 : 4);
+        book()->SetFontSlot(slot, sizes[slot], slot < 5 ? 5 : 4);
     }
     return 1;
 }
@@ -168,22 +169,22 @@ int CReportMoralClass::SetupRowHeights() {
     m_items = static_cast<int>(m_analysis.master().items.size());
     const int page = currentPage();
     if (m_page == kMoralGraphPage) {
-        control()->SetRowHeight(page, 0, 4);
+        book()->SetRowHeight(page, 0, 4);
         for (int row = 1; row <= 51; ++row) {
-            control()->SetRowHeight(page, row, 3.6);
+            book()->SetRowHeight(page, row, 3.6);
         }
         return 1;
     }
     const double heads[] = {4, 3.5, 2.5, 30, 2.7};
     for (int row = 0; row < 5; ++row) {
-        control()->SetRowHeight(page, row, heads[row]);
+        book()->SetRowHeight(page, row, heads[row]);
     }
     for (int row = 5; row <= lastPupilRow(); ++row) {
-        control()->SetRowHeight(page, row, 2.8);
+        book()->SetRowHeight(page, row, 2.8);
     }
-    control()->SetRowHeight(page, lastPupilRow() + 1, 1.5);
+    book()->SetRowHeight(page, lastPupilRow() + 1, 1.5);
     for (int row = legendRow(); row < legendRow() + 6; ++row) {
-        control()->SetRowHeight(page, row, 2.5);
+        book()->SetRowHeight(page, row, 2.5);
     }
     return 1;
 }
@@ -191,18 +192,18 @@ int CReportMoralClass::SetupRowHeights() {
 int CReportMoralClass::SetupColumnWidths() {
     const int page = currentPage();
     if (m_page == kMoralGraphPage) {
-        control()->SetColumnWidth(page, 0, 30);
-        control()->SetColumnWidth(page, 1, 10);
+        book()->SetColumnWidth(page, 0, 30);
+        book()->SetColumnWidth(page, 1, 10);
         for (int column = 2; column <= 46; ++column) {
-            control()->SetColumnWidth(page, column, 5.2);
+            book()->SetColumnWidth(page, column, 5.2);
         }
         return 1;
     }
     m_counts = MoralViewpointCountsOfGrade(m_context.screen().header.grade);
-    control()->SetColumnWidth(page, 0, 4);
-    control()->SetColumnWidth(page, 1, 30);
+    book()->SetColumnWidth(page, 0, 4);
+    book()->SetColumnWidth(page, 1, 30);
     for (int column = 2; column < 2 + 2 * m_items; ++column) {
-        control()->SetColumnWidth(page, column, 5.5);
+        book()->SetColumnWidth(page, column, 5.5);
     }
     return 1;
 }
@@ -215,33 +216,33 @@ int CReportMoralClass::SetupBorders() {
 void CReportMoralClass::listBorders() {
     const int page = currentPage();
     const int last = 2 * m_counts.total() + 1;
-    control()->SetBlockBorder(page, 0, 1, last + 1, lastPupilRow(), kAllSides, kBorderThin);
+    book()->SetBlockBorder(page, 0, 1, last + 1, lastPupilRow(), kAllSides, kBorderThin);
     // Below every fifth pupil; the line is set on both cells that share it, whichever the engine keeps.
     for (int row = 9; row <= lastPupilRow(); row += 5) {
-        control()->SetFrameBorder(page, 0, row, last, row, kSideBottom, kBorderThick);
+        book()->SetFrameBorder(page, 0, row, last, row, kSideBottom, kBorderThick);
         if (row < lastPupilRow()) {
-            control()->SetFrameBorder(page, 0, row + 1, last, row + 1, kSideTop, kBorderThick);
+            book()->SetFrameBorder(page, 0, row + 1, last, row + 1, kSideTop, kBorderThick);
         }
     }
     const int legend = legendRow();
-    control()->SetFrameBorder(page, 1, legend, 1, legend + 4, kAllSides, kBorderThick);
-    control()->SetFrameBorder(page, 2, legend, 10, legend + 4, kAllSides, kBorderThick);
-    control()->SetFrameBorder(page, 11, legend, last, legend + 4, kAllSides, kBorderThick);
-    control()->SetFrameBorder(page, 2, legend, last, legend, kSideBottom, kBorderThin);
+    book()->SetFrameBorder(page, 1, legend, 1, legend + 4, kAllSides, kBorderThick);
+    book()->SetFrameBorder(page, 2, legend, 10, legend + 4, kAllSides, kBorderThick);
+    book()->SetFrameBorder(page, 11, legend, last, legend + 4, kAllSides, kBorderThick);
+    book()->SetFrameBorder(page, 2, legend, last, legend, kSideBottom, kBorderThin);
 }
 
 void CReportMoralClass::graphBorders() {
     const int page = currentPage();
     const int end = 3 + 2 * m_items;
-    control()->SetFrameBorder(page, 0, 4, 17, end, kAllSides, kBorderThin);
+    book()->SetFrameBorder(page, 0, 4, 17, end, kAllSides, kBorderThin);
     for (int k = 0; k < m_items; ++k) {
-        control()->SetFrameBorder(page, 0, 5 + 2 * k, 17, 5 + 2 * k, kSideBottom, kBorderThin);
-        control()->SetCellBorder(page, 1, 4 + 2 * k, kSideBottom, kBorderThin);
+        book()->SetFrameBorder(page, 0, 5 + 2 * k, 17, 5 + 2 * k, kSideBottom, kBorderThin);
+        book()->SetCellBorder(page, 1, 4 + 2 * k, kSideBottom, kBorderThin);
     }
-    control()->SetFrameBorder(page, 0, 4, 0, end, kSideRight, kBorderThin);
-    control()->SetFrameBorder(page, 1, 4, 1, end, kSideRight, kBorderThin);
-    control()->SetFrameBorder(page, 19, 22, 45, 49, kAllSides, kBorderThick);
-    control()->SetFrameBorder(page, 19, 2, 33, 20, kAllSides, kBorderThick);
+    book()->SetFrameBorder(page, 0, 4, 0, end, kSideRight, kBorderThin);
+    book()->SetFrameBorder(page, 1, 4, 1, end, kSideRight, kBorderThin);
+    book()->SetFrameBorder(page, 19, 22, 45, 49, kAllSides, kBorderThick);
+    book()->SetFrameBorder(page, 19, 2, 33, 20, kAllSides, kBorderThick);
 }
 
 int CReportMoralClass::SetupMerges() {
@@ -253,56 +254,56 @@ void CReportMoralClass::listMerges() {
     const int page = currentPage();
     const int n = m_counts.total();
     const int a = m_counts.a, b = m_counts.b, c = m_counts.c, d = m_counts.d;
-    control()->MergeCells(page, 0, 0, 12, 1);
-    control()->MergeCells(page, 12, 0, 5, 1);
-    control()->MergeCells(page, 0, 1, 2, 4);
-    control()->MergeCells(page, 2, 1, 2 * a, 1);
-    control()->MergeCells(page, 2 + 2 * a, 1, 2 * b, 1);
-    control()->MergeCells(page, 2 + 2 * (a + b), 1, 2 * c, 1);
-    control()->MergeCells(page, 2 + 2 * (a + b + c), 1, 2 * d, 1);
+    book()->MergeCells(page, 0, 0, 12, 1);
+    book()->MergeCells(page, 12, 0, 5, 1);
+    book()->MergeCells(page, 0, 1, 2, 4);
+    book()->MergeCells(page, 2, 1, 2 * a, 1);
+    book()->MergeCells(page, 2 + 2 * a, 1, 2 * b, 1);
+    book()->MergeCells(page, 2 + 2 * (a + b), 1, 2 * c, 1);
+    book()->MergeCells(page, 2 + 2 * (a + b + c), 1, 2 * d, 1);
     for (int k = 0; k < m_items; ++k) {
-        control()->MergeCells(page, 2 + 2 * k, 2, 2, 1);
-        control()->MergeCells(page, 2 + 2 * k, 3, 2, 1);
+        book()->MergeCells(page, 2 + 2 * k, 2, 2, 1);
+        book()->MergeCells(page, 2 + 2 * k, 3, 2, 1);
     }
     // Item 21, the third item of D, has no action mark: its pair is one cell.
     const int single = 2 * (a + b + c) + 6;
     for (int row = 4; row <= lastPupilRow(); ++row) {
-        control()->MergeCells(page, single, row, 2, 1);
+        book()->MergeCells(page, single, row, 2, 1);
     }
     const int legend = legendRow();
-    control()->MergeCells(page, 1, legend, 1, 5);
-    control()->MergeCells(page, 2, legend, 9, 1);
-    control()->MergeCells(page, 11, legend, 2 * n - 9, 1);
+    book()->MergeCells(page, 1, legend, 1, 5);
+    book()->MergeCells(page, 2, legend, 9, 1);
+    book()->MergeCells(page, 11, legend, 2 * n - 9, 1);
     for (int row = legend + 1; row <= legend + 4; ++row) {
-        control()->MergeCells(page, 4, row, 7, 1);
-        control()->MergeCells(page, 13, row, 13, 1);
-        control()->MergeCells(page, 28, row, 2 * n - 26, 1);
+        book()->MergeCells(page, 4, row, 7, 1);
+        book()->MergeCells(page, 13, row, 13, 1);
+        book()->MergeCells(page, 28, row, 2 * n - 26, 1);
     }
 }
 
 void CReportMoralClass::graphMerges() {
     const int page = currentPage();
-    control()->MergeCells(page, 0, 0, 7, 1);
-    control()->MergeCells(page, 9, 0, 5, 1);
-    control()->MergeCells(page, 11, 2, 2, 1);
+    book()->MergeCells(page, 0, 0, 7, 1);
+    book()->MergeCells(page, 9, 0, 5, 1);
+    book()->MergeCells(page, 11, 2, 2, 1);
     for (int k = 0; k < m_items; ++k) {
-        control()->MergeCells(page, 0, 4 + 2 * k, 1, 2);
-        control()->MergeCells(page, 2, 4 + 2 * k, 16, 2);
+        book()->MergeCells(page, 0, 4 + 2 * k, 1, 2);
+        book()->MergeCells(page, 2, 4 + 2 * k, 16, 2);
     }
-    control()->MergeCells(page, 19, 1, 4, 1);
-    control()->MergeCells(page, 19, 2, 15, 19);
+    book()->MergeCells(page, 19, 1, 4, 1);
+    book()->MergeCells(page, 19, 2, 15, 19);
     for (const int row : {13, 15, 17, 19}) {
-        control()->MergeCells(page, 35, row, 11, 2);
+        book()->MergeCells(page, 35, row, 11, 2);
     }
-    control()->MergeCells(page, 20, 22, 6, 3);
-    control()->MergeCells(page, 21, 25, 3, 1);
-    control()->MergeCells(page, 21, 32, 3, 1);
-    control()->MergeCells(page, 21, 39, 6, 1);
-    control()->MergeCells(page, 21, 46, 6, 1);
+    book()->MergeCells(page, 20, 22, 6, 3);
+    book()->MergeCells(page, 21, 25, 3, 1);
+    book()->MergeCells(page, 21, 32, 3, 1);
+    book()->MergeCells(page, 21, 39, 6, 1);
+    book()->MergeCells(page, 21, 46, 6, 1);
     for (const int row : {26, 33, 40}) {
-        control()->MergeCells(page, 20, row, 25, 6);
+        book()->MergeCells(page, 20, row, 25, 6);
     }
-    control()->MergeCells(page, 20, 47, 25, 3);
+    book()->MergeCells(page, 20, 47, 25, 3);
 }
 
 int CReportMoralClass::SetupHeadings() {
@@ -355,7 +356,7 @@ void CReportMoralClass::listHeadings() {
         PutCell(CellDescriptor{cell.column, legend + cell.rowOffset, cell.text, cell.format, cell.background,
                                kMoralBlack, cell.font});
     }
-    control()->SetPrintTitles(page, 2, 5);
+    book()->SetPrintTitles(page, 2, 5);
     floatCell(*book(), page, 0, 0, 0);
     floatCell(*book(), page, 12, 0, kClassFloatMm);
 }
@@ -378,9 +379,9 @@ void CReportMoralClass::graphHeadings() {
                     {35, 9, u"heartcheckOrange.jpg"},
                     {35, 10, u"heartcheckGreen.jpg"}};
     for (const auto& p : pictures) {
-        control()->AddCellImage(page, p.column, p.row, classdata::MoralImagePath(QString::fromUtf16(p.file)), false);
+        book()->AddCellImage(page, p.column, p.row, classdata::MoralImagePath(QString::fromUtf16(p.file)), false);
     }
-    control()->SetPrintTitles(page, 1, 1);
+    book()->SetPrintTitles(page, 1, 1);
     floatCell(*book(), page, 0, 0, 0);
     floatCell(*book(), page, 9, 0, kClassFloatMm);
 }
@@ -426,17 +427,18 @@ void CReportMoralClass::graphBody() {
         if (item != kSingleValueItem) {
             PutCell(rate, QString::number(rates[1]) + u'%', 1, 5 + 2 * k);
         }
-        control()->AddCellGraph(page, 2, 4 + 2 * k, item, nullptr);
+        book()->AddCellGraph(page, 2, 4 + 2 * k, item, nullptr);
     }
     const CellDescriptor comment{20, 26, nullptr, 2, kMoralWhite, kMoralBlack, 8};
     PutCell(comment, m_analysis.HighComment());
     PutCell(comment, m_analysis.LowComment(), 20, 33);
     PutCell(comment, m_analysis.GapComment(), 20, 40);
     PutCell(comment, m_analysis.BuildViewpointComment(), 20, 47);
-    control()->AddCellGraph(page, 19, 2, kViewpointChartId, nullptr);
+    book()->AddCellGraph(page, 19, 2, kViewpointChartId, nullptr);
 }
 
-void CReportMoralClass::DrawGraph(const reports::ReportGraphDrawRequest& request) const {
+void CReportMoralClass::DrawGraph(const reports::ReportGraphDrawRequest& request,
+                                  const reports::BookPrinter& printer) const {
     MoralChartRecord chart;
     const bool viewpoints = request.graphId == kViewpointChartId;
     if (viewpoints) {
@@ -449,7 +451,7 @@ void CReportMoralClass::DrawGraph(const reports::ReportGraphDrawRequest& request
     }
     const int device = request.printing ? 1 : 0;
     DrawMoralBarChart(*request.context, request.rect, request.pixelsPerMm, chart, request.graphId,
-                      control()->GetSlotFont(6, device), control()->GetSlotFont(7, device), request.picture,
+                      printer.GetSlotFont(6, device), printer.GetSlotFont(7, device), request.picture,
                       request.graphId == kSingleValueItem);
 }
 

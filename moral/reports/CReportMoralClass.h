@@ -15,6 +15,7 @@ class PaintContext;
 }  // namespace platform::paint
 
 namespace reports {
+class BookPrinter;
 struct ReportGraphDrawRequest;
 }  // namespace reports
 
@@ -26,7 +27,8 @@ namespace moral {
 // DrawMoralBarChart (DrawGraph does it for a request).
 class CReportMoralClass : public reports::CReportBase {
 public:
-    CReportMoralClass(reports::CExReport* control, const classcontext::CClassContext& context);
+    CReportMoralClass(reports::CReportBook& book, const reports::ReportSource& source,
+                      reports::ReportView* view = nullptr);
 
     // The pupil inputs, handed over before the first build.
     void SetPupils(std::vector<_stMoralAnalysisPupil> pupils) { m_analysis.SetPupils(std::move(pupils)); }
@@ -41,8 +43,9 @@ public:
     int SetupHeadings() override;
     int SetupBody() override;
 
-    // Draws the graph cell of the request (an item's bars or the viewpoint chart) with the report's fonts.
-    void DrawGraph(const reports::ReportGraphDrawRequest& request) const;
+    // Draws the graph cell of the request (an item's bars or the viewpoint chart) with the fonts of the printer
+    // that asked for it.
+    void DrawGraph(const reports::ReportGraphDrawRequest& request, const reports::BookPrinter& printer) const;
 
     // The list page's rows: pupils from row 5, at least 45 rows, then a gap row and the legend.
     int pupilRows() const;

@@ -3,7 +3,6 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/DisplayTables.h"
 #include "moral/reports/MoralReportColours.h"
-#include "reports/engine/CExReport.h"
 #include "reports/engine/ReportConstants.h"
 
 namespace moral {
@@ -33,8 +32,9 @@ QString MoralPersonalWorkbookName(const QString& sheetName) {
     return u"個人票("_qs + sheetName + u").xls"_qs;
 }
 
-CReportMoralPersonal::CReportMoralPersonal(reports::CExReport* control, const classcontext::CClassContext& context)
-    : CReportBase(control), m_context(context) {
+CReportMoralPersonal::CReportMoralPersonal(reports::CReportBook& book, const reports::ReportSource& source,
+                                           reports::ReportView* view)
+    : CReportBase(book, source, view), m_context(source.context) {
     LoadMasterData();
     m_record.ClearAnswers();
 }
@@ -72,7 +72,7 @@ int CReportMoralPersonal::rowOfItem(int itemIndex) const {
 int CReportMoralPersonal::SetupFonts() {
     const int sizes[] = {40, 65, 70, 90, 140, 70, 80, 90};
     for (int slot = 0; slot < 8; ++slot) {
-        control()->SetFontSlot(slot, sizes[slot], slot < 5 ? 5 : 4);
+        book()->SetFontSlot(slot, sizes[slot], slot < 5 ? 5 : 4);
     }
     return 1;
 }
@@ -80,13 +80,13 @@ int CReportMoralPersonal::SetupFonts() {
 int CReportMoralPersonal::SetupRowHeights() {
     m_counts = MoralViewpointCountsOfGrade(m_context.screen().header.grade);
     const int page = currentPage();
-    control()->SetRowHeight(page, 0, 4.4);
-    control()->SetRowHeight(page, 1, 4.4);
+    book()->SetRowHeight(page, 0, 4.4);
+    book()->SetRowHeight(page, 1, 4.4);
     for (int v = 0; v < 4; ++v) {
-        control()->SetRowHeight(page, headingRowOf(v), 3.4);
+        book()->SetRowHeight(page, headingRowOf(v), 3.4);
     }
     for (int i = 0; i < m_counts.total(); ++i) {
-        control()->SetRowHeight(page, rowOfItem(i), 8);
+        book()->SetRowHeight(page, rowOfItem(i), 8);
     }
     return 1;
 }
@@ -94,7 +94,7 @@ int CReportMoralPersonal::SetupRowHeights() {
 int CReportMoralPersonal::SetupColumnWidths() {
     const double widths[kColumns] = {40, 90, 15, 50, 40, 60};
     for (int column = 0; column < kColumns; ++column) {
-        control()->SetColumnWidth(currentPage(), column, widths[column]);
+        book()->SetColumnWidth(currentPage(), column, widths[column]);
     }
     return 1;
 }
@@ -103,30 +103,30 @@ int CReportMoralPersonal::SetupBorders() {
     using namespace reports;
     const int page = currentPage();
     const int rows = lastRow() - kFirstTableRow + 1;
-    control()->SetBlockBorder(page, 0, kFirstTableRow, kColumns, rows, kSideTop | kSideBottom | kSideLeft | kSideRight,
-                              kBorderHairline);
+    book()->SetBlockBorder(page, 0, kFirstTableRow, kColumns, rows, kSideTop | kSideBottom | kSideLeft | kSideRight,
+                           kBorderHairline);
     for (int column = 0; column < kColumns; ++column) {
-        control()->SetFrameBorder(page, column, kFirstTableRow, column, lastRow(), kSideLeft | kSideRight, kBorderThin);
+        book()->SetFrameBorder(page, column, kFirstTableRow, column, lastRow(), kSideLeft | kSideRight, kBorderThin);
     }
-    control()->SetFrameBorder(page, 0, kFirstTableRow, kColumns - 1, lastRow(), kSideTop | kSideBottom, kBorderThin);
+    book()->SetFrameBorder(page, 0, kFirstTableRow, kColumns - 1, lastRow(), kSideTop | kSideBottom, kBorderThin);
     for (int v = 0; v < 4; ++v) {
-        control()->SetFrameBorder(page, 0, headingRowOf(v), kColumns - 1, headingRowOf(v), kSideTop | kSideBottom,
-                                  kBorderThin);
+        book()->SetFrameBorder(page, 0, headingRowOf(v), kColumns - 1, headingRowOf(v), kSideTop | kSideBottom,
+                               kBorderThin);
     }
     return 1;
 }
 
 int CReportMoralPersonal::SetupMerges() {
     const int page = currentPage();
-    control()->MergeCells(page, 0, 0, 1, 2);
-    control()->MergeCells(page, 1, 0, 1, 2);
-    control()->MergeCells(page, 2, 0, 4, 2);
+    book()->MergeCells(page, 0, 0, 1, 2);
+    book()->MergeCells(page, 1, 0, 1, 2);
+    book()->MergeCells(page, 2, 0, 4, 2);
     for (int v = 0; v < 4; ++v) {
-        control()->MergeCells(page, 0, headingRowOf(v), 2, 1);
-        control()->MergeCells(page, 2, headingRowOf(v), 3, 1);
+        book()->MergeCells(page, 0, headingRowOf(v), 2, 1);
+        book()->MergeCells(page, 2, headingRowOf(v), 3, 1);
     }
     for (int i = 0; i < m_counts.total(); ++i) {
-        control()->MergeCells(page, 3, rowOfItem(i), 2, 1);
+        book()->MergeCells(page, 3, rowOfItem(i), 2, 1);
     }
     return 1;
 }
@@ -134,7 +134,7 @@ int CReportMoralPersonal::SetupMerges() {
 int CReportMoralPersonal::SetupHeadings() {
     const int page = currentPage();
     PutCell(CellDescriptor{0, 0, u"個人票", 0x14, kMoralRed, kMoralWhite, 4});
-    control()->AddCellImage(page, 1, 0, classdata::MoralImagePath(u"heartcheckTitle.jpg"_qs), true);
+    book()->AddCellImage(page, 1, 0, classdata::MoralImagePath(u"heartcheckTitle.jpg"_qs), true);
     const auto& header = m_context.screen().header;
     PutCell(CellDescriptor{2, 0, nullptr, 0x24, kMoralWhite, kMoralBlack, 3},
             MoralPersonalTitle(header.grade, header.className, m_record.attendanceNo, m_record.name));
@@ -154,7 +154,7 @@ void CReportMoralPersonal::PutItemTendency(int row, int itemIndex) {
     if (!tendency) {
         return;
     }
-    control()->AddCellImage(currentPage(), 2, row, classdata::MoralImagePath(tendency->picture), false);
+    book()->AddCellImage(currentPage(), 2, row, classdata::MoralImagePath(tendency->picture), false);
     PutCell(CellDescriptor{3, row, nullptr, 6, kMoralWhite, kMoralBlack, 5}, item.gradeText + tendency->comment);
 }
 

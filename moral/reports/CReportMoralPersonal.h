@@ -17,7 +17,8 @@ namespace moral {
 // are read once, for the class's grade and publisher at the time.
 class CReportMoralPersonal : public reports::CReportBase {
 public:
-    CReportMoralPersonal(reports::CExReport* control, const classcontext::CClassContext& context);
+    CReportMoralPersonal(reports::CReportBook& book, const reports::ReportSource& source,
+                         reports::ReportView* view = nullptr);
 
     // Reads the points, items, wording and lessons again.
     void LoadMasterData();

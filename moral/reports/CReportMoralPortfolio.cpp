@@ -2,7 +2,6 @@
 
 #include "classcontext/CClassContext.h"
 #include "moral/reports/MoralReportColours.h"
-#include "reports/engine/CExReport.h"
 #include "reports/engine/CReportPage.h"
 #include "reports/engine/ReportConstants.h"
 
@@ -69,8 +68,9 @@ QString MoralPortfolioWorkbookName(const QString& classLabel) {
     return u"道徳所見文一覧表("_qs + classLabel + u").xls"_qs;
 }
 
-CReportMoralPortfolio::CReportMoralPortfolio(reports::CExReport* control, const classcontext::CClassContext& context)
-    : CReportBase(control), m_context(context) {}
+CReportMoralPortfolio::CReportMoralPortfolio(reports::CReportBook& book, const reports::ReportSource& source,
+                                             reports::ReportView* view)
+    : CReportBase(book, source, view), m_context(source.context) {}
 
 void CReportMoralPortfolio::SetRecords(const MoralTermRecords* records, bool shortSentence) {
     m_records = records;
@@ -80,7 +80,7 @@ void CReportMoralPortfolio::SetRecords(const MoralTermRecords* records, bool sho
 int CReportMoralPortfolio::SetupFonts() {
     const int sizes[] = {40, 65, 70, 90, 140, 65, 80, 90};
     for (int slot = 0; slot < 8; ++slot) {
-        control()->SetFontSlot(slot, sizes[slot], slot < 5 ? 5 : 4);
+        book()->SetFontSlot(slot, sizes[slot], slot < 5 ? 5 : 4);
     }
     return 1;
 }
@@ -88,12 +88,12 @@ int CReportMoralPortfolio::SetupFonts() {
 int CReportMoralPortfolio::SetupRowHeights() {
     const int page = currentPage();
     for (int row = 0; row < 3; ++row) {
-        control()->SetRowHeight(page, row, 5);
+        book()->SetRowHeight(page, row, 5);
     }
-    control()->SetRowHeight(page, 3, 37);
-    control()->SetRowHeight(page, 4, 3.5);
+    book()->SetRowHeight(page, 3, 37);
+    book()->SetRowHeight(page, 4, 3.5);
     for (int i = 0; i < pupils(); ++i) {
-        control()->SetRowHeight(page, kHeadingRows + i, 11);
+        book()->SetRowHeight(page, kHeadingRows + i, 11);
     }
     return 1;
 }
@@ -101,7 +101,7 @@ int CReportMoralPortfolio::SetupRowHeights() {
 int CReportMoralPortfolio::SetupColumnWidths() {
     const double widths[kColumns] = {5.5, 32.5, 6.8, 6.8, 6.8, 6.8, 6.8, 105, 5.5};
     for (int column = 0; column < kColumns; ++column) {
-        control()->SetColumnWidth(currentPage(), column, widths[column]);
+        book()->SetColumnWidth(currentPage(), column, widths[column]);
     }
     return 1;
 }
@@ -111,7 +111,7 @@ int CReportMoralPortfolio::SetupBorders() {
     const int page = currentPage();
     const int all = kSideTop | kSideBottom | kSideLeft | kSideRight;
     const auto box = [&](int c0, int r0, int c1, int r1) {
-        control()->SetFrameBorder(page, c0, r0, c1, r1, all, kBorderThin);
+        book()->SetFrameBorder(page, c0, r0, c1, r1, all, kBorderThin);
     };
     for (int row = 2; row <= 4; ++row) {
         box(0, row, 1, row);
@@ -128,7 +128,7 @@ int CReportMoralPortfolio::SetupBorders() {
     box(7, 3, 7, 4);
     box(8, 3, 8, 4);
     if (pupils() > 0) {
-        control()->SetBlockBorder(page, 0, kHeadingRows, kColumns, pupils(), all, kBorderThin);
+        book()->SetBlockBorder(page, 0, kHeadingRows, kColumns, pupils(), all, kBorderThin);
     }
     return 1;
 }
@@ -138,15 +138,15 @@ int CReportMoralPortfolio::SetupMerges() {
     const int merges[][4] = {{0, 0, 2, 1}, {2, 0, 6, 1}, {0, 2, 2, 1}, {5, 2, 2, 1},
                              {0, 3, 2, 1}, {0, 4, 2, 1}, {7, 3, 1, 2}, {8, 3, 1, 2}};
     for (const auto& m : merges) {
-        control()->MergeCells(page, m[0], m[1], m[2], m[3]);
+        book()->MergeCells(page, m[0], m[1], m[2], m[3]);
     }
     return 1;
 }
 
 int CReportMoralPortfolio::SetupHeadings() {
     const int page = currentPage();
-    control()->SetPrintDateAndPageNumber(true, true);
-    control()->SetPrintTitles(page, kColumns, kHeadingRows);
+    SetPrintDateAndPageNumber(true, true);
+    book()->SetPrintTitles(page, kColumns, kHeadingRows);
     if (reports::CReportPage* sheet = book()->pageAt(page)) {
         sheet->rowBreaks.push_back(kHeadingRows);
         sheet->columnBreaks.push_back(kColumns);

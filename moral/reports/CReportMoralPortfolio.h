@@ -13,7 +13,8 @@ namespace moral {
 // sentence and its length, on A4 portrait. The screen hands it the term's records before every build.
 class CReportMoralPortfolio : public reports::CReportBase {
 public:
-    CReportMoralPortfolio(reports::CExReport* control, const classcontext::CClassContext& context);
+    CReportMoralPortfolio(reports::CReportBook& book, const reports::ReportSource& source,
+                          reports::ReportView* view = nullptr);
 
     // The records stay the caller's and must live through the build; `shortSentence` prints 評価文例1.
     void SetRecords(const MoralTermRecords* records, bool shortSentence);

@@ -6,20 +6,26 @@
 
 namespace platform::spreadsheet {
 
-std::optional<QString> decodeCsv(const QByteArray& bytes) {
-    if (bytes.size() > kMaxCsvBytes || !platform::text::isValidUtf8(bytes)) {
+std::optional<QString> decodeCsv(const QByteArray& bytes, CsvEncoding encoding) {
+    if (bytes.size() > kMaxCsvBytes) {
+        return std::nullopt;
+    }
+    if (encoding == CsvEncoding::Utf8OrCp932) {
+        return platform::text::decodeUtf8OrCp932(bytes);
+    }
+    if (!platform::text::isValidUtf8(bytes)) {
         return std::nullopt;
     }
     return QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
 }
 
-std::optional<CsvTable> readCsvFile(const QString& path) {
+std::optional<CsvTable> readCsvFile(const QString& path, CsvEncoding encoding) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
     // One byte past the limit tells a file that is too big without reading it whole.
-    const auto text = decodeCsv(file.read(kMaxCsvBytes + 1));
+    const auto text = decodeCsv(file.read(kMaxCsvBytes + 1), encoding);
     if (!text) {
         return std::nullopt;
     }

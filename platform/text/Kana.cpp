@@ -54,7 +54,7 @@ bool isPlainKanaRow(char16_t k) {
 
 }  // namespace
 
-QString toFullwidthHiragana(const QString& text) {
+QString toFullwidth(const QString& text) {
     QString wide;
     wide.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -78,6 +78,11 @@ QString toFullwidthHiragana(const QString& text) {
             wide += QChar(c);
         }
     }
+    return wide;
+}
+
+QString toFullwidthHiragana(const QString& text) {
+    QString wide = toFullwidth(text);
     for (QChar& c : wide) {
         const char16_t k = c.unicode();
         // ヴ and ヵ ヶ have hiragana forms too; ヷ to ヺ do not.

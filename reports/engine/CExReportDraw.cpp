@@ -1,10 +1,9 @@
-// Drawing a page of the book: the paper, the five regions of cells in two passes (content, then borders), the
-// floating cells and the stamps, the same for the screen and the printer.
+// The window's drawing: the screen page laid out at the zoom, the paper placed in the window, the margins' outline,
+// and the buffered paint.
 #include "reports/engine/CExReport.h"
 
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
-#include "reports/engine/PageRecalc.h"
 #include "reports/engine/PrintLayout.h"
 
 #include <QPaintEvent>
@@ -22,43 +21,8 @@ constexpr ColorRef kPageViewBackground = 0x7F7F7F;
 constexpr ColorRef kPaperOutline = 0x404040;
 constexpr ColorRef kDimmedPaper = 0xCFCFCF;
 constexpr ColorRef kMarginOutline = 0xFF4040;
-constexpr ColorRef kHairlineGrey = 0x808080;
-constexpr double kBorderWidthMm = 0.18;
-constexpr int kDimmedStep = 48;
 
 }  // namespace
-
-ColorRef dimmedColour(ColorRef colour) {
-    const auto lower = [](int channel) { return std::max(0, channel - kDimmedStep); };
-    return rgb(lower(redOf(colour)), lower(greenOf(colour)), lower(blueOf(colour)));
-}
-
-int CExReport::RecalcPage(int page) {
-    CReportPage* p = m_book ? m_book->pageAt(page) : nullptr;
-    if (!p) {
-        return 0;
-    }
-    recalcPage(*p);
-    return 1;
-}
-
-void CExReport::CreateBorderPens(PaintContext& pc) {
-    const double x = m_draw.borderWidth;
-    const int w = std::max(1, static_cast<int>(std::trunc(x)));
-    const int thick = std::max(1, static_cast<int>(std::trunc(2 * x)));
-    struct PenRow {
-        int id;
-        int style;
-        int width;
-    };
-    const PenRow pens[] = {{0x2000, PS_NULL, w},      {0x2001, PS_SOLID, w},     {0x2002, PS_DOT, w},
-                           {0x2003, PS_SOLID, thick}, {0x2004, PS_SOLID, thick}, {0x2005, PS_DASH, w},
-                           {0x2006, PS_DASHDOT, w},   {0x2007, PS_DASHDOTDOT, w}};
-    for (const PenRow& p : pens) {
-        pc.CreatePen(PS_GEOMETRIC | p.style, p.width, 0, PS_ENDCAP_SQUARE, p.id);
-    }
-    pc.CreatePen(PS_GEOMETRIC | PS_SOLID, 1, m_draw.printing ? 0 : kHairlineGrey, PS_ENDCAP_SQUARE, 0x2008);
-}
 
 void CExReport::LayoutScreenPage(PaintContext& pc) {
     m_draw.tableScale = m_zoom * m_printZoom;
@@ -118,121 +82,37 @@ void CExReport::PlacePaper(PaintContext& pc) {
     m_draw.tableOrigin = printable.topLeft() - corner;
 }
 
-void CExReport::layoutPrintPage(PaintContext& pc) {
-    const ResolutionScale& s = m_printerScale;
-    m_draw.resolution = &s;
-    m_draw.tableScale = m_printZoom;
-    m_draw.pageScale = 1;
-    m_draw.paper =
-        QSize(static_cast<int>(m_paperMm.width() * s.dotsPerMmX), static_cast<int>(m_paperMm.height() * s.dotsPerMmY));
-    m_draw.margins = QMargins(static_cast<int>(m_margins.left / 100.0 * s.dotsPerMmX),
-                              static_cast<int>(m_margins.top / 100.0 * s.dotsPerMmY),
-                              static_cast<int>(m_margins.right / 100.0 * s.dotsPerMmX),
-                              static_cast<int>(m_margins.bottom / 100.0 * s.dotsPerMmY));
-    QRect printable(QPoint(std::max(0, m_draw.margins.left() - m_printerPage.offsetX),
-                           std::max(0, m_draw.margins.top() - m_printerPage.offsetY)),
-                    QPoint(m_draw.paper.width() - m_draw.margins.right() - m_printerPage.offsetX - 1,
-                           m_draw.paper.height() - m_draw.margins.bottom() - m_printerPage.offsetY - 1));
-    if (m_printerPage.printableWidth > 0 && m_printerPage.printableHeight > 0) {
-        printable &= QRect(0, 0, m_printerPage.printableWidth, m_printerPage.printableHeight);
+bool CExReport::LayoutScreen(PaintContext& pc, int pageIndex) {
+    CReportPage* page = m_book->pageAt(pageIndex);
+    const double key = pageIndex * 10000.0 + m_zoom * m_printZoom;
+    if (page && (key != m_layoutKey || m_book->revision() != m_layoutRevision)) {
+        convertSizes(*page, m_screenScale);
+        m_layoutKey = key;
+        m_layoutRevision = m_book->revision();
     }
-    const int inset = static_cast<int>(std::trunc(kPrintableInsetMm * s.dotsPerMmX * m_draw.tableScale));
-    printable.adjust(inset, inset, -inset, -inset);
-    if (m_book && m_book->printPageNumber) {
-        printable.setBottom(printable.bottom() - static_cast<int>(kStampBandMm * s.dotsPerMmY));
+    LayoutScreenPage(pc);
+    if (!page) {
+        return false;
     }
-    m_draw.printable = printable;
-    m_draw.paperOffset = QPoint();
-    m_draw.scroll = QPoint();
-    m_draw.tableOrigin = printable.topLeft();
-    pc.SetClipRect(printable.left(), printable.top(), printable.right() + 1, printable.bottom() + 1);
-}
-
-int CExReport::sheetToDraw(const CReportBook& book, const CReportPage& page) const {
-    if (m_viewMode != kPageView) {
-        return -1;
-    }
-    const int sheets = static_cast<int>(book.printedSheets.size());
-    if (!m_host || sheets < 1 || page.rowBreaks.empty() || page.columnBreaks.empty()) {
-        return 0;
-    }
-    const int current = m_host->CurrentSheet();
-    return ((current % sheets) + sheets) % sheets;
+    m_screenFonts.Build(m_book->fontSlots, m_screenScale.dpiX, m_zoom * m_printZoom, m_zoom, false);
+    PlacePaper(pc);
+    return true;
 }
 
 void CExReport::DrawSheet(PaintContext& pc, int device, const ReportPrintItem* item) {
-    m_draw = DrawState{};
-    m_draw.client = rect();
-    m_draw.printing = device == kDrawPrinter;
-    if (m_draw.printing) {
-        m_draw.client = QRect(QPoint(0, 0), pc.painter().device()
-                                                ? QSize(pc.painter().device()->width(), pc.painter().device()->height())
-                                                : QSize());
-    }
-    if (!m_book) {
+    BookPrinter::DrawSheet(pc, device, item);
+    if (device == kDrawPrinter || m_draw.page < 0 || !DrawsMarginOutline()) {
         return;
     }
-    const std::lock_guard lock(m_bookLock);
-    int pageIndex = -1;
-    if (m_draw.printing) {
-        if (!item) {
-            return;
-        }
-        pageIndex = item->page;
-    } else {
-        pageIndex = m_currentPage;
-    }
-    CReportPage* page = m_book->pageAt(pageIndex);
-    if (m_draw.printing) {
-        if (!page) {
-            return;
-        }
-        UpdatePrinterMetrics();
-        convertSizes(*page, m_printerScale);
-        layoutPrintPage(pc);
-        m_printerFonts.Build(m_book->fontSlots, m_printerScale.dpiX, m_draw.tableScale, 1, true);
-        InvalidateLayout();
-    } else {
-        const double key = pageIndex * 10000.0 + m_zoom * m_printZoom;
-        if (page && key != m_layoutKey) {
-            convertSizes(*page, m_screenScale);
-            m_layoutKey = key;
-        }
-        LayoutScreenPage(pc);
-        if (!page) {
-            return;
-        }
-        m_screenFonts.Build(m_book->fontSlots, m_screenScale.dpiX, m_zoom * m_printZoom, m_zoom, false);
-        PlacePaper(pc);
-    }
-    m_draw.page = pageIndex;
-    if (m_draw.printing) {
-        const bool sliced = !page->rowBreaks.empty() && !page->columnBreaks.empty() && !m_book->printedSheets.empty();
-        m_draw.sheet = sliced ? item->sheet : 0;
-        if (sliced && (item->sheet < 0 || item->sheet >= static_cast<int>(m_book->printedSheets.size()))) {
-            return;
-        }
-    } else {
-        m_draw.sheet = sheetToDraw(*m_book, *page);
-    }
-    m_draw.borderWidth = m_draw.resolution->dotsPerMmX * kBorderWidthMm * m_draw.tableScale;
-    CreateBorderPens(pc);
-    drawCells(pc);
-    if (m_viewMode == kPageView) {
-        drawStamps(pc, item);
-    }
-    if (!m_draw.printing && DrawsMarginOutline()) {
-        const QPoint corner = m_draw.paperOffset - m_draw.scroll;
-        pc.SetClipRect(m_draw.client.left(), m_draw.client.top(), m_draw.client.right() + 1,
-                       m_draw.client.bottom() + 1);
-        pc.OpenPen(kCosmeticPen, kMarginOutline, 1, PS_DOT);
-        pc.OpenBrush(BRUSH_HOLLOW, 0);
-        pc.Rectangle(corner.x() + m_draw.margins.left(), corner.y() + m_draw.margins.top(),
-                     corner.x() + m_draw.paper.width() - m_draw.margins.right(),
-                     corner.y() + m_draw.paper.height() - m_draw.margins.bottom());
-        pc.CloseBrush();
-        pc.ClosePen();
-    }
+    const QPoint corner = m_draw.paperOffset - m_draw.scroll;
+    pc.SetClipRect(m_draw.client.left(), m_draw.client.top(), m_draw.client.right() + 1, m_draw.client.bottom() + 1);
+    pc.OpenPen(kCosmeticPen, kMarginOutline, 1, PS_DOT);
+    pc.OpenBrush(BRUSH_HOLLOW, 0);
+    pc.Rectangle(corner.x() + m_draw.margins.left(), corner.y() + m_draw.margins.top(),
+                 corner.x() + m_draw.paper.width() - m_draw.margins.right(),
+                 corner.y() + m_draw.paper.height() - m_draw.margins.bottom());
+    pc.CloseBrush();
+    pc.ClosePen();
 }
 
 void CExReport::paintEvent(QPaintEvent* event) {
@@ -241,7 +121,7 @@ void CExReport::paintEvent(QPaintEvent* event) {
         resizeBuffer();
     }
     PaintContext pc(*this, event, true, &m_buffer);
-    if (!m_bookAttached || m_suspended || !m_book) {
+    if (showsBlank()) {
         pc.FillSolidRect(rect(), fromQColor(blankColour()));
     } else {
         DrawSheet(pc, kDrawScreen);
@@ -253,7 +133,7 @@ void CExReport::paintEvent(QPaintEvent* event) {
 QImage CExReport::RenderView() {
     QImage image(size(), QImage::Format_RGB32);
     image.fill(blankColour());
-    if (m_bookAttached && !m_suspended && m_book) {
+    if (!showsBlank()) {
         QPainter painter(&image);
         PaintContext pc(painter);
         DrawSheet(pc, kDrawScreen);

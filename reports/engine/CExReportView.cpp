@@ -64,31 +64,6 @@ int CExReport::SetZoom(int percent) {
     return m_book ? 1 : 0;
 }
 
-int CExReport::CalcFitZoom(int target, int mode) {
-    if (target == kFitPrinter) {
-        const CReportPage* page = m_book ? m_book->pageAt(m_currentPage) : nullptr;
-        if (!page) {
-            return 100;
-        }
-        PaperSpace space{m_paperMm, m_margins, m_book->printPageNumber, m_book->datePrinted(), m_printZoom};
-        return printFitZoom(page->widthMm(0, page->lastUsedColumn), page->heightMm(0, page->lastUsedRow), space, mode);
-    }
-    const double paperWidth = m_paperMm.width() * m_screenScale.dotsPerMmX;
-    const double paperHeight = m_paperMm.height() * m_screenScale.dotsPerMmY;
-    const double across = paperWidth / std::max(width(), 1);
-    const double down = paperHeight / std::max(height(), 1);
-    switch (mode) {
-        case 1:
-            return static_cast<int>(std::trunc(100 / std::max(across, down)));
-        case 2:
-            return static_cast<int>(std::trunc(100 / down));
-        case 3:
-            return static_cast<int>(std::trunc(100 / across));
-        default:
-            return 100;
-    }
-}
-
 QSize CExReport::extentOf(const CReportPage& page) const {
     if (m_viewMode == kPageView) {
         return QSize(static_cast<int>(m_paperMm.width() * m_screenScale.dotsPerMmX),

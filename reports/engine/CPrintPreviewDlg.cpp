@@ -389,7 +389,9 @@ int CPrintPreviewDlg::RequestPage(int page) {
         frame->RunSaveAnimation(QString::fromUtf16(kRequestingPage).arg(page + 1), QString::fromUtf16(kPageReceived));
     }
     const int result = m_notify->BuildReportPage(page);
-    m_report->RecalcPage(page);
+    if (m_report->book()) {
+        m_report->book()->RecalcPage(page);
+    }
     m_builtPages.push_back(page);
     if (result != 0) {
         m_refusedPages.insert(page);

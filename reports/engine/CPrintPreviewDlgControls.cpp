@@ -230,7 +230,9 @@ void CPrintPreviewDlg::printZoomStep() {
     }
     m_report->SetPrintZoom(m_printZoom);
     m_report->UpdateScrollBars();
-    m_report->RecalcPage(m_report->currentPage());
+    if (m_report->book()) {
+        m_report->book()->RecalcPage(m_report->currentPage());
+    }
     m_currentSheet = m_report->FirstSheetOfPage(outputPosition);
     m_writing = true;
     setItemText(kSheetEdit, QString::number(m_currentSheet + 1));

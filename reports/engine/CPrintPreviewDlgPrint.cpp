@@ -1,6 +1,5 @@
 // Printing from the preview: the job of the chosen range, the page and printer set-up, and the seal mode that
 // takes the frame pictures off the label sheets while they print.
-#include "app/CMainFrame.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DisplayTables.h"
 #include "reports/engine/CExReport.h"
@@ -76,12 +75,12 @@ void CPrintPreviewDlg::OnPrinterSetup() {
 }
 
 void CPrintPreviewDlg::takeOffSealFrames(bool putBack) {
-    const app::CMainFrame* frame = app::GetMainFrame();
-    if (!frame || !m_report) {
+    // The seal settings are the open class's, as the report control was given it.
+    const classcontext::CClassContext* context = m_report ? m_report->classContext() : nullptr;
+    if (!context) {
         return;
     }
-    const classcontext::ScreenSettingValues& values =
-        const_cast<app::CMainFrame*>(frame)->ClassContext().screen().values;
+    const classcontext::ScreenSettingValues& values = context->screen().values;
     SealLayout layout;
     layout.sheetKind = values.Number(classcontext::kRowSealSheetKind);
     layout.gradeForm = values.Number(classcontext::kRowSealGradeForm);
@@ -95,9 +94,9 @@ void CPrintPreviewDlg::takeOffSealFrames(bool putBack) {
             continue;
         }
         if (putBack) {
-            m_report->AddCellImage(f.page, f.column, f.row, classdata::StuffImagePath(f.picture), false);
+            m_book->AddCellImage(f.page, f.column, f.row, classdata::StuffImagePath(f.picture), false);
         } else {
-            m_report->RemoveCellObject(f.page, f.column, f.row);
+            m_book->RemoveCellObject(f.page, f.column, f.row);
         }
     }
 }

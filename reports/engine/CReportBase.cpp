@@ -1,8 +1,6 @@
 #include "reports/engine/CReportBase.h"
 
-#include "classcontext/CClassContext.h"
-#include "app/CMainFrame.h"
-#include "reports/engine/CExReport.h"
+#include "reports/engine/ReportView.h"
 
 #include <cmath>
 
@@ -15,27 +13,21 @@ constexpr int kFirstShadedRow = 6;
 
 }  // namespace
 
-CReportBase::CReportBase(CExReport* control) : m_control(control), m_book(std::make_unique<CReportBook>()) {
-    if (m_control) {
-        m_control->SetBook(m_book.get(), kSheetView, kPortrait);
-    }
-    if (app::CMainFrame* frame = app::GetMainFrame()) {
-        m_absentCountsAsZero = frame->ClassContext().applicationState().absentCountsAsZero;
-    }
+CReportBase::CReportBase(CReportBook& book, const ReportSource& source, ReportView* view)
+    : m_book(book), m_source(source), m_view(view) {
+    BindView(kPortrait);
 }
 
 CReportBase::~CReportBase() {
-    if (m_control && m_control->book() == m_book.get()) {
-        m_control->SetBook(nullptr, kSheetView, kPortrait);
+    if (m_view && m_view->book() == &m_book) {
+        m_view->SetBook(nullptr, kSheetView, kPortrait);
     }
     ClearTemplateSheets();
 }
 
 int CReportBase::BuildPage(int page) {
     m_currentPage = page;
-    if (m_control) {
-        m_control->ResetPage(page);
-    }
+    m_book.ResetPage(page);
     SetupFonts();
     SetupRowHeights();
     SetupColumnWidths();
@@ -49,26 +41,51 @@ int CReportBase::BuildPage(int page) {
 
 void CReportBase::SetLandscape() {
     m_landscape = true;
-    if (m_control) {
-        m_control->SetBook(m_book.get(), kSheetView, kLandscape);
-    }
+    BindView(kLandscape);
 }
 
 void CReportBase::SetPortrait() {
     m_landscape = false;
-    if (m_control) {
-        m_control->SetBook(m_book.get(), kSheetView, kPortrait);
+    BindView(kPortrait);
+}
+
+void CReportBase::BindView(int orientation) {
+    m_book.orientation = orientation;
+    if (m_view) {
+        m_view->SetBook(&m_book, kSheetView, orientation);
     }
 }
 
-CReportCell* CReportBase::touchedCell(int column, int row) {
-    if (!m_control || !m_control->book()) {
-        return nullptr;
+void CReportBase::ShowBuiltPage(int page) {
+    m_book.SetCurrentPage(page);
+    m_book.RecalcPage(page);
+    if (m_view) {
+        m_view->ShowPage(page);
     }
-    CReportCell* cell = m_control->GetCell(m_currentPage, column, row, true);
+}
+
+void CReportBase::ShowBlank(bool blank) {
+    if (m_view) {
+        m_view->SetDrawingSuspended(blank);
+    }
+}
+
+void CReportBase::LayOutMargins() {
+    if (m_view) {
+        m_view->SetMargins(-1, -1, -1, -1);
+    }
+}
+
+void CReportBase::SetPrintDateAndPageNumber(bool printDate, bool pageNumber) {
+    m_book.SetPrintDateAndPageNumber(printDate, pageNumber);
+    LayOutMargins();
+}
+
+CReportCell* CReportBase::touchedCell(int column, int row) {
+    CReportCell* cell = m_book.GetCell(m_currentPage, column, row, true);
     if (cell) {
         cell->used = true;
-        m_control->SetChanged(true);
+        m_book.SetChanged(true);
     }
     return cell;
 }
@@ -78,17 +95,14 @@ int CReportBase::PutCell(const CellDescriptor& d, const std::optional<QString>& 
     const int c = column == -1 ? d.column : column;
     const int r = row == -1 ? d.row : row;
     const QString written = text ? *text : (d.text ? QString::fromUtf16(d.text) : QString());
-    if (!m_control) {
-        return 0;
-    }
     if (CReportCell* cell = touchedCell(c, r)) {
         cell->background = d.background;
     }
-    m_control->SetCellFont(d.fontSlot, m_currentPage, c, r, textColour == 0 ? d.textColour : textColour);
+    m_book.SetCellFont(d.fontSlot, m_currentPage, c, r, textColour == 0 ? d.textColour : textColour);
     if (CReportCell* cell = touchedCell(c, r)) {
         cell->format = d.format;
     }
-    return m_control->SetCellText(m_currentPage, c, r, written, fixedPitch);
+    return m_book.SetCellText(m_currentPage, c, r, written, fixedPitch);
 }
 
 int CReportBase::PutCellWithOffsets(const CellDescriptor& d, const std::optional<QString>& text, int column, int row,
@@ -124,13 +138,10 @@ void CReportBase::PutCells(std::span<const CellDescriptor> descriptors) {
 }
 
 int CReportBase::PutPlainNumber(int page, int column, int row, int value) {
-    return m_control ? m_control->SetCellText(page, column, row, QString::number(value)) : 0;
+    return m_book.SetCellText(page, column, row, QString::number(value));
 }
 
 int CReportBase::ShadeAlternateRows(int rows, int columns) {
-    if (!m_control || !m_control->book()) {
-        return 0;
-    }
     for (int r = kFirstShadedRow; r < rows; r += 2) {
         for (int c = 0; c < columns; ++c) {
             if (CReportCell* cell = touchedCell(c, r)) {

@@ -2,6 +2,7 @@
 
 #include "reports/engine/CReportBook.h"
 #include "reports/engine/ExcelCell.h"
+#include "reports/engine/ReportSource.h"
 
 #include <QString>
 
@@ -14,7 +15,8 @@ class QWidget;
 
 namespace reports {
 
-class CExReport;
+class BookPrinter;
+class ReportView;
 
 // The static description of one cell that report definitions keep in constant tables: its place (-1 not set),
 // text (null not set), format flags, background, text colour and font slot.
@@ -35,13 +37,17 @@ struct LoopRegion {
     int end = 0;
 };
 
-// The base of every report definition. A definition owns its book, which it builds through the report control it
-// was given: BuildPage re-creates one page and runs the nine building steps in a fixed order, each empty here.
-// Cell helpers write cells from static descriptions, and a spreadsheet template of 6 or 44 sheets can be imported
-// and turned into pages, with a hook per template cell.
+// The base of every report definition. A definition fills the book it is given (which its caller owns and which
+// outlives it) from what its caller hands it: the open class and the absence rule. It reads nothing of the program
+// beyond them and needs no window. BuildPage re-creates one page and runs the nine building steps in a fixed order,
+// each empty here. Cell helpers write cells from static descriptions, and a spreadsheet template of 6 or 44 sheets
+// can be imported and turned into pages, with a hook per template cell.
+//
+// A screen that shows the book passes its report control as the view: the definition binds the book to it and
+// tells it when a page is built (ShowBuiltPage) or there is nothing to show (ShowBlank).
 class CReportBase {
 public:
-    explicit CReportBase(CExReport* control);
+    CReportBase(CReportBook& book, const ReportSource& source, ReportView* view = nullptr);
     virtual ~CReportBase();
     CReportBase(const CReportBase&) = delete;
     CReportBase& operator=(const CReportBase&) = delete;
@@ -82,11 +88,15 @@ public:
     // Rows 6, 8, 10, ... below the row count, columns 0 to count - 1, of the current page get a pale yellow.
     int ShadeAlternateRows(int rows, int columns);
 
-    // ---- saving: a save dialog, then the workbook or CSV writer of the definition's control; true when a file
-    // was written. The default name must be a usable file name.
-    static bool SaveAsExcel(QWidget* parent, const QString& defaultName, CReportBase& definition, int mode,
+    // ---- saving: a save dialog, then the printer's workbook or CSV writer of the definition's book; true when a
+    // file was written. The default name must be a usable file name.
+    static bool SaveAsExcel(QWidget* parent, const QString& defaultName, BookPrinter& printer, int mode,
                             bool sheetPerPage);
-    static bool SaveAsCsv(QWidget* parent, const QString& defaultName, CReportBase& definition);
+    static bool SaveAsCsv(QWidget* parent, const QString& defaultName, BookPrinter& printer);
+    // The save dialog alone, for a writer of the caller's: nothing when the default name is not usable (told), the
+    // user cancelled or chose no usable file; the extension is added when the chosen name has none.
+    static std::optional<QString> AskSavePath(QWidget* parent, const QString& defaultName, const char16_t* filter,
+                                              const char16_t* extension);
 
     // ---- templates
     // Asks for a workbook and imports its 6 or 44 sheets; the earlier templates are kept when it fails. True when
@@ -97,25 +107,38 @@ public:
     void BuildPageFromTemplate(int page, const TemplateSheet& sheet);
     void ClearTemplateSheets();
 
-    CExReport* control() const { return m_control; }
-    CReportBook* book() const { return m_book.get(); }
+    CReportBook* book() const { return &m_book; }
+    ReportView* view() const { return m_view; }
+    const classcontext::CClassContext& classContext() const { return m_source.context; }
+    // An absent pupil's score counts as zero (else the pupil is left out of the counts).
+    bool absentCountsAsZero() const { return m_source.absentCountsAsZero; }
     int currentPage() const { return m_currentPage; }
     bool landscape() const { return m_landscape; }
-    bool absentCountsAsZero() const { return m_absentCountsAsZero; }
     std::vector<TemplateSheet>& templateSheets() { return m_templates; }
     std::vector<LoopRegion>& loopRegions() { return m_loopRegions; }
 
 protected:
     void setCurrentPage(int page) { m_currentPage = page; }
+    // The page is built: it becomes the book's current page with its extent and shared lines worked out, and the
+    // view, if any, shows it.
+    void ShowBuiltPage(int page);
+    // There is nothing to show (blank) or there is again: the view, if any, is told.
+    void ShowBlank(bool blank);
+    // Binds the book to the view afresh in sheet view, in the orientation (the view's printer settings reset).
+    void BindView(int orientation);
+    // The margins laid out afresh on the view: the book's own, or automatic ones for the page.
+    void LayOutMargins();
+    // The book's date and page-number stamps; the view lays its margins out again for them.
+    void SetPrintDateAndPageNumber(bool printDate, bool pageNumber);
 
 private:
     CReportCell* touchedCell(int column, int row);
 
-    CExReport* m_control;
-    std::unique_ptr<CReportBook> m_book;
+    CReportBook& m_book;
+    ReportSource m_source;
+    ReportView* m_view;
     int m_currentPage = 0;
     bool m_landscape = false;
-    bool m_absentCountsAsZero = false;
     std::vector<TemplateSheet> m_templates;
     std::vector<LoopRegion> m_loopRegions;
 };
@@ -142,6 +165,8 @@ inline constexpr char16_t kWorkbookFilter[] = u"Microsoft Office Excelブック(
 inline constexpr char16_t kCsvFilter[] = u"CSV(カンマ区切り)(*.csv)";
 inline constexpr char16_t kWorkbookExtension[] = u"xls";
 inline constexpr char16_t kCsvExtension[] = u"csv";
+inline constexpr char16_t kXlsxFilter[] = u"Microsoft Office Excelブック(*.xlsx)";
+inline constexpr char16_t kXlsxExtension[] = u"xlsx";
 // The pale yellow of alternate rows.
 inline constexpr ColorRef kAlternateRowColour = 0xFFFFE0;
 

@@ -1,7 +1,7 @@
 // Saving a report: the save dialog and the writer it hands the chosen file to.
 #include "app/CommonDialogs.h"
 #include "platform/notices/Notices.h"
-#include "reports/engine/CExReport.h"
+#include "reports/engine/BookPrinter.h"
 #include "reports/engine/CReportBase.h"
 
 #include <QFileInfo>
@@ -58,25 +58,32 @@ std::optional<QString> chooseSavePath(QWidget* parent, const QString& defaultNam
 
 }  // namespace
 
-bool CReportBase::SaveAsExcel(QWidget* parent, const QString& defaultName, CReportBase& definition, int mode,
+std::optional<QString> CReportBase::AskSavePath(QWidget* parent, const QString& defaultName, const char16_t* filter,
+                                                const char16_t* extension) {
+    if (!nameIsUsable(defaultName)) {
+        return std::nullopt;
+    }
+    return chooseSavePath(parent, defaultName, filter, extension);
+}
+
+bool CReportBase::SaveAsExcel(QWidget* parent, const QString& defaultName, BookPrinter& printer, int mode,
                               bool sheetPerPage) {
-    if (!nameIsUsable(defaultName) || !definition.control()) {
+    if (!nameIsUsable(defaultName)) {
         return false;
     }
     const auto path = chooseSavePath(parent, defaultName, kWorkbookFilter, kWorkbookExtension);
     if (!path) {
         return false;
     }
-    CExReport& control = *definition.control();
-    return (sheetPerPage ? control.ExportXlsBySheet(*path) : control.ExportXls(*path, mode)) != 0;
+    return (sheetPerPage ? printer.ExportXlsBySheet(*path) : printer.ExportXls(*path, mode)) != 0;
 }
 
-bool CReportBase::SaveAsCsv(QWidget* parent, const QString& defaultName, CReportBase& definition) {
-    if (!nameIsUsable(defaultName) || !definition.control()) {
+bool CReportBase::SaveAsCsv(QWidget* parent, const QString& defaultName, BookPrinter& printer) {
+    if (!nameIsUsable(defaultName)) {
         return false;
     }
     const auto path = chooseSavePath(parent, defaultName, kCsvFilter, kCsvExtension);
-    return path && definition.control()->ExportCsv(*path) != 0;
+    return path && printer.ExportCsv(*path) != 0;
 }
 
 }  // namespace reports

@@ -2,7 +2,6 @@
 // pages built from its sheets.
 #include "app/CommonDialogs.h"
 #include "platform/ui/AppMessageBox.h"
-#include "reports/engine/CExReport.h"
 #include "reports/engine/CReportBase.h"
 #include "reports/engine/TemplateWorkbookReader.h"
 
@@ -189,10 +188,7 @@ bool CReportBase::ImportTemplateWorkbook(QWidget* parent, QString* chosenPath) {
 }
 
 void CReportBase::BuildPageFromTemplate(int page, const TemplateSheet& sheet) {
-    if (!m_control) {
-        return;
-    }
-    m_control->ResetPage(page);
+    m_book.ResetPage(page);
     std::vector<FontKey> fonts;
     for (size_t r = 0; r < sheet.size(); ++r) {
         for (size_t c = 0; c < sheet[r].size(); ++c) {
@@ -200,20 +196,20 @@ void CReportBase::BuildPageFromTemplate(int page, const TemplateSheet& sheet) {
             const int column = static_cast<int>(c);
             ExcelCell cell = sheet[r][c];
             if (row < kReportRows) {
-                m_control->SetRowHeight(page, row, cell.rowHeight * kMmPerPoint);
+                m_book.SetRowHeight(page, row, cell.rowHeight * kMmPerPoint);
             }
             if (column < kReportColumns) {
-                m_control->SetColumnWidth(page, column, cell.columnWidth * kMmPerCharacterUnit);
+                m_book.SetColumnWidth(page, column, cell.columnWidth * kMmPerCharacterUnit);
             }
             const bool inside = row < kReportRows && column < kReportColumns;
             constexpr int kSides[] = {kSideTop, kSideBottom, kSideLeft, kSideRight, kSideRising, kSideFalling};
             for (size_t b = 0; b < cell.borders.size() && inside; ++b) {
                 if (const int style = borderStyleOf(cell.borders[b])) {
-                    m_control->SetCellBorder(page, column, row, kSides[b], style, 0);
+                    m_book.SetCellBorder(page, column, row, kSides[b], style, 0);
                 }
             }
             if (cell.mergeOrigin) {
-                m_control->MergeCells(page, column, row, cell.mergeColumns, cell.mergeRows);
+                m_book.MergeCells(page, column, row, cell.mergeColumns, cell.mergeRows);
             } else if (cell.merged) {
                 continue;  // a covered cell keeps its borders and nothing more
             }
@@ -226,15 +222,15 @@ void CReportBase::BuildPageFromTemplate(int page, const TemplateSheet& sheet) {
             }
             if (slot == -1 && static_cast<int>(fonts.size()) < kFontSlots) {
                 slot = static_cast<int>(fonts.size());
-                m_control->SetFontSlot(slot, cell.fontSize * 10, templateStyleBits(cell), cell.fontName);
+                m_book.SetFontSlot(slot, cell.fontSize * 10, templateStyleBits(cell), cell.fontName);
                 fonts.push_back(key);
             }
             m_currentPage = page;
             OnTemplateCell(page, column, row, cell);
             if (slot != -1) {
-                m_control->SetCellFont(slot, page, column, row, cell.fontColour);
+                m_book.SetCellFont(slot, page, column, row, cell.fontColour);
             }
-            if (CReportCell* target = m_control->GetCell(page, column, row, true)) {
+            if (CReportCell* target = m_book.GetCell(page, column, row, true)) {
                 target->used = true;
                 target->background = cell.interiorColour;
                 target->format = formatOf(cell);

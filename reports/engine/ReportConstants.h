@@ -18,6 +18,9 @@ inline constexpr int kPitchTableSize = 512;
 inline constexpr double kDefaultRowHeightMm = 40.0;
 inline constexpr double kDefaultColumnWidthMm = 100.0;
 
+// The left offset (mm) of a right-aligned number, which keeps its last digit clear of the cell's right line.
+inline constexpr double kNumberShift = -0.6;
+
 // A cell background of this colour is not filled.
 inline constexpr ColorRef kNoFill = 0xFFFFFF;
 

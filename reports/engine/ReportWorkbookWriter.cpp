@@ -5,7 +5,7 @@
 #include "platform/notices/Notices.h"
 #include "platform/notices/Progress.h"
 #include "platform/paint/PaintContext.h"
-#include "reports/engine/CExReport.h"
+#include "reports/engine/BookPrinter.h"
 #include "reports/engine/ReportExportTexts.h"
 #include "reports/engine/ReportTexts.h"
 #include "reports/engine/WorkbookExportFormats.h"
@@ -68,7 +68,7 @@ bool hasCells(const CReportPage& page) {
 
 }  // namespace
 
-ReportWorkbookWriter::ReportWorkbookWriter(CExReport& report) : m_report(report), m_book(*report.book()) {}
+ReportWorkbookWriter::ReportWorkbookWriter(BookPrinter& report) : m_report(report), m_book(*report.book()) {}
 
 ReportWorkbookWriter::~ReportWorkbookWriter() {
     dropPictures();
@@ -153,7 +153,7 @@ CReportPage& ReportWorkbookWriter::buildPage(int page) {
 CReportPage* ReportWorkbookWriter::existingPage(int page) {
     CReportPage* found = m_book.pageAt(page);
     if (found) {
-        m_report.RecalcPage(page);
+        m_book.RecalcPage(page);
     }
     return found;
 }
@@ -213,7 +213,7 @@ void ReportWorkbookWriter::formatCell(const CReportCell& cell, int column, int r
         check(m_builder->MergeCells(true));
     }
     for (size_t e = 0; e < kEdgeCount; ++e) {
-        if (const auto line = exportBorderLine(cell.borders[e].style, m_report.hairlineStyles())) {
+        if (const auto line = exportBorderLine(cell.borders[e].style, m_book.hairlineStyles)) {
             check(m_builder->SetBorder(kEdgeBorders[e], static_cast<ELineStyle>(line->lineStyle),
                                        static_cast<ELineWeight>(line->weight),
                                        static_cast<long>(cell.borders[e].colour)));

@@ -17,7 +17,7 @@ class CGridloomBuilder;
 
 namespace reports {
 
-class CExReport;
+class BookPrinter;
 
 // Writes a report control's output pages into a workbook through the spreadsheet builder: one sheet per output
 // page that looks like the printed page. Nothing is written to the path unless the whole workbook was built;
@@ -25,7 +25,7 @@ class CExReport;
 // notices, progress through the progress display.
 class ReportWorkbookWriter {
 public:
-    explicit ReportWorkbookWriter(CExReport& report);
+    explicit ReportWorkbookWriter(BookPrinter& report);
     ~ReportWorkbookWriter();
     ReportWorkbookWriter(const ReportWorkbookWriter&) = delete;
     ReportWorkbookWriter& operator=(const ReportWorkbookWriter&) = delete;
@@ -80,7 +80,7 @@ private:
     void formatDataRows(const CReportPage& page);
     void writeListPage(const CReportPage& page);
 
-    CExReport& m_report;
+    BookPrinter& m_report;
     CReportBook& m_book;
     std::unique_ptr<gridloom::CGridloomBuilder> m_builder;
     std::optional<QTemporaryDir> m_pictures;

@@ -1,7 +1,7 @@
 // The two workbook layouts partly fixed in code: the year comparison (.xlsx) and the unit list (.xls).
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/notices/Notices.h"
-#include "reports/engine/CExReport.h"
+#include "reports/engine/BookPrinter.h"
 #include "reports/engine/ReportExportTexts.h"
 #include "reports/engine/ReportFontSet.h"
 #include "reports/engine/ReportWorkbookWriter.h"

@@ -306,5 +306,15 @@ def format_template():
     return {"BaseReportXML.xml": report, "CommonXML.xml": common}
 
 
+def interannual_template():
+    """interannual.zip: last year's imported pupils and their matches with this year's, both empty until the year
+    comparison imports a workbook."""
+    interannual = Document("経年")
+    interannual.table("経年情報")
+    matching = Document("照合")
+    matching.table("経年照合情報")
+    return {"interannual.xml": interannual, "matching.xml": matching}
+
+
 ARCHIVES = {"BaseXML": master_archive, "ClassXMLTemp": class_template, "ConfigXML": config_template,
-            "format_Temp": format_template}
+            "format_Temp": format_template, "interannual": interannual_template}

@@ -263,9 +263,7 @@ TEST_F(LoginScreenTest, EntrancesFollowTheModeAndStayClosedUntilTheirScreensExis
                          kYearComparisonButton, kAdminModeLabel, kSpecialModeLabel, kUpdateNotice1}) {
         EXPECT_FALSE(shown(screen, id)) << id;
     }
-    for (const int id : kEntrancesNotBuilt) {
-        EXPECT_FALSE(enabled(screen, id)) << id;
-    }
+    EXPECT_FALSE(enabled(screen, kYearComparisonButton)) << "its dialog is not registered";
     EXPECT_TRUE(enabled(screen, kLoginButton));
     EXPECT_TRUE(enabled(screen, kExitButton));
     EXPECT_TRUE(enabled(screen, kPasswordEdit));

@@ -279,9 +279,9 @@ TEST_F(StartupTest, TheFatalPathEndsTheStore) {
 
 // ---- the archives a new data folder starts with
 
-// Below the data folder: the three archives of its own and the output-format template of its Format folder.
+// Below the data folder: the four archives of its own and the output-format template of its Format folder.
 const QStringList kShippedArchives = {u"ConfigXML.zip"_qs, u"BaseXML.zip"_qs, u"ClassXMLTemp.zip"_qs,
-                                      u"Format/format_Temp.zip"_qs};
+                                      u"interannual.zip"_qs, u"Format/format_Temp.zip"_qs};
 
 QByteArray shipped(const QString& name) {
     QFile file(QStringLiteral(TALLIARD_SHIPPED_ARCHIVES "/") + name);

@@ -1,5 +1,5 @@
-// The three moral sheets filled without a main frame from a class made by class creation: their cells, the
-// charts' geometry, the printed PDF and the workbooks as the office program reads them.
+// The three moral sheets filled with no main frame and no widget, from a class made by class creation: their cells,
+// the charts' geometry, the printed PDF and the workbooks as the office program reads them.
 
 #include "classcontext/CClassContext.h"
 #include "moral/HeartCheckAnswers.h"
@@ -11,7 +11,8 @@
 #include "moral/reports/MoralReportColours.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/paint/PaintContext.h"
-#include "reports/engine/CExReport.h"
+#include "reports/engine/BookPrinter.h"
+#include "reports/engine/CReportBook.h"
 #include "reports/engine/CReportPage.h"
 #include "reports/engine/ReportOwner.h"
 #include "reports/engine/WorkbookExportFormats.h"
@@ -77,14 +78,17 @@ protected:
         ASSERT_TRUE(m_folder.OpenClass(m_context, m_archive));
         m_context.screen().values.SetNumber(classcontext::kRowMoralTextbook, 0);
         ASSERT_GT(tests::installMoralPictures(platform::fs::programFolder()), 20);
-        m_report.resize(900, 700);
-        m_report.SetOwner(&m_owner);
-        m_report.SetHost(&m_host);
+        m_paper.SetOwner(&m_owner);
+        m_paper.SetHost(&m_host);
     }
     void TearDown() override {
-        m_report.SetHost(nullptr);
-        m_report.SetOwner(nullptr);
+        m_paper.SetHost(nullptr);
+        m_paper.SetOwner(nullptr);
+        m_paper.SetBook(nullptr, reports::kPageView, reports::kPortrait);
     }
+
+    // The book goes to paper and to files through a printer of its own: no main frame, no widget.
+    void bindPaper() { m_paper.SetBook(&m_book, reports::kPageView, m_book.orientation); }
 
     // Everyone answers; pupil 2 answers question 1 alone, the last pupil nothing.
     void answerQuestionnaire() {
@@ -108,16 +112,17 @@ protected:
 
     // Prints the book's output pages as one job; the PDF, kept under the suite's output with a picture of it.
     QString printToPdf(const QString& name) {
-        m_report.SetCurrentPage(m_report.book()->outputPages.front(), true);
-        m_report.Paginate();
-        const int sheets = m_report.GetSheetCount();
-        m_report.book()->printItems.clear();
+        bindPaper();
+        m_paper.SetCurrentPage(m_book.outputPages.front(), false);
+        m_paper.Paginate();
+        const int sheets = m_paper.GetSheetCount();
+        m_book.printItems.clear();
         for (int s = 0; s < sheets; ++s) {
-            const int page = m_report.PageOfSheet(s);
-            m_report.book()->printItems.push_back({page, s - m_report.FirstSheetOfPage(page), sheets, s + 1});
+            const int page = m_paper.PageOfSheet(s);
+            m_book.printItems.push_back({page, s - m_paper.FirstSheetOfPage(page), sheets, s + 1});
         }
         const size_t before = m_printer.system.jobFiles().size();
-        EXPECT_EQ(m_report.PrintJob(), 1);
+        EXPECT_EQ(m_paper.PrintJob(), 1);
         EXPECT_EQ(m_printer.system.jobFiles().size(), before + 1);
         const QString pdf = m_printer.system.jobFiles().back();
         tests::keepOutput(pdf, name + u".pdf"_qs);
@@ -132,7 +137,8 @@ protected:
         const QString path = outputPath(name + u".xls"_qs);
         QFile::remove(path);
         tests::NoticeRecorder notices;
-        EXPECT_EQ(m_report.ExportXls(path, reports::kExportModePoints), 1) << notices.texts().join(u'\n').toStdString();
+        bindPaper();
+        EXPECT_EQ(m_paper.ExportXls(path, reports::kExportModePoints), 1) << notices.texts().join(u'\n').toStdString();
         std::vector<std::vector<QStringList>> sheets;
         for (const QString& file : tests::convertWithOffice(path, tests::kCsvPerSheetFilter, m_csv.path())) {
             sheets.push_back(tests::readWithPythonCsv(file));
@@ -144,7 +150,8 @@ protected:
     classcontext::CClassContext m_context;
     QString m_archive;
     tests::InstalledPdfPrinter m_printer;
-    reports::CExReport m_report;
+    reports::CReportBook m_book;
+    reports::BookPrinter m_paper;
     SheetOwner m_owner;
     PrintHost m_host;
     QTemporaryDir m_csv;
@@ -167,7 +174,7 @@ TEST_F(MoralSheets, PortfolioSheetPrintedAndSavedAsAWorkbook) {
     }
     term[2].sentence2 = u"一行目\n二行目"_qs;
 
-    CReportMoralPortfolio sheet(&m_report, m_context);
+    CReportMoralPortfolio sheet(m_book, reports::ReportSourceOf(m_context));
     m_owner.build = [&](int page) { return sheet.BuildPage(page) ? 0 : 1; };
     for (const bool shortSentence : {false, true}) {
         sheet.SetRecords(&term, shortSentence);
@@ -185,8 +192,8 @@ TEST_F(MoralSheets, PortfolioSheetPrintedAndSavedAsAWorkbook) {
     EXPECT_EQ(textAt(*sheet.book(), 0, 8, 5).toInt(), term[0].sentence1.size());
     EXPECT_EQ(sheet.book()->pageAt(0)->cellAt(2, 8)->textColour, MoralMarkColour(4));
 
-    m_report.ClearOutputPages();
-    m_report.AddOutputPage(0);
+    m_book.ClearOutputPages();
+    m_book.AddOutputPage(0);
     const QString text = tests::pdfText(printToPdf(u"portfolio-sheet"_qs));
     EXPECT_TRUE(text.contains(u"所見文"_qs)) << text.toStdString();
     // pdftotext spreads the name's ideographic space.
@@ -206,7 +213,7 @@ TEST_F(MoralSheets, PortfolioSheetPrintedAndSavedAsAWorkbook) {
 
 TEST_F(MoralSheets, PerPupilSheetOfAGradeFiveClass) {
     answerQuestionnaire();
-    CReportMoralPersonal sheet(&m_report, m_context);
+    CReportMoralPersonal sheet(m_book, reports::ReportSourceOf(m_context));
     const classcontext::_stPupilInfo& first = *m_context.roster().ActivePupils().front();
     sheet.LoadPupilRecord(first.pupilId);
     m_owner.build = [&](int page) { return sheet.BuildPage(page) ? 0 : 1; };
@@ -225,8 +232,8 @@ TEST_F(MoralSheets, PerPupilSheetOfAGradeFiveClass) {
 
     sheet.SetLandscape();
     sheet.BuildPage(0);
-    m_report.ClearOutputPages();
-    m_report.AddOutputPage(0);
+    m_book.ClearOutputPages();
+    m_book.AddOutputPage(0);
     const QString text = tests::pdfText(printToPdf(u"per-pupil-sheet"_qs));
     EXPECT_TRUE(text.contains(u"個人票"_qs)) << text.toStdString();
 
@@ -239,11 +246,11 @@ TEST_F(MoralSheets, PerPupilSheetOfAGradeFiveClass) {
 
 TEST_F(MoralSheets, ClassAnalysisPagesPrintedAndSavedAsWorkbooks) {
     answerQuestionnaire();
-    CReportMoralClass analysis(&m_report, m_context);
+    CReportMoralClass analysis(m_book, reports::ReportSourceOf(m_context));
     analysis.SetPupils(LoadMoralAnalysisPupils(m_context));
-    m_report.InsertPage(1);
+    m_book.InsertPage(1);
     m_owner.build = [&](int page) { return analysis.BuildPage(page) ? 0 : 1; };
-    m_owner.draw = [&](const reports::ReportGraphDrawRequest& request) { analysis.DrawGraph(request); };
+    m_owner.draw = [&](const reports::ReportGraphDrawRequest& request) { analysis.DrawGraph(request, m_paper); };
 
     analysis.BuildPage(kMoralGraphPage);
     const reports::CReportBook& book = *analysis.book();
@@ -267,18 +274,18 @@ TEST_F(MoralSheets, ClassAnalysisPagesPrintedAndSavedAsWorkbooks) {
 
     // The screen prints on landscape paper.
     analysis.SetLandscape();
-    m_report.ClearOutputPages();
+    m_book.ClearOutputPages();
     analysis.BuildPage(kMoralGraphPage);
-    m_report.AddOutputPage(0);
-    m_report.AddOutputPage(1);
+    m_book.AddOutputPage(0);
+    m_book.AddOutputPage(1);
     const QString text = tests::pdfText(printToPdf(u"class-analysis"_qs));
     EXPECT_TRUE(text.contains(u"結果分析"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"マークの意味"_qs)) << text.toStdString();
 
     for (const int page : {kMoralGraphPage, kMoralListPage}) {
-        m_report.ClearOutputPages();
+        m_book.ClearOutputPages();
         analysis.BuildPage(page);
-        m_report.AddOutputPage(page);
+        m_book.AddOutputPage(page);
         const auto sheets = workbook(MoralAnalysisWorkbookName(page, 5, u"2"_qs).chopped(4));
         ASSERT_EQ(sheets.size(), 1u) << page;
         const std::vector<QStringList>& rows = sheets[0];

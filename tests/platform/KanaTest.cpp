@@ -23,3 +23,13 @@ TEST(Kana, ReadingsBecomeFullWidthHiragana) {
         EXPECT_EQ(toFullwidthHiragana(text), reading) << text.toStdString();
     }
 }
+
+TEST(Kana, FullWidthKeepsKatakanaAndWideText) {
+    const std::pair<QString, QString> cases[] = {
+        {u"1"_qs, u"１"_qs},  {u"A"_qs, u"Ａ"_qs},          {u"ｶﾞｯｺｳ 2"_qs, u"ガッコウ　２"_qs},
+        {u"１"_qs, u"１"_qs}, {u"さくら"_qs, u"さくら"_qs},
+    };
+    for (const auto& [text, wide] : cases) {
+        EXPECT_EQ(platform::text::toFullwidth(text), wide) << text.toStdString();
+    }
+}

@@ -22,7 +22,8 @@ using tests::XmlNode;
 
 namespace {
 
-const QStringList kArchives = {u"BaseXML"_qs, u"ClassXMLTemp"_qs, u"ConfigXML"_qs, u"format_Temp"_qs};
+const QStringList kArchives = {u"BaseXML"_qs, u"ClassXMLTemp"_qs, u"ConfigXML"_qs, u"format_Temp"_qs,
+                               u"interannual"_qs};
 
 QString packedArchive(const QString& folder) {
     return QStringLiteral(TALLIARD_SHIPPED_ARCHIVES "/") + folder + u".zip"_qs;

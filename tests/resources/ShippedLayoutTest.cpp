@@ -22,8 +22,8 @@ QString expectedRoot(const QString& relativePath) {
     const struct {
         const char16_t* prefix;
         const char16_t* root;
-    } roots[] = {{u"BaseReport", u"帳票"}, {u"Config", u"設定"}, {u"Class", u"クラス"},
-                 {u"Mini", u"クラス"},     {u"Base", u"基本"},   {u"Common", u"共通"}};
+    } roots[] = {{u"BaseReport", u"帳票"}, {u"Config", u"設定"}, {u"Class", u"クラス"},     {u"Mini", u"クラス"},
+                 {u"Base", u"基本"},       {u"Common", u"共通"}, {u"Interannual", u"経年"}, {u"Matching", u"照合"}};
     for (const auto& r : roots) {
         if (name.startsWith(QString::fromUtf16(r.prefix), Qt::CaseInsensitive)) {
             return QString::fromUtf16(r.root);

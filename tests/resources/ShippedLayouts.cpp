@@ -165,6 +165,9 @@ std::vector<TableLayout> makeLayouts() {
         {u"format_Temp/BaseReportXML.xml"_qs, u"帳票情報"_qs, {}, {}, 0},
         {u"format_Temp/BaseReportXML.xml"_qs, u"セル情報"_qs, {}, {}, 0},
         {u"format_Temp/BaseReportXML.xml"_qs, u"罫線情報"_qs, {}, {}, 0},
+        // The year comparison starts without last year's pupils and without matches.
+        {u"interannual/interannual.xml"_qs, u"経年情報"_qs, {}, {}, 0},
+        {u"interannual/matching.xml"_qs, u"経年照合情報"_qs, {}, {}, 0},
     };
     // Term-end sentences of three- and five-level classes: flat rows, selected by attributes, tested by child name.
     for (const QString& levels : {u"三段階期末所見文"_qs, u"五段階期末所見文"_qs}) {

@@ -77,7 +77,7 @@ protected:
         return texts.join(u'|');
     }
     static QString heading(CScorePoint& screen, int column, int r) {
-        const reports::CReportCell* c = screen.heading().GetCell(0, column, r, false);
+        const reports::CReportCell* c = screen.heading().book()->GetCell(0, column, r, false);
         return c ? c->text : u"<none>"_qs;
     }
     QStringList savedScores() {

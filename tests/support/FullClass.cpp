@@ -187,7 +187,8 @@ FullClassFolder::FullClassFolder() {
     store::resetStoreState();
     QDir().mkpath(dataFolder());
     QDir().mkpath(common::GetConfig().dataPaths().outsideFolder);
-    for (const QString& name : {u"BaseXML.zip"_qs, u"ClassXMLTemp.zip"_qs, u"ConfigXML.zip"_qs}) {
+    for (const QString& name :
+         {u"BaseXML.zip"_qs, u"ClassXMLTemp.zip"_qs, u"ConfigXML.zip"_qs, u"interannual.zip"_qs}) {
         const QString target = QDir(dataFolder()).filePath(name);
         if (!QFile::copy(QStringLiteral(TALLIARD_SHIPPED_ARCHIVES "/") + name, target)) {
             fail(u"cannot copy "_qs + name);
@@ -282,7 +283,8 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
                  QString::fromUtf16(kGivenNames[static_cast<size_t>(random.below(kGivenNames.size()))]);
         p.reading = u"じどう"_qs + n(i + 1);
         p.sexCode = 1 + i % 2;
-        p.schoolPupilNo = u"S%1%2"_qs.arg(options.grade).arg(i + 1, 3, 10, QChar(u'0'));
+        p.schoolPupilNo =
+            u"S%1%2"_qs.arg(options.codeGrade > 0 ? options.codeGrade : options.grade).arg(i + 1, 3, 10, QChar(u'0'));
         pupils.push_back(p);
     }
     {

@@ -25,6 +25,9 @@ struct FullClassOptions {
     // 欠席の扱い: a score not entered counts as 0 points.
     bool absentCountsAsZero = false;
     quint64 seed = 20190401;
+    // The grade the pupils' management codes name (S<grade><number>); 0: the class's. A class of the next year
+    // keeps its pupils' codes.
+    int codeGrade = 0;
     // Of every pupil's units, this share in percent has the pupil absent (単元別出欠, no scores, no evaluation).
     int absencePercent = 3;
     // Of the remaining parts of tests, this share in percent stays not entered (a score row of -1).

@@ -3,7 +3,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
-#include "reports/engine/CExReport.h"
+#include "reports/engine/CReportBook.h"
 #include "reports/engine/CReportCell.h"
 #include "tests/support/FullClass.h"
 #include "totals/CReportSclYearTtlClassLst.h"
@@ -47,8 +47,8 @@ struct LinkedGrade {
     QString error;
 };
 
-QString text(reports::CExReport& report, int column, int row) {
-    const reports::CReportCell* cell = report.GetCell(0, column, row, false);
+QString text(reports::CReportBook& book, int column, int row) {
+    const reports::CReportCell* cell = book.GetCell(0, column, row, false);
     return cell ? cell->text : QString();
 }
 
@@ -69,8 +69,8 @@ TEST(ResultListReportsTest, PupilListColumnsRanksAndOrder) {
         cache.PrepareForGradeTotals();
         ASSERT_EQ(cache.gradeTotals().classList().size(), 2u);
 
-        reports::CExReport control;
-        CReportSclYearTtlCldRsltLst list(&control, g.context, cache);
+        reports::CReportBook book;
+        CReportSclYearTtlCldRsltLst list(book, reports::ReportSourceOf(g.context), nullptr, cache);
         GradeTotalListOptions o = terms == 2 ? chosen({10}) : chosen({10, 20, 30, 40, 50});
         o.criterionCodes = {10, 20, 30};
         o.criterionNames = {u"国語"_qs, u"社会"_qs, u"算数"_qs};
@@ -80,42 +80,42 @@ TEST(ResultListReportsTest, PupilListColumnsRanksAndOrder) {
         list.BuildPage(0);
         EXPECT_EQ(list.columnCount(), terms == 2 ? 10 : 28) << terms;
         EXPECT_EQ(list.rowCount(), 12 + 9);
-        EXPECT_EQ(text(control, 4, 3), u"総合"_qs);
-        EXPECT_EQ(text(control, 4 + terms + 1, 3), u"国語"_qs);
-        EXPECT_EQ(text(control, 4 + terms, 4), u"年間"_qs);
-        EXPECT_EQ(text(control, 0, 1), u"並び：到達度順　基準：総合"_qs);
-        EXPECT_EQ(text(control, 4, 0), u"＜3年＞　学年全体"_qs);
+        EXPECT_EQ(text(book, 4, 3), u"総合"_qs);
+        EXPECT_EQ(text(book, 4 + terms + 1, 3), u"国語"_qs);
+        EXPECT_EQ(text(book, 4 + terms, 4), u"年間"_qs);
+        EXPECT_EQ(text(book, 0, 1), u"並び：到達度順　基準：総合"_qs);
+        EXPECT_EQ(text(book, 4, 0), u"＜3年＞　学年全体"_qs);
         // Ranks follow the yearly 総合 of each line, rates printed as the lists print them.
         double previous = 1000;
         for (int p = 0; p < 12; ++p) {
             const auto& row = cache.pupilList()[static_cast<size_t>(p)];
-            EXPECT_EQ(text(control, 0, 6 + p), QString::number(o.rankEntries[static_cast<size_t>(p)].rank));
-            EXPECT_EQ(text(control, 2, 6 + p), u"3"_qs);
-            EXPECT_EQ(text(control, 4 + terms, 6 + p), FormatRateText(row.value)) << p;
+            EXPECT_EQ(text(book, 0, 6 + p), QString::number(o.rankEntries[static_cast<size_t>(p)].rank));
+            EXPECT_EQ(text(book, 2, 6 + p), u"3"_qs);
+            EXPECT_EQ(text(book, 4 + terms, 6 + p), FormatRateText(row.value)) << p;
             EXPECT_LE(row.value, previous);
             previous = row.value;
         }
-        EXPECT_EQ(text(control, 0, 12 + 6), u"学年平均"_qs);
-        EXPECT_EQ(text(control, 4 + terms, 5), text(control, 4 + terms, 12 + 6));
+        EXPECT_EQ(text(book, 0, 12 + 6), u"学年平均"_qs);
+        EXPECT_EQ(text(book, 4 + terms, 5), text(book, 4 + terms, 12 + 6));
         // Right-aligned numbers keep clear of the line right of them; the name does not move.
         for (const int column : {0, 2, 3, 4, 4 + terms}) {
-            EXPECT_LT(control.GetCell(0, column, 6, false)->textOffsetLeft, 0) << column;
+            EXPECT_LT(book.GetCell(0, column, 6, false)->textOffsetLeft, 0) << column;
         }
-        EXPECT_EQ(control.GetCell(0, 1, 6, false)->textOffsetLeft, 0);
+        EXPECT_EQ(book.GetCell(0, 1, 6, false)->textOffsetLeft, 0);
 
         // Attendance order: class by class, by number, each line keeping its rank.
         o.order = 0;
         BuildGradeRanking(cache, o);
         list.BuildPage(0);
-        EXPECT_EQ(text(control, 0, 1), u"並び：出席番号順　基準：－－"_qs);
+        EXPECT_EQ(text(book, 0, 1), u"並び：出席番号順　基準：－－"_qs);
         for (int p = 1; p < 12; ++p) {
             const auto& a = o.rankEntries[static_cast<size_t>(p - 1)];
             const auto& b = o.rankEntries[static_cast<size_t>(p)];
             EXPECT_TRUE(a.classPosition < b.classPosition ||
                         (a.classPosition == b.classPosition && a.attendanceNumber < b.attendanceNumber));
         }
-        EXPECT_EQ(text(control, 3, 6), u"1"_qs);
-        EXPECT_EQ(text(control, 3, 17), u"2"_qs);
+        EXPECT_EQ(text(book, 3, 6), u"1"_qs);
+        EXPECT_EQ(text(book, 3, 17), u"2"_qs);
     }
 }
 
@@ -133,24 +133,24 @@ TEST(ResultListReportsTest, ClassListRowsAndTheLanguageViewpoints) {
     }
     ASSERT_EQ(parts, 2) << "国語 of the fixture shows 漢字 and 言葉";
 
-    reports::CExReport control;
-    CReportSclYearTtlClassLst list(&control, g.context, cache);
+    reports::CReportBook book;
+    CReportSclYearTtlClassLst list(book, reports::ReportSourceOf(g.context), nullptr, cache);
     GradeTotalListOptions o = chosen({10});
     list.SetOptions(&o);
     list.BuildPage(0);
     EXPECT_EQ(list.lastColumn(), 2 + viewpoints);
     EXPECT_EQ(list.gradeRateRow(), 5 + 2 * 8);
-    EXPECT_EQ(text(control, 0, 5), u"3年　1組"_qs);
-    EXPECT_EQ(text(control, 0, 13), u"3年　2組"_qs);
-    EXPECT_EQ(text(control, 1, 5), u"1"_qs);
-    EXPECT_EQ(text(control, 1, 11), u"年間"_qs);
-    EXPECT_EQ(text(control, 2 + viewpoints, 3), u"学級平均"_qs);
-    EXPECT_EQ(text(control, 0, 21), u"学年平均"_qs);
+    EXPECT_EQ(text(book, 0, 5), u"3年　1組"_qs);
+    EXPECT_EQ(text(book, 0, 13), u"3年　2組"_qs);
+    EXPECT_EQ(text(book, 1, 5), u"1"_qs);
+    EXPECT_EQ(text(book, 1, 11), u"年間"_qs);
+    EXPECT_EQ(text(book, 2 + viewpoints, 3), u"学級平均"_qs);
+    EXPECT_EQ(text(book, 0, 21), u"学年平均"_qs);
     EXPECT_TRUE(list.LegendText().startsWith(u"【評価設定 : A="_qs));
     // Each class line has a rate over a mark, or "-" over "－".
     for (int column = 2; column <= list.lastColumn(); ++column) {
-        const QString rate = text(control, column, 11);
-        const QString mark = text(control, column, 12);
+        const QString rate = text(book, column, 11);
+        const QString mark = text(book, column, 12);
         EXPECT_TRUE((rate == u"-"_qs && mark == u"－"_qs) || (!rate.isEmpty() && !mark.isEmpty())) << column;
     }
 

@@ -3,6 +3,7 @@
 #include "app/ScreenGuard.h"
 #include "classcontext/CClassContext.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
+#include "reports/engine/CExReport.h"
 #include "totals/CReportSclYearTtlClassLst.h"
 #include "totals/screens/GradeTotalScreenIds.h"
 
@@ -31,7 +32,9 @@ void CSclYearTtlClassRsltLst::InitScreen() {
     if (auto* language = itemAs<QAbstractButton>(kLanguageBox)) {
         language->setChecked(context()->applicationState().languageAndKanji);
     }
-    auto definition = std::make_unique<CReportSclYearTtlClassLst>(report(), *context(), cache());
+    m_definition.reset();
+    auto definition = std::make_unique<CReportSclYearTtlClassLst>(FreshBook(), reports::ReportSourceOf(*context()),
+                                                                  report(), cache());
     definition->SetOptions(&m_options);
     m_definition = std::move(definition);
     cache().PrepareForGradeTotals();

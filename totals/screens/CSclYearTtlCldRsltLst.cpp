@@ -4,6 +4,7 @@
 #include "classcontext/CClassContext.h"
 #include "platform/ui/Notifications.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
+#include "reports/engine/CExReport.h"
 #include "totals/CReportSclYearTtlCldRsltLst.h"
 #include "totals/GradeRanking.h"
 #include "totals/screens/GradeTotalScreenIds.h"
@@ -59,7 +60,9 @@ void CSclYearTtlCldRsltLst::InitScreen() {
         itemAs<QAbstractButton>(byNumber ? kAttendanceOrder : kAchievementOrder)->setChecked(true);
     }
     ReadOptions();
-    m_definition = std::make_unique<CReportSclYearTtlCldRsltLst>(report(), *context(), cache());
+    m_definition.reset();
+    m_definition = std::make_unique<CReportSclYearTtlCldRsltLst>(FreshBook(), reports::ReportSourceOf(*context()),
+                                                                 report(), cache());
     cache().PrepareForGradeTotals();
     EnableOutputs(kOutputs, kChoices);
     if (hasClasses()) {

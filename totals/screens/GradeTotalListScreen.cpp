@@ -79,14 +79,9 @@ void GradeTotalListScreen::Reaggregate() {
 }
 
 void GradeTotalListScreen::ShowPage() {
-    reports::CExReport* control = report();
-    if (!m_definition || !control) {
-        return;
+    if (m_definition) {
+        m_definition->BuildPage(kPage);
     }
-    m_definition->BuildPage(kPage);
-    control->SetCurrentPage(kPage, true);
-    control->UpdateScrollBars();
-    control->Refresh();
 }
 
 void GradeTotalListScreen::EnableOutputs(std::span<const int> outputs, std::span<const int> choices) {

@@ -5,7 +5,6 @@
 #include "reports/class/achievement/CClsRepAchievementBean.h"
 #include "reports/class/definitions/ClassReportFonts.h"
 #include "reports/class/definitions/ClsPointStyle.h"
-#include "reports/engine/CExReport.h"
 
 #include <algorithm>
 
@@ -13,9 +12,9 @@ namespace reports::classdefinitions {
 
 using namespace clspoint;
 
-CReportClsPoint::CReportClsPoint(CExReport* control, const classcontext::CClassContext& context,
+CReportClsPoint::CReportClsPoint(CReportBook& book, const ReportSource& source, ReportView* view,
                                  evaluation::CGuideRepEvaluationMgr* manager)
-    : CReportBase(control), m_context(context), m_manager(manager) {}
+    : CReportBase(book, source, view), m_context(source.context), m_manager(manager) {}
 
 bool CReportClsPoint::viewpointsOnTop() const {
     return m_context.screen().values.Flag(classcontext::kRowPointViewpointsOnTop);
@@ -26,21 +25,18 @@ int CReportClsPoint::pupilCount() const {
 }
 
 int CReportClsPoint::BuildPage(int pageIndex) {
-    if (!control()) {
-        return 0;
-    }
     if (pupilCount() == 0) {
-        control()->SetDrawingSuspended(true);
+        ShowBlank(true);
         return 0;
     }
-    control()->SetDrawingSuspended(false);
+    ShowBlank(false);
     m_marks = m_manager ? evaluation::GetClassEvaluationMarks(*m_manager) : evaluation::DisplayMarks{};
     CReportBase::BuildPage(pageIndex);
     return 0;
 }
 
 int CReportClsPoint::SetupFonts() {
-    DefineClassReportFonts(*control());
+    DefineClassReportFonts(*book());
     return 0;
 }
 
@@ -79,13 +75,12 @@ int CReportClsPoint::SetupBody() {
     // The spacer's cell follows the body; it holds nothing, so it is not counted as used.
     const int spacer = a ? m_spacerRowA : m_spacerRowB;
     if (spacer >= 0) {
-        if (CReportCell* cell = control()->GetCell(currentPage(), spacer, 0, true)) {
+        if (CReportCell* cell = book()->GetCell(currentPage(), spacer, 0, true)) {
             cell->floatFlags = kSpacerFloat;
             cell->floatPosition = 0;
         }
     }
-    control()->SetCurrentPage(currentPage(), true);
-    control()->Refresh();
+    ShowBuiltPage(currentPage());
     return 0;
 }
 
@@ -108,7 +103,7 @@ void CReportClsPoint::putTitles(int captionColumns) {
     };
     for (const Float& f :
          {Float{0, 0, kTitleFloat, 0}, Float{5, 0, kTitleFloat, kCaptionFloatMm}, Float{0, 1, kSettingFloat, 0}}) {
-        if (CReportCell* cell = control()->GetCell(currentPage(), f.column, f.row, true)) {
+        if (CReportCell* cell = book()->GetCell(currentPage(), f.column, f.row, true)) {
             cell->floatFlags = f.flags;
             cell->floatPosition = f.position;
         }
@@ -116,7 +111,7 @@ void CReportClsPoint::putTitles(int captionColumns) {
 }
 
 void CReportClsPoint::putBodyText(int column, int row, const QString& t, bool evaluationPlace) {
-    CReportCell* cell = control()->GetCell(currentPage(), column, row, true);
+    CReportCell* cell = book()->GetCell(currentPage(), column, row, true);
     if (!cell) {
         return;
     }
@@ -132,18 +127,18 @@ void CReportClsPoint::putBodyText(int column, int row, const QString& t, bool ev
         }
     }
     if (level >= 0) {
-        control()->SetCellFont(markSlot, currentPage(), column, row, kLevelColours[static_cast<size_t>(level)]);
+        book()->SetCellFont(markSlot, currentPage(), column, row, kLevelColours[static_cast<size_t>(level)]);
         cell->format = kCentred;
     } else if (t == QStringView(kAbsent)) {
-        control()->SetCellFont(markSlot, currentPage(), column, row, 0);
+        book()->SetCellFont(markSlot, currentPage(), column, row, 0);
         cell->format = kCentred;
     } else {
-        control()->SetCellFont(t.size() <= kShortNumberLength ? kSlotShortNumber : kSlotLongNumber, currentPage(),
-                               column, row, 0);
+        book()->SetCellFont(t.size() <= kShortNumberLength ? kSlotShortNumber : kSlotLongNumber, currentPage(), column,
+                            row, 0);
         cell->textOffsetLeft = kNumberShift;
         cell->textOffsetTop = 0;
     }
-    control()->SetCellText(currentPage(), column, row, t);
+    book()->SetCellText(currentPage(), column, row, t);
 }
 
 void CReportClsPoint::putRows(int firstLine, int lineEnd, int firstCell, int cellEnd, bool transposed) {
@@ -181,20 +176,20 @@ QString CReportClsPoint::attitudeName() const {
 }
 
 CReportPage* CReportClsPoint::page() const {
-    return control()->GetPage(currentPage());
+    return book()->GetPage(currentPage());
 }
 
 void CReportClsPoint::merge(int column, int row, int columns, int rows) {
-    control()->MergeCells(currentPage(), column, row, columns, rows);
+    book()->MergeCells(currentPage(), column, row, columns, rows);
 }
 
 void CReportClsPoint::text(int column, int row, const QString& t) {
-    control()->SetCellText(currentPage(), column, row, t);
+    book()->SetCellText(currentPage(), column, row, t);
 }
 
 void CReportClsPoint::style(int column, int row, int slot, int format) {
-    control()->SetCellFont(slot, currentPage(), column, row, 0);
-    control()->SetCellFormat(currentPage(), column, row, format);
+    book()->SetCellFont(slot, currentPage(), column, row, 0);
+    book()->SetCellFormat(currentPage(), column, row, format);
 }
 
 void CReportClsPoint::put(int column, int row, int slot, int format, const QString& t) {
@@ -203,29 +198,29 @@ void CReportClsPoint::put(int column, int row, int slot, int format, const QStri
 }
 
 void CReportClsPoint::offsets(int column, int row, double left, double top) {
-    if (CReportCell* cell = control()->GetCell(currentPage(), column, row, true)) {
+    if (CReportCell* cell = book()->GetCell(currentPage(), column, row, true)) {
         cell->textOffsetLeft = left;
         cell->textOffsetTop = top;
     }
 }
 
 void CReportClsPoint::fill(int column, int row, ColorRef background) {
-    if (CReportCell* cell = control()->GetCell(currentPage(), column, row, true)) {
+    if (CReportCell* cell = book()->GetCell(currentPage(), column, row, true)) {
         cell->used = true;
         cell->background = background;
     }
 }
 
 void CReportClsPoint::border(int column, int row, int sides, int lineStyle) {
-    control()->SetCellBorder(currentPage(), column, row, sides, lineStyle);
+    book()->SetCellBorder(currentPage(), column, row, sides, lineStyle);
 }
 
 void CReportClsPoint::width(int column, double millimetres) {
-    control()->SetColumnWidth(currentPage(), column, millimetres);
+    book()->SetColumnWidth(currentPage(), column, millimetres);
 }
 
 void CReportClsPoint::height(int row, double millimetres) {
-    control()->SetRowHeight(currentPage(), row, millimetres);
+    book()->SetRowHeight(currentPage(), row, millimetres);
 }
 
 }  // namespace reports::classdefinitions

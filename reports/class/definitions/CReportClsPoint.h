@@ -27,7 +27,7 @@ namespace reports::classdefinitions {
 class CReportClsPoint : public CReportBase {
 public:
     // The marks come from the manager; without one every mark is empty.
-    CReportClsPoint(CExReport* control, const classcontext::CClassContext& context,
+    CReportClsPoint(CReportBook& book, const ReportSource& source, ReportView* view,
                     evaluation::CGuideRepEvaluationMgr* manager);
 
     // With no pupils to show the control goes blank and the page is left as it was; else the page is built.

@@ -4,7 +4,6 @@
 #include "reports/class/achievement/CClsRepAchievementBean.h"
 #include "reports/class/definitions/CReportClsPoint.h"
 #include "reports/class/definitions/ClsPointStyle.h"
-#include "reports/engine/CExReport.h"
 
 #include <algorithm>
 
@@ -36,7 +35,7 @@ constexpr std::array<double, 5> kFixedColumnWidths = {7.0, 25.0, 7.0, 7.0, 7.0};
 void CReportClsPoint::headingsA() {
     const bool att = m_data.attitudeShown;
     const bool year = m_data.year;
-    control()->SetBook(book(), kSheetView, kPortrait);
+    BindView(kPortrait);
     putTitles(23);
     for (int r = 0; r < static_cast<int>(kHeadingRowHeights.size()); ++r) {
         height(r, kHeadingRowHeights[static_cast<size_t>(r)]);
@@ -69,7 +68,7 @@ void CReportClsPoint::headingsA() {
     merge(4, 3, 1, 3);
 
     const int last = att ? kAttitudeColumn : kSubjectMarkColumn;
-    control()->SetBlockBorder(currentPage(), 0, kGroupRow, last + 1, 4, kAllSides, kThin);
+    book()->SetBlockBorder(currentPage(), 0, kGroupRow, last + 1, 4, kAllSides, kThin);
     if (att) {
         border(kAttitudeColumn, 2, kSideTop, kHeavy);
         for (int r = 2; r <= 5; ++r) {
@@ -122,13 +121,13 @@ void CReportClsPoint::headingsA() {
         m_blockEndsA = {kSubjectMarkColumn};
     }
     const int titleColumns = att ? 6 : 5;
-    control()->SetPrintTitles(currentPage(), titleColumns, kFirstPupilRow);
+    book()->SetPrintTitles(currentPage(), titleColumns, kFirstPupilRow);
     if (p) {
         p->columnBreaks.push_back(titleColumns);
         p->rowBreaks.push_back(kFirstPupilRow);
     }
-    control()->SetPrintDateAndPageNumber(true, true);
-    control()->SetMargins(-1, -1, -1, -1);
+    SetPrintDateAndPageNumber(true, true);
+    LayOutMargins();
 }
 
 void CReportClsPoint::blocksA() {
@@ -187,7 +186,7 @@ void CReportClsPoint::blocksA() {
             put(c0, kGroupRow, kSlotText, kCentred, group.name);
         }
         m_blockEndsA.push_back(c0 + k + x - 1);
-        control()->SetBlockBorder(currentPage(), c0, kGroupRow, k + x, 4, kSidesButTop, kThin);
+        book()->SetBlockBorder(currentPage(), c0, kGroupRow, k + x, 4, kSidesButTop, kThin);
         c0 += k + x;
         if (p) {
             p->columnBreaks.push_back(c0);
@@ -228,7 +227,7 @@ void CReportClsPoint::blocksA() {
             last = c0 + m;
         }
         m_blockEndsA.push_back(last);
-        control()->SetBlockBorder(currentPage(), c0, kGroupRow, count, 4, kSidesButTop, kThin);
+        book()->SetBlockBorder(currentPage(), c0, kGroupRow, count, 4, kSidesButTop, kThin);
         c0 += count;
         if (p) {
             p->columnBreaks.push_back(c0);
@@ -295,7 +294,7 @@ void CReportClsPoint::footerA() {
     height(spacer + 1, kLineHeight);
     merge(0, spacer + 1, kCaptionColumnsA, 1);
     put(0, spacer + 1, kSlotText, kMiddle, footerText());
-    control()->SetBlockBorder(currentPage(), 0, kFirstPupilRow, columns, n + 1, kSidesButTop, kThin);
+    book()->SetBlockBorder(currentPage(), 0, kFirstPupilRow, columns, n + 1, kSidesButTop, kThin);
     if (p) {
         p->rowBreaks.push_back(spacer + 2);
     }
@@ -304,9 +303,9 @@ void CReportClsPoint::footerA() {
     // fixed columns.
     const int fixedLast = m_data.attitudeShown ? kAttitudeColumn : kSubjectMarkColumn;
     const auto frameRows = [&](int first, int last, int sides, int lineStyle) {
-        control()->SetFrameBorder(currentPage(), first, kGroupRow, last, kFullMarksRow, sides, lineStyle);
-        control()->SetFrameBorder(currentPage(), first, kFirstPupilRow, last, classRow - 1, sides, lineStyle);
-        control()->SetFrameBorder(currentPage(), first, classRow, last, classRow, sides, lineStyle);
+        book()->SetFrameBorder(currentPage(), first, kGroupRow, last, kFullMarksRow, sides, lineStyle);
+        book()->SetFrameBorder(currentPage(), first, kFirstPupilRow, last, classRow - 1, sides, lineStyle);
+        book()->SetFrameBorder(currentPage(), first, classRow, last, classRow, sides, lineStyle);
     };
     frameRows(0, fixedLast, kSidesButRight, kHeavy);
     int previous = fixedLast;
@@ -318,8 +317,8 @@ void CReportClsPoint::footerA() {
     }
     for (int first = 0; first < n; first += kPupilRun) {
         const int last = std::min(first + kPupilRun, n) - 1;
-        control()->SetFrameBorder(currentPage(), 0, kFirstPupilRow + first, columns - 1, kFirstPupilRow + last,
-                                  kAllSides, kHeavy);
+        book()->SetFrameBorder(currentPage(), 0, kFirstPupilRow + first, columns - 1, kFirstPupilRow + last, kAllSides,
+                               kHeavy);
     }
     frameRows(0, fixedLast, kSideRight, kHeavyDouble);
 

@@ -4,7 +4,6 @@
 #include "reports/class/achievement/CClsRepAchievementBean.h"
 #include "reports/class/definitions/CReportClsPoint.h"
 #include "reports/class/definitions/ClsPointStyle.h"
-#include "reports/engine/CExReport.h"
 
 #include <algorithm>
 
@@ -41,7 +40,7 @@ void CReportClsPoint::headingsB() {
     const bool att = m_data.attitudeShown;
     const bool year = m_data.year;
     const int lastFixed = att ? kAttitudeRow : kSubjectMarkRow;
-    control()->SetBook(book(), kSheetView, kPortrait);
+    BindView(kPortrait);
     putTitles(17);
     for (int c = 0; c < static_cast<int>(kHeadingColumnWidths.size()); ++c) {
         width(c, kHeadingColumnWidths[static_cast<size_t>(c)]);
@@ -68,11 +67,11 @@ void CReportClsPoint::headingsB() {
     }
 
     const int fixedRows = lastFixed - kHeadingRow + 1;
-    control()->SetBlockBorder(currentPage(), 0, kHeadingRow, 4, fixedRows, kAllSides, kThin);
-    control()->SetBlockBorder(currentPage(), 0, kHeadingRow, 4, 1, kSideTop, kHeavy);
-    control()->SetBlockBorder(currentPage(), 0, kHeadingRow, 1, fixedRows, kSideLeft, kHeavy);
-    control()->SetBlockBorder(currentPage(), 3, kHeadingRow, 1, fixedRows, kSideRight, kHeavy);
-    control()->SetBlockBorder(currentPage(), 0, lastFixed, 4, 1, kSideBottom, kHeavy);
+    book()->SetBlockBorder(currentPage(), 0, kHeadingRow, 4, fixedRows, kAllSides, kThin);
+    book()->SetBlockBorder(currentPage(), 0, kHeadingRow, 4, 1, kSideTop, kHeavy);
+    book()->SetBlockBorder(currentPage(), 0, kHeadingRow, 1, fixedRows, kSideLeft, kHeavy);
+    book()->SetBlockBorder(currentPage(), 3, kHeadingRow, 1, fixedRows, kSideRight, kHeavy);
+    book()->SetBlockBorder(currentPage(), 0, lastFixed, 4, 1, kSideBottom, kHeavy);
 
     const CellDescriptor headings[] = {
         {0, 2, u"観点", kVerticalCentredMiddle, kWhite, 0, kSlotMarkEvaluation},
@@ -97,7 +96,7 @@ void CReportClsPoint::headingsB() {
     } else {
         m_blockEndsB = {kSubjectMarkRow};
     }
-    control()->SetPrintTitles(currentPage(), kFirstPupilColumn, titleRows);
+    book()->SetPrintTitles(currentPage(), kFirstPupilColumn, titleRows);
     for (const int r : {4, 5, 6}) {
         offsets(1, r, 0, kTotalsDrop);
     }
@@ -111,8 +110,8 @@ void CReportClsPoint::headingsB() {
         p->rowBreaks.push_back(titleRows);
         p->columnBreaks.push_back(kFirstPupilColumn);
     }
-    control()->SetPrintDateAndPageNumber(true, true);
-    control()->SetMargins(-1, -1, -1, -1);
+    SetPrintDateAndPageNumber(true, true);
+    LayOutMargins();
 }
 
 void CReportClsPoint::blocksB() {
@@ -171,7 +170,7 @@ void CReportClsPoint::blocksB() {
             put(kGroupColumn, r0, kSlotText, kVerticalCentredMiddle, group.name);
         }
         m_blockEndsB.push_back(r0 + k + x - 1);
-        control()->SetBlockBorder(currentPage(), 0, r0, 4, k + x, kAllSides, kThin);
+        book()->SetBlockBorder(currentPage(), 0, r0, 4, k + x, kAllSides, kThin);
         r0 += k + x;
         if (p) {
             p->rowBreaks.push_back(r0);
@@ -211,7 +210,7 @@ void CReportClsPoint::blocksB() {
             last = r0 + m;
         }
         m_blockEndsB.push_back(last);
-        control()->SetBlockBorder(currentPage(), 0, r0, 4, count, kAllSides, kThin);
+        book()->SetBlockBorder(currentPage(), 0, r0, 4, count, kAllSides, kThin);
         r0 += count;
         if (p) {
             p->rowBreaks.push_back(r0);
@@ -280,8 +279,8 @@ void CReportClsPoint::footerB() {
     height(tableRows + 1, kLineHeight);
     merge(0, tableRows + 1, kCaptionColumnsB, 1);
     put(0, tableRows + 1, kSlotText, kMiddle, footerText());
-    control()->SetBlockBorder(currentPage(), kFirstPupilColumn, kHeadingRow, n + 1, tableRows - kHeadingRow,
-                              kSidesButTop, kThin);
+    book()->SetBlockBorder(currentPage(), kFirstPupilColumn, kHeadingRow, n + 1, tableRows - kHeadingRow, kSidesButTop,
+                           kThin);
     if (p) {
         p->rowBreaks.push_back(tableRows + 2);
         p->columnBreaks.push_back(n + 5);
@@ -289,21 +288,21 @@ void CReportClsPoint::footerB() {
 
     // Heavy frames: the fixed rows, every block, and the pupils in runs of five.
     const int page0 = currentPage();
-    control()->SetFrameBorder(page0, 0, kHeadingRow, 3, lastFixed, kAllSides, kHeavy);
-    control()->SetFrameBorder(page0, kFirstPupilColumn, kHeadingRow, classColumn, lastFixed, kAllSides, kHeavy);
+    book()->SetFrameBorder(page0, 0, kHeadingRow, 3, lastFixed, kAllSides, kHeavy);
+    book()->SetFrameBorder(page0, kFirstPupilColumn, kHeadingRow, classColumn, lastFixed, kAllSides, kHeavy);
     int previous = lastFixed;
     for (const int end : m_blockEndsB) {
         if (end >= kFirstBlockRow) {
-            control()->SetFrameBorder(page0, 0, previous + 1, 3, end, kAllSides, kHeavy);
-            control()->SetFrameBorder(page0, kFirstPupilColumn, previous + 1, classColumn - 1, end, kAllSides, kHeavy);
-            control()->SetFrameBorder(page0, classColumn, previous + 1, classColumn, end, kAllSides, kHeavy);
+            book()->SetFrameBorder(page0, 0, previous + 1, 3, end, kAllSides, kHeavy);
+            book()->SetFrameBorder(page0, kFirstPupilColumn, previous + 1, classColumn - 1, end, kAllSides, kHeavy);
+            book()->SetFrameBorder(page0, classColumn, previous + 1, classColumn, end, kAllSides, kHeavy);
             previous = end;
         }
     }
     // Every run of five pupils is framed, the last (shorter) one too.
     for (int first = kFirstPupilColumn; first < classColumn; first += kPupilRun) {
         const int last = std::min(first + kPupilRun, classColumn) - 1;
-        control()->SetFrameBorder(page0, first, kHeadingRow, last, tableRows - 1, kAllSides, kHeavy);
+        book()->SetFrameBorder(page0, first, kHeadingRow, last, tableRows - 1, kAllSides, kHeavy);
     }
 
     if (classColumn <= kCaptionColumnsB) {

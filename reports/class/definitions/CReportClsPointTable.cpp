@@ -1,7 +1,6 @@
 #include "reports/class/definitions/CReportClsPointTable.h"
 
 #include "reports/class/definitions/ClassReportFonts.h"
-#include "reports/engine/CExReport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,8 +38,6 @@ constexpr double kCountWidth = 7;
 constexpr double kHeadingOffset = 55.0;
 constexpr double kSymbolOffset = 1.0;
 constexpr double kNameOffset = 1.0;
-// Counts keep this far (mm) from their cell's right line, which would otherwise run into their last digit.
-constexpr double kCountMargin = 0.6;
 
 // Font slots of the class report font set.
 constexpr int kHeadFont = 5;
@@ -86,14 +83,13 @@ bool validMarkStyle(int style) {
 
 }  // namespace
 
-CReportClsPointTable::CReportClsPointTable(CExReport* control) : CReportBase(control) {
+CReportClsPointTable::CReportClsPointTable(CReportBook& book, const ReportSource& source, ReportView* view)
+    : CReportBase(book, source, view) {
     for (const ShortNameEntry& s : kShortNames) {
         m_shortNames.emplace(s.code, QString::fromUtf16(s.text));
     }
     // Dotted lines are the form's fine ruling: a workbook gets them as hairlines.
-    if (control) {
-        control->SetHairlineStyles(control->hairlineStyles() | kBorderDotted);
-    }
+    book.hairlineStyles |= kBorderDotted;
 }
 
 QString CReportClsPointTable::GradeSymbol(int markStyle, int grade) {
@@ -133,10 +129,10 @@ int CReportClsPointTable::viewpointCount() const {
 }
 
 CReportCell* CReportClsPointTable::cellAt(int column, int row) {
-    CReportCell* cell = control() ? control()->GetCell(currentPage(), column, row, true) : nullptr;
+    CReportCell* cell = book()->GetCell(currentPage(), column, row, true);
     if (cell) {
         cell->used = true;
-        control()->SetChanged(true);
+        book()->SetChanged(true);
     }
     return cell;
 }
@@ -153,32 +149,27 @@ void CReportClsPointTable::putText(int column, int row, const QString& text, int
 
 void CReportClsPointTable::putCount(int column, int row, int value, ColorRef background) {
     PutCellWithOffsets({column, row, nullptr, kRightMiddle, background, 0, kGradeFont}, QString::number(value), column,
-                       row, -kCountMargin, 0);
+                       row, kNumberShift, 0);
 }
 
 int CReportClsPointTable::BuildPage(int page) {
-    if (!control()) {
-        return 0;
-    }
     if (m_data.pupils.empty()) {
-        control()->SetDrawingSuspended(true);
+        ShowBlank(true);
         return 0;
     }
-    control()->SetDrawingSuspended(false);
+    ShowBlank(false);
     return CReportBase::BuildPage(page);
 }
 
 int CReportClsPointTable::SetupFonts() {
-    if (control()) {
-        classdefinitions::DefineClassReportFonts(*control());
-    }
+    classdefinitions::DefineClassReportFonts(*book());
     return 0;
 }
 
 int CReportClsPointTable::SetupHeadings() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
-    r.SetBook(book(), kSheetView, kPortrait);
+    BindView(kPortrait);
     const CellDescriptor head[] = {kTitleCell, kHeadingCell};
     PutCells(head);
     r.SetRowHeight(p, kTitleRow, kTitleHeight);
@@ -217,13 +208,13 @@ int CReportClsPointTable::SetupHeadings() {
         page->columnBreaks.push_back(kFirstViewpointColumn);
         page->rowBreaks.push_back(kFirstPupilRow);
     }
-    r.SetPrintDateAndPageNumber(true, true);
-    r.SetMargins(-1, -1, -1, -1);
+    SetPrintDateAndPageNumber(true, true);
+    LayOutMargins();
     return 0;
 }
 
 int CReportClsPointTable::SetupExtras() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     CReportPage* page = r.GetPage(p);
     if (!page) {
@@ -332,7 +323,7 @@ int CReportClsPointTable::SetupExtras() {
 }
 
 int CReportClsPointTable::SetupBody() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     const int style = m_data.markStyle;
     const bool symbols = validMarkStyle(style);
@@ -419,10 +410,7 @@ int CReportClsPointTable::SetupBody() {
     }
     r.SetFrameBorder(p, t1, summary, t2, lastSummaryRow, kAllSides, kBorderMedium);
 
-    r.SetCurrentPage(p, true);
-    r.UpdateScrollBars(p);
-    r.RecalcPage(p);
-    r.Refresh();
+    ShowBuiltPage(p);
     return 0;
 }
 

@@ -16,7 +16,7 @@ namespace reports {
 // step. The screen prints it in landscape and exports it as a workbook or CSV.
 class CReportClsPointTable : public CReportBase {
 public:
-    explicit CReportClsPointTable(CExReport* control);
+    CReportClsPointTable(CReportBook& book, const ReportSource& source, ReportView* view = nullptr);
 
     // Nothing is shown without pupils: the control draws no page and the page is left as it was.
     int BuildPage(int page) override;

@@ -5,7 +5,7 @@
 #include "evaluation/EvaluationDisplayMarks.h"
 #include "reports/class/beans/CClsRepDistBean.h"
 #include "reports/class/beans/CClsRepPointBean.h"
-#include "reports/engine/CExReport.h"
+#include "reports/engine/ReportView.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
@@ -22,6 +22,8 @@ namespace {
 using namespace store::classxml;
 
 constexpr int kPage = 0;
+// The screen shows the distribution at full size.
+constexpr int kFullSize = 100;
 
 // The chart: column 0 the axis, columns 1 to 20 the bands of 5 %; row 0 the heading, 1 the legend, 2 the axis
 // caption, rows 3 to 32 the names (filled from the bottom), 33 the rate axis, 34 its unit.
@@ -107,12 +109,12 @@ bool halfWidth(char16_t c) {
 
 }  // namespace
 
-CReportClsRepDistribution::CReportClsRepDistribution(CExReport* control, const classcontext::CClassContext& context,
+CReportClsRepDistribution::CReportClsRepDistribution(CReportBook& book, const ReportSource& source, ReportView* view,
                                                      evaluation::CGuideRepEvaluationMgr* marks)
-    : CReportBase(control),
-      m_context(context),
+    : CReportBase(book, source, view),
+      m_context(source.context),
       m_marks(marks),
-      m_absentAsZero(context.applicationState().absentCountsAsZero) {
+      m_absentAsZero(source.absentCountsAsZero) {
     SetLandscape();
     LoadSubjectThresholds();
 }
@@ -149,32 +151,31 @@ void CReportClsRepDistribution::SetDataSources(const _stDistReportParams* params
 }
 
 int CReportClsRepDistribution::ShowFirstPage() {
-    CExReport* c = control();
-    if (!c) {
-        return 0;
-    }
-    c->SetDrawingSuspended(false);
+    ShowBlank(false);
     setCurrentPage(kPage);
     const int result = BuildPage(kPage);
-    c->SetPrintDateAndPageNumber(true, false);
-    c->SetMargins(-1, -1, -1, -1);
-    c->SetCurrentPage(kPage, true);
-    c->SetZoom(100);
+    SetPrintDateAndPageNumber(true, false);
+    LayOutMargins();
+    // The view shows the page before its margins are laid out for it, centred.
+    ShowBuiltPage(kPage);
+    if (ReportView* v = view()) {
+        v->SetZoom(kFullSize);
+    }
     book()->centre = true;
-    c->SetMargins(-1, -1, -1, -1);
-    c->Refresh();
+    LayOutMargins();
+    ShowBuiltPage(kPage);
     return result;
 }
 
 int CReportClsRepDistribution::SetupFonts() {
     for (const FontSlot& f : kFonts) {
-        control()->SetFontSlot(f.slot, f.size, f.style);
+        book()->SetFontSlot(f.slot, f.size, f.style);
     }
     return 0;
 }
 
 int CReportClsRepDistribution::SetupRowHeights() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     r.SetRowHeight(currentPage(), kHeadingRow, kHeadingHeightMm);
     r.SetRowHeight(currentPage(), kLegendRow, kLegendHeightMm);
     for (int row = kCaptionRow; row <= kUnitRow; ++row) {
@@ -184,7 +185,7 @@ int CReportClsRepDistribution::SetupRowHeights() {
 }
 
 int CReportClsRepDistribution::SetupColumnWidths() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     r.SetColumnWidth(currentPage(), kAxisColumn, kAxisWidthMm);
     for (int band = 1; band <= kBands; ++band) {
         r.SetColumnWidth(currentPage(), band, kBandWidthMm);
@@ -195,7 +196,7 @@ int CReportClsRepDistribution::SetupColumnWidths() {
 // A double line over the names and under them (the rate axis), dashed lines at every tenth pupil and dotted ones
 // at every fifth; a heavy line closes every 10 % and a thin one every other 5 %.
 int CReportClsRepDistribution::SetupBorders() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     const auto across = [&](int row, int style) {
         for (int band = 1; band <= kBands; ++band) {
@@ -228,13 +229,13 @@ int CReportClsRepDistribution::SetupBorders() {
 
 int CReportClsRepDistribution::SetupMerges() {
     for (const auto& [first, last] : kHeadingBlocks) {
-        control()->MergeCells(currentPage(), first, kHeadingRow, last - first + 1, 1);
+        book()->MergeCells(currentPage(), first, kHeadingRow, last - first + 1, 1);
     }
     return 0;
 }
 
 int CReportClsRepDistribution::SetupHeadings() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     PutCell({kTitleColumn, kHeadingRow, u"得点分布表", kCentred, kRed, kWhite, kSlotTitle});
 

@@ -60,7 +60,7 @@ class CReportClsRepDistribution : public CReportBase {
 public:
     // The book goes landscape; the subject thresholds are read (throws store::CExceptionAppDb when "class.xml"
     // cannot be read). Without a manager the legend names the levels by their letters.
-    CReportClsRepDistribution(CExReport* control, const classcontext::CClassContext& context,
+    CReportClsRepDistribution(CReportBook& book, const ReportSource& source, ReportView* view,
                               evaluation::CGuideRepEvaluationMgr* marks);
     ~CReportClsRepDistribution() override;
 

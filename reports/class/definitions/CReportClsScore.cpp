@@ -3,7 +3,6 @@
 #include "classcontext/CClassContext.h"
 #include "reports/class/definitions/ClassReportFonts.h"
 #include "reports/class/definitions/ScoreListSheet.h"
-#include "reports/engine/CExReport.h"
 #include "store/ClassValues.h"
 
 #include <array>
@@ -36,24 +35,21 @@ constexpr char16_t kYearLabel[] = u"年間";
 
 }  // namespace
 
-CReportClsScore::CReportClsScore(CExReport* control, const classcontext::CClassContext& context,
+CReportClsScore::CReportClsScore(CReportBook& book, const ReportSource& source, ReportView* view,
                                  evaluation::CGuideRepEvaluationMgr* manager)
-    : CReportBase(control), m_context(context), m_manager(manager) {}
+    : CReportBase(book, source, view), m_context(source.context), m_manager(manager) {}
 
 int CReportClsScore::BuildPage(int page) {
-    if (!control()) {
-        return 0;
-    }
     if (m_rows.rows.empty()) {
-        control()->SetDrawingSuspended(true);
+        ShowBlank(true);
         return 0;
     }
-    control()->SetDrawingSuspended(false);
+    ShowBlank(false);
     return CReportBase::BuildPage(page);
 }
 
 int CReportClsScore::SetupFonts() {
-    DefineClassReportFonts(*control());
+    DefineClassReportFonts(*book());
     return 0;
 }
 
@@ -83,7 +79,7 @@ CReportPage* CReportClsScore::page() const {
 }
 
 CReportCell* CReportClsScore::cell(int column, int row) const {
-    CReportCell* found = control()->GetCell(currentPage(), column, row, true);
+    CReportCell* found = book()->GetCell(currentPage(), column, row, true);
     if (found) {
         found->used = true;
     }
@@ -91,7 +87,7 @@ CReportCell* CReportClsScore::cell(int column, int row) const {
 }
 
 void CReportClsScore::border(int column, int row, int sides, int style) {
-    control()->SetCellBorder(currentPage(), column, row, sides, style);
+    book()->SetCellBorder(currentPage(), column, row, sides, style);
 }
 
 int CReportClsScore::yearIndex() const {
@@ -119,7 +115,7 @@ QString CReportClsScore::PeriodLabel(int index) const {
 }
 
 int CReportClsScore::SetupHeadings() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     const int w = across() ? 2 : 4;
     const int z = across() ? 7 : 9;
@@ -129,8 +125,8 @@ int CReportClsScore::SetupHeadings() {
     }
     book()->outputPages.clear();
     r.SetPrintTitles(p, kTitleColumns, kTitleRows);
-    r.SetPrintDateAndPageNumber(true, true);
-    r.SetMargins(-1, -1, -1, -1);
+    SetPrintDateAndPageNumber(true, true);
+    LayOutMargins();
 
     PutCells(std::array{kTitle});
     r.SetRowHeight(p, 0, 7);

@@ -29,7 +29,7 @@ namespace reports::classdefinitions {
 class CReportClsScore : public CReportBase {
 public:
     // The class's heading and the display marks come from the context and the manager (none: no marks).
-    CReportClsScore(CExReport* control, const classcontext::CClassContext& context,
+    CReportClsScore(CReportBook& book, const ReportSource& source, ReportView* view,
                     evaluation::CGuideRepEvaluationMgr* manager);
 
     // Without rows the control shows its blank area and nothing is built.

@@ -3,7 +3,6 @@
 #include "classcontext/CClassContext.h"
 #include "evaluation/EvaluationDisplayMarks.h"
 #include "reports/class/definitions/ScoreListSheet.h"
-#include "reports/engine/CExReport.h"
 
 #include <algorithm>
 
@@ -70,7 +69,7 @@ void CReportClsScore::putTally(int column, int row, int level, const QString& te
 }
 
 void CReportClsScore::headingsAcross() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     CReportPage* pg = page();
     int c = kFirstBodyColumn;
@@ -122,7 +121,7 @@ void CReportClsScore::headingsAcross() {
 }
 
 void CReportClsScore::headingsDown() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     CReportPage* pg = page();
     int row = kFirstBodyRow;
@@ -175,17 +174,12 @@ int CReportClsScore::SetupBody() {
     } else {
         bodyDown(marks);
     }
-    CExReport& r = *control();
-    book()->currentPage = currentPage();
-    r.SetCurrentPage(currentPage(), true);
-    r.UpdateScrollBars(currentPage());
-    r.RecalcPage(currentPage());
-    r.Refresh();
+    ShowBuiltPage(currentPage());
     return 0;
 }
 
 void CReportClsScore::bodyAcross(const std::array<QString, 5>& marks) {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     const int current = currentPeriod();
     const int periods = static_cast<int>(m_layout.periodInitials.size());
@@ -256,7 +250,7 @@ void CReportClsScore::bodyAcross(const std::array<QString, 5>& marks) {
 }
 
 void CReportClsScore::bodyDown(const std::array<QString, 5>& marks) {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     const size_t current = static_cast<size_t>(std::clamp(currentPeriod(), 0, yearIndex()));
     const int n = m_layout.gradeLevels;

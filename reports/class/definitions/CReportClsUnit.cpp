@@ -6,7 +6,6 @@
 #include "evaluation/EvaluationDisplayMarks.h"
 #include "reports/class/achievement/CClsRepAchievementBean.h"
 #include "reports/class/definitions/ClassReportFonts.h"
-#include "reports/engine/CExReport.h"
 
 #include <algorithm>
 #include <array>
@@ -50,7 +49,6 @@ constexpr double kNameWidth = 25.0;
 constexpr double kPupilRowHeight = 4.0;
 constexpr double kSpacerHeight = 1.0;
 constexpr double kHeadingOffset = 1.0;
-constexpr double kNumberShift = -0.6;
 constexpr double kNameIndent = 1.0;
 constexpr double kSubtitlePosition = 55.0;
 constexpr std::array<double, 6> kHeadingRowHeights = {7.0, 4.0, 4.2, 10.1, 15.3, 4.0};
@@ -101,25 +99,20 @@ constexpr CellDescriptor kTermAttitudeHeading = {5, kUnitNameRow, u"", kVertical
 
 }  // namespace
 
-CReportClsUnit::CReportClsUnit(CExReport* control) : CReportBase(control) {}
+CReportClsUnit::CReportClsUnit(CReportBook& book, const ReportSource& source, ReportView* view)
+    : CReportBase(book, source, view) {}
 
 int CReportClsUnit::BuildPage(int page) {
-    CExReport* c = control();
-    if (!c) {
-        return 0;
-    }
     if (!m_data.pupils || m_data.pupils->empty()) {
-        c->SetDrawingSuspended(true);
+        ShowBlank(true);
         return 0;
     }
-    c->SetDrawingSuspended(false);
+    ShowBlank(false);
     return CReportBase::BuildPage(page);
 }
 
 int CReportClsUnit::SetupFonts() {
-    if (control()) {
-        classdefinitions::DefineClassReportFonts(*control());
-    }
+    classdefinitions::DefineClassReportFonts(*book());
     return 0;
 }
 
@@ -137,11 +130,11 @@ QString CReportClsUnit::attitudeName() const {
 }
 
 int CReportClsUnit::SetupHeadings() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int page = currentPage();
     const bool att = m_data.attitudeShown;
     m_markColumns.clear();
-    r.SetBook(book(), kSheetView, kPortrait);
+    BindView(kPortrait);
     if (CReportPage* p = r.GetPage(page)) {
         p->columnBreaks.clear();
         p->rowBreaks.clear();
@@ -222,13 +215,13 @@ int CReportClsUnit::SetupHeadings() {
         p->columnBreaks.push_back(titleColumns);
         p->rowBreaks.push_back(kFirstPupilRow);
     }
-    r.SetPrintDateAndPageNumber(true, true);
-    r.SetMargins(-1, -1, -1, -1);
+    SetPrintDateAndPageNumber(true, true);
+    LayOutMargins();
     return 0;
 }
 
 void CReportClsUnit::layoutUnitBlocks(int firstColumn) {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int page = currentPage();
     const bool att = m_data.attitudeShown;
     const TextCell vertical{kVerticalCentred, kSlotText, kNoFill, 0, kHeadingOffset};
@@ -271,7 +264,7 @@ void CReportClsUnit::layoutUnitBlocks(int firstColumn) {
 }
 
 void CReportClsUnit::layoutPupilRows() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int page = currentPage();
     for (size_t i = 0; i < m_data.pupils->size(); ++i) {
         const _stPupilRankRow& pupil = (*m_data.pupils)[i];
@@ -293,7 +286,7 @@ void CReportClsUnit::layoutPupilRows() {
 }
 
 void CReportClsUnit::layoutFooter() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int page = currentPage();
     const int n = static_cast<int>(m_data.pupils->size());
     const int classRow = n + kFirstPupilRow;
@@ -347,7 +340,7 @@ void CReportClsUnit::layoutFooter() {
 }
 
 void CReportClsUnit::frameTable(int classRow) {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int page = currentPage();
     const bool att = m_data.attitudeShown;
     const int fixedEnd = att ? kTermAttitudeColumn : kTermMarkColumn;
@@ -387,7 +380,7 @@ int CReportClsUnit::SetupExtras() {
 }
 
 int CReportClsUnit::SetupBody() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int page = currentPage();
     const evaluation::DisplayMarks marks =
         m_manager ? evaluation::GetClassEvaluationMarks(*m_manager) : evaluation::DisplayMarks{};
@@ -425,10 +418,7 @@ int CReportClsUnit::SetupBody() {
             }
         }
     }
-    r.SetCurrentPage(0, true);
-    r.UpdateScrollBars();
-    r.RecalcPage(page);
-    r.Refresh();
+    ShowBuiltPage(0);
     return 0;
 }
 

@@ -17,7 +17,7 @@ namespace reports {
 // from CClsRepUnitBean, which fills the two output objects this definition owns.
 class CReportClsUnit : public CReportBase {
 public:
-    explicit CReportClsUnit(CExReport* control);
+    CReportClsUnit(CReportBook& book, const ReportSource& source, ReportView* view = nullptr);
 
     // Without pupils the control draws nothing and the previous page stays in the book.
     int BuildPage(int page) override;

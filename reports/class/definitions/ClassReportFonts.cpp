@@ -1,6 +1,6 @@
 #include "reports/class/definitions/ClassReportFonts.h"
 
-#include "reports/engine/CExReport.h"
+#include "reports/engine/CReportBook.h"
 
 #include <array>
 
@@ -33,9 +33,9 @@ constexpr std::array<FontSlot, 15> kClassReportFonts{{{0, 80, 2},
 
 }  // namespace
 
-void DefineClassReportFonts(CExReport& control) {
+void DefineClassReportFonts(CReportBook& book) {
     for (const FontSlot& f : kClassReportFonts) {
-        control.SetFontSlot(f.slot, f.size, f.style);
+        book.SetFontSlot(f.slot, f.size, f.style);
     }
 }
 

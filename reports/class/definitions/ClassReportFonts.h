@@ -1,13 +1,13 @@
 #pragma once
 
 namespace reports {
-class CExReport;
+struct CReportBook;
 }
 
 namespace reports::classdefinitions {
 
 // The fifteen font slots that the viewpoint totals, unit totals, grade list and class score list define alike
 // before laying out a page, every one without a face name of its own (the settings' report faces apply).
-void DefineClassReportFonts(CExReport& control);
+void DefineClassReportFonts(CReportBook& book);
 
 }  // namespace reports::classdefinitions

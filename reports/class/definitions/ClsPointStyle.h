@@ -62,7 +62,6 @@ inline constexpr double kSpacerHeight = 1.0;
 inline constexpr double kBlockRowHeight = 8.0;
 // Text offsets.
 inline constexpr double kHeadingDrop = 1.0;
-inline constexpr double kNumberShift = -0.6;
 
 // The title cells float: the title and caption at the window's left, the setting caption beside.
 inline constexpr int kTitleFloat = 9;

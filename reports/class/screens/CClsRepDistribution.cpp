@@ -87,7 +87,9 @@ void CClsRepDistribution::InitScreen() {
         return;
     }
     LoadResults();
-    m_definition = std::make_unique<CReportClsRepDistribution>(report(), *ctx, displayMarks());
+    m_definition.reset();
+    m_definition =
+        std::make_unique<CReportClsRepDistribution>(FreshBook(), ReportSourceOf(*ctx), report(), displayMarks());
     m_definition->SetDataSources(&m_params, m_records.get(), m_results.get());
     ShowReport();
     if (CExReport* r = report()) {

@@ -74,8 +74,9 @@ bool CClsRepPoint::onInitDialog() {
     if (app::CMainFrame* frame = app::GetMainFrame()) {
         m_manager = &frame->GuideRepEvaluationMgr();
     }
-    m_definition = std::make_unique<classdefinitions::CReportClsPoint>(report(), *context(), m_manager);
-    report()->InsertPage(0);
+    m_definition = std::make_unique<classdefinitions::CReportClsPoint>(FreshBook(), ReportSourceOf(*context()),
+                                                                       report(), m_manager);
+    m_definition->book()->InsertPage(0);
     const int buttons[] = {kPreviewButton, kWorkbookButton, kCsvButton};
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i].SubclassDlgItem(buttons[i], this);

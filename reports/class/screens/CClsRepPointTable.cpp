@@ -45,11 +45,11 @@ CClsRepPointTable::CClsRepPointTable(QWidget* parent)
 CClsRepPointTable::~CClsRepPointTable() = default;
 
 bool CClsRepPointTable::onInitDialog() {
-    if (!ClassTallyScreen::onInitDialog()) {
+    if (!ClassTallyScreen::onInitDialog() || !context()) {
         return false;
     }
-    m_definition = std::make_unique<CReportClsPointTable>(report());
-    report()->InsertPage(kPage);
+    m_definition = std::make_unique<CReportClsPointTable>(FreshBook(), ReportSourceOf(*context()), report());
+    m_definition->book()->InsertPage(kPage);
     for (auto [id, button] : {std::pair{kPreviewButton, &m_previewButton},
                               std::pair{kWorkbookButton, &m_workbookButton}, std::pair{kCsvButton, &m_csvButton}}) {
         auto* made = new controls::CExButton(this);

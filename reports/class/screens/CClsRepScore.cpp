@@ -78,11 +78,11 @@ bool CClsRepScore::onInitDialog() {
         return false;
     }
     app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
-    report()->InsertPage(kPage);
     if (app::CMainFrame* frame = app::GetMainFrame()) {
         report()->SetStatusBar(frame->GetStatusBar());
     }
-    m_definition = std::make_unique<classdefinitions::CReportClsScore>(report(), m_context, &m_manager);
+    m_definition = std::make_unique<classdefinitions::CReportClsScore>(FreshBook(), ReportSourceOf(m_context), report(),
+                                                                       &m_manager);
     for (size_t i = 0; i < kButtonIds.size(); ++i) {
         m_buttons[i].SubclassDlgItem(kButtonIds[i], this);
     }

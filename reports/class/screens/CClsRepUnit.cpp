@@ -55,12 +55,12 @@ CDbClassAchievement* CClsRepUnit::cache() const {
 }
 
 bool CClsRepUnit::onInitDialog() {
-    if (!ClassTallyScreen::onInitDialog()) {
+    if (!ClassTallyScreen::onInitDialog() || !context()) {
         return false;
     }
     app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
-    m_definition = std::make_unique<CReportClsUnit>(report());
-    report()->InsertPage(kPage);
+    m_definition = std::make_unique<CReportClsUnit>(FreshBook(), ReportSourceOf(*context()), report());
+    m_definition->book()->InsertPage(kPage);
     m_definition->SetEvaluationManager(manager());
     return true;
 }

@@ -120,38 +120,43 @@ void ClassTallyScreen::ShowWorkbookButton(int id) {
     showItem(id, frame && frame->IsSpreadsheetAvailable() && frame->IsSpreadsheetXlsx());
 }
 
+CReportBook& ClassTallyScreen::FreshBook() {
+    m_book = std::make_unique<CReportBook>();
+    return *m_book;
+}
+
 void ClassTallyScreen::ShowPreview(CReportBase& definition, int option) {
-    CExReport* control = definition.control();
     app::CMainFrame* frame = app::GetMainFrame();
-    if (!control || !frame || !frame->mainView()) {
+    if (!m_report || !frame || !frame->mainView()) {
         return;
     }
-    control->ClearOutputPages();
-    control->AddOutputPage(kTallyPage);
-    frame->mainView()->ShowPrintPreview(true, definition.book(), this, option);
+    CReportBook& book = *definition.book();
+    book.ClearOutputPages();
+    book.AddOutputPage(kTallyPage);
+    frame->mainView()->ShowPrintPreview(true, &book, this, option);
 }
 
 bool ClassTallyScreen::ExportWorkbook(CReportBase& definition, const QString& defaultName, const QString& sheetName) {
-    CExReport* control = definition.control();
-    if (!control) {
+    if (!m_report) {
         return false;
     }
+    CReportBook& book = *definition.book();
     if (!sheetName.isEmpty()) {
-        control->SetSheetName(kTallyPage, sheetName);
+        book.SetSheetName(kTallyPage, sheetName);
     }
-    control->ClearOutputPages();
-    control->AddOutputPage(kTallyPage);
-    return CReportBase::SaveAsExcel(this, FileNamePart(defaultName), definition, kWorkbookMode, false);
+    book.ClearOutputPages();
+    book.AddOutputPage(kTallyPage);
+    return CReportBase::SaveAsExcel(this, FileNamePart(defaultName), *m_report, kWorkbookMode, false);
 }
 
 bool ClassTallyScreen::ExportCsv(CReportBase& definition, const QString& defaultName) {
-    CExReport* control = definition.control();
-    if (!control) {
+    if (!m_report) {
         return false;
     }
-    control->ClearOutputPages();
-    control->AddOutputPage(kTallyPage);
-    return CReportBase::SaveAsCsv(this, FileNamePart(defaultName), definition);
+    CReportBook& book = *definition.book();
+    book.ClearOutputPages();
+    book.AddOutputPage(kTallyPage);
+    return CReportBase::SaveAsCsv(this, FileNamePart(defaultName), *m_report);
 }
 
 }  // namespace reports::classscreens

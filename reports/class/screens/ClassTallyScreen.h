@@ -1,9 +1,13 @@
 #pragma once
 
 #include "platform/ui/Dialog.h"
+#include "reports/engine/CReportBook.h"
 #include "reports/engine/ReportOwner.h"
 
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 namespace classcontext {
 class CClassContext;
@@ -70,6 +74,10 @@ protected:
     // The workbook button shows only when workbook output is usable on this machine.
     void ShowWorkbookButton(int id);
 
+    // A fresh book for a new report definition to fill, in place of the last one: drop the definition that filled
+    // the last one first.
+    CReportBook& FreshBook();
+
     // Makes page 0 the book's only output page and shows the preview in the main view; this screen hears when it
     // closes.
     void ShowPreview(CReportBase& definition, int option = kTallyPreviewOption);
@@ -80,6 +88,7 @@ protected:
 private:
     TallyReportPlace m_place;
     CExReport* m_report = nullptr;
+    std::unique_ptr<CReportBook> m_book;
 };
 
 }  // namespace reports::classscreens

@@ -5,7 +5,7 @@
 #include "gridloom/CGridloomBuilder.h"
 #include "gridloom/GridloomMessages.h"
 #include "platform/ui/ControlClasses.h"
-#include "reports/engine/UnitSettingExport.h"
+#include "reports/sheets/UnitSettingExport.h"
 #include "settings/CUnitSetting.h"
 #include "settings/UnitListExportPath.h"
 #include "settings/UnitListWorkbookIds.h"

@@ -14,6 +14,8 @@
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
+#include "platform/print/PdfPrinterSystem.h"
+#include "platform/print/PrinterSystem.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/SpinButton.h"
@@ -23,12 +25,14 @@
 #include "records/views/IndividualViewIds.h"
 #include "records/views/UnitDiagnosisIds.h"
 #include "reports/engine/CExReport.h"
+#include "reports/engine/CPrintPreviewDlg.h"
 #include "reports/engine/CReportBook.h"
 #include "reports/engine/CReportPage.h"
 #include "store/CExceptionAppDb.h"
 #include "store/StoreState.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/reports/engine/ExportFixture.h"
+#include "tests/reports/engine/PdfTools.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/OfficeConversion.h"
 #include "tests/support/ProgramFrame.h"
@@ -89,10 +93,12 @@ protected:
         }
         frame->resize(app::kClientWidth, app::kClientHeight + 24);
         frame->show();
+        platform::print::installPrinterSystem(&printers);
     }
     void TearDown() override {
         screen.reset();
         frame.reset();
+        platform::print::installPrinterSystem(nullptr);
         ForgetProgramFrameServices();
         app::InstallPrintPreviewFactory({});
         records::ClearUnitDataCaches();
@@ -131,6 +137,8 @@ protected:
     }
 
     ScriptedPrompter prompts;
+    QTemporaryDir printFolder;
+    platform::print::PdfPrinterSystem printers{printFolder.path()};
     std::unique_ptr<app::CMainFrame> frame;
     // The personal-report page that asks for the screen (the factory needs none of it).
     platform::ui::Dialog owner{unitdiagnosis::kTemplate};
@@ -264,6 +272,34 @@ TEST_F(UnitDiagnosisScreenTest, RangeOutputsHoldAPagePerPupil) {
         }
     }
     EXPECT_TRUE(found);
+}
+
+TEST_F(UnitDiagnosisScreenTest, ThePreviewPrintsAPagePerPupilOfTheRange) {
+    CViewINDUnitTBL& view = open();
+    ASSERT_TRUE(PressButton(view, kRangeRadio));
+    typeAndLeave(kFromEdit, u"2"_qs);
+    typeAndLeave(kToEdit, u"3"_qs);
+    ASSERT_TRUE(PressButton(view, kPreviewButton));
+    auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(frame->mainView()->previewPanel());
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 5000));
+    for (int id : {12, 13, 14}) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isTimerActive(id); }, 5000)) << "timer " << id;
+    }
+    // The screen stands in the main view itself here, not on its page: out of the preview's picture.
+    view.hide();
+    saveTestPicture(frame->grab().toImage(), kSuite, u"unit-diagnosis-preview"_qs);
+    preview->OnPrint();
+    preview->OnClose();
+    SettleEvents();
+    ASSERT_EQ(printers.jobFiles().size(), 1u);
+    const QString pdf = testOutputFolder(kSuite) + u"/unit-diagnosis.pdf"_qs;
+    QFile::remove(pdf);
+    QFile::copy(printers.jobFiles().back(), pdf);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(u"3年1組2番 伊藤"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"3年1組3番 上田"_qs));
+    EXPECT_FALSE(text.contains(u"青木"_qs)) << "the shown pupil is not in the range";
 }
 
 TEST_F(UnitDiagnosisScreenTest, AnUnreadableClassLogsOutOnce) {

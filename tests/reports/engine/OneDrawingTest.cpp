@@ -32,62 +32,64 @@ const char16_t* const kSubjects[] = {u"国語の評価", u"社会の評価", u"�
 // pupils' names with wrapped remarks, a merged block holding a radar chart; four printed sheets a page.
 tests::PageBuilder classList(const QString& picture) {
     return [picture](CExReport& r, int page) {
-        r.ResetPage(page);
-        r.SetFontSlot(0, 105, 0);
-        r.SetFontSlot(1, 90, kSlotFirstFace);
-        r.SetFontSlot(2, 120, kSlotBold);
+        r.book()->ResetPage(page);
+        r.book()->SetFontSlot(0, 105, 0);
+        r.book()->SetFontSlot(1, 90, kSlotFirstFace);
+        r.book()->SetFontSlot(2, 120, kSlotBold);
         r.SetPrintDateAndPageNumber(true, true);
-        CReportPage* p = r.GetPage(page);
-        r.SetColumnWidth(page, 0, 32);
+        CReportPage* p = r.book()->GetPage(page);
+        r.book()->SetColumnWidth(page, 0, 32);
         for (int c = 1; c <= kScoreColumns; ++c) {
-            r.SetColumnWidth(page, c, 14);
+            r.book()->SetColumnWidth(page, c, 14);
         }
-        r.SetRowHeight(page, 0, 14);
-        r.SetRowHeight(page, 1, 30);
+        r.book()->SetRowHeight(page, 0, 14);
+        r.book()->SetRowHeight(page, 1, 30);
         for (int row = kTitleRows; row < kTitleRows + kPupils; ++row) {
-            r.SetRowHeight(page, row, 8);
+            r.book()->SetRowHeight(page, row, 8);
         }
-        r.AddCellImage(page, 0, 0, picture, true);
-        r.AddCellImage(page, 0, 1, picture, false);
+        r.book()->AddCellImage(page, 0, 0, picture, true);
+        r.book()->AddCellImage(page, 0, 1, picture, false);
         for (int half = 0; half < 2; ++half) {
             const int first = 1 + 6 * half;
-            r.MergeCells(page, first, 0, 6, 1);
-            r.SetCellText(page, first, 0, QStringLiteral("第%1学期　成績一覧（%2）").arg(page + 1).arg(half + 1));
-            r.SetCellFont(2, page, first, 0, 0);
-            r.SetCellFormat(page, first, 0, kFormatCentre | kFormatMiddle);
+            r.book()->MergeCells(page, first, 0, 6, 1);
+            r.book()->SetCellText(page, first, 0,
+                                  QStringLiteral("第%1学期　成績一覧（%2）").arg(page + 1).arg(half + 1));
+            r.book()->SetCellFont(2, page, first, 0, 0);
+            r.book()->SetCellFormat(page, first, 0, kFormatCentre | kFormatMiddle);
         }
         for (int c = 1; c <= kScoreColumns; ++c) {
-            r.SetCellText(page, c, 1, QString::fromUtf16(kSubjects[c - 1]));
-            r.SetCellFont(1, page, c, 1, 0);
-            r.SetCellFormat(page, c, 1, kFormatVertical | kFormatCentre);
+            r.book()->SetCellText(page, c, 1, QString::fromUtf16(kSubjects[c - 1]));
+            r.book()->SetCellFont(1, page, c, 1, 0);
+            r.book()->SetCellFormat(page, c, 1, kFormatVertical | kFormatCentre);
         }
         for (int i = 0; i < kPupils; ++i) {
             const int row = kTitleRows + i;
             // Every third remark in fixed pitch: its lines too break where the paper's do.
-            r.SetCellText(page, 0, row,
-                          QStringLiteral("児童%1　生徒の所見は折り返します。").arg(i + 1, 2, 10, QLatin1Char('0')),
-                          i % 3 == 0);
-            r.SetCellFormat(page, 0, row, kFormatWrap);
-            r.SetCellFont(1, page, 0, row, 0);
+            r.book()->SetCellText(
+                page, 0, row, QStringLiteral("児童%1　生徒の所見は折り返します。").arg(i + 1, 2, 10, QLatin1Char('0')),
+                i % 3 == 0);
+            r.book()->SetCellFormat(page, 0, row, kFormatWrap);
+            r.book()->SetCellFont(1, page, 0, row, 0);
             for (int c = 1; c <= kScoreColumns; ++c) {
-                r.SetCellText(page, c, row, QString::number(50 + (i * 7 + c * 3) % 50));
-                r.SetCellFormat(page, c, row, kFormatRight | kFormatMiddle);
+                r.book()->SetCellText(page, c, row, QString::number(50 + (i * 7 + c * 3) % 50));
+                r.book()->SetCellFormat(page, c, row, kFormatRight | kFormatMiddle);
             }
             if (i % 2 == 1) {
-                r.GetCell(page, 0, row, true)->background = 0xE0FFFF;
+                r.book()->GetCell(page, 0, row, true)->background = 0xE0FFFF;
             }
         }
         // A chart over a merged block of the first sheet.
-        r.MergeCells(page, 1, 10, 6, 6);
-        r.SetCellText(page, 1, 10, QString());
-        r.AddCellGraph(page, 1, 10, 1, nullptr);
-        r.SetFrameBorder(page, 0, 0, kScoreColumns, kTitleRows + kPupils - 1,
-                         kSideTop | kSideBottom | kSideLeft | kSideRight, kBorderThick);
-        r.SetBlockBorder(page, 0, 0, kScoreColumns + 1, kTitleRows + kPupils, kSideRight | kSideBottom, kBorderThin);
-        r.SetPrintTitles(page, 1, kTitleRows);
+        r.book()->MergeCells(page, 1, 10, 6, 6);
+        r.book()->SetCellText(page, 1, 10, QString());
+        r.book()->AddCellGraph(page, 1, 10, 1, nullptr);
+        r.book()->SetFrameBorder(page, 0, 0, kScoreColumns, kTitleRows + kPupils - 1,
+                                 kSideTop | kSideBottom | kSideLeft | kSideRight, kBorderThick);
+        r.book()->SetBlockBorder(page, 0, 0, kScoreColumns + 1, kTitleRows + kPupils, kSideRight | kSideBottom,
+                                 kBorderThin);
+        r.book()->SetPrintTitles(page, 1, kTitleRows);
         p->columnBreaks = {1, 7, 13};
         p->rowBreaks = {2, 17, 32};
-        r.RecalcPage(page);
+        r.book()->RecalcPage(page);
     };
 }
 

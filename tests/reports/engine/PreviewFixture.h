@@ -34,15 +34,15 @@ using PageBuilder = std::function<void(reports::CExReport& control, int page)>;
 inline PageBuilder sheetsPage(int across = 2, int down = 2) {
     return [across, down](reports::CExReport& r, int page) {
         using namespace reports;
-        r.ResetPage(page);
-        r.SetFontSlot(0, 105, 0);
-        CReportPage* p = r.GetPage(page);
+        r.book()->ResetPage(page);
+        r.book()->SetFontSlot(0, 105, 0);
+        CReportPage* p = r.book()->GetPage(page);
         for (int c = 0; c < 4 * across; ++c) {
-            r.SetColumnWidth(page, c, 30);
+            r.book()->SetColumnWidth(page, c, 30);
             for (int row = 0; row < 4 * down; ++row) {
-                r.SetRowHeight(page, row, 40);
-                r.SetCellText(page, c, row, QStringLiteral("P%1-%2-%3").arg(page).arg(c).arg(row));
-                r.SetCellBorder(page, c, row, kSideTop | kSideLeft | kSideRight | kSideBottom, kBorderThin);
+                r.book()->SetRowHeight(page, row, 40);
+                r.book()->SetCellText(page, c, row, QStringLiteral("P%1-%2-%3").arg(page).arg(c).arg(row));
+                r.book()->SetCellBorder(page, c, row, kSideTop | kSideLeft | kSideRight | kSideBottom, kBorderThin);
             }
         }
         for (int b = 0; b <= across; ++b) {
@@ -51,7 +51,7 @@ inline PageBuilder sheetsPage(int across = 2, int down = 2) {
         for (int b = 0; b <= down; ++b) {
             p->rowBreaks.push_back(4 * b);
         }
-        r.RecalcPage(page);
+        r.book()->RecalcPage(page);
     };
 }
 
@@ -63,8 +63,8 @@ public:
         control.SetBook(&book, reports::kSheetView, reports::kPortrait);
         // Every page is there from the start, so that pages built in any order keep their places.
         for (int p = 0; p < outputPages; ++p) {
-            control.InsertPage(p);
-            control.AddOutputPage(p);
+            control.book()->InsertPage(p);
+            control.book()->AddOutputPage(p);
         }
         BuildReportPage(0);
         requested.clear();

@@ -231,13 +231,13 @@ TEST_F(PreviewTest, PageAndPrinterSetUpAreAnsweredThroughTheSeam) {
 
 TEST_F(PreviewTest, ASingleSheetReportCapsThePrintZoomAndSaysSoInTheTitle) {
     const auto onePage = [](CExReport& r, int page) {
-        r.ResetPage(page);
-        r.SetFontSlot(0, 105, 0);
+        r.book()->ResetPage(page);
+        r.book()->SetFontSlot(0, 105, 0);
         for (int c = 0; c < 12; ++c) {
-            r.SetColumnWidth(page, c, 30);  // 360 mm: wider than the paper
-            r.SetCellText(page, c, 0, QString::number(c));
+            r.book()->SetColumnWidth(page, c, 30);  // 360 mm: wider than the paper
+            r.book()->SetCellText(page, c, 0, QString::number(c));
         }
-        r.RecalcPage(page);
+        r.book()->RecalcPage(page);
     };
     ASSERT_EQ(show(1, onePage, 1), 1);
     settle();

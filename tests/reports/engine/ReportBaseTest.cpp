@@ -1,6 +1,7 @@
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CReportBase.h"
 #include "reports/engine/TemplateWorkbookReader.h"
+#include "tests/reports/engine/ReportFixture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
@@ -31,7 +32,7 @@ public:
     void OnTemplateCell(int page, int column, int row, ExcelCell& cell) override {
         hooked.push_back({column, row});
         if (!cell.value.isEmpty()) {
-            control()->SetCellText(page, column, row, cell.value);
+            book()->SetCellText(page, column, row, cell.value);
         }
     }
 
@@ -75,7 +76,8 @@ TemplateSheet sheetOf(int rows, int columns) {
 
 struct DefinitionTest : testing::Test {
     CExReport control;
-    RecordingDefinition definition{&control};
+    CReportBook book;
+    RecordingDefinition definition{book, tests::NoClassSource(), &control};
     tests::TempFolder folder;
 
     // Imports the sheets as the workbook the user chooses.
@@ -91,15 +93,15 @@ struct DefinitionTest : testing::Test {
 }  // namespace
 
 TEST_F(DefinitionTest, BuildPageRunsTheStepsInOrderOnAFreshPage) {
-    control.AddOutputPage(0);
-    control.AddOutputPage(1);
+    control.book()->AddOutputPage(0);
+    control.book()->AddOutputPage(1);
     definition.BuildPage(0);
     definition.steps.clear();
     EXPECT_EQ(definition.BuildPage(1), 7) << "the body's result";
     EXPECT_EQ(definition.steps, (std::vector<std::string>{"fonts", "rows", "columns", "borders", "merges", "headings",
                                                           "notes", "extras", "body"}));
     EXPECT_EQ(definition.currentPage(), 1);
-    control.SetCellText(1, 0, 0, u"古い"_qs);
+    control.book()->SetCellText(1, 0, 0, u"古い"_qs);
     definition.BuildPage(1);
     EXPECT_EQ(definition.book()->pageAt(1)->cellAt(0, 0), nullptr) << "built afresh";
     EXPECT_EQ(definition.book()->outputPages, (std::vector<int>{0, 1}));
@@ -113,7 +115,7 @@ TEST_F(DefinitionTest, BuildPageRunsTheStepsInOrderOnAFreshPage) {
 
 TEST_F(DefinitionTest, CellHelpersWriteFromTheirDescriptors) {
     definition.BuildPage(0);
-    control.SetFontSlot(2, 105, 0);
+    control.book()->SetFontSlot(2, 105, 0);
     const CellDescriptor cells[] = {
         {1, 1, u"見出し", kFormatCentre, 0x00FFFF, 0x0000FF, 2},
         {-1, 2, u"場所なし", 0, kNoFill, 0, 2},
@@ -262,7 +264,7 @@ TEST_F(DefinitionTest, APageFromATemplateTakesItsCellsApartFromTheirTexts) {
     EXPECT_EQ(first.borders[kEdgeTop].style, kBorderThin);
     EXPECT_EQ(first.borders[kEdgeBottom].style, 0) << "double lines are not drawn";
     EXPECT_EQ(first.borders[kEdgeLeft].style, 0) << "nor hairlines";
-    control.RecalcPage(0);
+    control.book()->RecalcPage(0);
     EXPECT_EQ(page.cellAt(1, 0)->borders[kEdgeLeft].style, kBorderMedium) << "the right line moves to the neighbour";
     EXPECT_EQ(first.format, kFormatRight | kFormatMiddle | kFormatWrap);
     EXPECT_EQ(first.background, 0x00FF00u);

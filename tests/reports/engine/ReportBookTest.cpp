@@ -28,7 +28,7 @@ TEST(ReportBook, NewPageAndCellDefaults) {
     EXPECT_EQ(page.lastBodyRow, -1);
     EXPECT_TRUE(page.rowBreaks.empty());
 
-    CReportCell* cell = f.report->GetCell(0, 3, 4, true);
+    CReportCell* cell = f.report->book()->GetCell(0, 3, 4, true);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->background, kNoFill);
     EXPECT_TRUE(cell->text.isEmpty());
@@ -36,8 +36,8 @@ TEST(ReportBook, NewPageAndCellDefaults) {
     EXPECT_FALSE(cell->used);
     EXPECT_EQ(page.lastUsedColumn, 3);
     EXPECT_EQ(page.lastUsedRow, 4);
-    EXPECT_TRUE(f.report->isChanged());
-    EXPECT_EQ(f.report->CreateCell(f.page(), 3, 4), cell) << "an existing cell is returned, never replaced";
+    EXPECT_TRUE(f.report->book()->isChanged());
+    EXPECT_EQ(f.report->book()->CreateCell(f.page(), 3, 4), cell) << "an existing cell is returned, never replaced";
 }
 
 TEST(ReportBook, DeletingABookFreesEveryGraphOnce) {
@@ -46,11 +46,11 @@ TEST(ReportBook, DeletingABookFreesEveryGraphOnce) {
         auto book = std::make_unique<CReportBook>();
         CExReport report;
         report.SetBook(book.get(), kSheetView, kPortrait);
-        report.InsertPage(0);
-        report.InsertPage(1);
-        report.AddCellGraph(0, 1, 1, 7, std::make_unique<CountedGraph>(deleted));
-        report.AddCellGraph(1, 2, 2, 8, std::make_unique<CountedGraph>(deleted));
-        report.AddCellImage(1, 3, 3, QStringLiteral("/no/such/picture.png"), false);
+        report.book()->InsertPage(0);
+        report.book()->InsertPage(1);
+        report.book()->AddCellGraph(0, 1, 1, 7, std::make_unique<CountedGraph>(deleted));
+        report.book()->AddCellGraph(1, 2, 2, 8, std::make_unique<CountedGraph>(deleted));
+        report.book()->AddCellImage(1, 3, 3, QStringLiteral("/no/such/picture.png"), false);
         report.SetBook(nullptr, kSheetView, kPortrait);
         EXPECT_EQ(deleted, 0);
     }
@@ -59,36 +59,35 @@ TEST(ReportBook, DeletingABookFreesEveryGraphOnce) {
 
 TEST(ReportBook, PagesAreInsertedNamedAndDeleted) {
     ReportFixture f(2);
-    EXPECT_EQ(f.report->InsertPage(99), 2) << "an index past the end appends";
+    EXPECT_EQ(f.report->book()->InsertPage(99), 2) << "an index past the end appends";
     EXPECT_EQ(f.page(2).sheetName, u"未記名シート2"_qs);
-    EXPECT_EQ(f.report->InsertPage(-1), -1);
-    EXPECT_EQ(f.report->InsertPage(1, u"名簿"_qs), 1);
+    EXPECT_EQ(f.report->book()->InsertPage(-1), -1);
+    EXPECT_EQ(f.report->book()->InsertPage(1, u"名簿"_qs), 1);
     EXPECT_EQ(f.page(1).sheetName, u"名簿"_qs);
 
     const QString forty(40, u'あ');
-    EXPECT_EQ(f.report->SetSheetName(0, forty), 0);
+    EXPECT_EQ(f.report->book()->SetSheetName(0, forty), 0);
     EXPECT_EQ(f.page(0).sheetName, forty.left(31));
-    f.report->SetSheetName(3, std::nullopt);
+    f.report->book()->SetSheetName(3, std::nullopt);
     EXPECT_EQ(f.page(3).sheetName, u"Sheet3"_qs);
-    EXPECT_EQ(f.report->DeletePage(4), -1);
+    EXPECT_EQ(f.report->book()->DeletePage(4), -1);
 }
 
 TEST(ReportBook, DeletingAPageKeepsOutputPagesAndTheCurrentPageOnTheirPages) {
     ReportFixture f(4);
     for (int p : {0, 1, 2, 3}) {
-        f.report->AddOutputPage(p);
+        f.report->book()->AddOutputPage(p);
     }
     f.report->SetCurrentPage(3, false);
-    EXPECT_EQ(f.report->DeletePage(1), 1);
+    EXPECT_EQ(f.report->book()->DeletePage(1), 1);
     EXPECT_EQ(f.book.outputPages, (std::vector<int>{0, 1, 2})) << "later pages move down, the deleted one goes";
-    EXPECT_EQ(f.report->currentPage(), 2);
     EXPECT_EQ(f.book.currentPage, 2);
-    f.report->DeletePage(2);
-    EXPECT_EQ(f.report->currentPage(), 1) << "the current page was deleted: the last page remains";
+    f.report->book()->DeletePage(2);
+    EXPECT_EQ(f.book.currentPage, 1) << "the current page was deleted: the last page remains";
 
     // Rebuilding a page in place leaves both lists alone.
-    f.report->SetCellText(1, 0, 0, u"旧"_qs);
-    EXPECT_EQ(f.report->ResetPage(1), 1);
+    f.report->book()->SetCellText(1, 0, 0, u"旧"_qs);
+    EXPECT_EQ(f.report->book()->ResetPage(1), 1);
     EXPECT_EQ(f.book.outputPages, (std::vector<int>{0, 1}));
     EXPECT_EQ(f.page(1).cellAt(0, 0), nullptr);
     EXPECT_EQ(f.page(1).sheetName, u"未記名シート1"_qs);
@@ -98,35 +97,35 @@ TEST(ReportBook, CellLookupsCheckTheirPlaces) {
     ReportFixture f;
     tests::ScriptedPrompter prompts;
     prompts.answerMessage();
-    EXPECT_EQ(f.report->GetCell(0, 0, 2048, true), nullptr);
+    EXPECT_EQ(f.report->book()->GetCell(0, 0, 2048, true), nullptr);
     EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(kCellLimitMessage)});
     EXPECT_EQ(prompts.messages().front().icon, platform::ui::MessageIcon::Stop);
-    EXPECT_EQ(f.report->GetCell(0, 0, -1, true), nullptr) << "silently";
-    EXPECT_EQ(f.report->GetCell(-1, 0, 0, true), nullptr) << "silently";
+    EXPECT_EQ(f.report->book()->GetCell(0, 0, -1, true), nullptr) << "silently";
+    EXPECT_EQ(f.report->book()->GetCell(-1, 0, 0, true), nullptr) << "silently";
     EXPECT_EQ(prompts.messages().size(), 1u);
 
     // A failed lookup answers 0 and leaves the change flag alone.
     prompts.answerMessage().answerMessage();
-    f.report->SetChanged(false);
-    EXPECT_EQ(f.report->SetCellText(0, 1024, 0, u"x"_qs), 0);
-    EXPECT_EQ(f.report->SetCellBorder(5, 0, 0, kSideTop, kBorderThin), 0);
-    EXPECT_FALSE(f.report->isChanged());
+    f.report->book()->SetChanged(false);
+    EXPECT_EQ(f.report->book()->SetCellText(0, 1024, 0, u"x"_qs), 0);
+    EXPECT_EQ(f.report->book()->SetCellBorder(5, 0, 0, kSideTop, kBorderThin), 0);
+    EXPECT_FALSE(f.report->book()->isChanged());
     EXPECT_EQ(prompts.messageTexts().back(), QString::fromUtf16(kPageMissingMessage));
 }
 
 TEST(ReportBook, IndicesOutsideThePageAreRefused) {
     ReportFixture f;
-    EXPECT_EQ(f.report->SetCellFont(17, 0, 0, 0, 0), 0);
-    EXPECT_EQ(f.report->SetCellFont(-1, 0, 0, 0, 0), 0);
-    EXPECT_EQ(f.report->SetFontSlot(17, 105, 0), 0);
-    EXPECT_EQ(f.report->SetRowHeight(0, 2048, 5.0), 0);
-    EXPECT_EQ(f.report->SetColumnWidth(0, 1024, 5.0), 0);
-    EXPECT_EQ(f.report->SetRowHeight(0, 2047, 5.0), 1);
+    EXPECT_EQ(f.report->book()->SetCellFont(17, 0, 0, 0, 0), 0);
+    EXPECT_EQ(f.report->book()->SetCellFont(-1, 0, 0, 0, 0), 0);
+    EXPECT_EQ(f.report->book()->SetFontSlot(17, 105, 0), 0);
+    EXPECT_EQ(f.report->book()->SetRowHeight(0, 2048, 5.0), 0);
+    EXPECT_EQ(f.report->book()->SetColumnWidth(0, 1024, 5.0), 0);
+    EXPECT_EQ(f.report->book()->SetRowHeight(0, 2047, 5.0), 1);
     EXPECT_DOUBLE_EQ(f.page().rowPixels[2047], 5.0 * 96 / 25.4);
 
     tests::ScriptedPrompter prompts;
     prompts.answerMessage();
-    EXPECT_EQ(f.report->SetCellFont(3, 0, 0, 0, 0), 0);
+    EXPECT_EQ(f.report->book()->SetCellFont(3, 0, 0, 0, 0), 0);
     EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(kFontMissingMessage)});
     EXPECT_EQ(prompts.messages().front().icon, platform::ui::MessageIcon::None);
 }
@@ -134,23 +133,23 @@ TEST(ReportBook, IndicesOutsideThePageAreRefused) {
 TEST(ReportBook, BordersSitOnOneOfTheirTwoCells) {
     ReportFixture f;
     CExReport& r = *f.report;
-    r.GetCell(0, 0, 1, true);
-    r.SetCellBorder(0, 0, 0, kSideBottom, kBorderThick);
+    r.book()->GetCell(0, 0, 1, true);
+    r.book()->SetCellBorder(0, 0, 0, kSideBottom, kBorderThick);
     EXPECT_EQ(f.cell(0, 1)->borders[kEdgeTop].style, kBorderThick) << "the lower neighbour holds the line";
     EXPECT_EQ(f.cell(0, 0)->borders[kEdgeBottom].style, 0);
 
-    r.SetBlockBorder(0, 2, 3, 3, 2, kSideTop, kBorderThin);
+    r.book()->SetBlockBorder(0, 2, 3, 3, 2, kSideTop, kBorderThin);
     for (int c = 2; c < 5; ++c) {
         for (int row = 3; row < 5; ++row) {
             EXPECT_EQ(f.cell(c, row)->borders[kEdgeTop].style, kBorderThin) << c << "," << row;
             EXPECT_TRUE(f.cell(c, row)->used);
         }
     }
-    r.SetCellBorder(0, 6, 6, kSideRight | kSideRising, kBorderDotted, 0x0000FF);
+    r.book()->SetCellBorder(0, 6, 6, kSideRight | kSideRising, kBorderDotted, 0x0000FF);
     EXPECT_EQ(f.cell(6, 6)->borders[kEdgeRight], (BorderLine{kBorderDotted, 0x0000FF})) << "no neighbour: its own";
     EXPECT_EQ(f.cell(6, 6)->borders[kEdgeRising].style, kBorderDotted);
 
-    r.SetFrameBorder(0, 8, 8, 10, 9, kSideTop | kSideBottom | kSideLeft | kSideRight, kBorderThick);
+    r.book()->SetFrameBorder(0, 8, 8, 10, 9, kSideTop | kSideBottom | kSideLeft | kSideRight, kBorderThick);
     EXPECT_EQ(f.cell(9, 8)->borders[kEdgeTop].style, kBorderThick);
     EXPECT_EQ(f.cell(8, 9)->borders[kEdgeLeft].style, kBorderThick);
     EXPECT_EQ(f.cell(10, 8)->borders[kEdgeRight].style, kBorderThick);
@@ -161,26 +160,26 @@ TEST(ReportBook, BordersSitOnOneOfTheirTwoCells) {
 TEST(ReportBook, MergesMarkTheirEdgesAndARefusedMergeChangesNothing) {
     ReportFixture f;
     CExReport& r = *f.report;
-    f.report->GetCell(0, 0, 0, true)->background = 0x00FFFF;
-    EXPECT_EQ(r.MergeCells(0, 0, 0, 2, 1), 1);
+    f.report->book()->GetCell(0, 0, 0, true)->background = 0x00FFFF;
+    EXPECT_EQ(r.book()->MergeCells(0, 0, 0, 2, 1), 1);
     EXPECT_EQ(f.cell(0, 0)->mergeEdges, kMergeNotLastColumn);
     EXPECT_EQ(f.cell(1, 0)->mergeEdges, kMergeNotFirstColumn);
     EXPECT_TRUE(f.cell(0, 0)->isAnchor);
     EXPECT_EQ(f.cell(0, 0)->mergeColumns, 2);
     EXPECT_EQ(f.cell(1, 0)->anchorColumn, 0);
     EXPECT_EQ(f.cell(1, 0)->background, 0x00FFFFu) << "covered cells carry the anchor's background";
-    EXPECT_EQ(r.MergeCells(0, 0, 0, 0, 1), 0);
+    EXPECT_EQ(r.book()->MergeCells(0, 0, 0, 0, 1), 0);
 
     tests::ScriptedPrompter prompts;
     prompts.answerMessage();
     // The block (0..1, 3..4) would swallow the merged cell (1, 3) of another block.
-    EXPECT_EQ(r.MergeCells(0, 1, 3, 2, 1), 1);
-    f.report->SetChanged(false);
-    EXPECT_EQ(r.MergeCells(0, 0, 3, 2, 2), 0);
+    EXPECT_EQ(r.book()->MergeCells(0, 1, 3, 2, 1), 1);
+    f.report->book()->SetChanged(false);
+    EXPECT_EQ(r.book()->MergeCells(0, 0, 3, 2, 2), 0);
     EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(kAlreadyMergedMessage)});
     EXPECT_EQ(f.cell(0, 3), nullptr) << "checked before any cell changed";
     EXPECT_FALSE(f.cell(1, 3)->isAnchor && f.cell(1, 3)->mergeColumns == 2 && f.cell(1, 3)->anchorColumn == 0);
-    EXPECT_FALSE(f.report->isChanged());
+    EXPECT_FALSE(f.report->book()->isChanged());
 }
 
 TEST(ReportBook, ObjectsAreOneACell) {
@@ -188,19 +187,19 @@ TEST(ReportBook, ObjectsAreOneACell) {
     tests::ScriptedPrompter prompts;
     prompts.answerMessage().answerMessage();
     int deleted = 0;
-    EXPECT_EQ(f.report->AddCellImage(0, 0, 0, QStringLiteral("/no/such.png"), true), 1);
+    EXPECT_EQ(f.report->book()->AddCellImage(0, 0, 0, QStringLiteral("/no/such.png"), true), 1);
     const CReportCellObject* image = f.cell(0, 0)->object.get();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->kind, kObjectImage);
     EXPECT_EQ(image->picture.size(), QSize(10, 10)) << "a picture that cannot be read is a small white one";
     EXPECT_EQ(image->picture.pixelColor(5, 5), QColor(Qt::white));
 
-    f.report->AddCellGraph(0, 0, 0, 3, std::make_unique<CountedGraph>(deleted));
+    f.report->book()->AddCellGraph(0, 0, 0, 3, std::make_unique<CountedGraph>(deleted));
     EXPECT_EQ(deleted, 1) << "the graph data not taken is freed";
-    f.report->AddCellImage(0, 0, 0, QString(), false);
+    f.report->book()->AddCellImage(0, 0, 0, QString(), false);
     EXPECT_EQ(prompts.messageTexts(),
               (QStringList{QString::fromUtf16(kGraphExistsMessage), QString::fromUtf16(kImageExistsMessage)}));
-    f.report->RemoveCellObject(0, 0, 0);
+    f.report->book()->RemoveCellObject(0, 0, 0);
     EXPECT_EQ(f.cell(0, 0)->object, nullptr);
     EXPECT_FALSE(f.cell(0, 0)->used);
 }
@@ -224,13 +223,13 @@ TEST(ReportBook, RecalcPageMovesSharedLinesToOneCell) {
             ReportFixture f;
             const int col = across ? 1 : 0;
             const int row = across ? 0 : 1;
-            CReportCell* first = f.report->GetCell(0, 0, 0, true);
-            CReportCell* second = f.report->GetCell(0, col, row, true);
+            CReportCell* first = f.report->book()->GetCell(0, 0, 0, true);
+            CReportCell* second = f.report->book()->GetCell(0, col, row, true);
             first->used = second->used = true;
             first->borders[across ? kEdgeRight : kEdgeBottom] = {c.leftRight, 0x0000FF};
             second->borders[across ? kEdgeLeft : kEdgeTop] = {c.rightLeft, 0x00FF00};
-            f.report->SetPrintTitles(0, across ? c.titles : 0, across ? 0 : c.titles);
-            f.report->RecalcPage(0);
+            f.report->book()->SetPrintTitles(0, across ? c.titles : 0, across ? 0 : c.titles);
+            f.report->book()->RecalcPage(0);
             EXPECT_EQ(first->borders[across ? kEdgeRight : kEdgeBottom].style, c.expectLeft)
                 << c.name << (across ? " across" : " down");
             EXPECT_EQ(second->borders[across ? kEdgeLeft : kEdgeTop].style, c.expectRight)
@@ -242,14 +241,14 @@ TEST(ReportBook, RecalcPageMovesSharedLinesToOneCell) {
 
 TEST(ReportBook, RecalcPageTakesTheUsedExtentAndTheColumnBreaks) {
     ReportFixture f;
-    f.report->SetCellText(0, 12, 3, u"x"_qs);
-    f.report->GetCell(0, 20, 5, true);  // made but never used: counts for the rows only
-    f.report->RecalcPage(0);
+    f.report->book()->SetCellText(0, 12, 3, u"x"_qs);
+    f.report->book()->GetCell(0, 20, 5, true);  // made but never used: counts for the rows only
+    f.report->book()->RecalcPage(0);
     EXPECT_EQ(f.page().lastUsedColumn, 12);
     EXPECT_EQ(f.page().lastUsedRow, 5);
 
     f.page().columnBreaks = {9, 2, 5};
-    f.report->RecalcPage(0);
+    f.report->book()->RecalcPage(0);
     EXPECT_EQ(f.page().columnBreaks, (std::vector<int>{2, 5, 9}));
     EXPECT_EQ(f.page().lastUsedColumn, 8) << "the break list decides, whatever lies further right";
 }
@@ -257,17 +256,17 @@ TEST(ReportBook, RecalcPageTakesTheUsedExtentAndTheColumnBreaks) {
 TEST(ReportBook, TextIsCutAndCellsAreMarkedUsed) {
     ReportFixture f;
     const QString long600(600, u'字');
-    EXPECT_EQ(f.report->SetCellText(0, 1, 1, long600, true), 1);
+    EXPECT_EQ(f.report->book()->SetCellText(0, 1, 1, long600, true), 1);
     EXPECT_EQ(f.cell(1, 1)->text.size(), kCellTextLimit);
     EXPECT_TRUE(f.cell(1, 1)->fixedPitch);
     EXPECT_TRUE(f.cell(1, 1)->used);
-    EXPECT_EQ(f.report->SetCellFormat(0, 2, 2, kFormatCentre | kFormatMiddle), 1);
+    EXPECT_EQ(f.report->book()->SetCellFormat(0, 2, 2, kFormatCentre | kFormatMiddle), 1);
     EXPECT_EQ(f.cell(2, 2)->format, 0x14);
-    EXPECT_EQ(f.report->SetCellFont(0, 0, 3, 3, 0x0000FF), 1);
+    EXPECT_EQ(f.report->book()->SetCellFont(0, 0, 3, 3, 0x0000FF), 1);
     EXPECT_EQ(f.cell(3, 3)->textColour, 0x0000FFu);
-    f.report->AddOutputPage(0);
-    f.report->AddOutputPage(0);
+    f.report->book()->AddOutputPage(0);
+    f.report->book()->AddOutputPage(0);
     EXPECT_EQ(f.book.outputPages.size(), 2u);
-    f.report->ClearOutputPages();
+    f.report->book()->ClearOutputPages();
     EXPECT_TRUE(f.book.outputPages.empty());
 }

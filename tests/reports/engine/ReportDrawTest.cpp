@@ -26,10 +26,10 @@ double mmOf(int pixels) {
 // Ten columns and rows of 40 by 20 pixels.
 void gridOf(ReportFixture& f, int columns = 10, int rows = 10, int width = 40, int height = 20) {
     for (int c = 0; c < columns; ++c) {
-        f.report->SetColumnWidth(0, c, mmOf(width));
+        f.report->book()->SetColumnWidth(0, c, mmOf(width));
     }
     for (int r = 0; r < rows; ++r) {
-        f.report->SetRowHeight(0, r, mmOf(height));
+        f.report->book()->SetRowHeight(0, r, mmOf(height));
     }
 }
 
@@ -52,8 +52,8 @@ struct RecordingOwner final : ReportOwner {
 TEST(ReportDraw, OnlyColouredBackgroundsAreFilled) {
     ReportFixture f;
     gridOf(f);
-    f.report->GetCell(0, 0, 0, true)->used = true;
-    f.report->GetCell(0, 1, 0, true)->used = true;
+    f.report->book()->GetCell(0, 0, 0, true)->used = true;
+    f.report->book()->GetCell(0, 1, 0, true)->used = true;
     f.cell(1, 0)->background = 0x00FFFF;
     f.cell(0, 0)->background = 0xFFFFFF;
     f.report->SetZoom(100);
@@ -67,7 +67,7 @@ TEST(ReportDraw, OnlyColouredBackgroundsAreFilled) {
 TEST(ReportDraw, AMergedBlockTakesItsEdgesFromItsFarCells) {
     ReportFixture f;
     gridOf(f);
-    f.report->MergeCells(0, 1, 1, 2, 2);
+    f.report->book()->MergeCells(0, 1, 1, 2, 2);
     f.cell(2, 1)->borders[kEdgeRight] = {kBorderThick, 0};
     f.cell(1, 2)->borders[kEdgeBottom] = {kBorderThin, 0};
     f.cell(1, 1)->borders[kEdgeRight] = {kBorderThin, 0};  // inside the block: never drawn
@@ -88,7 +88,7 @@ TEST(ReportDraw, ABorderStyleTakesThePenOfItsFirstBit) {
     ReportFixture f;
     gridOf(f);
     for (int c : {0, 2}) {
-        f.report->GetCell(0, c, 0, true)->used = true;
+        f.report->book()->GetCell(0, c, 0, true)->used = true;
     }
     f.cell(0, 0)->borders[kEdgeLeft] = {kBorderMedium | kBorderHairline, 0};  // 0x180: thick before hairline
     f.cell(2, 0)->borders[kEdgeLeft] = {kBorderHairline, 0};
@@ -106,7 +106,7 @@ TEST(ReportDraw, ABorderStyleTakesThePenOfItsFirstBit) {
 TEST(ReportDraw, GraphCellsAreDrawnByTheOwnerOnly) {
     ReportFixture f;
     gridOf(f);
-    f.report->AddCellGraph(0, 1, 1, 42, nullptr);
+    f.report->book()->AddCellGraph(0, 1, 1, 42, nullptr);
     const QImage without = f.report->RenderView();
     EXPECT_TRUE(pixelsWhere(without, QRect(50, 30, 40, 20), [](QColor c) { return c != Qt::white; }).isEmpty());
 
@@ -130,7 +130,7 @@ TEST(ReportDraw, AKeptAspectPictureIsScaledAndCentred) {
     ASSERT_TRUE(picture.save(path));
     ReportFixture f;
     gridOf(f, 3, 3, 52, 52);  // an inner rectangle of 50 by 50
-    f.report->AddCellImage(0, 1, 1, path, true);
+    f.report->book()->AddCellImage(0, 1, 1, path, true);
     const QImage image = f.report->RenderView();
     tests::saveOutput(image, QStringLiteral("picture-aspect"));
     const QRect red = pixelsWhere(image, QRect(0, 0, 300, 300), [](QColor c) { return isColour(c, Qt::red); });
@@ -142,10 +142,10 @@ TEST(ReportDraw, TitleRowsStayWhenTheSheetScrollsAndMoveWithThePaper) {
     HostedReport f;
     gridOf(f, 5, 60, 80, 20);
     for (int r = 0; r < 60; ++r) {
-        f.report->SetCellText(0, 0, r, QString::number(r));
+        f.report->book()->SetCellText(0, 0, r, QString::number(r));
         f.cell(0, r)->background = r < 2 ? 0x00FFFF : 0xFFFFFF;
     }
-    f.report->SetPrintTitles(0, 0, 2);
+    f.report->book()->SetPrintTitles(0, 0, 2);
     f.report->UpdateScrollBars();
     const QImage before = f.report->RenderView();
     ASSERT_TRUE(f.report->SetScrollPositions(5000, 0));
@@ -172,14 +172,14 @@ TEST(ReportDraw, TitleRowsStayWhenTheSheetScrollsAndMoveWithThePaper) {
 TEST(ReportDraw, ACellOfTheTitleColumnsMergedIntoTheBodyShowsWholeAndScrollsWithTheBody) {
     HostedReport f;
     gridOf(f, 40, 10, 40, 20);
-    f.report->SetPrintTitles(0, 2, 1);
+    f.report->book()->SetPrintTitles(0, 2, 1);
     // A summary line under the table: it starts in the title columns and runs on over four body columns.
-    f.report->MergeCells(0, 0, 5, 6, 1);
-    f.report->SetCellText(0, 0, 5, u"総合評価　◎：01人　○：00人　△：07人"_qs);
-    f.report->SetCellFormat(0, 0, 5, kFormatMiddle);
+    f.report->book()->MergeCells(0, 0, 5, 6, 1);
+    f.report->book()->SetCellText(0, 0, 5, u"総合評価　◎：01人　○：00人　△：07人"_qs);
+    f.report->book()->SetCellFormat(0, 0, 5, kFormatMiddle);
     f.cell(0, 5)->background = 0x00FFFF;
-    f.report->SetCellText(0, 39, 9, u"端"_qs);
-    f.report->RecalcPage(0);
+    f.report->book()->SetCellText(0, 39, 9, u"端"_qs);
+    f.report->book()->RecalcPage(0);
     f.report->UpdateScrollBars();
     const auto yellow = [](const QImage& image) {
         return pixelsWhere(image, image.rect(), [](QColor c) { return isColour(c, QColor(255, 255, 0)); });
@@ -206,7 +206,7 @@ TEST(ReportDraw, ThePrintDateMovesTheTableDown) {
     tests::InstalledPdfPrinter printer;
     HostedReport f(1, kPageView);
     gridOf(f, 2, 2, 40, 20);
-    f.report->SetCellText(0, 0, 0, u"表"_qs);
+    f.report->book()->SetCellText(0, 0, 0, u"表"_qs);
     f.cell(0, 0)->background = 0x0000FF;
     const auto firstRowTop = [&] {
         const QImage image = f.report->RenderView();
@@ -223,14 +223,14 @@ TEST(ReportDraw, ThePrintDateMovesTheTableDown) {
 TEST(ReportDraw, TextsStayInTheirCellsByTheirFormats) {
     ReportFixture f;
     f.report->resize(700, 500);
-    f.report->SetFontSlot(1, 140, kSlotFirstFace);
+    f.report->book()->SetFontSlot(1, 140, kSlotFirstFace);
     // Columns of 40, 160 and 120 pixels; rows of 160 and 60.
     const int widths[] = {40, 160, 120, 120};
     for (int c = 0; c < 4; ++c) {
-        f.report->SetColumnWidth(0, c, mmOf(widths[c]));
+        f.report->book()->SetColumnWidth(0, c, mmOf(widths[c]));
     }
-    f.report->SetRowHeight(0, 0, mmOf(160));
-    f.report->SetRowHeight(0, 1, mmOf(60));
+    f.report->book()->SetRowHeight(0, 0, mmOf(160));
+    f.report->book()->SetRowHeight(0, 1, mmOf(60));
     struct Text {
         int column;
         int row;
@@ -247,14 +247,14 @@ TEST(ReportDraw, TextsStayInTheirCellsByTheirFormats) {
         {2, 1, u"ABC あいう"_qs, kFormatCentre | kFormatMiddle, true},
     };
     for (const Text& t : texts) {
-        f.report->SetCellText(0, t.column, t.row, t.text, t.fixedPitch);
-        f.report->SetCellFormat(0, t.column, t.row, t.format);
-        f.report->SetCellFont(1, 0, t.column, t.row, 0);
+        f.report->book()->SetCellText(0, t.column, t.row, t.text, t.fixedPitch);
+        f.report->book()->SetCellFormat(0, t.column, t.row, t.format);
+        f.report->book()->SetCellFont(1, 0, t.column, t.row, 0);
     }
     f.cell(1, 1)->charsPerLine = 2;
-    f.report->SetFrameBorder(0, 0, 0, 3, 1, kSideTop | kSideBottom | kSideLeft | kSideRight, kBorderThin);
-    f.report->SetBlockBorder(0, 0, 0, 4, 2, kSideRight | kSideBottom, kBorderThin);
-    f.report->RecalcPage(0);
+    f.report->book()->SetFrameBorder(0, 0, 0, 3, 1, kSideTop | kSideBottom | kSideLeft | kSideRight, kBorderThin);
+    f.report->book()->SetBlockBorder(0, 0, 0, 4, 2, kSideRight | kSideBottom, kBorderThin);
+    f.report->book()->RecalcPage(0);
     f.report->SetZoom(100);
     const QImage image = f.report->RenderView();
     tests::saveOutput(image, QStringLiteral("cell-texts"));

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "classcontext/CClassContext.h"
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Dialog.h"
 #include "reports/engine/CExReport.h"
+#include "reports/engine/ReportSource.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestOutput.h"
 
@@ -15,6 +17,12 @@
 #include <memory>
 
 namespace tests {
+
+// What the engine's own tests hand a report definition: no class is open, absences are left out.
+inline reports::ReportSource NoClassSource() {
+    static const classcontext::CClassContext noClass;
+    return reports::ReportSource{noClass};
+}
 
 // The dialog of the tests that hosts a report control (100) with a vertical (101) and a horizontal (102) scroll
 // bar.
@@ -38,12 +46,12 @@ struct ReportFixture {
 
     void attach(int pages, int viewMode = reports::kSheetView) {
         report->SetBook(&book, viewMode, reports::kPortrait);
-        report->SetFontSlot(0, 105, 0);
+        report->book()->SetFontSlot(0, 105, 0);
         for (int p = 0; p < pages; ++p) {
-            report->InsertPage(p);
+            report->book()->InsertPage(p);
         }
         report->SetCurrentPage(0, false);
-        report->SetChanged(false);
+        report->book()->SetChanged(false);
     }
 
     reports::CReportPage& page(int index = 0) { return *book.pages[static_cast<size_t>(index)]; }

@@ -25,15 +25,15 @@ struct TestHost final : ReportHost {
 void fourSheetPage(ReportFixture& f, int page) {
     CExReport& r = *f.report;
     for (int i = 0; i < 8; ++i) {
-        r.SetColumnWidth(page, i, 30);
-        r.SetRowHeight(page, i, 40);
+        r.book()->SetColumnWidth(page, i, 30);
+        r.book()->SetRowHeight(page, i, 40);
         for (int j = 0; j < 8; ++j) {
-            r.SetCellText(page, i, j, QStringLiteral("P%1-%2-%3").arg(page).arg(i).arg(j));
+            r.book()->SetCellText(page, i, j, QStringLiteral("P%1-%2-%3").arg(page).arg(i).arg(j));
         }
     }
     f.page(page).columnBreaks = {0, 4, 8};
     f.page(page).rowBreaks = {0, 4, 8};
-    r.RecalcPage(page);
+    r.book()->RecalcPage(page);
 }
 
 }  // namespace
@@ -50,8 +50,8 @@ TEST(ReportPrint, MarginsAreLaidOutForThePage) {
     f.report->SetOrientation(kPortrait);
     f.book.centre = true;
     for (int c = 0; c < 5; ++c) {
-        f.report->SetColumnWidth(0, c, 30);  // 150 mm wide
-        f.report->SetCellText(0, c, 0, u"x"_qs);
+        f.report->book()->SetColumnWidth(0, c, 30);  // 150 mm wide
+        f.report->book()->SetCellText(0, c, 0, u"x"_qs);
     }
     f.report->SetMargins(-1, -1, -1, -1);
     EXPECT_EQ(f.report->margins().left, 2900);
@@ -84,11 +84,11 @@ TEST(ReportPrint, FitZoomUsesThePageAndTheMargins) {
     ReportFixture f;
     f.report->SetBook(&f.book, kPageView, kPortrait);
     for (int c = 0; c < 3; ++c) {
-        f.report->SetColumnWidth(0, c, 100);
-        f.report->SetCellText(0, c, 0, u"x"_qs);
+        f.report->book()->SetColumnWidth(0, c, 100);
+        f.report->book()->SetCellText(0, c, 0, u"x"_qs);
     }
-    f.report->SetRowHeight(0, 0, 100);
-    f.report->RecalcPage(0);
+    f.report->book()->SetRowHeight(0, 0, 100);
+    f.report->book()->RecalcPage(0);
     f.report->SetMargins(10, 10, 10, 10);
     EXPECT_EQ(f.report->CalcFitZoom(kFitPrinter, 1), 62);
     EXPECT_EQ(f.report->CalcFitZoom(kFitPrinter, 1102), 102);
@@ -107,7 +107,7 @@ TEST(ReportPrint, EveryCopyIsAJobOfAllItemsAndTheStampsNumberTheJob) {
     f.report->SetPrintDateAndPageNumber(false, true);
     for (int p = 0; p < 2; ++p) {
         fourSheetPage(f, p);
-        f.report->AddOutputPage(p);
+        f.report->book()->AddOutputPage(p);
     }
     f.report->SetCurrentPage(0, true);
     f.report->SetMargins(10, 10, 10, 10);

@@ -21,7 +21,7 @@ QScrollBar* bar(HostedReport& f, int id) {
 struct PageViewReport : HostedReport {
     PageViewReport() : HostedReport(1, kPageView) {
         report->setGeometry(0, 0, 600, 400);
-        report->SetCellText(0, 0, 0, u"表"_qs);
+        report->book()->SetCellText(0, 0, 0, u"表"_qs);
         report->UpdateScrollBars();
         report->SetScrollPositions(5000, 5000);
     }
@@ -132,11 +132,11 @@ TEST(TextReport, NeitherTheWheelNorTheMouseMovesIt) {
     CReportBook book;
     text->SetBook(&book, kSheetView, kPortrait);
     text->SetScrollBars(0, tests::kHostHorizontalBar);
-    text->InsertPage(0);
-    text->SetFontSlot(0, 105, 0);
+    text->book()->InsertPage(0);
+    text->book()->SetFontSlot(0, 105, 0);
     for (int c = 0; c < 20; ++c) {
-        text->SetColumnWidth(0, c, 20);
-        text->SetCellText(0, c, 0, QString::number(c));
+        text->book()->SetColumnWidth(0, c, 20);
+        text->book()->SetCellText(0, c, 0, QString::number(c));
     }
     text->SetCurrentPage(0, true);
     text->OnMouseWheel(120, Qt::ShiftModifier);

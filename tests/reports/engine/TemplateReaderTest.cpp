@@ -3,6 +3,7 @@
 #include "reports/engine/CReportBase.h"
 #include "reports/engine/GridloomTemplateReader.h"
 #include "reports/engine/TemplateWorkbookReader.h"
+#include "tests/reports/engine/ReportFixture.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
 
@@ -22,7 +23,7 @@ public:
     using CReportBase::CReportBase;
     void OnTemplateCell(int page, int column, int row, ExcelCell& cell) override {
         if (!cell.value.isEmpty()) {
-            control()->SetCellText(page, column, row, cell.value);
+            book()->SetCellText(page, column, row, cell.value);
         }
     }
 };
@@ -58,7 +59,8 @@ TEST(GridloomTemplateReader, ImportsAWorkbookTheBuilderWrote) {
     const QString path = writeTemplate(folder.file(u"template.xlsx"_qs));
     InstallTemplateReaderFactory(MakeGridloomTemplateReader);
     CExReport control;
-    CopyingDefinition definition(&control);
+    CReportBook book;
+    CopyingDefinition definition(book, tests::NoClassSource(), &control);
     tests::ScriptedPrompter prompts;
     prompts.answerFile(path);
     QString chosen;

@@ -26,16 +26,16 @@ struct PageOfTexts : tests::ReportFixture {
             int c = 0;
             for (const char16_t* text : row) {
                 if (text && QStringView(text) == u"~") {
-                    report->SetCellText(p, c, r, {});
-                    report->GetCell(p, c, r, false)->floatFlags = kFloatFromRight;
+                    report->book()->SetCellText(p, c, r, {});
+                    report->book()->GetCell(p, c, r, false)->floatFlags = kFloatFromRight;
                 } else if (text) {
-                    report->SetCellText(p, c, r, QString::fromUtf16(text));
+                    report->book()->SetCellText(p, c, r, QString::fromUtf16(text));
                 }
                 ++c;
             }
             ++r;
         }
-        report->RecalcPage(p);
+        report->book()->RecalcPage(p);
     }
 };
 
@@ -69,8 +69,8 @@ TEST_F(TextExport, CsvHoldsEveryPageWithSeparatorLinesInUtf8WithBom) {
     PageOfTexts book({{u"名前", u"点"}, {u"一郎", u"5"}}, 2);
     book.fill(1, {{u"二組", u"", u"\"引用\""}});
     tests::ExportOwner owner(*book.report);
-    book.report->AddOutputPage(0);
-    book.report->AddOutputPage(1);
+    book.report->book()->AddOutputPage(0);
+    book.report->book()->AddOutputPage(1);
     const QString path = folder.file(u"report.csv"_qs);
     ASSERT_EQ(book.report->ExportCsv(path), 1);
     const QByteArray bytes = folder.read(u"report.csv"_qs);
@@ -94,15 +94,15 @@ TEST_F(TextExport, CsvHoldsEveryPageWithSeparatorLinesInUtf8WithBom) {
 TEST_F(TextExport, AFailedCsvLeavesTheOldFile) {
     PageOfTexts book({{u"a"}}, 2);
     tests::ExportOwner owner(*book.report);
-    book.report->AddOutputPage(0);
-    book.report->AddOutputPage(1);
+    book.report->book()->AddOutputPage(0);
+    book.report->book()->AddOutputPage(1);
     owner.refused = {1};
     const QString path = folder.write(u"old.csv"_qs, "old");
     EXPECT_EQ(book.report->ExportCsv(path), 0);
     EXPECT_EQ(notices.texts(), QStringList{QString::fromUtf16(kCsvErrorMessage)});
     EXPECT_EQ(folder.read(u"old.csv"_qs), "old");
 
-    book.report->ClearOutputPages();
+    book.report->book()->ClearOutputPages();
     EXPECT_EQ(book.report->ExportCsv(path), 0) << "an empty output list writes nothing";
     EXPECT_EQ(folder.read(u"old.csv"_qs), "old");
     EXPECT_EQ(book.report->ExportCsv(QString(256, u'x')), 0);
@@ -124,19 +124,18 @@ TEST_F(TextExport, TheClipboardTakesABlockOfPageZero) {
 TEST_F(TextExport, SavingAsksForTheFileAndRefusesForbiddenNames) {
     PageOfTexts book({{u"名前"}});
     tests::ExportOwner owner(*book.report);
-    book.report->AddOutputPage(0);
-    CReportBase definition(book.report.get());
-    book.report->SetBook(&book.book, kSheetView, kPortrait);
+    book.report->book()->AddOutputPage(0);
+    BookPrinter& printer = *book.report;
     tests::ScriptedPrompter prompts;
 
-    EXPECT_FALSE(CReportBase::SaveAsCsv(nullptr, u"名簿(1年/2組).csv"_qs, definition));
+    EXPECT_FALSE(CReportBase::SaveAsCsv(nullptr, u"名簿(1年/2組).csv"_qs, printer));
     EXPECT_EQ(
         notices.texts(),
         QStringList{u"ファイル名として使用できない文字を使用しています。\n　　　　　　　\\ / : * ? \" < > | "_qs});
     EXPECT_TRUE(prompts.fileQuestions().empty());
 
     prompts.answerFile(folder.file(u"名簿"_qs));
-    EXPECT_TRUE(CReportBase::SaveAsCsv(nullptr, u"名簿.csv"_qs, definition));
+    EXPECT_TRUE(CReportBase::SaveAsCsv(nullptr, u"名簿.csv"_qs, printer));
     ASSERT_EQ(prompts.fileQuestions().size(), 1u);
     const platform::ui::FileRequest& asked = prompts.fileQuestions().front();
     EXPECT_TRUE(asked.save);
@@ -147,9 +146,8 @@ TEST_F(TextExport, SavingAsksForTheFileAndRefusesForbiddenNames) {
               QByteArray("\xEF\xBB\xBF") + "\"名前\"\r\n,\r\n,\r\n,\r\n,\r\n" + QByteArray());
 
     prompts.answerFile(std::nullopt);
-    EXPECT_FALSE(CReportBase::SaveAsExcel(nullptr, u"名簿.xls"_qs, definition, 0, false)) << "cancelled";
+    EXPECT_FALSE(CReportBase::SaveAsExcel(nullptr, u"名簿.xls"_qs, printer, 0, false)) << "cancelled";
     EXPECT_EQ(prompts.fileQuestions().back().filter, u"Microsoft Office Excelブック(*.xls)"_qs);
-    book.report->SetBook(nullptr, kSheetView, kPortrait);
 }
 
 }  // namespace

@@ -85,35 +85,35 @@ TEST(WorkbookExportFormats, PicturesReferencesAndTexts) {
 // merged block of 3 columns of 10 mm by 2 rows of 5 mm, and a second page one column wider than the first.
 struct ExportedBook : tests::ReportFixture {
     ExportedBook() : ReportFixture(2) {
-        report->SetFontSlot(1, 140, kSlotBold);
+        report->book()->SetFontSlot(1, 140, kSlotBold);
         for (int p = 0; p < 2; ++p) {
             for (int c = 0; c < 4; ++c) {
-                report->SetColumnWidth(p, c, 10);
+                report->book()->SetColumnWidth(p, c, 10);
             }
             for (int r = 0; r < 5; ++r) {
-                report->SetRowHeight(p, r, 5);
+                report->book()->SetRowHeight(p, r, 5);
             }
         }
-        report->SetSheetName(0, u"一組"_qs);
-        report->SetSheetName(1, u"二組"_qs);
-        report->SetCellText(0, 0, 0, u"通知表"_qs);
-        report->SetCellFont(1, 0, 0, 0, 0);
-        report->MergeCells(0, 0, 0, 3, 1);
-        report->SetCellBorder(0, 0, 0, kSideBottom, kBorderThin);
+        report->book()->SetSheetName(0, u"一組"_qs);
+        report->book()->SetSheetName(1, u"二組"_qs);
+        report->book()->SetCellText(0, 0, 0, u"通知表"_qs);
+        report->book()->SetCellFont(1, 0, 0, 0, 0);
+        report->book()->MergeCells(0, 0, 0, 3, 1);
+        report->book()->SetCellBorder(0, 0, 0, kSideBottom, kBorderThin);
         const QStringList headings{u"名前"_qs, u"国語"_qs, u"算数"_qs};
         for (int c = 0; c < 3; ++c) {
-            report->SetCellText(0, c, 1, headings[c]);
-            report->SetCellBorder(0, c, 1, kSideTop | kSideBottom | kSideLeft | kSideRight, kBorderThin);
+            report->book()->SetCellText(0, c, 1, headings[c]);
+            report->book()->SetCellBorder(0, c, 1, kSideTop | kSideBottom | kSideLeft | kSideRight, kBorderThin);
         }
-        report->SetCellText(0, 0, 2, u"一郎\r\n二行目"_qs);
-        report->SetCellText(0, 1, 2, u"5"_qs);
-        report->SetCellText(0, 2, 2, u"「良い」と\"評価\""_qs);
-        report->MergeCells(0, 0, 3, 3, 2);
-        report->AddCellGraph(0, 0, 3, 7, nullptr);
-        report->SetCellText(1, 0, 0, u"二枚目"_qs);
-        report->SetCellText(1, 3, 1, u"右端"_qs);
-        report->AddOutputPage(0);
-        report->AddOutputPage(1);
+        report->book()->SetCellText(0, 0, 2, u"一郎\r\n二行目"_qs);
+        report->book()->SetCellText(0, 1, 2, u"5"_qs);
+        report->book()->SetCellText(0, 2, 2, u"「良い」と\"評価\""_qs);
+        report->book()->MergeCells(0, 0, 3, 3, 2);
+        report->book()->AddCellGraph(0, 0, 3, 7, nullptr);
+        report->book()->SetCellText(1, 0, 0, u"二枚目"_qs);
+        report->book()->SetCellText(1, 3, 1, u"右端"_qs);
+        report->book()->AddOutputPage(0);
+        report->book()->AddOutputPage(1);
     }
 
     tests::ExportOwner owner{*report};
@@ -230,7 +230,7 @@ TEST_F(WorkbookExport, EveryPageFormattedOnASheetOfItsOwn) {
 TEST_F(WorkbookExport, PagesBeyond256ColumnsAreRefusedAndWriteNothing) {
     ExportedBook book;
     const QString path = folder.file(u"wide.xls"_qs);
-    book.report->SetCellText(0, 256, 1, u"257列目"_qs);
+    book.report->book()->SetCellText(0, 256, 1, u"257列目"_qs);
     EXPECT_EQ(book.report->ExportXls(path, kExportModePoints), 0);
     EXPECT_EQ(notices.texts(), QStringList{QString::fromUtf16(kTooManyColumnsXls)});
     EXPECT_FALSE(QFile::exists(path));
@@ -238,8 +238,8 @@ TEST_F(WorkbookExport, PagesBeyond256ColumnsAreRefusedAndWriteNothing) {
     // 256 columns fit.
     tests::ReportFixture wide;
     tests::ExportOwner owner(*wide.report);
-    wide.report->SetCellText(0, 255, 0, u"256列目"_qs);
-    wide.report->AddOutputPage(0);
+    wide.report->book()->SetCellText(0, 255, 0, u"256列目"_qs);
+    wide.report->book()->AddOutputPage(0);
     ASSERT_EQ(wide.report->ExportXls(path, kExportModePoints), 1);
     const auto sheets = sheetsAsCsv(path);
     ASSERT_EQ(sheets.size(), 1u);
@@ -272,7 +272,7 @@ TEST_F(WorkbookExport, AFailedExportLeavesTheOldFileAsItWas) {
     EXPECT_EQ(notices.texts().last(), QString::fromUtf16(kCannotWriteMessage));
     EXPECT_EQ(folder.read(u"old.xls"_qs), old);
 
-    book.report->ClearOutputPages();
+    book.report->book()->ClearOutputPages();
     EXPECT_EQ(book.report->ExportXlsBySheet(path), 0) << "nothing to write";
     EXPECT_EQ(folder.read(u"old.xls"_qs), old);
     EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
@@ -283,15 +283,15 @@ TEST_F(WorkbookExport, TheYearComparisonIsAnXlsxOfRuledHeadingsAndDataRows) {
     tests::ReportFixture book(2);
     tests::ExportOwner owner(*book.report);
     for (int p = 0; p < 2; ++p) {
-        book.report->SetSheetName(p, QStringLiteral("%1年度").arg(2024 + p));
-        book.report->SetCellText(p, 0, 2, u"番号"_qs);
-        book.report->SetCellText(p, 6, 0, u"年度比較"_qs);
+        book.report->book()->SetSheetName(p, QStringLiteral("%1年度").arg(2024 + p));
+        book.report->book()->SetCellText(p, 0, 2, u"番号"_qs);
+        book.report->book()->SetCellText(p, 6, 0, u"年度比較"_qs);
         for (int r = 3; r < 5; ++r) {
             for (int c = 0; c < 7; ++c) {
-                book.report->SetCellText(p, c, r, QStringLiteral("%1-%2\r\n").arg(r).arg(c));
+                book.report->book()->SetCellText(p, c, r, QStringLiteral("%1-%2\r\n").arg(r).arg(c));
             }
         }
-        book.report->AddOutputPage(p);
+        book.report->book()->AddOutputPage(p);
     }
     const QString path = output + QStringLiteral("/years-by-sheet.xlsx");
     QFile::remove(path);
@@ -323,18 +323,18 @@ TEST_F(WorkbookExport, TheYearComparisonIsAnXlsxOfRuledHeadingsAndDataRows) {
 TEST_F(WorkbookExport, TheUnitListHasItsFixedTitleAndBody) {
     tests::ReportFixture book(1);
     tests::ExportOwner owner(*book.report);
-    book.report->SetFontSlot(2, 100, 0);
-    book.report->SetFontSlot(4, 90, 0);
-    book.report->SetSheetName(0, u"国語"_qs);
-    book.report->SetCellText(0, 0, 0, u"単元一覧"_qs);
-    book.report->SetCellText(0, 2, 0, u"1年1組"_qs);
+    book.report->book()->SetFontSlot(2, 100, 0);
+    book.report->book()->SetFontSlot(4, 90, 0);
+    book.report->book()->SetSheetName(0, u"国語"_qs);
+    book.report->book()->SetCellText(0, 0, 0, u"単元一覧"_qs);
+    book.report->book()->SetCellText(0, 2, 0, u"1年1組"_qs);
     const QStringList headings{u"単元"_qs, u"観点"_qs, u"文章"_qs};
     for (int c = 0; c < 3; ++c) {
-        book.report->SetCellText(0, c, 2, headings[c]);
-        book.report->SetCellText(0, c, 3, QStringLiteral("本文%1").arg(c));
+        book.report->book()->SetCellText(0, c, 2, headings[c]);
+        book.report->book()->SetCellText(0, c, 3, QStringLiteral("本文%1").arg(c));
     }
-    book.report->SetCellFont(4, 0, 2, 3, 0);
-    book.report->AddOutputPage(0);
+    book.report->book()->SetCellFont(4, 0, 2, 3, 0);
+    book.report->book()->AddOutputPage(0);
     const QString path = output + QStringLiteral("/unit-list.xls");
     QFile::remove(path);
     ASSERT_EQ(book.report->ExportListWorkbook(path), 1) << notices.texts().join(u'\n').toStdString();
@@ -352,7 +352,7 @@ TEST_F(WorkbookExport, TheUnitListHasItsFixedTitleAndBody) {
     EXPECT_EQ(block[0][0].fontColour, 0xFFFFFF);
     EXPECT_TRUE(block[0][0].mergeOrigin);
 
-    book.report->SetCellText(0, 256, 3, u"257列目"_qs);
+    book.report->book()->SetCellText(0, 256, 3, u"257列目"_qs);
     EXPECT_EQ(book.report->ExportListWorkbook(folder.file(u"wide.xls"_qs)), 0);
     EXPECT_EQ(notices.texts().last(), QString::fromUtf16(kTooManyColumnsXls));
     EXPECT_FALSE(QFile::exists(folder.file(u"wide.xls"_qs)));

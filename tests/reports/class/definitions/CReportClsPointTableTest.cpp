@@ -1,11 +1,20 @@
 // The grade list's page: cells, merges and frames of the form for classes of 12, 30 and 50 pupils, against a plan
 // worked out by hand.
 
+#include "app/CMainFrame.h"
+#include "classcontext/CClassContext.h"
 #include "reports/class/definitions/CReportClsPointTable.h"
 #include "reports/engine/CExReport.h"
+#include "tests/reports/engine/ExportFixture.h"
+#include "tests/reports/engine/PdfTools.h"
+#include "tests/reports/engine/ReportFixture.h"
+#include "tests/support/NoticeRecorder.h"
+#include "tests/support/OfficeConversion.h"
 #include "tests/support/TestOutput.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -53,7 +62,7 @@ protected:
         control.resize(900, 600);
         definition.data() = ClassOf(pupils, markStyle);
         definition.grades() = GradesOf(pupils);
-        control.InsertPage(0);
+        control.book()->InsertPage(0);
         definition.BuildPage(0);
     }
     CReportPage& page() { return *definition.book()->pageAt(0); }
@@ -84,7 +93,9 @@ protected:
     }
 
     CExReport control;
-    CReportClsPointTable definition{&control};
+    classcontext::CClassContext context;
+    CReportBook book;
+    CReportClsPointTable definition{book, ReportSourceOf(context), &control};
 };
 
 TEST_F(CReportClsPointTableTest, TwelvePupilsFillTheFormsHeadAndRows) {
@@ -287,6 +298,73 @@ TEST_F(CReportClsPointTableTest, LettersAnEmptyClassAndAListWithoutViewpoints) {
     EXPECT_EQ(text(2, 50), u"0"_qs) << "the totals stand under the pupils' counts";
     EXPECT_EQ(text(3, 50), u"0"_qs);
     EXPECT_EQ(text(4, 50), u"<none>"_qs);
+}
+
+// What a tool or a test gives a definition in place of a screen: page 0 is built on request, nothing is shown.
+struct WindowlessOwner final : ReportOwner {
+    explicit WindowlessOwner(CReportBase& definition) : definition(definition) {}
+    int BuildReportPage(int page) override { return page == 0 && definition.BuildPage(0) == 0 ? 0 : 1; }
+    CReportBase& definition;
+};
+
+struct OneSheetHost final : ReportHost {
+    int PrintCopies() const override { return 1; }
+    int CurrentSheet() const override { return 0; }
+    void PrintingEnded() override {}
+};
+
+TEST(PointTableWithoutAWindow, FillsABookThatGoesToPaperAndToAWorkbook) {
+    ASSERT_EQ(app::GetMainFrame(), nullptr);
+    ASSERT_TRUE(QApplication::topLevelWidgets().isEmpty());
+    InstalledPdfPrinter paper;
+    NoticeRecorder notices;
+    classcontext::CClassContext context;
+    CReportBook book;
+    CReportClsPointTable definition(book, ReportSourceOf(context));
+    definition.data() = ClassOf(12);
+    definition.grades() = GradesOf(12);
+    book.InsertPage(0);
+    ASSERT_EQ(definition.BuildPage(0), 0);
+    ASSERT_NE(book.pageAt(0)->cellAt(1, 6), nullptr);
+
+    BookPrinter printer;
+    WindowlessOwner owner(definition);
+    OneSheetHost host;
+    printer.SetOwner(&owner);
+    printer.SetHost(&host);
+    printer.SetBook(&book, kPageView, kPortrait);
+    printer.SetCurrentPage(0, false);
+    printer.SetMargins(-1, -1, -1, -1);
+    const int sheets = printer.Paginate();
+    ASSERT_GE(sheets, 1);
+    for (int s = 0; s < sheets; ++s) {
+        book.printItems.push_back({0, s, sheets, s + 1});
+    }
+    ASSERT_EQ(printer.PrintJob(), 1);
+    ASSERT_EQ(paper.system.jobFiles().size(), 1u);
+    keepOutput(paper.system.jobFiles().front(), u"grade_list_without_window.pdf"_qs);
+    const QString text = pdfText(paper.system.jobFiles().front());
+    EXPECT_TRUE(text.contains(u"3年1組"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"児童12"_qs)) << text.toStdString();
+
+    const QString output = testOutputFolder(u"class_reports"_qs);
+    const QString workbook = output + u"/grade_list_without_window.xls"_qs;
+    QFile::remove(workbook);
+    book.ClearOutputPages();
+    book.AddOutputPage(0);
+    ASSERT_EQ(printer.ExportXls(workbook, 0), 1) << notices.texts().join(u'\n').toStdString();
+    const QStringList sheetFiles = convertWithOffice(workbook, kCsvPerSheetFilter, output);
+    ASSERT_EQ(sheetFiles.size(), 1);
+    const std::vector<QStringList> rows = readWithPythonCsv(sheetFiles.front());
+    QStringList cells;
+    for (const QStringList& row : rows) {
+        cells += row;
+    }
+    EXPECT_TRUE(cells.contains(u"児童12"_qs)) << cells.join(u'|').toStdString();
+    EXPECT_TRUE(notices.texts().isEmpty()) << notices.texts().join(u'\n').toStdString();
+    printer.SetOwner(nullptr);
+    printer.SetHost(nullptr);
+    printer.SetBook(nullptr, kPageView, kPortrait);
 }
 
 TEST(PointTableSharesTest, StepsAddUpToAHundredAndNeverFallBelowNothing) {

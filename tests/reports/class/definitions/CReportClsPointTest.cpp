@@ -41,7 +41,7 @@ protected:
         evaluation::SetClassEvaluationMarks(manager, {u"◎"_qs, u"○"_qs, u"△"_qs, u"▲"_qs, u"×"_qs});
         control = std::make_unique<CExReport>();
         control->resize(600, 400);
-        report = std::make_unique<CReportClsPoint>(control.get(), context, &manager);
+        report = std::make_unique<CReportClsPoint>(book, reports::ReportSourceOf(context), control.get(), &manager);
     }
 
     // The data the bean would give for the shape: pupil i's cells are numbered so that each place is known.
@@ -101,7 +101,7 @@ protected:
     void build(const Shape& s) {
         fill(s);
         ASSERT_EQ(report->BuildPage(0), 0);
-        page = control->GetPage(0);
+        page = control->book()->GetPage(0);
         ASSERT_NE(page, nullptr);
     }
 
@@ -125,6 +125,7 @@ protected:
     classcontext::CClassContext context;
     evaluation::CGuideRepEvaluationMgr manager{&context};
     std::unique_ptr<CExReport> control;
+    CReportBook book;
     std::unique_ptr<CReportClsPoint> report;
     std::vector<_stPupilRankRow> pupils;
     CReportPage* page = nullptr;
@@ -225,7 +226,7 @@ TEST_F(CReportClsPointTest, BodyTextsAreStyledByWhatTheyHold) {
     rows[1][6] = u"欠"_qs;
     rows[1][7] = u""_qs;
     ASSERT_EQ(report->BuildPage(0), 0);
-    page = control->GetPage(0);
+    page = control->book()->GetPage(0);
 
     struct Case {
         int column;
@@ -290,7 +291,7 @@ TEST_F(CReportClsPointTest, EveryGroupOffLeavesTheFixedColumnsAndFillers) {
     fill({.marks = false});
     report->rows()[1][7] = u"◎"_qs;  // 知識's 到達度 column, 9
     ASSERT_EQ(report->BuildPage(0), 0);
-    page = control->GetPage(0);
+    page = control->book()->GetPage(0);
     EXPECT_EQ(report->blockEndsA(), (std::vector<int>{4, 5, 9, 12, 14}));
     EXPECT_EQ(cell(9, 6).background, kCyan);
     EXPECT_EQ(cell(14, 6).background, kCyan) << "the attitude's last unit";
@@ -310,7 +311,7 @@ TEST_F(CReportClsPointTest, NoPupilsLeaveTheControlBlankAndThePageAsItWas) {
     report->data().pupils = nullptr;
     EXPECT_EQ(report->BuildPage(0), 0);
     EXPECT_TRUE(control->isDrawingSuspended());
-    EXPECT_EQ(control->GetPage(0)->cellAt(0, 20)->text, before);
+    EXPECT_EQ(control->book()->GetPage(0)->cellAt(0, 20)->text, before);
 }
 
 // Layout B: the same twelve pupils across the page. Rows: the fixed 2-7, 知識 8-12, 技能 13-16, the attitude 17-19;
@@ -377,7 +378,7 @@ TEST_F(CReportClsPointTest, LayoutBMarksTheAttitudeRowAndColoursEveryLevel) {
     report->rows()[1][2] = u"▲"_qs;
     report->rows()[1][3] = u"×"_qs;
     ASSERT_EQ(report->BuildPage(0), 0);
-    page = control->GetPage(0);
+    page = control->book()->GetPage(0);
     // Fixed 2-7, 知識 8-9, 技能 10-11; the attitude has no rows of its own without units and 評価.
     EXPECT_EQ(report->spacerRowB(), 12);
     EXPECT_EQ(cell(4, 7).background, kYellow);

@@ -72,13 +72,14 @@ protected:
 
     // The report over the class as it is open, on 算数's first term.
     void makeReport() {
-        report = std::make_unique<CReportClsRepDistribution>(&control, *context, nullptr);
+        report =
+            std::make_unique<CReportClsRepDistribution>(book, reports::ReportSourceOf(*context), &control, nullptr);
         report->SetDataSources(&params, &records, &termResults);
         params.subject = kSubject;
         params.term = 1;
         params.periodMode = 1;
     }
-    const CReportCell* cell(int column, int row) { return control.GetCell(0, column, row, false); }
+    const CReportCell* cell(int column, int row) { return control.book()->GetCell(0, column, row, false); }
     QString text(int column, int row) {
         const CReportCell* c = cell(column, row);
         return c ? c->text : QString();
@@ -106,6 +107,7 @@ protected:
     }
 
     reports::CExReport control;
+    reports::CReportBook book;
     classdata::CTermViewpointResults termResults;
     reports::DistributionRecords records;
     reports::_stDistReportParams params;
@@ -210,7 +212,7 @@ TEST_F(DistributionReportTest, ThePageOfThirtyPupilsMergesAndFrames) {
     EXPECT_EQ(band(9), expected);
     EXPECT_EQ(report->counts()[1], 30);
 
-    const reports::CReportPage* page = control.GetPage(0);
+    const reports::CReportPage* page = control.book()->GetPage(0);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->titleColumns, 1);
     EXPECT_EQ(page->titleRows, 2);

@@ -65,6 +65,7 @@ struct Sheet {
     classcontext::CClassContext context;
     evaluation::CGuideRepEvaluationMgr manager{&context};
     CExReport control;
+    CReportBook book;
     std::unique_ptr<CReportClsScore> report;
 
     Sheet(int pupils, bool across, int grade = 3, int terms = 3, int current = 0) {
@@ -75,7 +76,7 @@ struct Sheet {
         context.screen().setCurrentTermPosition(current);
         manager.SetMarkTexts({u"◎"_qs, u"○"_qs, u"△"_qs, u"▲"_qs, u"×"_qs});
         control.resize(900, 600);
-        report = std::make_unique<CReportClsScore>(&control, context, &manager);
+        report = std::make_unique<CReportClsScore>(book, reports::ReportSourceOf(context), &control, &manager);
         report->layout() = Layout(across);
         if (terms == 2) {
             report->layout().periodInitials = {u"前"_qs, u"後"_qs, u"年"_qs};

@@ -25,9 +25,9 @@ protected:
         manager = std::make_unique<evaluation::CGuideRepEvaluationMgr>(context.get());
         control = std::make_unique<CExReport>();
         control->resize(800, 600);
-        definition = std::make_unique<CReportClsUnit>(control.get());
+        definition = std::make_unique<CReportClsUnit>(book, ReportSourceOf(*context), control.get());
         definition->SetEvaluationManager(manager.get());
-        control->InsertPage(0);
+        control->book()->InsertPage(0);
     }
     void TearDown() override {
         definition.reset();
@@ -111,6 +111,7 @@ protected:
 
     std::unique_ptr<evaluation::CGuideRepEvaluationMgr> manager;
     std::unique_ptr<CExReport> control;
+    CReportBook book;
     std::unique_ptr<CReportClsUnit> definition;
     std::vector<_stPupilRankRow> pupils;
 };

@@ -279,7 +279,7 @@ TEST_P(JapaneseLanguageParts, ViewpointTotalsShowThePartsChosenAndAddUp) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->itemAs<QAbstractButton>(clspoint::kLanguageCheck)->isChecked(), merged());
     std::set<QString> groups;
-    expectViewpointTotalsAddUp(pageTable(*screen->report()->GetPage(0)), u"screen"_qs, groups);
+    expectViewpointTotalsAddUp(pageTable(*screen->report()->book()->GetPage(0)), u"screen"_qs, groups);
     expectLanguageShownAsTheClassChose(groups, u"screen"_qs);
 
     std::set<QString> csvGroups;
@@ -307,7 +307,7 @@ TEST_P(JapaneseLanguageParts, UnitTotalsShowThePartsChosenAndAddUp) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->itemAs<QAbstractButton>(unittotals::kLanguageCheck)->isChecked(), merged());
     std::set<QString> viewpoints;
-    expectUnitTotalsAddUp(pageTable(*screen->report()->GetPage(0)), u"screen"_qs, viewpoints);
+    expectUnitTotalsAddUp(pageTable(*screen->report()->book()->GetPage(0)), u"screen"_qs, viewpoints);
     expectLanguageShownAsTheClassChose(viewpoints, u"screen"_qs);
 
     std::set<QString> csvViewpoints;

@@ -202,7 +202,7 @@ protected:
         QTest::mouseClick(s.itemAs<QAbstractButton>(id), Qt::LeftButton);
     }
     static QString cellText(CClsRepDistribution& s, int column, int row) {
-        const reports::CReportCell* c = s.report()->GetCell(0, column, row, false);
+        const reports::CReportCell* c = s.report()->book()->GetCell(0, column, row, false);
         return c ? c->text : QString();
     }
     int remembered(int row) const { return context().screen().values.Number(row); }
@@ -324,7 +324,7 @@ TEST_F(ScoreDistributionScreenTest, TheViewpointTotalsOpenAfterTheTallyRangeClos
         m_frame->GetAchievementCache(context().applicationState().absentCountsAsZero);
     ASSERT_EQ(cache.beans().size(), 1u);
     EXPECT_FALSE(cache.beans().front().pupils().empty());
-    const reports::CReportCell* title = points->report()->GetCell(0, 0, 0, false);
+    const reports::CReportCell* title = points->report()->book()->GetCell(0, 0, 0, false);
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text, u"観点別得点集計表"_qs);
     EXPECT_TRUE(m_dialogs.allAnswersUsed());

@@ -112,7 +112,7 @@ protected:
         tests::SettleEvents();
         return dynamic_cast<CClsRepPoint*>(frame->ShellState().subScreen());
     }
-    const CReportPage& page(const CClsRepPoint& screen) const { return *screen.report()->GetPage(0); }
+    const CReportPage& page(const CClsRepPoint& screen) const { return *screen.report()->book()->GetPage(0); }
     static QString text(const CReportPage& p, int column, int row) {
         const reports::CReportCell* cell = p.cellAt(column, row);
         return cell ? cell->text : QString();

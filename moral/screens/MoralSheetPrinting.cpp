@@ -1,0 +1,35 @@
+#include "moral/screens/MoralSheetPrinting.h"
+
+#include "reports/engine/CExReport.h"
+#include "reports/engine/CReportBook.h"
+#include "reports/engine/ReportConstants.h"
+
+namespace moral::screens {
+
+namespace {
+
+// Margins as the printer settings hold them.
+constexpr double kStoredMargin = -1;
+
+}  // namespace
+
+bool PrintOutputPagesLandscape(reports::CExReport& report) {
+    reports::CReportBook* book = report.book();
+    if (!book || book->outputPages.empty()) {
+        return false;
+    }
+    report.SetOrientation(reports::kLandscape);
+    report.SetMargins(kStoredMargin, kStoredMargin, kStoredMargin, kStoredMargin);
+    // The whole page onto one sheet of paper.
+    constexpr int kWholePage = 1;
+    report.UpdatePrinterMetrics();
+    report.SetPrintZoom(report.CalcFitZoom(reports::kFitPrinter, kWholePage));
+    const std::vector<int> pages = book->outputPages;
+    book->printItems.clear();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        book->printItems.push_back({pages[i], 0, static_cast<int>(pages.size()), static_cast<int>(i) + 1});
+    }
+    return report.PrintJob() == 1;
+}
+
+}  // namespace moral::screens

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace reports {
+class CExReport;
+}  // namespace reports
+
+namespace moral::screens {
+
+// Prints the report's output pages on landscape A4, each page on one sheet of paper, as one print job per copy;
+// false when nothing could be printed.
+bool PrintOutputPagesLandscape(reports::CExReport& report);
+
+}  // namespace moral::screens

@@ -1,0 +1,128 @@
+// The book a printer works on, the page it shows, and the fonts and line-break lists it lays text out with.
+#include "reports/engine/BookPrinter.h"
+
+#include "classcontext/CClassContext.h"
+
+namespace reports {
+
+BookPrinter::BookPrinter() {
+    m_margins = {kDefaultMarginHundredths, kDefaultMarginHundredths, kDefaultMarginHundredths,
+                 kDefaultMarginHundredths};
+}
+
+BookPrinter::~BookPrinter() = default;
+
+void BookPrinter::SetBook(CReportBook* book, int viewMode, int orientation) {
+    resetPrinterSettings();
+    m_dimmed = false;
+    InvalidateLayout();
+    {
+        const std::lock_guard lock(m_bookLock);
+        m_book = book;
+    }
+    m_orientation = orientation == kLandscape ? kLandscape : kPortrait;
+    if (m_book) {
+        m_book->orientation = m_orientation;
+    }
+    m_paperMm = m_orientation == kLandscape ? QSize(kA4LongMm, kA4ShortMm) : QSize(kA4ShortMm, kA4LongMm);
+    m_viewMode = viewMode;
+    recomputeMargins();
+    if (CReportPage* page = m_book ? m_book->pageAt(m_currentPage) : nullptr) {
+        convertSizes(*page, m_screenScale);
+    }
+    m_bookAttached = true;
+    BookBound();
+}
+
+void BookPrinter::AttachBook(CReportBook* book) {
+    const std::lock_guard lock(m_bookLock);
+    m_book = book;
+    InvalidateLayout();
+}
+
+int BookPrinter::SetOrientation(int orientation) {
+    if (!m_book) {
+        return 0;
+    }
+    m_orientation = orientation == kLandscape ? kLandscape : kPortrait;
+    m_book->SetOrientation(m_orientation);
+    m_paperMm = m_orientation == kLandscape ? QSize(kA4LongMm, kA4ShortMm) : QSize(kA4ShortMm, kA4LongMm);
+    recomputeMargins();
+    return 1;
+}
+
+int BookPrinter::SetPrintDateAndPageNumber(bool printDate, bool pageNumber) {
+    if (!m_book) {
+        return 0;
+    }
+    m_book->SetPrintDateAndPageNumber(printDate, pageNumber);
+    recomputeMargins();
+    return 1;
+}
+
+int BookPrinter::SetCurrentPage(int page, bool relayout) {
+    InvalidateLayout();
+    m_currentPage = page;
+    if (m_book) {
+        m_book->SetCurrentPage(page);
+    }
+    if (relayout) {
+        PageShown(page);
+    }
+    if (m_book) {
+        m_book->RecalcPage(page);
+    }
+    return 1;
+}
+
+void BookPrinter::SetDimmed(bool dimmed) {
+    if (m_dimmed != dimmed) {
+        m_dimmed = dimmed;
+        Repaint();
+    }
+}
+
+void BookPrinter::SetLineBreakLists(const QString& head, const QString& end) {
+    m_lineBreakHead = head;
+    m_lineBreakEnd = end;
+}
+
+int BookPrinter::GetLineBreakClass(const QString& character) const {
+    if (character.isEmpty()) {
+        return 0;
+    }
+    if (m_lineBreakHead.contains(character)) {
+        return 1;
+    }
+    if (m_lineBreakEnd.contains(character)) {
+        return 2;
+    }
+    return 0;
+}
+
+bool BookPrinter::classFixedPitch() const {
+    return m_classContext && m_classContext->fixedPitchReports();
+}
+
+// Half a point per tenth of a point at scale 1 is the formula of a 360-dpi device.
+void BookPrinter::BuildExportFonts(double scale) {
+    constexpr int kExportFontDpi = 360;
+    if (m_book) {
+        m_printerFonts.Build(m_book->fontSlots, kExportFontDpi, scale, 1, true);
+    }
+}
+
+const platform::paint::Font* BookPrinter::GetSlotFont(int slot, int device) const {
+    if (!m_book || slot < 0 || slot >= kFontSlots || !m_book->fontSlots[static_cast<size_t>(slot)].created) {
+        return nullptr;
+    }
+    if (device == 0) {
+        return m_screenFonts.font(slot);
+    }
+    if (device == 1) {
+        return m_printerFonts.font(slot);
+    }
+    return nullptr;
+}
+
+}  // namespace reports

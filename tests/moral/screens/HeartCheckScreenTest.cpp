@@ -1,0 +1,195 @@
+// The questionnaire as the teacher works it on the program's frame: the input buttons and how they move on, the
+// boxes, the lock, the first choice of a publisher, the saved rows, and a save that fails.
+
+#include "app/CMainFrame.h"
+#include "app/OtherMenuPages.h"
+#include "app/ScreenProtocol.h"
+#include "classcontext/CClassContext.h"
+#include "moral/HeartCheckAnswers.h"
+#include "moral/MoralSharedState.h"
+#include "moral/screens/CMoralHeartCheck.h"
+#include "moral/screens/MoralScreenIds.h"
+#include "platform/xml/Dom.h"
+#include "store/ClassXml.h"
+#include "store/MyXmlRWApp.h"
+#include "store/StoreFaults.h"
+#include "tests/moral/screens/MoralScreenFrame.h"
+#include "tests/support/FailingWrites.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/ScriptedPrompter.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace moral::screens {
+namespace {
+
+using namespace heartcheck;
+
+class HeartCheckScreen : public testing::Test {
+protected:
+    void open(int grade = 4, int publisher = 0) {
+        m_class = std::make_unique<tests::MoralScreenFrame>(grade, publisher);
+        ASSERT_TRUE(m_class->error().isEmpty()) << m_class->error().toStdString();
+        m_screen = dynamic_cast<CMoralHeartCheck*>(m_class->open(app::kMoralHeartCheck));
+        ASSERT_NE(m_screen, nullptr);
+    }
+    void TearDown() override {
+        m_screen = nullptr;
+        m_class.reset();
+        EXPECT_TRUE(m_prompts.allAnswersUsed());
+    }
+    void press(int id) const {
+        ASSERT_TRUE(tests::PressButton(*m_screen, id)) << id;
+        tests::SettleEvents();
+    }
+    QAbstractButton* box(int slot, int k) const {
+        return m_screen->itemAs<QAbstractButton>(kFirstBox + 3 * slot + k - 1);
+    }
+    void clickBox(int slot, int k) const {
+        QAbstractButton* b = box(slot, k);
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(4, b->height() / 2));
+        tests::SettleEvents();
+    }
+    void clickLabel(int slot) const {
+        QTest::mouseClick(m_screen->item(kFirstLabel + slot), Qt::LeftButton);
+        tests::SettleEvents();
+    }
+    const HeartCheckRecord& shownRecord() const {
+        return m_screen->answers().at(m_screen->selector().currentPupilId());
+    }
+
+    tests::ScriptedPrompter m_prompts;
+    std::unique_ptr<tests::MoralScreenFrame> m_class;
+    CMoralHeartCheck* m_screen = nullptr;
+};
+
+TEST_F(HeartCheckScreen, InputButtonsAnswerAndMoveOn) {
+    open();
+    tests::keepPicture(*m_screen, u"questionnaire"_qs);
+    EXPECT_EQ(m_screen->currentSlot(), 0);
+    press(kAnswer3);
+    EXPECT_EQ(shownRecord().answers[0], 3);
+    EXPECT_TRUE(box(0, 3)->isChecked());
+    EXPECT_EQ(m_screen->currentSlot(), 1);
+
+    m_screen->SelectSlot(HeartCheckSlot(19, 1));
+    press(kAnswer2);
+    EXPECT_EQ(shownRecord().answers[HeartCheckSlot(19, 1)], 2);
+    EXPECT_EQ(m_screen->currentSlot(), 57) << "question 19 has one sub-question";
+    m_screen->SelectSlot(59);
+    press(kAnswer1);
+    EXPECT_EQ(m_screen->currentSlot(), 59) << "the last slot stays";
+    press(kClear);
+    EXPECT_EQ(shownRecord().answers[59], kNoAnswer);
+    EXPECT_FALSE(box(55, 1)->isVisible());
+    EXPECT_TRUE(m_screen->edited());
+}
+
+TEST_F(HeartCheckScreen, ATickedBoxClickedAgainClearsTheAnswer) {
+    open();
+    clickBox(4, 2);
+    EXPECT_EQ(shownRecord().answers[4], 2);
+    EXPECT_EQ(m_screen->currentSlot(), 4);
+    clickBox(4, 3);
+    EXPECT_EQ(shownRecord().answers[4], 3);
+    EXPECT_FALSE(box(4, 2)->isChecked());
+    clickBox(4, 3);
+    EXPECT_EQ(shownRecord().answers[4], kNoAnswer);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_FALSE(box(4, k)->isChecked()) << k;
+    }
+}
+
+TEST_F(HeartCheckScreen, InGrade2Question19KeepsTheCursorAndQuestion20IsNotAsked) {
+    open(2);
+    m_screen->SelectSlot(HeartCheckSlot(19, 1));
+    press(kAnswer2);
+    EXPECT_EQ(m_screen->currentSlot(), HeartCheckSlot(19, 1));
+    EXPECT_FALSE(box(57, 1)->isVisible());
+    clickLabel(58);
+    EXPECT_EQ(m_screen->currentSlot(), HeartCheckSlot(19, 1)) << "question 20's labels take no click";
+}
+
+TEST_F(HeartCheckScreen, ALockedPupilIsSavedLockedInRowsOf64Children) {
+    open();
+    press(kAnswer1);
+    QTest::mouseClick(m_screen->item(kLock), Qt::LeftButton, Qt::NoModifier, QPoint(4, 6));
+    tests::SettleEvents();
+    EXPECT_FALSE(box(1, 1)->isEnabled());
+    EXPECT_FALSE(m_screen->item(kAnswer2)->isEnabled());
+    EXPECT_FALSE(tests::PressButton(*m_screen, kAnswer2)) << "disabled while locked";
+    const int locked = m_screen->selector().currentPupilId();
+    press(kSaveButton);
+    EXPECT_FALSE(m_screen->edited());
+
+    platform::xml::NodeList rows;
+    ASSERT_TRUE(store::MyXmlRWApp::LoadXML(m_class->archive(), store::classxml::kDocument,
+                                           u"/クラス/T_ポートフォリオ所見/R_ポートフォリオ所見"_qs, true, rows));
+    ASSERT_EQ(rows.length(), 11);
+    for (const platform::xml::Node& row : rows) {
+        int children = 0;
+        for (const platform::xml::Node& child : row.children()) {
+            children += child.isElement() ? 1 : 0;
+        }
+        EXPECT_EQ(children, 64);
+    }
+    HeartCheckAnswerMap stored = MakeHeartCheckAnswerMap({m_class->frame().ClassContext().roster().AllPupils().begin(),
+                                                          m_class->frame().ClassContext().roster().AllPupils().end()});
+    LoadAnswers(m_class->archive(),
+                {m_class->frame().ClassContext().roster().AllPupils().begin(),
+                 m_class->frame().ClassContext().roster().AllPupils().end()},
+                stored);
+    EXPECT_TRUE(stored.at(locked).locked);
+    EXPECT_EQ(stored.at(locked).answers[0], 1);
+    EXPECT_EQ(stored.at(locked).answers[1], kNoAnswer);
+}
+
+TEST_F(HeartCheckScreen, TheFirstPublisherIsSavedAtOnceWithoutAQuestion) {
+    open(4, -1);
+    EXPECT_FALSE(m_screen->item(kAnswer1)->isEnabled());
+    EXPECT_FALSE(m_screen->item(kSaveButton)->isEnabled());
+    auto* combo = m_screen->itemAs<QComboBox>(kPublisherCombo);
+    ASSERT_TRUE(combo->isEnabled());
+    EXPECT_EQ(combo->itemText(0), u"--選択--"_qs);
+    QTest::keyClick(combo, Qt::Key_Down);
+    tests::SettleEvents();
+    EXPECT_TRUE(m_prompts.messages().empty());
+    EXPECT_EQ(combo->count(), 4);
+    EXPECT_TRUE(m_screen->item(kAnswer1)->isEnabled());
+    EXPECT_FALSE(box(55, 1)->isEnabled());
+    EXPECT_TRUE(m_class->frame().MoralState().lessonRecheckFlags().IsSet(1));
+    // What the class chose is in the archive, read afresh.
+    platform::xml::NodeList rows;
+    ASSERT_TRUE(store::MyXmlRWApp::LoadXML(m_class->archive(), store::classxml::kDocument,
+                                           u"/クラス/T_道徳教科書選択設定値/R_道徳教科書選択設定値"_qs, true, rows));
+    ASSERT_EQ(rows.length(), 1);
+    EXPECT_EQ(rows.item(0).children().front().text(), u"0"_qs);
+}
+
+TEST_F(HeartCheckScreen, AFailedSaveKeepsTheAnswersAndLeavingStillAsks) {
+    open();
+    press(kAnswer2);
+    {
+        const store::ScopedStoreFault fault(
+            tests::Failing({store::StoreWrite::Save, m_class->archive(), store::classxml::kDocument}));
+        m_prompts.answerMessage();
+        press(kSaveButton);
+    }
+    EXPECT_TRUE(m_screen->edited());
+    EXPECT_EQ(shownRecord().answers[0], 2);
+    m_prompts.answerMessage(platform::ui::IDCANCEL);
+    EXPECT_EQ(m_screen->send(app::WM_SCREEN_MAYCLOSE), -1);
+    EXPECT_EQ(m_prompts.messages().back().text, u"データが編集されています。保存しますか？"_qs);
+    // Saved again, the screen may be left.
+    press(kSaveButton);
+    EXPECT_FALSE(m_screen->edited());
+    EXPECT_EQ(m_screen->send(app::WM_SCREEN_MAYCLOSE), app::kScreenMayClose);
+}
+
+}  // namespace
+}  // namespace moral::screens

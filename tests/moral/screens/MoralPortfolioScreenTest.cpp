@@ -1,0 +1,186 @@
+// The portfolio as the teacher works it on the program's frame: marks typed and clicked, the sentence length, the
+// publisher, a user without moral education, and a save read back from the archive.
+
+#include "app/CMainFrame.h"
+#include "app/OtherMenuPages.h"
+#include "classcontext/CClassContext.h"
+#include "controls/grid/CExGrid.h"
+#include "moral/MoralEvaluations.h"
+#include "moral/MoralMasters.h"
+#include "moral/MoralSharedState.h"
+#include "moral/screens/MoralPortfolio.h"
+#include "moral/screens/MoralScreenIds.h"
+#include "moral/screens/PortfolioColumns.h"
+#include "platform/ui/Prompts.h"
+#include "store/ClassXml.h"
+#include "tests/moral/screens/MoralScreenFrame.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/ScriptedPrompter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace moral::screens {
+namespace {
+
+using namespace portfolio;
+
+constexpr controls::ColorRef kGreen = 0x008000;
+constexpr controls::ColorRef kRed = 0x0000FF;
+
+class PortfolioScreen : public testing::Test {
+protected:
+    void open(int publisher = 0) {
+        m_class = std::make_unique<tests::MoralScreenFrame>(4, publisher);
+        ASSERT_TRUE(m_class->error().isEmpty()) << m_class->error().toStdString();
+        if (m_withoutMoral) {
+            m_class->frame().ClassContext().assignedSubjects().erase(store::classxml::kMoralSubjectCode);
+        }
+        m_screen = dynamic_cast<MoralPortfolio*>(m_class->open(app::kMoralPortfolio));
+        ASSERT_NE(m_screen, nullptr);
+    }
+    void TearDown() override {
+        m_screen = nullptr;
+        m_class.reset();
+        EXPECT_TRUE(m_prompts.allAnswersUsed());
+    }
+    controls::CExGrid& grid() const { return m_screen->grid(); }
+    QString text(int column, int row) const { return grid().GetCellTextAt(column, row).value_or(u"?"_qs); }
+    int currentColumn() const { return grid().GetCurrentCell().column ? grid().GetCurrentCell().column->index : -1; }
+    void click(int column, int row) const {
+        controls::GridCell* cell = grid().GetCell(column, row);
+        ASSERT_NE(cell, nullptr);
+        grid().EnsureCellVisible(row, column, 0);
+        const QRect area = grid().cellRect(cell);
+        QTest::mouseClick(&grid(), Qt::LeftButton, Qt::NoModifier,
+                          grid().GetCellOrigin(cell) + QPoint(area.width() / 2, area.height() / 2));
+    }
+    // Clicks one after another, as far apart as a user's (closer ones are a double click).
+    void clickAgain(int column, int row) const {
+        QTest::qWait(QApplication::doubleClickInterval() + 20);
+        click(column, row);
+    }
+    // Makes the cell current and types the key as the keyboard sends it.
+    void type(int column, int row, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        grid().SetCurrentCell(grid().GetCell(column, row), false);
+        grid().setFocus();
+        QTest::keyClick(&grid(), key, modifiers);
+        QTRY_VERIFY(!m_screen->isTimerActive(15));
+    }
+    void press(int id) const {
+        ASSERT_TRUE(tests::PressButton(*m_screen, id)) << id;
+        tests::SettleEvents();
+    }
+
+    tests::ScriptedPrompter m_prompts;
+    std::unique_ptr<tests::MoralScreenFrame> m_class;
+    MoralPortfolio* m_screen = nullptr;
+    bool m_withoutMoral = false;
+};
+
+TEST_F(PortfolioScreen, KeysAndClicksEnterMarksThatASaveWrites) {
+    open();
+    tests::keepPicture(*m_screen, u"portfolio"_qs);
+    ASSERT_EQ(grid().GetRowCount(), 11);
+
+    type(kMarkBIndex, 0, Qt::Key_3, Qt::KeypadModifier);
+    EXPECT_EQ(text(kMarkBIndex, 0), u"3"_qs);
+    EXPECT_EQ(grid().GetCell(kMarkBIndex, 0)->textColor, kGreen);
+    EXPECT_EQ(currentColumn(), kMarkCIndex) << "the cursor moves on to C";
+    EXPECT_TRUE(m_screen->changed());
+
+    const QString cycle[] = {u"4"_qs, u"3"_qs, u"2"_qs, u"1"_qs, QString()};
+    for (const QString& mark : cycle) {
+        clickAgain(kMarkAIndex, 1);
+        EXPECT_EQ(text(kMarkAIndex, 1), mark);
+    }
+    clickAgain(kMarkAIndex, 1);
+    EXPECT_EQ(grid().GetCell(kMarkAIndex, 1)->textColor, kRed);
+
+    // Pupil 3 gets a whole row: the sentence follows from the marks.
+    for (const auto& [column, key] : {std::pair{kMarkAIndex, Qt::Key_4}, std::pair{kMarkBIndex, Qt::Key_3},
+                                      std::pair{kMarkCIndex, Qt::Key_4}, std::pair{kMarkDIndex, Qt::Key_4}}) {
+        type(column, 2, key);
+    }
+    grid().SetCellTextAt(kMaterialIndex, 2, u"2"_qs, std::nullopt, false, true);
+    const QString shown = text(kSentenceIndex, 2);
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_LE(shown.size(), 80);
+
+    press(kSaveButton);
+    EXPECT_FALSE(m_screen->changed());
+    MoralEvaluationSet stored;
+    LoadMoralEvaluations(m_class->frame().ClassContext(), stored);
+    const MoralTermRecords& term = stored.terms.front();
+    ASSERT_EQ(term.size(), 11u);
+    EXPECT_EQ(term[0].markB, 3);
+    EXPECT_EQ(term[1].markA, 4);
+    EXPECT_EQ(term[2].markA, 4);
+    EXPECT_EQ(term[2].material, 2);
+    EXPECT_EQ(term[2].sentence1, shown);
+    for (int row = 0; row < 11; ++row) {
+        EXPECT_EQ(term[static_cast<size_t>(row)].attendanceNo, text(kNumberIndex, row).toInt()) << "roster order";
+    }
+}
+
+TEST_F(PortfolioScreen, TheLengthSwitchShowsTheOtherSentenceWithoutAsking) {
+    open();
+    type(kMarkAIndex, 0, Qt::Key_4);
+    type(kMarkBIndex, 0, Qt::Key_4);
+    type(kMarkCIndex, 0, Qt::Key_4);
+    const QString shortText = text(kSentenceIndex, 0);
+    press(kLongSentence);
+    const QString longText = text(kSentenceIndex, 0);
+    EXPECT_NE(longText, shortText);
+    EXPECT_FALSE(longText.isEmpty());
+    EXPECT_FALSE(ReadMoralClassOptions(m_class->frame().ClassContext()).shortSentence);
+    press(kShortSentence);
+    EXPECT_EQ(text(kSentenceIndex, 0), shortText);
+    EXPECT_TRUE(ReadMoralClassOptions(m_class->frame().ClassContext()).shortSentence);
+}
+
+TEST_F(PortfolioScreen, APublisherChangeAsksAndCancelKeepsEverything) {
+    open();
+    auto* combo = m_screen->itemAs<QComboBox>(kPublisherCombo);
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->currentIndex(), 0);
+    classcontext::CClassContext& context = m_class->frame().ClassContext();
+
+    m_prompts.answerMessage(platform::ui::IDCANCEL);
+    QTest::keyClick(combo, Qt::Key_Down);
+    tests::SettleEvents();
+    EXPECT_EQ(m_prompts.messages().back().caption, u"変更確認"_qs);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(context.screen().values.Number(classcontext::kRowMoralTextbook), 0);
+
+    m_prompts.answerMessage(platform::ui::IDOK);
+    QTest::keyClick(combo, Qt::Key_Down);
+    tests::SettleEvents();
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(context.screen().values.Number(classcontext::kRowMoralTextbook), 1);
+    EXPECT_TRUE(m_class->frame().MoralState().lessonRecheckFlags().IsSet(2));
+    EXPECT_FALSE(m_screen->changed());
+}
+
+TEST_F(PortfolioScreen, AUserWithoutMoralEducationOnlyLooks) {
+    m_withoutMoral = true;
+    open();
+    for (const int id : {kSaveButton, kCancelButton, kEditSentences, kShortSentence, kPublisherCombo}) {
+        EXPECT_FALSE(m_screen->item(id)->isEnabled()) << id;
+    }
+    for (const int id : {kPrint, kWorkbook, kShowMaterials}) {
+        EXPECT_TRUE(m_screen->item(id)->isEnabled()) << id;
+    }
+    type(kMarkAIndex, 0, Qt::Key_4);
+    click(kMarkBIndex, 0);
+    EXPECT_EQ(text(kMarkAIndex, 0), QString());
+    EXPECT_EQ(text(kMarkBIndex, 0), QString());
+    EXPECT_FALSE(m_screen->changed());
+}
+
+}  // namespace
+}  // namespace moral::screens

@@ -1,0 +1,327 @@
+// The year comparison over two school years: this year's workbook of a third grade (whose pupils carry last year's
+// data) read back by LibreOffice, imported next year into a data folder of the fourth grade, matched, and written
+// again; and the imports that must leave both documents empty.
+#include "classcontext/CClassContext.h"
+#include "classdata/CTermViewpointResults.h"
+#include "common/ConfigPaths.h"
+#include "gridloom/CGridloomBuilder.h"
+#include "records/data/TermViewpointComputation.h"
+#include "reports/engine/CExReport.h"
+#include "reports/engine/CReportPage.h"
+#include "reports/engine/ReportSource.h"
+#include "store/StoreState.h"
+#include "tests/support/FullClass.h"
+#include "tests/support/NoticeRecorder.h"
+#include "tests/support/OfficeConversion.h"
+#include "tests/support/TestOutput.h"
+#include "totals/CDbYearComparison.h"
+#include "totals/CReportYearComparisonPerformanceTransition.h"
+#include "totals/CYearComparisonExport.h"
+#include "totals/PerformanceTransition.h"
+#include "totals/PupilMatchingRows.h"
+#include "totals/YearComparisonFiles.h"
+#include "totals/YearComparisonImport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace totals {
+namespace {
+
+using namespace yearcomparison;
+
+constexpr int kPupils = 5;
+constexpr int kColumns = 260;
+// The first item of 国語 and of 算数 (its 評定 the fifth item) in the workbook, 0-based.
+constexpr int kJapaneseFirst = 5;
+constexpr int kMathsRating = 70 + 4 * 5;
+
+const QString kSuite = u"year_comparison"_qs;
+
+// One sheet of a workbook as LibreOffice reads it, row by row; the texts hold no commas or quotes.
+std::vector<QStringList> readSheet(const QString& csv) {
+    QFile file(csv);
+    std::vector<QStringList> rows;
+    if (!file.open(QIODevice::ReadOnly)) {
+        return rows;
+    }
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        rows.push_back(line.split(u','));
+    }
+    return rows;
+}
+
+// The sheets of the workbook by name, through LibreOffice.
+std::map<QString, std::vector<QStringList>> sheetsOf(const QString& workbook, const QString& folder) {
+    std::map<QString, std::vector<QStringList>> sheets;
+    for (const QString& csv : tests::convertWithOffice(workbook, tests::kCsvPerSheetFilter, folder)) {
+        const QString base = QFileInfo(csv).completeBaseName();
+        sheets[base.section(u'-', -1)] = readSheet(csv);
+    }
+    return sheets;
+}
+
+std::vector<YearComparisonClass> classesOf(const std::vector<std::pair<int, tests::FullClassContents>>& made) {
+    std::vector<YearComparisonClass> classes;
+    for (const auto& [grade, contents] : made) {
+        classes.push_back({grade, u"1"_qs, contents.archive});
+    }
+    return classes;
+}
+
+// Last year's school years 1 and 2 of a pupil: every mark "A" in year 1 and "B" in year 2, 評定 "3" and "2".
+LastYearPupil earlierYears(int id, const MatchRecord& pupil) {
+    LastYearPupil p{id, 2, pupil.name, u"2"_qs, pupil.number, pupil.code, {}};
+    for (int y = 0; y < 2; ++y) {
+        YearRecord year;
+        for (size_t s = 0; s < kSubjects.size(); ++s) {
+            year[s].assign(kSubjects[s].viewpoints.size(), y == 0 ? u"A"_qs : u"B"_qs);
+            year[s].push_back(y == 0 ? u"3"_qs : u"2"_qs);
+        }
+        p.years.push_back(year);
+    }
+    return p;
+}
+
+// This year's workbook of the classes, written through the export.
+bool writeWorkbook(const std::vector<YearComparisonClass>& classes, const QString& path) {
+    classcontext::CClassContext context;
+    reports::CExReport control;
+    CYearComparisonExport output(&control, nullptr, context, classes, common::GetInterannualArchivePath());
+    output.CollectData();
+    EXPECT_TRUE(context.archivePath().isEmpty()) << "no class stays open";
+    return output.WriteWorkbook(path);
+}
+
+class YearComparisonRoad : public ::testing::Test {
+protected:
+    // The year's attitude marks come from the term viewpoint computation the program installs.
+    void SetUp() override { records::InstallTermViewpointComputation(); }
+    void TearDown() override { classdata::InstallTermViewpointComputation({}); }
+
+    tests::NoticeRecorder m_notices;
+};
+
+TEST_F(YearComparisonRoad, LastYearsMarksTravelIntoNextYearsWorkbook) {
+    QTemporaryDir out;
+    const QString first = out.filePath(u"経年比較_得点集計(2019年).xlsx"_qs);
+    std::vector<MatchRecord> thirdGrade;
+    {
+        tests::FullClassFolder folder;
+        ASSERT_TRUE(folder.ok()) << folder.lastError().toStdString();
+        std::vector<std::pair<int, tests::FullClassContents>> made;
+        for (const int grade : {3, 6}) {
+            tests::FullClassOptions options;
+            options.grade = grade;
+            options.pupils = kPupils;
+            const auto contents = folder.MakeClass(options);
+            ASSERT_TRUE(contents) << folder.lastError().toStdString();
+            made.emplace_back(grade, *contents);
+        }
+        const std::vector<YearComparisonClass> classes = classesOf(made);
+        const QString archive = common::GetInterannualArchivePath();
+        classcontext::CClassContext context;
+        CDbYearComparison data(context, classes);
+        const ThisYearPupils pupils = data.BuildThisYearRecords();
+        EXPECT_EQ(pupils[5].size(), size_t(kPupils)) << "the sixth grade is matched";
+        thirdGrade = pupils[2];
+        ASSERT_EQ(thirdGrade.size(), size_t(kPupils));
+        // Last year these pupils were in the second grade, with the first two school years.
+        std::vector<LastYearPupil> secondGrade;
+        for (int i = 0; i < kPupils; ++i) {
+            secondGrade.push_back(earlierYears(i + 1, thirdGrade[static_cast<size_t>(i)]));
+        }
+        ASSERT_TRUE(ResetYearComparisonFiles(archive));
+        ASSERT_TRUE(WriteInterannualGrade(archive, 2, secondGrade));
+        ASSERT_TRUE(WriteMatches(archive, BuildImportMatches(secondGrade, thirdGrade, 3)));
+        EXPECT_TRUE(data.LoadClass(classes[1]).empty()) << "the sixth grade has no results";
+
+        ASSERT_TRUE(writeWorkbook(classes, first)) << m_notices.texts().join(u'\n').toStdString();
+        QFile::copy(first, tests::testOutputFolder(kSuite) + u"/this_year_2019.xlsx"_qs);
+    }
+
+    gridloom::CGridloomBuilder reader(first);
+    ASSERT_EQ(reader.GetSheetCount(), 5u);
+    const auto sheets = sheetsOf(first, out.filePath(u"first"_qs));
+    ASSERT_EQ(sheets.size(), 5u);
+    for (int g = 1; g <= 5; ++g) {
+        const auto& sheet = sheets.at(u"%1年"_qs.arg(g));
+        ASSERT_GE(sheet.size(), 3u) << g;
+        EXPECT_EQ(sheet[2].size(), kColumns) << "the years row spans every item, sheet " << g;
+        EXPECT_EQ(sheet[2].value(kColumns - 1), u"5年"_qs);
+        EXPECT_EQ(sheet[1].value(kJapaneseFirst), u"関意態"_qs) << "the items are the class's viewpoints";
+        EXPECT_EQ(sheet.size(), g == 3 ? 3u + kPupils : 3u) << "only the third grade has pupils";
+    }
+    const auto& third = sheets.at(u"3年"_qs);
+    EXPECT_EQ(third[0].value(kJapaneseFirst), u"国語"_qs);
+    EXPECT_EQ(third[2].mid(0, 5), (QStringList{u"年"_qs, u"組"_qs, u"番号"_qs, u"ID"_qs, u"名前"_qs}));
+    int thisYearMarks = 0;
+    int attitudeMarks = 0;
+    for (int i = 0; i < kPupils; ++i) {
+        const QStringList& row = third[3 + static_cast<size_t>(i)];
+        EXPECT_EQ(row.mid(0, 5),
+                  (QStringList{u"3"_qs, u"1"_qs, QString::number(i + 1), thirdGrade[i].code, thirdGrade[i].name}));
+        EXPECT_EQ(row.value(kJapaneseFirst), u"A"_qs) << "school year 1 from last year";
+        EXPECT_EQ(row.value(kJapaneseFirst + 1), u"B"_qs) << "school year 2 from last year";
+        EXPECT_EQ(row.value(kMathsRating + 1), u"2"_qs);
+        EXPECT_TRUE(row.value(kJapaneseFirst + 3).isEmpty()) << "no fourth year yet";
+        attitudeMarks += row.value(kJapaneseFirst + 2).isEmpty() ? 0 : 1;
+        const QString mark = row.value(kMathsRating + 2);
+        thisYearMarks += mark.isEmpty() ? 0 : 1;
+        EXPECT_TRUE(mark.isEmpty() || QStringList({u"1"_qs, u"2"_qs, u"3"_qs}).contains(mark)) << mark.toStdString();
+    }
+    EXPECT_GT(thisYearMarks, 0) << "this year's 評定 of 算数 in the third-year column";
+    EXPECT_GT(attitudeMarks, 0) << "this year's 関意態 of 国語";
+
+    // A year later: the same pupils in the fourth grade import the workbook as last year's.
+    const QString second = out.filePath(u"経年比較_得点集計(2020年).xlsx"_qs);
+    {
+        tests::FullClassFolder folder;
+        ASSERT_TRUE(folder.ok());
+        tests::FullClassOptions options;
+        options.grade = 4;
+        options.pupils = kPupils;
+        options.codeGrade = 3;
+        const auto contents = folder.MakeClass(options);
+        ASSERT_TRUE(contents) << folder.lastError().toStdString();
+        const std::vector<YearComparisonClass> classes{{4, u"1"_qs, contents->archive}};
+        const QString archive = common::GetInterannualArchivePath();
+        classcontext::CClassContext context;
+        CDbYearComparison data(context, classes);
+        ASSERT_EQ(ImportLastYearWorkbook(first, archive, data.BuildThisYearRecords()), YearImportResult::Imported)
+            << m_notices.texts().join(u'\n').toStdString();
+        const std::optional<LastYearGrades> imported = ReadLastYearPupils(archive, nullptr, true);
+        ASSERT_TRUE(imported);
+        ASSERT_EQ((*imported)[3].size(), size_t(kPupils));
+        EXPECT_EQ((*imported)[3].begin()->second.years.size(), 3u) << "school years 1 to 3";
+
+        PupilMatchingRows rows(archive, CDbYearComparison(context, classes).BuildThisYearRecords());
+        ASSERT_TRUE(rows.LoadGrade(4));
+        EXPECT_EQ(rows.matches().size(), size_t(kPupils)) << "every pupil found by its code and name";
+        ASSERT_TRUE(writeWorkbook(classes, second));
+        QFile::copy(second, tests::testOutputFolder(kSuite) + u"/next_year_2020.xlsx"_qs);
+
+        // The first pupil's transition: years 1 to 3 from last year, the fourth from this year.
+        CDbYearComparison results(context, classes);
+        const std::vector<YearResults> fourth = results.LoadClass(classes[0]);
+        ASSERT_EQ(fourth.size(), size_t(kPupils));
+        TransitionPupil pupil{4, fourth[0].pupilId, 1, u"1"_qs, fourth[0].name, &fourth[0], true, {}};
+        const std::optional<std::vector<SavedMatch>> matches = ReadSavedMatches(archive);
+        ASSERT_TRUE(matches);
+        pupil.history = BuildPupilHistory(pupil, *matches, *ReadLastYearPupils(archive, nullptr, true));
+        ASSERT_EQ(pupil.history.subjects[2].size(), 4u);
+        reports::CReportBook book;
+        reports::CExReport control;
+        CReportYearComparisonPerformanceTransition page(book, reports::ReportSourceOf(context), &control);
+        page.SetData(&results);
+        page.SetPupil(&pupil);
+        book.InsertPage(0);
+        page.BuildPage(0);
+        const auto cell = [&](int column, int row) {
+            const reports::CReportCell* c = book.pages[0]->cellAt(column, row);
+            return c ? c->text : QString();
+        };
+        // 国語 without 言語 merged: 関意態 first, then 話す・聞く, 書く, 読む, 漢字, 言葉; 算数 below it.
+        EXPECT_EQ(cell(1, 4), u"関意態"_qs);
+        EXPECT_EQ(cell(1, 8), u"漢字"_qs) << "言語 left out";
+        EXPECT_EQ(cell(2, 4), u"A"_qs);
+        EXPECT_EQ(cell(4, 4), u"B"_qs);
+        EXPECT_TRUE(cell(5, 4).isEmpty()) << "no 評定 in the second year";
+        const int maths = 4 + 6 + 4;
+        EXPECT_EQ(cell(0, maths), u"算数"_qs);
+        EXPECT_EQ(cell(7, maths), third[3].value(kMathsRating + 2)) << "the third year's 評定 from last year";
+        EXPECT_EQ(cell(9, maths), pupil.history.subjects[2][3].back()) << "the fourth year's from this year";
+        EXPECT_FALSE(pupil.history.subjects[2][3].back().isEmpty());
+        EXPECT_TRUE(cell(11, maths).isEmpty());
+        page.SetMergeLanguage(true);
+        page.BuildPage(0);
+        EXPECT_EQ(cell(1, 8), u"言語"_qs) << "言語 in place of 漢字 and 言葉";
+        EXPECT_EQ(cell(0, 4 + 5 + 4), u"算数"_qs);
+        control.resize(900, 700);
+        control.SetCurrentPage(0, true);
+        control.UpdateScrollBars();
+        control.Refresh();
+        tests::saveTestPicture(control.grab().toImage(), kSuite, u"transition_grade4"_qs);
+    }
+    const auto next = sheetsOf(second, out.filePath(u"second"_qs));
+    const auto& fourth = next.at(u"4年"_qs);
+    ASSERT_EQ(fourth.size(), 3u + kPupils);
+    for (int i = 0; i < kPupils; ++i) {
+        const QStringList& row = fourth[3 + static_cast<size_t>(i)];
+        const QStringList& before = third[3 + static_cast<size_t>(i)];
+        EXPECT_EQ(row.value(0), u"4"_qs);
+        for (int y = 0; y < 3; ++y) {
+            EXPECT_EQ(row.value(kJapaneseFirst + y), before.value(kJapaneseFirst + y)) << "year " << y + 1;
+            EXPECT_EQ(row.value(kMathsRating + y), before.value(kMathsRating + y)) << "year " << y + 1;
+        }
+    }
+}
+
+// Workbooks of five sheets with headings; `fill` writes what the case needs.
+QString craftedWorkbook(const QString& path, const std::function<void(gridloom::CGridloomBuilder&)>& fill) {
+    gridloom::CGridloomBuilder book;
+    for (int s = 1; s <= 5; ++s) {
+        if (s > 1) {
+            book.NewSheet();
+        }
+        book.SelectSheet(static_cast<unsigned>(s));
+        book.SetSheetName(u"%1年"_qs.arg(s));
+        book.SelectCells(3, 1, 1, 1);
+        book.SetText(u"年"_qs);
+    }
+    fill(book);
+    EXPECT_TRUE(book.Save(path, true));
+    return path;
+}
+
+void pupilRow(gridloom::CGridloomBuilder& book, int sheet, int row, const QString& grade, const QString& name) {
+    book.SelectSheet(static_cast<unsigned>(sheet));
+    const QString texts[] = {grade, u"1"_qs, QString::number(row - 3), u"S%1"_qs.arg(row), name};
+    for (int c = 0; c < 5; ++c) {
+        book.SelectCells(static_cast<unsigned>(row), static_cast<unsigned>(c + 1), 1, 1);
+        book.SetText(texts[c]);
+    }
+}
+
+TEST_F(YearComparisonRoad, AFailedImportLeavesBothDocumentsEmpty) {
+    tests::FullClassFolder folder;
+    ASSERT_TRUE(folder.ok());
+    QTemporaryDir out;
+    const QString archive = common::GetInterannualArchivePath();
+    struct Case {
+        const char* name;
+        std::function<void(gridloom::CGridloomBuilder&)> fill;
+    };
+    const std::vector<Case> cases = {
+        {"a second grade on the first sheet", [](auto& b) { pupilRow(b, 1, 4, u"2"_qs, u"青木"_qs); }},
+        {"a pupil without a name",
+         [](auto& b) {
+             pupilRow(b, 1, 4, u"1"_qs, u"青木"_qs);
+             pupilRow(b, 2, 4, u"2"_qs, u"石田"_qs);
+             pupilRow(b, 2, 5, u"2"_qs, {});
+             pupilRow(b, 2, 6, u"2"_qs, u"上野"_qs);
+         }},
+        {"five empty sheets", [](auto&) {}},
+    };
+    // Something to lose first: one good import.
+    const QString good =
+        craftedWorkbook(out.filePath(u"good.xlsx"_qs), [](auto& b) { pupilRow(b, 1, 4, u"1"_qs, u"青木"_qs); });
+    ASSERT_EQ(ImportLastYearWorkbook(good, archive, {}), YearImportResult::Imported);
+    ASSERT_EQ(YearComparisonTableHasRows(archive, kInterannualXml, kPupilTable), std::optional<bool>(true));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteMatches(archive, {{1, 2, u"1"_qs, 1, false}}));
+        const QString path = craftedWorkbook(out.filePath(QString::fromUtf8(c.name) + u".xlsx"_qs), c.fill);
+        EXPECT_EQ(ImportLastYearWorkbook(path, archive, {}), YearImportResult::Failed) << c.name;
+        store::resetStoreState();
+        EXPECT_EQ(YearComparisonTableHasRows(archive, kInterannualXml, kPupilTable), std::optional<bool>(false))
+            << c.name;
+        EXPECT_EQ(YearComparisonTableHasRows(archive, kMatchingXml, kMatchTable), std::optional<bool>(false)) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace totals

@@ -1,0 +1,223 @@
+// The year comparison from the login screen in administrator mode: the entrance, a data folder that cannot be
+// used, the dialog (385) with the matching screen (386) and the change of a partner (387), and the workbook output
+// with its message. Pictures of the three dialogs go to build/test-output/year_comparison/.
+#include "accounts/CLoginBase.h"
+#include "accounts/LoginScreenIds.h"
+#include "app/CLoginView.h"
+#include "app/CMainFrame.h"
+#include "classcontext/CClassContext.h"
+#include "common/CConfig.h"
+#include "common/ConfigPaths.h"
+#include "controls/grid/GridMessages.h"
+#include "gridloom/CGridloomBuilder.h"
+#include "program/ProgramScreens.h"
+#include "tests/support/FullClass.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TestOutput.h"
+#include "totals/CDbYearComparison.h"
+#include "totals/YearComparisonFiles.h"
+#include "totals/screens/CYearComparisonOutputDlg.h"
+#include "totals/screens/CYearComparisonOutputVerificationDlg.h"
+#include "totals/screens/CYearComparisonPerformanceTransition.h"
+#include "totals/screens/YearComparisonIds.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace totals::screens {
+namespace {
+
+using namespace yearids;
+const QString kSuite = u"year_comparison"_qs;
+
+class YearComparisonScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.ok()) << m_folder.lastError().toStdString();
+        for (const int grade : {2, 3}) {
+            tests::FullClassOptions options;
+            options.grade = grade;
+            options.pupils = 4;
+            options.codeGrade = 2;
+            const auto made = m_folder.MakeClass(options);
+            ASSERT_TRUE(made) << m_folder.lastError().toStdString();
+            m_classes.push_back({grade, u"1"_qs, made->archive});
+        }
+        m_frame = tests::MakeProgramFrame();
+        ASSERT_TRUE(m_frame);
+        program::RegisterYearComparisonScreens();
+    }
+    void TearDown() override {
+        common::GetConfig().setAdminMode(false);
+        m_frame.reset();
+        tests::ForgetProgramFrameServices();
+        EXPECT_TRUE(m_prompts.allAnswersUsed());
+    }
+
+    accounts::CLoginBase& loginScreen() {
+        app::CLoginView* view = m_frame->loginView();
+        auto* screen = new accounts::CLoginBase(view->canvas());
+        EXPECT_TRUE(screen->create());
+        view->SetLoginScreen(screen);
+        QCoreApplication::processEvents();
+        // The administrator's mode, over the classes of the data folder.
+        common::GetConfig().setAdminMode(true);
+        screen->ShowModeButtons();
+        EXPECT_EQ(screen->listedClasses().size(), m_classes.size());
+        return *screen;
+    }
+
+    // Last year's second grade: this year's third-grade pupils under the same names and codes, the first two
+    // matched (the first locked), and a pupil who left.
+    void lastYear() {
+        classcontext::CClassContext context;
+        CDbYearComparison data(context, m_classes);
+        const ThisYearPupils pupils = data.BuildThisYearRecords();
+        std::vector<LastYearPupil> before;
+        for (const MatchRecord& p : pupils[2]) {
+            before.push_back({static_cast<int>(before.size()) + 1, 2, p.name, u"1"_qs, p.number, p.code, {}});
+        }
+        before.push_back({9, 2, u"転出 太郎"_qs, u"1"_qs, u"9"_qs, u"S2099"_qs, {}});
+        const QString archive = common::GetInterannualArchivePath();
+        ASSERT_TRUE(ResetYearComparisonFiles(archive));
+        ASSERT_TRUE(WriteInterannualGrade(archive, 2, before));
+        ASSERT_TRUE(WriteMatches(
+            archive, {{1, 3, u"1"_qs, pupils[2][0].pupilId, true}, {2, 3, u"1"_qs, pupils[2][1].pupilId, false}}));
+    }
+
+    static void picture(QWidget& dialog, const QString& name) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(tests::saveTestPicture(dialog.grab().toImage(), kSuite, name).isEmpty());
+    }
+
+    tests::FullClassFolder m_folder;
+    std::vector<YearComparisonClass> m_classes;
+    std::unique_ptr<app::CMainFrame> m_frame;
+    tests::ScriptedPrompter m_prompts;
+};
+
+TEST_F(YearComparisonScreens, TheLoginRoadMatchesAndWritesTheWorkbook) {
+    lastYear();
+    accounts::CLoginBase& screen = loginScreen();
+    ASSERT_TRUE(screen.itemAs<QWidget>(accounts::login::kYearComparisonButton)->isVisible());
+    ASSERT_TRUE(screen.itemAs<QWidget>(accounts::login::kYearComparisonButton)->isEnabled());
+
+    // A data folder without its configuration archive is refused; the user declines another one.
+    const QString config = common::GetConfigArchivePath();
+    ASSERT_TRUE(QFile::rename(config, config + u".away"_qs));
+    m_prompts.answerMessage(platform::ui::IDNO);
+    {
+        tests::ScriptedDialogs dialogs;
+        ASSERT_TRUE(tests::PressButton(screen, accounts::login::kYearComparisonButton));
+        EXPECT_TRUE(dialogs.shown().empty()) << "no year comparison without a data folder";
+    }
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    EXPECT_TRUE(m_prompts.messages()[0].text.startsWith(u"データフォルダ"_qs))
+        << m_prompts.messages()[0].text.toStdString();
+    ASSERT_TRUE(QFile::rename(config + u".away"_qs, config));
+
+    QTemporaryDir out;
+    const QString workbook = out.filePath(u"経年比較_得点集計(2019年).xlsx"_qs);
+    const QString csv = out.filePath(u"transition.csv"_qs);
+    m_prompts.answerFile(csv);
+    m_prompts.answerFile(workbook);
+    m_prompts.answerMessage(platform::ui::IDOK);
+    tests::ScriptedDialogs dialogs;
+    int rowsShown = 0;
+    dialogs.answer(kTemplate, [&](platform::ui::Dialog& d) {
+        auto& comparison = dynamic_cast<CYearComparisonOutputDlg&>(d);
+        EXPECT_TRUE(comparison.imported());
+        EXPECT_TRUE(comparison.matched());
+        EXPECT_TRUE(comparison.itemText(kExplanation).contains(u"1) 経年比較(2018年)ファイルを取り込みます。"_qs));
+        picture(comparison, u"year_comparison_385"_qs);
+        EXPECT_TRUE(tests::PressButton(comparison, kMatchButton));
+        EXPECT_TRUE(tests::PressButton(comparison, kShowButton));
+        EXPECT_TRUE(tests::PressButton(comparison, kOutputButton));
+        return 2;
+    });
+    dialogs.answer(kMatchingTemplate, [&](platform::ui::Dialog& d) {
+        auto& matching = dynamic_cast<CYearComparisonOutputVerificationDlg&>(d);
+        // The second grade is shown first: nobody of last year's first grade.
+        EXPECT_EQ(matching.model().grade(), 2);
+        auto* combo = matching.itemAs<QComboBox>(kGradeCombo);
+        combo->setCurrentIndex(1);
+        EXPECT_EQ(matching.model().grade(), 3);
+        rowsShown = matching.grid().GetRowCount();
+        EXPECT_EQ(matching.grid().GetCellTextAt(12, 0), std::optional<QString>(u"11"_qs)) << "locked";
+        EXPECT_EQ(matching.grid().GetCellTextAt(12, 1), std::optional<QString>(u"01"_qs));
+        EXPECT_EQ(matching.grid().GetCellTextAt(12, 2), std::optional<QString>(u"00"_qs)) << "one side only";
+        EXPECT_TRUE(tests::PressButton(matching, kAutoMatchButton));
+        picture(matching, u"year_comparison_386"_qs);
+        // The pupil who left goes to the fourth pupil of this year through 変更.
+        const int single = static_cast<int>(matching.model().rows().size()) - 1;
+        matching.send(controls::WM_EXGRID_CELLCLICK, controls::GridCellNotice{nullptr, u"変更"_qs, single});
+        EXPECT_EQ(matching.model().rows()[3].lastYear.name, u"転出 太郎"_qs);
+        EXPECT_TRUE(matching.edited());
+        EXPECT_TRUE(tests::PressButton(matching, kSaveButton));
+        EXPECT_FALSE(matching.edited());
+        EXPECT_TRUE(tests::PressButton(matching, kCloseMatchingButton));
+        return 2;
+    });
+    dialogs.answer(kTargetTemplate, [&](platform::ui::Dialog& d) {
+        EXPECT_TRUE(d.itemText(kTargetDescription).endsWith(u"転出 太郎"_qs));
+        EXPECT_FALSE(d.itemAs<QWidget>(kReleaseButton)->isEnabled()) << "a row of last year's pupil alone";
+        picture(d, u"year_comparison_387"_qs);
+        d.setItemText(kTargetEdit, u"4"_qs);
+        EXPECT_TRUE(tests::PressButton(d, kChangeButton));
+        return 1;
+    });
+    dialogs.answer(kTransitionTemplate, [&](platform::ui::Dialog& d) {
+        auto& transition = dynamic_cast<CYearComparisonPerformanceTransition&>(d);
+        // The second grade first; then the third, whose first pupil is matched.
+        EXPECT_EQ(transition.currentPupil()->grade, 2);
+        transition.itemAs<QComboBox>(kTransitionGrade)->setCurrentIndex(1);
+        const TransitionPupil* pupil = transition.currentPupil();
+        EXPECT_EQ(pupil->grade, 3);
+        EXPECT_EQ(pupil->history.lastYearId, 1) << "the saved match names last year's pupil";
+        EXPECT_EQ(pupil->history.subjects[0].size(), 3u) << "two years before this one";
+        EXPECT_FALSE(transition.itemAs<QWidget>(kPreviousButton)->isEnabled());
+        EXPECT_TRUE(tests::PressButton(transition, kNextButton));
+        EXPECT_EQ(transition.currentPupil()->number, 2);
+        // Typing a number no pupil has shows the one below it.
+        transition.setItemText(kTransitionNumber, u"9"_qs);
+        transition.itemAs<QLineEdit>(kTransitionNumber)->editingFinished();
+        EXPECT_EQ(transition.currentPupil()->number, 4);
+        picture(transition, u"performance_transition_389"_qs);
+        EXPECT_EQ(transition.BuildOutputPages(), 1);
+        transition.itemAs<QAbstractButton>(kRangeRadio)->setChecked(true);
+        EXPECT_EQ(transition.BuildOutputPages(), 4) << "every number of the class";
+        EXPECT_TRUE(tests::PressButton(transition, kCsvButton));
+        return 2;
+    });
+    ASSERT_TRUE(tests::PressButton(screen, accounts::login::kYearComparisonButton));
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+    EXPECT_GE(rowsShown, 5);
+
+    ASSERT_EQ(m_prompts.messages().size(), 2u);
+    EXPECT_EQ(m_prompts.messages()[1].text, u"ファイルを出力しました"_qs);
+    EXPECT_EQ(m_prompts.messages()[1].icon, platform::ui::MessageIcon::Information);
+    // The transition's CSV: a page per pupil of the range, named without a pupil.
+    EXPECT_EQ(m_prompts.fileQuestions()[0].fileName, u"成績推移表(3年1組).csv"_qs);
+    QFile transitions(csv);
+    ASSERT_TRUE(transitions.open(QIODevice::ReadOnly));
+    const QByteArray text = transitions.readAll();
+    EXPECT_EQ(text.count(QByteArrayView("成績推移表")), 4) << "four pupils";
+    gridloom::CGridloomBuilder reader(workbook);
+    EXPECT_EQ(reader.GetSheetCount(), 5u);
+    const std::optional<std::vector<SavedMatch>> saved = ReadSavedMatches(common::GetInterannualArchivePath());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->size(), 4u) << "the automatic match and the changed partner, saved";
+}
+
+}  // namespace
+}  // namespace totals::screens

@@ -1,0 +1,235 @@
+#include "totals/CDbYearComparison.h"
+
+#include "classcontext/CClassContext.h"
+#include "evaluation/CGuideRepEvaluationMgr.h"
+#include "evaluation/EvaluationDisplayMarks.h"
+#include "platform/xml/XPathText.h"
+#include "reports/class/achievement/CDbClassAchievement.h"
+#include "reports/class/beans/CClsRepScoreBean.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassXml.h"
+#include "store/MyXmlRWApp.h"
+#include "store/XmlTableCursor.h"
+
+#include <algorithm>
+
+namespace totals {
+
+using namespace yearcomparison;
+namespace classxml = store::classxml;
+
+namespace {
+
+constexpr std::array<const char16_t*, kSubjectCount> kFixedSubjectNames{u"国語", u"社会", u"算数", u"理科", u"英語",
+                                                                        u"生活", u"音楽", u"図工", u"家庭", u"体育"};
+constexpr int kSubjectNameLength = 6;
+constexpr int kViewpointNameLength = 12;
+constexpr std::array<char16_t, 5> kLetters{u'A', u'B', u'C', u'D', u'E'};
+
+std::array<YearSubjectTable, kSubjectCount> fixedTables() {
+    std::array<YearSubjectTable, kSubjectCount> tables;
+    for (size_t s = 0; s < tables.size(); ++s) {
+        tables[s].code = kSubjects[s].code;
+        tables[s].name = QString::fromUtf16(kFixedSubjectNames[s]);
+        for (const int v : kSubjects[s].viewpoints) {
+            tables[s].items.push_back({v, {}});
+        }
+        tables[s].items.push_back({kRatingItemCode, kRatingItemName});
+    }
+    return tables;
+}
+
+// The viewpoints some grade uses.
+QString usedByAGrade() {
+    QStringList unused;
+    for (int grade = 1; grade <= kGrades; ++grade) {
+        unused << platform::xml::attributeEquals(classxml::GradeUsageField(grade), u"0"_qs);
+    }
+    return u"[not("_qs + unused.join(u" and "_qs) + u")]"_qs;
+}
+
+// The score list's layout of the comparison: every subject with its fixed viewpoints, then 評定.
+reports::ScoreListLayout comparisonLayout(const std::array<YearSubjectTable, kSubjectCount>& tables) {
+    reports::ScoreListLayout layout;
+    for (const YearSubjectTable& t : tables) {
+        reports::SupportLinkSubject subject{{}, t.name, t.code, true};
+        for (const YearItem& item : t.items) {
+            subject.viewpoints.push_back(item.code == kRatingItemCode
+                                             ? reports::SupportLinkViewpoint{kRatingItemName, reports::kGradeColumnCode}
+                                             : reports::SupportLinkViewpoint{item.name, item.code});
+        }
+        layout.subjects.push_back(std::move(subject));
+    }
+    return layout;
+}
+
+}  // namespace
+
+CDbYearComparison::CDbYearComparison(classcontext::CClassContext& context, std::vector<YearComparisonClass> classes)
+    : m_context(context), m_classes(std::move(classes)), m_tables(fixedTables()) {}
+
+const YearSubjectTable* CDbYearComparison::GetSubjectTable(int subjectCode) const {
+    const auto found = std::find_if(m_tables.begin(), m_tables.end(),
+                                    [&](const YearSubjectTable& t) { return t.code == subjectCode; });
+    return found != m_tables.end() ? &*found : nullptr;
+}
+
+const std::vector<YearResults>& CDbYearComparison::gradeResults(int grade) const {
+    static const std::vector<YearResults> none;
+    return grade >= 1 && grade <= kGrades ? m_results[static_cast<size_t>(grade - 1)] : none;
+}
+
+QString CDbYearComparison::ConvertMark(const QString& mark, const std::array<QString, 5>& symbols) {
+    if (mark.isEmpty()) {
+        return {};
+    }
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        if (mark == symbols[i]) {
+            return QString(kLetters[i]);
+        }
+    }
+    return {};
+}
+
+void CDbYearComparison::LoadAllClasses() {
+    for (std::vector<YearResults>& grade : m_results) {
+        grade.clear();
+    }
+    for (const YearComparisonClass& c : m_classes) {
+        std::vector<YearResults> records = LoadClass(c);
+        if (c.grade >= 1 && c.grade <= kGrades) {
+            std::vector<YearResults>& list = m_results[static_cast<size_t>(c.grade - 1)];
+            std::move(records.begin(), records.end(), std::back_inserter(list));
+        }
+    }
+    m_context.SetArchivePath({});
+}
+
+bool CDbYearComparison::openClass(const YearComparisonClass& c) {
+    m_context.SetArchivePath(c.archive);
+    if (m_context.Reload(false)) {
+        return true;
+    }
+    m_unreadable.push_back(c);
+    closeClass();
+    return false;
+}
+
+void CDbYearComparison::closeClass() {
+    m_context.screen().classSubjects.clear();
+    if (releaseClassData) {
+        releaseClassData();
+    }
+    store::MyXmlRWApp::ReleaseXML(m_context.archivePath(), classxml::kDocument);
+}
+
+void CDbYearComparison::loadSubjectTables() {
+    store::XmlTableCursor c;
+    if (!store::MyXmlRWApp::LoadXML(m_context.archivePath(), classxml::kDocument) ||
+        !c.Open(m_context.archivePath(), classxml::kDocument)) {
+        return;
+    }
+    if (c.Select(classxml::kSubjectKindsTable)) {
+        for (; c.HasRow(); c.MoveNext()) {
+            if (YearSubjectTable* t =
+                    const_cast<YearSubjectTable*>(GetSubjectTable(c.GetInt(classxml::kSubjectCodeField)))) {
+                t->name = c.GetString(classxml::kSubjectNameField).left(kSubjectNameLength);
+            }
+        }
+    }
+    if (c.Select(classxml::kViewpointKindTable, usedByAGrade())) {
+        for (; c.HasRow(); c.MoveNext()) {
+            YearSubjectTable* t = const_cast<YearSubjectTable*>(GetSubjectTable(c.GetInt(classxml::kSubjectCodeField)));
+            const int code = c.GetInt(classxml::kViewpointCodeField);
+            if (!t) {
+                continue;
+            }
+            for (YearItem& item : t->items) {
+                if (item.code == code) {
+                    item.name = c.GetString(classxml::kViewpointNameField).left(kViewpointNameLength);
+                }
+            }
+        }
+    }
+    m_tablesLoaded = true;
+}
+
+std::vector<YearResults> CDbYearComparison::LoadClass(const YearComparisonClass& c) {
+    std::vector<YearResults> records;
+    if (c.grade > kLastComparedGrade || !openClass(c)) {
+        return records;
+    }
+    try {
+        if (!m_tablesLoaded) {
+            loadSubjectTables();
+        }
+        reports::CDbClassAchievement cache(m_context.applicationState().absentCountsAsZero, &m_context);
+        cache.PrepareForClassReport();
+        evaluation::CGuideRepEvaluationMgr manager(&m_context);
+        reports::CClsRepScoreBean bean(m_context);
+        reports::ScoreListLayout layout = comparisonLayout(m_tables);
+        reports::ScoreListRows rows;
+        reports::ScoreListFlags flags;
+        bean.SetAchievementCache(&cache);
+        bean.SetOutput(&layout, &rows, &flags);
+        bean.Init(&manager);
+        bean.pupilOrder = 0;
+        bean.Build(manager);
+        const std::array<QString, 5> symbols = evaluation::GetClassEvaluationMarks(manager);
+        for (const reports::ClsRepChildRow& row : rows.rows) {
+            YearResults r;
+            r.className = c.className.left(kThisYearClassLength);
+            r.grade = c.grade;
+            r.number = row.pupil.attendanceNumber;
+            r.pupilId = row.pupil.pupilId;
+            r.name = row.pupil.name.left(kNameLength);
+            r.code = row.pupil.studentNumber.left(kCodeLength);
+            for (size_t s = 0; s < row.subjects.size() && s < r.year.size(); ++s) {
+                const reports::ScoreListSubjectBlock& block = row.subjects[s];
+                SubjectYear& values = r.year[s];
+                // The year is the last period of the list.
+                const reports::ScoreListPeriodBlock* year = block.periods.empty() ? nullptr : &block.periods.back();
+                for (size_t v = 0; v < m_tables[s].items.size(); ++v) {
+                    if (!year) {
+                        values.emplace_back();
+                    } else if (m_tables[s].items[v].code == kRatingItemCode) {
+                        values.push_back(year->grade.left(kMarkLength));
+                    } else {
+                        values.push_back(v < year->cells.size() ? ConvertMark(year->cells[v].text, symbols)
+                                                                : QString());
+                    }
+                }
+            }
+            records.push_back(std::move(r));
+        }
+    } catch (const store::CExceptionAppDb&) {
+        records.clear();
+        m_unreadable.push_back(c);
+    }
+    closeClass();
+    return records;
+}
+
+ThisYearPupils CDbYearComparison::BuildThisYearRecords() {
+    ThisYearPupils pupils;
+    for (const YearComparisonClass& c : m_classes) {
+        if (c.grade < 1 || c.grade > kGrades || !openClass(c)) {
+            continue;
+        }
+        for (const classcontext::_stPupilInfo* p : m_context.roster().ActivePupils()) {
+            MatchRecord r;
+            r.pupilId = p->pupilId;
+            r.name = p->name.left(kNameLength);
+            r.code = p->schoolPupilNo.left(kCodeLength);
+            r.className = c.className.left(kThisYearClassLength);
+            r.thisYearClass = r.className;
+            r.number = QString::number(p->attendanceNo);
+            pupils[static_cast<size_t>(c.grade - 1)].push_back(std::move(r));
+        }
+        closeClass();
+    }
+    m_context.SetArchivePath({});
+    return pupils;
+}
+
+}  // namespace totals

@@ -1,0 +1,226 @@
+#include "totals/CReportYearComparisonPerformanceTransition.h"
+
+#include "reports/engine/CExReport.h"
+#include "reports/engine/CReportPage.h"
+#include "totals/CDbYearComparison.h"
+
+namespace totals {
+
+using namespace reports;
+using namespace yearcomparison;
+
+namespace {
+
+constexpr int kTitleRow = 0;
+constexpr int kPupilRow = 1;
+constexpr int kYearRow = 2;
+constexpr int kKindRow = 3;
+constexpr int kFirstBlockRow = 4;
+constexpr int kColumns = 14;
+constexpr int kYears = 6;
+constexpr double kTopRowsMm = 10;
+constexpr double kRowMm = 5.75;
+constexpr double kSubjectWidthMm = 10;
+constexpr double kViewpointWidthMm = 18;
+constexpr double kYearWidthMm = 12.8;
+constexpr int kAllSides = kSideTop | kSideBottom | kSideLeft | kSideRight;
+// The first and second years have no 評定: their cells are struck through.
+constexpr int kFirstRatedYear = 3;
+constexpr int kLanguageViewpoint = 105;
+constexpr int kKanjiViewpoint = 151;
+constexpr int kWordsViewpoint = 152;
+
+constexpr ColorRef kWhite = 0xFFFFFF;
+constexpr ColorRef kRed = 0x0000FF;
+constexpr CellDescriptor kTitle{0, kTitleRow, u"成績推移表", kFormatCentre | kFormatMiddle, kRed, kWhite, 0};
+constexpr CellDescriptor kPupilLine{0, kPupilRow, nullptr, kFormatRight | kFormatMiddle, kWhite, 0, 1};
+constexpr CellDescriptor kText{-1, -1, nullptr, kFormatCentre | kFormatMiddle, kWhite, 0, 2};
+constexpr CellDescriptor kVertical{-1, -1, nullptr, kFormatCentre | kFormatMiddle | kFormatVertical, kWhite, 0, 2};
+constexpr CellDescriptor kRating{-1, -1, nullptr, kFormatCentre | kFormatMiddle, kWhite, 0, 3};
+
+struct FontSlot {
+    int slot;
+    int tenths;
+    int style;
+};
+constexpr FontSlot kFonts[] = {{0, 180, 5}, {1, 180, 5}, {2, 110, 4}, {3, 180, 4}};
+
+}  // namespace
+
+CReportYearComparisonPerformanceTransition::CReportYearComparisonPerformanceTransition(
+    reports::CReportBook& book, const reports::ReportSource& source, reports::ReportView* view)
+    : CReportBase(book, source, view) {}
+
+std::vector<size_t> CReportYearComparisonPerformanceTransition::shownItems(size_t subject) const {
+    std::vector<size_t> items;
+    if (!m_data) {
+        return items;
+    }
+    const YearSubjectTable& table = m_data->subjectTables()[subject];
+    for (size_t i = 0; i + 1 < table.items.size(); ++i) {
+        const int code = table.items[i].code;
+        const bool hidden = m_merge ? code == kKanjiViewpoint || code == kWordsViewpoint : code == kLanguageViewpoint;
+        if (!hidden) {
+            items.push_back(i);
+        }
+    }
+    return items;
+}
+
+int CReportYearComparisonPerformanceTransition::lastRow() const {
+    int row = kFirstBlockRow;
+    for (size_t s = 0; s < static_cast<size_t>(kSubjectCount); ++s) {
+        if (chosen(s)) {
+            row += static_cast<int>(shownItems(s).size());
+        }
+    }
+    return row;
+}
+
+int CReportYearComparisonPerformanceTransition::SetupFonts() {
+    for (const FontSlot& f : kFonts) {
+        book()->SetFontSlot(f.slot, f.tenths, f.style);
+    }
+    return 0;
+}
+
+int CReportYearComparisonPerformanceTransition::SetupRowHeights() {
+    reports::CReportBook& r = *book();
+    r.SetRowHeight(currentPage(), kTitleRow, kTopRowsMm);
+    r.SetRowHeight(currentPage(), kPupilRow, kTopRowsMm);
+    r.SetRowHeight(currentPage(), kYearRow, kRowMm);
+    r.SetRowHeight(currentPage(), kKindRow, kRowMm);
+    return 0;
+}
+
+int CReportYearComparisonPerformanceTransition::SetupColumnWidths() {
+    reports::CReportBook& r = *book();
+    r.SetColumnWidth(currentPage(), 0, kSubjectWidthMm);
+    r.SetColumnWidth(currentPage(), 1, kViewpointWidthMm);
+    for (int c = 2; c < kColumns; ++c) {
+        r.SetColumnWidth(currentPage(), c, kYearWidthMm);
+    }
+    return 0;
+}
+
+int CReportYearComparisonPerformanceTransition::SetupBorders() {
+    book()->SetBlockBorder(currentPage(), 0, kYearRow, kColumns, 2, kAllSides, kBorderThin);
+    return 0;
+}
+
+int CReportYearComparisonPerformanceTransition::SetupMerges() {
+    reports::CReportBook& r = *book();
+    const int p = currentPage();
+    r.MergeCells(p, 0, kTitleRow, 3, 1);
+    r.MergeCells(p, 0, kPupilRow, kColumns, 1);
+    r.MergeCells(p, 0, kYearRow, 1, 2);
+    r.MergeCells(p, 1, kYearRow, 1, 2);
+    for (int c = 2; c < kColumns; c += 2) {
+        r.MergeCells(p, c, kYearRow, 2, 1);
+    }
+    return 0;
+}
+
+int CReportYearComparisonPerformanceTransition::SetupHeadings() {
+    reports::CReportBook& r = *book();
+    const int p = currentPage();
+    if (CReportPage* page = r.GetPage(p)) {
+        page->columnBreaks = {2};
+        page->rowBreaks = {kFirstBlockRow};
+        for (int y = 1; y <= kYears; ++y) {
+            page->columnBreaks.push_back(2 * y);
+        }
+        page->columnBreaks.push_back(kColumns);
+    }
+    r.SetPrintTitles(p, 2, kFirstBlockRow);
+    book()->centre = true;
+    PutCell(kTitle);
+    if (m_pupil) {
+        PutCell(
+            kPupilLine,
+            u"%1年%2組%3番 %4"_qs.arg(m_pupil->grade).arg(m_pupil->className).arg(m_pupil->number).arg(m_pupil->name));
+    }
+    PutCell(kVertical, u"教科"_qs, 0, kYearRow);
+    PutCell(kText, u"観点"_qs, 1, kYearRow);
+    for (int y = 1; y <= kYears; ++y) {
+        PutCell(kText, u"%1年"_qs.arg(y), 2 * y, kYearRow);
+        PutCell(kText, u"評価"_qs, 2 * y, kKindRow);
+        PutCell(kText, u"評定"_qs, 2 * y + 1, kKindRow);
+    }
+    return 0;
+}
+
+int CReportYearComparisonPerformanceTransition::SetupExtras() {
+    if (!m_data) {
+        return 0;
+    }
+    reports::CReportBook& r = *book();
+    const int p = currentPage();
+    CReportPage* page = r.GetPage(p);
+    int row = kFirstBlockRow;
+    for (size_t s = 0; s < static_cast<size_t>(kSubjectCount); ++s) {
+        if (!chosen(s)) {
+            continue;
+        }
+        const YearSubjectTable& table = m_data->subjectTables()[s];
+        const std::vector<size_t> items = shownItems(s);
+        if (items.empty()) {
+            continue;
+        }
+        const int rows = static_cast<int>(items.size());
+        for (int i = 0; i < rows; ++i) {
+            r.SetRowHeight(p, row + i, kRowMm);
+            PutCell(kText, table.items[items[static_cast<size_t>(i)]].name, 1, row + i);
+        }
+        r.MergeCells(p, 0, row, 1, rows);
+        PutCell(kVertical, table.name, 0, row);
+        for (int c = 3; c < kColumns; c += 2) {
+            r.MergeCells(p, c, row, 1, rows);
+        }
+        r.SetBlockBorder(p, 0, row, kColumns, rows, kAllSides, kBorderThin);
+        for (int y = 1; y < kFirstRatedYear; ++y) {
+            r.SetCellBorder(p, 2 * y + 1, row, kSideRising, kBorderThin);
+        }
+        row += rows;
+        if (page) {
+            page->rowBreaks.push_back(row);
+        }
+    }
+    r.SetRowHeight(p, row, kRowMm);
+    if (page) {
+        page->rowBreaks.push_back(row + 1);
+    }
+    return 0;
+}
+
+int CReportYearComparisonPerformanceTransition::SetupBody() {
+    if (!m_data || !m_pupil || !m_pupil->history.built) {
+        return 0;
+    }
+    int row = kFirstBlockRow;
+    for (size_t s = 0; s < static_cast<size_t>(kSubjectCount); ++s) {
+        if (!chosen(s)) {
+            continue;
+        }
+        const std::vector<size_t> items = shownItems(s);
+        const std::vector<SubjectYear>& years = m_pupil->history.subjects[s];
+        const size_t ratingAt = m_data->subjectTables()[s].items.size() - 1;
+        for (size_t i = 0; i < years.size() && i < static_cast<size_t>(kYears); ++i) {
+            const SubjectYear& entry = years[i];
+            const int column = 2 + 2 * static_cast<int>(i);
+            for (size_t k = 0; k < items.size(); ++k) {
+                if (items[k] < entry.size() && !entry[items[k]].isEmpty()) {
+                    PutCell(kText, entry[items[k]], column, row + static_cast<int>(k));
+                }
+            }
+            if (static_cast<int>(i) + 1 >= kFirstRatedYear && ratingAt < entry.size() && !entry[ratingAt].isEmpty() &&
+                !items.empty()) {
+                PutCell(kRating, entry[ratingAt], column + 1, row);
+            }
+        }
+        row += static_cast<int>(items.size());
+    }
+    return 0;
+}
+
+}  // namespace totals

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "accounts/YearComparisonOutput.h"
+#include "reports/engine/CReportBook.h"
+#include "reports/engine/ReportOwner.h"
+#include "totals/CDbYearComparison.h"
+#include "totals/CReportYearComparison.h"
+
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+
+namespace reports {
+class CExReport;
+}  // namespace reports
+
+namespace totals {
+
+// This year's year-comparison workbook: the results of every class of the list collected, one page per grade 1 to
+// 5 laid out, and written as .xlsx where the user chooses.
+class CYearComparisonExport : public accounts::YearComparisonOutput, public reports::ReportOwner {
+public:
+    // The report control is the caller's (not owned); the owner is the window of the save dialog and the wait
+    // window.
+    CYearComparisonExport(reports::CExReport* control, QWidget* owner, classcontext::CClassContext& context,
+                          std::vector<YearComparisonClass> classes, const QString& interannualArchive);
+    ~CYearComparisonExport() override;
+
+    void CollectData() override;
+    bool Output() override;
+    // Lays out the five pages and writes them to the path with no question; true when written.
+    bool WriteWorkbook(const QString& path);
+    // The writer asks for each output page: page i is grade i + 1.
+    int BuildReportPage(int page) override;
+
+    CDbYearComparison& data() { return m_data; }
+    CReportYearComparison& report() { return m_report; }
+
+    inline static const char16_t* kWritingMessage = u"経年比較を出力しています...";
+
+private:
+    void layOutPages();
+
+    reports::CExReport* m_control;
+    QWidget* m_owner;
+    CDbYearComparison m_data;
+    reports::CReportBook m_book;
+    CReportYearComparison m_report;
+};
+
+}  // namespace totals

@@ -1,0 +1,279 @@
+#include "totals/YearComparisonFiles.h"
+
+#include "platform/xml/XPathText.h"
+#include "records/data/UnitDataCache.h"
+#include "store/MyXmlRWApp.h"
+#include "store/SaveXmlChecked.h"
+#include "store/StoreSteps.h"
+#include "store/XmlTableCursor.h"
+
+namespace totals {
+
+using namespace yearcomparison;
+using platform::xml::attributeCondition;
+
+namespace {
+
+bool openCursor(store::XmlTableCursor& cursor, const QString& archive, const QString& xml) {
+    return store::MyXmlRWApp::LoadXML(archive, xml) && cursor.Open(archive, xml);
+}
+
+// Removes the table element below the root and puts an empty one in its place.
+bool emptyTable(const QString& archive, const QString& xml, const QString& root, const QString& table) {
+    const QString path = store::TablePath(root, table);
+    bool found = false;
+    if (!store::MyXmlRWApp::Exists(archive, xml, path, found)) {
+        return false;
+    }
+    if (found && !store::MyXmlRWApp::Delete(false, archive, xml, path)) {
+        return false;
+    }
+    return store::MyXmlRWApp::Insert(false, archive, xml, u"/"_qs + root, u"T_"_qs + table, store::FieldPairs{},
+                                     store::FieldPairs{});
+}
+
+QString number(int value) {
+    return QString::number(value);
+}
+
+// The 年次情報 of one school year below the pupil's row, its two containers and their entries.
+bool writeYear(store::XmlTableCursor& cursor, int pupilId, int schoolYear, const YearRecord& year) {
+    const QString pupil = attributeCondition(kPupilIdField, pupilId);
+    cursor.AddAttributeInt(kGradeField, schoolYear);
+    cursor.AddFieldInt(kGradeField, schoolYear);
+    if (!cursor.Insert(kYearElement, pupil, kPupilTable)) {
+        return false;
+    }
+    const QString yearPath = pupil + u"/"_qs + kYearElement + attributeCondition(kGradeField, schoolYear);
+    for (const QString& container : {kMarksElement, kRatingsElement}) {
+        if (!cursor.Insert(container, yearPath, kPupilTable)) {
+            return false;
+        }
+    }
+    std::vector<store::FieldPairs> marks;
+    std::vector<store::FieldPairs> markKeys;
+    std::vector<store::FieldPairs> ratings;
+    std::vector<store::FieldPairs> ratingKeys;
+    for (int s = 0; s < kSubjectCount; ++s) {
+        const FixedSubject& subject = kSubjects[static_cast<size_t>(s)];
+        const SubjectYear& texts = year[static_cast<size_t>(s)];
+        const auto text = [&](size_t at) { return at < texts.size() ? texts[at].left(kMarkLength) : QString(); };
+        for (size_t v = 0; v < subject.viewpoints.size(); ++v) {
+            marks.push_back({{kMarksElement, text(v)}});
+            markKeys.push_back({{kSubjectCodeAttribute, number(subject.code)},
+                                {kViewpointCodeAttribute, number(subject.viewpoints[v])}});
+        }
+        ratings.push_back({{kRatingsElement, text(subject.viewpoints.size())}});
+        ratingKeys.push_back({{kSubjectCodeAttribute, number(subject.code)}});
+    }
+    const auto parent = [&](const QString& container) {
+        return store::TablePath(kInterannualRoot, kPupilTable) + u"/R_"_qs + kPupilTable + yearPath + u"/"_qs +
+               container;
+    };
+    return store::MyXmlRWApp::Insert(false, cursor.GetArchivePath(), kInterannualXml, parent(kMarksElement),
+                                     kMarksElement, marks, &markKeys) &&
+           store::MyXmlRWApp::Insert(false, cursor.GetArchivePath(), kInterannualXml, parent(kRatingsElement),
+                                     kRatingsElement, ratings, &ratingKeys);
+}
+
+void addMatchRow(store::XmlTableCursor& cursor, const SavedMatch& m) {
+    cursor.AddAttributeInt(kPupilIdField, m.lastYearId);
+    cursor.AddFieldInt(kPupilIdField, m.lastYearId);
+    cursor.AddAttributeInt(kGradeField, m.grade);
+    cursor.AddFieldInt(kGradeField, m.grade);
+    cursor.AddAttribute(kClassField, m.className);
+    cursor.AddField(kClassField, m.className);
+    cursor.AddAttributeInt(kPupilNumberField, m.pupilId);
+    cursor.AddFieldInt(kPupilNumberField, m.pupilId);
+    cursor.AddFieldBool(kLockField, m.locked);
+    cursor.AddRow();
+}
+
+bool insertMatches(store::XmlTableCursor& cursor, const std::vector<SavedMatch>& matches) {
+    bool any = false;
+    for (const SavedMatch& m : matches) {
+        if (m.lastYearId >= 0 && m.pupilId >= 0) {
+            addMatchRow(cursor, m);
+            any = true;
+        }
+    }
+    return !any || cursor.InsertRows({}, {}, kMatchTable);
+}
+
+QString childText(const std::vector<platform::xml::Node>& children, int at) {
+    return at < static_cast<int>(children.size()) ? children[static_cast<size_t>(at)].text() : QString();
+}
+
+std::vector<platform::xml::Node> elements(const platform::xml::Node& node) {
+    std::vector<platform::xml::Node> found;
+    for (const platform::xml::Node& child : node.children()) {
+        if (child.isElement()) {
+            found.push_back(child);
+        }
+    }
+    return found;
+}
+
+// The texts of a container's entries: each entry's child element.
+std::vector<QString> entryTexts(const platform::xml::Node& container) {
+    std::vector<QString> texts;
+    for (const platform::xml::Node& entry : elements(container)) {
+        const std::vector<platform::xml::Node> inner = elements(entry);
+        texts.push_back(inner.empty() ? QString() : inner.front().text());
+    }
+    return texts;
+}
+
+// One school year from its 年次情報: the marks and 評定 of every subject by position in the fixed order. Entries
+// missing from a hand-written document read as empty.
+YearRecord readYear(const platform::xml::Node& year) {
+    std::vector<QString> marks;
+    std::vector<QString> ratings;
+    for (const platform::xml::Node& child : elements(year)) {
+        if (child.nameIs(kMarksElement)) {
+            marks = entryTexts(child);
+        } else if (child.nameIs(kRatingsElement)) {
+            ratings = entryTexts(child);
+        }
+    }
+    YearRecord record;
+    size_t m = 0;
+    for (int s = 0; s < kSubjectCount; ++s) {
+        SubjectYear& texts = record[static_cast<size_t>(s)];
+        for (size_t v = 0; v < kSubjects[static_cast<size_t>(s)].viewpoints.size(); ++v, ++m) {
+            texts.push_back(m < marks.size() ? marks[m] : QString());
+        }
+        texts.push_back(static_cast<size_t>(s) < ratings.size() ? ratings[static_cast<size_t>(s)] : QString());
+    }
+    return record;
+}
+
+}  // namespace
+
+bool ResetYearComparisonFiles(const QString& archive) {
+    if (!store::MyXmlRWApp::LoadXML(archive, kInterannualXml) || !store::MyXmlRWApp::LoadXML(archive, kMatchingXml)) {
+        return false;
+    }
+    if (!emptyTable(archive, kInterannualXml, kInterannualRoot, kPupilTable) ||
+        !emptyTable(archive, kMatchingXml, kMatchingRoot, kMatchTable)) {
+        // Nothing half-emptied stays for a later save to write.
+        store::MyXmlRWApp::ReleaseXML(archive, kInterannualXml);
+        store::MyXmlRWApp::ReleaseXML(archive, kMatchingXml);
+        return false;
+    }
+    return store::SaveXmlChecked(archive, kInterannualXml) && store::SaveXmlChecked(archive, kMatchingXml);
+}
+
+bool WriteInterannualGrade(const QString& archive, int grade, const std::vector<LastYearPupil>& pupils) {
+    store::XmlTableCursor cursor;
+    if (!openCursor(cursor, archive, kInterannualXml)) {
+        return false;
+    }
+    for (const LastYearPupil& p : pupils) {
+        cursor.AddAttributeInt(kPupilIdField, p.id);
+        cursor.AddFieldInt(kPupilIdField, p.id);
+        cursor.AddFieldInt(kLastGradeField, grade);
+        cursor.AddField(kNameField, p.name.left(kNameLength));
+        cursor.AddField(kClassField, p.className.left(kLastYearClassLength));
+        cursor.AddFieldLong(kNumberField, p.number.toLongLong());
+        cursor.AddField(kCodeField, p.code.left(kCodeLength));
+        if (!cursor.Insert({}, {}, kPupilTable)) {
+            return false;
+        }
+        for (int y = 1; y <= grade; ++y) {
+            const YearRecord empty{};
+            const YearRecord& year =
+                y <= static_cast<int>(p.years.size()) ? p.years[static_cast<size_t>(y - 1)] : empty;
+            if (!writeYear(cursor, p.id, y, year)) {
+                return false;
+            }
+        }
+    }
+    return cursor.Save();
+}
+
+bool WriteMatches(const QString& archive, const std::vector<SavedMatch>& matches) {
+    store::XmlTableCursor cursor;
+    return openCursor(cursor, archive, kMatchingXml) && insertMatches(cursor, matches) && cursor.Save();
+}
+
+bool ReplaceGradeMatches(const QString& archive, int grade, const std::vector<SavedMatch>& matches) {
+    store::XmlTableCursor cursor;
+    if (!openCursor(cursor, archive, kMatchingXml)) {
+        return false;
+    }
+    const QString ofGrade = attributeCondition(kGradeField, grade);
+    if (cursor.Exists(kMatchTable, ofGrade) && !cursor.Delete(kMatchTable, ofGrade)) {
+        return false;
+    }
+    if (insertMatches(cursor, matches) && cursor.Save()) {
+        return true;
+    }
+    // Nothing half-replaced stays in the loaded document for a later save to write.
+    store::MyXmlRWApp::ReleaseXML(archive, kMatchingXml);
+    return false;
+}
+
+std::optional<bool> YearComparisonTableHasRows(const QString& archive, const QString& xml, const QString& table) {
+    // A missing archive is no empty table.
+    bool rows = false;
+    if (!store::MyXmlRWApp::LoadXML(archive, xml) || !records::XmlTableHasRows(archive, xml, rows, table)) {
+        return std::nullopt;
+    }
+    return rows;
+}
+
+std::optional<std::vector<SavedMatch>> ReadSavedMatches(const QString& archive) {
+    store::XmlTableCursor cursor;
+    if (!openCursor(cursor, archive, kMatchingXml) || !cursor.Select(kMatchTable, {}, true)) {
+        return std::nullopt;
+    }
+    std::vector<SavedMatch> matches;
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        SavedMatch m{cursor.GetIntAt(kMatchIdAt), cursor.GetIntAt(kMatchGradeAt),
+                     cursor.GetStringAt(kMatchClassAt).left(kThisYearClassLength), cursor.GetIntAt(kMatchPupilAt),
+                     cursor.GetBoolAt(kMatchLockAt)};
+        if (m.lastYearId >= 0 && m.pupilId >= 0) {
+            matches.push_back(std::move(m));
+        }
+    }
+    return matches;
+}
+
+std::optional<LastYearGrades> ReadLastYearPupils(const QString& archive, const std::set<int>* wanted, bool withYears) {
+    platform::xml::NodeList rows;
+    const QString path = store::TablePath(kInterannualRoot, kPupilTable) + u"/R_"_qs + kPupilTable;
+    if (!store::MyXmlRWApp::LoadXML(archive, kInterannualXml) ||
+        !store::MyXmlRWApp::LoadXML(archive, kInterannualXml, path, true, rows)) {
+        return std::nullopt;
+    }
+    LastYearGrades grades;
+    for (const platform::xml::Node& row : rows) {
+        const std::vector<platform::xml::Node> children = elements(row);
+        LastYearPupil p;
+        p.id = childText(children, kPupilIdAt).toInt();
+        if (wanted && !wanted->contains(p.id)) {
+            continue;
+        }
+        p.grade = childText(children, kLastGradeAt).toInt();
+        if (p.grade < 0 || p.grade >= kGrades) {
+            continue;
+        }
+        p.name = childText(children, kNameAt).left(kNameLength);
+        p.className = childText(children, kClassAt).left(kLastYearClassLength);
+        p.number = childText(children, kNumberAt).left(kNumberLength);
+        p.code = childText(children, kCodeAt).left(kCodeLength);
+        if (withYears) {
+            for (size_t at = kCodeAt + 1; at < children.size(); ++at) {
+                if (children[at].nameIs(kYearElement)) {
+                    p.years.push_back(readYear(children[at]));
+                }
+            }
+        }
+        const int id = p.id;
+        grades[static_cast<size_t>(p.grade)].emplace(id, std::move(p));
+    }
+    return grades;
+}
+
+}  // namespace totals

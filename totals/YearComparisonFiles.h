@@ -1,0 +1,43 @@
+#pragma once
+
+#include "totals/YearComparisonRecords.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace totals {
+
+// The two documents of "interannual.zip": last year's pupils with their results per school year
+// (interannual.xml) and the matches between them and this year's pupils (matching.xml). Every write goes through
+// the store and ends with its save; a write that fails says so in its result and the store has told the user why
+// a save failed.
+
+// Empties 経年情報 and 経年照合情報 and saves both documents.
+[[nodiscard]] bool ResetYearComparisonFiles(const QString& archive);
+
+// Appends the pupils imported from the sheet of last year's grade: one R_経年情報 row each with a 年次情報 per
+// school year 1 to the grade, every entry of the fixed order present. Saved once at the end.
+[[nodiscard]] bool WriteInterannualGrade(const QString& archive, int grade, const std::vector<LastYearPupil>& pupils);
+
+// Appends the matches in one call and saves; a match without both ids is left out.
+[[nodiscard]] bool WriteMatches(const QString& archive, const std::vector<SavedMatch>& matches);
+
+// Replaces the matches of this year's grade by the given ones and saves.
+[[nodiscard]] bool ReplaceGradeMatches(const QString& archive, int grade, const std::vector<SavedMatch>& matches);
+
+// Whether the table of the document has a row; nullopt when the document cannot be read.
+std::optional<bool> YearComparisonTableHasRows(const QString& archive, const QString& xml, const QString& table);
+
+// Every match with both ids 0 or above, in document order; nullopt when matching.xml cannot be read.
+std::optional<std::vector<SavedMatch>> ReadSavedMatches(const QString& archive);
+
+// Last year's pupils by 前年度学年 (index 0 to 5), each grade by 経年生徒ID. With `wanted` only those pupils; their
+// school years only when asked for. Nullopt when interannual.xml cannot be read.
+using LastYearGrades = std::array<LastYearGrade, yearcomparison::kGrades>;
+std::optional<LastYearGrades> ReadLastYearPupils(const QString& archive, const std::set<int>* wanted, bool withYears);
+
+}  // namespace totals
