@@ -5,7 +5,6 @@
 #include "records/data/CDbPersonalUnitReport.h"
 #include "records/sheets/PupilSheetOwner.h"
 #include "records/sheets/UnitBar.h"
-#include "reports/engine/CExReport.h"
 #include "reports/engine/CReportPage.h"
 #include "reports/engine/ReportConstants.h"
 
@@ -74,14 +73,14 @@ QString SpreadName(const QString& name) {
     return name.size() == 2 ? QString(name[0]) + QChar(0x3000) + name[1] : name;
 }
 
-void SetFloating(CExReport& r, int page, int column, int row, int flags, double position) {
+void SetFloating(CReportBook& r, int page, int column, int row, int flags, double position) {
     if (CReportCell* cell = r.GetCell(page, column, row, false)) {
         cell->floatFlags = flags;
         cell->floatPosition = position;
     }
 }
 
-void Indent(CExReport& r, int page, int column, int row, double offset) {
+void Indent(CReportBook& r, int page, int column, int row, double offset) {
     if (CReportCell* cell = r.GetCell(page, column, row, false)) {
         cell->textOffsetLeft = offset;
     }
@@ -123,12 +122,13 @@ int SavedOfUnitOpinions(UnitOpinions opinions) {
     return 0;
 }
 
-CReportIndPersonalUnit::CReportIndPersonalUnit(CExReport* control, const classcontext::CClassContext& context,
+CReportIndPersonalUnit::CReportIndPersonalUnit(CReportBook& book, const ReportSource& source, ReportView* view,
                                                const PupilSheetOwner& owner, const CDbPersonalUnitReport* data)
-    : CReportPersonalBase(control, context, owner),
+    : CReportPersonalBase(book, source, view, owner),
       m_data(data),
-      m_reference(UnitReferenceOfSaved(context.screen().values.Number(classcontext::kRowUnitDiagnosisReference))),
-      m_opinions(UnitOpinionsOfSaved(context.screen().values.Number(classcontext::kRowUnitDiagnosisOpinion))) {}
+      m_reference(
+          UnitReferenceOfSaved(source.context.screen().values.Number(classcontext::kRowUnitDiagnosisReference))),
+      m_opinions(UnitOpinionsOfSaved(source.context.screen().values.Number(classcontext::kRowUnitDiagnosisOpinion))) {}
 
 CReportIndPersonalUnit::Columns CReportIndPersonalUnit::columns() const {
     Columns c;
@@ -174,7 +174,7 @@ std::vector<CReportIndPersonalUnit::SubjectRows> CReportIndPersonalUnit::layOutR
 }
 
 int CReportIndPersonalUnit::SetupRowHeights() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     r.SetRowHeight(p, kTitleRow, kTitleHeight);
     r.SetRowHeight(p, kPupilRow, kTitleHeight);
@@ -193,7 +193,7 @@ int CReportIndPersonalUnit::SetupRowHeights() {
 }
 
 int CReportIndPersonalUnit::SetupColumnWidths() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     const Columns c = columns();
     const bool several = owner().CountSelectedSubjects() > 1;
@@ -221,7 +221,7 @@ int CReportIndPersonalUnit::SetupColumnWidths() {
 }
 
 int CReportIndPersonalUnit::SetupBorders() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     const Columns c = columns();
     constexpr int kAll = kSideTop | kSideBottom | kSideLeft | kSideRight;
@@ -246,7 +246,7 @@ int CReportIndPersonalUnit::SetupBorders() {
 }
 
 int CReportIndPersonalUnit::SetupMerges() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     const Columns c = columns();
     const bool several = owner().CountSelectedSubjects() > 1;
@@ -285,7 +285,7 @@ int CReportIndPersonalUnit::SetupMerges() {
 }
 
 int CReportIndPersonalUnit::SetupHeadings() {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     const int n = owner().CountSelectedSubjects();
 
@@ -315,7 +315,7 @@ int CReportIndPersonalUnit::SetupHeadings() {
 }
 
 int CReportIndPersonalUnit::SetupNotes() {
-    control()->SetPrintTitles(currentPage(), 0, kFirstSubjectRow);
+    book()->SetPrintTitles(currentPage(), 0, kFirstSubjectRow);
     return 0;
 }
 
@@ -358,7 +358,7 @@ void CReportIndPersonalUnit::putHeadingRow(const SubjectRows& rows, int subjectC
             PutCell(kPlainHeading, u"到達度グラフ"_qs, c.graph, row);
             break;
     }
-    Indent(*control(), currentPage(), c.graph, row, kTextIndent);
+    Indent(*book(), currentPage(), c.graph, row, kTextIndent);
     PutCell(kScaleMark, std::nullopt, c.graph + 2, row);
     if (c.opinion >= 0) {
         PutCell(kPlainHeading, u"単元テストからの評価"_qs, c.opinion, row);
@@ -377,7 +377,7 @@ void CReportIndPersonalUnit::putValue(int column, int row, std::optional<int> va
         PutCell(d, std::nullopt, column, row);
     }
     if (!plain) {
-        Indent(*control(), currentPage(), column, row, -kTextIndent);
+        Indent(*book(), currentPage(), column, row, -kTextIndent);
     }
 }
 
@@ -386,7 +386,7 @@ double CReportIndPersonalUnit::markerSize() const {
 }
 
 void CReportIndPersonalUnit::putUnitRows(const SubjectRows& rows, int& graphId) {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     const Columns c = columns();
     const bool zero = absentCountsAsZero();
@@ -432,7 +432,7 @@ void CReportIndPersonalUnit::putUnitRows(const SubjectRows& rows, int& graphId) 
 }
 
 void CReportIndPersonalUnit::putTotalRow(const SubjectRows& rows, int subjectCount, int& graphId) {
-    CExReport& r = *control();
+    CReportBook& r = *book();
     const int p = currentPage();
     const Columns c = columns();
     const bool zero = absentCountsAsZero();

@@ -22,7 +22,7 @@ int SavedOfUnitOpinions(UnitOpinions opinions);
 // opinions are off or at most one subject is shown.
 class CReportIndPersonalUnit : public CReportPersonalBase {
 public:
-    CReportIndPersonalUnit(reports::CExReport* control, const classcontext::CClassContext& context,
+    CReportIndPersonalUnit(reports::CReportBook& book, const reports::ReportSource& source, reports::ReportView* view,
                            const PupilSheetOwner& owner, const CDbPersonalUnitReport* data);
 
     void SetData(const CDbPersonalUnitReport* data) { m_data = data; }

@@ -1,8 +1,8 @@
 #include "records/sheets/CReportPersonalBase.h"
 
 #include "classcontext/CClassContext.h"
-#include "reports/engine/CExReport.h"
 #include "reports/engine/ReportConstants.h"
+#include "reports/engine/ReportView.h"
 
 #include <array>
 
@@ -34,62 +34,51 @@ constexpr std::array<FontSlot, 10> kPersonalFonts{{{0, 96, kFirstFace},
                                                    {9, 76, kSecondFace}}};
 
 constexpr int kFullZoom = 100;
-constexpr double kAutomaticMargin = -1;
 
 }  // namespace
 
-CReportPersonalBase::CReportPersonalBase(CExReport* control, const classcontext::CClassContext& context,
+CReportPersonalBase::CReportPersonalBase(CReportBook& book, const ReportSource& source, ReportView* view,
                                          const PupilSheetOwner& owner)
-    : CReportBase(control),
-      m_context(context),
+    : CReportBase(book, source, view),
       m_owner(owner),
-      m_pupilId(context.screen().values.Number(classcontext::kRowCurrentPupil)) {
-    if (this->control()) {
-        for (int page = 0; page < kPupilPages; ++page) {
-            this->control()->InsertPage(page);
-        }
+      m_pupilId(source.context.screen().values.Number(classcontext::kRowCurrentPupil)) {
+    for (int page = 0; page < kPupilPages; ++page) {
+        book.InsertPage(page);
     }
 }
 
 int CReportPersonalBase::BuildPage(int page) {
-    if (CExReport* r = control()) {
-        r->SetPrintDateAndPageNumber(true, false);
-        r->SetMargins(kAutomaticMargin, kAutomaticMargin, kAutomaticMargin, kAutomaticMargin);
-    }
+    SetPrintDateAndPageNumber(true, false);
     return CReportBase::BuildPage(page);
 }
 
 int CReportPersonalBase::SetupFonts() {
-    if (CExReport* r = control()) {
-        for (const FontSlot& f : kPersonalFonts) {
-            r->SetFontSlot(f.slot, f.size, f.style);
-        }
+    for (const FontSlot& f : kPersonalFonts) {
+        book()->SetFontSlot(f.slot, f.size, f.style);
     }
     return 0;
 }
 
 int CReportPersonalBase::SetupExtras() {
-    CExReport* r = control();
-    if (!r) {
+    if (m_rangeOutput) {
+        // A range page goes to paper or a file only: the view keeps showing the shown pupil.
+        book()->RecalcPage(currentPage());
         return 0;
     }
-    if (!m_rangeOutput) {
-        r->SetCurrentPage(currentPage(), true);
-        r->UpdateScrollBars(currentPage());
-        r->RecalcPage(currentPage());
+    if (view()) {
+        view()->SetZoom(kFullZoom);
     }
-    r->SetZoom(kFullZoom);
-    r->Refresh();
+    ShowBuiltPage(currentPage());
     return 0;
 }
 
 QString CReportPersonalBase::PupilHeading(int pupilId) const {
-    const classcontext::CClassRoster& roster = m_context.roster();
+    const classcontext::CClassRoster& roster = classContext().roster();
     if (!roster.HasActivePupils()) {
         return {};
     }
     const classcontext::_stPupilInfo& pupil = roster.FindByPupilId(pupilId);
-    const classcontext::ClassHeader& header = m_context.screen().header;
+    const classcontext::ClassHeader& header = classContext().screen().header;
     return QStringLiteral("%1年%2組%3番 %4")
         .arg(header.grade)
         .arg(header.className)
@@ -98,7 +87,7 @@ QString CReportPersonalBase::PupilHeading(int pupilId) const {
 }
 
 QString CReportPersonalBase::AppendTermName(int termIndex, const QString& text, bool secondList) const {
-    const classcontext::ClassScreenSettings& screen = m_context.screen();
+    const classcontext::ClassScreenSettings& screen = classContext().screen();
     const std::vector<classcontext::_stTermInfo>& terms = secondList ? screen.termSelectionCopy : screen.termSelection;
     const QString name =
         termIndex >= 0 && termIndex < static_cast<int>(terms.size()) ? terms[termIndex].termName : QString();

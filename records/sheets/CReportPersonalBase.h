@@ -20,13 +20,13 @@ inline constexpr int kPupilPages = 99;
 // whether the page is for the screen or for a range output (which leaves the shown page alone).
 class CReportPersonalBase : public reports::CReportBase {
 public:
-    CReportPersonalBase(reports::CExReport* control, const classcontext::CClassContext& context,
+    CReportPersonalBase(reports::CReportBook& book, const reports::ReportSource& source, reports::ReportView* view,
                         const PupilSheetOwner& owner);
 
     // The print date on, the page number off, the margins laid out afresh, then the page built.
     int BuildPage(int page) override;
     int SetupFonts() override;
-    // A page built for the screen becomes the shown page at 100 %; the control is refreshed either way.
+    // A page built for the screen becomes the shown page at 100 %; a range page leaves the view alone.
     int SetupExtras() override;
 
     // "%d年%s組%d番 %s" of the pupil; empty when the roster has no pupils.
@@ -44,14 +44,13 @@ public:
     int columnCount() const { return m_columnCount; }
 
 protected:
-    const classcontext::CClassContext& context() const { return m_context; }
+    const classcontext::CClassContext& context() const { return classContext(); }
     const PupilSheetOwner& owner() const { return m_owner; }
 
     int m_rowCount = 0;
     int m_columnCount = 0;
 
 private:
-    const classcontext::CClassContext& m_context;
     const PupilSheetOwner& m_owner;
     int m_pupilId = 0;
     int m_period = 0;

@@ -11,6 +11,8 @@
 #include "records/sheets/UnitBar.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/UnitDiagnosisIds.h"
+#include "reports/engine/CExReport.h"
+#include "reports/engine/ReportSource.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 
@@ -102,7 +104,7 @@ void CViewINDUnitTBL::InitScreen() {
         FillTermCombo(m_utility, *combo);
     }
     CreateReportControl();
-    m_sheet = std::make_unique<CReportIndPersonalUnit>(report(), context(), *this,
+    m_sheet = std::make_unique<CReportIndPersonalUnit>(FreshBook(), reports::ReportSourceOf(context()), report(), *this,
                                                        pupils == 1 ? &dataOf(shownNumber(), termPosition()) : nullptr);
     setDefinition(m_sheet.get());
     if (pupils == 1) {

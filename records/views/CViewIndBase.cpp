@@ -18,6 +18,7 @@
 #include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CReportBase.h"
+#include "reports/engine/CReportBook.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -84,15 +85,15 @@ void CViewIndBase::ApplyBaseFonts() {
     ApplyControlFont({kNumberEdit, kFromEdit, kToEdit, kNameCombo}, kEditFontSlot);
 }
 
-bool CViewIndBase::CreateReportControl() {
+bool CViewIndBase::CreateReportControl(int placeholder, int verticalBar, int horizontalBar) {
     m_report = new reports::CExReport(this);
-    if (!m_report->Create(kReportPlaceholder, this)) {
+    if (!m_report->Create(placeholder, this)) {
         delete m_report;
         m_report = nullptr;
         return false;
     }
     m_report->SetOwner(this);
-    m_report->SetScrollBars(kVerticalBar, kHorizontalBar);
+    m_report->SetScrollBars(verticalBar, horizontalBar);
     return true;
 }
 
@@ -131,6 +132,11 @@ int CViewIndBase::InitPupilView(bool subjectChecksFromFlags) {
     }
     m_initialised = true;
     return 1;
+}
+
+reports::CReportBook& CViewIndBase::FreshBook() {
+    m_book = std::make_unique<reports::CReportBook>();
+    return *m_book;
 }
 
 reports::CReportBook* CViewIndBase::GetReport() const {
@@ -328,17 +334,24 @@ bool CViewIndBase::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CViewIndBase::CollectOutputPages() {
-    if (!m_report) {
+    reports::CReportBook* book = GetReport();
+    if (!m_report || !book) {
         platform::ui::messageBox(this, QString::fromUtf16(kNoDefinitionMessage),
                                  QString::fromUtf16(common::kErrorCaption));
         return false;
     }
-    m_report->ClearOutputPages();
+    book->ClearOutputPages();
     const classcontext::CClassRoster& roster = m_context.roster();
+    bool withoutPage = false;
     auto addPage = [&](int number) {
-        if (roster.FindByAttendanceNo(number).attendanceNo != 0) {
-            m_report->AddOutputPage(number - 1);
+        if (roster.FindByAttendanceNo(number).attendanceNo == 0) {
+            return;
         }
+        if (number < kFirstPageNumber || number > kLastPageNumber) {
+            withoutPage = true;
+            return;
+        }
+        book->AddOutputPage(number - 1);
     };
     if (m_rangeMode == kShownPupilMode || !m_range) {
         addPage(shownNumber());
@@ -348,6 +361,10 @@ bool CViewIndBase::CollectOutputPages() {
                 addPage(number);
             }
         }
+    }
+    if (withoutPage) {
+        platform::ui::messageBox(this, QString::fromUtf16(kNumbersWithoutPageMessage),
+                                 QString::fromUtf16(common::kErrorCaption));
     }
     return true;
 }
@@ -364,7 +381,7 @@ int CViewIndBase::BuildReportPage(int page) {
     PreparePupilPage(page);
     m_definition->BuildPage(page);
     const classcontext::_stPupilInfo& pupil = m_context.roster().FindByAttendanceNo(page + 1);
-    m_report->SetSheetName(page, PupilSheetName(pupil.name, page + 1));
+    m_definition->book()->SetSheetName(page, PupilSheetName(pupil.name, page + 1));
     return 0;
 }
 
@@ -385,27 +402,17 @@ void CViewIndBase::onPreview() {
 }
 
 void CViewIndBase::onExportWorkbook() {
-    if (!m_definition) {
-        platform::ui::messageBox(this, QString::fromUtf16(kNoDefinitionMessage),
-                                 QString::fromUtf16(common::kErrorCaption));
-        return;
-    }
     if (CollectOutputPages()) {
         reports::CReportBase::SaveAsExcel(
-            this, reports::classscreens::ClassTallyScreen::FileNamePart(m_workbookTitle) + u".xls"_qs, *m_definition,
+            this, reports::classscreens::ClassTallyScreen::FileNamePart(m_workbookTitle) + u".xls"_qs, *m_report,
             kWorkbookMode, false);
     }
 }
 
 void CViewIndBase::onExportCsv() {
-    if (!m_definition) {
-        platform::ui::messageBox(this, QString::fromUtf16(kNoDefinitionMessage),
-                                 QString::fromUtf16(common::kErrorCaption));
-        return;
-    }
     if (CollectOutputPages()) {
         reports::CReportBase::SaveAsCsv(
-            this, reports::classscreens::ClassTallyScreen::FileNamePart(m_csvTitle) + u".csv"_qs, *m_definition);
+            this, reports::classscreens::ClassTallyScreen::FileNamePart(m_csvTitle) + u".csv"_qs, *m_report);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Dialog.h"
 #include "pupils/CChildGroupCtrl.h"
 #include "records/sheets/PupilSheetOwner.h"
+#include "records/views/IndividualViewIds.h"
 #include "reports/engine/ReportOwner.h"
 
 #include <QString>
@@ -27,6 +28,10 @@ namespace records::views {
 
 inline constexpr char16_t kNoDefinitionMessage[] = u"帳票クラスが設定されていません。";
 inline constexpr char16_t kBuildingReportText[] = u"帳票を作成しています...";
+inline constexpr char16_t kNumbersWithoutPageMessage[] = u"出席番号が1～99でない児童は出力しません。";
+// The attendance numbers that have a page.
+inline constexpr int kFirstPageNumber = 1;
+inline constexpr int kLastPageNumber = 99;
 
 // The print preview's zoom of the per-pupil screens: the whole page.
 inline constexpr int kWholePagePreview = 1;
@@ -52,8 +57,8 @@ public:
     int BuildReportPage(int page) override;
     void PrintPreviewClosed() override;
 
-    // The print-range pages: the shown pupil's, or every pupil's of the range who has not transferred out.
-    // False (and told) without a report.
+    // The print-range pages: the shown pupil's, or every pupil's of the range who has not transferred out; a pupil
+    // whose attendance number has no page (above 99) is left out, told once. False (and told) without a report.
     bool CollectOutputPages();
     // "氏名(n番)", the name cut so that the whole fits a sheet name of 31 characters.
     static QString PupilSheetName(const QString& name, int attendanceNo);
@@ -89,8 +94,10 @@ protected:
     void ApplyBaseFonts();
     // The frame's control font (slot 1) on each control; a missing control is reported.
     void ApplyControlFont(std::initializer_list<int> ids, int slot = 1);
-    // The report control in place of the template's placeholder; false when it could not be made.
-    bool CreateReportControl();
+    // The report control in place of the template's placeholder, driving the two scroll bars; false when it could
+    // not be made.
+    bool CreateReportControl(int placeholder = kReportPlaceholder, int verticalBar = kVerticalBar,
+                             int horizontalBar = kHorizontalBar);
 
     bool onInitDialog() override;
     void onCommand(int id, int code) override;
@@ -102,6 +109,9 @@ protected:
     classcontext::CClassContext& context() const { return m_context; }
     void setChecked(int id, bool checked);
     bool isChecked(int id) const;
+    // A new book for the screen's report definition, in place of the one before (which no definition may use any
+    // more); the screen owns it so that the definition only fills it.
+    reports::CReportBook& FreshBook();
     // The report definition the outputs use; the derived screen owns it.
     void setDefinition(reports::CReportBase* definition) { m_definition = definition; }
     reports::CReportBase* definition() const { return m_definition; }
@@ -133,6 +143,7 @@ private:
     controls::CExButton m_workbookButton;
     controls::CExButton m_csvButton;
     reports::CExReport* m_report = nullptr;
+    std::unique_ptr<reports::CReportBook> m_book;
     reports::CReportBase* m_definition = nullptr;
     QString m_workbookTitle;
     QString m_csvTitle;
