@@ -8,7 +8,6 @@
 #include "records/data/RowFields.h"
 #include "records/sheets/CReportPersonalBase.h"
 #include "records/sheets/PupilSheetOwner.h"
-#include "reports/engine/CExReport.h"
 #include "reports/engine/ReportConstants.h"
 #include "store/ClassValues.h"
 
@@ -76,15 +75,13 @@ QString spacedSubjectName(const QString& name) {
 
 }  // namespace
 
-CRepGuideReport::CRepGuideReport(CExReport* control, const classcontext::CClassContext& context,
+CRepGuideReport::CRepGuideReport(CReportBook& book, const ReportSource& source, ReportView* view,
                                  const PupilSheetOwner& owner, evaluation::CGuideRepEvaluationMgr& grades)
-    : CReportBase(control), m_context(context), m_owner(owner), m_grades(grades) {
-    if (this->control()) {
-        for (int page = 0; page < kPupilPages; ++page) {
-            this->control()->InsertPage(page);
-        }
-        this->control()->SetPrintDateAndPageNumber(true, false);
+    : CReportBase(book, source, view), m_owner(owner), m_grades(grades) {
+    for (int page = 0; page < kPupilPages; ++page) {
+        book.InsertPage(page);
     }
+    SetPrintDateAndPageNumber(true, false);
 }
 
 int CRepGuideReport::ShowPupil(int attendanceNo, int gradeLevels) {
@@ -94,59 +91,45 @@ int CRepGuideReport::ShowPupil(int attendanceNo, int gradeLevels) {
         return 0;
     }
     const int result = BuildPage(page);
-    if (CExReport* r = control()) {
-        r->SetCurrentPage(page, true);
-        r->RecalcPage(page);
-        r->Refresh();
-    }
+    ShowBuiltPage(page);
     return result;
 }
 
 int CRepGuideReport::BuildPage(int page) {
     m_attendanceNo = page + 1;
     const int result = CReportBase::BuildPage(page);
-    if (CExReport* r = control()) {
-        r->SetPrintTitles(page, 0, kTitleRows);
-    }
+    book()->SetPrintTitles(page, 0, kTitleRows);
     return result;
 }
 
 int CRepGuideReport::SetupFonts() {
-    if (CExReport* r = control()) {
-        for (const GuideFont& f : kGuideFonts) {
-            r->SetFontSlot(f.slot, f.size, f.bold ? kSlotBold | kSlotFirstFace : kSlotFirstFace);
-        }
+    for (const GuideFont& f : kGuideFonts) {
+        book()->SetFontSlot(f.slot, f.size, f.bold ? kSlotBold | kSlotFirstFace : kSlotFirstFace);
     }
     return 0;
 }
 
 int CRepGuideReport::SetupRowHeights() {
-    if (CExReport* r = control()) {
-        r->SetRowHeight(currentPage(), 0, 15);
-        r->SetRowHeight(currentPage(), 1, 6);
-        r->SetRowHeight(currentPage(), 2, 4);
-        r->SetRowHeight(currentPage(), 3, 4);
-        for (int row = 4; row < kGuideRows; ++row) {
-            r->SetRowHeight(currentPage(), row, 6);
-        }
+    CReportBook* r = book();
+    r->SetRowHeight(currentPage(), 0, 15);
+    r->SetRowHeight(currentPage(), 1, 6);
+    r->SetRowHeight(currentPage(), 2, 4);
+    r->SetRowHeight(currentPage(), 3, 4);
+    for (int row = 4; row < kGuideRows; ++row) {
+        r->SetRowHeight(currentPage(), row, 6);
     }
     return 0;
 }
 
 int CRepGuideReport::SetupColumnWidths() {
-    if (CExReport* r = control()) {
-        for (int column = 0; column < kGuideColumns; ++column) {
-            r->SetColumnWidth(currentPage(), column, kGuideWidths[column]);
-        }
+    for (int column = 0; column < kGuideColumns; ++column) {
+        book()->SetColumnWidth(currentPage(), column, kGuideWidths[column]);
     }
     return 0;
 }
 
 int CRepGuideReport::SetupBorders() {
-    CExReport* r = control();
-    if (!r) {
-        return 0;
-    }
+    CReportBook* r = book();
     const int page = currentPage();
     constexpr int kAll = kSideTop | kSideBottom | kSideLeft | kSideRight;
     r->SetBlockBorder(page, 1, 4, 8, 3, kAll, kBorderThick);
@@ -170,10 +153,7 @@ int CRepGuideReport::SetupBorders() {
 }
 
 int CRepGuideReport::SetupMerges() {
-    CExReport* r = control();
-    if (!r) {
-        return 0;
-    }
+    CReportBook* r = book();
     const int page = currentPage();
     r->MergeCells(page, 0, 0, 10, 1);
     r->MergeCells(page, 0, 1, 10, 1);
@@ -201,9 +181,9 @@ int CRepGuideReport::SetupMerges() {
 
 int CRepGuideReport::SetupHeadings() {
     PutCell(kGuideTitle);
-    if (m_context.roster().HasActivePupils()) {
-        const classcontext::_stPupilInfo& pupil = m_context.roster().FindByAttendanceNo(m_attendanceNo);
-        const classcontext::ClassHeader& header = m_context.screen().header;
+    if (classContext().roster().HasActivePupils()) {
+        const classcontext::_stPupilInfo& pupil = classContext().roster().FindByAttendanceNo(m_attendanceNo);
+        const classcontext::ClassHeader& header = classContext().screen().header;
         PutCell(kGuidePupil, QStringLiteral("%1年 %2組 %3番 %4")
                                  .arg(header.grade)
                                  .arg(header.className)
@@ -211,7 +191,7 @@ int CRepGuideReport::SetupHeadings() {
                                  .arg(pupil.name));
     }
     PutCells(kGuideCaptions);
-    const bool threeTerms = m_context.screen().classSetting.termDivision == store::classxml::kThreeTerms;
+    const bool threeTerms = classContext().screen().classSetting.termDivision == store::classxml::kThreeTerms;
     const int terms = threeTerms ? kMaxTerms : static_cast<int>(kTwoTermLabels.size());
     for (int t = 0; t < terms; ++t) {
         PutCell(kGuideTermLabel, QString::fromUtf16(threeTerms ? kThreeTermLabels[t] : kTwoTermLabels[t]),
@@ -242,9 +222,10 @@ int CRepGuideReport::SetupExtras() {
 int CRepGuideReport::SetupBody() {
     m_pointSums.clear();
     const int pupilId = pupilOfPage();
-    const int classLevels = static_cast<int>(classdata::ClassEvaluationSteps(m_context));
-    const std::vector<classcontext::_stTermInfo>& terms = m_context.screen().termSelection;
-    const int termCount = m_context.screen().classSetting.termDivision == store::classxml::kThreeTerms ? kMaxTerms : 2;
+    const int classLevels = static_cast<int>(classdata::ClassEvaluationSteps(classContext()));
+    const std::vector<classcontext::_stTermInfo>& terms = classContext().screen().termSelection;
+    const int termCount =
+        classContext().screen().classSetting.termDivision == store::classxml::kThreeTerms ? kMaxTerms : 2;
     int row = kFirstViewpointRow;
     for (const _stIndSubjectPointList* subject : tickedSubjects()) {
         const std::vector<_stIndPointName> points = shownPoints(*subject);
@@ -262,10 +243,8 @@ int CRepGuideReport::SetupBody() {
             putMark(kYearColumn, row, pupilId, subject->subjectCode, 0, p.viewpointCode, &total);
             ++row;
         }
-        if (m_context.screen().classSetting.grade <= kLastGradeWithoutMarks) {
-            if (CExReport* r = control()) {
-                r->SetCellBorder(currentPage(), kGradeColumn, first, kSideRising, kBorderThin);
-            }
+        if (classContext().screen().classSetting.grade <= kLastGradeWithoutMarks) {
+            book()->SetCellBorder(currentPage(), kGradeColumn, first, kSideRising, kBorderThin);
             continue;
         }
         putGrade(first, GuideSheetGrade(m_grades, pupilId, subject->subjectCode, total, m_gradeLevels, true));
@@ -289,9 +268,7 @@ bool CRepGuideReport::UpdateGrades(int gradeLevels) {
         row += v;
     }
     const bool saved = m_grades.SaveLevel(gradeLevels);
-    if (CExReport* r = control()) {
-        r->Refresh();
-    }
+    ShowBuiltPage(currentPage());
     return saved;
 }
 
@@ -299,7 +276,7 @@ std::vector<_stIndPointName> CRepGuideReport::shownPoints(const _stIndSubjectPoi
     if (subject.subjectCode != kJapaneseSubject) {
         return subject.points;
     }
-    const bool merged = m_context.applicationState().languageAndKanji;
+    const bool merged = classContext().applicationState().languageAndKanji;
     std::vector<_stIndPointName> out;
     for (const _stIndPointName& p : subject.points) {
         const bool part = p.viewpointCode == kKanjiViewpoint || p.viewpointCode == kWordsViewpoint;
@@ -323,7 +300,7 @@ std::vector<const _stIndSubjectPointList*> CRepGuideReport::tickedSubjects() con
 }
 
 int CRepGuideReport::pupilOfPage() const {
-    return m_context.roster().FindByAttendanceNo(m_attendanceNo).pupilId;
+    return classContext().roster().FindByAttendanceNo(m_attendanceNo).pupilId;
 }
 
 void CRepGuideReport::putMark(int column, int row, int pupilId, int subjectCode, int termCode, int viewpointCode,

@@ -26,7 +26,7 @@ inline constexpr char16_t kGuideSheetTitle[] = u"2019 年度指導要録記入�
 // number. The screen that owns it hands it the class's term viewpoint results, its subject list and the grade manager.
 class CRepGuideReport : public reports::CReportBase {
 public:
-    CRepGuideReport(reports::CExReport* control, const classcontext::CClassContext& context,
+    CRepGuideReport(reports::CReportBook& book, const reports::ReportSource& source, reports::ReportView* view,
                     const PupilSheetOwner& owner, evaluation::CGuideRepEvaluationMgr& grades);
 
     void SetResults(const classdata::CTermViewpointResults* results) { m_results = results; }
@@ -62,7 +62,6 @@ private:
                  evaluation::_stEvalPointTotal* yearTotal);
     void putGrade(int row, int grade);
 
-    const classcontext::CClassContext& m_context;
     const PupilSheetOwner& m_owner;
     evaluation::CGuideRepEvaluationMgr& m_grades;
     const classdata::CTermViewpointResults* m_results = nullptr;

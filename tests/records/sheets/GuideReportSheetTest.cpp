@@ -14,6 +14,7 @@
 #include "reports/engine/CReportBook.h"
 #include "reports/engine/CReportCell.h"
 #include "reports/engine/CReportPage.h"
+#include "reports/engine/ReportSource.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/support/TestOutput.h"
 
@@ -74,20 +75,22 @@ protected:
         report = std::make_unique<reports::CExReport>();
         report->resize(900, 700);
         owner.codes = {kMaths};
-        sheet = std::make_unique<records::CRepGuideReport>(report.get(), *context, owner, *grades);
+        sheet = std::make_unique<records::CRepGuideReport>(book, reports::ReportSourceOf(*context), report.get(), owner,
+                                                           *grades);
         sheet->SetResults(&results);
         sheet->SetSubjects(&subjects);
     }
 
     QString text(int column, int row) {
-        const reports::CReportCell* cell =
-            sheet->book()->pages[static_cast<size_t>(sheet->currentPage())]->cellAt(column, row);
+        const reports::CReportPage* page = book.pageAt(sheet->currentPage());
+        const reports::CReportCell* cell = page ? page->cellAt(column, row) : nullptr;
         return cell ? cell->text : QString();
     }
 
     classdata::CTermViewpointResults results;
     std::vector<records::_stIndSubjectPointList> subjects;
     std::unique_ptr<evaluation::CGuideRepEvaluationMgr> grades;
+    reports::CReportBook book;
     std::unique_ptr<reports::CExReport> report;
     TickedSubjects owner;
     std::unique_ptr<records::CRepGuideReport> sheet;
@@ -148,7 +151,7 @@ TEST_F(GuideReportSheetTest, LanguageViewpointsFollowTheMergeAndLowGradesGetNoGr
 
     context->screen().classSetting.grade = 2;
     sheet->ShowPupil(1, 5);
-    const reports::CReportCell* grade = sheet->book()->pages[0]->cellAt(8, 7);
+    const reports::CReportCell* grade = book.pageAt(0)->cellAt(8, 7);
     ASSERT_NE(grade, nullptr);
     EXPECT_TRUE(grade->text.isEmpty()) << "no grades below the third grade";
     EXPECT_NE(grade->borders[reports::kEdgeRising].style, 0);
