@@ -435,7 +435,7 @@ QString FixtureClassXml(const FixtureClassOptions& options) {
     return u"<クラス>\n"_qs +
            table(u"クラス設定"_qs, row(u"クラス設定"_qs, {{u"ID"_qs, u"5"_qs}},
                                        {{u"ID"_qs, u"5"_qs},
-                                        {u"学年"_qs, u"3"_qs},
+                                        {u"学年"_qs, n(options.grade)},
                                         {u"組"_qs, options.className},
                                         {u"担任氏名"_qs, u"担任 太郎"_qs},
                                         {u"パスワード"_qs, options.password},
