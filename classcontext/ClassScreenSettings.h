@@ -94,14 +94,18 @@ inline constexpr int kRowIndividualPrintRange = 41;
 inline constexpr int kRowUnitDiagnosisReference = 65;
 inline constexpr int kRowUnitDiagnosisOpinion = 66;
 
-// The ten subject selection arrays: ten flags each, one per subject in kSelectionSubjects order.
+// The ten subject selection arrays: ten flags each, one per subject in kSelectionSubjects order. The guidance
+// record's array (rows 149-158) follows them; its flags start set and the resets of the ten leave it alone.
 inline constexpr int kSubjectSelections = 10;
-inline constexpr std::array<int, kSubjectSelections> kSubjectSelectionRows = {43,  55,  67,  79,  90,
-                                                                              100, 114, 159, 171, 184};
+inline constexpr int kSubjectSelectionArrays = kSubjectSelections + 1;
+inline constexpr std::array<int, kSubjectSelectionArrays> kSubjectSelectionRows = {43,  55,  67,  79,  90, 100,
+                                                                                   114, 159, 171, 184, 149};
 inline constexpr std::array<int, kSubjectSelections> kSelectionSubjects = {10, 20, 30, 40, 50, 48, 60, 70, 90, 80};
 // The selections of the per-pupil screens, by their place in kSubjectSelectionRows.
 inline constexpr int kViewpointDiagnosisSelection = 0;
 inline constexpr int kUnitDiagnosisSelection = 1;
+inline constexpr int kStudyRecordSelection = 4;
+inline constexpr int kGuideRecordSelection = 10;
 
 // The main-menu pages in the order of rows 0-10.
 enum class MainMenuPage {

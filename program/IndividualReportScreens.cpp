@@ -2,7 +2,11 @@
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "program/ProgramScreens.h"
+#include "records/views/CGuideReport.h"
+#include "records/views/CViewINDStudyREC.h"
 #include "records/views/CViewINDUnitTBL.h"
+#include "records/views/GuideRecordIds.h"
+#include "records/views/StudyRecordIds.h"
 #include "records/views/UnitDiagnosisIds.h"
 
 namespace program {
@@ -18,19 +22,27 @@ void RefreshPerPupilScreen(platform::ui::Dialog& screen, int) {
     }
 }
 
-}  // namespace
-
-void RegisterIndividualReportScreens() {
-    app::ScreenEntry unit;
-    unit.make = [](platform::ui::Dialog&) -> std::unique_ptr<platform::ui::Dialog> {
+// A per-pupil screen on the open class, refreshed after the page's tally range.
+template <class View>
+void RegisterPerPupilScreen(int templateId) {
+    app::ScreenEntry entry;
+    entry.make = [](platform::ui::Dialog&) -> std::unique_ptr<platform::ui::Dialog> {
         app::CMainFrame* frame = app::GetMainFrame();
         if (!frame || !frame->IsClassOpen()) {
             return nullptr;
         }
-        return std::make_unique<records::views::CViewINDUnitTBL>(frame->ClassContext());
+        return std::make_unique<View>(frame->ClassContext());
     };
-    unit.refresh = RefreshPerPupilScreen;
-    app::RegisterScreen(records::views::unitdiagnosis::kTemplate, std::move(unit));
+    entry.refresh = RefreshPerPupilScreen;
+    app::RegisterScreen(templateId, std::move(entry));
+}
+
+}  // namespace
+
+void RegisterIndividualReportScreens() {
+    RegisterPerPupilScreen<records::views::CViewINDUnitTBL>(records::views::unitdiagnosis::kTemplate);
+    RegisterPerPupilScreen<records::views::CViewINDStudyREC>(records::views::studyrecord::kTemplate);
+    RegisterPerPupilScreen<records::views::CGuideReport>(records::views::guiderecord::kTemplate);
 }
 
 }  // namespace program
