@@ -102,6 +102,12 @@ void CViewINDStudyREC::ApplyOptions() {
     RedrawPupil();
 }
 
+void CViewINDStudyREC::RefreshReport() {
+    if (m_sheet && loadLists(false)) {
+        RedrawPupil();
+    }
+}
+
 void CViewINDStudyREC::RunEditor() {
     app::CMainFrame* frame = app::GetMainFrame();
     if (!frame || !m_sheet) {

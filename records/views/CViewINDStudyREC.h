@@ -27,6 +27,8 @@ protected:
     void InitScreen() override;
     void RedrawPupil() override;
     void ApplyOptions() override;
+    // A subject box clicked: the wording fetched again, then the page.
+    void RefreshReport() override;
     void OnScreenCommand(int id, int code) override;
     bool onInitDialog() override;
 
