@@ -101,16 +101,20 @@ inline constexpr int kRowViewpointDiagnosisAverages = 54;
 inline constexpr int kRowScoreStatsAttitude = 77;
 inline constexpr int kRowScoreStatsDisplay = 78;
 
-// The ten subject selection arrays: ten flags each, one per subject in kSelectionSubjects order.
+// The ten subject selection arrays: ten flags each, one per subject in kSelectionSubjects order. The guidance
+// record's array (rows 149-158) follows them; its flags start set and the resets of the ten leave it alone.
 inline constexpr int kSubjectSelections = 10;
-inline constexpr std::array<int, kSubjectSelections> kSubjectSelectionRows = {43,  55,  67,  79,  90,
-                                                                              100, 114, 159, 171, 184};
+inline constexpr int kSubjectSelectionArrays = kSubjectSelections + 1;
+inline constexpr std::array<int, kSubjectSelectionArrays> kSubjectSelectionRows = {43,  55,  67,  79,  90, 100,
+                                                                                   114, 159, 171, 184, 149};
 inline constexpr std::array<int, kSubjectSelections> kSelectionSubjects = {10, 20, 30, 40, 50, 48, 60, 70, 90, 80};
 // The selections of the per-pupil screens, by their place in kSubjectSelectionRows.
 inline constexpr int kViewpointDiagnosisSelection = 0;
 inline constexpr int kUnitDiagnosisSelection = 1;
 inline constexpr int kScoreStatsSelection = 2;
+inline constexpr int kStudyRecordSelection = 4;
 inline constexpr int kMiniReportSelection = 6;
+inline constexpr int kGuideRecordSelection = 10;
 
 // The mini report card's options beside its subject selection: the 22 viewpoints shown (国語 101-104, 151, 152,
 // 105; 社会, 算数 and 理科 x01-x04; 英語 504-506), 関心・意欲・態度 shown, and the material and marker combos.

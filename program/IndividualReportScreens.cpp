@@ -2,12 +2,16 @@
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "program/ProgramScreens.h"
+#include "records/views/CGuideReport.h"
+#include "records/views/CViewINDStudyREC.h"
 #include "records/views/CViewINDUnitTBL.h"
 #include "records/views/CViewINDVPointTBL.h"
 #include "records/views/CViewIndScoreStats.h"
+#include "records/views/GuideRecordIds.h"
 #include "records/views/IndRepMiniReport.h"
 #include "records/views/MiniReportIds.h"
 #include "records/views/ScoreStatsIds.h"
+#include "records/views/StudyRecordIds.h"
 #include "records/views/UnitDiagnosisIds.h"
 #include "records/views/ViewpointDiagnosisIds.h"
 
@@ -24,29 +28,30 @@ void RefreshPerPupilScreen(platform::ui::Dialog& screen, int) {
     }
 }
 
-// A per-pupil screen of the open class; none without one.
-template <typename Screen>
-app::ScreenEntry PerPupilScreen() {
+// A per-pupil screen on the open class, refreshed after the page's tally range.
+template <class View>
+void RegisterPerPupilScreen(int templateId) {
     app::ScreenEntry entry;
     entry.make = [](platform::ui::Dialog&) -> std::unique_ptr<platform::ui::Dialog> {
         app::CMainFrame* frame = app::GetMainFrame();
         if (!frame || !frame->IsClassOpen()) {
             return nullptr;
         }
-        return std::make_unique<Screen>(frame->ClassContext());
+        return std::make_unique<View>(frame->ClassContext());
     };
     entry.refresh = RefreshPerPupilScreen;
-    return entry;
+    app::RegisterScreen(templateId, std::move(entry));
 }
 
 }  // namespace
 
 void RegisterIndividualReportScreens() {
-    app::RegisterScreen(records::views::unitdiagnosis::kTemplate, PerPupilScreen<records::views::CViewINDUnitTBL>());
-    app::RegisterScreen(records::views::viewpointdiagnosis::kTemplate,
-                        PerPupilScreen<records::views::CViewINDVPointTBL>());
-    app::RegisterScreen(records::views::scorestats::kTemplate, PerPupilScreen<records::views::CViewIndScoreStats>());
-    app::RegisterScreen(records::views::minireport::kTemplate, PerPupilScreen<records::views::IndRepMiniReport>());
+    RegisterPerPupilScreen<records::views::CViewINDUnitTBL>(records::views::unitdiagnosis::kTemplate);
+    RegisterPerPupilScreen<records::views::CViewINDVPointTBL>(records::views::viewpointdiagnosis::kTemplate);
+    RegisterPerPupilScreen<records::views::CViewIndScoreStats>(records::views::scorestats::kTemplate);
+    RegisterPerPupilScreen<records::views::IndRepMiniReport>(records::views::minireport::kTemplate);
+    RegisterPerPupilScreen<records::views::CViewINDStudyREC>(records::views::studyrecord::kTemplate);
+    RegisterPerPupilScreen<records::views::CGuideReport>(records::views::guiderecord::kTemplate);
 }
 
 }  // namespace program
