@@ -93,6 +93,12 @@ inline constexpr int kVariantKindText = 8;
 inline constexpr int kRowIndividualPrintRange = 41;
 inline constexpr int kRowUnitDiagnosisReference = 65;
 inline constexpr int kRowUnitDiagnosisOpinion = 66;
+// The transcript's layout (1 the viewpoints across an A4 landscape sheet), and the yearly results' layout (0 all
+// four materials on A4 landscape, 1 two on A4 portrait) with the two materials chosen for the portrait layout.
+inline constexpr int kRowTranscriptLandscape = 89;
+inline constexpr int kRowYearlyLayout = 111;
+inline constexpr int kRowYearlyFirstMaterial = 112;
+inline constexpr int kRowYearlySecondMaterial = 113;
 
 // The ten subject selection arrays: ten flags each, one per subject in kSelectionSubjects order.
 inline constexpr int kSubjectSelections = 10;
@@ -102,6 +108,8 @@ inline constexpr std::array<int, kSubjectSelections> kSelectionSubjects = {10, 2
 // The selections of the per-pupil screens, by their place in kSubjectSelectionRows.
 inline constexpr int kViewpointDiagnosisSelection = 0;
 inline constexpr int kUnitDiagnosisSelection = 1;
+inline constexpr int kTranscriptSelection = 4;
+inline constexpr int kYearlyResultsSelection = 6;
 
 // The main-menu pages in the order of rows 0-10.
 enum class MainMenuPage {
