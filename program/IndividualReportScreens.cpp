@@ -2,8 +2,12 @@
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "program/ProgramScreens.h"
+#include "records/views/CViewINDTransYRRSLT.h"
+#include "records/views/CViewINDTranscript.h"
 #include "records/views/CViewINDUnitTBL.h"
+#include "records/views/TranscriptIds.h"
 #include "records/views/UnitDiagnosisIds.h"
+#include "records/views/YearlyResultsIds.h"
 
 namespace program {
 
@@ -18,19 +22,27 @@ void RefreshPerPupilScreen(platform::ui::Dialog& screen, int) {
     }
 }
 
-}  // namespace
-
-void RegisterIndividualReportScreens() {
-    app::ScreenEntry unit;
-    unit.make = [](platform::ui::Dialog&) -> std::unique_ptr<platform::ui::Dialog> {
+// A per-pupil screen of the open class, computed again after the page's tally range changed.
+template <typename Screen>
+void RegisterPerPupilScreen(int templateId) {
+    app::ScreenEntry entry;
+    entry.make = [](platform::ui::Dialog&) -> std::unique_ptr<platform::ui::Dialog> {
         app::CMainFrame* frame = app::GetMainFrame();
         if (!frame || !frame->IsClassOpen()) {
             return nullptr;
         }
-        return std::make_unique<records::views::CViewINDUnitTBL>(frame->ClassContext());
+        return std::make_unique<Screen>(frame->ClassContext());
     };
-    unit.refresh = RefreshPerPupilScreen;
-    app::RegisterScreen(records::views::unitdiagnosis::kTemplate, std::move(unit));
+    entry.refresh = RefreshPerPupilScreen;
+    app::RegisterScreen(templateId, std::move(entry));
+}
+
+}  // namespace
+
+void RegisterIndividualReportScreens() {
+    RegisterPerPupilScreen<records::views::CViewINDUnitTBL>(records::views::unitdiagnosis::kTemplate);
+    RegisterPerPupilScreen<records::views::CViewINDTranscript>(records::views::transcript::kTemplate);
+    RegisterPerPupilScreen<records::views::CViewINDTransYRRSLT>(records::views::yearly::kTemplate);
 }
 
 }  // namespace program
