@@ -100,6 +100,12 @@ inline constexpr int kRowViewpointDiagnosisAverages = 54;
 // The viewpoint-by-unit list: the attitude row shown, and its values as scores (0) or marks (1).
 inline constexpr int kRowScoreStatsAttitude = 77;
 inline constexpr int kRowScoreStatsDisplay = 78;
+// The transcript's layout (1 the viewpoints across an A4 landscape sheet), and the yearly results' layout (0 all
+// four materials on A4 landscape, 1 two on A4 portrait) with the two materials chosen for the portrait layout.
+inline constexpr int kRowTranscriptLandscape = 89;
+inline constexpr int kRowYearlyLayout = 111;
+inline constexpr int kRowYearlyFirstMaterial = 112;
+inline constexpr int kRowYearlySecondMaterial = 113;
 
 // The ten subject selection arrays: ten flags each, one per subject in kSelectionSubjects order. The guidance
 // record's array (rows 149-158) follows them; its flags start set and the resets of the ten leave it alone.
@@ -108,11 +114,14 @@ inline constexpr int kSubjectSelectionArrays = kSubjectSelections + 1;
 inline constexpr std::array<int, kSubjectSelectionArrays> kSubjectSelectionRows = {43,  55,  67,  79,  90, 100,
                                                                                    114, 159, 171, 184, 149};
 inline constexpr std::array<int, kSubjectSelections> kSelectionSubjects = {10, 20, 30, 40, 50, 48, 60, 70, 90, 80};
-// The selections of the per-pupil screens, by their place in kSubjectSelectionRows.
+// The selections of the per-pupil screens, by their place in kSubjectSelectionRows: each screen's array stands just
+// before the rows of its own options.
 inline constexpr int kViewpointDiagnosisSelection = 0;
 inline constexpr int kUnitDiagnosisSelection = 1;
 inline constexpr int kScoreStatsSelection = 2;
+inline constexpr int kTranscriptSelection = 3;
 inline constexpr int kStudyRecordSelection = 4;
+inline constexpr int kYearlyResultsSelection = 5;
 inline constexpr int kMiniReportSelection = 6;
 inline constexpr int kGuideRecordSelection = 10;
 

@@ -4,6 +4,8 @@
 #include "program/ProgramScreens.h"
 #include "records/views/CGuideReport.h"
 #include "records/views/CViewINDStudyREC.h"
+#include "records/views/CViewINDTransYRRSLT.h"
+#include "records/views/CViewINDTranscript.h"
 #include "records/views/CViewINDUnitTBL.h"
 #include "records/views/CViewINDVPointTBL.h"
 #include "records/views/CViewIndScoreStats.h"
@@ -12,8 +14,10 @@
 #include "records/views/MiniReportIds.h"
 #include "records/views/ScoreStatsIds.h"
 #include "records/views/StudyRecordIds.h"
+#include "records/views/TranscriptIds.h"
 #include "records/views/UnitDiagnosisIds.h"
 #include "records/views/ViewpointDiagnosisIds.h"
+#include "records/views/YearlyResultsIds.h"
 
 namespace program {
 
@@ -52,6 +56,8 @@ void RegisterIndividualReportScreens() {
     RegisterPerPupilScreen<records::views::IndRepMiniReport>(records::views::minireport::kTemplate);
     RegisterPerPupilScreen<records::views::CViewINDStudyREC>(records::views::studyrecord::kTemplate);
     RegisterPerPupilScreen<records::views::CGuideReport>(records::views::guiderecord::kTemplate);
+    RegisterPerPupilScreen<records::views::CViewINDTranscript>(records::views::transcript::kTemplate);
+    RegisterPerPupilScreen<records::views::CViewINDTransYRRSLT>(records::views::yearly::kTemplate);
 }
 
 }  // namespace program
