@@ -67,7 +67,7 @@ void CViewINDTransYRRSLT::InitScreen() {
     constexpr std::array kRestricted = {kOpinionEditButton};
     app::DisableRestrictedControls(kRestricted, common::GetConfig(), *this, !context().subjectButtons().empty());
     // The opinion editor belongs to the opinion sentences; the button waits for it.
-    if (!app::IsScreenAvailable(kOpinionEditor)) {
+    if (!app::IsScreenAvailable(app::kPointSentenceEditor)) {
         enableItem(kOpinionEditButton, false);
     }
     const classcontext::ClassHeader& header = context().screen().header;
@@ -197,8 +197,16 @@ int CViewINDTransYRRSLT::fillMaterialCombos(const QString& firstText, const QStr
     return mask;
 }
 
+app::SentenceEditorRequest CViewINDTransYRRSLT::SentenceEditorRequestOf() const {
+    app::SentenceEditorRequest request;
+    request.pupilId = context().screen().values.Number(classcontext::kRowCurrentPupil);
+    request.subjectCode = context().screen().currentSubjectCode;
+    request.yearlyResults = true;
+    return request;
+}
+
 void CViewINDTransYRRSLT::editSentences() {
-    std::unique_ptr<platform::ui::Dialog> editor = app::MakeScreen(kOpinionEditor, *this);
+    std::unique_ptr<platform::ui::Dialog> editor = app::MakeScreen(app::kPointSentenceEditor, *this);
     if (!editor) {
         return;
     }

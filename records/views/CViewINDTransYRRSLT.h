@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SentenceEditorOwner.h"
 #include "controls/CExButton.h"
 #include "records/views/CViewIndBase.h"
 
@@ -15,7 +16,7 @@ namespace records::views {
 
 // "年間成績推移表": one pupil's rates and marks of each period and of the year with the subject totals, beside all
 // four materials on A4 landscape or two chosen ones on A4 portrait.
-class CViewINDTransYRRSLT : public CViewIndBase {
+class CViewINDTransYRRSLT : public CViewIndBase, public app::SentenceEditorOwner {
 public:
     explicit CViewINDTransYRRSLT(classcontext::CClassContext& context, QWidget* parent = nullptr);
     ~CViewINDTransYRRSLT() override;
@@ -27,6 +28,9 @@ public:
 
     // ReportOwner: the bars, transition graphs and radar charts.
     void DrawReportGraph(const reports::ReportGraphDrawRequest& request) override;
+
+    // The opinion editor edits the year's sentences of the current pupil in the current subject.
+    app::SentenceEditorRequest SentenceEditorRequestOf() const override;
 
     CReportIndTransYRRslt* sheet() const { return m_sheet.get(); }
     int materials() const { return m_materials; }

@@ -17,8 +17,5 @@ inline constexpr int kAttitudeGroup = 8673;
 inline constexpr int kReportPlaceholder = 7038;
 inline constexpr int kVerticalBar = 7039;
 inline constexpr int kHorizontalBar = 7040;
-// The yearly results' opinion editor shares its template with the viewpoint sentences' editor, so the screen
-// registry knows it by the button that opens it.
-inline constexpr int kOpinionEditor = kOpinionEditButton;
 
 }  // namespace records::views::yearly
