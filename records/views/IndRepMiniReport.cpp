@@ -10,6 +10,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/choice/IndRepChoiceControls.h"
+#include "records/views/CIndRepMiniRepSubject.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/MiniReportIds.h"
 #include "reports/engine/CExReport.h"
@@ -144,11 +145,10 @@ void IndRepMiniReport::InitScreen() {
         CreateReportControl(kCardReport, kCardVerticalBar, kCardHorizontalBar);
         return;
     }
-    // The term-end sentence editor and the subject switch open over the screen once they are built.
+    // The term-end sentence editor opens over the screen once it is built.
     if (!app::IsScreenAvailable(kSentenceEditor)) {
         enableItem(kSentenceButton, false);
     }
-    enableItem(kSwitchButton, app::IsScreenAvailable(kSubjectSwitch));
 
     classcontext::ScreenSettingValues& values = context().screen().values;
     const QString stored = context().applicationState().miniReportTitle.left(kMiniTitleLength);
@@ -411,11 +411,8 @@ void IndRepMiniReport::switchSubjects() {
     for (int i = 0; i < kMiniReportViewpoints; ++i) {
         m_options.viewpoints[static_cast<size_t>(i)] = values.Flag(classcontext::kRowMiniReportViewpoints + i);
     }
-    std::unique_ptr<platform::ui::Dialog> dialog = app::MakeScreen(kSubjectSwitch, *this);
-    if (!dialog) {
-        return;
-    }
-    dialog->doModal();
+    CIndRepMiniRepSubject dialog(m_options, context(), this);
+    dialog.doModal();
     // What the switch chose goes back to the boxes and the class.
     setChecked(kMergeLanguageCheck, m_options.languageCombined);
     context().applicationState().languageAndKanji = m_options.languageCombined;

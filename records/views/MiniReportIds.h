@@ -22,8 +22,7 @@ inline constexpr int kAttitudeGroup = 8673;
 inline constexpr int kCardReport = 8642;
 inline constexpr int kCardVerticalBar = 8004;
 inline constexpr int kCardHorizontalBar = 1202;
-// The term-end sentence editor and the subject and viewpoint switch, opened over the screen once they are built.
+// The term-end sentence editor, opened over the screen once it is built.
 inline constexpr int kSentenceEditor = 210;
-inline constexpr int kSubjectSwitch = 274;
 
 }  // namespace records::views::minireport

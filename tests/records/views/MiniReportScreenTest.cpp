@@ -43,6 +43,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -306,6 +307,27 @@ TEST_F(MiniReportScreenTest, MarkersFollowTheComboAndTheLegendNamesOnlyWhatIsDra
     ASSERT_NE(legend(), nullptr);
     EXPECT_FALSE(legend()->markerDrawn);
     EXPECT_EQ(frame->ClassContext().screen().values.Number(classcontext::kRowMiniReportMarker), 2);
+}
+
+TEST_F(MiniReportScreenTest, TheSwitchHidesAViewpointOfTheCards) {
+    IndRepMiniReport& view = open();
+    // In the switch: 思考 off, then "保存して閉じる".
+    constexpr int kThinkingBox = 9963;
+    constexpr int kSaveAndClose = 9978;
+    platform::ui::Dialog::setModalRunner([&](platform::ui::Dialog& dialog) {
+        dialog.itemAs<QAbstractButton>(kThinkingBox)->click();
+        dialog.notifyCommand(kSaveAndClose, platform::ui::BN_CLICKED);
+        return platform::ui::IDOK;
+    });
+    ASSERT_TRUE(PressButton(view, minireport::kSwitchButton));
+    platform::ui::Dialog::setModalRunner({});
+    EXPECT_FALSE(frame->ClassContext().screen().values.Flag(classcontext::kRowMiniReportViewpoints + 13));
+    const auto charts =
+        GraphsOf<records::MiniReportGraphData>(page(view, 0), records::kMiniChartIds, records::kMiniListIds);
+    ASSERT_EQ(charts.size(), 1u);
+    ASSERT_NE(charts[0], nullptr);
+    EXPECT_FALSE(charts[0]->labels.contains(u"思考"_qs));
+    EXPECT_TRUE(charts[0]->labels.contains(u"知識"_qs));
 }
 
 TEST_F(MiniReportScreenTest, TheTitleIsCheckedAndNamesTheExports) {
