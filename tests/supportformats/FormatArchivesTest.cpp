@@ -62,9 +62,9 @@ protected:
         m_messages = prompts.messageTexts();
         return result;
     }
-    QString workbook(const QString& name, const TemplateWorkbookSpec& spec) {
+    QString workbook(const QString& name, const TemplateWorkbookShape& shape) {
         const QString path = m_files.file(name);
-        EXPECT_TRUE(WriteTemplateWorkbook(path, spec));
+        EXPECT_TRUE(WriteTemplateWorkbook(path, shape));
         return path;
     }
     static int rowCount(const QString& archive, const QString& table, const QString& condition = {}) {
@@ -82,11 +82,11 @@ protected:
 FullClassFolder* FormatArchives::s_folder = nullptr;
 
 TEST_F(FormatArchives, ASixSheetWorkbookGivesOneSheetPerGrade) {
-    TemplateWorkbookSpec spec;
-    spec.rows = 10;
-    spec.columns = 8;
-    spec.text = [](int sheet, int row, int column) { return u"%1-%2-%3"_qs.arg(sheet).arg(row).arg(column); };
-    ASSERT_EQ(import(workbook(u"通知表A.xlsx"_qs, spec)), FormatImportResult::Imported);
+    TemplateWorkbookShape shape;
+    shape.rows = 10;
+    shape.columns = 8;
+    shape.text = [](int sheet, int row, int column) { return u"%1-%2-%3"_qs.arg(sheet).arg(row).arg(column); };
+    ASSERT_EQ(import(workbook(u"通知表A.xlsx"_qs, shape)), FormatImportResult::Imported);
 
     const QString archive = formats() + u"format_0001.zip"_qs;
     EXPECT_EQ(classdata::ReadDbCode(archive), support::kFormatDbCode);
@@ -115,12 +115,12 @@ TEST_F(FormatArchives, ASixSheetWorkbookGivesOneSheetPerGrade) {
 }
 
 TEST_F(FormatArchives, AFortyFourSheetWorkbookGivesOneSheetPerGradeAndSubject) {
-    TemplateWorkbookSpec spec;
-    spec.sheets = 44;
-    spec.text = [](int sheet, int row, int column) {
+    TemplateWorkbookShape shape;
+    shape.sheets = 44;
+    shape.text = [](int sheet, int row, int column) {
         return row == 1 && column == 1 ? QString::number(sheet) : QString();
     };
-    ASSERT_EQ(import(workbook(u"全教科.xlsx"_qs, spec)), FormatImportResult::Imported);
+    ASSERT_EQ(import(workbook(u"全教科.xlsx"_qs, shape)), FormatImportResult::Imported);
     const QString archive = formats() + u"format_0001.zip"_qs;
     EXPECT_EQ(rowCount(archive, brx::kSheetTable), 44);
     const int perGrade[] = {6, 6, 7, 7, 9, 9};
@@ -133,9 +133,9 @@ TEST_F(FormatArchives, AFortyFourSheetWorkbookGivesOneSheetPerGradeAndSubject) {
 }
 
 TEST_F(FormatArchives, WorkbooksThatAreNoTemplateWriteNoArchive) {
-    TemplateWorkbookSpec wrongCount;
+    TemplateWorkbookShape wrongCount;
     wrongCount.sheets = 5;
-    TemplateWorkbookSpec noMarkers;
+    TemplateWorkbookShape noMarkers;
     noMarkers.markers = false;
     const struct {
         const char* name;

@@ -115,12 +115,12 @@ protected:
 
     // A format imported from a workbook of the sheets, named after the workbook.
     void importFormat(const QString& name, int sheets) {
-        TemplateWorkbookSpec spec;
-        spec.sheets = sheets;
-        spec.rows = 5;
-        spec.text = sheetText;
+        TemplateWorkbookShape shape;
+        shape.sheets = sheets;
+        shape.rows = 5;
+        shape.text = sheetText;
         const QString path = files.file(name + u".xlsx"_qs);
-        ASSERT_TRUE(WriteTemplateWorkbook(path, spec));
+        ASSERT_TRUE(WriteTemplateWorkbook(path, shape));
         ScriptedPrompter prompts;
         prompts.answerFile(path);
         reports::CReportBook book;

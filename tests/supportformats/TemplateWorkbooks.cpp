@@ -20,30 +20,30 @@ QString cellName(int row, int column) {
 
 }  // namespace
 
-bool WriteTemplateWorkbook(const QString& path, const TemplateWorkbookSpec& spec) {
+bool WriteTemplateWorkbook(const QString& path, const TemplateWorkbookShape& shape) {
     gridloom::CGridloomBuilder builder;
-    for (int s = 1; s < spec.sheets; ++s) {
+    for (int s = 1; s < shape.sheets; ++s) {
         if (!builder.NewSheet(u"S%1"_qs.arg(s + 1))) {
             return false;
         }
     }
-    for (int s = 0; s < spec.sheets; ++s) {
+    for (int s = 0; s < shape.sheets; ++s) {
         if (!builder.SelectSheet(static_cast<unsigned>(s + 1))) {
             return false;
         }
-        for (int r = 1; r <= spec.rows; ++r) {
-            for (int c = 1; c <= spec.columns; ++c) {
-                const QString text = spec.text ? spec.text(s, r, c) : QString();
+        for (int r = 1; r <= shape.rows; ++r) {
+            for (int c = 1; c <= shape.columns; ++c) {
+                const QString text = shape.text ? shape.text(s, r, c) : QString();
                 if (!text.isEmpty()) {
                     builder.SelectRange(cellName(r, c));
                     builder.SetText(text);
                 }
             }
         }
-        if (spec.markers) {
-            builder.SelectRange(cellName(spec.rows + 1, 1));
+        if (shape.markers) {
+            builder.SelectRange(cellName(shape.rows + 1, 1));
             builder.SetText(u"$RowEnd$"_qs);
-            builder.SelectRange(cellName(1, spec.columns + 1));
+            builder.SelectRange(cellName(1, shape.columns + 1));
             builder.SetText(u"$ColEnd$"_qs);
         }
     }
