@@ -56,7 +56,7 @@ TEST_F(YearlyResultsScreenTest, MaterialListsExcludeEachOthersChoice) {
     EXPECT_TRUE(checked(view, yearly::kTwoMaterialsRadio));
     EXPECT_EQ(view.materials(), records::kMaterialLearning | records::kMaterialTransition);
     EXPECT_EQ(view.sheet()->book()->orientation, reports::kPortrait);
-    EXPECT_FALSE(view.itemAs<QWidget>(yearly::kOpinionEditButton)->isEnabled()) << "its editor is not built yet";
+    EXPECT_TRUE(view.itemAs<QWidget>(yearly::kOpinionEditButton)->isEnabled()) << "its editor is registered";
 
     choose(yearly::kSecondMaterialCombo, u"レーダーチャート"_qs);
     EXPECT_EQ(items(yearly::kFirstMaterialCombo),
