@@ -1,4 +1,5 @@
 #include "accounts/CLoginAdmin.h"
+#include "accounts/CContactSheetPrinter.h"
 
 #include "accounts/AccountLogin.h"
 #include "accounts/AccountLoginIds.h"
@@ -18,7 +19,7 @@ namespace accounts {
 
 using namespace accountlogin;
 
-CLoginAdmin::CLoginAdmin(QWidget* parent, ContactSheet* contactSheet)
+CLoginAdmin::CLoginAdmin(QWidget* parent, CContactSheetPrinter* contactSheet)
     : AccountDialog(kAdminLoginDialog, parent), m_contactSheet(contactSheet) {}
 
 bool CLoginAdmin::onInitDialog() {

@@ -1,4 +1,5 @@
 #include "accounts/CLoginBase.h"
+#include "accounts/CContactSheetPrinter.h"
 
 #include "accounts/CDbClassList.h"
 #include "accounts/CNewClsBase.h"
@@ -102,7 +103,7 @@ bool CLoginBase::onInitDialog() {
     m_externalWork = IsExternalWork();
     closeUnbuiltEntrances();
 
-    m_contactSheet = MakeContactSheet(*this);
+    m_contactSheet = MakeContactSheetPrinter(*this);
     setUpClassGrid();
     RefreshClassList();
     app::ApplyControlFonts(*this, kFonts);

@@ -18,6 +18,8 @@
 
 namespace accounts {
 
+class CContactSheetPrinter;
+
 class CDbClassList;
 
 // The first screen of the program and the one every logout returns to: the classes of the data folder, one row
@@ -60,7 +62,7 @@ public:
     // The grid's context command: prints the support contact sheet of the chosen class, without logging in.
     void OnPrintContactSheet();
     // Null when the program installed no contact sheet.
-    ContactSheet* contactSheet() const { return m_contactSheet.get(); }
+    CContactSheetPrinter* contactSheet() const { return m_contactSheet.get(); }
 
     // The listed classes, in row order; the class list service owns them.
     const ClassRecords& listedClasses() const { return m_classes; }
@@ -120,7 +122,7 @@ private:
     // The database file of the chosen class, as the status bar shows it.
     QString m_databaseText;
     std::unique_ptr<VersionCheck> m_versionCheck;
-    std::unique_ptr<ContactSheet> m_contactSheet;
+    std::unique_ptr<CContactSheetPrinter> m_contactSheet;
 };
 
 }  // namespace accounts

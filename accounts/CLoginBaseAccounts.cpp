@@ -3,6 +3,7 @@
 #include "accounts/AccountLogin.h"
 #include "accounts/CChangeAdmin.h"
 #include "accounts/CChangeSpecialSubject.h"
+#include "accounts/CContactSheetPrinter.h"
 #include "accounts/CLoginAdmin.h"
 #include "accounts/CLoginBase.h"
 #include "accounts/CLoginSpecialSubject.h"

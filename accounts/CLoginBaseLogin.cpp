@@ -1,5 +1,6 @@
 // The login to the chosen class and leaving the program.
 #include "accounts/AccountNames.h"
+#include "accounts/CContactSheetPrinter.h"
 #include "accounts/CLoginBase.h"
 #include "accounts/CSecretQ.h"
 #include "accounts/ContextLoaders.h"

@@ -1,4 +1,5 @@
 #include "accounts/CLoginSpecialSubject.h"
+#include "accounts/CContactSheetPrinter.h"
 
 #include "accounts/ContactSheetData.h"
 
@@ -33,7 +34,8 @@ constexpr int kTeacherGridStyle = controls::kGridBanded | controls::kGridHorizon
 
 }  // namespace
 
-CLoginSpecialSubject::CLoginSpecialSubject(ClassRecords listedClasses, QWidget* parent, ContactSheet* contactSheet)
+CLoginSpecialSubject::CLoginSpecialSubject(ClassRecords listedClasses, QWidget* parent,
+                                           CContactSheetPrinter* contactSheet)
     : AccountDialog(kSpecialLoginDialog, parent),
       m_listedClasses(std::move(listedClasses)),
       m_contactSheet(contactSheet) {}

@@ -12,6 +12,8 @@
 
 namespace accounts {
 
+class CContactSheetPrinter;
+
 // "専科の先生のログイン": the registered special-subject teachers in a list; the teacher picks their row and types
 // the password. Ends with 1 after a right password, the teacher's name then being the settings' logged-in teacher
 // (the login screen switches to the special-subject mode), and 2 when cancelled; every failure leaves the dialog
@@ -22,7 +24,7 @@ public:
     // there too.
     // The contact sheet is the login screen's; without one the list has no command to print it.
     explicit CLoginSpecialSubject(ClassRecords listedClasses = {}, QWidget* parent = nullptr,
-                                  ContactSheet* contactSheet = nullptr);
+                                  CContactSheetPrinter* contactSheet = nullptr);
 
     void FillTeacherList();
     void OnTeacherRowChanged();
@@ -48,7 +50,7 @@ private:
     controls::CExGrid m_grid;
     std::set<QString> m_names;
     ClassRecords m_listedClasses;
-    ContactSheet* m_contactSheet = nullptr;
+    CContactSheetPrinter* m_contactSheet = nullptr;
 };
 
 }  // namespace accounts

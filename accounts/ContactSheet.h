@@ -2,13 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-#include <memory>
-
-namespace platform::ui {
-class Dialog;
-}
-
 namespace accounts {
 
 // The context command of the class and teacher lists that prints the sheet.
@@ -24,22 +17,5 @@ struct ContactSheetTexts {
     QString dataFolder;
     QString backupFolder;
 };
-
-// The support contact sheet the login screens print, made by the report subsystem above this one: the program
-// installs its maker.
-class ContactSheet {
-public:
-    virtual ~ContactSheet() = default;
-    // Gathers the texts of the class in the archive; false when its class.xml cannot be read.
-    virtual bool LoadClass(const QString& archive) = 0;
-    virtual void SetTexts(const ContactSheetTexts& texts) = 0;
-    // Builds the sheet and prints it after the printer dialog; cancelling prints nothing.
-    virtual void Print() = 0;
-};
-
-// Makes the sheet on the dialog's hidden report placeholder; null when no maker is installed.
-using ContactSheetMaker = std::function<std::unique_ptr<ContactSheet>(platform::ui::Dialog& parent)>;
-void InstallContactSheetMaker(ContactSheetMaker maker);
-std::unique_ptr<ContactSheet> MakeContactSheet(platform::ui::Dialog& parent);
 
 }  // namespace accounts

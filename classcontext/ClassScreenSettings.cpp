@@ -176,14 +176,16 @@ QString ScreenSettingValues::StoredText(int row) const {
 }
 
 bool ScreenSettingValues::SubjectSelected(int selection, int subjectIndex) const {
-    if (selection < 0 || selection >= kSubjectSelections || subjectIndex < 0 || subjectIndex >= kSubjectSelections) {
+    if (selection < 0 || selection >= kSubjectSelectionArrays || subjectIndex < 0 ||
+        subjectIndex >= kSubjectSelections) {
         return false;
     }
     return Flag(kSubjectSelectionRows[static_cast<size_t>(selection)] + subjectIndex);
 }
 
 void ScreenSettingValues::SetSubjectSelected(int selection, int subjectIndex, bool on) {
-    if (selection < 0 || selection >= kSubjectSelections || subjectIndex < 0 || subjectIndex >= kSubjectSelections) {
+    if (selection < 0 || selection >= kSubjectSelectionArrays || subjectIndex < 0 ||
+        subjectIndex >= kSubjectSelections) {
         return;
     }
     SetFlag(kSubjectSelectionRows[static_cast<size_t>(selection)] + subjectIndex, on);

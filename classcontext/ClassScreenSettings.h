@@ -87,11 +87,50 @@ inline constexpr int kRowSealStartColumn = 243;
 // A variant row holds text when its kind row holds this value, a number otherwise.
 inline constexpr int kVariantKindText = 8;
 
-// The ten subject selection arrays: ten flags each, one per subject in kSelectionSubjects order.
+// The per-pupil screens of the individual records: the print range shared by all of them (0 the shown pupil, 1 an
+// attendance-number range), and the unit diagnosis sheet's reference column (0 class average, 1 expected score,
+// 2 none) and opinions (0 two examples, 1 one example, 2 none).
+inline constexpr int kRowIndividualPrintRange = 41;
+inline constexpr int kRowUnitDiagnosisReference = 65;
+inline constexpr int kRowUnitDiagnosisOpinion = 66;
+// The viewpoint diagnosis sheet: the attitude viewpoint shown, and the class averages drawn on its charts (its
+// period kind, 0 the whole year and 1 one term, is kRowIndividualPointPeriod).
+inline constexpr int kRowViewpointDiagnosisAttitude = 42;
+inline constexpr int kRowViewpointDiagnosisAverages = 54;
+// The viewpoint-by-unit list: the attitude row shown, and its values as scores (0) or marks (1).
+inline constexpr int kRowScoreStatsAttitude = 77;
+inline constexpr int kRowScoreStatsDisplay = 78;
+// The transcript's layout (1 the viewpoints across an A4 landscape sheet), and the yearly results' layout (0 all
+// four materials on A4 landscape, 1 two on A4 portrait) with the two materials chosen for the portrait layout.
+inline constexpr int kRowTranscriptLandscape = 89;
+inline constexpr int kRowYearlyLayout = 111;
+inline constexpr int kRowYearlyFirstMaterial = 112;
+inline constexpr int kRowYearlySecondMaterial = 113;
+
+// The ten subject selection arrays: ten flags each, one per subject in kSelectionSubjects order. The guidance
+// record's array (rows 149-158) follows them; its flags start set and the resets of the ten leave it alone.
 inline constexpr int kSubjectSelections = 10;
-inline constexpr std::array<int, kSubjectSelections> kSubjectSelectionRows = {43,  55,  67,  79,  90,
-                                                                              100, 114, 159, 171, 184};
+inline constexpr int kSubjectSelectionArrays = kSubjectSelections + 1;
+inline constexpr std::array<int, kSubjectSelectionArrays> kSubjectSelectionRows = {43,  55,  67,  79,  90, 100,
+                                                                                   114, 159, 171, 184, 149};
 inline constexpr std::array<int, kSubjectSelections> kSelectionSubjects = {10, 20, 30, 40, 50, 48, 60, 70, 90, 80};
+// The selections of the per-pupil screens, by their place in kSubjectSelectionRows: each screen's array stands just
+// before the rows of its own options.
+inline constexpr int kViewpointDiagnosisSelection = 0;
+inline constexpr int kUnitDiagnosisSelection = 1;
+inline constexpr int kScoreStatsSelection = 2;
+inline constexpr int kTranscriptSelection = 3;
+inline constexpr int kStudyRecordSelection = 4;
+inline constexpr int kYearlyResultsSelection = 5;
+inline constexpr int kMiniReportSelection = 6;
+inline constexpr int kGuideRecordSelection = 10;
+
+// The mini report card's options beside its subject selection: the 22 viewpoints shown (国語 101-104, 151, 152,
+// 105; 社会, 算数 and 理科 x01-x04; 英語 504-506), 関心・意欲・態度 shown, and the material and marker combos.
+inline constexpr int kRowMiniReportViewpoints = 124;
+inline constexpr int kRowMiniReportAttitude = 146;
+inline constexpr int kRowMiniReportMaterial = 147;
+inline constexpr int kRowMiniReportMarker = 148;
 
 // The main-menu pages in the order of rows 0-10.
 enum class MainMenuPage {

@@ -1,6 +1,7 @@
 #include "controls/CExEdit.h"
 
 #include "controls/ControlMessages.h"
+#include "controls/TextLimit.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/VirtualKeys.h"
@@ -46,28 +47,11 @@ CExEdit::CExEdit(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void CExEdit::holdToLimit(int position, int added) {
-    if (m_limit < 0 || m_cutting || added <= 0) {
+    if (m_limit < 0 || m_cutting) {
         return;
     }
-    const QString text = toPlainText();
-    const int over = static_cast<int>(text.size() + text.count(u'\n')) - m_limit;
-    if (over <= 0) {
-        return;
-    }
-    // What was just typed or pasted beyond the limit is refused; the text that was there stays.
     m_cutting = true;
-    QTextCursor cursor(document());
-    const int end = std::min(position + added, static_cast<int>(text.size()));
-    int start = end;
-    for (int counted = 0; start > position && counted < over; --start) {
-        counted += text[start - 1] == u'\n' ? 2 : 1;
-    }
-    if (start > 0 && start < text.size() && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate()) {
-        --start;
-    }
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
+    HoldDocumentToLimit(*document(), position, added, m_limit);
     m_cutting = false;
 }
 

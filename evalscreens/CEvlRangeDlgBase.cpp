@@ -164,10 +164,10 @@ void CEvlRangeDlgBase::OnRecalculate() {
     m_manager.SetLevelThresholds(m_values, m_levels);
     ShowThresholds();
     const bool cleared = m_manager.ClearGrades();
-    m_owner.UpdateGrades(m_owner.CurrentLevels());
+    const bool recorded = m_owner.UpdateGrades(m_owner.CurrentLevels());
     // The thresholds, the selection and the removed grades reach the archive together, now, or none of them stays in
-    // the class (the save has told why): the thresholds stay in the edits for another try.
-    std::ignore = m_manager.SaveClassDocument(cleared);
+    // the class: a refused write is told and nothing is saved. The thresholds stay in the edits for another try.
+    std::ignore = m_manager.SaveClassDocument(cleared && recorded);
 }
 
 void CEvlRangeDlgBase::onCommand(int id, int code) {

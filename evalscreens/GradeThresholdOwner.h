@@ -7,8 +7,8 @@ class GradeThresholdOwner {
 public:
     virtual ~GradeThresholdOwner() = default;
     // Recomputes every grade of the sheet with the thresholds in use and records the level count's thresholds and
-    // selection (SaveLevel).
-    virtual void UpdateGrades(int levels) = 0;
+    // selection (SaveLevel) in the loaded class; false when the store refused that record.
+    [[nodiscard]] virtual bool UpdateGrades(int levels) = 0;
     // The level count the screen shows.
     virtual int CurrentLevels() const = 0;
 };

@@ -38,9 +38,6 @@
 #include "records/data/TermViewpointComputation.h"
 #include "reports/engine/GridloomTemplateReader.h"
 #include "reports/engine/TemplateWorkbookReader.h"
-#include "reports/sheets/CContactSheetPrinter.h"
-#include "reports/sheets/NameListOutput.h"
-#include "reports/sheets/UnitSettingExport.h"
 #include "store/MyXmlRWApp.h"
 #include "store/TempFolders.h"
 
@@ -160,9 +157,6 @@ bool COrvaneApp::InitInstance() {
     app::InstallMainMenuServices(std::make_shared<ProgramMenuServices>());
     InstallGridloomPrompts();
     reports::InstallTemplateReaderFactory(reports::MakeGridloomTemplateReader);
-    settings::InstallNameListReportMaker(reports::MakeNameListOutput);
-    accounts::InstallContactSheetMaker(reports::MakeContactSheetPrinter);
-    settings::InstallUnitListWriter(reports::WriteUnitListOnDialog);
     settings::InstallWholeSettingsFileImport(accounts::ImportClassSettingsFile);
     InstallGridNumberSpeaker();
     records::InstallTermViewpointComputation();

@@ -21,6 +21,7 @@
 #include "evalscreens/EvEditIds.h"
 #include "evalscreens/EvalPointIds.h"
 #include "platform/ipc/CloseChannel.h"
+#include "records/views/CGuideReport.h"
 #include "reports/class/definitions/CReportClsScore.h"
 #include "reports/class/screens/CClsRepScore.h"
 #include "reports/class/screens/CClsRepScoreSubjectPoint.h"
@@ -84,8 +85,13 @@ void RegisterProgramScreens() {
     RegisterEvaluationSettingScreens();
     RegisterClassReportDialogs();
     RegisterGradeTotalScreens();
+    RegisterIndividualReportScreens();
     RegisterMoralScreens();
+    RegisterSentenceEditors();
     RegisterYearComparisonScreens();
+    RegisterSchoolSupportFormatScreen();
+    RegisterMasterBrowserPage();
+    RegisterSchoolSupportScreens();
     app::ScreenEntry popup;
     popup.make = [](platform::ui::Dialog& owner) { return std::make_unique<version::CVersionPopup>(&owner); };
     app::RegisterScreen(app::kVersionPopupDialog, std::move(popup));
@@ -146,9 +152,15 @@ void RegisterClassReportDialogs() {
                             }
                             return std::make_unique<reports::classscreens::CRepRngSetng>(&owner);
                         }});
-    // The per-term grade editor the class score list opens over itself.
+    // The per-term grade editor the class score list opens over itself; the guidance record runs it on the pupil it
+    // shows with its own grades, results and level count.
     app::RegisterScreen(reports::classscreens::gradeedit::kTemplate,
                         {[](platform::ui::Dialog& owner) -> std::unique_ptr<platform::ui::Dialog> {
+                            if (auto* guide = dynamic_cast<records::views::CGuideReport*>(&owner)) {
+                                return std::make_unique<reports::classscreens::CClsRepScoreEvlSet>(
+                                    guide->shownPupil(), guide->CurrentLevels(), &guide->grades(), &guide->results(),
+                                    &owner);
+                            }
                             return reports::classscreens::FrameGradeEditor::Make(&owner);
                         }});
     RegisterGradeListScreen();

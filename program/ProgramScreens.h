@@ -40,12 +40,22 @@ void RegisterScoreListScreens();
 void RegisterUnitTotalsScreen();
 // The class-report page's score distribution (part of RegisterClassReportDialogs).
 void RegisterScoreDistributionScreen();
+// The per-pupil screens of the personal-report page (part of RegisterProgramScreens).
+void RegisterIndividualReportScreens();
 // The grade-total page's class settings and its two result lists (part of RegisterProgramScreens).
 void RegisterGradeTotalScreens();
 // The moral-education page's four screens (part of RegisterProgramScreens).
 void RegisterMoralScreens();
+// The class score list's output-format dialog (part of RegisterProgramScreens).
+void RegisterSchoolSupportFormatScreen();
+// The main menu's master-data page (part of RegisterProgramScreens).
+void RegisterMasterBrowserPage();
+// The per-pupil sentence editors the per-pupil views open (part of RegisterProgramScreens).
+void RegisterSentenceEditors();
 // The login screen's year comparison and the maker of its workbook output (part of RegisterProgramScreens).
 void RegisterYearComparisonScreens();
+// The school-support page with its opinion list and boilerplate picker.
+void RegisterSchoolSupportScreens();
 
 // The login screen's check for a newer published version, over the address of the settings.
 std::unique_ptr<accounts::VersionCheck> MakeVersionCheck();

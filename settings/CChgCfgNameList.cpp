@@ -92,9 +92,9 @@ bool CChgCfgNameList::onInitDialog() {
             output->setChecked(ctx->screen().values.Flag(kRowIdOutput));
         }
     }
-    m_report = MakeNameListReport(*this);
+    m_report = std::make_unique<NameListOutput>(*this);
     for (const int id : kReportButtons) {
-        enableItem(id, m_report != nullptr);
+        enableItem(id, true);
     }
     createGrid();
     return true;

@@ -4,7 +4,7 @@
 #include "controls/CExButton.h"
 #include "controls/grid/CExGrid.h"
 #include "platform/ui/Dialog.h"
-#include "settings/NameListReport.h"
+#include "settings/NameListOutput.h"
 
 #include <array>
 #include <memory>
@@ -28,6 +28,9 @@ inline constexpr std::size_t kSkinnedButtonCount = 12;
 class CChgCfgNameList : public platform::ui::Dialog {
 public:
     explicit CChgCfgNameList(QWidget* parent = nullptr);
+
+    // The list's print and workbook output.
+    NameListOutput* report() const { return m_report.get(); }
 
     // Writes a row from the record (an empty row without one) before the row, or at the end for kAppendAt.
     void AddRowAt(int position, const std::optional<classcontext::_stPupilInfo>& record);
@@ -100,7 +103,7 @@ private:
     bool m_edited = false;
     bool m_idMode = false;
     bool m_loaded = false;
-    std::unique_ptr<NameListReport> m_report;
+    std::unique_ptr<NameListOutput> m_report;
 };
 
 }  // namespace settings

@@ -19,7 +19,7 @@
 #include "settings/UnitListImport.h"
 #include "settings/UnitListImportWrite.h"
 #include "settings/UnitListWorkbookIds.h"
-#include "settings/UnitListWriter.h"
+#include "settings/UnitSettingExport.h"
 #include "store/StoreMessages.h"
 
 #include <QAbstractButton>
@@ -127,9 +127,6 @@ bool CUnitSettingRedWrt::onInitDialog() {
             const int code = SubjectCodeFromName(m_context, QString::fromUtf16(box.name));
             setBox(box.id, code != 0 && m_context.HasSubject(code), false);
         }
-        if (QWidget* execute = item(kExecuteButton); execute && !HasUnitListWriter()) {
-            execute->setToolTip(QString::fromUtf16(kExportUnavailable));
-        }
     }
     if (twoTerms()) {
         setItemText(kTermBoxes[0], QString::fromUtf16(kFirstHalf));
@@ -169,9 +166,7 @@ void CUnitSettingRedWrt::UpdateButtons() {
         return;
     }
     enableItem(kCheckButton, true);
-    // Without an installed list writer the export's step stays off.
-    enableItem(kExecuteButton,
-               (!exportMode || HasUnitListWriter()) && !ChosenTerms().empty() && !ChosenSubjects().empty());
+    enableItem(kExecuteButton, !ChosenTerms().empty() && !ChosenSubjects().empty());
 }
 
 void CUnitSettingRedWrt::OnPathChanged() {
@@ -326,10 +321,35 @@ void CUnitSettingRedWrt::OnExecute() {
     endDialog(platform::ui::IDOK);
 }
 
-void CUnitSettingRedWrt::exportUnitList() {
-    if (!HasUnitListWriter()) {
-        return;
+std::vector<UnitListSubject> CUnitSettingRedWrt::ChosenListSubjects() const {
+    const std::vector<int> all = classTerms(twoTerms());
+    std::vector<UnitListSubject> subjects;
+    for (const SubjectBox& box : kSubjectBoxes) {
+        if (!boxChecked(box.id)) {
+            continue;
+        }
+        UnitListSubject subject;
+        subject.subjectName = QString::fromUtf16(box.name);
+        subject.subjectCode = SubjectCodeFromName(m_context, subject.subjectName);
+        for (std::size_t i = 0; i < subject.termFlags.size(); ++i) {
+            subject.termFlags[i] = i < all.size() && boxChecked(kTermBoxes[i]);
+        }
+        subjects.push_back(std::move(subject));
     }
+    return subjects;
+}
+
+QString CUnitSettingRedWrt::ChosenListPath(const std::vector<UnitListSubject>& subjects) const {
+    std::vector<QString> names;
+    for (const UnitListSubject& subject : subjects) {
+        names.push_back(subject.subjectName);
+    }
+    const classcontext::_stClassSetting& setting = m_context.screen().classSetting;
+    return UnitListPath(itemText(kPathEdit), setting.grade, setting.className,
+                        UnitListNameSuffix(ChosenTerms(), twoTerms(), names));
+}
+
+void CUnitSettingRedWrt::exportUnitList() {
     const QString folder = itemText(kPathEdit);
     const auto refuse = [this](const char16_t* message) {
         platform::ui::messageBox(this, QString::fromUtf16(message), QString::fromUtf16(common::kErrorCaption),
@@ -348,27 +368,8 @@ void CUnitSettingRedWrt::exportUnitList() {
         case ExportFolderProblem::None:
             break;
     }
-    const bool halves = twoTerms();
-    const std::vector<int> terms = ChosenTerms();
-    std::vector<UnitListSubject> subjects;
-    std::vector<QString> names;
-    for (const SubjectBox& box : kSubjectBoxes) {
-        if (!boxChecked(box.id)) {
-            continue;
-        }
-        UnitListSubject subject;
-        subject.subjectName = QString::fromUtf16(box.name);
-        subject.subjectCode = SubjectCodeFromName(m_context, subject.subjectName);
-        const std::vector<int> all = classTerms(halves);
-        for (std::size_t i = 0; i < subject.termFlags.size(); ++i) {
-            subject.termFlags[i] = i < all.size() && boxChecked(kTermBoxes[i]);
-        }
-        names.push_back(subject.subjectName);
-        subjects.push_back(std::move(subject));
-    }
-    const classcontext::_stClassSetting& setting = m_context.screen().classSetting;
-    const QString path =
-        UnitListPath(folder, setting.grade, setting.className, UnitListNameSuffix(terms, halves, names));
+    const std::vector<UnitListSubject> subjects = ChosenListSubjects();
+    const QString path = ChosenListPath(subjects);
     if (QFileInfo::exists(path) &&
         platform::ui::messageBox(this, QString::fromUtf16(kOverwriteQuestion), QString::fromUtf16(kOverwriteCaption),
                                  platform::ui::MessageIcon::Question,

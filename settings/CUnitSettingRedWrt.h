@@ -3,6 +3,7 @@
 #include "controls/CExButton.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Prompts.h"
+#include "settings/UnitListSubject.h"
 
 #include <QStringList>
 
@@ -38,6 +39,9 @@ public:
     // enabled subject boxes, in box order.
     std::vector<int> ChosenTerms() const;
     std::vector<int> ChosenSubjects() const;
+    // The export's subjects with the checked term slots, and the workbook it writes in the chosen folder.
+    std::vector<UnitListSubject> ChosenListSubjects() const;
+    QString ChosenListPath(const std::vector<UnitListSubject>& subjects) const;
 
 protected:
     bool onInitDialog() override;

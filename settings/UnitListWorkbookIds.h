@@ -56,7 +56,6 @@ inline constexpr char16_t kUnitLimitMessage[] =
 inline constexpr char16_t kImportDone[] = u"読み込みが完了しました。";
 inline constexpr int kMaxCellChars = 261;
 // Why the export's step stays off: the program installed no list writer.
-inline constexpr char16_t kExportUnavailable[] = u"単元設定データの書き出しは，このバージョンではまだ使用できません。";
 
 // The export.
 inline constexpr char16_t kExportFileName[] = u"単元設定データ(%1年%2組_%3).xls";

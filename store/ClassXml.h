@@ -348,4 +348,17 @@ enum HeartCheckAnswerRowField {
     kAnswerFirstAt,
 };
 
+// 児童所見: the term, the pupil, the opinion, then the codes of the five sentences pasted into it (0 = none).
+inline const QString kOpinionCodeFieldPrefix = u"文例コード"_qs;
+inline constexpr int kOpinionCodeFieldCount = 5;
+inline QString OpinionCodeField(int slot) {
+    return kOpinionCodeFieldPrefix + QString::number(slot + 1);
+}
+enum PupilOpinionRowField {
+    kOpinionTermAt,
+    kOpinionPupilAt,
+    kOpinionTextAt,
+    kOpinionFirstCodeAt,
+};
+
 }  // namespace store::classxml

@@ -189,10 +189,9 @@ int CReportYearComparisonPerformanceTransition::SetupExtras() {
             page->rowBreaks.push_back(row);
         }
     }
+    // The spacer row below the table holds nothing: a break after it would print it alone on a sheet of headings
+    // whenever the table just fits the paper.
     r.SetRowHeight(p, row, kTransitionRowMm);
-    if (page) {
-        page->rowBreaks.push_back(row + 1);
-    }
     return 0;
 }
 

@@ -2,10 +2,12 @@
 // login screen's class list.
 #include "accounts/AccountLoginIds.h"
 #include "accounts/AccountNames.h"
+#include "accounts/CContactSheetPrinter.h"
 #include "accounts/CLoginAdmin.h"
 #include "accounts/CLoginBase.h"
 #include "accounts/CLoginSpecialSubject.h"
 #include "accounts/ContactSheetData.h"
+#include "accounts/ContactSheetFolders.h"
 #include "accounts/LoginScreenIds.h"
 #include "app/PathChecks.h"
 #include "classdata/DocumentAccess.h"
@@ -14,8 +16,6 @@
 #include "platform/shell/OsVersion.h"
 #include "platform/ui/Notifications.h"
 #include "reports/engine/CReportBook.h"
-#include "reports/sheets/CContactSheetPrinter.h"
-#include "reports/sheets/ContactSheetTexts.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/AccountDriving.h"
@@ -58,7 +58,7 @@ TEST(ContactSheetTexts, LongFoldersAreSplitAtTheirLastSeparatorOrAfter65Characte
         {u"/d/"_qs + QString(62, u'e') + u"/f"_qs, 3},  // the separator at 65 lies past the first 65
     };
     for (const Case& c : cases) {
-        const auto [first, rest] = reports::SplitFolderText(c.folder);
+        const auto [first, rest] = accounts::SplitFolderText(c.folder);
         EXPECT_EQ(first.size(), c.firstLength) << c.folder.toStdString();
         EXPECT_EQ(first + rest, c.folder);
     }
@@ -77,12 +77,10 @@ class ContactSheetTest : public tests::LoginFrameTest {
 protected:
     void SetUp() override {
         LoginFrameTest::SetUp();
-        accounts::InstallContactSheetMaker(reports::MakeContactSheetPrinter);
         platform::print::installPrinterSystem(&m_printer);
     }
     void TearDown() override {
         platform::print::installPrinterSystem(nullptr);
-        accounts::InstallContactSheetMaker({});
         LoginFrameTest::TearDown();
     }
     void setBackupFolder(const QString& archive, const QString& stored) {
@@ -155,7 +153,7 @@ TEST_F(ContactSheetTest, TheLoginGridPrintsTheChosenClassWithoutItsPassword) {
     EXPECT_FALSE(holds(text, u"secret77"_qs));
     EXPECT_FALSE(holds(text, u"暗号化"_qs));
     // The password row tells only that one is set: it is printed as the program version below it.
-    const auto* sheet = dynamic_cast<reports::CContactSheetPrinter*>(screen.contactSheet());
+    const auto* sheet = screen.contactSheet();
     ASSERT_NE(sheet, nullptr);
     const reports::CReportPage* page = sheet->definition()->book()->pageAt(0);
     ASSERT_NE(page, nullptr);

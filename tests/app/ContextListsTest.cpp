@@ -269,5 +269,6 @@ TEST(ScreenSettings, RowsKindsAndStartValues) {
 
     values.SetSubjectSelected(9, 9, true);
     EXPECT_TRUE(values.Flag(193)) << "the last flag of the last selection";
-    EXPECT_FALSE(values.SubjectSelected(10, 0)) << "outside the ten selections";
+    EXPECT_TRUE(values.SubjectSelected(10, 0)) << "the guidance record's selection starts set";
+    EXPECT_FALSE(values.SubjectSelected(11, 0)) << "outside the selections";
 }

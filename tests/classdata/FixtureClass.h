@@ -35,8 +35,10 @@ struct FixtureClassOptions {
     QString overallRows;
     // Every unit starts with both entry flags set.
     bool unitsMarkedEntered = false;
-    // 評価段階 of the class.
+    // 学年, 評価段階 and 期区分 of the class (its viewpoints stay those of the third grade).
+    int grade = 3;
     int evaluationLevels = 3;
+    int termDivision = 3;
     // Rows of 単元別関意態 (none by default).
     QString attitudeItemRows;
     // 組 of the class setting.

@@ -2,7 +2,9 @@
 #include "evalscreens/CEvlRangeDlg5.h"
 #include "evalscreens/GradeThresholdOwner.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
+#include "store/StoreFaults.h"
 #include "tests/classdata/FixtureClass.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
 
@@ -26,9 +28,9 @@ const QString kGradeTable = u"指導要録評定"_qs;
 class RecordingOwner : public GradeThresholdOwner {
 public:
     explicit RecordingOwner(CGuideRepEvaluationMgr& manager) : m_manager(manager) {}
-    void UpdateGrades(int levels) override {
+    bool UpdateGrades(int levels) override {
         updates.push_back(levels);
-        EXPECT_TRUE(m_manager.SaveLevel(levels));
+        return m_manager.SaveLevel(levels);
     }
     int CurrentLevels() const override { return levels; }
     int levels = 3;
@@ -212,4 +214,23 @@ TEST_F(GradeThresholdPanelTest, AnsweringYesStoresTheMinimumsRemovesTheGradesAnd
     EXPECT_EQ(savedRows(kLevelTable), QStringList{u"3,-1.0,-1.0,2.2,0.5,1|3"_qs})
         << "the thresholds and the selection reached the archive";
     EXPECT_TRUE(savedRows(kGradeTable).isEmpty()) << "and so did the removal of the grades set by hand";
+}
+
+TEST_F(GradeThresholdPanelTest, ARefusedLevelRecordIsToldAndNothingIsSaved) {
+    tests::ScriptedPrompter prompter;
+    prompter.answerMessage(platform::ui::IDYES).answerMessage(platform::ui::IDOK);
+    open<CEvlRangeDlg3>();
+    const QStringList levelsBefore = savedRows(kLevelTable);
+    type({u"1.2"_qs, u"2.2"_qs}, kThreeInputs);
+    {
+        const store::ScopedStoreFault fault(
+            tests::Failing({store::StoreWrite::Update, context->archivePath(), u"class.xml"_qs, u"評定2最小値"_qs}));
+        clickRecalculate();
+    }
+    EXPECT_EQ(owner->updates, std::vector<int>{3});
+    EXPECT_EQ(prompter.messages().size(), 2u) << "the question, then the refusal told";
+    EXPECT_EQ(loadedRows(kGradeTable).size(), 2) << "the removal of the grades is undone with the rest";
+    EXPECT_EQ(savedRows(kLevelTable), levelsBefore);
+    EXPECT_EQ(savedRows(kGradeTable).size(), 2);
+    EXPECT_EQ(edit(CEvlRangeDlgBase::kMinimum2Edit)->text(), u"1.2"_qs) << "the minimums stay for another try";
 }

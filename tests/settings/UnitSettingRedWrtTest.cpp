@@ -4,7 +4,7 @@
 #include "settings/CUnitSettingRedWrt.h"
 #include "settings/TermSlotHasMakerTest.h"
 #include "settings/UnitListWorkbookIds.h"
-#include "settings/UnitListWriter.h"
+#include "settings/UnitSettingExport.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
 
@@ -154,30 +154,18 @@ TEST(UnitSettingRedWrt, TheExportModeOfATwoTermClass) {
     check(dialog, kTermBoxes[0]);
     check(dialog, 10214);
     EXPECT_EQ(dialog.ChosenTerms(), std::vector<int>{4});
-    EXPECT_FALSE(enabled(dialog, kExecuteButton)) << "no writer installed";
-    EXPECT_FALSE(dialog.item(kExecuteButton)->toolTip().isEmpty());
+    EXPECT_TRUE(enabled(dialog, kExecuteButton)) << "a term and a subject chosen";
 
-    // The writer gets each checked subject with the flags of the checked term slots, and the path of the name.
-    std::vector<settings::UnitListSubject> written;
-    QString writtenPath;
-    settings::InstallUnitListWriter([&](platform::ui::Dialog&, const classcontext::CClassContext&,
-                                        const std::vector<settings::UnitListSubject>& subjects, const QString& path) {
-        written = subjects;
-        writtenPath = path;
-        return false;
-    });
+    // Each checked subject with the flags of the checked term slots, and the path of the name.
     check(dialog, 10219);
-    EXPECT_TRUE(enabled(dialog, kExecuteButton));
     TempFolder folder;
     dialog.setItemText(kPathEdit, folder.path());
-    dialog.notifyCommand(kExecuteButton, 0);
-    settings::InstallUnitListWriter({});
+    const std::vector<settings::UnitListSubject> written = dialog.ChosenListSubjects();
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(written[0].subjectCode, kUnitSettingRedWrtJapanese);
     EXPECT_EQ(written[1].subjectName, u"音楽"_qs);
     EXPECT_EQ(written[1].termFlags, (std::array<bool, 3>{true, false, false}));
-    EXPECT_EQ(writtenPath, folder.file(u"単元設定データ(4年1組_前国音).xls"_qs));
-    EXPECT_NE(dialog.result(), platform::ui::IDOK);
+    EXPECT_EQ(dialog.ChosenListPath(written), folder.file(u"単元設定データ(4年1組_前国音).xls"_qs));
 }
 
 }  // namespace tests

@@ -196,6 +196,14 @@ FullClassFolder::FullClassFolder() {
         }
         QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
+    // The output formats start from the empty format, as start-up puts it into the Format folder.
+    const QString formats = common::GetConfig().dataPaths().formatFolder;
+    if (!QDir().mkpath(formats) ||
+        !QFile::copy(QStringLiteral(TALLIARD_SHIPPED_ARCHIVES "/format_Temp.zip"), formats + u"format_Temp.zip"_qs)) {
+        fail(u"cannot copy format_Temp.zip"_qs);
+        return;
+    }
+    QFile(formats + u"format_Temp.zip"_qs).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     classcontext::InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
     m_ready = true;
 }

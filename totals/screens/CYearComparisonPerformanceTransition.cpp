@@ -6,6 +6,7 @@
 #include "common/MessageCaptions.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/WheelRouting.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewPopupDlg.h"
 #include "reports/engine/ReportSource.h"
@@ -112,6 +113,7 @@ bool CYearComparisonPerformanceTransition::onInitDialog() {
     if (auto* spin = itemAs<QSpinBox>(kRangeToSpin)) {
         connect(spin, &QSpinBox::valueChanged, this, [this](int index) { setRange(m_from, index); });
     }
+    platform::ui::RouteWheelToPointedWindow(*this);
     m_index = BuildTransitionIndex(m_classes);
     fillGrades();
     return true;

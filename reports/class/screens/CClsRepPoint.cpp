@@ -26,8 +26,8 @@ constexpr char16_t kYearText[] = u"年間";
 constexpr char16_t kUnitScoresText[] = u"単元ごと得点";
 constexpr char16_t kTermScoresText[] = u"期ごと得点";
 constexpr char16_t kJapanese[] = u"国語";
-constexpr char16_t kWorkbookExtension[] = u".xls";
-constexpr char16_t kCsvExtension[] = u".csv";
+constexpr char16_t kClsRepPointWorkbookSuffix[] = u".xls";
+constexpr char16_t kClsRepPointCsvSuffix[] = u".csv";
 
 constexpr int kYear = 0;
 constexpr int kOneTerm = 1;
@@ -390,14 +390,14 @@ void CClsRepPoint::exportWorkbook() {
     if (!m_definition) {
         return;
     }
-    ExportWorkbook(*m_definition, DefaultFileName() + QString::fromUtf16(kWorkbookExtension), SheetName());
+    ExportWorkbook(*m_definition, DefaultFileName() + QString::fromUtf16(kClsRepPointWorkbookSuffix), SheetName());
 }
 
 void CClsRepPoint::exportCsv() {
     if (!m_definition) {
         return;
     }
-    ExportCsv(*m_definition, DefaultFileName() + QString::fromUtf16(kCsvExtension));
+    ExportCsv(*m_definition, DefaultFileName() + QString::fromUtf16(kClsRepPointCsvSuffix));
 }
 
 }  // namespace reports::classscreens

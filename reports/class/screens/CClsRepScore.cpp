@@ -168,8 +168,18 @@ void CClsRepScore::ShowMarks() {
 }
 
 void CClsRepScore::EnableSupportFormats() {
-    // The output formats of the school support come with its page; until then the button stays off.
-    enableItem(kSupportFormats, false);
+    // The output formats are school support's dialog: until it is registered the button stays off. Otherwise the
+    // button keeps what the restrictions and the roster left it.
+    if (!app::IsScreenAvailable(kSupportFormatsDialog)) {
+        enableItem(kSupportFormats, false);
+    }
+}
+
+void CClsRepScore::OpenSupportFormats() {
+    std::unique_ptr<platform::ui::Dialog> dialog = app::MakeScreen(kSupportFormatsDialog, *this);
+    if (dialog) {
+        dialog->doModal();
+    }
 }
 
 void CClsRepScore::ShowReport() {
@@ -270,6 +280,9 @@ void CClsRepScore::onCommand(int id, int code) {
             return;
         case kGradeEditor:
             OpenGradeEditor();
+            return;
+        case kSupportFormats:
+            OpenSupportFormats();
             return;
         case kSubjectOrder:
             OpenOrderDialog(kSubjectMode);

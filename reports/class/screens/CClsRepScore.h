@@ -64,6 +64,7 @@ private:
     void Copy(int column, int row);
     void ShowMarks();
     void EnableSupportFormats();
+    void OpenSupportFormats();
     QString OutputName(const QString& extension) const;
 
     classcontext::CClassContext& m_context;

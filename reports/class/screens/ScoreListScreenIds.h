@@ -14,6 +14,8 @@ inline constexpr int kVerticalBar = 2331;
 inline constexpr int kHorizontalBar = 2332;
 inline constexpr int kSupportReport = 10187;
 inline constexpr int kSupportFormats = 10180;
+// School support's output-format dialog, opened by kSupportFormats.
+inline constexpr int kSupportFormatsDialog = 10181;
 inline constexpr int kGradeGroup = 2184;
 inline constexpr int kGradeEditor = 32181;
 inline constexpr int kPeriodLabel = 10108;

@@ -1,5 +1,8 @@
-#include "settings/NameListReport.h"
+#include "settings/NameListOutput.h"
 #include "tests/app/menu/NameListFixture.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -331,51 +334,32 @@ TEST_F(NameListTest, AdministratorsOnlyLook) {
     EXPECT_EQ(text(screen, kSexColumn, 0), u"男"_qs) << "gender clicks do nothing";
 }
 
-// The list's report as the page meets it: what it was asked to show or save.
-struct RecordingNameListReport final : settings::NameListReport {
-    struct Call {
-        bool preview;
+// The list's print and workbook show the roster as saved: the page saves a changed roster before either.
+TEST_F(NameListTest, PrintAndWorkbookOutputTheSavedRoster) {
+    CChgCfgNameList& screen = savedThree();
+    ASSERT_NE(screen.report(), nullptr);
+    const auto listed = [&] {
         QStringList names;
-        bool showCode;
-        QString grade;
-        QString defaultName;
-    };
-    void Preview(const settings::NameListContents& contents) override { record(true, contents, {}); }
-    bool SaveWorkbook(const settings::NameListContents& contents, const QString& defaultName) override {
-        record(false, contents, defaultName);
-        return true;
-    }
-    void record(bool preview, const settings::NameListContents& contents, const QString& name) {
-        QStringList names;
-        for (const auto& [number, pupil] : contents.pupils) {
+        for (const auto& [number, pupil] : screen.report()->definition().pupils()) {
             names << pupil->name;
         }
-        calls->push_back({preview, names, contents.showStudentCode, contents.gradeText, name});
-    }
-    std::shared_ptr<std::vector<Call>> calls;
-};
-
-TEST_F(NameListTest, PrintAndWorkbookOutputTheSavedRoster) {
-    auto calls = std::make_shared<std::vector<RecordingNameListReport::Call>>();
-    settings::InstallNameListReportMaker([calls](platform::ui::Dialog&) {
-        auto report = std::make_unique<RecordingNameListReport>();
-        report->calls = calls;
-        return report;
-    });
-    CChgCfgNameList& screen = savedThree();
+        return names;
+    };
     EXPECT_TRUE(screen.item(kPrintButton)->isEnabled());
     click(screen, kPrintButton);
+    EXPECT_EQ(listed(), (QStringList{u"山田太郎"_qs, u"佐藤花子"_qs, u"鈴木一郎"_qs}));
+
     typeName(screen, 3, u"田中次郎"_qs, u"たなかじろう"_qs);
     m_prompts.answerMessage(platform::ui::IDOK);
+    QTemporaryDir out;
+    const QString workbook = out.filePath(u"names.xls"_qs);
+    m_prompts.answerFile(workbook);
     click(screen, kWorkbookButton);
-    settings::InstallNameListReportMaker({});
-    ASSERT_EQ(calls->size(), 2u);
-    EXPECT_TRUE(calls->at(0).preview);
-    EXPECT_EQ(calls->at(0).names, (QStringList{u"山田太郎"_qs, u"佐藤花子"_qs, u"鈴木一郎"_qs}));
-    EXPECT_FALSE(calls->at(1).preview);
-    EXPECT_EQ(calls->at(1).names.size(), 4) << "saved before the output";
-    EXPECT_EQ(calls->at(1).defaultName,
-              QStringLiteral("児童名簿(%1年%2組).xls").arg(calls->at(1).grade, context().screen().header.className));
+    EXPECT_EQ(listed().size(), 4) << "saved before the output";
+    EXPECT_EQ(m_prompts.fileQuestions().back().fileName,
+              QStringLiteral("児童名簿(%1年%2組).xls")
+                  .arg(context().screen().header.gradeText, context().screen().header.className));
+    EXPECT_TRUE(QFileInfo::exists(workbook));
 }
 
 }  // namespace

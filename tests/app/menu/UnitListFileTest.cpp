@@ -5,11 +5,10 @@
 #include "gridloom/CGridloomBuilder.h"
 #include "gridloom/GridloomMessages.h"
 #include "platform/ui/ControlClasses.h"
-#include "reports/sheets/UnitSettingExport.h"
 #include "settings/CUnitSetting.h"
 #include "settings/UnitListExportPath.h"
 #include "settings/UnitListWorkbookIds.h"
-#include "settings/UnitListWriter.h"
+#include "settings/UnitSettingExport.h"
 #include "settings/UnitSettingIds.h"
 #include "tests/app/menu/CurriculumScreenFixture.h"
 #include "tests/settings/UnitListWorkbook.h"
@@ -55,12 +54,8 @@ protected:
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
-        settings::InstallUnitListWriter(reports::WriteUnitListOnDialog);
     }
-    void TearDown() override {
-        settings::InstallUnitListWriter({});
-        CurriculumScreenTest::TearDown();
-    }
+    void TearDown() override { CurriculumScreenTest::TearDown(); }
 
     CUnitSetting& openScreen() {
         return CurriculumScreenTest::openScreen<CUnitSetting>(kArithmetic, app::kUnitSettings);

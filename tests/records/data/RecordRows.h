@@ -49,4 +49,44 @@ inline QString WithWeight(QString unitRow, int weight) {
     return unitRow.replace(u"<重み>100</重み>"_qs, u"<重み>"_qs + QString::number(weight) + u"</重み>"_qs);
 }
 
+// A row of the study record's wording (評価の観点), used in its grade unless told otherwise.
+inline QString WordingRow(int grade, int viewpoint, int subject, const QString& name, const QString& wording,
+                          bool used = true) {
+    RowFields keys = {{u"学年"_qs, QString::number(grade)},
+                      {u"観点コード"_qs, QString::number(viewpoint)},
+                      {u"教科コード"_qs, QString::number(subject)}};
+    RowFields fields = {{u"学年"_qs, QString::number(grade)},
+                        {u"観点コード"_qs, QString::number(viewpoint)},
+                        {u"評価の観点"_qs, wording},
+                        {u"教科コード"_qs, QString::number(subject)}};
+    for (int g = 1; g <= 6; ++g) {
+        const QString flag = g == grade && used ? u"1"_qs : u"0"_qs;
+        keys.emplace_back(u"使用区分%1年"_qs.arg(g), flag);
+        fields.emplace_back(u"使用区分%1年"_qs.arg(g), flag);
+    }
+    fields.emplace_back(u"観点名"_qs, name);
+    return RecordRow(u"評価の観点"_qs, keys, fields);
+}
+
+inline QString EvalRow(int pupil, int viewpoint, int period, const QString& mark, int subject) {
+    return RecordRow(u"学習の記録評価"_qs,
+                     {{u"児童管理番号"_qs, QString::number(pupil)},
+                      {u"観点コード"_qs, QString::number(viewpoint)},
+                      {u"期コード"_qs, QString::number(period)},
+                      {u"教科コード"_qs, QString::number(subject)}},
+                     {{u"児童管理番号"_qs, QString::number(pupil)},
+                      {u"観点コード"_qs, QString::number(viewpoint)},
+                      {u"期コード"_qs, QString::number(period)},
+                      {u"評価"_qs, mark},
+                      {u"教科コード"_qs, QString::number(subject)}});
+}
+
+inline QString LockRow(int subject, int period, bool locked) {
+    return RecordRow(u"学習の記録ロック"_qs,
+                     {{u"教科コード"_qs, QString::number(subject)}, {u"期コード"_qs, QString::number(period)}},
+                     {{u"教科コード"_qs, QString::number(subject)},
+                      {u"期コード"_qs, QString::number(period)},
+                      {u"ロックフラグ"_qs, locked ? u"1"_qs : u"0"_qs}});
+}
+
 }  // namespace tests

@@ -10,8 +10,13 @@
 #include "common/ConfigPaths.h"
 #include "controls/grid/GridMessages.h"
 #include "gridloom/CGridloomBuilder.h"
+#include "platform/print/PdfPrinterSystem.h"
+#include "platform/print/PrinterSystem.h"
 #include "program/ProgramScreens.h"
+#include "reports/engine/CPrintPreviewPopupDlg.h"
+#include "tests/reports/engine/PdfTools.h"
 #include "tests/support/FullClass.h"
+#include "tests/support/OfficeConversion.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -29,7 +34,12 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +227,72 @@ TEST_F(YearComparisonScreens, TheLoginRoadMatchesAndWritesTheWorkbook) {
     const std::optional<std::vector<SavedMatch>> saved = ReadSavedMatches(common::GetInterannualArchivePath());
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->size(), 4u) << "the automatic match and the changed partner, saved";
+}
+
+// The transition of a range of numbers leaves the screen as the preview prints it and as a workbook of a sheet per
+// pupil, each sheet its own pupil's; the screen is usable again once the preview closes.
+TEST_F(YearComparisonScreens, TheTransitionRangePrintsAndBecomesAWorkbook) {
+    lastYear();
+    QTemporaryDir printFolder;
+    platform::print::PdfPrinterSystem printers(printFolder.path());
+    platform::print::installPrinterSystem(&printers);
+    CYearComparisonPerformanceTransition transition(m_frame->ClassContext(), m_classes,
+                                                    common::GetInterannualArchivePath());
+    ASSERT_TRUE(transition.create());
+    transition.itemAs<QComboBox>(kTransitionGrade)->setCurrentIndex(1);
+    QStringList names;
+    do {
+        names << transition.currentPupil()->name;
+    } while (tests::PressButton(transition, kNextButton) && transition.currentPupil()->name != names.back());
+    ASSERT_EQ(names.size(), 4);
+    transition.itemAs<QAbstractButton>(kRangeRadio)->setChecked(true);
+
+    ASSERT_TRUE(tests::PressButton(transition, kPreviewButton));
+    auto* preview = transition.findChild<reports::CPrintPreviewPopupDlg*>();
+    ASSERT_NE(preview, nullptr);
+    QTRY_VERIFY(preview->isVisible());
+    EXPECT_FALSE(transition.isEnabled()) << "the screen waits for its preview";
+    preview->OnPrintAndWait();
+    ASSERT_EQ(printers.jobFiles().size(), 1u);
+    const QString pdf = printers.jobFiles().back();
+    // Six school years are wider than A4 portrait: a pupil takes two sheets side by side, and no sheet of
+    // headings alone.
+    EXPECT_EQ(tests::pdfPageCount(pdf), 8);
+    const auto squeezed = [](QString text) {
+        return text.remove(QRegularExpression(u"\\s"_qs, QRegularExpression::UseUnicodePropertiesOption));
+    };
+    const QString printed = squeezed(tests::pdfText(pdf));
+    for (const QString& name : names) {
+        EXPECT_TRUE(printed.contains(squeezed(name))) << name.toStdString();
+    }
+    const QString kept = tests::testOutputFolder(kSuite) + u"/performance_transition.pdf"_qs;
+    QFile::remove(kept);
+    QFile::copy(pdf, kept);
+    preview->OnClose();
+    EXPECT_TRUE(transition.isEnabled());
+    platform::print::installPrinterSystem(nullptr);
+
+    QTemporaryDir out;
+    const QString workbook = out.filePath(u"transition.xls"_qs);
+    m_prompts.answerFile(workbook);
+    ASSERT_TRUE(tests::PressButton(transition, kWorkbookButton));
+    EXPECT_EQ(m_prompts.fileQuestions().back().fileName, u"成績推移表(3年1組).xls"_qs);
+    const QStringList sheets = tests::convertWithOffice(workbook, tests::kCsvPerSheetFilter, out.filePath(u"csv"_qs));
+    ASSERT_EQ(sheets.size(), 4);
+    QStringList held;
+    for (const QString& path : sheets) {
+        QFile sheet(path);
+        ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(sheet.readAll());
+        QStringList own;
+        std::copy_if(names.begin(), names.end(), std::back_inserter(own),
+                     [&](const QString& name) { return text.contains(name); });
+        EXPECT_EQ(own.size(), 1) << "a sheet holds one pupil: " << path.toStdString();
+        held << own;
+    }
+    held.sort();
+    names.sort();
+    EXPECT_EQ(held, names) << "every pupil of the range has a sheet";
 }
 
 }  // namespace

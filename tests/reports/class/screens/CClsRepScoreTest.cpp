@@ -157,8 +157,8 @@ TEST_F(ScoreListScreenTest, OpensOnTheClassWithItsOptions) {
     const evaluation::DisplayMarks marks = evaluation::GetClassEvaluationMarks(manager());
     EXPECT_EQ(screen->itemText(kMarkAEdit), marks[0]);
     EXPECT_EQ(screen->itemText(kMarkCEdit), marks[2]);
-    // The output formats come with the school support, the grade editor with its own screen.
-    EXPECT_FALSE(screen->itemAs<QWidget>(kSupportFormats)->isEnabled());
+    // The output formats come with the school support's dialog, the grade editor with its own screen.
+    EXPECT_EQ(screen->itemAs<QWidget>(kSupportFormats)->isEnabled(), app::IsScreenAvailable(kSupportFormatsDialog));
     EXPECT_EQ(screen->itemAs<QWidget>(kGradeEditor)->isEnabled(), app::IsScreenAvailable(kGradeEditorTemplate));
     EXPECT_TRUE(screen->itemAs<QWidget>(kSubjectOrder)->isEnabled());
     EXPECT_TRUE(screen->autoFillBackground());

@@ -1,0 +1,36 @@
+#include "accounts/ContactSheetFolders.h"
+
+#include "common/Product.h"
+
+#include <QDir>
+
+namespace accounts {
+
+namespace {
+
+constexpr qsizetype kWholeRowLength = 64;
+constexpr qsizetype kFirstRowLength = 65;
+constexpr qsizetype kSplitAtSeparatorBelow = 130;
+constexpr char16_t kProgramVersionFormat[] = u"%1 Version 1.0.%2";
+
+}  // namespace
+
+std::pair<QString, QString> SplitFolderText(const QString& text) {
+    if (text.size() <= kWholeRowLength) {
+        return {text, {}};
+    }
+    qsizetype cut = kFirstRowLength;
+    if (text.size() < kSplitAtSeparatorBelow) {
+        const qsizetype separator = text.left(kFirstRowLength).lastIndexOf(QDir::separator());
+        if (separator >= 0) {
+            cut = separator + 1;
+        }
+    }
+    return {text.left(cut), text.mid(cut)};
+}
+
+QString ProgramVersionText(int versionNumber) {
+    return QString::fromUtf16(kProgramVersionFormat).arg(common::productTitle()).arg(versionNumber);
+}
+
+}  // namespace accounts

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <utility>
+
+namespace accounts {
+
+// A folder text of the contact sheet on its two rows: whole on the first when it is short, else cut after the
+// last separator of its first 65 characters (when it is shorter than 130), or after 65 characters.
+std::pair<QString, QString> SplitFolderText(const QString& text);
+
+// The program's version as the sheet prints it: "Talliard2019 Version 1.0.n" with version.ini's number.
+QString ProgramVersionText(int versionNumber);
+
+}  // namespace accounts

@@ -1,0 +1,11 @@
+#pragma once
+
+class QTextDocument;
+
+namespace controls {
+
+// After `added` characters came in at `position`: what went beyond `limit` (a line break counting two, as it is
+// stored) is taken out again, so the text that was there stays. Nothing when the text is within the limit.
+void HoldDocumentToLimit(QTextDocument& document, int position, int added, int limit);
+
+}  // namespace controls

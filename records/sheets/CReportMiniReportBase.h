@@ -1,0 +1,128 @@
+#pragma once
+
+#include "records/data/CDbPersonalPointReport.h"
+#include "records/sheets/MiniReportGraphData.h"
+#include "records/sheets/MiniReportOptions.h"
+#include "reports/engine/CReportBase.h"
+
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace classcontext {
+struct _stPupilInfo;
+}
+
+namespace platform::paint {
+class Font;
+}
+
+namespace reports {
+class BookPrinter;
+struct ReportGraphDrawRequest;
+}  // namespace reports
+
+namespace records {
+
+class CDbPersonalUnitReport;
+class CIndRepTermEndOpinion;
+class PupilSheetOwner;
+struct _stIndExpectedRate;
+
+// The graph ids of a card's cells: unit bars, viewpoint charts, viewpoint lists, then the legend.
+inline constexpr int kMiniBarIds = 0;
+inline constexpr int kMiniChartIds = 1000;
+inline constexpr int kMiniListIds = 1500;
+inline constexpr int kMiniLegendId = 2000;
+
+// The base of the two mini report cards: a book of a page per attendance number (page i is the pupil numbered
+// i + 1), filled from the shown pupil's unit and viewpoint data, the screen's options and the term-end opinions,
+// which the screen hands over before every build and owns. The card reads nothing of the class document itself.
+class CReportMiniReportBase : public reports::CReportBase {
+public:
+    CReportMiniReportBase(reports::CReportBook& book, const reports::ReportSource& source, reports::ReportView* view,
+                          const PupilSheetOwner& owner);
+
+    // The page of the pupil numbered page + 1: the card's data prepared, the page built, its print titles set.
+    int BuildPage(int page) override;
+
+    void SetSources(const std::vector<_stIndExpectedRate>* expected, const MiniReportOptions* options,
+                    const CIndRepTermEndOpinion* opinions);
+    void SetUnitSource(const CDbPersonalUnitReport* unit) { m_unitSource = unit; }
+    void SetViewpointSource(const CDbPersonalPointReport* viewpoints) { m_viewpointSource = viewpoints; }
+    // 関心・意欲・態度 shown on the card.
+    void SetAttitudeShown(bool shown) { m_attitudeShown = shown; }
+    bool attitudeShown() const { return m_attitudeShown; }
+
+    // Draws a graph cell by its id; an id the card does not draw draws nothing. `printer` gives the fonts of the
+    // device drawn on (none: the default font).
+    void DrawGraph(const reports::ReportGraphDrawRequest& request, const reports::BookPrinter* printer) const;
+
+    int pageNumber() const { return m_pageNumber; }
+    const std::vector<_stPointReportSubject>& viewpointSubjects() const { return m_viewpointSubjects; }
+
+    // The subjects in the order the cards show them.
+    static constexpr std::array<int, 5> kCardSubjects = {10, 30, 40, 20, 50};
+
+protected:
+    virtual void PrepareData() {}
+    virtual void AfterBuild() {}
+    virtual void DrawViewpointChart(const reports::ReportGraphDrawRequest&, const reports::BookPrinter*) const {}
+    virtual void DrawViewpointList(const reports::ReportGraphDrawRequest&, const reports::BookPrinter*) const {}
+    virtual void DrawUnitBar(const reports::ReportGraphDrawRequest&) const {}
+    virtual void DrawLegend(const reports::ReportGraphDrawRequest&, const reports::BookPrinter*) const {}
+
+    // The viewpoint blocks of the card's subjects, in card order.
+    void CopyViewpointSubjects();
+    // The roster's pupil of the page.
+    const classcontext::_stPupilInfo& PagePupil() const;
+    // "%d年%s組%d番 %s" of the page's pupil.
+    QString PupilLine() const;
+    // The subject's name, a two-character one with an ideographic space between its characters.
+    QString SubjectHeading(int subjectCode) const;
+    // The 期コード of the options' term.
+    int TermCode() const;
+    // The options' title, "ミニ通知表" when empty.
+    QString Title() const;
+    // Whether a viewpoint of the subject appears in the card's charts: the attitude viewpoint only when shown
+    // (英語's always), one of 漢字/言葉 or 言語 by the class's merge choice, and only those the screen shows.
+    bool ChartShowsViewpoint(int subjectCode, const _stPointReportItem& viewpoint) const;
+    // 国語's 漢字 and 言葉 while the class merges them into 言語, or 言語 while it does not.
+    bool LanguageMergeHides(int subjectCode, int viewpointCode) const;
+    // The chart record of a subject: its shown viewpoints with the pupil's rates and, with a marker, the class
+    // averages or expected scores.
+    std::unique_ptr<MiniReportGraphData> ViewpointGraph(const _stPointReportSubject& block, bool withMarker) const;
+    // The slot font of the request's device; null (the default font) without one.
+    static const platform::paint::Font* SlotFont(const reports::BookPrinter* printer, int slot, bool printing);
+    // Draws a radar chart of the request's record in its cell, the marker series (if any) under the pupil's.
+    static void DrawChart(const reports::ReportGraphDrawRequest& request, const platform::paint::Font* font,
+                          int radius);
+    // Draws the radar legend: "個人評価", and the marker's series only when a chart of the page drew it.
+    void DrawChartLegend(const reports::ReportGraphDrawRequest& request, const platform::paint::Font* font, double x,
+                         double y, double sampleLength) const;
+
+    const CDbPersonalUnitReport* unitSource() const { return m_unitSource; }
+    const MiniReportOptions& options() const { return m_options ? *m_options : m_defaultOptions; }
+    const CIndRepTermEndOpinion* opinions() const { return m_opinions; }
+    const PupilSheetOwner& owner() const { return m_owner; }
+
+    std::vector<_stPointReportSubject> m_viewpointSubjects;
+    int m_lastColumn = 0;
+
+private:
+    int markerValue(int subjectCode, const _stPointReportItem& viewpoint) const;
+
+    const PupilSheetOwner& m_owner;
+    const CDbPersonalUnitReport* m_unitSource = nullptr;
+    const CDbPersonalPointReport* m_viewpointSource = nullptr;
+    const std::vector<_stIndExpectedRate>* m_expected = nullptr;
+    const MiniReportOptions* m_options = nullptr;
+    const CIndRepTermEndOpinion* m_opinions = nullptr;
+    MiniReportOptions m_defaultOptions;
+    bool m_attitudeShown = false;
+    int m_pageNumber = 1;
+};
+
+}  // namespace records

@@ -1,0 +1,101 @@
+#include "records/sheets/CReportPersonalBase.h"
+
+#include "classcontext/CClassContext.h"
+#include "reports/engine/ReportConstants.h"
+#include "reports/engine/ReportView.h"
+
+#include <array>
+
+namespace records {
+
+using namespace reports;
+
+namespace {
+
+struct FontSlot {
+    int slot;
+    int size;  // tenths of a point
+    int style;
+};
+
+constexpr int kFirstFace = kSlotFirstFace;
+constexpr int kSecondFace = 0;
+constexpr int kBold = kSlotBold | kSlotFirstFace;
+
+constexpr std::array<FontSlot, 10> kPersonalFonts{{{0, 96, kFirstFace},
+                                                   {1, 96, kSecondFace},
+                                                   {2, 67, kSecondFace},
+                                                   {3, 142, kBold},
+                                                   {4, 107, kBold},
+                                                   {5, 100, kBold},
+                                                   {6, 60, kBold},
+                                                   {7, 76, kFirstFace},
+                                                   {8, 100, kFirstFace},
+                                                   {9, 76, kSecondFace}}};
+
+constexpr int kFullZoom = 100;
+
+}  // namespace
+
+CReportPersonalBase::CReportPersonalBase(CReportBook& book, const ReportSource& source, ReportView* view,
+                                         const PupilSheetOwner& owner)
+    : CReportBase(book, source, view),
+      m_owner(owner),
+      m_pupilId(source.context.screen().values.Number(classcontext::kRowCurrentPupil)) {
+    for (int page = 0; page < kPupilPages; ++page) {
+        book.InsertPage(page);
+    }
+}
+
+int CReportPersonalBase::BuildPage(int page) {
+    if (page < 0 || page >= kPupilPages) {
+        // No page of the book stands for that attendance number.
+        return 1;
+    }
+    SetPrintDateAndPageNumber(true, false);
+    return CReportBase::BuildPage(page);
+}
+
+int CReportPersonalBase::SetupFonts() {
+    for (const FontSlot& f : kPersonalFonts) {
+        book()->SetFontSlot(f.slot, f.size, f.style);
+    }
+    return 0;
+}
+
+int CReportPersonalBase::SetupExtras() {
+    if (m_rangeOutput) {
+        // A range page goes to paper or a file only: the view keeps showing the shown pupil.
+        book()->RecalcPage(currentPage());
+        return 0;
+    }
+    if (view()) {
+        view()->SetZoom(kFullZoom);
+    }
+    ShowBuiltPage(currentPage());
+    return 0;
+}
+
+QString CReportPersonalBase::PupilHeading(int pupilId) const {
+    const classcontext::CClassRoster& roster = classContext().roster();
+    if (!roster.HasActivePupils()) {
+        return {};
+    }
+    const classcontext::_stPupilInfo& pupil = roster.FindByPupilId(pupilId);
+    const classcontext::ClassHeader& header = classContext().screen().header;
+    return QStringLiteral("%1年%2組%3番 %4")
+        .arg(header.grade)
+        .arg(header.className)
+        .arg(pupil.attendanceNo)
+        .arg(pupil.name);
+}
+
+QString CReportPersonalBase::AppendTermName(int termIndex, const QString& text, bool secondList) const {
+    const classcontext::ClassScreenSettings& screen = classContext().screen();
+    const std::vector<classcontext::_stTermInfo>& terms = secondList ? screen.termSelectionCopy : screen.termSelection;
+    const QString name =
+        termIndex >= 0 && termIndex < static_cast<int>(terms.size()) ? terms[termIndex].termName : QString();
+    return text + u"＜"_qs + name + u"＞"_qs;
+}
+
+}  // namespace records

@@ -1,0 +1,69 @@
+#include "records/sheets/CReportPupilSheet.h"
+
+#include "classcontext/CClassContext.h"
+#include "records/sheets/CReportPersonalBase.h"
+#include "reports/engine/ReportView.h"
+#include "store/ClassValues.h"
+
+namespace records {
+
+namespace {
+
+constexpr int kPupilSheetFullZoom = 100;
+
+}  // namespace
+
+CReportPupilSheet::CReportPupilSheet(reports::CReportBook& book, const reports::ReportSource& source,
+                                     const PupilSheetOwner& owner, reports::ReportView* view)
+    : CReportBase(book, source, view), m_owner(owner) {
+    for (int page = 0; page < kPupilPages; ++page) {
+        book.InsertPage(page);
+    }
+}
+
+void CReportPupilSheet::SetData(std::shared_ptr<const std::vector<_stIndTestSubjectPoints>> subjects,
+                                std::shared_ptr<const PupilPointResultMap> results) {
+    m_subjectList = std::move(subjects);
+    m_results = std::move(results);
+}
+
+int CReportPupilSheet::ShowPage(int attendanceNo) {
+    const int page = attendanceNo - 1;
+    if (page < 0 || page >= kPupilPages) {
+        return 0;
+    }
+    const int result = BuildPage(page);
+    ShowBuiltPage(page);
+    if (view()) {
+        view()->SetZoom(kPupilSheetFullZoom);
+    }
+    return result;
+}
+
+const _stIndTestSubjectPoints* CReportPupilSheet::subjectOf(int subjectCode) const {
+    if (m_subjectList) {
+        for (const _stIndTestSubjectPoints& s : *m_subjectList) {
+            if (s.subjectCode == subjectCode) {
+                return &s;
+            }
+        }
+    }
+    return nullptr;
+}
+
+const PupilViewpointResults* CReportPupilSheet::pupilResults(int page) const {
+    if (!m_results) {
+        return nullptr;
+    }
+    const int pupilId = classContext().roster().FindByAttendanceNo(page + 1).pupilId;
+    const auto found = m_results->find(pupilId);
+    return found == m_results->end() ? nullptr : &found->second;
+}
+
+int CReportPupilSheet::terms() const {
+    return classContext().screen().classSetting.termDivision == store::classxml::kTwoTerms
+               ? store::classxml::kTwoTerms
+               : store::classxml::kThreeTerms;
+}
+
+}  // namespace records

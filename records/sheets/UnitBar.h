@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/paint/ColorRef.h"
+#include "reports/engine/CReportCell.h"
+
+#include <optional>
+
+namespace reports {
+struct ReportGraphDrawRequest;
+}
+
+namespace records {
+
+struct _stUnitReportUnit;
+
+// The bar of a unit (or of a subject's total) on the unit diagnosis sheet, as the sheet decided it when it built the
+// row: the rate in percent, the colour by the unit's thresholds, and the marker of the class average or the expected
+// score, if shown. The bar's cell owns it.
+struct UnitBarData : reports::ReportGraphData {
+    int percent = 0;
+    platform::paint::ColorRef colour = 0;
+    std::optional<int> markerPercent;
+    // The marker's size on screen (millimetres of the triangle); larger beside two-example opinions.
+    double markerSize = 1.5;
+};
+
+// The measures of a bar: its score and the two full marks (weighted over all viewpoints, and over the viewpoints
+// with an entered score), and the reference value of the marker.
+struct UnitBarValues {
+    bool hasScore = false;
+    double score = 0;
+    double weightedFullMarks = 0;
+    double enteredFullMarks = 0;
+};
+
+// The rate of a bar, cut toward zero: against the weighted full marks when an absent pupil's score counts as zero,
+// else against the entered full marks; 0 without a score or full marks.
+int UnitBarPercent(const UnitBarValues& values, bool absentCountsAsZero);
+// The bar's colour by the rate against the unit's thresholds A to D; a class of three levels stops at C.
+platform::paint::ColorRef UnitBarColour(int percent, const _stUnitReportUnit& unit, bool threeLevels);
+// The percentage of a weighted reference value over the weighted full marks, cut toward zero; 0 for no full marks.
+int ReferencePercent(double value, double weightedFullMarks);
+
+// Draws the bar of the request's cell from its data: the 50 % line, the bar and the marker. Nothing without data.
+void DrawUnitBar(const reports::ReportGraphDrawRequest& request);
+
+}  // namespace records

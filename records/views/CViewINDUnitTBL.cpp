@@ -1,0 +1,267 @@
+#include "records/views/CViewINDUnitTBL.h"
+
+#include "app/CMainFrame.h"
+#include "app/RestrictedControls.h"
+#include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
+#include "common/CConfig.h"
+#include "platform/ui/Notifications.h"
+#include "platform/ui/WaitCursor.h"
+#include "records/choice/IndRepChoiceControls.h"
+#include "records/sheets/UnitBar.h"
+#include "records/views/IndividualViewIds.h"
+#include "records/views/UnitDiagnosisIds.h"
+#include "reports/engine/CExReport.h"
+#include "reports/engine/ReportSource.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
+
+#include <QComboBox>
+
+namespace records::views {
+
+using namespace unitdiagnosis;
+
+namespace {
+
+constexpr int kThreeTermBase = 1;
+constexpr int kTwoTermBase = 4;
+constexpr bool kInputUnitsOnly = true;
+
+}  // namespace
+
+CViewINDUnitTBL::CViewINDUnitTBL(classcontext::CClassContext& context, QWidget* parent)
+    : CViewIndBase(unitdiagnosis::kTemplate, context, classcontext::kUnitDiagnosisSelection, parent),
+      m_utility(context) {
+    setPreviewFit(kWholePagePreview);
+}
+
+CViewINDUnitTBL::~CViewINDUnitTBL() {
+    setDefinition(nullptr);
+    m_sheet.reset();
+}
+
+bool CViewINDUnitTBL::onInitDialog() {
+    if (!CViewIndBase::onInitDialog()) {
+        return false;
+    }
+    m_editButton.SubclassDlgItem(unitdiagnosis::kOpinionEditButton, this);
+    // Each radio checked and focused in turn, then all but the two starting ones unchecked again.
+    for (const int id :
+         {unitdiagnosis::kNoReferenceRadio, unitdiagnosis::kExpectedScoreRadio, unitdiagnosis::kClassAverageRadio,
+          unitdiagnosis::kNoOpinionRadio, unitdiagnosis::kOneExampleRadio, unitdiagnosis::kTwoExamplesRadio}) {
+        setChecked(id, id == unitdiagnosis::kClassAverageRadio || id == unitdiagnosis::kTwoExamplesRadio);
+    }
+    return true;
+}
+
+CDbPersonalUnitReport& CViewINDUnitTBL::dataOf(int attendanceNo, int position) {
+    const int number = std::clamp(attendanceNo, 1, kPupils);
+    const int t = std::clamp(position, 0, kPositions - 1);
+    std::unique_ptr<CDbPersonalUnitReport>& slot = m_data[(number - 1) * kPositions + t];
+    if (!slot) {
+        slot = std::make_unique<CDbPersonalUnitReport>(&context());
+    }
+    return *slot;
+}
+
+int CViewINDUnitTBL::termPosition() const {
+    return context().screen().currentTermPosition();
+}
+
+void CViewINDUnitTBL::InitScreen() {
+    ApplyBaseFonts();
+    ApplyControlFont({unitdiagnosis::kNoReferenceRadio, unitdiagnosis::kClassAverageRadio,
+                      unitdiagnosis::kExpectedScoreRadio, unitdiagnosis::kTermGroup, unitdiagnosis::kEditGroup,
+                      unitdiagnosis::kReferenceGroup, unitdiagnosis::kOpinionGroup, unitdiagnosis::kOpinionEditButton,
+                      unitdiagnosis::kTwoExamplesRadio, unitdiagnosis::kOneExampleRadio,
+                      unitdiagnosis::kNoOpinionRadio});
+    ApplyControlFont({unitdiagnosis::kTermCombo}, 0);
+    constexpr std::array kRestricted = {unitdiagnosis::kOpinionEditButton};
+    app::DisableRestrictedControls(kRestricted, common::GetConfig(), *this, !context().subjectButtons().empty());
+    // The unit opinion editor belongs to the opinion sentences; the button waits for it.
+    if (!app::IsScreenAvailable(unitdiagnosis::kOpinionEditor)) {
+        enableItem(unitdiagnosis::kOpinionEditButton, false);
+    }
+    m_periodBase =
+        context().screen().classSetting.termDivision == store::classxml::kThreeTerms ? kThreeTermBase : kTwoTermBase;
+
+    const int pupils = InitPupilView(true);
+
+    const classcontext::ScreenSettingValues& values = context().screen().values;
+    m_reference = UnitReferenceOfSaved(values.Number(classcontext::kRowUnitDiagnosisReference));
+    m_opinions = UnitOpinionsOfSaved(values.Number(classcontext::kRowUnitDiagnosisOpinion));
+    setChecked(unitdiagnosis::kClassAverageRadio, m_reference == UnitReference::ClassAverage);
+    setChecked(unitdiagnosis::kExpectedScoreRadio, m_reference == UnitReference::ExpectedScore);
+    setChecked(unitdiagnosis::kNoReferenceRadio, m_reference == UnitReference::None);
+    setChecked(unitdiagnosis::kOneExampleRadio, m_opinions == UnitOpinions::OneExample);
+    setChecked(unitdiagnosis::kTwoExamplesRadio, m_opinions == UnitOpinions::TwoExamples);
+    setChecked(unitdiagnosis::kNoOpinionRadio, m_opinions == UnitOpinions::None);
+
+    if (auto* combo = itemAs<QComboBox>(unitdiagnosis::kTermCombo)) {
+        FillTermCombo(m_utility, *combo);
+    }
+    CreateReportControl();
+    m_sheet = std::make_unique<CReportIndPersonalUnit>(FreshBook(), reports::ReportSourceOf(context()), report(), *this,
+                                                       pupils == 1 ? &dataOf(shownNumber(), termPosition()) : nullptr);
+    setDefinition(m_sheet.get());
+    if (pupils == 1) {
+        ReloadReport(true);
+    } else {
+        ShowPupilPage(0);
+    }
+}
+
+void CViewINDUnitTBL::loadPupil(CDbPersonalUnitReport& data, int position, int pupilId, bool range) {
+    const int period = periodOf(position);
+    data.LoadUnits(period, m_first[position], kInputUnitsOnly);
+    const int loaded = range ? data.LoadRangePupil(m_first[position], period, pupilId)
+                             : data.LoadShownPupil(m_first[position], period, pupilId);
+    if (loaded == 0) {
+        throw store::CExceptionAppDb{};
+    }
+    if (!m_first[position]) {
+        m_first[position] = &data;
+    }
+}
+
+void CViewINDUnitTBL::ReloadReport(bool keep) {
+    const platform::ui::WaitCursor wait;
+    if (!keep) {
+        m_first.fill(nullptr);
+        for (auto& data : m_data) {
+            if (data) {
+                data->ClearLoaded();
+            }
+        }
+    }
+    const QString text = QString::fromUtf16(kBuildingReportText);
+    ShowLoadProgress(30, text);
+    const int t = std::clamp(termPosition(), 0, kPositions - 1);
+    CDbPersonalUnitReport& data = dataOf(shownNumber(), t);
+    ShowLoadProgress(50, text);
+    loadPupil(data, t, shownPupil(), false);
+    ShowLoadProgress(90, text);
+    RedrawPupil();
+    ShowLoadProgress(100, QString());
+}
+
+void CViewINDUnitTBL::updateExportTitles() {
+    const classcontext::ClassHeader& header = context().screen().header;
+    const auto* combo = itemAs<QComboBox>(unitdiagnosis::kTermCombo);
+    const QString term = combo ? combo->currentText() : QString();
+    setExportTitles(u"単元別個人診断表(%1年%2組・%3)"_qs.arg(header.grade).arg(header.className, term));
+}
+
+void CViewINDUnitTBL::ShowPupilPage(int page) {
+    updateExportTitles();
+    if (!m_sheet) {
+        return;
+    }
+    const int t = std::clamp(termPosition(), 0, kPositions - 1);
+    m_sheet->SetData(&dataOf(page + 1, t));
+    m_sheet->SetPeriod(t);
+    m_sheet->SetPupil(shownPupil());
+    m_sheet->SetRangeOutput(false);
+    m_sheet->SetReference(m_reference);
+    m_sheet->SetOpinions(m_opinions);
+    // A pupil numbered beyond the 99 pages has none: the sheet refuses it and the screen keeps what it shows.
+    m_sheet->BuildPage(page);
+}
+
+void CViewINDUnitTBL::PreparePupilPage(int page) {
+    const classcontext::_stPupilInfo& pupil = context().roster().FindByAttendanceNo(page + 1);
+    const int t = std::clamp(termPosition(), 0, kPositions - 1);
+    CDbPersonalUnitReport& data = dataOf(page + 1, t);
+    loadPupil(data, t, pupil.pupilId, true);
+    m_sheet->SetData(&data);
+    m_sheet->SetPeriod(t);
+    m_sheet->SetPupil(pupil.pupilId);
+    m_sheet->SetRangeOutput(true);
+}
+
+void CViewINDUnitTBL::setReference(UnitReference reference) {
+    setChecked(unitdiagnosis::kClassAverageRadio, reference == UnitReference::ClassAverage);
+    setChecked(unitdiagnosis::kExpectedScoreRadio, reference == UnitReference::ExpectedScore);
+    setChecked(unitdiagnosis::kNoReferenceRadio, reference == UnitReference::None);
+    if (reference == m_reference) {
+        return;
+    }
+    m_reference = reference;
+    RedrawPupil();
+    context().screen().values.SetNumber(classcontext::kRowUnitDiagnosisReference, static_cast<int>(reference));
+}
+
+void CViewINDUnitTBL::setOpinions(UnitOpinions opinions) {
+    setChecked(unitdiagnosis::kOneExampleRadio, opinions == UnitOpinions::OneExample);
+    setChecked(unitdiagnosis::kTwoExamplesRadio, opinions == UnitOpinions::TwoExamples);
+    setChecked(unitdiagnosis::kNoOpinionRadio, opinions == UnitOpinions::None);
+    if (opinions == m_opinions) {
+        return;
+    }
+    m_opinions = opinions;
+    RedrawPupil();
+    context().screen().values.SetNumber(classcontext::kRowUnitDiagnosisOpinion, SavedOfUnitOpinions(opinions));
+}
+
+void CViewINDUnitTBL::editOpinions() {
+    std::unique_ptr<platform::ui::Dialog> editor = app::MakeScreen(unitdiagnosis::kOpinionEditor, *this);
+    if (!editor) {
+        return;
+    }
+    editor->doModal();
+    if (context().screen().values.Number(classcontext::kRowCurrentPupil) != shownPupil()) {
+        ReadSelectedPupil();
+    }
+    for (auto& data : m_data) {
+        if (data) {
+            data->opinionsLoaded = false;
+        }
+    }
+    ReloadReport(true);
+}
+
+void CViewINDUnitTBL::OnScreenCommand(int id, int code) {
+    if (id == unitdiagnosis::kTermCombo && code == platform::ui::CBN_SELCHANGE) {
+        const auto* combo = itemAs<QComboBox>(unitdiagnosis::kTermCombo);
+        if (combo && combo->currentIndex() >= 0 && combo->currentIndex() != termPosition()) {
+            context().screen().setCurrentTermPosition(combo->currentIndex());
+            ReloadReport(true);
+        }
+        return;
+    }
+    if (code != platform::ui::BN_CLICKED) {
+        return;
+    }
+    switch (id) {
+        case unitdiagnosis::kClassAverageRadio:
+            setReference(UnitReference::ClassAverage);
+            break;
+        case unitdiagnosis::kExpectedScoreRadio:
+            setReference(UnitReference::ExpectedScore);
+            break;
+        case unitdiagnosis::kNoReferenceRadio:
+            setReference(UnitReference::None);
+            break;
+        case unitdiagnosis::kOneExampleRadio:
+            setOpinions(UnitOpinions::OneExample);
+            break;
+        case unitdiagnosis::kTwoExamplesRadio:
+            setOpinions(UnitOpinions::TwoExamples);
+            break;
+        case unitdiagnosis::kNoOpinionRadio:
+            setOpinions(UnitOpinions::None);
+            break;
+        case unitdiagnosis::kOpinionEditButton:
+            editOpinions();
+            break;
+        default:
+            break;
+    }
+}
+
+void CViewINDUnitTBL::DrawReportGraph(const reports::ReportGraphDrawRequest& request) {
+    DrawUnitBar(request);
+}
+
+}  // namespace records::views

@@ -1,0 +1,293 @@
+#include "records/views/CViewINDVPointTBL.h"
+
+#include "app/CMainFrame.h"
+#include "app/RestrictedControls.h"
+#include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
+#include "common/CConfig.h"
+#include "platform/ui/Notifications.h"
+#include "platform/ui/WaitCursor.h"
+#include "records/choice/IndRepChoiceControls.h"
+#include "records/sheets/ViewpointRadar.h"
+#include "records/views/IndividualViewIds.h"
+#include "records/views/ViewpointDiagnosisIds.h"
+#include "reports/engine/CExReport.h"
+#include "reports/engine/ReportSource.h"
+#include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+namespace records::views {
+
+namespace {
+
+constexpr int kWholeYearKind = 0;
+constexpr int kOneTermKind = 1;
+constexpr int kPointThreeTermBase = 1;
+constexpr int kPointTwoTermBase = 4;
+
+}  // namespace
+
+CViewINDVPointTBL::CViewINDVPointTBL(classcontext::CClassContext& context, QWidget* parent)
+    : CViewIndBase(viewpointdiagnosis::kTemplate, context, classcontext::kViewpointDiagnosisSelection, parent),
+      m_utility(context) {
+    setPreviewFit(kWholePagePreview);
+}
+
+CViewINDVPointTBL::~CViewINDVPointTBL() {
+    setDefinition(nullptr);
+    m_sheet.reset();
+}
+
+bool CViewINDVPointTBL::onInitDialog() {
+    if (!CViewIndBase::onInitDialog()) {
+        return false;
+    }
+    m_editButton.SubclassDlgItem(viewpointdiagnosis::kOpinionEditButton, this);
+    return true;
+}
+
+CDbPersonalPointReport& CViewINDVPointTBL::dataOf(int attendanceNo) {
+    std::unique_ptr<CDbPersonalPointReport>& slot =
+        m_data[static_cast<size_t>(std::clamp(attendanceNo, 1, kPupils) - 1)];
+    if (!slot) {
+        slot = std::make_unique<CDbPersonalPointReport>(&context());
+    }
+    return *slot;
+}
+
+int CViewINDVPointTBL::termIndex() const {
+    const int terms = static_cast<int>(context().screen().termSelection.size());
+    const int index = context().screen().currentTermPosition();
+    // A position the class's terms do not have (another term division since it was stored) is the first term.
+    return index >= 0 && index < terms ? index : 0;
+}
+
+int CViewINDVPointTBL::OpinionTermCode() const {
+    if (m_wholeYear) {
+        return 0;
+    }
+    const bool threeTerms = context().screen().classSetting.termDivision == store::classxml::kThreeTerms;
+    return termIndex() + (threeTerms ? kPointThreeTermBase : kPointTwoTermBase);
+}
+
+void CViewINDVPointTBL::InitScreen() {
+    ApplyBaseFonts();
+    ApplyControlFont(
+        {viewpointdiagnosis::kRangeTilde, viewpointdiagnosis::kWholeYearRadio, viewpointdiagnosis::kTermRadio,
+         viewpointdiagnosis::kPeriodGroup, viewpointdiagnosis::kClassAverageCheck, viewpointdiagnosis::kShowGroup,
+         viewpointdiagnosis::kOpinionEditButton, viewpointdiagnosis::kEditGroup, kMergeLanguageCheck, kAttitudeCheck});
+    ApplyControlFont({viewpointdiagnosis::kTermCombo}, 0);
+    constexpr std::array kRestricted = {viewpointdiagnosis::kOpinionEditButton};
+    app::DisableRestrictedControls(kRestricted, common::GetConfig(), *this, !context().subjectButtons().empty());
+    // The viewpoint opinion editor belongs to the opinion sentences; the button waits for it.
+    if (!app::IsScreenAvailable(viewpointdiagnosis::kOpinionEditor)) {
+        enableItem(viewpointdiagnosis::kOpinionEditButton, false);
+    }
+
+    const int pupils = InitPupilView(true);
+    CreateReportControl();
+    m_sheet = std::make_unique<CReportIndPersonalPoint>(FreshBook(), reports::ReportSourceOf(context()), report(),
+                                                        *this, m_first);
+
+    classcontext::ScreenSettingValues& values = context().screen().values;
+    setChecked(kAttitudeCheck, values.Flag(classcontext::kRowViewpointDiagnosisAttitude));
+    const bool attitude = isChecked(kAttitudeCheck);
+    m_sheet->SetAttitudeShown(attitude);
+    values.SetFlag(classcontext::kRowViewpointDiagnosisAttitude, attitude);
+
+    if (auto* combo = itemAs<QComboBox>(viewpointdiagnosis::kTermCombo)) {
+        FillTermCombo(m_utility, *combo);
+        combo->setCurrentIndex(termIndex());
+    }
+    syncPeriodControls();
+
+    if (auto* merge = itemAs<QCheckBox>(kMergeLanguageCheck)) {
+        SetMergeLanguageCheck(m_utility, *merge);
+    }
+    setChecked(viewpointdiagnosis::kClassAverageCheck, values.Flag(classcontext::kRowViewpointDiagnosisAverages));
+    m_sheet->SetClassAverageShown(isChecked(viewpointdiagnosis::kClassAverageCheck));
+
+    setDefinition(m_sheet.get());
+    if (pupils == 1) {
+        ReloadReport(true);
+    } else {
+        m_sheet->SetData(nullptr);
+        m_sheet->SetRangeOutput(false);
+        m_sheet->BuildPage(0);
+    }
+}
+
+void CViewINDVPointTBL::syncPeriodControls() {
+    const bool oneTerm = context().screen().values.Number(classcontext::kRowIndividualPointPeriod) == kOneTermKind;
+    setChecked(viewpointdiagnosis::kTermRadio, oneTerm);
+    setChecked(viewpointdiagnosis::kWholeYearRadio, !oneTerm);
+    m_wholeYear = !oneTerm;
+    if (m_sheet) {
+        m_sheet->SetPeriodColumn(oneTerm ? termIndex() : -1);
+    }
+}
+
+void CViewINDVPointTBL::loadPupil(CDbPersonalPointReport& data, int pupilId, bool range) {
+    if (data.LoadSubjectPoints(m_first != nullptr) == 0) {
+        throw store::CExceptionAppDb{};
+    }
+    const int loaded = range ? data.LoadPupilReportShared(m_first, pupilId) : data.LoadPupilReport(pupilId, m_first);
+    if (loaded == 0) {
+        throw store::CExceptionAppDb{};
+    }
+    if (!m_first) {
+        m_first = &data;
+    }
+}
+
+void CViewINDVPointTBL::ReloadReport(bool keep) {
+    const platform::ui::WaitCursor wait;
+    if (!keep) {
+        m_first = nullptr;
+        for (auto& data : m_data) {
+            if (data) {
+                data->ClearFlags();
+            }
+        }
+    }
+    const QString text = QString::fromUtf16(kBuildingReportText);
+    ShowLoadProgress(30, text);
+    CDbPersonalPointReport& data = dataOf(shownNumber());
+    ShowLoadProgress(50, text);
+    loadPupil(data, shownPupil(), false);
+    ShowLoadProgress(90, text);
+    RedrawPupil();
+    ShowLoadProgress(100, QString());
+}
+
+void CViewINDVPointTBL::updateExportTitles() {
+    const classcontext::ClassHeader& header = context().screen().header;
+    QString period = u"年間"_qs;
+    if (!m_wholeYear) {
+        const auto& terms = context().screen().termSelection;
+        const int t = termIndex();
+        period = t < static_cast<int>(terms.size()) ? terms[static_cast<size_t>(t)].termName : QString();
+    }
+    setExportTitles(u"観点別個人診断表(%1年%2組・%3)"_qs.arg(header.grade).arg(header.className, period));
+}
+
+void CViewINDVPointTBL::RedrawPupil() {
+    updateExportTitles();
+    if (!m_sheet) {
+        return;
+    }
+    const int number = shownNumber();
+    m_sheet->SetRangeOutput(false);
+    m_sheet->SetPupil(shownPupil());
+    m_sheet->SetData(number >= 1 && number <= kPupils ? &dataOf(number) : nullptr);
+    m_sheet->BuildPage(std::clamp(number - 1, 0, kPupilPages - 1));
+}
+
+void CViewINDVPointTBL::PreparePupilPage(int page) {
+    const classcontext::_stPupilInfo& pupil = context().roster().FindByAttendanceNo(page + 1);
+    CDbPersonalPointReport& data = dataOf(page + 1);
+    loadPupil(data, pupil.pupilId, true);
+    m_sheet->SetPupil(pupil.pupilId);
+    m_sheet->SetData(&data);
+    m_sheet->SetRangeOutput(true);
+}
+
+void CViewINDVPointTBL::setWholeYear(bool wholeYear) {
+    if (wholeYear == m_wholeYear) {
+        setChecked(viewpointdiagnosis::kWholeYearRadio, wholeYear);
+        setChecked(viewpointdiagnosis::kTermRadio, !wholeYear);
+        return;
+    }
+    context().screen().values.SetNumber(classcontext::kRowIndividualPointPeriod,
+                                        wholeYear ? kWholeYearKind : kOneTermKind);
+    syncPeriodControls();
+    RedrawPupil();
+}
+
+void CViewINDVPointTBL::onTermChanged() {
+    const auto* combo = itemAs<QComboBox>(viewpointdiagnosis::kTermCombo);
+    if (!combo || combo->currentIndex() < 0) {
+        return;
+    }
+    const int selection = combo->currentIndex();
+    if (!m_wholeYear && selection == termIndex()) {
+        return;
+    }
+    classcontext::ClassScreenSettings& screen = context().screen();
+    screen.values.SetNumber(classcontext::kRowIndividualPointPeriod, kOneTermKind);
+    screen.setCurrentTermPosition(selection);
+    screen.values.SetNumber(classcontext::kRowCurrentUnitIndex, 0);
+    syncPeriodControls();
+    RedrawPupil();
+}
+
+void CViewINDVPointTBL::editOpinions() {
+    std::unique_ptr<platform::ui::Dialog> editor = app::MakeScreen(viewpointdiagnosis::kOpinionEditor, *this);
+    if (!editor) {
+        return;
+    }
+    editor->doModal();
+    if (context().screen().values.Number(classcontext::kRowCurrentPupil) != shownPupil()) {
+        ReadSelectedPupil();
+    }
+    // The marks and opinions are read again on the next show; rates and class averages stand.
+    for (auto& data : m_data) {
+        if (data) {
+            data->opinionsLoaded = false;
+        }
+    }
+    editor.reset();
+    OnPupilChanged();
+}
+
+void CViewINDVPointTBL::OnScreenCommand(int id, int code) {
+    if (id == viewpointdiagnosis::kTermCombo && code == platform::ui::CBN_SELCHANGE) {
+        onTermChanged();
+        return;
+    }
+    if (code != platform::ui::BN_CLICKED) {
+        return;
+    }
+    switch (id) {
+        case viewpointdiagnosis::kWholeYearRadio:
+            setWholeYear(true);
+            break;
+        case viewpointdiagnosis::kTermRadio:
+            setWholeYear(false);
+            break;
+        case viewpointdiagnosis::kClassAverageCheck: {
+            const bool shown = isChecked(viewpointdiagnosis::kClassAverageCheck);
+            context().screen().values.SetFlag(classcontext::kRowViewpointDiagnosisAverages, shown);
+            if (m_sheet) {
+                m_sheet->SetClassAverageShown(shown);
+            }
+            RedrawPupil();
+            break;
+        }
+        case kAttitudeCheck: {
+            const bool shown = isChecked(kAttitudeCheck);
+            context().screen().values.SetFlag(classcontext::kRowViewpointDiagnosisAttitude, shown);
+            if (m_sheet) {
+                m_sheet->SetAttitudeShown(shown);
+            }
+            RedrawPupil();
+            break;
+        }
+        case viewpointdiagnosis::kOpinionEditButton:
+            editOpinions();
+            break;
+        default:
+            break;
+    }
+}
+
+void CViewINDVPointTBL::DrawReportGraph(const reports::ReportGraphDrawRequest& request) {
+    if (m_sheet) {
+        DrawViewpointRadar(request, *m_sheet->book());
+    }
+}
+
+}  // namespace records::views

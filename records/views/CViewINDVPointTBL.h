@@ -1,0 +1,64 @@
+#pragma once
+
+#include "controls/CExButton.h"
+#include "records/data/CDbPersonalPointReport.h"
+#include "records/data/CIndRepCommonUtility.h"
+#include "records/sheets/CReportIndPersonalPoint.h"
+#include "records/views/CViewIndBase.h"
+
+#include <array>
+#include <memory>
+
+namespace records::views {
+
+// "観点別個人診断表": one pupil's viewpoint marks, rates and term-end opinions for the whole year or one term, with a
+// radar chart per period. The screen keeps what it loaded of every pupil; the class averages are worked out by the
+// first pupil loaded and copied to the others.
+class CViewINDVPointTBL : public CViewIndBase {
+public:
+    explicit CViewINDVPointTBL(classcontext::CClassContext& context, QWidget* parent = nullptr);
+    ~CViewINDVPointTBL() override;
+
+    // Loads the shown pupil (what is loaded already stays, unless `keep` is false: then every pupil is loaded
+    // afresh) and shows the page.
+    void ReloadReport(bool keep);
+    void RefreshAfterTallyRange() override { ReloadReport(false); }
+
+    // ReportOwner: the radar charts and their legend.
+    void DrawReportGraph(const reports::ReportGraphDrawRequest& request) override;
+
+    CReportIndPersonalPoint* sheet() const { return m_sheet.get(); }
+    bool wholeYear() const { return m_wholeYear; }
+    // The period the opinion editor works on: 0 the whole year, else the shown term's 期コード.
+    int OpinionTermCode() const;
+    // The data of a pupil by attendance number; made when first asked for.
+    CDbPersonalPointReport& dataOf(int attendanceNo);
+
+protected:
+    void InitScreen() override;
+    void RedrawPupil() override;
+    void OnPupilChanged() override { ReloadReport(true); }
+    void PreparePupilPage(int page) override;
+    void OnScreenCommand(int id, int code) override;
+    bool onInitDialog() override;
+
+private:
+    int termIndex() const;
+    void syncPeriodControls();
+    void updateExportTitles();
+    void setWholeYear(bool wholeYear);
+    void onTermChanged();
+    void editOpinions();
+    // Loads the pupil into the data; a class that cannot be read ends the session.
+    void loadPupil(CDbPersonalPointReport& data, int pupilId, bool range);
+
+    static constexpr int kPupils = 99;
+    std::array<std::unique_ptr<CDbPersonalPointReport>, kPupils> m_data;
+    CDbPersonalPointReport* m_first = nullptr;
+    bool m_wholeYear = false;
+    controls::CExButton m_editButton;
+    CIndRepCommonUtility m_utility;
+    std::unique_ptr<CReportIndPersonalPoint> m_sheet;
+};
+
+}  // namespace records::views

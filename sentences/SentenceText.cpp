@@ -1,0 +1,19 @@
+#include "sentences/SentenceText.h"
+
+namespace sentences {
+
+QString NormaliseLineBreaks(QString text) {
+    text.replace(u"\n"_qs, u"\r\n"_qs);
+    text.replace(u"\r\r\n"_qs, u"\r\n"_qs);
+    return text;
+}
+
+QString EditTextOf(const QString& stored) {
+    return NormaliseLineBreaks(stored).replace(u"\r\n"_qs, u"\n"_qs);
+}
+
+QString StoredTextOf(const QString& edited) {
+    return NormaliseLineBreaks(edited).left(kSentenceLength);
+}
+
+}  // namespace sentences

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "classcontext/ClassRecords.h"
+
+#include <QString>
+
+#include <map>
+
+namespace settings {
+
+// What the name list is printed and saved from: the roster by 出席番号 and the class texts.
+struct NameListContents {
+    std::map<int, const classcontext::_stPupilInfo*> pupils;
+    bool showStudentCode = false;
+    QString gradeText;
+    QString className;
+};
+
+}  // namespace settings

@@ -1,0 +1,70 @@
+#include "settings/NameListOutput.h"
+
+#include "app/CMainFrame.h"
+#include "app/CMainView.h"
+#include "platform/ui/Dialog.h"
+
+namespace settings {
+
+namespace {
+
+// The preview shows the list at the print zoom that fits the paper.
+constexpr int kPreviewFitZoom = 0;
+// Names are written in the points mode, one workbook.
+constexpr int kWorkbookMode = 0;
+// The list's hidden report placeholder on the page.
+constexpr int kNameListPlaceholder = 3208;
+
+}  // namespace
+
+NameListOutput::NameListOutput(platform::ui::Dialog& page) : m_page(page), m_control(new reports::CExReport(&page)) {
+    m_control->Create(kNameListPlaceholder, &page);
+    m_control->hide();
+    m_definition = std::make_unique<CReportNameList>(m_book, reports::ReportSource{m_noClass}, m_control);
+    m_control->SetBook(&m_book, reports::kSheetView, reports::kPortrait);
+    m_control->SetOwner(this);
+}
+
+NameListOutput::~NameListOutput() {
+    m_control->SetOwner(nullptr);
+    m_control->SetBook(nullptr, reports::kSheetView, reports::kPortrait);
+}
+
+void NameListOutput::Prepare(const NameListContents& contents) {
+    m_contents = contents;
+    m_book.ClearOutputPages();
+    m_definition->pupils() = m_contents.pupils;
+    m_definition->SetShowStudentCode(m_contents.showStudentCode);
+    m_definition->SetClassTexts(m_contents.gradeText, m_contents.className);
+    m_definition->BuildPage(0);
+    m_control->Refresh();
+    m_book.SetSheetName(0, QString::fromUtf16(kNameListSheetName));
+    m_book.AddOutputPage(0);
+}
+
+void NameListOutput::Preview(const NameListContents& contents) {
+    Prepare(contents);
+    if (app::CMainFrame* frame = app::GetMainFrame()) {
+        frame->mainView()->ShowPrintPreview(true, m_definition->book(), this, kPreviewFitZoom);
+    }
+}
+
+bool NameListOutput::SaveWorkbook(const NameListContents& contents, const QString& defaultName) {
+    Prepare(contents);
+    return reports::CReportBase::SaveAsExcel(&m_page, defaultName, *m_control, kWorkbookMode, false);
+}
+
+int NameListOutput::BuildReportPage(int page) {
+    if (page != 0) {
+        return 1;
+    }
+    m_definition->BuildPage(0);
+    m_book.SetSheetName(0, QString::fromUtf16(kNameListSheetName));
+    return 0;
+}
+
+void NameListOutput::PrintPreviewClosed() {
+    m_control->Refresh();
+}
+
+}  // namespace settings

@@ -1,0 +1,93 @@
+#include "support/FormatArchives.h"
+
+#include "classdata/ClassArchiveQueries.h"
+#include "store/MyXmlRWApp.h"
+#include "store/XmlTableCursor.h"
+#include "support/BaseReportXml.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace support {
+
+namespace {
+
+namespace brx = basereportxml;
+
+constexpr int kFirstFormatNumber = 1;
+constexpr int kLastFormatNumber = 9999;
+
+QString formatFileName(int number) {
+    return u"format_%1.zip"_qs.arg(number, 4, 10, QLatin1Char('0'));
+}
+
+// The name of the first sheet row; empty when there is none or the document cannot be read.
+QString firstFormatName(const QString& archive) {
+    store::XmlTableCursor cursor;
+    QString name;
+    if (cursor.Open(archive, brx::kDocument) && cursor.Select(brx::kSheetTable) && cursor.HasRow()) {
+        name = cursor.GetString(brx::kFormatNameField);
+    }
+    cursor.Close();
+    store::MyXmlRWApp::ReleaseXML(archive, brx::kDocument);
+    return name;
+}
+
+}  // namespace
+
+std::vector<FormatEntry> ListFormats(const QString& folder) {
+    std::vector<FormatEntry> formats;
+    const QStringList files = QDir(folder).entryList({u"format_*.zip"_qs}, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        const QString archive = folder + file;
+        if (file == kFormatTemplateName || classdata::ReadDbCode(archive) != kFormatDbCode) {
+            continue;
+        }
+        const QString name = firstFormatName(archive);
+        formats.push_back({name.isEmpty() ? file : name, file});
+    }
+    return formats;
+}
+
+QString FreeFormatPath(const QString& folder) {
+    for (int number = kFirstFormatNumber; number <= kLastFormatNumber; ++number) {
+        const QString path = folder + formatFileName(number);
+        if (!QFileInfo::exists(path)) {
+            return path;
+        }
+    }
+    return {};
+}
+
+std::optional<QString> CreateFormatArchive(const QString& folder) {
+    const QString source = folder + kFormatTemplateName;
+    const QString target = FreeFormatPath(folder);
+    if (target.isEmpty() || !QFileInfo(source).isFile() || !QFile::copy(source, target)) {
+        return std::nullopt;
+    }
+    return target;
+}
+
+LoadFormatResult LoadFormat(const QString& folder, const QString& chosen) {
+    if (!QFileInfo(chosen).isFile()) {
+        return LoadFormatResult::Missing;
+    }
+    if (classdata::ReadDbCode(chosen) != kFormatDbCode) {
+        return LoadFormatResult::NotAFormat;
+    }
+    const QString target = FreeFormatPath(folder);
+    // QFile::copy never replaces an existing file.
+    if (target.isEmpty() || !QDir().mkpath(folder) || !QFile::copy(chosen, target)) {
+        return LoadFormatResult::CopyFailed;
+    }
+    return LoadFormatResult::Loaded;
+}
+
+bool RemoveFormat(const QString& folder, const QString& file) {
+    const QString archive = folder + file;
+    store::MyXmlRWApp::ReleaseXML(archive, brx::kDocument);
+    return QFile::remove(archive);
+}
+
+}  // namespace support

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The output-format archives of the data folder's Format folder: "format_%04d.zip", each a copy of the shipped
+// "format_Temp.zip" marked with DB code 15 and holding a board's template workbook as cell tables. Only that mark
+// makes a file a format; its name proves nothing. The program names every file it writes there itself.
+namespace support {
+
+inline constexpr int kFormatDbCode = 15;
+inline const QString kFormatTemplateName = u"format_Temp.zip"_qs;
+
+// One listed format: the name shown and the archive it stands for, kept together so that a choice in the list
+// always reaches its own archive.
+struct FormatEntry {
+    QString name;  // 帳票名 of the first 帳票情報 row; the file name when the archive has none
+    QString file;  // the archive's file name, without folder
+    bool operator==(const FormatEntry&) const = default;
+};
+
+// The format archives of the folder (with its separator), by file name. An archive that cannot be read or does
+// not carry the format mark is left out.
+std::vector<FormatEntry> ListFormats(const QString& folder);
+
+// The lowest free "format_%04d.zip" of the folder, counting from 1.
+QString FreeFormatPath(const QString& folder);
+
+// A copy of "format_Temp.zip" of the folder under the lowest free number; nullopt when the template is missing
+// or the copy failed.
+std::optional<QString> CreateFormatArchive(const QString& folder);
+
+enum class LoadFormatResult { Loaded, Missing, NotAFormat, CopyFailed };
+// Copies an archive the user chose into the folder under the lowest free number, never over another file, when it
+// carries the format mark. The chosen archive is read only through the store's own documents.
+LoadFormatResult LoadFormat(const QString& folder, const QString& chosen);
+
+// Drops the archive's document from the store and removes the file; false when it could not be removed. The
+// caller has waited until no other program holds it.
+[[nodiscard]] bool RemoveFormat(const QString& folder, const QString& file);
+
+}  // namespace support

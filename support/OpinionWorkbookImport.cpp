@@ -1,0 +1,108 @@
+#include "support/OpinionWorkbookImport.h"
+
+#include "gridloom/CGridloomBuilder.h"
+#include "support/PupilOpinions.h"
+
+namespace support {
+namespace {
+
+constexpr int kFirstPupilRow = 4;
+constexpr int kLastPupilRow = 49;
+constexpr int kNumberColumn = 1;
+constexpr int kHeadingColumn = 3;
+constexpr int kOpinionColumn = 3;
+constexpr int kTitleRow = 1;
+constexpr int kCompared = 16;
+constexpr int kNumberChars = 3;
+constexpr int kLowestNumber = 1;
+constexpr int kHighestNumber = 99;
+// A cell is read whole, so that a long opinion is refused rather than cut.
+constexpr int kWholeCell = 32767;
+
+QString cellText(gridloom::CGridloomBuilder& builder, int row, int column, int length) {
+    QString text;
+    if (!builder.SelectCells(static_cast<unsigned>(row), static_cast<unsigned>(column), 1, 1) ||
+        !builder.GetText(text, kWholeCell)) {
+        return {};
+    }
+    return text.left(length);
+}
+
+// The number at the start of the text, as the C library reads it: blanks skipped, a sign, then digits.
+int leadingNumber(const QString& text) {
+    int i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    int value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9' && value < 100000; ++i) {
+        value = value * 10 + (text[i].unicode() - u'0');
+    }
+    return negative ? -value : value;
+}
+
+OpinionImportResult failed(const char16_t* reason, int row = 0) {
+    OpinionImportResult result;
+    result.failure = OpinionImportFailure{QString::fromUtf16(reason), row};
+    return result;
+}
+
+}  // namespace
+
+QString OpinionListHeading(const QString& gradeText, const QString& className, const QString& termName) {
+    return gradeText + u"年　"_qs + className + u"組　"_qs + termName;
+}
+
+QString OpinionImportFailure::Message() const {
+    QString text = QString::fromUtf16(kImportFailedMessage) + u"\r\n"_qs + reason;
+    if (row > 0) {
+        text += u"\r\n"_qs + QString::number(row) + QString::fromUtf16(kImportRowSuffix);
+    }
+    return text;
+}
+
+OpinionImportResult ReadOpinionWorkbook(const QString& path, const QString& heading, const std::set<int>& listed) {
+    gridloom::CGridloomBuilder builder(path);
+    if (!builder.SelectSheet(1u)) {
+        return failed(kImportUnreadableReason);
+    }
+    if (cellText(builder, kTitleRow, kNumberColumn, kCompared) != QString::fromUtf16(kOpinionListTitle)) {
+        return failed(kImportWrongListReason);
+    }
+    if (cellText(builder, kTitleRow, kHeadingColumn, kCompared) != heading.left(kCompared)) {
+        return failed(kImportWrongClassReason);
+    }
+    OpinionImportResult result;
+    for (int row = kFirstPupilRow; row <= kLastPupilRow; ++row) {
+        const QString numberText = cellText(builder, row, kNumberColumn, kNumberChars);
+        if (numberText.isEmpty()) {
+            break;
+        }
+        const int number = leadingNumber(numberText);
+        if (number < kLowestNumber || number > kHighestNumber) {
+            return failed(kImportBadNumberReason, row);
+        }
+        if (result.texts.count(number) != 0) {
+            return failed(kImportDuplicateReason, row);
+        }
+        if (listed.count(number) == 0) {
+            return failed(kImportUnknownNumberReason, row);
+        }
+        const QString text = NormalizeLineBreaks(cellText(builder, row, kOpinionColumn, kWholeCell));
+        if (text.size() > kOpinionLength) {
+            return failed(kImportTooLongReason, row);
+        }
+        result.texts[number] = text;
+    }
+    if (result.texts.size() != listed.size()) {
+        return failed(kImportTooFewReason);
+    }
+    return result;
+}
+
+}  // namespace support

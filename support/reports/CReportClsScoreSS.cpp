@@ -1,0 +1,85 @@
+#include "support/reports/CReportClsScoreSS.h"
+
+#include "classcontext/CClassContext.h"
+#include "classdata/ClassArchiveQueries.h"
+#include "support/FormatArchives.h"
+#include "support/reports/FormatTables.h"
+#include "support/reports/TemplateLoops.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace support {
+
+CReportClsScoreSS::CReportClsScoreSS(reports::CReportBook& book, const reports::ReportSource& source,
+                                     reports::ReportView* view)
+    : CReportBase(book, source, view) {}
+
+PlaceholderSource CReportClsScoreSS::placeholderSource() const {
+    const classcontext::ClassScreenSettings& screen = classContext().screen();
+    const classcontext::_stClassSetting& setting = screen.classSetting;
+    PlaceholderClass cls;
+    cls.grade = setting.grade;
+    cls.className = setting.className;
+    cls.teacherName = setting.teacherName;
+    cls.termCount = setting.termDivision == 2 ? 2 : 3;
+    cls.currentTerm = screen.currentTermPosition();
+    cls.evaluationLevels = setting.evaluationLevels;
+    cls.today = m_printDate.isValid() ? m_printDate : QDate::currentDate();
+    return {cls, &m_layout, &m_rows, m_displayOrder};
+}
+
+int CReportClsScoreSS::BuildFromFormat(const QString& archive) {
+    m_source = placeholderSource();
+    const int grade = m_source.cls.grade;
+    const int sheets = CountFormatSheets(archive, grade);
+    ClearTemplateSheets();
+    loopRegions().clear();
+    const int pupils = static_cast<int>(m_rows.rows.size());
+    for (int number = 1; number <= sheets; ++number) {
+        reports::TemplateSheet sheet;
+        if (!ReadFormatSheet(archive, grade, number, sheets == 1, sheet)) {
+            return number - 1;
+        }
+        loopRegions().push_back(ExpandLoopRegion(sheet, pupils));
+        templateSheets().push_back(std::move(sheet));
+        BuildPageFromTemplate(number - 1, templateSheets().back());
+    }
+    return std::max(sheets, 0);
+}
+
+void CReportClsScoreSS::OnTemplateCell(int page, int column, int row, reports::ExcelCell& cell) {
+    const auto& regions = loopRegions();
+    const reports::LoopRegion region = page >= 0 && page < static_cast<int>(regions.size())
+                                           ? regions[static_cast<size_t>(page)]
+                                           : reports::LoopRegion{};
+    PutPlaceholderCell(page, column, row, PupilIndexOfCell(region, column, row, static_cast<int>(m_rows.rows.size())),
+                       cell);
+}
+
+void CReportClsScoreSS::PutPlaceholderCell(int page, int column, int row, int pupilIndex,
+                                           const reports::ExcelCell& cell) {
+    if (const std::optional<QString> text = ResolvePlaceholder(m_source, cell.value, pupilIndex)) {
+        book()->SetCellText(page, column, row, *text);
+    }
+}
+
+FormatImportResult CReportClsScoreSS::ImportFormat(QWidget* parent, const QString& formatFolder) {
+    QString chosen;
+    if (!ImportTemplateWorkbook(parent, &chosen)) {
+        return FormatImportResult::Cancelled;
+    }
+    const std::optional<QString> archive = CreateFormatArchive(formatFolder);
+    if (!archive) {
+        return FormatImportResult::NoTemplate;
+    }
+    if (!classdata::WriteDbCode(*archive, kFormatDbCode) ||
+        !WriteFormatSheets(*archive, QFileInfo(chosen).completeBaseName(), templateSheets())) {
+        // A marked archive without its sheets would be listed as a format.
+        QFile::remove(*archive);
+        return FormatImportResult::WriteFailed;
+    }
+    return FormatImportResult::Imported;
+}
+
+}  // namespace support

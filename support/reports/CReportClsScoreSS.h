@@ -1,0 +1,58 @@
+#pragma once
+
+#include "reports/class/beans/ScoreListData.h"
+#include "reports/engine/CReportBase.h"
+#include "support/FormatPlaceholders.h"
+
+#include <QDate>
+#include <QString>
+
+class QWidget;
+
+namespace support {
+
+enum class FormatImportResult {
+    Imported,
+    Cancelled,    // no workbook chosen, or the workbook refused (the import has said why)
+    NoTemplate,   // "format_Temp.zip" could not be copied
+    WriteFailed,  // the new archive could not be written; it is removed again
+};
+
+// The school-support workbook from an output format: one page per template sheet of the class's grade, the rows or
+// columns of a sheet's loop region repeated once per pupil and every placeholder replaced by the class's value, the
+// pupil's or his marks of the term. The subjects and pupils come from a class score list bean built on layout() and
+// rows() before BuildFromFormat. The import of a template workbook into a new format archive belongs here too.
+class CReportClsScoreSS : public reports::CReportBase {
+public:
+    CReportClsScoreSS(reports::CReportBook& book, const reports::ReportSource& source,
+                      reports::ReportView* view = nullptr);
+
+    // The pages of the archive's sheets for the class's grade; the number of sheets (0 when it has none for the
+    // grade or cannot be read).
+    int BuildFromFormat(const QString& archive);
+    void OnTemplateCell(int page, int column, int row, reports::ExcelCell& cell) override;
+    // Writes the cell's text or the value of its placeholder for the pupil.
+    void PutPlaceholderCell(int page, int column, int row, int pupilIndex, const reports::ExcelCell& cell);
+
+    // Lets the user choose a template workbook and writes it as a new format archive into the folder.
+    FormatImportResult ImportFormat(QWidget* parent, const QString& formatFolder);
+
+    reports::ScoreListLayout& layout() { return m_layout; }
+    reports::ScoreListRows& rows() { return m_rows; }
+    reports::ScoreListFlags& flags() { return m_flags; }
+    QString& displayOrder() { return m_displayOrder; }
+    // The day "$印刷日$" names; today unless set.
+    void SetPrintDate(const QDate& date) { m_printDate = date; }
+
+private:
+    PlaceholderSource placeholderSource() const;
+
+    reports::ScoreListLayout m_layout;
+    reports::ScoreListRows m_rows;
+    reports::ScoreListFlags m_flags;
+    QString m_displayOrder;
+    QDate m_printDate;
+    PlaceholderSource m_source;
+};
+
+}  // namespace support

@@ -1,0 +1,71 @@
+#include "support/screens/CSclSupBase.h"
+
+#include "classcontext/CClassContext.h"
+#include "support/PupilOpinions.h"
+#include "support/screens/SupportScreenIds.h"
+
+#include <QAbstractButton>
+
+namespace support::screens {
+
+using namespace opinion;
+
+namespace {
+// The screen settings' row of the opinion list's display mode.
+constexpr int kRowDisplayMode = 196;
+constexpr int kTwoTerms = 2;
+constexpr int kThreeTermsFirstCode = 1;
+constexpr int kTwoTermsFirstCode = 4;
+}  // namespace
+
+CSclSupBase::CSclSupBase(int dialogId, classcontext::CClassContext& context, QWidget* parent)
+    : Dialog(dialogId, parent), m_context(context) {}
+
+void CSclSupBase::ReadTerms() {
+    m_terms = m_context.screen().header.termDivision == kTwoTerms ? 2 : 3;
+    m_termCode = CurrentOpinionTermCode(m_context);
+}
+
+int CSclSupBase::termPosition() const {
+    return m_termCode - (m_terms == kTwoTerms ? kTwoTermsFirstCode : kThreeTermsFirstCode);
+}
+
+int CSclSupBase::CurrentTermRow(int pupil) const {
+    return m_displayMode == kAllTermsMode ? pupil * m_terms + termPosition() : pupil;
+}
+
+int CSclSupBase::PupilOfRow(int row) const {
+    return m_displayMode == kAllTermsMode ? row / m_terms : row;
+}
+
+void CSclSupBase::ReadDisplayMode() {
+    m_displayMode = m_context.screen().values.Number(kRowDisplayMode) == kAllTermsMode ? kAllTermsMode : kThisTermMode;
+}
+
+void CSclSupBase::ShowDisplayMode() {
+    if (auto* button = itemAs<QAbstractButton>(opinion::kThisTerm)) {
+        button->setChecked(m_displayMode == kThisTermMode);
+    }
+    if (auto* button = itemAs<QAbstractButton>(opinion::kAllTerms)) {
+        button->setChecked(m_displayMode == kAllTermsMode);
+    }
+    showItem(opinion::kTermHeading, m_displayMode == kAllTermsMode);
+}
+
+void CSclSupBase::OnDisplayModeChanged(int clicked) {
+    const int chosen = clicked == opinion::kAllTerms ? kAllTermsMode : kThisTermMode;
+    if (chosen == m_displayMode) {
+        ShowDisplayMode();
+        return;
+    }
+    const int previous = m_displayMode;
+    m_displayMode = chosen;
+    m_context.screen().values.SetNumber(kRowDisplayMode, m_displayMode);
+    m_rebuildingForMode = true;
+    RebuildGrid(previous);
+    m_rebuildingForMode = false;
+    ShowDisplayMode();
+    update();
+}
+
+}  // namespace support::screens

@@ -1,0 +1,143 @@
+// The study record screen on the program's frame: its sheet, its title, and the editor it runs, after which the
+// sheet shows what the editor saved.
+
+#include "app/CMainFrame.h"
+#include "app/CMainView.h"
+#include "app/ScreenProtocol.h"
+#include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
+#include "platform/ui/ControlClasses.h"
+#include "program/ProgramScreens.h"
+#include "records/data/UnitDataCache.h"
+#include "records/views/CViewINDStudyREC.h"
+#include "records/views/CViewINDStudyRECEdit.h"
+#include "records/views/StudyRecordEditIds.h"
+#include "records/views/StudyRecordIds.h"
+#include "reports/engine/CReportBook.h"
+#include "reports/engine/CReportCell.h"
+#include "reports/engine/CReportPage.h"
+#include "tests/classdata/FixtureClass.h"
+#include "tests/records/data/RecordRows.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TestOutput.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tests {
+namespace {
+
+using namespace records::views;
+
+constexpr int kStudyRecordScreenLanguage = 10;
+const QString kStudyRecordScreenSuite = u"records_views"_qs;
+
+class StudyRecordScreenTest : public ClassFixtureTest {
+protected:
+    void SetUp() override {
+        ClassFixtureTest::SetUp();
+        if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
+            platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
+        }
+        records::ClearUnitDataCaches();
+        program::RegisterProgramScreens();
+        FixtureClassOptions o;
+        o.extraTables =
+            FixtureTable(u"評価の観点"_qs,
+                         WordingRow(3, 101, kStudyRecordScreenLanguage, u"関意態"_qs, u"国語に関心をもつ"_qs) +
+                             WordingRow(3, 102, kStudyRecordScreenLanguage, u"話・聞"_qs, u"話す聞く"_qs)) +
+            FixtureTable(u"学習の記録評価"_qs, {}) + FixtureTable(u"学習の記録ロック"_qs, {});
+        classArchive = writeFixtureClass(o);
+        frame = MakeProgramFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(OpenClassInFrame(*frame, classArchive));
+        classcontext::CClassContext& context = frame->ClassContext();
+        ASSERT_TRUE(context.SelectSubject(kStudyRecordScreenLanguage));
+        context.screen().values.SetNumber(classcontext::kRowCurrentPupil, 0);
+        for (int i = 0; i < classcontext::kSubjectSelections; ++i) {
+            context.screen().values.SetSubjectSelected(
+                classcontext::kStudyRecordSelection, i,
+                classcontext::kSelectionSubjects[i] == kStudyRecordScreenLanguage);
+        }
+        frame->resize(app::kClientWidth, app::kClientHeight + 24);
+        frame->show();
+    }
+    void TearDown() override {
+        screen.reset();
+        frame.reset();
+        ForgetProgramFrameServices();
+        records::ClearUnitDataCaches();
+        ClassFixtureTest::TearDown();
+    }
+
+    CViewINDStudyREC& open() {
+        screen = app::MakeScreen(studyrecord::kTemplate, owner);
+        auto* view = dynamic_cast<CViewINDStudyREC*>(screen.get());
+        EXPECT_NE(view, nullptr);
+        screen->setParent(frame->mainView());
+        EXPECT_TRUE(screen->create());
+        screen->send(app::WM_SCREEN_INIT);
+        screen->show();
+        SettleEvents();
+        return *view;
+    }
+    QString text(const CViewINDStudyREC& view, int column, int row) const {
+        const reports::CReportPage* page = view.sheet()->book()->pageAt(view.sheet()->currentPage());
+        const reports::CReportCell* cell = page ? page->cellAt(column, row) : nullptr;
+        return cell ? cell->text : QString();
+    }
+
+    ScriptedPrompter prompts;
+    std::unique_ptr<app::CMainFrame> frame;
+    platform::ui::Dialog owner{studyrecord::kTemplate};
+    std::unique_ptr<platform::ui::Dialog> screen;
+};
+
+TEST_F(StudyRecordScreenTest, TheTitleFollowsTheEditAndAnEmptyOneShowsTheDefault) {
+    CViewINDStudyREC& view = open();
+    EXPECT_EQ(text(view, 0, 0), u"学習のきろく"_qs);
+    EXPECT_EQ(text(view, 1, view.sheet()->viewpointRows().at(102)), u"話す聞く"_qs);
+    saveTestPicture(view.grab().toImage(), kStudyRecordScreenSuite, u"study-record-screen"_qs);
+
+    auto* edit = view.itemAs<QLineEdit>(studyrecord::kTitleEdit);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->maxLength(), 15);
+    edit->setText(u"きろく"_qs);
+    EXPECT_EQ(frame->ClassContext().applicationState().studyRecordTitle, u"きろく"_qs);
+    EXPECT_EQ(text(view, 0, 0), u"きろく"_qs);
+    edit->clear();
+    EXPECT_EQ(frame->ClassContext().applicationState().studyRecordTitle, QString());
+    EXPECT_EQ(text(view, 0, 0), u"学習の記録"_qs);
+}
+
+TEST_F(StudyRecordScreenTest, TheSheetShowsWhatTheEditorSaved) {
+    CViewINDStudyREC& view = open();
+    const int row = view.sheet()->viewpointRows().at(101);
+    EXPECT_NE(text(view, view.sheet()->levelColumn(1, 2), row), u"○"_qs);
+
+    ScriptedDialogs dialogs;
+    dialogs.answer(studyedit::kTemplate, [](platform::ui::Dialog& dialog) {
+        auto& editor = dynamic_cast<CViewINDStudyRECEdit&>(dialog);
+        controls::CExGrid& grid = editor.grid();
+        controls::GridCell* cell = grid.GetCell(editor.levelColumn(1, 2), editor.rowOf(101));
+        EXPECT_NE(cell, nullptr);
+        if (cell) {
+            const QRect area = grid.cellRect(cell);
+            QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier,
+                              grid.GetCellOrigin(cell) + QPoint(area.width() / 2, area.height() / 2));
+        }
+        QTest::mouseClick(editor.itemAs<QAbstractButton>(studyedit::kSaveAndCloseButton), Qt::LeftButton);
+        return 1;
+    });
+    QTest::mouseClick(view.itemAs<QAbstractButton>(studyrecord::kEditButton), Qt::LeftButton);
+    EXPECT_EQ(dialogs.shown(), std::vector<int>{studyedit::kTemplate});
+    EXPECT_EQ(text(view, view.sheet()->levelColumn(1, 2), row), u"○"_qs) << "the saved mark shown at once";
+}
+
+}  // namespace
+}  // namespace tests

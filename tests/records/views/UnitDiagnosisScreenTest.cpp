@@ -1,0 +1,265 @@
+// The unit diagnosis screen on the program's frame, driven as the teacher drives it: the pupil selector, the print
+// range and its pages, the sheet names, and the sheet of the shown pupil.
+//
+// 算数, unit K1 of term 1, 知識 out of 50: pupil 1 scored 40 (80 %), pupil 3 scored 25 (50 %); pupil 4 has
+// transferred out; pupil 12 has a name of 28 characters.
+
+#include "app/CMainBase.h"
+#include "app/CMainFrame.h"
+#include "app/CMainView.h"
+#include "app/CShellState.h"
+#include "app/FrameResources.h"
+#include "app/MainMenuIds.h"
+#include "app/PrintPreviewPanel.h"
+#include "app/ScreenProtocol.h"
+#include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
+#include "platform/print/PdfPrinterSystem.h"
+#include "platform/print/PrinterSystem.h"
+#include "platform/ui/ControlClasses.h"
+#include "platform/ui/Notifications.h"
+#include "platform/ui/SpinButton.h"
+#include "program/ProgramScreens.h"
+#include "records/data/UnitDataCache.h"
+#include "records/views/CViewINDUnitTBL.h"
+#include "records/views/IndividualViewIds.h"
+#include "records/views/UnitDiagnosisIds.h"
+#include "reports/engine/CExReport.h"
+#include "reports/engine/CPrintPreviewDlg.h"
+#include "reports/engine/CReportBook.h"
+#include "reports/engine/CReportPage.h"
+#include "store/CExceptionAppDb.h"
+#include "store/StoreState.h"
+#include "tests/classdata/FixtureClass.h"
+#include "tests/records/views/PupilScreenFixture.h"
+#include "tests/reports/engine/ExportFixture.h"
+#include "tests/reports/engine/PdfTools.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/OfficeConversion.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TestOutput.h"
+
+#include <QFile>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tests {
+namespace {
+
+using namespace records::views;
+
+constexpr int kMaths = 30;
+const QString kSuite = u"records_views"_qs;
+const QString K1 = u"K1"_qs;
+
+FixtureClassOptions unitClass() {
+    FixtureClassOptions o;
+    o.unitsMarkedEntered = true;
+    o.rosterRows = PupilScreenRoster();
+    o.extraUnitRows = UnitRow(K1, kMaths, 11, 1, 4);
+    o.extraCriteriaRows = CriteriaRow(K1, 302, 1, u"知識"_qs, kMaths, 50);
+    o.extraViewpointKindRows = ViewpointKindRow(302, u"知識"_qs, kMaths);
+    o.unitScoreRows = ScoreRow(0, K1, 302, 1, 40, kMaths) + ScoreRow(2, K1, 302, 1, 25, kMaths);
+    return o;
+}
+
+class UnitDiagnosisScreenTest : public PupilScreenTest {
+protected:
+    void SetUp() override { SetUpScreen(unitClass(), classcontext::kUnitDiagnosisSelection, kMaths); }
+
+    CViewINDUnitTBL& open() { return PupilScreenTest::open<CViewINDUnitTBL>(unitdiagnosis::kTemplate); }
+    void typeAndEnter(CViewINDUnitTBL& view, const QString& text) {
+        view.selector().numberEdit().setText(text);
+        QTest::keyClick(&view.selector().numberEdit(), Qt::Key_Return);
+    }
+};
+
+TEST_F(UnitDiagnosisScreenTest, PupilSelectorMovesTheShownPupil) {
+    CViewINDUnitTBL& view = open();
+    ASSERT_EQ(view.shownNumber(), 1);
+
+    typeAndEnter(view, u"3"_qs);
+    EXPECT_EQ(view.shownNumber(), 3);
+    // No pupil has 9: the edit returns to the shown pupil.
+    typeAndEnter(view, u"9"_qs);
+    EXPECT_EQ(view.shownNumber(), 3);
+    EXPECT_EQ(view.selector().numberEdit().text(), u"3"_qs);
+
+    // The transferred pupil 4 is not among those to step through.
+    ASSERT_TRUE(PressButton(view, records::views::kNextButton));
+    EXPECT_EQ(view.shownNumber(), 5);
+    ASSERT_TRUE(PressButton(view, records::views::kPrevButton));
+    EXPECT_EQ(view.shownNumber(), 3);
+
+    view.selector().spin().Step(1);
+    SettleEvents();
+    EXPECT_EQ(view.shownNumber(), 5);
+
+    view.selector().nameCombo().setCurrentIndex(0);
+    view.notifyCommand(records::views::kNameCombo, platform::ui::CBN_EX_SELCHANGE_DELAYED);
+    EXPECT_EQ(view.shownNumber(), 1);
+    // The choice is the class's current pupil for the other screens.
+    EXPECT_EQ(frame->ClassContext().screen().values.Number(classcontext::kRowCurrentPupil), 0);
+}
+
+TEST_F(UnitDiagnosisScreenTest, RangeSkipsTransferredPupilsAndPagesAreNamedAfterThePupil) {
+    CViewINDUnitTBL& view = open();
+    ASSERT_TRUE(PressButton(view, records::views::kRangeRadio));
+    typeAndLeave(records::views::kFromEdit, u"3"_qs);
+    typeAndLeave(records::views::kToEdit, u"5"_qs);
+    ASSERT_TRUE(view.CollectOutputPages());
+    EXPECT_EQ(view.report()->book()->outputPages, (std::vector<int>{2, 4}));
+    EXPECT_EQ(frame->ClassContext().screen().values.Number(classcontext::kRowIndividualPrintRange), 1);
+
+    ASSERT_TRUE(PressButton(view, records::views::kShownPupilRadio));
+    ASSERT_TRUE(view.CollectOutputPages());
+    EXPECT_EQ(view.report()->book()->outputPages, (std::vector<int>{0}));
+
+    // A range page is loaded for its own pupil and named after him; the shown page stays.
+    ASSERT_EQ(view.BuildReportPage(2), 0);
+    EXPECT_EQ(view.report()->book()->pageAt(2)->sheetName, u"上田(3番)"_qs);
+    EXPECT_TRUE(texts(*view.report()->book()->pageAt(2)).contains(u"50"_qs));
+    ASSERT_EQ(view.BuildReportPage(11), 0);
+    const QString name = view.report()->book()->pageAt(11)->sheetName;
+    EXPECT_EQ(name.size(), 31);
+    EXPECT_EQ(name, kLongPupilName.left(26) + u"(12番)"_qs);
+    EXPECT_EQ(view.report()->book()->currentPage, 0);
+}
+
+TEST_F(UnitDiagnosisScreenTest, SheetShowsTheShownPupilsUnits) {
+    CViewINDUnitTBL& view = open();
+    const reports::CReportPage* page = view.report()->book()->pageAt(0);
+    ASSERT_NE(page, nullptr);
+    const QStringList shown = texts(*page);
+    EXPECT_TRUE(shown.contains(u"単元別個人診断表"_qs));
+    EXPECT_TRUE(shown.contains(u"3年1組1番 青木"_qs)) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.contains(u"【算数】＜1学期＞"_qs)) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.contains(u"単元K1"_qs));
+    EXPECT_TRUE(shown.contains(u"80"_qs));
+    // One subject: its heading reads 単元名 and a term average row follows.
+    EXPECT_TRUE(shown.contains(u"単元名"_qs));
+    EXPECT_TRUE(shown.contains(u"学期平均"_qs));
+    saveTestPicture(view.grab().toImage(), kSuite, u"unit-diagnosis-screen"_qs);
+
+    // Without opinions the full marks and the score are shown.
+    ASSERT_TRUE(PressButton(view, unitdiagnosis::kNoOpinionRadio));
+    EXPECT_EQ(view.opinions(), records::UnitOpinions::None);
+    const QStringList plain = texts(*view.report()->book()->pageAt(0));
+    EXPECT_TRUE(plain.contains(u"配点"_qs));
+    EXPECT_TRUE(plain.contains(u"40"_qs));
+    EXPECT_EQ(frame->ClassContext().screen().values.Number(classcontext::kRowUnitDiagnosisOpinion), 2);
+    saveTestPicture(view.grab().toImage(), kSuite, u"unit-diagnosis-without-opinions"_qs);
+}
+
+TEST_F(UnitDiagnosisScreenTest, RangeOutputsHoldAPagePerPupil) {
+    CViewINDUnitTBL& view = open();
+    ASSERT_TRUE(PressButton(view, records::views::kRangeRadio));
+    typeAndLeave(records::views::kFromEdit, u"1"_qs);
+    typeAndLeave(records::views::kToEdit, u"5"_qs);
+    const QString stem = u"単元別個人診断表(3年1組・1学期)"_qs;
+
+    const QString csv = testOutputFolder(kSuite) + u"/unit-diagnosis.csv"_qs;
+    QFile::remove(csv);
+    prompts.answerFile(csv);
+    ASSERT_TRUE(PressButton(view, records::views::kCsvButton));
+    ASSERT_EQ(prompts.fileQuestions().size(), 1u);
+    EXPECT_EQ(prompts.fileQuestions().back().fileName, stem + u".csv"_qs);
+    QStringList cells;
+    for (const QStringList& row : readWithPythonCsv(csv)) {
+        cells += row;
+    }
+    for (const QString& heading :
+         {u"3年1組1番 青木"_qs, u"3年1組2番 伊藤"_qs, u"3年1組3番 上田"_qs, u"3年1組5番 大野"_qs}) {
+        EXPECT_TRUE(cells.contains(heading)) << heading.toStdString();
+    }
+    EXPECT_FALSE(cells.contains(u"3年1組4番 江藤"_qs)) << "transferred out";
+    // The range left the shown pupil's page on screen.
+    EXPECT_EQ(view.report()->book()->currentPage, 0);
+
+    ASSERT_FALSE(requiredTool(u"soffice"_qs).isEmpty());
+    const QString workbook = testOutputFolder(kSuite) + u"/unit-diagnosis.xls"_qs;
+    QFile::remove(workbook);
+    prompts.answerFile(workbook);
+    ASSERT_TRUE(PressButton(view, records::views::kWorkbookButton));
+    SettleEvents();
+    ASSERT_EQ(prompts.fileQuestions().size(), 2u);
+    EXPECT_EQ(prompts.fileQuestions().back().fileName, stem + u".xls"_qs);
+    QTemporaryDir out;
+    const QStringList sheets = convertWithOffice(workbook, kCsvPerSheetFilter, out.path());
+    ASSERT_EQ(sheets.size(), 4);
+    // Each sheet holds its own pupil's page: 上田's rate is 50.
+    bool found = false;
+    for (const QString& sheet : sheets) {
+        QStringList cells;
+        for (const QStringList& row : readWithPythonCsv(sheet)) {
+            cells += row;
+        }
+        if (cells.contains(u"3年1組3番 上田"_qs)) {
+            found = true;
+            EXPECT_TRUE(cells.contains(u"50"_qs)) << cells.join(u'|').toStdString();
+            EXPECT_FALSE(cells.contains(u"80"_qs)) << "青木's rate";
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(UnitDiagnosisScreenTest, ThePreviewPrintsAPagePerPupilOfTheRange) {
+    CViewINDUnitTBL& view = open();
+    ASSERT_TRUE(PressButton(view, records::views::kRangeRadio));
+    typeAndLeave(records::views::kFromEdit, u"2"_qs);
+    typeAndLeave(records::views::kToEdit, u"3"_qs);
+    ASSERT_TRUE(PressButton(view, records::views::kPreviewButton));
+    auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(frame->mainView()->previewPanel());
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 5000));
+    for (int id : {12, 13, 14}) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isTimerActive(id); }, 5000)) << "timer " << id;
+    }
+    // The preview opens on the range's first pupil, not on the shown one.
+    ASSERT_NE(preview->report(), nullptr);
+    EXPECT_EQ(preview->report()->currentPage(), 1);
+    // The screen stands in the main view itself here, not on its page: out of the preview's picture.
+    view.hide();
+    saveTestPicture(frame->grab().toImage(), kSuite, u"unit-diagnosis-preview"_qs);
+    preview->OnPrint();
+    preview->OnClose();
+    SettleEvents();
+    ASSERT_EQ(printers.jobFiles().size(), 1u);
+    const QString pdf = testOutputFolder(kSuite) + u"/unit-diagnosis.pdf"_qs;
+    QFile::remove(pdf);
+    QFile::copy(printers.jobFiles().back(), pdf);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(u"3年1組2番 伊藤"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"3年1組3番 上田"_qs));
+    EXPECT_FALSE(text.contains(u"青木"_qs)) << "the shown pupil is not in the range";
+    // Closed, the screen shows its pupil again.
+    EXPECT_EQ(view.report()->book()->currentPage, 0);
+}
+
+TEST_F(UnitDiagnosisScreenTest, AnUnreadableClassLogsOutOnce) {
+    SetupMenuAfterLogin(*frame);
+    SettleEvents();
+    QFile archive(classArchive);
+    ASSERT_TRUE(archive.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    archive.write("not an archive");
+    archive.close();
+    store::resetStoreState();
+    records::ClearUnitDataCaches();
+    frame->ShellState().mainMenu()->SetRememberedSubScreen(classcontext::MainMenuPage::PersonReport,
+                                                           unitdiagnosis::kCommand);
+    // The screen's message, then the logout's own: it cannot write the class's state either.
+    prompts.answerMessage().answerMessage();
+    ASSERT_TRUE(PressButton(*frame->ShellState().mainMenu(), app::kPersonReportButton));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->IsClassOpen(); }, 5000));
+    SettleEvents();
+    EXPECT_EQ(prompts.messageTexts().count(QString::fromUtf16(store::kDatabaseOpenFailedLogoutMessage)), 1)
+        << prompts.messageTexts().join(u'\n').toStdString();
+}
+
+}  // namespace
+}  // namespace tests

@@ -1,0 +1,203 @@
+// The viewpoint diagnosis screen on the program's frame: one term and the whole year, the radar charts' data, the
+// class averages, a subject of more than six viewpoints, the marks of stored records, and the range printed.
+//
+// 算数: the attitude viewpoint 関意態 and seven more (知識 first); unit K1 of term 1, 知識 out
+// of 50: 青木 scored 40 (80 %), 上田 25 (50 %).
+
+#include "app/CMainView.h"
+#include "app/PrintPreviewPanel.h"
+#include "classcontext/CClassContext.h"
+#include "records/data/CDbTermEndPointEval.h"
+#include "records/sheets/CReportIndPersonalPoint.h"
+#include "records/sheets/ViewpointRadar.h"
+#include "records/views/CViewINDVPointTBL.h"
+#include "records/views/IndividualViewIds.h"
+#include "records/views/ViewpointDiagnosisIds.h"
+#include "reports/engine/CExReport.h"
+#include "reports/engine/CPrintPreviewDlg.h"
+#include "reports/engine/CReportBook.h"
+#include "tests/records/views/PupilScreenFixture.h"
+#include "tests/reports/engine/PdfTools.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/TestOutput.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tests {
+namespace {
+
+using namespace records::views;
+
+constexpr int kViewpointDiagnosisScreenMaths = 30;
+const QString kViewpointDiagnosisScreenSuite = u"records_views"_qs;
+const QString kPointUnitK1 = u"K1"_qs;
+const QStringList kExtraViewpoints = {u"知識"_qs, u"技能"_qs, u"考え方"_qs, u"表現"_qs,
+                                      u"計算"_qs, u"図形"_qs, u"資料"_qs};
+
+FixtureClassOptions viewpointClass() {
+    FixtureClassOptions o;
+    o.unitsMarkedEntered = true;
+    o.rosterRows = PupilScreenRoster();
+    o.extraUnitRows = UnitRow(kPointUnitK1, kViewpointDiagnosisScreenMaths, 11, 1, 4);
+    o.extraCriteriaRows = CriteriaRow(kPointUnitK1, 302, 1, u"知識"_qs, kViewpointDiagnosisScreenMaths, 50);
+    for (int i = 0; i < kExtraViewpoints.size(); ++i) {
+        o.extraViewpointKindRows += ViewpointKindRow(302 + i, kExtraViewpoints[i], kViewpointDiagnosisScreenMaths);
+    }
+    o.termViewpointRows = TermViewpointRow(1, kViewpointDiagnosisScreenMaths, 302) +
+                          TermViewpointRow(0, kViewpointDiagnosisScreenMaths, 302);
+    o.unitScoreRows = ScoreRow(0, kPointUnitK1, 302, 1, 40, kViewpointDiagnosisScreenMaths) +
+                      ScoreRow(2, kPointUnitK1, 302, 1, 25, kViewpointDiagnosisScreenMaths);
+    return o;
+}
+
+// The graph cells of a page: their ids and data.
+std::vector<const reports::CReportCellObject*> graphs(const reports::CReportPage& page) {
+    std::vector<const reports::CReportCellObject*> found;
+    for (const auto& row : page.rows) {
+        for (const auto& cell : row) {
+            if (cell && cell->object && cell->object->graphData) {
+                found.push_back(cell->object.get());
+            }
+        }
+    }
+    return found;
+}
+
+const reports::CReportCell* cellAt(const reports::CReportPage& page, int column, int row) {
+    return page.cellAt(column, row);
+}
+
+class ViewpointDiagnosisScreenTest : public PupilScreenTest {
+protected:
+    void SetUp() override {
+        SetUpScreen(viewpointClass(), classcontext::kViewpointDiagnosisSelection, kViewpointDiagnosisScreenMaths);
+        // One term, the class averages drawn, the attitude viewpoint hidden.
+        classcontext::ScreenSettingValues& values = frame->ClassContext().screen().values;
+        values.SetNumber(classcontext::kRowIndividualPointPeriod, 1);
+        values.SetFlag(classcontext::kRowViewpointDiagnosisAverages, true);
+        values.SetFlag(classcontext::kRowViewpointDiagnosisAttitude, false);
+    }
+    const reports::CReportPage& shownPage(CViewINDVPointTBL& view) {
+        return *view.report()->book()->pageAt(view.shownNumber() - 1);
+    }
+};
+
+TEST_F(ViewpointDiagnosisScreenTest, OneTermAndTheWholeYearShowMarksRatesAndCharts) {
+    CViewINDVPointTBL& view = open<CViewINDVPointTBL>(viewpointdiagnosis::kTemplate);
+    ASSERT_FALSE(view.wholeYear());
+    const reports::CReportPage& term = shownPage(view);
+    const QStringList shown = texts(term);
+    for (const QString& text : {u"観点別個人診断表"_qs, u"＜1学期＞"_qs, u"3年1組1番 青木"_qs, u"知識"_qs, u"80"_qs,
+                                u"A"_qs, u"学習の様子（観点別）"_qs}) {
+        EXPECT_TRUE(shown.contains(text)) << text.toStdString() << ": " << shown.join(u'|').toStdString();
+    }
+    // Eight viewpoints: the block grows past its six rows, the last on the ninth row of the subject.
+    const reports::CReportCell* last = cellAt(term, 3, 5 + 8);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->text, kExtraViewpoints.back());
+
+    // One chart and the legend; the hidden attitude viewpoint is no axis.
+    std::vector<const reports::CReportCellObject*> charts = graphs(term);
+    ASSERT_EQ(charts.size(), 2u);
+    const auto* chart = dynamic_cast<const records::ViewpointRadarData*>(charts[0]->graphData.get());
+    const auto* legend = dynamic_cast<const records::ViewpointRadarLegend*>(charts[1]->graphData.get());
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(legend, nullptr);
+    EXPECT_EQ(charts[1]->graphId, -1);
+    EXPECT_EQ(chart->axes, kExtraViewpoints);
+    EXPECT_EQ(chart->pupil.front(), 80);
+    EXPECT_TRUE(legend->classAverageShown);
+    EXPECT_EQ(view.report()->book()->orientation, reports::kPortrait);
+    saveTestPicture(view.grab().toImage(), kViewpointDiagnosisScreenSuite, u"viewpoint-diagnosis-term"_qs);
+
+    // The class averages off: the charts draw the pupil alone.
+    ASSERT_TRUE(PressButton(view, viewpointdiagnosis::kClassAverageCheck));
+    charts = graphs(shownPage(view));
+    chart = dynamic_cast<const records::ViewpointRadarData*>(charts[0]->graphData.get());
+    EXPECT_EQ(chart->classAverage, std::vector<int>(kExtraViewpoints.size(), 0));
+    EXPECT_FALSE(dynamic_cast<const records::ViewpointRadarLegend*>(charts[1]->graphData.get())->classAverageShown);
+    EXPECT_FALSE(frame->ClassContext().screen().values.Flag(classcontext::kRowViewpointDiagnosisAverages));
+
+    // The whole year: landscape, a chart per term and one for the year, the block as tall as its viewpoints.
+    ASSERT_TRUE(PressButton(view, viewpointdiagnosis::kWholeYearRadio));
+    ASSERT_TRUE(view.wholeYear());
+    const reports::CReportPage& year = shownPage(view);
+    EXPECT_EQ(graphs(year).size(), 4u + 1u);
+    EXPECT_EQ(view.report()->book()->orientation, reports::kLandscape);
+    EXPECT_TRUE(texts(year).contains(u"観点別到達度レーダーチャート"_qs));
+    const reports::CReportCell* lastYear = cellAt(year, 1, 6 + 7);
+    ASSERT_NE(lastYear, nullptr);
+    EXPECT_EQ(lastYear->text, kExtraViewpoints.back());
+    EXPECT_EQ(frame->ClassContext().screen().values.Number(classcontext::kRowIndividualPointPeriod), 0);
+    saveTestPicture(view.grab().toImage(), kViewpointDiagnosisScreenSuite, u"viewpoint-diagnosis-year"_qs);
+}
+
+TEST_F(ViewpointDiagnosisScreenTest, WithoutSubjectsThePageHasHeadingsOnly) {
+    CViewINDVPointTBL& view = open<CViewINDVPointTBL>(viewpointdiagnosis::kTemplate);
+    ASSERT_TRUE(PressButton(view, kSubjectCheckIds[2]));  // 算数 off
+    const reports::CReportPage& page = shownPage(view);
+    EXPECT_TRUE(graphs(page).empty());
+    EXPECT_TRUE(texts(page).contains(u"観点別個人診断表"_qs));
+    EXPECT_FALSE(texts(page).contains(u"知識"_qs));
+}
+
+TEST(ViewpointMarks, StoredRecordsAreMarkedOnTheClassLadder) {
+    struct Case {
+        bool stored;
+        QString mark;
+        int rate;
+        std::array<int, 4> thresholds;
+        bool threeLevels;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {false, u"B"_qs, 95, {80, 60, 40, 20}, false, u"B"_qs},  // a computed record keeps its mark
+        {true, QString(), 70, {80, 60, 40, 20}, false, u"B"_qs},
+        {true, QString(), 10, {80, 60, 40, 20}, false, u"E"_qs},
+        {true, QString(), 10, {80, 60, 40, 20}, true, u"C"_qs},  // three levels stop at C
+        {true, QString(), -1, {80, 60, 40, 20}, false, QString()},
+        {true, QString(), 90, {-1, -1, -1, -1}, false, QString()},  // no threshold row: no mark
+        {false, u"-"_qs, 50, {80, 60, 40, 20}, false, QString()},
+    };
+    for (const Case& c : cases) {
+        records::_stTermEndPointRecord record;
+        record.stored = c.stored;
+        record.mark = c.mark;
+        record.thresholdA = c.thresholds[0];
+        record.thresholdB = c.thresholds[1];
+        record.thresholdC = c.thresholds[2];
+        record.thresholdD = c.thresholds[3];
+        EXPECT_EQ(records::ViewpointMarkOf(record, c.rate, c.threeLevels), c.expected) << c.rate;
+    }
+}
+
+TEST_F(ViewpointDiagnosisScreenTest, ThePreviewPrintsTheRangesPupils) {
+    CViewINDVPointTBL& view = open<CViewINDVPointTBL>(viewpointdiagnosis::kTemplate);
+    ASSERT_TRUE(PressButton(view, records::views::kRangeRadio));
+    typeAndLeave(records::views::kFromEdit, u"2"_qs);
+    typeAndLeave(records::views::kToEdit, u"3"_qs);
+    ASSERT_TRUE(PressButton(view, records::views::kPreviewButton));
+    auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(frame->mainView()->previewPanel());
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 5000));
+    view.hide();
+    saveTestPicture(frame->grab().toImage(), kViewpointDiagnosisScreenSuite, u"viewpoint-diagnosis-preview"_qs);
+    preview->OnPrint();
+    preview->OnClose();
+    SettleEvents();
+    ASSERT_EQ(printers.jobFiles().size(), 1u);
+    const QString pdf = testOutputFolder(kViewpointDiagnosisScreenSuite) + u"/viewpoint-diagnosis.pdf"_qs;
+    QFile::remove(pdf);
+    QFile::copy(printers.jobFiles().back(), pdf);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(u"3年1組2番 伊藤"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"3年1組3番 上田"_qs));
+    EXPECT_TRUE(text.contains(u"50"_qs));
+    EXPECT_FALSE(text.contains(u"青木"_qs));
+}
+
+}  // namespace
+}  // namespace tests

@@ -1,0 +1,281 @@
+// The pupil opinion list as the teacher works it on the program's frame: both display modes, typing and pasting
+// with the edited state, the term change, the administrator's view, the save read back from "class.xml", a save
+// that fails, and the import of a workbook.
+
+#include "app/CMainFrame.h"
+#include "app/ScreenProtocol.h"
+#include "classcontext/CClassContext.h"
+#include "controls/grid/GridConstants.h"
+#include "gridloom/CGridloomBuilder.h"
+#include "store/ClassXml.h"
+#include "store/MyXmlRWApp.h"
+#include "store/StoreFaults.h"
+#include "support/BoilerplateSelection.h"
+#include "support/OpinionWorkbookImport.h"
+#include "support/PupilOpinions.h"
+#include "support/screens/CSclSupOpinion.h"
+#include "support/screens/SupportScreenIds.h"
+#include "support/screens/SupportScreenTexts.h"
+#include "tests/controls/grid/GridTestSupport.h"
+#include "tests/schoolsupport/SupportScreenFrame.h"
+#include "tests/support/FailingWrites.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/ScriptedPrompter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace support::screens {
+namespace {
+
+using namespace opinion;
+
+const QString kOpinion = QString::fromUtf16(kOpinionColumn);
+
+class OpinionListScreen : public testing::Test {
+protected:
+    void open(const tests::SupportClassOptions& options = {}) {
+        m_class = std::make_unique<tests::SupportScreenFrame>(options);
+        ASSERT_TRUE(m_class->error().isEmpty()) << m_class->error().toStdString();
+        m_screen = m_class->openOpinionList();
+        ASSERT_NE(m_screen, nullptr);
+    }
+    void TearDown() override {
+        m_screen = nullptr;
+        m_class.reset();
+        EXPECT_TRUE(m_prompts.allAnswersUsed());
+    }
+    void press(int id) const {
+        ASSERT_TRUE(tests::PressButton(*m_screen, id)) << id;
+        tests::SettleEvents();
+    }
+    void typeInto(int row, const QString& text) const {
+        controls::CExGrid& grid = m_screen->grid();
+        grid.SetCellSelection(kOpinion, row, 1, true);
+        QApplication::setActiveWindow(&m_class->frame());
+        grid.setFocus();
+        gridtests::typeText(text);
+        gridtests::pressKey(Qt::Key_Tab);
+        tests::SettleEvents();
+    }
+    void select(int row) const { m_screen->grid().SetCellSelection(kOpinion, row, 1, true); }
+    QString cell(int row) const { return m_screen->grid().GetCellText(kOpinion, row).value_or(u"?"_qs); }
+    static std::vector<BoilerplateSlot> sentences(std::initializer_list<std::pair<int, QString>> picked) {
+        std::vector<BoilerplateSlot> out;
+        for (const auto& [code, text] : picked) {
+            out.push_back({code, code, text});
+        }
+        return out;
+    }
+    // The pupil's row of 児童所見 of the term as the archive holds it: the text and the five codes.
+    QStringList storedRow(int term, int pupilId) const {
+        platform::xml::NodeList nodes;
+        const QString path =
+            u"/クラス/T_児童所見/R_児童所見[@期コード=\"%1\"][@児童管理番号=\"%2\"]"_qs.arg(term).arg(pupilId);
+        store::MyXmlRWApp::ReleaseXML(m_class->archive(), store::classxml::kDocument);
+        EXPECT_TRUE(store::MyXmlRWApp::LoadXML(m_class->archive(), store::classxml::kDocument, path, true, nodes));
+        QStringList texts;
+        if (nodes.length() == 1) {
+            for (const platform::xml::Node& child : nodes.item(0).children()) {
+                if (child.isElement()) {
+                    texts << child.text();
+                }
+            }
+        }
+        // The XML layer reads a stored CR LF as LF; the list shows it with CR LF again.
+        if (!texts.isEmpty()) {
+            texts[2] = StoredOpinionText(texts.value(2));
+        }
+        return texts.mid(2);
+    }
+
+    tests::ScriptedPrompter m_prompts;
+    std::unique_ptr<tests::SupportScreenFrame> m_class;
+    CSclSupOpinion* m_screen = nullptr;
+};
+
+TEST_F(OpinionListScreen, AllTermsModeGreysTheOtherTermsAndKeepsTheCurrentPupil) {
+    open();
+    tests::keepSupportPicture(*m_screen, u"opinion_list"_qs);
+    controls::CExGrid& grid = m_screen->grid();
+    EXPECT_EQ(grid.GetRowCount(), 6);
+    EXPECT_EQ(grid.columnCount(), 3);
+    EXPECT_FALSE(m_screen->item(opinion::kTermHeading)->isVisible());
+    select(2);
+    QTest::mouseClick(m_screen->item(opinion::kAllTerms), Qt::LeftButton, Qt::NoModifier, QPoint(4, 6));
+    tests::SettleEvents();
+    tests::keepSupportPicture(*m_screen, u"opinion_list_all_terms"_qs);
+    EXPECT_EQ(m_screen->displayMode(), CSclSupBase::kAllTermsMode);
+    EXPECT_EQ(grid.GetRowCount(), 18);
+    EXPECT_EQ(grid.columnCount(), 4);
+    EXPECT_TRUE(m_screen->item(opinion::kTermHeading)->isVisible());
+    EXPECT_EQ(grid.GetCurrentCell().row, 6) << "pupil 2's first-term row";
+    EXPECT_EQ(grid.GetCellText(QString::fromUtf16(kTermColumn), 7), u"２"_qs);
+    EXPECT_FALSE(grid.GetCell(kOpinion, 6)->hasFlag(controls::kCellLocked));
+    EXPECT_TRUE(grid.GetCell(kOpinion, 7)->hasFlag(controls::kCellLocked));
+    EXPECT_TRUE(grid.GetCell(kOpinion, 8)->hasFlag(controls::kCellLocked));
+    EXPECT_EQ(m_class->frame().ClassContext().screen().values.Number(196), 1) << "the mode is remembered";
+
+    // Pasting into another term's row is refused.
+    select(7);
+    m_prompts.answerMessage();
+    EXPECT_EQ(m_screen->PasteSentences(sentences({{1001, u"文"_qs}})), 0);
+    EXPECT_EQ(m_prompts.messages().back().text, QString::fromUtf16(kPasteWrongTerm));
+
+    select(7);
+    QTest::mouseClick(m_screen->item(opinion::kThisTerm), Qt::LeftButton, Qt::NoModifier, QPoint(4, 6));
+    tests::SettleEvents();
+    EXPECT_EQ(grid.GetRowCount(), 6);
+    EXPECT_EQ(grid.GetCurrentCell().row, 2);
+}
+
+TEST_F(OpinionListScreen, TypingBackTheLoadedTextClearsTheEditedStateUnlessCodesChanged) {
+    open();
+    typeInto(0, u"よくがんばりました"_qs);
+    EXPECT_EQ(cell(0), u"よくがんばりました"_qs);
+    EXPECT_TRUE(m_screen->IsEdited());
+    m_screen->grid().SetCellText(kOpinion, 0, QString(), false, true);
+    EXPECT_FALSE(m_screen->IsEdited()) << "the loaded text again";
+
+    select(1);
+    EXPECT_EQ(m_screen->PasteSentences(sentences({{1001, u"一つ目。"_qs}})), 1);
+    EXPECT_TRUE(m_screen->IsEdited());
+    m_screen->grid().SetCellText(kOpinion, 1, QString(), false, true);
+    EXPECT_TRUE(m_screen->IsEdited()) << "the pasted code stays";
+}
+
+TEST_F(OpinionListScreen, PastedSentencesAreJoinedWithCrLfUpToTheLimitAndTheirCodesFollow) {
+    open();
+    select(0);
+    EXPECT_EQ(m_screen->PasteSentences(sentences({{11, u"一"_qs}, {12, u"二"_qs}, {13, u"三"_qs}})), 3);
+    EXPECT_EQ(cell(0), u"一\r\n二\r\n三"_qs);
+    EXPECT_EQ(m_screen->codes().CurrentCodes(0), (reports::OpinionCodeList{11, 12, 13, 0, 0}));
+    // A code pasted again moves to the end.
+    m_screen->PasteSentences(sentences({{11, u"四"_qs}}));
+    EXPECT_EQ(m_screen->codes().CurrentCodes(0), (reports::OpinionCodeList{12, 13, 11, 0, 0}));
+
+    // 398 + 2 fits exactly; the second sentence would pass 400.
+    select(1);
+    const QString first(kOpinionLength - 3, u'あ');
+    m_prompts.answerMessage();
+    m_screen->PasteSentences(sentences({{21, first}, {22, u"い"_qs}, {23, u"うう"_qs}}));
+    EXPECT_EQ(m_prompts.messages().back().text, QString::fromUtf16(kPasteTooLong));
+    EXPECT_EQ(cell(1), first + u"\r\nい"_qs);
+    EXPECT_EQ(cell(1).size(), kOpinionLength);
+    EXPECT_EQ(m_screen->codes().CurrentCodes(1), (reports::OpinionCodeList{21, 22, 0, 0, 0}));
+}
+
+TEST_F(OpinionListScreen, CancelOnATermChangeKeepsTheComboAndTheEdits) {
+    open();
+    typeInto(0, u"一学期の所見"_qs);
+    auto* combo = m_screen->itemAs<QComboBox>(opinion::kTermCombo);
+    m_prompts.answerMessage(platform::ui::IDCANCEL);
+    QTest::keyClick(combo, Qt::Key_Down);
+    tests::SettleEvents();
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(m_class->frame().ClassContext().screen().currentTermPosition(), 0);
+    EXPECT_TRUE(m_screen->IsEdited());
+    EXPECT_EQ(cell(0), u"一学期の所見"_qs);
+    // No: the term changes without the edits.
+    m_prompts.answerMessage(platform::ui::IDNO);
+    QTest::keyClick(combo, Qt::Key_Down);
+    tests::SettleEvents();
+    EXPECT_EQ(m_class->frame().ClassContext().screen().currentTermPosition(), 1);
+    EXPECT_EQ(m_screen->opinions().termCode, 2);
+    EXPECT_FALSE(m_screen->IsEdited());
+    EXPECT_TRUE(cell(0).isEmpty());
+}
+
+TEST_F(OpinionListScreen, TheSaveIsReadBackWithCodesAndCrLfAndAnEmptiedOpinionKeepsItsRow) {
+    open();
+    select(0);
+    m_screen->PasteSentences(sentences({{11, u"一"_qs}, {12, u"二"_qs}}));
+    typeInto(1, u"消す所見"_qs);
+    press(opinion::kSaveButton);
+    EXPECT_FALSE(m_screen->IsEdited());
+    const int first = m_screen->opinions().entries[0].pupilId;
+    const int second = m_screen->opinions().entries[1].pupilId;
+    EXPECT_EQ(storedRow(1, first), (QStringList{u"一\r\n二"_qs, u"11"_qs, u"12"_qs, u"0"_qs, u"0"_qs, u"0"_qs}));
+    EXPECT_EQ(storedRow(1, second).value(0), u"消す所見"_qs);
+
+    m_screen->grid().SetCellText(kOpinion, 1, QString(), false, true);
+    press(opinion::kSaveButton);
+    EXPECT_EQ(storedRow(1, second), (QStringList{QString(), u"0"_qs, u"0"_qs, u"0"_qs, u"0"_qs, u"0"_qs}));
+}
+
+TEST_F(OpinionListScreen, AFailedSaveKeepsTheEditsAndCanSaveAgain) {
+    open();
+    typeInto(0, u"保存に失敗"_qs);
+    {
+        const store::ScopedStoreFault fault(
+            tests::Failing({store::StoreWrite::Save, m_class->archive(), store::classxml::kDocument}));
+        m_prompts.answerMessage();
+        press(opinion::kSaveButton);
+    }
+    EXPECT_TRUE(m_screen->IsEdited());
+    EXPECT_EQ(cell(0), u"保存に失敗"_qs);
+    m_prompts.answerMessage(platform::ui::IDCANCEL);
+    EXPECT_EQ(m_screen->send(app::WM_SCREEN_MAYCLOSE), -1);
+    press(opinion::kSaveButton);
+    EXPECT_FALSE(m_screen->IsEdited());
+    EXPECT_EQ(storedRow(1, m_screen->opinions().entries[0].pupilId).value(0), u"保存に失敗"_qs);
+    EXPECT_EQ(m_screen->send(app::WM_SCREEN_MAYCLOSE), app::kScreenMayClose);
+}
+
+TEST_F(OpinionListScreen, TheAdministratorOnlyLooks) {
+    open({6, 3, true});
+    tests::keepSupportPicture(*m_screen, u"opinion_list_administrator"_qs);
+    EXPECT_TRUE(m_screen->grid().GetCell(kOpinion, 0)->hasFlag(controls::kCellLocked));
+    for (const int id :
+         {opinion::kBoilerplateButton, opinion::kImportButton, opinion::kSaveButton, opinion::kCancelButton}) {
+        EXPECT_FALSE(m_screen->item(id)->isEnabled()) << id;
+    }
+    for (const int id : {opinion::kPrintButton, opinion::kWorkbookButton, opinion::kIdWorkbookButton}) {
+        EXPECT_TRUE(m_screen->item(id)->isEnabled()) << id;
+    }
+}
+
+TEST_F(OpinionListScreen, AnImportChangesNothingOnAFailureAndEditsEveryPupilOnSuccess) {
+    open({3, 3, false});
+    QTemporaryDir folder;
+    const auto workbook = [&](const QString& name, const QString& heading, int rows) {
+        gridloom::CGridloomBuilder book;
+        book.SelectSheet(1u);
+        const auto put = [&](int r, int c, const QString& t) {
+            book.SelectCells(static_cast<unsigned>(r), static_cast<unsigned>(c), 1, 1);
+            book.SetText(t);
+        };
+        put(1, 1, QString::fromUtf16(kOpinionListTitle));
+        put(1, 3, heading);
+        for (int i = 0; i < rows; ++i) {
+            put(4 + i, 1, QString::number(i + 1));
+            put(4 + i, 3, u"取込%1\n二行目"_qs.arg(i + 1));
+        }
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(book.Save(path, true));
+        return path;
+    };
+    typeInto(0, u"入力中"_qs);
+    m_prompts.answerMessage(platform::ui::IDOK).answerFile(workbook(u"few.xlsx"_qs, u"4年　1組　１学期"_qs, 2));
+    m_prompts.answerMessage();
+    press(opinion::kImportButton);
+    EXPECT_EQ(m_prompts.messages().back().text, u"取り込みに失敗しました。\r\n児童データの数が不足しています。"_qs);
+    EXPECT_EQ(cell(0), u"入力中"_qs);
+    EXPECT_TRUE(cell(1).isEmpty());
+
+    m_prompts.answerMessage(platform::ui::IDOK).answerFile(workbook(u"all.xlsx"_qs, u"4年　1組　１学期"_qs, 3));
+    press(opinion::kImportButton);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(cell(row), u"取込%1\r\n二行目"_qs.arg(row + 1)) << row;
+        EXPECT_TRUE(m_screen->opinions().entries[static_cast<size_t>(row)].edited[1]) << row;
+    }
+    EXPECT_EQ(m_screen->codes().CurrentCodes(0), reports::OpinionCodeList{}) << "codes are not imported";
+}
+
+}  // namespace
+}  // namespace support::screens

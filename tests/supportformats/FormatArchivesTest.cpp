@@ -1,0 +1,201 @@
+// The output-format archives of a data folder's Format folder: template workbooks of 6 and 44 sheets imported as
+// numbered archives, read back through the store, listed by name, copied in and removed.
+
+#include "classcontext/CClassContext.h"
+#include "classdata/ClassArchiveQueries.h"
+#include "common/CConfig.h"
+#include "reports/engine/CReportBase.h"
+#include "reports/engine/GridloomTemplateReader.h"
+#include "store/MyXmlRWApp.h"
+#include "store/XmlTableCursor.h"
+#include "support/BaseReportXml.h"
+#include "support/FormatArchives.h"
+#include "support/reports/CReportClsScoreSS.h"
+#include "support/reports/FormatTables.h"
+#include "tests/support/FullClass.h"
+#include "tests/support/NoticeRecorder.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempFolder.h"
+#include "tests/supportformats/TemplateWorkbooks.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace tests {
+namespace {
+
+namespace brx = support::basereportxml;
+using support::FormatImportResult;
+
+class FormatArchives : public testing::Test {
+protected:
+    static void SetUpTestSuite() { s_folder = new FullClassFolder(); }
+    static void TearDownTestSuite() {
+        delete s_folder;
+        s_folder = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(s_folder->ok()) << s_folder->lastError().toStdString();
+        reports::InstallTemplateReaderFactory(reports::MakeGridloomTemplateReader);
+    }
+    void TearDown() override {
+        reports::InstallTemplateReaderFactory({});
+        for (const QString& file : QDir(formats()).entryList({u"format_0*.zip"_qs}, QDir::Files)) {
+            store::MyXmlRWApp::ReleaseXML(formats() + file, brx::kDocument);
+            QFile::remove(formats() + file);
+        }
+    }
+    static QString formats() { return common::GetConfig().dataPaths().formatFolder; }
+
+    // Imports the workbook as the user does: chosen in the file dialog, then told what went wrong, if anything.
+    FormatImportResult import(const QString& workbook, int messages = 0) {
+        ScriptedPrompter prompts;
+        prompts.answerFile(workbook);
+        for (int m = 0; m < messages; ++m) {
+            prompts.answerMessage();
+        }
+        reports::CReportBook book;
+        support::CReportClsScoreSS definition(book, reports::ReportSource{m_noClass});
+        const FormatImportResult result = definition.ImportFormat(nullptr, formats());
+        m_messages = prompts.messageTexts();
+        return result;
+    }
+    QString workbook(const QString& name, const TemplateWorkbookShape& shape) {
+        const QString path = m_files.file(name);
+        EXPECT_TRUE(WriteTemplateWorkbook(path, shape));
+        return path;
+    }
+    static int rowCount(const QString& archive, const QString& table, const QString& condition = {}) {
+        store::XmlTableCursor cursor;
+        return cursor.Open(archive, brx::kDocument) && cursor.Select(table, condition, true) ? cursor.GetRowCount()
+                                                                                             : -1;
+    }
+
+    static FullClassFolder* s_folder;
+    classcontext::CClassContext m_noClass;
+    TempFolder m_files;
+    QStringList m_messages;
+};
+
+FullClassFolder* FormatArchives::s_folder = nullptr;
+
+TEST_F(FormatArchives, ASixSheetWorkbookGivesOneSheetPerGrade) {
+    TemplateWorkbookShape shape;
+    shape.rows = 10;
+    shape.columns = 8;
+    shape.text = [](int sheet, int row, int column) { return u"%1-%2-%3"_qs.arg(sheet).arg(row).arg(column); };
+    ASSERT_EQ(import(workbook(u"通知表A.xlsx"_qs, shape)), FormatImportResult::Imported);
+
+    const QString archive = formats() + u"format_0001.zip"_qs;
+    EXPECT_EQ(classdata::ReadDbCode(archive), support::kFormatDbCode);
+    store::XmlTableCursor sheets;
+    ASSERT_TRUE(sheets.Open(archive, brx::kDocument));
+    ASSERT_TRUE(sheets.Select(brx::kSheetTable));
+    ASSERT_EQ(sheets.GetRowCount(), 6);
+    for (int grade = 1; sheets.HasRow(); sheets.MoveNext(), ++grade) {
+        EXPECT_EQ(sheets.GetInt(brx::kGradeField), grade);
+        EXPECT_EQ(sheets.GetString(brx::kFormatNameField), u"通知表A"_qs);
+        EXPECT_EQ(sheets.GetInt(brx::kRowCountField), 10);
+        EXPECT_EQ(sheets.GetInt(brx::kColumnCountField), 8);
+    }
+    EXPECT_EQ(rowCount(archive, brx::kSheetTable, u"[@シート番号=\"1\"]"_qs), 6);
+    const QString ofGrade2 = u"[@学年=\"2\"]"_qs;
+    EXPECT_EQ(rowCount(archive, brx::kCellTable, ofGrade2), 80);
+    EXPECT_EQ(rowCount(archive, brx::kBorderTable, ofGrade2), 480);
+
+    reports::TemplateSheet sheet;
+    ASSERT_TRUE(support::ReadFormatSheet(archive, 2, 1, true, sheet));
+    ASSERT_EQ(sheet.size(), 10u);
+    ASSERT_EQ(sheet[9].size(), 8u);
+    EXPECT_EQ(sheet[9][7].value, u"1-10-8"_qs);
+    EXPECT_EQ(support::ListFormats(formats()),
+              (std::vector<support::FormatEntry>{{u"通知表A"_qs, u"format_0001.zip"_qs}}));
+}
+
+TEST_F(FormatArchives, AFortyFourSheetWorkbookGivesOneSheetPerGradeAndSubject) {
+    TemplateWorkbookShape shape;
+    shape.sheets = 44;
+    shape.text = [](int sheet, int row, int column) {
+        return row == 1 && column == 1 ? QString::number(sheet) : QString();
+    };
+    ASSERT_EQ(import(workbook(u"全教科.xlsx"_qs, shape)), FormatImportResult::Imported);
+    const QString archive = formats() + u"format_0001.zip"_qs;
+    EXPECT_EQ(rowCount(archive, brx::kSheetTable), 44);
+    const int perGrade[] = {6, 6, 7, 7, 9, 9};
+    for (int grade = 1; grade <= 6; ++grade) {
+        EXPECT_EQ(support::CountFormatSheets(archive, grade), perGrade[grade - 1]) << grade;
+    }
+    reports::TemplateSheet thirteenth;
+    ASSERT_TRUE(support::ReadFormatSheet(archive, 3, 1, false, thirteenth));
+    EXPECT_EQ(thirteenth[0][0].value, u"12"_qs) << "the 13th sheet is grade 3's first";
+}
+
+TEST_F(FormatArchives, WorkbooksThatAreNoTemplateWriteNoArchive) {
+    TemplateWorkbookShape wrongCount;
+    wrongCount.sheets = 5;
+    TemplateWorkbookShape noMarkers;
+    noMarkers.markers = false;
+    const struct {
+        const char* name;
+        QString path;
+        QStringList messages;
+    } cases[] = {
+        {"five sheets",
+         workbook(u"five.xlsx"_qs, wrongCount),
+         {QString::fromUtf16(reports::kTemplateSheetCountMessage)}},
+        {"no end markers", workbook(u"plain.xlsx"_qs, noMarkers), {}},
+        {"missing file", m_files.file(u"gone.xls"_qs), {QString::fromUtf16(reports::kTemplateMissingMessage)}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(import(c.path, static_cast<int>(c.messages.size())), FormatImportResult::Cancelled) << c.name;
+        EXPECT_EQ(m_messages, c.messages) << c.name;
+        EXPECT_TRUE(QDir(formats()).entryList({u"format_0*.zip"_qs}).isEmpty()) << c.name;
+    }
+}
+
+TEST_F(FormatArchives, NewArchivesTakeTheLowestFreeNumber) {
+    const QString path = workbook(u"a.xlsx"_qs, {});
+    ASSERT_EQ(import(path), FormatImportResult::Imported);
+    ASSERT_EQ(import(path), FormatImportResult::Imported);
+    EXPECT_TRUE(QFile::exists(formats() + u"format_0002.zip"_qs));
+    ASSERT_TRUE(support::RemoveFormat(formats(), u"format_0001.zip"_qs));
+    EXPECT_FALSE(QFile::exists(formats() + u"format_0001.zip"_qs));
+    ASSERT_EQ(import(path), FormatImportResult::Imported);
+    EXPECT_TRUE(QFile::exists(formats() + u"format_0001.zip"_qs));
+    EXPECT_EQ(support::ListFormats(formats()).size(), 2u);
+}
+
+TEST_F(FormatArchives, OnlyMarkedArchivesAreLoadedAndListed) {
+    const QString path = workbook(u"様式.xlsx"_qs, {});
+    ASSERT_EQ(import(path), FormatImportResult::Imported);
+    const QString received = m_files.file(u"received.zip"_qs);
+    ASSERT_TRUE(QFile::copy(formats() + u"format_0001.zip"_qs, received));
+
+    EXPECT_EQ(support::LoadFormat(formats(), received), support::LoadFormatResult::Loaded);
+    EXPECT_EQ(support::LoadFormat(formats(), received), support::LoadFormatResult::Loaded);
+    EXPECT_EQ(support::LoadFormat(formats(), m_files.file(u"gone.zip"_qs)), support::LoadFormatResult::Missing);
+    const QString classArchive = s_folder->dataFolder() + u"ClassXMLTemp.zip"_qs;
+    EXPECT_EQ(support::LoadFormat(formats(), classArchive), support::LoadFormatResult::NotAFormat);
+    EXPECT_EQ(support::LoadFormat(formats(), formats() + support::kFormatTemplateName),
+              support::LoadFormatResult::NotAFormat);
+
+    const std::vector<support::FormatEntry> expected = {
+        {u"様式"_qs, u"format_0001.zip"_qs}, {u"様式"_qs, u"format_0002.zip"_qs}, {u"様式"_qs, u"format_0003.zip"_qs}};
+    EXPECT_EQ(support::ListFormats(formats()), expected) << "the same format twice, each its own entry";
+}
+
+// An archive marked as a format whose sheets were never written is listed by its file name, and the names after
+// it still reach their own archives.
+TEST_F(FormatArchives, ANamelessArchiveIsListedByItsFileName) {
+    ASSERT_TRUE(support::CreateFormatArchive(formats()));
+    ASSERT_TRUE(classdata::WriteDbCode(formats() + u"format_0001.zip"_qs, support::kFormatDbCode));
+    ASSERT_EQ(import(workbook(u"名前あり.xlsx"_qs, {})), FormatImportResult::Imported);
+    const std::vector<support::FormatEntry> expected = {{u"format_0001.zip"_qs, u"format_0001.zip"_qs},
+                                                        {u"名前あり"_qs, u"format_0002.zip"_qs}};
+    EXPECT_EQ(support::ListFormats(formats()), expected);
+}
+
+}  // namespace
+}  // namespace tests

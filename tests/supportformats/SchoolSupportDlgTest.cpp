@@ -1,0 +1,307 @@
+// The output-format dialog over the class score list of a grade-5 class: opened by the list's button, it lists
+// the formats, writes the school-support workbook of the chosen one (read back by the office program), and
+// deletes, loads and imports formats as the user does.
+
+#include "app/CMainFrame.h"
+#include "app/CMainView.h"
+#include "app/FrameResources.h"
+#include "app/PrintPreviewPanel.h"
+#include "app/ScreenProtocol.h"
+#include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
+#include "classdata/ClassArchiveQueries.h"
+#include "common/CConfig.h"
+#include "platform/fs/FileLock.h"
+#include "platform/ui/ControlClasses.h"
+#include "program/ProgramScreens.h"
+#include "reports/class/screens/ScoreListScreenIds.h"
+#include "reports/engine/GridloomTemplateReader.h"
+#include "store/MyXmlRWApp.h"
+#include "support/BaseReportXml.h"
+#include "support/FormatArchives.h"
+#include "support/reports/CReportClsScoreSS.h"
+#include "support/screens/CSchoolSupportDlg.h"
+#include "support/screens/SchoolSupportDlgIds.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/FullClass.h"
+#include "tests/support/OfficeConversion.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestOutput.h"
+#include "tests/supportformats/TemplateWorkbooks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace tests {
+namespace {
+
+namespace formats = support::screens::formats;
+namespace scorelist = reports::classscreens::scorelist;
+using support::screens::CSchoolSupportDlg;
+
+constexpr int kPupils = 6;
+const QString kSuite = u"school_support"_qs;
+
+// Every sheet: its title, then one row per pupil with number, name and the 国語 grade of the second term, and
+// below the region the sheet's own number (from 1 over the workbook), the grade and a lone dollar sign.
+QString sheetText(int sheet, int row, int column) {
+    const QStringList rows[] = {
+        {u"$タイトル$"_qs, u"$年組担任$"_qs, QString()},
+        {u"$LoopVertStart$"_qs, QString(), QString()},
+        {u"$番号$"_qs, u"$氏名$"_qs, u"$国語_評定_2学期$"_qs},
+        {u"$LoopVertEnd$"_qs, QString(), QString()},
+        {u"$学年組_教科番号%1$"_qs.arg(sheet + 1), u"$学年2$"_qs, u"$"_qs},
+    };
+    return rows[row - 1].value(column - 1);
+}
+
+class SchoolSupportDlgTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_folder = new FullClassFolder();
+        FullClassOptions options;
+        options.grade = 5;
+        options.pupils = kPupils;
+        const std::optional<FullClassContents> made = s_folder->ok() ? s_folder->MakeClass(options) : std::nullopt;
+        s_archive = made ? made->archive : QString();
+    }
+    static void TearDownTestSuite() {
+        delete s_folder;
+        s_folder = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_FALSE(s_archive.isEmpty()) << s_folder->lastError().toStdString();
+        if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
+            platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
+        }
+        reports::InstallTemplateReaderFactory(reports::MakeGridloomTemplateReader);
+        program::RegisterProgramScreens();
+        frame = MakeProgramFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(OpenClassInFrame(*frame, s_archive));
+        frame->resize(app::kClientWidth, app::kClientHeight + 24);
+        frame->show();
+        screen = app::MakeScreen(scorelist::kTemplate, owner);
+        ASSERT_NE(screen, nullptr);
+        screen->setParent(frame->mainView());
+        ASSERT_TRUE(screen->create());
+        screen->send(app::WM_SCREEN_INIT);
+        screen->show();
+        SettleEvents();
+    }
+    void TearDown() override {
+        screen.reset();
+        frame.reset();
+        ForgetProgramFrameServices();
+        app::InstallPrintPreviewFactory({});
+        reports::InstallTemplateReaderFactory({});
+        for (const QString& file : QDir(formatFolder()).entryList({u"format_0*.zip"_qs}, QDir::Files)) {
+            store::MyXmlRWApp::ReleaseXML(formatFolder() + file, support::basereportxml::kDocument);
+            QFile::remove(formatFolder() + file);
+        }
+    }
+    static QString formatFolder() { return common::GetConfig().dataPaths().formatFolder; }
+
+    // A format imported from a workbook of the sheets, named after the workbook.
+    void importFormat(const QString& name, int sheets) {
+        TemplateWorkbookShape shape;
+        shape.sheets = sheets;
+        shape.rows = 5;
+        shape.text = sheetText;
+        const QString path = files.file(name + u".xlsx"_qs);
+        ASSERT_TRUE(WriteTemplateWorkbook(path, shape));
+        ScriptedPrompter prompts;
+        prompts.answerFile(path);
+        reports::CReportBook book;
+        support::CReportClsScoreSS definition(book, reports::ReportSourceOf(frame->ClassContext()));
+        ASSERT_EQ(definition.ImportFormat(nullptr, formatFolder()), support::FormatImportResult::Imported);
+    }
+    // Presses the list's button; the dialog is driven by the function.
+    void openFormats(std::function<int(CSchoolSupportDlg&)> drive) {
+        ScriptedDialogs dialogs;
+        dialogs.answer(formats::kTemplate, [&](platform::ui::Dialog& dialog) {
+            auto* formatDialog = dynamic_cast<CSchoolSupportDlg*>(&dialog);
+            EXPECT_NE(formatDialog, nullptr);
+            return formatDialog ? drive(*formatDialog) : platform::ui::IDCANCEL;
+        });
+        ASSERT_TRUE(PressButton(*screen, scorelist::kSupportFormats));
+        EXPECT_TRUE(dialogs.allAnswersUsed());
+    }
+    static void choose(CSchoolSupportDlg& dialog, int row) {
+        dialog.grid().SetCurrentCell(dialog.grid().GetCell(QString::fromUtf16(formats::kNameColumn), row), false);
+    }
+    static QStringList listedNames(CSchoolSupportDlg& dialog) {
+        QStringList names;
+        for (int r = 0; r < dialog.grid().GetRowCount(); ++r) {
+            names << dialog.grid().GetCellText(QString::fromUtf16(formats::kNameColumn), r).value_or(QString());
+        }
+        return names;
+    }
+
+    static inline FullClassFolder* s_folder = nullptr;
+    static inline QString s_archive;
+    ScriptedPrompter prompts;
+    TempFolder files;
+    std::unique_ptr<app::CMainFrame> frame;
+    platform::ui::Dialog owner{0};
+    std::unique_ptr<platform::ui::Dialog> screen;
+};
+
+TEST_F(SchoolSupportDlgTest, TheListOpensTheDialogOnceItIsRegistered) {
+    EXPECT_TRUE(screen->itemAs<QWidget>(scorelist::kSupportFormats)->isEnabled());
+    importFormat(u"通知表A"_qs, 6);
+    openFormats([&](CSchoolSupportDlg& dialog) {
+        EXPECT_EQ(listedNames(dialog), QStringList{u"通知表A"_qs});
+        EXPECT_FALSE(dialog.itemAs<QWidget>(formats::kImportButton)->isVisibleTo(&dialog))
+            << "the import is offered only where the settings switch it on";
+        saveTestPicture(dialog.grab().toImage(), kSuite, u"format_dialog"_qs);
+        return platform::ui::IDCANCEL;
+    });
+
+    app::ClearScreenRegistry();
+    screen = app::MakeScreen(scorelist::kTemplate, owner);
+    ASSERT_EQ(screen, nullptr) << "nothing registered any more";
+    program::RegisterScoreListScreens();
+    screen = app::MakeScreen(scorelist::kTemplate, owner);
+    screen->setParent(frame->mainView());
+    ASSERT_TRUE(screen->create());
+    screen->send(app::WM_SCREEN_INIT);
+    EXPECT_FALSE(screen->itemAs<QWidget>(scorelist::kSupportFormats)->isEnabled());
+}
+
+TEST_F(SchoolSupportDlgTest, AFortyFourSheetFormatGivesTheGradesNineSubjectSheets) {
+    ASSERT_FALSE(requiredTool(u"soffice"_qs).isEmpty());
+    importFormat(u"全教科"_qs, 44);
+    classcontext::CClassContext& context = frame->ClassContext();
+    context.screen().setCurrentTermPosition(0);
+    const QString path = testOutputFolder(kSuite) + u"/school_support.xls"_qs;
+    QFile::remove(path);
+    prompts.answerFile(path);
+    openFormats([&](CSchoolSupportDlg& dialog) {
+        choose(dialog, 0);
+        EXPECT_TRUE(PressButton(dialog, formats::kSelectButton));
+        return dialog.result();
+    });
+    ASSERT_EQ(prompts.fileQuestions().size(), 1u);
+    const QString className = context.screen().classSetting.className;
+    EXPECT_EQ(prompts.fileQuestions().front().fileName, u"5年%1組_1学期_全教科.xls"_qs.arg(className));
+
+    QTemporaryDir out;
+    const QStringList csv = convertWithOffice(path, kCsvPerSheetFilter, out.path());
+    const QStringList subjects = {u"国語"_qs, u"社会"_qs,     u"算数"_qs, u"理科"_qs, u"英語"_qs,
+                                  u"音楽"_qs, u"図画工作"_qs, u"家庭"_qs, u"体育"_qs};
+    ASSERT_EQ(csv.size(), subjects.size());
+    for (int s = 0; s < subjects.size(); ++s) {
+        const QString sheetName = u"5年%1組_1学期_%2"_qs.arg(className, subjects[s]);
+        const auto named =
+            std::find_if(csv.begin(), csv.end(), [&](const QString& f) { return f.contains(sheetName); });
+        ASSERT_NE(named, csv.end()) << sheetName.toStdString();
+        QFile file(*named);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), kPupils + 2) << sheetName.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(u"全教科通知表成績入力(2019年度 5年%1組 1学期)"_qs.arg(className)));
+        EXPECT_TRUE(lines[1].startsWith(u"1,"_qs)) << lines[1].toStdString();
+        EXPECT_TRUE(lines[kPupils].startsWith(QString::number(kPupils) + u','));
+        // Grade 5's sheets are the workbook's 27th to 35th.
+        EXPECT_TRUE(lines[kPupils + 1].startsWith(u"5%1_%2,5年,$"_qs.arg(className).arg(27 + s)))
+            << lines[kPupils + 1].toStdString();
+    }
+}
+
+TEST_F(SchoolSupportDlgTest, ASixSheetFormatGivesOneSheetNamedAfterTheTerm) {
+    importFormat(u"学年別"_qs, 6);
+    frame->ClassContext().screen().setCurrentTermPosition(1);
+    prompts.answerFile(std::nullopt);
+    openFormats([&](CSchoolSupportDlg& dialog) {
+        EXPECT_TRUE(PressButton(dialog, formats::kSelectButton));
+        EXPECT_EQ(dialog.result(), 0) << "a cancelled save keeps the dialog open";
+        return platform::ui::IDCANCEL;
+    });
+    const QString className = frame->ClassContext().screen().classSetting.className;
+    ASSERT_EQ(prompts.fileQuestions().size(), 1u);
+    EXPECT_EQ(prompts.fileQuestions().front().fileName, u"5年%1組_2学期_学年別.xls"_qs.arg(className));
+}
+
+TEST_F(SchoolSupportDlgTest, AFormatAnotherProgramHoldsIsNotDeleted) {
+    importFormat(u"使用中"_qs, 6);
+    const QString archive = formatFolder() + u"format_0001.zip"_qs;
+    // Another copy of the program holds the archive's lock.
+    const int held = ::open(QFile::encodeName(platform::fs::FileLock::lockFilePath(archive)), O_CREAT | O_RDWR, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    prompts.answerMessage(platform::ui::IDOK).answerMessage();
+    openFormats([&](CSchoolSupportDlg& dialog) {
+        EXPECT_TRUE(PressButton(dialog, formats::kDeleteButton));
+        EXPECT_EQ(listedNames(dialog), QStringList{u"使用中"_qs});
+        return platform::ui::IDCANCEL;
+    });
+    ::close(held);
+    EXPECT_TRUE(QFile::exists(archive));
+    EXPECT_EQ(prompts.messageTexts(),
+              (QStringList{u"「使用中」を削除してもよろしいですか？"_qs, QString::fromUtf16(formats::kInUseMessage)}));
+
+    prompts.answerMessage(platform::ui::IDOK).answerMessage();
+    openFormats([&](CSchoolSupportDlg& dialog) {
+        EXPECT_TRUE(PressButton(dialog, formats::kDeleteButton));
+        EXPECT_TRUE(listedNames(dialog).isEmpty());
+        return platform::ui::IDCANCEL;
+    });
+    EXPECT_FALSE(QFile::exists(archive));
+    EXPECT_EQ(prompts.messageTexts().back(), QString::fromUtf16(formats::kDeletedMessage));
+}
+
+TEST_F(SchoolSupportDlgTest, ANamelessArchiveKeepsTheNamesOnTheirOwnFiles) {
+    ASSERT_TRUE(support::CreateFormatArchive(formatFolder()));
+    ASSERT_TRUE(classdata::WriteDbCode(formatFolder() + u"format_0001.zip"_qs, support::kFormatDbCode));
+    importFormat(u"二番目"_qs, 6);
+    prompts.answerMessage(platform::ui::IDOK).answerMessage();
+    openFormats([&](CSchoolSupportDlg& dialog) {
+        EXPECT_EQ(listedNames(dialog), (QStringList{u"format_0001.zip"_qs, u"二番目"_qs}));
+        choose(dialog, 1);
+        EXPECT_TRUE(PressButton(dialog, formats::kDeleteButton));
+        return platform::ui::IDCANCEL;
+    });
+    EXPECT_TRUE(QFile::exists(formatFolder() + u"format_0001.zip"_qs));
+    EXPECT_FALSE(QFile::exists(formatFolder() + u"format_0002.zip"_qs)) << "the chosen name's own archive went";
+    EXPECT_EQ(prompts.messageTexts().front(), u"「二番目」を削除してもよろしいですか？"_qs);
+}
+
+TEST_F(SchoolSupportDlgTest, LoadingCopiesOnlyFormatArchivesUnderANewNumber) {
+    importFormat(u"配布"_qs, 6);
+    const QString received = files.file(u"受け取った書式.zip"_qs);
+    ASSERT_TRUE(QFile::copy(formatFolder() + u"format_0001.zip"_qs, received));
+    prompts.answerFile(received)
+        .answerFile(s_archive)
+        .answerMessage()
+        .answerFile(files.file(u"ない.zip"_qs))
+        .answerMessage();
+    openFormats([&](CSchoolSupportDlg& dialog) {
+        EXPECT_TRUE(PressButton(dialog, formats::kLoadButton));
+        EXPECT_EQ(listedNames(dialog), (QStringList{u"配布"_qs, u"配布"_qs}));
+        EXPECT_TRUE(PressButton(dialog, formats::kLoadButton));
+        EXPECT_TRUE(PressButton(dialog, formats::kLoadButton));
+        return platform::ui::IDCANCEL;
+    });
+    EXPECT_TRUE(QFile::exists(formatFolder() + u"format_0002.zip"_qs));
+    EXPECT_FALSE(QFile::exists(formatFolder() + u"受け取った書式.zip"_qs));
+    EXPECT_EQ(prompts.messageTexts(), (QStringList{QString::fromUtf16(formats::kNotAFormatMessage),
+                                                   QString::fromUtf16(formats::kMissingMessage)}));
+    ASSERT_GE(prompts.fileQuestions().size(), 1u);
+    EXPECT_EQ(prompts.fileQuestions().front().initialFolder,
+              QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+}
+
+}  // namespace
+}  // namespace tests
