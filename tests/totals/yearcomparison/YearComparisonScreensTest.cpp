@@ -265,7 +265,7 @@ TEST_F(YearComparisonScreens, TheTransitionRangePrintsAndBecomesAWorkbook) {
     for (const QString& name : names) {
         EXPECT_TRUE(printed.contains(squeezed(name))) << name.toStdString();
     }
-    const QString kept = tests::testOutputFolder(kSuite) + u"/performance_transition.pdf"_qs;
+    const QString kept = tests::testOutputFolder(kScreensSuite) + u"/performance_transition.pdf"_qs;
     QFile::remove(kept);
     QFile::copy(pdf, kept);
     preview->OnClose();
