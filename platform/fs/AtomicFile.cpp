@@ -1,5 +1,7 @@
 #include "platform/fs/AtomicFile.h"
 
+#include "platform/fs/ProcessUmask.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -32,12 +34,6 @@ bool isTemporaryOf(const QString& name, const QString& prefix) {
         }
     }
     return true;
-}
-
-mode_t defaultMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 }  // namespace
@@ -105,7 +101,7 @@ bool replaceFile(const QString& path, mode_t modeWhenNew, const std::function<bo
 }  // namespace
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    return replaceFile(path, defaultMode(), [&](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
+    return replaceFile(path, newFileMode(), [&](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
 }
 
 namespace {
