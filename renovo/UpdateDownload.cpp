@@ -58,7 +58,7 @@ bool UpdateSession::DownloadFile(const _stDownloadFile& file) {
         platform::http::fetchToFile(UpdateRequest(file.address, m_installation), file.temporaryPath, onBlock, &error);
     if (!response && !tooLong) {
         if (!(error.stopped && m_status.load() == kCancelled)) {
-            ReportUpdateError(error.text, m_logic);
+            ReportHttpError(error, m_logic);
         }
         return false;
     }

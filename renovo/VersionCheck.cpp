@@ -17,6 +17,9 @@ namespace {
 constexpr long kOkStatus = 200;
 // A signature file is one line of base64.
 constexpr qint64 kLongestSignatureFile = 4096;
+// A version file holds a few lines per file of every version published: a megabyte is room for thousands. Anything
+// longer is refused as it arrives, before a byte of it lands in the installation.
+constexpr qint64 kLongestVersionFile = 1 << 20;
 
 std::optional<QByteArray> readFile(const QString& path) {
     QFile file(path);
@@ -26,18 +29,23 @@ std::optional<QByteArray> readFile(const QString& path) {
     return file.readAll();
 }
 
-// The name the fetched file is saved under: made now, so no other run's file has it.
-std::optional<QString> newVersionFileName(const Installation& installation, CCommonLogic& logic) {
+// Saves the verified version file under a name made now, so that no other run's file has it.
+std::optional<QString> saveVersionFile(const Installation& installation, const QByteArray& bytes, CCommonLogic& logic) {
     QTemporaryFile file(installation.file(QString::fromUtf16(kFetchedVersionTemplate)));
     file.setAutoRemove(false);
-    if (!file.open()) {
-        ReportUpdateError(file.errorString(), logic);
-        return std::nullopt;
+    if (file.open() && file.write(bytes) == bytes.size() && file.flush()) {
+        file.close();
+        return file.fileName();
     }
-    return file.fileName();
+    if (!file.fileName().isEmpty()) {
+        file.remove();
+    }
+    ReportUpdateError(QString::fromUtf16(texts::kVersionWriteFailed), logic);
+    return std::nullopt;
 }
 
-bool signatureVerifies(const QString& url, const QString& path, const Installation& installation, CCommonLogic& logic) {
+bool signatureVerifies(const QString& url, const QByteArray& bytes, const Installation& installation,
+                       CCommonLogic& logic) {
     const std::optional<QByteArray> keyText = readFile(installation.publicKeyFile());
     const std::optional<QByteArray> key =
         keyText ? platform::crypto::fromKeyText(*keyText, platform::crypto::kPublicKeyBytes) : std::nullopt;
@@ -55,15 +63,14 @@ bool signatureVerifies(const QString& url, const QString& path, const Installati
             : std::nullopt;
     if (!signature) {
         if (!response) {
-            ReportUpdateError(error.text, logic);
+            ReportHttpError(error, logic);
         } else if (response->status != kOkStatus) {
             ReportHttpStatus(response->status, logic);
         }
         ReportUpdateError(QString::fromUtf16(texts::kSignatureMissing), logic);
         return false;
     }
-    const std::optional<QByteArray> bytes = readFile(path);
-    if (!bytes || !platform::crypto::verifyDetached(*bytes, *signature, *key)) {
+    if (!platform::crypto::verifyDetached(bytes, *signature, *key)) {
         ReportUpdateError(QString::fromUtf16(texts::kSignatureInvalid), logic);
         return false;
     }
@@ -76,25 +83,22 @@ std::optional<QString> FetchVersionIni(const QString& url, const Installation& i
     if (!SplitsAsAddress(url, logic)) {
         return std::nullopt;
     }
-    const std::optional<QString> path = newVersionFileName(installation, logic);
-    if (!path) {
-        return std::nullopt;
-    }
+    platform::http::HttpRequest request = UpdateRequest(url, installation);
+    request.maxBodyBytes = kLongestVersionFile;
     platform::http::HttpError error;
-    const auto response = platform::http::fetchToFile(UpdateRequest(url, installation), *path, {}, &error);
-    bool kept = false;
+    const std::optional<platform::http::HttpResponse> response = platform::http::fetch(request, &error);
     if (!response) {
-        ReportUpdateError(error.text, logic);
-    } else if (response->status != kOkStatus) {
-        ReportHttpStatus(response->status, logic);
-    } else {
-        kept = signatureVerifies(url, *path, installation, logic);
-    }
-    if (!kept) {
-        QFile::remove(*path);
+        ReportHttpError(error, logic);
         return std::nullopt;
     }
-    return path;
+    if (response->status != kOkStatus) {
+        ReportHttpStatus(response->status, logic);
+        return std::nullopt;
+    }
+    if (!signatureVerifies(url, response->body, installation, logic)) {
+        return std::nullopt;
+    }
+    return saveVersionFile(installation, response->body, logic);
 }
 
 int ReadVersionNo(const QString& path) {

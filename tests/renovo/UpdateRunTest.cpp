@@ -17,9 +17,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace renovo;
 using platform::notices::IDCANCEL;
@@ -225,6 +228,65 @@ TEST_F(UpdateRunTest, OnlyWhatTheMakerSignedIsInstalled) {
         EXPECT_EQ(tree.installed(), 5) << c.name;
         EXPECT_FALSE(QFile::exists(u"/tmp/outside.txt"_qs)) << c.name;
         EXPECT_EQ(tree.programRecord().filter(u"started"_qs).size(), 1) << c.name << ": not started again";
+    }
+}
+
+// The HTTP library's failures reach the teacher in the report's own language, and a version file far larger than
+// any the maker writes is refused as it arrives, before any of it lands in the installation.
+TEST_F(UpdateRunTest, WhatKeptTheServersAnswerIsToldInJapanese) {
+    const QByteArray masters(4096, 'm');
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const QString nobody = u"https://127.0.0.1:%1/files/BaseXML.zip"_qs.arg(closed.serverPort());
+    closed.close();
+    struct Case {
+        const char* name;
+        std::function<void(RenovoTree&)> prepare;
+        bool offered;
+        QStringList errors;
+    } cases[] = {
+        {"nobody listens",
+         [&](RenovoTree& t) {
+             t.publish(t.versionFile(6, {{6, {{u"[Data]/BaseXML.zip"_qs, masters, {}, {}, {}, nobody}}}}));
+         },
+         true,
+         {text(texts::kHttpConnect)}},
+        {"a download cut short",
+         [&](RenovoTree& t) {
+             t.publish(t.versionFile(6, {{6, {{u"[Data]/BaseXML.zip"_qs, masters}}}}));
+             t.server().answerCutShort(u"/files/6/BaseXML.zip"_qs, masters.left(100), masters.size());
+         },
+         true,
+         {text(texts::kHttpIncomplete)}},
+        {"an authority the installation does not name",
+         [&](RenovoTree& t) {
+             t.publish(t.versionFile(6, {{6, {{u"[Data]/BaseXML.zip"_qs, masters}}}}));
+             t.write(u"config.ini"_qs, "[FILE_PATH]\nDATA_FILE_PATH=\n");
+         },
+         false,
+         {text(texts::kHttpSecure)}},
+        {"a version file of 16 MB",
+         [&](RenovoTree& t) {
+             t.server().answerGenerated(u"/brisel/2019/tk/version_tk.ini"_qs, 16 << 20, [](qint64) { return 'v'; });
+         },
+         false,
+         {text(texts::kHttpTooLarge)}},
+    };
+    for (const Case& c : cases) {
+        RenovoTree tree;
+        c.prepare(tree);
+        const auto before = tree.snapshot();
+        tests::NoticeRecorder notices;
+        if (c.offered) {
+            notices.answer(IDOK);
+        }
+        const qint64 pid = tree.startProgram();
+        InlineRun run(tree, pid);
+        run.run();
+        EXPECT_EQ(run.errors.texts(), c.errors) << c.name;
+        EXPECT_EQ(run.updateStatus, c.offered ? std::optional<int>(kFailed) : std::nullopt) << c.name;
+        EXPECT_EQ(tree.snapshot(), before) << c.name;
+        EXPECT_EQ(tree.installed(), 5) << c.name;
     }
 }
 
