@@ -80,10 +80,13 @@ EntryRead ReadDownloadEntry(_stDownloadFile& record, int i, const UpdatePlan& pl
                             const QString& section, CCommonLogic& logic);
 
 bool IsNewDownloadTarget(const UpdatePlan& plan, const _stDownloadFile& record);
+// The sizes' total (the largest number when it is beyond counting, which a built list never is).
 qint64 SumDownloadSizes(const UpdatePlan& plan);
+// Twice the total and a byte, the room the update's two folders take; nullopt when that is beyond 64 bits.
+std::optional<qint64> RoomNeeded(const UpdatePlan& plan);
 
 // The list of every file of the versions above the installed one, the newest version's copy of each target first.
-// False when an entry is broken or refused (the reason reported).
+// False when an entry is broken or refused (the reason reported), or the room it needs is beyond counting.
 bool BuildDownloadList(UpdatePlan& plan, const Installation& installation, const QString& versionFile,
                        CCommonLogic& logic);
 
