@@ -237,6 +237,7 @@ EntryRead ReadDownloadEntry(_stDownloadFile& record, int i, const UpdatePlan& pl
     record.modificationTime = lastWriteOf(*target);
     record.sha256 = digest.toLower().toLatin1();
     record.mode = mode;
+    record.inDataFolder = isBelow(*target, source.allowed.data);
     return EntryRead::Read;
 }
 
@@ -350,6 +351,18 @@ bool CheckFreeSpace(const UpdatePlan& plan, const Installation& installation, CC
     return true;
 }
 
+_stDownloadFile VersionRecord(const UpdatePlan& plan, const Installation& installation) {
+    _stDownloadFile record;
+    record.targetPath = installation.versionIni();
+    record.size = 0;
+    record.fileName = u'/' + QString::fromUtf16(kVersionIni);
+    record.temporaryPath = installation.file(plan.temporaryFolder + record.fileName);
+    record.backupPath = installation.file(plan.backupFolder + record.fileName);
+    record.modificationTime = lastWriteOf(record.targetPath);
+    record.staged = true;
+    return record;
+}
+
 bool PrepareUpdate(UpdatePlan& plan, const Installation& installation, const QString& versionFile,
                    CCommonLogic& logic) {
     // A folder's name is kept only once it is made: the clean-up removes what this run made, nothing else.
@@ -371,6 +384,15 @@ bool PrepareUpdate(UpdatePlan& plan, const Installation& installation, const QSt
         ReportUpdateError(QString::fromUtf16(texts::kListFailed), logic);
         return false;
     }
+    _stDownloadFile version = VersionRecord(plan, installation);
+    if (!IsNewDownloadTarget(plan, version) ||
+        std::any_of(plan.files.begin(), plan.files.end(),
+                    [&](const _stDownloadFile& file) { return file.fileName == version.fileName; })) {
+        ReportUpdateError(QString::fromUtf16(texts::kDuplicateNameFormat).arg(version.fileName), logic);
+        ReportUpdateError(QString::fromUtf16(texts::kListFailed), logic);
+        return false;
+    }
+    plan.files.push_back(std::move(version));
     return CheckFreeSpace(plan, installation, logic);
 }
 

@@ -31,6 +31,10 @@ struct _stDownloadFile {
     std::optional<unsigned> mode;
     // Whether there was a file to back up (found when it is backed up).
     bool hadTarget = false;
+    // The target lies in the data folder, where the teacher's work may change it after the update.
+    bool inDataFolder = false;
+    // Made by the updater, not downloaded: the installed version with the new number, put in place last.
+    bool staged = false;
 };
 
 // What an update works with: its two folders below the installation folder, as made, and its files in the order
@@ -95,7 +99,12 @@ bool BuildDownloadList(UpdatePlan& plan, const Installation& installation, const
 // cannot be asked fails the check.
 bool CheckFreeSpace(const UpdatePlan& plan, const Installation& installation, CCommonLogic& logic);
 
-// Makes both folders, builds the list and checks the room; false when the update may not start (reported).
+// The record of "version.ini" with the published number: put in place after every listed file, so that it is new
+// only once they all are, and put back with them when the update is undone.
+_stDownloadFile VersionRecord(const UpdatePlan& plan, const Installation& installation);
+
+// Makes both folders, builds the list with the version record last and checks the room; false when the update may
+// not start (reported).
 bool PrepareUpdate(UpdatePlan& plan, const Installation& installation, const QString& versionFile, CCommonLogic& logic);
 
 }  // namespace renovo

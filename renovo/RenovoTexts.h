@@ -75,6 +75,8 @@ inline constexpr char16_t kRestartFailed[] = u"アプリケーションの再起
 inline constexpr char16_t kJournalFailed[] = u"アップデートの記録を書き込めませんでした。";
 inline constexpr char16_t kInterruptedRestored[] =
     u"前回のアップデートが途中で終了していたため，アップデート前のファイルに戻しました。";
+inline constexpr char16_t kUpdateRunning[] =
+    u"アップデートを実施しています。\nアップデートが終わってから，もう一度起動してください。";
 
 // The error report.
 inline constexpr char16_t kReportHeader[] = u"オンラインアップデートに失敗しました。\n\n【原因】";

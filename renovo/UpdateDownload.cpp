@@ -25,6 +25,9 @@ bool UpdateSession::DownloadAll() {
     m_view.showProgress(0, m_total);
     bool ok = true;
     for (const _stDownloadFile& file : m_plan.files) {
+        if (file.staged) {
+            continue;
+        }
         if (!DownloadFile(file)) {
             ok = false;
             break;

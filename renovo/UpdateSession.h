@@ -47,6 +47,7 @@ private:
     bool DownloadAll();
     bool DownloadFile(const _stDownloadFile& file);
     // UpdateApply.cpp
+    bool Stage(const _stDownloadFile& file);
     void ApplyUpdate();
     bool BackUp(_stDownloadFile& file);
     bool Replace(const _stDownloadFile& file);
@@ -54,7 +55,6 @@ private:
     void Restore();
     void CleanUp();
     void FinishUpdate(int status);
-    bool RecordNewVersion();
 
     // The cancel question, when the window asked for it: true when the user cancels.
     bool CancelAnswered(int cancelledStatus);

@@ -1,13 +1,17 @@
 #include "renovo/VersionCheck.h"
 
 #include "platform/crypto/Signature.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/ini/PrivateProfile.h"
 #include "renovo/CCommonLogic.h"
 #include "renovo/Installation.h"
 #include "renovo/RenovoTexts.h"
 #include "renovo/UpdateHttp.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 namespace renovo {
@@ -99,6 +103,17 @@ std::optional<QString> FetchVersionIni(const QString& url, const Installation& i
         return std::nullopt;
     }
     return saveVersionFile(installation, response->body, logic);
+}
+
+void RemoveLeftoverVersionFiles(const Installation& installation) {
+    static const QRegularExpression fetched(u"^new_version\\.[A-Za-z0-9]{6}\\.ini$"_qs);
+    const QDir folder(installation.folder);
+    for (const QString& name : folder.entryList({u"new_version.*.ini"_qs}, QDir::Files | QDir::NoSymLinks)) {
+        if (fetched.match(name).hasMatch()) {
+            QFile::remove(folder.filePath(name));
+        }
+    }
+    platform::fs::removeLeftoverTemporaries(installation.versionIni(), QDateTime::currentDateTime());
 }
 
 int ReadVersionNo(const QString& path) {

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -36,7 +37,19 @@ bool isTemporaryOf(const QString& name, const QString& prefix) {
     return true;
 }
 
+std::atomic<ReplacedHook> g_replacedHook{nullptr};
+
+void replaced(const QString& path) {
+    if (const ReplacedHook hook = g_replacedHook.load()) {
+        hook(path);
+    }
+}
+
 }  // namespace
+
+void setReplacedHookForTests(ReplacedHook hook) {
+    g_replacedHook = hook;
+}
 
 bool writeAll(int fd, const char* data, qsizetype size) {
     while (size > 0) {
@@ -95,6 +108,7 @@ bool replaceFile(const QString& path, mode_t modeWhenNew, const std::function<bo
         return false;
     }
     syncFolder(folder);
+    replaced(info.absoluteFilePath());
     return true;
 }
 
@@ -157,6 +171,7 @@ bool moveFileReplacing(const QString& from, const QString& to, std::optional<uns
     }
     if (::rename(source.constData(), QFile::encodeName(to).constData()) == 0) {
         syncFolder(QFileInfo(to).absolutePath());
+        replaced(to);
         return true;
     }
     if (errno != EXDEV) {

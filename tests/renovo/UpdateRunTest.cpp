@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <functional>
 
 using namespace renovo;
@@ -390,6 +393,42 @@ TEST_F(UpdateRunTest, AFileLeftInTheTemporaryFolderIsToldButTheNewVersionStands)
     EXPECT_EQ(m_tree.read(u"tools.txt"_qs), QByteArray("a new tool"));
     EXPECT_TRUE(QFile::exists(m_tree.file(u"tmpDL/stray.txt"_qs)));
     EXPECT_FALSE(QFile::exists(m_tree.file(QString::fromUtf16(kJournalFile))));
+    EXPECT_TRUE(restarted());
+}
+
+// No file can grow any more once the last listed file is in place, as on a disk that filled meanwhile: the update
+// stands with its number, told once as finished, where the number used to stay old beside a failure report.
+TEST_F(UpdateRunTest, ADiskThatFillsAfterTheLastFileIsInPlaceLeavesTheNewVersionToldOnce) {
+    const qint64 pid = m_tree.startProgram();
+    InlineRun run(m_tree, pid);
+    struct sigaction ignored {};
+    ignored.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignored, &previous), 0);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit unlimited = limit;
+    bool full = false;
+    run.onProgress = [&](UpdateSession&, double done, double total) {
+        if (!full && QFile::exists(m_tree.file(u"tools.txt"_qs))) {
+            full = true;
+            rlimit none = unlimited;
+            none.rlim_cur = 0;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+        } else if (full && done >= total) {
+            ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        }
+    };
+    runVersionSix(run, {IDOK});
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(run.updateStatus, kFinished);
+    EXPECT_EQ(run.errors.texts(), QStringList());
+    EXPECT_EQ(m_notices.texts(), (QStringList{text(texts::kOfferUpdate), text(texts::kFinished)}));
+    EXPECT_EQ(m_tree.installed(), 6);
+    EXPECT_EQ(m_tree.read(u"tools.txt"_qs), QByteArray("a new tool"));
+    expectNoLeftovers();
     EXPECT_TRUE(restarted());
 }
 
