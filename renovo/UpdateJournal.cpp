@@ -87,7 +87,6 @@ std::optional<Journal> readJournal(const Installation& installation, const QByte
         file.size = f.value(u"size").toInteger(-1);
         file.sha256 = f.value(u"sha256").toString().toLatin1();
         file.inDataFolder = f.value(u"dataFolder").toBool();
-        file.staged = f.value(u"staged").toBool();
         const bool inside =
             file.targetPath.startsWith(allowed.installation + u'/') || file.targetPath.startsWith(allowed.data + u'/');
         if (!inside || !file.fileName.startsWith(u'/') || !isPlainFolderName(file.fileName.mid(1))) {
@@ -111,8 +110,7 @@ bool WriteJournal(const Installation& installation, JournalPhase phase, const Up
                                  {u"hadTarget"_qs, file.hadTarget},
                                  {u"size"_qs, file.size},
                                  {u"sha256"_qs, QString::fromLatin1(file.sha256)},
-                                 {u"dataFolder"_qs, file.inDataFolder},
-                                 {u"staged"_qs, file.staged}});
+                                 {u"dataFolder"_qs, file.inDataFolder}});
     }
     const auto named =
         std::find_if(std::begin(kPhaseNames), std::end(kPhaseNames), [&](const auto& p) { return p.phase == phase; });
@@ -168,10 +166,6 @@ FolderCleanUp RemoveUpdateFiles(const Installation& installation, const UpdatePl
         result.folderRemoved = ::rmdir(path.constData()) == 0 || errno == ENOENT;
     }
     return result;
-}
-
-bool JournalFound(const Installation& installation) {
-    return exists(journalPath(installation));
 }
 
 Recovery RecoverInterruptedUpdate(const Installation& installation, CCommonLogic& logic) {

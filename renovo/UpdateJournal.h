@@ -47,9 +47,6 @@ enum class Recovery {
     Failed,    // they could not all be put back, or the journal stays (reported): no update may start
 };
 
-// Whether an update was cut short: its journal lies in the installation folder.
-bool JournalFound(const Installation& installation);
-
 // Looks for the journal of an update cut short and puts the installation back as it was before that update: every
 // target of the installation folder, "version.ini" with them; a target of the data folder only while it holds what
 // the update put there, for the teacher's work since is never overwritten by an older backup. An update that had

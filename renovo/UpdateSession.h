@@ -30,13 +30,14 @@ public:
 
     // The start: the status is "failed" until the preparation succeeded; true when the worker may run.
     bool Start();
-    // The worker: every download, then, when they all succeeded, the backups and replacements.
+    // The worker: every download, then, when they all succeeded, the backups and replacements, "version.ini" with
+    // the new number last.
     void Work();
     // The close box and the cancel button: the worker asks whether to cancel after its current block or file.
     void RequestCancel();
     // After the worker: puts the backups back after a failed or cancelled replacement, removes the update's
-    // folders, and ends: the new version recorded, told and the program started again, or the failure reported.
-    // The status it ended with.
+    // folders, and ends: the new version (recorded by the worker with the last file) told and the program started
+    // again, or the failure reported. The status it ended with.
     int OnUpdateDone();
 
     int status() const { return m_status.load(); }
