@@ -40,6 +40,7 @@
 #include "reports/engine/TemplateWorkbookReader.h"
 #include "store/MyXmlRWApp.h"
 #include "store/TempFolders.h"
+#include "version/UpdaterHandOver.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -99,6 +100,19 @@ bool COrvaneApp::InitInstance() {
         return false;
     }
 
+    // An update cut short (a kill, a power cut) left the installation half replaced, config.ini perhaps with it:
+    // the updater puts it back and starts the program again, before anything of it is read.
+    const QString programFolder = platform::fs::programFolder();
+    if (version::InterruptedUpdateFound(programFolder)) {
+        // The program the updater starts must find the lock free.
+        m_instanceLock.reset();
+        if (!version::StartUpdateRecovery(programFolder)) {
+            platform::ui::messageBox(nullptr, QString::fromUtf16(kRecoveryStartFailedMessage), common::productTitle(),
+                                     MessageIcon::Stop);
+        }
+        return false;
+    }
+
     // Without its settings no archive can be opened: said plainly, rather than as a data folder that is not found.
     if (const common::ConfigFileState settings = common::CheckConfigFile();
         settings != common::ConfigFileState::Usable) {
@@ -110,7 +124,6 @@ bool COrvaneApp::InitInstance() {
     common::RunMode& mode = common::runMode();
     mode.removableMedia = false;
     mode.takeOut = false;
-    const QString programFolder = platform::fs::programFolder();
     if (platform::fs::driveKind(programFolder) == platform::fs::DriveKind::Removable) {
         mode.removableMedia = true;
     }

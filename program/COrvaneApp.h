@@ -59,6 +59,9 @@ bool SetupDataFolder();
 
 // Messages of start-up and of the fatal-error path.
 inline constexpr char16_t kSecondCopyMessage[] = u"Talliard2019を同時に\n２つ以上起動することはできません。";
+inline constexpr char16_t kRecoveryStartFailedMessage[] =
+    u"前回のアップデートが途中で終了したままです。\n"
+    u"アップデート前のファイルに戻すrenovoを起動できないため，Talliard2019を起動できません。";
 inline constexpr char16_t kDatabaseErrorMessage[] =
     u"ネットワークから切断されたか，データベースの問題のためアプリケーションを続行できません。"
     u"データベース保護のため，保存されていないデータを破棄しアプリケーションを終了します。\n\n[原因]\n%s";

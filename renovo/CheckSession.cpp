@@ -7,7 +7,7 @@
 #include "platform/notices/Notices.h"
 #include "renovo/CCommonLogic.h"
 #include "renovo/RenovoTexts.h"
-#include "renovo/UpdateJournal.h"
+#include "renovo/UpdateRecovery.h"
 #include "renovo/VersionCheck.h"
 
 #include <QFile>
@@ -32,11 +32,12 @@ CheckSession::CheckSession(Installation installation, RenovoCommandLine commandL
       m_timing(timing) {}
 
 bool CheckSession::Start() {
-    // An installation left half updated is put right before anything else; the caller is still found, so that
-    // it is released when the window closes.
-    const Recovery recovery = RecoverInterruptedUpdate(m_installation, m_logic);
+    // The caller is looked for first: putting an update cut short back may move another file into the program's
+    // place, and the running program would no longer be the file beside the updater.
     const std::optional<QString> program = ProgramPathIn(m_installation.ownFolder, m_commandLine.programFile);
     m_callerFound = program && IsCallerProgram(m_commandLine.callerPid, *program);
+    // An installation left half updated is put right before anything else.
+    const Recovery recovery = RecoverEarlierRuns(m_installation, m_logic);
     if (!m_callerFound) {
         ReportUpdateError(QString::fromUtf16(texts::kCallerNotFound), m_logic);
         return false;

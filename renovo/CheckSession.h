@@ -21,7 +21,7 @@ public:
     virtual void runUpdate(const QString& versionFile) = 0;
 };
 
-// The work of the check window: the start (an update cut short put right first, then its caller and its event
+// The work of the check window: the start (its caller looked for, an update cut short put right, then its event
 // looked for), on the worker the fetch of the signed version file, the comparison, the question and the hand-over,
 // and the close. Questions and messages go through the notices; failures into the window's report.
 class CheckSession {

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QUrl>
 
@@ -18,6 +19,7 @@
 
 #include <cerrno>
 
+#include <limits>
 #include <map>
 #include <set>
 
@@ -36,7 +38,9 @@ constexpr int kReadBuffer = 1 << 16;
 constexpr qsizetype kDigestLength = 64;
 constexpr unsigned kLargestMode = 0777;
 
-qint64 leadingInteger64(const QString& text) {
+// A size as the profile functions read a number: blanks, a sign, the digits up to the first other character. nullopt
+// when the digits are more than 64 bits hold.
+std::optional<qint64> sizeOf(const QString& text) {
     qsizetype i = 0;
     while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) {
         ++i;
@@ -46,9 +50,11 @@ qint64 leadingInteger64(const QString& text) {
         ++i;
     }
     qint64 value = 0;
-    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9' && value < (Q_INT64_C(1) << 58)) {
-        value = value * 10 + (text[i].unicode() - u'0');
-        ++i;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        if (__builtin_mul_overflow(value, 10, &value) ||
+            __builtin_add_overflow(value, text[i].unicode() - u'0', &value)) {
+            return std::nullopt;
+        }
     }
     return negative ? -value : value;
 }
@@ -98,6 +104,18 @@ bool isBelow(const QString& path, const QString& folder) {
     return path.startsWith(folder + u'/');
 }
 
+// The names the updater works with in the installation folder: its folders of a run (also those of other runs),
+// its journal and the version files. A file of the update under one of them would be the updater's own: its
+// clean-up would take it away, or its record overwrite it.
+bool isUpdatersOwn(const QString& pathBelowInstallation) {
+    static const QRegularExpression folder(u"^(tmpDL|BackUp)(_[0-9]+)?$"_qs, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression file(
+        u"^(RenovoJournal\\.json|version\\.ini|new_version\\.ini|new_version\\.[A-Za-z0-9]{6}\\.ini)$"_qs,
+        QRegularExpression::CaseInsensitiveOption);
+    const QString first = pathBelowInstallation.section(u'/', 0, 0);
+    return folder.match(first).hasMatch() || file.match(first).hasMatch();
+}
+
 // The target as an absolute path, when it lies below one of the allowed folders with no link on the way there.
 std::optional<QString> allowedTarget(const QString& path, const AllowedFolders& allowed) {
     if (path.split(u'/').contains(u".."_qs)) {
@@ -110,7 +128,7 @@ std::optional<QString> allowedTarget(const QString& path, const AllowedFolders& 
             root = folder;
         }
     }
-    if (root.isEmpty()) {
+    if (root.isEmpty() || (root == allowed.installation && isUpdatersOwn(absolute.mid(root.size() + 1)))) {
         return std::nullopt;
     }
     QString walked = root;
@@ -160,7 +178,11 @@ QString DataRoot(const QString& dataFilePath, const QString& installationFolder,
     if (dataFilePath == u"None") {
         return published.string(u"Data"_qs, u"Path"_qs, {}, kReadBuffer);
     }
-    const QString base = dataFilePath.isEmpty() ? installationFolder : dataFilePath;
+    // A relative setting counts from the installation folder, as the program takes it.
+    const QString setting = platform::fs::fromStoredPath(dataFilePath);
+    const QString base = setting.isEmpty()               ? installationFolder
+                         : QDir::isRelativePath(setting) ? QDir::cleanPath(QDir(installationFolder).filePath(setting))
+                                                         : dataFilePath;
     const bool ends = base.endsWith(u'\\') || base.endsWith(u'/');
     return base + (ends ? QString() : u"\\"_qs) + published.string(u"Data"_qs, u"folder"_qs, {}, kReadBuffer);
 }
@@ -172,9 +194,9 @@ EntryRead ReadDownloadEntry(_stDownloadFile& record, int i, const UpdatePlan& pl
     const QString address = published.string(section, u"DLFileURL"_qs + n, {}, kReadBuffer);
     QString path = published.string(section, u"DLFilePath"_qs + n, {}, kReadBuffer);
     const QString sizeKey = u"size"_qs + n;
-    const qint64 size = published.contains(section, sizeKey)
-                            ? leadingInteger64(published.string(section, sizeKey, {}, kReadBuffer))
-                            : -1;
+    const std::optional<qint64> size = published.contains(section, sizeKey)
+                                           ? sizeOf(published.string(section, sizeKey, {}, kReadBuffer))
+                                           : std::optional<qint64>(-1);
     path.replace(u"[Data]"_qs, source.dataRoot);
     path = platform::fs::fromStoredPath(path);
     const QString name = path.mid(path.lastIndexOf(u'/') + 1);
@@ -184,11 +206,14 @@ EntryRead ReadDownloadEntry(_stDownloadFile& record, int i, const UpdatePlan& pl
     if (address.isEmpty() && path.isEmpty() && size == -1) {
         return EntryRead::End;
     }
+    if (!size) {
+        return EntryRead::Broken;
+    }
     const QString digest = published.string(section, u"sha256"_qs + n, {}, kReadBuffer);
     const QString modeKey = u"mode"_qs + n;
     const std::optional<unsigned> mode =
         published.contains(section, modeKey) ? modeOf(published.string(section, modeKey)) : std::nullopt;
-    if (address.isEmpty() || path.isEmpty() || size < 0 || !isDigest(digest) || address.size() > kLongestAddress ||
+    if (address.isEmpty() || path.isEmpty() || *size < 0 || !isDigest(digest) || address.size() > kLongestAddress ||
         path.size() > kLongestPath || (published.contains(section, modeKey) && !mode)) {
         return EntryRead::Broken;
     }
@@ -205,13 +230,14 @@ EntryRead ReadDownloadEntry(_stDownloadFile& record, int i, const UpdatePlan& pl
     record = _stDownloadFile{};
     record.address = address;
     record.targetPath = *target;
-    record.size = size;
+    record.size = *size;
     record.fileName = u'/' + name;
     record.temporaryPath = QDir::cleanPath(source.allowed.installation + u'/' + plan.temporaryFolder + record.fileName);
     record.backupPath = QDir::cleanPath(source.allowed.installation + u'/' + plan.backupFolder + record.fileName);
     record.modificationTime = lastWriteOf(*target);
     record.sha256 = digest.toLower().toLatin1();
     record.mode = mode;
+    record.inDataFolder = isBelow(*target, source.allowed.data);
     return EntryRead::Read;
 }
 
@@ -223,9 +249,25 @@ bool IsNewDownloadTarget(const UpdatePlan& plan, const _stDownloadFile& record) 
 qint64 SumDownloadSizes(const UpdatePlan& plan) {
     qint64 total = 0;
     for (const _stDownloadFile& file : plan.files) {
-        total += file.size;
+        if (__builtin_add_overflow(total, file.size, &total)) {
+            return std::numeric_limits<qint64>::max();
+        }
     }
     return total;
+}
+
+std::optional<qint64> RoomNeeded(const UpdatePlan& plan) {
+    qint64 total = 0;
+    for (const _stDownloadFile& file : plan.files) {
+        if (__builtin_add_overflow(total, file.size, &total)) {
+            return std::nullopt;
+        }
+    }
+    qint64 needed = 0;
+    if (__builtin_mul_overflow(total, 2, &needed) || __builtin_add_overflow(needed, 1, &needed)) {
+        return std::nullopt;
+    }
+    return needed;
 }
 
 bool BuildDownloadList(UpdatePlan& plan, const Installation& installation, const QString& versionFile,
@@ -261,7 +303,8 @@ bool BuildDownloadList(UpdatePlan& plan, const Installation& installation, const
             return false;
         }
     }
-    return true;
+    // The room is counted as twice the total and a byte: a list beyond counting is no list.
+    return RoomNeeded(plan).has_value();
 }
 
 bool CheckFreeSpace(const UpdatePlan& plan, const Installation& installation, CCommonLogic& logic) {
@@ -277,8 +320,14 @@ bool CheckFreeSpace(const UpdatePlan& plan, const Installation& installation, CC
         }
         return fs;
     };
-    // The downloads and the backups lie in the installation folder.
-    fileSystemOf(installation.folder).needed += 2 * SumDownloadSizes(plan);
+    const std::optional<qint64> room = RoomNeeded(plan);
+    if (!room) {
+        ReportUpdateError(QString::fromUtf16(texts::kListFailed), logic);
+        return false;
+    }
+    // The downloads and the backups lie in the installation folder: that one needs the most, every other one
+    // less, so no sum below overflows.
+    fileSystemOf(installation.folder).needed = *room;
     const QString home = QStorageInfo(installation.folder).rootPath();
     for (const _stDownloadFile& file : plan.files) {
         const QString folder = existingFolderOf(file.targetPath);
@@ -286,18 +335,32 @@ bool CheckFreeSpace(const UpdatePlan& plan, const Installation& installation, CC
             fileSystemOf(folder).needed += file.size;
         }
     }
+    constexpr quint64 kKB = 1024;
     for (const auto& [root, fs] : needs) {
         const std::optional<quint64> freeKB = platform::fs::freeSpaceKB(fs.folder);
         if (!freeKB) {
             ReportUpdateError(QString::fromUtf16(texts::kFreeSpaceUnknown), logic);
             return false;
         }
-        if (*freeKB * 1024 < static_cast<quint64>(fs.needed)) {
+        const quint64 neededKB = (static_cast<quint64>(fs.needed) + kKB - 1) / kKB;
+        if (*freeKB < neededKB) {
             ReportUpdateError(QString::fromUtf16(texts::kNoSpaceFormat).arg(fs.needed), logic);
             return false;
         }
     }
     return true;
+}
+
+_stDownloadFile VersionRecord(const UpdatePlan& plan, const Installation& installation) {
+    _stDownloadFile record;
+    record.targetPath = installation.versionIni();
+    record.size = 0;
+    record.fileName = u'/' + QString::fromUtf16(kVersionIni);
+    record.temporaryPath = installation.file(plan.temporaryFolder + record.fileName);
+    record.backupPath = installation.file(plan.backupFolder + record.fileName);
+    record.modificationTime = lastWriteOf(record.targetPath);
+    record.staged = true;
+    return record;
 }
 
 bool PrepareUpdate(UpdatePlan& plan, const Installation& installation, const QString& versionFile,
@@ -321,6 +384,15 @@ bool PrepareUpdate(UpdatePlan& plan, const Installation& installation, const QSt
         ReportUpdateError(QString::fromUtf16(texts::kListFailed), logic);
         return false;
     }
+    _stDownloadFile version = VersionRecord(plan, installation);
+    if (!IsNewDownloadTarget(plan, version) ||
+        std::any_of(plan.files.begin(), plan.files.end(),
+                    [&](const _stDownloadFile& file) { return file.fileName == version.fileName; })) {
+        ReportUpdateError(QString::fromUtf16(texts::kDuplicateNameFormat).arg(version.fileName), logic);
+        ReportUpdateError(QString::fromUtf16(texts::kListFailed), logic);
+        return false;
+    }
+    plan.files.push_back(std::move(version));
     return CheckFreeSpace(plan, installation, logic);
 }
 

@@ -31,6 +31,10 @@ struct _stDownloadFile {
     std::optional<unsigned> mode;
     // Whether there was a file to back up (found when it is backed up).
     bool hadTarget = false;
+    // The target lies in the data folder, where the teacher's work may change it after the update.
+    bool inDataFolder = false;
+    // Made by the updater, not downloaded: the installed version with the new number, put in place last.
+    bool staged = false;
 };
 
 // What an update works with: its two folders below the installation folder, as made, and its files in the order
@@ -80,10 +84,13 @@ EntryRead ReadDownloadEntry(_stDownloadFile& record, int i, const UpdatePlan& pl
                             const QString& section, CCommonLogic& logic);
 
 bool IsNewDownloadTarget(const UpdatePlan& plan, const _stDownloadFile& record);
+// The sizes' total (the largest number when it is beyond counting, which a built list never is).
 qint64 SumDownloadSizes(const UpdatePlan& plan);
+// Twice the total and a byte, the room the update's two folders take; nullopt when that is beyond 64 bits.
+std::optional<qint64> RoomNeeded(const UpdatePlan& plan);
 
 // The list of every file of the versions above the installed one, the newest version's copy of each target first.
-// False when an entry is broken or refused (the reason reported).
+// False when an entry is broken or refused (the reason reported), or the room it needs is beyond counting.
 bool BuildDownloadList(UpdatePlan& plan, const Installation& installation, const QString& versionFile,
                        CCommonLogic& logic);
 
@@ -92,7 +99,12 @@ bool BuildDownloadList(UpdatePlan& plan, const Installation& installation, const
 // cannot be asked fails the check.
 bool CheckFreeSpace(const UpdatePlan& plan, const Installation& installation, CCommonLogic& logic);
 
-// Makes both folders, builds the list and checks the room; false when the update may not start (reported).
+// The record of "version.ini" with the published number: put in place after every listed file, so that it is new
+// only once they all are, and put back with them when the update is undone.
+_stDownloadFile VersionRecord(const UpdatePlan& plan, const Installation& installation);
+
+// Makes both folders, builds the list with the version record last and checks the room; false when the update may
+// not start (reported).
 bool PrepareUpdate(UpdatePlan& plan, const Installation& installation, const QString& versionFile, CCommonLogic& logic);
 
 }  // namespace renovo

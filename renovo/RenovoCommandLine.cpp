@@ -15,7 +15,17 @@ std::optional<RenovoCommandLine> ParseRenovoCommandLine(const QStringList& argum
     return line;
 }
 
+std::optional<RecoveryCommandLine> ParseRecoveryCommandLine(const QStringList& arguments) {
+    if (arguments.size() != kRecoveryArgumentCount || arguments[0] != QStringView(kRecoverArgument)) {
+        return std::nullopt;
+    }
+    return RecoveryCommandLine{arguments[1], arguments[2]};
+}
+
 QString RenovoInstanceName(const QStringList& arguments) {
+    if (const std::optional<RecoveryCommandLine> recovery = ParseRecoveryCommandLine(arguments)) {
+        return recovery->title + u"Renovo"_qs;
+    }
     return (arguments.isEmpty() ? QString() : arguments.first()) + u"Renovo"_qs;
 }
 

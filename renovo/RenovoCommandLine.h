@@ -22,7 +22,22 @@ inline constexpr int kArgumentCount = 5;
 // nullopt unless there are exactly five arguments (the program's own name not counted).
 std::optional<RenovoCommandLine> ParseRenovoCommandLine(const QStringList& arguments);
 
-// The name of the lock that keeps one updater per user: the first argument (or nothing) and "Renovo".
+// The updater as the program and the launcher start it when they find the journal of an update cut short:
+// "--recover", the product title and the program's file below the updater's folder. It puts the installation back
+// and starts the program again.
+struct RecoveryCommandLine {
+    QString title;
+    QString programFile;
+};
+
+inline constexpr char16_t kRecoverArgument[] = u"--recover";
+inline constexpr int kRecoveryArgumentCount = 3;
+
+// nullopt unless the arguments are exactly those three.
+std::optional<RecoveryCommandLine> ParseRecoveryCommandLine(const QStringList& arguments);
+
+// The name of the lock that keeps one updater per user: the product title (the first argument, the second after
+// "--recover"; or nothing) and "Renovo".
 QString RenovoInstanceName(const QStringList& arguments);
 
 // The program's file in a folder, when the argument names a plain file there ("/talliard"; "\" as the stored

@@ -15,6 +15,19 @@ inline constexpr char16_t kDeleteFailed[] = u"ファイルの削除に失敗し�
 // The version check and the offer.
 inline constexpr char16_t kUrlSplitFailed[] = u"URLの分解に失敗しました。";
 inline constexpr char16_t kHttpStatusFormat[] = u"インターネット接続エラー\nHTTPステータスコード:%1";
+// What kept an exchange with the update server from its answer.
+inline constexpr char16_t kHttpNotHttps[] = u"https以外のアドレスには接続できません。";
+inline constexpr char16_t kHttpStart[] = u"インターネット接続の準備に失敗しました。";
+inline constexpr char16_t kHttpResolve[] =
+    u"アップデートサーバーが見つかりませんでした。\nインターネットへの接続を確認してください。";
+inline constexpr char16_t kHttpConnect[] =
+    u"アップデートサーバーに接続できませんでした。\nインターネットへの接続を確認してください。";
+inline constexpr char16_t kHttpTimeout[] = u"アップデートサーバーからの応答がありませんでした。";
+inline constexpr char16_t kHttpSecure[] = u"アップデートサーバーとの安全な接続を確立できませんでした。";
+inline constexpr char16_t kHttpTooLarge[] = u"アップデートサーバーから受け取ったデータが大きすぎます。";
+inline constexpr char16_t kHttpIncomplete[] = u"アップデートサーバーとの通信が途中で切れました。";
+inline constexpr char16_t kHttpFile[] = u"受信したデータをファイルに書き込めませんでした。";
+inline constexpr char16_t kHttpOtherFormat[] = u"インターネット接続エラー\nエラーコード:%1";
 inline constexpr char16_t kVersionError[] = u"バージョン情報に誤りがあります。";
 inline constexpr char16_t kUpdateCaption[] = u"アップデート確認";
 inline constexpr char16_t kUpToDate[] = u"お使いのアプリケーションは\n最新バージョンです。";
@@ -62,6 +75,8 @@ inline constexpr char16_t kRestartFailed[] = u"アプリケーションの再起
 inline constexpr char16_t kJournalFailed[] = u"アップデートの記録を書き込めませんでした。";
 inline constexpr char16_t kInterruptedRestored[] =
     u"前回のアップデートが途中で終了していたため，アップデート前のファイルに戻しました。";
+inline constexpr char16_t kUpdateRunning[] =
+    u"アップデートを実施しています。\nアップデートが終わってから，もう一度起動してください。";
 
 // The error report.
 inline constexpr char16_t kReportHeader[] = u"オンラインアップデートに失敗しました。\n\n【原因】";

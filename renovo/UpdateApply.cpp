@@ -1,10 +1,13 @@
 // The backups and replacements of an update: every installed file that will be replaced copied aside first, then
-// each downloaded file moved over its target in one step, so that a target is either the old file or the new one.
+// each downloaded file moved over its target in one step, so that a target is either the old file or the new one;
+// the version file with the new number goes last, so the number is new only once every file is.
 #include "platform/fs/AtomicFile.h"
+#include "platform/ini/PrivateProfile.h"
 #include "renovo/CCommonLogic.h"
 #include "renovo/RenovoTexts.h"
 #include "renovo/UpdateJournal.h"
 #include "renovo/UpdateSession.h"
+#include "renovo/VersionCheck.h"
 
 #include <QFile>
 
@@ -47,8 +50,25 @@ bool UpdateSession::Replace(const _stDownloadFile& file) {
            platform::fs::moveFileReplacing(file.temporaryPath, file.targetPath, mode);
 }
 
+bool UpdateSession::Stage(const _stDownloadFile& file) {
+    // The installed version file with the published number, beside the downloads; other keys are kept.
+    if (QFile::exists(file.targetPath) && !platform::fs::copyFileReplacing(file.targetPath, file.temporaryPath)) {
+        return false;
+    }
+    return platform::ini::writeProfileString(file.temporaryPath, u"Version"_qs, u"VersionNo"_qs,
+                                             QString::number(ReadVersionNo(m_versionFile)));
+}
+
 void UpdateSession::ApplyUpdate() {
     m_logic.WriteLogLine(QString::fromUtf16(texts::kLogUpdateBegin));
+    for (const _stDownloadFile& file : m_plan.files) {
+        if (file.staged && !Stage(file)) {
+            m_status = kFailed;
+            ReportUpdateError(QString::fromUtf16(texts::kVersionWriteFailed), m_logic);
+            m_logic.WriteLogLine(QString::fromUtf16(texts::kLogUpdateEnd));
+            return;
+        }
+    }
     for (_stDownloadFile& file : m_plan.files) {
         m_logic.WriteLogLine(file.fileName + QString::fromUtf16(texts::kLogBackupBegin));
         if (!BackUp(file)) {

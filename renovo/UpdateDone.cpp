@@ -1,13 +1,11 @@
 // The end of an update run, after its worker: the backups put back after a failed or cancelled replacement, the
 // update's folders removed, and the outcome recorded, told and acted on.
-#include "platform/ini/PrivateProfile.h"
 #include "platform/notices/Notices.h"
 #include "platform/shell/StartProgram.h"
 #include "renovo/CCommonLogic.h"
 #include "renovo/RenovoTexts.h"
 #include "renovo/UpdateJournal.h"
 #include "renovo/UpdateSession.h"
-#include "renovo/VersionCheck.h"
 
 #include <QFile>
 
@@ -45,10 +43,8 @@ int UpdateSession::OnUpdateDone() {
     if (status == kCopyFailed || status == kCancelledReplacing) {
         Restore();
     }
+    // Every file is in place, the version file last: the update stands.
     if (m_status.load() == kFinished) {
-        if (!RecordNewVersion()) {
-            ReportUpdateError(QString::fromUtf16(texts::kVersionWriteFailed), m_logic);
-        }
         closeJournal(m_installation, m_plan, m_versionFile);
     }
     CleanUp();
@@ -112,11 +108,6 @@ void UpdateSession::CleanUp() {
             ReportUpdateError(QString::fromUtf16(texts::kFolderRemoveFailed), m_logic);
         }
     }
-}
-
-bool UpdateSession::RecordNewVersion() {
-    return platform::ini::writeProfileString(m_installation.versionIni(), u"Version"_qs, u"VersionNo"_qs,
-                                             QString::number(ReadVersionNo(m_versionFile)));
 }
 
 void UpdateSession::FinishUpdate(int status) {

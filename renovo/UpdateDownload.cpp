@@ -25,6 +25,9 @@ bool UpdateSession::DownloadAll() {
     m_view.showProgress(0, m_total);
     bool ok = true;
     for (const _stDownloadFile& file : m_plan.files) {
+        if (file.staged) {
+            continue;
+        }
         if (!DownloadFile(file)) {
             ok = false;
             break;
@@ -58,7 +61,7 @@ bool UpdateSession::DownloadFile(const _stDownloadFile& file) {
         platform::http::fetchToFile(UpdateRequest(file.address, m_installation), file.temporaryPath, onBlock, &error);
     if (!response && !tooLong) {
         if (!(error.stopped && m_status.load() == kCancelled)) {
-            ReportUpdateError(error.text, m_logic);
+            ReportHttpError(error, m_logic);
         }
         return false;
     }

@@ -38,4 +38,39 @@ void ReportHttpStatus(long status, CCommonLogic& logic) {
     ReportUpdateError(QString::fromUtf16(texts::kHttpStatusFormat).arg(status), logic);
 }
 
+QString HttpErrorText(const platform::http::HttpError& error) {
+    using platform::http::HttpFailure;
+    switch (error.failure) {
+        case HttpFailure::Address:
+            return QString::fromUtf16(texts::kUrlSplitFailed);
+        case HttpFailure::NotHttps:
+            return QString::fromUtf16(texts::kHttpNotHttps);
+        case HttpFailure::Start:
+            return QString::fromUtf16(texts::kHttpStart);
+        case HttpFailure::Resolve:
+            return QString::fromUtf16(texts::kHttpResolve);
+        case HttpFailure::Connect:
+            return QString::fromUtf16(texts::kHttpConnect);
+        case HttpFailure::Timeout:
+            return QString::fromUtf16(texts::kHttpTimeout);
+        case HttpFailure::Secure:
+            return QString::fromUtf16(texts::kHttpSecure);
+        case HttpFailure::TooLarge:
+            return QString::fromUtf16(texts::kHttpTooLarge);
+        case HttpFailure::Incomplete:
+            return QString::fromUtf16(texts::kHttpIncomplete);
+        case HttpFailure::File:
+            return QString::fromUtf16(texts::kHttpFile);
+        case HttpFailure::None:
+        case HttpFailure::Stopped:
+        case HttpFailure::Other:
+            break;
+    }
+    return QString::fromUtf16(texts::kHttpOtherFormat).arg(error.code);
+}
+
+void ReportHttpError(const platform::http::HttpError& error, CCommonLogic& logic) {
+    ReportUpdateError(HttpErrorText(error), logic);
+}
+
 }  // namespace renovo

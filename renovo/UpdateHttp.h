@@ -18,4 +18,8 @@ bool SplitsAsAddress(const QString& url, CCommonLogic& logic);
 // Reports an answer other than 200 as the connection error with its status.
 void ReportHttpStatus(long status, CCommonLogic& logic);
 
+// What the teacher reads of an exchange that failed; the library's own words stay out of the report.
+QString HttpErrorText(const platform::http::HttpError& error);
+void ReportHttpError(const platform::http::HttpError& error, CCommonLogic& logic);
+
 }  // namespace renovo

@@ -1,10 +1,12 @@
 #include "renovo/UpdateJournal.h"
 
+#include "platform/crypto/Sha256.h"
 #include "platform/fs/AtomicFile.h"
 #include "renovo/CCommonLogic.h"
 #include "renovo/Installation.h"
 #include "renovo/RenovoTexts.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +23,9 @@
 namespace renovo {
 
 namespace {
+
+// Targets are read in blocks of this size to compare them with the list.
+constexpr qsizetype kHashBlock = 1 << 16;
 
 constexpr struct {
     JournalPhase phase;
@@ -79,6 +84,9 @@ std::optional<Journal> readJournal(const Installation& installation, const QByte
         file.targetPath = QDir::cleanPath(f.value(u"target").toString());
         file.fileName = f.value(u"name").toString();
         file.hadTarget = f.value(u"hadTarget").toBool();
+        file.size = f.value(u"size").toInteger(-1);
+        file.sha256 = f.value(u"sha256").toString().toLatin1();
+        file.inDataFolder = f.value(u"dataFolder").toBool();
         const bool inside =
             file.targetPath.startsWith(allowed.installation + u'/') || file.targetPath.startsWith(allowed.data + u'/');
         if (!inside || !file.fileName.startsWith(u'/') || !isPlainFolderName(file.fileName.mid(1))) {
@@ -97,8 +105,12 @@ bool WriteJournal(const Installation& installation, JournalPhase phase, const Up
                   const QString& versionFile) {
     QJsonArray files;
     for (const _stDownloadFile& file : plan.files) {
-        files.append(QJsonObject{
-            {u"target"_qs, file.targetPath}, {u"name"_qs, file.fileName}, {u"hadTarget"_qs, file.hadTarget}});
+        files.append(QJsonObject{{u"target"_qs, file.targetPath},
+                                 {u"name"_qs, file.fileName},
+                                 {u"hadTarget"_qs, file.hadTarget},
+                                 {u"size"_qs, file.size},
+                                 {u"sha256"_qs, QString::fromLatin1(file.sha256)},
+                                 {u"dataFolder"_qs, file.inDataFolder}});
     }
     const auto named =
         std::find_if(std::begin(kPhaseNames), std::end(kPhaseNames), [&](const auto& p) { return p.phase == phase; });
@@ -126,13 +138,28 @@ bool RestoreTarget(const _stDownloadFile& file) {
     return platform::fs::moveFileReplacing(file.backupPath, file.targetPath, backup.st_mode & 07777);
 }
 
+bool HoldsUpdatedFile(const _stDownloadFile& file) {
+    QFile target(file.targetPath);
+    if (QFileInfo(file.targetPath).isSymLink() || target.size() != file.size || !target.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    platform::crypto::Sha256 sha;
+    QByteArray block(kHashBlock, Qt::Uninitialized);
+    for (qint64 n = 0; (n = target.read(block.data(), block.size())) > 0;) {
+        sha.add(QByteArrayView(block.constData(), n));
+    }
+    return !target.error() && sha.hexDigest() == file.sha256;
+}
+
 FolderCleanUp RemoveUpdateFiles(const Installation& installation, const UpdatePlan& plan, const QString& folder) {
     FolderCleanUp result;
     for (const _stDownloadFile& file : plan.files) {
-        const QByteArray copy = QFile::encodeName(installation.file(folder + file.fileName));
-        if (::unlink(copy.constData()) != 0 && errno != ENOENT) {
+        const QString path = installation.file(folder + file.fileName);
+        if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) {
             result.copiesRemoved = false;
         }
+        // A copy whose writing was cut short (a kill, a power cut) left its temporary file beside it.
+        platform::fs::removeLeftoverTemporaries(path, QDateTime::currentDateTime());
     }
     if (result.copiesRemoved) {
         const QByteArray path = QFile::encodeName(installation.file(folder));
@@ -142,6 +169,8 @@ FolderCleanUp RemoveUpdateFiles(const Installation& installation, const UpdatePl
 }
 
 Recovery RecoverInterruptedUpdate(const Installation& installation, CCommonLogic& logic) {
+    // A journal write that was cut short leaves its temporary file; no other run is at work beside this one.
+    platform::fs::removeLeftoverTemporaries(journalPath(installation), QDateTime::currentDateTime());
     QFile file(journalPath(installation));
     if (!file.exists()) {
         return Recovery::Nothing;
@@ -154,6 +183,12 @@ Recovery RecoverInterruptedUpdate(const Installation& installation, CCommonLogic
     }
     if (journal->phase == JournalPhase::Replacing) {
         for (const _stDownloadFile& target : journal->plan.files) {
+            // A replacement from another file system copies through a temporary file beside the target.
+            platform::fs::removeLeftoverTemporaries(target.targetPath, QDateTime::currentDateTime());
+            // The teacher's work since the update is newer than any backup of it.
+            if (target.inDataFolder && !HoldsUpdatedFile(target)) {
+                continue;
+            }
             if (!RestoreTarget(target)) {
                 ReportUpdateError(QString::fromUtf16(texts::kRecoveryFailed), logic);
                 return Recovery::Failed;
@@ -166,12 +201,12 @@ Recovery RecoverInterruptedUpdate(const Installation& installation, CCommonLogic
     if (!journal->versionFile.isEmpty()) {
         QFile::remove(journal->versionFile);
     }
-    RemoveJournal(installation);
-    if (journal->phase != JournalPhase::Replacing) {
-        return Recovery::Nothing;
+    // A journal that stays would put the installation back again at every start.
+    if (!RemoveJournal(installation)) {
+        ReportUpdateError(QString::fromUtf16(texts::kRecoveryFailed), logic);
+        return Recovery::Failed;
     }
-    ReportUpdateError(QString::fromUtf16(texts::kInterruptedRestored), logic);
-    return Recovery::Restored;
+    return journal->phase == JournalPhase::Replacing ? Recovery::Restored : Recovery::Nothing;
 }
 
 }  // namespace renovo

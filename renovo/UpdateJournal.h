@@ -16,7 +16,7 @@ class CCommonLogic;
 // next start of the updater before anything else.
 enum class JournalPhase {
     Downloading,  // nothing installed is touched yet
-    Replacing,    // every backup is made; targets may be replaced
+    Replacing,    // every backup is made; targets may be replaced, "version.ini" last of them
     Done,         // every target is as it must stay (replaced, or restored); only the clean-up is left
 };
 
@@ -31,6 +31,9 @@ bool RemoveJournal(const Installation& installation);
 // file removed. True when it is back (also when its backup was moved back already).
 bool RestoreTarget(const _stDownloadFile& file);
 
+// Whether a target still holds the bytes the update put there (its size and SHA-256 those of the list).
+bool HoldsUpdatedFile(const _stDownloadFile& file);
+
 // Removes the plan's copies in one of its folders, then the folder unless a copy stayed; the results apart.
 struct FolderCleanUp {
     bool copiesRemoved = true;
@@ -39,12 +42,15 @@ struct FolderCleanUp {
 FolderCleanUp RemoveUpdateFiles(const Installation& installation, const UpdatePlan& plan, const QString& folder);
 
 enum class Recovery {
-    Nothing,   // no update was cut short, or it had finished
+    Nothing,   // no update was cut short, or it had finished: at most its leftovers went
     Restored,  // the files an update had begun to replace are back as they were
-    Failed,    // they could not all be put back (reported): no update may start
+    Failed,    // they could not all be put back, or the journal stays (reported): no update may start
 };
 
-// Looks for the journal of an update cut short and puts the installation back as it was before that update.
+// Looks for the journal of an update cut short and puts the installation back as it was before that update: every
+// target of the installation folder, "version.ini" with them; a target of the data folder only while it holds what
+// the update put there, for the teacher's work since is never overwritten by an older backup. An update that had
+// finished replacing stands; only its folders go. A restore is not a failure of this run: the caller tells it.
 Recovery RecoverInterruptedUpdate(const Installation& installation, CCommonLogic& logic);
 
 }  // namespace renovo

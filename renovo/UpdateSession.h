@@ -30,13 +30,14 @@ public:
 
     // The start: the status is "failed" until the preparation succeeded; true when the worker may run.
     bool Start();
-    // The worker: every download, then, when they all succeeded, the backups and replacements.
+    // The worker: every download, then, when they all succeeded, the backups and replacements, "version.ini" with
+    // the new number last.
     void Work();
     // The close box and the cancel button: the worker asks whether to cancel after its current block or file.
     void RequestCancel();
     // After the worker: puts the backups back after a failed or cancelled replacement, removes the update's
-    // folders, and ends: the new version recorded, told and the program started again, or the failure reported.
-    // The status it ended with.
+    // folders, and ends: the new version (recorded by the worker with the last file) told and the program started
+    // again, or the failure reported. The status it ended with.
     int OnUpdateDone();
 
     int status() const { return m_status.load(); }
@@ -47,6 +48,7 @@ private:
     bool DownloadAll();
     bool DownloadFile(const _stDownloadFile& file);
     // UpdateApply.cpp
+    bool Stage(const _stDownloadFile& file);
     void ApplyUpdate();
     bool BackUp(_stDownloadFile& file);
     bool Replace(const _stDownloadFile& file);
@@ -54,7 +56,6 @@ private:
     void Restore();
     void CleanUp();
     void FinishUpdate(int status);
-    bool RecordNewVersion();
 
     // The cancel question, when the window asked for it: true when the user cancels.
     bool CancelAnswered(int cancelledStatus);

@@ -1,13 +1,17 @@
 #include "renovo/VersionCheck.h"
 
 #include "platform/crypto/Signature.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/ini/PrivateProfile.h"
 #include "renovo/CCommonLogic.h"
 #include "renovo/Installation.h"
 #include "renovo/RenovoTexts.h"
 #include "renovo/UpdateHttp.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 namespace renovo {
@@ -17,6 +21,9 @@ namespace {
 constexpr long kOkStatus = 200;
 // A signature file is one line of base64.
 constexpr qint64 kLongestSignatureFile = 4096;
+// A version file holds a few lines per file of every version published: a megabyte is room for thousands. Anything
+// longer is refused as it arrives, before a byte of it lands in the installation.
+constexpr qint64 kLongestVersionFile = 1 << 20;
 
 std::optional<QByteArray> readFile(const QString& path) {
     QFile file(path);
@@ -26,18 +33,23 @@ std::optional<QByteArray> readFile(const QString& path) {
     return file.readAll();
 }
 
-// The name the fetched file is saved under: made now, so no other run's file has it.
-std::optional<QString> newVersionFileName(const Installation& installation, CCommonLogic& logic) {
+// Saves the verified version file under a name made now, so that no other run's file has it.
+std::optional<QString> saveVersionFile(const Installation& installation, const QByteArray& bytes, CCommonLogic& logic) {
     QTemporaryFile file(installation.file(QString::fromUtf16(kFetchedVersionTemplate)));
     file.setAutoRemove(false);
-    if (!file.open()) {
-        ReportUpdateError(file.errorString(), logic);
-        return std::nullopt;
+    if (file.open() && file.write(bytes) == bytes.size() && file.flush()) {
+        file.close();
+        return file.fileName();
     }
-    return file.fileName();
+    if (!file.fileName().isEmpty()) {
+        file.remove();
+    }
+    ReportUpdateError(QString::fromUtf16(texts::kVersionWriteFailed), logic);
+    return std::nullopt;
 }
 
-bool signatureVerifies(const QString& url, const QString& path, const Installation& installation, CCommonLogic& logic) {
+bool signatureVerifies(const QString& url, const QByteArray& bytes, const Installation& installation,
+                       CCommonLogic& logic) {
     const std::optional<QByteArray> keyText = readFile(installation.publicKeyFile());
     const std::optional<QByteArray> key =
         keyText ? platform::crypto::fromKeyText(*keyText, platform::crypto::kPublicKeyBytes) : std::nullopt;
@@ -55,15 +67,14 @@ bool signatureVerifies(const QString& url, const QString& path, const Installati
             : std::nullopt;
     if (!signature) {
         if (!response) {
-            ReportUpdateError(error.text, logic);
+            ReportHttpError(error, logic);
         } else if (response->status != kOkStatus) {
             ReportHttpStatus(response->status, logic);
         }
         ReportUpdateError(QString::fromUtf16(texts::kSignatureMissing), logic);
         return false;
     }
-    const std::optional<QByteArray> bytes = readFile(path);
-    if (!bytes || !platform::crypto::verifyDetached(*bytes, *signature, *key)) {
+    if (!platform::crypto::verifyDetached(bytes, *signature, *key)) {
         ReportUpdateError(QString::fromUtf16(texts::kSignatureInvalid), logic);
         return false;
     }
@@ -76,25 +87,33 @@ std::optional<QString> FetchVersionIni(const QString& url, const Installation& i
     if (!SplitsAsAddress(url, logic)) {
         return std::nullopt;
     }
-    const std::optional<QString> path = newVersionFileName(installation, logic);
-    if (!path) {
-        return std::nullopt;
-    }
+    platform::http::HttpRequest request = UpdateRequest(url, installation);
+    request.maxBodyBytes = kLongestVersionFile;
     platform::http::HttpError error;
-    const auto response = platform::http::fetchToFile(UpdateRequest(url, installation), *path, {}, &error);
-    bool kept = false;
+    const std::optional<platform::http::HttpResponse> response = platform::http::fetch(request, &error);
     if (!response) {
-        ReportUpdateError(error.text, logic);
-    } else if (response->status != kOkStatus) {
-        ReportHttpStatus(response->status, logic);
-    } else {
-        kept = signatureVerifies(url, *path, installation, logic);
-    }
-    if (!kept) {
-        QFile::remove(*path);
+        ReportHttpError(error, logic);
         return std::nullopt;
     }
-    return path;
+    if (response->status != kOkStatus) {
+        ReportHttpStatus(response->status, logic);
+        return std::nullopt;
+    }
+    if (!signatureVerifies(url, response->body, installation, logic)) {
+        return std::nullopt;
+    }
+    return saveVersionFile(installation, response->body, logic);
+}
+
+void RemoveLeftoverVersionFiles(const Installation& installation) {
+    static const QRegularExpression fetched(u"^new_version\\.[A-Za-z0-9]{6}\\.ini$"_qs);
+    const QDir folder(installation.folder);
+    for (const QString& name : folder.entryList({u"new_version.*.ini"_qs}, QDir::Files | QDir::NoSymLinks)) {
+        if (fetched.match(name).hasMatch()) {
+            QFile::remove(folder.filePath(name));
+        }
+    }
+    platform::fs::removeLeftoverTemporaries(installation.versionIni(), QDateTime::currentDateTime());
 }
 
 int ReadVersionNo(const QString& path) {

@@ -14,6 +14,10 @@ class CCommonLogic;
 // bytes. Its path, or nullopt when anything failed (reported).
 std::optional<QString> FetchVersionIni(const QString& url, const Installation& installation, CCommonLogic& logic);
 
+// Removes the fetched version files ("new_version.XXXXXX.ini") and the temporary files of "version.ini" that runs
+// killed midway left in the installation folder. Only under the updater's lock: no other run is at work.
+void RemoveLeftoverVersionFiles(const Installation& installation);
+
 // [Version] VersionNo of a version file; 0 when the file or the key is missing.
 int ReadVersionNo(const QString& path);
 

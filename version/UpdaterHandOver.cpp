@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace version {
 
@@ -18,12 +19,28 @@ constexpr unsigned long kWaitAbandoned = 0x80;
 constexpr unsigned long kWaitTimedOut = 0x102;
 // The event's error when its name cannot be taken.
 constexpr unsigned long kEventNameTaken = 183;
+// The updater's first parameter when it is to put an interrupted update back.
+constexpr char16_t kRecoverArgument[] = u"--recover";
 
 }  // namespace
 
 QStringList RenovoCommandLine(const QString& versionFileUrl, qint64 processId) {
     return {common::productTitle(), versionFileUrl, QString::fromUtf16(kProgramFile),
             QString::fromUtf16(kHandOverEvent), QString::number(processId)};
+}
+
+bool InterruptedUpdateFound(const QString& programFolder) {
+    return QFileInfo::exists(QDir(programFolder).filePath(QString::fromUtf16(kUpdateJournal)));
+}
+
+QStringList RenovoRecoveryCommandLine() {
+    return {QString::fromUtf16(kRecoverArgument), common::productTitle(), QString::fromUtf16(kProgramFile)};
+}
+
+bool StartUpdateRecovery(const QString& programFolder) {
+    const QString folder = QDir::cleanPath(programFolder);
+    const QString updater = QDir(folder).filePath(QString::fromUtf16(kUpdaterProgram));
+    return platform::shell::startProgram(updater, RenovoRecoveryCommandLine(), folder).has_value();
 }
 
 HandOverResult RunUpdaterHandOver(platform::ipc::NamedEvent& event, const QString& versionFileUrl,

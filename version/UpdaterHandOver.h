@@ -23,6 +23,19 @@ inline constexpr std::chrono::minutes kHandOverLimit{30};
 // The updater's five parameters: product title, version-file address, program file, event name, process id.
 QStringList RenovoCommandLine(const QString& versionFileUrl, qint64 processId);
 
+// The journal the updater keeps beside the program while it replaces files. Found at the program's start, an
+// update was cut short (a kill, a power cut): the installation is half replaced, and must not be used before the
+// updater has put it back.
+inline constexpr char16_t kUpdateJournal[] = u"RenovoJournal.json";
+bool InterruptedUpdateFound(const QString& programFolder);
+
+// The updater's parameters for that: "--recover", the product title and the program file. It puts the
+// installation back and starts the program again.
+QStringList RenovoRecoveryCommandLine();
+// Starts the updater beside the program with them, the program folder as its working folder; false when it
+// could not be started.
+bool StartUpdateRecovery(const QString& programFolder);
+
 struct HandOverResult {
     enum class Kind { Finished, EventFailed, StartFailed, WaitFailed } kind = Kind::Finished;
     // The error code for the messages of a failure.

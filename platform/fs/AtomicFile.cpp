@@ -1,11 +1,14 @@
 #include "platform/fs/AtomicFile.h"
 
+#include "platform/fs/ProcessUmask.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -34,13 +37,19 @@ bool isTemporaryOf(const QString& name, const QString& prefix) {
     return true;
 }
 
-mode_t defaultMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+std::atomic<ReplacedHook> g_replacedHook{nullptr};
+
+void replaced(const QString& path) {
+    if (const ReplacedHook hook = g_replacedHook.load()) {
+        hook(path);
+    }
 }
 
 }  // namespace
+
+void setReplacedHookForTests(ReplacedHook hook) {
+    g_replacedHook = hook;
+}
 
 bool writeAll(int fd, const char* data, qsizetype size) {
     while (size > 0) {
@@ -99,13 +108,14 @@ bool replaceFile(const QString& path, mode_t modeWhenNew, const std::function<bo
         return false;
     }
     syncFolder(folder);
+    replaced(info.absoluteFilePath());
     return true;
 }
 
 }  // namespace
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    return replaceFile(path, defaultMode(), [&](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
+    return replaceFile(path, newFileMode(), [&](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
 }
 
 namespace {
@@ -161,6 +171,7 @@ bool moveFileReplacing(const QString& from, const QString& to, std::optional<uns
     }
     if (::rename(source.constData(), QFile::encodeName(to).constData()) == 0) {
         syncFolder(QFileInfo(to).absolutePath());
+        replaced(to);
         return true;
     }
     if (errno != EXDEV) {

@@ -28,6 +28,11 @@ namespace platform::fs {
 // a temporary file written since may belong to one that does not take the lock. The number removed.
 int removeLeftoverTemporaries(const QString& path, const QDateTime& before);
 
+// Tests that end a process at each step of a sequence of replacements: called on the replacing thread right after
+// a file of the functions above took its name (its path given). None by default.
+using ReplacedHook = void (*)(const QString& path);
+void setReplacedHookForTests(ReplacedHook hook);
+
 // Writes every byte to a file descriptor, going on after interruptions; false on a write error (errno says which).
 [[nodiscard]] bool writeAll(int fd, const char* data, qsizetype size);
 

@@ -40,6 +40,7 @@ struct Transfer {
     int fd = -1;
     qint64 written = 0;
     QString fileError;
+    int fileErrno = 0;
     bool stopped = false;
 };
 
@@ -66,6 +67,7 @@ bool openFile(Transfer& transfer) {
     }
     transfer.fd = ::open(QFile::encodeName(*transfer.path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (transfer.fd < 0) {
+        transfer.fileErrno = errno;
         transfer.fileError = QString::fromLocal8Bit(::strerror(errno));
         return false;
     }
@@ -82,6 +84,7 @@ size_t writeToFile(char* data, size_t size, size_t count, void* user) {
         return 0;
     }
     if (!platform::fs::writeAll(transfer->fd, data, static_cast<qsizetype>(bytes))) {
+        transfer->fileErrno = errno;
         transfer->fileError = QString::fromLocal8Bit(::strerror(errno));
         return 0;
     }
@@ -99,16 +102,53 @@ int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return transfer->cancel && transfer->cancel->load() ? 1 : 0;
 }
 
-bool fail(HttpError* error, const QString& text) {
+bool fail(HttpError* error, HttpFailure failure, const QString& text, int code = 0) {
     if (error) {
         error->text = text;
+        error->failure = failure;
+        error->code = code;
     }
     return false;
 }
 
+HttpFailure failureOf(CURLcode result) {
+    switch (result) {
+        case CURLE_URL_MALFORMAT:
+            return HttpFailure::Address;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return HttpFailure::NotHttps;
+        case CURLE_FAILED_INIT:
+        case CURLE_OUT_OF_MEMORY:
+            return HttpFailure::Start;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return HttpFailure::Resolve;
+        case CURLE_COULDNT_CONNECT:
+            return HttpFailure::Connect;
+        case CURLE_OPERATION_TIMEDOUT:
+            return HttpFailure::Timeout;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+            return HttpFailure::Secure;
+        case CURLE_PARTIAL_FILE:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_GOT_NOTHING:
+            return HttpFailure::Incomplete;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return HttpFailure::Stopped;
+        default:
+            return HttpFailure::Other;
+    }
+}
+
 bool addressAllowed(const QUrl& url, HttpError* error) {
     if (!url.isValid() || url.host().isEmpty()) {
-        return fail(error, u"invalid address"_qs);
+        return fail(error, HttpFailure::Address, u"invalid address"_qs);
     }
     const QString scheme = url.scheme().toLower();
     if (scheme == u"https") {
@@ -117,7 +157,7 @@ bool addressAllowed(const QUrl& url, HttpError* error) {
     if (scheme == u"http" && g_plainLoopbackAllowed.load() && url.host() == u"127.0.0.1") {
         return true;
     }
-    return fail(error, u"only https addresses are fetched"_qs);
+    return fail(error, HttpFailure::NotHttps, u"only https addresses are fetched"_qs);
 }
 
 using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
@@ -128,7 +168,7 @@ CurlHandle prepare(const HttpRequest& request, const QByteArray& address, Transf
     initialiseOnce();
     CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) {
-        fail(error, u"the HTTP library could not start"_qs);
+        fail(error, HttpFailure::Start, u"the HTTP library could not start"_qs);
         return curl;
     }
     CURL* c = curl.get();
@@ -214,7 +254,11 @@ std::optional<HttpResponse> fetch(const HttpRequest& request, HttpError* error) 
         return std::nullopt;
     }
     if (performed->result != CURLE_OK) {
-        fail(error, transfer.tooLarge ? u"the answer is too large"_qs : performed->errorText);
+        if (transfer.tooLarge) {
+            fail(error, HttpFailure::TooLarge, u"the answer is too large"_qs);
+        } else {
+            fail(error, failureOf(performed->result), performed->errorText, performed->result);
+        }
         return std::nullopt;
     }
     return HttpResponse{performed->status, std::move(transfer.body)};
@@ -238,15 +282,22 @@ std::optional<StreamedResponse> fetchToFile(const HttpRequest& request, const QS
         const bool synced = ::fsync(transfer.fd) == 0;
         const bool closed = ::close(transfer.fd) == 0;
         if (ok && !(synced && closed)) {
+            transfer.fileErrno = errno;
             transfer.fileError = QString::fromLocal8Bit(::strerror(errno));
             ok = false;
         }
     }
     if (!ok) {
+        if (transfer.stopped) {
+            fail(error, HttpFailure::Stopped, performed->errorText, performed->result);
+        } else if (!transfer.fileError.isEmpty()) {
+            fail(error, HttpFailure::File, transfer.fileError, transfer.fileErrno);
+        } else {
+            fail(error, failureOf(performed->result), performed->errorText, performed->result);
+        }
         if (error) {
             error->stopped = transfer.stopped;
         }
-        fail(error, !transfer.fileError.isEmpty() ? transfer.fileError : performed->errorText);
         return std::nullopt;
     }
     return StreamedResponse{performed->status, transfer.written};

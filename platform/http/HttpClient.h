@@ -35,10 +35,31 @@ struct HttpResponse {
     QByteArray body;
 };
 
+// What kept an exchange from its answer, for the caller to say in its own words.
+enum class HttpFailure {
+    None,
+    Address,     // no address at all
+    NotHttps,    // an address, or a redirect, to anything but https
+    Start,       // the library could not set the exchange up
+    Resolve,     // the name of the server (or of the proxy) is not known
+    Connect,     // no connection
+    Timeout,     // no answer in time, or the body stopped coming
+    Secure,      // no secure connection: the certificate or the handshake failed
+    TooLarge,    // a longer body than the caller allows
+    Incomplete,  // the connection broke, or the body ended before its announced length
+    File,        // the body could not be written to its file
+    Stopped,     // the caller's block handler or cancel flag stopped it
+    Other,
+};
+
 struct HttpError {
+    // The library's own words, for logs.
     QString text;
     // The caller's block handler asked to stop.
     bool stopped = false;
+    HttpFailure failure = HttpFailure::None;
+    // The library's error code (or the system's, for a file), 0 when none.
+    int code = 0;
 };
 
 // One HTTP exchange over HTTPS with the certificate and host checked; the proxy comes from the environment

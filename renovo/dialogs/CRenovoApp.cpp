@@ -4,8 +4,10 @@
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/PromptNotices.h"
 #include "platform/ui/Prompts.h"
+#include "renovo/CCommonLogic.h"
 #include "renovo/RenovoCommandLine.h"
 #include "renovo/RenovoTexts.h"
+#include "renovo/UpdateRecovery.h"
 #include "renovo/dialogs/CCheckUpdate.h"
 #include "renovo/dialogs/GuiThreadNotices.h"
 
@@ -15,7 +17,23 @@ CRenovoApp::CRenovoApp(Timing timing) : m_timing(timing) {}
 
 void CRenovoApp::InitInstance(const QStringList& arguments, const Installation& installation) {
     m_instance = std::make_unique<platform::fs::InstanceLock>(RenovoInstanceName(arguments));
+    const std::optional<RecoveryCommandLine> recovery = ParseRecoveryCommandLine(arguments);
     if (!m_instance->tryAcquire()) {
+        // The program or the launcher that asked for the recovery ended: without a word the teacher would be
+        // left with nothing. The update at work starts the program itself when it ends well.
+        if (recovery) {
+            platform::ui::messageBox(nullptr, QString::fromUtf16(texts::kUpdateRunning),
+                                     platform::ui::applicationTitle(), platform::ui::MessageIcon::Exclamation);
+        }
+        return;
+    }
+    if (recovery) {
+        CCommonLogic logic(m_errors, installation.ownFolder);
+        RunRecovery(installation, *recovery, logic);
+        if (m_errors.any()) {
+            platform::ui::messageBox(nullptr, m_errors.report(), platform::ui::applicationTitle(),
+                                     platform::ui::MessageIcon::Stop);
+        }
         return;
     }
     const std::optional<RenovoCommandLine> commandLine = ParseRenovoCommandLine(arguments);

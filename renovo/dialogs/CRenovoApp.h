@@ -10,7 +10,8 @@
 
 namespace renovo {
 
-// The updater program: one copy per user, five arguments, then the check window until it closes.
+// The updater program: one copy per user, five arguments, then the check window until it closes; or, started with
+// "--recover" by the program or the launcher, the earlier run put back and the program started again.
 class CRenovoApp {
 public:
     explicit CRenovoApp(Timing timing = {});

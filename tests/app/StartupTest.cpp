@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,8 @@ using namespace program;
 using platform::ui::MessageIcon;
 
 namespace {
+
+constexpr int kUpdaterMs = 20000;
 
 class StartupTest : public testing::Test {
 protected:
@@ -154,6 +157,43 @@ TEST_F(StartupTest, SecondStartIsRefused) {
     EXPECT_EQ(prompts.messages()[0].caption, u"Talliard2019"_qs);
     EXPECT_EQ(prompts.messages()[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(theApp.splash(), nullptr);  // nothing else was started
+}
+
+// The journal of an update cut short lies beside the program: the installation is half replaced. The start hands it
+// to the updater beside it, which puts it back and starts the program again, and reads nothing of it meanwhile.
+TEST_F(StartupTest, AnUpdateCutShortIsHandedToTheUpdaterBeforeAnythingIsRead) {
+    tests::TempFolder outside;
+    const QString told = outside.file(u"told.txt"_qs);
+    qputenv("FAKE_UPDATER_RECORD", QFile::encodeName(told));
+    m_program.write("RenovoJournal.json", R"({"phase": "replacing"})");
+    QFile::remove(m_program.file("config.ini"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(FAKE_UPDATER), m_program.file("renovo")));
+    {
+        tests::ScriptedPrompter prompts;
+        COrvaneApp theApp;
+        EXPECT_FALSE(theApp.InitInstance());
+        EXPECT_TRUE(prompts.messages().empty()) << "not even the missing config.ini is told";
+        EXPECT_EQ(theApp.splash(), nullptr);
+        platform::fs::InstanceLock restarted(u"Talliard2019"_qs);
+        EXPECT_TRUE(restarted.tryAcquire()) << "the program the updater starts finds the lock free";
+    }
+    const QStringList expected{QDir::cleanPath(m_program.path()), u"--recover"_qs, u"Talliard2019"_qs, u"/talliard"_qs};
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QString::fromUtf8(outside.read(u"told.txt"_qs)).split(u'\n') == expected; }, kUpdaterMs))
+        << outside.read(u"told.txt"_qs).toStdString();
+    EXPECT_FALSE(QDir(m_program.file("Data_Talliard2019")).exists());
+
+    // Without an updater to put it back, the program says so and does not start.
+    QFile::remove(m_program.file("renovo"));
+    tests::ScriptedPrompter prompts;
+    prompts.answerMessage();
+    COrvaneApp theApp;
+    EXPECT_FALSE(theApp.InitInstance());
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text, QString::fromUtf16(kRecoveryStartFailedMessage));
+    EXPECT_EQ(prompts.messages()[0].icon, MessageIcon::Stop);
+    EXPECT_EQ(theApp.splash(), nullptr);
+    qunsetenv("FAKE_UPDATER_RECORD");
 }
 
 TEST_F(StartupTest, StartAfterACrashedRunSucceedsAndRemovesItsDecryptedDocuments) {

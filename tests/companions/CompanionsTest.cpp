@@ -72,6 +72,35 @@ TEST(Master, StartsTheProgramInItsFolderBelowAndTellsWhenItIsMissing) {
     EXPECT_EQ(outside.read(u"record.txt"_qs), "started " + QFile::encodeName(apps.file(u"Talliard2019"_qs)) + "\n");
 }
 
+// An update cut short left its journal beside the program, whose file may be the new one without the libraries it
+// needs: Master starts the updater there to put the installation back (which starts the program itself).
+TEST(Master, StartsTheUpdaterInsteadWhenAnUpdateWasCutShort) {
+    tests::TempFolder apps;
+    tests::TempFolder outside;
+    const QString master = apps.file(u"master"_qs);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MASTER_PROGRAM), master));
+    placeProgram(apps.file(u"Talliard2019/talliard"_qs));
+    apps.write(u"Talliard2019/RenovoJournal.json"_qs, R"({"phase": "replacing"})");
+    const QString record = outside.file(u"record.txt"_qs);
+    const QString told = outside.file(u"told.txt"_qs);
+    qputenv("FAKE_UPDATER_RECORD", QFile::encodeName(told));
+
+    const Finished missing = runProgram(master, record);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(QString::fromLocal8Bit(missing.errorOutput).trimmed(),
+              QString::fromUtf16(companions::kMasterRecoveryFailed));
+
+    ASSERT_TRUE(QFile::copy(QStringLiteral(FAKE_UPDATER), apps.file(u"Talliard2019/renovo"_qs)));
+    const Finished started = runProgram(master, record);
+    EXPECT_EQ(started.exitCode, 0);
+    const QStringList expected{apps.file(u"Talliard2019"_qs), u"--recover"_qs, u"Talliard2019"_qs, u"/talliard"_qs};
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QString::fromUtf8(outside.read(u"told.txt"_qs)).split(u'\n') == expected; }, kProgramMs))
+        << outside.read(u"told.txt"_qs).toStdString();
+    EXPECT_FALSE(QFile::exists(record)) << "the program itself is not started";
+    qunsetenv("FAKE_UPDATER_RECORD");
+}
+
 class LinkforgeTest : public testing::Test {
 protected:
     int runLinkforge() {

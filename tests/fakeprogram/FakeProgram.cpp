@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr std::chrono::seconds kEventBeforeClose{5};
+
 void record(const QByteArray& line) {
     QFile file(qEnvironmentVariable("FAKE_PROGRAM_RECORD"));
     if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
@@ -29,23 +31,28 @@ int main(int argc, char** argv) {
         return 0;
     }
     platform::ipc::NamedEvent event;
-    if (!event.create(u"Orvane"_qs)) {
-        return 3;
-    }
-    // The event may come in one turn of the event loop with the close request that follows it.
-    const auto noteEvent = [&event] {
+    bool noted = false;
+    const auto noteEvent = [&event, &noted] {
         if (event.isSet()) {
             record("event");
+            noted = true;
             event.wait(std::chrono::milliseconds(0));
         }
     };
+    // Listening before the event exists: whoever waits for the event may ask the program to close at once. The
+    // updater sets the event right before it asks; the event's message may still be on its way.
     platform::ipc::CloseChannel channel;
-    channel.listen(platform::ipc::closeChannelName(u"Talliard2019"_qs, QCoreApplication::applicationPid()),
-                   [&noteEvent] {
-                       noteEvent();
-                       record("closed");
-                       QCoreApplication::quit();
-                   });
+    channel.listen(
+        platform::ipc::closeChannelName(u"Talliard2019"_qs, QCoreApplication::applicationPid()), [&event, &noted] {
+            if (!noted && event.wait(kEventBeforeClose) == platform::ipc::NamedEvent::WaitResult::Signalled) {
+                record("event");
+            }
+            record("closed");
+            QCoreApplication::quit();
+        });
+    if (!event.create(u"Orvane"_qs)) {
+        return 3;
+    }
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, noteEvent);
     poll.start(20);

@@ -23,7 +23,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 using namespace platform::fs;
 
@@ -150,6 +152,37 @@ TEST(AtomicFile, AMoveGivesTheFileItsModeBeforeItTakesTheName) {
     EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_FALSE(moveFileReplacing(dir.file("tmpDL/missing"), target, 0755));
     EXPECT_EQ(dir.read("talliard"), QByteArray("newer program"));
+}
+
+// Asking the mask used to mean setting it to 0 for a moment: a file another thread created meanwhile (the version
+// check writes beside the window thread) was open to every user.
+TEST(AtomicFile, WritingNeverOpensTheFilesOtherThreadsCreate) {
+    constexpr int kWrites = 400;
+    tests::TempFolder dir;
+    const mode_t previous = ::umask(022);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < kWrites; ++i) {
+            EXPECT_TRUE(writeFileAtomically(dir.file(u"written%1.txt"_qs.arg(i % 4)), "x"));
+        }
+        done = true;
+    });
+    const QByteArray probe = QFile::encodeName(dir.file("probe.txt"));
+    int created = 0;
+    int opened = 0;
+    while (!done) {
+        const int fd = ::open(probe.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        ASSERT_GE(fd, 0);
+        struct stat st {};
+        ::fstat(fd, &st);
+        opened += (st.st_mode & 0777) != 0644 ? 1 : 0;
+        ::close(fd);
+        ::unlink(probe.constData());
+        ++created;
+    }
+    writer.join();
+    ::umask(previous);
+    EXPECT_EQ(opened, 0) << "of " << created << " files";
 }
 
 TEST(AtomicFile, RemovesLeftoversOfKilledReplacementsOnly) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace platform::http;
 
 namespace {
@@ -165,6 +167,51 @@ TEST_F(HttpsTest, AStreamedBodyGoesToItsFileBlockByBlock) {
     }
 }
 
+// Each way an exchange fails is named, so that a program can say it in the user's words.
+TEST_F(HttpsTest, EachFailureIsNamed) {
+    m_server.answer(u"/big"_qs, 200, QByteArray(4096, 'b'));
+    m_server.answerCutShort(u"/short"_qs, "half", 8);
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+    const QString download = m_dir.file(u"download"_qs);
+    struct Case {
+        const char* name;
+        std::function<void(HttpRequest&, QString& file)> change;
+        HttpFailure failure;
+    } cases[] = {
+        {"no address", [](HttpRequest& r, QString&) { r.url = u"no address"_qs; }, HttpFailure::Address},
+        {"plain http", [](HttpRequest& r, QString&) { r.url = u"http://example.org/v.ini"_qs; }, HttpFailure::NotHttps},
+        {"nobody listens", [&](HttpRequest& r, QString&) { r.url = u"https://127.0.0.1:%1/v"_qs.arg(closedPort); },
+         HttpFailure::Connect},
+        {"no answer",
+         [&](HttpRequest& r, QString&) {
+             r.url = u"https://127.0.0.1:%1/v"_qs.arg(silent.serverPort());
+             r.timeout = std::chrono::seconds(1);
+         },
+         HttpFailure::Timeout},
+        {"an authority not trusted", [](HttpRequest& r, QString&) { r.caFile.clear(); }, HttpFailure::Secure},
+        {"over the limit", [](HttpRequest& r, QString&) { r.maxBodyBytes = 1024; }, HttpFailure::TooLarge},
+        {"cut short", [&](HttpRequest& r, QString& file) { r.url = m_server.url(u"/short"_qs), file = download; },
+         HttpFailure::Incomplete},
+        {"a file that cannot be made", [&](HttpRequest&, QString& file) { file = m_dir.file(u"none/download"_qs); },
+         HttpFailure::File},
+    };
+    for (const Case& c : cases) {
+        HttpRequest r = request(u"/big"_qs);
+        QString file;
+        c.change(r, file);
+        HttpError error;
+        const bool fetched =
+            file.isEmpty() ? fetch(r, &error).has_value() : fetchToFile(r, file, {}, &error).has_value();
+        EXPECT_FALSE(fetched) << c.name;
+        EXPECT_EQ(error.failure, c.failure) << c.name << ": " << error.text.toStdString();
+    }
+}
+
 TEST_F(HttpsTest, TheBlockHandlerStopsATransfer) {
     m_server.answer(u"/big"_qs, 200, QByteArray(500000, 'b'));
     HttpError error;
@@ -177,6 +224,7 @@ TEST_F(HttpsTest, TheBlockHandlerStopsATransfer) {
         },
         &error));
     EXPECT_TRUE(error.stopped);
+    EXPECT_EQ(error.failure, HttpFailure::Stopped);
     EXPECT_EQ(QFileInfo(m_dir.file(u"download"_qs)).size(), seen);
     EXPECT_LT(seen, 500000);
 }

@@ -155,6 +155,21 @@ TEST_F(DownloadListTest, TheListHoldsOnlyPlainNamesBelowTheInstallationOrTheData
         {"the folder itself", entry(1, "./"), QString::fromUtf16(texts::kTargetRefusedFormat).arg(u"./"_qs)},
         {"backslashes", entry(1, ".\\..\\x.txt"),
          QString::fromUtf16(texts::kTargetRefusedFormat).arg(u"./../x.txt"_qs)},
+        // The names the updater works with itself: its clean-up would take such a file away after the update.
+        {"its temporary folder", entry(1, "./tmpDL/x.txt"),
+         QString::fromUtf16(texts::kTargetRefusedFormat).arg(u"./tmpDL/x.txt"_qs)},
+        {"a backup folder of another run", entry(1, "./BackUp_2/x.txt"),
+         QString::fromUtf16(texts::kTargetRefusedFormat).arg(u"./BackUp_2/x.txt"_qs)},
+        {"its backup folder in other letters", entry(1, "./backup/x.txt"),
+         QString::fromUtf16(texts::kTargetRefusedFormat).arg(u"./backup/x.txt"_qs)},
+        {"its journal", entry(1, "./RenovoJournal.json"),
+         QString::fromUtf16(texts::kTargetRefusedFormat).arg(u"./RenovoJournal.json"_qs)},
+        {"the installed version", entry(1, "./version.ini"),
+         QString::fromUtf16(texts::kTargetRefusedFormat).arg(u"./version.ini"_qs)},
+        {"the fetched version file", entry(1, "./new_version.ini"),
+         QString::fromUtf16(texts::kTargetRefusedFormat).arg(u"./new_version.ini"_qs)},
+        {"a fetched version file of a run", entry(1, "./new_version.Ab12Cd.ini"),
+         QString::fromUtf16(texts::kTargetRefusedFormat).arg(u"./new_version.Ab12Cd.ini"_qs)},
         {"one name twice", entry(1, "./a/readme.txt") + entry(2, "./b/readme.txt"),
          QString::fromUtf16(texts::kDuplicateNameFormat).arg(u"/readme.txt"_qs)},
         {"plain http", entry(1, "./a.txt", "10", "http://example.jp/a.txt"),
@@ -171,6 +186,56 @@ TEST_F(DownloadListTest, TheListHoldsOnlyPlainNamesBelowTheInstallationOrTheData
         EXPECT_EQ(errors.texts(), QStringList{c.error}) << c.name;
     }
     EXPECT_TRUE(listOf(1, "", "[Version]\nVersionNo=2\n[VersionNo2]\n" + entry(1, "./Data_Talliard2019/a.txt")));
+    // Below the data folder those names are the program's own, and the updater's only at the top.
+    EXPECT_TRUE(listOf(1, "[FILE_PATH]\nDATA_FILE_PATH=\n",
+                       "[Version]\nVersionNo=2\n[VersionNo2]\n" + entry(1, "[Data]/BackUp/a.zip") +
+                           entry(2, "./help/version.txt") + "[Data]\nfolder=Data_Talliard2019\n"));
+}
+
+// A relative data-folder setting ("..\shared") counts from the installation folder, as the program takes it.
+TEST_F(DownloadListTest, ARelativeDataFolderSettingCountsFromTheInstallationFolder) {
+    QDir().mkpath(m_folder.file(u"app"_qs));
+    QDir().mkpath(m_folder.file(u"shared/Data_Talliard2019"_qs));
+    m_folder.write(u"app/version.ini"_qs, "[Version]\nVersionNo=1\n");
+    m_folder.write(u"app/config.ini"_qs, "[FILE_PATH]\nDATA_FILE_PATH=..\\shared\n");
+    const QString versionFile = m_folder.write(
+        u"app/new_version.test.ini"_qs, "[Version]\nVersionNo=2\n[VersionNo2]\n" + entry(1, "[Data]/BaseXML.zip") +
+                                            entry(2, "./talliard") + "[Data]\nfolder=Data_Talliard2019\n");
+    UpdatePlan plan{u"tmpDL"_qs, u"BackUp"_qs, {}};
+    ASSERT_TRUE(BuildDownloadList(plan, Installation::at(m_folder.file(u"app"_qs), m_folder.file(u"app"_qs)),
+                                  versionFile, m_logic))
+        << m_errors.report().toStdString();
+    ASSERT_EQ(plan.files.size(), 2u);
+    EXPECT_EQ(plan.files[0].targetPath, in(u"shared/Data_Talliard2019/BaseXML.zip"_qs));
+    EXPECT_EQ(plan.files[1].targetPath, in(u"app/talliard"_qs));
+}
+
+// Sizes are counted in 64 bits without wrapping: a size too long to count, or a total too large to, refuses the
+// list, where it once wrapped into a small number of bytes needed.
+TEST_F(DownloadListTest, SizesBeyondCountingRefuseTheList) {
+    const QByteArray quarter = "4611686018427387904";  // 2^62
+    struct Case {
+        const char* name;
+        QByteArray section;
+    } cases[] = {
+        {"twenty digits", entry(1, "./a.bin", "99999999999999999999")},
+        {"one over the largest", entry(1, "./a.bin", "9223372036854775808")},
+        {"a total beyond 64 bits", entry(1, "./a.bin", quarter) + entry(2, "./b.bin", quarter) +
+                                       entry(3, "./c.bin", quarter) + entry(4, "./d.bin", quarter)},
+        {"twice the total beyond 64 bits", entry(1, "./a.bin", quarter) + entry(2, "./b.bin", "2305843009213693952")},
+    };
+    for (const Case& c : cases) {
+        UpdateErrors errors;
+        CCommonLogic logic(errors, m_folder.path());
+        m_folder.write(u"version.ini"_qs, "[Version]\nVersionNo=1\n");
+        const QString versionFile =
+            m_folder.write(u"new_version.test.ini"_qs, "[Version]\nVersionNo=2\n[VersionNo2]\n" + c.section);
+        UpdatePlan plan;
+        EXPECT_FALSE(PrepareUpdate(plan, installation(), versionFile, logic)) << c.name;
+        EXPECT_EQ(errors.texts(), QStringList{QString::fromUtf16(texts::kListFailed)}) << c.name;
+        QDir(m_folder.file(plan.temporaryFolder)).removeRecursively();
+        QDir(m_folder.file(plan.backupFolder)).removeRecursively();
+    }
 }
 
 TEST_F(DownloadListTest, TheFoldersTakeTheFirstFreeNameAndTheRoomIsCountedIn64Bits) {

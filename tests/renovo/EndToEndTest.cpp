@@ -4,7 +4,9 @@
 
 #include "renovo/RenovoTexts.h"
 #include "renovo/UpdateJournal.h"
+#include "tests/renovo/KilledRun.h"
 #include "tests/renovo/RenovoTree.h"
+#include "tests/renovo/VersionSix.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
 
@@ -97,6 +99,49 @@ TEST(EndToEnd, TheVersionDialogHandsOverTheProgramIsUpdatedAndStartsAgain) {
                   .entryList({u"tmpDL*"_qs, u"BackUp*"_qs, u"new_version*"_qs, u"RenovoLog*"_qs,
                               QString::fromUtf16(renovo::kJournalFile)}),
               QStringList());
+}
+
+// The program as the teacher starts it after an update was killed halfway: it is itself already the new file, while
+// other files of the new version are still missing. Before it reads anything it hands the installation to the
+// updater beside it, which puts it back as it was, says so, and starts the (old) program again.
+TEST(EndToEnd, AProgramStartAfterAKilledUpdatePutsTheInstallationBackFirst) {
+    tests::RenovoTree tree;
+    tests::prepareForVersionSix(tree);
+    replaceWith(tree.file(u"renovo"_qs), QStringLiteral(SCRIPTED_RENOVO));
+    const auto before = tree.snapshot();
+    tests::KillWhileReplacing(tree, tree.startProgram());
+    ASSERT_FALSE(QFile::exists(tree.file(u"tools.txt"_qs)));
+    // The program the killed update put in place: the real one, whose start comes first.
+    replaceWith(tree.file(u"talliard"_qs), QStringLiteral(TALLIARD_DRIVER));
+
+    tests::TempFolder home;
+    tests::TempFolder records;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name :
+         {u"HOME"_qs, u"XDG_DATA_HOME"_qs, u"XDG_CONFIG_HOME"_qs, u"XDG_CACHE_HOME"_qs, u"XDG_RUNTIME_DIR"_qs}) {
+        environment.insert(name, home.path());
+    }
+    environment.insert(u"E2E_RECORD"_qs, records.file(u"program.txt"_qs));
+    environment.insert(u"E2E_RENOVO_RECORD"_qs, records.file(u"renovo.txt"_qs));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.setWorkingDirectory(home.path());
+    program.start(tree.file(u"talliard"_qs), {});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(program.waitForFinished(kUpdateMs));
+
+    const auto lines = [&](const QString& name) {
+        return QString::fromUtf8(records.read(name)).split(u'\n', Qt::SkipEmptyParts);
+    };
+    // The stand-in program the restore put back is what the updater starts again.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree.programRecord().filter(u"started"_qs).size() == 2; }, kUpdateMs))
+        << lines(u"renovo.txt"_qs).join(u" | "_qs).toStdString();
+    EXPECT_EQ(lines(u"program.txt"_qs), (QStringList{u"started"_qs, u"ended without starting"_qs}));
+    EXPECT_EQ(lines(u"renovo.txt"_qs),
+              QStringList{QString::fromUtf16(renovo::texts::kInterruptedRestored).replace(u"\n"_qs, u"\\n"_qs)});
+    EXPECT_EQ(tree.snapshot(), before);
+    EXPECT_EQ(tree.installed(), 5);
 }
 
 }  // namespace

@@ -6,18 +6,21 @@
 #include "platform/ui/PromptNotices.h"
 #include "platform/ui/Prompts.h"
 #include "renovo/RenovoTexts.h"
+#include "renovo/UpdateJournal.h"
 #include "renovo/dialogs/CCheckUpdate.h"
 #include "renovo/dialogs/CRenovo.h"
 #include "renovo/dialogs/CRenovoApp.h"
 #include "renovo/dialogs/GuiThreadNotices.h"
 #include "renovo/dialogs/RenovoDialogIds.h"
 #include "tests/renovo/InlineRun.h"
+#include "tests/renovo/KilledRun.h"
 #include "tests/renovo/RenovoTree.h"
 #include "tests/renovo/VersionSix.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestOutput.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -121,6 +124,53 @@ TEST_F(RenovoWindowsTest, OneCopyPerUserAndExactlyFiveArguments) {
     ASSERT_TRUE(running.tryAcquire());
     runRenovo(five);
     EXPECT_TRUE(m_prompter.messages.empty()) << "a second copy ends without a word";
+}
+
+// Started with "--recover" by the program or the launcher, which found the journal of an update cut short: the
+// installation goes back, the teacher is told so, and the program starts again; never while an update is at work,
+// and never while the journal stays, for the program would only start the updater again.
+TEST_F(RenovoWindowsTest, StartedToRecoverItPutsTheInstallationBackAndStartsTheProgramAgain) {
+    const QStringList recover{u"--recover"_qs, u"Talliard2019"_qs, u"/talliard"_qs};
+    const QString journal = m_tree.file(QString::fromUtf16(kJournalFile));
+    tests::prepareForVersionSix(m_tree);
+    const auto before = m_tree.snapshot();
+    tests::KillWhileReplacing(m_tree, m_tree.startProgram());
+    const auto starts = [this] { return m_tree.programRecord().filter(u"started"_qs).size(); };
+    ASSERT_EQ(starts(), 1);
+
+    {
+        platform::fs::InstanceLock updating(u"Talliard2019Renovo"_qs);
+        ASSERT_TRUE(updating.tryAcquire());
+        runRenovo(recover);
+        EXPECT_EQ(m_prompter.texts(), QStringList{QString::fromUtf16(texts::kUpdateRunning)});
+        EXPECT_TRUE(QFile::exists(journal)) << "the update at work is left alone";
+    }
+
+    m_prompter.messages.clear();
+    runRenovo(recover);
+    ASSERT_EQ(m_prompter.texts(), QStringList{QString::fromUtf16(texts::kInterruptedRestored)});
+    EXPECT_EQ(m_prompter.messages[0].icon, platform::ui::MessageIcon::Information);
+    EXPECT_EQ(m_prompter.messages[0].caption, QString::fromUtf16(texts::kUpdateCaption));
+    EXPECT_EQ(m_tree.snapshot(), before);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return starts() == 2; }, kRestartMs)) << "started again";
+
+    m_prompter.messages.clear();
+    m_tree.write(QString::fromUtf16(kJournalFile), "{ not a journal");
+    runRenovo(recover);
+    EXPECT_EQ(m_prompter.texts(), QStringList{u"オンラインアップデートに失敗しました。\n\n【原因】\n"_qs +
+                                              QString::fromUtf16(texts::kRecoveryFailed)});
+    EXPECT_TRUE(QFile::exists(journal));
+
+    m_prompter.messages.clear();
+    QFile::remove(journal);
+    runRenovo(recover);
+    EXPECT_TRUE(m_prompter.messages.empty()) << "nothing to put back: the program only starts";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return starts() == 3; }, kRestartMs));
+    EXPECT_EQ(starts(), 3) << "not after the failed recovery";
+
+    m_prompter.messages.clear();
+    runRenovo(recover.mid(0, 2));
+    EXPECT_EQ(m_prompter.texts(), QStringList{QString::fromUtf16(texts::kCannotStart)});
 }
 
 TEST_F(RenovoWindowsTest, WithoutItsCallerTheCheckWindowShowsTheReportAndCloses) {

@@ -17,9 +17,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <functional>
 
 using namespace renovo;
 using platform::notices::IDCANCEL;
@@ -228,6 +234,65 @@ TEST_F(UpdateRunTest, OnlyWhatTheMakerSignedIsInstalled) {
     }
 }
 
+// The HTTP library's failures reach the teacher in the report's own language, and a version file far larger than
+// any the maker writes is refused as it arrives, before any of it lands in the installation.
+TEST_F(UpdateRunTest, WhatKeptTheServersAnswerIsToldInJapanese) {
+    const QByteArray masters(4096, 'm');
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const QString nobody = u"https://127.0.0.1:%1/files/BaseXML.zip"_qs.arg(closed.serverPort());
+    closed.close();
+    struct Case {
+        const char* name;
+        std::function<void(RenovoTree&)> prepare;
+        bool offered;
+        QStringList errors;
+    } cases[] = {
+        {"nobody listens",
+         [&](RenovoTree& t) {
+             t.publish(t.versionFile(6, {{6, {{u"[Data]/BaseXML.zip"_qs, masters, {}, {}, {}, nobody}}}}));
+         },
+         true,
+         {text(texts::kHttpConnect)}},
+        {"a download cut short",
+         [&](RenovoTree& t) {
+             t.publish(t.versionFile(6, {{6, {{u"[Data]/BaseXML.zip"_qs, masters}}}}));
+             t.server().answerCutShort(u"/files/6/BaseXML.zip"_qs, masters.left(100), masters.size());
+         },
+         true,
+         {text(texts::kHttpIncomplete)}},
+        {"an authority the installation does not name",
+         [&](RenovoTree& t) {
+             t.publish(t.versionFile(6, {{6, {{u"[Data]/BaseXML.zip"_qs, masters}}}}));
+             t.write(u"config.ini"_qs, "[FILE_PATH]\nDATA_FILE_PATH=\n");
+         },
+         false,
+         {text(texts::kHttpSecure)}},
+        {"a version file of 16 MB",
+         [&](RenovoTree& t) {
+             t.server().answerGenerated(u"/brisel/2019/tk/version_tk.ini"_qs, 16 << 20, [](qint64) { return 'v'; });
+         },
+         false,
+         {text(texts::kHttpTooLarge)}},
+    };
+    for (const Case& c : cases) {
+        RenovoTree tree;
+        c.prepare(tree);
+        const auto before = tree.snapshot();
+        tests::NoticeRecorder notices;
+        if (c.offered) {
+            notices.answer(IDOK);
+        }
+        const qint64 pid = tree.startProgram();
+        InlineRun run(tree, pid);
+        run.run();
+        EXPECT_EQ(run.errors.texts(), c.errors) << c.name;
+        EXPECT_EQ(run.updateStatus, c.offered ? std::optional<int>(kFailed) : std::nullopt) << c.name;
+        EXPECT_EQ(tree.snapshot(), before) << c.name;
+        EXPECT_EQ(tree.installed(), 5) << c.name;
+    }
+}
+
 TEST_F(UpdateRunTest, ACancelWhileDownloadingBackingUpOrReplacingLeavesTheInstallationAsItWas) {
     struct Case {
         const char* name;
@@ -328,6 +393,42 @@ TEST_F(UpdateRunTest, AFileLeftInTheTemporaryFolderIsToldButTheNewVersionStands)
     EXPECT_EQ(m_tree.read(u"tools.txt"_qs), QByteArray("a new tool"));
     EXPECT_TRUE(QFile::exists(m_tree.file(u"tmpDL/stray.txt"_qs)));
     EXPECT_FALSE(QFile::exists(m_tree.file(QString::fromUtf16(kJournalFile))));
+    EXPECT_TRUE(restarted());
+}
+
+// No file can grow any more once the last listed file is in place, as on a disk that filled meanwhile: the update
+// stands with its number, told once as finished, where the number used to stay old beside a failure report.
+TEST_F(UpdateRunTest, ADiskThatFillsAfterTheLastFileIsInPlaceLeavesTheNewVersionToldOnce) {
+    const qint64 pid = m_tree.startProgram();
+    InlineRun run(m_tree, pid);
+    struct sigaction ignored {};
+    ignored.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignored, &previous), 0);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit unlimited = limit;
+    bool full = false;
+    run.onProgress = [&](UpdateSession&, double done, double total) {
+        if (!full && QFile::exists(m_tree.file(u"tools.txt"_qs))) {
+            full = true;
+            rlimit none = unlimited;
+            none.rlim_cur = 0;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+        } else if (full && done >= total) {
+            ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        }
+    };
+    runVersionSix(run, {IDOK});
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(run.updateStatus, kFinished);
+    EXPECT_EQ(run.errors.texts(), QStringList());
+    EXPECT_EQ(m_notices.texts(), (QStringList{text(texts::kOfferUpdate), text(texts::kFinished)}));
+    EXPECT_EQ(m_tree.installed(), 6);
+    EXPECT_EQ(m_tree.read(u"tools.txt"_qs), QByteArray("a new tool"));
+    expectNoLeftovers();
     EXPECT_TRUE(restarted());
 }
 
