@@ -7,6 +7,8 @@
 #include "common/CConfig.h"
 #include "controls/grid/CExGrid.h"
 #include "platform/ui/Prompts.h"
+#include "store/StoreFaults.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
@@ -206,6 +208,32 @@ TEST_F(ClassSettingsScreenTest, TwoImportsOfOneFileNameAreBothKeptAndAHeldFileIs
     press(kDeleteButton);
     EXPECT_FALSE(QFileInfo::exists(held));
     EXPECT_EQ(shown(), QStringList({u"3年1組"_qs, u"3年2組"_qs, u"3年3組"_qs, u"3年5組"_qs}));
+}
+
+TEST_F(ClassSettingsScreenTest, AFailedSaveKeepsTheEarlierImportsListed) {
+    open();
+    const QString archive = classes().archive(u"2"_qs);
+    const QString work = m_outside.filePath(u"work.zip"_qs);
+    ASSERT_TRUE(QFile::copy(classes().pristine(u"1"_qs), work));
+    const QString four = m_outside.filePath(u"a/学年集計用データ.zip"_qs);
+    ASSERT_TRUE(ExportAsAnotherInstallation(work, u"4"_qs, four));
+    importFile(four);
+    const QStringList imported = {u"3年1組"_qs, u"3年2組"_qs, u"3年3組"_qs, u"3年4組"_qs};
+    ASSERT_EQ(shown(), imported);
+
+    click(0, kClassSettingsUsedColumn);
+    {
+        store::ScopedStoreFault fault(tests::Failing({store::StoreWrite::Save, archive, u"class.xml"_qs}));
+        m_prompts.answerMessage().answerMessage();
+        press(kSaveButton);
+    }
+    EXPECT_EQ(lastMessage().text, u"学年集計の設定を保存できませんでした。"_qs);
+    EXPECT_EQ(shown(), QStringList({u"-3年1組"_qs, u"3年2組"_qs, u"3年3組"_qs, u"3年4組"_qs}))
+        << "the edit stays on screen to be saved again";
+    press(kCancelButton);
+    EXPECT_EQ(shown(), imported) << "the import outlives the failed save";
+    ASSERT_NE(FindRow(RowsOnDisk(archive), u"4"_qs, false), nullptr);
+    EXPECT_EQ(QDir(external()).entryList(QDir::Files), QStringList({u"学年集計用データ.zip"_qs}));
 }
 
 TEST_F(ClassSettingsScreenTest, MovesAndBoxesWaitForSaveAndCancelDropsThem) {
