@@ -413,6 +413,7 @@ TEST_F(MoralClassData, APublisherChangeLandsWholeOrNotAtAll) {
     EXPECT_EQ(m_context.screen().values.Number(classcontext::kRowMoralTextbook), 1);
     MoralEvaluationSet read;
     LoadMoralEvaluations(m_context, read);
+    ASSERT_EQ(regenerated.terms.size(), read.terms.size()) << "every term regenerated";
     EXPECT_EQ(read.terms[1][0].markA, 1) << "the shown term went with the change";
     EXPECT_EQ(read.terms[1][0].sentence2, expected.sentence2);
     EXPECT_EQ(read.terms[2][3].sentence1, regenerated.terms[2][3].sentence1);

@@ -227,6 +227,7 @@ TEST_F(ClassSettingsScreenTest, AFailedSaveKeepsTheEarlierImportsListed) {
         m_prompts.answerMessage().answerMessage();
         press(kSaveButton);
     }
+    ASSERT_FALSE(m_prompts.messages().empty());
     EXPECT_EQ(lastMessage().text, u"学年集計の設定を保存できませんでした。"_qs);
     EXPECT_EQ(shown(), QStringList({u"-3年1組"_qs, u"3年2組"_qs, u"3年3組"_qs, u"3年4組"_qs}))
         << "the edit stays on screen to be saved again";
