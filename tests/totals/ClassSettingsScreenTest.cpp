@@ -13,6 +13,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
 #include "tests/totals/GradeClasses.h"
+#include "totals/CDbGradeTotalSetting.h"
 #include "totals/screens/CSclYearTTLSetClass.h"
 #include "totals/screens/GradeTotalScreenIds.h"
 
@@ -235,6 +236,30 @@ TEST_F(ClassSettingsScreenTest, AFailedSaveKeepsTheEarlierImportsListed) {
     EXPECT_EQ(shown(), imported) << "the import outlives the failed save";
     ASSERT_NE(FindRow(RowsOnDisk(archive), u"4"_qs, false), nullptr);
     EXPECT_EQ(QDir(external()).entryList(QDir::Files), QStringList({u"学年集計用データ.zip"_qs}));
+}
+
+TEST_F(ClassSettingsScreenTest, AClassWhoseDocumentNamesAFileElsewhereLeavesThatFile) {
+    open();
+    // An imported row whose path, as a class document may hold it, leads out of the external folder.
+    const QString elsewhere = m_outside.filePath(u"先生の大事なファイル.zip"_qs);
+    ASSERT_TRUE(QFile::copy(classes().pristine(u"1"_qs), elsewhere));
+    GradeTotalClassRow row;
+    row.className = u"4"_qs;
+    row.samePc = false;
+    row.archivePath = external() + u'/' + QDir(external()).relativeFilePath(elsewhere);
+    ASSERT_TRUE(row.archivePath.contains(u"/../"_qs));
+    ASSERT_TRUE(m_opened.frame->GradeTotalSetting().InsertClassRows({row}));
+    press(kCancelButton);
+    ASSERT_EQ(shown().size(), 4);
+
+    click(3, kClassSettingsNameColumn);
+    m_prompts.answerMessage(IDYES).answerMessage();
+    press(kDeleteButton);
+    ASSERT_EQ(m_prompts.messages().size(), 2u);
+    EXPECT_TRUE(lastMessage().text.startsWith(u"3年4組を学年集計の設定から削除しました。"_qs))
+        << lastMessage().text.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(elsewhere)) << "a file outside the external folder is never deleted";
+    EXPECT_EQ(shown(), QStringList({u"3年1組"_qs, u"3年2組"_qs, u"3年3組"_qs}));
 }
 
 TEST_F(ClassSettingsScreenTest, MovesAndBoxesWaitForSaveAndCancelDropsThem) {
