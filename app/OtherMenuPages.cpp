@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/MainMenuIds.h"
 #include "app/RestrictedControls.h"
+#include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
@@ -201,6 +202,11 @@ bool CSclYearTTL::openGradeScreen(int command) {
             entry->beforeOpen();
             GetMainFrame()->SetGradeTotalRefresh(false);
         }
+    }
+    // The class could not be read: the session ends, and there is nothing to open.
+    if (SessionEnding()) {
+        menu().setEnabled(true);
+        return false;
     }
     const bool opened = OpenValue(command);
     menu().setEnabled(true);

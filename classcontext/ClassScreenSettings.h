@@ -25,6 +25,8 @@ inline constexpr int kRowMoralTextbook = 16;
 inline constexpr int kRowScorePreTest = 17;
 inline constexpr int kRowEnlargeEntryFields = 18;
 inline constexpr int kRowEvaluationPreTest = 19;
+// The page the moral class analysis showed when it was left (0 the graph, 1 the list).
+inline constexpr int kRowMoralAnalysisPage = 20;
 // The class reports' options: the period shared by the viewpoint totals, the grade list and the score list (0 the
 // year, 1 one term); the viewpoint totals' attitude columns, score display, order, viewpoint, four column groups
 // and layout.

@@ -1,10 +1,10 @@
 #include "moral/HeartCheckAnswers.h"
 
 #include "classcontext/CClassContext.h"
-#include "moral/MoralChange.h"
 #include "platform/xml/XPathText.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
 namespace moral {
@@ -94,16 +94,21 @@ bool WriteAnswerRow(store::XmlTableCursor& cursor, const HeartCheckRecord& recor
     return cursor.InsertRows({}, {}, cls::kPortfolioTable) && deleted;
 }
 
+bool WriteAnswers(store::XmlTableCursor& cursor, const HeartCheckAnswerMap& answers) {
+    bool written = true;
+    for (const auto& [id, record] : answers) {
+        written = WriteAnswerRow(cursor, record) && written;
+    }
+    return written;
+}
+
 bool SaveAnswers(const QString& archive, const HeartCheckAnswerMap& answers) {
     store::XmlTableCursor cursor;
     if (!cursor.Open(archive, cls::kDocument)) {
         return false;
     }
-    bool written = true;
-    for (const auto& [id, record] : answers) {
-        written = WriteAnswerRow(cursor, record) && written;
-    }
-    return SaveMoralChange(cursor, written);
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
+    return change.Save(WriteAnswers(cursor, answers));
 }
 
 HeartCheckRecord LoadPupilRecord(const classcontext::CClassContext& context, int pupilId) {

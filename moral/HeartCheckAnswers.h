@@ -68,6 +68,8 @@ void LoadAnswers(const QString& archive, const std::vector<classcontext::_stPupi
 // document as the archive holds it (the map keeps the answers, so the screen stays edited and can save again).
 [[nodiscard]] bool SaveAnswers(const QString& archive, const HeartCheckAnswerMap& answers);
 
+// Every record of the map written as SaveAnswers writes it, on the caller's cursor; not saved.
+[[nodiscard]] bool WriteAnswers(store::XmlTableCursor& cursor, const HeartCheckAnswerMap& answers);
 // Replaces the pupil's rows by one row built from the record; not saved.
 [[nodiscard]] bool WriteAnswerRow(store::XmlTableCursor& cursor, const HeartCheckRecord& record);
 

@@ -31,6 +31,9 @@ constexpr char16_t kGapExplanation[] =
 constexpr char16_t kTextbookLead[] = u"・教科書との関連…";
 constexpr char16_t kNoBias[] = u"道徳的価値の理解や,道徳的行為の実践意欲について, 視点による偏りは見られません。";
 constexpr char16_t kBias[] = u"全体として「%1」の意識が高く,「%2」の意識がやや低いようです。";
+// A class without any answer has nothing to single out: the comments say so instead of naming items by tie-breaks.
+constexpr char16_t kNoAnswers[] = u"アンケートの回答が入力されていないため,わかりません。";
+constexpr char16_t kNoAnswersViewpoint[] = u"アンケートの回答が入力されていないため,視点による傾向はわかりません。";
 
 // A code as a percentage, in integer arithmetic: 0, 12, 25, … 100 for 0 to 8.
 int codePercent(int code) {
@@ -245,6 +248,10 @@ void MoralAnalysis::BuildMoralCommentLists() {
     m_high = {};
     m_low = {};
     m_gap = {};
+    if (m_answered == 0) {
+        std::stable_sort(m_stats.begin(), m_stats.end(), lowOrder);
+        return;
+    }
     std::vector<int> picked;
     const auto fill = [&](MoralCommentList& list, bool (*order)(const _stMoralItemStat&, const _stMoralItemStat&)) {
         std::stable_sort(m_stats.begin(), m_stats.end(), order);
@@ -329,6 +336,9 @@ QString MoralAnalysis::FormatTextbookRelation(const MoralCommentList& list) cons
 }
 
 QString MoralAnalysis::comment(const char16_t* lead, const MoralCommentList& list, bool explain) const {
+    if (m_answered == 0) {
+        return QString::fromUtf16(lead) + QString::fromUtf16(kNoAnswers);
+    }
     return QString::fromUtf16(lead) + FormatItemList(list, explain) + u"\r\n\r\n"_qs + FormatTextbookRelation(list);
 }
 
@@ -372,6 +382,9 @@ QString MoralAnalysis::BuildViewpointComment() {
         m_chart[static_cast<size_t>(viewpoint)] = {understanding / n, action / (isD ? n - 1 : n)};
     }
     std::stable_sort(means.begin(), means.end());
+    if (m_answered == 0) {
+        return QString::fromUtf16(kNoAnswersViewpoint);
+    }
     if (means.front().first == means.back().first) {
         return QString::fromUtf16(kNoBias);
     }

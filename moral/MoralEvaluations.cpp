@@ -1,9 +1,9 @@
 #include "moral/MoralEvaluations.h"
 
 #include "classcontext/CClassContext.h"
-#include "moral/MoralChange.h"
 #include "platform/xml/XPathText.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
 #include <map>
@@ -122,49 +122,56 @@ bool WriteMoralEvaluationRow(store::XmlTableCursor& cursor, const MoralEvaluatio
     return cursor.Insert({}, {}, cls::kMoralOverallTable);
 }
 
+bool WriteMoralEvaluations(store::XmlTableCursor& cursor, const MoralTermRecords& records, int termCode) {
+    if (cursor.Exists(cls::kMoralOverallTable, attributeCondition(cls::kTermCodeField, termCode))) {
+        bool written = true;
+        for (const MoralEvaluationRecord& record : records) {
+            written = WriteMoralEvaluationRow(cursor, record, termCode) && written;
+        }
+        return written;
+    }
+    // The term's first save: every row in one insertion.
+    for (const MoralEvaluationRecord& record : records) {
+        addRow(cursor, record, termCode);
+        cursor.AddRow();
+    }
+    return records.empty() || cursor.InsertRows({}, {}, cls::kMoralOverallTable);
+}
+
 bool SaveMoralEvaluations(const classcontext::CClassContext& context, const MoralTermRecords& records, int termCode,
                           bool save) {
     store::XmlTableCursor cursor;
     if (!openClass(cursor, context)) {
         return false;
     }
-    bool written = true;
-    if (cursor.Exists(cls::kMoralOverallTable, attributeCondition(cls::kTermCodeField, termCode))) {
-        for (const MoralEvaluationRecord& record : records) {
-            written = WriteMoralEvaluationRow(cursor, record, termCode) && written;
-        }
-    } else {
-        // The term's first save: every row in one insertion.
-        for (const MoralEvaluationRecord& record : records) {
-            addRow(cursor, record, termCode);
-            cursor.AddRow();
-        }
-        written = records.empty() || cursor.InsertRows({}, {}, cls::kMoralOverallTable);
+    if (!save) {
+        return WriteMoralEvaluations(cursor, records, termCode);
     }
-    if (save) {
-        return SaveMoralChange(cursor, written);
-    }
-    if (!written) {
-        UndoMoralChange(cursor);
-    }
-    return written;
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
+    return change.Save(WriteMoralEvaluations(cursor, records, termCode));
 }
 
 bool SaveMoralEvaluationRow(const classcontext::CClassContext& context, const MoralEvaluationRecord& record,
                             int termCode) {
     store::XmlTableCursor cursor;
-    return openClass(cursor, context) && SaveMoralChange(cursor, WriteMoralEvaluationRow(cursor, record, termCode));
+    if (!openClass(cursor, context)) {
+        return false;
+    }
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
+    return change.Save(WriteMoralEvaluationRow(cursor, record, termCode));
+}
+
+bool WriteMoralPublisherSetting(store::XmlTableCursor& cursor, int publisherNumber) {
+    const bool deleted = cursor.DeleteRows(cls::kMoralTextbookTable, {});
+    cursor.AddFieldInt(cls::kSettingValueField, publisherNumber);
+    cursor.AddAttributeInt(cls::kSubjectCodeField, cls::kMoralSubjectCode);
+    return cursor.Insert({}, {}, cls::kMoralTextbookTable) && deleted;
 }
 
 bool SaveMoralPublisherSetting(const classcontext::CClassContext& context) {
     store::XmlTableCursor cursor;
-    if (!openClass(cursor, context)) {
-        return false;
-    }
-    const bool deleted = !cursor.Exists(cls::kMoralTextbookTable, {}) || cursor.Delete(cls::kMoralTextbookTable, {});
-    cursor.AddFieldInt(cls::kSettingValueField, context.screen().values.Number(classcontext::kRowMoralTextbook));
-    cursor.AddAttributeInt(cls::kSubjectCodeField, cls::kMoralSubjectCode);
-    return cursor.Insert({}, {}, cls::kMoralTextbookTable) && deleted;
+    return openClass(cursor, context) &&
+           WriteMoralPublisherSetting(cursor, context.screen().values.Number(classcontext::kRowMoralTextbook));
 }
 
 MoralClassOptions ReadMoralClassOptions(const classcontext::CClassContext& context) {
@@ -183,13 +190,14 @@ bool WriteMoralClassOption(const classcontext::CClassContext& context, const QSt
     if (!openClass(cursor, context)) {
         return false;
     }
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
     if (cursor.Exists(table, {})) {
-        return SaveMoralChange(cursor, cursor.UpdateInt(table, on ? 1 : 0, table, {}));
+        return change.Save(cursor.UpdateInt(table, on ? 1 : 0, table, {}));
     }
     // A class whose option row went missing gets it back, so that the choice is kept.
     cursor.AddFieldInt(table, on ? 1 : 0);
     cursor.AddAttributeInt(cls::kSubjectCodeField, cls::kMoralSubjectCode);
-    return SaveMoralChange(cursor, cursor.Insert({}, {}, table));
+    return change.Save(cursor.Insert({}, {}, table));
 }
 
 }  // namespace moral

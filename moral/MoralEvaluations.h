@@ -54,9 +54,12 @@ int MoralTermCode(const classcontext::CClassContext& context, int termIndex);
 void LoadMoralEvaluations(const classcontext::CClassContext& context, MoralEvaluationSet& set);
 
 // Writes every record as the 道徳総評価 row of the term (rows of pupils not listed stay as they are); with `save`,
-// saves "class.xml". When a write or the save fails, the loaded document is put back to what the archive holds.
+// as one change of "class.xml" that is saved, or undone in memory when a write or the save failed. Without it, a
+// step of a change the caller opened.
 [[nodiscard]] bool SaveMoralEvaluations(const classcontext::CClassContext& context, const MoralTermRecords& records,
                                         int termCode, bool save);
+// The same step on the caller's cursor; not saved.
+[[nodiscard]] bool WriteMoralEvaluations(store::XmlTableCursor& cursor, const MoralTermRecords& records, int termCode);
 
 // Replaces the record's row of the term (deletes it and inserts the full row), not saved. With `onlyExisting`, a
 // pupil without a row gets none (true: nothing to write).
@@ -70,6 +73,8 @@ void LoadMoralEvaluations(const classcontext::CClassContext& context, MoralEvalu
 
 // Replaces 道徳教科書選択設定値 by one row holding the context's publisher number; not saved.
 [[nodiscard]] bool SaveMoralPublisherSetting(const classcontext::CClassContext& context);
+// The same with the number given, on the caller's cursor; not saved.
+[[nodiscard]] bool WriteMoralPublisherSetting(store::XmlTableCursor& cursor, int publisherNumber);
 
 // The two class options: the portfolio shows and prints 評価文例1 (80文字以内) or 評価文例2, and a lesson sentence
 // starts with the material's lead (教材名あり) or with "特に授業の中で，". A missing table reads as off.

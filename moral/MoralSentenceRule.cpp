@@ -1,8 +1,8 @@
 #include "moral/MoralSentenceRule.h"
 
 #include "classcontext/CClassContext.h"
-#include "moral/MoralChange.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
 namespace moral {
@@ -125,16 +125,12 @@ bool MoralSentenceRule::RecheckLessonNumbers(const classcontext::CClassContext& 
         }
         written = RegenerateAndStoreRow(cursor, record, termCode) && written;
     }
-    if (!written) {
-        UndoMoralChange(cursor);
-    }
     return written;
 }
 
-bool MoralSentenceRule::RegenerateAllTerms(const classcontext::CClassContext& context, MoralEvaluationSet& set,
-                                           bool dropMissingMaterials) const {
+bool MoralSentenceRule::WriteRegeneratedTerms(const classcontext::CClassContext& context, MoralEvaluationSet& set,
+                                              bool dropMissingMaterials) const {
     LoadMoralEvaluations(context, set);
-    bool written = true;
     for (size_t term = 0; term < set.terms.size(); ++term) {
         for (MoralEvaluationRecord& record : set.terms[term]) {
             if (dropMissingMaterials && record.material > m_materialCount) {
@@ -142,16 +138,21 @@ bool MoralSentenceRule::RegenerateAllTerms(const classcontext::CClassContext& co
             }
             RegenerateRecord(record);
         }
-        written = SaveMoralEvaluations(context, set.terms[term], set.termCodes[term], false) && written;
-        if (!written) {
-            break;
+        if (!SaveMoralEvaluations(context, set.terms[term], set.termCodes[term], false)) {
+            return false;
         }
     }
+    return true;
+}
+
+bool MoralSentenceRule::RegenerateAllTerms(const classcontext::CClassContext& context, MoralEvaluationSet& set,
+                                           bool dropMissingMaterials) const {
     store::XmlTableCursor cursor;
     if (!cursor.Open(context.archivePath(), store::classxml::kDocument)) {
         return false;
     }
-    return SaveMoralChange(cursor, written);
+    store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
+    return change.Save(WriteRegeneratedTerms(context, set, dropMissingMaterials));
 }
 
 }  // namespace moral

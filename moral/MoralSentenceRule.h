@@ -76,7 +76,7 @@ public:
     [[nodiscard]] bool RegenerateAndStoreRow(store::XmlTableCursor& cursor, MoralEvaluationRecord& record,
                                              int termCode) const;
     // After a publisher change, for the term on show: a material the publisher lacks becomes 0, then every record is
-    // regenerated and its existing row rewritten; not saved.
+    // regenerated and its existing row rewritten; not saved (a step of the caller's change).
     [[nodiscard]] bool RecheckLessonNumbers(const classcontext::CClassContext& context, MoralTermRecords& records,
                                             int termCode) const;
     // After a publisher change (`dropMissingMaterials`) or a change of the material-name option: reads every term
@@ -84,6 +84,9 @@ public:
     // regenerated set is given back. A failed write or save leaves the loaded document as the archive holds it.
     [[nodiscard]] bool RegenerateAllTerms(const classcontext::CClassContext& context, MoralEvaluationSet& set,
                                           bool dropMissingMaterials) const;
+    // The same without the save: a step of the caller's change. Stops at the first term not written.
+    [[nodiscard]] bool WriteRegeneratedTerms(const classcontext::CClassContext& context, MoralEvaluationSet& set,
+                                             bool dropMissingMaterials) const;
 
 private:
     int m_grade = 0;

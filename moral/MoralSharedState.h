@@ -33,14 +33,10 @@ public:
     MoralSharedState& operator=(const MoralSharedState&) = delete;
 
     LessonRecheckFlags& lessonRecheckFlags() { return m_lessonRecheckFlags; }
-    // The page the class analysis showed when it was left (0 the graph, 1 the list).
-    int analysisPage() const { return m_analysisPage; }
-    void SetAnalysisPage(int page) { m_analysisPage = page; }
     const LessonRecheckFlags& lessonRecheckFlags() const { return m_lessonRecheckFlags; }
 
 private:
     LessonRecheckFlags m_lessonRecheckFlags;
-    int m_analysisPage = 0;
 };
 
 }  // namespace moral

@@ -5,6 +5,7 @@
 #include "classcontext/CClassContext.h"
 #include "program/ProgramScreens.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
+#include "store/CExceptionAppDb.h"
 #include "totals/CDbGradeTotalSetting.h"
 #include "totals/screens/CSclYearTTLSetClass.h"
 #include "totals/screens/CSclYearTtlClassRsltLst.h"
@@ -42,11 +43,22 @@ void RegisterGradeTotalScreens() {
     };
     choice.beforeOpen = [] {
         app::CMainFrame* frame = app::GetMainFrame();
-        if (frame && frame->IsClassOpen()) {
-            // What could not be read is read again at the next request; the screen shows what the table holds.
-            (void)frame->GradeTotalSetting().Reconcile(frame->ClassContext().screen().classSetting.grade,
-                                                       frame->NeedsGradeTotalRefresh());
+        if (!frame || !frame->IsClassOpen()) {
+            return;
         }
+        app::RunGuarded([frame] {
+            switch (frame->GradeTotalSetting().Reconcile(frame->ClassContext().screen().classSetting.grade,
+                                                         frame->NeedsGradeTotalRefresh())) {
+                case totals::ReconcileResult::Done:
+                    return;
+                case totals::ReconcileResult::NotSaved:
+                    // The save has told why; the screen shows the rows as the archive holds them, and the next
+                    // request reconciles again.
+                    return;
+                case totals::ReconcileResult::Unreadable:
+                    throw store::CExceptionAppDb{.message = store::kXmlMissingLogoutMessage};
+            }
+        });
     };
     app::RegisterScreen(classchoice::kTemplate, std::move(choice));
 

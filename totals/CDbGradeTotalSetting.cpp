@@ -153,23 +153,39 @@ void CDbGradeTotalSetting::AppendRow(store::XmlTableCursor& c, const GradeTotalC
     c.AddRow();
 }
 
+bool CDbGradeTotalSetting::EndChange(store::DocumentChange& change, bool written) {
+    // The administrator's changes stay in the loaded document; the teacher's reach the archive or are undone.
+    if (written && common::GetConfig().adminMode()) {
+        change.Keep();
+        return true;
+    }
+    return change.Save(written);
+}
+
 bool CDbGradeTotalSetting::InsertClassRows(const std::vector<GradeTotalClassRow>& records) {
     store::XmlTableCursor c;
     if (!classdata::OpenDocument(c, archive(), kDocument)) {
         return false;
     }
+    if (records.empty()) {
+        return true;
+    }
+    store::DocumentChange change(c.GetArchivePath(), c.GetXmlName());
     int rank = HighestRank(c);
     for (GradeTotalClassRow record : records) {
         record.rank = ++rank;
         AppendRow(c, record);
     }
-    return records.empty() || c.InsertRows({}, {}, kGradeTotalTable);
+    return EndChange(change, c.InsertRows({}, {}, kGradeTotalTable));
 }
 
 bool CDbGradeTotalSetting::DeleteClassRow(const QString& className, bool samePc) {
     store::XmlTableCursor c;
-    return classdata::OpenDocument(c, archive(), kDocument) &&
-           c.Delete(kGradeTotalTable, GradeTotalRowCondition(className, samePc));
+    if (!classdata::OpenDocument(c, archive(), kDocument)) {
+        return false;
+    }
+    store::DocumentChange change(c.GetArchivePath(), c.GetXmlName());
+    return EndChange(change, c.Delete(kGradeTotalTable, GradeTotalRowCondition(className, samePc)));
 }
 
 bool CDbGradeTotalSetting::SaveRanksAndFlags(const std::vector<GradeTotalClassRow*>& list) {
@@ -190,12 +206,7 @@ bool CDbGradeTotalSetting::SaveRanksAndFlags(const std::vector<GradeTotalClassRo
             break;
         }
     }
-    // The administrator's changes stay in the loaded document; the teacher's reach the archive or are undone.
-    if (written && common::GetConfig().adminMode()) {
-        change.Keep();
-        return true;
-    }
-    return change.Save(written);
+    return EndChange(change, written);
 }
 
 }  // namespace totals

@@ -11,10 +11,18 @@ namespace classcontext {
 class CClassContext;
 }  // namespace classcontext
 namespace store {
+class DocumentChange;
 class XmlTableCursor;
 }  // namespace store
 
 namespace totals {
+
+// How a reconciliation ended.
+enum class ReconcileResult {
+    Done,        // the rows are up to date: saved, or (administrator mode) kept in the loaded document
+    Unreadable,  // "class.xml" could not be read: nothing changed
+    NotSaved,    // a write or the save failed: the user has been told, and the rows are as the archive holds them
+};
 
 // What CheckImportArchive found.
 enum class ImportCheck {
@@ -29,8 +37,9 @@ enum class ImportCheck {
 // whole run; the settings screen and the two result lists work through it.
 //
 // Every operation works on the open class's "class.xml" (the archive of the class context it was given, or of the
-// installed open class), changes the loaded document and leaves the saving to SaveRanksAndFlags or the next save of
-// the class, unless it says otherwise. It shows nothing; what could not be read or written is in its result.
+// installed open class). A change of the table is one change of the document: it is saved at once, or undone in
+// memory when a write or the save failed (the store has told the user). In administrator mode a change stays in the
+// loaded document and is never saved. It shows nothing; what could not be read or written is in its result.
 class CDbGradeTotalSetting {
 public:
     explicit CDbGradeTotalSetting(classcontext::CClassContext* context = nullptr);
@@ -49,11 +58,12 @@ public:
     // No row has that 組.
     bool IsClassNameFree(const QString& className);
     // Appends an imported class's row to the service's rows (ランク after the list's last) and to the table.
-    bool AddImportedClass(std::vector<GradeTotalClassRow*>& list, const QString& archive, const QString& className);
+    [[nodiscard]] bool AddImportedClass(std::vector<GradeTotalClassRow*>& list, const QString& archive,
+                                        const QString& className);
     // One row per record; ランク follows the table's highest.
-    bool InsertClassRows(const std::vector<GradeTotalClassRow>& records);
+    [[nodiscard]] bool InsertClassRows(const std::vector<GradeTotalClassRow>& records);
     // Deletes the row of that 組 and kind.
-    bool DeleteClassRow(const QString& className, bool samePc);
+    [[nodiscard]] bool DeleteClassRow(const QString& className, bool samePc);
     // Writes ランク and 使用フラグ of every record's row and saves "class.xml", except in administrator mode, where
     // the loaded document alone changes. False when a write or the save failed; the document then holds none of
     // the changes.
@@ -65,12 +75,14 @@ public:
 
     // Brings the rows of the grade's classes in this installation's data folder up to date with the archives found
     // there (new classes added, moved ones given their path, removed ones deleted; imported rows untouched), then
-    // numbers every row's ランク afresh. In administrator mode the first call after a login uses every class. The
-    // document is not saved. False when "class.xml" could not be read or a write failed.
-    bool Reconcile(int grade, bool firstOpening);
+    // numbers every row's ランク afresh. In administrator mode the first call after a login uses every class. Saved
+    // only when a row changed, so that a failed save later never takes the rows the screen shows.
+    [[nodiscard]] ReconcileResult Reconcile(int grade, bool firstOpening);
 
 private:
     classcontext::CClassContext& context() const;
+    // Ends a change of the table: kept in the loaded document in administrator mode, saved otherwise.
+    static bool EndChange(store::DocumentChange& change, bool written);
     QString archive() const;
     // A pending row of the table built from the record; the cursor inserts it with its other pending rows.
     static void AppendRow(store::XmlTableCursor& c, const GradeTotalClassRow& row);

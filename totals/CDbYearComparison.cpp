@@ -13,6 +13,7 @@
 #include "store/XmlTableCursor.h"
 
 #include <algorithm>
+#include <map>
 
 namespace totals {
 
@@ -60,6 +61,40 @@ reports::ScoreListLayout comparisonLayout(const std::array<YearSubjectTable, kSu
         layout.subjects.push_back(std::move(subject));
     }
     return layout;
+}
+
+// The year's block of the row's subject at that place; null when it has none.
+const reports::ScoreListPeriodBlock* yearOf(const reports::ClsRepChildRow& row, size_t subject) {
+    if (subject >= row.subjects.size() || row.subjects[subject].periods.empty()) {
+        return nullptr;
+    }
+    return &row.subjects[subject].periods.back();
+}
+
+// A class shows 国語 with 言語 or with 漢字 and 言葉; the comparison keeps all three, so 国語 is evaluated once more
+// in the other mode. The rows of that build by pupil, pointing into `rows`.
+std::map<int, const reports::ClsRepChildRow*> buildOtherLanguageMode(classcontext::CClassContext& context,
+                                                                     reports::CClsRepScoreBean& bean,
+                                                                     evaluation::CGuideRepEvaluationMgr& manager,
+                                                                     reports::ScoreListLayout& layout,
+                                                                     reports::ScoreListRows& rows) {
+    bool& merged = context.applicationState().languageAndKanji;
+    const bool kept = merged;
+    merged = !kept;
+    reports::ScoreListFlags flags;
+    bean.SetOutput(&layout, &rows, &flags);
+    try {
+        bean.Build(manager);
+    } catch (...) {
+        merged = kept;
+        throw;
+    }
+    merged = kept;
+    std::map<int, const reports::ClsRepChildRow*> byPupil;
+    for (const reports::ClsRepChildRow& row : rows.rows) {
+        byPupil.emplace(row.pupil.pupilId, &row);
+    }
+    return byPupil;
 }
 
 }  // namespace
@@ -120,6 +155,8 @@ void CDbYearComparison::closeClass() {
         releaseClassData();
     }
     store::MyXmlRWApp::ReleaseXML(m_context.archivePath(), classxml::kDocument);
+    // The comparison runs with no class open, and leaves none open: nothing may go on reading this class.
+    m_context.SetArchivePath({});
 }
 
 void CDbYearComparison::loadSubjectTables() {
@@ -173,7 +210,12 @@ std::vector<YearResults> CDbYearComparison::LoadClass(const YearComparisonClass&
         bean.SetOutput(&layout, &rows, &flags);
         bean.Init(&manager);
         bean.pupilOrder = 0;
+        // The comparison keeps marks, whatever the score list was last left showing.
+        bean.showMarks = true;
         bean.Build(manager);
+        reports::ScoreListRows otherRows;
+        const std::map<int, const reports::ClsRepChildRow*> otherMode =
+            buildOtherLanguageMode(m_context, bean, manager, layout, otherRows);
         const std::array<QString, 5> symbols = evaluation::GetClassEvaluationMarks(manager);
         for (const reports::ClsRepChildRow& row : rows.rows) {
             YearResults r;
@@ -183,19 +225,24 @@ std::vector<YearResults> CDbYearComparison::LoadClass(const YearComparisonClass&
             r.pupilId = row.pupil.pupilId;
             r.name = row.pupil.name.left(kNameLength);
             r.code = row.pupil.studentNumber.left(kCodeLength);
+            const auto other = otherMode.find(row.pupil.pupilId);
             for (size_t s = 0; s < row.subjects.size() && s < r.year.size(); ++s) {
-                const reports::ScoreListSubjectBlock& block = row.subjects[s];
-                SubjectYear& values = r.year[s];
                 // The year is the last period of the list.
-                const reports::ScoreListPeriodBlock* year = block.periods.empty() ? nullptr : &block.periods.back();
+                const reports::ScoreListPeriodBlock* year = yearOf(row, s);
+                const reports::ScoreListPeriodBlock* otherYear =
+                    other != otherMode.end() && m_tables[s].code == kJapaneseCode ? yearOf(*other->second, s) : nullptr;
+                SubjectYear& values = r.year[s];
                 for (size_t v = 0; v < m_tables[s].items.size(); ++v) {
                     if (!year) {
                         values.emplace_back();
                     } else if (m_tables[s].items[v].code == kRatingItemCode) {
                         values.push_back(year->grade.left(kMarkLength));
                     } else {
-                        values.push_back(v < year->cells.size() ? ConvertMark(year->cells[v].text, symbols)
-                                                                : QString());
+                        QString mark = v < year->cells.size() ? ConvertMark(year->cells[v].text, symbols) : QString();
+                        if (mark.isEmpty() && otherYear && v < otherYear->cells.size()) {
+                            mark = ConvertMark(otherYear->cells[v].text, symbols);
+                        }
+                        values.push_back(mark);
                     }
                 }
             }

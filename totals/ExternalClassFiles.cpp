@@ -80,16 +80,35 @@ ImportOutcome ImportExternalClass(CDbGradeTotalSetting& setting, std::vector<Gra
     return outcome;
 }
 
-DeleteResult DeleteExternalClass(CDbGradeTotalSetting& setting, const GradeTotalClassRow& row, int tries,
-                                 std::chrono::milliseconds pause) {
-    const QString& path = row.archivePath;
-    if (QFileInfo::exists(path)) {
-        if (!app::WaitFileAccessible(path, tries, pause) || !QFile::remove(path)) {
-            return DeleteResult::InUse;
-        }
-        store::MyXmlRWApp::ReleaseXML(path, names::kDocument);
+QString FileInFolder(const QString& path, const QString& folder) {
+    if (path.isEmpty() || folder.isEmpty()) {
+        return {};
     }
-    return setting.DeleteClassRow(row.className, row.samePc) ? DeleteResult::Deleted : DeleteResult::NotWritten;
+    const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString dir = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    // Imports are copied straight into the folder: a file deeper down or elsewhere is none of ours.
+    return QFileInfo(file).absolutePath() == dir ? file : QString();
+}
+
+DeleteResult DeleteExternalClass(CDbGradeTotalSetting& setting, const GradeTotalClassRow& row,
+                                 const QString& externalFolder, int tries, std::chrono::milliseconds pause) {
+    const QString file = FileInFolder(row.archivePath, externalFolder);
+    const bool present = QFileInfo::exists(row.archivePath);
+    if (!file.isEmpty() && present && !app::WaitFileAccessible(file, tries, pause)) {
+        return DeleteResult::InUse;
+    }
+    // The row goes first: a row whose file is gone would stop the grade total.
+    if (!setting.DeleteClassRow(row.className, row.samePc)) {
+        return DeleteResult::NotWritten;
+    }
+    if (!present) {
+        return DeleteResult::Deleted;
+    }
+    store::MyXmlRWApp::ReleaseXML(row.archivePath, names::kDocument);
+    if (file.isEmpty() || !QFile::remove(file)) {
+        return DeleteResult::FileKept;
+    }
+    return DeleteResult::Deleted;
 }
 
 }  // namespace totals

@@ -42,12 +42,18 @@ QString FreeFileName(const QString& folder, const QString& fileName);
 enum class DeleteResult {
     Deleted,     // the file and the row are gone
     InUse,       // the file stays in use: file and row are kept
-    NotWritten,  // the row could not be deleted
+    NotWritten,  // the row could not be deleted: file and row are kept
+    FileKept,    // the row is gone, the file stays: it lies outside the external folder or could not be removed
 };
 
-// Deletes an imported class: its archive (once nothing holds it, waiting as long as `tries` × `pause`; an archive
-// already gone is no obstacle) and then its row.
-DeleteResult DeleteExternalClass(CDbGradeTotalSetting& setting, const GradeTotalClassRow& row, int tries = 32,
+// Deletes an imported class: its row, and then its archive when that lies in the external folder (once nothing
+// holds it, waiting as long as `tries` × `pause`; an archive already gone is no obstacle). A path the class
+// document names outside the folder is never deleted.
+DeleteResult DeleteExternalClass(CDbGradeTotalSetting& setting, const GradeTotalClassRow& row,
+                                 const QString& externalFolder, int tries = 32,
                                  std::chrono::milliseconds pause = std::chrono::milliseconds(250));
+
+// The path, made absolute and clean, when it names a file directly in the folder; empty otherwise.
+QString FileInFolder(const QString& path, const QString& folder);
 
 }  // namespace totals

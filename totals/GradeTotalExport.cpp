@@ -52,11 +52,13 @@ bool CDbGradeTotalSetting::ExportClassArchive(const QString& destination) {
     {
         store::XmlTableCursor c;
         if (classdata::OpenDocument(c, work, kDocument)) {
+            // Every table must be emptied: a table left whole would carry the pupils' sentences away with the copy.
             // A table the class never had is as empty as it must be.
+            bool emptied = true;
             for (const QString* table : kExportEmptiedTables) {
-                (void)c.Delete(*table, {});
+                emptied = c.DeleteRows(*table, {}) && emptied;
             }
-            made = c.Save();
+            made = emptied && c.Save();
         }
     }
     store::MyXmlRWApp::ReleaseXML(work, kDocument);

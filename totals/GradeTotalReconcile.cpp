@@ -6,6 +6,7 @@
 #include "common/RelativePaths.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/xml/XPathText.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 #include "totals/CDbGradeTotalSetting.h"
 #include "totals/GradeTotalNames.h"
@@ -25,11 +26,11 @@ struct ClassPlace {
 
 }  // namespace
 
-bool CDbGradeTotalSetting::Reconcile(int grade, bool firstOpening) {
+ReconcileResult CDbGradeTotalSetting::Reconcile(int grade, bool firstOpening) {
     store::XmlTableCursor c;
     if (!classdata::OpenDocument(c, archive(), kDocument) ||
         !c.Select(kGradeTotalTable, platform::xml::attributeCondition(kSamePcField, 1))) {
-        return false;
+        return ReconcileResult::Unreadable;
     }
     std::vector<ClassPlace> registered;
     for (; c.HasRow(); c.MoveNext()) {
@@ -59,6 +60,8 @@ bool CDbGradeTotalSetting::Reconcile(int grade, bool firstOpening) {
         registered.erase(row);
     }
 
+    store::DocumentChange change(c.GetArchivePath(), c.GetXmlName());
+    bool touched = !registered.empty() || !changed.empty() || (firstOpening && admin);
     bool written = true;
     // Only rows of this installation's classes are ever touched here: an imported class may share a 組.
     for (const ClassPlace& gone : registered) {
@@ -74,7 +77,8 @@ bool CDbGradeTotalSetting::Reconcile(int grade, bool firstOpening) {
             written = c.UpdateBool(kUsedField, true, kGradeTotalTable, condition) && written;
         }
     }
-    if (firstOpening && admin) {
+    // An empty table has no row to use.
+    if (firstOpening && admin && c.Exists(kGradeTotalTable, {})) {
         written = c.UpdateBool(kUsedField, true, kGradeTotalTable, {}) && written;
     }
 
@@ -92,21 +96,33 @@ bool CDbGradeTotalSetting::Reconcile(int grade, bool firstOpening) {
         AppendRow(c, row);
     }
     if (!added.empty()) {
+        touched = true;
         written = c.InsertRows({}, {}, kGradeTotalTable) && written;
     }
 
-    if (!c.Select(kGradeTotalTable)) {
-        return false;
+    if (written && c.Select(kGradeTotalTable)) {
+        c.Sort({kRankField, kOwnClassField, kUsedField, kClassNameField});
+        std::vector<std::pair<QString, int>> order;
+        for (; c.HasRow(); c.MoveNext()) {
+            order.emplace_back(GradeTotalRowCondition(c.GetString(kClassNameField), c.GetBool(kSamePcField)),
+                               c.GetInt(kRankField));
+        }
+        for (size_t i = 0; i < order.size(); ++i) {
+            const int numbered = static_cast<int>(i) + 1;
+            if (order[i].second != numbered) {
+                touched = true;
+                written = c.UpdateInt(kRankField, numbered, kGradeTotalTable, order[i].first) && written;
+            }
+        }
+    } else {
+        written = false;
     }
-    c.Sort({kRankField, kOwnClassField, kUsedField, kClassNameField});
-    std::vector<QString> order;
-    for (; c.HasRow(); c.MoveNext()) {
-        order.push_back(GradeTotalRowCondition(c.GetString(kClassNameField), c.GetBool(kSamePcField)));
+    // A table already in step is left as it is: opening the settings costs no save then.
+    if (!touched && written) {
+        change.Keep();
+        return ReconcileResult::Done;
     }
-    for (size_t i = 0; i < order.size(); ++i) {
-        written = c.UpdateInt(kRankField, static_cast<int>(i) + 1, kGradeTotalTable, order[i]) && written;
-    }
-    return written;
+    return EndChange(change, written) ? ReconcileResult::Done : ReconcileResult::NotSaved;
 }
 
 }  // namespace totals

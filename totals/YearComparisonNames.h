@@ -77,6 +77,8 @@ inline constexpr std::array<FixedSubject, 10> kSubjects{{{10, kJapaneseViewpoint
                                                          {90, kHomeViewpoints},
                                                          {80, kPhysicalViewpoints}}};
 inline constexpr int kSubjectCount = static_cast<int>(kSubjects.size());
+// 国語, whose viewpoints a class shows with 言語 or with 漢字 and 言葉.
+inline constexpr int kJapaneseCode = 10;
 // The item after a subject's viewpoints.
 inline const QString kRatingItemName = u"評定"_qs;
 inline constexpr int kRatingItemCode = -1;

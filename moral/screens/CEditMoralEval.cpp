@@ -4,8 +4,10 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "common/MessageCaptions.h"
+#include "controls/TextLimit.h"
 #include "moral/MoralSharedState.h"
 #include "moral/screens/MoralScreenIds.h"
+#include "moral/screens/MoralScreenTexts.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Notifications.h"
@@ -17,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 namespace moral::screens {
 
@@ -27,6 +30,8 @@ using platform::ui::MessageIcon;
 namespace {
 
 constexpr int kNumberLength = 2;
+// The row keeps a line break as the edit does: one line feed.
+constexpr int kStoredLineBreak = 1;
 
 QString shownText(QString text) {
     text.replace(u"\n"_qs, u"\r\n"_qs);
@@ -68,6 +73,11 @@ bool CEditMoralEval::onInitDialog() {
     for (const int id : {kShortEdit, kLongEdit}) {
         if (auto* edit = itemAs<QPlainTextEdit>(id)) {
             platform::ui::setInputMethodOpen(edit, true);
+            // The edit holds what the row keeps, so that a save never cuts what the teacher sees.
+            QTextDocument* document = edit->document();
+            connect(document, &QTextDocument::contentsChange, edit, [document](int position, int, int added) {
+                controls::HoldDocumentToLimit(*document, position, added, kMoralSentenceLength, kStoredLineBreak);
+            });
         }
     }
     FillPupils(m_row);
@@ -154,8 +164,8 @@ bool CEditMoralEval::SaveCurrent() {
         return true;
     }
     MoralEvaluationRecord edited = *record;
-    edited.sentence1 = itemText(kShortEdit).left(kMoralSentenceLength);
-    edited.sentence2 = itemText(kLongEdit).left(kMoralSentenceLength);
+    edited.sentence1 = itemText(kShortEdit);
+    edited.sentence2 = itemText(kLongEdit);
     const auto* lock1 = itemAs<QAbstractButton>(kShortLock);
     const auto* lock2 = itemAs<QAbstractButton>(kLongLock);
     edited.lock1 = lock1 && lock1->isChecked();
@@ -180,7 +190,13 @@ void CEditMoralEval::Regenerate(bool shortSentence) {
     m_changed = true;
     MoralSentences sentences = m_rule.SelectTemplate(record->markA, record->markB, record->markC);
     m_rule.AppendLessonSentence(sentences, record->material, record->markD);
-    setItemText(shortSentence ? kShortEdit : kLongEdit, shortSentence ? sentences.shortText : sentences.longText);
+    const QString text = shownText(shortSentence ? sentences.shortText : sentences.longText);
+    // The edit holds the sentence to the row's length; the teacher learns that its end is missing.
+    setItemText(shortSentence ? kShortEdit : kLongEdit, text);
+    if (text.size() > kMoralSentenceLength) {
+        platform::ui::messageBox(this, QString::fromUtf16(kRegeneratedTooLongMessage).arg(kMoralSentenceLength), {},
+                                 MessageIcon::Information);
+    }
 }
 
 void CEditMoralEval::MoveTo(int row) {

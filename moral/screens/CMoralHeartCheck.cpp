@@ -9,8 +9,8 @@
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/MessageCaptions.h"
-#include "moral/MoralChange.h"
 #include "moral/MoralEvaluations.h"
+#include "moral/MoralPublisherChange.h"
 #include "moral/MoralSharedState.h"
 #include "moral/screens/HeartCheckCsvImport.h"
 #include "moral/screens/MoralScreenIds.h"
@@ -483,23 +483,16 @@ void CMoralHeartCheck::OnPublisherChange() {
         finish();
         return;
     }
-    const int previousNumber = m_context.screen().values.Number(classcontext::kRowMoralTextbook);
-    m_context.screen().values.SetNumber(classcontext::kRowMoralTextbook,
-                                        m_publishers[static_cast<size_t>(position)].number);
-    const bool written = SaveMoralPublisherSetting(m_context);
-    if (!written || !SaveAnswers()) {
-        // Nothing of the change stays: the class keeps its publisher, in memory as in the archive.
-        if (!written) {
-            store::XmlTableCursor cursor;
-            if (cursor.Open(m_context.archivePath(), store::classxml::kDocument)) {
-                (void)SaveMoralChange(cursor, false);
-            }
-        }
-        m_context.screen().values.SetNumber(classcontext::kRowMoralTextbook, previousNumber);
+    // The setting, the answers and every term's portfolio sentences change together, or none of them does.
+    MoralEvaluationSet regenerated;
+    if (!ChangeMoralPublisher(m_context, m_publishers[static_cast<size_t>(position)].number, {nullptr, 0, &m_answers},
+                              regenerated)) {
+        // The class keeps its publisher, in memory as in the archive.
         combo->setCurrentIndex(positionOfChosen());
         finish();
         return;
     }
+    m_edited = false;
     if (app::CMainFrame* frame = app::GetMainFrame()) {
         frame->MoralState().lessonRecheckFlags().SetAll();
     }

@@ -1,11 +1,9 @@
 #include "moral/screens/CMoralReportClass.h"
 
-#include "app/CMainFrame.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "moral/MoralAnalysis.h"
-#include "moral/MoralSharedState.h"
 #include "moral/reports/CReportMoralClass.h"
 #include "moral/screens/CMoralReportClassPrintSettingDlg.h"
 #include "moral/screens/MoralScreenIds.h"
@@ -61,9 +59,8 @@ long CMoralReportClass::onMessage(int message, const std::any& payload) {
             Activate();
             return 1;
         case app::WM_SCREEN_MAYCLOSE:
-            if (app::CMainFrame* frame = app::GetMainFrame()) {
-                frame->MoralState().SetAnalysisPage(m_page);
-            }
+            // Kept with the class's screen settings, so that the class opens on it again after a login.
+            m_context.screen().values.SetNumber(classcontext::kRowMoralAnalysisPage, m_page);
             return app::kScreenMayClose;
         case app::WM_SCREEN_SHOWN:
             WarnNoRoster(*this, m_context);
@@ -82,8 +79,9 @@ void CMoralReportClass::Activate() {
         }
     }
     m_sheet->SetPupils(LoadMoralAnalysisPupils(m_context));
-    app::CMainFrame* frame = app::GetMainFrame();
-    const int remembered = frame ? frame->MoralState().analysisPage() : kMoralGraphPage;
+    const int remembered = m_context.screen().values.Number(classcontext::kRowMoralAnalysisPage) == kMoralListPage
+                               ? kMoralListPage
+                               : kMoralGraphPage;
     LayOutFor(remembered);
     ShowPage(kMoralGraphPage);
     if (remembered == kMoralListPage) {

@@ -9,7 +9,7 @@
 #include "classdata/DocumentAccess.h"
 #include "common/MessageCaptions.h"
 #include "controls/grid/GridMessages.h"
-#include "moral/MoralChange.h"
+#include "moral/MoralPublisherChange.h"
 #include "moral/MoralSharedState.h"
 #include "moral/reports/CReportMoralPortfolio.h"
 #include "moral/screens/CEditMoralEval.h"
@@ -26,6 +26,7 @@
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CReportBook.h"
 #include "store/ClassXml.h"
+#include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
 
 #include <QAbstractButton>
@@ -215,8 +216,6 @@ void MoralPortfolio::InitScreen() {
     if (flags && flags->IsSet(m_termCode)) {
         RecheckLessonNumbers();
         flags->Clear(m_termCode);
-        m_changed = true;
-        (void)SaveCurrentTerm();
     }
     if (const platform::paint::Font* font =
             app::GetMainFrame() ? app::GetMainFrame()->GetFont(kLabelFontSlot) : nullptr) {
@@ -539,9 +538,11 @@ void MoralPortfolio::RecheckLessonNumbers() {
     if (!records) {
         return;
     }
-    if (!m_rule.RecheckLessonNumbers(m_context, *records, m_termCode)) {
-        return;
-    }
+    // The rows the check changed are saved at once, so that nothing of it waits in the loaded document.
+    store::DocumentChange change(m_context.archivePath(), store::classxml::kDocument);
+    bool written = m_rule.RecheckLessonNumbers(m_context, *records, m_termCode);
+    written = written && SaveMoralEvaluations(m_context, *records, m_termCode, false);
+    m_changed = !change.Save(written);
     for (int row = 0; row < static_cast<int>(records->size()) && row < m_grid.GetRowCount(); ++row) {
         const MoralEvaluationRecord& r = (*records)[static_cast<size_t>(row)];
         m_grid.SetCellTextAt(kMaterialIndex, row, r.material == 0 ? QString() : QString::number(r.material),
@@ -589,11 +590,8 @@ void MoralPortfolio::OnTermChanged() {
     BuildGrid();
     LessonRecheckFlags* flags = app::GetMainFrame() ? &app::GetMainFrame()->MoralState().lessonRecheckFlags() : nullptr;
     if (flags && flags->IsSet(m_termCode)) {
-        // The rows the check changed are saved at once, so that nothing of it waits in the loaded document.
         RecheckLessonNumbers();
         flags->Clear(m_termCode);
-        m_changed = true;
-        (void)SaveCurrentTerm();
     }
     m_grid.setFocus();
 }
@@ -634,36 +632,25 @@ void MoralPortfolio::OnPublisherChanged() {
         finish();
         return;
     }
-    const int previousNumber = m_context.screen().values.Number(classcontext::kRowMoralTextbook);
     GridToRecords();
-    m_context.screen().values.SetNumber(classcontext::kRowMoralTextbook,
-                                        m_publishers[static_cast<size_t>(position)].number);
-    m_publisher = m_publishers[static_cast<size_t>(position)];
-    // The setting and the term on screen are saved together; then every term is checked against the publisher.
-    const bool settingWritten = SaveMoralPublisherSetting(m_context);
-    m_changed = true;
-    if (!settingWritten || !SaveCurrentTerm()) {
-        if (!settingWritten) {
-            store::XmlTableCursor cursor;
-            if (cursor.Open(m_context.archivePath(), store::classxml::kDocument)) {
-                (void)SaveMoralChange(cursor, false);
-            }
-        }
+    const MoralPublisherEntry chosen = m_publishers[static_cast<size_t>(position)];
+    // The setting, the term on screen and every term's sentences change together, or none of them does.
+    MoralEvaluationSet regenerated;
+    if (!ChangeMoralPublisher(m_context, chosen.number, {currentRecords(), m_termCode, nullptr}, regenerated)) {
         // The class keeps its publisher, in memory as in the archive; the edits stay on screen.
-        m_context.screen().values.SetNumber(classcontext::kRowMoralTextbook, previousNumber);
-        m_publisher = before;
+        m_changed = true;
         combo->setCurrentIndex(positionOf(before));
         finish();
         return;
     }
+    m_publisher = chosen;
+    m_changed = false;
     LoadSentenceMasters();
     if (before) {
         if (app::CMainFrame* frame = app::GetMainFrame()) {
             frame->MoralState().lessonRecheckFlags().SetAll();
         }
     }
-    MoralEvaluationSet regenerated;
-    (void)m_rule.RegenerateAllTerms(m_context, regenerated, true);
     if (!before) {
         setAllChildrenEnabled(true);
         combo->removeItem(0);

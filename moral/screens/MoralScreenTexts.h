@@ -37,4 +37,8 @@ inline constexpr char16_t kLengthCaption[] = u"%1以内";
 inline constexpr char16_t kShortLength[] = u"80文字";
 inline constexpr char16_t kLongLength[] = u"90文字";
 
+// The sentence editor.
+inline constexpr char16_t kRegeneratedTooLongMessage[] =
+    u"自動作成した所見文が%1文字を超えたため，%1文字までを入れました。";
+
 }  // namespace moral::screens

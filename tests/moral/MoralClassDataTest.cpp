@@ -1,11 +1,12 @@
 // The moral tables of a class made by the program's class creation: 道徳総評価 saved and read back in roster order,
-// the questionnaire's answers, the publisher setting and the regeneration over every term, and failed writes that
-// leave nothing in the loaded document.
+// the questionnaire's answers, the publisher setting and the regeneration over every term, the change of publisher,
+// and failed writes that leave nothing in the loaded document.
 
 #include "classcontext/CClassContext.h"
 #include "moral/HeartCheckAnswers.h"
 #include "moral/MoralEvaluations.h"
 #include "moral/MoralMasters.h"
+#include "moral/MoralPublisherChange.h"
 #include "moral/MoralSentenceRule.h"
 #include "platform/xml/XPathText.h"
 #include "store/ClassXml.h"
@@ -16,6 +17,9 @@
 #include "tests/support/FullClass.h"
 #include "tests/support/NoticeRecorder.h"
 #include "tests/support/XmlRows.h"
+
+#include <QCryptographicHash>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -325,6 +329,97 @@ TEST_F(MoralClassData, PublisherSettingAndRegenerationOverEveryTerm) {
     LoadMoralEvaluations(m_context, read);
     EXPECT_EQ(read.terms[1][0].sentence2, plain.sentence2);
     EXPECT_EQ(read.terms[2][0].material, 0);
+}
+
+QByteArray digest(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray();
+}
+
+QStringList evaluationsOf(const classcontext::CClassContext& context) {
+    MoralEvaluationSet set;
+    LoadMoralEvaluations(context, set);
+    QStringList out;
+    for (const MoralTermRecords& term : set.terms) {
+        for (const MoralEvaluationRecord& r : term) {
+            out << u"%1 %2 %3|%4|%5"_qs.arg(r.markA).arg(r.material).arg(r.markD).arg(r.sentence1, r.sentence2);
+        }
+    }
+    return out;
+}
+
+TEST_F(MoralClassData, APublisherChangeLandsWholeOrNotAtAll) {
+    makeClass(3);
+    MoralEvaluationSet set;
+    ASSERT_TRUE(ChangeMoralPublisher(m_context, 0, {}, set));
+    LoadMoralEvaluations(m_context, set);
+    for (MoralTermRecords& term : set.terms) {
+        for (MoralEvaluationRecord& r : term) {
+            r.markA = 4;
+            r.markB = 3;
+            r.markC = 2;
+            r.material = 5;
+            r.markD = 4;
+        }
+    }
+    for (size_t t = 0; t < set.terms.size(); ++t) {
+        ASSERT_TRUE(SaveMoralEvaluations(m_context, set.terms[t], set.termCodes[t], t + 1 == set.terms.size()));
+    }
+    // What the screens hold unsaved: the portfolio's second term, the questionnaire's answers.
+    MoralTermRecords shown = set.terms[1];
+    shown[0].markA = 1;
+    HeartCheckAnswerMap answers =
+        MakeHeartCheckAnswerMap({m_context.roster().AllPupils().begin(), m_context.roster().AllPupils().end()});
+    answers.begin()->second.answers[0] = 2;
+    const MoralPublisherEdits edits{&shown, set.termCodes[1], &answers};
+
+    const QStringList before = evaluationsOf(m_context);
+    const QByteArray archived = digest(m_archive);
+    const struct {
+        const char* name;
+        tests::WriteToFail fault;
+    } cases[] = {
+        {"the setting", {store::StoreWrite::Insert, m_archive, cls::kDocument}},
+        {"the shown term", {store::StoreWrite::Delete, m_archive, cls::kDocument, {}, 3}},
+        {"the answers", {store::StoreWrite::Insert, m_archive, cls::kDocument, {}, 14}},
+        {"a regenerated term", {store::StoreWrite::Insert, m_archive, cls::kDocument, {}, 30}},
+        {"the save", {store::StoreWrite::Save, m_archive, cls::kDocument}},
+    };
+    for (const auto& c : cases) {
+        tests::NoticeRecorder notices;
+        MoralEvaluationSet regenerated;
+        {
+            store::ScopedStoreFault fault(tests::Failing(c.fault));
+            EXPECT_FALSE(ChangeMoralPublisher(m_context, 1, edits, regenerated)) << c.name;
+        }
+        EXPECT_EQ(notices.texts().size(), 1) << c.name;
+        EXPECT_EQ(m_context.screen().values.Number(classcontext::kRowMoralTextbook), 0) << c.name;
+        EXPECT_EQ(ReadMoralPublisherName(m_context), LoadMoralPublishers()[0].name) << c.name;
+        EXPECT_EQ(evaluationsOf(m_context), before) << c.name;
+        EXPECT_EQ(digest(m_archive), archived) << c.name;
+    }
+
+    MoralEvaluationSet regenerated;
+    ASSERT_TRUE(ChangeMoralPublisher(m_context, 1, edits, regenerated));
+    EXPECT_EQ(m_context.screen().values.Number(classcontext::kRowMoralTextbook), 1);
+    MoralSentenceRule second;
+    second.LoadSentenceMasters(4, 1);
+    MoralEvaluationRecord expected = shown[0];
+    second.RegenerateRecord(expected);
+    // Read from the archive, not from what the store holds.
+    store::resetStoreState();
+    ASSERT_TRUE(m_folder.OpenClass(m_context, m_archive));
+    EXPECT_EQ(m_context.screen().values.Number(classcontext::kRowMoralTextbook), 1);
+    MoralEvaluationSet read;
+    LoadMoralEvaluations(m_context, read);
+    ASSERT_EQ(regenerated.terms.size(), read.terms.size()) << "every term regenerated";
+    EXPECT_EQ(read.terms[1][0].markA, 1) << "the shown term went with the change";
+    EXPECT_EQ(read.terms[1][0].sentence2, expected.sentence2);
+    EXPECT_EQ(read.terms[2][3].sentence1, regenerated.terms[2][3].sentence1);
+    HeartCheckAnswerMap again = answers;
+    LoadAnswers(m_archive, {m_context.roster().AllPupils().begin(), m_context.roster().AllPupils().end()}, again);
+    EXPECT_EQ(again.begin()->second.answers[0], 2) << "so did the answers";
 }
 
 }  // namespace

@@ -222,12 +222,48 @@ TEST(MoralNumbersTest, GapListAndTextbookRelation) {
     EXPECT_EQ(withMaterials.FormatItemList(analysis.gapList(), false), u"「項目9」「項目5」です。"_qs);
 }
 
+TEST(MoralNumbersTest, AClassWithoutAnswersIsToldSoInEveryComment) {
+    // No pupil, and pupils who answered nothing: every item ties at 0, and no tie-break may name one.
+    for (const size_t pupils : {size_t(0), size_t(3)}) {
+        MoralAnalysis none = fixtureAnalysis({}, true);
+        std::vector<_stMoralAnalysisPupil> silent;
+        for (size_t i = 0; i < pupils; ++i) {
+            silent.push_back(pupil(static_cast<int>(i) + 1));
+        }
+        none.SetPupils(silent);
+        none.ComputeMoralAnalysis(kMoralGraphPage);
+        none.BuildMoralCommentLists();
+        for (const MoralCommentList* list : {&none.highList(), &none.lowList(), &none.gapList()}) {
+            for (const MoralCommentEntry& entry : *list) {
+                EXPECT_EQ(entry.item, 0) << pupils << " pupils: " << entry.name.toStdString();
+            }
+        }
+        EXPECT_EQ(none.HighComment(),
+                  u"道徳的価値の理解が高く,道徳的行為の実践意欲が高い内容項目は,アンケートの回答が入力"
+                  u"されていないため,わかりません。"_qs);
+        EXPECT_EQ(none.LowComment(),
+                  u"道徳的価値の理解が低く,道徳的行為の実践意欲が低い内容項目は,アンケートの回答が入力"
+                  u"されていないため,わかりません。"_qs);
+        EXPECT_EQ(none.GapComment(),
+                  u"道徳的価値の理解が高いのにも関わらず,道徳的行為の実践意欲が低い内容項目は,アンケー"
+                  u"トの回答が入力されていないため,わかりません。"_qs);
+        EXPECT_EQ(none.BuildViewpointComment(),
+                  u"アンケートの回答が入力されていないため,視点による傾向はわかりません。"_qs);
+        EXPECT_EQ(none.chart()[3].understanding, 0);
+    }
+}
+
 TEST(MoralNumbersTest, ViewpointComment) {
-    MoralAnalysis none = fixtureAnalysis();
-    none.ComputeMoralAnalysis(kMoralGraphPage);
-    EXPECT_EQ(none.BuildViewpointComment(),
+    // Every lesson answered at the lowest: all four viewpoints equal, at 0.
+    MoralAnalysis flat = fixtureAnalysis();
+    std::vector<_stMoralAnalysisPupil> lowest = {pupil(1)};
+    for (int q = 1; q <= 20; ++q) {
+        answer(lowest[0].answers, q, 3, 3, 3);
+    }
+    flat.SetPupils(lowest);
+    flat.ComputeMoralAnalysis(kMoralGraphPage);
+    EXPECT_EQ(flat.BuildViewpointComment(),
               u"道徳的価値の理解や,道徳的行為の実践意欲について, 視点による偏りは見られません。"_qs);
-    EXPECT_EQ(none.chart()[3].understanding, 0);
 
     MoralAnalysis analysis = fixtureAnalysis();
     std::vector<_stMoralAnalysisPupil> pupils = {pupil(1)};

@@ -7,10 +7,13 @@
 #include "common/CConfig.h"
 #include "controls/grid/CExGrid.h"
 #include "platform/ui/Prompts.h"
+#include "store/StoreFaults.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
 #include "tests/totals/GradeClasses.h"
+#include "totals/CDbGradeTotalSetting.h"
 #include "totals/screens/CSclYearTTLSetClass.h"
 #include "totals/screens/GradeTotalScreenIds.h"
 
@@ -206,6 +209,57 @@ TEST_F(ClassSettingsScreenTest, TwoImportsOfOneFileNameAreBothKeptAndAHeldFileIs
     press(kDeleteButton);
     EXPECT_FALSE(QFileInfo::exists(held));
     EXPECT_EQ(shown(), QStringList({u"3年1組"_qs, u"3年2組"_qs, u"3年3組"_qs, u"3年5組"_qs}));
+}
+
+TEST_F(ClassSettingsScreenTest, AFailedSaveKeepsTheEarlierImportsListed) {
+    open();
+    const QString archive = classes().archive(u"2"_qs);
+    const QString work = m_outside.filePath(u"work.zip"_qs);
+    ASSERT_TRUE(QFile::copy(classes().pristine(u"1"_qs), work));
+    const QString four = m_outside.filePath(u"a/学年集計用データ.zip"_qs);
+    ASSERT_TRUE(ExportAsAnotherInstallation(work, u"4"_qs, four));
+    importFile(four);
+    const QStringList imported = {u"3年1組"_qs, u"3年2組"_qs, u"3年3組"_qs, u"3年4組"_qs};
+    ASSERT_EQ(shown(), imported);
+
+    click(0, kClassSettingsUsedColumn);
+    {
+        store::ScopedStoreFault fault(tests::Failing({store::StoreWrite::Save, archive, u"class.xml"_qs}));
+        m_prompts.answerMessage().answerMessage();
+        press(kSaveButton);
+    }
+    ASSERT_FALSE(m_prompts.messages().empty());
+    EXPECT_EQ(lastMessage().text, u"学年集計の設定を保存できませんでした。"_qs);
+    EXPECT_EQ(shown(), QStringList({u"-3年1組"_qs, u"3年2組"_qs, u"3年3組"_qs, u"3年4組"_qs}))
+        << "the edit stays on screen to be saved again";
+    press(kCancelButton);
+    EXPECT_EQ(shown(), imported) << "the import outlives the failed save";
+    ASSERT_NE(FindRow(RowsOnDisk(archive), u"4"_qs, false), nullptr);
+    EXPECT_EQ(QDir(external()).entryList(QDir::Files), QStringList({u"学年集計用データ.zip"_qs}));
+}
+
+TEST_F(ClassSettingsScreenTest, AClassWhoseDocumentNamesAFileElsewhereLeavesThatFile) {
+    open();
+    // An imported row whose path, as a class document may hold it, leads out of the external folder.
+    const QString elsewhere = m_outside.filePath(u"先生の大事なファイル.zip"_qs);
+    ASSERT_TRUE(QFile::copy(classes().pristine(u"1"_qs), elsewhere));
+    GradeTotalClassRow row;
+    row.className = u"4"_qs;
+    row.samePc = false;
+    row.archivePath = external() + u'/' + QDir(external()).relativeFilePath(elsewhere);
+    ASSERT_TRUE(row.archivePath.contains(u"/../"_qs));
+    ASSERT_TRUE(m_opened.frame->GradeTotalSetting().InsertClassRows({row}));
+    press(kCancelButton);
+    ASSERT_EQ(shown().size(), 4);
+
+    click(3, kClassSettingsNameColumn);
+    m_prompts.answerMessage(IDYES).answerMessage();
+    press(kDeleteButton);
+    ASSERT_EQ(m_prompts.messages().size(), 2u);
+    EXPECT_TRUE(lastMessage().text.startsWith(u"3年4組を学年集計の設定から削除しました。"_qs))
+        << lastMessage().text.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(elsewhere)) << "a file outside the external folder is never deleted";
+    EXPECT_EQ(shown(), QStringList({u"3年1組"_qs, u"3年2組"_qs, u"3年3組"_qs}));
 }
 
 TEST_F(ClassSettingsScreenTest, MovesAndBoxesWaitForSaveAndCancelDropsThem) {

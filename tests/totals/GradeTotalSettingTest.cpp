@@ -6,16 +6,22 @@
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreFaults.h"
 #include "store/XmlTableCursor.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/NoticeRecorder.h"
 #include "tests/totals/GradeClasses.h"
 #include "totals/CDbGradeTotalSetting.h"
 #include "totals/ExternalClassFiles.h"
+#include "totals/GradeTotalNames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +54,14 @@ protected:
         }
         return out;
     }
+    // The rows as "組/kind/ランク/使用", in ランク order.
+    static QStringList describe(const std::vector<GradeTotalClassRow>& rows) {
+        QStringList out;
+        for (const GradeTotalClassRow& r : rows) {
+            out << u"%1/%2/%3/%4"_qs.arg(r.className).arg(r.samePc ? u"pc"_qs : u"ext"_qs).arg(r.rank).arg(r.used);
+        }
+        return out;
+    }
     // An imported class's row, as an import writes it.
     void addImported(const QString& name, const QString& path) {
         std::vector<GradeTotalClassRow*> list;
@@ -67,7 +81,7 @@ protected:
 };
 
 TEST_F(GradeTotalSettingTest, AnEmptyTableTakesTheGradesClassesAndTheOpenClassIsMarked) {
-    ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
+    ASSERT_EQ(m_setting.Reconcile(kGrade, false), ReconcileResult::Done);
     const std::vector<GradeTotalClassRow> r = rows();
     ASSERT_EQ(r.size(), 3u);
     for (int i = 0; i < 3; ++i) {
@@ -79,16 +93,16 @@ TEST_F(GradeTotalSettingTest, AnEmptyTableTakesTheGradesClassesAndTheOpenClassIs
         EXPECT_EQ(QFileInfo(r[static_cast<size_t>(i)].archivePath), QFileInfo(archive(QString::number(i + 1))));
     }
     // The fourth grade's class is none of them; a second call changes nothing.
-    ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
+    ASSERT_EQ(m_setting.Reconcile(kGrade, false), ReconcileResult::Done);
     EXPECT_EQ(rows().size(), 3u);
 }
 
 TEST_F(GradeTotalSettingTest, AMovedArchiveKeepsItsRowARemovedOneLosesItImportedRowsStay) {
-    ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
+    ASSERT_EQ(m_setting.Reconcile(kGrade, false), ReconcileResult::Done);
     setUsed(u"3"_qs, false);
     const QString moved = grade().folder().dataFolder() + u"class3_3moved.zip"_qs;
     ASSERT_TRUE(QFile::rename(archive(u"3"_qs), moved));
-    ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
+    ASSERT_EQ(m_setting.Reconcile(kGrade, false), ReconcileResult::Done);
     std::vector<GradeTotalClassRow> r = rows();
     ASSERT_EQ(r.size(), 3u);
     const GradeTotalClassRow* three = FindRow(r, u"3"_qs);
@@ -102,7 +116,7 @@ TEST_F(GradeTotalSettingTest, AMovedArchiveKeepsItsRowARemovedOneLosesItImported
     ASSERT_TRUE(QFile::copy(grade().pristine(u"3"_qs), copy));
     addImported(u"3"_qs, copy);
     ASSERT_TRUE(QFile::remove(moved));
-    ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
+    ASSERT_EQ(m_setting.Reconcile(kGrade, false), ReconcileResult::Done);
     r = rows();
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(FindRow(r, u"3"_qs, true), nullptr);
@@ -113,7 +127,7 @@ TEST_F(GradeTotalSettingTest, AMovedArchiveKeepsItsRowARemovedOneLosesItImported
 
     // The class comes back beside the imported one: both rows, each deleted on its own.
     ASSERT_TRUE(QFile::copy(grade().pristine(u"3"_qs), archive(u"3"_qs)));
-    ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
+    ASSERT_EQ(m_setting.Reconcile(kGrade, false), ReconcileResult::Done);
     r = rows();
     ASSERT_EQ(r.size(), 4u);
     ASSERT_NE(FindRow(r, u"3"_qs, true), nullptr);
@@ -125,15 +139,15 @@ TEST_F(GradeTotalSettingTest, AMovedArchiveKeepsItsRowARemovedOneLosesItImported
 }
 
 TEST_F(GradeTotalSettingTest, TheAdministratorsFirstOpeningUsesEveryClassAndHisSaveLeavesTheArchive) {
-    ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
+    ASSERT_EQ(m_setting.Reconcile(kGrade, false), ReconcileResult::Done);
     setUsed(u"1"_qs, false);
     setUsed(u"3"_qs, false);
     common::GetConfig().setAdminMode(true);
     common::GetConfig().ClearReadDataFolders();
     common::GetConfig().AddReadDataFolder(grade().folder().dataFolder());
-    ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
+    ASSERT_EQ(m_setting.Reconcile(kGrade, false), ReconcileResult::Done);
     EXPECT_FALSE(FindRow(rows(), u"1"_qs)->used) << "only the first opening";
-    ASSERT_TRUE(m_setting.Reconcile(kGrade, true));
+    ASSERT_EQ(m_setting.Reconcile(kGrade, true), ReconcileResult::Done);
     for (const GradeTotalClassRow& r : rows()) {
         EXPECT_TRUE(r.used) << r.className.toStdString();
     }
@@ -151,7 +165,7 @@ TEST_F(GradeTotalSettingTest, TheAdministratorsFirstOpeningUsesEveryClassAndHisS
 }
 
 TEST_F(GradeTotalSettingTest, TheExportIsAGradeTotalArchiveWithTheRosterAndWithoutTheSettings) {
-    ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
+    ASSERT_EQ(m_setting.Reconcile(kGrade, false), ReconcileResult::Done);
     const QString exported = m_outside.filePath(u"学年集計用データ(3年2組).zip"_qs);
     ASSERT_TRUE(m_setting.ExportClassArchive(exported)) << m_notices.texts().join(u'|').toStdString();
     EXPECT_EQ(classdata::ReadDbCode(exported), 13);
@@ -174,7 +188,7 @@ TEST_F(GradeTotalSettingTest, TheExportIsAGradeTotalArchiveWithTheRosterAndWitho
 }
 
 TEST_F(GradeTotalSettingTest, ImportsAreCheckedAndTwoOfOneFileNameAreBothKept) {
-    ASSERT_TRUE(m_setting.Reconcile(kGrade, false));
+    ASSERT_EQ(m_setting.Reconcile(kGrade, false), ReconcileResult::Done);
     const QString external = m_outside.filePath(u"external"_qs);
     ASSERT_TRUE(QDir().mkpath(external));
     std::vector<GradeTotalClassRow*> list;
@@ -227,14 +241,136 @@ TEST_F(GradeTotalSettingTest, ImportsAreCheckedAndTwoOfOneFileNameAreBothKept) {
     {
         OtherHolder holder(held.archivePath);
         ASSERT_TRUE(holder.held());
-        EXPECT_EQ(DeleteExternalClass(m_setting, held, 2, std::chrono::milliseconds(10)), DeleteResult::InUse);
+        EXPECT_EQ(DeleteExternalClass(m_setting, held, external, 2, std::chrono::milliseconds(10)),
+                  DeleteResult::InUse);
         EXPECT_TRUE(QFile::exists(held.archivePath));
         EXPECT_NE(FindRow(rows(), u"4"_qs, false), nullptr);
     }
-    EXPECT_EQ(DeleteExternalClass(m_setting, held, 2, std::chrono::milliseconds(10)), DeleteResult::Deleted);
+    EXPECT_EQ(DeleteExternalClass(m_setting, held, external, 2, std::chrono::milliseconds(10)), DeleteResult::Deleted);
     EXPECT_FALSE(QFile::exists(held.archivePath));
     EXPECT_EQ(FindRow(rows(), u"4"_qs, false), nullptr);
     EXPECT_NE(FindRow(rows(), u"5"_qs, false), nullptr);
+}
+
+TEST_F(GradeTotalSettingTest, EveryChangeOfTheTableReachesTheArchiveAtOnce) {
+    const QString own = archive(u"2"_qs);
+    ASSERT_EQ(m_setting.Reconcile(kGrade, false), ReconcileResult::Done);
+    EXPECT_EQ(describe(RowsOnDisk(own)), describe(rows())) << "the reconciled rows are saved";
+    EXPECT_EQ(RowsOnDisk(own).size(), 3u);
+    const QByteArray reconciled = FileDigest(own);
+    ASSERT_EQ(m_setting.Reconcile(kGrade, false), ReconcileResult::Done);
+    EXPECT_EQ(FileDigest(own), reconciled) << "a table already in step costs no save";
+
+    const QString copy = m_outside.filePath(u"other.zip"_qs);
+    ASSERT_TRUE(QFile::copy(grade().pristine(u"3"_qs), copy));
+    addImported(u"9"_qs, copy);
+    EXPECT_NE(FindRow(RowsOnDisk(own), u"9"_qs, false), nullptr) << "an import is saved at once";
+    ASSERT_TRUE(m_setting.DeleteClassRow(u"9"_qs, false));
+    EXPECT_EQ(FindRow(RowsOnDisk(own), u"9"_qs, false), nullptr) << "so is a deletion";
+    EXPECT_TRUE(m_notices.texts().isEmpty()) << m_notices.texts().join(u'|').toStdString();
+}
+
+TEST_F(GradeTotalSettingTest, AFailedWriteOrSaveLeavesTheTableAsTheArchiveHoldsIt) {
+    const QString own = archive(u"2"_qs);
+    ASSERT_EQ(m_setting.Reconcile(kGrade, false), ReconcileResult::Done);
+    const QString copy = m_outside.filePath(u"other.zip"_qs);
+    ASSERT_TRUE(QFile::copy(grade().pristine(u"3"_qs), copy));
+    addImported(u"9"_qs, copy);
+    const QStringList stored = describe(RowsOnDisk(own));
+    ASSERT_EQ(stored.size(), 4);
+
+    GradeTotalClassRow another;
+    another.className = u"8"_qs;
+    another.archivePath = copy;
+    const struct {
+        const char* name;
+        store::StoreWrite write;
+        std::function<bool()> change;
+    } cases[] = {
+        // Class 3 gone from the data folder and class 1's row missing: a deletion, then an insertion refused.
+        {"a reconciliation", store::StoreWrite::Insert,
+         [&] {
+             EXPECT_TRUE(QFile::rename(archive(u"3"_qs), archive(u"3"_qs) + u".away"_qs));
+             store::XmlTableCursor c;
+             EXPECT_TRUE(classdata::OpenDocument(c, own, u"class.xml"_qs));
+             EXPECT_TRUE(c.Delete(u"学年集計設定"_qs, GradeTotalRowCondition(u"1"_qs, true)));
+             const bool done = m_setting.Reconcile(kGrade, false) == ReconcileResult::Done;
+             EXPECT_TRUE(QFile::rename(archive(u"3"_qs) + u".away"_qs, archive(u"3"_qs)));
+             return done;
+         }},
+        {"a reconciliation's save", store::StoreWrite::Save,
+         [&] {
+             setUsed(u"1"_qs, false);
+             EXPECT_TRUE(QFile::rename(archive(u"3"_qs), archive(u"3"_qs) + u".away"_qs));
+             const bool done = m_setting.Reconcile(kGrade, false) == ReconcileResult::Done;
+             EXPECT_TRUE(QFile::rename(archive(u"3"_qs) + u".away"_qs, archive(u"3"_qs)));
+             return done;
+         }},
+        {"an import's save", store::StoreWrite::Save, [&] { return m_setting.InsertClassRows({another}); }},
+        {"a deletion", store::StoreWrite::Delete, [&] { return m_setting.DeleteClassRow(u"9"_qs, false); }},
+        {"a deletion's save", store::StoreWrite::Save, [&] { return m_setting.DeleteClassRow(u"9"_qs, false); }},
+    };
+    for (const auto& c : cases) {
+        tests::NoticeRecorder told;
+        {
+            store::ScopedStoreFault fault(tests::Failing({c.write, own, u"class.xml"_qs}));
+            EXPECT_FALSE(c.change()) << c.name;
+        }
+        EXPECT_EQ(told.texts().size(), 1) << c.name << ": " << told.texts().join(u'|').toStdString();
+        EXPECT_EQ(describe(RowsOnDisk(own)), stored) << c.name;
+        EXPECT_EQ(describe(rows()), stored) << c.name << ": nothing of it stays in the loaded document";
+    }
+}
+
+TEST_F(GradeTotalSettingTest, AnExportWhoseTablesCannotBeEmptiedIsNotWritten) {
+    ASSERT_EQ(m_setting.Reconcile(kGrade, false), ReconcileResult::Done);
+    const QString exported = m_outside.filePath(u"学年集計用データ(3年2組).zip"_qs);
+    // The work copy is the only other archive the export writes; its eighth table holds the pupils' sentences.
+    const QString own = archive(u"2"_qs);
+    auto deletes = std::make_shared<int>(0);
+    store::ScopedStoreFault fault([own, deletes](const store::StoreWriteCall& call) {
+        return call.write == store::StoreWrite::Delete && call.archive != own && ++*deletes == 8;
+    });
+    EXPECT_FALSE(m_setting.ExportClassArchive(exported));
+    EXPECT_EQ(*deletes, static_cast<int>(std::size(names::kExportEmptiedTables))) << "every table tried";
+    EXPECT_FALSE(QFileInfo::exists(exported));
+    EXPECT_TRUE(QDir(m_outside.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "no work file left";
+}
+
+TEST_F(GradeTotalSettingTest, OnlyAFileInTheExternalFolderIsDeletedWithItsClass) {
+    ASSERT_EQ(m_setting.Reconcile(kGrade, false), ReconcileResult::Done);
+    const QString external = m_outside.filePath(u"external"_qs);
+    ASSERT_TRUE(QDir().mkpath(external + u"/deeper"_qs));
+    const QString outside = m_outside.filePath(u"teacher's own.zip"_qs);
+    const struct {
+        const char* name;
+        QString file;   // what is on disk
+        QString named;  // what the class document names
+        DeleteResult result;
+    } cases[] = {
+        {"in the folder", external + u"/a.zip"_qs, external + u"/a.zip"_qs, DeleteResult::Deleted},
+        {"outside it", outside, outside, DeleteResult::FileKept},
+        {"climbing out", outside, external + u"/../teacher's own.zip"_qs, DeleteResult::FileKept},
+        {"a folder deeper", external + u"/deeper/b.zip"_qs, external + u"/deeper/b.zip"_qs, DeleteResult::FileKept},
+        {"the folder itself", external, external, DeleteResult::FileKept},
+    };
+    for (const auto& c : cases) {
+        if (!QFileInfo(c.file).isDir()) {
+            ASSERT_TRUE(QFile::copy(grade().pristine(u"3"_qs), c.file)) << c.name;
+        }
+        addImported(u"9"_qs, c.named);
+        GradeTotalClassRow row;
+        row.className = u"9"_qs;
+        row.samePc = false;
+        row.archivePath = c.named;
+        EXPECT_EQ(DeleteExternalClass(m_setting, row, external + u'/', 2, std::chrono::milliseconds(10)), c.result)
+            << c.name;
+        EXPECT_EQ(QFileInfo::exists(c.file), c.result != DeleteResult::Deleted) << c.name;
+        EXPECT_EQ(FindRow(rows(), u"9"_qs, false), nullptr) << c.name << ": the row goes in any case";
+        if (QFileInfo(c.file).isFile()) {
+            QFile::remove(c.file);
+        }
+    }
 }
 
 }  // namespace

@@ -258,13 +258,22 @@ void CSclYearTTLSetClass::DeleteImported() {
                                  MessageButtons::YesNo) != platform::ui::IDYES) {
         return;
     }
-    switch (DeleteExternalClass(m_setting, record, m_waitTries, m_waitPause)) {
+    switch (DeleteExternalClass(m_setting, record, context().screen().classSetting.externalClassFolder, m_waitTries,
+                                m_waitPause)) {
         case DeleteResult::InUse:
             platform::ui::messageBox(this, QString::fromUtf16(kInUseMessage).arg(grade).arg(record.className),
                                      QString::fromUtf16(kDeleteCaption), MessageIcon::Exclamation);
             return;
         case DeleteResult::NotWritten:
             error(QString::fromUtf16(kNotDeletedMessage).arg(grade).arg(record.className));
+            return;
+        case DeleteResult::FileKept:
+            ShowRows(true);
+            platform::ui::messageBox(this,
+                                     QString::fromUtf16(kFileKeptMessage)
+                                         .arg(grade)
+                                         .arg(record.className, QDir::toNativeSeparators(record.archivePath)),
+                                     QString::fromUtf16(kDeleteCaption), MessageIcon::Exclamation);
             return;
         case DeleteResult::Deleted:
             ShowRows(true);

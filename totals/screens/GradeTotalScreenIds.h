@@ -54,6 +54,9 @@ inline constexpr char16_t kInUseMessage[] =
     u"2組の学年集計用データは使用中のため削除できませんでした。\nファイルを使っているプログラムを閉じてから，もう一度削"
     u"除してください。";
 inline constexpr char16_t kNotDeletedMessage[] = u"%1年%2組の学年集計用データを設定から削除できませんでした。";
+inline constexpr char16_t kFileKeptMessage[] =
+    u"%1年%2組を学年集計の設定から削除しました。\n次のファイルは外部読込クラスデータの保存フォルダにないか，削除でき"
+    u"なかったため，ディスクに残っています。\n%3";
 inline constexpr char16_t kExportName[] = u"学年集計用データ(%1年%2組).zip";
 inline constexpr char16_t kPathTooLongMessage[] =
     u"パス名，またはファイル名が長すぎます。\nフォルダ階層を浅くするか，ファイル名を短縮してください。";

@@ -1,11 +1,13 @@
 // The questionnaire as the teacher works it on the program's frame: the input buttons and how they move on, the
-// boxes, the lock, the first choice of a publisher, the saved rows, and a save that fails.
+// boxes, the lock, the first choice of a publisher and a change of it, the saved rows, and a save that fails.
 
 #include "app/CMainFrame.h"
 #include "app/OtherMenuPages.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
 #include "moral/HeartCheckAnswers.h"
+#include "moral/MoralEvaluations.h"
+#include "moral/MoralSentenceRule.h"
 #include "moral/MoralSharedState.h"
 #include "moral/screens/CMoralHeartCheck.h"
 #include "moral/screens/MoralScreenIds.h"
@@ -169,6 +171,81 @@ TEST_F(HeartCheckScreen, TheFirstPublisherIsSavedAtOnceWithoutAQuestion) {
                                            u"/クラス/T_道徳教科書選択設定値/R_道徳教科書選択設定値"_qs, true, rows));
     ASSERT_EQ(rows.length(), 1);
     EXPECT_EQ(rows.item(0).children().front().text(), u"0"_qs);
+}
+
+// The portfolio's sentences of every term as the rule of the publisher makes them from each record.
+MoralEvaluationSet regeneratedBy(const classcontext::CClassContext& context, MoralEvaluationSet set, int publisher) {
+    MoralSentenceRule rule;
+    rule.LoadSentenceMasters(context.screen().header.grade, publisher);
+    rule.SetMaterialNames(ReadMoralClassOptions(context).materialNames);
+    for (MoralTermRecords& term : set.terms) {
+        for (MoralEvaluationRecord& r : term) {
+            if (r.material > rule.materialCount()) {
+                r.material = 0;
+            }
+            rule.RegenerateRecord(r);
+        }
+    }
+    return set;
+}
+
+QStringList sentencesOf(const MoralEvaluationSet& set) {
+    QStringList out;
+    for (const MoralTermRecords& term : set.terms) {
+        for (const MoralEvaluationRecord& r : term) {
+            out << u"%1|%2|%3"_qs.arg(r.material).arg(r.sentence1, r.sentence2);
+        }
+    }
+    return out;
+}
+
+TEST_F(HeartCheckScreen, APublisherChangeRewritesTheSentencesOfEveryTermOrNothing) {
+    open();
+    classcontext::CClassContext& context = m_class->frame().ClassContext();
+    // Every term's portfolio filled with the first publisher's sentences; pupil 2's short one the teacher's own and
+    // locked, pupil 3's material one no publisher has.
+    MoralEvaluationSet given;
+    LoadMoralEvaluations(context, given);
+    for (MoralTermRecords& term : given.terms) {
+        for (MoralEvaluationRecord& r : term) {
+            r = {r.sequence, r.pupilId, r.attendanceNo, r.name, 4, 3, 2, 3, 4, {}, {}, false, false};
+        }
+        term[1].sentence1 = u"先生の文"_qs;
+        term[1].lock1 = true;
+        term[2].material = 99;
+    }
+    given = regeneratedBy(context, given, 0);
+    for (size_t t = 0; t < given.terms.size(); ++t) {
+        ASSERT_TRUE(SaveMoralEvaluations(context, given.terms[t], given.termCodes[t], t + 1 == given.terms.size()));
+    }
+    const auto stored = [&] {
+        MoralEvaluationSet set;
+        LoadMoralEvaluations(context, set);
+        return sentencesOf(set);
+    };
+    auto* combo = m_screen->itemAs<QComboBox>(kPublisherCombo);
+
+    {
+        const store::ScopedStoreFault fault(
+            tests::Failing({store::StoreWrite::Save, m_class->archive(), store::classxml::kDocument}));
+        m_prompts.answerMessage(platform::ui::IDOK).answerMessage();
+        QTest::keyClick(combo, Qt::Key_Down);
+        tests::SettleEvents();
+    }
+    EXPECT_EQ(m_prompts.messages().size(), 2u) << "the question and the failed save";
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(context.screen().values.Number(classcontext::kRowMoralTextbook), 0);
+    EXPECT_EQ(stored(), sentencesOf(given)) << "nothing of the change stays";
+
+    m_prompts.answerMessage(platform::ui::IDOK);
+    QTest::keyClick(combo, Qt::Key_Down);
+    tests::SettleEvents();
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(context.screen().values.Number(classcontext::kRowMoralTextbook), 1);
+    const QStringList expected = sentencesOf(regeneratedBy(context, given, 1));
+    ASSERT_NE(expected, sentencesOf(given)) << "the two publishers' lessons differ";
+    EXPECT_EQ(stored(), expected) << "no term keeps the first publisher's lesson sentences";
+    EXPECT_TRUE(stored().at(1).contains(u"先生の文"_qs));
 }
 
 TEST_F(HeartCheckScreen, AFailedSaveKeepsTheAnswersAndLeavingStillAsks) {

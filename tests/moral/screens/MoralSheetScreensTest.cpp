@@ -9,6 +9,7 @@
 #include "controls/grid/CExGrid.h"
 #include "controls/grid/GridMessages.h"
 #include "moral/MoralAnalysis.h"
+#include "moral/MoralSentenceRule.h"
 #include "moral/MoralSharedState.h"
 #include "moral/screens/CEditMoralEval.h"
 #include "moral/screens/CMoralReportClass.h"
@@ -17,6 +18,7 @@
 #include "moral/screens/CMoralTextBook.h"
 #include "moral/screens/MoralPortfolio.h"
 #include "moral/screens/MoralScreenIds.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Prompts.h"
 #include "reports/engine/CExReport.h"
 #include "tests/moral/screens/MoralScreenFrame.h"
@@ -28,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -107,7 +110,10 @@ TEST_F(MoralSheetScreens, TheAnalysisOpensAgainOnThePageLeft) {
     EXPECT_EQ(screen->shownPage(), kMoralListPage);
     tests::keepPicture(*screen, u"analysis-list"_qs);
     EXPECT_EQ(screen->send(app::WM_SCREEN_MAYCLOSE), app::kScreenMayClose);
-    EXPECT_EQ(m_class->frame().MoralState().analysisPage(), kMoralListPage);
+    classcontext::CClassContext& context = m_class->frame().ClassContext();
+    EXPECT_EQ(context.screen().values.Number(classcontext::kRowMoralAnalysisPage), kMoralListPage)
+        << "kept with the class's screen settings";
+    EXPECT_EQ(context.ScreenSettingText(classcontext::kRowMoralAnalysisPage), u"1"_qs);
 
     m_dialogs.answer(analysisprint::kTemplate, [this](platform::ui::Dialog& dialog) {
         tests::keepPicture(dialog, u"analysis-print-setting"_qs);
@@ -147,6 +153,52 @@ TEST_F(MoralSheetScreens, TheEditorSavesAPupilsSentenceAndTheListShowsTheMateria
     const MoralEvaluationRecord& third = portfolio->evaluations().terms.front()[2];
     EXPECT_EQ(third.sentence1, u"一行目\n二行目"_qs);
     EXPECT_TRUE(third.lock1);
+}
+
+TEST_F(MoralSheetScreens, TheEditorHoldsASentenceToWhatItsRowKeeps) {
+    open(app::kMoralPortfolio);
+    auto* portfolio = dynamic_cast<MoralPortfolio*>(m_screen);
+    ASSERT_NE(portfolio, nullptr);
+    const QString pasted = QString(600, u'あ');
+    const QString twoLines = QString(300, u'い') + u'\n' + QString(300, u'う');
+    QString shown;
+    m_dialogs.answer(editor::kTemplate, [&](platform::ui::Dialog& dialog) {
+        auto* edit = dialog.itemAs<QPlainTextEdit>(editor::kShortEdit);
+        edit->setFocus();
+        edit->insertPlainText(pasted);
+        EXPECT_EQ(edit->toPlainText(), pasted.left(kMoralSentenceLength)) << "the paste stops where the row does";
+        edit->clear();
+        edit->insertPlainText(twoLines);
+        EXPECT_EQ(edit->toPlainText().size(), kMoralSentenceLength) << "a line break is one unit, as it is kept";
+        edit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(edit, u"x"_qs);
+        EXPECT_FALSE(edit->toPlainText().endsWith(u'x')) << "typing beyond it is refused";
+        shown = edit->toPlainText();
+        press(dialog, editor::kSaveAndClose);
+        return platform::ui::IDOK;
+    });
+    press(*portfolio, portfolio::kEditSentences);
+    EXPECT_EQ(portfolio->evaluations().terms.front()[0].sentence1, shown) << "saved as the teacher saw it";
+
+    // A regenerated sentence longer than the row keeps is held too, and the teacher is told.
+    MoralSentenceRule rule;
+    MoralSentenceTemplate longTemplate;
+    longTemplate.grades.fill(true);
+    longTemplate.keyA = longTemplate.keyB = longTemplate.keyC = 4;
+    longTemplate.shortSentence = QString(kMoralSentenceLength + 40, u'か');
+    rule.SetMasters(4, {}, {longTemplate}, {}, 0);
+    MoralEvaluationSet set = portfolio->evaluations();
+    MoralEvaluationRecord& first = set.terms.front()[0];
+    first.markA = first.markB = first.markC = 4;
+    first.lock1 = false;
+    CEditMoralEval editorDialog(0, 0, set, rule);
+    ASSERT_TRUE(editorDialog.create());
+    m_prompts.answerMessage();
+    press(editorDialog, editor::kShortRegenerate);
+    EXPECT_EQ(editorDialog.itemText(editor::kShortEdit), longTemplate.shortSentence.left(kMoralSentenceLength));
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    EXPECT_EQ(m_prompts.messages().back().text,
+              u"自動作成した所見文が512文字を超えたため，512文字までを入れました。"_qs);
 }
 
 }  // namespace

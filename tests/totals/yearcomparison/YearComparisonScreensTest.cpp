@@ -6,6 +6,7 @@
 #include "app/CLoginView.h"
 #include "app/CMainFrame.h"
 #include "classcontext/CClassContext.h"
+#include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "controls/grid/GridMessages.h"
@@ -293,6 +294,20 @@ TEST_F(YearComparisonScreens, TheTransitionRangePrintsAndBecomesAWorkbook) {
     held.sort();
     names.sort();
     EXPECT_EQ(held, names) << "every pupil of the range has a sheet";
+}
+
+// The transition opens the classes it shows one after another; once it is closed, no class is left open.
+TEST_F(YearComparisonScreens, TheTransitionLeavesNoClassOpenWhenItCloses) {
+    lastYear();
+    classcontext::CClassContext& context = m_frame->ClassContext();
+    CYearComparisonPerformanceTransition transition(context, m_classes, common::GetInterannualArchivePath());
+    ASSERT_TRUE(transition.create());
+    transition.itemAs<QComboBox>(kTransitionGrade)->setCurrentIndex(1);
+    ASSERT_NE(transition.currentPupil(), nullptr);
+    ASSERT_TRUE(tests::PressButton(transition, kNextButton));
+    ASSERT_TRUE(tests::PressButton(transition, kTransitionClose));
+    EXPECT_TRUE(context.archivePath().isEmpty());
+    EXPECT_TRUE(classdata::OpenClassArchive().isEmpty()) << "no service may go on reading a class";
 }
 
 }  // namespace
