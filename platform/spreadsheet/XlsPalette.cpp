@@ -54,7 +54,7 @@ void XlsPalette::settle() {
             placeless.push_back(rgb);
         }
     }
-    // The basic sixteen stay; the others give way from the last place on.
+    // The places give way from the last on, so that the basic colours of the first places go last.
     for (std::size_t place = m_colours.size(); place-- > 0 && !placeless.empty();) {
         if (!taken[place]) {
             m_colours[place] = placeless.front();

@@ -475,3 +475,47 @@ TEST_F(XlsWriter, WhatTheFormatCannotHoldIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(cellAt(tests::readWithXlrd(path)[u"sheets"_qs][0].toObject(), 65536, 256)[u"value"_qs].toString(),
               u"端"_qs);
 }
+
+TEST_F(XlsWriter, ColoursPastThePalettesRoomTakeTheNearest) {
+    // The standard colours keep their places, the others take the free ones, and past the 56 places a colour takes
+    // the nearest one the palette holds.
+    Workbook book;
+    Sheet& sheet = book.sheet(0);
+    std::vector<QRgb> colours = {0xFF0000, 0x00FF00, 0x000080};
+    for (int i = 0; i < 60; ++i) {
+        colours.push_back(qRgb(10 + i * 4, 200 - i * 3, 77) & 0xFFFFFF);
+    }
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        style(book, sheet, CellRange::cell(int(i) + 1, 1), [&](CellStyle& s) { s.fill = colours[i]; });
+        putText(sheet.touch(int(i) + 1, 1), QString::number(i), false);
+    }
+    const QString path = save(book, u"colours.xls"_qs);
+    const QJsonObject read = tests::readWithXlrd(path);
+    const QJsonObject first = read[u"sheets"_qs][0].toObject();
+    const QJsonArray xfs = read[u"xfs"_qs].toArray();
+    std::vector<QRgb> shown;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const QString fill = xfs[cellAt(first, int(i) + 1, 1)[u"xf"_qs].toInt()][u"fill"_qs].toString();
+        shown.push_back(fill.mid(1).toUInt(nullptr, 16));
+    }
+    std::vector<QRgb> exact;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        if (shown[i] == colours[i]) {
+            exact.push_back(colours[i]);
+        }
+    }
+    ASSERT_EQ(exact.size(), 56u) << "the three standard colours and 53 others fill the palette";
+    EXPECT_EQ(std::vector<QRgb>(exact.begin(), exact.begin() + 3), (std::vector<QRgb>{0xFF0000, 0x00FF00, 0x000080}));
+    const auto distance = [](QRgb a, QRgb b) {
+        return std::pow(qRed(a) - qRed(b), 2) + std::pow(qGreen(a) - qGreen(b), 2) + std::pow(qBlue(a) - qBlue(b), 2);
+    };
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        if (shown[i] == colours[i]) {
+            continue;
+        }
+        EXPECT_NE(std::find(exact.begin(), exact.end(), shown[i]), exact.end()) << i;
+        for (const QRgb held : exact) {
+            EXPECT_LE(distance(shown[i], colours[i]), distance(held, colours[i])) << i;
+        }
+    }
+}
