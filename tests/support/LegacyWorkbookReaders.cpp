@@ -17,7 +17,7 @@ constexpr int kReaderTimeMs = 120000;
 
 const char kDumpScript[] = R"PY(
 import json, sys, xlrd
-book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True, ragged_rows=True)
 def colour(index):
     rgb = book.colour_map.get(index)
     return None if rgb is None else '#%02X%02X%02X' % rgb
@@ -40,7 +40,7 @@ for xf in book.xf_list:
 for sheet in book.sheets():
     cells = []
     for r in range(sheet.nrows):
-        for c in range(sheet.ncols):
+        for c in range(sheet.row_len(r)):
             cell = sheet.cell(r, c)
             if cell.ctype == xlrd.XL_CELL_EMPTY:
                 continue
