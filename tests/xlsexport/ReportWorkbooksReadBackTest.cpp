@@ -80,14 +80,18 @@ FullClass& fullClass() {
     return made;
 }
 
+enum class Writer { Templated, BySheet, List };
+
 // Writes the printer's book both ways, as the save dialog's name decides.
-Export exportBoth(reports::BookPrinter& printer, const QString& name, bool bySheet) {
+Export exportBoth(reports::BookPrinter& printer, const QString& name, Writer writer) {
     Export paths{tests::testOutputFolder(kSuite) + u'/' + name + u".xls"_qs,
                  tests::testOutputFolder(kSuite) + u'/' + name + u".xlsx"_qs};
     for (const QString& path : {paths.xls, paths.xlsx}) {
         QFile::remove(path);
-        EXPECT_EQ(bySheet ? printer.ExportXlsBySheet(path) : printer.ExportXls(path, reports::kExportModePoints), 1)
-            << path.toStdString();
+        const int written = writer == Writer::BySheet ? printer.ExportXlsBySheet(path)
+                            : writer == Writer::List  ? printer.ExportListWorkbook(path)
+                                                      : printer.ExportXls(path, reports::kExportModePoints);
+        EXPECT_EQ(written, 1) << path.toStdString();
     }
     return paths;
 }
@@ -126,8 +130,48 @@ Export classReport() {
     book.AddCellGraph(0, 0, 48, 1, nullptr);
     book.AddOutputPage(0);
     reports::BookPrinter& printer = report;
-    const Export paths = exportBoth(printer, u"class_report"_qs, false);
+    const Export paths = exportBoth(printer, u"class_report"_qs, Writer::Templated);
     report.SetBook(nullptr, reports::kSheetView, reports::kLandscape);
+    return paths;
+}
+
+// The unit list of two subjects: a fixed title row and a ruled body of wrapped texts, a sheet per subject.
+Export unitList() {
+    reports::CReportBook book;
+    reports::BookPrinter printer;
+    BuiltPages owner;
+    printer.SetOwner(&owner);
+    printer.SetBook(&book, reports::kPageView, reports::kPortrait);
+    book.SetFontSlot(0, 110, 0);
+    book.SetFontSlot(2, 100, 0);
+    book.SetFontSlot(4, 90, 0);
+    const QStringList subjects{u"国語"_qs, u"算数"_qs};
+    for (int p = 0; p < subjects.size(); ++p) {
+        book.InsertPage(p, subjects[p]);
+        for (int c = 0; c < 7; ++c) {
+            book.SetColumnWidth(p, c, c == 6 ? 80 : 18);
+        }
+        book.SetCellText(p, 0, 0, u"単元一覧"_qs);
+        book.SetCellText(p, 2, 0, u"5年1組 "_qs + subjects[p]);
+        const QStringList headings{u"期"_qs,   u"単元番号"_qs, u"単元名"_qs, u"観点"_qs,
+                                   u"配点"_qs, u"基準"_qs,     u"所見文"_qs};
+        for (int c = 0; c < headings.size(); ++c) {
+            book.SetCellText(p, c, 2, headings[c]);
+        }
+        for (int r = 3; r < 15; ++r) {
+            book.SetRowHeight(p, r, 12);
+            book.SetCellText(p, 0, r, QString::number(1 + r / 6));
+            book.SetCellText(p, 1, r, QString::number(r - 2));
+            book.SetCellText(p, 2, r, QStringLiteral("%1の単元%2").arg(subjects[p]).arg(r - 2));
+            book.SetCellText(p, 3, r, u"知識・技能"_qs);
+            book.SetCellText(p, 4, r, QString::number(10 * (r % 4 + 1)));
+            book.SetCellText(p, 6, r, u"学習した内容を理解し、自分の言葉で説明することができた。"_qs);
+            book.SetCellFont(4, p, 6, r, 0);
+        }
+        book.AddOutputPage(p);
+    }
+    const Export paths = exportBoth(printer, u"unit_list"_qs, Writer::List);
+    printer.SetBook(nullptr, reports::kPageView, reports::kPortrait);
     return paths;
 }
 
@@ -157,7 +201,7 @@ Export scoreList() {
     printer.SetOwner(&owner);
     printer.SetBook(&book, reports::kPageView, reports::kPortrait);
     book.AddOutputPage(0);
-    const Export paths = exportBoth(printer, u"score_list"_qs, false);
+    const Export paths = exportBoth(printer, u"score_list"_qs, Writer::Templated);
     printer.SetBook(nullptr, reports::kPageView, reports::kPortrait);
     return paths;
 }
@@ -213,7 +257,7 @@ Export schoolSupport() {
     reports::BookPrinter printer;
     printer.SetOwner(&owner);
     printer.SetBook(&book, reports::kPageView, reports::kPortrait);
-    const Export paths = exportBoth(printer, u"school_support"_qs, true);
+    const Export paths = exportBoth(printer, u"school_support"_qs, Writer::BySheet);
     printer.SetBook(nullptr, reports::kPageView, reports::kPortrait);
     return paths;
 }
@@ -421,6 +465,6 @@ TEST_P(ReportWorkbooks, ReadBackAsTheEngineWroteThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Definitions, ReportWorkbooks,
-                         testing::Values(Case{"class_report", classReport}, Case{"score_list", scoreList},
-                                         Case{"school_support", schoolSupport}),
+                         testing::Values(Case{"class_report", classReport}, Case{"unit_list", unitList},
+                                         Case{"score_list", scoreList}, Case{"school_support", schoolSupport}),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
