@@ -14,8 +14,8 @@
 
 namespace platform::spreadsheet {
 
-using namespace xls;
-
+// Its own namespace: the .xlsx writer beside it names some of the same things.
+namespace xls {
 namespace {
 
 constexpr std::uint16_t kInterfaceHdrRecord = 0x00E1;
@@ -48,7 +48,7 @@ constexpr std::uint16_t kJapan = 81;
 // The workbook window: its place and size in twips, scroll bars and sheet tabs shown, the tabs taking 60 percent.
 constexpr std::uint16_t kWindowWidth = 0x4000;
 constexpr std::uint16_t kWindowHeight = 0x2000;
-constexpr std::uint16_t kWindowOptions = 0x0038;
+constexpr std::uint16_t kBookWindowOptions = 0x0038;
 constexpr std::uint16_t kTabRatio = 600;
 constexpr std::uint8_t kHiddenSheet = 1;
 
@@ -93,7 +93,7 @@ void writeGlobals(BiffStream& out, const Workbook& workbook, XlsStyles& styles, 
     out.put16(0);
     out.put16(kWindowWidth);
     out.put16(kWindowHeight);
-    out.put16(kWindowOptions);
+    out.put16(kBookWindowOptions);
     out.put16(static_cast<std::uint16_t>(workbook.activeSheet()));
     out.put16(0);
     out.put16(1);
@@ -130,10 +130,6 @@ void writeGlobals(BiffStream& out, const Workbook& workbook, XlsStyles& styles, 
     out.empty(kEofRecord);
 }
 
-}  // namespace
-
-namespace {
-
 std::optional<XlsLimitBreach> sheetLimitBreach(const Workbook& workbook) {
     for (int i = 0; i < workbook.sheetCount(); ++i) {
         const Sheet& sheet = workbook.sheet(i);
@@ -167,12 +163,13 @@ bool beyondFormats(const XlsStyles& styles) {
 }
 
 }  // namespace
+}  // namespace xls
 
 std::optional<XlsLimitBreach> findXlsLimitBreach(const Workbook& workbook) {
-    if (auto breach = sheetLimitBreach(workbook)) {
+    if (auto breach = xls::sheetLimitBreach(workbook)) {
         return breach;
     }
-    if (beyondFormats(XlsStyles(workbook))) {
+    if (xls::beyondFormats(xls::XlsStyles(workbook))) {
         return XlsLimitBreach{XlsLimitBreach::Kind::Formats, {}, 0, 0};
     }
     return std::nullopt;
@@ -202,29 +199,30 @@ QString describeXlsLimitBreach(const XlsLimitBreach& breach) {
 }
 
 QByteArray writeXls(const Workbook& workbook) {
-    if (workbook.sheetCount() == 0 || sheetLimitBreach(workbook)) {
+    if (workbook.sheetCount() == 0 || xls::sheetLimitBreach(workbook)) {
         return {};
     }
-    XlsStyles styles(workbook);
-    if (beyondFormats(styles)) {
+    xls::XlsStyles styles(workbook);
+    if (xls::beyondFormats(styles)) {
         return {};
     }
-    XlsSharedStrings strings;
-    const XlsDrawings drawings(workbook);
-    const XlsNames names(workbook);
-    std::vector<WorksheetStream> sheets;
+    xls::XlsSharedStrings strings;
+    const xls::XlsDrawings drawings(workbook);
+    const xls::XlsNames names(workbook);
+    std::vector<xls::WorksheetStream> sheets;
     sheets.reserve(static_cast<std::size_t>(workbook.sheetCount()));
     for (int i = 0; i < workbook.sheetCount(); ++i) {
-        sheets.push_back(writeWorksheet(workbook.sheet(i), i, i == workbook.activeSheet(), styles, strings, drawings));
+        sheets.push_back(
+            xls::writeWorksheet(workbook.sheet(i), i, i == workbook.activeSheet(), styles, strings, drawings));
     }
-    BiffStream out;
+    xls::BiffStream out;
     std::vector<qsizetype> sheetPositions;
-    writeGlobals(out, workbook, styles, strings, names, drawings, sheetPositions);
+    xls::writeGlobals(out, workbook, styles, strings, names, drawings, sheetPositions);
     // Each sheet's substream follows the globals; the positions it holds move with it.
     qsizetype base = out.position();
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         out.poke32(sheetPositions[i], static_cast<std::uint32_t>(base));
-        WorksheetStream& sheet = sheets[i];
+        xls::WorksheetStream& sheet = sheets[i];
         for (const qsizetype at : sheet.relocated) {
             std::uint32_t value = 0;
             std::memcpy(&value, sheet.bytes.constData() + at, 4);
@@ -234,7 +232,7 @@ QByteArray writeXls(const Workbook& workbook) {
         out.putBytes(sheet.bytes);
         base += sheet.bytes.size();
     }
-    return compoundFileWithStream(kStreamName, out.take());
+    return compoundFileWithStream(xls::kStreamName, out.take());
 }
 
 }  // namespace platform::spreadsheet
