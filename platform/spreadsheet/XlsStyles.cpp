@@ -32,9 +32,6 @@ constexpr std::uint16_t kBuiltinStyle = 0x8000;
 constexpr std::uint8_t kNormalStyle = 0;
 constexpr int kMaxIndent = 15;
 constexpr int kMaxFaceLength = 31;
-// A Japanese face is stored with the default character set, which leaves the choice of script to the face: a
-// reader that sees the Japanese set takes the face for Japanese text only and gives Latin text a face of its own.
-constexpr std::uint8_t kDefaultCharset = 1;
 // A cell XF gives every part itself; the Normal style gives every part.
 constexpr std::uint8_t kAllAttributes = 0xFC;
 constexpr std::uint8_t kWholeStyle = 0x00;
@@ -289,7 +286,7 @@ void XlsStyles::write(BiffStream& stream) {
         stream.put16(0);
         stream.put8(underlineOf(font.underline));
         stream.put8(static_cast<std::uint8_t>(font.family));
-        stream.put8(static_cast<std::uint8_t>(font.charset == kShiftJisCharset ? kDefaultCharset : font.charset));
+        stream.put8(static_cast<std::uint8_t>(font.charset));
         stream.put8(0);
         stream.putShortString(font.name.left(kMaxFaceLength));
         stream.end();
