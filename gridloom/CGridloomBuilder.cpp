@@ -125,13 +125,15 @@ bool CGridloomBuilder::Save(const QString& path, bool xlsx) {
             return fail(QStringLiteral("保存先のファイル名がありません。"));
         }
         int failures = 0;
-        // The workbook is encoded (for .xls, converted) once: the attempts that follow only write it again.
+        // The workbook is encoded once: the attempts that follow only write it again.
         std::optional<QByteArray> encoded;
+        QString detail;
         for (;;) {
             FileProblem problem = isHeldOpen(target) ? FileProblem::HeldOpen : FileProblem::None;
             if (problem == FileProblem::None && !encoded) {
                 EncodedWorkbook made = encodeWorkbook(*m_workbook, asXlsx ? SaveFormat::Xlsx : SaveFormat::Xls);
                 problem = made.problem;
+                detail = made.detail;
                 if (problem == FileProblem::None) {
                     encoded = std::move(made.bytes);
                 }
@@ -144,11 +146,8 @@ bool CGridloomBuilder::Save(const QString& path, bool xlsx) {
                 m_savedXlsx = asXlsx;
                 return SetErrorCode(EGridloomErrorCode::Success);
             }
-            if (problem == FileProblem::NeedsConverter) {
-                tellConverterMissing(describeProblem(problem, target));
-                return SetErrorCode(EGridloomErrorCode::Failure);
-            }
-            // A conversion that failed would fail the same way again: only a held or unwritable file is retried.
+            // A workbook the format cannot hold would fail the same way again: only a held or unwritable file is
+            // retried.
             const bool retriable = problem == FileProblem::HeldOpen || problem == FileProblem::WriteFailed;
             if (retriable && ++failures < kSilentSaveAttempts) {
                 continue;
@@ -156,7 +155,7 @@ bool CGridloomBuilder::Save(const QString& path, bool xlsx) {
             if (retriable && messages().show(kRetryQuestion, kRetryCaption, MessageButtons::YesNo)) {
                 continue;
             }
-            return fail(describeProblem(problem, target));
+            return fail(describeProblem(problem, target, detail));
         }
     });
 }

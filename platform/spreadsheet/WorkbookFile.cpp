@@ -4,6 +4,7 @@
 #include "platform/spreadsheet/CompoundFile.h"
 #include "platform/spreadsheet/LegacyConverter.h"
 #include "platform/spreadsheet/Limits.h"
+#include "platform/spreadsheet/XlsWriter.h"
 #include "platform/spreadsheet/XlsxReader.h"
 #include "platform/spreadsheet/XlsxWriter.h"
 
@@ -33,6 +34,33 @@ FileProblem fromConverter(LegacyConverter::Status status) {
         default:
             return FileProblem::ConversionFailed;
     }
+}
+
+QString problemSentence(FileProblem problem, const QString& name) {
+    switch (problem) {
+        case FileProblem::None:
+            return {};
+        case FileProblem::Missing:
+            return QStringLiteral("ファイル「%1」が見つかりません。").arg(name);
+        case FileProblem::NotWorkbook:
+            return QStringLiteral("ファイル「%1」はブックではありません。").arg(name);
+        case FileProblem::Damaged:
+            return QStringLiteral("ファイル「%1」は壊れているか、大きすぎるため読み込めません。").arg(name);
+        case FileProblem::NeedsConverter:
+            return QStringLiteral(
+                "xls形式のファイルを読み込むにはLibreOffice（パッケージ libreoffice-calc-nogui）が必要です。");
+        case FileProblem::ConversionFailed:
+            return QStringLiteral("LibreOfficeでファイル「%1」を変換できませんでした。").arg(name);
+        case FileProblem::ConversionTimedOut:
+            return QStringLiteral("LibreOfficeによるファイル「%1」の変換が時間内に終わりませんでした。").arg(name);
+        case FileProblem::HeldOpen:
+            return QStringLiteral("ファイル「%1」は他のプログラムで開かれています。").arg(name);
+        case FileProblem::WriteFailed:
+            return QStringLiteral("ファイル「%1」を書き込めませんでした。").arg(name);
+        case FileProblem::BeyondXlsLimits:
+            return QStringLiteral("ファイル「%1」はxls形式では保存できません。").arg(name);
+    }
+    return {};
 }
 
 }  // namespace
@@ -75,30 +103,16 @@ LoadOutcome loadWorkbookFile(const QString& path) {
 }
 
 EncodedWorkbook encodeWorkbook(const Workbook& workbook, SaveFormat format) {
-    if (format == SaveFormat::Xls && LegacyConverter::program().isEmpty()) {
-        return {{}, FileProblem::NeedsConverter};
+    if (format == SaveFormat::Xls) {
+        if (const std::optional<XlsLimitBreach> breach = findXlsLimitBreach(workbook)) {
+            return {{}, FileProblem::BeyondXlsLimits, describeXlsLimitBreach(*breach)};
+        }
     }
-    QByteArray xlsx = writeXlsx(workbook);
-    if (xlsx.isEmpty()) {
-        return {{}, FileProblem::WriteFailed};
+    QByteArray bytes = format == SaveFormat::Xls ? writeXls(workbook) : writeXlsx(workbook);
+    if (bytes.isEmpty()) {
+        return {{}, FileProblem::WriteFailed, {}};
     }
-    if (format == SaveFormat::Xlsx) {
-        return {std::move(xlsx), FileProblem::None};
-    }
-    LegacyConverter converter;
-    const QString staged = converter.workFile(QStringLiteral("book.xlsx"));
-    if (!platform::fs::writeFileAtomically(staged, xlsx)) {
-        return {{}, FileProblem::WriteFailed};
-    }
-    const LegacyConverter::Result converted = converter.convert(staged, QStringLiteral("xls"));
-    if (converted.status != LegacyConverter::Status::Converted) {
-        return {{}, fromConverter(converted.status)};
-    }
-    std::optional<QByteArray> made = readWhole(converted.output);
-    if (!made || !holdsLegacyWorkbook(*made)) {
-        return {{}, FileProblem::ConversionFailed};
-    }
-    return {std::move(*made), FileProblem::None};
+    return {std::move(bytes), FileProblem::None, {}};
 }
 
 FileProblem writeEncodedWorkbook(const QByteArray& bytes, const QString& path) {
@@ -124,30 +138,10 @@ bool isHeldOpen(const QString& path) {
     return QFileInfo::exists(info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() + u'#');
 }
 
-QString describeProblem(FileProblem problem, const QString& path) {
+QString describeProblem(FileProblem problem, const QString& path, const QString& detail) {
     const QString name = QFileInfo(path).fileName();
-    switch (problem) {
-        case FileProblem::None:
-            return {};
-        case FileProblem::Missing:
-            return QStringLiteral("ファイル「%1」が見つかりません。").arg(name);
-        case FileProblem::NotWorkbook:
-            return QStringLiteral("ファイル「%1」はブックではありません。").arg(name);
-        case FileProblem::Damaged:
-            return QStringLiteral("ファイル「%1」は壊れているか、大きすぎるため読み込めません。").arg(name);
-        case FileProblem::NeedsConverter:
-            return QStringLiteral(
-                "xls形式のファイルを読み書きするにはLibreOffice（パッケージ libreoffice-calc-nogui）が必要です。");
-        case FileProblem::ConversionFailed:
-            return QStringLiteral("LibreOfficeでファイル「%1」を変換できませんでした。").arg(name);
-        case FileProblem::ConversionTimedOut:
-            return QStringLiteral("LibreOfficeによるファイル「%1」の変換が時間内に終わりませんでした。").arg(name);
-        case FileProblem::HeldOpen:
-            return QStringLiteral("ファイル「%1」は他のプログラムで開かれています。").arg(name);
-        case FileProblem::WriteFailed:
-            return QStringLiteral("ファイル「%1」を書き込めませんでした。").arg(name);
-    }
-    return {};
+    const QString said = problemSentence(problem, name);
+    return detail.isEmpty() || said.isEmpty() ? said : said + u'\n' + detail;
 }
 
 }  // namespace platform::spreadsheet

@@ -19,6 +19,7 @@ enum class FileProblem {
     ConversionTimedOut,
     HeldOpen,  // another program has the file open
     WriteFailed,
+    BeyondXlsLimits,  // the workbook holds more than an .xls can
 };
 
 enum class SaveFormat { Xlsx, Xls };
@@ -33,14 +34,14 @@ struct LoadOutcome {
 LoadOutcome loadWorkbookFile(const QString& path);
 
 // Writes a workbook through a temporary file beside the target and a rename, so that a failure leaves the old
-// file as it was. .xls is written through LibreOffice.
+// file as it was. A workbook that an .xls cannot hold is refused before anything is written.
 FileProblem saveWorkbookFile(const Workbook& workbook, const QString& path, SaveFormat format);
 
-// The two halves of a save, for callers that retry the write: the file's bytes (.xls converted through
-// LibreOffice), then those bytes written as above.
+// The two halves of a save, for callers that retry the write: the file's bytes, then those bytes written as above.
 struct EncodedWorkbook {
     QByteArray bytes;
     FileProblem problem = FileProblem::None;
+    QString detail;  // what the problem is about: what of the workbook an .xls cannot hold
 };
 EncodedWorkbook encodeWorkbook(const Workbook& workbook, SaveFormat format);
 FileProblem writeEncodedWorkbook(const QByteArray& bytes, const QString& path);
@@ -48,7 +49,7 @@ FileProblem writeEncodedWorkbook(const QByteArray& bytes, const QString& path);
 // True when LibreOffice's lock file ".~lock.<name>#" lies beside the file: it is open in an office program.
 bool isHeldOpen(const QString& path);
 
-// A sentence for the user about a problem with the file.
-QString describeProblem(FileProblem problem, const QString& path);
+// A sentence for the user about a problem with the file, followed by its detail when it has one.
+QString describeProblem(FileProblem problem, const QString& path, const QString& detail = QString());
 
 }  // namespace platform::spreadsheet

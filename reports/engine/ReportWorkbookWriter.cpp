@@ -358,11 +358,13 @@ void ReportWorkbookWriter::dropPictures() {
     m_pictureFiles.clear();
 }
 
+// A name the teacher gave the .xlsx extension gets an .xlsx: a legacy workbook under that name would not open.
 void ReportWorkbookWriter::save(const QString& path, bool xlsx) {
     check(m_builder->SelectSheet(1u));
     progress(kSavingPercent, QString::fromUtf16(kWorkbookSaving));
     QDir().mkdir(QFileInfo(path).absolutePath());
-    check(m_builder->Save(path, xlsx));
+    const bool namedXlsx = QFileInfo(path).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0;
+    check(m_builder->Save(path, xlsx || namedXlsx));
 }
 
 // A fresh empty sheet after the last: a new sheet is copied to the end and the new one deleted.

@@ -51,7 +51,7 @@ TEST(BuilderSave, AFileHeldOpenIsAskedAboutAfterFiveAttemptsAndKeptWhenTheUserGi
     EXPECT_EQ(folder.read(QStringLiteral("list.xls")), kOld);
 }
 
-TEST(BuilderSave, AWriteThatFailsIsRetriedWithoutConvertingAgain) {
+TEST(BuilderSave, AWriteThatFailsIsRetriedAndNeverStartsTheOfficeProgram) {
     tests::TempFolder folder;
     tests::RecordingMessages messages;
     const QString runs = folder.file(QStringLiteral("runs"));
@@ -61,21 +61,22 @@ TEST(BuilderSave, AWriteThatFailsIsRetriedWithoutConvertingAgain) {
     CGridloomBuilder builder;
     EXPECT_FALSE(builder.Save(old + QStringLiteral("/report.xls"), false)) << "a file stands where the folder should";
     setConverterProgram({});
-    EXPECT_EQ(folder.read(QStringLiteral("runs")), QByteArray("run\n")) << "converted once for all five attempts";
+    EXPECT_FALSE(QFile::exists(runs)) << "an .xls is written without the office program";
     ASSERT_EQ(messages.shown.size(), 2);
     EXPECT_EQ(messages.shown[0], kQuestion);
     EXPECT_EQ(folder.read(QStringLiteral("old.xls")), kOld);
 }
 
-TEST(BuilderSave, TheConversionShowsItsProgressToTheProgram) {
+TEST(BuilderSave, ReadingAnXlsShowsTheConversionsProgressToTheProgram) {
     tests::TempFolder folder;
     tests::RecordingMessages messages;
     tests::ProgressRecorder progress;
     gridloom::installProgress(&progress);
-    setConverterProgram(copyingConverter(folder, folder.file(QStringLiteral("runs"))));
-    CGridloomBuilder builder;
-    EXPECT_TRUE(builder.Save(folder.file(QStringLiteral("report.xls")), false));
+    const QString runs = folder.file(QStringLiteral("runs"));
+    setConverterProgram(copyingConverter(folder, runs));
+    CGridloomBuilder fromTemplate(legacyFixture());
     setConverterProgram({});
+    EXPECT_EQ(folder.read(QStringLiteral("runs")), QByteArray("run\n"));
     gridloom::installProgress(nullptr);
     ASSERT_GE(progress.steps().size(), 2);
     EXPECT_EQ(progress.steps().front(), u"1 エクセルファイルを変換しています... (0秒)"_qs);
@@ -112,7 +113,7 @@ TEST(BuilderSave, RetryingAfterTheFileWasClosedSaves) {
     EXPECT_EQ(unsaved.errorCode(), EGridloomErrorCode::Failure);
 }
 
-TEST(BuilderSave, WithoutLibreOfficeXlsSaysSoOnceAndWritesNothing) {
+TEST(BuilderSave, WithoutLibreOfficeAnXlsIsNotReadButIsWritten) {
     tests::TempFolder folder;
     tests::RecordingMessages messages;
     setConverterProgram(folder.file(QStringLiteral("missing/soffice")));
@@ -127,10 +128,10 @@ TEST(BuilderSave, WithoutLibreOfficeXlsSaysSoOnceAndWritesNothing) {
     CGridloomBuilder again(legacyFixture());
     CGridloomBuilder builder;
     const QString path = folder.file(QStringLiteral("out.xls"));
-    EXPECT_FALSE(builder.Save(path, false));
-    EXPECT_EQ(builder.errorCode(), EGridloomErrorCode::Failure);
-    EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(builder.Save(path, false));
+    EXPECT_EQ(builder.errorCode(), EGridloomErrorCode::Success);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(messages.shown.size(), 1) << "the save says nothing";
 
     setConverterProgram(QString());
     resetConverterNotice();

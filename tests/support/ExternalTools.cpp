@@ -20,6 +20,7 @@ const std::map<QString, QString>& packages() {
         {QStringLiteral("pdfimages"), QStringLiteral("poppler-utils")},
         {QStringLiteral("python3"), QStringLiteral("python3")},
         {QStringLiteral("7zz"), QStringLiteral("7zip")},
+        {QStringLiteral("ssconvert"), QStringLiteral("gnumeric")},
     };
     return byProgram;
 }

@@ -73,17 +73,26 @@ TEST_F(WorkbookFile, ChoosesByContentNotByName) {
     EXPECT_EQ(loadWorkbookFile(m_folder.file(QStringLiteral("none.xlsx"))).problem, FileProblem::Missing);
 }
 
-TEST_F(WorkbookFile, WithoutOfficeXlsIsNeitherWrittenNorRead) {
-    withoutOffice();
+TEST_F(WorkbookFile, XlsIsWrittenWithoutTheOfficeProgramWhichOnlyReadsIt) {
+    // A stand-in for LibreOffice that leaves a mark when it is started.
+    const QString mark = m_folder.file(QStringLiteral("started"));
+    const QString script =
+        m_folder.write(QStringLiteral("soffice"), QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(mark).toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    LegacyConverter::setProgram(script);
     const QString path = m_folder.write(QStringLiteral("old.xls"), kOldContent);
-    EXPECT_EQ(saveWorkbookFile(sample(), path, SaveFormat::Xls), FileProblem::NeedsConverter);
-    EXPECT_EQ(m_folder.read(QStringLiteral("old.xls")), kOldContent);
-    EXPECT_EQ(saveWorkbookFile(sample(), m_folder.file(QStringLiteral("new.xls")), SaveFormat::Xls),
-              FileProblem::NeedsConverter);
-    EXPECT_FALSE(QFile::exists(m_folder.file(QStringLiteral("new.xls"))));
+    tests::ProgressRecorder progress;
+    EXPECT_EQ(saveWorkbookFile(sample(), path, SaveFormat::Xls), FileProblem::None);
+    EXPECT_TRUE(holdsLegacyWorkbook(m_folder.read(QStringLiteral("old.xls"))));
+    EXPECT_FALSE(QFile::exists(mark)) << "a save never starts the office program";
+    EXPECT_TRUE(progress.steps().isEmpty()) << "nor waits for it";
+
+    withoutOffice();
+    EXPECT_EQ(saveWorkbookFile(sample(), m_folder.file(QStringLiteral("new.xls")), SaveFormat::Xls), FileProblem::None);
     const QString legacy = legacyFixture();
     EXPECT_EQ(loadWorkbookFile(legacy).problem, FileProblem::NeedsConverter);
-    EXPECT_TRUE(describeProblem(FileProblem::NeedsConverter, legacy).contains(u"libreoffice-calc-nogui"));
+    EXPECT_EQ(describeProblem(FileProblem::NeedsConverter, legacy),
+              u"xls形式のファイルを読み込むにはLibreOffice（パッケージ libreoffice-calc-nogui）が必要です。"_qs);
 }
 
 TEST_F(WorkbookFile, AFileHeldOpenOrAFailedRenameLeavesTheOldFile) {
@@ -109,15 +118,16 @@ TEST_F(WorkbookFile, AConversionPastItsTimeEndsWithItsProcessGroup) {
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     LegacyConverter::setProgram(script);
     LegacyConverter::setTimeLimit(std::chrono::milliseconds(500));
-    const QString path = m_folder.write(QStringLiteral("slow.xls"), kOldContent);
+    QFile::copy(legacyFixture(), m_folder.file(QStringLiteral("slow.xls")));
+    const QByteArray brought = m_folder.read(QStringLiteral("slow.xls"));
     tests::ProgressRecorder progress;
-    EXPECT_EQ(saveWorkbookFile(sample(), path, SaveFormat::Xls), FileProblem::ConversionTimedOut);
+    EXPECT_EQ(loadWorkbookFile(m_folder.file(QStringLiteral("slow.xls"))).problem, FileProblem::ConversionTimedOut);
     // The wait showed itself from its start, the bar moving toward the limit, and completed.
     ASSERT_GE(progress.steps().size(), 3);
     EXPECT_EQ(progress.steps().front(), u"1 エクセルファイルを変換しています... (0秒)"_qs);
     EXPECT_TRUE(progress.steps().at(progress.steps().size() - 2).startsWith(u"99 "_qs));
     EXPECT_EQ(progress.steps().back(), u"100 "_qs);
-    EXPECT_EQ(m_folder.read(QStringLiteral("slow.xls")), kOldContent);
+    EXPECT_EQ(m_folder.read(QStringLiteral("slow.xls")), brought);
     const pid_t helper = m_folder.read(QStringLiteral("pids")).trimmed().toInt();
     ASSERT_GT(helper, 0);
     // The helper was killed with its group: gone, or a zombie waiting to be reaped.
@@ -151,7 +161,7 @@ TEST_F(WorkbookFile, AConversionWorksAmongTheRunsTemporaryFilesAndLeavesNothingT
     g_temporaryFiles = m_folder.file(QStringLiteral("temporary"));
     platform::fs::installTemporaryFolderRule(&temporaryFilesRule);
 
-    EXPECT_NE(saveWorkbookFile(sample(), m_folder.file(QStringLiteral("new.xls")), SaveFormat::Xls), FileProblem::None);
+    EXPECT_EQ(loadWorkbookFile(legacyFixture()).problem, FileProblem::ConversionFailed);
     platform::fs::installTemporaryFolderRule(nullptr);
     const QString given = QString::fromUtf8(m_folder.read(QStringLiteral("arguments")));
     EXPECT_TRUE(given.contains(g_temporaryFiles + u"/talliard-convert-"_qs)) << given.toStdString();

@@ -176,8 +176,8 @@ TEST_F(WorkbookExport, EveryPageBecomesItsOwnSheetWithItsOwnColumns) {
     EXPECT_EQ(book.owner.graphs, (std::vector<QRect>{QRect(0, 0, 212, 70)}));
     // The chart's text at its printed size on the picture's 2.5 pixels per point.
     EXPECT_EQ(book.owner.printerFontHeights, (std::vector<int>{140 / 4})) << "slot 1 of 14 points";
-    EXPECT_GE(g_ruleAsked, 2) << "the pictures and the conversion asked where the run's temporary files go";
-    EXPECT_TRUE(isEmpty(temp)) << "the pictures, the conversion's copies and their folders are gone";
+    EXPECT_GE(g_ruleAsked, 1) << "the pictures asked where the run's temporary files go";
+    EXPECT_TRUE(isEmpty(temp)) << "the pictures and their folder are gone";
     EXPECT_TRUE(isEmpty(system));
     EXPECT_TRUE(progress.steps().contains(u"100 エクセルファイルを出力しました。"_qs))
         << progress.steps().join(u'\n').toStdString();
@@ -249,7 +249,7 @@ TEST_F(WorkbookExport, PagesBeyond256ColumnsAreRefusedAndWriteNothing) {
 TEST_F(WorkbookExport, AFailedExportLeavesTheOldFileAsItWas) {
     ExportedBook book;
     const QString path = folder.write(u"old.xls"_qs, "the old workbook");
-    const QByteArray old = folder.read(u"old.xls"_qs);
+    QByteArray old = folder.read(u"old.xls"_qs);
 
     book.owner.refused = {1};
     EXPECT_EQ(book.report->ExportXls(path, kExportModePoints), 0) << "a page that is not built";
@@ -260,12 +260,14 @@ TEST_F(WorkbookExport, AFailedExportLeavesTheOldFileAsItWas) {
         tests::RecordingMessages builderMessages;
         gridloom::resetConverterNotice();
         gridloom::setConverterProgram(folder.file(u"no-office/soffice"_qs));
-        EXPECT_EQ(book.report->ExportXls(path, kExportModePoints), 0) << "no office program to write .xls";
+        EXPECT_EQ(book.report->ExportXls(path, kExportModePoints), 1) << "an .xls needs no office program";
         gridloom::setConverterProgram({});
         gridloom::resetConverterNotice();
-        EXPECT_EQ(builderMessages.shown.size(), 1) << builderMessages.shown.join(u'\n').toStdString();
+        EXPECT_TRUE(builderMessages.shown.isEmpty()) << builderMessages.shown.join(u'\n').toStdString();
     }
-    EXPECT_EQ(notices.texts().size(), 1) << "the builder told it";
+    EXPECT_EQ(notices.texts().size(), 1);
+    EXPECT_NE(folder.read(u"old.xls"_qs), old);
+    old = folder.read(u"old.xls"_qs);
 
     const QString intoFile = folder.file(u"old.xls/report.xls"_qs);
     EXPECT_EQ(book.report->ExportXls(intoFile, kExportModePoints), 0) << "a folder that cannot take files";

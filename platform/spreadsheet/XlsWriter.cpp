@@ -1,0 +1,238 @@
+#include "platform/spreadsheet/XlsWriter.h"
+
+#include "platform/spreadsheet/BiffStream.h"
+#include "platform/spreadsheet/CompoundFileWriter.h"
+#include "platform/spreadsheet/Workbook.h"
+#include "platform/spreadsheet/XlsDrawing.h"
+#include "platform/spreadsheet/XlsFormat.h"
+#include "platform/spreadsheet/XlsNames.h"
+#include "platform/spreadsheet/XlsSharedStrings.h"
+#include "platform/spreadsheet/XlsSheet.h"
+#include "platform/spreadsheet/XlsStyles.h"
+
+#include <cstring>
+
+namespace platform::spreadsheet {
+
+// Its own namespace: the .xlsx writer beside it names some of the same things.
+namespace xls {
+namespace {
+
+constexpr std::uint16_t kInterfaceHdrRecord = 0x00E1;
+constexpr std::uint16_t kMmsRecord = 0x00C1;
+constexpr std::uint16_t kInterfaceEndRecord = 0x00E2;
+constexpr std::uint16_t kWriteAccessRecord = 0x005C;
+constexpr std::uint16_t kCodePageRecord = 0x0042;
+constexpr std::uint16_t kDsfRecord = 0x0161;
+constexpr std::uint16_t kRRTabIdRecord = 0x013D;
+constexpr std::uint16_t kWinProtectRecord = 0x0019;
+constexpr std::uint16_t kProtectRecord = 0x0012;
+constexpr std::uint16_t kPasswordRecord = 0x0013;
+constexpr std::uint16_t kProt4RevRecord = 0x01AF;
+constexpr std::uint16_t kProt4RevPassRecord = 0x01BC;
+constexpr std::uint16_t kWindow1Record = 0x003D;
+constexpr std::uint16_t kBackupRecord = 0x0040;
+constexpr std::uint16_t kHideObjRecord = 0x008D;
+constexpr std::uint16_t kDate1904Record = 0x0022;
+constexpr std::uint16_t kCalcPrecisionRecord = 0x000E;
+constexpr std::uint16_t kRefreshAllRecord = 0x01B7;
+constexpr std::uint16_t kBookBoolRecord = 0x00DA;
+constexpr std::uint16_t kUsesElfsRecord = 0x0160;
+constexpr std::uint16_t kBoundSheetRecord = 0x0085;
+constexpr std::uint16_t kCountryRecord = 0x008C;
+
+constexpr std::uint16_t kGlobalsSubstream = 0x0005;
+constexpr std::uint16_t kUtf16CodePage = 1200;
+constexpr int kWriteAccessLength = 112;
+constexpr std::uint16_t kJapan = 81;
+// The workbook window: its place and size in twips, scroll bars and sheet tabs shown, the tabs taking 60 percent.
+constexpr std::uint16_t kWindowWidth = 0x4000;
+constexpr std::uint16_t kWindowHeight = 0x2000;
+constexpr std::uint16_t kBookWindowOptions = 0x0038;
+constexpr std::uint16_t kTabRatio = 600;
+constexpr std::uint8_t kHiddenSheet = 1;
+
+const QString kWriterName = QStringLiteral("Talliard");
+const QString kStreamName = QStringLiteral("Workbook");
+
+void writeGlobals(BiffStream& out, const Workbook& workbook, XlsStyles& styles, const XlsSharedStrings& strings,
+                  const XlsNames& names, const XlsDrawings& drawings, std::vector<qsizetype>& sheetPositions) {
+    out.begin(kBofRecord);
+    out.put16(kBiff8);
+    out.put16(kGlobalsSubstream);
+    out.put16(kBuild);
+    out.put16(kBuildYear);
+    out.put32(kHistoryFlags);
+    out.put32(kLowestVersion);
+    out.end();
+    out.record16(kInterfaceHdrRecord, kUtf16CodePage);
+    out.record16(kMmsRecord, 0);
+    out.empty(kInterfaceEndRecord);
+    out.begin(kWriteAccessRecord);
+    out.put16(static_cast<std::uint16_t>(kWriterName.size()));
+    out.put8(0);
+    out.putLatin1(kWriterName);
+    while (out.recordLength() < kWriteAccessLength) {
+        out.put8(' ');
+    }
+    out.end();
+    out.record16(kCodePageRecord, kUtf16CodePage);
+    out.record16(kDsfRecord, 0);
+    out.begin(kRRTabIdRecord);
+    for (int i = 0; i < workbook.sheetCount(); ++i) {
+        out.put16(static_cast<std::uint16_t>(i + 1));
+    }
+    out.end();
+    out.record16(kWinProtectRecord, 0);
+    out.record16(kProtectRecord, 0);
+    out.record16(kPasswordRecord, 0);
+    out.record16(kProt4RevRecord, 0);
+    out.record16(kProt4RevPassRecord, 0);
+    out.begin(kWindow1Record);
+    out.put16(0);
+    out.put16(0);
+    out.put16(kWindowWidth);
+    out.put16(kWindowHeight);
+    out.put16(kBookWindowOptions);
+    out.put16(static_cast<std::uint16_t>(workbook.activeSheet()));
+    out.put16(0);
+    out.put16(1);
+    out.put16(kTabRatio);
+    out.end();
+    out.record16(kBackupRecord, 0);
+    out.record16(kHideObjRecord, 0);
+    out.record16(kDate1904Record, 0);
+    out.record16(kCalcPrecisionRecord, 1);
+    out.record16(kRefreshAllRecord, 0);
+    out.record16(kBookBoolRecord, 0);
+    styles.write(out);
+    out.record16(kUsesElfsRecord, 0);
+    for (int i = 0; i < workbook.sheetCount(); ++i) {
+        out.begin(kBoundSheetRecord);
+        sheetPositions.push_back(out.position());
+        out.put32(0);
+        out.put8(workbook.sheet(i).hidden() ? kHiddenSheet : 0);
+        out.put8(0);
+        out.putShortString(workbook.sheet(i).name());
+        out.end();
+    }
+    out.begin(kCountryRecord);
+    out.put16(kJapan);
+    out.put16(kJapan);
+    out.end();
+    if (!names.empty()) {
+        names.write(out);
+    }
+    if (!drawings.empty()) {
+        drawings.writeGroup(out);
+    }
+    strings.write(out);
+    out.empty(kEofRecord);
+}
+
+std::optional<XlsLimitBreach> sheetLimitBreach(const Workbook& workbook) {
+    for (int i = 0; i < workbook.sheetCount(); ++i) {
+        const Sheet& sheet = workbook.sheet(i);
+        if (sheet.name().size() > kMaxSheetNameLength) {
+            return XlsLimitBreach{XlsLimitBreach::Kind::SheetName, sheet.name(), 0, 0};
+        }
+        if (static_cast<int>(sheet.pictures().size()) > kMaxPicturesPerSheet) {
+            return XlsLimitBreach{XlsLimitBreach::Kind::Pictures, sheet.name(), 0, 0};
+        }
+        const CellRange used = sheet.usedRange();
+        if (used.bottom > kXlsRows) {
+            return XlsLimitBreach{XlsLimitBreach::Kind::Rows, sheet.name(), used.bottom, 0};
+        }
+        if (used.right > kXlsColumns) {
+            return XlsLimitBreach{XlsLimitBreach::Kind::Columns, sheet.name(), 0, used.right};
+        }
+        for (const auto& [row, cells] : sheet.cellRows()) {
+            for (const ColumnCell& placed : cells) {
+                if (placed.cell.kind == Cell::Kind::Text && placed.cell.text.size() > kMaxCellTextLength) {
+                    return XlsLimitBreach{XlsLimitBreach::Kind::Text, sheet.name(), row, placed.column};
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool beyondFormats(const XlsStyles& styles) {
+    return styles.fontCount() > kMaxFonts || styles.customFormatCount() > kMaxCustomNumberFormats ||
+           styles.cellFormatCount() > kMaxCellFormats;
+}
+
+}  // namespace
+}  // namespace xls
+
+std::optional<XlsLimitBreach> findXlsLimitBreach(const Workbook& workbook) {
+    if (auto breach = xls::sheetLimitBreach(workbook)) {
+        return breach;
+    }
+    if (xls::beyondFormats(xls::XlsStyles(workbook))) {
+        return XlsLimitBreach{XlsLimitBreach::Kind::Formats, {}, 0, 0};
+    }
+    return std::nullopt;
+}
+
+QString describeXlsLimitBreach(const XlsLimitBreach& breach) {
+    switch (breach.kind) {
+        case XlsLimitBreach::Kind::Rows:
+            return QStringLiteral("シート「%1」は65,536行を超えています（%2行目まで）。")
+                .arg(breach.sheet)
+                .arg(breach.row);
+        case XlsLimitBreach::Kind::Columns:
+            return QStringLiteral("シート「%1」は256列を超えています（%2列目まで）。")
+                .arg(breach.sheet)
+                .arg(breach.column);
+        case XlsLimitBreach::Kind::SheetName:
+            return QStringLiteral("シート名「%1」は31文字を超えています。").arg(breach.sheet);
+        case XlsLimitBreach::Kind::Text:
+            return QStringLiteral("シート「%1」のセル%2の文字列が32,767文字を超えています。")
+                .arg(breach.sheet, cellReference(breach.row, breach.column));
+        case XlsLimitBreach::Kind::Formats:
+            return QStringLiteral("フォントやセルの書式の数がxls形式の上限を超えています。");
+        case XlsLimitBreach::Kind::Pictures:
+            return QStringLiteral("シート「%1」の図の数がxls形式の上限を超えています。").arg(breach.sheet);
+    }
+    return {};
+}
+
+QByteArray writeXls(const Workbook& workbook) {
+    if (workbook.sheetCount() == 0 || xls::sheetLimitBreach(workbook)) {
+        return {};
+    }
+    xls::XlsStyles styles(workbook);
+    if (xls::beyondFormats(styles)) {
+        return {};
+    }
+    xls::XlsSharedStrings strings;
+    const xls::XlsDrawings drawings(workbook);
+    const xls::XlsNames names(workbook);
+    std::vector<xls::WorksheetStream> sheets;
+    sheets.reserve(static_cast<std::size_t>(workbook.sheetCount()));
+    for (int i = 0; i < workbook.sheetCount(); ++i) {
+        sheets.push_back(
+            xls::writeWorksheet(workbook.sheet(i), i, i == workbook.activeSheet(), styles, strings, drawings));
+    }
+    xls::BiffStream out;
+    std::vector<qsizetype> sheetPositions;
+    xls::writeGlobals(out, workbook, styles, strings, names, drawings, sheetPositions);
+    // Each sheet's substream follows the globals; the positions it holds move with it.
+    qsizetype base = out.position();
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        out.poke32(sheetPositions[i], static_cast<std::uint32_t>(base));
+        xls::WorksheetStream& sheet = sheets[i];
+        for (const qsizetype at : sheet.relocated) {
+            std::uint32_t value = 0;
+            std::memcpy(&value, sheet.bytes.constData() + at, 4);
+            value += static_cast<std::uint32_t>(base);
+            std::memcpy(sheet.bytes.data() + at, &value, 4);
+        }
+        out.putBytes(sheet.bytes);
+        base += sheet.bytes.size();
+    }
+    return compoundFileWithStream(xls::kStreamName, out.take());
+}
+
+}  // namespace platform::spreadsheet
