@@ -40,6 +40,14 @@ QByteArray picture(Qt::GlobalColor colour) {
     return encodePicture(image);
 }
 
+// A text cell of formatted runs, as a read template keeps them.
+void putRuns(Sheet& sheet, int row, int column, const QString& text, const QByteArray& runs) {
+    Cell& cell = sheet.touch(row, column);
+    cell.kind = Cell::Kind::Text;
+    cell.text = text;
+    cell.source = std::make_shared<CellSource>(CellSource{runs, {}});
+}
+
 void style(Workbook& book, Sheet& sheet, const CellRange& range, const Sheet::StyleChange& change) {
     ASSERT_TRUE(sheet.changeStyle(range, book.styles(), change));
 }
@@ -447,6 +455,14 @@ TEST_F(XlsWriter, WhatTheFormatCannotHoldIsRefusedBeforeAnythingIsWritten) {
                      s.font.size = 8 + i / 15 * 0.25;
                      return s;
                  }());
+             }
+         },
+         u"フォントやセルの書式の数がxls形式の上限を超えています。"},
+        {"more fonts than the format lists, from formatted runs",
+         [](Workbook& b) {
+             for (int i = 0; i < 600; ++i) {
+                 putRuns(b.sheet(0), i + 1, 1, u"赤"_qs,
+                         QStringLiteral("<r><rPr><sz val=\"%1\"/></rPr><t>赤</t></r>").arg(6 + i * 0.25).toUtf8());
              }
          },
          u"フォントやセルの書式の数がxls形式の上限を超えています。"},
