@@ -492,6 +492,32 @@ TEST_F(XlsWriter, WhatTheFormatCannotHoldIsRefusedBeforeAnythingIsWritten) {
               u"端"_qs);
 }
 
+TEST_F(XlsWriter, FormattedRunsKeepToTheFontSizesASheetHolds) {
+    // A run's size comes from a teacher's file; one past what a sheet holds is held to it, one that is no number
+    // keeps the cell's.
+    const struct {
+        const char* size;
+        double points;
+    } cases[] = {{"12", 12}, {"0", 1}, {"-4", 1}, {"1e9", 409}, {"inf", 409}, {"nan", 11}, {"twelve", 11}};
+    Workbook book;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        putRuns(book.sheet(0), int(i) + 1, 1, u"大小"_qs,
+                QStringLiteral("<r><t>大</t></r><r><rPr><sz val=\"%1\"/></rPr><t>小</t></r>")
+                    .arg(QLatin1String(cases[i].size))
+                    .toUtf8());
+    }
+    const QJsonObject first = tests::readWithXlrd(save(book, u"run-sizes.xls"_qs))[u"sheets"_qs][0].toObject();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const QJsonObject cell = cellAt(first, int(i) + 1, 1);
+        EXPECT_EQ(cell[u"value"_qs].toString(), u"大小"_qs) << cases[i].size;
+        const QJsonArray runs = cell[u"runs"_qs].toArray();
+        ASSERT_EQ(runs.size(), 2) << cases[i].size;
+        EXPECT_EQ(runs[0].toArray(), (QJsonArray{0, 11.0})) << cases[i].size << ": the cell's own font";
+        EXPECT_EQ(runs[1][0].toInt(), 1) << cases[i].size;
+        EXPECT_EQ(runs[1][1].toDouble(), cases[i].points) << cases[i].size;
+    }
+}
+
 TEST_F(XlsWriter, ColoursPastThePalettesRoomTakeTheNearest) {
     // The standard colours keep their places, the others take the free ones, and past the 56 places a colour takes
     // the nearest one the palette holds.
