@@ -36,6 +36,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/xml/XPathText.h"
+#include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 
@@ -647,9 +648,16 @@ void CDataTakeOut::TakeBack() {
     for (const int code : subjects) {
         remaining.erase(code);
     }
-    if (TakeSubjectsBack(job(subjects), remaining.empty()) == TakeBackResult::NotMerged) {
+    const TakeOutJob back = job(subjects);
+    const TakeBackResult result = TakeSubjectsBack(back, remaining.empty());
+    if (result == TakeBackResult::NotMerged || result == TakeBackResult::TooLarge) {
         reloadTakeOutStates();
-        tell(this, kTakeBackFailedMessage, QString::fromUtf16(common::kErrorCaption));
+        if (result == TakeBackResult::TooLarge) {
+            platform::ui::messageBox(this, store::ArchiveTooLargeMessage(back.paths.classArchive),
+                                     QString::fromUtf16(common::kErrorCaption));
+        } else {
+            tell(this, kTakeBackFailedMessage, QString::fromUtf16(common::kErrorCaption));
+        }
         reportProgress(kProgressComplete);
         reportProgress(kProgressCleared);
         return;

@@ -5,6 +5,7 @@
 #include "app/SubjectTeacherClassXmlName.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/SecretChecks.h"
+#include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
 
 namespace accounts {
@@ -63,6 +64,9 @@ bool updateClassList(const QString& archive, const classcontext::_stClassSetting
 BackupRestore RestoreClassFromBackup(const BackupRestoreJob& job) {
     const QString& backup = job.backup;
     const QString& archive = job.classArchive;
+    if (store::CheckArchive(backup) == platform::archive::ArchiveCheck::TooLarge) {
+        return {BackupRestoreResult::TooLarge};
+    }
     if (!sameClass(backup, job.current)) {
         releaseBackup(backup, {});
         return {BackupRestoreResult::NotThisClass};

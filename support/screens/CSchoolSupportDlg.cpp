@@ -13,6 +13,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "reports/class/beans/CClsRepScoreBean.h"
 #include "reports/engine/BookPrinter.h"
+#include "store/ArchiveBounds.h"
 #include "support/FormatPlaceholders.h"
 #include "support/SchoolSupportWorkbook.h"
 #include "support/reports/CReportClsScoreSS.h"
@@ -217,6 +218,10 @@ void CSchoolSupportDlg::OnLoadFormat() {
             return;
         case LoadFormatResult::NotAFormat:
             inform(this, formats::kNotAFormatMessage);
+            return;
+        case LoadFormatResult::TooLarge:
+            platform::ui::messageBox(this, store::ArchiveTooLargeMessage(*chosen), {}, MessageIcon::Exclamation,
+                                     MessageButtons::Ok);
             return;
         case LoadFormatResult::CopyFailed:
             inform(this, formats::kCopyFailedMessage);
