@@ -85,7 +85,8 @@ LoadFormatResult LoadFormat(const QString& folder, const QString& chosen) {
         case platform::archive::ArchiveCheck::Unreadable:
             return LoadFormatResult::NotAFormat;
     }
-    if (classdata::ReadDbCode(chosen) != kFormatDbCode) {
+    // A format the list could not read would lie in the folder unseen.
+    if (classdata::ReadDbCode(chosen) != kFormatDbCode || !firstFormatName(chosen)) {
         return LoadFormatResult::NotAFormat;
     }
     const QString target = FreeFormatPath(folder);

@@ -40,8 +40,9 @@ enum class LoadFormatResult {
     CopyFailed,
 };
 // Copies an archive the user chose into the folder under the lowest free number, never over another file, when it
-// reads whole within the bounds of every extraction and carries the format mark. Nothing of a refused archive
-// enters the folder. The chosen archive is read only through the store.
+// reads whole within the bounds of every extraction, carries the format mark and its format document can be read,
+// so that the list shows it. Nothing of a refused archive enters the folder. The chosen archive is read only
+// through the store.
 LoadFormatResult LoadFormat(const QString& folder, const QString& chosen);
 
 // Drops the archive's document from the store and removes the file; false when it could not be removed. The

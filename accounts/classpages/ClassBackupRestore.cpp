@@ -28,7 +28,9 @@ void releaseBackup(const QString& backup, const QString& specialXml) {
 
 bool sameClass(const QString& backup, const classcontext::_stClassSetting& current) {
     classcontext::_stClassSetting saved;
-    return classdata::ReadDbCode(backup) == kClassArchiveCode &&
+    // A backup whose class document cannot be read is no backup of the class; the reading of the settings would
+    // tell the open class's logout, which is not what happened.
+    return classdata::ReadDbCode(backup) == kClassArchiveCode && store::MyXmlRWApp::LoadXML(backup, kClassXml) &&
            accounts::ReadClassSetting(backup, saved) == accounts::RowRead::Read && saved.id == current.id &&
            saved.grade == current.grade && saved.className == current.className;
 }

@@ -236,6 +236,12 @@ TEST_F(FileSettingsPageTest, ArchivesOfOtherClassesAndOtherKindsAreRefusedUntouc
         u"documents/inflating.zip"_qs, craftedCopy(m_archive, common::GetConfig().archivePassword(), u"class.xml"_qs,
                                                    inflatingEntry({}, 1024U * 1024 * 1024)));
     ASSERT_LT(QFileInfo(inflating).size(), 4 * 1024 * 1024);
+    // One whose "class.xml" fails its checksum.
+    CraftedEntry damaged = deflatedEntry({}, "<クラス/>");
+    damaged.crc ^= 1;
+    const QString unreadable =
+        m_program.write(u"documents/unreadable.zip"_qs,
+                        craftedCopy(m_archive, common::GetConfig().archivePassword(), u"class.xml"_qs, damaged));
     struct Case {
         const char* name;
         QString path;
@@ -248,6 +254,7 @@ TEST_F(FileSettingsPageTest, ArchivesOfOtherClassesAndOtherKindsAreRefusedUntouc
         {"no archive at all", m_program.write(u"documents/text.zip"_qs, "not an archive"), true,
          u"ファイルの復元に失敗しました"_qs},
         {"a backup past the bounds", inflating, true, store::ArchiveTooLargeMessage(inflating)},
+        {"a backup whose class document cannot be read", unreadable, true, u"ファイルの復元に失敗しました"_qs},
         {"no file", m_program.file(u"missing.zip"_qs), false, u"ファイルがありません。"_qs},
         {"no name", {}, false, u"ファイル名を入力してください。"_qs},
     };
