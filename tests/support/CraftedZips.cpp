@@ -156,7 +156,7 @@ QByteArray craftedCopy(const QString& archive, const QString& password, const QS
     for (const ZipRecord& record : readZipRecords(file.readAll())) {
         if (record.name == replaced) {
             CraftedEntry entry = replacement;
-            entry.name = replaced;
+            entry.name = replacement.name.isEmpty() ? replaced : replacement.name;
             entries.push_back(entry);
             placed = true;
             continue;

@@ -33,8 +33,8 @@ CraftedEntry inflatingEntry(const QString& name, quint32 inflated, std::optional
 QByteArray craftZip(const std::vector<CraftedEntry>& entries);
 
 // The entries of an archive of ours, read with its password and deflated again in their order, the entry named
-// `replaced` given the replacement's data instead (the replacement is added when there is no such entry). Empty
-// when the archive cannot be read.
+// `replaced` replaced by the replacement, under the replaced name when the replacement has none (the replacement
+// is added when there is no such entry). Empty when the archive cannot be read.
 QByteArray craftedCopy(const QString& archive, const QString& password, const QString& replaced,
                        const CraftedEntry& replacement);
 
