@@ -628,6 +628,12 @@ void CDataTakeOut::TakeBack() {
         return;
     }
     m_paths = MakeTakeOutPaths(m_destination, context().archivePath());
+    // The copy is read whole before its password: one that inflates past the bounds is named, nothing of it read.
+    if (store::CheckArchive(m_paths.classArchive) == platform::archive::ArchiveCheck::TooLarge) {
+        platform::ui::messageBox(this, store::ArchiveTooLargeMessage(m_paths.classArchive),
+                                 QString::fromUtf16(common::kErrorCaption));
+        return;
+    }
     if (!checkCopyPassword()) {
         return;
     }
@@ -648,16 +654,9 @@ void CDataTakeOut::TakeBack() {
     for (const int code : subjects) {
         remaining.erase(code);
     }
-    const TakeOutJob back = job(subjects);
-    const TakeBackResult result = TakeSubjectsBack(back, remaining.empty());
-    if (result == TakeBackResult::NotMerged || result == TakeBackResult::TooLarge) {
+    if (TakeSubjectsBack(job(subjects), remaining.empty()) == TakeBackResult::NotMerged) {
         reloadTakeOutStates();
-        if (result == TakeBackResult::TooLarge) {
-            platform::ui::messageBox(this, store::ArchiveTooLargeMessage(back.paths.classArchive),
-                                     QString::fromUtf16(common::kErrorCaption));
-        } else {
-            tell(this, kTakeBackFailedMessage, QString::fromUtf16(common::kErrorCaption));
-        }
+        tell(this, kTakeBackFailedMessage, QString::fromUtf16(common::kErrorCaption));
         reportProgress(kProgressComplete);
         reportProgress(kProgressCleared);
         return;

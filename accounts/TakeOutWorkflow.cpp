@@ -5,7 +5,6 @@
 #include "accounts/ClassSettingAccess.h"
 #include "accounts/TransientDocument.h"
 #include "platform/fs/ProgramFolder.h"
-#include "store/ArchiveBounds.h"
 #include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/SaveXmlChecked.h"
@@ -127,9 +126,6 @@ TakeOutResult TakeOutMore(const TakeOutJob& job) {
 }
 
 TakeBackResult TakeSubjectsBack(const TakeOutJob& job, bool lastSubjects) {
-    if (store::CheckArchive(job.paths.classArchive) == platform::archive::ArchiveCheck::TooLarge) {
-        return TakeBackResult::TooLarge;
-    }
     if (!CDbTakeOut(job.evaluationLevels)
              .MergeSubjects(job.states, job.paths.classArchive, job.classArchive, job.subjects, 0)) {
         return TakeBackResult::NotMerged;

@@ -55,7 +55,6 @@ TakeOutResult TakeOutMore(const TakeOutJob& job);
 
 enum class TakeBackResult {
     Done,
-    TooLarge,    // the copy inflates past the bounds of every extraction: nothing read, the subjects stay out
     NotMerged,   // the subjects stay out
     FolderKept,  // the subjects are back, but the take-out folder is still there (the user has been told why)
 };
