@@ -7,6 +7,7 @@
 #include "records/views/CViewIndBase.h"
 
 #include <array>
+#include <map>
 #include <memory>
 
 namespace records::views {
@@ -53,7 +54,8 @@ private:
     void loadPupil(CDbPersonalPointReport& data, int pupilId, bool range);
 
     static constexpr int kPupils = 99;
-    std::array<std::unique_ptr<CDbPersonalPointReport>, kPupils> m_data;
+    // By attendance number. Keyed rather than bounded: a pupil numbered above the pages has data of his own too.
+    std::map<int, std::unique_ptr<CDbPersonalPointReport>> m_data;
     CDbPersonalPointReport* m_first = nullptr;
     bool m_wholeYear = false;
     controls::CExButton m_editButton;
