@@ -72,6 +72,14 @@ int CViewINDVPointTBL::OpinionTermCode() const {
     return termIndex() + (threeTerms ? kPointThreeTermBase : kPointTwoTermBase);
 }
 
+app::SentenceEditorRequest CViewINDVPointTBL::SentenceEditorRequestOf() const {
+    app::SentenceEditorRequest request;
+    request.pupilId = shownPupil();
+    request.termCode = OpinionTermCode();
+    request.subjectCode = context().screen().currentSubjectCode;
+    return request;
+}
+
 void CViewINDVPointTBL::InitScreen() {
     ApplyBaseFonts();
     ApplyControlFont(
