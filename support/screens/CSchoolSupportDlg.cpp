@@ -12,6 +12,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "reports/class/beans/CClsRepScoreBean.h"
+#include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/engine/BookPrinter.h"
 #include "support/FormatPlaceholders.h"
 #include "support/SchoolSupportWorkbook.h"
@@ -158,6 +159,12 @@ void CSchoolSupportDlg::OnSelectFormat() {
     const QString termName = term >= 0 && term < termNames.size() ? termNames[term] : QString();
     const int grade = screen.classSetting.grade;
     const QString& className = screen.classSetting.className;
+    if (sheets == 0) {
+        // Nothing to write: the format has no sheet for this grade (an archive the store cannot read has been told).
+        platform::ui::messageBox(this, QString::fromUtf16(formats::kNoGradeSheetMessage).arg(grade), QString(),
+                                 MessageIcon::Information, MessageButtons::Ok);
+        return;
+    }
     book.ClearOutputPages();
     const QStringList names = SchoolSupportSheetNames(grade, className, termName, sheets);
     for (int page = 0; page < sheets; ++page) {
@@ -168,8 +175,10 @@ void CSchoolSupportDlg::OnSelectFormat() {
     BuiltPages owner(book);
     printer.SetOwner(&owner);
     printer.SetBook(&book, reports::kPageView, reports::kPortrait);
-    if (sheets > 0 && reports::CReportBase::SaveAsExcel(
-                          this, SchoolSupportFileName(grade, className, termName, chosen.name), printer, 0, true)) {
+    // The format's name is the user's: what a file name cannot hold takes its full-width form, as elsewhere.
+    const QString fileName = reports::classscreens::ClassTallyScreen::FileNamePart(
+        SchoolSupportFileName(grade, className, termName, chosen.name));
+    if (reports::CReportBase::SaveAsExcel(this, fileName, printer, 0, true)) {
         endDialog(platform::ui::IDOK);
     }
     printer.SetBook(nullptr, reports::kPageView, reports::kPortrait);
