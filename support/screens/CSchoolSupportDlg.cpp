@@ -9,6 +9,7 @@
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "controls/CExStatusBar.h"
+#include "platform/paint/ImageCache.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "reports/class/beans/CClsRepScoreBean.h"
@@ -18,7 +19,9 @@
 #include "support/SchoolSupportWorkbook.h"
 #include "support/reports/CReportClsScoreSS.h"
 #include "support/screens/SchoolSupportDlgIds.h"
+#include "support/screens/SupportScreenIds.h"
 
+#include <QIcon>
 #include <QStandardPaths>
 
 namespace support::screens {
@@ -72,6 +75,7 @@ bool CSchoolSupportDlg::onInitDialog() {
                                    {formats::kLoadButton, 1},
                                    {formats::kImportButton, 1},
                                    {formats::kCloseButton, 1}});
+    setWindowIcon(QIcon(platform::paint::pictureResourcePath(kProgramIcon)));
     if (!app::SetupGridColumns(*this, m_grid,
                                {kGridStyle,
                                 kRowHeight,

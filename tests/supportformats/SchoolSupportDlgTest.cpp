@@ -29,6 +29,7 @@
 #include "tests/support/FullClass.h"
 #include "tests/support/OfficeConversion.h"
 #include "tests/support/ProgramFrame.h"
+#include "tests/support/ProgramIcon.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
@@ -366,6 +367,13 @@ TEST_F(SchoolSupportDlgTest, LoadingCopiesOnlyFormatArchivesUnderANewNumber) {
     ASSERT_GE(prompts.fileQuestions().size(), 1u);
     EXPECT_EQ(prompts.fileQuestions().front().initialFolder,
               QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+}
+
+TEST_F(SchoolSupportDlgTest, TheDialogCarriesTheProgramIcon) {
+    openFormats([&](CSchoolSupportDlg& dialog) {
+        EXPECT_TRUE(CarriesProgramIcon(*frame, dialog));
+        return platform::ui::IDCANCEL;
+    });
 }
 
 }  // namespace
