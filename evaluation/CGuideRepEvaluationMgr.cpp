@@ -217,6 +217,13 @@ bool CGuideRepEvaluationMgr::SaveLevel(int levels) {
     return written;
 }
 
+void CGuideRepEvaluationMgr::reloadLevels() {
+    // Thresholds set in memory would survive LoadLevels, which keeps what it holds.
+    ClearLevels();
+    m_levels.emplace(0, _stGuideLevel{});
+    LoadLevels();
+}
+
 void CGuideRepEvaluationMgr::ClearLevels() {
     m_levels.clear();
     m_selectedLevels = kUnsetLevels;
@@ -395,6 +402,7 @@ bool CGuideRepEvaluationMgr::SaveClassDocument(bool written) {
     const bool saved = classdata::SaveWritten(change, written);
     if (!saved) {
         LoadGrades();
+        reloadLevels();
     }
     return saved;
 }

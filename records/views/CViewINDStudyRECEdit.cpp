@@ -402,9 +402,14 @@ void CViewINDStudyRECEdit::Recompute(bool lockTest) {
             if (lockTest && termLocked(term)) {
                 continue;
             }
+            // A result that is no mark of the class ("-" without a threshold row) enters nothing, year or term.
+            const int level = classdata::EvaluationMarkLevel(result.mark, steps);
+            if (level == 0) {
+                continue;
+            }
             if (result.period == 0) {
                 putYearMark(row, result.mark);
-            } else if (const int level = classdata::EvaluationMarkLevel(result.mark, steps); level != 0) {
+            } else {
                 putLevel(row, term, level);
             }
         }
