@@ -204,11 +204,16 @@ TEST_F(ClassDeleteTest, ARestoreRefusesForeignArchivesAndRegisteredClasses) {
     ASSERT_TRUE(QFile::copy(registered, copy));
     // A backup of a class the folder does not have, of a few MB, whose "class.xml" inflates to a GB.
     QDir().mkpath(m_program.file(u"usb"_qs));
-    const QString inflating =
-        m_program.write(u"inflating.zip"_qs,
-                        tests::craftedCopy(makeClass({.grade = 2, .className = u"3"_qs}, m_program.file(u"usb"_qs)),
-                                           common::GetConfig().archivePassword(), u"class.xml"_qs,
-                                           tests::inflatingEntry({}, 1024U * 1024 * 1024)));
+    const QString backup = makeClass({.grade = 2, .className = u"3"_qs}, m_program.file(u"usb"_qs));
+    const QString password = common::GetConfig().archivePassword();
+    const QString inflating = m_program.write(
+        u"inflating.zip"_qs,
+        tests::craftedCopy(backup, password, u"class.xml"_qs, tests::inflatingEntry({}, 1024U * 1024 * 1024)));
+    // One whose class list fails its checksum: the class reads, but the archive would not come whole.
+    tests::CraftedEntry damaged = tests::deflatedEntry({}, "<クラス/>");
+    damaged.crc ^= 1;
+    const QString unsound =
+        m_program.write(u"unsound.zip"_qs, tests::craftedCopy(backup, password, u"mini_class.xml"_qs, damaged));
     struct Case {
         const char* name;
         QString path;
@@ -219,6 +224,7 @@ TEST_F(ClassDeleteTest, ARestoreRefusesForeignArchivesAndRegisteredClasses) {
          IDOK},
         {"no file", m_program.file(u"none.zip"_qs), QString::fromUtf16(kRestoreFailedMessage), IDOK},
         {"a backup past the bounds", inflating, store::ArchiveTooLargeMessage(inflating), IDOK},
+        {"a backup with a damaged entry", unsound, QString::fromUtf16(kRestoreFailedMessage), IDOK},
         {"a registered class", copy, QString::fromUtf16(kClassRegisteredMessage), 0},
         {"a path too long", u"/"_qs + QString(220, u'a'), QString::fromUtf16(app::kPathTooLongMessage), 0},
     };
