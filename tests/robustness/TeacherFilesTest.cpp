@@ -566,12 +566,13 @@ TEST_F(TemplateFiles, ATemplateWorkbookIsRefusedOrImportedWhole) {
         return importAndBuild(write(m_files, u"様式.xlsx"_qs, bytes));
     });
 
-    // Crafted: overlapping merged areas on every sheet (imported, the first area holding the shared cell); a merged
-    // area of 16,383 columns; a sheet wider than a page; a sheet of more cells than a workbook holds.
+    // Crafted: overlapping merged areas at the right edge of every sheet (imported, the first area holding the
+    // shared cell; the second reached past the read table before); a merged area of 16,383 columns; a sheet wider than
+    // a page; a sheet of more cells than a workbook holds.
     const std::vector<QByteArray> crafted = {
         templateWorkbook([](Sheet& sheet) {
-            sheet.addMergeAsRead({1, 1, 2, 2});
-            sheet.addMergeAsRead({2, 2, 3, 3});
+            sheet.addMergeAsRead({1, kTemplateColumns - 2, 2, kTemplateColumns - 1});
+            sheet.addMergeAsRead({2, kTemplateColumns - 1, 3, kTemplateColumns});
         }),
         templateWorkbook([](Sheet& sheet) {
             sheet.addMergeAsRead({6, 2, 7, kMaxColumns});
