@@ -6,6 +6,7 @@
 #include "common/CConfig.h"
 #include "reports/engine/CReportBase.h"
 #include "reports/engine/GridloomTemplateReader.h"
+#include "reports/engine/ReportTexts.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 #include "support/BaseReportXml.h"
@@ -217,6 +218,39 @@ TEST_F(FormatArchives, AFormatWhoseDocumentCannotBeReadIsNeitherLoadedNorListed)
         EXPECT_EQ(support::ListFormats(formats()), soundOnly) << "one the folder holds already";
         store::MyXmlRWApp::ReleaseXML(formats() + u"format_0002.zip"_qs, brx::kDocument);
         QFile::remove(formats() + u"format_0002.zip"_qs);
+    }
+}
+
+// A loaded format whose sheets are wider than a page (the fifth grade's nine sheets each a row of 1,030 cells) is
+// built as far as each page goes, and says so once for the whole format, not once per cell.
+TEST_F(FormatArchives, AFormatWiderThanThePageSaysSoOnce) {
+    const std::optional<QString> archive = support::CreateFormatArchive(formats());
+    ASSERT_TRUE(archive);
+    ASSERT_TRUE(classdata::WriteDbCode(*archive, support::kFormatDbCode));
+    constexpr int kWide = reports::kReportColumns + 6;
+    std::vector<reports::TemplateSheet> sheets(44, reports::TemplateSheet(1, std::vector<reports::ExcelCell>(1)));
+    for (int index = 26; index < 35; ++index) {
+        reports::TemplateSheet& sheet = sheets[static_cast<size_t>(index)];
+        sheet[0].resize(kWide);
+        for (int c = 0; c < kWide; ++c) {
+            sheet[0][static_cast<size_t>(c)].value = u"%1:%2"_qs.arg(index).arg(c);
+        }
+    }
+    ASSERT_TRUE(support::WriteFormatSheets(*archive, u"横長"_qs, sheets));
+    ASSERT_EQ(support::CountFormatSheets(*archive, 5), 9);
+
+    m_noClass.screen().classSetting.grade = 5;
+    ScriptedPrompter prompts;
+    prompts.answerMessage();
+    reports::CReportBook book;
+    support::CReportClsScoreSS definition(book, reports::ReportSource{m_noClass});
+    EXPECT_EQ(definition.BuildFromFormat(*archive), 9);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(reports::kCellLimitMessage)});
+    ASSERT_EQ(book.pages.size(), 9u);
+    for (size_t p = 0; p < book.pages.size(); ++p) {
+        const reports::CReportCell* last = book.pages[p]->cellAt(reports::kReportColumns - 1, 0);
+        ASSERT_NE(last, nullptr) << p;
+        EXPECT_EQ(last->text, u"%1:%2"_qs.arg(26 + p).arg(reports::kReportColumns - 1)) << p;
     }
 }
 
