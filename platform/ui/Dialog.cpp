@@ -5,6 +5,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/RadioGroups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,6 +38,16 @@ Dialog::ModalRunner& modalRunner() {
 }
 
 Dialog::HandlerGuard g_handlerGuard = nullptr;
+
+// A template's radio button: a click chooses it and never clears it, as a click on a chosen radio button of a group
+// leaves it chosen.
+class TemplateRadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void nextCheckState() override { setChecked(true); }
+};
 
 }  // namespace
 
@@ -171,6 +183,32 @@ void Dialog::buildControls() {
             m_items.insert(c.id, w);
         }
     }
+    groupRadioButtons();
+}
+
+void Dialog::groupRadioButtons() {
+    for (const std::vector<int>& ids : RadioGroupsOf(*m_template)) {
+        QList<QPointer<QAbstractButton>> group;
+        for (const int id : ids) {
+            group << itemAs<QAbstractButton>(id);
+        }
+        // Whoever chooses a button of the group, the teacher or the screen, the others are no longer chosen.
+        for (const QPointer<QAbstractButton>& button : group) {
+            if (!button) {
+                continue;
+            }
+            connect(button, &QAbstractButton::toggled, this, [group, chosen = button.data()](bool on) {
+                if (!on) {
+                    return;
+                }
+                for (const QPointer<QAbstractButton>& other : group) {
+                    if (other && other != chosen) {
+                        other->setChecked(false);
+                    }
+                }
+            });
+        }
+    }
 }
 
 QWidget* Dialog::createControl(const ControlTemplate& c) {
@@ -188,8 +226,9 @@ QWidget* Dialog::createControl(const ControlTemplate& c) {
         return b;
     }
     if (c.kind == u"radio") {
-        auto* b = new QRadioButton(c.text, this);
-        b->setAutoExclusive(false);  // groups are kept by the dialog, as with plain radio buttons
+        auto* b = new TemplateRadioButton(c.text, this);
+        // Qt's own groups would take every button of the window as one: the dialog keeps the template's groups.
+        b->setAutoExclusive(false);
         connect(b, &QRadioButton::clicked, this, [this, id] { command(id, BN_CLICKED); });
         return b;
     }
