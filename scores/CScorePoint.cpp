@@ -238,7 +238,7 @@ void CScorePoint::LoadGrid() {
         return;
     }
     UpdatePretestCheck(kTallyPretestCheck);
-    if (auto* pretest = itemAs<QAbstractButton>(kTallyPretestCheck); pretest && pretest->isEnabled()) {
+    if (auto* pretest = itemAs<QAbstractButton>(kTallyPretestCheck); pretest && pretest->isEnabledTo(this)) {
         pretest->setChecked(screenSettings().values.Flag(classcontext::kRowScorePreTest));
     }
     BuildGrid();
