@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -47,6 +48,20 @@ public:
 
 protected:
     void nextCheckState() override { setChecked(true); }
+};
+
+// A template's static of the style "notify": a click on it (the left button let go over it) tells its dialog.
+class NotifyingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QLabel::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            notifyParentCommand(this, STN_CLICKED);
+        }
+    }
 };
 
 }  // namespace
@@ -238,7 +253,7 @@ QWidget* Dialog::createControl(const ControlTemplate& c) {
         return g;
     }
     if (c.kind == u"static") {
-        auto* l = new QLabel(c.text, this);
+        auto* l = c.hasStyle(u"notify"_qs) ? new NotifyingLabel(c.text, this) : new QLabel(c.text, this);
         if (c.hasStyle(u"center"_qs)) {
             l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         } else if (c.hasStyle(u"right"_qs)) {
