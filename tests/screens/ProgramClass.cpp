@@ -22,8 +22,12 @@ void ProgramClassTest::SetUp() {
 }
 
 void ProgramClassTest::TearDown() {
-    m_frame.reset();
+    closeClass();
     platform::print::installPrinterSystem(nullptr);
+}
+
+void ProgramClassTest::closeClass() {
+    m_frame.reset();
     ForgetProgramFrameServices();
     m_folder.reset();
 }

@@ -30,6 +30,8 @@ protected:
 
     // Makes the class and logs in; false (and the reason in the failure) when a step failed.
     void login(const FullClassOptions& options = {});
+    // The frame, the class and its folder gone, for another login.
+    void closeClass();
     app::CMainBase& menu() const;
     app::CMenuPage* page(classcontext::MainMenuPage which) const;
     // The screen the shell shows now.
