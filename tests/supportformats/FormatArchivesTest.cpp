@@ -12,6 +12,7 @@
 #include "support/FormatArchives.h"
 #include "support/reports/CReportClsScoreSS.h"
 #include "support/reports/FormatTables.h"
+#include "tests/support/CraftedZips.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/NoticeRecorder.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -195,6 +196,28 @@ TEST_F(FormatArchives, ANamelessArchiveIsListedByItsFileName) {
     const std::vector<support::FormatEntry> expected = {{u"format_0001.zip"_qs, u"format_0001.zip"_qs},
                                                         {u"名前あり"_qs, u"format_0002.zip"_qs}};
     EXPECT_EQ(support::ListFormats(formats()), expected);
+}
+
+// A marked archive whose format document fails its checksum or lies only in a folder: the list could not show it,
+// so it is not loaded, and one already in the folder is left out of the list.
+TEST_F(FormatArchives, AFormatWhoseDocumentCannotBeReadIsNeitherLoadedNorListed) {
+    ASSERT_EQ(import(workbook(u"様式.xlsx"_qs, {})), FormatImportResult::Imported);
+    const QString sound = formats() + u"format_0001.zip"_qs;
+    CraftedEntry damaged = deflatedEntry({}, "<帳票/>");
+    damaged.crc ^= 1;
+    const CraftedEntry nested = deflatedEntry(u"sub/"_qs + brx::kDocument, "<帳票/>");
+    const std::vector<support::FormatEntry> soundOnly = {{u"様式"_qs, u"format_0001.zip"_qs}};
+    for (const CraftedEntry& document : {damaged, nested}) {
+        const QByteArray bytes = craftedCopy(sound, common::GetConfig().archivePassword(), brx::kDocument, document);
+        ASSERT_FALSE(bytes.isEmpty());
+        const QString received = m_files.write(u"received.zip"_qs, bytes);
+        EXPECT_EQ(support::LoadFormat(formats(), received), support::LoadFormatResult::NotAFormat);
+        EXPECT_EQ(support::ListFormats(formats()), soundOnly);
+        ASSERT_TRUE(QFile::copy(received, formats() + u"format_0002.zip"_qs));
+        EXPECT_EQ(support::ListFormats(formats()), soundOnly) << "one the folder holds already";
+        store::MyXmlRWApp::ReleaseXML(formats() + u"format_0002.zip"_qs, brx::kDocument);
+        QFile::remove(formats() + u"format_0002.zip"_qs);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/XlsxReader.h"
 #include "platform/spreadsheet/ZipPackage.h"
+#include "tests/support/CraftedZips.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -86,6 +87,37 @@ TEST(UntrustedFile, RefusesDamagedOrOversizedWorkbooks) {
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(readXlsx(c.bytes)) << c.name;
+    }
+}
+
+// A part named twice is its first entry, as everywhere an archive is read; the second is never read, so neither its
+// size nor its damage refuses the workbook.
+TEST(UntrustedFile, APartNamedTwiceIsItsFirstEntry) {
+    const QByteArray sheet = sheetWith(R"(<row r="1"><c r="A1"><v>1</v></c></row>)");
+    std::vector<tests::CraftedEntry> entries;
+    const auto parts = readZipPackage(package(sheet));
+    ASSERT_TRUE(parts);
+    for (const auto& [name, bytes] : *parts) {
+        entries.push_back(tests::deflatedEntry(name, bytes));
+    }
+    tests::CraftedEntry damaged = tests::deflatedEntry(QStringLiteral("xl/worksheets/sheet1.xml"), sheetWith("<row"));
+    damaged.crc ^= 1;
+    struct Case {
+        const char* what;
+        tests::CraftedEntry twin;
+    };
+    const Case cases[] = {
+        {"damaged", damaged},
+        {"past the entry limit",
+         tests::inflatingEntry(QStringLiteral("xl/worksheets/sheet1.xml"), static_cast<quint32>(kMaxEntryBytes) + 1)},
+    };
+    for (const Case& c : cases) {
+        std::vector<tests::CraftedEntry> twice = entries;
+        twice.push_back(c.twin);
+        const auto workbook = readXlsx(tests::craftZip(twice));
+        ASSERT_TRUE(workbook) << c.what;
+        ASSERT_NE(workbook->sheet(0).find(1, 1), nullptr) << c.what;
+        EXPECT_EQ(valueText(*workbook->sheet(0).find(1, 1)), u"1") << c.what;
     }
 }
 
