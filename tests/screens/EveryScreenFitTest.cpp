@@ -8,6 +8,7 @@
 #include "app/OtherMenuPages.h"
 #include "app/PrintPreviewPanel.h"
 #include "app/ScreenRegistry.h"
+#include "common/RunMode.h"
 #include "controls/CExStatusBar.h"
 #include "platform/ui/DialogTemplate.h"
 #include "records/views/IndividualViewIds.h"
@@ -98,6 +99,14 @@ TEST_F(EveryScreenFitTest, EveryScreenLiesWholeInsideTheFramesView) {
         }
         look(QString::number(screen->templateId()) + u"-"_qs + QString::fromUtf8(s.name));
     }
+
+    // The grade list, which only the grade-list variant of the program offers.
+    common::runMode().variant = common::Variant::GradeList;
+    platform::ui::Dialog* gradeList = openScreen(app::kClassReportButton, app::kGradeListReport);
+    common::runMode() = common::RunMode{};
+    ASSERT_NE(gradeList, nullptr);
+    EXPECT_EQ(gradeList->templateId(), 8076);
+    look(u"8076-成績一覧表"_qs);
 
     // The score page's other two ways of entry.
     platform::ui::Dialog* entry = openScreen(app::kScoreButton);
