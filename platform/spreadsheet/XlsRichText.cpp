@@ -1,9 +1,9 @@
 #include "platform/spreadsheet/XlsRichText.h"
 
+#include "platform/spreadsheet/Limits.h"
+
 #include <pugixml.hpp>
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace platform::spreadsheet::xls {
@@ -17,17 +17,6 @@ const char* bareName(const char* name) {
 
 bool named(const pugi::xml_node& node, const char* name) {
     return std::strcmp(bareName(node.name()), name) == 0;
-}
-
-// The font sizes a sheet holds, in points. A run's size comes from a teacher's file: it is held to them as a cell's
-// is, and a size that is no number keeps the cell's.
-constexpr double kSmallestFontSize = 1;
-constexpr double kLargestFontSize = 409;
-
-double heldSize(const pugi::xml_attribute& value, double cellSize) {
-    bool number = false;
-    const double size = QByteArray(value.value()).toDouble(&number);
-    return !number || std::isnan(size) ? cellSize : std::clamp(size, kSmallestFontSize, kLargestFontSize);
 }
 
 bool flagged(const pugi::xml_node& node) {
@@ -55,7 +44,9 @@ Font runFont(const pugi::xml_node& properties, const Font& cellFont) {
                              : std::strcmp(kind, "none") == 0 ? Underline::None
                                                               : Underline::Single;
         } else if (named(property, "sz")) {
-            font.size = heldSize(property.attribute("val"), cellFont.size);
+            // From a teacher's file: held to what a sheet holds, as a cell's size is.
+            font.size =
+                heldTo(property.attribute("val").as_double(cellFont.size), kMinFontSize, kMaxFontSize, cellFont.size);
         } else if (named(property, "rFont")) {
             font.name = QString::fromUtf8(property.attribute("val").value());
         } else if (named(property, "family")) {

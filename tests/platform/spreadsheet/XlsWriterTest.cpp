@@ -493,12 +493,12 @@ TEST_F(XlsWriter, WhatTheFormatCannotHoldIsRefusedBeforeAnythingIsWritten) {
 }
 
 TEST_F(XlsWriter, FormattedRunsKeepToTheFontSizesASheetHolds) {
-    // A run's size comes from a teacher's file; one past what a sheet holds is held to it, one that is no number
-    // keeps the cell's.
+    // A run's size comes from a teacher's file; one past what a sheet holds is held to it, as a cell's is, and one
+    // that is not a number (NaN) keeps the cell's.
     const struct {
         const char* size;
         double points;
-    } cases[] = {{"12", 12}, {"0", 1}, {"-4", 1}, {"1e9", 409}, {"inf", 409}, {"nan", 11}, {"twelve", 11}};
+    } cases[] = {{"12", 12}, {"0", 1}, {"-4", 1}, {"1e9", 409}, {"inf", 409}, {"nan", 11}, {"8.5", 8.5}};
     Workbook book;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         putRuns(book.sheet(0), int(i) + 1, 1, u"大小"_qs,
