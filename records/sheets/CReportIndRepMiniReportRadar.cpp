@@ -4,7 +4,7 @@
 #include "records/data/CDbPersonalUnitReport.h"
 #include "records/data/CIndRepTermEndOpinion.h"
 #include "records/sheets/PupilSheetOwner.h"
-#include "reports/engine/BookPrinter.h"
+#include "records/sheets/SheetFontStyles.h"
 #include "reports/engine/CReportPage.h"
 #include "reports/engine/ReportOwner.h"
 #include "reports/engine/ReportView.h"
@@ -37,12 +37,12 @@ struct RadarFont {
     int size;  // tenths of a point
     int style;
 };
-constexpr std::array<RadarFont, 6> kRadarFonts{{{0, 155, kSlotBold | kSlotFirstFace},
-                                                {1, 250, kSlotBold | kSlotFirstFace},
-                                                {3, 120, kSlotFirstFace},
-                                                {4, 80, kSlotFirstFace},
-                                                {5, 115, 0},
-                                                {6, 120, kSlotFirstFace}}};
+constexpr std::array<RadarFont, 6> kRadarFonts{{{0, 155, kSheetBold},
+                                                {1, 250, kSheetBold},
+                                                {3, 120, kSheetPlain},
+                                                {4, 80, kSheetPlain},
+                                                {5, 115, kSheetSecondFace},
+                                                {6, 120, kSheetPlain}}};
 
 constexpr CellDescriptor kRadarTitle{0, 0, nullptr, kRadarCentred, kRadarRed, kRadarWhite, 0};
 constexpr CellDescriptor kRadarPupil{0, 1, nullptr, kFormatRight | kFormatMiddle, kRadarWhite, kRadarBlack, 0};
@@ -318,14 +318,12 @@ int CReportIndRepMiniReportRadar::ShowPage(int n) {
     return 0;
 }
 
-void CReportIndRepMiniReportRadar::DrawViewpointChart(const ReportGraphDrawRequest& request,
-                                                      const BookPrinter* printer) const {
-    DrawChart(request, SlotFont(printer, 4, request.printing),
-              static_cast<int>(std::ceil(0.37 * request.rect.width())));
+void CReportIndRepMiniReportRadar::DrawViewpointChart(const ReportGraphDrawRequest& request) const {
+    DrawChart(request, request.font(4), static_cast<int>(std::ceil(0.37 * request.rect.width())));
 }
 
-void CReportIndRepMiniReportRadar::DrawLegend(const ReportGraphDrawRequest& request, const BookPrinter* printer) const {
-    DrawChartLegend(request, SlotFont(printer, 6, request.printing), request.rect.left(), request.rect.top() + 2,
+void CReportIndRepMiniReportRadar::DrawLegend(const ReportGraphDrawRequest& request) const {
+    DrawChartLegend(request, request.font(6), request.rect.left(), request.rect.top() + 2,
                     std::ceil(0.1 * request.rect.width()));
 }
 

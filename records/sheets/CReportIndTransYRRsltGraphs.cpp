@@ -5,7 +5,6 @@
 #include "platform/paint/PaintContext.h"
 #include "records/data/RecordGrades.h"
 #include "records/sheets/PupilSheetOwner.h"
-#include "reports/engine/BookPrinter.h"
 #include "reports/engine/CPercentGraph.h"
 #include "reports/engine/CRadarChart.h"
 #include "store/ClassValues.h"
@@ -60,10 +59,6 @@ int mm(const ReportGraphDrawRequest& request, double x) {
     return static_cast<int>(std::ceil(x * request.pixelsPerMm));
 }
 
-const platform::paint::Font* slotFont(const BookPrinter& printer, const ReportGraphDrawRequest& request, int slot) {
-    return printer.GetSlotFont(slot, request.printing ? 1 : 0);
-}
-
 // The category of a period on the transition graph: the first, second or third term; -1 for the year.
 int transitionCategory(int period) {
     switch (period) {
@@ -92,7 +87,7 @@ const std::vector<_stIndPointResult>* resultsOf(const ViewpointResults* pupil, i
 
 }  // namespace
 
-void CReportIndTransYRRslt::DrawGraphCell(const ReportGraphDrawRequest& request, const BookPrinter& printer) const {
+void CReportIndTransYRRslt::DrawGraphCell(const ReportGraphDrawRequest& request) const {
     if (!request.context) {
         return;
     }
@@ -105,10 +100,10 @@ void CReportIndTransYRRslt::DrawGraphCell(const ReportGraphDrawRequest& request,
             drawRateBar(request, found->second);
             break;
         case kYearTransition:
-            drawTransitionGraph(request, found->second, printer);
+            drawTransitionGraph(request, found->second);
             break;
         case kYearRadar:
-            drawRadarChart(request, found->second, printer);
+            drawRadarChart(request, found->second);
             break;
         default:
             break;
@@ -135,8 +130,8 @@ void CReportIndTransYRRslt::drawRateBar(const ReportGraphDrawRequest& request, c
     request.context->DrawRateBar(bar, std::min(record.value, 100));
 }
 
-void CReportIndTransYRRslt::drawTransitionGraph(const ReportGraphDrawRequest& request, const YearGraphRecord& record,
-                                                const BookPrinter& printer) const {
+void CReportIndTransYRRslt::drawTransitionGraph(const ReportGraphDrawRequest& request,
+                                                const YearGraphRecord& record) const {
     const _stIndTestSubjectPoints* subject = subjectOf(record.subjectCode);
     if (!subject) {
         return;
@@ -145,7 +140,7 @@ void CReportIndTransYRRslt::drawTransitionGraph(const ReportGraphDrawRequest& re
     const QStringList categories =
         n == store::classxml::kTwoTerms ? QStringList{u"前"_qs, u"後"_qs} : QStringList{u"１"_qs, u"２"_qs, u"３"_qs};
     const auto* pupil = pupilResults(request.page);
-    const platform::paint::Font* font = slotFont(printer, request, kGraphFontSlot);
+    const platform::paint::Font* font = request.font(kGraphFontSlot);
 
     QStringList names;
     std::vector<SeriesStyle> styles;
@@ -230,8 +225,7 @@ void CReportIndTransYRRslt::drawTransitionGraph(const ReportGraphDrawRequest& re
     request.context->DrawMarkerLegend(legend);
 }
 
-void CReportIndTransYRRslt::drawRadarChart(const ReportGraphDrawRequest& request, const YearGraphRecord& record,
-                                           const BookPrinter& printer) const {
+void CReportIndTransYRRslt::drawRadarChart(const ReportGraphDrawRequest& request, const YearGraphRecord& record) const {
     const _stIndTestSubjectPoints* subject = subjectOf(record.subjectCode);
     if (!subject) {
         return;
@@ -294,7 +288,7 @@ void CReportIndTransYRRslt::drawRadarChart(const ReportGraphDrawRequest& request
     const QRect& r = request.rect;
     RadarLayout layout;
     layout.radius = static_cast<int>(std::min(r.width(), r.height()) / 3.2);
-    layout.labelFont = slotFont(printer, request, kRadarLabelSlot);
+    layout.labelFont = request.font(kRadarLabelSlot);
     layout.seriesPens = pens;
     layout.reference = {kRadarReferenceColour, mm(request, 0.3), 2};
     layout.axis = {0, mm(request, 0.1), 0};
@@ -305,7 +299,7 @@ void CReportIndTransYRRslt::drawRadarChart(const ReportGraphDrawRequest& request
     chart.Draw(*request.context, seriesValues);
 
     platform::paint::LineLegendSettings legend;
-    legend.font = slotFont(printer, request, kGraphFontSlot);
+    legend.font = request.font(kGraphFontSlot);
     legend.anchor = 2;
     legend.boxPenColour = 0;
     legend.boxPenWidth = mm(request, 0.1);

@@ -246,8 +246,8 @@ void CViewINDTransYRRSLT::OnScreenCommand(int id, int code) {
 }
 
 void CViewINDTransYRRSLT::DrawReportGraph(const reports::ReportGraphDrawRequest& request) {
-    if (m_sheet && report()) {
-        m_sheet->DrawGraphCell(request, *report());
+    if (m_sheet) {
+        m_sheet->DrawGraphCell(request);
     }
 }
 

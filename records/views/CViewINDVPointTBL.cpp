@@ -286,7 +286,7 @@ void CViewINDVPointTBL::OnScreenCommand(int id, int code) {
 
 void CViewINDVPointTBL::DrawReportGraph(const reports::ReportGraphDrawRequest& request) {
     if (m_sheet) {
-        DrawViewpointRadar(request, *m_sheet->book());
+        DrawViewpointRadar(request);
     }
 }
 

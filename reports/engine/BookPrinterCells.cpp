@@ -333,6 +333,7 @@ void BookPrinter::drawCellObject(PaintContext& pc, const CReportCell& cell, cons
         request.dimmed = m_dimmed;
         request.printing = m_draw.printing;
         request.context = &pc;
+        request.fonts = &fontsFor(m_draw.printing);
         m_owner->DrawReportGraph(request);
         pc.SetTextCharacterExtra(0);
         return;

@@ -250,7 +250,7 @@ TEST_F(MoralSheets, ClassAnalysisPagesPrintedAndSavedAsWorkbooks) {
     analysis.SetPupils(LoadMoralAnalysisPupils(m_context));
     m_book.InsertPage(1);
     m_owner.build = [&](int page) { return analysis.BuildPage(page) ? 0 : 1; };
-    m_owner.draw = [&](const reports::ReportGraphDrawRequest& request) { analysis.DrawGraph(request, m_paper); };
+    m_owner.draw = [&](const reports::ReportGraphDrawRequest& request) { analysis.DrawGraph(request); };
 
     analysis.BuildPage(kMoralGraphPage);
     const reports::CReportBook& book = *analysis.book();

@@ -168,6 +168,25 @@ TEST_F(StudyRecordSheetTest, SavedMarksHideTheSubjectsComputedOnes) {
     EXPECT_EQ(marks(302), u" / "_qs) << "another pupil";
 }
 
+// The slots' styles are the engine's style bits (normal 0, bold 1, the sheet's second face bit 2), the title and the
+// pupil line keep to the printed sheet's left and right edges and the legend stands below the body at the right.
+TEST_F(StudyRecordSheetTest, FontsHeaderPositionsAndPageLimitsAsTheEngineReadsThem) {
+    open(3);
+    sheet->BuildPage(0);
+    std::vector<int> styles;
+    for (int slot = 0; slot <= 8; ++slot) {
+        styles.push_back(book.fontSlots[static_cast<size_t>(slot)].style);
+    }
+    EXPECT_EQ(styles, (std::vector<int>{0, 2, 1, 0, 0, 0, 0, 1, 1}));
+    const int legendRow = sheet->viewpointRows().at(303) + 2;
+    EXPECT_EQ(cellAt(0, 0)->floatFlags, 9);
+    EXPECT_EQ(cellAt(0, 1)->floatFlags, 10);
+    EXPECT_EQ(cellAt(0, legendRow)->floatFlags, 6);
+    const reports::CReportPage& page = *book.pageAt(0);
+    EXPECT_EQ(page.lastBodyColumn, sheet->columnCount());
+    EXPECT_EQ(page.lastBodyRow, sheet->lastRow());
+}
+
 TEST_F(StudyRecordSheetTest, TwoTermsOfFiveLevels) {
     open(2);
     sheet->BuildPage(0);
