@@ -48,6 +48,9 @@ constexpr CellDescriptor kRadarTitle{0, 0, nullptr, kRadarCentred, kRadarRed, kR
 constexpr CellDescriptor kRadarPupil{0, 1, nullptr, kFormatRight | kFormatMiddle, kRadarWhite, kRadarBlack, 0};
 constexpr CellDescriptor kRadarSubject{-1, -1, nullptr, kRadarCentred, kRadarDarkBlue, kRadarWhite, 1};
 constexpr CellDescriptor kRadarCell{-1, -1, nullptr, kRadarCentred, kRadarWhite, kRadarBlack, 3};
+// A viewpoint name longer than its column (知識・技能) wraps and shrinks to stay whole.
+constexpr CellDescriptor kRadarViewpoint{-1,          -1,          nullptr, kRadarCentred | kFormatWrap | kFormatShrink,
+                                         kRadarWhite, kRadarBlack, 3};
 constexpr CellDescriptor kRadarWrapped{-1, -1, nullptr, kRadarCentred | kFormatWrap, kRadarWhite, kRadarBlack, 3};
 constexpr CellDescriptor kRadarOpinion{-1, -1, nullptr, kFormatWrap, kRadarWhite, kRadarBlack, 5};
 
@@ -281,7 +284,7 @@ int CReportIndRepMiniReportRadar::SetupBody() {
         const int t = options().termIndex;
         int row = panel.firstViewpointRow;
         for (const _stPointReportItem* v : panel.listed) {
-            PutCell(kRadarCell, v->viewpointName, c + 13, row);
+            PutCell(kRadarViewpoint, v->viewpointName, c + 13, row);
             int rate = -1;
             if (t >= 0 && t < kPointReportColumns) {
                 for (const _stPointReportItem& r : panel.block->pupilRates[static_cast<size_t>(t)]) {
