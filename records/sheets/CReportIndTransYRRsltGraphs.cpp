@@ -59,6 +59,26 @@ int mm(const ReportGraphDrawRequest& request, double x) {
     return static_cast<int>(std::ceil(x * request.pixelsPerMm));
 }
 
+// The transition graph's legend margin, and the room between the plot and its labels and legend.
+constexpr double kLegendMarginMm = 0.7;
+constexpr double kLabelGapMm = 0.5;
+
+// The width of the marker legend of the series, as DrawMarkerLegend lays it out.
+int markerLegendWidth(platform::paint::PaintContext& pc, const QStringList& names,
+                      const std::vector<SeriesStyle>& styles, const platform::paint::Font* font, double margin) {
+    double widestName = 0;
+    for (const QString& name : names) {
+        widestName = std::max(widestName, static_cast<double>(pc.MeasureText(name, font, 0, false).width()));
+    }
+    double widestMarker = 0;
+    for (const SeriesStyle& style : styles) {
+        widestMarker = std::max(widestMarker,
+                                static_cast<double>(pc.MeasureText(style.marker, style.markerFont, 0, false).width()));
+    }
+    return static_cast<int>(
+        platform::paint::markerLegendBox(widestName, 0, widestMarker, static_cast<int>(names.size()), margin).width());
+}
+
 // The category of a period on the transition graph: the first, second or third term; -1 for the year.
 int transitionCategory(int period) {
     switch (period) {
@@ -202,9 +222,18 @@ void CReportIndTransYRRslt::drawTransitionGraph(const ReportGraphDrawRequest& re
     const QRect& r = request.rect;
     const int c = std::max(1, r.width() / 5);
     const int d = std::max(1, r.height() / 10);
+    // The scale's "100" stands half a line above the plot and the period labels a line and a half below it; in a
+    // low cell the plot leaves them that room. The legend stands beside the plot, not on its axis.
+    const int line = request.context->MeasureText(u"100"_qs, font, 0, false).height();
+    const int gap = mm(request, kLabelGapMm);
+    const int above = std::max(d, line / 2 + gap);
+    const int below = std::max(d, line * 3 / 2 + gap);
+    const int legendLeft = r.right() - r.width() / 90 -
+                           markerLegendWidth(*request.context, names, styles, font, mm(request, kLegendMarginMm));
+    const int right = std::min(r.right() - c, legendLeft - gap);
     PercentGraphLayout layout;
     layout.series = styles;
-    layout.plot = QRectF(QPointF(r.left() + c / 2, r.top() + d), QPointF(r.right() - c, r.bottom() - d));
+    layout.plot = QRectF(QPointF(r.left() + c / 2, r.top() + above), QPointF(right, r.bottom() - below));
     layout.font = font;
     layout.tick = mm(request, 1.5);
     CPercentGraph graph(names, categories);
@@ -220,7 +249,7 @@ void CReportIndTransYRRslt::drawTransitionGraph(const ReportGraphDrawRequest& re
     legend.markers = styles;
     legend.x = r.right() - r.width() / 90;
     legend.y = r.bottom() - r.height() / 90;
-    legend.margin = mm(request, 0.7);
+    legend.margin = mm(request, kLegendMarginMm);
     legend.boxBrushColour = request.dimmed ? kDimmedLegendBackground : kLegendBackground;
     request.context->DrawMarkerLegend(legend);
 }
