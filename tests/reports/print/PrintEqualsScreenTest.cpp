@@ -16,6 +16,7 @@
 #include "classcontext/CClassContext.h"
 #include "common/RunMode.h"
 #include "moral/screens/MoralScreenIds.h"
+#include "platform/paint/PaintContext.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Notifications.h"
 #include "records/sheets/MiniReportGraphData.h"
@@ -39,8 +40,8 @@
 #include "settings/NameListIds.h"
 #include "support/screens/SupportScreenIds.h"
 #include "tests/reports/engine/PdfTools.h"
-#include "tests/reports/print/PaperTexts.h"
 #include "tests/reports/print/PrintTableClass.h"
+#include "tests/support/PaperTexts.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/TestOutput.h"
 #include "totals/screens/GradeTotalScreenIds.h"
@@ -49,6 +50,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
+#include <QPainter>
+#include <QPicture>
 #include <QTest>
 
 #include <functional>
@@ -108,6 +111,35 @@ QStringList PageCellTexts(const reports::CReportBook& book) {
     return texts;
 }
 
+// The screen's pixels per millimetre at 96 dots per inch.
+constexpr double kScreenPixelsPerMm = 96 / 25.4;
+// A capture draws the page into a window this large, so that no cell falls outside it.
+constexpr QSize kCaptureSize(4000, 6000);
+
+// The texts every visible report control of the screen draws for its whole page (not only the part the window
+// shows), each line or vertical character on its own.
+QStringList CaptureScreen(PaperTexts& paper, QWidget& screen) {
+    QStringList texts;
+    for (QWidget* child : screen.findChildren<QWidget*>()) {
+        auto* report = dynamic_cast<reports::CExReport*>(child);
+        if (!report || !report->isVisible() || !report->book() || report->showsBlank()) {
+            continue;
+        }
+        const QSize shown = report->size();
+        report->resize(kCaptureSize);
+        QPicture picture;
+        {
+            QPainter painter(&picture);
+            platform::paint::PaintContext pc(painter);
+            paper.BeginScreen();
+            report->DrawSheet(pc, reports::kDrawScreen);
+            texts += paper.EndScreen();
+        }
+        report->resize(shown);
+    }
+    return texts;
+}
+
 // ---- printing as the teacher does
 
 // The preview in the main view (or the popup of the screen that opened it), laid out and printed, then closed.
@@ -134,6 +166,18 @@ Printed PrintTheShownPreview(PrintTableClass& table, platform::ui::Dialog& scree
     }
     saveTestPicture((popup ? static_cast<QWidget&>(*popup) : static_cast<QWidget&>(table.frame())).grab().toImage(),
                     kSuite, picture + u"-preview"_qs);
+    // The preview's sheet as the teacher sees it before printing: no text cut, none on another.
+    if (reports::CExReport* report = preview->report()) {
+        PaperTexts shown;
+        QPicture drawing;
+        QPainter painter(&drawing);
+        platform::paint::PaintContext pc(painter);
+        shown.BeginScreen();
+        report->DrawSheet(pc, reports::kDrawScreen);
+        shown.EndScreen();
+        const QStringList faults = ScreenFaults(shown.screenDrawn(), kScreenPixelsPerMm);
+        EXPECT_TRUE(faults.isEmpty()) << "the preview:\n" << faults.join(u'\n').toStdString();
+    }
     if (popup) {
         popup->OnPrintAndWait();
     } else {
@@ -488,7 +532,7 @@ TEST_P(PrintEqualsScreen, ThePaperCarriesWhatTheScreenShows) {
     platform::ui::Dialog* screen = row.open(table);
     ASSERT_NE(screen, nullptr);
     saveTestPicture(screen->grab().toImage(), kSuite, QString::fromUtf8(row.name) + u"-screen"_qs);
-    QStringList shown = paper.CaptureScreen(*screen);
+    QStringList shown = CaptureScreen(paper, *screen);
     EXPECT_TRUE(row.shown == Shown::PageCells || !shown.isEmpty()) << "the screen shows no text";
     const QStringList chosen = row.chosen(table, *screen);
     paper.ClearSheets();

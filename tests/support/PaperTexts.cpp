@@ -1,13 +1,8 @@
-#include "tests/reports/print/PaperTexts.h"
-
-#include "platform/paint/PaintContext.h"
-#include "reports/engine/CExReport.h"
+#include "tests/support/PaperTexts.h"
 
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPicture>
 #include <QRegularExpression>
-#include <QWidget>
 
 #include <algorithm>
 
@@ -17,12 +12,12 @@ namespace {
 
 // How far the ink of a text may reach past its clip before it is cut: antialiasing, not a glyph.
 constexpr double kInkSlackMm = 0.25;
+// On a screen scaled down, a glyph cut by a pixel is its rounding.
+constexpr double kScreenSlackPixels = 1.5;
 // The band along the paper's edges most printers cannot print on.
 constexpr double kUnprintableMm = 4;
 // Two texts overlap when they share more than this part of the smaller one's box.
 constexpr double kOverlapShare = 0.2;
-// A capture draws the page into a window this large, so that no cell falls outside it.
-constexpr QSize kCaptureSize(4000, 6000);
 
 // The marks of a line graph's points: two series of the same value put theirs on one place.
 bool isPointMark(const QString& text) {
@@ -47,25 +42,14 @@ PaperTexts::~PaperTexts() {
     platform::paint::installDrawnTextObserver(m_before);
 }
 
-QStringList PaperTexts::CaptureScreen(QWidget& screen) {
+void PaperTexts::BeginScreen() {
     m_screen.clear();
-    for (QWidget* child : screen.findChildren<QWidget*>()) {
-        auto* report = dynamic_cast<reports::CExReport*>(child);
-        if (!report || !report->isVisible() || !report->book() || report->showsBlank()) {
-            continue;
-        }
-        const QSize shown = report->size();
-        report->resize(kCaptureSize);
-        QPicture picture;
-        {
-            QPainter painter(&picture);
-            platform::paint::PaintContext pc(painter);
-            m_capturing = true;
-            report->DrawSheet(pc, reports::kDrawScreen);
-            m_capturing = false;
-        }
-        report->resize(shown);
-    }
+    m_screenDrawn.clear();
+    m_capturing = true;
+}
+
+QStringList PaperTexts::EndScreen() {
+    m_capturing = false;
     return m_screen;
 }
 
@@ -81,14 +65,18 @@ void PaperTexts::PaintBegan(const QPaintDevice* device) {
 void PaperTexts::TextDrawn(const platform::paint::DrawnText& text) {
     if (m_capturing) {
         m_screen << text.text;
+        m_screenDrawn.push_back(text);
     } else if (text.device && text.device->devType() == QInternal::Printer && !m_sheets.empty()) {
         m_sheets.back().texts.push_back(text);
     }
 }
 
-QStringList SheetFaults(const PrintedSheet& sheet) {
+namespace {
+
+QStringList faultsOf(const PrintedSheet& sheet, bool paper) {
+    // On a screen the texts are only looked at for cuts, a pixel of rounding allowed.
     QStringList faults;
-    const double slack = kInkSlackMm * sheet.dotsPerMm;
+    const double slack = paper ? kInkSlackMm * sheet.dotsPerMm : kScreenSlackPixels;
     const double edge = kUnprintableMm * sheet.dotsPerMm;
     const QRectF printable = QRectF(QPointF(0, 0), sheet.paper).adjusted(edge, edge, -edge, -edge);
     const auto named = [](const platform::paint::DrawnText& t) { return u"「"_qs + t.text + u"」"_qs; };
@@ -100,11 +88,11 @@ QStringList SheetFaults(const PrintedSheet& sheet) {
                                           text.clip.top() - text.ink.top(), text.ink.bottom() - text.clip.bottom()});
             faults << u"cut: "_qs + named(text) + u" by %1 mm"_qs.arg(over / sheet.dotsPerMm, 0, 'f', 1);
         }
-        if (!visible.back().isEmpty() && !printable.contains(visible.back())) {
+        if (paper && !visible.back().isEmpty() && !printable.contains(visible.back())) {
             faults << u"at the paper's edge: "_qs + named(text);
         }
     }
-    for (size_t i = 0; i < sheet.texts.size(); ++i) {
+    for (size_t i = 0; paper && i < sheet.texts.size(); ++i) {
         for (size_t j = i + 1; j < sheet.texts.size(); ++j) {
             const QRectF shared = visible[i].intersected(visible[j]);
             const double smaller = std::min(areaOf(visible[i]), areaOf(visible[j]));
@@ -117,6 +105,19 @@ QStringList SheetFaults(const PrintedSheet& sheet) {
     }
     faults.removeDuplicates();
     return faults;
+}
+
+}  // namespace
+
+QStringList SheetFaults(const PrintedSheet& sheet) {
+    return faultsOf(sheet, true);
+}
+
+QStringList ScreenFaults(const std::vector<platform::paint::DrawnText>& texts, double pixelsPerMm) {
+    PrintedSheet screen;
+    screen.dotsPerMm = pixelsPerMm;
+    screen.texts = texts;
+    return faultsOf(screen, false);
 }
 
 QString Squeezed(QString text) {
