@@ -550,11 +550,7 @@ void CMoralHeartCheck::ReportImportErrors(const HeartCheckCsvOutcome& outcome) {
         if (numbers->empty()) {
             continue;
         }
-        QStringList joined;
-        for (const int n : *numbers) {
-            joined << QString::number(n);
-        }
-        platform::ui::messageBox(this, QString::fromUtf16(text).arg(joined.join(u", "_qs)),
+        platform::ui::messageBox(this, QString::fromUtf16(text).arg(RejectedNumbersText(*numbers)),
                                  QString::fromUtf16(kImportCaption));
     }
 }

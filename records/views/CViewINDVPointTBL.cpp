@@ -50,8 +50,7 @@ bool CViewINDVPointTBL::onInitDialog() {
 }
 
 CDbPersonalPointReport& CViewINDVPointTBL::dataOf(int attendanceNo) {
-    std::unique_ptr<CDbPersonalPointReport>& slot =
-        m_data[static_cast<size_t>(std::clamp(attendanceNo, 1, kPupils) - 1)];
+    std::unique_ptr<CDbPersonalPointReport>& slot = m_data[attendanceNo];
     if (!slot) {
         slot = std::make_unique<CDbPersonalPointReport>(&context());
     }
@@ -71,6 +70,14 @@ int CViewINDVPointTBL::OpinionTermCode() const {
     }
     const bool threeTerms = context().screen().classSetting.termDivision == store::classxml::kThreeTerms;
     return termIndex() + (threeTerms ? kPointThreeTermBase : kPointTwoTermBase);
+}
+
+app::SentenceEditorRequest CViewINDVPointTBL::SentenceEditorRequestOf() const {
+    app::SentenceEditorRequest request;
+    request.pupilId = shownPupil();
+    request.termCode = OpinionTermCode();
+    request.subjectCode = context().screen().currentSubjectCode;
+    return request;
 }
 
 void CViewINDVPointTBL::InitScreen() {
@@ -147,7 +154,7 @@ void CViewINDVPointTBL::ReloadReport(bool keep) {
     const platform::ui::WaitCursor wait;
     if (!keep) {
         m_first = nullptr;
-        for (auto& data : m_data) {
+        for (auto& [number, data] : m_data) {
             if (data) {
                 data->ClearFlags();
             }
@@ -234,7 +241,7 @@ void CViewINDVPointTBL::editOpinions() {
         ReadSelectedPupil();
     }
     // The marks and opinions are read again on the next show; rates and class averages stand.
-    for (auto& data : m_data) {
+    for (auto& [number, data] : m_data) {
         if (data) {
             data->opinionsLoaded = false;
         }
