@@ -395,7 +395,8 @@ const PrintRow kRows[] = {
      ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
          return QStringList{u"年間成績推移表"_qs, u"学習の様子"_qs, t.PupilLine(1)};
      }),
-     3},
+     // Two subjects a sheet, the attitude rows shown.
+     4},
     {"YearlyResultsTwo",
      Personal(1012, [](platform::ui::Dialog& s) { Click(s, records::views::yearly::kTwoMaterialsRadio); }),
      ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
