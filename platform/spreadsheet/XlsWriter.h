@@ -20,7 +20,7 @@ struct XlsLimitBreach {
     int column = 0;
 };
 
-// A sentence for the user about it.
+// A sentence for the user about what the format cannot hold.
 QString describeXlsLimitBreach(const XlsLimitBreach& breach);
 
 // The workbook as a legacy .xls file (BIFF8 in a compound file), or else the first thing of it the format cannot
@@ -29,6 +29,6 @@ struct XlsEncoding {
     QByteArray bytes;
     std::optional<XlsLimitBreach> breach;
 };
-XlsEncoding writeXls(const Workbook& workbook);
+[[nodiscard]] XlsEncoding writeXls(const Workbook& workbook);
 
 }  // namespace platform::spreadsheet
