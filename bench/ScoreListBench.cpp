@@ -6,12 +6,12 @@
 #include "classdata/CTermViewpointResults.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "records/data/TermViewpointComputation.h"
-#include "records/data/UnitDataCache.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/beans/CClsRepScoreBean.h"
 #include "reports/class/definitions/CReportClsScore.h"
 #include "reports/engine/CExReport.h"
 #include "store/StoreState.h"
+#include "subjectdata/UnitDataCache.h"
 #include "tests/support/FullClass.h"
 
 #include <benchmark/benchmark.h>

@@ -1,11 +1,11 @@
 #include "totals/YearComparisonFiles.h"
 
 #include "platform/xml/XPathText.h"
-#include "records/data/UnitDataCache.h"
 #include "store/MyXmlRWApp.h"
 #include "store/SaveXmlChecked.h"
 #include "store/StoreSteps.h"
 #include "store/XmlTableCursor.h"
+#include "subjectdata/UnitDataCache.h"
 
 namespace totals {
 

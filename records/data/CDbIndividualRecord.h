@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/data/SubjectPointLists.h"
+#include "subjectdata/SubjectPointLists.h"
 
 #include <QString>
 #include <QStringList>

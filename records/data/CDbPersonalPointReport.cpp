@@ -4,9 +4,9 @@
 #include "platform/xml/XPathText.h"
 #include "records/data/CDbPointKindList.h"
 #include "records/data/RowFields.h"
-#include "records/data/UnitDataCache.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
+#include "subjectdata/UnitDataCache.h"
 
 #include <algorithm>
 

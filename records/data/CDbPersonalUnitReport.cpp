@@ -3,9 +3,9 @@
 #include "classcontext/CClassContext.h"
 #include "platform/xml/XPathText.h"
 #include "records/data/RowFields.h"
-#include "records/data/UnitDataCache.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
+#include "subjectdata/UnitDataCache.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 #include "classdata/EvaluationMarks.h"
 #include "records/data/RowFields.h"
 #include "records/data/TermViewpointComputation.h"
-#include "records/data/UnitDataCache.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
+#include "subjectdata/UnitDataCache.h"
 
 #include <map>
 #include <tuple>

@@ -5,10 +5,10 @@
 #include "classdata/EvaluationMarks.h"
 #include "platform/xml/XPathText.h"
 #include "records/data/RowFields.h"
-#include "records/data/UnitDataCache.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
+#include "subjectdata/UnitDataCache.h"
 
 #include <algorithm>
 #include <climits>

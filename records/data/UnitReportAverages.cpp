@@ -4,8 +4,8 @@
 #include "classcontext/CClassContext.h"
 #include "records/data/CDbPersonalUnitReport.h"
 #include "records/data/RowFields.h"
-#include "records/data/UnitDataCache.h"
 #include "store/ClassXml.h"
+#include "subjectdata/UnitDataCache.h"
 
 #include <cmath>
 #include <map>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "evaluation/CGuideRepEvaluationMgr.h"
-#include "records/data/SubjectPointLists.h"
 #include "reports/engine/CReportBase.h"
+#include "subjectdata/SubjectPointLists.h"
 
 #include <map>
 #include <vector>

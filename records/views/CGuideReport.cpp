@@ -12,12 +12,12 @@
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
-#include "records/choice/IndRepChoiceControls.h"
 #include "records/data/CDbIndividualRecord.h"
 #include "records/views/GuideRecordIds.h"
 #include "records/views/IndividualViewIds.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/ReportSource.h"
+#include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -4,10 +4,10 @@
 #include "controls/CExButton.h"
 #include "evalscreens/GradeThresholdOwner.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
-#include "records/data/CIndRepCommonUtility.h"
-#include "records/data/SubjectPointLists.h"
 #include "records/sheets/CRepGuideReport.h"
 #include "records/views/CViewIndBase.h"
+#include "subjectdata/CIndRepCommonUtility.h"
+#include "subjectdata/SubjectPointLists.h"
 
 #include <memory>
 #include <vector>

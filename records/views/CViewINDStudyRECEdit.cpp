@@ -15,9 +15,9 @@
 #include "platform/paint/ImageCache.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
-#include "records/choice/IndRepChoiceControls.h"
 #include "records/views/StudyRecordEditIds.h"
 #include "store/ClassValues.h"
+#include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

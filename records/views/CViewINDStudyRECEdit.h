@@ -5,7 +5,7 @@
 #include "controls/grid/CExGrid.h"
 #include "pupils/CChildSelectBaseDlg.h"
 #include "records/data/CDbIndividualRecord.h"
-#include "records/data/CIndRepCommonUtility.h"
+#include "subjectdata/CIndRepCommonUtility.h"
 
 #include <map>
 #include <memory>

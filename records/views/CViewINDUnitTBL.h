@@ -2,9 +2,9 @@
 
 #include "controls/CExButton.h"
 #include "records/data/CDbPersonalUnitReport.h"
-#include "records/data/CIndRepCommonUtility.h"
 #include "records/sheets/CReportIndPersonalUnit.h"
 #include "records/views/CViewIndBase.h"
+#include "subjectdata/CIndRepCommonUtility.h"
 
 #include <array>
 #include <memory>

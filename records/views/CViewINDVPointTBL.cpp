@@ -7,7 +7,6 @@
 #include "common/CConfig.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/WaitCursor.h"
-#include "records/choice/IndRepChoiceControls.h"
 #include "records/sheets/ViewpointRadar.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/ViewpointDiagnosisIds.h"
@@ -15,6 +14,7 @@
 #include "reports/engine/ReportSource.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
+#include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 
 #include "controls/CExButton.h"
 #include "records/data/CDbPersonalPointReport.h"
-#include "records/data/CIndRepCommonUtility.h"
 #include "records/sheets/CReportIndPersonalPoint.h"
 #include "records/views/CViewIndBase.h"
+#include "subjectdata/CIndRepCommonUtility.h"
 
 #include <array>
 #include <memory>

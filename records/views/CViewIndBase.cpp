@@ -12,13 +12,13 @@
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/SpinButton.h"
-#include "records/choice/IndRepChoiceControls.h"
 #include "records/sheets/CReportPersonalBase.h"
 #include "records/views/IndividualViewIds.h"
 #include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CReportBase.h"
 #include "reports/engine/CReportBook.h"
+#include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -9,12 +9,12 @@
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
-#include "records/choice/IndRepChoiceControls.h"
 #include "records/views/CIndRepMiniRepSubject.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/MiniReportIds.h"
 #include "reports/engine/CExReport.h"
 #include "store/CExceptionAppDb.h"
+#include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QComboBox>
 #include <QLineEdit>

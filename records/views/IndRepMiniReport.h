@@ -5,13 +5,13 @@
 #include "records/data/CDbIndividualRecord.h"
 #include "records/data/CDbPersonalPointReport.h"
 #include "records/data/CDbPersonalUnitReport.h"
-#include "records/data/CIndRepCommonUtility.h"
 #include "records/data/CIndRepTermEndOpinion.h"
 #include "records/sheets/CReportIndRepMiniReport.h"
 #include "records/sheets/CReportIndRepMiniReportRadar.h"
 #include "records/sheets/MiniReportOptions.h"
 #include "records/views/CViewIndBase.h"
 #include "reports/engine/CReportBook.h"
+#include "subjectdata/CIndRepCommonUtility.h"
 
 #include <array>
 #include <memory>

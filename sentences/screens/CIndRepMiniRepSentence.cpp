@@ -4,8 +4,8 @@
 #include "classcontext/CClassContext.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
-#include "records/choice/IndRepChoiceControls.h"
 #include "sentences/screens/SentenceEditLimit.h"
+#include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>

@@ -11,11 +11,11 @@
 #include "platform/paint/ImageCache.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
-#include "records/choice/IndRepChoiceControls.h"
 #include "sentences/SentenceText.h"
 #include "sentences/screens/SentenceEditLimit.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
+#include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

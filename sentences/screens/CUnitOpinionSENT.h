@@ -3,9 +3,9 @@
 #include "classcontext/CUnitList.h"
 #include "pupils/CChildSelectBaseDlg.h"
 #include "records/data/CDbPersonalUnitReport.h"
-#include "records/data/CIndRepCommonUtility.h"
 #include "sentences/PupilSentenceStore.h"
 #include "sentences/screens/UnitSentenceEditorIds.h"
+#include "subjectdata/CIndRepCommonUtility.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 #include "reports/class/beans/DistributionRecords.h"
 
 #include "classcontext/CClassContext.h"
-#include "records/data/UnitDataCache.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
+#include "subjectdata/UnitDataCache.h"
 
 #include <array>
 #include <limits>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "records/data/SubjectPointLists.h"
 #include "reports/class/beans/DistributionRecords.h"
 #include "reports/engine/CReportBase.h"
+#include "subjectdata/SubjectPointLists.h"
 
 #include <QString>
 

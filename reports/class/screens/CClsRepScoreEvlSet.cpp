@@ -17,12 +17,12 @@
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
 #include "platform/xml/XPathText.h"
-#include "records/choice/IndRepChoiceControls.h"
 #include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/class/screens/GradeEditorIds.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
+#include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QCloseEvent>
 #include <QIcon>

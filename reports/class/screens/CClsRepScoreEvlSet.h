@@ -4,7 +4,7 @@
 #include "controls/grid/CExGrid.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "pupils/CChildSelectBaseDlg.h"
-#include "records/data/CIndRepCommonUtility.h"
+#include "subjectdata/CIndRepCommonUtility.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 
 #include "records/data/CDbTermEndPointEval.h"
 #include "records/data/TermViewpointComputation.h"
-#include "records/data/UnitDataCache.h"
 #include "store/XmlTableCursor.h"
+#include "subjectdata/UnitDataCache.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/data/RecordRows.h"
 

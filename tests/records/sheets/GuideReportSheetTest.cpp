@@ -7,7 +7,6 @@
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "records/data/CDbIndividualRecord.h"
 #include "records/data/TermViewpointComputation.h"
-#include "records/data/UnitDataCache.h"
 #include "records/sheets/CRepGuideReport.h"
 #include "records/sheets/PupilSheetOwner.h"
 #include "reports/engine/CExReport.h"
@@ -15,6 +14,7 @@
 #include "reports/engine/CReportCell.h"
 #include "reports/engine/CReportPage.h"
 #include "reports/engine/ReportSource.h"
+#include "subjectdata/UnitDataCache.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/support/TestOutput.h"
 

@@ -8,7 +8,7 @@
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
-#include "records/data/UnitDataCache.h"
+#include "subjectdata/UnitDataCache.h"
 #include "tests/support/ProgramFrame.h"
 
 namespace tests {

@@ -1,4 +1,4 @@
-#include "records/data/CIndRepCommonUtility.h"
+#include "subjectdata/CIndRepCommonUtility.h"
 
 #include "classcontext/CClassContext.h"
 

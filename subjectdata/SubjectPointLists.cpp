@@ -1,4 +1,4 @@
-#include "records/data/SubjectPointLists.h"
+#include "subjectdata/SubjectPointLists.h"
 
 #include "classcontext/CClassContext.h"
 #include "platform/xml/XPathText.h"

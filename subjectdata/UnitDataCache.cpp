@@ -1,4 +1,4 @@
-#include "records/data/UnitDataCache.h"
+#include "subjectdata/UnitDataCache.h"
 
 #include "classcontext/CClassContext.h"
 #include "records/data/RowFields.h"

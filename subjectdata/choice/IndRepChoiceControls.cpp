@@ -1,6 +1,6 @@
-#include "records/choice/IndRepChoiceControls.h"
+#include "subjectdata/choice/IndRepChoiceControls.h"
 
-#include "records/data/CIndRepCommonUtility.h"
+#include "subjectdata/CIndRepCommonUtility.h"
 
 #include <QCheckBox>
 #include <QComboBox>

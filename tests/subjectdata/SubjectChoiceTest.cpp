@@ -1,7 +1,7 @@
 // The subjects' viewpoint lists and the subject, term and unit choice of the per-pupil screens.
 
-#include "records/data/CIndRepCommonUtility.h"
-#include "records/data/SubjectPointLists.h"
+#include "subjectdata/CIndRepCommonUtility.h"
+#include "subjectdata/SubjectPointLists.h"
 #include "tests/classdata/FixtureClass.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The unit-score cache: what it reads, what it hands out per period and pupil, and when it reads again.
 
 #include "platform/xml/XPathText.h"
-#include "records/data/UnitDataCache.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
+#include "subjectdata/UnitDataCache.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/data/RecordRows.h"
 #include "tests/reports/class/achievement/LoaderClass.h"
