@@ -117,7 +117,7 @@ void open(benchmark::State& state, bool cold) {
     for (auto _ : state) {
         if (cold) {
             store::resetStoreState();
-            records::ClearUnitDataCaches();
+            subjectdata::ClearUnitDataCaches();
         }
         OpenDistribution shown(c->context);
         placed = shown.report->pupils().size();

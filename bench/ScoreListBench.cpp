@@ -96,7 +96,7 @@ void ScoreListColdWithComputation(benchmark::State& state) {
     records::InstallTermViewpointComputation();
     for (auto _ : state) {
         store::resetStoreState();
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         reports::CDbClassAchievement cache(false, &c->context);
         cache.PrepareForClassReport();
         ScoreList list(c->context, cache);
@@ -104,7 +104,7 @@ void ScoreListColdWithComputation(benchmark::State& state) {
         benchmark::DoNotOptimize(list.definition.book()->pageAt(0));
     }
     classdata::InstallTermViewpointComputation({});
-    records::ClearUnitDataCaches();
+    subjectdata::ClearUnitDataCaches();
 }
 BENCHMARK(ScoreListColdWithComputation)->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,7 @@
 
 #include "classcontext/CClassContext.h"
 
-namespace records {
+namespace subjectdata {
 
 namespace {
 
@@ -112,4 +112,4 @@ bool CIndRepCommonUtility::IsLanguageMerged() const {
     return m_context.applicationState().languageAndKanji;
 }
 
-}  // namespace records
+}  // namespace subjectdata

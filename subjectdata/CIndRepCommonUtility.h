@@ -9,7 +9,7 @@ namespace classcontext {
 class CClassContext;
 }  // namespace classcontext
 
-namespace records {
+namespace subjectdata {
 
 // What a combo box of a choice lists, and which of the items is current (-1 when it lists none).
 struct ComboChoice {
@@ -26,7 +26,7 @@ struct SubjectCheckState {
 
 // The subject, term and unit choice of the per-pupil screens, the class score-grade editor and the sentence editors
 // over the class context: what their combo and check boxes offer and which subject, term and unit are current. It
-// shows nothing: the screens put its choices into their boxes (records/choice).
+// shows nothing: the screens put its choices into their boxes (subjectdata/choice).
 class CIndRepCommonUtility {
 public:
     explicit CIndRepCommonUtility(classcontext::CClassContext& context) : m_context(context) {}
@@ -57,4 +57,4 @@ private:
     classcontext::CClassContext& m_context;
 };
 
-}  // namespace records
+}  // namespace subjectdata

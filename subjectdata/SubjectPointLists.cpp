@@ -10,7 +10,7 @@
 
 #include <map>
 
-namespace records {
+namespace subjectdata {
 
 namespace {
 
@@ -59,4 +59,4 @@ void LoadSubjectPointLists(const classcontext::CClassContext& context, std::vect
     }
 }
 
-}  // namespace records
+}  // namespace subjectdata

@@ -10,7 +10,7 @@ class CClassContext;
 
 namespace app {}
 
-namespace records {
+namespace subjectdata {
 
 // One viewpoint of a subject.
 struct _stIndPointName {
@@ -30,4 +30,4 @@ struct _stIndSubjectPointList {
 // tables cannot be read or hold nothing.
 void LoadSubjectPointLists(const classcontext::CClassContext& context, std::vector<_stIndSubjectPointList>& out);
 
-}  // namespace records
+}  // namespace subjectdata

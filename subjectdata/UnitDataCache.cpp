@@ -1,11 +1,11 @@
 #include "subjectdata/UnitDataCache.h"
 
 #include "classcontext/CClassContext.h"
-#include "records/data/RowFields.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoredText.h"
 #include "store/XmlTableCursor.h"
 
 #include <array>
@@ -13,7 +13,7 @@
 #include <optional>
 #include <set>
 
-namespace records {
+namespace subjectdata {
 
 namespace {
 
@@ -295,7 +295,7 @@ std::shared_ptr<UnitPointEvals> fillUnitPointEvals(const classcontext::CClassCon
         r.expectedScore = c.GetIntByTag(kExpectedScoreField);
         r.subjectCode = c.GetIntByTag(kSubjectCodeField);
         r.viewpointName = c.GetStringByTag(kViewpointNameField).left(kViewpointNameLength);
-        r.backColor = UnsignedField(c.GetStringByTag(kBackColorField));
+        r.backColor = store::UnsignedField(c.GetStringByTag(kBackColorField));
         r.scoresEntered = unit->second.scoresEntered;
         r.attitudeEntered = unit->second.attitudeEntered;
         data->periods[static_cast<size_t>(unit->second.period)].push_back(std::move(r));
@@ -489,4 +489,4 @@ bool XmlTableHasRows(const QString& archivePath, const QString& xmlName, bool& h
     return true;
 }
 
-}  // namespace records
+}  // namespace subjectdata

@@ -13,7 +13,7 @@ namespace classcontext {
 class CClassContext;
 }  // namespace classcontext
 
-namespace records {
+namespace subjectdata {
 
 // One row of 単元別得点, with the subject of its unit.
 struct _stCacheUnitScore {
@@ -175,4 +175,4 @@ void ClearUnitDataCaches();
 // when it could not (`hasRows` false).
 bool XmlTableHasRows(const QString& archivePath, const QString& xmlName, bool& hasRows, const QString& table);
 
-}  // namespace records
+}  // namespace subjectdata

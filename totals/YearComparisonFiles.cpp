@@ -217,7 +217,7 @@ bool ReplaceGradeMatches(const QString& archive, int grade, const std::vector<Sa
 std::optional<bool> YearComparisonTableHasRows(const QString& archive, const QString& xml, const QString& table) {
     // A missing archive is no empty table.
     bool rows = false;
-    if (!store::MyXmlRWApp::LoadXML(archive, xml) || !records::XmlTableHasRows(archive, xml, rows, table)) {
+    if (!store::MyXmlRWApp::LoadXML(archive, xml) || !subjectdata::XmlTableHasRows(archive, xml, rows, table)) {
         return std::nullopt;
     }
     return rows;

@@ -232,7 +232,8 @@ void CDbPersonalPointReport::LoadMarksAndOpinions(int pupilId) {
         b.marks = {};
     }
     if (BeginLoad()) {
-        const std::shared_ptr<const TermEndPointThresholdMap> thresholds = LoadTermEndPointThresholdMap(archivePath());
+        const std::shared_ptr<const subjectdata::TermEndPointThresholdMap> thresholds =
+            subjectdata::LoadTermEndPointThresholdMap(archivePath());
         store::XmlTableCursor& c = cursor();
         if (c.Select(kPupilTermSentence1Table, platform::xml::attributeCondition(kPupilIdField, pupilId), true)) {
             for (; c.HasRow(); c.MoveNext()) {

@@ -111,9 +111,9 @@ std::vector<_stPointEvalResult> CDbTermEndPointEval::ComputeEvaluations(const Ev
     std::map<std::tuple<QString, int, int, int>, UnitPoint> points;  // (unit, subject, viewpoint, rank)
     std::map<QString, UnitPoint> attitudeRows;
     std::map<QString, std::set<int>> unitViewpoints;
-    CachedUnitPointEvals pointRows;
-    LoadCachedUnitPointEvals(*ctx, archive, pointRows, -1);
-    for (const _stCacheUnitPointEval* r : pointRows) {
+    subjectdata::CachedUnitPointEvals pointRows;
+    subjectdata::LoadCachedUnitPointEvals(*ctx, archive, pointRows, -1);
+    for (const subjectdata::_stCacheUnitPointEval* r : pointRows) {
         if ((request.subjectCode != -1 && r->subjectCode != request.subjectCode) ||
             (request.viewpointCode != -1 && r->viewpointCode != request.viewpointCode)) {
             continue;
@@ -154,13 +154,13 @@ std::vector<_stPointEvalResult> CDbTermEndPointEval::ComputeEvaluations(const Ev
             EndLoad();
         }
         const bool blanksCount = absentCountsAsZero();
-        CachedUnitScores rows;
-        LoadCachedUnitScores(*ctx, kDocument, archive, rows, request.termFilter,
-                             request.wholeClass ? -1 : request.pupilId, true, false);
+        subjectdata::CachedUnitScores rows;
+        subjectdata::LoadCachedUnitScores(*ctx, kDocument, archive, rows, request.termFilter,
+                                          request.wholeClass ? -1 : request.pupilId, true, false);
         const auto keyOf = [&](int subject, int viewpoint, int period, int pupil) {
             return SumKey{subject, viewpoint, request.wholeYear ? 0 : period, pupil};
         };
-        for (const _stCacheUnitScore* r : rows) {
+        for (const subjectdata::_stCacheUnitScore* r : rows) {
             if ((!request.wholeClass && r->pupilId != request.pupilId) ||
                 (request.viewpointCode != -1 && r->viewpointCode != request.viewpointCode)) {
                 continue;
@@ -208,9 +208,10 @@ std::vector<_stPointEvalResult> CDbTermEndPointEval::ComputeEvaluations(const Ev
 
     // Attitude sums by (subject, period or 0 for the year): every pupil asked for in one sum.
     OrderedTable<std::pair<int, int>, AttitudeSum> attitudes;
-    CachedAttitudeTotals totals;
-    LoadCachedAttitudeTotals(*ctx, kDocument, archive, totals, request.wholeClass ? -1 : request.pupilId, false);
-    for (const _stCacheAttitudeTotal* r : totals) {
+    subjectdata::CachedAttitudeTotals totals;
+    subjectdata::LoadCachedAttitudeTotals(*ctx, kDocument, archive, totals, request.wholeClass ? -1 : request.pupilId,
+                                          false);
+    for (const subjectdata::_stCacheAttitudeTotal* r : totals) {
         if (r->mark.isEmpty() || r->mark == u" " || (!request.wholeClass && r->pupilId != request.pupilId)) {
             continue;
         }
@@ -246,8 +247,10 @@ std::vector<_stPointEvalResult> CDbTermEndPointEval::ComputeEvaluations(const Ev
         }
     }
 
-    const std::shared_ptr<const StdTermEndOpinionMap> sentences = LoadStdTermEndOpinionMap(archive);
-    const std::shared_ptr<const TermEndPointThresholdMap> thresholds = LoadTermEndPointThresholdMap(archive);
+    const std::shared_ptr<const subjectdata::StdTermEndOpinionMap> sentences =
+        subjectdata::LoadStdTermEndOpinionMap(archive);
+    const std::shared_ptr<const subjectdata::TermEndPointThresholdMap> thresholds =
+        subjectdata::LoadTermEndPointThresholdMap(archive);
     const auto filtered = [&](int period) {
         return request.termFilter != -1 && request.termFilter != 0 && request.termFilter != period;
     };

@@ -136,7 +136,7 @@ int CRepGuideReport::SetupBorders() {
     r->SetBlockBorder(page, 4, 5, 4, 1, kSideBottom, kBorderThin);
     r->SetBlockBorder(page, 4, 5, 3, 2, kSideRight, kBorderThin);
     int row = kFirstViewpointRow;
-    for (const _stIndSubjectPointList* subject : tickedSubjects()) {
+    for (const subjectdata::_stIndSubjectPointList* subject : tickedSubjects()) {
         const int v = static_cast<int>(shownPoints(*subject).size());
         if (v == 0) {
             continue;
@@ -164,7 +164,7 @@ int CRepGuideReport::SetupMerges() {
     r->MergeCells(page, 8, 4, 1, 3);
     r->MergeCells(page, 2, 5, 2, 2);
     int row = kFirstViewpointRow;
-    for (const _stIndSubjectPointList* subject : tickedSubjects()) {
+    for (const subjectdata::_stIndSubjectPointList* subject : tickedSubjects()) {
         const int v = static_cast<int>(shownPoints(*subject).size());
         if (v == 0) {
             continue;
@@ -205,13 +205,13 @@ int CRepGuideReport::SetupHeadings() {
 int CRepGuideReport::SetupExtras() {
     m_rows.clear();
     int row = kFirstViewpointRow;
-    for (const _stIndSubjectPointList* subject : tickedSubjects()) {
-        const std::vector<_stIndPointName> points = shownPoints(*subject);
+    for (const subjectdata::_stIndSubjectPointList* subject : tickedSubjects()) {
+        const std::vector<subjectdata::_stIndPointName> points = shownPoints(*subject);
         if (points.empty()) {
             continue;
         }
         PutCell(kGuideSubject, spacedSubjectName(subject->subjectName), -1, row);
-        for (const _stIndPointName& p : points) {
+        for (const subjectdata::_stIndPointName& p : points) {
             PutCell(kGuideViewpoint, p.viewpointName, -1, row);
             m_rows[p.viewpointCode] = row++;
         }
@@ -227,15 +227,15 @@ int CRepGuideReport::SetupBody() {
     const int termCount =
         classContext().screen().classSetting.termDivision == store::classxml::kThreeTerms ? kMaxTerms : 2;
     int row = kFirstViewpointRow;
-    for (const _stIndSubjectPointList* subject : tickedSubjects()) {
-        const std::vector<_stIndPointName> points = shownPoints(*subject);
+    for (const subjectdata::_stIndSubjectPointList* subject : tickedSubjects()) {
+        const std::vector<subjectdata::_stIndPointName> points = shownPoints(*subject);
         if (points.empty()) {
             continue;
         }
         evaluation::_stEvalPointTotal& total = m_pointSums[subject->subjectCode];
         total.levels = classLevels;
         const int first = row;
-        for (const _stIndPointName& p : points) {
+        for (const subjectdata::_stIndPointName& p : points) {
             for (int t = 0; t < termCount && t < static_cast<int>(terms.size()); ++t) {
                 putMark(kFirstTermColumn + t, row, pupilId, subject->subjectCode, terms[t].termCode, p.viewpointCode,
                         nullptr);
@@ -256,7 +256,7 @@ bool CRepGuideReport::UpdateGrades(int gradeLevels) {
     m_gradeLevels = gradeLevels;
     const int pupilId = pupilOfPage();
     int row = kFirstViewpointRow;
-    for (const _stIndSubjectPointList* subject : tickedSubjects()) {
+    for (const subjectdata::_stIndSubjectPointList* subject : tickedSubjects()) {
         const int v = static_cast<int>(shownPoints(*subject).size());
         if (v == 0) {
             continue;
@@ -272,13 +272,14 @@ bool CRepGuideReport::UpdateGrades(int gradeLevels) {
     return saved;
 }
 
-std::vector<_stIndPointName> CRepGuideReport::shownPoints(const _stIndSubjectPointList& subject) const {
+std::vector<subjectdata::_stIndPointName> CRepGuideReport::shownPoints(
+    const subjectdata::_stIndSubjectPointList& subject) const {
     if (subject.subjectCode != kJapaneseSubject) {
         return subject.points;
     }
     const bool merged = classContext().applicationState().languageAndKanji;
-    std::vector<_stIndPointName> out;
-    for (const _stIndPointName& p : subject.points) {
+    std::vector<subjectdata::_stIndPointName> out;
+    for (const subjectdata::_stIndPointName& p : subject.points) {
         const bool part = p.viewpointCode == kKanjiViewpoint || p.viewpointCode == kWordsViewpoint;
         if (merged ? !part : p.viewpointCode != kLanguageViewpoint) {
             out.push_back(p);
@@ -287,10 +288,10 @@ std::vector<_stIndPointName> CRepGuideReport::shownPoints(const _stIndSubjectPoi
     return out;
 }
 
-std::vector<const _stIndSubjectPointList*> CRepGuideReport::tickedSubjects() const {
-    std::vector<const _stIndSubjectPointList*> out;
+std::vector<const subjectdata::_stIndSubjectPointList*> CRepGuideReport::tickedSubjects() const {
+    std::vector<const subjectdata::_stIndSubjectPointList*> out;
     if (m_subjects) {
-        for (const _stIndSubjectPointList& s : *m_subjects) {
+        for (const subjectdata::_stIndSubjectPointList& s : *m_subjects) {
             if (m_owner.IsSubjectSelected(s.subjectCode)) {
                 out.push_back(&s);
             }

@@ -76,7 +76,7 @@ public:
 private:
     struct Shown {
         int subjectCode = 0;
-        std::vector<_stIndPointName> points;
+        std::vector<subjectdata::_stIndPointName> points;
     };
     std::vector<Shown> shownSubjects() const;
     bool viewpointShown(int subjectCode, const QString& name) const;

@@ -73,7 +73,7 @@ void CGuideReport::InitScreen() {
         return;
     }
     if (auto* box = itemAs<QCheckBox>(kMergeLanguageCheck)) {
-        SetMergeLanguageCheck(m_utility, *box);
+        subjectdata::SetMergeLanguageCheck(m_utility, *box);
     }
     m_grades.LoadGrades();
     m_grades.LoadLevels();

@@ -57,9 +57,9 @@ private:
     controls::CExButton m_manualButton;
     std::unique_ptr<evalscreens::CEvlRangeDlgBase> m_panel;
     evaluation::CGuideRepEvaluationMgr m_grades;
-    CIndRepCommonUtility m_utility;
+    subjectdata::CIndRepCommonUtility m_utility;
     classdata::CTermViewpointResults m_results;
-    std::vector<_stIndSubjectPointList> m_subjects;
+    std::vector<subjectdata::_stIndSubjectPointList> m_subjects;
     int m_levels = 5;
     std::unique_ptr<CRepGuideReport> m_sheet;
 };

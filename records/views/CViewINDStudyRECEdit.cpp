@@ -130,7 +130,7 @@ bool CViewINDStudyRECEdit::onInitDialog() {
     defineColumns();
     placeControls();
     app::ApplyControlFonts(*this, kFonts);
-    FillSubjectCombo(m_utility, m_subjectCombo);
+    subjectdata::FillSubjectCombo(m_utility, m_subjectCombo);
     m_subjectCode = m_context.screen().currentSubjectCode;
     if (app::CMainFrame* frame = app::GetMainFrame()) {
         for (auto* button : findChildren<QAbstractButton*>()) {

@@ -76,7 +76,7 @@ private:
     classcontext::CClassContext& m_context;
     CDbIndividualRecord& m_record;
     std::shared_ptr<const PupilPointResultMap> m_results;
-    CIndRepCommonUtility m_utility;
+    subjectdata::CIndRepCommonUtility m_utility;
     int m_levels = 3;
     int m_terms = 3;
     int m_subjectCode = -1;

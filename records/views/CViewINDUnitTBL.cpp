@@ -99,7 +99,7 @@ void CViewINDUnitTBL::InitScreen() {
     setChecked(unitdiagnosis::kNoOpinionRadio, m_opinions == UnitOpinions::None);
 
     if (auto* combo = itemAs<QComboBox>(unitdiagnosis::kTermCombo)) {
-        FillTermCombo(m_utility, *combo);
+        subjectdata::FillTermCombo(m_utility, *combo);
     }
     CreateReportControl();
     m_sheet = std::make_unique<CReportIndPersonalUnit>(FreshBook(), reports::ReportSourceOf(context()), report(), *this,

@@ -60,7 +60,7 @@ private:
     UnitReference m_reference = UnitReference::ClassAverage;
     UnitOpinions m_opinions = UnitOpinions::TwoExamples;
     controls::CExButton m_editButton;
-    CIndRepCommonUtility m_utility;
+    subjectdata::CIndRepCommonUtility m_utility;
     std::unique_ptr<CReportIndPersonalUnit> m_sheet;
 };
 

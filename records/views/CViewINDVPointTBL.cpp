@@ -99,13 +99,13 @@ void CViewINDVPointTBL::InitScreen() {
     values.SetFlag(classcontext::kRowViewpointDiagnosisAttitude, attitude);
 
     if (auto* combo = itemAs<QComboBox>(viewpointdiagnosis::kTermCombo)) {
-        FillTermCombo(m_utility, *combo);
+        subjectdata::FillTermCombo(m_utility, *combo);
         combo->setCurrentIndex(termIndex());
     }
     syncPeriodControls();
 
     if (auto* merge = itemAs<QCheckBox>(kMergeLanguageCheck)) {
-        SetMergeLanguageCheck(m_utility, *merge);
+        subjectdata::SetMergeLanguageCheck(m_utility, *merge);
     }
     setChecked(viewpointdiagnosis::kClassAverageCheck, values.Flag(classcontext::kRowViewpointDiagnosisAverages));
     m_sheet->SetClassAverageShown(isChecked(viewpointdiagnosis::kClassAverageCheck));

@@ -57,7 +57,7 @@ private:
     CDbPersonalPointReport* m_first = nullptr;
     bool m_wholeYear = false;
     controls::CExButton m_editButton;
-    CIndRepCommonUtility m_utility;
+    subjectdata::CIndRepCommonUtility m_utility;
     std::unique_ptr<CReportIndPersonalPoint> m_sheet;
 };
 

@@ -186,8 +186,8 @@ void CViewIndBase::LoadSubjectChecks() {
     const int boxes = m_tenSubjects ? kSubjectBoxes : kFirstFiveSubjects;
     for (int i = 0; i < boxes; ++i) {
         if (auto* box = itemAs<QCheckBox>(kSubjectCheckIds[i])) {
-            SetupSubjectCheck(m_context, classcontext::kSelectionSubjects[i], *box,
-                              m_context.screen().values.SubjectSelected(m_selection, i));
+            subjectdata::SetupSubjectCheck(m_context, classcontext::kSelectionSubjects[i], *box,
+                                           m_context.screen().values.SubjectSelected(m_selection, i));
         }
     }
     ReadSubjectChecks();

@@ -161,7 +161,7 @@ void IndRepMiniReport::InitScreen() {
     }
     setChecked(kMergeLanguageCheck, context().applicationState().languageAndKanji);
     if (auto* combo = itemAs<QComboBox>(minireport::kTermCombo)) {
-        FillTermCombo(m_utility, *combo);
+        subjectdata::FillTermCombo(m_utility, *combo);
     }
     setChecked(kAttitudeCheck, values.Flag(classcontext::kRowMiniReportAttitude));
     if (auto* combo = itemAs<QComboBox>(minireport::kMaterialCombo)) {

@@ -82,7 +82,7 @@ private:
     std::vector<_stIndExpectedRate> m_expected;
     controls::CExButton m_sentenceButton;
     controls::CExButton m_switchButton;
-    CIndRepCommonUtility m_utility;
+    subjectdata::CIndRepCommonUtility m_utility;
     std::array<std::unique_ptr<CDbPersonalUnitReport>, kPupils * kPositions> m_unitData;
     std::array<std::unique_ptr<CDbPersonalPointReport>, kPupils> m_pointData;
     std::array<CDbPersonalUnitReport*, kPositions> m_firstUnit{};

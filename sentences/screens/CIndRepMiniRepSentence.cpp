@@ -27,7 +27,7 @@ bool CIndRepMiniRepSentence::onInitDialog() {
     LoadOpinions();
     app::ApplyControlFonts(*this, {{kMiniReportPeriodCombo, kTextFont}, {kOverallSentenceIds.edit, kTextFont}});
     if (auto* periods = itemAs<QComboBox>(kMiniReportPeriodCombo)) {
-        records::FillTermCombo(utility(), *periods);
+        subjectdata::FillTermCombo(utility(), *periods);
         m_termIndex = periods->currentIndex();
     }
     if (auto* edit = itemAs<QPlainTextEdit>(kOverallSentenceIds.edit)) {
@@ -37,7 +37,7 @@ bool CIndRepMiniRepSentence::onInitDialog() {
 }
 
 void CIndRepMiniRepSentence::ListUnits(QComboBox& combo) {
-    records::FillTermUnitCombo(utility(), combo);
+    subjectdata::FillTermUnitCombo(utility(), combo);
 }
 
 classcontext::CUnitList::Units CIndRepMiniRepSentence::ListedUnits() const {

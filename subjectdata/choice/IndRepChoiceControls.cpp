@@ -5,7 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 
-namespace records {
+namespace subjectdata {
 
 namespace {
 
@@ -47,4 +47,4 @@ void SetMergeLanguageCheck(const CIndRepCommonUtility& utility, QCheckBox& box) 
     box.setChecked(utility.IsLanguageMerged());
 }
 
-}  // namespace records
+}  // namespace subjectdata

@@ -7,7 +7,7 @@ namespace classcontext {
 class CClassContext;
 }  // namespace classcontext
 
-namespace records {
+namespace subjectdata {
 
 class CIndRepCommonUtility;
 
@@ -25,4 +25,4 @@ void SetupSubjectCheck(const classcontext::CClassContext& context, int subjectCo
 // Checked exactly when the class shows 漢字 and 言葉 merged into 言語.
 void SetMergeLanguageCheck(const CIndRepCommonUtility& utility, QCheckBox& box);
 
-}  // namespace records
+}  // namespace subjectdata

@@ -71,7 +71,7 @@ void CSchoolSupport::resizeEvent(QResizeEvent* event) {
 
 void CSchoolSupport::hideEvent(QHideEvent* event) {
     CMenuPage::hideEvent(event);
-    records::ClearUnitDataCaches();
+    subjectdata::ClearUnitDataCaches();
 }
 
 }  // namespace support::screens

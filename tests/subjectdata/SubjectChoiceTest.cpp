@@ -11,11 +11,11 @@
 namespace tests {
 namespace {
 
-QStringList describe(const std::vector<records::_stIndSubjectPointList>& lists) {
+QStringList describe(const std::vector<subjectdata::_stIndSubjectPointList>& lists) {
     QStringList out;
-    for (const records::_stIndSubjectPointList& s : lists) {
+    for (const subjectdata::_stIndSubjectPointList& s : lists) {
         QStringList points;
-        for (const records::_stIndPointName& p : s.points) {
+        for (const subjectdata::_stIndPointName& p : s.points) {
             points << u"%1 %2"_qs.arg(p.viewpointCode).arg(p.viewpointName);
         }
         out << u"%1 %2: %3"_qs.arg(s.subjectCode).arg(s.subjectName, points.join(u", "_qs));
@@ -32,20 +32,20 @@ TEST_F(SubjectChoiceTest, ViewpointListsFollowTheGradeAndTheCodeOrder) {
                                ViewpointKindRow(299, u"技能"_qs, 30) + ViewpointKindRow(103, u"話す"_qs, 10) +
                                ViewpointKindRow(300, u"読む"_qs, 10) + ViewpointKindRow(901, u"不明"_qs, 90);
     openClass(o);
-    std::vector<records::_stIndSubjectPointList> lists(3);
-    records::LoadSubjectPointLists(*context, lists);
+    std::vector<subjectdata::_stIndSubjectPointList> lists(3);
+    subjectdata::LoadSubjectPointLists(*context, lists);
     EXPECT_EQ(describe(lists), (QStringList{u"10 国語: 101 関意態, 102 話・聞, 103 話す"_qs, u"30 算数: 299 技能"_qs,
                                             u"10 国語: 300 読む"_qs, u"30 算数: 301 関意態, 302 知識"_qs}));
     // A grade outside 1 to 6 lists every viewpoint of every subject in 教科種類.
     context->screen().classSetting.grade = 0;
-    records::LoadSubjectPointLists(*context, lists);
+    subjectdata::LoadSubjectPointLists(*context, lists);
     EXPECT_TRUE(describe(lists).join(u'\n').contains(u"305 思考"_qs));
 }
 
 TEST_F(SubjectChoiceTest, TheListOffersAssignedPublishedSubjectsAndKeepsTheChoiceInRange) {
     openClass();
-    records::CIndRepCommonUtility utility(*context);
-    const records::ComboChoice subjects = utility.ListSubjects();
+    subjectdata::CIndRepCommonUtility utility(*context);
+    const subjectdata::ComboChoice subjects = utility.ListSubjects();
     // 社会 is tested with self-made tests only, 音楽 belongs to another teacher, 理科 has no used test.
     EXPECT_EQ(subjects.items, (QStringList{u"国語"_qs, u"算数"_qs}));
     EXPECT_EQ(subjects.current, context->screen().currentSubjectPosition());
@@ -68,11 +68,11 @@ TEST_F(SubjectChoiceTest, TheListOffersAssignedPublishedSubjectsAndKeepsTheChoic
 
 TEST_F(SubjectChoiceTest, TheUnitListSelectsTheCurrentUnitOrTheFirst) {
     openClass();
-    records::CIndRepCommonUtility utility(*context);
+    subjectdata::CIndRepCommonUtility utility(*context);
     utility.SelectSubject(1);
     context->screen().setCurrentTermPosition(0);
     context->SetCurrentUnitCode(u"U30-2"_qs);
-    const records::ComboChoice units = utility.ListTermUnits();
+    const subjectdata::ComboChoice units = utility.ListTermUnits();
     ASSERT_EQ(units.items.size(), 2);
     const int second = static_cast<int>(units.items.indexOf(u"単元U30-2"_qs));
     EXPECT_EQ(units.current, second);
@@ -95,8 +95,8 @@ TEST_F(SubjectChoiceTest, ASubjectBoxIsOnlyEverCheckedForASubjectTheClassUses) {
     for (const Case& c : {Case{30, u"算数"_qs, true, true}, Case{77, u"教科77"_qs, false, false},
                           Case{88, std::nullopt, false, false}}) {
         SCOPED_TRACE(c.subject);
-        const records::SubjectCheckState state =
-            records::CIndRepCommonUtility::SubjectCheckOf(*context, c.subject, true);
+        const subjectdata::SubjectCheckState state =
+            subjectdata::CIndRepCommonUtility::SubjectCheckOf(*context, c.subject, true);
         EXPECT_EQ(state.caption, c.caption);
         EXPECT_EQ(state.checked, c.checked);
         EXPECT_EQ(state.enabled, c.enabled);

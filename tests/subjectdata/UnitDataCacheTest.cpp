@@ -14,11 +14,11 @@
 namespace tests {
 namespace {
 
-using records::CachedUnitScores;
+using subjectdata::CachedUnitScores;
 
 QStringList texts(const CachedUnitScores& scores) {
     QStringList out;
-    for (const records::_stCacheUnitScore* s : scores) {
+    for (const subjectdata::_stCacheUnitScore* s : scores) {
         out << u"%1 %2 s%3 v%4 r%5 = %6"_qs.arg(s->pupilId)
                    .arg(s->unitCode)
                    .arg(s->subjectCode)
@@ -33,17 +33,17 @@ class UnitDataCacheTest : public OpenClassTest {
 protected:
     void SetUp() override {
         OpenClassTest::SetUp();
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
     }
     void TearDown() override {
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         OpenClassTest::TearDown();
     }
 
     QStringList load(int period, int pupil, bool talliedOnly = false, bool unfiltered = false) {
         CachedUnitScores out;
-        records::LoadCachedUnitScores(*context, u"class.xml"_qs, context->archivePath(), out, period, pupil,
-                                      talliedOnly, unfiltered);
+        subjectdata::LoadCachedUnitScores(*context, u"class.xml"_qs, context->archivePath(), out, period, pupil,
+                                          talliedOnly, unfiltered);
         return texts(out);
     }
 };
@@ -73,7 +73,7 @@ TEST_F(UnitDataCacheTest, FlagsActOnTheFillingCallOnly) {
     EXPECT_EQ(unfiltered, QStringList{u"1 U30-1 s30 v302 r1 = 20"_qs});
     // Still the unfiltered rows until the cache is emptied.
     EXPECT_EQ(load(-1, 1, true, false), unfiltered);
-    records::ClearUnitScoreCache();
+    subjectdata::ClearUnitScoreCache();
     EXPECT_TRUE(load(-1, 1, true, false).isEmpty());
 }
 
@@ -95,8 +95,8 @@ TEST_F(UnitDataCacheTest, AnotherDocumentIsNotServedFromTheCache) {
     openClass(LoaderClass());
     ASSERT_FALSE(load(-1, -1).isEmpty());
     CachedUnitScores out;
-    EXPECT_THROW(records::LoadCachedUnitScores(*context, u"class.xml"_qs, context->archivePath() + u".gone"_qs, out, -1,
-                                               -1, false, false),
+    EXPECT_THROW(subjectdata::LoadCachedUnitScores(*context, u"class.xml"_qs, context->archivePath() + u".gone"_qs, out,
+                                                   -1, -1, false, false),
                  store::CExceptionAppDb);
     EXPECT_TRUE(out.empty());
 }
@@ -112,8 +112,8 @@ TEST_F(UnitDataCacheTest, TwoTermClassesReportTheHalves) {
     ASSERT_EQ(all.size(), 4);
     EXPECT_EQ(all.last(), u"0 U30-3 s30 v302 r1 = 7"_qs);
     EXPECT_EQ(load(5, 0), QStringList{u"0 U30-3 s30 v302 r1 = 7"_qs});
-    EXPECT_EQ(records::AllPeriodCodes(2), (std::vector<int>{4, 5}));
-    EXPECT_EQ(records::AllPeriodCodes(3), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(subjectdata::AllPeriodCodes(2), (std::vector<int>{4, 5}));
+    EXPECT_EQ(subjectdata::AllPeriodCodes(3), (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(UnitDataCacheTest, ARowReadsOnlyItsOwnFields) {
@@ -131,10 +131,10 @@ TEST_F(UnitDataCacheTest, ARowReadsOnlyItsOwnFields) {
     openClass(o);
     EXPECT_EQ(load(1, 0), (QStringList{u"0 U30-2 s30 v-1 r1 = 30"_qs, u"0 U30-2 s30 v302 r1 = -1"_qs,
                                        u"0 U30-2 s30 v303 r2 = 12"_qs}));
-    records::CachedUnitPointEvals points;
-    records::LoadCachedUnitPointEvals(*context, context->archivePath(), points, -1);
+    subjectdata::CachedUnitPointEvals points;
+    subjectdata::LoadCachedUnitPointEvals(*context, context->archivePath(), points, -1);
     ASSERT_FALSE(points.empty());
-    const records::_stCacheUnitPointEval* last = points.back();
+    const subjectdata::_stCacheUnitPointEval* last = points.back();
     EXPECT_EQ(last->viewpointCode, 303);
     EXPECT_EQ(last->fullMarks, -1);
     EXPECT_EQ(last->rank, -1);
@@ -144,11 +144,11 @@ TEST_F(UnitDataCacheTest, ARowReadsOnlyItsOwnFields) {
 TEST_F(UnitDataCacheTest, RowsHandedOutOutliveAClear) {
     openClass(LoaderClass());
     CachedUnitScores held;
-    records::LoadCachedUnitScores(*context, u"class.xml"_qs, context->archivePath(), held, 1, 0, true, false);
+    subjectdata::LoadCachedUnitScores(*context, u"class.xml"_qs, context->archivePath(), held, 1, 0, true, false);
     const QStringList before = texts(held);
-    records::ClearUnitDataCaches();
+    subjectdata::ClearUnitDataCaches();
     ASSERT_FALSE(load(1, 0).isEmpty()) << "filled again";
-    records::ClearUnitDataCaches();
+    subjectdata::ClearUnitDataCaches();
     EXPECT_EQ(texts(held), before);
 }
 
@@ -160,22 +160,22 @@ TEST_F(UnitDataCacheTest, TheOtherCaches) {
         AttitudeItemRow({0, u"U30-1"_qs, 3001, u"A"_qs}) + AttitudeItemRow({2, u"U30-1"_qs, 3001, QString()});
     openClass(o);
 
-    records::CachedAttitudeTotals totals;
-    records::LoadCachedAttitudeTotals(*context, u"class.xml"_qs, context->archivePath(), totals, -1, false);
+    subjectdata::CachedAttitudeTotals totals;
+    subjectdata::LoadCachedAttitudeTotals(*context, u"class.xml"_qs, context->archivePath(), totals, -1, false);
     QStringList marks;
-    for (const records::_stCacheAttitudeTotal* t : totals) {
+    for (const subjectdata::_stCacheAttitudeTotal* t : totals) {
         marks << u"%1 %2 %3"_qs.arg(t->pupilId).arg(t->unitCode, t->mark);
     }
     // The transferred pupil 1 is out; pupil 2's empty mark is a row all the same.
     EXPECT_EQ(marks, (QStringList{u"0 U30-1 A"_qs, u"2 U30-1 B"_qs, u"2 U30-2 "_qs}));
 
-    records::CachedAttitudeEvals evals;
-    records::LoadCachedAttitudeEvals(*context, context->archivePath(), u"class.xml"_qs, evals);
-    records::LoadCachedAttitudeEvals(*context, context->archivePath(), u"class.xml"_qs, evals);
+    subjectdata::CachedAttitudeEvals evals;
+    subjectdata::LoadCachedAttitudeEvals(*context, context->archivePath(), u"class.xml"_qs, evals);
+    subjectdata::LoadCachedAttitudeEvals(*context, context->archivePath(), u"class.xml"_qs, evals);
     EXPECT_EQ(evals.size(), 2u) << "replaces what the list held";
 
     // Subjects 15 and 35 are left out; 算数 and 社会 share the key of 302 in term 1, the later row wins.
-    const auto thresholds = records::LoadTermEndPointThresholdMap(context->archivePath());
+    const auto thresholds = subjectdata::LoadTermEndPointThresholdMap(context->archivePath());
     const auto t = thresholds->find({302, 1});
     ASSERT_NE(t, thresholds->end());
     EXPECT_EQ(t->second.subjectCode, 20);
@@ -186,12 +186,12 @@ TEST_F(UnitDataCacheTest, TheOtherCaches) {
     }
 
     bool hasRows = true;
-    EXPECT_TRUE(records::XmlTableHasRows(context->archivePath(), u"class.xml"_qs, hasRows, u"単元別得点"_qs));
+    EXPECT_TRUE(subjectdata::XmlTableHasRows(context->archivePath(), u"class.xml"_qs, hasRows, u"単元別得点"_qs));
     EXPECT_TRUE(hasRows);
-    EXPECT_TRUE(records::XmlTableHasRows(context->archivePath(), u"class.xml"_qs, hasRows, u"学年集計設定"_qs));
+    EXPECT_TRUE(subjectdata::XmlTableHasRows(context->archivePath(), u"class.xml"_qs, hasRows, u"学年集計設定"_qs));
     EXPECT_FALSE(hasRows);
     EXPECT_FALSE(
-        records::XmlTableHasRows(context->archivePath() + u".gone"_qs, u"class.xml"_qs, hasRows, u"単元別得点"_qs));
+        subjectdata::XmlTableHasRows(context->archivePath() + u".gone"_qs, u"class.xml"_qs, hasRows, u"単元別得点"_qs));
 }
 
 }  // namespace

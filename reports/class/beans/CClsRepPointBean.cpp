@@ -429,7 +429,7 @@ void CClsRepPointBean::buildYear(int subjectIndex, const evaluation::CGuideRepEv
     CClsRepAchievementBean& own = m_cache->ownClass();
     const _stClassResults& classResults = own.results();
     m_data->levelCounts = own.CountPupilsPerLevel(code, 0);
-    const std::vector<int> periods = records::AllPeriodCodes(context().screen().classSetting.termDivision);
+    const std::vector<int> periods = subjectdata::AllPeriodCodes(context().screen().classSetting.termDivision);
     if (own.pupilCount() == 0) {
         return;
     }

@@ -153,12 +153,12 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
     // The class's unit-score cache serves only the document revision it read, and the units and pupils are
     // chosen here, whatever the call that filled it asked for: it is used as it stands and kept for the next
     // opening.
-    records::CachedUnitScores scores;
-    records::LoadCachedUnitScores(context, kDocument, archive, scores, -1, -1, false, false);
+    subjectdata::CachedUnitScores scores;
+    subjectdata::LoadCachedUnitScores(context, kDocument, archive, scores, -1, -1, false, false);
     std::map<PupilUnit, int> totals;
     std::map<PupilUnit, UnitPoint> points;
     std::set<std::tuple<int, int, int, int>> seen;  // pupil, unit, ランク, 観点コード
-    for (const records::_stCacheUnitScore* s : scores) {
+    for (const subjectdata::_stCacheUnitScore* s : scores) {
         if (unscored.contains(s->viewpointCode) || (s->score == -1 && !absentAsZero) || !pupils.contains(s->pupilId)) {
             continue;
         }

@@ -147,7 +147,7 @@ void CReportClsRepDistribution::SetDataSources(const _stDistReportParams* params
     m_params = params;
     m_records = records;
     m_results = results;
-    records::LoadSubjectPointLists(m_context, m_subjectViewpoints);
+    subjectdata::LoadSubjectPointLists(m_context, m_subjectViewpoints);
 }
 
 int CReportClsRepDistribution::ShowFirstPage() {
@@ -370,9 +370,9 @@ void CReportClsRepDistribution::BuildViewpointMode() {
 }
 
 void CReportClsRepDistribution::BuildOverallMode() {
-    const auto subject =
-        std::find_if(m_subjectViewpoints.begin(), m_subjectViewpoints.end(),
-                     [this](const records::_stIndSubjectPointList& s) { return s.subjectCode == m_params->subject; });
+    const auto subject = std::find_if(
+        m_subjectViewpoints.begin(), m_subjectViewpoints.end(),
+        [this](const subjectdata::_stIndSubjectPointList& s) { return s.subjectCode == m_params->subject; });
     if (subject == m_subjectViewpoints.end() || !m_results) {
         return;
     }
@@ -381,7 +381,7 @@ void CReportClsRepDistribution::BuildOverallMode() {
         int score = 0;
         int full = 0;
         bool found = false;
-        for (const records::_stIndPointName& v : subject->points) {
+        for (const subjectdata::_stIndPointName& v : subject->points) {
             const bool english = v.viewpointCode >= kFirstEnglishAttitude && v.viewpointCode <= kLastEnglishAttitude;
             const QString& attitude =
                 english ? store::classxml::kEnglishAttitudeViewpointName : store::classxml::kAttitudeViewpointName;

@@ -122,7 +122,7 @@ bool CClsRepScoreEvlSet::onInitDialog() {
     app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     m_subjectCombo.SubclassDlgItem(gradeedit::kSubjectCombo, this);
     const int current = contextOf(m_manager).screen().currentSubjectCode;
-    records::FillSubjectCombo(m_utility, m_subjectCombo);
+    subjectdata::FillSubjectCombo(m_utility, m_subjectCombo);
     takeListedSubjects(current);
     m_subjectCombo.SetSelChangeDelay(kCombosDelayMs);
     showTermLabels();

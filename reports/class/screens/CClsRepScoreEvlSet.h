@@ -85,7 +85,7 @@ private:
     void progress(int percent, const QString& text) const;
     int classLevels() const;
 
-    records::CIndRepCommonUtility m_utility;
+    subjectdata::CIndRepCommonUtility m_utility;
     std::array<bool, evaluation::kGuidePeriods> m_changed{};
     int m_levelCount;
     evaluation::CGuideRepEvaluationMgr* m_manager;

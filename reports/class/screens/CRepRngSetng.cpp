@@ -293,7 +293,7 @@ bool CRepRngSetng::SaveRange() {
     if (classcontext::ClassContextLoaders* loaders = classcontext::InstalledClassContextLoaders()) {
         loaders->LoadClassUnits(*ctx);
     }
-    records::ClearUnitDataCaches();
+    subjectdata::ClearUnitDataCaches();
     return true;
 }
 

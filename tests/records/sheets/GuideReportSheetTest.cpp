@@ -38,7 +38,7 @@ class GuideReportSheetTest : public OpenClassTest {
 protected:
     void SetUp() override {
         OpenClassTest::SetUp();
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         records::InstallTermViewpointComputation();
     }
     void TearDown() override {
@@ -46,7 +46,7 @@ protected:
         report.reset();
         grades.reset();
         classdata::InstallTermViewpointComputation({});
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         OpenClassTest::TearDown();
     }
 
@@ -88,7 +88,7 @@ protected:
     }
 
     classdata::CTermViewpointResults results;
-    std::vector<records::_stIndSubjectPointList> subjects;
+    std::vector<subjectdata::_stIndSubjectPointList> subjects;
     std::unique_ptr<evaluation::CGuideRepEvaluationMgr> grades;
     reports::CReportBook book;
     std::unique_ptr<reports::CExReport> report;

@@ -56,7 +56,7 @@ protected:
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         records::InstallTermViewpointComputation();
         program::RegisterProgramScreens();
     }
@@ -65,7 +65,7 @@ protected:
         frame.reset();
         ForgetProgramFrameServices();
         classdata::InstallTermViewpointComputation({});
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         ClassFixtureTest::TearDown();
     }
 

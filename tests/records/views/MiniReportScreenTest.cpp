@@ -129,7 +129,7 @@ protected:
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         records::InstallTermViewpointComputation();
         program::RegisterProgramScreens();
         classArchive = writeFixtureClass(cardClass());
@@ -162,7 +162,7 @@ protected:
         ForgetProgramFrameServices();
         app::InstallPrintPreviewFactory({});
         classdata::InstallTermViewpointComputation({});
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         ClassFixtureTest::TearDown();
     }
 

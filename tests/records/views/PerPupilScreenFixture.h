@@ -40,7 +40,7 @@ protected:
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         program::RegisterProgramScreens();
         classArchive = writeFixtureClass(PupilRecordClass());
         frame = MakeProgramFrame();
@@ -56,7 +56,7 @@ protected:
         frame.reset();
         ForgetProgramFrameServices();
         app::InstallPrintPreviewFactory({});
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         ClassFixtureTest::TearDown();
     }
 

@@ -44,7 +44,7 @@ protected:
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         program::RegisterProgramScreens();
         FixtureClassOptions o;
         o.extraTables =
@@ -71,7 +71,7 @@ protected:
         screen.reset();
         frame.reset();
         ForgetProgramFrameServices();
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         ClassFixtureTest::TearDown();
     }
 

@@ -249,7 +249,7 @@ TEST_F(UnitDiagnosisScreenTest, AnUnreadableClassLogsOutOnce) {
     archive.write("not an archive");
     archive.close();
     store::resetStoreState();
-    records::ClearUnitDataCaches();
+    subjectdata::ClearUnitDataCaches();
     frame->ShellState().mainMenu()->SetRememberedSubScreen(classcontext::MainMenuPage::PersonReport,
                                                            unitdiagnosis::kCommand);
     // The screen's message, then the logout's own: it cannot write the class's state either.

@@ -97,7 +97,7 @@ protected:
         }
         // What the program's start does; the frame of the tests does not.
         records::InstallTermViewpointComputation();
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         program::RegisterProgramScreens();
         classArchive = writeFixtureClass(byHandClass());
         frame = MakeProgramFrame();
@@ -113,7 +113,7 @@ protected:
         ForgetProgramFrameServices();
         app::InstallPrintPreviewFactory({});
         classdata::InstallTermViewpointComputation({});
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         ClassFixtureTest::TearDown();
     }
 
