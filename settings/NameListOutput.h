@@ -1,8 +1,8 @@
 #pragma once
 
 #include "classcontext/CClassContext.h"
+#include "reports/book/ReportOwner.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/ReportOwner.h"
 #include "settings/CReportNameList.h"
 #include "settings/NameListContents.h"
 

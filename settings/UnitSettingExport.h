@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/ReportOwner.h"
 #include "settings/CReportUnitSetting.h"
 #include "settings/UnitListSubject.h"
 

@@ -1,8 +1,8 @@
 #include "totals/CYearComparisonExport.h"
 
 #include "app/CNewClsWait.h"
+#include "reports/book/ReportSource.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/ReportSource.h"
 
 namespace totals {
 

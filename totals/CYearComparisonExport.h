@@ -1,8 +1,8 @@
 #pragma once
 
 #include "accounts/YearComparisonOutput.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportOwner.h"
 #include "totals/CDbYearComparison.h"
 #include "totals/CReportYearComparison.h"
 

@@ -3,10 +3,10 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/DisplayTables.h"
 #include "moral/reports/MoralReportColours.h"
+#include "reports/book/CReportPage.h"
+#include "reports/book/ReportConstants.h"
+#include "reports/book/ReportOwner.h"
 #include "reports/engine/BookPrinter.h"
-#include "reports/engine/CReportPage.h"
-#include "reports/engine/ReportConstants.h"
-#include "reports/engine/ReportOwner.h"
 
 namespace moral {
 namespace {

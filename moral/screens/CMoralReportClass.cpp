@@ -12,8 +12,8 @@
 #include "moral/screens/WarnNoRoster.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "reports/book/CReportBook.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBook.h"
 
 namespace moral::screens {
 

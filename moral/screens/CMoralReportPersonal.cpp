@@ -12,9 +12,9 @@
 #include "moral/screens/WarnNoRoster.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportConstants.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportConstants.h"
 
 namespace moral::screens {
 

@@ -5,7 +5,7 @@
 #include "moral/MoralMasters.h"
 #include "moral/MoralSentenceRule.h"
 #include "platform/ui/Dialog.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/ReportOwner.h"
 
 #include <memory>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "moral/screens/MoralSheetPrinting.h"
 
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportConstants.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportConstants.h"
 
 namespace moral::screens {
 

@@ -3,10 +3,10 @@
 #include "moral/reports/CReportMoralClass.h"
 #include "moral/reports/CReportMoralPersonal.h"
 #include "moral/reports/CReportMoralPortfolio.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportSource.h"
 #include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportSource.h"
 #include "reports/engine/WorkbookExportFormats.h"
 
 namespace moral::screens {

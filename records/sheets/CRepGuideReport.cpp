@@ -8,7 +8,7 @@
 #include "records/data/RowFields.h"
 #include "records/sheets/CReportPersonalBase.h"
 #include "records/sheets/PupilSheetOwner.h"
-#include "reports/engine/ReportConstants.h"
+#include "reports/book/ReportConstants.h"
 #include "store/ClassValues.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "evaluation/CGuideRepEvaluationMgr.h"
-#include "reports/engine/CReportBase.h"
+#include "reports/book/CReportBase.h"
 #include "subjectdata/SubjectPointLists.h"
 
 #include <map>

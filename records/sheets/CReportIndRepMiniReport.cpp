@@ -6,11 +6,11 @@
 #include "records/data/CIndRepTermEndOpinion.h"
 #include "records/sheets/PupilSheetOwner.h"
 #include "records/sheets/UnitBar.h"
+#include "reports/book/CPercentGraph.h"
+#include "reports/book/CReportPage.h"
+#include "reports/book/ReportOwner.h"
+#include "reports/book/ReportView.h"
 #include "reports/engine/BookPrinter.h"
-#include "reports/engine/CPercentGraph.h"
-#include "reports/engine/CReportPage.h"
-#include "reports/engine/ReportOwner.h"
-#include "reports/engine/ReportView.h"
 
 #include <array>
 #include <cmath>

@@ -4,10 +4,10 @@
 #include "records/data/CDbPersonalUnitReport.h"
 #include "records/data/CIndRepTermEndOpinion.h"
 #include "records/sheets/PupilSheetOwner.h"
+#include "reports/book/CReportPage.h"
+#include "reports/book/ReportOwner.h"
+#include "reports/book/ReportView.h"
 #include "reports/engine/BookPrinter.h"
-#include "reports/engine/CReportPage.h"
-#include "reports/engine/ReportOwner.h"
-#include "reports/engine/ReportView.h"
 
 #include <array>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "classdata/EvaluationMarks.h"
 #include "records/sheets/CReportPersonalBase.h"
 #include "records/sheets/PupilSheetOwner.h"
-#include "reports/engine/CReportCell.h"
-#include "reports/engine/ReportConstants.h"
+#include "reports/book/CReportCell.h"
+#include "reports/book/ReportConstants.h"
 
 #include <array>
 #include <set>

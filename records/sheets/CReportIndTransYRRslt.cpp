@@ -5,7 +5,7 @@
 #include "classdata/EvaluationMarks.h"
 #include "records/data/RecordGrades.h"
 #include "records/sheets/PupilSheetOwner.h"
-#include "reports/engine/CReportPage.h"
+#include "reports/book/CReportPage.h"
 #include "store/ClassValues.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/sheets/CReportPupilSheet.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/ReportOwner.h"
 
 #include <map>
 #include <memory>

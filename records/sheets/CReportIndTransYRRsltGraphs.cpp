@@ -5,9 +5,9 @@
 #include "platform/paint/PaintContext.h"
 #include "records/data/RecordGrades.h"
 #include "records/sheets/PupilSheetOwner.h"
+#include "reports/book/CPercentGraph.h"
+#include "reports/book/CRadarChart.h"
 #include "reports/engine/BookPrinter.h"
-#include "reports/engine/CPercentGraph.h"
-#include "reports/engine/CRadarChart.h"
 #include "store/ClassValues.h"
 
 #include <QStringList>

@@ -7,7 +7,7 @@
 #include "records/data/RecordGrades.h"
 #include "records/data/RowFields.h"
 #include "records/sheets/PupilSheetOwner.h"
-#include "reports/engine/CReportPage.h"
+#include "reports/book/CReportPage.h"
 #include "store/ClassValues.h"
 
 #include <array>

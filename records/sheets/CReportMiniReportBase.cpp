@@ -6,9 +6,9 @@
 #include "records/data/CDbIndividualRecord.h"
 #include "records/sheets/CReportPersonalBase.h"
 #include "records/sheets/PupilSheetOwner.h"
+#include "reports/book/CRadarChart.h"
+#include "reports/book/ReportOwner.h"
 #include "reports/engine/BookPrinter.h"
-#include "reports/engine/CRadarChart.h"
-#include "reports/engine/ReportOwner.h"
 
 #include <algorithm>
 #include <cmath>

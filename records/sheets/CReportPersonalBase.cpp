@@ -1,8 +1,8 @@
 #include "records/sheets/CReportPersonalBase.h"
 
 #include "classcontext/CClassContext.h"
-#include "reports/engine/ReportConstants.h"
-#include "reports/engine/ReportView.h"
+#include "reports/book/ReportConstants.h"
+#include "reports/book/ReportView.h"
 
 #include <array>
 

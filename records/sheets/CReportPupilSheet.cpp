@@ -2,7 +2,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "records/sheets/CReportPersonalBase.h"
-#include "reports/engine/ReportView.h"
+#include "reports/book/ReportView.h"
 #include "store/ClassValues.h"
 
 namespace records {

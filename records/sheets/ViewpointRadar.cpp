@@ -2,10 +2,10 @@
 
 #include "platform/paint/Font.h"
 #include "platform/paint/PaintContext.h"
-#include "reports/engine/CRadarChart.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportFontSet.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/CRadarChart.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportFontSet.h"
+#include "reports/book/ReportOwner.h"
 
 #include <cmath>
 

@@ -15,8 +15,8 @@
 #include "records/data/CDbIndividualRecord.h"
 #include "records/views/GuideRecordIds.h"
 #include "records/views/IndividualViewIds.h"
+#include "reports/book/ReportSource.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/ReportSource.h"
 #include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QAbstractButton>

@@ -14,10 +14,10 @@
 #include "platform/ui/SpinButton.h"
 #include "records/sheets/CReportPersonalBase.h"
 #include "records/views/IndividualViewIds.h"
+#include "reports/book/CReportBase.h"
+#include "reports/book/CReportBook.h"
 #include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBase.h"
-#include "reports/engine/CReportBook.h"
 #include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QAbstractButton>

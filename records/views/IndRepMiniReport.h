@@ -10,7 +10,7 @@
 #include "records/sheets/CReportIndRepMiniReportRadar.h"
 #include "records/sheets/MiniReportOptions.h"
 #include "records/views/CViewIndBase.h"
-#include "reports/engine/CReportBook.h"
+#include "reports/book/CReportBook.h"
 #include "subjectdata/CIndRepCommonUtility.h"
 
 #include <array>

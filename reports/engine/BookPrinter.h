@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/print/DefaultPrinter.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportFontSet.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportFontSet.h"
+#include "reports/book/ReportOwner.h"
+#include "reports/book/ResolutionScale.h"
 #include "reports/engine/ReportTextMetrics.h"
-#include "reports/engine/ResolutionScale.h"
 
 #include <QMargins>
 #include <QPoint>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "reports/book/ReportView.h"
 #include "reports/engine/BookPrinter.h"
-#include "reports/engine/ReportView.h"
 
 #include <QImage>
 #include <QPoint>

@@ -1,8 +1,8 @@
 // Saving a report: the save dialog and the writer it hands the chosen file to.
 #include "app/CommonDialogs.h"
 #include "platform/notices/Notices.h"
+#include "reports/book/CReportBase.h"
 #include "reports/engine/BookPrinter.h"
-#include "reports/engine/CReportBase.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gridloom/GridloomTypes.h"
-#include "reports/engine/CReportBook.h"
+#include "reports/book/CReportBook.h"
 
 #include <QString>
 #include <QTemporaryDir>

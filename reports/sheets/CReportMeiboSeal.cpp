@@ -1,7 +1,7 @@
 #include "reports/sheets/CReportMeiboSeal.h"
 
 #include "classdata/DisplayTables.h"
-#include "reports/engine/ReportView.h"
+#include "reports/book/ReportView.h"
 #include "reports/sheets/SealTexts.h"
 
 #include <algorithm>

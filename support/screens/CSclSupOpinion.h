@@ -2,8 +2,8 @@
 
 #include "controls/CExButton.h"
 #include "controls/grid/CExGrid.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportOwner.h"
 #include "support/PupilOpinions.h"
 #include "support/screens/CSclSupBase.h"
 

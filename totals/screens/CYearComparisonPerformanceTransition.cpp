@@ -7,9 +7,9 @@
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WheelRouting.h"
+#include "reports/book/ReportSource.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewPopupDlg.h"
-#include "reports/engine/ReportSource.h"
 #include "totals/screens/YearComparisonIds.h"
 
 #include <QAbstractButton>

@@ -9,9 +9,9 @@
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "platform/ui/Prompts.h"
+#include "reports/book/CReportBase.h"
+#include "reports/book/ReportConstants.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBase.h"
-#include "reports/engine/ReportConstants.h"
 
 #include <vector>
 

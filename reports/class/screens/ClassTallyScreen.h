@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/ui/Dialog.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportOwner.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
+#include "reports/book/CReportBase.h"
+#include "reports/book/TemplateWorkbookReader.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBase.h"
-#include "reports/engine/TemplateWorkbookReader.h"
 #include "tests/reports/engine/ReportFixture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedPrompter.h"

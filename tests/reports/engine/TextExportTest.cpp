@@ -1,6 +1,6 @@
 // The texts of a report as CSV and on the clipboard, and the save dialogs that lead to the writers.
 #include "platform/clipboard/Clipboard.h"
-#include "reports/engine/CReportBase.h"
+#include "reports/book/CReportBase.h"
 #include "reports/engine/CellTextTable.h"
 #include "reports/engine/ReportExportTexts.h"
 #include "tests/reports/engine/ExportFixture.h"

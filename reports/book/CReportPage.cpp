@@ -1,4 +1,4 @@
-#include "reports/engine/CReportPage.h"
+#include "reports/book/CReportPage.h"
 
 #include <algorithm>
 

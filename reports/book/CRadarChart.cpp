@@ -1,4 +1,4 @@
-#include "reports/engine/CRadarChart.h"
+#include "reports/book/CRadarChart.h"
 
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"

@@ -1,4 +1,4 @@
-#include "reports/engine/ExcelCell.h"
+#include "reports/book/ExcelCell.h"
 
 namespace reports {
 

@@ -1,4 +1,4 @@
-#include "reports/engine/ReportSource.h"
+#include "reports/book/ReportSource.h"
 
 #include "classcontext/CClassContext.h"
 

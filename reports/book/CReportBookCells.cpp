@@ -1,9 +1,9 @@
 // The book's cells: texts, formats, fonts, borders, merges, objects, and the sizes of rows and columns.
-#include "reports/engine/CReportBook.h"
+#include "reports/book/CReportBook.h"
 
-#include "reports/engine/ReportBookMessages.h"
-#include "reports/engine/ReportTexts.h"
-#include "reports/engine/ResolutionScale.h"
+#include "reports/book/ReportBookMessages.h"
+#include "reports/book/ReportTexts.h"
+#include "reports/book/ResolutionScale.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "reports/engine/GridloomTemplateReader.h"
+#include "reports/book/GridloomTemplateReader.h"
 
 #include "gridloom/CGridloomBuilder.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ExcelCell.h"
-#include "reports/engine/ReportSource.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ExcelCell.h"
+#include "reports/book/ReportSource.h"
 
 #include <QString>
 

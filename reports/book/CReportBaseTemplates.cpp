@@ -2,8 +2,8 @@
 // pages built from its sheets.
 #include "app/CommonDialogs.h"
 #include "platform/ui/AppMessageBox.h"
-#include "reports/engine/CReportBase.h"
-#include "reports/engine/TemplateWorkbookReader.h"
+#include "reports/book/CReportBase.h"
+#include "reports/book/TemplateWorkbookReader.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/paint/ChartRecords.h"
-#include "reports/engine/ChartGeometry.h"
+#include "reports/book/ChartGeometry.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "reports/engine/TemplateWorkbookReader.h"
+#include "reports/book/TemplateWorkbookReader.h"
 
 namespace reports {
 

@@ -1,6 +1,6 @@
-#include "reports/engine/PageRecalc.h"
+#include "reports/book/PageRecalc.h"
 
-#include "reports/engine/CReportPage.h"
+#include "reports/book/CReportPage.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // The book's pages, output pages and page set-up.
-#include "reports/engine/CReportBook.h"
+#include "reports/book/CReportBook.h"
 
-#include "reports/engine/PageRecalc.h"
-#include "reports/engine/ReportBookMessages.h"
-#include "reports/engine/ReportTexts.h"
+#include "reports/book/PageRecalc.h"
+#include "reports/book/ReportBookMessages.h"
+#include "reports/book/ReportTexts.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/paint/Font.h"
-#include "reports/engine/CReportBook.h"
+#include "reports/book/CReportBook.h"
 
 #include <QString>
 

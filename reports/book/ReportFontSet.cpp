@@ -1,7 +1,7 @@
-#include "reports/engine/ReportFontSet.h"
+#include "reports/book/ReportFontSet.h"
 
 #include "common/CConfig.h"
-#include "reports/engine/ReportTexts.h"
+#include "reports/book/ReportTexts.h"
 
 #include <cmath>
 

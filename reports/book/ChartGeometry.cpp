@@ -1,4 +1,4 @@
-#include "reports/engine/ChartGeometry.h"
+#include "reports/book/ChartGeometry.h"
 
 #include <cmath>
 #include <numbers>

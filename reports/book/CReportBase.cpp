@@ -1,6 +1,6 @@
-#include "reports/engine/CReportBase.h"
+#include "reports/book/CReportBase.h"
 
-#include "reports/engine/ReportView.h"
+#include "reports/book/ReportView.h"
 
 #include <cmath>
 

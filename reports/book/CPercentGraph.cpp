@@ -1,4 +1,4 @@
-#include "reports/engine/CPercentGraph.h"
+#include "reports/book/CPercentGraph.h"
 
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"

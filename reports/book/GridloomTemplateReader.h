@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/engine/TemplateWorkbookReader.h"
+#include "reports/book/TemplateWorkbookReader.h"
 
 #include <memory>
 
