@@ -22,7 +22,7 @@ using namespace personal;
 
 namespace {
 
-constexpr int kSheetPage = 0;
+constexpr int kPersonalSheetPage = 0;
 constexpr int kDefaultZoom = 100;
 
 }  // namespace
@@ -100,9 +100,9 @@ void CMoralReportPersonal::ShowSheet() {
         return;
     }
     m_sheet->LoadPupilRecord(currentPupilId());
-    buildShown(kSheetPage);
+    buildShown(kPersonalSheetPage);
     m_sheet->book()->ClearOutputPages();
-    m_sheet->book()->AddOutputPage(kSheetPage);
+    m_sheet->book()->AddOutputPage(kPersonalSheetPage);
     m_report->Refresh();
 }
 
@@ -129,7 +129,7 @@ void CMoralReportPersonal::OnExcel() {
     const classcontext::_stPupilInfo& pupil = m_context.roster().FindByPupilId(currentPupilId());
     const QString name = MoralPersonalSheetName(m_context.screen().header.grade, m_context.screen().header.className,
                                                 pupil.attendanceNo, pupil.name);
-    m_sheet->book()->SetSheetName(kSheetPage, name);
+    m_sheet->book()->SetSheetName(kPersonalSheetPage, name);
     (void)SaveSheetAsWorkbook(this, MoralPersonalWorkbookName(name), *m_report);
 }
 

@@ -76,7 +76,7 @@ QString name(const char16_t* column) {
 }  // namespace
 
 MoralPortfolio::MoralPortfolio(QWidget* parent)
-    : Dialog(kTemplate, parent), m_context(*classdata::OpenClassContext()) {}
+    : Dialog(portfolio::kTemplate, parent), m_context(*classdata::OpenClassContext()) {}
 
 MoralPortfolio::~MoralPortfolio() {
     if (m_report) {
@@ -98,15 +98,15 @@ MoralTermRecords* MoralPortfolio::currentRecords() {
 }
 
 bool MoralPortfolio::onInitDialog() {
-    if (!m_grid.Create(kGrid, this)) {
+    if (!m_grid.Create(portfolio::kGrid, this)) {
         return false;
     }
     m_grid.setGeometry(kGridPlace);
-    if (QWidget* bar = item(kGridBar)) {
+    if (QWidget* bar = item(portfolio::kGridBar)) {
         bar->setGeometry(kGridBarPlace);
     }
     m_report = new reports::CExReport(this);
-    if (!m_report->Create(kReportPlace, this)) {
+    if (!m_report->Create(portfolio::kReportPlace, this)) {
         delete m_report;
         m_report = nullptr;
         return false;
@@ -193,16 +193,16 @@ void MoralPortfolio::InitScreen() {
     }
     if (!publisherChosen()) {
         setAllChildrenEnabled(false);
-        for (const int id : {kMarkInstruction, kMaterialInstruction, kNameLabel, kGrid}) {
+        for (const int id : {kMarkInstruction, kMaterialInstruction, portfolio::kNameLabel, portfolio::kGrid}) {
             enableItem(id, true);
         }
         m_grid.setEnabled(true);
     }
-    enableItem(kPublisherCombo, teacher);
+    enableItem(portfolio::kPublisherCombo, teacher);
     if (!m_context.roster().HasActivePupils()) {
         setAllChildrenEnabled(false);
         m_grid.setEnabled(false);
-        for (const int id : {kMarkInstruction, kMaterialInstruction, kNameLabel}) {
+        for (const int id : {kMarkInstruction, kMaterialInstruction, portfolio::kNameLabel}) {
             enableItem(id, true);
         }
     }
@@ -219,7 +219,7 @@ void MoralPortfolio::InitScreen() {
     }
     if (const platform::paint::Font* font =
             app::GetMainFrame() ? app::GetMainFrame()->GetFont(kLabelFontSlot) : nullptr) {
-        if (QWidget* label = item(kNameLabel)) {
+        if (QWidget* label = item(portfolio::kNameLabel)) {
             label->setFont(font->qfont());
         }
     }
@@ -227,7 +227,7 @@ void MoralPortfolio::InitScreen() {
 }
 
 void MoralPortfolio::LoadPublishers() {
-    auto* combo = itemAs<QComboBox>(kPublisherCombo);
+    auto* combo = itemAs<QComboBox>(portfolio::kPublisherCombo);
     m_publishers = LoadMoralPublishers();
     if (!combo) {
         return;
@@ -253,7 +253,7 @@ void MoralPortfolio::SetLengthCaptions() {
 }
 
 void MoralPortfolio::FillTermCombo() {
-    auto* combo = itemAs<QComboBox>(kTermCombo);
+    auto* combo = itemAs<QComboBox>(portfolio::kTermCombo);
     if (!combo) {
         return;
     }
@@ -303,7 +303,7 @@ void MoralPortfolio::BuildGrid() {
         m_grid.SetColumnGroup(name(c.name), c.group);
     }
     m_grid.setEnterDirection(controls::kDirRight);
-    m_grid.setExternalScrollBars(kGridBar, 0);
+    m_grid.setExternalScrollBars(portfolio::kGridBar, 0);
     m_grid.setScrollingDisabled(false, true);
     setRadio(m_options.materialNames ? kMaterialNamesOn : kMaterialNamesOff,
              m_options.materialNames ? kMaterialNamesOff : kMaterialNamesOn);
@@ -576,7 +576,7 @@ long MoralPortfolio::OnQueryClose() {
 }
 
 void MoralPortfolio::OnTermChanged() {
-    auto* combo = itemAs<QComboBox>(kTermCombo);
+    auto* combo = itemAs<QComboBox>(portfolio::kTermCombo);
     if (!combo || combo->currentIndex() == m_termIndex) {
         return;
     }
@@ -597,7 +597,7 @@ void MoralPortfolio::OnTermChanged() {
 }
 
 void MoralPortfolio::OnPublisherChanged() {
-    auto* combo = itemAs<QComboBox>(kPublisherCombo);
+    auto* combo = itemAs<QComboBox>(portfolio::kPublisherCombo);
     if (!combo) {
         return;
     }
@@ -813,9 +813,9 @@ void MoralPortfolio::PrintPreviewClosed() {
 
 void MoralPortfolio::onCommand(int id, int code) {
     if (code == platform::ui::CBN_SELCHANGE) {
-        if (id == kTermCombo) {
+        if (id == portfolio::kTermCombo) {
             OnTermChanged();
-        } else if (id == kPublisherCombo) {
+        } else if (id == portfolio::kPublisherCombo) {
             OnPublisherChanged();
         }
         return;
@@ -836,10 +836,10 @@ void MoralPortfolio::onCommand(int id, int code) {
         case kShowMaterials:
             OnShowMaterials();
             return;
-        case kPrint:
+        case portfolio::kPrint:
             OnPrint();
             return;
-        case kWorkbook:
+        case portfolio::kWorkbook:
             OnExportWorkbook();
             return;
         case kMaterialNamesOn:
