@@ -2,6 +2,7 @@
 
 #include "app/ControlFonts.h"
 #include "app/ScreenProtocol.h"
+#include "app/WarnNoRoster.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "moral/reports/CReportMoralPersonal.h"
@@ -9,7 +10,6 @@
 #include "moral/screens/MoralScreenIds.h"
 #include "moral/screens/MoralSheetPrinting.h"
 #include "moral/screens/MoralSheetSeam.h"
-#include "moral/screens/WarnNoRoster.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "reports/book/CReportBook.h"

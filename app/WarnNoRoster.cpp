@@ -1,4 +1,4 @@
-#include "moral/screens/WarnNoRoster.h"
+#include "app/WarnNoRoster.h"
 
 #include "app/CScoreEvalSetBase.h"
 #include "classcontext/CClassContext.h"

@@ -1,7 +1,7 @@
 // The questionnaire's CSV import as files from the field make it: CP932 and UTF-8, quoted fields, blank lines,
 // other classes' lines, transferred and locked pupils.
 
-#include "moral/screens/HeartCheckCsvImport.h"
+#include "moral/HeartCheckCsvImport.h"
 #include "platform/text/Cp932.h"
 
 #include <QFile>

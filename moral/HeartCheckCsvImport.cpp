@@ -1,4 +1,4 @@
-#include "moral/screens/HeartCheckCsvImport.h"
+#include "moral/HeartCheckCsvImport.h"
 
 #include "platform/spreadsheet/CsvTable.h"
 #include "platform/text/Kana.h"
