@@ -6,7 +6,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Prompts.h"
 
-namespace moral::screens {
+namespace app {
 
 void WarnNoRoster(platform::ui::Dialog& screen, const classcontext::CClassContext& context) {
     const common::CConfig& config = common::GetConfig();
@@ -17,4 +17,4 @@ void WarnNoRoster(platform::ui::Dialog& screen, const classcontext::CClassContex
                              QString::fromUtf16(app::kNoRosterCaption));
 }
 
-}  // namespace moral::screens
+}  // namespace app

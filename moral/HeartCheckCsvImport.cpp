@@ -7,7 +7,7 @@
 #include <map>
 #include <optional>
 
-namespace moral::screens {
+namespace moral {
 
 namespace {
 
@@ -144,4 +144,4 @@ HeartCheckCsvOutcome ImportHeartCheckCsv(const QString& path, const HeartCheckCs
     return outcome;
 }
 
-}  // namespace moral::screens
+}  // namespace moral

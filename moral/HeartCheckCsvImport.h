@@ -8,7 +8,7 @@
 
 // The questionnaire's CSV import, apart from its screen: it reads a file and puts the answers of the lines it
 // accepts into an answer map. It shows nothing: the screen asks before and reports what it returns.
-namespace moral::screens {
+namespace moral {
 
 // What an import did: whether the file could be read, and the attendance numbers of the rejected lines by reason,
 // in file order.
@@ -42,4 +42,4 @@ int ParseCsvAnswer(const QString& field);
 // characters never does.
 bool IsLoginClass(const QString& field, const QString& className);
 
-}  // namespace moral::screens
+}  // namespace moral

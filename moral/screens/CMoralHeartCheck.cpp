@@ -174,7 +174,7 @@ long CMoralHeartCheck::onMessage(int message, const std::any& payload) {
         case app::WM_SCREEN_MAYCLOSE:
             return ConfirmLeave();
         case app::WM_SCREEN_SHOWN:
-            WarnNoRoster(*this, m_context);
+            app::WarnNoRoster(*this, m_context);
             return 1;
         default:
             return CChildSelectBaseDlg::onMessage(message, payload);

@@ -63,7 +63,7 @@ long CMoralReportClass::onMessage(int message, const std::any& payload) {
             m_context.screen().values.SetNumber(classcontext::kRowMoralAnalysisPage, m_page);
             return app::kScreenMayClose;
         case app::WM_SCREEN_SHOWN:
-            WarnNoRoster(*this, m_context);
+            app::WarnNoRoster(*this, m_context);
             return 1;
         default:
             return Dialog::onMessage(message, payload);

@@ -74,7 +74,7 @@ long CMoralReportPersonal::onMessage(int message, const std::any& payload) {
         case app::WM_SCREEN_MAYCLOSE:
             return app::kScreenMayClose;
         case app::WM_SCREEN_SHOWN:
-            WarnNoRoster(*this, m_context);
+            app::WarnNoRoster(*this, m_context);
             return 1;
         default:
             return CChildSelectBaseDlg::onMessage(message, payload);

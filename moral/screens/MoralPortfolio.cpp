@@ -159,7 +159,7 @@ long MoralPortfolio::onMessage(int message, const std::any& payload) {
             return OnQueryClose();
         case app::WM_SCREEN_SHOWN:
             setTimer(kScrollIntoViewTimer, 1);
-            WarnNoRoster(*this, m_context);
+            app::WarnNoRoster(*this, m_context);
             return 1;
         case app::WM_SCREEN_CELLSTATE:
             if (app::CellStateQuery* const* query = platform::ui::payloadAs<app::CellStateQuery*>(payload);

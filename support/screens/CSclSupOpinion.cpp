@@ -128,7 +128,7 @@ long CSclSupOpinion::onMessage(int message, const std::any& payload) {
         case app::WM_SCREEN_MAYCLOSE:
             return OnQueryClose();
         case app::WM_SCREEN_SHOWN:
-            moral::screens::WarnNoRoster(*this, m_context);
+            app::WarnNoRoster(*this, m_context);
             return 1;
         case controls::WM_EXGRID_CELLCHANGED:
             if (const auto* notice = std::any_cast<controls::GridCellNotice>(&payload)) {

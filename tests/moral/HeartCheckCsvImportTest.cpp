@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace moral::screens {
+namespace moral {
 namespace {
 
 using Numbers = std::vector<int>;
@@ -190,4 +190,4 @@ TEST(HeartCheckCsvFile, AFileThatCannotBeReadIsSaidSoAndChangesNothing) {
 }
 
 }  // namespace
-}  // namespace moral::screens
+}  // namespace moral
