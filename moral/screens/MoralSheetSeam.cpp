@@ -5,7 +5,6 @@
 #include "moral/reports/CReportMoralPortfolio.h"
 #include "reports/book/CReportBook.h"
 #include "reports/book/ReportSource.h"
-#include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/WorkbookExportFormats.h"
 
@@ -47,7 +46,7 @@ reports::CReportBook* SheetBook(reports::CReportBase& definition) {
 }
 
 bool SaveSheetAsWorkbook(QWidget* parent, const QString& defaultName, reports::CExReport& control) {
-    return reports::CReportBase::SaveAsExcel(parent, reports::classscreens::ClassTallyScreen::FileNamePart(defaultName),
+    return reports::CReportBase::SaveAsExcel(parent, reports::FileNamePart(defaultName),
                                              control, reports::kExportModePoints, false);
 }
 

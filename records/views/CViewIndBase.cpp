@@ -16,7 +16,6 @@
 #include "records/views/IndividualViewIds.h"
 #include "reports/book/CReportBase.h"
 #include "reports/book/CReportBook.h"
-#include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/engine/CExReport.h"
 #include "subjectdata/choice/IndRepChoiceControls.h"
 
@@ -482,7 +481,7 @@ void CViewIndBase::onPreview() {
 void CViewIndBase::onExportWorkbook() {
     if (CollectOutputPages()) {
         reports::CReportBase::SaveAsExcel(
-            this, reports::classscreens::ClassTallyScreen::FileNamePart(m_workbookTitle) + u".xls"_qs, *m_report,
+            this, reports::FileNamePart(m_workbookTitle) + u".xls"_qs, *m_report,
             kWorkbookMode, false);
     }
 }
@@ -490,7 +489,7 @@ void CViewIndBase::onExportWorkbook() {
 void CViewIndBase::onExportCsv() {
     if (CollectOutputPages()) {
         reports::CReportBase::SaveAsCsv(
-            this, reports::classscreens::ClassTallyScreen::FileNamePart(m_csvTitle) + u".csv"_qs, *m_report);
+            this, reports::FileNamePart(m_csvTitle) + u".csv"_qs, *m_report);
     }
 }
 

@@ -152,4 +152,21 @@ int CReportBase::ShadeAlternateRows(int rows, int columns) {
     return 1;
 }
 
+QString FileNamePart(const QString& text) {
+    QString part;
+    part.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            continue;
+        }
+        // The full-width form of each character a file name cannot hold.
+        if (const int at = QStringView(kForbiddenNameCharacters).indexOf(c); at >= 0) {
+            part += QChar(c.unicode() + 0xFEE0);
+            continue;
+        }
+        part += c;
+    }
+    return part;
+}
+
 }  // namespace reports

@@ -159,6 +159,9 @@ inline constexpr int kTemplateSheetsLarge = 44;
 // Saving.
 inline constexpr char16_t kForbiddenNameMessage[] = u"ファイル名として使用できない文字を使用しています。";
 inline constexpr char16_t kForbiddenNameCharacters[] = u"\\/:*?\"<>|";
+// A text made fit for a file name: the characters a file name cannot hold become their full-width forms ("/" becomes
+// "／"), control characters go.
+QString FileNamePart(const QString& text);
 inline constexpr char16_t kInvalidNameMessage[] = u"指定されたファイル名が正しくありません。";
 inline constexpr char16_t kSaveTitle[] = u"名前を付けて保存";
 inline constexpr char16_t kWorkbookFilter[] = u"Microsoft Office Excelブック(*.xls)";

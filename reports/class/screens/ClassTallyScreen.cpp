@@ -34,23 +34,6 @@ ClassTallyScreen::~ClassTallyScreen() {
     }
 }
 
-QString ClassTallyScreen::FileNamePart(const QString& text) {
-    QString part;
-    part.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
-            continue;
-        }
-        // The full-width form of each character a file name cannot hold.
-        if (const int at = QStringView(kForbiddenNameCharacters).indexOf(c); at >= 0) {
-            part += QChar(c.unicode() + 0xFEE0);
-            continue;
-        }
-        part += c;
-    }
-    return part;
-}
-
 int ClassTallyScreen::BuildReportPage(int page) {
     return page == kTallyPage && m_report && m_report->book() && m_report->book()->pageAt(page) ? 0 : 1;
 }

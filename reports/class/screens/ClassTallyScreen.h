@@ -47,10 +47,6 @@ public:
 
     CExReport* report() const { return m_report; }
 
-    // A text made fit for a file name: the characters a file name cannot hold become their full-width forms
-    // ("/" becomes "／"), control characters go.
-    static QString FileNamePart(const QString& text);
-
     // ReportOwner: page 0 is built by the screen before every output.
     int BuildReportPage(int page) override;
     void PrintPreviewClosed() override;

@@ -1,14 +1,12 @@
-// What every class tally screen shares: file names.
+// Report texts made fit for file names.
 
-#include "reports/class/screens/ClassTallyScreen.h"
+#include "reports/book/CReportBase.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using reports::classscreens::ClassTallyScreen;
-
-TEST(ClassTallyScreenTest, FileNamePartsTakeFullWidthFormsOfForbiddenCharacters) {
+TEST(FileNamePartTest, FileNamePartsTakeFullWidthFormsOfForbiddenCharacters) {
     struct Case {
         QString text;
         QString expected;
@@ -20,7 +18,7 @@ TEST(ClassTallyScreenTest, FileNamePartsTakeFullWidthFormsOfForbiddenCharacters)
         {u"観点別得点集計表(3年2組・算数・年間).xls"_qs, u"観点別得点集計表(3年2組・算数・年間).xls"_qs},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ClassTallyScreen::FileNamePart(c.text), c.expected) << c.text.toStdString();
+        EXPECT_EQ(reports::FileNamePart(c.text), c.expected) << c.text.toStdString();
     }
 }
 
