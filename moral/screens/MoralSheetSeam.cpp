@@ -46,8 +46,8 @@ reports::CReportBook* SheetBook(reports::CReportBase& definition) {
 }
 
 bool SaveSheetAsWorkbook(QWidget* parent, const QString& defaultName, reports::CExReport& control) {
-    return reports::CReportBase::SaveAsExcel(parent, reports::FileNamePart(defaultName),
-                                             control, reports::kExportModePoints, false);
+    return reports::CReportBase::SaveAsExcel(parent, reports::FileNamePart(defaultName), control,
+                                             reports::kExportModePoints, false);
 }
 
 }  // namespace moral::screens

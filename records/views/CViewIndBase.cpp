@@ -480,16 +480,14 @@ void CViewIndBase::onPreview() {
 
 void CViewIndBase::onExportWorkbook() {
     if (CollectOutputPages()) {
-        reports::CReportBase::SaveAsExcel(
-            this, reports::FileNamePart(m_workbookTitle) + u".xls"_qs, *m_report,
-            kWorkbookMode, false);
+        reports::CReportBase::SaveAsExcel(this, reports::FileNamePart(m_workbookTitle) + u".xls"_qs, *m_report,
+                                          kWorkbookMode, false);
     }
 }
 
 void CViewIndBase::onExportCsv() {
     if (CollectOutputPages()) {
-        reports::CReportBase::SaveAsCsv(
-            this, reports::FileNamePart(m_csvTitle) + u".csv"_qs, *m_report);
+        reports::CReportBase::SaveAsCsv(this, reports::FileNamePart(m_csvTitle) + u".csv"_qs, *m_report);
     }
 }
 
