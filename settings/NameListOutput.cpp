@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMainView.h"
 #include "platform/ui/Dialog.h"
+#include "reports/engine/ReportFileDialogs.h"
 
 namespace settings {
 
@@ -51,7 +52,7 @@ void NameListOutput::Preview(const NameListContents& contents) {
 
 bool NameListOutput::SaveWorkbook(const NameListContents& contents, const QString& defaultName) {
     Prepare(contents);
-    return reports::CReportBase::SaveAsExcel(&m_page, defaultName, *m_control, kWorkbookMode, false);
+    return reports::SaveAsExcel(&m_page, defaultName, *m_control, kWorkbookMode, false);
 }
 
 int NameListOutput::BuildReportPage(int page) {

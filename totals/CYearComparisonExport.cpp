@@ -3,6 +3,7 @@
 #include "app/CNewClsWait.h"
 #include "reports/book/ReportSource.h"
 #include "reports/engine/CExReport.h"
+#include "reports/engine/ReportFileDialogs.h"
 
 namespace totals {
 
@@ -57,7 +58,7 @@ bool CYearComparisonExport::WriteWorkbook(const QString& path) {
 bool CYearComparisonExport::Output() {
     const QString name = QString::fromUtf16(CReportYearComparison::kDefaultFileFormat).arg(kThisSchoolYear);
     const std::optional<QString> path =
-        reports::CReportBase::AskSavePath(m_owner, name, reports::kXlsxFilter, reports::kXlsxExtension);
+        reports::AskSavePath(m_owner, name, reports::kXlsxFilter, reports::kXlsxExtension);
     if (!path) {
         return false;
     }

@@ -6,6 +6,7 @@
 #include "reports/book/CReportBook.h"
 #include "reports/book/ReportSource.h"
 #include "reports/engine/CExReport.h"
+#include "reports/engine/ReportFileDialogs.h"
 #include "reports/engine/WorkbookExportFormats.h"
 
 namespace moral::screens {
@@ -46,8 +47,7 @@ reports::CReportBook* SheetBook(reports::CReportBase& definition) {
 }
 
 bool SaveSheetAsWorkbook(QWidget* parent, const QString& defaultName, reports::CExReport& control) {
-    return reports::CReportBase::SaveAsExcel(parent, reports::FileNamePart(defaultName), control,
-                                             reports::kExportModePoints, false);
+    return reports::SaveAsExcel(parent, reports::FileNamePart(defaultName), control, reports::kExportModePoints, false);
 }
 
 }  // namespace moral::screens

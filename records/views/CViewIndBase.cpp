@@ -17,6 +17,7 @@
 #include "reports/book/CReportBase.h"
 #include "reports/book/CReportBook.h"
 #include "reports/engine/CExReport.h"
+#include "reports/engine/ReportFileDialogs.h"
 #include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QAbstractButton>
@@ -480,14 +481,14 @@ void CViewIndBase::onPreview() {
 
 void CViewIndBase::onExportWorkbook() {
     if (CollectOutputPages()) {
-        reports::CReportBase::SaveAsExcel(this, reports::FileNamePart(m_workbookTitle) + u".xls"_qs, *m_report,
-                                          kWorkbookMode, false);
+        reports::SaveAsExcel(this, reports::FileNamePart(m_workbookTitle) + u".xls"_qs, *m_report, kWorkbookMode,
+                             false);
     }
 }
 
 void CViewIndBase::onExportCsv() {
     if (CollectOutputPages()) {
-        reports::CReportBase::SaveAsCsv(this, reports::FileNamePart(m_csvTitle) + u".csv"_qs, *m_report);
+        reports::SaveAsCsv(this, reports::FileNamePart(m_csvTitle) + u".csv"_qs, *m_report);
     }
 }
 

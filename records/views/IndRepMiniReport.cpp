@@ -13,6 +13,7 @@
 #include "records/views/IndividualViewIds.h"
 #include "records/views/MiniReportIds.h"
 #include "reports/engine/CExReport.h"
+#include "reports/engine/ReportFileDialogs.h"
 #include "store/CExceptionAppDb.h"
 #include "subjectdata/choice/IndRepChoiceControls.h"
 

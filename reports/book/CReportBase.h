@@ -11,11 +11,8 @@
 #include <span>
 #include <vector>
 
-class QWidget;
-
 namespace reports {
 
-class BookPrinter;
 class ReportView;
 
 // The static description of one cell that report definitions keep in constant tables: its place (-1 not set),
@@ -88,20 +85,10 @@ public:
     // Rows 6, 8, 10, ... below the row count, columns 0 to count - 1, of the current page get a pale yellow.
     int ShadeAlternateRows(int rows, int columns);
 
-    // ---- saving: a save dialog, then the printer's workbook or CSV writer of the definition's book; true when a
-    // file was written. The default name must be a usable file name.
-    static bool SaveAsExcel(QWidget* parent, const QString& defaultName, BookPrinter& printer, int mode,
-                            bool sheetPerPage);
-    static bool SaveAsCsv(QWidget* parent, const QString& defaultName, BookPrinter& printer);
-    // The save dialog alone, for a writer of the caller's: nothing when the default name is not usable (told), the
-    // user cancelled or chose no usable file; the extension is added when the chosen name has none.
-    static std::optional<QString> AskSavePath(QWidget* parent, const QString& defaultName, const char16_t* filter,
-                                              const char16_t* extension);
-
     // ---- templates
-    // Asks for a workbook and imports its 6 or 44 sheets; the earlier templates are kept when it fails. True when
-    // the sheets were imported; the chosen path is given back when asked for.
-    bool ImportTemplateWorkbook(QWidget* parent, QString* chosenPath = nullptr);
+    // Imports the 6 or 44 sheets of the workbook through the installed reader; what keeps them out is told through
+    // the notices, and the earlier templates are kept. True when the sheets were imported.
+    bool ImportTemplateWorkbook(const QString& path);
     // The page from a template sheet: sizes, borders, merges, fonts, colours and formats; texts come from the
     // hook only.
     void BuildPageFromTemplate(int page, const TemplateSheet& sheet);
@@ -151,24 +138,16 @@ inline constexpr char16_t kTemplateTooManyFontsMessage[] =
     u"取込対象Excelファイルのシートで使われているフォントが多すぎます。\n1シートに使えるフォントは17種類までです。";
 inline constexpr char16_t kTemplateTooLargeMessage[] =
     u"取込対象Excelファイルのシートが大きすぎます。\n1シートに使えるのは2048行，1024列までです。";
-inline constexpr char16_t kTemplateFilter[] = u"Microsoft Office Excelブック (*.xls)";
-inline constexpr char16_t kTemplateOpenTitle[] = u"開く";
 // The sheet counts a template workbook may have.
 inline constexpr int kTemplateSheetsSmall = 6;
 inline constexpr int kTemplateSheetsLarge = 44;
-// Saving.
-inline constexpr char16_t kForbiddenNameMessage[] = u"ファイル名として使用できない文字を使用しています。";
+// File names.
 inline constexpr char16_t kForbiddenNameCharacters[] = u"\\/:*?\"<>|";
 // A text made fit for a file name: the characters a file name cannot hold become their full-width forms ("/" becomes
 // "／"), control characters go.
 QString FileNamePart(const QString& text);
-inline constexpr char16_t kInvalidNameMessage[] = u"指定されたファイル名が正しくありません。";
-inline constexpr char16_t kSaveTitle[] = u"名前を付けて保存";
-inline constexpr char16_t kWorkbookFilter[] = u"Microsoft Office Excelブック(*.xls)";
-inline constexpr char16_t kCsvFilter[] = u"CSV(カンマ区切り)(*.csv)";
 inline constexpr char16_t kWorkbookExtension[] = u"xls";
 inline constexpr char16_t kCsvExtension[] = u"csv";
-inline constexpr char16_t kXlsxFilter[] = u"Microsoft Office Excelブック(*.xlsx)";
 inline constexpr char16_t kXlsxExtension[] = u"xlsx";
 // The pale yellow of alternate rows.
 inline constexpr ColorRef kAlternateRowColour = 0xFFFFE0;

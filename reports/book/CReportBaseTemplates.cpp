@@ -1,12 +1,10 @@
 // Report templates: a workbook of 6 or 44 sheets imported through the workbook reader the program installs, and
 // pages built from its sheets.
-#include "app/CommonDialogs.h"
-#include "platform/ui/AppMessageBox.h"
+#include "platform/notices/Notices.h"
 #include "reports/book/CReportBase.h"
 #include "reports/book/TemplateWorkbookReader.h"
 
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <set>
 #include <tuple>
@@ -15,8 +13,8 @@ namespace reports {
 
 namespace {
 
-using platform::ui::MessageButtons;
-using platform::ui::MessageIcon;
+using platform::notices::MessageButtons;
+using platform::notices::MessageIcon;
 
 // Row heights come in points and column widths in the application's character units: the inverse of the workbook
 // writer's sizes.
@@ -31,7 +29,7 @@ constexpr int kTemplateMincho = 2;
 constexpr int kTemplateBold = 1;
 
 void warnTemplate(const char16_t* text) {
-    platform::ui::appMessageBox(QString::fromUtf16(text), MessageButtons::Ok, MessageIcon::Exclamation);
+    platform::notices::tell(QString::fromUtf16(text), MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
 // A font as the template identifies it: underline, size, face and style text.
@@ -125,19 +123,13 @@ void CReportBase::ClearTemplateSheets() {
     m_templates.clear();
 }
 
-bool CReportBase::ImportTemplateWorkbook(QWidget* parent, QString* chosenPath) {
-    const auto path = app::ShowFileDialog({}, QString::fromUtf16(kTemplateFilter),
-                                          QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), parent,
-                                          QString::fromUtf16(kTemplateOpenTitle), true);
-    if (!path) {
-        return false;
-    }
-    if (!QFileInfo(*path).isFile()) {
+bool CReportBase::ImportTemplateWorkbook(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
         warnTemplate(kTemplateMissingMessage);
         return false;
     }
     const std::unique_ptr<TemplateWorkbookReader> reader = MakeTemplateReader();
-    if (!reader || !reader->Open(*path)) {
+    if (!reader || !reader->Open(path)) {
         warnTemplate(kTemplateUnreadableMessage);
         return false;
     }
@@ -178,9 +170,6 @@ bool CReportBase::ImportTemplateWorkbook(QWidget* parent, QString* chosenPath) {
             return false;
         }
         imported.push_back(std::move(sheet));
-    }
-    if (chosenPath) {
-        *chosenPath = *path;
     }
     reader->Close();
     m_templates = std::move(imported);

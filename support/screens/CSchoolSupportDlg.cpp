@@ -13,6 +13,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "reports/class/beans/CClsRepScoreBean.h"
 #include "reports/engine/BookPrinter.h"
+#include "reports/engine/ReportFileDialogs.h"
 #include "support/FormatPlaceholders.h"
 #include "support/SchoolSupportWorkbook.h"
 #include "support/reports/CReportClsScoreSS.h"
@@ -168,8 +169,8 @@ void CSchoolSupportDlg::OnSelectFormat() {
     BuiltPages owner(book);
     printer.SetOwner(&owner);
     printer.SetBook(&book, reports::kPageView, reports::kPortrait);
-    if (sheets > 0 && reports::CReportBase::SaveAsExcel(
-                          this, SchoolSupportFileName(grade, className, termName, chosen.name), printer, 0, true)) {
+    if (sheets > 0 &&
+        reports::SaveAsExcel(this, SchoolSupportFileName(grade, className, termName, chosen.name), printer, 0, true)) {
         endDialog(platform::ui::IDOK);
     }
     printer.SetBook(nullptr, reports::kPageView, reports::kPortrait);
@@ -227,15 +228,15 @@ void CSchoolSupportDlg::OnLoadFormat() {
 void CSchoolSupportDlg::OnImportFormat() {
     reports::CReportBook book;
     CReportClsScoreSS definition(book, reports::ReportSourceOf(m_context));
-    FormatImportResult result = FormatImportResult::Cancelled;
-    {
+    std::optional<FormatImportResult> result;
+    if (const std::optional<QString> workbook = reports::AskTemplateWorkbook(this)) {
         const platform::ui::WaitCursor wait;
-        result = definition.ImportFormat(this, FormatFolder());
+        result = definition.ImportFormat(*workbook, FormatFolder());
     }
     ListFormats();
     if (result == FormatImportResult::Imported) {
         inform(this, formats::kImportedMessage, formats::kImportedCaption);
-    } else if (result != FormatImportResult::Cancelled) {
+    } else if (result && result != FormatImportResult::Refused) {
         inform(this, formats::kImportFailedMessage);
     }
 }

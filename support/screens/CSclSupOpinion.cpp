@@ -19,6 +19,7 @@
 #include "pupils/CChildSelectBaseDlg.h"
 #include "reports/book/ReportSource.h"
 #include "reports/engine/CExReport.h"
+#include "reports/engine/ReportFileDialogs.h"
 #include "reports/engine/WorkbookExportFormats.h"
 #include "support/BoilerplateSelection.h"
 #include "support/OpinionWorkbookImport.h"
@@ -482,7 +483,7 @@ void CSclSupOpinion::OnExportWorkbook(bool withIds) {
     const QString name =
         withIds ? u"所見_%1年%2組_%3_所見.xls"_qs.arg(header.gradeText, header.className, termName())
                 : u"児童所見一覧表(%1年%2組)_%3.xls"_qs.arg(header.gradeText, header.className, termName());
-    (void)reports::CReportBase::SaveAsExcel(this, name, *m_report, reports::kExportModePoints, false);
+    (void)reports::SaveAsExcel(this, name, *m_report, reports::kExportModePoints, false);
 }
 
 void CSclSupOpinion::OnImportWorkbook() {

@@ -8,6 +8,7 @@
 #include "platform/ui/Prompts.h"
 #include "reports/book/ReportSource.h"
 #include "reports/engine/CExReport.h"
+#include "reports/engine/ReportFileDialogs.h"
 #include "reports/engine/WorkbookExportFormats.h"
 #include "support/reports/CReportBoilerplate.h"
 #include "support/screens/CSclSupOpinion.h"
@@ -248,8 +249,8 @@ void CSclSupOpinionBoilerplate::OnExportWorkbook() {
     m_book.AddOutputPage(kSclSupOpinionBoilerplateReportPage);
     m_book.SetSheetName(kSclSupOpinionBoilerplateReportPage, caption);
     QGuiApplication::restoreOverrideCursor();
-    (void)reports::CReportBase::SaveAsExcel(app::GetMainFrame(), u"%1文例集_%2年"_qs.arg(caption).arg(grade), *m_report,
-                                            reports::kExportModePixels, false);
+    (void)reports::SaveAsExcel(app::GetMainFrame(), u"%1文例集_%2年"_qs.arg(caption).arg(grade), *m_report,
+                               reports::kExportModePixels, false);
 }
 
 int CSclSupOpinionBoilerplate::BuildReportPage(int page) {

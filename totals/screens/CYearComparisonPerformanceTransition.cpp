@@ -10,6 +10,7 @@
 #include "reports/book/ReportSource.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewPopupDlg.h"
+#include "reports/engine/ReportFileDialogs.h"
 #include "totals/screens/YearComparisonIds.h"
 
 #include <QAbstractButton>
@@ -445,13 +446,13 @@ QString CYearComparisonPerformanceTransition::defaultFileName(const char16_t* ex
 
 void CYearComparisonPerformanceTransition::OnWorkbook() {
     if (BuildOutputPages() > 0) {
-        reports::CReportBase::SaveAsExcel(this, defaultFileName(reports::kWorkbookExtension), *m_output, 0, true);
+        reports::SaveAsExcel(this, defaultFileName(reports::kWorkbookExtension), *m_output, 0, true);
     }
 }
 
 void CYearComparisonPerformanceTransition::OnCsv() {
     if (BuildOutputPages() > 0) {
-        reports::CReportBase::SaveAsCsv(this, defaultFileName(reports::kCsvExtension), *m_output);
+        reports::SaveAsCsv(this, defaultFileName(reports::kCsvExtension), *m_output);
     }
 }
 

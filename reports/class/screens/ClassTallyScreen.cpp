@@ -12,6 +12,7 @@
 #include "reports/book/CReportBase.h"
 #include "reports/book/ReportConstants.h"
 #include "reports/engine/CExReport.h"
+#include "reports/engine/ReportFileDialogs.h"
 
 #include <vector>
 
@@ -129,7 +130,7 @@ bool ClassTallyScreen::ExportWorkbook(CReportBase& definition, const QString& de
     }
     book.ClearOutputPages();
     book.AddOutputPage(kTallyPage);
-    return CReportBase::SaveAsExcel(this, FileNamePart(defaultName), *m_report, kWorkbookMode, false);
+    return reports::SaveAsExcel(this, FileNamePart(defaultName), *m_report, kWorkbookMode, false);
 }
 
 bool ClassTallyScreen::ExportCsv(CReportBase& definition, const QString& defaultName) {
@@ -139,7 +140,7 @@ bool ClassTallyScreen::ExportCsv(CReportBase& definition, const QString& default
     CReportBook& book = *definition.book();
     book.ClearOutputPages();
     book.AddOutputPage(kTallyPage);
-    return CReportBase::SaveAsCsv(this, FileNamePart(defaultName), *m_report);
+    return reports::SaveAsCsv(this, FileNamePart(defaultName), *m_report);
 }
 
 }  // namespace reports::classscreens

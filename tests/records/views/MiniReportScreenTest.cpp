@@ -32,6 +32,7 @@
 #include "reports/book/CReportPage.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewDlg.h"
+#include "reports/engine/ReportFileDialogs.h"
 #include "subjectdata/UnitDataCache.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/data/RecordRows.h"

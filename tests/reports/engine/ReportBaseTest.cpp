@@ -1,6 +1,7 @@
 #include "reports/book/CReportBase.h"
 #include "reports/book/TemplateWorkbookReader.h"
 #include "reports/engine/CExReport.h"
+#include "reports/engine/ReportFileDialogs.h"
 #include "tests/reports/engine/ReportFixture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -80,11 +81,10 @@ struct DefinitionTest : testing::Test {
     RecordingDefinition definition{book, tests::NoClassSource(), &control};
     tests::TempFolder folder;
 
-    // Imports the sheets as the workbook the user chooses.
-    bool import(std::vector<TemplateSheet> sheets, tests::ScriptedPrompter& prompts) {
+    // Imports the sheets as a workbook on disk.
+    bool import(std::vector<TemplateSheet> sheets) {
         InstallTemplateReaderFactory([sheets] { return std::make_unique<FakeWorkbook>(sheets); });
-        prompts.answerFile(folder.write(u"template.xls"_qs, "xls"));
-        const bool imported = definition.ImportTemplateWorkbook(nullptr);
+        const bool imported = definition.ImportTemplateWorkbook(folder.write(u"template.xls"_qs, "xls"));
         InstallTemplateReaderFactory({});
         return imported;
     }
@@ -186,17 +186,17 @@ TEST(ExcelCellRecord, StartsWithTheProgramsDefaults) {
 
 TEST_F(DefinitionTest, AWorkbookThatIsNoTemplateLeavesTheEarlierTemplates) {
     tests::ScriptedPrompter prompts;
-    ASSERT_TRUE(import(std::vector<TemplateSheet>(6, sheetOf(2, 2)), prompts));
+    ASSERT_TRUE(import(std::vector<TemplateSheet>(6, sheetOf(2, 2))));
     ASSERT_EQ(definition.templateSheets().size(), 6u);
 
     prompts.answerMessage();
-    EXPECT_FALSE(import(std::vector<TemplateSheet>(7, sheetOf(2, 2)), prompts));
+    EXPECT_FALSE(import(std::vector<TemplateSheet>(7, sheetOf(2, 2))));
     EXPECT_EQ(prompts.messageTexts().back(), QString::fromUtf16(kTemplateSheetCountMessage));
     EXPECT_EQ(definition.templateSheets().size(), 6u) << "the earlier import stays";
 
     std::vector<TemplateSheet> withEmpty(6, sheetOf(2, 2));
     withEmpty[3] = TemplateSheet{};
-    EXPECT_FALSE(import(withEmpty, prompts));
+    EXPECT_FALSE(import(withEmpty));
     EXPECT_EQ(prompts.messages().size(), 1u) << "an empty sheet says nothing";
     EXPECT_EQ(definition.templateSheets().size(), 6u);
 
@@ -205,21 +205,24 @@ TEST_F(DefinitionTest, AWorkbookThatIsNoTemplateLeavesTheEarlierTemplates) {
         manyFonts[2][0][static_cast<size_t>(c)].fontSize = 8 + c;
     }
     prompts.answerMessage();
-    EXPECT_FALSE(import(manyFonts, prompts));
+    EXPECT_FALSE(import(manyFonts));
     EXPECT_TRUE(prompts.messageTexts().back().contains(u"17"_qs)) << "the message names the limit";
 
     prompts.answerMessage();
-    EXPECT_FALSE(import(std::vector<TemplateSheet>(44, sheetOf(1, 1025)), prompts));
+    EXPECT_FALSE(import(std::vector<TemplateSheet>(44, sheetOf(1, 1025))));
     EXPECT_TRUE(prompts.messageTexts().back().contains(u"1024"_qs));
 
-    prompts.answerFile(folder.file(u"gone.xls"_qs)).answerMessage();
-    EXPECT_FALSE(definition.ImportTemplateWorkbook(nullptr));
+    prompts.answerMessage();
+    EXPECT_FALSE(definition.ImportTemplateWorkbook(folder.file(u"gone.xls"_qs)));
     EXPECT_EQ(prompts.messageTexts().back(), QString::fromUtf16(kTemplateMissingMessage));
     prompts.answerFile(std::nullopt);
-    EXPECT_FALSE(definition.ImportTemplateWorkbook(nullptr)) << "cancelled";
+    EXPECT_EQ(AskTemplateWorkbook(nullptr), std::nullopt) << "cancelled";
+    EXPECT_FALSE(prompts.fileQuestions().back().save);
+    EXPECT_EQ(prompts.fileQuestions().back().filter, u"Microsoft Office Excelブック (*.xls)"_qs);
 
-    prompts.answerFile(folder.write(u"template.xls"_qs, "xls")).answerMessage();
-    EXPECT_FALSE(definition.ImportTemplateWorkbook(nullptr)) << "no workbook reader is installed";
+    prompts.answerMessage();
+    EXPECT_FALSE(definition.ImportTemplateWorkbook(folder.write(u"template.xls"_qs, "xls")))
+        << "no workbook reader is installed";
     EXPECT_EQ(prompts.messageTexts().back(), QString::fromUtf16(kTemplateUnreadableMessage));
     EXPECT_EQ(definition.templateSheets().size(), 6u);
 }

@@ -1,10 +1,13 @@
-// Saving a report: the save dialog and the writer it hands the chosen file to.
+// Saving a report: the save dialog and the writer it hands the chosen file to; the template workbook's open dialog.
+#include "reports/engine/ReportFileDialogs.h"
+
 #include "app/CommonDialogs.h"
 #include "platform/notices/Notices.h"
 #include "reports/book/CReportBase.h"
 #include "reports/engine/BookPrinter.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <functional>
 
@@ -58,16 +61,15 @@ std::optional<QString> chooseSavePath(QWidget* parent, const QString& defaultNam
 
 }  // namespace
 
-std::optional<QString> CReportBase::AskSavePath(QWidget* parent, const QString& defaultName, const char16_t* filter,
-                                                const char16_t* extension) {
+std::optional<QString> AskSavePath(QWidget* parent, const QString& defaultName, const char16_t* filter,
+                                   const char16_t* extension) {
     if (!nameIsUsable(defaultName)) {
         return std::nullopt;
     }
     return chooseSavePath(parent, defaultName, filter, extension);
 }
 
-bool CReportBase::SaveAsExcel(QWidget* parent, const QString& defaultName, BookPrinter& printer, int mode,
-                              bool sheetPerPage) {
+bool SaveAsExcel(QWidget* parent, const QString& defaultName, BookPrinter& printer, int mode, bool sheetPerPage) {
     if (!nameIsUsable(defaultName)) {
         return false;
     }
@@ -78,12 +80,18 @@ bool CReportBase::SaveAsExcel(QWidget* parent, const QString& defaultName, BookP
     return (sheetPerPage ? printer.ExportXlsBySheet(*path) : printer.ExportXls(*path, mode)) != 0;
 }
 
-bool CReportBase::SaveAsCsv(QWidget* parent, const QString& defaultName, BookPrinter& printer) {
+bool SaveAsCsv(QWidget* parent, const QString& defaultName, BookPrinter& printer) {
     if (!nameIsUsable(defaultName)) {
         return false;
     }
     const auto path = chooseSavePath(parent, defaultName, kCsvFilter, kCsvExtension);
     return path && printer.ExportCsv(*path) != 0;
+}
+
+std::optional<QString> AskTemplateWorkbook(QWidget* parent) {
+    return app::ShowFileDialog({}, QString::fromUtf16(kTemplateFilter),
+                               QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), parent,
+                               QString::fromUtf16(kTemplateOpenTitle), true);
 }
 
 }  // namespace reports
