@@ -501,7 +501,7 @@ int CReportIndRepMiniReport::ShowPage(int n) {
     }
     ShowBuiltPage(currentPage());
     if (view()) {
-        view()->SetZoom(85);
+        view()->SetZoomHint(85);
     }
     return 0;
 }

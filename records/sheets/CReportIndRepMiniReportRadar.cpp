@@ -313,7 +313,7 @@ int CReportIndRepMiniReportRadar::ShowPage(int n) {
     BuildPage(n - 1);
     ShowBuiltPage(currentPage());
     if (view()) {
-        view()->SetZoom(100);
+        view()->SetZoomHint(100);
     }
     return 0;
 }

@@ -134,7 +134,7 @@ int CReportIndRepScoreStats::ShowPage(int pageNumber) {
     BuildPage(page);
     if (page >= 0 && page < stats::kPupilPagesOfList) {
         if (view()) {
-            view()->SetZoom(100);
+            view()->SetZoomHint(100);
         }
         ShowBuiltPage(page);
     }

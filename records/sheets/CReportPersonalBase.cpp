@@ -70,7 +70,7 @@ int CReportPersonalBase::SetupExtras() {
         return 0;
     }
     if (view()) {
-        view()->SetZoom(kFullZoom);
+        view()->SetZoomHint(kFullZoom);
     }
     ShowBuiltPage(currentPage());
     return 0;

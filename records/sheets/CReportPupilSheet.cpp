@@ -35,7 +35,7 @@ int CReportPupilSheet::ShowPage(int attendanceNo) {
     const int result = BuildPage(page);
     ShowBuiltPage(page);
     if (view()) {
-        view()->SetZoom(kPupilSheetFullZoom);
+        view()->SetZoomHint(kPupilSheetFullZoom);
     }
     return result;
 }

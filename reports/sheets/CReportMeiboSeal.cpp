@@ -175,7 +175,7 @@ void CReportMeiboSeal::Rebuild() {
     BuildPage(0);
     ShowBuiltPage(0);
     if (ReportView* v = view()) {
-        v->SetZoom(kScreenZoomPercent);
+        v->SetZoomHint(kScreenZoomPercent);
     }
     book()->centre = true;
     LayOutMargins();

@@ -159,7 +159,7 @@ int CReportClsRepDistribution::ShowFirstPage() {
     // The view shows the page before its margins are laid out for it, centred.
     ShowBuiltPage(kPage);
     if (ReportView* v = view()) {
-        v->SetZoom(kFullSize);
+        v->SetZoomHint(kFullSize);
     }
     book()->centre = true;
     LayOutMargins();

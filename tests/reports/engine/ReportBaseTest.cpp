@@ -47,6 +47,22 @@ private:
     }
 };
 
+// A definition that shows the page it built at a zoom of its own, as the per-pupil sheets do.
+class ZoomingDefinition : public CReportBase {
+public:
+    using CReportBase::CReportBase;
+    static constexpr int kZoom = 85;
+
+    int ShowPage(int pageNumber) override {
+        BuildPage(pageNumber - 1);
+        if (view()) {
+            view()->SetZoomHint(kZoom);
+        }
+        ShowBuiltPage(pageNumber - 1);
+        return 1;
+    }
+};
+
 // A workbook of sheets given in code.
 class FakeWorkbook final : public TemplateWorkbookReader {
 public:
@@ -111,6 +127,22 @@ TEST_F(DefinitionTest, BuildPageRunsTheStepsInOrderOnAFreshPage) {
     EXPECT_TRUE(definition.landscape());
     definition.SetPortrait();
     EXPECT_EQ(control.paperMm(), QSize(210, 297));
+}
+
+TEST(ReportViews, TheControlTakesTheDefinitionsZoomAndAPrinterTheBookAndThePage) {
+    CExReport control;
+    BookPrinter printer;
+    for (BookPrinter* view : {static_cast<BookPrinter*>(&control), &printer}) {
+        const bool shown = view == &control;
+        CReportBook book;
+        ZoomingDefinition definition(book, tests::NoClassSource(), view);
+        definition.SetLandscape();
+        definition.ShowPage(2);
+        EXPECT_EQ(view->book(), &book) << shown;
+        EXPECT_EQ(view->currentPage(), 1) << shown;
+        EXPECT_EQ(view->paperMm(), QSize(297, 210)) << shown;
+    }
+    EXPECT_EQ(qRound(control.zoom() * 100), ZoomingDefinition::kZoom);
 }
 
 TEST_F(DefinitionTest, CellHelpersWriteFromTheirDescriptors) {
