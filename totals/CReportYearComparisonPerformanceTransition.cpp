@@ -1,7 +1,6 @@
 #include "totals/CReportYearComparisonPerformanceTransition.h"
 
 #include "reports/book/CReportPage.h"
-#include "reports/engine/CExReport.h"
 #include "store/ClassValues.h"
 #include "totals/CDbYearComparison.h"
 

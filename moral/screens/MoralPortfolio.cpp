@@ -78,11 +78,7 @@ QString name(const char16_t* column) {
 MoralPortfolio::MoralPortfolio(QWidget* parent)
     : Dialog(portfolio::kTemplate, parent), m_context(*classdata::OpenClassContext()) {}
 
-MoralPortfolio::~MoralPortfolio() {
-    if (m_report) {
-        m_report->SetOwner(nullptr);
-    }
-}
+MoralPortfolio::~MoralPortfolio() = default;
 
 bool MoralPortfolio::moralTeacher() const {
     return m_context.assignedSubjects().count(store::classxml::kMoralSubjectCode) > 0;
@@ -105,15 +101,9 @@ bool MoralPortfolio::onInitDialog() {
     if (QWidget* bar = item(portfolio::kGridBar)) {
         bar->setGeometry(kGridBarPlace);
     }
-    m_report = new reports::CExReport(this);
-    if (!m_report->Create(portfolio::kReportPlace, this)) {
-        delete m_report;
-        m_report = nullptr;
-        return false;
-    }
-    m_report->hide();
-    m_report->SetOwner(this);
-    m_sheet = MakePortfolioSheet(*m_report, m_context);
+    reports::UseFrameTextRules(m_printer);
+    m_printer.SetOwner(this);
+    m_sheet = MakePortfolioSheet(m_printer, m_context);
     m_grid.installEventFilter(this);
     ReadContext();
     if (publisherChosen()) {
@@ -800,7 +790,7 @@ void MoralPortfolio::OnExportWorkbook() {
     const QString sheetName = MoralPortfolioSheetName(m_grade, m_context.screen().header.className,
                                                       m_context.screen().termSelection.size() == 2, m_termIndex);
     m_sheet->book()->SetSheetName(kSheetPage, sheetName);
-    (void)SaveSheetAsWorkbook(this, MoralPortfolioWorkbookName(sheetName), *m_report);
+    (void)SaveSheetAsWorkbook(this, MoralPortfolioWorkbookName(sheetName), m_printer);
 }
 
 int MoralPortfolio::BuildReportPage(int page) {

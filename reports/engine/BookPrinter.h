@@ -38,6 +38,11 @@ inline constexpr int kFitPrinter = 1;
 // A colour as a dimmed report draws it: every channel 48 lower.
 ColorRef dimmedColour(ColorRef colour);
 
+class BookPrinter;
+// In the program a printer lays text out as the main frame says: its line-break lists and the class's pitch switch.
+// Without a frame it lays text out as the book says.
+void UseFrameTextRules(BookPrinter& printer);
+
 // Puts a book (not owned) on paper and into files: the printer's metrics, the margins, the print zoom and the
 // pagination into printed sheets, the drawing of a sheet (the same on every device, only the device and the scale
 // differ), the print run over the book's print items, and the workbook, CSV and clipboard outputs, for which its

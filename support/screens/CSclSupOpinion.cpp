@@ -18,7 +18,6 @@
 #include "platform/ui/Prompts.h"
 #include "pupils/CChildSelectBaseDlg.h"
 #include "reports/book/ReportSource.h"
-#include "reports/engine/CExReport.h"
 #include "reports/engine/ReportFileDialogs.h"
 #include "reports/engine/WorkbookExportFormats.h"
 #include "support/BoilerplateSelection.h"
@@ -26,7 +25,6 @@
 #include "support/reports/CReportChildOpinion.h"
 #include "support/reports/CReportChildOpinionSchoolSupport.h"
 #include "support/screens/CSclSupOpinionBoilerplate.h"
-#include "support/screens/HiddenReportControl.h"
 #include "support/screens/SupportScreenIds.h"
 #include "support/screens/SupportScreenTexts.h"
 
@@ -84,11 +82,7 @@ QString text(const char16_t* t) {
 CSclSupOpinion::CSclSupOpinion(classcontext::CClassContext& context, OpinionCodesTable& codes, QWidget* parent)
     : CSclSupBase(opinion::kTemplate, context, parent), m_codes(codes) {}
 
-CSclSupOpinion::~CSclSupOpinion() {
-    if (m_report) {
-        m_report->SetOwner(nullptr);
-    }
-}
+CSclSupOpinion::~CSclSupOpinion() = default;
 
 bool CSclSupOpinion::onInitDialog() {
     ReadDisplayMode();
@@ -114,10 +108,8 @@ bool CSclSupOpinion::onInitDialog() {
     idButton.SetTextColor(platform::paint::ParseRgbText(config.GetSchoolSupportTextColor()));
     idButton.SetFaceColor(platform::paint::ParseRgbText(config.GetSchoolSupportBackColor()));
     app::DisableRestrictedControls(kButtonIds, config, *this, !m_context.subjectButtons().empty());
-    m_report = CreateHiddenReportControl(*this, opinion::kReportPlace, *this);
-    if (!m_report) {
-        return false;
-    }
+    reports::UseFrameTextRules(m_printer);
+    m_printer.SetOwner(this);
     return true;
 }
 
@@ -158,9 +150,9 @@ void CSclSupOpinion::OnInitScreen() {
     ShowDisplayMode();
     BuildGrid(-1);
     FillTermCombo();
-    m_listReport = std::make_unique<CReportChildOpinion>(m_listBook, reports::ReportSourceOf(m_context), m_report);
+    m_listReport = std::make_unique<CReportChildOpinion>(m_listBook, reports::ReportSourceOf(m_context), &m_printer);
     m_idReport =
-        std::make_unique<CReportChildOpinionSchoolSupport>(m_idBook, reports::ReportSourceOf(m_context), m_report);
+        std::make_unique<CReportChildOpinionSchoolSupport>(m_idBook, reports::ReportSourceOf(m_context), &m_printer);
     if (!m_context.roster().HasActivePupils()) {
         setAllChildrenEnabled(false);
         m_grid.setEnabled(false);
@@ -483,7 +475,7 @@ void CSclSupOpinion::OnExportWorkbook(bool withIds) {
     const QString name =
         withIds ? u"所見_%1年%2組_%3_所見.xls"_qs.arg(header.gradeText, header.className, termName())
                 : u"児童所見一覧表(%1年%2組)_%3.xls"_qs.arg(header.gradeText, header.className, termName());
-    (void)reports::SaveAsExcel(this, name, *m_report, reports::kExportModePoints, false);
+    (void)reports::SaveAsExcel(this, name, m_printer, reports::kExportModePoints, false);
 }
 
 void CSclSupOpinion::OnImportWorkbook() {

@@ -7,12 +7,10 @@
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "reports/book/ReportSource.h"
-#include "reports/engine/CExReport.h"
 #include "reports/engine/ReportFileDialogs.h"
 #include "reports/engine/WorkbookExportFormats.h"
 #include "support/reports/CReportBoilerplate.h"
 #include "support/screens/CSclSupOpinion.h"
-#include "support/screens/HiddenReportControl.h"
 #include "support/screens/SupportScreenIds.h"
 #include "support/screens/SupportScreenTexts.h"
 
@@ -46,11 +44,7 @@ QString boilerplateText(const char16_t* t) {
 CSclSupOpinionBoilerplate::CSclSupOpinionBoilerplate(CSclSupOpinion& opener, classcontext::CClassContext& context)
     : Dialog(boilerplate::kTemplate, &opener), m_opener(opener), m_context(context) {}
 
-CSclSupOpinionBoilerplate::~CSclSupOpinionBoilerplate() {
-    if (m_report) {
-        m_report->SetOwner(nullptr);
-    }
-}
+CSclSupOpinionBoilerplate::~CSclSupOpinionBoilerplate() = default;
 
 bool CSclSupOpinionBoilerplate::onInitDialog() {
     std::vector<app::ControlFont> fonts;
@@ -75,11 +69,9 @@ bool CSclSupOpinionBoilerplate::onInitDialog() {
         return false;
     }
     SetupGrids();
-    m_report = CreateHiddenReportControl(*this, boilerplate::kReportPlace, *this);
-    if (!m_report) {
-        return false;
-    }
-    m_definition = std::make_unique<CReportBoilerplate>(m_book, reports::ReportSourceOf(m_context), m_report);
+    reports::UseFrameTextRules(m_printer);
+    m_printer.SetOwner(this);
+    m_definition = std::make_unique<CReportBoilerplate>(m_book, reports::ReportSourceOf(m_context), &m_printer);
     return true;
 }
 
@@ -249,7 +241,7 @@ void CSclSupOpinionBoilerplate::OnExportWorkbook() {
     m_book.AddOutputPage(kSclSupOpinionBoilerplateReportPage);
     m_book.SetSheetName(kSclSupOpinionBoilerplateReportPage, caption);
     QGuiApplication::restoreOverrideCursor();
-    (void)reports::SaveAsExcel(app::GetMainFrame(), u"%1文例集_%2年"_qs.arg(caption).arg(grade), *m_report,
+    (void)reports::SaveAsExcel(app::GetMainFrame(), u"%1文例集_%2年"_qs.arg(caption).arg(grade), m_printer,
                                reports::kExportModePixels, false);
 }
 
