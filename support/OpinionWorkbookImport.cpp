@@ -7,7 +7,6 @@ namespace support {
 namespace {
 
 constexpr int kFirstPupilRow = 4;
-constexpr int kLastPupilRow = 49;
 constexpr int kNumberColumn = 1;
 constexpr int kHeadingColumn = 3;
 constexpr int kOpinionColumn = 3;
@@ -16,6 +15,8 @@ constexpr int kCompared = 16;
 constexpr int kNumberChars = 3;
 constexpr int kLowestNumber = 1;
 constexpr int kHighestNumber = 99;
+// The list writes a row per pupil, and a class numbers its pupils up to 99: every row it can write is read.
+constexpr int kLastPupilRow = kFirstPupilRow + kHighestNumber - kLowestNumber;
 // A cell is read whole, so that a long opinion is refused rather than cut.
 constexpr int kWholeCell = 32767;
 

@@ -9,6 +9,7 @@
 #include "reports/book/CRadarChart.h"
 #include "reports/book/ReportOwner.h"
 #include "reports/engine/BookPrinter.h"
+#include "store/ClassValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +22,9 @@ namespace {
 
 constexpr int kJapanese = 10;
 constexpr int kEnglish = 50;
-constexpr int kKanji = 151;
-constexpr int kKotoba = 152;
-constexpr int kGengo = 105;
+constexpr int kKanji = store::classxml::kKanjiViewpoint;
+constexpr int kKotoba = store::classxml::kWordsViewpoint;
+constexpr int kGengo = store::classxml::kLanguageViewpoint;
 constexpr char16_t kAttitudeName[] = u"関意態";
 constexpr char16_t kSeriesName[] = u"得点";
 constexpr char16_t kClassAverageName[] = u"学級平均";

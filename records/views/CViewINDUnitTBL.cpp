@@ -56,9 +56,8 @@ bool CViewINDUnitTBL::onInitDialog() {
 }
 
 CDbPersonalUnitReport& CViewINDUnitTBL::dataOf(int attendanceNo, int position) {
-    const int number = std::clamp(attendanceNo, 1, kPupils);
     const int t = std::clamp(position, 0, kPositions - 1);
-    std::unique_ptr<CDbPersonalUnitReport>& slot = m_data[(number - 1) * kPositions + t];
+    std::unique_ptr<CDbPersonalUnitReport>& slot = m_data[{attendanceNo, t}];
     if (!slot) {
         slot = std::make_unique<CDbPersonalUnitReport>(&context());
     }
@@ -129,7 +128,7 @@ void CViewINDUnitTBL::ReloadReport(bool keep) {
     const platform::ui::WaitCursor wait;
     if (!keep) {
         m_first.fill(nullptr);
-        for (auto& data : m_data) {
+        for (auto& [key, data] : m_data) {
             if (data) {
                 data->ClearLoaded();
             }
@@ -213,7 +212,7 @@ void CViewINDUnitTBL::editOpinions() {
     if (context().screen().values.Number(classcontext::kRowCurrentPupil) != shownPupil()) {
         ReadSelectedPupil();
     }
-    for (auto& data : m_data) {
+    for (auto& [key, data] : m_data) {
         if (data) {
             data->opinionsLoaded = false;
         }

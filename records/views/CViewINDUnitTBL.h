@@ -7,6 +7,7 @@
 #include "subjectdata/CIndRepCommonUtility.h"
 
 #include <array>
+#include <map>
 #include <memory>
 
 namespace records::views {
@@ -52,9 +53,10 @@ private:
     // Loads the units and the pupil into the data; a class that cannot be read ends the session.
     void loadPupil(CDbPersonalUnitReport& data, int position, int pupilId, bool range);
 
-    static constexpr int kPupils = 99;
     static constexpr int kPositions = 3;
-    std::array<std::unique_ptr<CDbPersonalUnitReport>, kPupils * kPositions> m_data;
+    // By attendance number and term position. Keyed rather than bounded: a pupil numbered above the pages has data
+    // of his own too.
+    std::map<std::pair<int, int>, std::unique_ptr<CDbPersonalUnitReport>> m_data;
     std::array<CDbPersonalUnitReport*, kPositions> m_first{};
     int m_periodBase = 1;
     UnitReference m_reference = UnitReference::ClassAverage;

@@ -34,6 +34,8 @@ CViewINDVPointTBL::CViewINDVPointTBL(classcontext::CClassContext& context, QWidg
     : CViewIndBase(viewpointdiagnosis::kTemplate, context, classcontext::kViewpointDiagnosisSelection, parent),
       m_utility(context) {
     setPreviewFit(kWholePagePreview);
+    // The base keeps "関・意・態を表示する" in this row and tells the sheet (AttitudeShownChanged).
+    setViewpointFlags(-1, classcontext::kRowViewpointDiagnosisAttitude);
 }
 
 CViewINDVPointTBL::~CViewINDVPointTBL() {
@@ -50,8 +52,7 @@ bool CViewINDVPointTBL::onInitDialog() {
 }
 
 CDbPersonalPointReport& CViewINDVPointTBL::dataOf(int attendanceNo) {
-    std::unique_ptr<CDbPersonalPointReport>& slot =
-        m_data[static_cast<size_t>(std::clamp(attendanceNo, 1, kPupils) - 1)];
+    std::unique_ptr<CDbPersonalPointReport>& slot = m_data[attendanceNo];
     if (!slot) {
         slot = std::make_unique<CDbPersonalPointReport>(&context());
     }
@@ -71,6 +72,14 @@ int CViewINDVPointTBL::OpinionTermCode() const {
     }
     const bool threeTerms = context().screen().classSetting.termDivision == store::classxml::kThreeTerms;
     return termIndex() + (threeTerms ? kPointThreeTermBase : kPointTwoTermBase);
+}
+
+app::SentenceEditorRequest CViewINDVPointTBL::SentenceEditorRequestOf() const {
+    app::SentenceEditorRequest request;
+    request.pupilId = shownPupil();
+    request.termCode = OpinionTermCode();
+    request.subjectCode = context().screen().currentSubjectCode;
+    return request;
 }
 
 void CViewINDVPointTBL::InitScreen() {
@@ -147,7 +156,7 @@ void CViewINDVPointTBL::ReloadReport(bool keep) {
     const platform::ui::WaitCursor wait;
     if (!keep) {
         m_first = nullptr;
-        for (auto& data : m_data) {
+        for (auto& [number, data] : m_data) {
             if (data) {
                 data->ClearFlags();
             }
@@ -234,7 +243,7 @@ void CViewINDVPointTBL::editOpinions() {
         ReadSelectedPupil();
     }
     // The marks and opinions are read again on the next show; rates and class averages stand.
-    for (auto& data : m_data) {
+    for (auto& [number, data] : m_data) {
         if (data) {
             data->opinionsLoaded = false;
         }
@@ -267,20 +276,17 @@ void CViewINDVPointTBL::OnScreenCommand(int id, int code) {
             RedrawPupil();
             break;
         }
-        case kAttitudeCheck: {
-            const bool shown = isChecked(kAttitudeCheck);
-            context().screen().values.SetFlag(classcontext::kRowViewpointDiagnosisAttitude, shown);
-            if (m_sheet) {
-                m_sheet->SetAttitudeShown(shown);
-            }
-            RedrawPupil();
-            break;
-        }
         case viewpointdiagnosis::kOpinionEditButton:
             editOpinions();
             break;
         default:
             break;
+    }
+}
+
+void CViewINDVPointTBL::AttitudeShownChanged(bool shown) {
+    if (m_sheet) {
+        m_sheet->SetAttitudeShown(shown);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SentenceEditorOwner.h"
 #include "controls/CExButton.h"
 #include "records/data/CDbPersonalPointReport.h"
 #include "records/sheets/CReportIndPersonalPoint.h"
@@ -7,6 +8,7 @@
 #include "subjectdata/CIndRepCommonUtility.h"
 
 #include <array>
+#include <map>
 #include <memory>
 
 namespace records::views {
@@ -14,7 +16,7 @@ namespace records::views {
 // "観点別個人診断表": one pupil's viewpoint marks, rates and term-end opinions for the whole year or one term, with a
 // radar chart per period. The screen keeps what it loaded of every pupil; the class averages are worked out by the
 // first pupil loaded and copied to the others.
-class CViewINDVPointTBL : public CViewIndBase {
+class CViewINDVPointTBL : public CViewIndBase, public app::SentenceEditorOwner {
 public:
     explicit CViewINDVPointTBL(classcontext::CClassContext& context, QWidget* parent = nullptr);
     ~CViewINDVPointTBL() override;
@@ -34,9 +36,13 @@ public:
     // The data of a pupil by attendance number; made when first asked for.
     CDbPersonalPointReport& dataOf(int attendanceNo);
 
+    // SentenceEditorOwner: the per-viewpoint editor opens on the shown pupil, subject and period, the year too.
+    app::SentenceEditorRequest SentenceEditorRequestOf() const override;
+
 protected:
     void InitScreen() override;
     void RedrawPupil() override;
+    void AttitudeShownChanged(bool shown) override;
     void OnPupilChanged() override { ReloadReport(true); }
     void PreparePupilPage(int page) override;
     void OnScreenCommand(int id, int code) override;
@@ -53,7 +59,8 @@ private:
     void loadPupil(CDbPersonalPointReport& data, int pupilId, bool range);
 
     static constexpr int kPupils = 99;
-    std::array<std::unique_ptr<CDbPersonalPointReport>, kPupils> m_data;
+    // By attendance number. Keyed rather than bounded: a pupil numbered above the pages has data of his own too.
+    std::map<int, std::unique_ptr<CDbPersonalPointReport>> m_data;
     CDbPersonalPointReport* m_first = nullptr;
     bool m_wholeYear = false;
     controls::CExButton m_editButton;

@@ -5,6 +5,7 @@
 #include "app/CommonDialogs.h"
 #include "app/ControlFonts.h"
 #include "app/RestrictedControls.h"
+#include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "app/WarnNoRoster.h"
 #include "classcontext/CClassContext.h"
@@ -12,6 +13,7 @@
 #include "common/MessageCaptions.h"
 #include "controls/grid/GridMessages.h"
 #include "moral/screens/MoralScreenTexts.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/paint/RgbText.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Notifications.h"
@@ -85,6 +87,7 @@ CSclSupOpinion::CSclSupOpinion(classcontext::CClassContext& context, OpinionCode
 CSclSupOpinion::~CSclSupOpinion() = default;
 
 bool CSclSupOpinion::onInitDialog() {
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     ReadDisplayMode();
     ShowDisplayMode();
     std::vector<app::ControlFont> fonts;
