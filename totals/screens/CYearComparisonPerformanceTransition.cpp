@@ -10,6 +10,7 @@
 #include "reports/book/ReportSource.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewPopupDlg.h"
+#include "reports/engine/PrintPreviewIds.h"
 #include "reports/engine/ReportFileDialogs.h"
 #include "totals/screens/YearComparisonIds.h"
 
@@ -33,7 +34,8 @@ constexpr char16_t kNoPupilsFormat[] = u"%1組には児童が登録されてい�
 constexpr char16_t kNoClasses[] = u"にクラスが存在しません。";
 constexpr char16_t kFileFormat[] = u"成績推移表(%1年%2組)%3.%4";
 constexpr int kFirstGrade = 2;
-constexpr int kPreviewZoomOption = 4;
+// The whole table of a pupil onto one sheet: six school years are a little wider than A4 portrait at full size.
+constexpr int kPreviewZoomOption = reports::preview::kWholePage;
 constexpr int kNumberLength = 2;
 // What stays usable when there is no pupil to show.
 constexpr int kAlwaysEnabled[] = {10928, kTransitionGrade, kTransitionClose};
@@ -82,7 +84,8 @@ bool CYearComparisonPerformanceTransition::onInitDialog() {
     reports::UseFrameTextRules(m_printer);
     m_view->SetOwner(this);
     m_printer.SetOwner(this);
-    m_view->SetScrollBars(kTransitionScrollBar, 0);
+    // The table is wider than the view: it scrolls sideways too.
+    m_view->SetScrollBars(kTransitionScrollBar, kTransitionSideScrollBar);
     m_viewReport = std::make_unique<CReportYearComparisonPerformanceTransition>(
         m_viewBook, reports::ReportSourceOf(m_context), m_view);
     m_outputReport = std::make_unique<CReportYearComparisonPerformanceTransition>(
