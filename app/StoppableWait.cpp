@@ -2,6 +2,7 @@
 
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
+#include "app/ScreenColours.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 

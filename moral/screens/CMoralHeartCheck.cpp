@@ -560,6 +560,10 @@ void CMoralHeartCheck::onCommand(int id, int code) {
         OnAnswerBox((id - kFirstBox) / 3, (id - kFirstBox) % 3 + 1);
         return;
     }
+    if (id >= kFirstLabel && id < kFirstLabel + kHeartCheckSlots && code == platform::ui::STN_CLICKED) {
+        OnQuestionLabel(id - kFirstLabel);
+        return;
+    }
     if (code == platform::ui::BN_CLICKED) {
         switch (id) {
             case kAnswer1:

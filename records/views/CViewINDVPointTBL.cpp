@@ -29,7 +29,10 @@ CViewINDVPointTBL::CViewINDVPointTBL(classcontext::CClassContext& context, QWidg
                              .opinionEditButton = viewpointdiagnosis::kOpinionEditButton,
                              .opinionEditor = viewpointdiagnosis::kOpinionEditor,
                              .title = u"観点別個人診断表"},
-                            context, parent) {}
+                            context, parent) {
+    // The base keeps "関・意・態を表示する" in this row and tells the sheet (AttitudeShownChanged).
+    setViewpointFlags(-1, classcontext::kRowViewpointDiagnosisAttitude);
+}
 
 CViewINDVPointTBL::~CViewINDVPointTBL() {
     setDefinition(nullptr);
@@ -232,20 +235,17 @@ void CViewINDVPointTBL::OnScreenCommand(int id, int code) {
             RedrawPupil();
             break;
         }
-        case kAttitudeCheck: {
-            const bool shown = isChecked(kAttitudeCheck);
-            context().screen().values.SetFlag(classcontext::kRowViewpointDiagnosisAttitude, shown);
-            if (m_sheet) {
-                m_sheet->SetAttitudeShown(shown);
-            }
-            RedrawPupil();
-            break;
-        }
         case viewpointdiagnosis::kOpinionEditButton:
             EditOpinions();
             break;
         default:
             break;
+    }
+}
+
+void CViewINDVPointTBL::AttitudeShownChanged(bool shown) {
+    if (m_sheet) {
+        m_sheet->SetAttitudeShown(shown);
     }
 }
 

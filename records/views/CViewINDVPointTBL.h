@@ -35,6 +35,7 @@ public:
 protected:
     void InitScreen() override;
     void RedrawPupil() override;
+    void AttitudeShownChanged(bool shown) override;
     void PreparePupilPage(int page) override;
     void OnScreenCommand(int id, int code) override;
     void LoadShownPupil() override;

@@ -23,6 +23,7 @@
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QMessageBox>
@@ -118,8 +119,29 @@ TEST_F(HeartCheckScreen, InGrade2Question19KeepsTheCursorAndQuestion20IsNotAsked
     press(kAnswer2);
     EXPECT_EQ(m_screen->currentSlot(), HeartCheckSlot(19, 1));
     EXPECT_FALSE(box(57, 1)->isVisible());
-    clickLabel(58);
-    EXPECT_EQ(m_screen->currentSlot(), HeartCheckSlot(19, 1)) << "question 20's labels take no click";
+    // A label of question 18 takes the click; those of question 20 do not.
+    clickLabel(HeartCheckSlot(18, 2));
+    ASSERT_EQ(m_screen->currentSlot(), HeartCheckSlot(18, 2)) << "question 18's label moves the highlight";
+    for (int sub = 1; sub <= kHeartCheckSubQuestions; ++sub) {
+        clickLabel(HeartCheckSlot(20, sub));
+        EXPECT_EQ(m_screen->currentSlot(), HeartCheckSlot(18, 2)) << "question 20's labels take no click";
+    }
+}
+
+TEST_F(HeartCheckScreen, EveryQuestionLabelMovesTheHighlightToItsSubQuestion) {
+    open();
+    // From the last slot back to the first, so that every click moves the highlight.
+    for (int slot = kHeartCheckSlots - 1; slot >= 0; --slot) {
+        if (slot == kQuestion19SecondSlot || slot == kQuestion19ThirdSlot) {
+            continue;  // 問19_2 and 問19_3 are not asked
+        }
+        SCOPED_TRACE(slot);
+        const QRect before = m_screen->highlight();
+        clickLabel(slot);
+        EXPECT_EQ(m_screen->currentSlot(), slot);
+        EXPECT_NE(m_screen->highlight(), before) << "the page shows the highlight moved";
+        EXPECT_EQ(QApplication::focusWidget(), box(slot, 1)) << "the first box takes the focus";
+    }
 }
 
 TEST_F(HeartCheckScreen, ALockedPupilIsSavedLockedInRowsOf64Children) {
