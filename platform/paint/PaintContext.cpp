@@ -1,5 +1,6 @@
 #include "platform/paint/PaintContext.h"
 
+#include "platform/paint/DrawnTexts.h"
 #include "platform/paint/Font.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintWarnings.h"
@@ -128,6 +129,7 @@ PaintContext::PaintContext(QPaintDevice& window, const QPaintEvent* event, bool 
 
 void PaintContext::begin() {
     m_lists = verticalTextLists();
+    notePaintBegan(m_dc->device());
 }
 
 PaintContext::~PaintContext() {
@@ -308,9 +310,9 @@ void PaintContext::drawSidewaysCharacter(const QString& ch, QPointF at, const QF
         const double shift = listContains(m_lists.pos, ch) ? std::trunc(2.0 * cell / 3.0) : 0.0;
         m_dc->translate(advance / 2 - shift, top + cell / 2 - shift);
         m_dc->rotate(-90);
-        m_dc->drawText(QPointF(-advance / 2, -cell / 2 + metrics.ascent()), ch);
+        drawObservedText(*m_dc, QPointF(-advance / 2, -cell / 2 + metrics.ascent()), ch);
     } else {
-        m_dc->drawText(QPointF(0, top + metrics.ascent()), ch);
+        drawObservedText(*m_dc, QPointF(0, top + metrics.ascent()), ch);
     }
     m_dc->restore();
 }
@@ -324,7 +326,7 @@ void PaintContext::drawRun(const QString& text, QPoint at, const QFont& font, bo
     m_dc->setFont(font);
     const double baseline = alignment == TA_BOTTOM ? -metrics.descent() : metrics.ascent();
     if (!sideways && advances.empty()) {
-        m_dc->drawText(QPointF(at.x(), at.y() + baseline), text);
+        drawObservedText(*m_dc, QPointF(at.x(), at.y() + baseline), text);
     } else {
         // Advances run along the text: one per UTF-16 unit, or the first of each pair with ETO_PDY.
         const int stride = (options & ETO_PDY) ? 2 : 1;
@@ -344,7 +346,7 @@ void PaintContext::drawRun(const QString& text, QPoint at, const QFont& font, bo
             if (sideways) {
                 drawSidewaysCharacter(ch, QPointF(at.x(), at.y() + running), font, alignment);
             } else {
-                m_dc->drawText(QPointF(at.x() + running, at.y() + baseline), ch);
+                drawObservedText(*m_dc, QPointF(at.x() + running, at.y() + baseline), ch);
             }
             running += advance;
             i += length;

@@ -249,8 +249,8 @@ void CViewINDTransYRRSLT::AttitudeShownChanged(bool shown) {
 }
 
 void CViewINDTransYRRSLT::DrawReportGraph(const reports::ReportGraphDrawRequest& request) {
-    if (m_sheet && report()) {
-        m_sheet->DrawGraphCell(request, *report());
+    if (m_sheet) {
+        m_sheet->DrawGraphCell(request);
     }
 }
 

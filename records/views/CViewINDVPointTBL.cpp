@@ -251,7 +251,7 @@ void CViewINDVPointTBL::AttitudeShownChanged(bool shown) {
 
 void CViewINDVPointTBL::DrawReportGraph(const reports::ReportGraphDrawRequest& request) {
     if (m_sheet) {
-        DrawViewpointRadar(request, *m_sheet->book());
+        DrawViewpointRadar(request);
     }
 }
 

@@ -43,6 +43,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -211,6 +212,9 @@ TEST_F(YearComparisonScreens, TheLoginRoadMatchesAndWritesTheWorkbook) {
         transition.itemAs<QLineEdit>(kTransitionNumber)->editingFinished();
         EXPECT_EQ(transition.currentPupil()->number, 4);
         picture(transition, u"performance_transition_389"_qs);
+        // Six years are wider than the view: it scrolls sideways to the last one.
+        const auto* sideways = transition.itemAs<QScrollBar>(kTransitionSideScrollBar);
+        EXPECT_TRUE(sideways && sideways->isVisible() && sideways->maximum() > 0);
         EXPECT_EQ(transition.BuildOutputPages(), 1);
         transition.itemAs<QAbstractButton>(kRangeRadio)->setChecked(true);
         EXPECT_EQ(transition.BuildOutputPages(), 4) << "every number of the class";
@@ -346,8 +350,10 @@ TEST_F(YearComparisonScreens, TheTransitionRangePrintsAndBecomesAWorkbook) {
     ASSERT_TRUE(transition.create());
     transition.itemAs<QComboBox>(kTransitionGrade)->setCurrentIndex(1);
     QStringList names;
+    QStringList pupilLines;
     do {
         names << transition.currentPupil()->name;
+        pupilLines << u"3年1組%1番 %2"_qs.arg(transition.currentPupil()->number).arg(names.back());
     } while (tests::PressButton(transition, kNextButton) && transition.currentPupil()->name != names.back());
     ASSERT_EQ(names.size(), 4);
     transition.itemAs<QAbstractButton>(kRangeRadio)->setChecked(true);
@@ -360,15 +366,18 @@ TEST_F(YearComparisonScreens, TheTransitionRangePrintsAndBecomesAWorkbook) {
     preview->OnPrintAndWait();
     ASSERT_EQ(printers.jobFiles().size(), 1u);
     const QString pdf = printers.jobFiles().back();
-    // Six school years are wider than A4 portrait: a pupil takes two sheets side by side, and no sheet of
-    // headings alone.
-    EXPECT_EQ(tests::pdfPageCount(pdf), 8);
+    // Six school years are a little wider than A4 portrait at full size: the preview fits each pupil onto one
+    // sheet, every year on it and the pupil line whole.
+    EXPECT_EQ(tests::pdfPageCount(pdf), 4);
     const auto squeezed = [](QString text) {
         return text.remove(QRegularExpression(u"\\s"_qs, QRegularExpression::UseUnicodePropertiesOption));
     };
-    const QString printed = squeezed(tests::pdfText(pdf));
-    for (const QString& name : names) {
-        EXPECT_TRUE(printed.contains(squeezed(name))) << name.toStdString();
+    for (int page = 1; page <= 4; ++page) {
+        const QString sheet = squeezed(tests::runTool(
+            u"pdftotext"_qs, {u"-f"_qs, QString::number(page), u"-l"_qs, QString::number(page), pdf, u"-"_qs}));
+        EXPECT_TRUE(sheet.contains(u"1年"_qs) && sheet.contains(u"6年"_qs)) << sheet.toStdString();
+        const QString line = squeezed(pupilLines[page - 1]);
+        EXPECT_TRUE(sheet.contains(line)) << line.toStdString() << " in " << sheet.toStdString();
     }
     const QString kept = tests::testOutputFolder(kScreensSuite) + u"/performance_transition.pdf"_qs;
     QFile::remove(kept);
