@@ -217,6 +217,13 @@ private:
     void resetPrinterSettings();
     void recomputeMargins() { SetMargins(-1, -1, -1, -1); }
     void layoutPrintPage(platform::paint::PaintContext& pc);
+    // drawCells' phases, over where the sheet's cells are drawn.
+    struct CellSheet;
+    CellSheet layOutCellSheet() const;
+    void drawCellContents(platform::paint::PaintContext& pc, const CellSheet& sheet);
+    void drawTitleCellsInBody(platform::paint::PaintContext& pc, const CellSheet& sheet);
+    void drawFloatingCells(platform::paint::PaintContext& pc, const CellSheet& sheet);
+    void drawCellBorders(platform::paint::PaintContext& pc, const CellSheet& sheet);
     void drawCellContent(platform::paint::PaintContext& pc, const CReportCell& cell, const QRect& cellRect,
                          const QRect& clip);
     void drawCellText(platform::paint::PaintContext& pc, const CReportCell& cell, const QRect& cellRect,
