@@ -5,7 +5,7 @@
 #include "bench/ClassReportBook.h"
 #include "bench/QtBenchmarks.h"
 #include "gridloom/GridloomMessages.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/ReportOwner.h"
 
 #include <QFile>
 #include <QTemporaryDir>

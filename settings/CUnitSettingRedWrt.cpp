@@ -375,7 +375,7 @@ void CUnitSettingRedWrt::exportUnitList() {
     bool written = false;
     {
         const platform::ui::WaitCursor wait;
-        written = WriteUnitList(*this, m_context, subjects, path);
+        written = WriteUnitList(m_context, subjects, path);
     }
     // The writer told the user why it failed; the dialog stays open.
     if (!written) {

@@ -1,6 +1,7 @@
 #include "moral/screens/CMoralReportClass.h"
 
 #include "app/ScreenProtocol.h"
+#include "app/WarnNoRoster.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "moral/MoralAnalysis.h"
@@ -9,11 +10,10 @@
 #include "moral/screens/MoralScreenIds.h"
 #include "moral/screens/MoralSheetPrinting.h"
 #include "moral/screens/MoralSheetSeam.h"
-#include "moral/screens/WarnNoRoster.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "reports/book/CReportBook.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBook.h"
 
 namespace moral::screens {
 
@@ -63,7 +63,7 @@ long CMoralReportClass::onMessage(int message, const std::any& payload) {
             m_context.screen().values.SetNumber(classcontext::kRowMoralAnalysisPage, m_page);
             return app::kScreenMayClose;
         case app::WM_SCREEN_SHOWN:
-            WarnNoRoster(*this, m_context);
+            app::WarnNoRoster(*this, m_context);
             return 1;
         default:
             return Dialog::onMessage(message, payload);

@@ -2,6 +2,7 @@
 
 #include "app/ControlFonts.h"
 #include "app/ScreenProtocol.h"
+#include "app/WarnNoRoster.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "moral/reports/CReportMoralPersonal.h"
@@ -9,12 +10,11 @@
 #include "moral/screens/MoralScreenIds.h"
 #include "moral/screens/MoralSheetPrinting.h"
 #include "moral/screens/MoralSheetSeam.h"
-#include "moral/screens/WarnNoRoster.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportConstants.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportConstants.h"
 
 namespace moral::screens {
 
@@ -22,7 +22,7 @@ using namespace personal;
 
 namespace {
 
-constexpr int kSheetPage = 0;
+constexpr int kPersonalSheetPage = 0;
 constexpr int kDefaultZoom = 100;
 
 }  // namespace
@@ -74,7 +74,7 @@ long CMoralReportPersonal::onMessage(int message, const std::any& payload) {
         case app::WM_SCREEN_MAYCLOSE:
             return app::kScreenMayClose;
         case app::WM_SCREEN_SHOWN:
-            WarnNoRoster(*this, m_context);
+            app::WarnNoRoster(*this, m_context);
             return 1;
         default:
             return CChildSelectBaseDlg::onMessage(message, payload);
@@ -100,9 +100,9 @@ void CMoralReportPersonal::ShowSheet() {
         return;
     }
     m_sheet->LoadPupilRecord(currentPupilId());
-    buildShown(kSheetPage);
+    buildShown(kPersonalSheetPage);
     m_sheet->book()->ClearOutputPages();
-    m_sheet->book()->AddOutputPage(kSheetPage);
+    m_sheet->book()->AddOutputPage(kPersonalSheetPage);
     m_report->Refresh();
 }
 
@@ -129,7 +129,7 @@ void CMoralReportPersonal::OnExcel() {
     const classcontext::_stPupilInfo& pupil = m_context.roster().FindByPupilId(currentPupilId());
     const QString name = MoralPersonalSheetName(m_context.screen().header.grade, m_context.screen().header.className,
                                                 pupil.attendanceNo, pupil.name);
-    m_sheet->book()->SetSheetName(kSheetPage, name);
+    m_sheet->book()->SetSheetName(kPersonalSheetPage, name);
     (void)SaveSheetAsWorkbook(this, MoralPersonalWorkbookName(name), *m_report);
 }
 

@@ -15,9 +15,9 @@
 #include "platform/paint/ImageCache.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
-#include "records/choice/IndRepChoiceControls.h"
 #include "records/views/StudyRecordEditIds.h"
 #include "store/ClassValues.h"
+#include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -129,7 +129,7 @@ bool CViewINDStudyRECEdit::onInitDialog() {
     defineColumns();
     placeControls();
     app::ApplyControlFonts(*this, kFonts);
-    FillSubjectCombo(m_utility, m_subjectCombo);
+    subjectdata::FillSubjectCombo(m_utility, m_subjectCombo);
     m_subjectCode = m_context.screen().currentSubjectCode;
     if (app::CMainFrame* frame = app::GetMainFrame()) {
         for (auto* button : findChildren<QAbstractButton*>()) {

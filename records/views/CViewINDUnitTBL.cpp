@@ -5,8 +5,8 @@
 #include "records/sheets/UnitBar.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/UnitDiagnosisIds.h"
+#include "reports/book/ReportSource.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/ReportSource.h"
 #include "store/CExceptionAppDb.h"
 
 #include <QComboBox>

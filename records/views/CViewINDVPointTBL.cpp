@@ -2,13 +2,13 @@
 
 #include "classcontext/CClassContext.h"
 #include "platform/ui/Notifications.h"
-#include "records/choice/IndRepChoiceControls.h"
 #include "records/sheets/ViewpointRadar.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/ViewpointDiagnosisIds.h"
+#include "reports/book/ReportSource.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/ReportSource.h"
 #include "store/CExceptionAppDb.h"
+#include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -92,7 +92,7 @@ void CViewINDVPointTBL::InitScreen() {
     syncPeriodControls();
 
     if (auto* merge = itemAs<QCheckBox>(kMergeLanguageCheck)) {
-        SetMergeLanguageCheck(m_utility, *merge);
+        subjectdata::SetMergeLanguageCheck(m_utility, *merge);
     }
     setChecked(viewpointdiagnosis::kClassAverageCheck, values.Flag(classcontext::kRowViewpointDiagnosisAverages));
     m_sheet->SetClassAverageShown(isChecked(viewpointdiagnosis::kClassAverageCheck));

@@ -12,13 +12,13 @@
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/SpinButton.h"
-#include "records/choice/IndRepChoiceControls.h"
 #include "records/sheets/CReportPersonalBase.h"
 #include "records/views/IndividualViewIds.h"
-#include "reports/class/screens/ClassTallyScreen.h"
+#include "reports/book/CReportBase.h"
+#include "reports/book/CReportBook.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBase.h"
-#include "reports/engine/CReportBook.h"
+#include "reports/engine/ReportFileDialogs.h"
+#include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -187,8 +187,8 @@ void CViewIndBase::LoadSubjectChecks() {
     const int boxes = m_tenSubjects ? kSubjectBoxes : kFirstFiveSubjects;
     for (int i = 0; i < boxes; ++i) {
         if (auto* box = itemAs<QCheckBox>(kSubjectCheckIds[i])) {
-            SetupSubjectCheck(m_context, classcontext::kSelectionSubjects[i], *box,
-                              m_context.screen().values.SubjectSelected(m_selection, i));
+            subjectdata::SetupSubjectCheck(m_context, classcontext::kSelectionSubjects[i], *box,
+                                           m_context.screen().values.SubjectSelected(m_selection, i));
         }
     }
     ReadSubjectChecks();
@@ -482,16 +482,14 @@ void CViewIndBase::onPreview() {
 
 void CViewIndBase::onExportWorkbook() {
     if (CollectOutputPages()) {
-        reports::CReportBase::SaveAsExcel(
-            this, reports::classscreens::ClassTallyScreen::FileNamePart(m_workbookTitle) + u".xls"_qs, *m_report,
-            kWorkbookMode, false);
+        reports::SaveAsExcel(this, reports::FileNamePart(m_workbookTitle) + u".xls"_qs, *m_report, kWorkbookMode,
+                             false);
     }
 }
 
 void CViewIndBase::onExportCsv() {
     if (CollectOutputPages()) {
-        reports::CReportBase::SaveAsCsv(
-            this, reports::classscreens::ClassTallyScreen::FileNamePart(m_csvTitle) + u".csv"_qs, *m_report);
+        reports::SaveAsCsv(this, reports::FileNamePart(m_csvTitle) + u".csv"_qs, *m_report);
     }
 }
 

@@ -5,8 +5,8 @@
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "platform/ui/WaitCursor.h"
-#include "records/choice/IndRepChoiceControls.h"
 #include "store/ClassValues.h"
+#include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QComboBox>
 
@@ -52,7 +52,7 @@ void CViewIndDiagnosisBase::InitDiagnosisControls(std::initializer_list<int> lab
 QComboBox* CViewIndDiagnosisBase::FillTermCombo() {
     auto* combo = itemAs<QComboBox>(m_controls.termCombo);
     if (combo) {
-        records::FillTermCombo(m_utility, *combo);
+        subjectdata::FillTermCombo(m_utility, *combo);
     }
     return combo;
 }

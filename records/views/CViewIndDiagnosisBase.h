@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controls/CExButton.h"
-#include "records/data/CIndRepCommonUtility.h"
 #include "records/views/CViewIndBase.h"
+#include "subjectdata/CIndRepCommonUtility.h"
 
 #include <initializer_list>
 
@@ -61,7 +61,7 @@ protected:
     virtual void ForgetOpinions() = 0;
     virtual QString PeriodName() const = 0;
 
-    CIndRepCommonUtility m_utility;
+    subjectdata::CIndRepCommonUtility m_utility;
 
 private:
     DiagnosisControls m_controls;

@@ -1,5 +1,5 @@
+#include "reports/book/ReportConstants.h"
 #include "reports/engine/CellTextLayout.h"
-#include "reports/engine/ReportConstants.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "evaluation/EvaluationDisplayMarks.h"
+#include "reports/book/CReportBase.h"
 #include "reports/class/beans/PointReportData.h"
-#include "reports/engine/CReportBase.h"
 
 #include <utility>
 #include <vector>

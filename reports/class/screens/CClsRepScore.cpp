@@ -14,12 +14,12 @@
 #include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "reports/book/ReportConstants.h"
 #include "reports/class/beans/CClsRepScoreBean.h"
 #include "reports/class/definitions/CReportClsScore.h"
 #include "reports/class/screens/CClsRepScoreSubjectPoint.h"
 #include "reports/class/screens/ScoreListScreenIds.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/ReportConstants.h"
 #include "store/CExceptionAppDb.h"
 
 #include <QAbstractButton>

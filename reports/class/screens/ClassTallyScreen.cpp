@@ -9,9 +9,10 @@
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "platform/ui/Prompts.h"
+#include "reports/book/CReportBase.h"
+#include "reports/book/ReportConstants.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBase.h"
-#include "reports/engine/ReportConstants.h"
+#include "reports/engine/ReportFileDialogs.h"
 
 #include <vector>
 
@@ -32,23 +33,6 @@ ClassTallyScreen::~ClassTallyScreen() {
     if (m_report) {
         m_report->SetOwner(nullptr);
     }
-}
-
-QString ClassTallyScreen::FileNamePart(const QString& text) {
-    QString part;
-    part.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
-            continue;
-        }
-        // The full-width form of each character a file name cannot hold.
-        if (const int at = QStringView(kForbiddenNameCharacters).indexOf(c); at >= 0) {
-            part += QChar(c.unicode() + 0xFEE0);
-            continue;
-        }
-        part += c;
-    }
-    return part;
 }
 
 int ClassTallyScreen::BuildReportPage(int page) {
@@ -146,7 +130,7 @@ bool ClassTallyScreen::ExportWorkbook(CReportBase& definition, const QString& de
     }
     book.ClearOutputPages();
     book.AddOutputPage(kTallyPage);
-    return CReportBase::SaveAsExcel(this, FileNamePart(defaultName), *m_report, kWorkbookMode, false);
+    return reports::SaveAsExcel(this, FileNamePart(defaultName), *m_report, kWorkbookMode, false);
 }
 
 bool ClassTallyScreen::ExportCsv(CReportBase& definition, const QString& defaultName) {
@@ -156,7 +140,7 @@ bool ClassTallyScreen::ExportCsv(CReportBase& definition, const QString& default
     CReportBook& book = *definition.book();
     book.ClearOutputPages();
     book.AddOutputPage(kTallyPage);
-    return CReportBase::SaveAsCsv(this, FileNamePart(defaultName), *m_report);
+    return reports::SaveAsCsv(this, FileNamePart(defaultName), *m_report);
 }
 
 }  // namespace reports::classscreens

@@ -20,18 +20,18 @@
 #include "platform/ui/Notifications.h"
 #include "platform/ui/SpinButton.h"
 #include "program/ProgramScreens.h"
-#include "records/data/UnitDataCache.h"
 #include "records/views/CViewINDUnitTBL.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/UnitDiagnosisIds.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/CReportPage.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewDlg.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/CReportPage.h"
 #include "sentences/screens/UnitSentenceEditorIds.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassXml.h"
 #include "store/StoreState.h"
+#include "subjectdata/UnitDataCache.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/views/PupilScreenFixture.h"
 #include "tests/reports/engine/ExportFixture.h"
@@ -298,7 +298,7 @@ TEST_F(UnitDiagnosisScreenTest, AnUnreadableClassLogsOutOnce) {
     archive.write("not an archive");
     archive.close();
     store::resetStoreState();
-    records::ClearUnitDataCaches();
+    subjectdata::ClearUnitDataCaches();
     frame->ShellState().mainMenu()->SetRememberedSubScreen(classcontext::MainMenuPage::PersonReport,
                                                            unitdiagnosis::kCommand);
     // The screen's message, then the logout's own: it cannot write the class's state either.

@@ -1,6 +1,6 @@
+#include "reports/book/ReportConstants.h"
+#include "reports/book/ReportFontSet.h"
 #include "reports/engine/CellTextLayout.h"
-#include "reports/engine/ReportConstants.h"
-#include "reports/engine/ReportFontSet.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
