@@ -5,6 +5,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/WrappingCheckBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,8 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <utility>
+
 namespace platform::ui {
 
 namespace {
@@ -28,6 +31,11 @@ namespace {
 Dialog::OpenHook& openHook() {
     static Dialog::OpenHook hook;
     return hook;
+}
+
+Dialog::InitialisedWatcher& initialisedWatcher() {
+    static Dialog::InitialisedWatcher watcher;
+    return watcher;
 }
 
 Dialog::ModalRunner& modalRunner() {
@@ -43,6 +51,10 @@ Dialog::Dialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(
 
 void Dialog::setOpenHook(OpenHook hook) {
     openHook() = std::move(hook);
+}
+
+Dialog::InitialisedWatcher Dialog::setInitialisedWatcher(InitialisedWatcher watcher) {
+    return std::exchange(initialisedWatcher(), std::move(watcher));
 }
 
 void Dialog::setModalRunner(ModalRunner runner) {
@@ -100,6 +112,9 @@ bool Dialog::create() {
     }
     bool initialised = false;
     guarded([this, &initialised] { initialised = onInitDialog(); });
+    if (initialised && initialisedWatcher()) {
+        initialisedWatcher()(*this);
+    }
     return initialised;
 }
 
@@ -183,7 +198,7 @@ QWidget* Dialog::createControl(const ControlTemplate& c) {
         return b;
     }
     if (c.kind == u"check") {
-        auto* b = new QCheckBox(c.text, this);
+        auto* b = c.hasStyle(u"multiline"_qs) ? new WrappingCheckBox(c.text, this) : new QCheckBox(c.text, this);
         connect(b, &QCheckBox::clicked, this, [this, id] { command(id, BN_CLICKED); });
         return b;
     }
