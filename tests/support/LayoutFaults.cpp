@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -24,6 +25,7 @@ namespace {
 // A push button keeps its border and a pixel of air on each side; a group box's title keeps off its corners.
 constexpr int kButtonBorder = 2;
 constexpr int kGroupTitleMargin = 8;
+constexpr int kComboTextMargin = 3;
 // A pixel of the neighbours' frames may touch.
 constexpr int kTouch = 1;
 
@@ -131,10 +133,16 @@ QString captionFault(const QWidget& control) {
         for (int i = 0; i < combo->count(); ++i) {
             widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
         }
-        const int arrow = control.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &control);
-        const int neededWidth = widest + arrow + 2 * kButtonBorder;
-        if (widest > 0 && neededWidth > w + kTouch) {
-            return need(neededWidth, w, metrics.height(), h);
+        // The choice shows in the field left of the drop arrow.
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.frame = combo->hasFrame();
+        option.subControls = QStyle::SC_All;
+        const int room =
+            control.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+        // The style keeps the text a few pixels off the field's edges.
+        if (widest + kComboTextMargin > room) {
+            return need(w - room + widest, w, metrics.height(), h);
         }
     }
     return {};
@@ -149,10 +157,7 @@ bool isGroup(const QWidget* w) {
 QString LayoutFault::describe() const {
     switch (kind) {
         case Kind::CaptionCut:
-            return QStringLiteral("window %1: the caption of %2 does not fit (%3)")
-                .arg(window)
-                .arg(control)
-                .arg(detail);
+            return QStringLiteral("window %1: %2 does not show whole (%3)").arg(window).arg(control).arg(detail);
         case Kind::Overlap:
             return QStringLiteral("window %1: %2 and %3 overlap (%4)").arg(window).arg(control).arg(other).arg(detail);
         case Kind::CrossesGroup:
@@ -169,10 +174,6 @@ std::vector<LayoutFault> findLayoutFaults(const platform::ui::Dialog& window) {
     std::vector<const QWidget*> controls;
     for (const QObject* child : window.children()) {
         const auto* w = qobject_cast<const QWidget*>(child);
-        if (w && qEnvironmentVariableIsSet("LOOKDEBUG"))
-            qWarning("DEBUGW %d %d %s vis %d %d,%d %dx%d", window.templateId(), platform::ui::controlIdOf(w),
-                     w->metaObject()->className(), int(w->isVisibleTo(&window)), w->x(), w->y(), w->width(),
-                     w->height());
         // Windows of their own (a keyboard, a popup, a screen on its page) are looked at as windows.
         if (!w || dynamic_cast<const platform::ui::Dialog*>(w) || !w->isVisibleTo(&window) ||
             platform::ui::controlIdOf(w) < 0 || w->width() <= 0 || w->height() <= 0) {
