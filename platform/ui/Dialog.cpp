@@ -223,6 +223,10 @@ QWidget* Dialog::createControl(const ControlTemplate& c) {
             l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         }
         l->setWordWrap(!c.hasStyle(u"simple"_qs));
+        // A display the user reads but cannot edit stands in a sunken field.
+        if (c.hasStyle(u"sunken"_qs)) {
+            l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        }
         return l;
     }
     if (c.kind == u"picture") {
