@@ -242,6 +242,33 @@ TEST(CellTextLayout, AColumnALittleWiderThanItsCellIsCentredAndNotCut) {
     }
 }
 
+TEST(CellTextLayout, AHalfWidthCharacterLaidOnItsSideKeepsOffTheNextInAColumn) {
+    // 4年 1組 down a desk card: a digit lying on its side keeps a quarter of a full-width advance off the kanji
+    // after it; the blank before the 1 and a Latin name keep their own advances, and across a line nothing
+    // changes.
+    SquareMeasure measure;
+    MeasuredInput in;
+    in.text = u"4年 1組"_qs;
+    in.format = kFormatVertical;
+    in.rect = QRect(0, 0, 24, 400);
+    in.printerDpi = 72;
+    in.measureHeight = 24;
+    const CellTextPlacement column = layoutMeasured(in, measure);
+    ASSERT_EQ(column.runs.size(), 1u);
+    EXPECT_EQ(column.runs[0].advances, (std::vector<int>{18, 24, 12, 18, 24}));
+    in.format = 0;
+    in.rect = QRect(0, 0, 400, 24);
+    const CellTextPlacement line = layoutMeasured(in, measure);
+    ASSERT_EQ(line.runs.size(), 1u);
+    EXPECT_EQ(line.runs[0].advances, (std::vector<int>{12, 24, 12, 12, 24}));
+    in.text = u"Smith さん"_qs;
+    in.format = kFormatVertical;
+    in.rect = QRect(0, 0, 24, 400);
+    const CellTextPlacement latin = layoutMeasured(in, measure);
+    ASSERT_EQ(latin.runs.size(), 1u);
+    EXPECT_EQ(latin.runs[0].advances, (std::vector<int>{12, 12, 12, 12, 12, 18, 24, 24}));
+}
+
 TEST(CellTextLayout, DistributedLinesSpreadTheirFreeWidth) {
     SquareMeasure measure;
     MeasuredInput in;
