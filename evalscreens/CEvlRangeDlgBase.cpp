@@ -166,8 +166,11 @@ void CEvlRangeDlgBase::OnRecalculate() {
     const bool cleared = m_manager.ClearGrades();
     const bool recorded = m_owner.UpdateGrades(m_owner.CurrentLevels());
     // The thresholds, the selection and the removed grades reach the archive together, now, or none of them stays in
-    // the class: a refused write is told and nothing is saved. The thresholds stay in the edits for another try.
-    std::ignore = m_manager.SaveClassDocument(cleared && recorded);
+    // the class: a refused write is told and nothing is saved. The thresholds stay in the edits for another try; the
+    // sheet grades on the class's own again.
+    if (!m_manager.SaveClassDocument(cleared && recorded)) {
+        m_owner.ThresholdsRefused();
+    }
 }
 
 void CEvlRangeDlgBase::onCommand(int id, int code) {

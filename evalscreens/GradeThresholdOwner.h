@@ -11,6 +11,8 @@ public:
     [[nodiscard]] virtual bool UpdateGrades(int levels) = 0;
     // The level count the screen shows.
     virtual int CurrentLevels() const = 0;
+    // The thresholds were not saved and the class's own are back: the sheet is graded on them again.
+    virtual void ThresholdsRefused() = 0;
 };
 
 }  // namespace evalscreens

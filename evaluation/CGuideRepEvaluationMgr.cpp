@@ -5,6 +5,7 @@
 #include "classdata/SaveWritten.h"
 #include "common/ConfigPaths.h"
 #include "platform/xml/XPathText.h"
+#include "store/BaseXml.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
@@ -23,23 +24,24 @@ namespace {
 
 using platform::xml::attributeCondition;
 
-const QString kLevelTable = u"指導要録評価段階"_qs;
-const QString kLevelsField = u"評価段階"_qs;
-const QString kMinimum5Field = u"評定5最小値"_qs;
-const QString kMinimum4Field = u"評定4最小値"_qs;
-const QString kMinimum3Field = u"評定3最小値"_qs;
-const QString kMinimum2Field = u"評定2最小値"_qs;
-const QString kSelectedField = u"選択フラグ"_qs;
+namespace cls = store::classxml;
+const QString& kLevelTable = cls::kRecordLevelsTable;
+const QString& kLevelsField = cls::kEvaluationLevelsField;
+const QString& kMinimum5Field = cls::kRecordMinimum5Field;
+const QString& kMinimum4Field = cls::kRecordMinimum4Field;
+const QString& kMinimum3Field = cls::kRecordMinimum3Field;
+const QString& kMinimum2Field = cls::kRecordMinimum2Field;
+const QString& kSelectedField = cls::kRecordSelectedField;
 // The children of a 指導要録評価段階 row, by position.
 enum LevelChild { kLevelsAt, kMinimum5At, kMinimum4At, kMinimum3At, kMinimum2At, kSelectedAt };
 
-const QString kGradeTable = u"指導要録評定"_qs;
-const QString kSubjectField = u"教科コード"_qs;
-const QString kPupilField = u"児童管理番号"_qs;
-const QString kTermField = u"期コード"_qs;
-const QString kGradeField = u"評定"_qs;
+const QString& kGradeTable = cls::kRecordMarksTable;
+const QString& kSubjectField = cls::kSubjectCodeField;
+const QString& kPupilField = cls::kPupilIdField;
+const QString& kTermField = cls::kTermCodeField;
+const QString& kGradeField = cls::kRecordMarkField;
 
-const QString kMasterXml = u"BaseXML.xml"_qs;
+const QString& kMasterXml = store::basexml::kDocument;
 
 using store::classxml::kFiveLevels;
 using store::classxml::kThreeLevels;
@@ -213,6 +215,13 @@ bool CGuideRepEvaluationMgr::SaveLevel(int levels) {
     }
     cursor.Close();
     return written;
+}
+
+void CGuideRepEvaluationMgr::reloadLevels() {
+    // Thresholds set in memory would survive LoadLevels, which keeps what it holds.
+    ClearLevels();
+    m_levels.emplace(0, _stGuideLevel{});
+    LoadLevels();
 }
 
 void CGuideRepEvaluationMgr::ClearLevels() {
@@ -393,6 +402,7 @@ bool CGuideRepEvaluationMgr::SaveClassDocument(bool written) {
     const bool saved = classdata::SaveWritten(change, written);
     if (!saved) {
         LoadGrades();
+        reloadLevels();
     }
     return saved;
 }

@@ -104,8 +104,8 @@ public:
     // refused the removal.
     [[nodiscard]] bool ClearGrades();
     // Saves the loaded "class.xml" with what SaveLevel and ClearGrades changed, when they wrote it all (`written`).
-    // False when it was not saved: the user has been told why, and the loaded document and the grade list are back to
-    // what the archive holds.
+    // False when it was not saved: the user has been told why, and the loaded document, the grade list and the
+    // thresholds with the level count in use are back to what the archive holds.
     [[nodiscard]] bool SaveClassDocument(bool written = true);
 
     // ---- grading
@@ -129,6 +129,8 @@ private:
     bool openClassXml(store::XmlTableCursor& cursor) const;
     // The record of the level count from the class, then from the master data; null when neither has it.
     const _stGuideLevel* findOrLoadLevel(int levels);
+    // The thresholds and the selection as the class holds them, whatever was set in memory.
+    void reloadLevels();
     bool WriteGrade(store::XmlTableCursor& cursor, int pupilId, int subjectCode, int termCode, int grade);
 
     classcontext::CClassContext* m_context;

@@ -4,6 +4,7 @@
 #include "platform/xml/XPathText.h"
 #include "store/BaseXml.h"
 #include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 
@@ -18,23 +19,25 @@ namespace {
 namespace basexml = store::basexml;
 using platform::xml::attributeCondition;
 
-const QString kSubjectKindTable = u"教科種類"_qs;
-const QString kViewpointKindTable = u"観点種類"_qs;
-const QString kTestTable = u"テスト情報"_qs;
-const QString kUnitTable = u"単元情報"_qs;
-const QString kSubjectCodeField = u"教科コード"_qs;
-const QString kSubjectNameField = u"教科名"_qs;
-const QString kGradeField = u"学年"_qs;
-const QString kRankField = u"ランク"_qs;
-const QString kPublisherCodeField = u"教科書出版社コード"_qs;
-const QString kPublisherNameField = u"教科書出版社名"_qs;
-const QString kTestKindField = u"テスト種類コード"_qs;
-const QString kTestCodeField = u"テストコード"_qs;
-const QString kTermCodeField = u"期コード"_qs;
-const QString kViewpointCodeField = u"観点コード"_qs;
-const QString kViewpointNameField = u"観点名"_qs;
-const QString kUnitCodeField = u"単元コード"_qs;
-const QString kSubTestField = u"サブテスト"_qs;
+namespace cls = store::classxml;
+// The masters share these tables and fields with "class.xml".
+const QString& kSubjectKindTable = cls::kSubjectKindsTable;
+const QString& kViewpointKindTable = cls::kViewpointKindTable;
+const QString& kTestTable = cls::kTestInfoTable;
+const QString& kUnitTable = cls::kUnitTable;
+const QString& kSubjectCodeField = cls::kSubjectCodeField;
+const QString& kSubjectNameField = cls::kSubjectNameField;
+const QString& kGradeField = cls::kGradeField;
+const QString& kRankField = cls::kRankField;
+const QString& kPublisherCodeField = cls::kTextbookField;
+const QString& kPublisherNameField = cls::kTextbookNameField;
+const QString& kTestKindField = cls::kTestKindField;
+const QString& kTestCodeField = cls::kTestCodeField;
+const QString& kTermCodeField = cls::kTermCodeField;
+const QString& kViewpointCodeField = cls::kViewpointCodeField;
+const QString& kViewpointNameField = cls::kViewpointNameField;
+const QString& kUnitCodeField = cls::kUnitCodeField;
+const QString& kSubTestField = cls::kSubTestField;
 const QString kAllShown = u"【全て表示】"_qs;
 
 constexpr int kKindLength = 10;
@@ -44,7 +47,7 @@ constexpr int kViewpointLength = 12;
 constexpr int kSentenceLength = 68;
 constexpr int kFilterTextLength = 12;
 constexpr int kCodeLength = 3;
-constexpr int kUnitCodeLength = 12;
+using store::classxml::kUnitCodeLength;
 
 // Positions of the children read in fast mode.
 constexpr int kTestPublisherAt = 4;

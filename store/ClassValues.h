@@ -13,6 +13,8 @@ inline constexpr int kFiveLevels = 5;
 // 期区分 of クラス設定: three terms (期コード 1 to 3), or 前期 and 後期 (期コード 4 and 5).
 inline constexpr int kThreeTerms = 3;
 inline constexpr int kTwoTerms = 2;
+inline constexpr int kThreeTermsFirstCode = 1;
+inline constexpr int kTwoTermsFirstCode = 4;
 
 // Lengths, in UTF-16 code units.
 inline constexpr int kClassNameLength = 5;       // 組

@@ -175,6 +175,14 @@ inline const QString kBackColorField = u"背景色"_qs;
 inline const QString kGradeLetterField = u"評価区分"_qs;
 inline const QString kSentenceField = u"所見"_qs;
 inline const QString kTermSentenceCodeField = u"期末所見コード"_qs;
+// 指導要録評価段階: the least average of each grade (評定5 to 評定2) and which level count is chosen; 指導要録評定:
+// the grade itself
+inline const QString kRecordMinimum5Field = u"評定5最小値"_qs;
+inline const QString kRecordMinimum4Field = u"評定4最小値"_qs;
+inline const QString kRecordMinimum3Field = u"評定3最小値"_qs;
+inline const QString kRecordMinimum2Field = u"評定2最小値"_qs;
+inline const QString kRecordSelectedField = u"選択フラグ"_qs;
+inline const QString kRecordMarkField = u"評定"_qs;
 
 // ---- moral education
 // The 教科コード of moral education: its rows carry it, and a user may edit moral data only when it is his.

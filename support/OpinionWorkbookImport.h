@@ -41,9 +41,10 @@ struct OpinionImportResult {
     std::map<int, QString> texts;
 };
 
-// Reads the workbook's first sheet: A1 must be the title and C1 the heading; rows 4 to 49 are read down to the
-// first empty A cell; each number must be 1-99, unique and a listed pupil's; the number of opinions must equal the
-// listed pupils'. An opinion longer than the list holds is refused with its row, never cut.
+// Reads the workbook's first sheet: A1 must be the title and C1 the heading; rows 4 to 102 (a row for each number
+// a class can give) are read down to the first empty A cell; each number must be 1-99, unique and a listed pupil's; the
+// number of opinions must equal the listed pupils'. An opinion longer than the list holds is refused with its row,
+// never cut.
 OpinionImportResult ReadOpinionWorkbook(const QString& path, const QString& heading, const std::set<int>& listed);
 
 }  // namespace support

@@ -3,6 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "platform/xml/XPathText.h"
 #include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
@@ -16,9 +17,9 @@ namespace {
 namespace cls = store::classxml;
 using platform::xml::attributeCondition;
 
-constexpr int kThreeTermsFirstCode = 1;
-constexpr int kTwoTermsFirstCode = 4;
-constexpr int kTwoTerms = 2;
+using store::classxml::kThreeTermsFirstCode;
+using store::classxml::kTwoTerms;
+using store::classxml::kTwoTermsFirstCode;
 
 [[noreturn]] void throwOpinionsUnreadable() {
     throw store::CExceptionAppDb{false, store::kXmlMissingLogoutMessage};

@@ -83,7 +83,7 @@ using store::classxml::kKanjiViewpoint;
 using store::classxml::kWordsViewpoint;
 // The legend takes the thresholds of the first chosen subject in this order.
 constexpr std::array<int, 5> kLegendOrder = {10, 30, 20, 40, 50};
-constexpr int kFiveLevels = 5;
+using store::classxml::kFiveLevels;
 
 const QString kNoValue = u"-"_qs;
 const QString kNoMark = u"－"_qs;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/ClassValues.h"
 #include "store/ClassXml.h"
 
 #include <QString>
@@ -48,7 +49,7 @@ inline const QString* const kExportEmptiedTables[] = {
 // The DB code of a grade-total class archive (an ordinary class archive has 11).
 inline constexpr int kGradeTotalDbCode = 13;
 // 組 and the archive path as the table keeps them.
-inline constexpr int kClassNameLength = 5;
+using store::classxml::kClassNameLength;
 inline constexpr int kArchivePathLength = 260;
 
 }  // namespace totals::names

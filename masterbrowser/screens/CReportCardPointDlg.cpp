@@ -1,7 +1,9 @@
 #include "masterbrowser/screens/CReportCardPointDlg.h"
 
 #include "masterbrowser/screens/MasterBrowserIds.h"
+#include "platform/paint/ImageCache.h"
 
+#include <QIcon>
 #include <QTextBrowser>
 
 namespace masterbrowser::screens {
@@ -18,6 +20,7 @@ CReportCardPointDlg::CReportCardPointDlg(QWidget* parent) : Dialog(kHelpTemplate
 }
 
 bool CReportCardPointDlg::onInitDialog() {
+    setWindowIcon(QIcon(platform::paint::pictureResourcePath(kProgramIcon)));
     m_browser = new QTextBrowser(this);
     m_browser->setContextMenuPolicy(Qt::NoContextMenu);
     m_browser->setOpenLinks(false);

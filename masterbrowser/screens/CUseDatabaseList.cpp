@@ -67,7 +67,7 @@ bool CUseDatabaseList::onInitDialog() {
                                           {kReferenceNote, 1},
                                           {kFilter1Combo, 1},
                                           {kFilter2Combo, 1},
-                                          {kCopyButton, 2}});
+                                          {kCopyButton, 1}});
 }
 
 long CUseDatabaseList::onMessage(int message, const std::any& payload) {

@@ -1,6 +1,7 @@
 #include "platform/paint/PaintContext.h"
 
 #include "platform/paint/CutTextWatch.h"
+#include "platform/paint/DrawnTexts.h"
 #include "platform/paint/Font.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintWarnings.h"
@@ -132,6 +133,7 @@ PaintContext::PaintContext(QPaintDevice& window, const QPaintEvent* event, bool 
 
 void PaintContext::begin() {
     m_lists = verticalTextLists();
+    notePaintBegan(m_dc->device());
 }
 
 PaintContext::~PaintContext() {
@@ -334,7 +336,7 @@ void PaintContext::drawSidewaysCharacter(const QString& ch, QPointF at, const QF
     }
     m_dc->save();
     m_dc->setTransform(place, true);
-    m_dc->drawText(baseline, ch);
+    drawObservedText(*m_dc, baseline, ch);
     m_dc->restore();
 }
 
@@ -347,7 +349,7 @@ void PaintContext::drawRun(const QString& text, QPoint at, const QFont& font, bo
     m_dc->setFont(font);
     const double baseline = alignment == TA_BOTTOM ? -metrics.descent() : metrics.ascent();
     if (!sideways && advances.empty()) {
-        m_dc->drawText(QPointF(at.x(), at.y() + baseline), text);
+        drawObservedText(*m_dc, QPointF(at.x(), at.y() + baseline), text);
     } else {
         // Advances run along the text: one per UTF-16 unit, or the first of each pair with ETO_PDY.
         const int stride = (options & ETO_PDY) ? 2 : 1;
@@ -367,7 +369,7 @@ void PaintContext::drawRun(const QString& text, QPoint at, const QFont& font, bo
             if (sideways) {
                 drawSidewaysCharacter(ch, QPointF(at.x(), at.y() + running), font, alignment);
             } else {
-                m_dc->drawText(QPointF(at.x() + running, at.y() + baseline), ch);
+                drawObservedText(*m_dc, QPointF(at.x() + running, at.y() + baseline), ch);
             }
             running += advance;
             i += length;

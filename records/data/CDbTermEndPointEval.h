@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace records {
@@ -72,6 +73,8 @@ public:
 
 private:
     std::vector<_stTermEndPointRecord> computedRecords(const EvaluationRequest& request);
+    // (児童管理番号, 単元コード) of every pupil marked absent from a unit.
+    std::set<std::pair<int, QString>> unitAbsences();
 
     std::vector<_stTermEndPointRecord> m_records;
     std::set<int> m_attitudeCodes;

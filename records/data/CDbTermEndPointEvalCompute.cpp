@@ -72,6 +72,259 @@ struct OrderedTable {
     }
 };
 
+using SumKey = std::tuple<int, int, int, int>;  // subject, viewpoint, period or 0 for the year, pupil
+using ScoreSums = OrderedTable<SumKey, ScoreSum>;
+using AttitudeSums = OrderedTable<std::pair<int, int>, AttitudeSum>;  // subject, period or 0 for the year
+
+// The unit points of the tallied units with data, by (unit, subject, viewpoint, rank); the attitude viewpoint's
+// point of each unit; the viewpoints each unit evaluates.
+struct UnitPoints {
+    std::map<std::tuple<QString, int, int, int>, UnitPoint> points;
+    std::map<QString, UnitPoint> attitudeRows;
+    std::map<QString, std::set<int>> unitViewpoints;
+};
+
+std::map<QString, UnitInfo> talliedUnits(const classcontext::CClassContext& ctx, bool threeTerms) {
+    std::map<QString, UnitInfo> units;
+    for (const classcontext::_stClassUnit* u : ctx.units().UsedUnits()) {
+        if (u->tallied && (u->scoresEntered || u->attitudeEntered)) {
+            units[u->unitCode] = {u->subjectCode, u->weight, threeTerms ? u->threeTermPeriod : u->twoTermPeriod};
+        }
+    }
+    return units;
+}
+
+UnitPoints unitPoints(const classcontext::CClassContext& ctx, const QString& archive, const EvaluationRequest& request,
+                      const std::map<QString, UnitInfo>& units, const std::set<int>& attitudeCodes) {
+    UnitPoints out;
+    CachedUnitPointEvals pointRows;
+    LoadCachedUnitPointEvals(ctx, archive, pointRows, -1);
+    for (const _stCacheUnitPointEval* r : pointRows) {
+        if ((request.subjectCode != -1 && r->subjectCode != request.subjectCode) ||
+            (request.viewpointCode != -1 && r->viewpointCode != request.viewpointCode)) {
+            continue;
+        }
+        const auto unit = units.find(r->unitCode);
+        if (unit == units.end()) {
+            continue;
+        }
+        const UnitPoint p{r->viewpointCode,
+                          unit->second.subjectCode,
+                          unit->second.weight,
+                          unit->second.period,
+                          std::max(0, r->fullMarks),
+                          r->thresholdB,
+                          r->thresholdC,
+                          r->thresholdD};
+        out.points[{r->unitCode, r->subjectCode, r->viewpointCode, r->rank}] = p;
+        if (attitudeCodes.contains(r->viewpointCode)) {
+            out.attitudeRows[r->unitCode] = p;
+        }
+        out.unitViewpoints[r->unitCode].insert(r->viewpointCode);
+    }
+    return out;
+}
+
+// The weighted score sums. A pupil absent from a unit counts 0 in a class's sums; a blank score counts only when the
+// class counts blanks as 0.
+ScoreSums scoreSums(const classcontext::CClassContext& ctx, const QString& archive, const EvaluationRequest& request,
+                    const std::map<QString, UnitInfo>& units, UnitPoints& points,
+                    const std::set<std::pair<int, QString>>& absences, bool blanksCount) {
+    ScoreSums sums;
+    CachedUnitScores rows;
+    LoadCachedUnitScores(ctx, kDocument, archive, rows, request.termFilter, request.wholeClass ? -1 : request.pupilId,
+                         true, false);
+    const auto keyOf = [&](int subject, int viewpoint, int period, int pupil) {
+        return SumKey{subject, viewpoint, request.wholeYear ? 0 : period, pupil};
+    };
+    for (const _stCacheUnitScore* r : rows) {
+        if ((!request.wholeClass && r->pupilId != request.pupilId) ||
+            (request.viewpointCode != -1 && r->viewpointCode != request.viewpointCode)) {
+            continue;
+        }
+        int score = r->score;
+        if (score == -1 && !blanksCount) {
+            continue;
+        }
+        if (score == -1 && request.wholeClass && absences.contains({r->pupilId, r->unitCode})) {
+            score = 0;
+        }
+        const auto unit = units.find(r->unitCode);
+        if (unit == units.end()) {
+            continue;
+        }
+        const UnitInfo& u = unit->second;
+        if (u.subjectCode == kExcludedSubjectA || u.subjectCode == kExcludedSubjectB ||
+            (request.subjectCode != -1 && u.subjectCode != request.subjectCode)) {
+            continue;
+        }
+        if (score != -1) {
+            score *= u.weight;
+        }
+        const auto point = points.points.find({r->unitCode, u.subjectCode, r->viewpointCode, r->rank});
+        const int fullMarks = (point == points.points.end() ? 0 : point->second.fullMarks) * u.weight;
+        if (score != -1) {
+            for (const int v : points.unitViewpoints[r->unitCode]) {
+                ScoreSum* s = sums.find(keyOf(u.subjectCode, v, u.period, r->pupilId));
+                if (s && s->score == -1) {
+                    s->score = 0;
+                }
+            }
+        }
+        const SumKey key = keyOf(u.subjectCode, r->viewpointCode, u.period, r->pupilId);
+        if (ScoreSum* s = sums.find(key)) {
+            if (score != -1) {
+                s->score = std::max(s->score, 0) + score;
+            }
+            s->fullMarks += fullMarks;
+        } else {
+            sums.add(key, {r->viewpointCode, u.period, score, fullMarks, u.subjectCode});
+        }
+    }
+    return sums;
+}
+
+// The points of an attitude mark against the unit's thresholds.
+int attitudeMarkPoints(const QString& mark, const UnitPoint& p, int levels) {
+    const bool threeLevels = levels == store::classxml::kThreeLevels;
+    if (mark == u"A") {
+        return classdata::kMarkANumber;
+    }
+    if (mark == u"B") {
+        return p.thresholdB;
+    }
+    if (mark == u"C") {
+        return threeLevels ? p.thresholdB / 2 : p.thresholdC;
+    }
+    if (mark == u"D") {
+        return threeLevels ? 0 : p.thresholdD;
+    }
+    if (mark == u"E") {
+        return threeLevels ? 0 : p.thresholdD / 2;
+    }
+    return 0;
+}
+
+// The attitude sums: every pupil asked for in one sum per subject and period.
+AttitudeSums attitudeSums(const classcontext::CClassContext& ctx, const QString& archive,
+                          const EvaluationRequest& request, const UnitPoints& points, int levels) {
+    AttitudeSums attitudes;
+    CachedAttitudeTotals totals;
+    LoadCachedAttitudeTotals(ctx, kDocument, archive, totals, request.wholeClass ? -1 : request.pupilId, false);
+    for (const _stCacheAttitudeTotal* r : totals) {
+        if (r->mark.isEmpty() || r->mark == u" " || (!request.wholeClass && r->pupilId != request.pupilId)) {
+            continue;
+        }
+        const auto row = points.attitudeRows.find(r->unitCode);
+        if (row == points.attitudeRows.end()) {
+            continue;
+        }
+        const UnitPoint& p = row->second;
+        const int period = request.wholeYear ? 0 : p.period;
+        AttitudeSum* s = attitudes.find({p.subjectCode, period});
+        if (!s) {
+            s = &attitudes.add({p.subjectCode, period}, {0, p.subjectCode, p.viewpointCode, 0, 0, 0, 0, period});
+        }
+        ++s->count;
+        s->pointSum += attitudeMarkPoints(r->mark, p, levels);
+        s->maximumSum += classdata::kMarkANumber;
+        // A 数値総評価 never entered (-1) takes no part in the mean.
+        if (r->number != -1) {
+            s->numberSum += r->number;
+            ++s->numberCount;
+        }
+    }
+    return attitudes;
+}
+
+// Marks and sentences of the sums. Without a threshold row there is nothing to grade against. The opinion is the
+// standard sentence of the mark, for the year that of the last term.
+class Grader {
+public:
+    Grader(const QString& archive, const EvaluationRequest& request, int levels, bool threeTerms)
+        : m_sentences(LoadStdTermEndOpinionMap(archive)),
+          m_thresholds(LoadTermEndPointThresholdMap(archive)),
+          m_request(request),
+          m_levels(levels),
+          m_threeTerms(threeTerms) {}
+
+    bool filtered(int period) const {
+        return m_request.termFilter != -1 && m_request.termFilter != 0 && m_request.termFilter != period;
+    }
+
+    void finish(_stPointEvalResult& result, double value) const {
+        const auto t = m_thresholds->find({result.viewpointCode, result.termCode});
+        result.mark = t == m_thresholds->end() ? QString::fromUtf16(classdata::kNoMark)
+                                               : TermEndMark(value, t->second.thresholdA, t->second.thresholdB,
+                                                             t->second.thresholdC, t->second.thresholdD, m_levels);
+        const int term = result.termCode != 0 ? result.termCode : (m_threeTerms ? 3 : 5);
+        const auto sentence = m_sentences->find({result.subjectCode, result.viewpointCode, term, result.mark});
+        if (sentence != m_sentences->end()) {
+            result.opinion = sentence->second.sentence.left(kOpinionLength);
+        }
+    }
+
+private:
+    std::shared_ptr<const StdTermEndOpinionMap> m_sentences;
+    std::shared_ptr<const TermEndPointThresholdMap> m_thresholds;
+    const EvaluationRequest& m_request;
+    int m_levels;
+    bool m_threeTerms;
+};
+
+void gradeScores(const ScoreSums& sums, const Grader& grader, bool wholeYear, std::vector<_stPointEvalResult>& out) {
+    for (const auto& [key, s] : sums.rows) {
+        if (s.score == -1 || grader.filtered(s.period)) {
+            continue;
+        }
+        _stPointEvalResult result;
+        result.rate = s.fullMarks != 0 ? s.score * 100.0 / s.fullMarks : 0.0;
+        result.subjectCode = s.subjectCode;
+        result.viewpointCode = s.viewpointCode;
+        result.termCode = wholeYear ? 0 : s.period;
+        grader.finish(result, result.rate);
+        out.push_back(std::move(result));
+    }
+}
+
+void gradeAttitudes(const AttitudeSums& attitudes, const Grader& grader, std::vector<_stPointEvalResult>& out) {
+    for (const auto& [key, s] : attitudes.rows) {
+        if (grader.filtered(s.period)) {
+            continue;
+        }
+        _stPointEvalResult result;
+        result.rate = s.numberCount > 0 ? static_cast<double>(s.numberSum * 100 / (s.numberCount * 100)) : -1.0;
+        result.subjectCode = s.subjectCode;
+        result.viewpointCode = s.viewpointCode;
+        result.termCode = s.period;
+        grader.finish(result, s.pointSum * 100 / s.maximumSum);
+        out.push_back(std::move(result));
+    }
+}
+
+// A class's results: the mean rate of its pupils per subject, viewpoint and period.
+std::vector<_stPointEvalResult> classMeans(const std::vector<_stPointEvalResult>& results, bool wholeYear) {
+    OrderedTable<std::tuple<int, int, int>, std::pair<_stPointEvalResult, std::vector<double>>> groups;
+    for (const _stPointEvalResult& r : results) {
+        const std::tuple<int, int, int> key{r.subjectCode, r.viewpointCode, wholeYear ? 0 : r.termCode};
+        auto* g = groups.find(key);
+        if (!g) {
+            g = &groups.add(key, {r, {}});
+        }
+        g->second.push_back(r.rate);
+    }
+    std::vector<_stPointEvalResult> out;
+    for (auto& [key, g] : groups.rows) {
+        double sum = 0;
+        for (const double rate : g.second) {
+            sum += rate;
+        }
+        g.first.rate = sum / static_cast<double>(g.second.size());
+        out.push_back(std::move(g.first));
+    }
+    return out;
+}
+
 }  // namespace
 
 const std::set<int>& CDbTermEndPointEval::GetAttitudePointCodes() {
@@ -90,6 +343,22 @@ const std::set<int>& CDbTermEndPointEval::GetAttitudePointCodes() {
     return m_attitudeCodes;
 }
 
+std::set<std::pair<int, QString>> CDbTermEndPointEval::unitAbsences() {
+    std::set<std::pair<int, QString>> absences;
+    if (BeginLoad()) {
+        store::XmlTableCursor& c = cursor();
+        if (c.Select(kUnitAbsenceTable, {}, true)) {
+            for (; c.HasRow(); c.MoveNext()) {
+                if (c.GetIntByTag(kAbsentField) == 1) {
+                    absences.emplace(c.GetIntByTag(kPupilIdField), c.GetStringByTag(kUnitCodeField));
+                }
+            }
+        }
+        EndLoad();
+    }
+    return absences;
+}
+
 std::vector<_stPointEvalResult> CDbTermEndPointEval::ComputeEvaluations(const EvaluationRequest& request) {
     std::vector<_stPointEvalResult> out;
     const classcontext::CClassContext* ctx = context();
@@ -101,216 +370,18 @@ std::vector<_stPointEvalResult> CDbTermEndPointEval::ComputeEvaluations(const Ev
     const int levels = static_cast<int>(classdata::EvaluationStepsOf(ctx->screen().classSetting.evaluationLevels));
     const QString archive = archivePath();
 
-    std::map<QString, UnitInfo> units;
-    for (const classcontext::_stClassUnit* u : ctx->units().UsedUnits()) {
-        if (u->tallied && (u->scoresEntered || u->attitudeEntered)) {
-            units[u->unitCode] = {u->subjectCode, u->weight, threeTerms ? u->threeTermPeriod : u->twoTermPeriod};
-        }
-    }
-
-    std::map<std::tuple<QString, int, int, int>, UnitPoint> points;  // (unit, subject, viewpoint, rank)
-    std::map<QString, UnitPoint> attitudeRows;
-    std::map<QString, std::set<int>> unitViewpoints;
-    CachedUnitPointEvals pointRows;
-    LoadCachedUnitPointEvals(*ctx, archive, pointRows, -1);
-    for (const _stCacheUnitPointEval* r : pointRows) {
-        if ((request.subjectCode != -1 && r->subjectCode != request.subjectCode) ||
-            (request.viewpointCode != -1 && r->viewpointCode != request.viewpointCode)) {
-            continue;
-        }
-        const auto unit = units.find(r->unitCode);
-        if (unit == units.end()) {
-            continue;
-        }
-        const UnitPoint p{r->viewpointCode,
-                          unit->second.subjectCode,
-                          unit->second.weight,
-                          unit->second.period,
-                          std::max(0, r->fullMarks),
-                          r->thresholdB,
-                          r->thresholdC,
-                          r->thresholdD};
-        points[{r->unitCode, r->subjectCode, r->viewpointCode, r->rank}] = p;
-        if (attitudeCodes.contains(r->viewpointCode)) {
-            attitudeRows[r->unitCode] = p;
-        }
-        unitViewpoints[r->unitCode].insert(r->viewpointCode);
-    }
-
-    // Score sums by (subject, viewpoint, period or 0 for the year, pupil).
-    using SumKey = std::tuple<int, int, int, int>;
-    OrderedTable<SumKey, ScoreSum> sums;
+    const std::map<QString, UnitInfo> units = talliedUnits(*ctx, threeTerms);
+    UnitPoints points = unitPoints(*ctx, archive, request, units, attitudeCodes);
+    ScoreSums sums;
     if (!request.attitudeOnly) {
-        std::set<std::pair<int, QString>> absences;
-        if (BeginLoad()) {
-            store::XmlTableCursor& c = cursor();
-            if (c.Select(kUnitAbsenceTable, {}, true)) {
-                for (; c.HasRow(); c.MoveNext()) {
-                    if (c.GetIntByTag(kAbsentField) == 1) {
-                        absences.emplace(c.GetIntByTag(kPupilIdField), c.GetStringByTag(kUnitCodeField));
-                    }
-                }
-            }
-            EndLoad();
-        }
-        const bool blanksCount = absentCountsAsZero();
-        CachedUnitScores rows;
-        LoadCachedUnitScores(*ctx, kDocument, archive, rows, request.termFilter,
-                             request.wholeClass ? -1 : request.pupilId, true, false);
-        const auto keyOf = [&](int subject, int viewpoint, int period, int pupil) {
-            return SumKey{subject, viewpoint, request.wholeYear ? 0 : period, pupil};
-        };
-        for (const _stCacheUnitScore* r : rows) {
-            if ((!request.wholeClass && r->pupilId != request.pupilId) ||
-                (request.viewpointCode != -1 && r->viewpointCode != request.viewpointCode)) {
-                continue;
-            }
-            int score = r->score;
-            if (score == -1 && !blanksCount) {
-                continue;
-            }
-            if (score == -1 && request.wholeClass && absences.contains({r->pupilId, r->unitCode})) {
-                score = 0;
-            }
-            const auto unit = units.find(r->unitCode);
-            if (unit == units.end()) {
-                continue;
-            }
-            const UnitInfo& u = unit->second;
-            if (u.subjectCode == kExcludedSubjectA || u.subjectCode == kExcludedSubjectB ||
-                (request.subjectCode != -1 && u.subjectCode != request.subjectCode)) {
-                continue;
-            }
-            if (score != -1) {
-                score *= u.weight;
-            }
-            const auto point = points.find({r->unitCode, u.subjectCode, r->viewpointCode, r->rank});
-            const int fullMarks = (point == points.end() ? 0 : point->second.fullMarks) * u.weight;
-            if (score != -1) {
-                for (const int v : unitViewpoints[r->unitCode]) {
-                    ScoreSum* s = sums.find(keyOf(u.subjectCode, v, u.period, r->pupilId));
-                    if (s && s->score == -1) {
-                        s->score = 0;
-                    }
-                }
-            }
-            const SumKey key = keyOf(u.subjectCode, r->viewpointCode, u.period, r->pupilId);
-            if (ScoreSum* s = sums.find(key)) {
-                if (score != -1) {
-                    s->score = std::max(s->score, 0) + score;
-                }
-                s->fullMarks += fullMarks;
-            } else {
-                sums.add(key, {r->viewpointCode, u.period, score, fullMarks, u.subjectCode});
-            }
-        }
+        sums = scoreSums(*ctx, archive, request, units, points, unitAbsences(), absentCountsAsZero());
     }
+    const AttitudeSums attitudes = attitudeSums(*ctx, archive, request, points, levels);
 
-    // Attitude sums by (subject, period or 0 for the year): every pupil asked for in one sum.
-    OrderedTable<std::pair<int, int>, AttitudeSum> attitudes;
-    CachedAttitudeTotals totals;
-    LoadCachedAttitudeTotals(*ctx, kDocument, archive, totals, request.wholeClass ? -1 : request.pupilId, false);
-    for (const _stCacheAttitudeTotal* r : totals) {
-        if (r->mark.isEmpty() || r->mark == u" " || (!request.wholeClass && r->pupilId != request.pupilId)) {
-            continue;
-        }
-        const auto row = attitudeRows.find(r->unitCode);
-        if (row == attitudeRows.end()) {
-            continue;
-        }
-        const UnitPoint& p = row->second;
-        int points = 0;
-        if (r->mark == u"A") {
-            points = classdata::kMarkANumber;
-        } else if (r->mark == u"B") {
-            points = p.thresholdB;
-        } else if (r->mark == u"C") {
-            points = levels == store::classxml::kThreeLevels ? p.thresholdB / 2 : p.thresholdC;
-        } else if (r->mark == u"D") {
-            points = levels == store::classxml::kThreeLevels ? 0 : p.thresholdD;
-        } else if (r->mark == u"E") {
-            points = levels == store::classxml::kThreeLevels ? 0 : p.thresholdD / 2;
-        }
-        const int period = request.wholeYear ? 0 : p.period;
-        AttitudeSum* s = attitudes.find({p.subjectCode, period});
-        if (!s) {
-            s = &attitudes.add({p.subjectCode, period}, {0, p.subjectCode, p.viewpointCode, 0, 0, 0, 0, period});
-        }
-        ++s->count;
-        s->pointSum += points;
-        s->maximumSum += classdata::kMarkANumber;
-        // A 数値総評価 never entered (-1) takes no part in the mean.
-        if (r->number != -1) {
-            s->numberSum += r->number;
-            ++s->numberCount;
-        }
-    }
-
-    const std::shared_ptr<const StdTermEndOpinionMap> sentences = LoadStdTermEndOpinionMap(archive);
-    const std::shared_ptr<const TermEndPointThresholdMap> thresholds = LoadTermEndPointThresholdMap(archive);
-    const auto filtered = [&](int period) {
-        return request.termFilter != -1 && request.termFilter != 0 && request.termFilter != period;
-    };
-    // The mark of a value; without a threshold row there is nothing to grade against. The opinion is the standard
-    // sentence of the mark, for the year that of the last term.
-    const auto finish = [&](_stPointEvalResult& result, double value) {
-        const auto t = thresholds->find({result.viewpointCode, result.termCode});
-        result.mark = t == thresholds->end() ? QString::fromUtf16(classdata::kNoMark)
-                                             : TermEndMark(value, t->second.thresholdA, t->second.thresholdB,
-                                                           t->second.thresholdC, t->second.thresholdD, levels);
-        const int term = result.termCode != 0 ? result.termCode : (threeTerms ? 3 : 5);
-        const auto sentence = sentences->find({result.subjectCode, result.viewpointCode, term, result.mark});
-        if (sentence != sentences->end()) {
-            result.opinion = sentence->second.sentence.left(kOpinionLength);
-        }
-    };
-
-    for (const auto& [key, s] : sums.rows) {
-        if (s.score == -1 || filtered(s.period)) {
-            continue;
-        }
-        _stPointEvalResult result;
-        result.rate = s.fullMarks != 0 ? s.score * 100.0 / s.fullMarks : 0.0;
-        result.subjectCode = s.subjectCode;
-        result.viewpointCode = s.viewpointCode;
-        result.termCode = request.wholeYear ? 0 : s.period;
-        finish(result, result.rate);
-        out.push_back(std::move(result));
-    }
-    for (const auto& [key, s] : attitudes.rows) {
-        if (filtered(s.period)) {
-            continue;
-        }
-        _stPointEvalResult result;
-        result.rate = s.numberCount > 0 ? static_cast<double>(s.numberSum * 100 / (s.numberCount * 100)) : -1.0;
-        result.subjectCode = s.subjectCode;
-        result.viewpointCode = s.viewpointCode;
-        result.termCode = s.period;
-        finish(result, s.pointSum * 100 / s.maximumSum);
-        out.push_back(std::move(result));
-    }
-
-    if (request.wholeClass) {
-        OrderedTable<std::tuple<int, int, int>, std::pair<_stPointEvalResult, std::vector<double>>> groups;
-        for (const _stPointEvalResult& r : out) {
-            const std::tuple<int, int, int> key{r.subjectCode, r.viewpointCode, request.wholeYear ? 0 : r.termCode};
-            auto* g = groups.find(key);
-            if (!g) {
-                g = &groups.add(key, {r, {}});
-            }
-            g->second.push_back(r.rate);
-        }
-        out.clear();
-        for (auto& [key, g] : groups.rows) {
-            double sum = 0;
-            for (const double rate : g.second) {
-                sum += rate;
-            }
-            g.first.rate = sum / static_cast<double>(g.second.size());
-            out.push_back(std::move(g.first));
-        }
-    }
-    return out;
+    const Grader grader(archive, request, levels, threeTerms);
+    gradeScores(sums, grader, request.wholeYear, out);
+    gradeAttitudes(attitudes, grader, out);
+    return request.wholeClass ? classMeans(out, request.wholeYear) : out;
 }
 
 }  // namespace records

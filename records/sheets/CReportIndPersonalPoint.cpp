@@ -21,9 +21,9 @@ namespace {
 namespace pointsheet {
 
 constexpr int kLanguage = 10;
-constexpr int kLanguageViewpoint = 105;
-constexpr int kKanjiViewpoint = 151;
-constexpr int kWordsViewpoint = 152;
+using store::classxml::kKanjiViewpoint;
+using store::classxml::kLanguageViewpoint;
+using store::classxml::kWordsViewpoint;
 constexpr int kFirstEnglishAttitude = 504;
 constexpr int kLastEnglishAttitude = 506;
 // Room for six viewpoints in a block, however few it shows.

@@ -20,8 +20,8 @@ namespace stats {
 constexpr int kPupilPagesOfList = 99;
 constexpr int kLanguage = 10;
 constexpr int kEnglish = 50;
-constexpr int kKanji = 151;
-constexpr int kWords = 152;
+constexpr int kKanji = store::classxml::kKanjiViewpoint;
+constexpr int kWords = store::classxml::kWordsViewpoint;
 constexpr int kFirstBlockRow = 3;
 constexpr int kFirstUnitColumn = 3;
 constexpr int kEndColumn = 41;

@@ -6,9 +6,9 @@
 #include "records/data/CDbIndividualRecord.h"
 #include "records/sheets/CReportPersonalBase.h"
 #include "records/sheets/PupilSheetOwner.h"
-#include "reports/engine/BookPrinter.h"
 #include "reports/engine/CRadarChart.h"
 #include "reports/engine/ReportOwner.h"
+#include "store/ClassValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +21,9 @@ namespace {
 
 constexpr int kJapanese = 10;
 constexpr int kEnglish = 50;
-constexpr int kKanji = 151;
-constexpr int kKotoba = 152;
-constexpr int kGengo = 105;
+constexpr int kKanji = store::classxml::kKanjiViewpoint;
+constexpr int kKotoba = store::classxml::kWordsViewpoint;
+constexpr int kGengo = store::classxml::kLanguageViewpoint;
 constexpr char16_t kAttitudeName[] = u"関意態";
 constexpr char16_t kSeriesName[] = u"得点";
 constexpr char16_t kClassAverageName[] = u"学級平均";
@@ -178,10 +178,6 @@ std::unique_ptr<MiniReportGraphData> CReportMiniReportBase::ViewpointGraph(const
     return graph;
 }
 
-const platform::paint::Font* CReportMiniReportBase::SlotFont(const BookPrinter* printer, int slot, bool printing) {
-    return printer ? printer->GetSlotFont(slot, printing ? 1 : 0) : nullptr;
-}
-
 void CReportMiniReportBase::DrawChart(const ReportGraphDrawRequest& request, const platform::paint::Font* font,
                                       int radius) {
     const auto* data = dynamic_cast<const MiniReportGraphData*>(request.data);
@@ -232,7 +228,7 @@ void CReportMiniReportBase::DrawChartLegend(const ReportGraphDrawRequest& reques
                     markerDrawn && !name.isEmpty(), sampleLength, x, y, std::ceil(request.pixelsPerMm));
 }
 
-void CReportMiniReportBase::DrawGraph(const ReportGraphDrawRequest& request, const BookPrinter* printer) const {
+void CReportMiniReportBase::DrawGraph(const ReportGraphDrawRequest& request) const {
     const int id = request.graphId;
     if (id < 0) {
         return;
@@ -240,11 +236,11 @@ void CReportMiniReportBase::DrawGraph(const ReportGraphDrawRequest& request, con
     if (id < kMiniChartIds) {
         DrawUnitBar(request);
     } else if (id < kMiniListIds) {
-        DrawViewpointChart(request, printer);
+        DrawViewpointChart(request);
     } else if (id < kMiniLegendId) {
-        DrawViewpointList(request, printer);
+        DrawViewpointList(request);
     } else {
-        DrawLegend(request, printer);
+        DrawLegend(request);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "records/views/IndividualViewIds.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/ReportSource.h"
+#include "store/ClassValues.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -29,12 +30,8 @@ namespace records::views {
 
 using namespace guiderecord;
 
-namespace {
-
-constexpr int kThreeLevels = 3;
-constexpr int kFiveLevels = 5;
-
-}  // namespace
+using store::classxml::kFiveLevels;
+using store::classxml::kThreeLevels;
 
 CGuideReport::CGuideReport(classcontext::CClassContext& context, QWidget* parent)
     : CViewIndBase(guiderecord::kTemplate, context, classcontext::kGuideRecordSelection, parent),

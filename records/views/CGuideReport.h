@@ -32,6 +32,7 @@ public:
     // GradeThresholdOwner: the shown page graded again on the levels, which become the class's choice.
     [[nodiscard]] bool UpdateGrades(int levels) override;
     int CurrentLevels() const override { return m_levels; }
+    void ThresholdsRefused() override { RedrawPupil(); }
 
     // A click on 3段階 or 5段階: asked, then every grade set by hand is cleared and the sheet graded again.
     void ChangeLevels(int levels);

@@ -37,8 +37,7 @@ constexpr int kRefreshPending = 2;
 constexpr int kMaxCharactersLimit = 2;
 constexpr int kAllowedValuesLimit = 0x10;
 constexpr int kComboDelayMs = 60;
-constexpr int kThreeTerms = 3;
-constexpr int kViewINDStudyRECEditFiveLevels = 5;
+using store::classxml::kThreeTerms;
 constexpr int kLockBoxSize = 13;
 
 const pupils::ChildSelectControlIds kSelectorIds = {
@@ -104,7 +103,7 @@ bool CViewINDStudyRECEdit::onInitDialog() {
         return false;
     }
     m_levels = classdata::ClassEvaluationSteps(m_context) == classdata::EvaluationSteps::Five
-                   ? kViewINDStudyRECEditFiveLevels
+                   ? store::classxml::kFiveLevels
                    : 3;
     m_terms = m_context.screen().header.termDivision == kThreeTerms ? kThreeTerms : 2;
     m_resetButton.SubclassDlgItem(studyedit::kResetWordingButton, this);
@@ -166,7 +165,7 @@ void CViewINDStudyRECEdit::defineColumns() {
 // The term labels over each term's level columns and the lock boxes under them; the year's box under its column.
 void CViewINDStudyRECEdit::placeControls() {
     const int termWidth = studyedit::kLevelWidth * m_levels;
-    const bool five = m_levels == kViewINDStudyRECEditFiveLevels;
+    const bool five = m_levels == store::classxml::kFiveLevels;
     const bool threeTerms = m_terms == kThreeTerms;
     for (const int id : kAllTermLabels) {
         showItem(id, false);
@@ -347,8 +346,7 @@ void CViewINDStudyRECEdit::fillGrid() {
     for (int column = studyedit::kFirstLevelColumn; column < yearColumn(); ++column) {
         m_grid.SetColumnLimitAt(column, kAllowedValuesLimit, 0, &levelValues);
     }
-    const QString yearValues =
-        m_levels == kViewINDStudyRECEditFiveLevels ? u"A;B;C;D;E;[null];"_qs : u"A;B;C;[null];"_qs;
+    const QString yearValues = m_levels == store::classxml::kFiveLevels ? u"A;B;C;D;E;[null];"_qs : u"A;B;C;[null];"_qs;
     m_grid.SetColumnLimitAt(yearColumn(), kAllowedValuesLimit, 0, &yearValues);
 }
 
@@ -404,9 +402,14 @@ void CViewINDStudyRECEdit::Recompute(bool lockTest) {
             if (lockTest && termLocked(term)) {
                 continue;
             }
+            // A result that is no mark of the class ("-" without a threshold row) enters nothing, year or term.
+            const int level = classdata::EvaluationMarkLevel(result.mark, steps);
+            if (level == 0) {
+                continue;
+            }
             if (result.period == 0) {
                 putYearMark(row, result.mark);
-            } else if (const int level = classdata::EvaluationMarkLevel(result.mark, steps); level != 0) {
+            } else {
                 putLevel(row, term, level);
             }
         }

@@ -101,9 +101,8 @@ int IndRepMiniReport::periodOf(int position) const {
 }
 
 CDbPersonalUnitReport& IndRepMiniReport::unitDataOf(int attendanceNo, int position) {
-    const int number = std::clamp(attendanceNo, 1, kPupils);
     const int t = std::clamp(position, 0, kPositions - 1);
-    std::unique_ptr<CDbPersonalUnitReport>& slot = m_unitData[static_cast<size_t>((number - 1) * kPositions + t)];
+    std::unique_ptr<CDbPersonalUnitReport>& slot = m_unitData[{attendanceNo, t}];
     if (!slot) {
         slot = std::make_unique<CDbPersonalUnitReport>(&context());
         // The card shows 国語's opinions with 言語 or with 漢字 and 言葉, as the class chooses: both are loaded.
@@ -113,8 +112,7 @@ CDbPersonalUnitReport& IndRepMiniReport::unitDataOf(int attendanceNo, int positi
 }
 
 CDbPersonalPointReport& IndRepMiniReport::pointDataOf(int attendanceNo) {
-    std::unique_ptr<CDbPersonalPointReport>& slot =
-        m_pointData[static_cast<size_t>(std::clamp(attendanceNo, 1, kPupils) - 1)];
+    std::unique_ptr<CDbPersonalPointReport>& slot = m_pointData[attendanceNo];
     if (!slot) {
         slot = std::make_unique<CDbPersonalPointReport>(&context());
     }
@@ -232,12 +230,12 @@ void IndRepMiniReport::ReadSelectedPupil() {
 }
 
 void IndRepMiniReport::dropLoadedPupils() {
-    for (auto& data : m_unitData) {
+    for (auto& [key, data] : m_unitData) {
         if (data) {
             data->ClearLoaded();
         }
     }
-    for (auto& data : m_pointData) {
+    for (auto& [number, data] : m_pointData) {
         if (data) {
             data->ClearFlags();
         }
@@ -463,7 +461,7 @@ void IndRepMiniReport::OnScreenCommand(int id, int code) {
 
 void IndRepMiniReport::DrawReportGraph(const reports::ReportGraphDrawRequest& request) {
     if (m_current) {
-        m_current->DrawGraph(request, report());
+        m_current->DrawGraph(request);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "reports/engine/CReportBook.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -74,7 +75,6 @@ private:
     void editSentences();
     void switchSubjects();
 
-    static constexpr int kPupils = 99;
     static constexpr int kPositions = 3;
     classdata::CTermViewpointResults m_results;
     MiniReportOptions m_options;
@@ -83,8 +83,10 @@ private:
     controls::CExButton m_sentenceButton;
     controls::CExButton m_switchButton;
     CIndRepCommonUtility m_utility;
-    std::array<std::unique_ptr<CDbPersonalUnitReport>, kPupils * kPositions> m_unitData;
-    std::array<std::unique_ptr<CDbPersonalPointReport>, kPupils> m_pointData;
+    // By attendance number (and term position). Keyed rather than bounded: a pupil numbered above the pages has data
+    // of his own too.
+    std::map<std::pair<int, int>, std::unique_ptr<CDbPersonalUnitReport>> m_unitData;
+    std::map<int, std::unique_ptr<CDbPersonalPointReport>> m_pointData;
     std::array<CDbPersonalUnitReport*, kPositions> m_firstUnit{};
     CDbPersonalPointReport* m_firstPoint = nullptr;
     reports::CReportBook m_unitBook;

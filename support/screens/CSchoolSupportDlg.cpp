@@ -9,15 +9,20 @@
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "controls/CExStatusBar.h"
+#include "platform/paint/ImageCache.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "reports/class/beans/CClsRepScoreBean.h"
+#include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/engine/BookPrinter.h"
+#include "store/ArchiveBounds.h"
 #include "support/FormatPlaceholders.h"
 #include "support/SchoolSupportWorkbook.h"
 #include "support/reports/CReportClsScoreSS.h"
 #include "support/screens/SchoolSupportDlgIds.h"
+#include "support/screens/SupportScreenIds.h"
 
+#include <QIcon>
 #include <QStandardPaths>
 
 namespace support::screens {
@@ -71,6 +76,7 @@ bool CSchoolSupportDlg::onInitDialog() {
                                    {formats::kLoadButton, 1},
                                    {formats::kImportButton, 1},
                                    {formats::kCloseButton, 1}});
+    setWindowIcon(QIcon(platform::paint::pictureResourcePath(kProgramIcon)));
     if (!app::SetupGridColumns(*this, m_grid,
                                {kGridStyle,
                                 kRowHeight,
@@ -158,6 +164,12 @@ void CSchoolSupportDlg::OnSelectFormat() {
     const QString termName = term >= 0 && term < termNames.size() ? termNames[term] : QString();
     const int grade = screen.classSetting.grade;
     const QString& className = screen.classSetting.className;
+    if (sheets == 0) {
+        // Nothing to write: the format has no sheet for this grade (an archive the store cannot read has been told).
+        platform::ui::messageBox(this, QString::fromUtf16(formats::kNoGradeSheetMessage).arg(grade), QString(),
+                                 MessageIcon::Information, MessageButtons::Ok);
+        return;
+    }
     book.ClearOutputPages();
     const QStringList names = SchoolSupportSheetNames(grade, className, termName, sheets);
     for (int page = 0; page < sheets; ++page) {
@@ -168,8 +180,10 @@ void CSchoolSupportDlg::OnSelectFormat() {
     BuiltPages owner(book);
     printer.SetOwner(&owner);
     printer.SetBook(&book, reports::kPageView, reports::kPortrait);
-    if (sheets > 0 && reports::CReportBase::SaveAsExcel(
-                          this, SchoolSupportFileName(grade, className, termName, chosen.name), printer, 0, true)) {
+    // The format's name is the user's: what a file name cannot hold takes its full-width form, as elsewhere.
+    const QString fileName = reports::classscreens::ClassTallyScreen::FileNamePart(
+        SchoolSupportFileName(grade, className, termName, chosen.name));
+    if (reports::CReportBase::SaveAsExcel(this, fileName, printer, 0, true)) {
         endDialog(platform::ui::IDOK);
     }
     printer.SetBook(nullptr, reports::kPageView, reports::kPortrait);
@@ -217,6 +231,10 @@ void CSchoolSupportDlg::OnLoadFormat() {
             return;
         case LoadFormatResult::NotAFormat:
             inform(this, formats::kNotAFormatMessage);
+            return;
+        case LoadFormatResult::TooLarge:
+            platform::ui::messageBox(this, store::ArchiveTooLargeMessage(*chosen), {}, MessageIcon::Exclamation,
+                                     MessageButtons::Ok);
             return;
         case LoadFormatResult::CopyFailed:
             inform(this, formats::kCopyFailedMessage);

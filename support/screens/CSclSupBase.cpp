@@ -1,6 +1,7 @@
 #include "support/screens/CSclSupBase.h"
 
 #include "classcontext/CClassContext.h"
+#include "store/ClassValues.h"
 #include "support/PupilOpinions.h"
 #include "support/screens/SupportScreenIds.h"
 
@@ -13,9 +14,9 @@ using namespace opinion;
 namespace {
 // The screen settings' row of the opinion list's display mode.
 constexpr int kRowDisplayMode = 196;
-constexpr int kTwoTerms = 2;
-constexpr int kThreeTermsFirstCode = 1;
-constexpr int kTwoTermsFirstCode = 4;
+using store::classxml::kThreeTermsFirstCode;
+using store::classxml::kTwoTerms;
+using store::classxml::kTwoTermsFirstCode;
 }  // namespace
 
 CSclSupBase::CSclSupBase(int dialogId, classcontext::CClassContext& context, QWidget* parent)

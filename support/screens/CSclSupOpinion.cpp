@@ -5,6 +5,7 @@
 #include "app/CommonDialogs.h"
 #include "app/ControlFonts.h"
 #include "app/RestrictedControls.h"
+#include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
@@ -12,6 +13,7 @@
 #include "controls/grid/GridMessages.h"
 #include "moral/screens/MoralScreenTexts.h"
 #include "moral/screens/WarnNoRoster.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/paint/RgbText.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Notifications.h"
@@ -90,6 +92,7 @@ CSclSupOpinion::~CSclSupOpinion() {
 }
 
 bool CSclSupOpinion::onInitDialog() {
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     ReadDisplayMode();
     ShowDisplayMode();
     std::vector<app::ControlFont> fonts;

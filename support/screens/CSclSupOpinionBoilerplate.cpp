@@ -2,8 +2,11 @@
 
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
+#include "app/ScreenColours.h"
 #include "classcontext/CClassContext.h"
 #include "controls/grid/GridMessages.h"
+#include "platform/paint/BrushSlots.h"
+#include "platform/paint/ImageCache.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "reports/engine/CExReport.h"
@@ -16,6 +19,7 @@
 #include "support/screens/SupportScreenTexts.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QListWidget>
 #include <QPainter>
 
@@ -63,6 +67,14 @@ bool CSclSupOpinionBoilerplate::onInitDialog() {
     fonts.push_back({boilerplate::kSelectedLabel, kSclSupOpinionBoilerplateButtonFontSlot});
     fonts.push_back({boilerplate::kItemList, kListFontSlot});
     app::ApplyControlFonts(*this, fonts);
+    setWindowIcon(QIcon(platform::paint::pictureResourcePath(kProgramIcon)));
+    // The window and its item list take the frame's dialog brush.
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
+    if (auto* items = itemAs<QListWidget>(boilerplate::kItemList)) {
+        QPalette palette = items->palette();
+        palette.setBrush(QPalette::Base, this->palette().brush(QPalette::Window));
+        items->setPalette(palette);
+    }
     size_t b = 0;
     for (const int id : boilerplate::kCategoryButtons) {
         m_buttons[b++].SubclassDlgItem(id, this);

@@ -29,5 +29,8 @@ inline constexpr char16_t kImportedMessage[] = u"取込が完了しました。"
 inline constexpr char16_t kImportedCaption[] = u"取込完了";
 inline constexpr char16_t kImportFailedMessage[] = u"書式を取り込めませんでした。";
 inline constexpr char16_t kLoadingStatus[] = u"読み込み中";
+// 書式選択 with a format that has no sheet for the class's grade (%1).
+inline constexpr char16_t kNoGradeSheetMessage[] =
+    u"この書式には%1年の帳票がありません。\n別の書式を選択してください。";
 
 }  // namespace support::screens::formats

@@ -33,8 +33,10 @@ public:
         return m_manager.SaveLevel(levels);
     }
     int CurrentLevels() const override { return levels; }
+    void ThresholdsRefused() override { ++refusals; }
     int levels = 3;
     std::vector<int> updates;
+    int refusals = 0;
 
 private:
     CGuideRepEvaluationMgr& m_manager;
@@ -210,6 +212,8 @@ TEST_F(GradeThresholdPanelTest, AnsweringYesStoresTheMinimumsRemovesTheGradesAnd
     EXPECT_EQ(edit(CEvlRangeDlgBase::kMinimum2Edit)->text(), u"0.5"_qs);
     EXPECT_EQ(edit(CEvlRangeDlgBase::kBelow2Edit)->text(), u"2.2"_qs);
     EXPECT_EQ(owner->updates, std::vector<int>{3}) << "the sheet is recomputed once";
+    EXPECT_EQ(owner->refusals, 0);
+    EXPECT_EQ(manager->GetLevel(3).minimum2, 0.5);
     EXPECT_EQ(manager->GetYearGrade(0, 30), -1);
     EXPECT_EQ(savedRows(kLevelTable), QStringList{u"3,-1.0,-1.0,2.2,0.5,1|3"_qs})
         << "the thresholds and the selection reached the archive";
@@ -233,4 +237,7 @@ TEST_F(GradeThresholdPanelTest, ARefusedLevelRecordIsToldAndNothingIsSaved) {
     EXPECT_EQ(savedRows(kLevelTable), levelsBefore);
     EXPECT_EQ(savedRows(kGradeTable).size(), 2);
     EXPECT_EQ(edit(CEvlRangeDlgBase::kMinimum2Edit)->text(), u"1.2"_qs) << "the minimums stay for another try";
+    EXPECT_EQ(manager->GetLevel(3).minimum2, 1.5) << "the class's own minimums grade again";
+    EXPECT_EQ(manager->GetLevel(3).minimum3, 2.5);
+    EXPECT_EQ(owner->refusals, 1) << "the sheet is graded again on them";
 }

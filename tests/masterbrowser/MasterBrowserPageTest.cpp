@@ -13,10 +13,12 @@
 #include "masterbrowser/screens/CUseDatabaseList.h"
 #include "masterbrowser/screens/MasterBrowserIds.h"
 #include "platform/clipboard/Clipboard.h"
+#include "platform/paint/Font.h"
 #include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/ProgramFrame.h"
+#include "tests/support/ProgramIcon.h"
 #include "tests/support/TestOutput.h"
 
 #include <QTest>
@@ -187,6 +189,17 @@ TEST_F(MasterBrowserPage, TheHelpPageIsMadeOnceAndToggled) {
     ASSERT_TRUE(PressButton(*list(), screens::kHelpButton));
     EXPECT_EQ(list()->help(), help) << "shown again, not made again";
     EXPECT_TRUE(help->isVisible());
+}
+
+// The copy button takes the frame's second font, as its neighbours' captions do; the help page is a window of the
+// program with its icon.
+TEST_F(MasterBrowserPage, TheCopyButtonsFontAndTheHelpPagesIcon) {
+    const QWidget* copy = list()->item(screens::kCopyButton);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->font(), frame->GetFont(1)->qfont());
+    ASSERT_TRUE(PressButton(*list(), screens::kHelpButton));
+    ASSERT_NE(list()->help(), nullptr);
+    EXPECT_TRUE(CarriesProgramIcon(*frame, *list()->help()));
 }
 
 }  // namespace

@@ -18,6 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/CMainFrame.h"
+#include "platform/paint/BrushSlots.h"
+#include "tests/support/ProgramIcon.h"
+
 #include <gtest/gtest.h>
 
 namespace support::screens {
@@ -155,6 +159,19 @@ TEST_F(BoilerplatePicker, TheCategorysWorkbookListsItsSentencesInOrder) {
     EXPECT_EQ(rows[2], (QStringList{u"所見No,"_qs, u"項目名"_qs, u"所見文"_qs}));
     EXPECT_EQ(rows[3], (QStringList{u"7401"_qs, u"地域の活動"_qs, u"地域の清掃に参加しました。"_qs}));
     EXPECT_EQ(rows[4], (QStringList{u"7401"_qs, u"地域の活動"_qs, u"地域の祭りに参加しました。"_qs}));
+}
+
+// The picker is a window of the program: its background and its item list take the frame's dialog brush, and it
+// carries the program's icon.
+TEST_F(BoilerplatePicker, PaintsTheFramesBrushAndCarriesTheProgramIcon) {
+    const QColor brush = m_class->frame().GetBrush(platform::paint::kDialogBackgroundBrush)->color();
+    const QImage shown = m_picker->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(1, 1), brush);
+    auto* items = m_picker->itemAs<QListWidget>(kItemList);
+    ASSERT_NE(items, nullptr);
+    const QImage list = items->viewport()->grab().toImage();
+    EXPECT_EQ(list.pixelColor(list.width() - 2, list.height() - 2), brush) << "below the last item";
+    EXPECT_TRUE(tests::CarriesProgramIcon(m_class->frame(), *m_picker));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "classcontext/CClassContext.h"
 #include "controls/grid/GridConstants.h"
 #include "gridloom/CGridloomBuilder.h"
+#include "platform/paint/BrushSlots.h"
 #include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
@@ -275,6 +276,15 @@ TEST_F(OpinionListScreen, AnImportChangesNothingOnAFailureAndEditsEveryPupilOnSu
         EXPECT_TRUE(m_screen->opinions().entries[static_cast<size_t>(row)].edited[1]) << row;
     }
     EXPECT_EQ(m_screen->codes().CurrentCodes(0), reports::OpinionCodeList{}) << "codes are not imported";
+}
+
+// The list is a screen of the main view: its background is the frame's brush for them, around the headings' band.
+TEST_F(OpinionListScreen, PaintsTheMainViewsBrush) {
+    open();
+    const QColor brush = m_class->frame().GetBrush(platform::paint::kMainBackgroundBrush)->color();
+    const QImage shown = m_screen->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(1, 1), brush);
+    EXPECT_EQ(shown.pixelColor(shown.width() - 2, shown.height() - 2), brush);
 }
 
 }  // namespace

@@ -137,5 +137,34 @@ TEST_F(OpinionOutputs, ThePrintShowsTheTitleTheClassAndTheOpinions) {
     }
 }
 
+// A class may hold more pupils than a sheet of 46 rows: the list it writes for 47 pupils comes back whole, the last
+// pupil's opinion with it.
+TEST(OpinionListOfALargeClass, ReadsBackTheWorkbookItWrote) {
+    constexpr int kPupils = 47;
+    tests::ScriptedPrompter prompts;
+    tests::SupportScreenFrame large(tests::SupportClassOptions{kPupils, 3, false});
+    ASSERT_TRUE(large.error().isEmpty()) << large.error().toStdString();
+    CSclSupOpinion* screen = large.openOpinionList();
+    ASSERT_NE(screen, nullptr);
+    const QString opinion = QString::fromUtf16(kOpinionColumn);
+    ASSERT_EQ(screen->grid().GetRowCount(), kPupils);
+    screen->grid().SetCellText(opinion, kPupils - 1, u"最後の児童の所見です。"_qs, false, true);
+    ASSERT_TRUE(tests::PressButton(*screen, opinion::kSaveButton));
+
+    QTemporaryDir files;
+    const QString path = files.filePath(u"large.xls"_qs);
+    prompts.answerFile(path);
+    ASSERT_TRUE(tests::PressButton(*screen, opinion::kWorkbookButton));
+    ASSERT_TRUE(QFile::exists(path));
+
+    // The teacher's text on screen is replaced by the workbook's.
+    screen->grid().SetCellText(opinion, kPupils - 1, u"書き換えた"_qs, false, true);
+    prompts.answerMessage(platform::ui::IDOK).answerFile(path);
+    ASSERT_TRUE(tests::PressButton(*screen, opinion::kImportButton));
+    EXPECT_EQ(prompts.messages().size(), 1u) << prompts.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(screen->grid().GetCellText(opinion, kPupils - 1), u"最後の児童の所見です。"_qs);
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
 }  // namespace
 }  // namespace support::screens

@@ -93,6 +93,25 @@ TEST(OpinionWorkbookImport, NumbersAreReadLikeTheStartOfATextAndLineFeedsBecomeC
     EXPECT_TRUE(result.texts.at(2).isEmpty());
 }
 
+// The list writes a row per pupil, and a class may number up to 99: every one of those rows is read.
+TEST(OpinionWorkbookImport, EveryRowAListCanHoldIsRead) {
+    QTemporaryDir folder;
+    for (const int pupils : {47, 99}) {
+        std::vector<Row> rows;
+        std::set<int> listed;
+        for (int n = 1; n <= pupils; ++n) {
+            rows.push_back({QString::number(n), u"所見%1"_qs.arg(n)});
+            listed.insert(n);
+        }
+        const QString path =
+            workbook(folder.path(), u"pupils_%1"_qs.arg(pupils), QString::fromUtf16(kOpinionListTitle), kHeading, rows);
+        const OpinionImportResult result = ReadOpinionWorkbook(path, kHeading, listed);
+        ASSERT_FALSE(result.failure) << pupils << ": " << result.failure->Message().toStdString();
+        EXPECT_EQ(result.texts.size(), static_cast<size_t>(pupils));
+        EXPECT_EQ(result.texts.at(pupils), u"所見%1"_qs.arg(pupils));
+    }
+}
+
 TEST(OpinionWorkbookImport, TheMessageNamesTheRow) {
     EXPECT_EQ((OpinionImportFailure{u"重複した出席番号が存在します。"_qs, 5}).Message(),
               u"取り込みに失敗しました。\r\n重複した出席番号が存在します。\r\n5行目"_qs);

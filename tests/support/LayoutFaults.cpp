@@ -48,7 +48,7 @@ QString need(int neededWidth, int width, int neededHeight, int height) {
 }
 
 // Empty when the caption fits its control.
-QString captionFault(const QWidget& control) {
+QString captionFault(const QWidget& control, ComboChoices choices) {
     // A button of the program's own draws its caption in the font it was given.
     const auto* own = qobject_cast<const controls::CExButton*>(&control);
     const QFontMetrics metrics(own ? own->captionFont() : control.font());
@@ -129,8 +129,8 @@ QString captionFault(const QWidget& control) {
         if (combo->isEditable()) {
             return {};
         }
-        int widest = 0;
-        for (int i = 0; i < combo->count(); ++i) {
+        int widest = metrics.horizontalAdvance(combo->currentText());
+        for (int i = 0; choices == ComboChoices::All && i < combo->count(); ++i) {
             widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
         }
         // The choice shows in the field left of the drop arrow.
@@ -170,7 +170,7 @@ QString LayoutFault::describe() const {
     return {};
 }
 
-std::vector<LayoutFault> findLayoutFaults(const platform::ui::Dialog& window) {
+std::vector<LayoutFault> findLayoutFaults(const platform::ui::Dialog& window, ComboChoices choices) {
     std::vector<const QWidget*> controls;
     for (const QObject* child : window.children()) {
         const auto* w = qobject_cast<const QWidget*>(child);
@@ -189,7 +189,7 @@ std::vector<LayoutFault> findLayoutFaults(const platform::ui::Dialog& window) {
         return QStringLiteral("(%1, %2, %3 x %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     };
     for (const QWidget* control : controls) {
-        const QString cut = captionFault(*control);
+        const QString cut = captionFault(*control, choices);
         if (!cut.isEmpty()) {
             faults.push_back(
                 {window.templateId(), platform::ui::controlIdOf(control), -1, LayoutFault::Kind::CaptionCut, cut});

@@ -30,8 +30,12 @@ struct LayoutFault {
     QString describe() const;
 };
 
+// Which choices of a drop-down list are measured: all of them (a sweep whose class has names of an ordinary
+// length), or the one shown (a test whose fixture may hold a pupil's name as long as the roster allows).
+enum class ComboChoices { All, Shown };
+
 // The faults of the window's controls as they stand now (laid out, fonts applied): every shown control with an
 // id, measured with its own font and its style's indicator.
-std::vector<LayoutFault> findLayoutFaults(const platform::ui::Dialog& window);
+std::vector<LayoutFault> findLayoutFaults(const platform::ui::Dialog& window, ComboChoices choices = ComboChoices::All);
 
 }  // namespace tests

@@ -92,6 +92,7 @@ constexpr std::array kRows = {
     WindowBrushRow{385, Framework},       // the year comparison
     WindowBrushRow{386, DialogBrush},     // the pupil matching
     WindowBrushRow{387, Framework},       // the match target
+    WindowBrushRow{388, DialogBrush},     // the wait window with its stop button
     WindowBrushRow{389, DialogBrush},     // the performance transition
     WindowBrushRow{390, OwnPainting},     // the print preview popup
     WindowBrushRow{391, Framework},       // the administrator's login
@@ -216,7 +217,7 @@ void watchWindows() {
         EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
         // A dialog stands as its template lays it out; a screen is laid out by its page, and looked at there.
         if (window.dialogTemplate() && !window.dialogTemplate()->hasStyle(u"child"_qs)) {
-            expectOnlyKnownFaults(findLayoutFaults(window), knownDialogFaults(), false);
+            expectOnlyKnownFaults(findLayoutFaults(window, ComboChoices::Shown), knownDialogFaults(), false);
         }
     });
 }

@@ -13,25 +13,32 @@
 #include "common/CConfig.h"
 #include "platform/fs/FileLock.h"
 #include "platform/ui/ControlClasses.h"
+#include "platform/ui/Notifications.h"
+#include "platform/xml/XPathText.h"
 #include "program/ProgramScreens.h"
 #include "reports/class/screens/ScoreListScreenIds.h"
 #include "reports/engine/GridloomTemplateReader.h"
+#include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
+#include "store/XmlTableCursor.h"
 #include "support/BaseReportXml.h"
 #include "support/FormatArchives.h"
 #include "support/reports/CReportClsScoreSS.h"
 #include "support/screens/CSchoolSupportDlg.h"
 #include "support/screens/SchoolSupportDlgIds.h"
+#include "tests/support/CraftedZips.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/OfficeConversion.h"
 #include "tests/support/ProgramFrame.h"
+#include "tests/support/ProgramIcon.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestOutput.h"
 #include "tests/supportformats/TemplateWorkbooks.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -234,6 +241,67 @@ TEST_F(SchoolSupportDlgTest, ASixSheetFormatGivesOneSheetNamedAfterTheTerm) {
     EXPECT_EQ(prompts.fileQuestions().front().fileName, u"5年%1組_2学期_学年別.xls"_qs.arg(className));
 }
 
+// A format's name becomes part of the workbook's name; the characters a file name cannot hold take their
+// full-width forms, as in the other screens' file names.
+TEST_F(SchoolSupportDlgTest, AFormatNamedWithCharactersNoFileNameHoldsStillSaves) {
+    importFormat(u"通知表:前期*A?"_qs, 6);
+    frame->ClassContext().screen().setCurrentTermPosition(0);
+    prompts.answerFile(std::nullopt);
+    openFormats([&](CSchoolSupportDlg& dialog) {
+        EXPECT_EQ(listedNames(dialog), QStringList{u"通知表:前期*A?"_qs});
+        EXPECT_TRUE(PressButton(dialog, formats::kSelectButton));
+        return platform::ui::IDCANCEL;
+    });
+    EXPECT_TRUE(prompts.messageTexts().isEmpty()) << prompts.messageTexts().join(u'|').toStdString();
+    const QString className = frame->ClassContext().screen().classSetting.className;
+    ASSERT_EQ(prompts.fileQuestions().size(), 1u) << "the save dialog opens";
+    EXPECT_EQ(prompts.fileQuestions().front().fileName, u"5年%1組_1学期_通知表：前期＊A？.xls"_qs.arg(className));
+}
+
+// A format brought from elsewhere may hold sheets for some grades only: for a grade-5 class without its sheet
+// 書式選択 says so and writes nothing.
+TEST_F(SchoolSupportDlgTest, AFormatWithoutASheetForTheGradeSaysSo) {
+    importFormat(u"低学年"_qs, 6);
+    const QString archive = formatFolder() + u"format_0001.zip"_qs;
+    {
+        store::XmlTableCursor sheets;
+        ASSERT_TRUE(sheets.Open(archive, support::basereportxml::kDocument));
+        ASSERT_TRUE(sheets.DeleteRows(support::basereportxml::kSheetTable,
+                                      platform::xml::attributeCondition(support::basereportxml::kGradeField, 5)));
+        ASSERT_TRUE(sheets.Save());
+        store::MyXmlRWApp::ReleaseXML(archive, support::basereportxml::kDocument);
+    }
+    prompts.answerMessage();
+    openFormats([&](CSchoolSupportDlg& dialog) {
+        EXPECT_TRUE(PressButton(dialog, formats::kSelectButton));
+        EXPECT_EQ(dialog.result(), 0) << "the dialog stays open for another format";
+        return platform::ui::IDCANCEL;
+    });
+    EXPECT_TRUE(prompts.fileQuestions().empty());
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(formats::kNoGradeSheetMessage).arg(5)});
+}
+
+// The workbook is a term's: while the list shows the year (年間), its button is off; a term turns it on again.
+TEST_F(SchoolSupportDlgTest, TheYearOnTheListTurnsTheFormatsOff) {
+    auto* periods = screen->itemAs<QComboBox>(scorelist::kPeriodCombo);
+    ASSERT_NE(periods, nullptr);
+    const auto choosePeriod = [&](int index) {
+        periods->setCurrentIndex(index);
+        screen->notifyCommand(scorelist::kPeriodCombo, platform::ui::CBN_SELCHANGE);
+        SettleEvents();
+    };
+    QWidget* button = screen->itemAs<QWidget>(scorelist::kSupportFormats);
+    ASSERT_TRUE(button->isEnabled());
+    choosePeriod(periods->count() - 1);
+    EXPECT_EQ(periods->currentText(), u"年間"_qs);
+    EXPECT_FALSE(button->isEnabled());
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(PressButton(*screen, scorelist::kSupportFormats)) << "a disabled button opens nothing";
+    EXPECT_TRUE(dialogs.shown().empty());
+    choosePeriod(1);
+    EXPECT_TRUE(button->isEnabled());
+}
+
 TEST_F(SchoolSupportDlgTest, AFormatAnotherProgramHoldsIsNotDeleted) {
     importFormat(u"使用中"_qs, 6);
     const QString archive = formatFolder() + u"format_0001.zip"_qs;
@@ -301,6 +369,40 @@ TEST_F(SchoolSupportDlgTest, LoadingCopiesOnlyFormatArchivesUnderANewNumber) {
     ASSERT_GE(prompts.fileQuestions().size(), 1u);
     EXPECT_EQ(prompts.fileQuestions().front().initialFolder,
               QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+}
+
+TEST_F(SchoolSupportDlgTest, TheDialogCarriesTheProgramIcon) {
+    openFormats([&](CSchoolSupportDlg& dialog) {
+        EXPECT_TRUE(CarriesProgramIcon(*frame, dialog));
+        return platform::ui::IDCANCEL;
+    });
+}
+
+// A format archive of a few MB whose document inflates to a GB: one already in the folder is left out of the list,
+// and one the teacher loads is named in one message and never enters the folder.
+TEST_F(SchoolSupportDlgTest, AFormatThatInflatesPastTheBoundsIsNeitherListedNorLoaded) {
+    importFormat(u"配布"_qs, 6);
+    const QByteArray bomb = craftedCopy(formatFolder() + u"format_0001.zip"_qs, common::GetConfig().archivePassword(),
+                                        support::basereportxml::kDocument, inflatingEntry({}, 1024U * 1024 * 1024));
+    ASSERT_FALSE(bomb.isEmpty());
+    ASSERT_LT(bomb.size(), 4 * 1024 * 1024);
+    const QString placed = formatFolder() + u"format_0002.zip"_qs;
+    const QString received = files.write(u"受け取った書式.zip"_qs, bomb);
+    {
+        QFile file(placed);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bomb) == bomb.size());
+    }
+    prompts.answerFile(received).answerMessage();
+    openFormats([&](CSchoolSupportDlg& dialog) {
+        EXPECT_EQ(listedNames(dialog), QStringList{u"配布"_qs});
+        EXPECT_TRUE(PressButton(dialog, formats::kLoadButton));
+        EXPECT_EQ(listedNames(dialog), QStringList{u"配布"_qs});
+        return platform::ui::IDCANCEL;
+    });
+    EXPECT_EQ(prompts.messageTexts(), QStringList{store::ArchiveTooLargeMessage(received)});
+    EXPECT_TRUE(prompts.messageTexts().value(0).contains(QDir::toNativeSeparators(received)));
+    EXPECT_EQ(QDir(formatFolder()).entryList({u"format_0*.zip"_qs}, QDir::Files),
+              (QStringList{u"format_0001.zip"_qs, u"format_0002.zip"_qs}));
 }
 
 }  // namespace

@@ -65,6 +65,15 @@ struct UnitPoint {
 using PupilUnit = std::pair<int, int>;      // pupil, unit place
 using PartKey = std::tuple<int, int, int>;  // unit place, ランク, 観点コード
 
+// Empties the unit-score cache before the distribution reads it and the unit-data caches after, however it ends.
+class DistributionScoreRead {
+public:
+    DistributionScoreRead() { records::ClearUnitScoreCache(); }
+    ~DistributionScoreRead() { records::ClearUnitDataCaches(); }
+    DistributionScoreRead(const DistributionScoreRead&) = delete;
+    DistributionScoreRead& operator=(const DistributionScoreRead&) = delete;
+};
+
 QString markOf(int rate, const std::array<int, 4>& t, bool fiveLevels) {
     if (rate >= t[0]) {
         return u"A"_qs;
@@ -150,9 +159,10 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
     // and with absent pupils counting as zero every part without one too. A viewpoint that has no full marks adds
     // no points either, so that no rate passes 100 %. The thresholds are those of the first row (in document order)
     // of the pupil's counted parts.
-    // The class's unit-score cache serves only the document revision it read, and the units and pupils are
-    // chosen here, whatever the call that filled it asked for: it is used as it stands and kept for the next
-    // opening.
+    // The unit-score cache is shared: the per-pupil reports fill it with the tally range's units only, and the
+    // distribution wants every used unit. It is read afresh here and emptied again when the records are made, so
+    // that neither sees the other's rows.
+    const DistributionScoreRead scoresReadAlone;
     records::CachedUnitScores scores;
     records::LoadCachedUnitScores(context, kDocument, archive, scores, -1, -1, false, false);
     std::map<PupilUnit, int> totals;

@@ -113,6 +113,8 @@ bool CClsRepScore::onInitDialog() {
         *this, std::array{app::ControlFont{kMarkAEdit, kMarkFontSlot}, app::ControlFont{kMarkBEdit, kMarkFontSlot},
                           app::ControlFont{kMarkCEdit, kMarkFontSlot}});
     app::DisableRestrictedControls(kRestricted, common::GetConfig(), *this, !m_context.subjectButtons().empty());
+    const QWidget* formats = item(kSupportFormats);
+    m_supportFormatsAllowed = formats && formats->isEnabledTo(this);
     return true;
 }
 
@@ -121,6 +123,7 @@ void CClsRepScore::InitScreen() {
                       kPupilOrderGroup, kPeriodLabel, scorelist::kOutputGroup, kPreview, kWorkbook, kCsv,
                       kSupportFormats, kMarkALabel, kMarkBLabel, kMarkCLabel});
     ShowWorkbookButton(kWorkbook);
+    m_supportFormatsAllowed = m_supportFormatsAllowed && app::IsScreenAvailable(kSupportFormatsDialog);
     m_bean = std::make_unique<CClsRepScoreBean>(m_context);
     m_bean->SetAchievementCache(&m_cache);
     m_bean->SetOutput(&m_definition->layout(), &m_definition->rows(), &m_definition->flags());
@@ -141,15 +144,16 @@ void CClsRepScore::InitScreen() {
         combo->clear();
         combo->addItems({QString::fromUtf16(scorelist::kAttendanceOrder), QString::fromUtf16(kAchievementOrder)});
     }
-    EnableSupportFormats();
     ShowMarks();
     m_cache.PrepareForClassReport();
     Rebuild();
     if (!HasPupils()) {
+        m_supportFormatsAllowed = false;
         for (const int id : kPupilControls) {
             enableItem(id, false);
         }
     }
+    EnableSupportFormats();
     // The grade editor is a screen of its own: without it the button stays off.
     if (!app::IsScreenAvailable(kGradeEditorTemplate)) {
         enableItem(kGradeEditor, false);
@@ -165,11 +169,11 @@ void CClsRepScore::ShowMarks() {
 }
 
 void CClsRepScore::EnableSupportFormats() {
-    // The output formats are school support's dialog: until it is registered the button stays off. Otherwise the
-    // button keeps what the restrictions and the roster left it.
-    if (!app::IsScreenAvailable(kSupportFormatsDialog)) {
-        enableItem(kSupportFormats, false);
-    }
+    // The school-support workbook holds a term's results, and its sheets and file are named after the term: with the
+    // year chosen there is none to write.
+    const bool yearChosen =
+        m_bean && m_context.screen().currentTermPosition() >= static_cast<int>(m_bean->terms().size());
+    enableItem(kSupportFormats, m_supportFormatsAllowed && !yearChosen);
 }
 
 void CClsRepScore::OpenSupportFormats() {

@@ -74,6 +74,8 @@ private:
     std::unique_ptr<CClsRepScoreBean> m_bean;
     std::array<controls::CExButton, 10> m_buttons;
     bool m_initialised = false;
+    // What the restrictions, the roster and the screen registry leave of the output formats' button.
+    bool m_supportFormatsAllowed = false;
     // The list's order is in "class.xml".
     bool m_orderSaved = false;
     int m_termAtOpening = 0;

@@ -26,7 +26,9 @@
 #include "reports/engine/CReportCell.h"
 #include "reports/engine/CReportPage.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreFaults.h"
 #include "tests/classdata/FixtureClass.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -199,6 +201,36 @@ TEST_F(GuideRecordScreenTest, AThresholdTypedInThePanelRegradesTheShownSheet) {
                       Qt::LeftButton);
     EXPECT_EQ(text(view, 8, kFirstGradeRow), u"5"_qs) << "3.33 from 3.3 on";
     EXPECT_EQ(archivedGradeCount(), 0);
+}
+
+// Thresholds whose save the store refuses are not kept: the class's own are read back and the sheet graded on them.
+TEST_F(GuideRecordScreenTest, ThresholdsWhoseSaveFailsNeitherStayNorGrade) {
+    openClass();
+    CGuideReport& view = open();
+    for (const auto& [id, value] : {std::pair{evalscreens::CEvlRangeDlgBase::kMinimum2Edit, u"1"_qs},
+                                    std::pair{evalscreens::CEvlRangeDlgBase::kMinimum3Edit, u"2"_qs},
+                                    std::pair{evalscreens::CEvlRangeDlgBase::kMinimum4Edit, u"3"_qs},
+                                    std::pair{evalscreens::CEvlRangeDlgBase::kMinimum5Edit, u"3.3"_qs}}) {
+        view.panel()->itemAs<QLineEdit>(id)->setText(value);
+    }
+    {
+        const store::ScopedStoreFault fault(Failing({store::StoreWrite::Save, classArchive, u"class.xml"_qs}));
+        prompts.answerMessage(platform::ui::IDYES).answerMessage();
+        QTest::mouseClick(view.panel()->itemAs<QAbstractButton>(evalscreens::CEvlRangeDlgBase::kRecalculateButton),
+                          Qt::LeftButton);
+    }
+    EXPECT_EQ(prompts.messages().size(), 2u) << "the failed save is told";
+    EXPECT_EQ(text(view, 8, kFirstGradeRow), u"3"_qs) << "3.33 graded on the class's 3.5 and 4.5, not on 3.3";
+    const evaluation::_stGuideLevel held = view.grades().GetLevel(5);
+    EXPECT_EQ(held.minimum5, 4.5);
+    EXPECT_EQ(held.minimum4, 3.5);
+    EXPECT_EQ(view.grades().grades().size(), 2u) << "the grades set by hand are back";
+    EXPECT_EQ(archivedGradeCount(), 2);
+
+    // Another page of the sheet grades on the class's thresholds too.
+    ASSERT_TRUE(PressButton(view, records::views::kNextButton));
+    ASSERT_TRUE(PressButton(view, records::views::kPrevButton));
+    EXPECT_EQ(text(view, 8, kFirstGradeRow), u"3"_qs);
 }
 
 TEST_F(GuideRecordScreenTest, TheGradeEditorOpensOnTheShownPupil) {

@@ -227,6 +227,36 @@ TEST_F(StudyRecordEditorTest, AFailedSaveIsToldAndThePupilStaysUnsaved) {
     EXPECT_TRUE(archivedMarks().contains(u"102/2/A"_qs));
 }
 
+// A viewpoint without a threshold row has "-" for its results: neither a term nor the year takes it, when the
+// pupil opens or when the marks are computed again, and the save stores no "-".
+TEST_F(StudyRecordEditorTest, AResultWithoutAThresholdRowEntersNoMark) {
+    openClass(5, 3);
+    const auto result = [](int period, const char16_t* mark) {
+        _stIndPointResult r;
+        r.subjectCode = kLanguage;
+        r.viewpointCode = 102;
+        r.period = period;
+        r.mark = QString::fromUtf16(mark);
+        return r;
+    };
+    auto unmarked = std::make_shared<records::PupilPointResultMap>(computedResults(1));
+    (*unmarked)[0][102] = {result(1, u"-"), result(0, u"-")};
+    results = unmarked;
+    CViewINDStudyRECEdit& e = open();
+    EXPECT_EQ(marksOf(102), u"0 0 0 / "_qs) << "the pupil opens without a mark for it";
+    EXPECT_EQ(marksOf(101), u"1 2 3 / B"_qs);
+
+    click(e.yearColumn(), e.rowOf(102));
+    EXPECT_EQ(cell(e.yearColumn(), e.rowOf(102)), u"A"_qs);
+    prompts.answerMessage(platform::ui::IDOK);
+    press(studyedit::kRecomputeButton);
+    EXPECT_EQ(marksOf(102), u"0 0 0 / "_qs) << "nor after 評価の自動再算出";
+    press(studyedit::kApplyButton);
+    const QStringList saved = archivedMarks();
+    EXPECT_TRUE(saved.contains(u"102/0/"_qs)) << saved.join(u' ').toStdString();
+    EXPECT_FALSE(saved.contains(u"102/0/-"_qs));
+}
+
 TEST_F(StudyRecordEditorTest, ATwoTermClassSavesTheSecondHalfAsPeriod5) {
     openClass(3, 2);
     CViewINDStudyRECEdit& e = open();

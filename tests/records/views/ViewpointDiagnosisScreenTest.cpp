@@ -16,11 +16,15 @@
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "reports/engine/CReportBook.h"
+#include "sentences/screens/CRepPointSentenceDlg.h"
+#include "sentences/screens/PointSentenceEditorIds.h"
 #include "tests/records/views/PupilScreenFixture.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/support/ProgramFrame.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestOutput.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QTest>
 
@@ -133,6 +137,48 @@ TEST_F(ViewpointDiagnosisScreenTest, OneTermAndTheWholeYearShowMarksRatesAndChar
     EXPECT_EQ(lastYear->text, kExtraViewpoints.back());
     EXPECT_EQ(frame->ClassContext().screen().values.Number(classcontext::kRowIndividualPointPeriod), 0);
     saveTestPicture(view.grab().toImage(), kViewpointDiagnosisScreenSuite, u"viewpoint-diagnosis-year"_qs);
+}
+
+// The opinion editor works on the period the sheet shows: the year (期コード 0) while 年間 is chosen, else the term.
+TEST_F(ViewpointDiagnosisScreenTest, TheOpinionEditorOpensOnTheShownPeriod) {
+    ASSERT_TRUE(frame->ClassContext().SelectSubject(kViewpointDiagnosisScreenMaths));
+    CViewINDVPointTBL& view = open<CViewINDVPointTBL>(viewpointdiagnosis::kTemplate);
+    ASSERT_TRUE(view.item(viewpointdiagnosis::kOpinionEditButton)->isEnabled());
+    struct Opened {
+        int pupil = -1;
+        int term = -1;
+        int subject = -1;
+        QString period;
+    };
+    const auto openEditor = [&] {
+        Opened opened;
+        ScriptedDialogs dialogs;
+        dialogs.answer(viewpointdiagnosis::kOpinionEditor, [&](platform::ui::Dialog& dialog) {
+            auto* editor = dynamic_cast<sentences::screens::CRepPointSentenceDlg*>(&dialog);
+            EXPECT_NE(editor, nullptr);
+            if (editor) {
+                const auto* periods = editor->itemAs<QComboBox>(sentences::screens::pointeditor::kPeriodCombo);
+                opened = {editor->currentPupilId(), editor->termCode(), editor->subjectCode(),
+                          periods ? periods->currentText() : QString()};
+            }
+            return 1;
+        });
+        EXPECT_TRUE(PressButton(view, viewpointdiagnosis::kOpinionEditButton));
+        EXPECT_EQ(dialogs.shown(), std::vector<int>{viewpointdiagnosis::kOpinionEditor});
+        return opened;
+    };
+
+    ASSERT_TRUE(PressButton(view, viewpointdiagnosis::kWholeYearRadio));
+    ASSERT_TRUE(view.wholeYear());
+    const Opened year = openEditor();
+    EXPECT_EQ(year.pupil, 0);
+    EXPECT_EQ(year.term, 0) << "the year's opinions, not the current term's";
+    EXPECT_EQ(year.subject, kViewpointDiagnosisScreenMaths);
+
+    ASSERT_TRUE(PressButton(view, viewpointdiagnosis::kTermRadio));
+    const Opened term = openEditor();
+    EXPECT_EQ(term.term, 1);
+    EXPECT_EQ(term.period, frame->ClassContext().screen().termSelection.front().termName);
 }
 
 TEST_F(ViewpointDiagnosisScreenTest, WithoutSubjectsThePageHasHeadingsOnly) {

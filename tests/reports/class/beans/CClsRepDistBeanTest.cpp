@@ -1,8 +1,11 @@
 // The score distribution's data: its subjects, units and viewpoints, and its own rate per pupil and unit.
 
+#include "records/data/CDbPersonalUnitReport.h"
+#include "records/data/UnitDataCache.h"
 #include "reports/class/beans/CClsRepDistBean.h"
 #include "reports/class/beans/DistributionRecords.h"
 #include "store/CExceptionAppDb.h"
+#include "store/ClassXml.h"
 #include "tests/reports/class/beans/DistributionClass.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +138,45 @@ TEST_F(CClsRepDistBeanTest, RatesPerPupilAndUnitComputedByHand) {
         reports::LoadDistributionRecords(*context, records);
         EXPECT_EQ(describe(records), c.expected) << "absent as zero: " << c.absentAsZero;
     }
+}
+
+// The distribution counts every used unit, tallied or not; the unit-score cache that the per-pupil reports share
+// holds only the tallied ones. Neither may see the other's rows, whichever read first.
+TEST_F(CClsRepDistBeanTest, TheDistributionAndTheTalliedReportsShareNoScoreRows) {
+    // Term 2: pupil 0 scores 80 of 100 in the tallied D30-1; pupil 2 only in the untallied D30-N, 60 of 100.
+    FixtureClassOptions o = DistributionClass();
+    o.extraCriteriaRows += CriteriaRow(u"D30-1"_qs, 302, 1, u"知識"_qs, 30, 100, {80, 70, 40, 20}) +
+                           CriteriaRow(u"D30-N"_qs, 302, 1, u"知識"_qs, 30, 100, {80, 70, 40, 20});
+    o.unitScoreRows += ScoreRow(0, u"D30-1"_qs, 302, 1, 80, 30) + ScoreRow(2, u"D30-N"_qs, 302, 1, 60, 30);
+    openClass(o);
+    constexpr int kSecondTerm = 2;
+    const auto talliedRate = [&] {
+        records::CDbPersonalUnitReport report(context.get());
+        EXPECT_EQ(report.LoadUnits(kSecondTerm, nullptr, true), 1);
+        EXPECT_EQ(report.LoadShownPupil(nullptr, kSecondTerm, 0), 1);
+        for (const records::_stUnitReportSubject& s : report.subjects()) {
+            if (s.subjectCode == 30) {
+                return s.rateByTotals;
+            }
+        }
+        return -2;
+    };
+
+    // The distribution first: the rate by totals counts pupil 0 alone, 80 of 100 (D30-0 weighs nothing).
+    reports::DistributionRecords records;
+    reports::LoadDistributionRecords(*context, records);
+    EXPECT_TRUE(describe(records).contains(u"2 D30-N 6000/10000 60 C"_qs))
+        << describe(records).join(u'|').toStdString();
+    EXPECT_EQ(talliedRate(), 80) << "pupil 2, who has scores in an untallied unit only, is no pupil of the rate";
+
+    // A tallied report first: the distribution still has the untallied unit.
+    records::ClearUnitDataCaches();
+    EXPECT_EQ(talliedRate(), 80);
+    records.clear();
+    reports::LoadDistributionRecords(*context, records);
+    EXPECT_TRUE(describe(records).contains(u"2 D30-N 6000/10000 60 C"_qs))
+        << describe(records).join(u'|').toStdString();
+    EXPECT_EQ(talliedRate(), 80);
 }
 
 TEST_F(CClsRepDistBeanTest, FiveLevelsMarkBelowBByTheFirstCountedRowsThresholds) {

@@ -1,0 +1,43 @@
+#include "platform/paint/DrawnTexts.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace platform::paint {
+
+namespace {
+
+DrawnTextObserver* g_observer = nullptr;
+
+}  // namespace
+
+DrawnTextObserver* installDrawnTextObserver(DrawnTextObserver* observer) {
+    DrawnTextObserver* before = g_observer;
+    g_observer = observer;
+    return before;
+}
+
+void drawObservedText(QPainter& painter, const QPointF& baseline, const QString& text) {
+    painter.drawText(baseline, text);
+    if (!g_observer || text.trimmed().isEmpty()) {
+        return;
+    }
+    const QTransform toDevice = painter.combinedTransform();
+    DrawnText drawn;
+    drawn.text = text;
+    drawn.device = painter.device();
+    const QRectF ink = QFontMetricsF(painter.font(), painter.device()).tightBoundingRect(text).translated(baseline);
+    drawn.ink = toDevice.mapRect(ink);
+    if (painter.hasClipping()) {
+        drawn.clip = toDevice.mapRect(painter.clipBoundingRect());
+    }
+    g_observer->TextDrawn(drawn);
+}
+
+void notePaintBegan(const QPaintDevice* device) {
+    if (g_observer) {
+        g_observer->PaintBegan(device);
+    }
+}
+
+}  // namespace platform::paint
