@@ -17,8 +17,8 @@
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/WizardDriving.h"
 #include "tests/app/menu/MenuFixture.h"
-#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/LayoutFaults.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestOutput.h"
 
 #include <QDir>
