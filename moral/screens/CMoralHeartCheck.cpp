@@ -4,6 +4,7 @@
 #include "app/CScoreEvalSetBase.h"
 #include "app/CommonDialogs.h"
 #include "app/ControlFonts.h"
+#include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "app/WarnNoRoster.h"
 #include "classcontext/CClassContext.h"
@@ -16,6 +17,7 @@
 #include "moral/MoralSharedState.h"
 #include "moral/screens/MoralScreenIds.h"
 #include "moral/screens/MoralScreenTexts.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "store/ClassXml.h"
@@ -92,6 +94,7 @@ bool CMoralHeartCheck::isGrade2() const {
 }
 
 bool CMoralHeartCheck::onInitDialog() {
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     if (!CChildSelectBaseDlg::onInitDialog()) {
         return false;
     }

@@ -1,5 +1,6 @@
 #include "moral/screens/CMoralReportClass.h"
 
+#include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "app/WarnNoRoster.h"
 #include "classcontext/CClassContext.h"
@@ -10,6 +11,7 @@
 #include "moral/screens/MoralScreenIds.h"
 #include "moral/screens/MoralSheetPrinting.h"
 #include "moral/screens/MoralSheetSeam.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "reports/book/CReportBook.h"
@@ -38,6 +40,7 @@ CMoralReportClass::~CMoralReportClass() {
 }
 
 bool CMoralReportClass::onInitDialog() {
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     m_report = new reports::CExReport(this);
     if (!m_report->Create(kReportPlace, this)) {
         delete m_report;

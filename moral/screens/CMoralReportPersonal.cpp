@@ -1,6 +1,7 @@
 #include "moral/screens/CMoralReportPersonal.h"
 
 #include "app/ControlFonts.h"
+#include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "app/WarnNoRoster.h"
 #include "classcontext/CClassContext.h"
@@ -10,6 +11,7 @@
 #include "moral/screens/MoralScreenIds.h"
 #include "moral/screens/MoralSheetPrinting.h"
 #include "moral/screens/MoralSheetSeam.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "reports/book/CReportBook.h"
@@ -40,6 +42,7 @@ CMoralReportPersonal::~CMoralReportPersonal() {
 }
 
 bool CMoralReportPersonal::onInitDialog() {
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     if (!CChildSelectBaseDlg::onInitDialog()) {
         return false;
     }

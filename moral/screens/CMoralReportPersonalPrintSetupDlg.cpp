@@ -1,10 +1,12 @@
 #include "moral/screens/CMoralReportPersonalPrintSetupDlg.h"
 
 #include "app/ControlFonts.h"
+#include "app/ScreenColours.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "controls/grid/GridMessages.h"
 #include "moral/screens/MoralScreenIds.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "reports/engine/CExReport.h"
@@ -48,6 +50,7 @@ CMoralReportPersonalPrintSetupDlg::CMoralReportPersonalPrintSetupDlg(reports::CE
     : Dialog(personalprint::kTemplate, parent), m_report(report), m_shownPupilId(shownPupilId) {}
 
 bool CMoralReportPersonalPrintSetupDlg::onInitDialog() {
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     app::ApplyControlFonts(*this, {{personalprint::kPrint, 1},
                                    {personalprint::kClose, 1},
                                    {personalprint::kPrinterSetup, 1},

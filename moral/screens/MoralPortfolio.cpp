@@ -4,6 +4,7 @@
 #include "app/CMainView.h"
 #include "app/ControlFonts.h"
 #include "app/GridRows.h"
+#include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "app/WarnNoRoster.h"
 #include "classcontext/CClassContext.h"
@@ -19,6 +20,7 @@
 #include "moral/screens/MoralScreenTexts.h"
 #include "moral/screens/MoralSheetSeam.h"
 #include "moral/screens/PortfolioColumns.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -94,6 +96,7 @@ MoralTermRecords* MoralPortfolio::currentRecords() {
 }
 
 bool MoralPortfolio::onInitDialog() {
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     if (!m_grid.Create(portfolio::kGrid, this)) {
         return false;
     }

@@ -111,7 +111,7 @@ bool CViewINDStudyRECEdit::onInitDialog() {
     m_subjectCombo.SubclassDlgItem(studyedit::kSubjectCombo, this);
     m_subjectCombo.SetSelChangeDelay(kComboDelayMs);
     setWindowIcon(QIcon(platform::paint::pictureResourcePath(studyedit::kProgramIcon)));
-    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     if (!m_grid.Create(studyedit::kGrid, this)) {
         return false;
     }

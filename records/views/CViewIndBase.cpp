@@ -4,10 +4,12 @@
 #include "app/CMainView.h"
 #include "app/CScoreEvalSetBase.h"
 #include "app/ControlFonts.h"
+#include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "common/MessageCaptions.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -81,6 +83,7 @@ CViewIndBase::~CViewIndBase() {
 }
 
 bool CViewIndBase::onInitDialog() {
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     m_selector.SubclassDlgItems(this, {kNumberSpin, kNumberEdit, kNameCombo, kNextButton, kPrevButton});
     m_selector.numberEdit().installEventFilter(this);
     m_previewButton.SubclassDlgItem(kPreviewButton, this);

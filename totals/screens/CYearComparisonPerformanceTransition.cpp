@@ -3,7 +3,9 @@
 #include "app/CMainView.h"
 #include "app/CNewClsWait.h"
 #include "app/CShellState.h"
+#include "app/ScreenColours.h"
 #include "common/MessageCaptions.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WheelRouting.h"
@@ -68,6 +70,7 @@ CYearComparisonPerformanceTransition::~CYearComparisonPerformanceTransition() {
 }
 
 bool CYearComparisonPerformanceTransition::onInitDialog() {
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     app::CNewClsWait wait;
     wait.message = QString::fromUtf16(kLoadingPupils);
     wait.Create(this);

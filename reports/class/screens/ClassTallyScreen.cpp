@@ -4,10 +4,12 @@
 #include "app/CMainView.h"
 #include "app/CScoreEvalSetBase.h"
 #include "app/ControlFonts.h"
+#include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Prompts.h"
 #include "reports/book/CReportBase.h"
 #include "reports/book/ReportConstants.h"
@@ -50,6 +52,7 @@ void ClassTallyScreen::OnPreviewClosed() {
 }
 
 bool ClassTallyScreen::onInitDialog() {
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     m_report = new CExReport(this);
     if (!m_report->Create(m_place.placeholder, this)) {
         delete m_report;
