@@ -3,6 +3,7 @@
 #include "accounts/CReportContactSheet.h"
 #include "accounts/ContactSheet.h"
 #include "classcontext/CClassContext.h"
+#include "reports/engine/BookPrinter.h"
 
 #include <memory>
 
@@ -10,21 +11,17 @@ namespace platform::ui {
 class Dialog;
 }
 
-namespace reports {
-class CExReport;
-}
-
 namespace accounts {
 
-// The login screens' holder of the support contact sheet: the sheet on the dialog's hidden report control, and
-// the copy count last chosen in the printer dialog.
+// The login screens' holder of the support contact sheet: the sheet on a printer of its own, and the copy count last
+// chosen in the printer dialog.
 class CContactSheetPrinter final {
 public:
     CContactSheetPrinter() = default;
     ~CContactSheetPrinter();
 
-    // Takes over the dialog's hidden report placeholder; false when the dialog has none.
-    bool Create(platform::ui::Dialog& parent);
+    // Binds the sheet to the printer; the printer dialog opens over the parent.
+    void Create(platform::ui::Dialog& parent);
 
     // Gathers the texts of the class in the archive; false when its class.xml cannot be read.
     bool LoadClass(const QString& archive);
@@ -36,7 +33,7 @@ public:
     int copies() const { return m_copies; }
 
 private:
-    reports::CExReport* m_control = nullptr;
+    reports::BookPrinter m_printer;
     // The sheet is printed before any class is open: it reads nothing of one.
     classcontext::CClassContext m_noClass;
     reports::CReportBook m_book;
@@ -45,7 +42,7 @@ private:
     platform::ui::Dialog* m_parent = nullptr;
 };
 
-// The sheet on the dialog's hidden report placeholder; null when the dialog has none.
+// The sheet of the dialog's contact sheet menu and buttons.
 std::unique_ptr<CContactSheetPrinter> MakeContactSheetPrinter(platform::ui::Dialog& parent);
 
 }  // namespace accounts

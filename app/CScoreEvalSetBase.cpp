@@ -4,6 +4,7 @@
 #include "app/CScoreEvalBase.h"
 #include "app/CriteriaPopup.h"
 #include "app/LockedLabel.h"
+#include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
@@ -11,6 +12,7 @@
 #include "common/MessageCaptions.h"
 #include "controls/grid/GridConstants.h"
 #include "controls/grid/GridMessages.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -60,6 +62,7 @@ CScoreEvalSetBase::CScoreEvalSetBase(int dialogId, QWidget* parent) : Dialog(dia
 CScoreEvalSetBase::~CScoreEvalSetBase() = default;
 
 bool CScoreEvalSetBase::onInitDialog() {
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     if (!m_context) {
         return false;
     }

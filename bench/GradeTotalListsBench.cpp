@@ -3,8 +3,8 @@
 
 #include "bench/QtBenchmarks.h"
 #include "classcontext/CClassContext.h"
+#include "reports/book/CReportBook.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
-#include "reports/engine/CReportBook.h"
 #include "store/StoreState.h"
 #include "tests/support/FullClass.h"
 #include "totals/CReportSclYearTtlClassLst.h"

@@ -15,8 +15,8 @@
 #include "records/views/CViewIndBase.h"
 #include "records/views/GuideRecordIds.h"
 #include "records/views/StudyRecordIds.h"
+#include "reports/book/CReportBook.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBook.h"
 
 #include <QTemporaryDir>
 

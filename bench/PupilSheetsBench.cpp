@@ -14,9 +14,9 @@
 #include "platform/ui/Notifications.h"
 #include "records/views/CViewIndBase.h"
 #include "records/views/IndividualViewIds.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportOwner.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportOwner.h"
 #include "tests/support/ProgramFrame.h"
 
 #include <QTemporaryDir>

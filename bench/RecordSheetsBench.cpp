@@ -16,8 +16,8 @@
 #include "records/views/CViewINDTranscript.h"
 #include "records/views/TranscriptIds.h"
 #include "records/views/YearlyResultsIds.h"
+#include "reports/book/CReportBook.h"
 #include "reports/engine/BookPrinter.h"
-#include "reports/engine/CReportBook.h"
 #include "tests/reports/engine/ReportFixture.h"
 
 #include <benchmark/benchmark.h>

@@ -6,13 +6,13 @@
 #include "bench/QtBenchmarks.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/CTermViewpointResults.h"
-#include "records/data/UnitDataCache.h"
 #include "reports/class/beans/CClsRepDistBean.h"
 #include "reports/class/beans/DistributionRecords.h"
 #include "reports/class/definitions/CReportClsRepDistribution.h"
 #include "reports/engine/CExReport.h"
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
+#include "subjectdata/UnitDataCache.h"
 #include "tests/support/FullClass.h"
 
 #include <benchmark/benchmark.h>
@@ -117,7 +117,7 @@ void open(benchmark::State& state, bool cold) {
     for (auto _ : state) {
         if (cold) {
             store::resetStoreState();
-            records::ClearUnitDataCaches();
+            subjectdata::ClearUnitDataCaches();
         }
         OpenDistribution shown(c->context);
         placed = shown.report->pupils().size();

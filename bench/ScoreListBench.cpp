@@ -6,12 +6,12 @@
 #include "classdata/CTermViewpointResults.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "records/data/TermViewpointComputation.h"
-#include "records/data/UnitDataCache.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/beans/CClsRepScoreBean.h"
 #include "reports/class/definitions/CReportClsScore.h"
 #include "reports/engine/CExReport.h"
 #include "store/StoreState.h"
+#include "subjectdata/UnitDataCache.h"
 #include "tests/support/FullClass.h"
 
 #include <benchmark/benchmark.h>
@@ -96,7 +96,7 @@ void ScoreListColdWithComputation(benchmark::State& state) {
     records::InstallTermViewpointComputation();
     for (auto _ : state) {
         store::resetStoreState();
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         reports::CDbClassAchievement cache(false, &c->context);
         cache.PrepareForClassReport();
         ScoreList list(c->context, cache);
@@ -104,7 +104,7 @@ void ScoreListColdWithComputation(benchmark::State& state) {
         benchmark::DoNotOptimize(list.definition.book()->pageAt(0));
     }
     classdata::InstallTermViewpointComputation({});
-    records::ClearUnitDataCaches();
+    subjectdata::ClearUnitDataCaches();
 }
 BENCHMARK(ScoreListColdWithComputation)->Unit(benchmark::kMillisecond);
 

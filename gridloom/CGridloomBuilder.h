@@ -71,6 +71,9 @@ public:
     bool SelectRows(unsigned first, unsigned count);
     bool SelectCols(unsigned first, unsigned count);
     bool GetText(QString& buffer, int size);
+    // The text of one cell, at most `length` characters, which stays selected; empty when it cannot be selected or
+    // read. An importer passes the most it keeps of the cell.
+    QString CellText(unsigned row, unsigned column, int length);
     bool SetText(const QString& text);
     bool CopyCells(unsigned row, unsigned column);
     bool PasteCsv(const QString& path, unsigned row, unsigned column, unsigned rowCount, unsigned columnCount);

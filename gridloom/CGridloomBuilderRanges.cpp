@@ -98,6 +98,14 @@ bool CGridloomBuilder::GetText(QString& buffer, int size) {
     });
 }
 
+QString CGridloomBuilder::CellText(unsigned row, unsigned column, int length) {
+    QString text;
+    if (!SelectCells(row, column, 1, 1) || !GetText(text, length)) {
+        return {};
+    }
+    return text;
+}
+
 bool CGridloomBuilder::SetText(const QString& text) {
     return guarded(false, [&] {
         if (!need(Needs::Range)) {

@@ -5,7 +5,7 @@
 #include "app/ScreenRegistry.h"
 #include "common/ConfigPaths.h"
 #include "program/ProgramScreens.h"
-#include "reports/engine/CExReport.h"
+#include "reports/engine/BookPrinter.h"
 #include "totals/CYearComparisonExport.h"
 #include "totals/screens/CYearComparisonOutputDlg.h"
 
@@ -23,14 +23,13 @@ std::vector<totals::YearComparisonClass> comparisonClasses(const accounts::Class
     return classes;
 }
 
-// The workbook output with a report control of its own, hidden on the login screen.
+// The workbook output of the login screen, with a printer of its own.
 class LoginScreenComparisonOutput : public accounts::YearComparisonOutput {
 public:
     LoginScreenComparisonOutput(platform::ui::Dialog& screen, const accounts::ClassRecords& classes)
-        : m_control(new reports::CExReport(&screen)),
-          m_export(m_control, &screen, app::GetMainFrame()->ClassContext(), comparisonClasses(classes),
+        : m_export(&m_printer, &screen, app::GetMainFrame()->ClassContext(), comparisonClasses(classes),
                    common::GetInterannualArchivePath()) {
-        m_control->hide();
+        reports::UseFrameTextRules(m_printer);
         // Every class is opened as the current class in turn: what the frame keeps of the last one goes with it.
         m_export.data().releaseClassData = [] {
             if (app::CMainFrame* frame = app::GetMainFrame()) {
@@ -38,12 +37,11 @@ public:
             }
         };
     }
-    ~LoginScreenComparisonOutput() override { m_control->deleteLater(); }
     void CollectData() override { m_export.CollectData(); }
     bool Output() override { return m_export.Output(); }
 
 private:
-    reports::CExReport* m_control;
+    reports::BookPrinter m_printer;
     totals::CYearComparisonExport m_export;
 };
 

@@ -12,7 +12,7 @@
 #include "platform/paint/BrushSlots.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Notifications.h"
-#include "reports/engine/ReportConstants.h"
+#include "reports/book/ReportConstants.h"
 #include "scores/CDbScorePoint.h"
 #include "scores/CDbScoreUnit.h"
 #include "scores/CScoreSubjectKeyBoardDlg.h"

@@ -5,7 +5,7 @@
 #include "controls/CExButton.h"
 #include "controls/CExStatic.h"
 #include "controls/grid/CExGrid.h"
-#include "reports/engine/CReportBook.h"
+#include "reports/book/CReportBook.h"
 #include "scores/CDbScoreTally.h"
 #include "scores/CScoreSubjectBase.h"
 #include "scores/TallyHeading.h"

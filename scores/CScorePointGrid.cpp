@@ -2,7 +2,7 @@
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassTestList.h"
 #include "platform/ui/Prompts.h"
-#include "reports/engine/ReportConstants.h"
+#include "reports/book/ReportConstants.h"
 #include "scores/CScorePoint.h"
 #include "scores/KeyboardScoreEntry.h"
 #include "scores/LanguageMerge.h"

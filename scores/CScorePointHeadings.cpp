@@ -1,5 +1,5 @@
-#include "reports/engine/CReportCell.h"
-#include "reports/engine/ReportConstants.h"
+#include "reports/book/CReportCell.h"
+#include "reports/book/ReportConstants.h"
 #include "scores/CScorePoint.h"
 #include "scores/ScoreText.h"
 #include "scores/TallyHeading.h"

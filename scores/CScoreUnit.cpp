@@ -1,7 +1,7 @@
 #include "scores/CScoreUnit.h"
 
 #include "classcontext/CClassContext.h"
-#include "reports/engine/ReportConstants.h"
+#include "reports/book/ReportConstants.h"
 #include "scores/ScoreText.h"
 #include "scores/TallyHeading.h"
 #include "scores/ViewpointColumns.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controls/grid/CExGrid.h"
+#include "reports/book/ReportConstants.h"
 #include "reports/engine/CExTextReport.h"
-#include "reports/engine/ReportConstants.h"
 
 namespace scores {
 

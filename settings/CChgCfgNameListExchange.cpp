@@ -38,14 +38,6 @@ constexpr std::array<const char16_t*, 7> kIdTitles = {kIdCodeTitle,  kIdNumberTi
                                                       kIdGivenTitle, kIdFamilyReadingTitle, kIdGivenReadingTitle,
                                                       kIdSexTitle};
 
-QString workbookText(gridloom::CGridloomBuilder& builder, int row, int column) {
-    QString text;
-    if (!builder.SelectCells(row, column, 1, 1) || !builder.GetText(text, kIdCellChars)) {
-        return {};
-    }
-    return text;
-}
-
 }  // namespace
 
 std::vector<classcontext::_stPupilInfo> CChgCfgNameList::listedPupils() const {
@@ -162,7 +154,7 @@ void CChgCfgNameList::ImportWithCodes() {
     builder.SelectSheet(1u);
     std::vector<QString> titles;
     for (int column = 1; column <= platform::spreadsheet::kMaxColumns; ++column) {
-        QString title = workbookText(builder, 1, column);
+        QString title = builder.CellText(1, column, kIdCellChars);
         if (title.isEmpty()) {
             break;
         }
@@ -181,7 +173,7 @@ void CChgCfgNameList::ImportWithCodes() {
         std::array<QString, kIdTitles.size()> texts;
         bool empty = true;
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            texts[i] = workbookText(builder, row, columns[i]);
+            texts[i] = builder.CellText(row, columns[i], kIdCellChars);
             empty = empty && texts[i].isEmpty();
         }
         if (empty || row > platform::spreadsheet::kMaxRows) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "classcontext/ClassRecords.h"
-#include "reports/engine/CReportBase.h"
+#include "reports/book/CReportBase.h"
 
 #include <QString>
 

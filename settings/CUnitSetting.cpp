@@ -59,7 +59,7 @@ constexpr int kProgressReloaded = 80;
 constexpr int kProgressDefaults = 40;
 constexpr int kProgressDone = 100;
 
-QString fromUtf16(const char16_t* text) {
+QString textOf(const char16_t* text) {
     return QString::fromUtf16(text);
 }
 
@@ -344,8 +344,7 @@ void CUnitSetting::unitCellChanged(int row, const QString& column) {
         unit.count = text.left(kUnitCountLength);
     } else if (column == kNameColumn) {
         if (!m_model.SetName(row, text)) {
-            platform::ui::messageBox(this, fromUtf16(kBadValue), fromUtf16(common::kErrorCaption),
-                                     MessageIcon::Exclamation);
+            platform::ui::messageBox(this, textOf(kBadValue), textOf(common::kErrorCaption), MessageIcon::Exclamation);
             m_unitGrid.SetCellTextAt(kNameIndex, row, QString(), std::nullopt, false, false);
         }
     } else if (column == kWeightColumn) {
@@ -451,7 +450,7 @@ bool CUnitSetting::confirmViewpointChange(bool cellChange) {
         return true;
     }
     if (m_model.DeleteNeedsConfirmation(m_current) &&
-        platform::ui::messageBox(this, fromUtf16(kViewpointQuestion), fromUtf16(common::kChangeCaption),
+        platform::ui::messageBox(this, textOf(kViewpointQuestion), textOf(common::kChangeCaption),
                                  MessageIcon::Question, MessageButtons::OkCancel) != platform::ui::IDOK) {
         if (cellChange) {
             m_undoing = true;
@@ -502,8 +501,7 @@ void CUnitSetting::viewpointCellChanged(int row, const QString& column) {
         const QString points = cellText(m_viewpointGrid, kPointsColumn, row);
         const QString expected = cellText(m_viewpointGrid, kExpectedColumn, row);
         if (!points.isEmpty() && !expected.isEmpty() && expected.toInt() > points.toInt()) {
-            platform::ui::messageBox(this, fromUtf16(kBadValue), fromUtf16(common::kErrorCaption),
-                                     MessageIcon::Exclamation);
+            platform::ui::messageBox(this, textOf(kBadValue), textOf(common::kErrorCaption), MessageIcon::Exclamation);
             m_viewpointGrid.SetCellTextAt(m_viewpointGrid.GetColumnIndex(column), row, QString(), std::nullopt, false,
                                           false);
         }
@@ -515,7 +513,7 @@ void CUnitSetting::viewpointCellChanged(int row, const QString& column) {
 void CUnitSetting::InsertUnit() {
     storeViewpoints(m_current);
     if (m_model.units().size() >= kMaxUnitsPerSubject) {
-        platform::ui::messageBox(this, fromUtf16(kTooManyUnits), common::productTitle());
+        platform::ui::messageBox(this, textOf(kTooManyUnits), common::productTitle());
         return;
     }
     const controls::GridCellRef current = m_unitGrid.GetCurrentCell();
@@ -538,13 +536,13 @@ void CUnitSetting::DeleteUnit() {
         return;
     }
     if (m_model.IsMakerUnit(current.row)) {
-        platform::ui::messageBox(this, fromUtf16(kMakerUnitMessage), fromUtf16(common::kErrorCaption),
+        platform::ui::messageBox(this, textOf(kMakerUnitMessage), textOf(common::kErrorCaption),
                                  MessageIcon::Exclamation);
         return;
     }
     if (m_model.DeleteNeedsConfirmation(current.row) &&
-        platform::ui::messageBox(this, fromUtf16(kDeleteQuestion), fromUtf16(common::kDeleteCaption),
-                                 MessageIcon::Question, MessageButtons::OkCancel) != platform::ui::IDOK) {
+        platform::ui::messageBox(this, textOf(kDeleteQuestion), textOf(common::kDeleteCaption), MessageIcon::Question,
+                                 MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
     const int next = m_model.Delete(current.row);
@@ -600,7 +598,7 @@ bool CUnitSetting::SaveUnits() {
     if (!ctx || !editable()) {
         return false;
     }
-    progress(kProgressStart, fromUtf16(screen::kSavingProgress));
+    progress(kProgressStart, textOf(screen::kSavingProgress));
     storeViewpoints(m_current);
     progress(kProgressGridStored);
     try {
@@ -627,7 +625,7 @@ bool CUnitSetting::SaveUnits() {
         m_model.Load(*ctx, m_model.subject());
         m_unitsEdited = m_viewpointsEdited = false;
         m_unitGrid.clearChangedCells();
-        progress(kProgressDone, fromUtf16(screen::kSavingProgress));
+        progress(kProgressDone, textOf(screen::kSavingProgress));
         progress(0, QString());
         return true;
     } catch (const store::CExceptionAppDb&) {
@@ -639,7 +637,7 @@ bool CUnitSetting::SaveUnits() {
 
 void CUnitSetting::Discard() {
     if (!isEdited() ||
-        platform::ui::messageBox(this, fromUtf16(screen::kDiscardQuestion), fromUtf16(common::kCancelCaption),
+        platform::ui::messageBox(this, textOf(screen::kDiscardQuestion), textOf(common::kCancelCaption),
                                  MessageIcon::Question, MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
@@ -656,7 +654,7 @@ bool CUnitSetting::settleEditsFor(const QString& question) {
     if (!isEdited()) {
         return true;
     }
-    switch (platform::ui::messageBox(this, question, fromUtf16(common::kSaveCaption), MessageIcon::Question,
+    switch (platform::ui::messageBox(this, question, textOf(common::kSaveCaption), MessageIcon::Question,
                                      MessageButtons::YesNoCancel)) {
         case platform::ui::IDYES:
             return SaveUnits();
@@ -669,13 +667,13 @@ bool CUnitSetting::settleEditsFor(const QString& question) {
 }
 
 void CUnitSetting::ExportUnitList() {
-    if (settleEditsFor(fromUtf16(screen::kEditedQuestion) + fromUtf16(kNotInTheFile))) {
+    if (settleEditsFor(textOf(screen::kEditedQuestion) + textOf(kNotInTheFile))) {
         RunUnitListExport(this);
     }
 }
 
 void CUnitSetting::ImportUnitList() {
-    if (settleEditsFor(fromUtf16(screen::kEditedQuestion)) && RunUnitListImport(this)) {
+    if (settleEditsFor(textOf(screen::kEditedQuestion)) && RunUnitListImport(this)) {
         ReloadUnits();
     }
 }
@@ -693,12 +691,12 @@ void CUnitSetting::afterDefaults() {
 void CUnitSetting::ResetUnits() {
     classcontext::CClassContext* ctx = context();
     if (!ctx || !editable() ||
-        platform::ui::messageBox(this, ctx->GetSubjectName(m_model.subject()) + fromUtf16(kResetQuestion),
-                                 fromUtf16(common::kResetCaption), MessageIcon::Question,
+        platform::ui::messageBox(this, ctx->GetSubjectName(m_model.subject()) + textOf(kResetQuestion),
+                                 textOf(common::kResetCaption), MessageIcon::Question,
                                  MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
-    progress(kProgressStart, fromUtf16(screen::kLoadingProgress));
+    progress(kProgressStart, textOf(screen::kLoadingProgress));
     std::vector<_stClassUnit> defaults;
     std::vector<UnitViewpointList> lists;
     CDbUnitSetting service(ctx);
@@ -717,11 +715,11 @@ void CUnitSetting::ResetUnits() {
 void CUnitSetting::UpdateUnits() {
     classcontext::CClassContext* ctx = context();
     if (!ctx || !editable() ||
-        platform::ui::messageBox(this, fromUtf16(kUpdateQuestion), fromUtf16(kUpdateCaption), MessageIcon::Question,
+        platform::ui::messageBox(this, textOf(kUpdateQuestion), textOf(kUpdateCaption), MessageIcon::Question,
                                  MessageButtons::OkCancel) != platform::ui::IDOK) {
         return;
     }
-    progress(kProgressStart, fromUtf16(screen::kLoadingProgress));
+    progress(kProgressStart, textOf(screen::kLoadingProgress));
     storeViewpoints(m_current);
     std::vector<_stClassUnit> defaults;
     std::vector<UnitViewpointList> lists;
@@ -736,16 +734,16 @@ void CUnitSetting::UpdateUnits() {
             break;
         case UnitUpdateOutcome::Unchanged:
             progress(0, QString());
-            platform::ui::messageBox(this, ctx->GetSubjectName(m_model.subject()) + fromUtf16(kUpToDate),
+            platform::ui::messageBox(this, ctx->GetSubjectName(m_model.subject()) + textOf(kUpToDate),
                                      common::productTitle(), MessageIcon::Information);
             return;
         case UnitUpdateOutcome::TooManyUnits:
             progress(0, QString());
-            platform::ui::messageBox(this, fromUtf16(kTooManyUnits), common::productTitle());
+            platform::ui::messageBox(this, textOf(kTooManyUnits), common::productTitle());
             return;
         case UnitUpdateOutcome::NoFreeCode:
             progress(0, QString());
-            platform::ui::messageBox(this, fromUtf16(kNoFreeCode), fromUtf16(common::kErrorCaption),
+            platform::ui::messageBox(this, textOf(kNoFreeCode), textOf(common::kErrorCaption),
                                      MessageIcon::Exclamation);
             return;
     }
@@ -761,7 +759,7 @@ void CUnitSetting::subjectChanged() {
     }
     const bool edited = isEdited();
     if (edited) {
-        switch (platform::ui::messageBox(this, fromUtf16(screen::kEditedQuestion), fromUtf16(common::kSaveCaption),
+        switch (platform::ui::messageBox(this, textOf(screen::kEditedQuestion), textOf(common::kSaveCaption),
                                          MessageIcon::Question, MessageButtons::YesNoCancel)) {
             case platform::ui::IDYES:
                 if (SaveUnits()) {
@@ -792,7 +790,7 @@ long CUnitSetting::mayClose() {
     if (!m_initialised || !isEdited()) {
         return app::kScreenMayClose;
     }
-    switch (platform::ui::messageBox(this, fromUtf16(screen::kEditedQuestion), fromUtf16(common::kSaveCaption),
+    switch (platform::ui::messageBox(this, textOf(screen::kEditedQuestion), textOf(common::kSaveCaption),
                                      MessageIcon::Question, MessageButtons::YesNoCancel)) {
         case platform::ui::IDYES:
             return SaveUnits() ? app::kScreenMayClose : -1;
@@ -807,7 +805,7 @@ long CUnitSetting::mayClose() {
 void CUnitSetting::logout() {
     // Nothing is left to save when the logout asks this screen.
     m_unitsEdited = m_viewpointsEdited = false;
-    app::EndSession(false, fromUtf16(screen::kFatalError));
+    app::EndSession(false, textOf(screen::kFatalError));
 }
 
 QString CUnitSetting::cellText(const controls::CExGrid& grid, const QString& column, int row) const {

@@ -249,11 +249,7 @@ void CUnitSettingRedWrt::OnExecute() {
     {
         gridloom::CGridloomBuilder builder(itemText(kPathEdit));
         const SheetCells cells = [&builder](int row, int column) {
-            QString text;
-            if (!builder.SelectCells(row, column, 1, 1) || !builder.GetText(text, kMaxCellChars)) {
-                return QString();
-            }
-            return text;
+            return builder.CellText(row, column, kMaxCellChars);
         };
         for (const int subject : ChosenSubjects()) {
             SheetInput input;
@@ -379,7 +375,7 @@ void CUnitSettingRedWrt::exportUnitList() {
     bool written = false;
     {
         const platform::ui::WaitCursor wait;
-        written = WriteUnitList(*this, m_context, subjects, path);
+        written = WriteUnitList(m_context, subjects, path);
     }
     // The writer told the user why it failed; the dialog stays open.
     if (!written) {

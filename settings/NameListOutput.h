@@ -1,17 +1,21 @@
 #pragma once
 
 #include "classcontext/CClassContext.h"
-#include "reports/engine/CExReport.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/ReportOwner.h"
+#include "reports/engine/BookPrinter.h"
 #include "settings/CReportNameList.h"
 #include "settings/NameListContents.h"
 
 #include <memory>
 
+namespace platform::ui {
+class Dialog;
+}  // namespace platform::ui
+
 namespace settings {
 
-// The name list page's report: a report control on the page's hidden placeholder with the name list on it,
-// previewed in the main view or saved as a workbook.
+// The name list page's report: the name list on a printer of its own, previewed in the main view or saved as a
+// workbook.
 class NameListOutput final : public reports::ReportOwner {
 public:
     explicit NameListOutput(platform::ui::Dialog& page);
@@ -23,16 +27,15 @@ public:
     bool SaveWorkbook(const NameListContents& contents, const QString& defaultName);
 
     int BuildReportPage(int page) override;
-    void PrintPreviewClosed() override;
 
     // Fills the definition, builds page 0 and makes it the only output page.
     void Prepare(const NameListContents& contents);
-    reports::CExReport& control() { return *m_control; }
+    reports::BookPrinter& printer() { return m_printer; }
     CReportNameList& definition() { return *m_definition; }
 
 private:
     platform::ui::Dialog& m_page;
-    reports::CExReport* m_control;  // owned by the page
+    reports::BookPrinter m_printer;
     // The list reads its pupils from the contents it is given, never from a class.
     classcontext::CClassContext m_noClass;
     reports::CReportBook m_book;

@@ -1,24 +1,15 @@
 #include "settings/UnitSettingExport.h"
 
-#include "platform/ui/Dialog.h"
-#include "reports/engine/CExReport.h"
-
 namespace settings {
 
-UnitSettingExport::UnitSettingExport(reports::CExReport& control, const classcontext::CClassContext& context)
-    : m_control(control),
-      m_context(context),
-      m_definition(m_book, reports::ReportSourceOf(context)),
-      m_previousOwner(control.owner()),
-      m_previousBook(control.book()) {
-    m_control.SetBook(&m_book, reports::kSheetView, reports::kLandscape);
-    m_control.SetOwner(this);
+UnitSettingExport::UnitSettingExport(const classcontext::CClassContext& context)
+    : m_context(context), m_definition(m_book, reports::ReportSourceOf(context)) {
+    reports::UseFrameTextRules(m_printer);
+    m_printer.SetBook(&m_book, reports::kSheetView, reports::kLandscape);
+    m_printer.SetOwner(this);
 }
 
-UnitSettingExport::~UnitSettingExport() {
-    m_control.SetOwner(m_previousOwner);
-    m_control.SetBook(m_previousBook, reports::kSheetView, reports::kLandscape);
-}
+UnitSettingExport::~UnitSettingExport() = default;
 
 int UnitSettingExport::BuildReportPage(int page) {
     if (page < 0 || page >= static_cast<int>(m_subjects.size())) {
@@ -40,26 +31,12 @@ bool UnitSettingExport::Export(const std::vector<UnitListSubject>& subjects, con
         m_book.InsertPage(page);
         m_book.AddOutputPage(page);
     }
-    return m_control.ExportListWorkbook(path) != 0;
+    return m_printer.ExportListWorkbook(path) != 0;
 }
 
-namespace {
-constexpr int kUnitListReportPlaceholder = 10226;
-}
-
-bool WriteUnitList(platform::ui::Dialog& dialog, const classcontext::CClassContext& context,
-                   const std::vector<UnitListSubject>& subjects, const QString& path) {
-    // The control stays on the dialog for the next export.
-    auto* control = dynamic_cast<reports::CExReport*>(dialog.item(kUnitListReportPlaceholder));
-    if (!control) {
-        control = new reports::CExReport(&dialog);
-        if (!control->Create(kUnitListReportPlaceholder, &dialog)) {
-            delete control;
-            return false;
-        }
-        control->hide();
-    }
-    return UnitSettingExport(*control, context).Export(subjects, path);
+bool WriteUnitList(const classcontext::CClassContext& context, const std::vector<UnitListSubject>& subjects,
+                   const QString& path) {
+    return UnitSettingExport(context).Export(subjects, path);
 }
 
 }  // namespace settings

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/ReportOwner.h"
+#include "reports/engine/BookPrinter.h"
 #include "settings/CReportUnitSetting.h"
 #include "settings/UnitListSubject.h"
 
@@ -12,21 +13,13 @@ namespace classcontext {
 class CClassContext;
 }  // namespace classcontext
 
-namespace platform::ui {
-class Dialog;
-}
-namespace reports {
-class CExReport;
-}
-
 namespace settings {
 
-// Writes the unit settings of the chosen subjects as one workbook, a sheet per subject, through the report control
-// the unit settings dialog made on its report placeholder. The control's book and owner are the export's while it
-// runs. True when the workbook was written; messages go through the notices.
+// Writes the unit settings of the chosen subjects as one workbook, a sheet per subject, through a printer of its own.
+// True when the workbook was written; messages go through the notices.
 class UnitSettingExport final : public reports::ReportOwner {
 public:
-    UnitSettingExport(reports::CExReport& control, const classcontext::CClassContext& context);
+    explicit UnitSettingExport(const classcontext::CClassContext& context);
     ~UnitSettingExport() override;
     UnitSettingExport(const UnitSettingExport&) = delete;
     UnitSettingExport& operator=(const UnitSettingExport&) = delete;
@@ -37,19 +30,16 @@ public:
     CReportUnitSetting& definition() { return m_definition; }
 
 private:
-    reports::CExReport& m_control;
+    reports::BookPrinter m_printer;
     const classcontext::CClassContext& m_context;
     reports::CReportBook m_book;
     CReportUnitSetting m_definition;
     std::vector<UnitListSubject> m_subjects;
-    reports::ReportOwner* m_previousOwner;
-    reports::CReportBook* m_previousBook;
 };
 
-// Writes the unit list workbook of the open class, a sheet per subject, through a report control on the unit
-// settings dialog's placeholder (10226), made at the first export. True when the workbook was written; the
+// Writes the unit list workbook of the open class, a sheet per subject. True when the workbook was written; the
 // notices tell why it was not.
-bool WriteUnitList(platform::ui::Dialog& dialog, const classcontext::CClassContext& context,
-                   const std::vector<UnitListSubject>& subjects, const QString& path);
+bool WriteUnitList(const classcontext::CClassContext& context, const std::vector<UnitListSubject>& subjects,
+                   const QString& path);
 
 }  // namespace settings

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cstdint>
+
 namespace store {
 
 // How the store reads the texts of its documents as numbers and dates.
@@ -11,6 +13,12 @@ namespace store {
 int LeadingInt(const QString& text);
 // The leading real number; 0.0 when there is none.
 double LeadingDouble(const QString& text);
+// A stored colour (背景色) as an unsigned decimal number; 0 when the text holds none.
+inline std::uint32_t UnsignedField(const QString& text) {
+    bool ok = false;
+    const qulonglong value = text.trimmed().toULongLong(&ok);
+    return ok ? static_cast<std::uint32_t>(value) : 0u;
+}
 // True when the whole text is a decimal integer, or empty: such attribute values stand unquoted in row keys.
 bool IsWholeDecimal(const QString& text);
 

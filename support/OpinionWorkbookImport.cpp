@@ -20,15 +20,6 @@ constexpr int kLastPupilRow = kFirstPupilRow + kHighestNumber - kLowestNumber;
 // A cell is read whole, so that a long opinion is refused rather than cut.
 constexpr int kWholeCell = 32767;
 
-QString cellText(gridloom::CGridloomBuilder& builder, int row, int column, int length) {
-    QString text;
-    if (!builder.SelectCells(static_cast<unsigned>(row), static_cast<unsigned>(column), 1, 1) ||
-        !builder.GetText(text, kWholeCell)) {
-        return {};
-    }
-    return text.left(length);
-}
-
 // The number at the start of the text, as the C library reads it: blanks skipped, a sign, then digits.
 int leadingNumber(const QString& text) {
     int i = 0;
@@ -72,15 +63,15 @@ OpinionImportResult ReadOpinionWorkbook(const QString& path, const QString& head
     if (!builder.SelectSheet(1u)) {
         return failed(kImportUnreadableReason);
     }
-    if (cellText(builder, kTitleRow, kNumberColumn, kCompared) != QString::fromUtf16(kOpinionListTitle)) {
+    if (builder.CellText(kTitleRow, kNumberColumn, kCompared) != QString::fromUtf16(kOpinionListTitle)) {
         return failed(kImportWrongListReason);
     }
-    if (cellText(builder, kTitleRow, kHeadingColumn, kCompared) != heading.left(kCompared)) {
+    if (builder.CellText(kTitleRow, kHeadingColumn, kCompared) != heading.left(kCompared)) {
         return failed(kImportWrongClassReason);
     }
     OpinionImportResult result;
     for (int row = kFirstPupilRow; row <= kLastPupilRow; ++row) {
-        const QString numberText = cellText(builder, row, kNumberColumn, kNumberChars);
+        const QString numberText = builder.CellText(row, kNumberColumn, kNumberChars);
         if (numberText.isEmpty()) {
             break;
         }
@@ -94,7 +85,7 @@ OpinionImportResult ReadOpinionWorkbook(const QString& path, const QString& head
         if (listed.count(number) == 0) {
             return failed(kImportUnknownNumberReason, row);
         }
-        const QString text = NormalizeLineBreaks(cellText(builder, row, kOpinionColumn, kWholeCell));
+        const QString text = NormalizeLineBreaks(builder.CellText(row, kOpinionColumn, kWholeCell));
         if (text.size() > kOpinionLength) {
             return failed(kImportTooLongReason, row);
         }

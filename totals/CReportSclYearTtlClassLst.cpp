@@ -2,8 +2,8 @@
 
 #include "classcontext/CClassContext.h"
 #include "classdata/DisplayTables.h"
+#include "reports/book/CReportPage.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
-#include "reports/engine/CReportPage.h"
 #include "store/ClassValues.h"
 
 #include <array>

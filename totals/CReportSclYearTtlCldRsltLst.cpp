@@ -2,9 +2,9 @@
 
 #include "classcontext/CClassContext.h"
 #include "classdata/DisplayTables.h"
+#include "reports/book/CReportPage.h"
+#include "reports/book/ReportConstants.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
-#include "reports/engine/CReportPage.h"
-#include "reports/engine/ReportConstants.h"
 
 #include <algorithm>
 #include <array>

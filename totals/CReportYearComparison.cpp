@@ -1,6 +1,5 @@
 #include "totals/CReportYearComparison.h"
 
-#include "reports/engine/CExReport.h"
 #include "totals/CDbYearComparison.h"
 
 #include <set>

@@ -1,7 +1,6 @@
 #include "totals/CReportYearComparisonPerformanceTransition.h"
 
-#include "reports/engine/CExReport.h"
-#include "reports/engine/CReportPage.h"
+#include "reports/book/CReportPage.h"
 #include "store/ClassValues.h"
 #include "totals/CDbYearComparison.h"
 

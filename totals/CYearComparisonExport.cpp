@@ -1,26 +1,27 @@
 #include "totals/CYearComparisonExport.h"
 
 #include "app/CNewClsWait.h"
-#include "reports/engine/CExReport.h"
-#include "reports/engine/ReportSource.h"
+#include "reports/book/ReportSource.h"
+#include "reports/engine/BookPrinter.h"
+#include "reports/engine/ReportFileDialogs.h"
 
 namespace totals {
 
 using namespace yearcomparison;
 
-CYearComparisonExport::CYearComparisonExport(reports::CExReport* control, QWidget* owner,
+CYearComparisonExport::CYearComparisonExport(reports::BookPrinter* printer, QWidget* owner,
                                              classcontext::CClassContext& context,
                                              std::vector<YearComparisonClass> classes,
                                              const QString& interannualArchive)
-    : m_control(control),
+    : m_printer(printer),
       m_owner(owner),
       m_data(context, std::move(classes)),
-      m_report(m_book, reports::ReportSourceOf(context), control, interannualArchive) {
-    m_control->SetOwner(this);
+      m_report(m_book, reports::ReportSourceOf(context), printer, interannualArchive) {
+    m_printer->SetOwner(this);
 }
 
 CYearComparisonExport::~CYearComparisonExport() {
-    m_control->SetOwner(nullptr);
+    m_printer->SetOwner(nullptr);
 }
 
 int CYearComparisonExport::BuildReportPage(int page) {
@@ -51,13 +52,13 @@ void CYearComparisonExport::layOutPages() {
 
 bool CYearComparisonExport::WriteWorkbook(const QString& path) {
     layOutPages();
-    return m_control->ExportXlsx(path) != 0;
+    return m_printer->ExportXlsx(path) != 0;
 }
 
 bool CYearComparisonExport::Output() {
     const QString name = QString::fromUtf16(CReportYearComparison::kDefaultFileFormat).arg(kThisSchoolYear);
     const std::optional<QString> path =
-        reports::CReportBase::AskSavePath(m_owner, name, reports::kXlsxFilter, reports::kXlsxExtension);
+        reports::AskSavePath(m_owner, name, reports::kXlsxFilter, reports::kXlsxExtension);
     if (!path) {
         return false;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "accounts/YearComparisonOutput.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportOwner.h"
 #include "totals/CDbYearComparison.h"
 #include "totals/CReportYearComparison.h"
 
@@ -13,7 +13,7 @@
 class QWidget;
 
 namespace reports {
-class CExReport;
+class BookPrinter;
 }  // namespace reports
 
 namespace totals {
@@ -22,9 +22,8 @@ namespace totals {
 // 5 laid out, and written as .xlsx where the user chooses.
 class CYearComparisonExport : public accounts::YearComparisonOutput, public reports::ReportOwner {
 public:
-    // The report control is the caller's (not owned); the owner is the window of the save dialog and the wait
-    // window.
-    CYearComparisonExport(reports::CExReport* control, QWidget* owner, classcontext::CClassContext& context,
+    // The printer is the caller's (not owned); the owner is the window of the save dialog and the wait window.
+    CYearComparisonExport(reports::BookPrinter* printer, QWidget* owner, classcontext::CClassContext& context,
                           std::vector<YearComparisonClass> classes, const QString& interannualArchive);
     ~CYearComparisonExport() override;
 
@@ -43,7 +42,7 @@ public:
 private:
     void layOutPages();
 
-    reports::CExReport* m_control;
+    reports::BookPrinter* m_printer;
     QWidget* m_owner;
     CDbYearComparison m_data;
     reports::CReportBook m_book;

@@ -1,12 +1,12 @@
 #include "totals/YearComparisonFiles.h"
 
 #include "platform/xml/XPathText.h"
-#include "records/data/UnitDataCache.h"
 #include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/SaveXmlChecked.h"
 #include "store/StoreSteps.h"
 #include "store/XmlTableCursor.h"
+#include "subjectdata/UnitDataCache.h"
 
 namespace totals {
 
@@ -225,7 +225,7 @@ bool ReplaceGradeMatches(const QString& archive, int grade, const std::vector<Sa
 std::optional<bool> YearComparisonTableHasRows(const QString& archive, const QString& xml, const QString& table) {
     // A missing archive is no empty table.
     bool rows = false;
-    if (!store::MyXmlRWApp::LoadXML(archive, xml) || !records::XmlTableHasRows(archive, xml, rows, table)) {
+    if (!store::MyXmlRWApp::LoadXML(archive, xml) || !subjectdata::XmlTableHasRows(archive, xml, rows, table)) {
         return std::nullopt;
     }
     return rows;

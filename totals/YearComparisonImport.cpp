@@ -24,19 +24,8 @@ constexpr int kNameColumn = 5;
 // The item blocks start after the five pupil columns; each item holds one column per school year 1 to 5.
 constexpr int kFirstItemColumn = 6;
 constexpr int kYearsPerItem = 5;
-// A cell is read whole up to the longest text a workbook may hold in it.
-constexpr int kCellChars = 256;
 // Each of the five sheets takes a fifth of the progress.
 constexpr int kPercentPerSheet = 20;
-
-QString cellText(gridloom::CGridloomBuilder& builder, int row, int column, int length) {
-    QString text;
-    if (!builder.SelectCells(static_cast<unsigned>(row), static_cast<unsigned>(column), 1, 1) ||
-        !builder.GetText(text, kCellChars)) {
-        return {};
-    }
-    return text.left(length);
-}
 
 // The school years 1 to `years` of one pupil row: per subject each viewpoint, then 評定.
 std::vector<YearRecord> readYears(gridloom::CGridloomBuilder& builder, int row, int years) {
@@ -48,7 +37,7 @@ std::vector<YearRecord> readYears(gridloom::CGridloomBuilder& builder, int row, 
             for (int y = 0; y < years; ++y) {
                 const int column = kFirstItemColumn + item * kYearsPerItem + y;
                 records[static_cast<size_t>(y)][static_cast<size_t>(s)].push_back(
-                    cellText(builder, row, column, kMarkLength));
+                    builder.CellText(row, column, kMarkLength));
             }
         }
     }
@@ -72,7 +61,7 @@ bool usable(const Key& key) {
 // a grade holds.
 int countPupilRows(gridloom::CGridloomBuilder& builder) {
     int rows = 0;
-    while (rows <= kMaxPupilsPerGrade && !cellText(builder, kFirstPupilRow + rows, kGradeColumn, 1).isEmpty()) {
+    while (rows <= kMaxPupilsPerGrade && !builder.CellText(kFirstPupilRow + rows, kGradeColumn, 1).isEmpty()) {
         ++rows;
     }
     return rows;
@@ -92,19 +81,19 @@ std::optional<std::vector<LastYearPupil>> ReadComparisonSheet(gridloom::CGridloo
     }
     pupils.reserve(static_cast<size_t>(rows));
     for (int row = kFirstPupilRow; row < kFirstPupilRow + rows; ++row) {
-        if (cellText(builder, row, kGradeColumn, 1) != QString::number(sheet)) {
+        if (builder.CellText(row, kGradeColumn, 1) != QString::number(sheet)) {
             return std::nullopt;
         }
         LastYearPupil p;
         p.id = firstId + static_cast<int>(pupils.size());
         p.grade = sheet;
-        p.code = cellText(builder, row, kCodeColumn, kCodeLength);
-        p.name = cellText(builder, row, kNameColumn, kNameLength);
+        p.code = builder.CellText(row, kCodeColumn, kCodeLength);
+        p.name = builder.CellText(row, kNameColumn, kNameLength);
         if (p.name.isEmpty()) {
             return std::nullopt;
         }
-        p.className = cellText(builder, row, kClassColumn, kLastYearClassLength);
-        p.number = cellText(builder, row, kNumberColumn, kNumberLength);
+        p.className = builder.CellText(row, kClassColumn, kLastYearClassLength);
+        p.number = builder.CellText(row, kNumberColumn, kNumberLength);
         p.years = readYears(builder, row, sheet);
         pupils.push_back(std::move(p));
         if (rowRead && !rowRead(static_cast<int>(pupils.size()), rows)) {

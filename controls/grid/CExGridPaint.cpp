@@ -238,10 +238,20 @@ void CExGrid::paintCellText(PaintContext& pc, const GridCell* cell, const QRect&
     const QFont font = cellFont(cell, m_defaultColumnFont, m_gridFont);
     const bool multiLine = cell->hasFlag(kCellMultiLine) && rect.width() > 0;
     const bool wrapped = multiLine || cell->hasFlag(kCellWrapped) || cell->hasFlag(kCellFreeText);
-    const int spacing = cell->hasFlag(kCellMultiLine) || cell->hasFlag(kCellWrapped) ? 0 : kSingleLineSpacing;
+    int spacing = cell->hasFlag(kCellMultiLine) || cell->hasFlag(kCellWrapped) ? 0 : kSingleLineSpacing;
     const int right = rect.left() + rect.width();
     const int bottom = rect.top() + rect.height();
     constexpr unsigned kFormat = DT_WORDBREAK | DT_EXTERNALLEADING | DT_NOPREFIX;
+    if (!wrapped && !cell->text.contains(u'\n') && !cell->text.contains(u'\r')) {
+        // The air between the characters of a single line gives way, a pixel at a time, before the line would
+        // break: a viewpoint name such as 話す・聞く stays on its line in a narrow column.
+        const int room = cell->hasFlag(kCellCentred)
+                             ? rect.width() - (cell->type == GridCellType::List ? listButtonSide(rect) : 0)
+                             : rect.width() - column->leftMargin;
+        while (spacing > 0 && QFontMetrics(withCharacterExtra(font, spacing)).horizontalAdvance(cell->text) > room) {
+            --spacing;
+        }
+    }
     pc.SetTextColor(colour);
     pc.SetTextCharacterExtra(spacing);
 

@@ -60,7 +60,7 @@ bool CUseDatabaseList::onInitDialog() {
         !m_copy.SubclassDlgItem(kCopyButton, this) || !m_helpButton.SubclassDlgItem(kHelpButton, this)) {
         return false;
     }
-    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     return app::ApplyControlFonts(*this, {{kFilter1Label, 0},
                                           {kFilter2Label, 1},
                                           {kSentenceHeading, 1},

@@ -3,9 +3,9 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/DisplayTables.h"
 #include "moral/reports/MoralReportColours.h"
-#include "reports/engine/CReportPage.h"
-#include "reports/engine/ReportConstants.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/CReportPage.h"
+#include "reports/book/ReportConstants.h"
+#include "reports/book/ReportOwner.h"
 
 namespace moral {
 namespace {

@@ -3,7 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/DisplayTables.h"
 #include "moral/reports/MoralReportColours.h"
-#include "reports/engine/ReportConstants.h"
+#include "reports/book/ReportConstants.h"
 
 namespace moral {
 namespace {

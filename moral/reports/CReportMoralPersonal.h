@@ -2,7 +2,7 @@
 
 #include "moral/HeartCheckAnswers.h"
 #include "moral/TendencyScoring.h"
-#include "reports/engine/CReportBase.h"
+#include "reports/book/CReportBase.h"
 
 #include <map>
 

@@ -2,8 +2,8 @@
 
 #include "classcontext/CClassContext.h"
 #include "moral/reports/MoralReportColours.h"
-#include "reports/engine/CReportPage.h"
-#include "reports/engine/ReportConstants.h"
+#include "reports/book/CReportPage.h"
+#include "reports/book/ReportConstants.h"
 
 namespace moral {
 namespace {

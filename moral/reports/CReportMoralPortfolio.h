@@ -1,7 +1,7 @@
 #pragma once
 
 #include "moral/MoralEvaluations.h"
-#include "reports/engine/CReportBase.h"
+#include "reports/book/CReportBase.h"
 
 namespace classcontext {
 class CClassContext;

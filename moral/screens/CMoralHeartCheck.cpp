@@ -4,18 +4,20 @@
 #include "app/CScoreEvalSetBase.h"
 #include "app/CommonDialogs.h"
 #include "app/ControlFonts.h"
+#include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
+#include "app/WarnNoRoster.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/MessageCaptions.h"
+#include "moral/HeartCheckCsvImport.h"
 #include "moral/MoralEvaluations.h"
 #include "moral/MoralPublisherChange.h"
 #include "moral/MoralSharedState.h"
-#include "moral/screens/HeartCheckCsvImport.h"
 #include "moral/screens/MoralScreenIds.h"
 #include "moral/screens/MoralScreenTexts.h"
-#include "moral/screens/WarnNoRoster.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "store/ClassXml.h"
@@ -92,6 +94,7 @@ bool CMoralHeartCheck::isGrade2() const {
 }
 
 bool CMoralHeartCheck::onInitDialog() {
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     if (!CChildSelectBaseDlg::onInitDialog()) {
         return false;
     }
@@ -174,7 +177,7 @@ long CMoralHeartCheck::onMessage(int message, const std::any& payload) {
         case app::WM_SCREEN_MAYCLOSE:
             return ConfirmLeave();
         case app::WM_SCREEN_SHOWN:
-            WarnNoRoster(*this, m_context);
+            app::WarnNoRoster(*this, m_context);
             return 1;
         default:
             return CChildSelectBaseDlg::onMessage(message, payload);

@@ -13,9 +13,11 @@ namespace classcontext {
 class CClassContext;
 }  // namespace classcontext
 
-namespace moral::screens {
-
+namespace moral {
 struct HeartCheckCsvOutcome;
+}  // namespace moral
+
+namespace moral::screens {
 
 // The questionnaire screen "道徳アンケート入力" (dialog 372): one pupil's 20 questions of three sub-questions, answered
 // by ticking boxes or with the buttons 1, 2, 3 and クリア, which move on to the next sub-question; the pupil's lock,

@@ -1,6 +1,8 @@
 #include "moral/screens/CMoralReportClass.h"
 
+#include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
+#include "app/WarnNoRoster.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "moral/MoralAnalysis.h"
@@ -9,11 +11,11 @@
 #include "moral/screens/MoralScreenIds.h"
 #include "moral/screens/MoralSheetPrinting.h"
 #include "moral/screens/MoralSheetSeam.h"
-#include "moral/screens/WarnNoRoster.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "reports/book/CReportBook.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBook.h"
 
 namespace moral::screens {
 
@@ -38,6 +40,7 @@ CMoralReportClass::~CMoralReportClass() {
 }
 
 bool CMoralReportClass::onInitDialog() {
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     m_report = new reports::CExReport(this);
     if (!m_report->Create(kReportPlace, this)) {
         delete m_report;
@@ -63,7 +66,7 @@ long CMoralReportClass::onMessage(int message, const std::any& payload) {
             m_context.screen().values.SetNumber(classcontext::kRowMoralAnalysisPage, m_page);
             return app::kScreenMayClose;
         case app::WM_SCREEN_SHOWN:
-            WarnNoRoster(*this, m_context);
+            app::WarnNoRoster(*this, m_context);
             return 1;
         default:
             return Dialog::onMessage(message, payload);

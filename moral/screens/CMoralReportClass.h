@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/Dialog.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/ReportOwner.h"
 
 #include <memory>
 

@@ -1,7 +1,9 @@
 #include "moral/screens/CMoralReportPersonal.h"
 
 #include "app/ControlFonts.h"
+#include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
+#include "app/WarnNoRoster.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "moral/reports/CReportMoralPersonal.h"
@@ -9,12 +11,12 @@
 #include "moral/screens/MoralScreenIds.h"
 #include "moral/screens/MoralSheetPrinting.h"
 #include "moral/screens/MoralSheetSeam.h"
-#include "moral/screens/WarnNoRoster.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportConstants.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportConstants.h"
 
 namespace moral::screens {
 
@@ -22,7 +24,7 @@ using namespace personal;
 
 namespace {
 
-constexpr int kSheetPage = 0;
+constexpr int kPersonalSheetPage = 0;
 constexpr int kDefaultZoom = 100;
 
 }  // namespace
@@ -40,6 +42,7 @@ CMoralReportPersonal::~CMoralReportPersonal() {
 }
 
 bool CMoralReportPersonal::onInitDialog() {
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     if (!CChildSelectBaseDlg::onInitDialog()) {
         return false;
     }
@@ -74,7 +77,7 @@ long CMoralReportPersonal::onMessage(int message, const std::any& payload) {
         case app::WM_SCREEN_MAYCLOSE:
             return app::kScreenMayClose;
         case app::WM_SCREEN_SHOWN:
-            WarnNoRoster(*this, m_context);
+            app::WarnNoRoster(*this, m_context);
             return 1;
         default:
             return CChildSelectBaseDlg::onMessage(message, payload);
@@ -100,9 +103,9 @@ void CMoralReportPersonal::ShowSheet() {
         return;
     }
     m_sheet->LoadPupilRecord(currentPupilId());
-    buildShown(kSheetPage);
+    buildShown(kPersonalSheetPage);
     m_sheet->book()->ClearOutputPages();
-    m_sheet->book()->AddOutputPage(kSheetPage);
+    m_sheet->book()->AddOutputPage(kPersonalSheetPage);
     m_report->Refresh();
 }
 
@@ -129,7 +132,7 @@ void CMoralReportPersonal::OnExcel() {
     const classcontext::_stPupilInfo& pupil = m_context.roster().FindByPupilId(currentPupilId());
     const QString name = MoralPersonalSheetName(m_context.screen().header.grade, m_context.screen().header.className,
                                                 pupil.attendanceNo, pupil.name);
-    m_sheet->book()->SetSheetName(kSheetPage, name);
+    m_sheet->book()->SetSheetName(kPersonalSheetPage, name);
     (void)SaveSheetAsWorkbook(this, MoralPersonalWorkbookName(name), *m_report);
 }
 

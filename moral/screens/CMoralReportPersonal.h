@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pupils/CChildSelectBaseDlg.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/ReportOwner.h"
 
 #include <memory>
 

@@ -1,10 +1,12 @@
 #include "moral/screens/CMoralReportPersonalPrintSetupDlg.h"
 
 #include "app/ControlFonts.h"
+#include "app/ScreenColours.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "controls/grid/GridMessages.h"
 #include "moral/screens/MoralScreenIds.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "reports/engine/CExReport.h"
@@ -18,14 +20,14 @@ using namespace personalprint;
 
 namespace {
 
-constexpr int kRowHeight = 21;
-constexpr int kGridStyle = controls::kGridBanded | controls::kGridMultiSelect | controls::kGridCurrentCellNotices |
-                           controls::kGridSelectionNotices;
+constexpr int kPupilRowHeight = 21;
+constexpr int kPupilGridStyle = controls::kGridBanded | controls::kGridMultiSelect | controls::kGridCurrentCellNotices |
+                                controls::kGridSelectionNotices;
 constexpr int kNumberFlags = 0x4049;
 constexpr int kNameFlags = 0x4863;
 constexpr int kNumberWidth = 50;
 constexpr int kNameWidth = 349;
-constexpr int kNameColumn = 1;
+constexpr int kPupilNameColumn = 1;
 constexpr controls::ColorRef kDisabledRows = 0xD3D3D3;
 const QString kNumberHeading = u"出席番号"_qs;
 const QString kNameHeading = u"名前"_qs;
@@ -48,6 +50,7 @@ CMoralReportPersonalPrintSetupDlg::CMoralReportPersonalPrintSetupDlg(reports::CE
     : Dialog(personalprint::kTemplate, parent), m_report(report), m_shownPupilId(shownPupilId) {}
 
 bool CMoralReportPersonalPrintSetupDlg::onInitDialog() {
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     app::ApplyControlFonts(*this, {{personalprint::kPrint, 1},
                                    {personalprint::kClose, 1},
                                    {personalprint::kPrinterSetup, 1},
@@ -61,14 +64,14 @@ bool CMoralReportPersonalPrintSetupDlg::onInitDialog() {
     if (!m_grid.Create(kGrid, this)) {
         return false;
     }
-    m_grid.Setup(kRowHeight, kGridStyle);
+    m_grid.Setup(kPupilRowHeight, kPupilGridStyle);
     m_grid.DefineColumn(kNumberHeading, 0, kNumberWidth, controls::GridCellType::Text, kNumberFlags);
     m_grid.DefineColumn(kNameHeading, 1, kNameWidth, controls::GridCellType::Text, kNameFlags);
     m_grid.setExternalScrollBars(kGridBar, 0);
     int row = 0;
     for (const classcontext::_stPupilInfo* pupil : activeByNumber()) {
-        m_grid.AddCell(0, row, kRowHeight, QString::number(pupil->attendanceNo));
-        m_grid.AddCell(1, row, kRowHeight, pupil->name);
+        m_grid.AddCell(0, row, kPupilRowHeight, QString::number(pupil->attendanceNo));
+        m_grid.AddCell(1, row, kPupilRowHeight, pupil->name);
         ++row;
     }
     m_grid.Refresh(1);
@@ -112,7 +115,7 @@ std::vector<int> CMoralReportPersonalPrintSetupDlg::selectedPupils() const {
     std::vector<int> ids;
     const classcontext::CClassRoster& roster = classdata::OpenClassContext()->roster();
     for (int row = 0; row < m_grid.GetRowCount(); ++row) {
-        const controls::GridCell* cell = m_grid.GetCell(kNameColumn, row);
+        const controls::GridCell* cell = m_grid.GetCell(kPupilNameColumn, row);
         if (cell && std::find(m_grid.selection().begin(), m_grid.selection().end(), cell) != m_grid.selection().end()) {
             ids.push_back(roster.FindByAttendanceNo(m_grid.GetCellTextAt(0, row).value_or(QString()).toInt()).pupilId);
         }

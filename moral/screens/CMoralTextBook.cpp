@@ -19,7 +19,7 @@ constexpr int kTextBookRowHeight = 21;
 constexpr int kTextBookGridStyle = 63;
 constexpr int kShownItemsLength = 12;
 constexpr int kReadOnly = controls::kCellLocked | controls::kCellSelectable | controls::kCellVCentred;
-const QRect kGridPlace(11, 34, 463, 482);
+const QRect kTextBookGridPlace(11, 34, 463, 482);
 const QRect kBarPlace(475, 34, 25, 482);
 
 }  // namespace
@@ -34,7 +34,7 @@ bool CMoralTextBook::onInitDialog() {
     if (!m_grid.Create(materials::kGrid, this)) {
         return false;
     }
-    m_grid.setGeometry(kGridPlace);
+    m_grid.setGeometry(kTextBookGridPlace);
     if (QWidget* bar = item(materials::kGridBar)) {
         bar->setGeometry(kBarPlace);
     }

@@ -4,7 +4,9 @@
 #include "app/CMainView.h"
 #include "app/ControlFonts.h"
 #include "app/GridRows.h"
+#include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
+#include "app/WarnNoRoster.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "common/MessageCaptions.h"
@@ -18,13 +20,13 @@
 #include "moral/screens/MoralScreenTexts.h"
 #include "moral/screens/MoralSheetSeam.h"
 #include "moral/screens/PortfolioColumns.h"
-#include "moral/screens/WarnNoRoster.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "pupils/CChildSelectBaseDlg.h"
+#include "reports/book/CReportBook.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBook.h"
 #include "store/ClassXml.h"
 #include "store/DocumentChange.h"
 #include "store/XmlTableCursor.h"
@@ -76,13 +78,9 @@ QString name(const char16_t* column) {
 }  // namespace
 
 MoralPortfolio::MoralPortfolio(QWidget* parent)
-    : Dialog(kTemplate, parent), m_context(*classdata::OpenClassContext()) {}
+    : Dialog(portfolio::kTemplate, parent), m_context(*classdata::OpenClassContext()) {}
 
-MoralPortfolio::~MoralPortfolio() {
-    if (m_report) {
-        m_report->SetOwner(nullptr);
-    }
-}
+MoralPortfolio::~MoralPortfolio() = default;
 
 bool MoralPortfolio::moralTeacher() const {
     return m_context.assignedSubjects().count(store::classxml::kMoralSubjectCode) > 0;
@@ -98,22 +96,17 @@ MoralTermRecords* MoralPortfolio::currentRecords() {
 }
 
 bool MoralPortfolio::onInitDialog() {
-    if (!m_grid.Create(kGrid, this)) {
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
+    if (!m_grid.Create(portfolio::kGrid, this)) {
         return false;
     }
     m_grid.setGeometry(kGridPlace);
-    if (QWidget* bar = item(kGridBar)) {
+    if (QWidget* bar = item(portfolio::kGridBar)) {
         bar->setGeometry(kGridBarPlace);
     }
-    m_report = new reports::CExReport(this);
-    if (!m_report->Create(kReportPlace, this)) {
-        delete m_report;
-        m_report = nullptr;
-        return false;
-    }
-    m_report->hide();
-    m_report->SetOwner(this);
-    m_sheet = MakePortfolioSheet(*m_report, m_context);
+    reports::UseFrameTextRules(m_printer);
+    m_printer.SetOwner(this);
+    m_sheet = MakePortfolioSheet(m_printer, m_context);
     m_grid.installEventFilter(this);
     ReadContext();
     if (publisherChosen()) {
@@ -159,7 +152,7 @@ long MoralPortfolio::onMessage(int message, const std::any& payload) {
             return OnQueryClose();
         case app::WM_SCREEN_SHOWN:
             setTimer(kScrollIntoViewTimer, 1);
-            WarnNoRoster(*this, m_context);
+            app::WarnNoRoster(*this, m_context);
             return 1;
         case app::WM_SCREEN_CELLSTATE:
             if (app::CellStateQuery* const* query = platform::ui::payloadAs<app::CellStateQuery*>(payload);
@@ -193,16 +186,16 @@ void MoralPortfolio::InitScreen() {
     }
     if (!publisherChosen()) {
         setAllChildrenEnabled(false);
-        for (const int id : {kMarkInstruction, kMaterialInstruction, kNameLabel, kGrid}) {
+        for (const int id : {kMarkInstruction, kMaterialInstruction, portfolio::kNameLabel, portfolio::kGrid}) {
             enableItem(id, true);
         }
         m_grid.setEnabled(true);
     }
-    enableItem(kPublisherCombo, teacher);
+    enableItem(portfolio::kPublisherCombo, teacher);
     if (!m_context.roster().HasActivePupils()) {
         setAllChildrenEnabled(false);
         m_grid.setEnabled(false);
-        for (const int id : {kMarkInstruction, kMaterialInstruction, kNameLabel}) {
+        for (const int id : {kMarkInstruction, kMaterialInstruction, portfolio::kNameLabel}) {
             enableItem(id, true);
         }
     }
@@ -219,7 +212,7 @@ void MoralPortfolio::InitScreen() {
     }
     if (const platform::paint::Font* font =
             app::GetMainFrame() ? app::GetMainFrame()->GetFont(kLabelFontSlot) : nullptr) {
-        if (QWidget* label = item(kNameLabel)) {
+        if (QWidget* label = item(portfolio::kNameLabel)) {
             label->setFont(font->qfont());
         }
     }
@@ -227,7 +220,7 @@ void MoralPortfolio::InitScreen() {
 }
 
 void MoralPortfolio::LoadPublishers() {
-    auto* combo = itemAs<QComboBox>(kPublisherCombo);
+    auto* combo = itemAs<QComboBox>(portfolio::kPublisherCombo);
     m_publishers = LoadMoralPublishers();
     if (!combo) {
         return;
@@ -253,7 +246,7 @@ void MoralPortfolio::SetLengthCaptions() {
 }
 
 void MoralPortfolio::FillTermCombo() {
-    auto* combo = itemAs<QComboBox>(kTermCombo);
+    auto* combo = itemAs<QComboBox>(portfolio::kTermCombo);
     if (!combo) {
         return;
     }
@@ -303,7 +296,7 @@ void MoralPortfolio::BuildGrid() {
         m_grid.SetColumnGroup(name(c.name), c.group);
     }
     m_grid.setEnterDirection(controls::kDirRight);
-    m_grid.setExternalScrollBars(kGridBar, 0);
+    m_grid.setExternalScrollBars(portfolio::kGridBar, 0);
     m_grid.setScrollingDisabled(false, true);
     setRadio(m_options.materialNames ? kMaterialNamesOn : kMaterialNamesOff,
              m_options.materialNames ? kMaterialNamesOff : kMaterialNamesOn);
@@ -576,7 +569,7 @@ long MoralPortfolio::OnQueryClose() {
 }
 
 void MoralPortfolio::OnTermChanged() {
-    auto* combo = itemAs<QComboBox>(kTermCombo);
+    auto* combo = itemAs<QComboBox>(portfolio::kTermCombo);
     if (!combo || combo->currentIndex() == m_termIndex) {
         return;
     }
@@ -597,7 +590,7 @@ void MoralPortfolio::OnTermChanged() {
 }
 
 void MoralPortfolio::OnPublisherChanged() {
-    auto* combo = itemAs<QComboBox>(kPublisherCombo);
+    auto* combo = itemAs<QComboBox>(portfolio::kPublisherCombo);
     if (!combo) {
         return;
     }
@@ -800,7 +793,7 @@ void MoralPortfolio::OnExportWorkbook() {
     const QString sheetName = MoralPortfolioSheetName(m_grade, m_context.screen().header.className,
                                                       m_context.screen().termSelection.size() == 2, m_termIndex);
     m_sheet->book()->SetSheetName(kSheetPage, sheetName);
-    (void)SaveSheetAsWorkbook(this, MoralPortfolioWorkbookName(sheetName), *m_report);
+    (void)SaveSheetAsWorkbook(this, MoralPortfolioWorkbookName(sheetName), m_printer);
 }
 
 int MoralPortfolio::BuildReportPage(int page) {
@@ -813,9 +806,9 @@ void MoralPortfolio::PrintPreviewClosed() {
 
 void MoralPortfolio::onCommand(int id, int code) {
     if (code == platform::ui::CBN_SELCHANGE) {
-        if (id == kTermCombo) {
+        if (id == portfolio::kTermCombo) {
             OnTermChanged();
-        } else if (id == kPublisherCombo) {
+        } else if (id == portfolio::kPublisherCombo) {
             OnPublisherChanged();
         }
         return;
@@ -836,10 +829,10 @@ void MoralPortfolio::onCommand(int id, int code) {
         case kShowMaterials:
             OnShowMaterials();
             return;
-        case kPrint:
+        case portfolio::kPrint:
             OnPrint();
             return;
-        case kWorkbook:
+        case portfolio::kWorkbook:
             OnExportWorkbook();
             return;
         case kMaterialNamesOn:

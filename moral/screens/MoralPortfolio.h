@@ -5,7 +5,8 @@
 #include "moral/MoralMasters.h"
 #include "moral/MoralSentenceRule.h"
 #include "platform/ui/Dialog.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/ReportOwner.h"
+#include "reports/engine/BookPrinter.h"
 
 #include <memory>
 #include <optional>
@@ -13,10 +14,6 @@
 namespace classcontext {
 class CClassContext;
 }  // namespace classcontext
-
-namespace reports {
-class CExReport;
-}  // namespace reports
 
 namespace moral {
 class CReportMoralPortfolio;
@@ -40,7 +37,7 @@ public:
     const MoralEvaluationSet& evaluations() const { return m_set; }
     int termIndex() const { return m_termIndex; }
     CMoralTextBook* materialsWindow() const { return m_materials.get(); }
-    reports::CExReport* report() const { return m_report; }
+    reports::BookPrinter& printer() { return m_printer; }
 
     // The grid again from "class.xml" for the current term.
     void BuildGrid();
@@ -116,7 +113,8 @@ private:
     bool m_busy = false;
     int m_lastKey = 0;
     std::unique_ptr<CMoralTextBook> m_materials;
-    reports::CExReport* m_report = nullptr;
+    // Writes the sheet; built before the sheet that binds its book to it and gone after it.
+    reports::BookPrinter m_printer;
     std::unique_ptr<CReportMoralPortfolio> m_sheet;
 };
 

@@ -33,7 +33,6 @@ inline constexpr int kEditSentences = 10550;
 inline constexpr int kShowMaterials = 10554;
 inline constexpr int kPrint = 10548;
 inline constexpr int kWorkbook = 10547;
-inline constexpr int kReportPlace = 10571;
 }  // namespace portfolio
 
 namespace heartcheck {

@@ -1,8 +1,8 @@
 #include "moral/screens/MoralSheetPrinting.h"
 
-#include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportConstants.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportConstants.h"
+#include "reports/engine/BookPrinter.h"
 
 namespace moral::screens {
 
@@ -13,7 +13,7 @@ constexpr double kStoredMargin = -1;
 
 }  // namespace
 
-bool PrintOutputPagesLandscape(reports::CExReport& report) {
+bool PrintOutputPagesLandscape(reports::BookPrinter& report) {
     reports::CReportBook* book = report.book();
     if (!book || book->outputPages.empty()) {
         return false;

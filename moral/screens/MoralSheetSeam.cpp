@@ -3,10 +3,10 @@
 #include "moral/reports/CReportMoralClass.h"
 #include "moral/reports/CReportMoralPersonal.h"
 #include "moral/reports/CReportMoralPortfolio.h"
-#include "reports/class/screens/ClassTallyScreen.h"
-#include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportSource.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportSource.h"
+#include "reports/engine/BookPrinter.h"
+#include "reports/engine/ReportFileDialogs.h"
 #include "reports/engine/WorkbookExportFormats.h"
 
 namespace moral::screens {
@@ -21,34 +21,33 @@ struct OwnedBook {
 template <class Sheet>
 class SheetWithBook : private OwnedBook, public Sheet {
 public:
-    SheetWithBook(reports::CExReport& control, const classcontext::CClassContext& context)
-        : Sheet(ownBook, reports::ReportSourceOf(context), &control) {}
+    SheetWithBook(reports::BookPrinter& printer, const classcontext::CClassContext& context)
+        : Sheet(ownBook, reports::ReportSourceOf(context), &printer) {}
 };
 
 }  // namespace
 
-std::unique_ptr<CReportMoralPortfolio> MakePortfolioSheet(reports::CExReport& control,
+std::unique_ptr<CReportMoralPortfolio> MakePortfolioSheet(reports::BookPrinter& printer,
                                                           const classcontext::CClassContext& context) {
-    return std::make_unique<SheetWithBook<CReportMoralPortfolio>>(control, context);
+    return std::make_unique<SheetWithBook<CReportMoralPortfolio>>(printer, context);
 }
 
-std::unique_ptr<CReportMoralPersonal> MakePersonalSheet(reports::CExReport& control,
+std::unique_ptr<CReportMoralPersonal> MakePersonalSheet(reports::BookPrinter& printer,
                                                         const classcontext::CClassContext& context) {
-    return std::make_unique<SheetWithBook<CReportMoralPersonal>>(control, context);
+    return std::make_unique<SheetWithBook<CReportMoralPersonal>>(printer, context);
 }
 
-std::unique_ptr<CReportMoralClass> MakeAnalysisSheet(reports::CExReport& control,
+std::unique_ptr<CReportMoralClass> MakeAnalysisSheet(reports::BookPrinter& printer,
                                                      const classcontext::CClassContext& context) {
-    return std::make_unique<SheetWithBook<CReportMoralClass>>(control, context);
+    return std::make_unique<SheetWithBook<CReportMoralClass>>(printer, context);
 }
 
 reports::CReportBook* SheetBook(reports::CReportBase& definition) {
     return definition.book();
 }
 
-bool SaveSheetAsWorkbook(QWidget* parent, const QString& defaultName, reports::CExReport& control) {
-    return reports::CReportBase::SaveAsExcel(parent, reports::classscreens::ClassTallyScreen::FileNamePart(defaultName),
-                                             control, reports::kExportModePoints, false);
+bool SaveSheetAsWorkbook(QWidget* parent, const QString& defaultName, reports::BookPrinter& printer) {
+    return reports::SaveAsExcel(parent, reports::FileNamePart(defaultName), printer, reports::kExportModePoints, false);
 }
 
 }  // namespace moral::screens

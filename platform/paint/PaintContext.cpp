@@ -1,5 +1,6 @@
 #include "platform/paint/PaintContext.h"
 
+#include "platform/paint/CutTextWatch.h"
 #include "platform/paint/DrawnTexts.h"
 #include "platform/paint/Font.h"
 #include "platform/paint/ImageCache.h"
@@ -9,7 +10,10 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPaintEvent>
+#include <QPainterPath>
 #include <QPalette>
+#include <QRegion>
+#include <QTransform>
 
 #include <cmath>
 
@@ -296,24 +300,43 @@ int PaintContext::cellHeight(const QFont& font) const {
     return static_cast<int>(std::lround(metrics.ascent() + metrics.descent()));
 }
 
+void PaintContext::watchClip(const QString& ch, const QRectF& ink) const {
+    // Antialiasing may put a pixel of the outline outside its clip.
+    const QRect inner = ink.adjusted(1, 1, -1, -1).toAlignedRect();
+    if (m_textCell && m_textCell->isNull()) {
+        return;
+    }
+    const QRegion clip = m_textCell ? QRegion(*m_textCell) : m_dc->clipRegion();
+    if (!inner.isEmpty() && !QRegion(inner).subtracted(clip).isEmpty()) {
+        reportCutCharacter({ch, ink.toAlignedRect(), clip.boundingRect()});
+    }
+}
+
 void PaintContext::drawSidewaysCharacter(const QString& ch, QPointF at, const QFont& font, int alignment) {
     const QFontMetricsF metrics(font, m_dc->device());
     const double cell = metrics.ascent() + metrics.descent();
-    m_dc->save();
-    m_dc->translate(at);
-    m_dc->rotate(90);  // the text runs downwards
     const double top = alignment == TA_BOTTOM ? -cell : 0.0;
+    QTransform place;
+    place.translate(at.x(), at.y());
+    place.rotate(90);  // the text runs downwards
+    QPointF baseline(0, top + metrics.ascent());
     // The settings' rotate list lays a character down whatever its kind; small punctuation of the position list
     // moves to the upper right of its place, as vertical writing puts it.
     if (!listContains(m_lists.rotate, ch) && standsUprightInSidewaysFace(codePointAt(ch, 0))) {
         const double advance = metrics.horizontalAdvance(ch);
         const double shift = listContains(m_lists.pos, ch) ? std::trunc(2.0 * cell / 3.0) : 0.0;
-        m_dc->translate(advance / 2 - shift, top + cell / 2 - shift);
-        m_dc->rotate(-90);
-        drawObservedText(*m_dc, QPointF(-advance / 2, -cell / 2 + metrics.ascent()), ch);
-    } else {
-        drawObservedText(*m_dc, QPointF(0, top + metrics.ascent()), ch);
+        place.translate(advance / 2 - shift, top + cell / 2 - shift);
+        place.rotate(-90);
+        baseline = QPointF(-advance / 2, -cell / 2 + metrics.ascent());
     }
+    if (isWatchingCutText() && (m_textCell || m_dc->hasClipping())) {
+        QPainterPath outline;
+        outline.addText(baseline, font, ch);
+        watchClip(ch, place.mapRect(outline.boundingRect()));
+    }
+    m_dc->save();
+    m_dc->setTransform(place, true);
+    drawObservedText(*m_dc, baseline, ch);
     m_dc->restore();
 }
 

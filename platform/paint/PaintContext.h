@@ -71,6 +71,11 @@ public:
     // The remembered clip rectangle (empty unless buffered).
     QRect clipRect() const { return m_clipRect; }
 
+    // The cell that clips the text that follows (none: the painter's clip does; a null rectangle: only the
+    // window's edge, which cuts what is scrolled out of sight); vertical text whose ink it cuts is told to the
+    // cut-text watcher (CutTextWatch.h).
+    void SetTextCell(std::optional<QRect> cell) { m_textCell = cell; }
+
     // Text: transparent, in the text colour, with extra spacing after every character.
     void SetTextColor(ColorRef colour) { m_textColour = colour; }
     ColorRef textColor() const { return m_textColour; }
@@ -124,10 +129,12 @@ private:
     void drawRun(const QString& text, QPoint at, const QFont& font, bool sideways, int alignment,
                  std::span<const int> advances, int options);
     void drawSidewaysCharacter(const QString& ch, QPointF at, const QFont& font, int alignment);
+    void watchClip(const QString& ch, const QRectF& ink) const;
     QRect clamped(int left, int top, int right, int bottom) const;
 
     QRect m_clipRect;
     bool m_hasClip = false;
+    std::optional<QRect> m_textCell;
     std::optional<QPen> m_openPen;
     std::optional<QPen> m_previousPen;
     std::optional<QBrush> m_openBrush;

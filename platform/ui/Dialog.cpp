@@ -6,6 +6,7 @@
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RadioGroups.h"
+#include "platform/ui/WrappingCheckBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,8 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <utility>
+
 namespace platform::ui {
 
 namespace {
@@ -31,6 +34,11 @@ namespace {
 Dialog::OpenHook& openHook() {
     static Dialog::OpenHook hook;
     return hook;
+}
+
+Dialog::InitialisedWatcher& initialisedWatcher() {
+    static Dialog::InitialisedWatcher watcher;
+    return watcher;
 }
 
 Dialog::ModalRunner& modalRunner() {
@@ -70,6 +78,10 @@ Dialog::Dialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(
 
 void Dialog::setOpenHook(OpenHook hook) {
     openHook() = std::move(hook);
+}
+
+Dialog::InitialisedWatcher Dialog::setInitialisedWatcher(InitialisedWatcher watcher) {
+    return std::exchange(initialisedWatcher(), std::move(watcher));
 }
 
 void Dialog::setModalRunner(ModalRunner runner) {
@@ -127,6 +139,9 @@ bool Dialog::create() {
     }
     bool initialised = false;
     guarded([this, &initialised] { initialised = onInitDialog(); });
+    if (initialised && initialisedWatcher()) {
+        initialisedWatcher()(*this);
+    }
     return initialised;
 }
 
@@ -236,7 +251,7 @@ QWidget* Dialog::createControl(const ControlTemplate& c) {
         return b;
     }
     if (c.kind == u"check") {
-        auto* b = new QCheckBox(c.text, this);
+        auto* b = c.hasStyle(u"multiline"_qs) ? new WrappingCheckBox(c.text, this) : new QCheckBox(c.text, this);
         connect(b, &QCheckBox::clicked, this, [this, id] { command(id, BN_CLICKED); });
         return b;
     }
@@ -262,6 +277,10 @@ QWidget* Dialog::createControl(const ControlTemplate& c) {
             l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         }
         l->setWordWrap(!c.hasStyle(u"simple"_qs));
+        // A display the user reads but cannot edit stands in a sunken field.
+        if (c.hasStyle(u"sunken"_qs)) {
+            l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        }
         return l;
     }
     if (c.kind == u"picture") {

@@ -68,6 +68,11 @@ public:
     using OpenHook = std::function<void(Dialog&)>;
     static void setOpenHook(OpenHook hook);
 
+    // Told of every dialog that initialised (tests look at each window the program makes); returns the watcher it
+    // replaces.
+    using InitialisedWatcher = std::function<void(Dialog&)>;
+    static InitialisedWatcher setInitialisedWatcher(InitialisedWatcher watcher);
+
     // Runs every modal dialog in place of its event loop once it is built (tests answer modal dialogs so): the
     // runner gets the dialog and gives its result. An empty runner lets dialogs run on screen again.
     using ModalRunner = std::function<int(Dialog&)>;

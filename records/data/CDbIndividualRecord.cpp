@@ -105,8 +105,9 @@ std::shared_ptr<const PupilPointResultMap> CDbIndividualRecord::LoadPupilPointRe
     return m_pupilPointResultsWithOpinions;
 }
 
-std::vector<_stIndSubjectPointList> LoadGuideSubjectPointLists(const classcontext::CClassContext& context) {
-    std::vector<_stIndSubjectPointList> out;
+std::vector<subjectdata::_stIndSubjectPointList> LoadGuideSubjectPointLists(
+    const classcontext::CClassContext& context) {
+    std::vector<subjectdata::_stIndSubjectPointList> out;
     store::XmlTableCursor c;
     if (!c.Open(context.archivePath(), kDocument) || !c.Select(kSubjectKindsTable)) {
         return out;

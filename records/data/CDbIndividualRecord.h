@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/data/SubjectPointLists.h"
+#include "subjectdata/SubjectPointLists.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +18,7 @@ namespace records {
 // The viewpoints of a subject that the class tests.
 struct _stIndTestSubjectPoints {
     int subjectCode = 0;
-    std::vector<_stIndPointName> points;
+    std::vector<subjectdata::_stIndPointName> points;
 };
 
 // The rate of expected score to full marks of a subject's viewpoint in a period.
@@ -155,7 +155,7 @@ StudyLockMap LoadStudyLocks(const classcontext::CClassContext& context, int subj
 
 // The subjects of 教科種類 and their viewpoints used in any grade, by ランク of the subject; 英語 (50) and
 // 外国語活動 (48) change places when both are there.
-std::vector<_stIndSubjectPointList> LoadGuideSubjectPointLists(const classcontext::CClassContext& context);
+std::vector<subjectdata::_stIndSubjectPointList> LoadGuideSubjectPointLists(const classcontext::CClassContext& context);
 // Per subject, viewpoint and period of the tallied units with score entry: Σ(重み × 期待得点) × 100 / Σ(重み × 満点)
 // over the criteria that have an expected score.
 std::vector<_stIndExpectedRate> LoadExpectedScoreRates(const classcontext::CClassContext& context);

@@ -4,9 +4,9 @@
 #include "platform/xml/XPathText.h"
 #include "records/data/CDbPointKindList.h"
 #include "records/data/RowFields.h"
-#include "records/data/UnitDataCache.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
+#include "subjectdata/UnitDataCache.h"
 
 #include <algorithm>
 
@@ -232,7 +232,8 @@ void CDbPersonalPointReport::LoadMarksAndOpinions(int pupilId) {
         b.marks = {};
     }
     if (BeginLoad()) {
-        const std::shared_ptr<const TermEndPointThresholdMap> thresholds = LoadTermEndPointThresholdMap(archivePath());
+        const std::shared_ptr<const subjectdata::TermEndPointThresholdMap> thresholds =
+            subjectdata::LoadTermEndPointThresholdMap(archivePath());
         store::XmlTableCursor& c = cursor();
         if (c.Select(kPupilTermSentence1Table, platform::xml::attributeCondition(kPupilIdField, pupilId), true)) {
             for (; c.HasRow(); c.MoveNext()) {

@@ -3,9 +3,9 @@
 #include "classcontext/CClassContext.h"
 #include "platform/xml/XPathText.h"
 #include "records/data/RowFields.h"
-#include "records/data/UnitDataCache.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
+#include "subjectdata/UnitDataCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,13 +139,13 @@ void CDbPersonalUnitReport::LoadScores(int period, int pupilId) {
     for (const classcontext::_stClassUnit* u : list) {
         units[u->unitCode] = {u->subjectCode, u->weight, u->thresholdA, u->thresholdB, u->thresholdC, u->thresholdD};
     }
-    CachedUnitScores scores;
-    LoadCachedUnitScores(ctx, kDocument, archivePath(), scores, period, pupilId, true, false);
+    subjectdata::CachedUnitScores scores;
+    subjectdata::LoadCachedUnitScores(ctx, kDocument, archivePath(), scores, period, pupilId, true, false);
     // The full marks of each (unit, viewpoint, rank) of the units with score entry.
     std::multimap<std::tuple<QString, int, int>, int> fullMarks;
-    CachedUnitPointEvals points;
-    LoadCachedUnitPointEvals(ctx, archivePath(), points, period);
-    for (const _stCacheUnitPointEval* p : points) {
+    subjectdata::CachedUnitPointEvals points;
+    subjectdata::LoadCachedUnitPointEvals(ctx, archivePath(), points, period);
+    for (const subjectdata::_stCacheUnitPointEval* p : points) {
         if (p->viewpointCode != kLanguageViewpoint && p->scoresEntered) {
             fullMarks.emplace(std::tuple{p->unitCode, p->viewpointCode, p->rank}, std::max(0, p->fullMarks));
         }
@@ -155,7 +155,7 @@ void CDbPersonalUnitReport::LoadScores(int period, int pupilId) {
         float fullMarks = 0.0f;
     };
     std::map<QString, Sum> sums;
-    for (const _stCacheUnitScore* s : scores) {
+    for (const subjectdata::_stCacheUnitScore* s : scores) {
         const auto unit = units.find(s->unitCode);
         if (s->score == -1 || s->viewpointCode == kLanguageViewpoint || unit == units.end()) {
             continue;
@@ -228,8 +228,8 @@ std::vector<CDbPersonalUnitReport::StandardSentence> CDbPersonalUnitReport::Coll
                                                                                                     int pupilId) {
     std::vector<StandardSentence> out;
     const classcontext::CClassContext& ctx = *context();
-    CachedUnitScores scores;
-    LoadCachedUnitScores(ctx, kDocument, archivePath(), scores, period, pupilId, true, false);
+    subjectdata::CachedUnitScores scores;
+    subjectdata::LoadCachedUnitScores(ctx, kDocument, archivePath(), scores, period, pupilId, true, false);
 
     std::set<int> viewpoints;
     store::XmlTableCursor& c = cursor();
@@ -240,10 +240,10 @@ std::vector<CDbPersonalUnitReport::StandardSentence> CDbPersonalUnitReport::Coll
             }
         }
     }
-    std::multimap<std::pair<QString, int>, const _stCacheUnitPointEval*> points;  // (unit, rank)
-    CachedUnitPointEvals pointRows;
-    LoadCachedUnitPointEvals(ctx, archivePath(), pointRows, -1);
-    for (const _stCacheUnitPointEval* p : pointRows) {
+    std::multimap<std::pair<QString, int>, const subjectdata::_stCacheUnitPointEval*> points;  // (unit, rank)
+    subjectdata::CachedUnitPointEvals pointRows;
+    subjectdata::LoadCachedUnitPointEvals(ctx, archivePath(), pointRows, -1);
+    for (const subjectdata::_stCacheUnitPointEval* p : pointRows) {
         if (viewpoints.contains(p->viewpointCode)) {
             points.emplace(std::pair{p->unitCode, p->rank}, p);
         }
@@ -264,14 +264,14 @@ std::vector<CDbPersonalUnitReport::StandardSentence> CDbPersonalUnitReport::Coll
         QString mark;
     };
     std::vector<Graded> graded;
-    for (const _stCacheUnitScore* s : scores) {
+    for (const subjectdata::_stCacheUnitScore* s : scores) {
         const auto unit = units.find(s->unitCode);
         if (s->score == -1 || unit == units.end()) {
             continue;
         }
         const auto [first, last] = points.equal_range({s->unitCode, s->rank});
         for (auto it = first; it != last; ++it) {
-            const _stCacheUnitPointEval& p = *it->second;
+            const subjectdata::_stCacheUnitPointEval& p = *it->second;
             const float pct = unit->second->weight * p.fullMarks != 0
                                   ? static_cast<float>(s->score) * 100.0f / static_cast<float>(p.fullMarks)
                                   : 0.0f;
@@ -295,7 +295,8 @@ std::vector<CDbPersonalUnitReport::StandardSentence> CDbPersonalUnitReport::Coll
         }
         return a.rank < b.rank;
     });
-    const std::shared_ptr<const StdUnitOpinionMap> sentences = LoadStdUnitOpinionMap(archivePath());
+    const std::shared_ptr<const subjectdata::StdUnitOpinionMap> sentences =
+        subjectdata::LoadStdUnitOpinionMap(archivePath());
     for (const Graded& g : graded) {
         const auto sentence = sentences->find({g.unitCode, g.viewpointCode, g.rank, g.mark});
         if (sentence != sentences->end()) {

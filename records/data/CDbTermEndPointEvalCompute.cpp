@@ -5,9 +5,9 @@
 #include "classdata/EvaluationMarks.h"
 #include "records/data/RowFields.h"
 #include "records/data/TermViewpointComputation.h"
-#include "records/data/UnitDataCache.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
+#include "subjectdata/UnitDataCache.h"
 
 #include <map>
 #include <tuple>
@@ -97,9 +97,9 @@ std::map<QString, UnitInfo> talliedUnits(const classcontext::CClassContext& ctx,
 UnitPoints unitPoints(const classcontext::CClassContext& ctx, const QString& archive, const EvaluationRequest& request,
                       const std::map<QString, UnitInfo>& units, const std::set<int>& attitudeCodes) {
     UnitPoints out;
-    CachedUnitPointEvals pointRows;
-    LoadCachedUnitPointEvals(ctx, archive, pointRows, -1);
-    for (const _stCacheUnitPointEval* r : pointRows) {
+    subjectdata::CachedUnitPointEvals pointRows;
+    subjectdata::LoadCachedUnitPointEvals(ctx, archive, pointRows, -1);
+    for (const subjectdata::_stCacheUnitPointEval* r : pointRows) {
         if ((request.subjectCode != -1 && r->subjectCode != request.subjectCode) ||
             (request.viewpointCode != -1 && r->viewpointCode != request.viewpointCode)) {
             continue;
@@ -131,13 +131,13 @@ ScoreSums scoreSums(const classcontext::CClassContext& ctx, const QString& archi
                     const std::map<QString, UnitInfo>& units, UnitPoints& points,
                     const std::set<std::pair<int, QString>>& absences, bool blanksCount) {
     ScoreSums sums;
-    CachedUnitScores rows;
-    LoadCachedUnitScores(ctx, kDocument, archive, rows, request.termFilter, request.wholeClass ? -1 : request.pupilId,
-                         true, false);
+    subjectdata::CachedUnitScores rows;
+    subjectdata::LoadCachedUnitScores(ctx, kDocument, archive, rows, request.termFilter,
+                                      request.wholeClass ? -1 : request.pupilId, true, false);
     const auto keyOf = [&](int subject, int viewpoint, int period, int pupil) {
         return SumKey{subject, viewpoint, request.wholeYear ? 0 : period, pupil};
     };
-    for (const _stCacheUnitScore* r : rows) {
+    for (const subjectdata::_stCacheUnitScore* r : rows) {
         if ((!request.wholeClass && r->pupilId != request.pupilId) ||
             (request.viewpointCode != -1 && r->viewpointCode != request.viewpointCode)) {
             continue;
@@ -209,9 +209,10 @@ int attitudeMarkPoints(const QString& mark, const UnitPoint& p, int levels) {
 AttitudeSums attitudeSums(const classcontext::CClassContext& ctx, const QString& archive,
                           const EvaluationRequest& request, const UnitPoints& points, int levels) {
     AttitudeSums attitudes;
-    CachedAttitudeTotals totals;
-    LoadCachedAttitudeTotals(ctx, kDocument, archive, totals, request.wholeClass ? -1 : request.pupilId, false);
-    for (const _stCacheAttitudeTotal* r : totals) {
+    subjectdata::CachedAttitudeTotals totals;
+    subjectdata::LoadCachedAttitudeTotals(ctx, kDocument, archive, totals, request.wholeClass ? -1 : request.pupilId,
+                                          false);
+    for (const subjectdata::_stCacheAttitudeTotal* r : totals) {
         if (r->mark.isEmpty() || r->mark == u" " || (!request.wholeClass && r->pupilId != request.pupilId)) {
             continue;
         }
@@ -242,8 +243,8 @@ AttitudeSums attitudeSums(const classcontext::CClassContext& ctx, const QString&
 class Grader {
 public:
     Grader(const QString& archive, const EvaluationRequest& request, int levels, bool threeTerms)
-        : m_sentences(LoadStdTermEndOpinionMap(archive)),
-          m_thresholds(LoadTermEndPointThresholdMap(archive)),
+        : m_sentences(subjectdata::LoadStdTermEndOpinionMap(archive)),
+          m_thresholds(subjectdata::LoadTermEndPointThresholdMap(archive)),
           m_request(request),
           m_levels(levels),
           m_threeTerms(threeTerms) {}
@@ -265,8 +266,8 @@ public:
     }
 
 private:
-    std::shared_ptr<const StdTermEndOpinionMap> m_sentences;
-    std::shared_ptr<const TermEndPointThresholdMap> m_thresholds;
+    std::shared_ptr<const subjectdata::StdTermEndOpinionMap> m_sentences;
+    std::shared_ptr<const subjectdata::TermEndPointThresholdMap> m_thresholds;
     const EvaluationRequest& m_request;
     int m_levels;
     bool m_threeTerms;

@@ -2,6 +2,7 @@
 
 #include "classdata/EvaluationMarks.h"
 #include "store/ClassValues.h"
+#include "store/StoredText.h"
 
 #include <QString>
 
@@ -9,12 +10,7 @@
 
 namespace records {
 
-// A stored colour (背景色) as an unsigned decimal number; 0 when the text holds none.
-inline std::uint32_t UnsignedField(const QString& text) {
-    bool ok = false;
-    const qulonglong value = text.trimmed().toULongLong(&ok);
-    return ok ? static_cast<std::uint32_t>(value) : 0u;
-}
+using store::UnsignedField;
 
 // An opinion (所見) as the class stores it: 255 characters at most.
 inline constexpr int kOpinionLength = 255;

@@ -5,10 +5,10 @@
 #include "classdata/EvaluationMarks.h"
 #include "platform/xml/XPathText.h"
 #include "records/data/RowFields.h"
-#include "records/data/UnitDataCache.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
+#include "subjectdata/UnitDataCache.h"
 
 #include <algorithm>
 #include <climits>
@@ -124,9 +124,9 @@ void collectThresholds(store::XmlTableCursor& c, bool threeLevels, Collected& d)
 
 void collectUnitPoints(const classcontext::CClassContext& context, const QString& archive, bool threeLevels,
                        Collected& d) {
-    CachedUnitPointEvals rows;
-    LoadCachedUnitPointEvals(context, archive, rows, -1);
-    for (const _stCacheUnitPointEval* r : rows) {
+    subjectdata::CachedUnitPointEvals rows;
+    subjectdata::LoadCachedUnitPointEvals(context, archive, rows, -1);
+    for (const subjectdata::_stCacheUnitPointEval* r : rows) {
         if (!d.units.contains(r->unitCode)) {
             continue;
         }
@@ -138,10 +138,10 @@ void collectUnitPoints(const classcontext::CClassContext& context, const QString
 }
 
 void collectScores(const classcontext::CClassContext& context, const QString& archive, bool blanksCount, Collected& d) {
-    CachedUnitScores rows;
-    LoadCachedUnitScores(context, kDocument, archive, rows, -1, -1, true, false);
+    subjectdata::CachedUnitScores rows;
+    subjectdata::LoadCachedUnitScores(context, kDocument, archive, rows, -1, -1, true, false);
     std::set<std::tuple<int, QString, int, int>> counted;
-    for (const _stCacheUnitScore* r : rows) {
+    for (const subjectdata::_stCacheUnitScore* r : rows) {
         if (!blanksCount && r->score == -1) {
             continue;
         }
@@ -205,9 +205,9 @@ std::pair<int, int> attitudeValue(const QString& mark, const Thresholds& t, bool
 
 void collectAttitudes(const classcontext::CClassContext& context, const QString& archive, bool threeLevels,
                       Collected& d) {
-    CachedAttitudeTotals rows;
-    LoadCachedAttitudeTotals(context, kDocument, archive, rows, -1, false);
-    for (const _stCacheAttitudeTotal* r : rows) {
+    subjectdata::CachedAttitudeTotals rows;
+    subjectdata::LoadCachedAttitudeTotals(context, kDocument, archive, rows, -1, false);
+    for (const subjectdata::_stCacheAttitudeTotal* r : rows) {
         if (r->mark.isEmpty() || r->mark == u" ") {
             continue;
         }
@@ -240,13 +240,13 @@ void collectAttitudes(const classcontext::CClassContext& context, const QString&
 }
 
 struct Sentences {
-    std::shared_ptr<const StdTermEndOpinionMap> standard;
+    std::shared_ptr<const subjectdata::StdTermEndOpinionMap> standard;
     std::map<std::tuple<int, int, int>, QString> pupils;  // (pupil, viewpoint, term)
 };
 
 Sentences collectSentences(store::XmlTableCursor& c, const QString& archive) {
     Sentences s;
-    s.standard = LoadStdTermEndOpinionMap(archive);
+    s.standard = subjectdata::LoadStdTermEndOpinionMap(archive);
     if (c.Select(kPupilTermSentence1Table, {}, true)) {
         for (; c.HasRow(); c.MoveNext()) {
             s.pupils[{c.GetIntByTag(kPupilIdField), c.GetIntByTag(kViewpointCodeField),

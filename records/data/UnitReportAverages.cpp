@@ -4,8 +4,8 @@
 #include "classcontext/CClassContext.h"
 #include "records/data/CDbPersonalUnitReport.h"
 #include "records/data/RowFields.h"
-#include "records/data/UnitDataCache.h"
 #include "store/ClassXml.h"
+#include "subjectdata/UnitDataCache.h"
 
 #include <cmath>
 #include <map>
@@ -58,9 +58,9 @@ int CDbPersonalUnitReport::SelectAverageData(int period) {
 
     const std::map<QString, PeriodUnit> units = periodUnits(ctx, period);
     std::map<QString, std::pair<double, int>> sums;  // unit → Σ満点, Σ期待得点
-    CachedUnitPointEvals points;
-    LoadCachedUnitPointEvals(ctx, archivePath(), points, period);
-    for (const _stCacheUnitPointEval* p : points) {
+    subjectdata::CachedUnitPointEvals points;
+    subjectdata::LoadCachedUnitPointEvals(ctx, archivePath(), points, period);
+    for (const subjectdata::_stCacheUnitPointEval* p : points) {
         auto& [full, expected] = sums[p->unitCode];
         full += std::max(0, p->fullMarks);
         expected += std::max(0, p->expectedScore);
@@ -90,15 +90,15 @@ void CDbPersonalUnitReport::selectUnitAverages(int period) {
             scoreUnits.emplace(code, unit);
         }
     }
-    CachedUnitScores scores;
-    LoadCachedUnitScores(ctx, kDocument, archivePath(), scores, period, -1, true, false);
+    subjectdata::CachedUnitScores scores;
+    subjectdata::LoadCachedUnitScores(ctx, kDocument, archivePath(), scores, period, -1, true, false);
     // Per unit and pupil: weighted points, or the score and full-marks sums of the rate.
     std::map<std::pair<QString, int>, float> points;
     std::map<std::pair<QString, int>, std::pair<long long, long long>> rates;
 
     if (absentCountsAsZero()) {
         const std::set<std::pair<int, QString>> absent = absences(cursor());
-        for (const _stCacheUnitScore* s : scores) {
+        for (const subjectdata::_stCacheUnitScore* s : scores) {
             if (s->viewpointCode == kLanguageViewpoint ||
                 (s->score == -1 && !absent.contains({s->pupilId, s->unitCode}))) {
                 continue;
@@ -122,15 +122,15 @@ void CDbPersonalUnitReport::selectUnitAverages(int period) {
             }
         }
         std::multimap<std::tuple<QString, int, int>, int> fullMarks;
-        CachedUnitPointEvals pointRows;
-        LoadCachedUnitPointEvals(ctx, archivePath(), pointRows, -1);
-        for (const _stCacheUnitPointEval* p : pointRows) {
+        subjectdata::CachedUnitPointEvals pointRows;
+        subjectdata::LoadCachedUnitPointEvals(ctx, archivePath(), pointRows, -1);
+        for (const subjectdata::_stCacheUnitPointEval* p : pointRows) {
             if (viewpoints.contains(p->viewpointCode) && p->viewpointCode != kLanguageViewpoint && p->scoresEntered &&
                 scoreUnits.contains(p->unitCode)) {
                 fullMarks.emplace(std::tuple{p->unitCode, p->viewpointCode, p->rank}, std::max(0, p->fullMarks));
             }
         }
-        for (const _stCacheUnitScore* s : scores) {
+        for (const subjectdata::_stCacheUnitScore* s : scores) {
             const auto unit = scoreUnits.find(s->unitCode);
             if (s->score == -1 || unit == scoreUnits.end()) {
                 continue;
@@ -166,17 +166,17 @@ void CDbPersonalUnitReport::selectSubjectRatesByTotals(int period) {
     const classcontext::CClassContext& ctx = *context();
     const std::map<QString, PeriodUnit> units = periodUnits(ctx, period);
     std::map<QString, long long> fullMarks;
-    CachedUnitPointEvals points;
-    LoadCachedUnitPointEvals(ctx, archivePath(), points, period);
-    for (const _stCacheUnitPointEval* p : points) {
+    subjectdata::CachedUnitPointEvals points;
+    subjectdata::LoadCachedUnitPointEvals(ctx, archivePath(), points, period);
+    for (const subjectdata::_stCacheUnitPointEval* p : points) {
         fullMarks[p->unitCode] += std::max(0, p->fullMarks);
     }
     const std::set<std::pair<int, QString>> absent = absences(cursor());
-    CachedUnitScores scores;
-    LoadCachedUnitScores(ctx, kDocument, archivePath(), scores, period, -1, true, false);
+    subjectdata::CachedUnitScores scores;
+    subjectdata::LoadCachedUnitScores(ctx, kDocument, archivePath(), scores, period, -1, true, false);
     std::map<int, std::set<int>> pupils;  // subject → pupils counted
     std::map<QString, long long> scoreTotals;
-    for (const _stCacheUnitScore* s : scores) {
+    for (const subjectdata::_stCacheUnitScore* s : scores) {
         if (s->viewpointCode == kLanguageViewpoint) {
             continue;
         }
@@ -226,17 +226,17 @@ void CDbPersonalUnitReport::selectSubjectRatesByPupils(int period) {
         }
     }
     std::map<std::tuple<QString, int, int>, int> fullMarks;
-    CachedUnitPointEvals points;
-    LoadCachedUnitPointEvals(ctx, archivePath(), points, period);
-    for (const _stCacheUnitPointEval* p : points) {
+    subjectdata::CachedUnitPointEvals points;
+    subjectdata::LoadCachedUnitPointEvals(ctx, archivePath(), points, period);
+    for (const subjectdata::_stCacheUnitPointEval* p : points) {
         if (p->scoresEntered) {
             fullMarks.emplace(std::tuple{p->unitCode, p->viewpointCode, p->rank}, std::max(0, p->fullMarks));
         }
     }
-    CachedUnitScores scores;
-    LoadCachedUnitScores(ctx, kDocument, archivePath(), scores, period, -1, true, false);
+    subjectdata::CachedUnitScores scores;
+    subjectdata::LoadCachedUnitScores(ctx, kDocument, archivePath(), scores, period, -1, true, false);
     std::map<std::pair<int, int>, std::pair<double, double>> perPupil;  // (subject, pupil) → Σ満点×重み, Σ得点×重み
-    for (const _stCacheUnitScore* s : scores) {
+    for (const subjectdata::_stCacheUnitScore* s : scores) {
         const auto unit = scoreUnits.find(s->unitCode);
         if (s->score == -1 || s->viewpointCode == kLanguageViewpoint || unit == scoreUnits.end()) {
             continue;

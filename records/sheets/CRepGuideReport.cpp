@@ -7,10 +7,10 @@
 #include "records/data/RecordGrades.h"
 #include "records/data/RowFields.h"
 #include "records/sheets/CReportPersonalBase.h"
-#include "records/sheets/PupilSheetOwner.h"
 #include "records/sheets/HeaderPlacement.h"
+#include "records/sheets/PupilSheetOwner.h"
 #include "records/sheets/SheetFontStyles.h"
-#include "reports/engine/ReportConstants.h"
+#include "reports/book/ReportConstants.h"
 #include "store/ClassValues.h"
 
 #include <array>
@@ -138,7 +138,7 @@ int CRepGuideReport::SetupBorders() {
     r->SetBlockBorder(page, 4, 5, 4, 1, kSideBottom, kBorderThin);
     r->SetBlockBorder(page, 4, 5, 3, 2, kSideRight, kBorderThin);
     int row = kFirstViewpointRow;
-    for (const _stIndSubjectPointList* subject : tickedSubjects()) {
+    for (const subjectdata::_stIndSubjectPointList* subject : tickedSubjects()) {
         const int v = static_cast<int>(shownPoints(*subject).size());
         if (v == 0) {
             continue;
@@ -166,7 +166,7 @@ int CRepGuideReport::SetupMerges() {
     r->MergeCells(page, 8, 4, 1, 3);
     r->MergeCells(page, 2, 5, 2, 2);
     int row = kFirstViewpointRow;
-    for (const _stIndSubjectPointList* subject : tickedSubjects()) {
+    for (const subjectdata::_stIndSubjectPointList* subject : tickedSubjects()) {
         const int v = static_cast<int>(shownPoints(*subject).size());
         if (v == 0) {
             continue;
@@ -210,13 +210,13 @@ int CRepGuideReport::SetupHeadings() {
 int CRepGuideReport::SetupExtras() {
     m_rows.clear();
     int row = kFirstViewpointRow;
-    for (const _stIndSubjectPointList* subject : tickedSubjects()) {
-        const std::vector<_stIndPointName> points = shownPoints(*subject);
+    for (const subjectdata::_stIndSubjectPointList* subject : tickedSubjects()) {
+        const std::vector<subjectdata::_stIndPointName> points = shownPoints(*subject);
         if (points.empty()) {
             continue;
         }
         PutCell(kGuideSubject, spacedSubjectName(subject->subjectName), -1, row);
-        for (const _stIndPointName& p : points) {
+        for (const subjectdata::_stIndPointName& p : points) {
             PutCell(kGuideViewpoint, p.viewpointName, -1, row);
             m_rows[p.viewpointCode] = row++;
         }
@@ -232,15 +232,15 @@ int CRepGuideReport::SetupBody() {
     const int termCount =
         classContext().screen().classSetting.termDivision == store::classxml::kThreeTerms ? kMaxTerms : 2;
     int row = kFirstViewpointRow;
-    for (const _stIndSubjectPointList* subject : tickedSubjects()) {
-        const std::vector<_stIndPointName> points = shownPoints(*subject);
+    for (const subjectdata::_stIndSubjectPointList* subject : tickedSubjects()) {
+        const std::vector<subjectdata::_stIndPointName> points = shownPoints(*subject);
         if (points.empty()) {
             continue;
         }
         evaluation::_stEvalPointTotal& total = m_pointSums[subject->subjectCode];
         total.levels = classLevels;
         const int first = row;
-        for (const _stIndPointName& p : points) {
+        for (const subjectdata::_stIndPointName& p : points) {
             for (int t = 0; t < termCount && t < static_cast<int>(terms.size()); ++t) {
                 putMark(kFirstTermColumn + t, row, pupilId, subject->subjectCode, terms[t].termCode, p.viewpointCode,
                         nullptr);
@@ -261,7 +261,7 @@ bool CRepGuideReport::UpdateGrades(int gradeLevels) {
     m_gradeLevels = gradeLevels;
     const int pupilId = pupilOfPage();
     int row = kFirstViewpointRow;
-    for (const _stIndSubjectPointList* subject : tickedSubjects()) {
+    for (const subjectdata::_stIndSubjectPointList* subject : tickedSubjects()) {
         const int v = static_cast<int>(shownPoints(*subject).size());
         if (v == 0) {
             continue;
@@ -277,13 +277,14 @@ bool CRepGuideReport::UpdateGrades(int gradeLevels) {
     return saved;
 }
 
-std::vector<_stIndPointName> CRepGuideReport::shownPoints(const _stIndSubjectPointList& subject) const {
+std::vector<subjectdata::_stIndPointName> CRepGuideReport::shownPoints(
+    const subjectdata::_stIndSubjectPointList& subject) const {
     if (subject.subjectCode != kJapaneseSubject) {
         return subject.points;
     }
     const bool merged = classContext().applicationState().languageAndKanji;
-    std::vector<_stIndPointName> out;
-    for (const _stIndPointName& p : subject.points) {
+    std::vector<subjectdata::_stIndPointName> out;
+    for (const subjectdata::_stIndPointName& p : subject.points) {
         const bool part = p.viewpointCode == kKanjiViewpoint || p.viewpointCode == kWordsViewpoint;
         if (merged ? !part : p.viewpointCode != kLanguageViewpoint) {
             out.push_back(p);
@@ -292,10 +293,10 @@ std::vector<_stIndPointName> CRepGuideReport::shownPoints(const _stIndSubjectPoi
     return out;
 }
 
-std::vector<const _stIndSubjectPointList*> CRepGuideReport::tickedSubjects() const {
-    std::vector<const _stIndSubjectPointList*> out;
+std::vector<const subjectdata::_stIndSubjectPointList*> CRepGuideReport::tickedSubjects() const {
+    std::vector<const subjectdata::_stIndSubjectPointList*> out;
     if (m_subjects) {
-        for (const _stIndSubjectPointList& s : *m_subjects) {
+        for (const subjectdata::_stIndSubjectPointList& s : *m_subjects) {
             if (m_owner.IsSubjectSelected(s.subjectCode)) {
                 out.push_back(&s);
             }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "evaluation/CGuideRepEvaluationMgr.h"
-#include "records/data/SubjectPointLists.h"
-#include "reports/engine/CReportBase.h"
+#include "reports/book/CReportBase.h"
+#include "subjectdata/SubjectPointLists.h"
 
 #include <map>
 #include <vector>
@@ -30,7 +30,7 @@ public:
                     const PupilSheetOwner& owner, evaluation::CGuideRepEvaluationMgr& grades);
 
     void SetResults(const classdata::CTermViewpointResults* results) { m_results = results; }
-    void SetSubjects(const std::vector<_stIndSubjectPointList>* subjects) { m_subjects = subjects; }
+    void SetSubjects(const std::vector<subjectdata::_stIndSubjectPointList>* subjects) { m_subjects = subjects; }
 
     // The page of the attendance number built with the grade levels and shown.
     int ShowPupil(int attendanceNo, int gradeLevels);
@@ -55,8 +55,8 @@ public:
 
 private:
     // The viewpoints shown of a subject: 国語 shows 言語 or 漢字 and 言葉, by the class's merge setting.
-    std::vector<_stIndPointName> shownPoints(const _stIndSubjectPointList& subject) const;
-    std::vector<const _stIndSubjectPointList*> tickedSubjects() const;
+    std::vector<subjectdata::_stIndPointName> shownPoints(const subjectdata::_stIndSubjectPointList& subject) const;
+    std::vector<const subjectdata::_stIndSubjectPointList*> tickedSubjects() const;
     int pupilOfPage() const;
     void putMark(int column, int row, int pupilId, int subjectCode, int termCode, int viewpointCode,
                  evaluation::_stEvalPointTotal* yearTotal);
@@ -65,7 +65,7 @@ private:
     const PupilSheetOwner& m_owner;
     evaluation::CGuideRepEvaluationMgr& m_grades;
     const classdata::CTermViewpointResults* m_results = nullptr;
-    const std::vector<_stIndSubjectPointList>* m_subjects = nullptr;
+    const std::vector<subjectdata::_stIndSubjectPointList>* m_subjects = nullptr;
     int m_attendanceNo = 1;
     int m_gradeLevels = 5;
     std::map<int, int> m_rows;

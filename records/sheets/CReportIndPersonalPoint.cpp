@@ -6,9 +6,9 @@
 #include "records/data/CDbPersonalPointReport.h"
 #include "records/sheets/PupilSheetOwner.h"
 #include "records/sheets/ViewpointRadar.h"
-#include "reports/engine/CReportPage.h"
-#include "reports/engine/ReportConstants.h"
-#include "reports/engine/ReportView.h"
+#include "reports/book/CReportPage.h"
+#include "reports/book/ReportConstants.h"
+#include "reports/book/ReportView.h"
 #include "store/ClassValues.h"
 
 #include <algorithm>

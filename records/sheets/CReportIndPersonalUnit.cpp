@@ -5,8 +5,8 @@
 #include "records/data/CDbPersonalUnitReport.h"
 #include "records/sheets/PupilSheetOwner.h"
 #include "records/sheets/UnitBar.h"
-#include "reports/engine/CReportPage.h"
-#include "reports/engine/ReportConstants.h"
+#include "reports/book/CReportPage.h"
+#include "reports/book/ReportConstants.h"
 
 namespace records {
 

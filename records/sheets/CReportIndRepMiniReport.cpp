@@ -7,10 +7,10 @@
 #include "records/sheets/PupilSheetOwner.h"
 #include "records/sheets/SheetFontStyles.h"
 #include "records/sheets/UnitBar.h"
-#include "reports/engine/CPercentGraph.h"
-#include "reports/engine/CReportPage.h"
-#include "reports/engine/ReportOwner.h"
-#include "reports/engine/ReportView.h"
+#include "reports/book/CPercentGraph.h"
+#include "reports/book/CReportPage.h"
+#include "reports/book/ReportOwner.h"
+#include "reports/book/ReportView.h"
 
 #include <array>
 #include <cmath>
@@ -501,7 +501,7 @@ int CReportIndRepMiniReport::ShowPage(int n) {
     }
     ShowBuiltPage(currentPage());
     if (view()) {
-        view()->SetZoom(85);
+        view()->SetZoomHint(85);
     }
     return 0;
 }

@@ -5,9 +5,9 @@
 #include "records/data/CIndRepTermEndOpinion.h"
 #include "records/sheets/PupilSheetOwner.h"
 #include "records/sheets/SheetFontStyles.h"
-#include "reports/engine/CReportPage.h"
-#include "reports/engine/ReportOwner.h"
-#include "reports/engine/ReportView.h"
+#include "reports/book/CReportPage.h"
+#include "reports/book/ReportOwner.h"
+#include "reports/book/ReportView.h"
 
 #include <array>
 #include <cmath>
@@ -316,7 +316,7 @@ int CReportIndRepMiniReportRadar::ShowPage(int n) {
     BuildPage(n - 1);
     ShowBuiltPage(currentPage());
     if (view()) {
-        view()->SetZoom(100);
+        view()->SetZoomHint(100);
     }
     return 0;
 }

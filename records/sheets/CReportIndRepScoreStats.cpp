@@ -2,10 +2,10 @@
 
 #include "classcontext/CClassContext.h"
 #include "classdata/EvaluationMarks.h"
+#include "reports/book/CReportPage.h"
+#include "reports/book/ReportConstants.h"
+#include "reports/book/ReportView.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
-#include "reports/engine/CReportPage.h"
-#include "reports/engine/ReportConstants.h"
-#include "reports/engine/ReportView.h"
 #include "store/ClassValues.h"
 
 #include <cmath>
@@ -134,7 +134,7 @@ int CReportIndRepScoreStats::ShowPage(int pageNumber) {
     BuildPage(page);
     if (page >= 0 && page < stats::kPupilPagesOfList) {
         if (view()) {
-            view()->SetZoom(100);
+            view()->SetZoomHint(100);
         }
         ShowBuiltPage(page);
     }

@@ -2,7 +2,7 @@
 
 #include "records/data/CDbIndividualRecord.h"
 #include "records/sheets/PupilSheetOwner.h"
-#include "reports/engine/CReportBase.h"
+#include "reports/book/CReportBase.h"
 
 #include <QString>
 

@@ -4,11 +4,11 @@
 #include "classdata/DisplayTables.h"
 #include "classdata/EvaluationMarks.h"
 #include "records/sheets/CReportPersonalBase.h"
-#include "records/sheets/PupilSheetOwner.h"
 #include "records/sheets/HeaderPlacement.h"
+#include "records/sheets/PupilSheetOwner.h"
 #include "records/sheets/SheetFontStyles.h"
-#include "reports/engine/CReportCell.h"
-#include "reports/engine/ReportConstants.h"
+#include "reports/book/CReportCell.h"
+#include "reports/book/ReportConstants.h"
 
 #include <array>
 #include <set>

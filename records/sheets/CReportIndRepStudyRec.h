@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/data/CDbIndividualRecord.h"
-#include "reports/engine/CReportBase.h"
+#include "reports/book/CReportBase.h"
 
 #include <map>
 #include <memory>

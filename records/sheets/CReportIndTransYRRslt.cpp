@@ -5,7 +5,7 @@
 #include "classdata/EvaluationMarks.h"
 #include "records/data/RecordGrades.h"
 #include "records/sheets/PupilSheetOwner.h"
-#include "reports/engine/CReportPage.h"
+#include "reports/book/CReportPage.h"
 #include "store/ClassValues.h"
 
 #include <array>
@@ -124,7 +124,7 @@ std::vector<CReportIndTransYRRslt::Shown> CReportIndTransYRRslt::shownSubjects()
             continue;
         }
         Shown shown{subject.subjectCode, {}};
-        for (const _stIndPointName& p : subject.points) {
+        for (const subjectdata::_stIndPointName& p : subject.points) {
             if (viewpointShown(subject.subjectCode, p.viewpointName)) {
                 shown.points.push_back(p);
             }
@@ -146,7 +146,7 @@ int CReportIndTransYRRslt::periodOffset(int period) const {
 bool CReportIndTransYRRslt::isAttitude(const _stIndPointResult& result) const {
     QString name;
     if (const _stIndTestSubjectPoints* subject = subjectOf(result.subjectCode)) {
-        for (const _stIndPointName& p : subject->points) {
+        for (const subjectdata::_stIndPointName& p : subject->points) {
             if (p.viewpointCode == result.viewpointCode) {
                 name = p.viewpointName;
             }
@@ -182,7 +182,7 @@ int CReportIndTransYRRslt::SetupRowHeights() {
     b.SetRowHeight(page, row++, 0.1);
     for (const Shown& s : shownSubjects()) {
         m_firstRows[s.subjectCode] = row;
-        for (const _stIndPointName& point : s.points) {
+        for (const subjectdata::_stIndPointName& point : s.points) {
             m_viewpointRows[point.viewpointCode] = row;
             for (int k = 0; k <= n; ++k) {
                 b.SetRowHeight(page, row++, h);
@@ -275,7 +275,7 @@ int CReportIndTransYRRslt::SetupMerges() {
         const int first = m_firstRows.at(s.subjectCode);
         const int total = m_totalRows.at(s.subjectCode);
         const int block = total - first + 1;
-        for (const _stIndPointName& p : s.points) {
+        for (const subjectdata::_stIndPointName& p : s.points) {
             const int row = m_viewpointRows.at(p.viewpointCode);
             b.MergeCells(page, 1, row, 1, n + 1);
             if (bars) {
@@ -368,7 +368,7 @@ int CReportIndTransYRRslt::SetupExtras() {
     int row = kIndTransYRRsltFirstSubjectRow;
     for (const Shown& s : shownSubjects()) {
         PutCell(kYearSubject, spacedName(classContext().GetSubjectName(s.subjectCode)), -1, row);
-        for (const _stIndPointName& p : s.points) {
+        for (const subjectdata::_stIndPointName& p : s.points) {
             PutCell(kYearViewpoint, p.viewpointName, -1, row);
             for (int k = 0; k <= n; ++k) {
                 const bool year = k == n;
@@ -463,7 +463,7 @@ void CReportIndTransYRRslt::writeLearningSituation(const std::map<int, std::vect
             continue;
         }
         QString text;
-        for (const _stIndPointName& p : subject.points) {
+        for (const subjectdata::_stIndPointName& p : subject.points) {
             if (mergeSkips(p.viewpointName)) {
                 continue;
             }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/sheets/CReportPupilSheet.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/ReportOwner.h"
 
 #include <map>
 #include <memory>
@@ -72,7 +72,7 @@ public:
 private:
     struct Shown {
         int subjectCode = 0;
-        std::vector<_stIndPointName> points;
+        std::vector<subjectdata::_stIndPointName> points;
     };
     std::vector<Shown> shownSubjects() const;
     bool viewpointShown(int subjectCode, const QString& name) const;

@@ -5,8 +5,8 @@
 #include "platform/paint/PaintContext.h"
 #include "records/data/RecordGrades.h"
 #include "records/sheets/PupilSheetOwner.h"
-#include "reports/engine/CPercentGraph.h"
-#include "reports/engine/CRadarChart.h"
+#include "reports/book/CPercentGraph.h"
+#include "reports/book/CRadarChart.h"
 #include "store/ClassValues.h"
 
 #include <QStringList>
@@ -168,7 +168,7 @@ void CReportIndTransYRRslt::drawTransitionGraph(const ReportGraphDrawRequest& re
     std::vector<int> scores(static_cast<size_t>(n), -1);
     std::vector<int> fullMarks(static_cast<size_t>(n), 0);
     int place = 0;
-    for (const _stIndPointName& point : subject->points) {
+    for (const subjectdata::_stIndPointName& point : subject->points) {
         const int position = place++;
         if (!viewpointShown(subject->subjectCode, point.viewpointName)) {
             continue;
@@ -264,7 +264,7 @@ void CReportIndTransYRRslt::drawRadarChart(const ReportGraphDrawRequest& request
     // 英語 keeps its 態度 axis even while the attitude is hidden elsewhere on the page.
     QStringList labels;
     std::vector<int> codes;
-    for (const _stIndPointName& point : subject->points) {
+    for (const subjectdata::_stIndPointName& point : subject->points) {
         const bool englishAttitude = subject->subjectCode == kEnglishSubject &&
                                      point.viewpointName == store::classxml::kEnglishAttitudeViewpointName;
         if (englishAttitude ? mergeSkips(point.viewpointName)

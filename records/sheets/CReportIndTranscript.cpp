@@ -7,7 +7,7 @@
 #include "records/data/RecordGrades.h"
 #include "records/data/RowFields.h"
 #include "records/sheets/PupilSheetOwner.h"
-#include "reports/engine/CReportPage.h"
+#include "reports/book/CReportPage.h"
 #include "store/ClassValues.h"
 
 #include <array>
@@ -171,7 +171,7 @@ std::vector<CReportIndTranscript::Shown> CReportIndTranscript::shownSubjects() c
             continue;
         }
         Shown shown{subject.subjectCode, {}};
-        for (const _stIndPointName& p : subject.points) {
+        for (const subjectdata::_stIndPointName& p : subject.points) {
             const bool part = p.viewpointName == store::classxml::kKanjiViewpointName ||
                               p.viewpointName == store::classxml::kWordsViewpointName;
             if (!(merged && part)) {
@@ -191,7 +191,7 @@ int CReportIndTranscript::shownViewpointCount() const {
     return count;
 }
 
-bool CReportIndTranscript::separateLanguagePart(const _stIndPointName& point) const {
+bool CReportIndTranscript::separateLanguagePart(const subjectdata::_stIndPointName& point) const {
     return !classContext().applicationState().languageAndKanji &&
            (point.viewpointName == store::classxml::kKanjiViewpointName ||
             point.viewpointName == store::classxml::kWordsViewpointName);
@@ -208,7 +208,7 @@ void CReportIndTranscript::layOut() {
     int next = landscape() ? kLandscapeFirstViewpointColumn : kPortraitFirstViewpointRow;
     for (const Shown& s : shownSubjects()) {
         m_subjects[s.subjectCode] = next;
-        for (const _stIndPointName& p : s.points) {
+        for (const subjectdata::_stIndPointName& p : s.points) {
             m_viewpoints[p.viewpointCode] = next;
             if (separateLanguagePart(p)) {
                 m_separate.push_back(next);
@@ -394,7 +394,7 @@ int CReportIndTranscript::SetupMerges() {
             const int first = m_subjects.at(s.subjectCode);
             b.MergeCells(page, first, 2, span, 1);
             b.MergeCells(page, first, gradeLine(), span, 1);
-            for (const _stIndPointName& p : s.points) {
+            for (const subjectdata::_stIndPointName& p : s.points) {
                 if (!separateLanguagePart(p)) {
                     b.MergeCells(page, m_viewpoints.at(p.viewpointCode), 3, 1, 2);
                 }
@@ -415,7 +415,7 @@ int CReportIndTranscript::SetupMerges() {
             const int first = m_subjects.at(s.subjectCode);
             b.MergeCells(page, 0, first, 1, span);
             b.MergeCells(page, gradeLine(), first, 1, span);
-            for (const _stIndPointName& p : s.points) {
+            for (const subjectdata::_stIndPointName& p : s.points) {
                 if (!separateLanguagePart(p)) {
                     b.MergeCells(page, 1, m_viewpoints.at(p.viewpointCode), 2, 1);
                 }
@@ -503,7 +503,7 @@ int CReportIndTranscript::SetupExtras() {
         } else {
             PutCell(captions[kEntrySubject], name, 0, first);
         }
-        for (const _stIndPointName& p : s.points) {
+        for (const subjectdata::_stIndPointName& p : s.points) {
             const int at = m_viewpoints.at(p.viewpointCode);
             const bool separate = separateLanguagePart(p);
             if (landscape()) {

@@ -44,12 +44,12 @@ public:
 private:
     struct Shown {
         int subjectCode = 0;
-        std::vector<_stIndPointName> points;
+        std::vector<subjectdata::_stIndPointName> points;
     };
     // The ticked subjects with the viewpoints shown of each (漢字 and 言葉, or 言語, by the class's merge setting).
     std::vector<Shown> shownSubjects() const;
     int shownViewpointCount() const;
-    bool separateLanguagePart(const _stIndPointName& point) const;
+    bool separateLanguagePart(const subjectdata::_stIndPointName& point) const;
     int gradeLine() const;
     void layOut();
     void writeGrade(int subjectCode, int grade);

@@ -6,8 +6,8 @@
 #include "records/data/CDbIndividualRecord.h"
 #include "records/sheets/CReportPersonalBase.h"
 #include "records/sheets/PupilSheetOwner.h"
-#include "reports/engine/CRadarChart.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/CRadarChart.h"
+#include "reports/book/ReportOwner.h"
 #include "store/ClassValues.h"
 
 #include <algorithm>

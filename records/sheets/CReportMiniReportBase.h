@@ -3,7 +3,7 @@
 #include "records/data/CDbPersonalPointReport.h"
 #include "records/sheets/MiniReportGraphData.h"
 #include "records/sheets/MiniReportOptions.h"
-#include "reports/engine/CReportBase.h"
+#include "reports/book/CReportBase.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 
 #include "classcontext/CClassContext.h"
 #include "records/sheets/SheetFontStyles.h"
-#include "reports/engine/ReportConstants.h"
-#include "reports/engine/ReportView.h"
+#include "reports/book/ReportConstants.h"
+#include "reports/book/ReportView.h"
 
 #include <array>
 
@@ -67,7 +67,7 @@ int CReportPersonalBase::SetupExtras() {
         return 0;
     }
     if (view()) {
-        view()->SetZoom(kFullZoom);
+        view()->SetZoomHint(kFullZoom);
     }
     ShowBuiltPage(currentPage());
     return 0;

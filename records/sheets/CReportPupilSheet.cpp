@@ -2,7 +2,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "records/sheets/CReportPersonalBase.h"
-#include "reports/engine/ReportView.h"
+#include "reports/book/ReportView.h"
 #include "store/ClassValues.h"
 
 namespace records {
@@ -35,7 +35,7 @@ int CReportPupilSheet::ShowPage(int attendanceNo) {
     const int result = BuildPage(page);
     ShowBuiltPage(page);
     if (view()) {
-        view()->SetZoom(kPupilSheetFullZoom);
+        view()->SetZoomHint(kPupilSheetFullZoom);
     }
     return result;
 }

@@ -2,7 +2,7 @@
 
 #include "records/data/CDbIndividualRecord.h"
 #include "records/data/RecordGrades.h"
-#include "reports/engine/CReportBase.h"
+#include "reports/book/CReportBase.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/CReportCell.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/CReportCell.h"
 
 namespace records {
 

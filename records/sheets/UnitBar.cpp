@@ -4,7 +4,7 @@
 #include "platform/paint/ChartRecords.h"
 #include "platform/paint/PaintContext.h"
 #include "records/data/CDbPersonalUnitReport.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/ReportOwner.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/paint/ColorRef.h"
-#include "reports/engine/CReportCell.h"
+#include "reports/book/CReportCell.h"
 
 #include <optional>
 

@@ -2,8 +2,8 @@
 
 #include "platform/paint/Font.h"
 #include "platform/paint/PaintContext.h"
-#include "reports/engine/CRadarChart.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/CRadarChart.h"
+#include "reports/book/ReportOwner.h"
 
 #include <cmath>
 

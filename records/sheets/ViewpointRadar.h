@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/engine/CReportCell.h"
+#include "reports/book/CReportCell.h"
 
 #include <QStringList>
 

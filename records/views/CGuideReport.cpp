@@ -12,13 +12,13 @@
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
-#include "records/choice/IndRepChoiceControls.h"
 #include "records/data/CDbIndividualRecord.h"
 #include "records/views/GuideRecordIds.h"
 #include "records/views/IndividualViewIds.h"
+#include "reports/book/ReportSource.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/ReportSource.h"
 #include "store/ClassValues.h"
+#include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -70,7 +70,7 @@ void CGuideReport::InitScreen() {
         return;
     }
     if (auto* box = itemAs<QCheckBox>(kMergeLanguageCheck)) {
-        SetMergeLanguageCheck(m_utility, *box);
+        subjectdata::SetMergeLanguageCheck(m_utility, *box);
     }
     m_grades.LoadGrades();
     m_grades.LoadLevels();

@@ -4,10 +4,10 @@
 #include "controls/CExButton.h"
 #include "evalscreens/GradeThresholdOwner.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
-#include "records/data/CIndRepCommonUtility.h"
-#include "records/data/SubjectPointLists.h"
 #include "records/sheets/CRepGuideReport.h"
 #include "records/views/CViewIndBase.h"
+#include "subjectdata/CIndRepCommonUtility.h"
+#include "subjectdata/SubjectPointLists.h"
 
 #include <memory>
 #include <vector>
@@ -58,9 +58,9 @@ private:
     controls::CExButton m_manualButton;
     std::unique_ptr<evalscreens::CEvlRangeDlgBase> m_panel;
     evaluation::CGuideRepEvaluationMgr m_grades;
-    CIndRepCommonUtility m_utility;
+    subjectdata::CIndRepCommonUtility m_utility;
     classdata::CTermViewpointResults m_results;
-    std::vector<_stIndSubjectPointList> m_subjects;
+    std::vector<subjectdata::_stIndSubjectPointList> m_subjects;
     int m_levels = 5;
     std::unique_ptr<CRepGuideReport> m_sheet;
 };

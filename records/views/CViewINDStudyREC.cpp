@@ -11,8 +11,8 @@
 #include "records/views/CViewINDStudyRECEdit.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/StudyRecordIds.h"
+#include "reports/book/ReportSource.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/ReportSource.h"
 
 #include <QLineEdit>
 

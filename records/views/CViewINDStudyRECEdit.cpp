@@ -15,9 +15,9 @@
 #include "platform/paint/ImageCache.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
-#include "records/choice/IndRepChoiceControls.h"
 #include "records/views/StudyRecordEditIds.h"
 #include "store/ClassValues.h"
+#include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -111,7 +111,7 @@ bool CViewINDStudyRECEdit::onInitDialog() {
     m_subjectCombo.SubclassDlgItem(studyedit::kSubjectCombo, this);
     m_subjectCombo.SetSelChangeDelay(kComboDelayMs);
     setWindowIcon(QIcon(platform::paint::pictureResourcePath(studyedit::kProgramIcon)));
-    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     if (!m_grid.Create(studyedit::kGrid, this)) {
         return false;
     }
@@ -129,7 +129,7 @@ bool CViewINDStudyRECEdit::onInitDialog() {
     defineColumns();
     placeControls();
     app::ApplyControlFonts(*this, kFonts);
-    FillSubjectCombo(m_utility, m_subjectCombo);
+    subjectdata::FillSubjectCombo(m_utility, m_subjectCombo);
     m_subjectCode = m_context.screen().currentSubjectCode;
     if (app::CMainFrame* frame = app::GetMainFrame()) {
         for (auto* button : findChildren<QAbstractButton*>()) {

@@ -5,7 +5,7 @@
 #include "controls/grid/CExGrid.h"
 #include "pupils/CChildSelectBaseDlg.h"
 #include "records/data/CDbIndividualRecord.h"
-#include "records/data/CIndRepCommonUtility.h"
+#include "subjectdata/CIndRepCommonUtility.h"
 
 #include <map>
 #include <memory>
@@ -76,7 +76,7 @@ private:
     classcontext::CClassContext& m_context;
     CDbIndividualRecord& m_record;
     std::shared_ptr<const PupilPointResultMap> m_results;
-    CIndRepCommonUtility m_utility;
+    subjectdata::CIndRepCommonUtility m_utility;
     int m_levels = 3;
     int m_terms = 3;
     int m_subjectCode = -1;

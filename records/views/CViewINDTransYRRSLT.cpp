@@ -10,9 +10,9 @@
 #include "records/sheets/CReportIndTransYRRslt.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/YearlyResultsIds.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportSource.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportSource.h"
 
 #include <QComboBox>
 

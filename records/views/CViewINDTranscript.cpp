@@ -7,9 +7,9 @@
 #include "records/sheets/CReportIndTranscript.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/TranscriptIds.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportSource.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportSource.h"
 
 namespace records::views {
 

@@ -1,20 +1,13 @@
 #include "records/views/CViewINDUnitTBL.h"
 
-#include "app/CMainFrame.h"
-#include "app/RestrictedControls.h"
-#include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
-#include "common/CConfig.h"
 #include "platform/ui/Notifications.h"
-#include "platform/ui/WaitCursor.h"
-#include "records/choice/IndRepChoiceControls.h"
 #include "records/sheets/UnitBar.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/UnitDiagnosisIds.h"
+#include "reports/book/ReportSource.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/ReportSource.h"
 #include "store/CExceptionAppDb.h"
-#include "store/ClassValues.h"
 
 #include <QComboBox>
 
@@ -24,17 +17,18 @@ using namespace unitdiagnosis;
 
 namespace {
 
-constexpr int kThreeTermBase = 1;
-constexpr int kTwoTermBase = 4;
 constexpr bool kInputUnitsOnly = true;
 
 }  // namespace
 
 CViewINDUnitTBL::CViewINDUnitTBL(classcontext::CClassContext& context, QWidget* parent)
-    : CViewIndBase(unitdiagnosis::kTemplate, context, classcontext::kUnitDiagnosisSelection, parent),
-      m_utility(context) {
-    setPreviewFit(kWholePagePreview);
-}
+    : CViewIndDiagnosisBase({.templateId = unitdiagnosis::kTemplate,
+                             .selection = classcontext::kUnitDiagnosisSelection,
+                             .termCombo = unitdiagnosis::kTermCombo,
+                             .opinionEditButton = unitdiagnosis::kOpinionEditButton,
+                             .opinionEditor = unitdiagnosis::kOpinionEditor,
+                             .title = u"単元別個人診断表"},
+                            context, parent) {}
 
 CViewINDUnitTBL::~CViewINDUnitTBL() {
     setDefinition(nullptr);
@@ -42,10 +36,9 @@ CViewINDUnitTBL::~CViewINDUnitTBL() {
 }
 
 bool CViewINDUnitTBL::onInitDialog() {
-    if (!CViewIndBase::onInitDialog()) {
+    if (!CViewIndDiagnosisBase::onInitDialog()) {
         return false;
     }
-    m_editButton.SubclassDlgItem(unitdiagnosis::kOpinionEditButton, this);
     // Each radio checked and focused in turn, then all but the two starting ones unchecked again.
     for (const int id :
          {unitdiagnosis::kNoReferenceRadio, unitdiagnosis::kExpectedScoreRadio, unitdiagnosis::kClassAverageRadio,
@@ -69,22 +62,11 @@ int CViewINDUnitTBL::termPosition() const {
 }
 
 void CViewINDUnitTBL::InitScreen() {
-    ApplyBaseFonts();
-    ApplyControlFont({unitdiagnosis::kNoReferenceRadio, unitdiagnosis::kClassAverageRadio,
-                      unitdiagnosis::kExpectedScoreRadio, unitdiagnosis::kTermGroup, unitdiagnosis::kEditGroup,
-                      unitdiagnosis::kReferenceGroup, unitdiagnosis::kOpinionGroup, unitdiagnosis::kOpinionEditButton,
-                      unitdiagnosis::kTwoExamplesRadio, unitdiagnosis::kOneExampleRadio,
-                      unitdiagnosis::kNoOpinionRadio});
-    ApplyControlFont({unitdiagnosis::kTermCombo}, 0);
-    constexpr std::array kRestricted = {unitdiagnosis::kOpinionEditButton};
-    app::DisableRestrictedControls(kRestricted, common::GetConfig(), *this, !context().subjectButtons().empty());
-    // The unit opinion editor belongs to the opinion sentences; the button waits for it.
-    if (!app::IsScreenAvailable(unitdiagnosis::kOpinionEditor)) {
-        enableItem(unitdiagnosis::kOpinionEditButton, false);
-    }
-    m_periodBase =
-        context().screen().classSetting.termDivision == store::classxml::kThreeTerms ? kThreeTermBase : kTwoTermBase;
-
+    InitDiagnosisControls({unitdiagnosis::kNoReferenceRadio, unitdiagnosis::kClassAverageRadio,
+                           unitdiagnosis::kExpectedScoreRadio, unitdiagnosis::kTermGroup, unitdiagnosis::kEditGroup,
+                           unitdiagnosis::kReferenceGroup, unitdiagnosis::kOpinionGroup,
+                           unitdiagnosis::kOpinionEditButton, unitdiagnosis::kTwoExamplesRadio,
+                           unitdiagnosis::kOneExampleRadio, unitdiagnosis::kNoOpinionRadio});
     const int pupils = InitPupilView(true);
 
     const classcontext::ScreenSettingValues& values = context().screen().values;
@@ -97,9 +79,7 @@ void CViewINDUnitTBL::InitScreen() {
     setChecked(unitdiagnosis::kTwoExamplesRadio, m_opinions == UnitOpinions::TwoExamples);
     setChecked(unitdiagnosis::kNoOpinionRadio, m_opinions == UnitOpinions::None);
 
-    if (auto* combo = itemAs<QComboBox>(unitdiagnosis::kTermCombo)) {
-        FillTermCombo(m_utility, *combo);
-    }
+    FillTermCombo();
     CreateReportControl();
     m_sheet = std::make_unique<CReportIndPersonalUnit>(FreshBook(), reports::ReportSourceOf(context()), report(), *this,
                                                        pupils == 1 ? &dataOf(shownNumber(), termPosition()) : nullptr);
@@ -124,36 +104,35 @@ void CViewINDUnitTBL::loadPupil(CDbPersonalUnitReport& data, int position, int p
     }
 }
 
-void CViewINDUnitTBL::ReloadReport(bool keep) {
-    const platform::ui::WaitCursor wait;
-    if (!keep) {
-        m_first.fill(nullptr);
-        for (auto& [key, data] : m_data) {
-            if (data) {
-                data->ClearLoaded();
-            }
-        }
-    }
-    const QString text = QString::fromUtf16(kBuildingReportText);
-    ShowLoadProgress(30, text);
+void CViewINDUnitTBL::LoadShownPupil() {
     const int t = std::clamp(termPosition(), 0, kPositions - 1);
-    CDbPersonalUnitReport& data = dataOf(shownNumber(), t);
-    ShowLoadProgress(50, text);
-    loadPupil(data, t, shownPupil(), false);
-    ShowLoadProgress(90, text);
-    RedrawPupil();
-    ShowLoadProgress(100, QString());
+    loadPupil(dataOf(shownNumber(), t), t, shownPupil(), false);
 }
 
-void CViewINDUnitTBL::updateExportTitles() {
-    const classcontext::ClassHeader& header = context().screen().header;
+void CViewINDUnitTBL::ForgetLoaded() {
+    m_first.fill(nullptr);
+    for (auto& [key, data] : m_data) {
+        if (data) {
+            data->ClearLoaded();
+        }
+    }
+}
+
+void CViewINDUnitTBL::ForgetOpinions() {
+    for (auto& [key, data] : m_data) {
+        if (data) {
+            data->opinionsLoaded = false;
+        }
+    }
+}
+
+QString CViewINDUnitTBL::PeriodName() const {
     const auto* combo = itemAs<QComboBox>(unitdiagnosis::kTermCombo);
-    const QString term = combo ? combo->currentText() : QString();
-    setExportTitles(u"単元別個人診断表(%1年%2組・%3)"_qs.arg(header.grade).arg(header.className, term));
+    return combo ? combo->currentText() : QString();
 }
 
 void CViewINDUnitTBL::ShowPupilPage(int page) {
-    updateExportTitles();
+    UpdateExportTitles();
     if (!m_sheet) {
         return;
     }
@@ -203,23 +182,6 @@ void CViewINDUnitTBL::setOpinions(UnitOpinions opinions) {
     context().screen().values.SetNumber(classcontext::kRowUnitDiagnosisOpinion, SavedOfUnitOpinions(opinions));
 }
 
-void CViewINDUnitTBL::editOpinions() {
-    std::unique_ptr<platform::ui::Dialog> editor = app::MakeScreen(unitdiagnosis::kOpinionEditor, *this);
-    if (!editor) {
-        return;
-    }
-    editor->doModal();
-    if (context().screen().values.Number(classcontext::kRowCurrentPupil) != shownPupil()) {
-        ReadSelectedPupil();
-    }
-    for (auto& [key, data] : m_data) {
-        if (data) {
-            data->opinionsLoaded = false;
-        }
-    }
-    ReloadReport(true);
-}
-
 void CViewINDUnitTBL::OnScreenCommand(int id, int code) {
     if (id == unitdiagnosis::kTermCombo && code == platform::ui::CBN_SELCHANGE) {
         const auto* combo = itemAs<QComboBox>(unitdiagnosis::kTermCombo);
@@ -252,7 +214,7 @@ void CViewINDUnitTBL::OnScreenCommand(int id, int code) {
             setOpinions(UnitOpinions::None);
             break;
         case unitdiagnosis::kOpinionEditButton:
-            editOpinions();
+            EditOpinions();
             break;
         default:
             break;

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "controls/CExButton.h"
 #include "records/data/CDbPersonalUnitReport.h"
-#include "records/data/CIndRepCommonUtility.h"
 #include "records/sheets/CReportIndPersonalUnit.h"
-#include "records/views/CViewIndBase.h"
+#include "records/views/CViewIndDiagnosisBase.h"
 
 #include <array>
 #include <map>
@@ -15,16 +13,13 @@ namespace records::views {
 // "単元別個人診断表": one pupil's units of one term with rates, bars and unit opinions. The screen keeps what it
 // loaded of every pupil and term, so that going back to a pupil or printing a range computes nothing twice; the
 // class values of a term are worked out by the first pupil loaded for it and copied to the others.
-class CViewINDUnitTBL : public CViewIndBase {
+class CViewINDUnitTBL : public CViewIndDiagnosisBase {
 public:
     explicit CViewINDUnitTBL(classcontext::CClassContext& context, QWidget* parent = nullptr);
     ~CViewINDUnitTBL() override;
 
-    // Loads the shown pupil for the current term (what is loaded already stays, unless `keep` is false: then every
-    // pupil is loaded afresh) and shows the page.
-    void ReloadReport(bool keep);
+    // The page of the pupil numbered page + 1 for the current term, with what is loaded of him.
     void ShowPupilPage(int page);
-    void RefreshAfterTallyRange() override { ReloadReport(false); }
 
     // ReportOwner: the bars.
     void DrawReportGraph(const reports::ReportGraphDrawRequest& request) override;
@@ -38,18 +33,19 @@ public:
 protected:
     void InitScreen() override;
     void RedrawPupil() override { ShowPupilPage(shownNumber() - 1); }
-    void OnPupilChanged() override { ReloadReport(true); }
     void PreparePupilPage(int page) override;
     void OnScreenCommand(int id, int code) override;
     bool onInitDialog() override;
+    void LoadShownPupil() override;
+    void ForgetLoaded() override;
+    void ForgetOpinions() override;
+    QString PeriodName() const override;
 
 private:
     int termPosition() const;
-    int periodOf(int termPosition) const { return m_periodBase + termPosition; }
-    void updateExportTitles();
+    int periodOf(int termPosition) const { return FirstTermCode() + termPosition; }
     void setReference(UnitReference reference);
     void setOpinions(UnitOpinions opinions);
-    void editOpinions();
     // Loads the units and the pupil into the data; a class that cannot be read ends the session.
     void loadPupil(CDbPersonalUnitReport& data, int position, int pupilId, bool range);
 
@@ -58,11 +54,8 @@ private:
     // of his own too.
     std::map<std::pair<int, int>, std::unique_ptr<CDbPersonalUnitReport>> m_data;
     std::array<CDbPersonalUnitReport*, kPositions> m_first{};
-    int m_periodBase = 1;
     UnitReference m_reference = UnitReference::ClassAverage;
     UnitOpinions m_opinions = UnitOpinions::TwoExamples;
-    controls::CExButton m_editButton;
-    CIndRepCommonUtility m_utility;
     std::unique_ptr<CReportIndPersonalUnit> m_sheet;
 };
 

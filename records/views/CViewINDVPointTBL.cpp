@@ -1,20 +1,14 @@
 #include "records/views/CViewINDVPointTBL.h"
 
-#include "app/CMainFrame.h"
-#include "app/RestrictedControls.h"
-#include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
-#include "common/CConfig.h"
 #include "platform/ui/Notifications.h"
-#include "platform/ui/WaitCursor.h"
-#include "records/choice/IndRepChoiceControls.h"
 #include "records/sheets/ViewpointRadar.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/ViewpointDiagnosisIds.h"
+#include "reports/book/ReportSource.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/ReportSource.h"
 #include "store/CExceptionAppDb.h"
-#include "store/ClassValues.h"
+#include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,15 +19,17 @@ namespace {
 
 constexpr int kWholeYearKind = 0;
 constexpr int kOneTermKind = 1;
-constexpr int kPointThreeTermBase = 1;
-constexpr int kPointTwoTermBase = 4;
 
 }  // namespace
 
 CViewINDVPointTBL::CViewINDVPointTBL(classcontext::CClassContext& context, QWidget* parent)
-    : CViewIndBase(viewpointdiagnosis::kTemplate, context, classcontext::kViewpointDiagnosisSelection, parent),
-      m_utility(context) {
-    setPreviewFit(kWholePagePreview);
+    : CViewIndDiagnosisBase({.templateId = viewpointdiagnosis::kTemplate,
+                             .selection = classcontext::kViewpointDiagnosisSelection,
+                             .termCombo = viewpointdiagnosis::kTermCombo,
+                             .opinionEditButton = viewpointdiagnosis::kOpinionEditButton,
+                             .opinionEditor = viewpointdiagnosis::kOpinionEditor,
+                             .title = u"観点別個人診断表"},
+                            context, parent) {
     // The base keeps "関・意・態を表示する" in this row and tells the sheet (AttitudeShownChanged).
     setViewpointFlags(-1, classcontext::kRowViewpointDiagnosisAttitude);
 }
@@ -41,14 +37,6 @@ CViewINDVPointTBL::CViewINDVPointTBL(classcontext::CClassContext& context, QWidg
 CViewINDVPointTBL::~CViewINDVPointTBL() {
     setDefinition(nullptr);
     m_sheet.reset();
-}
-
-bool CViewINDVPointTBL::onInitDialog() {
-    if (!CViewIndBase::onInitDialog()) {
-        return false;
-    }
-    m_editButton.SubclassDlgItem(viewpointdiagnosis::kOpinionEditButton, this);
-    return true;
 }
 
 CDbPersonalPointReport& CViewINDVPointTBL::dataOf(int attendanceNo) {
@@ -70,8 +58,7 @@ int CViewINDVPointTBL::OpinionTermCode() const {
     if (m_wholeYear) {
         return 0;
     }
-    const bool threeTerms = context().screen().classSetting.termDivision == store::classxml::kThreeTerms;
-    return termIndex() + (threeTerms ? kPointThreeTermBase : kPointTwoTermBase);
+    return FirstTermCode() + termIndex();
 }
 
 app::SentenceEditorRequest CViewINDVPointTBL::SentenceEditorRequestOf() const {
@@ -83,18 +70,10 @@ app::SentenceEditorRequest CViewINDVPointTBL::SentenceEditorRequestOf() const {
 }
 
 void CViewINDVPointTBL::InitScreen() {
-    ApplyBaseFonts();
-    ApplyControlFont(
+    InitDiagnosisControls(
         {viewpointdiagnosis::kRangeTilde, viewpointdiagnosis::kWholeYearRadio, viewpointdiagnosis::kTermRadio,
          viewpointdiagnosis::kPeriodGroup, viewpointdiagnosis::kClassAverageCheck, viewpointdiagnosis::kShowGroup,
          viewpointdiagnosis::kOpinionEditButton, viewpointdiagnosis::kEditGroup, kMergeLanguageCheck, kAttitudeCheck});
-    ApplyControlFont({viewpointdiagnosis::kTermCombo}, 0);
-    constexpr std::array kRestricted = {viewpointdiagnosis::kOpinionEditButton};
-    app::DisableRestrictedControls(kRestricted, common::GetConfig(), *this, !context().subjectButtons().empty());
-    // The viewpoint opinion editor belongs to the opinion sentences; the button waits for it.
-    if (!app::IsScreenAvailable(viewpointdiagnosis::kOpinionEditor)) {
-        enableItem(viewpointdiagnosis::kOpinionEditButton, false);
-    }
 
     const int pupils = InitPupilView(true);
     CreateReportControl();
@@ -107,14 +86,13 @@ void CViewINDVPointTBL::InitScreen() {
     m_sheet->SetAttitudeShown(attitude);
     values.SetFlag(classcontext::kRowViewpointDiagnosisAttitude, attitude);
 
-    if (auto* combo = itemAs<QComboBox>(viewpointdiagnosis::kTermCombo)) {
-        FillTermCombo(m_utility, *combo);
+    if (QComboBox* combo = FillTermCombo()) {
         combo->setCurrentIndex(termIndex());
     }
     syncPeriodControls();
 
     if (auto* merge = itemAs<QCheckBox>(kMergeLanguageCheck)) {
-        SetMergeLanguageCheck(m_utility, *merge);
+        subjectdata::SetMergeLanguageCheck(m_utility, *merge);
     }
     setChecked(viewpointdiagnosis::kClassAverageCheck, values.Flag(classcontext::kRowViewpointDiagnosisAverages));
     m_sheet->SetClassAverageShown(isChecked(viewpointdiagnosis::kClassAverageCheck));
@@ -152,39 +130,39 @@ void CViewINDVPointTBL::loadPupil(CDbPersonalPointReport& data, int pupilId, boo
     }
 }
 
-void CViewINDVPointTBL::ReloadReport(bool keep) {
-    const platform::ui::WaitCursor wait;
-    if (!keep) {
-        m_first = nullptr;
-        for (auto& [number, data] : m_data) {
-            if (data) {
-                data->ClearFlags();
-            }
-        }
-    }
-    const QString text = QString::fromUtf16(kBuildingReportText);
-    ShowLoadProgress(30, text);
-    CDbPersonalPointReport& data = dataOf(shownNumber());
-    ShowLoadProgress(50, text);
-    loadPupil(data, shownPupil(), false);
-    ShowLoadProgress(90, text);
-    RedrawPupil();
-    ShowLoadProgress(100, QString());
+void CViewINDVPointTBL::LoadShownPupil() {
+    loadPupil(dataOf(shownNumber()), shownPupil(), false);
 }
 
-void CViewINDVPointTBL::updateExportTitles() {
-    const classcontext::ClassHeader& header = context().screen().header;
-    QString period = u"年間"_qs;
-    if (!m_wholeYear) {
-        const auto& terms = context().screen().termSelection;
-        const int t = termIndex();
-        period = t < static_cast<int>(terms.size()) ? terms[static_cast<size_t>(t)].termName : QString();
+void CViewINDVPointTBL::ForgetLoaded() {
+    m_first = nullptr;
+    for (auto& [number, data] : m_data) {
+        if (data) {
+            data->ClearFlags();
+        }
     }
-    setExportTitles(u"観点別個人診断表(%1年%2組・%3)"_qs.arg(header.grade).arg(header.className, period));
+}
+
+// The marks and opinions are read again on the next show; rates and class averages stand.
+void CViewINDVPointTBL::ForgetOpinions() {
+    for (auto& [number, data] : m_data) {
+        if (data) {
+            data->opinionsLoaded = false;
+        }
+    }
+}
+
+QString CViewINDVPointTBL::PeriodName() const {
+    if (m_wholeYear) {
+        return u"年間"_qs;
+    }
+    const auto& terms = context().screen().termSelection;
+    const int t = termIndex();
+    return t < static_cast<int>(terms.size()) ? terms[static_cast<size_t>(t)].termName : QString();
 }
 
 void CViewINDVPointTBL::RedrawPupil() {
-    updateExportTitles();
+    UpdateExportTitles();
     if (!m_sheet) {
         return;
     }
@@ -233,25 +211,6 @@ void CViewINDVPointTBL::onTermChanged() {
     RedrawPupil();
 }
 
-void CViewINDVPointTBL::editOpinions() {
-    std::unique_ptr<platform::ui::Dialog> editor = app::MakeScreen(viewpointdiagnosis::kOpinionEditor, *this);
-    if (!editor) {
-        return;
-    }
-    editor->doModal();
-    if (context().screen().values.Number(classcontext::kRowCurrentPupil) != shownPupil()) {
-        ReadSelectedPupil();
-    }
-    // The marks and opinions are read again on the next show; rates and class averages stand.
-    for (auto& [number, data] : m_data) {
-        if (data) {
-            data->opinionsLoaded = false;
-        }
-    }
-    editor.reset();
-    OnPupilChanged();
-}
-
 void CViewINDVPointTBL::OnScreenCommand(int id, int code) {
     if (id == viewpointdiagnosis::kTermCombo && code == platform::ui::CBN_SELCHANGE) {
         onTermChanged();
@@ -277,7 +236,7 @@ void CViewINDVPointTBL::OnScreenCommand(int id, int code) {
             break;
         }
         case viewpointdiagnosis::kOpinionEditButton:
-            editOpinions();
+            EditOpinions();
             break;
         default:
             break;

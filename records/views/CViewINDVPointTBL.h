@@ -1,11 +1,9 @@
 #pragma once
 
 #include "app/SentenceEditorOwner.h"
-#include "controls/CExButton.h"
 #include "records/data/CDbPersonalPointReport.h"
-#include "records/data/CIndRepCommonUtility.h"
 #include "records/sheets/CReportIndPersonalPoint.h"
-#include "records/views/CViewIndBase.h"
+#include "records/views/CViewIndDiagnosisBase.h"
 
 #include <array>
 #include <map>
@@ -16,15 +14,10 @@ namespace records::views {
 // "観点別個人診断表": one pupil's viewpoint marks, rates and term-end opinions for the whole year or one term, with a
 // radar chart per period. The screen keeps what it loaded of every pupil; the class averages are worked out by the
 // first pupil loaded and copied to the others.
-class CViewINDVPointTBL : public CViewIndBase, public app::SentenceEditorOwner {
+class CViewINDVPointTBL : public CViewIndDiagnosisBase, public app::SentenceEditorOwner {
 public:
     explicit CViewINDVPointTBL(classcontext::CClassContext& context, QWidget* parent = nullptr);
     ~CViewINDVPointTBL() override;
-
-    // Loads the shown pupil (what is loaded already stays, unless `keep` is false: then every pupil is loaded
-    // afresh) and shows the page.
-    void ReloadReport(bool keep);
-    void RefreshAfterTallyRange() override { ReloadReport(false); }
 
     // ReportOwner: the radar charts and their legend.
     void DrawReportGraph(const reports::ReportGraphDrawRequest& request) override;
@@ -43,18 +36,18 @@ protected:
     void InitScreen() override;
     void RedrawPupil() override;
     void AttitudeShownChanged(bool shown) override;
-    void OnPupilChanged() override { ReloadReport(true); }
     void PreparePupilPage(int page) override;
     void OnScreenCommand(int id, int code) override;
-    bool onInitDialog() override;
+    void LoadShownPupil() override;
+    void ForgetLoaded() override;
+    void ForgetOpinions() override;
+    QString PeriodName() const override;
 
 private:
     int termIndex() const;
     void syncPeriodControls();
-    void updateExportTitles();
     void setWholeYear(bool wholeYear);
     void onTermChanged();
-    void editOpinions();
     // Loads the pupil into the data; a class that cannot be read ends the session.
     void loadPupil(CDbPersonalPointReport& data, int pupilId, bool range);
 
@@ -63,8 +56,6 @@ private:
     std::map<int, std::unique_ptr<CDbPersonalPointReport>> m_data;
     CDbPersonalPointReport* m_first = nullptr;
     bool m_wholeYear = false;
-    controls::CExButton m_editButton;
-    CIndRepCommonUtility m_utility;
     std::unique_ptr<CReportIndPersonalPoint> m_sheet;
 };
 

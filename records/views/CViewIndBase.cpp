@@ -4,21 +4,23 @@
 #include "app/CMainView.h"
 #include "app/CScoreEvalSetBase.h"
 #include "app/ControlFonts.h"
+#include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "common/MessageCaptions.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/SpinButton.h"
-#include "records/choice/IndRepChoiceControls.h"
 #include "records/sheets/CReportPersonalBase.h"
 #include "records/views/IndividualViewIds.h"
-#include "reports/class/screens/ClassTallyScreen.h"
+#include "reports/book/CReportBase.h"
+#include "reports/book/CReportBook.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBase.h"
-#include "reports/engine/CReportBook.h"
+#include "reports/engine/ReportFileDialogs.h"
+#include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -81,6 +83,7 @@ CViewIndBase::~CViewIndBase() {
 }
 
 bool CViewIndBase::onInitDialog() {
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     m_selector.SubclassDlgItems(this, {kNumberSpin, kNumberEdit, kNameCombo, kNextButton, kPrevButton});
     m_selector.numberEdit().installEventFilter(this);
     m_previewButton.SubclassDlgItem(kPreviewButton, this);
@@ -187,8 +190,8 @@ void CViewIndBase::LoadSubjectChecks() {
     const int boxes = m_tenSubjects ? kSubjectBoxes : kFirstFiveSubjects;
     for (int i = 0; i < boxes; ++i) {
         if (auto* box = itemAs<QCheckBox>(kSubjectCheckIds[i])) {
-            SetupSubjectCheck(m_context, classcontext::kSelectionSubjects[i], *box,
-                              m_context.screen().values.SubjectSelected(m_selection, i));
+            subjectdata::SetupSubjectCheck(m_context, classcontext::kSelectionSubjects[i], *box,
+                                           m_context.screen().values.SubjectSelected(m_selection, i));
         }
     }
     ReadSubjectChecks();
@@ -482,16 +485,14 @@ void CViewIndBase::onPreview() {
 
 void CViewIndBase::onExportWorkbook() {
     if (CollectOutputPages()) {
-        reports::CReportBase::SaveAsExcel(
-            this, reports::classscreens::ClassTallyScreen::FileNamePart(m_workbookTitle) + u".xls"_qs, *m_report,
-            kWorkbookMode, false);
+        reports::SaveAsExcel(this, reports::FileNamePart(m_workbookTitle) + u".xls"_qs, *m_report, kWorkbookMode,
+                             false);
     }
 }
 
 void CViewIndBase::onExportCsv() {
     if (CollectOutputPages()) {
-        reports::CReportBase::SaveAsCsv(
-            this, reports::classscreens::ClassTallyScreen::FileNamePart(m_csvTitle) + u".csv"_qs, *m_report);
+        reports::SaveAsCsv(this, reports::FileNamePart(m_csvTitle) + u".csv"_qs, *m_report);
     }
 }
 

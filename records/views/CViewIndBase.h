@@ -6,7 +6,7 @@
 #include "pupils/CChildGroupCtrl.h"
 #include "records/sheets/PupilSheetOwner.h"
 #include "records/views/IndividualViewIds.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/ReportOwner.h"
 
 #include <QString>
 

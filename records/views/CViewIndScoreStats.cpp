@@ -5,9 +5,9 @@
 #include "platform/ui/Notifications.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/ScoreStatsIds.h"
+#include "reports/book/ReportSource.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/ReportSource.h"
 
 namespace records::views {
 

@@ -9,12 +9,13 @@
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
-#include "records/choice/IndRepChoiceControls.h"
 #include "records/views/CIndRepMiniRepSubject.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/MiniReportIds.h"
 #include "reports/engine/CExReport.h"
+#include "reports/engine/ReportFileDialogs.h"
 #include "store/CExceptionAppDb.h"
+#include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -159,7 +160,7 @@ void IndRepMiniReport::InitScreen() {
     }
     setChecked(kMergeLanguageCheck, context().applicationState().languageAndKanji);
     if (auto* combo = itemAs<QComboBox>(minireport::kTermCombo)) {
-        FillTermCombo(m_utility, *combo);
+        subjectdata::FillTermCombo(m_utility, *combo);
     }
     setChecked(kAttitudeCheck, values.Flag(classcontext::kRowMiniReportAttitude));
     if (auto* combo = itemAs<QComboBox>(minireport::kMaterialCombo)) {

@@ -5,13 +5,13 @@
 #include "records/data/CDbIndividualRecord.h"
 #include "records/data/CDbPersonalPointReport.h"
 #include "records/data/CDbPersonalUnitReport.h"
-#include "records/data/CIndRepCommonUtility.h"
 #include "records/data/CIndRepTermEndOpinion.h"
 #include "records/sheets/CReportIndRepMiniReport.h"
 #include "records/sheets/CReportIndRepMiniReportRadar.h"
 #include "records/sheets/MiniReportOptions.h"
 #include "records/views/CViewIndBase.h"
-#include "reports/engine/CReportBook.h"
+#include "reports/book/CReportBook.h"
+#include "subjectdata/CIndRepCommonUtility.h"
 
 #include <array>
 #include <map>
@@ -82,7 +82,7 @@ private:
     std::vector<_stIndExpectedRate> m_expected;
     controls::CExButton m_sentenceButton;
     controls::CExButton m_switchButton;
-    CIndRepCommonUtility m_utility;
+    subjectdata::CIndRepCommonUtility m_utility;
     // By attendance number (and term position). Keyed rather than bounded: a pupil numbered above the pages has data
     // of his own too.
     std::map<std::pair<int, int>, std::unique_ptr<CDbPersonalUnitReport>> m_unitData;

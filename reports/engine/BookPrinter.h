@@ -1,11 +1,12 @@
 #pragma once
 
 #include "platform/print/DefaultPrinter.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportFontSet.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportFontSet.h"
+#include "reports/book/ReportOwner.h"
+#include "reports/book/ReportView.h"
+#include "reports/book/ResolutionScale.h"
 #include "reports/engine/ReportTextMetrics.h"
-#include "reports/engine/ResolutionScale.h"
 
 #include <QMargins>
 #include <QPoint>
@@ -37,12 +38,18 @@ inline constexpr int kFitPrinter = 1;
 // A colour as a dimmed report draws it: every channel 48 lower.
 ColorRef dimmedColour(ColorRef colour);
 
+class BookPrinter;
+// In the program a printer lays text out as the main frame says: its line-break lists and the class's pitch switch.
+// Without a frame it lays text out as the book says.
+void UseFrameTextRules(BookPrinter& printer);
+
 // Puts a book (not owned) on paper and into files: the printer's metrics, the margins, the print zoom and the
 // pagination into printed sheets, the drawing of a sheet (the same on every device, only the device and the scale
 // differ), the print run over the book's print items, and the workbook, CSV and clipboard outputs, for which its
-// owner builds every output page first. It needs no window: a test or a tool prints and exports a book through a
-// BookPrinter of its own, and the report control (CExReport) is the BookPrinter that also shows the book.
-class BookPrinter {
+// owner builds every output page first. It needs no window: a screen that only prints or exports, a test or a tool
+// does it through a BookPrinter of its own, which is the view its report definitions bind their book to; the report
+// control (CExReport) is the BookPrinter that also shows the book.
+class BookPrinter : public ReportView {
 public:
     BookPrinter();
     virtual ~BookPrinter();
@@ -52,10 +59,10 @@ public:
     // ---- binding the book
     // Attaches the book (or none) in a view mode and orientation; drops the previous book's printer settings and
     // dimming, lays out the margins again.
-    void SetBook(CReportBook* book, int viewMode, int orientation);
+    void SetBook(CReportBook* book, int viewMode, int orientation) override;
     // Swaps the book only.
     void AttachBook(CReportBook* book);
-    CReportBook* book() const { return m_book; }
+    CReportBook* book() const override { return m_book; }
     bool isBookAttached() const { return m_bookAttached; }
     int viewMode() const { return m_viewMode; }
     // The paper's orientation: the book's, and the margins laid out again.
@@ -66,6 +73,10 @@ public:
     // Shows the page; with relayout the window follows it (scroll bars).
     int SetCurrentPage(int page, bool relayout);
     int currentPage() const { return m_currentPage; }
+    // ReportView: the built page becomes the current one; a printer has nothing to hide and no zoom of its own.
+    void ShowPage(int page) override { SetCurrentPage(page, true); }
+    void SetDrawingSuspended(bool suspended) override {}
+    void SetZoomHint(int percent) override {}
 
     // ---- owner settings
     void SetOwner(ReportOwner* owner) { m_owner = owner; }
@@ -87,7 +98,7 @@ public:
     bool UpdatePrinterMetrics();
     // Millimetres (hundredths kept, the rest cut off), stored with the book too; all four -1 take the book's
     // margins, or lay them out automatically when it has none.
-    int SetMargins(double left, double top, double right, double bottom);
+    int SetMargins(double left, double top, double right, double bottom) override;
     // Hundredths of a millimetre as laid out.
     const StoredMargins& margins() const { return m_margins; }
     bool marginsDetermined() const { return m_marginsDetermined; }
@@ -206,6 +217,13 @@ private:
     void resetPrinterSettings();
     void recomputeMargins() { SetMargins(-1, -1, -1, -1); }
     void layoutPrintPage(platform::paint::PaintContext& pc);
+    // drawCells' phases, over where the sheet's cells are drawn.
+    struct CellSheet;
+    CellSheet layOutCellSheet() const;
+    void drawCellContents(platform::paint::PaintContext& pc, const CellSheet& sheet);
+    void drawTitleCellsInBody(platform::paint::PaintContext& pc, const CellSheet& sheet);
+    void drawFloatingCells(platform::paint::PaintContext& pc, const CellSheet& sheet);
+    void drawCellBorders(platform::paint::PaintContext& pc, const CellSheet& sheet);
     void drawCellContent(platform::paint::PaintContext& pc, const CReportCell& cell, const QRect& cellRect,
                          const QRect& clip);
     void drawCellText(platform::paint::PaintContext& pc, const CReportCell& cell, const QRect& cellRect,

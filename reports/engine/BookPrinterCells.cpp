@@ -52,17 +52,67 @@ bool isFloatingRow(const CReportPage& page, int row) {
     return row < kFloatingHeadRows || row > page.lastUsedRow - kFloatingTailRows;
 }
 
+void setClip(PaintContext& pc, const QRect& clip) {
+    pc.SetClipRect(clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1);
+}
+
 }  // namespace
 
+// Where the cells of the sheet drawn stand: the places of its columns and rows, the table's origin and the regions.
+struct BookPrinter::CellSheet {
+    const CReportPage* page = nullptr;
+    double ts = 1;  // the table's scale
+    int titleColumns = 0;
+    std::vector<Place> titleColumnPlaces;
+    std::vector<Place> bodyColumnPlaces;
+    std::vector<Place> titleRowPlaces;
+    std::vector<Place> bodyRowPlaces;
+    double bodyEnd = 0;  // below the body rows, before the tail rows
+    bool paperView = false;
+    QPoint origin;
+    int w = 1;  // the border pens' width in pixels
+    QPoint sheetScroll;
+    Region regions[4];
+
+    // A cell's rectangle in the region, a merged block's whole.
+    QRect cellRect(const Region& region, const Place& column, const Place& row, const CReportCell* cell) const {
+        const int columns = cell && cell->isAnchor ? std::max(cell->mergeColumns, 1) : 1;
+        const int rows = cell && cell->isAnchor ? std::max(cell->mergeRows, 1) : 1;
+        const double width = spanLength(page->columnPixels, column.index, columns);
+        const double height = spanLength(page->rowPixels, row.index, rows);
+        const QPoint base = origin - region.scroll;
+        const int left = base.x() + static_cast<int>(std::lround(column.start * ts));
+        const int top = base.y() + static_cast<int>(std::lround(row.start * ts));
+        const int right = base.x() + static_cast<int>(std::lround((column.start + width) * ts));
+        const int bottom = base.y() + static_cast<int>(std::lround((row.start + height) * ts));
+        return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    }
+};
+
 void BookPrinter::drawCells(PaintContext& pc) {
-    CReportPage& page = *m_book->pageAt(m_draw.page);
+    const CellSheet sheet = layOutCellSheet();
+    drawCellContents(pc, sheet);
+    if (!sheet.paperView) {
+        drawTitleCellsInBody(pc, sheet);
+    }
+    drawFloatingCells(pc, sheet);
+    drawCellBorders(pc, sheet);
+    pc.ClosePen();
+}
+
+BookPrinter::CellSheet BookPrinter::layOutCellSheet() const {
+    CellSheet sheet;
+    const CReportPage& page = *m_book->pageAt(m_draw.page);
+    sheet.page = &page;
     const ReportSheetSlice* slice = nullptr;
     if (m_draw.sheet >= 0 && !page.rowBreaks.empty() && !page.columnBreaks.empty() &&
         m_draw.sheet < static_cast<int>(m_book->printedSheets.size())) {
         slice = &m_book->printedSheets[static_cast<size_t>(m_draw.sheet)];
     }
     const double ts = m_draw.tableScale;
+    sheet.ts = ts;
     const int titleColumns = std::min(page.titleColumns, kReportColumns);
+    sheet.titleColumns = titleColumns;
     const int titleRows = std::min(page.titleRows, kReportRows);
     const int bodyFirstColumn = slice ? slice->firstColumn : titleColumns;
     const int bodyEndColumn = slice ? slice->endColumn : page.lastUsedColumn + 1;
@@ -70,10 +120,10 @@ void BookPrinter::drawCells(PaintContext& pc) {
     const int bodyEndRow = slice ? slice->endRow : page.lastUsedRow + 1;
 
     // Places of the columns and rows drawn, from the table's origin.
-    std::vector<Place> titleColumnPlaces;
-    std::vector<Place> bodyColumnPlaces;
-    std::vector<Place> titleRowPlaces;
-    std::vector<Place> bodyRowPlaces;
+    std::vector<Place>& titleColumnPlaces = sheet.titleColumnPlaces;
+    std::vector<Place>& bodyColumnPlaces = sheet.bodyColumnPlaces;
+    std::vector<Place>& titleRowPlaces = sheet.titleRowPlaces;
+    std::vector<Place>& bodyRowPlaces = sheet.bodyRowPlaces;
     double x = 0;
     addRange(titleColumnPlaces, 0, titleColumns, page.columnPixels, x);
     const double titleWidth = x;
@@ -83,7 +133,7 @@ void BookPrinter::drawCells(PaintContext& pc) {
     addRange(titleRowPlaces, 0, titleRows, page.rowPixels, y);
     const double titleHeight = y;
     addRange(bodyRowPlaces, bodyFirstRow, bodyEndRow, page.rowPixels, y);
-    const double bodyEnd = y;
+    sheet.bodyEnd = y;
     bodyRowPlaces.push_back({bodyEndRow, y, true});
     if (page.tailRows > 0) {
         const int tailFirst = std::max(page.lastUsedRow - page.tailRows, bodyEndRow);
@@ -92,10 +142,13 @@ void BookPrinter::drawCells(PaintContext& pc) {
 
     const ResolutionScale& res = *m_draw.resolution;
     const bool paperView = m_draw.printing || m_viewMode == kPageView;
+    sheet.paperView = paperView;
     const int dateOffset =
         paperView && m_book->datePrinted() ? static_cast<int>(kStampBandMm * res.dotsPerMmY * m_draw.pageScale) : 0;
     const QPoint origin = m_draw.tableOrigin + m_draw.paperOffset + QPoint(0, dateOffset);
+    sheet.origin = origin;
     const int w = std::max(1, static_cast<int>(std::trunc(m_draw.borderWidth)));
+    sheet.w = w;
 
     // Regions: in sheet view they stay like frozen panes, on paper they move with it.
     QRect paperClip = m_draw.printable;
@@ -103,6 +156,7 @@ void BookPrinter::drawCells(PaintContext& pc) {
         paperClip.adjust(-1, -1, 0, 0);
     }
     const QPoint sheetScroll = m_draw.scroll;
+    sheet.sheetScroll = sheetScroll;
     const int titleRight = origin.x() + static_cast<int>(std::lround(titleWidth * ts));
     const int titleBottom = origin.y() + static_cast<int>(std::lround(titleHeight * ts));
     const QRect& client = m_draw.client;
@@ -114,37 +168,25 @@ void BookPrinter::drawCells(PaintContext& pc) {
             QPoint(rightOfTitles ? bodyLeft : client.left(), belowTitles ? bodyTop : client.top()),
             QPoint(rightOfTitles ? client.right() : titleRight + w, belowTitles ? client.bottom() : titleBottom + w));
     };
-    Region regions[4];
+    Region* regions = sheet.regions;
     regions[0] = {bodyColumnPlaces, bodyRowPlaces, sheetScroll, sheetClip(true, true)};
     regions[1] = {bodyColumnPlaces, titleRowPlaces, QPoint(sheetScroll.x(), 0), sheetClip(true, false)};
     regions[2] = {titleColumnPlaces, bodyRowPlaces, QPoint(0, sheetScroll.y()), sheetClip(false, true)};
     regions[3] = {titleColumnPlaces, titleRowPlaces, QPoint(), sheetClip(false, false)};
     if (paperView) {
-        for (Region& r : regions) {
+        for (Region& r : sheet.regions) {
             r.scroll = m_draw.scroll;
             r.clip = paperClip;
         }
     }
+    return sheet;
+}
 
-    const auto cellRect = [&](const Region& region, const Place& column, const Place& row, const CReportCell* cell) {
-        const int columns = cell && cell->isAnchor ? std::max(cell->mergeColumns, 1) : 1;
-        const int rows = cell && cell->isAnchor ? std::max(cell->mergeRows, 1) : 1;
-        const double width = spanLength(page.columnPixels, column.index, columns);
-        const double height = spanLength(page.rowPixels, row.index, rows);
-        const QPoint base = origin - region.scroll;
-        const int left = base.x() + static_cast<int>(std::lround(column.start * ts));
-        const int top = base.y() + static_cast<int>(std::lround(row.start * ts));
-        const int right = base.x() + static_cast<int>(std::lround((column.start + width) * ts));
-        const int bottom = base.y() + static_cast<int>(std::lround((row.start + height) * ts));
-        return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-    };
-    const auto setClip = [&](const QRect& clip) {
-        pc.SetClipRect(clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1);
-    };
-
-    // Pass 1: backgrounds, objects and texts.
-    for (const Region& region : regions) {
-        setClip(region.clip);
+// Pass 1: backgrounds, objects and texts.
+void BookPrinter::drawCellContents(PaintContext& pc, const CellSheet& sheet) {
+    const CReportPage& page = *sheet.page;
+    for (const Region& region : sheet.regions) {
+        setClip(pc, region.clip);
         for (const Place& column : region.columns) {
             if (column.extra) {
                 continue;
@@ -154,7 +196,7 @@ void BookPrinter::drawCells(PaintContext& pc) {
                 if (row.extra || !cell || !cell->used || cell->isCovered() || cell->floatFlags != 0) {
                     continue;
                 }
-                const QRect r = cellRect(region, column, row, cell);
+                const QRect r = sheet.cellRect(region, column, row, cell);
                 if (!m_draw.printing && !r.intersects(region.clip)) {
                     continue;
                 }
@@ -162,29 +204,37 @@ void BookPrinter::drawCells(PaintContext& pc) {
             }
         }
     }
+}
 
-    // In sheet view a cell of the title columns merged on into the body shows there too, moving with the body as
-    // the rest of its row does.
-    if (!paperView) {
-        for (const Region* region : {&regions[0], &regions[1]}) {
-            setClip(region->clip);
-            for (const Place& column : titleColumnPlaces) {
-                for (const Place& row : region->rows) {
-                    const CReportCell* cell = page.cellAt(column.index, row.index);
-                    if (row.extra || !cell || !cell->used || !cell->isAnchor || cell->floatFlags != 0 || cell->object ||
-                        column.index + cell->mergeColumns <= titleColumns) {
-                        continue;
-                    }
-                    const QRect r = cellRect(*region, column, row, cell);
-                    if (r.intersects(region->clip)) {
-                        drawCellContent(pc, *cell, r, region->clip);
-                    }
+// In sheet view a cell of the title columns merged on into the body shows there too, moving with the body as the rest
+// of its row does.
+void BookPrinter::drawTitleCellsInBody(PaintContext& pc, const CellSheet& sheet) {
+    const CReportPage& page = *sheet.page;
+    for (const Region* region : {&sheet.regions[0], &sheet.regions[1]}) {
+        setClip(pc, region->clip);
+        for (const Place& column : sheet.titleColumnPlaces) {
+            for (const Place& row : region->rows) {
+                const CReportCell* cell = page.cellAt(column.index, row.index);
+                if (row.extra || !cell || !cell->used || !cell->isAnchor || cell->floatFlags != 0 || cell->object ||
+                    column.index + cell->mergeColumns <= sheet.titleColumns) {
+                    continue;
+                }
+                const QRect r = sheet.cellRect(*region, column, row, cell);
+                if (r.intersects(region->clip)) {
+                    drawCellContent(pc, *cell, r, region->clip);
                 }
             }
         }
     }
+}
 
-    // The floating cells: unclipped, in the first and last rows only.
+// The floating cells: unclipped, in the first and last rows only.
+void BookPrinter::drawFloatingCells(PaintContext& pc, const CellSheet& sheet) {
+    const CReportPage& page = *sheet.page;
+    const double ts = sheet.ts;
+    const ResolutionScale& res = *m_draw.resolution;
+    const bool paperView = sheet.paperView;
+    const QPoint origin = sheet.origin;
     pc.SetClipRect(m_draw.client.left() - 1, m_draw.client.top() - 1, m_draw.client.right() + 2,
                    m_draw.client.bottom() + 2);
     if (m_draw.printing) {
@@ -213,11 +263,11 @@ void BookPrinter::drawCells(PaintContext& pc) {
             }
             double top = 0;
             if (cell->floatFlags & kFloatBelowBody) {
-                top = origin.y() + bodyEnd * ts - (paperView ? 0 : sheetScroll.y());
+                top = origin.y() + sheet.bodyEnd * ts - (paperView ? 0 : sheet.sheetScroll.y());
             } else {
                 // Its own row's place among the drawn rows, never scrolled in sheet view.
                 const Place* place = nullptr;
-                for (const auto* places : {&titleRowPlaces, &bodyRowPlaces}) {
+                for (const auto* places : {&sheet.titleRowPlaces, &sheet.bodyRowPlaces}) {
                     for (const Place& p : *places) {
                         if (!p.extra && p.index == r) {
                             place = &p;
@@ -235,15 +285,19 @@ void BookPrinter::drawCells(PaintContext& pc) {
             drawCellContent(pc, *cell, rect, QRect());
         }
     }
+}
 
-    // Pass 2: the borders; on paper the clip reaches two border widths further, so edge lines stay whole.
+// Pass 2: the borders; on paper the clip reaches two border widths further, so edge lines stay whole.
+void BookPrinter::drawCellBorders(PaintContext& pc, const CellSheet& sheet) {
+    const CReportPage& page = *sheet.page;
+    const int w = sheet.w;
     int lastStyle = -1;
-    for (const Region& region : regions) {
+    for (const Region& region : sheet.regions) {
         QRect clip = region.clip;
-        if (paperView) {
+        if (sheet.paperView) {
             clip.adjust(-2 * w, -2 * w, 2 * w, 2 * w);
         }
-        setClip(clip);
+        setClip(pc, clip);
         for (const Place& column : region.columns) {
             for (const Place& row : region.rows) {
                 if (column.extra && row.extra) {
@@ -253,7 +307,7 @@ void BookPrinter::drawCells(PaintContext& pc) {
                 if (!cell || !cell->used || cell->isCovered() || cell->floatFlags != 0) {
                     continue;
                 }
-                const QRect r = cellRect(region, column, row, cell);
+                const QRect r = sheet.cellRect(region, column, row, cell);
                 if (!m_draw.printing && !r.adjusted(-w, -w, w, w).intersects(clip)) {
                     continue;
                 }
@@ -300,7 +354,6 @@ void BookPrinter::drawCells(PaintContext& pc) {
             }
         }
     }
-    pc.ClosePen();
 }
 
 void BookPrinter::drawCellContent(PaintContext& pc, const CReportCell& cell, const QRect& rect, const QRect& clip) {

@@ -48,6 +48,7 @@ void BookPrinter::drawCellText(PaintContext& pc, const CReportCell& cell, const 
     base.columnCount = cell.columnCount;
     base.lineGap = cell.lineGap * res.dotsPerMmY * ts;
     base.textOffsetLeft = offsetLeft;
+    base.textOffsetTop = offsetTop;
     base.verticalStart = verticalStart;
     base.noBegin = m_lineBreakHead;
 
@@ -107,6 +108,8 @@ void BookPrinter::drawCellText(PaintContext& pc, const CReportCell& cell, const 
     }
     pc.SetTextColor(m_dimmed ? dimmedColour(cell.textColour) : cell.textColour);
     const QPoint shift(static_cast<int>(std::lround(offsetLeft)), static_cast<int>(std::lround(offsetTop)));
+    // Only a text that overflows is clipped to its cell; the rest may ink a pixel past it.
+    pc.SetTextCell(placement.overflow ? rect : QRect());
     for (const TextRun& run : placement.runs) {
         const QRect at(run.at + shift, QSize(1, 1));
         if (run.vertical) {
@@ -115,6 +118,7 @@ void BookPrinter::drawCellText(PaintContext& pc, const CReportCell& cell, const 
             pc.OutputText(nullptr, run.text, &at, 0, font, run.advances, false, false, false, false);
         }
     }
+    pc.SetTextCell(std::nullopt);
     if (placement.overflow) {
         const QRect restore = clip.isNull() ? m_draw.client.adjusted(-1, -1, 1, 1) : clip;
         pc.SetClipRect(restore.left(), restore.top(), restore.right() + 1, restore.bottom() + 1);

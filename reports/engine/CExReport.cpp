@@ -2,7 +2,6 @@
 // the blank area while nothing is to be shown, and the clipboard.
 #include "reports/engine/CExReport.h"
 
-#include "app/CMainFrame.h"
 #include "controls/CExStatusBar.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/ui/Dialog.h"
@@ -12,11 +11,7 @@ namespace reports {
 CExReport::CExReport(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
-    // In the program the view lays text out as the frame says: its line-break lists and the class's pitch switch.
-    if (const app::CMainFrame* frame = app::GetMainFrame()) {
-        SetLineBreakLists(frame->lineBreakHead(), frame->lineBreakEnd());
-        SetClassContext(&frame->ClassContext());
-    }
+    UseFrameTextRules(*this);
     m_noticeTimer.setSingleShot(true);
     connect(&m_noticeTimer, &QTimer::timeout, this, [this] {
         if (m_statusBar) {

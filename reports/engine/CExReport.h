@@ -1,7 +1,6 @@
 #pragma once
 
 #include "reports/engine/BookPrinter.h"
-#include "reports/engine/ReportView.h"
 
 #include <QImage>
 #include <QPoint>
@@ -51,7 +50,7 @@ inline constexpr int kCopiedNoticeMs = 5000;
 // table) or page view (the paper as it will print, sheet by printed sheet), zoomed and scrolled in its window, and
 // prints and exports the book as its BookPrinter. The book is filled elsewhere (a report definition, a screen);
 // after filling it, the screen shows the page again (ShowPage or Refresh).
-class CExReport : public QWidget, public BookPrinter, public ReportView {
+class CExReport : public QWidget, public BookPrinter {
 public:
     explicit CExReport(QWidget* parent = nullptr);
     ~CExReport() override;
@@ -61,15 +60,7 @@ public:
     // Takes over the dialog's placeholder control of the id; false when the dialog has none.
     bool Create(int controlId, platform::ui::Dialog* dialog);
 
-    // ReportView
-    CReportBook* book() const override { return BookPrinter::book(); }
-    void SetBook(CReportBook* book, int viewMode, int orientation) override {
-        BookPrinter::SetBook(book, viewMode, orientation);
-    }
-    int SetMargins(double left, double top, double right, double bottom) override {
-        return BookPrinter::SetMargins(left, top, right, bottom);
-    }
-    // Shows the page afresh after its book was built: laid out, scroll bars and drawing updated.
+    // ReportView: shows the page afresh after its book was built: laid out, scroll bars and drawing updated.
     void ShowPage(int page) override;
     // Lays the current page out again and draws it.
     int Refresh();
@@ -83,7 +74,9 @@ public:
     void SetStatusBar(controls::CExStatusBar* bar) { m_statusBar = bar; }
 
     // ---- zoom and scrolling
-    int SetZoom(int percent) override;
+    int SetZoom(int percent);
+    // The definition's zoom becomes the control's.
+    void SetZoomHint(int percent) override { SetZoom(percent); }
     double zoom() const { return m_zoom; }
     void UpdateScrollBars(int page = -1);
     bool SetScrollPositions(int vertical, int horizontal);

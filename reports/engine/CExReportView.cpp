@@ -2,9 +2,9 @@
 // dragging the paper, resizing and the status bar notice.
 #include "controls/CExStatusBar.h"
 #include "platform/ui/Dialog.h"
+#include "reports/book/ReportTexts.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/PrintLayout.h"
-#include "reports/engine/ReportTexts.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>

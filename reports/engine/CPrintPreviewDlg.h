@@ -4,8 +4,8 @@
 #include "controls/CExButton.h"
 #include "controls/CExComboBox.h"
 #include "platform/ui/Dialog.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportOwner.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "reports/engine/CellTextLayout.h"
 
-#include "reports/engine/ReportConstants.h"
+#include "reports/book/ReportConstants.h"
 
 #include <algorithm>
 #include <cmath>

@@ -44,6 +44,7 @@ struct CellTextInput {
     int columnCount = 0;
     double lineGap = 0;         // pixels
     double textOffsetLeft = 0;  // pixels
+    double textOffsetTop = 0;   // pixels: the drawing moves the text down by it
     int verticalStart = 0;      // pixels: moves vertical text down
     QString noBegin;            // characters that must not begin a line
 };

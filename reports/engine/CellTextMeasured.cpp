@@ -1,5 +1,5 @@
+#include "reports/book/ReportConstants.h"
 #include "reports/engine/CellTextLayout.h"
-#include "reports/engine/ReportConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,17 @@ namespace {
 constexpr int kMeasuredLineLimit = 100;
 constexpr int kMeasuredCharacterLimit = 2000;
 constexpr double kPointsPerInch = 72.0;
+// A single column at most a sixth of its pitch wider than its cell is still drawn whole.
+constexpr int kNearlyFitsShare = 6;
+constexpr char16_t kFullWidth[] = u"あ";
+constexpr double kSidewaysGapShare = 4.0;
+
+// Vertical writing lays a half-width character (U+0020 to U+007E) on its side.
+bool liesOnItsSide(const QString& character) {
+    constexpr char16_t kFirst = 0x20;
+    constexpr char16_t kLast = 0x7E;
+    return character.size() == 1 && character[0].unicode() >= kFirst && character[0].unicode() <= kLast;
+}
 
 struct MeasuredLine {
     std::vector<QString> characters;
@@ -175,6 +186,19 @@ CellTextPlacement layoutMeasured(const MeasuredInput& in, TextMeasure& measure) 
         break;
     }
 
+    if (vertical) {
+        // A run of characters on their side keeps a quarter of a full-width advance off the upright character
+        // that follows it, as fixed-pitch vertical text does: 4年 1組 down a desk card, the 4 clear of 年.
+        const double gap = measure.advance(QString::fromUtf16(kFullWidth)) / kSidewaysGapShare;
+        for (MeasuredLine& line : lines) {
+            for (size_t i = 0; i + 1 < line.characters.size(); ++i) {
+                if (liesOnItsSide(line.characters[i]) && !liesOnItsSide(line.characters[i + 1])) {
+                    line.advances[i] += gap;
+                    line.width += gap;
+                }
+            }
+        }
+    }
     const int n = static_cast<int>(lines.size());
     out.lines = n;
     out.fontHeight = std::max(1, static_cast<int>(std::lround(measure.height() * scale)));
@@ -195,21 +219,32 @@ CellTextPlacement layoutMeasured(const MeasuredInput& in, TextMeasure& measure) 
             first = r.right() + 1 - pitch;
         }
         if (block > r.width()) {
-            first = r.right() + 1 - pitch;
-            out.overflow = true;
+            if (n == 1 && (block - r.width()) * kNearlyFitsShare <= pitch) {
+                // One column a little wider than a narrow cell (a desk card's class line): the characters' ink is
+                // narrower than their pitch, so the column is centred and drawn whole instead of cut at the edge.
+                first = r.left() + (r.width() - pitch) / 2;
+            } else {
+                first = r.right() + 1 - pitch;
+                out.overflow = true;
+            }
         }
         for (int k = 0; k < n; ++k) {
             const MeasuredLine& line = lines[static_cast<size_t>(k)];
             std::vector<int> advances = deviceAdvances(line.advances, scale);
             int length = sum(advances);
-            const int room = r.height() - in.verticalStart;
+            // The column ends at the cell's bottom, below the vertical start and the top offset it is drawn at.
+            const int room = r.height() - in.verticalStart - static_cast<int>(std::lround(in.textOffsetTop));
             if (length > room && !advances.empty()) {
-                // Too long for the cell: every advance gives up an even share.
-                const double factor = static_cast<double>(std::max(room, 0)) / length;
+                // Too long for the cell: every advance but the last gives up an even share, so that the last
+                // character, which needs its whole height, still ends inside the cell.
+                const int last = advances.back();
+                const int before = length - last;
+                const double factor = before > 0 ? static_cast<double>(std::max(room - last, 0)) / before : 0.0;
                 std::vector<double> shortened;
-                for (int a : advances) {
-                    shortened.push_back(a * factor);
+                for (size_t i = 0; i + 1 < advances.size(); ++i) {
+                    shortened.push_back(advances[i] * factor);
                 }
+                shortened.push_back(last);
                 advances = deviceAdvances(shortened, 1);
                 length = sum(advances);
                 out.overflow = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/engine/CReportPage.h"
+#include "reports/book/CReportPage.h"
 
 #include <QString>
 

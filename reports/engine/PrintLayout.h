@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/engine/CReportBook.h"
+#include "reports/book/CReportBook.h"
 
 #include <QSize>
 #include <QString>

@@ -5,9 +5,9 @@
 #include "platform/notices/Notices.h"
 #include "platform/notices/Progress.h"
 #include "platform/paint/PaintContext.h"
+#include "reports/book/ReportTexts.h"
 #include "reports/engine/BookPrinter.h"
 #include "reports/engine/ReportExportTexts.h"
-#include "reports/engine/ReportTexts.h"
 #include "reports/engine/WorkbookExportFormats.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gridloom/GridloomTypes.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportFontSet.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportFontSet.h"
 
 #include <QString>
 #include <QTemporaryDir>

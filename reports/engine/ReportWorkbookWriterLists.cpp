@@ -1,9 +1,9 @@
 // The two workbook layouts partly fixed in code: the year comparison (.xlsx) and the unit list (.xls).
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/notices/Notices.h"
+#include "reports/book/ReportFontSet.h"
 #include "reports/engine/BookPrinter.h"
 #include "reports/engine/ReportExportTexts.h"
-#include "reports/engine/ReportFontSet.h"
 #include "reports/engine/ReportWorkbookWriter.h"
 #include "reports/engine/WorkbookExportFormats.h"
 

@@ -1,7 +1,7 @@
 #include "reports/engine/WorkbookExportFormats.h"
 
 #include "gridloom/GridloomTypes.h"
-#include "reports/engine/ReportFontSet.h"
+#include "reports/book/ReportFontSet.h"
 
 #include <array>
 #include <cmath>

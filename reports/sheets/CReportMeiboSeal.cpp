@@ -1,7 +1,7 @@
 #include "reports/sheets/CReportMeiboSeal.h"
 
 #include "classdata/DisplayTables.h"
-#include "reports/engine/ReportView.h"
+#include "reports/book/ReportView.h"
 #include "reports/sheets/SealTexts.h"
 
 #include <algorithm>
@@ -175,7 +175,7 @@ void CReportMeiboSeal::Rebuild() {
     BuildPage(0);
     ShowBuiltPage(0);
     if (ReportView* v = view()) {
-        v->SetZoom(kScreenZoomPercent);
+        v->SetZoomHint(kScreenZoomPercent);
     }
     book()->centre = true;
     LayOutMargins();

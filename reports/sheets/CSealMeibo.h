@@ -3,8 +3,8 @@
 #include "controls/CExButton.h"
 #include "platform/paint/ColorRef.h"
 #include "platform/ui/Dialog.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportOwner.h"
 
 #include <memory>
 

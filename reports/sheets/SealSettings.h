@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/engine/ReportConstants.h"
+#include "reports/book/ReportConstants.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 #include "classcontext/CClassContext.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
-#include "records/choice/IndRepChoiceControls.h"
 #include "sentences/screens/SentenceEditLimit.h"
+#include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -27,7 +27,7 @@ bool CIndRepMiniRepSentence::onInitDialog() {
     LoadOpinions();
     app::ApplyControlFonts(*this, {{kMiniReportPeriodCombo, kTextFont}, {kOverallSentenceIds.edit, kTextFont}});
     if (auto* periods = itemAs<QComboBox>(kMiniReportPeriodCombo)) {
-        records::FillTermCombo(utility(), *periods);
+        subjectdata::FillTermCombo(utility(), *periods);
         m_termIndex = periods->currentIndex();
     }
     if (auto* edit = itemAs<QPlainTextEdit>(kOverallSentenceIds.edit)) {
@@ -37,7 +37,7 @@ bool CIndRepMiniRepSentence::onInitDialog() {
 }
 
 void CIndRepMiniRepSentence::ListUnits(QComboBox& combo) {
-    records::FillTermUnitCombo(utility(), combo);
+    subjectdata::FillTermUnitCombo(utility(), combo);
 }
 
 classcontext::CUnitList::Units CIndRepMiniRepSentence::ListedUnits() const {

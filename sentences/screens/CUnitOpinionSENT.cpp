@@ -11,11 +11,11 @@
 #include "platform/paint/ImageCache.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
-#include "records/choice/IndRepChoiceControls.h"
 #include "sentences/SentenceText.h"
 #include "sentences/screens/SentenceEditLimit.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
+#include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -70,7 +70,7 @@ bool CUnitOpinionSENT::onInitDialog() {
     app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
 
     if (auto* subjects = itemAs<QComboBox>(m_ids.subjectCombo)) {
-        records::FillSubjectCombo(m_utility, *subjects);
+        subjectdata::FillSubjectCombo(m_utility, *subjects);
         m_subjectIndex = subjects->currentIndex();
     }
     m_subjectCode = m_context.screen().currentSubjectCode;
@@ -95,7 +95,7 @@ void CUnitOpinionSENT::limitEdit(int editId) {
 }
 
 void CUnitOpinionSENT::ListUnits(QComboBox& combo) {
-    records::FillUnitCombo(m_utility, combo);
+    subjectdata::FillUnitCombo(m_utility, combo);
 }
 
 classcontext::CUnitList::Units CUnitOpinionSENT::ListedUnits() const {

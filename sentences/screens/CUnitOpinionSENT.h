@@ -3,9 +3,9 @@
 #include "classcontext/CUnitList.h"
 #include "pupils/CChildSelectBaseDlg.h"
 #include "records/data/CDbPersonalUnitReport.h"
-#include "records/data/CIndRepCommonUtility.h"
 #include "sentences/PupilSentenceStore.h"
 #include "sentences/screens/UnitSentenceEditorIds.h"
+#include "subjectdata/CIndRepCommonUtility.h"
 
 #include <QString>
 
@@ -83,7 +83,7 @@ protected:
 
     const UnitSentenceEditorIds& ids() const { return m_ids; }
     classcontext::CClassContext& context() const { return m_context; }
-    records::CIndRepCommonUtility& utility() { return m_utility; }
+    subjectdata::CIndRepCommonUtility& utility() { return m_utility; }
     const classcontext::_stClassUnit* currentUnit() const { return m_unit; }
     unsigned& dirty() { return m_dirty; }
     // A text is being put into an edit by the editor itself.
@@ -101,7 +101,7 @@ private:
     const UnitSentenceEditorIds& m_ids;
     classcontext::CClassContext& m_context;
     app::SentenceEditorOwner* m_owner;
-    records::CIndRepCommonUtility m_utility;
+    subjectdata::CIndRepCommonUtility m_utility;
     records::CDbPersonalUnitReport m_stored;
     records::CDbPersonalUnitReport m_standard;
     const classcontext::_stClassUnit* m_unit = nullptr;

@@ -1,6 +1,6 @@
 #include "support/reports/CReportBoilerplate.h"
 
-#include "reports/engine/ReportConstants.h"
+#include "reports/book/ReportConstants.h"
 #include "support/reports/OpinionReportRows.h"
 
 namespace support {

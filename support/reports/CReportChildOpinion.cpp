@@ -1,8 +1,8 @@
 #include "support/reports/CReportChildOpinion.h"
 
 #include "classcontext/CClassContext.h"
-#include "reports/engine/CReportPage.h"
-#include "reports/engine/ReportConstants.h"
+#include "reports/book/CReportPage.h"
+#include "reports/book/ReportConstants.h"
 #include "support/OpinionWorkbookImport.h"
 
 namespace support {

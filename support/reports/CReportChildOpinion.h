@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/engine/CReportBase.h"
+#include "reports/book/CReportBase.h"
 #include "support/reports/OpinionReportRows.h"
 
 namespace support {

@@ -1,7 +1,7 @@
 #include "support/reports/CReportChildOpinionSchoolSupport.h"
 
 #include "classcontext/CClassContext.h"
-#include "reports/engine/ReportConstants.h"
+#include "reports/book/ReportConstants.h"
 
 namespace support {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "classdata/ClassArchiveQueries.h"
-#include "reports/engine/ReportBookMessages.h"
+#include "reports/book/ReportBookMessages.h"
 #include "support/FormatArchives.h"
 #include "support/reports/FormatTables.h"
 #include "support/reports/TemplateLoops.h"
@@ -67,17 +67,16 @@ void CReportClsScoreSS::PutPlaceholderCell(int page, int column, int row, int pu
     }
 }
 
-FormatImportResult CReportClsScoreSS::ImportFormat(QWidget* parent, const QString& formatFolder) {
-    QString chosen;
-    if (!ImportTemplateWorkbook(parent, &chosen)) {
-        return FormatImportResult::Cancelled;
+FormatImportResult CReportClsScoreSS::ImportFormat(const QString& workbook, const QString& formatFolder) {
+    if (!ImportTemplateWorkbook(workbook)) {
+        return FormatImportResult::Refused;
     }
     const std::optional<QString> archive = CreateFormatArchive(formatFolder);
     if (!archive) {
         return FormatImportResult::NoTemplate;
     }
     if (!classdata::WriteDbCode(*archive, kFormatDbCode) ||
-        !WriteFormatSheets(*archive, QFileInfo(chosen).completeBaseName(), templateSheets())) {
+        !WriteFormatSheets(*archive, QFileInfo(workbook).completeBaseName(), templateSheets())) {
         // A marked archive without its sheets would be listed as a format.
         QFile::remove(*archive);
         return FormatImportResult::WriteFailed;

@@ -1,19 +1,17 @@
 #pragma once
 
+#include "reports/book/CReportBase.h"
 #include "reports/class/beans/ScoreListData.h"
-#include "reports/engine/CReportBase.h"
 #include "support/FormatPlaceholders.h"
 
 #include <QDate>
 #include <QString>
 
-class QWidget;
-
 namespace support {
 
 enum class FormatImportResult {
     Imported,
-    Cancelled,    // no workbook chosen, or the workbook refused (the import has said why)
+    Refused,      // the workbook cannot be a format (the import has said why)
     NoTemplate,   // "format_Temp.zip" could not be copied
     WriteFailed,  // the new archive could not be written; it is removed again
 };
@@ -34,8 +32,8 @@ public:
     // Writes the cell's text or the value of its placeholder for the pupil.
     void PutPlaceholderCell(int page, int column, int row, int pupilIndex, const reports::ExcelCell& cell);
 
-    // Lets the user choose a template workbook and writes it as a new format archive into the folder.
-    FormatImportResult ImportFormat(QWidget* parent, const QString& formatFolder);
+    // Imports the template workbook and writes it as a new format archive into the folder, named after the workbook.
+    FormatImportResult ImportFormat(const QString& workbook, const QString& formatFolder);
 
     reports::ScoreListLayout& layout() { return m_layout; }
     reports::ScoreListRows& rows() { return m_rows; }

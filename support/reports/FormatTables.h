@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/engine/ExcelCell.h"
+#include "reports/book/ExcelCell.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/engine/CReportBase.h"
+#include "reports/book/CReportBase.h"
 
 // The loop region of a school-support template sheet: the rows between "$LoopVertStart$" and "$LoopVertEnd$" (or
 // the columns between "$LoopHorzStart$" and "$LoopHorzEnd$") are repeated once per pupil.

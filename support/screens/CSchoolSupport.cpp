@@ -6,7 +6,7 @@
 #include "app/RestrictedControls.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
-#include "records/data/UnitDataCache.h"
+#include "subjectdata/UnitDataCache.h"
 #include "support/screens/SupportScreenIds.h"
 
 #include <array>
@@ -71,7 +71,7 @@ void CSchoolSupport::resizeEvent(QResizeEvent* event) {
 
 void CSchoolSupport::hideEvent(QHideEvent* event) {
     CMenuPage::hideEvent(event);
-    records::ClearUnitDataCaches();
+    subjectdata::ClearUnitDataCaches();
 }
 
 }  // namespace support::screens

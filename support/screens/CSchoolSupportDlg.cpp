@@ -13,8 +13,8 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "reports/class/beans/CClsRepScoreBean.h"
-#include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/engine/BookPrinter.h"
+#include "reports/engine/ReportFileDialogs.h"
 #include "store/ArchiveBounds.h"
 #include "support/FormatPlaceholders.h"
 #include "support/SchoolSupportWorkbook.h"
@@ -181,9 +181,8 @@ void CSchoolSupportDlg::OnSelectFormat() {
     printer.SetOwner(&owner);
     printer.SetBook(&book, reports::kPageView, reports::kPortrait);
     // The format's name is the user's: what a file name cannot hold takes its full-width form, as elsewhere.
-    const QString fileName = reports::classscreens::ClassTallyScreen::FileNamePart(
-        SchoolSupportFileName(grade, className, termName, chosen.name));
-    if (reports::CReportBase::SaveAsExcel(this, fileName, printer, 0, true)) {
+    const QString fileName = reports::FileNamePart(SchoolSupportFileName(grade, className, termName, chosen.name));
+    if (reports::SaveAsExcel(this, fileName, printer, 0, true)) {
         endDialog(platform::ui::IDOK);
     }
     printer.SetBook(nullptr, reports::kPageView, reports::kPortrait);
@@ -245,15 +244,15 @@ void CSchoolSupportDlg::OnLoadFormat() {
 void CSchoolSupportDlg::OnImportFormat() {
     reports::CReportBook book;
     CReportClsScoreSS definition(book, reports::ReportSourceOf(m_context));
-    FormatImportResult result = FormatImportResult::Cancelled;
-    {
+    std::optional<FormatImportResult> result;
+    if (const std::optional<QString> workbook = reports::AskTemplateWorkbook(this)) {
         const platform::ui::WaitCursor wait;
-        result = definition.ImportFormat(this, FormatFolder());
+        result = definition.ImportFormat(*workbook, FormatFolder());
     }
     ListFormats();
     if (result == FormatImportResult::Imported) {
         inform(this, formats::kImportedMessage, formats::kImportedCaption);
-    } else if (result != FormatImportResult::Cancelled) {
+    } else if (result && result != FormatImportResult::Refused) {
         inform(this, formats::kImportFailedMessage);
     }
 }

@@ -7,27 +7,26 @@
 #include "app/RestrictedControls.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
+#include "app/WarnNoRoster.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "common/MessageCaptions.h"
 #include "controls/grid/GridMessages.h"
 #include "moral/screens/MoralScreenTexts.h"
-#include "moral/screens/WarnNoRoster.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/paint/RgbText.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "pupils/CChildSelectBaseDlg.h"
-#include "reports/engine/CExReport.h"
-#include "reports/engine/ReportSource.h"
+#include "reports/book/ReportSource.h"
+#include "reports/engine/ReportFileDialogs.h"
 #include "reports/engine/WorkbookExportFormats.h"
 #include "support/BoilerplateSelection.h"
 #include "support/OpinionWorkbookImport.h"
 #include "support/reports/CReportChildOpinion.h"
 #include "support/reports/CReportChildOpinionSchoolSupport.h"
 #include "support/screens/CSclSupOpinionBoilerplate.h"
-#include "support/screens/HiddenReportControl.h"
 #include "support/screens/SupportScreenIds.h"
 #include "support/screens/SupportScreenTexts.h"
 
@@ -85,11 +84,7 @@ QString text(const char16_t* t) {
 CSclSupOpinion::CSclSupOpinion(classcontext::CClassContext& context, OpinionCodesTable& codes, QWidget* parent)
     : CSclSupBase(opinion::kTemplate, context, parent), m_codes(codes) {}
 
-CSclSupOpinion::~CSclSupOpinion() {
-    if (m_report) {
-        m_report->SetOwner(nullptr);
-    }
-}
+CSclSupOpinion::~CSclSupOpinion() = default;
 
 bool CSclSupOpinion::onInitDialog() {
     app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
@@ -116,10 +111,8 @@ bool CSclSupOpinion::onInitDialog() {
     idButton.SetTextColor(platform::paint::ParseRgbText(config.GetSchoolSupportTextColor()));
     idButton.SetFaceColor(platform::paint::ParseRgbText(config.GetSchoolSupportBackColor()));
     app::DisableRestrictedControls(kButtonIds, config, *this, !m_context.subjectButtons().empty());
-    m_report = CreateHiddenReportControl(*this, opinion::kReportPlace, *this);
-    if (!m_report) {
-        return false;
-    }
+    reports::UseFrameTextRules(m_printer);
+    m_printer.SetOwner(this);
     return true;
 }
 
@@ -131,7 +124,7 @@ long CSclSupOpinion::onMessage(int message, const std::any& payload) {
         case app::WM_SCREEN_MAYCLOSE:
             return OnQueryClose();
         case app::WM_SCREEN_SHOWN:
-            moral::screens::WarnNoRoster(*this, m_context);
+            app::WarnNoRoster(*this, m_context);
             return 1;
         case controls::WM_EXGRID_CELLCHANGED:
             if (const auto* notice = std::any_cast<controls::GridCellNotice>(&payload)) {
@@ -160,9 +153,9 @@ void CSclSupOpinion::OnInitScreen() {
     ShowDisplayMode();
     BuildGrid(-1);
     FillTermCombo();
-    m_listReport = std::make_unique<CReportChildOpinion>(m_listBook, reports::ReportSourceOf(m_context), m_report);
+    m_listReport = std::make_unique<CReportChildOpinion>(m_listBook, reports::ReportSourceOf(m_context), &m_printer);
     m_idReport =
-        std::make_unique<CReportChildOpinionSchoolSupport>(m_idBook, reports::ReportSourceOf(m_context), m_report);
+        std::make_unique<CReportChildOpinionSchoolSupport>(m_idBook, reports::ReportSourceOf(m_context), &m_printer);
     if (!m_context.roster().HasActivePupils()) {
         setAllChildrenEnabled(false);
         m_grid.setEnabled(false);
@@ -485,7 +478,7 @@ void CSclSupOpinion::OnExportWorkbook(bool withIds) {
     const QString name =
         withIds ? u"所見_%1年%2組_%3_所見.xls"_qs.arg(header.gradeText, header.className, termName())
                 : u"児童所見一覧表(%1年%2組)_%3.xls"_qs.arg(header.gradeText, header.className, termName());
-    (void)reports::CReportBase::SaveAsExcel(this, name, *m_report, reports::kExportModePoints, false);
+    (void)reports::SaveAsExcel(this, name, m_printer, reports::kExportModePoints, false);
 }
 
 void CSclSupOpinion::OnImportWorkbook() {

@@ -2,17 +2,14 @@
 
 #include "controls/CExButton.h"
 #include "controls/grid/CExGrid.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportOwner.h"
+#include "reports/engine/BookPrinter.h"
 #include "support/PupilOpinions.h"
 #include "support/screens/CSclSupBase.h"
 
 #include <array>
 #include <memory>
-
-namespace reports {
-class CExReport;
-}  // namespace reports
 
 namespace support {
 class CReportChildOpinion;
@@ -38,7 +35,7 @@ public:
     bool IsEdited() const { return m_list.IsEdited(); }
     CSclSupOpinionBoilerplate* picker() const { return m_picker.get(); }
     bool pickerShown() const;
-    reports::CExReport* report() const { return m_report; }
+    reports::BookPrinter& printer() { return m_printer; }
     reports::CReportBook& book(bool withIds) { return withIds ? m_idBook : m_listBook; }
 
     // The picked sentences appended to the current cell's opinion, as far as they fit; the count handed in, or 0
@@ -87,7 +84,8 @@ private:
     PupilOpinionList m_list;
     controls::CExGrid m_grid;
     std::array<controls::CExButton, 7> m_buttons;
-    reports::CExReport* m_report = nullptr;
+    // Prints and writes the books; built before the definitions that bind their books to it and gone after them.
+    reports::BookPrinter m_printer;
     reports::CReportBook m_listBook;
     reports::CReportBook m_idBook;
     std::unique_ptr<CReportChildOpinion> m_listReport;

@@ -9,12 +9,11 @@
 #include "platform/paint/ImageCache.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
-#include "reports/engine/CExReport.h"
-#include "reports/engine/ReportSource.h"
+#include "reports/book/ReportSource.h"
+#include "reports/engine/ReportFileDialogs.h"
 #include "reports/engine/WorkbookExportFormats.h"
 #include "support/reports/CReportBoilerplate.h"
 #include "support/screens/CSclSupOpinion.h"
-#include "support/screens/HiddenReportControl.h"
 #include "support/screens/SupportScreenIds.h"
 #include "support/screens/SupportScreenTexts.h"
 
@@ -49,11 +48,7 @@ QString boilerplateText(const char16_t* t) {
 CSclSupOpinionBoilerplate::CSclSupOpinionBoilerplate(CSclSupOpinion& opener, classcontext::CClassContext& context)
     : Dialog(boilerplate::kTemplate, &opener), m_opener(opener), m_context(context) {}
 
-CSclSupOpinionBoilerplate::~CSclSupOpinionBoilerplate() {
-    if (m_report) {
-        m_report->SetOwner(nullptr);
-    }
-}
+CSclSupOpinionBoilerplate::~CSclSupOpinionBoilerplate() = default;
 
 bool CSclSupOpinionBoilerplate::onInitDialog() {
     std::vector<app::ControlFont> fonts;
@@ -86,11 +81,9 @@ bool CSclSupOpinionBoilerplate::onInitDialog() {
         return false;
     }
     SetupGrids();
-    m_report = CreateHiddenReportControl(*this, boilerplate::kReportPlace, *this);
-    if (!m_report) {
-        return false;
-    }
-    m_definition = std::make_unique<CReportBoilerplate>(m_book, reports::ReportSourceOf(m_context), m_report);
+    reports::UseFrameTextRules(m_printer);
+    m_printer.SetOwner(this);
+    m_definition = std::make_unique<CReportBoilerplate>(m_book, reports::ReportSourceOf(m_context), &m_printer);
     return true;
 }
 
@@ -260,8 +253,8 @@ void CSclSupOpinionBoilerplate::OnExportWorkbook() {
     m_book.AddOutputPage(kSclSupOpinionBoilerplateReportPage);
     m_book.SetSheetName(kSclSupOpinionBoilerplateReportPage, caption);
     QGuiApplication::restoreOverrideCursor();
-    (void)reports::CReportBase::SaveAsExcel(app::GetMainFrame(), u"%1文例集_%2年"_qs.arg(caption).arg(grade), *m_report,
-                                            reports::kExportModePixels, false);
+    (void)reports::SaveAsExcel(app::GetMainFrame(), u"%1文例集_%2年"_qs.arg(caption).arg(grade), m_printer,
+                               reports::kExportModePixels, false);
 }
 
 int CSclSupOpinionBoilerplate::BuildReportPage(int page) {

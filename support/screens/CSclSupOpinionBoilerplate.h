@@ -3,8 +3,9 @@
 #include "controls/CExButton.h"
 #include "controls/grid/CExGrid.h"
 #include "platform/ui/Dialog.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportOwner.h"
+#include "reports/engine/BookPrinter.h"
 #include "support/BoilerplateMasters.h"
 #include "support/BoilerplateSelection.h"
 
@@ -14,10 +15,6 @@
 namespace classcontext {
 class CClassContext;
 }  // namespace classcontext
-
-namespace reports {
-class CExReport;
-}  // namespace reports
 
 namespace support {
 class CReportBoilerplate;
@@ -50,7 +47,7 @@ public:
     controls::CExGrid& sentenceGrid() { return m_sentences; }
     controls::CExGrid& selectedGrid() { return m_selected; }
     reports::CReportBook& book() { return m_book; }
-    reports::CExReport* report() const { return m_report; }
+    reports::BookPrinter& printer() { return m_printer; }
 
     int BuildReportPage(int page) override;
     void PrintPreviewClosed() override {}
@@ -80,7 +77,8 @@ private:
     std::vector<BoilerplateItem> m_items;
     BoilerplateItem m_currentItem;
     BoilerplateSelection m_selection;
-    reports::CExReport* m_report = nullptr;
+    // Prints and writes the books; built before the definitions that bind their books to it and gone after them.
+    reports::BookPrinter m_printer;
     reports::CReportBook m_book;
     std::unique_ptr<CReportBoilerplate> m_definition;
 };

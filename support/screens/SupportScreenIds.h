@@ -34,7 +34,6 @@ inline constexpr int kImportButton = 10627;
 inline constexpr int kIdWorkbookButton = 10630;
 inline constexpr int kSaveButton = 10635;
 inline constexpr int kCancelButton = 10637;
-inline constexpr int kReportPlace = 10654;
 }  // namespace opinion
 
 namespace boilerplate {
@@ -50,7 +49,6 @@ inline constexpr int kWorkbookButton = 10640;
 inline constexpr int kRemoveButton = 10641;
 inline constexpr int kPasteButton = 10642;
 inline constexpr int kCloseButton = 10643;
-inline constexpr int kReportPlace = 10647;
 }  // namespace boilerplate
 
 }  // namespace support::screens

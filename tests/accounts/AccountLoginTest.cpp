@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFrame>
 #include <QKeyEvent>
 
 using namespace accounts;
@@ -35,6 +36,12 @@ namespace {
 
 const QString kWrongPassword = u"パスワードが違います！"_qs;
 const QString kPasswordError = u"パスワードエラー"_qs;
+
+// A display framed as a sunken field, as the login dialogs show the name they log in with.
+bool isSunkenField(const QWidget* display) {
+    const auto* frame = qobject_cast<const QFrame*>(display);
+    return frame && frame->frameShape() == QFrame::Panel && frame->frameShadow() == QFrame::Sunken;
+}
 
 class AccountLoginTest : public AccountsTest {
 protected:
@@ -68,6 +75,7 @@ TEST_F(AccountLoginTest, TheAdministratorLogsInWithTheRightPasswordOnly) {
     CLoginAdmin dialog;
     ASSERT_TRUE(dialog.create());
     EXPECT_EQ(dialog.itemText(kAdminIdDisplay), u"kanri"_qs);
+    EXPECT_TRUE(isSunkenField(dialog.item(kAdminIdDisplay))) << "the ID stands in a field the user cannot edit";
     EXPECT_FALSE(dialog.item(kAdminContactSheetButton)->isEnabled()) << "no contact sheet was given";
 
     m_prompts.answerMessage(IDOK);
@@ -156,6 +164,7 @@ TEST_F(AccountLoginTest, ATeacherPicksTheirRowAndLogsInWithTheirPassword) {
 
     clickRow(dialog.teacherGrid(), 0);
     EXPECT_EQ(dialog.itemText(kNameDisplay), u"O'Neil \"Jr\""_qs);
+    EXPECT_TRUE(isSunkenField(dialog.item(kNameDisplay)));
     EXPECT_TRUE(dialog.item(kSpecialLoginButton)->isEnabled());
 
     m_prompts.answerMessage(IDOK);

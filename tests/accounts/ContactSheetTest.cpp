@@ -15,7 +15,7 @@
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/shell/OsVersion.h"
 #include "platform/ui/Notifications.h"
-#include "reports/engine/CReportBook.h"
+#include "reports/book/CReportBook.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/AccountDriving.h"

@@ -144,3 +144,33 @@ TEST(BuilderSelection, GetTextCutsToTheSize) {
     ASSERT_TRUE(builder.GetText(text, 100));
     EXPECT_EQ(text, u"名前です");
 }
+
+TEST(BuilderSelection, CellTextReadsOneCellCutOrNothing) {
+    CGridloomBuilder builder;
+    builder.SelectSheet(1u);
+    builder.SelectCells(2, 3, 1, 1);
+    builder.SetText(QStringLiteral("名前です"));
+    builder.SelectCells(4, 1, 1, 1);
+    builder.SetText(QStringLiteral("12"));
+    struct Case {
+        unsigned row, column;
+        int length;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {2, 3, 2, u"名前"}, {2, 3, 32767, u"名前です"}, {4, 1, 1, u"1"},       {2, 2, 10, u""},
+        {0, 3, 10, u""},    {2, 703, 10, u""},          {1048577, 1, 10, u""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(builder.CellText(c.row, c.column, c.length), QString::fromUtf16(c.expected))
+            << c.row << "," << c.column << " up to " << c.length;
+    }
+    // The cell read stays selected.
+    EXPECT_EQ(builder.CellText(5, 5, 10), u"");
+    ASSERT_TRUE(builder.SetText(QStringLiteral("x")));
+    EXPECT_EQ(marked(builder, 6, 6), block(5, 5, 5, 5));
+
+    tests::RecordingMessages messages;
+    CGridloomBuilder unread(QStringLiteral("/nonexistent/book.xlsx"));
+    EXPECT_EQ(unread.CellText(1, 1, 10), u"");
+}

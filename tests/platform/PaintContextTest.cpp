@@ -1,3 +1,4 @@
+#include "platform/paint/CutTextWatch.h"
 #include "platform/paint/Font.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintContext.h"
@@ -191,6 +192,45 @@ TEST(PaintContextText, RotatedCharactersAreDrawnSidewaysUprightOnesStand) {
     const QRect upright_a = inkOf(u"あ"_qs, &sideways);
     EXPECT_NEAR(upright_a.width(), upright_a.height(), 4) << "drawn in the upright font, not lying";
     EXPECT_GE(upright_a.top(), rect.top());
+}
+
+TEST(PaintContextText, TheWatcherHearsOfEveryVerticalCharacterItsClipCuts) {
+    // A column of three characters of 30 from y 40: a clip that ends at 130 holds them, one that ends at 110
+    // cuts the third; a text cell stands in for the clip, and a null one means only the window clips.
+    const Font upright = gothic(30);
+    const Font sideways = sidewaysGothic(30);
+    const QRect place(60, 40, 40, 100);
+    struct Case {
+        const char* name;
+        std::optional<QRect> clip;
+        std::optional<QRect> cell;
+        QStringList cut;
+    };
+    const Case cases[] = {
+        {"a clip that holds the column", QRect(50, 30, 60, 100), std::nullopt, {}},
+        {"a clip that ends in the third character", QRect(50, 30, 60, 80), std::nullopt, {u"う"_qs}},
+        {"a clip that ends in the first", QRect(50, 30, 60, 20), std::nullopt, {u"あ"_qs, u"い"_qs, u"う"_qs}},
+        {"no clip at all", std::nullopt, std::nullopt, {}},
+        {"a cell that cuts within a clip that holds", QRect(0, 0, 240, 160), QRect(50, 30, 60, 80), {u"う"_qs}},
+        {"a null cell: only the window clips", QRect(50, 30, 60, 80), QRect(), {}},
+    };
+    for (const Case& c : cases) {
+        QStringList heard;
+        const CutTextWatcher previous =
+            setCutTextWatcher([&](const CutCharacter& cut) { heard.append(cut.character); });
+        QImage img = blank();
+        {
+            QPainter painter(&img);
+            PaintContext pc(painter);
+            if (c.clip) {
+                pc.SetClipRect(c.clip->left(), c.clip->top(), c.clip->right() + 1, c.clip->bottom() + 1);
+            }
+            pc.SetTextCell(c.cell);
+            pc.OutputText(&sideways, u"あいう"_qs, &place, 0, &upright, {}, false, false, false, true);
+        }
+        setCutTextWatcher(previous);
+        EXPECT_EQ(heard, c.cut) << c.name;
+    }
 }
 
 TEST(PaintContextPens, OneOpenPenAndBrushAtATime) {

@@ -11,7 +11,7 @@
 #include "common/ConfigPaths.h"
 #include "gridloom/GridloomMessages.h"
 #include "moral/HeartCheckAnswers.h"
-#include "moral/screens/HeartCheckCsvImport.h"
+#include "moral/HeartCheckCsvImport.h"
 #include "platform/spreadsheet/CellStyle.h"
 #include "platform/spreadsheet/CsvTable.h"
 #include "platform/spreadsheet/StyleTable.h"
@@ -20,9 +20,9 @@
 #include "platform/spreadsheet/XlsxWriter.h"
 #include "platform/spreadsheet/ZipPackage.h"
 #include "platform/ui/Prompts.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/GridloomTemplateReader.h"
-#include "reports/engine/ReportConstants.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/GridloomTemplateReader.h"
+#include "reports/book/ReportConstants.h"
 #include "store/StoreState.h"
 #include "support/FormatArchives.h"
 #include "support/OpinionWorkbookImport.h"
@@ -203,10 +203,10 @@ bool sameAnswers(const moral::HeartCheckAnswerMap& a, const moral::HeartCheckAns
 }
 
 // The lines of a rejected-line box the screen would show for each list.
-void expectBoxesThatFit(const moral::screens::HeartCheckCsvOutcome& outcome) {
+void expectBoxesThatFit(const moral::HeartCheckCsvOutcome& outcome) {
     for (const std::vector<int>* numbers :
          {&outcome.wrongGrade, &outcome.wrongClass, &outcome.notFound, &outcome.duplicates}) {
-        const QString listed = moral::screens::RejectedNumbersText(*numbers);
+        const QString listed = moral::RejectedNumbersText(*numbers);
         promise(listed.count(u"\r\n"_qs) <= 2 && listed.size() <= 240, "a rejected-line box too big for the screen");
     }
 }
@@ -220,7 +220,7 @@ TEST(TeacherFiles, TheQuestionnairesCsvIsRefusedOrReadWhole) {
         tests::TempFolder folder;
         moral::HeartCheckAnswerMap answers = before;
         const auto outcome =
-            moral::screens::ImportHeartCheckCsv(write(folder, u"a.csv"_qs, original), {4, u"１"_qs}, roster, answers);
+            moral::ImportHeartCheckCsv(write(folder, u"a.csv"_qs, original), {4, u"１"_qs}, roster, answers);
         ASSERT_TRUE(outcome.read);
         ASSERT_EQ(outcome.applied, 30) << "35 lines: three of another class, the transferred and the locked pupil's";
     }
@@ -232,8 +232,8 @@ TEST(TeacherFiles, TheQuestionnairesCsvIsRefusedOrReadWhole) {
     tests::TempFolder folder;
     expectEachRefusedOrRead("questionnaire CSV", inputs, [&](const QByteArray& bytes) {
         moral::HeartCheckAnswerMap answers = before;
-        const auto outcome = moral::screens::ImportHeartCheckCsv(write(folder, u"answers.csv"_qs, bytes), {4, u"１"_qs},
-                                                                 roster, answers);
+        const auto outcome =
+            moral::ImportHeartCheckCsv(write(folder, u"answers.csv"_qs, bytes), {4, u"１"_qs}, roster, answers);
         if (!outcome.read) {
             promise(sameAnswers(answers, before), "a refused file changed the answers");
             return false;
@@ -253,8 +253,8 @@ TEST(TeacherFiles, TheQuestionnairesCsvIsRefusedOrReadWhole) {
     const std::vector<QByteArray> crafted = {crowded, crowded + "3"};
     const std::vector<tests::ChildEnd> ends = tests::readEachInChild(crafted, [&](const QByteArray& bytes) {
         moral::HeartCheckAnswerMap answers = before;
-        const auto outcome = moral::screens::ImportHeartCheckCsv(write(folder, u"answers.csv"_qs, bytes), {4, u"１"_qs},
-                                                                 roster, answers);
+        const auto outcome =
+            moral::ImportHeartCheckCsv(write(folder, u"answers.csv"_qs, bytes), {4, u"１"_qs}, roster, answers);
         promise(!outcome.read || outcome.wrongGrade.size() > 150'000, "the crowded file was not read whole");
         expectBoxesThatFit(outcome);
         return outcome.read;
@@ -526,15 +526,15 @@ protected:
     void TearDown() override { reports::InstallTemplateReaderFactory({}); }
     static QString formats() { return common::GetConfig().dataPaths().formatFolder; }
 
-    // Imports the workbook as the user does and, when a format came of it, builds the third grade's sheet from it:
+    // Imports the workbook the user chose and, when a format came of it, builds the third grade's sheet from it:
     // whether it was imported. Throws Broken when the import left a format behind that it did not report, or the
     // whole of it told more than one message.
     bool importAndBuild(const QString& workbook) {
-        CountedMessages messages(workbook);
+        CountedMessages messages;
         const QStringList before = formatArchives();
         reports::CReportBook book;
         support::CReportClsScoreSS definition(book, reports::ReportSource{m_class});
-        const support::FormatImportResult result = definition.ImportFormat(nullptr, formats());
+        const support::FormatImportResult result = definition.ImportFormat(workbook, formats());
         QStringList added = formatArchives();
         for (const QString& name : before) {
             added.removeOne(name);

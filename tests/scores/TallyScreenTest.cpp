@@ -1,6 +1,6 @@
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
-#include "reports/engine/CReportCell.h"
+#include "reports/book/CReportCell.h"
 #include "scores/CScorePoint.h"
 #include "scores/CScoreUnit.h"
 #include "scores/ScoreScreenIds.h"

@@ -11,6 +11,7 @@
 #include "platform/ui/ControlClasses.h"
 #include "program/FrameServicesMaker.h"
 #include "program/ProgramMenuServices.h"
+#include "tests/support/WindowBrushes.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -26,6 +27,7 @@ std::unique_ptr<app::CMainFrame> MakeProgramFrame() {
         }
     }
     app::InstallMainMenuServices(std::make_shared<program::ProgramMenuServices>());
+    watchWindows();
     auto frame = std::make_unique<app::CMainFrame>();
     // As the program does: the data services find the open class through what is installed.
     classdata::InstallOpenClassContext(&frame->ClassContext());

@@ -15,7 +15,8 @@ class Dialog;
 namespace tests {
 
 // The program's main frame as start-up makes it: the grid's placeholder class, the main menu's services and the
-// subsystems' services installed, the frame created. Null when it cannot be created. Tests and benchmarks that
+// subsystems' services installed, the frame created. From then on every window the program makes is held to the
+// background its template takes (WindowBrushes.h). Null when it cannot be created. Tests and benchmarks that
 // drive the real screens stand on it.
 std::unique_ptr<app::CMainFrame> MakeProgramFrame();
 

@@ -1,10 +1,12 @@
 // The main of every test program: an offscreen application, laid out as the program is, with the prompt
-// seam refusing any dialog no test asked for, and password hashes at the cheapest cost. The services' notices go
-// through the prompt seam as in the program; a service test records them with a NoticeRecorder of its own.
+// seam refusing any dialog no test asked for, vertical text that its clip cuts failing the test, and password hashes at
+// the cheapest cost. The services' notices go through the prompt seam as in the program; a service test records them
+// with a NoticeRecorder of its own.
 #include "platform/crypto/SecretHash.h"
 #include "platform/notices/Notices.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PromptNotices.h"
+#include "tests/support/CutTextGuard.h"
 #include "tests/support/Headless.h"
 #include "tests/support/ScriptedPrompter.h"
 
@@ -21,5 +23,6 @@ int main(int argc, char** argv) {
     platform::crypto::setHashCost(platform::crypto::HashCost::Cheapest);
     platform::ui::PromptNotices notices;
     platform::notices::installNotices(&notices);
+    const tests::CutTextGuard cutText;
     return RUN_ALL_TESTS();
 }

@@ -4,9 +4,9 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "common/CConfig.h"
-#include "reports/engine/CReportBase.h"
-#include "reports/engine/GridloomTemplateReader.h"
-#include "reports/engine/ReportTexts.h"
+#include "reports/book/CReportBase.h"
+#include "reports/book/GridloomTemplateReader.h"
+#include "reports/book/ReportTexts.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 #include "support/BaseReportXml.h"
@@ -51,16 +51,15 @@ protected:
     }
     static QString formats() { return common::GetConfig().dataPaths().formatFolder; }
 
-    // Imports the workbook as the user does: chosen in the file dialog, then told what went wrong, if anything.
+    // Imports the workbook the user chose, told what went wrong, if anything.
     FormatImportResult import(const QString& workbook, int messages = 0) {
         ScriptedPrompter prompts;
-        prompts.answerFile(workbook);
         for (int m = 0; m < messages; ++m) {
             prompts.answerMessage();
         }
         reports::CReportBook book;
         support::CReportClsScoreSS definition(book, reports::ReportSource{m_noClass});
-        const FormatImportResult result = definition.ImportFormat(nullptr, formats());
+        const FormatImportResult result = definition.ImportFormat(workbook, formats());
         m_messages = prompts.messageTexts();
         return result;
     }
@@ -151,7 +150,7 @@ TEST_F(FormatArchives, WorkbooksThatAreNoTemplateWriteNoArchive) {
         {"missing file", m_files.file(u"gone.xls"_qs), {QString::fromUtf16(reports::kTemplateMissingMessage)}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(import(c.path, static_cast<int>(c.messages.size())), FormatImportResult::Cancelled) << c.name;
+        EXPECT_EQ(import(c.path, static_cast<int>(c.messages.size())), FormatImportResult::Refused) << c.name;
         EXPECT_EQ(m_messages, c.messages) << c.name;
         EXPECT_TRUE(QDir(formats()).entryList({u"format_0*.zip"_qs}).isEmpty()) << c.name;
     }

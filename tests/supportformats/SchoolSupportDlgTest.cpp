@@ -12,12 +12,13 @@
 #include "classdata/ClassArchiveQueries.h"
 #include "common/CConfig.h"
 #include "platform/fs/FileLock.h"
+#include "platform/ini/PrivateProfile.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Notifications.h"
 #include "platform/xml/XPathText.h"
 #include "program/ProgramScreens.h"
+#include "reports/book/GridloomTemplateReader.h"
 #include "reports/class/screens/ScoreListScreenIds.h"
-#include "reports/engine/GridloomTemplateReader.h"
 #include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
@@ -128,11 +129,9 @@ protected:
         shape.text = sheetText;
         const QString path = files.file(name + u".xlsx"_qs);
         ASSERT_TRUE(WriteTemplateWorkbook(path, shape));
-        ScriptedPrompter prompts;
-        prompts.answerFile(path);
         reports::CReportBook book;
         support::CReportClsScoreSS definition(book, reports::ReportSourceOf(frame->ClassContext()));
-        ASSERT_EQ(definition.ImportFormat(nullptr, formatFolder()), support::FormatImportResult::Imported);
+        ASSERT_EQ(definition.ImportFormat(path, formatFolder()), support::FormatImportResult::Imported);
     }
     // Presses the list's button; the dialog is driven by the function.
     void openFormats(std::function<int(CSchoolSupportDlg&)> drive) {
@@ -185,6 +184,41 @@ TEST_F(SchoolSupportDlgTest, TheListOpensTheDialogOnceItIsRegistered) {
     ASSERT_TRUE(screen->create());
     screen->send(app::WM_SCREEN_INIT);
     EXPECT_FALSE(screen->itemAs<QWidget>(scorelist::kSupportFormats)->isEnabled());
+}
+
+TEST_F(SchoolSupportDlgTest, TheImportAsksForTheWorkbookBeforeItReadsIt) {
+    // The settings switch the import on for this test only.
+    struct FormatLoadSwitch {
+        FormatLoadSwitch() { set(u"1"_qs); }
+        ~FormatLoadSwitch() { set(u"0"_qs); }
+        static void set(const QString& value) {
+            EXPECT_TRUE(platform::ini::writeProfileString(common::CConfig::iniPath(), u"REPORT"_qs,
+                                                          u"SS_FORMAT_LOAD"_qs, value));
+            common::GetConfig().Load();
+        }
+    } const formatLoad;
+    TemplateWorkbookShape shape;
+    shape.rows = 5;
+    shape.text = sheetText;
+    const QString path = files.file(u"通知表B.xlsx"_qs);
+    ASSERT_TRUE(WriteTemplateWorkbook(path, shape));
+
+    openFormats([&](CSchoolSupportDlg& dialog) {
+        EXPECT_TRUE(dialog.itemAs<QWidget>(formats::kImportButton)->isVisibleTo(&dialog));
+        prompts.answerFile(std::nullopt);
+        EXPECT_TRUE(PressButton(dialog, formats::kImportButton));
+        EXPECT_TRUE(listedNames(dialog).isEmpty()) << "cancelled";
+        EXPECT_TRUE(prompts.messageTexts().isEmpty()) << "a cancelled choice tells nothing";
+
+        prompts.answerFile(path).answerMessage();
+        EXPECT_TRUE(PressButton(dialog, formats::kImportButton));
+        EXPECT_EQ(listedNames(dialog), QStringList{u"通知表B"_qs}) << "named after the workbook";
+        EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(formats::kImportedMessage)});
+        EXPECT_EQ(prompts.fileQuestions().size(), 2u);
+        EXPECT_FALSE(prompts.fileQuestions().back().save);
+        EXPECT_EQ(prompts.fileQuestions().back().title, u"開く"_qs);
+        return platform::ui::IDCANCEL;
+    });
 }
 
 TEST_F(SchoolSupportDlgTest, AFortyFourSheetFormatGivesTheGradesNineSubjectSheets) {

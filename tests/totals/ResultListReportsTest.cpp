@@ -2,9 +2,9 @@
 // pupils' ranks and rates, and 漢字 and 言葉 shown apart or together.
 
 #include "classcontext/CClassContext.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/CReportCell.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/CReportCell.h"
 #include "tests/support/FullClass.h"
 #include "totals/CReportSclYearTtlClassLst.h"
 #include "totals/CReportSclYearTtlCldRsltLst.h"

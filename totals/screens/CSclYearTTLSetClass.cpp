@@ -4,12 +4,14 @@
 #include "app/CommonDialogs.h"
 #include "app/ControlFonts.h"
 #include "app/GridRows.h"
+#include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/clipboard/Clipboard.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Prompts.h"
 #include "totals/CDbGradeTotalSetting.h"
 #include "totals/ExternalClassFiles.h"
@@ -58,6 +60,7 @@ CSclYearTTLSetClass::CSclYearTTLSetClass(CDbGradeTotalSetting& setting, QWidget*
     : Dialog(kTemplate, parent), m_setting(setting) {}
 
 bool CSclYearTTLSetClass::onInitDialog() {
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     std::vector<app::ControlFont> fonts;
     for (const int id : {kUsedHeading, kNameHeading, kPathLabel, kMoveLabel, kExportNote, kFolderNote, kFolderLabel,
                          kCopyNote, kImportButton, kBrowseButton, kDeleteButton, kUpButton, kDownButton, kExportButton,

@@ -3,7 +3,9 @@
 #include "app/CMainFrame.h"
 #include "app/CNewClsWait.h"
 #include "app/GridRows.h"
+#include "app/ScreenColours.h"
 #include "controls/grid/GridMessages.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/paint/ColorRef.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -157,6 +159,7 @@ void CYearComparisonOutputVerificationDlg::placeBand() {
 }
 
 bool CYearComparisonOutputVerificationDlg::onInitDialog() {
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     setUpGrids();
     if (auto* combo = itemAs<QComboBox>(kGradeCombo)) {
         for (int g = kVerificationFirstGrade; g <= yearcomparison::kGrades; ++g) {

@@ -3,14 +3,17 @@
 #include "app/CMainView.h"
 #include "app/CNewClsWait.h"
 #include "app/CShellState.h"
+#include "app/ScreenColours.h"
 #include "common/MessageCaptions.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WheelRouting.h"
+#include "reports/book/ReportSource.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewPopupDlg.h"
 #include "reports/engine/PrintPreviewIds.h"
-#include "reports/engine/ReportSource.h"
+#include "reports/engine/ReportFileDialogs.h"
 #include "totals/screens/YearComparisonIds.h"
 
 #include <QAbstractButton>
@@ -64,12 +67,10 @@ CYearComparisonPerformanceTransition::~CYearComparisonPerformanceTransition() {
     if (m_view) {
         m_view->SetOwner(nullptr);
     }
-    if (m_output) {
-        m_output->SetOwner(nullptr);
-    }
 }
 
 bool CYearComparisonPerformanceTransition::onInitDialog() {
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     app::CNewClsWait wait;
     wait.message = QString::fromUtf16(kLoadingPupils);
     wait.Create(this);
@@ -80,19 +81,18 @@ bool CYearComparisonPerformanceTransition::onInitDialog() {
         }
     }
     m_view = new reports::CExReport(this);
-    m_output = new reports::CExReport(this);
-    if (!m_view->Create(kTransitionView, this) || !m_output->Create(kTransitionOutput, this)) {
+    if (!m_view->Create(kTransitionView, this)) {
         return false;
     }
-    m_output->hide();
+    reports::UseFrameTextRules(m_printer);
     m_view->SetOwner(this);
-    m_output->SetOwner(this);
+    m_printer.SetOwner(this);
     // The table is wider than the view: it scrolls sideways too.
     m_view->SetScrollBars(kTransitionScrollBar, kTransitionSideScrollBar);
     m_viewReport = std::make_unique<CReportYearComparisonPerformanceTransition>(
         m_viewBook, reports::ReportSourceOf(m_context), m_view);
     m_outputReport = std::make_unique<CReportYearComparisonPerformanceTransition>(
-        m_outputBook, reports::ReportSourceOf(m_context), m_output);
+        m_outputBook, reports::ReportSourceOf(m_context), &m_printer);
     m_viewReport->SetData(&m_data);
     m_outputReport->SetData(&m_data);
     m_viewBook.InsertPage(0);
@@ -448,13 +448,13 @@ QString CYearComparisonPerformanceTransition::defaultFileName(const char16_t* ex
 
 void CYearComparisonPerformanceTransition::OnWorkbook() {
     if (BuildOutputPages() > 0) {
-        reports::CReportBase::SaveAsExcel(this, defaultFileName(reports::kWorkbookExtension), *m_output, 0, true);
+        reports::SaveAsExcel(this, defaultFileName(reports::kWorkbookExtension), m_printer, 0, true);
     }
 }
 
 void CYearComparisonPerformanceTransition::OnCsv() {
     if (BuildOutputPages() > 0) {
-        reports::CReportBase::SaveAsCsv(this, defaultFileName(reports::kCsvExtension), *m_output);
+        reports::SaveAsCsv(this, defaultFileName(reports::kCsvExtension), m_printer);
     }
 }
 

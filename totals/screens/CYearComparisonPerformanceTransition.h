@@ -1,8 +1,9 @@
 #pragma once
 
 #include "platform/ui/Dialog.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportOwner.h"
+#include "reports/engine/BookPrinter.h"
 #include "totals/CDbYearComparison.h"
 #include "totals/CReportYearComparisonPerformanceTransition.h"
 #include "totals/PerformanceTransition.h"
@@ -29,7 +30,6 @@ public:
     // The pupil shown; null when the class has none.
     const TransitionPupil* currentPupil() const;
     reports::CExReport* view() const { return m_view; }
-    reports::CExReport* outputControl() const { return m_output; }
     int subjects() const { return m_subjects; }
 
     // Fills the hidden report with the pages of the print range; their count.
@@ -69,7 +69,8 @@ private:
     LastYearGrades m_lastYear;
     std::list<std::vector<YearResults>> m_results;
     reports::CExReport* m_view = nullptr;
-    reports::CExReport* m_output = nullptr;
+    // Writes the pupils chosen for the outputs, a page each.
+    reports::BookPrinter m_printer;
     reports::CReportBook m_viewBook;
     reports::CReportBook m_outputBook;
     std::unique_ptr<CReportYearComparisonPerformanceTransition> m_viewReport;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "reports/book/CReportBase.h"
 #include "reports/class/screens/ClassTallyScreen.h"
-#include "reports/engine/CReportBase.h"
 #include "totals/GradeTotalListOptions.h"
 #include "totals/GradeTotalRecords.h"
 

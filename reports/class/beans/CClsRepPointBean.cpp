@@ -2,11 +2,11 @@
 
 #include "classcontext/CClassContext.h"
 #include "evaluation/EvaluationDisplayMarks.h"
-#include "records/data/UnitDataCache.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/beans/LanguageViewpoints.h"
 #include "reports/class/beans/ReportCellTexts.h"
 #include "store/ClassValues.h"
+#include "subjectdata/UnitDataCache.h"
 
 #include <algorithm>
 
@@ -111,7 +111,8 @@ std::vector<int> CClsRepPointBean::shownViewpoints(int subjectIndex) const {
 QString CClsRepPointBean::SubjectCaption(const _stRepSubject& subject, const QString& periodName) const {
     QString caption;
     if (subject.code == kClsRepPointBeanPrintJapanese || subject.code == kClsRepPointBeanPrintArithmetic) {
-        caption = u"＜形成プリント＞　【"_qs + (subject.code == kClsRepPointBeanPrintJapanese ? u"国語"_qs : u"算数"_qs);
+        caption =
+            u"＜形成プリント＞　【"_qs + (subject.code == kClsRepPointBeanPrintJapanese ? u"国語"_qs : u"算数"_qs);
     } else {
         caption = u'【' + subject.name;
     }
@@ -428,7 +429,7 @@ void CClsRepPointBean::buildYear(int subjectIndex, const evaluation::CGuideRepEv
     CClsRepAchievementBean& own = m_cache->ownClass();
     const _stClassResults& classResults = own.results();
     m_data->levelCounts = own.CountPupilsPerLevel(code, 0);
-    const std::vector<int> periods = records::AllPeriodCodes(context().screen().classSetting.termDivision);
+    const std::vector<int> periods = subjectdata::AllPeriodCodes(context().screen().classSetting.termDivision);
     if (own.pupilCount() == 0) {
         return;
     }

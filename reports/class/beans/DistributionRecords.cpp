@@ -1,11 +1,11 @@
 #include "reports/class/beans/DistributionRecords.h"
 
 #include "classcontext/CClassContext.h"
-#include "records/data/UnitDataCache.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
+#include "subjectdata/UnitDataCache.h"
 
 #include <array>
 #include <limits>
@@ -68,8 +68,8 @@ using PartKey = std::tuple<int, int, int>;  // unit place, ランク, 観点コ�
 // Empties the unit-score cache before the distribution reads it and the unit-data caches after, however it ends.
 class DistributionScoreRead {
 public:
-    DistributionScoreRead() { records::ClearUnitScoreCache(); }
-    ~DistributionScoreRead() { records::ClearUnitDataCaches(); }
+    DistributionScoreRead() { subjectdata::ClearUnitScoreCache(); }
+    ~DistributionScoreRead() { subjectdata::ClearUnitDataCaches(); }
     DistributionScoreRead(const DistributionScoreRead&) = delete;
     DistributionScoreRead& operator=(const DistributionScoreRead&) = delete;
 };
@@ -163,12 +163,12 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
     // distribution wants every used unit. It is read afresh here and emptied again when the records are made, so
     // that neither sees the other's rows.
     const DistributionScoreRead scoresReadAlone;
-    records::CachedUnitScores scores;
-    records::LoadCachedUnitScores(context, kDocument, archive, scores, -1, -1, false, false);
+    subjectdata::CachedUnitScores scores;
+    subjectdata::LoadCachedUnitScores(context, kDocument, archive, scores, -1, -1, false, false);
     std::map<PupilUnit, int> totals;
     std::map<PupilUnit, UnitPoint> points;
     std::set<std::tuple<int, int, int, int>> seen;  // pupil, unit, ランク, 観点コード
-    for (const records::_stCacheUnitScore* s : scores) {
+    for (const subjectdata::_stCacheUnitScore* s : scores) {
         if (unscored.contains(s->viewpointCode) || (s->score == -1 && !absentAsZero) || !pupils.contains(s->pupilId)) {
             continue;
         }

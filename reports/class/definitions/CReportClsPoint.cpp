@@ -40,40 +40,28 @@ int CReportClsPoint::SetupFonts() {
     return 0;
 }
 
+const CReportClsPoint::Layout& CReportClsPoint::layout() const {
+    return viewpointsOnTop() ? kLayoutA : kLayoutB;
+}
+
 int CReportClsPoint::SetupHeadings() {
     // BuildPage gave a fresh page 0: no breaks yet.
-    m_blockEndsA.clear();
-    m_blockEndsB.clear();
-    if (viewpointsOnTop()) {
-        headingsA();
-    } else {
-        headingsB();
-    }
+    m_blockEnds.clear();
+    (this->*layout().headings)();
     return 0;
 }
 
 int CReportClsPoint::SetupExtras() {
-    if (viewpointsOnTop()) {
-        blocksA();
-        pupilRowsA();
-        footerA();
-    } else {
-        blocksB();
-        pupilColumnsB();
-        footerB();
-    }
+    blocks();
+    pupils();
+    footer();
     return 0;
 }
 
 int CReportClsPoint::SetupBody() {
-    const bool a = viewpointsOnTop();
-    if (a) {
-        bodyA();
-    } else {
-        bodyB();
-    }
+    body();
     // The spacer's cell follows the body; it holds nothing, so it is not counted as used.
-    const int spacer = a ? m_spacerRowA : m_spacerRowB;
+    const int spacer = rowEnd();
     if (spacer >= 0) {
         if (CReportCell* cell = book()->GetCell(currentPage(), spacer, 0, true)) {
             cell->floatFlags = kSpacerFloat;
@@ -141,24 +129,6 @@ void CReportClsPoint::putBodyText(int column, int row, const QString& t, bool ev
     book()->SetCellText(currentPage(), column, row, t);
 }
 
-void CReportClsPoint::putRows(int firstLine, int lineEnd, int firstCell, int cellEnd, bool transposed) {
-    for (size_t r = 0; r < m_rows.size(); ++r) {
-        const int line = firstLine + static_cast<int>(r);
-        if (line >= lineEnd) {
-            break;
-        }
-        const ReportRow& cells = m_rows[r];
-        for (int j = 0; j < cells.size(); ++j) {
-            const int across = firstCell + j;
-            if (across >= cellEnd) {
-                break;
-            }
-            const bool evaluation = transposed ? isEvaluationRow(across) : isEvaluationColumn(across);
-            putBodyText(transposed ? line : across, transposed ? across : line, cells[j], evaluation);
-        }
-    }
-}
-
 QString CReportClsPoint::footerText() const {
     QString footer = QString::fromUtf16(kFooterStart);
     const int levels =
@@ -221,6 +191,80 @@ void CReportClsPoint::width(int column, double millimetres) {
 
 void CReportClsPoint::height(int row, double millimetres) {
     book()->SetRowHeight(currentPage(), row, millimetres);
+}
+
+// ---- by line and place
+
+void CReportClsPoint::mergeAt(int line, int place, int lines, int places) {
+    const auto [column, row] = onPage(line, place);
+    const auto [columns, rows] = onPage(lines, places);
+    merge(column, row, columns, rows);
+}
+
+void CReportClsPoint::styleAt(int line, int place, int slot, int format) {
+    const auto [column, row] = onPage(line, place);
+    style(column, row, slot, format);
+}
+
+void CReportClsPoint::putAt(int line, int place, int slot, int format, const QString& t) {
+    const auto [column, row] = onPage(line, place);
+    put(column, row, slot, format, t);
+}
+
+void CReportClsPoint::offsetsAt(int line, int place, double alongLines, double alongPlaces) {
+    const auto [column, row] = onPage(line, place);
+    const auto [left, top] = onPage(alongLines, alongPlaces);
+    offsets(column, row, left, top);
+}
+
+void CReportClsPoint::fillAt(int line, int place, ColorRef background) {
+    const auto [column, row] = onPage(line, place);
+    fill(column, row, background);
+}
+
+void CReportClsPoint::borderAt(int line, int place, int sides, int lineStyle) {
+    const auto [column, row] = onPage(line, place);
+    border(column, row, sides, lineStyle);
+}
+
+void CReportClsPoint::blockBorderAt(int line, int place, int lines, int places, int sides, int lineStyle) {
+    const auto [column, row] = onPage(line, place);
+    const auto [columns, rows] = onPage(lines, places);
+    book()->SetBlockBorder(currentPage(), column, row, columns, rows, sides, lineStyle);
+}
+
+void CReportClsPoint::frameAt(int firstLine, int firstPlace, int lastLine, int lastPlace, int sides, int lineStyle) {
+    const auto [firstColumn, firstRow] = onPage(firstLine, firstPlace);
+    const auto [lastColumn, lastRow] = onPage(lastLine, lastPlace);
+    book()->SetFrameBorder(currentPage(), firstColumn, firstRow, lastColumn, lastRow, sides, lineStyle);
+}
+
+void CReportClsPoint::lineSize(int line, double millimetres) {
+    if (layout().linesAreRows) {
+        height(line, millimetres);
+    } else {
+        width(line, millimetres);
+    }
+}
+
+void CReportClsPoint::placeSize(int place, double millimetres) {
+    if (layout().linesAreRows) {
+        width(place, millimetres);
+    } else {
+        height(place, millimetres);
+    }
+}
+
+void CReportClsPoint::lineBreak(int line) {
+    if (CReportPage* p = page()) {
+        (layout().linesAreRows ? p->rowBreaks : p->columnBreaks).push_back(line);
+    }
+}
+
+void CReportClsPoint::placeBreak(int place) {
+    if (CReportPage* p = page()) {
+        (layout().linesAreRows ? p->columnBreaks : p->rowBreaks).push_back(place);
+    }
 }
 
 }  // namespace reports::classdefinitions

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "evaluation/EvaluationDisplayMarks.h"
+#include "reports/book/CReportBase.h"
 #include "reports/class/beans/PointReportData.h"
-#include "reports/engine/CReportBase.h"
 
+#include <utility>
 #include <vector>
 
 namespace classcontext {
@@ -23,7 +24,12 @@ namespace reports::classdefinitions {
 // data object and the rows this definition owns; the definition only places, styles and frames them.
 //
 // Two layouts, chosen on every build by the class's viewpoints-on-top setting: A (on) puts the pupils down the
-// page and the viewpoints across; B (off) is the same table transposed, the pupils across the page.
+// page and the viewpoints across; B (off) is the same table transposed, the pupils across the page. The table runs
+// along lines: the fixed ones (number, name, the subject's score, rate and mark, the attitude mark), then a line per
+// unit and total of every block. Across the lines stand places: the block name, the label, the unit name and the full
+// marks, then a place per pupil and one for the class. Layout A's lines are columns and its places rows, layout B's
+// the other way round; each layout says where its parts stand and what it sets its own way (`Layout`), and one run
+// builds the blocks, the pupils, the class and the frames of both.
 class CReportClsPoint : public CReportBase {
 public:
     // The marks come from the manager; without one every mark is empty.
@@ -43,43 +49,81 @@ public:
     _stPointReportData& data() { return m_data; }
     ReportRows& rows() { return m_rows; }
 
-    // What the last build laid out (layout A: columns, layout B: rows).
-    const std::vector<int>& blockEndsA() const { return m_blockEndsA; }
-    int columnCountA() const { return m_columnCountA; }
-    int spacerRowA() const { return m_spacerRowA; }
-    int firstAttitudeColumnA() const { return m_firstAttitudeA; }
-    const std::vector<int>& blockEndsB() const { return m_blockEndsB; }
-    int columnCountB() const { return m_columnCountB; }
-    int spacerRowB() const { return m_spacerRowB; }
-    int firstAttitudeRowB() const { return m_firstAttitudeB; }
+    // What the last build laid out: the last line of every block, the fixed ones first; the first attitude line;
+    // the line after the table (layout A: the column count, B: the spacer row); the place after the class (A: the
+    // spacer row, B: the column count).
+    const std::vector<int>& blockEnds() const { return m_blockEnds; }
+    int firstAttitudeLine() const { return m_firstAttitude; }
+    int lineEnd() const { return m_lineEnd; }
+    int pupilEnd() const { return m_pupilEnd; }
 
     // The layout the class's setting chooses now.
     bool viewpointsOnTop() const;
 
 protected:
+    // Where a layout puts the table's parts and what it sets its own way; numbers are the page's rows and columns.
+    struct Layout {
+        bool linesAreRows;
+        int groupPlace;
+        int labelPlace;
+        int namePlace;
+        int fullMarksPlace;
+        int firstPupilPlace;
+        // The name, score, rate, mark and attitude lines follow the number line.
+        int numberLine;
+        double lineSize;       // millimetres of a block's line
+        double pupilSize;      // millimetres of a pupil's and the class's place
+        double pupilNameDrop;  // the pupil's name moved along its line
+        int captionColumns;    // the second caption and the footer span at least this many columns
+        int blockSides;        // the thin lines of a block's headings
+        bool attitudeNamesUnderlined;
+        int fixedEndStyle;  // the line after the fixed lines
+        // Formats by what the cell holds.
+        int groupFormat;
+        int termFormat;  // a viewpoint's term in the year's table
+        int unitNameFormat;
+        int totalFormat;  // 観点合計, 到達度, 評価
+        int attitudeTermFormat;
+        int attitudeLabelFormat;
+        int pupilNameFormat;
+        int classFormat;
+        // The fixed headings, and the captions' width with what the layout finishes after the frames.
+        void (CReportClsPoint::*headings)();
+        void (CReportClsPoint::*captions)();
+
+        int nameLine() const { return numberLine + 1; }
+        int scoreLine() const { return numberLine + 2; }
+        int subjectMarkLine() const { return numberLine + 4; }
+        int attitudeLine() const { return numberLine + 5; }
+    };
+    static const Layout kLayoutA;
+    static const Layout kLayoutB;
+    const Layout& layout() const;
+
     // ---- layout A: pupils down the page
     void headingsA();
-    void blocksA();
-    void pupilRowsA();
-    void footerA();
-    void bodyA();
-    bool isEvaluationColumn(int column) const;
-
+    void captionsA();
     // ---- layout B: pupils across the page
     void headingsB();
-    void blocksB();
-    void pupilColumnsB();
-    void footerB();
-    void bodyB();
-    bool isEvaluationRow(int row) const;
+    void captionsB();
+
+    // ---- both layouts
+    void blocks();
+    void pupils();
+    // The class, the footer and the frames.
+    void footer();
+    void body();
+    // A block's last line that holds marks: the subject's and the attitude's mark, every block's 評価.
+    bool isEvaluationLine(int line) const;
+    // Frames over lines first..last: across the headings, the pupils and the class apart.
+    void frameLines(int first, int last, int sides, int lineStyle);
+    // The row after the table (the spacer), whichever way the table runs.
+    int rowEnd() const;
 
     // The title, caption and setting caption cells both layouts share; the caption spans this many columns.
     void putTitles(int captionColumns);
     // A text of the bean at its place, styled by what it holds: a mark in its colour, "欠", or a number.
     void putBodyText(int column, int row, const QString& text, bool evaluationPlace);
-    // The bean's rows one to a line from firstLine (rows in layout A, columns in B), their cells across from
-    // firstCell, as far as the table reaches.
-    void putRows(int firstLine, int lineEnd, int firstCell, int cellEnd, bool transposed);
     // "総合評価　A：05人　…" over the class's levels.
     QString footerText() const;
     // The attitude heading: "態度" in 英語, else "関意態", read from the caption's subject.
@@ -99,6 +143,26 @@ protected:
     void height(int row, double millimetres);
     CReportPage* page() const;
 
+    // The same by line and place of the current layout; an offset moves the text towards the next line or place.
+    void mergeAt(int line, int place, int lines, int places);
+    void styleAt(int line, int place, int slot, int format);
+    void putAt(int line, int place, int slot, int format, const QString& text);
+    void offsetsAt(int line, int place, double alongLines, double alongPlaces);
+    void fillAt(int line, int place, ColorRef background);
+    void borderAt(int line, int place, int sides, int style);
+    void blockBorderAt(int line, int place, int lines, int places, int sides, int style);
+    void frameAt(int firstLine, int firstPlace, int lastLine, int lastPlace, int sides, int style);
+    void lineSize(int line, double millimetres);
+    void placeSize(int place, double millimetres);
+    // A line or place that starts a block the printed sheets are cut between.
+    void lineBreak(int line);
+    void placeBreak(int place);
+    // A line and a place (or two spans, two offsets) as the page's column and row.
+    template <typename T>
+    std::pair<T, T> onPage(T line, T place) const {
+        return layout().linesAreRows ? std::pair{place, line} : std::pair{line, place};
+    }
+
 private:
     const classcontext::CClassContext& m_context;
     evaluation::CGuideRepEvaluationMgr* m_manager;
@@ -107,14 +171,10 @@ private:
     _stPointReportData m_data;
     ReportRows m_rows;
 
-    std::vector<int> m_blockEndsA;
-    int m_firstAttitudeA = 0;
-    int m_spacerRowA = -1;
-    int m_columnCountA = 0;
-    std::vector<int> m_blockEndsB;
-    int m_firstAttitudeB = 0;
-    int m_spacerRowB = -1;
-    int m_columnCountB = 0;
+    std::vector<int> m_blockEnds;
+    int m_firstAttitude = 0;
+    int m_lineEnd = 0;
+    int m_pupilEnd = 0;
 };
 
 }  // namespace reports::classdefinitions

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "reports/book/CReportBase.h"
 #include "reports/class/beans/PointTableData.h"
-#include "reports/engine/CReportBase.h"
 
 #include <QString>
 

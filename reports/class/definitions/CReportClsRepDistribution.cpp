@@ -3,9 +3,9 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/CTermViewpointResults.h"
 #include "evaluation/EvaluationDisplayMarks.h"
+#include "reports/book/ReportView.h"
 #include "reports/class/beans/CClsRepDistBean.h"
 #include "reports/class/beans/CClsRepPointBean.h"
-#include "reports/engine/ReportView.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
@@ -147,7 +147,7 @@ void CReportClsRepDistribution::SetDataSources(const _stDistReportParams* params
     m_params = params;
     m_records = records;
     m_results = results;
-    records::LoadSubjectPointLists(m_context, m_subjectViewpoints);
+    subjectdata::LoadSubjectPointLists(m_context, m_subjectViewpoints);
 }
 
 int CReportClsRepDistribution::ShowFirstPage() {
@@ -159,7 +159,7 @@ int CReportClsRepDistribution::ShowFirstPage() {
     // The view shows the page before its margins are laid out for it, centred.
     ShowBuiltPage(kPage);
     if (ReportView* v = view()) {
-        v->SetZoom(kFullSize);
+        v->SetZoomHint(kFullSize);
     }
     book()->centre = true;
     LayOutMargins();
@@ -370,9 +370,9 @@ void CReportClsRepDistribution::BuildViewpointMode() {
 }
 
 void CReportClsRepDistribution::BuildOverallMode() {
-    const auto subject =
-        std::find_if(m_subjectViewpoints.begin(), m_subjectViewpoints.end(),
-                     [this](const records::_stIndSubjectPointList& s) { return s.subjectCode == m_params->subject; });
+    const auto subject = std::find_if(
+        m_subjectViewpoints.begin(), m_subjectViewpoints.end(),
+        [this](const subjectdata::_stIndSubjectPointList& s) { return s.subjectCode == m_params->subject; });
     if (subject == m_subjectViewpoints.end() || !m_results) {
         return;
     }
@@ -381,7 +381,7 @@ void CReportClsRepDistribution::BuildOverallMode() {
         int score = 0;
         int full = 0;
         bool found = false;
-        for (const records::_stIndPointName& v : subject->points) {
+        for (const subjectdata::_stIndPointName& v : subject->points) {
             const bool english = v.viewpointCode >= kFirstEnglishAttitude && v.viewpointCode <= kLastEnglishAttitude;
             const QString& attitude =
                 english ? store::classxml::kEnglishAttitudeViewpointName : store::classxml::kAttitudeViewpointName;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "records/data/SubjectPointLists.h"
+#include "reports/book/CReportBase.h"
 #include "reports/class/beans/DistributionRecords.h"
-#include "reports/engine/CReportBase.h"
+#include "subjectdata/SubjectPointLists.h"
 
 #include <QString>
 
@@ -112,7 +112,7 @@ private:
     const classdata::CTermViewpointResults* m_results = nullptr;
     const DistributionRecords* m_records = nullptr;
     const _stDistReportParams* m_params = nullptr;
-    std::vector<records::_stIndSubjectPointList> m_subjectViewpoints;
+    std::vector<subjectdata::_stIndSubjectPointList> m_subjectViewpoints;
     std::vector<_stDistPupil> m_pupils;
     std::array<int, 5> m_counts{};
 };

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "reports/book/CReportBase.h"
 #include "reports/class/beans/ScoreListData.h"
-#include "reports/engine/CReportBase.h"
 
 #include <QString>
 

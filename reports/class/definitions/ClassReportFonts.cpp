@@ -1,6 +1,6 @@
 #include "reports/class/definitions/ClassReportFonts.h"
 
-#include "reports/engine/CReportBook.h"
+#include "reports/book/CReportBook.h"
 
 #include <array>
 

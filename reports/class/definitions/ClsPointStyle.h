@@ -2,7 +2,7 @@
 
 // The styles of the viewpoint totals' two layouts: format flags, colours, font slots and sizes they share.
 
-#include "reports/engine/ReportConstants.h"
+#include "reports/book/ReportConstants.h"
 
 #include <array>
 

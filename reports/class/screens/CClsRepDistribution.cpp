@@ -2,12 +2,10 @@
 
 #include "app/CMainFrame.h"
 #include "app/FrameResources.h"
-#include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "common/MessageCaptions.h"
-#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -63,7 +61,6 @@ CClsRepDistribution::~CClsRepDistribution() {
 }
 
 void CClsRepDistribution::InitScreen() {
-    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     ApplyControlFont({kYearRadio, kTermRadio, kPeriodGroup, kSubjectGroup, kItemGroup, kUnitRadio, kViewpointRadio,
                       kOverallRadio, kOutputGroup, kPrintButton, kExcelButton, kCsvButton});
     ShowWorkbookButton(kExcelButton);

@@ -4,22 +4,20 @@
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/RestrictedControls.h"
-#include "app/ScreenColours.h"
 #include "app/ScreenGuard.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "evaluation/EvaluationDisplayMarks.h"
-#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "reports/book/ReportConstants.h"
 #include "reports/class/beans/CClsRepScoreBean.h"
 #include "reports/class/definitions/CReportClsScore.h"
 #include "reports/class/screens/CClsRepScoreSubjectPoint.h"
 #include "reports/class/screens/ScoreListScreenIds.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/ReportConstants.h"
 #include "store/CExceptionAppDb.h"
 
 #include <QAbstractButton>
@@ -97,7 +95,6 @@ bool CClsRepScore::onInitDialog() {
     if (!ClassTallyScreen::onInitDialog()) {
         return false;
     }
-    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     if (app::CMainFrame* frame = app::GetMainFrame()) {
         report()->SetStatusBar(frame->GetStatusBar());
     }

@@ -17,12 +17,12 @@
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
 #include "platform/xml/XPathText.h"
-#include "records/choice/IndRepChoiceControls.h"
 #include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/class/screens/GradeEditorIds.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
+#include "subjectdata/choice/IndRepChoiceControls.h"
 
 #include <QCloseEvent>
 #include <QIcon>
@@ -122,7 +122,7 @@ bool CClsRepScoreEvlSet::onInitDialog() {
     app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     m_subjectCombo.SubclassDlgItem(gradeedit::kSubjectCombo, this);
     const int current = contextOf(m_manager).screen().currentSubjectCode;
-    records::FillSubjectCombo(m_utility, m_subjectCombo);
+    subjectdata::FillSubjectCombo(m_utility, m_subjectCombo);
     takeListedSubjects(current);
     m_subjectCombo.SetSelChangeDelay(kCombosDelayMs);
     showTermLabels();

@@ -4,7 +4,7 @@
 #include "controls/grid/CExGrid.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "pupils/CChildSelectBaseDlg.h"
-#include "records/data/CIndRepCommonUtility.h"
+#include "subjectdata/CIndRepCommonUtility.h"
 
 #include <QString>
 
@@ -85,7 +85,7 @@ private:
     void progress(int percent, const QString& text) const;
     int classLevels() const;
 
-    records::CIndRepCommonUtility m_utility;
+    subjectdata::CIndRepCommonUtility m_utility;
     std::array<bool, evaluation::kGuidePeriods> m_changed{};
     int m_levelCount;
     evaluation::CGuideRepEvaluationMgr* m_manager;

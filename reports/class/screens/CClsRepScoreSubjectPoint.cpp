@@ -2,15 +2,18 @@
 
 #include "app/ControlFonts.h"
 #include "app/GridRows.h"
+#include "app/ScreenColours.h"
 #include "classcontext/CClassContext.h"
 #include "common/MessageCaptions.h"
 #include "controls/grid/GridMessages.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QLabel>
 #include <QPainter>
 
 namespace reports::classscreens {
@@ -66,6 +69,7 @@ CClsRepScoreSubjectPoint::CClsRepScoreSubjectPoint(ScoreListLayout& layout, clas
       m_context(context) {}
 
 bool CClsRepScoreSubjectPoint::onInitDialog() {
+    app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     app::ApplyControlFonts(*this,
                            std::array{app::ControlFont{kIntro, 0}, app::ControlFont{kClsRepScoreSubjectPointHint, 0},
                                       app::ControlFont{kShownHeading, 0}, app::ControlFont{kNameHeading, 0},
@@ -103,11 +107,14 @@ bool CClsRepScoreSubjectPoint::onInitDialog() {
         bar->setGeometry(kBarRect);
     }
     m_grid.setExternalScrollBars(kGridBar, 0);
-    if (QWidget* shown = item(kShownHeading)) {
+    // The headings stand in the middle of the band, clear of the lines drawn along its edges.
+    if (auto* shown = itemAs<QLabel>(kShownHeading)) {
         shown->setGeometry(kBand.left(), kBand.top(), 76 - kBand.left(), kBand.height());
+        shown->setAlignment(Qt::AlignCenter);
     }
-    if (QWidget* name = item(kNameHeading)) {
+    if (auto* name = itemAs<QLabel>(kNameHeading)) {
         name->setGeometry(76, kBand.top(), kBand.right() + 1 - 76, kBand.height());
+        name->setAlignment(Qt::AlignCenter);
     }
     ShowLanguageGroup();
     FillGrid();

@@ -3,10 +3,8 @@
 #include "app/CMainFrame.h"
 #include "app/FrameResources.h"
 #include "app/MainMenuIds.h"
-#include "app/ScreenColours.h"
 #include "app/ScreenGuard.h"
 #include "classcontext/CClassContext.h"
-#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/beans/CClsRepUnitBean.h"
@@ -59,7 +57,6 @@ bool CClsRepUnit::onInitDialog() {
     if (!ClassTallyScreen::onInitDialog() || !context()) {
         return false;
     }
-    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     m_definition = std::make_unique<CReportClsUnit>(FreshBook(), ReportSourceOf(*context()), report());
     m_definition->book()->InsertPage(kClsRepUnitPage);
     m_definition->SetEvaluationManager(manager());

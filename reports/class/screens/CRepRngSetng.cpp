@@ -17,11 +17,11 @@
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
-#include "records/data/UnitDataCache.h"
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/class/screens/TallyRangeIds.h"
 #include "store/ClassValues.h"
+#include "subjectdata/UnitDataCache.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -293,7 +293,7 @@ bool CRepRngSetng::SaveRange() {
     if (classcontext::ClassContextLoaders* loaders = classcontext::InstalledClassContextLoaders()) {
         loaders->LoadClassUnits(*ctx);
     }
-    records::ClearUnitDataCaches();
+    subjectdata::ClearUnitDataCaches();
     return true;
 }
 

@@ -4,14 +4,17 @@
 #include "app/CMainView.h"
 #include "app/CScoreEvalSetBase.h"
 #include "app/ControlFonts.h"
+#include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
+#include "platform/paint/BrushSlots.h"
 #include "platform/ui/Prompts.h"
+#include "reports/book/CReportBase.h"
+#include "reports/book/ReportConstants.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBase.h"
-#include "reports/engine/ReportConstants.h"
+#include "reports/engine/ReportFileDialogs.h"
 
 #include <vector>
 
@@ -34,23 +37,6 @@ ClassTallyScreen::~ClassTallyScreen() {
     }
 }
 
-QString ClassTallyScreen::FileNamePart(const QString& text) {
-    QString part;
-    part.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
-            continue;
-        }
-        // The full-width form of each character a file name cannot hold.
-        if (const int at = QStringView(kForbiddenNameCharacters).indexOf(c); at >= 0) {
-            part += QChar(c.unicode() + 0xFEE0);
-            continue;
-        }
-        part += c;
-    }
-    return part;
-}
-
 int ClassTallyScreen::BuildReportPage(int page) {
     return page == kTallyPage && m_report && m_report->book() && m_report->book()->pageAt(page) ? 0 : 1;
 }
@@ -66,6 +52,7 @@ void ClassTallyScreen::OnPreviewClosed() {
 }
 
 bool ClassTallyScreen::onInitDialog() {
+    app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     m_report = new CExReport(this);
     if (!m_report->Create(m_place.placeholder, this)) {
         delete m_report;
@@ -146,7 +133,7 @@ bool ClassTallyScreen::ExportWorkbook(CReportBase& definition, const QString& de
     }
     book.ClearOutputPages();
     book.AddOutputPage(kTallyPage);
-    return CReportBase::SaveAsExcel(this, FileNamePart(defaultName), *m_report, kWorkbookMode, false);
+    return reports::SaveAsExcel(this, FileNamePart(defaultName), *m_report, kWorkbookMode, false);
 }
 
 bool ClassTallyScreen::ExportCsv(CReportBase& definition, const QString& defaultName) {
@@ -156,7 +143,7 @@ bool ClassTallyScreen::ExportCsv(CReportBase& definition, const QString& default
     CReportBook& book = *definition.book();
     book.ClearOutputPages();
     book.AddOutputPage(kTallyPage);
-    return CReportBase::SaveAsCsv(this, FileNamePart(defaultName), *m_report);
+    return reports::SaveAsCsv(this, FileNamePart(defaultName), *m_report);
 }
 
 }  // namespace reports::classscreens

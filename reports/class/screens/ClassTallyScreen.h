@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/ui/Dialog.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportOwner.h"
 
 #include <QString>
 
@@ -46,10 +46,6 @@ public:
     ~ClassTallyScreen() override;
 
     CExReport* report() const { return m_report; }
-
-    // A text made fit for a file name: the characters a file name cannot hold become their full-width forms
-    // ("/" becomes "／"), control characters go.
-    static QString FileNamePart(const QString& text);
 
     // ReportOwner: page 0 is built by the screen before every output.
     int BuildReportPage(int page) override;

@@ -17,6 +17,7 @@
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/WizardDriving.h"
 #include "tests/app/menu/MenuFixture.h"
+#include "tests/support/LayoutFaults.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestOutput.h"
 
@@ -99,6 +100,9 @@ TEST_F(MainMenuTest, TheBandHoldsTheButtonsInGroupsWithAPicturePerState) {
 
     const QImage picture = m_frame->grab().toImage();
     picture.save(tests::testOutputFolder(u"MainMenuTest"_qs) + u"/main-menu.png"_qs);
+    for (const tests::LayoutFault& fault : tests::findLayoutFaults(*shownScreen())) {
+        ADD_FAILURE() << "the entry screen shown: " << fault.describe().toStdString();
+    }
     EXPECT_EQ(picture.pixelColor(940, 30), QColor(255, 235, 235)) << "the band right of the buttons";
     EXPECT_EQ(picture.pixelColor(600, 64 + 30), QColor(255, 235, 235)) << "the page's band";
 }

@@ -111,6 +111,46 @@ TEST(GridPaint, TextIsDrawnWhereItsFlagsPutIt) {
     EXPECT_TRUE(inkIn(QRect(merged + QPoint(2, 2 * kRowHeight - 8), QSize(30, 16)))) << "the value in its middle";
 }
 
+TEST(GridPaint, ASingleLineGivesUpTheAirBetweenItsCharactersBeforeItBreaks) {
+    // The viewpoint column of the standard opinion sentences: 65 pixels, rows 42 high, left-aligned and centred
+    // vertically. A name that fits with its 3 pixels of air keeps them; one that does not keeps its one line.
+    constexpr int kViewpointWidth = 65;
+    constexpr int kViewpointRow = 42;
+    constexpr int kViewpointFlags = kCellLocked | kCellSelectable | kCellLinesAtLeftMargin | kCellVCentred;
+    struct Case {
+        QString name;
+        bool spaced;  // drawn with the full 3 pixels between characters
+    };
+    const Case cases[] = {{u"関意態"_qs, true}, {u"話す・聞く"_qs, false}, {u"知識・技能"_qs, false}};
+    GridInWindow g;
+    g.grid->DefineColumn(u"観点"_qs, 0, kViewpointWidth, GridCellType::Text, kViewpointFlags);
+    for (const Case& c : cases) {
+        g.grid->AddCell(u"観点"_qs, kAppendPosition, kViewpointRow, c.name);
+    }
+    g.grid->Refresh(1);
+    const QImage image = g.grid->grab().toImage();
+    image.save(tests::testOutputFolder(u"GridPaint"_qs) + u"/viewpoint-names.png"_qs);
+    const QFontMetrics metrics(g.grid->font());
+    for (size_t row = 0; row < std::size(cases); ++row) {
+        const Case& c = cases[row];
+        const QPoint origin = g.grid->GetCellOrigin(g.cell(0, static_cast<int>(row)));
+        QRect ink;
+        for (int y = origin.y() + 2; y < origin.y() + kViewpointRow - 1; ++y) {
+            for (int x = origin.x() + 2; x < origin.x() + kViewpointWidth - 1; ++x) {
+                if (image.pixelColor(x, y).lightness() < 100) {
+                    ink |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        ASSERT_FALSE(ink.isEmpty()) << c.name.toStdString();
+        EXPECT_LE(ink.height(), metrics.height()) << c.name.toStdString() << ": on one line";
+        const int plain = metrics.horizontalAdvance(c.name);
+        if (c.spaced) {
+            EXPECT_GE(ink.width(), plain + 2 * 3 - 2) << c.name.toStdString() << ": with its air";
+        }
+    }
+}
+
 TEST(GridPaint, TheEditorSitsOverItsCellWithItsCounter) {
     Showcase s;
     s.grid->setLiveText(true);

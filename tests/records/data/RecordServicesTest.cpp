@@ -6,11 +6,11 @@
 #include "records/data/CDbPersonalUnitReport.h"
 #include "records/data/CDbTermEndPointEval.h"
 #include "records/data/CIndRepTermEndOpinion.h"
-#include "records/data/UnitDataCache.h"
 #include "store/ClassXml.h"
 #include "store/StoreFaults.h"
 #include "store/StoreMessages.h"
 #include "store/XmlTableCursor.h"
+#include "subjectdata/UnitDataCache.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/data/RecordRows.h"
 #include "tests/support/FailingWrites.h"
@@ -30,10 +30,10 @@ class RecordServicesTest : public OpenClassTest {
 protected:
     void SetUp() override {
         OpenClassTest::SetUp();
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
     }
     void TearDown() override {
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         OpenClassTest::TearDown();
     }
 
@@ -107,7 +107,7 @@ TEST_F(RecordServicesTest, ClassAveragesFollowTheAbsenceRule) {
     // On: pupil 2 counts with 0 points of the weighted 30; off: he is left out of the rate of pupil 0 alone.
     for (const Rule& rule : {Rule{true, 15.0}, Rule{false, 100.0 / 193.0 * 100.0}}) {
         SCOPED_TRACE(rule.absentCountsAsZero);
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         context->applicationState().absentCountsAsZero = rule.absentCountsAsZero;
         records::CDbPersonalUnitReport report(context.get());
         const records::_stUnitReportUnit* k1 = loadUnit(report, 0, K1);
@@ -270,7 +270,7 @@ TEST_F(RecordServicesTest, GuideListsExchange48And50OnlyWhenBothAreThere) {
         c.AddField(store::classxml::kRankField, u"5"_qs);
         EXPECT_TRUE(c.Insert({}, {}, store::classxml::kSubjectKindsTable));
         QList<int> codes;
-        for (const records::_stIndSubjectPointList& s : records::LoadGuideSubjectPointLists(*context)) {
+        for (const subjectdata::_stIndSubjectPointList& s : records::LoadGuideSubjectPointLists(*context)) {
             codes << s.subjectCode;
         }
         return codes;

@@ -3,8 +3,8 @@
 
 #include "records/data/CDbTermEndPointEval.h"
 #include "records/data/TermViewpointComputation.h"
-#include "records/data/UnitDataCache.h"
 #include "store/XmlTableCursor.h"
+#include "subjectdata/UnitDataCache.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/data/RecordRows.h"
 
@@ -245,10 +245,10 @@ class TermViewpointCasesTest : public OpenClassTest {
 protected:
     void SetUp() override {
         OpenClassTest::SetUp();
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
     }
     void TearDown() override {
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         OpenClassTest::TearDown();
     }
     void check(const Case& c);
@@ -274,7 +274,7 @@ void TermViewpointCasesTest::check(const Case& c) {
         o.extraTables = c.tables;
         o.evaluationLevels = c.levels;
         openClass(o);
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         context->applicationState().absentCountsAsZero = c.absence;
         context->screen().classSetting.termDivision = c.terms;
         const int period = c.period == 0 || c.terms == 3 ? c.period : c.period + 3;

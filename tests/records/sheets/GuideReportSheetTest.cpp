@@ -7,14 +7,14 @@
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "records/data/CDbIndividualRecord.h"
 #include "records/data/TermViewpointComputation.h"
-#include "records/data/UnitDataCache.h"
 #include "records/sheets/CRepGuideReport.h"
 #include "records/sheets/PupilSheetOwner.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/CReportCell.h"
+#include "reports/book/CReportPage.h"
+#include "reports/book/ReportSource.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/CReportCell.h"
-#include "reports/engine/CReportPage.h"
-#include "reports/engine/ReportSource.h"
+#include "subjectdata/UnitDataCache.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/support/TestOutput.h"
 
@@ -38,7 +38,7 @@ class GuideReportSheetTest : public OpenClassTest {
 protected:
     void SetUp() override {
         OpenClassTest::SetUp();
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         records::InstallTermViewpointComputation();
     }
     void TearDown() override {
@@ -46,7 +46,7 @@ protected:
         report.reset();
         grades.reset();
         classdata::InstallTermViewpointComputation({});
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         OpenClassTest::TearDown();
     }
 
@@ -88,7 +88,7 @@ protected:
     }
 
     classdata::CTermViewpointResults results;
-    std::vector<records::_stIndSubjectPointList> subjects;
+    std::vector<subjectdata::_stIndSubjectPointList> subjects;
     std::unique_ptr<evaluation::CGuideRepEvaluationMgr> grades;
     reports::CReportBook book;
     std::unique_ptr<reports::CExReport> report;

@@ -4,10 +4,10 @@
 // PDF under build/test-output/records_sheets, with a picture of each printed sheet.
 
 #include "records/sheets/PupilSheetOwner.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/CReportPage.h"
+#include "reports/book/ReportOwner.h"
 #include "reports/engine/BookPrinter.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/CReportPage.h"
-#include "reports/engine/ReportOwner.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/reports/engine/ReportFixture.h"
 #include "tests/support/PaperTexts.h"

@@ -7,7 +7,7 @@
 #include "classdata/DisplayTables.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "records/sheets/CReportIndTranscript.h"
-#include "reports/engine/ReportSource.h"
+#include "reports/book/ReportSource.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/sheets/SheetPaper.h"
 

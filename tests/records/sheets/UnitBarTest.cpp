@@ -3,7 +3,7 @@
 
 #include "platform/paint/PaintContext.h"
 #include "records/sheets/UnitBar.h"
-#include "reports/engine/ReportOwner.h"
+#include "reports/book/ReportOwner.h"
 
 #include <QImage>
 #include <QPainter>

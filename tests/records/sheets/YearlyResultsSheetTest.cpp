@@ -6,7 +6,7 @@
 #include "classcontext/CClassContext.h"
 #include "platform/paint/PaintContext.h"
 #include "records/sheets/CReportIndTransYRRslt.h"
-#include "reports/engine/ReportSource.h"
+#include "reports/book/ReportSource.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/sheets/SheetPaper.h"
 

@@ -18,15 +18,15 @@
 #include "platform/ui/ControlClasses.h"
 #include "program/ProgramScreens.h"
 #include "records/data/TermViewpointComputation.h"
-#include "records/data/UnitDataCache.h"
 #include "records/views/CGuideReport.h"
 #include "records/views/GuideRecordIds.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/CReportCell.h"
+#include "reports/book/CReportPage.h"
 #include "reports/class/screens/CClsRepScoreEvlSet.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/CReportCell.h"
-#include "reports/engine/CReportPage.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
+#include "subjectdata/UnitDataCache.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramFrame.h"
@@ -58,7 +58,7 @@ protected:
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         records::InstallTermViewpointComputation();
         program::RegisterProgramScreens();
     }
@@ -67,7 +67,7 @@ protected:
         frame.reset();
         ForgetProgramFrameServices();
         classdata::InstallTermViewpointComputation({});
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         ClassFixtureTest::TearDown();
     }
 

@@ -24,15 +24,16 @@
 #include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
 #include "records/data/TermViewpointComputation.h"
-#include "records/data/UnitDataCache.h"
 #include "records/sheets/UnitBar.h"
 #include "records/views/IndRepMiniReport.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/MiniReportIds.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/CReportPage.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewDlg.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/CReportPage.h"
+#include "reports/engine/ReportFileDialogs.h"
+#include "subjectdata/UnitDataCache.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/data/RecordRows.h"
 #include "tests/reports/engine/ExportFixture.h"
@@ -129,7 +130,7 @@ protected:
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         records::InstallTermViewpointComputation();
         program::RegisterProgramScreens();
         classArchive = writeFixtureClass(cardClass());
@@ -162,7 +163,7 @@ protected:
         ForgetProgramFrameServices();
         app::InstallPrintPreviewFactory({});
         classdata::InstallTermViewpointComputation({});
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         ClassFixtureTest::TearDown();
     }
 

@@ -15,11 +15,11 @@
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
-#include "records/data/UnitDataCache.h"
 #include "records/views/CViewIndBase.h"
 #include "records/views/IndividualViewIds.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/CReportPage.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/CReportPage.h"
+#include "subjectdata/UnitDataCache.h"
 #include "tests/records/views/PupilRecordClass.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -40,7 +40,7 @@ protected:
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         program::RegisterProgramScreens();
         classArchive = writeFixtureClass(PupilRecordClass());
         frame = MakeProgramFrame();
@@ -56,7 +56,7 @@ protected:
         frame.reset();
         ForgetProgramFrameServices();
         app::InstallPrintPreviewFactory({});
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         ClassFixtureTest::TearDown();
     }
 

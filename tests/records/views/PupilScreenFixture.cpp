@@ -8,7 +8,7 @@
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
-#include "records/data/UnitDataCache.h"
+#include "subjectdata/UnitDataCache.h"
 #include "tests/support/ProgramFrame.h"
 
 namespace tests {
@@ -24,7 +24,7 @@ void PupilScreenTest::SetUpScreen(const FixtureClassOptions& options, int select
     if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
         platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
     }
-    records::ClearUnitDataCaches();
+    subjectdata::ClearUnitDataCaches();
     program::RegisterProgramScreens();
     classArchive = writeFixtureClass(options);
     frame = MakeProgramFrame();
@@ -47,7 +47,7 @@ void PupilScreenTest::TearDown() {
     platform::print::installPrinterSystem(nullptr);
     ForgetProgramFrameServices();
     app::InstallPrintPreviewFactory({});
-    records::ClearUnitDataCaches();
+    subjectdata::ClearUnitDataCaches();
     ClassFixtureTest::TearDown();
 }
 

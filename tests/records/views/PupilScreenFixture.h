@@ -5,7 +5,7 @@
 #include "app/ScreenRegistry.h"
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/ui/Dialog.h"
-#include "reports/engine/CReportPage.h"
+#include "reports/book/CReportPage.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/support/ScriptedPrompter.h"
 

@@ -14,8 +14,8 @@
 #include "records/views/MiniReportIds.h"
 #include "records/views/ViewpointDiagnosisIds.h"
 #include "records/views/YearlyResultsIds.h"
+#include "reports/book/CReportBook.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBook.h"
 #include "store/SaveXmlChecked.h"
 #include "tests/records/views/PerPupilScreenFixture.h"
 

@@ -8,14 +8,14 @@
 #include "classcontext/CClassContext.h"
 #include "platform/ui/ControlClasses.h"
 #include "program/ProgramScreens.h"
-#include "records/data/UnitDataCache.h"
 #include "records/views/CViewINDStudyREC.h"
 #include "records/views/CViewINDStudyRECEdit.h"
 #include "records/views/StudyRecordEditIds.h"
 #include "records/views/StudyRecordIds.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/CReportCell.h"
-#include "reports/engine/CReportPage.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/CReportCell.h"
+#include "reports/book/CReportPage.h"
+#include "subjectdata/UnitDataCache.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/data/RecordRows.h"
 #include "tests/support/ProgramFrame.h"
@@ -44,7 +44,7 @@ protected:
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         program::RegisterProgramScreens();
         FixtureClassOptions o;
         o.extraTables =
@@ -71,7 +71,7 @@ protected:
         screen.reset();
         frame.reset();
         ForgetProgramFrameServices();
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         ClassFixtureTest::TearDown();
     }
 

@@ -84,7 +84,7 @@ TEST_F(TranscriptScreenTest, AnUnreadableClassLogsOutOnce) {
     archive.write("not an archive");
     archive.close();
     store::resetStoreState();
-    records::ClearUnitDataCaches();
+    subjectdata::ClearUnitDataCaches();
     frame->ShellState().mainMenu()->SetRememberedSubScreen(classcontext::MainMenuPage::PersonReport, 1010);
     prompts.answerMessage().answerMessage();
     ASSERT_TRUE(PressButton(*frame->ShellState().mainMenu(), app::kPersonReportButton));

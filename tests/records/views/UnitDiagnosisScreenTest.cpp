@@ -20,16 +20,18 @@
 #include "platform/ui/Notifications.h"
 #include "platform/ui/SpinButton.h"
 #include "program/ProgramScreens.h"
-#include "records/data/UnitDataCache.h"
 #include "records/views/CViewINDUnitTBL.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/UnitDiagnosisIds.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/CReportPage.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewDlg.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/CReportPage.h"
+#include "sentences/screens/UnitSentenceEditorIds.h"
 #include "store/CExceptionAppDb.h"
+#include "store/ClassXml.h"
 #include "store/StoreState.h"
+#include "subjectdata/UnitDataCache.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/views/PupilScreenFixture.h"
 #include "tests/reports/engine/ExportFixture.h"
@@ -37,12 +39,14 @@
 #include "tests/support/ExternalTools.h"
 #include "tests/support/OfficeConversion.h"
 #include "tests/support/ProgramFrame.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
 
 #include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -65,6 +69,9 @@ FixtureClassOptions unitClass() {
     o.extraCriteriaRows = CriteriaRow(K1, 302, 1, u"知識"_qs, kMaths, 50);
     o.extraViewpointKindRows = ViewpointKindRow(302, u"知識"_qs, kMaths);
     o.unitScoreRows = ScoreRow(0, K1, 302, 1, 40, kMaths) + ScoreRow(2, K1, 302, 1, 25, kMaths);
+    // A class made by the program has the tables of the pupils' unit sentences, empty.
+    o.extraTables = FixtureTable(store::classxml::kPupilUnitSentence1Table, {}) +
+                    FixtureTable(store::classxml::kPupilUnitSentence2Table, {});
     return o;
 }
 
@@ -154,6 +161,48 @@ TEST_F(UnitDiagnosisScreenTest, SheetShowsTheShownPupilsUnits) {
     EXPECT_TRUE(plain.contains(u"40"_qs));
     EXPECT_EQ(frame->ClassContext().screen().values.Number(classcontext::kRowUnitDiagnosisOpinion), 2);
     saveTestPicture(view.grab().toImage(), kSuite, u"unit-diagnosis-without-opinions"_qs);
+}
+
+// The unit opinion editor opens over the screen on the shown pupil; the sentence it saved is on the sheet once it
+// closes, the pupil's other figures kept.
+TEST_F(UnitDiagnosisScreenTest, TheOpinionEditorsSentenceIsOnTheSheetWhenItCloses) {
+    CViewINDUnitTBL& view = open();
+    ASSERT_EQ(view.opinions(), records::UnitOpinions::TwoExamples);
+    // 国語 beside 算数.
+    ASSERT_TRUE(PressButton(view, kSubjectCheckIds[0]));
+    ASSERT_TRUE(view.item(unitdiagnosis::kOpinionEditButton)->isEnabled());
+    const QString sentence = u"音読を工夫しました"_qs;
+    ASSERT_TRUE(texts(*view.report()->book()->pageAt(0)).contains(u"単元U10-1"_qs));
+    ASSERT_FALSE(texts(*view.report()->book()->pageAt(0)).contains(sentence));
+
+    const sentences::screens::UnitSentenceEditorIds& ids = sentences::screens::kUnitEditorIds;
+    ScriptedDialogs dialogs;
+    dialogs.answer(unitdiagnosis::kOpinionEditor, [&](platform::ui::Dialog& editor) {
+        // 国語 chosen: its first unit.
+        auto* subjects = editor.itemAs<QComboBox>(ids.subjectCombo);
+        auto* edit = editor.itemAs<QPlainTextEdit>(ids.twoExamples.edit);
+        EXPECT_TRUE(subjects && edit);
+        if (!subjects || !edit) {
+            return 0;
+        }
+        subjects->setCurrentIndex(subjects->findText(u"国語"_qs));
+        editor.notifyCommand(ids.subjectCombo, platform::ui::CBN_SELCHANGE);
+        edit->clear();
+        edit->setFocus();
+        // Kana and kanji arrive as the input method commits them: key events that carry the text.
+        for (const QChar ch : sentence) {
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        EXPECT_TRUE(PressButton(editor, ids.base.saveButton));
+        return 1;
+    });
+    ASSERT_TRUE(PressButton(view, unitdiagnosis::kOpinionEditButton));
+    EXPECT_EQ(dialogs.shown(), std::vector<int>{unitdiagnosis::kOpinionEditor});
+
+    const QStringList shown = texts(*view.report()->book()->pageAt(0));
+    EXPECT_TRUE(shown.contains(sentence)) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.contains(u"3年1組1番 青木"_qs));
+    EXPECT_TRUE(shown.contains(u"80"_qs));
 }
 
 TEST_F(UnitDiagnosisScreenTest, RangeOutputsHoldAPagePerPupil) {
@@ -249,7 +298,7 @@ TEST_F(UnitDiagnosisScreenTest, AnUnreadableClassLogsOutOnce) {
     archive.write("not an archive");
     archive.close();
     store::resetStoreState();
-    records::ClearUnitDataCaches();
+    subjectdata::ClearUnitDataCaches();
     frame->ShellState().mainMenu()->SetRememberedSubScreen(classcontext::MainMenuPage::PersonReport,
                                                            unitdiagnosis::kCommand);
     // The screen's message, then the logout's own: it cannot write the class's state either.

@@ -1,6 +1,6 @@
+#include "reports/book/ReportConstants.h"
+#include "reports/book/ReportFontSet.h"
 #include "reports/engine/CellTextLayout.h"
-#include "reports/engine/ReportConstants.h"
-#include "reports/engine/ReportFontSet.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +164,109 @@ TEST(CellTextLayout, ShrinkingMakesTheFontSmallerUntilTheTextFits) {
     const CellTextPlacement unwrapped = layoutMeasured(in, measure);
     EXPECT_EQ(measure.height(), 10) << "five characters of 10 fit into 50";
     EXPECT_EQ(unwrapped.lines, 1);
+}
+
+TEST(CellTextLayout, AMeasuredColumnTooLongForItsCellEndsInsideIt) {
+    // A vertical heading such as 知識・技能 in a header row lower than the text: the characters move closer
+    // together and the last one, which needs its whole height, still ends at the cell's bottom.
+    struct Case {
+        const char* name;
+        QString text;
+        int height;
+        int verticalStart;
+        int offsetTop;  // the drawing moves the column down by it
+        int format;
+    };
+    const Case cases[] = {
+        {"five characters of 13 in 57", u"知識・技能"_qs, 57, 0, 0, kFormatVertical},
+        {"after the vertical start offset", u"話す・聞く"_qs, 57, 6, 0, kFormatVertical},
+        {"below a top offset of 1 mm", u"話す・聞く"_qs, 57, 0, 4, kFormatVertical},
+        {"just as long as the cell, but for the top offset", u"知識・技能"_qs, 65, 0, 4, kFormatVertical},
+        {"centred", u"思・判・表"_qs, 50, 0, 0, kFormatVertical | kFormatMiddle},
+        {"two characters of 13 in 20", u"算数"_qs, 20, 0, 0, kFormatVertical},
+    };
+    for (const Case& c : cases) {
+        SquareMeasure measure;
+        MeasuredInput in;
+        in.text = c.text;
+        in.format = c.format;
+        in.rect = QRect(10, 100, 20, c.height);
+        in.verticalStart = c.verticalStart;
+        in.textOffsetTop = c.offsetTop;
+        in.printerDpi = 72;
+        in.measureHeight = 13;
+        const CellTextPlacement p = layoutMeasured(in, measure);
+        ASSERT_EQ(p.runs.size(), 1u) << c.name;
+        const TextRun& run = p.runs[0];
+        // Where the drawing puts the column: moved down by the top offset.
+        const int top = run.at.y() + c.offsetTop;
+        int lastTop = top;
+        for (size_t i = 0; i + 1 < run.advances.size(); ++i) {
+            lastTop += run.advances[i];
+        }
+        EXPECT_EQ(top, 100 + c.verticalStart + c.offsetTop) << c.name << ": the column starts at the top";
+        EXPECT_EQ(lastTop + 13, 100 + c.height) << c.name << ": the last character ends at the bottom";
+        EXPECT_EQ(run.advances.back(), 13) << c.name;
+        EXPECT_TRUE(p.overflow) << c.name;
+    }
+}
+
+TEST(CellTextLayout, AColumnALittleWiderThanItsCellIsCentredAndNotCut) {
+    // A desk card's class line: one column of 24 in a cell of 20 keeps its characters whole, centred; a column
+    // much wider than its cell, or two columns, start at the right edge and are clipped to the cell.
+    struct Case {
+        const char* name;
+        QString text;
+        int width;
+        int expectedLeft;
+        bool overflow;
+    };
+    const Case cases[] = {
+        {"a sixth of the pitch too wide", u"4年 1組"_qs, 20, 100 - 2, false},
+        {"as wide as the cell", u"4年 1組"_qs, 24, 100, false},
+        {"far too wide", u"4年 1組"_qs, 12, 100 + 12 - 24, true},
+        {"two columns", u"4年\n1組"_qs, 44, 100 + 44 - 24, true},
+    };
+    for (const Case& c : cases) {
+        SquareMeasure measure;
+        MeasuredInput in;
+        in.text = c.text;
+        in.format = kFormatVertical;
+        in.rect = QRect(100, 0, c.width, 400);
+        in.printerDpi = 72;
+        in.measureHeight = 24;
+        const CellTextPlacement p = layoutMeasured(in, measure);
+        ASSERT_FALSE(p.runs.empty()) << c.name;
+        EXPECT_EQ(p.runs[0].at.x(), c.expectedLeft) << c.name;
+        EXPECT_EQ(p.overflow, c.overflow) << c.name;
+    }
+}
+
+TEST(CellTextLayout, AHalfWidthCharacterLaidOnItsSideKeepsOffTheNextInAColumn) {
+    // 4年 1組 down a desk card: a digit lying on its side keeps a quarter of a full-width advance off the kanji
+    // after it; the blank before the 1 and a Latin name keep their own advances, and across a line nothing
+    // changes.
+    SquareMeasure measure;
+    MeasuredInput in;
+    in.text = u"4年 1組"_qs;
+    in.format = kFormatVertical;
+    in.rect = QRect(0, 0, 24, 400);
+    in.printerDpi = 72;
+    in.measureHeight = 24;
+    const CellTextPlacement column = layoutMeasured(in, measure);
+    ASSERT_EQ(column.runs.size(), 1u);
+    EXPECT_EQ(column.runs[0].advances, (std::vector<int>{18, 24, 12, 18, 24}));
+    in.format = 0;
+    in.rect = QRect(0, 0, 400, 24);
+    const CellTextPlacement line = layoutMeasured(in, measure);
+    ASSERT_EQ(line.runs.size(), 1u);
+    EXPECT_EQ(line.runs[0].advances, (std::vector<int>{12, 24, 12, 12, 24}));
+    in.text = u"Smith さん"_qs;
+    in.format = kFormatVertical;
+    in.rect = QRect(0, 0, 24, 400);
+    const CellTextPlacement latin = layoutMeasured(in, measure);
+    ASSERT_EQ(latin.runs.size(), 1u);
+    EXPECT_EQ(latin.runs[0].advances, (std::vector<int>{12, 12, 12, 12, 12, 18, 24, 24}));
 }
 
 TEST(CellTextLayout, DistributedLinesSpreadTheirFreeWidth) {

@@ -1,9 +1,9 @@
 #include "platform/paint/ChartRecords.h"
 #include "platform/paint/Font.h"
 #include "platform/paint/PaintContext.h"
-#include "reports/engine/CPercentGraph.h"
-#include "reports/engine/CRadarChart.h"
-#include "reports/engine/ChartGeometry.h"
+#include "reports/book/CPercentGraph.h"
+#include "reports/book/CRadarChart.h"
+#include "reports/book/ChartGeometry.h"
 #include "tests/reports/engine/ReportFixture.h"
 
 #include <QPainter>

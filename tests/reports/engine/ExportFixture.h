@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/paint/PaintContext.h"
+#include "reports/book/ReportOwner.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/ReportOwner.h"
 #include "tests/reports/engine/ReportFixture.h"
 #include "tests/support/ExternalTools.h"
 

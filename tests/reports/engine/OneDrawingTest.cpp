@@ -3,7 +3,7 @@
 #include "platform/paint/Font.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
-#include "reports/engine/CRadarChart.h"
+#include "reports/book/CRadarChart.h"
 #include "reports/engine/PrintPreviewIds.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/reports/engine/PreviewFixture.h"

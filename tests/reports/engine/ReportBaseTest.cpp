@@ -1,7 +1,8 @@
+#include "reports/book/CReportBase.h"
+#include "reports/book/ReportTexts.h"
+#include "reports/book/TemplateWorkbookReader.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBase.h"
-#include "reports/engine/ReportTexts.h"
-#include "reports/engine/TemplateWorkbookReader.h"
+#include "reports/engine/ReportFileDialogs.h"
 #include "tests/reports/engine/ReportFixture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -50,6 +51,22 @@ private:
     }
 };
 
+// A definition that shows the page it built at a zoom of its own, as the per-pupil sheets do.
+class ZoomingDefinition : public CReportBase {
+public:
+    using CReportBase::CReportBase;
+    static constexpr int kZoom = 85;
+
+    int ShowPage(int pageNumber) override {
+        BuildPage(pageNumber - 1);
+        if (view()) {
+            view()->SetZoomHint(kZoom);
+        }
+        ShowBuiltPage(pageNumber - 1);
+        return 1;
+    }
+};
+
 // A workbook of sheets given in code.
 class FakeWorkbook final : public TemplateWorkbookReader {
 public:
@@ -84,11 +101,10 @@ struct DefinitionTest : testing::Test {
     RecordingDefinition definition{book, tests::NoClassSource(), &control};
     tests::TempFolder folder;
 
-    // Imports the sheets as the workbook the user chooses.
-    bool import(std::vector<TemplateSheet> sheets, tests::ScriptedPrompter& prompts) {
+    // Imports the sheets as a workbook on disk.
+    bool import(std::vector<TemplateSheet> sheets) {
         InstallTemplateReaderFactory([sheets] { return std::make_unique<FakeWorkbook>(sheets); });
-        prompts.answerFile(folder.write(u"template.xls"_qs, "xls"));
-        const bool imported = definition.ImportTemplateWorkbook(nullptr);
+        const bool imported = definition.ImportTemplateWorkbook(folder.write(u"template.xls"_qs, "xls"));
         InstallTemplateReaderFactory({});
         return imported;
     }
@@ -115,6 +131,22 @@ TEST_F(DefinitionTest, BuildPageRunsTheStepsInOrderOnAFreshPage) {
     EXPECT_TRUE(definition.landscape());
     definition.SetPortrait();
     EXPECT_EQ(control.paperMm(), QSize(210, 297));
+}
+
+TEST(ReportViews, TheControlTakesTheDefinitionsZoomAndAPrinterTheBookAndThePage) {
+    CExReport control;
+    BookPrinter printer;
+    for (BookPrinter* view : {static_cast<BookPrinter*>(&control), &printer}) {
+        const bool shown = view == &control;
+        CReportBook book;
+        ZoomingDefinition definition(book, tests::NoClassSource(), view);
+        definition.SetLandscape();
+        definition.ShowPage(2);
+        EXPECT_EQ(view->book(), &book) << shown;
+        EXPECT_EQ(view->currentPage(), 1) << shown;
+        EXPECT_EQ(view->paperMm(), QSize(297, 210)) << shown;
+    }
+    EXPECT_EQ(qRound(control.zoom() * 100), ZoomingDefinition::kZoom);
 }
 
 TEST_F(DefinitionTest, CellHelpersWriteFromTheirDescriptors) {
@@ -190,17 +222,17 @@ TEST(ExcelCellRecord, StartsWithTheProgramsDefaults) {
 
 TEST_F(DefinitionTest, AWorkbookThatIsNoTemplateLeavesTheEarlierTemplates) {
     tests::ScriptedPrompter prompts;
-    ASSERT_TRUE(import(std::vector<TemplateSheet>(6, sheetOf(2, 2)), prompts));
+    ASSERT_TRUE(import(std::vector<TemplateSheet>(6, sheetOf(2, 2))));
     ASSERT_EQ(definition.templateSheets().size(), 6u);
 
     prompts.answerMessage();
-    EXPECT_FALSE(import(std::vector<TemplateSheet>(7, sheetOf(2, 2)), prompts));
+    EXPECT_FALSE(import(std::vector<TemplateSheet>(7, sheetOf(2, 2))));
     EXPECT_EQ(prompts.messageTexts().back(), QString::fromUtf16(kTemplateSheetCountMessage));
     EXPECT_EQ(definition.templateSheets().size(), 6u) << "the earlier import stays";
 
     std::vector<TemplateSheet> withEmpty(6, sheetOf(2, 2));
     withEmpty[3] = TemplateSheet{};
-    EXPECT_FALSE(import(withEmpty, prompts));
+    EXPECT_FALSE(import(withEmpty));
     EXPECT_EQ(prompts.messages().size(), 1u) << "an empty sheet says nothing";
     EXPECT_EQ(definition.templateSheets().size(), 6u);
 
@@ -209,21 +241,24 @@ TEST_F(DefinitionTest, AWorkbookThatIsNoTemplateLeavesTheEarlierTemplates) {
         manyFonts[2][0][static_cast<size_t>(c)].fontSize = 8 + c;
     }
     prompts.answerMessage();
-    EXPECT_FALSE(import(manyFonts, prompts));
+    EXPECT_FALSE(import(manyFonts));
     EXPECT_TRUE(prompts.messageTexts().back().contains(u"17"_qs)) << "the message names the limit";
 
     prompts.answerMessage();
-    EXPECT_FALSE(import(std::vector<TemplateSheet>(44, sheetOf(1, 1025)), prompts));
+    EXPECT_FALSE(import(std::vector<TemplateSheet>(44, sheetOf(1, 1025))));
     EXPECT_TRUE(prompts.messageTexts().back().contains(u"1024"_qs));
 
-    prompts.answerFile(folder.file(u"gone.xls"_qs)).answerMessage();
-    EXPECT_FALSE(definition.ImportTemplateWorkbook(nullptr));
+    prompts.answerMessage();
+    EXPECT_FALSE(definition.ImportTemplateWorkbook(folder.file(u"gone.xls"_qs)));
     EXPECT_EQ(prompts.messageTexts().back(), QString::fromUtf16(kTemplateMissingMessage));
     prompts.answerFile(std::nullopt);
-    EXPECT_FALSE(definition.ImportTemplateWorkbook(nullptr)) << "cancelled";
+    EXPECT_EQ(AskTemplateWorkbook(nullptr), std::nullopt) << "cancelled";
+    EXPECT_FALSE(prompts.fileQuestions().back().save);
+    EXPECT_EQ(prompts.fileQuestions().back().filter, u"Microsoft Office Excelブック (*.xls)"_qs);
 
-    prompts.answerFile(folder.write(u"template.xls"_qs, "xls")).answerMessage();
-    EXPECT_FALSE(definition.ImportTemplateWorkbook(nullptr)) << "no workbook reader is installed";
+    prompts.answerMessage();
+    EXPECT_FALSE(definition.ImportTemplateWorkbook(folder.write(u"template.xls"_qs, "xls")))
+        << "no workbook reader is installed";
     EXPECT_EQ(prompts.messageTexts().back(), QString::fromUtf16(kTemplateUnreadableMessage));
     EXPECT_EQ(definition.templateSheets().size(), 6u);
 }

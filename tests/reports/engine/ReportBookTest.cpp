@@ -1,5 +1,5 @@
+#include "reports/book/ReportTexts.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/ReportTexts.h"
 #include "tests/reports/engine/ReportFixture.h"
 #include "tests/support/ScriptedPrompter.h"
 

@@ -4,8 +4,8 @@
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Dialog.h"
+#include "reports/book/ReportSource.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/ReportSource.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestOutput.h"
 

@@ -1,6 +1,6 @@
 #include "controls/CExStatusBar.h"
+#include "reports/book/ReportTexts.h"
 #include "reports/engine/CExTextReport.h"
-#include "reports/engine/ReportTexts.h"
 #include "tests/reports/engine/ReportFixture.h"
 
 #include <QScrollBar>

@@ -1,10 +1,9 @@
 #include "gridloom/CGridloomBuilder.h"
+#include "reports/book/CReportBase.h"
+#include "reports/book/GridloomTemplateReader.h"
+#include "reports/book/TemplateWorkbookReader.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportBase.h"
-#include "reports/engine/GridloomTemplateReader.h"
-#include "reports/engine/TemplateWorkbookReader.h"
 #include "tests/reports/engine/ReportFixture.h"
-#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -61,12 +60,8 @@ TEST(GridloomTemplateReader, ImportsAWorkbookTheBuilderWrote) {
     CExReport control;
     CReportBook book;
     CopyingDefinition definition(book, tests::NoClassSource(), &control);
-    tests::ScriptedPrompter prompts;
-    prompts.answerFile(path);
-    QString chosen;
-    ASSERT_TRUE(definition.ImportTemplateWorkbook(nullptr, &chosen));
+    ASSERT_TRUE(definition.ImportTemplateWorkbook(path));
     InstallTemplateReaderFactory({});
-    EXPECT_EQ(chosen, path);
 
     ASSERT_EQ(definition.templateSheets().size(), size_t(kTemplateSheetsSmall));
     const TemplateSheet& sheet = definition.templateSheets().back();

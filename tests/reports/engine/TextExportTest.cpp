@@ -1,8 +1,9 @@
 // The texts of a report as CSV and on the clipboard, and the save dialogs that lead to the writers.
 #include "platform/clipboard/Clipboard.h"
-#include "reports/engine/CReportBase.h"
+#include "reports/book/CReportBase.h"
 #include "reports/engine/CellTextTable.h"
 #include "reports/engine/ReportExportTexts.h"
+#include "reports/engine/ReportFileDialogs.h"
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/support/NoticeRecorder.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -128,14 +129,14 @@ TEST_F(TextExport, SavingAsksForTheFileAndRefusesForbiddenNames) {
     BookPrinter& printer = *book.report;
     tests::ScriptedPrompter prompts;
 
-    EXPECT_FALSE(CReportBase::SaveAsCsv(nullptr, u"名簿(1年/2組).csv"_qs, printer));
+    EXPECT_FALSE(SaveAsCsv(nullptr, u"名簿(1年/2組).csv"_qs, printer));
     EXPECT_EQ(
         notices.texts(),
         QStringList{u"ファイル名として使用できない文字を使用しています。\n　　　　　　　\\ / : * ? \" < > | "_qs});
     EXPECT_TRUE(prompts.fileQuestions().empty());
 
     prompts.answerFile(folder.file(u"名簿"_qs));
-    EXPECT_TRUE(CReportBase::SaveAsCsv(nullptr, u"名簿.csv"_qs, printer));
+    EXPECT_TRUE(SaveAsCsv(nullptr, u"名簿.csv"_qs, printer));
     ASSERT_EQ(prompts.fileQuestions().size(), 1u);
     const platform::ui::FileRequest& asked = prompts.fileQuestions().front();
     EXPECT_TRUE(asked.save);
@@ -146,7 +147,7 @@ TEST_F(TextExport, SavingAsksForTheFileAndRefusesForbiddenNames) {
               QByteArray("\xEF\xBB\xBF") + "\"名前\"\r\n,\r\n,\r\n,\r\n,\r\n" + QByteArray());
 
     prompts.answerFile(std::nullopt);
-    EXPECT_FALSE(CReportBase::SaveAsExcel(nullptr, u"名簿.xls"_qs, printer, 0, false)) << "cancelled";
+    EXPECT_FALSE(SaveAsExcel(nullptr, u"名簿.xls"_qs, printer, 0, false)) << "cancelled";
     EXPECT_EQ(prompts.fileQuestions().back().filter, u"Microsoft Office Excelブック(*.xls)"_qs);
 }
 

@@ -1,11 +1,11 @@
 // The score distribution's data: its subjects, units and viewpoints, and its own rate per pupil and unit.
 
 #include "records/data/CDbPersonalUnitReport.h"
-#include "records/data/UnitDataCache.h"
 #include "reports/class/beans/CClsRepDistBean.h"
 #include "reports/class/beans/DistributionRecords.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassXml.h"
+#include "subjectdata/UnitDataCache.h"
 #include "tests/reports/class/beans/DistributionClass.h"
 
 #include <gtest/gtest.h>
@@ -170,7 +170,7 @@ TEST_F(CClsRepDistBeanTest, TheDistributionAndTheTalliedReportsShareNoScoreRows)
     EXPECT_EQ(talliedRate(), 80) << "pupil 2, who has scores in an untallied unit only, is no pupil of the rate";
 
     // A tallied report first: the distribution still has the untallied unit.
-    records::ClearUnitDataCaches();
+    subjectdata::ClearUnitDataCaches();
     EXPECT_EQ(talliedRate(), 80);
     records.clear();
     reports::LoadDistributionRecords(*context, records);

@@ -135,10 +135,10 @@ protected:
 // 技能 11-14, the attitude 15-17 (two units, 評価): 18 columns.
 TEST_F(CReportClsPointTest, LayoutAForTwelvePupils) {
     build({});
-    EXPECT_EQ(report->blockEndsA(), (std::vector<int>{4, 5, 10, 14, 17}));
-    EXPECT_EQ(report->columnCountA(), 18);
-    EXPECT_EQ(report->firstAttitudeColumnA(), 15);
-    EXPECT_EQ(report->spacerRowA(), 19);
+    EXPECT_EQ(report->blockEnds(), (std::vector<int>{4, 5, 10, 14, 17}));
+    EXPECT_EQ(report->lineEnd(), 18);
+    EXPECT_EQ(report->firstAttitudeLine(), 15);
+    EXPECT_EQ(report->pupilEnd(), 19);
     EXPECT_FALSE(control->isDrawingSuspended());
 
     // Titles and headings.
@@ -251,8 +251,8 @@ TEST_F(CReportClsPointTest, BodyTextsAreStyledByWhatTheyHold) {
 // Thirty pupils and a table of 30 columns (知識 with 14 units): no filler, the caption spans the table.
 TEST_F(CReportClsPointTest, LayoutAForThirtyPupils) {
     build({.pupils = 30, .knowledgeUnits = 14});
-    EXPECT_EQ(report->columnCountA(), 30);
-    EXPECT_EQ(report->spacerRowA(), 37);
+    EXPECT_EQ(report->lineEnd(), 30);
+    EXPECT_EQ(report->pupilEnd(), 37);
     EXPECT_EQ(span(0, 1), std::pair(30, 1));
     EXPECT_EQ(text(0, 36), u"学級平均"_qs);
     EXPECT_EQ(text(1, 35), u"児童30"_qs);
@@ -280,7 +280,7 @@ TEST_F(CReportClsPointTest, LayoutAForTheYear) {
 
 TEST_F(CReportClsPointTest, EveryGroupOffLeavesTheFixedColumnsAndFillers) {
     build({.units = false, .totals = false, .rates = false, .marks = false});
-    EXPECT_EQ(report->columnCountA(), 6);
+    EXPECT_EQ(report->lineEnd(), 6);
     EXPECT_TRUE(text(6, 2).isEmpty());
     EXPECT_DOUBLE_EQ(page->columnWidthsMm[27], 7.0);
     // The attitude column is still an evaluation column.
@@ -292,7 +292,7 @@ TEST_F(CReportClsPointTest, EveryGroupOffLeavesTheFixedColumnsAndFillers) {
     report->rows()[1][7] = u"◎"_qs;  // 知識's 到達度 column, 9
     ASSERT_EQ(report->BuildPage(0), 0);
     page = control->book()->GetPage(0);
-    EXPECT_EQ(report->blockEndsA(), (std::vector<int>{4, 5, 9, 12, 14}));
+    EXPECT_EQ(report->blockEnds(), (std::vector<int>{4, 5, 9, 12, 14}));
     EXPECT_EQ(cell(9, 6).background, kCyan);
     EXPECT_EQ(cell(14, 6).background, kCyan) << "the attitude's last unit";
     EXPECT_EQ(cell(14, 18).background, kGrey) << "the class line greys the last column";
@@ -319,10 +319,10 @@ TEST_F(CReportClsPointTest, NoPupilsLeaveTheControlBlankAndThePageAsItWas) {
 TEST_F(CReportClsPointTest, LayoutBForTwelvePupils) {
     context.screen().values.SetFlag(classcontext::kRowPointViewpointsOnTop, false);
     build({});
-    EXPECT_EQ(report->blockEndsB(), (std::vector<int>{6, 7, 12, 16, 19}));
-    EXPECT_EQ(report->firstAttitudeRowB(), 17);
-    EXPECT_EQ(report->spacerRowB(), 20);
-    EXPECT_EQ(report->columnCountB(), 17);
+    EXPECT_EQ(report->blockEnds(), (std::vector<int>{6, 7, 12, 16, 19}));
+    EXPECT_EQ(report->firstAttitudeLine(), 17);
+    EXPECT_EQ(report->lineEnd(), 20);
+    EXPECT_EQ(report->pupilEnd(), 17);
 
     EXPECT_EQ(text(1, 7), u"関意態"_qs);
     EXPECT_EQ(text(0, 8), u"知識"_qs);
@@ -380,7 +380,7 @@ TEST_F(CReportClsPointTest, LayoutBMarksTheAttitudeRowAndColoursEveryLevel) {
     ASSERT_EQ(report->BuildPage(0), 0);
     page = control->book()->GetPage(0);
     // Fixed 2-7, 知識 8-9, 技能 10-11; the attitude has no rows of its own without units and 評価.
-    EXPECT_EQ(report->spacerRowB(), 12);
+    EXPECT_EQ(report->lineEnd(), 12);
     EXPECT_EQ(cell(4, 7).background, kYellow);
     EXPECT_EQ(cell(4, 6).textColour, 0x802EABu);
     EXPECT_EQ(cell(4, 6).fontSlot, 1);

@@ -3,9 +3,9 @@
 
 #include "classcontext/CClassContext.h"
 #include "evaluation/CGuideRepEvaluationMgr.h"
+#include "reports/book/CReportPage.h"
 #include "reports/class/definitions/CReportClsScore.h"
 #include "reports/engine/CExReport.h"
-#include "reports/engine/CReportPage.h"
 #include "tests/support/TestOutput.h"
 
 #include <QImage>

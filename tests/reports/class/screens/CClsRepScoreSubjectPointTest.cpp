@@ -5,6 +5,7 @@
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Notifications.h"
 #include "reports/class/screens/CClsRepScoreSubjectPoint.h"
+#include "tests/support/LayoutFaults.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
@@ -108,6 +109,20 @@ TEST_F(OrderDialogTest, MergedLanguageHidesKanjiAndWordsOfJapanese) {
     EXPECT_TRUE(merge->isChecked());
     EXPECT_EQ(names(), (QStringList{u"関意態"_qs, u"言語"_qs, u"評定"_qs}));
     saveTestPicture(dialog->grab().toImage(), u"class_reports"_qs, u"score_list_order_columns"_qs);
+    // The language group stands below the list, the headings in their band: nothing over anything else.
+    for (const LayoutFault& fault : findLayoutFaults(*dialog)) {
+        ADD_FAILURE() << fault.describe().toStdString();
+    }
+    // The headings 表示 and 観点 stand clear of the line along the band's top: under it, only the band's yellow.
+    const QImage picture = dialog->grab().toImage();
+    for (const int heading : {10576, 10577}) {
+        const QRect place = dialog->item(heading)->geometry();
+        for (int y = place.top() + 1; y <= place.top() + 2; ++y) {
+            for (int x = place.left() + 2; x < place.right() - 1; ++x) {
+                ASSERT_EQ(picture.pixelColor(x, y), QColor(255, 255, 224)) << heading << " at " << x << ", " << y;
+            }
+        }
+    }
 
     // Unticked: every column is a row again, and the setting is the class's.
     merge->click();

@@ -32,6 +32,7 @@
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
+#include "tests/support/WindowBrushes.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -66,7 +67,7 @@ protected:
 class FirstScreen : public platform::ui::Dialog {
 public:
     // Shown with a child template of the program's that the tests do not otherwise open.
-    FirstScreen() : Dialog(kStandInTemplate) {}
+    FirstScreen() : Dialog(kStandInTemplate) { setProperty(kStandInProperty, true); }
     static constexpr int kFirstScreenTemplate = 200;
     static constexpr int kStandInTemplate = 204;
 

@@ -22,7 +22,6 @@
 #include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
 #include "records/data/TermViewpointComputation.h"
-#include "records/data/UnitDataCache.h"
 #include "reports/class/beans/CClsRepDistBean.h"
 #include "reports/class/definitions/CReportClsRepDistribution.h"
 #include "reports/class/definitions/CReportClsScore.h"
@@ -32,6 +31,7 @@
 #include "reports/class/screens/DistributionScreenIds.h"
 #include "reports/class/screens/GradeEditorIds.h"
 #include "reports/class/screens/ScoreListScreenIds.h"
+#include "subjectdata/UnitDataCache.h"
 #include "tests/app/menu/GridDriving.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/support/ProgramFrame.h"
@@ -97,7 +97,7 @@ protected:
         }
         // What the program's start does; the frame of the tests does not.
         records::InstallTermViewpointComputation();
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         program::RegisterProgramScreens();
         classArchive = writeFixtureClass(byHandClass());
         frame = MakeProgramFrame();
@@ -113,7 +113,7 @@ protected:
         ForgetProgramFrameServices();
         app::InstallPrintPreviewFactory({});
         classdata::InstallTermViewpointComputation({});
-        records::ClearUnitDataCaches();
+        subjectdata::ClearUnitDataCaches();
         ClassFixtureTest::TearDown();
     }
 

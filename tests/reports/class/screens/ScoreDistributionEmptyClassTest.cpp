@@ -44,8 +44,10 @@ TEST_F(ScoreDistributionEmptyClassTest, ShowsNothingDisablesEverythingAndMayBeLe
     ASSERT_NE(screen.report(), nullptr);
     EXPECT_TRUE(screen.report()->isDrawingSuspended());
     EXPECT_EQ(screen.definition(), nullptr);
-    for (const int id : {kYearRadio, kTermCombo, kSubjectCombo, kUnitRadio, kViewpointCombo, kOverallRadio,
-                         kPrintButton, kExcelButton, kCsvButton, kVerticalBar, kHorizontalBar}) {
+    namespace ids = distribution;
+    for (const int id : {ids::kYearRadio, ids::kTermCombo, ids::kSubjectCombo, ids::kUnitRadio, ids::kViewpointCombo,
+                         ids::kOverallRadio, ids::kPrintButton, ids::kExcelButton, ids::kCsvButton, ids::kVerticalBar,
+                         ids::kHorizontalBar}) {
         EXPECT_FALSE(screen.item(id)->isEnabled()) << id;
     }
     // The roster notice after the first show.

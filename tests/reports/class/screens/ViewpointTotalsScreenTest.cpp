@@ -230,7 +230,7 @@ TEST_F(ViewpointTotalsScreenTest, EveryOptionChangeIsKeptAndRebuildsTheReport) {
     EXPECT_EQ(slot(classcontext::kRowPointScoreDisplay), 1);
     click(*screen, kRatesCheck);
     EXPECT_EQ(slot(classcontext::kRowPointRates), 0);
-    EXPECT_EQ(screen->definition()->columnCountA(), 9);
+    EXPECT_EQ(screen->definition()->lineEnd(), 9);
 
     // Another subject starts again at its first viewpoint; 国語 offers the language merge.
     screen->bean()->viewpointChoice = 3;

@@ -1,0 +1,14 @@
+// What a printer takes from the main frame in the program.
+#include "app/CMainFrame.h"
+#include "reports/engine/BookPrinter.h"
+
+namespace reports {
+
+void UseFrameTextRules(BookPrinter& printer) {
+    if (const app::CMainFrame* frame = app::GetMainFrame()) {
+        printer.SetLineBreakLists(frame->lineBreakHead(), frame->lineBreakEnd());
+        printer.SetClassContext(&frame->ClassContext());
+    }
+}
+
+}  // namespace reports

@@ -1,0 +1,97 @@
+// Saving a report: the save dialog and the writer it hands the chosen file to; the template workbook's open dialog.
+#include "reports/engine/ReportFileDialogs.h"
+
+#include "app/CommonDialogs.h"
+#include "platform/notices/Notices.h"
+#include "reports/book/CReportBase.h"
+#include "reports/engine/BookPrinter.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <functional>
+
+namespace reports {
+
+namespace {
+
+using platform::notices::MessageButtons;
+using platform::notices::MessageIcon;
+
+// The characters listed after the message are indented by seven ideographic spaces.
+constexpr int kListIndent = 7;
+
+void warn(const QString& text) {
+    platform::notices::tell(text, MessageButtons::Ok, MessageIcon::Exclamation);
+}
+
+bool nameIsUsable(const QString& name) {
+    const QString forbidden = QString::fromUtf16(kForbiddenNameCharacters);
+    if (std::none_of(name.begin(), name.end(), [&](QChar c) { return forbidden.contains(c); })) {
+        return true;
+    }
+    QString list;
+    for (const QChar c : forbidden) {
+        list += c;
+        list += u' ';
+    }
+    warn(QString::fromUtf16(kForbiddenNameMessage) + u'\n' + QString(kListIndent, QChar(0x3000)) + list);
+    return false;
+}
+
+// Asks where to save; the extension is added when the chosen name has none. Nothing when the user cancelled or
+// chose no usable file.
+std::optional<QString> chooseSavePath(QWidget* parent, const QString& defaultName, const char16_t* filter,
+                                      const char16_t* extension) {
+    std::optional<QString> path = app::ShowFileDialog(defaultName, QString::fromUtf16(filter), app::DocumentsFolder(),
+                                                      parent, QString::fromUtf16(kSaveTitle), false);
+    if (!path) {
+        return std::nullopt;
+    }
+    const QFileInfo chosen(*path);
+    if (chosen.fileName().isEmpty() || chosen.isDir()) {
+        warn(QString::fromUtf16(kInvalidNameMessage));
+        return std::nullopt;
+    }
+    if (chosen.suffix().isEmpty()) {
+        *path += u'.' + QString::fromUtf16(extension);
+    }
+    return path;
+}
+
+}  // namespace
+
+std::optional<QString> AskSavePath(QWidget* parent, const QString& defaultName, const char16_t* filter,
+                                   const char16_t* extension) {
+    if (!nameIsUsable(defaultName)) {
+        return std::nullopt;
+    }
+    return chooseSavePath(parent, defaultName, filter, extension);
+}
+
+bool SaveAsExcel(QWidget* parent, const QString& defaultName, BookPrinter& printer, int mode, bool sheetPerPage) {
+    if (!nameIsUsable(defaultName)) {
+        return false;
+    }
+    const auto path = chooseSavePath(parent, defaultName, kWorkbookFilter, kWorkbookExtension);
+    if (!path) {
+        return false;
+    }
+    return (sheetPerPage ? printer.ExportXlsBySheet(*path) : printer.ExportXls(*path, mode)) != 0;
+}
+
+bool SaveAsCsv(QWidget* parent, const QString& defaultName, BookPrinter& printer) {
+    if (!nameIsUsable(defaultName)) {
+        return false;
+    }
+    const auto path = chooseSavePath(parent, defaultName, kCsvFilter, kCsvExtension);
+    return path && printer.ExportCsv(*path) != 0;
+}
+
+std::optional<QString> AskTemplateWorkbook(QWidget* parent) {
+    return app::ShowFileDialog({}, QString::fromUtf16(kTemplateFilter),
+                               QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), parent,
+                               QString::fromUtf16(kTemplateOpenTitle), true);
+}
+
+}  // namespace reports
