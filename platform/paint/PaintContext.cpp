@@ -1,5 +1,6 @@
 #include "platform/paint/PaintContext.h"
 
+#include "platform/paint/CharacterGlyphs.h"
 #include "platform/paint/Font.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintWarnings.h"
@@ -326,29 +327,71 @@ void PaintContext::drawRun(const QString& text, QPoint at, const QFont& font, bo
     if (!sideways && advances.empty()) {
         m_dc->drawText(QPointF(at.x(), at.y() + baseline), text);
     } else {
+        // Characters are placed one by one but drawn together, in their order: upright ones (a sideways face
+        // keeps full-width characters standing, which its turn there and back leaves unturned) in the painter's own
+        // orientation, laid-down ones turned about the start of the run.
+        const double cell = metrics.ascent() + metrics.descent();
+        const double top = alignment == TA_BOTTOM ? -cell : 0.0;
+        GlyphRunCollector pending;
+        bool pendingLaidDown = false;
+        const auto drawPending = [&] {
+            if (pending.empty()) {
+                return;
+            }
+            if (!pendingLaidDown) {
+                pending.draw(*m_dc);
+                return;
+            }
+            m_dc->save();
+            m_dc->translate(at);
+            m_dc->rotate(90);  // the text runs downwards
+            pending.draw(*m_dc);
+            m_dc->restore();
+        };
+        const auto gather = [&](const CharacterGlyphs& glyphs, QPointF pen, bool laidDown) {
+            if (laidDown != pendingLaidDown) {
+                drawPending();
+                pendingLaidDown = laidDown;
+            }
+            pending.add(glyphs, pen);
+        };
         // Advances run along the text: one per UTF-16 unit, or the first of each pair with ETO_PDY.
         const int stride = (options & ETO_PDY) ? 2 : 1;
         double running = 0;
         for (qsizetype i = 0; i < text.size();) {
             const int length = characterLength(text, i);
             const QString ch = text.mid(i, length);
+            const std::shared_ptr<const CharacterGlyphs> glyphs = characterGlyphs(font, m_dc->device(), ch);
             double advance = 0;
             if (advances.empty()) {
-                advance = metrics.horizontalAdvance(ch);
+                advance = glyphs->advance;
             } else {
                 for (int k = 0; k < length; ++k) {
                     const auto index = static_cast<size_t>(stride * (i + k));
                     advance += index < advances.size() ? advances[index] : 0;
                 }
             }
-            if (sideways) {
-                drawSidewaysCharacter(ch, QPointF(at.x(), at.y() + running), font, alignment);
+            if (!glyphs->drawable) {
+                drawPending();
+                if (sideways) {
+                    drawSidewaysCharacter(ch, QPointF(at.x(), at.y() + running), font, alignment);
+                } else {
+                    m_dc->drawText(QPointF(at.x() + running, at.y() + baseline), ch);
+                }
+            } else if (!sideways) {
+                gather(*glyphs, QPointF(at.x() + running, at.y() + baseline), false);
+            } else if (!listContains(m_lists.rotate, ch) && standsUprightInSidewaysFace(codePointAt(ch, 0))) {
+                // Small punctuation of the position list moves to the upper right of its place.
+                const double shift = listContains(m_lists.pos, ch) ? std::trunc(2.0 * cell / 3.0) : 0.0;
+                const QPointF centre(at.x() - (top + cell / 2 - shift), at.y() + running + glyphs->advance / 2 - shift);
+                gather(*glyphs, centre + QPointF(-glyphs->advance / 2, -cell / 2 + metrics.ascent()), false);
             } else {
-                m_dc->drawText(QPointF(at.x() + running, at.y() + baseline), ch);
+                gather(*glyphs, QPointF(running, top + metrics.ascent()), true);
             }
             running += advance;
             i += length;
         }
+        drawPending();
     }
     m_dc->setFont(savedFont);
     m_dc->setPen(savedPen);
