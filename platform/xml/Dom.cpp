@@ -61,6 +61,19 @@ bool isValidName(const QString& name) {
     return true;
 }
 
+// Hands the parser's output on to a sink that may refuse more: the rest is then dropped.
+class SinkWriter final : public pugi::xml_writer {
+public:
+    explicit SinkWriter(const std::function<bool(QByteArrayView)>& sink) : m_sink(sink) {}
+    void write(const void* data, size_t size) override {
+        m_refused = m_refused || !m_sink(QByteArrayView(static_cast<const char*>(data), static_cast<qsizetype>(size)));
+    }
+
+private:
+    const std::function<bool(QByteArrayView)>& m_sink;
+    bool m_refused = false;
+};
+
 class ByteWriter final : public pugi::xml_writer {
 public:
     explicit ByteWriter(QByteArray& out) : m_out(out) {}
@@ -296,7 +309,7 @@ bool Document::loadBytes(const QByteArray& bytes) {
     return true;
 }
 
-QByteArray Document::toUtf16() const {
+void Document::writeUtf16(const std::function<bool(QByteArrayView)>& sink) const {
     unsigned flags = pugi::format_raw | pugi::format_write_bom;
     pugi::xml_node declaration = m_impl->doc.first_child();
     if (declaration.type() == pugi::node_declaration) {
@@ -307,9 +320,16 @@ QByteArray Document::toUtf16() const {
     } else {
         flags |= pugi::format_no_declaration;
     }
-    QByteArray out;
-    ByteWriter writer(out);
+    SinkWriter writer(sink);
     m_impl->doc.save(writer, "", flags, pugi::encoding_utf16_le);
+}
+
+QByteArray Document::toUtf16() const {
+    QByteArray out;
+    writeUtf16([&](QByteArrayView bytes) {
+        out.append(bytes);
+        return true;
+    });
     return out;
 }
 
@@ -318,8 +338,12 @@ bool Document::save(const QString& path) const {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         return false;
     }
-    const QByteArray bytes = toUtf16();
-    return file.write(bytes) == bytes.size() && file.flush();
+    bool written = true;
+    writeUtf16([&](QByteArrayView bytes) {
+        written = file.write(bytes.data(), bytes.size()) == bytes.size();
+        return written;
+    });
+    return written && file.flush();
 }
 
 Node Document::node() const {

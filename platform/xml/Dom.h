@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -109,6 +111,8 @@ public:
 
     // The document as UTF-16LE text with a byte-order mark.
     QByteArray toUtf16() const;
+    // The same bytes given to the sink piece by piece, until it returns false.
+    void writeUtf16(const std::function<bool(QByteArrayView)>& sink) const;
     // Writes `toUtf16()` to a file; false when the file cannot be written completely.
     bool save(const QString& path) const;
 
