@@ -324,7 +324,9 @@ void PaintContext::drawRun(const QString& text, QPoint at, const QFont& font, bo
     m_dc->setPen(toQColor(m_textColour));
     m_dc->setFont(font);
     const double baseline = alignment == TA_BOTTOM ? -metrics.descent() : metrics.ascent();
-    if (!sideways && advances.empty()) {
+    // A string of several characters without advances is shaped as a whole (kerning, ligatures); one character
+    // alone is what its kept shaping gives.
+    if (!sideways && advances.empty() && characterLength(text, 0) != text.size()) {
         m_dc->drawText(QPointF(at.x(), at.y() + baseline), text);
     } else {
         // Characters are placed one by one but drawn together, in their order: upright ones (a sideways face
@@ -469,16 +471,22 @@ void PaintContext::OutputText(const Font* sideways, const QString& text, const Q
     if (!sideways || wholeSideways) {
         const Font* font = sideways ? sideways : upright;
         const int alignment = sideways || bottomAligned ? TA_BOTTOM : TA_TOP;
-        m_dc->save();
+        const QFont qfont = font ? fontFor(*font) : withCharacterExtra(m_dc->font(), m_characterExtra);
+        // Only a fill or a clip of the text's own needs the painter's state kept; the run gives back its pen and font.
+        const bool ownState = options & (ETO_OPAQUE | ETO_CLIPPED);
+        if (ownState) {
+            m_dc->save();
+        }
         if (options & ETO_OPAQUE) {
             m_dc->fillRect(*rect, toQColor(m_backColour));
         }
         if (options & ETO_CLIPPED) {
             m_dc->setClipRect(*rect, m_dc->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
         }
-        const QFont qfont = font ? fontFor(*font) : withCharacterExtra(m_dc->font(), m_characterExtra);
         drawRun(text, rect->topLeft(), qfont, sideways != nullptr, alignment, advances, options);
-        m_dc->restore();
+        if (ownState) {
+            m_dc->restore();
+        }
         return;
     }
     if (!upright) {

@@ -221,6 +221,40 @@ TEST(TextByCharacter, GlyphRunsPutWhatEachCharacterAlonePuts) {
          [&](QPainter& p) {
              writeByCharacter(p, u"あ𝐀1"_qs, rect.topLeft(), qfont(upright), false, false, advances, lists);
          }},
+        {"one character without advances",
+         [&](PaintContext& pc) {
+             pc.OutputText(nullptr, u"あ"_qs, &rect, 0, &upright, {}, false, false, false, false);
+         },
+         [&](QPainter& p) { writeByCharacter(p, u"あ"_qs, rect.topLeft(), qfont(upright), false, false, {}, lists); }},
+        {"a run clipped to its rectangle",
+         [&](PaintContext& pc) {
+             const QRect narrow(rect.topLeft(), QSize(50, 30));
+             pc.OutputText(nullptr, u"12あ3Ａ"_qs, &narrow, ETO_CLIPPED, &upright, advances, false, false, false,
+                           false);
+             pc.OutputText(nullptr, u"45"_qs, &rect, 0, &upright, advances, true, false, false, false);
+         },
+         [&](QPainter& p) {
+             p.save();
+             p.setClipRect(QRect(rect.topLeft(), QSize(50, 30)));
+             writeByCharacter(p, u"12あ3Ａ"_qs, rect.topLeft(), qfont(upright), false, false, advances, lists);
+             p.restore();
+             writeByCharacter(p, u"45"_qs, rect.topLeft(), qfont(upright), false, true, advances, lists);
+         }},
+        {"vertical writing placed character by character",
+         [&](PaintContext& pc) {
+             pc.OutputText(&sideways, u"国ー1あ。"_qs, &rect, 0, &upright, {}, false, false, false, false);
+         },
+         [&](QPainter& p) {
+             VerticalTextRequest request;
+             request.text = u"国ー1あ。"_qs;
+             request.origin = rect.topLeft();
+             request.uprightHeight = upright.logicalHeight();
+             for (const GlyphPlacement& g : layoutVerticalText(request, lists)) {
+                 const bool laid = g.font == GlyphFont::Sideways;
+                 writeByCharacter(p, g.character, g.position, qfont(laid ? sideways : upright), laid, g.alignment != 0,
+                                  {}, lists);
+             }
+         }},
         {"an underlined font underlines every character alone",
          [&](PaintContext& pc) {
              pc.OutputText(nullptr, u"12あ"_qs, &rect, 0, &underlined, advances, false, false, false, false);
