@@ -319,20 +319,29 @@ void PaintContext::drawSidewaysCharacter(const QString& ch, QPointF at, const QF
 void PaintContext::drawRun(const QString& text, QPoint at, const QFont& font, bool sideways, int alignment,
                            std::span<const int> advances, int options) {
     const QFontMetricsF metrics(font, m_dc->device());
+    const double ascent = metrics.ascent();
+    const double descent = metrics.descent();
     const QPen savedPen = m_dc->pen();
-    const QFont savedFont = m_dc->font();
     m_dc->setPen(toQColor(m_textColour));
-    m_dc->setFont(font);
-    const double baseline = alignment == TA_BOTTOM ? -metrics.descent() : metrics.ascent();
+    // Glyph runs carry their fonts; the painter takes the run's font only for what is drawn as text.
+    std::optional<QFont> savedFont;
+    const auto useFont = [&] {
+        if (!savedFont) {
+            savedFont = m_dc->font();
+            m_dc->setFont(font);
+        }
+    };
+    const double baseline = alignment == TA_BOTTOM ? -descent : ascent;
     // A string of several characters without advances is shaped as a whole (kerning, ligatures); one character
     // alone is what its kept shaping gives.
     if (!sideways && advances.empty() && characterLength(text, 0) != text.size()) {
+        useFont();
         m_dc->drawText(QPointF(at.x(), at.y() + baseline), text);
     } else {
         // Characters are placed one by one but drawn together, in their order: upright ones (a sideways face
         // keeps full-width characters standing, which its turn there and back leaves unturned) in the painter's own
         // orientation, laid-down ones turned about the start of the run.
-        const double cell = metrics.ascent() + metrics.descent();
+        const double cell = ascent + descent;
         const double top = alignment == TA_BOTTOM ? -cell : 0.0;
         GlyphRunCollector pending;
         bool pendingLaidDown = false;
@@ -375,6 +384,7 @@ void PaintContext::drawRun(const QString& text, QPoint at, const QFont& font, bo
             }
             if (!glyphs->drawable) {
                 drawPending();
+                useFont();
                 if (sideways) {
                     drawSidewaysCharacter(ch, QPointF(at.x(), at.y() + running), font, alignment);
                 } else {
@@ -386,16 +396,18 @@ void PaintContext::drawRun(const QString& text, QPoint at, const QFont& font, bo
                 // Small punctuation of the position list moves to the upper right of its place.
                 const double shift = listContains(m_lists.pos, ch) ? std::trunc(2.0 * cell / 3.0) : 0.0;
                 const QPointF centre(at.x() - (top + cell / 2 - shift), at.y() + running + glyphs->advance / 2 - shift);
-                gather(*glyphs, centre + QPointF(-glyphs->advance / 2, -cell / 2 + metrics.ascent()), false);
+                gather(*glyphs, centre + QPointF(-glyphs->advance / 2, -cell / 2 + ascent), false);
             } else {
-                gather(*glyphs, QPointF(running, top + metrics.ascent()), true);
+                gather(*glyphs, QPointF(running, top + ascent), true);
             }
             running += advance;
             i += length;
         }
         drawPending();
     }
-    m_dc->setFont(savedFont);
+    if (savedFont) {
+        m_dc->setFont(*savedFont);
+    }
     m_dc->setPen(savedPen);
 }
 
