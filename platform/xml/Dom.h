@@ -52,6 +52,10 @@ public:
     std::vector<Node> children() const;
     // The first element named `name` below this node, in document order.
     Node firstDescendantElement(QStringView name) const;
+    // The first child element named `name`; its children alone are looked at.
+    Node firstChildElement(QStringView name) const;
+    // Whether a child of this node is an element.
+    bool hasChildElements() const;
 
     std::vector<Attribute> attributes() const;
     std::optional<QString> attribute(QStringView name) const;
