@@ -36,6 +36,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/xml/XPathText.h"
+#include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 
@@ -627,6 +628,12 @@ void CDataTakeOut::TakeBack() {
         return;
     }
     m_paths = MakeTakeOutPaths(m_destination, context().archivePath());
+    // The copy is read whole before its password: one that inflates past the bounds is named, nothing of it read.
+    if (store::CheckArchive(m_paths.classArchive) == platform::archive::ArchiveCheck::TooLarge) {
+        platform::ui::messageBox(this, store::ArchiveTooLargeMessage(m_paths.classArchive),
+                                 QString::fromUtf16(common::kErrorCaption));
+        return;
+    }
     if (!checkCopyPassword()) {
         return;
     }

@@ -93,8 +93,6 @@ private:
     void tellUnreadableClasses();
     void ShowSelectedClass();
     bool OpenSelectedClass(const _stClassInfo& record);
-    // The class archive holds a readable class; false leads to the message of an unreadable class.
-    bool checkClassArchive(const _stClassInfo& record);
     // After a wrong password: says so and, when the class has a secret question, offers to set a new password.
     void refuseWrongPassword(const _stClassInfo& record);
     bool isAdminRegistered() const;

@@ -3,6 +3,7 @@
 #include "accounts/CContactSheetPrinter.h"
 #include "accounts/CLoginBase.h"
 #include "accounts/CSecretQ.h"
+#include "accounts/ClassArchiveCheck.h"
 #include "accounts/ContextLoaders.h"
 #include "accounts/LoginScreenIds.h"
 #include "app/CMainBase.h"
@@ -11,8 +12,6 @@
 #include "app/PathChecks.h"
 #include "app/WindowTitles.h"
 #include "classcontext/CClassContext.h"
-#include "classdata/ClassArchiveQueries.h"
-#include "classdata/DocumentAccess.h"
 #include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
@@ -41,8 +40,8 @@ void CLoginBase::OnLogin() {
     }
     // A copy: the list is rebuilt on the way.
     const _stClassInfo record = *selected;
-    if (!checkClassArchive(record)) {
-        platform::ui::messageBox(this, QString::fromUtf16(kClassUnreadableMessage), common::productTitle());
+    if (const ClassArchiveCheck check = CheckClassArchive(record.archivePath); check != ClassArchiveCheck::Readable) {
+        platform::ui::messageBox(this, ClassArchiveRefusalMessage(check, record.archivePath), common::productTitle());
         RefreshClassList();
         return;
     }
@@ -70,18 +69,6 @@ void CLoginBase::OnLogin() {
                                    .arg(record.grade)
                                    .arg(record.className, record.teacherName));
     ResetLogin();
-}
-
-bool CLoginBase::checkClassArchive(const _stClassInfo& record) {
-    const QString& archive = record.archivePath;
-    if (!common::FileExists(archive) || !common::HasZipExtension(archive) ||
-        classdata::ReadDbCode(archive) != kClassDbCode) {
-        return false;
-    }
-    store::MyXmlRWApp::ReLoadXML(archive, documents::kClassXml);
-    store::XmlTableCursor cursor;
-    return classdata::OpenDocument(cursor, archive, documents::kClassXml) && cursor.Select(tables::kClassSetting) &&
-           cursor.HasRow();
 }
 
 void CLoginBase::refuseWrongPassword(const _stClassInfo& record) {

@@ -13,6 +13,7 @@
 #include "common/Product.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "store/ArchiveBounds.h"
 
 #include <QLineEdit>
 
@@ -77,7 +78,14 @@ void CRestoreCls::OnRestore() {
                                  MessageIcon::Exclamation);
         return;
     }
-    if (classdata::ReadDbCode(path) != kClassArchiveDbCode) {
+    // A backup is read whole before anything of it is used: one that inflates past the bounds is named.
+    const platform::archive::ArchiveCheck check = store::CheckArchive(path);
+    if (check == platform::archive::ArchiveCheck::TooLarge) {
+        platform::ui::messageBox(this, store::ArchiveTooLargeMessage(path), QString::fromUtf16(common::kErrorCaption));
+        endDialog(platform::ui::IDOK);
+        return;
+    }
+    if (check == platform::archive::ArchiveCheck::Unreadable || classdata::ReadDbCode(path) != kClassArchiveDbCode) {
         platform::ui::messageBox(this, QString::fromUtf16(kRestoreFailedMessage),
                                  QString::fromUtf16(common::kErrorCaption));
         endDialog(platform::ui::IDOK);

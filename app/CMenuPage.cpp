@@ -168,7 +168,7 @@ void CMenuPage::paintEvent(QPaintEvent* event) {
 
 void CMenuPage::resizeEvent(QResizeEvent* event) {
     Dialog::resizeEvent(event);
-    if (m_screen && (m_fitsVisibleScreen ? m_screen->isVisible() : m_screen->isEnabled())) {
+    if (m_screen && (m_fitsVisibleScreen ? m_screen->isVisible() : m_screen->isEnabledTo(this))) {
         FitScreen(kPageBandHeight);
     }
 }

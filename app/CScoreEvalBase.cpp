@@ -291,7 +291,7 @@ void CScore::PlaceKeyboard(const CScoreEvalSetBase* target) {
     if (platform::ui::Dialog* board = keyboard()) {
         const QPoint at(width() - kKeyboardRightGap - board->width(),
                         height() + kKeyboardBottomOverhang - board->height());
-        board->move(target ? target->KeepKeyboardInArea(at, board->size(), *this) : at);
+        board->move(target ? target->FirstKeyboardPlace(at, board->size(), *this) : at);
     }
 }
 

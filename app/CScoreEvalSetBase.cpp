@@ -257,17 +257,55 @@ void CScoreEvalSetBase::OnLockStateChanged(int show) {
     setKeyboardUndoKeys(false, false, show == kLockShown);
 }
 
-QRect CScoreEvalSetBase::KeyboardArea() const {
-    return QRect(0, 0, m_grid.geometry().right() + 1, height());
+std::vector<CoveredPart> CScoreEvalSetBase::KeyboardCoveredParts() const {
+    std::vector<CoveredPart> parts;
+    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        // The grids' empty room is where the keyboard may stand; their rows count by themselves.
+        if (platform::ui::controlIdOf(child) < 0 || !child->isVisibleTo(this) ||
+            dynamic_cast<const controls::CExGrid*>(child)) {
+            continue;
+        }
+        parts.push_back({child->geometry(), kControlCover});
+    }
+    parts.push_back({RowsInUse(m_grid), kRowCover});
+    parts.push_back({CurrentCellPlace(m_grid), kKeepInSight});
+    return parts;
 }
 
-QPoint CScoreEvalSetBase::KeepKeyboardInArea(QPoint at, QSize keyboard, const QWidget& keyboardParent) const {
-    const QRect area = KeyboardArea();
-    const QPoint topLeft = keyboardParent.mapFromGlobal(mapToGlobal(area.topLeft()));
-    const QPoint bottomRight = keyboardParent.mapFromGlobal(mapToGlobal(area.bottomRight()));
-    const int x = std::max(topLeft.x(), std::min(at.x(), bottomRight.x() + 1 - keyboard.width()));
-    const int y = std::max(topLeft.y(), std::min(at.y(), bottomRight.y() + 1 - keyboard.height()));
-    return QPoint(x, y);
+QRect CScoreEvalSetBase::RowsInUse(const controls::CExGrid& grid) {
+    const int rows = grid.GetRowCount();
+    const controls::GridCell* first = grid.GetCell(0, 0);
+    const controls::GridCell* last = grid.GetCell(0, rows - 1);
+    if (rows <= 0 || !first || !last) {
+        return {};
+    }
+    const QRect client = grid.clientRect();
+    const int top = grid.GetCellOrigin(first).y();
+    const int bottom = grid.GetCellOrigin(last).y() + grid.cellRect(last).height();
+    const QRect used(QPoint(client.left(), top), QPoint(client.right(), bottom - 1));
+    return (used & client).translated(grid.pos());
+}
+
+QRect CScoreEvalSetBase::CurrentCellPlace(const controls::CExGrid& grid) {
+    const controls::GridCell* cell = grid.currentCell();
+    if (!cell) {
+        return {};
+    }
+    const QRect place(grid.GetCellOrigin(cell), grid.cellRect(cell).size());
+    return (place & grid.clientRect()).translated(grid.pos());
+}
+
+QPoint CScoreEvalSetBase::FirstKeyboardPlace(QPoint preferred, QSize keyboard, const QWidget& keyboardParent) const {
+    const auto toParent = [&](const QRect& r) {
+        return QRect(keyboardParent.mapFromGlobal(mapToGlobal(r.topLeft())), r.size());
+    };
+    // On this screen, as far as the keyboard's parent shows it.
+    const QRect area = toParent(rect()) & keyboardParent.rect();
+    std::vector<CoveredPart> parts = KeyboardCoveredParts();
+    for (CoveredPart& part : parts) {
+        part.rect = toParent(part.rect);
+    }
+    return LeastCoveringPlace(area, keyboard, parts, preferred);
 }
 
 void CScoreEvalSetBase::ToggleKeyboard() {

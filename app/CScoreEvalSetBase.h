@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/KeyboardPlacement.h"
 #include "controls/CExButton.h"
 #include "controls/CExComboBox.h"
 #include "controls/CExImageButton.h"
@@ -10,6 +11,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace classcontext {
 class CClassContext;
@@ -81,9 +83,10 @@ public:
     virtual void ToggleAbsence() = 0;
     // Shows or hides the page's software keyboard for this screen.
     virtual void ToggleKeyboard();
-    // Where the page's software keyboard may stand when it is first placed, in this screen's coordinates: the
-    // part it can cover without hiding the screen's controls. The base keeps the buttons right of the grid in sight.
-    virtual QRect KeyboardArea() const;
+    // What the page's software keyboard would hide of this screen where it first stands, in this screen's
+    // coordinates, with what hiding each costs: the base gives the screen's controls, the grid's rows in use and
+    // its current cell; a derived screen adds its headings, its enlarged view or its class totals.
+    virtual std::vector<CoveredPart> KeyboardCoveredParts() const;
     // Follows the undo state: the keyboard's undo and redo keys are enabled with the screen's buttons.
     virtual void OnUndoStateChanged(bool undo, bool redo);
     // Follows the lock state (5 shown, 0 hidden): the keyboard's undo and redo keys with the screen's.
@@ -137,9 +140,12 @@ public:
     bool isLocked() const { return m_locked; }
     controls::CExGrid& grid() { return m_grid; }
     const controls::CExGrid& grid() const { return m_grid; }
-    // Where a keyboard of that size placed at `at` (in the coordinates of its parent) stands when it is moved left
-    // and up as far as it must to lie within KeyboardArea.
-    QPoint KeepKeyboardInArea(QPoint at, QSize keyboard, const QWidget& keyboardParent) const;
+    // The first place of a keyboard of that size, in the coordinates of its parent: on this screen, where it hides
+    // least of what the screen keeps in sight (KeyboardCoveredParts), nearest to the preferred place.
+    QPoint FirstKeyboardPlace(QPoint preferred, QSize keyboard, const QWidget& keyboardParent) const;
+    // The grid's rows in use and its current cell, as far as they are shown, in this screen's coordinates.
+    static QRect RowsInUse(const controls::CExGrid& grid);
+    static QRect CurrentCellPlace(const controls::CExGrid& grid);
     // The subject page hosting the screen; null elsewhere.
     CScoreEvalBase* subjectPage() const;
 

@@ -108,6 +108,8 @@ inline constexpr int kRowTranscriptLandscape = 89;
 inline constexpr int kRowYearlyLayout = 111;
 inline constexpr int kRowYearlyFirstMaterial = 112;
 inline constexpr int kRowYearlySecondMaterial = 113;
+// The yearly results' "関・意・態を表示する", in a row no screen kept (it starts set, as the row always did).
+inline constexpr int kRowYearlyAttitude = 200;
 
 // The ten subject selection arrays: ten flags each, one per subject in kSelectionSubjects order. The guidance
 // record's array (rows 149-158) follows them; its flags start set and the resets of the ten leave it alone.

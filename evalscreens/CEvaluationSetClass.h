@@ -43,6 +43,8 @@ public:
 
     // ---- the evaluation keyboard's mark keys
     void InputMark(const QString& mark, int voiceClip) override;
+    // The headings the screen paints above the grid stay in sight of the keyboard.
+    std::vector<app::CoveredPart> KeyboardCoveredParts() const override;
 
     // ---- its own
     // A mark button or letter key: 0 to 4 are A to E, 5 クリア; the mark's clip is played (-1: none).

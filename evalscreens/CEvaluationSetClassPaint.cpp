@@ -117,6 +117,12 @@ void CEvaluationSetClass::layout() {
     }
 }
 
+std::vector<app::CoveredPart> CEvaluationSetClass::KeyboardCoveredParts() const {
+    std::vector<app::CoveredPart> parts = CScoreEvalSetBase::KeyboardCoveredParts();
+    parts.push_back({QRect(QPoint(kHeadX, kHeadTop), QPoint(kHeadRight, kGridTop - 1)), app::kKeepInSight});
+    return parts;
+}
+
 void CEvaluationSetClass::resizeEvent(QResizeEvent* event) {
     CScoreEvalSetBase::resizeEvent(event);
     layout();

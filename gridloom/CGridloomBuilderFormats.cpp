@@ -1,6 +1,7 @@
 #include "gridloom/CGridloomBuilder.h"
 #include "gridloom/CellCodes.h"
 #include "platform/spreadsheet/Colour.h"
+#include "platform/spreadsheet/Limits.h"
 #include "platform/spreadsheet/SheetGeometry.h"
 #include "platform/spreadsheet/Workbook.h"
 
@@ -11,10 +12,6 @@ namespace gridloom {
 using namespace platform::spreadsheet;
 
 namespace {
-
-constexpr double kMaxRowHeight = 409.5;
-constexpr double kMaxColumnWidth = 255;
-constexpr long kMaxFontSize = 409;
 
 const QString kTooLarge = QStringLiteral("範囲が大きすぎるため、書式を設定できません。");
 

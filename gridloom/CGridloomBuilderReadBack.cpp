@@ -1,6 +1,7 @@
 #include "gridloom/CGridloomBuilder.h"
 #include "gridloom/CellCodes.h"
 #include "platform/spreadsheet/Colour.h"
+#include "platform/spreadsheet/MergedAreas.h"
 #include "platform/spreadsheet/SheetGeometry.h"
 #include "platform/spreadsheet/Workbook.h"
 
@@ -57,10 +58,26 @@ bool CGridloomBuilder::GetExcelData(int rows, int columns, std::vector<std::vect
                 return fail(QStringLiteral("読み込み先の表が小さすぎます。"));
             }
         }
+        std::vector<CellRange> inBlock;
         for (const CellRange& area : m_sheet->merges()) {
-            if (area.top <= rows && area.left <= columns && (area.bottom > rows || area.right > columns)) {
-                return fail(
-                    QStringLiteral("結合されたセル %1 が読み込む範囲からはみ出しています。").arg(rangeReference(area)));
+            if (area.top <= rows && area.left <= columns) {
+                if (area.bottom > rows || area.right > columns) {
+                    return fail(QStringLiteral("結合されたセル %1 が読み込む範囲からはみ出しています。")
+                                    .arg(rangeReference(area)));
+                }
+                inBlock.push_back(area);
+            }
+        }
+        // Each cell of the block is given the merged area it belongs to, before anything is read: every index
+        // written stays inside the block, and a cell claimed by two areas goes to the one that starts first.
+        const auto at = [columns](int i, int j) { return std::size_t(i) * std::size_t(columns) + std::size_t(j); };
+        std::vector<const CellRange*> areaOf(std::size_t(rows) * std::size_t(columns), nullptr);
+        const std::vector<CellRange> areas = withoutOverlaps(inBlock);
+        for (const CellRange& area : areas) {
+            for (int i = area.top - 1; i < area.bottom; ++i) {
+                for (int j = area.left - 1; j < area.right; ++j) {
+                    areaOf[at(i, j)] = &area;
+                }
             }
         }
         for (int i = 0; i < rows; ++i) {
@@ -75,23 +92,17 @@ bool CGridloomBuilder::GetExcelData(int rows, int columns, std::vector<std::vect
                 for (std::size_t k = 0; k < kExcelCellBorders; ++k) {
                     cell.borders[k] = readBorder(row, column, int(kReadOrder[k]));
                 }
-                if (cell.merged) {
-                    continue;  // inside a merged area met before: only its borders and sizes are read
-                }
-                if (const auto area = m_sheet->mergeAt(row, column)) {
+                const CellRange* area = areaOf[at(i, j)];
+                if (area) {
+                    cell.merged = true;
+                    cell.mergeOriginRow = area->top - 1;
+                    cell.mergeOriginColumn = area->left - 1;
+                    if (area->top != row || area->left != column) {
+                        continue;  // inside a merged area: only its borders and sizes are read
+                    }
                     cell.mergeOrigin = true;
-                    cell.mergeOriginRow = i;
-                    cell.mergeOriginColumn = j;
                     cell.mergeRows = area->rows();
                     cell.mergeColumns = area->columns();
-                    for (int r = 0; r < area->rows(); ++r) {
-                        for (int c = 0; c < area->columns(); ++c) {
-                            ExcelCell& member = block[std::size_t(i + r)][std::size_t(j + c)];
-                            member.merged = true;
-                            member.mergeOriginRow = i;
-                            member.mergeOriginColumn = j;
-                        }
-                    }
                 }
                 readCell(row, column, cell);
             }

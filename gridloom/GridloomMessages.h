@@ -22,7 +22,8 @@ public:
 
 // Installs the program's messages; nullptr restores the default, which only logs and answers No.
 GRIDLOOM_EXPORT void installMessages(GridloomMessages* messages);
-GridloomMessages& messages();
+// The messages installed now.
+GRIDLOOM_EXPORT GridloomMessages& messages();
 
 // The steps of the library's long waits (an .xls conversion through LibreOffice) go to the progress display the
 // program installs; nullptr: nobody follows them.

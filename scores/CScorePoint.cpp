@@ -238,7 +238,7 @@ void CScorePoint::LoadGrid() {
         return;
     }
     UpdatePretestCheck(kTallyPretestCheck);
-    if (auto* pretest = itemAs<QAbstractButton>(kTallyPretestCheck); pretest && pretest->isEnabled()) {
+    if (auto* pretest = itemAs<QAbstractButton>(kTallyPretestCheck); pretest && pretest->isEnabledTo(this)) {
         pretest->setChecked(screenSettings().values.Flag(classcontext::kRowScorePreTest));
     }
     BuildGrid();
@@ -362,11 +362,16 @@ long CScorePoint::onMessage(int message, const std::any& payload) {
 
 // ---- layout and painting
 
-QRect CScorePoint::KeyboardArea() const {
-    QRect area = CScoreSubjectBase::KeyboardArea();
-    const QWidget* label = item(kClassTotalLabel);
-    area.setBottom(std::min(m_totalsGrid.y(), label ? label->y() : m_totalsGrid.y()) - 1);
-    return area;
+std::vector<app::CoveredPart> CScorePoint::KeyboardCoveredParts() const {
+    std::vector<app::CoveredPart> parts = CScoreSubjectBase::KeyboardCoveredParts();
+    if (const QWidget* heading = item(kHeadingControl); heading && heading->isVisibleTo(this)) {
+        parts.push_back({heading->geometry(), app::kKeepInSight});
+    }
+    parts.push_back({RowsInUse(m_pupilGrid), app::kRowCover});
+    if (m_totalsGrid.isVisibleTo(this)) {
+        parts.push_back({m_totalsGrid.geometry(), app::kControlCover});
+    }
+    return parts;
 }
 
 void CScorePoint::layout() {

@@ -49,8 +49,9 @@ public:
     void ReloadForTerm() override;
     void ApplyLanguageMerge(bool merged) override;
     void RevertToSaved() override;
-    // Above the class's totals and their labels.
-    QRect KeyboardArea() const override;
+    // The heading above the grids stays in sight; the pupils' rows count as rows in use, the class's totals and
+    // their labels as the screen's controls.
+    std::vector<app::CoveredPart> KeyboardCoveredParts() const override;
     // The subject out on another computer locks the screen; save, cancel and undo follow.
     virtual void RefreshLockState();
 

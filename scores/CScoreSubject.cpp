@@ -284,7 +284,7 @@ void CScoreSubject::LoadGrid() {
     BuildGrid();
     UpdatePupilStepButtons();
     UpdatePretestCheck(kPretestCheck);
-    if (auto* pretest = itemAs<QAbstractButton>(kPretestCheck); pretest && pretest->isEnabled()) {
+    if (auto* pretest = itemAs<QAbstractButton>(kPretestCheck); pretest && pretest->isEnabledTo(this)) {
         pretest->setChecked(screenSettings().values.Flag(classcontext::kRowScorePreTest));
     }
 }

@@ -87,12 +87,24 @@ CScoreSubjectEnlargedDisp* CScoreSubjectBase::enlargedView() const {
     return m_enlarged.data();
 }
 
-QRect CScoreSubjectBase::KeyboardArea() const {
-    QRect area = CScoreEvalSetBase::KeyboardArea();
-    if (m_enlarged && !m_enlarged->isHidden()) {
-        area.setBottom(m_enlarged->y() - 1);
+std::vector<app::CoveredPart> CScoreSubjectBase::KeyboardCoveredParts() const {
+    std::vector<app::CoveredPart> parts = CScoreEvalSetBase::KeyboardCoveredParts();
+    // The headings: the labels above the grid and the strip down to it, as wide as the grid.
+    const QRect grid = m_grid.geometry();
+    QRect headings;
+    for (const controls::CExStatic& label : m_labels) {
+        if (label.isVisibleTo(this) && label.parentWidget() == this) {
+            headings |= label.geometry();
+        }
     }
-    return area;
+    if (!headings.isEmpty() && headings.top() < grid.top()) {
+        parts.push_back({QRect(QPoint(grid.left(), headings.top()), QPoint(grid.right(), grid.top() - 1)) | headings,
+                         app::kKeepInSight});
+    }
+    if (m_enlarged && !m_enlarged->isHidden()) {
+        parts.push_back({m_enlarged->geometry(), app::kViewCover});
+    }
+    return parts;
 }
 
 app::CScore* CScoreSubjectBase::scorePage() const {

@@ -47,8 +47,8 @@ public:
     bool isEditableSubject() const;
     bool edited() const { return m_edited; }
     CScoreSubjectEnlargedDisp* enlargedView() const;
-    // Above the enlarged view, while it is shown.
-    QRect KeyboardArea() const override;
+    // The headings above the grid stay in sight; the enlarged view is hidden as little as the page allows.
+    std::vector<app::CoveredPart> KeyboardCoveredParts() const override;
     app::CScore* scorePage() const;
     // The popup goes (the enlarged view switched off, or the screen left).
     void DestroyEnlargedView();

@@ -227,7 +227,7 @@ QPoint CScoreSubjectKeyBoardDlg::firstPlace(int panelState) const {
         at = QPoint(at.x() - kPadHiddenExtraLeft, corner.y() - height());
     }
     if (m_target && parent) {
-        at = m_target->KeepKeyboardInArea(at, size(), *parent);
+        at = m_target->FirstKeyboardPlace(at, size(), *parent);
     }
     return at;
 }

@@ -1,4 +1,5 @@
 #include "platform/archive/ArchiveCommands.h"
+#include "platform/archive/ArchiverApi.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/xml/XmlError.h"
 #include "store/ClassXml.h"
@@ -176,6 +177,10 @@ std::optional<QString> MyXmlRWApp::XmlStrings(const QString& path) {
     const qint64 firstRead = file.read(reinterpret_cast<char*>(&first), sizeof first);
     const bool bom = firstRead == sizeof first && first == 0xFEFF;
     if (!bom && !file.seek(0)) {
+        return std::nullopt;
+    }
+    // The archiver holds what it extracts to the entry bound; a file past it did not come from there whole.
+    if (file.size() > static_cast<qint64>(platform::archive::kMaxEntryBytes)) {
         return std::nullopt;
     }
     const qint64 bytes = file.size() - file.pos();

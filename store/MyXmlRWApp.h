@@ -18,6 +18,14 @@ namespace store {
 // (name, text) pairs: the child elements or the attributes of a new element, in order.
 using FieldPairs = std::vector<std::pair<QString, QString>>;
 
+// A new element for InsertTree: its attributes, then its text or its child elements.
+struct NewElement {
+    QString name;
+    FieldPairs attributes;
+    QString text;
+    std::vector<NewElement> children;
+};
+
 // The rows of a selection flattened into strings (normal mode of the table cursor).
 struct Snapshot {
     // Key, value, key, value …; the key of a value is its node path with the row predicates.
@@ -129,6 +137,11 @@ public:
                                      const QString& parentSelection, const QString& name,
                                      const std::vector<FieldPairs>& childRows,
                                      const std::vector<FieldPairs>* attributeRows);
+    // Appends one new element with everything below it under the first node of the parent selection: one search
+    // of the document however deep the element, so that rows with rows inside are written in time linear in what
+    // they hold. A part that cannot be made takes the whole element out again.
+    [[nodiscard]] static bool InsertTree(bool save, const QString& archive, const QString& xml,
+                                         const QString& parentSelection, const NewElement& element);
 
     // ---- special subjects, copies, exit
     // Maps "class.xml" to the logged-in special-subject teacher's own file after refreshing it; false when

@@ -9,6 +9,11 @@ inline constexpr char16_t kSaveFailedMessage[] =
 inline constexpr char16_t kSaveConflictMessage[] =
     u"他のユーザーに更新されているため、データの保存に失敗しました。\r\nログアウト後に再実行してください。";
 
+// An archive refused because it inflates past the bounds of every extraction; %1 is the file.
+inline constexpr char16_t kArchiveTooLargeMessage[] =
+    u"次のファイルは展開すると大きすぎるため、読み込めません。\r\n%1\r\n"
+    u"ファイルが壊れているか、このソフトウェアのデータではない可能性があります。";
+
 // Message of the backup size check.
 inline constexpr char16_t kFileOpenFailedMessage[] = u"ファイルを開けませんでした。";
 

@@ -194,4 +194,55 @@ bool MyXmlRWApp::Insert(bool save, const QString& archive, const QString& xml, c
     }
 }
 
+namespace {
+
+// Appends the element and everything below it; `created` is what was appended, also when a part failed.
+bool buildTree(Node parent, const NewElement& element, Node& created) {
+    created = parent.appendElement(element.name);
+    if (!created) {
+        return false;
+    }
+    for (const auto& [attributeName, value] : element.attributes) {
+        if (!created.setAttribute(attributeName, value)) {
+            return false;
+        }
+    }
+    if (element.children.empty()) {
+        return created.setText(element.text);
+    }
+    for (const NewElement& child : element.children) {
+        Node made;
+        if (!buildTree(created, child, made)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool MyXmlRWApp::InsertTree(bool save, const QString& archive, const QString& xml, const QString& parentSelection,
+                            const NewElement& element) {
+    if (!ReadyForQuery(archive, xml) || WriteFails(StoreWrite::Insert, archive, xml)) {
+        return false;
+    }
+    try {
+        Selection found;
+        if (!GetDocument(archive, xml, parentSelection, QueryMode::SelectSingleNode, found)) {
+            return false;
+        }
+        Node created;
+        if (!buildTree(found.node, element, created)) {
+            // A half-built element is no row: take it out again.
+            if (created) {
+                found.node.removeChild(created);
+            }
+            return false;
+        }
+        return saved(save, archive, xml);
+    } catch (const XmlError&) {
+        return false;
+    }
+}
+
 }  // namespace store

@@ -1,6 +1,7 @@
 #include "support/FormatArchives.h"
 
 #include "classdata/ClassArchiveQueries.h"
+#include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 #include "support/BaseReportXml.h"
@@ -22,14 +23,15 @@ QString formatFileName(int number) {
     return u"format_%1.zip"_qs.arg(number, 4, 10, QLatin1Char('0'));
 }
 
-// The name of the first sheet row; empty when there is none or the document cannot be read.
-QString firstFormatName(const QString& archive) {
-    store::XmlTableCursor cursor;
-    QString name;
-    if (cursor.Open(archive, brx::kDocument) && cursor.Select(brx::kSheetTable) && cursor.HasRow()) {
-        name = cursor.GetString(brx::kFormatNameField);
+// The name of the first sheet row, empty when there is none; nullopt when the document cannot be read.
+std::optional<QString> firstFormatName(const QString& archive) {
+    std::optional<QString> name;
+    if (store::MyXmlRWApp::LoadXML(archive, brx::kDocument)) {
+        store::XmlTableCursor cursor;
+        cursor.Open(archive, brx::kDocument);
+        name = cursor.Select(brx::kSheetTable) && cursor.HasRow() ? cursor.GetString(brx::kFormatNameField) : QString();
+        cursor.Close();
     }
-    cursor.Close();
     store::MyXmlRWApp::ReleaseXML(archive, brx::kDocument);
     return name;
 }
@@ -44,8 +46,10 @@ std::vector<FormatEntry> ListFormats(const QString& folder) {
         if (file == kFormatTemplateName || classdata::ReadDbCode(archive) != kFormatDbCode) {
             continue;
         }
-        const QString name = firstFormatName(archive);
-        formats.push_back({name.isEmpty() ? file : name, file});
+        const std::optional<QString> name = firstFormatName(archive);
+        if (name) {
+            formats.push_back({name->isEmpty() ? file : *name, file});
+        }
     }
     return formats;
 }
@@ -73,7 +77,16 @@ LoadFormatResult LoadFormat(const QString& folder, const QString& chosen) {
     if (!QFileInfo(chosen).isFile()) {
         return LoadFormatResult::Missing;
     }
-    if (classdata::ReadDbCode(chosen) != kFormatDbCode) {
+    switch (store::CheckArchive(chosen)) {
+        case platform::archive::ArchiveCheck::Sound:
+            break;
+        case platform::archive::ArchiveCheck::TooLarge:
+            return LoadFormatResult::TooLarge;
+        case platform::archive::ArchiveCheck::Unreadable:
+            return LoadFormatResult::NotAFormat;
+    }
+    // A format the list could not read would lie in the folder unseen.
+    if (classdata::ReadDbCode(chosen) != kFormatDbCode || !firstFormatName(chosen)) {
         return LoadFormatResult::NotAFormat;
     }
     const QString target = FreeFormatPath(folder);

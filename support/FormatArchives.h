@@ -21,8 +21,8 @@ struct FormatEntry {
     bool operator==(const FormatEntry&) const = default;
 };
 
-// The format archives of the folder (with its separator), by file name. An archive that cannot be read or does
-// not carry the format mark is left out.
+// The format archives of the folder (with its separator), by file name. An archive that does not carry the format
+// mark, or whose format document cannot be read (within the bounds of every extraction), is left out.
 std::vector<FormatEntry> ListFormats(const QString& folder);
 
 // The lowest free "format_%04d.zip" of the folder, counting from 1.
@@ -32,9 +32,17 @@ QString FreeFormatPath(const QString& folder);
 // or the copy failed.
 std::optional<QString> CreateFormatArchive(const QString& folder);
 
-enum class LoadFormatResult { Loaded, Missing, NotAFormat, CopyFailed };
+enum class LoadFormatResult {
+    Loaded,
+    Missing,
+    NotAFormat,  // no zip file, a damaged one, or no format mark
+    TooLarge,    // it inflates past the bounds of every extraction (store::ArchiveTooLargeMessage names it)
+    CopyFailed,
+};
 // Copies an archive the user chose into the folder under the lowest free number, never over another file, when it
-// carries the format mark. The chosen archive is read only through the store's own documents.
+// reads whole within the bounds of every extraction, carries the format mark and its format document can be read,
+// so that the list shows it. Nothing of a refused archive enters the folder. The chosen archive is read only
+// through the store.
 LoadFormatResult LoadFormat(const QString& folder, const QString& chosen);
 
 // Drops the archive's document from the store and removes the file; false when it could not be removed. The

@@ -25,6 +25,9 @@ constexpr double kSubjectWidthMm = 10;
 constexpr double kViewpointWidthMm = 18;
 constexpr double kYearWidthMm = 12.8;
 constexpr int kTransitionAllSides = kSideTop | kSideBottom | kSideLeft | kSideRight;
+// The header position kinds of the title and the pupil line.
+constexpr int kHeaderTopLeft = 9;
+constexpr int kHeaderTopRight = 10;
 // The first and second years have no 評定: their cells are struck through.
 constexpr int kFirstRatedYear = 3;
 using store::classxml::kKanjiViewpoint;
@@ -142,6 +145,14 @@ int CReportYearComparisonPerformanceTransition::SetupHeadings() {
         PutCell(
             kPupilLine,
             u"%1年%2組%3番 %4"_qs.arg(m_pupil->grade).arg(m_pupil->className).arg(m_pupil->number).arg(m_pupil->name));
+    }
+    // The title keeps to the left edge and the pupil line to the right edge of every sheet, whole.
+    for (const auto& [row, kind] :
+         {std::pair{kTransitionTitleRow, kHeaderTopLeft}, std::pair{kPupilRow, kHeaderTopRight}}) {
+        if (CReportCell* cell = r.GetCell(p, 0, row, true)) {
+            cell->floatFlags = kind;
+            cell->floatPosition = 0;
+        }
     }
     PutCell(kVertical, u"教科"_qs, 0, kTransitionYearRow);
     PutCell(kText, u"観点"_qs, 1, kTransitionYearRow);

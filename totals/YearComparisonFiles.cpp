@@ -2,6 +2,7 @@
 
 #include "platform/xml/XPathText.h"
 #include "records/data/UnitDataCache.h"
+#include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/SaveXmlChecked.h"
 #include "store/StoreSteps.h"
@@ -36,44 +37,53 @@ QString number(int value) {
     return QString::number(value);
 }
 
-// The 年次情報 of one school year below the pupil's row, its two containers and their entries.
-bool writeYear(store::XmlTableCursor& cursor, int pupilId, int schoolYear, const YearRecord& year) {
-    const QString pupil = attributeCondition(kPupilIdField, pupilId);
-    cursor.AddAttributeInt(kGradeField, schoolYear);
-    cursor.AddFieldInt(kGradeField, schoolYear);
-    if (!cursor.Insert(kYearElement, pupil, kPupilTable)) {
-        return false;
-    }
-    const QString yearPath = pupil + u"/"_qs + kYearElement + attributeCondition(kGradeField, schoolYear);
-    for (const QString& container : {kMarksElement, kRatingsElement}) {
-        if (!cursor.Insert(container, yearPath, kPupilTable)) {
-            return false;
-        }
-    }
-    std::vector<store::FieldPairs> marks;
-    std::vector<store::FieldPairs> markKeys;
-    std::vector<store::FieldPairs> ratings;
-    std::vector<store::FieldPairs> ratingKeys;
+// A field of a row: an element holding its text.
+store::NewElement fieldElement(const QString& name, const QString& text) {
+    return {name, {}, text, {}};
+}
+
+// The 年次情報 of one school year: its 学年, then its two containers with an entry per viewpoint and per subject.
+store::NewElement yearElement(int schoolYear, const YearRecord& year) {
+    store::NewElement marks{kMarksElement, {}, {}, {}};
+    store::NewElement ratings{kRatingsElement, {}, {}, {}};
     for (int s = 0; s < kSubjectCount; ++s) {
         const FixedSubject& subject = kSubjects[static_cast<size_t>(s)];
         const SubjectYear& texts = year[static_cast<size_t>(s)];
         const auto text = [&](size_t at) { return at < texts.size() ? texts[at].left(kMarkLength) : QString(); };
         for (size_t v = 0; v < subject.viewpoints.size(); ++v) {
-            marks.push_back({{kMarksElement, text(v)}});
-            markKeys.push_back({{kSubjectCodeAttribute, number(subject.code)},
-                                {kViewpointCodeAttribute, number(subject.viewpoints[v])}});
+            marks.children.push_back({kMarksElement,
+                                      {{kSubjectCodeAttribute, number(subject.code)},
+                                       {kViewpointCodeAttribute, number(subject.viewpoints[v])}},
+                                      {},
+                                      {fieldElement(kMarksElement, text(v))}});
         }
-        ratings.push_back({{kRatingsElement, text(subject.viewpoints.size())}});
-        ratingKeys.push_back({{kSubjectCodeAttribute, number(subject.code)}});
+        ratings.children.push_back({kRatingsElement,
+                                    {{kSubjectCodeAttribute, number(subject.code)}},
+                                    {},
+                                    {fieldElement(kRatingsElement, text(subject.viewpoints.size()))}});
     }
-    const auto parent = [&](const QString& container) {
-        return store::TablePath(kInterannualRoot, kPupilTable) + u"/R_"_qs + kPupilTable + yearPath + u"/"_qs +
-               container;
-    };
-    return store::MyXmlRWApp::Insert(false, cursor.GetArchivePath(), kInterannualXml, parent(kMarksElement),
-                                     kMarksElement, marks, &markKeys) &&
-           store::MyXmlRWApp::Insert(false, cursor.GetArchivePath(), kInterannualXml, parent(kRatingsElement),
-                                     kRatingsElement, ratings, &ratingKeys);
+    return {kYearElement,
+            {{kGradeField, number(schoolYear)}},
+            {},
+            {fieldElement(kGradeField, number(schoolYear)), std::move(marks), std::move(ratings)}};
+}
+
+// A pupil's R_経年情報 with the school years 1 to the grade, those the pupil lacks empty.
+store::NewElement pupilRow(int grade, const LastYearPupil& p) {
+    store::NewElement row{u"R_"_qs + kPupilTable,
+                          {{kPupilIdField, number(p.id)}},
+                          {},
+                          {fieldElement(kPupilIdField, number(p.id)), fieldElement(kLastGradeField, number(grade)),
+                           fieldElement(kNameField, p.name.left(kNameLength)),
+                           fieldElement(kClassField, p.className.left(kLastYearClassLength)),
+                           fieldElement(kNumberField, QString::number(p.number.toLongLong())),
+                           fieldElement(kCodeField, p.code.left(kCodeLength))}};
+    const YearRecord empty{};
+    for (int y = 1; y <= grade; ++y) {
+        row.children.push_back(
+            yearElement(y, y <= static_cast<int>(p.years.size()) ? p.years[static_cast<size_t>(y - 1)] : empty));
+    }
+    return row;
 }
 
 void addMatchRow(store::XmlTableCursor& cursor, const SavedMatch& m) {
@@ -150,12 +160,14 @@ YearRecord readYear(const platform::xml::Node& year) {
 
 }  // namespace
 
+bool EmptyYearComparisonTables(const QString& archive) {
+    return store::MyXmlRWApp::LoadXML(archive, kInterannualXml) && store::MyXmlRWApp::LoadXML(archive, kMatchingXml) &&
+           emptyTable(archive, kInterannualXml, kInterannualRoot, kPupilTable) &&
+           emptyTable(archive, kMatchingXml, kMatchingRoot, kMatchTable);
+}
+
 bool ResetYearComparisonFiles(const QString& archive) {
-    if (!store::MyXmlRWApp::LoadXML(archive, kInterannualXml) || !store::MyXmlRWApp::LoadXML(archive, kMatchingXml)) {
-        return false;
-    }
-    if (!emptyTable(archive, kInterannualXml, kInterannualRoot, kPupilTable) ||
-        !emptyTable(archive, kMatchingXml, kMatchingRoot, kMatchTable)) {
+    if (!EmptyYearComparisonTables(archive)) {
         // Nothing half-emptied stays for a later save to write.
         store::MyXmlRWApp::ReleaseXML(archive, kInterannualXml);
         store::MyXmlRWApp::ReleaseXML(archive, kMatchingXml);
@@ -164,32 +176,28 @@ bool ResetYearComparisonFiles(const QString& archive) {
     return store::SaveXmlChecked(archive, kInterannualXml) && store::SaveXmlChecked(archive, kMatchingXml);
 }
 
+bool AppendInterannualPupil(const QString& archive, int grade, const LastYearPupil& pupil) {
+    // Each row goes below the table in one search: the time a grade takes grows with its pupils, not their square.
+    return store::MyXmlRWApp::InsertTree(false, archive, kInterannualXml,
+                                         store::TablePath(kInterannualRoot, kPupilTable), pupilRow(grade, pupil));
+}
+
 bool WriteInterannualGrade(const QString& archive, int grade, const std::vector<LastYearPupil>& pupils) {
-    store::XmlTableCursor cursor;
-    if (!openCursor(cursor, archive, kInterannualXml)) {
+    if (!store::MyXmlRWApp::LoadXML(archive, kInterannualXml)) {
         return false;
     }
+    store::DocumentChange change(archive, kInterannualXml);
     for (const LastYearPupil& p : pupils) {
-        cursor.AddAttributeInt(kPupilIdField, p.id);
-        cursor.AddFieldInt(kPupilIdField, p.id);
-        cursor.AddFieldInt(kLastGradeField, grade);
-        cursor.AddField(kNameField, p.name.left(kNameLength));
-        cursor.AddField(kClassField, p.className.left(kLastYearClassLength));
-        cursor.AddFieldLong(kNumberField, p.number.toLongLong());
-        cursor.AddField(kCodeField, p.code.left(kCodeLength));
-        if (!cursor.Insert({}, {}, kPupilTable)) {
+        if (!AppendInterannualPupil(archive, grade, p)) {
             return false;
         }
-        for (int y = 1; y <= grade; ++y) {
-            const YearRecord empty{};
-            const YearRecord& year =
-                y <= static_cast<int>(p.years.size()) ? p.years[static_cast<size_t>(y - 1)] : empty;
-            if (!writeYear(cursor, p.id, y, year)) {
-                return false;
-            }
-        }
     }
-    return cursor.Save();
+    return change.Save();
+}
+
+bool AppendMatches(const QString& archive, const std::vector<SavedMatch>& matches) {
+    store::XmlTableCursor cursor;
+    return openCursor(cursor, archive, kMatchingXml) && insertMatches(cursor, matches);
 }
 
 bool WriteMatches(const QString& archive, const std::vector<SavedMatch>& matches) {

@@ -18,13 +18,20 @@ namespace totals {
 
 // Empties 経年情報 and 経年照合情報 and saves both documents.
 [[nodiscard]] bool ResetYearComparisonFiles(const QString& archive);
+// Empties both tables in the loaded documents and saves neither: for a change that saves them together.
+[[nodiscard]] bool EmptyYearComparisonTables(const QString& archive);
 
 // Appends the pupils imported from the sheet of last year's grade: one R_経年情報 row each with a 年次情報 per
-// school year 1 to the grade, every entry of the fixed order present. Saved once at the end.
+// school year 1 to the grade, every entry of the fixed order present. One change of the document, saved once at the
+// end; a write that fails leaves the document as its archive holds it.
 [[nodiscard]] bool WriteInterannualGrade(const QString& archive, int grade, const std::vector<LastYearPupil>& pupils);
+// Appends one pupil's row so, unsaved.
+[[nodiscard]] bool AppendInterannualPupil(const QString& archive, int grade, const LastYearPupil& pupil);
 
 // Appends the matches in one call and saves; a match without both ids is left out.
 [[nodiscard]] bool WriteMatches(const QString& archive, const std::vector<SavedMatch>& matches);
+// The same, unsaved.
+[[nodiscard]] bool AppendMatches(const QString& archive, const std::vector<SavedMatch>& matches);
 
 // Replaces the matches of this year's grade by the given ones and saves.
 [[nodiscard]] bool ReplaceGradeMatches(const QString& archive, int grade, const std::vector<SavedMatch>& matches);

@@ -2,6 +2,8 @@
 
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/notices/Progress.h"
+#include "store/DocumentChange.h"
+#include "store/MyXmlRWApp.h"
 #include "totals/YearComparisonFiles.h"
 
 #include <algorithm>
@@ -24,6 +26,8 @@ constexpr int kFirstItemColumn = 6;
 constexpr int kYearsPerItem = 5;
 // A cell is read whole up to the longest text a workbook may hold in it.
 constexpr int kCellChars = 256;
+// Each of the five sheets takes a fifth of the progress.
+constexpr int kPercentPerSheet = 20;
 
 QString cellText(gridloom::CGridloomBuilder& builder, int row, int column, int length) {
     QString text;
@@ -51,24 +55,44 @@ std::vector<YearRecord> readYears(gridloom::CGridloomBuilder& builder, int row, 
     return records;
 }
 
-struct Key {
-    const QString* name;
-    const QString* code;
-    bool operator==(const Key& o) const { return *name == *o.name && *code == *o.code; }
-    bool usable() const { return !name->isEmpty(); }
-};
+// Two records have the same key when their management codes and their names are equal.
+using Key = std::pair<QString, QString>;
+
+template <typename Record>
+Key keyOf(const Record& r) {
+    return {r.name, r.code};
+}
+
+// A key takes part only with a name.
+bool usable(const Key& key) {
+    return !key.first.isEmpty();
+}
+
+// The rows of pupils on the sheet: from row 4 down to the first empty A cell, counted no further than one past what
+// a grade holds.
+int countPupilRows(gridloom::CGridloomBuilder& builder) {
+    int rows = 0;
+    while (rows <= kMaxPupilsPerGrade && !cellText(builder, kFirstPupilRow + rows, kGradeColumn, 1).isEmpty()) {
+        ++rows;
+    }
+    return rows;
+}
 
 }  // namespace
 
 std::optional<std::vector<LastYearPupil>> ReadComparisonSheet(gridloom::CGridloomBuilder& builder, int sheet,
-                                                              int firstId) {
+                                                              int firstId, const SheetRowsRead& rowRead) {
     std::vector<LastYearPupil> pupils;
     if (!builder.SelectSheet(static_cast<unsigned>(sheet))) {
         return std::nullopt;
     }
-    QString grade = cellText(builder, kFirstPupilRow, kGradeColumn, 1);
-    for (int row = kFirstPupilRow; !grade.isEmpty(); ++row) {
-        if (grade != QString::number(sheet)) {
+    const int rows = countPupilRows(builder);
+    if (rows > kMaxPupilsPerGrade) {
+        return std::nullopt;
+    }
+    pupils.reserve(static_cast<size_t>(rows));
+    for (int row = kFirstPupilRow; row < kFirstPupilRow + rows; ++row) {
+        if (cellText(builder, row, kGradeColumn, 1) != QString::number(sheet)) {
             return std::nullopt;
         }
         LastYearPupil p;
@@ -83,86 +107,129 @@ std::optional<std::vector<LastYearPupil>> ReadComparisonSheet(gridloom::CGridloo
         p.number = cellText(builder, row, kNumberColumn, kNumberLength);
         p.years = readYears(builder, row, sheet);
         pupils.push_back(std::move(p));
-        grade = cellText(builder, row + 1, kGradeColumn, 1);
+        if (rowRead && !rowRead(static_cast<int>(pupils.size()), rows)) {
+            return std::nullopt;
+        }
     }
     return pupils;
 }
 
 std::vector<SavedMatch> BuildImportMatches(const std::vector<LastYearPupil>& lastYear,
                                            const std::vector<MatchRecord>& thisYear, int thisYearGrade) {
-    const auto keyOf = [](const auto& r) { return Key{&r.name, &r.code}; };
-    std::vector<bool> out(lastYear.size(), false);
+    // One pass over each side: how often each key comes, and this year's first pupil of each key.
+    std::map<Key, int> thisYearCount;
+    std::map<Key, size_t> thisYearFirst;
     for (size_t i = 0; i < thisYear.size(); ++i) {
-        for (size_t j = i + 1; j < thisYear.size(); ++j) {
-            if (keyOf(thisYear[i]).usable() && keyOf(thisYear[i]) == keyOf(thisYear[j])) {
-                for (size_t k = 0; k < lastYear.size(); ++k) {
-                    out[k] = out[k] || keyOf(lastYear[k]) == keyOf(thisYear[i]);
-                }
-            }
+        const Key key = keyOf(thisYear[i]);
+        if (usable(key)) {
+            ++thisYearCount[key];
+            thisYearFirst.try_emplace(key, i);
         }
     }
-    for (size_t i = 0; i < lastYear.size(); ++i) {
-        bool duplicated = false;
-        for (size_t j = i + 1; j < lastYear.size(); ++j) {
-            if (keyOf(lastYear[i]).usable() && keyOf(lastYear[i]) == keyOf(lastYear[j])) {
-                out[j] = true;
-                duplicated = true;
-            }
+    std::map<Key, int> lastYearCount;
+    for (const LastYearPupil& p : lastYear) {
+        const Key key = keyOf(p);
+        if (usable(key)) {
+            ++lastYearCount[key];
         }
-        out[i] = out[i] || duplicated;
     }
-    std::vector<SavedMatch> matches;
-    for (size_t k = 0; k < lastYear.size(); ++k) {
-        if (out[k] || !keyOf(lastYear[k]).usable()) {
+    // Where this year's pupils stand in the list, as the matching screen lists them: a pupil by its first place.
+    std::map<std::pair<int, QString>, size_t> placeOf;
+    for (size_t i = 0; i < thisYear.size(); ++i) {
+        placeOf.try_emplace({thisYear[i].pupilId, thisYear[i].className}, i);
+    }
+    std::vector<std::pair<size_t, SavedMatch>> placed;
+    for (const LastYearPupil& p : lastYear) {
+        const Key key = keyOf(p);
+        // A key held twice on either side matches nobody.
+        if (!usable(key) || lastYearCount[key] > 1 || thisYearCount[key] > 1) {
             continue;
         }
-        const auto partner = std::find_if(thisYear.begin(), thisYear.end(),
-                                          [&](const MatchRecord& t) { return keyOf(t) == keyOf(lastYear[k]); });
-        if (partner != thisYear.end()) {
-            matches.push_back({lastYear[k].id, thisYearGrade, partner->className, partner->pupilId, false});
+        const auto partner = thisYearFirst.find(key);
+        if (partner != thisYearFirst.end()) {
+            const MatchRecord& t = thisYear[partner->second];
+            placed.emplace_back(placeOf.at({t.pupilId, t.className}),
+                                SavedMatch{p.id, thisYearGrade, t.className, t.pupilId, false});
         }
     }
-    // In the order of this year's pupils, as the matching screen lists them.
-    std::stable_sort(matches.begin(), matches.end(), [&](const SavedMatch& a, const SavedMatch& b) {
-        const auto at = [&](const SavedMatch& m) {
-            return std::find_if(
-                       thisYear.begin(), thisYear.end(),
-                       [&](const MatchRecord& t) { return t.pupilId == m.pupilId && t.className == m.className; }) -
-                   thisYear.begin();
-        };
-        return at(a) < at(b);
-    });
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<SavedMatch> matches;
+    matches.reserve(placed.size());
+    for (auto& [place, match] : placed) {
+        matches.push_back(std::move(match));
+    }
     return matches;
 }
 
-YearImportResult ImportLastYearWorkbook(const QString& workbook, const QString& archive,
-                                        const ThisYearPupils& thisYear) {
-    const auto fail = [&] {
-        (void)ResetYearComparisonFiles(archive);
+YearImportResult ImportLastYearWorkbook(const QString& workbook, const QString& archive, const ThisYearPupils& thisYear,
+                                        const ImportStopRequest& stopRequested) {
+    const auto end = [] {
         platform::notices::reportProgress(platform::notices::kProgressComplete);
         platform::notices::reportProgress(platform::notices::kProgressCleared);
-        return YearImportResult::Failed;
     };
     gridloom::CGridloomBuilder builder(workbook);
-    if (!ResetYearComparisonFiles(archive)) {
+    if (!store::MyXmlRWApp::LoadXML(archive, kInterannualXml) || !store::MyXmlRWApp::LoadXML(archive, kMatchingXml)) {
         return YearImportResult::Failed;
     }
-    QString text = QString::fromUtf16(kImportProgressFormat).arg(0);
-    platform::notices::reportProgress({1, text});
+    // Both documents change as one: saved together at the end, or put back as the archive holds them.
+    store::DocumentChange pupilsChange(archive, kInterannualXml);
+    store::DocumentChange matchesChange(archive, kMatchingXml);
+    const auto fail = [&] {
+        pupilsChange.Undo();
+        matchesChange.Undo();
+        (void)ResetYearComparisonFiles(archive);
+        end();
+        return YearImportResult::Failed;
+    };
+    if (!EmptyYearComparisonTables(archive)) {
+        return YearImportResult::Failed;
+    }
+    int shown = -1;
+    const auto show = [&](int percent) {
+        if (percent != shown) {
+            shown = percent;
+            const QString text = QString::fromUtf16(kImportProgressFormat).arg(percent);
+            platform::notices::reportProgress({std::max(1, percent), text});
+        }
+    };
+    show(0);
+    bool stopped = false;
+    const auto stop = [&] {
+        pupilsChange.Undo();
+        matchesChange.Undo();
+        end();
+        return YearImportResult::Stopped;
+    };
     int nextId = 1;
     bool any = false;
     for (int sheet = 1; sheet <= kLastComparedGrade; ++sheet) {
-        const int done = 20 * (sheet - 1);
-        text = QString::fromUtf16(kImportProgressFormat).arg(done);
+        if (stopRequested && stopRequested()) {
+            return stop();
+        }
+        const int done = kPercentPerSheet * (sheet - 1);
+        const QString text = QString::fromUtf16(kImportProgressFormat).arg(done);
         platform::notices::reportProgress({std::max(1, done - 2), text});
-        const std::optional<std::vector<LastYearPupil>> pupils = ReadComparisonSheet(builder, sheet, nextId);
+        shown = -1;
+        const std::optional<std::vector<LastYearPupil>> pupils =
+            ReadComparisonSheet(builder, sheet, nextId, [&](int read, int rows) {
+                stopped = stopRequested && stopRequested();
+                show(done + kPercentPerSheet * read / (rows + 1));
+                return !stopped;
+            });
+        if (stopped) {
+            return stop();
+        }
         if (!pupils) {
             return fail();
         }
         if (!pupils->empty()) {
+            for (const LastYearPupil& p : *pupils) {
+                if (!AppendInterannualPupil(archive, sheet, p)) {
+                    return fail();
+                }
+            }
             const std::vector<MatchRecord>& next = thisYear[static_cast<size_t>(sheet)];
-            if (!WriteInterannualGrade(archive, sheet, *pupils) ||
-                !WriteMatches(archive, BuildImportMatches(*pupils, next, sheet + 1))) {
+            if (!AppendMatches(archive, BuildImportMatches(*pupils, next, sheet + 1))) {
                 return fail();
             }
             nextId += static_cast<int>(pupils->size());
@@ -172,11 +239,10 @@ YearImportResult ImportLastYearWorkbook(const QString& workbook, const QString& 
             return fail();
         }
     }
-    if (!any) {
+    if (!any || !pupilsChange.Save() || !matchesChange.Save()) {
         return fail();
     }
-    platform::notices::reportProgress(platform::notices::kProgressComplete);
-    platform::notices::reportProgress(platform::notices::kProgressCleared);
+    end();
     return YearImportResult::Imported;
 }
 

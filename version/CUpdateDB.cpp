@@ -9,6 +9,7 @@
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
+#include "store/ArchiveBounds.h"
 #include "version/CUpdateDBCert.h"
 #include "version/MasterArchiveUpdate.h"
 #include "version/VersionDialogIds.h"
@@ -126,6 +127,12 @@ void CUpdateDB::OnUpdate() {
         return;
     }
     copy.close();
+    // The masters are read whole before they are shown or put in place: nothing of one too large is used.
+    if (store::CheckArchive(copy.fileName()) == platform::archive::ArchiveCheck::TooLarge) {
+        platform::ui::messageBox(this, store::ArchiveTooLargeMessage(m_path), QString::fromUtf16(common::kErrorCaption),
+                                 platform::ui::MessageIcon::Stop);
+        return;
+    }
     CUpdateDBCert confirmation(copy.fileName(), this);
     if (confirmation.doModal() == kConfirmed) {
         if (classdata::IsSameFile(m_path, installed)) {

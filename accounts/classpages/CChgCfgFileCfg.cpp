@@ -28,6 +28,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/ui/Prompts.h"
+#include "store/ArchiveBounds.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -289,6 +290,9 @@ bool CChgCfgFileCfg::RestoreClassFromBackup(const QString& question, const QStri
     }
     const BackupRestore restore = accounts::RestoreClassFromBackup(job);
     switch (restore.result) {
+        case BackupRestoreResult::TooLarge:
+            tellFileSettings(this, store::ArchiveTooLargeMessage(backupPath), common::kErrorCaption);
+            return false;
         case BackupRestoreResult::NotThisClass:
         case BackupRestoreResult::NotCopied:
             tellFileSettings(this, kRestoreFailedMessage, common::kErrorCaption);

@@ -5,6 +5,7 @@
 #include "app/SubjectTeacherClassXmlName.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/SecretChecks.h"
+#include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
 
 namespace accounts {
@@ -27,7 +28,9 @@ void releaseBackup(const QString& backup, const QString& specialXml) {
 
 bool sameClass(const QString& backup, const classcontext::_stClassSetting& current) {
     classcontext::_stClassSetting saved;
-    return classdata::ReadDbCode(backup) == kClassArchiveCode &&
+    // A backup whose class document cannot be read is no backup of the class; the reading of the settings would
+    // tell the open class's logout, which is not what happened.
+    return classdata::ReadDbCode(backup) == kClassArchiveCode && store::MyXmlRWApp::LoadXML(backup, kClassXml) &&
            accounts::ReadClassSetting(backup, saved) == accounts::RowRead::Read && saved.id == current.id &&
            saved.grade == current.grade && saved.className == current.className;
 }
@@ -63,6 +66,9 @@ bool updateClassList(const QString& archive, const classcontext::_stClassSetting
 BackupRestore RestoreClassFromBackup(const BackupRestoreJob& job) {
     const QString& backup = job.backup;
     const QString& archive = job.classArchive;
+    if (store::CheckArchive(backup) == platform::archive::ArchiveCheck::TooLarge) {
+        return {BackupRestoreResult::TooLarge};
+    }
     if (!sameClass(backup, job.current)) {
         releaseBackup(backup, {});
         return {BackupRestoreResult::NotThisClass};

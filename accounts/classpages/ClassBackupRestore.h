@@ -23,6 +23,7 @@ struct BackupRestoreJob {
 
 enum class BackupRestoreResult {
     Done,
+    TooLarge,             // the backup inflates past the bounds of every extraction: nothing read, nothing changed
     NotThisClass,         // no class archive, or one of another class: nothing changed
     NotSpecialClass,      // the backup holds no document of the special-subject teacher: nothing changed
     NotCopied,            // the document could not be written into the class archive: nothing changed

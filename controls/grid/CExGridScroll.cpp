@@ -169,7 +169,7 @@ void CExGrid::ScrollHorizontally(int code, int position, bool force) {
     if (m_noHorizontalScroll) {
         return;
     }
-    if (QScrollBar* external = externalBar(m_horizontalBarId); external && !external->isEnabled()) {
+    if (QScrollBar* external = externalBar(m_horizontalBarId); external && !external->isEnabledTo(parentWidget())) {
         return;
     }
     if (m_relayout) {
@@ -191,7 +191,7 @@ void CExGrid::OnVScroll(int code, int position) {
     if (m_noVerticalScroll) {
         return;
     }
-    if (QScrollBar* external = externalBar(m_verticalBarId); external && !external->isEnabled()) {
+    if (QScrollBar* external = externalBar(m_verticalBarId); external && !external->isEnabledTo(parentWidget())) {
         return;
     }
     if (m_relayout) {

@@ -3,7 +3,6 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/DisplayTables.h"
 #include "moral/reports/MoralReportColours.h"
-#include "reports/engine/BookPrinter.h"
 #include "reports/engine/CReportPage.h"
 #include "reports/engine/ReportConstants.h"
 #include "reports/engine/ReportOwner.h"
@@ -434,8 +433,7 @@ void CReportMoralClass::graphBody() {
     book()->AddCellGraph(page, 19, 2, kViewpointChartId, nullptr);
 }
 
-void CReportMoralClass::DrawGraph(const reports::ReportGraphDrawRequest& request,
-                                  const reports::BookPrinter& printer) const {
+void CReportMoralClass::DrawGraph(const reports::ReportGraphDrawRequest& request) const {
     MoralChartRecord chart;
     const bool viewpoints = request.graphId == kViewpointChartId;
     if (viewpoints) {
@@ -446,10 +444,8 @@ void CReportMoralClass::DrawGraph(const reports::ReportGraphDrawRequest& request
     } else {
         return;
     }
-    const int device = request.printing ? 1 : 0;
-    DrawMoralBarChart(*request.context, request.rect, request.pixelsPerMm, chart, request.graphId,
-                      printer.GetSlotFont(6, device), printer.GetSlotFont(7, device), request.picture,
-                      request.graphId == kSingleValueItem);
+    DrawMoralBarChart(*request.context, request.rect, request.pixelsPerMm, chart, request.graphId, request.font(6),
+                      request.font(7), request.picture, request.graphId == kSingleValueItem);
 }
 
 }  // namespace moral

@@ -15,7 +15,6 @@ class PaintContext;
 }  // namespace platform::paint
 
 namespace reports {
-class BookPrinter;
 struct ReportGraphDrawRequest;
 }  // namespace reports
 
@@ -43,9 +42,9 @@ public:
     int SetupHeadings() override;
     int SetupBody() override;
 
-    // Draws the graph cell of the request (an item's bars or the viewpoint chart) with the fonts of the printer
-    // that asked for it.
-    void DrawGraph(const reports::ReportGraphDrawRequest& request, const reports::BookPrinter& printer) const;
+    // Draws the graph cell of the request (an item's bars or the viewpoint chart) with the fonts of the device that
+    // asks for it.
+    void DrawGraph(const reports::ReportGraphDrawRequest& request) const;
 
     // The list page's rows: pupils from row 5, at least 45 rows, then a gap row and the legend.
     int pupilRows() const;

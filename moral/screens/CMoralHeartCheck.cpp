@@ -550,11 +550,7 @@ void CMoralHeartCheck::ReportImportErrors(const HeartCheckCsvOutcome& outcome) {
         if (numbers->empty()) {
             continue;
         }
-        QStringList joined;
-        for (const int n : *numbers) {
-            joined << QString::number(n);
-        }
-        platform::ui::messageBox(this, QString::fromUtf16(text).arg(joined.join(u", "_qs)),
+        platform::ui::messageBox(this, QString::fromUtf16(text).arg(RejectedNumbersText(*numbers)),
                                  QString::fromUtf16(kImportCaption));
     }
 }
@@ -562,6 +558,10 @@ void CMoralHeartCheck::ReportImportErrors(const HeartCheckCsvOutcome& outcome) {
 void CMoralHeartCheck::onCommand(int id, int code) {
     if (id >= kFirstBox && id < kFirstBox + 3 * kHeartCheckSlots && code == platform::ui::BN_CLICKED) {
         OnAnswerBox((id - kFirstBox) / 3, (id - kFirstBox) % 3 + 1);
+        return;
+    }
+    if (id >= kFirstLabel && id < kFirstLabel + kHeartCheckSlots && code == platform::ui::STN_CLICKED) {
+        OnQuestionLabel(id - kFirstLabel);
         return;
     }
     if (code == platform::ui::BN_CLICKED) {

@@ -128,7 +128,7 @@ void CMoralReportClass::ShowPage(int page) {
 
 void CMoralReportClass::DrawReportGraph(const reports::ReportGraphDrawRequest& request) {
     if (m_sheet) {
-        m_sheet->DrawGraph(request, *m_report);
+        m_sheet->DrawGraph(request);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "platform/spreadsheet/CsvTable.h"
 #include "platform/text/Kana.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -74,6 +76,23 @@ HeartCheckRecord recordOfLine(const std::vector<QString>& line, const classconte
 int ParseCsvAnswer(const QString& field) {
     const std::optional<int> value = strictNumber(field);
     return value && IsAnswer(*value) ? *value : kNoAnswer;
+}
+
+QString RejectedNumbersText(const std::vector<int>& numbers) {
+    QString text;
+    const size_t listed = std::min(numbers.size(), static_cast<size_t>(kListedRejectedNumbers));
+    for (size_t i = 0; i < listed; ++i) {
+        if (i > 0) {
+            text += i % kRejectedNumbersPerLine == 0 ? u",\r\n"_qs : u", "_qs;
+        }
+        text += QString::number(numbers[i]);
+    }
+    if (numbers.size() > listed) {
+        text += u"\r\n"_qs +
+                QString::fromUtf16(kMoreRejectedNumbers)
+                    .arg(QLocale(QLocale::Japanese).toString(static_cast<qulonglong>(numbers.size() - listed)));
+    }
+    return text;
 }
 
 bool IsLoginClass(const QString& field, const QString& className) {

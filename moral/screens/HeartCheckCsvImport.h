@@ -36,6 +36,14 @@ HeartCheckCsvOutcome ImportHeartCheckCsv(const QString& path, const HeartCheckCs
                                          const std::vector<classcontext::_stPupilInfo>& roster,
                                          HeartCheckAnswerMap& answers);
 
+// The numbers of a rejected-line message: the first kListedRejectedNumbers in file order, separated by ", " and
+// kRejectedNumbersPerLine a line, then how many more there are; so that a file of any length gives a box that
+// fits the screen.
+inline constexpr int kListedRejectedNumbers = 20;
+inline constexpr int kRejectedNumbersPerLine = 10;
+inline constexpr char16_t kMoreRejectedNumbers[] = u"ほか%1件";
+QString RejectedNumbersText(const std::vector<int>& numbers);
+
 // An answer field: exactly 1, 2 or 3 (spaces around allowed); anything else is no answer.
 int ParseCsvAnswer(const QString& field);
 // The class field names the class when both read the same in full-width characters; a field of more than 5

@@ -104,6 +104,31 @@ std::optional<QByteArray> BuildArchiverCommand(const QString& archive, const QSt
     return "a -tzip " + archiveBytes + ' ' + passwordSwitch(password) + " -hide " + quoted(source) + " -mx=1 -mfb=16";
 }
 
+std::optional<QByteArray> BuildArchiverTestCommand(const QString& archive, const QString& password) {
+    if (archive.isEmpty() || hasQuote(archive) || hasQuote(password)) {
+        return std::nullopt;
+    }
+    return "t " + quoted(QFile::encodeName(archive)) + ' ' + passwordSwitch(password);
+}
+
+ArchiveCheck CheckArchive(const QString& archive, const QString& password) {
+    const std::optional<QByteArray> command = BuildArchiverTestCommand(archive, password);
+    const auto library = command ? ArchiverLibrary::load() : nullptr;
+    const auto run = library ? library->entry<ArchiverRunFn>(kRunEntry) : nullptr;
+    if (!run) {
+        return ArchiveCheck::Unreadable;
+    }
+    std::array<char, kOutputBufferSize> output{};
+    switch (run(nullptr, command->constData(), output.data(), kOutputBufferSize)) {
+        case 0:
+            return ArchiveCheck::Sound;
+        case kTooLargeResult:
+            return ArchiveCheck::TooLarge;
+        default:
+            return ArchiveCheck::Unreadable;
+    }
+}
+
 bool RunArchiver(const QString& file, bool add, const QString& archive, const QString& folder,
                  const std::optional<QString>& rollBackPath, const QString& password) {
     if (file.isEmpty() || archive.isEmpty() || folder.isEmpty()) {

@@ -22,6 +22,19 @@ std::optional<QByteArray> BuildArchiverCommand(const QString& archive, const QSt
 bool RunArchiver(const QString& file, bool add, const QString& archive, const QString& folder,
                  const std::optional<QString>& rollBackPath, const QString& password);
 
+// What reading a whole archive found: every entry reads to its end within the bounds every extraction keeps
+// (kMaxEntryBytes and kMaxArchiveBytes of ArchiverApi.h), an entry or the whole passes them, or the archive cannot
+// be read (no zip file, damaged data, a wrong password, no archiver).
+enum class ArchiveCheck { Sound, TooLarge, Unreadable };
+
+// The archiver's command for reading every entry of `archive` and writing nothing; nullopt as for the others.
+std::optional<QByteArray> BuildArchiverTestCommand(const QString& archive, const QString& password);
+
+// Reads every entry of the archive to its end, checking its data, and writes nothing. An archive that is to be
+// copied whole (a format, a backup, a master archive) is checked first, so that nothing of it lands when an
+// extraction would later refuse it.
+ArchiveCheck CheckArchive(const QString& archive, const QString& password);
+
 // True when the file ends with an end-of-central-directory record that accounts for exactly the rest of it:
 // an archive comment, trailing bytes or a truncated file all fail.
 bool IsZipComplete(const QString& path);

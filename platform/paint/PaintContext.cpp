@@ -1,6 +1,7 @@
 #include "platform/paint/PaintContext.h"
 
 #include "platform/paint/CharacterGlyphs.h"
+#include "platform/paint/DrawnTexts.h"
 #include "platform/paint/Font.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintWarnings.h"
@@ -129,6 +130,7 @@ PaintContext::PaintContext(QPaintDevice& window, const QPaintEvent* event, bool 
 
 void PaintContext::begin() {
     m_lists = verticalTextLists();
+    notePaintBegan(m_dc->device());
 }
 
 PaintContext::~PaintContext() {
@@ -309,9 +311,9 @@ void PaintContext::drawSidewaysCharacter(const QString& ch, QPointF at, const QF
         const double shift = listContains(m_lists.pos, ch) ? std::trunc(2.0 * cell / 3.0) : 0.0;
         m_dc->translate(advance / 2 - shift, top + cell / 2 - shift);
         m_dc->rotate(-90);
-        m_dc->drawText(QPointF(-advance / 2, -cell / 2 + metrics.ascent()), ch);
+        drawObservedText(*m_dc, QPointF(-advance / 2, -cell / 2 + metrics.ascent()), ch);
     } else {
-        m_dc->drawText(QPointF(0, top + metrics.ascent()), ch);
+        drawObservedText(*m_dc, QPointF(0, top + metrics.ascent()), ch);
     }
     m_dc->restore();
 }
@@ -336,7 +338,7 @@ void PaintContext::drawRun(const QString& text, QPoint at, const QFont& font, bo
     // alone is what its kept shaping gives.
     if (!sideways && advances.empty() && characterLength(text, 0) != text.size()) {
         useFont();
-        m_dc->drawText(QPointF(at.x(), at.y() + baseline), text);
+        drawObservedText(*m_dc, QPointF(at.x(), at.y() + baseline), text);
     } else {
         // Characters are placed one by one but drawn together, in their order: upright ones (a sideways face
         // keeps full-width characters standing, which its turn there and back leaves unturned) in the painter's own
@@ -359,12 +361,17 @@ void PaintContext::drawRun(const QString& text, QPoint at, const QFont& font, bo
             pending.draw(*m_dc);
             m_dc->restore();
         };
-        const auto gather = [&](const CharacterGlyphs& glyphs, QPointF pen, bool laidDown) {
+        const bool observed = drawnTextObserved();
+        const QTransform turned = QTransform::fromTranslate(at.x(), at.y()).rotate(90);
+        const auto gather = [&](const CharacterGlyphs& glyphs, const QString& ch, QPointF pen, bool laidDown) {
             if (laidDown != pendingLaidDown) {
                 drawPending();
                 pendingLaidDown = laidDown;
             }
             pending.add(glyphs, pen);
+            if (observed) {
+                noteDrawnText(*m_dc, font, pen, ch, laidDown ? turned : QTransform());
+            }
         };
         // Advances run along the text: one per UTF-16 unit, or the first of each pair with ETO_PDY.
         const int stride = (options & ETO_PDY) ? 2 : 1;
@@ -388,17 +395,17 @@ void PaintContext::drawRun(const QString& text, QPoint at, const QFont& font, bo
                 if (sideways) {
                     drawSidewaysCharacter(ch, QPointF(at.x(), at.y() + running), font, alignment);
                 } else {
-                    m_dc->drawText(QPointF(at.x() + running, at.y() + baseline), ch);
+                    drawObservedText(*m_dc, QPointF(at.x() + running, at.y() + baseline), ch);
                 }
             } else if (!sideways) {
-                gather(*glyphs, QPointF(at.x() + running, at.y() + baseline), false);
+                gather(*glyphs, ch, QPointF(at.x() + running, at.y() + baseline), false);
             } else if (!listContains(m_lists.rotate, ch) && standsUprightInSidewaysFace(codePointAt(ch, 0))) {
                 // Small punctuation of the position list moves to the upper right of its place.
                 const double shift = listContains(m_lists.pos, ch) ? std::trunc(2.0 * cell / 3.0) : 0.0;
                 const QPointF centre(at.x() - (top + cell / 2 - shift), at.y() + running + glyphs->advance / 2 - shift);
-                gather(*glyphs, centre + QPointF(-glyphs->advance / 2, -cell / 2 + ascent), false);
+                gather(*glyphs, ch, centre + QPointF(-glyphs->advance / 2, -cell / 2 + ascent), false);
             } else {
-                gather(*glyphs, QPointF(running, top + ascent), true);
+                gather(*glyphs, ch, QPointF(running, top + ascent), true);
             }
             running += advance;
             i += length;

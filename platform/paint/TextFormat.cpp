@@ -1,5 +1,6 @@
 #include "platform/paint/TextFormat.h"
 
+#include "platform/paint/DrawnTexts.h"
 #include "platform/paint/PaintConstants.h"
 
 #include <QFontMetricsF>
@@ -115,7 +116,7 @@ TextBlock formatText(QPainter* painter, QPaintDevice* device, const QFont& font,
         } else if (format & DT_RIGHT) {
             x = rect.left() + rect.width() - line.width;
         }
-        painter->drawText(QPointF(std::floor(x), top + metrics.ascent()), line.text);
+        drawObservedText(*painter, QPointF(std::floor(x), top + metrics.ascent()), line.text);
         top += lineHeight;
     }
     painter->restore();

@@ -14,7 +14,9 @@ std::optional<DefaultPrinterPage> queryDefaultPrinterPage(bool landscape, const 
     const QPageLayout own = system.PrinterLayout(name);
     QPageLayout layout = own;
     if (given && given->layout.isValid()) {
+        // The given paper, in the orientation asked for: a report that turns the paper keeps the chosen printer.
         layout = given->layout;
+        layout.setOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     } else {
         layout.setPageSize(QPageSize(QPageSize::A4));
         layout.setOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);

@@ -26,7 +26,7 @@ constexpr std::uint8_t kArea3d = 0x3B;
 
 constexpr int kMaxNameLength = 255;
 
-const QString kBuiltinStem = QStringLiteral("_xlnm.");
+const QString kBuiltinNameStem = QStringLiteral("_xlnm.");
 const char* const kBuiltinNames[] = {"Consolidate_Area", "Auto_Open",      "Auto_Close",    "Extract",
                                      "Database",         "Criteria",       "Print_Area",    "Print_Titles",
                                      "Recorder",         "Data_Form",      "Auto_Activate", "Auto_Deactivate",
@@ -89,8 +89,8 @@ XlsNames::XlsNames(const Workbook& workbook) : m_sheets(workbook.sheetCount()) {
         Name name;
         name.hidden = defined.hidden;
         name.sheet = defined.sheet.value_or(-1);
-        if (defined.name.startsWith(kBuiltinStem)) {
-            const QString stem = defined.name.mid(kBuiltinStem.size());
+        if (defined.name.startsWith(kBuiltinNameStem)) {
+            const QString stem = defined.name.mid(kBuiltinNameStem.size());
             for (int i = 0; i < int(std::size(kBuiltinNames)); ++i) {
                 if (stem.compare(QLatin1String(kBuiltinNames[i]), Qt::CaseInsensitive) == 0) {
                     name.builtin = i;
@@ -100,7 +100,7 @@ XlsNames::XlsNames(const Workbook& workbook) : m_sheets(workbook.sheetCount()) {
         name.text = defined.name.left(kMaxNameLength);
         const QStringList references = parts(defined.formula);
         QByteArray areas;
-        bool carried = (name.builtin >= 0 || !defined.name.startsWith(kBuiltinStem)) && name.sheet < m_sheets;
+        bool carried = (name.builtin >= 0 || !defined.name.startsWith(kBuiltinNameStem)) && name.sheet < m_sheets;
         for (int i = 0; carried && i < references.size(); ++i) {
             const std::optional<Reference> reference = parseReference(references[i]);
             const int sheet = reference ? workbook.findSheet(reference->sheet) : -1;

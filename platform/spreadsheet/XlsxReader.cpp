@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/XlsxReader.h"
 
 #include "platform/spreadsheet/Limits.h"
+#include "platform/spreadsheet/MergedAreas.h"
 #include "platform/spreadsheet/SheetGeometry.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/XlsxNames.h"
@@ -12,6 +13,7 @@
 #include <charconv>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 namespace platform::spreadsheet {
 
@@ -47,6 +49,32 @@ pugi::xml_attribute attributeNamed(const pugi::xml_node& node, const char* name)
 
 bool truth(const pugi::xml_attribute& attribute) {
     return std::strcmp(attribute.value(), "1") == 0 || std::strcmp(attribute.value(), "true") == 0;
+}
+
+// How many elements of that local name a part's text starts ("<c ", "<x:c>", "<c/>"), counted before the part is
+// parsed: a part that holds more than the read may take is refused before it takes the memory of its tree.
+qint64 countElements(const QByteArray& bytes, std::string_view localName) {
+    const auto nameCharacter = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '.' || c == ':' || static_cast<unsigned char>(c) >= 0x80;
+    };
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qint64 count = 0;
+    for (qsizetype at = bytes.indexOf('<'); at >= 0; at = bytes.indexOf('<', at + 1)) {
+        qsizetype end = at + 1;
+        qsizetype local = end;
+        while (end < size && nameCharacter(data[end])) {
+            if (data[end] == ':') {
+                local = end + 1;
+            }
+            ++end;
+        }
+        if (std::string_view(data + local, static_cast<std::size_t>(end - local)) == localName) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 struct RelationEntry {
@@ -199,6 +227,10 @@ bool readSharedStrings(const QByteArray& bytes, std::vector<SharedString>& strin
     if (bytes.isEmpty()) {
         return true;
     }
+    // No workbook the read takes shows more texts than it may hold cells.
+    if (countElements(bytes, "si") > kMaxCellsPerWorkbook) {
+        return false;
+    }
     pugi::xml_document document;
     if (!parseDocument(document, bytes)) {
         return false;
@@ -268,13 +300,18 @@ public:
           m_pictureBudget(pictureBudget) {}
 
     bool read(const QString& path, Sheet& sheet) {
+        const QByteArray bytes = m_package.part(path);
+        if (countElements(bytes, "c") > m_cellBudget) {
+            return false;
+        }
         pugi::xml_document document;
-        if (!parseDocument(document, m_package.part(path))) {
+        if (!parseDocument(document, bytes)) {
             return false;
         }
         const pugi::xml_node root = document.document_element();
         keepRootAttributes(sheet.pass(), root);
         QString drawingId;
+        std::vector<CellRange> mergedAreas;
         for (const pugi::xml_node child : root.children()) {
             const char* name = localName(child.name());
             if (std::strcmp(name, "sheetData") == 0) {
@@ -283,10 +320,11 @@ public:
                 }
             } else if (std::strcmp(name, "sheetFormatPr") == 0) {
                 if (const pugi::xml_attribute height = child.attribute("defaultRowHeight")) {
-                    sheet.setDefaultRowHeight(std::clamp(height.as_double(), 0.0, 409.5));
+                    sheet.setDefaultRowHeight(heldTo(height.as_double(), 0, kMaxRowHeight, sheet.defaultRowHeight()));
                 }
                 if (const pugi::xml_attribute width = child.attribute("defaultColWidth")) {
-                    sheet.setDefaultColumnWidth(std::clamp(width.as_double(), 0.0, 255.0));
+                    sheet.setDefaultColumnWidth(
+                        heldTo(width.as_double(), 0, kMaxColumnWidth, sheet.defaultColumnWidth()));
                 }
             } else if (std::strcmp(name, "cols") == 0) {
                 readColumns(child, sheet);
@@ -294,7 +332,7 @@ public:
                 for (const pugi::xml_node merge : child.children()) {
                     const auto area = parseRange(QString::fromUtf8(merge.attribute("ref").value()));
                     if (area && area->cellCount() > 1) {
-                        sheet.addMergeAsRead(*area);
+                        mergedAreas.push_back(*area);
                     }
                 }
             } else if (std::strcmp(name, "drawing") == 0) {
@@ -302,6 +340,10 @@ public:
             } else if (std::strcmp(name, "dimension") != 0) {
                 keepElement(sheet.pass(), child);
             }
+        }
+        // The office programs never write overlapping areas; of a crafted file's, the first one holds.
+        for (const CellRange& area : withoutOverlaps(mergedAreas)) {
+            sheet.addMergeAsRead(area);
         }
         const auto relations = m_package.relations(path);
         sheet.pass().relations = m_package.passRelations(path, {QString::fromLatin1(kRelDrawing)});
@@ -324,7 +366,7 @@ private:
             const int last = std::clamp(col.attribute("max").as_int(first), first, kMaxColumns);
             ColumnFormat format;
             if (truth(col.attribute("customWidth")) || col.attribute("width")) {
-                format.width = std::clamp(col.attribute("width").as_double(), 0.0, 255.0);
+                format.width = heldTo(col.attribute("width").as_double(), 0, kMaxColumnWidth, 0);
             }
             if (col.attribute("style")) {
                 format.style = styleOf(col.attribute("style"));
@@ -348,7 +390,7 @@ private:
             row = numbered;
             RowFormat format;
             if (truth(rowNode.attribute("customHeight")) && rowNode.attribute("ht")) {
-                format.height = std::clamp(rowNode.attribute("ht").as_double(), 0.0, 409.5);
+                format.height = heldTo(rowNode.attribute("ht").as_double(), 0, kMaxRowHeight, sheet.defaultRowHeight());
             }
             if (truth(rowNode.attribute("customFormat"))) {
                 format.style = styleOf(rowNode.attribute("s"));

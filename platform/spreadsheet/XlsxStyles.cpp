@@ -159,7 +159,7 @@ Font readFont(const pugi::xml_node& node, const Palette& palette) {
         font.underline = lookup(kUnderlineNames, underline.attribute("val").as_string("single"), Underline::Single);
     }
     if (const pugi::xml_node size = node.child("sz")) {
-        font.size = size.attribute("val").as_double(11);
+        font.size = heldTo(size.attribute("val").as_double(font.size), kMinFontSize, kMaxFontSize, font.size);
     }
     if (const pugi::xml_node colour = node.child("color")) {
         font.colour = palette.resolve(colour);

@@ -51,7 +51,8 @@ std::optional<std::map<QString, QByteArray>> readZipPackage(const QByteArray& by
             return std::nullopt;
         }
         const QString name = QString::fromUtf8(stat.name);
-        if (name.endsWith(u'/')) {
+        // A name means its first entry, as everywhere the program reads an archive: a later twin is never read.
+        if (name.endsWith(u'/') || entries.contains(name)) {
             continue;
         }
         if (stat.size > static_cast<zip_uint64_t>(kMaxEntryBytes)) {

@@ -10,7 +10,8 @@
 namespace platform::spreadsheet {
 
 // The entries of a zip package, read whole within the engine's limits; nullopt for a file that is no zip,
-// is damaged, or passes a limit (entries, size of one entry, size of all).
+// is damaged, or passes a limit (entries, size of one entry, size of all). A name holds the first entry of exactly
+// that name; a later entry of the name is not read.
 std::optional<std::map<QString, QByteArray>> readZipPackage(const QByteArray& bytes);
 
 struct ZipEntry {

@@ -5,6 +5,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/RadioGroups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,6 +39,30 @@ Dialog::ModalRunner& modalRunner() {
 }
 
 Dialog::HandlerGuard g_handlerGuard = nullptr;
+
+// A template's radio button: a click chooses it and never clears it, as a click on a chosen radio button of a group
+// leaves it chosen.
+class TemplateRadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void nextCheckState() override { setChecked(true); }
+};
+
+// A template's static of the style "notify": a click on it (the left button let go over it) tells its dialog.
+class NotifyingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QLabel::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            notifyParentCommand(this, STN_CLICKED);
+        }
+    }
+};
 
 }  // namespace
 
@@ -171,6 +198,32 @@ void Dialog::buildControls() {
             m_items.insert(c.id, w);
         }
     }
+    groupRadioButtons();
+}
+
+void Dialog::groupRadioButtons() {
+    for (const std::vector<int>& ids : RadioGroupsOf(*m_template)) {
+        QList<QPointer<QAbstractButton>> group;
+        for (const int id : ids) {
+            group << itemAs<QAbstractButton>(id);
+        }
+        // Whoever chooses a button of the group, the teacher or the screen, the others are no longer chosen.
+        for (const QPointer<QAbstractButton>& button : group) {
+            if (!button) {
+                continue;
+            }
+            connect(button, &QAbstractButton::toggled, this, [group, chosen = button.data()](bool on) {
+                if (!on) {
+                    return;
+                }
+                for (const QPointer<QAbstractButton>& other : group) {
+                    if (other && other != chosen) {
+                        other->setChecked(false);
+                    }
+                }
+            });
+        }
+    }
 }
 
 QWidget* Dialog::createControl(const ControlTemplate& c) {
@@ -188,8 +241,9 @@ QWidget* Dialog::createControl(const ControlTemplate& c) {
         return b;
     }
     if (c.kind == u"radio") {
-        auto* b = new QRadioButton(c.text, this);
-        b->setAutoExclusive(false);  // groups are kept by the dialog, as with plain radio buttons
+        auto* b = new TemplateRadioButton(c.text, this);
+        // Qt's own groups would take every button of the window as one: the dialog keeps the template's groups.
+        b->setAutoExclusive(false);
         connect(b, &QRadioButton::clicked, this, [this, id] { command(id, BN_CLICKED); });
         return b;
     }
@@ -199,7 +253,7 @@ QWidget* Dialog::createControl(const ControlTemplate& c) {
         return g;
     }
     if (c.kind == u"static") {
-        auto* l = new QLabel(c.text, this);
+        auto* l = c.hasStyle(u"notify"_qs) ? new NotifyingLabel(c.text, this) : new QLabel(c.text, this);
         if (c.hasStyle(u"center"_qs)) {
             l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         } else if (c.hasStyle(u"right"_qs)) {

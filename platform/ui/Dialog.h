@@ -100,6 +100,8 @@ private:
     void command(int id, int code);
     void guarded(const std::function<void()>& handler);
     void buildControls();
+    // The template's radio buttons answer in their groups: choosing one clears the others.
+    void groupRadioButtons();
     QWidget* createControl(const ControlTemplate& c);
 
     int m_templateId;

@@ -4,6 +4,8 @@ namespace platform::ui {
 
 // Command notification codes a dialog's onCommand receives from its standard controls.
 inline constexpr int BN_CLICKED = 0;
+// A static of the template style "notify" was clicked.
+inline constexpr int STN_CLICKED = 0;
 inline constexpr int CBN_SELCHANGE = 1;
 inline constexpr int CBN_DBLCLK = 2;
 inline constexpr int CBN_SETFOCUS = 3;

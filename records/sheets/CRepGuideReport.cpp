@@ -8,6 +8,8 @@
 #include "records/data/RowFields.h"
 #include "records/sheets/CReportPersonalBase.h"
 #include "records/sheets/PupilSheetOwner.h"
+#include "records/sheets/HeaderPlacement.h"
+#include "records/sheets/SheetFontStyles.h"
 #include "reports/engine/ReportConstants.h"
 #include "store/ClassValues.h"
 
@@ -104,7 +106,7 @@ int CRepGuideReport::BuildPage(int page) {
 
 int CRepGuideReport::SetupFonts() {
     for (const GuideFont& f : kGuideFonts) {
-        book()->SetFontSlot(f.slot, f.size, f.bold ? kSlotBold | kSlotFirstFace : kSlotFirstFace);
+        book()->SetFontSlot(f.slot, f.size, f.bold ? kSheetBold : kSheetPlain);
     }
     return 0;
 }
@@ -191,6 +193,9 @@ int CRepGuideReport::SetupHeadings() {
                                  .arg(pupil.name));
     }
     PutCells(kGuideCaptions);
+    PlaceHeaderCell(*book(), currentPage(), 0, 0, kHeaderFromLeft);
+    PlaceHeaderCell(*book(), currentPage(), 0, 1, kHeaderTopRight);
+    PlaceHeaderCell(*book(), currentPage(), 0, 2, kHeaderFromLeft);
     const bool threeTerms = classContext().screen().classSetting.termDivision == store::classxml::kThreeTerms;
     const int terms = threeTerms ? kMaxTerms : static_cast<int>(kTwoTermLabels.size());
     for (int t = 0; t < terms; ++t) {

@@ -5,8 +5,8 @@
 #include "platform/paint/PaintContext.h"
 #include "records/data/CIndRepTermEndOpinion.h"
 #include "records/sheets/PupilSheetOwner.h"
+#include "records/sheets/SheetFontStyles.h"
 #include "records/sheets/UnitBar.h"
-#include "reports/engine/BookPrinter.h"
 #include "reports/engine/CPercentGraph.h"
 #include "reports/engine/CReportPage.h"
 #include "reports/engine/ReportOwner.h"
@@ -37,9 +37,9 @@ struct MiniFont {
     int size;  // tenths of a point
     int style;
 };
-constexpr int kPlain = kSlotFirstFace;
-constexpr int kBold = kSlotBold | kSlotFirstFace;
-constexpr int kSecond = 0;
+constexpr int kPlain = kSheetPlain;
+constexpr int kBold = kSheetBold;
+constexpr int kSecond = kSheetSecondFace;
 constexpr std::array<MiniFont, 17> kFonts{{{160, kBold},
                                            {100, kPlain},
                                            {80, kPlain},
@@ -510,18 +510,16 @@ void CReportIndRepMiniReport::DrawUnitBar(const ReportGraphDrawRequest& request)
     records::DrawUnitBar(request);
 }
 
-void CReportIndRepMiniReport::DrawViewpointChart(const ReportGraphDrawRequest& request,
-                                                 const BookPrinter* printer) const {
+void CReportIndRepMiniReport::DrawViewpointChart(const ReportGraphDrawRequest& request) const {
     const double ratio = twoExamples() ? 0.28 : 0.19;
     const int radius = static_cast<int>(std::ceil(ratio * request.rect.width()));
-    DrawChart(request, SlotFont(printer, twoExamples() ? 10 : 9, request.printing), radius);
+    DrawChart(request, request.font(twoExamples() ? 10 : 9), radius);
 }
 
-void CReportIndRepMiniReport::DrawViewpointList(const ReportGraphDrawRequest& request,
-                                                const BookPrinter* printer) const {
+void CReportIndRepMiniReport::DrawViewpointList(const ReportGraphDrawRequest& request) const {
     const auto* data = dynamic_cast<const MiniReportGraphData*>(request.data);
-    const platform::paint::Font* font = SlotFont(printer, twoExamples() ? 6 : 12, request.printing);
-    if (!data || !request.context || (printer && !font)) {
+    const platform::paint::Font* font = request.font(twoExamples() ? 6 : 12);
+    if (!data || !request.context || !font) {
         return;
     }
     PercentLegendSettings list;
@@ -542,9 +540,9 @@ void CReportIndRepMiniReport::DrawViewpointList(const ReportGraphDrawRequest& re
     DrawPercentLegend(list);
 }
 
-void CReportIndRepMiniReport::DrawLegend(const ReportGraphDrawRequest& request, const BookPrinter* printer) const {
-    DrawChartLegend(request, SlotFont(printer, 8, request.printing), request.rect.left(),
-                    request.rect.top() + 3 * request.pixelsPerMm, 25 * request.pixelsPerMm);
+void CReportIndRepMiniReport::DrawLegend(const ReportGraphDrawRequest& request) const {
+    DrawChartLegend(request, request.font(8), request.rect.left(), request.rect.top() + 3 * request.pixelsPerMm,
+                    25 * request.pixelsPerMm);
 }
 
 }  // namespace records

@@ -35,12 +35,10 @@ public:
 protected:
     void PrepareData() override;
     void AfterBuild() override;
-    void DrawViewpointChart(const reports::ReportGraphDrawRequest& request,
-                            const reports::BookPrinter* printer) const override;
-    void DrawViewpointList(const reports::ReportGraphDrawRequest& request,
-                           const reports::BookPrinter* printer) const override;
+    void DrawViewpointChart(const reports::ReportGraphDrawRequest& request) const override;
+    void DrawViewpointList(const reports::ReportGraphDrawRequest& request) const override;
     void DrawUnitBar(const reports::ReportGraphDrawRequest& request) const override;
-    void DrawLegend(const reports::ReportGraphDrawRequest& request, const reports::BookPrinter* printer) const override;
+    void DrawLegend(const reports::ReportGraphDrawRequest& request) const override;
 
 private:
     // A shown subject's rows.

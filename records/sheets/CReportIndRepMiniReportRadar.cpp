@@ -4,7 +4,7 @@
 #include "records/data/CDbPersonalUnitReport.h"
 #include "records/data/CIndRepTermEndOpinion.h"
 #include "records/sheets/PupilSheetOwner.h"
-#include "reports/engine/BookPrinter.h"
+#include "records/sheets/SheetFontStyles.h"
 #include "reports/engine/CReportPage.h"
 #include "reports/engine/ReportOwner.h"
 #include "reports/engine/ReportView.h"
@@ -37,17 +37,20 @@ struct RadarFont {
     int size;  // tenths of a point
     int style;
 };
-constexpr std::array<RadarFont, 6> kRadarFonts{{{0, 155, kSlotBold | kSlotFirstFace},
-                                                {1, 250, kSlotBold | kSlotFirstFace},
-                                                {3, 120, kSlotFirstFace},
-                                                {4, 80, kSlotFirstFace},
-                                                {5, 115, 0},
-                                                {6, 120, kSlotFirstFace}}};
+constexpr std::array<RadarFont, 6> kRadarFonts{{{0, 155, kSheetBold},
+                                                {1, 250, kSheetBold},
+                                                {3, 120, kSheetPlain},
+                                                {4, 80, kSheetPlain},
+                                                {5, 115, kSheetSecondFace},
+                                                {6, 120, kSheetPlain}}};
 
 constexpr CellDescriptor kRadarTitle{0, 0, nullptr, kRadarCentred, kRadarRed, kRadarWhite, 0};
 constexpr CellDescriptor kRadarPupil{0, 1, nullptr, kFormatRight | kFormatMiddle, kRadarWhite, kRadarBlack, 0};
 constexpr CellDescriptor kRadarSubject{-1, -1, nullptr, kRadarCentred, kRadarDarkBlue, kRadarWhite, 1};
 constexpr CellDescriptor kRadarCell{-1, -1, nullptr, kRadarCentred, kRadarWhite, kRadarBlack, 3};
+// A viewpoint name longer than its column (知識・技能) wraps and shrinks to stay whole.
+constexpr CellDescriptor kRadarViewpoint{-1,          -1,          nullptr, kRadarCentred | kFormatWrap | kFormatShrink,
+                                         kRadarWhite, kRadarBlack, 3};
 constexpr CellDescriptor kRadarWrapped{-1, -1, nullptr, kRadarCentred | kFormatWrap, kRadarWhite, kRadarBlack, 3};
 constexpr CellDescriptor kRadarOpinion{-1, -1, nullptr, kFormatWrap, kRadarWhite, kRadarBlack, 5};
 
@@ -281,7 +284,7 @@ int CReportIndRepMiniReportRadar::SetupBody() {
         const int t = options().termIndex;
         int row = panel.firstViewpointRow;
         for (const _stPointReportItem* v : panel.listed) {
-            PutCell(kRadarCell, v->viewpointName, c + 13, row);
+            PutCell(kRadarViewpoint, v->viewpointName, c + 13, row);
             int rate = -1;
             if (t >= 0 && t < kPointReportColumns) {
                 for (const _stPointReportItem& r : panel.block->pupilRates[static_cast<size_t>(t)]) {
@@ -318,14 +321,12 @@ int CReportIndRepMiniReportRadar::ShowPage(int n) {
     return 0;
 }
 
-void CReportIndRepMiniReportRadar::DrawViewpointChart(const ReportGraphDrawRequest& request,
-                                                      const BookPrinter* printer) const {
-    DrawChart(request, SlotFont(printer, 4, request.printing),
-              static_cast<int>(std::ceil(0.37 * request.rect.width())));
+void CReportIndRepMiniReportRadar::DrawViewpointChart(const ReportGraphDrawRequest& request) const {
+    DrawChart(request, request.font(4), static_cast<int>(std::ceil(0.37 * request.rect.width())));
 }
 
-void CReportIndRepMiniReportRadar::DrawLegend(const ReportGraphDrawRequest& request, const BookPrinter* printer) const {
-    DrawChartLegend(request, SlotFont(printer, 6, request.printing), request.rect.left(), request.rect.top() + 2,
+void CReportIndRepMiniReportRadar::DrawLegend(const ReportGraphDrawRequest& request) const {
+    DrawChartLegend(request, request.font(6), request.rect.left(), request.rect.top() + 2,
                     std::ceil(0.1 * request.rect.width()));
 }
 

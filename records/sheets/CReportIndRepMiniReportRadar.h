@@ -43,9 +43,8 @@ public:
 protected:
     void PrepareData() override;
     void AfterBuild() override;
-    void DrawViewpointChart(const reports::ReportGraphDrawRequest& request,
-                            const reports::BookPrinter* printer) const override;
-    void DrawLegend(const reports::ReportGraphDrawRequest& request, const reports::BookPrinter* printer) const override;
+    void DrawViewpointChart(const reports::ReportGraphDrawRequest& request) const override;
+    void DrawLegend(const reports::ReportGraphDrawRequest& request) const override;
 
 private:
     bool withOpinion() const;

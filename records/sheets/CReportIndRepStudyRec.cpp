@@ -5,6 +5,8 @@
 #include "classdata/EvaluationMarks.h"
 #include "records/sheets/CReportPersonalBase.h"
 #include "records/sheets/PupilSheetOwner.h"
+#include "records/sheets/HeaderPlacement.h"
+#include "records/sheets/SheetFontStyles.h"
 #include "reports/engine/CReportCell.h"
 #include "reports/engine/ReportConstants.h"
 
@@ -49,15 +51,15 @@ struct StudyFont {
     int size;  // tenths of a point
     int style;
 };
-constexpr std::array<StudyFont, 9> kStudyFonts{{{0, 97, kSlotFirstFace},
-                                                {1, 82, 0},
-                                                {2, 142, kSlotBold | kSlotFirstFace},
-                                                {3, 75, kSlotFirstFace},
-                                                {4, 67, kSlotFirstFace},
-                                                {5, 90, kSlotFirstFace},
-                                                {6, 140, kSlotFirstFace},
-                                                {7, 110, kSlotBold | kSlotFirstFace},
-                                                {8, 97, kSlotBold | kSlotFirstFace}}};
+constexpr std::array<StudyFont, 9> kStudyFonts{{{0, 97, kSheetPlain},
+                                                {1, 82, kSheetSecondFace},
+                                                {2, 142, kSheetBold},
+                                                {3, 75, kSheetPlain},
+                                                {4, 67, kSheetPlain},
+                                                {5, 90, kSheetPlain},
+                                                {6, 140, kSheetPlain},
+                                                {7, 110, kSheetBold},
+                                                {8, 97, kSheetBold}}};
 
 const std::array<const char16_t*, 3> kStudyThreeTermNames{u"１学期", u"２学期", u"３学期"};
 const std::array<const char16_t*, 2> kStudyTwoTermNames{u"前期", u"後期"};
@@ -112,7 +114,7 @@ int CReportIndRepStudyRec::BuildPage(int page) {
     const int result = CReportBase::BuildPage(page);
     PutCells(kStudyCaptions);
     book()->SetPrintTitles(page, kStudyTitleColumns, kStudyTitleRows);
-    book()->SetPageLimits(m_lastRow, m_columnCount);
+    book()->SetPageLimits(m_columnCount, m_lastRow);
     return result;
 }
 
@@ -246,6 +248,8 @@ int CReportIndRepStudyRec::SetupHeadings() {
     PutCell(
         kStudyPupil,
         QStringLiteral("%1年%2組%3番 %4").arg(header.grade).arg(header.className).arg(m_attendanceNo).arg(pupil.name));
+    PlaceHeaderCell(*book(), currentPage(), 0, 0, kHeaderTopLeft);
+    PlaceHeaderCell(*book(), currentPage(), 0, 1, kHeaderTopRight);
     for (int t = 1; t <= m_terms; ++t) {
         const char16_t* name = m_terms == kStudyThreeTerms ? kStudyThreeTermNames[static_cast<size_t>(t - 1)]
                                                            : kStudyTwoTermNames[static_cast<size_t>(t - 1)];
@@ -268,9 +272,7 @@ int CReportIndRepStudyRec::SetupNotes() {
             QString::fromUtf16(m_levels == kStudyFiveLevels ? kStudyFiveLevelLegend : kStudyThreeLevelLegend), -1, row);
     book()->MergeCells(currentPage(), 0, row, m_columnCount, 1);
     // The legend stands below the table on every printed sheet.
-    if (CReportCell* legend = book()->GetCell(currentPage(), 0, row, false)) {
-        legend->floatFlags = kFloatBelowBody;
-    }
+    PlaceHeaderCell(*book(), currentPage(), 0, row, kHeaderBelowRight);
     return 0;
 }
 

@@ -30,7 +30,8 @@ const std::array<CellDescriptor, 7> kYearHeadings{{{0, 0, kYearlyResultsTitle, 2
                                                    {4, 2, u"評価", 21, kYearCream, 0, 4}}};
 constexpr int kHeadingPupil = 1;
 const CellDescriptor kYearSubject{0, -1, nullptr, 21, kYearNavy, kYearWhite, 8};
-const CellDescriptor kYearViewpoint{1, -1, nullptr, 20, kYearWhite, 0, 4};
+// A viewpoint name longer than its column (知識・技能) wraps and shrinks to stay whole.
+const CellDescriptor kYearViewpoint{1, -1, nullptr, 20 | kFormatWrap | kFormatShrink, kYearWhite, 0, 4};
 const CellDescriptor kYearPeriod{2, -1, nullptr, 20, kYearWhite, 0, 4};
 const CellDescriptor kYearRate{3, -1, nullptr, 20, kYearWhite, 0, 4};
 const CellDescriptor kYearMark{4, -1, nullptr, 20, kYearWhite, 0, 4};

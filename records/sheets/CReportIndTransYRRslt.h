@@ -7,10 +7,6 @@
 #include <memory>
 #include <vector>
 
-namespace reports {
-class BookPrinter;
-}  // namespace reports
-
 namespace records {
 
 inline constexpr char16_t kYearlyResultsTitle[] = u"年間成績推移表";
@@ -62,8 +58,8 @@ public:
     int SetupExtras() override;
     int SetupBody() override;
 
-    // Draws a graph cell of a built page with the fonts of the printer that asked (screen or paper).
-    void DrawGraphCell(const reports::ReportGraphDrawRequest& request, const reports::BookPrinter& printer) const;
+    // Draws a graph cell of a built page with the fonts of the device that asks (screen, preview, paper or picture).
+    void DrawGraphCell(const reports::ReportGraphDrawRequest& request) const;
 
     // The graph records of the pages built so far (a page's are replaced when it is built again).
     const std::map<int, YearGraphRecord>& graphs() const { return m_graphs; }
@@ -90,10 +86,8 @@ private:
     void writeLearningSituation(const std::map<int, std::vector<_stIndPointResult>>* pupil);
 
     void drawRateBar(const reports::ReportGraphDrawRequest& request, const YearGraphRecord& record) const;
-    void drawTransitionGraph(const reports::ReportGraphDrawRequest& request, const YearGraphRecord& record,
-                             const reports::BookPrinter& printer) const;
-    void drawRadarChart(const reports::ReportGraphDrawRequest& request, const YearGraphRecord& record,
-                        const reports::BookPrinter& printer) const;
+    void drawTransitionGraph(const reports::ReportGraphDrawRequest& request, const YearGraphRecord& record) const;
+    void drawRadarChart(const reports::ReportGraphDrawRequest& request, const YearGraphRecord& record) const;
 
     YearThresholdMap m_thresholds;
     int m_rowCount = 0;

@@ -5,7 +5,6 @@
 #include "platform/paint/PaintContext.h"
 #include "records/data/RecordGrades.h"
 #include "records/sheets/PupilSheetOwner.h"
-#include "reports/engine/BookPrinter.h"
 #include "reports/engine/CPercentGraph.h"
 #include "reports/engine/CRadarChart.h"
 #include "store/ClassValues.h"
@@ -60,8 +59,24 @@ int mm(const ReportGraphDrawRequest& request, double x) {
     return static_cast<int>(std::ceil(x * request.pixelsPerMm));
 }
 
-const platform::paint::Font* slotFont(const BookPrinter& printer, const ReportGraphDrawRequest& request, int slot) {
-    return printer.GetSlotFont(slot, request.printing ? 1 : 0);
+// The transition graph's legend margin, and the room between the plot and its labels and legend.
+constexpr double kLegendMarginMm = 0.7;
+constexpr double kLabelGapMm = 0.5;
+
+// The width of the marker legend of the series, as DrawMarkerLegend lays it out.
+int markerLegendWidth(platform::paint::PaintContext& pc, const QStringList& names,
+                      const std::vector<SeriesStyle>& styles, const platform::paint::Font* font, double margin) {
+    double widestName = 0;
+    for (const QString& name : names) {
+        widestName = std::max(widestName, static_cast<double>(pc.MeasureText(name, font, 0, false).width()));
+    }
+    double widestMarker = 0;
+    for (const SeriesStyle& style : styles) {
+        widestMarker = std::max(widestMarker,
+                                static_cast<double>(pc.MeasureText(style.marker, style.markerFont, 0, false).width()));
+    }
+    return static_cast<int>(
+        platform::paint::markerLegendBox(widestName, 0, widestMarker, static_cast<int>(names.size()), margin).width());
 }
 
 // The category of a period on the transition graph: the first, second or third term; -1 for the year.
@@ -92,7 +107,7 @@ const std::vector<_stIndPointResult>* resultsOf(const ViewpointResults* pupil, i
 
 }  // namespace
 
-void CReportIndTransYRRslt::DrawGraphCell(const ReportGraphDrawRequest& request, const BookPrinter& printer) const {
+void CReportIndTransYRRslt::DrawGraphCell(const ReportGraphDrawRequest& request) const {
     if (!request.context) {
         return;
     }
@@ -105,10 +120,10 @@ void CReportIndTransYRRslt::DrawGraphCell(const ReportGraphDrawRequest& request,
             drawRateBar(request, found->second);
             break;
         case kYearTransition:
-            drawTransitionGraph(request, found->second, printer);
+            drawTransitionGraph(request, found->second);
             break;
         case kYearRadar:
-            drawRadarChart(request, found->second, printer);
+            drawRadarChart(request, found->second);
             break;
         default:
             break;
@@ -135,8 +150,8 @@ void CReportIndTransYRRslt::drawRateBar(const ReportGraphDrawRequest& request, c
     request.context->DrawRateBar(bar, std::min(record.value, 100));
 }
 
-void CReportIndTransYRRslt::drawTransitionGraph(const ReportGraphDrawRequest& request, const YearGraphRecord& record,
-                                                const BookPrinter& printer) const {
+void CReportIndTransYRRslt::drawTransitionGraph(const ReportGraphDrawRequest& request,
+                                                const YearGraphRecord& record) const {
     const _stIndTestSubjectPoints* subject = subjectOf(record.subjectCode);
     if (!subject) {
         return;
@@ -145,7 +160,7 @@ void CReportIndTransYRRslt::drawTransitionGraph(const ReportGraphDrawRequest& re
     const QStringList categories =
         n == store::classxml::kTwoTerms ? QStringList{u"前"_qs, u"後"_qs} : QStringList{u"１"_qs, u"２"_qs, u"３"_qs};
     const auto* pupil = pupilResults(request.page);
-    const platform::paint::Font* font = slotFont(printer, request, kGraphFontSlot);
+    const platform::paint::Font* font = request.font(kGraphFontSlot);
 
     QStringList names;
     std::vector<SeriesStyle> styles;
@@ -207,9 +222,18 @@ void CReportIndTransYRRslt::drawTransitionGraph(const ReportGraphDrawRequest& re
     const QRect& r = request.rect;
     const int c = std::max(1, r.width() / 5);
     const int d = std::max(1, r.height() / 10);
+    // The scale's "100" stands half a line above the plot and the period labels a line and a half below it; in a
+    // low cell the plot leaves them that room. The legend stands beside the plot, not on its axis.
+    const int line = request.context->MeasureText(u"100"_qs, font, 0, false).height();
+    const int gap = mm(request, kLabelGapMm);
+    const int above = std::max(d, line / 2 + gap);
+    const int below = std::max(d, line * 3 / 2 + gap);
+    const int legendLeft = r.right() - r.width() / 90 -
+                           markerLegendWidth(*request.context, names, styles, font, mm(request, kLegendMarginMm));
+    const int right = std::min(r.right() - c, legendLeft - gap);
     PercentGraphLayout layout;
     layout.series = styles;
-    layout.plot = QRectF(QPointF(r.left() + c / 2, r.top() + d), QPointF(r.right() - c, r.bottom() - d));
+    layout.plot = QRectF(QPointF(r.left() + c / 2, r.top() + above), QPointF(right, r.bottom() - below));
     layout.font = font;
     layout.tick = mm(request, 1.5);
     CPercentGraph graph(names, categories);
@@ -225,13 +249,12 @@ void CReportIndTransYRRslt::drawTransitionGraph(const ReportGraphDrawRequest& re
     legend.markers = styles;
     legend.x = r.right() - r.width() / 90;
     legend.y = r.bottom() - r.height() / 90;
-    legend.margin = mm(request, 0.7);
+    legend.margin = mm(request, kLegendMarginMm);
     legend.boxBrushColour = request.dimmed ? kDimmedLegendBackground : kLegendBackground;
     request.context->DrawMarkerLegend(legend);
 }
 
-void CReportIndTransYRRslt::drawRadarChart(const ReportGraphDrawRequest& request, const YearGraphRecord& record,
-                                           const BookPrinter& printer) const {
+void CReportIndTransYRRslt::drawRadarChart(const ReportGraphDrawRequest& request, const YearGraphRecord& record) const {
     const _stIndTestSubjectPoints* subject = subjectOf(record.subjectCode);
     if (!subject) {
         return;
@@ -294,7 +317,7 @@ void CReportIndTransYRRslt::drawRadarChart(const ReportGraphDrawRequest& request
     const QRect& r = request.rect;
     RadarLayout layout;
     layout.radius = static_cast<int>(std::min(r.width(), r.height()) / 3.2);
-    layout.labelFont = slotFont(printer, request, kRadarLabelSlot);
+    layout.labelFont = request.font(kRadarLabelSlot);
     layout.seriesPens = pens;
     layout.reference = {kRadarReferenceColour, mm(request, 0.3), 2};
     layout.axis = {0, mm(request, 0.1), 0};
@@ -305,7 +328,7 @@ void CReportIndTransYRRslt::drawRadarChart(const ReportGraphDrawRequest& request
     chart.Draw(*request.context, seriesValues);
 
     platform::paint::LineLegendSettings legend;
-    legend.font = slotFont(printer, request, kGraphFontSlot);
+    legend.font = request.font(kGraphFontSlot);
     legend.anchor = 2;
     legend.boxPenColour = 0;
     legend.boxPenWidth = mm(request, 0.1);

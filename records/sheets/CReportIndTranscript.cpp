@@ -47,6 +47,8 @@ constexpr char16_t kEmptyMark[] = u"-";
 
 using CaptionTable = std::array<CellDescriptor, kTranscriptEntries>;
 
+// A subject's name shrinks to its block, however few viewpoints the block has (算数 over one row or column).
+
 const CaptionTable kLandscapeCaptions{{{0, 0, kTranscriptTitle, 0x14, kTitleRed, kWhiteText, 10},
                                        {6, 1, nullptr, 0x20, kNoFill, 0, 10},
                                        {0, 2, u"期", 0x14, kNoFill, 0, 12},
@@ -56,7 +58,7 @@ const CaptionTable kLandscapeCaptions{{{0, 0, kTranscriptTitle, 0x14, kTitleRed,
                                        {-1, 3, u"到達度", 0x14, kNoFill, 0, 7},
                                        {-1, 3, u"評価", 0x14, kNoFill, 0, 7},
                                        {-1, 3, u"評定", 0x14, kNoFill, 0, 8},
-                                       {0, -1, nullptr, 0x14, kNoFill, 0, 7},
+                                       {0, -1, nullptr, 0x14 | kFormatShrink, kNoFill, 0, 7},
                                        {1, -1, nullptr, 0x11, kNoFill, 0, 7},
                                        {1, -1, nullptr, 0x14, kNoFill, 0, 9},
                                        {1, -1, nullptr, 0x14, kNoFill, 0, 9},
@@ -73,7 +75,7 @@ const CaptionTable kPortraitCaptions{{{0, 0, kTranscriptTitle, 0x14, kTitleRed, 
                                       {-1, 3, u"到達度", 0x14, kNoFill, 0, 7},
                                       {-1, 3, u"評価", 0x14, kNoFill, 0, 7},
                                       {-1, 3, u"評定", 0x14, kNoFill, 0, 8},
-                                      {0, -1, nullptr, 0x15, kNoFill, 0, 7},
+                                      {0, -1, nullptr, 0x15 | kFormatShrink, kNoFill, 0, 7},
                                       {1, -1, nullptr, 0x04, kNoFill, 0, 7},
                                       {1, -1, nullptr, 0x14, kNoFill, 0, 9},
                                       {1, -1, nullptr, 0x14, kNoFill, 0, 9},

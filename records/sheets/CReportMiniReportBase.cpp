@@ -6,7 +6,6 @@
 #include "records/data/CDbIndividualRecord.h"
 #include "records/sheets/CReportPersonalBase.h"
 #include "records/sheets/PupilSheetOwner.h"
-#include "reports/engine/BookPrinter.h"
 #include "reports/engine/CRadarChart.h"
 #include "reports/engine/ReportOwner.h"
 #include "store/ClassValues.h"
@@ -179,10 +178,6 @@ std::unique_ptr<MiniReportGraphData> CReportMiniReportBase::ViewpointGraph(const
     return graph;
 }
 
-const platform::paint::Font* CReportMiniReportBase::SlotFont(const BookPrinter* printer, int slot, bool printing) {
-    return printer ? printer->GetSlotFont(slot, printing ? 1 : 0) : nullptr;
-}
-
 void CReportMiniReportBase::DrawChart(const ReportGraphDrawRequest& request, const platform::paint::Font* font,
                                       int radius) {
     const auto* data = dynamic_cast<const MiniReportGraphData*>(request.data);
@@ -233,7 +228,7 @@ void CReportMiniReportBase::DrawChartLegend(const ReportGraphDrawRequest& reques
                     markerDrawn && !name.isEmpty(), sampleLength, x, y, std::ceil(request.pixelsPerMm));
 }
 
-void CReportMiniReportBase::DrawGraph(const ReportGraphDrawRequest& request, const BookPrinter* printer) const {
+void CReportMiniReportBase::DrawGraph(const ReportGraphDrawRequest& request) const {
     const int id = request.graphId;
     if (id < 0) {
         return;
@@ -241,11 +236,11 @@ void CReportMiniReportBase::DrawGraph(const ReportGraphDrawRequest& request, con
     if (id < kMiniChartIds) {
         DrawUnitBar(request);
     } else if (id < kMiniListIds) {
-        DrawViewpointChart(request, printer);
+        DrawViewpointChart(request);
     } else if (id < kMiniLegendId) {
-        DrawViewpointList(request, printer);
+        DrawViewpointList(request);
     } else {
-        DrawLegend(request, printer);
+        DrawLegend(request);
     }
 }
 

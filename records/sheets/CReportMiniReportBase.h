@@ -20,9 +20,8 @@ class Font;
 }
 
 namespace reports {
-class BookPrinter;
 struct ReportGraphDrawRequest;
-}  // namespace reports
+}
 
 namespace records {
 
@@ -56,9 +55,9 @@ public:
     void SetAttitudeShown(bool shown) { m_attitudeShown = shown; }
     bool attitudeShown() const { return m_attitudeShown; }
 
-    // Draws a graph cell by its id; an id the card does not draw draws nothing. `printer` gives the fonts of the
-    // device drawn on (none: the default font).
-    void DrawGraph(const reports::ReportGraphDrawRequest& request, const reports::BookPrinter* printer) const;
+    // Draws a graph cell by its id, with the fonts of the device that asks; an id the card does not draw draws
+    // nothing.
+    void DrawGraph(const reports::ReportGraphDrawRequest& request) const;
 
     int pageNumber() const { return m_pageNumber; }
     const std::vector<_stPointReportSubject>& viewpointSubjects() const { return m_viewpointSubjects; }
@@ -69,10 +68,10 @@ public:
 protected:
     virtual void PrepareData() {}
     virtual void AfterBuild() {}
-    virtual void DrawViewpointChart(const reports::ReportGraphDrawRequest&, const reports::BookPrinter*) const {}
-    virtual void DrawViewpointList(const reports::ReportGraphDrawRequest&, const reports::BookPrinter*) const {}
+    virtual void DrawViewpointChart(const reports::ReportGraphDrawRequest&) const {}
+    virtual void DrawViewpointList(const reports::ReportGraphDrawRequest&) const {}
     virtual void DrawUnitBar(const reports::ReportGraphDrawRequest&) const {}
-    virtual void DrawLegend(const reports::ReportGraphDrawRequest&, const reports::BookPrinter*) const {}
+    virtual void DrawLegend(const reports::ReportGraphDrawRequest&) const {}
 
     // The viewpoint blocks of the card's subjects, in card order.
     void CopyViewpointSubjects();
@@ -94,8 +93,6 @@ protected:
     // The chart record of a subject: its shown viewpoints with the pupil's rates and, with a marker, the class
     // averages or expected scores.
     std::unique_ptr<MiniReportGraphData> ViewpointGraph(const _stPointReportSubject& block, bool withMarker) const;
-    // The slot font of the request's device; null (the default font) without one.
-    static const platform::paint::Font* SlotFont(const reports::BookPrinter* printer, int slot, bool printing);
     // Draws a radar chart of the request's record in its cell, the marker series (if any) under the pupil's.
     static void DrawChart(const reports::ReportGraphDrawRequest& request, const platform::paint::Font* font,
                           int radius);

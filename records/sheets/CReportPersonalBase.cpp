@@ -1,6 +1,7 @@
 #include "records/sheets/CReportPersonalBase.h"
 
 #include "classcontext/CClassContext.h"
+#include "records/sheets/SheetFontStyles.h"
 #include "reports/engine/ReportConstants.h"
 #include "reports/engine/ReportView.h"
 
@@ -18,20 +19,16 @@ struct FontSlot {
     int style;
 };
 
-constexpr int kFirstFace = kSlotFirstFace;
-constexpr int kSecondFace = 0;
-constexpr int kBold = kSlotBold | kSlotFirstFace;
-
-constexpr std::array<FontSlot, 10> kPersonalFonts{{{0, 96, kFirstFace},
-                                                   {1, 96, kSecondFace},
-                                                   {2, 67, kSecondFace},
-                                                   {3, 142, kBold},
-                                                   {4, 107, kBold},
-                                                   {5, 100, kBold},
-                                                   {6, 60, kBold},
-                                                   {7, 76, kFirstFace},
-                                                   {8, 100, kFirstFace},
-                                                   {9, 76, kSecondFace}}};
+constexpr std::array<FontSlot, 10> kPersonalFonts{{{0, 96, kSheetPlain},
+                                                   {1, 96, kSheetSecondFace},
+                                                   {2, 67, kSheetSecondFace},
+                                                   {3, 142, kSheetBold},
+                                                   {4, 107, kSheetBold},
+                                                   {5, 100, kSheetBold},
+                                                   {6, 60, kSheetBold},
+                                                   {7, 76, kSheetPlain},
+                                                   {8, 100, kSheetPlain},
+                                                   {9, 76, kSheetSecondFace}}};
 
 constexpr int kFullZoom = 100;
 

@@ -6,6 +6,7 @@
 #include "records/data/CDbPersonalUnitReport.h"
 #include "reports/engine/ReportOwner.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace records {
@@ -18,8 +19,6 @@ constexpr double kBarTop = 0.5;
 constexpr double kBarBottom = 0.9;
 constexpr double kMarkerTop = 0.1;
 constexpr double kLineWidth = 0.2;
-// A printer's dots are finer than the screen's: the marker keeps its size on paper.
-constexpr double kPrintedMarkerScale = 4;
 
 }  // namespace
 
@@ -76,7 +75,10 @@ void DrawUnitBar(const reports::ReportGraphDrawRequest& request) {
     bar.markerShown = data->markerPercent.has_value();
     bar.markerTop = kMarkerTop * h;
     bar.markerPercent = data->markerPercent.value_or(0);
-    bar.markerSize = data->markerSize * (request.printing ? kPrintedMarkerScale : 1);
+    // The triangle is measured in the device's own dots, so it keeps its size on every device; in a low row it
+    // shrinks to the room above the bar and never covers what it marks.
+    const double room = (bar.barTop - bar.markerTop) / 2;
+    bar.markerSize = bar.start > 0 ? std::min(data->markerSize, room / bar.start) : 0;
     bar.originX = cell.left();
     bar.originY = cell.top();
     bar.cell = cell;

@@ -20,7 +20,8 @@ struct UnitBarData : reports::ReportGraphData {
     int percent = 0;
     platform::paint::ColorRef colour = 0;
     std::optional<int> markerPercent;
-    // The marker's size on screen (millimetres of the triangle); larger beside two-example opinions.
+    // The marker's half-width in lengths of the bar's inset (0.7 mm), the same on every device; larger beside
+    // two-example opinions.
     double markerSize = 1.5;
 };
 

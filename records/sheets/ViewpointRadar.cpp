@@ -3,8 +3,6 @@
 #include "platform/paint/Font.h"
 #include "platform/paint/PaintContext.h"
 #include "reports/engine/CRadarChart.h"
-#include "reports/engine/CReportBook.h"
-#include "reports/engine/ReportFontSet.h"
 #include "reports/engine/ReportOwner.h"
 
 #include <cmath>
@@ -25,19 +23,7 @@ constexpr double kRadiusShare = 0.39;
 constexpr double kLineShare = 0.3;
 constexpr double kGapShare = 0.2;
 constexpr double kSampleShare = 0.1;
-constexpr double kMmPerInch = 25.4;
 constexpr int kFullRate = 100;
-
-platform::paint::Font radarLabelFont(const reports::ReportGraphDrawRequest& request, const reports::CReportBook& book) {
-    const int dpi = std::max(1, static_cast<int>(std::lround(request.pixelsPerMm * kMmPerInch)));
-    const reports::SlotFace face =
-        reports::slotFace(book.fontSlots[kRadarFontSlot], reports::ReportFaces::fromSettings(), dpi, 1.0);
-    platform::paint::FontRequest font;
-    font.face = face.face;
-    font.height = face.height;
-    font.quality = request.printing ? platform::paint::FontQuality::Proof : platform::paint::FontQuality::Default;
-    return platform::paint::Font(font);
-}
 
 int lineWidth(double pixelsPerMm) {
     return std::max(1, static_cast<int>(pixelsPerMm * kLineShare));
@@ -79,15 +65,15 @@ void drawChart(const reports::ReportGraphDrawRequest& request, const ViewpointRa
 
 }  // namespace
 
-void DrawViewpointRadar(const reports::ReportGraphDrawRequest& request, const reports::CReportBook& book) {
-    if (!request.context || !request.data) {
+void DrawViewpointRadar(const reports::ReportGraphDrawRequest& request) {
+    const platform::paint::Font* font = request.font(kRadarFontSlot);
+    if (!request.context || !request.data || !font) {
         return;
     }
-    const platform::paint::Font font = radarLabelFont(request, book);
     if (const auto* legend = dynamic_cast<const ViewpointRadarLegend*>(request.data)) {
-        drawLegend(request, *legend, font);
+        drawLegend(request, *legend, *font);
     } else if (const auto* chart = dynamic_cast<const ViewpointRadarData*>(request.data)) {
-        drawChart(request, *chart, font);
+        drawChart(request, *chart, *font);
     }
 }
 

@@ -7,9 +7,8 @@
 #include <vector>
 
 namespace reports {
-struct CReportBook;
 struct ReportGraphDrawRequest;
-}  // namespace reports
+}
 
 namespace records {
 
@@ -29,8 +28,8 @@ struct ViewpointRadarLegend : reports::ReportGraphData {
 // The font slot the charts' labels take from the book.
 inline constexpr int kRadarFontSlot = 7;
 
-// Draws the chart or the legend of the request's cell from its data, with the book's label font; nothing
-// without data.
-void DrawViewpointRadar(const reports::ReportGraphDrawRequest& request, const reports::CReportBook& book);
+// Draws the chart or the legend of the request's cell from its data, with the label slot's font of the device that
+// asks; nothing without data.
+void DrawViewpointRadar(const reports::ReportGraphDrawRequest& request);
 
 }  // namespace records

@@ -44,6 +44,8 @@ constexpr int kLayoutTwo = 1;
 CViewINDTransYRRSLT::CViewINDTransYRRSLT(classcontext::CClassContext& context, QWidget* parent)
     : CViewIndBase(yearly::kTemplate, context, classcontext::kYearlyResultsSelection, parent) {
     setPreviewFit(kYearlyPreview);
+    // The base keeps "関・意・態を表示する" in this row and tells the sheet (AttitudeShownChanged).
+    setViewpointFlags(-1, classcontext::kRowYearlyAttitude);
 }
 
 CViewINDTransYRRSLT::~CViewINDTransYRRSLT() {
@@ -102,7 +104,8 @@ void CViewINDTransYRRSLT::InitScreen() {
     YearThresholdMap thresholds;
     LoadYearSubjectThresholds(context(), thresholds);
     m_sheet->SetYearThresholds(std::move(thresholds));
-    setChecked(kAttitudeCheck, m_sheet->attitudeShown());
+    setChecked(kAttitudeCheck, values.Flag(classcontext::kRowYearlyAttitude));
+    m_sheet->SetAttitudeShown(isChecked(kAttitudeCheck));
     if (all) {
         layOutAll();
     } else {
@@ -234,20 +237,20 @@ void CViewINDTransYRRSLT::OnScreenCommand(int id, int code) {
         case yearly::kOpinionEditButton:
             editSentences();
             break;
-        case kAttitudeCheck:
-            if (m_sheet) {
-                m_sheet->SetAttitudeShown(isChecked(kAttitudeCheck));
-            }
-            RedrawPupil();
-            break;
         default:
             break;
     }
 }
 
+void CViewINDTransYRRSLT::AttitudeShownChanged(bool shown) {
+    if (m_sheet) {
+        m_sheet->SetAttitudeShown(shown);
+    }
+}
+
 void CViewINDTransYRRSLT::DrawReportGraph(const reports::ReportGraphDrawRequest& request) {
-    if (m_sheet && report()) {
-        m_sheet->DrawGraphCell(request, *report());
+    if (m_sheet) {
+        m_sheet->DrawGraphCell(request);
     }
 }
 

@@ -34,6 +34,8 @@ CViewINDVPointTBL::CViewINDVPointTBL(classcontext::CClassContext& context, QWidg
     : CViewIndBase(viewpointdiagnosis::kTemplate, context, classcontext::kViewpointDiagnosisSelection, parent),
       m_utility(context) {
     setPreviewFit(kWholePagePreview);
+    // The base keeps "関・意・態を表示する" in this row and tells the sheet (AttitudeShownChanged).
+    setViewpointFlags(-1, classcontext::kRowViewpointDiagnosisAttitude);
 }
 
 CViewINDVPointTBL::~CViewINDVPointTBL() {
@@ -274,15 +276,6 @@ void CViewINDVPointTBL::OnScreenCommand(int id, int code) {
             RedrawPupil();
             break;
         }
-        case kAttitudeCheck: {
-            const bool shown = isChecked(kAttitudeCheck);
-            context().screen().values.SetFlag(classcontext::kRowViewpointDiagnosisAttitude, shown);
-            if (m_sheet) {
-                m_sheet->SetAttitudeShown(shown);
-            }
-            RedrawPupil();
-            break;
-        }
         case viewpointdiagnosis::kOpinionEditButton:
             editOpinions();
             break;
@@ -291,9 +284,15 @@ void CViewINDVPointTBL::OnScreenCommand(int id, int code) {
     }
 }
 
+void CViewINDVPointTBL::AttitudeShownChanged(bool shown) {
+    if (m_sheet) {
+        m_sheet->SetAttitudeShown(shown);
+    }
+}
+
 void CViewINDVPointTBL::DrawReportGraph(const reports::ReportGraphDrawRequest& request) {
     if (m_sheet) {
-        DrawViewpointRadar(request, *m_sheet->book());
+        DrawViewpointRadar(request);
     }
 }
 

@@ -42,6 +42,7 @@ public:
 protected:
     void InitScreen() override;
     void RedrawPupil() override;
+    void AttitudeShownChanged(bool shown) override;
     void OnPupilChanged() override { ReloadReport(true); }
     void PreparePupilPage(int page) override;
     void OnScreenCommand(int id, int code) override;

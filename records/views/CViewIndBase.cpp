@@ -159,8 +159,9 @@ int CViewIndBase::InitPupilView(bool subjectChecksFromFlags) {
     const app::CMainFrame* frame = app::GetMainFrame();
     showItem(kWorkbookButton, frame && frame->IsSpreadsheetAvailable() && frame->IsSpreadsheetXlsx());
     if (hasItem(kMergeLanguageCheck)) {
+        // The box's own state: the page may still be waiting (disabled) while the screen is set up.
         const QWidget* japanese = item(kSubjectCheckIds[0]);
-        enableItem(kMergeLanguageCheck, japanese && japanese->isEnabled());
+        enableItem(kMergeLanguageCheck, japanese && japanese->isEnabledTo(this));
     }
     if (QWidget* edit = item(kNumberEdit)) {
         edit->setFocus();

@@ -67,7 +67,7 @@ void CViewIndScoreStats::InitScreen() {
     }
     AchievementOf(context()).PrepareForClassReport();
     const QWidget* japanese = item(kSubjectCheckIds[0]);
-    enableItem(kMergeLanguageCheck, japanese && japanese->isEnabled());
+    enableItem(kMergeLanguageCheck, japanese && japanese->isEnabledTo(this));
     setChecked(kMergeLanguageCheck, context().applicationState().languageAndKanji);
     const classcontext::ScreenSettingValues& values = context().screen().values;
     const bool scores = values.Number(classcontext::kRowScoreStatsDisplay) == kScoresMode;

@@ -461,7 +461,7 @@ void IndRepMiniReport::OnScreenCommand(int id, int code) {
 
 void IndRepMiniReport::DrawReportGraph(const reports::ReportGraphDrawRequest& request) {
     if (m_current) {
-        m_current->DrawGraph(request, report());
+        m_current->DrawGraph(request);
     }
 }
 

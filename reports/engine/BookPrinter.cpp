@@ -66,6 +66,9 @@ int BookPrinter::SetCurrentPage(int page, bool relayout) {
     if (m_book) {
         m_book->SetCurrentPage(page);
     }
+    if (m_marginsAwaitPage && m_book && m_book->pageAt(page)) {
+        recomputeMargins();
+    }
     if (relayout) {
         PageShown(page);
     }
@@ -102,27 +105,6 @@ int BookPrinter::GetLineBreakClass(const QString& character) const {
 
 bool BookPrinter::classFixedPitch() const {
     return m_classContext && m_classContext->fixedPitchReports();
-}
-
-// Half a point per tenth of a point at scale 1 is the formula of a 360-dpi device.
-void BookPrinter::BuildExportFonts(double scale) {
-    constexpr int kExportFontDpi = 360;
-    if (m_book) {
-        m_printerFonts.Build(m_book->fontSlots, kExportFontDpi, scale, 1, true);
-    }
-}
-
-const platform::paint::Font* BookPrinter::GetSlotFont(int slot, int device) const {
-    if (!m_book || slot < 0 || slot >= kFontSlots || !m_book->fontSlots[static_cast<size_t>(slot)].created) {
-        return nullptr;
-    }
-    if (device == 0) {
-        return m_screenFonts.font(slot);
-    }
-    if (device == 1) {
-        return m_printerFonts.font(slot);
-    }
-    return nullptr;
 }
 
 }  // namespace reports

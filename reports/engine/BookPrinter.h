@@ -83,14 +83,6 @@ public:
     // 1 for a character of the first list, 2 of the second, else 0.
     int GetLineBreakClass(const QString& character) const;
 
-    // ---- fonts
-    // Rebuilds the printer fonts of every created slot for a workbook's pictures: trunc(size in tenths of a point
-    // times the scale times 0.5) pixels high, without any device resolution. A graph owner drawing an exported
-    // chart with the printer fonts gets them; the next print builds the printer's own again.
-    void BuildExportFonts(double scale);
-    // The slot's screen font (device 0) or printer font (device 1) as last built; null otherwise.
-    const platform::paint::Font* GetSlotFont(int slot, int device) const;
-
     // ---- printing
     bool UpdatePrinterMetrics();
     // Millimetres (hundredths kept, the rest cut off), stored with the book too; all four -1 take the book's
@@ -193,6 +185,8 @@ protected:
     StoredMargins m_margins;
     StoredMargins m_unprintable;
     bool m_marginsDetermined = true;
+    // The book was bound before any page: its margins are laid out for the first page made current.
+    bool m_marginsAwaitPage = false;
     // The screen layout is kept while the page, the scale and the book's revision stay.
     double m_layoutKey = -1;
     unsigned m_layoutRevision = 0;

@@ -333,7 +333,12 @@ void BookPrinter::drawCellObject(PaintContext& pc, const CReportCell& cell, cons
         request.dimmed = m_dimmed;
         request.printing = m_draw.printing;
         request.context = &pc;
+        request.fonts = &fontsFor(m_draw.printing);
+        // A graph draws inside its cell: what it would draw beyond is cut, never laid over the cells beside it.
+        pc.painter().save();
+        pc.AddClipRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
         m_owner->DrawReportGraph(request);
+        pc.painter().restore();
         pc.SetTextCharacterExtra(0);
         return;
     }

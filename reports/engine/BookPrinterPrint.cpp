@@ -108,6 +108,8 @@ int BookPrinter::SetMargins(double left, double top, double right, double bottom
     } else {
         m_marginsDetermined = false;
     }
+    // Without a page to lay them out for, the first page shown lays them out.
+    m_marginsAwaitPage = !m_marginsDetermined && m_book;
     UpdatePrinterMetrics();
     // The program lays out at 96 dots per inch whatever the display.
     m_screenScale.Set(ResolutionScale::kScreenDpi, ResolutionScale::kScreenDpi);

@@ -142,7 +142,8 @@ bool CExReport::SetScrollPositions(int vertical, int horizontal) {
 
 void CExReport::scrollStep(Qt::Orientation orientation, int code, int position) {
     QScrollBar* bar = scrollBar(orientation);
-    if (!m_book || !bar || !bar->isEnabled()) {
+    // The bar's own state says whether there is anything to scroll, whether or not the page waits meanwhile.
+    if (!m_book || !bar || !bar->isEnabledTo(parentWidget())) {
         return;
     }
     const int current = orientation == Qt::Vertical ? m_verticalPosition : m_horizontalPosition;

@@ -3,11 +3,14 @@
 #include "app/CommonDialogs.h"
 #include "platform/ui/AppMessageBox.h"
 #include "reports/engine/CReportBase.h"
+#include "reports/engine/ReportBookMessages.h"
+#include "reports/engine/ReportTexts.h"
 #include "reports/engine/TemplateWorkbookReader.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 
@@ -29,6 +32,16 @@ constexpr int kTemplateItalic = 8;
 constexpr int kTemplateGothic = 4;
 constexpr int kTemplateMincho = 2;
 constexpr int kTemplateBold = 1;
+// The sizes a sheet holds: font sizes and row heights in points, column widths in characters.
+constexpr int kTemplateMinFontSize = 1;
+constexpr int kTemplateMaxFontSize = 409;
+constexpr double kTemplateMaxRowHeight = 409.5;
+constexpr double kTemplateMaxColumnWidth = 255;
+
+// A size of a file from 0 to what a sheet holds; a size that is no number is none.
+double sheetSize(double size, double highest) {
+    return size > 0 ? std::min(size, highest) : 0;
+}
 
 void warnTemplate(const char16_t* text) {
     platform::ui::appMessageBox(QString::fromUtf16(text), MessageButtons::Ok, MessageIcon::Exclamation);
@@ -188,22 +201,31 @@ bool CReportBase::ImportTemplateWorkbook(QWidget* parent, QString* chosenPath) {
 }
 
 void CReportBase::BuildPageFromTemplate(int page, const TemplateSheet& sheet) {
+    // What the page cannot take is told once, however many cells lie beyond it.
+    const bookmessages::TellEachOnce once;
     m_book.ResetPage(page);
     std::vector<FontKey> fonts;
+    bool beyondPage = false;
     for (size_t r = 0; r < sheet.size(); ++r) {
+        if (r >= kReportRows) {
+            beyondPage = true;
+            break;
+        }
         for (size_t c = 0; c < sheet[r].size(); ++c) {
+            if (c >= kReportColumns) {
+                beyondPage = true;
+                break;
+            }
             const int row = static_cast<int>(r);
             const int column = static_cast<int>(c);
             ExcelCell cell = sheet[r][c];
-            if (row < kReportRows) {
-                m_book.SetRowHeight(page, row, cell.rowHeight * kMmPerPoint);
-            }
-            if (column < kReportColumns) {
-                m_book.SetColumnWidth(page, column, cell.columnWidth * kMmPerCharacterUnit);
-            }
-            const bool inside = row < kReportRows && column < kReportColumns;
+            // The sizes come from a file: held to what a sheet holds, whatever the file says.
+            cell.fontSize = std::clamp(cell.fontSize, kTemplateMinFontSize, kTemplateMaxFontSize);
+            m_book.SetRowHeight(page, row, sheetSize(cell.rowHeight, kTemplateMaxRowHeight) * kMmPerPoint);
+            m_book.SetColumnWidth(page, column,
+                                  sheetSize(cell.columnWidth, kTemplateMaxColumnWidth) * kMmPerCharacterUnit);
             constexpr int kSides[] = {kSideTop, kSideBottom, kSideLeft, kSideRight, kSideRising, kSideFalling};
-            for (size_t b = 0; b < cell.borders.size() && inside; ++b) {
+            for (size_t b = 0; b < cell.borders.size(); ++b) {
                 if (const int style = borderStyleOf(cell.borders[b])) {
                     m_book.SetCellBorder(page, column, row, kSides[b], style, 0);
                 }
@@ -236,6 +258,9 @@ void CReportBase::BuildPageFromTemplate(int page, const TemplateSheet& sheet) {
                 target->format = formatOf(cell);
             }
         }
+    }
+    if (beyondPage) {
+        bookmessages::tellStop(kCellLimitMessage);
     }
 }
 

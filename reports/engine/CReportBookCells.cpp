@@ -213,12 +213,14 @@ int CReportBook::MergeCells(int page, int column, int row, int columnSpan, int r
     if (!p) {
         return 0;
     }
-    const int lastColumn = column + columnSpan - 1;
-    const int lastRow = row + rowSpan - 1;
-    if (column < 0 || row < 0 || lastColumn >= kReportColumns || lastRow >= kReportRows) {
+    // The spans are compared with what is left of the page, so that no span of a file can wrap the sum.
+    if (column < 0 || row < 0 || column >= kReportColumns || row >= kReportRows ||
+        columnSpan > kReportColumns - column || rowSpan > kReportRows - row) {
         tellStop(kCellLimitMessage);
         return 0;
     }
+    const int lastColumn = column + columnSpan - 1;
+    const int lastRow = row + rowSpan - 1;
     // The whole block is checked first, so that a refused merge leaves no half-merged block behind.
     for (int c = column; c <= lastColumn; ++c) {
         for (int r = row; r <= lastRow; ++r) {

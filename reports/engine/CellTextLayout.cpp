@@ -13,6 +13,8 @@ namespace {
 constexpr int kFixedOutputLimit = 512;
 constexpr int kFixedLineLimit = 9999;
 constexpr char16_t kIdeographicSpace = 0x3000;
+// A single vertical column may overhang its cell by this part of its pitch and still be drawn whole.
+constexpr double kSlightOverhangShare = 6;
 
 bool isNarrow(const QString& character) {
     return character.size() == 1 && character[0].unicode() >= 0x20 && character[0].unicode() <= 0x7E;
@@ -116,7 +118,13 @@ CellTextPlacement verticalFixed(const FixedPitchInput& in, const std::vector<QSt
         }
     }
     const double blockWidth = em * count;
-    if (in.format & kFormatCentre) {
+    // A single column a little wider than its cell (by a sixth of its pitch at most: a seal's grade line, a name
+    // set one size up) stands centred over the cell and is drawn whole, reaching into the cells beside it.
+    const double over = blockWidth - in.rect.width();
+    const bool slightlyWide = !wrap && count == 1 && over > 0 && over <= em / kSlightOverhangShare;
+    if (slightlyWide) {
+        r.moveLeft(in.rect.left() - static_cast<int>(std::ceil(over / 2)));
+    } else if (in.format & kFormatCentre) {
         const double free = r.width() - blockWidth;
         if (free < 2) {
             r.moveLeft(in.rect.right() + 1 - static_cast<int>(std::ceil(blockWidth)));
@@ -125,7 +133,7 @@ CellTextPlacement verticalFixed(const FixedPitchInput& in, const std::vector<QSt
             r.moveLeft(r.left() + static_cast<int>(free / 2));
         }
     }
-    if (blockWidth > in.rect.width() || em * rows > in.rect.height()) {
+    if ((blockWidth > in.rect.width() && !slightlyWide) || em * rows > in.rect.height()) {
         out.overflow = true;
     }
 

@@ -1,6 +1,7 @@
 #include "reports/engine/GridloomTemplateReader.h"
 
 #include "gridloom/CGridloomBuilder.h"
+#include "gridloom/GridloomMessages.h"
 
 namespace reports {
 
@@ -33,6 +34,23 @@ void copyCell(const gridloom::ExcelCell& from, ExcelCell& to) {
     to.mergeColumns = from.mergeColumns;
     to.mergeRows = from.mergeRows;
 }
+
+// The template import tells a sheet it cannot read in one message of its own; while the builder reads the cells
+// its reason goes to the log only (the builder logs every failure it tells).
+class HeldBuilderMessages final : public gridloom::GridloomMessages {
+public:
+    HeldBuilderMessages() : m_previous(&gridloom::messages()) { gridloom::installMessages(this); }
+    ~HeldBuilderMessages() override { gridloom::installMessages(m_previous); }
+    HeldBuilderMessages(const HeldBuilderMessages&) = delete;
+    HeldBuilderMessages& operator=(const HeldBuilderMessages&) = delete;
+
+    bool show(const QString&, const QString&, gridloom::MessageButtons buttons) override {
+        return buttons == gridloom::MessageButtons::Ok;
+    }
+
+private:
+    gridloom::GridloomMessages* m_previous;
+};
 
 }  // namespace
 
@@ -72,8 +90,11 @@ bool GridloomTemplateReader::ReadCells(TemplateSheet& block) {
     const int columns = static_cast<int>(block.front().size());
     std::vector<std::vector<gridloom::ExcelCell>> read(static_cast<size_t>(rows),
                                                        std::vector<gridloom::ExcelCell>(static_cast<size_t>(columns)));
-    if (!m_builder->GetExcelData(rows, columns, read)) {
-        return false;
+    {
+        const HeldBuilderMessages held;
+        if (!m_builder->GetExcelData(rows, columns, read)) {
+            return false;
+        }
     }
     for (size_t r = 0; r < block.size(); ++r) {
         for (size_t c = 0; c < block[r].size() && c < read[r].size(); ++c) {

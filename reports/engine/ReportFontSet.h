@@ -2,6 +2,7 @@
 
 #include "platform/paint/Font.h"
 #include "reports/engine/CReportBook.h"
+#include "reports/engine/ReportDeviceFonts.h"
 
 #include <QString>
 
@@ -35,8 +36,8 @@ std::array<int, kPitchTableSize> makePitchTable(double pitch);
 
 // The fonts a report control draws a book's slots with on one device at one scale: per created slot the font, the
 // vertical ("@") font and the pitch table, and the stamp font. Built again only when the device, the scale or the
-// slots change.
-class ReportFontSet {
+// slots change. The set is what a device hands a graph owner with its draw requests.
+class ReportFontSet final : public ReportDeviceFonts {
 public:
     struct Slot {
         std::unique_ptr<platform::paint::Font> font;
@@ -53,6 +54,7 @@ public:
 
     const Slot* slot(int index) const;
     const platform::paint::Font* font(int index) const;
+    const platform::paint::Font* slotFont(int slot) const override { return font(slot); }
     const platform::paint::Font* stampFont() const { return m_stamp.get(); }
     int dpi() const { return m_dpi; }
     double scale() const { return m_scale; }

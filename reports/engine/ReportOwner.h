@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/engine/ReportDeviceFonts.h"
+
 #include <QRect>
 
 #include <vector>
@@ -33,9 +35,14 @@ struct ReportGraphDrawRequest {
     ReportGraphData* data = nullptr;
     bool dimmed = false;
     bool printing = false;
-    // Drawn into a picture of a workbook export (printer fonts, a fixed scale).
+    // Drawn into a picture of a workbook export (fonts of the picture's own scale).
     bool picture = false;
     platform::paint::PaintContext* context = nullptr;
+    // The fonts of the device that draws: a graph takes its labels from these and from no other device's.
+    const ReportDeviceFonts* fonts = nullptr;
+
+    // The slot's font on the drawing device; null when the book did not create the slot.
+    const platform::paint::Font* font(int slot) const { return fonts ? fonts->slotFont(slot) : nullptr; }
 };
 
 // The screen (or report definition) behind a report: it builds pages on demand and draws graph cells, and is told

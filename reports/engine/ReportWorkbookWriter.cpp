@@ -36,6 +36,8 @@ const QString kPlain = QString::fromUtf16(kPlainStyle);
 constexpr double kPicturePixelsPerMm = 2.0;
 // The graph pictures hold 2.5 pixels per point: at this scale the printer fonts draw text at its printed size there.
 constexpr double kExportFontScale = 0.5;
+// Half a point per tenth of a point at that scale is the formula of a 360-dpi device.
+constexpr int kExportFontDpi = 360;
 // Progress: the template takes 5 to 50, the pages up to 90, the save 95.
 constexpr int kTemplateStart = 5;
 constexpr int kTemplateShare = 45;
@@ -93,7 +95,7 @@ void ReportWorkbookWriter::refuse(const char16_t* message) {
 // Runs one export: the builder, the body, the save, and one message when anything failed. The builder has shown
 // its own message for a failure of its own (code 2) and for a missing converter; the export adds none then.
 bool ReportWorkbookWriter::run(const QString& path, bool xlsx, const std::function<void()>& body) {
-    m_report.BuildExportFonts(kExportFontScale);
+    m_pictureFonts.Build(m_book.fontSlots, kExportFontDpi, kExportFontScale, 1, true);
     progress(0, QString::fromUtf16(kWorkbookPreparing));
     m_builder = std::make_unique<CGridloomBuilder>();
     if (!CGridloomBuilder::isExcel()) {
@@ -327,6 +329,7 @@ void ReportWorkbookWriter::placePicture(const CReportCell& cell, int page, QSize
             request.data = object.graphData.get();
             request.printing = true;
             request.picture = true;
+            request.fonts = &m_pictureFonts;
             request.context = &context;
             owner->DrawReportGraph(request);
         }

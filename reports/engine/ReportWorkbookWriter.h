@@ -2,6 +2,7 @@
 
 #include "gridloom/GridloomTypes.h"
 #include "reports/engine/CReportBook.h"
+#include "reports/engine/ReportFontSet.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -86,6 +87,8 @@ private:
     std::optional<QTemporaryDir> m_pictures;
     std::vector<QString> m_pictureFiles;
     int m_pictureCounter = 0;
+    // The fonts the owner draws a graph picture with, at the picture's own scale.
+    ReportFontSet m_pictureFonts;
     int m_columnLimit = 256;
 };
 

@@ -2,6 +2,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "classdata/ClassArchiveQueries.h"
+#include "reports/engine/ReportBookMessages.h"
 #include "support/FormatArchives.h"
 #include "support/reports/FormatTables.h"
 #include "support/reports/TemplateLoops.h"
@@ -30,6 +31,8 @@ PlaceholderSource CReportClsScoreSS::placeholderSource() const {
 }
 
 int CReportClsScoreSS::BuildFromFormat(const QString& archive) {
+    // A format whose sheets hold what no page can take says so once for the whole format.
+    const reports::bookmessages::TellEachOnce once;
     m_source = placeholderSource();
     const int grade = m_source.cls.grade;
     const int sheets = CountFormatSheets(archive, grade);

@@ -104,6 +104,14 @@ void repeatColumns(std::vector<ExcelCell>& row, int rowIndex, int first, int cou
     row.insert(row.begin() + at, repeated.begin(), repeated.end());
 }
 
+// The copies of a block a sheet of `size` rows (or columns) takes: what the pupils need, but never more than carry it
+// one block past the page, so that a format too big for the page still shows so when it is built while a sheet of
+// a file's size cannot be multiplied beyond it.
+int copiesWithinPage(int copies, qsizetype size, int blockSize, int page) {
+    const qsizetype fitting = size > page ? 0 : (page - size) / blockSize + 1;
+    return static_cast<int>(std::min<qsizetype>(copies, fitting));
+}
+
 }  // namespace
 
 LoopRegion ExpandLoopRegion(TemplateSheet& sheet, int pupils) {
@@ -116,12 +124,15 @@ LoopRegion ExpandLoopRegion(TemplateSheet& sheet, int pupils) {
     if (m.kind == kVerticalLoop) {
         removeRow(sheet, m.end - 1);
         removeRow(sheet, m.start - 1);
-        repeatRows(sheet, m.start - 1, blockSize, copies);
+        repeatRows(sheet, m.start - 1, blockSize,
+                   copiesWithinPage(copies, static_cast<qsizetype>(sheet.size()), blockSize, reports::kReportRows));
     } else {
         for (size_t r = 0; r < sheet.size(); ++r) {
             removeColumn(sheet[r], m.end - 1);
             removeColumn(sheet[r], m.start - 1);
-            repeatColumns(sheet[r], static_cast<int>(r), m.start - 1, blockSize, copies);
+            repeatColumns(
+                sheet[r], static_cast<int>(r), m.start - 1, blockSize,
+                copiesWithinPage(copies, static_cast<qsizetype>(sheet[r].size()), blockSize, reports::kReportColumns));
         }
     }
     return {m.kind, m.start, m.end - 1};

@@ -64,7 +64,7 @@ void CSchoolSupport::onCommand(int id, int code) {
 void CSchoolSupport::resizeEvent(QResizeEvent* event) {
     // The score list follows the page; the opinion list keeps its own size.
     Dialog::resizeEvent(event);
-    if (screen() && menu().currentSubScreen() == kScoreListButton && screen()->isEnabled()) {
+    if (screen() && menu().currentSubScreen() == kScoreListButton && screen()->isEnabledTo(this)) {
         FitScreen(app::kPageBandHeight);
     }
 }

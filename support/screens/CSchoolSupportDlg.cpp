@@ -15,6 +15,7 @@
 #include "reports/class/beans/CClsRepScoreBean.h"
 #include "reports/class/screens/ClassTallyScreen.h"
 #include "reports/engine/BookPrinter.h"
+#include "store/ArchiveBounds.h"
 #include "support/FormatPlaceholders.h"
 #include "support/SchoolSupportWorkbook.h"
 #include "support/reports/CReportClsScoreSS.h"
@@ -230,6 +231,10 @@ void CSchoolSupportDlg::OnLoadFormat() {
             return;
         case LoadFormatResult::NotAFormat:
             inform(this, formats::kNotAFormatMessage);
+            return;
+        case LoadFormatResult::TooLarge:
+            platform::ui::messageBox(this, store::ArchiveTooLargeMessage(*chosen), {}, MessageIcon::Exclamation,
+                                     MessageButtons::Ok);
             return;
         case LoadFormatResult::CopyFailed:
             inform(this, formats::kCopyFailedMessage);

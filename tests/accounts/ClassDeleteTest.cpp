@@ -7,10 +7,13 @@
 #include "accounts/LoginScreenIds.h"
 #include "app/PathChecks.h"
 #include "classdata/DocumentAccess.h"
+#include "common/CConfig.h"
 #include "platform/fs/FileLock.h"
+#include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
 #include "tests/accounts/LoginFrameFixture.h"
 #include "tests/accounts/WizardDriving.h"
+#include "tests/support/CraftedZips.h"
 
 #include <QDir>
 #include <QFile>
@@ -199,6 +202,18 @@ TEST_F(ClassDeleteTest, ARestoreRefusesForeignArchivesAndRegisteredClasses) {
     const QString registered = makeClass();
     const QString copy = m_program.file(u"copy.zip"_qs);
     ASSERT_TRUE(QFile::copy(registered, copy));
+    // A backup of a class the folder does not have, of a few MB, whose "class.xml" inflates to a GB.
+    QDir().mkpath(m_program.file(u"usb"_qs));
+    const QString backup = makeClass({.grade = 2, .className = u"3"_qs}, m_program.file(u"usb"_qs));
+    const QString password = common::GetConfig().archivePassword();
+    const QString inflating = m_program.write(
+        u"inflating.zip"_qs,
+        tests::craftedCopy(backup, password, u"class.xml"_qs, tests::inflatingEntry({}, 1024U * 1024 * 1024)));
+    // One whose class list fails its checksum: the class reads, but the archive would not come whole.
+    tests::CraftedEntry damaged = tests::deflatedEntry({}, "<クラス/>");
+    damaged.crc ^= 1;
+    const QString unsound =
+        m_program.write(u"unsound.zip"_qs, tests::craftedCopy(backup, password, u"mini_class.xml"_qs, damaged));
     struct Case {
         const char* name;
         QString path;
@@ -208,6 +223,8 @@ TEST_F(ClassDeleteTest, ARestoreRefusesForeignArchivesAndRegisteredClasses) {
         {"the configuration archive", dataFolder() + u"ConfigXML.zip"_qs, QString::fromUtf16(kRestoreFailedMessage),
          IDOK},
         {"no file", m_program.file(u"none.zip"_qs), QString::fromUtf16(kRestoreFailedMessage), IDOK},
+        {"a backup past the bounds", inflating, store::ArchiveTooLargeMessage(inflating), IDOK},
+        {"a backup with a damaged entry", unsound, QString::fromUtf16(kRestoreFailedMessage), IDOK},
         {"a registered class", copy, QString::fromUtf16(kClassRegisteredMessage), 0},
         {"a path too long", u"/"_qs + QString(220, u'a'), QString::fromUtf16(app::kPathTooLongMessage), 0},
     };
@@ -217,7 +234,9 @@ TEST_F(ClassDeleteTest, ARestoreRefusesForeignArchivesAndRegisteredClasses) {
         // Through the picker, which gives paths longer than typing does.
         m_prompts.answerFile(c.path).answerMessage();
         tests::click(dialog, kRestoreBrowseButton);
+        const qsizetype told = messageTexts().size();
         dialog.OnRestore();
+        EXPECT_EQ(messageTexts().size(), told + 1) << c.name;
         EXPECT_EQ(messageTexts().back(), c.message) << c.name;
         EXPECT_EQ(dialog.result(), c.result) << c.name;
     }

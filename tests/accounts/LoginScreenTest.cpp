@@ -25,10 +25,12 @@
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Notifications.h"
 #include "program/FrameServicesMaker.h"
+#include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/accounts/DamagedArchives.h"
+#include "tests/support/CraftedZips.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestOutput.h"
 
@@ -55,6 +57,8 @@ using tests::ClassOptions;
 namespace {
 
 const QString kColumn = QString::fromUtf16(kClassColumn);
+// A class document of a GB: past every bound, and more than a login can take in memory.
+constexpr quint32 kBombSize = 1024U * 1024 * 1024;
 
 // A main menu that records what the login asked of it.
 class LoginMenu : public app::CMainBase {
@@ -634,6 +638,45 @@ TEST_F(LoginScreenTest, AClassThatCannotBeReadKeepsTheLoginScreen) {
     EXPECT_EQ(m_prompts.messages()[0].caption, u"Talliard2019"_qs);
     EXPECT_EQ(rows(screen).size(), 1) << "the list was read afresh";
     EXPECT_FALSE(m_frame->IsClassOpen());
+}
+
+// A class archive of a few MB whose "class.xml" inflates to a GB: refused before it is extracted whole or read,
+// named in one message, and the login screen stays as it was.
+TEST_F(LoginScreenTest, AClassThatInflatesPastTheBoundsIsNamedOnceAndNotOpened) {
+    const QString archive = makeClass();
+    makeClass(classOf(1, u"1"_qs, u"山田 一郎"_qs));
+    const QByteArray bomb = tests::craftedCopy(archive, common::GetConfig().archivePassword(), u"class.xml"_qs,
+                                               tests::inflatingEntry({}, kBombSize));
+    ASSERT_FALSE(bomb.isEmpty());
+    ASSERT_LT(bomb.size(), 4 * 1024 * 1024);
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    {
+        QFile file(archive);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bomb) == bomb.size());
+    }
+    CLoginBase& screen = openScreen();
+    choose(screen, 1, u"pass1"_qs);
+    m_prompts.answerMessage(IDOK);
+    screen.OnLogin();
+
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    EXPECT_EQ(m_prompts.messages()[0].text, store::ArchiveTooLargeMessage(archive));
+    EXPECT_TRUE(m_prompts.messages()[0].text.contains(QDir::toNativeSeparators(archive)));
+    EXPECT_EQ(m_prompts.messages()[0].caption, u"Talliard2019"_qs);
+    EXPECT_FALSE(m_frame->IsClassOpen());
+    EXPECT_TRUE(m_frame->loginView()->isVisible());
+    EXPECT_TRUE(m_loginMenu->setups.empty());
+    EXPECT_TRUE(m_frame->ClassContext().archivePath().isEmpty());
+    EXPECT_EQ(bytesOf(archive), bomb) << "nothing is written into the refused archive";
+
+    // The other class opens as before.
+    choose(screen, 0, u"pass1"_qs);
+    screen.OnLogin();
+    EXPECT_EQ(m_prompts.messages().size(), 1u) << lastMessage().toStdString();
+    EXPECT_TRUE(m_frame->IsClassOpen());
 }
 
 TEST_F(LoginScreenTest, LeavingBacksUpTheConfigurationWhenItWasSaved) {

@@ -18,21 +18,26 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QTest>
 
+#include <future>
 #include <mutex>
 
 using namespace accounts;
 
 namespace {
 
-// Hands out a fixed answer and remembers what it was asked.
+// Hands out a fixed answer and remembers what it was asked; with a gate, only once the test opens it.
 class FakeFetcher : public VersionFileFetcher {
 public:
-    explicit FakeFetcher(std::optional<QByteArray> answer, int* calls = nullptr)
-        : m_answer(std::move(answer)), m_calls(calls) {}
+    explicit FakeFetcher(std::optional<QByteArray> answer, int* calls = nullptr, std::shared_future<void> gate = {})
+        : m_answer(std::move(answer)), m_calls(calls), m_gate(std::move(gate)) {}
     std::optional<QByteArray> Fetch(const QString& address, const std::atomic<bool>&) override {
         if (m_calls) {
             ++*m_calls;
+        }
+        if (m_gate.valid()) {
+            m_gate.wait();
         }
         return m_answer;
     }
@@ -40,6 +45,7 @@ public:
 private:
     std::optional<QByteArray> m_answer;
     int* m_calls;
+    std::shared_future<void> m_gate;
 };
 
 // Counts the check's reports.
@@ -205,8 +211,11 @@ TEST_F(VersionCheckTest, TheLoginScreenShowsTheNoticesWhenTheCheckReports) {
     m_program.write(u".ClassA.zip.tmpXYZ123"_qs, "left over");
     m_program.write(u"keep.zip"_qs, "an archive");
 
-    auto owned = std::make_unique<OnlineVersionCheck>(std::make_unique<FakeFetcher>(published(4)),
-                                                      u"https://example.jp/v.ini"_qs);
+    // The answer waits until the screen has been seen without the notices.
+    std::promise<void> answer;
+    auto owned = std::make_unique<OnlineVersionCheck>(
+        std::make_unique<FakeFetcher>(published(4), nullptr, answer.get_future().share()),
+        u"https://example.jp/v.ini"_qs);
     OnlineVersionCheck* check = owned.get();
     CLoginBase* screen = &openLoginScreen(std::move(owned));
     EXPECT_FALSE(QFile::exists(m_program.file(u"BaseXML.zip.tmp1a2b"_qs)));
@@ -214,9 +223,9 @@ TEST_F(VersionCheckTest, TheLoginScreenShowsTheNoticesWhenTheCheckReports) {
     EXPECT_TRUE(QFile::exists(m_program.file(u"keep.zip"_qs)));
 
     EXPECT_TRUE(screen->item(login::kUpdateNotice1)->isHidden());
+    answer.set_value();
     check->WaitForWorker();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(screen->item(login::kUpdateNotice1)->isHidden());
+    QTRY_VERIFY(!screen->item(login::kUpdateNotice1)->isHidden());
     EXPECT_FALSE(screen->item(login::kUpdateNotice2)->isHidden());
     EXPECT_EQ(screen->itemText(login::kUpdateNotice1), u"最新バージョンに"_qs);
 }

@@ -13,10 +13,12 @@
 #include "platform/shell/OpenUrl.h"
 #include "program/FrameServicesMaker.h"
 #include "program/ProgramScreens.h"
+#include "store/ArchiveBounds.h"
 #include "store/ConfigXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/FrameFixture.h"
+#include "tests/support/CraftedZips.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "version/CUpdateDB.h"
 #include "version/CUpdateDBCert.h"
@@ -240,15 +242,19 @@ TEST_F(VersionDialogsTest, AFileThatIsNoMasterArchiveOrNoFileAtAllLeavesTheInsta
     }
     EXPECT_EQ(m_prompts.messageTexts(), QStringList{u"データベースの問い合わせに失敗しました。"_qs});
 
+    // Masters of a few MB whose document inflates to a GB: named before anything of them is read.
+    const QString inflating = m_program.write(
+        u"new/inflating.zip"_qs, tests::craftZip({tests::inflatingEntry(kMasterXml, 1024U * 1024 * 1024)}));
     struct Case {
         QString path;
-        const char* message;
+        QString message;
     } cases[] = {
         {common::GetBaseArchivePath().replace(u"BaseXML.zip"_qs, u"basexml.ZIP"_qs),
-         "更新元のデータベースと，更新先のデータベースのパスが同一です。\nこのパスは指定できません。"},
-        {m_program.file(u"missing.zip"_qs), "ファイルがありません。"},
-        {QString(), "ファイルがありません。"},
-        {m_program.file(u"config.ini"_qs), "データベースファイルが指定されていません"},
+         u"更新元のデータベースと，更新先のデータベースのパスが同一です。\nこのパスは指定できません。"_qs},
+        {m_program.file(u"missing.zip"_qs), u"ファイルがありません。"_qs},
+        {QString(), u"ファイルがありません。"_qs},
+        {m_program.file(u"config.ini"_qs), u"データベースファイルが指定されていません"_qs},
+        {inflating, store::ArchiveTooLargeMessage(inflating)},
     };
     for (const Case& c : cases) {
         tests::ScriptedPrompter prompts;
@@ -257,7 +263,7 @@ TEST_F(VersionDialogsTest, AFileThatIsNoMasterArchiveOrNoFileAtAllLeavesTheInsta
         ASSERT_TRUE(dialog.create());
         dialog.setItemText(update::kPathEdit, c.path);
         dialog.OnUpdate();
-        EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf8(c.message)}) << c.path.toStdString();
+        EXPECT_EQ(prompts.messageTexts(), QStringList{c.message}) << c.path.toStdString();
     }
     EXPECT_EQ(bytesOf(common::GetBaseArchivePath()), installed);
 }

@@ -1,6 +1,8 @@
 // Reading a block back cell by cell, picture placement, and the template markers.
 #include "gridloom/CGridloomBuilder.h"
 #include "gridloom/PicturePlacement.h"
+#include "platform/spreadsheet/Workbook.h"
+#include "platform/spreadsheet/XlsxWriter.h"
 #include "tests/gridloom/RecordingMessages.h"
 #include "tests/support/TempFolder.h"
 
@@ -98,6 +100,37 @@ TEST(ReadBack, AMergedAreaPastTheBlockIsRefusedBeforeReading) {
     Block small = makeBlock(2, 2);
     EXPECT_FALSE(builder.GetExcelData(5, 5, small));
     EXPECT_EQ(messages.shown.size(), 2);
+}
+
+// A template whose merged areas overlap (A1:B2 and B2:C3, as no office program writes them) reads back each cell
+// within its table: the area that starts first holds B2, the other is not merged at all.
+TEST(ReadBack, OverlappingMergedAreasAreReadWithinTheTable) {
+    platform::spreadsheet::Workbook workbook;
+    platform::spreadsheet::Sheet& sheet = workbook.sheet(0);
+    platform::spreadsheet::putText(sheet.touch(1, 1), QStringLiteral("first"), false);
+    platform::spreadsheet::putText(sheet.touch(2, 3), QStringLiteral("second"), false);
+    sheet.addMergeAsRead({1, 1, 2, 2});
+    sheet.addMergeAsRead({2, 2, 3, 3});
+    tests::TempFolder folder;
+    const QString path = folder.write(QStringLiteral("overlaps.xlsx"), platform::spreadsheet::writeXlsx(workbook));
+    CGridloomBuilder builder(path);
+    ASSERT_EQ(builder.GetSheetCount(), 1u);
+    ASSERT_TRUE(builder.SelectSheet(1u));
+    Block block = makeBlock(3, 3);
+    ASSERT_TRUE(builder.GetExcelData(3, 3, block));
+    const ExcelCell& origin = block[0][0];
+    EXPECT_TRUE(origin.mergeOrigin);
+    EXPECT_EQ(origin.mergeRows, 2);
+    EXPECT_EQ(origin.mergeColumns, 2);
+    EXPECT_EQ(origin.value, u"first");
+    EXPECT_TRUE(block[1][1].merged);
+    EXPECT_FALSE(block[1][1].mergeOrigin);
+    EXPECT_EQ(block[1][1].mergeOriginRow, 0) << "B2 belongs to A1:B2";
+    for (const auto& [i, j] : {std::pair{1, 2}, std::pair{2, 1}, std::pair{2, 2}}) {
+        EXPECT_FALSE(block[std::size_t(i)][std::size_t(j)].merged) << i << j;
+        EXPECT_FALSE(block[std::size_t(i)][std::size_t(j)].mergeOrigin) << i << j;
+    }
+    EXPECT_EQ(block[1][2].value, u"second");
 }
 
 TEST(ReadBack, Markers) {

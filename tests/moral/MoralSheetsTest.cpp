@@ -22,6 +22,7 @@
 #include "tests/support/FullClass.h"
 #include "tests/support/NoticeRecorder.h"
 #include "tests/support/OfficeConversion.h"
+#include "tests/support/PaperTexts.h"
 #include "tests/support/SealFramePictures.h"
 #include "tests/support/TestOutput.h"
 
@@ -46,6 +47,9 @@ QString textAt(const reports::CReportBook& book, int page, int column, int row) 
     const reports::CReportCell* cell = p ? p->cellAt(column, row) : nullptr;
     return cell ? cell->text : QString();
 }
+
+// The print zoom's fit of the whole page onto the sheet.
+constexpr int kWholePageFit = 1;
 
 // The owner of a report in the tests: builds pages through the definition and draws its charts.
 struct SheetOwner : reports::ReportOwner {
@@ -113,16 +117,19 @@ protected:
     // Prints the book's output pages as one job; the PDF, kept under the suite's output with a picture of it.
     QString printToPdf(const QString& name) {
         bindPaper();
+        // As the moral screens print: every page whole on one sheet.
+        EXPECT_EQ(m_owner.BuildReportPage(m_book.outputPages.front()), 0);
         m_paper.SetCurrentPage(m_book.outputPages.front(), false);
-        m_paper.Paginate();
-        const int sheets = m_paper.GetSheetCount();
-        m_book.printItems.clear();
-        for (int s = 0; s < sheets; ++s) {
-            const int page = m_paper.PageOfSheet(s);
-            m_book.printItems.push_back({page, s - m_paper.FirstSheetOfPage(page), sheets, s + 1});
-        }
+        m_paper.SetPrintZoom(m_paper.CalcFitZoom(reports::kFitPrinter, kWholePageFit));
+        EXPECT_TRUE(tests::QueueOutputPages(m_paper, m_owner));
         const size_t before = m_printer.system.jobFiles().size();
+        tests::PaperTexts paper;
         EXPECT_EQ(m_paper.PrintJob(), 1);
+        for (size_t s = 0; s < paper.sheets().size(); ++s) {
+            const QStringList faults = tests::SheetFaults(paper.sheets()[s]);
+            EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << " sheet " << s + 1 << ":\n"
+                                          << faults.join(u'\n').toStdString();
+        }
         EXPECT_EQ(m_printer.system.jobFiles().size(), before + 1);
         const QString pdf = m_printer.system.jobFiles().back();
         tests::keepOutput(pdf, name + u".pdf"_qs);
@@ -250,7 +257,7 @@ TEST_F(MoralSheets, ClassAnalysisPagesPrintedAndSavedAsWorkbooks) {
     analysis.SetPupils(LoadMoralAnalysisPupils(m_context));
     m_book.InsertPage(1);
     m_owner.build = [&](int page) { return analysis.BuildPage(page) ? 0 : 1; };
-    m_owner.draw = [&](const reports::ReportGraphDrawRequest& request) { analysis.DrawGraph(request, m_paper); };
+    m_owner.draw = [&](const reports::ReportGraphDrawRequest& request) { analysis.DrawGraph(request); };
 
     analysis.BuildPage(kMoralGraphPage);
     const reports::CReportBook& book = *analysis.book();

@@ -52,7 +52,7 @@ protected:
     tests::TempFolder m_dir;
 };
 
-TEST_F(ArchiveTest, CommandsHaveTheTwoForms) {
+TEST_F(ArchiveTest, CommandsHaveTheirForms) {
     EXPECT_EQ(BuildArchiverCommand(u"/d/c 1.zip"_qs, u"/t/x"_qs, u"class.xml"_qs, false, u"pw"_qs),
               QByteArray("e \"/d/c 1.zip\" -ppw -aoa -hide -o\"/t/x\" -ir!\"class.xml\""));
     EXPECT_EQ(BuildArchiverCommand(u"/d/c.zip"_qs, u"/t/x"_qs, u"class.xml"_qs, true, u"pw"_qs),
@@ -62,6 +62,10 @@ TEST_F(ArchiveTest, CommandsHaveTheTwoForms) {
     // A double quote would end the quoted path and let the rest be read as switches.
     EXPECT_FALSE(BuildArchiverCommand(u"/d/c\" -o\"/etc.zip"_qs, u"/t"_qs, u"a.xml"_qs, false, u"pw"_qs));
     EXPECT_FALSE(BuildArchiverCommand(u"/d/c.zip"_qs, u"/t"_qs, u"a\".xml"_qs, true, u"pw"_qs));
+    // The check of a whole archive writes nothing, so it names no folder.
+    EXPECT_EQ(BuildArchiverTestCommand(u"/d/c 1.zip"_qs, u"p w"_qs), QByteArray("t \"/d/c 1.zip\" -p\"p w\""));
+    EXPECT_FALSE(BuildArchiverTestCommand({}, u"pw"_qs));
+    EXPECT_FALSE(BuildArchiverTestCommand(u"/d/c\" -o\"/etc.zip"_qs, u"pw"_qs));
 }
 
 TEST_F(ArchiveTest, AddedEntriesComeBackWithTheirWriteTime) {

@@ -2,6 +2,7 @@
 // reaches the device must be what writing each character alone with QPainter::drawText puts there: the same pixels
 // on a window's picture and on paper.
 #include "platform/paint/CharacterGlyphs.h"
+#include "platform/paint/DrawnTexts.h"
 #include "platform/paint/Font.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
@@ -69,9 +70,9 @@ void writeSidewaysCharacter(QPainter& p, const QString& ch, QPointF at, const QF
         const double shift = listContains(lists.pos, ch) ? std::trunc(2.0 * cell / 3.0) : 0.0;
         p.translate(advance / 2 - shift, top + cell / 2 - shift);
         p.rotate(-90);
-        p.drawText(QPointF(-advance / 2, -cell / 2 + metrics.ascent()), ch);
+        drawObservedText(p, QPointF(-advance / 2, -cell / 2 + metrics.ascent()), ch);
     } else {
-        p.drawText(QPointF(0, top + metrics.ascent()), ch);
+        drawObservedText(p, QPointF(0, top + metrics.ascent()), ch);
     }
     p.restore();
 }
@@ -90,7 +91,7 @@ void writeByCharacter(QPainter& p, const QString& text, QPoint at, const QFont& 
         if (sideways) {
             writeSidewaysCharacter(p, ch, QPointF(at.x(), at.y() + running), font, bottom, lists);
         } else {
-            p.drawText(QPointF(at.x() + running, at.y() + baseline), ch);
+            drawObservedText(p, QPointF(at.x() + running, at.y() + baseline), ch);
         }
         for (int k = 0; k < length; ++k) {
             running += static_cast<size_t>(i + k) < advances.size() ? advances[static_cast<size_t>(i + k)] : 0;
@@ -160,6 +161,48 @@ std::vector<QImage> onPaper(const std::vector<Case>& cases, bool expected, const
     return pages;
 }
 
+// What the drawn-text observer is told, in order.
+class RecordedTexts final : public DrawnTextObserver {
+public:
+    RecordedTexts() : m_before(installDrawnTextObserver(this)) {}
+    ~RecordedTexts() { installDrawnTextObserver(m_before); }
+    RecordedTexts(const RecordedTexts&) = delete;
+    RecordedTexts& operator=(const RecordedTexts&) = delete;
+    void TextDrawn(const DrawnText& text) override { texts.push_back(text); }
+    std::vector<DrawnText> texts;
+
+private:
+    DrawnTextObserver* m_before;
+};
+
+bool near(const QRectF& a, const QRectF& b) {
+    constexpr double kSlack = 1e-6;
+    return std::abs(a.left() - b.left()) < kSlack && std::abs(a.top() - b.top()) < kSlack &&
+           std::abs(a.right() - b.right()) < kSlack && std::abs(a.bottom() - b.bottom()) < kSlack;
+}
+
+// The observer hears of every character where it landed, with the clip it was drawn under.
+void expectSameTexts(const Case& c) {
+    std::vector<DrawnText> drawn;
+    std::vector<DrawnText> expected;
+    {
+        RecordedTexts recorded;
+        onPicture(c, false);
+        drawn = recorded.texts;
+    }
+    {
+        RecordedTexts recorded;
+        onPicture(c, true);
+        expected = recorded.texts;
+    }
+    ASSERT_EQ(drawn.size(), expected.size()) << c.name;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(drawn[i].text, expected[i].text) << c.name << " #" << i;
+        EXPECT_TRUE(near(drawn[i].ink, expected[i].ink)) << c.name << " #" << i << " ink";
+        EXPECT_TRUE(near(drawn[i].clip, expected[i].clip)) << c.name << " #" << i << " clip";
+    }
+}
+
 int inkPixels(const QImage& picture) {
     int ink = 0;
     for (int y = 0; y < picture.height(); ++y) {
@@ -202,9 +245,11 @@ TEST(TextByCharacter, GlyphRunsPutWhatEachCharacterAlonePuts) {
          }},
         {"a whole run in the sideways face: standing, laid-down and moved characters",
          [&](PaintContext& pc) {
+             pc.SetClipRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
              pc.OutputText(&sideways, u"国ー12、あ。"_qs, &rect, 0, &upright, down, false, false, false, true);
          },
          [&](QPainter& p) {
+             p.setClipRect(rect);
              writeByCharacter(p, u"国ー12、あ。"_qs, rect.topLeft(), qfont(sideways), true, true, down, lists);
          }},
         {"a character the face lacks comes from a fallback face",
@@ -269,6 +314,7 @@ TEST(TextByCharacter, GlyphRunsPutWhatEachCharacterAlonePuts) {
         const QImage expected = onPicture(c, true);
         EXPECT_GT(inkPixels(expected), 200) << c.name;
         EXPECT_TRUE(drawn == expected) << c.name << ": on a picture";
+        expectSameTexts(c);
     }
 
     QTemporaryDir folder;

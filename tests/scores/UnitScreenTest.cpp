@@ -1,4 +1,5 @@
 #include "app/CScoreEvalBase.h"
+#include "app/CScoreEvalSetBase.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
@@ -640,7 +641,7 @@ QRect placeBesideKeyboard(const QWidget& widget, const QWidget& keyboard) {
 
 }  // namespace
 
-TEST_F(UnitScreenTest, TheKeyboardStartsWhereItLeavesTheEnlargedViewTheTotalsAndTheButtonsInSight) {
+TEST_F(UnitScreenTest, TheKeyboardStartsWhereItLeavesTheRowsTheTotalsAndTheButtonsInSight) {
     CScoreSubject& screen = open();
     settle();
     ASSERT_NE(screen.enlargedView(), nullptr);
@@ -648,8 +649,9 @@ TEST_F(UnitScreenTest, TheKeyboardStartsWhereItLeavesTheEnlargedViewTheTotalsAnd
         click(screen, app::kKeyboardButton);
         settle();
     }
-    // The keyboard shows whole above the status bar and hides none of the screen's kept widgets.
-    const auto expectInSight = [this](const char* where, std::initializer_list<const QWidget*> kept) {
+    // The keyboard shows whole above the status bar and hides none of the screen's kept widgets nor the rows.
+    const auto expectInSight = [this](const char* where, std::initializer_list<const QWidget*> kept,
+                                      bool rowsInSight = true) {
         CScoreSubjectKeyBoardDlg* board = keyboard();
         ASSERT_NE(board, nullptr) << where;
         const QRect inFrame(m_frame->mapFromGlobal(board->mapToGlobal(QPoint())), board->size());
@@ -662,9 +664,20 @@ TEST_F(UnitScreenTest, TheKeyboardStartsWhereItLeavesTheEnlargedViewTheTotalsAnd
                 << where << ": covers " << widget->metaObject()->className() << " "
                 << widget->property("controlId").toInt();
         }
+        auto* shown = dynamic_cast<app::CScoreEvalSetBase*>(shownScreen());
+        ASSERT_NE(shown, nullptr);
+        const auto beside = [&](const QRect& r) {
+            return QRect(board->parentWidget()->mapFromGlobal(shown->mapToGlobal(r.topLeft())), r.size());
+        };
+        EXPECT_FALSE(board->geometry().intersects(beside(app::CScoreEvalSetBase::CurrentCellPlace(shown->grid()))))
+            << where << ": covers the current cell";
+        if (rowsInSight) {
+            EXPECT_FALSE(board->geometry().intersects(beside(app::CScoreEvalSetBase::RowsInUse(shown->grid()))))
+                << where << ": covers the rows";
+        }
     };
-    expectInSight("the enlarged view",
-                  {screen.enlargedView(), screen.item(app::kKeyboardButton), screen.item(app::kSaveButton)});
+    // The four pupils' rows leave the keyboard no room above the enlarged view: it stands right below them.
+    expectInSight("the enlarged view", {screen.item(app::kKeyboardButton), screen.item(app::kSaveButton)});
     const int above = keyboard()->y();
 
     // The view switched off gives the keyboard its room below; on again, it makes room again.
@@ -674,15 +687,19 @@ TEST_F(UnitScreenTest, TheKeyboardStartsWhereItLeavesTheEnlargedViewTheTotalsAnd
     expectInSight("no enlarged view", {screen.item(app::kKeyboardButton), screen.item(app::kSaveButton)});
     click(screen, kEnlargeCheck);
     settle();
-    expectInSight("the enlarged view again", {screen.enlargedView(), screen.item(app::kSaveButton)});
+    expectInSight("the enlarged view again", {screen.item(app::kSaveButton)});
+    EXPECT_EQ(keyboard()->y(), above);
 
     // On the tallies it stays above the class's totals and their labels.
     pressKey(*screen.itemAs<QComboBox>(kInputModeChoice), Qt::Key_End);
     settle();
     auto* tally = dynamic_cast<CScorePoint*>(shownScreen());
     ASSERT_NE(tally, nullptr);
-    expectInSight("the viewpoint tally", {tally->item(kClassTotalLabel), tally->item(kClassAverageLabel),
-                                          &tally->totalsGrid(), tally->item(app::kSaveButton)});
+    // Its tall heading leaves the rows too little room above the totals: the keyboard hides the last rows.
+    expectInSight("the viewpoint tally",
+                  {tally->item(kClassTotalLabel), tally->item(kClassAverageLabel), &tally->totalsGrid(),
+                   tally->item(app::kSaveButton), tally->item(kHeadingControl)},
+                  false);
 
     // Where the teacher puts it, it stays.
     dragTitle(*keyboard(), QPoint(-100, 200));

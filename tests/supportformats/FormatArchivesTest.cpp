@@ -6,12 +6,14 @@
 #include "common/CConfig.h"
 #include "reports/engine/CReportBase.h"
 #include "reports/engine/GridloomTemplateReader.h"
+#include "reports/engine/ReportTexts.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 #include "support/BaseReportXml.h"
 #include "support/FormatArchives.h"
 #include "support/reports/CReportClsScoreSS.h"
 #include "support/reports/FormatTables.h"
+#include "tests/support/CraftedZips.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/NoticeRecorder.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -195,6 +197,61 @@ TEST_F(FormatArchives, ANamelessArchiveIsListedByItsFileName) {
     const std::vector<support::FormatEntry> expected = {{u"format_0001.zip"_qs, u"format_0001.zip"_qs},
                                                         {u"名前あり"_qs, u"format_0002.zip"_qs}};
     EXPECT_EQ(support::ListFormats(formats()), expected);
+}
+
+// A marked archive whose format document fails its checksum or lies only in a folder: the list could not show it,
+// so it is not loaded, and one already in the folder is left out of the list.
+TEST_F(FormatArchives, AFormatWhoseDocumentCannotBeReadIsNeitherLoadedNorListed) {
+    ASSERT_EQ(import(workbook(u"様式.xlsx"_qs, {})), FormatImportResult::Imported);
+    const QString sound = formats() + u"format_0001.zip"_qs;
+    CraftedEntry damaged = deflatedEntry({}, "<帳票/>");
+    damaged.crc ^= 1;
+    const CraftedEntry nested = deflatedEntry(u"sub/"_qs + brx::kDocument, "<帳票/>");
+    const std::vector<support::FormatEntry> soundOnly = {{u"様式"_qs, u"format_0001.zip"_qs}};
+    for (const CraftedEntry& document : {damaged, nested}) {
+        const QByteArray bytes = craftedCopy(sound, common::GetConfig().archivePassword(), brx::kDocument, document);
+        ASSERT_FALSE(bytes.isEmpty());
+        const QString received = m_files.write(u"received.zip"_qs, bytes);
+        EXPECT_EQ(support::LoadFormat(formats(), received), support::LoadFormatResult::NotAFormat);
+        EXPECT_EQ(support::ListFormats(formats()), soundOnly);
+        ASSERT_TRUE(QFile::copy(received, formats() + u"format_0002.zip"_qs));
+        EXPECT_EQ(support::ListFormats(formats()), soundOnly) << "one the folder holds already";
+        store::MyXmlRWApp::ReleaseXML(formats() + u"format_0002.zip"_qs, brx::kDocument);
+        QFile::remove(formats() + u"format_0002.zip"_qs);
+    }
+}
+
+// A loaded format whose sheets are wider than a page (the fifth grade's nine sheets each a row of 1,030 cells) is
+// built as far as each page goes, and says so once for the whole format, not once per cell.
+TEST_F(FormatArchives, AFormatWiderThanThePageSaysSoOnce) {
+    const std::optional<QString> archive = support::CreateFormatArchive(formats());
+    ASSERT_TRUE(archive);
+    ASSERT_TRUE(classdata::WriteDbCode(*archive, support::kFormatDbCode));
+    constexpr int kWide = reports::kReportColumns + 6;
+    std::vector<reports::TemplateSheet> sheets(44, reports::TemplateSheet(1, std::vector<reports::ExcelCell>(1)));
+    for (int index = 26; index < 35; ++index) {
+        reports::TemplateSheet& sheet = sheets[static_cast<size_t>(index)];
+        sheet[0].resize(kWide);
+        for (int c = 0; c < kWide; ++c) {
+            sheet[0][static_cast<size_t>(c)].value = u"%1:%2"_qs.arg(index).arg(c);
+        }
+    }
+    ASSERT_TRUE(support::WriteFormatSheets(*archive, u"横長"_qs, sheets));
+    ASSERT_EQ(support::CountFormatSheets(*archive, 5), 9);
+
+    m_noClass.screen().classSetting.grade = 5;
+    ScriptedPrompter prompts;
+    prompts.answerMessage();
+    reports::CReportBook book;
+    support::CReportClsScoreSS definition(book, reports::ReportSource{m_noClass});
+    EXPECT_EQ(definition.BuildFromFormat(*archive), 9);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(reports::kCellLimitMessage)});
+    ASSERT_EQ(book.pages.size(), 9u);
+    for (size_t p = 0; p < book.pages.size(); ++p) {
+        const reports::CReportCell* last = book.pages[p]->cellAt(reports::kReportColumns - 1, 0);
+        ASSERT_NE(last, nullptr) << p;
+        EXPECT_EQ(last->text, u"%1:%2"_qs.arg(26 + p).arg(reports::kReportColumns - 1)) << p;
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "program/ProgramScreens.h"
 #include "reports/class/screens/ScoreListScreenIds.h"
 #include "reports/engine/GridloomTemplateReader.h"
+#include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 #include "support/BaseReportXml.h"
@@ -25,6 +26,7 @@
 #include "support/reports/CReportClsScoreSS.h"
 #include "support/screens/CSchoolSupportDlg.h"
 #include "support/screens/SchoolSupportDlgIds.h"
+#include "tests/support/CraftedZips.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/OfficeConversion.h"
@@ -374,6 +376,33 @@ TEST_F(SchoolSupportDlgTest, TheDialogCarriesTheProgramIcon) {
         EXPECT_TRUE(CarriesProgramIcon(*frame, dialog));
         return platform::ui::IDCANCEL;
     });
+}
+
+// A format archive of a few MB whose document inflates to a GB: one already in the folder is left out of the list,
+// and one the teacher loads is named in one message and never enters the folder.
+TEST_F(SchoolSupportDlgTest, AFormatThatInflatesPastTheBoundsIsNeitherListedNorLoaded) {
+    importFormat(u"配布"_qs, 6);
+    const QByteArray bomb = craftedCopy(formatFolder() + u"format_0001.zip"_qs, common::GetConfig().archivePassword(),
+                                        support::basereportxml::kDocument, inflatingEntry({}, 1024U * 1024 * 1024));
+    ASSERT_FALSE(bomb.isEmpty());
+    ASSERT_LT(bomb.size(), 4 * 1024 * 1024);
+    const QString placed = formatFolder() + u"format_0002.zip"_qs;
+    const QString received = files.write(u"受け取った書式.zip"_qs, bomb);
+    {
+        QFile file(placed);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bomb) == bomb.size());
+    }
+    prompts.answerFile(received).answerMessage();
+    openFormats([&](CSchoolSupportDlg& dialog) {
+        EXPECT_EQ(listedNames(dialog), QStringList{u"配布"_qs});
+        EXPECT_TRUE(PressButton(dialog, formats::kLoadButton));
+        EXPECT_EQ(listedNames(dialog), QStringList{u"配布"_qs});
+        return platform::ui::IDCANCEL;
+    });
+    EXPECT_EQ(prompts.messageTexts(), QStringList{store::ArchiveTooLargeMessage(received)});
+    EXPECT_TRUE(prompts.messageTexts().value(0).contains(QDir::toNativeSeparators(received)));
+    EXPECT_EQ(QDir(formatFolder()).entryList({u"format_0*.zip"_qs}, QDir::Files),
+              (QStringList{u"format_0001.zip"_qs, u"format_0002.zip"_qs}));
 }
 
 }  // namespace

@@ -102,3 +102,25 @@ TEST(TemplateLoops, SheetsWithoutACompleteRegionStayAsTheyAre) {
 }
 
 }  // namespace
+
+// A block as a damaged format may hold it, as tall or as wide as a page, is repeated no further than one copy past
+// the page for 45 pupils: the page still shows it runs over, and the sheet does not grow to 45 pages' worth.
+TEST(TemplateLoops, ABlockIsRepeatedNoFurtherThanPastThePage) {
+    constexpr int kBlock = 300;
+    TemplateSheet tall = sheetOf(kBlock + 2, 2, {{1, 1, u"$LoopVertStart$"_qs}, {kBlock + 2, 1, u"$LoopVertEnd$"_qs}});
+    ExpandLoopRegion(tall, 45);
+    EXPECT_GT(tall.size(), size_t(reports::kReportRows));
+    EXPECT_LE(tall.size(), size_t(reports::kReportRows + kBlock));
+    EXPECT_EQ(tall.back()[1].value, u"r%1c2"_qs.arg(kBlock + 1)) << "whole copies only";
+
+    TemplateSheet wide = sheetOf(2, kBlock + 2, {{1, 1, u"$LoopHorzStart$"_qs}, {1, kBlock + 2, u"$LoopHorzEnd$"_qs}});
+    ExpandLoopRegion(wide, 45);
+    for (const auto& row : wide) {
+        EXPECT_GT(row.size(), size_t(reports::kReportColumns));
+        EXPECT_LE(row.size(), size_t(reports::kReportColumns + kBlock));
+    }
+    // A class that fits is given every copy.
+    TemplateSheet fits = sheetOf(4, 2, {{1, 1, u"$LoopVertStart$"_qs}, {4, 1, u"$LoopVertEnd$"_qs}});
+    ExpandLoopRegion(fits, 45);
+    EXPECT_EQ(fits.size(), size_t(2 * 45));
+}

@@ -42,9 +42,9 @@ void CSclYearTtlClassRsltLst::InitScreen() {
     if (hasClasses()) {
         ApplySubjects();
     }
-    // 言語 is a choice of 国語's viewpoints.
+    // 言語 is a choice of 国語's viewpoints. The page waits (disabled) while the screen is set up: the box's own state.
     const auto* japanese = item(kSubjectBoxes[0]);
-    enableItem(kLanguageBox, hasClasses() && japanese && japanese->isEnabled());
+    enableItem(kLanguageBox, hasClasses() && japanese && japanese->isEnabledTo(this));
 }
 
 void CSclYearTtlClassRsltLst::ApplySubjects() {

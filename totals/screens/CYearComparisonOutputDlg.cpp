@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/CNewClsWait.h"
 #include "app/CommonDialogs.h"
+#include "app/StoppableWait.h"
 #include "common/MessageCaptions.h"
 #include "platform/paint/ColorRef.h"
 #include "platform/ui/Notifications.h"
@@ -151,13 +152,14 @@ void CYearComparisonOutputDlg::OnImport() {
     YearImportResult result = YearImportResult::Failed;
     {
         const platform::ui::WaitCursor busy;
-        app::CNewClsWait wait;
+        setEnabled(false);
+        // The import tells its progress on the status bar; the wait window lets the teacher stop it.
+        app::StoppableWait wait;
         wait.message = QString::fromUtf16(kImportingMessage);
         wait.Create(this);
-        setEnabled(false);
         CDbYearComparison data(m_context, m_classes);
         const ThisYearPupils thisYear = data.BuildThisYearRecords();
-        result = ImportLastYearWorkbook(*path, m_archive, thisYear);
+        result = ImportLastYearWorkbook(*path, m_archive, thisYear, [&wait] { return wait.stopRequested(); });
         setEnabled(true);
     }
     // Whatever happened, the flags follow the documents.
@@ -166,6 +168,9 @@ void CYearComparisonOutputDlg::OnImport() {
         m_matched = false;
     }
     enableItem(kMatchButton, m_imported);
+    if (result == YearImportResult::Stopped) {
+        return;  // the teacher stopped it: both documents are as they were
+    }
     if (result != YearImportResult::Imported) {
         importFailed();
         return;

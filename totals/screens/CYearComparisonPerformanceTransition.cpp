@@ -9,6 +9,7 @@
 #include "platform/ui/WheelRouting.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewPopupDlg.h"
+#include "reports/engine/PrintPreviewIds.h"
 #include "reports/engine/ReportSource.h"
 #include "totals/screens/YearComparisonIds.h"
 
@@ -32,7 +33,8 @@ constexpr char16_t kNoPupilsFormat[] = u"%1組には児童が登録されてい�
 constexpr char16_t kNoClasses[] = u"にクラスが存在しません。";
 constexpr char16_t kFileFormat[] = u"成績推移表(%1年%2組)%3.%4";
 constexpr int kFirstGrade = 2;
-constexpr int kPreviewZoomOption = 4;
+// The whole table of a pupil onto one sheet: six school years are a little wider than A4 portrait at full size.
+constexpr int kPreviewZoomOption = reports::preview::kWholePage;
 constexpr int kNumberLength = 2;
 // What stays usable when there is no pupil to show.
 constexpr int kAlwaysEnabled[] = {10928, kTransitionGrade, kTransitionClose};
@@ -85,7 +87,8 @@ bool CYearComparisonPerformanceTransition::onInitDialog() {
     m_output->hide();
     m_view->SetOwner(this);
     m_output->SetOwner(this);
-    m_view->SetScrollBars(kTransitionScrollBar, 0);
+    // The table is wider than the view: it scrolls sideways too.
+    m_view->SetScrollBars(kTransitionScrollBar, kTransitionSideScrollBar);
     m_viewReport = std::make_unique<CReportYearComparisonPerformanceTransition>(
         m_viewBook, reports::ReportSourceOf(m_context), m_view);
     m_outputReport = std::make_unique<CReportYearComparisonPerformanceTransition>(

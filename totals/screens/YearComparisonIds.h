@@ -64,6 +64,7 @@ inline constexpr int kCsvButton = 10916;
 inline constexpr int kTransitionClose = 10930;
 inline constexpr int kTransitionView = 10922;
 inline constexpr int kTransitionScrollBar = 10923;
+inline constexpr int kTransitionSideScrollBar = 10924;
 inline constexpr int kTransitionOutput = 10925;
 
 }  // namespace totals::screens::yearids

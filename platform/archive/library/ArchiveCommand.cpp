@@ -59,6 +59,8 @@ std::optional<ArchiveCommand> parseCommand(const std::string& line, std::string&
         command.kind = ArchiveCommand::Kind::Extract;
     } else if (tokens[0] == "a") {
         command.kind = ArchiveCommand::Kind::Add;
+    } else if (tokens[0] == "t") {
+        command.kind = ArchiveCommand::Kind::Test;
     } else {
         error = "unknown command " + tokens[0];
         return std::nullopt;
@@ -96,6 +98,11 @@ std::optional<ArchiveCommand> parseCommand(const std::string& line, std::string&
     if (command.kind == ArchiveCommand::Kind::Extract) {
         if (command.outputFolder.empty() || command.patterns.empty() || !command.files.empty()) {
             error = "extract needs one archive, -o and -ir!";
+            return std::nullopt;
+        }
+    } else if (command.kind == ArchiveCommand::Kind::Test) {
+        if (!command.files.empty()) {
+            error = "test needs one archive";
             return std::nullopt;
         }
     } else if (command.files.empty()) {

@@ -9,13 +9,14 @@ namespace archiver {
 // One parsed command line of the archiver:
 //   e "<archive>" -p<password> -aoa -hide -o"<folder>" -ir!"<pattern>"
 //   a -tzip "<archive>" -p<password> -hide "<file>" -mx=<level> -mfb=<n>
+//   t "<archive>" -p<password>
 struct ArchiveCommand {
-    enum class Kind { Extract, Add };
+    enum class Kind { Extract, Add, Test };
     Kind kind = Kind::Extract;
     std::string archive;
     std::string password;
     std::string outputFolder;           // extract: where the entries go
-    std::vector<std::string> patterns;  // extract: names to take, matched against the entry's file name
+    std::vector<std::string> patterns;  // extract: names of the entries to take
     std::vector<std::string> files;     // add: files to put into the archive under their own names
     int level = 5;                      // add: compression level 0 (stored) to 9
 };

@@ -4,11 +4,11 @@
 
 #include "ArchiveCommand.h"
 #include "EntryTime.h"
+#include "NamedEntry.h"
 #include "ZipOperations.h"
 
 #include <zip.h>
 
-#include <fnmatch.h>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -45,9 +45,17 @@ ARCHIVER_EXPORT int SevenZip(void* /*window*/, const char* command, char* output
         int code = archiver::kBadCommand;
         if (command) {
             if (auto parsed = archiver::parseCommand(command, report)) {
-                code = parsed->kind == archiver::ArchiveCommand::Kind::Extract
-                           ? archiver::extractEntries(*parsed, report)
-                           : archiver::addFiles(*parsed, report);
+                switch (parsed->kind) {
+                    case archiver::ArchiveCommand::Kind::Extract:
+                        code = archiver::extractEntries(*parsed, report);
+                        break;
+                    case archiver::ArchiveCommand::Kind::Add:
+                        code = archiver::addFiles(*parsed, report);
+                        break;
+                    case archiver::ArchiveCommand::Kind::Test:
+                        code = archiver::testEntries(*parsed, report);
+                        break;
+                }
             }
         }
         writeReport(report, output, outputSize);
@@ -90,25 +98,26 @@ ARCHIVER_EXPORT int SevenZipFindFirst(ArchiverHandle handle, const char* pattern
     if (!open || !pattern) {
         return -1;
     }
-    open->found = -1;
-    const zip_int64_t count = zip_get_num_entries(open->archive, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(open->archive, static_cast<zip_uint64_t>(i), 0);
-        if (name && ::fnmatch(pattern, name, FNM_NOESCAPE) == 0) {
-            open->found = i;
-            if (info) {
-                zip_stat_t st;
-                zip_stat_init(&st);
-                zip_stat_index(open->archive, static_cast<zip_uint64_t>(i), 0, &st);
-                info->originalSize = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
-                info->compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
-                std::strncpy(info->name, name, sizeof info->name - 1);
-                info->name[sizeof info->name - 1] = '\0';
-            }
-            return 0;
+    try {
+        // The entry an extraction of that name takes, so that its time is the time of what was read.
+        open->found = archiver::findNamedEntry(open->archive, pattern);
+        if (open->found < 0) {
+            return -1;
         }
+        if (info) {
+            const auto index = static_cast<zip_uint64_t>(open->found);
+            zip_stat_t st;
+            zip_stat_init(&st);
+            zip_stat_index(open->archive, index, 0, &st);
+            info->originalSize = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+            info->compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+            std::strncpy(info->name, pattern, sizeof info->name - 1);
+            info->name[sizeof info->name - 1] = '\0';
+        }
+        return 0;
+    } catch (...) {
+        return -1;
     }
-    return -1;
 }
 
 ARCHIVER_EXPORT int SevenZipGetWriteTimeEx(ArchiverHandle handle, std::uint64_t* fileTime) {

@@ -3,9 +3,9 @@
 #include "AtomicArchiveSource.h"
 #include "EntryReader.h"
 #include "EntryTime.h"
+#include "NamedEntry.h"
 
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -30,14 +30,7 @@ bool makeFolders(const std::string& folder) {
     return !error && std::filesystem::is_directory(folder, error);
 }
 
-bool matchesAny(const std::vector<std::string>& patterns, const std::string& name) {
-    for (const std::string& p : patterns) {
-        if (::fnmatch(p.c_str(), name.c_str(), FNM_NOESCAPE) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
+constexpr size_t kCopyChunk = 1 << 16;
 
 bool writeAll(int fd, const char* data, size_t size) {
     while (size > 0) {
@@ -54,41 +47,73 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-// Writes one entry to the target through a temporary file, so a failed extraction never leaves half a file.
-int extractOne(zip_t* archive, zip_uint64_t index, const std::string& target, std::string& report) {
+// A declared size past the limit is refused before anything is inflated; the data it stands for would be.
+bool declaresMoreThan(zip_t* archive, zip_uint64_t index, std::uint64_t limit) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    return zip_stat_index(archive, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size > limit;
+}
+
+// Reads the entry to its end, handing each piece to `take`, and checks its CRC or authentication code. No more
+// than `limit` bytes may come out, whatever the entry declares; `inflated` tells how many did.
+template <typename Take>
+int readEntry(zip_t* archive, zip_uint64_t index, std::uint64_t limit, std::uint64_t& inflated, std::string& report,
+              Take take) {
+    inflated = 0;
+    if (declaresMoreThan(archive, index, limit)) {
+        report = "entry too large";
+        return kTooLarge;
+    }
     EntryReader entry(archive, index);
     if (!entry.isOpen()) {
         report = "cannot open entry: " + entry.error();
         return kReadFailed;
     }
+    std::vector<char> buffer(kCopyChunk);
+    for (;;) {
+        const zip_int64_t n = entry.read(buffer.data(), buffer.size());
+        if (n < 0) {
+            report = "cannot read entry: " + entry.error();
+            return kReadFailed;
+        }
+        if (n == 0) {
+            break;
+        }
+        inflated += static_cast<std::uint64_t>(n);
+        if (inflated > limit) {
+            report = "entry too large";
+            return kTooLarge;
+        }
+        if (!take(buffer.data(), static_cast<size_t>(n))) {
+            return kWriteFailed;
+        }
+    }
+    if (!entry.finish()) {
+        report = entry.error();
+        return kReadFailed;
+    }
+    return kOk;
+}
+
+// Writes one entry to the target through a temporary file, so a failed or refused extraction never leaves half a
+// file.
+int extractOne(zip_t* archive, zip_uint64_t index, const std::string& target, InflateBudget& budget,
+               std::string& report) {
     std::string tmpl = target + ".XXXXXX";
     const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0) {
         report = "cannot create " + target;
         return kWriteFailed;
     }
-    std::vector<char> buffer(1 << 16);
-    int code = kOk;
-    for (;;) {
-        const zip_int64_t n = entry.read(buffer.data(), buffer.size());
-        if (n < 0) {
-            report = "cannot read entry: " + entry.error();
-            code = kReadFailed;
-            break;
+    std::uint64_t inflated = 0;
+    int code = readEntry(archive, index, budget.nextEntry(), inflated, report, [&](const char* data, size_t size) {
+        if (writeAll(fd, data, size)) {
+            return true;
         }
-        if (n == 0) {
-            break;
-        }
-        if (!writeAll(fd, buffer.data(), static_cast<size_t>(n))) {
-            report = "cannot write " + target;
-            code = kWriteFailed;
-            break;
-        }
-    }
-    if (code == kOk && !entry.finish()) {
-        report = entry.error();
-        code = kReadFailed;
-    }
+        report = "cannot write " + target;
+        return false;
+    });
+    budget.spend(inflated);
     if (::close(fd) != 0 && code == kOk) {
         code = kWriteFailed;
     }
@@ -102,6 +127,19 @@ int extractOne(zip_t* archive, zip_uint64_t index, const std::string& target, st
     return code;
 }
 
+ArchivePtr openForReading(const ArchiveCommand& command, std::string& report) {
+    int error = 0;
+    ArchivePtr archive(zip_open(command.archive.c_str(), ZIP_RDONLY, &error));
+    if (!archive) {
+        report = "cannot open " + command.archive;
+        return nullptr;
+    }
+    if (!command.password.empty()) {
+        zip_set_default_password(archive.get(), command.password.c_str());
+    }
+    return archive;
+}
+
 }  // namespace
 
 int extractEntries(const ArchiveCommand& command, std::string& report) {
@@ -109,29 +147,21 @@ int extractEntries(const ArchiveCommand& command, std::string& report) {
         report = "cannot create " + command.outputFolder;
         return kWriteFailed;
     }
-    int error = 0;
-    ArchivePtr archive(zip_open(command.archive.c_str(), ZIP_RDONLY, &error));
+    ArchivePtr archive = openForReading(command, report);
     if (!archive) {
-        report = "cannot open " + command.archive;
         return kOpenFailed;
     }
-    if (!command.password.empty()) {
-        zip_set_default_password(archive.get(), command.password.c_str());
-    }
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    InflateBudget budget(platform::archive::kMaxEntryBytes, platform::archive::kMaxArchiveBytes);
     int extracted = 0;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* fullName = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
-        if (!fullName) {
+    for (const std::string& name : command.patterns) {
+        // The entry lands in the output folder under its own name, which names no folder: nothing can reach
+        // outside it.
+        const zip_int64_t index = findNamedEntry(archive.get(), name);
+        if (index < 0 || name != fileNameOf(name) || name == "." || name == "..") {
             continue;
         }
-        // Entries land in the output folder by their file name alone, so no name can reach outside it.
-        const std::string name = fileNameOf(fullName);
-        if (name.empty() || name == "." || name == ".." || !matchesAny(command.patterns, name)) {
-            continue;
-        }
-        const int code =
-            extractOne(archive.get(), static_cast<zip_uint64_t>(i), command.outputFolder + "/" + name, report);
+        const int code = extractOne(archive.get(), static_cast<zip_uint64_t>(index), command.outputFolder + "/" + name,
+                                    budget, report);
         if (code != kOk) {
             return code;
         }
@@ -140,6 +170,26 @@ int extractEntries(const ArchiveCommand& command, std::string& report) {
     if (extracted == 0) {
         report = "no entry matched";
         return kNothingMatched;
+    }
+    report = "ok";
+    return kOk;
+}
+
+int testEntries(const ArchiveCommand& command, std::string& report) {
+    ArchivePtr archive = openForReading(command, report);
+    if (!archive) {
+        return kOpenFailed;
+    }
+    InflateBudget budget(platform::archive::kMaxEntryBytes, platform::archive::kMaxArchiveBytes);
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        std::uint64_t inflated = 0;
+        const int code = readEntry(archive.get(), static_cast<zip_uint64_t>(i), budget.nextEntry(), inflated, report,
+                                   [](const char*, size_t) { return true; });
+        budget.spend(inflated);
+        if (code != kOk) {
+            return code;
+        }
     }
     report = "ok";
     return kOk;
@@ -177,8 +227,7 @@ int addFiles(const ArchiveCommand& command, std::string& report) {
         const std::string name = fileNameOf(file);
         // libzip packs an entry replaced in place at its own default level whenever the method stays the same,
         // whatever level it is given: the old entry goes and the file comes in as a new one.
-        const zip_int64_t old = zip_name_locate(archive.get(), name.c_str(), 0);
-        if (old >= 0 && zip_delete(archive.get(), static_cast<zip_uint64_t>(old)) != 0) {
+        if (!deleteNamedEntries(archive.get(), name)) {
             zip_source_free(data);
             report = std::string("cannot replace: ") + zip_strerror(archive.get());
             return kInternalError;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArchiveCommand.h"
+#include "platform/archive/ArchiverApi.h"
 
 #include <string>
 
@@ -15,11 +16,16 @@ enum ResultCode : int {
     kReadFailed = 4,
     kWriteFailed = 5,
     kInternalError = 6,
+    kTooLarge = platform::archive::kTooLargeResult,  // an entry or the archive inflates past the bounds
 };
 
-// Extracts every entry whose file name matches one of the patterns into the output folder, without the
-// entry's folders; existing files are replaced.
+// Extracts the entry named by each pattern (found by findNamedEntry: exactly that name, the first of it) into
+// the output folder; existing files are replaced. Nothing of an entry that fails or passes the bounds is left.
 int extractEntries(const ArchiveCommand& command, std::string& report);
+
+// Reads every entry to its end within the bounds of an extraction, writing nothing: ok, too large, or read failed
+// (damaged data, a wrong password).
+int testEntries(const ArchiveCommand& command, std::string& report);
 
 // Adds each file under its own file name, replacing an entry of that name; every other entry is kept as it is.
 // New entries are encrypted with AES-256 when a password is given and carry the file's last-write time.

@@ -82,7 +82,8 @@ void CReportClsScore::headingsAcross() {
             const SupportLinkViewpoint& v = s.viewpoints[column];
             r.SetColumnWidth(p, c, kColumnMm);
             PutCellWithOffsets(
-                {c, scoresheet::kViewpointRow, nullptr, kFormatVertical | kFormatCentre, kNoFill, 0, kHeadingSlot},
+                {c, scoresheet::kViewpointRow, nullptr, kFormatVertical | kFormatCentre | kFormatWrap | kFormatShrink,
+                 kNoFill, 0, kHeadingSlot},
                 v.name, c, scoresheet::kViewpointRow, 0, 1.0);
             border(c, scoresheet::kViewpointRow, kSideTop | kSideLeft, scoresheet::kThin);
             border(c, scoresheet::kViewpointRow, kSideBottom, scoresheet::kHeavy);

@@ -12,11 +12,13 @@
 #include "platform/clipboard/Clipboard.h"
 #include "platform/crypto/SecretHash.h"
 #include "program/ProgramScreens.h"
+#include "store/ArchiveBounds.h"
 #include "store/Backups.h"
 #include "store/MyXmlRWApp.h"
 #include "store/SaveXmlChecked.h"
 #include "store/XmlTableCursor.h"
 #include "tests/app/menu/SettingsPageFixture.h"
+#include "tests/support/CraftedZips.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/TestOutput.h"
 
@@ -229,6 +231,17 @@ TEST_F(FileSettingsPageTest, AnAutomaticBackupSettingThatCannotBeSavedStaysAsItW
 TEST_F(FileSettingsPageTest, ArchivesOfOtherClassesAndOtherKindsAreRefusedUntouched) {
     CChgCfgFileCfg& page = openPage();
     const QString otherClass = makeClass({.className = u"2"_qs});
+    // A backup of this very class, of a few MB, whose "class.xml" inflates to a GB.
+    const QString inflating = m_program.write(
+        u"documents/inflating.zip"_qs, craftedCopy(m_archive, common::GetConfig().archivePassword(), u"class.xml"_qs,
+                                                   inflatingEntry({}, 1024U * 1024 * 1024)));
+    ASSERT_LT(QFileInfo(inflating).size(), 4 * 1024 * 1024);
+    // One whose "class.xml" fails its checksum.
+    CraftedEntry damaged = deflatedEntry({}, "<クラス/>");
+    damaged.crc ^= 1;
+    const QString unreadable =
+        m_program.write(u"documents/unreadable.zip"_qs,
+                        craftedCopy(m_archive, common::GetConfig().archivePassword(), u"class.xml"_qs, damaged));
     struct Case {
         const char* name;
         QString path;
@@ -240,13 +253,17 @@ TEST_F(FileSettingsPageTest, ArchivesOfOtherClassesAndOtherKindsAreRefusedUntouc
         {"the configuration archive", common::GetConfigArchivePath(), true, u"ファイルの復元に失敗しました"_qs},
         {"no archive at all", m_program.write(u"documents/text.zip"_qs, "not an archive"), true,
          u"ファイルの復元に失敗しました"_qs},
+        {"a backup past the bounds", inflating, true, store::ArchiveTooLargeMessage(inflating)},
+        {"a backup whose class document cannot be read", unreadable, true, u"ファイルの復元に失敗しました"_qs},
         {"no file", m_program.file(u"missing.zip"_qs), false, u"ファイルがありません。"_qs},
         {"no name", {}, false, u"ファイル名を入力してください。"_qs},
     };
     const QByteArray before = bytesOf(m_archive);
     const QByteArray otherBefore = bytesOf(otherClass);
     for (const Case& c : cases) {
+        const qsizetype told = m_prompts.messageTexts().size();
         restoreManual(page, c.path, c.asked);
+        EXPECT_EQ(m_prompts.messageTexts().size(), told + (c.asked ? 2 : 1)) << c.name;
         EXPECT_EQ(m_prompts.messageTexts().last(), c.message) << c.name;
         EXPECT_EQ(bytesOf(m_archive), before) << c.name;
         EXPECT_TRUE(menu().isEnabled()) << c.name;

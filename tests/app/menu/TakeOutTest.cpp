@@ -18,9 +18,12 @@
 #include "program/COrvaneApp.h"
 #include "program/ProgramScreens.h"
 #include "program/ShippedArchives.h"
+#include "store/ArchiveBounds.h"
+#include "store/MyXmlRWApp.h"
 #include "store/StoreMessages.h"
 #include "store/StoreState.h"
 #include "tests/app/menu/MenuFixture.h"
+#include "tests/support/CraftedZips.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -242,6 +245,37 @@ TEST_F(TakeOutTest, BringsSubjectsBackWithTheWorkDoneOutside) {
     EXPECT_TRUE(screen.subjectsAtDestination().empty());
     EXPECT_EQ(*screen.subjectGrid().GetCellText(kSubjectColumn, kMusicRow), u"音楽： 待機中"_qs);
     EXPECT_TRUE(isEnabled(app::kSettingButton));
+}
+
+// A copy of a few MB whose "class.xml" inflates to a GB: named in one message, nothing of it read or written, and
+// the subject stays out.
+TEST_F(TakeOutTest, ACopyThatInflatesPastTheBoundsIsNamedAndItsSubjectStaysOut) {
+    CDataTakeOut& screen = openScreen();
+    chooseDestination(screen, m_destination);
+    takeOut(screen, {kJapaneseRow});
+    const accounts::TakeOutPaths p = paths();
+    store::MyXmlRWApp::ReleaseXML(p.classArchive, u"class.xml"_qs);
+    const QByteArray bomb = craftedCopy(p.classArchive, common::GetConfig().archivePassword(), u"class.xml"_qs,
+                                        inflatingEntry({}, 1024U * 1024 * 1024));
+    ASSERT_FALSE(bomb.isEmpty());
+    {
+        QFile copy(p.classArchive);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate) && copy.write(bomb) == bomb.size());
+    }
+    const qsizetype told = m_prompts.messageTexts().size();
+    select(screen, false, {kJapaneseRow});
+    m_prompts.answerMessage();
+    click(screen, kTakeBackButton);
+
+    ASSERT_EQ(m_prompts.messageTexts().size(), told + 1);
+    EXPECT_EQ(m_prompts.messageTexts().last(), store::ArchiveTooLargeMessage(p.classArchive));
+    EXPECT_TRUE(outInContext(10));
+    EXPECT_EQ(outState(m_archive, 10), u"1"_qs);
+    EXPECT_EQ(*screen.subjectGrid().GetCellText(kSubjectColumn, kJapaneseRow), u"国語： 持出中"_qs);
+    QFile copy(p.classArchive);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), bomb) << "nothing is written into the copy";
+    EXPECT_TRUE(QFileInfo(p.folder).isDir());
 }
 
 TEST_F(TakeOutTest, AnotherSubjectJoinsTheCopyBehindItsOwnPassword) {

@@ -124,6 +124,17 @@ TEST(GridScroll, TheScreensBarsScrollGridsTogetherAndFollowersKeepUp) {
     sideways->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(report.calls.size(), 1u);
 
+    // While the window waits disabled (as a page does while a screen is set up), the grid still scrolls where it
+    // is asked to, and its partner with it.
+    window.setEnabled(false);
+    scores->OnVScroll(kScrollToStart, 0);
+    EXPECT_EQ(scores->scrollPosition().y(), 0);
+    EXPECT_EQ(names->scrollPosition().y(), 0);
+    ASSERT_GT(scores->scrollPosition().x(), 0);
+    scores->ScrollHorizontally(kScrollToStart, 0);
+    EXPECT_EQ(scores->scrollPosition().x(), 0);
+    window.setEnabled(true);
+
     bar->setEnabled(false);
     const int kept = scores->scrollPosition().y();
     scores->OnVScroll(kScrollToEnd, 0);

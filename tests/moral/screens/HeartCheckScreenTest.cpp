@@ -11,6 +11,8 @@
 #include "moral/MoralSharedState.h"
 #include "moral/screens/CMoralHeartCheck.h"
 #include "moral/screens/MoralScreenIds.h"
+#include "moral/screens/MoralScreenTexts.h"
+#include "platform/ui/Prompts.h"
 #include "platform/xml/Dom.h"
 #include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
@@ -21,7 +23,11 @@
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -113,8 +119,29 @@ TEST_F(HeartCheckScreen, InGrade2Question19KeepsTheCursorAndQuestion20IsNotAsked
     press(kAnswer2);
     EXPECT_EQ(m_screen->currentSlot(), HeartCheckSlot(19, 1));
     EXPECT_FALSE(box(57, 1)->isVisible());
-    clickLabel(58);
-    EXPECT_EQ(m_screen->currentSlot(), HeartCheckSlot(19, 1)) << "question 20's labels take no click";
+    // A label of question 18 takes the click; those of question 20 do not.
+    clickLabel(HeartCheckSlot(18, 2));
+    ASSERT_EQ(m_screen->currentSlot(), HeartCheckSlot(18, 2)) << "question 18's label moves the highlight";
+    for (int sub = 1; sub <= kHeartCheckSubQuestions; ++sub) {
+        clickLabel(HeartCheckSlot(20, sub));
+        EXPECT_EQ(m_screen->currentSlot(), HeartCheckSlot(18, 2)) << "question 20's labels take no click";
+    }
+}
+
+TEST_F(HeartCheckScreen, EveryQuestionLabelMovesTheHighlightToItsSubQuestion) {
+    open();
+    // From the last slot back to the first, so that every click moves the highlight.
+    for (int slot = kHeartCheckSlots - 1; slot >= 0; --slot) {
+        if (slot == kQuestion19SecondSlot || slot == kQuestion19ThirdSlot) {
+            continue;  // 問19_2 and 問19_3 are not asked
+        }
+        SCOPED_TRACE(slot);
+        const QRect before = m_screen->highlight();
+        clickLabel(slot);
+        EXPECT_EQ(m_screen->currentSlot(), slot);
+        EXPECT_NE(m_screen->highlight(), before) << "the page shows the highlight moved";
+        EXPECT_EQ(QApplication::focusWidget(), box(slot, 1)) << "the first box takes the focus";
+    }
 }
 
 TEST_F(HeartCheckScreen, ALockedPupilIsSavedLockedInRowsOf64Children) {
@@ -266,6 +293,42 @@ TEST_F(HeartCheckScreen, AFailedSaveKeepsTheAnswersAndLeavingStillAsks) {
     press(kSaveButton);
     EXPECT_FALSE(m_screen->edited());
     EXPECT_EQ(m_screen->send(app::WM_SCREEN_MAYCLOSE), app::kScreenMayClose);
+}
+
+// A file of another grade's 5,000 lines and of 30 numbers the class does not have: each list is told in one box that
+// names its first twenty numbers and how many more there are, and the box fits the screen.
+TEST_F(HeartCheckScreen, TheRejectedLinesOfALongFileAreToldInBoxesThatFitTheScreen) {
+    open();
+    const QString className = m_class->frame().ClassContext().screen().header.className;
+    QString csv = u"学年,組,番号,氏名\r\n"_qs;
+    for (int n = 1; n <= 5000; ++n) {
+        csv += u"3,%1,%2,なまえ,1,1,1\r\n"_qs.arg(className).arg(n);
+    }
+    for (int n = 61; n <= 90; ++n) {
+        csv += u"4,%1,%2,なまえ,1,1,1\r\n"_qs.arg(className).arg(n);
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"answers.csv"_qs);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(csv.toUtf8());
+    file.close();
+    m_prompts.answerMessage(platform::ui::IDOK).answerFile(path).answerMessage().answerMessage();
+    press(kImport);
+
+    const QString firstTwenty = u"1, 2, 3, 4, 5, 6, 7, 8, 9, 10,\r\n11, 12, 13, 14, 15, 16, 17, 18, 19, 20"_qs;
+    const QString notFound = u"61, 62, 63, 64, 65, 66, 67, 68, 69, 70,\r\n71, 72, 73, 74, 75, 76, 77, 78, 79, 80"_qs;
+    ASSERT_EQ(m_prompts.messages().size(), 3u);
+    EXPECT_EQ(m_prompts.messages()[1].text,
+              QString::fromUtf16(kWrongGradeMessage).arg(firstTwenty + u"\r\nほか4,980件"_qs));
+    EXPECT_EQ(m_prompts.messages()[2].text, QString::fromUtf16(kNotFoundMessage).arg(notFound + u"\r\nほか10件"_qs));
+    // The box the teacher would see, laid out as it is shown: within the program's 950 by 685 pixels.
+    for (size_t m = 1; m < m_prompts.messages().size(); ++m) {
+        const std::unique_ptr<QMessageBox> box = platform::ui::makeMessageBox(m_prompts.messages()[m]);
+        const QSize size = box->sizeHint();
+        EXPECT_LE(size.height(), 685) << m;
+        EXPECT_LE(size.width(), 950) << m;
+    }
 }
 
 }  // namespace

@@ -121,6 +121,25 @@ TEST_F(GuideReportSheetTest, MarksAndTheGradeOfTheYearMarks) {
         << "three levels selected";
 }
 
+// Bold slots are the engine's bit 1 and the normal ones take no bit; the title and the heading keep to the left edge
+// of every printed sheet, the pupil line to its right edge.
+TEST_F(GuideReportSheetTest, FontsAndHeaderPositionsAsTheEngineReadsThem) {
+    open();
+    sheet->ShowPupil(1, 5);
+    std::vector<int> styles;
+    for (const int slot : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11}) {
+        styles.push_back(book.fontSlots[static_cast<size_t>(slot)].style);
+    }
+    EXPECT_EQ(styles, (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 1}));
+    const reports::CReportPage& page = *book.pageAt(sheet->currentPage());
+    std::vector<int> kinds;
+    for (const int row : {0, 1, 2}) {
+        const reports::CReportCell* cell = page.cellAt(0, row);
+        kinds.push_back(cell ? cell->floatFlags : -1);
+    }
+    EXPECT_EQ(kinds, (std::vector<int>{8, 10, 8}));
+}
+
 TEST_F(GuideReportSheetTest, AManualYearGradeWinsOnTheBuiltPage) {
     open(GuideGradeRow(kMaths, 0, 0, 5));
     sheet->ShowPupil(1, 5);

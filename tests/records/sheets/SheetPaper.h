@@ -10,9 +10,12 @@
 #include "reports/engine/ReportOwner.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/reports/engine/ReportFixture.h"
+#include "tests/support/PaperTexts.h"
 #include "tests/support/TestOutput.h"
 
 #include <QFile>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
@@ -75,17 +78,19 @@ public:
 
     QString print(reports::CReportBook& book, const QString& name) {
         bind(book);
-        m_paper.SetCurrentPage(book.outputPages.front(), false);
-        m_paper.Paginate();
-        const int sheets = m_paper.GetSheetCount();
-        book.printItems.clear();
-        for (int s = 0; s < sheets; ++s) {
-            const int page = m_paper.PageOfSheet(s);
-            book.printItems.push_back({page, s - m_paper.FirstSheetOfPage(page), sheets, s + 1});
+        if (!QueueOutputPages(m_paper, m_owner)) {
+            return {};
         }
         const size_t before = m_pdf.system.jobFiles().size();
+        PaperTexts paper;
         if (m_paper.PrintJob() != 1 || m_pdf.system.jobFiles().size() != before + 1) {
             return {};
+        }
+        // What the teacher would see wrong on each sheet: no text cut, on the paper's edge or on another.
+        for (size_t s = 0; s < paper.sheets().size(); ++s) {
+            const QStringList faults = SheetFaults(paper.sheets()[s]);
+            EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << " sheet " << s + 1 << ":\n"
+                                          << faults.join(u'\n').toStdString();
         }
         const QString pdf = m_pdf.system.jobFiles().back();
         const QString kept = testOutputFolder(kSheetSuite) + u'/' + name;

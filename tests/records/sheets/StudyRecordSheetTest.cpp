@@ -22,6 +22,7 @@
 #include "tests/reports/engine/ReportFixture.h"
 #include "tests/support/NoticeRecorder.h"
 #include "tests/support/OfficeConversion.h"
+#include "tests/support/PaperTexts.h"
 #include "tests/support/TestOutput.h"
 
 #include <QFile>
@@ -168,6 +169,25 @@ TEST_F(StudyRecordSheetTest, SavedMarksHideTheSubjectsComputedOnes) {
     EXPECT_EQ(marks(302), u" / "_qs) << "another pupil";
 }
 
+// The slots' styles are the engine's style bits (normal 0, bold 1, the sheet's second face bit 2), the title and the
+// pupil line keep to the printed sheet's left and right edges and the legend stands below the body at the right.
+TEST_F(StudyRecordSheetTest, FontsHeaderPositionsAndPageLimitsAsTheEngineReadsThem) {
+    open(3);
+    sheet->BuildPage(0);
+    std::vector<int> styles;
+    for (int slot = 0; slot <= 8; ++slot) {
+        styles.push_back(book.fontSlots[static_cast<size_t>(slot)].style);
+    }
+    EXPECT_EQ(styles, (std::vector<int>{0, 2, 1, 0, 0, 0, 0, 1, 1}));
+    const int legendRow = sheet->viewpointRows().at(303) + 2;
+    EXPECT_EQ(cellAt(0, 0)->floatFlags, 9);
+    EXPECT_EQ(cellAt(0, 1)->floatFlags, 10);
+    EXPECT_EQ(cellAt(0, legendRow)->floatFlags, 6);
+    const reports::CReportPage& page = *book.pageAt(0);
+    EXPECT_EQ(page.lastBodyColumn, sheet->columnCount());
+    EXPECT_EQ(page.lastBodyRow, sheet->lastRow());
+}
+
 TEST_F(StudyRecordSheetTest, TwoTermsOfFiveLevels) {
     open(2);
     sheet->BuildPage(0);
@@ -186,16 +206,22 @@ TEST_F(StudyRecordSheetTest, PrintedSavedAsAWorkbookAndAsCsv) {
     sheet->BuildPage(0);
 
     bindPaper();
-    m_paper.SetCurrentPage(0, false);
-    m_paper.Paginate();
-    const int sheets = m_paper.GetSheetCount();
-    book.printItems.clear();
-    for (int s = 0; s < sheets; ++s) {
-        const int page = m_paper.PageOfSheet(s);
-        book.printItems.push_back({page, s - m_paper.FirstSheetOfPage(page), sheets, s + 1});
-    }
+    ASSERT_TRUE(QueueOutputPages(m_paper, pages));
+    PaperTexts paper;
     ASSERT_EQ(m_paper.PrintJob(), 1);
+    for (const PrintedSheet& printed : paper.sheets()) {
+        EXPECT_TRUE(SheetFaults(printed).isEmpty()) << SheetFaults(printed).join(u'\n').toStdString();
+    }
     const QString pdf = m_printer.system.jobFiles().back();
+    // At full size a pupil's three terms take two sheets side by side; every sheet carries its pupil's heading.
+    const int printedSheets = pdfPageCount(pdf);
+    EXPECT_EQ(printedSheets, 4);
+    for (int s = 1; s <= printedSheets; ++s) {
+        const QString sheetText =
+            runTool(u"pdftotext"_qs, {u"-f"_qs, QString::number(s), u"-l"_qs, QString::number(s), pdf, u"-"_qs});
+        EXPECT_TRUE(sheetText.contains(u"学習のきろく"_qs)) << "sheet " << s << " is blank";
+        EXPECT_TRUE(sheetText.contains(s <= 2 ? u"1番"_qs : u"3番"_qs)) << sheetText.toStdString();
+    }
     QFile::remove(outputPath(u"study-record.pdf"_qs));
     QFile::copy(pdf, outputPath(u"study-record.pdf"_qs));
     runTool(u"pdftoppm"_qs, {u"-r"_qs, u"80"_qs, u"-png"_qs, pdf, outputPath(u"study-record"_qs)});

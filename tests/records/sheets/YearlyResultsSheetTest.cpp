@@ -156,7 +156,7 @@ TEST_F(YearlyResultsSheetTest, AllFourMaterialsOnLandscape) {
     book->AddOutputPage(0);
     SheetPaper paper;
     paper.owner().build = [this](int page) { return sheet->BuildPage(page) >= 0 ? 0 : 1; };
-    paper.owner().draw = [&](const reports::ReportGraphDrawRequest& r) { sheet->DrawGraphCell(r, paper.printer()); };
+    paper.owner().draw = [&](const reports::ReportGraphDrawRequest& r) { sheet->DrawGraphCell(r); };
     const QString printed = pdfText(paper.print(*book, u"yearly-landscape"_qs));
     EXPECT_TRUE(printed.contains(u"年間成績推移表"_qs)) << printed.toStdString();
     EXPECT_TRUE(printed.contains(u"よく聞いて話せた。"_qs));
@@ -207,9 +207,7 @@ TEST_F(YearlyResultsSheetTest, TwoMaterialsOnPortrait) {
         book->AddOutputPage(0);
         SheetPaper paper;
         paper.owner().build = [this](int page) { return sheet->BuildPage(page) >= 0 ? 0 : 1; };
-        paper.owner().draw = [&](const reports::ReportGraphDrawRequest& r) {
-            sheet->DrawGraphCell(r, paper.printer());
-        };
+        paper.owner().draw = [&](const reports::ReportGraphDrawRequest& r) { sheet->DrawGraphCell(r); };
         const QString printed = pdfText(
             paper.print(*book, bars ? u"yearly-portrait-bars-transition"_qs : u"yearly-portrait-text-radar"_qs));
         EXPECT_TRUE(printed.contains(u"年間成績推移表"_qs));
@@ -260,7 +258,7 @@ TEST_F(YearlyResultsSheetTest, ARateBarFillsItsShareOfTheCell) {
             request.rect = QRect(0, 0, 400, 40);
             request.pixelsPerMm = 4;
             request.context = &pc;
-            sheet->DrawGraphCell(request, paper.printer());
+            sheet->DrawGraphCell(request);
         }
         // The first term's bar (10 %) is lilac from the left; the year's row has no rate, so only the 50 % line.
         const QColor left = picture.pixelColor(20, 20);

@@ -9,9 +9,11 @@
 #include "tests/support/ExternalTools.h"
 #include "tests/support/OfficeConversion.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace tests {
 namespace {
@@ -77,6 +79,35 @@ TEST_F(YearlyResultsScreenTest, MaterialListsExcludeEachOthersChoice) {
     EXPECT_EQ(values.Number(classcontext::kRowYearlyLayout), 0);
     EXPECT_EQ(values.Number(classcontext::kRowYearlySecondMaterial), 3) << "kept for the next switch to two";
     saveTestPicture(view.grab().toImage(), kRecordScreenSuite, u"yearly-screen-landscape"_qs);
+}
+
+TEST_F(YearlyResultsScreenTest, TheLayoutPairKeepsOneChoiceItsPageAndItsSetting) {
+    classcontext::ScreenSettingValues& values = frame->ClassContext().screen().values;
+    values.SetNumber(classcontext::kRowYearlyLayout, 0);
+    CViewINDTransYRRSLT& view = openYearly();
+    const auto click = [&](int id) {
+        auto* radio = view.itemAs<QAbstractButton>(id);
+        ASSERT_NE(radio, nullptr);
+        QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(6, radio->height() / 2));
+        SettleEvents();
+    };
+    const struct {
+        int clicked;
+        bool two;
+        int orientation;
+    } clicks[] = {
+        {yearly::kTwoMaterialsRadio, true, reports::kPortrait},
+        {yearly::kTwoMaterialsRadio, true, reports::kPortrait},
+        {yearly::kAllMaterialsRadio, false, reports::kLandscape},
+        {yearly::kAllMaterialsRadio, false, reports::kLandscape},
+    };
+    for (const auto& c : clicks) {
+        click(c.clicked);
+        EXPECT_EQ(checked(view, yearly::kTwoMaterialsRadio), c.two) << c.clicked;
+        EXPECT_EQ(checked(view, yearly::kAllMaterialsRadio), !c.two) << c.clicked << ": one choice of the pair";
+        EXPECT_EQ(view.sheet()->book()->orientation, c.orientation) << c.clicked;
+        EXPECT_EQ(values.Number(classcontext::kRowYearlyLayout), c.two ? 1 : 0) << c.clicked;
+    }
 }
 
 TEST_F(YearlyResultsScreenTest, EqualSavedMaterialsShowOneUntilASecondIsChosen) {

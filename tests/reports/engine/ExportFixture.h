@@ -26,8 +26,8 @@ struct ExportOwner : reports::ReportOwner {
     }
     void DrawReportGraph(const reports::ReportGraphDrawRequest& request) override {
         graphs.push_back(request.rect);
-        const platform::paint::Font* font = m_report.GetSlotFont(1, 1);
-        printerFontHeights.push_back(font ? font->logicalHeight() : 0);
+        const platform::paint::Font* font = request.font(1);
+        graphFontHeights.push_back(font ? font->logicalHeight() : 0);
         request.context->painter().fillRect(request.rect.adjusted(4, 4, -4, -4), Qt::red);
     }
 
@@ -35,8 +35,8 @@ struct ExportOwner : reports::ReportOwner {
     std::set<int> refused;
     std::vector<int> built;
     std::vector<QRect> graphs;
-    // The height of slot 1's printer font while each graph was drawn.
-    std::vector<int> printerFontHeights;
+    // The height of slot 1's font handed with each graph's draw request.
+    std::vector<int> graphFontHeights;
 };
 
 // A CSV file as Python's csv module reads it: the rows of its fields.

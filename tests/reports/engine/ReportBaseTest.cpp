@@ -1,5 +1,6 @@
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CReportBase.h"
+#include "reports/engine/ReportTexts.h"
 #include "reports/engine/TemplateWorkbookReader.h"
 #include "tests/reports/engine/ReportFixture.h"
 #include "tests/support/QtPrinters.h"
@@ -7,6 +8,9 @@
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 using namespace reports;
 
@@ -292,4 +296,71 @@ TEST_F(DefinitionTest, APageFromATemplateTakesItsCellsApartFromTheirTexts) {
         defined += s.created ? 1 : 0;
     }
     EXPECT_EQ(defined, 3) << "the plain font, the underlined one and the anchor's";
+}
+
+// A template's numbers come from a file: font sizes, row heights and column widths are held to what a sheet holds
+// (no overflow of the font's size, no NaN on the page), and a merge running off the page is refused once.
+TEST_F(DefinitionTest, ATemplatesSizesAreHeldToWhatASheetHolds) {
+    tests::ScriptedPrompter prompts;
+    prompts.answerMessage();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    // A row takes the height of its last cell, a column the width of its last row's cell.
+    TemplateSheet sheet = sheetOf(3, 3);
+    sheet[0][0].fontSize = std::numeric_limits<int>::max();
+    sheet[0][1].fontSize = -5;
+    sheet[0][1].fontName = u"ＭＳ 明朝"_qs;
+    sheet[0][2].rowHeight = kNaN;
+    sheet[1][2].rowHeight = kInfinity;
+    sheet[2][2].rowHeight = -kInfinity;
+    sheet[2][0].columnWidth = kNaN;
+    sheet[2][1].columnWidth = 1e300;
+    sheet[2][2].columnWidth = -kInfinity;
+    sheet[1][2].mergeOrigin = true;
+    sheet[1][2].merged = true;
+    sheet[1][2].mergeColumns = std::numeric_limits<int>::max();
+    sheet[1][2].mergeRows = 1;
+    definition.BuildPageFromTemplate(0, sheet);
+
+    const CReportPage& page = *definition.book()->pageAt(0);
+    EXPECT_EQ(page.rowHeightsMm[0], 0) << "a height that is no number is none";
+    EXPECT_NEAR(page.rowHeightsMm[1], 409.5 * 25.4 / 96, 1e-9) << "the highest row a sheet holds";
+    EXPECT_EQ(page.rowHeightsMm[2], 0);
+    EXPECT_EQ(page.columnWidthsMm[0], 0);
+    EXPECT_NEAR(page.columnWidthsMm[1], 255 * 11 * 25.4 / 96, 1e-9) << "the widest column a sheet holds";
+    EXPECT_EQ(page.columnWidthsMm[2], 0);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_TRUE(std::isfinite(page.rowPixels[static_cast<size_t>(r)])) << r;
+    }
+    const auto sizeOf = [&](int column, int row) {
+        return definition.book()->fontSlots[static_cast<size_t>(page.cellAt(column, row)->fontSlot)].size;
+    };
+    EXPECT_EQ(sizeOf(0, 0), 4090) << "409 points, the largest a sheet holds";
+    EXPECT_EQ(sizeOf(1, 0), 10) << "1 point, the smallest";
+    EXPECT_FALSE(page.cellAt(2, 1)->isAnchor) << "the merge runs off the page";
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(kCellLimitMessage)});
+}
+
+// One row of 5,000 cells: the page takes the first 1,024 and says once that the rest is beyond it, not once for
+// every cell (11,928 boxes before).
+TEST_F(DefinitionTest, CellsBeyondThePageAreToldOnce) {
+    tests::ScriptedPrompter prompts;
+    prompts.answerMessage();
+    TemplateSheet wide = sheetOf(1, 5000);
+    for (size_t c = 0; c < wide[0].size(); ++c) {
+        wide[0][c].value = QString::number(c);
+    }
+    definition.BuildPageFromTemplate(0, wide);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(kCellLimitMessage)});
+    const CReportPage& page = *definition.book()->pageAt(0);
+    ASSERT_NE(page.cellAt(kReportColumns - 1, 0), nullptr);
+    EXPECT_EQ(page.cellAt(kReportColumns - 1, 0)->text, u"1023"_qs);
+    EXPECT_EQ(page.lastUsedColumn, kReportColumns - 1);
+
+    // And a sheet taller than the page, built on its own: told once as well.
+    prompts.answerMessage();
+    TemplateSheet tall = sheetOf(kReportRows + 50, 2);
+    definition.BuildPageFromTemplate(0, tall);
+    EXPECT_EQ(prompts.messages().size(), 2u);
+    EXPECT_EQ(definition.book()->pageAt(0)->lastUsedRow, kReportRows - 1);
 }

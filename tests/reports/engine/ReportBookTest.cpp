@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace reports;
 using tests::ReportFixture;
 
@@ -269,4 +271,38 @@ TEST(ReportBook, TextIsCutAndCellsAreMarkedUsed) {
     EXPECT_EQ(f.book.outputPages.size(), 2u);
     f.report->book()->ClearOutputPages();
     EXPECT_TRUE(f.book.outputPages.empty());
+}
+
+// A merge's spans come from files too: each is compared with what is left of the page, so that a span of
+// 2147483647 cannot wrap the sum and pass. A refused merge leaves no anchor and says so once.
+TEST(ReportBook, AMergeMustEndOnThePage) {
+    ReportFixture f;
+    struct Case {
+        const char* name;
+        int column, row, columns, rows;
+        int result;
+    };
+    constexpr int kHuge = std::numeric_limits<int>::max();
+    const Case cases[] = {
+        {"the page's whole width", 0, 0, kReportColumns, 1, 1},
+        {"down to the last row", 5, kReportRows - 2, 1, 2, 1},
+        {"a column span of 2147483647", 3, 1, kHuge, 1, 0},
+        {"a row span of 2147483647", 2, 3, 1, kHuge, 0},
+        {"both", 7, 7, kHuge, kHuge, 0},
+        {"one column past the page", 1, 5, kReportColumns, 1, 0},
+        {"one row past the page", 9, kReportRows - 2, 1, 3, 0},
+        {"from beyond the page", kReportColumns, 9, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        tests::ScriptedPrompter prompts;
+        if (c.result == 0) {
+            prompts.answerMessage();
+        }
+        EXPECT_EQ(f.report->book()->MergeCells(0, c.column, c.row, c.columns, c.rows), c.result) << c.name;
+        EXPECT_EQ(prompts.messageTexts(),
+                  c.result == 0 ? QStringList{QString::fromUtf16(kCellLimitMessage)} : QStringList{})
+            << c.name;
+        const CReportCell* anchor = f.page().cellAt(c.column, c.row);
+        EXPECT_EQ(anchor && anchor->isAnchor, c.result == 1) << c.name;
+    }
 }

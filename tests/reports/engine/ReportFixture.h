@@ -95,6 +95,30 @@ struct InstalledPdfPrinter {
     platform::print::PdfPrinterSystem system;
 };
 
+// Queues the book's output pages for one print job as the print preview queues them: each page built by its owner,
+// made current and split into its sheets, the sheets numbered over the job. False when the owner could not build
+// a page.
+inline bool QueueOutputPages(reports::BookPrinter& paper, reports::ReportOwner& owner) {
+    reports::CReportBook& book = *paper.book();
+    std::vector<reports::ReportPrintItem> items;
+    for (const int page : book.outputPages) {
+        if (owner.BuildReportPage(page) != 0) {
+            return false;
+        }
+        paper.SetCurrentPage(page, false);
+        const int sheets = std::max(paper.Paginate(), 1);
+        for (int s = 0; s < sheets; ++s) {
+            items.push_back({page, s, 0, 0});
+        }
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        items[i].sheetCount = static_cast<int>(items.size());
+        items[i].runningNumber = static_cast<int>(i) + 1;
+    }
+    book.printItems = std::move(items);
+    return true;
+}
+
 // Saves a picture a test made under build/test-output/reports_engine, for a person to look at.
 inline void saveOutput(const QImage& image, const QString& name) {
     image.save(testOutputFolder(QStringLiteral("reports_engine")) + u'/' + name + QStringLiteral(".png"));

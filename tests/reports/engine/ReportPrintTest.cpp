@@ -79,6 +79,43 @@ TEST(ReportPrint, APrinterWithUnprintableEdgesGivesThoseMarginsUntilAPageLaysThe
     EXPECT_FALSE(withoutPrinter.UpdatePrinterMetrics());
 }
 
+// A printer with no window (a test's, a tool's) binds the book before any page is current: the first page made
+// current lays the margins out, so the sheet does not start at the paper's corner.
+TEST(ReportPrint, ABookBoundBeforeItsPagesGetsItsMarginsFromTheFirstPageShown) {
+    InstalledPdfPrinter printer;
+    CReportBook book;
+    book.InsertPage(0);
+    book.SetFontSlot(0, 105, 0);
+    book.SetCellText(0, 0, 0, u"x"_qs);
+    BookPrinter paper;
+    paper.SetBook(&book, kPageView, kPortrait);
+    EXPECT_EQ(paper.margins(), paper.unprintableMargins()) << "the printer's edges, until a page is shown";
+    EXPECT_LT(paper.margins().left, 100);
+    paper.SetCurrentPage(0, false);
+    EXPECT_EQ(paper.margins(), (StoredMargins{1700, 1000, 1000, 1000}));
+    paper.SetBook(nullptr, kPageView, kPortrait);
+}
+
+// Printer settings chosen for a portrait page and a report that turns the paper afterwards: the printable area is
+// measured on the landscape paper, so nothing of a landscape sheet is clipped at the portrait paper's width.
+TEST(ReportPrint, ChosenPrinterSettingsFollowTheOrientationTheReportAsks) {
+    InstalledPdfPrinter printer;
+    ReportFixture f;
+    f.report->SetBook(&f.book, kPageView, kPortrait);
+    printer.system.OnChoosePrinter([](const PrinterSetup& shown, int) {
+        return std::optional<PrinterChoice>(PrinterChoice{shown, 1});
+    });
+    ASSERT_EQ(f.report->PrinterSetup(nullptr), 1);
+    ASSERT_EQ(f.report->orientation(), kPortrait);
+    f.report->SetOrientation(kLandscape);
+    ASSERT_TRUE(f.report->UpdatePrinterMetrics());
+    const StoredMargins edges = f.report->unprintableMargins();
+    // The PDF printer has no unprintable edges: a pixel of rounding at most.
+    for (const int edge : {edges.left, edges.top, edges.right, edges.bottom}) {
+        EXPECT_NEAR(edge, 0, 20);
+    }
+}
+
 TEST(ReportPrint, FitZoomUsesThePageAndTheMargins) {
     InstalledPdfPrinter printer;
     ReportFixture f;

@@ -92,6 +92,13 @@ TEST(ReportView, ScrollMessagesMoveByTheirCodes) {
     bar(f, tests::kHostVerticalBar)->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(f.report->verticalPosition(), 7500) << "the bar's own step comes back as a scroll message";
     EXPECT_EQ(bar(f, tests::kHostVerticalBar)->value(), 7500);
+
+    // While the window waits disabled (as a page does while its screen is set up), a scroll the program asks for
+    // still moves the view, as the seal screen's return to its place does.
+    PageViewReport waiting;
+    waiting.dialog->setEnabled(false);
+    waiting.report->OnVScroll(kScrollThumbTrack, 1234);
+    EXPECT_EQ(waiting.report->verticalPosition(), 1234);
 }
 
 TEST(ReportView, WithoutScrollBarsTheWheelDoesNothing) {

@@ -175,7 +175,7 @@ TEST_F(WorkbookExport, EveryPageBecomesItsOwnSheetWithItsOwnColumns) {
     EXPECT_TRUE(notices.texts().isEmpty());
     EXPECT_EQ(book.owner.graphs, (std::vector<QRect>{QRect(0, 0, 212, 70)}));
     // The chart's text at its printed size on the picture's 2.5 pixels per point.
-    EXPECT_EQ(book.owner.printerFontHeights, (std::vector<int>{140 / 4})) << "slot 1 of 14 points";
+    EXPECT_EQ(book.owner.graphFontHeights, (std::vector<int>{140 / 4})) << "slot 1 of 14 points";
     EXPECT_GE(g_ruleAsked, 1) << "the pictures asked where the run's temporary files go";
     EXPECT_TRUE(isEmpty(temp)) << "the pictures and their folder are gone";
     EXPECT_TRUE(isEmpty(system));

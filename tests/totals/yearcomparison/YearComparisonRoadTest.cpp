@@ -323,5 +323,126 @@ TEST_F(YearComparisonRoad, AFailedImportLeavesBothDocumentsEmpty) {
     }
 }
 
+// The import's first matching: by equal name and code, never by an empty name; a key held twice on either side
+// matches nobody; each of last year's pupils goes to the first of this year's with its key, and the matches come in
+// the order of this year's list.
+TEST(YearImportMatches, KeysHeldOnceOnBothSidesMatchInThisYearsOrder) {
+    const auto last = [](int id, const QString& name, const QString& code) {
+        return LastYearPupil{id, 2, name, u"1"_qs, QString::number(id), code, {}};
+    };
+    const auto next = [](int id, const QString& name, const QString& code, const QString& className) {
+        MatchRecord r;
+        r.pupilId = id;
+        r.name = name;
+        r.code = code;
+        r.className = className;
+        return r;
+    };
+    const std::vector<LastYearPupil> lastYear = {last(1, u"青木"_qs, u"a"_qs), last(2, u"石田"_qs, u"b"_qs),
+                                                 last(3, u"石田"_qs, u"b"_qs), last(4, u"上野"_qs, u"c"_qs),
+                                                 last(5, u"遠藤"_qs, u"d"_qs), last(6, {}, u"e"_qs),
+                                                 last(7, u"太田"_qs, u"x"_qs), last(8, u"加藤"_qs, u"f"_qs)};
+    const std::vector<MatchRecord> thisYear = {
+        next(10, u"上野"_qs, u"c"_qs, u"1"_qs), next(11, u"青木"_qs, u"a"_qs, u"1"_qs),
+        next(12, u"遠藤"_qs, u"d"_qs, u"2"_qs), next(13, u"遠藤"_qs, u"d"_qs, u"2"_qs),
+        next(14, u"石田"_qs, u"b"_qs, u"2"_qs), next(15, {}, u"e"_qs, u"2"_qs),
+        next(16, u"太田"_qs, u"x"_qs, u"3"_qs), next(17, u"加藤"_qs, u"g"_qs, u"3"_qs)};
+    const std::vector<SavedMatch> matches = BuildImportMatches(lastYear, thisYear, 3);
+    std::vector<std::tuple<int, int, QString, int>> found;
+    for (const SavedMatch& m : matches) {
+        EXPECT_FALSE(m.locked);
+        found.emplace_back(m.lastYearId, m.grade, m.className, m.pupilId);
+    }
+    const std::vector<std::tuple<int, int, QString, int>> expected = {
+        {4, 3, u"1"_qs, 10}, {1, 3, u"1"_qs, 11}, {7, 3, u"3"_qs, 16}};
+    EXPECT_EQ(found, expected) << "石田 twice last year, 遠藤 twice this year, no name, another code: unmatched";
+}
+
+// A sheet holds what a grade can: 20 classes of 45. A sheet of one pupil more is no grade's, and the import fails
+// as for any wrong workbook, before it reads the rows.
+TEST_F(YearComparisonRoad, ASheetOfMorePupilsThanAGradeHoldsFailsTheImport) {
+    tests::FullClassFolder folder;
+    ASSERT_TRUE(folder.ok());
+    QTemporaryDir out;
+    const QString archive = common::GetInterannualArchivePath();
+    for (const int pupils : {kMaxPupilsPerGrade, kMaxPupilsPerGrade + 1}) {
+        const QString path = craftedWorkbook(out.filePath(u"%1.xlsx"_qs.arg(pupils)), [&](auto& b) {
+            for (int row = 4; row < 4 + pupils; ++row) {
+                pupilRow(b, 2, row, u"2"_qs, u"児童%1"_qs.arg(row));
+            }
+        });
+        const YearImportResult result = ImportLastYearWorkbook(path, archive, {});
+        store::resetStoreState();
+        const std::optional<LastYearGrades> imported = ReadLastYearPupils(archive, nullptr, false);
+        ASSERT_TRUE(imported);
+        if (pupils == kMaxPupilsPerGrade) {
+            EXPECT_EQ(result, YearImportResult::Imported);
+            EXPECT_EQ((*imported)[2].size(), size_t(pupils)) << "a full grade is taken whole";
+        } else {
+            EXPECT_EQ(result, YearImportResult::Failed);
+            EXPECT_TRUE((*imported)[2].empty());
+        }
+    }
+}
+
+// The import reports its progress row by row, and a stop asked for between rows leaves both documents as the
+// archive held them before: last year's earlier import and its matches stay, nothing of the new workbook is kept.
+TEST_F(YearComparisonRoad, AStoppedImportLeavesBothDocumentsAsTheyWere) {
+    tests::FullClassFolder folder;
+    ASSERT_TRUE(folder.ok());
+    QTemporaryDir out;
+    const QString archive = common::GetInterannualArchivePath();
+    const QString earlier =
+        craftedWorkbook(out.filePath(u"earlier.xlsx"_qs), [](auto& b) { pupilRow(b, 1, 4, u"1"_qs, u"青木"_qs); });
+    ASSERT_EQ(ImportLastYearWorkbook(earlier, archive, {}), YearImportResult::Imported);
+    ASSERT_TRUE(WriteMatches(archive, {{1, 2, u"1"_qs, 7, true}}));
+    constexpr int kRows = 60;
+    const QString later = craftedWorkbook(out.filePath(u"later.xlsx"_qs), [](auto& b) {
+        for (int sheet = 1; sheet <= 3; ++sheet) {
+            for (int row = 4; row < 4 + kRows; ++row) {
+                pupilRow(b, sheet, row, QString::number(sheet), u"児童%1-%2"_qs.arg(sheet).arg(row));
+            }
+        }
+    });
+
+    // Stopped in the second sheet's rows.
+    tests::ProgressRecorder progress;
+    int asked = 0;
+    const YearImportResult result = ImportLastYearWorkbook(later, archive, {}, [&] { return ++asked > kRows + 20; });
+    EXPECT_EQ(result, YearImportResult::Stopped);
+    // Loaded and stored alike.
+    for (const bool reread : {false, true}) {
+        if (reread) {
+            store::resetStoreState();
+        }
+        const std::optional<LastYearGrades> pupils = ReadLastYearPupils(archive, nullptr, false);
+        ASSERT_TRUE(pupils);
+        ASSERT_EQ((*pupils)[1].size(), 1u) << reread;
+        EXPECT_EQ((*pupils)[1].begin()->second.name, u"青木"_qs);
+        EXPECT_TRUE((*pupils)[2].empty()) << reread;
+        const std::optional<std::vector<SavedMatch>> matches = ReadSavedMatches(archive);
+        ASSERT_TRUE(matches);
+        ASSERT_EQ(matches->size(), 1u) << reread;
+        EXPECT_EQ(matches->front().pupilId, 7);
+    }
+
+    // What the status bar showed: "取込中...(n%)" rising row by row through the first sheet into the second, then
+    // done and emptied.
+    const QStringList& steps = progress.steps();
+    ASSERT_GE(steps.size(), 20) << steps.join(u" | "_qs).toStdString();
+    EXPECT_EQ(steps.back(), tests::ProgressRecorder::describe(platform::notices::kProgressCleared));
+    int previous = 0;
+    int shown = 0;
+    for (const QString& step : steps.mid(0, steps.size() - 2)) {
+        const int percent = step.section(u"("_qs, 1).section(u"%"_qs, 0, 0).toInt();
+        ASSERT_TRUE(step.contains(u"取込中...("_qs)) << step.toStdString();
+        EXPECT_GE(percent, previous) << step.toStdString();
+        previous = percent;
+        shown = std::max(shown, percent);
+    }
+    EXPECT_GE(shown, 20) << "into the second sheet";
+    EXPECT_LT(shown, 40);
+}
+
 }  // namespace
 }  // namespace totals

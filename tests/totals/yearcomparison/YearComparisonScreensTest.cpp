@@ -5,16 +5,23 @@
 #include "accounts/LoginScreenIds.h"
 #include "app/CLoginView.h"
 #include "app/CMainFrame.h"
+#include "app/FrameProgress.h"
+#include "app/StoppableWait.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
+#include "controls/CExStatusBar.h"
 #include "controls/grid/GridMessages.h"
 #include "gridloom/CGridloomBuilder.h"
+#include "platform/notices/Progress.h"
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/print/PrinterSystem.h"
+#include "platform/spreadsheet/Workbook.h"
+#include "platform/spreadsheet/XlsxWriter.h"
 #include "program/ProgramScreens.h"
 #include "reports/engine/CPrintPreviewPopupDlg.h"
+#include "store/StoreState.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/OfficeConversion.h"
@@ -36,6 +43,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -204,6 +212,9 @@ TEST_F(YearComparisonScreens, TheLoginRoadMatchesAndWritesTheWorkbook) {
         transition.itemAs<QLineEdit>(kTransitionNumber)->editingFinished();
         EXPECT_EQ(transition.currentPupil()->number, 4);
         picture(transition, u"performance_transition_389"_qs);
+        // Six years are wider than the view: it scrolls sideways to the last one.
+        const auto* sideways = transition.itemAs<QScrollBar>(kTransitionSideScrollBar);
+        EXPECT_TRUE(sideways && sideways->isVisible() && sideways->maximum() > 0);
         EXPECT_EQ(transition.BuildOutputPages(), 1);
         transition.itemAs<QAbstractButton>(kRangeRadio)->setChecked(true);
         EXPECT_EQ(transition.BuildOutputPages(), 4) << "every number of the class";
@@ -230,6 +241,103 @@ TEST_F(YearComparisonScreens, TheLoginRoadMatchesAndWritesTheWorkbook) {
     EXPECT_EQ(saved->size(), 4u) << "the automatic match and the changed partner, saved";
 }
 
+// The progress of the import shown on the frame's status bar as the program installs it, which presses 中止 on the
+// wait window once the import has come to the second sheet: the press is posted, so it only arrives when the import
+// lets the window's events through.
+class StopAtTheSecondSheet final : public platform::notices::Progress {
+public:
+    StopAtTheSecondSheet(QWidget& dialog, app::CMainFrame& frame)
+        : m_dialog(dialog), m_frame(frame), m_previous(&platform::notices::progress()) {
+        platform::notices::installProgress(this);
+    }
+    ~StopAtTheSecondSheet() override { platform::notices::installProgress(m_previous); }
+
+    void show(const platform::notices::ProgressStep& step) override {
+        m_statusBar.show(step);
+        if (m_posted || step.percent < 20) {
+            return;
+        }
+        m_posted = true;
+        statusText = m_frame.GetStatusBar()->GetPaneText(0);
+        auto* wait = m_dialog.findChild<app::StoppableWait*>();
+        ASSERT_NE(wait, nullptr);
+        waitText = wait->itemText(app::kStoppableWaitFirstLine);
+        picture = tests::saveTestPicture(wait->grab().toImage(), kScreensSuite, u"year_import_wait_388"_qs);
+        QMetaObject::invokeMethod(
+            wait, [this, wait] { pressed = tests::PressButton(*wait, app::kStoppableWaitStop); }, Qt::QueuedConnection);
+    }
+
+    QString statusText;
+    QString waitText;
+    QString picture;
+    bool pressed = false;
+
+private:
+    QWidget& m_dialog;
+    app::CMainFrame& m_frame;
+    app::FrameProgress m_statusBar;
+    platform::notices::Progress* m_previous;
+    bool m_posted = false;
+};
+
+// A wrong or large workbook can be stopped: the status bar counts the rows, the wait window's 中止 stops the import,
+// and last year's data stays as it was, with no failure message.
+TEST_F(YearComparisonScreens, TheImportStopsAtTheWaitWindowsButton) {
+    lastYear();
+    accounts::CLoginBase& screen = loginScreen();
+    QTemporaryDir out;
+    const QString workbook = out.filePath(u"last_year.xlsx"_qs);
+    {
+        platform::spreadsheet::Workbook book;
+        for (int grade = 1; grade <= 5; ++grade) {
+            platform::spreadsheet::Sheet& sheet = grade == 1 ? book.sheet(0) : book.appendSheet(u"%1年"_qs.arg(grade));
+            for (int row = 4; row < 4 + 45; ++row) {
+                const QString texts[] = {QString::number(grade), u"1"_qs, QString::number(row - 3),
+                                         u"N%1-%2"_qs.arg(grade).arg(row), u"新入 %1-%2"_qs.arg(grade).arg(row)};
+                for (int c = 0; c < 5; ++c) {
+                    platform::spreadsheet::putText(sheet.touch(row, c + 1), texts[c], false);
+                }
+            }
+        }
+        QFile file(workbook);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(platform::spreadsheet::writeXlsx(book));
+    }
+    m_prompts.answerMessage(platform::ui::IDOK);
+    m_prompts.answerFile(workbook);
+    std::unique_ptr<StopAtTheSecondSheet> stopper;
+    tests::ScriptedDialogs dialogs;
+    dialogs.answer(kTemplate, [&](platform::ui::Dialog& d) {
+        auto& comparison = dynamic_cast<CYearComparisonOutputDlg&>(d);
+        stopper = std::make_unique<StopAtTheSecondSheet>(comparison, *m_frame);
+        EXPECT_TRUE(tests::PressButton(comparison, kImportButton));
+        EXPECT_TRUE(comparison.isEnabled());
+        EXPECT_TRUE(comparison.imported()) << "last year's pupils are still there";
+        EXPECT_TRUE(comparison.itemAs<QWidget>(kMatchButton)->isEnabled());
+        EXPECT_EQ(comparison.findChild<app::StoppableWait*>(), nullptr) << "the wait window is gone";
+        return 2;
+    });
+    ASSERT_TRUE(tests::PressButton(screen, accounts::login::kYearComparisonButton));
+    ASSERT_TRUE(stopper);
+    EXPECT_TRUE(stopper->pressed) << "中止 could be pressed while the import ran";
+    EXPECT_EQ(stopper->statusText, u"取込中...(20%)"_qs);
+    EXPECT_EQ(stopper->waitText, u"経年比較を取り込んでいます..."_qs);
+    EXPECT_FALSE(stopper->picture.isEmpty());
+    stopper.reset();
+    ASSERT_EQ(m_prompts.messages().size(), 1u) << "the question before the import, no failure after the stop";
+
+    store::resetStoreState();
+    const std::optional<LastYearGrades> pupils =
+        ReadLastYearPupils(common::GetInterannualArchivePath(), nullptr, false);
+    ASSERT_TRUE(pupils);
+    EXPECT_TRUE((*pupils)[1].empty()) << "nothing of the stopped workbook";
+    ASSERT_EQ((*pupils)[2].size(), 5u);
+    EXPECT_EQ(std::prev((*pupils)[2].end())->second.name, u"転出 太郎"_qs);
+    const std::optional<std::vector<SavedMatch>> matches = ReadSavedMatches(common::GetInterannualArchivePath());
+    ASSERT_TRUE(matches);
+    EXPECT_EQ(matches->size(), 2u);
+}
+
 // The transition of a range of numbers leaves the screen as the preview prints it and as a workbook of a sheet per
 // pupil, each sheet its own pupil's; the screen is usable again once the preview closes.
 TEST_F(YearComparisonScreens, TheTransitionRangePrintsAndBecomesAWorkbook) {
@@ -242,8 +350,10 @@ TEST_F(YearComparisonScreens, TheTransitionRangePrintsAndBecomesAWorkbook) {
     ASSERT_TRUE(transition.create());
     transition.itemAs<QComboBox>(kTransitionGrade)->setCurrentIndex(1);
     QStringList names;
+    QStringList pupilLines;
     do {
         names << transition.currentPupil()->name;
+        pupilLines << u"3年1組%1番 %2"_qs.arg(transition.currentPupil()->number).arg(names.back());
     } while (tests::PressButton(transition, kNextButton) && transition.currentPupil()->name != names.back());
     ASSERT_EQ(names.size(), 4);
     transition.itemAs<QAbstractButton>(kRangeRadio)->setChecked(true);
@@ -256,15 +366,18 @@ TEST_F(YearComparisonScreens, TheTransitionRangePrintsAndBecomesAWorkbook) {
     preview->OnPrintAndWait();
     ASSERT_EQ(printers.jobFiles().size(), 1u);
     const QString pdf = printers.jobFiles().back();
-    // Six school years are wider than A4 portrait: a pupil takes two sheets side by side, and no sheet of
-    // headings alone.
-    EXPECT_EQ(tests::pdfPageCount(pdf), 8);
+    // Six school years are a little wider than A4 portrait at full size: the preview fits each pupil onto one
+    // sheet, every year on it and the pupil line whole.
+    EXPECT_EQ(tests::pdfPageCount(pdf), 4);
     const auto squeezed = [](QString text) {
         return text.remove(QRegularExpression(u"\\s"_qs, QRegularExpression::UseUnicodePropertiesOption));
     };
-    const QString printed = squeezed(tests::pdfText(pdf));
-    for (const QString& name : names) {
-        EXPECT_TRUE(printed.contains(squeezed(name))) << name.toStdString();
+    for (int page = 1; page <= 4; ++page) {
+        const QString sheet = squeezed(tests::runTool(
+            u"pdftotext"_qs, {u"-f"_qs, QString::number(page), u"-l"_qs, QString::number(page), pdf, u"-"_qs}));
+        EXPECT_TRUE(sheet.contains(u"1年"_qs) && sheet.contains(u"6年"_qs)) << sheet.toStdString();
+        const QString line = squeezed(pupilLines[page - 1]);
+        EXPECT_TRUE(sheet.contains(line)) << line.toStdString() << " in " << sheet.toStdString();
     }
     const QString kept = tests::testOutputFolder(kScreensSuite) + u"/performance_transition.pdf"_qs;
     QFile::remove(kept);

@@ -1,0 +1,573 @@
+// Print = screen, for every report definition the program prints. Each row opens its screen from the menu on a class
+// of five pupils, takes what the screen draws for the page (the cells' texts and the graphs' labels), prints it as a
+// teacher does through the PDF printer, and requires every one of those texts and the row's chosen texts (names,
+// figures, marks, labels) in the PDF's text. Every printed sheet is looked at too: no text cut by its cell (a graph is
+// drawn inside its cell, so a label that leaves it is cut), none on the paper's unprintable edge, none on top of
+// another. The PDFs and a picture of each sheet go to build/test-output/print_equals_screen.
+
+#include "accounts/CContactSheetPrinter.h"
+#include "accounts/CLoginBase.h"
+#include "accounts/CReportContactSheet.h"
+#include "accounts/LoginScreenIds.h"
+#include "app/CMainFrame.h"
+#include "app/CMainView.h"
+#include "app/MainMenuIds.h"
+#include "app/OtherMenuPages.h"
+#include "classcontext/CClassContext.h"
+#include "common/RunMode.h"
+#include "moral/screens/MoralScreenIds.h"
+#include "platform/paint/PaintContext.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Notifications.h"
+#include "records/sheets/MiniReportGraphData.h"
+#include "records/views/CViewIndBase.h"
+#include "records/views/IndRepMiniReport.h"
+#include "records/views/IndividualViewIds.h"
+#include "records/views/MiniReportIds.h"
+#include "records/views/TranscriptIds.h"
+#include "records/views/YearlyResultsIds.h"
+#include "reports/class/screens/ClsRepPointIds.h"
+#include "reports/class/screens/DistributionScreenIds.h"
+#include "reports/class/screens/GradeListIds.h"
+#include "reports/class/screens/ScoreListScreenIds.h"
+#include "reports/class/screens/UnitTotalsIds.h"
+#include "reports/engine/CExReport.h"
+#include "reports/engine/CPrintPreviewDlg.h"
+#include "reports/engine/CPrintPreviewPopupDlg.h"
+#include "reports/engine/CReportBook.h"
+#include "reports/engine/CReportPage.h"
+#include "reports/sheets/SealMeiboIds.h"
+#include "settings/NameListIds.h"
+#include "support/screens/SupportScreenIds.h"
+#include "tests/reports/engine/PdfTools.h"
+#include "tests/reports/print/PrintTableClass.h"
+#include "tests/support/PaperTexts.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/TestOutput.h"
+#include "totals/screens/GradeTotalScreenIds.h"
+#include "totals/screens/YearComparisonIds.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QPainter>
+#include <QPicture>
+#include <QTest>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace tests {
+namespace {
+
+const QString kSuite = u"print_equals_screen"_qs;
+constexpr int kPreviewMs = 5000;
+
+// What a print left: the job's PDF and the texts of the cells of the pages it printed.
+struct Printed {
+    QString pdf;
+    QStringList pageTexts;
+};
+
+using Opener = std::function<platform::ui::Dialog*(PrintTableClass&)>;
+using Printer = std::function<Printed(PrintTableClass&, platform::ui::Dialog&)>;
+using Chooser = std::function<QStringList(PrintTableClass&, platform::ui::Dialog&)>;
+
+// Where the screen's texts come from: what its report control draws, or, for a screen that lists the data in a
+// grid of its own (the portfolio, the opinion list, the name list), the cells of the pages printed.
+enum class Shown { Drawn, PageCells };
+
+struct PrintRow {
+    const char* name;
+    Opener open;
+    Printer print;
+    Chooser chosen;
+    int sheets;
+    Shown shown = Shown::Drawn;
+};
+
+// The texts of the cells a page shows: each line of every drawn cell (the anchor of a merged block, a floating cell
+// only in the rows the engine floats).
+QStringList PageCellTexts(const reports::CReportBook& book) {
+    QStringList texts;
+    for (const int index : book.outputPages) {
+        const reports::CReportPage* page = book.pageAt(index);
+        if (!page) {
+            continue;
+        }
+        for (int r = 0; r <= page->lastUsedRow; ++r) {
+            for (int c = 0; c <= page->lastUsedColumn; ++c) {
+                const reports::CReportCell* cell = page->cellAt(c, r);
+                if (!cell || !cell->used || cell->isCovered() || cell->text.isEmpty() || cell->object) {
+                    continue;
+                }
+                for (const QString& line : cell->text.split(u'\n')) {
+                    texts << line;
+                }
+            }
+        }
+    }
+    return texts;
+}
+
+// The screen's pixels per millimetre at 96 dots per inch.
+constexpr double kScreenPixelsPerMm = 96 / 25.4;
+// A capture draws the page into a window this large, so that no cell falls outside it.
+constexpr QSize kCaptureSize(4000, 6000);
+
+// The texts every visible report control of the screen draws for its whole page (not only the part the window
+// shows), each line or vertical character on its own.
+QStringList CaptureScreen(PaperTexts& paper, QWidget& screen) {
+    QStringList texts;
+    for (QWidget* child : screen.findChildren<QWidget*>()) {
+        auto* report = dynamic_cast<reports::CExReport*>(child);
+        if (!report || !report->isVisible() || !report->book() || report->showsBlank()) {
+            continue;
+        }
+        const QSize shown = report->size();
+        report->resize(kCaptureSize);
+        QPicture picture;
+        {
+            QPainter painter(&picture);
+            platform::paint::PaintContext pc(painter);
+            paper.BeginScreen();
+            report->DrawSheet(pc, reports::kDrawScreen);
+            texts += paper.EndScreen();
+        }
+        report->resize(shown);
+    }
+    return texts;
+}
+
+// ---- printing as the teacher does
+
+// The preview in the main view (or the popup of the screen that opened it), laid out and printed, then closed.
+Printed PrintTheShownPreview(PrintTableClass& table, platform::ui::Dialog& screen, const QString& picture) {
+    const size_t before = table.printer().system.jobFiles().size();
+    reports::CPrintPreviewPopupDlg* popup = nullptr;
+    for (QWidget* child : screen.findChildren<QWidget*>()) {
+        if (auto* found = dynamic_cast<reports::CPrintPreviewPopupDlg*>(child); found && found->isVisible()) {
+            popup = found;
+        }
+    }
+    reports::CPrintPreviewDlg* preview =
+        popup ? popup : dynamic_cast<reports::CPrintPreviewDlg*>(table.frame().mainView()->previewPanel());
+    if (!preview || !QTest::qWaitFor([&] { return preview->isVisible(); }, kPreviewMs)) {
+        ADD_FAILURE() << "no preview";
+        return {};
+    }
+    Printed printed;
+    if (preview->boundBook()) {
+        printed.pageTexts = PageCellTexts(*preview->boundBook());
+    }
+    for (const int timer : {12, 13, 14}) {
+        (void)QTest::qWaitFor([&] { return !preview->isTimerActive(timer); }, kPreviewMs);
+    }
+    saveTestPicture((popup ? static_cast<QWidget&>(*popup) : static_cast<QWidget&>(table.frame())).grab().toImage(),
+                    kSuite, picture + u"-preview"_qs);
+    // The preview's sheet as the teacher sees it before printing: no text cut, none on another.
+    if (reports::CExReport* report = preview->report()) {
+        PaperTexts shown;
+        QPicture drawing;
+        QPainter painter(&drawing);
+        platform::paint::PaintContext pc(painter);
+        shown.BeginScreen();
+        report->DrawSheet(pc, reports::kDrawScreen);
+        shown.EndScreen();
+        const QStringList faults = ScreenFaults(shown.screenDrawn(), kScreenPixelsPerMm);
+        EXPECT_TRUE(faults.isEmpty()) << "the preview:\n" << faults.join(u'\n').toStdString();
+    }
+    if (popup) {
+        popup->OnPrintAndWait();
+    } else {
+        preview->OnPrint();
+    }
+    preview->OnClose();
+    SettleEvents();
+    const auto& jobs = table.printer().system.jobFiles();
+    printed.pdf = jobs.size() == before + 1 ? jobs.back() : QString();
+    return printed;
+}
+
+// The screen's print button, then its preview printed.
+Printer ThroughPreview(int button) {
+    return [button](PrintTableClass& table, platform::ui::Dialog& screen) -> Printed {
+        if (!PressButton(screen, button)) {
+            ADD_FAILURE() << "the print button " << button << " is missing or disabled";
+            return {};
+        }
+        SettleEvents();
+        return PrintTheShownPreview(
+            table, screen,
+            QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name()).section(u'/', -1));
+    };
+}
+
+// ---- opening
+
+Opener Personal(int button, std::function<void(platform::ui::Dialog&)> choose = {}) {
+    return [button, choose](PrintTableClass& table) -> platform::ui::Dialog* {
+        platform::ui::Dialog* screen = table.Open(app::kPersonReportPage, button);
+        if (screen && choose) {
+            choose(*screen);
+            SettleEvents();
+        }
+        return screen;
+    };
+}
+
+void Select(platform::ui::Dialog& screen, int combo, int index) {
+    auto* box = screen.itemAs<QComboBox>(combo);
+    ASSERT_NE(box, nullptr) << combo;
+    box->setCurrentIndex(index);
+    screen.notifyCommand(combo, platform::ui::CBN_SELCHANGE);
+}
+
+void Click(platform::ui::Dialog& screen, int id) {
+    EXPECT_TRUE(PressButton(screen, id)) << id;
+}
+
+// ---- chosen texts
+
+Chooser Texts(std::function<QStringList(PrintTableClass&)> texts) {
+    return [texts](PrintTableClass& table, platform::ui::Dialog&) { return texts(table); };
+}
+
+// The mini card's graph labels as its chart records hold them: the viewpoint list's "rate%(name)", the radar's
+// "first character(rate)", and the legend's names.
+QStringList MiniCardGraphTexts(PrintTableClass& table, platform::ui::Dialog& screen, bool list) {
+    QStringList texts{u"個人評価"_qs, u"学級平均"_qs};
+    auto& view = dynamic_cast<records::views::IndRepMiniReport&>(screen);
+    const reports::CReportPage* page = view.card()->book()->pageAt(0);
+    for (const auto& row : page->rows) {
+        for (const auto& cell : row) {
+            if (!cell || !cell->object || cell->object->graphId < records::kMiniChartIds ||
+                cell->object->graphId >= records::kMiniLegendId) {
+                continue;
+            }
+            const auto* graph = dynamic_cast<const records::MiniReportGraphData*>(cell->object->graphData.get());
+            for (qsizetype i = 0; graph && i < graph->labels.size(); ++i) {
+                const int value = graph->pupilValues[static_cast<size_t>(i)];
+                const QString shown = value < 0 ? u"-"_qs : QString::number(value);
+                if (cell->object->graphId < records::kMiniListIds) {
+                    texts << graph->labels[i].left(1) + u'(' + shown + u')';
+                } else if (list) {
+                    texts << (value < 0 ? u""_qs : shown) + u"%("_qs + graph->labels[i] + u')';
+                }
+            }
+        }
+    }
+    texts << table.PupilLine(1);
+    return texts;
+}
+
+Opener Page(int pageId, int button, std::function<void(platform::ui::Dialog&)> choose = {}) {
+    return [pageId, button, choose](PrintTableClass& table) -> platform::ui::Dialog* {
+        platform::ui::Dialog* screen = table.Open(pageId, button);
+        if (screen && choose) {
+            choose(*screen);
+            SettleEvents();
+        }
+        return screen;
+    };
+}
+
+// The class-report page's grade list, shown in the variant of the program that has it.
+Opener GradeList() {
+    return [](PrintTableClass& table) -> platform::ui::Dialog* {
+        common::runMode().variant = common::Variant::GradeList;
+        return table.Open(app::kClassReportPage, app::kGradeListReport);
+    };
+}
+
+// The print button opens a modal print dialog, which the answer drives; the job it prints.
+Printer ThroughDialog(int button, int dialog, ScriptedDialogs::Run answer) {
+    return [=](PrintTableClass& table, platform::ui::Dialog& screen) -> Printed {
+        table.printer().system.OnChoosePrinter([](const platform::print::PrinterSetup& shown, int copies) {
+            return platform::print::PrinterChoice{shown, copies};
+        });
+        const size_t before = table.printer().system.jobFiles().size();
+        table.dialogs().answer(dialog, answer);
+        if (!PressButton(screen, button)) {
+            ADD_FAILURE() << "the print button " << button << " is missing or disabled";
+            return {};
+        }
+        SettleEvents();
+        const auto& jobs = table.printer().system.jobFiles();
+        return {jobs.size() == before + 1 ? jobs.back() : QString(), {}};
+    };
+}
+
+// The login screen's class list: the class chosen, its menu's 印刷 of the contact sheet, on the printer chosen.
+Printed PrintContactSheet(PrintTableClass& table, platform::ui::Dialog& screen) {
+    auto& login = dynamic_cast<accounts::CLoginBase&>(screen);
+    login.classGrid().SetCellSelection(QString::fromUtf16(accounts::login::kClassColumn), 0, 1, true);
+    table.printer().system.OnChoosePrinter([](const platform::print::PrinterSetup& shown, int) {
+        return platform::print::PrinterChoice{shown, 1};
+    });
+    const size_t before = table.printer().system.jobFiles().size();
+    login.classGrid().OnMenuCallerItem();
+    SettleEvents();
+    Printed printed;
+    if (login.contactSheet() && login.contactSheet()->definition()) {
+        printed.pageTexts = PageCellTexts(*login.contactSheet()->definition()->book());
+    }
+    const auto& jobs = table.printer().system.jobFiles();
+    printed.pdf = jobs.size() == before + 1 ? jobs.back() : QString();
+    return printed;
+}
+
+// Ticks or clears a check box of a dialog as the teacher would.
+void Tick(platform::ui::Dialog& dialog, int id, bool on) {
+    auto* box = dialog.itemAs<QAbstractButton>(id);
+    if (box && box->isChecked() != on) {
+        Click(dialog, id);
+    }
+}
+
+// ---- the table
+
+const PrintRow kRows[] = {
+    {"UnitDiagnosis", Personal(1167), ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"単元別個人診断表"_qs, u"単元テストからの評価"_qs, t.PupilLine(1)};
+     }),
+     2},
+    {"ViewpointDiagnosis", Personal(app::kPersonPointReport), ThroughPreview(records::views::kPreviewButton),
+     Texts([](PrintTableClass& t) {
+         return QStringList{u"観点別個人診断表"_qs, t.PupilLine(1)};
+     }),
+     2},
+    {"MiniCardTwoExamples",
+     Personal(1013, [](platform::ui::Dialog& s) { Select(s, records::views::minireport::kMaterialCombo, 0); }),
+     ThroughPreview(records::views::kPreviewButton),
+     [](PrintTableClass& t, platform::ui::Dialog& s) { return MiniCardGraphTexts(t, s, true); }, 2},
+    {"MiniCardOneExample",
+     Personal(1013, [](platform::ui::Dialog& s) { Select(s, records::views::minireport::kMaterialCombo, 1); }),
+     ThroughPreview(records::views::kPreviewButton),
+     [](PrintTableClass& t, platform::ui::Dialog& s) { return MiniCardGraphTexts(t, s, true); }, 1},
+    {"MiniCardRadarWithOpinion",
+     Personal(1013, [](platform::ui::Dialog& s) { Select(s, records::views::minireport::kMaterialCombo, 2); }),
+     ThroughPreview(records::views::kPreviewButton),
+     [](PrintTableClass& t, platform::ui::Dialog& s) { return MiniCardGraphTexts(t, s, false); }, 1},
+    {"MiniCardRadarWithoutOpinion",
+     Personal(1013, [](platform::ui::Dialog& s) { Select(s, records::views::minireport::kMaterialCombo, 3); }),
+     ThroughPreview(records::views::kPreviewButton),
+     [](PrintTableClass& t, platform::ui::Dialog& s) { return MiniCardGraphTexts(t, s, false); }, 1},
+    {"ScoreStatistics", Personal(1514), ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"観点別単元別一覧表"_qs, t.PupilName(1)};
+     }),
+     2},
+    {"StudyRecord", Personal(1011), ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"評価の観点"_qs, u"年間評価"_qs, t.PupilLine(1)};
+     }),
+     1},
+    {"GuidanceRecord", Personal(1610), ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"指導要録記入資料"_qs, u"テスト評価"_qs, t.PupilName(1)};
+     }),
+     1},
+    {"TranscriptLandscape",
+     Personal(1010,
+              [](platform::ui::Dialog& s) {
+                  auto* box = s.itemAs<QAbstractButton>(records::views::transcript::kLandscapeCheck);
+                  if (box && !box->isChecked()) {
+                      Click(s, records::views::transcript::kLandscapeCheck);
+                  }
+              }),
+     ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"算数"_qs, t.PupilName(1)};
+     }),
+     1},
+    {"TranscriptPortrait",
+     Personal(1010,
+              [](platform::ui::Dialog& s) {
+                  auto* box = s.itemAs<QAbstractButton>(records::views::transcript::kLandscapeCheck);
+                  if (box && box->isChecked()) {
+                      Click(s, records::views::transcript::kLandscapeCheck);
+                  }
+              }),
+     ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"算数"_qs, t.PupilName(1)};
+     }),
+     1},
+    {"YearlyResultsAll",
+     Personal(1012, [](platform::ui::Dialog& s) { Click(s, records::views::yearly::kAllMaterialsRadio); }),
+     ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"年間成績推移表"_qs, u"学習の様子"_qs, t.PupilLine(1)};
+     }),
+     // Two subjects a sheet, the attitude rows shown.
+     4},
+    {"YearlyResultsTwo",
+     Personal(1012, [](platform::ui::Dialog& s) { Click(s, records::views::yearly::kTwoMaterialsRadio); }),
+     ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"年間成績推移表"_qs, t.PupilLine(1)};
+     }),
+     2},
+    {"ViewpointTotals", Page(app::kClassReportPage, app::kClassPointReport),
+     ThroughPreview(reports::classscreens::clspoint::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"観点別得点集計表"_qs, t.PupilName(1), t.PupilName(5)};
+     }),
+     2},
+    {"UnitTotals", Page(app::kClassReportPage, app::kClassUnitReportButton),
+     ThroughPreview(reports::classscreens::unittotals::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"単元別得点集計表"_qs, u"学級平均"_qs, t.PupilName(5)};
+     }),
+     2},
+    {"ScoreDistribution", Page(app::kClassReportPage, app::kDistributionReport),
+     ThroughPreview(reports::classscreens::distribution::kPrintButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"得点分布表"_qs, u"(人)"_qs, t.PupilName(1).left(4)};
+     }),
+     1},
+    {"GradeList", GradeList(), ThroughPreview(reports::classscreens::gradelist::kPreviewButton),
+     Texts([](PrintTableClass& t) {
+         return QStringList{u"成績一覧表"_qs, t.PupilName(1), t.PupilName(5)};
+     }),
+     2},
+    {"ScoreList", Page(app::kSchoolSupportPage, support::screens::page::kScoreListButton),
+     ThroughPreview(reports::classscreens::scorelist::kPreview), Texts([](PrintTableClass& t) {
+         return QStringList{u"児童成績一覧表"_qs, t.PupilName(1), t.PupilName(5)};
+     }),
+     1},
+    {"OpinionList", Page(app::kSchoolSupportPage, support::screens::page::kOpinionListButton),
+     ThroughPreview(support::screens::opinion::kPrintButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"児童所見一覧表"_qs, t.PupilName(1), t.PupilName(5)};
+     }),
+     1, Shown::PageCells},
+    {"MoralPortfolio", Page(app::kMoralPage, app::kMoralPortfolio), ThroughPreview(moral::screens::portfolio::kPrint),
+     Texts([](PrintTableClass& t) {
+         return QStringList{t.PupilName(1), t.PupilName(5)};
+     }),
+     1, Shown::PageCells},
+    {"MoralPersonalSheet", Page(app::kMoralPage, app::kMoralPersonalReport),
+     ThroughDialog(moral::screens::personal::kPrint, moral::screens::personalprint::kTemplate,
+                   [](platform::ui::Dialog& d) {
+                       Click(d, moral::screens::personalprint::kShownPupil);
+                       // The printer confirmed as it stands, for the portrait page it offers.
+                       Click(d, moral::screens::personalprint::kPrinterSetup);
+                       Click(d, moral::screens::personalprint::kPrint);
+                       return platform::ui::IDOK;
+                   }),
+     Texts([](PrintTableClass& t) {
+         return QStringList{u"個人票"_qs, u"あなたの傾向"_qs, u"道徳の教科書との関連"_qs};
+     }),
+     1},
+    {"MoralAnalysisGraph", Page(app::kMoralPage, app::kMoralClassReport),
+     ThroughDialog(moral::screens::analysis::kPrint, moral::screens::analysisprint::kTemplate,
+                   [](platform::ui::Dialog& d) {
+                       Tick(d, moral::screens::analysisprint::kGraph, true);
+                       Tick(d, moral::screens::analysisprint::kList, false);
+                       Click(d, moral::screens::analysisprint::kPrint);
+                       return platform::ui::IDOK;
+                   }),
+     Texts([](PrintTableClass&) { return QStringList{u"分析表"_qs}; }), 1},
+    {"MoralAnalysisList",
+     Page(app::kMoralPage, app::kMoralClassReport,
+          [](platform::ui::Dialog& s) { Click(s, moral::screens::analysis::kToggle); }),
+     ThroughDialog(moral::screens::analysis::kPrint, moral::screens::analysisprint::kTemplate,
+                   [](platform::ui::Dialog& d) {
+                       Tick(d, moral::screens::analysisprint::kGraph, false);
+                       Tick(d, moral::screens::analysisprint::kList, true);
+                       Click(d, moral::screens::analysisprint::kPrint);
+                       return platform::ui::IDOK;
+                   }),
+     Texts([](PrintTableClass& t) {
+         return QStringList{u"分析表"_qs, t.PupilName(1), t.PupilName(5)};
+     }),
+     1},
+    {"GradePupilList", Page(app::kGradeTotalPage, app::kGradePupilList),
+     ThroughPreview(totals::screens::pupillist::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"児童成績一覧表"_qs, t.PupilName(1)};
+     }),
+     1},
+    {"GradeClassList", Page(app::kGradeTotalPage, app::kGradeClassList),
+     ThroughPreview(totals::screens::classlist::kPreviewButton),
+     Texts([](PrintTableClass&) { return QStringList{u"クラス成績一覧表"_qs}; }), 1},
+    {"NameList", Page(app::kSettingPage, app::kNameListSettings), ThroughPreview(settings::namelist::kPrintButton),
+     Texts([](PrintTableClass& t) {
+         return QStringList{t.PupilName(1), t.PupilName(5)};
+     }),
+     1, Shown::PageCells},
+    {"SealsOfThreeRows",
+     Page(app::kSealPage, app::kSealButtonOfPage,
+          [](platform::ui::Dialog& s) { Select(s, reports::sealscreen::kKindList, 0); }),
+     ThroughPreview(reports::sealscreen::kPrintButton), Texts([](PrintTableClass& t) {
+         return QStringList{t.PupilName(1), t.PupilName(5)};
+     }),
+     1},
+    {"SealsOfTenRows",
+     Page(app::kSealPage, app::kSealButtonOfPage,
+          [](platform::ui::Dialog& s) { Select(s, reports::sealscreen::kKindList, 1); }),
+     ThroughPreview(reports::sealscreen::kPrintButton), Texts([](PrintTableClass& t) {
+         return QStringList{t.PupilName(1), t.PupilName(5)};
+     }),
+     1},
+    {"DeskSeals",
+     Page(app::kSealPage, app::kSealButtonOfPage,
+          [](platform::ui::Dialog& s) { Select(s, reports::sealscreen::kKindList, 2); }),
+     ThroughPreview(reports::sealscreen::kPrintButton),
+     Texts([](PrintTableClass& t) { return QStringList{t.PupilName(1)}; }), 1},
+    {"PerformanceTransition", [](PrintTableClass& t) { return t.OpenTransition(); },
+     ThroughPreview(totals::screens::yearids::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"成績推移表"_qs, u"6年"_qs, t.PupilLine(1)};
+     }),
+     1},
+    {"ContactSheet", [](PrintTableClass& t) { return t.OpenLoginScreen(); }, PrintContactSheet,
+     Texts([](PrintTableClass&) {
+         return QStringList{u"お問い合わせシート"_qs, u"4年1組"_qs};
+     }),
+     1, Shown::PageCells},
+};
+
+class PrintEqualsScreen : public testing::TestWithParam<PrintRow> {};
+
+// A row is named in the test's messages, never dumped.
+void PrintTo(const PrintRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+TEST_P(PrintEqualsScreen, ThePaperCarriesWhatTheScreenShows) {
+    const PrintRow& row = GetParam();
+    PrintTableClass table;
+    ASSERT_TRUE(table.error().isEmpty()) << table.error().toStdString();
+    PaperTexts paper;
+    platform::ui::Dialog* screen = row.open(table);
+    ASSERT_NE(screen, nullptr);
+    saveTestPicture(screen->grab().toImage(), kSuite, QString::fromUtf8(row.name) + u"-screen"_qs);
+    QStringList shown = CaptureScreen(paper, *screen);
+    EXPECT_TRUE(row.shown == Shown::PageCells || !shown.isEmpty()) << "the screen shows no text";
+    const QStringList chosen = row.chosen(table, *screen);
+    paper.ClearSheets();
+    const Printed printedJob = row.print(table, *screen);
+    const QString& pdf = printedJob.pdf;
+    ASSERT_FALSE(pdf.isEmpty()) << "nothing was printed";
+    if (row.shown == Shown::PageCells) {
+        shown = printedJob.pageTexts;
+        EXPECT_FALSE(shown.isEmpty()) << "the printed pages hold no text";
+    }
+
+    const QString kept = testOutputFolder(kSuite) + u'/' + QString::fromUtf8(row.name);
+    QFile::remove(kept + u".pdf"_qs);
+    QFile::copy(pdf, kept + u".pdf"_qs);
+    runTool(u"pdftoppm"_qs, {u"-r"_qs, u"60"_qs, u"-png"_qs, pdf, kept});
+
+    const QString printed = runTool(u"pdftotext"_qs, {u"-raw"_qs, pdf, u"-"_qs});
+    const QStringList missing = MissingTexts(shown, printed);
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " of " << shown.size()
+                                   << " texts of the screen not printed: " << missing.join(u" | "_qs).toStdString();
+    const QStringList lacking = MissingTexts(chosen, printed);
+    EXPECT_TRUE(lacking.isEmpty()) << "not printed: " << lacking.join(u" | "_qs).toStdString();
+    EXPECT_EQ(pdfPageCount(pdf), row.sheets);
+    ASSERT_EQ(static_cast<int>(paper.sheets().size()), pdfPageCount(pdf)) << "a drawing per sheet";
+    for (size_t s = 0; s < paper.sheets().size(); ++s) {
+        const QStringList faults = SheetFaults(paper.sheets()[s]);
+        EXPECT_TRUE(faults.isEmpty()) << "sheet " << s + 1 << ":\n" << faults.join(u'\n').toStdString();
+    }
+    std::cout << "[ print = screen ] " << row.name << ": " << shown.size() << " screen texts, " << chosen.size()
+              << " chosen, " << missing.size() + lacking.size() << " missing\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryReport, PrintEqualsScreen, testing::ValuesIn(kRows),
+                         [](const testing::TestParamInfo<PrintRow>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tests

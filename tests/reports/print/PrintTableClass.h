@@ -1,0 +1,71 @@
+#pragma once
+
+#include "tests/reports/engine/ReportFixture.h"
+#include "tests/support/FullClass.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedPrompter.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace app {
+class CMainFrame;
+}
+
+namespace classcontext {
+class CClassContext;
+}
+
+namespace platform::ui {
+class Dialog;
+}
+
+namespace tests {
+
+// A small class of the fourth grade (five pupils, a year of scores and attitude marks in every subject), made by
+// class creation, opened in the program's frame as after a login, with a PDF printer installed: the class every
+// row of the print table prints from.
+class PrintTableClass {
+public:
+    PrintTableClass();
+    ~PrintTableClass();
+    PrintTableClass(const PrintTableClass&) = delete;
+    PrintTableClass& operator=(const PrintTableClass&) = delete;
+
+    QString error() const { return m_error; }
+    app::CMainFrame& frame() { return *m_frame; }
+    classcontext::CClassContext& context();
+    const QString& archive() const { return m_archive; }
+    FullClassFolder& folder() { return m_folder; }
+    InstalledPdfPrinter& printer() { return m_printer; }
+    ScriptedPrompter& prompts() { return m_prompts; }
+    ScriptedDialogs& dialogs() { return m_dialogs; }
+
+    // The page of the menu, then its button's screen, as the teacher clicks them (no button: the screen the page
+    // opens itself); null when it did not open.
+    platform::ui::Dialog* Open(int pageId, int button = 0);
+    // The screen the shell shows now.
+    platform::ui::Dialog* Screen();
+    // "4年1組n番 name" of the pupil numbered n.
+    QString PupilLine(int attendanceNo);
+    QString PupilName(int attendanceNo);
+
+    // The login screen over the data folder's classes, as after a logout.
+    platform::ui::Dialog* OpenLoginScreen();
+    // The performance transition of the class, as the year comparison opens it (no school year before this one).
+    platform::ui::Dialog* OpenTransition();
+
+private:
+    InstalledPdfPrinter m_printer;
+    ScriptedPrompter m_prompts;
+    ScriptedDialogs m_dialogs;
+    FullClassFolder m_folder;
+    std::unique_ptr<app::CMainFrame> m_frame;
+    std::unique_ptr<classcontext::CClassContext> m_transitionContext;
+    std::unique_ptr<platform::ui::Dialog> m_transition;
+    QString m_archive;
+    QString m_error;
+};
+
+}  // namespace tests
