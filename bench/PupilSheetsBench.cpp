@@ -19,6 +19,8 @@
 #include "reports/engine/CExReport.h"
 #include "tests/support/ProgramFrame.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -72,6 +74,18 @@ std::unique_ptr<platform::ui::Dialog> OpenRangeScreen(bench::LoggedInFrame& f, p
     return screen;
 }
 
+// With TALLIARD_BENCH_KEEP naming a folder, the last job's PDF is kept there, so that what a change prints can be
+// compared with what it printed before.
+void keepLastJob(const platform::print::PdfPrinterSystem& printer, const QString& name) {
+    const QString folder = qEnvironmentVariable("TALLIARD_BENCH_KEEP");
+    if (folder.isEmpty() || printer.jobFiles().empty()) {
+        return;
+    }
+    const QString target = QDir(folder).filePath(name + u".pdf"_qs);
+    QFile::remove(target);
+    QFile::copy(printer.jobFiles().back(), target);
+}
+
 void RangeToPdf(benchmark::State& state) {
     bench::LoggedInFrame* f = loggedIn(state);
     if (!f) {
@@ -116,6 +130,7 @@ void RangeToPdf(benchmark::State& state) {
     }
     state.counters["pages"] = static_cast<double>(pages.size());
     state.counters["sheets"] = sheets;
+    keepLastJob(printer, u"sheets-"_qs + QString::number(state.range(0)));
     if (!f->prompts.messages().empty()) {
         state.SkipWithError(("a screen asked: " + f->prompts.messages().back().text).toUtf8().constData());
     }

@@ -1,5 +1,6 @@
 // The class score list of a full class (45 pupils, every subject, a year of scores): from the archive with a cold
-// achievement cache to page 0 laid out, and again on the loaded cache as every option change does it.
+// achievement cache to page 0 laid out, the same after the login (the class's document loaded), and again on the
+// loaded cache as every option change does it.
 
 #include "bench/QtBenchmarks.h"
 #include "classcontext/CClassContext.h"
@@ -107,6 +108,32 @@ void ScoreListColdWithComputation(benchmark::State& state) {
     subjectdata::ClearUnitDataCaches();
 }
 BENCHMARK(ScoreListColdWithComputation)->Unit(benchmark::kMillisecond);
+
+// The same as the program opens the list after the login: the login left the class's document loaded in the store,
+// so only the achievement cache and the unit data the computation keeps start cold.
+void ScoreListAfterLoginWithComputation(benchmark::State& state) {
+    FullClassList* c = fullClass(state);
+    if (!c) {
+        return;
+    }
+    store::resetStoreState();
+    if (!c->folder.OpenClass(c->context, c->context.archivePath())) {
+        state.SkipWithError("the class cannot be opened");
+        return;
+    }
+    records::InstallTermViewpointComputation();
+    for (auto _ : state) {
+        subjectdata::ClearUnitDataCaches();
+        reports::CDbClassAchievement cache(false, &c->context);
+        cache.PrepareForClassReport();
+        ScoreList list(c->context, cache);
+        list.build();
+        benchmark::DoNotOptimize(list.definition.book()->pageAt(0));
+    }
+    classdata::InstallTermViewpointComputation({});
+    subjectdata::ClearUnitDataCaches();
+}
+BENCHMARK(ScoreListAfterLoginWithComputation)->Unit(benchmark::kMillisecond);
 
 // On the loaded cache: what an option change costs.
 void ScoreListOnLoadedCache(benchmark::State& state) {

@@ -136,19 +136,29 @@ void StoreSaveClass(benchmark::State& state) {
 }
 BENCHMARK(StoreSaveClass)->Unit(benchmark::kMillisecond);
 
-// The first save after the class was opened, with the archive out of the page cache and freed memory given back.
+// The first save after the class was opened, with the archive out of the page cache and freed memory given back
+// (argument 3), or only one of the two (1 the page cache, 2 the memory), to tell which of them the first save waits
+// for.
+constexpr int kColdPageCache = 1;
+constexpr int kColdMemory = 2;
+
 void StoreSaveClassCold(benchmark::State& state) {
     if (!g_class.ready(state)) {
         return;
     }
+    const auto cold = static_cast<int>(state.range(0));
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         store::MyXmlRWApp::ExitXML();
         store::resetStoreState();
         const bool loaded = loadClass(state);
-        dropFromCache(g_class.get().archive);
-        ::malloc_trim(0);
+        if (cold & kColdPageCache) {
+            dropFromCache(g_class.get().archive);
+        }
+        if (cold & kColdMemory) {
+            ::malloc_trim(0);
+        }
         if (!loaded) {
             break;
         }
@@ -159,7 +169,13 @@ void StoreSaveClassCold(benchmark::State& state) {
     }
     store::MyXmlRWApp::ExitXML();
 }
-BENCHMARK(StoreSaveClassCold)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(StoreSaveClassCold)
+    ->ArgName("cold")
+    ->Arg(kColdPageCache | kColdMemory)
+    ->Arg(kColdPageCache)
+    ->Arg(kColdMemory)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 // Every score of the class read by key through a normal-mode cursor: one lookup per field, all indexed.
 void CursorReadAllScores(benchmark::State& state) {

@@ -48,13 +48,13 @@ using EvalItems = std::vector<classcontext::_stEvalItem>;
                                               const classcontext::CEvalItemList::Items& previousItems,
                                               const classcontext::CUnitList::Units& units,
                                               classdata::EvaluationSteps steps);
-// The overall evaluation of every unlocked pupil of the unit: the average of the pupil's values of the used new
-// items, marked by the unit's attitude thresholds. A pupil without a value keeps what he had; a text that is no
+// The overall evaluation of every unlocked pupil of each unlocked unit: the average of the pupil's values of the used
+// new items, marked by the unit's attitude thresholds. A pupil without a value keeps what he had; a text that is no
 // mark is left out of the average. A unit without an attitude viewpoint is left as it is.
-[[nodiscard]] bool RecalcUnitTotalEvaluation(store::XmlTableCursor& cursor, const EvalItems& newItems,
-                                             const classcontext::_stClassUnit& unit,
-                                             const classcontext::CClassContext& context,
-                                             evaluation::CDbEvaluationSetting& service);
+[[nodiscard]] bool RecalcUnitTotalEvaluations(store::XmlTableCursor& cursor, const EvalItems& newItems,
+                                              const classcontext::CUnitList::Units& units,
+                                              const classcontext::CClassContext& context,
+                                              evaluation::CDbEvaluationSetting& service);
 // When the unit's attitude thresholds (as the context holds them) differ from the new ones: each unlocked overall
 // evaluation with a number gets its number again from its mark (entry form 0) or its mark from its number.
 [[nodiscard]] bool RegradeUnitTotals(store::XmlTableCursor& cursor, const classcontext::_stClassUnit& unit,

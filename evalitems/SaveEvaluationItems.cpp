@@ -27,11 +27,7 @@ bool SaveEvaluationItems(const classdata::EvaluationThresholds& t, int subjectCo
         written = DeleteEvaluationItems(subjectCode, cursor) && written;
         written = InsertEvaluationItems(cursor, newItems) && written;
         written = RecalcItemEvaluationValues(cursor, newItems, previousItems, units, steps) && written;
-        for (const classcontext::_stClassUnit* unit : units) {
-            if (!unit->attitudeLocked) {
-                written = RecalcUnitTotalEvaluation(cursor, newItems, *unit, context, service) && written;
-            }
-        }
+        written = RecalcUnitTotalEvaluations(cursor, newItems, units, context, service) && written;
     }
     if (entryForm != -1) {
         written = UpdateSubjectInputForm(entryForm, subjectCode, cursor) && written;

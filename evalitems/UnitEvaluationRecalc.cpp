@@ -5,6 +5,7 @@
 #include "platform/xml/XPathText.h"
 #include "store/XmlTableCursor.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <map>
@@ -70,6 +71,56 @@ bool regradeOverallRow(store::XmlTableCursor& cursor, int entryForm, const class
     return ok;
 }
 
+struct OverallEvaluation {
+    QString mark;
+    int number = classdata::kNoNumber;
+};
+
+// Each unlocked pupil's overall evaluation of each unit: the average of his values of the used new items, marked by
+// the unit's attitude thresholds. A pupil without a value that counts gets none.
+std::map<QString, std::map<int, OverallEvaluation>> overallEvaluations(
+    const std::map<QString, ev::UnitAttitudeMap>& rowsOf,
+    const std::map<QString, const classcontext::_stUnitPointEval*>& criteriaOf, const EvalItems& newItems,
+    classdata::EvaluationSteps steps) {
+    std::map<QString, std::map<int, OverallEvaluation>> result;
+    for (const auto& [unitCode, rows] : rowsOf) {
+        const classdata::EvaluationThresholds unitThresholds = classdata::ThresholdsOf(*criteriaOf.at(unitCode));
+        for (const auto& [pupilId, row] : rows) {
+            if (row.locked) {
+                continue;
+            }
+            int sum = 0;
+            int count = 0;
+            for (const ev::_stAttitudeItemValue& value : row.items) {
+                const classcontext::_stEvalItem* item = findItem(newItems, value.itemCode);
+                if (!item || !item->used) {
+                    continue;
+                }
+                int number = classdata::kNoNumber;
+                if (item->inputFormat == 0) {
+                    number = value.mark.isEmpty() ? classdata::kNoNumber
+                                                  : markNumber(value.mark, classdata::ThresholdsOf(*item), steps);
+                } else {
+                    number = value.number;
+                }
+                // Nothing entered, or a text that is no mark: neither counts towards the average.
+                if (number < 0) {
+                    continue;
+                }
+                sum += number;
+                ++count;
+            }
+            if (count > 0) {
+                const int average = sum / count;
+                const QString mark =
+                    classdata::EvaluationMarkFor(average, unitThresholds, steps).left(ev::kOverallMarkLength);
+                result[unitCode][pupilId] = {mark, average};
+            }
+        }
+    }
+    return result;
+}
+
 }  // namespace
 
 bool RecalcItemEvaluationValues(store::XmlTableCursor& cursor, const EvalItems& newItems,
@@ -80,29 +131,39 @@ bool RecalcItemEvaluationValues(store::XmlTableCursor& cursor, const EvalItems& 
         const classcontext::_stEvalItem* next;
     };
     std::map<int, Change> changes;
-    QStringList pieces;
+    QSet<QString> changedItems;
     for (const classcontext::_stEvalItem* previous : previousItems) {
         const classcontext::_stEvalItem* next = findItem(newItems, previous->itemCode);
         if (!next || classdata::ThresholdsOf(*next) == classdata::ThresholdsOf(*previous)) {
             continue;
         }
         changes[previous->itemCode] = {previous, next};
-        for (const classcontext::_stClassUnit* unit : units) {
-            if (!unit->attitudeLocked) {
-                pieces << attributeEquals(ev::kItemCodeField, previous->itemCode) + u" and "_qs +
-                              attributeEquals(ev::kUnitCodeField, unit->unitCode);
-            }
+        changedItems.insert(QString::number(previous->itemCode));
+    }
+    QSet<QString> unlockedUnits;
+    for (const classcontext::_stClassUnit* unit : units) {
+        if (!unit->attitudeLocked) {
+            unlockedUnits.insert(unit->unitCode);
         }
     }
-    if (pieces.isEmpty()) {
+    if (changedItems.isEmpty() || unlockedUnits.isEmpty()) {
         return true;
     }
-    const QString condition = u"[("_qs + pieces.join(u") or ("_qs) + u")]"_qs;
-    if (!cursor.Select(ev::kItemValueTable, condition, true)) {
+    // The rows of the changed items in the unlocked units, by their key attributes. Picked here from the whole
+    // table: a predicate naming every item and unit would have the XPath test each pair on each row.
+    if (!cursor.Select(ev::kItemValueTable, {}, true)) {
         return false;
     }
+    const auto picked = [&] {
+        const std::optional<QString> item = cursor.GetAttribute(ev::kItemCodeField);
+        const std::optional<QString> unit = cursor.GetAttribute(ev::kUnitCodeField);
+        return item && unit && changedItems.contains(*item) && unlockedUnits.contains(*unit);
+    };
     bool ok = true;
     for (; cursor.HasRow(); cursor.MoveNext()) {
+        if (!picked()) {
+            continue;
+        }
         const int number = cursor.GetIntAt(ev::kItemNumberAt);
         const auto change = changes.find(cursor.GetIntAt(ev::kItemCodeAt));
         if (number == classdata::kNoNumber || change == changes.end()) {
@@ -123,67 +184,39 @@ bool RecalcItemEvaluationValues(store::XmlTableCursor& cursor, const EvalItems& 
     return ok;
 }
 
-bool RecalcUnitTotalEvaluation(store::XmlTableCursor& cursor, const EvalItems& newItems,
-                               const classcontext::_stClassUnit& unit, const classcontext::CClassContext& context,
-                               evaluation::CDbEvaluationSetting& service) {
-    ev::UnitAttitudeMap rows;
-    if (!service.ReadUnitAttitude(cursor, unit.unitCode, rows)) {
+bool RecalcUnitTotalEvaluations(store::XmlTableCursor& cursor, const EvalItems& newItems,
+                                const classcontext::CUnitList::Units& units, const classcontext::CClassContext& context,
+                                evaluation::CDbEvaluationSetting& service) {
+    std::map<QString, const classcontext::_stUnitPointEval*> criteriaOf;
+    QSet<QString> unitCodes;
+    for (const classcontext::_stClassUnit* unit : units) {
+        const classcontext::_stUnitPointEval* criteria = classdata::FindAttitudeCriteria(context, *unit);
+        if (!unit->attitudeLocked && !unit->unitCode.isEmpty() && criteria) {
+            criteriaOf[unit->unitCode] = criteria;
+            unitCodes.insert(unit->unitCode);
+        }
+    }
+    std::map<QString, ev::UnitAttitudeMap> rowsOf;
+    if (!service.ReadUnitsAttitude(cursor, unitCodes, rowsOf)) {
         return false;
     }
-    const classcontext::_stUnitPointEval* criteria = classdata::FindAttitudeCriteria(context, unit);
-    if (!criteria) {
+    const std::map<QString, std::map<int, OverallEvaluation>> overallOf =
+        overallEvaluations(rowsOf, criteriaOf, newItems, classdata::ClassEvaluationSteps(context));
+    if (overallOf.empty()) {
         return true;
     }
-    const classdata::EvaluationThresholds unitThresholds = classdata::ThresholdsOf(*criteria);
-    const classdata::EvaluationSteps steps = classdata::ClassEvaluationSteps(context);
-
-    struct Overall {
-        QString mark;
-        int number = classdata::kNoNumber;
-    };
-    std::map<int, Overall> overall;
-    for (const auto& [pupilId, row] : rows) {
-        if (row.locked) {
-            continue;
-        }
-        int sum = 0;
-        int count = 0;
-        for (const ev::_stAttitudeItemValue& value : row.items) {
-            const classcontext::_stEvalItem* item = findItem(newItems, value.itemCode);
-            if (!item || !item->used) {
-                continue;
-            }
-            int number = classdata::kNoNumber;
-            if (item->inputFormat == 0) {
-                number = value.mark.isEmpty() ? classdata::kNoNumber
-                                              : markNumber(value.mark, classdata::ThresholdsOf(*item), steps);
-            } else {
-                number = value.number;
-            }
-            // Nothing entered, or a text that is no mark: neither counts towards the average.
-            if (number < 0) {
-                continue;
-            }
-            sum += number;
-            ++count;
-        }
-        if (count > 0) {
-            const int average = sum / count;
-            const QString mark =
-                classdata::EvaluationMarkFor(average, unitThresholds, steps).left(ev::kOverallMarkLength);
-            overall[pupilId] = {mark, average};
-        }
-    }
-    if (overall.empty()) {
-        return true;
-    }
-    if (!cursor.Select(ev::kOverallTable, attributeCondition(ev::kUnitCodeField, unit.unitCode), true)) {
+    if (!cursor.Select(ev::kOverallTable, {}, true)) {
         return false;
     }
     bool ok = true;
     for (; cursor.HasRow(); cursor.MoveNext()) {
-        const auto found = overall.find(cursor.GetIntAt(ev::kOverallPupilIdAt));
-        if (found == overall.end()) {
+        const std::optional<QString> unit = cursor.GetAttribute(ev::kUnitCodeField);
+        const auto overall = unit ? overallOf.find(*unit) : overallOf.end();
+        if (overall == overallOf.end()) {
+            continue;
+        }
+        const auto found = overall->second.find(cursor.GetIntAt(ev::kOverallPupilIdAt));
+        if (found == overall->second.end()) {
             continue;
         }
         ok = cursor.Update(ev::kOverallMarkField, found->second.mark) && ok;

@@ -48,6 +48,30 @@ QString pupilRowsCondition(const QString& unitCode, const std::vector<_stUnitAtt
     return u'[' + attributeEquals(kUnitCodeField, unitCode) + u" and ("_qs + pupils.join(u" or "_qs) + u")]"_qs;
 }
 
+// The overall row the cursor stands on.
+_stUnitAttitudeEval readOverallRow(store::XmlTableCursor& cursor) {
+    _stUnitAttitudeEval row;
+    row.pupilId = cursor.GetIntAt(kOverallPupilIdAt);
+    row.overallMark = cursor.GetStringAt(kOverallMarkAt).left(kOverallMarkLength);
+    row.overallNumber = cursor.GetIntAt(kOverallNumberAt);
+    row.overallMarkEntered = cursor.GetBoolAt(kOverallMarkEnteredAt);
+    row.overallNumberEntered = cursor.GetBoolAt(kOverallNumberEnteredAt);
+    row.locked = cursor.GetBoolAt(kOverallLockAt);
+    row.absent = cursor.GetBoolAt(kOverallAbsentAt);
+    return row;
+}
+
+// The item value row the cursor stands on.
+_stAttitudeItemValue readItemValue(store::XmlTableCursor& cursor) {
+    _stAttitudeItemValue value;
+    value.itemCode = cursor.GetIntAt(kItemCodeAt);
+    value.mark = cursor.GetStringAt(kItemMarkAt).left(1);
+    value.number = cursor.GetIntAt(kItemNumberAt);
+    value.markEntered = cursor.GetBoolAt(kItemMarkEnteredAt);
+    value.numberEntered = cursor.GetBoolAt(kItemNumberEnteredAt);
+    return value;
+}
+
 }  // namespace
 
 CDbEvaluationSetting::CDbEvaluationSetting(classcontext::CClassContext* context) : m_context(context) {}
@@ -82,14 +106,7 @@ bool CDbEvaluationSetting::ReadUnitAttitude(store::XmlTableCursor& cursor, const
         return false;
     }
     for (; cursor.HasRow(); cursor.MoveNext()) {
-        _stUnitAttitudeEval row;
-        row.pupilId = cursor.GetIntAt(kOverallPupilIdAt);
-        row.overallMark = cursor.GetStringAt(kOverallMarkAt).left(kOverallMarkLength);
-        row.overallNumber = cursor.GetIntAt(kOverallNumberAt);
-        row.overallMarkEntered = cursor.GetBoolAt(kOverallMarkEnteredAt);
-        row.overallNumberEntered = cursor.GetBoolAt(kOverallNumberEnteredAt);
-        row.locked = cursor.GetBoolAt(kOverallLockAt);
-        row.absent = cursor.GetBoolAt(kOverallAbsentAt);
+        _stUnitAttitudeEval row = readOverallRow(cursor);
         // A second row of the same pupil is ignored.
         m_attitude.try_emplace(row.pupilId, std::move(row));
     }
@@ -106,16 +123,46 @@ bool CDbEvaluationSetting::ReadItemValues(store::XmlTableCursor& cursor, const Q
     }
     for (; cursor.HasRow(); cursor.MoveNext()) {
         const auto pupil = m_attitude.find(cursor.GetIntAt(kItemPupilIdAt));
-        if (pupil == m_attitude.end()) {
+        if (pupil != m_attitude.end()) {
+            pupil->second.items.push_back(readItemValue(cursor));
+        }
+    }
+    return true;
+}
+
+bool CDbEvaluationSetting::ReadUnitsAttitude(store::XmlTableCursor& cursor, const QSet<QString>& unitCodes,
+                                             std::map<QString, UnitAttitudeMap>& out) {
+    out.clear();
+    if (unitCodes.isEmpty()) {
+        return true;
+    }
+    // Each table once, its rows sorted to their units here: a selection per unit would walk the tables as often.
+    const auto unitOfRow = [&]() -> UnitAttitudeMap* {
+        const std::optional<QString> unit = cursor.GetAttribute(kUnitCodeField);
+        return unit && unitCodes.contains(*unit) ? &out[*unit] : nullptr;
+    };
+    if (!cursor.Select(kOverallTable, {}, true)) {
+        return false;
+    }
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        if (UnitAttitudeMap* rows = unitOfRow()) {
+            _stUnitAttitudeEval row = readOverallRow(cursor);
+            rows->try_emplace(row.pupilId, std::move(row));
+        }
+    }
+    if (!cursor.Select(kItemValueTable, {}, true)) {
+        return false;
+    }
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        const std::optional<QString> unit = cursor.GetAttribute(kUnitCodeField);
+        const auto rows = unit ? out.find(*unit) : out.end();
+        if (rows == out.end()) {
             continue;
         }
-        _stAttitudeItemValue value;
-        value.itemCode = cursor.GetIntAt(kItemCodeAt);
-        value.mark = cursor.GetStringAt(kItemMarkAt).left(1);
-        value.number = cursor.GetIntAt(kItemNumberAt);
-        value.markEntered = cursor.GetBoolAt(kItemMarkEnteredAt);
-        value.numberEntered = cursor.GetBoolAt(kItemNumberEnteredAt);
-        pupil->second.items.push_back(std::move(value));
+        const auto pupil = rows->second.find(cursor.GetIntAt(kItemPupilIdAt));
+        if (pupil != rows->second.end()) {
+            pupil->second.items.push_back(readItemValue(cursor));
+        }
     }
     return true;
 }

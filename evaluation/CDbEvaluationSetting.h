@@ -4,6 +4,7 @@
 #include "classdata/SaveWritten.h"
 #include "evaluation/AttitudeRecords.h"
 
+#include <QSet>
 #include <QString>
 
 #include <map>
@@ -39,6 +40,10 @@ public:
     // Attaches the unit's item values to the rows read, in document order; items of pupils without an overall row
     // are left out.
     bool ReadItemValues(store::XmlTableCursor& cursor, const QString& unitCode);
+    // The rows of several units as ReadUnitAttitude reads each, by unit code (a unit without rows has none), in one
+    // pass over each table. The rows kept for the screens stay as they were.
+    bool ReadUnitsAttitude(store::XmlTableCursor& cursor, const QSet<QString>& unitCodes,
+                           std::map<QString, UnitAttitudeMap>& out);
 
     // Writes the rows of the listed pupils for the unit, one overall row per pupil and one item row per pupil and
     // item, replacing what those pupils had; rows of other pupils (transferred out since) stay. Re-derives the

@@ -6,6 +6,8 @@
 #include "store/StoreSteps.h"
 #include "store/StoredText.h"
 
+#include <algorithm>
+
 namespace store {
 
 using platform::xml::Node;
@@ -72,6 +74,7 @@ bool XmlTableCursor::Select(const QString& table, const QString& condition, bool
     m_rows = NodeList();
     m_current = Node();
     m_children.clear();
+    m_flatRow.reset();
     m_nextRow = 0;
     m_rowsEnded = true;
     m_rowIndex = 0;
@@ -240,6 +243,17 @@ bool XmlTableCursor::inFastMode(const char16_t* wrongModeMessage) {
 
 void XmlTableCursor::loadChildren() {
     m_children = m_current ? m_current.children() : std::vector<Node>();
+    m_flatRow.reset();
+}
+
+Node XmlTableCursor::fieldByTag(const QString& field) {
+    // Fields that hold only text leave the row's own children as the only elements below it: the first of that
+    // name among them is the first below the row, found without walking every field's text.
+    if (!m_flatRow) {
+        m_flatRow = std::none_of(m_children.begin(), m_children.end(),
+                                 [](const Node& child) { return child.isElement() && child.hasChildElements(); });
+    }
+    return *m_flatRow ? m_current.firstChildElement(field) : m_current.firstDescendantElement(field);
 }
 
 Node XmlTableCursor::childAt(int position) const {
@@ -284,7 +298,7 @@ int XmlTableCursor::GetIntByTag(const QString& field) {
     }
     // The first element of that name below the row: an empty one has no opening tag of its own in the row's
     // text, so it counts as absent; otherwise the number its text begins with.
-    const Node element = m_current.firstDescendantElement(field);
+    const Node element = fieldByTag(field);
     if (!element || !element.hasChildren()) {
         return -1;
     }
@@ -296,7 +310,7 @@ QString XmlTableCursor::GetStringByTag(const QString& field) {
     if (!inFastMode(kNormalModeReadMessage) || !m_current) {
         return {};
     }
-    const Node element = m_current.firstDescendantElement(field);
+    const Node element = fieldByTag(field);
     return element ? element.text() : QString();
 }
 

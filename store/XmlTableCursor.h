@@ -136,6 +136,8 @@ private:
     std::optional<QString> fieldValue(const QString& field);
     std::optional<QString> childText(int position);
     void loadChildren();
+    // The current row's first element of that name (fast mode).
+    platform::xml::Node fieldByTag(const QString& field);
 
     bool m_open = false;
     Mode m_mode = Mode::Normal;
@@ -151,6 +153,7 @@ private:
     int m_nextRow = 0;
     platform::xml::Node m_current;
     std::vector<platform::xml::Node> m_children;
+    std::optional<bool> m_flatRow;  // no field of the current row holds elements; known once asked
     bool m_rowsEnded = true;
     // Rows being built.
     FieldPairs m_attributes;

@@ -19,17 +19,29 @@ DrawnTextObserver* installDrawnTextObserver(DrawnTextObserver* observer) {
 
 void drawObservedText(QPainter& painter, const QPointF& baseline, const QString& text) {
     painter.drawText(baseline, text);
+    if (g_observer) {
+        noteDrawnText(painter, painter.font(), baseline, text);
+    }
+}
+
+bool drawnTextObserved() {
+    return g_observer != nullptr;
+}
+
+void noteDrawnText(const QPainter& painter, const QFont& font, const QPointF& baseline, const QString& text,
+                   const QTransform& local) {
     if (!g_observer || text.trimmed().isEmpty()) {
         return;
     }
-    const QTransform toDevice = painter.combinedTransform();
+    const QTransform painterToDevice = painter.combinedTransform();
     DrawnText drawn;
     drawn.text = text;
     drawn.device = painter.device();
-    const QRectF ink = QFontMetricsF(painter.font(), painter.device()).tightBoundingRect(text).translated(baseline);
-    drawn.ink = toDevice.mapRect(ink);
+    const QRectF ink = QFontMetricsF(font, painter.device()).tightBoundingRect(text).translated(baseline);
+    drawn.ink = (local * painterToDevice).mapRect(ink);
     if (painter.hasClipping()) {
-        drawn.clip = toDevice.mapRect(painter.clipBoundingRect());
+        // The clip is where the painter stands, without the turn of the text.
+        drawn.clip = painterToDevice.mapRect(painter.clipBoundingRect());
     }
     g_observer->TextDrawn(drawn);
 }

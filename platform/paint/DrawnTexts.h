@@ -2,7 +2,9 @@
 
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 
+class QFont;
 class QPainter;
 class QPaintDevice;
 class QPointF;
@@ -35,6 +37,12 @@ DrawnTextObserver* installDrawnTextObserver(DrawnTextObserver* observer);
 
 // Draws the text on the painter with its baseline starting at the point, and tells the observer.
 void drawObservedText(QPainter& painter, const QPointF& baseline, const QString& text);
+// Whether an observer is installed: a drawing that does not go through drawObservedText tells it with noteDrawnText.
+bool drawnTextObserved();
+// Tells the observer of a text drawn in the font with its baseline starting at the point, where `local` (a turn the
+// text is drawn under) and then the painter's own transformation place it.
+void noteDrawnText(const QPainter& painter, const QFont& font, const QPointF& baseline, const QString& text,
+                   const QTransform& local = {});
 // Tells the observer that a paint context began on the device.
 void notePaintBegan(const QPaintDevice* device);
 

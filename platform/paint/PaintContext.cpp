@@ -1,5 +1,6 @@
 #include "platform/paint/PaintContext.h"
 
+#include "platform/paint/CharacterGlyphs.h"
 #include "platform/paint/CutTextWatch.h"
 #include "platform/paint/DrawnTexts.h"
 #include "platform/paint/Font.h"
@@ -80,10 +81,6 @@ QPen cosmeticPen(int style, int width, ColorRef colour) {
 bool isCosmeticStyle(int style) {
     const int s = style & PS_STYLE_MASK;
     return s == PS_SOLID || s == PS_DASH || s == PS_DOT || s == PS_DASHDOT || s == PS_NULL;
-}
-
-int characterLength(const QString& text, qsizetype i) {
-    return i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate() ? 2 : 1;
 }
 
 char32_t codePointAt(const QString& text, qsizetype i) {
@@ -343,39 +340,106 @@ void PaintContext::drawSidewaysCharacter(const QString& ch, QPointF at, const QF
 void PaintContext::drawRun(const QString& text, QPoint at, const QFont& font, bool sideways, int alignment,
                            std::span<const int> advances, int options) {
     const QFontMetricsF metrics(font, m_dc->device());
+    const double ascent = metrics.ascent();
+    const double descent = metrics.descent();
     const QPen savedPen = m_dc->pen();
-    const QFont savedFont = m_dc->font();
     m_dc->setPen(toQColor(m_textColour));
-    m_dc->setFont(font);
-    const double baseline = alignment == TA_BOTTOM ? -metrics.descent() : metrics.ascent();
-    if (!sideways && advances.empty()) {
+    // Glyph runs carry their fonts; the painter takes the run's font only for what is drawn as text.
+    std::optional<QFont> savedFont;
+    const auto useFont = [&] {
+        if (!savedFont) {
+            savedFont = m_dc->font();
+            m_dc->setFont(font);
+        }
+    };
+    const double baseline = alignment == TA_BOTTOM ? -descent : ascent;
+    // A string of several characters without advances is shaped as a whole (kerning, ligatures); one character
+    // alone is what its kept shaping gives.
+    if (!sideways && advances.empty() && characterLength(text, 0) != text.size()) {
+        useFont();
         drawObservedText(*m_dc, QPointF(at.x(), at.y() + baseline), text);
     } else {
+        // Characters are placed one by one but drawn together, in their order: upright ones (a sideways face
+        // keeps full-width characters standing, which its turn there and back leaves unturned) in the painter's own
+        // orientation, laid-down ones turned about the start of the run.
+        const double cell = ascent + descent;
+        const double top = alignment == TA_BOTTOM ? -cell : 0.0;
+        GlyphRunCollector pending;
+        bool pendingLaidDown = false;
+        const auto drawPending = [&] {
+            if (pending.empty()) {
+                return;
+            }
+            if (!pendingLaidDown) {
+                pending.draw(*m_dc);
+                return;
+            }
+            m_dc->save();
+            m_dc->translate(at);
+            m_dc->rotate(90);  // the text runs downwards
+            pending.draw(*m_dc);
+            m_dc->restore();
+        };
+        const bool observed = drawnTextObserved();
+        const bool watched = sideways && isWatchingCutText() && (m_textCell || m_dc->hasClipping());
+        const QTransform turned = QTransform::fromTranslate(at.x(), at.y()).rotate(90);
+        const auto gather = [&](const CharacterGlyphs& glyphs, const QString& ch, QPointF pen, bool laidDown) {
+            if (laidDown != pendingLaidDown) {
+                drawPending();
+                pendingLaidDown = laidDown;
+            }
+            pending.add(glyphs, pen);
+            if (observed) {
+                noteDrawnText(*m_dc, font, pen, ch, laidDown ? turned : QTransform());
+            }
+            if (watched) {
+                QPainterPath outline;
+                outline.addText(pen, font, ch);
+                watchClip(ch, laidDown ? turned.mapRect(outline.boundingRect()) : outline.boundingRect());
+            }
+        };
         // Advances run along the text: one per UTF-16 unit, or the first of each pair with ETO_PDY.
         const int stride = (options & ETO_PDY) ? 2 : 1;
         double running = 0;
         for (qsizetype i = 0; i < text.size();) {
             const int length = characterLength(text, i);
             const QString ch = text.mid(i, length);
+            const std::shared_ptr<const CharacterGlyphs> glyphs = characterGlyphs(font, m_dc->device(), ch);
             double advance = 0;
             if (advances.empty()) {
-                advance = metrics.horizontalAdvance(ch);
+                advance = glyphs->advance;
             } else {
                 for (int k = 0; k < length; ++k) {
                     const auto index = static_cast<size_t>(stride * (i + k));
                     advance += index < advances.size() ? advances[index] : 0;
                 }
             }
-            if (sideways) {
-                drawSidewaysCharacter(ch, QPointF(at.x(), at.y() + running), font, alignment);
+            if (!glyphs->drawable) {
+                drawPending();
+                useFont();
+                if (sideways) {
+                    drawSidewaysCharacter(ch, QPointF(at.x(), at.y() + running), font, alignment);
+                } else {
+                    drawObservedText(*m_dc, QPointF(at.x() + running, at.y() + baseline), ch);
+                }
+            } else if (!sideways) {
+                gather(*glyphs, ch, QPointF(at.x() + running, at.y() + baseline), false);
+            } else if (!listContains(m_lists.rotate, ch) && standsUprightInSidewaysFace(codePointAt(ch, 0))) {
+                // Small punctuation of the position list moves to the upper right of its place.
+                const double shift = listContains(m_lists.pos, ch) ? std::trunc(2.0 * cell / 3.0) : 0.0;
+                const QPointF centre(at.x() - (top + cell / 2 - shift), at.y() + running + glyphs->advance / 2 - shift);
+                gather(*glyphs, ch, centre + QPointF(-glyphs->advance / 2, -cell / 2 + ascent), false);
             } else {
-                drawObservedText(*m_dc, QPointF(at.x() + running, at.y() + baseline), ch);
+                gather(*glyphs, ch, QPointF(running, top + ascent), true);
             }
             running += advance;
             i += length;
         }
+        drawPending();
     }
-    m_dc->setFont(savedFont);
+    if (savedFont) {
+        m_dc->setFont(*savedFont);
+    }
     m_dc->setPen(savedPen);
 }
 
@@ -451,16 +515,22 @@ void PaintContext::OutputText(const Font* sideways, const QString& text, const Q
     if (!sideways || wholeSideways) {
         const Font* font = sideways ? sideways : upright;
         const int alignment = sideways || bottomAligned ? TA_BOTTOM : TA_TOP;
-        m_dc->save();
+        const QFont qfont = font ? fontFor(*font) : withCharacterExtra(m_dc->font(), m_characterExtra);
+        // Only a fill or a clip of the text's own needs the painter's state kept; the run gives back its pen and font.
+        const bool ownState = options & (ETO_OPAQUE | ETO_CLIPPED);
+        if (ownState) {
+            m_dc->save();
+        }
         if (options & ETO_OPAQUE) {
             m_dc->fillRect(*rect, toQColor(m_backColour));
         }
         if (options & ETO_CLIPPED) {
             m_dc->setClipRect(*rect, m_dc->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
         }
-        const QFont qfont = font ? fontFor(*font) : withCharacterExtra(m_dc->font(), m_characterExtra);
         drawRun(text, rect->topLeft(), qfont, sideways != nullptr, alignment, advances, options);
-        m_dc->restore();
+        if (ownState) {
+            m_dc->restore();
+        }
         return;
     }
     if (!upright) {

@@ -13,14 +13,14 @@ VerticalTextLists& installed() {
     return lists;
 }
 
-int characterLength(const QString& text, qsizetype i) {
-    return i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate() ? 2 : 1;
-}
-
 // Full-width characters whose vertical form is the rotated glyph: dashes, brackets, the long vowel mark.
 constexpr char16_t kRotatedForms[] = u"ー－～〜（）［］｛｝「」『』〔〕〈〉《》【】＝―‐…‥：；｜＿";
 
 }  // namespace
+
+int characterLength(const QString& text, qsizetype i) {
+    return i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate() ? 2 : 1;
+}
 
 void setVerticalTextLists(const VerticalTextLists& lists) {
     installed() = lists;

@@ -52,4 +52,7 @@ std::vector<GlyphPlacement> layoutVerticalText(const VerticalTextRequest& reques
 // Characters a sideways ("@") face writes upright: the full-width ones, which such faces keep standing.
 bool standsUprightInSidewaysFace(char32_t c);
 
+// UTF-16 units of the character at i: two for a surrogate pair, else one.
+int characterLength(const QString& text, qsizetype i);
+
 }  // namespace platform::paint

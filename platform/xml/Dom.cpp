@@ -3,9 +3,12 @@
 #include "platform/xml/XPathCache.h"
 #include "platform/xml/XPathCount.h"
 
-#include <QAnyStringView>
 #include <QFile>
 #include <QSaveFile>
+#include <QStringEncoder>
+#include <QVarLengthArray>
+
+#include <cstring>
 
 #include <pugixml.hpp>
 
@@ -60,6 +63,33 @@ bool isValidName(const QString& name) {
     }
     return true;
 }
+
+// A name in UTF-8, as the parser holds names, so that a search compares bytes: encoded once per search, on the stack
+// for the usual short names, rather than once per node compared.
+class Utf8Name {
+public:
+    explicit Utf8Name(QStringView name) : m_bytes(name.size() * 3 + 1) {
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        *encoder.appendToBuffer(m_bytes.data(), name) = '\0';
+    }
+    bool matches(const char* name) const { return std::strcmp(name, m_bytes.constData()) == 0; }
+
+private:
+    QVarLengthArray<char, 128> m_bytes;
+};
+
+// Hands the parser's output on to a sink that may refuse more: the rest is then dropped.
+class SinkWriter final : public pugi::xml_writer {
+public:
+    explicit SinkWriter(const std::function<bool(QByteArrayView)>& sink) : m_sink(sink) {}
+    void write(const void* data, size_t size) override {
+        m_refused = m_refused || !m_sink(QByteArrayView(static_cast<const char*>(data), static_cast<qsizetype>(size)));
+    }
+
+private:
+    const std::function<bool(QByteArrayView)>& m_sink;
+    bool m_refused = false;
+};
 
 class ByteWriter final : public pugi::xml_writer {
 public:
@@ -125,7 +155,7 @@ QString Node::baseName() const {
 }
 
 bool Node::nameIs(QStringView name) const {
-    return m_node && QAnyStringView::equal(QUtf8StringView(wrap(m_node).name()), name);
+    return m_node && Utf8Name(name).matches(wrap(m_node).name());
 }
 
 QString Node::text() const {
@@ -192,10 +222,29 @@ std::vector<Node> Node::children() const {
 
 Node Node::firstDescendantElement(QStringView name) const {
     const pugi::xml_node root = wrap(m_node);
-    const QByteArray utf8 = name.toUtf8();
+    const Utf8Name wanted(name);
     pugi::xml_node found =
-        root.find_node([&](pugi::xml_node n) { return n.type() == pugi::node_element && utf8 == n.name(); });
+        root.find_node([&](pugi::xml_node n) { return n.type() == pugi::node_element && wanted.matches(n.name()); });
     return Node(found.internal_object());
+}
+
+Node Node::firstChildElement(QStringView name) const {
+    const Utf8Name wanted(name);
+    for (pugi::xml_node child = wrap(m_node).first_child(); child; child = child.next_sibling()) {
+        if (wanted.matches(child.name()) && child.type() == pugi::node_element) {
+            return Node(child.internal_object());
+        }
+    }
+    return Node();
+}
+
+bool Node::hasChildElements() const {
+    for (pugi::xml_node child = wrap(m_node).first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<Attribute> Node::attributes() const {
@@ -207,8 +256,13 @@ std::vector<Attribute> Node::attributes() const {
 }
 
 std::optional<QString> Node::attribute(QStringView name) const {
-    for (pugi::xml_attribute a = wrap(m_node).first_attribute(); a; a = a.next_attribute()) {
-        if (QAnyStringView::equal(QUtf8StringView(a.name()), name)) {
+    const pugi::xml_attribute first = wrap(m_node).first_attribute();
+    if (!first) {
+        return std::nullopt;
+    }
+    const Utf8Name wanted(name);
+    for (pugi::xml_attribute a = first; a; a = a.next_attribute()) {
+        if (wanted.matches(a.name())) {
             return fromUtf8(a.value());
         }
     }
@@ -296,7 +350,7 @@ bool Document::loadBytes(const QByteArray& bytes) {
     return true;
 }
 
-QByteArray Document::toUtf16() const {
+void Document::writeUtf16(const std::function<bool(QByteArrayView)>& sink) const {
     unsigned flags = pugi::format_raw | pugi::format_write_bom;
     pugi::xml_node declaration = m_impl->doc.first_child();
     if (declaration.type() == pugi::node_declaration) {
@@ -307,9 +361,16 @@ QByteArray Document::toUtf16() const {
     } else {
         flags |= pugi::format_no_declaration;
     }
-    QByteArray out;
-    ByteWriter writer(out);
+    SinkWriter writer(sink);
     m_impl->doc.save(writer, "", flags, pugi::encoding_utf16_le);
+}
+
+QByteArray Document::toUtf16() const {
+    QByteArray out;
+    writeUtf16([&](QByteArrayView bytes) {
+        out.append(bytes);
+        return true;
+    });
     return out;
 }
 
@@ -318,8 +379,12 @@ bool Document::save(const QString& path) const {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         return false;
     }
-    const QByteArray bytes = toUtf16();
-    return file.write(bytes) == bytes.size() && file.flush();
+    bool written = true;
+    writeUtf16([&](QByteArrayView bytes) {
+        written = file.write(bytes.data(), bytes.size()) == bytes.size();
+        return written;
+    });
+    return written && file.flush();
 }
 
 Node Document::node() const {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,6 +52,10 @@ public:
     std::vector<Node> children() const;
     // The first element named `name` below this node, in document order.
     Node firstDescendantElement(QStringView name) const;
+    // The first child element named `name`; its children alone are looked at.
+    Node firstChildElement(QStringView name) const;
+    // Whether a child of this node is an element.
+    bool hasChildElements() const;
 
     std::vector<Attribute> attributes() const;
     std::optional<QString> attribute(QStringView name) const;
@@ -109,6 +115,8 @@ public:
 
     // The document as UTF-16LE text with a byte-order mark.
     QByteArray toUtf16() const;
+    // The same bytes given to the sink piece by piece, until it returns false.
+    void writeUtf16(const std::function<bool(QByteArrayView)>& sink) const;
     // Writes `toUtf16()` to a file; false when the file cannot be written completely.
     bool save(const QString& path) const;
 

@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace reports {
@@ -85,7 +86,8 @@ void BookPrinter::drawCellText(PaintContext& pc, const CReportCell& cell, const 
         measure.SetHeight(std::max(1, static_cast<int>(std::trunc(kWrapMarginSize * res.dpiX / kTenthPointsPerInch))));
         MeasuredInput in;
         static_cast<CellTextInput&>(in) = base;
-        in.wrapMargin = kWrapMarginShare * measure.advance(QString::fromUtf16(kWideCharacter)) * ts;
+        static const QString wideCharacter = QString::fromUtf16(kWideCharacter);
+        in.wrapMargin = kWrapMarginShare * measure.advance(wideCharacter) * ts;
         in.printerDpi = printerDpi;
         in.measureHeight = face.height;
         in.drawScale = printing ? ts : ts * res.dpiX / static_cast<double>(printerDpi);
@@ -96,9 +98,13 @@ void BookPrinter::drawCellText(PaintContext& pc, const CReportCell& cell, const 
         fontRequest.weight = weight;
         fontRequest.quality = printing ? FontQuality::Proof : FontQuality::Default;
         font = &m_textFonts.font(fontRequest);
-        fontRequest.face = u'@' + face.face;
-        fontRequest.escapement = kSidewaysEscapement;
-        verticalFont = &m_textFonts.font(fontRequest);
+        const bool vertical =
+            std::any_of(placement.runs.begin(), placement.runs.end(), [](const TextRun& run) { return run.vertical; });
+        if (vertical) {
+            fontRequest.face = u'@' + face.face;
+            fontRequest.escapement = kSidewaysEscapement;
+            verticalFont = &m_textFonts.font(fontRequest);
+        }
     }
     if (placement.runs.empty()) {
         return;

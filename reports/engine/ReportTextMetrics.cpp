@@ -48,13 +48,8 @@ double FontMeasure::width(const QString& text) const {
 }
 
 const Font& TextFontCache::font(const FontRequest& fontRequest) {
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                            .arg(fontRequest.face)
-                            .arg(fontRequest.height)
-                            .arg(fontRequest.weight)
-                            .arg(fontRequest.escapement)
-                            .arg(static_cast<int>(fontRequest.quality));
-    auto& f = m_fonts[key];
+    auto& f = m_fonts[FontKey{fontRequest.face, fontRequest.height, fontRequest.weight, fontRequest.escapement,
+                              fontRequest.quality}];
     if (!f) {
         f = std::make_shared<Font>(fontRequest);
     }
@@ -62,8 +57,7 @@ const Font& TextFontCache::font(const FontRequest& fontRequest) {
 }
 
 FontMeasure& TextFontCache::measure(const QString& face, int weight) {
-    const QString key = face + u'|' + QString::number(weight);
-    auto& m = m_measures[key];
+    auto& m = m_measures[MeasureKey{face, weight}];
     if (!m) {
         m = std::make_shared<FontMeasure>(face, weight);
     }

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QHashFunctions>
 #include <QString>
 
 #include <memory>
@@ -46,8 +47,27 @@ public:
     void Clear();
 
 private:
-    QHash<QString, std::shared_ptr<platform::paint::Font>> m_fonts;
-    QHash<QString, std::shared_ptr<FontMeasure>> m_measures;
+    // What tells two of the fonts the text makes apart: every cell asks for its font, so no key text is built.
+    struct FontKey {
+        QString face;
+        int height = 0;
+        int weight = 0;
+        int escapement = 0;
+        platform::paint::FontQuality quality = platform::paint::FontQuality::Default;
+        bool operator==(const FontKey&) const = default;
+    };
+    struct MeasureKey {
+        QString face;
+        int weight = 0;
+        bool operator==(const MeasureKey&) const = default;
+    };
+    friend size_t qHash(const FontKey& key, size_t seed) {
+        return qHashMulti(seed, key.face, key.height, key.weight, key.escapement, static_cast<int>(key.quality));
+    }
+    friend size_t qHash(const MeasureKey& key, size_t seed) { return qHashMulti(seed, key.face, key.weight); }
+
+    QHash<FontKey, std::shared_ptr<platform::paint::Font>> m_fonts;
+    QHash<MeasureKey, std::shared_ptr<FontMeasure>> m_measures;
 };
 
 }  // namespace reports

@@ -112,6 +112,32 @@ TEST_F(EvaluationItemsTest, ChangedItemThresholdsReDeriveTheItemAndOverallEvalua
     EXPECT_EQ(savedRows(u"評価項目"_qs, u"[@教科コード=\"10\"]"_qs).size(), 2u) << "other subjects' items stay";
 }
 
+// Two units of the subject with attitude viewpoints of their own thresholds, their rows interleaved in the tables:
+// each unit is averaged from its own rows and marked by its own thresholds; a second overall row of a pupil takes
+// the same evaluation.
+TEST_F(EvaluationItemsTest, EachUnitIsAveragedFromItsOwnRowsAndMarkedByItsOwnThresholds) {
+    tests::FixtureClassOptions o = evaluatedClass();
+    const QString u303 = u"U30-3"_qs;
+    o.extraUnitRows = tests::UnitRow(u303, 30, 5, 2, 4);
+    o.extraCriteriaRows = tests::CriteriaRow(u303, 301, 1, u"関意態"_qs, 30, 50, {90, 70, 50, 30});
+    o.attitudeItemRows = AttitudeItemRow({0, u303, 3001, u"A"_qs, 100, true, false}) +
+                         AttitudeItemRow({0, u"U30-1"_qs, 3001, u"B"_qs, 66, true, false}) +
+                         AttitudeItemRow({0, u303, 3002, QString(), 95, false, true}) +
+                         AttitudeItemRow({0, u"U30-1"_qs, 3002, QString(), 50, false, true});
+    o.overallRows = AttitudeOverallRow({0, u303, u"C"_qs, 40}) + AttitudeOverallRow({0, u"U30-1"_qs, u"C"_qs, 40}) +
+                    AttitudeOverallRow({0, u303, u"D"_qs, 10});
+    openClass(o);
+    EvalItems items = edited(30);
+    setThresholds(items[0], {80, 70, 0, 0});
+    ASSERT_TRUE(save(items, 30));
+    // U30-1: B is now 70, with 50 that is 60, a B by 80/60/40/20. U30-3: 100 and 95 make 97, an A by 90/70/50/30.
+    EXPECT_EQ(savedRows(kOverall), (QStringList{
+                                       u"0,U30-3,A,97,0,0,0,0|0,U30-3,A,30"_qs,
+                                       u"0,U30-1,B,60,0,0,0,0|0,U30-1,B,30"_qs,
+                                       u"0,U30-3,A,97,0,0,0,0|0,U30-3,A,30"_qs,
+                                   }));
+}
+
 TEST_F(EvaluationItemsTest, ItemsWithTheirOldThresholdsAreRewrittenButNoItemEvaluation) {
     openClass(evaluatedClass());
     const QStringList before = loadedRows(kItems);

@@ -57,6 +57,29 @@ TEST(XmlDocument, SavesUtf16LeWithAByteOrderMarkAndReadsItBack) {
     EXPECT_FALSE(doc->save(dir.file(u"no/such/folder/class.xml"_qs)));
 }
 
+// A class document runs to megabytes: the save writes it piece by piece, and must still write all of it or say so.
+TEST(XmlDocument, ALargeDocumentIsSavedWholeOrTheFailureTold) {
+    QString xml = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><クラス><T_得点>"_qs;
+    for (int row = 0; row < 20000; ++row) {
+        xml += u"<R_得点 番号=\"%1\"><得点>%1</得点><氏名>髙橋 𠮷野 &amp; 一郎</氏名></R_得点>"_qs.arg(row);
+    }
+    xml += u"</T_得点></クラス>"_qs;
+    auto doc = Document::create();
+    ASSERT_TRUE(doc->loadXml(xml));
+    const QByteArray bytes = doc->toUtf16();
+    ASSERT_GT(bytes.size(), 2'000'000);
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    EXPECT_TRUE(text.endsWith(u"<氏名>髙橋 𠮷野 &amp; 一郎</氏名></R_得点></T_得点></クラス>"_qs));
+    EXPECT_EQ(text.count(u"<R_得点 "_qs), 20000);
+
+    tests::TempFolder dir;
+    ASSERT_TRUE(doc->save(dir.file(u"class.xml"_qs)));
+    EXPECT_EQ(dir.read(u"class.xml"_qs), bytes);
+    // A disk that fills: every write after the first buffer fails.
+    EXPECT_FALSE(doc->save(u"/dev/full"_qs));
+}
+
 TEST(XmlDocument, MalformedTextFailsAndLeavesAnEmptyDocument) {
     auto doc = Document::create();
     EXPECT_FALSE(doc->loadXml(u"<a><b></a>"_qs));

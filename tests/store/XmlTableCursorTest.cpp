@@ -136,6 +136,28 @@ TEST_F(XmlTableCursorTest, FastModeReadsTheLiveRowsByPosition) {
     EXPECT_FALSE(m_cursor.HasRow());
 }
 
+// A read by tag takes the first element of that name below the row in document order: among the row's fields while
+// they hold only text, and inside a field that holds elements of its own before the fields after it.
+TEST_F(XmlTableCursorTest, ReadingByTagTakesTheFirstElementOfThatNameBelowTheRow) {
+    const QString archive = this->archive(u"tags.zip"_qs);
+    writeArchive(archive, {{kClass,
+                            u"<クラス><T_行>"
+                            "<R_行><a>1</a><b>2</b><b>3</b></R_行>"
+                            "<R_行><a><b>7</b></a><!-- b --><b>2</b></R_行>"
+                            "<R_行>x<c>9</c><b>5</b><a/></R_行>"
+                            "<R_行><a>4</a></R_行>"
+                            "</T_行></クラス>"_qs}});
+    XmlTableCursor cursor;
+    ASSERT_TRUE(cursor.Open(archive, kClass));
+    ASSERT_TRUE(cursor.Select(u"行"_qs, {}, true));
+    QStringList read;
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        read << QString::number(cursor.GetIntByTag(u"b"_qs)) + u'/' + cursor.GetStringByTag(u"b"_qs) + u'/' +
+                    QString::number(cursor.GetIntByTag(u"a"_qs));
+    }
+    EXPECT_EQ(read, (QStringList{u"2/2/1"_qs, u"7/7/0"_qs, u"5/5/-1"_qs, u"-1//4"_qs}));
+}
+
 TEST_F(XmlTableCursorTest, ReadingInTheWrongModeSaysSo) {
     tests::NoticeRecorder notices;
     ASSERT_TRUE(m_cursor.Select(u"名簿"_qs));
