@@ -38,8 +38,10 @@ run: install
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Every benchmark without a display, and the start-up figure; the run goes on past a program that fails and names
+# it at the end.
 bench: build
-	@set -e; for b in $(BUILD)/bench/*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" --benchmark_min_time=0.2; fi; done
+	@bench/run-all -b $(BUILD)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,9 +1,11 @@
-// The mini report cards of a full class (45 pupils, every subject, a year of scores) printed to a PDF file from the
-// card screen in the program's main frame: every pupil's data loaded afresh, each card built, paginated and
-// printed, as the preview prints a range of attendance numbers. Goal: under 2 s for the unit card (two opinion
-// examples) and for the radar card with opinions.
+// The mini report cards of a full class (45 pupils, every subject, a year of scores) printed to a PDF file as the
+// teacher prints them: the range 1 to 45 chosen on the card screen, its print preview opened (which fits the card to
+// the paper's width) and 印刷 pressed. The preview builds every pupil's card from data loaded afresh, paginates it as
+// it shows it and prints it. Goal: under 2 s for the unit card (two opinion examples) and for the radar card with
+// opinions.
 
 #include "app/CMainBase.h"
+#include "app/CMainView.h"
 #include "app/CMenuPage.h"
 #include "app/CShellState.h"
 #include "app/ScreenProtocol.h"
@@ -18,8 +20,13 @@
 #include "records/views/IndividualViewIds.h"
 #include "records/views/MiniReportIds.h"
 #include "reports/engine/CExReport.h"
+#include "reports/engine/CPrintPreviewDlg.h"
+#include "reports/engine/PrintPreviewIds.h"
+#include "tests/support/ProgramFrame.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -32,10 +39,8 @@ namespace {
 using records::views::IndRepMiniReport;
 namespace ids = records::views;
 
-struct PrintsEverySheet final : reports::ReportHost {
-    int PrintCopies() const override { return 1; }
-    int CurrentSheet() const override { return 0; }
-};
+// How long the preview may take to show and settle before the benchmark gives up.
+constexpr int kPreviewWaitMs = 30000;
 
 // The frame with the full class logged into and the card screen open on the personal-report page, the range
 // 1 to 45 chosen.
@@ -72,35 +77,26 @@ struct CardScreen : bench::LoggedInFrame {
         combo->setCurrentIndex(index);
         screen->notifyCommand(records::views::minireport::kMaterialCombo, platform::ui::CBN_SELCHANGE);
     }
-    // Every output page built and printed in one job, as the preview prints; the sheets printed.
-    int printRange() {
-        reports::CExReport& report = *screen->report();
-        reports::CReportBook& book = *report.book();
-        if (!screen->CollectOutputPages()) {
-            return 0;
+    // The preview opened from the screen's button, shown and its delayed zoom and sheet steps run; nullptr when it
+    // did not show.
+    reports::CPrintPreviewDlg* openPreview() {
+        if (!tests::PressButton(*screen, ids::kPreviewButton)) {
+            return nullptr;
         }
-        std::vector<reports::ReportPrintItem> items;
-        for (const int page : book.outputPages) {
-            if (screen->BuildReportPage(page) != 0) {
-                continue;
-            }
-            report.SetCurrentPage(page, false);
-            const int sheets = report.Paginate();
-            for (int s = 0; s < sheets; ++s) {
-                items.push_back({page, s, 0, 0});
-            }
+        auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(frame->mainView()->previewPanel());
+        if (!preview) {
+            return nullptr;
         }
-        for (size_t i = 0; i < items.size(); ++i) {
-            items[i].sheetCount = static_cast<int>(items.size());
-            items[i].runningNumber = static_cast<int>(i) + 1;
+        const QDeadlineTimer deadline(kPreviewWaitMs);
+        const auto settled = [&] {
+            return preview->isVisible() && !preview->isTimerActive(reports::preview::kPreviewZoomTimer) &&
+                   !preview->isTimerActive(reports::preview::kPrintZoomTimer) &&
+                   !preview->isTimerActive(reports::preview::kSheetTimer);
+        };
+        while (!settled() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }
-        book.printItems = std::move(items);
-        PrintsEverySheet host;
-        report.SetHost(&host);
-        report.PrintJob();
-        report.SetHost(nullptr);
-        report.SetCurrentPage(0, false);
-        return static_cast<int>(book.printItems.size());
+        return settled() ? preview : nullptr;
     }
 };
 
@@ -116,17 +112,34 @@ void PrintCards(benchmark::State& state) {
     }
     cards.chooseMaterial(static_cast<int>(state.range(0)));
     int sheets = 0;
+    int previewSheets = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // Every pupil is read afresh, as after a change of the class's data.
         cards.screen->ReloadData();
+        reports::CPrintPreviewDlg* preview = cards.openPreview();
+        if (!preview) {
+            state.SkipWithError("the print preview did not show");
+            break;
+        }
+        previewSheets = preview->report()->GetSheetCount();
         state.ResumeTiming();
-        sheets = cards.printRange();
+        preview->OnPrint();
+        state.PauseTiming();
+        sheets = static_cast<int>(preview->boundBook()->printItems.size());
+        preview->OnClose();
+        tests::SettleEvents();
+        state.ResumeTiming();
     }
     state.counters["sheets"] = sheets;
     state.counters["pdfs"] = static_cast<double>(QDir(folder.path()).entryList(QDir::Files).size());
-    if (sheets < 45) {
-        state.SkipWithError("fewer sheets than pupils");
+    // At the preview's zoom a card is one sheet across and one or more down: at least a sheet per pupil, and as many
+    // as the preview said.
+    if (sheets != previewSheets) {
+        state.SkipWithError(
+            u"%1 sheets printed where the preview showed %2"_qs.arg(sheets).arg(previewSheets).toUtf8().constData());
+    } else if (sheets < 45) {
+        state.SkipWithError(u"%1 sheets for 45 pupils"_qs.arg(sheets).toUtf8().constData());
     } else if (!cards.prompts.messages().empty()) {
         state.SkipWithError(("a screen asked: " + cards.prompts.messages().back().text).toUtf8().constData());
     } else {
@@ -136,7 +149,7 @@ void PrintCards(benchmark::State& state) {
     platform::print::installPrinterSystem(nullptr);
 }
 // Material combo 0: the unit card with two examples; 2: the radar card with opinions.
-BENCHMARK(PrintCards)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PrintCards)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -123,7 +123,7 @@ void RangeToPdf(benchmark::State& state) {
     platform::print::installPrinterSystem(nullptr);
 }
 // 5172 the unit diagnosis, 5999 the viewpoint diagnosis, 8052 the viewpoint-by-unit list.
-BENCHMARK(RangeToPdf)->ArgName("screen")->Arg(5172)->Arg(5999)->Arg(8052)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RangeToPdf)->ArgName("screen")->Arg(5172)->Arg(5999)->Arg(8052)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -128,12 +128,12 @@ void PrintClassRange(benchmark::State& state, int templateId) {
 void PrintTranscripts(benchmark::State& state) {
     PrintClassRange<records::views::CViewINDTranscript>(state, records::views::transcript::kTemplate);
 }
-BENCHMARK(PrintTranscripts)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PrintTranscripts)->Unit(benchmark::kMillisecond);
 
 void PrintYearlyResults(benchmark::State& state) {
     PrintClassRange<records::views::CViewINDTransYRRSLT>(state, records::views::yearly::kTemplate);
 }
-BENCHMARK(PrintYearlyResults)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PrintYearlyResults)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

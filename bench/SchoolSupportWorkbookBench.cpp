@@ -127,7 +127,7 @@ void SchoolSupportWorkbookBuilt(benchmark::State& state) {
 }
 BENCHMARK(SchoolSupportWorkbookBuilt)->Unit(benchmark::kMillisecond);
 
-// The pages written as a workbook of one sheet per page (.xlsx: the .xls conversion is the office program's).
+// The pages written as the workbook of one sheet per page that the program saves (.xls).
 void SchoolSupportWorkbookWritten(benchmark::State& state) {
     Fixture* f = fixture(state);
     if (!f) {
@@ -148,11 +148,11 @@ void SchoolSupportWorkbookWritten(benchmark::State& state) {
     printer.SetBook(&output.book, reports::kPageView, reports::kPortrait);
     QTemporaryDir out;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(printer.ExportXlsBySheet(out.filePath(u"school_support.xlsx"_qs)));
+        benchmark::DoNotOptimize(printer.ExportXlsBySheet(out.filePath(u"school_support.xls"_qs)));
     }
     printer.SetBook(nullptr, reports::kPageView, reports::kPortrait);
 }
-BENCHMARK(SchoolSupportWorkbookWritten)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SchoolSupportWorkbookWritten)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,7 +2,8 @@
 // pupils and school years written and matched with this year's pupils of the next grade, both documents saved. The
 // rows are spread evenly over the five sheets. 500 and 4,500 rows (five full grades) carry every mark of every
 // school year, as the workbook the program writes; 30,000 rows carry names only, as a wrong file a teacher might
-// pick (730 KB). One iteration each: the wall and CPU time of one import.
+// pick (730 KB). Each import empties the archive's tables first, so the imports repeat alike after a warm-up: the
+// wall and CPU time of one import.
 
 #include "bench/QtBenchmarks.h"
 #include "common/ConfigPaths.h"
@@ -128,7 +129,6 @@ BENCHMARK(YearImport)
     ->Args({500, 1})
     ->Args({4500, 1})
     ->Args({30000, 0})
-    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

@@ -1,5 +1,6 @@
 include(${CMAKE_CURRENT_LIST_DIR}/TalliardPch.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/TalliardUnity.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/TalliardMoc.cmake)
 
 # One static library per source folder: every .cpp and .h of the folder, nothing below it.
 #   talliard_library(<name> [DEPS <targets>...])

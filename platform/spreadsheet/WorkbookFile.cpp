@@ -103,12 +103,16 @@ LoadOutcome loadWorkbookFile(const QString& path) {
 }
 
 EncodedWorkbook encodeWorkbook(const Workbook& workbook, SaveFormat format) {
+    QByteArray bytes;
     if (format == SaveFormat::Xls) {
-        if (const std::optional<XlsLimitBreach> breach = findXlsLimitBreach(workbook)) {
-            return {{}, FileProblem::BeyondXlsLimits, describeXlsLimitBreach(*breach)};
+        XlsEncoding xls = writeXls(workbook);
+        if (xls.breach) {
+            return {{}, FileProblem::BeyondXlsLimits, describeXlsLimitBreach(*xls.breach)};
         }
+        bytes = std::move(xls.bytes);
+    } else {
+        bytes = writeXlsx(workbook);
     }
-    QByteArray bytes = format == SaveFormat::Xls ? writeXls(workbook) : writeXlsx(workbook);
     if (bytes.isEmpty()) {
         return {{}, FileProblem::WriteFailed, {}};
     }

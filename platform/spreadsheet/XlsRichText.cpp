@@ -1,5 +1,7 @@
 #include "platform/spreadsheet/XlsRichText.h"
 
+#include "platform/spreadsheet/Limits.h"
+
 #include <pugixml.hpp>
 
 #include <cstring>
@@ -42,7 +44,9 @@ Font runFont(const pugi::xml_node& properties, const Font& cellFont) {
                              : std::strcmp(kind, "none") == 0 ? Underline::None
                                                               : Underline::Single;
         } else if (named(property, "sz")) {
-            font.size = property.attribute("val").as_double(font.size);
+            // From a teacher's file: held to what a sheet holds, as a cell's size is.
+            font.size =
+                heldTo(property.attribute("val").as_double(cellFont.size), kMinFontSize, kMaxFontSize, cellFont.size);
         } else if (named(property, "rFont")) {
             font.name = QString::fromUtf8(property.attribute("val").value());
         } else if (named(property, "family")) {

@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/XlsStyles.h"
 
 #include "platform/spreadsheet/BiffStream.h"
+#include "platform/spreadsheet/BuiltinNumberFormats.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/XlsFormat.h"
 
@@ -26,7 +27,6 @@ constexpr std::uint16_t kStrikeFlag = 0x0008;
 // Font index 4 does not exist in the format: the first four fonts are 0 to 3, the fifth is 5.
 constexpr int kLeadingFonts = 4;
 constexpr int kStyleXfs = 15;
-constexpr int kFirstCustomFormat = 164;
 constexpr std::uint16_t kNoParent = 0xFFF;
 constexpr std::uint16_t kBuiltinStyle = 0x8000;
 constexpr std::uint8_t kNormalStyle = 0;
@@ -37,39 +37,6 @@ constexpr std::uint8_t kAllAttributes = 0xFC;
 constexpr std::uint8_t kWholeStyle = 0x00;
 // A style XF other than Normal names only its font.
 constexpr std::uint8_t kFontOnlyStyle = 0xF4;
-
-const QString kBuiltinStem = QStringLiteral("#builtin:");
-
-// Number formats every file has by index, written as the workbook's own where a cell uses them.
-constexpr std::pair<int, const char*> kBuiltinNumberFormats[] = {
-    {0, "General"},
-    {1, "0"},
-    {2, "0.00"},
-    {3, "#,##0"},
-    {4, "#,##0.00"},
-    {9, "0%"},
-    {10, "0.00%"},
-    {11, "0.00E+00"},
-    {12, "# ?/?"},
-    {13,
-     "# ?"
-     "?/?"
-     "?"},
-    {14, "mm-dd-yy"},
-    {15, "d-mmm-yy"},
-    {16, "d-mmm"},
-    {17, "mmm-yy"},
-    {18, "h:mm AM/PM"},
-    {19, "h:mm:ss AM/PM"},
-    {20, "h:mm"},
-    {21, "h:mm:ss"},
-    {22, "m/d/yy h:mm"},
-    {45, "mm:ss"},
-    {46, "[h]:mm:ss"},
-    {47, "mmss.0"},
-    {48, "##0.0E+0"},
-    {49, "@"},
-};
 
 // The eight currency and accounting formats every file lists, in the Japanese form.
 constexpr std::pair<int, const char16_t*> kListedFormats[] = {
@@ -199,19 +166,14 @@ std::uint16_t XlsStyles::font(const Font& font) {
 }
 
 std::uint16_t XlsStyles::numberFormat(const QString& code) {
-    if (code.startsWith(kBuiltinStem)) {
-        return static_cast<std::uint16_t>(code.mid(kBuiltinStem.size()).toUInt());
-    }
-    for (const auto& [id, text] : kBuiltinNumberFormats) {
-        if (code == QLatin1String(text)) {
-            return static_cast<std::uint16_t>(id);
-        }
+    if (const std::optional<int> builtin = builtinNumberFormatId(code)) {
+        return static_cast<std::uint16_t>(*builtin);
     }
     const auto found = m_customFormats.constFind(code);
     if (found != m_customFormats.constEnd()) {
         return found.value();
     }
-    const auto id = static_cast<std::uint16_t>(kFirstCustomFormat + m_customFormats.size());
+    const auto id = static_cast<std::uint16_t>(kFirstCustomNumberFormat + m_customFormats.size());
     m_customFormats.insert(code, id);
     m_customOrder.push_back(code);
     return id;

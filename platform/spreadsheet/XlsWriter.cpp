@@ -165,16 +165,6 @@ bool beyondFormats(const XlsStyles& styles) {
 }  // namespace
 }  // namespace xls
 
-std::optional<XlsLimitBreach> findXlsLimitBreach(const Workbook& workbook) {
-    if (auto breach = xls::sheetLimitBreach(workbook)) {
-        return breach;
-    }
-    if (xls::beyondFormats(xls::XlsStyles(workbook))) {
-        return XlsLimitBreach{XlsLimitBreach::Kind::Formats, {}, 0, 0};
-    }
-    return std::nullopt;
-}
-
 QString describeXlsLimitBreach(const XlsLimitBreach& breach) {
     switch (breach.kind) {
         case XlsLimitBreach::Kind::Rows:
@@ -198,14 +188,14 @@ QString describeXlsLimitBreach(const XlsLimitBreach& breach) {
     return {};
 }
 
-QByteArray writeXls(const Workbook& workbook) {
-    if (workbook.sheetCount() == 0 || xls::sheetLimitBreach(workbook)) {
+XlsEncoding writeXls(const Workbook& workbook) {
+    if (workbook.sheetCount() == 0) {
         return {};
+    }
+    if (std::optional<XlsLimitBreach> breach = xls::sheetLimitBreach(workbook)) {
+        return {{}, std::move(breach)};
     }
     xls::XlsStyles styles(workbook);
-    if (xls::beyondFormats(styles)) {
-        return {};
-    }
     xls::XlsSharedStrings strings;
     const xls::XlsDrawings drawings(workbook);
     const xls::XlsNames names(workbook);
@@ -214,6 +204,10 @@ QByteArray writeXls(const Workbook& workbook) {
     for (int i = 0; i < workbook.sheetCount(); ++i) {
         sheets.push_back(
             xls::writeWorksheet(workbook.sheet(i), i, i == workbook.activeSheet(), styles, strings, drawings));
+    }
+    // Counted once the sheets are written: the fonts of formatted runs are known only then.
+    if (xls::beyondFormats(styles)) {
+        return {{}, XlsLimitBreach{XlsLimitBreach::Kind::Formats, {}, 0, 0}};
     }
     xls::BiffStream out;
     std::vector<qsizetype> sheetPositions;
@@ -232,7 +226,7 @@ QByteArray writeXls(const Workbook& workbook) {
         out.putBytes(sheet.bytes);
         base += sheet.bytes.size();
     }
-    return compoundFileWithStream(xls::kStreamName, out.take());
+    return {compoundFileWithStream(xls::kStreamName, out.take()), std::nullopt};
 }
 
 }  // namespace platform::spreadsheet

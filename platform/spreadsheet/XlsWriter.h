@@ -20,12 +20,15 @@ struct XlsLimitBreach {
     int column = 0;
 };
 
-// The first thing of the workbook the format cannot hold, or nothing.
-std::optional<XlsLimitBreach> findXlsLimitBreach(const Workbook& workbook);
-// A sentence for the user about it.
+// A sentence for the user about what the format cannot hold.
 QString describeXlsLimitBreach(const XlsLimitBreach& breach);
 
-// The workbook as a legacy .xls file (BIFF8 in a compound file); empty when it has no sheet or breaks a limit.
-QByteArray writeXls(const Workbook& workbook);
+// The workbook as a legacy .xls file (BIFF8 in a compound file), or else the first thing of it the format cannot
+// hold; neither when the workbook has no sheet.
+struct XlsEncoding {
+    QByteArray bytes;
+    std::optional<XlsLimitBreach> breach;
+};
+[[nodiscard]] XlsEncoding writeXls(const Workbook& workbook);
 
 }  // namespace platform::spreadsheet

@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/XlsxStyles.h"
 
+#include "platform/spreadsheet/BuiltinNumberFormats.h"
 #include "platform/spreadsheet/Limits.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/XlsxNames.h"
@@ -62,38 +63,6 @@ constexpr std::pair<Underline, const char*> kUnderlineNames[] = {
     {Underline::DoubleAccounting, "doubleAccounting"},
 };
 
-constexpr std::pair<int, const char*> kBuiltinFormats[] = {
-    {0, "General"},
-    {1, "0"},
-    {2, "0.00"},
-    {3, "#,##0"},
-    {4, "#,##0.00"},
-    {9, "0%"},
-    {10, "0.00%"},
-    {11, "0.00E+00"},
-    {12, "# ?/?"},
-    {13,
-     "# ?"
-     "?/?"
-     "?"},
-    {14, "mm-dd-yy"},
-    {15, "d-mmm-yy"},
-    {16, "d-mmm"},
-    {17, "mmm-yy"},
-    {18, "h:mm AM/PM"},
-    {19, "h:mm:ss AM/PM"},
-    {20, "h:mm"},
-    {21, "h:mm:ss"},
-    {22, "m/d/yy h:mm"},
-    {45, "mm:ss"},
-    {46, "[h]:mm:ss"},
-    {47, "mmss.0"},
-    {48, "##0.0E+0"},
-    {49, "@"},
-};
-constexpr int kFirstCustomFormat = 164;
-const QString kBuiltinStem = QStringLiteral("#builtin:");
-
 template <typename Enum, std::size_t N>
 Enum lookup(const std::pair<Enum, const char*> (&table)[N], const char* name, Enum fallback) {
     for (const auto& [value, text] : table) {
@@ -112,27 +81,6 @@ const char* nameOf(const std::pair<Enum, const char*> (&table)[N], Enum value) {
         }
     }
     return nullptr;
-}
-
-QString builtinFormat(int id) {
-    for (const auto& [entry, code] : kBuiltinFormats) {
-        if (entry == id) {
-            return QString::fromLatin1(code);
-        }
-    }
-    return kBuiltinStem + QString::number(id);
-}
-
-std::optional<int> builtinId(const QString& code) {
-    if (code.startsWith(kBuiltinStem)) {
-        return code.mid(kBuiltinStem.size()).toInt();
-    }
-    for (const auto& [entry, text] : kBuiltinFormats) {
-        if (code == QLatin1String(text)) {
-            return entry;
-        }
-    }
-    return std::nullopt;
 }
 
 bool flag(const pugi::xml_node& node, const char* name, bool fallback = false) {
@@ -348,7 +296,7 @@ bool readStyles(const QByteArray& bytes, Palette& palette, Workbook& workbook, s
         }
         const int numberFormat = xf.attribute("numFmtId").as_int();
         const auto custom = formats.find(numberFormat);
-        style.numberFormat = custom != formats.end() ? custom->second : builtinFormat(numberFormat);
+        style.numberFormat = custom != formats.end() ? custom->second : builtinNumberFormat(numberFormat);
         if (const pugi::xml_node alignment = xf.child("alignment")) {
             style.horizontal =
                 lookup(kHorizontalNames, alignment.attribute("horizontal").as_string(), HorizontalAlignment::General);
@@ -465,12 +413,12 @@ QByteArray writeStyles(const Workbook& workbook, const std::vector<int>& used) {
     fillIds.insert("none", 0);
     fillIds.insert("gray125", 1);
     QHash<QByteArray, int> borderIds;
-    int nextFormat = kFirstCustomFormat;
+    int nextFormat = kFirstCustomNumberFormat;
 
     for (const int index : used) {
         const CellStyle& style = workbook.styles().at(index);
         int formatId = 0;
-        if (const auto builtin = builtinId(style.numberFormat)) {
+        if (const auto builtin = builtinNumberFormatId(style.numberFormat)) {
             formatId = *builtin;
         } else {
             const auto found = formatIds.constFind(style.numberFormat);

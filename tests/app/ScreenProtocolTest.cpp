@@ -78,6 +78,11 @@ protected:
 
     // Screens write to the log until they go with their page.
     QStringList log;
+    // The callers' variables the shell sets: they outlive the shell, which clears the one of the open screen as it
+    // goes.
+    RecordingScreen* first = nullptr;
+    RecordingScreen* second = nullptr;
+    RecordingScreen* screen = nullptr;
     CShellState shell{nullptr};
     QWidget page;
 };
@@ -85,7 +90,6 @@ protected:
 }  // namespace
 
 TEST_F(ScreenProtocolTest, ANewScreenIsInitialisedBeforeShowAndBeforeTheOldOneGoes) {
-    RecordingScreen* first = nullptr;
     QWidget* opened = OpenSubScreen(first, kTestScreen, &page, std::make_unique<RecordingScreen>(log, u"A"_qs));
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(first, opened) << "the caller's variable holds the screen";
@@ -99,7 +103,6 @@ TEST_F(ScreenProtocolTest, ANewScreenIsInitialisedBeforeShowAndBeforeTheOldOneGo
     EXPECT_EQ(log, (QStringList{u"A init hidden"_qs, u"A after show"_qs}));
 
     log.clear();
-    RecordingScreen* second = nullptr;
     ASSERT_EQ(QuerySubScreenClose(), kScreenMayClose);
     OpenSubScreen(second, kTestScreen, &page, std::make_unique<RecordingScreen>(log, u"B"_qs));
     EXPECT_EQ(first, nullptr) << "the old screen's variable is cleared";
@@ -114,7 +117,6 @@ TEST_F(ScreenProtocolTest, ANewScreenIsInitialisedBeforeShowAndBeforeTheOldOneGo
 }
 
 TEST_F(ScreenProtocolTest, AScreenThatRefusesStaysAndClosingWithoutAScreenReturnsTheParent) {
-    RecordingScreen* screen = nullptr;
     OpenSubScreen(screen, kTestScreen, &page, std::make_unique<RecordingScreen>(log, u"A"_qs, 0));
     settle();
     EXPECT_EQ(QuerySubScreenClose(), 0) << "unsaved data: the caller keeps the screen";
@@ -134,7 +136,6 @@ TEST_F(ScreenProtocolTest, AScreenThatRefusesStaysAndClosingWithoutAScreenReturn
 TEST_F(ScreenProtocolTest, RefusesAMissingParentOrAHolderWithoutAScreen) {
     tests::ScriptedPrompter prompts;
     prompts.answerMessage().answerMessage();
-    RecordingScreen* screen = nullptr;
     EXPECT_EQ(OpenSubScreen(screen, kTestScreen, nullptr, std::make_unique<RecordingScreen>(log, u"A"_qs)), nullptr);
     EXPECT_EQ(OpenSubScreen(screen, kTestScreen, &page, nullptr), nullptr);
     EXPECT_EQ(prompts.messageTexts(),
@@ -144,7 +145,6 @@ TEST_F(ScreenProtocolTest, RefusesAMissingParentOrAHolderWithoutAScreen) {
 }
 
 TEST_F(ScreenProtocolTest, TheLogoutAsksForTheCellOnItsOwnMessage) {
-    RecordingScreen* screen = nullptr;
     OpenSubScreen(screen, kTestScreen, &page, std::make_unique<RecordingScreen>(log, u"A"_qs));
     CellStateQuery query;
     screen->send(WM_SCREEN_CELLSTATE, &query);

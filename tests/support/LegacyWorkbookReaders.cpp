@@ -44,7 +44,10 @@ for sheet in book.sheets():
             cell = sheet.cell(r, c)
             if cell.ctype == xlrd.XL_CELL_EMPTY:
                 continue
-            cells.append({'r': r, 'c': c, 'type': cell.ctype, 'value': cell.value, 'xf': cell.xf_index})
+            runs = [[at, book.font_list[font].height / 20.0]
+                    for at, font in sheet.rich_text_runlist_map.get((r, c), [])]
+            cells.append({'r': r, 'c': c, 'type': cell.ctype, 'value': cell.value, 'xf': cell.xf_index,
+                          'runs': runs})
     out['sheets'].append({
         'name': sheet.name, 'hidden': sheet.visibility != 0, 'cells': cells,
         'merges': [list(m) for m in sheet.merged_cells],

@@ -40,6 +40,14 @@ QByteArray picture(Qt::GlobalColor colour) {
     return encodePicture(image);
 }
 
+// A text cell of formatted runs, as a read template keeps them.
+void putRuns(Sheet& sheet, int row, int column, const QString& text, const QByteArray& runs) {
+    Cell& cell = sheet.touch(row, column);
+    cell.kind = Cell::Kind::Text;
+    cell.text = text;
+    cell.source = std::make_shared<CellSource>(CellSource{runs, {}});
+}
+
 void style(Workbook& book, Sheet& sheet, const CellRange& range, const Sheet::StyleChange& change) {
     ASSERT_TRUE(sheet.changeStyle(range, book.styles(), change));
 }
@@ -450,6 +458,14 @@ TEST_F(XlsWriter, WhatTheFormatCannotHoldIsRefusedBeforeAnythingIsWritten) {
              }
          },
          u"フォントやセルの書式の数がxls形式の上限を超えています。"},
+        {"more fonts than the format lists, from formatted runs",
+         [](Workbook& b) {
+             for (int i = 0; i < 600; ++i) {
+                 putRuns(b.sheet(0), i + 1, 1, u"赤"_qs,
+                         QStringLiteral("<r><rPr><sz val=\"%1\"/></rPr><t>赤</t></r>").arg(6 + i * 0.25).toUtf8());
+             }
+         },
+         u"フォントやセルの書式の数がxls形式の上限を超えています。"},
     };
     tests::TempFolder folder;
     const QByteArray old("the old workbook");
@@ -474,6 +490,32 @@ TEST_F(XlsWriter, WhatTheFormatCannotHoldIsRefusedBeforeAnythingIsWritten) {
     const QString path = save(edge, u"edge.xls"_qs);
     EXPECT_EQ(cellAt(tests::readWithXlrd(path)[u"sheets"_qs][0].toObject(), 65536, 256)[u"value"_qs].toString(),
               u"端"_qs);
+}
+
+TEST_F(XlsWriter, FormattedRunsKeepToTheFontSizesASheetHolds) {
+    // A run's size comes from a teacher's file; one past what a sheet holds is held to it, as a cell's is, and one
+    // that is not a number (NaN) keeps the cell's.
+    const struct {
+        const char* size;
+        double points;
+    } cases[] = {{"12", 12}, {"0", 1}, {"-4", 1}, {"1e9", 409}, {"inf", 409}, {"nan", 11}, {"8.5", 8.5}};
+    Workbook book;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        putRuns(book.sheet(0), int(i) + 1, 1, u"大小"_qs,
+                QStringLiteral("<r><t>大</t></r><r><rPr><sz val=\"%1\"/></rPr><t>小</t></r>")
+                    .arg(QLatin1String(cases[i].size))
+                    .toUtf8());
+    }
+    const QJsonObject first = tests::readWithXlrd(save(book, u"run-sizes.xls"_qs))[u"sheets"_qs][0].toObject();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const QJsonObject cell = cellAt(first, int(i) + 1, 1);
+        EXPECT_EQ(cell[u"value"_qs].toString(), u"大小"_qs) << cases[i].size;
+        const QJsonArray runs = cell[u"runs"_qs].toArray();
+        ASSERT_EQ(runs.size(), 2) << cases[i].size;
+        EXPECT_EQ(runs[0].toArray(), (QJsonArray{0, 11.0})) << cases[i].size << ": the cell's own font";
+        EXPECT_EQ(runs[1][0].toInt(), 1) << cases[i].size;
+        EXPECT_EQ(runs[1][1].toDouble(), cases[i].points) << cases[i].size;
+    }
 }
 
 TEST_F(XlsWriter, ColoursPastThePalettesRoomTakeTheNearest) {

@@ -1,0 +1,4 @@
+struct Gadget {
+    Q_GADGET
+};
+int main() { return 0; }

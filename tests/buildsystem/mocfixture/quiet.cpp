@@ -1,0 +1,2 @@
+#include "quiet.h"
+int quiet() { return 0; }

@@ -1,0 +1,1 @@
+#include "talking.h"

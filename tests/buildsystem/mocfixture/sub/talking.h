@@ -1,0 +1,4 @@
+#pragma once
+class Talking : public QObject {
+    Q_OBJECT
+};
