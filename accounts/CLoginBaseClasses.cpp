@@ -11,13 +11,13 @@
 #include "accounts/DataFolderChange.h"
 #include "accounts/LoginScreenIds.h"
 #include "app/CMainFrame.h"
-#include "app/ProgramPaths.h"
 #include "classcontext/ClassRecords.h"
 #include "classdata/CRecordsetHolder.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "common/MessageCaptions.h"
 #include "common/PathNames.h"
 #include "common/Product.h"
+#include "platform/fs/FileAccessWait.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -91,7 +91,7 @@ void CLoginBase::OnDeleteClass() {
 
 bool CLoginBase::deleteClassFiles(const _stClassInfo& record) {
     const QString& archive = record.archivePath;
-    if (!app::WaitFileAccessible(archive, 1)) {
+    if (!platform::fs::waitFileAccessible(archive, 1)) {
         platform::ui::appMessageBox(QString::fromUtf16(kInUseMessage));
         return false;
     }
@@ -100,7 +100,7 @@ bool CLoginBase::deleteClassFiles(const _stClassInfo& record) {
     if (ReadClassSetting(archive, setting) == RowRead::Unreadable) {
         return false;
     }
-    if (!app::WaitFileAccessible(archive)) {
+    if (!platform::fs::waitFileAccessible(archive)) {
         platform::ui::appMessageBox(QString::fromUtf16(kDatabaseLockedMessage), MessageButtons::Ok, MessageIcon::Stop);
         return false;
     }

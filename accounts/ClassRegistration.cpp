@@ -10,7 +10,6 @@
 #include "accounts/SubjectTeachers.h"
 #include "accounts/TransientDocument.h"
 #include "app/PathChecks.h"
-#include "app/ProgramPaths.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
@@ -18,6 +17,7 @@
 #include "common/MessageCaptions.h"
 #include "common/PathNames.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileAccessWait.h"
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
 #include "store/DocumentChange.h"
@@ -194,7 +194,7 @@ bool RestoreClassArchive(const QString& backup) {
             return false;
         }
         // The class's own archive is damaged: the backup takes its place.
-        if (!app::WaitFileAccessible(existing)) {
+        if (!platform::fs::waitFileAccessible(existing)) {
             platform::notices::tell(QString::fromUtf16(kDatabaseLockedMessage), platform::notices::MessageButtons::Ok,
                                     platform::notices::MessageIcon::Stop);
             return false;

@@ -3,8 +3,8 @@
 #include "accounts/AccountNames.h"
 #include "accounts/ClassArchiveScan.h"
 #include "accounts/ClassSettingAccess.h"
-#include "app/ProgramPaths.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileAccessWait.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/notices/Notices.h"
@@ -112,7 +112,7 @@ bool RemoveTakeOut(const TakeOutPaths& paths) {
     QDirIterator it(paths.folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
-        if (!app::WaitFileAccessible(file)) {
+        if (!platform::fs::waitFileAccessible(file)) {
             tellNotRemoved(kFileBusyMessage, file);
             return false;
         }

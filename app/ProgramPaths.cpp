@@ -1,12 +1,7 @@
 #include "app/ProgramPaths.h"
 
 #include "app/CMainFrame.h"
-#include "platform/fs/FileLock.h"
 #include "platform/fs/ProgramFolder.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QThread>
 
 namespace app {
 
@@ -24,20 +19,6 @@ QString GetModuleFolder() {
 
 QString CutToFolder(const QString& path) {
     return path.left(path.lastIndexOf(u'/') + 1);
-}
-
-bool WaitFileAccessible(const QString& path, int tries, std::chrono::milliseconds pause) {
-    for (int attempt = 1; attempt <= tries; ++attempt) {
-        // Files are not locked against readers here; a copy of the program at work on the file holds its lock.
-        if (QFile file(path); QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) &&
-                              !platform::fs::FileLock::isHeldElsewhere(path)) {
-            return true;
-        }
-        if (attempt < tries) {
-            QThread::msleep(static_cast<unsigned long>(pause.count()));
-        }
-    }
-    return false;
 }
 
 const QBrush* GetScreenBackgroundBrush(int brushSlot, int controlType) {

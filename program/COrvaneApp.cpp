@@ -2,6 +2,7 @@
 
 #include "accounts/CLoginBase.h"
 #include "accounts/ClassListLoaders.h"
+#include "accounts/GradeClassScan.h"
 #include "accounts/classpages/ClassSettingsFileImport.h"
 #include "app/CLoginView.h"
 #include "app/CMainFrame.h"
@@ -167,6 +168,7 @@ bool COrvaneApp::InitInstance() {
     classdata::InstallOpenClassContext(&m_ownedFrame->ClassContext());
     m_ownedFrame->InstallServices(MakeFrameServices());
     classcontext::InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
+    accounts::InstallGradeClassScan();
     app::InstallMainMenuServices(std::make_shared<ProgramMenuServices>());
     InstallGridloomPrompts();
     reports::InstallTemplateReaderFactory(reports::MakeGridloomTemplateReader);

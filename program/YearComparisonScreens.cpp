@@ -5,8 +5,7 @@
 #include "app/ScreenRegistry.h"
 #include "common/ConfigPaths.h"
 #include "program/ProgramScreens.h"
-#include "reports/engine/BookPrinter.h"
-#include "totals/CYearComparisonExport.h"
+#include "totals/screens/CYearComparisonExport.h"
 #include "totals/screens/CYearComparisonOutputDlg.h"
 
 namespace program {
@@ -23,34 +22,15 @@ std::vector<totals::YearComparisonClass> comparisonClasses(const accounts::Class
     return classes;
 }
 
-// The workbook output of the login screen, with a printer of its own.
-class LoginScreenComparisonOutput : public accounts::YearComparisonOutput {
-public:
-    LoginScreenComparisonOutput(platform::ui::Dialog& screen, const accounts::ClassRecords& classes)
-        : m_export(&m_printer, &screen, app::GetMainFrame()->ClassContext(), comparisonClasses(classes),
-                   common::GetInterannualArchivePath()) {
-        reports::UseFrameTextRules(m_printer);
-        // Every class is opened as the current class in turn: what the frame keeps of the last one goes with it.
-        m_export.data().releaseClassData = [] {
-            if (app::CMainFrame* frame = app::GetMainFrame()) {
-                frame->DeleteAchievementCaches();
-            }
-        };
-    }
-    void CollectData() override { m_export.CollectData(); }
-    bool Output() override { return m_export.Output(); }
-
-private:
-    reports::BookPrinter m_printer;
-    totals::CYearComparisonExport m_export;
-};
-
 }  // namespace
 
 void RegisterYearComparisonScreens() {
     accounts::InstallYearComparisonOutputMaker([](platform::ui::Dialog& screen, const accounts::ClassRecords& classes) {
         app::CMainFrame* frame = app::GetMainFrame();
-        return frame ? std::make_unique<LoginScreenComparisonOutput>(screen, classes) : nullptr;
+        return frame ? std::make_unique<totals::screens::CYearComparisonExport>(&screen, frame->ClassContext(),
+                                                                                comparisonClasses(classes),
+                                                                                common::GetInterannualArchivePath())
+                     : nullptr;
     });
     app::ScreenEntry comparison;
     comparison.make = [](platform::ui::Dialog& owner) -> std::unique_ptr<platform::ui::Dialog> {

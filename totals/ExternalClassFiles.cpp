@@ -1,8 +1,8 @@
 #include "totals/ExternalClassFiles.h"
 
-#include "app/ProgramPaths.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileAccessWait.h"
 #include "store/MyXmlRWApp.h"
 #include "totals/CDbGradeTotalSetting.h"
 #include "totals/GradeTotalNames.h"
@@ -94,7 +94,7 @@ DeleteResult DeleteExternalClass(CDbGradeTotalSetting& setting, const GradeTotal
                                  const QString& externalFolder, int tries, std::chrono::milliseconds pause) {
     const QString file = FileInFolder(row.archivePath, externalFolder);
     const bool present = QFileInfo::exists(row.archivePath);
-    if (!file.isEmpty() && present && !app::WaitFileAccessible(file, tries, pause)) {
+    if (!file.isEmpty() && present && !platform::fs::waitFileAccessible(file, tries, pause)) {
         return DeleteResult::InUse;
     }
     // The row goes first: a row whose file is gone would stop the grade total.

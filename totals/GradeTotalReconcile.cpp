@@ -1,7 +1,7 @@
 // Keeping the rows of this installation's classes in step with the class archives of the data folder.
-#include "accounts/CDbClassList.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
+#include "classdata/GradeClassScan.h"
 #include "common/CConfig.h"
 #include "common/RelativePaths.h"
 #include "platform/fs/StoredPath.h"
@@ -39,15 +39,17 @@ ReconcileResult CDbGradeTotalSetting::Reconcile(int grade, bool firstOpening) {
              common::ResolveExeRelativePath(c.GetString(kOtherArchiveField).left(kArchivePathLength))});
     }
 
-    accounts::CDbClassList scanner;
-    accounts::CDbClassList::OwnedRecords scanned;
-    scanner.ScanGradeClasses(scanned, grade);
+    // Without a scan nothing is known of the data folder: no row is taken for a class gone.
+    const std::optional<std::vector<classdata::GradeClassArchive>> scanned = classdata::ScanGradeClasses(grade);
+    if (!scanned) {
+        return ReconcileResult::Done;
+    }
 
     const bool admin = common::GetConfig().adminMode();
     std::vector<ClassPlace> added;
     std::vector<ClassPlace> changed;
-    for (const auto& found : scanned) {
-        const ClassPlace place{found->className.left(kClassNameLength), found->archivePath};
+    for (const classdata::GradeClassArchive& found : *scanned) {
+        const ClassPlace place{found.className.left(kClassNameLength), found.archivePath};
         const auto row = std::find_if(registered.begin(), registered.end(),
                                       [&](const ClassPlace& r) { return r.className == place.className; });
         if (row == registered.end()) {

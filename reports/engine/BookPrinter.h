@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/print/DefaultPrinter.h"
+#include "reports/book/BookOutput.h"
 #include "reports/book/CReportBook.h"
 #include "reports/book/ReportFontSet.h"
 #include "reports/book/ReportOwner.h"
@@ -49,7 +50,7 @@ void UseFrameTextRules(BookPrinter& printer);
 // owner builds every output page first. It needs no window: a screen that only prints or exports, a test or a tool
 // does it through a BookPrinter of its own, which is the view its report definitions bind their book to; the report
 // control (CExReport) is the BookPrinter that also shows the book.
-class BookPrinter : public ReportView {
+class BookPrinter : public BookOutput {
 public:
     BookPrinter();
     virtual ~BookPrinter();
@@ -79,7 +80,7 @@ public:
     void SetZoomHint(int percent) override {}
 
     // ---- owner settings
-    void SetOwner(ReportOwner* owner) { m_owner = owner; }
+    void SetOwner(ReportOwner* owner) override { m_owner = owner; }
     ReportOwner* owner() const { return m_owner; }
     void SetHost(ReportHost* host) { m_host = host; }
     ReportHost* host() const { return m_host; }
@@ -138,7 +139,7 @@ public:
     // Every output page formatted on a sheet of its own.
     int ExportXlsBySheet(const QString& path);
     // The year comparison as .xlsx, and the unit list.
-    int ExportXlsx(const QString& path);
+    int ExportXlsx(const QString& path) override;
     int ExportListWorkbook(const QString& path);
     // The texts of every output page as CSV (UTF-8 with a byte-order mark, CRLF).
     int ExportCsv(const QString& path);

@@ -4,11 +4,11 @@
 #include "app/CommonDialogs.h"
 #include "app/ControlFonts.h"
 #include "app/GridRows.h"
-#include "app/ProgramPaths.h"
 #include "app/ScreenGuard.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "controls/CExStatusBar.h"
+#include "platform/fs/FileAccessWait.h"
 #include "platform/paint/ImageCache.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -204,7 +204,7 @@ void CSchoolSupportDlg::OnDeleteFormat() {
     bool removed = false;
     {
         const platform::ui::WaitCursor wait;
-        removed = app::WaitFileAccessible(folder + chosen.file) && RemoveFormat(folder, chosen.file);
+        removed = platform::fs::waitFileAccessible(folder + chosen.file) && RemoveFormat(folder, chosen.file);
     }
     if (!removed) {
         inform(this, formats::kInUseMessage, formats::kInUseCaption);

@@ -2,7 +2,6 @@
 #include "app/PathChecks.h"
 #include "app/ProgramPaths.h"
 #include "common/PathNames.h"
-#include "platform/fs/FileLock.h"
 #include "platform/fs/ProgramFolder.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -10,9 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -141,38 +137,6 @@ TEST(ProgramPaths, FolderAndNames) {
     EXPECT_EQ(CutToFolder(u"/a/b/report.xls"_qs), u"/a/b/"_qs);
     EXPECT_EQ(CutToFolder(u"report.xls"_qs), QString());
     platform::fs::overrideProgramFolder({});
-}
-
-TEST(ProgramPaths, WaitingForAFileThatAnotherCopyIsSaving) {
-    tests::TempFolder dir;
-    const QString archive = dir.write("class1_1.zip", "zip");
-    using std::chrono::milliseconds;
-    EXPECT_TRUE(WaitFileAccessible(archive, 3, milliseconds(1)));
-    EXPECT_FALSE(WaitFileAccessible(dir.file("missing.zip"), 3, milliseconds(1)));
-
-    // The other copy holds the lock from its "ready" until the test tells it to finish.
-    int ready[2];
-    int done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        platform::fs::FileLock lock(archive);
-        (void)!::write(ready[1], "1", 1);
-        char go = 0;
-        (void)!::read(done[0], &go, 1);
-        ::_exit(0);
-    }
-    char ok = 0;
-    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-    EXPECT_FALSE(WaitFileAccessible(archive, 2, milliseconds(1))) << "busy while the other copy saves";
-    ASSERT_EQ(::write(done[1], "1", 1), 1);
-    EXPECT_TRUE(WaitFileAccessible(archive, 400, milliseconds(25))) << "free once it is done";
-    ::waitpid(child, nullptr, 0);
-    for (const int fd : {ready[0], ready[1], done[0], done[1]}) {
-        ::close(fd);
-    }
 }
 
 TEST(CommonDialogs, ChoosersStartInTheDocumentsFolderOrWhereTheCurrentFileLies) {

@@ -1,5 +1,6 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/DriveKind.h"
+#include "platform/fs/FileAccessWait.h"
 #include "platform/fs/FileLock.h"
 #include "platform/fs/InstanceLock.h"
 #include "platform/fs/PrivateFolder.h"
@@ -419,6 +420,38 @@ TEST(FileLock, TheProbeSeesOtherHoldersOnlyAndKeepsOurOwnLock) {
     int status = 0;
     ::waitpid(other, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "still held after our probe";
+}
+
+TEST(FileAccessWait, WaitsForAFileThatAnotherCopyIsSaving) {
+    tests::TempFolder dir;
+    const QString archive = dir.write("class1_1.zip", "zip");
+    using std::chrono::milliseconds;
+    EXPECT_TRUE(waitFileAccessible(archive, 3, milliseconds(1)));
+    EXPECT_FALSE(waitFileAccessible(dir.file("missing.zip"), 3, milliseconds(1)));
+
+    // The other copy holds the lock from its "ready" until the test tells it to finish.
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FileLock lock(archive);
+        (void)!::write(ready[1], "1", 1);
+        char go = 0;
+        (void)!::read(done[0], &go, 1);
+        ::_exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    EXPECT_FALSE(waitFileAccessible(archive, 2, milliseconds(1))) << "busy while the other copy saves";
+    ASSERT_EQ(::write(done[1], "1", 1), 1);
+    EXPECT_TRUE(waitFileAccessible(archive, 400, milliseconds(25))) << "free once it is done";
+    ::waitpid(child, nullptr, 0);
+    for (const int fd : {ready[0], ready[1], done[0], done[1]}) {
+        ::close(fd);
+    }
 }
 
 TEST(InstanceLock, OneHolderAtATimeAndACrashedHolderReleasesIt) {

@@ -2,11 +2,13 @@
 
 #include "accounts/CDbClassCreate.h"
 #include "accounts/ClassListLoaders.h"
+#include "accounts/GradeClassScan.h"
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassContextLoaders.h"
 #include "classdata/CDbNameList.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/EvaluationMarks.h"
+#include "classdata/GradeClassScan.h"
 #include "common/CConfig.h"
 #include "common/RunMode.h"
 #include "platform/fs/ProgramFolder.h"
@@ -205,11 +207,13 @@ FullClassFolder::FullClassFolder() {
     }
     QFile(formats + u"format_Temp.zip"_qs).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     classcontext::InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
+    accounts::InstallGradeClassScan();
     m_ready = true;
 }
 
 FullClassFolder::~FullClassFolder() {
     classcontext::InstallClassContextLoaders(nullptr);
+    classdata::InstallGradeClassScan({});
     store::resetStoreState();
     platform::fs::overrideProgramFolder({});
     common::runMode() = common::RunMode{};

@@ -8,6 +8,7 @@
 #include "records/data/TermViewpointComputation.h"
 #include "reports/book/CReportPage.h"
 #include "reports/book/ReportSource.h"
+#include "reports/engine/BookPrinter.h"
 #include "reports/engine/CExReport.h"
 #include "store/StoreState.h"
 #include "tests/support/FullClass.h"
@@ -16,11 +17,11 @@
 #include "tests/support/TestOutput.h"
 #include "totals/CDbYearComparison.h"
 #include "totals/CReportYearComparisonPerformanceTransition.h"
-#include "totals/CYearComparisonExport.h"
 #include "totals/PerformanceTransition.h"
 #include "totals/PupilMatchingRows.h"
 #include "totals/YearComparisonFiles.h"
 #include "totals/YearComparisonImport.h"
+#include "totals/YearComparisonWorkbook.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,14 +88,14 @@ LastYearPupil earlierYears(int id, const MatchRecord& pupil) {
     return p;
 }
 
-// This year's workbook of the classes, written through the export.
+// This year's workbook of the classes, written through the writer with a printer and no window.
 bool writeWorkbook(const std::vector<YearComparisonClass>& classes, const QString& path) {
     classcontext::CClassContext context;
-    reports::CExReport control;
-    CYearComparisonExport output(&control, nullptr, context, classes, common::GetInterannualArchivePath());
-    output.CollectData();
+    reports::BookPrinter printer;
+    YearComparisonWorkbook workbook(printer, context, classes, common::GetInterannualArchivePath());
+    workbook.CollectData();
     EXPECT_TRUE(context.archivePath().isEmpty()) << "no class stays open";
-    return output.WriteWorkbook(path);
+    return workbook.Write(path);
 }
 
 class YearComparisonRoad : public ::testing::Test {
