@@ -7,10 +7,12 @@
 #include "app/OtherMenuPages.h"
 #include "classcontext/CClassContext.h"
 #include "moral/MoralEvaluations.h"
+#include "platform/fs/ProgramFolder.h"
 #include "program/ProgramScreens.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 #include "tests/support/ProgramFrame.h"
+#include "tests/support/SealFramePictures.h"
 #include "tests/support/TestOutput.h"
 
 #include <QTest>
@@ -31,6 +33,11 @@ MoralScreenFrame::MoralScreenFrame(int grade, int publisher) {
         return;
     }
     m_archive = made->archive;
+    // The sheets show the pictures the installation puts beside the program.
+    if (installMoralPictures(platform::fs::programFolder()) == 0) {
+        m_error = u"no moral pictures"_qs;
+        return;
+    }
     program::RegisterProgramScreens();
     m_frame = MakeProgramFrame();
     if (!m_frame || !OpenClassInFrame(*m_frame, m_archive)) {
