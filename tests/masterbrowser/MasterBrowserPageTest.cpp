@@ -94,6 +94,15 @@ protected:
         }
         return texts;
     }
+    // The columns fill the grid's width: no strip of the grid's outside colour beside the last one, none cut.
+    void expectColumnsFillTheGrid() const {
+        constexpr int kLeftOver = 2;
+        const controls::CExGrid& grid = list()->grid();
+        const int columns = grid.contentSize().width();
+        const int client = grid.clientRect().width();
+        EXPECT_LE(columns, client) << "the last column is cut";
+        EXPECT_LE(client - columns, kLeftOver) << "a strip of " << client - columns << " px beside the last column";
+    }
     QString cell(const QString& column, int row) const {
         return list()->grid().GetCellText(column, row).value_or(QString());
     }
@@ -116,6 +125,7 @@ TEST_F(MasterBrowserPage, TheFirstVisitShowsTheTestSentencesOfTheClass) {
     EXPECT_TRUE(list()->filter2().isVisibleTo(list()));
     ASSERT_GT(list()->grid().GetRowCount(), 0);
     EXPECT_EQ(cell(u"期末／単元"_qs, 0), u"前期末"_qs);
+    expectColumnsFillTheGrid();
     saveTestPicture(frame->grab().toImage(), kSuite, u"master_page_124"_qs);
 }
 
@@ -135,6 +145,7 @@ TEST_F(MasterBrowserPage, TheCascadeFollowsTheReferenceAndTheSentenceType) {
     EXPECT_EQ(menu().currentSubScreen(), screens::kSubjectCombo);
     ASSERT_GT(list()->grid().GetRowCount(), 0);
     EXPECT_FALSE(cell(u"観点"_qs, 0).isEmpty());
+    expectColumnsFillTheGrid();
 
     choose(screens::kSentenceTypeCombo, u"その他の活動"_qs);
     EXPECT_FALSE(page->combo(screens::kSubjectCombo).isEnabled());
@@ -142,6 +153,7 @@ TEST_F(MasterBrowserPage, TheCascadeFollowsTheReferenceAndTheSentenceType) {
     EXPECT_EQ(list()->itemText(screens::kFilter1Label), u"内容"_qs);
     EXPECT_FALSE(list()->filter2().isVisibleTo(list()));
     EXPECT_GT(list()->grid().GetRowCount(), 0);
+    expectColumnsFillTheGrid();
     saveTestPicture(frame->grab().toImage(), kSuite, u"master_page_other_activities"_qs);
 }
 

@@ -100,6 +100,10 @@ TEST_F(BoilerplatePicker, PicksAreKeptPerCategoryRemovedInOrderAndClearedByTheNe
     pick(0);
     EXPECT_EQ(m_prompts.messages().back().text, QString::fromUtf16(kTooManyItems));
     EXPECT_EQ(shownSlots(), (std::vector<int>{1002, 3001, 9901}));
+    // The three picks stand whole in their grid, which has no scroll bar to reach a cut one.
+    const controls::CExGrid& picks = m_picker->selectedGrid();
+    EXPECT_LT(picks.contentSize().height(), picks.clientRect().height())
+        << "content " << picks.contentSize().height() << " px, grid " << picks.clientRect().height() << " px";
     tests::keepSupportPicture(*m_picker, u"picker"_qs);
 
     // A sentence already picked is the current row when its item is shown again.

@@ -6,7 +6,9 @@
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "classcontext/CClassContext.h"
+#include "platform/fs/ProgramFolder.h"
 #include "tests/support/ProgramFrame.h"
+#include "tests/support/SealFramePictures.h"
 #include "tests/support/TestOutput.h"
 
 #include <QTest>
@@ -27,6 +29,11 @@ MoralScreenFrame::MoralScreenFrame(int grade, int publisher) {
         return;
     }
     m_archive = made->archive;
+    // The sheets show the pictures the installation puts beside the program.
+    if (installMoralPictures(platform::fs::programFolder()) == 0) {
+        m_error = u"no moral pictures"_qs;
+        return;
+    }
     m_frame = OpenClassAfterLogin(m_archive, publisher, m_error);
 }
 

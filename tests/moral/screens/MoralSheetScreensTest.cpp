@@ -6,11 +6,13 @@
 #include "app/OtherMenuPages.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
+#include "classdata/DisplayTables.h"
 #include "controls/grid/CExGrid.h"
 #include "controls/grid/GridMessages.h"
 #include "moral/MoralAnalysis.h"
 #include "moral/MoralSentenceRule.h"
 #include "moral/MoralSharedState.h"
+#include "moral/reports/CReportMoralPersonal.h"
 #include "moral/screens/CEditMoralEval.h"
 #include "moral/screens/CMoralReportClass.h"
 #include "moral/screens/CMoralReportPersonal.h"
@@ -20,6 +22,7 @@
 #include "moral/screens/MoralScreenIds.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Prompts.h"
+#include "reports/book/CReportBook.h"
 #include "reports/engine/CExReport.h"
 #include "tests/moral/screens/MoralScreenFrame.h"
 #include "tests/reports/engine/PdfTools.h"
@@ -67,6 +70,14 @@ TEST_F(MoralSheetScreens, EveryPupilsSheetIsPrintedOnItsOwnPaperOnceForEachCopy)
     open(app::kMoralPersonalReport);
     auto* screen = dynamic_cast<CMoralReportPersonal*>(m_screen);
     ASSERT_NE(screen, nullptr);
+    // The survey's banner stands beside 個人票 at the head of the sheet, as on paper.
+    const reports::CReportPage* shownPage = screen->sheet()->book()->pageAt(0);
+    ASSERT_NE(shownPage, nullptr);
+    const reports::CReportCell* banner = shownPage->cellAt(1, 0);
+    ASSERT_TRUE(banner && banner->object);
+    const QImage bannerFile(classdata::MoralImagePath(u"heartcheckTitle.jpg"_qs));
+    ASSERT_FALSE(bannerFile.isNull());
+    EXPECT_EQ(banner->object->picture.size(), bannerFile.size());
     tests::keepPicture(*screen, u"personal-sheet"_qs);
     const int shown = screen->selector().currentPupilId();
 
