@@ -3,14 +3,20 @@
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CShellState.h"
+#include "app/ClientArea.h"
 #include "app/MainMenuServices.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
+#include "classcontext/ClassScreenSettings.h"
 #include "classdata/DocumentAccess.h"
 #include "controls/CExButton.h"
+#include "moral/MoralEvaluations.h"
 #include "platform/ui/ControlClasses.h"
 #include "program/FrameServicesMaker.h"
 #include "program/ProgramMenuServices.h"
+#include "program/ProgramScreens.h"
+#include "store/ClassXml.h"
+#include "store/XmlTableCursor.h"
 #include "tests/support/WindowBrushes.h"
 
 #include <QAbstractButton>
@@ -53,6 +59,28 @@ bool OpenClassInFrame(app::CMainFrame& frame, const QString& archive) {
 void SetupMenuAfterLogin(app::CMainFrame& frame, bool firstEntry) {
     frame.ShellState().mainMenu()->SetupAfterLogin(firstEntry);
     SettleEvents();
+}
+
+std::unique_ptr<app::CMainFrame> OpenClassAfterLogin(const QString& archive, int publisher, QString& error) {
+    program::RegisterProgramScreens();
+    std::unique_ptr<app::CMainFrame> frame = MakeProgramFrame();
+    if (!frame || !OpenClassInFrame(*frame, archive)) {
+        error = u"the class did not open"_qs;
+        return nullptr;
+    }
+    classcontext::CClassContext& context = frame->ClassContext();
+    context.screen().values.SetNumber(classcontext::kRowMoralTextbook, publisher);
+    store::XmlTableCursor cursor;
+    if (!moral::SaveMoralPublisherSetting(context) || !cursor.Open(archive, store::classxml::kDocument) ||
+        !cursor.Save()) {
+        error = u"the publisher was not saved"_qs;
+        return nullptr;
+    }
+    SetupMenuAfterLogin(*frame);
+    frame->resize(app::kClientWidth, app::kClientHeight + 24);
+    frame->show();
+    SettleEvents();
+    return frame;
 }
 
 bool PressButton(platform::ui::Dialog& dialog, int id) {

@@ -24,6 +24,10 @@ std::unique_ptr<app::CMainFrame> MakeProgramFrame();
 bool OpenClassInFrame(app::CMainFrame& frame, const QString& archive);
 // The open class's main menu set up as after a login, and its pending events run.
 void SetupMenuAfterLogin(app::CMainFrame& frame, bool firstEntry = true);
+// The program's screens registered and a frame made with the class opened as after a login, its textbook publisher
+// (-1 none) set and saved as the class chose it, the frame shown at the program's size. Null with `error` set when
+// any step failed.
+std::unique_ptr<app::CMainFrame> OpenClassAfterLogin(const QString& archive, int publisher, QString& error);
 
 // Clicks a button of the dialog as the user does; false when it is missing or disabled.
 bool PressButton(platform::ui::Dialog& dialog, int id);

@@ -6,10 +6,6 @@
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "classcontext/CClassContext.h"
-#include "moral/MoralEvaluations.h"
-#include "program/ProgramScreens.h"
-#include "store/ClassXml.h"
-#include "store/XmlTableCursor.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/TestOutput.h"
 
@@ -31,24 +27,7 @@ MoralScreenFrame::MoralScreenFrame(int grade, int publisher) {
         return;
     }
     m_archive = made->archive;
-    program::RegisterProgramScreens();
-    m_frame = MakeProgramFrame();
-    if (!m_frame || !OpenClassInFrame(*m_frame, m_archive)) {
-        m_error = u"the class did not open"_qs;
-        return;
-    }
-    classcontext::CClassContext& context = m_frame->ClassContext();
-    context.screen().values.SetNumber(classcontext::kRowMoralTextbook, publisher);
-    store::XmlTableCursor cursor;
-    if (!moral::SaveMoralPublisherSetting(context) || !cursor.Open(m_archive, store::classxml::kDocument) ||
-        !cursor.Save()) {
-        m_error = u"the publisher was not saved"_qs;
-        return;
-    }
-    SetupMenuAfterLogin(*m_frame);
-    m_frame->resize(app::kClientWidth, app::kClientHeight + 24);
-    m_frame->show();
-    SettleEvents();
+    m_frame = OpenClassAfterLogin(m_archive, publisher, m_error);
 }
 
 MoralScreenFrame::~MoralScreenFrame() {

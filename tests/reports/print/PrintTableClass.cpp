@@ -11,10 +11,6 @@
 #include "classcontext/CClassContext.h"
 #include "common/ConfigPaths.h"
 #include "common/RunMode.h"
-#include "moral/MoralEvaluations.h"
-#include "program/ProgramScreens.h"
-#include "store/ClassXml.h"
-#include "store/XmlTableCursor.h"
 #include "tests/support/ProgramFrame.h"
 #include "totals/YearComparisonFiles.h"
 #include "totals/screens/CYearComparisonPerformanceTransition.h"
@@ -49,24 +45,7 @@ PrintTableClass::PrintTableClass() {
         return;
     }
     m_archive = made->archive;
-    program::RegisterProgramScreens();
-    m_frame = MakeProgramFrame();
-    if (!m_frame || !OpenClassInFrame(*m_frame, m_archive)) {
-        m_error = u"the class did not open"_qs;
-        return;
-    }
-    classcontext::CClassContext& context = m_frame->ClassContext();
-    context.screen().values.SetNumber(classcontext::kRowMoralTextbook, kPublisher);
-    store::XmlTableCursor cursor;
-    if (!moral::SaveMoralPublisherSetting(context) || !cursor.Open(m_archive, store::classxml::kDocument) ||
-        !cursor.Save()) {
-        m_error = u"the publisher was not saved"_qs;
-        return;
-    }
-    SetupMenuAfterLogin(*m_frame);
-    m_frame->resize(app::kClientWidth, app::kClientHeight + 24);
-    m_frame->show();
-    SettleEvents();
+    m_frame = OpenClassAfterLogin(m_archive, kPublisher, m_error);
 }
 
 PrintTableClass::~PrintTableClass() {
