@@ -7,15 +7,20 @@
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
 #include "app/ScreenColours.h"
+#include "common/MessageCaptions.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
+#include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
+#include "store/ArchiveBounds.h"
+#include "store/MyXmlRWApp.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
 
 namespace accounts {
 
@@ -73,6 +78,11 @@ void CAddSpecialSubject::FillLists() {
     m_subjectRow = -1;
     m_available.clear();
     for (_stClassInfo* record : m_classes) {
+        // A class whose list cannot be read offers nothing; one past the bounds is named.
+        if (!store::MyXmlRWApp::LoadXML(record->archivePath, documents::kMiniClassXml)) {
+            std::ignore = refusedPastBounds(record->archivePath);
+            continue;
+        }
         for (const int code : GetAssignedSubjectCodes(record->archivePath, kClassTeacherId, false)) {
             m_available[code].push_back(record);
         }
@@ -156,6 +166,13 @@ void CAddSpecialSubject::OnApply() {
             chosen.push_back(available[static_cast<size_t>(row)]);
         }
     }
+    // Every chosen class is read through before the first is written, so a class past the bounds changes nothing.
+    for (const _stClassInfo* record : chosen) {
+        if (refusedPastBounds(record->archivePath)) {
+            setEnabled(true);
+            return;
+        }
+    }
     bool applied = false;
     {
         platform::ui::WaitCursor wait;
@@ -174,6 +191,15 @@ void CAddSpecialSubject::OnApply() {
     }
     setEnabled(true);
     endDialog(applied ? kAccountDialogDone : kAccountNotWritten);
+}
+
+bool CAddSpecialSubject::refusedPastBounds(const QString& archive) {
+    if (store::CheckArchive(archive) != platform::archive::ArchiveCheck::TooLarge) {
+        return false;
+    }
+    platform::ui::messageBox(this, store::ArchiveTooLargeMessage(archive), QString::fromUtf16(common::kErrorCaption),
+                             platform::ui::MessageIcon::Exclamation);
+    return true;
 }
 
 void CAddSpecialSubject::paintEvent(QPaintEvent* event) {

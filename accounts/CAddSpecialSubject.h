@@ -34,6 +34,8 @@ protected:
 
 private:
     void FillLists();
+    // True, after naming it to the user, when the archive inflates past the bounds of every extraction.
+    bool refusedPastBounds(const QString& archive);
     void FillClassList();
     int subjectAt(int row) const;
     void enableApply();

@@ -20,6 +20,7 @@
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
+#include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
 
 #include <QCheckBox>
@@ -195,6 +196,10 @@ void CChangeDataFolderDlg::Apply() {
         return;
     }
     // The configuration archive is looked at before anything is written, so a refused folder changes nothing.
+    if (store::CheckArchive(configArchiveIn(folder)) == platform::archive::ArchiveCheck::TooLarge) {
+        refuse(store::ArchiveTooLargeMessage(configArchiveIn(folder)));
+        return;
+    }
     if (!classdata::CheckArchiveDbCode(configArchiveIn(folder), kConfigArchiveDbCode)) {
         refuse(QString::fromUtf16(kNoConfigMessage));
         return;

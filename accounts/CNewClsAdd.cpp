@@ -20,6 +20,7 @@
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/InputMethod.h"
 #include "settings/ClassSettingsFile.h"
+#include "store/ArchiveBounds.h"
 #include "store/XmlTableCursor.h"
 
 #include <QComboBox>
@@ -190,7 +191,10 @@ void CNewClsAdd::onRegisterFile() {
     setEnabled(false);
     if (ReadInput() && CheckInput()) {
         const QString file = m_input.settingsFilePath;
-        if (classdata::ReadDbCode(file) != settings::kSettingsFileDbCode) {
+        if (store::CheckArchive(file) == platform::archive::ArchiveCheck::TooLarge) {
+            platform::ui::messageBox(this, store::ArchiveTooLargeMessage(file),
+                                     QString::fromUtf16(common::kErrorCaption));
+        } else if (classdata::ReadDbCode(file) != settings::kSettingsFileDbCode) {
             platform::ui::messageBox(this, QString::fromUtf16(kSettingsFileUnreadableMessage),
                                      QString::fromUtf16(common::kErrorCaption));
         } else {

@@ -10,6 +10,7 @@
 #include "settings/TestDataNames.h"
 #include "settings/UnitSettingModel.h"
 #include "settings/UnitTables.h"
+#include "store/ArchiveBounds.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
 #include "store/MyXmlRWApp.h"
@@ -302,6 +303,10 @@ void clearPresentUnits(XmlTableCursor& classCursor, const QStringList& present, 
 
 bool CheckSettingsFile(const QString& path, CTestSettings& model, XmlTableCursor& file, const TestRecords* records,
                        int grade, int evaluationLevels, int termDivision, int subjectCode, int slotCode) {
+    if (store::CheckArchive(path) == platform::archive::ArchiveCheck::TooLarge) {
+        platform::notices::tell(store::ArchiveTooLargeMessage(path));
+        return false;
+    }
     if (classdata::ReadDbCode(path) != kSettingsFileDbCode || !file.IsOpen() ||
         !file.Select(classxml::kClassSettingTable) || !file.HasRow()) {
         return tellInvalid(path);

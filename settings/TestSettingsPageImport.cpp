@@ -18,6 +18,7 @@
 #include "settings/ClassSettingsFile.h"
 #include "settings/TestSettingsPageIds.h"
 #include "settings/WholeSettingsFileImport.h"
+#include "store/ArchiveBounds.h"
 #include "store/MiniClassXml.h"
 #include "store/XmlTableCursor.h"
 
@@ -94,6 +95,12 @@ void CChgCfgExamScreen::OnImportSettings() {
     };
     const QString file = itemText(kFileEdit);
     if (!CheckSettingsFilePath()) {
+        finish();
+        return;
+    }
+    if (store::CheckArchive(file) == platform::archive::ArchiveCheck::TooLarge) {
+        platform::ui::messageBox(this, store::ArchiveTooLargeMessage(file), QString::fromUtf16(common::kErrorCaption),
+                                 MessageIcon::Stop);
         finish();
         return;
     }

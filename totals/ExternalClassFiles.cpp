@@ -3,6 +3,7 @@
 #include "classdata/ClassArchiveQueries.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/FileAccessWait.h"
+#include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
 #include "totals/CDbGradeTotalSetting.h"
 #include "totals/GradeTotalNames.h"
@@ -42,6 +43,11 @@ ImportOutcome ImportExternalClass(CDbGradeTotalSetting& setting, std::vector<Gra
     }
     if (file.suffix() != u"zip"_qs && file.suffix() != u"ZIP"_qs) {
         outcome.result = ImportResult::NotZip;
+        return outcome;
+    }
+    // Read through first: an archive past the bounds is named as such, not taken for another kind of file.
+    if (store::CheckArchive(path) == platform::archive::ArchiveCheck::TooLarge) {
+        outcome.result = ImportResult::TooLarge;
         return outcome;
     }
     if (classdata::ReadDbCode(path) != names::kGradeTotalDbCode) {

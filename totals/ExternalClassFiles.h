@@ -16,6 +16,7 @@ enum class ImportResult {
     NoPath,           // nothing was given
     NotAFile,         // the path names no file
     NotZip,           // its extension is not ".zip"
+    TooLarge,         // it inflates past the bounds of every extraction (store::ArchiveTooLargeMessage names it)
     NotGradeTotal,    // no grade-total class archive, or one that cannot be read
     BadFolder,        // the external folder does not exist
     OtherGrade,       // a class of another grade

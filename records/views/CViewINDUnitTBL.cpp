@@ -27,7 +27,8 @@ CViewINDUnitTBL::CViewINDUnitTBL(classcontext::CClassContext& context, QWidget* 
                              .termCombo = unitdiagnosis::kTermCombo,
                              .opinionEditButton = unitdiagnosis::kOpinionEditButton,
                              .opinionEditor = unitdiagnosis::kOpinionEditor,
-                             .title = u"単元別個人診断表"},
+                             .title = u"単元別個人診断表",
+                             .rereadOpinionsAfterEveryClose = true},
                             context, parent) {}
 
 CViewINDUnitTBL::~CViewINDUnitTBL() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/SentenceEditorOwner.h"
 #include "records/data/CDbPersonalPointReport.h"
 #include "records/sheets/CReportIndPersonalPoint.h"
 #include "records/views/CViewIndDiagnosisBase.h"
@@ -14,7 +13,7 @@ namespace records::views {
 // "観点別個人診断表": one pupil's viewpoint marks, rates and term-end opinions for the whole year or one term, with a
 // radar chart per period. The screen keeps what it loaded of every pupil; the class averages are worked out by the
 // first pupil loaded and copied to the others.
-class CViewINDVPointTBL : public CViewIndDiagnosisBase, public app::SentenceEditorOwner {
+class CViewINDVPointTBL : public CViewIndDiagnosisBase {
 public:
     explicit CViewINDVPointTBL(classcontext::CClassContext& context, QWidget* parent = nullptr);
     ~CViewINDVPointTBL() override;

@@ -82,7 +82,16 @@ void CViewIndDiagnosisBase::UpdateExportTitles() {
                     u"(%1年%2組・%3)"_qs.arg(header.grade).arg(header.className, PeriodName()));
 }
 
+app::SentenceEditorRequest CViewIndDiagnosisBase::SentenceEditorRequestOf() const {
+    app::SentenceEditorRequest request;
+    request.pupilId = shownPupil();
+    request.termCode = context().CurrentTermCode();
+    request.subjectCode = context().screen().currentSubjectCode;
+    return request;
+}
+
 void CViewIndDiagnosisBase::EditOpinions() {
+    m_opinionsSaved = false;
     std::unique_ptr<platform::ui::Dialog> editor = app::MakeScreen(m_controls.opinionEditor, *this);
     if (!editor) {
         return;
@@ -91,7 +100,10 @@ void CViewIndDiagnosisBase::EditOpinions() {
     if (context().screen().values.Number(classcontext::kRowCurrentPupil) != shownPupil()) {
         ReadSelectedPupil();
     }
-    ForgetOpinions();
+    // What an editor closed unsaved leaves is what was loaded.
+    if (m_opinionsSaved || m_controls.rereadOpinionsAfterEveryClose) {
+        ForgetOpinions();
+    }
     editor.reset();
     ReloadReport(true);
 }

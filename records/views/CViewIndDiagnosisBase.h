@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SentenceEditorOwner.h"
 #include "controls/CExButton.h"
 #include "records/views/CViewIndBase.h"
 #include "subjectdata/CIndRepCommonUtility.h"
@@ -14,12 +15,16 @@ namespace records::views {
 // opened from a button, the reload of the shown pupil with its progress and the export titles. Each screen keeps
 // what it loaded of every pupil; it says how the shown pupil is loaded, how what it loaded is forgotten and which
 // period it shows.
-class CViewIndDiagnosisBase : public CViewIndBase {
+class CViewIndDiagnosisBase : public CViewIndBase, public app::SentenceEditorOwner {
 public:
     // Loads the shown pupil (what is loaded already stays, unless `keep` is false: then every pupil is loaded
     // afresh) and shows the page.
     void ReloadReport(bool keep);
     void RefreshAfterTallyRange() override { ReloadReport(false); }
+
+    // SentenceEditorOwner: the editor opens on the shown pupil, the current term and subject.
+    app::SentenceEditorRequest SentenceEditorRequestOf() const override;
+    void SentencesSaved() override { m_opinionsSaved = true; }
 
 protected:
     // What the two screens have in different places.
@@ -33,6 +38,8 @@ protected:
         int opinionEditor;
         // The exports' title before "(grade年class組・period)".
         const char16_t* title;
+        // Whether the opinions are read again after the editor closed unsaved too.
+        bool rereadOpinionsAfterEveryClose = false;
     };
 
     CViewIndDiagnosisBase(const DiagnosisControls& controls, classcontext::CClassContext& context,
@@ -50,7 +57,8 @@ protected:
     int FirstTermCode() const;
     // The exports' titles name the class and the period shown.
     void UpdateExportTitles();
-    // The opinion editor over the screen; afterwards the opinions are read again and the shown pupil is reloaded.
+    // The opinion editor over the screen; afterwards the shown pupil is reloaded, every pupil's opinions read again
+    // when the editor saved some (or whenever it closed, as the screen's controls say).
     void EditOpinions();
 
     // ---- what the derived screen does its own way
@@ -66,6 +74,8 @@ protected:
 private:
     DiagnosisControls m_controls;
     controls::CExButton m_editButton;
+    // Set by the editor's saves while it is open.
+    bool m_opinionsSaved = false;
 };
 
 }  // namespace records::views

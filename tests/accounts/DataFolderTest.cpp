@@ -11,8 +11,11 @@
 #include "common/MessageCaptions.h"
 #include "platform/fs/FolderAccess.h"
 #include "platform/ini/PrivateProfile.h"
+#include "store/ArchiveBounds.h"
+#include "store/ConfigXml.h"
 #include "tests/accounts/LoginFrameFixture.h"
 #include "tests/accounts/WizardDriving.h"
+#include "tests/support/CraftedZips.h"
 #include "tests/support/FailingWrites.h"
 
 #include <QCheckBox>
@@ -106,6 +109,13 @@ TEST_F(DataFolderTest, AFolderThatIsNoDataFolderIsRefusedAndNothingChanges) {
     const QString before = iniValue(u"DATA_FILE_PATH");
     QDir().mkpath(m_program.file(u"elsewhere"_qs));
     const QString foreign = makeDataFolder(u"foreign"_qs, true, makeClass({}, m_program.file(u"elsewhere"_qs)));
+    // A configuration archive of a few MB whose document inflates to a GB.
+    const QString inflating = makeDataFolder(
+        u"inflating"_qs, true,
+        m_program.write(
+            u"elsewhere/ConfigXML.zip"_qs,
+            tests::craftedCopy(dataFolder() + u"ConfigXML.zip"_qs, common::GetConfig().archivePassword(),
+                               store::configxml::kDocument, tests::inflatingEntry({}, 1024U * 1024 * 1024))));
     struct Case {
         const char* name;
         QString path;
@@ -118,6 +128,7 @@ TEST_F(DataFolderTest, AFolderThatIsNoDataFolderIsRefusedAndNothingChanges) {
         {"the base folder", m_program.file(u"school"_qs), QString::fromUtf16(kChooseDataFolderMessage)},
         {"no configuration", makeDataFolder(u"empty"_qs, false), QString::fromUtf16(kNoConfigMessage)},
         {"a configuration of another kind", foreign, QString::fromUtf16(kNoConfigMessage)},
+        {"a configuration past the bounds", inflating, store::ArchiveTooLargeMessage(inflating + u"/ConfigXML.zip"_qs)},
         // Written as it is, the line break would put a section of the folder's name into config.ini.
         {"a line break in a folder name", makeDataFolder(u"x\n[ARCHIVE]\nPASSWORD=mine\n[FILE_PATH]"_qs),
          QString::fromUtf16(app::kControlCharacterMessage)},

@@ -7,6 +7,7 @@
 #include "accounts/CNewClsWait.h"
 #include "accounts/ClassRegistration.h"
 #include "accounts/NewClassWizardIds.h"
+#include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "common/RunMode.h"
 #include "controls/CExButton.h"
@@ -16,11 +17,13 @@
 #include "settings/CTestSettings.h"
 #include "settings/ClassSettingsFile.h"
 #include "settings/TestSettingsPageIds.h"
+#include "store/ArchiveBounds.h"
 #include "store/StoreState.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/accounts/ClassDocuments.h"
 #include "tests/accounts/DamagedArchives.h"
 #include "tests/accounts/WizardDriving.h"
+#include "tests/support/CraftedZips.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestOutput.h"
 
@@ -321,6 +324,11 @@ TEST_F(NewClassWizardTest, AClassComesFromTheSettingsFileOfAnotherClassOfTheGrad
     ASSERT_EQ(settings::WriteClassSettingsFile(classOfGrade3, fileOfGrade3), settings::SettingsFileWrite::Written);
     ASSERT_EQ(settings::WriteClassSettingsFile(classOfGrade5, fileOfGrade5), settings::SettingsFileWrite::Written);
 
+    // The settings file of grade 3 with its class document inflating to a GB.
+    const QString inflating = m_program.write(
+        u"inflating.zip"_qs, tests::craftedCopy(fileOfGrade3, common::GetConfig().archivePassword(), kClassXml,
+                                                tests::inflatingEntry({}, 1024U * 1024 * 1024)));
+
     m_dialogs.answer(kFrameTemplate, [&](Dialog& dialog) {
         auto& wizard = static_cast<CNewClsBase&>(dialog);
         CNewClsAdd& page = wizard.classPage();
@@ -335,12 +343,14 @@ TEST_F(NewClassWizardTest, AClassComesFromTheSettingsFileOfAnotherClassOfTheGrad
             {m_program.file(u"missing.zip"_qs), QString::fromUtf16(kSettingsFileMissingMessage)},
             {classOfGrade3, QString::fromUtf16(kSettingsFileUnreadableMessage)},
             {fileOfGrade5, u"この設定ファイルは5年の設定ファイルです"_qs},
+            {inflating, store::ArchiveTooLargeMessage(inflating)},
         };
         for (const auto& r : refusals) {
             type(page, kSettingsFileEdit, r.file);
+            const qsizetype told = m_prompts.messageTexts().size();
             m_prompts.answerMessage();
             click(page, kRegisterFileButton);
-            EXPECT_EQ(m_prompts.messageTexts().back(), r.message) << r.file.toStdString();
+            EXPECT_EQ(m_prompts.messageTexts().mid(told), QStringList{r.message}) << r.file.toStdString();
         }
         m_prompts.answerFile(fileOfGrade3);
         click(page, kBrowseButton);

@@ -8,11 +8,14 @@
 #include "accounts/SubjectTeacherSettingsIds.h"
 #include "accounts/SubjectTeachers.h"
 #include "classdata/SecretChecks.h"
+#include "common/CConfig.h"
 #include "common/ConfigPaths.h"
+#include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
 #include "tests/accounts/AccountDriving.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/accounts/WizardDriving.h"
+#include "tests/support/CraftedZips.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QCoreApplication>
@@ -185,6 +188,63 @@ TEST_F(SpecialSettingsTest, RecheckBringsBackTheTeachersTheClassesName) {
     clickRow(dialog.teacherGrid(), 0);
     EXPECT_EQ(rowTexts(dialog.assignmentGrid()), (QStringList{u"図工 - 3年1組"_qs, u"図工 - 3年2組"_qs}));
     EXPECT_TRUE(classdata::CheckSpecialTeacherPassword(kQuoted, common::GetConfigArchivePath(), u"oneil1"_qs));
+}
+
+TEST_F(SpecialSettingsTest, AClassPastTheBoundsIsNamedOnceAndNothingIsAssigned) {
+    RegisterTeacher(u"新人"_qs, u"new111"_qs);
+    std::map<int, QString> names;
+    ASSERT_TRUE(LoadSubjectNames(names));
+    const QString archive = m_classes[1]->archivePath;
+    const QString sound = m_program.file(u"sound.zip"_qs);
+    ASSERT_TRUE(QFile::copy(archive, sound));
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    // 3年2組's archive with one document that inflates to a GB: its class list is read when the classes are
+    // offered (the class is left out), its class document when the subject is assigned (both classes chosen, neither
+    // written).
+    const struct {
+        const char* name;
+        QString document;
+        QStringList offered;
+        bool assigned;
+    } cases[] = {
+        {"the class list", u"mini_class.xml"_qs, {u"3年1組"_qs}, false},
+        {"the class document", u"class.xml"_qs, {u"3年1組"_qs, u"3年2組"_qs}, true},
+    };
+    for (const auto& c : cases) {
+        store::MyXmlRWApp::ReleaseXML(archive, u"mini_class.xml"_qs);
+        store::MyXmlRWApp::ReleaseXML(archive, u"class.xml"_qs);
+        const QByteArray inflating = craftedCopy(sound, common::GetConfig().archivePassword(), c.document,
+                                                 inflatingEntry({}, 1024U * 1024 * 1024));
+        {
+            QFile file(archive);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(inflating), inflating.size());
+        }
+        const size_t told = m_prompts.messages().size();
+        m_prompts.answerMessage();
+        std::map<int, ClassRecords> subjects;
+        CAddSpecialSubject assign(names, subjects, m_classes, u"新人"_qs);
+        ASSERT_TRUE(assign.create()) << c.name;
+        const QStringList rows = rowTexts(assign.subjectGrid());
+        clickRow(assign.subjectGrid(), static_cast<int>(rows.indexOf(u"図工"_qs)));
+        EXPECT_EQ(rowTexts(assign.classGrid()), c.offered) << c.name;
+        if (c.assigned) {
+            clickRow(assign.classGrid(), 0);
+            clickRow(assign.classGrid(), 1);
+            ASSERT_TRUE(assign.item(kApplyButton)->isEnabled()) << c.name;
+            assign.OnApply();
+            EXPECT_EQ(assign.result(), 0) << c.name << ": the dialog stays open";
+        }
+        ASSERT_EQ(m_prompts.messages().size(), told + 1) << c.name;
+        EXPECT_EQ(m_prompts.messages().back().text, store::ArchiveTooLargeMessage(archive)) << c.name;
+        EXPECT_EQ(m_prompts.messages().back().caption, u"エラー"_qs) << c.name;
+        EXPECT_EQ(bytesOf(archive), inflating) << c.name << ": the class is not written";
+        EXPECT_TRUE(subjects.empty()) << c.name;
+        EXPECT_TRUE(stored()[u"新人"_qs].empty()) << c.name << ": no class took the subject";
+    }
 }
 
 }  // namespace

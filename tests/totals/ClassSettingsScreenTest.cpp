@@ -7,7 +7,9 @@
 #include "common/CConfig.h"
 #include "controls/grid/CExGrid.h"
 #include "platform/ui/Prompts.h"
+#include "store/ArchiveBounds.h"
 #include "store/StoreFaults.h"
+#include "tests/support/CraftedZips.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -128,6 +130,14 @@ TEST_F(ClassSettingsScreenTest, RefusedImportsSayWhyAndLeaveTheListAsItWas) {
 
     const QString fourthGrade = m_outside.filePath(u"4/学年集計用データ(4年1組).zip"_qs);
     ASSERT_TRUE(ExportAsAnotherInstallation(classes().archive(u"1"_qs, kGrade + 1), u"1"_qs, fourthGrade));
+    // The own export again, its class document inflating to a GB.
+    const QString inflating = m_outside.filePath(u"学年集計用データ(3年9組).zip"_qs);
+    {
+        QFile file(inflating);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(tests::craftedCopy(own, common::GetConfig().archivePassword(), u"class.xml"_qs,
+                                      tests::inflatingEntry({}, 1024U * 1024 * 1024)));
+    }
     const QString notExported =
         u"外部クラスデータの読み込みに失敗しました。\nここで読み込めるファイルは，「学年集計のためにクラスデータを出力"
         u"する」\nで出力されたファイルだけです。"_qs;
@@ -137,13 +147,15 @@ TEST_F(ClassSettingsScreenTest, RefusedImportsSayWhyAndLeaveTheListAsItWas) {
         QString message;
     } cases[] = {
         {"the own export", own, u"3年2組はすでに読み込まれています"_qs},
+        {"an archive past the bounds", inflating, store::ArchiveTooLargeMessage(inflating)},
         {"another grade", fourthGrade, u"3年のクラスデータではありません。"_qs},
         {"an ordinary class archive (DBコード 11)", classes().archive(u"1"_qs), notExported},
     };
     for (const auto& c : cases) {
+        const size_t told = m_prompts.messages().size();
         m_prompts.answerMessage();
         importFile(c.path);
-        ASSERT_FALSE(m_prompts.messages().empty()) << c.name;
+        ASSERT_EQ(m_prompts.messages().size(), told + 1) << c.name;
         EXPECT_EQ(lastMessage().text, c.message) << c.name;
         EXPECT_EQ(lastMessage().caption, u"エラー"_qs) << c.name;
         EXPECT_EQ(shown().size(), 3) << c.name;

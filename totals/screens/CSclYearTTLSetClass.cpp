@@ -13,6 +13,7 @@
 #include "platform/clipboard/Clipboard.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/ui/Prompts.h"
+#include "store/ArchiveBounds.h"
 #include "totals/CDbGradeTotalSetting.h"
 #include "totals/ExternalClassFiles.h"
 #include "totals/screens/GradeTotalScreenIds.h"
@@ -229,6 +230,9 @@ void CSclYearTTLSetClass::Import() {
             return;
         case ImportResult::NotZip:
             error(QString::fromUtf16(kNotZipMessage));
+            return;
+        case ImportResult::TooLarge:
+            error(store::ArchiveTooLargeMessage(path));
             return;
         case ImportResult::BadFolder:
             error(QString::fromUtf16(kBadFolderMessage));

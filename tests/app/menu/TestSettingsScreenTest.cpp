@@ -5,6 +5,7 @@
 #include "app/OtherMenuPages.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
+#include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
@@ -16,9 +17,11 @@
 #include "settings/TestSettingsPageIds.h"
 #include "settings/TestSettingsScreenIds.h"
 #include "settings/WholeSettingsFileImport.h"
+#include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 #include "tests/app/menu/MenuFixture.h"
+#include "tests/support/CraftedZips.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestOutput.h"
 
@@ -369,14 +372,23 @@ TEST_F(TestSettingsScreenTest, TheSettingsFileIsWrittenWhereTheUserSays) {
 
 TEST_F(TestSettingsScreenTest, ThePopupTakesASlotOnlyFromASettingsFile) {
     CChgCfgExamScreen& page = *openScreen().page();
+    // A settings file of this class whose class document inflates to a GB.
+    const QString file = m_program.file(u"settings.zip"_qs);
+    ASSERT_EQ(WriteClassSettingsFile(m_archive, file), SettingsFileWrite::Written);
+    const QString inflating = m_program.write(
+        u"inflating.zip"_qs, tests::craftedCopy(file, common::GetConfig().archivePassword(), u"class.xml"_qs,
+                                                tests::inflatingEntry({}, 1024U * 1024 * 1024)));
     using namespace termpopup;
     const RowIds& first = kRows[0];
     ScriptedDialogs dialogs;
     dialogs.answer(termpopup::kTemplate, [&](platform::ui::Dialog& popup) {
         EXPECT_TRUE(popup.item(first.importButton)->isEnabled());
-        // The class archive itself is no settings file; a cancelled choice changes nothing.
-        m_prompts.answerFile(m_archive).answerMessage(IDOK);
-        click(popup, first.importButton);
+        // The class archive itself is no settings file, a file past the bounds is named as such; a cancelled
+        // choice changes nothing.
+        for (const QString& refused : {m_archive, inflating}) {
+            m_prompts.answerFile(refused).answerMessage(IDOK);
+            click(popup, first.importButton);
+        }
         m_prompts.answerFile(std::nullopt);
         click(popup, first.importButton);
         EXPECT_EQ(popup.itemText(first.importButton), QString::fromUtf16(kImportCaption));
@@ -385,7 +397,8 @@ TEST_F(TestSettingsScreenTest, ThePopupTakesASlotOnlyFromASettingsFile) {
         return IDCANCEL;
     });
     click(page, page::kRows[kTestSettingsJapaneseRow].setButton);
-    EXPECT_EQ(m_prompts.messageTexts(), QStringList{u"設定ファイルが不正です。\n設定ファイル：\n　"_qs + m_archive});
+    EXPECT_EQ(m_prompts.messageTexts(), (QStringList{u"設定ファイルが不正です。\n設定ファイル：\n　"_qs + m_archive,
+                                                     store::ArchiveTooLargeMessage(inflating)}));
     EXPECT_TRUE(page.model().GetSubject(kTestSettingsJapaneseRow)->GetTermByCode(1)->settingsFile.isEmpty());
 }
 
@@ -405,10 +418,15 @@ TEST_F(TestSettingsScreenTest, ASettingsFileIsReadIntoTheClassAfterTwoConfirmati
     };
     const QString question = QString::fromUtf16(page::kImportQuestion);
     const QString confirmation = QString::fromUtf16(page::kImportConfirmation);
+    // The settings file with its class document inflating to a GB.
+    const QString inflating = m_program.write(
+        u"inflating.zip"_qs, tests::craftedCopy(file, common::GetConfig().archivePassword(), u"class.xml"_qs,
+                                                tests::inflatingEntry({}, 1024U * 1024 * 1024)));
     const Refusal refusals[] = {
         {{}, {IDOK}, {QString::fromUtf16(page::kNoSettingsFile)}},
         {m_program.file(u"none.zip"_qs), {IDOK}, {QString::fromUtf16(page::kSettingsFileMissing)}},
         {m_archive, {IDOK}, {QString::fromUtf16(page::kImportFailed)}},
+        {inflating, {IDOK}, {store::ArchiveTooLargeMessage(inflating)}},
         {file, {IDOK, IDCANCEL}, {question, confirmation}},
     };
     for (const Refusal& r : refusals) {

@@ -27,6 +27,7 @@
 #include "reports/book/CReportPage.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewDlg.h"
+#include "sentences/PupilSentenceStore.h"
 #include "sentences/screens/UnitSentenceEditorIds.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassXml.h"
@@ -203,6 +204,42 @@ TEST_F(UnitDiagnosisScreenTest, TheOpinionEditorsSentenceIsOnTheSheetWhenItClose
     EXPECT_TRUE(shown.contains(sentence)) << shown.join(u'|').toStdString();
     EXPECT_TRUE(shown.contains(u"3年1組1番 青木"_qs));
     EXPECT_TRUE(shown.contains(u"80"_qs));
+}
+
+// What the screen loaded stays until the opinion editor saves: a sentence stored meanwhile shows after a save in
+// the editor, not after the editor was closed unsaved.
+TEST_F(UnitDiagnosisScreenTest, OpinionsAreReadAgainWheneverTheEditorCloses) {
+    // 算数 back from the computer it was taken out to: its sentences can be saved here.
+    for (classcontext::_stTakeOutState& state : frame->ClassContext().takeOutStates()) {
+        state.outside = false;
+    }
+    CViewINDUnitTBL& view = open();
+    ASSERT_EQ(view.opinions(), records::UnitOpinions::TwoExamples);
+    const QString sentence = u"図を使って筋道を立てて考えました"_qs;
+    ASSERT_FALSE(texts(*view.report()->book()->pageAt(0)).contains(sentence));
+    sentences::SentenceSave stored;
+    stored.twoExamples = sentences::UnitSentence{0, K1, kMaths, sentence, false};
+    ASSERT_TRUE(sentences::SaveSentences(classArchive, stored));
+
+    const sentences::screens::UnitSentenceEditorIds& ids = sentences::screens::kUnitEditorIds;
+    const struct {
+        const char* name;
+        int button;
+        bool shown;
+    } cases[] = {
+        {"closed unsaved", ids.base.closeButton, true},
+        {"saved", ids.base.saveAndCloseButton, true},
+    };
+    for (const auto& c : cases) {
+        ScriptedDialogs dialogs;
+        dialogs.answer(unitdiagnosis::kOpinionEditor, [&](platform::ui::Dialog& editor) {
+            EXPECT_TRUE(PressButton(editor, c.button)) << c.name;
+            return editor.result();
+        });
+        ASSERT_TRUE(PressButton(view, unitdiagnosis::kOpinionEditButton)) << c.name;
+        ASSERT_EQ(dialogs.shown(), std::vector<int>{unitdiagnosis::kOpinionEditor}) << c.name;
+        EXPECT_EQ(texts(*view.report()->book()->pageAt(0)).contains(sentence), c.shown) << c.name;
+    }
 }
 
 TEST_F(UnitDiagnosisScreenTest, RangeOutputsHoldAPagePerPupil) {

@@ -54,6 +54,8 @@ FixtureClassOptions viewpointClass() {
                           TermViewpointRow(0, kViewpointDiagnosisScreenMaths, 302);
     o.unitScoreRows = ScoreRow(0, kPointUnitK1, 302, 1, 40, kViewpointDiagnosisScreenMaths) +
                       ScoreRow(2, kPointUnitK1, 302, 1, 25, kViewpointDiagnosisScreenMaths);
+    // Where the opinion editor saves.
+    o.extraTables = FixtureTable(u"個別期末所見文1例"_qs, {});
     return o;
 }
 
@@ -179,6 +181,45 @@ TEST_F(ViewpointDiagnosisScreenTest, TheOpinionEditorOpensOnTheShownPeriod) {
     const Opened term = openEditor();
     EXPECT_EQ(term.term, 1);
     EXPECT_EQ(term.period, frame->ClassContext().screen().termSelection.front().termName);
+}
+
+// What the screen loaded stays until the opinion editor saves: a sentence stored meanwhile shows after a save in
+// the editor, not after the editor was closed unsaved.
+TEST_F(ViewpointDiagnosisScreenTest, OpinionsAreReadAgainOnlyAfterTheEditorSaved) {
+    ASSERT_TRUE(frame->ClassContext().SelectSubject(kViewpointDiagnosisScreenMaths));
+    // 算数 back from the computer it was taken out to: its opinions can be saved here.
+    for (classcontext::_stTakeOutState& state : frame->ClassContext().takeOutStates()) {
+        state.outside = false;
+    }
+    CViewINDVPointTBL& view = open<CViewINDVPointTBL>(viewpointdiagnosis::kTemplate);
+    const QString sentence = u"図を使って筋道を立てて考えています。"_qs;
+    ASSERT_FALSE(texts(shownPage(view)).contains(sentence));
+    records::_stTermEndPointRecord stored;
+    stored.pupilId = 0;
+    stored.viewpointCode = 302;
+    stored.termCode = 1;
+    stored.opinion = sentence;
+    records::CDbTermEndPointEval eval(&frame->ClassContext());
+    ASSERT_TRUE(eval.SaveOpinions({stored}).saved);
+
+    const struct {
+        const char* name;
+        int button;
+        bool shown;
+    } cases[] = {
+        {"closed unsaved", sentences::screens::pointeditor::kCancelButton, false},
+        {"saved", sentences::screens::pointeditor::kSaveAndCloseButton, true},
+    };
+    for (const auto& c : cases) {
+        ScriptedDialogs dialogs;
+        dialogs.answer(viewpointdiagnosis::kOpinionEditor, [&](platform::ui::Dialog& editor) {
+            EXPECT_TRUE(PressButton(editor, c.button)) << c.name;
+            return editor.result();
+        });
+        ASSERT_TRUE(PressButton(view, viewpointdiagnosis::kOpinionEditButton)) << c.name;
+        ASSERT_EQ(dialogs.shown(), std::vector<int>{viewpointdiagnosis::kOpinionEditor}) << c.name;
+        EXPECT_EQ(texts(shownPage(view)).contains(sentence), c.shown) << c.name;
+    }
 }
 
 TEST_F(ViewpointDiagnosisScreenTest, WithoutSubjectsThePageHasHeadingsOnly) {
