@@ -1,4 +1,6 @@
 struct Gadget {
     Q_GADGET
 };
-int main() { return 0; }
+int main() {
+    return 0;
+}

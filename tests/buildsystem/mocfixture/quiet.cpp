@@ -1,2 +1,4 @@
 #include "quiet.h"
-int quiet() { return 0; }
+int quiet() {
+    return 0;
+}
