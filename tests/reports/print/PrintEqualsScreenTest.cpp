@@ -558,10 +558,8 @@ TEST_P(PrintEqualsScreen, ThePaperCarriesWhatTheScreenShows) {
     EXPECT_TRUE(lacking.isEmpty()) << "not printed: " << lacking.join(u" | "_qs).toStdString();
     EXPECT_EQ(pdfPageCount(pdf), row.sheets);
     ASSERT_EQ(static_cast<int>(paper.sheets().size()), pdfPageCount(pdf)) << "a drawing per sheet";
-    for (size_t s = 0; s < paper.sheets().size(); ++s) {
-        const QStringList faults = SheetFaults(paper.sheets()[s]);
-        EXPECT_TRUE(faults.isEmpty()) << "sheet " << s + 1 << ":\n" << faults.join(u'\n').toStdString();
-    }
+    const QStringList faults = PaperFaults(paper);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     std::cout << "[ print = screen ] " << row.name << ": " << shown.size() << " screen texts, " << chosen.size()
               << " chosen, " << missing.size() + lacking.size() << " missing\n";
 }
