@@ -206,15 +206,20 @@ Printer ThroughPreview(int button) {
 
 // ---- opening
 
-Opener Personal(int button, std::function<void(platform::ui::Dialog&)> choose = {}) {
-    return [button, choose](PrintTableClass& table) -> platform::ui::Dialog* {
-        platform::ui::Dialog* screen = table.Open(app::kPersonReportPage, button);
+Opener Page(int pageId, int button, std::function<void(platform::ui::Dialog&)> choose = {}) {
+    return [pageId, button, choose](PrintTableClass& table) -> platform::ui::Dialog* {
+        platform::ui::Dialog* screen = table.Open(pageId, button);
         if (screen && choose) {
             choose(*screen);
             SettleEvents();
         }
         return screen;
     };
+}
+
+// A screen of the person-report page.
+Opener Personal(int button, std::function<void(platform::ui::Dialog&)> choose = {}) {
+    return Page(app::kPersonReportPage, button, std::move(choose));
 }
 
 void Select(platform::ui::Dialog& screen, int combo, int index) {
@@ -260,17 +265,6 @@ QStringList MiniCardGraphTexts(PrintTableClass& table, platform::ui::Dialog& scr
     }
     texts << table.PupilLine(1);
     return texts;
-}
-
-Opener Page(int pageId, int button, std::function<void(platform::ui::Dialog&)> choose = {}) {
-    return [pageId, button, choose](PrintTableClass& table) -> platform::ui::Dialog* {
-        platform::ui::Dialog* screen = table.Open(pageId, button);
-        if (screen && choose) {
-            choose(*screen);
-            SettleEvents();
-        }
-        return screen;
-    };
 }
 
 // The class-report page's grade list, shown in the variant of the program that has it.
@@ -367,25 +361,13 @@ const PrintRow kRows[] = {
      }),
      1},
     {"TranscriptLandscape",
-     Personal(1010,
-              [](platform::ui::Dialog& s) {
-                  auto* box = s.itemAs<QAbstractButton>(records::views::transcript::kLandscapeCheck);
-                  if (box && !box->isChecked()) {
-                      Click(s, records::views::transcript::kLandscapeCheck);
-                  }
-              }),
+     Personal(1010, [](platform::ui::Dialog& s) { Tick(s, records::views::transcript::kLandscapeCheck, true); }),
      ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
          return QStringList{u"算数"_qs, t.PupilName(1)};
      }),
      1},
     {"TranscriptPortrait",
-     Personal(1010,
-              [](platform::ui::Dialog& s) {
-                  auto* box = s.itemAs<QAbstractButton>(records::views::transcript::kLandscapeCheck);
-                  if (box && box->isChecked()) {
-                      Click(s, records::views::transcript::kLandscapeCheck);
-                  }
-              }),
+     Personal(1010, [](platform::ui::Dialog& s) { Tick(s, records::views::transcript::kLandscapeCheck, false); }),
      ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
          return QStringList{u"算数"_qs, t.PupilName(1)};
      }),
