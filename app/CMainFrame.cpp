@@ -6,13 +6,13 @@
 #include "app/CShellState.h"
 #include "app/CSplashWindow.h"
 #include "app/LoginScreen.h"
+#include "app/ProgramIcon.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "common/Product.h"
 #include "common/RunMode.h"
 #include "controls/CExStatusBar.h"
 #include "controls/grid/CExGrid.h"
-#include "platform/paint/ImageCache.h"
 #include "platform/paint/VerticalText.h"
 #include "platform/sound/VoicePlayer.h"
 #include "platform/spreadsheet/Capability.h"
@@ -22,7 +22,6 @@
 #include "store/MyXmlRWApp.h"
 
 #include <QGuiApplication>
-#include <QIcon>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStackedWidget>
@@ -30,9 +29,6 @@
 namespace app {
 
 namespace {
-
-// The program's icon.
-constexpr int kProgramIcon = 102;
 
 // Splash positions during the frame's creation.
 constexpr int kSplashFrameCreated = 60;
@@ -109,7 +105,7 @@ void CMainFrame::InstallServices(FrameServices services) {
 }
 
 bool CMainFrame::Create(CSplashWindow* splash) {
-    setWindowIcon(QIcon(platform::paint::pictureResourcePath(kProgramIcon)));
+    UseProgramIcon(*this);
     m_views = new QStackedWidget(this);
     setCentralWidget(m_views);
     m_loginView = new CLoginView(m_document, m_views);

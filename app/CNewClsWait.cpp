@@ -14,7 +14,9 @@ constexpr int kSecondLineFont = 2;
 
 }  // namespace
 
-CNewClsWait::CNewClsWait() : Dialog(kWaitTemplate) {}
+CNewClsWait::CNewClsWait() : CNewClsWait(kWaitTemplate) {}
+
+CNewClsWait::CNewClsWait(int dialogId) : Dialog(dialogId) {}
 
 bool CNewClsWait::Create(QWidget* parent) {
     if (parent) {

@@ -26,6 +26,9 @@ public:
     bool Create(QWidget* parent);
 
 protected:
+    // A wait window of another template with the same two lines.
+    explicit CNewClsWait(int dialogId);
+
     bool onInitDialog() override;
     // Neither Enter nor Esc closes it.
     void onOK() override {}

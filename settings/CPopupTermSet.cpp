@@ -3,11 +3,11 @@
 #include "app/CommonDialogs.h"
 #include "app/ControlFonts.h"
 #include "app/FrameResources.h"
+#include "app/ProgramIcon.h"
 #include "app/ScreenColours.h"
 #include "common/MessageCaptions.h"
 #include "common/PathNames.h"
 #include "platform/paint/BrushSlots.h"
-#include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -22,7 +22,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QIcon>
 #include <QRadioButton>
 
 namespace settings {
@@ -33,7 +32,6 @@ using platform::paint::PaintContext;
 namespace {
 
 constexpr size_t kSlotCount = 6;
-constexpr int kProgramIcon = 102;
 constexpr platform::paint::ColorRef kImportFace = platform::paint::rgb(211, 211, 211);
 // The import buttons' caption takes the active-caption colour of the classic scheme: white on their grey face
 // could not be read.
@@ -81,7 +79,7 @@ _stTestSubject* CPopupTermSet::subject() const {
 }
 
 bool CPopupTermSet::onInitDialog() {
-    setWindowIcon(QIcon(platform::paint::pictureResourcePath(kProgramIcon)));
+    app::UseProgramIcon(*this);
     app::ApplyControlFonts(*this, controlFonts());
     m_issueType.SubclassDlgItem(kIssueTypeList, this);
     for (int row = 0; row < kRowCount; ++row) {

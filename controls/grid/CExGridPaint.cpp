@@ -242,20 +242,10 @@ void CExGrid::paintCellText(PaintContext& pc, const GridCell* cell, const QRect&
     const int right = rect.left() + rect.width();
     const int bottom = rect.top() + rect.height();
     constexpr unsigned kFormat = DT_WORDBREAK | DT_EXTERNALLEADING | DT_NOPREFIX;
-    if (!wrapped && !cell->text.contains(u'\n') && !cell->text.contains(u'\r')) {
-        // The air between the characters of a single line gives way, a pixel at a time, before the line would
-        // break: a viewpoint name such as 話す・聞く stays on its line in a narrow column.
-        const int room = cell->hasFlag(kCellCentred)
-                             ? rect.width() - (cell->type == GridCellType::List ? listButtonSide(rect) : 0)
-                             : rect.width() - column->leftMargin;
-        while (spacing > 0 && QFontMetrics(withCharacterExtra(font, spacing)).horizontalAdvance(cell->text) > room) {
-            --spacing;
-        }
-    }
     pc.SetTextColor(colour);
-    pc.SetTextCharacterExtra(spacing);
 
     if (wrapped) {
+        pc.SetTextCharacterExtra(spacing);
         const int wrapWidth = std::max(rect.width() - column->leftMargin, 1);
         QRect measure(0, 0, wrapWidth, 0);
         pc.DrawText(cell->text, measure, kFormat | DT_CALCRECT, font);
@@ -281,14 +271,25 @@ void CExGrid::paintCellText(PaintContext& pc, const GridCell* cell, const QRect&
         return;
     }
 
-    const QFontMetrics metrics(withCharacterExtra(font, spacing));
-    const int width = metrics.horizontalAdvance(cell->text);
+    const bool oneLine = !cell->text.contains(u'\n') && !cell->text.contains(u'\r');
+    // A list cell leaves room for its drop button.
+    const bool centred = cell->hasFlag(kCellCentred);
+    const int room = centred ? rect.width() - (cell->type == GridCellType::List ? listButtonSide(rect) : 0)
+                             : rect.width() - column->leftMargin;
+    QFontMetrics metrics(withCharacterExtra(font, spacing));
+    int width = metrics.horizontalAdvance(cell->text);
+    // The air between the characters of a single line gives way, a pixel at a time, before the line would break: a
+    // viewpoint name such as 話す・聞く stays on its line in a narrow column.
+    while (oneLine && spacing > 0 && width > room) {
+        --spacing;
+        metrics = QFontMetrics(withCharacterExtra(font, spacing));
+        width = metrics.horizontalAdvance(cell->text);
+    }
+    pc.SetTextCharacterExtra(spacing);
     const int height = metrics.ascent() + metrics.descent();
     int x = rect.left() + column->leftMargin;
     int y = rect.top() + column->topMargin;
-    if (cell->hasFlag(kCellCentred)) {
-        // A list cell leaves room for its drop button.
-        const int room = rect.width() - (cell->type == GridCellType::List ? listButtonSide(rect) : 0);
+    if (centred) {
         x = rect.left() + (room - width) / 2;
     } else if (cell->hasFlag(kCellRight)) {
         x = right - width;
@@ -300,7 +301,7 @@ void CExGrid::paintCellText(PaintContext& pc, const GridCell* cell, const QRect&
     }
     QRect box = QRect(QPoint(x, y), QPoint(right, bottom)) & rect;
     // Text that fits on its line needs no line breaking.
-    const bool fits = width <= box.width() && !cell->text.contains(u'\n') && !cell->text.contains(u'\r');
+    const bool fits = width <= box.width() && oneLine;
     pc.DrawText(cell->text, box, fits ? DT_NOPREFIX | DT_SINGLELINE : kFormat, font);
     pc.SetTextCharacterExtra(0);
 }

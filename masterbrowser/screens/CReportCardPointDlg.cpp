@@ -1,9 +1,8 @@
 #include "masterbrowser/screens/CReportCardPointDlg.h"
 
+#include "app/ProgramIcon.h"
 #include "masterbrowser/screens/MasterBrowserIds.h"
-#include "platform/paint/ImageCache.h"
 
-#include <QIcon>
 #include <QTextBrowser>
 
 namespace masterbrowser::screens {
@@ -20,7 +19,7 @@ CReportCardPointDlg::CReportCardPointDlg(QWidget* parent) : Dialog(kHelpTemplate
 }
 
 bool CReportCardPointDlg::onInitDialog() {
-    setWindowIcon(QIcon(platform::paint::pictureResourcePath(kProgramIcon)));
+    app::UseProgramIcon(*this);
     m_browser = new QTextBrowser(this);
     m_browser->setContextMenuPolicy(Qt::NoContextMenu);
     m_browser->setOpenLinks(false);

@@ -3,9 +3,6 @@
 // The master-data browser: its page (124), the sentence list below it (506) and the help page (268).
 namespace masterbrowser::screens {
 
-// The picture resource of the program's icon, which the help page carries.
-inline constexpr int kProgramIcon = 102;
-
 inline constexpr int kPageTemplate = 124;
 inline constexpr int kReferenceCombo = 9912;
 inline constexpr int kSentenceTypeCombo = 9914;

@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
 #include "app/LockedLabel.h"
+#include "app/ProgramIcon.h"
 #include "app/ScreenColours.h"
 #include "app/SentenceEditorOwner.h"
 #include "classcontext/CClassContext.h"
@@ -10,7 +11,6 @@
 #include "controls/grid/GridMessages.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/paint/Font.h"
-#include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
@@ -21,7 +21,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QIcon>
 
 namespace sentences::screens {
 
@@ -29,7 +28,6 @@ using namespace pointeditor;
 
 namespace {
 
-constexpr int kPointEditorIcon = 102;
 constexpr int kMoralSubject = 99;
 constexpr int kRefreshFromOrigin = 1;
 constexpr int kSubjectDelayMs = 60;
@@ -85,7 +83,7 @@ bool CRepPointSentenceDlg::onInitDialog() {
                                    {pointeditor::kHeadings[3], kLabelFont},
                                    {pointeditor::kSubjectCombo, kTextFont},
                                    {pointeditor::kPeriodCombo, kTextFont}});
-    setWindowIcon(QIcon(platform::paint::pictureResourcePath(kPointEditorIcon)));
+    app::UseProgramIcon(*this);
     app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     createGrid();
     placeControls();

@@ -4,12 +4,12 @@
 #include "app/CommonDialogs.h"
 #include "app/ControlFonts.h"
 #include "app/GridRows.h"
+#include "app/ProgramIcon.h"
 #include "app/ScreenGuard.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "controls/CExStatusBar.h"
 #include "platform/fs/FileAccessWait.h"
-#include "platform/paint/ImageCache.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "reports/class/beans/CClsRepScoreBean.h"
@@ -22,7 +22,6 @@
 #include "support/screens/SchoolSupportDlgIds.h"
 #include "support/screens/SupportScreenIds.h"
 
-#include <QIcon>
 #include <QStandardPaths>
 
 namespace support::screens {
@@ -76,7 +75,7 @@ bool CSchoolSupportDlg::onInitDialog() {
                                    {formats::kLoadButton, 1},
                                    {formats::kImportButton, 1},
                                    {formats::kCloseButton, 1}});
-    setWindowIcon(QIcon(platform::paint::pictureResourcePath(kProgramIcon)));
+    app::UseProgramIcon(*this);
     if (!app::SetupGridColumns(*this, m_grid,
                                {kGridStyle,
                                 kRowHeight,

@@ -2,11 +2,11 @@
 
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
+#include "app/ProgramIcon.h"
 #include "app/ScreenColours.h"
 #include "classcontext/CClassContext.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/paint/BrushSlots.h"
-#include "platform/paint/ImageCache.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "reports/book/ReportSource.h"
@@ -18,7 +18,6 @@
 #include "support/screens/SupportScreenTexts.h"
 
 #include <QGuiApplication>
-#include <QIcon>
 #include <QListWidget>
 #include <QPainter>
 
@@ -62,7 +61,7 @@ bool CSclSupOpinionBoilerplate::onInitDialog() {
     fonts.push_back({boilerplate::kSelectedLabel, kSclSupOpinionBoilerplateButtonFontSlot});
     fonts.push_back({boilerplate::kItemList, kListFontSlot});
     app::ApplyControlFonts(*this, fonts);
-    setWindowIcon(QIcon(platform::paint::pictureResourcePath(kProgramIcon)));
+    app::UseProgramIcon(*this);
     // The window and its item list take the frame's dialog brush.
     app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     if (auto* items = itemAs<QListWidget>(boilerplate::kItemList)) {

@@ -3,9 +3,6 @@
 // The dialogs and controls of the school support's screens.
 namespace support::screens {
 
-// The picture resource of the program's icon, which the school support's own windows carry.
-inline constexpr int kProgramIcon = 102;
-
 namespace page {
 inline constexpr int kTemplate = 378;
 inline constexpr int kScoreListButton = 1161;
