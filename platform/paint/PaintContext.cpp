@@ -297,12 +297,25 @@ int PaintContext::cellHeight(const QFont& font) const {
     return static_cast<int>(std::lround(metrics.ascent() + metrics.descent()));
 }
 
-void PaintContext::watchClip(const QString& ch, const QRectF& ink) const {
-    // Antialiasing may put a pixel of the outline outside its clip.
-    const QRect inner = ink.adjusted(1, 1, -1, -1).toAlignedRect();
+bool PaintContext::standsUprightSideways(const QString& ch) const {
+    // The settings' rotate list lays a character down whatever its kind.
+    return !listContains(m_lists.rotate, ch) && standsUprightInSidewaysFace(codePointAt(ch, 0));
+}
+
+double PaintContext::uprightShift(const QString& ch, double cell) const {
+    // Small punctuation of the position list moves to the upper right of its place, as vertical writing puts it.
+    return listContains(m_lists.pos, ch) ? std::trunc(2.0 * cell / 3.0) : 0.0;
+}
+
+void PaintContext::watchClip(const QString& ch, const QFont& font, QPointF baseline, const QTransform& place) const {
     if (m_textCell && m_textCell->isNull()) {
         return;
     }
+    QPainterPath outline;
+    outline.addText(baseline, font, ch);
+    const QRectF ink = place.mapRect(outline.boundingRect());
+    // Antialiasing may put a pixel of the outline outside its clip.
+    const QRect inner = ink.adjusted(1, 1, -1, -1).toAlignedRect();
     const QRegion clip = m_textCell ? QRegion(*m_textCell) : m_dc->clipRegion();
     if (!inner.isEmpty() && !QRegion(inner).subtracted(clip).isEmpty()) {
         reportCutCharacter({ch, ink.toAlignedRect(), clip.boundingRect()});
@@ -317,19 +330,15 @@ void PaintContext::drawSidewaysCharacter(const QString& ch, QPointF at, const QF
     place.translate(at.x(), at.y());
     place.rotate(90);  // the text runs downwards
     QPointF baseline(0, top + metrics.ascent());
-    // The settings' rotate list lays a character down whatever its kind; small punctuation of the position list
-    // moves to the upper right of its place, as vertical writing puts it.
-    if (!listContains(m_lists.rotate, ch) && standsUprightInSidewaysFace(codePointAt(ch, 0))) {
+    if (standsUprightSideways(ch)) {
         const double advance = metrics.horizontalAdvance(ch);
-        const double shift = listContains(m_lists.pos, ch) ? std::trunc(2.0 * cell / 3.0) : 0.0;
+        const double shift = uprightShift(ch, cell);
         place.translate(advance / 2 - shift, top + cell / 2 - shift);
         place.rotate(-90);
         baseline = QPointF(-advance / 2, -cell / 2 + metrics.ascent());
     }
     if (isWatchingCutText() && (m_textCell || m_dc->hasClipping())) {
-        QPainterPath outline;
-        outline.addText(baseline, font, ch);
-        watchClip(ch, place.mapRect(outline.boundingRect()));
+        watchClip(ch, font, baseline, place);
     }
     m_dc->save();
     m_dc->setTransform(place, true);
@@ -393,9 +402,7 @@ void PaintContext::drawRun(const QString& text, QPoint at, const QFont& font, bo
                 noteDrawnText(*m_dc, font, pen, ch, laidDown ? turned : QTransform());
             }
             if (watched) {
-                QPainterPath outline;
-                outline.addText(pen, font, ch);
-                watchClip(ch, laidDown ? turned.mapRect(outline.boundingRect()) : outline.boundingRect());
+                watchClip(ch, font, pen, laidDown ? turned : QTransform());
             }
         };
         // Advances run along the text: one per UTF-16 unit, or the first of each pair with ETO_PDY.
@@ -424,9 +431,8 @@ void PaintContext::drawRun(const QString& text, QPoint at, const QFont& font, bo
                 }
             } else if (!sideways) {
                 gather(*glyphs, ch, QPointF(at.x() + running, at.y() + baseline), false);
-            } else if (!listContains(m_lists.rotate, ch) && standsUprightInSidewaysFace(codePointAt(ch, 0))) {
-                // Small punctuation of the position list moves to the upper right of its place.
-                const double shift = listContains(m_lists.pos, ch) ? std::trunc(2.0 * cell / 3.0) : 0.0;
+            } else if (standsUprightSideways(ch)) {
+                const double shift = uprightShift(ch, cell);
                 const QPointF centre(at.x() - (top + cell / 2 - shift), at.y() + running + glyphs->advance / 2 - shift);
                 gather(*glyphs, ch, centre + QPointF(-glyphs->advance / 2, -cell / 2 + ascent), false);
             } else {

@@ -129,7 +129,11 @@ private:
     void drawRun(const QString& text, QPoint at, const QFont& font, bool sideways, int alignment,
                  std::span<const int> advances, int options);
     void drawSidewaysCharacter(const QString& ch, QPointF at, const QFont& font, int alignment);
-    void watchClip(const QString& ch, const QRectF& ink) const;
+    // Whether a character of a sideways run stands upright, and how far it moves up and right when it does.
+    bool standsUprightSideways(const QString& ch) const;
+    double uprightShift(const QString& ch, double cell) const;
+    // Tells the cut-text watcher of the character drawn at the baseline under `place` when the clip cuts its ink.
+    void watchClip(const QString& ch, const QFont& font, QPointF baseline, const QTransform& place) const;
     QRect clamped(int left, int top, int right, int bottom) const;
 
     QRect m_clipRect;

@@ -2,6 +2,9 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform::spreadsheet {
 
 // The grid of a worksheet.
@@ -17,7 +20,7 @@ inline constexpr double kMaxFontSize = 409;
 
 // A number of a file held to what a sheet holds; a number that is none (NaN) takes `otherwise`.
 inline double heldTo(double value, double lowest, double highest, double otherwise) {
-    return value != value ? otherwise : value < lowest ? lowest : value > highest ? highest : value;
+    return std::isnan(value) ? otherwise : std::clamp(value, lowest, highest);
 }
 
 // Workbooks come from teachers' folders and are not trusted: what a read accepts at most. A file past any of

@@ -11,8 +11,8 @@ namespace platform::ui {
 // the width broken before the character that would cross it (never before a closing mark such as 。 or 」).
 QStringList wrapCaption(const QString& caption, const QFontMetrics& metrics, int width);
 
-// A check box of a "multiline" template control: its caption wraps to the room beside the box, as on the
-// original system, where a caption a little wider than its control goes on over a second line.
+// A check box of a "multiline" template control: its caption wraps to the room beside the box, so that a caption a
+// little wider than its control goes on over a second line instead of being cut.
 class WrappingCheckBox : public QCheckBox {
 public:
     WrappingCheckBox(const QString& text, QWidget* parent);

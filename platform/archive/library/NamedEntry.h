@@ -2,7 +2,6 @@
 
 #include <zip.h>
 
-#include <cstdint>
 #include <string>
 
 namespace archiver {
@@ -15,19 +14,5 @@ zip_int64_t findNamedEntry(zip_t* archive, const std::string& name);
 // Marks every entry of exactly that name deleted, so that a replacement leaves no older twin behind for the rule
 // above to find first. False when libzip refuses a deletion.
 bool deleteNamedEntries(zip_t* archive, const std::string& name);
-
-// What an extraction or a check lets come out of an archive, counted as the inflater gives it, not as the archive
-// declares it.
-class InflateBudget {
-public:
-    InflateBudget(std::uint64_t perEntry, std::uint64_t perArchive) : m_perEntry(perEntry), m_left(perArchive) {}
-    // What the next entry may inflate to.
-    std::uint64_t nextEntry() const { return m_left < m_perEntry ? m_left : m_perEntry; }
-    void spend(std::uint64_t bytes) { m_left -= bytes < m_left ? bytes : m_left; }
-
-private:
-    std::uint64_t m_perEntry;
-    std::uint64_t m_left;
-};
 
 }  // namespace archiver

@@ -3,6 +3,7 @@
 #include "AtomicArchiveSource.h"
 #include "EntryReader.h"
 #include "EntryTime.h"
+#include "InflateBudget.h"
 #include "NamedEntry.h"
 
 #include <fcntl.h>
