@@ -47,8 +47,8 @@ constexpr char16_t kEmptyMark[] = u"-";
 
 using CaptionTable = std::array<CellDescriptor, kTranscriptEntries>;
 
-// A subject's name shrinks to its block, however few viewpoints the block has (算数 over one row or column).
-
+// In both layouts a subject's name (kEntrySubject) shrinks to its block, however few viewpoints the block has (算数
+// over one row or column).
 const CaptionTable kLandscapeCaptions{{{0, 0, kTranscriptTitle, 0x14, kTitleRed, kWhiteText, 10},
                                        {6, 1, nullptr, 0x20, kNoFill, 0, 10},
                                        {0, 2, u"期", 0x14, kNoFill, 0, 12},
