@@ -88,41 +88,25 @@ void ScoreListColdToFirstPage(benchmark::State& state) {
 }
 BENCHMARK(ScoreListColdToFirstPage)->Unit(benchmark::kMillisecond);
 
-// The same with the term viewpoint results computed, as the program installs them: the year attitude marks.
-void ScoreListColdWithComputation(benchmark::State& state) {
+// The same with the term viewpoint results computed, as the program installs them: the year attitude marks. With
+// the argument after_login the list opens as it does after the login: the login left the class's document loaded
+// in the store, so only the achievement cache and the unit data the computation keeps start cold.
+void ScoreListWithComputation(benchmark::State& state) {
     FullClassList* c = fullClass(state);
     if (!c) {
         return;
     }
-    records::InstallTermViewpointComputation();
-    for (auto _ : state) {
-        store::resetStoreState();
-        subjectdata::ClearUnitDataCaches();
-        reports::CDbClassAchievement cache(false, &c->context);
-        cache.PrepareForClassReport();
-        ScoreList list(c->context, cache);
-        list.build();
-        benchmark::DoNotOptimize(list.definition.book()->pageAt(0));
-    }
-    classdata::InstallTermViewpointComputation({});
-    subjectdata::ClearUnitDataCaches();
-}
-BENCHMARK(ScoreListColdWithComputation)->Unit(benchmark::kMillisecond);
-
-// The same as the program opens the list after the login: the login left the class's document loaded in the store,
-// so only the achievement cache and the unit data the computation keeps start cold.
-void ScoreListAfterLoginWithComputation(benchmark::State& state) {
-    FullClassList* c = fullClass(state);
-    if (!c) {
-        return;
-    }
+    const bool afterLogin = state.range(0) != 0;
     store::resetStoreState();
-    if (!c->folder.OpenClass(c->context, c->context.archivePath())) {
+    if (afterLogin && !c->folder.OpenClass(c->context, c->context.archivePath())) {
         state.SkipWithError("the class cannot be opened");
         return;
     }
     records::InstallTermViewpointComputation();
     for (auto _ : state) {
+        if (!afterLogin) {
+            store::resetStoreState();
+        }
         subjectdata::ClearUnitDataCaches();
         reports::CDbClassAchievement cache(false, &c->context);
         cache.PrepareForClassReport();
@@ -133,7 +117,7 @@ void ScoreListAfterLoginWithComputation(benchmark::State& state) {
     classdata::InstallTermViewpointComputation({});
     subjectdata::ClearUnitDataCaches();
 }
-BENCHMARK(ScoreListAfterLoginWithComputation)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScoreListWithComputation)->ArgName("after_login")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // On the loaded cache: what an option change costs.
 void ScoreListOnLoadedCache(benchmark::State& state) {

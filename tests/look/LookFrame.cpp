@@ -1,20 +1,15 @@
 #include "tests/look/LookFrame.h"
 
-#include "app/CMainBase.h"
 #include "app/CMainFrame.h"
-#include "app/CMenuPage.h"
 #include "app/CShellState.h"
 #include "app/ClientArea.h"
 #include "program/ProgramScreens.h"
 #include "tests/support/ProgramFrame.h"
 
-#include <QTest>
-
 namespace tests {
 
 namespace {
 
-constexpr int kSwitchWaitMs = 10000;
 // The frame's client area and its status bar.
 constexpr int kStatusBarHeight = 24;
 
@@ -52,25 +47,7 @@ platform::ui::Dialog* LookFrame::screen() {
 }
 
 platform::ui::Dialog* LookFrame::open(int page, int button) {
-    if (!m_frame) {
-        return nullptr;
-    }
-    app::CMainBase* menu = m_frame->ShellState().mainMenu();
-    (void)QTest::qWaitFor(
-        [&] {
-            menu->SwitchScreen(page);
-            SettleEvents();
-            return menu->currentPage() == page;
-        },
-        kSwitchWaitMs);
-    if (button != 0) {
-        app::CMenuPage* shown = menu->pageOfId(page);
-        if (!shown || !PressButton(*shown, button)) {
-            return nullptr;
-        }
-    }
-    SettleEvents();
-    return screen();
+    return m_frame ? OpenMenuScreen(*m_frame, page, button) : nullptr;
 }
 
 }  // namespace tests

@@ -125,11 +125,8 @@ protected:
         const size_t before = m_printer.system.jobFiles().size();
         tests::PaperTexts paper;
         EXPECT_EQ(m_paper.PrintJob(), 1);
-        for (size_t s = 0; s < paper.sheets().size(); ++s) {
-            const QStringList faults = tests::SheetFaults(paper.sheets()[s]);
-            EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << " sheet " << s + 1 << ":\n"
-                                          << faults.join(u'\n').toStdString();
-        }
+        const QStringList faults = tests::PaperFaults(paper);
+        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(u'\n').toStdString();
         EXPECT_EQ(m_printer.system.jobFiles().size(), before + 1);
         const QString pdf = m_printer.system.jobFiles().back();
         tests::keepOutput(pdf, name + u".pdf"_qs);

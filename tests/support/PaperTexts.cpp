@@ -113,6 +113,17 @@ QStringList SheetFaults(const PrintedSheet& sheet) {
     return faultsOf(sheet, true);
 }
 
+QStringList PaperFaults(const PaperTexts& paper) {
+    QStringList faults;
+    const std::vector<PrintedSheet>& sheets = paper.sheets();
+    for (size_t s = 0; s < sheets.size(); ++s) {
+        for (const QString& fault : SheetFaults(sheets[s])) {
+            faults << u"sheet %1: "_qs.arg(s + 1) + fault;
+        }
+    }
+    return faults;
+}
+
 QStringList ScreenFaults(const std::vector<platform::paint::DrawnText>& texts, double pixelsPerMm) {
     PrintedSheet screen;
     screen.dotsPerMm = pixelsPerMm;

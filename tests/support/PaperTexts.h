@@ -48,6 +48,8 @@ private:
 // What a teacher sees wrong with the texts of a printed sheet, one line per fault: a text cut by its cell or its
 // graph's cell, a text within the paper's edge a printer cannot print on, two texts on top of each other.
 QStringList SheetFaults(const PrintedSheet& sheet);
+// The faults of every sheet the paper recorded, each after the number of its sheet.
+QStringList PaperFaults(const PaperTexts& paper);
 // The texts of a screen drawn at its pixels per millimetre that are cut. A screen scaled down (the preview) sets
 // its characters closer than their ink, so their overlaps say nothing there.
 QStringList ScreenFaults(const std::vector<platform::paint::DrawnText>& texts, double pixelsPerMm);

@@ -2,6 +2,7 @@
 
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
+#include "app/CMenuPage.h"
 #include "app/CShellState.h"
 #include "app/ClientArea.h"
 #include "app/MainMenuServices.h"
@@ -22,6 +23,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTest>
 
 namespace tests {
 
@@ -81,6 +83,26 @@ std::unique_ptr<app::CMainFrame> OpenClassAfterLogin(const QString& archive, int
     frame->show();
     SettleEvents();
     return frame;
+}
+
+platform::ui::Dialog* OpenMenuScreen(app::CMainFrame& frame, int page, int button) {
+    constexpr int kSwitchMs = 10000;
+    app::CMainBase* menu = frame.ShellState().mainMenu();
+    if (!menu || !QTest::qWaitFor(
+                     [&] {
+                         menu->SwitchScreen(page);
+                         SettleEvents();
+                         return menu->currentPage() == page;
+                     },
+                     kSwitchMs)) {
+        return nullptr;
+    }
+    app::CMenuPage* shown = menu->pageOfId(page);
+    if (button != 0 && (!shown || !PressButton(*shown, button))) {
+        return nullptr;
+    }
+    SettleEvents();
+    return frame.ShellState().subScreen();
 }
 
 bool PressButton(platform::ui::Dialog& dialog, int id) {

@@ -29,6 +29,10 @@ void SetupMenuAfterLogin(app::CMainFrame& frame, bool firstEntry = true);
 // any step failed.
 std::unique_ptr<app::CMainFrame> OpenClassAfterLogin(const QString& archive, int publisher, QString& error);
 
+// Shows the menu's page and, unless the button is 0, presses the page's button as the teacher does; the screen the
+// shell shows then, null when the page did not come or the button is missing or disabled.
+platform::ui::Dialog* OpenMenuScreen(app::CMainFrame& frame, int page, int button = 0);
+
 // Clicks a button of the dialog as the user does; false when it is missing or disabled.
 bool PressButton(platform::ui::Dialog& dialog, int id);
 

@@ -87,11 +87,8 @@ public:
             return {};
         }
         // What the teacher would see wrong on each sheet: no text cut, on the paper's edge or on another.
-        for (size_t s = 0; s < paper.sheets().size(); ++s) {
-            const QStringList faults = SheetFaults(paper.sheets()[s]);
-            EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << " sheet " << s + 1 << ":\n"
-                                          << faults.join(u'\n').toStdString();
-        }
+        const QStringList faults = PaperFaults(paper);
+        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(u'\n').toStdString();
         const QString pdf = m_pdf.system.jobFiles().back();
         const QString kept = testOutputFolder(kSheetSuite) + u'/' + name;
         QFile::remove(kept + u".pdf"_qs);

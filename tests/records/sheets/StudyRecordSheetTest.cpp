@@ -209,9 +209,8 @@ TEST_F(StudyRecordSheetTest, PrintedSavedAsAWorkbookAndAsCsv) {
     ASSERT_TRUE(QueueOutputPages(m_paper, pages));
     PaperTexts paper;
     ASSERT_EQ(m_paper.PrintJob(), 1);
-    for (const PrintedSheet& printed : paper.sheets()) {
-        EXPECT_TRUE(SheetFaults(printed).isEmpty()) << SheetFaults(printed).join(u'\n').toStdString();
-    }
+    const QStringList faults = PaperFaults(paper);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     const QString pdf = m_printer.system.jobFiles().back();
     // At full size a pupil's three terms take two sheets side by side; every sheet carries its pupil's heading.
     const int printedSheets = pdfPageCount(pdf);

@@ -206,8 +206,8 @@ TEST_F(UnitDiagnosisScreenTest, TheOpinionEditorsSentenceIsOnTheSheetWhenItClose
     EXPECT_TRUE(shown.contains(u"80"_qs));
 }
 
-// What the screen loaded stays until the opinion editor saves: a sentence stored meanwhile shows after a save in
-// the editor, not after the editor was closed unsaved.
+// Unlike the viewpoint diagnosis, the unit diagnosis reads the opinions again whenever its editor closes: a
+// sentence stored meanwhile shows after the editor was closed unsaved as well as after a save.
 TEST_F(UnitDiagnosisScreenTest, OpinionsAreReadAgainWheneverTheEditorCloses) {
     // 算数 back from the computer it was taken out to: its sentences can be saved here.
     for (classcontext::_stTakeOutState& state : frame->ClassContext().takeOutStates()) {

@@ -206,15 +206,20 @@ Printer ThroughPreview(int button) {
 
 // ---- opening
 
-Opener Personal(int button, std::function<void(platform::ui::Dialog&)> choose = {}) {
-    return [button, choose](PrintTableClass& table) -> platform::ui::Dialog* {
-        platform::ui::Dialog* screen = table.Open(app::kPersonReportPage, button);
+Opener Page(int pageId, int button, std::function<void(platform::ui::Dialog&)> choose = {}) {
+    return [pageId, button, choose](PrintTableClass& table) -> platform::ui::Dialog* {
+        platform::ui::Dialog* screen = table.Open(pageId, button);
         if (screen && choose) {
             choose(*screen);
             SettleEvents();
         }
         return screen;
     };
+}
+
+// A screen of the person-report page.
+Opener Personal(int button, std::function<void(platform::ui::Dialog&)> choose = {}) {
+    return Page(app::kPersonReportPage, button, std::move(choose));
 }
 
 void Select(platform::ui::Dialog& screen, int combo, int index) {
@@ -260,17 +265,6 @@ QStringList MiniCardGraphTexts(PrintTableClass& table, platform::ui::Dialog& scr
     }
     texts << table.PupilLine(1);
     return texts;
-}
-
-Opener Page(int pageId, int button, std::function<void(platform::ui::Dialog&)> choose = {}) {
-    return [pageId, button, choose](PrintTableClass& table) -> platform::ui::Dialog* {
-        platform::ui::Dialog* screen = table.Open(pageId, button);
-        if (screen && choose) {
-            choose(*screen);
-            SettleEvents();
-        }
-        return screen;
-    };
 }
 
 // The class-report page's grade list, shown in the variant of the program that has it.
@@ -367,25 +361,13 @@ const PrintRow kRows[] = {
      }),
      1},
     {"TranscriptLandscape",
-     Personal(1010,
-              [](platform::ui::Dialog& s) {
-                  auto* box = s.itemAs<QAbstractButton>(records::views::transcript::kLandscapeCheck);
-                  if (box && !box->isChecked()) {
-                      Click(s, records::views::transcript::kLandscapeCheck);
-                  }
-              }),
+     Personal(1010, [](platform::ui::Dialog& s) { Tick(s, records::views::transcript::kLandscapeCheck, true); }),
      ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
          return QStringList{u"算数"_qs, t.PupilName(1)};
      }),
      1},
     {"TranscriptPortrait",
-     Personal(1010,
-              [](platform::ui::Dialog& s) {
-                  auto* box = s.itemAs<QAbstractButton>(records::views::transcript::kLandscapeCheck);
-                  if (box && box->isChecked()) {
-                      Click(s, records::views::transcript::kLandscapeCheck);
-                  }
-              }),
+     Personal(1010, [](platform::ui::Dialog& s) { Tick(s, records::views::transcript::kLandscapeCheck, false); }),
      ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
          return QStringList{u"算数"_qs, t.PupilName(1)};
      }),
@@ -558,10 +540,8 @@ TEST_P(PrintEqualsScreen, ThePaperCarriesWhatTheScreenShows) {
     EXPECT_TRUE(lacking.isEmpty()) << "not printed: " << lacking.join(u" | "_qs).toStdString();
     EXPECT_EQ(pdfPageCount(pdf), row.sheets);
     ASSERT_EQ(static_cast<int>(paper.sheets().size()), pdfPageCount(pdf)) << "a drawing per sheet";
-    for (size_t s = 0; s < paper.sheets().size(); ++s) {
-        const QStringList faults = SheetFaults(paper.sheets()[s]);
-        EXPECT_TRUE(faults.isEmpty()) << "sheet " << s + 1 << ":\n" << faults.join(u'\n').toStdString();
-    }
+    const QStringList faults = PaperFaults(paper);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     std::cout << "[ print = screen ] " << row.name << ": " << shown.size() << " screen texts, " << chosen.size()
               << " chosen, " << missing.size() + lacking.size() << " missing\n";
 }

@@ -2,9 +2,7 @@
 
 #include "accounts/CLoginBase.h"
 #include "app/CLoginView.h"
-#include "app/CMainBase.h"
 #include "app/CMainFrame.h"
-#include "app/CMenuPage.h"
 #include "app/CShellState.h"
 #include "app/FrameResources.h"
 #include "app/PrintPreviewPanel.h"
@@ -18,8 +16,6 @@
 
 #include <QComboBox>
 
-#include <QTest>
-
 namespace tests {
 
 namespace {
@@ -27,7 +23,6 @@ namespace {
 constexpr int kGrade = 4;
 constexpr int kPupils = 5;
 constexpr int kPublisher = 0;
-constexpr int kSwitchMs = 10000;
 
 }  // namespace
 
@@ -65,25 +60,7 @@ platform::ui::Dialog* PrintTableClass::Screen() {
 }
 
 platform::ui::Dialog* PrintTableClass::Open(int pageId, int button) {
-    if (!m_frame) {
-        return nullptr;
-    }
-    app::CMainBase* menu = m_frame->ShellState().mainMenu();
-    if (!QTest::qWaitFor(
-            [&] {
-                menu->SwitchScreen(pageId);
-                SettleEvents();
-                return menu->currentPage() == pageId;
-            },
-            kSwitchMs)) {
-        return nullptr;
-    }
-    app::CMenuPage* page = menu->pageOfId(pageId);
-    if (button != 0 && (!page || !PressButton(*page, button))) {
-        return nullptr;
-    }
-    SettleEvents();
-    return Screen();
+    return m_frame ? OpenMenuScreen(*m_frame, pageId, button) : nullptr;
 }
 
 QString PrintTableClass::PupilName(int attendanceNo) {
