@@ -128,7 +128,7 @@ UnitPoints unitPoints(const classcontext::CClassContext& ctx, const QString& arc
 // The weighted score sums. A pupil absent from a unit counts 0 in a class's sums; a blank score counts only when the
 // class counts blanks as 0.
 ScoreSums scoreSums(const classcontext::CClassContext& ctx, const QString& archive, const EvaluationRequest& request,
-                    const std::map<QString, UnitInfo>& units, UnitPoints& points,
+                    const std::map<QString, UnitInfo>& units, const UnitPoints& points,
                     const std::set<std::pair<int, QString>>& absences, bool blanksCount) {
     ScoreSums sums;
     subjectdata::CachedUnitScores rows;
@@ -163,8 +163,9 @@ ScoreSums scoreSums(const classcontext::CClassContext& ctx, const QString& archi
         }
         const auto point = points.points.find({r->unitCode, u.subjectCode, r->viewpointCode, r->rank});
         const int fullMarks = (point == points.points.end() ? 0 : point->second.fullMarks) * u.weight;
-        if (score != -1) {
-            for (const int v : points.unitViewpoints[r->unitCode]) {
+        const auto viewpoints = points.unitViewpoints.find(r->unitCode);
+        if (score != -1 && viewpoints != points.unitViewpoints.end()) {
+            for (const int v : viewpoints->second) {
                 ScoreSum* s = sums.find(keyOf(u.subjectCode, v, u.period, r->pupilId));
                 if (s && s->score == -1) {
                     s->score = 0;
@@ -372,7 +373,7 @@ std::vector<_stPointEvalResult> CDbTermEndPointEval::ComputeEvaluations(const Ev
     const QString archive = archivePath();
 
     const std::map<QString, UnitInfo> units = talliedUnits(*ctx, threeTerms);
-    UnitPoints points = unitPoints(*ctx, archive, request, units, attitudeCodes);
+    const UnitPoints points = unitPoints(*ctx, archive, request, units, attitudeCodes);
     ScoreSums sums;
     if (!request.attitudeOnly) {
         sums = scoreSums(*ctx, archive, request, units, points, unitAbsences(), absentCountsAsZero());

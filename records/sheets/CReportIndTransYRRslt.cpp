@@ -4,6 +4,7 @@
 #include "classdata/DisplayTables.h"
 #include "classdata/EvaluationMarks.h"
 #include "records/data/RecordGrades.h"
+#include "records/sheets/HeaderPlacement.h"
 #include "records/sheets/PupilSheetOwner.h"
 #include "reports/book/CReportPage.h"
 #include "store/ClassValues.h"
@@ -67,9 +68,6 @@ constexpr int kTableColumns = 5;
 constexpr int kBarColumn = 5;
 constexpr int kEnglishSubject = 50;
 constexpr int kYearPeriodCode = 0;
-// Placement of the floating title (top left) and pupil line (top right).
-constexpr int kFloatTopLeft = 9;
-constexpr int kFloatTopRight = 10;
 // Graph ids are given per page, so a page built again takes the same ids and its old records go.
 constexpr int kGraphIdsPerPage = 10000;
 
@@ -325,16 +323,8 @@ int CReportIndTransYRRslt::SetupHeadings() {
                                               .arg(setting.className)
                                               .arg(pupil.attendanceNo)
                                               .arg(pupil.name));
-    CReportBook& b = *book();
-    const int page = currentPage();
-    if (CReportCell* title = b.GetCell(page, 0, 0, true)) {
-        title->floatFlags = kFloatTopLeft;
-        title->floatPosition = 0;
-    }
-    if (CReportCell* line = b.GetCell(page, 0, 1, true)) {
-        line->floatFlags = kFloatTopRight;
-        line->floatPosition = 0;
-    }
+    PlaceHeaderCell(*book(), currentPage(), 0, 0, kHeaderTopLeft);
+    PlaceHeaderCell(*book(), currentPage(), 0, 1, kHeaderTopRight);
     if (landscape()) {
         PutCell(kBarHeading, std::nullopt, 5);
         PutCell(kScaleEnd, std::nullopt, 7);

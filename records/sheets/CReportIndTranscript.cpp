@@ -6,6 +6,7 @@
 #include "evaluation/CGuideRepEvaluationMgr.h"
 #include "records/data/RecordGrades.h"
 #include "records/data/RowFields.h"
+#include "records/sheets/HeaderPlacement.h"
 #include "records/sheets/PupilSheetOwner.h"
 #include "reports/book/CReportPage.h"
 #include "store/ClassValues.h"
@@ -47,8 +48,8 @@ constexpr char16_t kEmptyMark[] = u"-";
 
 using CaptionTable = std::array<CellDescriptor, kTranscriptEntries>;
 
-// A subject's name shrinks to its block, however few viewpoints the block has (算数 over one row or column).
-
+// In both layouts a subject's name (kEntrySubject) shrinks to its block, however few viewpoints the block has (算数
+// over one row or column).
 const CaptionTable kLandscapeCaptions{{{0, 0, kTranscriptTitle, 0x14, kTitleRed, kWhiteText, 10},
                                        {6, 1, nullptr, 0x20, kNoFill, 0, 10},
                                        {0, 2, u"期", 0x14, kNoFill, 0, 12},
@@ -110,9 +111,7 @@ constexpr int kBlockSize = 3;
 constexpr int kEmptyGridColumns = 2;
 constexpr int kLastGradeWithoutGrades = 2;
 constexpr int kTranscriptYear = 0;
-// Placement of the floating cells: the title top left, the pupil line top right, the note bottom left.
-constexpr int kFloatTopLeft = 9;
-constexpr int kFloatTopRight = 10;
+// The note floats below the body at the left; the title and the pupil line stand as every sheet's headers.
 constexpr int kFloatBottomLeft = 5;
 
 const CaptionTable& captionsOf(bool landscape) {
@@ -467,16 +466,8 @@ int CReportIndTranscript::SetupHeadings() {
     } else {
         PutCell(captions[kEntryGradeLabel], std::nullopt, gradeLine(), 3);
     }
-    CReportBook& b = *book();
-    const int page = currentPage();
-    if (CReportCell* title = b.GetCell(page, 0, 0, true)) {
-        title->floatFlags = kFloatTopLeft;
-        title->floatPosition = 0;
-    }
-    if (CReportCell* pupilLine = b.GetCell(page, 0, 1, true)) {
-        pupilLine->floatFlags = kFloatTopRight;
-        pupilLine->floatPosition = 0;
-    }
+    PlaceHeaderCell(*book(), currentPage(), 0, 0, kHeaderTopLeft);
+    PlaceHeaderCell(*book(), currentPage(), 0, 1, kHeaderTopRight);
     return 0;
 }
 

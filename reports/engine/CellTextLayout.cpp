@@ -13,12 +13,6 @@ namespace {
 constexpr int kFixedOutputLimit = 512;
 constexpr int kFixedLineLimit = 9999;
 constexpr char16_t kIdeographicSpace = 0x3000;
-// A single vertical column may overhang its cell by this part of its pitch and still be drawn whole.
-constexpr double kSlightOverhangShare = 6;
-
-bool isNarrow(const QString& character) {
-    return character.size() == 1 && character[0].unicode() >= 0x20 && character[0].unicode() <= 0x7E;
-}
 
 bool inList(const QString& list, const QString& character) {
     return !list.isEmpty() && !character.isEmpty() && list.contains(character);
@@ -31,7 +25,7 @@ int pitchAt(std::span<const int> pitch, size_t position, double em) {
 // The advance of a character at a position of a fixed-pitch line: its entry, half of it for a narrow character.
 int fixedAdvance(std::span<const int> pitch, size_t position, const QString& character, double em) {
     const int entry = pitchAt(pitch, position, em);
-    return isNarrow(character) ? (entry + 1) / 2 : entry;
+    return isHalfWidth(character) ? (entry + 1) / 2 : entry;
 }
 
 // A run's advances per UTF-16 unit: a surrogate pair's second unit advances nothing.
@@ -121,7 +115,7 @@ CellTextPlacement verticalFixed(const FixedPitchInput& in, const std::vector<QSt
     // A single column a little wider than its cell (by a sixth of its pitch at most: a seal's grade line, a name
     // set one size up) stands centred over the cell and is drawn whole, reaching into the cells beside it.
     const double over = blockWidth - in.rect.width();
-    const bool slightlyWide = !wrap && count == 1 && over > 0 && over <= em / kSlightOverhangShare;
+    const bool slightlyWide = !wrap && count == 1 && over > 0 && over <= em / kNearlyFitsShare;
     if (slightlyWide) {
         r.moveLeft(in.rect.left() - static_cast<int>(std::ceil(over / 2)));
     } else if (in.format & kFormatCentre) {
@@ -146,7 +140,7 @@ CellTextPlacement verticalFixed(const FixedPitchInput& in, const std::vector<QSt
         for (size_t row = 0; row < column.size(); ++row) {
             const int entry = pitchAt(in.pitch, row, em);
             // A narrow character lies on its side and takes a quarter pitch more.
-            const int advance = isNarrow(column[row]) ? entry + static_cast<int>(std::ceil(entry / 4.0)) : entry;
+            const int advance = isHalfWidth(column[row]) ? entry + static_cast<int>(std::ceil(entry / 4.0)) : entry;
             appendAdvance(run, column[row], advance);
             length += advance;
         }
@@ -237,6 +231,12 @@ CellTextPlacement horizontalFixed(const FixedPitchInput& in, const MeasureWidth&
 }
 
 }  // namespace
+
+bool isHalfWidth(const QString& character) {
+    constexpr char16_t kFirst = 0x20;
+    constexpr char16_t kLast = 0x7E;
+    return character.size() == 1 && character[0].unicode() >= kFirst && character[0].unicode() <= kLast;
+}
 
 std::vector<QString> textCharacters(const QString& text) {
     std::vector<QString> characters;

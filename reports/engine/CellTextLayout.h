@@ -53,6 +53,11 @@ struct CellTextInput {
 // (the pair is one line feed) and so is a lone one.
 std::vector<QString> textCharacters(const QString& text);
 QString joinCharacters(const std::vector<QString>& characters);
+// A half-width character (U+0020 to U+007E): fixed pitch gives it half a pitch, vertical text lays it on its side.
+bool isHalfWidth(const QString& character);
+// A single vertical column wider than its cell by at most this part of its pitch is drawn whole, centred over the
+// cell, as both methods place it.
+inline constexpr int kNearlyFitsShare = 6;
 
 // How many characters a full line gives to the next one so that the next character does not begin a line: one, or
 // two when the line's last character is itself in the list. paragraphCount counts the characters since the start

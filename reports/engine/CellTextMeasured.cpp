@@ -12,17 +12,8 @@ namespace {
 constexpr int kMeasuredLineLimit = 100;
 constexpr int kMeasuredCharacterLimit = 2000;
 constexpr double kPointsPerInch = 72.0;
-// A single column at most a sixth of its pitch wider than its cell is still drawn whole.
-constexpr int kNearlyFitsShare = 6;
 constexpr char16_t kFullWidth[] = u"あ";
 constexpr double kSidewaysGapShare = 4.0;
-
-// Vertical writing lays a half-width character (U+0020 to U+007E) on its side.
-bool liesOnItsSide(const QString& character) {
-    constexpr char16_t kFirst = 0x20;
-    constexpr char16_t kLast = 0x7E;
-    return character.size() == 1 && character[0].unicode() >= kFirst && character[0].unicode() <= kLast;
-}
 
 struct MeasuredLine {
     std::vector<QString> characters;
@@ -192,7 +183,7 @@ CellTextPlacement layoutMeasured(const MeasuredInput& in, TextMeasure& measure) 
         const double gap = measure.advance(QString::fromUtf16(kFullWidth)) / kSidewaysGapShare;
         for (MeasuredLine& line : lines) {
             for (size_t i = 0; i + 1 < line.characters.size(); ++i) {
-                if (liesOnItsSide(line.characters[i]) && !liesOnItsSide(line.characters[i + 1])) {
+                if (isHalfWidth(line.characters[i]) && !isHalfWidth(line.characters[i + 1])) {
                     line.advances[i] += gap;
                     line.width += gap;
                 }
