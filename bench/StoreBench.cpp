@@ -6,6 +6,7 @@
 #include "platform/archive/ArchiveCommands.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/xml/Dom.h"
+#include "store/ArchiveBounds.h"
 #include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
@@ -119,6 +120,20 @@ void StoreLoadClass(benchmark::State& state) {
     store::MyXmlRWApp::ExitXML();
 }
 BENCHMARK(StoreLoadClass)->Unit(benchmark::kMillisecond);
+
+// What the login's check that the archive inflates within the bounds adds before the load.
+void StoreCheckClassArchive(benchmark::State& state) {
+    if (!g_class.ready(state)) {
+        return;
+    }
+    for (auto _ : state) {
+        if (store::CheckArchive(g_class.get().archive) != platform::archive::ArchiveCheck::Sound) {
+            state.SkipWithError("the check refused the class");
+            break;
+        }
+    }
+}
+BENCHMARK(StoreCheckClassArchive)->Unit(benchmark::kMillisecond);
 
 // One edit saved after another, the class staying open: what a teacher waits for at every save.
 void StoreSaveClass(benchmark::State& state) {
