@@ -6,8 +6,8 @@
 #include "app/ControlFonts.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
+#include "app/WarnNoRoster.h"
 #include "classcontext/CClassContext.h"
-#include "common/CConfig.h"
 #include "common/MessageCaptions.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/ui/Messages.h"
@@ -369,14 +369,9 @@ long CViewIndBase::onMessage(int message, const std::any& payload) {
         case app::WM_SCREEN_INIT:
             InitScreen();
             return 1;
-        case app::WM_SCREEN_SHOWN: {
-            const common::CConfig& config = common::GetConfig();
-            if (!m_context.roster().HasActivePupils() && !config.adminMode() && !config.specialTeacherMode()) {
-                platform::ui::messageBox(this, QString::fromUtf16(app::kNoRosterMessage),
-                                         QString::fromUtf16(app::kNoRosterCaption));
-            }
+        case app::WM_SCREEN_SHOWN:
+            app::WarnNoRoster(*this, m_context);
             return 1;
-        }
         case platform::ui::WM_NOTIFY:
             if (const auto* notice = platform::ui::payloadAs<platform::ui::SpinDeltaNotice>(payload);
                 notice && m_initialised && notice->controlId == kNumberSpin) {

@@ -6,10 +6,10 @@
 #include "app/ControlFonts.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
+#include "app/WarnNoRoster.h"
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassScreenSettings.h"
 #include "classdata/CDbNameList.h"
-#include "common/CConfig.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -460,15 +460,11 @@ long CSealMeibo::onMessage(int message, const std::any& payload) {
         case app::WM_SCREEN_INIT:
             OnInitScreen();
             return 0;
-        case app::WM_SCREEN_SHOWN: {
-            const classcontext::CClassContext* ctx = context();
-            const common::CConfig& config = common::GetConfig();
-            if (ctx && !ctx->roster().HasActivePupils() && !config.adminMode() && !config.specialTeacherMode()) {
-                platform::ui::messageBox(this, QString::fromUtf16(app::kNoRosterMessage),
-                                         QString::fromUtf16(app::kNoRosterCaption));
+        case app::WM_SCREEN_SHOWN:
+            if (const classcontext::CClassContext* ctx = context()) {
+                app::WarnNoRoster(*this, *ctx);
             }
             return 1;
-        }
         default:
             return Dialog::onMessage(message, payload);
     }

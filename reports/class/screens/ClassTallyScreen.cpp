@@ -6,9 +6,9 @@
 #include "app/ControlFonts.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenProtocol.h"
+#include "app/WarnNoRoster.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
-#include "common/CConfig.h"
 #include "platform/paint/BrushSlots.h"
 #include "platform/ui/Prompts.h"
 #include "reports/book/CReportBase.h"
@@ -71,14 +71,11 @@ long ClassTallyScreen::onMessage(int message, const std::any& payload) {
         case app::WM_SCREEN_INIT:
             InitScreen();
             return 0;
-        case app::WM_SCREEN_SHOWN: {
-            const common::CConfig& config = common::GetConfig();
-            if (context() && !HasPupils() && !config.adminMode() && !config.specialTeacherMode()) {
-                platform::ui::messageBox(this, QString::fromUtf16(app::kNoRosterMessage),
-                                         QString::fromUtf16(app::kNoRosterCaption));
+        case app::WM_SCREEN_SHOWN:
+            if (const classcontext::CClassContext* ctx = context()) {
+                app::WarnNoRoster(*this, *ctx);
             }
             return 1;
-        }
         default:
             return Dialog::onMessage(message, payload);
     }
