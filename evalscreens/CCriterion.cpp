@@ -2,19 +2,17 @@
 
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
+#include "app/ProgramIcon.h"
 #include "app/ScreenColours.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DisplayTables.h"
 #include "classdata/EvaluationMarks.h"
 #include "evalscreens/CriterionIds.h"
 #include "evalscreens/RuledGrid.h"
-#include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
 #include "scores/ViewpointColumns.h"
 #include "store/ClassValues.h"
-
-#include <QIcon>
 
 #include <iterator>
 #include <vector>
@@ -26,7 +24,6 @@ using platform::paint::ColorRef;
 
 namespace {
 
-constexpr int kProgramIcon = 102;
 constexpr int kRefreshFromOrigin = 1;
 using store::classxml::kFiveLevels;
 using store::classxml::kThreeLevels;
@@ -47,7 +44,7 @@ bool CCriterion::onInitDialog() {
             frame->ClassContext().screen().classSetting.evaluationLevels == kFiveLevels ? kFiveLevels : kThreeLevels;
     }
     setWindowTitle(QString::fromUtf16(kCaption));
-    setWindowIcon(QIcon(platform::paint::pictureResourcePath(kProgramIcon)));
+    app::UseProgramIcon(*this);
     showItem(kScrollBar, false);
     if (m_close.SubclassDlgItem(kCloseButton, this)) {
         m_close.SetTextColor(kBlackText);

@@ -4,6 +4,7 @@
 #include "app/CScoreEvalSetBase.h"
 #include "app/ControlFonts.h"
 #include "app/LockedLabel.h"
+#include "app/ProgramIcon.h"
 #include "app/ScreenColours.h"
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassContextLoaders.h"
@@ -13,14 +14,12 @@
 #include "evalscreens/RuledGrid.h"
 #include "evaluation/CDbEvaluationSetting.h"
 #include "platform/paint/BrushSlots.h"
-#include "platform/paint/ImageCache.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 
 #include <QComboBox>
-#include <QIcon>
 
 #include <map>
 
@@ -32,7 +31,6 @@ using platform::ui::MessageIcon;
 
 namespace {
 
-constexpr int kEvLockEditProgramIcon = 102;
 // Relayout from the origin.
 constexpr int kEvLockEditRefreshFromOrigin = 1;
 
@@ -90,7 +88,7 @@ bool CEvLockEdit::onInitDialog() {
         SetSubject(m_subjectCode);
     }
     setWindowTitle(QString::fromUtf16(lockedit::kCaption));
-    setWindowIcon(QIcon(platform::paint::pictureResourcePath(kEvLockEditProgramIcon)));
+    app::UseProgramIcon(*this);
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i].SubclassDlgItem(kEvLockEditSkinnedButtons[i], this);
     }

@@ -1,13 +1,12 @@
 #include "records/views/CIndRepMiniRepSubject.h"
 
 #include "app/ControlFonts.h"
+#include "app/ProgramIcon.h"
 #include "classcontext/CClassContext.h"
-#include "platform/paint/ImageCache.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 
 #include <QAbstractButton>
-#include <QIcon>
 
 namespace records::views {
 
@@ -24,7 +23,6 @@ constexpr int kWordsBox = 9956;
 constexpr int kLanguageBox = 9957;
 constexpr int kLanguageGroup = 9976;
 constexpr int kAttitudeGroup = 9975;
-constexpr int kProgramIcon = 102;
 constexpr int kLabelFont = 1;
 constexpr std::array kButtons = {9977, 10002, 9978, 9979, 5571, 5572, 5573, 5574, 5575, 5576, 5577, 5578, 5579};
 
@@ -101,7 +99,7 @@ bool CIndRepMiniRepSubject::onInitDialog() {
         fonts.push_back({id, kLabelFont});
     }
     app::ApplyControlFonts(*this, fonts);
-    setWindowIcon(QIcon(platform::paint::pictureResourcePath(kProgramIcon)));
+    app::UseProgramIcon(*this);
     m_edited = false;
 
     setChecked(kMergeCheck, m_options.languageCombined);

@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/ControlFonts.h"
 #include "app/LockedLabel.h"
+#include "app/ProgramIcon.h"
 #include "app/ScreenColours.h"
 #include "app/ScreenGuard.h"
 #include "classcontext/CClassContext.h"
@@ -12,7 +13,6 @@
 #include "controls/CExStatic.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/paint/BrushSlots.h"
-#include "platform/paint/ImageCache.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "records/views/StudyRecordEditIds.h"
@@ -22,7 +22,6 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QIcon>
 #include <QLabel>
 #include <QStyle>
 
@@ -110,7 +109,7 @@ bool CViewINDStudyRECEdit::onInitDialog() {
     m_recomputeButton.SubclassDlgItem(studyedit::kRecomputeButton, this);
     m_subjectCombo.SubclassDlgItem(studyedit::kSubjectCombo, this);
     m_subjectCombo.SetSelChangeDelay(kComboDelayMs);
-    setWindowIcon(QIcon(platform::paint::pictureResourcePath(studyedit::kProgramIcon)));
+    app::UseProgramIcon(*this);
     app::FillWithFrameBrush(*this, platform::paint::kMainBackgroundBrush);
     if (!m_grid.Create(studyedit::kGrid, this)) {
         return false;

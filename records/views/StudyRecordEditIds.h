@@ -105,7 +105,6 @@ inline constexpr int kVerticalFont = 11;
 inline constexpr int kButtonFont = 12;
 inline constexpr int kComboFont = 13;
 inline constexpr int kHelpFont = 14;
-inline constexpr int kProgramIcon = 0x66;
 
 inline constexpr char16_t kRecomputeQuestion[] = u"学習の記録の評価を得点から再算出します。";
 inline constexpr char16_t kResetWordingQuestion[] = u"評価の観点の文言を初期値に戻します";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ProgramIcon.h"
 #include "platform/paint/ImageCache.h"
 
 #include <QIcon>
@@ -9,7 +10,7 @@
 namespace tests {
 
 // The resource of the program's icon, which the main frame and the program's own windows carry.
-inline constexpr int kProgramIconResource = 102;
+inline constexpr int kProgramIconResource = app::kProgramIcon;
 
 // The window shows the program's icon of its own: the frame's icon is taken away first, so that an icon the window
 // would only borrow from its owner does not count.
