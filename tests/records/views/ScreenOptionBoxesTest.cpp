@@ -69,6 +69,29 @@ QStringList chartNames(const reports::CReportPage& page) {
     return names;
 }
 
+// The pupil's figure the page's charts draw on the attitude axis; -1 when no chart draws that axis.
+int attitudeFigure(const reports::CReportPage& page) {
+    for (const auto& row : page.rows) {
+        for (const auto& cell : row) {
+            const reports::ReportGraphData* data = cell && cell->object ? cell->object->graphData.get() : nullptr;
+            QStringList names;
+            const std::vector<int>* values = nullptr;
+            if (const auto* radar = dynamic_cast<const records::ViewpointRadarData*>(data)) {
+                names = radar->axes;
+                values = &radar->pupil;
+            } else if (const auto* card = dynamic_cast<const records::MiniReportGraphData*>(data)) {
+                names = card->labels;
+                values = &card->pupilValues;
+            }
+            const qsizetype at = names.indexOf(kAttitudeViewpoint);
+            if (values && at >= 0 && static_cast<size_t>(at) < values->size()) {
+                return (*values)[static_cast<size_t>(at)];
+            }
+        }
+    }
+    return -1;
+}
+
 class ScreenOptionBoxesTest : public PerPupilScreenTest {
 protected:
     void SetUp() override {
@@ -100,6 +123,11 @@ protected:
         const reports::CReportBook* book = view.report() ? view.report()->book() : nullptr;
         const reports::CReportPage* page = book ? book->pageAt(view.shownNumber() - 1) : nullptr;
         return page ? viewpoints(*page) : QStringList();
+    }
+    static int shownFigure(records::views::CViewIndBase& view) {
+        const reports::CReportBook* book = view.report() ? view.report()->book() : nullptr;
+        const reports::CReportPage* page = book ? book->pageAt(view.shownNumber() - 1) : nullptr;
+        return page ? attitudeFigure(*page) : -1;
     }
     // As a logout and the next login do: the settings written into the class and read back.
     void loginAgain() {
@@ -139,6 +167,10 @@ TEST_F(ScreenOptionBoxesTest, TheAttitudeBoxChangesThePageAndIsKeptAcrossLogins)
         EXPECT_TRUE(shown(view, s.viewpoints).contains(kAttitudeViewpoint))
             << shown(view, s.viewpoints).join(u'|').toStdString();
         EXPECT_TRUE(frame->ClassContext().screen().values.Flag(s.row));
+        if (s.templateId == viewpointdiagnosis::kTemplate) {
+            // 8 of 10 in the one unit that tests it.
+            EXPECT_EQ(shownFigure(view), 80);
+        }
 
         loginAgain();
         records::views::CViewIndBase& again = openView(s.templateId);
