@@ -157,6 +157,8 @@ TEST_F(ScreenOptionBoxesTest, TheAttitudeBoxChangesThePageAndIsKeptAcrossLogins)
         SCOPED_TRACE(s.name);
         chooseMaths(s.selection);
         frame->ClassContext().screen().values.SetFlag(s.row, false);
+        // The first term: the one the unit is in.
+        frame->ClassContext().screen().setCurrentTermPosition(0);
         records::views::CViewIndBase& view = openView(s.templateId);
         ASSERT_FALSE(checked(view, kAttitudeCheck));
         EXPECT_FALSE(shown(view, s.viewpoints).contains(kAttitudeViewpoint))
@@ -167,7 +169,7 @@ TEST_F(ScreenOptionBoxesTest, TheAttitudeBoxChangesThePageAndIsKeptAcrossLogins)
         EXPECT_TRUE(shown(view, s.viewpoints).contains(kAttitudeViewpoint))
             << shown(view, s.viewpoints).join(u'|').toStdString();
         EXPECT_TRUE(frame->ClassContext().screen().values.Flag(s.row));
-        if (s.templateId == viewpointdiagnosis::kTemplate) {
+        if (s.viewpoints == chartNames) {
             // 8 of 10 in the one unit that tests it.
             EXPECT_EQ(shownFigure(view), 80);
         }
