@@ -242,6 +242,51 @@ TEST_F(UnitDiagnosisScreenTest, OpinionsAreReadAgainWheneverTheEditorCloses) {
     }
 }
 
+// A pupil of the range printed before keeps his scores, but not the opinions he had then: a sentence stored for
+// him since, in the opinion editor that can move to any pupil, is on his page of the next output.
+TEST_F(UnitDiagnosisScreenTest, ARangePrintedAgainShowsTheOpinionsStoredMeanwhile) {
+    for (classcontext::_stTakeOutState& state : frame->ClassContext().takeOutStates()) {
+        state.outside = false;
+    }
+    CViewINDUnitTBL& view = open();
+    ASSERT_EQ(view.opinions(), records::UnitOpinions::TwoExamples);
+    ASSERT_TRUE(PressButton(view, records::views::kRangeRadio));
+    typeAndLeave(records::views::kFromEdit, u"1"_qs);
+    typeAndLeave(records::views::kToEdit, u"3"_qs);
+    const QString csv = testOutputFolder(kSuite) + u"/unit-diagnosis-opinions.csv"_qs;
+    const auto exported = [&] {
+        QFile::remove(csv);
+        prompts.answerFile(csv);
+        EXPECT_TRUE(PressButton(view, records::views::kCsvButton));
+        QStringList cells;
+        for (const QStringList& row : readWithPythonCsv(csv)) {
+            cells += row;
+        }
+        return cells;
+    };
+    const QString sentence = u"図をかいて考えることができました"_qs;
+    ASSERT_FALSE(exported().contains(sentence));
+
+    // 上田 (3)'s sentence, stored while the editor was open over 青木.
+    const sentences::screens::UnitSentenceEditorIds& ids = sentences::screens::kUnitEditorIds;
+    ScriptedDialogs dialogs;
+    dialogs.answer(unitdiagnosis::kOpinionEditor, [&](platform::ui::Dialog& editor) {
+        sentences::SentenceSave stored;
+        stored.twoExamples = sentences::UnitSentence{2, K1, kMaths, sentence, false};
+        EXPECT_TRUE(sentences::SaveSentences(classArchive, stored));
+        EXPECT_TRUE(PressButton(editor, ids.base.closeButton));
+        return editor.result();
+    });
+    ASSERT_TRUE(PressButton(view, unitdiagnosis::kOpinionEditButton));
+    ASSERT_EQ(dialogs.shown(), std::vector<int>{unitdiagnosis::kOpinionEditor});
+
+    const QStringList cells = exported();
+    const qsizetype ueda = cells.indexOf(u"3年1組3番 上田"_qs);
+    ASSERT_GE(ueda, 0);
+    EXPECT_TRUE(cells.mid(ueda).contains(sentence)) << cells.join(u'|').toStdString();
+    EXPECT_FALSE(cells.mid(0, ueda).contains(sentence)) << "on another pupil's page";
+}
+
 TEST_F(UnitDiagnosisScreenTest, RangeOutputsHoldAPagePerPupil) {
     CViewINDUnitTBL& view = open();
     ASSERT_TRUE(PressButton(view, records::views::kRangeRadio));
