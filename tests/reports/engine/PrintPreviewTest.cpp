@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QPageLayout>
 #include <QSlider>
 #include <QTest>
 
@@ -39,6 +40,13 @@ void type(CPrintPreviewDlg& p, int id, const QString& text) {
 
 controls::CExComboBox* listOf(CPrintPreviewDlg& p, int id) {
     return p.itemAs<controls::CExComboBox>(id);
+}
+
+// What the page set-up dialog is answered with: the paper turned to the orientation.
+std::optional<PrinterSetup> turned(const PrinterSetup& shown, QPageLayout::Orientation orientation) {
+    PrinterSetup chosen = shown;
+    chosen.layout.setOrientation(orientation);
+    return chosen;
 }
 
 }  // namespace
@@ -281,4 +289,24 @@ TEST_F(PreviewTest, ThePopupGivesTheWindowsBackWhenPrintingEnds) {
     popup.OnClose();
     EXPECT_TRUE(screen->isEnabled());
     popup.ClearReport();
+}
+
+// The page set-up turns the paper while the second output page is on show: that page stays on show, now from its
+// first sheet.
+TEST_F(PreviewTest, APageSetUpKeepsTheOutputPageOnShow) {
+    screen = std::make_unique<StandInScreen>(book, 3, tests::sheetsPage(3, 4));
+    book.orientation = kLandscape;
+    ASSERT_EQ(view->ShowPrintPreview(true, &book, screen.get(), kActualSize), 1);
+    settle();
+    ASSERT_EQ(preview->report()->GetSheetCount(), 24);
+    type(*preview, kSheetEdit, u"11"_qs);
+    settle();
+    ASSERT_EQ(preview->report()->currentPage(), 1);
+    printer.system.OnSetUpPage([](const PrinterSetup& shown) { return turned(shown, QPageLayout::Portrait); });
+    preview->OnPageSetup();
+    settle();
+    ASSERT_EQ(preview->report()->GetSheetCount(), 36);
+    EXPECT_EQ(preview->report()->currentPage(), 1);
+    EXPECT_EQ(preview->CurrentSheet(), 12);
+    EXPECT_EQ(editOf(*preview, kSheetEdit)->text(), u"13"_qs);
 }
