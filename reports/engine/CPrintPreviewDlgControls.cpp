@@ -255,6 +255,8 @@ void CPrintPreviewDlg::printZoomStep() {
     setItemText(kSheetEdit, QString::number(m_currentSheet + 1));
     m_writing = false;
     m_appliedPrintZoom = m_printZoom;
+    // The sheets are split anew: the checked range is taken again over them once they are counted.
+    m_rangeUpdate = true;
 }
 
 void CPrintPreviewDlg::statusStep() {

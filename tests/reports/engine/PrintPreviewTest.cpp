@@ -42,6 +42,15 @@ controls::CExComboBox* listOf(CPrintPreviewDlg& p, int id) {
     return p.itemAs<controls::CExComboBox>(id);
 }
 
+bool click(CPrintPreviewDlg& p, int id) {
+    auto* button = p.itemAs<QAbstractButton>(id);
+    if (!button || !button->isEnabled()) {
+        return false;
+    }
+    button->click();
+    return true;
+}
+
 // What the page set-up dialog is answered with: the paper turned to the orientation.
 std::optional<PrinterSetup> turned(const PrinterSetup& shown, QPageLayout::Orientation orientation) {
     PrinterSetup chosen = shown;
@@ -289,6 +298,83 @@ TEST_F(PreviewTest, ThePopupGivesTheWindowsBackWhenPrintingEnds) {
     popup.OnClose();
     EXPECT_TRUE(screen->isEnabled());
     popup.ClearReport();
+}
+
+// A page of 12 columns by 16 rows in blocks of 120 by 160 mm: 12 sheets on A4 portrait, 8 on landscape.
+TEST_F(PreviewTest, ThePrintedRangeFollowsEveryNewSheetCount) {
+    struct Case {
+        const char* name;
+        bool startLandscape;
+        int radio;
+        std::function<void(CPrintPreviewDlg&)> before;  // what the teacher does before changing the set-up
+        std::function<void(CPrintPreviewDlg&)> change;
+        int first, last;   // the range printed, 0-based
+        int page;          // the output page on show after the change
+        QString lastCell;  // the first cell of the last sheet printed: its page, column and row
+    };
+    const auto portraitPage = [this](CPrintPreviewDlg& p) {
+        printer.system.OnSetUpPage([](const PrinterSetup& shown) { return turned(shown, QPageLayout::Portrait); });
+        p.OnPageSetup();
+    };
+    const auto landscapePrinter = [this](CPrintPreviewDlg& p) {
+        printer.system.OnChoosePrinter([](const PrinterSetup& shown, int copies) {
+            return std::optional<PrinterChoice>(PrinterChoice{*turned(shown, QPageLayout::Landscape), copies});
+        });
+        p.OnPrinterSetup();
+    };
+    const Case cases[] = {
+        // 16 sheets become 24: every one of them prints.
+        {"全て, landscape to portrait", true, kRangeAllRadio, [](CPrintPreviewDlg&) {}, portraitPage, 0, 23, 1,
+         u"P1-8-12"_qs},
+        // The sheet on show, the third of the second page, becomes the first of that page.
+        {"現在のページ, landscape to portrait", true, kRangeCurrentRadio,
+         [](CPrintPreviewDlg& p) { type(p, kSheetEdit, u"11"_qs); }, portraitPage, 12, 12, 1, u"P1-0-0"_qs},
+        // 24 sheets become 16: a range of sheets 20-24 keeps to the last one there is.
+        {"ページ指定, portrait to landscape", false, kRangeGivenRadio,
+         [](CPrintPreviewDlg& p) {
+             type(p, kRangeFromEdit, u"20"_qs);
+             type(p, kRangeToEdit, u"24"_qs);
+         },
+         landscapePrinter, 15, 15, 1, u"P1-8-12"_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CReportBook own;
+        screen = std::make_unique<StandInScreen>(own, 2, tests::sheetsPage(3, 4));
+        own.orientation = c.startLandscape ? kLandscape : kPortrait;
+        ASSERT_EQ(view->ShowPrintPreview(true, &own, screen.get(), kActualSize), 1);
+        settle();
+        ASSERT_EQ(preview->report()->GetSheetCount(), c.startLandscape ? 16 : 24);
+        ASSERT_TRUE(click(*preview, c.radio));
+        c.before(*preview);
+        settle();
+        c.change(*preview);
+        settle();
+        const int count = c.startLandscape ? 24 : 16;
+        ASSERT_EQ(preview->itemText(kSheetCountLabel), QString::number(count));
+        EXPECT_TRUE(preview->itemAs<QAbstractButton>(c.radio)->isChecked());
+        EXPECT_EQ(preview->rangeFirst(), c.first);
+        EXPECT_EQ(preview->rangeLast(), c.last);
+        if (c.radio == kRangeGivenRadio) {
+            EXPECT_EQ(editOf(*preview, kRangeFromEdit)->text(), QString::number(c.first + 1));
+            EXPECT_EQ(editOf(*preview, kRangeToEdit)->text(), QString::number(c.last + 1));
+        }
+        if (c.radio == kRangeCurrentRadio) {
+            EXPECT_EQ(preview->CurrentSheet(), c.first) << "the sheet on show is the one printed";
+            EXPECT_EQ(preview->report()->currentPage(), c.page);
+        }
+
+        const size_t jobs = printer.system.jobFiles().size();
+        preview->OnPrint();
+        ASSERT_EQ(printer.system.jobFiles().size(), jobs + 1);
+        const QString pdf = printer.system.jobFiles().back();
+        const int sheets = c.last - c.first + 1;
+        EXPECT_EQ(tests::pdfPageCount(pdf), sheets);
+        const QString text = tests::pdfText(pdf);
+        EXPECT_TRUE(text.contains(c.lastCell)) << text.toStdString();
+        preview->OnClose();
+        screen.reset();
+    }
 }
 
 // The page set-up turns the paper while the second output page is on show: that page stays on show, now from its
