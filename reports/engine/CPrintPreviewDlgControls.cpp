@@ -479,6 +479,9 @@ void CPrintPreviewDlg::onPrintDate() {
     }
     m_book->printDateNow = radioChecked(kPrintDateCheck);
     m_report->Refresh();
+    // The date's band takes room from every sheet: the fit and the split into sheets are made again.
+    m_appliedPrintZoom = -1;
+    onPrintModeChanged();
 }
 
 }  // namespace reports

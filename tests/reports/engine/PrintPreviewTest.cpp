@@ -7,6 +7,7 @@
 #include "reports/engine/PrintPreviewIds.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/reports/engine/PreviewFixture.h"
+#include "tests/support/PaperTexts.h"
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QAbstractButton>
@@ -56,6 +57,15 @@ std::optional<PrinterSetup> turned(const PrinterSetup& shown, QPageLayout::Orien
     PrinterSetup chosen = shown;
     chosen.layout.setOrientation(orientation);
     return chosen;
+}
+
+// What a printed sheet reads, its texts run together: a text drawn character by character reads whole.
+QString printedText(const tests::PrintedSheet& sheet) {
+    QString text;
+    for (const platform::paint::DrawnText& drawn : sheet.texts) {
+        text += drawn.text;
+    }
+    return tests::Squeezed(text);
 }
 
 }  // namespace
@@ -395,4 +405,67 @@ TEST_F(PreviewTest, APageSetUpKeepsTheOutputPageOnShow) {
     EXPECT_EQ(preview->report()->currentPage(), 1);
     EXPECT_EQ(preview->CurrentSheet(), 12);
     EXPECT_EQ(editOf(*preview, kSheetEdit)->text(), u"13"_qs);
+}
+
+// A page of two row blocks 137.5 mm high: on A4 portrait with 10 mm margins both fit on one sheet, unless the 4 mm
+// band of the print date takes its room. Turning the date off and on splits the sheets anew each time: the label
+// counts what prints, and no table runs past the bottom margin.
+TEST_F(PreviewTest, ThePrintDateTakesItsRoomOnEverySheet) {
+    const auto twoBlocks = [](CExReport& r, int page) {
+        r.book()->ResetPage(page);
+        r.book()->SetFontSlot(0, 105, 0);
+        r.book()->SetPrintDateAndPageNumber(true, false);
+        r.book()->SetMargins(17, 10, 10, 10);
+        CReportPage* p = r.book()->GetPage(page);
+        for (int c = 0; c < 4; ++c) {
+            r.book()->SetColumnWidth(page, c, 20);
+        }
+        for (int row = 0; row < 8; ++row) {
+            r.book()->SetRowHeight(page, row, 137.5 / 4);
+            for (int c = 0; c < 4; ++c) {
+                r.book()->SetCellText(page, c, row, QStringLiteral("R%1C%2").arg(row).arg(c));
+            }
+        }
+        p->columnBreaks = {0, 4};
+        p->rowBreaks = {0, 4, 8};
+        r.book()->RecalcPage(page);
+    };
+    ASSERT_EQ(show(1, twoBlocks), 1);
+    settle();
+    ASSERT_TRUE(preview->itemAs<QAbstractButton>(kPrintDateCheck)->isChecked());
+    ASSERT_EQ(preview->itemText(kSheetCountLabel), u"2"_qs);
+    struct Step {
+        const char* name;
+        bool date;
+        int sheets;
+    };
+    for (const Step& step : {Step{"date off", false, 1}, Step{"date on", true, 2}}) {
+        SCOPED_TRACE(step.name);
+        // The teacher looks through the sheets, then turns the date over and prints.
+        preview->OnNext();
+        settle();
+        preview->OnPrevious();
+        settle();
+        ASSERT_TRUE(click(*preview, kPrintDateCheck));
+        settle();
+        EXPECT_EQ(book.datePrinted(), step.date);
+        EXPECT_EQ(preview->itemText(kSheetCountLabel), QString::number(step.sheets));
+        tests::PaperTexts paper;
+        preview->OnPrint();
+        EXPECT_EQ(paper.sheets().size(), static_cast<size_t>(step.sheets));
+        int lastRows = 0;
+        int dated = 0;
+        for (const tests::PrintedSheet& sheet : paper.sheets()) {
+            lastRows += printedText(sheet).count(u"R7C3"_qs);
+            dated += printedText(sheet).contains(u"印刷日"_qs) ? 1 : 0;
+        }
+        EXPECT_EQ(lastRows, 1) << "the last row prints once";
+        EXPECT_EQ(dated, step.date ? step.sheets : 0);
+        EXPECT_EQ(tests::PaperFaults(paper), QStringList{});
+        if (step.date && paper.sheets().size() == 2) {
+            // With the band the second block goes on a sheet of its own instead of running past the bottom margin.
+            EXPECT_FALSE(printedText(paper.sheets()[0]).contains(u"R4C0"_qs));
+            EXPECT_TRUE(printedText(paper.sheets()[1]).contains(u"R4C0"_qs));
+        }
+    }
 }
