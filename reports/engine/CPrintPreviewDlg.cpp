@@ -318,6 +318,10 @@ void CPrintPreviewDlg::ReportOwnerGone(ReportOwner& owner) {
     }
     m_notify = nullptr;
     m_book = nullptr;
+    // The seal screen ends its seal mode when it hears that the preview closed; gone, it never hears it, and the
+    // next report would print with seal frames taken off and put into its cells.
+    m_sealMode = false;
+    m_sealCount = 0;
     if (m_report) {
         m_report->AttachBook(nullptr);
     }

@@ -11,6 +11,7 @@
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QSlider>
@@ -468,4 +469,54 @@ TEST_F(PreviewTest, ThePrintDateTakesItsRoomOnEverySheet) {
             EXPECT_TRUE(printedText(paper.sheets()[1]).contains(u"R4C0"_qs));
         }
     }
+}
+
+// A logout takes the name-seal screen away while its preview shows: the preview's seal mode ends with it. The next
+// report prints as it was built: no message, no frame picture put into its cells, its own picture kept.
+TEST_F(PreviewTest, TheSealModeEndsWithTheSealScreen) {
+    preview->SetSealMode(true);
+    preview->SetSealCount(3);
+    ASSERT_EQ(show(1), 1);
+    settle();
+    screen.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->mainMenu()->isVisible(); }, 2000));
+    EXPECT_FALSE(preview->sealMode());
+
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString path = m_program.file(u"picture.png"_qs);
+    ASSERT_TRUE(picture.save(path));
+    // Where the top frame of the first seal of a label sheet stands: column 2, row 1.
+    const auto withPicture = [path](CExReport& r, int page) {
+        tests::sheetsPage()(r, page);
+        const CReportCell* cell = r.book()->pageAt(page)->cellAt(2, 1);
+        if (!cell || !cell->object) {
+            r.book()->AddCellImage(page, 2, 1, path, false);
+        }
+        r.book()->RecalcPage(page);
+    };
+    CReportBook report;
+    StandInScreen owner(report, 1, withPicture);
+    ASSERT_EQ(view->ShowPrintPreview(true, &report, &owner, kActualSize), 1);
+    settle();
+    // Printed twice: each time the one picture, and the texts where the side frames would stand.
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        preview->OnPrint();
+        ASSERT_EQ(printer.system.jobFiles().size(), static_cast<size_t>(run));
+        const QString pdf = printer.system.jobFiles().back();
+        // The list's two heading lines, then a line per picture.
+        const QStringList listed = tests::runTool(u"pdfimages"_qs, {u"-list"_qs, pdf}).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(listed.size() - 2, 1) << listed.join(u'\n').toStdString();
+        const QString text = tests::pdfText(pdf);
+        for (const QString& cellText : {u"P0-1-1"_qs, u"P0-3-1"_qs, u"P0-5-1"_qs, u"P0-7-1"_qs}) {
+            EXPECT_TRUE(text.contains(cellText)) << cellText.toStdString();
+        }
+    }
+    for (int c = 0; c < 8; ++c) {
+        const CReportCell* cell = report.pageAt(0)->cellAt(c, 1);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->object != nullptr, c == 2) << "column " << c;
+    }
+    preview->OnClose();
 }
