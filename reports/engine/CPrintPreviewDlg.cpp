@@ -201,6 +201,9 @@ int CPrintPreviewDlg::SetReport(CReportBook* book, ReportOwner* notify, int left
 
     m_previewZoom = 100;
     m_printZoom = 100;
+    // The date the report asks for is shown checked; its band counts in the margins, the fit and the split into
+    // sheets from the start, whatever the last preview of this book left.
+    book->printDateNow = book->printDate;
     m_report->AttachBook(book);
     m_report->SetDimmed(false);
     m_report->SetCurrentPage(book->currentPage, true);
@@ -278,7 +281,6 @@ int CPrintPreviewDlg::SetReport(CReportBook* book, ReportOwner* notify, int left
         check->setEnabled(book->printDate);
         check->setChecked(book->printDate);
     }
-    book->printDateNow = book->printDate;
     m_report->Refresh();
     return 1;
 }

@@ -69,6 +69,28 @@ QString printedText(const tests::PrintedSheet& sheet) {
     return tests::Squeezed(text);
 }
 
+// A page of two row blocks 137.5 mm high that asks for the print date: on A4 portrait with 10 mm margins both fit on
+// one sheet, unless the 4 mm band of the date takes its room.
+void twoBlocksPage(CExReport& r, int page) {
+    r.book()->ResetPage(page);
+    r.book()->SetFontSlot(0, 105, 0);
+    r.book()->SetPrintDateAndPageNumber(true, false);
+    r.book()->SetMargins(17, 10, 10, 10);
+    CReportPage* p = r.book()->GetPage(page);
+    for (int c = 0; c < 4; ++c) {
+        r.book()->SetColumnWidth(page, c, 20);
+    }
+    for (int row = 0; row < 8; ++row) {
+        r.book()->SetRowHeight(page, row, 137.5 / 4);
+        for (int c = 0; c < 4; ++c) {
+            r.book()->SetCellText(page, c, row, QStringLiteral("R%1C%2").arg(row).arg(c));
+        }
+    }
+    p->columnBreaks = {0, 4};
+    p->rowBreaks = {0, 4, 8};
+    r.book()->RecalcPage(page);
+}
+
 }  // namespace
 
 TEST_F(PreviewTest, WithoutAPrinterThePreviewIsRefused) {
@@ -408,30 +430,10 @@ TEST_F(PreviewTest, APageSetUpKeepsTheOutputPageOnShow) {
     EXPECT_EQ(editOf(*preview, kSheetEdit)->text(), u"13"_qs);
 }
 
-// A page of two row blocks 137.5 mm high: on A4 portrait with 10 mm margins both fit on one sheet, unless the 4 mm
-// band of the print date takes its room. Turning the date off and on splits the sheets anew each time: the label
-// counts what prints, and no table runs past the bottom margin.
+// Turning the date off and on splits the sheets anew each time: the label counts what prints, and no table runs past
+// the bottom margin.
 TEST_F(PreviewTest, ThePrintDateTakesItsRoomOnEverySheet) {
-    const auto twoBlocks = [](CExReport& r, int page) {
-        r.book()->ResetPage(page);
-        r.book()->SetFontSlot(0, 105, 0);
-        r.book()->SetPrintDateAndPageNumber(true, false);
-        r.book()->SetMargins(17, 10, 10, 10);
-        CReportPage* p = r.book()->GetPage(page);
-        for (int c = 0; c < 4; ++c) {
-            r.book()->SetColumnWidth(page, c, 20);
-        }
-        for (int row = 0; row < 8; ++row) {
-            r.book()->SetRowHeight(page, row, 137.5 / 4);
-            for (int c = 0; c < 4; ++c) {
-                r.book()->SetCellText(page, c, row, QStringLiteral("R%1C%2").arg(row).arg(c));
-            }
-        }
-        p->columnBreaks = {0, 4};
-        p->rowBreaks = {0, 4, 8};
-        r.book()->RecalcPage(page);
-    };
-    ASSERT_EQ(show(1, twoBlocks), 1);
+    ASSERT_EQ(show(1, twoBlocksPage), 1);
     settle();
     ASSERT_TRUE(preview->itemAs<QAbstractButton>(kPrintDateCheck)->isChecked());
     ASSERT_EQ(preview->itemText(kSheetCountLabel), u"2"_qs);
@@ -519,4 +521,28 @@ TEST_F(PreviewTest, TheSealModeEndsWithTheSealScreen) {
         EXPECT_EQ(cell->object != nullptr, c == 2) << "column " << c;
     }
     preview->OnClose();
+}
+
+// The date was turned off in the last preview of the report; the next one shows it on again, and splits the sheets
+// for it from the start: what 全て prints is what the label counts.
+TEST_F(PreviewTest, AReopenedPreviewSplitsTheSheetsForTheDateItShows) {
+    ASSERT_EQ(show(1, twoBlocksPage), 1);
+    settle();
+    ASSERT_TRUE(click(*preview, kPrintDateCheck));
+    settle();
+    ASSERT_EQ(preview->itemText(kSheetCountLabel), u"1"_qs);
+    preview->OnClose();
+
+    ASSERT_EQ(view->ShowPrintPreview(true, &book, screen.get(), kActualSize), 1);
+    settle();
+    EXPECT_TRUE(preview->itemAs<QAbstractButton>(kPrintDateCheck)->isChecked());
+    EXPECT_EQ(preview->itemText(kSheetCountLabel), u"2"_qs);
+    tests::PaperTexts paper;
+    preview->OnPrint();
+    ASSERT_EQ(paper.sheets().size(), 2u);
+    for (const tests::PrintedSheet& sheet : paper.sheets()) {
+        EXPECT_TRUE(printedText(sheet).contains(u"印刷日"_qs));
+    }
+    EXPECT_TRUE(printedText(paper.sheets()[0]).contains(u"R0C0"_qs));
+    EXPECT_TRUE(printedText(paper.sheets()[1]).contains(u"R7C3"_qs));
 }
