@@ -27,7 +27,7 @@ constexpr char kReadCode = 'R';
 constexpr char kOutOfMemoryCode = 'M';
 constexpr char kThrewCode = 'T';
 
-bool limitAddressSpace() {
+bool limitAddressSpace(long long budget) {
     std::FILE* statm = std::fopen("/proc/self/statm", "r");
     unsigned long pages = 0;
     const bool known = statm && std::fscanf(statm, "%lu", &pages) == 1;
@@ -37,7 +37,8 @@ bool limitAddressSpace() {
     if (!known) {
         return false;
     }
-    const rlim_t size = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + kChildMemoryBudget;
+    const rlim_t size =
+        static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + static_cast<rlim_t>(budget);
     const rlimit limit{size, size};
     return setrlimit(RLIMIT_AS, &limit) == 0;
 }
@@ -53,13 +54,13 @@ char readOne(const std::function<bool(const QByteArray&)>& read, const QByteArra
 }
 
 [[noreturn]] void runChild(int answers, const std::vector<QByteArray>& inputs, size_t first,
-                           const std::function<bool(const QByteArray&)>& read) {
+                           const std::function<bool(const QByteArray&)>& read, long long memory) {
     // The libraries' complaints about damaged data would bury the test's own output.
     const int quiet = open("/dev/null", O_WRONLY);
     if (quiet >= 0) {
         dup2(quiet, STDERR_FILENO);
     }
-    if (kLimitMemory && !limitAddressSpace()) {
+    if (kLimitMemory && !limitAddressSpace(memory)) {
         _exit(1);
     }
     for (size_t i = first; i < inputs.size(); ++i) {
@@ -106,7 +107,7 @@ const char* describe(ChildEnd end) {
 }
 
 std::vector<ChildEnd> readEachInChild(const std::vector<QByteArray>& inputs,
-                                      const std::function<bool(const QByteArray&)>& read) {
+                                      const std::function<bool(const QByteArray&)>& read, ChildLimits limits) {
     std::vector<ChildEnd> ends;
     ends.reserve(inputs.size());
     while (ends.size() < inputs.size()) {
@@ -119,7 +120,7 @@ std::vector<ChildEnd> readEachInChild(const std::vector<QByteArray>& inputs,
         const pid_t pid = fork();
         if (pid == 0) {
             close(pipeEnds[0]);
-            runChild(pipeEnds[1], inputs, ends.size(), read);
+            runChild(pipeEnds[1], inputs, ends.size(), read, limits.memory);
         }
         close(pipeEnds[1]);
         bool hung = false;
@@ -127,7 +128,7 @@ std::vector<ChildEnd> readEachInChild(const std::vector<QByteArray>& inputs,
             pollfd answer{pipeEnds[0], POLLIN, 0};
             int ready = 0;
             do {
-                ready = poll(&answer, 1, kCaseTimeLimitMs);
+                ready = poll(&answer, 1, limits.timeMs);
             } while (ready < 0 && errno == EINTR);
             if (ready == 0) {
                 hung = true;

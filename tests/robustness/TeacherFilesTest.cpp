@@ -14,6 +14,7 @@
 #include "moral/HeartCheckCsvImport.h"
 #include "platform/spreadsheet/CellStyle.h"
 #include "platform/spreadsheet/CsvTable.h"
+#include "platform/spreadsheet/Picture.h"
 #include "platform/spreadsheet/StyleTable.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/XlsxReader.h"
@@ -39,6 +40,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +164,69 @@ QString write(const tests::TempFolder& folder, const QString& name, const QByteA
     return folder.write(name, bytes);
 }
 
+// A picture for a sheet, so that the workbook written has a drawing to which anchors can be added.
+void addPicture(Sheet& sheet) {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    sheet.pictures().push_back({encodePicture(image), u"png"_qs, QRectF(5, 5, 20, 20), QString()});
+}
+
+constexpr int kFarShapes = 5000;
+// A million rows take some 300 MB and a few seconds to read. Each anchor's walk over the rows above it took the
+// reads past 300 s: a child that has not answered in a minute is hung.
+constexpr tests::ChildLimits kMillionRowLimits{1024LL * 1024 * 1024, 60'000};
+
+// The workbook with its first sheet grown to a million rows, each of its own height, and 5,000 shapes added to
+// the sheet's drawing at the bottom of them. The package is changed as text, as the model of a million rows would
+// take the memory the read is to be spared.
+QByteArray withDrawingFarBelow(const QByteArray& workbook) {
+    std::optional<std::map<QString, QByteArray>> entries = readZipPackage(workbook);
+    if (!entries || !entries->contains(u"xl/worksheets/sheet1.xml"_qs) ||
+        !entries->contains(u"xl/drawings/drawing1.xml"_qs)) {
+        return {};
+    }
+    QByteArray& sheet = (*entries)[u"xl/worksheets/sheet1.xml"_qs];
+    int last = 0;
+    for (const QRegularExpressionMatch& row :
+         QRegularExpression(u"<row r=\"(\\d+)\""_qs).globalMatch(QString::fromUtf8(sheet))) {
+        last = row.captured(1).toInt();
+    }
+    constexpr int kRows = 1'000'000;
+    QByteArray rows;
+    rows.reserve(static_cast<qsizetype>(kRows) * 40);
+    for (int r = last + 1; r <= kRows; ++r) {
+        rows += "<row r=\"" + QByteArray::number(r) + "\" ht=\"" + QByteArray::number(9 + r % 4) +
+                ".75\" customHeight=\"1\"/>";
+    }
+    const qsizetype end = sheet.indexOf("</sheetData>");
+    if (end < 0) {
+        return {};
+    }
+    sheet.insert(end, rows);
+    QByteArray& drawing = (*entries)[u"xl/drawings/drawing1.xml"_qs];
+    QByteArray shapes;
+    for (int n = 0; n < kFarShapes; ++n) {
+        const QByteArray corner = "<xdr:col>" + QByteArray::number(n % 20) + "</xdr:col><xdr:colOff>0</xdr:colOff>";
+        shapes += "<xdr:twoCellAnchor><xdr:from>" + corner + "<xdr:row>" + QByteArray::number(kRows - 10) +
+                  "</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:to>" + corner + "<xdr:row>" +
+                  QByteArray::number(kRows - 1) +
+                  "</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to><xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"" +
+                  QByteArray::number(n + 10) +
+                  "\" name=\"図形\"/><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr/></xdr:sp><xdr:clientData/>"
+                  "</xdr:twoCellAnchor>";
+    }
+    const qsizetype drawingEnd = drawing.lastIndexOf("</xdr:wsDr>");
+    if (drawingEnd < 0) {
+        return {};
+    }
+    drawing.insert(drawingEnd, shapes);
+    std::vector<ZipEntry> changed;
+    for (auto& [name, bytes] : *entries) {
+        changed.push_back({name, bytes});
+    }
+    return writeZipPackage(changed);
+}
+
 // ---- the questionnaire's CSV
 
 std::vector<classcontext::_stPupilInfo> questionnaireRoster() {
@@ -268,7 +334,7 @@ const QString kOpinionHeading = support::OpinionListHeading(u"5"_qs, u"1"_qs, u"
 constexpr int kOpinionPupils = 35;
 
 // The list as the program writes it: the title, the heading, one pupil a row with an opinion of several lines.
-QByteArray opinionWorkbook() {
+QByteArray opinionWorkbook(const std::function<void(Sheet&)>& change = {}) {
     Workbook workbook;
     Sheet& sheet = workbook.sheet(0);
     sheet.setName(u"所見"_qs);
@@ -281,6 +347,9 @@ QByteArray opinionWorkbook() {
         text(sheet, 3 + n, 3, u"よく発言しました。\n友達と協力して%1回の活動に取り組みました。"_qs.arg(n));
     }
     sheet.merge({1, 3, 1, 5});
+    if (change) {
+        change(sheet);
+    }
     return writeXlsx(workbook);
 }
 
@@ -319,6 +388,27 @@ TEST(TeacherFiles, TheOpinionListWorkbookIsRefusedOrReadWhole) {
         }
         return true;
     });
+}
+
+// The list with a drawing of 5,000 shapes below a million rows of their own heights: every anchor walked the rows
+// above it, and the import hung with no way to stop it.
+TEST(TeacherFiles, opinion_drawing_far_below_a_million_rows) {
+    const QByteArray far = withDrawingFarBelow(opinionWorkbook(addPicture));
+    ASSERT_FALSE(far.isEmpty());
+    tests::TempFolder folder;
+    const std::vector<tests::ChildEnd> ends = tests::readEachInChild(
+        {far},
+        [&](const QByteArray& bytes) {
+            CountedMessages messages;
+            const support::OpinionImportResult result =
+                support::ReadOpinionWorkbook(write(folder, u"list.xlsx"_qs, bytes), kOpinionHeading, listedPupils());
+            promise(!result.failure && messages.told == 0, "the list was refused");
+            promise(result.texts.size() == size_t(kOpinionPupils), "a list read in part");
+            promise(result.texts.at(7).contains(u"7回の活動"_qs), "the pupils' opinions changed");
+            return true;
+        },
+        kMillionRowLimits);
+    EXPECT_EQ(ends, std::vector{tests::ChildEnd::Read}) << tests::describe(ends[0]);
 }
 
 // ---- last year's year-comparison workbook
@@ -589,6 +679,17 @@ TEST_F(TemplateFiles, ATemplateWorkbookIsRefusedOrImportedWhole) {
                                                    tests::ChildEnd::Refused, tests::ChildEnd::Refused};
     EXPECT_EQ(ends, expected) << tests::describe(ends[0]) << ", " << tests::describe(ends[1]) << ", "
                               << tests::describe(ends[2]) << ", " << tests::describe(ends[3]);
+}
+
+// A template whose first sheet has a drawing of 5,000 shapes below a million rows of their own heights: every
+// anchor walked the rows above it, and the import hung with no way to stop it.
+TEST_F(TemplateFiles, format_import_drawing_far_below_a_million_rows) {
+    const QByteArray far = withDrawingFarBelow(templateWorkbook(addPicture));
+    ASSERT_FALSE(far.isEmpty());
+    const std::vector<tests::ChildEnd> ends = tests::readEachInChild(
+        {far}, [&](const QByteArray& bytes) { return importAndBuild(write(m_files, u"様式.xlsx"_qs, bytes)); },
+        kMillionRowLimits);
+    EXPECT_EQ(ends, std::vector{tests::ChildEnd::Read}) << tests::describe(ends[0]);
 }
 
 // Formats whose cells no page can take, as a damaged or crafted format archive holds them: a row of 5,000 cells, a
