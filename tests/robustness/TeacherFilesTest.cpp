@@ -85,19 +85,22 @@ public:
     CountedMessages(const CountedMessages&) = delete;
     CountedMessages& operator=(const CountedMessages&) = delete;
 
-    int messageBox(const platform::ui::MessageBoxRequest&) override {
+    int messageBox(const platform::ui::MessageBoxRequest& request) override {
         ++told;
+        texts << request.text;
         return platform::ui::IDOK;
     }
     std::optional<QString> chooseFolder(const platform::ui::FolderRequest&) override { return std::nullopt; }
     std::optional<QString> chooseFile(const platform::ui::FileRequest&) override { return m_file; }
     std::optional<QColor> chooseColour(platform::ui::ColourRequest&) override { return std::nullopt; }
-    bool show(const QString&, const QString&, gridloom::MessageButtons) override {
+    bool show(const QString& text, const QString&, gridloom::MessageButtons) override {
         ++told;
+        texts << text;
         return false;
     }
 
     int told = 0;
+    QStringList texts;
 
 private:
     QString m_file;
@@ -643,6 +646,34 @@ protected:
     }
     static QStringList formatArchives() { return QDir(formats()).entryList({u"format_0*.zip"_qs}, QDir::Files); }
 
+    // Imports the workbook, then lists the formats as the dialog does after the next start: whether it was
+    // imported. Throws Broken when a refusal was not told as a format too large, in one message, or left a format
+    // behind, or when an imported format is not listed under its name.
+    bool importAndList(const QString& workbook) {
+        CountedMessages messages;
+        const QStringList before = formatArchives();
+        reports::CReportBook book;
+        support::CReportClsScoreSS definition(book, reports::ReportSource{m_class});
+        const support::FormatImportResult result = definition.ImportFormat(workbook, formats());
+        QStringList added = formatArchives();
+        for (const QString& name : before) {
+            added.removeOne(name);
+        }
+        if (result != support::FormatImportResult::Imported) {
+            promise(added.isEmpty(), "a refused template left a format behind");
+            promise(messages.texts == QStringList{QString::fromUtf16(support::kFormatTooLargeMessage)},
+                    "not told once that the format is too large");
+            return false;
+        }
+        promise(added.size() == 1 && messages.told == 0, "an imported template wrote no format, or said more");
+        store::resetStoreState();
+        const std::vector<support::FormatEntry> listed = support::ListFormats(formats());
+        promise(std::find(listed.begin(), listed.end(),
+                          support::FormatEntry{QFileInfo(workbook).completeBaseName(), added.front()}) != listed.end(),
+                "the imported format is not listed");
+        return true;
+    }
+
     tests::FullClassFolder m_data;
     classcontext::CClassContext m_class;
     tests::TempFolder m_files;
@@ -679,6 +710,57 @@ TEST_F(TemplateFiles, ATemplateWorkbookIsRefusedOrImportedWhole) {
                                                    tests::ChildEnd::Refused, tests::ChildEnd::Refused};
     EXPECT_EQ(ends, expected) << tests::describe(ends[0]) << ", " << tests::describe(ends[1]) << ", "
                               << tests::describe(ends[2]) << ", " << tests::describe(ends[3]);
+}
+
+// A template of 44 sheets (one per grade and subject), each `rows` by `columns` cells of short texts below their
+// end markers, as a board's office program saves it.
+QByteArray largeTemplateWorkbook(int rows, int columns) {
+    Workbook workbook;
+    for (int s = 0; s < reports::kTemplateSheetsLarge; ++s) {
+        Sheet& sheet = s == 0 ? workbook.sheet(0) : workbook.appendSheet(u"S%1"_qs.arg(s + 1));
+        for (int r = 1; r <= rows; ++r) {
+            for (int c = 1; c <= columns; ++c) {
+                text(sheet, r, c, r == 1 && c == 1 ? u"$ClassName$"_qs : u"%1-%2"_qs.arg(r).arg(c));
+            }
+        }
+        text(sheet, rows + 1, 1, u"$RowEnd$"_qs);
+        text(sheet, 1, columns + 1, u"$ColEnd$"_qs);
+    }
+    return writeXlsx(workbook);
+}
+
+// A format's document is held to the bound of an archive's entry by every read. 44 sheets of 50 by 40 cells were
+// imported with "取込が完了しました。" into a document past it, and the list left the format out after the next
+// start; 44 sheets with their end markers at row and column 100, a file of a few KB, took GBs to build and ended
+// in bad_alloc. Each is refused before anything is built, with one message, and leaves no format behind.
+TEST_F(TemplateFiles, format_import_44_sheets_of_50_by_40) {
+    const QByteArray workbook = largeTemplateWorkbook(50, 40);
+    std::cout << "44 sheets of 50 by 40: " << workbook.size() / 1024 << " KB\n";
+    const std::vector<tests::ChildEnd> ends = tests::readEachInChild(
+        {workbook}, [&](const QByteArray& bytes) { return importAndList(write(m_files, u"様式.xlsx"_qs, bytes)); });
+    EXPECT_EQ(ends, std::vector{tests::ChildEnd::Refused}) << tests::describe(ends[0]);
+}
+
+TEST_F(TemplateFiles, format_import_44_sheets_at_the_marker_bound) {
+    // The markers are searched within the first 100 rows and columns: 99 by 99 cells each, all but one empty.
+    const QByteArray workbook = largeTemplateWorkbook(1, 1);
+    const QByteArray atTheBound = [&] {
+        Workbook book;
+        for (int s = 0; s < reports::kTemplateSheetsLarge; ++s) {
+            Sheet& sheet = s == 0 ? book.sheet(0) : book.appendSheet(u"S%1"_qs.arg(s + 1));
+            text(sheet, 1, 1, u"$ClassName$"_qs);
+            text(sheet, 100, 1, u"$RowEnd$"_qs);
+            text(sheet, 1, 100, u"$ColEnd$"_qs);
+        }
+        return writeXlsx(book);
+    }();
+    std::cout << "44 sheets at the marker bound: " << atTheBound.size() / 1024 << " KB\n";
+    const std::vector<tests::ChildEnd> ends = tests::readEachInChild(
+        {atTheBound, workbook},
+        [&](const QByteArray& bytes) { return importAndList(write(m_files, u"様式.xlsx"_qs, bytes)); });
+    // The same 44 sheets of one cell each are a format.
+    EXPECT_EQ(ends, (std::vector{tests::ChildEnd::Refused, tests::ChildEnd::Read}))
+        << tests::describe(ends[0]) << ", " << tests::describe(ends[1]);
 }
 
 // A template whose first sheet has a drawing of 5,000 shapes below a million rows of their own heights: every
