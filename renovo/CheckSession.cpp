@@ -46,7 +46,8 @@ bool CheckSession::Start() {
         ReportUpdateError(QString::fromUtf16(texts::kEventOpenFailed), m_logic);
         return false;
     }
-    return recovery != Recovery::Failed;
+    // After a journal that could not be read the installation is not known: no update starts on it this time.
+    return recovery != Recovery::Failed && recovery != Recovery::SetAside;
 }
 
 void CheckSession::Work(CheckWindow& window) {

@@ -105,12 +105,12 @@ bool isBelow(const QString& path, const QString& folder) {
 }
 
 // The names the updater works with in the installation folder: its folders of a run (also those of other runs),
-// its journal and the version files. A file of the update under one of them would be the updater's own: its
-// clean-up would take it away, or its record overwrite it.
+// its journal (and the unreadable ones it kept aside) and the version files. A file of the update under one of them
+// would be the updater's own: its clean-up would take it away, or its record overwrite it.
 bool isUpdatersOwn(const QString& pathBelowInstallation) {
     static const QRegularExpression folder(u"^(tmpDL|BackUp)(_[0-9]+)?$"_qs, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression file(
-        u"^(RenovoJournal\\.json|version\\.ini|new_version\\.ini|new_version\\.[A-Za-z0-9]{6}\\.ini)$"_qs,
+        u"^(RenovoJournal([0-9]{14}(_[0-9]+)?)?\\.json|version\\.ini|new_version\\.ini|new_version\\.[A-Za-z0-9]{6}\\.ini)$"_qs,
         QRegularExpression::CaseInsensitiveOption);
     const QString first = pathBelowInstallation.section(u'/', 0, 0);
     return folder.match(first).hasMatch() || file.match(first).hasMatch();

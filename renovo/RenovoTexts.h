@@ -73,6 +73,9 @@ inline constexpr char16_t kCancelled[] = u"アップデートをキャンセル�
 inline constexpr char16_t kCancelledCaption[] = u"アップデートキャンセル";
 inline constexpr char16_t kRestartFailed[] = u"アプリケーションの再起動に失敗しました。";
 inline constexpr char16_t kJournalFailed[] = u"アップデートの記録を書き込めませんでした。";
+inline constexpr char16_t kJournalSetAsideFormat[] =
+    u"前回のアップデートの記録が壊れていたため，ファイルを元に戻せませんでした。\n記録は次のファイルに残しました。"
+    u"\nファイル名:%1";
 inline constexpr char16_t kInterruptedRestored[] =
     u"前回のアップデートが途中で終了していたため，アップデート前のファイルに戻しました。";
 inline constexpr char16_t kUpdateRunning[] =

@@ -15,10 +15,12 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace renovo {
 
@@ -99,6 +101,22 @@ std::optional<Journal> readJournal(const Installation& installation, const QByte
     return journal;
 }
 
+// Keeps the journal where no start looks for it, beside the logs under the time it was found: its name, or
+// nullopt when it could not be moved.
+std::optional<QString> setJournalAside(const Installation& installation) {
+    const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMddhhmmss"_qs);
+    QString name = u"RenovoJournal%1.json"_qs.arg(stamp);
+    for (int n = 2; exists(installation.file(name)); ++n) {
+        name = u"RenovoJournal%1_%2.json"_qs.arg(stamp).arg(n);
+    }
+    // A rename that never replaces: the name was free a moment ago, and a file there now is kept all the same.
+    if (::renameat2(AT_FDCWD, QFile::encodeName(journalPath(installation)).constData(), AT_FDCWD,
+                    QFile::encodeName(installation.file(name)).constData(), RENAME_NOREPLACE) != 0) {
+        return std::nullopt;
+    }
+    return name;
+}
+
 }  // namespace
 
 bool WriteJournal(const Installation& installation, JournalPhase phase, const UpdatePlan& plan,
@@ -177,9 +195,18 @@ Recovery RecoverInterruptedUpdate(const Installation& installation, CCommonLogic
     }
     const std::optional<Journal> journal =
         file.open(QIODevice::ReadOnly) ? readJournal(installation, file.readAll()) : std::nullopt;
+    file.close();
     if (!journal) {
-        ReportUpdateError(QString::fromUtf16(texts::kRecoveryFailed), logic);
-        return Recovery::Failed;
+        // A journal cut short (a disk fault) cannot say what to put back. Where it stands it would send every start
+        // of the program to a recovery that fails again: it goes aside for the maker, told once, and the
+        // installation is used as it stands.
+        const std::optional<QString> kept = setJournalAside(installation);
+        if (!kept) {
+            ReportUpdateError(QString::fromUtf16(texts::kRecoveryFailed), logic);
+            return Recovery::Failed;
+        }
+        ReportUpdateError(QString::fromUtf16(texts::kJournalSetAsideFormat).arg(*kept), logic);
+        return Recovery::SetAside;
     }
     if (journal->phase == JournalPhase::Replacing) {
         for (const _stDownloadFile& target : journal->plan.files) {

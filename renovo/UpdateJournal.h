@@ -44,13 +44,17 @@ FolderCleanUp RemoveUpdateFiles(const Installation& installation, const UpdatePl
 enum class Recovery {
     Nothing,   // no update was cut short, or it had finished: at most its leftovers went
     Restored,  // the files an update had begun to replace are back as they were
+    SetAside,  // the journal could not be read: it is kept for the maker under another name (reported), nothing
+               // could be put back, and the installation is used as it stands
     Failed,    // they could not all be put back, or the journal stays (reported): no update may start
 };
 
 // Looks for the journal of an update cut short and puts the installation back as it was before that update: every
 // target of the installation folder, "version.ini" with them; a target of the data folder only while it holds what
 // the update put there, for the teacher's work since is never overwritten by an older backup. An update that had
-// finished replacing stands; only its folders go. A restore is not a failure of this run: the caller tells it.
+// finished replacing stands; only its folders go. A restore is not a failure of this run: the caller tells it. A
+// journal that cannot be read is moved aside as "RenovoJournal<yyyyMMddhhmmss>.json", so that no start looks for it
+// again.
 Recovery RecoverInterruptedUpdate(const Installation& installation, CCommonLogic& logic);
 
 }  // namespace renovo

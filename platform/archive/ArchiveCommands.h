@@ -23,8 +23,9 @@ bool RunArchiver(const QString& file, bool add, const QString& archive, const QS
                  const std::optional<QString>& rollBackPath, const QString& password);
 
 // What reading a whole archive found: every entry reads to its end within the bounds every extraction keeps
-// (kMaxEntryBytes and kMaxArchiveBytes of ArchiverApi.h), an entry or the whole passes them, or the archive cannot
-// be read (no zip file, damaged data, a wrong password, no archiver).
+// (kMaxEntryBytes and kMaxArchiveBytes of ArchiverApi.h), an entry or the whole passes them (whatever entries
+// before or after it are damaged), or the archive cannot be read (no zip file, damaged data, a wrong password, no
+// archiver).
 enum class ArchiveCheck { Sound, TooLarge, Unreadable };
 
 // The archiver's command for reading every entry of `archive` and writing nothing; nullopt as for the others.

@@ -57,14 +57,15 @@ double columnLeft(const Sheet& sheet, int column) {
 }
 
 double rowTop(const Sheet& sheet, int row) {
-    double top = (row - 1) * sheet.defaultRowHeight();
+    // What the rows of their own add is summed apart, as SheetEdges sums it once for all rows.
+    double extra = 0;
     for (const auto& [index, format] : sheet.rows()) {
         if (index >= row) {
             break;
         }
-        top += rowHeightPoints(sheet, index) - sheet.defaultRowHeight();
+        extra += rowHeightPoints(sheet, index) - sheet.defaultRowHeight();
     }
-    return top;
+    return (row - 1) * sheet.defaultRowHeight() + extra;
 }
 
 QRectF rangeRect(const Sheet& sheet, const CellRange& range) {

@@ -22,7 +22,8 @@ double pointsFromFileWidth(double fileWidth);
 
 double columnWidthPoints(const Sheet& sheet, int column);
 double rowHeightPoints(const Sheet& sheet, int row);
-// Left edge of a column and top edge of a row, in points from the sheet's corner.
+// Left edge of a column and top edge of a row, in points from the sheet's corner; each walks the formats before it
+// (SheetEdges answers many at once).
 double columnLeft(const Sheet& sheet, int column);
 double rowTop(const Sheet& sheet, int row);
 QRectF rangeRect(const Sheet& sheet, const CellRange& range);

@@ -2,7 +2,7 @@
 
 #include "platform/spreadsheet/Limits.h"
 #include "platform/spreadsheet/MergedAreas.h"
-#include "platform/spreadsheet/SheetGeometry.h"
+#include "platform/spreadsheet/SheetEdges.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/XlsxNames.h"
 #include "platform/spreadsheet/XlsxPackage.h"
@@ -502,15 +502,14 @@ private:
         }
     }
 
-    std::optional<QRectF> anchorRect(const pugi::xml_node& anchor, const Sheet& sheet) const {
+    std::optional<QRectF> anchorRect(const pugi::xml_node& anchor, const SheetEdges& edges) const {
         const auto emu = [](const pugi::xml_node& node, const char* name) {
             return childNamed(node, name).text().as_double() / kEmuPerPoint;
         };
         const auto cornerAt = [&](const pugi::xml_node& corner) {
             const int column = std::clamp(childNamed(corner, "col").text().as_int() + 1, 1, kMaxColumns);
             const int row = std::clamp(childNamed(corner, "row").text().as_int() + 1, 1, kMaxRows);
-            return QPointF(columnLeft(sheet, column) + emu(corner, "colOff"),
-                           rowTop(sheet, row) + emu(corner, "rowOff"));
+            return QPointF(edges.columnLeft(column) + emu(corner, "colOff"), edges.rowTop(row) + emu(corner, "rowOff"));
         };
         const auto extent = [&](const pugi::xml_node& ext) {
             return QSizeF(attributeNamed(ext, "cx").as_double() / kEmuPerPoint,
@@ -540,12 +539,15 @@ private:
         keepRootAttributes(sheet.drawingPass(), root);
         const auto relations = m_package.relations(path);
         std::vector<QString> taken;
+        // Every anchor's corners from edges summed once: thousands of anchors below a million rows of their own
+        // heights would each walk the rows above them.
+        const SheetEdges edges(sheet);
         for (const pugi::xml_node anchor : root.children()) {
             const pugi::xml_node pic = childNamed(anchor, "pic");
             const QString embed =
                 QString::fromUtf8(attributeNamed(childNamed(childNamed(pic, "blipFill"), "blip"), "embed").value());
             const auto relation = relations.find(embed);
-            const auto rect = anchorRect(anchor, sheet);
+            const auto rect = anchorRect(anchor, edges);
             if (pic && rect && relation != relations.end() && !relation->second.external) {
                 const QByteArray bytes = m_package.part(relation->second.target);
                 const auto image = readPictureBytes(bytes);

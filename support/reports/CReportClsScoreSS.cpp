@@ -2,6 +2,8 @@
 
 #include "classcontext/CClassContext.h"
 #include "classdata/ClassArchiveQueries.h"
+#include "platform/archive/ArchiverApi.h"
+#include "platform/notices/Notices.h"
 #include "reports/book/ReportBookMessages.h"
 #include "support/FormatArchives.h"
 #include "support/reports/FormatTables.h"
@@ -75,12 +77,21 @@ FormatImportResult CReportClsScoreSS::ImportFormat(const QString& workbook, cons
     if (!ImportTemplateWorkbook(workbook)) {
         return FormatImportResult::Refused;
     }
+    const QString formatName = QFileInfo(workbook).completeBaseName();
+    // Every read of a format holds its document to the bound of an archive's entry: a format past it would be
+    // imported and then never listed, and building its document could take GBs.
+    if (FormatDocumentBytes(formatName, templateSheets()) > static_cast<qint64>(platform::archive::kMaxEntryBytes)) {
+        ClearTemplateSheets();
+        platform::notices::tell(QString::fromUtf16(kFormatTooLargeMessage), platform::notices::MessageButtons::Ok,
+                                platform::notices::MessageIcon::Exclamation);
+        return FormatImportResult::Refused;
+    }
     const std::optional<QString> archive = CreateFormatArchive(formatFolder);
     if (!archive) {
         return FormatImportResult::NoTemplate;
     }
     if (!classdata::WriteDbCode(*archive, kFormatDbCode) ||
-        !WriteFormatSheets(*archive, QFileInfo(workbook).completeBaseName(), templateSheets())) {
+        !WriteFormatSheets(*archive, formatName, templateSheets())) {
         // A marked archive without its sheets would be listed as a format.
         QFile::remove(*archive);
         return FormatImportResult::WriteFailed;

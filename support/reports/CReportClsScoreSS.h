@@ -11,10 +11,14 @@ namespace support {
 
 enum class FormatImportResult {
     Imported,
-    Refused,      // the workbook cannot be a format (the import has said why)
+    Refused,      // the workbook cannot be a format, or its format would be too large (the import has said why)
     NoTemplate,   // "format_Temp.zip" could not be copied
     WriteFailed,  // the new archive could not be written; it is removed again
 };
+
+// A template whose format document would pass the bound every read of an archive's entry keeps.
+inline constexpr char16_t kFormatTooLargeMessage[] =
+    u"取込対象Excelファイルの書式が大きすぎるため，取り込めません。\nシートの行数，列数を減らしてください。";
 
 // The school-support workbook from an output format: one page per template sheet of the class's grade, the rows or
 // columns of a sheet's loop region repeated once per pupil and every placeholder replaced by the class's value, the

@@ -19,62 +19,142 @@ using reports::TemplateSheet;
 constexpr std::array kLargeLayout = {6, 6, 7, 7, 9, 9};
 constexpr int kLargeSheetCount = 44;
 
-void addSheetRow(store::XmlTableCursor& cursor, const SheetPlace& place, const QString& name,
-                 const TemplateSheet& sheet) {
-    cursor.AddAttributeInt(brx::kGradeField, place.grade);
-    cursor.AddAttribute(brx::kFormatNameField, name);
-    cursor.AddAttributeInt(brx::kSheetNumberField, place.sheetNumber);
-    cursor.AddFieldInt(brx::kGradeField, place.grade);
-    cursor.AddField(brx::kFormatNameField, name);
-    cursor.AddFieldInt(brx::kColumnCountField, sheet.empty() ? 0 : static_cast<int>(sheet.front().size()));
-    cursor.AddFieldInt(brx::kRowCountField, static_cast<int>(sheet.size()));
-    cursor.AddRow();
+// The rows are added through a table cursor, or through a RowText that counts what they take in the document.
+template <typename Rows>
+void addSheetRow(Rows& rows, const SheetPlace& place, const QString& name, const TemplateSheet& sheet) {
+    rows.AddAttributeInt(brx::kGradeField, place.grade);
+    rows.AddAttribute(brx::kFormatNameField, name);
+    rows.AddAttributeInt(brx::kSheetNumberField, place.sheetNumber);
+    rows.AddFieldInt(brx::kGradeField, place.grade);
+    rows.AddField(brx::kFormatNameField, name);
+    rows.AddFieldInt(brx::kColumnCountField, sheet.empty() ? 0 : static_cast<int>(sheet.front().size()));
+    rows.AddFieldInt(brx::kRowCountField, static_cast<int>(sheet.size()));
+    rows.AddRow();
 }
 
-void addCellRow(store::XmlTableCursor& cursor, const SheetPlace& place, int row, int column, const ExcelCell& c) {
-    cursor.AddAttributeInt(brx::kGradeField, place.grade);
-    cursor.AddAttributeInt(brx::kRowField, row);
-    cursor.AddAttributeInt(brx::kColumnField, column);
-    cursor.AddAttributeInt(brx::kSheetNumberField, place.sheetNumber);
-    cursor.AddFieldInt(brx::kGradeField, place.grade);
-    cursor.AddFieldInt(brx::kRowField, row);
-    cursor.AddFieldInt(brx::kColumnField, column);
-    cursor.AddField(brx::kTextField, c.value.left(brx::kTextLength));
-    cursor.AddFieldDouble(brx::kWidthField, c.columnWidth);
-    cursor.AddFieldDouble(brx::kHeightField, c.rowHeight);
-    cursor.AddFieldLong(brx::kFontColourField, c.fontColour);
-    cursor.AddFieldLong(brx::kInteriorColourField, c.interiorColour);
-    cursor.AddFieldInt(brx::kOrientationField, c.orientation);
-    cursor.AddFieldBool(brx::kWrapField, c.wrap);
-    cursor.AddFieldBool(brx::kMergeOriginField, c.mergeOrigin);
-    cursor.AddFieldBool(brx::kMergedField, c.merged);
-    cursor.AddFieldInt(brx::kMergeColumnField, c.mergeOriginColumn);
-    cursor.AddFieldInt(brx::kMergeRowField, c.mergeOriginRow);
-    cursor.AddFieldInt(brx::kMergeRowsField, c.mergeRows);
-    cursor.AddFieldInt(brx::kMergeColumnsField, c.mergeColumns);
-    cursor.AddField(brx::kFontNameField, c.fontName.left(brx::kFontNameLength));
-    cursor.AddFieldLong(brx::kFontSizeField, c.fontSize);
-    cursor.AddField(brx::kFontStyleField, c.fontStyle.left(brx::kFontStyleLength));
-    cursor.AddFieldInt(brx::kUnderlineField, c.underline);
-    cursor.AddFieldInt(brx::kHorizontalField, c.horizontal);
-    cursor.AddFieldInt(brx::kVerticalField, c.vertical);
-    cursor.AddRow();
+template <typename Rows>
+void addCellRow(Rows& rows, const SheetPlace& place, int row, int column, const ExcelCell& c) {
+    rows.AddAttributeInt(brx::kGradeField, place.grade);
+    rows.AddAttributeInt(brx::kRowField, row);
+    rows.AddAttributeInt(brx::kColumnField, column);
+    rows.AddAttributeInt(brx::kSheetNumberField, place.sheetNumber);
+    rows.AddFieldInt(brx::kGradeField, place.grade);
+    rows.AddFieldInt(brx::kRowField, row);
+    rows.AddFieldInt(brx::kColumnField, column);
+    rows.AddField(brx::kTextField, c.value.left(brx::kTextLength));
+    rows.AddFieldDouble(brx::kWidthField, c.columnWidth);
+    rows.AddFieldDouble(brx::kHeightField, c.rowHeight);
+    rows.AddFieldLong(brx::kFontColourField, c.fontColour);
+    rows.AddFieldLong(brx::kInteriorColourField, c.interiorColour);
+    rows.AddFieldInt(brx::kOrientationField, c.orientation);
+    rows.AddFieldBool(brx::kWrapField, c.wrap);
+    rows.AddFieldBool(brx::kMergeOriginField, c.mergeOrigin);
+    rows.AddFieldBool(brx::kMergedField, c.merged);
+    rows.AddFieldInt(brx::kMergeColumnField, c.mergeOriginColumn);
+    rows.AddFieldInt(brx::kMergeRowField, c.mergeOriginRow);
+    rows.AddFieldInt(brx::kMergeRowsField, c.mergeRows);
+    rows.AddFieldInt(brx::kMergeColumnsField, c.mergeColumns);
+    rows.AddField(brx::kFontNameField, c.fontName.left(brx::kFontNameLength));
+    rows.AddFieldLong(brx::kFontSizeField, c.fontSize);
+    rows.AddField(brx::kFontStyleField, c.fontStyle.left(brx::kFontStyleLength));
+    rows.AddFieldInt(brx::kUnderlineField, c.underline);
+    rows.AddFieldInt(brx::kHorizontalField, c.horizontal);
+    rows.AddFieldInt(brx::kVerticalField, c.vertical);
+    rows.AddRow();
 }
 
-void addBorderRows(store::XmlTableCursor& cursor, const SheetPlace& place, int row, int column, const ExcelCell& c) {
+template <typename Rows>
+void addBorderRows(Rows& rows, const SheetPlace& place, int row, int column, const ExcelCell& c) {
     for (int position = 0; position < brx::kBordersPerCell; ++position) {
         const reports::ExcelCellBorder& b = c.borders[static_cast<size_t>(position)];
-        cursor.AddAttributeInt(brx::kGradeField, place.grade);
-        cursor.AddAttributeInt(brx::kColumnField, column);
-        cursor.AddAttributeInt(brx::kRowField, row);
-        cursor.AddAttributeInt(brx::kBorderPositionField, position);
-        cursor.AddAttributeInt(brx::kSheetNumberField, place.sheetNumber);
-        cursor.AddFieldInt(brx::kLineStyleField, b.lineStyle);
-        cursor.AddFieldInt(brx::kLineWeightField, b.weight);
-        cursor.AddFieldLong(brx::kLineColourField, b.colour);
-        cursor.AddRow();
+        rows.AddAttributeInt(brx::kGradeField, place.grade);
+        rows.AddAttributeInt(brx::kColumnField, column);
+        rows.AddAttributeInt(brx::kRowField, row);
+        rows.AddAttributeInt(brx::kBorderPositionField, position);
+        rows.AddAttributeInt(brx::kSheetNumberField, place.sheetNumber);
+        rows.AddFieldInt(brx::kLineStyleField, b.lineStyle);
+        rows.AddFieldInt(brx::kLineWeightField, b.weight);
+        rows.AddFieldLong(brx::kLineColourField, b.colour);
+        rows.AddRow();
     }
 }
+
+// Every row of the sheets, in the tables' order: per sheet its 帳票情報 row, then per cell its セル情報 row and
+// its 罫線情報 rows.
+template <typename Rows>
+void addFormatRows(Rows& sheetRows, Rows& cellRows, Rows& borderRows, const QString& formatName,
+                   const std::vector<TemplateSheet>& sheets) {
+    const int count = static_cast<int>(sheets.size());
+    for (int index = 0; index < count; ++index) {
+        const TemplateSheet& sheet = sheets[static_cast<size_t>(index)];
+        const SheetPlace place = TemplateSheetPlace(count, index);
+        addSheetRow(sheetRows, place, formatName, sheet);
+        for (size_t r = 0; r < sheet.size(); ++r) {
+            for (size_t c = 0; c < sheet[r].size(); ++c) {
+                const int row = static_cast<int>(r) + 1;
+                const int column = static_cast<int>(c) + 1;
+                addCellRow(cellRows, place, row, column, sheet[r][c]);
+                addBorderRows(borderRows, place, row, column, sheet[r][c]);
+            }
+        }
+    }
+}
+
+// What the rows a table cursor is given take in the document, counted in UTF-16 code units as the store writes
+// them: `<R_table key="value"><field>text</field><empty/></R_table>`, the texts escaped, a text ending at a NUL.
+// The numbers are formatted as the cursor formats them.
+class RowText {
+public:
+    explicit RowText(const QString& table) : m_rowNameUnits(2 + table.size()) {}
+
+    void AddAttribute(const QString& name, const QString& value) {
+        m_units += 1 + name.size() + 2 + escapedUnits(value, true) + 1;
+    }
+    void AddAttributeInt(const QString& name, int value) { AddAttribute(name, QString::number(value)); }
+    void AddField(const QString& name, const QString& value) {
+        const qint64 text = escapedUnits(value, false);
+        m_units += text == 0 ? 1 + name.size() + 2 : 2 * name.size() + 5 + text;
+    }
+    void AddFieldInt(const QString& name, int value) { AddField(name, QString::number(value)); }
+    void AddFieldBool(const QString& name, bool value) { AddField(name, value ? u"1"_qs : u"0"_qs); }
+    void AddFieldDouble(const QString& name, double value) { AddField(name, QString::number(value, 'f', 6)); }
+    void AddFieldLong(const QString& name, qint64 value) { AddField(name, QString::number(value)); }
+    void AddRow() { m_units += 2 * m_rowNameUnits + 5; }
+
+    qint64 units() const { return m_units; }
+
+private:
+    // `&` `<` `>` and control characters are written as references, and `"` too in an attribute; tabs and line
+    // breaks stand as they are in a text.
+    static qint64 escapedUnits(const QString& text, bool attribute) {
+        qint64 units = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u == 0) {
+                break;
+            }
+            if (u == u'&') {
+                units += 5;
+            } else if (u == u'<' || (u == u'>' && !attribute)) {
+                units += 4;
+            } else if (u == u'"' && attribute) {
+                units += 6;
+            } else if (u < 32 && (attribute || (u != u'\t' && u != u'\n' && u != u'\r'))) {
+                units += 5;
+            } else {
+                ++units;
+            }
+        }
+        return units;
+    }
+
+    qint64 m_rowNameUnits;
+    qint64 m_units = 0;
+};
+
+// What the document holds besides the rows, in code units: its declaration, a comment, the root and the three
+// tables' tags (about 300 in the template every format archive is copied from), with room to spare.
+constexpr qint64 kDocumentFrameUnits = 4096;
 
 QString sheetCondition(int grade, int sheetNumber, bool onlySheet) {
     QString condition = platform::xml::attributeCondition(brx::kGradeField, grade);
@@ -133,19 +213,8 @@ bool WriteFormatSheets(const QString& archive, const QString& formatName, const 
     }
     bool written = sheetRows.DeleteRows(brx::kSheetTable, {}) && cellRows.DeleteRows(brx::kCellTable, {}) &&
                    borderRows.DeleteRows(brx::kBorderTable, {});
-    const int count = static_cast<int>(sheets.size());
-    for (int index = 0; index < count && written; ++index) {
-        const TemplateSheet& sheet = sheets[static_cast<size_t>(index)];
-        const SheetPlace place = TemplateSheetPlace(count, index);
-        addSheetRow(sheetRows, place, formatName, sheet);
-        for (size_t r = 0; r < sheet.size(); ++r) {
-            for (size_t c = 0; c < sheet[r].size(); ++c) {
-                const int row = static_cast<int>(r) + 1;
-                const int column = static_cast<int>(c) + 1;
-                addCellRow(cellRows, place, row, column, sheet[r][c]);
-                addBorderRows(borderRows, place, row, column, sheet[r][c]);
-            }
-        }
+    if (written) {
+        addFormatRows(sheetRows, cellRows, borderRows, formatName, sheets);
     }
     written = written && sheetRows.InsertRows({}, {}, brx::kSheetTable) &&
               cellRows.InsertRows({}, {}, brx::kCellTable) && borderRows.InsertRows({}, {}, brx::kBorderTable) &&
@@ -155,6 +224,15 @@ bool WriteFormatSheets(const QString& archive, const QString& formatName, const 
         store::MyXmlRWApp::ReleaseXML(archive, brx::kDocument);
     }
     return written;
+}
+
+qint64 FormatDocumentBytes(const QString& formatName, const std::vector<TemplateSheet>& sheets) {
+    RowText sheetRows(brx::kSheetTable);
+    RowText cellRows(brx::kCellTable);
+    RowText borderRows(brx::kBorderTable);
+    addFormatRows(sheetRows, cellRows, borderRows, formatName, sheets);
+    // UTF-16 and its byte-order mark.
+    return 2 * (1 + kDocumentFrameUnits + sheetRows.units() + cellRows.units() + borderRows.units());
 }
 
 int CountFormatSheets(const QString& archive, int grade) {

@@ -22,6 +22,10 @@ SheetPlace TemplateSheetPlace(int sheetCount, int index);
 [[nodiscard]] bool WriteFormatSheets(const QString& archive, const QString& formatName,
                                      const std::vector<reports::TemplateSheet>& sheets);
 
+// What "BaseReportXML.xml" takes once WriteFormatSheets has written the sheets into it, in bytes as the store
+// saves it, known before anything is built: each row exactly, and room for what the document holds besides them.
+qint64 FormatDocumentBytes(const QString& formatName, const std::vector<reports::TemplateSheet>& sheets);
+
 // How many sheets the format has for the grade; -1 when the document cannot be read.
 int CountFormatSheets(const QString& archive, int grade);
 

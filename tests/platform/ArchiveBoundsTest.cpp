@@ -111,6 +111,38 @@ TEST_F(ArchiveBoundsTest, ACheckReadsEveryEntryAndWritesNothing) {
     EXPECT_EQ(CheckArchive(m_dir.file(u"missing.zip"_qs), kPassword), ArchiveCheck::Unreadable);
 }
 
+// A damaged entry ends the reading of that entry, not the check: one past the bounds behind it is found all the
+// same, and the whole archive's bound counts what the damaged ones gave before they failed.
+TEST_F(ArchiveBoundsTest, AnEntryPastTheBoundsIsFoundWhereverADamagedOneStands) {
+    tests::CraftedEntry damaged = tests::deflatedEntry(u"a.xml"_qs, QByteArray(4000, 'a'));
+    damaged.crc ^= 1;
+    tests::CraftedEntry damagedPart = tests::inflatingEntry(u"b.xml"_qs, kArchiveBound / 3 + kMiB);
+    damagedPart.crc ^= 1;
+    const tests::CraftedEntry sound = tests::deflatedEntry(kClass, "<クラス/>");
+    const tests::CraftedEntry bomb = tests::inflatingEntry(u"c.xml"_qs, kGiB);
+    struct Case {
+        const char* what;
+        std::vector<tests::CraftedEntry> entries;
+        ArchiveCheck check;
+    };
+    const std::vector<Case> cases = {
+        {"damaged, then a GB", {sound, damaged, bomb}, ArchiveCheck::TooLarge},
+        {"a GB, then damaged", {sound, bomb, damaged}, ArchiveCheck::TooLarge},
+        {"damaged twice, then a GB", {damaged, damaged, bomb}, ArchiveCheck::TooLarge},
+        {"damaged, then sound", {damaged, sound}, ArchiveCheck::Unreadable},
+        {"three parts, one damaged",
+         {damagedPart, tests::inflatingEntry(u"d.xml"_qs, kArchiveBound / 3 + kMiB),
+          tests::inflatingEntry(u"e.xml"_qs, kArchiveBound / 3 + kMiB)},
+         ArchiveCheck::TooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CheckArchive(write(c.entries), kPassword), c.check);
+    }
+    // The sound entry of such an archive is extracted as before.
+    EXPECT_EQ(extract(write({damaged, sound}), kClass), QByteArray("<クラス/>"));
+}
+
 TEST_F(ArchiveBoundsTest, ANameMeansTheFirstEntryOfExactlyThatName) {
     const auto entry = [](const QString& name, const QByteArray& text, quint16 time) {
         tests::CraftedEntry e = tests::deflatedEntry(name, text);

@@ -164,6 +164,8 @@ TEST_F(DownloadListTest, TheListHoldsOnlyPlainNamesBelowTheInstallationOrTheData
          QString::fromUtf16(texts::kTargetRefusedFormat).arg(u"./backup/x.txt"_qs)},
         {"its journal", entry(1, "./RenovoJournal.json"),
          QString::fromUtf16(texts::kTargetRefusedFormat).arg(u"./RenovoJournal.json"_qs)},
+        {"a journal it kept aside", entry(1, "./RenovoJournal20240101120000_2.json"),
+         QString::fromUtf16(texts::kTargetRefusedFormat).arg(u"./RenovoJournal20240101120000_2.json"_qs)},
         {"the installed version", entry(1, "./version.ini"),
          QString::fromUtf16(texts::kTargetRefusedFormat).arg(u"./version.ini"_qs)},
         {"the fetched version file", entry(1, "./new_version.ini"),

@@ -205,6 +205,8 @@ TEST(KilledUpdate, AKillAtAnyStepLeavesTheOldInstallationOrTheNewOne) {
     EXPECT_GT(k, 10) << "every backup, replacement and journal is a step";
 }
 
+// Kept where it stood, it would stop every later check and every start of the program: it goes aside for the
+// maker, and the next check offers the update.
 TEST(KilledUpdate, AJournalThatCannotBeReadStopsTheUpdateAndReleasesTheProgram) {
     tests::RenovoTree tree;
     tree.write(QString::fromUtf16(kJournalFile), "{ not a journal");
@@ -213,9 +215,12 @@ TEST(KilledUpdate, AJournalThatCannotBeReadStopsTheUpdateAndReleasesTheProgram) 
     const qint64 program = tree.startProgram();
     tests::InlineRun run(tree, program);
     run.run();
-    EXPECT_EQ(run.errors.texts(), QStringList{QString::fromUtf16(texts::kRecoveryFailed)});
+    const QStringList kept = QDir(tree.path()).entryList({u"RenovoJournal2*.json"_qs}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(run.errors.texts(), QStringList{QString::fromUtf16(texts::kJournalSetAsideFormat).arg(kept[0])});
     EXPECT_TRUE(notices.notices().empty()) << "no update is offered";
-    EXPECT_TRUE(QFile::exists(tree.file(QString::fromUtf16(kJournalFile))));
+    EXPECT_FALSE(QFile::exists(tree.file(QString::fromUtf16(kJournalFile))));
+    EXPECT_EQ(tree.read(kept[0]), "{ not a journal");
     EXPECT_TRUE(QTest::qWaitFor([&] { return tree.programRecord().contains(u"event"_qs); }, kKilledUpdateUpdateMs));
 }
 

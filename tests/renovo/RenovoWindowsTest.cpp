@@ -20,6 +20,7 @@
 #include "tests/support/TestOutput.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -128,7 +129,8 @@ TEST_F(RenovoWindowsTest, OneCopyPerUserAndExactlyFiveArguments) {
 
 // Started with "--recover" by the program or the launcher, which found the journal of an update cut short: the
 // installation goes back, the teacher is told so, and the program starts again; never while an update is at work,
-// and never while the journal stays, for the program would only start the updater again.
+// and never while the journal stays, for the program would only start the updater again. A journal that cannot be
+// read goes aside for the maker, so that it stops no start.
 TEST_F(RenovoWindowsTest, StartedToRecoverItPutsTheInstallationBackAndStartsTheProgramAgain) {
     const QStringList recover{u"--recover"_qs, u"Talliard2019"_qs, u"/talliard"_qs};
     const QString journal = m_tree.file(QString::fromUtf16(kJournalFile));
@@ -154,19 +156,40 @@ TEST_F(RenovoWindowsTest, StartedToRecoverItPutsTheInstallationBackAndStartsTheP
     EXPECT_EQ(m_tree.snapshot(), before);
     EXPECT_TRUE(QTest::qWaitFor([&] { return starts() == 2; }, kRestartMs)) << "started again";
 
+    const QString reportHeader = u"オンラインアップデートに失敗しました。\n\n【原因】\n"_qs;
     m_prompter.messages.clear();
     m_tree.write(QString::fromUtf16(kJournalFile), "{ not a journal");
     runRenovo(recover);
-    EXPECT_EQ(m_prompter.texts(), QStringList{u"オンラインアップデートに失敗しました。\n\n【原因】\n"_qs +
-                                              QString::fromUtf16(texts::kRecoveryFailed)});
+    const QStringList kept = QDir(m_tree.path()).entryList({u"RenovoJournal2*.json"_qs}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(m_prompter.texts(),
+              QStringList{reportHeader + QString::fromUtf16(texts::kJournalSetAsideFormat).arg(kept[0])});
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return starts() == 3; }, kRestartMs)) << "started all the same";
+
+    // A journal whose file cannot be put back (a folder stands in its place) stays.
+    m_prompter.messages.clear();
+    renovo::UpdatePlan plan{u"tmpDL"_qs, u"BackUp"_qs, {}};
+    renovo::_stDownloadFile blocked;
+    blocked.targetPath = m_tree.file(u"blocked"_qs);
+    blocked.fileName = u"/blocked"_qs;
+    blocked.size = 1;
+    blocked.sha256 = QByteArray(64, '0');
+    blocked.hadTarget = true;
+    plan.files.push_back(blocked);
+    m_tree.write(u"BackUp/blocked"_qs, "b");
+    m_tree.write(u"blocked/inside"_qs, "a folder where the file was");
+    ASSERT_TRUE(WriteJournal(m_tree.installation(), JournalPhase::Replacing, plan, {}));
+    runRenovo(recover);
+    EXPECT_EQ(m_prompter.texts(), QStringList{reportHeader + QString::fromUtf16(texts::kRecoveryFailed)});
     EXPECT_TRUE(QFile::exists(journal));
 
     m_prompter.messages.clear();
     QFile::remove(journal);
     runRenovo(recover);
     EXPECT_TRUE(m_prompter.messages.empty()) << "nothing to put back: the program only starts";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return starts() == 3; }, kRestartMs));
-    EXPECT_EQ(starts(), 3) << "not after the failed recovery";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return starts() == 4; }, kRestartMs));
+    EXPECT_EQ(starts(), 4) << "not after the failed recovery";
 
     m_prompter.messages.clear();
     runRenovo(recover.mid(0, 2));

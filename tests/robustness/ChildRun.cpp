@@ -28,7 +28,7 @@ constexpr char kReadCode = 'R';
 constexpr char kOutOfMemoryCode = 'M';
 constexpr char kThrewCode = 'T';
 
-bool limitAddressSpace() {
+bool limitAddressSpace(long long budget) {
     std::FILE* statm = std::fopen("/proc/self/statm", "r");
     unsigned long pages = 0;
     const bool known = statm && std::fscanf(statm, "%lu", &pages) == 1;
@@ -38,7 +38,8 @@ bool limitAddressSpace() {
     if (!known) {
         return false;
     }
-    const rlim_t size = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + kChildMemoryBudget;
+    const rlim_t size =
+        static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + static_cast<rlim_t>(budget);
     const rlimit limit{size, size};
     return setrlimit(RLIMIT_AS, &limit) == 0;
 }
@@ -54,13 +55,13 @@ char readOne(const std::function<bool(const QByteArray&)>& read, const QByteArra
 }
 
 [[noreturn]] void runChild(int answers, const std::vector<QByteArray>& inputs, size_t first,
-                           const std::function<bool(const QByteArray&)>& read) {
+                           const std::function<bool(const QByteArray&)>& read, long long memory) {
     // The libraries' complaints about damaged data would bury the test's own output.
     const int quiet = open("/dev/null", O_WRONLY);
     if (quiet >= 0) {
         dup2(quiet, STDERR_FILENO);
     }
-    if (kLimitMemory && !limitAddressSpace()) {
+    if (kLimitMemory && !limitAddressSpace(memory)) {
         _exit(1);
     }
     for (size_t i = first; i < inputs.size(); ++i) {
@@ -96,7 +97,7 @@ long long processorTimeMs(pid_t pid) {
 
 // Waits for the child's answer to the case it is on: true when it answered (or its pipe ended), false when the case
 // spent its processor time or slept past the wait limit.
-bool awaitAnswer(int answers, pid_t pid) {
+bool awaitAnswer(int answers, pid_t pid, int limitMs) {
     constexpr int kSliceMs = 500;
     const long long startedCpu = processorTimeMs(pid);
     int waitedMs = 0;
@@ -111,7 +112,7 @@ bool awaitAnswer(int answers, pid_t pid) {
         }
         waitedMs += kSliceMs;
         const long long cpu = processorTimeMs(pid);
-        if (cpu >= 0 && startedCpu >= 0 && cpu - startedCpu >= kCaseProcessorTimeMs) {
+        if (cpu >= 0 && startedCpu >= 0 && cpu - startedCpu >= limitMs) {
             return false;
         }
     }
@@ -152,7 +153,7 @@ const char* describe(ChildEnd end) {
 }
 
 std::vector<ChildEnd> readEachInChild(const std::vector<QByteArray>& inputs,
-                                      const std::function<bool(const QByteArray&)>& read) {
+                                      const std::function<bool(const QByteArray&)>& read, ChildLimits limits) {
     std::vector<ChildEnd> ends;
     ends.reserve(inputs.size());
     while (ends.size() < inputs.size()) {
@@ -165,12 +166,12 @@ std::vector<ChildEnd> readEachInChild(const std::vector<QByteArray>& inputs,
         const pid_t pid = fork();
         if (pid == 0) {
             close(pipeEnds[0]);
-            runChild(pipeEnds[1], inputs, ends.size(), read);
+            runChild(pipeEnds[1], inputs, ends.size(), read, limits.memory);
         }
         close(pipeEnds[1]);
         bool hung = false;
         while (pid > 0 && ends.size() < inputs.size()) {
-            if (!awaitAnswer(pipeEnds[0], pid)) {
+            if (!awaitAnswer(pipeEnds[0], pid, limits.processorTimeMs)) {
                 hung = true;
                 kill(pid, SIGKILL);
                 break;

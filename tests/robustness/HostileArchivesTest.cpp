@@ -94,7 +94,8 @@ struct HostileCopies {
 // Hostile copies of an archive of the documents (UTF-16 texts by name): seeded damage to the archive's bytes (two
 // cases of three) or to one document's text, packed again (one of three); then for each document an entry that
 // inflates to 3 GiB declaring so and declaring its own small size, the document only in a folder or behind a climb,
-// and the document twice: before a 3 GiB twin, after one, and after a damaged one.
+// and the document twice: before a 3 GiB twin, after one, and after a damaged one; and the document inflating to
+// 3 GiB behind a damaged entry of another name.
 HostileCopies hostileCopies(const QByteArray& archive, const std::map<QString, QString>& documents, quint64 seed) {
     const auto entries = [&](const QString& replaced, std::vector<tests::CraftedEntry> instead) {
         std::vector<tests::CraftedEntry> out;
@@ -140,6 +141,9 @@ HostileCopies hostileCopies(const QByteArray& archive, const std::map<QString, Q
         inflatingCopy(entries(name, {good, inflating}));
         inflatingCopy(entries(name, {inflating, good}));
         copies.push_back(entries(name, {damaged, good}));
+        tests::CraftedEntry damagedOther = tests::deflatedEntry(u"控え.xml"_qs, tests::utf16Document(text));
+        damagedOther.crc ^= 1;
+        inflatingCopy(entries(name, {damagedOther, inflating}));
     }
     return out;
 }

@@ -14,6 +14,7 @@
 #include "moral/HeartCheckCsvImport.h"
 #include "platform/spreadsheet/CellStyle.h"
 #include "platform/spreadsheet/CsvTable.h"
+#include "platform/spreadsheet/Picture.h"
 #include "platform/spreadsheet/StyleTable.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/XlsxReader.h"
@@ -39,6 +40,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -82,19 +85,22 @@ public:
     CountedMessages(const CountedMessages&) = delete;
     CountedMessages& operator=(const CountedMessages&) = delete;
 
-    int messageBox(const platform::ui::MessageBoxRequest&) override {
+    int messageBox(const platform::ui::MessageBoxRequest& request) override {
         ++told;
+        texts << request.text;
         return platform::ui::IDOK;
     }
     std::optional<QString> chooseFolder(const platform::ui::FolderRequest&) override { return std::nullopt; }
     std::optional<QString> chooseFile(const platform::ui::FileRequest&) override { return m_file; }
     std::optional<QColor> chooseColour(platform::ui::ColourRequest&) override { return std::nullopt; }
-    bool show(const QString&, const QString&, gridloom::MessageButtons) override {
+    bool show(const QString& text, const QString&, gridloom::MessageButtons) override {
         ++told;
+        texts << text;
         return false;
     }
 
     int told = 0;
+    QStringList texts;
 
 private:
     QString m_file;
@@ -159,6 +165,69 @@ void text(Sheet& sheet, int row, int column, const QString& value) {
 
 QString write(const tests::TempFolder& folder, const QString& name, const QByteArray& bytes) {
     return folder.write(name, bytes);
+}
+
+// A picture for a sheet, so that the workbook written has a drawing to which anchors can be added.
+void addPicture(Sheet& sheet) {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    sheet.pictures().push_back({encodePicture(image), u"png"_qs, QRectF(5, 5, 20, 20), QString()});
+}
+
+constexpr int kFarShapes = 5000;
+// A million rows take some 300 MB and a few seconds to read. Each anchor's walk over the rows above it took the
+// reads past 300 s: a child that has not answered in a minute is hung.
+constexpr tests::ChildLimits kMillionRowLimits{1024LL * 1024 * 1024, 60'000};
+
+// The workbook with its first sheet grown to a million rows, each of its own height, and 5,000 shapes added to
+// the sheet's drawing at the bottom of them. The package is changed as text, as the model of a million rows would
+// take the memory the read is to be spared.
+QByteArray withDrawingFarBelow(const QByteArray& workbook) {
+    std::optional<std::map<QString, QByteArray>> entries = readZipPackage(workbook);
+    if (!entries || !entries->contains(u"xl/worksheets/sheet1.xml"_qs) ||
+        !entries->contains(u"xl/drawings/drawing1.xml"_qs)) {
+        return {};
+    }
+    QByteArray& sheet = (*entries)[u"xl/worksheets/sheet1.xml"_qs];
+    int last = 0;
+    for (const QRegularExpressionMatch& row :
+         QRegularExpression(u"<row r=\"(\\d+)\""_qs).globalMatch(QString::fromUtf8(sheet))) {
+        last = row.captured(1).toInt();
+    }
+    constexpr int kRows = 1'000'000;
+    QByteArray rows;
+    rows.reserve(static_cast<qsizetype>(kRows) * 40);
+    for (int r = last + 1; r <= kRows; ++r) {
+        rows += "<row r=\"" + QByteArray::number(r) + "\" ht=\"" + QByteArray::number(9 + r % 4) +
+                ".75\" customHeight=\"1\"/>";
+    }
+    const qsizetype end = sheet.indexOf("</sheetData>");
+    if (end < 0) {
+        return {};
+    }
+    sheet.insert(end, rows);
+    QByteArray& drawing = (*entries)[u"xl/drawings/drawing1.xml"_qs];
+    QByteArray shapes;
+    for (int n = 0; n < kFarShapes; ++n) {
+        const QByteArray corner = "<xdr:col>" + QByteArray::number(n % 20) + "</xdr:col><xdr:colOff>0</xdr:colOff>";
+        shapes += "<xdr:twoCellAnchor><xdr:from>" + corner + "<xdr:row>" + QByteArray::number(kRows - 10) +
+                  "</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:to>" + corner + "<xdr:row>" +
+                  QByteArray::number(kRows - 1) +
+                  "</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to><xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"" +
+                  QByteArray::number(n + 10) +
+                  "\" name=\"図形\"/><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr/></xdr:sp><xdr:clientData/>"
+                  "</xdr:twoCellAnchor>";
+    }
+    const qsizetype drawingEnd = drawing.lastIndexOf("</xdr:wsDr>");
+    if (drawingEnd < 0) {
+        return {};
+    }
+    drawing.insert(drawingEnd, shapes);
+    std::vector<ZipEntry> changed;
+    for (auto& [name, bytes] : *entries) {
+        changed.push_back({name, bytes});
+    }
+    return writeZipPackage(changed);
 }
 
 // ---- the questionnaire's CSV
@@ -268,7 +337,7 @@ const QString kOpinionHeading = support::OpinionListHeading(u"5"_qs, u"1"_qs, u"
 constexpr int kOpinionPupils = 35;
 
 // The list as the program writes it: the title, the heading, one pupil a row with an opinion of several lines.
-QByteArray opinionWorkbook() {
+QByteArray opinionWorkbook(const std::function<void(Sheet&)>& change = {}) {
     Workbook workbook;
     Sheet& sheet = workbook.sheet(0);
     sheet.setName(u"所見"_qs);
@@ -281,6 +350,9 @@ QByteArray opinionWorkbook() {
         text(sheet, 3 + n, 3, u"よく発言しました。\n友達と協力して%1回の活動に取り組みました。"_qs.arg(n));
     }
     sheet.merge({1, 3, 1, 5});
+    if (change) {
+        change(sheet);
+    }
     return writeXlsx(workbook);
 }
 
@@ -319,6 +391,27 @@ TEST(TeacherFiles, TheOpinionListWorkbookIsRefusedOrReadWhole) {
         }
         return true;
     });
+}
+
+// The list with a drawing of 5,000 shapes below a million rows of their own heights: every anchor walked the rows
+// above it, and the import hung with no way to stop it.
+TEST(TeacherFiles, opinion_drawing_far_below_a_million_rows) {
+    const QByteArray far = withDrawingFarBelow(opinionWorkbook(addPicture));
+    ASSERT_FALSE(far.isEmpty());
+    tests::TempFolder folder;
+    const std::vector<tests::ChildEnd> ends = tests::readEachInChild(
+        {far},
+        [&](const QByteArray& bytes) {
+            CountedMessages messages;
+            const support::OpinionImportResult result =
+                support::ReadOpinionWorkbook(write(folder, u"list.xlsx"_qs, bytes), kOpinionHeading, listedPupils());
+            promise(!result.failure && messages.told == 0, "the list was refused");
+            promise(result.texts.size() == size_t(kOpinionPupils), "a list read in part");
+            promise(result.texts.at(7).contains(u"7回の活動"_qs), "the pupils' opinions changed");
+            return true;
+        },
+        kMillionRowLimits);
+    EXPECT_EQ(ends, std::vector{tests::ChildEnd::Read}) << tests::describe(ends[0]);
 }
 
 // ---- last year's year-comparison workbook
@@ -553,6 +646,34 @@ protected:
     }
     static QStringList formatArchives() { return QDir(formats()).entryList({u"format_0*.zip"_qs}, QDir::Files); }
 
+    // Imports the workbook, then lists the formats as the dialog does after the next start: whether it was
+    // imported. Throws Broken when a refusal was not told as a format too large, in one message, or left a format
+    // behind, or when an imported format is not listed under its name.
+    bool importAndList(const QString& workbook) {
+        CountedMessages messages;
+        const QStringList before = formatArchives();
+        reports::CReportBook book;
+        support::CReportClsScoreSS definition(book, reports::ReportSource{m_class});
+        const support::FormatImportResult result = definition.ImportFormat(workbook, formats());
+        QStringList added = formatArchives();
+        for (const QString& name : before) {
+            added.removeOne(name);
+        }
+        if (result != support::FormatImportResult::Imported) {
+            promise(added.isEmpty(), "a refused template left a format behind");
+            promise(messages.texts == QStringList{QString::fromUtf16(support::kFormatTooLargeMessage)},
+                    "not told once that the format is too large");
+            return false;
+        }
+        promise(added.size() == 1 && messages.told == 0, "an imported template wrote no format, or said more");
+        store::resetStoreState();
+        const std::vector<support::FormatEntry> listed = support::ListFormats(formats());
+        promise(std::find(listed.begin(), listed.end(),
+                          support::FormatEntry{QFileInfo(workbook).completeBaseName(), added.front()}) != listed.end(),
+                "the imported format is not listed");
+        return true;
+    }
+
     tests::FullClassFolder m_data;
     classcontext::CClassContext m_class;
     tests::TempFolder m_files;
@@ -589,6 +710,68 @@ TEST_F(TemplateFiles, ATemplateWorkbookIsRefusedOrImportedWhole) {
                                                    tests::ChildEnd::Refused, tests::ChildEnd::Refused};
     EXPECT_EQ(ends, expected) << tests::describe(ends[0]) << ", " << tests::describe(ends[1]) << ", "
                               << tests::describe(ends[2]) << ", " << tests::describe(ends[3]);
+}
+
+// A template of 44 sheets (one per grade and subject), each `rows` by `columns` cells of short texts below their
+// end markers, as a board's office program saves it.
+QByteArray largeTemplateWorkbook(int rows, int columns) {
+    Workbook workbook;
+    for (int s = 0; s < reports::kTemplateSheetsLarge; ++s) {
+        Sheet& sheet = s == 0 ? workbook.sheet(0) : workbook.appendSheet(u"S%1"_qs.arg(s + 1));
+        for (int r = 1; r <= rows; ++r) {
+            for (int c = 1; c <= columns; ++c) {
+                text(sheet, r, c, r == 1 && c == 1 ? u"$ClassName$"_qs : u"%1-%2"_qs.arg(r).arg(c));
+            }
+        }
+        text(sheet, rows + 1, 1, u"$RowEnd$"_qs);
+        text(sheet, 1, columns + 1, u"$ColEnd$"_qs);
+    }
+    return writeXlsx(workbook);
+}
+
+// A format's document is held to the bound of an archive's entry by every read. 44 sheets of 50 by 40 cells were
+// imported with "取込が完了しました。" into a document past it, and the list left the format out after the next
+// start; 44 sheets with their end markers at row and column 100, a file of a few KB, took GBs to build and ended
+// in bad_alloc. Each is refused before anything is built, with one message, and leaves no format behind.
+TEST_F(TemplateFiles, format_import_44_sheets_of_50_by_40) {
+    const QByteArray workbook = largeTemplateWorkbook(50, 40);
+    std::cout << "44 sheets of 50 by 40: " << workbook.size() / 1024 << " KB\n";
+    const std::vector<tests::ChildEnd> ends = tests::readEachInChild(
+        {workbook}, [&](const QByteArray& bytes) { return importAndList(write(m_files, u"様式.xlsx"_qs, bytes)); });
+    EXPECT_EQ(ends, std::vector{tests::ChildEnd::Refused}) << tests::describe(ends[0]);
+}
+
+TEST_F(TemplateFiles, format_import_44_sheets_at_the_marker_bound) {
+    // The markers are searched within the first 100 rows and columns: 99 by 99 cells each, all but one empty.
+    const QByteArray workbook = largeTemplateWorkbook(1, 1);
+    const QByteArray atTheBound = [&] {
+        Workbook book;
+        for (int s = 0; s < reports::kTemplateSheetsLarge; ++s) {
+            Sheet& sheet = s == 0 ? book.sheet(0) : book.appendSheet(u"S%1"_qs.arg(s + 1));
+            text(sheet, 1, 1, u"$ClassName$"_qs);
+            text(sheet, 100, 1, u"$RowEnd$"_qs);
+            text(sheet, 1, 100, u"$ColEnd$"_qs);
+        }
+        return writeXlsx(book);
+    }();
+    std::cout << "44 sheets at the marker bound: " << atTheBound.size() / 1024 << " KB\n";
+    const std::vector<tests::ChildEnd> ends = tests::readEachInChild(
+        {atTheBound, workbook},
+        [&](const QByteArray& bytes) { return importAndList(write(m_files, u"様式.xlsx"_qs, bytes)); });
+    // The same 44 sheets of one cell each are a format.
+    EXPECT_EQ(ends, (std::vector{tests::ChildEnd::Refused, tests::ChildEnd::Read}))
+        << tests::describe(ends[0]) << ", " << tests::describe(ends[1]);
+}
+
+// A template whose first sheet has a drawing of 5,000 shapes below a million rows of their own heights: every
+// anchor walked the rows above it, and the import hung with no way to stop it.
+TEST_F(TemplateFiles, format_import_drawing_far_below_a_million_rows) {
+    const QByteArray far = withDrawingFarBelow(templateWorkbook(addPicture));
+    ASSERT_FALSE(far.isEmpty());
+    const std::vector<tests::ChildEnd> ends = tests::readEachInChild(
+        {far}, [&](const QByteArray& bytes) { return importAndBuild(write(m_files, u"様式.xlsx"_qs, bytes)); },
+        kMillionRowLimits);
+    EXPECT_EQ(ends, std::vector{tests::ChildEnd::Read}) << tests::describe(ends[0]);
 }
 
 // Formats whose cells no page can take, as a damaged or crafted format archive holds them: a row of 5,000 cells, a

@@ -144,34 +144,42 @@ QByteArray craftZip(const std::vector<CraftedEntry>& entries) {
     return zip;
 }
 
-QByteArray craftedCopy(const QString& archive, const QString& password, const QString& replaced,
-                       const CraftedEntry& replacement) {
+std::optional<std::vector<CraftedEntry>> craftedEntries(const QString& archive, const QString& password) {
     QFile file(archive);
     if (!file.open(QIODevice::ReadOnly)) {
-        return {};
+        return std::nullopt;
     }
     const QTemporaryDir folder;
     std::vector<CraftedEntry> entries;
-    bool placed = false;
     for (const ZipRecord& record : readZipRecords(file.readAll())) {
-        if (record.name == replaced) {
-            CraftedEntry entry = replacement;
-            entry.name = replacement.name.isEmpty() ? replaced : replacement.name;
-            entries.push_back(entry);
-            placed = true;
-            continue;
-        }
         QFile extracted(folder.filePath(record.name));
         if (!platform::archive::RunArchiver(record.name, false, archive, folder.path(), std::nullopt, password) ||
             !extracted.open(QIODevice::ReadOnly)) {
-            return {};
+            return std::nullopt;
         }
         entries.push_back(deflatedEntry(record.name, extracted.readAll()));
     }
-    if (!placed) {
-        entries.push_back(replacement);
+    return entries;
+}
+
+QByteArray craftedCopy(const QString& archive, const QString& password, const QString& replaced,
+                       const CraftedEntry& replacement) {
+    std::optional<std::vector<CraftedEntry>> entries = craftedEntries(archive, password);
+    if (!entries) {
+        return {};
     }
-    return craftZip(entries);
+    bool placed = false;
+    for (CraftedEntry& entry : *entries) {
+        if (entry.name == replaced) {
+            entry = replacement;
+            entry.name = replacement.name.isEmpty() ? replaced : replacement.name;
+            placed = true;
+        }
+    }
+    if (!placed) {
+        entries->push_back(replacement);
+    }
+    return craftZip(*entries);
 }
 
 }  // namespace tests

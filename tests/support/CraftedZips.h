@@ -32,6 +32,10 @@ CraftedEntry inflatingEntry(const QString& name, quint32 inflated, std::optional
 // A zip file of the entries in order: local records, the central directory, its end record.
 QByteArray craftZip(const std::vector<CraftedEntry>& entries);
 
+// The entries of an archive of ours, read with its password and deflated again, in their order; nullopt when the
+// archive cannot be read.
+std::optional<std::vector<CraftedEntry>> craftedEntries(const QString& archive, const QString& password);
+
 // The entries of an archive of ours, read with its password and deflated again in their order, the entry named
 // `replaced` replaced by the replacement, under the replaced name when the replacement has none (the replacement
 // is added when there is no such entry). Empty when the archive cannot be read.

@@ -183,14 +183,28 @@ int testEntries(const ArchiveCommand& command, std::string& report) {
     }
     InflateBudget budget(platform::archive::kMaxEntryBytes, platform::archive::kMaxArchiveBytes);
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    // A damaged entry does not end the check: an entry past the bounds behind it would pass unseen, and the
+    // callers take a damaged archive on to readers that may never touch the damaged entry.
+    int damaged = kOk;
+    std::string damage;
     for (zip_int64_t i = 0; i < count; ++i) {
         std::uint64_t inflated = 0;
-        const int code = readEntry(archive.get(), static_cast<zip_uint64_t>(i), budget.nextEntry(), inflated, report,
-                                   [](const char*, size_t) { return true; });
+        std::string entryReport;
+        const int code = readEntry(archive.get(), static_cast<zip_uint64_t>(i), budget.nextEntry(), inflated,
+                                   entryReport, [](const char*, size_t) { return true; });
         budget.spend(inflated);
-        if (code != kOk) {
+        if (code == kTooLarge) {
+            report = entryReport;
             return code;
         }
+        if (code != kOk && damaged == kOk) {
+            damaged = code;
+            damage = entryReport;
+        }
+    }
+    if (damaged != kOk) {
+        report = damage;
+        return damaged;
     }
     report = "ok";
     return kOk;

@@ -23,8 +23,9 @@ enum ResultCode : int {
 // the output folder; existing files are replaced. Nothing of an entry that fails or passes the bounds is left.
 int extractEntries(const ArchiveCommand& command, std::string& report);
 
-// Reads every entry to its end within the bounds of an extraction, writing nothing: ok, too large, or read failed
-// (damaged data, a wrong password).
+// Reads every entry to its end within the bounds of an extraction, writing nothing, damaged entries or not: too
+// large when any entry or the whole passes the bounds, else read failed when any entry is damaged or its password
+// wrong, else ok.
 int testEntries(const ArchiveCommand& command, std::string& report);
 
 // Adds each file under its own file name, replacing an entry of that name; every other entry is kept as it is.
