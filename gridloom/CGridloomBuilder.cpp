@@ -21,6 +21,7 @@ constexpr int kSilentSaveAttempts = 5;
 
 const QString kErrorCaption = QStringLiteral("Error");
 const QString kRetryQuestion = QStringLiteral("エクセルファイルの保存に失敗しました。\n再度出力を試みますか？");
+// The caption of the save's questions and of what it tells after saving.
 const QString kRetryCaption = QStringLiteral("エクセルファイル出力");
 
 unsigned g_users = 0;
@@ -128,6 +129,7 @@ bool CGridloomBuilder::Save(const QString& path, bool xlsx) {
         // The workbook is encoded once: the attempts that follow only write it again.
         std::optional<QByteArray> encoded;
         QString detail;
+        QStringList leftOut;
         for (;;) {
             FileProblem problem = isHeldOpen(target) ? FileProblem::HeldOpen : FileProblem::None;
             if (problem == FileProblem::None && !encoded) {
@@ -136,6 +138,7 @@ bool CGridloomBuilder::Save(const QString& path, bool xlsx) {
                 detail = made.detail;
                 if (problem == FileProblem::None) {
                     encoded = std::move(made.bytes);
+                    leftOut = std::move(made.leftOut);
                 }
             }
             if (problem == FileProblem::None) {
@@ -144,6 +147,10 @@ bool CGridloomBuilder::Save(const QString& path, bool xlsx) {
             if (problem == FileProblem::None) {
                 m_savedPath = target;
                 m_savedXlsx = asXlsx;
+                // Saved, but without what the format cannot carry: the user hears what is missing.
+                if (!leftOut.isEmpty()) {
+                    messages().show(describeLeftOut(target, leftOut), kRetryCaption, MessageButtons::Ok);
+                }
                 return SetErrorCode(EGridloomErrorCode::Success);
             }
             // A workbook the format cannot hold would fail the same way again: only a held or unwritable file is

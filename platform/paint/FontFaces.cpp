@@ -1,8 +1,10 @@
 #include "platform/paint/FontFaces.h"
 
 #include <QFont>
+#include <QFontDatabase>
 
 #include <array>
+#include <utility>
 
 namespace platform::paint {
 
@@ -24,7 +26,28 @@ constexpr std::array kFaces = {
     FaceSubstitution{u"MS Shell Dlg 2", u"IPAPGothic"},  FaceSubstitution{u"MS Sans Serif", u"IPAPGothic"},
 };
 
+QStringList machineFamilies() {
+    return QFontDatabase::families(QFontDatabase::Japanese);
+}
+
+FamilySource g_familySource = nullptr;
+
 }  // namespace
+
+QStringList japaneseFamilies() {
+    QStringList families;
+    for (const QString& family : g_familySource ? g_familySource() : machineFamilies()) {
+        if (!family.startsWith(u'@') && !families.contains(family)) {
+            families << family;
+        }
+    }
+    families.sort();
+    return families;
+}
+
+FamilySource installFamilySource(FamilySource source) {
+    return std::exchange(g_familySource, source);
+}
 
 QString substituteFamily(const QString& face) {
     const QString plain = face.startsWith(u'@') ? face.mid(1) : face;

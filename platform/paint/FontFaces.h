@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace platform::paint {
 
@@ -10,5 +11,14 @@ void installFaceSubstitutions();
 
 // The installed family a face name is drawn with.
 QString substituteFamily(const QString& face);
+
+// The installed families that draw Japanese, the vertical variants ("@") left out, sorted, each once.
+QStringList japaneseFamilies();
+
+// Where japaneseFamilies comes from: the machine's font database, or a list a test installs so that what it sees
+// does not depend on the fonts a machine has beyond those the program needs. Returns the source it replaces;
+// nullptr brings back the machine's.
+using FamilySource = QStringList (*)();
+FamilySource installFamilySource(FamilySource source);
 
 }  // namespace platform::paint

@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/BiffStream.h"
 
 #include "platform/spreadsheet/XlsFormat.h"
+#include "platform/text/WholeCharacters.h"
 
 #include <QtEndian>
 
@@ -19,6 +20,15 @@ void BiffStream::continued(std::uint16_t type, const QByteArray& data) {
         end();
         done += part;
     } while (done < data.size());
+}
+
+void BiffStream::putUtf16(QStringView text) {
+    if (platform::text::hasLoneSurrogate(text)) {
+        const QString whole = platform::text::withLoneSurrogatesReplaced(text);
+        append(whole.utf16(), static_cast<std::size_t>(whole.size()) * 2);
+        return;
+    }
+    append(text.utf16(), static_cast<std::size_t>(text.size()) * 2);
 }
 
 void BiffStream::putShortString(const QString& text) {

@@ -22,16 +22,20 @@ public:
     const QByteArray& bytes() const { return m_bytes; }
     QByteArray take() { return std::move(m_bytes); }
 
-    // A record is opened, filled and closed; its data must stay within kMaxRecordData.
+    // A record is opened, filled and closed; its data must stay within kMaxRecordData. A record past it would make
+    // the whole file unreadable: the stream remembers it, and the writer refuses the stream.
     void begin(std::uint16_t type) {
         m_start = m_bytes.size();
         put16(type);
         put16(0);
     }
     void end() {
-        const auto length = static_cast<std::uint16_t>(m_bytes.size() - m_start - 4);
-        poke16(m_start + 2, length);
+        const qsizetype length = m_bytes.size() - m_start - 4;
+        m_overlong = m_overlong || length > kMaxRecordData;
+        poke16(m_start + 2, static_cast<std::uint16_t>(length));
     }
+    // True once a record was closed with more data than a record holds.
+    bool overlong() const { return m_overlong; }
     // The data written since the open record's header, and where that header stands.
     qsizetype recordLength() const { return m_bytes.size() - m_start - 4; }
     qsizetype recordStart() const { return m_start; }
@@ -54,8 +58,9 @@ public:
     void putDouble(double value) { append(&value, 8); }
     void putBytes(const QByteArray& bytes) { m_bytes.append(bytes); }
     void putZeros(int count) { m_bytes.append(count, '\0'); }
-    // UTF-16 characters, without length or flags.
-    void putUtf16(QStringView text) { append(text.utf16(), static_cast<std::size_t>(text.size()) * 2); }
+    // UTF-16 characters, without length or flags. Readers refuse a half of a surrogate pair that stands alone, so
+    // it goes as U+FFFD.
+    void putUtf16(QStringView text);
     // Characters below 256, one byte each.
     void putLatin1(QStringView text) {
         const qsizetype at = m_bytes.size();
@@ -80,6 +85,7 @@ private:
 
     QByteArray m_bytes;
     qsizetype m_start = 0;
+    bool m_overlong = false;
 };
 
 }  // namespace platform::spreadsheet::xls

@@ -11,6 +11,8 @@ namespace platform::spreadsheet {
 inline constexpr int kMaxRows = 1048576;
 inline constexpr int kMaxColumns = 16384;
 inline constexpr int kMaxSheetNameLength = 31;
+// What a sheet's name never holds (beside control characters and an apostrophe at either end).
+inline constexpr char16_t kForbiddenSheetNameCharacters[] = u":\\/?*[]";
 inline constexpr int kMaxCellTextLength = 32767;
 // The sizes a sheet holds: row heights in points, column widths in the file's characters, font sizes in points.
 inline constexpr double kMaxRowHeight = 409.5;

@@ -10,7 +10,7 @@ namespace platform::spreadsheet {
 
 namespace {
 
-const QString kForbiddenInSheetNames = QStringLiteral(":\\/?*[]");
+const QStringView kForbiddenInSheetNames(kForbiddenSheetNameCharacters);
 
 QString quotedSheet(const QString& name) {
     QString quoted = name;

@@ -11,11 +11,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace platform::spreadsheet {
 
 namespace {
 
 const QByteArray kZipMagic("PK\x03\x04", 4);
+// The parts a save left out that its message lists by name; the rest are counted.
+constexpr qsizetype kLeftOutLinesShown = 10;
 
 std::optional<QByteArray> readWhole(const QString& path) {
     QFile file(path);
@@ -59,6 +63,8 @@ QString problemSentence(FileProblem problem, const QString& name) {
             return QStringLiteral("ファイル「%1」を書き込めませんでした。").arg(name);
         case FileProblem::BeyondXlsLimits:
             return QStringLiteral("ファイル「%1」はxls形式では保存できません。").arg(name);
+        case FileProblem::NoSheets:
+            return QStringLiteral("ブックにシートが一つもないため、ファイル「%1」を保存できません。").arg(name);
     }
     return {};
 }
@@ -103,20 +109,25 @@ LoadOutcome loadWorkbookFile(const QString& path) {
 }
 
 EncodedWorkbook encodeWorkbook(const Workbook& workbook, SaveFormat format) {
+    if (workbook.sheetCount() == 0) {
+        return {{}, FileProblem::NoSheets, {}, {}};
+    }
     QByteArray bytes;
+    QStringList leftOut;
     if (format == SaveFormat::Xls) {
         XlsEncoding xls = writeXls(workbook);
         if (xls.breach) {
-            return {{}, FileProblem::BeyondXlsLimits, describeXlsLimitBreach(*xls.breach)};
+            return {{}, FileProblem::BeyondXlsLimits, describeXlsLimitBreach(*xls.breach), {}};
         }
         bytes = std::move(xls.bytes);
+        leftOut = std::move(xls.leftOut);
     } else {
         bytes = writeXlsx(workbook);
     }
     if (bytes.isEmpty()) {
-        return {{}, FileProblem::WriteFailed, {}};
+        return {{}, FileProblem::WriteFailed, {}, {}};
     }
-    return {std::move(bytes), FileProblem::None, {}};
+    return {std::move(bytes), FileProblem::None, {}, std::move(leftOut)};
 }
 
 FileProblem writeEncodedWorkbook(const QByteArray& bytes, const QString& path) {
@@ -146,6 +157,19 @@ QString describeProblem(FileProblem problem, const QString& path, const QString&
     const QString name = QFileInfo(path).fileName();
     const QString said = problemSentence(problem, name);
     return detail.isEmpty() || said.isEmpty() ? said : said + u'\n' + detail;
+}
+
+QString describeLeftOut(const QString& path, const QStringList& leftOut) {
+    QString said =
+        QStringLiteral("ファイル「%1」を保存しました。\n次のものはxls形式では保存できないため、含まれていません。")
+            .arg(QFileInfo(path).fileName());
+    for (qsizetype i = 0; i < std::min<qsizetype>(leftOut.size(), kLeftOutLinesShown); ++i) {
+        said += u'\n' + leftOut[i];
+    }
+    if (leftOut.size() > kLeftOutLinesShown) {
+        said += u'\n' + QStringLiteral("ほか%1件").arg(leftOut.size() - kLeftOutLinesShown);
+    }
+    return said;
 }
 
 }  // namespace platform::spreadsheet

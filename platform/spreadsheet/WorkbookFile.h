@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -20,6 +21,7 @@ enum class FileProblem {
     HeldOpen,  // another program has the file open
     WriteFailed,
     BeyondXlsLimits,  // the workbook holds more than an .xls can
+    NoSheets,         // a workbook without a sheet, which no file holds
 };
 
 enum class SaveFormat { Xlsx, Xls };
@@ -41,7 +43,8 @@ FileProblem saveWorkbookFile(const Workbook& workbook, const QString& path, Save
 struct EncodedWorkbook {
     QByteArray bytes;
     FileProblem problem = FileProblem::None;
-    QString detail;  // what the problem is about: what of the workbook an .xls cannot hold
+    QString detail;       // what the problem is about: what of the workbook an .xls cannot hold
+    QStringList leftOut;  // what of the workbook the file holds without, one line each (.xls only)
 };
 EncodedWorkbook encodeWorkbook(const Workbook& workbook, SaveFormat format);
 FileProblem writeEncodedWorkbook(const QByteArray& bytes, const QString& path);
@@ -51,5 +54,9 @@ bool isHeldOpen(const QString& path);
 
 // A sentence for the user about a problem with the file, followed by its detail when it has one.
 QString describeProblem(FileProblem problem, const QString& path, const QString& detail = QString());
+
+// What the user is told after a save that left parts of the workbook out: the file saved, and the parts, the list
+// cut after its first few lines.
+QString describeLeftOut(const QString& path, const QStringList& leftOut);
 
 }  // namespace platform::spreadsheet

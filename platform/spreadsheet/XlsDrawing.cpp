@@ -75,6 +75,9 @@ private:
     QByteArray m_data;
 };
 
+const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
+const QByteArray kJpegSignature("\xFF\xD8\xFF", 3);
+
 constexpr std::uint32_t kHeaderBytes = 8;
 constexpr std::uint32_t kGroupShapeBytes = kHeaderBytes + (kHeaderBytes + 16) + (kHeaderBytes + 8);
 constexpr std::uint32_t kPictureShapeBytes =
@@ -95,18 +98,32 @@ XlsDrawings::XlsDrawings(const Workbook& workbook) {
     for (int i = 0; i < workbook.sheetCount(); ++i) {
         const Sheet& sheet = workbook.sheet(i);
         SheetDrawing& drawing = m_sheets[static_cast<std::size_t>(i)];
+        int place = 0;
         for (const Picture& picture : sheet.pictures()) {
+            ++place;
             if (static_cast<int>(drawing.shapes.size()) >= kMaxPicturesPerSheet) {
                 break;
             }
+            const QString named = picture.name.isEmpty()
+                                      ? QStringLiteral("シート「%1」の%2番目の図").arg(sheet.name()).arg(place)
+                                      : QStringLiteral("シート「%1」の図「%2」").arg(sheet.name(), picture.name);
+            const GridPosition cornerColumn = columnAt(sheet, picture.rect.left());
+            const GridPosition cornerRow = rowAt(sheet, picture.rect.top());
+            if (cornerColumn.index > kXlsColumns || cornerRow.index > kXlsRows) {
+                m_leftOut << named;
+                continue;
+            }
+            // A PNG or JPEG goes as it is; anything else the engine can read goes as PNG.
             const QString extension = picture.extension.toLower();
             Blip blip;
-            blip.jpeg = extension == u"jpg" || extension == u"jpeg";
-            if (blip.jpeg || extension == u"png") {
+            blip.jpeg = (extension == u"jpg" || extension == u"jpeg") && picture.bytes.startsWith(kJpegSignature);
+            if (blip.jpeg || (extension == u"png" && picture.bytes.startsWith(kPngSignature))) {
                 blip.bytes = picture.bytes;
             } else if (const auto image = readPictureBytes(picture.bytes)) {
                 blip.bytes = encodePicture(*image);
-            } else {
+            }
+            if (blip.bytes.isEmpty()) {
+                m_leftOut << named;
                 continue;
             }
             blip.hash = QCryptographicHash::hash(blip.bytes, QCryptographicHash::Md5);

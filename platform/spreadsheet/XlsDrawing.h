@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QRectF>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -25,6 +26,9 @@ public:
     explicit XlsDrawings(const Workbook& workbook);
 
     bool empty() const { return m_blips.empty(); }
+    // The pictures not carried (no picture the format knows, or their corner past the grid), one line each for
+    // the user.
+    const QStringList& leftOut() const { return m_leftOut; }
     // The MSODRAWINGGROUP record with its CONTINUE records.
     void writeGroup(BiffStream& stream) const;
     // The sheet's MSODRAWING and OBJ records; nothing for a sheet without pictures.
@@ -54,6 +58,7 @@ private:
 
     std::vector<Blip> m_blips;
     std::vector<SheetDrawing> m_sheets;
+    QStringList m_leftOut;
 };
 
 }  // namespace platform::spreadsheet::xls

@@ -4,6 +4,7 @@
 #include "platform/spreadsheet/CellRange.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/XlsFormat.h"
+#include "platform/text/WholeCharacters.h"
 
 #include <algorithm>
 #include <optional>
@@ -25,6 +26,8 @@ constexpr std::uint8_t kReference3d = 0x3A;
 constexpr std::uint8_t kArea3d = 0x3B;
 
 constexpr int kMaxNameLength = 255;
+// A NAME record's fields before the name's text.
+constexpr int kNameHeaderBytes = 14;
 
 const QString kBuiltinNameStem = QStringLiteral("_xlnm.");
 const char* const kBuiltinNames[] = {"Consolidate_Area", "Auto_Open",      "Auto_Close",    "Extract",
@@ -97,7 +100,7 @@ XlsNames::XlsNames(const Workbook& workbook) : m_sheets(workbook.sheetCount()) {
                 }
             }
         }
-        name.text = defined.name.left(kMaxNameLength);
+        name.text = platform::text::leftWholeCharacters(defined.name, kMaxNameLength);
         const QStringList references = parts(defined.formula);
         QByteArray areas;
         bool carried = (name.builtin >= 0 || !defined.name.startsWith(kBuiltinNameStem)) && name.sheet < m_sheets;
@@ -132,15 +135,17 @@ XlsNames::XlsNames(const Workbook& workbook) : m_sheets(workbook.sheetCount()) {
                 areas.append(static_cast<char>(kUnion));
             }
         }
-        if (!carried) {
-            ++m_dropped;
-            continue;
-        }
-        if (references.size() > 1) {
+        if (carried && references.size() > 1) {
             name.formula.append(static_cast<char>(kMemoryFunction));
             add16(name.formula, static_cast<int>(areas.size()));
         }
         name.formula.append(areas);
+        const qsizetype textBytes = name.builtin >= 0 ? 2 : 1 + 2 * name.text.size();
+        carried = carried && kNameHeaderBytes + textBytes + name.formula.size() <= kMaxRecordData;
+        if (!carried) {
+            m_leftOut << QStringLiteral("名前「%1」").arg(defined.name);
+            continue;
+        }
         m_names.push_back(std::move(name));
     }
 }

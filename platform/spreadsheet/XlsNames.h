@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -16,13 +17,15 @@ class BiffStream;
 
 // The workbook's defined names that refer to cells (print areas and titles among them), with the link to the
 // workbook itself and the list of sheets their references go through. A name whose formula is more than
-// references to cells of the workbook's sheets is not carried: the legacy format stores formulas compiled.
+// references to cells of the workbook's sheets is not carried: the legacy format stores formulas compiled. Nor is
+// one whose references lie past the grid or are too many for a record.
 class XlsNames {
 public:
     explicit XlsNames(const Workbook& workbook);
 
     bool empty() const { return m_names.empty(); }
-    int dropped() const { return m_dropped; }
+    // The names not carried, one line each for the user.
+    const QStringList& leftOut() const { return m_leftOut; }
     // SUPBOOK, EXTERNSHEET and the NAME records.
     void write(BiffStream& stream) const;
 
@@ -39,7 +42,7 @@ private:
     int m_sheets = 0;
     std::vector<Name> m_names;
     std::vector<int> m_referenced;  // the sheet of each entry of the list, by its index
-    int m_dropped = 0;
+    QStringList m_leftOut;
 };
 
 }  // namespace platform::spreadsheet::xls

@@ -3,6 +3,7 @@
 #include "platform/spreadsheet/BiffStream.h"
 #include "platform/spreadsheet/Sheet.h"
 #include "platform/spreadsheet/XlsFormat.h"
+#include "platform/text/WholeCharacters.h"
 
 #include <pugixml.hpp>
 
@@ -98,8 +99,10 @@ void read(PageSetup& setup, const char* name, const pugi::xml_node& node) {
         setup.gridLines = on(node.attribute("gridLines"));
         setup.headings = on(node.attribute("headings"));
     } else if (std::strcmp(name, "headerFooter") == 0) {
-        setup.headerText = QString::fromUtf8(childNamed(node, "oddHeader").text().get()).left(kMaxHeaderLength);
-        setup.footerText = QString::fromUtf8(childNamed(node, "oddFooter").text().get()).left(kMaxHeaderLength);
+        setup.headerText = platform::text::leftWholeCharacters(
+            QString::fromUtf8(childNamed(node, "oddHeader").text().get()), kMaxHeaderLength);
+        setup.footerText = platform::text::leftWholeCharacters(
+            QString::fromUtf8(childNamed(node, "oddFooter").text().get()), kMaxHeaderLength);
     } else if (std::strcmp(name, "rowBreaks") == 0) {
         setup.rowBreaks = breaks(node);
     } else if (std::strcmp(name, "colBreaks") == 0) {

@@ -17,6 +17,10 @@ constexpr int kRunBytes = 4;
 constexpr int kMinBucket = 8;
 constexpr int kMaxBuckets = (kMaxRecordData - 2) / 8;
 
+bool startsWithPair(const QString& text) {
+    return text.size() >= 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate();
+}
+
 bool needsHighByte(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; });
 }
@@ -62,8 +66,10 @@ void XlsSharedStrings::write(BiffStream& stream) const {
         const bool high = needsHighByte(item.text);
         const int characterSize = high ? 2 : 1;
         const int header = 3 + (item.runs.empty() ? 0 : 2);
-        // A string's header and its first character stay in one record.
-        if (room() < header + (item.text.isEmpty() ? 0 : characterSize)) {
+        // A string's header and its first character stay in one record, and a first character of a surrogate
+        // pair is both its halves.
+        const int first = item.text.isEmpty() ? 0 : startsWithPair(item.text) ? 2 * characterSize : characterSize;
+        if (room() < header + first) {
             nextRecord();
         }
         if (i % static_cast<std::size_t>(bucket) == 0) {
@@ -78,14 +84,15 @@ void XlsSharedStrings::write(BiffStream& stream) const {
         QStringView rest(item.text);
         while (!rest.isEmpty()) {
             qsizetype fits = std::min<qsizetype>(rest.size(), room() / characterSize);
+            // A surrogate pair is never cut apart: a reader decodes each record's characters on their own.
+            if (fits > 0 && fits < rest.size() && rest.at(fits - 1).isHighSurrogate() &&
+                rest.at(fits).isLowSurrogate()) {
+                --fits;
+            }
             if (fits == 0) {
                 nextRecord();
                 stream.put8(high ? kHighByteCharacters : 0);
                 continue;
-            }
-            // A surrogate pair is not cut apart.
-            if (high && fits < rest.size() && rest.at(fits - 1).isHighSurrogate() && fits > 1) {
-                --fits;
             }
             if (high) {
                 stream.putUtf16(rest.first(fits));

@@ -9,6 +9,7 @@
 #include "platform/spreadsheet/XlsRichText.h"
 #include "platform/spreadsheet/XlsSharedStrings.h"
 #include "platform/spreadsheet/XlsStyles.h"
+#include "platform/text/WholeCharacters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,7 @@ constexpr double kCalculationDelta = 0.001;
 constexpr std::uint16_t kSheetOptions = 0x04C1;
 constexpr std::uint16_t kFitToPage = 0x0100;
 constexpr std::uint16_t kCustomDefaultHeight = 0x0001;
+constexpr std::uint16_t kHiddenByDefault = 0x0002;
 
 constexpr int kRowBlock = 32;
 constexpr int kMaxColumnInfos = 255;
@@ -91,6 +93,19 @@ std::uint8_t errorCode(const QString& text) {
 
 std::uint16_t twips(double points) {
     return static_cast<std::uint16_t>(std::clamp<long>(std::lround(points * kTwipsPerPoint), 0, 0x7FFF));
+}
+
+// A height of nothing is a hidden row: readers take a row record of height 0 as a row of their own default
+// height, or draw it as a line. The file holds it hidden, with the height it has when shown again.
+bool noHeight(double points) {
+    return !(std::lround(points * kTwipsPerPoint) > 0);
+}
+
+double shownHeight(double points, double sheetDefault) {
+    if (!noHeight(points)) {
+        return points;
+    }
+    return noHeight(sheetDefault) ? kDefaultRowHeightPoints : sheetDefault;
 }
 
 bool written(const Cell& cell) {
@@ -165,8 +180,10 @@ public:
         out.put16(static_cast<std::uint16_t>(columnLevels > 0 ? columnLevels + 1 : 0));
         out.end();
         out.begin(kDefaultRowHeightRecord);
-        out.put16(m_sheet.defaultRowHeight() != kDefaultRowHeightPoints ? kCustomDefaultHeight : 0);
-        out.put16(twips(m_sheet.defaultRowHeight()));
+        const double height = m_sheet.defaultRowHeight();
+        out.put16((height != kDefaultRowHeightPoints ? kCustomDefaultHeight : 0) |
+                  (noHeight(height) ? kHiddenByDefault : 0));
+        out.put16(twips(shownHeight(height, height)));
         out.end();
         out.record16(kWsBoolRecord, kSheetOptions | (setup.fitToPage ? kFitToPage : 0));
     }
@@ -227,12 +244,13 @@ public:
         out.put16(static_cast<std::uint16_t>(row - 1));
         out.put16(static_cast<std::uint16_t>(first == 0 ? 0 : first - 1));
         out.put16(static_cast<std::uint16_t>(last));
-        out.put16(twips(format.height.value_or(m_sheet.defaultRowHeight())));
+        const double height = format.height.value_or(m_sheet.defaultRowHeight());
+        out.put16(twips(shownHeight(height, m_sheet.defaultRowHeight())));
         out.put16(0);
         out.put16(0);
         std::uint32_t flags =
             (static_cast<std::uint32_t>(std::clamp(format.outline, 0, 7)) & kRowOutlineMask) | kRowReserved;
-        flags |= format.hidden ? kRowHidden : 0;
+        flags |= format.hidden || noHeight(height) ? kRowHidden : 0;
         flags |= format.height ? kRowCustomHeight : 0;
         if (format.style >= 0) {
             flags |= kRowFormatted | (std::uint32_t(m_styles.xf(format.style)) << 16);
@@ -331,13 +349,14 @@ private:
             const Font& cellFont = m_styles.cellFont(cell.style);
             if (const std::optional<RichText> rich = parseRichText(cell.richText(), cellFont);
                 rich && !rich->runs.empty()) {
+                const QString text = platform::text::leftWholeCharacters(rich->text, kMaxCellTextLength);
                 std::vector<TextRun> runs;
                 for (const auto& [first, font] : rich->runs) {
-                    if (first < rich->text.size()) {
+                    if (first < text.size()) {
                         runs.push_back({static_cast<std::uint16_t>(first), m_styles.font(font)});
                     }
                 }
-                return m_strings.rich(rich->text.left(kMaxCellTextLength), std::move(runs));
+                return m_strings.rich(text, std::move(runs));
             }
         }
         return m_strings.plain(cell.text);
@@ -417,6 +436,7 @@ WorksheetStream writeWorksheet(const Sheet& sheet, int index, bool active, XlsSt
     writer.writeDefaultWidth(out);
     writer.writeMerges(out);
     out.empty(kEofRecord);
+    result.overlong = out.overlong();
     result.bytes = out.take();
     return result;
 }

@@ -20,6 +20,7 @@ class XlsStyles;
 struct WorksheetStream {
     QByteArray bytes;
     std::vector<qsizetype> relocated;
+    bool overlong = false;  // a record holds more than a record may: the file would be broken
 };
 
 WorksheetStream writeWorksheet(const Sheet& sheet, int index, bool active, XlsStyles& styles, XlsSharedStrings& strings,

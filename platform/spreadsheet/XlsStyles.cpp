@@ -4,6 +4,7 @@
 #include "platform/spreadsheet/BuiltinNumberFormats.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/XlsFormat.h"
+#include "platform/text/WholeCharacters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,6 +153,10 @@ void XlsStyles::use(int style) {
     numberFormat(format.numberFormat);
 }
 
+int XlsStyles::fontRecordCount() const {
+    return fontCount() + kLeadingFonts - 1;
+}
+
 const Font& XlsStyles::cellFont(int style) const {
     return m_workbook.styles().at(style).font;
 }
@@ -166,6 +171,10 @@ std::uint16_t XlsStyles::font(const Font& font) {
 }
 
 std::uint16_t XlsStyles::numberFormat(const QString& code) {
+    // An empty code says nothing: General. A code too long for its record never gets here.
+    if (code.isEmpty()) {
+        return 0;
+    }
     if (const std::optional<int> builtin = builtinNumberFormatId(code)) {
         return static_cast<std::uint16_t>(*builtin);
     }
@@ -250,7 +259,7 @@ void XlsStyles::write(BiffStream& stream) {
         stream.put8(static_cast<std::uint8_t>(font.family));
         stream.put8(static_cast<std::uint8_t>(font.charset));
         stream.put8(0);
-        stream.putShortString(font.name.left(kMaxFaceLength));
+        stream.putShortString(platform::text::leftWholeCharacters(font.name, kMaxFaceLength));
         stream.end();
     };
     for (int copy = 0; copy < kLeadingFonts; ++copy) {

@@ -18,9 +18,12 @@ namespace platform::spreadsheet::xls {
 class BiffStream;
 
 // What the legacy format holds at most of the formats.
+// FONT records: the four copies of the first font count.
 inline constexpr int kMaxFonts = 510;
 inline constexpr int kMaxCustomNumberFormats = 210;
 inline constexpr int kMaxCellFormats = 4050 - 16;
+// The characters of a number format's code.
+inline constexpr int kMaxNumberFormatLength = 255;
 
 // The cell formats a workbook's cells, rows and columns use, as the file's fonts, number formats and extended
 // formats (XF). The first sixteen XFs are the Normal style and its fifteen companions; the workbook's default
@@ -39,6 +42,8 @@ public:
     std::uint16_t font(const Font& font);
 
     int fontCount() const { return static_cast<int>(m_fonts.size()); }
+    // The FONT records the file holds: the first font four times, then the others.
+    int fontRecordCount() const;
     int customFormatCount() const { return static_cast<int>(m_customFormats.size()); }
     int cellFormatCount() const { return static_cast<int>(m_used.size()); }
 

@@ -2,6 +2,7 @@
 
 #include "platform/spreadsheet/BiffStream.h"
 #include "platform/spreadsheet/CompoundFileWriter.h"
+#include "platform/spreadsheet/Limits.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/XlsDrawing.h"
 #include "platform/spreadsheet/XlsFormat.h"
@@ -10,6 +11,7 @@
 #include "platform/spreadsheet/XlsSheet.h"
 #include "platform/spreadsheet/XlsStyles.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform::spreadsheet {
@@ -130,27 +132,87 @@ void writeGlobals(BiffStream& out, const Workbook& workbook, XlsStyles& styles, 
     out.empty(kEofRecord);
 }
 
+XlsLimitBreach breachOf(XlsLimitBreach::Kind kind, const QString& sheet = {}, int row = 0, int column = 0,
+                        const QString& other = {}, int position = 0) {
+    XlsLimitBreach breach;
+    breach.kind = kind;
+    breach.sheet = sheet;
+    breach.row = row;
+    breach.column = column;
+    breach.other = other;
+    breach.position = position;
+    return breach;
+}
+
+std::optional<XlsLimitBreach> sheetNameBreach(const Workbook& workbook, int index) {
+    const QString& name = workbook.sheet(index).name();
+    switch (workbook.checkSheetName(name, index)) {
+        case SheetNameProblem::None:
+            return std::nullopt;
+        case SheetNameProblem::Empty:
+            return breachOf(XlsLimitBreach::Kind::EmptySheetName, name, 0, 0, {}, index + 1);
+        case SheetNameProblem::TooLong:
+            return breachOf(XlsLimitBreach::Kind::SheetName, name, 0, 0, {}, index + 1);
+        case SheetNameProblem::BadCharacter: {
+            const bool apostrophe = name.startsWith(u'\'') || name.endsWith(u'\'');
+            const bool forbidden = std::any_of(name.begin(), name.end(), [](QChar c) {
+                return QStringView(kForbiddenSheetNameCharacters).contains(c) || c.unicode() < 0x20;
+            });
+            return breachOf(apostrophe && !forbidden ? XlsLimitBreach::Kind::SheetNameApostrophe
+                                                     : XlsLimitBreach::Kind::SheetNameCharacter,
+                            name, 0, 0, {}, index + 1);
+        }
+        case SheetNameProblem::Taken:
+            return breachOf(XlsLimitBreach::Kind::SheetNameTaken, name, 0, 0,
+                            workbook.sheet(workbook.findSheet(name)).name(), index + 1);
+    }
+    return std::nullopt;
+}
+
 std::optional<XlsLimitBreach> sheetLimitBreach(const Workbook& workbook) {
+    // The formats whose number format is longer than a format record holds.
+    std::vector<char> overlongFormat(static_cast<std::size_t>(workbook.styles().size()));
+    for (int i = 0; i < workbook.styles().size(); ++i) {
+        overlongFormat[static_cast<std::size_t>(i)] =
+            workbook.styles().at(i).numberFormat.size() > kMaxNumberFormatLength ? 1 : 0;
+    }
+    const auto overlong = [&](int style) {
+        return style >= 0 && static_cast<std::size_t>(style) < overlongFormat.size() &&
+               overlongFormat[static_cast<std::size_t>(style)] != 0;
+    };
     for (int i = 0; i < workbook.sheetCount(); ++i) {
         const Sheet& sheet = workbook.sheet(i);
-        if (sheet.name().size() > kMaxSheetNameLength) {
-            return XlsLimitBreach{XlsLimitBreach::Kind::SheetName, sheet.name(), 0, 0};
+        if (std::optional<XlsLimitBreach> named = sheetNameBreach(workbook, i)) {
+            return named;
         }
         if (static_cast<int>(sheet.pictures().size()) > kMaxPicturesPerSheet) {
-            return XlsLimitBreach{XlsLimitBreach::Kind::Pictures, sheet.name(), 0, 0};
+            return breachOf(XlsLimitBreach::Kind::Pictures, sheet.name());
         }
         const CellRange used = sheet.usedRange();
         if (used.bottom > kXlsRows) {
-            return XlsLimitBreach{XlsLimitBreach::Kind::Rows, sheet.name(), used.bottom, 0};
+            return breachOf(XlsLimitBreach::Kind::Rows, sheet.name(), used.bottom, 0);
         }
         if (used.right > kXlsColumns) {
-            return XlsLimitBreach{XlsLimitBreach::Kind::Columns, sheet.name(), 0, used.right};
+            return breachOf(XlsLimitBreach::Kind::Columns, sheet.name(), 0, used.right);
         }
         for (const auto& [row, cells] : sheet.cellRows()) {
             for (const ColumnCell& placed : cells) {
                 if (placed.cell.kind == Cell::Kind::Text && placed.cell.text.size() > kMaxCellTextLength) {
-                    return XlsLimitBreach{XlsLimitBreach::Kind::Text, sheet.name(), row, placed.column};
+                    return breachOf(XlsLimitBreach::Kind::Text, sheet.name(), row, placed.column);
                 }
+                if (overlong(placed.cell.style)) {
+                    return breachOf(XlsLimitBreach::Kind::NumberFormat, sheet.name(), row, placed.column);
+                }
+            }
+        }
+        for (const auto& [row, format] : sheet.rows()) {
+            if (overlong(format.style)) {
+                return breachOf(XlsLimitBreach::Kind::NumberFormat, sheet.name(), row, 0);
+            }
+        }
+        for (const auto& [column, format] : sheet.columnRuns()) {
+            if (overlong(format.style)) {
+                return breachOf(XlsLimitBreach::Kind::NumberFormat, sheet.name(), 0, column);
             }
         }
     }
@@ -158,7 +220,7 @@ std::optional<XlsLimitBreach> sheetLimitBreach(const Workbook& workbook) {
 }
 
 bool beyondFormats(const XlsStyles& styles) {
-    return styles.fontCount() > kMaxFonts || styles.customFormatCount() > kMaxCustomNumberFormats ||
+    return styles.fontRecordCount() > kMaxFonts || styles.customFormatCount() > kMaxCustomNumberFormats ||
            styles.cellFormatCount() > kMaxCellFormats;
 }
 
@@ -184,6 +246,33 @@ QString describeXlsLimitBreach(const XlsLimitBreach& breach) {
             return QStringLiteral("フォントやセルの書式の数がxls形式の上限を超えています。");
         case XlsLimitBreach::Kind::Pictures:
             return QStringLiteral("シート「%1」の図の数がxls形式の上限を超えています。").arg(breach.sheet);
+        case XlsLimitBreach::Kind::EmptySheetName:
+            return QStringLiteral("%1枚目のシートに名前がありません。").arg(breach.position);
+        case XlsLimitBreach::Kind::SheetNameCharacter:
+            return QStringLiteral("シート名「%1」に使えない文字（: \\ / ? * [ ]）が含まれています。").arg(breach.sheet);
+        case XlsLimitBreach::Kind::SheetNameApostrophe:
+            return QStringLiteral("シート名「%1」の先頭または末尾にアポストロフィ（'）があります。").arg(breach.sheet);
+        case XlsLimitBreach::Kind::SheetNameTaken:
+            if (breach.other == breach.sheet) {
+                return QStringLiteral("シート名「%1」のシートが二つあります。").arg(breach.sheet);
+            }
+            return QStringLiteral("シート名「%1」と「%2」は、大文字と小文字の違いしかないため同じ名前になります。")
+                .arg(breach.other, breach.sheet);
+        case XlsLimitBreach::Kind::NumberFormat:
+            if (breach.row > 0 && breach.column > 0) {
+                return QStringLiteral("シート「%1」のセル%2の表示形式が255文字を超えています。")
+                    .arg(breach.sheet, cellReference(breach.row, breach.column));
+            }
+            if (breach.row > 0) {
+                return QStringLiteral("シート「%1」の%2行目の表示形式が255文字を超えています。")
+                    .arg(breach.sheet)
+                    .arg(breach.row);
+            }
+            return QStringLiteral("シート「%1」の%2列目の表示形式が255文字を超えています。")
+                .arg(breach.sheet)
+                .arg(breach.column);
+        case XlsLimitBreach::Kind::Record:
+            return QStringLiteral("ブックの内容の一部がxls形式の記録の大きさの上限（8,224バイト）を超えています。");
     }
     return {};
 }
@@ -193,7 +282,7 @@ XlsEncoding writeXls(const Workbook& workbook) {
         return {};
     }
     if (std::optional<XlsLimitBreach> breach = xls::sheetLimitBreach(workbook)) {
-        return {{}, std::move(breach)};
+        return {{}, std::move(breach), {}};
     }
     xls::XlsStyles styles(workbook);
     xls::XlsSharedStrings strings;
@@ -207,11 +296,16 @@ XlsEncoding writeXls(const Workbook& workbook) {
     }
     // Counted once the sheets are written: the fonts of formatted runs are known only then.
     if (xls::beyondFormats(styles)) {
-        return {{}, XlsLimitBreach{XlsLimitBreach::Kind::Formats, {}, 0, 0}};
+        return {{}, xls::breachOf(XlsLimitBreach::Kind::Formats), {}};
     }
     xls::BiffStream out;
     std::vector<qsizetype> sheetPositions;
     xls::writeGlobals(out, workbook, styles, strings, names, drawings, sheetPositions);
+    const bool overlong =
+        out.overlong() || std::any_of(sheets.begin(), sheets.end(), [](const auto& sheet) { return sheet.overlong; });
+    if (overlong) {
+        return {{}, xls::breachOf(XlsLimitBreach::Kind::Record), {}};
+    }
     // Each sheet's substream follows the globals; the positions it holds move with it.
     qsizetype base = out.position();
     for (std::size_t i = 0; i < sheets.size(); ++i) {
@@ -226,7 +320,7 @@ XlsEncoding writeXls(const Workbook& workbook) {
         out.putBytes(sheet.bytes);
         base += sheet.bytes.size();
     }
-    return {compoundFileWithStream(xls::kStreamName, out.take()), std::nullopt};
+    return {compoundFileWithStream(xls::kStreamName, out.take()), std::nullopt, names.leftOut() + drawings.leftOut()};
 }
 
 }  // namespace platform::spreadsheet

@@ -1,6 +1,7 @@
 // The book's pages, output pages and page set-up.
 #include "reports/book/CReportBook.h"
 
+#include "platform/text/WholeCharacters.h"
 #include "reports/book/PageRecalc.h"
 #include "reports/book/ReportBookMessages.h"
 #include "reports/book/ReportTexts.h"
@@ -22,7 +23,8 @@ int CReportBook::InsertPage(int index, const std::optional<QString>& name) {
     }
     const int at = std::min(index, pageCount());
     auto page = std::make_unique<CReportPage>();
-    page->sheetName = name ? name->left(kSheetNameLimit) : QString::fromUtf16(kUnnamedSheetFormat).arg(at);
+    page->sheetName = name ? platform::text::leftWholeCharacters(*name, kSheetNameLimit)
+                           : QString::fromUtf16(kUnnamedSheetFormat).arg(at);
     pages.insert(pages.begin() + at, std::move(page));
     moved();
     return at;
@@ -30,7 +32,8 @@ int CReportBook::InsertPage(int index, const std::optional<QString>& name) {
 
 int CReportBook::SetSheetName(int page, const std::optional<QString>& name) {
     if (CReportPage* p = pageAt(page)) {
-        p->sheetName = name ? name->left(kSheetNameLimit) : QString::fromUtf16(kDefaultSheetFormat).arg(page);
+        p->sheetName = name ? platform::text::leftWholeCharacters(*name, kSheetNameLimit)
+                            : QString::fromUtf16(kDefaultSheetFormat).arg(page);
     }
     return page;
 }

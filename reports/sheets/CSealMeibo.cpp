@@ -11,6 +11,8 @@
 #include "classcontext/ClassScreenSettings.h"
 #include "classdata/CDbNameList.h"
 #include "platform/paint/BrushSlots.h"
+#include "platform/paint/FontFaces.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "reports/engine/CExReport.h"
@@ -20,7 +22,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QScrollBar>
@@ -239,30 +240,31 @@ void CSealMeibo::fillStartLists() {
 }
 
 // The installed Japanese families, vertical variants left out, sorted. Every face can be drawn small with the
-// font engine here, so no face is dropped for its size. The remembered face is found by its name; when it is gone,
-// the first face takes its place.
+// font engine here, so no face is dropped for its size. The remembered face is found by its name, or through the
+// program's face table as every face is drawn ("ＭＳ ゴシック" is IPAGothic here), and then stays remembered by the
+// name it has; only when neither is installed does the first face take its place.
 void CSealMeibo::fillFontList() {
     auto* list = itemAs<QComboBox>(kFontList);
     classcontext::CClassContext* ctx = context();
     if (!list || !ctx) {
         return;
     }
-    QStringList faces;
-    for (const QString& family : QFontDatabase::families(QFontDatabase::Japanese)) {
-        if (!family.startsWith(u'@') && !faces.contains(family)) {
-            faces << family;
-        }
-    }
-    faces.sort();
+    const QStringList faces = platform::paint::japaneseFamilies();
     list->clear();
     list->addItems(faces);
     classcontext::ScreenSettingValues& values = ctx->screen().values;
-    const int remembered = faces.indexOf(values.Text(classcontext::kRowSealFontFace));
-    const int index = remembered >= 0 ? remembered : 0;
+    const QString remembered = values.Text(classcontext::kRowSealFontFace);
+    int index = static_cast<int>(faces.indexOf(remembered));
+    if (index < 0) {
+        index = static_cast<int>(faces.indexOf(platform::paint::substituteFamily(remembered)));
+    }
+    const bool found = index >= 0;
+    index = found ? index : 0;
     list->setCurrentIndex(faces.isEmpty() ? -1 : index);
     values.SetNumber(classcontext::kRowSealFontIndex, index);
-    if (!faces.isEmpty()) {
-        values.SetText(classcontext::kRowSealFontFace, faces[index].left(kFaceNameLimit));
+    if (!found && !faces.isEmpty()) {
+        values.SetText(classcontext::kRowSealFontFace,
+                       platform::text::leftWholeCharacters(faces[index], kFaceNameLimit));
     }
 }
 
@@ -308,7 +310,8 @@ void CSealMeibo::selectionChanged(int id) {
         classcontext::CClassContext* ctx = context();
         if (ctx && list->currentIndex() != number(classcontext::kRowSealFontIndex)) {
             setNumber(classcontext::kRowSealFontIndex, list->currentIndex());
-            ctx->screen().values.SetText(classcontext::kRowSealFontFace, list->currentText().left(kFaceNameLimit));
+            ctx->screen().values.SetText(classcontext::kRowSealFontFace,
+                                         platform::text::leftWholeCharacters(list->currentText(), kFaceNameLimit));
             rebuild();
         }
         return;

@@ -11,13 +11,12 @@
 #include "common/RunMode.h"
 #include "controls/CExStatic.h"
 #include "platform/fs/ProgramFolder.h"
+#include "platform/print/PdfPrinterSystem.h"
 #include "platform/ui/Dialog.h"
 #include "program/FrameServicesMaker.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
-
-#include <QPrinterInfo>
 
 #include <gtest/gtest.h>
 
@@ -56,10 +55,13 @@ TEST_F(FrameOwnedStateTest, TheFrameMakesTheShellStateAndTheClassContext) {
     ASSERT_EQ(GetShellState(), &frame->ShellState());
     EXPECT_EQ(frame->ShellState().frame(), frame.get());
     EXPECT_EQ(frame->ShellState().subScreenId(), -1);
-    if (QPrinterInfo::defaultPrinter().isNull()) {
-        EXPECT_FALSE(frame->ShellState().QueryDefaultPrinter(true));
-        EXPECT_EQ(frame->ShellState().printerPage(), platform::print::PrinterPageMetrics{}) << "kept as they were";
-    }
+    // A machine without a printer, whatever printers this one has.
+    platform::print::PdfPrinterSystem none(m_program.path());
+    none.SetInstalled(false);
+    platform::print::installPrinterSystem(&none);
+    EXPECT_FALSE(frame->ShellState().QueryDefaultPrinter(true));
+    EXPECT_EQ(frame->ShellState().printerPage(), platform::print::PrinterPageMetrics{}) << "kept as they were";
+    platform::print::installPrinterSystem(nullptr);
 
     EXPECT_EQ(GetScreenBackgroundBrush(0, kColorRequestDialog), frame->GetBrush(0)) << "the screens' background";
     EXPECT_EQ(GetScreenBackgroundBrush(17, kColorRequestStatic), frame->GetBrush(17));

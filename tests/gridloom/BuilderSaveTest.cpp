@@ -1,12 +1,16 @@
-// Saving: five silent attempts before the question, the old file kept on failure, and .xls without LibreOffice.
+// Saving: five silent attempts before the question, the old file kept on failure, .xls without LibreOffice, and
+// what an .xls leaves out named after the save.
 #include "gridloom/CGridloomBuilder.h"
 #include "gridloom/GridloomMessages.h"
+#include "platform/spreadsheet/WorkbookFile.h"
+#include "platform/spreadsheet/XlsxWriter.h"
 #include "tests/gridloom/RecordingMessages.h"
 #include "tests/support/NoticeRecorder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestData.h"
 
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -135,4 +139,56 @@ TEST(BuilderSave, WithoutLibreOfficeAnXlsIsNotReadButIsWritten) {
 
     setConverterProgram(QString());
     resetConverterNotice();
+}
+
+TEST(BuilderSave, AnXlsSavedWithoutNamesAndPicturesItCannotCarryNamesThem) {
+    // A template whose names include a calculation and a reference past the legacy grid, and a picture placed below
+    // the grid's last row.
+    tests::TempFolder folder;
+    tests::RecordingMessages messages;
+    platform::spreadsheet::Workbook model;
+    model.sheet(0).setName(QStringLiteral("成績"));
+    model.definedNames() = {
+        {QStringLiteral("名簿"), std::nullopt, QStringLiteral("'成績'!$A$1:$A$3"), false},
+        {QStringLiteral("合計"), std::nullopt, QStringLiteral("SUM('成績'!$B$1:$B$3)"), false},
+        {QStringLiteral("下端"), std::nullopt, QStringLiteral("'成績'!$A$70000"), false},
+    };
+    const QString templatePath = folder.write(QStringLiteral("template.xlsx"), platform::spreadsheet::writeXlsx(model));
+    QImage badge(30, 30, QImage::Format_RGB32);
+    badge.fill(Qt::blue);
+    const QString picture = folder.file(QStringLiteral("badge.png"));
+    ASSERT_TRUE(badge.save(picture));
+
+    CGridloomBuilder builder(templatePath);
+    ASSERT_TRUE(builder.SelectSheet(1u));
+    ASSERT_TRUE(builder.SelectCells(2, 2, 1, 1));
+    ASSERT_TRUE(builder.PasteImage(picture, false, 0));
+    ASSERT_TRUE(builder.SelectCells(70000, 2, 1, 1));
+    ASSERT_TRUE(builder.PasteImage(picture, false, 0));
+    const QString path = folder.file(QStringLiteral("成績一覧.xls"));
+    EXPECT_TRUE(builder.Save(path, false));
+    EXPECT_EQ(builder.errorCode(), EGridloomErrorCode::Success);
+    EXPECT_EQ(messages.shown.join(u'|').toStdString(),
+              QStringLiteral("エクセルファイル出力: ファイル「成績一覧.xls」を保存しました。\n"
+                             "次のものはxls形式では保存できないため、含まれていません。\n"
+                             "名前「合計」\n名前「下端」\nシート「成績」の2番目の図")
+                  .toStdString());
+
+    // An .xlsx holds them all and says nothing more.
+    messages.shown.clear();
+    EXPECT_TRUE(builder.Save(folder.file(QStringLiteral("成績一覧.xlsx")), true));
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'\n').toStdString();
+}
+
+TEST(BuilderSave, AListOfManyPartsLeftOutIsCutWithTheirCount) {
+    QStringList parts;
+    for (int i = 1; i <= 13; ++i) {
+        parts << QStringLiteral("名前「計算%1」").arg(i);
+    }
+    const QString said = platform::spreadsheet::describeLeftOut(QStringLiteral("/x/一覧.xls"), parts);
+    const QStringList lines = said.split(u'\n');
+    ASSERT_EQ(lines.size(), 2 + 10 + 1);
+    EXPECT_EQ(lines[2], u"名前「計算1」"_qs);
+    EXPECT_EQ(lines[11], u"名前「計算10」"_qs);
+    EXPECT_EQ(lines.last(), u"ほか3件"_qs);
 }

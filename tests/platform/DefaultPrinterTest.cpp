@@ -1,19 +1,23 @@
 #include "platform/print/DefaultPrinter.h"
+#include "platform/print/PdfPrinterSystem.h"
 
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrinterInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace platform::print;
 
 TEST(DefaultPrinter, NoPrinterIsAnOrdinaryAnswer) {
-    if (!QPrinterInfo::defaultPrinter().isNull()) {
-        GTEST_SKIP() << "this machine has a default printer";
-    }
+    // A machine without a printer, whatever printers this one has.
+    QTemporaryDir jobs;
+    PdfPrinterSystem none(jobs.path());
+    none.SetInstalled(false);
+    installPrinterSystem(&none);
     EXPECT_FALSE(queryDefaultPrinterPage(false).has_value());
     EXPECT_FALSE(queryDefaultPrinterPage(true).has_value());
+    installPrinterSystem(nullptr);
 }
 
 TEST(DefaultPrinter, MetricsOfAPageAreItsPrintableAreaInPrinterPixels) {

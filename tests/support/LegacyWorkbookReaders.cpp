@@ -52,9 +52,11 @@ for sheet in book.sheets():
         'name': sheet.name, 'hidden': sheet.visibility != 0, 'cells': cells,
         'merges': [list(m) for m in sheet.merged_cells],
         'widths': {str(c): info.width for c, info in sheet.colinfo_map.items()},
-        'heights': {str(r): {'twips': info.height, 'custom': bool(info.has_default_height == 0)}
+        'heights': {str(r): {'twips': info.height, 'custom': bool(info.has_default_height == 0),
+                             'hidden': bool(info.hidden)}
                     for r, info in sheet.rowinfo_map.items()},
-        'rowBreaks': [b[0] for b in sheet.horizontal_page_breaks]})
+        'rowBreaks': [b[0] for b in sheet.horizontal_page_breaks],
+        'defaultHeight': sheet.default_row_height, 'hiddenByDefault': bool(sheet.default_row_hidden)})
 for name in book.name_obj_list:
     out['names'].append({'name': name.name, 'scope': name.scope, 'builtin': bool(name.builtin),
                          'formula': name.formula_text if hasattr(name, 'formula_text') else None})

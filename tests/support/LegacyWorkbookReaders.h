@@ -9,7 +9,8 @@ namespace tests {
 
 // Python's xlrd with its formatting information: the workbook as JSON. "sheets" lists per sheet its "name",
 // "hidden", "cells" ({"r", "c", "type", "value", "xf"}, 0-based), "merges" ([top, bottom + 1, left, right + 1]),
-// "widths" (column: 1/256 of a character), "heights" (row: twips, "custom") and "rowBreaks"; "xfs" per XF its
+// "widths" (column: 1/256 of a character), "heights" (row: "twips", "custom", "hidden"), "rowBreaks", and the
+// "defaultHeight" (twips) and "hiddenByDefault" of rows without a record; "xfs" per XF its
 // "font" ({"name", "points", "bold", "italic", "colour"}), "format", "fill" and "pattern", "horizontal",
 // "vertical", "wrap", "rotation" and "borders" ({"top", "bottom", "left", "right"}: [line style, colour]); "names"
 // their "name", "scope" and "formula". Colours are "#RRGGBB" or null. An empty object, and the running test

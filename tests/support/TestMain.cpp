@@ -1,9 +1,11 @@
 // The main of every test program: an offscreen application, laid out as the program is, with the prompt
 // seam refusing any dialog no test asked for, vertical text that its clip cuts failing the test, and password hashes at
 // the cheapest cost. The services' notices go through the prompt seam as in the program; a service test records them
-// with a NoticeRecorder of its own.
+// with a NoticeRecorder of its own. The Japanese families a screen lists are those scripts/install-deps installs,
+// whatever else the machine has.
 #include "platform/crypto/SecretHash.h"
 #include "platform/notices/Notices.h"
+#include "platform/paint/FontFaces.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PromptNotices.h"
 #include "tests/support/CutTextGuard.h"
@@ -14,6 +16,16 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// The families of fonts-ipafont and fonts-ipaexfont.
+QStringList installedFamilies() {
+    return {QStringLiteral("IPAGothic"),  QStringLiteral("IPAMincho"),   QStringLiteral("IPAPGothic"),
+            QStringLiteral("IPAPMincho"), QStringLiteral("IPAexGothic"), QStringLiteral("IPAexMincho")};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QTemporaryDir runtime;
     tests::prepareHeadlessRun(runtime);
@@ -21,6 +33,7 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     tests::ScriptedPrompter::installGuard();
     platform::crypto::setHashCost(platform::crypto::HashCost::Cheapest);
+    platform::paint::installFamilySource(installedFamilies);
     platform::ui::PromptNotices notices;
     platform::notices::installNotices(&notices);
     const tests::CutTextGuard cutText;

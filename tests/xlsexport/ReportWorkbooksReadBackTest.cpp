@@ -96,14 +96,19 @@ Export exportBoth(reports::BookPrinter& printer, const QString& name, Writer wri
     return paths;
 }
 
-// A class report of 45 pupils by 12 columns: a merged title, ruled headings and rows, a chart below.
-Export classReport() {
+// The pupils of the class report whose names hold a character outside the Basic Multilingual Plane.
+const std::map<int, QString> kKichiPupils{{4, u"𠮷田 翔太"_qs}, {16, u"𠮷川 葵"_qs}, {28, u"住𠮷 大翔"_qs}};
+
+// A class report of 45 pupils by 12 columns: a merged title, ruled headings and rows, a chart below. With `kichi`,
+// three pupils' names hold 𠮷 and the page's name is long enough to be cut where a 𠮷 stands.
+Export classReportOf(const QString& name, bool kichi) {
     reports::CReportBook book;
     reports::CExReport report;
     BuiltPages owner;
     report.SetOwner(&owner);
     report.SetBook(&book, reports::kSheetView, reports::kLandscape);
-    book.InsertPage(0, u"成績一覧"_qs);
+    book.InsertPage(0,
+                    kichi ? u"5年1組 成績一覧（1学期・国語算数理科社会・所見付き）の住"_qs + u"𠮷"_qs : u"成績一覧"_qs);
     book.SetFontSlot(0, 90, 0);
     book.SetFontSlot(1, 140, reports::kSlotBold);
     book.SetColumnWidth(0, 0, 30);
@@ -119,7 +124,10 @@ Export classReport() {
     }
     for (int r = 0; r < 45; ++r) {
         book.SetRowHeight(0, r + 2, 5);
-        book.SetCellText(0, 0, r + 2, QStringLiteral("児童%1").arg(r + 1));
+        const auto special = kKichiPupils.find(r);
+        book.SetCellText(
+            0, 0, r + 2,
+            kichi && special != kKichiPupils.end() ? special->second : QStringLiteral("児童%1").arg(r + 1));
         for (int c = 1; c < 12; ++c) {
             book.SetCellText(0, c, r + 2, QString::number((r * 7 + c * 13) % 101));
             book.SetCellBorder(0, c, r + 2, reports::kSideLeft | reports::kSideRight | reports::kSideBottom,
@@ -130,9 +138,17 @@ Export classReport() {
     book.AddCellGraph(0, 0, 48, 1, nullptr);
     book.AddOutputPage(0);
     reports::BookPrinter& printer = report;
-    const Export paths = exportBoth(printer, u"class_report"_qs, Writer::Templated);
+    const Export paths = exportBoth(printer, name, Writer::Templated);
     report.SetBook(nullptr, reports::kSheetView, reports::kLandscape);
     return paths;
+}
+
+Export classReport() {
+    return classReportOf(u"class_report"_qs, false);
+}
+
+Export classReportWithKichiPupils() {
+    return classReportOf(u"class_report_kichi"_qs, true);
 }
 
 // The unit list of two subjects: a fixed title row and a ruled body of wrapped texts, a sheet per subject.
@@ -465,6 +481,8 @@ TEST_P(ReportWorkbooks, ReadBackAsTheEngineWroteThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Definitions, ReportWorkbooks,
-                         testing::Values(Case{"class_report", classReport}, Case{"unit_list", unitList},
-                                         Case{"score_list", scoreList}, Case{"school_support", schoolSupport}),
+                         testing::Values(Case{"class_report", classReport},
+                                         Case{"class_report_with_kichi_pupils", classReportWithKichiPupils},
+                                         Case{"unit_list", unitList}, Case{"score_list", scoreList},
+                                         Case{"school_support", schoolSupport}),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

@@ -2,6 +2,7 @@
 // dialog and printing through the preview without the frame pictures.
 #include "app/CMainView.h"
 #include "classcontext/ClassScreenSettings.h"
+#include "platform/paint/FontFaces.h"
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Notifications.h"
@@ -17,8 +18,10 @@
 #include "tests/support/SealFramePictures.h"
 #include "tests/support/TestOutput.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -106,8 +109,9 @@ TEST_F(SealScreenTest, OpensOnTheClassSettingsAndEveryChangeRebuildsTheView) {
     EXPECT_EQ(entries(screen, kStartColumnList).size(), 3);
     EXPECT_FALSE(screen.item(kBreakCheck)->isEnabled()) << "labels never split names";
     EXPECT_FALSE(entries(screen, kFontList).isEmpty());
-    EXPECT_EQ(values().Text(classcontext::kRowSealFontFace), screen.itemAs<QComboBox>(kFontList)->currentText())
-        << "a remembered face that is not installed gives way to the first";
+    EXPECT_EQ(screen.itemAs<QComboBox>(kFontList)->currentText(), u"IPAGothic"_qs)
+        << "the remembered ＭＳ ゴシック, through the face table";
+    EXPECT_EQ(values().Text(classcontext::kRowSealFontFace), u"ＭＳ ゴシック"_qs) << "remembered as it was";
     EXPECT_EQ(cellText(screen, 0, 2, 3), u"山田太郎 さん"_qs);
     EXPECT_EQ(pictures(screen), 3 * 4) << "each seal framed on screen";
 
@@ -162,6 +166,71 @@ TEST_F(SealScreenTest, OpensOnTheClassSettingsAndEveryChangeRebuildsTheView) {
         EXPECT_TRUE(context().fixedPitchReports());
     }
     EXPECT_FALSE(context().fixedPitchReports()) << "off with the screen";
+}
+
+// The Japanese families a test gives the screen in place of those the test program installs.
+QStringList g_families;
+QStringList givenFamilies() {
+    return g_families;
+}
+
+class SealFacesTest : public SealScreenTest {
+protected:
+    void SetUp() override {
+        m_installed = platform::paint::installFamilySource(givenFamilies);
+        SealScreenTest::SetUp();
+    }
+    void TearDown() override {
+        SealScreenTest::TearDown();
+        platform::paint::installFamilySource(m_installed);
+    }
+    platform::paint::FamilySource m_installed = nullptr;
+};
+
+TEST_F(SealFacesTest, TheRememberedFaceIsFoundThroughTheFaceTableAndALongNameShowsWholeInTheDropDown) {
+    const QString longFace = u"Noto Sans CJK JP Demilight Condensed Extra"_qs;
+    g_families = {u"IPAMincho"_qs, longFace, u"Droid Sans Fallback"_qs, u"IPAGothic"_qs, u"@IPAGothic"_qs};
+    // The class remembers the seal face as the settings of a new class hold it: "ＭＳ ゴシック".
+    CSealMeibo& screen = openSeals();
+    auto* list = screen.itemAs<QComboBox>(kFontList);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(entries(screen, kFontList),
+              (QStringList{u"Droid Sans Fallback"_qs, u"IPAGothic"_qs, u"IPAMincho"_qs, longFace}))
+        << "sorted, without the vertical variant";
+    EXPECT_EQ(list->currentText(), u"IPAGothic"_qs) << "not the first in sort order";
+    EXPECT_EQ(values().Number(classcontext::kRowSealFontIndex), 1);
+    EXPECT_EQ(values().Text(classcontext::kRowSealFontFace), u"ＭＳ ゴシック"_qs);
+    EXPECT_EQ(screen.definition()->book()->fontSlots[4].face, u"ＭＳ ゴシック"_qs) << "the seals' face";
+
+    // The drop-down shows the longest name whole; only the closed box is too narrow for it.
+    const QFontMetrics metrics(list->view()->font());
+    const int longest = metrics.horizontalAdvance(longFace);
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.subControls = QStyle::SC_All;
+    const int field =
+        list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width();
+    EXPECT_LT(field, longest) << "the name is longer than its list";
+    list->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->view()->isVisible(); }, 5000));
+    const int row = static_cast<int>(entries(screen, kFontList).indexOf(longFace));
+    EXPECT_GE(list->view()->visualRect(list->model()->index(row, 0)).width(), longest)
+        << "the drop-down is as wide as its longest name";
+    saveTestPicture(list->view()->window()->grab().toImage(), u"menu"_qs, u"seal-face-list"_qs);
+    list->hidePopup();
+
+    // Choosing it remembers as much of its name as the setting holds.
+    choose(screen, kFontList, row);
+    EXPECT_EQ(values().Number(classcontext::kRowSealFontIndex), row);
+    EXPECT_EQ(values().Text(classcontext::kRowSealFontFace), longFace.left(kFaceNameLimit));
+}
+
+TEST_F(SealFacesTest, OnlyWhenTheTablesFaceIsNotInstalledDoesTheFirstFaceTakeItsPlace) {
+    g_families = {u"Takao Gothic"_qs, u"Droid Sans Fallback"_qs};
+    CSealMeibo& screen = openSeals();
+    EXPECT_EQ(screen.itemAs<QComboBox>(kFontList)->currentText(), u"Droid Sans Fallback"_qs);
+    EXPECT_EQ(values().Number(classcontext::kRowSealFontIndex), 0);
+    EXPECT_EQ(values().Text(classcontext::kRowSealFontFace), u"Droid Sans Fallback"_qs) << "becomes the remembered one";
 }
 
 TEST_F(SealScreenTest, TheColourDialogSetsTheColourAndCancelKeepsItButStillRebuilds) {
