@@ -46,6 +46,7 @@
 #include "totals/CReportSclYearTtlClassLst.h"
 #include "totals/GradeTotalListOptions.h"
 
+#include <QComboBox>
 #include <QFile>
 
 #include <algorithm>
@@ -110,9 +111,16 @@ const std::vector<HandPupil> kPupils = {
     {4, 5, u"木村 四郎"_qs, {{{u"U30-1"_qs, 1}, 20}, {{u"U30-1"_qs, 2}, 28}, {{u"U30-2"_qs, 1}, 47}}, {}, {}, u"A"_qs},
 };
 
-FixtureClassOptions evaluatedUnitClass() {
+// The tests' first term: 1学期 of three terms, 前期 of two halves.
+int firstTermOf(int termDivision) {
+    return termDivision == 3 ? 1 : 4;
+}
+
+FixtureClassOptions evaluatedUnitClass(int termDivision) {
     FixtureClassOptions o;
     o.className = u"2"_qs;
+    o.termDivision = termDivision;
+    const int first = firstTermOf(termDivision);
     o.unitsMarkedEntered = true;
     o.rosterRows = PupilRow(0, 1, u"1"_qs, u"青木 一郎"_qs, false) + PupilRow(1, 2, u"3"_qs, u"石田 花子"_qs, true) +
                    PupilRow(2, 3, u"2"_qs, u"上野 次郎"_qs, false) + PupilRow(4, 5, u"4"_qs, u"木村 四郎"_qs, false);
@@ -123,9 +131,10 @@ FixtureClassOptions evaluatedUnitClass() {
     }
     o.extraCriteriaRows += CriteriaRow(u"U30-3"_qs, kAttitude, 2, u"関意態"_qs, kArithmetic, 50);
     o.extraViewpointKindRows = ViewpointKindRow(kKnowledge, u"知識"_qs, kArithmetic);
-    o.termViewpointRows = TermViewpointRow(1, kArithmetic, kKnowledge) + TermViewpointRow(0, kArithmetic, kKnowledge) +
-                          TermViewpointRow(1, kArithmetic, kAttitude) + TermViewpointRow(0, kArithmetic, kAttitude);
-    o.termSubjectRows = TermSubjectRow(1, kArithmetic) + TermSubjectRow(0, kArithmetic);
+    o.termViewpointRows = TermViewpointRow(first, kArithmetic, kKnowledge) +
+                          TermViewpointRow(0, kArithmetic, kKnowledge) +
+                          TermViewpointRow(first, kArithmetic, kAttitude) + TermViewpointRow(0, kArithmetic, kAttitude);
+    o.termSubjectRows = TermSubjectRow(first, kArithmetic) + TermSubjectRow(0, kArithmetic);
     o.unitScoreRows = ScoreRow(1, u"U30-1"_qs, kKnowledge, 1, 20, kArithmetic) +
                       ScoreRow(2, u"U30-2"_qs, kKnowledge, 1, -1, kArithmetic);
     QString absences;
@@ -403,7 +412,7 @@ protected:
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
-        classArchive = writeFixtureClass(evaluatedUnitClass());
+        classArchive = writeFixtureClass(evaluatedUnitClass(termDivision));
         program::RegisterProgramScreens();
         frame = MakeProgramFrame();
         ASSERT_NE(frame, nullptr);
@@ -422,6 +431,8 @@ protected:
         ClassFixtureTest::TearDown();
     }
     bool absentAsZero() const { return GetParam(); }
+    // The class's 期区分.
+    int termDivision = 3;
     classcontext::CClassContext& context() const { return frame->ClassContext(); }
 
     // The first term of 算数, scores as numbers in attendance order, every column but the attitude's.
@@ -775,6 +786,38 @@ TEST_P(EvaluatedUnitReportsTest, UnitTotalsShowTheScoredTestsOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AbsentPupils, EvaluatedUnitReportsTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "CountedAsZero" : "LeftOut";
+                         });
+
+// The class divides its year into two halves now; it kept 3学期 of its three terms as the current term.
+class TwoHalvesReportsTest : public EvaluatedUnitReportsTest {
+protected:
+    TwoHalvesReportsTest() { termDivision = 2; }
+};
+
+TEST_P(TwoHalvesReportsTest, ATermTheClassNoLongerHasGivesWayToTheFirst) {
+    evaluateU3();
+    context().screen().setCurrentTermPosition(2);
+    context().GetHeaderTexts();
+    CClsRepPoint* screen = openViewpointTotals();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(context().screen().currentTermPosition(), 0);
+    EXPECT_EQ(screen->itemAs<QComboBox>(clspoint::kTermList)->currentText(), u"前期"_qs);
+    const CReportPage& p = *screen->report()->book()->GetPage(0);
+    EXPECT_EQ(text(p, 5, 0), u"【算数】　前期　　3年2組"_qs);
+    // Every unit is of 前期: its figures, not the year's full marks beside empty lines.
+    const HandSheet hand = viewpointSheet(absentAsZero());
+    const int width = static_cast<int>(hand.fullMarks.size());
+    EXPECT_EQ(cells(p, 5, 2, width), hand.fullMarks);
+    for (size_t i = 0; i < kPupils.size(); ++i) {
+        EXPECT_EQ(cells(p, 6 + static_cast<int>(i), 2, width), hand.pupils[i]) << kPupils[i].name.toStdString();
+    }
+    EXPECT_EQ(cells(p, rowOf(p, 0, u"学級平均"_qs), 2, width), hand.classRow);
+    EXPECT_EQ(text(p, 0, rowOf(p, 0, u"総合評価"_qs)), hand.footer);
+}
+
+INSTANTIATE_TEST_SUITE_P(AbsentPupils, TwoHalvesReportsTest, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "CountedAsZero" : "LeftOut";
                          });
