@@ -2,6 +2,7 @@
 // score tallies. The figures are worked out a second time below, from the tally rules alone.
 
 #include "reports/class/achievement/CClsRepAchievementBean.h"
+#include "reports/class/achievement/GradeTotalBuilder.h"
 #include "tests/reports/class/achievement/AchievementCases.h"
 
 #include <gtest/gtest.h>
@@ -342,6 +343,45 @@ TEST(EvaluatedUnitTest, ATermWithOnlyAnEvaluatedUnitKeepsItsAttitude) {
         EXPECT_EQ(bean.FindTermResult(kArithmetic, 2), -1);
         EXPECT_EQ(bean.FindViewpointResult(kArithmetic, 2, kKnowledge), -1);
         EXPECT_EQ(bean.CountPupilsPerLevel(kArithmetic, 2), (std::array<int, 5>{}));
+    }
+}
+
+// The grade total computes every class against the open class's settings; which units a class has scored is the
+// class's own. Here the open class has only evaluated U3 while the other class scored it.
+TEST(EvaluatedUnitTest, AClassOfTheGradeThatScoredTheUnitCountsIt) {
+    for (const bool absentAsZero : {true, false}) {
+        SCOPED_TRACE(absentAsZero ? "absent pupils count as 0 points" : "absent pupils are left out");
+        const ModelCase m = handModel();
+        ClassDataModel model = m.build(absentAsZero);
+        std::vector<CClsRepAchievementBean> beans;
+        beans.push_back(handBean(model, m, absentAsZero));
+        TallyRange scoredRange = m.range();
+        for (_stTallyRangeItem& item : scoredRange) {
+            item.unscoredCodes.clear();
+        }
+        // One pupil of the other class: U1 50 of 100, U2 50 of 100 at weight 2, U3 100 of 100.
+        beans.push_back(MakeBean(model, scoredRange, absentAsZero,
+                                 {{{u"U1"_qs, kKnowledge, 1, 30},
+                                   {u"U1"_qs, kThinking, 2, 20},
+                                   {u"U2"_qs, kKnowledge, 1, 25},
+                                   {u"U2"_qs, kThinking, 2, 25},
+                                   {u"U3"_qs, kKnowledge, 1, 50},
+                                   {u"U3"_qs, kThinking, 2, 50}}}));
+        const double other = (50 + 2 * 50 + 100) * 100.0 / (100 + 2 * 100 + 100);
+        GradeTotalBuilder builder(absentAsZero);
+        builder.SetModel(&model);
+        builder.SetBeans(&beans);
+        builder.SetClassList({{0, 0}, {1, 1}});
+        builder.Build(1, AttitudeCriteria());
+
+        const HandClass own = handClass(absentAsZero);
+        const int term = builder.FindTermResult(kArithmetic, 1);
+        ASSERT_GE(term, 0);
+        EXPECT_NEAR(builder.termResults()[static_cast<size_t>(term)].average,
+                    (own.counted * own.percentage + other) / (own.counted + 1), 1e-9);
+        const int c = beans[1].FindTermResult(kArithmetic, 1);
+        ASSERT_GE(c, 0);
+        EXPECT_NEAR(beans[1].results().termResults[static_cast<size_t>(c)].percentage, other, 1e-9);
     }
 }
 
