@@ -90,7 +90,9 @@ void AchievementCalculator::resetScores() {
 }
 
 // Step 2: every unit of the range that the model has and counts gets its record and an entry per allotted
-// viewpoint, with rate and level.
+// viewpoint, with rate and level. A unit the class has not scored yet gets its record, so that its attitude counts,
+// but none of its viewpoints is present: it adds no full marks to any score tally, with absent pupils counted as
+// 0 points or not.
 void AchievementCalculator::collectUnitScores(const TallyRange& range) {
     // The pupil's parts of each unit, in part order.
     TextMap<std::vector<const _SScorePointPerPoint4Tmp08*>> partsOfUnit;
@@ -115,7 +117,8 @@ void AchievementCalculator::collectUnitScores(const TallyRange& range) {
             if (!used.counted) {
                 continue;
             }
-            if (const auto parts = partsOfUnit.find(code); parts != partsOfUnit.end()) {
+            const bool scored = item.IsScored(code);
+            if (const auto parts = partsOfUnit.find(code); scored && parts != partsOfUnit.end()) {
                 for (const _SScorePointPerPoint4Tmp08* part : parts->second) {
                     if (const _stUnitViewpointRecord* allotted = model->FindPartViewpoint(part->rank, code)) {
                         m_scores.AddScore({part->viewpoint, part->score, allotted->fullMarks, code});
@@ -139,11 +142,16 @@ void AchievementCalculator::collectUnitScores(const TallyRange& range) {
                     entry = static_cast<int>(scores.entries.size()) - 1;
                 }
                 _stViewpointScore& e = scores.entries[static_cast<size_t>(entry)];
-                e.present = true;
+                e.present = scored;
+                e.weight = used.weight;
+                if (!scored) {
+                    e.rate = 0.0;
+                    e.level = -1;
+                    continue;
+                }
                 if (absenceFlag) {
                     e.fullMarks += allot.fullMarks;
                 }
-                e.weight = used.weight;
                 e.rate = e.fullMarks > 0 && e.weight != 0 ? e.points * 100.0 / e.fullMarks : 0.0;
                 e.level = LevelOf(e.rate, allot.thresholds);
             }
@@ -168,7 +176,10 @@ void AchievementCalculator::buildUnitResults() {
             int viewpointTotal = 0;
             int weightedPoints = 0;
             int weightedFullMarks = 0;
+            // A unit without a viewpoint in the tallies (not scored yet) has no score to rate.
+            bool rated = false;
             for (const _stViewpointScore& e : scores.entries) {
+                rated = rated || e.present;
                 if (!e.present || e.viewpoint == kKanjiViewpoint || e.viewpoint == kWordsViewpoint) {
                     continue;
                 }
@@ -187,7 +198,7 @@ void AchievementCalculator::buildUnitResults() {
                 used.totalFullMarks = viewpointTotal;
             }
             _stUnitResult result{group.subject, group.term, used.unitCode, -1, -1.0, -1, weightedFullMarks};
-            if (!scores.noScores) {
+            if (!scores.noScores && rated) {
                 result.score = weightedPoints;
                 result.rate = rateOf(weightedPoints, weightedFullMarks);
                 result.level = LevelOf(result.rate, used.thresholds);
@@ -197,7 +208,8 @@ void AchievementCalculator::buildUnitResults() {
     }
 }
 
-// Step 4: the subject's weighted full marks per term and for the year, then the results per subject and term.
+// Step 4: the subject's weighted full marks per term and for the year, then the results per subject and term. The
+// full marks are those of the units with scores: a unit evaluated before its test is scored adds none.
 void AchievementCalculator::buildSubjectTermResults() {
     std::vector<_stSubjectEvalRow>& evals = model->subjectEvals();
     const auto setting = [&](int subject, int term) -> _stSubjectEvalSetting* {
@@ -218,7 +230,7 @@ void AchievementCalculator::buildSubjectTermResults() {
         _stSubjectEvalSetting* year = setting(group.subject, 0);
         term->weightedFullMarks = 0;
         for (const _stUsedUnit& used : group.units) {
-            if (used.counted && (used.scoreInput || used.attitudeInput)) {
+            if (used.counted && used.scoreInput) {
                 term->weightedFullMarks += used.weight * used.totalFullMarks;
                 if (year) {
                     year->weightedFullMarks += used.weight * used.totalFullMarks;

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -21,6 +22,13 @@ struct _stTallyRangeItem {
     int term = 0;
     int subject = 0;
     std::vector<QString> unitCodes;
+    // Those of the units whose test the class has not scored yet (only their attitude is entered): they count for
+    // the attitude only, never in the score tallies.
+    std::vector<QString> unscoredCodes;
+
+    bool IsScored(const QString& unitCode) const {
+        return std::find(unscoredCodes.begin(), unscoredCodes.end(), unitCode) == unscoredCodes.end();
+    }
 };
 using TallyRange = std::vector<_stTallyRangeItem>;
 

@@ -48,8 +48,19 @@ void AchievementCalculator::buildViewpointIndex() {
 }
 
 // Step 7: the viewpoints' weighted full marks per term and year in the model, the pupil's absences by viewpoint,
-// then the results per term.
+// then the results per term. Full marks and absences are those of the units in the score tallies: a unit evaluated
+// before its test is scored has neither.
 void AchievementCalculator::buildViewpointTermResults() {
+    // The pupil's viewpoint of a unit is in the score tallies: the unit counts for the pupil, scored.
+    const auto tallied = [this](const QString& unitCode, int viewpoint) {
+        const int record = m_scores.FindUnitRecord(unitCode);
+        const int entry = m_scores.FindViewpointEntry(record, viewpoint);
+        if (entry < 0) {
+            return false;
+        }
+        const _stUnitScoreRecord& r = m_scores.unitRecords()[static_cast<size_t>(record)];
+        return r.counted && r.entries[static_cast<size_t>(entry)].present;
+    };
     std::vector<_stTermViewpointRow>& rows = model->termViewpoints();
     for (_stTermViewpointRow& row : rows) {
         for (_stTermViewpointSetting& setting : row.settings) {
@@ -70,7 +81,11 @@ void AchievementCalculator::buildViewpointTermResults() {
             }
             const _stUsedUnit& used =
                 model->unitGroups()[static_cast<size_t>(group)].units[static_cast<size_t>(usedIndex)];
-            if (!used.counted || !(used.scoreInput || used.attitudeInput)) {
+            // The settings' full marks are the open class's, whose units the model holds; the absences are the
+            // pupil's, whose class may have scored other units.
+            const bool scored = used.scoreInput;
+            const bool absent = m_scores.ContainsKey(unit.unitCode);
+            if (!used.counted || !(scored || absent)) {
                 continue;
             }
             for (const _stViewpointAllot& allot : unit.viewpoints) {
@@ -83,14 +98,17 @@ void AchievementCalculator::buildViewpointTermResults() {
                     rows[static_cast<size_t>(termRow)].settings[static_cast<size_t>(termEntry)];
                 _stTermViewpointSetting& year =
                     rows[static_cast<size_t>(yearRow)].settings[static_cast<size_t>(yearEntry)];
+                if (absent && tallied(unit.unitCode, allot.viewpoint)) {
+                    m_scores.AddViewpointAbsence(allotRow.subject, allotRow.term, allot.viewpoint);
+                }
+                if (!scored) {
+                    continue;
+                }
                 if (term.weightedFullMarks == -1) {
                     term.weightedFullMarks = 0;
                 }
                 if (year.weightedFullMarks == -1) {
                     year.weightedFullMarks = 0;
-                }
-                if (m_scores.ContainsKey(unit.unitCode)) {
-                    m_scores.AddViewpointAbsence(allotRow.subject, allotRow.term, allot.viewpoint);
                 }
                 term.weightedFullMarks += used.weight * allot.fullMarks;
                 year.weightedFullMarks += used.weight * allot.fullMarks;

@@ -59,11 +59,14 @@ void CClsRepAchievementBean::AddAbsence(int pupilId, const QString& unitCode) {
     }
 }
 
-void CClsRepAchievementBean::AddRangeUnit(const QString& unitCode, int term, int subject) {
+void CClsRepAchievementBean::AddRangeUnit(const QString& unitCode, int term, int subject, bool scored) {
     if (m_tallyRange.empty() || m_tallyRange.back().term != term || m_tallyRange.back().subject != subject) {
-        m_tallyRange.push_back({term, subject, {}});
+        m_tallyRange.push_back({term, subject, {}, {}});
     }
     m_tallyRange.back().unitCodes.push_back(unitCode);
+    if (!scored) {
+        m_tallyRange.back().unscoredCodes.push_back(unitCode);
+    }
 }
 
 // ---- finders

@@ -113,8 +113,9 @@ public:
     // Ignored for a pupil who is not in the bean.
     void AddUnitAttitude(int pupilId, const _SPersonalEvalPerUnit& evaluation);
     void AddAbsence(int pupilId, const QString& unitCode);
-    // Joins the last range item when term and subject match it.
-    void AddRangeUnit(const QString& unitCode, int term, int subject);
+    // Joins the last range item when term and subject match it. A unit the class has no score of yet counts for
+    // the attitude only.
+    void AddRangeUnit(const QString& unitCode, int term, int subject, bool scored = true);
     void ClearTallyRange() { m_tallyRange.clear(); }
 
     // ---- finders: the first match, -1 for none

@@ -22,6 +22,7 @@ struct RangeUnit {
     QString unitCode;
     int term = 0;
     int subject = 0;
+    bool scored = true;
 };
 
 // The class's "class.xml" is the bean's: it opens and holds exactly one class setting of the bean's 組.
@@ -71,13 +72,15 @@ void CDbClassAchievement::LoadScores(int beanIndex) {
         return;
     }
 
-    // The tally range: the units with scores or evaluations entered.
+    // The tally range: the units with scores or evaluations entered. A unit evaluated before its test is scored
+    // counts for the attitude only.
     std::vector<RangeUnit> range;
     for (; c.HasRow(); c.MoveNext()) {
-        if (c.GetBoolAt(kUnitScoreEntered) || c.GetBoolAt(kUnitAttitudeEntered)) {
+        const bool scored = c.GetBoolAt(kUnitScoreEntered);
+        if (scored || c.GetBoolAt(kUnitAttitudeEntered)) {
             range.push_back({c.GetStringAt(kUnitCode).left(kUnitCodeLength),
                              c.GetIntAt(threeTerms ? kUnitThreeTermPeriod : kUnitTwoTermPeriod),
-                             c.GetIntAt(kUnitSubject)});
+                             c.GetIntAt(kUnitSubject), scored});
         }
     }
     bean.ClearTallyRange();
@@ -85,7 +88,7 @@ void CDbClassAchievement::LoadScores(int beanIndex) {
         return std::tie(a.subject, a.term, a.unitCode) < std::tie(b.subject, b.term, b.unitCode);
     });
     for (const RangeUnit& u : range) {
-        bean.AddRangeUnit(u.unitCode, u.term, u.subject);
+        bean.AddRangeUnit(u.unitCode, u.term, u.subject, u.scored);
     }
 
     // The entered scores, by pupil in document order.

@@ -39,6 +39,12 @@ void CRepBaseBean::LoadTerms() {
     for (const classcontext::_stTermInfo& term : terms) {
         AddTerm({term.termCode, term.termName});
     }
+    // A term the class kept from a division it no longer has (3学期 after a change to two halves) would leave the
+    // reports without a term: they start from the first.
+    const int position = m_context.screen().currentTermPosition();
+    if (position < 0 || position >= static_cast<int>(m_terms.size())) {
+        SelectTerm(0);
+    }
 }
 
 void CRepBaseBean::AddTerm(const _stRepTerm& term) {

@@ -36,7 +36,8 @@ public:
     CRepBaseBean(const CRepBaseBean&) = delete;
     CRepBaseBean& operator=(const CRepBaseBean&) = delete;
 
-    // The terms become the context's terms; the current term is the one the header names, else it stays.
+    // The terms become the context's terms; the current term is the one the header names, else it stays, unless it
+    // is no term of the list: then the first is.
     void LoadTerms();
     void AddTerm(const _stRepTerm& term);
     void ClearSubjects();

@@ -17,7 +17,13 @@ int at(const Thresholds& t, size_t i) {
 
 ModelCase& ModelCase::unit(const QString& code, int subject, int term, int weight, std::vector<CaseAllot> allots,
                            Thresholds thresholds, bool counted) {
-    m_units.push_back({code, subject, term, weight, std::move(allots), std::move(thresholds), counted});
+    m_units.push_back({code, subject, term, weight, std::move(allots), std::move(thresholds), counted, true});
+    return *this;
+}
+
+ModelCase& ModelCase::evaluatedUnit(const QString& code, int subject, int term, int weight,
+                                    std::vector<CaseAllot> allots) {
+    m_units.push_back({code, subject, term, weight, std::move(allots), {80, 60, 40, 20}, true, false});
     return *this;
 }
 
@@ -68,7 +74,7 @@ ClassDataModel ModelCase::build(bool absenceFlag) const {
     std::vector<UsedUnitRecord> used;
     for (size_t i = 0; i < m_units.size(); ++i) {
         const Unit& u = m_units[i];
-        used.push_back({u.code, u"単元"_qs + u.code, u"1"_qs, static_cast<int>(i), u.weight, true, true, u.counted,
+        used.push_back({u.code, u"単元"_qs + u.code, u"1"_qs, static_cast<int>(i), u.weight, u.scored, true, u.counted,
                         at(u.thresholds, 0), at(u.thresholds, 1), at(u.thresholds, 2), at(u.thresholds, 3), u.subject,
                         u.term});
     }
@@ -96,9 +102,12 @@ TallyRange ModelCase::range() const {
     });
     for (const Unit& u : units) {
         if (range.empty() || range.back().subject != u.subject || range.back().term != u.term) {
-            range.push_back({u.term, u.subject, {}});
+            range.push_back({u.term, u.subject, {}, {}});
         }
         range.back().unitCodes.push_back(u.code);
+        if (!u.scored) {
+            range.back().unscoredCodes.push_back(u.code);
+        }
     }
     return range;
 }
@@ -117,7 +126,7 @@ CClsRepAchievementBean MakeBean(ClassDataModel& model, const TallyRange& range, 
     bean.SetModel(&model);
     for (const _stTallyRangeItem& item : range) {
         for (const QString& code : item.unitCodes) {
-            bean.AddRangeUnit(code, item.term, item.subject);
+            bean.AddRangeUnit(code, item.term, item.subject, item.IsScored(code));
         }
     }
     for (size_t i = 0; i < pupils.size(); ++i) {

@@ -23,6 +23,8 @@ class ModelCase {
 public:
     ModelCase& unit(const QString& code, int subject, int term, int weight, std::vector<CaseAllot> allots,
                     reports::Thresholds thresholds = {80, 60, 40, 20}, bool counted = true);
+    // A unit whose attitude is evaluated while its test has no score yet (関意態入力フラグ without 得点入力フラグ).
+    ModelCase& evaluatedUnit(const QString& code, int subject, int term, int weight, std::vector<CaseAllot> allots);
     // A setting for the subject in each of the terms (0 the year).
     ModelCase& subjectSetting(int subject, std::vector<int> terms, reports::Thresholds thresholds = {80, 60, 0, 0});
     // A setting for the viewpoint in each of the terms (0 the year).
@@ -43,6 +45,7 @@ private:
         std::vector<CaseAllot> allots;
         reports::Thresholds thresholds;
         bool counted;
+        bool scored = true;
     };
     std::vector<Unit> m_units;
     std::vector<reports::SubjectEvalRecord> m_subjects;
