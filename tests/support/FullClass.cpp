@@ -168,7 +168,18 @@ QString FullClassFileName(int grade, const QString& className) {
     return u"class%1_%2.zip"_qs.arg(grade).arg(className);
 }
 
+namespace {
+
+// The folders alive, in the order they were made: the program points at the newest; when it goes, at the one before.
+std::vector<FullClassFolder*>& liveFolders() {
+    static std::vector<FullClassFolder*> folders;
+    return folders;
+}
+
+}  // namespace
+
 FullClassFolder::FullClassFolder() {
+    liveFolders().push_back(this);
     if (!m_program.isValid()) {
         fail(u"no temporary folder"_qs);
         return;
@@ -212,12 +223,27 @@ FullClassFolder::FullClassFolder() {
 }
 
 FullClassFolder::~FullClassFolder() {
+    std::erase(liveFolders(), this);
+    if (!liveFolders().empty()) {
+        liveFolders().back()->PointTheProgramHere();
+        return;
+    }
     classcontext::InstallClassContextLoaders(nullptr);
     classdata::InstallGradeClassScan({});
     store::resetStoreState();
     platform::fs::overrideProgramFolder({});
     common::runMode() = common::RunMode{};
     common::GetConfig().Load();
+}
+
+void FullClassFolder::PointTheProgramHere() {
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_program.filePath(u"appdata"_qs)));
+    platform::fs::overrideProgramFolder(m_program.path());
+    common::runMode() = common::RunMode{};
+    common::GetConfig().Load();
+    store::resetStoreState();
+    classcontext::InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
+    accounts::InstallGradeClassScan();
 }
 
 QString FullClassFolder::dataFolder() const {

@@ -52,7 +52,8 @@ struct FullClassContents {
 // a year of scores for every part of every used unit, the attitude evaluations per item and per unit, and
 // absences, all in the tables' own layouts, with the units' entry flags set as entering them sets them.
 //
-// While a folder lives, the program folder, the settings and the store point at it; the destructor restores them.
+// While a folder lives, the program folder, the settings and the store point at it; the destructor restores them,
+// to the folder made before it when that one still lives (a test's own folder beside the folder its program shares).
 // Made only after the application object (QCoreApplication at least). Nothing here asserts: a step that fails
 // leaves its reason in lastError(). Tests and benchmarks alike use it.
 class FullClassFolder {
@@ -83,6 +84,8 @@ public:
 
 private:
     bool fail(const QString& why);
+    // The program folder, the settings, the store and the class loaders on this folder again.
+    void PointTheProgramHere();
 
     QTemporaryDir m_program;
     bool m_ready = false;
