@@ -16,6 +16,7 @@
 #include "platform/xml/XPathText.h"
 #include "settings/CTestSettings.h"
 #include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
@@ -33,6 +34,7 @@ namespace tests {
 namespace {
 
 const QString kClassXml = u"class.xml"_qs;
+constexpr int kJapanese = 10;  // 国語
 
 // A small generator of our own, so that a seed gives the same class with every standard library.
 class SplitMix {
@@ -152,6 +154,35 @@ const QString kScoreTable = u"単元別得点"_qs;
 const QString kAbsenceTable = u"単元別出欠"_qs;
 const QString kAttitudeItemTable = u"単元別関意態"_qs;
 const QString kAttitudeTotalTable = u"単元別関意態総評価"_qs;
+
+// In 国語 the score screens store 言語 with its parts 漢字 and 言葉 whichever of them the teacher enters: 言語 is the
+// parts' sum, a part not entered counting 0, and not entered when neither part is. A unit without parts keeps its
+// 言語 as entered.
+void KeepLanguageTheSumOfItsParts(const Unit& unit, std::vector<int>& scores) {
+    if (unit.subject != kJapanese) {
+        return;
+    }
+    std::optional<size_t> language;
+    std::vector<size_t> parts;
+    for (size_t i = 0; i < unit.parts.size(); ++i) {
+        const int viewpoint = unit.parts[i].viewpoint;
+        if (viewpoint == store::classxml::kLanguageViewpoint) {
+            language = i;
+        } else if (viewpoint == store::classxml::kKanjiViewpoint || viewpoint == store::classxml::kWordsViewpoint) {
+            parts.push_back(i);
+        }
+    }
+    if (!language || parts.empty()) {
+        return;
+    }
+    int sum = -1;
+    for (const size_t part : parts) {
+        if (scores[part] >= 0) {
+            sum = std::max(sum, 0) + scores[part];
+        }
+    }
+    scores[*language] = sum;
+}
 
 // A mark near the pupil's level: A, B, C and, with five steps, D and E.
 QString markFor(int level, SplitMix& random, classdata::EvaluationSteps steps) {
@@ -363,18 +394,26 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
                 continue;
             }
             const int level = std::clamp(ability + random.below(31) - 15, 0, 99);
+            std::vector<int> scores;
             for (const ScoredViewpoint& part : unit.parts) {
                 int score = -1;
                 if (!random.percent(options.missingScorePercent)) {
                     const int share = std::clamp(level + random.below(21) - 10, 0, 100);
                     score = std::min(part.fullMarks, (part.fullMarks * share + 50) / 100);
-                    scored.insert(unit.code);
                 }
+                scores.push_back(score);
+            }
+            KeepLanguageTheSumOfItsParts(unit, scores);
+            if (std::any_of(scores.begin(), scores.end(), [](int score) { return score >= 0; })) {
+                scored.insert(unit.code);
+            }
+            for (size_t i = 0; i < unit.parts.size(); ++i) {
+                const ScoredViewpoint& part = unit.parts[i];
                 rows[kScoreTable].push_back(keyed({{u"児童管理番号"_qs, id},
                                                    {u"単元コード"_qs, unit.code},
                                                    {u"観点コード"_qs, n(part.viewpoint)},
                                                    {u"ランク"_qs, n(part.rank)},
-                                                   {u"得点"_qs, n(score)},
+                                                   {u"得点"_qs, n(scores[i])},
                                                    {u"教科コード"_qs, subject}},
                                                   {}));
             }
