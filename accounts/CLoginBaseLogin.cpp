@@ -21,6 +21,7 @@
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Prompts.h"
 #include "settings/LanguagePartThresholds.h"
+#include "settings/ReviewPrintThresholds.h"
 #include "store/Backups.h"
 #include "store/MyXmlRWApp.h"
 
@@ -98,12 +99,15 @@ bool CLoginBase::OpenSelectedClass(const _stClassInfo& record) {
     }
     classcontext::CClassContext& context = frame->ClassContext();
     const common::CConfig& config = common::GetConfig();
-    // A class made with earlier masters gets 国語's 言葉 and 漢字 thresholds at its teacher's login; the reports
-    // need them.
+    // A class made with earlier masters gets 国語's 言葉 and 漢字 thresholds and the review prints' term-end rows at
+    // its teacher's login; the reports need them.
     const bool ownClass = !config.adminMode() && !config.specialTeacherMode() && !IsExternalWork();
     if (ownClass && !settings::RepairLanguagePartThresholds(record.archivePath)) {
         // The save has told the user and left the class as it is stored: it opens all the same, and the next login
         // tries again.
+    }
+    if (ownClass && !settings::RepairReviewPrintThresholds(record.archivePath)) {
+        // As above.
     }
     context.SetArchivePath(record.archivePath);
     context.SetExternalWork(IsExternalWork());

@@ -96,12 +96,7 @@ bool CEvlRangeDlgBase::onInitDialog() {
         }
     }
 
-    const evaluation::_stGuideLevel level = m_manager.GetLevel(m_levels);
-    m_values = {level.minimum2, level.minimum3};
-    if (m_inputs.size() > m_values.size()) {
-        m_values.insert(m_values.end(), {level.minimum4, level.minimum5});
-    }
-    ShowThresholds();
+    showStoredThresholds();
 
     const bool locked = thresholdsLocked(m_manager.classContext());
     for (QLineEdit* edit : m_inputs) {
@@ -109,6 +104,15 @@ bool CEvlRangeDlgBase::onInitDialog() {
     }
     enableItem(kRecalculateButton, !locked);
     return true;
+}
+
+void CEvlRangeDlgBase::showStoredThresholds() {
+    const evaluation::_stGuideLevel level = m_manager.GetLevel(m_levels);
+    m_values = {level.minimum2, level.minimum3};
+    if (m_inputs.size() > m_values.size()) {
+        m_values.insert(m_values.end(), {level.minimum4, level.minimum5});
+    }
+    ShowThresholds();
 }
 
 bool CEvlRangeDlgBase::EnableControls(bool enable) {
@@ -166,9 +170,10 @@ void CEvlRangeDlgBase::OnRecalculate() {
     const bool cleared = m_manager.ClearGrades();
     const bool recorded = m_owner.UpdateGrades(m_owner.CurrentLevels());
     // The thresholds, the selection and the removed grades reach the archive together, now, or none of them stays in
-    // the class: a refused write is told and nothing is saved. The thresholds stay in the edits for another try; the
-    // sheet grades on the class's own again.
+    // the class: a refused write is told and nothing is saved. The sheet grades on the class's own thresholds again,
+    // and the panel shows those, not the refused ones.
     if (!m_manager.SaveClassDocument(cleared && recorded)) {
+        showStoredThresholds();
         m_owner.ThresholdsRefused();
     }
 }

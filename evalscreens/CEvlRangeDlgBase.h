@@ -59,6 +59,9 @@ protected:
     virtual std::vector<int> mirrorIds() const;
 
 private:
+    // The class's minimums of the panel's level count, shown in the edits.
+    void showStoredThresholds();
+
     double m_maximum;
     int m_levels;
     GradeThresholdOwner& m_owner;

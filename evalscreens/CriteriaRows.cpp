@@ -93,6 +93,19 @@ QString anyOf(const QString& field, const std::set<QString>& values, bool attrib
     return u'[' + terms.join(u" or "_qs) + u']';
 }
 
+// The subject whose viewpoint kinds name a subject's viewpoints: the review prints ＜形成プリント＞ of 国語 (15) and
+// 算数 (35) have none of their own.
+int kindSubjectOf(int subjectCode) {
+    constexpr int kJapaneseReview = 15;
+    constexpr int kArithmeticReview = 35;
+    constexpr int kJapanese = 10;
+    constexpr int kArithmetic = 30;
+    if (subjectCode == kJapaneseReview) {
+        return kJapanese;
+    }
+    return subjectCode == kArithmeticReview ? kArithmetic : subjectCode;
+}
+
 // A period of the class's term division: the year, or one of its terms.
 bool isClassPeriod(const classcontext::CClassContext& context, int code) {
     const auto& terms = context.screen().fullTerms;
@@ -143,7 +156,7 @@ bool loadGroups(const classcontext::CClassContext& context, int subjectCode, Sub
     for (; cursor.HasRow(); cursor.MoveNext()) {
         used.insert(cursor.GetInt(cx::kViewpointCodeField));
     }
-    if (!cursor.Select(cx::kViewpointKindTable, fieldCondition(cx::kSubjectCodeField, subjectCode))) {
+    if (!cursor.Select(cx::kViewpointKindTable, fieldCondition(cx::kSubjectCodeField, kindSubjectOf(subjectCode)))) {
         return false;
     }
     cursor.Sort({cx::kRankField});

@@ -612,7 +612,6 @@ bool CUnitSetting::SaveUnits() {
         if (m_model.opinionUpdatePending() &&
             UpdateStandardSentences(*ctx, m_model.subject(), m_model.replacedCodes())) {
             m_model.SetOpinionUpdatePending(false);
-            m_model.ClearReplaced();
         }
         m_model.DropDeletions();
         progress(kProgressReload);
@@ -735,7 +734,7 @@ void CUnitSetting::UpdateUnits() {
         case UnitUpdateOutcome::Unchanged:
             progress(0, QString());
             platform::ui::messageBox(this, ctx->GetSubjectName(m_model.subject()) + textOf(kUpToDate),
-                                     common::productTitle(), MessageIcon::Information);
+                                     textOf(kUpdateCaption), MessageIcon::Exclamation);
             return;
         case UnitUpdateOutcome::TooManyUnits:
             progress(0, QString());

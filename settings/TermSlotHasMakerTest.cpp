@@ -7,30 +7,30 @@ namespace settings {
 
 namespace {
 
-constexpr int kTwoTermFirst = 4;
-constexpr int kTwoTermLast = 5;
+constexpr int kFirstHalfSlot = 4;
+constexpr int kSecondHalfSlot = 5;
 constexpr int kThreeTermLast = 3;
 using store::classxml::kTwoTerms;
 
 bool isTwoTermSlot(int termCode) {
-    return termCode >= kTwoTermFirst && termCode <= kTwoTermLast;
+    return termCode >= kFirstHalfSlot && termCode <= kSecondHalfSlot;
 }
 
 // The testSlots of the other term system that cover the term, in the order they are tried.
 std::vector<int> coveringSlots(bool twoTerms, int term) {
     if (twoTerms) {
-        if (term == kTwoTermFirst) {
+        if (term == kFirstHalfSlot) {
             return {1, 2};
         }
-        return term == kTwoTermLast ? std::vector<int>{2, 3} : std::vector<int>{};
+        return term == kSecondHalfSlot ? std::vector<int>{2, 3} : std::vector<int>{};
     }
     switch (term) {
         case 1:
-            return {kTwoTermFirst};
+            return {kFirstHalfSlot};
         case 2:
-            return {kTwoTermFirst, kTwoTermLast};
+            return {kFirstHalfSlot, kSecondHalfSlot};
         case kThreeTermLast:
-            return {kTwoTermLast};
+            return {kSecondHalfSlot};
         default:
             return {};
     }

@@ -48,13 +48,8 @@ void keyField(XmlTableCursor& cursor, const QString& field, const QString& value
 void updateUnitSentences(XmlTableCursor& cls, const classcontext::CClassContext& context, int subjectCode,
                          const QStringList& replaced) {
     const classcontext::_stClassSetting& setting = context.screen().classSetting;
-    if (!replaced.isEmpty()) {
-        if (!cls.DeleteRows(kUnitSentenceTable, AnyOfCondition(kUnitCodeField, replaced))) {
-            throw store::CExceptionAppDb{};
-        }
-    }
-    // The subject's units without sentences, by base code.
-    std::multimap<QString, QString> unitsOfBase;
+    // The subject's units that take the master's sentences of their base unit: those whose sentences the edits
+    // replaced and those without any.
     std::vector<std::pair<QString, QString>> units;
     if (!cls.Select(kUnitTable, attributeCondition(kSubjectCodeField, subjectCode), true)) {
         throw store::CExceptionAppDb{};
@@ -63,9 +58,11 @@ void updateUnitSentences(XmlTableCursor& cls, const classcontext::CClassContext&
         units.emplace_back(cls.GetStringAt(store::classxml::kUnitCodeAt),
                            cls.GetStringAt(store::classxml::kUnitBaseCodeAt));
     }
+    std::multimap<QString, QString> unitsOfBase;
     QStringList bases;
     for (const auto& [code, base] : units) {
-        if (!base.isEmpty() && !cls.Exists(kUnitSentenceTable, attributeCondition(kUnitCodeField, code))) {
+        if (!base.isEmpty() &&
+            (replaced.contains(code) || !cls.Exists(kUnitSentenceTable, attributeCondition(kUnitCodeField, code)))) {
             unitsOfBase.emplace(base, code);
             if (!bases.contains(base)) {
                 bases << base;
@@ -81,6 +78,7 @@ void updateUnitSentences(XmlTableCursor& cls, const classcontext::CClassContext&
     if (!master.Select(table, u'/' + table + AnyOfCondition(kUnitCodeField, bases), true)) {
         throw store::CExceptionAppDb{};
     }
+    QStringList refilled;
     for (; master.HasRow(); master.MoveNext()) {
         const auto [first, last] = unitsOfBase.equal_range(master.GetStringAt(0));
         for (auto it = first; it != last; ++it) {
@@ -92,9 +90,23 @@ void updateUnitSentences(XmlTableCursor& cls, const classcontext::CClassContext&
             }
             cls.AddField(kSentenceField, master.GetStringAt(4));
             cls.AddRow();
+            if (!refilled.contains(it->second)) {
+                refilled << it->second;
+            }
         }
     }
-    if (!cls.InsertRows({}, {}, kUnitSentenceTable)) {
+    // A replaced unit's sentences go only when the master gives it new ones: the teacher's own sentences of a unit
+    // the masters do not know, or of a unit the save does not hold, stay.
+    QStringList renewed;
+    for (const QString& code : refilled) {
+        if (replaced.contains(code)) {
+            renewed << code;
+        }
+    }
+    if (!renewed.isEmpty() && !cls.DeleteRows(kUnitSentenceTable, AnyOfCondition(kUnitCodeField, renewed))) {
+        throw store::CExceptionAppDb{};
+    }
+    if (!refilled.isEmpty() && !cls.InsertRows({}, {}, kUnitSentenceTable)) {
         throw store::CExceptionAppDb{};
     }
 }

@@ -16,10 +16,11 @@ class XmlTableCursor;
 
 namespace settings {
 
-// After a subject's units were reset or updated from the masters and saved: the standard unit sentences
-// (標準単元所見文) of the replaced units go, every unit of the subject without sentences takes the master's for its
-// base unit, and the standard term-end sentences (標準期末所見文) of the subject's tests are completed (an empty
-// sentence takes the master's, a missing one is added). "class.xml" is saved once at the end; true when saved. Not
+// After a subject's units were reset or updated from the masters and saved: every unit of the subject that the
+// edits replaced or that has no standard unit sentences (標準単元所見文) takes the master's for its base unit (a
+// replaced unit's own sentences go only when the master gives new ones), and the standard term-end sentences
+// (標準期末所見文) of the subject's tests are completed (an empty sentence takes the master's, a missing one is
+// added). "class.xml" is saved once at the end; true when saved. Not
 // saved, nothing of it stays in the loaded document. Throws store::CExceptionAppDb when the class or a master cannot
 // be read or the class not written.
 [[nodiscard]] bool UpdateStandardSentences(const classcontext::CClassContext& context, int subjectCode,

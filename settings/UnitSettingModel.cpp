@@ -123,6 +123,7 @@ void UnitSettingModel::Load(const classcontext::CClassContext& context, int subj
     m_units.clear();
     m_lists.clear();
     m_newUnits.clear();
+    DropDeletions();
     m_serials.clear();
     for (const int term : Terms()) {
         classcontext::CUnitList::Units units;

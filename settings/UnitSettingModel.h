@@ -54,10 +54,15 @@ public:
     void SetKinds(std::vector<_stViewpointKind> kinds) { m_kinds = std::move(kinds); }
     void SetEditable(bool on) { m_editable = on; }
 
-    // The subject's units of the class's terms, in term order, and their criteria rows from the context.
+    // The subject's units of the class's terms, in term order, and their criteria rows from the context. The edits of
+    // the units shown before go, and with them their deletions and replaced codes.
     void Load(const classcontext::CClassContext& context, int subjectCode);
-    // Forgets the unsaved deletions (取消, or the answer No to a save prompt).
-    void DropDeletions() { m_deleted.clear(); }
+    // Forgets the unsaved deletions and replacements (取消, the answer No to a save prompt, or a save that wrote them):
+    // they belong to the edits and live no longer than these.
+    void DropDeletions() {
+        m_deleted.clear();
+        m_replaced.clear();
+    }
 
     // ---- units
     // The new unit's index; nullopt at the limit of units.
@@ -107,9 +112,9 @@ public:
     std::vector<UnitViewpointList>& lists() { return m_lists; }
     const std::vector<UnitViewpointList>& lists() const { return m_lists; }
     const QStringList& deletedCodes() const { return m_deleted; }
-    // The codes whose standard unit sentences the opinion update replaces.
+    // The codes of the edits whose standard unit sentences the opinion update of the next save takes again from the
+    // masters.
     const QStringList& replacedCodes() const { return m_replaced; }
-    void ClearReplaced() { m_replaced.clear(); }
     const std::set<int>& serials() const { return m_serials; }
     bool opinionUpdatePending() const { return m_opinionPending; }
     void SetOpinionUpdatePending(bool on) { m_opinionPending = on; }

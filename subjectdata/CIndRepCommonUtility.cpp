@@ -21,22 +21,36 @@ ComboChoice CIndRepCommonUtility::ListSubjects() {
         }
     }
     const int listed = static_cast<int>(choice.items.size());
-    classcontext::ClassScreenSettings& screen = m_context.screen();
-    int index = m_context.GetButtonOfSubjectAt(screen.currentSubjectPosition());
-    if (index < 0 || index >= listed) {
-        index = 0;
+    // The current subject is found by its code: the list leaves out subjects that have a place among the class's
+    // subjects (those with self-made tests only), so no place or button number leads to it.
+    const classcontext::ClassScreenSettings& screen = m_context.screen();
+    const auto& subjects = screen.classSubjects;
+    const int position = screen.currentSubjectPosition();
+    const int current = position >= 0 && position < static_cast<int>(subjects.size())
+                            ? subjects[static_cast<size_t>(position)].subjectCode
+                            : -1;
+    int index = 0;
+    for (int i = 0; i < listed; ++i) {
+        if (GetSubjectCode(i) == current) {
+            index = i;
+            break;
+        }
     }
-    screen.setCurrentSubjectPosition(index);
-    screen.currentSubjectCode = GetSubjectCode(index);
+    makeCurrent(GetSubjectCode(index));
     choice.current = listed > 0 ? index : -1;
     return choice;
 }
 
 void CIndRepCommonUtility::SelectSubject(int index) {
-    classcontext::ClassScreenSettings& screen = m_context.screen();
-    screen.setCurrentSubjectPosition(index);
-    screen.values.SetNumber(classcontext::kRowCurrentUnitIndex, 0);
-    screen.currentSubjectCode = GetSubjectCode(index);
+    m_context.screen().values.SetNumber(classcontext::kRowCurrentUnitIndex, 0);
+    makeCurrent(GetSubjectCode(index));
+}
+
+// The class's current subject, by its place among the class's subjects as every screen reads it.
+void CIndRepCommonUtility::makeCurrent(int subjectCode) {
+    if (!m_context.SelectSubject(subjectCode)) {
+        m_context.screen().currentSubjectCode = -1;
+    }
 }
 
 // The list leaves subjects out that have buttons, so a place in it is counted over the listed subjects only.

@@ -53,6 +53,7 @@ public:
 
 private:
     ComboChoice listUnits(bool termOnly);
+    void makeCurrent(int subjectCode);
 
     classcontext::CClassContext& m_context;
 };

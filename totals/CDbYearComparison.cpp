@@ -183,6 +183,7 @@ void CDbYearComparison::loadSubjectTables() {
             for (YearItem& item : t->items) {
                 if (item.code == code) {
                     item.name = c.GetString(classxml::kViewpointNameField).left(classxml::kViewpointNameLength);
+                    item.listed = true;
                 }
             }
         }

@@ -62,10 +62,12 @@ std::vector<size_t> CReportYearComparisonPerformanceTransition::shownItems(size_
         return items;
     }
     const YearSubjectTable& table = m_data->subjectTables()[subject];
+    // A row per viewpoint of the class: a stored mark of a viewpoint the class no longer has gets no row of its own,
+    // and no other viewpoint's row either; every mark stays on the row of its code.
     for (size_t i = 0; i + 1 < table.items.size(); ++i) {
         const int code = table.items[i].code;
         const bool hidden = m_merge ? code == kKanjiViewpoint || code == kWordsViewpoint : code == kLanguageViewpoint;
-        if (!hidden) {
+        if (!hidden && table.items[i].listed) {
             items.push_back(i);
         }
     }

@@ -53,10 +53,12 @@ struct LastYearPupil {
 // Last year's pupils of one grade by 経年生徒ID.
 using LastYearGrade = std::map<int, LastYearPupil>;
 
-// One item of a subject's table: a viewpoint, or the 評定 (code yearcomparison::kRatingItemCode).
+// One item of a subject's table: a viewpoint, or the 評定 (code yearcomparison::kRatingItemCode). Every stored year
+// keeps a mark for each of the fixed viewpoints; those the class's 観点種類 no longer lists have no name.
 struct YearItem {
     int code = 0;
     QString name;
+    bool listed = false;  // a viewpoint of the class's 観点種類 that some grade uses
 };
 // A subject of the comparison with the items a class of any grade shows for it.
 struct YearSubjectTable {

@@ -1,6 +1,7 @@
 #include "controls/grid/CExGrid.h"
 #include "controls/grid/GridMessages.h"
 #include "controls/grid/GridTexts.h"
+#include "platform/ui/WheelTurn.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -229,8 +230,12 @@ void CExGrid::onRightButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) {
 }
 
 void CExGrid::wheelEvent(QWheelEvent* event) {
-    const QPoint angle = event->angleDelta();
-    const int delta = angle.y() != 0 ? angle.y() : angle.x();
+    const int delta = platform::ui::WheelTurn(*event);
+    if (delta == 0) {
+        // A touchpad's begin or end of a gesture: nothing to scroll.
+        event->accept();
+        return;
+    }
     int code = kScrollLineBack;
     if (delta < -kWheelPageDelta) {
         code = kScrollPageForward;

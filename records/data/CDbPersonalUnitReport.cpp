@@ -422,7 +422,8 @@ int CDbPersonalUnitReport::LoadShownPupil(const CDbPersonalUnitReport* first, in
 
 int CDbPersonalUnitReport::LoadRangePupil(const CDbPersonalUnitReport* first, int period, int pupilId) {
     CopyReferenceValues(first);
-    if (scoresLoaded && first) {
+    // Opinions forgotten since (an opinion editor closed) are read again, though the scores are kept.
+    if (scoresLoaded && opinionsLoaded && first) {
         return 1;
     }
     if (!context() || !BeginLoad()) {
@@ -430,7 +431,9 @@ int CDbPersonalUnitReport::LoadRangePupil(const CDbPersonalUnitReport* first, in
     }
     const bool batch = m_batch;
     SetBatch(true);
-    LoadScores(period, pupilId);
+    if (!scoresLoaded || !first) {
+        LoadScores(period, pupilId);
+    }
     LoadOpinions(period, pupilId);
     SetBatch(batch);
     scoresLoaded = opinionsLoaded = true;

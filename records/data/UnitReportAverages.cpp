@@ -61,6 +61,10 @@ int CDbPersonalUnitReport::SelectAverageData(int period) {
     subjectdata::CachedUnitPointEvals points;
     subjectdata::LoadCachedUnitPointEvals(ctx, archivePath(), points, period);
     for (const subjectdata::_stCacheUnitPointEval* p : points) {
+        // 言語 is 漢字 + 言葉 again: its full marks and expected score would count them twice.
+        if (p->viewpointCode == kLanguageViewpoint) {
+            continue;
+        }
         auto& [full, expected] = sums[p->unitCode];
         full += std::max(0, p->fullMarks);
         expected += std::max(0, p->expectedScore);
@@ -169,7 +173,9 @@ void CDbPersonalUnitReport::selectSubjectRatesByTotals(int period) {
     subjectdata::CachedUnitPointEvals points;
     subjectdata::LoadCachedUnitPointEvals(ctx, archivePath(), points, period);
     for (const subjectdata::_stCacheUnitPointEval* p : points) {
-        fullMarks[p->unitCode] += std::max(0, p->fullMarks);
+        if (p->viewpointCode != kLanguageViewpoint) {
+            fullMarks[p->unitCode] += std::max(0, p->fullMarks);
+        }
     }
     const std::set<std::pair<int, QString>> absent = absences(cursor());
     subjectdata::CachedUnitScores scores;
@@ -229,7 +235,7 @@ void CDbPersonalUnitReport::selectSubjectRatesByPupils(int period) {
     subjectdata::CachedUnitPointEvals points;
     subjectdata::LoadCachedUnitPointEvals(ctx, archivePath(), points, period);
     for (const subjectdata::_stCacheUnitPointEval* p : points) {
-        if (p->scoresEntered) {
+        if (p->scoresEntered && p->viewpointCode != kLanguageViewpoint) {
             fullMarks.emplace(std::tuple{p->unitCode, p->viewpointCode, p->rank}, std::max(0, p->fullMarks));
         }
     }

@@ -126,8 +126,8 @@ bool IsAttitudeViewpoint(int viewpointCode, const QString& name) {
     return name == u"関意態"_qs;
 }
 
-QString ViewpointMarkOf(const _stTermEndPointRecord& record, int rate, bool threeLevels) {
-    if (!record.stored || rate == -1) {
+QString ViewpointMarkOf(const _stTermEndPointRecord& record, int rate, bool threeLevels, bool attitude) {
+    if (!record.stored || rate == -1 || attitude) {
         return pointsheet::IsMarkLetter(record.mark) ? record.mark : QString();
     }
     if (record.thresholdA < 0 || record.thresholdB < 0 || record.thresholdC < 0) {
@@ -439,9 +439,10 @@ int CReportIndPersonalPoint::SetupBody() {
     return 0;
 }
 
-void CReportIndPersonalPoint::putMark(const _stTermEndPointRecord& record, int rate, int column, int row) {
+void CReportIndPersonalPoint::putMark(const _stTermEndPointRecord& record, int rate, bool attitude, int column,
+                                      int row) {
     const bool threeLevels = classdata::ClassEvaluationSteps(context()) == classdata::EvaluationSteps::Three;
-    const QString mark = ViewpointMarkOf(record, rate, threeLevels);
+    const QString mark = ViewpointMarkOf(record, rate, threeLevels, attitude);
     if (mark.isEmpty()) {
         return;
     }
@@ -503,7 +504,7 @@ void CReportIndPersonalPoint::putYearBlock(const SubjectRows& rows, int& graphId
             if (!record) {
                 continue;
             }
-            putMark(*record, rate, c + 2, row);
+            putMark(*record, rate, attitude, c + 2, row);
             PutCellWithOffsets(opinion, c < t ? QString() : record->opinion, opinionColumn, row,
                                pointsheet::kOpinionIndent, 0);
             if (c == t) {
@@ -542,7 +543,7 @@ void CReportIndPersonalPoint::putTermBlock(const SubjectRows& rows, int& graphId
             PutCellWithOffsets(opinion, QString(), 6, row, pointsheet::kOpinionIndent, 0);
         } else if (const _stTermEndPointRecord* record =
                        pointsheet::FindRecord(block.marks[static_cast<size_t>(p)], v->viewpointCode)) {
-            putMark(*record, rate, 5, row);
+            putMark(*record, rate, attitude, 5, row);
             PutCellWithOffsets(opinion, record->opinion, 6, row, pointsheet::kOpinionIndent, 0);
         }
         PutCell(pointsheet::kViewpointName, v->viewpointName, 3, row);

@@ -15,8 +15,10 @@ struct _stTermEndPointRecord;
 bool IsAttitudeViewpoint(int viewpointCode, const QString& name);
 // The mark a viewpoint diagnosis shows for a record: a computed record (or one without a rate) keeps its own mark;
 // a stored record with a rate is marked against its thresholds on the class's ladder (three levels stop at C).
+// The attitude viewpoint always keeps the computed mark: it comes from the units' letter marks, while its rate is
+// the mean of the numeric marks, so the rate would give another mark than every other sheet prints.
 // Empty when there is no mark to show (a stored record without thresholds).
-QString ViewpointMarkOf(const _stTermEndPointRecord& record, int rate, bool threeLevels);
+QString ViewpointMarkOf(const _stTermEndPointRecord& record, int rate, bool threeLevels, bool attitude);
 
 // "観点別個人診断表" of one pupil: per chosen subject its viewpoints with the marks of every period (the whole year,
 // landscape) or of one term (portrait), the rate, the term-end opinion and a radar chart per period, then a legend.
@@ -56,7 +58,7 @@ private:
     int lastRow() const;
     void putYearBlock(const SubjectRows& rows, int& graphId);
     void putTermBlock(const SubjectRows& rows, int& graphId);
-    void putMark(const _stTermEndPointRecord& record, int rate, int column, int row);
+    void putMark(const _stTermEndPointRecord& record, int rate, bool attitude, int column, int row);
     void addRadar(const _stPointReportSubject& block, int periodColumn, int column, int row, int graphId);
     void putLegend();
 

@@ -2,6 +2,7 @@
 // dragging the paper, resizing and the status bar notice.
 #include "controls/CExStatusBar.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/WheelTurn.h"
 #include "reports/book/ReportTexts.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/PrintLayout.h"
@@ -186,8 +187,10 @@ void CExReport::OnMouseWheel(int delta, Qt::KeyboardModifiers modifiers) {
 }
 
 void CExReport::wheelEvent(QWheelEvent* event) {
-    const QPoint angle = event->angleDelta();
-    OnMouseWheel(angle.y() != 0 ? angle.y() : angle.x(), event->modifiers());
+    // A turn of nothing (a touchpad's begin or end of a gesture) would count as one towards the user.
+    if (const int turn = platform::ui::WheelTurn(*event); turn != 0) {
+        OnMouseWheel(turn, event->modifiers());
+    }
     event->accept();
 }
 

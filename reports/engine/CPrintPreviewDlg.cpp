@@ -201,6 +201,9 @@ int CPrintPreviewDlg::SetReport(CReportBook* book, ReportOwner* notify, int left
 
     m_previewZoom = 100;
     m_printZoom = 100;
+    // The date the report asks for is shown checked; its band counts in the margins, the fit and the split into
+    // sheets from the start, whatever the last preview of this book left.
+    book->printDateNow = book->printDate;
     m_report->AttachBook(book);
     m_report->SetDimmed(false);
     m_report->SetCurrentPage(book->currentPage, true);
@@ -278,7 +281,6 @@ int CPrintPreviewDlg::SetReport(CReportBook* book, ReportOwner* notify, int left
         check->setEnabled(book->printDate);
         check->setChecked(book->printDate);
     }
-    book->printDateNow = book->printDate;
     m_report->Refresh();
     return 1;
 }
@@ -318,6 +320,10 @@ void CPrintPreviewDlg::ReportOwnerGone(ReportOwner& owner) {
     }
     m_notify = nullptr;
     m_book = nullptr;
+    // The seal screen ends its seal mode when it hears that the preview closed; gone, it never hears it, and the
+    // next report would print with seal frames taken off and put into its cells.
+    m_sealMode = false;
+    m_sealCount = 0;
     if (m_report) {
         m_report->AttachBook(nullptr);
     }

@@ -134,6 +134,8 @@ private:
     bool onSpin(int id, int delta);
     void previewZoomStep();
     void printZoomStep();
+    // The place in the output page list of the page on show.
+    int outputPositionShown() const;
     void statusStep();
     void showStatus(int pagination);
     void writeSheetCount();

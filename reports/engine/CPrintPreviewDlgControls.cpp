@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QSlider>
 
+#include <algorithm>
+
 namespace reports {
 
 using namespace preview;
@@ -212,9 +214,24 @@ void CPrintPreviewDlg::previewZoomStep() {
     m_appliedPreviewZoom = m_previewZoom;
 }
 
+int CPrintPreviewDlg::outputPositionShown() const {
+    const int position = m_currentSheet / std::max(sheetsPerPage(), 1);
+    if (!m_book || !m_report) {
+        return position;
+    }
+    // A page or printer set-up has split the pages anew before this runs: the sheet number no longer tells the
+    // page on show, the control does.
+    const std::vector<int>& pages = m_book->outputPages;
+    const int shown = m_report->currentPage();
+    if (position < static_cast<int>(pages.size()) && pages[static_cast<size_t>(position)] == shown) {
+        return position;
+    }
+    const auto at = std::find(pages.begin(), pages.end(), shown);
+    return at != pages.end() ? static_cast<int>(at - pages.begin()) : position;
+}
+
 void CPrintPreviewDlg::printZoomStep() {
-    const int perPage = std::max(sheetsPerPage(), 1);
-    const int outputPosition = m_currentSheet / perPage;
+    const int outputPosition = outputPositionShown();
     if (m_printTrack) {
         m_printTrack->setValue(m_printZoom);
     }
@@ -238,6 +255,8 @@ void CPrintPreviewDlg::printZoomStep() {
     setItemText(kSheetEdit, QString::number(m_currentSheet + 1));
     m_writing = false;
     m_appliedPrintZoom = m_printZoom;
+    // The sheets are split anew: the checked range is taken again over them once they are counted.
+    m_rangeUpdate = true;
 }
 
 void CPrintPreviewDlg::statusStep() {
@@ -302,7 +321,8 @@ void CPrintPreviewDlg::onPrintModeChanged() {
         return;
     }
     if (m_report->LacksPageBreaks()) {
-        m_printZoomMax = std::clamp(m_report->CalcFitZoom(kFitPrinter, m_option), preview::kMinimumZoom, m_printZoomLimit);
+        m_printZoomMax =
+            std::clamp(m_report->CalcFitZoom(kFitPrinter, m_option), preview::kMinimumZoom, m_printZoomLimit);
         if (m_printTrack) {
             m_printTrack->setRange(preview::kMinimumZoom, m_printZoomMax);
         }
@@ -459,6 +479,9 @@ void CPrintPreviewDlg::onPrintDate() {
     }
     m_book->printDateNow = radioChecked(kPrintDateCheck);
     m_report->Refresh();
+    // The date's band takes room from every sheet: the fit and the split into sheets are made again.
+    m_appliedPrintZoom = -1;
+    onPrintModeChanged();
 }
 
 }  // namespace reports

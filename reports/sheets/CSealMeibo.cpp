@@ -393,6 +393,11 @@ void CSealMeibo::OnPrintPreview() {
     if (frame && frame->mainView()) {
         frame->mainView()->ShowPrintPreview(true, m_definition->book(), this, kPreviewZoomMode);
     }
+    // A refused preview (no printer) never closes, so this screen would never end the seal mode: the next report
+    // would print with frames taken off its cells.
+    if (preview && preview->isHidden()) {
+        preview->SetSealMode(false);
+    }
 }
 
 int CSealMeibo::BuildReportPage(int page) {

@@ -28,7 +28,8 @@ def _grade_flags(grades):
     return [(name, _flag(g in grades)) for name, g in zip(GRADE_FLAGS, GRADES)]
 
 
-# The subjects that have term-end viewpoints and criteria (not the review prints, not 道徳).
+# The subjects evaluated with viewpoints of the record (not the review prints, not 道徳); the review prints get
+# term-end results only (_term_end_rows).
 def _evaluated_subjects(grade):
     return [s for s in grade_subjects(grade) if s not in (15, 35)]
 
@@ -42,6 +43,22 @@ def _term_end_viewpoints(subject):
     """A subject's viewpoints that get term-end results: in 国語 言語 and also its parts 言葉 and 漢字, which the
     class reports show when a class does not merge them."""
     return viewpoints_of(subject)
+
+
+def _review_viewpoints(tests, grade, subject):
+    """The viewpoints the units of a review print (15, 35) of the grade carry, in the order of 観点種類: the review
+    prints have no attitude viewpoint, and 国語's carry 言語 without its parts."""
+    used = {a.viewpoint.code for t in tests if t.grade == grade and t.subject == subject
+            for tu in t.units for a in tu.viewpoints}
+    return [v for v in VIEWPOINTS if v.code in used]
+
+
+def _term_end_rows(tests, grade):
+    """(subject, viewpoints) of the grade's term-end results: the evaluated subjects, then the review prints, whose
+    per-viewpoint and per-unit totals need a term-end setting of their own."""
+    rows = [(s, _term_end_viewpoints(s)) for s in _evaluated_subjects(grade)]
+    rows += [(s, _review_viewpoints(tests, grade, s)) for s in grade_subjects(grade) if s in (15, 35)]
+    return rows
 
 
 def base_xml(tests):
@@ -88,11 +105,11 @@ def base_xml(tests):
     doc.table("期末観点評価", [
         row("期末観点評価", ["学年", "教科コード", "期コード", "観点コード"], [
             ("学年", g), ("教科コード", s), ("期コード", period), ("観点コード", v.code), *thresholds])
-        for g in GRADES for s in _evaluated_subjects(g) for period, _ in PERIODS for v in _term_end_viewpoints(s)])
+        for g in GRADES for s, vs in _term_end_rows(tests, g) for period, _ in PERIODS for v in vs])
     doc.table("期末教科評価", [
         row("期末教科評価", ["学年", "教科コード", "期コード"], [
             ("学年", g), ("教科コード", s), ("期コード", period), *thresholds])
-        for g in GRADES for s in _evaluated_subjects(g) for period, _ in PERIODS])
+        for g in GRADES for s, _ in _term_end_rows(tests, g) for period, _ in PERIODS])
     doc.table("評価の観点", [
         row("評価の観点", ["学年", "観点コード", "教科コード", *GRADE_FLAGS], [
             ("学年", g), ("観点コード", v.code), ("評価の観点", VIEWPOINT_WORDING[v.code]), ("教科コード", s),

@@ -143,7 +143,7 @@ void CRepPointSentenceDlg::placeControls() {
 void CRepPointSentenceDlg::fillPeriods() {
     QComboBox* periods = periodCombo();
     m_termCodes.clear();
-    m_termPosition = 0;
+    m_termPosition = -1;
     if (!periods) {
         return;
     }
@@ -156,9 +156,21 @@ void CRepPointSentenceDlg::fillPeriods() {
         periods->addItem(term.termName);
         m_termCodes.push_back(term.termCode);
     }
-    // A term the list lacks (the whole year) stays in use with no item chosen.
+    // A term the list lacks (the whole year) stays in use with no item chosen; no position is remembered for it, so
+    // that picking any term loads that term.
     periods->setCurrentIndex(selected);
-    m_termPosition = std::max(selected, 0);
+    m_termPosition = selected;
+}
+
+void CRepPointSentenceDlg::OfferYearOnly() {
+    m_termCodes = {0};
+    m_termPosition = 0;
+    m_termCode = 0;
+    if (QComboBox* periods = periodCombo()) {
+        periods->clear();
+        periods->addItem(QString::fromUtf16(pointeditor::kYearlyPeriod));
+        periods->setCurrentIndex(0);
+    }
 }
 
 void CRepPointSentenceDlg::fillSubjects() {

@@ -50,6 +50,8 @@ protected:
     void Close() override;
 
     QComboBox* periodCombo() const;
+    // The period list offers the whole year alone, chosen.
+    void OfferYearOnly();
 
 private:
     void createGrid();

@@ -2,8 +2,6 @@
 
 #include "sentences/screens/PointSentenceEditorIds.h"
 
-#include <QComboBox>
-
 namespace sentences::screens {
 
 using namespace pointeditor;
@@ -17,11 +15,7 @@ bool CTransYrRsltSentence::onInitDialog() {
         return false;
     }
     setWindowTitle(QString::fromUtf16(pointeditor::kYearlyTitle));
-    if (QComboBox* periods = periodCombo()) {
-        periods->clear();
-        periods->addItem(QString::fromUtf16(pointeditor::kYearlyPeriod));
-        periods->setCurrentIndex(0);
-    }
+    OfferYearOnly();
     return true;
 }
 

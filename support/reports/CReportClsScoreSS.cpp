@@ -38,17 +38,21 @@ int CReportClsScoreSS::BuildFromFormat(const QString& archive) {
     const int sheets = CountFormatSheets(archive, grade);
     ClearTemplateSheets();
     loopRegions().clear();
+    if (sheets < 0) {
+        return kUnreadableFormat;
+    }
     const int pupils = static_cast<int>(m_rows.rows.size());
     for (int number = 1; number <= sheets; ++number) {
         reports::TemplateSheet sheet;
+        // A workbook short of a sheet is no workbook of the format.
         if (!ReadFormatSheet(archive, grade, number, sheets == 1, sheet)) {
-            return number - 1;
+            return kUnreadableFormat;
         }
         loopRegions().push_back(ExpandLoopRegion(sheet, pupils));
         templateSheets().push_back(std::move(sheet));
         BuildPageFromTemplate(number - 1, templateSheets().back());
     }
-    return std::max(sheets, 0);
+    return sheets;
 }
 
 void CReportClsScoreSS::OnTemplateCell(int page, int column, int row, reports::ExcelCell& cell) {

@@ -25,9 +25,10 @@ public:
     CReportClsScoreSS(reports::CReportBook& book, const reports::ReportSource& source,
                       reports::ReportView* view = nullptr);
 
-    // The pages of the archive's sheets for the class's grade; the number of sheets (0 when it has none for the
-    // grade or cannot be read).
+    // The pages of the archive's sheets for the class's grade; the number of sheets, 0 when it has none for the
+    // grade, kUnreadableFormat when its document (or one of the grade's sheets) cannot be read.
     int BuildFromFormat(const QString& archive);
+    static constexpr int kUnreadableFormat = -1;
     void OnTemplateCell(int page, int column, int row, reports::ExcelCell& cell) override;
     // Writes the cell's text or the value of its placeholder for the pupil.
     void PutPlaceholderCell(int page, int column, int row, int pupilIndex, const reports::ExcelCell& cell);

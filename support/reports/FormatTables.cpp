@@ -5,6 +5,7 @@
 #include "store/XmlTableCursor.h"
 #include "support/BaseReportXml.h"
 
+#include <algorithm>
 #include <array>
 
 namespace support {
@@ -162,7 +163,8 @@ int CountFormatSheets(const QString& archive, int grade) {
         !cursor.Select(brx::kSheetTable, platform::xml::attributeCondition(brx::kGradeField, grade), true)) {
         return -1;
     }
-    return cursor.GetRowCount();
+    // The cursor counts an empty selection as -1: here it is a format without the grade's sheets.
+    return std::max(cursor.GetRowCount(), 0);
 }
 
 bool ReadFormatSheet(const QString& archive, int grade, int sheetNumber, bool onlySheet, TemplateSheet& sheet) {

@@ -163,8 +163,13 @@ void CSchoolSupportDlg::OnSelectFormat() {
     const QString termName = term >= 0 && term < termNames.size() ? termNames[term] : QString();
     const int grade = screen.classSetting.grade;
     const QString& className = screen.classSetting.className;
+    if (sheets == CReportClsScoreSS::kUnreadableFormat) {
+        // The store reports a document it cannot read by its result only: the reason is the format's, not the grade.
+        inform(this, formats::kFormatNotReadMessage);
+        return;
+    }
     if (sheets == 0) {
-        // Nothing to write: the format has no sheet for this grade (an archive the store cannot read has been told).
+        // Nothing to write: the format has no sheet for this grade.
         platform::ui::messageBox(this, QString::fromUtf16(formats::kNoGradeSheetMessage).arg(grade), QString(),
                                  MessageIcon::Information, MessageButtons::Ok);
         return;
@@ -235,7 +240,7 @@ void CSchoolSupportDlg::OnLoadFormat() {
                                      MessageButtons::Ok);
             return;
         case LoadFormatResult::CopyFailed:
-            inform(this, formats::kCopyFailedMessage);
+            inform(this, formats::kFormatNotReadMessage);
             return;
     }
 }

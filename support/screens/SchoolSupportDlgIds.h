@@ -24,7 +24,8 @@ inline constexpr char16_t kLoadFilter[] = u"ZIP圧縮書庫(*.zip)";
 inline constexpr char16_t kLoadTitle[] = u"開く";
 inline constexpr char16_t kMissingMessage[] = u"指定されたファイルは存在しません。";
 inline constexpr char16_t kNotAFormatMessage[] = u"フォーマットが異なるzipファイルが選択されました。";
-inline constexpr char16_t kCopyFailedMessage[] = u"書式を読み込めませんでした。";
+// 書式読込 that cannot copy the archive, and 書式選択 with a format whose document cannot be read.
+inline constexpr char16_t kFormatNotReadMessage[] = u"書式を読み込めませんでした。";
 inline constexpr char16_t kImportedMessage[] = u"取込が完了しました。";
 inline constexpr char16_t kImportedCaption[] = u"取込完了";
 inline constexpr char16_t kImportFailedMessage[] = u"書式を取り込めませんでした。";

@@ -470,6 +470,43 @@ TEST_F(LoginScreenTest, TheTeachersLoginGivesAClassOfEarlierMastersTheJapanesePa
     EXPECT_EQ(readEntry(archive, u"class.xml"_qs).count(u"<A評価>85</A評価>"_qs), 3) << "言語's thresholds";
 }
 
+// A class made with earlier masters has no term-end rows for ＜形成プリント＞ of 国語 (15); its teacher's login adds
+// them for the viewpoints its units carry, with 国語's thresholds of each period.
+TEST_F(LoginScreenTest, TheTeachersLoginGivesTheReviewPrintsTheirTermEndRows) {
+    const QString archive = makeClass();
+    {
+        store::XmlTableCursor c;
+        ASSERT_TRUE(classdata::OpenDocument(c, archive, u"class.xml"_qs));
+        const QString unit = u"131519900100"_qs;
+        tests::AddRow(c, u"単元情報"_qs, {{u"単元コード"_qs, unit}, {u"教科コード"_qs, u"15"_qs}},
+                      {{u"単元コード"_qs, unit},
+                       {u"BaseDB単元コード"_qs, unit},
+                       {u"単元名"_qs, u"ふりかえり"_qs},
+                       {u"教科コード"_qs, u"15"_qs}});
+        tests::AddRow(c, u"単元観点評価"_qs, {{u"単元コード"_qs, unit}, {u"観点コード"_qs, u"105"_qs}},
+                      {{u"単元コード"_qs, unit}, {u"観点コード"_qs, u"105"_qs}, {u"満点"_qs, u"100"_qs}});
+        const tests::Pairs keys = {{u"学年"_qs, u"3"_qs}, {u"期コード"_qs, u"1"_qs}, {u"教科コード"_qs, u"10"_qs}};
+        tests::Pairs fields = keys;
+        fields.insert(fields.end(),
+                      {{u"A評価"_qs, u"84"_qs}, {u"B評価"_qs, u"64"_qs}, {u"C評価"_qs, {}}, {u"D評価"_qs, {}}});
+        tests::AddRow(c, u"期末教科評価"_qs, keys, fields);
+        ASSERT_TRUE(c.Save());
+    }
+    const auto reviewRows = [&] {
+        const QString xml = readEntry(archive, u"class.xml"_qs);
+        return std::pair{
+            xml.count(u"<R_期末教科評価 学年=\"3\" 期コード=\"1\" 教科コード=\"15\">"_qs),
+            xml.count(u"<R_期末観点評価 学年=\"3\" 期コード=\"1\" 教科コード=\"15\" 観点コード=\"105\">"_qs)};
+    };
+    EXPECT_EQ(reviewRows(), (std::pair<qsizetype, qsizetype>{0, 0}));
+    CLoginBase& screen = openScreen();
+    choose(screen, 0, u"pass1"_qs);
+    screen.OnLogin();
+    ASSERT_TRUE(m_frame->IsClassOpen()) << lastMessage().toStdString();
+    EXPECT_EQ(reviewRows(), (std::pair<qsizetype, qsizetype>{1, 1}));
+    EXPECT_EQ(readEntry(archive, u"class.xml"_qs).count(u"<A評価>84</A評価>"_qs), 3) << "国語's thresholds";
+}
+
 TEST_F(LoginScreenTest, AdministratorsAndSpecialSubjectTeachersAreNotAskedForTheClassPassword) {
     // Listed from the administrator's read folders.
     QDir().mkpath(adminRoot() + u"/school/Data_Talliard2019"_qs);

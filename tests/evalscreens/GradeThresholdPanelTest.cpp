@@ -236,8 +236,13 @@ TEST_F(GradeThresholdPanelTest, ARefusedLevelRecordIsToldAndNothingIsSaved) {
     EXPECT_EQ(loadedRows(kGradeTable).size(), 2) << "the removal of the grades is undone with the rest";
     EXPECT_EQ(savedRows(kLevelTable), levelsBefore);
     EXPECT_EQ(savedRows(kGradeTable).size(), 2);
-    EXPECT_EQ(edit(CEvlRangeDlgBase::kMinimum2Edit)->text(), u"1.2"_qs) << "the minimums stay for another try";
     EXPECT_EQ(manager->GetLevel(3).minimum2, 1.5) << "the class's own minimums grade again";
     EXPECT_EQ(manager->GetLevel(3).minimum3, 2.5);
+    // The panel shows the minimums the sheet grades on, not the refused ones.
+    EXPECT_EQ(edit(CEvlRangeDlgBase::kMinimum2Edit)->text(), u"1.5"_qs);
+    EXPECT_EQ(edit(CEvlRangeDlgBase::kMinimum3Edit)->text(), u"2.5"_qs);
+    EXPECT_EQ(edit(CEvlRangeDlgBase::kBelow1Edit)->text(), u"1.5"_qs);
+    EXPECT_EQ(edit(CEvlRangeDlgBase::kBelow2Edit)->text(), u"2.5"_qs);
+    EXPECT_EQ(panel->values(), (std::vector<double>{1.5, 2.5}));
     EXPECT_EQ(owner->refusals, 1) << "the sheet is graded again on them";
 }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 namespace tests {
@@ -72,6 +73,51 @@ char readOne(const std::function<bool(const QByteArray&)>& read, const QByteArra
     _exit(0);
 }
 
+// The processor time the process has spent, in milliseconds; -1 when it cannot be read.
+long long processorTimeMs(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    std::FILE* stat = std::fopen(path, "r");
+    if (!stat) {
+        return -1;
+    }
+    char line[1024];
+    const bool got = std::fgets(line, sizeof line, stat) != nullptr;
+    std::fclose(stat);
+    // The fields after the command name, which may itself hold spaces and parentheses.
+    const char* rest = got ? std::strrchr(line, ')') : nullptr;
+    unsigned long long user = 0;
+    unsigned long long system = 0;
+    if (!rest || std::sscanf(rest + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2) {
+        return -1;
+    }
+    return static_cast<long long>((user + system) * 1000 / static_cast<unsigned long long>(sysconf(_SC_CLK_TCK)));
+}
+
+// Waits for the child's answer to the case it is on: true when it answered (or its pipe ended), false when the case
+// spent its processor time or slept past the wait limit.
+bool awaitAnswer(int answers, pid_t pid) {
+    constexpr int kSliceMs = 500;
+    const long long startedCpu = processorTimeMs(pid);
+    int waitedMs = 0;
+    while (waitedMs < kCaseWaitLimitMs) {
+        pollfd answer{answers, POLLIN, 0};
+        const int ready = poll(&answer, 1, kSliceMs);
+        if (ready != 0) {
+            if (ready < 0 && errno == EINTR) {
+                continue;
+            }
+            return true;
+        }
+        waitedMs += kSliceMs;
+        const long long cpu = processorTimeMs(pid);
+        if (cpu >= 0 && startedCpu >= 0 && cpu - startedCpu >= kCaseProcessorTimeMs) {
+            return false;
+        }
+    }
+    return false;
+}
+
 ChildEnd fromCode(char code) {
     switch (code) {
         case kRefusedCode:
@@ -124,18 +170,13 @@ std::vector<ChildEnd> readEachInChild(const std::vector<QByteArray>& inputs,
         close(pipeEnds[1]);
         bool hung = false;
         while (pid > 0 && ends.size() < inputs.size()) {
-            pollfd answer{pipeEnds[0], POLLIN, 0};
-            int ready = 0;
-            do {
-                ready = poll(&answer, 1, kCaseTimeLimitMs);
-            } while (ready < 0 && errno == EINTR);
-            if (ready == 0) {
+            if (!awaitAnswer(pipeEnds[0], pid)) {
                 hung = true;
                 kill(pid, SIGKILL);
                 break;
             }
             char code = 0;
-            if (ready < 0 || ::read(pipeEnds[0], &code, 1) != 1) {
+            if (::read(pipeEnds[0], &code, 1) != 1) {
                 break;
             }
             ends.push_back(fromCode(code));

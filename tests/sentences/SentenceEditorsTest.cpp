@@ -9,6 +9,7 @@
 #include "controls/grid/CExGrid.h"
 #include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
+#include "records/data/CDbTermEndPointEval.h"
 #include "records/data/TermViewpointComputation.h"
 #include "sentences/screens/CIndRepMiniRepSentence.h"
 #include "sentences/screens/CRepPointSentenceDlg.h"
@@ -514,6 +515,48 @@ TEST_F(SentenceEditorsTest, PointEditorKeepsItsTextsWhenTheSaveFailsAndShowsAnEx
     EXPECT_FALSE(enabled(kApplyButton));
 }
 
+// Opened on the year from a per-pupil view, the period list has no item for it: the term picked there is loaded and
+// saved as that term, and the year's sentences stay as they were.
+TEST_F(SentenceEditorsTest, PointEditorOpenedOnTheYearLoadsAndSavesThePickedTerm) {
+    using namespace pointeditor;
+    openFrame(sentenceClass());
+    const QString year = u"一年間よく話しました。"_qs;
+    const QString first = u"一学期はよく話しました。"_qs;
+    const auto stored = [](int term, const QString& text) {
+        records::_stTermEndPointRecord r;
+        r.pupilId = 0;
+        r.viewpointCode = 102;
+        r.termCode = term;
+        r.opinion = text;
+        return r;
+    };
+    records::CDbTermEndPointEval eval(&frame->ClassContext());
+    ASSERT_TRUE(eval.SaveOpinions({stored(0, year), stored(1, first)}).saved);
+    ScriptedPrompter prompts;
+    AskingView& asking = askingView({0, 0, 10, false});
+    auto& dialog = open<CRepPointSentenceDlg>(app::kPointSentenceEditor, &asking);
+    auto* periods = editor->itemAs<QComboBox>(kPeriodCombo);
+    ASSERT_NE(periods, nullptr);
+    EXPECT_EQ(periods->currentIndex(), -1) << "the year has no item of its own";
+    EXPECT_EQ(dialog.termCode(), 0);
+    EXPECT_EQ(dialog.grid().GetCellTextAt(kSentenceColumn, 1), year);
+
+    periods->setCurrentIndex(0);
+    editor->notifyCommand(kPeriodCombo, platform::ui::CBN_SELCHANGE);
+    EXPECT_EQ(periods->currentText(), u"1学期"_qs);
+    EXPECT_EQ(dialog.termCode(), 1);
+    EXPECT_EQ(dialog.grid().GetCellTextAt(kSentenceColumn, 1), first);
+
+    const QString edited = u"一学期は進んで話しました。"_qs;
+    dialog.grid().SetCellTextAt(kSentenceColumn, 1, edited, std::nullopt, false, true);
+    press(kSaveAndCloseButton);
+    EXPECT_FALSE(editor->isVisible());
+    const QStringList saved = rows(store::classxml::kPupilTermSentence1Table);
+    EXPECT_TRUE(saved.contains(u"0,102,0,%1,0,10|0,102,0,10"_qs.arg(year))) << saved.join(u'\n').toStdString();
+    EXPECT_TRUE(saved.contains(u"0,102,1,%1,0,10|0,102,1,10"_qs.arg(edited))) << saved.join(u'\n').toStdString();
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
 TEST_F(SentenceEditorsTest, TheYearlyEditorWorksOnTheWholeYear) {
     using namespace pointeditor;
     openFrame(sentenceClass());
@@ -524,6 +567,10 @@ TEST_F(SentenceEditorsTest, TheYearlyEditorWorksOnTheWholeYear) {
     auto* periods = editor->itemAs<QComboBox>(kPeriodCombo);
     ASSERT_EQ(periods->count(), 1);
     EXPECT_EQ(periods->currentText(), u"年間"_qs);
+    EXPECT_EQ(dialog.termCode(), 0);
+    // Choosing 年間 again keeps the year.
+    periods->setCurrentIndex(0);
+    editor->notifyCommand(kPeriodCombo, platform::ui::CBN_SELCHANGE);
     EXPECT_EQ(dialog.termCode(), 0);
     picture(u"yearly_editor"_qs);
     dialog.grid().SetCellTextAt(kSentenceColumn, 1, u"一年間よく学びました。"_qs, std::nullopt, false, true);

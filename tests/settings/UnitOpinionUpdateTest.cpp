@@ -93,6 +93,35 @@ TEST_F(UnitOpinionUpdate, ReplacedUnitsAndUnitsWithoutSentencesGetTheMasters) {
     EXPECT_EQ(count(u"標準単元所見文"_qs, attributeCondition(u"教科コード"_qs, 10)), japanese);
 }
 
+// The codes a save passes as replaced may name units the masters cannot refill: a unit without a base unit, whose
+// sentences are the teacher's own, and a unit of another subject than the one saved. Their sentences stay.
+TEST_F(UnitOpinionUpdate, OnlySentencesTheMasterRefillsAreReplaced) {
+    const QString refilled = m_units[0];
+    const QString ownUnit = m_units[1];
+    const std::vector<TableRow> japanese = rows(u"単元情報"_qs, attributeCondition(u"教科コード"_qs, 10));
+    ASSERT_FALSE(japanese.empty());
+    const QString otherSubject = at(japanese[0], u"単元コード"_qs);
+    const std::vector<TableRow> master = rows(u"標準単元所見文"_qs, ofUnit(refilled));
+    ASSERT_GT(master.size(), 0u);
+    ASSERT_TRUE(classCursor().Update(u"BaseDB単元コード"_qs, QString(), u"単元情報"_qs, ofUnit(ownUnit)));
+    for (const QString& code : {refilled, ownUnit, otherSubject}) {
+        ASSERT_GT(count(u"標準単元所見文"_qs, ofUnit(code)), 0);
+        ASSERT_TRUE(classCursor().Update(u"所見"_qs, u"先生の所見"_qs, u"標準単元所見文"_qs, ofUnit(code)));
+    }
+    const std::vector<TableRow> own = rows(u"標準単元所見文"_qs, ofUnit(ownUnit));
+    const std::vector<TableRow> other = rows(u"標準単元所見文"_qs, ofUnit(otherSubject));
+
+    ASSERT_TRUE(UpdateStandardSentences(m_context, kUnitOpinionUpdateArithmetic, {refilled, ownUnit, otherSubject}));
+    reread();
+    EXPECT_EQ(rows(u"標準単元所見文"_qs, ofUnit(ownUnit)), own) << "no master unit to take sentences from";
+    EXPECT_EQ(rows(u"標準単元所見文"_qs, ofUnit(otherSubject)), other) << "a unit of a subject not saved";
+    const std::vector<TableRow> renewed = rows(u"標準単元所見文"_qs, ofUnit(refilled));
+    ASSERT_EQ(renewed.size(), master.size());
+    for (std::size_t i = 0; i < renewed.size(); ++i) {
+        EXPECT_EQ(at(renewed[i], u"所見"_qs), at(master[i], u"所見"_qs)) << "the master's sentence again";
+    }
+}
+
 TEST_F(UnitOpinionUpdate, TermEndSentencesAreCompletedFromEachTermsTest) {
     const int secondTerm = count(u"標準期末所見文"_qs, ofTerm(2));
     const std::vector<TableRow> firstTerm = rows(u"標準期末所見文"_qs, ofTerm(1));

@@ -48,20 +48,32 @@ TEST_F(SubjectChoiceTest, TheListOffersAssignedPublishedSubjectsAndKeepsTheChoic
     const subjectdata::ComboChoice subjects = utility.ListSubjects();
     // 社会 is tested with self-made tests only, 音楽 belongs to another teacher, 理科 has no used test.
     EXPECT_EQ(subjects.items, (QStringList{u"国語"_qs, u"算数"_qs}));
-    EXPECT_EQ(subjects.current, context->screen().currentSubjectPosition());
     EXPECT_EQ(context->screen().currentSubjectCode, utility.GetSubjectCode(subjects.current));
 
-    // A position at or past the listed subjects selects the first.
+    // The current subject is found by its code, though 社会 has a place among the class's subjects before it; it
+    // stays current at its own place.
+    ASSERT_TRUE(context->SelectSubject(30));
+    const int mathsPosition = context->screen().currentSubjectPosition();
+    EXPECT_EQ(utility.ListSubjects().current, 1);
+    EXPECT_EQ(context->screen().currentSubjectCode, 30);
+    EXPECT_EQ(context->screen().currentSubjectPosition(), mathsPosition);
+    // 社会 itself is not listed: the first listed subject becomes current.
+    ASSERT_TRUE(context->SelectSubject(20));
+    EXPECT_EQ(utility.ListSubjects().current, 0);
+    EXPECT_EQ(context->screen().currentSubjectCode, 10);
+
+    // A position at or past the class's subjects selects the first.
     context->screen().setCurrentSubjectPosition(9);
     EXPECT_EQ(utility.ListSubjects().current, 0);
-    EXPECT_EQ(context->screen().currentSubjectPosition(), 0);
     EXPECT_EQ(context->screen().currentSubjectCode, utility.GetSubjectCode(0));
+    EXPECT_EQ(context->GetHeaderTexts().subjectName, u"国語"_qs) << "every screen reads the same subject";
 
     // The second listed subject is 算数, though 社会 stands between them among the subjects.
     context->screen().values.SetNumber(classcontext::kRowCurrentUnitIndex, 4);
     utility.SelectSubject(1);
     EXPECT_EQ(context->screen().values.Number(classcontext::kRowCurrentUnitIndex), 0);
     EXPECT_EQ(context->screen().currentSubjectCode, 30);
+    EXPECT_EQ(context->screen().currentSubjectPosition(), mathsPosition);
     EXPECT_EQ(utility.GetSubjectCode(0), 10);
     EXPECT_EQ(utility.GetSubjectCode(42), -1);
 }

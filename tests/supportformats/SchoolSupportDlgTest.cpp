@@ -315,6 +315,27 @@ TEST_F(SchoolSupportDlgTest, AFormatWithoutASheetForTheGradeSaysSo) {
     EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(formats::kNoGradeSheetMessage).arg(5)});
 }
 
+// A format listed when the dialog opened whose archive can no longer be read (spoilt on the disk since): 書式選択 says
+// the format cannot be read, not that the grade has no sheet, and writes nothing.
+TEST_F(SchoolSupportDlgTest, AFormatThatCannotBeReadSaysSo) {
+    importFormat(u"全学年"_qs, 6);
+    const QString archive = formatFolder() + u"format_0001.zip"_qs;
+    prompts.answerMessage();
+    openFormats([&](CSchoolSupportDlg& dialog) {
+        EXPECT_EQ(listedNames(dialog), QStringList{u"全学年"_qs});
+        store::MyXmlRWApp::ReleaseXML(archive, support::basereportxml::kDocument);
+        QFile file(archive);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("not an archive");
+        file.close();
+        EXPECT_TRUE(PressButton(dialog, formats::kSelectButton));
+        EXPECT_EQ(dialog.result(), 0) << "the dialog stays open for another format";
+        return platform::ui::IDCANCEL;
+    });
+    EXPECT_TRUE(prompts.fileQuestions().empty()) << "no workbook is offered";
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(formats::kFormatNotReadMessage)});
+}
+
 // The workbook is a term's: while the list shows the year (年間), its button is off; a term turns it on again.
 TEST_F(SchoolSupportDlgTest, TheYearOnTheListTurnsTheFormatsOff) {
     auto* periods = screen->itemAs<QComboBox>(scorelist::kPeriodCombo);

@@ -376,6 +376,50 @@ TEST_F(EvalPointTest, ASubjectWithOnlySelfMadeTestsHasNoAttitudeColumn) {
     EXPECT_EQ(screen.criteria().groups.size(), 3u);
 }
 
+// ＜形成プリント＞ of 算数 (35) names its viewpoints as 算数 does; its term-end rows of 思・判・表 and 知識・技能 get
+// their columns, and a change of them is stored.
+TEST_F(EvalPointTest, TheReviewPrintsViewpointsHaveTheirColumns) {
+    constexpr int kReviewPrint = 35;
+    {
+        store::XmlTableCursor c;
+        ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
+        // Its test for the year, as class creation registers it.
+        const Pairs slot = {{u"使用フラグ"_qs, u"1"_qs},
+                            {u"登録フラグ"_qs, u"1"_qs},
+                            {u"テストコード"_qs, u"1335199"_qs},
+                            {u"教科コード"_qs, n(kReviewPrint)},
+                            {u"期コード"_qs, u"0"_qs}};
+        Pairs fields = slot;
+        fields.insert(fields.end(), {{u"テスト種類コード"_qs, u"99"_qs}});
+        AddRow(c, u"テスト設定"_qs, slot, fields);
+        for (int term = 0; term <= 3; ++term) {
+            termRow(c, kTermSubject, kReviewPrint, term, 0, 80, 60);
+            for (const int viewpoint : {302, 304}) {
+                termRow(c, kTermViewpoint, kReviewPrint, term, viewpoint, 70, 50);
+            }
+        }
+        ASSERT_TRUE(c.Save());
+    }
+    login(m_archive);
+    ScriptedPrompter prompter;
+    CEvalPoint& screen = openScreen(kReviewPrint);
+    ASSERT_EQ(screen.criteria().subjectCode, kReviewPrint);
+    const int thinking = groupOf(screen, 302);
+    ASSERT_GE(thinking, 1);
+    ASSERT_GE(groupOf(screen, 304), 1);
+    EXPECT_EQ(screen.criteria().groups[static_cast<size_t>(thinking)].name, u"思・判・表"_qs);
+    EXPECT_EQ(CellText(screen.mainGrid(), screen.columnOf(thinking, 0), screen.lineOfPeriod(1)), u"70"_qs);
+
+    TypeIntoCell(screen.inputGrid(), screen.columnOf(thinking, 0), 0, u"76"_qs);
+    TypeIntoCell(screen.inputGrid(), screen.columnOf(thinking, 1), 0, u"46"_qs);
+    ClickCellButton(screen.groupButtonGrid(), thinking, 0);
+    click(screen, evalscreens::evalpoint::kSaveButton);
+    EXPECT_FALSE(screen.IsChanged());
+    EXPECT_EQ(stored(kTermViewpoint, kReviewPrint, 302), QStringList(4, u"76/46"_qs));
+    EXPECT_EQ(stored(kTermViewpoint, kReviewPrint, 304), QStringList(4, u"70/50"_qs));
+    EXPECT_TRUE(prompter.messages().empty());
+}
+
 TEST_F(EvalPointTest, AFailedSaveKeepsTheEditsAndLeavesNothingHalfWritten) {
     ScriptedPrompter prompter;
     CEvalPoint& screen = openScreen();

@@ -227,6 +227,22 @@ TEST_F(SealScreenTest, PrintingInSealModeLeavesTheFramesOffThePaper) {
     EXPECT_EQ(screen.definition()->book()->pageCount(), 1) << "the screen build is back";
 }
 
+// The printer is away when the teacher asks for the preview: it is refused, and the preview is left as it was, out of
+// seal mode, for the next report it shows.
+TEST_F(SealScreenTest, ARefusedPreviewLeavesNoSealModeBehind) {
+    CSealMeibo& screen = openSeals();
+    m_printer.SetInstalled(false);
+    m_prompts.answerMessage(platform::ui::IDOK);
+    click(screen, reports::sealscreen::kPrintButton);
+    settle();
+    EXPECT_EQ(m_prompts.messageTexts(),
+              QStringList{u"プリンターがインストールされていないため，\n印刷プレビューを表示できません。"_qs});
+    auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(m_frame->mainView()->previewPanel());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->isVisible());
+    EXPECT_FALSE(preview->sealMode());
+}
+
 TEST_F(SealScreenTest, WithoutPupilsTheControlsAreOffAndTheTeacherIsTold) {
     openScreen();
     m_prompts.answerMessage();

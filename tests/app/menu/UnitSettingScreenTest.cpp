@@ -12,16 +12,20 @@
 #include "program/ProgramScreens.h"
 #include "settings/CUnitSetting.h"
 #include "settings/UnitSettingIds.h"
+#include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
 #include "store/XmlTableCursor.h"
 #include "tests/app/menu/CurriculumScreenFixture.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
+#include "tests/support/XmlRows.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +58,50 @@ protected:
         screen.unitGrid().ClearSelection();
         screen.unitGrid().SetCellSelection(kNameColumn, row, 1, true);
         settle();
+    }
+
+    // Chooses the subject in the combo box as the user does.
+    static void chooseSubject(CUnitSetting& screen, int subject) {
+        auto* combo = screen.itemAs<QComboBox>(kSubjectCombo);
+        ASSERT_NE(combo, nullptr);
+        const int index = combo->findData(subject);
+        ASSERT_GE(index, 0) << subject;
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        settle();
+    }
+
+    // The rows of a table as the archive holds them, each its attributes and fields.
+    std::vector<TableRow> storedRows(const QString& table) const {
+        store::MyXmlRWApp::ReleaseXML(m_archive, u"class.xml"_qs);
+        std::vector<TableRow> out;
+        platform::xml::NodeList nodes;
+        if (store::MyXmlRWApp::LoadXML(m_archive, u"class.xml"_qs, u"//T_"_qs + table + u"/R_"_qs + table, true,
+                                       nodes)) {
+            for (const platform::xml::Node& node : nodes) {
+                out.push_back(RowValues(node));
+            }
+        }
+        return out;
+    }
+
+    // Standard unit sentences the teacher wrote for a unit of the subject, one per viewpoint code and letter.
+    void addOwnSentences(const QString& unit, int subject) {
+        store::XmlTableCursor c;
+        ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
+        for (const QString& letter : {u"A"_qs, u"B"_qs}) {
+            c.AddAttribute(u"教科コード"_qs, QString::number(subject));
+            for (const auto& [field, value] :
+                 {std::pair{u"単元コード"_qs, unit}, std::pair{u"ランク"_qs, u"1"_qs},
+                  std::pair{u"観点コード"_qs, u"302"_qs}, std::pair{u"評価区分"_qs, letter}}) {
+                c.AddAttribute(field, value);
+                c.AddField(field, value);
+            }
+            c.AddField(u"所見"_qs, u"自分で書いた所見"_qs + letter);
+            c.AddRow();
+        }
+        ASSERT_TRUE(c.InsertRows({}, {}, u"標準単元所見文"_qs));
+        ASSERT_TRUE(c.Save());
     }
 
     int rowsOf(const QString& table, const QString& condition) const {
@@ -185,6 +233,88 @@ TEST_F(UnitSettingScreenTest, ADeletedUnitLosesItsAttitudeRows) {
     EXPECT_EQ(rowsOf(u"単元情報"_qs, ofUnit), 0);
     EXPECT_EQ(rowsOf(u"単元別関意態"_qs, ofUnit), 0);
     EXPECT_EQ(rowsOf(u"単元別関意態総評価"_qs, ofUnit), 0);
+}
+
+// A reset to the defaults that the teacher takes back, and an agreed viewpoint change of another subject answered
+// No on leaving it, leave nothing behind: the next save, which runs the opinion update the reset asked for, keeps
+// every standard unit sentence of the class, those of a self-made unit and of a unit of the other subject.
+TEST_F(UnitSettingScreenTest, DiscardedResetsAndChangesLeaveEverySentence) {
+    ScriptedPrompter prompter;
+    CUnitSetting& screen = openScreen();
+    select(screen, 0);
+    click(screen, kInsertButton);
+    ASSERT_TRUE(screen.SaveUnits());
+    const QString ownUnit = screen.model().units()[1].unitCode;
+    ASSERT_TRUE(screen.model().units()[1].selfMade);
+    addOwnSentences(ownUnit, kUnitSettingScreenArithmetic);
+    constexpr int kMusic = 60;
+    // The unit the screen shows first in 音楽: the first of the earliest term.
+    QString musicUnit;
+    for (int term = 1; term <= 3 && musicUnit.isEmpty(); ++term) {
+        classcontext::CUnitList::Units units;
+        context().units().GetAllUnitsOfPeriod(units, kMusic, term);
+        musicUnit = units.empty() ? QString() : units.front()->unitCode;
+    }
+    ASSERT_FALSE(musicUnit.isEmpty());
+    addOwnSentences(musicUnit, kMusic);
+    const std::vector<TableRow> before = storedRows(u"標準単元所見文"_qs);
+    const auto sentencesOf = [](const std::vector<TableRow>& rows, const QString& unit) {
+        return std::count_if(rows.begin(), rows.end(), [&](const TableRow& r) {
+            const auto code = r.find(u"単元コード"_qs);
+            return code != r.end() && code->second == unit;
+        });
+    };
+    ASSERT_EQ(sentencesOf(before, ownUnit), 2);
+
+    // 初期値に戻す drops the self-made unit; 取消 takes it all back.
+    prompter.answerMessage(IDOK);
+    click(screen, kResetButton);
+    EXPECT_TRUE(screen.model().deletedCodes().contains(ownUnit));
+    EXPECT_TRUE(screen.isEdited());
+    prompter.answerMessage(IDOK);
+    click(screen, unitscreen::kCancelButton);
+    EXPECT_FALSE(screen.isEdited());
+    EXPECT_EQ(screen.model().units()[1].unitCode, ownUnit);
+
+    // In 音楽 an agreed change of a maker's unit's viewpoints, dropped with No when the subject changes back.
+    chooseSubject(screen, kMusic);
+    ASSERT_EQ(screen.model().subject(), kMusic);
+    select(screen, 0);
+    ASSERT_EQ(screen.model().units()[0].unitCode, musicUnit);
+    put(screen.unitGrid(), kLockColumn, 0, kUnchecked);
+    prompter.answerMessage(IDOK);
+    put(screen.viewpointGrid(), kPointsColumn, 0, u"40"_qs);
+    ASSERT_TRUE(screen.model().deletedCodes().contains(musicUnit));
+    prompter.answerMessage(IDNO);
+    chooseSubject(screen, kUnitSettingScreenArithmetic);
+    EXPECT_EQ(screen.model().subject(), kUnitSettingScreenArithmetic);
+    EXPECT_TRUE(screen.model().deletedCodes().isEmpty());
+    EXPECT_TRUE(screen.model().replacedCodes().isEmpty()) << "the replaced codes went with their edits";
+
+    // 保存 runs the opinion update the reset left pending: it may only add sentences.
+    click(screen, kSaveButton);
+    const std::vector<TableRow> after = storedRows(u"標準単元所見文"_qs);
+    for (const TableRow& row : before) {
+        EXPECT_NE(std::find(after.begin(), after.end(), row), after.end())
+            << "lost: " << row.at(u"単元コード"_qs).toStdString() << " " << row.at(u"所見"_qs).toStdString();
+    }
+    EXPECT_EQ(sentencesOf(after, ownUnit), 2);
+    EXPECT_EQ(sentencesOf(after, musicUnit), 2);
+    EXPECT_TRUE(prompter.allAnswersUsed());
+}
+
+// 最新の単元に更新 on units that already are the latest says so as the update's own box: 更新確認, exclamation.
+TEST_F(UnitSettingScreenTest, AnUpToDateSubjectSaysSoInTheUpdatesBox) {
+    ScriptedPrompter prompter;
+    CUnitSetting& screen = openScreen();
+    prompter.answerMessage(IDOK).answerMessage(IDOK);
+    click(screen, kUpdateButton);
+    ASSERT_EQ(prompter.messages().size(), 2u);
+    const platform::ui::MessageBoxRequest& box = prompter.messages().back();
+    EXPECT_EQ(box.text, context().GetSubjectName(kUnitSettingScreenArithmetic) + QString::fromUtf16(kUpToDate));
+    EXPECT_EQ(box.caption, QString::fromUtf16(kUpdateCaption));
+    EXPECT_EQ(box.icon, platform::ui::MessageIcon::Exclamation);
+    EXPECT_FALSE(screen.isEdited());
 }
 
 TEST_F(UnitSettingScreenTest, ASubjectOfAnotherUserIsReadOnly) {

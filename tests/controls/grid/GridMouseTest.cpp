@@ -230,6 +230,54 @@ TEST(GridMouse, TheWheelScrollsLinesAndPages) {
     EXPECT_EQ(x(), 0);
 }
 
+// A touchpad's begin and end of a gesture carry no turn: they scroll nothing. An event of pixels only scrolls a line
+// their way, as a step of the wheel that way does.
+TEST(GridMouse, AWheelEventWithoutATurnScrollsByItsPixelsOrNotAtAll) {
+    struct Case {
+        const char* name;
+        QPoint angle;
+        QPoint pixels;
+        Qt::ScrollPhase phase;
+        Qt::KeyboardModifiers modifiers;
+        int like;  // the turn of a wheel's step that scrolls the same, 0 for none
+    };
+    const Case cases[] = {
+        {"a gesture begins", {}, {}, Qt::ScrollBegin, Qt::NoModifier, 0},
+        {"a gesture ends", {}, {}, Qt::ScrollEnd, Qt::NoModifier, 0},
+        {"a gesture ends with Shift", {}, {}, Qt::ScrollEnd, Qt::ShiftModifier, 0},
+        {"pixels towards the user", {}, {0, -7}, Qt::ScrollUpdate, Qt::NoModifier, -120},
+        {"pixels away", {}, {0, 23}, Qt::ScrollUpdate, Qt::NoModifier, 120},
+        {"pixels towards with Shift", {}, {0, -7}, Qt::ScrollUpdate, Qt::ShiftModifier, -120},
+        {"a step of the wheel", {0, -120}, {}, Qt::NoScrollPhase, Qt::NoModifier, -120},
+    };
+    for (const Case& c : cases) {
+        const auto scrolled = [&](const QPoint& angle, const QPoint& pixels, Qt::ScrollPhase phase) {
+            GridInWindow g;
+            QStringList names;
+            for (int i = 0; i < 20; ++i) {
+                names << QString::number(i);
+            }
+            g.addTextColumns(names, 60);
+            g.showActive();
+            const QPoint at = g.centreOf(0, 0);
+            const auto send = [&](const QPoint& a, const QPoint& p, Qt::ScrollPhase ph, Qt::KeyboardModifiers m) {
+                QWheelEvent event(at, g.grid->mapToGlobal(at), p, a, Qt::NoButton, m, ph, false);
+                QApplication::sendEvent(g.grid, &event);
+            };
+            // From the middle, so that either way shows.
+            send({0, -1080}, {}, Qt::NoScrollPhase, Qt::NoModifier);
+            send({-1080, 0}, {}, Qt::NoScrollPhase, Qt::ShiftModifier);
+            const QPoint before = g.grid->scrollPosition();
+            send(angle, pixels, phase, c.modifiers);
+            return g.grid->scrollPosition() - before;
+        };
+        const QPoint moved = scrolled(c.angle, c.pixels, c.phase);
+        const QPoint expected = c.like == 0 ? QPoint() : scrolled({0, c.like}, {}, Qt::NoScrollPhase);
+        EXPECT_EQ(moved, expected) << c.name;
+        EXPECT_EQ(moved.isNull(), c.like == 0) << c.name;
+    }
+}
+
 TEST(GridMouse, DraggingOutsideKeepsScrolling) {
     GridInWindow g(kGridMultiSelect);
     g.addTextColumns({u"A"_qs, u"B"_qs}, 60);

@@ -20,6 +20,7 @@
 #include "tests/support/TestOutput.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -255,6 +256,24 @@ TEST_F(StudyRecordEditorTest, AResultWithoutAThresholdRowEntersNoMark) {
     const QStringList saved = archivedMarks();
     EXPECT_TRUE(saved.contains(u"102/0/"_qs)) << saved.join(u' ').toStdString();
     EXPECT_FALSE(saved.contains(u"102/0/-"_qs));
+}
+
+// 社会, tested with self-made tests only, has its place among the class's subjects but none in the editor's list:
+// the editor still opens on the class's current subject, 算数, and leaves it current when it closes.
+TEST_F(StudyRecordEditorTest, TheEditorOpensOnTheCurrentSubjectAndLeavesItCurrent) {
+    openClass(3, 3);
+    classcontext::CClassContext& context = frame->ClassContext();
+    ASSERT_TRUE(context.SelectSubject(30));
+    const int position = context.screen().currentSubjectPosition();
+    CViewINDStudyRECEdit& e = open();
+    auto* subjects = e.itemAs<QComboBox>(studyedit::kSubjectCombo);
+    ASSERT_NE(subjects, nullptr);
+    ASSERT_EQ(subjects->count(), 2) << "国語 and 算数";
+    EXPECT_EQ(subjects->currentText(), u"算数"_qs);
+    press(studyedit::kCancelButton);
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_EQ(context.screen().currentSubjectCode, 30);
+    EXPECT_EQ(context.screen().currentSubjectPosition(), position);
 }
 
 TEST_F(StudyRecordEditorTest, ATwoTermClassSavesTheSecondHalfAsPeriod5) {

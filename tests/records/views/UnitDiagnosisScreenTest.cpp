@@ -14,6 +14,8 @@
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
+#include "controls/CExComboBox.h"
+#include "platform/paint/PaintContext.h"
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/print/PrinterSystem.h"
 #include "platform/ui/ControlClasses.h"
@@ -27,6 +29,7 @@
 #include "reports/book/CReportPage.h"
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewDlg.h"
+#include "reports/engine/PrintPreviewIds.h"
 #include "sentences/PupilSentenceStore.h"
 #include "sentences/screens/UnitSentenceEditorIds.h"
 #include "store/CExceptionAppDb.h"
@@ -39,19 +42,26 @@
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/OfficeConversion.h"
+#include "tests/support/PaperTexts.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPicture>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace tests {
 namespace {
@@ -242,6 +252,51 @@ TEST_F(UnitDiagnosisScreenTest, OpinionsAreReadAgainWheneverTheEditorCloses) {
     }
 }
 
+// A pupil of the range printed before keeps his scores, but not the opinions he had then: a sentence stored for
+// him since, in the opinion editor that can move to any pupil, is on his page of the next output.
+TEST_F(UnitDiagnosisScreenTest, ARangePrintedAgainShowsTheOpinionsStoredMeanwhile) {
+    for (classcontext::_stTakeOutState& state : frame->ClassContext().takeOutStates()) {
+        state.outside = false;
+    }
+    CViewINDUnitTBL& view = open();
+    ASSERT_EQ(view.opinions(), records::UnitOpinions::TwoExamples);
+    ASSERT_TRUE(PressButton(view, records::views::kRangeRadio));
+    typeAndLeave(records::views::kFromEdit, u"1"_qs);
+    typeAndLeave(records::views::kToEdit, u"3"_qs);
+    const QString csv = testOutputFolder(kSuite) + u"/unit-diagnosis-opinions.csv"_qs;
+    const auto exported = [&] {
+        QFile::remove(csv);
+        prompts.answerFile(csv);
+        EXPECT_TRUE(PressButton(view, records::views::kCsvButton));
+        QStringList cells;
+        for (const QStringList& row : readWithPythonCsv(csv)) {
+            cells += row;
+        }
+        return cells;
+    };
+    const QString sentence = u"図をかいて考えることができました"_qs;
+    ASSERT_FALSE(exported().contains(sentence));
+
+    // 上田 (3)'s sentence, stored while the editor was open over 青木.
+    const sentences::screens::UnitSentenceEditorIds& ids = sentences::screens::kUnitEditorIds;
+    ScriptedDialogs dialogs;
+    dialogs.answer(unitdiagnosis::kOpinionEditor, [&](platform::ui::Dialog& editor) {
+        sentences::SentenceSave stored;
+        stored.twoExamples = sentences::UnitSentence{2, K1, kMaths, sentence, false};
+        EXPECT_TRUE(sentences::SaveSentences(classArchive, stored));
+        EXPECT_TRUE(PressButton(editor, ids.base.closeButton));
+        return editor.result();
+    });
+    ASSERT_TRUE(PressButton(view, unitdiagnosis::kOpinionEditButton));
+    ASSERT_EQ(dialogs.shown(), std::vector<int>{unitdiagnosis::kOpinionEditor});
+
+    const QStringList cells = exported();
+    const qsizetype ueda = cells.indexOf(u"3年1組3番 上田"_qs);
+    ASSERT_GE(ueda, 0);
+    EXPECT_TRUE(cells.mid(ueda).contains(sentence)) << cells.join(u'|').toStdString();
+    EXPECT_FALSE(cells.mid(0, ueda).contains(sentence)) << "on another pupil's page";
+}
+
 TEST_F(UnitDiagnosisScreenTest, RangeOutputsHoldAPagePerPupil) {
     CViewINDUnitTBL& view = open();
     ASSERT_TRUE(PressButton(view, records::views::kRangeRadio));
@@ -325,6 +380,106 @@ TEST_F(UnitDiagnosisScreenTest, ThePreviewPrintsAPagePerPupilOfTheRange) {
     EXPECT_FALSE(text.contains(u"青木"_qs)) << "the shown pupil is not in the range";
     // Closed, the screen shows its pupil again.
     EXPECT_EQ(view.report()->book()->currentPage, 0);
+}
+
+// The pupils whose headings a printed text holds, by their numbers.
+std::set<int> PupilNumbersIn(const QString& text) {
+    static const QRegularExpression heading(u"3年1組(\\d+)番"_qs);
+    std::set<int> numbers;
+    for (auto match = heading.globalMatch(Squeezed(text)); match.hasNext();) {
+        numbers.insert(match.next().captured(1).toInt());
+    }
+    return numbers;
+}
+
+// The texts of the sheet the preview shows, as its report control draws them.
+QStringList ShownSheetTexts(reports::CPrintPreviewDlg& preview) {
+    reports::CExReport& report = *preview.report();
+    const QSize shown = report.size();
+    // Large enough that no cell of the sheet falls outside the window.
+    report.resize(4000, 6000);
+    PaperTexts paper;
+    QPicture picture;
+    QPainter painter(&picture);
+    platform::paint::PaintContext pc(painter);
+    paper.BeginScreen();
+    report.DrawSheet(pc, reports::kDrawScreen);
+    QStringList texts = paper.EndScreen();
+    report.resize(shown);
+    return texts;
+}
+
+// A unit diagnosis opens in the preview fitted to the paper's width: a sheet per pupil. At 等倍(100%) a pupil takes two
+// sheets, and what 印刷 prints follows the range as it stands then: every pupil of 全て, the sheet on show of
+// 現在のページ.
+TEST_F(UnitDiagnosisScreenTest, ThePrintedRangeFollowsTheZoom) {
+    // The pupils of 1-12 still in the class (4 has transferred out).
+    const std::set<int> inRange = {1, 2, 3, 5, 12};
+    const int pupils = static_cast<int>(inRange.size());
+    struct Case {
+        const char* name;
+        int radio;
+        int shownBefore;  // the sheet on show at the width fit, 1-based
+    };
+    const Case cases[] = {{"全て", reports::preview::kRangeAllRadio, 1},
+                          {"現在のページ", reports::preview::kRangeCurrentRadio, 3}};
+    CViewINDUnitTBL& view = open();
+    ASSERT_TRUE(PressButton(view, records::views::kRangeRadio));
+    typeAndLeave(records::views::kFromEdit, u"1"_qs);
+    typeAndLeave(records::views::kToEdit, u"12"_qs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(PressButton(view, records::views::kPreviewButton));
+        auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(frame->mainView()->previewPanel());
+        ASSERT_NE(preview, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 5000));
+        const auto settle = [&] {
+            for (int id : {12, 13, 14}) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isTimerActive(id); }, 5000)) << "timer " << id;
+            }
+        };
+        settle();
+        ASSERT_EQ(preview->itemText(reports::preview::kSheetCountLabel), QString::number(pupils));
+        preview->itemAs<QLineEdit>(reports::preview::kSheetEdit)->setText(QString::number(c.shownBefore));
+        settle();
+        ASSERT_TRUE(PressButton(*preview, c.radio));
+
+        auto* printMode = preview->itemAs<controls::CExComboBox>(reports::preview::kPrintModeCombo);
+        printMode->SetCurSel(reports::preview::kActualSize);
+        preview->notifyCommand(reports::preview::kPrintModeCombo, platform::ui::CBN_EX_SELCHANGE);
+        settle();
+        ASSERT_EQ(preview->printZoom(), 100);
+        // Two sheets a pupil now; the sheet on show is the first of the pupil shown before.
+        ASSERT_EQ(preview->itemText(reports::preview::kSheetCountLabel), QString::number(2 * pupils));
+        ASSERT_TRUE(preview->itemAs<QAbstractButton>(c.radio)->isChecked());
+        const QStringList shown = ShownSheetTexts(*preview);
+
+        PaperTexts paper;
+        preview->OnPrint();
+        preview->OnClose();
+        SettleEvents();
+        ASSERT_FALSE(printers.jobFiles().empty());
+        const QString pdf = testOutputFolder(kSuite) + u"/unit-diagnosis-at-100-"_qs +
+                            (c.radio == reports::preview::kRangeAllRadio ? u"all"_qs : u"current"_qs) + u".pdf"_qs;
+        QFile::remove(pdf);
+        QFile::copy(printers.jobFiles().back(), pdf);
+        const QString text = pdfText(pdf);
+        if (c.radio == reports::preview::kRangeAllRadio) {
+            EXPECT_EQ(pdfPageCount(pdf), 2 * pupils);
+            EXPECT_EQ(PupilNumbersIn(text), inRange) << text.toStdString();
+        } else {
+            // 上田, the third pupil, was on show: his first sheet prints, as the preview shows it.
+            EXPECT_EQ(pdfPageCount(pdf), 1);
+            EXPECT_EQ(PupilNumbersIn(text), std::set<int>{3}) << text.toStdString();
+            ASSERT_EQ(paper.sheets().size(), 1u);
+            QStringList printed;
+            for (const platform::paint::DrawnText& drawn : paper.sheets().front().texts) {
+                printed << drawn.text;
+            }
+            EXPECT_EQ(MissingTexts(shown, printed.join(u'\n')), QStringList{});
+            EXPECT_EQ(MissingTexts(printed, shown.join(u'\n')), QStringList{});
+        }
+    }
 }
 
 TEST_F(UnitDiagnosisScreenTest, AnUnreadableClassLogsOutOnce) {

@@ -18,6 +18,7 @@
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "sentences/screens/CRepPointSentenceDlg.h"
 #include "sentences/screens/PointSentenceEditorIds.h"
+#include "tests/classdata/FixtureClass.h"
 #include "tests/records/views/PupilScreenFixture.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/support/ProgramFrame.h"
@@ -239,15 +240,19 @@ TEST(ViewpointMarks, StoredRecordsAreMarkedOnTheClassLadder) {
         std::array<int, 4> thresholds;
         bool threeLevels;
         QString expected;
+        bool attitude = false;
     };
     const std::vector<Case> cases = {
         {false, u"B"_qs, 95, {80, 60, 40, 20}, false, u"B"_qs},  // a computed record keeps its mark
-        {true, QString(), 70, {80, 60, 40, 20}, false, u"B"_qs},
+        {true, u"C"_qs, 70, {80, 60, 40, 20}, false, u"B"_qs},
         {true, QString(), 10, {80, 60, 40, 20}, false, u"E"_qs},
         {true, QString(), 10, {80, 60, 40, 20}, true, u"C"_qs},  // three levels stop at C
         {true, QString(), -1, {80, 60, 40, 20}, false, QString()},
         {true, QString(), 90, {-1, -1, -1, -1}, false, QString()},  // no threshold row: no mark
         {false, u"-"_qs, 50, {80, 60, 40, 20}, false, QString()},
+        // The attitude rate is the mean of the numeric marks; the mark comes from the letters.
+        {true, u"E"_qs, 44, {80, 65, 50, 40}, false, u"E"_qs, true},
+        {true, u"A"_qs, 68, {80, 65, 50, 40}, false, u"A"_qs, true},
     };
     for (const Case& c : cases) {
         records::_stTermEndPointRecord record;
@@ -257,8 +262,132 @@ TEST(ViewpointMarks, StoredRecordsAreMarkedOnTheClassLadder) {
         record.thresholdB = c.thresholds[1];
         record.thresholdC = c.thresholds[2];
         record.thresholdD = c.thresholds[3];
-        EXPECT_EQ(records::ViewpointMarkOf(record, c.rate, c.threeLevels), c.expected) << c.rate;
+        EXPECT_EQ(records::ViewpointMarkOf(record, c.rate, c.threeLevels, c.attitude), c.expected) << c.rate;
     }
+}
+
+// A class of five levels: 算数's attitude in term 1 from the units A1 and A2, whose attitude rows turn the letters into
+// points (A 100, B 60, C 40, D 20, E 10). Term-end thresholds of 関意態: 80, 65, 50, 40.
+//   青木 (1): D and E, numeric 45 and 43; 上田 (3): A and B, numeric 70 and 66.
+constexpr std::array<int, 4> kAttitudeUnitThresholds = {80, 60, 40, 20};
+constexpr std::array<int, 4> kAttitudeTermThresholds = {80, 65, 50, 40};
+struct AttitudeMarks {
+    int pupilId;
+    int number;
+    std::array<const char16_t*, 2> letters;
+    std::array<int, 2> numbers;
+};
+const std::array<AttitudeMarks, 2> kAttitudePupils{{{0, 1, {u"D", u"E"}, {45, 43}}, {2, 3, {u"A", u"B"}, {70, 66}}}};
+
+FixtureClassOptions attitudeClass() {
+    FixtureClassOptions o;
+    o.evaluationLevels = 5;
+    o.unitsMarkedEntered = true;
+    o.rosterRows = PupilScreenRoster();
+    const QStringList units = {u"A1"_qs, u"A2"_qs};
+    for (int i = 0; i < units.size(); ++i) {
+        o.extraUnitRows += UnitRow(units[i], kViewpointDiagnosisScreenMaths, 21 + i, 1, 4);
+        o.extraCriteriaRows +=
+            CriteriaRow(units[i], 301, 1, u"関意態"_qs, kViewpointDiagnosisScreenMaths, 100, kAttitudeUnitThresholds);
+    }
+    for (const int term : {0, 1}) {
+        o.termViewpointRows += TermViewpointRow(term, kViewpointDiagnosisScreenMaths, 301, kAttitudeTermThresholds);
+    }
+    for (const AttitudeMarks& pupil : kAttitudePupils) {
+        for (int i = 0; i < units.size(); ++i) {
+            AttitudeOverall row;
+            row.pupilId = pupil.pupilId;
+            row.unitCode = units[i];
+            row.mark = QString::fromUtf16(pupil.letters[static_cast<size_t>(i)]);
+            row.number = pupil.numbers[static_cast<size_t>(i)];
+            row.markEntered = row.numberEntered = true;
+            o.overallRows += AttitudeOverallRow(row);
+        }
+    }
+    o.extraTables = FixtureTable(u"個別期末所見文1例"_qs, {});
+    return o;
+}
+
+// The term's attitude rate and mark worked out from the rules of the term-end evaluation: the rate is the mean of
+// the numeric marks, the mark that of the letters' points, each against the term-end thresholds.
+std::pair<int, QString> handAttitude(const AttitudeMarks& pupil) {
+    const auto points = [](const char16_t* letter) {
+        const QString l = QString::fromUtf16(letter);
+        return l == u"A"_qs   ? 100
+               : l == u"B"_qs ? kAttitudeUnitThresholds[1]
+               : l == u"C"_qs ? kAttitudeUnitThresholds[2]
+               : l == u"D"_qs ? kAttitudeUnitThresholds[3]
+                              : kAttitudeUnitThresholds[3] / 2;
+    };
+    const int markPoints = (points(pupil.letters[0]) + points(pupil.letters[1])) * 100 / 200;
+    const int rate = (pupil.numbers[0] + pupil.numbers[1]) * 100 / 200;
+    const std::array<QString, 4> letters = {u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs};
+    for (size_t i = 0; i < letters.size(); ++i) {
+        if (markPoints >= kAttitudeTermThresholds[i]) {
+            return {rate, letters[i]};
+        }
+    }
+    return {rate, u"E"_qs};
+}
+
+class AttitudeMarkScreenTest : public PupilScreenTest {
+protected:
+    void SetUp() override {
+        SetUpScreen(attitudeClass(), classcontext::kViewpointDiagnosisSelection, kViewpointDiagnosisScreenMaths);
+        classcontext::ScreenSettingValues& values = frame->ClassContext().screen().values;
+        values.SetNumber(classcontext::kRowIndividualPointPeriod, 1);
+        values.SetFlag(classcontext::kRowViewpointDiagnosisAttitude, true);
+        ASSERT_TRUE(frame->ClassContext().SelectSubject(kViewpointDiagnosisScreenMaths));
+        // 算数 back from the computer it was taken out to: its opinions can be saved here.
+        for (classcontext::_stTakeOutState& state : frame->ClassContext().takeOutStates()) {
+            state.outside = false;
+        }
+    }
+    const reports::CReportPage& shownPage(CViewINDVPointTBL& view) {
+        return *view.report()->book()->pageAt(view.shownNumber() - 1);
+    }
+    // The rate and the mark of the 関意態 row.
+    static std::pair<QString, QString> attitudeRow(const reports::CReportPage& page) {
+        for (int row = 0; row < static_cast<int>(page.rows.size()); ++row) {
+            const reports::CReportCell* name = page.cellAt(3, row);
+            if (name && name->text == u"関意態"_qs) {
+                const reports::CReportCell* rate = page.cellAt(4, row);
+                const reports::CReportCell* mark = page.cellAt(5, row);
+                return {rate ? rate->text : QString(), mark ? mark->text : QString()};
+            }
+        }
+        return {};
+    }
+};
+
+// Applying the opinion editor unchanged stores the pupil's sentences; the attitude mark stays that of the letters,
+// as 学習の記録 prints it, and is not marked again from the numeric rate.
+TEST_F(AttitudeMarkScreenTest, AStoredSentenceKeepsTheAttitudeMark) {
+    CViewINDVPointTBL& view = open<CViewINDVPointTBL>(viewpointdiagnosis::kTemplate);
+    ASSERT_FALSE(view.wholeYear());
+    for (const AttitudeMarks& pupil : kAttitudePupils) {
+        SCOPED_TRACE(pupil.number);
+        const auto [rate, mark] = handAttitude(pupil);
+        view.selector().numberEdit().setText(QString::number(pupil.number));
+        QTest::keyClick(&view.selector().numberEdit(), Qt::Key_Return);
+        ASSERT_EQ(view.shownNumber(), pupil.number);
+        EXPECT_EQ(attitudeRow(shownPage(view)), std::pair(QString::number(rate), mark)) << "before the editor";
+
+        ScriptedDialogs dialogs;
+        dialogs.answer(viewpointdiagnosis::kOpinionEditor, [&](platform::ui::Dialog& editor) {
+            EXPECT_TRUE(PressButton(editor, sentences::screens::pointeditor::kApplyButton));
+            EXPECT_TRUE(PressButton(editor, sentences::screens::pointeditor::kCancelButton));
+            return editor.result();
+        });
+        ASSERT_TRUE(PressButton(view, viewpointdiagnosis::kOpinionEditButton));
+        ASSERT_EQ(dialogs.shown(), std::vector<int>{viewpointdiagnosis::kOpinionEditor});
+        const QStringList stored = ClassTableRows(classArchive, u"個別期末所見文1例"_qs,
+                                                  u"[@児童管理番号=\"%1\"][@観点コード=\"301\"]"_qs.arg(pupil.pupilId));
+        EXPECT_EQ(stored.size(), 1) << "the editor stored the attitude row";
+
+        EXPECT_EQ(attitudeRow(shownPage(view)), std::pair(QString::number(rate), mark)) << "after the editor";
+    }
+    saveTestPicture(view.grab().toImage(), kViewpointDiagnosisScreenSuite, u"viewpoint-diagnosis-attitude"_qs);
 }
 
 TEST_F(ViewpointDiagnosisScreenTest, ThePreviewPrintsTheRangesPupils) {

@@ -7,10 +7,13 @@
 #include "reports/engine/PrintPreviewIds.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/reports/engine/PreviewFixture.h"
+#include "tests/support/PaperTexts.h"
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLineEdit>
+#include <QPageLayout>
 #include <QSlider>
 #include <QTest>
 
@@ -39,6 +42,53 @@ void type(CPrintPreviewDlg& p, int id, const QString& text) {
 
 controls::CExComboBox* listOf(CPrintPreviewDlg& p, int id) {
     return p.itemAs<controls::CExComboBox>(id);
+}
+
+bool click(CPrintPreviewDlg& p, int id) {
+    auto* button = p.itemAs<QAbstractButton>(id);
+    if (!button || !button->isEnabled()) {
+        return false;
+    }
+    button->click();
+    return true;
+}
+
+// What the page set-up dialog is answered with: the paper turned to the orientation.
+std::optional<PrinterSetup> turned(const PrinterSetup& shown, QPageLayout::Orientation orientation) {
+    PrinterSetup chosen = shown;
+    chosen.layout.setOrientation(orientation);
+    return chosen;
+}
+
+// What a printed sheet reads, its texts run together: a text drawn character by character reads whole.
+QString printedText(const tests::PrintedSheet& sheet) {
+    QString text;
+    for (const platform::paint::DrawnText& drawn : sheet.texts) {
+        text += drawn.text;
+    }
+    return tests::Squeezed(text);
+}
+
+// A page of two row blocks 137.5 mm high that asks for the print date: on A4 portrait with 10 mm margins both fit on
+// one sheet, unless the 4 mm band of the date takes its room.
+void twoBlocksPage(CExReport& r, int page) {
+    r.book()->ResetPage(page);
+    r.book()->SetFontSlot(0, 105, 0);
+    r.book()->SetPrintDateAndPageNumber(true, false);
+    r.book()->SetMargins(17, 10, 10, 10);
+    CReportPage* p = r.book()->GetPage(page);
+    for (int c = 0; c < 4; ++c) {
+        r.book()->SetColumnWidth(page, c, 20);
+    }
+    for (int row = 0; row < 8; ++row) {
+        r.book()->SetRowHeight(page, row, 137.5 / 4);
+        for (int c = 0; c < 4; ++c) {
+            r.book()->SetCellText(page, c, row, QStringLiteral("R%1C%2").arg(row).arg(c));
+        }
+    }
+    p->columnBreaks = {0, 4};
+    p->rowBreaks = {0, 4, 8};
+    r.book()->RecalcPage(page);
 }
 
 }  // namespace
@@ -281,4 +331,218 @@ TEST_F(PreviewTest, ThePopupGivesTheWindowsBackWhenPrintingEnds) {
     popup.OnClose();
     EXPECT_TRUE(screen->isEnabled());
     popup.ClearReport();
+}
+
+// A page of 12 columns by 16 rows in blocks of 120 by 160 mm: 12 sheets on A4 portrait, 8 on landscape.
+TEST_F(PreviewTest, ThePrintedRangeFollowsEveryNewSheetCount) {
+    struct Case {
+        const char* name;
+        bool startLandscape;
+        int radio;
+        std::function<void(CPrintPreviewDlg&)> before;  // what the teacher does before changing the set-up
+        std::function<void(CPrintPreviewDlg&)> change;
+        int first, last;   // the range printed, 0-based
+        int page;          // the output page on show after the change
+        QString lastCell;  // the first cell of the last sheet printed: its page, column and row
+    };
+    const auto portraitPage = [this](CPrintPreviewDlg& p) {
+        printer.system.OnSetUpPage([](const PrinterSetup& shown) { return turned(shown, QPageLayout::Portrait); });
+        p.OnPageSetup();
+    };
+    const auto landscapePrinter = [this](CPrintPreviewDlg& p) {
+        printer.system.OnChoosePrinter([](const PrinterSetup& shown, int copies) {
+            return std::optional<PrinterChoice>(PrinterChoice{*turned(shown, QPageLayout::Landscape), copies});
+        });
+        p.OnPrinterSetup();
+    };
+    const Case cases[] = {
+        // 16 sheets become 24: every one of them prints.
+        {"全て, landscape to portrait", true, kRangeAllRadio, [](CPrintPreviewDlg&) {}, portraitPage, 0, 23, 1,
+         u"P1-8-12"_qs},
+        // The sheet on show, the third of the second page, becomes the first of that page.
+        {"現在のページ, landscape to portrait", true, kRangeCurrentRadio,
+         [](CPrintPreviewDlg& p) { type(p, kSheetEdit, u"11"_qs); }, portraitPage, 12, 12, 1, u"P1-0-0"_qs},
+        // 24 sheets become 16: a range of sheets 20-24 keeps to the last one there is.
+        {"ページ指定, portrait to landscape", false, kRangeGivenRadio,
+         [](CPrintPreviewDlg& p) {
+             type(p, kRangeFromEdit, u"20"_qs);
+             type(p, kRangeToEdit, u"24"_qs);
+         },
+         landscapePrinter, 15, 15, 1, u"P1-8-12"_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CReportBook own;
+        screen = std::make_unique<StandInScreen>(own, 2, tests::sheetsPage(3, 4));
+        own.orientation = c.startLandscape ? kLandscape : kPortrait;
+        ASSERT_EQ(view->ShowPrintPreview(true, &own, screen.get(), kActualSize), 1);
+        settle();
+        ASSERT_EQ(preview->report()->GetSheetCount(), c.startLandscape ? 16 : 24);
+        ASSERT_TRUE(click(*preview, c.radio));
+        c.before(*preview);
+        settle();
+        c.change(*preview);
+        settle();
+        const int count = c.startLandscape ? 24 : 16;
+        ASSERT_EQ(preview->itemText(kSheetCountLabel), QString::number(count));
+        EXPECT_TRUE(preview->itemAs<QAbstractButton>(c.radio)->isChecked());
+        EXPECT_EQ(preview->rangeFirst(), c.first);
+        EXPECT_EQ(preview->rangeLast(), c.last);
+        if (c.radio == kRangeGivenRadio) {
+            EXPECT_EQ(editOf(*preview, kRangeFromEdit)->text(), QString::number(c.first + 1));
+            EXPECT_EQ(editOf(*preview, kRangeToEdit)->text(), QString::number(c.last + 1));
+        }
+        if (c.radio == kRangeCurrentRadio) {
+            EXPECT_EQ(preview->CurrentSheet(), c.first) << "the sheet on show is the one printed";
+            EXPECT_EQ(preview->report()->currentPage(), c.page);
+        }
+
+        const size_t jobs = printer.system.jobFiles().size();
+        preview->OnPrint();
+        ASSERT_EQ(printer.system.jobFiles().size(), jobs + 1);
+        const QString pdf = printer.system.jobFiles().back();
+        const int sheets = c.last - c.first + 1;
+        EXPECT_EQ(tests::pdfPageCount(pdf), sheets);
+        const QString text = tests::pdfText(pdf);
+        EXPECT_TRUE(text.contains(c.lastCell)) << text.toStdString();
+        preview->OnClose();
+        screen.reset();
+    }
+}
+
+// The page set-up turns the paper while the second output page is on show: that page stays on show, now from its
+// first sheet.
+TEST_F(PreviewTest, APageSetUpKeepsTheOutputPageOnShow) {
+    screen = std::make_unique<StandInScreen>(book, 3, tests::sheetsPage(3, 4));
+    book.orientation = kLandscape;
+    ASSERT_EQ(view->ShowPrintPreview(true, &book, screen.get(), kActualSize), 1);
+    settle();
+    ASSERT_EQ(preview->report()->GetSheetCount(), 24);
+    type(*preview, kSheetEdit, u"11"_qs);
+    settle();
+    ASSERT_EQ(preview->report()->currentPage(), 1);
+    printer.system.OnSetUpPage([](const PrinterSetup& shown) { return turned(shown, QPageLayout::Portrait); });
+    preview->OnPageSetup();
+    settle();
+    ASSERT_EQ(preview->report()->GetSheetCount(), 36);
+    EXPECT_EQ(preview->report()->currentPage(), 1);
+    EXPECT_EQ(preview->CurrentSheet(), 12);
+    EXPECT_EQ(editOf(*preview, kSheetEdit)->text(), u"13"_qs);
+}
+
+// Turning the date off and on splits the sheets anew each time: the label counts what prints, and no table runs past
+// the bottom margin.
+TEST_F(PreviewTest, ThePrintDateTakesItsRoomOnEverySheet) {
+    ASSERT_EQ(show(1, twoBlocksPage), 1);
+    settle();
+    ASSERT_TRUE(preview->itemAs<QAbstractButton>(kPrintDateCheck)->isChecked());
+    ASSERT_EQ(preview->itemText(kSheetCountLabel), u"2"_qs);
+    struct Step {
+        const char* name;
+        bool date;
+        int sheets;
+    };
+    for (const Step& step : {Step{"date off", false, 1}, Step{"date on", true, 2}}) {
+        SCOPED_TRACE(step.name);
+        // The teacher looks through the sheets, then turns the date over and prints.
+        preview->OnNext();
+        settle();
+        preview->OnPrevious();
+        settle();
+        ASSERT_TRUE(click(*preview, kPrintDateCheck));
+        settle();
+        EXPECT_EQ(book.datePrinted(), step.date);
+        EXPECT_EQ(preview->itemText(kSheetCountLabel), QString::number(step.sheets));
+        tests::PaperTexts paper;
+        preview->OnPrint();
+        EXPECT_EQ(paper.sheets().size(), static_cast<size_t>(step.sheets));
+        int lastRows = 0;
+        int dated = 0;
+        for (const tests::PrintedSheet& sheet : paper.sheets()) {
+            lastRows += printedText(sheet).count(u"R7C3"_qs);
+            dated += printedText(sheet).contains(u"印刷日"_qs) ? 1 : 0;
+        }
+        EXPECT_EQ(lastRows, 1) << "the last row prints once";
+        EXPECT_EQ(dated, step.date ? step.sheets : 0);
+        EXPECT_EQ(tests::PaperFaults(paper), QStringList{});
+        if (step.date && paper.sheets().size() == 2) {
+            // With the band the second block goes on a sheet of its own instead of running past the bottom margin.
+            EXPECT_FALSE(printedText(paper.sheets()[0]).contains(u"R4C0"_qs));
+            EXPECT_TRUE(printedText(paper.sheets()[1]).contains(u"R4C0"_qs));
+        }
+    }
+}
+
+// A logout takes the name-seal screen away while its preview shows: the preview's seal mode ends with it. The next
+// report prints as it was built: no message, no frame picture put into its cells, its own picture kept.
+TEST_F(PreviewTest, TheSealModeEndsWithTheSealScreen) {
+    preview->SetSealMode(true);
+    preview->SetSealCount(3);
+    ASSERT_EQ(show(1), 1);
+    settle();
+    screen.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->mainMenu()->isVisible(); }, 2000));
+    EXPECT_FALSE(preview->sealMode());
+
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString path = m_program.file(u"picture.png"_qs);
+    ASSERT_TRUE(picture.save(path));
+    // Where the top frame of the first seal of a label sheet stands: column 2, row 1.
+    const auto withPicture = [path](CExReport& r, int page) {
+        tests::sheetsPage()(r, page);
+        const CReportCell* cell = r.book()->pageAt(page)->cellAt(2, 1);
+        if (!cell || !cell->object) {
+            r.book()->AddCellImage(page, 2, 1, path, false);
+        }
+        r.book()->RecalcPage(page);
+    };
+    CReportBook report;
+    StandInScreen owner(report, 1, withPicture);
+    ASSERT_EQ(view->ShowPrintPreview(true, &report, &owner, kActualSize), 1);
+    settle();
+    // Printed twice: each time the one picture, and the texts where the side frames would stand.
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        preview->OnPrint();
+        ASSERT_EQ(printer.system.jobFiles().size(), static_cast<size_t>(run));
+        const QString pdf = printer.system.jobFiles().back();
+        // The list's two heading lines, then a line per picture.
+        const QStringList listed = tests::runTool(u"pdfimages"_qs, {u"-list"_qs, pdf}).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(listed.size() - 2, 1) << listed.join(u'\n').toStdString();
+        const QString text = tests::pdfText(pdf);
+        for (const QString& cellText : {u"P0-1-1"_qs, u"P0-3-1"_qs, u"P0-5-1"_qs, u"P0-7-1"_qs}) {
+            EXPECT_TRUE(text.contains(cellText)) << cellText.toStdString();
+        }
+    }
+    for (int c = 0; c < 8; ++c) {
+        const CReportCell* cell = report.pageAt(0)->cellAt(c, 1);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->object != nullptr, c == 2) << "column " << c;
+    }
+    preview->OnClose();
+}
+
+// The date was turned off in the last preview of the report; the next one shows it on again, and splits the sheets
+// for it from the start: what 全て prints is what the label counts.
+TEST_F(PreviewTest, AReopenedPreviewSplitsTheSheetsForTheDateItShows) {
+    ASSERT_EQ(show(1, twoBlocksPage), 1);
+    settle();
+    ASSERT_TRUE(click(*preview, kPrintDateCheck));
+    settle();
+    ASSERT_EQ(preview->itemText(kSheetCountLabel), u"1"_qs);
+    preview->OnClose();
+
+    ASSERT_EQ(view->ShowPrintPreview(true, &book, screen.get(), kActualSize), 1);
+    settle();
+    EXPECT_TRUE(preview->itemAs<QAbstractButton>(kPrintDateCheck)->isChecked());
+    EXPECT_EQ(preview->itemText(kSheetCountLabel), u"2"_qs);
+    tests::PaperTexts paper;
+    preview->OnPrint();
+    ASSERT_EQ(paper.sheets().size(), 2u);
+    for (const tests::PrintedSheet& sheet : paper.sheets()) {
+        EXPECT_TRUE(printedText(sheet).contains(u"印刷日"_qs));
+    }
+    EXPECT_TRUE(printedText(paper.sheets()[0]).contains(u"R0C0"_qs));
+    EXPECT_TRUE(printedText(paper.sheets()[1]).contains(u"R7C3"_qs));
 }

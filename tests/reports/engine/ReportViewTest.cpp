@@ -3,8 +3,10 @@
 #include "reports/engine/CExTextReport.h"
 #include "tests/reports/engine/ReportFixture.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,48 @@ TEST(ReportView, TheWheelScrollsZoomsAndScrollsSideways) {
         EXPECT_EQ(f.report->horizontalPosition(), c.horizontal) << c.name;
         EXPECT_EQ(qRound(f.report->zoom() * 100), c.zoom) << c.name;
         EXPECT_EQ(bar(f, tests::kHostVerticalBar)->value(), c.vertical) << c.name << ": the bar follows";
+    }
+}
+
+// Wheel events as they come: a touchpad's begin and end of a gesture carry no turn and move nothing, where a turn
+// of nothing would scroll down or zoom out; an event of pixels only moves one step their way.
+TEST(ReportView, AWheelEventWithoutATurnMovesByItsPixelsOrNotAtAll) {
+    struct Case {
+        const char* name;
+        QPoint angle;
+        QPoint pixels;
+        Qt::ScrollPhase phase;
+        Qt::KeyboardModifiers modifiers;
+        int vertical;
+        int horizontal;
+        int zoom;
+    };
+    const Case cases[] = {
+        {"a gesture begins", {}, {}, Qt::ScrollBegin, Qt::NoModifier, 5000, 5000, 100},
+        {"a gesture ends", {}, {}, Qt::ScrollEnd, Qt::NoModifier, 5000, 5000, 100},
+        {"a gesture ends with Shift", {}, {}, Qt::ScrollEnd, Qt::ShiftModifier, 5000, 5000, 100},
+        {"a gesture ends with Ctrl", {}, {}, Qt::ScrollEnd, Qt::ControlModifier, 5000, 5000, 100},
+        {"pixels towards the user scroll down a line", {}, {0, -7}, Qt::ScrollUpdate, Qt::NoModifier, 5500, 5000, 100},
+        {"pixels away scroll up a line", {}, {0, 40}, Qt::ScrollUpdate, Qt::NoModifier, 4500, 5000, 100},
+        {"pixels away with Shift zoom in by 5", {}, {0, 40}, Qt::ScrollUpdate, Qt::ShiftModifier, 5000, 5000, 105},
+        {"pixels towards with Ctrl scroll right a line",
+         {},
+         {0, -7},
+         Qt::ScrollUpdate,
+         Qt::ControlModifier,
+         5000,
+         5500,
+         100},
+        {"a step of the wheel scrolls down a line", {0, -120}, {}, Qt::NoScrollPhase, Qt::NoModifier, 5500, 5000, 100},
+    };
+    for (const Case& c : cases) {
+        PageViewReport f;
+        const QPointF at(100, 100);
+        QWheelEvent event(at, f.report->mapToGlobal(at), c.pixels, c.angle, Qt::NoButton, c.modifiers, c.phase, false);
+        QApplication::sendEvent(f.report.get(), &event);
+        EXPECT_EQ(f.report->verticalPosition(), c.vertical) << c.name;
+        EXPECT_EQ(f.report->horizontalPosition(), c.horizontal) << c.name;
+        EXPECT_EQ(qRound(f.report->zoom() * 100), c.zoom) << c.name;
     }
 }
 

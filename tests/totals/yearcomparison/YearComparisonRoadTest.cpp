@@ -232,7 +232,8 @@ TEST_F(YearComparisonRoad, LastYearsMarksTravelIntoNextYearsWorkbook) {
         EXPECT_EQ(cell(2, 4), u"A"_qs);
         EXPECT_EQ(cell(4, 4), u"B"_qs);
         EXPECT_TRUE(cell(5, 4).isEmpty()) << "no 評定 in the second year";
-        const int maths = 4 + 6 + 4;
+        // 社会 between them with the class's three viewpoints.
+        const int maths = 4 + 6 + 3;
         EXPECT_EQ(cell(0, maths), u"算数"_qs);
         EXPECT_EQ(cell(7, maths), third[3].value(kMathsRating + 2)) << "the third year's 評定 from last year";
         EXPECT_EQ(cell(9, maths), pupil.history.subjects[2][3].back()) << "the fourth year's from this year";
@@ -241,7 +242,7 @@ TEST_F(YearComparisonRoad, LastYearsMarksTravelIntoNextYearsWorkbook) {
         page.SetMergeLanguage(true);
         page.BuildPage(0);
         EXPECT_EQ(cell(1, 8), u"言語"_qs) << "言語 in place of 漢字 and 言葉";
-        EXPECT_EQ(cell(0, 4 + 5 + 4), u"算数"_qs);
+        EXPECT_EQ(cell(0, 4 + 5 + 3), u"算数"_qs);
         control.resize(900, 700);
         control.SetCurrentPage(0, true);
         control.UpdateScrollBars();

@@ -20,8 +20,12 @@
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/XlsxWriter.h"
 #include "program/ProgramScreens.h"
+#include "reports/book/CReportPage.h"
+#include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewPopupDlg.h"
+#include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
+#include "store/XmlTableCursor.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/OfficeConversion.h"
@@ -49,6 +53,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -407,6 +412,93 @@ TEST_F(YearComparisonScreens, TheTransitionRangePrintsAndBecomesAWorkbook) {
     held.sort();
     names.sort();
     EXPECT_EQ(held, names) << "every pupil of the range has a sheet";
+}
+
+// The rows of a subject in the transition are the class's viewpoints of it, each named, and every stored mark stands
+// in the row of its own viewpoint code. Last year's marks of the third grade's first pupil differ per viewpoint; the
+// stored order of the codes is that of interannual.xml, the names those of the class's 観点種類.
+TEST_F(YearComparisonScreens, TheTransitionNamesEveryRowAndPutsEachMarkOnItsViewpoint) {
+    const std::map<int, std::vector<int>> storedCodes = {{20, {201, 202, 203, 204}}, {60, {601, 602, 603, 604}}};
+    const std::map<int, QString> subjectNames = {{20, u"社会"_qs}, {60, u"音楽"_qs}};
+    const std::map<int, size_t> storedPlace = {{20, 1}, {60, 6}};  // place among the ten stored subjects
+    const QString letters = u"ABCDE"_qs;
+    const auto storedMark = [&](size_t subject, size_t position) { return QString(letters[(subject + position) % 5]); };
+    {
+        classcontext::CClassContext context;
+        CDbYearComparison data(context, m_classes);
+        const ThisYearPupils pupils = data.BuildThisYearRecords();
+        ASSERT_FALSE(pupils[2].empty());
+        const MatchRecord& p = pupils[2].front();
+        LastYearPupil before{1, 2, p.name, u"1"_qs, p.number, p.code, {}};
+        for (int y = 0; y < 2; ++y) {
+            YearRecord year;
+            for (size_t s = 0; s < year.size(); ++s) {
+                year[s].clear();
+                for (size_t v = 0; v < yearcomparison::kSubjects[s].viewpoints.size(); ++v) {
+                    year[s].push_back(storedMark(s, v));
+                }
+                year[s].push_back(u"3"_qs);
+            }
+            before.years.push_back(year);
+        }
+        const QString archive = common::GetInterannualArchivePath();
+        ASSERT_TRUE(ResetYearComparisonFiles(archive));
+        ASSERT_TRUE(WriteInterannualGrade(archive, 2, {before}));
+        ASSERT_TRUE(WriteMatches(archive, {{1, 3, u"1"_qs, p.pupilId, false}}));
+    }
+    // The class's viewpoint names by code.
+    std::map<int, QString> kindNames;
+    {
+        store::XmlTableCursor c;
+        ASSERT_TRUE(classdata::OpenDocument(c, m_classes[1].archive, u"class.xml"_qs));
+        ASSERT_TRUE(c.Select(u"観点種類"_qs));
+        for (; c.HasRow(); c.MoveNext()) {
+            kindNames[c.GetInt(u"観点コード"_qs)] = c.GetString(u"観点名"_qs);
+        }
+        store::MyXmlRWApp::ReleaseXML(m_classes[1].archive, u"class.xml"_qs);
+    }
+
+    CYearComparisonPerformanceTransition transition(m_frame->ClassContext(), m_classes,
+                                                    common::GetInterannualArchivePath());
+    ASSERT_TRUE(transition.create());
+    transition.itemAs<QComboBox>(kTransitionGrade)->setCurrentIndex(1);
+    ASSERT_NE(transition.currentPupil(), nullptr);
+    const reports::CReportPage* page = transition.view()->book()->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    const auto text = [&](int column, int row) {
+        const reports::CReportCell* cell = page->cellAt(column, row);
+        return cell ? cell->text : QString();
+    };
+    for (const auto& [subject, codes] : storedCodes) {
+        int first = -1;
+        for (int r = 4; r <= page->lastUsedRow && first < 0; ++r) {
+            first = text(0, r) == subjectNames.at(subject) ? r : -1;
+        }
+        ASSERT_GE(first, 0) << subject;
+        // The block runs to the next subject's name (社会 and 音楽 are followed by 算数 and 図工).
+        int end = first + 1;
+        while (end <= page->lastUsedRow && text(0, end).isEmpty()) {
+            ++end;
+        }
+        QStringList labels;
+        QStringList marks;
+        for (int r = first; r < end; ++r) {
+            labels << text(1, r);
+            marks << text(2, r) + text(4, r);
+        }
+        QStringList expectedLabels;
+        QStringList expectedMarks;
+        for (size_t position = 0; position < codes.size(); ++position) {
+            if (kindNames.count(codes[position])) {
+                expectedLabels << kindNames.at(codes[position]);
+                const QString mark = storedMark(storedPlace.at(subject), position);
+                expectedMarks << mark + mark;
+            }
+        }
+        EXPECT_EQ(labels, expectedLabels) << subject;
+        EXPECT_EQ(marks, expectedMarks) << subject << ": years 1 and 2";
+        EXPECT_TRUE(std::none_of(labels.begin(), labels.end(), [](const QString& l) { return l.isEmpty(); }));
+    }
 }
 
 // The transition opens the classes it shows one after another; once it is closed, no class is left open.

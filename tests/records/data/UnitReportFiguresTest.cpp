@@ -1,0 +1,336 @@
+// The figures of the per-pupil unit report (a unit's weighted full marks, expected score and class average, a
+// subject's full marks and two class rates, a pupil's weighted score) against a second computation written here
+// from the rules of the report, over an untidy term: two subjects, weights 100 and 50, a merged 言語 part, an
+// attitude viewpoint with scores, parts left unentered, pupils absent, a pupil who transferred out, with absences
+// counted as zero and left out.
+
+#include "classcontext/CClassContext.h"
+#include "records/data/CDbPersonalUnitReport.h"
+#include "subjectdata/UnitDataCache.h"
+#include "tests/classdata/FixtureClass.h"
+#include "tests/records/data/RecordRows.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace tests {
+namespace {
+
+constexpr int kFiguresPeriod = 3;  // the third term holds only the units below
+
+struct FigUnit {
+    const char16_t* code;
+    int subject;
+    int weight;
+};
+struct FigPart {
+    const char16_t* unit;
+    int viewpoint;
+    int rank;
+    const char16_t* name;
+    int fullMarks;
+    int expected;
+};
+struct FigScore {
+    int pupil;
+    const char16_t* unit;
+    int viewpoint;
+    int rank;
+    int score;
+};
+struct FigAbsence {
+    int pupil;
+    const char16_t* unit;
+};
+
+const std::vector<FigUnit> kFigUnits = {{u"F1", 30, 100}, {u"F2", 30, 50}, {u"FL", 10, 100}};
+const std::vector<FigPart> kFigParts = {
+    {u"F1", 302, 1, u"知識", 20, 15},  {u"F1", 303, 2, u"思考", 30, 20},   {u"F2", 302, 1, u"知識", 10, 8},
+    {u"F2", 301, 3, u"関意態", 15, 5}, {u"FL", 102, 1, u"話・聞", 40, 30}, {u"FL", 151, 2, u"漢字", 30, 20},
+    {u"FL", 152, 3, u"言葉", 30, 25},  {u"FL", 105, 4, u"言語", 60, 45},
+};
+// Pupil 1 has transferred out; pupil 2 missed F2 and pupil 3 F1; pupil 4 left parts unentered.
+const std::vector<FigScore> kFigScores = {
+    {0, u"F1", 302, 1, 18}, {0, u"F1", 303, 2, 21}, {0, u"F2", 302, 1, 7},  {0, u"F2", 301, 3, 10},
+    {1, u"F1", 302, 1, 20}, {1, u"F1", 303, 2, 30}, {2, u"F1", 302, 1, 11}, {2, u"F1", 303, 2, -1},
+    {2, u"F2", 302, 1, -1}, {2, u"F2", 301, 3, -1}, {3, u"F1", 302, 1, -1}, {3, u"F1", 303, 2, -1},
+    {3, u"F2", 302, 1, 4},  {3, u"F2", 301, 3, 5},  {4, u"F1", 302, 1, -1}, {4, u"F1", 303, 2, -1},
+    {4, u"F2", 302, 1, 9},  {4, u"F2", 301, 3, -1}, {0, u"FL", 102, 1, 33}, {0, u"FL", 151, 2, 25},
+    {0, u"FL", 152, 3, 17}, {0, u"FL", 105, 4, 42}, {2, u"FL", 102, 1, 20}, {2, u"FL", 151, 2, -1},
+    {2, u"FL", 152, 3, 29}, {2, u"FL", 105, 4, 29}, {4, u"FL", 102, 1, -1}, {4, u"FL", 151, 2, -1},
+    {4, u"FL", 152, 3, -1}, {4, u"FL", 105, 4, -1},
+};
+const std::vector<FigAbsence> kFigAbsences = {{2, u"F2"}, {3, u"F1"}, {4, u"FL"}};
+const std::set<int> kFigActive = {0, 2, 3, 4};
+
+QString q(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+const FigUnit& unitOf(const char16_t* code) {
+    return *std::find_if(kFigUnits.begin(), kFigUnits.end(), [&](const FigUnit& u) { return q(u.code) == q(code); });
+}
+
+bool isMerged(int viewpoint) {
+    return viewpoint == 105;
+}
+
+bool isAttitude(const FigPart& part) {
+    return q(part.name) == u"関意態"_qs || q(part.name) == u"態度"_qs;
+}
+
+bool absentFrom(int pupil, const char16_t* unit) {
+    return std::any_of(kFigAbsences.begin(), kFigAbsences.end(),
+                       [&](const FigAbsence& a) { return a.pupil == pupil && q(a.unit) == q(unit); });
+}
+
+const FigPart* partOf(const FigScore& s) {
+    for (const FigPart& p : kFigParts) {
+        if (q(p.unit) == q(s.unit) && p.viewpoint == s.viewpoint && p.rank == s.rank) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+// The scores the report reads: those of pupils on the roster, without the merged part.
+std::vector<FigScore> countedScores() {
+    std::vector<FigScore> out;
+    for (const FigScore& s : kFigScores) {
+        if (kFigActive.contains(s.pupil) && !isMerged(s.viewpoint)) {
+            out.push_back(s);
+        }
+    }
+    return out;
+}
+
+struct UnitFigures {
+    int fullMarks = 0;
+    int expected = 0;
+    std::optional<float> classAverage;
+};
+struct SubjectFigures {
+    int fullMarksTotal = -1;
+    int rateByTotals = -1;
+    int rateByPupils = 0;
+};
+struct PupilFigures {
+    std::optional<int> score;
+    int enteredFullMarks = 0;
+};
+
+UnitFigures handUnit(const FigUnit& unit, bool absentAsZero) {
+    UnitFigures f;
+    int full = 0;
+    int expected = 0;
+    for (const FigPart& p : kFigParts) {
+        if (q(p.unit) == q(unit.code) && !isMerged(p.viewpoint)) {
+            full += p.fullMarks;
+            expected += p.expected;
+        }
+    }
+    f.fullMarks = static_cast<int>(static_cast<float>(full) * unit.weight / 100.0);
+    f.expected = static_cast<int>(expected * unit.weight / 100.0);
+
+    std::map<int, float> perPupil;
+    if (absentAsZero) {
+        for (const FigScore& s : countedScores()) {
+            if (q(s.unit) != q(unit.code) || (s.score == -1 && !absentFrom(s.pupil, s.unit))) {
+                continue;
+            }
+            perPupil[s.pupil] += static_cast<float>(std::max(0, s.score) * unit.weight / 100.0);
+        }
+    } else {
+        std::map<int, std::pair<long, long>> sums;
+        for (const FigScore& s : countedScores()) {
+            const FigPart* p = partOf(s);
+            if (q(s.unit) != q(unit.code) || s.score == -1 || !p || isAttitude(*p)) {
+                continue;
+            }
+            sums[s.pupil].first += s.score * unit.weight;
+            sums[s.pupil].second += p->fullMarks * unit.weight;
+        }
+        for (const auto& [pupil, sum] : sums) {
+            perPupil[pupil] =
+                sum.second > 0 ? static_cast<float>(sum.first) / static_cast<float>(sum.second) * 100.0f : 0.0f;
+        }
+    }
+    if (!perPupil.empty()) {
+        float total = 0;
+        for (const auto& [pupil, value] : perPupil) {
+            total += value;
+        }
+        f.classAverage = total / static_cast<float>(perPupil.size());
+    }
+    return f;
+}
+
+SubjectFigures handSubject(int subject) {
+    SubjectFigures f;
+    std::set<int> counted;
+    for (const FigScore& s : countedScores()) {
+        if (unitOf(s.unit).subject == subject && (s.score != -1 || absentFrom(s.pupil, s.unit))) {
+            counted.insert(s.pupil);
+        }
+    }
+    long weightedScores = 0;
+    long pupilFullMarks = 0;
+    int fullMarks = 0;
+    bool any = false;
+    for (const FigUnit& unit : kFigUnits) {
+        if (unit.subject != subject || counted.empty()) {
+            continue;
+        }
+        int full = 0;
+        for (const FigPart& p : kFigParts) {
+            if (q(p.unit) == q(unit.code) && !isMerged(p.viewpoint)) {
+                full += p.fullMarks;
+            }
+        }
+        const int w = full * unit.weight / 100;
+        long total = 0;
+        for (const FigScore& s : countedScores()) {
+            if (q(s.unit) == q(unit.code) && s.score != -1) {
+                total += s.score;
+            }
+        }
+        weightedScores += static_cast<long>(std::trunc(total * unit.weight / 100.0));
+        pupilFullMarks += static_cast<long>(counted.size()) * w;
+        fullMarks += w;
+        any = true;
+    }
+    if (any) {
+        f.fullMarksTotal = fullMarks;
+        f.rateByTotals = pupilFullMarks != 0 ? static_cast<int>(weightedScores * 100 / pupilFullMarks) : 0;
+    }
+    std::map<int, std::pair<double, double>> perPupil;
+    for (const FigScore& s : countedScores()) {
+        const FigUnit& unit = unitOf(s.unit);
+        if (unit.subject != subject || s.score == -1) {
+            continue;
+        }
+        const FigPart* p = partOf(s);
+        perPupil[s.pupil].first += s.score * unit.weight;
+        perPupil[s.pupil].second += (p ? p->fullMarks : 0) * unit.weight;
+    }
+    if (!perPupil.empty()) {
+        double sum = 0;
+        for (const auto& [pupil, sums] : perPupil) {
+            sum += sums.second > 0 ? sums.first / sums.second * 100.0 : 0.0;
+        }
+        f.rateByPupils = static_cast<int>(sum / static_cast<double>(perPupil.size()));
+    }
+    return f;
+}
+
+PupilFigures handPupil(int pupil, const FigUnit& unit) {
+    PupilFigures f;
+    float score = 0;
+    float full = 0;
+    bool any = false;
+    for (const FigScore& s : countedScores()) {
+        const FigPart* p = partOf(s);
+        if (s.pupil != pupil || q(s.unit) != q(unit.code) || s.score == -1 || !p) {
+            continue;
+        }
+        score += static_cast<float>(unit.weight * s.score / 100.0);
+        full += static_cast<float>(p->fullMarks * unit.weight / 100.0);
+        any = true;
+    }
+    if (any) {
+        f.score = static_cast<int>(score);
+        f.enteredFullMarks = static_cast<int>(full);
+    }
+    return f;
+}
+
+FixtureClassOptions figuresClass() {
+    FixtureClassOptions o;
+    o.unitsMarkedEntered = true;
+    o.rosterRows = PupilRow(0, 1, u"1"_qs, u"青木"_qs, false) + PupilRow(1, 2, u"2"_qs, u"石田"_qs, true) +
+                   PupilRow(2, 3, u"3"_qs, u"上野"_qs, false) + PupilRow(3, 4, u"4"_qs, u"江口"_qs, false) +
+                   PupilRow(4, 5, u"5"_qs, u"大野"_qs, false);
+    for (const FigUnit& u : kFigUnits) {
+        o.extraUnitRows += WithWeight(UnitRow(q(u.code), u.subject, 20, kFiguresPeriod, 5), u.weight);
+    }
+    std::set<int> kinds;
+    for (const FigPart& p : kFigParts) {
+        const int subject = unitOf(p.unit).subject;
+        o.extraCriteriaRows +=
+            CriteriaRow(q(p.unit), p.viewpoint, p.rank, q(p.name), subject, p.fullMarks, {80, 60, 0, 0}, p.expected);
+        // 話・聞 and 関意態 are the fixture's own kinds.
+        if (p.viewpoint != 102 && p.viewpoint != 301 && kinds.insert(p.viewpoint).second) {
+            o.extraViewpointKindRows += ViewpointKindRow(p.viewpoint, q(p.name), subject);
+        }
+    }
+    for (const FigScore& s : kFigScores) {
+        o.unitScoreRows += ScoreRow(s.pupil, q(s.unit), s.viewpoint, s.rank, s.score, unitOf(s.unit).subject);
+    }
+    QString absences;
+    for (const FigAbsence& a : kFigAbsences) {
+        absences += AbsenceRow(a.pupil, q(a.unit), unitOf(a.unit).subject);
+    }
+    o.absenceRows = absences;
+    return o;
+}
+
+class UnitReportFiguresTest : public OpenClassTest {
+protected:
+    void SetUp() override {
+        OpenClassTest::SetUp();
+        subjectdata::ClearUnitDataCaches();
+    }
+    void TearDown() override {
+        subjectdata::ClearUnitDataCaches();
+        OpenClassTest::TearDown();
+    }
+};
+
+TEST_F(UnitReportFiguresTest, EveryFigureEqualsTheSecondComputation) {
+    openClass(figuresClass());
+    for (const bool absentAsZero : {true, false}) {
+        SCOPED_TRACE(absentAsZero ? "absences count as zero" : "absences left out");
+        context->applicationState().absentCountsAsZero = absentAsZero;
+        for (const int pupil : kFigActive) {
+            SCOPED_TRACE(pupil);
+            records::CDbPersonalUnitReport report(context.get());
+            ASSERT_EQ(report.LoadUnits(kFiguresPeriod, nullptr, true), 1);
+            ASSERT_EQ(report.LoadShownPupil(nullptr, kFiguresPeriod, pupil), 1);
+            for (const FigUnit& unit : kFigUnits) {
+                SCOPED_TRACE(q(unit.code).toStdString());
+                const records::_stUnitReportUnit* shown = report.FindUnit(unit.subject, q(unit.code));
+                ASSERT_NE(shown, nullptr);
+                const UnitFigures hand = handUnit(unit, absentAsZero);
+                EXPECT_EQ(shown->fullMarks, hand.fullMarks);
+                EXPECT_EQ(shown->expectedScore, hand.expected);
+                EXPECT_EQ(shown->hasClassAverage, hand.classAverage.has_value());
+                if (hand.classAverage) {
+                    EXPECT_FLOAT_EQ(static_cast<float>(shown->classAverage), *hand.classAverage);
+                }
+                const PupilFigures own = handPupil(pupil, unit);
+                EXPECT_EQ(shown->hasScore, own.score.has_value());
+                if (own.score) {
+                    EXPECT_EQ(shown->score, *own.score);
+                    EXPECT_EQ(shown->enteredFullMarks, own.enteredFullMarks);
+                }
+            }
+            for (const records::_stUnitReportSubject& subject : report.subjects()) {
+                if (subject.subjectCode != 10 && subject.subjectCode != 30) {
+                    continue;
+                }
+                SCOPED_TRACE(subject.subjectCode);
+                const SubjectFigures hand = handSubject(subject.subjectCode);
+                EXPECT_EQ(subject.fullMarksTotal, hand.fullMarksTotal);
+                EXPECT_EQ(subject.rateByTotals, hand.rateByTotals);
+                EXPECT_EQ(subject.rateByPupils, hand.rateByPupils);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tests
