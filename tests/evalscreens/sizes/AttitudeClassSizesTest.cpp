@@ -194,7 +194,7 @@ Overall byHand(const ClassRows& c, const QString& unit, int pupil, const std::ve
 
 struct SizeCase {
     const char* name;
-    int pupils;
+    int pupils;  // 0: the awkward class
     int levels;
     int terms;
 };
@@ -215,10 +215,13 @@ TEST_P(AttitudeClassSizesTest, EveryPupilOnceTheStoredMarksAndTheRecomputedOnesA
     const SizeCase& size = GetParam();
     FullClassFolder folder;
     ASSERT_TRUE(folder.ok()) << folder.lastError().toStdString();
-    FullClassOptions options;
-    options.pupils = size.pupils;
-    options.evaluationLevels = size.levels;
-    options.termDivision = size.terms;
+    FullClassOptions options =
+        size.pupils == 0 ? AwkwardClass(size.terms, size.levels, false, false) : FullClassOptions{};
+    if (size.pupils != 0) {
+        options.pupils = size.pupils;
+        options.evaluationLevels = size.levels;
+        options.termDivision = size.terms;
+    }
     const auto made = folder.MakeClass(options);
     ASSERT_TRUE(made) << folder.lastError().toStdString();
     program::RegisterProgramScreens();
@@ -237,7 +240,9 @@ TEST_P(AttitudeClassSizesTest, EveryPupilOnceTheStoredMarksAndTheRecomputedOnesA
             active.push_back(&p);
         }
     }
-    ASSERT_EQ(static_cast<int>(active.size()), size.pupils);
+    const int shownPupils = static_cast<int>(active.size());
+    ASSERT_EQ(shownPupils,
+              size.pupils == 0 ? options.pupils - static_cast<int>(options.transferred.size()) : size.pupils);
 
     int unitsSeen = 0;
     int figures = 0;
@@ -278,9 +283,9 @@ TEST_P(AttitudeClassSizesTest, EveryPupilOnceTheStoredMarksAndTheRecomputedOnesA
                 }
                 ++unitsSeen;
                 const controls::CExGrid& grid = screen->grid();
-                ASSERT_EQ(grid.GetRowCount(), size.pupils) << unit.toStdString();
+                ASSERT_EQ(grid.GetRowCount(), shownPupils) << unit.toStdString();
                 ASSERT_EQ(screen->usedItems().size(), used.size());
-                for (int row = 0; row < size.pupils; ++row) {
+                for (int row = 0; row < shownPupils; ++row) {
                     const Pupil& pupil = *active[static_cast<size_t>(row)];
                     EXPECT_EQ(grid.GetCellText(u"番号"_qs, row).value_or(QString()), QString::number(pupil.number));
                     EXPECT_EQ(grid.GetCellText(u"氏名"_qs, row).value_or(QString()), pupil.name);
@@ -308,7 +313,7 @@ TEST_P(AttitudeClassSizesTest, EveryPupilOnceTheStoredMarksAndTheRecomputedOnesA
                 if (u == 0) {
                     ASSERT_TRUE(screen->item(evalscreens::kRecalcAllButton)->isEnabled());
                     screen->RecalcAllTotals();
-                    for (int row = 0; row < size.pupils; ++row) {
+                    for (int row = 0; row < shownPupils; ++row) {
                         const Pupil& pupil = *active[static_cast<size_t>(row)];
                         const auto stored = before.overall.find({unit, pupil.id});
                         const bool absent = stored != before.overall.end() && stored->second.absent;
@@ -330,6 +335,7 @@ TEST_P(AttitudeClassSizesTest, EveryPupilOnceTheStoredMarksAndTheRecomputedOnesA
         }
     }
     EXPECT_GT(unitsSeen, 10);
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList()) << "nothing was told";
 
     // What was saved: each recomputed unit holds, for every active pupil, the overall evaluation by hand with its
     // mark following its number by the unit's thresholds; the other units are as they were.
@@ -364,7 +370,9 @@ TEST_P(AttitudeClassSizesTest, EveryPupilOnceTheStoredMarksAndTheRecomputedOnesA
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AttitudeClassSizesTest,
                          ::testing::Values(SizeCase{"45-pupils-three-levels-three-terms", 45, 3, 3},
-                                           SizeCase{"50-pupils-five-levels-two-terms", 50, 5, 2}),
+                                           SizeCase{"50-pupils-five-levels-two-terms", 50, 5, 2},
+                                           SizeCase{"awkward-five-levels-three-terms", 0, 5, 3},
+                                           SizeCase{"awkward-three-levels-two-terms", 0, 3, 2}),
                          [](const auto& info) {
                              QString name = QString::fromLatin1(info.param.name);
                              return name.remove(u'-').toStdString();
