@@ -1,0 +1,203 @@
+#include "tests/reports/lists/SchoolSizeClass.h"
+
+#include "app/CMainFrame.h"
+#include "app/CMainView.h"
+#include "app/PrintPreviewPanel.h"
+#include "classdata/DocumentAccess.h"
+#include "reports/engine/CPrintPreviewDlg.h"
+#include "reports/engine/PrintPreviewIds.h"
+#include "store/XmlTableCursor.h"
+#include "tests/support/ProgramFrame.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <map>
+
+namespace tests {
+
+namespace {
+
+constexpr int kPublisher = 0;
+constexpr int kPreviewMs = 5000;
+constexpr double kInkSlackMm = 0.25;
+
+}  // namespace
+
+SchoolSizeClass::SchoolSizeClass(const FullClassOptions& options, int transferredNumber) {
+    if (!m_folder.ok()) {
+        m_error = m_folder.lastError();
+        return;
+    }
+    const auto made = m_folder.MakeClass(options);
+    if (!made) {
+        m_error = m_folder.lastError();
+        return;
+    }
+    m_archive = made->archive;
+    if (transferredNumber > 0) {
+        store::XmlTableCursor c;
+        if (!classdata::OpenDocument(c, m_archive, u"class.xml"_qs) ||
+            !c.Update(u"転出フラグ"_qs, u"1"_qs, u"名簿"_qs, u"[出席番号=\"%1\"]"_qs.arg(transferredNumber)) ||
+            !c.Save()) {
+            m_error = u"the pupil was not marked transferred"_qs;
+            return;
+        }
+    }
+    m_frame = OpenClassAfterLogin(m_archive, kPublisher, m_error);
+}
+
+SchoolSizeClass::~SchoolSizeClass() {
+    m_frame.reset();
+    ForgetProgramFrameServices();
+    app::InstallPrintPreviewFactory({});
+}
+
+platform::ui::Dialog* SchoolSizeClass::Open(int pageId, int button) {
+    return m_frame ? OpenMenuScreen(*m_frame, pageId, button) : nullptr;
+}
+
+void SchoolSizeClass::Settle(reports::CPrintPreviewDlg& preview) {
+    for (const int timer :
+         {reports::preview::kPreviewZoomTimer, reports::preview::kPrintZoomTimer, reports::preview::kSheetTimer}) {
+        (void)QTest::qWaitFor([&] { return !preview.isTimerActive(timer); }, kPreviewMs);
+    }
+}
+
+reports::CPrintPreviewDlg* SchoolSizeClass::ShownPreview() {
+    auto* preview = m_frame ? dynamic_cast<reports::CPrintPreviewDlg*>(m_frame->mainView()->previewPanel()) : nullptr;
+    if (!preview || !QTest::qWaitFor([&] { return preview->isVisible(); }, kPreviewMs)) {
+        return nullptr;
+    }
+    Settle(*preview);
+    return preview;
+}
+
+std::vector<RosterPupil> SchoolSizeClass::Roster() const {
+    std::vector<std::pair<int, RosterPupil>> ordered;
+    store::XmlTableCursor c;
+    if (!classdata::OpenDocument(c, m_archive, u"class.xml"_qs) || !c.Select(u"名簿"_qs)) {
+        return {};
+    }
+    for (; c.HasRow(); c.MoveNext()) {
+        const QString order = c.GetString(u"得点入力順"_qs);
+        if (order.isEmpty()) {
+            continue;
+        }
+        RosterPupil p;
+        p.number = c.GetInt(u"出席番号"_qs);
+        p.name = c.GetString(u"氏名"_qs);
+        p.reading = c.GetString(u"ふりがな"_qs);
+        p.code = c.GetString(u"生徒管理番号"_qs);
+        p.transferred = c.GetString(u"転出フラグ"_qs) == u"1"_qs;
+        ordered.emplace_back(order.toInt(), p);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<RosterPupil> pupils;
+    for (const auto& [order, p] : ordered) {
+        pupils.push_back(p);
+    }
+    return pupils;
+}
+
+QRectF InkMm(const PrintedSheet& sheet, const platform::paint::DrawnText& text) {
+    const double k = 1 / sheet.dotsPerMm;
+    return {text.ink.left() * k, text.ink.top() * k, text.ink.width() * k, text.ink.height() * k};
+}
+
+QStringList WholeWords(const PrintedSheet& sheet) {
+    const double slack = kInkSlackMm * sheet.dotsPerMm;
+    const QRectF paper(QPointF(0, 0), sheet.paper);
+    struct Glyph {
+        QRectF ink;
+        QString text;
+        bool whole;
+    };
+    std::vector<Glyph> glyphs;
+    for (const platform::paint::DrawnText& text : sheet.texts) {
+        const QString squeezed = Squeezed(text.text);
+        if (squeezed.isEmpty()) {
+            continue;
+        }
+        const QRectF within = text.clip.isNull() ? paper : text.clip.intersected(paper);
+        glyphs.push_back({text.ink, squeezed, within.adjusted(-slack, -slack, slack, slack).contains(text.ink)});
+    }
+    // Lines: glyphs whose middles lie within half the tallest glyph's height of the line's first.
+    std::sort(glyphs.begin(), glyphs.end(),
+              [](const Glyph& a, const Glyph& b) { return a.ink.center().y() < b.ink.center().y(); });
+    std::vector<std::vector<Glyph>> lines;
+    for (const Glyph& g : glyphs) {
+        if (lines.empty() || g.ink.center().y() - lines.back().front().ink.center().y() >
+                                 0.5 * std::max(g.ink.height(), lines.back().front().ink.height())) {
+            lines.emplace_back();
+        }
+        lines.back().push_back(g);
+    }
+    QStringList words;
+    for (std::vector<Glyph>& line : lines) {
+        std::sort(line.begin(), line.end(), [](const Glyph& a, const Glyph& b) { return a.ink.left() < b.ink.left(); });
+        QString word;
+        bool whole = true;
+        double right = 0;
+        double height = 0;
+        const auto close = [&] {
+            if (!word.isEmpty() && whole) {
+                words << word;
+            }
+            word.clear();
+            whole = true;
+        };
+        for (const Glyph& g : line) {
+            if (!word.isEmpty() && g.ink.left() - right > 2 * std::max(height, g.ink.height())) {
+                close();
+            }
+            word += g.text;
+            whole = whole && g.whole;
+            right = g.ink.right();
+            height = std::max(g.ink.height(), word.size() > g.text.size() ? height : 0.0);
+        }
+        close();
+    }
+    return words;
+}
+
+QStringList VerticalColumns(const PrintedSheet& sheet) {
+    // Single characters by the centre of their ink across, to a millimetre.
+    std::map<int, std::vector<const platform::paint::DrawnText*>> byPlace;
+    for (const platform::paint::DrawnText& text : sheet.texts) {
+        if (text.text.trimmed().size() != 1) {
+            continue;
+        }
+        const QRectF ink = InkMm(sheet, text);
+        byPlace[qRound(ink.center().x())].push_back(&text);
+    }
+    // Neighbouring places of one column (a narrow sign beside a wide one) are joined.
+    std::vector<std::vector<const platform::paint::DrawnText*>> places;
+    int last = -100;
+    for (auto& [x, texts] : byPlace) {
+        if (x - last > 1 || places.empty()) {
+            places.emplace_back();
+        }
+        places.back().insert(places.back().end(), texts.begin(), texts.end());
+        last = x;
+    }
+    QStringList columns;
+    for (auto& texts : places) {
+        std::sort(texts.begin(), texts.end(), [](const auto* a, const auto* b) { return a->ink.top() < b->ink.top(); });
+        QString column;
+        double bottom = -1;
+        for (const platform::paint::DrawnText* t : texts) {
+            const QRectF ink = InkMm(sheet, *t);
+            if (bottom >= 0 && ink.top() - bottom > 3 * std::max(ink.height(), 1.0)) {
+                columns << column;
+                column.clear();
+            }
+            column += t->text.trimmed();
+            bottom = ink.bottom();
+        }
+        columns << column;
+    }
+    return columns;
+}
+
+}  // namespace tests

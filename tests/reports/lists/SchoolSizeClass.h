@@ -1,0 +1,87 @@
+#pragma once
+
+#include "tests/reports/engine/ReportFixture.h"
+#include "tests/support/FullClass.h"
+#include "tests/support/PaperTexts.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedPrompter.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace app {
+class CMainFrame;
+}
+
+namespace platform::ui {
+class Dialog;
+}
+
+namespace reports {
+class CPrintPreviewDlg;
+}
+
+namespace tests {
+
+// A pupil of the roster as class.xml holds it, read back through the store.
+struct RosterPupil {
+    int number = 0;
+    QString name;
+    QString reading;
+    QString code;
+    bool transferred = false;
+};
+
+// A class of a school's size (45 or 50 pupils, a year of scores), made by class creation and filled through the
+// program's services, one pupil optionally marked transferred out, opened in the program's frame as after a login,
+// with a PDF printer and scripted answers installed.
+class SchoolSizeClass {
+public:
+    explicit SchoolSizeClass(const FullClassOptions& options, int transferredNumber = 0);
+    ~SchoolSizeClass();
+    SchoolSizeClass(const SchoolSizeClass&) = delete;
+    SchoolSizeClass& operator=(const SchoolSizeClass&) = delete;
+
+    QString error() const { return m_error; }
+    app::CMainFrame& frame() { return *m_frame; }
+    const QString& archive() const { return m_archive; }
+    InstalledPdfPrinter& printer() { return m_printer; }
+    ScriptedPrompter& prompts() { return m_prompts; }
+    ScriptedDialogs& dialogs() { return m_dialogs; }
+
+    // The page of the menu, then its button's screen, as the teacher clicks them.
+    platform::ui::Dialog* Open(int pageId, int button = 0);
+    // The preview in the main view, once it shows and its timers have run; null when it did not show.
+    reports::CPrintPreviewDlg* ShownPreview();
+    // Waits until the preview's deferred timers have run.
+    static void Settle(reports::CPrintPreviewDlg& preview);
+
+    // The 名簿 rows in the roster's order (得点入力順 given), read from class.xml through the store.
+    std::vector<RosterPupil> Roster() const;
+
+private:
+    InstalledPdfPrinter m_printer;
+    ScriptedPrompter m_prompts;
+    ScriptedDialogs m_dialogs;
+    FullClassFolder m_folder;
+    std::unique_ptr<app::CMainFrame> m_frame;
+    QString m_archive;
+    QString m_error;
+};
+
+// The words a printed sheet shows, as a reader takes them in: the characters drawn along one line, joined from left
+// to right, a new word where the space between two characters is wider than two characters; white space left out
+// (Squeezed). A word is whole when the ink of each of its characters lies within its clip (a quarter millimetre
+// allowed for the antialiasing) and within the paper; only whole words are given.
+QStringList WholeWords(const PrintedSheet& sheet);
+// The columns of vertical text of a sheet: the single characters drawn one under the other at the same place across,
+// joined from top to bottom, those left of another first; a column ends where its next character is more than two
+// lines lower.
+QStringList VerticalColumns(const PrintedSheet& sheet);
+// A text's ink on the sheet in millimetres from the paper's top left.
+QRectF InkMm(const PrintedSheet& sheet, const platform::paint::DrawnText& text);
+
+}  // namespace tests
