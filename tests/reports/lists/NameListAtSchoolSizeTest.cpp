@@ -32,8 +32,6 @@ namespace {
 
 using namespace reports::preview;
 
-const QString kSuite = u"list_reports"_qs;
-
 struct ClassSize {
     int pupils;
     int transferred;  // 出席番号 of the pupil transferred out; 0: none
@@ -120,7 +118,7 @@ TEST_P(NameListAtSchoolSize, EveryPupilListedIsOnThePaperAndInTheWorkbookOnce) {
         SettleEvents();
         ASSERT_FALSE(paper.sheets().empty()) << "nothing printed";
         const QString pdf = school.printer().system.jobFiles().back();
-        const QString kept = testOutputFolder(kSuite) + u'/' + tag + u'-' + QString::fromUtf8(zoom.name);
+        const QString kept = testOutputFolder(kListReportsSuite) + u'/' + tag + u'-' + QString::fromUtf8(zoom.name);
         QFile::remove(kept + u".pdf"_qs);
         QFile::copy(pdf, kept + u".pdf"_qs);
         runTool(u"pdftoppm"_qs, {u"-r"_qs, u"50"_qs, u"-png"_qs, pdf, kept});
@@ -144,7 +142,7 @@ TEST_P(NameListAtSchoolSize, EveryPupilListedIsOnThePaperAndInTheWorkbookOnce) {
     }
 
     // The workbook: a row per listed pupil with its number, name and code, once.
-    const QString workbook = testOutputFolder(kSuite) + u'/' + tag + u".xls"_qs;
+    const QString workbook = testOutputFolder(kListReportsSuite) + u'/' + tag + u".xls"_qs;
     QFile::remove(workbook);
     school.prompts().answerFile(workbook);
     ASSERT_TRUE(PressButton(*screen, settings::namelist::kWorkbookButton));

@@ -106,6 +106,14 @@ QRectF InkMm(const PrintedSheet& sheet, const platform::paint::DrawnText& text) 
 }
 
 QStringList WholeWords(const PrintedSheet& sheet) {
+    QStringList words;
+    for (const DrawnWord& word : WholeWordPlaces(sheet)) {
+        words << word.text;
+    }
+    return words;
+}
+
+std::vector<DrawnWord> WholeWordPlaces(const PrintedSheet& sheet) {
     const double slack = kInkSlackMm * sheet.dotsPerMm;
     const QRectF paper(QPointF(0, 0), sheet.paper);
     struct Glyph {
@@ -133,18 +141,21 @@ QStringList WholeWords(const PrintedSheet& sheet) {
         }
         lines.back().push_back(g);
     }
-    QStringList words;
+    std::vector<DrawnWord> words;
+    const double k = 1 / sheet.dotsPerMm;
     for (std::vector<Glyph>& line : lines) {
         std::sort(line.begin(), line.end(), [](const Glyph& a, const Glyph& b) { return a.ink.left() < b.ink.left(); });
         QString word;
+        QRectF ink;
         bool whole = true;
         double right = 0;
         double height = 0;
         const auto close = [&] {
             if (!word.isEmpty() && whole) {
-                words << word;
+                words.push_back({word, QRectF(ink.left() * k, ink.top() * k, ink.width() * k, ink.height() * k)});
             }
             word.clear();
+            ink = QRectF();
             whole = true;
         };
         for (const Glyph& g : line) {
@@ -152,6 +163,7 @@ QStringList WholeWords(const PrintedSheet& sheet) {
                 close();
             }
             word += g.text;
+            ink = ink.isNull() ? g.ink : ink.united(g.ink);
             whole = whole && g.whole;
             right = g.ink.right();
             height = std::max(g.ink.height(), word.size() > g.text.size() ? height : 0.0);
@@ -161,41 +173,47 @@ QStringList WholeWords(const PrintedSheet& sheet) {
     return words;
 }
 
-QStringList VerticalColumns(const PrintedSheet& sheet) {
-    // Single characters by the centre of their ink across, to a millimetre.
-    std::map<int, std::vector<const platform::paint::DrawnText*>> byPlace;
+std::vector<DrawnWord> VerticalColumns(const PrintedSheet& sheet) {
+    // Single characters by the middle of their ink across; a character whose middle lies within the ink of the
+    // characters gathered so far belongs to their column (a narrow sign or a digit turned sideways too).
+    std::vector<const platform::paint::DrawnText*> glyphs;
     for (const platform::paint::DrawnText& text : sheet.texts) {
-        if (text.text.trimmed().size() != 1) {
-            continue;
+        if (text.text.trimmed().size() == 1) {
+            glyphs.push_back(&text);
         }
-        const QRectF ink = InkMm(sheet, text);
-        byPlace[qRound(ink.center().x())].push_back(&text);
     }
-    // Neighbouring places of one column (a narrow sign beside a wide one) are joined.
+    std::sort(glyphs.begin(), glyphs.end(),
+              [](const auto* a, const auto* b) { return a->ink.center().x() < b->ink.center().x(); });
     std::vector<std::vector<const platform::paint::DrawnText*>> places;
-    int last = -100;
-    for (auto& [x, texts] : byPlace) {
-        if (x - last > 1 || places.empty()) {
+    double right = 0;
+    for (const platform::paint::DrawnText* g : glyphs) {
+        if (places.empty() || g->ink.center().x() > right) {
             places.emplace_back();
+            right = g->ink.right();
         }
-        places.back().insert(places.back().end(), texts.begin(), texts.end());
-        last = x;
+        places.back().push_back(g);
+        right = std::max(right, g->ink.right());
     }
-    QStringList columns;
+    std::vector<DrawnWord> columns;
     for (auto& texts : places) {
         std::sort(texts.begin(), texts.end(), [](const auto* a, const auto* b) { return a->ink.top() < b->ink.top(); });
-        QString column;
+        DrawnWord column;
         double bottom = -1;
+        // The size of the column's characters: the largest ink across or down so far (a sign is smaller).
+        double size = 0;
         for (const platform::paint::DrawnText* t : texts) {
             const QRectF ink = InkMm(sheet, *t);
-            if (bottom >= 0 && ink.top() - bottom > 3 * std::max(ink.height(), 1.0)) {
-                columns << column;
-                column.clear();
+            size = std::max({size, ink.width(), ink.height()});
+            if (bottom >= 0 && ink.top() - bottom > 2 * size) {
+                columns.push_back(column);
+                column = {};
+                size = std::max(ink.width(), ink.height());
             }
-            column += t->text.trimmed();
+            column.text += t->text.trimmed();
+            column.inkMm = column.inkMm.isNull() ? ink : column.inkMm.united(ink);
             bottom = ink.bottom();
         }
-        columns << column;
+        columns.push_back(column);
     }
     return columns;
 }

@@ -26,6 +26,9 @@ class CPrintPreviewDlg;
 
 namespace tests {
 
+// Where the list reports' tests leave their papers and workbooks.
+inline const QString kListReportsSuite = QStringLiteral("list_reports");
+
 // A pupil of the roster as class.xml holds it, read back through the store.
 struct RosterPupil {
     int number = 0;
@@ -77,10 +80,16 @@ private:
 // (Squeezed). A word is whole when the ink of each of its characters lies within its clip (a quarter millimetre
 // allowed for the antialiasing) and within the paper; only whole words are given.
 QStringList WholeWords(const PrintedSheet& sheet);
+// A word or a column of a sheet with its ink in millimetres from the paper's top left.
+struct DrawnWord {
+    QString text;
+    QRectF inkMm;
+};
+std::vector<DrawnWord> WholeWordPlaces(const PrintedSheet& sheet);
 // The columns of vertical text of a sheet: the single characters drawn one under the other at the same place across,
-// joined from top to bottom, those left of another first; a column ends where its next character is more than two
-// lines lower.
-QStringList VerticalColumns(const PrintedSheet& sheet);
+// joined from top to bottom, those left of another first; a column ends where its next character lies lower by more than twice the
+// largest character of the column.
+std::vector<DrawnWord> VerticalColumns(const PrintedSheet& sheet);
 // A text's ink on the sheet in millimetres from the paper's top left.
 QRectF InkMm(const PrintedSheet& sheet, const platform::paint::DrawnText& text);
 
