@@ -87,8 +87,8 @@ struct DrawnWord {
 };
 std::vector<DrawnWord> WholeWordPlaces(const PrintedSheet& sheet);
 // The columns of vertical text of a sheet: the single characters drawn one under the other at the same place across,
-// joined from top to bottom, those left of another first; a column ends where its next character lies lower by more than twice the
-// largest character of the column.
+// joined from top to bottom, those left of another first; a column ends where its next character lies lower by more
+// than twice the largest character of the column.
 std::vector<DrawnWord> VerticalColumns(const PrintedSheet& sheet);
 // A text's ink on the sheet in millimetres from the paper's top left.
 QRectF InkMm(const PrintedSheet& sheet, const platform::paint::DrawnText& text);

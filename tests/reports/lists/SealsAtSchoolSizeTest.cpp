@@ -67,11 +67,12 @@ struct SheetGeometry {
 SheetGeometry GeometryOf(int kind, bool line) {
     switch (kind) {
         case 0:
-            return {6.1 + 1.5, 13.6 + 4.42, 2 + 58.95 + 2 + 3.1,
-                    line ? 2 + 4.29 + 4.29 + 2 + 4.42 : 2 + 8.58 + 2 + 4.42, 3, 16};
+            return {
+                6.1 + 1.5, 13.6 + 4.42, 2 + 58.95 + 2 + 3.1, line ? 2 + 4.29 + 4.29 + 2 + 4.42 : 2 + 8.58 + 2 + 4.42,
+                3,         16};
         case 1:
             return {6.65 + 1.5, 13.1 + 5.61, 2 + 58.35 + 2 + 3.3, line ? 2 + 8.2 + 8.2 + 2 + 5.61 : 2 + 16.4 + 2 + 5.61,
-                    3, 10};
+                    3,          10};
         default:
             return {6.65 + 7, 13.6 + 6.5, 4 + 5.5 + 11.1 + 11.1 + 5.5 + 4 + 6, 2 + 123 + 2 + 10.5, 4, 2};
     }
@@ -162,7 +163,8 @@ TEST_P(SealsAtSchoolSize, EverySealOnItsLabelAsTheScreenSetsIt) {
         preview->OnClose();
         SettleEvents();
         const QString pdf = school.printer().system.jobFiles().back();
-        const QString kept = testOutputFolder(kListReportsSuite) + QStringLiteral("/seals-%1-%2").arg(pupils).arg(c.name);
+        const QString kept =
+            testOutputFolder(kListReportsSuite) + QStringLiteral("/seals-%1-%2").arg(pupils).arg(c.name);
         QFile::remove(kept + u".pdf"_qs);
         QFile::copy(pdf, kept + u".pdf"_qs);
         runTool(u"pdftoppm"_qs, {u"-r"_qs, u"30"_qs, u"-png"_qs, pdf, kept});
