@@ -5,6 +5,7 @@
 #include "app/CMainView.h"
 #include "app/OtherMenuPages.h"
 #include "classcontext/CClassContext.h"
+#include "classcontext/ClassScreenSettings.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Notifications.h"
 #include "reports/engine/CExReport.h"
@@ -240,6 +241,39 @@ TEST_P(SealsAtSchoolSize, EverySealOnItsLabelAsTheScreenSetsIt) {
         const QStringList faults = PaperFaults(paper);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     }
+}
+
+// A class whose stored seal choices lie outside the screen's lists (a damaged or foreign class): the screen shows
+// the first entries, and the labels are printed by them, without the frames.
+TEST(SealsOfStaleSettings, ChoicesOutsideTheListsPrintAsTheListsShow) {
+    FullClassOptions options;
+    options.pupils = 10;
+    SchoolSizeClass school(options);
+    ASSERT_TRUE(school.error().isEmpty()) << school.error().toStdString();
+    classcontext::ScreenSettingValues& values = school.frame().ClassContext().screen().values;
+    values.SetNumber(classcontext::kRowSealSheetKind, 3);
+    values.SetNumber(classcontext::kRowSealCopies, 4);
+    values.SetNumber(classcontext::kRowSealGradeForm, 5);
+    auto* screen = dynamic_cast<reports::CSealMeibo*>(school.Open(app::kSealPage, app::kSealButtonOfPage));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->itemAs<QComboBox>(seal::kKindList)->currentIndex(), 0);
+    EXPECT_EQ(screen->itemAs<QComboBox>(seal::kCopiesList)->currentIndex(), 0);
+    ASSERT_TRUE(PressButton(*screen, seal::kPrintButton));
+    reports::CPrintPreviewDlg* preview = school.ShownPreview();
+    ASSERT_NE(preview, nullptr);
+    PaperTexts paper;
+    preview->OnPrint();
+    preview->OnClose();
+    SettleEvents();
+    const QString pdf = school.printer().system.jobFiles().back();
+    EXPECT_EQ(runTool(u"pdfimages"_qs, {u"-list"_qs, pdf}).split(u'\n', Qt::SkipEmptyParts).size(), 2)
+        << "no frame picture on the labels";
+    ASSERT_EQ(paper.sheets().size(), 1u) << "ten seals of the small labels";
+    int seals = 0;
+    for (const DrawnWord& word : WholeWordPlaces(paper.sheets().front())) {
+        seals += word.text.endsWith(u"さん"_qs) ? 1 : 0;
+    }
+    EXPECT_EQ(seals, 10) << "a seal a pupil";
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, SealsAtSchoolSize, testing::Values(45, 50),
