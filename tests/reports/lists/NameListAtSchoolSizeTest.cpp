@@ -1,4 +1,5 @@
-// The class name list of a class of 45 pupils (one transferred out) and of 50, the most the roster takes: printed
+// The class name list of a class of 45 pupils (one transferred out) and of 50, the most the roster takes (the last
+// two numbered 99 and 100): printed
 // through the preview at every print zoom the preview offers, and saved as a workbook. Every pupil listed is on the
 // paper once, whole, in a ruled row, and in the workbook once; the transferred pupil is on neither.
 #include "app/MainMenuIds.h"
@@ -34,7 +35,7 @@ using namespace reports::preview;
 
 struct ClassSize {
     int pupils;
-    int transferred;  // 出席番号 of the pupil transferred out; 0: none
+    RosterChanges changes;
 };
 
 class NameListAtSchoolSize : public testing::TestWithParam<ClassSize> {};
@@ -76,10 +77,10 @@ TEST_P(NameListAtSchoolSize, EveryPupilListedIsOnThePaperAndInTheWorkbookOnce) {
     const ClassSize size = GetParam();
     FullClassOptions options;
     options.pupils = size.pupils;
-    SchoolSizeClass school(options, size.transferred);
+    SchoolSizeClass school(options, size.changes);
     ASSERT_TRUE(school.error().isEmpty()) << school.error().toStdString();
     const std::vector<Listed> listed = ListedPupils(school.Roster());
-    ASSERT_EQ(static_cast<int>(listed.size()), size.pupils - (size.transferred ? 1 : 0));
+    ASSERT_EQ(static_cast<int>(listed.size()), size.pupils - (size.changes.transferred ? 1 : 0));
 
     auto* screen = dynamic_cast<settings::CChgCfgNameList*>(school.Open(app::kSettingPage, app::kNameListSettings));
     ASSERT_NE(screen, nullptr);
@@ -196,7 +197,8 @@ TEST_P(NameListAtSchoolSize, EveryPupilListedIsOnThePaperAndInTheWorkbookOnce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, NameListAtSchoolSize, testing::Values(ClassSize{45, 7}, ClassSize{50, 0}),
+INSTANTIATE_TEST_SUITE_P(Classes, NameListAtSchoolSize,
+                         testing::Values(ClassSize{45, {7, {}}}, ClassSize{50, {0, {{49, 99}, {50, 100}}}}),
                          [](const testing::TestParamInfo<ClassSize>& info) {
                              return "Pupils" + std::to_string(info.param.pupils);
                          });

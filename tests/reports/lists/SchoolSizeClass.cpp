@@ -1,15 +1,22 @@
 #include "tests/reports/lists/SchoolSizeClass.h"
 
+#include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CMainView.h"
+#include "app/CShellState.h"
 #include "app/PrintPreviewPanel.h"
 #include "classdata/DocumentAccess.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Notifications.h"
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "reports/engine/PrintPreviewIds.h"
 #include "store/XmlTableCursor.h"
 #include "tests/support/ProgramFrame.h"
 
+#include <QComboBox>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
@@ -24,7 +31,7 @@ constexpr double kInkSlackMm = 0.25;
 
 }  // namespace
 
-SchoolSizeClass::SchoolSizeClass(const FullClassOptions& options, int transferredNumber) {
+SchoolSizeClass::SchoolSizeClass(const FullClassOptions& options, const RosterChanges& changes) {
     if (!m_folder.ok()) {
         m_error = m_folder.lastError();
         return;
@@ -35,14 +42,28 @@ SchoolSizeClass::SchoolSizeClass(const FullClassOptions& options, int transferre
         return;
     }
     m_archive = made->archive;
-    if (transferredNumber > 0) {
-        store::XmlTableCursor c;
-        if (!classdata::OpenDocument(c, m_archive, u"class.xml"_qs) ||
-            !c.Update(u"転出フラグ"_qs, u"1"_qs, u"名簿"_qs, u"[出席番号=\"%1\"]"_qs.arg(transferredNumber)) ||
-            !c.Save()) {
-            m_error = u"the pupil was not marked transferred"_qs;
-            return;
+    store::XmlTableCursor c;
+    if (!classdata::OpenDocument(c, m_archive, u"class.xml"_qs)) {
+        m_error = u"the class cannot be read"_qs;
+        return;
+    }
+    const auto pupilOf = [](int number) { return u"[出席番号=\"%1\"]"_qs.arg(number); };
+    bool changed = true;
+    if (changes.transferred > 0) {
+        changed = c.Update(u"転出フラグ"_qs, u"1"_qs, u"名簿"_qs, pupilOf(changes.transferred));
+    }
+    // A pupil renumbered is found by its key, which its new number leaves as it was.
+    for (const auto& [from, to] : changes.renumbered) {
+        QString id;
+        if (c.Select(u"名簿"_qs, pupilOf(from)) && c.HasRow()) {
+            id = c.GetString(u"児童管理番号"_qs);
         }
+        changed = changed && !id.isEmpty() &&
+                  c.Update(u"出席番号"_qs, QString::number(to), u"名簿"_qs, u"[@児童管理番号=\"%1\"]"_qs.arg(id));
+    }
+    if (!changed || !c.Save()) {
+        m_error = u"the roster was not changed"_qs;
+        return;
     }
     m_frame = OpenClassAfterLogin(m_archive, kPublisher, m_error);
 }
@@ -51,6 +72,20 @@ SchoolSizeClass::~SchoolSizeClass() {
     m_frame.reset();
     ForgetProgramFrameServices();
     app::InstallPrintPreviewFactory({});
+}
+
+bool SchoolSizeClass::LogoutAndLogin() {
+    app::CMainBase* menu = m_frame ? m_frame->ShellState().mainMenu() : nullptr;
+    if (!menu) {
+        return false;
+    }
+    menu->Logout();
+    SettleEvents();
+    if (m_frame->IsInClass() || !OpenClassInFrame(*m_frame, m_archive)) {
+        return false;
+    }
+    SetupMenuAfterLogin(*m_frame);
+    return true;
 }
 
 platform::ui::Dialog* SchoolSizeClass::Open(int pageId, int button) {
@@ -98,6 +133,13 @@ std::vector<RosterPupil> SchoolSizeClass::Roster() const {
         pupils.push_back(p);
     }
     return pupils;
+}
+
+void ChooseEntry(platform::ui::Dialog& screen, int list, int index) {
+    auto* combo = screen.itemAs<QComboBox>(list);
+    ASSERT_NE(combo, nullptr) << list;
+    combo->setCurrentIndex(index);
+    screen.notifyCommand(list, platform::ui::CBN_SELCHANGE);
 }
 
 QRectF InkMm(const PrintedSheet& sheet, const platform::paint::DrawnText& text) {

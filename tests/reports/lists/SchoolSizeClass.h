@@ -38,12 +38,19 @@ struct RosterPupil {
     bool transferred = false;
 };
 
+// What is changed in the roster of a class before it is opened: a pupil marked transferred out (出席番号, 0 none),
+// and pupils given other attendance numbers (old, new).
+struct RosterChanges {
+    int transferred = 0;
+    std::vector<std::pair<int, int>> renumbered;
+};
+
 // A class of a school's size (45 or 50 pupils, a year of scores), made by class creation and filled through the
-// program's services, one pupil optionally marked transferred out, opened in the program's frame as after a login,
-// with a PDF printer and scripted answers installed.
+// program's services, its roster changed as asked, opened in the program's frame as after a login, with a PDF
+// printer and scripted answers installed.
 class SchoolSizeClass {
 public:
-    explicit SchoolSizeClass(const FullClassOptions& options, int transferredNumber = 0);
+    explicit SchoolSizeClass(const FullClassOptions& options, const RosterChanges& changes = {});
     ~SchoolSizeClass();
     SchoolSizeClass(const SchoolSizeClass&) = delete;
     SchoolSizeClass& operator=(const SchoolSizeClass&) = delete;
@@ -64,6 +71,8 @@ public:
 
     // The 名簿 rows in the roster's order (得点入力順 given), read from class.xml through the store.
     std::vector<RosterPupil> Roster() const;
+    // Logs out as the main menu does, then in again, the frame showing the class's menu.
+    bool LogoutAndLogin();
 
 private:
     InstalledPdfPrinter m_printer;
@@ -74,6 +83,9 @@ private:
     QString m_archive;
     QString m_error;
 };
+
+// Chooses the entry of a screen's list as the teacher does, with the notice the list sends.
+void ChooseEntry(platform::ui::Dialog& screen, int list, int index);
 
 // The words a printed sheet shows, as a reader takes them in: the characters drawn along one line, joined from left
 // to right, a new word where the space between two characters is wider than two characters; white space left out

@@ -79,13 +79,6 @@ SheetGeometry GeometryOf(int kind, bool line) {
     }
 }
 
-void Choose(platform::ui::Dialog& screen, int list, int index) {
-    auto* combo = screen.itemAs<QComboBox>(list);
-    ASSERT_NE(combo, nullptr) << list;
-    combo->setCurrentIndex(index);
-    screen.notifyCommand(list, platform::ui::CBN_SELCHANGE);
-}
-
 void Tick(platform::ui::Dialog& screen, int id, bool on) {
     auto* box = screen.itemAs<QAbstractButton>(id);
     ASSERT_NE(box, nullptr);
@@ -95,14 +88,14 @@ void Tick(platform::ui::Dialog& screen, int id, bool on) {
 }
 
 void Set(platform::ui::Dialog& screen, const SealChoice& c) {
-    Choose(screen, seal::kKindList, c.kind);
-    Choose(screen, seal::kCopiesList, c.copies - 1);
-    Choose(screen, seal::kStartRowList, c.startRow - 1);
-    Choose(screen, seal::kStartColumnList, c.startColumn - 1);
+    ChooseEntry(screen, seal::kKindList, c.kind);
+    ChooseEntry(screen, seal::kCopiesList, c.copies - 1);
+    ChooseEntry(screen, seal::kStartRowList, c.startRow - 1);
+    ChooseEntry(screen, seal::kStartColumnList, c.startColumn - 1);
     ASSERT_TRUE(PressButton(screen, c.reading ? seal::kReadingRadio : seal::kNameRadio));
-    Choose(screen, seal::kHonorificList, c.honorific ? 0 : 1);
-    Choose(screen, seal::kGradeList, c.gradeForm);
-    Choose(screen, seal::kClassList, c.classForm);
+    ChooseEntry(screen, seal::kHonorificList, c.honorific ? 0 : 1);
+    ChooseEntry(screen, seal::kGradeList, c.gradeForm);
+    ChooseEntry(screen, seal::kClassList, c.classForm);
     if (c.kind == 2) {
         Tick(screen, seal::kBreakCheck, c.breakAtBlank);
     }
@@ -137,7 +130,7 @@ TEST_P(SealsAtSchoolSize, EverySealOnItsLabelAsTheScreenSetsIt) {
     const int transferredNumber = pupils == 45 ? 7 : 0;
     FullClassOptions options;
     options.pupils = pupils;
-    SchoolSizeClass school(options, transferredNumber);
+    SchoolSizeClass school(options, RosterChanges{transferredNumber, {}});
     ASSERT_TRUE(school.error().isEmpty()) << school.error().toStdString();
     std::vector<RosterPupil> sealed;
     for (const RosterPupil& p : school.Roster()) {
