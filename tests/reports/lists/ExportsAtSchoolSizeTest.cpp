@@ -27,8 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace tests {
 namespace {
@@ -66,9 +68,12 @@ QString ValueText(const QJsonValue& value) {
 }
 
 // The same figure or the same text: "85" and 85 are one.
-bool SameText(const QString& shown, const QString& written) {
+// A line break is a line feed in the workbook and a carriage return and line feed in the CSV file and the page.
+bool SameText(const QString& shown, const QString& writtenText) {
     QString expected = shown;
     expected.remove(u'\r');
+    QString written = writtenText;
+    written.remove(u'\r');
     if (expected == written) {
         return true;
     }
@@ -127,6 +132,12 @@ const ExportRow kExports[] = {
      reports::classscreens::scorelist::kPreview, reports::classscreens::scorelist::kWorkbook,
      reports::classscreens::scorelist::kCsv},
     {"StudyRecords", app::kPersonReportPage, 1011, records::views::kPreviewButton, records::views::kWorkbookButton,
+     records::views::kCsvButton, true},
+    {"UnitDiagnoses", app::kPersonReportPage, 1167, records::views::kPreviewButton, records::views::kWorkbookButton,
+     records::views::kCsvButton, true},
+    {"MiniCards", app::kPersonReportPage, 1013, records::views::kPreviewButton, records::views::kWorkbookButton,
+     records::views::kCsvButton, true},
+    {"GuidanceRecords", app::kPersonReportPage, 1610, records::views::kPreviewButton, records::views::kWorkbookButton,
      records::views::kCsvButton, true},
 };
 
@@ -194,6 +205,22 @@ TEST_P(ExportsAtSchoolSize, TheFilesHoldEveryTextOfEveryPage) {
             const QJsonObject c = cell.toObject();
             inWorkbook[{c.value(u"r"_qs).toInt(), c.value(u"c"_qs).toInt()}] = ValueText(c.value(u"value"_qs));
         }
+        // Its merged blocks are the page's.
+        std::set<std::array<int, 4>> pageMerges;
+        for (int r = 0; r <= page->lastUsedRow; ++r) {
+            for (int c = 0; c <= page->lastUsedColumn; ++c) {
+                const reports::CReportCell* cell = page->cellAt(c, r);
+                if (cell && cell->isAnchor && (cell->mergeColumns > 1 || cell->mergeRows > 1)) {
+                    pageMerges.insert({r, r + cell->mergeRows, c, c + cell->mergeColumns});
+                }
+            }
+        }
+        std::set<std::array<int, 4>> sheetMerges;
+        for (const QJsonValue merge : sheet.value(u"merges"_qs).toArray()) {
+            const QJsonArray m = merge.toArray();
+            sheetMerges.insert({m.at(0).toInt(), m.at(1).toInt(), m.at(2).toInt(), m.at(3).toInt()});
+        }
+        EXPECT_EQ(sheetMerges, pageMerges) << "the merged blocks of the sheet";
         const QStringList workbookDifferences = Differences(shown, inWorkbook);
         EXPECT_TRUE(workbookDifferences.isEmpty())
             << workbookDifferences.size() << " of " << shown.size()
