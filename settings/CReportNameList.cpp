@@ -1,5 +1,6 @@
 #include "settings/CReportNameList.h"
 
+#include <algorithm>
 #include <array>
 
 namespace settings {
@@ -9,11 +10,10 @@ namespace {
 constexpr std::array<double, 3> kColumnWidths{9.525, 37.306, 21.43125};
 constexpr std::array<double, 4> kRowHeights{7.9375, 3.175, 26.4583, 5.38};
 constexpr int kReportNameListLastColumn = 8;
-constexpr int kLastRow = 49;
 constexpr int kHeadingRow = 2;
 constexpr int kFirstPupilRow = 3;
-// The ruled table ends here, whatever the number of pupils.
-constexpr int kLastRuledRow = 48;
+// The ruled table holds at least 46 pupils, and a row under it; a larger class lengthens it by a row a pupil.
+constexpr int kLeastLastRuledRow = 48;
 constexpr int kGroupRows = 5;
 constexpr double kNameOffsetMm = 1.0;
 
@@ -80,8 +80,20 @@ int CReportNameList::SetupFonts() {
     return 0;
 }
 
+int CReportNameList::listedPupils() const {
+    int listed = 0;
+    for (const auto& [number, pupil] : m_pupils) {
+        listed += pupil && !pupil->transferred ? 1 : 0;
+    }
+    return listed;
+}
+
+int CReportNameList::lastRuledRow() const {
+    return std::max(kLeastLastRuledRow, kFirstPupilRow + listedPupils() - 1);
+}
+
 int CReportNameList::SetupRowHeights() {
-    for (int r = 0; r <= kLastRow; ++r) {
+    for (int r = 0; r <= lastRuledRow() + 1; ++r) {
         const size_t index = static_cast<size_t>(r);
         book()->SetRowHeight(currentPage(), r, index < kRowHeights.size() ? kRowHeights[index] : kRowHeights.back());
     }
@@ -102,6 +114,7 @@ int CReportNameList::SetupColumnWidths() {
 int CReportNameList::SetupBorders() {
     reports::CReportBook& r = *book();
     const int p = currentPage();
+    const int last = lastRuledRow();
     const auto run = [&](int firstRow, int lastRow, int step, int sides, int style) {
         for (int row = firstRow; row <= lastRow; row += step) {
             for (int c = 0; c <= kReportNameListLastColumn; ++c) {
@@ -111,12 +124,12 @@ int CReportNameList::SetupBorders() {
             }
         }
     };
-    run(kHeadingRow, kLastRuledRow, 1,
-        reports::kSideTop | reports::kSideBottom | reports::kSideLeft | reports::kSideRight, reports::kBorderThin);
+    run(kHeadingRow, last, 1, reports::kSideTop | reports::kSideBottom | reports::kSideLeft | reports::kSideRight,
+        reports::kBorderThin);
     run(kHeadingRow, kHeadingRow, 1, reports::kSideTop | reports::kSideBottom, reports::kBorderThick);
-    run(kHeadingRow + kGroupRows, kLastRuledRow - 1, kGroupRows, reports::kSideBottom, reports::kBorderThick);
-    run(kLastRuledRow, kLastRuledRow, 1, reports::kSideBottom, reports::kBorderThick);
-    for (int row = kHeadingRow; row <= kLastRuledRow; ++row) {
+    run(kHeadingRow + kGroupRows, last - 1, kGroupRows, reports::kSideBottom, reports::kBorderThick);
+    run(last, last, 1, reports::kSideBottom, reports::kBorderThick);
+    for (int row = kHeadingRow; row <= last; ++row) {
         if (!r.SetCellBorder(p, 0, row, reports::kSideLeft, reports::kBorderThick) ||
             !r.SetCellBorder(p, 1, row, reports::kSideRight, reports::kBorderThick) ||
             !r.SetCellBorder(p, kReportNameListLastColumn, row, reports::kSideRight, reports::kBorderThick)) {

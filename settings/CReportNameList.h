@@ -9,9 +9,9 @@
 
 namespace settings {
 
-// The class name list: a one-page table headed "児童名簿" with the attendance number and name of every pupil not
-// transferred out, and the school's pupil code when asked for. The owner fills the pupil map and the class
-// texts before each build.
+// The class name list: a table headed "児童名簿" with the attendance number and name of every pupil not transferred
+// out, and the school's pupil code when asked for, ruled for 46 pupils or for as many as the class lists, on one
+// sheet. The owner fills the pupil map and the class texts before each build.
 class CReportNameList : public reports::CReportBase {
 public:
     CReportNameList(reports::CReportBook& book, const reports::ReportSource& source,
@@ -32,6 +32,10 @@ public:
     void SetClassTexts(const QString& gradeText, const QString& className);
 
 private:
+    int listedPupils() const;
+    // The ruled table's last row: 46 pupils' rows at least, one for each pupil listed.
+    int lastRuledRow() const;
+
     std::map<int, const classcontext::_stPupilInfo*> m_pupils;
     bool m_showStudentCode = false;
     QString m_gradeText;
