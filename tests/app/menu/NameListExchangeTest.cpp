@@ -1,8 +1,10 @@
 // The name list's files: the roster out as CSV and back, and pupils with school codes from a workbook.
+#include "classdata/CDbNameList.h"
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/spreadsheet/CsvTable.h"
 #include "settings/NameListExchange.h"
 #include "tests/app/menu/NameListFixture.h"
+#include "tests/support/ProgramFrame.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +239,117 @@ TEST_F(NameListExchangeTest, AWorkbookMatchesPupilsByCodeAndAddsTheOthers) {
     EXPECT_EQ(screen.rowIds()[2], saved[0].id) << "the unmatched listed pupils follow in their order";
     EXPECT_EQ(screen.rowIds()[3], saved[2].id);
     EXPECT_EQ(screen.rowIds()[4], kNoPupil) << "the empty row ended the reading";
+}
+
+// A class of 50 pupils (the roster holds more than the page's 45 rows): the first with a name outside the Basic
+// Multilingual Plane, the third transferred out, the last numbered 99.
+class LargeClassNameListTest : public NameListExchangeTest {
+protected:
+    CChgCfgNameList& openLargeClass() {
+        m_archive = makeClass();
+        store::XmlTableCursor c;
+        EXPECT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
+        EXPECT_TRUE(store::DeleteAllRowsOfTables({u"名簿"_qs}, c));
+        EXPECT_TRUE(c.Save());
+        c.Close();
+        // Written before the menu opens its first screen, as a roster another program wrote.
+        openClass(m_archive);
+        std::vector<classcontext::_stPupilInfo> pupils(50);
+        for (int i = 0; i < 50; ++i) {
+            classcontext::_stPupilInfo& p = pupils[static_cast<std::size_t>(i)];
+            p.pupilId = kNewPupil;
+            p.entryOrder = i + 1;
+            p.attendanceNo = i == 49 ? 99 : i + 1;
+            p.name = i == 0 ? u"\U00020BB7田花子"_qs : u"児童%1"_qs.arg(i + 1);
+            p.reading = i == 0 ? u"よしだはなこ"_qs : u"じどう%1"_qs.arg(i + 1);
+            p.sexCode = 1 + i % 2;
+            p.transferred = i == 2;
+        }
+        classdata::CDbNameList names(&context());
+        EXPECT_TRUE(names.Save(pupils));
+        EXPECT_TRUE(context().Reload(false));
+        SetupMenuAfterLogin(*m_frame, true);
+        m_saved = rosterRows();
+        EXPECT_EQ(m_saved.size(), 50u);
+        m_classXml = readEntry(m_archive, u"class.xml"_qs);
+        return showScreen();
+    }
+    // The roster as the archive holds it now equals the one written: every pupil, his identity, order and data.
+    void expectRosterAsWritten() {
+        const std::vector<RosterRow> now = rosterRows();
+        ASSERT_EQ(now.size(), m_saved.size());
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(now[i].id, m_saved[i].id);
+            EXPECT_EQ(now[i].order, m_saved[i].order) << "still in the roster";
+            EXPECT_EQ(now[i].number, m_saved[i].number);
+            EXPECT_EQ(now[i].name, m_saved[i].name);
+            EXPECT_EQ(now[i].reading, m_saved[i].reading);
+            EXPECT_EQ(now[i].sex, m_saved[i].sex);
+            EXPECT_EQ(now[i].transferred, m_saved[i].transferred);
+        }
+    }
+
+    std::vector<RosterRow> m_saved;
+    QString m_classXml;
+};
+
+TEST_F(LargeClassNameListTest, EveryPupilHasARowAndASaveKeepsThemAll) {
+    CChgCfgNameList& screen = openLargeClass();
+    ASSERT_EQ(screen.grid().GetRowCount(), 50);
+    for (int row = 0; row < 50; ++row) {
+        EXPECT_EQ(screen.rowIds()[static_cast<std::size_t>(row)], m_saved[static_cast<std::size_t>(row)].id) << row;
+        EXPECT_EQ(text(screen, kNameColumn, row), m_saved[static_cast<std::size_t>(row)].name) << row;
+    }
+    EXPECT_EQ(text(screen, kNumberColumn, 49), u"99"_qs);
+    EXPECT_FALSE(screen.isEdited());
+
+    // Left without an edit: nothing asked, nothing written.
+    click(*menu().page(classcontext::MainMenuPage::Setting), app::kClassSettings);
+    settle();
+    EXPECT_TRUE(m_prompts.messages().empty());
+    EXPECT_EQ(readEntry(m_archive, u"class.xml"_qs), m_classXml);
+
+    // An edit saved (a gender stepped round to where it was): the pupils below row 45 stay in the roster.
+    CChgCfgNameList& again = showScreen();
+    for (int i = 0; i < 3; ++i) {
+        pressSpace(again, kSexColumn, 10);
+    }
+    ASSERT_TRUE(again.isEdited());
+    click(again, settings::namelist::kSaveButton);
+    EXPECT_FALSE(again.isEdited());
+    expectRosterAsWritten();
+    EXPECT_EQ(context().roster().ActivePupils().size(), 49u);
+
+    // A full class takes no inserted row; a deleted one leaves room for one.
+    select(again, kNameColumn, 5);
+    m_prompts.answerMessage();
+    click(again, kInsertButton);
+    EXPECT_EQ(m_prompts.messageTexts().back(), QString::fromUtf16(settings::namelist::kListFullMessage));
+    EXPECT_EQ(again.grid().GetRowCount(), 50);
+}
+
+// The CSV file of a class of 50 holds every pupil, the name outside the Basic Multilingual Plane as it is, and comes
+// back whole: the same pupils with the same identities.
+TEST_F(LargeClassNameListTest, TheCsvFileOfALargeClassComesBackWhole) {
+    CChgCfgNameList& screen = openLargeClass();
+    const QString path = m_files.file(u"名簿.csv"_qs);
+    m_prompts.answerFile(path);
+    click(screen, kCsvExportButton);
+    const QStringList lines =
+        QString::fromUtf8(m_files.read(u"名簿.csv"_qs).mid(3)).split(u"\r\n"_qs, Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 50);
+    EXPECT_EQ(lines[0], u"1,\"\U00020BB7田花子\",\"よしだはなこ\",男,"_qs);
+    EXPECT_EQ(lines[2], u"3,\"児童3\",\"じどう3\",男,○"_qs);
+    EXPECT_EQ(lines[49], u"99,\"児童50\",\"じどう50\",女,"_qs);
+
+    importCsv(screen, path);
+    EXPECT_TRUE(m_prompts.allAnswersUsed());
+    EXPECT_EQ(m_prompts.messageTexts().size(), 1)
+        << "no line refused: " << m_prompts.messageTexts().join(u'|').toStdString();
+    ASSERT_EQ(screen.grid().GetRowCount(), 50);
+    click(screen, settings::namelist::kSaveButton);
+    expectRosterAsWritten();
 }
 
 TEST(NameListWorkbook, AFullListTakesOnlyAsManyNewPupilsAsItHasRoomFor) {
