@@ -241,6 +241,82 @@ TEST_F(NameListExchangeTest, AWorkbookMatchesPupilsByCodeAndAddsTheOthers) {
     EXPECT_EQ(screen.rowIds()[4], kNoPupil) << "the empty row ended the reading";
 }
 
+// Edits given up write nothing: a name typed, a pupil deleted and a file read in, then cancelled and saved; the
+// same left with No. The page shown again holds the roster as saved.
+TEST_F(NameListExchangeTest, EditsCancelledOrLeftWithNoWriteNothing) {
+    CChgCfgNameList& screen = savedThree();
+    const StoredFiles before = storedFiles(m_archive);
+    const std::vector<RosterRow> saved = rosterRows();
+    const auto edit = [&](CChgCfgNameList& page) {
+        typeName(page, 3, u"田中次郎"_qs, u"たなかじろう"_qs);
+        select(page, kNameColumn, 0);
+        m_prompts.answerMessage(platform::ui::IDOK);
+        click(page, kDeleteButton);
+        importCsv(page, m_files.write(u"in.csv"_qs, u"7,\"新入生\",\"しんにゅうせい\",女,\r\n"_qs.toUtf8()));
+        EXPECT_TRUE(page.isEdited());
+    };
+    edit(screen);
+    m_prompts.answerMessage(platform::ui::IDOK);
+    click(screen, settings::namelist::kCancelButton);
+    EXPECT_FALSE(screen.isEdited());
+    EXPECT_EQ(text(screen, kNameColumn, 0), u"山田太郎"_qs);
+    click(screen, settings::namelist::kSaveButton);
+    EXPECT_EQ(storedFiles(m_archive), before) << "cancelled, then saved";
+
+    edit(screen);
+    m_prompts.answerMessage(platform::ui::IDNO);
+    click(*menu().page(classcontext::MainMenuPage::Setting), app::kClassSettings);
+    settle();
+    EXPECT_EQ(storedFiles(m_archive), before) << "left with No";
+    CChgCfgNameList& again = showScreen();
+    for (std::size_t row = 0; row < saved.size(); ++row) {
+        EXPECT_EQ(again.rowIds()[row], saved[row].id);
+        EXPECT_EQ(text(again, kNameColumn, static_cast<int>(row)), saved[row].name);
+    }
+    EXPECT_EQ(again.rowIds()[saved.size()], kNoPupil);
+    EXPECT_EQ(context().roster().ActivePupils().size(), saved.size());
+}
+
+// A pupil whose family name is written with a character outside the Basic Multilingual Plane comes in from the
+// pupil workbook, is saved, goes out to the CSV file and comes back from it with the same name, reading and code.
+TEST_F(NameListExchangeTest, ANameOutsideTheBasicPlaneTravelsThroughTheWorkbookAndTheCsv) {
+    CChgCfgNameList& screen = openScreen();
+    // Nothing discarded or corrected: no message after the question.
+    m_prompts.answerMessage().answerFile(workbook(
+        kTitles, {{u"\U00020BB7田"_qs, u"花子"_qs, u"S100"_qs, u"1"_qs, u"よしだ"_qs, u"はなこ"_qs, u"女"_qs},
+                  {u"\U0002A6B2谷"_qs, u"一郎"_qs, u"S101"_qs, u"2"_qs, u"しかたに"_qs, u"いちろう"_qs, u"男"_qs}}));
+    click(screen, kIdImportButton);
+    const QString yoshida = u"\U00020BB7田\u3000花子"_qs;
+    const QString shikatani = u"\U0002A6B2谷\u3000一郎"_qs;
+    EXPECT_EQ(text(screen, kNameColumn, 0), yoshida);
+    EXPECT_EQ(text(screen, kNameColumn, 1), shikatani);
+    click(screen, settings::namelist::kSaveButton);
+    const std::vector<RosterRow> saved = rosterRows();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].name, yoshida);
+    EXPECT_EQ(saved[0].reading, u"よしだ\u3000はなこ"_qs);
+    EXPECT_EQ(saved[1].name, shikatani);
+
+    const QString path = m_files.file(u"名簿.csv"_qs);
+    m_prompts.answerFile(path);
+    click(screen, kCsvExportButton);
+    const QStringList lines =
+        QString::fromUtf8(m_files.read(u"名簿.csv"_qs).mid(3)).split(u"\r\n"_qs, Qt::SkipEmptyParts);
+    EXPECT_EQ(lines, (QStringList{u"1,\""_qs + yoshida + u"\",\"よしだ\u3000はなこ\",女,"_qs,
+                                  u"2,\""_qs + shikatani + u"\",\"しかたに\u3000いちろう\",男,"_qs}));
+    importCsv(screen, path);
+    click(screen, settings::namelist::kSaveButton);
+    const std::vector<RosterRow> back = rosterRows();
+    ASSERT_EQ(back.size(), saved.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        EXPECT_EQ(back[i].id, saved[i].id);
+        EXPECT_EQ(back[i].name, saved[i].name);
+        EXPECT_EQ(back[i].reading, saved[i].reading);
+        EXPECT_EQ(back[i].number, saved[i].number);
+        EXPECT_EQ(back[i].sex, saved[i].sex);
+    }
+}
+
 // A class of 50 pupils (the roster holds more than the page's 45 rows): the first with a name outside the Basic
 // Multilingual Plane, the third transferred out, the last numbered 99.
 class LargeClassNameListTest : public NameListExchangeTest {

@@ -145,6 +145,48 @@ TEST_F(OpinionSentenceScreenTest, TheKindShownLastIsRememberedWithTheClass) {
     EXPECT_EQ(openScreen().model().kind, settings::kUnitSentences);
 }
 
+// The sentences reset to the masters and then cancelled, saved or not, or left for another subject with No, write
+// nothing; the grid shows the stored sentences again.
+TEST_F(OpinionSentenceScreenTest, AResetCancelledOrLeftWithNoWritesNothing) {
+    ScriptedPrompter prompter;
+    CViewPoint& screen = openScreen();
+    put(screen, 0, u"保存した所見"_qs);
+    ASSERT_TRUE(screen.Save());
+    const StoredFiles before = storedFiles(m_archive);
+    for (const int kind : {kUnitKind, kTermKind}) {
+        SCOPED_TRACE(kind);
+        click(screen, kind);
+        const std::vector<settings::OpinionSentence> shown = *screen.model().Shown();
+        ASSERT_TRUE(screen.item(kResetButton)->isEnabled());
+        prompter.answerMessage(IDOK);
+        click(screen, kResetButton);
+        ASSERT_TRUE(screen.Changed()) << "the masters' sentences differ from the stored ones";
+        prompter.answerMessage(IDOK);
+        click(screen, settings::viewpointscreen::kCancelButton);
+        EXPECT_FALSE(screen.Changed());
+        click(screen, settings::viewpointscreen::kSaveButton);
+        EXPECT_EQ(storedFiles(m_archive), before) << "reset, cancelled, saved";
+        for (int row = 0; row < screen.grid().GetRowCount(); ++row) {
+            EXPECT_EQ(screen.grid().GetCellText(kSentenceColumn, row).value_or(QString()),
+                      shown[static_cast<std::size_t>(row)].text);
+        }
+
+        prompter.answerMessage(IDOK);
+        click(screen, kResetButton);
+        auto* subjects = screen.itemAs<QComboBox>(kSubjectCombo);
+        ASSERT_GE(subjects->count(), 2);
+        const int first = subjects->currentIndex();
+        prompter.answerMessage(IDNO);
+        subjects->setCurrentIndex(first == 0 ? 1 : 0);
+        screen.notifyCommand(kSubjectCombo, platform::ui::CBN_SELCHANGE);
+        EXPECT_EQ(storedFiles(m_archive), before) << "reset, left for another subject with No";
+        subjects->setCurrentIndex(first);
+        screen.notifyCommand(kSubjectCombo, platform::ui::CBN_SELCHANGE);
+        EXPECT_FALSE(screen.Changed());
+    }
+    EXPECT_TRUE(prompter.allAnswersUsed());
+}
+
 // A two-term class whose remembered term is the third of the three it had before its term division changed (a
 // settings file of a two-term class was read in): the screen opens on a term of the class, and the grid holds the
 // sentences of the term its list shows.
