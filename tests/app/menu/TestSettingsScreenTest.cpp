@@ -529,6 +529,46 @@ TEST_F(TestSettingsScreenTest, EditsCancelledOrLeftWithNoWriteNothing) {
                            QString::fromUtf16(screen::kEditedQuestion)}));
 }
 
+// A settings file of a two-term class read into this three-term class: refused while pupils have moral evaluations
+// per term, taken once they have none; the term the class remembered (its third) becomes one of its two.
+TEST_F(TestSettingsScreenTest, ASettingsFileOfAnotherTermDivision) {
+    settings::InstallWholeSettingsFileImport(accounts::ImportClassSettingsFile);
+    const QString twoTerms = makeClass({.className = u"2"_qs, .termDivision = 2});
+    const QString file = m_program.file(u"settings.zip"_qs);
+    ASSERT_EQ(WriteClassSettingsFile(twoTerms, file), SettingsFileWrite::Written);
+    {
+        store::XmlTableCursor c;
+        ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
+        AddRow(c, u"道徳総評価"_qs, {{u"期コード"_qs, u"3"_qs}, {u"児童管理番号"_qs, u"1"_qs}},
+               {{u"期コード"_qs, u"3"_qs}, {u"児童管理番号"_qs, u"1"_qs}});
+        ASSERT_TRUE(c.Save());
+    }
+    context().screen().setCurrentTermPosition(2);
+    CChgCfgExamScreen* page = openScreen().page();
+    const StoredFiles before = storedFiles(m_archive);
+    page->setItemText(page::kFileEdit, file);
+    m_prompts.answerMessage(IDOK).answerMessage(IDOK).answerMessage(IDOK);
+    click(*page, page::kImportButton);
+    settle();
+    EXPECT_EQ(m_prompts.messageTexts().back(), QString::fromUtf16(page::kOtherTermDivision));
+    EXPECT_EQ(storedFiles(m_archive), before);
+    EXPECT_EQ(context().screen().classSetting.termDivision, 3);
+
+    {
+        store::XmlTableCursor c;
+        ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
+        ASSERT_TRUE(c.Delete(u"道徳総評価"_qs, {}));
+        ASSERT_TRUE(c.Save());
+    }
+    m_prompts.answerMessage(IDOK).answerMessage(IDOK);
+    click(*page, page::kImportButton);
+    settle();
+    EXPECT_EQ(context().screen().classSetting.termDivision, 2);
+    ASSERT_EQ(context().screen().termSelection.size(), 2u);
+    EXPECT_EQ(context().screen().currentTermPosition(), 0) << "a term of the class";
+    settings::InstallWholeSettingsFileImport({});
+}
+
 TEST_F(TestSettingsScreenTest, PicturesOfTheScreenAndThePopup) {
     CChgCfgExamScreenBottom& screen = openScreen();
     const QImage shot = screen.grab().toImage();
