@@ -1,11 +1,19 @@
 // The name list's files: the roster out as CSV and back, and pupils with school codes from a workbook.
+#include "app/CMainView.h"
 #include "classdata/CDbNameList.h"
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/spreadsheet/CsvTable.h"
+#include "reports/engine/CPrintPreviewDlg.h"
+#include "reports/engine/PrintPreviewIds.h"
 #include "settings/NameListExchange.h"
 #include "tests/app/menu/NameListFixture.h"
+#include "tests/reports/engine/PdfTools.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestOutput.h"
+
+#include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -340,6 +348,7 @@ protected:
             p.reading = i == 0 ? u"よしだはなこ"_qs : u"じどう%1"_qs.arg(i + 1);
             p.sexCode = 1 + i % 2;
             p.transferred = i == 2;
+            p.schoolPupilNo = u"S%1"_qs.arg(i + 1, 3, 10, QLatin1Char('0'));
         }
         classdata::CDbNameList names(&context());
         EXPECT_TRUE(names.Save(pupils));
@@ -403,6 +412,74 @@ TEST_F(LargeClassNameListTest, EveryPupilHasARowAndASaveKeepsThemAll) {
     click(again, kInsertButton);
     EXPECT_EQ(m_prompts.messageTexts().back(), QString::fromUtf16(settings::namelist::kListFullMessage));
     EXPECT_EQ(again.grid().GetRowCount(), 50);
+}
+
+// The printed list and the workbook of a class of 50 show every pupil not transferred out once, with the pupil
+// codes on paper only while the page's box asks for them.
+TEST_F(LargeClassNameListTest, ThePrintAndTheWorkbookHoldEveryPupilOnce) {
+    CChgCfgNameList& screen = openLargeClass();
+    auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(m_frame->mainView()->previewPanel());
+    ASSERT_NE(preview, nullptr);
+    const auto printed = [&] {
+        click(screen, kPrintButton);
+        settle();
+        EXPECT_TRUE(preview->isVisible());
+        for (const int timer :
+             {reports::preview::kPreviewZoomTimer, reports::preview::kPrintZoomTimer, reports::preview::kSheetTimer}) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isTimerActive(timer); }, 5000)) << timer;
+        }
+        const std::size_t jobs = m_printer.jobFiles().size();
+        preview->OnPrint();
+        preview->OnClose();
+        settle();
+        EXPECT_EQ(m_printer.jobFiles().size(), jobs + 1);
+        const QString pdf = m_printer.jobFiles().back();
+        const QString kept = testOutputFolder(u"menu"_qs) + u"/name-list-50.pdf"_qs;
+        QFile::remove(kept);
+        QFile::copy(pdf, kept);
+        EXPECT_EQ(pdfPageCount(pdf), 1);
+        return pdfText(pdf);
+    };
+    // How often the word stands in the text on its own. The fonts of the test machines draw no character outside the
+    // Basic Multilingual Plane (the paper shows a box, its text holds nothing): the rest of the name is looked for.
+    const auto once = [](const QString& text, QString word) {
+        word.remove(QRegularExpression(u"[\\x{10000}-\\x{10FFFF}]"_qs));
+        return text.count(QRegularExpression(QRegularExpression::escape(word) + u"(?![0-9])"_qs));
+    };
+    for (const bool codes : {false, true}) {
+        SCOPED_TRACE(codes);
+        if (codes) {
+            click(screen, kIdOutputCheck);
+        }
+        const QString text = printed();
+        for (const RosterRow& pupil : m_saved) {
+            const QString code = u"S%1"_qs.arg(pupil.id - m_saved.front().id + 1, 3, 10, QLatin1Char('0'));
+            const bool listed = pupil.transferred != u"1"_qs;
+            EXPECT_EQ(once(text, pupil.name), listed ? 1 : 0) << pupil.name.toStdString();
+            EXPECT_EQ(once(text, code), listed && codes ? 1 : 0) << code.toStdString();
+        }
+    }
+    EXPECT_TRUE(context().screen().values.Flag(settings::namelist::kRowIdOutput)) << "the box is the class's setting";
+
+    const QString workbook = m_files.file(u"names.xls"_qs);
+    m_prompts.answerFile(workbook);
+    click(screen, kWorkbookButton);
+    gridloom::CGridloomBuilder book(workbook);
+    ASSERT_TRUE(book.SelectSheet(1u));
+    QStringList names;
+    for (int row = 4; row < 60; ++row) {
+        const QString name = book.CellText(row, 2, 40);
+        if (!name.isEmpty()) {
+            names << book.CellText(row, 1, 3) + u' ' + name;
+        }
+    }
+    QStringList expected;
+    for (const RosterRow& pupil : m_saved) {
+        if (pupil.transferred != u"1"_qs) {
+            expected << QString::number(pupil.number) + u' ' + pupil.name;
+        }
+    }
+    EXPECT_EQ(names, expected);
 }
 
 // The CSV file of a class of 50 holds every pupil, the name outside the Basic Multilingual Plane as it is, and comes
