@@ -8,12 +8,14 @@ namespace settings {
 namespace {
 
 constexpr std::array<double, 3> kColumnWidths{9.525, 37.306, 21.43125};
-constexpr std::array<double, 4> kRowHeights{7.9375, 3.175, 26.4583, 5.38};
+constexpr std::array<double, 3> kHeadRowHeights{7.9375, 3.175, 26.4583};
+constexpr double kPupilRowHeight = 5.38;
 constexpr int kReportNameListLastColumn = 8;
 constexpr int kHeadingRow = 2;
 constexpr int kFirstPupilRow = 3;
-// The ruled table holds at least 46 pupils, and a row under it; a larger class lengthens it by a row a pupil.
-constexpr int kLeastLastRuledRow = 48;
+// The ruled table has this many rows however few the pupils; a larger class gets a row per pupil, all of them as much
+// lower as the table stays as high, so that the list is one sheet at any size.
+constexpr int kTableRows = 46;
 constexpr int kGroupRows = 5;
 constexpr double kNameOffsetMm = 1.0;
 
@@ -80,22 +82,22 @@ int CReportNameList::SetupFonts() {
     return 0;
 }
 
-int CReportNameList::listedPupils() const {
-    int listed = 0;
-    for (const auto& [number, pupil] : m_pupils) {
-        listed += pupil && !pupil->transferred ? 1 : 0;
-    }
-    return listed;
+int CReportNameList::tableRows() const {
+    const auto listed = std::count_if(m_pupils.begin(), m_pupils.end(),
+                                      [](const auto& entry) { return entry.second && !entry.second->transferred; });
+    return std::max(kTableRows, static_cast<int>(listed));
 }
 
 int CReportNameList::lastRuledRow() const {
-    return std::max(kLeastLastRuledRow, kFirstPupilRow + listedPupils() - 1);
+    return kFirstPupilRow + tableRows() - 1;
 }
 
 int CReportNameList::SetupRowHeights() {
+    const double pupilRow = kPupilRowHeight * kTableRows / tableRows();
+    // The heading rows, the table and one row below it.
     for (int r = 0; r <= lastRuledRow() + 1; ++r) {
         const size_t index = static_cast<size_t>(r);
-        book()->SetRowHeight(currentPage(), r, index < kRowHeights.size() ? kRowHeights[index] : kRowHeights.back());
+        book()->SetRowHeight(currentPage(), r, index < kHeadRowHeights.size() ? kHeadRowHeights[index] : pupilRow);
     }
     return 0;
 }
@@ -114,7 +116,6 @@ int CReportNameList::SetupColumnWidths() {
 int CReportNameList::SetupBorders() {
     reports::CReportBook& r = *book();
     const int p = currentPage();
-    const int last = lastRuledRow();
     const auto run = [&](int firstRow, int lastRow, int step, int sides, int style) {
         for (int row = firstRow; row <= lastRow; row += step) {
             for (int c = 0; c <= kReportNameListLastColumn; ++c) {
@@ -124,6 +125,7 @@ int CReportNameList::SetupBorders() {
             }
         }
     };
+    const int last = lastRuledRow();
     run(kHeadingRow, last, 1, reports::kSideTop | reports::kSideBottom | reports::kSideLeft | reports::kSideRight,
         reports::kBorderThin);
     run(kHeadingRow, kHeadingRow, 1, reports::kSideTop | reports::kSideBottom, reports::kBorderThick);

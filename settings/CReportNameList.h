@@ -9,9 +9,10 @@
 
 namespace settings {
 
-// The class name list: a table headed "児童名簿" with the attendance number and name of every pupil not transferred
-// out, and the school's pupil code when asked for, ruled for 46 pupils or for as many as the class lists, on one
-// sheet. The owner fills the pupil map and the class texts before each build.
+// The class name list: a one-page table headed "児童名簿" with the attendance number and name of every pupil not
+// transferred out, and the school's pupil code when asked for. A class larger than the table's 46 rows gets a row
+// per pupil within the same height. The owner fills the pupil map and the class
+// texts before each build.
 class CReportNameList : public reports::CReportBase {
 public:
     CReportNameList(reports::CReportBook& book, const reports::ReportSource& source,
@@ -32,8 +33,8 @@ public:
     void SetClassTexts(const QString& gradeText, const QString& className);
 
 private:
-    int listedPupils() const;
-    // The ruled table's last row: 46 pupils' rows at least, one for each pupil listed.
+    // The rows of the ruled table: one per listed pupil, at least those a small class shows.
+    int tableRows() const;
     int lastRuledRow() const;
 
     std::map<int, const classcontext::_stPupilInfo*> m_pupils;

@@ -1,5 +1,7 @@
+#include "app/CMainView.h"
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/print/PrinterSystem.h"
+#include "reports/engine/CPrintPreviewDlg.h"
 #include "settings/NameListOutput.h"
 #include "tests/app/menu/NameListFixture.h"
 
@@ -358,6 +360,11 @@ TEST_F(NameListTest, PrintAndWorkbookOutputTheSavedRoster) {
     EXPECT_TRUE(screen.item(kPrintButton)->isEnabled());
     click(screen, kPrintButton);
     EXPECT_EQ(listed(), (QStringList{u"山田太郎"_qs, u"佐藤花子"_qs, u"鈴木一郎"_qs}));
+    auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(m_frame->mainView()->previewPanel());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible()) << "the list is previewed";
+    preview->OnClose();
+    settle();
 
     typeName(screen, 3, u"田中次郎"_qs, u"たなかじろう"_qs);
     m_prompts.answerMessage(platform::ui::IDOK);
