@@ -168,13 +168,24 @@ QString FullClassFileName(int grade, const QString& className) {
     return u"class%1_%2.zip"_qs.arg(grade).arg(className);
 }
 
-FullClassFolder::FullClassFolder() {
+namespace {
+
+// The folder whose program folder, settings and store are the ones in use; a folder made while another lives
+// stands in front of it until it goes.
+FullClassFolder*& activeFolder() {
+    static FullClassFolder* active = nullptr;
+    return active;
+}
+
+}  // namespace
+
+FullClassFolder::FullClassFolder() : m_outer(activeFolder()) {
+    activeFolder() = this;
     if (!m_program.isValid()) {
         fail(u"no temporary folder"_qs);
         return;
     }
     const QString base = m_program.filePath(u"school"_qs);
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_program.filePath(u"appdata"_qs)));
     QDir().mkpath(m_program.filePath(u"appdata"_qs));
     const QString ini = shippedConfig(base);
     QFile file(m_program.filePath(u"config.ini"_qs));
@@ -183,10 +194,7 @@ FullClassFolder::FullClassFolder() {
         return;
     }
     file.close();
-    platform::fs::overrideProgramFolder(m_program.path());
-    common::runMode() = common::RunMode{};
-    common::GetConfig().Load();
-    store::resetStoreState();
+    Enter();
     QDir().mkpath(dataFolder());
     QDir().mkpath(common::GetConfig().dataPaths().outsideFolder);
     for (const QString& name :
@@ -206,12 +214,37 @@ FullClassFolder::FullClassFolder() {
         return;
     }
     QFile(formats + u"format_Temp.zip"_qs).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    classcontext::InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
-    accounts::InstallGradeClassScan();
     m_ready = true;
 }
 
+void FullClassFolder::Enter() {
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_program.filePath(u"appdata"_qs)));
+    platform::fs::overrideProgramFolder(m_program.path());
+    common::runMode() = common::RunMode{};
+    common::GetConfig().Load();
+    store::resetStoreState();
+    classcontext::InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
+    accounts::InstallGradeClassScan();
+}
+
 FullClassFolder::~FullClassFolder() {
+    FullClassFolder*& active = activeFolder();
+    if (active != this) {
+        // Gone before a folder made after it: that one goes on standing in front, and then before this one's outer.
+        for (FullClassFolder* f = active; f; f = f->m_outer) {
+            if (f->m_outer == this) {
+                f->m_outer = m_outer;
+                break;
+            }
+        }
+        return;
+    }
+    active = m_outer;
+    if (m_outer) {
+        // The folder that lived before this one is in use again, with its classes where it made them.
+        m_outer->Enter();
+        return;
+    }
     classcontext::InstallClassContextLoaders(nullptr);
     classdata::InstallGradeClassScan({});
     store::resetStoreState();

@@ -52,7 +52,9 @@ struct FullClassContents {
 // a year of scores for every part of every used unit, the attitude evaluations per item and per unit, and
 // absences, all in the tables' own layouts, with the units' entry flags set as entering them sets them.
 //
-// While a folder lives, the program folder, the settings and the store point at it; the destructor restores them.
+// While a folder lives, the program folder, the settings, the store and the class-context loaders point at it; the
+// destructor restores them, to the folder that lived before it when there is one (a test's own folder inside the
+// life of a test program's shared one).
 // Made only after the application object (QCoreApplication at least). Nothing here asserts: a step that fails
 // leaves its reason in lastError(). Tests and benchmarks alike use it.
 class FullClassFolder {
@@ -83,8 +85,11 @@ public:
 
 private:
     bool fail(const QString& why);
+    // Points the program folder, the settings, the store and the loaders at this folder.
+    void Enter();
 
     QTemporaryDir m_program;
+    FullClassFolder* m_outer = nullptr;
     bool m_ready = false;
     QString m_error;
 };
