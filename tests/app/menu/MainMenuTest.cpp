@@ -1,3 +1,4 @@
+#include "accounts/CDbClassList.h"
 #include "accounts/CLoginBase.h"
 #include "accounts/CNewClsBase.h"
 #include "accounts/LoginScreenIds.h"
@@ -230,6 +231,59 @@ TEST_F(MainMenuTest, TheNextLoginRestoresThePageAndItsScreen) {
     EXPECT_EQ(m_frame->ShellState().subScreenId(), kClassUnitReport);
     EXPECT_TRUE(
         menu().page(MainMenuPage::ClassReport)->itemAs<controls::CExButton>(kClassUnitReportButton)->isChecked());
+}
+
+// The page stored at the last logout may be one whose button is off for whoever logs in now: a special-subject
+// teacher gets the class teacher's application state. The login then opens the score page instead, never a page
+// the band does not let the user open.
+TEST_F(MainMenuTest, TheNextLoginOpensNoPageTheBandKeepsOff) {
+    registerAllScreens();
+    const QString archive = makeClass();
+    login(archive);
+    menu().SwitchScreen(kGradeTotalPage);
+    ASSERT_EQ(menu().currentPage(), kGradeTotalPage);
+    menu().Logout();
+    settle();
+
+    accounts::CDbClassList list;
+    accounts::ClassRecords classes;
+    list.LoadClassList(classes);
+    RegisterAndAssign(u"音楽 花子"_qs, u"music1"_qs, 60, classes);
+    common::GetConfig().setSpecialTeacherMode(true);
+    common::GetConfig().SetSpecialTeacherName(u"音楽 花子"_qs);
+    login(archive);
+    EXPECT_FALSE(isEnabled(kGradeTotalButton));
+    EXPECT_EQ(menu().currentPage(), kScorePage);
+    EXPECT_EQ(m_frame->ShellState().subScreenId(), 107);
+
+    struct Case {
+        const char* name;
+        int storedPage;
+        std::set<int> assigned;
+        int opened;
+    };
+    const Case cases[] = {
+        {"school support", kSchoolSupportPage, {60}, kScorePage},
+        {"moral education without it", kMoralPage, {60}, kScorePage},
+        {"moral education with it", kMoralPage, {60, kMoralSubject}, kMoralPage},
+        {"settings", kSettingPage, {60}, kSettingPage},
+    };
+    for (const Case& c : cases) {
+        menu().Logout();
+        settle();
+        openClass(archive);
+        context().applicationState().currentPage = c.storedPage;
+        context().assignedSubjects() = c.assigned;
+        menu().SetupAfterLogin(true);
+        settle();
+        EXPECT_EQ(menu().currentPage(), c.opened) << c.name;
+        const std::map<int, int> buttons = {
+            {kScorePage, kScoreButton}, {kMoralPage, kMoralButton}, {kSettingPage, kSettingButton}};
+        ASSERT_TRUE(buttons.contains(menu().currentPage())) << c.name;
+        EXPECT_TRUE(isEnabled(buttons.at(menu().currentPage()))) << c.name;
+    }
+    common::GetConfig().setSpecialTeacherMode(false);
+    common::GetConfig().SetSpecialTeacherName({});
 }
 
 TEST_F(MainMenuTest, ALogoutTheScreenRefusesChangesNothing) {
