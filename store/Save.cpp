@@ -108,35 +108,31 @@ int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
         return -1;
     }
     const OpenDocumentEntry& entry = state.table.at(*index);
-    const bool archiveExists = QFileInfo::exists(archive);
+    // Every open document was read from its archive: an archive that has gone since was deleted by another copy of
+    // the program (a class deleted meanwhile). Writing would bring it back holding this one document.
+    if (!QFileInfo::exists(archive)) {
+        return -1;
+    }
     if (!localCopiesOn()) {
-        std::optional<QString> rollBack;
-        if (archiveExists) {
-            const auto time = GetArchiveEntryTime(name, archive, archivePassword());
-            if (!time) {
-                return -1;
-            }
-            if (*time != entry.entryTime) {
-                return -2;
-            }
-            rollBack = recovery;
+        const auto time = GetArchiveEntryTime(name, archive, archivePassword());
+        if (!time) {
+            return -1;
         }
-        if (!RunArchiver(name, true, archive, entry.extractFolder, rollBack, archivePassword())) {
+        if (*time != entry.entryTime) {
+            return -2;
+        }
+        if (!RunArchiver(name, true, archive, entry.extractFolder, recovery, archivePassword())) {
             return -1;
         }
     } else {
-        if (archiveExists) {
-            switch (addWithAttempts(archive, entry.localCopy, recovery, {*index})) {
-                case Attempt::Done:
-                    break;
-                case Attempt::Failed:
-                    return -1;
-                case Attempt::Conflict:
-                case Attempt::Changed:
-                    return -2;
-            }
-        } else if (!RunArchiver(name, true, entry.localCopy, entry.extractFolder, recovery, archivePassword())) {
-            return -1;
+        switch (addWithAttempts(archive, entry.localCopy, recovery, {*index})) {
+            case Attempt::Done:
+                break;
+            case Attempt::Failed:
+                return -1;
+            case Attempt::Conflict:
+            case Attempt::Changed:
+                return -2;
         }
         if (!platform::fs::copyFileReplacing(entry.localCopy, archive)) {
             return -1;

@@ -15,6 +15,7 @@
 #include "controls/CExImageButton.h"
 #include "platform/ui/ControlClasses.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreMessages.h"
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/WizardDriving.h"
 #include "tests/app/menu/MenuFixture.h"
@@ -23,6 +24,7 @@
 #include "tests/support/TestOutput.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -299,6 +301,22 @@ TEST_F(MainMenuTest, ALogoutTheScreenRefusesChangesNothing) {
     EXPECT_NE(entryScreen(), nullptr);
     EXPECT_EQ(readEntry(archive, u"class.xml"_qs), before);
     EXPECT_TRUE(backups().isEmpty());
+}
+
+// Another copy of the program deleted the class while it was open here. The logout cannot save it and says so; it
+// does not put back an archive of the one document it held, nor back that up.
+TEST_F(MainMenuTest, ALogoutAfterAnotherCopyDeletedTheClassDoesNotBringItBack) {
+    registerEntryScreens();
+    const QString archive = makeClass();
+    login(archive);
+    ASSERT_TRUE(QFile::remove(archive));
+    m_prompts.answerMessage();
+    menu().Logout();
+    settle();
+    EXPECT_FALSE(m_frame->IsInClass());
+    EXPECT_FALSE(QFile::exists(archive));
+    EXPECT_TRUE(backups().isEmpty());
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{QString::fromUtf16(store::kSaveFailedMessage)});
 }
 
 TEST_F(MainMenuTest, TheAdministratorsLogoutWritesNothingAndMakesNoBackup) {
