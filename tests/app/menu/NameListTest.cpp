@@ -382,3 +382,24 @@ TEST_F(NameListTest, PrintAndWorkbookOutputTheSavedRoster) {
 }  // namespace
 
 }  // namespace tests
+
+namespace tests {
+
+// What the teacher chose not to save stays out of the class when the logout saves it: a refused save and then
+// "No" to the save question, at the logout.
+TEST_F(NameListTest, LoggingOutWithoutSavingKeepsTheEditsOutOfTheClass) {
+    CChgCfgNameList& screen = openScreen();
+    typeName(screen, 0, u"山田太郎"_qs, u"やまだたろう"_qs);
+    put(screen, kNameColumn, 2, u"井上"_qs);
+    m_prompts.answerMessage(platform::ui::IDYES).answerMessage(platform::ui::IDOK);
+    click(*menu().page(classcontext::MainMenuPage::Setting), app::kClassSettings);
+    ASSERT_EQ(shownScreen(), &screen) << "the rows do not pass";
+    m_prompts.answerMessage(platform::ui::IDNO);
+    click(menu(), app::kLogoutButton);
+    settle();
+    EXPECT_FALSE(m_frame->IsInClass());
+    EXPECT_TRUE(rosterRows().empty());
+    EXPECT_TRUE(m_prompts.allAnswersUsed());
+}
+
+}  // namespace tests

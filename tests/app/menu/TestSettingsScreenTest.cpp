@@ -131,6 +131,35 @@ TEST_F(TestSettingsScreenTest, SavingAChangedTestReplacesTheOldTestsDataAfterThe
     EXPECT_EQ(context().units().FindUnit(u"U30-1"_qs), nullptr);
 }
 
+// The class stays on the subject it was on when another subject's test changed: the screens that follow the
+// subject's position and those that follow its code agree on it.
+TEST_F(TestSettingsScreenTest, SavingKeepsTheSubjectTheClassWasOn) {
+    ASSERT_TRUE(context().SelectSubject(60));
+    const int position = context().screen().currentSubjectPosition();
+    ASSERT_GT(position, 0);
+    CChgCfgExamScreenBottom& screen = openScreen();
+    changeArithmetic(*screen.page());
+    m_prompts.answerMessage(IDOK);
+    click(screen, screen::kSaveButton);
+    settle();
+    const classcontext::ClassScreenSettings& settings = context().screen();
+    EXPECT_EQ(settings.currentSubjectCode, 60);
+    EXPECT_EQ(settings.currentSubjectPosition(), position);
+    EXPECT_EQ(context().GetHeaderTexts().subjectName, u"音楽"_qs);
+
+    // 国語, before it in the list, is no longer used: 音楽 moves up and stays the class's subject.
+    auto* again = dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen());
+    ASSERT_NE(again, nullptr);
+    click(*again->page(), page::kRows[kTestSettingsJapaneseRow].use);
+    m_prompts.answerMessage(IDOK);
+    click(*again, screen::kSaveButton);
+    settle();
+    ASSERT_FALSE(context().HasSubject(10));
+    EXPECT_EQ(settings.currentSubjectCode, 60);
+    EXPECT_EQ(settings.currentSubjectPosition(), position - 1);
+    EXPECT_EQ(context().GetHeaderTexts().subjectName, u"音楽"_qs);
+}
+
 TEST_F(TestSettingsScreenTest, SavingWithNothingChangedWarnsWritesNothingAndRebuilds) {
     CChgCfgExamScreenBottom& first = openScreen();
     changeArithmetic(*first.page());
