@@ -51,7 +51,7 @@ void BookPrinter::drawCellText(PaintContext& pc, const CReportCell& cell, const 
     base.textOffsetLeft = offsetLeft;
     base.textOffsetTop = offsetTop;
     base.verticalStart = verticalStart;
-    base.noBegin = m_lineBreakHead;
+    base.noBegin = noBeginList();
 
     CellTextPlacement placement;
     const Font* font = nullptr;
