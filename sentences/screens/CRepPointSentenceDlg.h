@@ -54,6 +54,7 @@ protected:
 private:
     void createGrid();
     void placeControls();
+    void defineColumns();
     void fillPeriods();
     void fillSubjects();
     void loadViewpoints();
