@@ -2,7 +2,10 @@
 // with the edited state, the term change, the administrator's view, the save read back from "class.xml", a save
 // that fails, and the import of a workbook.
 
+#include "app/CMainBase.h"
 #include "app/CMainFrame.h"
+#include "app/CShellState.h"
+#include "app/MainMenuIds.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
 #include "controls/grid/GridConstants.h"
@@ -190,6 +193,29 @@ TEST_F(OpinionListScreen, CancelOnATermChangeKeepsTheComboAndTheEdits) {
     EXPECT_EQ(m_screen->opinions().termCode, 2);
     EXPECT_FALSE(m_screen->IsEdited());
     EXPECT_TRUE(cell(0).isEmpty());
+}
+
+// The class had three terms when the list was left on its third; it has two halves now. The list opens on the first
+// half with its opinions, and what is typed there is saved as the first half's.
+TEST_F(OpinionListScreen, ATermTheClassNoLongerHasOpensTheFirstHalf) {
+    open(tests::SupportClassOptions{6, 2, false});
+    typeInto(0, u"前期の所見"_qs);
+    press(opinion::kSaveButton);
+    app::CMainBase* menu = m_class->frame().ShellState().mainMenu();
+    menu->SwitchScreen(app::kSettingPage);
+    tests::SettleEvents();
+    m_class->frame().ClassContext().screen().setCurrentTermPosition(2);
+
+    m_screen = m_class->openOpinionList();
+    ASSERT_NE(m_screen, nullptr);
+    EXPECT_EQ(m_screen->itemAs<QComboBox>(opinion::kTermCombo)->currentText(), u"前期"_qs);
+    EXPECT_EQ(m_screen->opinions().termCode, 4);
+    EXPECT_EQ(cell(0), u"前期の所見"_qs);
+    typeInto(1, u"二人目の所見"_qs);
+    EXPECT_TRUE(m_screen->IsEdited());
+    press(opinion::kSaveButton);
+    EXPECT_EQ(storedRow(4, m_screen->opinions().entries[1].pupilId).value(0), u"二人目の所見"_qs);
+    EXPECT_EQ(storedRow(4, m_screen->opinions().entries[0].pupilId).value(0), u"前期の所見"_qs);
 }
 
 TEST_F(OpinionListScreen, TheSaveIsReadBackWithCodesAndCrLfAndAnEmptiedOpinionKeepsItsRow) {
