@@ -20,6 +20,7 @@
 #include "tests/support/TestOutput.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -200,40 +201,63 @@ TEST(OpinionListOfALargeClass, PrintsAndExportsEveryPupilOnce) {
     auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(large.frame().mainView()->previewPanel());
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 5000));
-    // The preview lays the sheet out on pages once its timers ran.
-    for (const int id : {12, 13, 14}) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isTimerActive(id); }, 5000)) << "timer " << id;
+    // As opened (102 %), then at a smaller print zoom typed into the preview: the paper follows the zoom shown.
+    int sheetsBefore = 0;
+    for (const QString& zoom : {QString(), u"60"_qs}) {
+        SCOPED_TRACE(zoom.isEmpty() ? "as opened" : zoom.toStdString());
+        if (!zoom.isEmpty()) {
+            auto* edit = preview->itemAs<QLineEdit>(reports::preview::kPrintZoomEdit);
+            ASSERT_NE(edit, nullptr);
+            edit->selectAll();
+            edit->del();
+            QTest::keyClicks(edit, zoom);
+        }
+        // The preview lays the sheet out on pages once its timers ran.
+        for (const int id : {12, 13, 14}) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isTimerActive(id); }, 5000)) << "timer " << id;
+        }
+        // What the teacher sees: a sheet count, and 印刷 to press.
+        const int sheets = preview->lastPagination();
+        EXPECT_GT(sheets, 1);
+        EXPECT_TRUE(preview->item(reports::preview::kPrintButton)->isEnabled());
+        if (zoom.isEmpty()) {
+            EXPECT_EQ(preview->printZoom(), 102);
+            tests::keepSupportPicture(*preview, u"opinion_list_50_preview"_qs);
+        } else {
+            EXPECT_EQ(preview->printZoom(), zoom.toInt());
+            EXPECT_LT(sheets, sheetsBefore) << "more pupils on a sheet";
+        }
+        sheetsBefore = sheets;
+        const size_t jobs = printers.jobFiles().size();
+        preview->OnPrint();
+        tests::SettleEvents();
+        ASSERT_EQ(printers.jobFiles().size(), jobs + 1);
+        const QString pdf = printers.jobFiles().back();
+        const QString kept = tests::testOutputFolder(kSuite) +
+                             u"/opinion_list_50%1.pdf"_qs.arg(zoom.isEmpty() ? QString() : u"_"_qs + zoom);
+        QFile::remove(kept);
+        QFile::copy(pdf, kept);
+        EXPECT_EQ(tests::pdfPageCount(pdf), sheets);
+        const QString text = tests::pdfText(pdf);
+        qsizetype last = -1;
+        for (int number = 1; number <= kPupils; ++number) {
+            const QString opinion = opinionOf(number);
+            EXPECT_EQ(text.count(opinion), 1) << opinion.toStdString();
+            const qsizetype at = text.indexOf(opinion);
+            EXPECT_GT(at, last) << opinion.toStdString() << " out of attendance order";
+            last = std::max(last, at);
+        }
+        const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+        for (qsizetype page = 0; page < pages.size(); ++page) {
+            if (pages[page].trimmed().isEmpty()) {
+                continue;
+            }
+            EXPECT_TRUE(QRegularExpression(u"所見\\d\\d番"_qs).match(pages[page]).hasMatch())
+                << "page " << page + 1 << " holds no pupil";
+        }
     }
-    // What the teacher sees: a sheet count, and 印刷 to press.
-    EXPECT_GT(preview->lastPagination(), 1);
-    EXPECT_TRUE(preview->item(reports::preview::kPrintButton)->isEnabled());
-    tests::keepSupportPicture(*preview, u"opinion_list_50_preview"_qs);
-    preview->OnPrint();
     preview->OnClose();
     tests::SettleEvents();
-    ASSERT_FALSE(printers.jobFiles().empty());
-    const QString pdf = printers.jobFiles().back();
-    const QString kept = tests::testOutputFolder(kSuite) + u"/opinion_list_50.pdf"_qs;
-    QFile::remove(kept);
-    QFile::copy(pdf, kept);
-    const QString text = tests::pdfText(pdf);
-    qsizetype last = -1;
-    for (int number = 1; number <= kPupils; ++number) {
-        const QString opinion = opinionOf(number);
-        EXPECT_EQ(text.count(opinion), 1) << opinion.toStdString();
-        const qsizetype at = text.indexOf(opinion);
-        EXPECT_GT(at, last) << opinion.toStdString() << " out of attendance order";
-        last = std::max(last, at);
-    }
-    const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
-    EXPECT_EQ(static_cast<int>(pages.size()), tests::pdfPageCount(pdf));
-    for (qsizetype page = 0; page < pages.size(); ++page) {
-        if (pages[page].trimmed().isEmpty()) {
-            continue;
-        }
-        EXPECT_TRUE(QRegularExpression(u"所見\\d\\d番"_qs).match(pages[page]).hasMatch())
-            << "page " << page + 1 << " holds no pupil";
-    }
 
     QTemporaryDir files;
     const QString path = files.filePath(u"ids.xls"_qs);
