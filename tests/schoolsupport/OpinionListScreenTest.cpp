@@ -218,6 +218,35 @@ TEST_F(OpinionListScreen, ATermTheClassNoLongerHasOpensTheFirstHalf) {
     EXPECT_EQ(storedRow(4, m_screen->opinions().entries[0].pupilId).value(0), u"前期の所見"_qs);
 }
 
+// 取消 asks first: Cancel keeps every edit, OK goes back to what was saved, and a save after it writes nothing.
+TEST_F(OpinionListScreen, DiscardAsksAndASaveAfterItWritesNothing) {
+    open();
+    typeInto(0, u"残す所見"_qs);
+    press(opinion::kSaveButton);
+    const int first = m_screen->opinions().entries[0].pupilId;
+    const int second = m_screen->opinions().entries[1].pupilId;
+    typeInto(0, u"書き換えた所見"_qs);
+    typeInto(1, u"新しい所見"_qs);
+    ASSERT_TRUE(m_screen->IsEdited());
+
+    m_prompts.answerMessage(platform::ui::IDCANCEL);
+    press(opinion::kCancelButton);
+    EXPECT_EQ(m_prompts.messageTexts().value(0), u"今までの入力を破棄し，前回保存した状態に戻します。"_qs);
+    EXPECT_TRUE(m_screen->IsEdited());
+    EXPECT_EQ(cell(0), u"書き換えた所見"_qs);
+    EXPECT_EQ(cell(1), u"新しい所見"_qs);
+
+    m_prompts.answerMessage(platform::ui::IDOK);
+    press(opinion::kCancelButton);
+    EXPECT_FALSE(m_screen->IsEdited());
+    EXPECT_EQ(cell(0), u"残す所見"_qs);
+    EXPECT_TRUE(cell(1).isEmpty());
+    press(opinion::kSaveButton);
+    EXPECT_EQ(storedRow(1, first).value(0), u"残す所見"_qs);
+    EXPECT_TRUE(storedRow(1, second).isEmpty()) << "no row written for the discarded opinion";
+    EXPECT_EQ(m_prompts.messages().size(), 2u) << "nothing asked without edits";
+}
+
 TEST_F(OpinionListScreen, TheSaveIsReadBackWithCodesAndCrLfAndAnEmptiedOpinionKeepsItsRow) {
     open();
     select(0);

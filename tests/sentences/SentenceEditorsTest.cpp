@@ -608,6 +608,37 @@ TEST_F(SentenceEditorsTest, PointEditorOpenedOnTheYearLoadsAndSavesThePickedTerm
     EXPECT_TRUE(prompts.messages().empty());
 }
 
+// An edit left by a change of term or pupil: Yes saves it under the term and pupil it was made for, No drops it and
+// writes nothing.
+TEST_F(SentenceEditorsTest, PointEditorSavesOrDropsAnEditLeftByATermOrPupilChange) {
+    using namespace pointeditor;
+    openFrame(sentenceClass());
+    ScriptedPrompter prompts;
+    AskingView& asking = askingView({0, 1, 10, false});
+    auto& dialog = open<CRepPointSentenceDlg>(app::kPointSentenceEditor, &asking);
+    auto* periods = editor->itemAs<QComboBox>(kPeriodCombo);
+    const QString kept = u"一学期に書いた文"_qs;
+    dialog.grid().SetCellTextAt(kSentenceColumn, 1, kept, std::nullopt, false, true);
+    prompts.answerMessage(IDYES);
+    periods->setCurrentIndex(1);
+    editor->notifyCommand(kPeriodCombo, platform::ui::CBN_SELCHANGE);
+    EXPECT_EQ(prompts.messages().size(), 1U);
+    EXPECT_EQ(dialog.termCode(), 2);
+    QStringList saved = rows(store::classxml::kPupilTermSentence1Table);
+    EXPECT_EQ(saved.size(), 5) << "every viewpoint of the first term";
+    EXPECT_TRUE(saved.contains(u"0,102,1,%1,0,10|0,102,1,10"_qs.arg(kept))) << saved.join(u'\n').toStdString();
+    EXPECT_NE(dialog.grid().GetCellTextAt(kSentenceColumn, 1), kept) << "the second term's sentence is shown";
+
+    dialog.grid().SetCellTextAt(kSentenceColumn, 1, u"捨てる文"_qs, std::nullopt, false, true);
+    prompts.answerMessage(platform::ui::IDNO);
+    press(kSelectorIds.selector.nextButton);
+    EXPECT_EQ(prompts.messages().size(), 2U);
+    EXPECT_NE(dialog.currentPupilId(), 0);
+    EXPECT_EQ(rows(store::classxml::kPupilTermSentence1Table), saved) << "nothing written on No";
+    EXPECT_EQ(dialog.saved(), true);
+    EXPECT_EQ(asking.saves, 1);
+}
+
 TEST_F(SentenceEditorsTest, TheYearlyEditorWorksOnTheWholeYear) {
     using namespace pointeditor;
     openFrame(sentenceClass());
