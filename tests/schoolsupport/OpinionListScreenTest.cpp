@@ -247,6 +247,24 @@ TEST_F(OpinionListScreen, DiscardAsksAndASaveAfterItWritesNothing) {
     EXPECT_EQ(m_prompts.messages().size(), 2u) << "nothing asked without edits";
 }
 
+// A class without pupils: the list says the roster is missing and offers nothing to press, type or print.
+TEST_F(OpinionListScreen, AClassWithoutPupilsSaysSoAndOffersNothing) {
+    // The score list the page opens on says it first, then the opinion list.
+    m_prompts.answerMessage(platform::ui::IDOK).answerMessage(platform::ui::IDOK);
+    open(tests::SupportClassOptions{0, 3, false});
+    EXPECT_EQ(m_screen->grid().GetRowCount(), 0);
+    EXPECT_FALSE(m_screen->grid().isEnabled());
+    for (const int id :
+         {opinion::kPrintButton, opinion::kBoilerplateButton, opinion::kWorkbookButton, opinion::kImportButton,
+          opinion::kIdWorkbookButton, opinion::kSaveButton, opinion::kCancelButton, opinion::kTermCombo}) {
+        EXPECT_FALSE(m_screen->item(id)->isEnabled()) << id;
+    }
+    ASSERT_EQ(m_prompts.messageTexts().size(), 2);
+    for (const QString& message : m_prompts.messageTexts()) {
+        EXPECT_TRUE(message.startsWith(u"児童名簿が作成されていません！"_qs)) << message.toStdString();
+    }
+}
+
 TEST_F(OpinionListScreen, TheSaveIsReadBackWithCodesAndCrLfAndAnEmptiedOpinionKeepsItsRow) {
     open();
     select(0);
