@@ -363,6 +363,57 @@ TEST_F(SentenceEditorsTest, ASubjectOutForExternalWorkIsShownOnly) {
     picture(u"unit_editor_external_work"_qs);
 }
 
+// A pupil changed while a subject without units in the term is shown: coming back to a subject with units shows and
+// saves that pupil's own sentences, not those of the pupil shown before. 算数 has no unit in the second term.
+TEST_F(SentenceEditorsTest, APupilChangedOnASubjectWithoutUnitsShowsAndSavesTheirOwnSentences) {
+    const QString unit = u"U10-2"_qs;
+    const auto own = [](int pupil) { return u"児童%1の文"_qs.arg(pupil); };
+    QString stored;
+    for (const int pupil : {0, 1, 2, 3}) {
+        stored += RecordRow(
+            store::classxml::kPupilUnitSentence1Table,
+            {{u"児童管理番号"_qs, QString::number(pupil)}, {u"単元コード"_qs, unit}, {u"教科コード"_qs, u"10"_qs}},
+            {{u"児童管理番号"_qs, QString::number(pupil)},
+             {u"単元コード"_qs, unit},
+             {u"所見"_qs, own(pupil)},
+             {u"ロックフラグ"_qs, u"0"_qs}});
+    }
+    openFrame(sentenceClass(FixtureTable(store::classxml::kPupilUnitSentence1Table, stored)));
+    ScriptedPrompter prompts;
+    auto& dialog = open<CIndRepMiniRepSentence>(app::kMiniReportSentenceEditor);
+    const UnitSentenceEditorIds& ids = kMiniReportEditorIds;
+    auto* periods = editor->itemAs<QComboBox>(kMiniReportPeriodCombo);
+    periods->setCurrentIndex(1);
+    editor->notifyCommand(kMiniReportPeriodCombo, platform::ui::CBN_SELCHANGE);
+    ASSERT_EQ(editor->itemAs<QComboBox>(ids.unitCombo)->currentText(), u"単元U10-2"_qs);
+    ASSERT_EQ(text(ids.oneExample.edit), own(0));
+
+    auto* subjects = editor->itemAs<QComboBox>(ids.subjectCombo);
+    const auto pick = [&](const QString& subject) {
+        const int index = subjects->findText(subject);
+        ASSERT_GE(index, 0) << subject.toStdString();
+        subjects->setCurrentIndex(index);
+        editor->notifyCommand(ids.subjectCombo, platform::ui::CBN_SELCHANGE);
+    };
+    pick(u"算数"_qs);
+    ASSERT_EQ(dialog.subjectCode(), 30);
+    EXPECT_EQ(editor->itemAs<QComboBox>(ids.unitCombo)->count(), 0);
+    EXPECT_EQ(text(ids.oneExample.edit), QString());
+    press(ids.base.selector.nextButton);
+    const int shown = dialog.currentPupilId();
+    ASSERT_NE(shown, 0);
+    pick(u"国語"_qs);
+    ASSERT_EQ(dialog.subjectCode(), 10);
+    EXPECT_EQ(text(ids.oneExample.edit), own(shown));
+
+    press(ids.base.saveButton);
+    const QStringList saved = rows(store::classxml::kPupilUnitSentence1Table);
+    EXPECT_TRUE(saved.contains(u"%1,U10-2,%2,0|%1,U10-2,10"_qs.arg(shown).arg(own(shown))))
+        << saved.join(u'\n').toStdString();
+    EXPECT_TRUE(saved.contains(u"0,U10-2,%1,0|0,U10-2,10"_qs.arg(own(0)))) << saved.join(u'\n').toStdString();
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
 // ---- the mini-report-card editor (210)
 
 TEST_F(SentenceEditorsTest, MiniReportCardSavesTheOverallSentenceWithTheShortOne) {
@@ -559,6 +610,37 @@ TEST_F(SentenceEditorsTest, PointEditorOpenedOnTheYearLoadsAndSavesThePickedTerm
     EXPECT_TRUE(saved.contains(u"0,102,0,%1,0,10|0,102,0,10"_qs.arg(year))) << saved.join(u'\n').toStdString();
     EXPECT_TRUE(saved.contains(u"0,102,1,%1,0,10|0,102,1,10"_qs.arg(edited))) << saved.join(u'\n').toStdString();
     EXPECT_TRUE(prompts.messages().empty());
+}
+
+// An edit left by a change of term or pupil: Yes saves it under the term and pupil it was made for, No drops it and
+// writes nothing.
+TEST_F(SentenceEditorsTest, PointEditorSavesOrDropsAnEditLeftByATermOrPupilChange) {
+    using namespace pointeditor;
+    openFrame(sentenceClass());
+    ScriptedPrompter prompts;
+    AskingView& asking = askingView({0, 1, 10, false});
+    auto& dialog = open<CRepPointSentenceDlg>(app::kPointSentenceEditor, &asking);
+    auto* periods = editor->itemAs<QComboBox>(kPeriodCombo);
+    const QString kept = u"一学期に書いた文"_qs;
+    dialog.grid().SetCellTextAt(kSentenceColumn, 1, kept, std::nullopt, false, true);
+    prompts.answerMessage(IDYES);
+    periods->setCurrentIndex(1);
+    editor->notifyCommand(kPeriodCombo, platform::ui::CBN_SELCHANGE);
+    EXPECT_EQ(prompts.messages().size(), 1U);
+    EXPECT_EQ(dialog.termCode(), 2);
+    QStringList saved = rows(store::classxml::kPupilTermSentence1Table);
+    EXPECT_EQ(saved.size(), 5) << "every viewpoint of the first term";
+    EXPECT_TRUE(saved.contains(u"0,102,1,%1,0,10|0,102,1,10"_qs.arg(kept))) << saved.join(u'\n').toStdString();
+    EXPECT_NE(dialog.grid().GetCellTextAt(kSentenceColumn, 1), kept) << "the second term's sentence is shown";
+
+    dialog.grid().SetCellTextAt(kSentenceColumn, 1, u"捨てる文"_qs, std::nullopt, false, true);
+    prompts.answerMessage(platform::ui::IDNO);
+    press(kSelectorIds.selector.nextButton);
+    EXPECT_EQ(prompts.messages().size(), 2U);
+    EXPECT_NE(dialog.currentPupilId(), 0);
+    EXPECT_EQ(rows(store::classxml::kPupilTermSentence1Table), saved) << "nothing written on No";
+    EXPECT_EQ(dialog.saved(), true);
+    EXPECT_EQ(asking.saves, 1);
 }
 
 TEST_F(SentenceEditorsTest, TheYearlyEditorWorksOnTheWholeYear) {
