@@ -497,8 +497,10 @@ const classcontext::_stClassUnit* CScorePoint::findUnit(const QString& unitCode)
     return nullptr;
 }
 
-bool CScorePoint::isShown(int viewpointCode) const {
-    return IsViewpointShown(subjectCode(), viewpointCode, languageMerged());
+bool CScorePoint::isShown(const QString& unitCode, int viewpointCode) const {
+    const auto unit = m_languageOfUnit.find(unitCode);
+    return IsViewpointShown(subjectCode(), viewpointCode, languageMerged(),
+                            unit == m_languageOfUnit.end() ? LanguageViewpoints{} : unit->second);
 }
 
 bool CScorePoint::sameGroup(const _stTallyColumn& a, const _stTallyColumn& b) const {
