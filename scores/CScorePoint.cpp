@@ -343,7 +343,7 @@ long CScorePoint::onMessage(int message, const std::any& payload) {
             m_heading->Refresh();
             return OnAfterShow();
         case app::WM_SCREEN_MAYCLOSE: {
-            const long answer = ConfirmSave();
+            const long answer = AskToSave();
             if (answer == app::kScreenMayClose && m_book.pageAt(0)) {
                 m_book.DeletePage(0);
             }

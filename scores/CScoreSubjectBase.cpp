@@ -134,6 +134,22 @@ void CScoreSubjectBase::SetMerged(bool merged) {
     context().applicationState().languageAndKanji = merged;
 }
 
+void CScoreSubjectBase::RestoreSavedMerge() {
+    SetMerged(m_savedMerged);
+    if (auto* check = itemAs<QAbstractButton>(kLanguageCheck); check && subjectCode() == kJapaneseSubject) {
+        check->setChecked(m_savedMerged);
+    }
+}
+
+long CScoreSubjectBase::AskToSave() {
+    const long answer = ConfirmSave();
+    if (answer == app::kScreenMayClose && m_merged != m_savedMerged) {
+        // Not saved: the merge goes with the other edits.
+        RestoreSavedMerge();
+    }
+    return answer;
+}
+
 void CScoreSubjectBase::ForgetEdits(bool notify) {
     m_grid.ClearUndo(notify);
     m_grid.clearChangedCells();
@@ -250,7 +266,7 @@ void CScoreSubjectBase::onCommand(int id, int code) {
 long CScoreSubjectBase::onMessage(int message, const std::any& payload) {
     switch (message) {
         case app::WM_SCREEN_MAYCLOSE: {
-            const long answer = ConfirmSave();
+            const long answer = AskToSave();
             DestroyEnlargedView();
             return answer;
         }
@@ -276,7 +292,7 @@ void CScoreSubjectBase::onTermChanged() {
         terms[static_cast<size_t>(chosen)].termCode == m_termCode) {
         return;
     }
-    if (ConfirmSave() != app::kScreenMayClose) {
+    if (AskToSave() != app::kScreenMayClose) {
         m_termChoice.SetCurSel(screenSettings().currentTermPosition());
         return;
     }
@@ -347,11 +363,7 @@ void CScoreSubjectBase::onCancelClicked() {
     if (answer != platform::ui::IDOK) {
         return;
     }
-    m_merged = m_savedMerged;
-    context().applicationState().languageAndKanji = m_savedMerged;
-    if (auto* check = itemAs<QAbstractButton>(kLanguageCheck)) {
-        check->setChecked(m_savedMerged);
-    }
+    RestoreSavedMerge();
     RevertToSaved();
     m_grid.ClearUndo(true);
 }
@@ -466,7 +478,7 @@ bool CScoreSubjectBase::TakePretestChoice(int checkId) {
     if (!pretest) {
         return false;
     }
-    if (ConfirmSave() != app::kScreenMayClose) {
+    if (AskToSave() != app::kScreenMayClose) {
         pretest->setChecked(!pretest->isChecked());
         return false;
     }
