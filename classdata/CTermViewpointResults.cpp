@@ -20,6 +20,10 @@ void InstallTermViewpointComputation(TermViewpointComputation computation) {
     installed() = std::move(computation);
 }
 
+bool HasTermViewpointComputation() {
+    return static_cast<bool>(installed());
+}
+
 void CTermViewpointResults::Clear() {
     m_rows.clear();
     m_firstRow.clear();

@@ -34,6 +34,7 @@ struct TermViewpointRecord {
 using TermViewpointComputation = std::function<std::vector<TermViewpointRecord>(
     const classcontext::CClassContext& context, store::XmlTableCursor& classDocument)>;
 void InstallTermViewpointComputation(TermViewpointComputation computation);
+bool HasTermViewpointComputation();
 
 // The open class's term-end viewpoint results, which the report screens read.
 class CTermViewpointResults {

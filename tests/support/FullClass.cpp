@@ -16,6 +16,7 @@
 #include "platform/xml/XPathText.h"
 #include "settings/CTestSettings.h"
 #include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
 #include "store/XmlTableCursor.h"
@@ -33,6 +34,7 @@ namespace tests {
 namespace {
 
 const QString kClassXml = u"class.xml"_qs;
+constexpr int kJapanese = 10;  // 国語
 
 // A small generator of our own, so that a seed gives the same class with every standard library.
 class SplitMix {
@@ -84,6 +86,9 @@ struct ScoredViewpoint {
 struct Unit {
     QString code;
     int subject = 0;
+    int threeTermPeriod = 0;             // 実施時期三学期制
+    int twoTermPeriod = 0;               // 実施時期前後期制
+    int order = 0;                       // 実施順
     std::vector<ScoredViewpoint> parts;  // the scored viewpoints
     bool attitude = false;               // the unit has its attitude viewpoint
     classdata::EvaluationThresholds attitudeThresholds;
@@ -103,6 +108,9 @@ void readClass(store::XmlTableCursor& c, std::vector<Unit>& units, std::map<int,
             Unit u;
             u.code = c.GetStringAt(0);
             u.subject = c.GetIntAt(3);
+            u.threeTermPeriod = c.GetIntAt(7);
+            u.twoTermPeriod = c.GetIntAt(8);
+            u.order = c.GetIntAt(10);
             byCode.emplace(u.code, units.size());
             units.push_back(std::move(u));
         }
@@ -153,6 +161,54 @@ const QString kAbsenceTable = u"単元別出欠"_qs;
 const QString kAttitudeItemTable = u"単元別関意態"_qs;
 const QString kAttitudeTotalTable = u"単元別関意態総評価"_qs;
 
+// In 国語 the score screens store 言語 with its parts 漢字 and 言葉 whichever of them the teacher enters: 言語 is the
+// parts' sum, a part not entered counting 0, and not entered when neither part is. A unit without parts keeps its
+// 言語 as entered.
+void KeepLanguageTheSumOfItsParts(const Unit& unit, std::vector<int>& scores) {
+    if (unit.subject != kJapanese) {
+        return;
+    }
+    std::optional<size_t> language;
+    std::vector<size_t> parts;
+    for (size_t i = 0; i < unit.parts.size(); ++i) {
+        const int viewpoint = unit.parts[i].viewpoint;
+        if (viewpoint == store::classxml::kLanguageViewpoint) {
+            language = i;
+        } else if (viewpoint == store::classxml::kKanjiViewpoint || viewpoint == store::classxml::kWordsViewpoint) {
+            parts.push_back(i);
+        }
+    }
+    if (!language || parts.empty()) {
+        return;
+    }
+    int sum = -1;
+    for (const size_t part : parts) {
+        if (scores[part] >= 0) {
+            sum = std::max(sum, 0) + scores[part];
+        }
+    }
+    scores[*language] = sum;
+}
+
+// The unit the pick names among the used units; empty when there is none.
+QString pickedUnit(const std::vector<Unit>& units, const UnitPick& pick, int termDivision) {
+    const std::vector<int> periods = termDivision == 3 ? std::vector<int>{1, 2, 3} : std::vector<int>{4, 5};
+    const int term = pick.term < 0 ? static_cast<int>(periods.size()) + pick.term : pick.term;
+    if (term < 0 || term >= static_cast<int>(periods.size())) {
+        return {};
+    }
+    std::vector<const Unit*> held;
+    for (const Unit& unit : units) {
+        const int period = termDivision == 3 ? unit.threeTermPeriod : unit.twoTermPeriod;
+        if (unit.subject == pick.subject && period == periods[static_cast<size_t>(term)]) {
+            held.push_back(&unit);
+        }
+    }
+    std::stable_sort(held.begin(), held.end(), [](const Unit* a, const Unit* b) { return a->order < b->order; });
+    const int nth = pick.nth < 0 ? static_cast<int>(held.size()) + pick.nth : pick.nth;
+    return nth >= 0 && nth < static_cast<int>(held.size()) ? held[static_cast<size_t>(nth)]->code : QString();
+}
+
 // A mark near the pupil's level: A, B, C and, with five steps, D and E.
 QString markFor(int level, SplitMix& random, classdata::EvaluationSteps steps) {
     const int marks = static_cast<int>(steps);
@@ -168,7 +224,18 @@ QString FullClassFileName(int grade, const QString& className) {
     return u"class%1_%2.zip"_qs.arg(grade).arg(className);
 }
 
+namespace {
+
+// The folders alive, in the order they were made: the program points at the newest; when it goes, at the one before.
+std::vector<FullClassFolder*>& liveFolders() {
+    static std::vector<FullClassFolder*> folders;
+    return folders;
+}
+
+}  // namespace
+
 FullClassFolder::FullClassFolder() {
+    liveFolders().push_back(this);
     if (!m_program.isValid()) {
         fail(u"no temporary folder"_qs);
         return;
@@ -212,12 +279,27 @@ FullClassFolder::FullClassFolder() {
 }
 
 FullClassFolder::~FullClassFolder() {
+    std::erase(liveFolders(), this);
+    if (!liveFolders().empty()) {
+        liveFolders().back()->PointTheProgramHere();
+        return;
+    }
     classcontext::InstallClassContextLoaders(nullptr);
     classdata::InstallGradeClassScan({});
     store::resetStoreState();
     platform::fs::overrideProgramFolder({});
     common::runMode() = common::RunMode{};
     common::GetConfig().Load();
+}
+
+void FullClassFolder::PointTheProgramHere() {
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_program.filePath(u"appdata"_qs)));
+    platform::fs::overrideProgramFolder(m_program.path());
+    common::runMode() = common::RunMode{};
+    common::GetConfig().Load();
+    store::resetStoreState();
+    classcontext::InstallClassContextLoaders(std::make_shared<accounts::ClassListLoaders>());
+    accounts::InstallGradeClassScan();
 }
 
 QString FullClassFolder::dataFolder() const {
@@ -289,8 +371,12 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
     for (int i = 0; i < options.pupils; ++i) {
         classcontext::_stPupilInfo p;
         p.pupilId = -1;
-        p.attendanceNo = i + 1;
+        p.attendanceNo = static_cast<size_t>(i) < options.attendanceNumbers.size()
+                             ? options.attendanceNumbers[static_cast<size_t>(i)]
+                             : i + 1;
         p.entryOrder = i + 1;
+        p.transferred =
+            std::find(options.transferred.begin(), options.transferred.end(), i + 1) != options.transferred.end();
         p.name = QString::fromUtf16(kFamilyNames[static_cast<size_t>(random.below(kFamilyNames.size()))]) + u'　' +
                  QString::fromUtf16(kGivenNames[static_cast<size_t>(random.below(kGivenNames.size()))]);
         p.reading = u"じどう"_qs + n(i + 1);
@@ -307,6 +393,9 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
         }
     }
     made.pupils = static_cast<int>(pupils.size());
+    for (const classcontext::_stPupilInfo& pupil : pupils) {
+        made.pupilIds.push_back(pupil.pupilId);
+    }
 
     // ---- a year of scores, attitude evaluations and absences
     store::XmlTableCursor c;
@@ -319,6 +408,37 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
     readClass(c, units, items);
     made.units = static_cast<int>(units.size());
 
+    // The units the awkward parts name.
+    const auto pick = [&](const UnitPick& wanted, std::vector<QString>& found) {
+        found.push_back(pickedUnit(units, wanted, options.termDivision));
+        return !found.back().isEmpty() || fail(u"no unit for a pick of subject "_qs + n(wanted.subject));
+    };
+    std::set<std::pair<int, QString>> absent;
+    std::map<std::pair<int, QString>, std::set<int>> blank;
+    for (const PupilUnit& a : options.absences) {
+        if (!pick(a.unit, made.absenceUnits)) {
+            return std::nullopt;
+        }
+        absent.emplace(a.entryOrder, made.absenceUnits.back());
+    }
+    for (const auto& [where, viewpoint] : options.blanks) {
+        if (!pick(where.unit, made.blankUnits)) {
+            return std::nullopt;
+        }
+        blank[{where.entryOrder, made.blankUnits.back()}].insert(viewpoint);
+    }
+    for (const UnitPick& unit : options.evaluatedOnly) {
+        if (!pick(unit, made.evaluatedOnlyUnits)) {
+            return std::nullopt;
+        }
+    }
+    for (const auto& [unit, weight] : options.weights) {
+        if (!pick(unit, made.weightedUnits)) {
+            return std::nullopt;
+        }
+    }
+    const std::set<QString> unscored(made.evaluatedOnlyUnits.begin(), made.evaluatedOnlyUnits.end());
+
     std::map<QString, std::vector<PendingRow>> rows;
     std::set<QString> scored;
     std::set<QString> evaluated;
@@ -326,31 +446,58 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
         // How well this pupil does, 0 to 99; each unit varies around it.
         const int ability = 35 + random.below(65);
         const QString id = n(pupil.pupilId);
+        // The unit flags count the pupils of the roster only.
+        const bool active = !pupil.transferred;
+        const auto scoreRow = [&](const Unit& unit, const ScoredViewpoint& part, int score) {
+            rows[kScoreTable].push_back(keyed({{u"児童管理番号"_qs, id},
+                                               {u"単元コード"_qs, unit.code},
+                                               {u"観点コード"_qs, n(part.viewpoint)},
+                                               {u"ランク"_qs, n(part.rank)},
+                                               {u"得点"_qs, n(score)},
+                                               {u"教科コード"_qs, n(unit.subject)}},
+                                              {}));
+        };
         for (const Unit& unit : units) {
             const QString subject = n(unit.subject);
-            if (random.percent(options.absencePercent)) {
+            const bool chanceAbsence = random.percent(options.absencePercent);
+            const bool absentHere = absent.contains({pupil.entryOrder, unit.code});
+            if (chanceAbsence || absentHere) {
                 rows[kAbsenceTable].push_back(keyed({{u"児童管理番号"_qs, id},
                                                      {u"単元コード"_qs, unit.code},
                                                      {u"欠席フラグ"_qs, u"1"_qs},
                                                      {u"教科コード"_qs, subject}},
                                                     {}));
+                // The score screen saves an absent pupil's parts as not entered; a chance absence leaves none.
+                for (size_t i = 0; absentHere && i < unit.parts.size(); ++i) {
+                    scoreRow(unit, unit.parts[i], -1);
+                }
                 continue;
             }
             const int level = std::clamp(ability + random.below(31) - 15, 0, 99);
+            std::vector<int> scores;
             for (const ScoredViewpoint& part : unit.parts) {
                 int score = -1;
                 if (!random.percent(options.missingScorePercent)) {
                     const int share = std::clamp(level + random.below(21) - 10, 0, 100);
                     score = std::min(part.fullMarks, (part.fullMarks * share + 50) / 100);
+                }
+                scores.push_back(score);
+            }
+            if (const auto blanks = blank.find({pupil.entryOrder, unit.code}); blanks != blank.end()) {
+                for (size_t i = 0; i < unit.parts.size(); ++i) {
+                    if (blanks->second.contains(unit.parts[i].viewpoint)) {
+                        scores[i] = -1;
+                    }
+                }
+            }
+            KeepLanguageTheSumOfItsParts(unit, scores);
+            if (!unscored.contains(unit.code)) {
+                if (active && std::any_of(scores.begin(), scores.end(), [](int score) { return score >= 0; })) {
                     scored.insert(unit.code);
                 }
-                rows[kScoreTable].push_back(keyed({{u"児童管理番号"_qs, id},
-                                                   {u"単元コード"_qs, unit.code},
-                                                   {u"観点コード"_qs, n(part.viewpoint)},
-                                                   {u"ランク"_qs, n(part.rank)},
-                                                   {u"得点"_qs, n(score)},
-                                                   {u"教科コード"_qs, subject}},
-                                                  {}));
+                for (size_t i = 0; i < unit.parts.size(); ++i) {
+                    scoreRow(unit, unit.parts[i], scores[i]);
+                }
             }
             if (!unit.attitude) {
                 continue;
@@ -391,7 +538,9 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
                 number = mark == u"A" ? classdata::kMarkANumber
                                       : classdata::EvaluationMarkValue(mark, unit.attitudeThresholds, steps);
             }
-            evaluated.insert(unit.code);
+            if (active) {
+                evaluated.insert(unit.code);
+            }
             PendingRow total;
             total.attributes = {{u"児童管理番号"_qs, id},
                                 {u"単元コード"_qs, unit.code},
@@ -445,7 +594,15 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
             }
         }
     }
-    if (!c.Update(u"欠席の扱い"_qs, flag(options.absentCountsAsZero), u"アプリケーション状態"_qs) || !c.Save()) {
+    for (size_t i = 0; i < options.weights.size(); ++i) {
+        if (!c.Update(u"重み"_qs, n(options.weights[i].second), u"単元情報"_qs,
+                      u'[' + platform::xml::attributeEquals(u"単元コード"_qs, made.weightedUnits[i]) + u']')) {
+            fail(u"the weight was not written"_qs);
+            return std::nullopt;
+        }
+    }
+    if (!c.Update(u"欠席の扱い"_qs, flag(options.absentCountsAsZero), u"アプリケーション状態"_qs) ||
+        !c.Update(u"言語と漢字言葉"_qs, flag(options.languageMerged), u"アプリケーション状態"_qs) || !c.Save()) {
         fail(u"the class was not saved"_qs);
         return std::nullopt;
     }
@@ -496,6 +653,28 @@ bool FullClassFolder::LinkGradeTotal(const QString& ownArchive, const QString& o
     }
     store::MyXmlRWApp::ReleaseXML(ownArchive, kClassXml);
     return true;
+}
+
+FullClassOptions AwkwardClass(int termDivision, int evaluationLevels, bool absentCountsAsZero, bool languageMerged) {
+    constexpr int kJapaneseSubject = 10;
+    constexpr int kArithmetic = 30;
+    FullClassOptions o;
+    o.grade = 3;
+    o.pupils = 8;
+    o.termDivision = termDivision;
+    o.evaluationLevels = evaluationLevels;
+    o.absentCountsAsZero = absentCountsAsZero;
+    o.languageMerged = languageMerged;
+    o.absencePercent = 0;
+    o.missingScorePercent = 0;
+    o.attendanceNumbers = {1, 2, 3, 5, 6, 7, 8, 4};
+    o.transferred = {6};
+    const UnitPick firstJapanese{kJapaneseSubject, 0, 0};
+    o.absences = {{2, firstJapanese}, {5, {kArithmetic, 0, 0}}};
+    o.blanks = {{{3, firstJapanese}, store::classxml::kKanjiViewpoint}};
+    o.evaluatedOnly = {{kArithmetic, -1, -1}};
+    o.weights = {{{kArithmetic, 0, 1}, 200}};
+    return o;
 }
 
 }  // namespace tests

@@ -14,6 +14,20 @@ namespace app {}
 
 namespace tests {
 
+// A unit of a class as a teacher finds it: the nth used unit (by 実施順, from 0; -1 the last) of the subject held in
+// a term of the class (its term list from 0; -1 the last term).
+struct UnitPick {
+    int subject = 0;
+    int term = 0;
+    int nth = 0;
+};
+
+// A pupil (by 得点入力順) and a unit.
+struct PupilUnit {
+    int entryOrder = 0;
+    UnitPick unit;
+};
+
 // What a full class is made of. Everything that varies comes from the seed, so two classes made with the same
 // options hold the same rows.
 struct FullClassOptions {
@@ -32,7 +46,38 @@ struct FullClassOptions {
     int absencePercent = 3;
     // Of the remaining parts of tests, this share in percent stays not entered (a score row of -1).
     int missingScorePercent = 2;
+
+    // What makes a class awkward, each written as the program's screens write it.
+    // 言語と漢字言葉: 国語's 漢字 and 言葉 shown merged as 言語.
+    bool languageMerged = false;
+    // 出席番号 of the pupils in the order of 得点入力順; empty: 1, 2, 3 …
+    std::vector<int> attendanceNumbers;
+    // 得点入力順 of the pupils transferred out (転出); their scores and evaluations stay in the class.
+    std::vector<int> transferred;
+    // A pupil absent in a unit, as the score screen saves it: 単元別出欠, a score of -1 in every part, no
+    // attitude evaluation.
+    std::vector<PupilUnit> absences;
+    // A part of a pupil's test not entered (score -1): the pupil, the unit and the part's 観点コード.
+    std::vector<std::pair<PupilUnit, int>> blanks;
+    // Units whose attitude was evaluated before their test was scored: every pupil's attitude marks, no score row.
+    std::vector<UnitPick> evaluatedOnly;
+    // Units of another 重み (percent; class creation gives 100).
+    std::vector<std::pair<UnitPick, int>> weights;
 };
+
+// The awkward class: eight pupils of the third grade with every awkward part the options offer, the rest of its
+// scores and evaluations drawn from the seed, none left out by chance (no chance absences, no chance blanks):
+// - pupils by 得点入力順 1 to 8 carry the 出席番号 1, 2, 3, 5, 6, 7, 8 and 4: the last one joined late;
+// - the sixth (出席番号 7) is transferred out (転出), his scores and evaluations of every unit kept in the file;
+// - the second (出席番号 2) is absent in the first 国語 unit of the first term, the fifth (出席番号 6) in the first
+//   算数 unit of the first term;
+// - the third (出席番号 3) left 漢字 (151) of the first 国語 unit of the first term not entered: its 言語 is 言葉;
+// - the last 算数 unit of the last term is evaluated (attitude marks of every pupil) but not yet scored;
+// - the second 算数 unit of the first term weighs 200;
+// - every 国語 unit holds 言語 = 漢字 + 言葉, shown merged or apart as `languageMerged` says;
+// - units in every term, so the year (年間) sums them all.
+// Two or three terms, three or five levels and 欠席の扱い as asked. FullClassContents names the units picked.
+FullClassOptions AwkwardClass(int termDivision, int evaluationLevels, bool absentCountsAsZero, bool languageMerged);
 
 // What was written into a full class, counted.
 struct FullClassContents {
@@ -44,6 +89,12 @@ struct FullClassContents {
     int attitudeItemRows = 0;   // rows of 単元別関意態
     int attitudeTotalRows = 0;  // rows of 単元別関意態総評価
     std::vector<int> subjects;  // 教科コード of the subjects with tests, ascending
+    std::vector<int> pupilIds;  // 児童管理番号 in the order of 得点入力順
+    // The 単元コード the options' picks found, in the options' order.
+    std::vector<QString> absenceUnits;
+    std::vector<QString> blankUnits;
+    std::vector<QString> evaluatedOnlyUnits;
+    std::vector<QString> weightedUnits;
 };
 
 // A program folder of its own (the shipped config.ini naming a data folder in it, the build's packed archives in
@@ -52,7 +103,8 @@ struct FullClassContents {
 // a year of scores for every part of every used unit, the attitude evaluations per item and per unit, and
 // absences, all in the tables' own layouts, with the units' entry flags set as entering them sets them.
 //
-// While a folder lives, the program folder, the settings and the store point at it; the destructor restores them.
+// While a folder lives, the program folder, the settings and the store point at it; the destructor restores them,
+// to the folder made before it when that one still lives (a test's own folder beside the folder its program shares).
 // Made only after the application object (QCoreApplication at least). Nothing here asserts: a step that fails
 // leaves its reason in lastError(). Tests and benchmarks alike use it.
 class FullClassFolder {
@@ -83,6 +135,8 @@ public:
 
 private:
     bool fail(const QString& why);
+    // The program folder, the settings, the store and the class loaders on this folder again.
+    void PointTheProgramHere();
 
     QTemporaryDir m_program;
     bool m_ready = false;

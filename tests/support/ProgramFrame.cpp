@@ -1,5 +1,6 @@
 #include "tests/support/ProgramFrame.h"
 
+#include "accounts/classpages/ClassSettingsFileImport.h"
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
 #include "app/CMenuPage.h"
@@ -9,13 +10,22 @@
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassScreenSettings.h"
+#include "classdata/CTermViewpointResults.h"
 #include "classdata/DocumentAccess.h"
 #include "controls/CExButton.h"
+#include "controls/grid/CExGrid.h"
+#include "gridloom/GridloomMessages.h"
 #include "moral/MoralEvaluations.h"
 #include "platform/ui/ControlClasses.h"
 #include "program/FrameServicesMaker.h"
+#include "program/GridNumberSpeaker.h"
+#include "program/GridloomPrompts.h"
 #include "program/ProgramMenuServices.h"
 #include "program/ProgramScreens.h"
+#include "records/data/TermViewpointComputation.h"
+#include "reports/book/GridloomTemplateReader.h"
+#include "reports/book/TemplateWorkbookReader.h"
+#include "settings/WholeSettingsFileImport.h"
 #include "store/ClassXml.h"
 #include "store/XmlTableCursor.h"
 #include "tests/support/WindowBrushes.h"
@@ -25,7 +35,43 @@
 #include <QEvent>
 #include <QTest>
 
+#include <utility>
+
 namespace tests {
+
+namespace {
+
+// What MakeProgramFrame installed beside what a test had installed before it: those are taken away again, a test's
+// own stand-ins stay its own.
+struct FrameInstalls {
+    bool termResults = false;
+    bool settingsImport = false;
+};
+
+FrameInstalls& frameInstalls() {
+    static FrameInstalls installs;
+    return installs;
+}
+
+// The services the program installs at start-up, each where the test has not put a stand-in of its own. The
+// class-context loaders and the grade class scan come with the class's fixture (FullClass.h), as they must be there
+// before any class is opened.
+void InstallProgramServices() {
+    FrameInstalls& installs = frameInstalls();
+    if (!classdata::HasTermViewpointComputation()) {
+        records::InstallTermViewpointComputation();
+        installs.termResults = true;
+    }
+    if (!settings::HasWholeSettingsFileImport()) {
+        settings::InstallWholeSettingsFileImport(accounts::ImportClassSettingsFile);
+        installs.settingsImport = true;
+    }
+    program::InstallGridloomPrompts();
+    reports::InstallTemplateReaderFactory(reports::MakeGridloomTemplateReader);
+    program::InstallGridNumberSpeaker();
+}
+
+}  // namespace
 
 std::unique_ptr<app::CMainFrame> MakeProgramFrame() {
     // The program's own control classes, as the program registers them at start.
@@ -35,6 +81,7 @@ std::unique_ptr<app::CMainFrame> MakeProgramFrame() {
         }
     }
     app::InstallMainMenuServices(std::make_shared<program::ProgramMenuServices>());
+    InstallProgramServices();
     watchWindows();
     auto frame = std::make_unique<app::CMainFrame>();
     // As the program does: the data services find the open class through what is installed.
@@ -127,6 +174,16 @@ void ForgetProgramFrameServices() {
     classdata::InstallOpenClassContext(nullptr);
     app::ClearScreenRegistry();
     app::InstallMainMenuServices(nullptr);
+    FrameInstalls& installs = frameInstalls();
+    if (std::exchange(installs.termResults, false)) {
+        classdata::InstallTermViewpointComputation({});
+    }
+    if (std::exchange(installs.settingsImport, false)) {
+        settings::InstallWholeSettingsFileImport({});
+    }
+    gridloom::installMessages(nullptr);
+    reports::InstallTemplateReaderFactory({});
+    controls::CExGrid::setNumberSpeaker({});
 }
 
 }  // namespace tests

@@ -14,10 +14,12 @@ class Dialog;
 
 namespace tests {
 
-// The program's main frame as start-up makes it: the grid's placeholder class, the main menu's services and the
-// subsystems' services installed, the frame created. From then on every window the program makes is held to the
-// background its template takes (WindowBrushes.h). Null when it cannot be created. Tests and benchmarks that
-// drive the real screens stand on it.
+// The program's main frame as start-up makes it: the grid's placeholder class, the main menu's services, the
+// subsystems' services and what else start-up installs (the term viewpoint computation, the settings-file import, the
+// workbook template reader, the builder's prompts and the grid's number voice) installed, the frame created. A
+// stand-in a test installed before keeps its place; the class-context loaders and the grade class scan are the class
+// fixture's. From then on every window the program makes is held to the background its template takes
+// (WindowBrushes.h). Null when it cannot be created. Tests and benchmarks that drive the real screens stand on it.
 std::unique_ptr<app::CMainFrame> MakeProgramFrame();
 
 // Opens the class into the frame as the login does, the main view shown; false when the class cannot be read.
@@ -39,7 +41,7 @@ bool PressButton(platform::ui::Dialog& dialog, int id);
 // Runs the pending events and the deferred deletions.
 void SettleEvents();
 
-// Undoes what MakeProgramFrame installed besides the frame.
+// Undoes what MakeProgramFrame installed besides the frame (a test's own stand-ins stay).
 void ForgetProgramFrameServices();
 
 }  // namespace tests

@@ -1,8 +1,12 @@
+#include "platform/print/PdfPrinterSystem.h"
+#include "platform/print/PrinterSystem.h"
 #include "settings/NameListOutput.h"
 #include "tests/app/menu/NameListFixture.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -336,6 +340,12 @@ TEST_F(NameListTest, AdministratorsOnlyLook) {
 
 // The list's print and workbook show the roster as saved: the page saves a changed roster before either.
 TEST_F(NameListTest, PrintAndWorkbookOutputTheSavedRoster) {
+    // The preview prints on a printer of the test's own, whatever printers the machine has.
+    QTemporaryDir jobs;
+    platform::print::PdfPrinterSystem printer(jobs.path());
+    platform::print::installPrinterSystem(&printer);
+    const std::unique_ptr<void, void (*)(void*)> uninstall(
+        &printer, [](void*) { platform::print::installPrinterSystem(nullptr); });
     CChgCfgNameList& screen = savedThree();
     ASSERT_NE(screen.report(), nullptr);
     const auto listed = [&] {

@@ -349,6 +349,8 @@ TEST_F(TestSettingsScreenTest, CancellingThePopupPutsTheSubjectBack) {
 }
 
 TEST_F(TestSettingsScreenTest, TheSettingsFileIsWrittenWhereTheUserSays) {
+    // A program that cannot read whole settings files offers only their writing.
+    settings::InstallWholeSettingsFileImport({});
     CChgCfgExamScreen& page = *openScreen().page();
     ASSERT_TRUE(page.item(page::kExportButton)->isEnabled());
     EXPECT_FALSE(page.item(page::kImportButton)->isEnabled()) << "no whole-file import installed";

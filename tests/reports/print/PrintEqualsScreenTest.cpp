@@ -1,9 +1,12 @@
 // Print = screen, for every report definition the program prints. Each row opens its screen from the menu on a class
 // of five pupils, takes what the screen draws for the page (the cells' texts and the graphs' labels), prints it as a
 // teacher does through the PDF printer, and requires every one of those texts and the row's chosen texts (names,
-// figures, marks, labels) in the PDF's text. Every printed sheet is looked at too: no text cut by its cell (a graph is
-// drawn inside its cell, so a label that leaves it is cut), none on the paper's unprintable edge, none on top of
-// another. The PDFs and a picture of each sheet go to build/test-output/print_equals_screen.
+// figures, marks, labels) in the PDF's text. Where the paper carries the class's term results (the guidance record's
+// marks and grades, the mini cards' 総評 and 所見, the performance transition's marks), they are worked out a second
+// time from the class's tables and each row of the paper must read them. Every printed sheet is looked at too: no text
+// cut by its cell (a graph is drawn inside its cell, so a label that leaves it is cut), none on the paper's
+// unprintable edge, none on top of another. The PDFs and a picture of each sheet go to
+// build/test-output/print_equals_screen.
 
 #include "accounts/CContactSheetPrinter.h"
 #include "accounts/CLoginBase.h"
@@ -19,7 +22,10 @@
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Notifications.h"
+#include "records/sheets/CRepGuideReport.h"
 #include "records/sheets/MiniReportGraphData.h"
+#include "records/sheets/MiniReportOptions.h"
+#include "records/views/CGuideReport.h"
 #include "records/views/CViewIndBase.h"
 #include "records/views/IndRepMiniReport.h"
 #include "records/views/IndividualViewIds.h"
@@ -43,7 +49,9 @@
 #include "tests/reports/print/PrintTableClass.h"
 #include "tests/support/PaperTexts.h"
 #include "tests/support/ProgramFrame.h"
+#include "tests/support/TermResultsByHand.h"
 #include "tests/support/TestOutput.h"
+#include "totals/screens/CYearComparisonPerformanceTransition.h"
 #include "totals/screens/GradeTotalScreenIds.h"
 #include "totals/screens/YearComparisonIds.h"
 
@@ -52,6 +60,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPicture>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -73,6 +82,8 @@ struct Printed {
 using Opener = std::function<platform::ui::Dialog*(PrintTableClass&)>;
 using Printer = std::function<Printed(PrintTableClass&, platform::ui::Dialog&)>;
 using Chooser = std::function<QStringList(PrintTableClass&, platform::ui::Dialog&)>;
+// Checks of what the printed PDF reads against figures worked out apart from the program.
+using PaperCheck = std::function<void(PrintTableClass&, platform::ui::Dialog&, const QString& pdf)>;
 
 // Where the screen's texts come from: what its report control draws, or, for a screen that lists the data in a
 // grid of its own (the portfolio, the opinion list, the name list), the cells of the pages printed.
@@ -85,6 +96,7 @@ struct PrintRow {
     Chooser chosen;
     int sheets;
     Shown shown = Shown::Drawn;
+    PaperCheck check = {};
 };
 
 // The texts of the cells a page shows: each line of every drawn cell (the anchor of a merged block, a floating cell
@@ -320,6 +332,179 @@ void Tick(platform::ui::Dialog& dialog, int id, bool on) {
     }
 }
 
+// ---- the paper read against the class's results worked out by hand
+
+// The lines of the PDF as its pages lay them out, each without blanks; empty lines left out.
+QStringList PaperLines(const QString& pdf) {
+    QStringList lines;
+    for (const QString& line : pdfText(pdf).split(u'\n')) {
+        if (const QString squeezed = Squeezed(line); !squeezed.isEmpty()) {
+            lines << squeezed;
+        }
+    }
+    return lines;
+}
+
+// The first line from `from` that reads the row's texts alone, perhaps behind one character of a subject name
+// written downwards and before the grade of the subject's block (left in `after`); -1 when there is none.
+qsizetype FindRow(const QStringList& lines, qsizetype from, const QString& row, QString& after) {
+    const QRegularExpression pattern(u"^.?"_qs + QRegularExpression::escape(Squeezed(row)) + u"([0-9]|-)?$"_qs);
+    for (qsizetype i = from; i < lines.size(); ++i) {
+        if (const QRegularExpressionMatch match = pattern.match(lines[i]); match.hasMatch()) {
+            after = match.captured(1);
+            return i;
+        }
+    }
+    return -1;
+}
+
+QString CellText(const reports::CReportPage& page, int column, int row) {
+    const reports::CReportCell* cell = page.cellAt(column, row);
+    return cell ? Squeezed(cell->text) : QString();
+}
+
+// 教科名 → 教科コード of the class.
+std::map<QString, int> SubjectCodes(const QString& archive) {
+    std::map<QString, int> codes;
+    for (const ClassTableRow& row : ReadClassTable(archive, u"教科種類"_qs)) {
+        codes[Squeezed(row.value(u"教科名"_qs))] = row.value(u"教科コード"_qs).toInt();
+    }
+    return codes;
+}
+
+int ViewpointCode(const TermResultsByHand& hand, int subject, const QString& name) {
+    for (const auto& [code, listed] : hand.Viewpoints(subject)) {
+        if (Squeezed(listed) == name) {
+            return code;
+        }
+    }
+    return 0;
+}
+
+// The guidance record of pupil 1: every viewpoint row of every subject reads the pupil's marks of each term and of
+// the year, and the subject's block its 評定, as worked out from the class's tables.
+void GuidanceMarksAndGrades(PrintTableClass& table, platform::ui::Dialog& screen, const QString& pdf) {
+    auto& view = dynamic_cast<records::views::CGuideReport&>(screen);
+    ASSERT_NE(view.sheet(), nullptr);
+    const reports::CReportPage* page = view.sheet()->book()->pageAt(view.sheet()->currentPage());
+    ASSERT_NE(page, nullptr);
+    const TermResultsByHand hand(table.archive());
+    const int pupil = hand.PupilId(1);
+    const std::map<QString, int> subjects = SubjectCodes(table.archive());
+    std::vector<int> periods = hand.termCodes();
+    periods.push_back(0);
+    const QStringList lines = PaperLines(pdf);
+    constexpr int kFirstRow = 7;
+    qsizetype line = 0;
+    int marks = 0;
+    int blocks = 0;
+    for (int r = kFirstRow; r <= page->lastUsedRow;) {
+        const QString name = CellText(*page, 1, r);
+        if (name.isEmpty()) {
+            ++r;
+            continue;
+        }
+        ASSERT_TRUE(subjects.contains(name)) << name.toStdString();
+        const int subject = subjects.at(name);
+        std::vector<int> viewpoints;
+        qsizetype first = -1;
+        QString leftover;
+        for (bool start = true;
+             r <= page->lastUsedRow && !CellText(*page, 2, r).isEmpty() && (start || CellText(*page, 1, r).isEmpty());
+             ++r, start = false) {
+            const QString viewpoint = CellText(*page, 2, r);
+            const int code = ViewpointCode(hand, subject, viewpoint);
+            ASSERT_NE(code, 0) << viewpoint.toStdString();
+            viewpoints.push_back(code);
+            QString row = viewpoint;
+            for (const int period : periods) {
+                row += hand.Mark(pupil, subject, code, period);
+                marks += hand.Mark(pupil, subject, code, period) != u"-" ? 1 : 0;
+            }
+            QString after;
+            const qsizetype found = FindRow(lines, line, row, after);
+            ASSERT_GE(found, 0) << "the paper lacks the row " << row.toStdString();
+            // Lines between the rows hold only the subject's name and its grade.
+            for (qsizetype between = line; first >= 0 && between < found; ++between) {
+                leftover += lines[between];
+            }
+            first = first < 0 ? found : first;
+            leftover += after;
+            line = found + 1;
+        }
+        for (const QChar c : name) {
+            leftover.remove(c);
+        }
+        EXPECT_EQ(leftover, hand.GuideGrade(pupil, subject, viewpoints)) << name.toStdString();
+        ++blocks;
+    }
+    EXPECT_GT(blocks, 0);
+    EXPECT_GT(marks, 0) << "the pupil has marks to print";
+}
+
+// The 総評 of the mini card (and the 所見 of the radar card) of pupil 1 in the card's term: the standard sentences
+// of the pupil's best viewpoints, the teacher having written none.
+void TermOpinions(PrintTableClass& table, platform::ui::Dialog& screen, const QString& pdf) {
+    auto& view = dynamic_cast<records::views::IndRepMiniReport&>(screen);
+    ASSERT_TRUE(ReadClassTable(table.archive(), u"個別期末所見文2例"_qs).empty()) << "the teacher wrote no 総評";
+    const TermResultsByHand hand(table.archive());
+    const std::vector<int> terms = hand.termCodes();
+    ASSERT_LT(static_cast<size_t>(view.options().termIndex), terms.size());
+    const int term = terms[static_cast<size_t>(view.options().termIndex)];
+    QStringList opinions;
+    for (size_t i = 0; i < records::kMiniReportSubjects.size(); ++i) {
+        if ((view.options().subjectMask & (1 << i)) != 0) {
+            if (const QString opinion = hand.StandardOpinion(hand.PupilId(1), records::kMiniReportSubjects[i], term);
+                !opinion.isEmpty()) {
+                opinions << opinion;
+            }
+        }
+    }
+    EXPECT_FALSE(opinions.isEmpty()) << "the card has 総評 to print";
+    const QStringList missing = MissingTexts(opinions, runTool(u"pdftotext"_qs, {u"-raw"_qs, pdf, u"-"_qs}));
+    EXPECT_TRUE(missing.isEmpty()) << "not printed: " << missing.join(u" | "_qs).toStdString();
+}
+
+// The performance transition of pupil 1, of the fourth grade without earlier years: every viewpoint row reads the
+// year's mark in the column of the fourth year, the attitude's among them.
+void TransitionMarks(PrintTableClass& table, platform::ui::Dialog& screen, const QString& pdf) {
+    auto& transition = dynamic_cast<totals::screens::CYearComparisonPerformanceTransition&>(screen);
+    ASSERT_NE(transition.view(), nullptr);
+    const reports::CReportPage* page = transition.view()->book()->pageAt(0);
+    ASSERT_NE(page, nullptr);
+    const TermResultsByHand hand(table.archive());
+    const int pupil = hand.PupilId(1);
+    const std::map<QString, int> subjects = SubjectCodes(table.archive());
+    // The years 1 to 3 stay empty: the fourth year's mark is the only one of a row.
+    const QStringList lines = PaperLines(pdf);
+    constexpr int kFirstRow = 4;
+    qsizetype line = 0;
+    int attitudeMarks = 0;
+    int subject = 0;
+    for (int r = kFirstRow; r <= page->lastUsedRow; ++r) {
+        if (const QString name = CellText(*page, 0, r); !name.isEmpty()) {
+            ASSERT_TRUE(subjects.contains(name)) << name.toStdString();
+            subject = subjects.at(name);
+        }
+        const QString viewpoint = CellText(*page, 1, r);
+        if (viewpoint.isEmpty() || subject == 0) {
+            continue;
+        }
+        const int code = ViewpointCode(hand, subject, viewpoint);
+        ASSERT_NE(code, 0) << viewpoint.toStdString();
+        QString mark = hand.Mark(pupil, subject, code, 0);
+        mark = mark == u"-" ? QString() : mark;
+        attitudeMarks += code == hand.AttitudeViewpoint(subject) && !mark.isEmpty() ? 1 : 0;
+        QString after;
+        const qsizetype found = FindRow(lines, line, viewpoint + mark, after);
+        ASSERT_GE(found, 0) << "the paper lacks the row " << (viewpoint + mark).toStdString() << " of subject "
+                            << subject;
+        line = found + 1;
+    }
+    EXPECT_GT(attitudeMarks, 0) << "the pupil has attitude marks to print";
+}
+
+// ---- the table
 // ---- the table
 
 const PrintRow kRows[] = {
@@ -335,7 +520,8 @@ const PrintRow kRows[] = {
     {"MiniCardTwoExamples",
      Personal(1013, [](platform::ui::Dialog& s) { Select(s, records::views::minireport::kMaterialCombo, 0); }),
      ThroughPreview(records::views::kPreviewButton),
-     [](PrintTableClass& t, platform::ui::Dialog& s) { return MiniCardGraphTexts(t, s, true); }, 2},
+     [](PrintTableClass& t, platform::ui::Dialog& s) { return MiniCardGraphTexts(t, s, true); }, 2, Shown::Drawn,
+     TermOpinions},
     {"MiniCardOneExample",
      Personal(1013, [](platform::ui::Dialog& s) { Select(s, records::views::minireport::kMaterialCombo, 1); }),
      ThroughPreview(records::views::kPreviewButton),
@@ -343,7 +529,8 @@ const PrintRow kRows[] = {
     {"MiniCardRadarWithOpinion",
      Personal(1013, [](platform::ui::Dialog& s) { Select(s, records::views::minireport::kMaterialCombo, 2); }),
      ThroughPreview(records::views::kPreviewButton),
-     [](PrintTableClass& t, platform::ui::Dialog& s) { return MiniCardGraphTexts(t, s, false); }, 1},
+     [](PrintTableClass& t, platform::ui::Dialog& s) { return MiniCardGraphTexts(t, s, false); }, 1, Shown::Drawn,
+     TermOpinions},
     {"MiniCardRadarWithoutOpinion",
      Personal(1013, [](platform::ui::Dialog& s) { Select(s, records::views::minireport::kMaterialCombo, 3); }),
      ThroughPreview(records::views::kPreviewButton),
@@ -359,7 +546,7 @@ const PrintRow kRows[] = {
     {"GuidanceRecord", Personal(1610), ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
          return QStringList{u"指導要録記入資料"_qs, u"テスト評価"_qs, t.PupilName(1)};
      }),
-     1},
+     1, Shown::Drawn, GuidanceMarksAndGrades},
     {"TranscriptLandscape",
      Personal(1010, [](platform::ui::Dialog& s) { Tick(s, records::views::transcript::kLandscapeCheck, true); }),
      ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
@@ -492,7 +679,7 @@ const PrintRow kRows[] = {
      ThroughPreview(totals::screens::yearids::kPreviewButton), Texts([](PrintTableClass& t) {
          return QStringList{u"成績推移表"_qs, u"6年"_qs, t.PupilLine(1)};
      }),
-     1},
+     1, Shown::Drawn, TransitionMarks},
     {"ContactSheet", [](PrintTableClass& t) { return t.OpenLoginScreen(); }, PrintContactSheet,
      Texts([](PrintTableClass&) {
          return QStringList{u"お問い合わせシート"_qs, u"4年1組"_qs};
@@ -542,6 +729,9 @@ TEST_P(PrintEqualsScreen, ThePaperCarriesWhatTheScreenShows) {
     ASSERT_EQ(static_cast<int>(paper.sheets().size()), pdfPageCount(pdf)) << "a drawing per sheet";
     const QStringList faults = PaperFaults(paper);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    if (row.check) {
+        row.check(table, *screen, pdf);
+    }
     std::cout << "[ print = screen ] " << row.name << ": " << shown.size() << " screen texts, " << chosen.size()
               << " chosen, " << missing.size() + lacking.size() << " missing\n";
 }
