@@ -184,7 +184,13 @@ void CScoreSubjectBase::FillTermChoice() {
     for (const classcontext::_stTermInfo& term : terms) {
         m_termChoice.AddItem(term.termName, term.termCode);
     }
-    const int position = screenSettings().currentTermPosition();
+    int position = screenSettings().currentTermPosition();
+    if ((position < 0 || position >= static_cast<int>(terms.size())) && !terms.empty()) {
+        // A term kept from a division the class no longer has (3学期 after a change to two halves): the screens
+        // start from the first.
+        position = 0;
+        screenSettings().setCurrentTermPosition(position);
+    }
     m_termChoice.SetCurSel(position);
     m_termCode =
         position >= 0 && position < static_cast<int>(terms.size()) ? terms[static_cast<size_t>(position)].termCode : 0;
