@@ -21,12 +21,14 @@
 #include "scores/CScoreSubject.h"
 #include "scores/ScoreScreenIds.h"
 #include "scores/TallyHeading.h"
+#include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 
 #include <gtest/gtest.h>
@@ -626,6 +628,137 @@ TEST_P(ScoreClassSizesTest, EveryScreenShowsEveryPupilOnceWithTheFiguresOfTheRul
         all += count;
     }
     std::cout << size.name << ": " << unitsSeen << " units, " << all << " figures in all\n";
+}
+
+// A full mark entered for the pupil numbered 100 and the pupil numbered 99 marked absent, on each screen of a class
+// of 50, then saved: the archive holds both, and every other score of the class as it was.
+TEST_F(ScoreClassSizesTest, ASaveOnAClassOfFiftyKeepsEveryPupilUpToNumberHundred) {
+    for (const scores::EntryMode mode : {scores::kPerTestMode, scores::kUnitTallyMode, scores::kViewpointTallyMode}) {
+        const std::string where = mode == scores::kPerTestMode     ? "per-unit-test"
+                                  : mode == scores::kUnitTallyMode ? "unit tally"
+                                                                   : "viewpoint tally";
+        FullClassFolder folder;
+        ASSERT_TRUE(folder.ok()) << folder.lastError().toStdString();
+        FullClassOptions options;
+        options.pupils = 50;
+        options.termDivision = 2;
+        for (int i = 1; i <= 48; ++i) {
+            options.attendanceNumbers.push_back(i);
+        }
+        options.attendanceNumbers.insert(options.attendanceNumbers.end(), {99, 100});
+        const auto made = folder.MakeClass(options);
+        ASSERT_TRUE(made) << folder.lastError().toStdString();
+        const ClassRows before = readClass(made->archive);
+        program::RegisterProgramScreens();
+        m_frame = MakeProgramFrame();
+        ASSERT_TRUE(m_frame && OpenClassInFrame(*m_frame, made->archive));
+        SetupMenuAfterLogin(*m_frame);
+        m_frame->resize(app::kClientWidth, app::kClientHeight + kStatusBarHeight);
+        m_frame->show();
+        SettleEvents();
+
+        // The first subject other than 国語, its first term.
+        const int subject =
+            *std::find_if(made->subjects.begin(), made->subjects.end(), [](int s) { return s != kJapanese; });
+        scores::CScoreSubjectBase* screen = openScreen(subject, mode);
+        ASSERT_NE(screen, nullptr) << where;
+        const auto rowOf = [&](int number) {
+            for (size_t r = 0; r < before.listed.size(); ++r) {
+                if (before.listed[r].number == number) {
+                    return static_cast<int>(r);
+                }
+            }
+            return -1;
+        };
+        const int hundred = rowOf(100);
+        const int ninetyNine = rowOf(99);
+        ASSERT_EQ(hundred, 49);
+        ASSERT_EQ(ninetyNine, 48);
+        // The column entered: the first score column of the screen; the absence goes to its unit.
+        Column entered;
+        if (mode == scores::kPerTestMode) {
+            auto* perTest = dynamic_cast<scores::CScoreSubject*>(screen);
+            const std::vector<Column> columns = shownColumns(before, subject, perTest->currentUnitCode());
+            ASSERT_FALSE(columns.empty());
+            entered = columns.front();
+        } else {
+            const scores::_stTallyColumn& first = dynamic_cast<scores::CScorePoint*>(screen)->columns().front();
+            ASSERT_FALSE(first.total);
+            for (const Column& column : shownColumns(before, subject, first.unit.unitCode)) {
+                if (column.viewpoint == first.criteria.viewpointCode && column.rank == first.criteria.rank) {
+                    entered = column;
+                }
+            }
+        }
+        ASSERT_FALSE(entered.unit.isEmpty()) << where;
+        const int pupil100 = before.listed[static_cast<size_t>(hundred)].id;
+        const int pupil99 = before.listed[static_cast<size_t>(ninetyNine)].id;
+        controls::CExGrid& grid = screen->grid();
+        const auto choose = [&](int row) {
+            controls::GridCell* cell =
+                mode == scores::kPerTestMode ? grid.GetCell(u"観点1"_qs, row) : grid.GetCell(0, row);
+            ASSERT_NE(cell, nullptr) << where;
+            grid.SelectCell(cell);
+            grid.SetCurrentCell(cell, true);
+        };
+        if (before.isAbsent(pupil100, entered.unit)) {
+            choose(hundred);
+            screen->ToggleAbsence();  // present again, to take the score
+        }
+        choose(hundred);
+        screen->SetCellInput(-1, -1);  // 満点
+        if (!before.isAbsent(pupil99, entered.unit)) {
+            choose(ninetyNine);
+            screen->ToggleAbsence();
+        }
+        SettleEvents();
+        screen->itemAs<QAbstractButton>(app::kSaveButton)->click();
+        SettleEvents();
+        EXPECT_EQ(m_prompts.messageTexts(), QStringList()) << where;
+
+        ASSERT_TRUE(store::MyXmlRWApp::ReleaseXML(made->archive, u"class.xml"_qs));
+        const ClassRows after = readClass(made->archive);
+        const auto scoreOf = [](const ClassRows& rows, int pupil, const Column& column) {
+            const auto s = rows.scores.find({pupil, column.unit, column.viewpoint, column.rank});
+            return s == rows.scores.end() ? -2 : s->second;  // -2: no row
+        };
+        for (const int pupil : {pupil99, pupil100}) {
+            for (const Column& column : shownColumns(before, subject, entered.unit)) {
+                const bool theCell = column.viewpoint == entered.viewpoint && column.rank == entered.rank;
+                const int kept =
+                    before.isAbsent(pupil, entered.unit) ? -1 : std::max(scoreOf(before, pupil, column), -1);
+                const int want = pupil == pupil99 ? -1 : theCell ? entered.fullMarks : kept;
+                EXPECT_EQ(scoreOf(after, pupil, column), want)
+                    << where << ": pupil " << pupil << " " << column.name.toStdString();
+            }
+        }
+        EXPECT_TRUE(after.isAbsent(pupil99, entered.unit)) << where << ": the absence of the pupil numbered 99";
+        EXPECT_FALSE(after.isAbsent(pupil100, entered.unit)) << where;
+        int kept = 0;
+        for (const auto& [key, score] : before.scores) {
+            const auto& [pupil, unit, viewpoint, rank] = key;
+            if (unit == entered.unit && (pupil == pupil99 || pupil == pupil100)) {
+                continue;
+            }
+            const auto now = after.scores.find(key);
+            ASSERT_NE(now, after.scores.end()) << where << ": a score was lost";
+            EXPECT_EQ(now->second, score) << where << ": pupil " << pupil << " " << unit.toStdString();
+            ++kept;
+        }
+        for (const auto& [key, score] : after.scores) {
+            if (!before.scores.contains(key)) {
+                EXPECT_EQ(score, -1) << where << ": a score written unasked, pupil " << std::get<0>(key) << " "
+                                     << std::get<1>(key).toStdString();
+            }
+        }
+        std::set<std::pair<int, QString>> absences = before.absent;
+        absences.erase({pupil100, entered.unit});
+        absences.emplace(pupil99, entered.unit);
+        EXPECT_EQ(after.absent, absences) << where;
+        EXPECT_GT(kept, 1000) << where;
+        m_frame.reset();
+        ForgetProgramFrameServices();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScoreClassSizesTest,
