@@ -642,6 +642,7 @@ TEST_F(ScoreClassSizesTest, ASaveOnAClassOfFiftyKeepsEveryPupilUpToNumberHundred
         FullClassOptions options;
         options.pupils = 50;
         options.termDivision = 2;
+        options.absentCountsAsZero = true;
         for (int i = 1; i <= 48; ++i) {
             options.attendanceNumbers.push_back(i);
         }
@@ -755,6 +756,25 @@ TEST_F(ScoreClassSizesTest, ASaveOnAClassOfFiftyKeepsEveryPupilUpToNumberHundred
         absences.erase({pupil100, entered.unit});
         absences.emplace(pupil99, entered.unit);
         EXPECT_EQ(after.absent, absences) << where;
+        if (auto* tally = dynamic_cast<scores::CScorePoint*>(screen)) {
+            // The class totals the screen kept up while the teacher entered are those of the rule over what was saved.
+            const bool byUnit = mode == scores::kUnitTallyMode;
+            const std::vector<TallyColumn> columns =
+                tallyColumns(after, subject, termUnits(after, subject, tally->termCode(), 2), byUnit);
+            ASSERT_EQ(tally->columns().size(), columns.size()) << where;
+            for (size_t at = 0; at < columns.size(); ++at) {
+                const auto [total, average] = classTotals(after, columns, at, byUnit);
+                EXPECT_EQ(tally->totalsGrid().GetCellTextAt(static_cast<int>(at), 0).value_or(QString()), total)
+                    << where << " class total of column " << at;
+                EXPECT_EQ(tally->totalsGrid().GetCellTextAt(static_cast<int>(at), 1).value_or(QString()), average)
+                    << where << " class average of column " << at;
+                for (int r : {ninetyNine, hundred}) {
+                    EXPECT_EQ(tally->grid().GetCellTextAt(static_cast<int>(at), r).value_or(QString()),
+                              tallyCell(after, columns, at, after.listed[static_cast<size_t>(r)], byUnit))
+                        << where << " column " << at << " row " << r;
+                }
+            }
+        }
         EXPECT_GT(kept, 1000) << where;
         m_frame.reset();
         ForgetProgramFrameServices();
