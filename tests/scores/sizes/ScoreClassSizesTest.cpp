@@ -716,6 +716,17 @@ TEST_F(ScoreClassSizesTest, ASaveOnAClassOfFiftyKeepsEveryPupilUpToNumberHundred
         screen->itemAs<QAbstractButton>(app::kSaveButton)->click();
         SettleEvents();
         EXPECT_EQ(m_prompts.messageTexts(), QStringList()) << where;
+        // The last rows as the teacher scrolls to them, the keyboard put away.
+        if (auto* page =
+                dynamic_cast<app::CScoreEvalBase*>(m_frame->ShellState().mainMenu()->pageOfId(app::kScorePage));
+            page && page->isKeyboardShown()) {
+            screen->ToggleKeyboard();
+            SettleEvents();
+        }
+        grid.EnsureCellVisible(hundred, mode == scores::kPerTestMode ? 0 : grid.columnCount() - 1, 0);
+        SettleEvents();
+        saveTestPicture(m_frame->grab().toImage(), u"score_sizes"_qs,
+                        u"50-pupils-saved-"_qs + QString::fromStdString(where).replace(u' ', u'-'));
 
         ASSERT_TRUE(store::MyXmlRWApp::ReleaseXML(made->archive, u"class.xml"_qs));
         const ClassRows after = readClass(made->archive);
