@@ -343,7 +343,7 @@ long CScorePoint::onMessage(int message, const std::any& payload) {
             m_heading->Refresh();
             return OnAfterShow();
         case app::WM_SCREEN_MAYCLOSE: {
-            const long answer = ConfirmSave();
+            const long answer = AskToSave();
             if (answer == app::kScreenMayClose && m_book.pageAt(0)) {
                 m_book.DeletePage(0);
             }
@@ -508,8 +508,10 @@ const classcontext::_stClassUnit* CScorePoint::findUnit(const QString& unitCode)
     return nullptr;
 }
 
-bool CScorePoint::isShown(int viewpointCode) const {
-    return IsViewpointShown(subjectCode(), viewpointCode, languageMerged());
+bool CScorePoint::isShown(const QString& unitCode, int viewpointCode) const {
+    const auto unit = m_languageOfUnit.find(unitCode);
+    return IsViewpointShown(subjectCode(), viewpointCode, languageMerged(),
+                            unit == m_languageOfUnit.end() ? LanguageViewpoints{} : unit->second);
 }
 
 bool CScorePoint::sameGroup(const _stTallyColumn& a, const _stTallyColumn& b) const {
