@@ -538,5 +538,65 @@ TEST_F(GradeOfForty, TheClassListsFiguresAreTheClassesOwn) {
     }
 }
 
+// A fifth grade of two terms, five levels and 言語 merged, in classes of 45 and 50: six groups of three columns are
+// wider than a sheet. Every pupil is on paper once, and with him, on a sheet of its own, his 英語.
+class FifthGradeOfNinetyFive : public GradeOfForty {
+protected:
+    static void SetUpTestSuite() {
+        s_folder = std::make_unique<tests::FullClassFolder>();
+        if (!s_folder->ok()) {
+            s_error = s_folder->lastError();
+            return;
+        }
+        const std::vector<int> sizes = {45, 50};
+        for (size_t k = 0; k < sizes.size(); ++k) {
+            tests::FullClassOptions options;
+            options.grade = 5;
+            options.className = kClassNames[k];
+            options.pupils = sizes[k];
+            options.termDivision = 2;
+            options.evaluationLevels = 5;
+            options.languageMerged = true;
+            options.seed += 50 + k;
+            const auto made = s_folder->MakeClass(options);
+            if (!made) {
+                s_error = s_folder->lastError();
+                return;
+            }
+            s_archives.push_back(made->archive);
+        }
+        if (!s_folder->LinkGradeTotal(s_archives[0], kClassNames[0], {{kClassNames[1], s_archives[1]}})) {
+            s_error = s_folder->lastError();
+        }
+    }
+};
+
+TEST_F(FifthGradeOfNinetyFive, EveryPupilAndEveryGroupIsOnPaper) {
+    screens::GradeTotalListScreen* screen = open(app::kGradePupilList);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->hasClasses());
+    const std::vector<QStringList> page = shown(*screen);
+    ASSERT_GT(page.size(), 6u);
+    const qsizetype english = page[3].indexOf(u"英語"_qs);
+    ASSERT_GT(english, 0) << page[3].join(u'|').toStdString();
+    EXPECT_EQ(page[3].value(english + 3), QString()) << "three columns a group";
+
+    const QString printed =
+        squeezed(tests::pdfText(print(*screen, screens::pupillist::kPreviewButton, u"grade5_pupils"_qs)));
+    int pupils = 0;
+    for (size_t r = 6; r < page.size() && page[r].value(0) != u"学年平均"_qs; ++r) {
+        const QStringList& row = page[r];
+        ++pupils;
+        // The titles repeat on the sheet of 英語: rank, name, grade and class, then his three figures.
+        const QString line = squeezed(row.mid(0, 4).join(QString()) + row.mid(english, 3).join(QString()));
+        EXPECT_TRUE(printed.contains(line)) << line.toStdString() << " not on paper";
+        const auto sameName = std::count_if(page.begin() + 6, page.end() - 3,
+                                            [&](const QStringList& o) { return o.value(1) == row.value(1); });
+        EXPECT_EQ(printed.count(squeezed(row.value(1))), 2 * sameName)
+            << row.value(1).toStdString() << ": once on each sheet across";
+    }
+    EXPECT_EQ(pupils, 95);
+}
+
 }  // namespace grade40
 }  // namespace totals
