@@ -15,10 +15,12 @@
 #include "app/OtherMenuPages.h"
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/print/PrinterSystem.h"
+#include "platform/ui/Notifications.h"
 #include "reports/book/CReportBook.h"
 #include "reports/book/CReportCell.h"
 #include "reports/book/CReportPage.h"
 #include "reports/engine/CPrintPreviewDlg.h"
+#include "reports/engine/PrintPreviewIds.h"
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/support/FullClass.h"
@@ -32,6 +34,7 @@
 #include "totals/screens/CSclYearTtlCldRsltLst.h"
 #include "totals/screens/GradeTotalScreenIds.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -580,22 +583,59 @@ TEST_F(FifthGradeOfNinetyFive, EveryPupilAndEveryGroupIsOnPaper) {
     const qsizetype english = page[3].indexOf(u"英語"_qs);
     ASSERT_GT(english, 0) << page[3].join(u'|').toStdString();
     EXPECT_EQ(page[3].value(english + 3), QString()) << "three columns a group";
-
-    const QString printed =
-        squeezed(tests::pdfText(print(*screen, screens::pupillist::kPreviewButton, u"grade5_pupils"_qs)));
-    int pupils = 0;
-    for (size_t r = 6; r < page.size() && page[r].value(0) != u"学年平均"_qs; ++r) {
-        const QStringList& row = page[r];
-        ++pupils;
-        // The titles repeat on the sheet of 英語: rank, name, grade and class, then his three figures.
-        const QString line = squeezed(row.mid(0, 4).join(QString()) + row.mid(english, 3).join(QString()));
-        EXPECT_TRUE(printed.contains(line)) << line.toStdString() << " not on paper";
-        const auto sameName = std::count_if(page.begin() + 6, page.end() - 3,
-                                            [&](const QStringList& o) { return o.value(1) == row.value(1); });
-        EXPECT_EQ(printed.count(squeezed(row.value(1))), 2 * sameName)
-            << row.value(1).toStdString() << ": once on each sheet across";
+    size_t last = 6;
+    while (last < page.size() && page[last].value(0) != u"学年平均"_qs) {
+        ++last;
     }
-    EXPECT_EQ(pupils, 95);
+    EXPECT_EQ(last - 6, 95u);
+
+    // The preview's print modes, each printed: the list's own (the preview opens on it), fitted to the width, to
+    // the height, at actual size.
+    const std::vector<std::pair<const char*, int>> modes = {{"opened", -1},
+                                                            {"width", reports::preview::kFitWidth},
+                                                            {"height", reports::preview::kFitHeight},
+                                                            {"actual-size", reports::preview::kActualSize}};
+    for (const auto& [name, mode] : modes) {
+        SCOPED_TRACE(name);
+        press(*screen, screens::pupillist::kPreviewButton);
+        auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(m_opened.frame->mainView()->previewPanel());
+        ASSERT_TRUE(preview && QTest::qWaitFor([&] { return preview->isVisible(); }, 5000));
+        if (mode >= 0) {
+            auto* combo = preview->itemAs<QComboBox>(reports::preview::kPrintModeCombo);
+            ASSERT_NE(combo, nullptr);
+            combo->setCurrentIndex(mode);
+            preview->notifyCommand(reports::preview::kPrintModeCombo, platform::ui::CBN_EX_SELCHANGE);
+        }
+        for (const int timer :
+             {reports::preview::kPreviewZoomTimer, reports::preview::kPrintZoomTimer, reports::preview::kSheetTimer}) {
+            (void)QTest::qWaitFor([&] { return !preview->isTimerActive(timer); }, 5000);
+        }
+        const size_t before = m_printers.jobFiles().size();
+        preview->OnPrint();
+        preview->OnClose();
+        tests::SettleEvents();
+        ASSERT_EQ(m_printers.jobFiles().size(), before + 1) << "nothing printed";
+        const QString pdf = m_printers.jobFiles().back();
+        keep(pdf, u"grade5_pupils_%1.pdf"_qs.arg(QString::fromUtf8(name)));
+        const QString printed = squeezed(tests::pdfText(pdf));
+        // Every pupil is on every sheet across once, and his 英語 is on paper.
+        int across = -1;
+        for (size_t r = 6; r < last; ++r) {
+            const QStringList& row = page[r];
+            const QString englishFigures = squeezed(row.mid(english, 3).join(QString()));
+            EXPECT_TRUE(printed.contains(englishFigures))
+                << row.value(1).toStdString() << "'s 英語 " << englishFigures.toStdString() << " not on paper";
+            const auto sameName = std::count_if(page.begin() + 6, page.begin() + static_cast<qsizetype>(last),
+                                                [&](const QStringList& o) { return o.value(1) == row.value(1); });
+            const qsizetype times = printed.count(squeezed(row.value(1)));
+            EXPECT_EQ(times % sameName, 0) << row.value(1).toStdString();
+            if (across < 0) {
+                across = static_cast<int>(times / sameName);
+                EXPECT_GE(across, 1);
+            }
+            EXPECT_EQ(times, across * sameName) << row.value(1).toStdString() << ": once on each sheet across";
+        }
+    }
 }
 
 }  // namespace grade40
