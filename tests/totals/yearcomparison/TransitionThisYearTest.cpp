@@ -20,6 +20,8 @@
 
 #include <QComboBox>
 
+#include <iostream>
+
 #include <gtest/gtest.h>
 
 namespace totals::screens {
@@ -107,6 +109,7 @@ TEST_P(TransitionThisYear, EveryPupilsYearMarksStandInTheColumnOfHisGrade) {
             }
         }
     } while (tests::PressButton(transition, kNextButton) && !seen.count(transition.currentPupil()->pupilId));
+    std::cout << "transition, grade " << grade << ": " << compared << " marks compared, " << marked << " of them set\n";
     EXPECT_EQ(seen.size(), static_cast<size_t>(made->pupils)) << "every pupil of the class";
     EXPECT_GT(compared, made->pupils * 10);
     EXPECT_GT(marked, compared / 2) << "a year of scores gives marks";
