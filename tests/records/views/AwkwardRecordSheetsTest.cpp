@@ -1,0 +1,418 @@
+// The per-pupil record sheets of the awkward class (tests/support/FullClass.h) as the screens build them for every
+// pupil of the roster, against the term results worked out by hand from the class's tables (TermResultsByHand):
+// the transcript's unit counts, rates, marks and grades, the study record's computed level circles and year marks,
+// the guidance record's marks and grades, the yearly results' rates and marks and each subject's 総合 (the period
+// results of the subject's viewpoints but the attitude, 漢字 and 言葉 always and 言語 never, marked by the subject's
+// year row of 期末教科評価). Two and three terms, three and five levels, 欠席の扱い on and off, 言語 merged and apart.
+//
+// What any gradebook keeps is checked beside: no rate outside 0-100, the same mark of a pupil's viewpoint and
+// period on every sheet that shows it, and every viewpoint with results on the sheets that list it.
+
+#include "app/CMainFrame.h"
+#include "app/MainMenuIds.h"
+#include "app/PrintPreviewPanel.h"
+#include "classcontext/CClassContext.h"
+#include "common/RunMode.h"
+#include "records/sheets/CRepGuideReport.h"
+#include "records/sheets/CReportIndRepStudyRec.h"
+#include "records/sheets/CReportIndTransYRRslt.h"
+#include "records/sheets/CReportIndTranscript.h"
+#include "records/views/CGuideReport.h"
+#include "records/views/CViewINDStudyREC.h"
+#include "records/views/CViewINDTransYRRSLT.h"
+#include "records/views/CViewINDTranscript.h"
+#include "records/views/CViewIndBase.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/CReportPage.h"
+#include "subjectdata/UnitDataCache.h"
+#include "tests/support/FullClass.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TermResultsByHand.h"
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+
+namespace tests {
+namespace awkwardsheets {
+
+using namespace records::views;
+
+constexpr int kTranscriptButton = 1010;
+constexpr int kStudyRecordButton = 1011;
+constexpr int kYearlyButton = 1012;
+constexpr int kGuidanceButton = 1610;
+constexpr int kPublisher = 0;
+constexpr int kYear = 0;
+constexpr int kLanguage = 105;
+constexpr int kKanji = 151;
+constexpr int kWords = 152;
+const QString kPlaceholder = u"\u2010"_qs;
+const QString kNoMark = u"-"_qs;
+
+struct SheetsVariant {
+    const char* name;
+    int termDivision;
+    int levels;
+    bool absentCountsAsZero;
+    bool languageMerged;
+};
+
+void PrintTo(const SheetsVariant& v, std::ostream* out) {
+    *out << v.name;
+}
+
+const SheetsVariant kSheetsVariants[] = {
+    {"ThreeTermsThreeLevelsMerged", 3, 3, false, true},
+    {"ThreeTermsFiveLevelsAbsentAsZero", 3, 5, true, false},
+    {"TwoTermsThreeLevelsAbsentAsZeroMerged", 2, 3, true, true},
+    {"TwoTermsFiveLevels", 2, 5, false, false},
+};
+
+QString Text(const reports::CReportBook& book, int page, int column, int row) {
+    const reports::CReportPage* p = book.pageAt(page);
+    const reports::CReportCell* cell = p ? p->cellAt(column, row) : nullptr;
+    return cell ? cell->text.trimmed() : QString();
+}
+
+QString Figure(int value) {
+    return value < 0 ? kPlaceholder : QString::number(value);
+}
+
+int Level(const QString& mark) {
+    static const QString kMarks = u"ABCDE"_qs;
+    return mark.size() == 1 ? static_cast<int>(kMarks.indexOf(mark)) + 1 : 0;
+}
+
+// The first mark of A to E whose threshold the rate reaches; three levels stop at C.
+QString MarkOf(int rate, const std::vector<int>& t, int levels) {
+    if (rate >= t[0]) {
+        return u"A"_qs;
+    }
+    if (rate >= t[1]) {
+        return u"B"_qs;
+    }
+    if (levels == 3 || rate >= t[2]) {
+        return u"C"_qs;
+    }
+    return rate >= t[3] ? u"D"_qs : u"E"_qs;
+}
+
+class AwkwardRecordSheetsTest : public testing::TestWithParam<SheetsVariant> {
+protected:
+    static FullClassFolder& folder() {
+        static FullClassFolder made;
+        return made;
+    }
+    void SetUp() override {
+        const SheetsVariant& v = GetParam();
+        ASSERT_TRUE(folder().ok()) << folder().lastError().toStdString();
+        FullClassOptions options = AwkwardClass(v.termDivision, v.levels, v.absentCountsAsZero, v.languageMerged);
+        static int classes = 0;
+        options.className = u"R"_qs + QString::number(++classes);
+        const auto made = folder().MakeClass(options);
+        ASSERT_TRUE(made) << folder().lastError().toStdString();
+        contents = *made;
+        subjectdata::ClearUnitDataCaches();
+        QString error;
+        frame = OpenClassAfterLogin(contents.archive, kPublisher, error);
+        ASSERT_TRUE(frame) << error.toStdString();
+        hand = std::make_unique<TermResultsByHand>(contents.archive);
+        for (const ClassTableRow& row : ReadClassTable(contents.archive, u"期末教科評価"_qs)) {
+            const int subject = row.value(u"教科コード"_qs).toInt();
+            if (row.value(u"期コード"_qs).toInt() == kYear && !yearThresholds.contains(subject)) {
+                yearThresholds[subject] = {row.value(u"A評価"_qs).toInt(), row.value(u"B評価"_qs).toInt(),
+                                           row.value(u"C評価"_qs).toInt(), row.value(u"D評価"_qs).toInt()};
+            }
+        }
+        for (int n = 1; n <= 99; ++n) {
+            if (frame->ClassContext().roster().FindByAttendanceNo(n).attendanceNo == n) {
+                numbers.push_back(n);
+            }
+        }
+        ASSERT_EQ(numbers.size(), static_cast<size_t>(contents.pupils));
+    }
+    void TearDown() override {
+        frame.reset();
+        common::runMode().variant = common::Variant::Standard;
+        ForgetProgramFrameServices();
+        app::InstallPrintPreviewFactory({});
+        subjectdata::ClearUnitDataCaches();
+    }
+
+    template <typename View>
+    View& open(int button) {
+        platform::ui::Dialog* screen = OpenMenuScreen(*frame, app::kPersonReportPage, button);
+        auto* view = dynamic_cast<View*>(screen);
+        if (!view) {
+            ADD_FAILURE() << "the screen of button " << button << " did not open";
+            static View* none = nullptr;
+            return *none;
+        }
+        return *view;
+    }
+
+    // The subjects of the hand's results and the viewpoints of each as 観点種類 lists them.
+    std::vector<std::pair<int, std::vector<int>>> subjects(const CViewIndBase& view) const {
+        std::vector<std::pair<int, std::vector<int>>> out;
+        for (const int subject : contents.subjects) {
+            // A subject without a box on the screen (＜形成プリント＞) has no place on its sheets.
+            if (!view.IsSubjectSelected(subject)) {
+                continue;
+            }
+            std::vector<int> codes;
+            for (const auto& [code, name] : hand->Viewpoints(subject)) {
+                codes.push_back(code);
+            }
+            out.emplace_back(subject, codes);
+        }
+        return out;
+    }
+    bool hasResults(int pupil, int subject, int viewpoint) const {
+        std::vector<int> periods = hand->termCodes();
+        periods.push_back(kYear);
+        return std::any_of(periods.begin(), periods.end(), [&](int period) {
+            const auto r = hand->Result(pupil, subject, viewpoint, period);
+            return r && r->rate >= 0;
+        });
+    }
+    void seeMark(const char* sheet, int pupil, int subject, int viewpoint, int period, const QString& mark) {
+        const auto [at, added] = marksSeen.try_emplace({pupil, subject, viewpoint, period}, mark);
+        EXPECT_TRUE(added || at->second == mark)
+            << sheet << " prints " << mark.toStdString() << " where another sheet " << at->second.toStdString()
+            << ": pupil " << pupil << " viewpoint " << viewpoint << " period " << period;
+    }
+    void rateInRange(int rate) { EXPECT_TRUE(rate >= 0 && rate <= 100) << rate; }
+
+    FullClassContents contents;
+    std::unique_ptr<app::CMainFrame> frame;
+    std::unique_ptr<TermResultsByHand> hand;
+    std::map<int, std::vector<int>> yearThresholds;
+    std::vector<int> numbers;
+    std::map<std::tuple<int, int, int, int>, QString> marksSeen;
+    ScriptedPrompter prompts;
+};
+
+TEST_P(AwkwardRecordSheetsTest, EverySheetReadsTheResultsWorkedOutByHand) {
+    const std::vector<int> terms = hand->termCodes();
+    const int t = static_cast<int>(terms.size());
+    const int levels = hand->levels();
+    const bool merged = hand->languageMerged();
+    std::map<std::string, int> compared;
+
+    // ---- 成績個表
+    {
+        auto& view = open<CViewINDTranscript>(kTranscriptButton);
+        ASSERT_NE(view.sheet(), nullptr);
+        records::CReportIndTranscript& sheet = *view.sheet();
+        const reports::CReportBook& book = *sheet.book();
+        for (const int n : numbers) {
+            SCOPED_TRACE(testing::Message() << "transcript, pupil numbered " << n);
+            const int page = n - 1;
+            ASSERT_EQ(view.BuildReportPage(page), 0);
+            const int pupil = hand->PupilId(n);
+            auto cell = [&](int position, int block, int which) {
+                const int origin = (sheet.landscape() ? 5 : 3) + 3 * block + which;
+                return sheet.landscape() ? Text(book, page, position, origin) : Text(book, page, origin, position);
+            };
+            for (const auto& [subject, codes] : subjects(view)) {
+                std::vector<int> counted;
+                for (const int code : codes) {
+                    const auto at = sheet.viewpointPositions().find(code);
+                    if (at == sheet.viewpointPositions().end()) {
+                        EXPECT_FALSE(hasResults(pupil, subject, code) &&
+                                     !(merged && (code == kKanji || code == kWords)))
+                            << "viewpoint " << code << " has results and no place";
+                        continue;
+                    }
+                    if (code != kLanguage || merged) {
+                        counted.push_back(code);
+                    }
+                    for (int block = 0; block <= t; ++block) {
+                        const int period = block < t ? terms[static_cast<size_t>(block)] : kYear;
+                        SCOPED_TRACE(testing::Message() << "viewpoint " << code << " period " << period);
+                        const auto r = hand->Result(pupil, subject, code, period);
+                        EXPECT_EQ(cell(at->second, block, 0), r ? QString::number(r->count) : kPlaceholder);
+                        EXPECT_EQ(cell(at->second, block, 1), r ? Figure(r->rate) : kPlaceholder);
+                        EXPECT_EQ(cell(at->second, block, 2), hand->Mark(pupil, subject, code, period));
+                        if (r && r->rate >= 0) {
+                            rateInRange(cell(at->second, block, 1).toInt());
+                            seeMark("transcript", pupil, subject, code, period, cell(at->second, block, 2));
+                        }
+                        compared["成績個表"] += 3;
+                    }
+                }
+                const auto first = sheet.subjectPositions().find(subject);
+                ASSERT_NE(first, sheet.subjectPositions().end()) << subject;
+                const int line = 3 * t + (sheet.landscape() ? 8 : 6);
+                const QString grade =
+                    sheet.landscape() ? Text(book, page, first->second, line) : Text(book, page, line, first->second);
+                const QString expected = hand->GuideGrade(pupil, subject, counted);
+                const QString wide = expected == kNoMark ? kPlaceholder : QString(QChar(u'０' + expected.toInt()));
+                EXPECT_EQ(grade, wide) << "the grade of subject " << subject;
+                ++compared["成績個表"];
+            }
+        }
+    }
+
+    // ---- 学習の記録: no evaluation saved, every mark computed
+    {
+        auto& view = open<CViewINDStudyREC>(kStudyRecordButton);
+        ASSERT_NE(view.sheet(), nullptr);
+        records::CReportIndRepStudyRec& sheet = *view.sheet();
+        const reports::CReportBook& book = *sheet.book();
+        for (const int n : numbers) {
+            SCOPED_TRACE(testing::Message() << "study record, pupil numbered " << n);
+            const int page = n - 1;
+            ASSERT_EQ(view.BuildReportPage(page), 0);
+            const int pupil = hand->PupilId(n);
+            for (const auto& [subject, codes] : subjects(view)) {
+                for (const int code : codes) {
+                    const auto at = sheet.viewpointRows().find(code);
+                    if (at == sheet.viewpointRows().end()) {
+                        continue;
+                    }
+                    for (int term = 1; term <= t; ++term) {
+                        const int period = terms[static_cast<size_t>(term - 1)];
+                        const QString mark = hand->Mark(pupil, subject, code, period);
+                        for (int level = 1; level <= levels; ++level) {
+                            EXPECT_EQ(Text(book, page, 8 + (term - 1) * levels + level, at->second),
+                                      Level(mark) == level ? u"○"_qs : QString())
+                                << "viewpoint " << code << " period " << period << " level " << level;
+                            ++compared["学習の記録"];
+                        }
+                        if (Level(mark) > 0) {
+                            seeMark("study record", pupil, subject, code, period, mark);
+                        }
+                    }
+                    const QString year = hand->Mark(pupil, subject, code, kYear);
+                    EXPECT_EQ(Text(book, page, 9 + t * levels, at->second), year == kNoMark ? QString() : year)
+                        << "viewpoint " << code << " year";
+                    if (year != kNoMark) {
+                        seeMark("study record", pupil, subject, code, kYear, year);
+                    }
+                    ++compared["学習の記録"];
+                }
+            }
+        }
+    }
+
+    // ---- 指導要録
+    {
+        auto& view = open<CGuideReport>(kGuidanceButton);
+        ASSERT_NE(view.sheet(), nullptr);
+        records::CRepGuideReport& sheet = *view.sheet();
+        const reports::CReportBook& book = *sheet.book();
+        for (const int n : numbers) {
+            SCOPED_TRACE(testing::Message() << "guidance record, pupil numbered " << n);
+            const int page = n - 1;
+            ASSERT_EQ(view.BuildReportPage(page), 0);
+            const int pupil = hand->PupilId(n);
+            for (const auto& [subject, codes] : subjects(view)) {
+                std::vector<int> shown;
+                int firstRow = -1;
+                for (const int code : codes) {
+                    const auto at = sheet.viewpointRows().find(code);
+                    if (at == sheet.viewpointRows().end()) {
+                        continue;
+                    }
+                    shown.push_back(code);
+                    firstRow = firstRow < 0 ? at->second : std::min(firstRow, at->second);
+                    for (int block = 0; block <= t; ++block) {
+                        const int period = block < t ? terms[static_cast<size_t>(block)] : kYear;
+                        const int column = block < t ? 4 + block : 7;
+                        const QString mark = hand->Mark(pupil, subject, code, period);
+                        EXPECT_EQ(Text(book, page, column, at->second), mark)
+                            << "viewpoint " << code << " period " << period;
+                        if (mark != kNoMark) {
+                            seeMark("guidance record", pupil, subject, code, period, mark);
+                        }
+                        ++compared["指導要録"];
+                    }
+                }
+                if (firstRow >= 0) {
+                    EXPECT_EQ(Text(book, page, 8, firstRow), hand->GuideGrade(pupil, subject, shown))
+                        << "the grade of subject " << subject;
+                    ++compared["指導要録"];
+                }
+            }
+        }
+    }
+
+    // ---- 年間成績推移表
+    {
+        auto& view = open<CViewINDTransYRRSLT>(kYearlyButton);
+        ASSERT_NE(view.sheet(), nullptr);
+        records::CReportIndTransYRRslt& sheet = *view.sheet();
+        const reports::CReportBook& book = *sheet.book();
+        for (const int n : numbers) {
+            SCOPED_TRACE(testing::Message() << "yearly results, pupil numbered " << n);
+            const int page = n - 1;
+            ASSERT_EQ(view.BuildReportPage(page), 0);
+            const int pupil = hand->PupilId(n);
+            for (const auto& [subject, codes] : subjects(view)) {
+                const int attitude = hand->AttitudeViewpoint(subject);
+                int score = 0;
+                int fullMarks = 0;
+                bool anyRate = false;
+                for (const int code : codes) {
+                    for (const int period : terms) {
+                        const auto r = hand->Result(pupil, subject, code, period);
+                        if (r && code != attitude && code != kLanguage) {
+                            score += std::max(r->score, 0);
+                            fullMarks += r->fullMarks;
+                        }
+                    }
+                    anyRate = anyRate || (code != attitude && hasResults(pupil, subject, code));
+                    const auto at = sheet.viewpointRows().find(code);
+                    if (at == sheet.viewpointRows().end()) {
+                        continue;
+                    }
+                    for (int offset = 0; offset <= t; ++offset) {
+                        const int period = offset < t ? terms[static_cast<size_t>(offset)] : kYear;
+                        SCOPED_TRACE(testing::Message() << "viewpoint " << code << " period " << period);
+                        const auto r = hand->Result(pupil, subject, code, period);
+                        const int row = at->second + offset;
+                        EXPECT_EQ(Text(book, page, 3, row), r && r->rate >= 0 ? QString::number(r->rate) : kNoMark);
+                        EXPECT_EQ(Text(book, page, 4, row), hand->Mark(pupil, subject, code, period));
+                        if (r && r->rate >= 0) {
+                            rateInRange(r->rate);
+                            seeMark("yearly results", pupil, subject, code, period, Text(book, page, 4, row));
+                        }
+                        compared["年間成績推移表"] += 2;
+                    }
+                }
+                const auto total = sheet.subjectTotalRows().find(subject);
+                ASSERT_NE(total, sheet.subjectTotalRows().end()) << subject;
+                SCOPED_TRACE(testing::Message() << "総合 of subject " << subject);
+                if (!anyRate) {
+                    EXPECT_EQ(Text(book, page, 3, total->second), kNoMark);
+                    continue;
+                }
+                const int rate = fullMarks != 0 ? score * 100 / fullMarks : 0;
+                rateInRange(rate);
+                EXPECT_EQ(Text(book, page, 3, total->second), QString::number(rate));
+                ASSERT_TRUE(yearThresholds.contains(subject));
+                EXPECT_EQ(Text(book, page, 4, total->second), MarkOf(rate, yearThresholds.at(subject), levels));
+                compared["年間成績推移表"] += 2;
+            }
+        }
+    }
+
+    for (const auto& [report, count] : compared) {
+        EXPECT_GT(count, 0) << report;
+        std::cout << "[ figures ] " << GetParam().name << " " << report << ": " << count << " compared\n";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, AwkwardRecordSheetsTest, testing::ValuesIn(kSheetsVariants),
+                         [](const testing::TestParamInfo<SheetsVariant>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace awkwardsheets
+}  // namespace tests
