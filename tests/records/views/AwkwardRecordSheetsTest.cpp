@@ -9,10 +9,14 @@
 // period on every sheet that shows it, and every viewpoint with results on the sheets that list it.
 
 #include "app/CMainFrame.h"
+#include "app/CMainView.h"
 #include "app/MainMenuIds.h"
 #include "app/PrintPreviewPanel.h"
 #include "classcontext/CClassContext.h"
 #include "common/RunMode.h"
+#include "platform/print/PdfPrinterSystem.h"
+#include "platform/print/PrinterSystem.h"
+#include "platform/ui/Notifications.h"
 #include "records/sheets/CRepGuideReport.h"
 #include "records/sheets/CReportIndRepStudyRec.h"
 #include "records/sheets/CReportIndTransYRRslt.h"
@@ -22,13 +26,27 @@
 #include "records/views/CViewINDTransYRRSLT.h"
 #include "records/views/CViewINDTranscript.h"
 #include "records/views/CViewIndBase.h"
+#include "records/views/IndividualViewIds.h"
+#include "records/views/TranscriptIds.h"
+#include "records/views/YearlyResultsIds.h"
 #include "reports/book/CReportBook.h"
 #include "reports/book/CReportPage.h"
+#include "reports/book/ReportConstants.h"
+#include "reports/engine/CExReport.h"
+#include "reports/engine/CPrintPreviewDlg.h"
 #include "subjectdata/UnitDataCache.h"
+#include "tests/reports/engine/PdfTools.h"
 #include "tests/support/FullClass.h"
+#include "tests/support/PaperTexts.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TermResultsByHand.h"
+#include "tests/support/TestOutput.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <iostream>
@@ -60,6 +78,9 @@ struct SheetsVariant {
     int levels;
     bool absentCountsAsZero;
     bool languageMerged;
+    // 0: the awkward class; else a class of this grade and this many pupils, its absences and blanks by chance.
+    int grade = 0;
+    int pupils = 0;
 };
 
 void PrintTo(const SheetsVariant& v, std::ostream* out) {
@@ -71,6 +92,14 @@ const SheetsVariant kSheetsVariants[] = {
     {"ThreeTermsFiveLevelsAbsentAsZero", 3, 5, true, false},
     {"TwoTermsThreeLevelsAbsentAsZeroMerged", 2, 3, true, true},
     {"TwoTermsFiveLevels", 2, 5, false, false},
+    {"SixthGradeOf50", 3, 5, false, false, 6, 50},
+    {"FirstGradeOf45", 2, 3, true, true, 1, 45},
+};
+
+// The classes of a school's sizes, printed whole.
+const SheetsVariant kSizeVariants[] = {
+    {"SixthGradeOf50", 3, 5, false, false, 6, 50},
+    {"FirstGradeOf45", 2, 3, true, true, 1, 45},
 };
 
 QString Text(const reports::CReportBook& book, int page, int column, int row) {
@@ -112,6 +141,15 @@ protected:
         const SheetsVariant& v = GetParam();
         ASSERT_TRUE(folder().ok()) << folder().lastError().toStdString();
         FullClassOptions options = AwkwardClass(v.termDivision, v.levels, v.absentCountsAsZero, v.languageMerged);
+        if (v.grade != 0) {
+            options = FullClassOptions{};
+            options.grade = v.grade;
+            options.pupils = v.pupils;
+            options.termDivision = v.termDivision;
+            options.evaluationLevels = v.levels;
+            options.absentCountsAsZero = v.absentCountsAsZero;
+            options.languageMerged = v.languageMerged;
+        }
         static int classes = 0;
         options.className = u"R"_qs + QString::number(++classes);
         const auto made = folder().MakeClass(options);
@@ -186,6 +224,8 @@ protected:
             << sheet << " prints " << mark.toStdString() << " where another sheet " << at->second.toStdString()
             << ": pupil " << pupil << " viewpoint " << viewpoint << " period " << period;
     }
+    // Grades are given from the third grade on.
+    bool lowGrade() const { return GetParam().grade != 0 && GetParam().grade <= 2; }
     void rateInRange(int rate) { EXPECT_TRUE(rate >= 0 && rate <= 100) << rate; }
 
     FullClassContents contents;
@@ -252,7 +292,9 @@ TEST_P(AwkwardRecordSheetsTest, EverySheetReadsTheResultsWorkedOutByHand) {
                 const QString grade =
                     sheet.landscape() ? Text(book, page, first->second, line) : Text(book, page, line, first->second);
                 const QString expected = hand->GuideGrade(pupil, subject, counted);
-                const QString wide = expected == kNoMark ? kPlaceholder : QString(QChar(u'０' + expected.toInt()));
+                const QString wide = lowGrade()            ? QString()
+                                     : expected == kNoMark ? kPlaceholder
+                                                           : QString(QChar(u'０' + expected.toInt()));
                 EXPECT_EQ(grade, wide) << "the grade of subject " << subject;
                 ++compared["成績個表"];
             }
@@ -335,7 +377,8 @@ TEST_P(AwkwardRecordSheetsTest, EverySheetReadsTheResultsWorkedOutByHand) {
                     }
                 }
                 if (firstRow >= 0) {
-                    EXPECT_EQ(Text(book, page, 8, firstRow), hand->GuideGrade(pupil, subject, shown))
+                    EXPECT_EQ(Text(book, page, 8, firstRow),
+                              lowGrade() ? QString() : hand->GuideGrade(pupil, subject, shown))
                         << "the grade of subject " << subject;
                     ++compared["指導要録"];
                 }
@@ -410,6 +453,209 @@ TEST_P(AwkwardRecordSheetsTest, EverySheetReadsTheResultsWorkedOutByHand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, AwkwardRecordSheetsTest, testing::ValuesIn(kSheetsVariants),
+                         [](const testing::TestParamInfo<SheetsVariant>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- the whole class on paper
+
+const QString kPaperSuite = u"records_school_size"_qs;
+constexpr int kPreviewMs = 10000;
+
+// The lines of a cell's text as the paper draws them.
+QStringList CellLines(const reports::CReportCell& cell) {
+    QStringList lines;
+    for (const QString& line : cell.text.split(u'\n')) {
+        if (const QString squeezed = Squeezed(line); !squeezed.isEmpty()) {
+            lines << squeezed;
+        }
+    }
+    return lines;
+}
+
+class RecordSheetsOnPaperTest : public AwkwardRecordSheetsTest {
+protected:
+    void SetUp() override {
+        platform::print::installPrinterSystem(&printers);
+        AwkwardRecordSheetsTest::SetUp();
+    }
+    void TearDown() override {
+        AwkwardRecordSheetsTest::TearDown();
+        platform::print::installPrinterSystem(nullptr);
+    }
+
+    // Every pupil of the class printed through the screen's preview as the teacher prints a range: each pupil's
+    // sheets carry his line and every text of his page, each pupil once and in order, no sheet of headings only,
+    // nothing cut or off the paper. The sheets of the pupil with the most go to pictures.
+    void printWholeClass(CViewIndBase& view, const QString& name) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(PressButton(view, kRangeRadio));
+        view.setItemText(kFromEdit, u"1"_qs);
+        view.notifyCommand(kFromEdit, platform::ui::EN_KILLFOCUS);
+        view.setItemText(kToEdit, QString::number(numbers.back()));
+        view.notifyCommand(kToEdit, platform::ui::EN_KILLFOCUS);
+        PaperTexts paper;
+        const size_t jobs = printers.jobFiles().size();
+        ASSERT_TRUE(PressButton(view, kPreviewButton));
+        auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(frame->mainView()->previewPanel());
+        ASSERT_NE(preview, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, kPreviewMs));
+        for (const int timer : {12, 13, 14}) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->isTimerActive(timer); }, kPreviewMs)) << timer;
+        }
+        paper.ClearSheets();
+        preview->OnPrint();
+        preview->OnClose();
+        SettleEvents();
+        ASSERT_EQ(printers.jobFiles().size(), jobs + 1);
+        const QString pdf = testOutputFolder(kPaperSuite) + u"/"_qs + name + u".pdf"_qs;
+        QFile::remove(pdf);
+        QFile::copy(printers.jobFiles().back(), pdf);
+        const std::vector<PrintedSheet>& sheets = paper.sheets();
+        const QStringList pageTexts = pdfText(pdf).split(u'\f');
+        EXPECT_EQ(pdfPageCount(pdf), static_cast<int>(sheets.size()));
+        const QStringList faults = PaperFaults(paper);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+
+        // Whose each sheet is: the pupil line it carries (a sheet without one goes on the pupil before).
+        const classcontext::CClassContext& context = frame->ClassContext();
+        std::map<QString, int> lineOf;
+        for (const int n : numbers) {
+            const classcontext::_stPupilInfo& pupil = context.roster().FindByAttendanceNo(n);
+            lineOf[Squeezed(u"%1年%2組%3番%4"_qs.arg(context.screen().classSetting.grade)
+                                .arg(context.screen().classSetting.className)
+                                .arg(n)
+                                .arg(pupil.name))] = n;
+        }
+        std::map<int, std::vector<size_t>> sheetsOf;
+        std::vector<int> order;
+        int current = 0;
+        for (size_t i = 0; i < sheets.size(); ++i) {
+            // The line is drawn in runs (the name's full-width space parts them).
+            QString all;
+            for (const platform::paint::DrawnText& t : sheets[i].texts) {
+                all += Squeezed(t.text);
+            }
+            for (const auto& [line, n] : lineOf) {
+                if (all.contains(line)) {
+                    current = n;
+                }
+            }
+            ASSERT_NE(current, 0) << "sheet " << i + 1 << " names no pupil";
+            if (order.empty() || order.back() != current) {
+                order.push_back(current);
+            }
+            sheetsOf[current].push_back(i);
+        }
+        EXPECT_EQ(order, numbers) << "each pupil once, in the order of the numbers";
+
+        int longest = numbers.front();
+        for (const int n : numbers) {
+            SCOPED_TRACE(testing::Message() << "pupil numbered " << n);
+            const auto own = sheetsOf.find(n);
+            if (own == sheetsOf.end()) {
+                continue;
+            }
+            longest = own->second.size() > sheetsOf[longest].size() ? n : longest;
+            ASSERT_EQ(view.BuildReportPage(n - 1), 0);
+            const reports::CReportPage* page = view.report()->book()->pageAt(n - 1);
+            ASSERT_NE(page, nullptr);
+            std::vector<std::set<QString>> perSheet;
+            for (const size_t i : own->second) {
+                const QStringList sheetWords = pageTexts[i].split(QRegularExpression(u"\\s+"_qs), Qt::SkipEmptyParts);
+                perSheet.emplace_back();
+                for (const QString& word : sheetWords) {
+                    perSheet.back().insert(Squeezed(word));
+                }
+            }
+            std::set<QString> body;
+            QStringList missing;
+            // The pupil's paper as pdftotext reads it: its words, and its text without blanks.
+            std::multiset<QString> words;
+            QString joined;
+            for (const size_t i : own->second) {
+                for (const QString& word : pageTexts[i].split(QRegularExpression(u"\\s+"_qs), Qt::SkipEmptyParts)) {
+                    words.insert(Squeezed(word));
+                    joined += Squeezed(word);
+                }
+            }
+            std::multiset<QString> needed;
+            for (int r = 0; r <= page->lastUsedRow; ++r) {
+                for (int c = 0; c <= page->lastUsedColumn; ++c) {
+                    const reports::CReportCell* cell = page->cellAt(c, r);
+                    if (!cell || !cell->used || cell->isCovered() || cell->object || cell->text.trimmed().isEmpty()) {
+                        continue;
+                    }
+                    // A sheet's own rows (its columns may all be title columns: the yearly table beside its
+                    // materials).
+                    if (r >= page->titleRows) {
+                        body.insert(Squeezed(cell->text));
+                    }
+                    // Every figure and mark is a word of its own on the paper, as often as the page has it; a text
+                    // with blanks, written downwards or wrapped is read in the paper's text.
+                    const QString text = cell->text.trimmed();
+                    if (cell->format & (reports::kFormatVertical | reports::kFormatWrap) || text.contains(u'\n')) {
+                        // Read across, text written downwards comes a character to a line, and wrapped text's
+                        // lines mingle with those of the cells beside it: each of its characters is looked for.
+                        const QString squeezed = Squeezed(text);
+                        if (!std::all_of(squeezed.begin(), squeezed.end(),
+                                         [&](QChar ch) { return joined.contains(ch); })) {
+                            missing << squeezed;
+                        }
+                    } else if (text.contains(QRegularExpression(u"\\s"_qs))) {
+                        if (!joined.contains(Squeezed(text))) {
+                            missing << Squeezed(text);
+                        }
+                    } else {
+                        needed.insert(Squeezed(text));
+                    }
+                }
+            }
+            for (auto it = needed.begin(); it != needed.end(); it = needed.upper_bound(*it)) {
+                if (words.count(*it) < needed.count(*it)) {
+                    missing << u"%1 (%2 of %3)"_qs.arg(*it).arg(words.count(*it)).arg(needed.count(*it));
+                }
+            }
+            EXPECT_TRUE(missing.isEmpty()) << "not on paper: " << missing.join(u" | "_qs).toStdString();
+            for (size_t k = 0; k < perSheet.size(); ++k) {
+                EXPECT_TRUE(std::any_of(perSheet[k].begin(), perSheet[k].end(),
+                                        [&](const QString& t) { return body.contains(t); }))
+                    << "sheet " << k + 1 << " of the pupil holds headings only";
+            }
+        }
+        // The longest pupil's sheets as pictures.
+        for (const size_t i : sheetsOf[longest]) {
+            const QString prefix =
+                testOutputFolder(kPaperSuite) + u"/"_qs + name + u"-sheet"_qs + QString::number(i + 1);
+            runTool(u"pdftoppm"_qs, {u"-r"_qs, u"60"_qs, u"-png"_qs, u"-singlefile"_qs, u"-f"_qs,
+                                     QString::number(i + 1), u"-l"_qs, QString::number(i + 1), pdf, prefix});
+        }
+    }
+
+    QTemporaryDir printFolder;
+    platform::print::PdfPrinterSystem printers{printFolder.path()};
+};
+
+TEST_P(RecordSheetsOnPaperTest, EveryPupilOfTheClassIsPrintedWhole) {
+    const QString fixture = QString::fromUtf8(GetParam().name);
+    {
+        auto& transcript = open<CViewINDTranscript>(kTranscriptButton);
+        printWholeClass(transcript, fixture + u"-transcript-portrait"_qs);
+        ASSERT_TRUE(PressButton(transcript, records::views::transcript::kLandscapeCheck));
+        printWholeClass(transcript, fixture + u"-transcript-landscape"_qs);
+    }
+    printWholeClass(open<CViewINDStudyREC>(kStudyRecordButton), fixture + u"-study-record"_qs);
+    printWholeClass(open<CGuideReport>(kGuidanceButton), fixture + u"-guidance-record"_qs);
+    {
+        auto& yearly = open<CViewINDTransYRRSLT>(kYearlyButton);
+        ASSERT_TRUE(PressButton(yearly, records::views::yearly::kAllMaterialsRadio));
+        printWholeClass(yearly, fixture + u"-yearly-all"_qs);
+        ASSERT_TRUE(PressButton(yearly, records::views::yearly::kTwoMaterialsRadio));
+        printWholeClass(yearly, fixture + u"-yearly-two"_qs);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SchoolSizes, RecordSheetsOnPaperTest, testing::ValuesIn(kSizeVariants),
                          [](const testing::TestParamInfo<SheetsVariant>& info) {
                              return std::string(info.param.name);
                          });
