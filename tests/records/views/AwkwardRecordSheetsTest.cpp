@@ -92,14 +92,14 @@ const SheetsVariant kSheetsVariants[] = {
     {"ThreeTermsFiveLevelsAbsentAsZero", 3, 5, true, false},
     {"TwoTermsThreeLevelsAbsentAsZeroMerged", 2, 3, true, true},
     {"TwoTermsFiveLevels", 2, 5, false, false},
-    {"SixthGradeOf50", 3, 5, false, false, 6, 50},
-    {"FirstGradeOf45", 2, 3, true, true, 1, 45},
+    {"SixthGradeOf50", 3, 5, false, true, 6, 50},
+    {"FirstGradeOf45", 2, 3, true, false, 1, 45},
 };
 
 // The classes of a school's sizes, printed whole.
 const SheetsVariant kSizeVariants[] = {
-    {"SixthGradeOf50", 3, 5, false, false, 6, 50},
-    {"FirstGradeOf45", 2, 3, true, true, 1, 45},
+    {"SixthGradeOf50", 3, 5, false, true, 6, 50},
+    {"FirstGradeOf45", 2, 3, true, false, 1, 45},
 };
 
 QString Text(const reports::CReportBook& book, int page, int column, int row) {
@@ -450,6 +450,52 @@ TEST_P(AwkwardRecordSheetsTest, EverySheetReadsTheResultsWorkedOutByHand) {
         EXPECT_GT(count, 0) << report;
         std::cout << "[ figures ] " << GetParam().name << " " << report << ": " << count << " compared\n";
     }
+}
+
+// What the transcript prints for a viewpoint, term by term and for the year, as any gradebook keeps it: the year's
+// unit count is the sum of the terms', every term that counted units has a rate, and the year's rate lies among
+// the terms' rates.
+TEST_P(AwkwardRecordSheetsTest, AYearLiesAmongItsTerms) {
+    auto& view = open<CViewINDTranscript>(kTranscriptButton);
+    ASSERT_NE(view.sheet(), nullptr);
+    records::CReportIndTranscript& sheet = *view.sheet();
+    const reports::CReportBook& book = *sheet.book();
+    const int t = static_cast<int>(hand->termCodes().size());
+    int checked = 0;
+    for (const int n : numbers) {
+        const int page = n - 1;
+        ASSERT_EQ(view.BuildReportPage(page), 0);
+        auto cell = [&](int position, int block, int which) {
+            const int origin = (sheet.landscape() ? 5 : 3) + 3 * block + which;
+            return sheet.landscape() ? Text(book, page, position, origin) : Text(book, page, origin, position);
+        };
+        for (const auto& [code, position] : sheet.viewpointPositions()) {
+            if (cell(position, t, 1) == kPlaceholder) {
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << "pupil numbered " << n << ", viewpoint " << code);
+            int count = 0;
+            int low = 100;
+            int high = 0;
+            for (int block = 0; block < t; ++block) {
+                if (cell(position, block, 0) == kPlaceholder) {
+                    continue;
+                }
+                count += cell(position, block, 0).toInt();
+                const QString rate = cell(position, block, 1);
+                EXPECT_NE(rate, kPlaceholder) << "term " << block + 1 << " counted units and prints no rate";
+                if (rate != kPlaceholder) {
+                    low = std::min(low, rate.toInt());
+                    high = std::max(high, rate.toInt());
+                }
+            }
+            const int year = cell(position, t, 1).toInt();
+            EXPECT_EQ(cell(position, t, 0).toInt(), count);
+            EXPECT_TRUE(year >= low && year <= high) << "year " << year << " beside terms " << low << " to " << high;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, AwkwardRecordSheetsTest, testing::ValuesIn(kSheetsVariants),
