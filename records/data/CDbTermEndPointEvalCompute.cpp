@@ -182,6 +182,13 @@ ScoreSums scoreSums(const classcontext::CClassContext& ctx, const QString& archi
             sums.add(key, {r->viewpointCode, u.period, score, fullMarks, u.subjectCode});
         }
     }
+    // Where absences count as 0 points, a period of blanks only is 0 points too: its full marks already weigh in the
+    // year, so the period itself gets its rate and mark.
+    if (blanksCount) {
+        for (auto& [key, sum] : sums.rows) {
+            sum.score = std::max(sum.score, 0);
+        }
+    }
     return sums;
 }
 

@@ -184,6 +184,13 @@ void collectScores(const classcontext::CClassContext& context, const QString& ar
             t.fullMarks += fullMarks;
         }
     }
+    // Where absences count as 0 points, a period of blanks only is 0 points too: its full marks already weigh in the
+    // year, so the period itself gets its rate and mark.
+    if (blanksCount) {
+        for (auto& [key, total] : d.scores) {
+            total.score = std::max(total.score, 0);
+        }
+    }
 }
 
 // The value and level of an overall attitude mark by the unit's attitude row.

@@ -192,6 +192,10 @@ TermResultsByHand::TermResultsByHand(const QString& archive) {
     }
     for (auto& [key, r] : m_results) {
         const auto& [pupil, subject, viewpoint, period] = key;
+        // With 欠席の扱い on a blank is 0 points, a period of blanks only too.
+        if (m_absentCountsAsZero) {
+            r.score = std::max(r.score, 0);
+        }
         r.rate = r.score == -1 ? -1 : (r.fullMarks != 0 ? r.score * 100 / r.fullMarks : 0);
         r.mark = r.rate == -1 ? u"-"_qs : markByThresholds(r.rate, subject, viewpoint, period);
     }

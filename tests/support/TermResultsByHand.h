@@ -29,7 +29,7 @@ struct HandTermResult {
 // The term-end results of a class worked out a second time from its tables, apart from the program's code, by the
 // rules the teacher is given: per unit the score times the unit's 重み over 満点 times 重み, summed per viewpoint over
 // the units of a period (and of the year) that are used, tallied and scored; a blank score counts only with
-// 欠席の扱い on, and then as 0 once the pupil has a real score in the unit; the attitude mark from the mean value of
+// 欠席の扱い on, and then as 0 points (a period of blanks only as well); the attitude mark from the mean value of
 // the units' overall marks (A 100, B the unit's B threshold, C its C threshold or half its B with three levels, D its
 // D threshold, E half of it); each mark by the class's 期末観点評価 thresholds (none without a threshold row). Only
 // the active pupils (得点入力順 set, not 転出) have results. Read once, when made.

@@ -172,6 +172,64 @@ TEST_F(StudyRecordEditorTest, ComputedMarksYearCycleAndLocksKeptByTheRecompute) 
     EXPECT_FALSE(e.unchanged());
 }
 
+// What the teacher gives up leaves the archive as it was; what he keeps at a switch reaches it.
+TEST_F(StudyRecordEditorTest, EditsGivenUpLeaveTheArchiveAndKeptOnesReachIt) {
+    openClass(3, 3);
+    const auto archivedWording = [this] {
+        store::MyXmlRWApp::ReleaseXML(classArchive, u"class.xml"_qs);
+        records::CDbIndividualRecord fresh;
+        QStringList out;
+        for (const records::_stIndStudySubject& subject : *fresh.LoadViewpointWording(frame->ClassContext(), false)) {
+            for (const records::_stIndStudyViewpoint& v : subject.viewpoints) {
+                out << u"%1 %2"_qs.arg(v.viewpointCode).arg(v.wording);
+            }
+        }
+        return out;
+    };
+    const QStringList wording = archivedWording();
+
+    // 初期値へ戻す and a wording cleared, then 取消 and "No": neither the wording nor a mark is written.
+    {
+        CViewINDStudyRECEdit& e = open();
+        prompts.answerMessage(platform::ui::IDOK).answerMessage(platform::ui::IDNO);
+        press(studyedit::kResetWordingButton);
+        click(studyedit::kWordingColumnIndex, e.rowOf(102));
+        key(Qt::Key_Delete);
+        EXPECT_FALSE(e.unchanged()) << "the edits wait for a save";
+        press(studyedit::kCancelButton);
+        SettleEvents();
+        EXPECT_EQ(prompts.messageTexts().value(1), u"データが編集されています。保存しますか？"_qs);
+        EXPECT_FALSE(e.isVisible());
+        EXPECT_EQ(archivedWording(), wording);
+        EXPECT_TRUE(archivedMarks().isEmpty());
+    }
+
+    // A mark changed, then the next pupil and "No": nothing written, and the pupil comes back as saved.
+    CViewINDStudyRECEdit& e = open();
+    const int row = e.rowOf(101);
+    ASSERT_EQ(marksOf(101), u"1 2 3 / B"_qs);
+    click(e.levelColumn(1, 3), row);
+    ASSERT_EQ(marksOf(101), u"3 2 3 / B"_qs);
+    prompts.answerMessage(platform::ui::IDNO);
+    press(studyedit::kNextButton);
+    SettleEvents();
+    EXPECT_EQ(prompts.messageTexts().size(), 3);
+    EXPECT_TRUE(archivedMarks().isEmpty());
+    press(studyedit::kPrevButton);
+    SettleEvents();
+    EXPECT_EQ(prompts.messageTexts().size(), 3) << "the second pupil was left as he came";
+    EXPECT_EQ(marksOf(101), u"1 2 3 / B"_qs);
+
+    // The same change kept with "Yes" at the switch reaches the archive.
+    click(e.levelColumn(1, 3), row);
+    prompts.answerMessage(platform::ui::IDYES);
+    press(studyedit::kNextButton);
+    SettleEvents();
+    EXPECT_EQ(archivedMarks(), (QStringList{u"101/0/B"_qs, u"101/1/C"_qs, u"101/2/B"_qs, u"101/3/C"_qs, u"102/0/A"_qs,
+                                            u"102/1/B"_qs, u"102/2/Z"_qs, u"102/3/Z"_qs}));
+    EXPECT_EQ(archivedWording(), wording);
+}
+
 TEST_F(StudyRecordEditorTest, TypedYearMarksFollowTheClassLevels) {
     openClass(3, 3);
     CViewINDStudyRECEdit& e = open();

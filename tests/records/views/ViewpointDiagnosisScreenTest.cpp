@@ -279,7 +279,7 @@ struct AttitudeMarks {
 };
 const std::array<AttitudeMarks, 2> kAttitudePupils{{{0, 1, {u"D", u"E"}, {45, 43}}, {2, 3, {u"A", u"B"}, {70, 66}}}};
 
-FixtureClassOptions attitudeClass() {
+FixtureClassOptions diagnosisAttitudeClass() {
     FixtureClassOptions o;
     o.evaluationLevels = 5;
     o.unitsMarkedEntered = true;
@@ -333,7 +333,8 @@ std::pair<int, QString> handAttitude(const AttitudeMarks& pupil) {
 class AttitudeMarkScreenTest : public PupilScreenTest {
 protected:
     void SetUp() override {
-        SetUpScreen(attitudeClass(), classcontext::kViewpointDiagnosisSelection, kViewpointDiagnosisScreenMaths);
+        SetUpScreen(diagnosisAttitudeClass(), classcontext::kViewpointDiagnosisSelection,
+                    kViewpointDiagnosisScreenMaths);
         classcontext::ScreenSettingValues& values = frame->ClassContext().screen().values;
         values.SetNumber(classcontext::kRowIndividualPointPeriod, 1);
         values.SetFlag(classcontext::kRowViewpointDiagnosisAttitude, true);
