@@ -1,0 +1,369 @@
+// The unit diagnosis of the awkward class (tests/support/FullClass.h) in its last term, where a 算数 unit was
+// evaluated before its test: on the screen and on paper the 算数 block reads, per unit, the full marks, the score
+// and the rate worked out from the class's tables, the unit not yet scored has no full marks, and the 学期平均 line
+// totals the lines above it and rates the pupil over the scored units only. Two and three terms, 欠席の扱い on and
+// off.
+
+#include "app/CMainFrame.h"
+#include "app/CMainView.h"
+#include "app/FrameResources.h"
+#include "app/PrintPreviewPanel.h"
+#include "app/ScreenProtocol.h"
+#include "app/ScreenRegistry.h"
+#include "classcontext/CClassContext.h"
+#include "platform/print/PdfPrinterSystem.h"
+#include "platform/print/PrinterSystem.h"
+#include "platform/ui/ControlClasses.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Notifications.h"
+#include "program/ProgramScreens.h"
+#include "records/views/CViewINDUnitTBL.h"
+#include "records/views/IndividualViewIds.h"
+#include "records/views/UnitDiagnosisIds.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/CReportPage.h"
+#include "reports/engine/CExReport.h"
+#include "reports/engine/CPrintPreviewDlg.h"
+#include "subjectdata/UnitDataCache.h"
+#include "tests/support/FullClass.h"
+#include "tests/support/PaperTexts.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TermResultsByHand.h"
+#include "tests/support/TestOutput.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <optional>
+
+namespace tests {
+namespace {
+
+using namespace records::views;
+
+constexpr int kScoredMaths = 30;
+constexpr int kScoredMergedPart = 105;
+const QString kAwkwardSuite = u"records_views"_qs;
+
+struct DiagnosisVariant {
+    const char* name;
+    int termDivision;
+    bool absentCountsAsZero;
+};
+
+void PrintTo(const DiagnosisVariant& v, std::ostream* out) {
+    *out << v.name;
+}
+
+const DiagnosisVariant kDiagnosisVariants[] = {
+    {"ThreeTermsAbsentAsZero", 3, true},
+    {"TwoTermsAbsentLeftOut", 2, false},
+};
+
+int tableInt(const ClassTableRow& row, const QString& field) {
+    return row.value(field).toInt();
+}
+
+// One unit line of the 算数 block as the class's tables give it.
+struct HandLine {
+    QString name;
+    std::optional<int> fullMarks;  // weighted; none for a unit not scored yet
+    std::optional<int> score;      // weighted; none without an entered part
+    int enteredFullMarks = 0;
+};
+
+// The 算数 units of the last term that the unit diagnosis lists (used, tallied, scored or evaluated), by 実施順,
+// with the first pupil's figures.
+std::vector<HandLine> handLines(const QString& archive, int termDivision, int pupil) {
+    const QString periodField = termDivision == 3 ? u"実施時期三学期制"_qs : u"実施時期前後期制"_qs;
+    const int lastPeriod = termDivision == 3 ? 3 : 5;
+    struct Unit {
+        int order = 0;
+        int weight = 0;
+        bool scored = false;
+        QString name;
+        int fullMarks = 0;
+    };
+    std::map<QString, Unit> units;
+    for (const ClassTableRow& row : ReadClassTable(archive, u"単元情報"_qs)) {
+        const bool scored = row.value(u"得点入力フラグ"_qs) == u"1";
+        if (row.value(u"使用フラグ"_qs) == u"1" && row.value(u"集計使用フラグ"_qs) == u"1" &&
+            (scored || row.value(u"関意態入力フラグ"_qs) == u"1") && tableInt(row, u"教科コード"_qs) == kScoredMaths &&
+            tableInt(row, periodField) == lastPeriod) {
+            units[row.value(u"単元コード"_qs)] = {tableInt(row, u"実施順"_qs), tableInt(row, u"重み"_qs), scored,
+                                                  row.value(u"単元名"_qs)};
+        }
+    }
+    std::map<std::pair<QString, int>, int> partFull;
+    for (const ClassTableRow& row : ReadClassTable(archive, u"単元観点評価"_qs)) {
+        const auto unit = units.find(row.value(u"単元コード"_qs));
+        if (unit != units.end() && tableInt(row, u"観点コード"_qs) != kScoredMergedPart) {
+            unit->second.fullMarks += std::max(0, tableInt(row, u"満点"_qs));
+            partFull[{unit->first, tableInt(row, u"ランク"_qs)}] = std::max(0, tableInt(row, u"満点"_qs));
+        }
+    }
+    std::map<QString, std::pair<int, int>> raw;  // unit → Σ得点, Σ満点 of the entered parts
+    for (const ClassTableRow& row : ReadClassTable(archive, u"単元別得点"_qs)) {
+        const auto unit = units.find(row.value(u"単元コード"_qs));
+        if (unit == units.end() || !unit->second.scored || tableInt(row, u"児童管理番号"_qs) != pupil ||
+            tableInt(row, u"得点"_qs) < 0) {
+            continue;
+        }
+        raw[unit->first].first += tableInt(row, u"得点"_qs);
+        raw[unit->first].second += partFull[{unit->first, tableInt(row, u"ランク"_qs)}];
+    }
+    std::vector<std::pair<int, HandLine>> ordered;
+    for (const auto& [code, u] : units) {
+        HandLine line{u.name, std::nullopt, std::nullopt, 0};
+        if (u.scored) {
+            line.fullMarks = u.fullMarks * u.weight / 100;
+        }
+        if (const auto r = raw.find(code); r != raw.end()) {
+            line.score = r->second.first * u.weight / 100;
+            line.enteredFullMarks = r->second.second * u.weight / 100;
+        }
+        ordered.emplace_back(u.order, line);
+    }
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<HandLine> lines;
+    for (const auto& [order, line] : ordered) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+QString shownText(const reports::CReportPage& page, int column, int row) {
+    const reports::CReportCell* cell = page.cellAt(column, row);
+    return cell && cell->used ? cell->text : QString();
+}
+
+int shownRow(const reports::CReportPage& page, const QString& text) {
+    for (int row = 0; row < static_cast<int>(page.rows.size()); ++row) {
+        if (shownText(page, 0, row) == text) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+int shownColumn(const reports::CReportPage& page, int row, const QString& text) {
+    for (int column = 0; row >= 0 && column < 40; ++column) {
+        if (shownText(page, column, row) == text) {
+            return column;
+        }
+    }
+    return -1;
+}
+
+QString figure(const std::optional<int>& value) {
+    return value ? QString::number(*value) : u"-"_qs;
+}
+
+// The words printed on the line that begins with the text, left to right (characters closer than a millimetre
+// form one word).
+QStringList printedLine(const PrintedSheet& sheet, const QString& first) {
+    std::vector<platform::paint::DrawnText> texts = sheet.texts;
+    std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.ink.left() < b.ink.left(); });
+    std::vector<std::vector<const platform::paint::DrawnText*>> lines;
+    for (const platform::paint::DrawnText& t : texts) {
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) {
+            return std::abs(l.front()->ink.center().y() - t.ink.center().y()) < sheet.dotsPerMm;
+        });
+        if (line == lines.end()) {
+            lines.push_back({&t});
+        } else {
+            line->push_back(&t);
+        }
+    }
+    for (const auto& line : lines) {
+        QStringList words;
+        double right = -1e9;
+        for (const platform::paint::DrawnText* t : line) {
+            if (words.isEmpty() || t->ink.left() - right > sheet.dotsPerMm) {
+                words << t->text;
+            } else {
+                words.back() += t->text;
+            }
+            right = t->ink.right();
+        }
+        if (words.value(0) == first) {
+            return words;
+        }
+    }
+    return {};
+}
+
+class SecondComputationDiagnosisTest : public testing::TestWithParam<DiagnosisVariant> {
+protected:
+    static FullClassFolder& folder() {
+        static FullClassFolder made;
+        return made;
+    }
+    void SetUp() override {
+        const DiagnosisVariant& v = GetParam();
+        ASSERT_TRUE(folder().ok()) << folder().lastError().toStdString();
+        FullClassOptions options = AwkwardClass(v.termDivision, 3, v.absentCountsAsZero, true);
+        static int classes = 0;
+        options.className = u"U"_qs + QString::number(++classes);
+        const auto made = folder().MakeClass(options);
+        ASSERT_TRUE(made) << folder().lastError().toStdString();
+        contents = *made;
+        if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
+            platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
+        }
+        subjectdata::ClearUnitDataCaches();
+        program::RegisterProgramScreens();
+        frame = MakeProgramFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(OpenClassInFrame(*frame, contents.archive));
+        classcontext::CClassContext& context = frame->ClassContext();
+        context.screen().setCurrentTermPosition(0);
+        context.screen().values.SetNumber(classcontext::kRowCurrentPupil, 0);
+        for (int i = 0; i < classcontext::kSubjectSelections; ++i) {
+            context.screen().values.SetSubjectSelected(classcontext::kUnitDiagnosisSelection, i,
+                                                       classcontext::kSelectionSubjects[i] == kScoredMaths);
+        }
+        frame->resize(app::kClientWidth, app::kClientHeight + 24);
+        frame->show();
+        platform::print::installPrinterSystem(&printers);
+    }
+    void TearDown() override {
+        screen.reset();
+        frame.reset();
+        platform::print::installPrinterSystem(nullptr);
+        ForgetProgramFrameServices();
+        app::InstallPrintPreviewFactory({});
+        subjectdata::ClearUnitDataCaches();
+    }
+    CViewINDUnitTBL& openDiagnosis() {
+        owner = std::make_unique<platform::ui::Dialog>(unitdiagnosis::kTemplate);
+        screen = app::MakeScreen(unitdiagnosis::kTemplate, *owner);
+        EXPECT_NE(screen, nullptr);
+        screen->setParent(frame->mainView());
+        EXPECT_TRUE(screen->create());
+        screen->send(app::WM_SCREEN_INIT);
+        screen->show();
+        SettleEvents();
+        return dynamic_cast<CViewINDUnitTBL&>(*screen);
+    }
+    std::vector<PrintedSheet> printShownPage(const QString& name) {
+        EXPECT_TRUE(PressButton(*screen, kShownPupilRadio));
+        PaperTexts paper;
+        EXPECT_TRUE(PressButton(*screen, kPreviewButton));
+        auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(frame->mainView()->previewPanel());
+        EXPECT_NE(preview, nullptr);
+        if (!preview) {
+            return {};
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 5000));
+        for (int id : {12, 13, 14}) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isTimerActive(id); }, 5000)) << "timer " << id;
+        }
+        paper.ClearSheets();
+        preview->OnPrint();
+        preview->OnClose();
+        SettleEvents();
+        if (!printers.jobFiles().empty()) {
+            const QString pdf = testOutputFolder(kAwkwardSuite) + u"/"_qs + name + u".pdf"_qs;
+            QFile::remove(pdf);
+            QFile::copy(printers.jobFiles().back(), pdf);
+        }
+        return paper.sheets();
+    }
+
+    FullClassContents contents;
+    ScriptedPrompter prompts;
+    QTemporaryDir printFolder;
+    platform::print::PdfPrinterSystem printers{printFolder.path()};
+    std::unique_ptr<app::CMainFrame> frame;
+    std::unique_ptr<platform::ui::Dialog> owner;
+    std::unique_ptr<platform::ui::Dialog> screen;
+};
+
+TEST_P(SecondComputationDiagnosisTest, TheTermLineTotalsTheScoredUnitsOnScreenAndOnPaper) {
+    const DiagnosisVariant& v = GetParam();
+    ASSERT_FALSE(contents.evaluatedOnlyUnits.empty());
+    const int pupil = contents.pupilIds.front();
+    const std::vector<HandLine> lines = handLines(contents.archive, v.termDivision, pupil);
+    ASSERT_GE(lines.size(), 2u);
+
+    CViewINDUnitTBL& view = openDiagnosis();
+    auto* terms = screen->itemAs<QComboBox>(unitdiagnosis::kTermCombo);
+    ASSERT_NE(terms, nullptr);
+    ASSERT_EQ(terms->count(), v.termDivision);
+    terms->setCurrentIndex(v.termDivision - 1);
+    screen->notifyCommand(unitdiagnosis::kTermCombo, platform::ui::CBN_SELCHANGE);
+    SettleEvents();
+    ASSERT_TRUE(PressButton(view, unitdiagnosis::kNoOpinionRadio));
+    ASSERT_TRUE(PressButton(view, unitdiagnosis::kClassAverageRadio));
+
+    const reports::CReportPage& page = *view.report()->book()->pageAt(0);
+    const int heading = shownRow(page, u"単元名"_qs);
+    const int total = shownRow(page, u"学期平均"_qs);
+    ASSERT_GE(heading, 0);
+    ASSERT_GE(total, 0);
+    const int full = shownColumn(page, heading, u"配点"_qs);
+    const int score = shownColumn(page, heading, u"得点"_qs);
+    const int rate = shownColumn(page, heading, u"到達度％"_qs);
+    ASSERT_TRUE(full >= 0 && score >= 0 && rate >= 0);
+
+    int compared = 0;
+    int fullSum = 0;
+    int scoreSum = 0;
+    int enteredSum = 0;
+    bool anyScore = false;
+    for (const HandLine& line : lines) {
+        SCOPED_TRACE(line.name.toStdString());
+        const int row = shownRow(page, line.name);
+        ASSERT_GE(row, 0) << "the unit is not listed";
+        EXPECT_EQ(shownText(page, full, row), figure(line.fullMarks));
+        EXPECT_EQ(shownText(page, score, row), figure(line.score));
+        std::optional<int> unitRate;
+        if (line.score) {
+            const int over = v.absentCountsAsZero ? line.fullMarks.value_or(0) : line.enteredFullMarks;
+            unitRate = over > 0 ? *line.score * 100 / over : 0;
+            scoreSum += *line.score;
+            enteredSum += line.enteredFullMarks;
+            anyScore = true;
+        }
+        EXPECT_EQ(shownText(page, rate, row), figure(unitRate));
+        fullSum += line.fullMarks.value_or(0);
+        compared += 3;
+    }
+    // The term line totals the lines above it and rates over them.
+    ASSERT_TRUE(anyScore);
+    const int over = v.absentCountsAsZero ? fullSum : enteredSum;
+    const QString termRate = QString::number(over > 0 ? scoreSum * 100 / over : 0);
+    EXPECT_EQ(shownText(page, full, total), QString::number(fullSum));
+    EXPECT_EQ(shownText(page, score, total), QString::number(scoreSum));
+    EXPECT_EQ(shownText(page, rate, total), termRate);
+    compared += 3;
+
+    const std::vector<PrintedSheet> sheets =
+        printShownPage(u"awkward-unit-diagnosis-"_qs + QString::fromLatin1(v.name));
+    ASSERT_EQ(sheets.size(), 1u);
+    const QStringList printed = printedLine(sheets[0], u"学期平均"_qs);
+    ASSERT_GE(printed.size(), 3);
+    EXPECT_EQ(printed[1], QString::number(fullSum));
+    EXPECT_EQ(printed[2], QString::number(scoreSum));
+    EXPECT_TRUE(printed.contains(termRate)) << printed.join(u' ').toStdString();
+    compared += 3;
+    std::cout << "[ unit diagnosis ] " << v.name << ": " << compared << " figures compared\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, SecondComputationDiagnosisTest, testing::ValuesIn(kDiagnosisVariants),
+                         [](const testing::TestParamInfo<DiagnosisVariant>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace tests
