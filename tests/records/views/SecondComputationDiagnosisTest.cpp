@@ -18,7 +18,9 @@
 #include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
 #include "records/views/CViewINDUnitTBL.h"
+#include "records/views/IndRepMiniReport.h"
 #include "records/views/IndividualViewIds.h"
+#include "records/views/MiniReportIds.h"
 #include "records/views/UnitDiagnosisIds.h"
 #include "reports/book/CReportBook.h"
 #include "reports/book/CReportPage.h"
@@ -229,9 +231,13 @@ protected:
         context.screen().setCurrentTermPosition(0);
         context.screen().values.SetNumber(classcontext::kRowCurrentPupil, 0);
         for (int i = 0; i < classcontext::kSubjectSelections; ++i) {
-            context.screen().values.SetSubjectSelected(classcontext::kUnitDiagnosisSelection, i,
-                                                       classcontext::kSelectionSubjects[i] == kScoredMaths);
+            for (const int selection : {classcontext::kUnitDiagnosisSelection, classcontext::kMiniReportSelection}) {
+                context.screen().values.SetSubjectSelected(selection, i,
+                                                           classcontext::kSelectionSubjects[i] == kScoredMaths);
+            }
         }
+        context.screen().values.SetNumber(classcontext::kRowMiniReportMaterial, 0);
+        context.screen().values.SetNumber(classcontext::kRowMiniReportMarker, 0);
         frame->resize(app::kClientWidth, app::kClientHeight + 24);
         frame->show();
         platform::print::installPrinterSystem(&printers);
@@ -244,16 +250,36 @@ protected:
         app::InstallPrintPreviewFactory({});
         subjectdata::ClearUnitDataCaches();
     }
-    CViewINDUnitTBL& openDiagnosis() {
-        owner = std::make_unique<platform::ui::Dialog>(unitdiagnosis::kTemplate);
-        screen = app::MakeScreen(unitdiagnosis::kTemplate, *owner);
+    platform::ui::Dialog& openScreen(int templateId) {
+        owner = std::make_unique<platform::ui::Dialog>(templateId);
+        screen = app::MakeScreen(templateId, *owner);
         EXPECT_NE(screen, nullptr);
         screen->setParent(frame->mainView());
         EXPECT_TRUE(screen->create());
         screen->send(app::WM_SCREEN_INIT);
         screen->show();
         SettleEvents();
-        return dynamic_cast<CViewINDUnitTBL&>(*screen);
+        return *screen;
+    }
+    void chooseLastTerm(int combo) {
+        auto* terms = screen->itemAs<QComboBox>(combo);
+        ASSERT_NE(terms, nullptr);
+        ASSERT_EQ(terms->count(), GetParam().termDivision);
+        terms->setCurrentIndex(GetParam().termDivision - 1);
+        screen->notifyCommand(combo, platform::ui::CBN_SELCHANGE);
+        SettleEvents();
+    }
+    // The first pupil's 学期平均 rate over the lines of the 算数 block: over the scored units' full marks with
+    // absences as 0, else over the full marks the pupil was scored on.
+    QString handTermRate() const {
+        int fullSum = 0, scoreSum = 0, enteredSum = 0;
+        for (const HandLine& line : handLines(contents.archive, GetParam().termDivision, contents.pupilIds.front())) {
+            fullSum += line.fullMarks.value_or(0);
+            scoreSum += line.score.value_or(0);
+            enteredSum += line.enteredFullMarks;
+        }
+        const int over = GetParam().absentCountsAsZero ? fullSum : enteredSum;
+        return QString::number(over > 0 ? scoreSum * 100 / over : 0);
     }
     std::vector<PrintedSheet> printShownPage(const QString& name) {
         EXPECT_TRUE(PressButton(*screen, kShownPupilRadio));
@@ -296,13 +322,8 @@ TEST_P(SecondComputationDiagnosisTest, TheTermLineTotalsTheScoredUnitsOnScreenAn
     const std::vector<HandLine> lines = handLines(contents.archive, v.termDivision, pupil);
     ASSERT_GE(lines.size(), 2u);
 
-    CViewINDUnitTBL& view = openDiagnosis();
-    auto* terms = screen->itemAs<QComboBox>(unitdiagnosis::kTermCombo);
-    ASSERT_NE(terms, nullptr);
-    ASSERT_EQ(terms->count(), v.termDivision);
-    terms->setCurrentIndex(v.termDivision - 1);
-    screen->notifyCommand(unitdiagnosis::kTermCombo, platform::ui::CBN_SELCHANGE);
-    SettleEvents();
+    auto& view = dynamic_cast<CViewINDUnitTBL&>(openScreen(unitdiagnosis::kTemplate));
+    chooseLastTerm(unitdiagnosis::kTermCombo);
     ASSERT_TRUE(PressButton(view, unitdiagnosis::kNoOpinionRadio));
     ASSERT_TRUE(PressButton(view, unitdiagnosis::kClassAverageRadio));
 
@@ -346,6 +367,7 @@ TEST_P(SecondComputationDiagnosisTest, TheTermLineTotalsTheScoredUnitsOnScreenAn
     EXPECT_EQ(shownText(page, full, total), QString::number(fullSum));
     EXPECT_EQ(shownText(page, score, total), QString::number(scoreSum));
     EXPECT_EQ(shownText(page, rate, total), termRate);
+    EXPECT_EQ(termRate, handTermRate());
     compared += 3;
 
     const std::vector<PrintedSheet> sheets =
@@ -358,6 +380,20 @@ TEST_P(SecondComputationDiagnosisTest, TheTermLineTotalsTheScoredUnitsOnScreenAn
     EXPECT_TRUE(printed.contains(termRate)) << printed.join(u' ').toStdString();
     compared += 3;
     std::cout << "[ unit diagnosis ] " << v.name << ": " << compared << " figures compared\n";
+}
+
+TEST_P(SecondComputationDiagnosisTest, TheMiniCardRatesTheTermOverTheScoredUnits) {
+    auto& view = dynamic_cast<IndRepMiniReport&>(openScreen(minireport::kTemplate));
+    chooseLastTerm(minireport::kTermCombo);
+    const reports::CReportPage& page = *view.card()->book()->pageAt(0);
+    const int total = shownRow(page, u"総合到達度"_qs);
+    ASSERT_GE(total, 0);
+    int rate = -1;
+    for (int row = 0; row < total && rate < 0; ++row) {
+        rate = shownColumn(page, row, u"到達度％"_qs);
+    }
+    ASSERT_GE(rate, 0);
+    EXPECT_EQ(shownText(page, rate, total), handTermRate());
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, SecondComputationDiagnosisTest, testing::ValuesIn(kDiagnosisVariants),
