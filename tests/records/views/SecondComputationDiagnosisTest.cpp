@@ -18,9 +18,11 @@
 #include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
 #include "records/views/CViewINDUnitTBL.h"
+#include "records/views/CViewIndScoreStats.h"
 #include "records/views/IndRepMiniReport.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/MiniReportIds.h"
+#include "records/views/ScoreStatsIds.h"
 #include "records/views/UnitDiagnosisIds.h"
 #include "reports/book/CReportBook.h"
 #include "reports/book/CReportPage.h"
@@ -231,13 +233,16 @@ protected:
         context.screen().setCurrentTermPosition(0);
         context.screen().values.SetNumber(classcontext::kRowCurrentPupil, 0);
         for (int i = 0; i < classcontext::kSubjectSelections; ++i) {
-            for (const int selection : {classcontext::kUnitDiagnosisSelection, classcontext::kMiniReportSelection}) {
+            for (const int selection : {classcontext::kUnitDiagnosisSelection, classcontext::kMiniReportSelection,
+                                        classcontext::kScoreStatsSelection}) {
                 context.screen().values.SetSubjectSelected(selection, i,
                                                            classcontext::kSelectionSubjects[i] == kScoredMaths);
             }
         }
         context.screen().values.SetNumber(classcontext::kRowMiniReportMaterial, 0);
         context.screen().values.SetNumber(classcontext::kRowMiniReportMarker, 0);
+        context.screen().values.SetNumber(classcontext::kRowScoreStatsDisplay, 0);
+        context.screen().values.SetFlag(classcontext::kRowScoreStatsAttitude, false);
         frame->resize(app::kClientWidth, app::kClientHeight + 24);
         frame->show();
         platform::print::installPrinterSystem(&printers);
@@ -394,6 +399,54 @@ TEST_P(SecondComputationDiagnosisTest, TheMiniCardRatesTheTermOverTheScoredUnits
     }
     ASSERT_GE(rate, 0);
     EXPECT_EQ(shownText(page, rate, total), handTermRate());
+}
+
+// The viewpoint-by-unit list shows every term side by side: the unit not scored yet has no figures in its column,
+// and the last term's 合計 line holds the score sum, the full marks and the rate of the scored units.
+TEST_P(SecondComputationDiagnosisTest, TheScoreListLeavesTheUnitNotScoredEmpty) {
+    const std::vector<HandLine> lines = handLines(contents.archive, GetParam().termDivision, contents.pupilIds.front());
+    const auto unscored = std::find_if(lines.begin(), lines.end(), [](const HandLine& l) { return !l.fullMarks; });
+    ASSERT_NE(unscored, lines.end());
+    auto& view = dynamic_cast<CViewIndScoreStats&>(openScreen(scorestats::kTemplate));
+    const reports::CReportPage& page = *view.report()->book()->pageAt(0);
+    int unitColumn = -1;
+    int nameRow = -1;
+    for (int r = 0; r <= page.lastUsedRow && unitColumn < 0; ++r) {
+        unitColumn = shownColumn(page, r, unscored->name);
+        nameRow = r;
+    }
+    ASSERT_GE(unitColumn, 0);
+    int summary = -1;
+    for (int c = unitColumn + 1; c <= page.lastUsedColumn && summary < 0; ++c) {
+        if (shownText(page, c, nameRow - 1) == u"観点合計" || shownText(page, c, nameRow) == u"観点合計") {
+            summary = c;
+        }
+    }
+    ASSERT_GT(summary, unitColumn);
+    int total = -1;
+    for (int r = nameRow + 1; r <= page.lastUsedRow && total < 0; ++r) {
+        for (int c = 0; c <= 2; ++c) {
+            if (shownText(page, c, r) == u"合計") {
+                total = r;
+            }
+        }
+    }
+    ASSERT_GT(total, nameRow);
+    for (int r = nameRow + 1; r <= total; ++r) {
+        EXPECT_EQ(shownText(page, unitColumn, r), QString()) << "row " << r;
+    }
+    int fullSum = 0, scoreSum = 0;
+    for (const HandLine& line : lines) {
+        fullSum += line.fullMarks.value_or(0);
+        scoreSum += line.score.value_or(0);
+    }
+    EXPECT_EQ(shownText(page, summary, total), QString::number(scoreSum));
+    EXPECT_EQ(shownText(page, summary + 1, total), QString::number(fullSum));
+    if (GetParam().absentCountsAsZero) {
+        EXPECT_EQ(shownText(page, summary + 2, total), handTermRate());
+    }
+    saveTestPicture(view.grab().toImage(), kAwkwardSuite,
+                    u"awkward-score-list-"_qs + QString::fromLatin1(GetParam().name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, SecondComputationDiagnosisTest, testing::ValuesIn(kDiagnosisVariants),
