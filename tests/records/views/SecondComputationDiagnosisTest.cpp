@@ -18,12 +18,14 @@
 #include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
 #include "records/views/CViewINDUnitTBL.h"
+#include "records/views/CViewINDVPointTBL.h"
 #include "records/views/CViewIndScoreStats.h"
 #include "records/views/IndRepMiniReport.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/MiniReportIds.h"
 #include "records/views/ScoreStatsIds.h"
 #include "records/views/UnitDiagnosisIds.h"
+#include "records/views/ViewpointDiagnosisIds.h"
 #include "reports/book/CReportBook.h"
 #include "reports/book/CReportPage.h"
 #include "reports/engine/CExReport.h"
@@ -48,6 +50,8 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
+#include <tuple>
 
 namespace tests {
 namespace {
@@ -61,6 +65,7 @@ const QString kAwkwardSuite = u"records_views"_qs;
 struct DiagnosisVariant {
     const char* name;
     int termDivision;
+    int levels;
     bool absentCountsAsZero;
 };
 
@@ -69,8 +74,8 @@ void PrintTo(const DiagnosisVariant& v, std::ostream* out) {
 }
 
 const DiagnosisVariant kDiagnosisVariants[] = {
-    {"ThreeTermsAbsentAsZero", 3, true},
-    {"TwoTermsAbsentLeftOut", 2, false},
+    {"ThreeTermsAbsentAsZero", 3, 5, true},
+    {"TwoTermsAbsentLeftOut", 2, 3, false},
 };
 
 int tableInt(const ClassTableRow& row, const QString& field) {
@@ -215,7 +220,7 @@ protected:
     void SetUp() override {
         const DiagnosisVariant& v = GetParam();
         ASSERT_TRUE(folder().ok()) << folder().lastError().toStdString();
-        FullClassOptions options = AwkwardClass(v.termDivision, 3, v.absentCountsAsZero, true);
+        FullClassOptions options = AwkwardClass(v.termDivision, v.levels, v.absentCountsAsZero, true);
         static int classes = 0;
         options.className = u"U"_qs + QString::number(++classes);
         const auto made = folder().MakeClass(options);
@@ -242,6 +247,11 @@ protected:
         context.screen().values.SetNumber(classcontext::kRowMiniReportMaterial, 0);
         context.screen().values.SetNumber(classcontext::kRowMiniReportMarker, 0);
         context.screen().values.SetNumber(classcontext::kRowScoreStatsDisplay, 0);
+        for (int i = 0; i < classcontext::kSubjectSelections; ++i) {
+            context.screen().values.SetSubjectSelected(classcontext::kViewpointDiagnosisSelection, i, true);
+        }
+        context.screen().values.SetNumber(classcontext::kRowIndividualPointPeriod, 0);
+        context.screen().values.SetFlag(classcontext::kRowViewpointDiagnosisAttitude, true);
         context.screen().values.SetFlag(classcontext::kRowScoreStatsAttitude, false);
         frame->resize(app::kClientWidth, app::kClientHeight + 24);
         frame->show();
@@ -447,6 +457,125 @@ TEST_P(SecondComputationDiagnosisTest, TheScoreListLeavesTheUnitNotScoredEmpty) 
     }
     saveTestPicture(view.grab().toImage(), kAwkwardSuite,
                     u"awkward-score-list-"_qs + QString::fromLatin1(GetParam().name));
+}
+
+// The whole year of the viewpoint diagnosis: every mark of every subject's viewpoint in every term and the year is
+// the one worked out from the tables, on the screen and on paper.
+TEST_P(SecondComputationDiagnosisTest, TheViewpointDiagnosisMarksAreTheOnesWorkedOutByHand) {
+    const TermResultsByHand hand(contents.archive);
+    const int pupil = contents.pupilIds.front();
+    std::vector<int> periods = hand.termCodes();
+    periods.push_back(0);
+    auto& view = dynamic_cast<CViewINDVPointTBL&>(openScreen(viewpointdiagnosis::kTemplate));
+    const reports::CReportPage& page = *view.report()->book()->pageAt(0);
+    std::map<QString, int> subjectOf;
+    for (const int subject : contents.subjects) {
+        subjectOf[frame->ClassContext().GetSubjectName(subject)] = subject;
+    }
+    int compared = 0;
+    int subject = 0;
+    std::set<int> subjectsShown;
+    for (int row = 0; row <= page.lastUsedRow; ++row) {
+        if (const auto found = subjectOf.find(shownText(page, 0, row)); found != subjectOf.end()) {
+            subject = found->second;
+            subjectsShown.insert(subject);
+        }
+        const QString name = shownText(page, 1, row);
+        if (subject == 0 || name.isEmpty()) {
+            continue;
+        }
+        int viewpoint = 0;
+        for (const auto& [code, kindName] : hand.Viewpoints(subject)) {
+            viewpoint = kindName == name ? code : viewpoint;
+        }
+        ASSERT_NE(viewpoint, 0) << name.toStdString();
+        for (size_t c = 0; c < periods.size(); ++c) {
+            SCOPED_TRACE(testing::Message()
+                         << "subject " << subject << " " << name.toStdString() << " period " << periods[c]);
+            const QString shown = shownText(page, static_cast<int>(c) + 2, row);
+            EXPECT_EQ(shown, hand.Mark(pupil, subject, viewpoint, periods[c]));
+            ++compared;
+        }
+    }
+    // Every subject of the class that the screen offers (the 形成プリント are not among them) has its block.
+    std::set<int> offered;
+    for (const int subject : contents.subjects) {
+        if (std::find(std::begin(classcontext::kSelectionSubjects), std::end(classcontext::kSelectionSubjects),
+                      subject) != std::end(classcontext::kSelectionSubjects)) {
+            offered.insert(subject);
+        }
+    }
+    EXPECT_EQ(subjectsShown, offered);
+    EXPECT_GT(compared, 0);
+    std::cout << "[ viewpoint diagnosis ] " << GetParam().name << ": " << compared << " marks compared\n";
+    saveTestPicture(view.grab().toImage(), kAwkwardSuite,
+                    u"awkward-viewpoint-diagnosis-"_qs + QString::fromLatin1(GetParam().name));
+}
+
+// One term of the viewpoint diagnosis prints each viewpoint's rate beside its mark: the mark is the one the rate
+// earns by the class's term-end thresholds. Left disabled: the attitude rows break it. Their mark comes from the
+// mean of the units' letter marks (A 100, B the unit's B threshold, …), as on every other sheet, while the rate
+// printed beside it (and on the radar) is the mean of the units' 数値総評価, so "63 D" stands where the thresholds
+// give C. Which of the two the attitude's rate should be is shared with the term viewpoint results that the
+// guidance record and the yearly sheets print, and is left to be settled there.
+TEST_P(SecondComputationDiagnosisTest, DISABLED_EachTermMarkFollowsTheRatePrintedBesideIt) {
+    std::map<std::tuple<int, int, int>, std::vector<int>> thresholds;  // subject, viewpoint, period → A-D
+    for (const ClassTableRow& row : ReadClassTable(contents.archive, u"期末観点評価"_qs)) {
+        thresholds[{tableInt(row, u"教科コード"_qs), tableInt(row, u"観点コード"_qs), tableInt(row, u"期コード"_qs)}] =
+            {tableInt(row, u"A評価"_qs), tableInt(row, u"B評価"_qs), tableInt(row, u"C評価"_qs),
+             tableInt(row, u"D評価"_qs)};
+    }
+    const TermResultsByHand hand(contents.archive);
+    const auto markOf = [&](int rate, const std::vector<int>& t) {
+        if (rate >= t[0]) {
+            return u"A"_qs;
+        }
+        if (rate >= t[1]) {
+            return u"B"_qs;
+        }
+        if (hand.levels() == 3 || rate >= t[2]) {
+            return u"C"_qs;
+        }
+        return rate >= t[3] ? u"D"_qs : u"E"_qs;
+    };
+    std::map<QString, int> subjectOf;
+    for (const int subject : contents.subjects) {
+        subjectOf[frame->ClassContext().GetSubjectName(subject)] = subject;
+    }
+    auto& view = dynamic_cast<CViewINDVPointTBL&>(openScreen(viewpointdiagnosis::kTemplate));
+    ASSERT_TRUE(PressButton(view, viewpointdiagnosis::kTermRadio));
+    int compared = 0;
+    for (size_t term = 0; term < hand.termCodes().size(); ++term) {
+        auto* terms = screen->itemAs<QComboBox>(viewpointdiagnosis::kTermCombo);
+        ASSERT_NE(terms, nullptr);
+        terms->setCurrentIndex(static_cast<int>(term));
+        screen->notifyCommand(viewpointdiagnosis::kTermCombo, platform::ui::CBN_SELCHANGE);
+        SettleEvents();
+        const int period = hand.termCodes()[term];
+        const reports::CReportPage& page = *view.report()->book()->pageAt(0);
+        int subject = 0;
+        for (int row = 0; row <= page.lastUsedRow; ++row) {
+            if (const auto found = subjectOf.find(shownText(page, 0, row)); found != subjectOf.end()) {
+                subject = found->second;
+            }
+            const QString name = shownText(page, 3, row);
+            bool isNumber = false;
+            const int rate = shownText(page, 4, row).toInt(&isNumber);
+            if (subject == 0 || name.isEmpty() || !isNumber) {
+                continue;
+            }
+            int viewpoint = 0;
+            for (const auto& [code, kindName] : hand.Viewpoints(subject)) {
+                viewpoint = kindName == name ? code : viewpoint;
+            }
+            const auto t = thresholds.find({subject, viewpoint, period});
+            ASSERT_NE(t, thresholds.end()) << name.toStdString();
+            EXPECT_EQ(shownText(page, 5, row), markOf(rate, t->second))
+                << "subject " << subject << " " << name.toStdString() << " period " << period << " rate " << rate;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, SecondComputationDiagnosisTest, testing::ValuesIn(kDiagnosisVariants),
