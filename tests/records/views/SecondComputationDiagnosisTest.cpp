@@ -411,6 +411,32 @@ TEST_P(SecondComputationDiagnosisTest, TheMiniCardRatesTheTermOverTheScoredUnits
     EXPECT_EQ(shownText(page, rate, total), handTermRate());
 }
 
+// The 総評 of the 算数 card in every term, written by no teacher, is composed from the pupil's two best viewpoints by
+// the marks worked out from the tables.
+TEST_P(SecondComputationDiagnosisTest, TheMiniCardsOpinionIsComposedFromTheMarksWorkedOutByHand) {
+    const TermResultsByHand hand(contents.archive);
+    auto& view = dynamic_cast<IndRepMiniReport&>(openScreen(minireport::kTemplate));
+    auto* terms = screen->itemAs<QComboBox>(minireport::kTermCombo);
+    ASSERT_NE(terms, nullptr);
+    for (size_t term = 0; term < hand.termCodes().size(); ++term) {
+        terms->setCurrentIndex(static_cast<int>(term));
+        screen->notifyCommand(minireport::kTermCombo, platform::ui::CBN_SELCHANGE);
+        SettleEvents();
+        const QString expected = hand.StandardOpinion(contents.pupilIds.front(), kScoredMaths, hand.termCodes()[term])
+                                     .replace(u"\r\n"_qs, u"\n"_qs)
+                                     .trimmed();
+        ASSERT_FALSE(expected.isEmpty());
+        const reports::CReportPage& page = *view.card()->book()->pageAt(0);
+        QStringList shown;
+        for (int r = 0; r <= page.lastUsedRow; ++r) {
+            for (int c = 0; c <= page.lastUsedColumn; ++c) {
+                shown << shownText(page, c, r).trimmed();
+            }
+        }
+        EXPECT_TRUE(shown.contains(expected)) << "term " << term << ": " << expected.toStdString();
+    }
+}
+
 // The viewpoint-by-unit list shows every term side by side: the unit not scored yet has no figures in its column,
 // and the last term's 合計 line holds the score sum, the full marks and the rate of the scored units.
 TEST_P(SecondComputationDiagnosisTest, TheScoreListLeavesTheUnitNotScoredEmpty) {
