@@ -128,6 +128,18 @@ int CReportSclYearTtlCldRsltLst::BuildPage(int page) {
     r.SetPageLimits(columnCount() - 1, kCldRsltLstFirstPupilRow + pupils() - 1);
     if (CReportPage* p = r.GetPage(page)) {
         p->tailRows = kCldRsltLstTailRows;
+        // A grade runs to a hundred pupils and more, and six groups are wider than a sheet: the paper takes the
+        // pupils a row at a time and the groups a group at a time, the titles and the grade average on every sheet.
+        p->rowBreaks.clear();
+        p->columnBreaks.clear();
+        if (pupils() > 0 && groups() > 0) {
+            for (int row = kCldRsltLstFirstPupilRow; row <= kCldRsltLstFirstPupilRow + pupils(); ++row) {
+                p->rowBreaks.push_back(row);
+            }
+            for (int g = 0; g <= groups(); ++g) {
+                p->columnBreaks.push_back(groupColumn(g));
+            }
+        }
     }
     r.SetSheetName(page, u"%1年"_qs.arg(m_grade));
     ShowBuiltPage(page);

@@ -101,7 +101,8 @@ int CReportChildOpinion::SetupExtras() {
         for (int i = 0; i <= pupils(); ++i) {
             sheet->rowBreaks.push_back(kChildOpinionHeadingRows + i);
         }
-        for (int column = 1; column <= kChildOpinionColumns; ++column) {
+        // From the left edge of A: the list has no title columns, and the sheets across begin there.
+        for (int column = 0; column <= kChildOpinionColumns; ++column) {
             sheet->columnBreaks.push_back(column);
         }
     }
