@@ -92,6 +92,7 @@ int CDbPersonalUnitReport::LoadUnits(int period, const CDbPersonalUnitReport* fi
             _stUnitReportUnit entry;
             entry.unitCode = unit->unitCode;
             entry.unitName = unit->unitName;
+            entry.scored = unit->scoresEntered;
             s->units.push_back(std::move(entry));
         }
     }

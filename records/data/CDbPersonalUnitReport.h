@@ -11,8 +11,10 @@ namespace records {
 
 // One unit of a pupil's unit report.
 struct _stUnitReportUnit {
-    QString unitCode;               // up to 12
-    QString unitName;               // up to 30
+    QString unitCode;  // up to 12
+    QString unitName;  // up to 30
+    // The class has scored the unit's test; a unit only evaluated so far has no full marks or expected score.
+    bool scored = false;
     double fullMarks = 0.0;         // weighted full marks of the unit over all viewpoints, class-wide
     double enteredFullMarks = 0.0;  // the pupil's weighted full marks over the viewpoints with an entered score
     double score = 0.0;             // the pupil's weighted score
@@ -36,7 +38,7 @@ struct _stUnitReportUnit {
 struct _stUnitReportSubject {
     int subjectCode = -1;
     QString subjectName;           // up to 6
-    double fullMarksTotal = -1.0;  // weighted full marks of the subject's units; -1 none
+    double fullMarksTotal = -1.0;  // weighted full marks of the subject's scored units; -1 none
     int rateByTotals = -1;         // class rate of the subject from the class totals; -1 none
     int rateByPupils = 0;          // class rate of the subject as the mean of the pupils' rates
     std::vector<_stUnitReportUnit> units;

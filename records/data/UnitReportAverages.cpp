@@ -74,6 +74,10 @@ int CDbPersonalUnitReport::SelectAverageData(int period) {
         if (!entry) {
             continue;
         }
+        // A unit evaluated before its test has nothing to score against yet.
+        if (!unit.scores) {
+            continue;
+        }
         const auto sum = sums.find(code);
         const double full = sum == sums.end() ? 0.0 : sum->second.first;
         const int expected = sum == sums.end() ? 0 : sum->second.second;
@@ -200,6 +204,10 @@ void CDbPersonalUnitReport::selectSubjectRatesByTotals(int period) {
     };
     std::map<int, Totals> subjects;
     for (const auto& [code, unit] : units) {
+        // Only the units the class has scored: one evaluated before its test would count every pupil's 0 for it.
+        if (!unit.scores) {
+            continue;
+        }
         const auto counted = pupils.find(unit.subjectCode);
         const auto full = fullMarks.find(code);
         if (counted == pupils.end() || full == fullMarks.end()) {

@@ -396,7 +396,8 @@ void CReportIndPersonalUnit::putUnitRows(const SubjectRows& rows, int& graphId) 
         PutCell(kUnitName, unit.unitName, 0, row);
         Indent(r, p, 0, row, kTextIndent);
         if (!showsOpinions()) {
-            putValue(1, row, static_cast<int>(unit.fullMarks), false, false);
+            putValue(1, row, unit.scored ? std::optional(static_cast<int>(unit.fullMarks)) : std::nullopt, false,
+                     false);
             putValue(2, row, unit.hasScore ? std::optional(static_cast<int>(unit.score)) : std::nullopt, false, false);
         }
         auto bar = std::make_unique<UnitBarData>();

@@ -1,0 +1,320 @@
+// What the per-pupil reports hold for the awkward class (tests/support/FullClass.h), against the same figures worked
+// out a second time from the class's tables: the unit report of every pupil, subject and term (each unit's weighted
+// full marks, expected score and the pupil's weighted score, the subject's full marks and its 学期平均 rate, the
+// class rate by totals) and the viewpoint report (the pupil's rate and mark per viewpoint, term and year). Two and
+// three terms, three and five levels, 欠席の扱い on and off, 言語 merged and apart.
+
+#include "classcontext/CClassContext.h"
+#include "records/data/CDbPersonalPointReport.h"
+#include "records/data/CDbPersonalUnitReport.h"
+#include "subjectdata/UnitDataCache.h"
+#include "tests/support/FullClass.h"
+#include "tests/support/TermResultsByHand.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+namespace tests {
+namespace {
+
+constexpr int kMergedLanguage = 105;
+
+struct ReportsVariant {
+    const char* name;
+    int termDivision;
+    int levels;
+    bool absentCountsAsZero;
+    bool languageMerged;
+};
+
+void PrintTo(const ReportsVariant& v, std::ostream* out) {
+    *out << v.name;
+}
+
+const ReportsVariant kReportsVariants[] = {
+    {"ThreeTermsThreeLevelsAbsentAsZero", 3, 3, true, true},
+    {"ThreeTermsFiveLevels", 3, 5, false, false},
+    {"TwoTermsFiveLevelsAbsentAsZero", 2, 5, true, false},
+    {"TwoTermsThreeLevels", 2, 3, false, true},
+};
+
+int rowInt(const ClassTableRow& row, const QString& field) {
+    return row.value(field).toInt();
+}
+bool rowFlag(const ClassTableRow& row, const QString& field) {
+    return row.value(field) == u"1";
+}
+
+// The unit report worked out from the tables: a unit is listed when it is used, tallied and scored or evaluated; it
+// has full marks and an expected score only when the class has scored its test, and only scored units make up the
+// subject's full marks, whatever 欠席の扱い says.
+class UnitReportByHand {
+public:
+    struct Unit {
+        int subject = 0;
+        int period = 0;
+        int weight = 0;
+        bool scored = false;
+        int fullMarks = 0;  // Σ 満点 of the parts, 言語 left out
+        int expected = 0;   // Σ 期待得点
+    };
+    struct PupilUnit {
+        std::optional<int> score;  // weighted; none without an entered part
+        int enteredFullMarks = 0;  // weighted full marks of the entered parts
+    };
+
+    explicit UnitReportByHand(const QString& archive) {
+        int terms = 3;
+        for (const ClassTableRow& row : ReadClassTable(archive, u"クラス設定"_qs)) {
+            terms = rowInt(row, u"期区分"_qs);
+        }
+        for (const ClassTableRow& row : ReadClassTable(archive, u"アプリケーション状態"_qs)) {
+            absentAsZero = rowFlag(row, u"欠席の扱い"_qs);
+        }
+        const QString periodField = terms == 3 ? u"実施時期三学期制"_qs : u"実施時期前後期制"_qs;
+        for (const ClassTableRow& row : ReadClassTable(archive, u"単元情報"_qs)) {
+            const bool scored = rowFlag(row, u"得点入力フラグ"_qs);
+            if (rowFlag(row, u"使用フラグ"_qs) && rowFlag(row, u"集計使用フラグ"_qs) &&
+                (scored || rowFlag(row, u"関意態入力フラグ"_qs))) {
+                units[row.value(u"単元コード"_qs)] = {rowInt(row, u"教科コード"_qs), rowInt(row, periodField),
+                                                      rowInt(row, u"重み"_qs), scored};
+            }
+        }
+        std::map<std::pair<QString, int>, int> partFullMarks;  // (unit, ランク) → 満点
+        for (const ClassTableRow& row : ReadClassTable(archive, u"単元観点評価"_qs)) {
+            const auto unit = units.find(row.value(u"単元コード"_qs));
+            if (unit == units.end() || rowInt(row, u"観点コード"_qs) == kMergedLanguage) {
+                continue;
+            }
+            unit->second.fullMarks += std::max(0, rowInt(row, u"満点"_qs));
+            unit->second.expected += std::max(0, rowInt(row, u"期待得点"_qs));
+            partFullMarks[{unit->first, rowInt(row, u"ランク"_qs)}] = std::max(0, rowInt(row, u"満点"_qs));
+        }
+        for (const ClassTableRow& row : ReadClassTable(archive, u"単元別得点"_qs)) {
+            const QString code = row.value(u"単元コード"_qs);
+            const auto unit = units.find(code);
+            const int score = rowInt(row, u"得点"_qs);
+            if (unit == units.end() || !unit->second.scored || score < 0 ||
+                rowInt(row, u"観点コード"_qs) == kMergedLanguage) {
+                continue;
+            }
+            auto& sums = rawScores[{rowInt(row, u"児童管理番号"_qs), code}];
+            sums.first += score;
+            sums.second += partFullMarks[{code, rowInt(row, u"ランク"_qs)}];
+        }
+    }
+
+    int WeightedFullMarks(const Unit& u) const { return u.scored ? u.fullMarks * u.weight / 100 : 0; }
+    int WeightedExpected(const Unit& u) const { return u.scored ? u.expected * u.weight / 100 : 0; }
+
+    PupilUnit Pupil(int pupil, const QString& code) const {
+        const auto found = rawScores.find({pupil, code});
+        if (found == rawScores.end()) {
+            return {};
+        }
+        const int weight = units.at(code).weight;
+        return {found->second.first * weight / 100, found->second.second * weight / 100};
+    }
+
+    // The subject's full marks in the period: its scored units only.
+    int SubjectFullMarks(int subject, int period) const {
+        int total = 0;
+        for (const auto& [code, u] : units) {
+            if (u.subject == subject && u.period == period) {
+                total += WeightedFullMarks(u);
+            }
+        }
+        return total;
+    }
+
+    // The rate the 学期平均 line prints: the pupil's weighted scores over the subject's full marks with absences
+    // counted as 0, else over the full marks the pupil was scored on; none without a score.
+    std::optional<int> TermRate(int pupil, int subject, int period) const {
+        int scores = 0;
+        int entered = 0;
+        bool any = false;
+        for (const auto& [code, u] : units) {
+            if (u.subject != subject || u.period != period) {
+                continue;
+            }
+            const PupilUnit p = Pupil(pupil, code);
+            if (p.score) {
+                scores += *p.score;
+                entered += p.enteredFullMarks;
+                any = true;
+            }
+        }
+        if (!any) {
+            return std::nullopt;
+        }
+        const int full = absentAsZero ? SubjectFullMarks(subject, period) : entered;
+        return full > 0 ? scores * 100 / full : 0;
+    }
+
+    bool absentAsZero = false;
+    std::map<QString, Unit> units;
+    std::map<std::pair<int, QString>, std::pair<int, int>> rawScores;  // (pupil, unit) → Σ得点, Σ満点
+};
+
+class AwkwardPupilReportsTest : public testing::TestWithParam<ReportsVariant> {
+protected:
+    static FullClassFolder& folder() {
+        static FullClassFolder made;
+        return made;
+    }
+    void SetUp() override {
+        const ReportsVariant& v = GetParam();
+        ASSERT_TRUE(folder().ok()) << folder().lastError().toStdString();
+        static std::map<std::string, FullClassContents> made;
+        auto found = made.find(v.name);
+        if (found == made.end()) {
+            FullClassOptions options = AwkwardClass(v.termDivision, v.levels, v.absentCountsAsZero, v.languageMerged);
+            options.className = u"R"_qs + QString::number(made.size() + 1);
+            const auto contents = folder().MakeClass(options);
+            ASSERT_TRUE(contents) << folder().lastError().toStdString();
+            found = made.emplace(v.name, *contents).first;
+        }
+        contents = found->second;
+        ASSERT_TRUE(folder().OpenClass(context, contents.archive));
+        subjectdata::ClearUnitDataCaches();
+    }
+    void TearDown() override { subjectdata::ClearUnitDataCaches(); }
+
+    std::vector<int> periods() const {
+        return GetParam().termDivision == 3 ? std::vector<int>{1, 2, 3} : std::vector<int>{4, 5};
+    }
+    // The pupils the reports are printed for: on the roster, not transferred.
+    std::vector<int> activePupils() const {
+        std::vector<int> out;
+        for (const ClassTableRow& row : ReadClassTable(contents.archive, u"名簿"_qs)) {
+            if (!row.value(u"得点入力順"_qs).isEmpty() && row.value(u"転出フラグ"_qs) == u"0") {
+                out.push_back(rowInt(row, u"児童管理番号"_qs));
+            }
+        }
+        return out;
+    }
+
+    classcontext::CClassContext context;
+    FullClassContents contents;
+};
+
+TEST_P(AwkwardPupilReportsTest, TheUnitReportHoldsTheFiguresWorkedOutByHand) {
+    const UnitReportByHand hand(contents.archive);
+    ASSERT_FALSE(contents.evaluatedOnlyUnits.empty());
+    int compared = 0;
+    for (const int period : periods()) {
+        for (const int pupil : activePupils()) {
+            SCOPED_TRACE(testing::Message() << "period " << period << " pupil " << pupil);
+            records::CDbPersonalUnitReport report(&context);
+            ASSERT_EQ(report.LoadUnits(period, nullptr, true), 1);
+            ASSERT_EQ(report.LoadShownPupil(nullptr, period, pupil), 1);
+            for (const records::_stUnitReportSubject& subject : report.subjects()) {
+                if (subject.subjectCode == -1) {
+                    break;
+                }
+                SCOPED_TRACE(testing::Message() << "subject " << subject.subjectCode);
+                std::set<QString> listed;
+                double scores = 0;
+                double entered = 0;
+                bool anyScore = false;
+                for (const records::_stUnitReportUnit& unit : subject.units) {
+                    SCOPED_TRACE(unit.unitCode.toStdString());
+                    listed.insert(unit.unitCode);
+                    const auto u = hand.units.find(unit.unitCode);
+                    ASSERT_NE(u, hand.units.end()) << "a unit the class does not tally";
+                    EXPECT_EQ(unit.fullMarks, hand.WeightedFullMarks(u->second));
+                    EXPECT_EQ(unit.hasExpectedScore, u->second.scored);
+                    if (unit.hasExpectedScore) {
+                        EXPECT_EQ(unit.expectedScore, hand.WeightedExpected(u->second));
+                    }
+                    const UnitReportByHand::PupilUnit own = hand.Pupil(pupil, unit.unitCode);
+                    EXPECT_EQ(unit.hasScore, own.score.has_value());
+                    if (own.score) {
+                        EXPECT_EQ(unit.score, *own.score);
+                        EXPECT_EQ(unit.enteredFullMarks, own.enteredFullMarks);
+                        scores += unit.score;
+                        entered += unit.enteredFullMarks;
+                        anyScore = true;
+                    }
+                    compared += 4;
+                }
+                for (const auto& [code, u] : hand.units) {
+                    EXPECT_TRUE(u.subject != subject.subjectCode || u.period != period || listed.contains(code))
+                        << code.toStdString() << " left out";
+                }
+                // The 学期平均 line, as the sheet takes it: the score sum over the subject's full marks (absences
+                // as 0) or over the full marks entered.
+                EXPECT_EQ(subject.fullMarksTotal, hand.SubjectFullMarks(subject.subjectCode, period));
+                const double full = hand.absentAsZero ? subject.fullMarksTotal : entered;
+                const std::optional<int> rate =
+                    anyScore ? std::optional(full > 0 ? static_cast<int>(scores * 100 / full) : 0) : std::nullopt;
+                EXPECT_EQ(rate, hand.TermRate(pupil, subject.subjectCode, period));
+                compared += 2;
+            }
+        }
+    }
+    std::cout << "[ unit report ] " << GetParam().name << ": " << compared << " figures compared\n";
+}
+
+TEST_P(AwkwardPupilReportsTest, TheViewpointReportHoldsTheRatesAndMarksWorkedOutByHand) {
+    const TermResultsByHand hand(contents.archive);
+    const std::vector<int> codes = hand.termCodes();
+    int compared = 0;
+    for (const int pupil : activePupils()) {
+        SCOPED_TRACE(testing::Message() << "pupil " << pupil);
+        records::CDbPersonalPointReport report(&context);
+        ASSERT_EQ(report.LoadSubjectPoints(false), 1);
+        ASSERT_EQ(report.LoadPupilReport(pupil, nullptr), 1);
+        for (const records::_stPointReportSubject& block : report.blocks()) {
+            if (block.subjectCode == -1) {
+                break;
+            }
+            for (size_t column = 0; column <= codes.size(); ++column) {
+                const int period = column < codes.size() ? codes[column] : 0;
+                for (const records::_stPointReportItem& viewpoint : block.viewpoints) {
+                    SCOPED_TRACE(testing::Message() << "subject " << block.subjectCode << " viewpoint "
+                                                    << viewpoint.viewpointCode << " period " << period);
+                    const std::optional<HandTermResult> expected =
+                        hand.Result(pupil, block.subjectCode, viewpoint.viewpointCode, period);
+                    const auto& rates = block.pupilRates[column];
+                    const auto rate =
+                        std::find_if(rates.begin(), rates.end(), [&](const records::_stPointReportItem& i) {
+                            return i.viewpointCode == viewpoint.viewpointCode;
+                        });
+                    const auto& marks = block.marks[column];
+                    const auto mark =
+                        std::find_if(marks.begin(), marks.end(), [&](const records::_stTermEndPointRecord& r) {
+                            return r.viewpointCode == viewpoint.viewpointCode;
+                        });
+                    if (!expected || expected->rate < 0) {
+                        EXPECT_EQ(rate, rates.end()) << "a rate of no one's work";
+                        EXPECT_TRUE(mark == marks.end() || mark->mark == u"-") << mark->mark.toStdString();
+                        ++compared;
+                        continue;
+                    }
+                    ASSERT_NE(rate, rates.end());
+                    EXPECT_EQ(rate->value, expected->rate);
+                    ASSERT_NE(mark, marks.end());
+                    EXPECT_EQ(mark->mark, expected->mark);
+                    compared += 2;
+                }
+            }
+        }
+    }
+    std::cout << "[ viewpoint report ] " << GetParam().name << ": " << compared << " figures compared\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, AwkwardPupilReportsTest, testing::ValuesIn(kReportsVariants),
+                         [](const testing::TestParamInfo<ReportsVariant>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace tests
