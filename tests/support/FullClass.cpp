@@ -368,6 +368,7 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
     classcontext::CClassContext context;
     context.SetArchivePath(made.archive);
     std::vector<classcontext::_stPupilInfo> pupils;
+    std::set<std::pair<size_t, size_t>> named;
     for (int i = 0; i < options.pupils; ++i) {
         classcontext::_stPupilInfo p;
         p.pupilId = -1;
@@ -377,8 +378,18 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
         p.entryOrder = i + 1;
         p.transferred =
             std::find(options.transferred.begin(), options.transferred.end(), i + 1) != options.transferred.end();
-        p.name = QString::fromUtf16(kFamilyNames[static_cast<size_t>(random.below(kFamilyNames.size()))]) + u'　' +
-                 QString::fromUtf16(kGivenNames[static_cast<size_t>(random.below(kGivenNames.size()))]);
+        // Names are told apart on paper: a name already given takes the next given name, then the next family
+        // name, without drawing again, so that a class whose names differ keeps the same rows.
+        // The given name is drawn first, as the classes made before names were told apart drew it.
+        size_t given = static_cast<size_t>(random.below(kGivenNames.size()));
+        size_t family = static_cast<size_t>(random.below(kFamilyNames.size()));
+        for (size_t tried = 0; tried < kFamilyNames.size() * kGivenNames.size() && named.contains({family, given});
+             ++tried) {
+            given = (given + 1) % kGivenNames.size();
+            family = given == 0 ? (family + 1) % kFamilyNames.size() : family;
+        }
+        named.emplace(family, given);
+        p.name = QString::fromUtf16(kFamilyNames[family]) + u'　' + QString::fromUtf16(kGivenNames[given]);
         p.reading = u"じどう"_qs + n(i + 1);
         p.sexCode = 1 + i % 2;
         p.schoolPupilNo =
