@@ -1,8 +1,10 @@
 #include "evalitems/EvaluationItemTables.h"
 #include "evalitems/EvaluationItems.h"
+#include "evaluation/AttitudeTables.h"
 #include "platform/xml/XPathText.h"
 #include "store/XmlTableCursor.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace evalitems {
@@ -55,6 +57,30 @@ bool InsertEvaluationItems(store::XmlTableCursor& cursor, const EvalItems& items
         cursor.AddRow();
     }
     return cursor.InsertRows({}, {}, kEvalItemTable);
+}
+
+bool DeleteEvaluationsOfChangedCodes(store::XmlTableCursor& cursor, int subjectCode, const EvalItems& newItems,
+                                     const classcontext::CEvalItemList::Items& previousItems) {
+    QSet<int> before;
+    for (const classcontext::_stEvalItem* item : previousItems) {
+        before.insert(item->itemCode);
+    }
+    QSet<int> after;
+    for (const classcontext::_stEvalItem& item : newItems) {
+        after.insert(item.itemCode);
+    }
+    QStringList codes;
+    for (const int code : (before - after) + (after - before)) {
+        codes << attributeEquals(evaluation::kItemCodeField, code);
+    }
+    if (codes.isEmpty()) {
+        return true;
+    }
+    codes.sort();
+    const QString condition =
+        attributeCondition(evaluation::kSubjectCodeField, subjectCode) + u'[' + codes.join(u" or "_qs) + u']';
+    return !cursor.Exists(evaluation::kItemValueTable, condition) ||
+           cursor.Delete(evaluation::kItemValueTable, condition);
 }
 
 bool UpdateSubjectInputForm(int form, int subjectCode, store::XmlTableCursor& cursor) {

@@ -31,6 +31,12 @@ using EvalItems = std::vector<classcontext::_stEvalItem>;
 
 [[nodiscard]] bool DeleteEvaluationItems(int subjectCode, store::XmlTableCursor& cursor);
 [[nodiscard]] bool InsertEvaluationItems(store::XmlTableCursor& cursor, const EvalItems& items);
+// The stored item evaluations (単元別関意態) of the subject's items whose code one list has and the other not: an
+// item removed takes its evaluations with it, and a code new to the subject starts with none, whatever rows an
+// item of that code left behind before.
+[[nodiscard]] bool DeleteEvaluationsOfChangedCodes(store::XmlTableCursor& cursor, int subjectCode,
+                                                   const EvalItems& newItems,
+                                                   const classcontext::CEvalItemList::Items& previousItems);
 // 入力形式フラグ of the subject's 教科種類 row.
 [[nodiscard]] bool UpdateSubjectInputForm(int form, int subjectCode, store::XmlTableCursor& cursor);
 // A and B (with five steps also C and D) of every 単元観点評価 row of the viewpoint.

@@ -26,6 +26,7 @@ bool SaveEvaluationItems(const classdata::EvaluationThresholds& t, int subjectCo
     if (!newItems.empty()) {
         written = DeleteEvaluationItems(subjectCode, cursor) && written;
         written = InsertEvaluationItems(cursor, newItems) && written;
+        written = DeleteEvaluationsOfChangedCodes(cursor, subjectCode, newItems, previousItems) && written;
         written = RecalcItemEvaluationValues(cursor, newItems, previousItems, units, steps) && written;
         written = RecalcUnitTotalEvaluations(cursor, newItems, units, context, service) && written;
     }

@@ -218,13 +218,8 @@ void CEvEdit::loadSubject(bool defaults) {
         m_context.evalItems().GetItemsOfSubject(items, m_subject);
         m_overallForm = std::max(classdata::CurrentSubjectInputForm(m_context), 0);
     }
+    // The master's items come ticked as the master ticks them, as a new class gets them.
     m_rows = EditorItemRows(items);
-    if (defaults) {
-        // Items the class never saved: they are new to it whatever code the master gives them.
-        for (classcontext::_stEvalItem& row : m_rows) {
-            row.used = !row.itemName.isEmpty();
-        }
-    }
     // A unit without a criteria row of its attitude viewpoint has no overall thresholds to show.
     const classcontext::_stUnitPointEval* attitude = FindCriteriaRowByName(
         m_context.criteria(), m_context.GetCurrentUnitCode(), classdata::AttitudeViewpointNameOf(m_subject));

@@ -142,6 +142,11 @@ void CEvaluationSetClass::fillTermChoice() {
         m_termChoice.AddItem(term.termName, term.termCode);
     }
     m_termPosition = screenSettings().currentTermPosition();
+    // A class whose year was divided anew may keep a term it no longer has: the first term stands for it.
+    if (m_termPosition < 0 || m_termPosition >= static_cast<int>(terms.size())) {
+        m_termPosition = 0;
+        screenSettings().setCurrentTermPosition(m_termPosition);
+    }
     m_termChoice.SetCurSel(m_termPosition);
 }
 

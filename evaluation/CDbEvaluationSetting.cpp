@@ -48,6 +48,25 @@ QString pupilRowsCondition(const QString& unitCode, const std::vector<_stUnitAtt
     return u'[' + attributeEquals(kUnitCodeField, unitCode) + u" and ("_qs + pupils.join(u" or "_qs) + u")]"_qs;
 }
 
+// The item rows of the listed pupils of the items they hold: an item set aside (not used) keeps its values for
+// when it is used again.
+QString pupilItemRowsCondition(const QString& unitCode, const std::vector<_stUnitAttitudeEval>& rows) {
+    std::set<int> codes;
+    for (const _stUnitAttitudeEval& row : rows) {
+        for (const _stAttitudeItemValue& value : row.items) {
+            codes.insert(value.itemCode);
+        }
+    }
+    if (codes.empty()) {
+        return {};
+    }
+    QStringList items;
+    for (const int code : codes) {
+        items << attributeEquals(kItemCodeField, code);
+    }
+    return pupilRowsCondition(unitCode, rows) + u"[("_qs + items.join(u" or "_qs) + u")]"_qs;
+}
+
 // The overall row the cursor stands on.
 _stUnitAttitudeEval readOverallRow(store::XmlTableCursor& cursor) {
     _stUnitAttitudeEval row;
@@ -174,12 +193,13 @@ bool CDbEvaluationSetting::SaveUnitAttitude(const std::vector<_stUnitAttitudeEva
     platform::notices::reportProgress(kStepOpened);
     const QString subjectCode = QString::number(classdata::GetUnitSubjectCode(cursor.GetArchivePath(), unitCode));
     const QString replaced = rows.empty() ? QString() : pupilRowsCondition(unitCode, rows);
+    const QString replacedItems = rows.empty() ? QString() : pupilItemRowsCondition(unitCode, rows);
     bool written = true;
 
     store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
-    if (!rows.empty()) {
+    if (!replacedItems.isEmpty()) {
         // The pupils may have had no rows yet.
-        written = cursor.DeleteRows(kItemValueTable, replaced) && written;
+        written = cursor.DeleteRows(kItemValueTable, replacedItems) && written;
     }
     platform::notices::reportProgress(kStepItemsDeleted);
     for (const _stUnitAttitudeEval& row : rows) {

@@ -46,7 +46,8 @@ public:
                            std::map<QString, UnitAttitudeMap>& out);
 
     // Writes the rows of the listed pupils for the unit, one overall row per pupil and one item row per pupil and
-    // item, replacing what those pupils had; rows of other pupils (transferred out since) stay. Re-derives the
+    // item, replacing what those pupils had of those items; rows of other pupils (transferred out since) and of
+    // items set aside stay. Re-derives the
     // unit's 関意態入力フラグ and saves. True when the document was saved; otherwise nothing of it stays in the loaded
     // document.
     [[nodiscard]] bool SaveUnitAttitude(const std::vector<_stUnitAttitudeEval>& rows, const QString& unitCode,

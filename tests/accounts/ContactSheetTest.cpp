@@ -24,6 +24,8 @@
 #include "tests/support/TestOutput.h"
 
 #include <QFile>
+#include <QPageSize>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -178,6 +180,57 @@ TEST_F(ContactSheetTest, TheLoginGridPrintsTheChosenClassWithoutItsPassword) {
     screen.classGrid().OnMenuCallerItem();
     EXPECT_EQ(offered, 2);
     EXPECT_EQ(m_printer.jobFiles().size(), 2u);
+}
+
+// The paper and its orientation chosen in the printer dialog: the sheet comes on it whole, made smaller when it
+// does not fit, never cut at the paper's edge.
+TEST_F(ContactSheetTest, TheWholeSheetComesOnThePaperChosenInThePrinterDialog) {
+    makeClass();
+    tests::ScriptedDialogs dialogs;
+    CLoginBase& screen = openScreen(dialogs);
+    choose(screen, 0);
+    struct Case {
+        const char* name;
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+    };
+    const Case cases[] = {{"a4-portrait", QPageSize::A4, QPageLayout::Portrait},
+                          {"a4-landscape", QPageSize::A4, QPageLayout::Landscape},
+                          {"a5-portrait", QPageSize::A5, QPageLayout::Portrait},
+                          {"b5-portrait", QPageSize::B5, QPageLayout::Portrait},
+                          {"a3-landscape", QPageSize::A3, QPageLayout::Landscape}};
+    // The sheet's corners: its title, the right-most text and the last line.
+    const QString corners[] = {u"お問い合わせシート"_qs, u"※内容を具体的にご記入ください。"_qs,
+                               u"ご記入いただいた個人情報は、ご質問への回答以外の目的では使用いたしません。"_qs};
+    for (const Case& c : cases) {
+        m_printer.OnChoosePrinter([&c](const PrinterSetup& shown, int) {
+            PrinterSetup chosen = shown;
+            chosen.layout.setPageSize(QPageSize(c.paper));
+            chosen.layout.setOrientation(c.orientation);
+            return PrinterChoice{chosen, 1};
+        });
+        const size_t jobs = m_printer.jobFiles().size();
+        screen.classGrid().OnMenuCallerItem();
+        ASSERT_EQ(m_printer.jobFiles().size(), jobs + 1) << c.name;
+        const QString pdf = m_printer.jobFiles().back();
+        EXPECT_EQ(tests::pdfPageCount(pdf), 1) << c.name;
+        QSizeF paper = QPageSize(c.paper).size(QPageSize::Point);
+        if (c.orientation == QPageLayout::Landscape) {
+            paper.transpose();
+        }
+        const QRegularExpression size(u"Page size:\\s+([\\d.]+) x ([\\d.]+) pts"_qs);
+        const QRegularExpressionMatch printed = size.match(tests::runTool(u"pdfinfo"_qs, {pdf}));
+        ASSERT_TRUE(printed.hasMatch()) << c.name;
+        EXPECT_NEAR(printed.captured(1).toDouble(), paper.width(), 1.0) << c.name;
+        EXPECT_NEAR(printed.captured(2).toDouble(), paper.height(), 1.0) << c.name;
+        const QString text = printedText(pdf);
+        for (const QString& corner : corners) {
+            EXPECT_TRUE(holds(text, corner)) << c.name << ": " << corner.toStdString();
+        }
+        tests::runTool(u"pdftoppm"_qs,
+                       {u"-png"_qs, u"-r"_qs, u"40"_qs, u"-singlefile"_qs, pdf,
+                        tests::testOutputFolder(u"accounts"_qs) + u"/contact-sheet-"_qs + QString::fromLatin1(c.name)});
+    }
 }
 
 TEST_F(ContactSheetTest, TheAccountSheetsTellTheAccountAndNoPassword) {
