@@ -666,6 +666,46 @@ bool FullClassFolder::LinkGradeTotal(const QString& ownArchive, const QString& o
     return true;
 }
 
+namespace {
+
+FullClassOptions Sized(int grade, int pupils, int terms, int levels, bool merged) {
+    FullClassOptions o;
+    o.grade = grade;
+    o.pupils = pupils;
+    o.termDivision = terms;
+    o.evaluationLevels = levels;
+    o.languageMerged = merged;
+    return o;
+}
+
+}  // namespace
+
+const std::vector<SchoolSize>& SchoolSizes() {
+    static const std::vector<SchoolSize> sizes = [] {
+        std::vector<SchoolSize> all;
+        all.push_back({"Class45", Sized(4, 45, 3, 3, false)});
+        all.push_back({"Class50", Sized(4, 50, 2, 5, true)});
+        all.push_back({"Grade3Of3x40", Sized(3, 40, 2, 5, true), 3});
+        all.push_back({"Grade1", Sized(1, 30, 3, 3, false)});
+        all.push_back({"Grade2", Sized(2, 32, 2, 5, true)});
+        SchoolSize fifth{"Grade5", Sized(5, 38, 3, 5, false)};
+        fifth.options.transferred = {17};
+        all.push_back(fifth);
+        all.push_back({"Grade6History", Sized(6, 36, 2, 3, true), 1, true});
+        return all;
+    }();
+    return sizes;
+}
+
+SchoolSize SchoolSizeNamed(const QString& name) {
+    for (const SchoolSize& size : SchoolSizes()) {
+        if (name == QString::fromUtf8(size.name)) {
+            return size;
+        }
+    }
+    return SchoolSizes().front();
+}
+
 FullClassOptions AwkwardClass(int termDivision, int evaluationLevels, bool absentCountsAsZero, bool languageMerged) {
     constexpr int kJapaneseSubject = 10;
     constexpr int kArithmetic = 30;

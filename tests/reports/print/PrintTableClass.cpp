@@ -24,16 +24,6 @@ namespace {
 
 constexpr int kPublisher = 0;
 
-FullClassOptions Sized(int grade, int pupils, int terms, int levels, bool merged) {
-    FullClassOptions o;
-    o.grade = grade;
-    o.pupils = pupils;
-    o.termDivision = terms;
-    o.evaluationLevels = levels;
-    o.languageMerged = merged;
-    return o;
-}
-
 // Whether the grade learns the subject of the comparison's blocks: 生活 in the first two, 社会 and 理科 from the
 // third, 英語 and 家庭 in the last two.
 bool Learns(int grade, int subject) {
@@ -76,24 +66,10 @@ totals::LastYearPupil History(int id, int grade, const totals::MatchRecord& pupi
 
 SchoolSize SmallClass() {
     SchoolSize size;
-    size.options = Sized(4, 5, 3, 3, false);
+    size.name = "SmallClass";
+    size.options.grade = 4;
+    size.options.pupils = 5;
     return size;
-}
-
-const std::vector<SchoolSize>& SchoolSizes() {
-    static const std::vector<SchoolSize> sizes = [] {
-        std::vector<SchoolSize> all;
-        all.push_back({"Class45", Sized(4, 45, 3, 3, false)});
-        all.push_back({"Grade3Of3x40", Sized(3, 40, 2, 5, true), 3});
-        all.push_back({"Grade1", Sized(1, 30, 3, 3, false)});
-        all.push_back({"Grade2", Sized(2, 32, 2, 5, true)});
-        SchoolSize fifth{"Grade5", Sized(5, 38, 3, 5, false)};
-        fifth.options.transferred = {17};
-        all.push_back(fifth);
-        all.push_back({"Grade6History", Sized(6, 36, 2, 3, true), 1, true});
-        return all;
-    }();
-    return sizes;
 }
 
 PrintTableClass::PrintTableClass(const SchoolSize& size) : m_size(size) {

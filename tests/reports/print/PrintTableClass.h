@@ -24,25 +24,8 @@ class Dialog;
 
 namespace tests {
 
-// A class of a school's size as the print table prints from: the class printed from (class 1 of its grade), the
-// classes of the grade beside it and the history of its pupils.
-struct SchoolSize {
-    const char* name = "SmallClass";
-    FullClassOptions options;
-    // Classes 1 to n of the grade, each made as the first with a seed of its own, the first linked with the others
-    // for the grade totals.
-    int classes = 1;
-    // Every pupil of the first class has last year's data of each earlier school year, as the year comparison
-    // imports it, matched with him: every year column of his performance transition has marks.
-    bool history = false;
-};
-
 // Five pupils of the fourth grade: the class every row of the print table prints from.
 SchoolSize SmallClass();
-// The sizes a real school has: a class of 45 (the most the roster takes), a grade of three classes of 40, and each
-// grade 1 to 6, among them two and three terms, three and five levels, 言語 merged and apart, and a sixth grade with
-// five years of history.
-const std::vector<SchoolSize>& SchoolSizes();
 
 // A class of the size (a year of scores and attitude marks in every subject), made by class creation, opened in the
 // program's frame as after a login, with a PDF printer installed.

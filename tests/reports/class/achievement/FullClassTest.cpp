@@ -195,6 +195,60 @@ TEST(FullClassTest, EveryPupilHasANameOfHisOwn) {
     EXPECT_EQ(names.size(), 45u);
 }
 
+// Each school size is made as it says: its grade, its classes of their size with pupils named apart, its terms, levels
+// and 言語, its transferred pupils, and a login opens each class whole.
+TEST(FullClassTest, EverySchoolSizeIsMadeAsItSays) {
+    for (const SchoolSize& size : SchoolSizes()) {
+        SCOPED_TRACE(size.name);
+        FullClassFolder folder;
+        ASSERT_TRUE(folder.ok());
+        for (int c = 1; c <= size.classes; ++c) {
+            FullClassOptions options = size.options;
+            options.className = QString::number(c);
+            options.seed += static_cast<quint64>(c - 1);
+            const std::optional<FullClassContents> made = folder.MakeClass(options);
+            ASSERT_TRUE(made) << folder.lastError().toStdString();
+            std::set<QString> names;
+            int transferred = 0;
+            for (const TableRow& pupil : rowsOf(made->archive, u"名簿"_qs)) {
+                names.insert(pupil.at(u"氏名"_qs));
+                transferred += pupil.at(u"@転出フラグ"_qs) == u"1" ? 1 : 0;
+            }
+            EXPECT_EQ(static_cast<int>(names.size()), options.pupils);
+            EXPECT_EQ(transferred, static_cast<int>(options.transferred.size()));
+            classcontext::CClassContext context;
+            ASSERT_TRUE(folder.OpenClass(context, made->archive)) << folder.lastError().toStdString();
+            EXPECT_EQ(context.screen().classSetting.grade, options.grade);
+            EXPECT_EQ(context.screen().classSetting.className, options.className);
+            EXPECT_EQ(context.screen().classSetting.termDivision, options.termDivision);
+            EXPECT_EQ(context.screen().classSetting.evaluationLevels, options.evaluationLevels);
+            EXPECT_EQ(context.applicationState().languageAndKanji, options.languageMerged);
+            EXPECT_EQ(static_cast<int>(context.roster().ActivePupils().size()), options.pupils - transferred);
+        }
+    }
+    // Among them a class of the most pupils the roster takes, a grade of three classes of 40, every grade 1 to 6,
+    // two and three terms, three and five levels, 言語 merged and apart, a history.
+    std::set<int> grades, terms, levels, merged;
+    int most = 0;
+    bool gradeOfThree = false, history = false;
+    for (const SchoolSize& size : SchoolSizes()) {
+        grades.insert(size.options.grade);
+        terms.insert(size.options.termDivision);
+        levels.insert(size.options.evaluationLevels);
+        merged.insert(size.options.languageMerged ? 1 : 0);
+        most = std::max(most, size.options.pupils);
+        gradeOfThree |= size.classes == 3 && size.options.pupils == 40;
+        history |= size.history && size.options.grade == 6;
+    }
+    EXPECT_EQ(grades, (std::set<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(terms, (std::set<int>{2, 3}));
+    EXPECT_EQ(levels, (std::set<int>{3, 5}));
+    EXPECT_EQ(merged, (std::set<int>{0, 1}));
+    EXPECT_EQ(most, 50);
+    EXPECT_TRUE(gradeOfThree);
+    EXPECT_TRUE(history);
+}
+
 TEST(FullClassTest, TheSameSeedMakesTheSameClass) {
     FullClassFolder folder;
     ASSERT_TRUE(folder.ok());
