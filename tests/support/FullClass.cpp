@@ -383,8 +383,13 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
         // The given name is drawn first, as the classes made before names were told apart drew it.
         size_t given = static_cast<size_t>(random.below(kGivenNames.size()));
         size_t family = static_cast<size_t>(random.below(kFamilyNames.size()));
-        for (size_t tried = 0; tried < kFamilyNames.size() * kGivenNames.size() && named.contains({family, given});
-             ++tried) {
+        const auto taken = [&] {
+            return named.contains({family, given}) ||
+                   std::find(options.namesTaken.begin(), options.namesTaken.end(),
+                             QString::fromUtf16(kFamilyNames[family]) + u'　' +
+                                 QString::fromUtf16(kGivenNames[given])) != options.namesTaken.end();
+        };
+        for (size_t tried = 0; tried < kFamilyNames.size() * kGivenNames.size() && taken(); ++tried) {
             given = (given + 1) % kGivenNames.size();
             family = given == 0 ? (family + 1) % kFamilyNames.size() : family;
         }

@@ -63,6 +63,9 @@ struct FullClassOptions {
     std::vector<UnitPick> evaluatedOnly;
     // Units of another 重み (percent; class creation gives 100).
     std::vector<std::pair<UnitPick, int>> weights;
+    // Names (姓　名) the pupils of the class do not take: those of the other classes of its grade, so that a list of
+    // the grade tells every pupil apart.
+    std::vector<QString> namesTaken;
 };
 
 // The awkward class: eight pupils of the third grade with every awkward part the options offer, the rest of its

@@ -10,6 +10,7 @@
 #include "common/ConfigPaths.h"
 #include "common/RunMode.h"
 #include "tests/support/ProgramFrame.h"
+#include "tests/support/TermResultsByHand.h"
 #include "totals/CDbYearComparison.h"
 #include "totals/YearComparisonFiles.h"
 #include "totals/YearComparisonImport.h"
@@ -78,16 +79,21 @@ PrintTableClass::PrintTableClass(const SchoolSize& size) : m_size(size) {
         return;
     }
     std::vector<std::pair<QString, QString>> others;
+    std::vector<QString> names;
     for (int c = 1; c <= std::max(1, m_size.classes); ++c) {
         FullClassOptions options = m_size.options;
         options.className = QString::number(c);
         options.seed += static_cast<quint64>(c - 1);
+        options.namesTaken = names;
         const auto made = m_folder.MakeClass(options);
         if (!made) {
             m_error = m_folder.lastError();
             return;
         }
         m_gradeArchives.push_back(made->archive);
+        for (const ClassTableRow& pupil : ReadClassTable(made->archive, u"名簿"_qs)) {
+            names.push_back(pupil.value(u"氏名"_qs));
+        }
         if (c > 1) {
             others.emplace_back(options.className, made->archive);
         }

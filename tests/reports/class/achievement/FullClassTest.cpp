@@ -202,19 +202,21 @@ TEST(FullClassTest, EverySchoolSizeIsMadeAsItSays) {
         SCOPED_TRACE(size.name);
         FullClassFolder folder;
         ASSERT_TRUE(folder.ok());
+        // Names told apart over the whole grade.
+        std::set<QString> gradeNames;
         for (int c = 1; c <= size.classes; ++c) {
             FullClassOptions options = size.options;
             options.className = QString::number(c);
             options.seed += static_cast<quint64>(c - 1);
+            options.namesTaken.assign(gradeNames.begin(), gradeNames.end());
             const std::optional<FullClassContents> made = folder.MakeClass(options);
             ASSERT_TRUE(made) << folder.lastError().toStdString();
-            std::set<QString> names;
             int transferred = 0;
             for (const TableRow& pupil : rowsOf(made->archive, u"名簿"_qs)) {
-                names.insert(pupil.at(u"氏名"_qs));
+                gradeNames.insert(pupil.at(u"氏名"_qs));
                 transferred += pupil.at(u"@転出フラグ"_qs) == u"1" ? 1 : 0;
             }
-            EXPECT_EQ(static_cast<int>(names.size()), options.pupils);
+            EXPECT_EQ(static_cast<int>(gradeNames.size()), options.pupils * c);
             EXPECT_EQ(transferred, static_cast<int>(options.transferred.size()));
             classcontext::CClassContext context;
             ASSERT_TRUE(folder.OpenClass(context, made->archive)) << folder.lastError().toStdString();
