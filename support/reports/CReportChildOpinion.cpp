@@ -101,7 +101,9 @@ int CReportChildOpinion::SetupExtras() {
         for (int i = 0; i <= pupils(); ++i) {
             sheet->rowBreaks.push_back(kChildOpinionHeadingRows + i);
         }
-        for (int column = 1; column <= kChildOpinionColumns; ++column) {
+        // From the left edge of A: with no title columns the first block starts there, and a list whose first break
+        // lies further right cannot be cut into sheets at all.
+        for (int column = 0; column <= kChildOpinionColumns; ++column) {
             sheet->columnBreaks.push_back(column);
         }
     }

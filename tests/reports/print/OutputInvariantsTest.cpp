@@ -285,12 +285,11 @@ TEST_P(OutputInvariants, EveryOutputKeepsWhatATeacherExpects) {
 // - 観点別単元別一覧表 in the grades whose unit names are long (1, 2, 3, 5, 6): a unit name written downwards wraps
 //   into a third column that lies left of its cell, on the screen and on paper;
 // - the class-report screens of the first grade draw a vertical text cut by its clip;
-// - 児童所見一覧表 of more pupils than one sheet holds prints one sheet: the rest is lost;
 // - 児童成績一覧表 of a grade longer than one sheet prints one sheet: the pupils below its edge are lost.
 bool Left(const Case& c) {
     const std::string row = std::get<0>(c).name;
     const std::string size = std::get<1>(c).name;
-    if (row == "OpinionList" || (row == "GradePupilList" && size == "Grade3Of3x40")) {
+    if (row == "GradePupilList" && size == "Grade3Of3x40") {
         return true;
     }
     if (row == "ScoreStatistics") {
