@@ -128,6 +128,20 @@ int CReportSclYearTtlCldRsltLst::BuildPage(int page) {
     r.SetPageLimits(columnCount() - 1, kCldRsltLstFirstPupilRow + pupils() - 1);
     if (CReportPage* p = r.GetPage(page)) {
         p->tailRows = kCldRsltLstTailRows;
+        // A grade's list runs over many sheets: a sheet may end after any band of pupils and after any column group,
+        // the titles and the grade average below repeated on each. A list without breaks prints on one sheet and
+        // silently loses every pupil below its edge.
+        if (pupils() > 0) {
+            p->rowBreaks.clear();
+            for (int pupil = 0; pupil < pupils(); pupil += kPupilsPerBand) {
+                p->rowBreaks.push_back(kCldRsltLstFirstPupilRow + pupil);
+            }
+            p->rowBreaks.push_back(kCldRsltLstFirstPupilRow + pupils());
+            p->columnBreaks.clear();
+            for (int group = 0; group <= groups(); ++group) {
+                p->columnBreaks.push_back(groupColumn(group));
+            }
+        }
     }
     r.SetSheetName(page, u"%1年"_qs.arg(m_grade));
     ShowBuiltPage(page);

@@ -284,14 +284,10 @@ TEST_P(OutputInvariants, EveryOutputKeepsWhatATeacherExpects) {
 // Breaks found and left, each with its reason, kept apart so that the rest stays green:
 // - 観点別単元別一覧表 in the grades whose unit names are long (1, 2, 3, 5, 6): a unit name written downwards wraps
 //   into a third column that lies left of its cell, on the screen and on paper;
-// - the class-report screens of the first grade draw a vertical text cut by its clip;
-// - 児童成績一覧表 of a grade longer than one sheet prints one sheet: the pupils below its edge are lost.
+// - the class-report screens of the first grade draw a vertical text cut by its clip.
 bool Left(const Case& c) {
     const std::string row = std::get<0>(c).name;
     const std::string size = std::get<1>(c).name;
-    if (row == "GradePupilList" && size == "Grade3Of3x40") {
-        return true;
-    }
     if (row == "ScoreStatistics") {
         return size != "Class45" && size != "Class50";
     }
