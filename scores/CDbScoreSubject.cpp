@@ -171,14 +171,9 @@ bool CDbScoreSubject::Save(const QString& unitCode, UnitScorePupils& pupils, cla
 
 bool CDbScoreSubject::UpdateScoreInputFlag(store::XmlTableCursor& cursor, const QString& unitCode,
                                            ScoresEntered& flags) {
-    std::set<QString> counted;
-    const QString rosterCondition =
-        u"[@"_qs + kEntryOrderField + u"!=\"\"]"_qs + attributeCondition(kTransferredField, 0);
-    if (!cursor.Select(kRosterTable, rosterCondition, true)) {
+    const std::optional<std::set<QString>> counted = ListedPupilIds(cursor);
+    if (!counted) {
         return false;
-    }
-    for (; cursor.HasRow(); cursor.MoveNext()) {
-        counted.insert(cursor.GetStringAt(kRosterPupilAt));
     }
     store::XmlTableCursor scores;
     if (!scores.Open(cursor.GetArchivePath(), cursor.GetXmlName())) {
@@ -188,7 +183,7 @@ bool CDbScoreSubject::UpdateScoreInputFlag(store::XmlTableCursor& cursor, const 
     bool entered = false;
     if (scores.Select(kScoreTable, enteredCondition, true)) {
         for (; scores.HasRow() && !entered; scores.MoveNext()) {
-            entered = counted.contains(scores.GetStringAt(kScorePupilAt));
+            entered = counted->contains(scores.GetStringAt(kScorePupilAt));
         }
     }
     scores.Close();

@@ -265,13 +265,18 @@ bool CDbScoreTally::Save(int termCode, int subjectCode, bool withPretests, Tally
 }
 
 bool CDbScoreTally::UpdateScoreInputFlags(store::XmlTableCursor& cursor, ScoresEntered& flags) {
+    // As the per-unit-test save: a unit counts as scored by the scores of the pupils listed, not of one who left
+    // (whose kept scores would otherwise add the unit's full marks to the class's figures).
+    const std::optional<std::set<QString>> listed = ListedPupilIds(cursor);
     const QString scored = u"[@"_qs + kScoreField + u"!=\"-1\"]"_qs;
-    if (!cursor.Select(kScoreTable, scored, true)) {
+    if (!listed || !cursor.Select(kScoreTable, scored, true)) {
         return false;
     }
     std::set<QString> entered;
     for (; cursor.HasRow(); cursor.MoveNext()) {
-        entered.insert(cursor.GetStringAt(kScoreUnitAt));
+        if (listed->contains(cursor.GetStringAt(kScorePupilAt))) {
+            entered.insert(cursor.GetStringAt(kScoreUnitAt));
+        }
     }
     if (!cursor.Select(kUnitTable, attributeCondition(kUnitUsedField, 1), true)) {
         return false;

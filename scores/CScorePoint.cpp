@@ -343,7 +343,7 @@ long CScorePoint::onMessage(int message, const std::any& payload) {
             m_heading->Refresh();
             return OnAfterShow();
         case app::WM_SCREEN_MAYCLOSE: {
-            const long answer = ConfirmSave();
+            const long answer = AskToSave();
             if (answer == app::kScreenMayClose && m_book.pageAt(0)) {
                 m_book.DeletePage(0);
             }
@@ -369,9 +369,20 @@ std::vector<app::CoveredPart> CScorePoint::KeyboardCoveredParts() const {
     }
     parts.push_back({RowsInUse(m_pupilGrid), app::kRowCover});
     if (m_totalsGrid.isVisibleTo(this)) {
-        parts.push_back({m_totalsGrid.geometry(), app::kControlCover});
+        parts.push_back({m_totalsGrid.geometry(), app::kViewCover});
     }
     return parts;
+}
+
+int CScorePoint::KeyboardCoverOf(const QWidget& control) const {
+    switch (platform::ui::controlIdOf(&control)) {
+        case kClassTotalLabel:
+        case kClassAverageLabel:
+        case kHorizontalBar:
+            return app::kViewCover;
+        default:
+            return CScoreSubjectBase::KeyboardCoverOf(control);
+    }
 }
 
 void CScorePoint::layout() {
@@ -497,8 +508,10 @@ const classcontext::_stClassUnit* CScorePoint::findUnit(const QString& unitCode)
     return nullptr;
 }
 
-bool CScorePoint::isShown(int viewpointCode) const {
-    return IsViewpointShown(subjectCode(), viewpointCode, languageMerged());
+bool CScorePoint::isShown(const QString& unitCode, int viewpointCode) const {
+    const auto unit = m_languageOfUnit.find(unitCode);
+    return IsViewpointShown(subjectCode(), viewpointCode, languageMerged(),
+                            unit == m_languageOfUnit.end() ? LanguageViewpoints{} : unit->second);
 }
 
 bool CScorePoint::sameGroup(const _stTallyColumn& a, const _stTallyColumn& b) const {

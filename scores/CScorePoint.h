@@ -8,7 +8,9 @@
 #include "reports/book/CReportBook.h"
 #include "scores/CDbScoreTally.h"
 #include "scores/CScoreSubjectBase.h"
+#include "scores/LanguageMerge.h"
 #include "scores/TallyHeading.h"
+#include "scores/ViewpointColumns.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,9 +51,11 @@ public:
     void ReloadForTerm() override;
     void ApplyLanguageMerge(bool merged) override;
     void RevertToSaved() override;
-    // The heading above the grids stays in sight; the pupils' rows count as rows in use, the class's totals and
-    // their labels as the screen's controls.
+    // The heading above the grids stays in sight; the pupils' numbers and names count as the rows they name; the
+    // class's totals below, their labels and the bar under them are given up before a row, so that the keyboard
+    // takes the room under a few rows rather than hide some of them.
     std::vector<app::CoveredPart> KeyboardCoveredParts() const override;
+    int KeyboardCoverOf(const QWidget& control) const override;
     // The subject out on another computer locks the screen; save, cancel and undo follow.
     virtual void RefreshLockState();
 
@@ -103,8 +107,8 @@ protected:
                         double offsetLeft, double offsetTop);
     void finishHeadings(const std::vector<int>& totalColumns);
 
-    // Whether the cell of a column shows in the grid (国語 hides 漢字 and 言葉, or 言語, by the merge).
-    bool isShown(int viewpointCode) const;
+    // Whether the cell of a unit's column shows in the grid (国語 hides 漢字 and 言葉, or 言語, by the merge).
+    bool isShown(const QString& unitCode, int viewpointCode) const;
     // The group a column belongs to: a total closes the group of the score columns before it.
     bool sameGroup(const _stTallyColumn& a, const _stTallyColumn& b) const;
 
@@ -131,6 +135,8 @@ private:
     const classcontext::_stClassUnit* findUnit(const QString& unitCode) const;
     _stTallyScore* findScoreCell(_stTallyPupil& pupil, const QString& unitCode, int viewpointCode, int rank);
     void collectRow(int row);
+    // A 国語 part's cell with the part's full marks in its unit.
+    LanguagePart languagePart(_stTallyScore* cell) const;
     // The current cell's column when scores may be entered there; null, after telling why where the user must know.
     const _stTallyColumn* enterableColumn(const controls::GridCellRef& current);
     void moveAfterAbsence(int column, int row);
@@ -138,6 +144,8 @@ private:
     static QString columnName(int column) { return QString::number(column); }
 
     std::unique_ptr<CDbScoreTally> m_data;
+    // What each unit of the table holds of 言語 and its parts.
+    std::map<QString, LanguageViewpoints> m_languageOfUnit;
     // Where each column's cell lies in every pupil's groups ({group, cell}; {-1, -1} for a total column).
     std::vector<std::pair<int, int>> m_cellPlaces;
     controls::CExGrid m_pupilGrid;

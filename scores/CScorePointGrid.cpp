@@ -43,15 +43,18 @@ void CScorePoint::buildColumns() {
     }
     const std::vector<classcontext::_stUnitPointEval>& criteria = context().criteria();
     const _stTallyPupil& first = table.front();
+    m_languageOfUnit.clear();
+    for (const _stTallyGroup& group : first.groups) {
+        for (const _stTallyScore& cell : group.cells) {
+            m_languageOfUnit[cell.unitCode].Note(cell.viewpointCode);
+        }
+    }
     for (int g = 0; g < static_cast<int>(first.groups.size()); ++g) {
         const _stTallyGroup& group = first.groups[static_cast<size_t>(g)];
-        if (!byUnit() && !isShown(group.viewpointCode)) {
-            continue;
-        }
         bool any = false;
         for (int c = 0; c < static_cast<int>(group.cells.size()); ++c) {
             const _stTallyScore& cell = group.cells[static_cast<size_t>(c)];
-            if (!isShown(cell.viewpointCode)) {
+            if (!isShown(cell.unitCode, cell.viewpointCode)) {
                 continue;
             }
             _stTallyColumn column;
@@ -369,6 +372,15 @@ bool CScorePoint::CollectGrid() {
     return HasNoUnsavedChanges();
 }
 
+LanguagePart CScorePoint::languagePart(_stTallyScore* cell) const {
+    if (!cell) {
+        return {};
+    }
+    const classcontext::_stUnitPointEval* row =
+        classcontext::FindCriteriaRow(context().criteria(), cell->unitCode, cell->viewpointCode, cell->rank);
+    return {&cell->score, row ? row->fullMarks : 0};
+}
+
 void CScorePoint::collectRow(int row) {
     _stTallyPupil& pupil = m_data->table()[static_cast<size_t>(row)];
     std::map<CellKey, _stTallyScore*> cells;
@@ -405,7 +417,7 @@ void CScorePoint::collectRow(int row) {
         if (cell->viewpointCode == kLanguageViewpoint) {
             _stTallyScore* kanji = part(unit, kKanjiViewpoint, cell->rank);
             _stTallyScore* words = part(unit, kWordsViewpoint, cell->rank);
-            SplitLanguageScore(cell->score, kanji ? &kanji->score : nullptr, words ? &words->score : nullptr);
+            SplitLanguageScore(cell->score, languagePart(kanji), languagePart(words));
             for (_stTallyScore* p : {kanji, words}) {
                 if (p) {
                     p->absent = cell->absent;

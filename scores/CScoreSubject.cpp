@@ -226,7 +226,7 @@ void CScoreSubject::OnUnitChanged() {
         m_unitCodes[static_cast<size_t>(chosen)] == m_unitCode) {
         return;
     }
-    if (ConfirmSave() != app::kScreenMayClose) {
+    if (AskToSave() != app::kScreenMayClose) {
         const auto previous = std::find(m_unitCodes.begin(), m_unitCodes.end(), m_unitCode);
         m_unitChoice.SetCurSel(static_cast<int>(previous - m_unitCodes.begin()));
         return;

@@ -5,6 +5,7 @@
 #include "controls/CExStatic.h"
 #include "scores/CDbScoreSubject.h"
 #include "scores/CScoreSubjectBase.h"
+#include "scores/LanguageMerge.h"
 
 #include <QString>
 
@@ -83,6 +84,8 @@ private:
     // The record's entry of a shown column, added (without a score) when the record has none.
     _stUnitScoreEntry& entryOfColumn(_stUnitScorePupil& pupil, int shown);
     void collectRow(int row);
+    // A 国語 part's entry with the part's full marks in the unit.
+    LanguagePart languagePart(_stUnitScoreEntry* entry) const;
     // The row's colours, and (while the unit is open) its score cells' flags and tab stops, for an absent or
     // present pupil; the record's absence follows.
     void applyRowLook(int row, bool absent);

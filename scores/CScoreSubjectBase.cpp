@@ -103,6 +103,12 @@ std::vector<app::CoveredPart> CScoreSubjectBase::KeyboardCoveredParts() const {
     }
     if (m_enlarged && !m_enlarged->isHidden()) {
         parts.push_back({m_enlarged->geometry(), app::kViewCover});
+        // The current pupil's digits are what the view is there for: rows are given up for them where the screen
+        // has room above.
+        const QRect digits = m_enlarged->DigitsPlace();
+        if (!digits.isEmpty()) {
+            parts.push_back({digits.translated(m_enlarged->pos()), app::kDigitsCover});
+        }
     }
     return parts;
 }
@@ -132,6 +138,22 @@ bool CScoreSubjectBase::HasNoUnsavedChanges() const {
 void CScoreSubjectBase::SetMerged(bool merged) {
     m_merged = merged;
     context().applicationState().languageAndKanji = merged;
+}
+
+void CScoreSubjectBase::RestoreSavedMerge() {
+    SetMerged(m_savedMerged);
+    if (auto* check = itemAs<QAbstractButton>(kLanguageCheck); check && subjectCode() == kJapaneseSubject) {
+        check->setChecked(m_savedMerged);
+    }
+}
+
+long CScoreSubjectBase::AskToSave() {
+    const long answer = ConfirmSave();
+    if (answer == app::kScreenMayClose && m_merged != m_savedMerged) {
+        // Not saved: the merge goes with the other edits.
+        RestoreSavedMerge();
+    }
+    return answer;
 }
 
 void CScoreSubjectBase::ForgetEdits(bool notify) {
@@ -168,7 +190,13 @@ void CScoreSubjectBase::FillTermChoice() {
     for (const classcontext::_stTermInfo& term : terms) {
         m_termChoice.AddItem(term.termName, term.termCode);
     }
-    const int position = screenSettings().currentTermPosition();
+    int position = screenSettings().currentTermPosition();
+    if ((position < 0 || position >= static_cast<int>(terms.size())) && !terms.empty()) {
+        // A term kept from a division the class no longer has (3学期 after a change to two halves): the screens
+        // start from the first.
+        position = 0;
+        screenSettings().setCurrentTermPosition(position);
+    }
     m_termChoice.SetCurSel(position);
     m_termCode =
         position >= 0 && position < static_cast<int>(terms.size()) ? terms[static_cast<size_t>(position)].termCode : 0;
@@ -250,7 +278,7 @@ void CScoreSubjectBase::onCommand(int id, int code) {
 long CScoreSubjectBase::onMessage(int message, const std::any& payload) {
     switch (message) {
         case app::WM_SCREEN_MAYCLOSE: {
-            const long answer = ConfirmSave();
+            const long answer = AskToSave();
             DestroyEnlargedView();
             return answer;
         }
@@ -276,7 +304,7 @@ void CScoreSubjectBase::onTermChanged() {
         terms[static_cast<size_t>(chosen)].termCode == m_termCode) {
         return;
     }
-    if (ConfirmSave() != app::kScreenMayClose) {
+    if (AskToSave() != app::kScreenMayClose) {
         m_termChoice.SetCurSel(screenSettings().currentTermPosition());
         return;
     }
@@ -347,11 +375,7 @@ void CScoreSubjectBase::onCancelClicked() {
     if (answer != platform::ui::IDOK) {
         return;
     }
-    m_merged = m_savedMerged;
-    context().applicationState().languageAndKanji = m_savedMerged;
-    if (auto* check = itemAs<QAbstractButton>(kLanguageCheck)) {
-        check->setChecked(m_savedMerged);
-    }
+    RestoreSavedMerge();
     RevertToSaved();
     m_grid.ClearUndo(true);
 }
@@ -466,7 +490,7 @@ bool CScoreSubjectBase::TakePretestChoice(int checkId) {
     if (!pretest) {
         return false;
     }
-    if (ConfirmSave() != app::kScreenMayClose) {
+    if (AskToSave() != app::kScreenMayClose) {
         pretest->setChecked(!pretest->isChecked());
         return false;
     }

@@ -47,7 +47,8 @@ public:
     bool isEditableSubject() const;
     bool edited() const { return m_edited; }
     CScoreSubjectEnlargedDisp* enlargedView() const;
-    // The headings above the grid stay in sight; the enlarged view is hidden as little as the page allows.
+    // The headings above the grid stay in sight; the enlarged view is hidden as little as the page allows, its
+    // digits before any row.
     std::vector<app::CoveredPart> KeyboardCoveredParts() const override;
     app::CScore* scorePage() const;
     // The popup goes (the enlarged view switched off, or the screen left).
@@ -77,6 +78,10 @@ protected:
     // The button of the stored directions.
     int StoredDirectionButton() const;
 
+    // The save question before the view changes or the screen goes: Yes saves, No drops the edits (the merge of
+    // 言語 with them), Cancel keeps them. kScreenMayClose unless cancelled.
+    long AskToSave();
+
     // The pre-test choice of the check box taken, after the save question; false when the question was cancelled
     // (the box is set back).
     bool TakePretestChoice(int checkId);
@@ -84,8 +89,8 @@ protected:
     void SetEdited(bool on) { m_edited = on; }
     // The screen shows 言語 (merged) or its parts from now on; the class remembers the choice.
     void SetMerged(bool merged);
-    // The merge as at the last load or save becomes the current one.
-    void RestoreSavedMerge() { m_merged = m_savedMerged; }
+    // The merge as at the last load or save becomes the current one, in the class's choice and the box too.
+    void RestoreSavedMerge();
     void MarkMergeSaved() { m_savedMerged = m_merged; }
     // Discards the grid's undo steps and what it counts as changed, and clears the edited flag.
     void ForgetEdits(bool notify);

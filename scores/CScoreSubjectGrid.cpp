@@ -266,6 +266,18 @@ bool CScoreSubject::CollectGrid() {
     return HasNoUnsavedChanges();
 }
 
+LanguagePart CScoreSubject::languagePart(_stUnitScoreEntry* entry) const {
+    if (!entry) {
+        return {};
+    }
+    for (const classcontext::_stUnitPointEval& row : m_criteria) {
+        if (row.viewpointCode == entry->viewpointCode && row.rank == entry->rank) {
+            return {&entry->score, row.fullMarks};
+        }
+    }
+    return {&entry->score, 0};
+}
+
 void CScoreSubject::collectRow(int row) {
     _stUnitScorePupil& pupil = m_data.pupils()[static_cast<size_t>(row)];
     const bool japanese = subjectCode() == kJapaneseSubject;
@@ -280,9 +292,8 @@ void CScoreSubject::collectRow(int row) {
             continue;
         }
         if (code == kLanguageViewpoint) {
-            _stUnitScoreEntry* kanji = findPart(pupil, kKanjiViewpoint, rank);
-            _stUnitScoreEntry* words = findPart(pupil, kWordsViewpoint, rank);
-            SplitLanguageScore(value, kanji ? &kanji->score : nullptr, words ? &words->score : nullptr);
+            SplitLanguageScore(value, languagePart(findPart(pupil, kKanjiViewpoint, rank)),
+                               languagePart(findPart(pupil, kWordsViewpoint, rank)));
         } else if (code == kKanjiViewpoint || code == kWordsViewpoint) {
             _stUnitScoreEntry* language = findEntry(pupil, kLanguageViewpoint, rank - 1);
             language = language ? language : findEntry(pupil, kLanguageViewpoint, rank - 2);

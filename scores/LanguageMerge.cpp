@@ -2,43 +2,61 @@
 
 #include "scores/ScoreTables.h"
 
-#include <array>
-#include <cstddef>
+#include <algorithm>
+#include <vector>
 
 namespace scores {
 
-void SplitLanguageScore(int language, int* kanji, int* words) {
-    std::array<int*, 2> parts{};
-    int count = 0;
-    for (int* part : {kanji, words}) {
-        if (part) {
-            parts[static_cast<std::size_t>(count++)] = part;
+void SplitLanguageScore(int language, LanguagePart kanji, LanguagePart words) {
+    std::vector<LanguagePart> parts;
+    for (const LanguagePart& part : {kanji, words}) {
+        if (part.score) {
+            parts.push_back(part);
         }
     }
-    if (count == 0) {
+    if (parts.empty()) {
         return;
     }
     if (language == kNoScore) {
-        for (int i = 0; i < count; ++i) {
-            *parts[static_cast<std::size_t>(i)] = kNoScore;
+        for (const LanguagePart& part : parts) {
+            *part.score = kNoScore;
         }
         return;
     }
     int sum = 0;
-    for (int i = 0; i < count; ++i) {
-        int& part = *parts[static_cast<std::size_t>(i)];
-        if (part == kNoScore) {
-            part = 0;
+    int fullMarks = 0;
+    for (const LanguagePart& part : parts) {
+        if (*part.score == kNoScore) {
+            *part.score = 0;
         }
-        sum += part;
+        sum += *part.score;
+        fullMarks += std::max(part.fullMarks, 0);
     }
     if (sum == language) {
         return;
     }
-    for (int i = 0; i < count; ++i) {
-        *parts[static_cast<std::size_t>(i)] = language / count;
+    // Each part's share of 言語 as its full marks are of theirs (equal shares when no full marks are known).
+    const auto count = static_cast<int>(parts.size());
+    int given = 0;
+    for (const LanguagePart& part : parts) {
+        *part.score = fullMarks > 0
+                          ? static_cast<int>(static_cast<long long>(language) * std::max(part.fullMarks, 0) / fullMarks)
+                          : language / count;
+        given += *part.score;
     }
-    *parts[0] += language % count;
+    const auto hasRoom = [fullMarks](const LanguagePart& part) {
+        return fullMarks == 0 || *part.score < part.fullMarks;
+    };
+    while (given < language && std::any_of(parts.begin(), parts.end(), hasRoom)) {
+        for (const LanguagePart& part : parts) {
+            if (given < language && hasRoom(part)) {
+                ++*part.score;
+                ++given;
+            }
+        }
+    }
+    // 言語 above what its parts can hold: the sum still stands.
+    *parts.front().score += language - given;
 }
 
 int SumLanguageParts(int kanji, int words) {

@@ -2,12 +2,19 @@
 
 namespace scores {
 
-// 国語 keeps 言語 (105) the sum of its parts 漢字 (151) and 言葉 (152); a score of -1 is no score. A part the unit
-// lacks is null.
+// 国語 keeps 言語 (105) the sum of its parts 漢字 (151) and 言葉 (152); a score of -1 is no score.
+
+// A part of 言語 as a unit has it: its score, which a split may change (null when the unit lacks the part), and its
+// full marks.
+struct LanguagePart {
+    int* score = nullptr;
+    int fullMarks = 0;
+};
 
 // 言語 entered in the merged view: no score empties the parts; otherwise a part without a score counts 0, and
-// when the parts do not add up to 言語 it is divided among them, the first part taking the remainder.
-void SplitLanguageScore(int language, int* kanji, int* words);
+// when the parts do not add up to 言語 it is divided among them by their full marks, no part above its own (the
+// points left over go to 漢字 first, then to 言葉, as far as they have room).
+void SplitLanguageScore(int language, LanguagePart kanji, LanguagePart words);
 // A part entered in the split view: 言語 becomes the sum of the parts, no score when neither has one.
 int SumLanguageParts(int kanji, int words);
 

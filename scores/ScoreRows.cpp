@@ -86,6 +86,19 @@ bool RowReplacement::Insert() {
     return m_deleted && inserted;
 }
 
+std::optional<std::set<QString>> ListedPupilIds(store::XmlTableCursor& cursor) {
+    const QString listed =
+        u"[@"_qs + kEntryOrderField + u"!=\"\"]"_qs + platform::xml::attributeCondition(kTransferredField, 0);
+    if (!cursor.Select(kRosterTable, listed, true)) {
+        return std::nullopt;
+    }
+    std::set<QString> ids;
+    for (; cursor.HasRow(); cursor.MoveNext()) {
+        ids.insert(cursor.GetStringAt(kRosterPupilAt));
+    }
+    return ids;
+}
+
 void ApplyScoresEntered(classcontext::CUnitList& units, const ScoresEntered& flags) {
     for (const auto& unit : units.AllUnits()) {
         if (const auto flag = flags.find(unit->unitCode); flag != flags.end()) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -21,6 +22,10 @@ namespace scores {
 // The pupils a score screen lists: those of the roster who have not transferred out, by 得点入力順, then 出席番号,
 // then 児童管理番号.
 std::vector<const classcontext::_stPupilInfo*> ListedPupils(const classcontext::CClassRoster& roster);
+
+// The 児童管理番号 texts of the 名簿 rows of the pupils the screens list (an entry order, not transferred out), read
+// on the cursor: the pupils whose scores make a unit scored. Nothing when the roster cannot be read.
+std::optional<std::set<QString>> ListedPupilIds(store::XmlTableCursor& cursor);
 
 // Queues one 単元別得点 row on the cursor: the five fields as child elements and as attributes, in the layout's
 // order, then the attribute 教科コード.

@@ -130,11 +130,12 @@ void CDbYearComparison::LoadAllClasses() {
         grade.clear();
     }
     for (const YearComparisonClass& c : m_classes) {
-        std::vector<YearResults> records = LoadClass(c);
-        if (c.grade >= 1 && c.grade <= kGrades) {
-            std::vector<YearResults>& list = m_results[static_cast<size_t>(c.grade - 1)];
-            std::move(records.begin(), records.end(), std::back_inserter(list));
+        if (c.grade < 1 || c.grade > kLastComparedGrade) {
+            continue;
         }
+        std::vector<YearResults> records = LoadClass(c);
+        std::vector<YearResults>& list = m_results[static_cast<size_t>(c.grade - 1)];
+        std::move(records.begin(), records.end(), std::back_inserter(list));
     }
     m_context.SetArchivePath({});
 }
@@ -193,7 +194,8 @@ void CDbYearComparison::loadSubjectTables() {
 
 std::vector<YearResults> CDbYearComparison::LoadClass(const YearComparisonClass& c) {
     std::vector<YearResults> records;
-    if (c.grade > kLastComparedGrade || !openClass(c)) {
+    // The sixth grade has no sheet in the workbook, but its pupils' transition shows this year's column.
+    if (c.grade > kGrades || !openClass(c)) {
         return records;
     }
     try {

@@ -36,10 +36,11 @@ public:
     // class; nothing when not set.
     std::function<void()> releaseClassData;
 
-    // Every class of the list in list order; each class's records are appended to the list of its grade.
+    // Every class of grades 1-5 (those the workbook has sheets for) in list order; each class's records are appended
+    // to the list of its grade.
     void LoadAllClasses();
-    // One class's results records in the order of its score list; empty for grade 6 and above and for a class that
-    // cannot be read.
+    // One class's results records in the order of its score list; empty above grade 6 and for a class that cannot be
+    // read.
     std::vector<YearResults> LoadClass(const YearComparisonClass& c);
     // One record per active pupil of every class of grade 6 or below, in list and roster order.
     ThisYearPupils BuildThisYearRecords();

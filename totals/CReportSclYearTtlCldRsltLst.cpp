@@ -128,18 +128,16 @@ int CReportSclYearTtlCldRsltLst::BuildPage(int page) {
     r.SetPageLimits(columnCount() - 1, kCldRsltLstFirstPupilRow + pupils() - 1);
     if (CReportPage* p = r.GetPage(page)) {
         p->tailRows = kCldRsltLstTailRows;
-        // A grade's list runs over many sheets: a sheet may end after any band of pupils and after any column group,
-        // the titles and the grade average below repeated on each. A list without breaks prints on one sheet and
-        // silently loses every pupil below its edge.
-        if (pupils() > 0) {
-            p->rowBreaks.clear();
-            for (int pupil = 0; pupil < pupils(); pupil += kPupilsPerBand) {
-                p->rowBreaks.push_back(kCldRsltLstFirstPupilRow + pupil);
+        // A grade runs to a hundred pupils and more, and six groups are wider than a sheet: the paper takes the
+        // pupils a row at a time and the groups a group at a time, the titles and the grade average on every sheet.
+        p->rowBreaks.clear();
+        p->columnBreaks.clear();
+        if (pupils() > 0 && groups() > 0) {
+            for (int row = kCldRsltLstFirstPupilRow; row <= kCldRsltLstFirstPupilRow + pupils(); ++row) {
+                p->rowBreaks.push_back(row);
             }
-            p->rowBreaks.push_back(kCldRsltLstFirstPupilRow + pupils());
-            p->columnBreaks.clear();
-            for (int group = 0; group <= groups(); ++group) {
-                p->columnBreaks.push_back(groupColumn(group));
+            for (int g = 0; g <= groups(); ++g) {
+                p->columnBreaks.push_back(groupColumn(g));
             }
         }
     }

@@ -23,7 +23,10 @@ QString FormatRateText(double value) {
     if (value < 0.0) {
         return {};
     }
-    const int tenths = static_cast<int>(value * 10.0 + 0.5);
+    // A rate is a quotient, and a mean of them, in binary: 85.65 comes as 85.649999…, and half up must still
+    // reach 85.7. The noise of the division is far below this nudge, the next real figure far above it.
+    constexpr double kDivisionNoise = 1e-9;
+    const int tenths = static_cast<int>(value * 10.0 + 0.5 + kDivisionNoise);
     if (tenths == 1000) {
         return QString::number(tenths / 10);
     }

@@ -87,18 +87,18 @@ bool CUseDatabase::onInitDialog() {
 
 void CUseDatabase::RestoreSelection() {
     const classcontext::ClassScreenSettings& screen = context().screen();
-    m_selection.evaluationLevels = screen.classSetting.evaluationLevels == 5 ? 5 : 3;
-    m_selection.termDivision = screen.classSetting.termDivision == 2 ? 2 : 3;
+    const int levels = screen.classSetting.evaluationLevels == 5 ? 5 : 3;
+    const int terms = screen.classSetting.termDivision == 2 ? 2 : 3;
     if (const std::optional<MasterDataSelection> stored = StoredSelection(screen.values)) {
         m_selection = *stored;
-        return;
+    } else {
+        m_selection = MasterDataSelection{};
+        m_selection.grade = screen.classSetting.grade;
     }
-    const int levels = m_selection.evaluationLevels;
-    const int terms = m_selection.termDivision;
-    m_selection = MasterDataSelection{};
+    // The kept levels and term division are those the class had when the page was left; the class may have changed
+    // them since, and its sentences and tests are those of what it has now.
     m_selection.evaluationLevels = levels;
     m_selection.termDivision = terms;
-    m_selection.grade = screen.classSetting.grade;
 }
 
 void CUseDatabase::SaveSelection() {

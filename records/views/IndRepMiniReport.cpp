@@ -400,6 +400,10 @@ void IndRepMiniReport::editSentences() {
     }
     editor->doModal();
     ReadSelectedPupil();
+    // The editor's period list chooses the class's term: the cards show the term the teacher wrote for last.
+    if (auto* combo = itemAs<QComboBox>(minireport::kTermCombo)) {
+        combo->setCurrentIndex(termPosition());
+    }
     m_opinions.Load(&m_results);
     dropLoadedPupils();
     onTermChanged();

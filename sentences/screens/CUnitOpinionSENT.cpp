@@ -213,10 +213,16 @@ void CUnitOpinionSENT::LoadPupil() {
         m_loadedTerm = term;
         m_reload = true;
     }
+    // The objects hold one pupil's sentences: another pupil is read whatever a subject or unit change asked, as a
+    // pupil chosen while a subject without units was shown has not been read yet.
+    if (currentPupilId() != m_loadedPupil) {
+        m_reload = true;
+    }
     if (m_reload && (!m_stored.LoadUnitOpinions(term, currentPupilId()) ||
                      !m_standard.LoadStandardOpinions(term, currentPupilId()))) {
         throw store::CExceptionAppDb{};
     }
+    m_loadedPupil = currentPupilId();
 
     Progress(80, kLoadingText);
     if (const records::_stUnitReportUnit* entry = storedEntry()) {

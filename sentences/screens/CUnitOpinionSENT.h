@@ -106,6 +106,7 @@ private:
     records::CDbPersonalUnitReport m_standard;
     const classcontext::_stClassUnit* m_unit = nullptr;
     int m_loadedTerm = -1;
+    int m_loadedPupil = -1;
     bool m_reload = true;
     unsigned m_dirty = 0;
     bool m_externalWork = false;

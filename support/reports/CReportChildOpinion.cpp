@@ -101,8 +101,7 @@ int CReportChildOpinion::SetupExtras() {
         for (int i = 0; i <= pupils(); ++i) {
             sheet->rowBreaks.push_back(kChildOpinionHeadingRows + i);
         }
-        // From the left edge of A: with no title columns the first block starts there, and a list whose first break
-        // lies further right cannot be cut into sheets at all.
+        // From the left edge of A: the list has no title columns, and the sheets across begin there.
         for (int column = 0; column <= kChildOpinionColumns; ++column) {
             sheet->columnBreaks.push_back(column);
         }

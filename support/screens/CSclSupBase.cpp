@@ -24,6 +24,12 @@ CSclSupBase::CSclSupBase(int dialogId, classcontext::CClassContext& context, QWi
 
 void CSclSupBase::ReadTerms() {
     m_terms = m_context.screen().header.termDivision == kTwoTerms ? 2 : 3;
+    // A term remembered from another term division (a class that had three terms and has two halves now) is no
+    // term of the class: the list opens on the first, as every screen does.
+    const int position = m_context.screen().currentTermPosition();
+    if (position < 0 || position >= m_terms) {
+        m_context.screen().setCurrentTermPosition(0);
+    }
     m_termCode = CurrentOpinionTermCode(m_context);
 }
 

@@ -176,6 +176,35 @@ TEST_F(MasterBrowserPage, FiltersNarrowTheListAndAreKeptForTheNextVisit) {
     EXPECT_EQ(list()->grid().GetRowCount(), second);
 }
 
+// The selection was kept while the class had three terms and five levels; the class has two terms and three levels
+// now: the page offers the sentences of the class as it is, not those of the kept selection.
+TEST_F(MasterBrowserPage, AKeptSelectionFollowsTheClasssTermsAndLevelsAsTheyAreNow) {
+    const int halves = list()->grid().GetRowCount();
+    ASSERT_GT(halves, 0);
+    menu().SwitchScreen(app::kSettingPage);
+    SettleEvents();
+    classcontext::ScreenSettingValues& values = frame->ClassContext().screen().values;
+    std::optional<MasterDataSelection> kept = StoredSelection(values);
+    ASSERT_TRUE(kept);
+    kept->termDivision = 3;
+    kept->evaluationLevels = 5;
+    kept->testKind = 1;
+    kept->filter1 = FilterValue::Number(3);
+    StoreSelection(values, *kept);
+
+    enterPage();
+    EXPECT_EQ(page->selection().termDivision, 2);
+    EXPECT_EQ(page->selection().evaluationLevels, 3);
+    EXPECT_EQ(page->selection().testKind, 2) << "国語 of a two-term class";
+    EXPECT_EQ(items(list()->filter1()).mid(0, 3), (QStringList{u"【期末を全て表示】"_qs, u"前期末"_qs, u"後期末"_qs}));
+    EXPECT_EQ(list()->filter1().currentIndex(), 0) << "the third term's end is no term of the class";
+    ASSERT_EQ(list()->grid().GetRowCount(), halves);
+    EXPECT_EQ(cell(u"期末／単元"_qs, 0), u"前期末"_qs);
+    for (int row = 0; row < halves; ++row) {
+        EXPECT_FALSE(cell(u"期末／単元"_qs, row).contains(u"学期"_qs)) << row;
+    }
+}
+
 TEST_F(MasterBrowserPage, TheCopyPutsTheSelectedCellsOnTheClipboard) {
     controls::CExGrid& grid = list()->grid();
     grid.SelectCell(grid.GetCell(u"所見文"_qs, 0));

@@ -2,7 +2,10 @@
 // with the edited state, the term change, the administrator's view, the save read back from "class.xml", a save
 // that fails, and the import of a workbook.
 
+#include "app/CMainBase.h"
 #include "app/CMainFrame.h"
+#include "app/CShellState.h"
+#include "app/MainMenuIds.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
 #include "controls/grid/GridConstants.h"
@@ -190,6 +193,76 @@ TEST_F(OpinionListScreen, CancelOnATermChangeKeepsTheComboAndTheEdits) {
     EXPECT_EQ(m_screen->opinions().termCode, 2);
     EXPECT_FALSE(m_screen->IsEdited());
     EXPECT_TRUE(cell(0).isEmpty());
+}
+
+// The class had three terms when the list was left on its third; it has two halves now. The list opens on the first
+// half with its opinions, and what is typed there is saved as the first half's.
+TEST_F(OpinionListScreen, ATermTheClassNoLongerHasOpensTheFirstHalf) {
+    open(tests::SupportClassOptions{6, 2, false});
+    typeInto(0, u"前期の所見"_qs);
+    press(opinion::kSaveButton);
+    app::CMainBase* menu = m_class->frame().ShellState().mainMenu();
+    menu->SwitchScreen(app::kSettingPage);
+    tests::SettleEvents();
+    m_class->frame().ClassContext().screen().setCurrentTermPosition(2);
+
+    m_screen = m_class->openOpinionList();
+    ASSERT_NE(m_screen, nullptr);
+    EXPECT_EQ(m_screen->itemAs<QComboBox>(opinion::kTermCombo)->currentText(), u"前期"_qs);
+    EXPECT_EQ(m_screen->opinions().termCode, 4);
+    EXPECT_EQ(cell(0), u"前期の所見"_qs);
+    typeInto(1, u"二人目の所見"_qs);
+    EXPECT_TRUE(m_screen->IsEdited());
+    press(opinion::kSaveButton);
+    EXPECT_EQ(storedRow(4, m_screen->opinions().entries[1].pupilId).value(0), u"二人目の所見"_qs);
+    EXPECT_EQ(storedRow(4, m_screen->opinions().entries[0].pupilId).value(0), u"前期の所見"_qs);
+}
+
+// 取消 asks first: Cancel keeps every edit, OK goes back to what was saved, and a save after it writes nothing.
+TEST_F(OpinionListScreen, DiscardAsksAndASaveAfterItWritesNothing) {
+    open();
+    typeInto(0, u"残す所見"_qs);
+    press(opinion::kSaveButton);
+    const int first = m_screen->opinions().entries[0].pupilId;
+    const int second = m_screen->opinions().entries[1].pupilId;
+    typeInto(0, u"書き換えた所見"_qs);
+    typeInto(1, u"新しい所見"_qs);
+    ASSERT_TRUE(m_screen->IsEdited());
+
+    m_prompts.answerMessage(platform::ui::IDCANCEL);
+    press(opinion::kCancelButton);
+    EXPECT_EQ(m_prompts.messageTexts().value(0), u"今までの入力を破棄し，前回保存した状態に戻します。"_qs);
+    EXPECT_TRUE(m_screen->IsEdited());
+    EXPECT_EQ(cell(0), u"書き換えた所見"_qs);
+    EXPECT_EQ(cell(1), u"新しい所見"_qs);
+
+    m_prompts.answerMessage(platform::ui::IDOK);
+    press(opinion::kCancelButton);
+    EXPECT_FALSE(m_screen->IsEdited());
+    EXPECT_EQ(cell(0), u"残す所見"_qs);
+    EXPECT_TRUE(cell(1).isEmpty());
+    press(opinion::kSaveButton);
+    EXPECT_EQ(storedRow(1, first).value(0), u"残す所見"_qs);
+    EXPECT_TRUE(storedRow(1, second).isEmpty()) << "no row written for the discarded opinion";
+    EXPECT_EQ(m_prompts.messages().size(), 2u) << "nothing asked without edits";
+}
+
+// A class without pupils: the list says the roster is missing and offers nothing to press, type or print.
+TEST_F(OpinionListScreen, AClassWithoutPupilsSaysSoAndOffersNothing) {
+    // The score list the page opens on says it first, then the opinion list.
+    m_prompts.answerMessage(platform::ui::IDOK).answerMessage(platform::ui::IDOK);
+    open(tests::SupportClassOptions{0, 3, false});
+    EXPECT_EQ(m_screen->grid().GetRowCount(), 0);
+    EXPECT_FALSE(m_screen->grid().isEnabled());
+    for (const int id :
+         {opinion::kPrintButton, opinion::kBoilerplateButton, opinion::kWorkbookButton, opinion::kImportButton,
+          opinion::kIdWorkbookButton, opinion::kSaveButton, opinion::kCancelButton, opinion::kTermCombo}) {
+        EXPECT_FALSE(m_screen->item(id)->isEnabled()) << id;
+    }
+    ASSERT_EQ(m_prompts.messageTexts().size(), 2);
+    for (const QString& message : m_prompts.messageTexts()) {
+        EXPECT_TRUE(message.startsWith(u"児童名簿が作成されていません！"_qs)) << message.toStdString();
+    }
 }
 
 TEST_F(OpinionListScreen, TheSaveIsReadBackWithCodesAndCrLfAndAnEmptiedOpinionKeepsItsRow) {

@@ -6,6 +6,7 @@
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/print/PrinterSystem.h"
 #include "reports/engine/CPrintPreviewDlg.h"
+#include "reports/engine/PrintPreviewIds.h"
 #include "support/BoilerplateSelection.h"
 #include "support/screens/CSclSupOpinion.h"
 #include "support/screens/SupportScreenIds.h"
@@ -19,6 +20,8 @@
 #include "tests/support/TestOutput.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -121,6 +124,11 @@ TEST_F(OpinionOutputs, ThePrintShowsTheTitleTheClassAndTheOpinions) {
     auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(m_class->frame().mainView()->previewPanel());
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 5000));
+    for (const int id : {12, 13, 14}) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isTimerActive(id); }, 5000)) << "timer " << id;
+    }
+    EXPECT_EQ(preview->lastPagination(), 1) << "four pupils on one sheet";
+    EXPECT_TRUE(preview->item(reports::preview::kPrintButton)->isEnabled()) << "印刷 can be pressed";
     tests::keepSupportPicture(*preview, u"opinion_list_preview"_qs);
     const size_t before = m_printers.jobFiles().size();
     preview->OnPrint();
@@ -164,6 +172,107 @@ TEST(OpinionListOfALargeClass, ReadsBackTheWorkbookItWrote) {
     EXPECT_EQ(prompts.messages().size(), 1u) << prompts.messageTexts().join(u'|').toStdString();
     EXPECT_EQ(screen->grid().GetCellText(opinion, kPupils - 1), u"最後の児童の所見です。"_qs);
     EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
+// A class of 50, the most the roster takes: the printed list and the table with codes hold every pupil's opinion
+// once, in attendance order, and no printed page is left with its headings only.
+TEST(OpinionListOfALargeClass, PrintsAndExportsEveryPupilOnce) {
+    constexpr int kPupils = 50;
+    tests::ScriptedPrompter prompts;
+    QTemporaryDir printFolder;
+    platform::print::PdfPrinterSystem printers{printFolder.path()};
+    platform::print::installPrinterSystem(&printers);
+    tests::SupportScreenFrame large(tests::SupportClassOptions{kPupils, 3, false});
+    ASSERT_TRUE(large.error().isEmpty()) << large.error().toStdString();
+    CSclSupOpinion* screen = large.openOpinionList();
+    ASSERT_NE(screen, nullptr);
+    const QString column = QString::fromUtf16(kOpinionColumn);
+    ASSERT_EQ(screen->grid().GetRowCount(), kPupils);
+    // Each pupil's opinion names his attendance number, so that the paper can be read back by it.
+    const auto opinionOf = [](int number) { return u"所見%1番"_qs.arg(number, 2, 10, QChar(u'0')); };
+    for (int row = 0; row < kPupils; ++row) {
+        screen->grid().SetCellText(
+            column, row, opinionOf(screen->opinions().entries[static_cast<size_t>(row)].attendanceNo), false, true);
+    }
+    ASSERT_TRUE(tests::PressButton(*screen, opinion::kSaveButton));
+    tests::SettleEvents();
+
+    ASSERT_TRUE(tests::PressButton(*screen, opinion::kPrintButton));
+    auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(large.frame().mainView()->previewPanel());
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 5000));
+    // As opened (102 %), then at a smaller print zoom typed into the preview: the paper follows the zoom shown.
+    int sheetsBefore = 0;
+    for (const QString& zoom : {QString(), u"60"_qs}) {
+        SCOPED_TRACE(zoom.isEmpty() ? "as opened" : zoom.toStdString());
+        if (!zoom.isEmpty()) {
+            auto* edit = preview->itemAs<QLineEdit>(reports::preview::kPrintZoomEdit);
+            ASSERT_NE(edit, nullptr);
+            edit->selectAll();
+            edit->del();
+            QTest::keyClicks(edit, zoom);
+        }
+        // The preview lays the sheet out on pages once its timers ran.
+        for (const int id : {12, 13, 14}) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isTimerActive(id); }, 5000)) << "timer " << id;
+        }
+        // What the teacher sees: a sheet count, and 印刷 to press.
+        const int sheets = preview->lastPagination();
+        EXPECT_GT(sheets, 1);
+        EXPECT_TRUE(preview->item(reports::preview::kPrintButton)->isEnabled());
+        if (zoom.isEmpty()) {
+            EXPECT_EQ(preview->printZoom(), 102);
+            tests::keepSupportPicture(*preview, u"opinion_list_50_preview"_qs);
+        } else {
+            EXPECT_EQ(preview->printZoom(), zoom.toInt());
+            EXPECT_LT(sheets, sheetsBefore) << "more pupils on a sheet";
+        }
+        sheetsBefore = sheets;
+        const size_t jobs = printers.jobFiles().size();
+        preview->OnPrint();
+        tests::SettleEvents();
+        ASSERT_EQ(printers.jobFiles().size(), jobs + 1);
+        const QString pdf = printers.jobFiles().back();
+        const QString kept = tests::testOutputFolder(kSuite) +
+                             u"/opinion_list_50%1.pdf"_qs.arg(zoom.isEmpty() ? QString() : u"_"_qs + zoom);
+        QFile::remove(kept);
+        QFile::copy(pdf, kept);
+        EXPECT_EQ(tests::pdfPageCount(pdf), sheets);
+        const QString text = tests::pdfText(pdf);
+        qsizetype last = -1;
+        for (int number = 1; number <= kPupils; ++number) {
+            const QString opinion = opinionOf(number);
+            EXPECT_EQ(text.count(opinion), 1) << opinion.toStdString();
+            const qsizetype at = text.indexOf(opinion);
+            EXPECT_GT(at, last) << opinion.toStdString() << " out of attendance order";
+            last = std::max(last, at);
+        }
+        const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+        for (qsizetype page = 0; page < pages.size(); ++page) {
+            if (pages[page].trimmed().isEmpty()) {
+                continue;
+            }
+            EXPECT_TRUE(QRegularExpression(u"所見\\d\\d番"_qs).match(pages[page]).hasMatch())
+                << "page " << page + 1 << " holds no pupil";
+        }
+    }
+    preview->OnClose();
+    tests::SettleEvents();
+
+    QTemporaryDir files;
+    const QString path = files.filePath(u"ids.xls"_qs);
+    prompts.answerFile(path);
+    ASSERT_TRUE(tests::PressButton(*screen, opinion::kIdWorkbookButton));
+    ASSERT_TRUE(QFile::exists(path));
+    const QStringList sheets = tests::convertWithOffice(path, tests::kCsvPerSheetFilter, files.filePath(u"csv"_qs));
+    ASSERT_EQ(sheets.size(), 1);
+    const std::vector<QStringList> rows = tests::readWithPythonCsv(sheets.front());
+    ASSERT_EQ(rows.size(), static_cast<size_t>(kPupils + 1));
+    for (int number = 1; number <= kPupils; ++number) {
+        EXPECT_EQ(rows[static_cast<size_t>(number)].value(3), QString::number(number));
+        EXPECT_EQ(rows[static_cast<size_t>(number)].value(5), opinionOf(number));
+    }
+    platform::print::installPrinterSystem(nullptr);
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include "app/ScreenRegistry.h"
 #include "program/ProgramScreens.h"
 #include "scores/KeyboardIds.h"
+#include "scores/ScoreScreenIds.h"
+#include "store/MyXmlRWApp.h"
 #include "tests/scores/RecordingVoice.h"
 #include "tests/support/TestOutput.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -45,6 +48,33 @@ scores::CScoreSubject& ScoreScreenTest::unitScreen() const {
     auto* screen = dynamic_cast<scores::CScoreSubject*>(shownScreen());
     EXPECT_NE(screen, nullptr) << "the per-unit-test screen is not shown";
     return *screen;
+}
+
+scores::CScorePoint* ScoreScreenTest::switchToTally(scores::EntryMode mode) {
+    auto* screen = dynamic_cast<scores::CScoreSubjectBase*>(shownScreen());
+    auto* modes = screen ? screen->itemAs<QComboBox>(scores::kInputModeChoice) : nullptr;
+    if (!modes) {
+        ADD_FAILURE() << "no score screen with an input mode is shown";
+        return nullptr;
+    }
+    modes->setCurrentIndex(mode - 1);
+    settle();
+    return dynamic_cast<scores::CScorePoint*>(shownScreen());
+}
+
+std::vector<TableRow> ScoreScreenTest::savedRows(const QString& table) {
+    store::MyXmlRWApp::ReleaseXML(m_archive, u"class.xml"_qs);
+    platform::xml::NodeList nodes;
+    std::vector<TableRow> rows;
+    if (!store::MyXmlRWApp::LoadXML(m_archive, u"class.xml"_qs, u"/クラス/T_"_qs + table + u"/R_"_qs + table, true,
+                                    nodes)) {
+        ADD_FAILURE() << "cannot read " << table.toStdString();
+        return rows;
+    }
+    for (const platform::xml::Node& node : nodes) {
+        rows.push_back(RowValues(node));
+    }
+    return rows;
 }
 
 void ScoreScreenTest::select(controls::CExGrid& grid, const QString& column, int row) {

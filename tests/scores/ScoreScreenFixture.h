@@ -1,9 +1,11 @@
 #pragma once
 
+#include "scores/CScorePoint.h"
 #include "scores/CScoreSubject.h"
 #include "tests/app/menu/MenuFixture.h"
 #include "tests/scores/ScoreClass.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/XmlRows.h"
 
 #include <QImage>
 #include <QStringList>
@@ -26,6 +28,11 @@ protected:
     app::CScore& scorePage() const;
     // The per-unit-test screen shown; a failure when another screen is shown.
     scores::CScoreSubject& unitScreen() const;
+    // Switches the shown score screen's input mode as the user does (the save question answered as scripted); the
+    // tally screen shown then, null when none is.
+    scores::CScorePoint* switchToTally(scores::EntryMode mode);
+    // The rows of a table of "class.xml" as the archive on disk holds them (the loaded document is let go first).
+    std::vector<TableRow> savedRows(const QString& table);
 
     // Qt events as the user makes them.
     static void typeInto(controls::CExGrid& grid, const QString& column, int row, const QString& text);

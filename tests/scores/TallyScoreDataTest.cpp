@@ -9,6 +9,8 @@
 #include "tests/support/NoticeRecorder.h"
 #include "tests/support/UnreadableClass.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace scores;
@@ -160,10 +162,57 @@ TEST_F(TallyScoreDataTest, SavingWritesEveryCellOnceAndEveryAbsenceOnceAndKeepsW
             << "one row per pupil and unit; the unit without a score column keeps its absence";
         for (const auto& [unit, entered] :
              {std::pair{u"A1"_qs, u"1"_qs}, std::pair{u"A2"_qs, u"1"_qs}, std::pair{u"A3"_qs, u"0"_qs},
-              std::pair{u"P1"_qs, u"1"_qs}, std::pair{u"B1"_qs, u"1"_qs}}) {
+              std::pair{u"P1"_qs, u"1"_qs}, std::pair{u"B1"_qs, u"0"_qs}}) {
             EXPECT_EQ(savedUnitField(unit, u"得点入力フラグ"_qs), entered) << unit.toStdString();
         }
         EXPECT_TRUE(t[3].groups[0].cells[0].absenceStored && t[2].groups[0].cells[0].scoreStored);
+    }
+}
+
+TEST_F(TallyScoreDataTest, AUnitScoredOnlyByAPupilWhoLeftIsNotScoredWhicheverScreenSaves) {
+    // B1 (term 2) holds only 大野's score, kept after he left; A2 (term 1) only 石田's, until it is taken away.
+    struct Save {
+        const char* name;
+        std::function<bool(classcontext::CClassContext&)> run;
+        bool everyUnit = true;  // the save sets the flags of every unit of the class, not only its own
+    };
+    const auto tally = [](TallyGrouping grouping, int term) {
+        return [grouping, term](classcontext::CClassContext& context) {
+            std::unique_ptr<CDbScoreTally> service;
+            if (grouping == TallyGrouping::ByViewpoint) {
+                service = std::make_unique<CDbScorePoint>(&context);
+            } else {
+                service = std::make_unique<CDbScoreUnit>(&context);
+            }
+            return service->Load(term, kJapanese, false).has_value() &&
+                   service->Save(term, kJapanese, false, service->table());
+        };
+    };
+    const Save saves[] = {
+        {"the viewpoint tally of term 1", tally(TallyGrouping::ByViewpoint, 1)},
+        {"the unit tally of term 1", tally(TallyGrouping::ByUnit, 1)},
+        {"the viewpoint tally of term 2", tally(TallyGrouping::ByViewpoint, 2)},
+        {"the unit tally of term 2", tally(TallyGrouping::ByUnit, 2)},
+        {"the per-unit-test screen on B1",
+         [](classcontext::CClassContext& context) {
+             CDbScoreSubject service(&context);
+             return service.Load(u"B1"_qs).has_value() && service.Save(u"B1"_qs, service.pupils());
+         },
+         false},
+    };
+    for (const Save& save : saves) {
+        ScoreClassData d = storedTerm();
+        std::erase_if(d.scores, [](const StoredScore& s) { return s.unit == u"A2"; });
+        d.scores.push_back({14, u"A2"_qs, 103, 2, 9});
+        openScoreClass(d);
+        ASSERT_TRUE(save.run(*m_context)) << save.name;
+        for (const QString& unit : save.everyUnit ? QStringList{u"A2"_qs, u"B1"_qs} : QStringList{u"B1"_qs}) {
+            EXPECT_EQ(savedUnitField(unit, u"得点入力フラグ"_qs), u"0"_qs) << save.name << ": " << unit.toStdString();
+            EXPECT_FALSE(m_context->units().FindUnit(unit)->scoresEntered) << save.name << ": " << unit.toStdString();
+        }
+        if (save.everyUnit) {
+            EXPECT_EQ(savedUnitField(u"A1"_qs, u"得点入力フラグ"_qs), u"1"_qs) << save.name << ": scored by the class";
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/data/RecordRows.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/PaperTexts.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
@@ -30,9 +31,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace tests {
 namespace {
@@ -359,6 +363,57 @@ TEST_F(SentenceEditorsTest, ASubjectOutForExternalWorkIsShownOnly) {
     picture(u"unit_editor_external_work"_qs);
 }
 
+// A pupil changed while a subject without units in the term is shown: coming back to a subject with units shows and
+// saves that pupil's own sentences, not those of the pupil shown before. 算数 has no unit in the second term.
+TEST_F(SentenceEditorsTest, APupilChangedOnASubjectWithoutUnitsShowsAndSavesTheirOwnSentences) {
+    const QString unit = u"U10-2"_qs;
+    const auto own = [](int pupil) { return u"児童%1の文"_qs.arg(pupil); };
+    QString stored;
+    for (const int pupil : {0, 1, 2, 3}) {
+        stored += RecordRow(
+            store::classxml::kPupilUnitSentence1Table,
+            {{u"児童管理番号"_qs, QString::number(pupil)}, {u"単元コード"_qs, unit}, {u"教科コード"_qs, u"10"_qs}},
+            {{u"児童管理番号"_qs, QString::number(pupil)},
+             {u"単元コード"_qs, unit},
+             {u"所見"_qs, own(pupil)},
+             {u"ロックフラグ"_qs, u"0"_qs}});
+    }
+    openFrame(sentenceClass(FixtureTable(store::classxml::kPupilUnitSentence1Table, stored)));
+    ScriptedPrompter prompts;
+    auto& dialog = open<CIndRepMiniRepSentence>(app::kMiniReportSentenceEditor);
+    const UnitSentenceEditorIds& ids = kMiniReportEditorIds;
+    auto* periods = editor->itemAs<QComboBox>(kMiniReportPeriodCombo);
+    periods->setCurrentIndex(1);
+    editor->notifyCommand(kMiniReportPeriodCombo, platform::ui::CBN_SELCHANGE);
+    ASSERT_EQ(editor->itemAs<QComboBox>(ids.unitCombo)->currentText(), u"単元U10-2"_qs);
+    ASSERT_EQ(text(ids.oneExample.edit), own(0));
+
+    auto* subjects = editor->itemAs<QComboBox>(ids.subjectCombo);
+    const auto pick = [&](const QString& subject) {
+        const int index = subjects->findText(subject);
+        ASSERT_GE(index, 0) << subject.toStdString();
+        subjects->setCurrentIndex(index);
+        editor->notifyCommand(ids.subjectCombo, platform::ui::CBN_SELCHANGE);
+    };
+    pick(u"算数"_qs);
+    ASSERT_EQ(dialog.subjectCode(), 30);
+    EXPECT_EQ(editor->itemAs<QComboBox>(ids.unitCombo)->count(), 0);
+    EXPECT_EQ(text(ids.oneExample.edit), QString());
+    press(ids.base.selector.nextButton);
+    const int shown = dialog.currentPupilId();
+    ASSERT_NE(shown, 0);
+    pick(u"国語"_qs);
+    ASSERT_EQ(dialog.subjectCode(), 10);
+    EXPECT_EQ(text(ids.oneExample.edit), own(shown));
+
+    press(ids.base.saveButton);
+    const QStringList saved = rows(store::classxml::kPupilUnitSentence1Table);
+    EXPECT_TRUE(saved.contains(u"%1,U10-2,%2,0|%1,U10-2,10"_qs.arg(shown).arg(own(shown))))
+        << saved.join(u'\n').toStdString();
+    EXPECT_TRUE(saved.contains(u"0,U10-2,%1,0|0,U10-2,10"_qs.arg(own(0)))) << saved.join(u'\n').toStdString();
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
 // ---- the mini-report-card editor (210)
 
 TEST_F(SentenceEditorsTest, MiniReportCardSavesTheOverallSentenceWithTheShortOne) {
@@ -557,6 +612,37 @@ TEST_F(SentenceEditorsTest, PointEditorOpenedOnTheYearLoadsAndSavesThePickedTerm
     EXPECT_TRUE(prompts.messages().empty());
 }
 
+// An edit left by a change of term or pupil: Yes saves it under the term and pupil it was made for, No drops it and
+// writes nothing.
+TEST_F(SentenceEditorsTest, PointEditorSavesOrDropsAnEditLeftByATermOrPupilChange) {
+    using namespace pointeditor;
+    openFrame(sentenceClass());
+    ScriptedPrompter prompts;
+    AskingView& asking = askingView({0, 1, 10, false});
+    auto& dialog = open<CRepPointSentenceDlg>(app::kPointSentenceEditor, &asking);
+    auto* periods = editor->itemAs<QComboBox>(kPeriodCombo);
+    const QString kept = u"一学期に書いた文"_qs;
+    dialog.grid().SetCellTextAt(kSentenceColumn, 1, kept, std::nullopt, false, true);
+    prompts.answerMessage(IDYES);
+    periods->setCurrentIndex(1);
+    editor->notifyCommand(kPeriodCombo, platform::ui::CBN_SELCHANGE);
+    EXPECT_EQ(prompts.messages().size(), 1U);
+    EXPECT_EQ(dialog.termCode(), 2);
+    QStringList saved = rows(store::classxml::kPupilTermSentence1Table);
+    EXPECT_EQ(saved.size(), 5) << "every viewpoint of the first term";
+    EXPECT_TRUE(saved.contains(u"0,102,1,%1,0,10|0,102,1,10"_qs.arg(kept))) << saved.join(u'\n').toStdString();
+    EXPECT_NE(dialog.grid().GetCellTextAt(kSentenceColumn, 1), kept) << "the second term's sentence is shown";
+
+    dialog.grid().SetCellTextAt(kSentenceColumn, 1, u"捨てる文"_qs, std::nullopt, false, true);
+    prompts.answerMessage(platform::ui::IDNO);
+    press(kSelectorIds.selector.nextButton);
+    EXPECT_EQ(prompts.messages().size(), 2U);
+    EXPECT_NE(dialog.currentPupilId(), 0);
+    EXPECT_EQ(rows(store::classxml::kPupilTermSentence1Table), saved) << "nothing written on No";
+    EXPECT_EQ(dialog.saved(), true);
+    EXPECT_EQ(asking.saves, 1);
+}
+
 TEST_F(SentenceEditorsTest, TheYearlyEditorWorksOnTheWholeYear) {
     using namespace pointeditor;
     openFrame(sentenceClass());
@@ -580,6 +666,82 @@ TEST_F(SentenceEditorsTest, TheYearlyEditorWorksOnTheWholeYear) {
     EXPECT_TRUE(saved.contains(u"0,102,0,一年間よく学びました。,0,10|0,102,0,10"_qs))
         << saved.join(u'\n').toStdString();
     EXPECT_EQ(asking.saves, 1);
+}
+
+// The regenerate buttons stand whole left of the rows' scroll bar, captions and all: with a few viewpoints, with
+// more than the grid shows, and in the yearly editor.
+TEST_F(SentenceEditorsTest, PointEditorRegenerateButtonsStandClearOfTheScrollBar) {
+    using namespace pointeditor;
+    QString kinds;
+    for (int code = 106; code <= 109; ++code) {
+        kinds += ViewpointKindRow(code, u"観点%1"_qs.arg(code), 10);
+    }
+    const struct {
+        const char* name;
+        QString extraKinds;
+        bool yearly;
+        int rows;
+    } cases[] = {
+        {"point_editor_few_rows", {}, false, 5},
+        {"point_editor_many_rows", kinds, false, 9},
+        {"yearly_editor_many_rows", kinds, true, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openFrame(sentenceClass({}, c.extraKinds));
+        ScriptedPrompter prompts;
+        AskingView& asking = askingView({0, c.yearly ? 0 : 1, 10, c.yearly});
+        auto& dialog = open<CRepPointSentenceDlg>(app::kPointSentenceEditor, &asking);
+        controls::CExGrid& grid = dialog.grid();
+        ASSERT_EQ(grid.GetRowCount(), c.rows);
+        QScrollBar* bar = nullptr;
+        for (QScrollBar* b : grid.findChildren<QScrollBar*>()) {
+            if (b->isVisible() && b->orientation() == Qt::Vertical) {
+                bar = b;
+            }
+        }
+        ASSERT_NE(bar, nullptr) << "the rows scroll";
+        EXPECT_EQ(bar->isEnabled(), c.rows == 9) << "only more rows than the grid shows need it";
+        picture(QString::fromLatin1(c.name));
+
+        // The rows as the bar shows them: first the top ones, then, scrolled to the end, the last ones.
+        PaperTexts drawn;
+        std::set<int> seen;
+        for (const auto to : {QAbstractSlider::SliderToMinimum, QAbstractSlider::SliderToMaximum}) {
+            bar->triggerAction(to);
+            SettleEvents();
+            EXPECT_EQ(grid.GetCellOrigin(grid.GetCell(kNameColumn, 0)).x(), 0) << "the columns do not scroll";
+            drawn.BeginScreen();
+            grid.grab();
+            drawn.EndScreen();
+            for (int row = 0; row < c.rows; ++row) {
+                const controls::GridCell* cell = grid.GetCell(kRegenerateColumn, row);
+                ASSERT_NE(cell, nullptr);
+                const QRect button(grid.GetCellOrigin(cell), grid.cellRect(cell).size());
+                // A row shown whole.
+                if (button.top() < 0 || button.bottom() > grid.clientRect().bottom()) {
+                    continue;
+                }
+                seen.insert(row);
+                EXPECT_LT(button.right(), bar->x()) << "row " << row;
+                int captions = 0;
+                for (const platform::paint::DrawnText& t : drawn.screenDrawn()) {
+                    if (t.text == u"再作成"_qs && t.ink.intersects(QRectF(button))) {
+                        ++captions;
+                        EXPECT_TRUE(QRectF(button).contains(t.ink)) << "row " << row;
+                        EXPECT_LT(t.ink.right(), bar->x()) << "row " << row;
+                    }
+                }
+                EXPECT_EQ(captions, 1) << "row " << row;
+            }
+        }
+        EXPECT_EQ(static_cast<int>(seen.size()), c.rows) << "every row's button was looked at";
+        editor.reset();
+        view.reset();
+        owner.reset();
+        frame.reset();
+        ForgetProgramFrameServices();
+    }
 }
 
 }  // namespace

@@ -17,6 +17,14 @@ TEST(FormatRateText, OneDecimalHalfUpAndAWholeHundred) {
     for (const auto& c : cases) {
         EXPECT_EQ(FormatRateText(c.value), QString::fromUtf16(c.text)) << c.value;
     }
+    // A pupil's 総合: the mean of his subjects' rates, exactly 85.65, reached through binary division.
+    const std::vector<double> rates = {29500 * 100.0 / 35000, 17200 * 100.0 / 20000, 45300 * 100.0 / 50000,
+                                       28600 * 100.0 / 35000};
+    double sum = 0;
+    for (const double r : rates) {
+        sum += r;
+    }
+    EXPECT_EQ(FormatRateText(sum / 4), u"85.7"_qs) << "half up";
 }
 
 TEST(RankGradeRows, EqualTextsShareARankAndTheNextTakesItsPosition) {

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace classcontext {
@@ -122,12 +124,17 @@ private:
     void rankPupilList();
     // Leaves the bean out; for the open class also tells the user and throws.
     void failScores(int beanIndex);
+    // The class's units, allotments and term-end settings from its archive into the model; false when the archive
+    // cannot be read.
+    bool readClassDataModel(const QString& archive, bool threeTerms, ClassDataModel& model) const;
 
     bool m_absenceFlag;
     classcontext::CClassContext* m_context;
     GradeTotalBuilder m_gradeTotals;
     std::vector<CClsRepAchievementBean> m_beans;
     ClassDataModel m_model;
+    // Each other class of the grade total is rated by its own units and settings, as its own reports rate it.
+    std::map<QString, std::unique_ptr<ClassDataModel>> m_otherModels;  // by archive path
     std::uint64_t m_loadStamp = 0;
     std::vector<_stPupilRankRow> m_pupilList;
     std::vector<int> m_screenIds;

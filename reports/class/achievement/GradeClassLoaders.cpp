@@ -77,7 +77,18 @@ void CDbClassAchievement::LoadGradeClasses() {
             continue;
         }
         CClsRepAchievementBean reread(bean.className(), bean.archivePath(), m_absenceFlag);
-        reread.SetModel(&m_model);
+        // Another class keeps its own units' weights, tally flags and thresholds: its pupils' figures are those its
+        // own reports show. Without a readable model the scores cannot be read either, and the class is left out.
+        ClassDataModel* model = &m_model;
+        if (entry.beanIndex != 0) {
+            auto own = std::make_unique<ClassDataModel>();
+            if (readClassDataModel(bean.archivePath(), context().screen().classSetting.termDivision == 3, *own)) {
+                std::unique_ptr<ClassDataModel>& kept = m_otherModels[bean.archivePath()];
+                kept = std::move(own);
+                model = kept.get();
+            }
+        }
+        reread.SetModel(model);
         m_beans[static_cast<size_t>(entry.beanIndex)] = std::move(reread);
         LoadScores(entry.beanIndex);
         CClsRepAchievementBean& loaded = m_beans[static_cast<size_t>(entry.beanIndex)];

@@ -65,12 +65,18 @@ void CDbClassAchievement::LoadClassDataModel() {
     // The viewpoint list belongs to the model it was read with.
     m_viewpointListLoaded = false;
     const classcontext::CClassContext& ctx = context();
-    const bool threeTerms = ctx.screen().classSetting.termDivision == 3;
-    store::XmlTableCursor c;
-    if (!classdata::OpenDocument(c, ctx.archivePath(), kDocument)) {
+    if (!readClassDataModel(ctx.archivePath(), ctx.screen().classSetting.termDivision == 3, m_model)) {
         giveUp(kDatabaseOpenFailedMessage);
     }
     ++m_classDataLoads;
+    m_loadStamp = nextLoadStamp();
+}
+
+bool CDbClassAchievement::readClassDataModel(const QString& archive, bool threeTerms, ClassDataModel& model) const {
+    store::XmlTableCursor c;
+    if (!classdata::OpenDocument(c, archive, kDocument)) {
+        return false;
+    }
     const std::unordered_set<int> attitude = attitudeViewpoints(c);
 
     // Every unit's term (a later row of a code wins), and the used units.
@@ -144,7 +150,7 @@ void CDbClassAchievement::LoadClassDataModel() {
                std::tie(b.subject, b.term, b.unitCode, b.rank, b.viewpoint);
     });
     for (const _stUnitViewpointRecord& r : merged) {
-        m_model.AddUnitViewpoint(r);
+        model.AddUnitViewpoint(r);
     }
     // Leaving absent pupils out, a unit counts the full marks of the parts a pupil has scores for.
     if (!m_absenceFlag) {
@@ -152,7 +158,7 @@ void CDbClassAchievement::LoadClassDataModel() {
             return std::tie(a.unitCode, a.rank, a.viewpoint) < std::tie(b.unitCode, b.rank, b.viewpoint);
         });
         for (const _stUnitViewpointRecord& r : parts) {
-            m_model.SetPartViewpoint(r);
+            model.SetPartViewpoint(r);
         }
     }
 
@@ -173,14 +179,14 @@ void CDbClassAchievement::LoadClassDataModel() {
         return std::tie(a.grade, a.subject, a.term, a.viewpoint) < std::tie(b.grade, b.subject, b.term, b.viewpoint);
     });
     for (const TermViewpointRecord& r : termViewpoints) {
-        m_model.AddTermViewpoint(r);
+        model.AddTermViewpoint(r);
     }
 
     std::stable_sort(used.begin(), used.end(), [](const auto& a, const auto& b) {
         return std::tie(a.subject, a.term, a.order) < std::tie(b.subject, b.term, b.order);
     });
     for (const UsedUnitRecord& u : used) {
-        m_model.AddUsedUnit(u);
+        model.AddUsedUnit(u);
     }
 
     std::vector<SubjectEvalRecord> subjectEvals;
@@ -197,9 +203,9 @@ void CDbClassAchievement::LoadClassDataModel() {
         return std::tie(a.subject, a.term) < std::tie(b.subject, b.term);
     });
     for (const SubjectEvalRecord& r : subjectEvals) {
-        m_model.AddSubjectEval(r);
+        model.AddSubjectEval(r);
     }
-    m_loadStamp = nextLoadStamp();
+    return true;
 }
 
 void CDbClassAchievement::LoadViewpointList() {

@@ -33,6 +33,7 @@
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "reports/engine/ReportFileDialogs.h"
+#include "sentences/screens/UnitSentenceEditorIds.h"
 #include "subjectdata/UnitDataCache.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/data/RecordRows.h"
@@ -41,6 +42,7 @@
 #include "tests/support/ExternalTools.h"
 #include "tests/support/OfficeConversion.h"
 #include "tests/support/ProgramFrame.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
 
@@ -375,6 +377,31 @@ TEST_F(MiniReportScreenTest, TheTermOpinionIsComposedFromTheComputedMarks) {
     view.selector().numberEdit().setText(u"3"_qs);
     QTest::keyClick(&view.selector().numberEdit(), Qt::Key_Return);
     EXPECT_TRUE(PageTexts(page(view, 2)).contains(u"思考A\n知識C"_qs));
+}
+
+// The sentence editor chooses the class's term in its period list: the cards show that term once it closes.
+TEST_F(MiniReportScreenTest, TheCardsFollowTheTermTheSentenceEditorChose) {
+    IndRepMiniReport& view = open();
+    auto* terms = screen->itemAs<QComboBox>(minireport::kTermCombo);
+    ASSERT_NE(terms, nullptr);
+    ASSERT_EQ(terms->currentIndex(), 0);
+    ScriptedDialogs dialogs;
+    dialogs.answer(minireport::kSentenceEditor, [](platform::ui::Dialog& editor) {
+        auto* periods = editor.itemAs<QComboBox>(sentences::screens::kMiniReportPeriodCombo);
+        EXPECT_NE(periods, nullptr);
+        if (!periods) {
+            return 0;
+        }
+        EXPECT_EQ(periods->currentIndex(), 0);
+        periods->setCurrentIndex(1);
+        editor.notifyCommand(sentences::screens::kMiniReportPeriodCombo, platform::ui::CBN_SELCHANGE);
+        return 1;
+    });
+    ASSERT_TRUE(PressButton(*screen, minireport::kSentenceButton));
+    EXPECT_EQ(dialogs.shown(), std::vector<int>{minireport::kSentenceEditor});
+    EXPECT_EQ(terms->currentText(), u"2学期"_qs);
+    EXPECT_EQ(frame->ClassContext().screen().currentTermPosition(), 1);
+    EXPECT_EQ(view.options().termIndex, 1) << "the cards are made for the second term";
 }
 
 TEST_F(MiniReportScreenTest, TheSelectorAndTheRangeChooseThePupils) {

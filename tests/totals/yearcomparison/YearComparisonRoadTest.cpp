@@ -139,7 +139,7 @@ TEST_F(YearComparisonRoad, LastYearsMarksTravelIntoNextYearsWorkbook) {
         ASSERT_TRUE(ResetYearComparisonFiles(archive));
         ASSERT_TRUE(WriteInterannualGrade(archive, 2, secondGrade));
         ASSERT_TRUE(WriteMatches(archive, BuildImportMatches(secondGrade, thirdGrade, 3)));
-        EXPECT_TRUE(data.LoadClass(classes[1]).empty()) << "the sixth grade has no results";
+        EXPECT_EQ(data.LoadClass(classes[1]).size(), size_t(kPupils)) << "the sixth grade's transition has this year";
 
         ASSERT_TRUE(writeWorkbook(classes, first)) << m_notices.texts().join(u'\n').toStdString();
         QFile::copy(first, tests::testOutputFolder(kSuite) + u"/this_year_2019.xlsx"_qs);

@@ -1,0 +1,158 @@
+// 国語's 言語 and its parts 漢字 and 言葉 on the three score screens, with the parts' full marks as the shipped
+// units have them (言語 50 of 漢字 30 and 言葉 20), and a unit whose 言語 has no parts.
+
+#include "scores/CScorePoint.h"
+#include "scores/CScoreSubjectEnlargedDisp.h"
+#include "scores/ScoreScreenIds.h"
+#include "tests/scores/ScoreScreenFixture.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
+
+using namespace scores;
+using platform::ui::IDOK;
+
+namespace tests {
+
+namespace {
+
+const QString kParts = u"L1"_qs;
+const QString kAlone = u"L2"_qs;
+
+// Two 国語 units of term 1 as the shipped masters have them: L1 with 読む and 言語 50 made of 言葉 20 (ランク 4) and
+// 漢字 30 (ランク 5); L2 with 読む 70 and 言語 30 alone, as 国語辞典の使い方 has it. 上野 (12, the second in entry
+// order) has full marks in L1's parts and 25 in L2's 言語.
+ScoreClassData languageClass(bool merged) {
+    ScoreClassData d;
+    d.pupils = FivePupils();
+    d.units = {{kParts, 10, 1}, {kAlone, 10, 2}};
+    d.viewpoints = {{kParts, 101, 1, u"関意態"_qs, 0}, {kParts, 104, 2, u"読む"_qs, 50},
+                    {kParts, 105, 3, u"言語"_qs, 50},  {kParts, 152, 4, u"言葉"_qs, 20},
+                    {kParts, 151, 5, u"漢字"_qs, 30},  {kAlone, 101, 1, u"関意態"_qs, 0},
+                    {kAlone, 104, 2, u"読む"_qs, 70},  {kAlone, 105, 3, u"言語"_qs, 30}};
+    d.scores = {{12, kParts, 105, 3, 50},
+                {12, kParts, 152, 4, 20},
+                {12, kParts, 151, 5, 30},
+                {12, kAlone, 104, 2, 60},
+                {12, kAlone, 105, 3, 25}};
+    d.languageMerged = merged;
+    return d;
+}
+
+using Key = std::tuple<int, QString, int>;  // pupil, unit, 観点コード
+
+class LanguagePartsTest : public ScoreScreenTest {
+protected:
+    // The saved scores by pupil, unit and viewpoint.
+    std::map<Key, int> savedScores() {
+        std::map<Key, int> scores;
+        for (const TableRow& row : savedRows(u"単元別得点"_qs)) {
+            scores[{row.at(u"児童管理番号"_qs).toInt(), row.at(u"単元コード"_qs), row.at(u"観点コード"_qs).toInt()}] =
+                row.at(u"得点"_qs).toInt();
+        }
+        return scores;
+    }
+    // Every pupil's L1 parts stay within their own full marks and add up to 言語.
+    void expectPartsWithinTheirFullMarks(const char* where) {
+        const std::map<Key, int> scores = savedScores();
+        for (const int pupil : {10, 11, 12, 13}) {
+            const auto score = [&](int code) {
+                const auto at = scores.find({pupil, kParts, code});
+                return at == scores.end() ? -99 : at->second;
+            };
+            const int language = score(105);
+            const int words = score(152);
+            const int kanji = score(151);
+            if (language == -1) {
+                EXPECT_EQ(words, -1) << where << ", pupil " << pupil;
+                EXPECT_EQ(kanji, -1) << where << ", pupil " << pupil;
+                continue;
+            }
+            EXPECT_LE(words, 20) << where << ": 言葉 above its full marks, pupil " << pupil;
+            EXPECT_LE(kanji, 30) << where << ": 漢字 above its full marks, pupil " << pupil;
+            EXPECT_GE(std::min(words, kanji), 0) << where << ", pupil " << pupil;
+            EXPECT_EQ(words + kanji, language) << where << ", pupil " << pupil;
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(LanguagePartsTest, LanguageEnteredMergedIsSplitWithinEachPartsFullMarks) {
+    openScorePage(languageClass(true));
+    CScoreSubject& screen = unitScreen();
+    controls::CExGrid& grid = screen.grid();
+    ASSERT_EQ(screen.shownColumns().size(), 2u);
+    EXPECT_EQ(screen.shownColumns()[1].viewpointName, u"言語"_qs);
+    // 石田 has no parts yet; 上野's parts (20 and 30) no longer add up to what is typed.
+    typeInto(grid, u"観点2"_qs, 0, u"50"_qs);
+    typeInto(grid, u"観点2"_qs, 1, u"45"_qs);
+    typeInto(grid, u"観点2"_qs, 2, u"49"_qs);
+    click(screen, app::kSaveButton);
+    expectPartsWithinTheirFullMarks("the per-unit-test screen");
+
+    for (const EntryMode mode : {kViewpointTallyMode, kUnitTallyMode}) {
+        CScorePoint* tally = switchToTally(mode);
+        ASSERT_NE(tally, nullptr);
+        int language = -1;
+        for (int c = 0; c < static_cast<int>(tally->columns().size()); ++c) {
+            const _stTallyColumn& column = tally->columns()[static_cast<size_t>(c)];
+            if (!column.total && column.unit.unitCode == kParts && column.criteria.viewpointCode == 105) {
+                language = c;
+            }
+        }
+        ASSERT_GE(language, 0) << mode;
+        typeInto(tally->grid(), QString::number(language), 0, u"48"_qs);
+        typeInto(tally->grid(), QString::number(language), 3, u"50"_qs);
+        click(*tally, app::kSaveButton);
+        expectPartsWithinTheirFullMarks(mode == kViewpointTallyMode ? "the viewpoint tally" : "the unit tally");
+    }
+}
+
+TEST_F(LanguagePartsTest, ALanguageWithoutPartsKeepsItsColumnWhenThePartsAreShownApart) {
+    openScorePage(languageClass(false));
+    CScoreSubject& screen = unitScreen();
+    screen.itemAs<QComboBox>(app::kUnitChoice)->setCurrentIndex(1);
+    settle();
+    ASSERT_EQ(screen.currentUnitCode(), kAlone);
+    ASSERT_EQ(screen.shownColumns().size(), 2u) << "読む and 言語, which has no parts to show instead";
+    EXPECT_EQ(screen.itemText(kNameLabels[1]), u"言語"_qs);
+    EXPECT_EQ(screen.itemText(kTotalPointsLabel), u"100"_qs);
+    controls::CExGrid& grid = screen.grid();
+    EXPECT_EQ(rowTexts(grid, 1, kScoreColumns + QStringList{u"合計"_qs}), u"60|25||||85"_qs);
+
+    // The enlarged view (on in the class's settings) offers the same columns.
+    settle();
+    ASSERT_NE(screen.enlargedView(), nullptr);
+    EXPECT_EQ(screen.enlargedView()->itemText(10045), u"言語"_qs);
+
+    typeInto(grid, u"観点2"_qs, 0, u"20"_qs);
+    click(screen, app::kSaveButton);
+    EXPECT_EQ(savedScores()[Key(11, kAlone, 105)], 20);
+
+    // Both tallies show it too: in the 言語 group, and in L2's unit with its total.
+    for (const EntryMode mode : {kViewpointTallyMode, kUnitTallyMode}) {
+        CScorePoint* tally = switchToTally(mode);
+        ASSERT_NE(tally, nullptr);
+        int language = -1;
+        for (int c = 0; c < static_cast<int>(tally->columns().size()); ++c) {
+            const _stTallyColumn& column = tally->columns()[static_cast<size_t>(c)];
+            if (!column.total && column.unit.unitCode == kAlone && column.criteria.viewpointCode == 105) {
+                language = c;
+            }
+        }
+        ASSERT_GE(language, 0) << "mode " << mode;
+        EXPECT_EQ(cell(tally->grid(), QString::number(language), 1), u"25"_qs) << mode;
+        EXPECT_EQ(cell(tally->grid(), QString::number(language), 0), u"20"_qs) << mode;
+        if (mode == kUnitTallyMode) {
+            EXPECT_EQ(cell(tally->grid(), QString::number(language + 1), 1), u"85"_qs) << "L2's unit total";
+        }
+    }
+}
+
+}  // namespace tests

@@ -1,0 +1,642 @@
+// The grade totals of a grade of three classes of forty, as the teacher reads them on the screen, on paper and in the
+// workbook: every figure worked out a second time from the classes' tables by the rules the teacher is given (a
+// pupil's subject rate is his points over his full marks of the subject's scored viewpoints, the year the sum of its
+// terms, 総合 the mean of his subjects' rates, a grade's average the mean over its pupils), and what any gradebook
+// keeps: every pupil once, rates within 0-100, averages between their values. The second class is the awkward one:
+// a pupil numbered out of order, one transferred out, absences, a blank, a unit weighted 200 and a unit evaluated
+// before its test is scored.
+
+#include "app/CMainBase.h"
+#include "app/CMainFrame.h"
+#include "app/CMainView.h"
+#include "app/CMenuPage.h"
+#include "app/CShellState.h"
+#include "app/MainMenuIds.h"
+#include "app/OtherMenuPages.h"
+#include "platform/print/PdfPrinterSystem.h"
+#include "platform/print/PrinterSystem.h"
+#include "platform/ui/Notifications.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/CReportCell.h"
+#include "reports/book/CReportPage.h"
+#include "reports/engine/CPrintPreviewDlg.h"
+#include "reports/engine/PrintPreviewIds.h"
+#include "tests/reports/engine/ExportFixture.h"
+#include "tests/reports/engine/PdfTools.h"
+#include "tests/support/FullClass.h"
+#include "tests/support/OfficeConversion.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TermResultsByHand.h"
+#include "tests/support/TestOutput.h"
+#include "tests/totals/GradeClasses.h"
+#include "totals/screens/CSclYearTtlClassRsltLst.h"
+#include "totals/screens/CSclYearTtlCldRsltLst.h"
+#include "totals/screens/GradeTotalScreenIds.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace totals {
+namespace grade40 {
+
+const QString kSuite = u"totals"_qs;
+constexpr int kPupilsPerClass = 40;
+const std::vector<QString> kClassNames = {u"1"_qs, u"2"_qs, u"3"_qs};
+// The subjects of the third grade the lists offer, in the lists' order.
+const std::vector<int> kSubjects = {10, 20, 30, 40};
+constexpr int kLanguage = 105;
+constexpr int kKanji = 151;
+constexpr int kWords = 152;
+
+// A rate as the lists print it: one decimal, half up; a whole hundred without one. Worked in whole numbers.
+QString rateText(long long points, long long fullMarks) {
+    const long long tenths = (2 * 1000 * points + fullMarks) / (2 * fullMarks);
+    return tenths == 1000 ? u"100"_qs : u"%1.%2"_qs.arg(tenths / 10).arg(tenths % 10);
+}
+QString rateText(double rate) {
+    if (rate < 0) {
+        return {};
+    }
+    const long long tenths = std::llround(std::floor(rate * 10 + 0.5 + 1e-9));
+    return tenths == 1000 ? u"100"_qs : u"%1.%2"_qs.arg(tenths / 10).arg(tenths % 10);
+}
+
+QString squeezed(QString text) {
+    return text.remove(QRegularExpression(u"\\s"_qs, QRegularExpression::UseUnicodePropertiesOption));
+}
+
+// A pupil of the grade as the second computation sees him.
+struct HandPupil {
+    QString className;
+    QString name;
+    int number = 0;  // 出席番号
+    int id = -1;
+    bool active = false;
+    // subject → period (0 the year) → points and full marks
+    std::map<int, std::map<int, std::pair<long long, long long>>> subjects;
+
+    double rate(int subject, int period) const {
+        const auto s = subjects.find(subject);
+        if (s == subjects.end()) {
+            return -1;
+        }
+        const auto p = s->second.find(period);
+        return p == s->second.end() || p->second.second <= 0 ? -1.0
+                                                             : 100.0 * double(p->second.first) / p->second.second;
+    }
+    QString text(int subject, int period) const {
+        const auto s = subjects.find(subject);
+        if (s == subjects.end() || !s->second.count(period) || s->second.at(period).second <= 0) {
+            return {};
+        }
+        return rateText(s->second.at(period).first, s->second.at(period).second);
+    }
+    double overall(int period) const {
+        double sum = 0;
+        int count = 0;
+        for (const int subject : kSubjects) {
+            const double r = rate(subject, period);
+            if (r >= 0) {
+                sum += r;
+                ++count;
+            }
+        }
+        return count == 0 ? -1.0 : sum / count;
+    }
+};
+
+// The grade's pupils worked out from each class's tables.
+std::vector<HandPupil> handPupils(const std::vector<QString>& archives, std::vector<int>& periods) {
+    std::vector<HandPupil> pupils;
+    for (size_t k = 0; k < archives.size(); ++k) {
+        const tests::TermResultsByHand hand(archives[k]);
+        periods = hand.termCodes();
+        periods.push_back(0);
+        for (const tests::ClassTableRow& row : tests::ReadClassTable(archives[k], u"名簿"_qs)) {
+            if (row.value(u"得点入力順"_qs).isEmpty()) {
+                continue;
+            }
+            HandPupil p;
+            p.className = kClassNames[k];
+            p.name = row.value(u"氏名"_qs);
+            p.id = row.value(u"児童管理番号"_qs).toInt();
+            p.number = row.value(u"出席番号"_qs).toInt();
+            p.active = row.value(u"転出フラグ"_qs) == u"0";
+            for (const int subject : kSubjects) {
+                const int attitude = hand.AttitudeViewpoint(subject);
+                for (const int period : periods) {
+                    long long points = 0;
+                    long long full = 0;
+                    bool any = false;
+                    for (const auto& [code, name] : hand.Viewpoints(subject)) {
+                        if (code == attitude || code == kKanji || code == kWords) {
+                            continue;
+                        }
+                        const auto r = hand.Result(p.id, subject, code, period);
+                        if (r && r->score >= 0) {
+                            points += r->score;
+                            full += r->fullMarks;
+                            any = true;
+                        }
+                    }
+                    if (any) {
+                        p.subjects[subject][period] = {points, full};
+                    }
+                }
+            }
+            pupils.push_back(std::move(p));
+        }
+    }
+    return pupils;
+}
+
+class GradeOfForty : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_folder = std::make_unique<tests::FullClassFolder>();
+        if (!s_folder->ok()) {
+            s_error = s_folder->lastError();
+            return;
+        }
+        std::vector<std::pair<QString, QString>> others;
+        for (size_t k = 0; k < kClassNames.size(); ++k) {
+            tests::FullClassOptions options =
+                k == 1 ? tests::AwkwardClass(3, 3, false, false) : tests::FullClassOptions{};
+            options.className = kClassNames[k];
+            options.pupils = kPupilsPerClass;
+            options.seed += 40 + k;
+            const auto made = s_folder->MakeClass(options);
+            if (!made) {
+                s_error = s_folder->lastError();
+                return;
+            }
+            s_archives.push_back(made->archive);
+            if (k > 0) {
+                others.emplace_back(kClassNames[k], made->archive);
+            }
+        }
+        if (!s_folder->LinkGradeTotal(s_archives[0], kClassNames[0], others)) {
+            s_error = s_folder->lastError();
+        }
+    }
+    static void TearDownTestSuite() {
+        s_archives.clear();
+        s_folder.reset();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(s_error.isEmpty()) << s_error.toStdString();
+        m_opened = OpenGradeTotalPage(s_archives[0]);
+        ASSERT_NE(m_opened.settings, nullptr);
+        platform::print::installPrinterSystem(&m_printers);
+        m_pupils = handPupils(s_archives, m_periods);
+    }
+    void TearDown() override {
+        CloseGradeTotalFrame(m_opened);
+        platform::print::installPrinterSystem(nullptr);
+    }
+
+    screens::GradeTotalListScreen* open(int command) {
+        app::CMenuPage* page = m_opened.frame->ShellState().mainMenu()->page(classcontext::MainMenuPage::GradeTotal);
+        EXPECT_TRUE(page && tests::PressButton(*page, command));
+        tests::SettleEvents();
+        return dynamic_cast<screens::GradeTotalListScreen*>(m_opened.frame->ShellState().subScreen());
+    }
+    void press(platform::ui::Dialog& screen, int id) {
+        ASSERT_TRUE(tests::PressButton(screen, id)) << id;
+        tests::SettleEvents();
+    }
+    void keep(const QString& file, const QString& name) const {
+        const QString kept = tests::testOutputFolder(kSuite) + u'/' + name;
+        QFile::remove(kept);
+        QFile::copy(file, kept);
+    }
+    // The screen's page, as wide and as long as the page's used cells.
+    static std::vector<QStringList> shown(const screens::GradeTotalListScreen& screen) {
+        std::vector<QStringList> rows;
+        const reports::CReportPage* page = screen.definition()->book()->pageAt(0);
+        for (int r = 0; r <= page->lastUsedRow; ++r) {
+            QStringList row;
+            for (int c = 0; c <= page->lastUsedColumn; ++c) {
+                const reports::CReportCell* cell = page->cellAt(c, r);
+                row << (cell ? cell->text : QString());
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    // Prints through the preview; the printed file.
+    QString print(screens::GradeTotalListScreen& screen, int button, const QString& stem) {
+        press(screen, button);
+        auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(m_opened.frame->mainView()->previewPanel());
+        if (!preview || !QTest::qWaitFor([&] { return preview->isVisible(); }, 5000)) {
+            ADD_FAILURE() << "no preview";
+            return {};
+        }
+        const size_t before = m_printers.jobFiles().size();
+        preview->OnPrint();
+        preview->OnClose();
+        tests::SettleEvents();
+        if (m_printers.jobFiles().size() != before + 1) {
+            ADD_FAILURE() << "nothing printed";
+            return {};
+        }
+        keep(m_printers.jobFiles().back(), stem + u".pdf"_qs);
+        return m_printers.jobFiles().back();
+    }
+    std::vector<QStringList> csv(screens::GradeTotalListScreen& screen, int button, const QString& stem) {
+        const QString path = m_files.filePath(stem + u".csv"_qs);
+        m_prompts.answerFile(path);
+        press(screen, button);
+        keep(path, stem + u".csv"_qs);
+        return tests::readWithPythonCsv(path);
+    }
+    std::vector<QStringList> workbook(screens::GradeTotalListScreen& screen, int button, const QString& stem) {
+        const QString path = m_files.filePath(stem + u".xls"_qs);
+        m_prompts.answerFile(path);
+        press(screen, button);
+        keep(path, stem + u".xls"_qs);
+        const QStringList sheets = tests::convertWithOffice(path, tests::kCsvPerSheetFilter, m_files.filePath(stem));
+        EXPECT_EQ(sheets.size(), 1);
+        return sheets.isEmpty() ? std::vector<QStringList>{} : tests::readWithPythonCsv(sheets.front());
+    }
+    // Names repeat in a grade: a pupil is his class and his number.
+    const HandPupil* find(const QString& className, int number) const {
+        for (const HandPupil& p : m_pupils) {
+            if (p.className == className && p.number == number) {
+                return &p;
+            }
+        }
+        return nullptr;
+    }
+
+    static inline std::unique_ptr<tests::FullClassFolder> s_folder;
+    static inline std::vector<QString> s_archives;
+    static inline QString s_error;
+
+    tests::ScriptedPrompter m_prompts;
+    QTemporaryDir m_printFolder;
+    platform::print::PdfPrinterSystem m_printers{m_printFolder.path()};
+    QTemporaryDir m_files;
+    GradeTotalFrame m_opened;
+    std::vector<HandPupil> m_pupils;
+    std::vector<int> m_periods;  // the class's terms, then the year
+};
+
+// Every pupil's rate of every subject and period, his 総合 and the grade's averages, against the second computation;
+// the CSV and the workbook hold the screen's page, and the paper every pupil once.
+TEST_F(GradeOfForty, ThePupilListsFiguresAreThePupilsOwn) {
+    screens::GradeTotalListScreen* screen = open(app::kGradePupilList);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->hasClasses());
+    const std::vector<QStringList> page = shown(*screen);
+    const int groups = 1 + static_cast<int>(kSubjects.size());
+    const int periods = static_cast<int>(m_periods.size());
+    int active = 0;
+    for (const HandPupil& p : m_pupils) {
+        active += p.active ? 1 : 0;
+    }
+
+    // The pupil rows: from row 6 to the lower grade average.
+    std::vector<const HandPupil*> listed;
+    int compared = 0;
+    QStringList differences;
+    size_t r = 6;
+    const std::vector<GradeRankEntry>& entries = screen->options().rankEntries;
+    for (; r < page.size() && page[r].value(0) != u"学年平均"_qs; ++r) {
+        const QStringList& row = page[r];
+        ASSERT_LT(r - 6, entries.size());
+        const GradeRankEntry& entry = entries[r - 6];
+        ASSERT_LT(static_cast<size_t>(entry.classPosition), kClassNames.size());
+        const HandPupil* p = find(kClassNames[static_cast<size_t>(entry.classPosition)], entry.attendanceNumber);
+        ASSERT_NE(p, nullptr) << "row " << r << ": " << row.join(u'|').toStdString();
+        EXPECT_EQ(row.value(1), p->name) << r;
+        EXPECT_EQ(row.value(3), p->className) << r;
+        listed.push_back(p);
+        for (int g = 0; g < groups; ++g) {
+            for (int t = 0; t < periods; ++t) {
+                const int column = 4 + g * periods + t;
+                const int period = m_periods[static_cast<size_t>(t)];
+                const QString expected = g == 0 ? rateText(p->overall(period)) : p->text(kSubjects[g - 1], period);
+                ++compared;
+                if (row.value(column) != expected) {
+                    differences << u"%1組 %2 [%3]: %4 by hand %5"_qs.arg(p->className, p->name)
+                                       .arg(column)
+                                       .arg(row.value(column), expected);
+                }
+                if (!expected.isEmpty()) {
+                    const double v = row.value(column).toDouble();
+                    EXPECT_TRUE(v >= 0 && v <= 100) << row.value(column).toStdString();
+                }
+            }
+        }
+    }
+    ASSERT_LT(r, page.size());
+    EXPECT_EQ(listed.size(), static_cast<size_t>(active)) << "every pupil of the three classes, none transferred out";
+    EXPECT_EQ(std::set<const HandPupil*>(listed.begin(), listed.end()).size(), listed.size()) << "each once";
+
+    // The grade averages, above and below the pupils: the mean over the pupils who have a rate.
+    for (int g = 0; g < groups; ++g) {
+        for (int t = 0; t < periods; ++t) {
+            const int period = m_periods[static_cast<size_t>(t)];
+            double sum = 0;
+            int count = 0;
+            double low = 101;
+            double high = -1;
+            for (const HandPupil& p : m_pupils) {
+                const double v = g == 0 ? p.overall(period) : p.rate(kSubjects[g - 1], period);
+                if (p.active && v >= 0) {
+                    sum += v;
+                    ++count;
+                    low = std::min(low, v);
+                    high = std::max(high, v);
+                }
+            }
+            const QString expected = count ? rateText(sum / count) : QString();
+            const int column = 4 + g * periods + t;
+            for (const size_t row : {size_t(5), r}) {
+                ++compared;
+                if (page[row].value(column) != expected) {
+                    differences << u"学年平均 row %1 [%2]: %3 by hand %4"_qs.arg(row).arg(column).arg(
+                        page[row].value(column), expected);
+                }
+            }
+            if (count) {
+                const double shownAverage = page[5].value(column).toDouble();
+                EXPECT_TRUE(shownAverage >= std::floor(low * 10) / 10 && shownAverage <= std::ceil(high * 10) / 10)
+                    << column << ": " << shownAverage << " outside " << low << "-" << high;
+            }
+        }
+    }
+    std::cout << "pupil list: " << compared << " figures compared, " << differences.size() << " differences ("
+              << listed.size() << " pupils, " << active << " active)\n";
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+
+    const std::vector<QStringList> file = csv(*screen, screens::pupillist::kCsvButton, u"grade40_pupils"_qs);
+    ASSERT_GE(file.size(), r + 1);
+    for (size_t row = 0; row <= r; ++row) {
+        EXPECT_EQ(file[row].mid(0, page[row].size()), page[row]) << "the CSV holds the screen's page, row " << row;
+    }
+    const std::vector<QStringList> sheet = workbook(*screen, screens::pupillist::kWorkbookButton, u"grade40_pupils"_qs);
+    ASSERT_GE(sheet.size(), r + 1);
+    for (size_t row = 5; row <= r; ++row) {
+        for (qsizetype c = 0; c < page[row].size(); ++c) {
+            const QString want = page[row][c];
+            const QString got = sheet[row].value(c);
+            if (!want.isEmpty() && want != got && want.toDouble() != got.toDouble()) {
+                ADD_FAILURE() << "workbook row " << row << " column " << c << ": " << got.toStdString() << " shown "
+                              << want.toStdString();
+            }
+        }
+    }
+
+    const QString pdf = print(*screen, screens::pupillist::kPreviewButton, u"grade40_pupils"_qs);
+    const QString printed = squeezed(tests::pdfText(pdf));
+    for (const HandPupil* p : listed) {
+        const qsizetype times = printed.count(squeezed(p->name));
+        const auto sameName =
+            std::count_if(listed.begin(), listed.end(), [&](const HandPupil* o) { return o->name == p->name; });
+        EXPECT_EQ(times, sameName) << p->name.toStdString() << " printed " << times << " times";
+    }
+}
+
+// Each class's line per term and the year: every viewpoint's class rate and the 学級平均, the mean of the rates of the
+// class's pupils who have one, cut to a whole number; the grade's line the mean of the classes' yearly figures. Every
+// column a class's data fill is filled for every class.
+TEST_F(GradeOfForty, TheClassListsFiguresAreTheClassesOwn) {
+    screens::GradeTotalListScreen* screen = open(app::kGradeClassList);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->hasClasses());
+    const std::vector<QStringList> page = shown(*screen);
+    ASSERT_GT(page.size(), 5u);
+    const int periods = static_cast<int>(m_periods.size());
+
+    std::vector<tests::TermResultsByHand> hands;
+    for (const QString& archive : s_archives) {
+        hands.emplace_back(archive);
+    }
+    // The columns: subject and viewpoint (0 the 学級平均).
+    struct Column {
+        int column;
+        int subject;
+        int viewpoint;
+    };
+    std::vector<Column> columns;
+    int subject = 0;
+    for (qsizetype c = 2; c < page[2].size(); ++c) {
+        const QString name = page[2][c];
+        for (const auto& [code, subjectName] : std::vector<std::pair<int, QString>>{
+                 {10, u"国語"_qs}, {20, u"社会"_qs}, {30, u"算数"_qs}, {40, u"理科"_qs}}) {
+            subject = name == subjectName ? code : subject;
+        }
+        const QString label = page[3][c].isEmpty() ? page[4][c] : page[3][c];
+        if (label == u"学級平均"_qs) {
+            columns.push_back({static_cast<int>(c), subject, 0});
+            continue;
+        }
+        for (const auto& [code, viewpoint] : hands[0].Viewpoints(subject)) {
+            if (viewpoint == label) {
+                columns.push_back({static_cast<int>(c), subject, code});
+            }
+        }
+    }
+    ASSERT_GE(columns.size(), kSubjects.size() * 3) << page[3].join(u'|').toStdString();
+
+    // A class's figure by hand: the mean of its pupils' rates, -1 none.
+    const auto classRate = [&](size_t k, const Column& col, int period) {
+        double sum = 0;
+        int count = 0;
+        for (const HandPupil& p : m_pupils) {
+            if (p.className != kClassNames[k] || !p.active) {
+                continue;
+            }
+            double r = -1;
+            if (col.viewpoint == 0) {
+                r = p.rate(col.subject, period);
+            } else if (const auto v = hands[k].Result(p.id, col.subject, col.viewpoint, period); v && v->score >= 0) {
+                r = col.viewpoint == hands[k].AttitudeViewpoint(col.subject)
+                        ? v->rate
+                        : (v->fullMarks > 0 ? 100.0 * v->score / v->fullMarks : -1);
+            }
+            if (r >= 0) {
+                sum += r;
+                ++count;
+            }
+        }
+        return count ? sum / count : -1.0;
+    };
+    const auto wholeText = [](double rate) {
+        return rate < 0 ? u"-"_qs : QString::number(int(std::trunc(rate + 1e-9)));
+    };
+
+    int compared = 0;
+    QStringList differences;
+    const int blockRows = 2 * periods;
+    for (size_t k = 0; k < kClassNames.size(); ++k) {
+        const size_t first = 5 + k * static_cast<size_t>(blockRows);
+        ASSERT_LT(first, page.size());
+        EXPECT_EQ(page[first].value(0), u"3年　%1組"_qs.arg(kClassNames[k]));
+        for (int t = 0; t < periods; ++t) {
+            const size_t rateRow = first + 2 * static_cast<size_t>(t);
+            for (const Column& col : columns) {
+                const QString expected = wholeText(classRate(k, col, m_periods[static_cast<size_t>(t)]));
+                ++compared;
+                if (page[rateRow].value(col.column) != expected) {
+                    differences << u"%1組 period %2 subject %3 viewpoint %4: %5 by hand %6"_qs.arg(kClassNames[k])
+                                       .arg(m_periods[static_cast<size_t>(t)])
+                                       .arg(col.subject)
+                                       .arg(col.viewpoint)
+                                       .arg(page[rateRow].value(col.column), expected);
+                }
+            }
+        }
+    }
+    // The grade's line: the mean of the classes' yearly figures, each cut to a whole number.
+    const size_t gradeRow = 5 + kClassNames.size() * static_cast<size_t>(blockRows);
+    ASSERT_LT(gradeRow, page.size());
+    EXPECT_EQ(page[gradeRow].value(0), u"学年平均"_qs);
+    for (const Column& col : columns) {
+        double sum = 0;
+        int count = 0;
+        for (size_t k = 0; k < kClassNames.size(); ++k) {
+            const double r = classRate(k, col, 0);
+            if (r >= 0) {
+                sum += std::trunc(r + 1e-9);
+                ++count;
+            }
+        }
+        const QString expected = count ? wholeText(sum / count) : u"-"_qs;
+        ++compared;
+        if (page[gradeRow].value(col.column) != expected) {
+            differences << u"学年平均 subject %1 viewpoint %2: %3 by hand %4"_qs.arg(col.subject)
+                               .arg(col.viewpoint)
+                               .arg(page[gradeRow].value(col.column), expected);
+        }
+    }
+    std::cout << "class list: " << compared << " figures compared, " << differences.size() << " differences\n";
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+
+    const std::vector<QStringList> file = csv(*screen, screens::classlist::kCsvButton, u"grade40_classes"_qs);
+    ASSERT_GE(file.size(), gradeRow + 2);
+    for (size_t row = 0; row < gradeRow + 2; ++row) {
+        EXPECT_EQ(file[row].mid(0, page[row].size()), page[row]) << "the CSV holds the screen's page, row " << row;
+    }
+    const std::vector<QStringList> sheet =
+        workbook(*screen, screens::classlist::kWorkbookButton, u"grade40_classes"_qs);
+    ASSERT_GE(sheet.size(), gradeRow + 2);
+    for (size_t row = 5; row < gradeRow + 2; ++row) {
+        EXPECT_EQ(sheet[row].mid(0, page[row].size()), page[row])
+            << "the workbook holds the screen's page, row " << row;
+    }
+    const QString printed = tests::pdfText(print(*screen, screens::classlist::kPreviewButton, u"grade40_classes"_qs));
+    for (const QString& name : kClassNames) {
+        EXPECT_TRUE(printed.contains(u"%1組"_qs.arg(name))) << name.toStdString();
+    }
+}
+
+// A fifth grade of two terms, five levels and 言語 merged, in classes of 45 and 50: six groups of three columns are
+// wider than a sheet. Every pupil is on paper once, and with him, on a sheet of its own, his 英語.
+class FifthGradeOfNinetyFive : public GradeOfForty {
+protected:
+    static void SetUpTestSuite() {
+        s_folder = std::make_unique<tests::FullClassFolder>();
+        if (!s_folder->ok()) {
+            s_error = s_folder->lastError();
+            return;
+        }
+        const std::vector<int> sizes = {45, 50};
+        for (size_t k = 0; k < sizes.size(); ++k) {
+            tests::FullClassOptions options;
+            options.grade = 5;
+            options.className = kClassNames[k];
+            options.pupils = sizes[k];
+            options.termDivision = 2;
+            options.evaluationLevels = 5;
+            options.languageMerged = true;
+            options.seed += 50 + k;
+            const auto made = s_folder->MakeClass(options);
+            if (!made) {
+                s_error = s_folder->lastError();
+                return;
+            }
+            s_archives.push_back(made->archive);
+        }
+        if (!s_folder->LinkGradeTotal(s_archives[0], kClassNames[0], {{kClassNames[1], s_archives[1]}})) {
+            s_error = s_folder->lastError();
+        }
+    }
+};
+
+TEST_F(FifthGradeOfNinetyFive, EveryPupilAndEveryGroupIsOnPaper) {
+    screens::GradeTotalListScreen* screen = open(app::kGradePupilList);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->hasClasses());
+    const std::vector<QStringList> page = shown(*screen);
+    ASSERT_GT(page.size(), 6u);
+    const qsizetype english = page[3].indexOf(u"英語"_qs);
+    ASSERT_GT(english, 0) << page[3].join(u'|').toStdString();
+    EXPECT_EQ(page[3].value(english + 3), QString()) << "three columns a group";
+    size_t last = 6;
+    while (last < page.size() && page[last].value(0) != u"学年平均"_qs) {
+        ++last;
+    }
+    EXPECT_EQ(last - 6, 95u);
+
+    // The preview's print modes, each printed: the list's own (the preview opens on it), fitted to the width, to
+    // the height, at actual size.
+    const std::vector<std::pair<const char*, int>> modes = {{"opened", -1},
+                                                            {"width", reports::preview::kFitWidth},
+                                                            {"height", reports::preview::kFitHeight},
+                                                            {"actual-size", reports::preview::kActualSize}};
+    for (const auto& [name, mode] : modes) {
+        SCOPED_TRACE(name);
+        press(*screen, screens::pupillist::kPreviewButton);
+        auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(m_opened.frame->mainView()->previewPanel());
+        ASSERT_TRUE(preview && QTest::qWaitFor([&] { return preview->isVisible(); }, 5000));
+        if (mode >= 0) {
+            auto* combo = preview->itemAs<QComboBox>(reports::preview::kPrintModeCombo);
+            ASSERT_NE(combo, nullptr);
+            combo->setCurrentIndex(mode);
+            preview->notifyCommand(reports::preview::kPrintModeCombo, platform::ui::CBN_EX_SELCHANGE);
+        }
+        for (const int timer :
+             {reports::preview::kPreviewZoomTimer, reports::preview::kPrintZoomTimer, reports::preview::kSheetTimer}) {
+            (void)QTest::qWaitFor([&] { return !preview->isTimerActive(timer); }, 5000);
+        }
+        const size_t before = m_printers.jobFiles().size();
+        preview->OnPrint();
+        preview->OnClose();
+        tests::SettleEvents();
+        ASSERT_EQ(m_printers.jobFiles().size(), before + 1) << "nothing printed";
+        const QString pdf = m_printers.jobFiles().back();
+        keep(pdf, u"grade5_pupils_%1.pdf"_qs.arg(QString::fromUtf8(name)));
+        const QString printed = squeezed(tests::pdfText(pdf));
+        // Every pupil is on every sheet across once, and his 英語 is on paper.
+        int across = -1;
+        for (size_t r = 6; r < last; ++r) {
+            const QStringList& row = page[r];
+            const QString englishFigures = squeezed(row.mid(english, 3).join(QString()));
+            EXPECT_TRUE(printed.contains(englishFigures))
+                << row.value(1).toStdString() << "'s 英語 " << englishFigures.toStdString() << " not on paper";
+            const auto sameName = std::count_if(page.begin() + 6, page.begin() + static_cast<qsizetype>(last),
+                                                [&](const QStringList& o) { return o.value(1) == row.value(1); });
+            const qsizetype times = printed.count(squeezed(row.value(1)));
+            EXPECT_EQ(times % sameName, 0) << row.value(1).toStdString();
+            if (across < 0) {
+                across = static_cast<int>(times / sameName);
+                EXPECT_GE(across, 1);
+            }
+            EXPECT_EQ(times, across * sameName) << row.value(1).toStdString() << ": once on each sheet across";
+        }
+    }
+}
+
+}  // namespace grade40
+}  // namespace totals
