@@ -368,6 +368,7 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
     classcontext::CClassContext context;
     context.SetArchivePath(made.archive);
     std::vector<classcontext::_stPupilInfo> pupils;
+    std::set<std::pair<size_t, size_t>> named;
     for (int i = 0; i < options.pupils; ++i) {
         classcontext::_stPupilInfo p;
         p.pupilId = -1;
@@ -377,8 +378,23 @@ std::optional<FullClassContents> FullClassFolder::MakeClass(const FullClassOptio
         p.entryOrder = i + 1;
         p.transferred =
             std::find(options.transferred.begin(), options.transferred.end(), i + 1) != options.transferred.end();
-        p.name = QString::fromUtf16(kFamilyNames[static_cast<size_t>(random.below(kFamilyNames.size()))]) + u'　' +
-                 QString::fromUtf16(kGivenNames[static_cast<size_t>(random.below(kGivenNames.size()))]);
+        // Names are told apart on paper: a name already given takes the next given name, then the next family
+        // name, without drawing again, so that a class whose names differ keeps the same rows.
+        // The given name is drawn first, as the classes made before names were told apart drew it.
+        size_t given = static_cast<size_t>(random.below(kGivenNames.size()));
+        size_t family = static_cast<size_t>(random.below(kFamilyNames.size()));
+        const auto taken = [&] {
+            return named.contains({family, given}) ||
+                   std::find(options.namesTaken.begin(), options.namesTaken.end(),
+                             QString::fromUtf16(kFamilyNames[family]) + u'　' +
+                                 QString::fromUtf16(kGivenNames[given])) != options.namesTaken.end();
+        };
+        for (size_t tried = 0; tried < kFamilyNames.size() * kGivenNames.size() && taken(); ++tried) {
+            given = (given + 1) % kGivenNames.size();
+            family = given == 0 ? (family + 1) % kFamilyNames.size() : family;
+        }
+        named.emplace(family, given);
+        p.name = QString::fromUtf16(kFamilyNames[family]) + u'　' + QString::fromUtf16(kGivenNames[given]);
         p.reading = u"じどう"_qs + n(i + 1);
         p.sexCode = 1 + i % 2;
         p.schoolPupilNo =
@@ -653,6 +669,46 @@ bool FullClassFolder::LinkGradeTotal(const QString& ownArchive, const QString& o
     }
     store::MyXmlRWApp::ReleaseXML(ownArchive, kClassXml);
     return true;
+}
+
+namespace {
+
+FullClassOptions Sized(int grade, int pupils, int terms, int levels, bool merged) {
+    FullClassOptions o;
+    o.grade = grade;
+    o.pupils = pupils;
+    o.termDivision = terms;
+    o.evaluationLevels = levels;
+    o.languageMerged = merged;
+    return o;
+}
+
+}  // namespace
+
+const std::vector<SchoolSize>& SchoolSizes() {
+    static const std::vector<SchoolSize> sizes = [] {
+        std::vector<SchoolSize> all;
+        all.push_back({"Class45", Sized(4, 45, 3, 3, false)});
+        all.push_back({"Class50", Sized(4, 50, 2, 5, true)});
+        all.push_back({"Grade3Of3x40", Sized(3, 40, 2, 5, true), 3});
+        all.push_back({"Grade1", Sized(1, 30, 3, 3, false)});
+        all.push_back({"Grade2", Sized(2, 32, 2, 5, true)});
+        SchoolSize fifth{"Grade5", Sized(5, 38, 3, 5, false)};
+        fifth.options.transferred = {17};
+        all.push_back(fifth);
+        all.push_back({"Grade6History", Sized(6, 36, 2, 3, true), 1, true});
+        return all;
+    }();
+    return sizes;
+}
+
+SchoolSize SchoolSizeNamed(const QString& name) {
+    for (const SchoolSize& size : SchoolSizes()) {
+        if (name == QString::fromUtf8(size.name)) {
+            return size;
+        }
+    }
+    return SchoolSizes().front();
 }
 
 FullClassOptions AwkwardClass(int termDivision, int evaluationLevels, bool absentCountsAsZero, bool languageMerged) {

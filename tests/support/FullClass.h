@@ -63,6 +63,9 @@ struct FullClassOptions {
     std::vector<UnitPick> evaluatedOnly;
     // Units of another 重み (percent; class creation gives 100).
     std::vector<std::pair<UnitPick, int>> weights;
+    // Names (姓　名) the pupils of the class do not take: those of the other classes of its grade, so that a list of
+    // the grade tells every pupil apart.
+    std::vector<QString> namesTaken;
 };
 
 // The awkward class: eight pupils of the third grade with every awkward part the options offer, the rest of its
@@ -78,6 +81,28 @@ struct FullClassOptions {
 // - units in every term, so the year (年間) sums them all.
 // Two or three terms, three or five levels and 欠席の扱い as asked. FullClassContents names the units picked.
 FullClassOptions AwkwardClass(int termDivision, int evaluationLevels, bool absentCountsAsZero, bool languageMerged);
+
+// A class of the size a school has, as the tests that print or export at such sizes make it: the options of the
+// class (class 1 of its grade), the classes of its grade (2 to `classes`, each made as the first with a seed of its
+// own and linked with it for the grade totals), and whether its pupils carry the marks of their earlier school
+// years for the year comparison.
+struct SchoolSize {
+    const char* name = "";
+    FullClassOptions options;
+    int classes = 1;
+    bool history = false;
+};
+
+// The sizes a real school has, each a year of scores and evaluations:
+// - Class45: a class of 45 of the fourth grade, three terms, three levels, 言語 apart;
+// - Class50: the most pupils the roster takes, two terms, five levels, 言語 merged;
+// - Grade3Of3x40: a third grade of three classes of 40, two terms, five levels, 言語 merged;
+// - Grade1, Grade2: 生活 instead of 社会 and 理科; three terms and three levels, two terms and five levels;
+// - Grade5: 英語 and 家庭, a pupil transferred out, three terms, five levels;
+// - Grade6History: a sixth grade whose pupils have marks of the five years before, two terms, three levels.
+const std::vector<SchoolSize>& SchoolSizes();
+// The school size of that name; a class of 45 when there is none.
+SchoolSize SchoolSizeNamed(const QString& name);
 
 // What was written into a full class, counted.
 struct FullClassContents {

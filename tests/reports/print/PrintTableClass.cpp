@@ -10,7 +10,10 @@
 #include "common/ConfigPaths.h"
 #include "common/RunMode.h"
 #include "tests/support/ProgramFrame.h"
+#include "tests/support/TermResultsByHand.h"
+#include "totals/CDbYearComparison.h"
 #include "totals/YearComparisonFiles.h"
+#include "totals/YearComparisonImport.h"
 #include "totals/screens/CYearComparisonPerformanceTransition.h"
 #include "totals/screens/YearComparisonIds.h"
 
@@ -20,27 +23,109 @@ namespace tests {
 
 namespace {
 
-constexpr int kGrade = 4;
-constexpr int kPupils = 5;
 constexpr int kPublisher = 0;
+
+// Whether the grade learns the subject of the comparison's blocks: 生活 in the first two, 社会 and 理科 from the
+// third, 英語 and 家庭 in the last two.
+bool Learns(int grade, int subject) {
+    switch (subject) {
+        case 48:
+            return grade <= 2;
+        case 20:
+        case 40:
+            return grade >= 3;
+        case 50:
+        case 90:
+            return grade >= 5;
+        default:
+            return true;
+    }
+}
+
+// Last year's data of a pupil of this year: every school year before this one, with a mark for each viewpoint of
+// the subjects learnt that year and, from the third year, a 評定.
+totals::LastYearPupil History(int id, int grade, const totals::MatchRecord& pupil) {
+    totals::LastYearPupil p{id, grade - 1, pupil.name, pupil.className, pupil.number, pupil.code, {}};
+    const QStringList marks{u"A"_qs, u"B"_qs, u"C"_qs};
+    for (int year = 1; year < grade; ++year) {
+        totals::YearRecord record;
+        for (size_t s = 0; s < totals::yearcomparison::kSubjects.size(); ++s) {
+            const auto& subject = totals::yearcomparison::kSubjects[s];
+            const bool learnt = Learns(year, subject.code);
+            for (size_t v = 0; v < subject.viewpoints.size(); ++v) {
+                record[s].push_back(learnt ? marks[(id * 7 + year * 3 + static_cast<int>(s + v)) % 3] : QString());
+            }
+            record[s].push_back(learnt && year >= 3 ? QString::number(1 + (id + year + static_cast<int>(s)) % 3)
+                                                    : QString());
+        }
+        p.years.push_back(record);
+    }
+    return p;
+}
 
 }  // namespace
 
-PrintTableClass::PrintTableClass() {
+SchoolSize SmallClass() {
+    SchoolSize size;
+    size.name = "SmallClass";
+    size.options.grade = 4;
+    size.options.pupils = 5;
+    return size;
+}
+
+PrintTableClass::PrintTableClass(const SchoolSize& size) : m_size(size) {
     if (!m_folder.ok()) {
         m_error = m_folder.lastError();
         return;
     }
-    FullClassOptions options;
-    options.grade = kGrade;
-    options.pupils = kPupils;
-    const auto made = m_folder.MakeClass(options);
-    if (!made) {
+    std::vector<std::pair<QString, QString>> others;
+    std::vector<QString> names;
+    for (int c = 1; c <= std::max(1, m_size.classes); ++c) {
+        FullClassOptions options = m_size.options;
+        options.className = QString::number(c);
+        options.seed += static_cast<quint64>(c - 1);
+        options.namesTaken = names;
+        const auto made = m_folder.MakeClass(options);
+        if (!made) {
+            m_error = m_folder.lastError();
+            return;
+        }
+        m_gradeArchives.push_back(made->archive);
+        for (const ClassTableRow& pupil : ReadClassTable(made->archive, u"名簿"_qs)) {
+            names.push_back(pupil.value(u"氏名"_qs));
+        }
+        if (c > 1) {
+            others.emplace_back(options.className, made->archive);
+        }
+    }
+    m_archive = m_gradeArchives.front();
+    if (!others.empty() && !m_folder.LinkGradeTotal(m_archive, u"1"_qs, others)) {
         m_error = m_folder.lastError();
         return;
     }
-    m_archive = made->archive;
+    if (m_size.history && !writeHistory()) {
+        m_error = u"the history was not written"_qs;
+        return;
+    }
     m_frame = OpenClassAfterLogin(m_archive, kPublisher, m_error);
+}
+
+bool PrintTableClass::writeHistory() {
+    const QString interannual = common::GetInterannualArchivePath();
+    std::vector<totals::YearComparisonClass> classes;
+    for (size_t c = 0; c < m_gradeArchives.size(); ++c) {
+        classes.push_back({grade(), QString::number(c + 1), m_gradeArchives[c]});
+    }
+    classcontext::CClassContext context;
+    const totals::ThisYearPupils thisYear = totals::CDbYearComparison(context, classes).BuildThisYearRecords();
+    const std::vector<totals::MatchRecord>& pupils = thisYear[static_cast<size_t>(grade() - 1)];
+    std::vector<totals::LastYearPupil> lastYear;
+    for (const totals::MatchRecord& pupil : pupils) {
+        lastYear.push_back(History(static_cast<int>(lastYear.size()) + 1, grade(), pupil));
+    }
+    return !lastYear.empty() && totals::ResetYearComparisonFiles(interannual) &&
+           totals::WriteInterannualGrade(interannual, grade() - 1, lastYear) &&
+           totals::WriteMatches(interannual, totals::BuildImportMatches(lastYear, pupils, grade()));
 }
 
 PrintTableClass::~PrintTableClass() {
@@ -68,7 +153,7 @@ QString PrintTableClass::PupilName(int attendanceNo) {
 }
 
 QString PrintTableClass::PupilLine(int attendanceNo) {
-    return u"%1年1組%2番 %3"_qs.arg(kGrade).arg(attendanceNo).arg(PupilName(attendanceNo));
+    return u"%1年1組%2番 %3"_qs.arg(grade()).arg(attendanceNo).arg(PupilName(attendanceNo));
 }
 
 platform::ui::Dialog* PrintTableClass::OpenLoginScreen() {
@@ -84,21 +169,26 @@ platform::ui::Dialog* PrintTableClass::OpenLoginScreen() {
 }
 
 platform::ui::Dialog* PrintTableClass::OpenTransition() {
-    if (!totals::ResetYearComparisonFiles(common::GetInterannualArchivePath())) {
+    if (grade() < 2 || (!m_size.history && !totals::ResetYearComparisonFiles(common::GetInterannualArchivePath()))) {
         return nullptr;
     }
     m_transitionContext = std::make_unique<classcontext::CClassContext>();
-    // It opens on the second grade, where the data folder has no class, and says so.
-    m_prompts.answerMessage(platform::ui::IDOK);
+    std::vector<totals::YearComparisonClass> classes;
+    for (size_t c = 0; c < m_gradeArchives.size(); ++c) {
+        classes.push_back({grade(), QString::number(c + 1), m_gradeArchives[c]});
+    }
+    // It opens on the second grade and, where the data folder has no class there, says so.
+    if (grade() != 2) {
+        m_prompts.answerMessage(platform::ui::IDOK);
+    }
     auto transition = std::make_unique<totals::screens::CYearComparisonPerformanceTransition>(
-        *m_transitionContext, std::vector<totals::YearComparisonClass>{{kGrade, u"1"_qs, m_archive}},
-        common::GetInterannualArchivePath());
+        *m_transitionContext, classes, common::GetInterannualArchivePath());
     if (!transition->create()) {
         return nullptr;
     }
-    // The fourth grade of the class.
-    if (auto* grade = transition->itemAs<QComboBox>(totals::screens::yearids::kTransitionGrade)) {
-        grade->setCurrentIndex(kGrade - 2);
+    // The grade of the class.
+    if (auto* box = transition->itemAs<QComboBox>(totals::screens::yearids::kTransitionGrade)) {
+        box->setCurrentIndex(grade() - 2);
     }
     transition->show();
     SettleEvents();

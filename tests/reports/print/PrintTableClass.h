@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace app {
 class CMainFrame;
@@ -23,17 +24,23 @@ class Dialog;
 
 namespace tests {
 
-// A small class of the fourth grade (five pupils, a year of scores and attitude marks in every subject), made by
-// class creation, opened in the program's frame as after a login, with a PDF printer installed: the class every
-// row of the print table prints from.
+// Five pupils of the fourth grade: the class every row of the print table prints from.
+SchoolSize SmallClass();
+
+// A class of the size (a year of scores and attitude marks in every subject), made by class creation, opened in the
+// program's frame as after a login, with a PDF printer installed.
 class PrintTableClass {
 public:
-    PrintTableClass();
+    explicit PrintTableClass(const SchoolSize& size = SmallClass());
     ~PrintTableClass();
     PrintTableClass(const PrintTableClass&) = delete;
     PrintTableClass& operator=(const PrintTableClass&) = delete;
 
     QString error() const { return m_error; }
+    const SchoolSize& size() const { return m_size; }
+    int grade() const { return m_size.options.grade; }
+    // The class archives of the grade, the printed class first.
+    const std::vector<QString>& gradeArchives() const { return m_gradeArchives; }
     app::CMainFrame& frame() { return *m_frame; }
     classcontext::CClassContext& context();
     const QString& archive() const { return m_archive; }
@@ -53,7 +60,8 @@ public:
 
     // The login screen over the data folder's classes, as after a logout.
     platform::ui::Dialog* OpenLoginScreen();
-    // The performance transition of the class, as the year comparison opens it (no school year before this one).
+    // The performance transition of the class, as the year comparison opens it: the school years before this one
+    // from the history, none without one. Null for the first grade, which has no transition.
     platform::ui::Dialog* OpenTransition();
 
 private:
@@ -64,7 +72,11 @@ private:
     std::unique_ptr<app::CMainFrame> m_frame;
     std::unique_ptr<classcontext::CClassContext> m_transitionContext;
     std::unique_ptr<platform::ui::Dialog> m_transition;
+    bool writeHistory();
+
+    SchoolSize m_size;
     QString m_archive;
+    std::vector<QString> m_gradeArchives;
     QString m_error;
 };
 

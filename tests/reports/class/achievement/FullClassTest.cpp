@@ -122,6 +122,135 @@ TEST(FullClassTest, AClassOfEverySubjectWithAYearOfScoresEvaluationsAndAbsences)
     EXPECT_FALSE(context.criteria().empty());
 }
 
+// Every grade of a school is made through class creation and filled: the subjects the grade learns, each with a
+// year of units scored, and a login opens it whole.
+TEST(FullClassTest, EveryGradeIsMadeWithItsSubjectsAndFilled) {
+    FullClassFolder folder;
+    ASSERT_TRUE(folder.ok()) << folder.lastError().toStdString();
+    constexpr int kJapanese = 10, kSocial = 20, kArithmetic = 30, kScience = 40, kEnglish = 50, kLife = 48, kMusic = 60,
+                  kArt = 70, kHome = 90, kPhysical = 80, kJapaneseReview = 15, kArithmeticReview = 35;
+    for (int grade = 1; grade <= 6; ++grade) {
+        SCOPED_TRACE(grade);
+        FullClassOptions options;
+        options.grade = grade;
+        options.pupils = 6;
+        options.termDivision = grade % 2 == 0 ? 2 : 3;
+        options.evaluationLevels = grade > 3 ? 5 : 3;
+        const std::optional<FullClassContents> made = folder.MakeClass(options);
+        ASSERT_TRUE(made) << folder.lastError().toStdString();
+        std::set<int> expected{kJapanese, kArithmetic, kMusic, kArt, kPhysical};
+        if (grade <= 2) {
+            expected.insert(kLife);
+        } else {
+            expected.insert({kSocial, kScience});
+        }
+        if (grade >= 5) {
+            expected.insert({kEnglish, kHome});
+        }
+        // 国語 and 算数 bring their 学習の整理 prints (15 and 35) with them.
+        expected.insert({kJapaneseReview, kArithmeticReview});
+        const std::set<int> subjects(made->subjects.begin(), made->subjects.end());
+        EXPECT_EQ(subjects, expected);
+
+        // Every subject of the grade has used units, and every used unit scores.
+        std::map<QString, int> unitSubject;
+        for (const TableRow& unit : rowsOf(made->archive, u"単元情報"_qs)) {
+            if (unit.at(u"使用フラグ"_qs) == u"1") {
+                unitSubject[unit.at(u"単元コード"_qs)] = unit.at(u"教科コード"_qs).toInt();
+                EXPECT_EQ(unit.at(u"得点入力フラグ"_qs), u"1"_qs) << unit.at(u"単元コード"_qs).toStdString();
+            }
+        }
+        std::set<int> withUnits;
+        for (const auto& [unit, subject] : unitSubject) {
+            withUnits.insert(subject);
+        }
+        EXPECT_EQ(withUnits, expected);
+        std::set<int> scored;
+        for (const TableRow& s : rowsOf(made->archive, u"単元別得点"_qs)) {
+            if (s.at(u"@得点"_qs).toInt() >= 0) {
+                scored.insert(s.at(u"教科コード"_qs).toInt());
+            }
+        }
+        EXPECT_EQ(scored, expected);
+
+        classcontext::CClassContext context;
+        ASSERT_TRUE(folder.OpenClass(context, made->archive)) << folder.lastError().toStdString();
+        EXPECT_EQ(context.roster().ActivePupils().size(), 6u);
+        EXPECT_EQ(static_cast<int>(context.units().UsedUnits().size()), made->units);
+    }
+}
+
+// Pupils are told apart by their names, in a class of the most pupils too.
+TEST(FullClassTest, EveryPupilHasANameOfHisOwn) {
+    FullClassFolder folder;
+    ASSERT_TRUE(folder.ok());
+    FullClassOptions options;
+    options.missingScorePercent = 0;
+    const std::optional<FullClassContents> made = folder.MakeClass(options);
+    ASSERT_TRUE(made) << folder.lastError().toStdString();
+    std::set<QString> names;
+    for (const TableRow& pupil : rowsOf(made->archive, u"名簿"_qs)) {
+        EXPECT_TRUE(names.insert(pupil.at(u"氏名"_qs)).second) << pupil.at(u"氏名"_qs).toStdString();
+    }
+    EXPECT_EQ(names.size(), 45u);
+}
+
+// Each school size is made as it says: its grade, its classes of their size with pupils named apart, its terms, levels
+// and 言語, its transferred pupils, and a login opens each class whole.
+TEST(FullClassTest, EverySchoolSizeIsMadeAsItSays) {
+    for (const SchoolSize& size : SchoolSizes()) {
+        SCOPED_TRACE(size.name);
+        FullClassFolder folder;
+        ASSERT_TRUE(folder.ok());
+        // Names told apart over the whole grade.
+        std::set<QString> gradeNames;
+        for (int c = 1; c <= size.classes; ++c) {
+            FullClassOptions options = size.options;
+            options.className = QString::number(c);
+            options.seed += static_cast<quint64>(c - 1);
+            options.namesTaken.assign(gradeNames.begin(), gradeNames.end());
+            const std::optional<FullClassContents> made = folder.MakeClass(options);
+            ASSERT_TRUE(made) << folder.lastError().toStdString();
+            int transferred = 0;
+            for (const TableRow& pupil : rowsOf(made->archive, u"名簿"_qs)) {
+                gradeNames.insert(pupil.at(u"氏名"_qs));
+                transferred += pupil.at(u"@転出フラグ"_qs) == u"1" ? 1 : 0;
+            }
+            EXPECT_EQ(static_cast<int>(gradeNames.size()), options.pupils * c);
+            EXPECT_EQ(transferred, static_cast<int>(options.transferred.size()));
+            classcontext::CClassContext context;
+            ASSERT_TRUE(folder.OpenClass(context, made->archive)) << folder.lastError().toStdString();
+            EXPECT_EQ(context.screen().classSetting.grade, options.grade);
+            EXPECT_EQ(context.screen().classSetting.className, options.className);
+            EXPECT_EQ(context.screen().classSetting.termDivision, options.termDivision);
+            EXPECT_EQ(context.screen().classSetting.evaluationLevels, options.evaluationLevels);
+            EXPECT_EQ(context.applicationState().languageAndKanji, options.languageMerged);
+            EXPECT_EQ(static_cast<int>(context.roster().ActivePupils().size()), options.pupils - transferred);
+        }
+    }
+    // Among them a class of the most pupils the roster takes, a grade of three classes of 40, every grade 1 to 6,
+    // two and three terms, three and five levels, 言語 merged and apart, a history.
+    std::set<int> grades, terms, levels, merged;
+    int most = 0;
+    bool gradeOfThree = false, history = false;
+    for (const SchoolSize& size : SchoolSizes()) {
+        grades.insert(size.options.grade);
+        terms.insert(size.options.termDivision);
+        levels.insert(size.options.evaluationLevels);
+        merged.insert(size.options.languageMerged ? 1 : 0);
+        most = std::max(most, size.options.pupils);
+        gradeOfThree |= size.classes == 3 && size.options.pupils == 40;
+        history |= size.history && size.options.grade == 6;
+    }
+    EXPECT_EQ(grades, (std::set<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(terms, (std::set<int>{2, 3}));
+    EXPECT_EQ(levels, (std::set<int>{3, 5}));
+    EXPECT_EQ(merged, (std::set<int>{0, 1}));
+    EXPECT_EQ(most, 50);
+    EXPECT_TRUE(gradeOfThree);
+    EXPECT_TRUE(history);
+}
+
 TEST(FullClassTest, TheSameSeedMakesTheSameClass) {
     FullClassFolder folder;
     ASSERT_TRUE(folder.ok());

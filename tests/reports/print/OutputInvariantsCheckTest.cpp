@@ -1,0 +1,118 @@
+// The invariants' checker finds each break a teacher would see on a small sheet, and none on a sound one.
+
+#include "tests/support/OutputInvariants.h"
+
+#include <gtest/gtest.h>
+
+namespace tests {
+namespace {
+
+// A sheet of two pupils under 国語: two parts, their total, its rate and its mark, the full marks and the average.
+Output SoundSheet() {
+    OutputSheet sheet;
+    sheet.name = u"国語"_qs;
+    sheet.rows = {
+        {u"単元別得点集計表【評価設定:A=80%以上,B=60%以上】"_qs, {}, {}, {}, {}, {}, u"4年1組"_qs},
+        {u"単元"_qs, u"物語を読もう"_qs, {}, {}, {}, {}, u"関意態"_qs},
+        {u"氏名"_qs, u"読む"_qs, u"書く"_qs, u"計"_qs, u"到達度"_qs, u"評価"_qs, {}},
+        {u"配点"_qs, u"50"_qs, u"50"_qs, u"100"_qs, {}, {}, {}},
+        {u"青木　太郎"_qs, u"40"_qs, u"45"_qs, u"85"_qs, u"85"_qs, u"A"_qs, u"B"_qs},
+        {u"井上　次郎"_qs, u"30"_qs, u"20"_qs, u"50"_qs, u"50"_qs, u"C"_qs, u"A"_qs},
+        {u"平均"_qs, u"35"_qs, u"32.5"_qs, u"67.5"_qs, u"67.5"_qs, {}, {}},
+    };
+    // The title merged over the unit's first columns only, as a wide report's title is.
+    sheet.merges = {QRect(0, 0, 3, 1), QRect(1, 1, 5, 1), QRect(6, 1, 1, 2)};
+    return {u"paper"_qs, {sheet}};
+}
+
+OutputExpectations TwoPupils() {
+    OutputExpectations expected;
+    expected.pupils = {u"青木　太郎"_qs, u"井上　次郎"_qs};
+    expected.outsiders = {u"上田　三郎"_qs};
+    return expected;
+}
+
+bool Breaks(const InvariantReport& report, const QString& invariant) {
+    return std::any_of(report.breaks.begin(), report.breaks.end(),
+                       [&](const InvariantBreak& b) { return b.invariant == invariant; });
+}
+
+TEST(OutputInvariantsCheck, ASoundSheetBreaksNothingAndEveryInvariantLooks) {
+    const InvariantReport report = CheckOutput(SoundSheet(), TwoPupils());
+    EXPECT_TRUE(report.breaks.empty()) << report.Describe().toStdString();
+    for (const QString& invariant : {kEveryPupilOnce, kNoEmptySheet, kWithinFullMarks, kTotalIsSum,
+                                     kAverageWithinValues, kRateIsScoreOverFullMarks, kMarkFollowsRate}) {
+        EXPECT_GT(report.checked.count(invariant) ? report.checked.at(invariant) : 0, 0) << invariant.toStdString();
+    }
+}
+
+struct Spoilt {
+    const char* name;
+    int row;
+    int column;
+    QString text;
+    QString broken;
+};
+
+class OutputInvariantsBreak : public testing::TestWithParam<Spoilt> {};
+
+TEST_P(OutputInvariantsBreak, IsFound) {
+    const Spoilt& spoilt = GetParam();
+    Output output = SoundSheet();
+    output.sheets[0].rows[static_cast<size_t>(spoilt.row)][spoilt.column] = spoilt.text;
+    const InvariantReport report = CheckOutput(output, TwoPupils());
+    EXPECT_TRUE(Breaks(report, spoilt.broken)) << report.Describe().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(OnASheet, OutputInvariantsBreak,
+                         testing::Values(Spoilt{"ScoreAboveItsFullMarks", 4, 1, u"55"_qs, kWithinFullMarks},
+                                         Spoilt{"TotalNotTheSum", 4, 3, u"84"_qs, kTotalIsSum},
+                                         Spoilt{"FullMarksNotTheSum", 3, 3, u"150"_qs, kTotalIsSum},
+                                         Spoilt{"RateNotScoreOverFullMarks", 5, 4, u"61"_qs, kRateIsScoreOverFullMarks},
+                                         Spoilt{"RateAbove100", 4, 4, u"120%"_qs, kRateInRange},
+                                         Spoilt{"MarkAgainstItsRate", 5, 5, u"B"_qs, kMarkFollowsRate},
+                                         Spoilt{"AverageAboveEveryValue", 6, 1, u"45"_qs, kAverageWithinValues},
+                                         Spoilt{"NegativeFigure", 5, 2, u"-5"_qs, kNoNegativeFigure},
+                                         Spoilt{"PupilLeftOut", 5, 0, u"-"_qs, kEveryPupilOnce},
+                                         Spoilt{"PupilTwice", 5, 0, u"青木　太郎"_qs, kEveryPupilOnce},
+                                         Spoilt{"OutsiderShown", 1, 2, u"上田三郎"_qs, kEveryPupilOnce}),
+                         [](const testing::TestParamInfo<Spoilt>& info) { return std::string(info.param.name); });
+
+// A pupil absent in a unit has his rate taken over what he sat: above the score over the class's full marks, never
+// below it.
+TEST(OutputInvariantsCheck, APupilWithGapsMayRateAboveThePrintedFullMarksNeverBelow) {
+    OutputExpectations expected = TwoPupils();
+    expected.withGaps = {u"井上　次郎"_qs};
+    Output above = SoundSheet();
+    above.sheets[0].rows[5][4] = u"62.5"_qs;  // 50 of the 80 he sat
+    EXPECT_FALSE(Breaks(CheckOutput(above, expected), kRateIsScoreOverFullMarks));
+    Output below = SoundSheet();
+    below.sheets[0].rows[5][4] = u"40"_qs;
+    EXPECT_TRUE(Breaks(CheckOutput(below, expected), kRateIsScoreOverFullMarks));
+}
+
+// A sheet that only repeats the headings of the others is found where no pupil is named.
+TEST(OutputInvariantsCheck, ASheetOfHeadingsOnlyIsFound) {
+    Output output = SoundSheet();
+    OutputSheet headings;
+    headings.name = u"2"_qs;
+    headings.rows = {output.sheets[0].rows[0], output.sheets[0].rows[1], output.sheets[0].rows[2]};
+    output.sheets.push_back(headings);
+    EXPECT_TRUE(Breaks(CheckOutput(output, TwoPupils()), kNoEmptySheet));
+    OutputExpectations none;
+    none.layout = PupilLayout::None;
+    EXPECT_TRUE(Breaks(CheckOutput(output, none), kNoEmptySheet));
+}
+
+TEST(OutputInvariantsCheck, TheCsvAndTheLaidOutTextAreReadIntoCells) {
+    const OutputSheet csv = SheetFromCsv(u"\"氏名\",\"読む\"\r\n\"青木　太郎\",\"4\"\"0\"\r\n,50\r\n"_qs);
+    ASSERT_EQ(csv.rows.size(), 3u);
+    EXPECT_EQ(csv.rows[1], (QStringList{u"青木　太郎"_qs, u"4\"0"_qs}));
+    EXPECT_EQ(csv.rows[2], (QStringList{QString(), u"50"_qs}));
+    const std::vector<OutputSheet> pages = SheetsFromLayoutText(u"氏名    読む\n青木 太郎   40\n\f2ページ\n\f"_qs);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].rows[1], (QStringList{u"青木 太郎"_qs, u"40"_qs}));
+}
+
+}  // namespace
+}  // namespace tests

@@ -1,0 +1,720 @@
+// The print table: every report definition the program prints, as the teacher opens, chooses and prints it, on the
+// class the table prints from.
+
+#include "tests/reports/print/PrintTable.h"
+#include "accounts/CContactSheetPrinter.h"
+#include "accounts/CLoginBase.h"
+#include "accounts/CReportContactSheet.h"
+#include "accounts/LoginScreenIds.h"
+#include "app/CMainFrame.h"
+#include "app/CMainView.h"
+#include "app/MainMenuIds.h"
+#include "app/OtherMenuPages.h"
+#include "classcontext/CClassContext.h"
+#include "common/RunMode.h"
+#include "moral/screens/MoralScreenIds.h"
+#include "platform/paint/PaintContext.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Notifications.h"
+#include "records/sheets/CRepGuideReport.h"
+#include "records/sheets/MiniReportGraphData.h"
+#include "records/sheets/MiniReportOptions.h"
+#include "records/views/CGuideReport.h"
+#include "records/views/CViewIndBase.h"
+#include "records/views/IndRepMiniReport.h"
+#include "records/views/IndividualViewIds.h"
+#include "records/views/MiniReportIds.h"
+#include "records/views/TranscriptIds.h"
+#include "records/views/YearlyResultsIds.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/CReportPage.h"
+#include "reports/class/screens/ClsRepPointIds.h"
+#include "reports/class/screens/DistributionScreenIds.h"
+#include "reports/class/screens/GradeListIds.h"
+#include "reports/class/screens/ScoreListScreenIds.h"
+#include "reports/class/screens/UnitTotalsIds.h"
+#include "reports/engine/CExReport.h"
+#include "reports/engine/CPrintPreviewDlg.h"
+#include "reports/engine/CPrintPreviewPopupDlg.h"
+#include "reports/sheets/SealMeiboIds.h"
+#include "settings/NameListIds.h"
+#include "support/screens/SupportScreenIds.h"
+#include "tests/reports/engine/PdfTools.h"
+#include "tests/support/PaperTexts.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/TermResultsByHand.h"
+#include "tests/support/TestOutput.h"
+#include "totals/screens/CYearComparisonPerformanceTransition.h"
+#include "totals/screens/GradeTotalScreenIds.h"
+#include "totals/screens/YearComparisonIds.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QPainter>
+#include <QPicture>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace tests {
+namespace {
+
+constexpr int kPreviewMs = 5000;
+
+// The texts of the cells a page shows: each line of every drawn cell (the anchor of a merged block, a floating cell
+// only in the rows the engine floats).
+QStringList PageCellTexts(const reports::CReportBook& book) {
+    QStringList texts;
+    for (const int index : book.outputPages) {
+        const reports::CReportPage* page = book.pageAt(index);
+        if (!page) {
+            continue;
+        }
+        for (int r = 0; r <= page->lastUsedRow; ++r) {
+            for (int c = 0; c <= page->lastUsedColumn; ++c) {
+                const reports::CReportCell* cell = page->cellAt(c, r);
+                if (!cell || !cell->used || cell->isCovered() || cell->text.isEmpty() || cell->object) {
+                    continue;
+                }
+                for (const QString& line : cell->text.split(u'\n')) {
+                    texts << line;
+                }
+            }
+        }
+    }
+    return texts;
+}
+
+// The screen's pixels per millimetre at 96 dots per inch.
+constexpr double kScreenPixelsPerMm = 96 / 25.4;
+// A capture draws the page into a window this large, so that no cell falls outside it.
+constexpr QSize kCaptureSize(4000, 6000);
+
+// ---- printing as the teacher does
+
+// The preview in the main view (or the popup of the screen that opened it), laid out and printed, then closed.
+Printed PrintTheShownPreview(PrintTableClass& table, platform::ui::Dialog& screen, const PrintRequest& request) {
+    const size_t before = table.printer().system.jobFiles().size();
+    reports::CPrintPreviewPopupDlg* popup = nullptr;
+    for (QWidget* child : screen.findChildren<QWidget*>()) {
+        if (auto* found = dynamic_cast<reports::CPrintPreviewPopupDlg*>(child); found && found->isVisible()) {
+            popup = found;
+        }
+    }
+    reports::CPrintPreviewDlg* preview =
+        popup ? popup : dynamic_cast<reports::CPrintPreviewDlg*>(table.frame().mainView()->previewPanel());
+    if (!preview || !QTest::qWaitFor([&] { return preview->isVisible(); }, kPreviewMs)) {
+        ADD_FAILURE() << "no preview";
+        return {};
+    }
+    Printed printed;
+    if (preview->boundBook()) {
+        printed.pageTexts = PageCellTexts(*preview->boundBook());
+        printed.pages = BookSheets(*preview->boundBook());
+    }
+    for (const int timer : {12, 13, 14}) {
+        (void)QTest::qWaitFor([&] { return !preview->isTimerActive(timer); }, kPreviewMs);
+    }
+    saveTestPicture((popup ? static_cast<QWidget&>(*popup) : static_cast<QWidget&>(table.frame())).grab().toImage(),
+                    request.suite, request.picture + u"-preview"_qs);
+    // The preview's sheet as the teacher sees it before printing: no text cut, none on another.
+    if (reports::CExReport* report = preview->report()) {
+        PaperTexts shown;
+        QPicture drawing;
+        QPainter painter(&drawing);
+        platform::paint::PaintContext pc(painter);
+        shown.BeginScreen();
+        report->DrawSheet(pc, reports::kDrawScreen);
+        shown.EndScreen();
+        const QStringList faults = ScreenFaults(shown.screenDrawn(), kScreenPixelsPerMm);
+        EXPECT_TRUE(faults.isEmpty()) << "the preview:\n" << faults.join(u'\n').toStdString();
+    }
+    if (popup) {
+        popup->OnPrintAndWait();
+    } else {
+        preview->OnPrint();
+    }
+    preview->OnClose();
+    SettleEvents();
+    const auto& jobs = table.printer().system.jobFiles();
+    printed.pdf = jobs.size() == before + 1 ? jobs.back() : QString();
+    return printed;
+}
+
+// The screen's print button, then its preview printed.
+Printer ThroughPreview(int button) {
+    return [button](PrintTableClass& table, platform::ui::Dialog& screen, const PrintRequest& request) -> Printed {
+        if (!PressButton(screen, button)) {
+            ADD_FAILURE() << "the print button " << button << " is missing or disabled";
+            return {};
+        }
+        SettleEvents();
+        return PrintTheShownPreview(table, screen, request);
+    };
+}
+
+// ---- opening
+
+Opener Page(int pageId, int button, std::function<void(platform::ui::Dialog&)> choose = {}) {
+    return [pageId, button, choose](PrintTableClass& table) -> platform::ui::Dialog* {
+        platform::ui::Dialog* screen = table.Open(pageId, button);
+        if (screen && choose) {
+            choose(*screen);
+            SettleEvents();
+        }
+        return screen;
+    };
+}
+
+// A screen of the person-report page.
+Opener Personal(int button, std::function<void(platform::ui::Dialog&)> choose = {}) {
+    return Page(app::kPersonReportPage, button, std::move(choose));
+}
+
+void Select(platform::ui::Dialog& screen, int combo, int index) {
+    auto* box = screen.itemAs<QComboBox>(combo);
+    ASSERT_NE(box, nullptr) << combo;
+    box->setCurrentIndex(index);
+    screen.notifyCommand(combo, platform::ui::CBN_SELCHANGE);
+}
+
+void Click(platform::ui::Dialog& screen, int id) {
+    EXPECT_TRUE(PressButton(screen, id)) << id;
+}
+
+// ---- chosen texts
+
+Chooser Texts(std::function<QStringList(PrintTableClass&)> texts) {
+    return [texts](PrintTableClass& table, platform::ui::Dialog&) { return texts(table); };
+}
+
+// The mini card's graph labels as its chart records hold them: the viewpoint list's "rate%(name)", the radar's
+// "first character(rate)", and the legend's names.
+QStringList MiniCardGraphTexts(PrintTableClass& table, platform::ui::Dialog& screen, bool list) {
+    QStringList texts{u"個人評価"_qs, u"学級平均"_qs};
+    auto& view = dynamic_cast<records::views::IndRepMiniReport&>(screen);
+    const reports::CReportPage* page = view.card()->book()->pageAt(0);
+    for (const auto& row : page->rows) {
+        for (const auto& cell : row) {
+            if (!cell || !cell->object || cell->object->graphId < records::kMiniChartIds ||
+                cell->object->graphId >= records::kMiniLegendId) {
+                continue;
+            }
+            const auto* graph = dynamic_cast<const records::MiniReportGraphData*>(cell->object->graphData.get());
+            for (qsizetype i = 0; graph && i < graph->labels.size(); ++i) {
+                const int value = graph->pupilValues[static_cast<size_t>(i)];
+                const QString shown = value < 0 ? u"-"_qs : QString::number(value);
+                if (cell->object->graphId < records::kMiniListIds) {
+                    texts << graph->labels[i].left(1) + u'(' + shown + u')';
+                } else if (list) {
+                    texts << (value < 0 ? u""_qs : shown) + u"%("_qs + graph->labels[i] + u')';
+                }
+            }
+        }
+    }
+    texts << table.PupilLine(1);
+    return texts;
+}
+
+// The class-report page's grade list, shown in the variant of the program that has it.
+Opener GradeList() {
+    return [](PrintTableClass& table) -> platform::ui::Dialog* {
+        common::runMode().variant = common::Variant::GradeList;
+        return table.Open(app::kClassReportPage, app::kGradeListReport);
+    };
+}
+
+// The print button opens a modal print dialog, which the answer drives; the job it prints.
+Printer ThroughDialog(int button, int dialog, ScriptedDialogs::Run answer) {
+    return [=](PrintTableClass& table, platform::ui::Dialog& screen, const PrintRequest&) -> Printed {
+        table.printer().system.OnChoosePrinter([](const platform::print::PrinterSetup& shown, int copies) {
+            return platform::print::PrinterChoice{shown, copies};
+        });
+        const size_t before = table.printer().system.jobFiles().size();
+        table.dialogs().answer(dialog, answer);
+        if (!PressButton(screen, button)) {
+            ADD_FAILURE() << "the print button " << button << " is missing or disabled";
+            return {};
+        }
+        SettleEvents();
+        const auto& jobs = table.printer().system.jobFiles();
+        return {jobs.size() == before + 1 ? jobs.back() : QString(), {}, {}};
+    };
+}
+
+// The login screen's class list: the class chosen, its menu's 印刷 of the contact sheet, on the printer chosen.
+Printed PrintContactSheet(PrintTableClass& table, platform::ui::Dialog& screen, const PrintRequest&) {
+    auto& login = dynamic_cast<accounts::CLoginBase&>(screen);
+    login.classGrid().SetCellSelection(QString::fromUtf16(accounts::login::kClassColumn), 0, 1, true);
+    table.printer().system.OnChoosePrinter([](const platform::print::PrinterSetup& shown, int) {
+        return platform::print::PrinterChoice{shown, 1};
+    });
+    const size_t before = table.printer().system.jobFiles().size();
+    login.classGrid().OnMenuCallerItem();
+    SettleEvents();
+    Printed printed;
+    if (login.contactSheet() && login.contactSheet()->definition()) {
+        printed.pageTexts = PageCellTexts(*login.contactSheet()->definition()->book());
+        printed.pages = BookSheets(*login.contactSheet()->definition()->book());
+    }
+    const auto& jobs = table.printer().system.jobFiles();
+    printed.pdf = jobs.size() == before + 1 ? jobs.back() : QString();
+    return printed;
+}
+
+// Ticks or clears a check box of a dialog as the teacher would.
+void Tick(platform::ui::Dialog& dialog, int id, bool on) {
+    auto* box = dialog.itemAs<QAbstractButton>(id);
+    if (box && box->isChecked() != on) {
+        Click(dialog, id);
+    }
+}
+
+// ---- the paper read against the class's results worked out by hand
+
+// The lines of the PDF as its pages lay them out, each without blanks; empty lines left out.
+QStringList PaperLines(const QString& pdf) {
+    QStringList lines;
+    for (const QString& line : pdfText(pdf).split(u'\n')) {
+        if (const QString squeezed = Squeezed(line); !squeezed.isEmpty()) {
+            lines << squeezed;
+        }
+    }
+    return lines;
+}
+
+// The first line from `from` that reads the row's texts alone, perhaps behind one character of a subject name
+// written downwards and before the grade of the subject's block (left in `after`); -1 when there is none.
+qsizetype FindRow(const QStringList& lines, qsizetype from, const QString& row, QString& after) {
+    const QRegularExpression pattern(u"^.?"_qs + QRegularExpression::escape(Squeezed(row)) + u"([0-9]|-)?$"_qs);
+    for (qsizetype i = from; i < lines.size(); ++i) {
+        if (const QRegularExpressionMatch match = pattern.match(lines[i]); match.hasMatch()) {
+            after = match.captured(1);
+            return i;
+        }
+    }
+    return -1;
+}
+
+QString CellText(const reports::CReportPage& page, int column, int row) {
+    const reports::CReportCell* cell = page.cellAt(column, row);
+    return cell ? Squeezed(cell->text) : QString();
+}
+
+// 教科名 → 教科コード of the class.
+std::map<QString, int> SubjectCodes(const QString& archive) {
+    std::map<QString, int> codes;
+    for (const ClassTableRow& row : ReadClassTable(archive, u"教科種類"_qs)) {
+        codes[Squeezed(row.value(u"教科名"_qs))] = row.value(u"教科コード"_qs).toInt();
+    }
+    return codes;
+}
+
+int ViewpointCode(const TermResultsByHand& hand, int subject, const QString& name) {
+    for (const auto& [code, listed] : hand.Viewpoints(subject)) {
+        if (Squeezed(listed) == name) {
+            return code;
+        }
+    }
+    return 0;
+}
+
+// The guidance record of pupil 1: every viewpoint row of every subject reads the pupil's marks of each term and of
+// the year, and the subject's block its 評定, as worked out from the class's tables.
+void GuidanceMarksAndGrades(PrintTableClass& table, platform::ui::Dialog& screen, const QString& pdf) {
+    auto& view = dynamic_cast<records::views::CGuideReport&>(screen);
+    ASSERT_NE(view.sheet(), nullptr);
+    const reports::CReportPage* page = view.sheet()->book()->pageAt(view.sheet()->currentPage());
+    ASSERT_NE(page, nullptr);
+    const TermResultsByHand hand(table.archive());
+    const int pupil = hand.PupilId(1);
+    const std::map<QString, int> subjects = SubjectCodes(table.archive());
+    std::vector<int> periods = hand.termCodes();
+    periods.push_back(0);
+    const QStringList lines = PaperLines(pdf);
+    constexpr int kFirstRow = 7;
+    qsizetype line = 0;
+    int marks = 0;
+    int blocks = 0;
+    for (int r = kFirstRow; r <= page->lastUsedRow;) {
+        const QString name = CellText(*page, 1, r);
+        if (name.isEmpty()) {
+            ++r;
+            continue;
+        }
+        ASSERT_TRUE(subjects.contains(name)) << name.toStdString();
+        const int subject = subjects.at(name);
+        std::vector<int> viewpoints;
+        qsizetype first = -1;
+        QString leftover;
+        for (bool start = true;
+             r <= page->lastUsedRow && !CellText(*page, 2, r).isEmpty() && (start || CellText(*page, 1, r).isEmpty());
+             ++r, start = false) {
+            const QString viewpoint = CellText(*page, 2, r);
+            const int code = ViewpointCode(hand, subject, viewpoint);
+            ASSERT_NE(code, 0) << viewpoint.toStdString();
+            viewpoints.push_back(code);
+            QString row = viewpoint;
+            for (const int period : periods) {
+                row += hand.Mark(pupil, subject, code, period);
+                marks += hand.Mark(pupil, subject, code, period) != u"-" ? 1 : 0;
+            }
+            QString after;
+            const qsizetype found = FindRow(lines, line, row, after);
+            ASSERT_GE(found, 0) << "the paper lacks the row " << row.toStdString();
+            // Lines between the rows hold only the subject's name and its grade.
+            for (qsizetype between = line; first >= 0 && between < found; ++between) {
+                leftover += lines[between];
+            }
+            first = first < 0 ? found : first;
+            leftover += after;
+            line = found + 1;
+        }
+        for (const QChar c : name) {
+            leftover.remove(c);
+        }
+        EXPECT_EQ(leftover, hand.GuideGrade(pupil, subject, viewpoints)) << name.toStdString();
+        ++blocks;
+    }
+    EXPECT_GT(blocks, 0);
+    EXPECT_GT(marks, 0) << "the pupil has marks to print";
+}
+
+// The 総評 of the mini card (and the 所見 of the radar card) of pupil 1 in the card's term: the standard sentences
+// of the pupil's best viewpoints, the teacher having written none.
+void TermOpinions(PrintTableClass& table, platform::ui::Dialog& screen, const QString& pdf) {
+    auto& view = dynamic_cast<records::views::IndRepMiniReport&>(screen);
+    ASSERT_TRUE(ReadClassTable(table.archive(), u"個別期末所見文2例"_qs).empty()) << "the teacher wrote no 総評";
+    const TermResultsByHand hand(table.archive());
+    const std::vector<int> terms = hand.termCodes();
+    ASSERT_LT(static_cast<size_t>(view.options().termIndex), terms.size());
+    const int term = terms[static_cast<size_t>(view.options().termIndex)];
+    QStringList opinions;
+    for (size_t i = 0; i < records::kMiniReportSubjects.size(); ++i) {
+        if ((view.options().subjectMask & (1 << i)) != 0) {
+            if (const QString opinion = hand.StandardOpinion(hand.PupilId(1), records::kMiniReportSubjects[i], term);
+                !opinion.isEmpty()) {
+                opinions << opinion;
+            }
+        }
+    }
+    EXPECT_FALSE(opinions.isEmpty()) << "the card has 総評 to print";
+    const QStringList missing = MissingTexts(opinions, runTool(u"pdftotext"_qs, {u"-raw"_qs, pdf, u"-"_qs}));
+    EXPECT_TRUE(missing.isEmpty()) << "not printed: " << missing.join(u" | "_qs).toStdString();
+}
+
+// The performance transition of pupil 1, of the fourth grade without earlier years: every viewpoint row reads the
+// year's mark in the column of the fourth year, the attitude's among them.
+void TransitionMarks(PrintTableClass& table, platform::ui::Dialog& screen, const QString& pdf) {
+    auto& transition = dynamic_cast<totals::screens::CYearComparisonPerformanceTransition&>(screen);
+    ASSERT_NE(transition.view(), nullptr);
+    const reports::CReportPage* page = transition.view()->book()->pageAt(0);
+    ASSERT_NE(page, nullptr);
+    const TermResultsByHand hand(table.archive());
+    const int pupil = hand.PupilId(1);
+    const std::map<QString, int> subjects = SubjectCodes(table.archive());
+    // The years 1 to 3 stay empty: the fourth year's mark is the only one of a row.
+    const QStringList lines = PaperLines(pdf);
+    constexpr int kFirstRow = 4;
+    qsizetype line = 0;
+    int attitudeMarks = 0;
+    int subject = 0;
+    for (int r = kFirstRow; r <= page->lastUsedRow; ++r) {
+        if (const QString name = CellText(*page, 0, r); !name.isEmpty()) {
+            ASSERT_TRUE(subjects.contains(name)) << name.toStdString();
+            subject = subjects.at(name);
+        }
+        const QString viewpoint = CellText(*page, 1, r);
+        if (viewpoint.isEmpty() || subject == 0) {
+            continue;
+        }
+        const int code = ViewpointCode(hand, subject, viewpoint);
+        ASSERT_NE(code, 0) << viewpoint.toStdString();
+        QString mark = hand.Mark(pupil, subject, code, 0);
+        mark = mark == u"-" ? QString() : mark;
+        attitudeMarks += code == hand.AttitudeViewpoint(subject) && !mark.isEmpty() ? 1 : 0;
+        QString after;
+        const qsizetype found = FindRow(lines, line, viewpoint + mark, after);
+        ASSERT_GE(found, 0) << "the paper lacks the row " << (viewpoint + mark).toStdString() << " of subject "
+                            << subject;
+        line = found + 1;
+    }
+    EXPECT_GT(attitudeMarks, 0) << "the pupil has attitude marks to print";
+}
+
+// ---- the table
+// ---- the table
+
+const std::vector<PrintRow> kRows = {
+    {"UnitDiagnosis", Personal(1167), ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"単元別個人診断表"_qs, u"単元テストからの評価"_qs, t.PupilLine(1)};
+     }),
+     2},
+    {"ViewpointDiagnosis", Personal(app::kPersonPointReport), ThroughPreview(records::views::kPreviewButton),
+     Texts([](PrintTableClass& t) {
+         return QStringList{u"観点別個人診断表"_qs, t.PupilLine(1)};
+     }),
+     2},
+    {"MiniCardTwoExamples",
+     Personal(1013, [](platform::ui::Dialog& s) { Select(s, records::views::minireport::kMaterialCombo, 0); }),
+     ThroughPreview(records::views::kPreviewButton),
+     [](PrintTableClass& t, platform::ui::Dialog& s) { return MiniCardGraphTexts(t, s, true); }, 2, Shown::Drawn,
+     TermOpinions},
+    {"MiniCardOneExample",
+     Personal(1013, [](platform::ui::Dialog& s) { Select(s, records::views::minireport::kMaterialCombo, 1); }),
+     ThroughPreview(records::views::kPreviewButton),
+     [](PrintTableClass& t, platform::ui::Dialog& s) { return MiniCardGraphTexts(t, s, true); }, 1},
+    {"MiniCardRadarWithOpinion",
+     Personal(1013, [](platform::ui::Dialog& s) { Select(s, records::views::minireport::kMaterialCombo, 2); }),
+     ThroughPreview(records::views::kPreviewButton),
+     [](PrintTableClass& t, platform::ui::Dialog& s) { return MiniCardGraphTexts(t, s, false); }, 1, Shown::Drawn,
+     TermOpinions},
+    {"MiniCardRadarWithoutOpinion",
+     Personal(1013, [](platform::ui::Dialog& s) { Select(s, records::views::minireport::kMaterialCombo, 3); }),
+     ThroughPreview(records::views::kPreviewButton),
+     [](PrintTableClass& t, platform::ui::Dialog& s) { return MiniCardGraphTexts(t, s, false); }, 1},
+    {"ScoreStatistics", Personal(1514), ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"観点別単元別一覧表"_qs, t.PupilName(1)};
+     }),
+     2},
+    {"StudyRecord", Personal(1011), ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"評価の観点"_qs, u"年間評価"_qs, t.PupilLine(1)};
+     }),
+     1},
+    {"GuidanceRecord", Personal(1610), ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"指導要録記入資料"_qs, u"テスト評価"_qs, t.PupilName(1)};
+     }),
+     1, Shown::Drawn, GuidanceMarksAndGrades},
+    {"TranscriptLandscape",
+     Personal(1010, [](platform::ui::Dialog& s) { Tick(s, records::views::transcript::kLandscapeCheck, true); }),
+     ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"算数"_qs, t.PupilName(1)};
+     }),
+     1},
+    {"TranscriptPortrait",
+     Personal(1010, [](platform::ui::Dialog& s) { Tick(s, records::views::transcript::kLandscapeCheck, false); }),
+     ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"算数"_qs, t.PupilName(1)};
+     }),
+     1},
+    {"YearlyResultsAll",
+     Personal(1012, [](platform::ui::Dialog& s) { Click(s, records::views::yearly::kAllMaterialsRadio); }),
+     ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"年間成績推移表"_qs, u"学習の様子"_qs, t.PupilLine(1)};
+     }),
+     // Two subjects a sheet, the attitude rows shown.
+     4},
+    {"YearlyResultsTwo",
+     Personal(1012, [](platform::ui::Dialog& s) { Click(s, records::views::yearly::kTwoMaterialsRadio); }),
+     ThroughPreview(records::views::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"年間成績推移表"_qs, t.PupilLine(1)};
+     }),
+     2},
+    {"ViewpointTotals", Page(app::kClassReportPage, app::kClassPointReport),
+     ThroughPreview(reports::classscreens::clspoint::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"観点別得点集計表"_qs, t.PupilName(1), t.PupilName(5)};
+     }),
+     2},
+    {"UnitTotals", Page(app::kClassReportPage, app::kClassUnitReportButton),
+     ThroughPreview(reports::classscreens::unittotals::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"単元別得点集計表"_qs, u"学級平均"_qs, t.PupilName(5)};
+     }),
+     2},
+    {"ScoreDistribution", Page(app::kClassReportPage, app::kDistributionReport),
+     ThroughPreview(reports::classscreens::distribution::kPrintButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"得点分布表"_qs, u"(人)"_qs, t.PupilName(1).left(4)};
+     }),
+     1},
+    {"GradeList", GradeList(), ThroughPreview(reports::classscreens::gradelist::kPreviewButton),
+     Texts([](PrintTableClass& t) {
+         return QStringList{u"成績一覧表"_qs, t.PupilName(1), t.PupilName(5)};
+     }),
+     2},
+    {"ScoreList", Page(app::kSchoolSupportPage, support::screens::page::kScoreListButton),
+     ThroughPreview(reports::classscreens::scorelist::kPreview), Texts([](PrintTableClass& t) {
+         return QStringList{u"児童成績一覧表"_qs, t.PupilName(1), t.PupilName(5)};
+     }),
+     1},
+    {"OpinionList", Page(app::kSchoolSupportPage, support::screens::page::kOpinionListButton),
+     ThroughPreview(support::screens::opinion::kPrintButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"児童所見一覧表"_qs, t.PupilName(1), t.PupilName(5)};
+     }),
+     1, Shown::PageCells},
+    {"MoralPortfolio", Page(app::kMoralPage, app::kMoralPortfolio), ThroughPreview(moral::screens::portfolio::kPrint),
+     Texts([](PrintTableClass& t) {
+         return QStringList{t.PupilName(1), t.PupilName(5)};
+     }),
+     1, Shown::PageCells},
+    {"MoralPersonalSheet", Page(app::kMoralPage, app::kMoralPersonalReport),
+     ThroughDialog(moral::screens::personal::kPrint, moral::screens::personalprint::kTemplate,
+                   [](platform::ui::Dialog& d) {
+                       Click(d, moral::screens::personalprint::kShownPupil);
+                       // The printer confirmed as it stands, for the portrait page it offers.
+                       Click(d, moral::screens::personalprint::kPrinterSetup);
+                       Click(d, moral::screens::personalprint::kPrint);
+                       return platform::ui::IDOK;
+                   }),
+     Texts([](PrintTableClass& t) {
+         return QStringList{u"個人票"_qs, u"あなたの傾向"_qs, u"道徳の教科書との関連"_qs};
+     }),
+     1},
+    {"MoralAnalysisGraph", Page(app::kMoralPage, app::kMoralClassReport),
+     ThroughDialog(moral::screens::analysis::kPrint, moral::screens::analysisprint::kTemplate,
+                   [](platform::ui::Dialog& d) {
+                       Tick(d, moral::screens::analysisprint::kGraph, true);
+                       Tick(d, moral::screens::analysisprint::kList, false);
+                       Click(d, moral::screens::analysisprint::kPrint);
+                       return platform::ui::IDOK;
+                   }),
+     Texts([](PrintTableClass&) { return QStringList{u"分析表"_qs}; }), 1},
+    {"MoralAnalysisList",
+     Page(app::kMoralPage, app::kMoralClassReport,
+          [](platform::ui::Dialog& s) { Click(s, moral::screens::analysis::kToggle); }),
+     ThroughDialog(moral::screens::analysis::kPrint, moral::screens::analysisprint::kTemplate,
+                   [](platform::ui::Dialog& d) {
+                       Tick(d, moral::screens::analysisprint::kGraph, false);
+                       Tick(d, moral::screens::analysisprint::kList, true);
+                       Click(d, moral::screens::analysisprint::kPrint);
+                       return platform::ui::IDOK;
+                   }),
+     Texts([](PrintTableClass& t) {
+         return QStringList{u"分析表"_qs, t.PupilName(1), t.PupilName(5)};
+     }),
+     1},
+    {"GradePupilList", Page(app::kGradeTotalPage, app::kGradePupilList),
+     ThroughPreview(totals::screens::pupillist::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"児童成績一覧表"_qs, t.PupilName(1)};
+     }),
+     1},
+    {"GradeClassList", Page(app::kGradeTotalPage, app::kGradeClassList),
+     ThroughPreview(totals::screens::classlist::kPreviewButton),
+     Texts([](PrintTableClass&) { return QStringList{u"クラス成績一覧表"_qs}; }), 1},
+    {"NameList", Page(app::kSettingPage, app::kNameListSettings), ThroughPreview(settings::namelist::kPrintButton),
+     Texts([](PrintTableClass& t) {
+         return QStringList{t.PupilName(1), t.PupilName(5)};
+     }),
+     1, Shown::PageCells},
+    {"SealsOfThreeRows",
+     Page(app::kSealPage, app::kSealButtonOfPage,
+          [](platform::ui::Dialog& s) { Select(s, reports::sealscreen::kKindList, 0); }),
+     ThroughPreview(reports::sealscreen::kPrintButton), Texts([](PrintTableClass& t) {
+         return QStringList{t.PupilName(1), t.PupilName(5)};
+     }),
+     1},
+    {"SealsOfTenRows",
+     Page(app::kSealPage, app::kSealButtonOfPage,
+          [](platform::ui::Dialog& s) { Select(s, reports::sealscreen::kKindList, 1); }),
+     ThroughPreview(reports::sealscreen::kPrintButton), Texts([](PrintTableClass& t) {
+         return QStringList{t.PupilName(1), t.PupilName(5)};
+     }),
+     1},
+    {"DeskSeals",
+     Page(app::kSealPage, app::kSealButtonOfPage,
+          [](platform::ui::Dialog& s) { Select(s, reports::sealscreen::kKindList, 2); }),
+     ThroughPreview(reports::sealscreen::kPrintButton),
+     Texts([](PrintTableClass& t) { return QStringList{t.PupilName(1)}; }), 1},
+    {"PerformanceTransition", [](PrintTableClass& t) { return t.OpenTransition(); },
+     ThroughPreview(totals::screens::yearids::kPreviewButton), Texts([](PrintTableClass& t) {
+         return QStringList{u"成績推移表"_qs, u"6年"_qs, t.PupilLine(1)};
+     }),
+     1, Shown::Drawn, TransitionMarks},
+    {"ContactSheet", [](PrintTableClass& t) { return t.OpenLoginScreen(); }, PrintContactSheet,
+     Texts([](PrintTableClass&) {
+         return QStringList{u"お問い合わせシート"_qs, u"4年1組"_qs};
+     }),
+     1, Shown::PageCells},
+};
+
+}  // namespace
+
+// The texts every visible report control of the screen draws for its whole page (not only the part the window
+// shows), each line or vertical character on its own.
+QStringList CaptureScreen(PaperTexts& paper, QWidget& screen) {
+    QStringList texts;
+    for (QWidget* child : screen.findChildren<QWidget*>()) {
+        auto* report = dynamic_cast<reports::CExReport*>(child);
+        if (!report || !report->isVisible() || !report->book() || report->showsBlank()) {
+            continue;
+        }
+        const QSize shown = report->size();
+        report->resize(kCaptureSize);
+        QPicture picture;
+        {
+            QPainter painter(&picture);
+            platform::paint::PaintContext pc(painter);
+            paper.BeginScreen();
+            report->DrawSheet(pc, reports::kDrawScreen);
+            texts += paper.EndScreen();
+        }
+        report->resize(shown);
+    }
+    return texts;
+}
+
+namespace {
+
+OutputSheet PageSheet(const reports::CReportPage& page, const QString& name) {
+    OutputSheet sheet;
+    sheet.name = name;
+    for (int r = 0; r <= page.lastUsedRow; ++r) {
+        QStringList row;
+        for (int c = 0; c <= page.lastUsedColumn; ++c) {
+            const reports::CReportCell* cell = page.cellAt(c, r);
+            if (!cell || !cell->used || cell->isCovered() || cell->object) {
+                row << QString();
+                continue;
+            }
+            row << cell->text;
+            if (cell->isAnchor && (cell->mergeColumns > 1 || cell->mergeRows > 1)) {
+                sheet.merges.emplace_back(c, r, std::max(1, cell->mergeColumns), std::max(1, cell->mergeRows));
+            }
+        }
+        sheet.rows.push_back(row);
+    }
+    return sheet;
+}
+
+}  // namespace
+
+std::vector<OutputSheet> BookSheets(const reports::CReportBook& book) {
+    std::vector<OutputSheet> sheets;
+    for (const int index : book.outputPages) {
+        if (const reports::CReportPage* page = book.pageAt(index)) {
+            sheets.push_back(
+                PageSheet(*page, page->sheetName.isEmpty() ? u"page %1"_qs.arg(index + 1) : page->sheetName));
+        }
+    }
+    return sheets;
+}
+
+std::vector<OutputSheet> ScreenSheets(QWidget& screen) {
+    std::vector<OutputSheet> sheets;
+    for (QWidget* child : screen.findChildren<QWidget*>()) {
+        auto* report = dynamic_cast<reports::CExReport*>(child);
+        if (!report || !report->isVisible() || !report->book() || report->showsBlank()) {
+            continue;
+        }
+        if (const reports::CReportPage* page = report->book()->pageAt(report->book()->currentPage)) {
+            sheets.push_back(PageSheet(*page, u"screen page %1"_qs.arg(report->book()->currentPage + 1)));
+        }
+    }
+    return sheets;
+}
+
+const std::vector<PrintRow>& PrintTableRows() {
+    return kRows;
+}
+
+void PrintTo(const PrintRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+void PrintTo(const SchoolSize& size, std::ostream* out) {
+    *out << size.name;
+}
+
+}  // namespace tests

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "tests/reports/print/PrintTableClass.h"
+#include "tests/support/OutputInvariants.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <ostream>
+#include <vector>
+
+class QWidget;
+
+namespace platform::ui {
+class Dialog;
+}
+
+namespace reports {
+class CReportBook;
+}
+
+namespace tests {
+
+class PaperTexts;
+
+// What a print left: the job's PDF, the texts of the cells of the pages it printed, and those pages' cells as the
+// book held them when it printed (none where the print had no book to read).
+struct Printed {
+    QString pdf;
+    QStringList pageTexts;
+    std::vector<OutputSheet> pages;
+};
+
+// Where a print keeps the picture of its preview: the suite's folder, under the name.
+struct PrintRequest {
+    QString suite;
+    QString picture;
+};
+
+using Opener = std::function<platform::ui::Dialog*(PrintTableClass&)>;
+using Printer = std::function<Printed(PrintTableClass&, platform::ui::Dialog&, const PrintRequest&)>;
+using Chooser = std::function<QStringList(PrintTableClass&, platform::ui::Dialog&)>;
+// Checks of what the printed PDF reads against figures worked out apart from the program.
+using PaperCheck = std::function<void(PrintTableClass&, platform::ui::Dialog&, const QString& pdf)>;
+
+// Where the screen's texts come from: what its report control draws, or, for a screen that lists the data in a
+// grid of its own (the portfolio, the opinion list, the name list), the cells of the pages printed.
+enum class Shown { Drawn, PageCells };
+
+// A report definition of the program as the teacher prints it: the screen opened from the menu, its print, the
+// texts chosen to be on the paper, the sheets a class of five pupils prints.
+struct PrintRow {
+    const char* name;
+    Opener open;
+    Printer print;
+    Chooser chosen;
+    int sheets;
+    Shown shown = Shown::Drawn;
+    PaperCheck check = {};
+};
+
+// Every report definition the program prints.
+const std::vector<PrintRow>& PrintTableRows();
+// A row and a school size are named in the tests' messages, never dumped.
+void PrintTo(const PrintRow& row, std::ostream* out);
+void PrintTo(const SchoolSize& size, std::ostream* out);
+
+// The texts every visible report control of the screen draws for its whole page, each line or vertical character
+// on its own.
+QStringList CaptureScreen(PaperTexts& paper, QWidget& screen);
+// The cells of the book's output pages, a sheet per page (named after it), as the engine holds them.
+std::vector<OutputSheet> BookSheets(const reports::CReportBook& book);
+// The cells of the page every visible report control of the screen shows.
+std::vector<OutputSheet> ScreenSheets(QWidget& screen);
+
+}  // namespace tests
