@@ -13,7 +13,9 @@
 #include "moral/MoralEvaluations.h"
 #include "moral/MoralSentenceRule.h"
 #include "moral/reports/CReportMoralClass.h"
+#include "moral/reports/CReportMoralPersonal.h"
 #include "moral/screens/CMoralReportClass.h"
+#include "moral/screens/CMoralReportPersonal.h"
 #include "moral/screens/MoralScreenIds.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Notifications.h"
@@ -591,6 +593,119 @@ TEST_P(MoralSheetsAtSchoolSize, ClassAnalysisFiguresAndEveryPupilOnPaperAndInThe
                 << i << " item " << items[k];
         }
     }
+}
+
+// ---- the per-pupil tendencies worked out again
+
+struct Wording {
+    int understanding;
+    int action;
+    QString comment;
+};
+
+std::vector<Wording> MasterWordings() {
+    std::vector<Wording> wordings;
+    store::XmlTableCursor c;
+    if (c.Open(common::GetBaseArchivePath(), u"BaseXML.xml"_qs) &&
+        c.Select(u"ハートチェック内容項目文言"_qs, {}, true)) {
+        for (; c.HasRow(); c.MoveNext()) {
+            wordings.push_back({c.GetIntAt(0), c.GetIntAt(1), c.GetStringAt(4)});
+        }
+    }
+    return wordings;
+}
+
+// The grade text of each item of the grade's band, in row order.
+std::vector<std::pair<int, QString>> MasterGradeTexts(int grade) {
+    std::vector<std::pair<int, QString>> items;
+    const QString band = grade <= 2 ? u"低学年"_qs : grade <= 4 ? u"中学年"_qs : u"高学年"_qs;
+    const int at = grade == 1 ? 1 : 3 + grade;
+    store::XmlTableCursor c;
+    if (c.Open(common::GetBaseArchivePath(), u"BaseXML.xml"_qs) &&
+        c.Select(u"道徳内容項目"_qs, u"[@%1 = \"1\"]"_qs.arg(band), true)) {
+        for (; c.HasRow(); c.MoveNext()) {
+            items.emplace_back(c.GetIntAt(0), c.GetStringAt(at));
+        }
+    }
+    return items;
+}
+
+// Every pupil's sheet: each item's tendency text is the grade text and the comment of the wording that the pupil's
+// pair of values for the item names, or nothing when the answers give no pair.
+TEST_P(MoralSheetsAtSchoolSize, PerPupilTendenciesFollowTheAnswers) {
+    const MoralClass size = GetParam();
+    auto* screen =
+        dynamic_cast<moral::screens::CMoralReportPersonal*>(m_school->Open(app::kMoralPage, app::kMoralPersonalReport));
+    ASSERT_NE(screen, nullptr);
+    moral::CReportMoralPersonal* sheet = screen->sheet();
+    ASSERT_NE(sheet, nullptr);
+    const std::map<int, PointsRow> points = MasterPoints(size.grade);
+    const std::vector<Wording> wordings = MasterWordings();
+    const std::vector<std::pair<int, QString>> items = MasterGradeTexts(size.grade);
+    ASSERT_FALSE(wordings.empty());
+    // Group sizes A, B, C of the grade; the single-value item's place is the one of item 21 in the list.
+    const int a = size.grade <= 4 ? 5 : 6;
+    const int b = size.grade <= 2 ? 4 : 5;
+    const int c = 7;
+    classcontext::CClassContext& context = m_school->frame().ClassContext();
+    int figures = 0;
+    int tendencies = 0;
+    for (const classcontext::_stPupilInfo* pupil : context.roster().ActivePupils()) {
+        const moral::HeartCheckRecord record = moral::LoadPupilRecord(context, pupil->pupilId);
+        // The pairs by item: question by question, the later question winning; item 21 takes question 19's action.
+        std::map<int, std::array<int, 2>> pairs;
+        for (int q = 1; q <= 20; ++q) {
+            const auto found = points.find(q);
+            PointsRow row{{0, 0}, {}};
+            if (found != points.end()) {
+                row = found->second;
+            }
+            const auto answer = [&](int sub) { return record.answers[static_cast<size_t>(3 * (q - 1) + sub - 1)]; };
+            const auto pointOf = [&](int sub) -> double {
+                const int value = answer(sub);
+                return value >= 1 && value <= 3 ? row.points[3 * (sub - 1) + value - 1] : value;
+            };
+            const int u = static_cast<int>(pointOf(1));
+            const int k = pointOf(2) == -1 || pointOf(3) == -1 ? -1 : static_cast<int>(pointOf(2) * pointOf(3));
+            for (const int item : row.items) {
+                if (item != -1) {
+                    pairs[item] = {u, k};
+                }
+            }
+            if (q == 19) {
+                pairs.try_emplace(21, std::array<int, 2>{0, -1});
+                pairs[21][1] = k;
+            }
+        }
+        sheet->LoadPupilRecord(pupil->pupilId);
+        sheet->BuildPage(0);
+        for (size_t i = 0; i < items.size(); ++i) {
+            const int k = static_cast<int>(i);
+            const int row = 3 + k + (k >= a ? 1 : 0) + (k >= a + b ? 1 : 0) + (k >= a + b + c ? 1 : 0);
+            const auto pair = pairs.find(items[i].first);
+            QString expected;
+            if (pair != pairs.end()) {
+                const auto [u, act] = pair->second;
+                const bool single = items[i].first == 21;
+                if (single ? (u != -1 || act != -1) : (u != -1 && act != -1)) {
+                    QString comment;
+                    for (const Wording& w : wordings) {
+                        if (w.understanding == u && w.action == act) {
+                            comment = w.comment;
+                            break;
+                        }
+                    }
+                    expected = items[i].second + comment;
+                }
+            }
+            EXPECT_EQ(CellText(*sheet->book(), 0, 3, row), expected)
+                << pupil->attendanceNo << " item " << items[i].first;
+            ++figures;
+            tendencies += expected.isEmpty() ? 0 : 1;
+        }
+    }
+    EXPECT_GT(tendencies, figures / 2) << "the answered pupils show their tendencies";
+    RecordProperty("figures", figures);
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, MoralSheetsAtSchoolSize,
