@@ -57,6 +57,9 @@ protected:
                     break;
             }
         }
+        // The term and the subject are positions in the class's lists, which the login settles into them.
+        context.screen().setCurrentTermPosition(2);
+        context.screen().setCurrentSubjectPosition(1);
         context.pupilRange() = {2, 3};
         values.SetNumber(classcontext::kRowVariantKind1, classcontext::kVariantKindText);
         values.SetNumber(classcontext::kRowVariantKind2, 3);

@@ -21,6 +21,7 @@
 #include "tests/accounts/AccountDriving.h"
 #include "tests/accounts/LoginFrameFixture.h"
 #include "tests/reports/engine/PdfTools.h"
+#include "tests/support/PaperTexts.h"
 #include "tests/support/TestOutput.h"
 
 #include <QFile>
@@ -139,7 +140,53 @@ TEST_F(ContactSheetTest, TheLoginGridPrintsTheChosenClassWithoutItsPassword) {
     EXPECT_EQ(screen.classGrid().menuText(), u"お問い合わせシート印刷"_qs);
     choose(screen, 0);
     printOnChoice(2);
+    tests::PaperTexts paper;
     screen.classGrid().OnMenuCallerItem();
+    ASSERT_FALSE(paper.sheets().empty());
+    EXPECT_EQ(tests::SheetFaults(paper.sheets().front()), QStringList());
+    // The texts of one role, told apart by how they begin, stand in one size.
+    const std::vector<std::pair<const char*, QStringList>> roles{
+        {"numbers", {u"1．"_qs, u"2．"_qs, u"3．"_qs, u"4．"_qs, u"4-1．"_qs, u"4-2．"_qs, u"5．"_qs}},
+        {"items",
+         {u"学校名（必須）"_qs, u"特約店名"_qs, u"お名前（必須）"_qs, u"返信手段（必須）"_qs, u"FAX"_qs, u"E-Mail"_qs,
+          u"お問い合わせ内容（必須）"_qs}},
+        {"examples", {u"（例："_qs}},
+        {"labels",
+         {u"学年・組"_qs, u"期区分"_qs, u"先生名"_qs, u"パスワード"_qs, u"プログラムバージョン"_qs, u"OSバージョン"_qs,
+          u"インストール先フォルダ"_qs, u"データフォルダ"_qs, u"自動バックアップ先フォルダ"_qs}},
+        {"values", {u"3年1組"_qs, u"３学期制"_qs, u"担任太郎先生"_qs, u"設定済み"_qs, u"Talliard"_qs, u"/"_qs}},
+    };
+    // The sheet draws a character at a time: a line is the characters drawn one after another on one height.
+    struct Line {
+        QString text;
+        double fontHeight = 0;
+        QRectF ink;
+    };
+    std::vector<Line> lines;
+    for (const platform::paint::DrawnText& t : paper.sheets().front().texts) {
+        if (lines.empty() || t.fontHeight != lines.back().fontHeight || t.ink.left() < lines.back().ink.right() - 5 ||
+            std::abs(t.ink.center().y() - lines.back().ink.center().y()) > t.fontHeight / 2) {
+            lines.push_back({{}, t.fontHeight, t.ink});
+        }
+        lines.back().text += tests::Squeezed(t.text);
+        lines.back().ink |= t.ink;
+    }
+    for (const auto& [role, starts] : roles) {
+        std::vector<double> heights;
+        QStringList found;
+        for (const Line& line : lines) {
+            for (const QString& s : starts) {
+                if (line.text.startsWith(tests::Squeezed(s)) && (s != u"FAX"_qs || line.text == s)) {
+                    heights.push_back(line.fontHeight);
+                    found << line.text;
+                    break;
+                }
+            }
+        }
+        ASSERT_GE(heights.size(), static_cast<size_t>(starts.size())) << role;
+        const auto [least, most] = std::minmax_element(heights.begin(), heights.end());
+        EXPECT_LT(*most / *least, 1.01) << role << ": " << found.join(u" / "_qs).toStdString();
+    }
 
     ASSERT_EQ(m_printer.jobFiles().size(), 2u) << "one job per copy";
     const QString pdf = m_printer.jobFiles().front();

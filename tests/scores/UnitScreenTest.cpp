@@ -645,7 +645,7 @@ QRect placeBesideKeyboard(const QWidget& widget, const QWidget& keyboard) {
 
 }  // namespace
 
-TEST_F(UnitScreenTest, TheKeyboardStartsWhereItLeavesTheRowsTheTotalsAndTheButtonsInSight) {
+TEST_F(UnitScreenTest, TheKeyboardStartsWhereItLeavesTheRowsAndTheButtonsInSight) {
     CScoreSubject& screen = open();
     settle();
     ASSERT_NE(screen.enlargedView(), nullptr);
@@ -694,16 +694,18 @@ TEST_F(UnitScreenTest, TheKeyboardStartsWhereItLeavesTheRowsTheTotalsAndTheButto
     expectInSight("the enlarged view again", {screen.item(app::kSaveButton)});
     EXPECT_EQ(keyboard()->y(), above);
 
-    // On the tallies it stays above the class's totals and their labels.
+    // On the tallies the few rows, their numbers and names too, stay in sight: the keyboard takes the room below
+    // them and gives the class's totals up rather than a row.
     pressKey(*screen.itemAs<QComboBox>(kInputModeChoice), Qt::Key_End);
     settle();
     auto* tally = dynamic_cast<CScorePoint*>(shownScreen());
     ASSERT_NE(tally, nullptr);
-    // Its tall heading leaves the rows too little room above the totals: the keyboard hides the last rows.
-    expectInSight("the viewpoint tally",
-                  {tally->item(kClassTotalLabel), tally->item(kClassAverageLabel), &tally->totalsGrid(),
-                   tally->item(app::kSaveButton), tally->item(kHeadingControl)},
-                  false);
+    expectInSight("the viewpoint tally", {tally->item(app::kSaveButton), tally->item(kHeadingControl)});
+    const QRect names = app::CScoreEvalSetBase::RowsInUse(tally->pupilGrid());
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_FALSE(keyboard()->geometry().intersects(
+        QRect(keyboard()->parentWidget()->mapFromGlobal(tally->mapToGlobal(names.topLeft())), names.size())))
+        << "covers the pupils' numbers and names";
 
     // Where the teacher puts it, it stays.
     dragTitle(*keyboard(), QPoint(-100, 200));

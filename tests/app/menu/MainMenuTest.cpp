@@ -304,7 +304,7 @@ TEST_F(MainMenuTest, ALogoutTheScreenRefusesChangesNothing) {
 }
 
 // Another copy of the program deleted the class while it was open here. The logout cannot save it and says so; it
-// does not put back an archive of the one document it held, nor back that up.
+// does not put back an archive of the one document it held, nor back that up; the class was changed elsewhere.
 TEST_F(MainMenuTest, ALogoutAfterAnotherCopyDeletedTheClassDoesNotBringItBack) {
     registerEntryScreens();
     const QString archive = makeClass();
@@ -316,7 +316,7 @@ TEST_F(MainMenuTest, ALogoutAfterAnotherCopyDeletedTheClassDoesNotBringItBack) {
     EXPECT_FALSE(m_frame->IsInClass());
     EXPECT_FALSE(QFile::exists(archive));
     EXPECT_TRUE(backups().isEmpty());
-    EXPECT_EQ(m_prompts.messageTexts(), QStringList{QString::fromUtf16(store::kSaveFailedMessage)});
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{QString::fromUtf16(store::kSaveConflictMessage)});
 }
 
 TEST_F(MainMenuTest, TheAdministratorsLogoutWritesNothingAndMakesNoBackup) {
