@@ -27,8 +27,8 @@ struct ChildGroupControlIds {
     int prevButton = 0;
 };
 
-// The number edit's most characters: attendance numbers have two digits.
-inline constexpr int kPupilNumberLength = 2;
+// The number edit's most characters: the roster numbers its pupils up to 100.
+inline constexpr int kPupilNumberLength = 3;
 
 // The pupil selector of the per-pupil screens: the attendance number in an edit with a spin button, the names in
 // a combo box, and next and previous buttons, kept in step with each other over the open class's active pupils in

@@ -29,7 +29,6 @@ using platform::ui::MessageIcon;
 
 namespace {
 
-constexpr int kNumberLength = 2;
 // The row keeps a line break as the edit does: one line feed.
 constexpr int kStoredLineBreak = 1;
 
@@ -67,7 +66,7 @@ bool CEditMoralEval::onInitDialog() {
     auto* number = itemAs<QLineEdit>(kNumberEdit);
     m_spin.SetBuddy(number);
     if (number) {
-        number->setMaxLength(kNumberLength);
+        number->setMaxLength(pupils::kPupilNumberLength);
         number->installEventFilter(this);
     }
     for (const int id : {kShortEdit, kLongEdit}) {

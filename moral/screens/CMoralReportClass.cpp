@@ -129,6 +129,11 @@ void CMoralReportClass::ShowPage(int page) {
     m_sheet->book()->AddOutputPage(page);
 }
 
+int CMoralReportClass::BuildReportPage(int page) {
+    // The export asks for the page it writes; each build works the analysis out again for that page.
+    return m_sheet && (page == kMoralGraphPage || page == kMoralListPage) && m_sheet->BuildPage(page) ? 0 : 1;
+}
+
 void CMoralReportClass::DrawReportGraph(const reports::ReportGraphDrawRequest& request) {
     if (m_sheet) {
         m_sheet->DrawGraph(request);

@@ -35,6 +35,7 @@ public:
     void ShowPage(int page);
 
     // ReportOwner and ReportHost.
+    int BuildReportPage(int page) override;
     void DrawReportGraph(const reports::ReportGraphDrawRequest& request) override;
     int PrintCopies() const override { return m_copies; }
     int CurrentSheet() const override { return 0; }

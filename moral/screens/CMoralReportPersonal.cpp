@@ -136,6 +136,11 @@ void CMoralReportPersonal::OnExcel() {
     (void)SaveSheetAsWorkbook(this, MoralPersonalWorkbookName(name), *m_report);
 }
 
+int CMoralReportPersonal::BuildReportPage(int page) {
+    // Each page holds the pupil it was built for; building it again here would put the last pupil loaded on it.
+    return m_sheet && m_sheet->book() && m_sheet->book()->pageAt(page) ? 0 : 1;
+}
+
 void CMoralReportPersonal::onCommand(int id, int code) {
     if (code == platform::ui::BN_CLICKED && id == personal::kPrint) {
         OnPrint();

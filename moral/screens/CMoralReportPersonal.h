@@ -35,6 +35,8 @@ public:
     // The current pupil's sheet on the screen.
     void ShowSheet();
 
+    // ReportOwner: a page the screen has built (the shown pupil's, or one per pupil of a print run).
+    int BuildReportPage(int page) override;
     // ReportHost: the copies of a print run.
     int PrintCopies() const override { return m_copies; }
     int CurrentSheet() const override { return 0; }

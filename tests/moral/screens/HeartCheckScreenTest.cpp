@@ -295,6 +295,51 @@ TEST_F(HeartCheckScreen, AFailedSaveKeepsTheAnswersAndLeavingStillAsks) {
     EXPECT_EQ(m_screen->send(app::WM_SCREEN_MAYCLOSE), app::kScreenMayClose);
 }
 
+// Answers of two pupils, a 取消 cancelled and one confirmed, then leaving with "No": the archive holds no answer the
+// teacher did not save.
+TEST_F(HeartCheckScreen, DiscardedAnswersOfEveryPupilStayOutOfTheArchive) {
+    open();
+    const auto storedRows = [&] {
+        std::vector<classcontext::_stPupilInfo> roster(m_class->frame().ClassContext().roster().AllPupils().begin(),
+                                                       m_class->frame().ClassContext().roster().AllPupils().end());
+        HeartCheckAnswerMap stored = MakeHeartCheckAnswerMap(roster);
+        LoadAnswers(m_class->archive(), roster, stored);
+        int answered = 0;
+        for (const auto& [id, record] : stored) {
+            answered += static_cast<int>(std::count_if(record.answers.begin(), record.answers.end(), IsAnswer));
+        }
+        return answered;
+    };
+    ASSERT_EQ(storedRows(), 0);
+    const int first = m_screen->selector().currentPupilId();
+    press(kAnswer2);
+    press(kMoralPupilSelector.nextButton);
+    const int second = m_screen->selector().currentPupilId();
+    ASSERT_NE(second, first);
+    press(kAnswer3);
+    EXPECT_EQ(m_screen->answers().at(first).answers[0], 2) << "the first pupil's answer is kept while another shows";
+
+    m_prompts.answerMessage(platform::ui::IDCANCEL);
+    press(kCancelButton);
+    EXPECT_EQ(m_prompts.messages().back().caption, u"取消確認"_qs);
+    EXPECT_EQ(m_screen->answers().at(first).answers[0], 2);
+    EXPECT_EQ(shownRecord().answers[0], 3);
+
+    m_prompts.answerMessage(platform::ui::IDOK);
+    press(kCancelButton);
+    EXPECT_FALSE(m_screen->edited());
+    EXPECT_EQ(m_screen->answers().at(first).answers[0], kNoAnswer);
+    EXPECT_EQ(shownRecord().answers[0], kNoAnswer);
+    EXPECT_FALSE(box(0, 3)->isChecked());
+    EXPECT_EQ(m_screen->send(app::WM_SCREEN_MAYCLOSE), app::kScreenMayClose) << "nothing left to ask about";
+    EXPECT_EQ(storedRows(), 0);
+
+    press(kAnswer1);
+    m_prompts.answerMessage(platform::ui::IDNO);
+    EXPECT_EQ(m_screen->send(app::WM_SCREEN_MAYCLOSE), app::kScreenMayClose);
+    EXPECT_EQ(storedRows(), 0);
+}
+
 // A file of another grade's 5,000 lines and of 30 numbers the class does not have: each list is told in one box that
 // names its first twenty numbers and how many more there are, and the box fits the screen.
 TEST_F(HeartCheckScreen, TheRejectedLinesOfALongFileAreToldInBoxesThatFitTheScreen) {

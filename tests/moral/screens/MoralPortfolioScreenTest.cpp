@@ -11,6 +11,7 @@
 #include "moral/screens/MoralPortfolio.h"
 #include "moral/screens/MoralScreenIds.h"
 #include "moral/screens/PortfolioColumns.h"
+#include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
 #include "store/ClassXml.h"
 #include "tests/moral/screens/MoralScreenFrame.h"
@@ -164,6 +165,71 @@ TEST_F(PortfolioScreen, APublisherChangeAsksAndCancelKeepsEverything) {
     EXPECT_EQ(context.screen().values.Number(classcontext::kRowMoralTextbook), 1);
     EXPECT_TRUE(m_class->frame().MoralState().lessonRecheckFlags().IsSet(2));
     EXPECT_FALSE(m_screen->changed());
+}
+
+// A mark left by "No" on a term change, a mark saved by "Yes", a 取消 cancelled and one confirmed: the archive holds
+// what the teacher saved and nothing else, in the term it was entered in.
+TEST_F(PortfolioScreen, DiscardSwitchAndResetWriteOnlyWhatWasSaved) {
+    open();
+    classcontext::CClassContext& context = m_class->frame().ClassContext();
+    const auto stored = [&] {
+        MoralEvaluationSet set;
+        LoadMoralEvaluations(context, set);
+        return set;
+    };
+    const MoralEvaluationSet before = stored();
+    ASSERT_GE(before.terms.size(), 2u);
+    auto* terms = m_screen->itemAs<QComboBox>(portfolio::kTermCombo);
+    ASSERT_NE(terms, nullptr);
+    const auto chooseTerm = [&](int index) {
+        terms->setCurrentIndex(index);
+        m_screen->notifyCommand(portfolio::kTermCombo, platform::ui::CBN_SELCHANGE);
+        tests::SettleEvents();
+    };
+    const auto markA = [](const MoralEvaluationSet& set, size_t term, size_t row) {
+        return set.terms[term][row].markA;
+    };
+
+    // Switch, answering No: nothing is written, then or by the next save.
+    type(kMarkAIndex, 0, Qt::Key_3);
+    m_prompts.answerMessage(platform::ui::IDNO);
+    chooseTerm(1);
+    EXPECT_EQ(m_prompts.messages().back().caption, u"保存確認"_qs);
+    EXPECT_EQ(context.screen().currentTermPosition(), 1);
+    EXPECT_EQ(text(kMarkAIndex, 0), QString()) << "the second term's own marks";
+    press(kSaveButton);
+    EXPECT_EQ(markA(stored(), 0, 0), markA(before, 0, 0));
+    EXPECT_EQ(markA(stored(), 1, 0), markA(before, 1, 0));
+
+    // Switch back and answer Yes: the mark goes into the term it was typed in.
+    chooseTerm(0);
+    EXPECT_EQ(text(kMarkAIndex, 0), QString()) << "the discarded mark is gone";
+    type(kMarkAIndex, 1, Qt::Key_2);
+    m_prompts.answerMessage(platform::ui::IDYES);
+    chooseTerm(1);
+    EXPECT_EQ(markA(stored(), 0, 1), 2);
+    EXPECT_EQ(markA(stored(), 1, 1), markA(before, 1, 1));
+
+    // 取消 answered Cancel keeps the typed mark, which the save then writes.
+    type(kMarkAIndex, 0, Qt::Key_4);
+    m_prompts.answerMessage(platform::ui::IDCANCEL);
+    press(kCancelButton);
+    EXPECT_EQ(text(kMarkAIndex, 0), u"4"_qs);
+    EXPECT_TRUE(m_screen->changed());
+    press(kSaveButton);
+    EXPECT_EQ(markA(stored(), 1, 0), 4);
+
+    // 取消 answered OK shows the saved mark again; a save after it writes nothing new.
+    type(kMarkAIndex, 0, Qt::Key_1);
+    m_prompts.answerMessage(platform::ui::IDOK);
+    press(kCancelButton);
+    EXPECT_EQ(text(kMarkAIndex, 0), u"4"_qs);
+    EXPECT_FALSE(m_screen->changed());
+    press(kSaveButton);
+    const MoralEvaluationSet after = stored();
+    EXPECT_EQ(markA(after, 1, 0), 4);
+    EXPECT_EQ(markA(after, 0, 0), markA(before, 0, 0));
+    EXPECT_EQ(markA(after, 0, 1), 2);
 }
 
 TEST_F(PortfolioScreen, AUserWithoutMoralEducationOnlyLooks) {
