@@ -68,6 +68,18 @@ bool openClassXml(store::XmlTableCursor& cursor, const classcontext::CClassConte
     return classdata::OpenDocument(cursor, context.archivePath(), documents::kClassXml);
 }
 
+bool rowHasField(const store::XmlTableCursor& cursor, const QString& field) {
+    for (int position = 0;; ++position) {
+        const QString name = cursor.GetFieldNameAt(position);
+        if (name.isEmpty()) {
+            return false;
+        }
+        if (name == field) {
+            return true;
+        }
+    }
+}
+
 // The state into its row; false when the store refused a write.
 bool writeState(store::XmlTableCursor& cursor, const classcontext::_stApplicationState& state) {
     if (!cursor.Select(tables::kApplicationState, platform::xml::attributeCondition(fields::kId, state.id), true) ||
@@ -78,6 +90,11 @@ bool writeState(store::XmlTableCursor& cursor, const classcontext::_stApplicatio
     visitFields(state, [&](const QString& field, const auto& value, int) {
         written = cursor.Update(field, storedText(value)) && written;
     });
+    // A new class's row has no 音声再生: without it the teacher's choice of the keyboard's sound would be lost at
+    // every logout.
+    if (!rowHasField(cursor, kSoundField)) {
+        written = cursor.AppendField(kSoundField, storedText(state.soundOn)) && written;
+    }
     return cursor.Update(fields::kFirstLogin, u"1"_qs) && written;
 }
 
@@ -150,7 +167,7 @@ bool InsertDefaultApplicationState(store::XmlTableCursor& cursor) {
     cursor.AddFieldInt(fields::kId, 0);
     const classcontext::_stApplicationState state = newClassState();
     visitFields(state, [&](const QString& field, const auto& value, int) {
-        // A new class's row has no 音声再生.
+        // A new class's row has no 音声再生 until the first logout writes it.
         if (field != kSoundField) {
             cursor.AddField(field, storedText(value));
         }

@@ -10,6 +10,8 @@ namespace accounts {
 namespace {
 
 constexpr int kFullZoom = 100;
+// The fit that keeps both the width and the height of the page on the paper.
+constexpr int kFitWhole = 1;
 
 }  // namespace
 
@@ -53,6 +55,9 @@ void CContactSheetPrinter::Print() {
         return;
     }
     m_copies = std::max(report.copies(), 1);
+    // The sheet is one page to fill in and send: on a paper or an orientation it does not fit at full size it is
+    // printed smaller, whole, instead of being cut at the paper's edge.
+    report.SetPrintZoom(std::min(kFullZoom, report.CalcFitZoom(reports::kFitPrinter, kFitWhole)));
     m_book.printItems.clear();
     for (const int page : m_book.outputPages) {
         m_book.printItems.push_back({page, 0, 1, 1});

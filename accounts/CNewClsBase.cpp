@@ -79,11 +79,16 @@ long CNewClsBase::onMessage(int message, const std::any& payload) {
 
 void CNewClsBase::toTestPage() {
     m_record.input = m_classPage.input();
-    try {
-        m_testPage.testScreen().LoadTestSettings(m_record.input.grade, true);
-    } catch (const store::CExceptionAppDb&) {
-        platform::ui::appMessageBox(QString::fromUtf16(kCreationInterruptedMessage));
-        return;
+    // Back on the first page to mend a name, the teacher finds the tests as they chose them; only another grade,
+    // which has other tests, starts them afresh.
+    if (m_record.input.grade != m_testsGrade) {
+        try {
+            m_testPage.testScreen().LoadTestSettings(m_record.input.grade, true);
+        } catch (const store::CExceptionAppDb&) {
+            platform::ui::appMessageBox(QString::fromUtf16(kCreationInterruptedMessage));
+            return;
+        }
+        m_testsGrade = m_record.input.grade;
     }
     m_classPage.hide();
     m_testPage.show();

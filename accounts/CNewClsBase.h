@@ -44,6 +44,8 @@ private:
     std::unique_ptr<CDbClassCreate> m_ownService;
     CDbClassCreate* m_service;
     bool m_created = false;
+    // The grade whose tests the test page holds; 0 before the first visit.
+    int m_testsGrade = 0;
 };
 
 // Runs the new-class wizard over the owner (the login screen); true when a class was made.

@@ -5,9 +5,12 @@
 #include "platform/fs/ProgramFolder.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/shell/OsVersion.h"
+#include "reports/engine/ReportTextMetrics.h"
 #include "version/MasterVersionInfo.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace accounts {
 
@@ -31,16 +34,30 @@ struct Slot {
     int style;
 };
 constexpr std::array<Slot, 4> kSlots{{{270, 1}, {210, 0}, {210, 1}, {120, 0}}};
+constexpr int kBodySlot = 3;
+
+// The texts of the sheet's body by what they are to the reader. The texts of one role share one size: the
+// largest up to the body's at which each of them fits its cell on one line. A text shrunk to its own cell would
+// stand beside its like in a size of its own.
+enum class Role { Heading, Note, Number, Item, Example, EnvironmentLabel, EnvironmentValue };
+constexpr int kRoleCount = 7;
+constexpr int kFirstRoleSlot = 4;
+constexpr int kSizeStep = 5;  // tenths of a point
+constexpr int kSmallestSize = 50;
+constexpr int kMeasureDpi = 600;  // the measured layout's printer resolution
+constexpr double kMmPerInch = 25.4;
+constexpr double kTenthPointsPerInch = 720.0;
+// What a text leaves free of its cell's width, for rounding at other resolutions.
+constexpr double kWidthSlack = 0.98;
 
 constexpr reports::ColorRef kBlack = 0x000000;
 constexpr reports::ColorRef kWhite = 0xFFFFFF;
-// The face may be substituted by a wider one: a text shrinks to its cell rather than being cut.
+// The face may be substituted by a wider one: a heading text shrinks to its cell rather than being cut.
 constexpr int kMiddle = reports::kFormatMiddle | reports::kFormatShrink;
 constexpr int kCentred = reports::kFormatCentre | kMiddle;
 
 constexpr reports::CellDescriptor kTitle{11, 0, u"Brisel　お問い合わせシート", kCentred, kBlack, kWhite, 0};
 constexpr reports::CellDescriptor kStyleA{-1, -1, nullptr, kMiddle, reports::kNoFill, 0, 1};
-constexpr reports::CellDescriptor kStyleB{-1, -1, nullptr, kMiddle, reports::kNoFill, 0, 3};
 constexpr reports::CellDescriptor kStyleC{-1, -1, nullptr, kCentred, reports::kNoFill, 0, 3};
 
 constexpr int kLabelColumn = 2;
@@ -54,6 +71,7 @@ struct Text {
     int column;
     int row;
     const char16_t* text;
+    Role role = Role::EnvironmentLabel;
 };
 
 // The labels of the environment rows, written with the label offset.
@@ -69,41 +87,41 @@ constexpr std::array<Text, 9> kLabels{{
     {kLabelColumn, kBackupRow, u"自動バックアップ先フォルダ"},
 }};
 
-// The fixed texts of the form, in style B.
+// The fixed texts of the form.
 constexpr std::array<Text, 29> kFormTexts{{
-    {1, 5, u"◆"},
-    {2, 5, u"ご利用いただいている環境"},
-    {2, 19, u"下記項目をご記入のうえ、FAXにてご送信ください。"},
-    {2, 20, u"※"},
-    {3, 20, u"（必須）と記載されている項目につきましては、すべてご記入ください。"},
-    {1, 22, u"◆"},
-    {2, 22, u"お客様情報"},
-    {2, 23, u"1．"},
-    {3, 23, u"学校名（必須）"},
-    {2, 24, u"（例：新宿区立Dunmere小学校）"},
-    {2, 27, u"2．"},
-    {3, 27, u"特約店名"},
-    {2, 28, u"（例：○○教材社）"},
-    {9, 28, u"※弊社テストをご購入いただいた特約店名をご記入ください。"},
-    {2, 31, u"3．"},
-    {3, 31, u"お名前（必須）"},
-    {2, 32, u"（例：Dunmere　太郎）"},
-    {2, 35, u"4．"},
-    {3, 35, u"返信手段（必須）"},
-    {2, 36, u"4-1．"},
-    {4, 36, u"FAX"},
-    {2, 37, u"（例：000-111-2222）"},
-    {2, 40, u"4-2．"},
-    {4, 40, u"E-Mail"},
-    {2, 44, u"5．"},
-    {3, 44, u"お問い合わせ内容（必須）"},
-    {12, 44, u"※内容を具体的にご記入ください。"},
-    {2, 45, u"（例：パスワードを忘れた、外国語活動の所見を表示させる方法がわからない、など）"},
-    {2, 59, u"ご記入いただいた個人情報は、ご質問への回答以外の目的では使用いたしません。"},
+    {1, 5, u"◆", Role::Heading},
+    {2, 5, u"ご利用いただいている環境", Role::Heading},
+    {2, 19, u"下記項目をご記入のうえ、FAXにてご送信ください。", Role::Note},
+    {2, 20, u"※", Role::Note},
+    {3, 20, u"（必須）と記載されている項目につきましては、すべてご記入ください。", Role::Note},
+    {1, 22, u"◆", Role::Heading},
+    {2, 22, u"お客様情報", Role::Heading},
+    {2, 23, u"1．", Role::Number},
+    {3, 23, u"学校名（必須）", Role::Item},
+    {2, 24, u"（例：新宿区立Dunmere小学校）", Role::Example},
+    {2, 27, u"2．", Role::Number},
+    {3, 27, u"特約店名", Role::Item},
+    {2, 28, u"（例：○○教材社）", Role::Example},
+    {9, 28, u"※弊社テストをご購入いただいた特約店名をご記入ください。", Role::Note},
+    {2, 31, u"3．", Role::Number},
+    {3, 31, u"お名前（必須）", Role::Item},
+    {2, 32, u"（例：Dunmere　太郎）", Role::Example},
+    {2, 35, u"4．", Role::Number},
+    {3, 35, u"返信手段（必須）", Role::Item},
+    {2, 36, u"4-1．", Role::Number},
+    {4, 36, u"FAX", Role::Item},
+    {2, 37, u"（例：000-111-2222）", Role::Example},
+    {2, 40, u"4-2．", Role::Number},
+    {4, 40, u"E-Mail", Role::Item},
+    {2, 44, u"5．", Role::Number},
+    {3, 44, u"お問い合わせ内容（必須）", Role::Item},
+    {12, 44, u"※内容を具体的にご記入ください。", Role::Note},
+    {2, 45, u"（例：パスワードを忘れた、外国語活動の所見を表示させる方法がわからない、など）", Role::Example},
+    {2, 59, u"ご記入いただいた個人情報は、ご質問への回答以外の目的では使用いたしません。", Role::Note},
 }};
 
-constexpr Text kMailSample{2, 41, u"（例：%1）"};
-constexpr Text kAtSign{24, 42, u"@"};
+constexpr Text kMailSample{2, 41, u"（例：%1）", Role::Example};
+constexpr Text kAtSign{24, 42, u"@", Role::Item};
 
 struct Merge {
     int column;
@@ -112,12 +130,11 @@ struct Merge {
     int rows;
 };
 constexpr auto kMerges = std::to_array<Merge>({
-    {11, 0, 27, 1},  {2, 2, 7, 1},   {10, 2, 20, 1},  {2, 3, 7, 1},   {10, 3, 20, 1},  {2, 5, 10, 1},
-    {2, 19, 20, 1},  {3, 20, 25, 1}, {2, 22, 10, 1},  {3, 23, 10, 1}, {2, 24, 10, 1},  {2, 25, 45, 1},
-    {3, 27, 10, 1},  {2, 28, 7, 1},  {9, 28, 25, 1},  {2, 29, 45, 1}, {3, 31, 10, 1},  {2, 32, 10, 1},
-    {2, 33, 45, 1},  {3, 35, 6, 1},  {9, 35, 15, 1},  {2, 36, 2, 1},  {4, 36, 10, 1},  {2, 37, 15, 1},
-    {2, 38, 45, 1},  {2, 40, 2, 1},  {4, 40, 10, 1},  {2, 41, 15, 1}, {2, 42, 22, 1},  {24, 42, 2, 1},
-    {26, 42, 21, 1}, {3, 44, 9, 1},  {12, 44, 15, 1}, {2, 45, 30, 1}, {2, 46, 45, 12}, {2, 59, 45, 1},
+    {11, 0, 27, 1}, {2, 2, 7, 1},    {10, 2, 20, 1}, {2, 3, 7, 1},    {10, 3, 20, 1}, {2, 5, 10, 1},   {2, 19, 20, 1},
+    {3, 20, 25, 1}, {2, 22, 10, 1},  {3, 23, 10, 1}, {2, 24, 45, 1},  {2, 25, 45, 1}, {3, 27, 10, 1},  {2, 28, 7, 1},
+    {9, 28, 25, 1}, {2, 29, 45, 1},  {3, 31, 10, 1}, {2, 32, 45, 1},  {2, 33, 45, 1}, {3, 35, 10, 1},  {2, 36, 2, 1},
+    {4, 36, 10, 1}, {2, 37, 45, 1},  {2, 38, 45, 1}, {2, 40, 2, 1},   {4, 40, 10, 1}, {2, 41, 45, 1},  {2, 42, 22, 1},
+    {24, 42, 2, 1}, {26, 42, 21, 1}, {3, 44, 9, 1},  {12, 44, 15, 1}, {2, 45, 30, 1}, {2, 46, 45, 12}, {2, 59, 45, 1},
 });
 constexpr int kFirstEnvironmentRow = 6;
 constexpr int kLastEnvironmentRow = 17;
@@ -132,6 +149,55 @@ constexpr int kLastQuestionRow = 57;
 
 QString text(const char16_t* t) {
     return QString::fromUtf16(t);
+}
+
+double rowHeightMm(int row) {
+    if (std::find(kTallRows.begin(), kTallRows.end(), row) != kTallRows.end()) {
+        return kTallRowMm;
+    }
+    if (std::find(kTallerRows.begin(), kTallerRows.end(), row) != kTallerRows.end()) {
+        return kTallerRowMm;
+    }
+    return kCellMm;
+}
+
+// How many columns the cell of a text spans.
+int columnsOf(int column, int row) {
+    for (const Merge& m : kMerges) {
+        if (m.column == column && m.row == row) {
+            return m.columns;
+        }
+    }
+    if (row >= kFirstEnvironmentRow && row <= kLastEnvironmentRow) {
+        return column == kLabelColumn ? kLabelColumns : column == kValueColumn ? kValueColumns : 1;
+    }
+    return 1;
+}
+
+int slotOf(Role role) {
+    return kFirstRoleSlot + static_cast<int>(role);
+}
+
+// The largest size up to the body's at which every text of the role fits its cell on one line, as the measured
+// layout lays it at the printer's resolution.
+int fittingSize(const std::vector<CReportContactSheet::BodyText>& texts, Role role) {
+    reports::FontMeasure measure(text(kFace), 0);
+    const double mmPerPixel = kMmPerInch / kMeasureDpi;
+    for (int size = kSlots[kBodySlot].size; size > kSmallestSize; size -= kSizeStep) {
+        measure.SetHeight(static_cast<int>(std::trunc(size * kMeasureDpi / kTenthPointsPerInch)));
+        const bool fits = std::all_of(texts.begin(), texts.end(), [&](const CReportContactSheet::BodyText& t) {
+            if (t.role != static_cast<int>(role)) {
+                return true;
+            }
+            const double width = columnsOf(t.column, t.row) * kCellMm - t.offsetMm;
+            return measure.lineHeight() * mmPerPixel <= rowHeightMm(t.row) &&
+                   measure.width(t.text) * mmPerPixel <= width * kWidthSlack;
+        });
+        if (fits) {
+            return size;
+        }
+    }
+    return kSmallestSize;
 }
 
 }  // namespace
@@ -157,7 +223,48 @@ int CReportContactSheet::SetupFonts() {
     for (size_t slot = 0; slot < kSlots.size(); ++slot) {
         book()->SetFontSlot(static_cast<int>(slot), kSlots[slot].size, kSlots[slot].style, text(kFace));
     }
+    const std::vector<BodyText> texts = bodyTexts();
+    for (int role = 0; role < kRoleCount; ++role) {
+        book()->SetFontSlot(slotOf(static_cast<Role>(role)), fittingSize(texts, static_cast<Role>(role)), 0,
+                            text(kFace));
+    }
     return 0;
+}
+
+std::vector<CReportContactSheet::BodyText> CReportContactSheet::bodyTexts() const {
+    const common::CConfig& config = common::GetConfig();
+    std::vector<BodyText> texts;
+    const auto add = [&](const Text& t, const QString& shown, double offsetMm = 0) {
+        texts.push_back({t.column, t.row, shown, static_cast<int>(t.role), offsetMm});
+    };
+    for (const Text& t : kFormTexts) {
+        add(t, text(t.text));
+    }
+    add(kMailSample, text(kMailSample.text).arg(config.supportSampleMail()));
+    for (const Text& t : kLabels) {
+        add(t, text(t.text), kLabelOffsetMm);
+    }
+    const auto value = [&](const QString& shown, int row) {
+        add({kValueColumn, row, nullptr, Role::EnvironmentValue}, shown, kLabelOffsetMm);
+    };
+    const std::array<QString, 3> classValues{m_texts.classLabel, m_texts.termText, m_texts.teacherLabel};
+    for (size_t i = 0; i < classValues.size(); ++i) {
+        value(classValues[i], kFirstEnvironmentRow + static_cast<int>(i));
+    }
+    value(text(m_texts.passwordSet ? kPasswordNotPrintedText : kPasswordNotSetText), kPasswordRow);
+    value(ProgramVersionText(version::InstalledVersionNumber()), kPasswordRow + 1);
+    value(platform::shell::OsVersionText(), kPasswordRow + 2);
+    const auto folder = [&](const QString& path, int row) {
+        const auto [first, rest] = SplitFolderText(path);
+        value(first, row);
+        if (!rest.isEmpty()) {
+            value(rest, row + 1);
+        }
+    };
+    folder(platform::fs::collapseDoubledSeparators(platform::fs::programFolder()), kInstallRow);
+    folder(m_texts.dataFolder, kDataRow);
+    folder(m_texts.backupFolder, kBackupRow);
+    return texts;
 }
 
 int CReportContactSheet::SetupRowHeights() {
@@ -245,37 +352,13 @@ int CReportContactSheet::SetupBody() {
     for (const int row : {2, 3}) {
         PutCell(kStyleA, u"："_qs, 9, row);
     }
-    for (const Text& t : kFormTexts) {
-        PutCell(kStyleB, text(t.text), t.column, t.row);
-    }
-    PutCell(kStyleB, text(kMailSample.text).arg(config.supportSampleMail()), kMailSample.column, kMailSample.row);
     PutCell(kStyleC, text(kAtSign.text), kAtSign.column, kAtSign.row);
-
-    for (const Text& t : kLabels) {
-        PutCellWithOffsets(kStyleB, text(t.text), t.column, t.row, kLabelOffsetMm, 0);
+    for (const BodyText& t : bodyTexts()) {
+        const reports::CellDescriptor style{
+            -1, -1, nullptr, reports::kFormatMiddle, reports::kNoFill, 0, slotOf(static_cast<Role>(t.role))};
+        PutCellWithOffsets(style, t.text, t.column, t.row, t.offsetMm, 0);
     }
-    const std::array<QString, 3> classValues{m_texts.classLabel, m_texts.termText, m_texts.teacherLabel};
-    for (size_t i = 0; i < classValues.size(); ++i) {
-        PutCellWithOffsets(kStyleB, classValues[i], kValueColumn, kFirstEnvironmentRow + static_cast<int>(i),
-                           kLabelOffsetMm, 0);
-    }
-    PutCellWithOffsets(kStyleB, text(m_texts.passwordSet ? kPasswordNotPrintedText : kPasswordNotSetText), kValueColumn,
-                       kPasswordRow, kLabelOffsetMm, 0);
-    PutCellWithOffsets(kStyleB, ProgramVersionText(version::InstalledVersionNumber()), kValueColumn, kPasswordRow + 1,
-                       kLabelOffsetMm, 0);
-    PutCellWithOffsets(kStyleB, platform::shell::OsVersionText(), kValueColumn, kPasswordRow + 2, kLabelOffsetMm, 0);
-    putFolder(platform::fs::collapseDoubledSeparators(platform::fs::programFolder()), kInstallRow);
-    putFolder(m_texts.dataFolder, kDataRow);
-    putFolder(m_texts.backupFolder, kBackupRow);
     return 0;
-}
-
-void CReportContactSheet::putFolder(const QString& folder, int row) {
-    const auto [first, rest] = SplitFolderText(folder);
-    PutCellWithOffsets(kStyleB, first, kValueColumn, row, kLabelOffsetMm, 0);
-    if (!rest.isEmpty()) {
-        PutCellWithOffsets(kStyleB, rest, kValueColumn, row + 1, kLabelOffsetMm, 0);
-    }
 }
 
 }  // namespace accounts

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace accounts {
 
 // The support contact sheet: one A4 page whose upper part tells the class, the program and where its files lie,
@@ -28,9 +30,19 @@ public:
     int SetupHeadings() override;
     int SetupBody() override;
 
+    // A text of the body: where it stands, what it reads, its role (the texts of one role share one size) and its
+    // offset from the cell's left edge.
+    struct BodyText {
+        int column = 0;
+        int row = 0;
+        QString text;
+        int role = 0;
+        double offsetMm = 0;
+    };
+
 private:
-    // A folder text on row r, and on r + 1 when it is long.
-    void putFolder(const QString& text, int row);
+    // The body's texts, the data's with the form's.
+    std::vector<BodyText> bodyTexts() const;
 
     ContactSheetTexts m_texts;
 };

@@ -27,6 +27,7 @@ std::optional<QByteArray> HttpVersionFileFetcher::Fetch(const QString& address, 
     request.method = platform::http::Method::Post;
     request.maxBodyBytes = kLargestVersionFile;
     request.cancel = &cancel;
+    request.caFile = m_caFile;
     platform::http::HttpError error;
     const std::optional<platform::http::HttpResponse> response = platform::http::fetch(request, &error);
     if (!response) {

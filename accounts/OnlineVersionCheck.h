@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace accounts {
 
@@ -20,10 +21,15 @@ public:
     virtual std::optional<QByteArray> Fetch(const QString& address, const std::atomic<bool>& cancel) = 0;
 };
 
-// Over HTTPS with the program's HTTP layer.
+// Over HTTPS with the program's HTTP layer, the server certified by the authorities of the PEM file when one is
+// named (a maker's own authority, as the updater takes it from config.ini), else by the system's.
 class HttpVersionFileFetcher : public VersionFileFetcher {
 public:
+    explicit HttpVersionFileFetcher(QString caFile = {}) : m_caFile(std::move(caFile)) {}
     std::optional<QByteArray> Fetch(const QString& address, const std::atomic<bool>& cancel) override;
+
+private:
+    QString m_caFile;
 };
 
 // The check of the login screen: when "version.ini" beside the program already records a newer published version

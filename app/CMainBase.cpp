@@ -393,6 +393,8 @@ void CMainBase::SetupAfterLogin(bool firstEntry) {
             score->SetEntryMode(CScore::kPerTest);
         }
         if (!chosen) {
+            // The restore opens only a page the user may open: the buttons are settled first.
+            UpdateMenuButtons();
             RestoreLastScreen();
         }
     }
@@ -409,11 +411,27 @@ void CMainBase::RestoreLastScreen(bool skip) {
     if (CScore* score = scorePage()) {
         score->SetEntryMode(state.currentInputMode);
     }
+    // The stored page may be one the band keeps off for whoever logs in now (a special-subject teacher reads the
+    // class teacher's state): such a page is not opened behind its button's back.
+    const auto open = [this](const MenuEntry* entry) {
+        const QWidget* button = entry ? item(entry->button) : nullptr;
+        return button && button->isEnabled();
+    };
     const MenuEntry* stored = entryOfPage(state.currentPage);
-    if (stored && stored->slot != classcontext::MainMenuPage::Score) {
-        SetRememberedSubScreen(stored->slot, state.currentSubScreen);
+    if (open(stored)) {
+        if (stored->slot != classcontext::MainMenuPage::Score) {
+            SetRememberedSubScreen(stored->slot, state.currentSubScreen);
+        }
+        SwitchScreen(stored->pageId);
+        return;
     }
-    SwitchScreen(stored ? stored->pageId : kScorePage);
+    const MenuEntry* fallback = entryOfPage(kScorePage);
+    for (auto it = kEntries.begin(); !open(fallback) && it != kEntries.end(); ++it) {
+        fallback = &*it;
+    }
+    if (open(fallback)) {
+        SwitchScreen(fallback->pageId);
+    }
 }
 
 void CMainBase::UpdateMenuButtons() {

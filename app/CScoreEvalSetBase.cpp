@@ -268,11 +268,15 @@ std::vector<CoveredPart> CScoreEvalSetBase::KeyboardCoveredParts() const {
             dynamic_cast<const controls::CExGrid*>(child)) {
             continue;
         }
-        parts.push_back({child->geometry(), kControlCover});
+        parts.push_back({child->geometry(), KeyboardCoverOf(*child)});
     }
     parts.push_back({RowsInUse(m_grid), kRowCover});
     parts.push_back({CurrentCellPlace(m_grid), kKeepInSight});
     return parts;
+}
+
+int CScoreEvalSetBase::KeyboardCoverOf(const QWidget&) const {
+    return kControlCover;
 }
 
 QRect CScoreEvalSetBase::RowsInUse(const controls::CExGrid& grid) {

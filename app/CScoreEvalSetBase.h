@@ -87,6 +87,9 @@ public:
     // coordinates, with what hiding each costs: the base gives the screen's controls, the grid's rows in use and
     // its current cell; a derived screen adds its headings, its enlarged view or its class totals.
     virtual std::vector<CoveredPart> KeyboardCoveredParts() const;
+    // What hiding one of the screen's controls costs there (KeyboardPlacement.h); a control of a figure that sums
+    // up the rows may cost less.
+    virtual int KeyboardCoverOf(const QWidget& control) const;
     // Follows the undo state: the keyboard's undo and redo keys are enabled with the screen's buttons.
     virtual void OnUndoStateChanged(bool undo, bool redo);
     // Follows the lock state (5 shown, 0 hidden): the keyboard's undo and redo keys with the screen's.

@@ -26,7 +26,8 @@ bool BackUpClassAtLogout(const classcontext::CClassContext& context) {
         return true;
     }
     const QString archive = context.archivePath();
-    if (!ClassHoldsWork(archive)) {
+    // A class another copy of the program deleted meanwhile has no archive left to back up.
+    if (!QFileInfo::exists(archive) || !ClassHoldsWork(archive)) {
         return true;
     }
     const QString baseName = store::BackupBaseName(QFileInfo(archive).fileName());

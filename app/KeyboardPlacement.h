@@ -10,9 +10,12 @@ namespace app {
 
 // How much it costs the teacher, per pixel, that the software keyboard covers a part of an entry screen.
 inline constexpr int kKeepInSight = 1000;  // the grid's headings and the current cell
-inline constexpr int kControlCover = 100;  // the screen's buttons, boxes, lists and class totals
-inline constexpr int kRowCover = 2;        // the grid's rows in use
-inline constexpr int kViewCover = 1;       // the enlarged view of the current pupil's cells
+inline constexpr int kControlCover = 100;  // the screen's buttons, boxes and lists
+inline constexpr int kDigitsCover = 10;    // the enlarged view's digits of the current pupil
+inline constexpr int kRowCover = 2;        // the grid's rows in use, their numbers and names as their scores
+// The rest of the enlarged view, and the class's totals under a tally's rows with their labels and the bar that
+// scrolls them: figures that repeat or sum up the rows, given up before a row.
+inline constexpr int kViewCover = 1;
 
 struct CoveredPart {
     QRect rect;

@@ -48,6 +48,11 @@ void readScreenRow(int row, store::XmlTableCursor& cursor, ScreenSettingValues& 
     }
 }
 
+template <class List>
+bool positionInList(const List& list, int position) {
+    return position >= 0 && position < static_cast<int>(list.size());
+}
+
 }  // namespace
 
 int SelectionIndexOfSubject(int subjectCode) {
@@ -75,12 +80,22 @@ bool CClassContext::Reload(bool keepScreenState) {
         return false;
     }
     BuildSubjectButtonMap();
+    // The stored positions may name a subject or a term the class no longer has (a settings file of fewer subjects
+    // or of the other term division was read since): the screens then open on the first one, never on none.
     const auto& subjects = m_screen.classSubjects;
+    if (!positionInList(subjects, m_screen.currentSubjectPosition())) {
+        m_screen.setCurrentSubjectPosition(0);
+    }
     const int position = m_screen.currentSubjectPosition();
-    m_screen.currentSubjectCode = position >= 0 && position < static_cast<int>(subjects.size())
-                                      ? subjects[static_cast<size_t>(position)].subjectCode
-                                      : -1;
-    if (!RebuildTermLists() || !SettleSubjectSelection(keepScreenState)) {
+    m_screen.currentSubjectCode =
+        positionInList(subjects, position) ? subjects[static_cast<size_t>(position)].subjectCode : -1;
+    if (!RebuildTermLists()) {
+        return false;
+    }
+    if (!positionInList(m_screen.termSelection, m_screen.currentTermPosition())) {
+        m_screen.setCurrentTermPosition(0);
+    }
+    if (!SettleSubjectSelection(keepScreenState)) {
         return false;
     }
     return loaders->LoadClassUnits(*this) && loaders->LoadEvaluationItems(*this, false) &&

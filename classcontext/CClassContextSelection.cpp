@@ -36,6 +36,10 @@ bool CClassContext::SettleSubjectSelection(bool keepScreenState) {
         const auto it = std::find_if(subjects.begin(), subjects.end(),
                                      [&](const SubjectInfo& s) { return s.subjectCode == wanted; });
         m_screen.setCurrentSubjectPosition(it == subjects.end() ? 0 : static_cast<int>(it - subjects.begin()));
+        // The code follows the position it was moved to, or screens that look at one and screens that look at
+        // the other would show two subjects.
+        m_screen.currentSubjectCode =
+            subjects.empty() ? -1 : subjects[static_cast<size_t>(m_screen.currentSubjectPosition())].subjectCode;
     } else if (!m_screen.savedSettings) {
         for (int index = 0; index < kSubjectSelections; ++index) {
             SetSubjectFlagAllScreens(HasSubject(kSelectionSubjects[static_cast<size_t>(index)]), index);

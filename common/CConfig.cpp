@@ -143,6 +143,9 @@ bool CConfig::Load() {
 
     m_exVersionId = text(ini, "EXVERSION", "ID", standardVariantCode());
     m_versionFileUrl = text(ini, "UPDATE", "VERSION_URL", QString());
+    const QString caFile = text(ini, "UPDATE", "CA_FILE", QString());
+    m_updateCaFile =
+        caFile.isEmpty() ? QString() : QFileInfo(QDir(platform::fs::programFolder()), caFile).absoluteFilePath();
     m_supportRecipient = text(ini, "SUPPORT", "RECIPIENT", QString());
     m_supportFax = text(ini, "SUPPORT", "FAX", QString());
     m_supportSampleMail = text(ini, "SUPPORT", "SAMPLE_MAIL", QString());

@@ -137,6 +137,9 @@ public:
     const QString& exVersionId() const { return m_exVersionId; }
     // [UPDATE] VERSION_URL: where the published version file lies; empty: no version check.
     const QString& versionFileUrl() const { return m_versionFileUrl; }
+    // [UPDATE] CA_FILE made absolute against the program's folder, as the updater reads it: the authorities that
+    // certify the update server in place of the system's; empty: the system's.
+    const QString& updateCaFile() const { return m_updateCaFile; }
     // [SUPPORT]: the recipient and FAX number printed on the contact sheet and the sample address of its form.
     const QString& supportRecipient() const { return m_supportRecipient; }
     const QString& supportFax() const { return m_supportFax; }
@@ -189,6 +192,7 @@ private:
     QString m_verticalVert;
     QString m_exVersionId;
     QString m_versionFileUrl;
+    QString m_updateCaFile;
     QString m_supportRecipient;
     QString m_supportFax;
     QString m_supportSampleMail;

@@ -230,8 +230,9 @@ void RegisterEvaluationSettingScreens() {
 }
 
 std::unique_ptr<accounts::VersionCheck> MakeVersionCheck() {
-    return std::make_unique<accounts::OnlineVersionCheck>(std::make_unique<accounts::HttpVersionFileFetcher>(),
-                                                          common::GetConfig().versionFileUrl());
+    const common::CConfig& config = common::GetConfig();
+    return std::make_unique<accounts::OnlineVersionCheck>(
+        std::make_unique<accounts::HttpVersionFileFetcher>(config.updateCaFile()), config.versionFileUrl());
 }
 
 std::unique_ptr<platform::ipc::CloseChannel> OpenCloseChannel(app::CMainFrame& frame) {

@@ -369,9 +369,20 @@ std::vector<app::CoveredPart> CScorePoint::KeyboardCoveredParts() const {
     }
     parts.push_back({RowsInUse(m_pupilGrid), app::kRowCover});
     if (m_totalsGrid.isVisibleTo(this)) {
-        parts.push_back({m_totalsGrid.geometry(), app::kControlCover});
+        parts.push_back({m_totalsGrid.geometry(), app::kViewCover});
     }
     return parts;
+}
+
+int CScorePoint::KeyboardCoverOf(const QWidget& control) const {
+    switch (platform::ui::controlIdOf(&control)) {
+        case kClassTotalLabel:
+        case kClassAverageLabel:
+        case kHorizontalBar:
+            return app::kViewCover;
+        default:
+            return CScoreSubjectBase::KeyboardCoverOf(control);
+    }
 }
 
 void CScorePoint::layout() {

@@ -49,9 +49,11 @@ public:
     void ReloadForTerm() override;
     void ApplyLanguageMerge(bool merged) override;
     void RevertToSaved() override;
-    // The heading above the grids stays in sight; the pupils' rows count as rows in use, the class's totals and
-    // their labels as the screen's controls.
+    // The heading above the grids stays in sight; the pupils' numbers and names count as the rows they name; the
+    // class's totals below, their labels and the bar under them are given up before a row, so that the keyboard
+    // takes the room under a few rows rather than hide some of them.
     std::vector<app::CoveredPart> KeyboardCoveredParts() const override;
+    int KeyboardCoverOf(const QWidget& control) const override;
     // The subject out on another computer locks the screen; save, cancel and undo follow.
     virtual void RefreshLockState();
 

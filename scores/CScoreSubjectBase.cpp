@@ -103,6 +103,12 @@ std::vector<app::CoveredPart> CScoreSubjectBase::KeyboardCoveredParts() const {
     }
     if (m_enlarged && !m_enlarged->isHidden()) {
         parts.push_back({m_enlarged->geometry(), app::kViewCover});
+        // The current pupil's digits are what the view is there for: rows are given up for them where the screen
+        // has room above.
+        const QRect digits = m_enlarged->DigitsPlace();
+        if (!digits.isEmpty()) {
+            parts.push_back({digits.translated(m_enlarged->pos()), app::kDigitsCover});
+        }
     }
     return parts;
 }

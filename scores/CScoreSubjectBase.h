@@ -47,7 +47,8 @@ public:
     bool isEditableSubject() const;
     bool edited() const { return m_edited; }
     CScoreSubjectEnlargedDisp* enlargedView() const;
-    // The headings above the grid stay in sight; the enlarged view is hidden as little as the page allows.
+    // The headings above the grid stay in sight; the enlarged view is hidden as little as the page allows, its
+    // digits before any row.
     std::vector<app::CoveredPart> KeyboardCoveredParts() const override;
     app::CScore* scorePage() const;
     // The popup goes (the enlarged view switched off, or the screen left).

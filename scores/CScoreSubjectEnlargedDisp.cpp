@@ -13,6 +13,7 @@
 #include "scores/ScoreText.h"
 #include "scores/ViewpointColumns.h"
 
+#include <QFontMetrics>
 #include <QMetaObject>
 
 namespace scores {
@@ -112,6 +113,19 @@ void CScoreSubjectEnlargedDisp::setupGrid() {
     if (frame) {
         m_grid.setStatusBar(frame->GetStatusBar());
     }
+}
+
+QRect CScoreSubjectEnlargedDisp::DigitsPlace() const {
+    const controls::GridCell* first = m_grid.GetCell(0, 0);
+    const controls::GridCell* last = m_grid.GetCell(m_shownColumns - 1, 0);
+    if (m_shownColumns <= 0 || !first || !last) {
+        return {};
+    }
+    const QRect cells = QRect(m_grid.GetCellOrigin(first), m_grid.cellRect(first).size()) |
+                        QRect(m_grid.GetCellOrigin(last), m_grid.cellRect(last).size());
+    const int line = QFontMetrics(m_grid.defaultColumnFont().value_or(m_grid.gridFont())).height();
+    const QRect digits(cells.left(), cells.center().y() - line / 2, cells.width(), line);
+    return (digits & m_grid.clientRect()).translated(m_grid.pos());
 }
 
 int CScoreSubjectEnlargedDisp::screenRow() const {

@@ -42,6 +42,9 @@ public:
     void SetActive(bool active);
     bool isActive() const { return m_active; }
     int shownColumns() const { return m_shownColumns; }
+    // Where the digits of the shown columns stand, in the view's coordinates: one line of the cells' font across
+    // the shown cells, centred in them as they draw it.
+    QRect DigitsPlace() const;
     controls::CExGrid& grid() { return m_grid; }
 
 protected:

@@ -213,7 +213,10 @@ bool CChgCfgExamScreenBottom::SaveTestSettings() {
     classcontext::ClassScreenSettings& screenSettings = context.screen();
     const int position = screenSettings.currentSubjectPosition();
     if (position >= 0 && position < static_cast<int>(screenSettings.classSubjects.size())) {
-        screenSettings.currentSubjectCode = screenSettings.classSubjects[static_cast<size_t>(position)].subjectCode;
+        // The reload that keeps the screens' state chooses this subject again, wherever the change moves it.
+        const int code = screenSettings.classSubjects[static_cast<size_t>(position)].subjectCode;
+        screenSettings.currentSubjectCode = code;
+        screenSettings.values.SetNumber(classcontext::kRowReselectSubject, code);
     }
     // The subjects switched on or off, noted before the apply takes the new choices as the saved ones.
     std::vector<std::pair<bool, int>> switched;

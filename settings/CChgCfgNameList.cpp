@@ -52,7 +52,7 @@ void tellError(QWidget* owner, const QString& text) {
 
 }  // namespace
 
-CChgCfgNameList::CChgCfgNameList(QWidget* parent) : Dialog(namelist::kTemplate, parent) {}
+CChgCfgNameList::CChgCfgNameList(QWidget* parent) : Dialog(namelist::kTemplate, parent), m_capacity(namelist::kRows) {}
 
 classcontext::CClassContext* CChgCfgNameList::context() const {
     app::CMainFrame* frame = app::GetMainFrame();
@@ -168,6 +168,7 @@ void CChgCfgNameList::clearRows() {
 
 void CChgCfgNameList::loadRows() {
     clearRows();
+    m_capacity = namelist::kRows;
     if (classcontext::CClassContext* ctx = context()) {
         classdata::CDbNameList names(ctx);
         if (names.Load() >= 0) {
@@ -176,15 +177,15 @@ void CChgCfgNameList::loadRows() {
             for (const classcontext::_stPupilInfo& pupil : names.pupils()) {
                 byOrder.emplace(pupil.entryOrder, pupil);
             }
+            // A roster written elsewhere may hold more pupils than the page's rows: each keeps a row, or the next
+            // save would take the pupils past the last row out of the class.
+            m_capacity = std::max(m_capacity, static_cast<int>(byOrder.size()));
             for (const auto& [order, pupil] : byOrder) {
-                if (static_cast<int>(m_rowIds.size()) == namelist::kRows) {
-                    break;
-                }
                 AddRowAt(kAppendAt, pupil);
             }
         }
     }
-    while (static_cast<int>(m_rowIds.size()) < namelist::kRows) {
+    while (static_cast<int>(m_rowIds.size()) < m_capacity) {
         AddRowAt(kAppendAt, std::nullopt);
     }
     m_grid.RecalcExtent();
@@ -267,14 +268,14 @@ void CChgCfgNameList::InsertRow() {
     if (!current.column || current.row < 0) {
         return;
     }
-    const int last = namelist::kRows - 1;
-    if (!cellText(kNameColumn, last).isEmpty() || m_rowIds[last] != kNoPupil) {
+    const int last = m_capacity - 1;
+    if (!cellText(kNameColumn, last).isEmpty() || m_rowIds[static_cast<std::size_t>(last)] != kNoPupil) {
         tellError(this, QString::fromUtf16(kListFullMessage));
         return;
     }
     AddRowAt(current.row, std::nullopt);
     m_grid.RecalcExtent();
-    m_grid.DeleteRow(namelist::kRows);
+    m_grid.DeleteRow(m_capacity);
     m_rowIds.pop_back();
     m_records.pop_back();
     afterRowChange(current.row, current.column->index);

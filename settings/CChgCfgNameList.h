@@ -22,9 +22,10 @@ namespace settings {
 inline constexpr std::size_t kSkinnedButtonCount = 12;
 
 // The settings page on which the class teacher keeps the roster: up to 45 pupils with attendance number, name,
-// reading (or the school's pupil code), gender and the transferred mark. The grid always has 45 rows; each row
-// has its pupil record and its identity (the pupil's 児童管理番号, kNewPupil for a pupil the next save adds,
-// kNoPupil for a row without one).
+// reading (or the school's pupil code), gender and the transferred mark. The grid has 45 rows, or a row for each
+// pupil of a roster that holds more (one written elsewhere), so that no pupil is hidden and none drops out of the
+// roster at a save. Each row has its pupil record and its identity (the pupil's 児童管理番号, kNewPupil for a
+// pupil the next save adds, kNoPupil for a row without one).
 class CChgCfgNameList : public platform::ui::Dialog {
 public:
     explicit CChgCfgNameList(QWidget* parent = nullptr);
@@ -63,6 +64,8 @@ public:
     bool idMode() const { return m_idMode; }
     const std::vector<classcontext::_stPupilInfo>& records() const { return m_records; }
     const std::vector<int>& rowIds() const { return m_rowIds; }
+    // The rows the page holds: 45, or the saved roster's pupils when they are more.
+    int rowCapacity() const { return m_capacity; }
     controls::CExGrid& grid() { return m_grid; }
 
     static constexpr int kAppendAt = 0x10000;
@@ -81,7 +84,7 @@ private:
     void createGrid();
     void loadRows();
     void clearRows();
-    // The rows anew from the records (identities theirs), blank rows up to the page's 45.
+    // The rows anew from the records (identities theirs), blank rows up to the page's capacity.
     void rebuildRows(const std::vector<classcontext::_stPupilInfo>& records);
     // The records of the rows that hold a pupil, each with its row's identity.
     std::vector<classcontext::_stPupilInfo> listedPupils() const;
@@ -100,6 +103,7 @@ private:
     std::array<controls::CExButton, kSkinnedButtonCount> m_buttons;
     std::vector<classcontext::_stPupilInfo> m_records;
     std::vector<int> m_rowIds;
+    int m_capacity = 0;
     bool m_edited = false;
     bool m_idMode = false;
     bool m_loaded = false;

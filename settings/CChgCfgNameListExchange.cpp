@@ -54,12 +54,12 @@ std::vector<classcontext::_stPupilInfo> CChgCfgNameList::listedPupils() const {
 void CChgCfgNameList::rebuildRows(const std::vector<classcontext::_stPupilInfo>& records) {
     clearRows();
     for (const classcontext::_stPupilInfo& record : records) {
-        if (static_cast<int>(m_rowIds.size()) == namelist::kRows) {
+        if (static_cast<int>(m_rowIds.size()) == m_capacity) {
             break;
         }
         AddRowAt(kAppendAt, record);
     }
-    while (static_cast<int>(m_rowIds.size()) < namelist::kRows) {
+    while (static_cast<int>(m_rowIds.size()) < m_capacity) {
         AddRowAt(kAppendAt, std::nullopt);
     }
     if (m_idMode) {
@@ -117,8 +117,7 @@ void CChgCfgNameList::ImportCsv() {
         return;
     }
     // One byte past the limit is enough to tell a file that is too big.
-    std::optional<CsvImport> read =
-        ReadNameListCsv(file.read(platform::spreadsheet::kMaxCsvBytes + 1), namelist::kRows);
+    std::optional<CsvImport> read = ReadNameListCsv(file.read(platform::spreadsheet::kMaxCsvBytes + 1), m_capacity);
     if (!read) {
         tellExchangeError(this, QString::fromUtf16(kCsvNotReadable));
         return;
@@ -181,7 +180,7 @@ void CChgCfgNameList::ImportWithCodes() {
         }
         return WorkbookPupil{texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6]};
     };
-    const IdImport result = MergeIdImport(listedPupils(), readRow, namelist::kRows);
+    const IdImport result = MergeIdImport(listedPupils(), readRow, m_capacity);
     if (const QString message = IdImportMessage(result); !message.isEmpty()) {
         platform::ui::appMessageBox(message);
     }

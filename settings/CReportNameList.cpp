@@ -1,5 +1,6 @@
 #include "settings/CReportNameList.h"
 
+#include <algorithm>
 #include <array>
 
 namespace settings {
@@ -7,13 +8,14 @@ namespace settings {
 namespace {
 
 constexpr std::array<double, 3> kColumnWidths{9.525, 37.306, 21.43125};
-constexpr std::array<double, 4> kRowHeights{7.9375, 3.175, 26.4583, 5.38};
+constexpr std::array<double, 3> kHeadRowHeights{7.9375, 3.175, 26.4583};
+constexpr double kPupilRowHeight = 5.38;
 constexpr int kReportNameListLastColumn = 8;
-constexpr int kLastRow = 49;
 constexpr int kHeadingRow = 2;
 constexpr int kFirstPupilRow = 3;
-// The ruled table ends here, whatever the number of pupils.
-constexpr int kLastRuledRow = 48;
+// The ruled table has this many rows however few the pupils; a larger class gets a row per pupil, all of them as much
+// lower as the table stays as high, so that the list is one sheet at any size.
+constexpr int kTableRows = 46;
 constexpr int kGroupRows = 5;
 constexpr double kNameOffsetMm = 1.0;
 
@@ -80,10 +82,22 @@ int CReportNameList::SetupFonts() {
     return 0;
 }
 
+int CReportNameList::tableRows() const {
+    const auto listed = std::count_if(m_pupils.begin(), m_pupils.end(),
+                                      [](const auto& entry) { return entry.second && !entry.second->transferred; });
+    return std::max(kTableRows, static_cast<int>(listed));
+}
+
+int CReportNameList::lastRuledRow() const {
+    return kFirstPupilRow + tableRows() - 1;
+}
+
 int CReportNameList::SetupRowHeights() {
-    for (int r = 0; r <= kLastRow; ++r) {
+    const double pupilRow = kPupilRowHeight * kTableRows / tableRows();
+    // The heading rows, the table and one row below it.
+    for (int r = 0; r <= lastRuledRow() + 1; ++r) {
         const size_t index = static_cast<size_t>(r);
-        book()->SetRowHeight(currentPage(), r, index < kRowHeights.size() ? kRowHeights[index] : kRowHeights.back());
+        book()->SetRowHeight(currentPage(), r, index < kHeadRowHeights.size() ? kHeadRowHeights[index] : pupilRow);
     }
     return 0;
 }
@@ -111,12 +125,13 @@ int CReportNameList::SetupBorders() {
             }
         }
     };
-    run(kHeadingRow, kLastRuledRow, 1,
-        reports::kSideTop | reports::kSideBottom | reports::kSideLeft | reports::kSideRight, reports::kBorderThin);
+    const int last = lastRuledRow();
+    run(kHeadingRow, last, 1, reports::kSideTop | reports::kSideBottom | reports::kSideLeft | reports::kSideRight,
+        reports::kBorderThin);
     run(kHeadingRow, kHeadingRow, 1, reports::kSideTop | reports::kSideBottom, reports::kBorderThick);
-    run(kHeadingRow + kGroupRows, kLastRuledRow - 1, kGroupRows, reports::kSideBottom, reports::kBorderThick);
-    run(kLastRuledRow, kLastRuledRow, 1, reports::kSideBottom, reports::kBorderThick);
-    for (int row = kHeadingRow; row <= kLastRuledRow; ++row) {
+    run(kHeadingRow + kGroupRows, last - 1, kGroupRows, reports::kSideBottom, reports::kBorderThick);
+    run(last, last, 1, reports::kSideBottom, reports::kBorderThick);
+    for (int row = kHeadingRow; row <= last; ++row) {
         if (!r.SetCellBorder(p, 0, row, reports::kSideLeft, reports::kBorderThick) ||
             !r.SetCellBorder(p, 1, row, reports::kSideRight, reports::kBorderThick) ||
             !r.SetCellBorder(p, kReportNameListLastColumn, row, reports::kSideRight, reports::kBorderThick)) {

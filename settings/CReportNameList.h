@@ -10,7 +10,8 @@
 namespace settings {
 
 // The class name list: a one-page table headed "児童名簿" with the attendance number and name of every pupil not
-// transferred out, and the school's pupil code when asked for. The owner fills the pupil map and the class
+// transferred out, and the school's pupil code when asked for. A class larger than the table's 46 rows gets a row
+// per pupil within the same height. The owner fills the pupil map and the class
 // texts before each build.
 class CReportNameList : public reports::CReportBase {
 public:
@@ -32,6 +33,10 @@ public:
     void SetClassTexts(const QString& gradeText, const QString& className);
 
 private:
+    // The rows of the ruled table: one per listed pupil, at least those a small class shows.
+    int tableRows() const;
+    int lastRuledRow() const;
+
     std::map<int, const classcontext::_stPupilInfo*> m_pupils;
     bool m_showStudentCode = false;
     QString m_gradeText;

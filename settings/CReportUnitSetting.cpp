@@ -244,7 +244,9 @@ int CReportUnitSetting::SetupBody() {
                 put(c, row->viewpointName);
                 put(c + 1, QString::number(int(row->back)));
                 put(c + 2, QString::number(row->fullMarks));
-                put(c + 3, QString::number(row->expectedScore));
+                // A viewpoint without an expected score leaves its cell empty: "-" would end the viewpoints of the
+                // row for the import.
+                put(c + 3, row->expectedScore < 0 ? QString() : QString::number(row->expectedScore));
                 for (int m = 0; m < 3; ++m) {
                     put(c + 4 + m, FindStandardOpinion(*row, kLetters[m]));
                 }

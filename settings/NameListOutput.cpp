@@ -9,8 +9,10 @@ namespace settings {
 
 namespace {
 
-// The preview shows the list at the print zoom that fits the paper.
-constexpr int kPreviewFitZoom = 0;
+// The list prints on one sheet, so no print zoom may pass the one that fits the whole page on the paper: a larger
+// one would leave the last pupils (or the right of the table) off the paper. The preview opens at the zoom that
+// fits the width, which is no larger.
+constexpr int kPreviewFitZoom = 1;
 // Names are written in the points mode, one workbook.
 constexpr int kWorkbookMode = 0;
 

@@ -110,7 +110,15 @@ void OpinionSentenceModel::InitSelection() {
     selectedSubject = 0;
     selectedUnit = 0;
     kind = RememberedKind();
-    if (!m_context || subjects.empty()) {
+    if (!m_context) {
+        return;
+    }
+    // A term remembered from another term division (the class read a settings file of one) is none of the class's:
+    // the screen opens on the first, the term its list shows, or it would show that term with no sentences.
+    if (GetTermPosition() != m_context->screen().currentTermPosition()) {
+        SelectTerm(GetTermPosition());
+    }
+    if (subjects.empty()) {
         return;
     }
     selectedSubject = std::max(FindSubjectIndex(m_context->screen().currentSubjectCode), 0);

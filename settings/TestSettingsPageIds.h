@@ -85,6 +85,9 @@ inline constexpr char16_t kImportQuestion[] =
 inline constexpr char16_t kImportConfirmation[] = u"「取消」はできませんが，本当によろしいですか？";
 inline constexpr char16_t kReadCaption[] = u"読込確認";
 inline constexpr char16_t kOtherGrade[] = u"設定ファイルの学年がクラスの設定と異なるため読み込めません。";
+inline constexpr char16_t kOtherTermDivision[] =
+    u"設定ファイルの期区分がクラスの設定と異なるため読み込めません。\n"
+    u"道徳の評価や児童の所見が学期ごとに入力されています。";
 inline constexpr char16_t kUpdatingClass[] = u"クラスデータを更新しています...";
 
 // Frame font and brush slots.

@@ -7,6 +7,7 @@
 #include "app/OtherMenuPages.h"
 #include "app/ScreenGuard.h"
 #include "classcontext/CClassContext.h"
+#include "classcontext/ClassScreenSettings.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "classdata/DocumentAccess.h"
 #include "common/MessageCaptions.h"
@@ -129,6 +130,10 @@ void CChgCfgExamScreen::OnImportSettings() {
             tellError(this, kOtherGrade);
             finish();
             return;
+        case WholeImportOutcome::OtherTermDivision:
+            tellError(this, kOtherTermDivision);
+            finish();
+            return;
         case WholeImportOutcome::Failed:
             tellError(this, kImportFailed);
             finish();
@@ -149,6 +154,12 @@ void CChgCfgExamScreen::OnImportSettings() {
         finish();
         app::EndSession(true);
         return;
+    }
+    // A term remembered from the old term division may be none of the new one's.
+    classcontext::ClassScreenSettings& screen = context.screen();
+    if (screen.currentTermPosition() < 0 ||
+        screen.currentTermPosition() >= static_cast<int>(screen.termSelection.size())) {
+        screen.setCurrentTermPosition(0);
     }
     m_model.RestoreAll();
     finish();

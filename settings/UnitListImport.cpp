@@ -225,7 +225,9 @@ constexpr int kSentenceOffset = 4;
 constexpr int kFirstLanguageColumn = 45;  // AS
 constexpr int kLanguageBlockWidth = 4;
 constexpr int kMaxMarksDigits = 3;
-constexpr int kMaxSentenceChars = 51;
+// What the class stores of a standard sentence (the sentence screen keeps 52 characters), so that a sheet the class
+// wrote reads back.
+constexpr int kMaxSentenceChars = 52;
 constexpr int kJapaneseSubject = 10;
 constexpr int kAttitudeViewpoint = 101;
 using store::classxml::kKanjiViewpoint;
@@ -262,8 +264,12 @@ void addLanguageViewpoint(std::vector<classcontext::_stUnitPointEval>& unitRecor
     const int other = current.viewpointCode == kKanjiViewpoint ? kWordsViewpoint : kKanjiViewpoint;
     if (n >= 3 && unitRecords[n - 2].viewpointCode == kLanguageViewpoint && unitRecords[n - 1].viewpointCode == other &&
         unitRecords[n - 1].back == current.back) {
-        unitRecords[n - 2].fullMarks += current.fullMarks;
-        unitRecords[n - 2].expectedScore += current.expectedScore;
+        classcontext::_stUnitPointEval& language = unitRecords[n - 2];
+        language.fullMarks += current.fullMarks;
+        // 言語 expects what its parts expect; a part without an expected score adds nothing.
+        if (current.expectedScore >= 0) {
+            language.expectedScore = std::max(language.expectedScore, 0) + current.expectedScore;
+        }
         return;
     }
     classcontext::_stUnitPointEval language =
@@ -309,7 +315,8 @@ std::optional<CellError> readViewpoints(const SheetCells& cells, const SheetInpu
         if (!fullMarks) {
             return CellError{row, first + 2};
         }
-        const std::optional<int> expected = marks(texts[3]);
+        // An empty cell is a viewpoint without an expected score, as the sheet writes one.
+        const std::optional<int> expected = texts[3].isEmpty() ? std::optional<int>(-1) : marks(texts[3]);
         if (!expected || *expected > *fullMarks) {
             return CellError{row, first + 3};
         }

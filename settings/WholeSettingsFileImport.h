@@ -13,8 +13,11 @@ namespace settings {
 enum class WholeImportOutcome {
     Imported,
     OtherGrade,  // the file belongs to another grade: the class is as it was
-    Failed,      // a document could not be read or written: the class is as it was
-    NotSaved,    // the class could not be saved (the save routine has said why): the class is as it was
+    // The file's term division is not the class's, and pupils have moral evaluations or opinions entered per term,
+    // which would be left on terms the class no longer has: the class is as it was.
+    OtherTermDivision,
+    Failed,    // a document could not be read or written: the class is as it was
+    NotSaved,  // the class could not be saved (the save routine has said why): the class is as it was
 };
 
 struct WholeImportResult {

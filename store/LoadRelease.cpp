@@ -4,6 +4,7 @@
 #include "platform/xml/XmlError.h"
 #include "store/ClassXml.h"
 #include "store/GetDocument.h"
+#include "store/MiniClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
 #include "store/StoreNames.h"
@@ -62,8 +63,19 @@ void dropEntry(const QString& archive, const QString& xml) {
     }
 }
 
+// The merge reads from the class list who teaches which subjects: a list the store held from before is read again,
+// so that the class is merged by the list as its archive holds it now (another copy may have handed a subject to
+// a special-subject teacher or back meanwhile). A list that cannot be read again is let go, to be read afresh.
+void refreshClassList(const QString& archive) {
+    if (storeState().table.find(archive, store::miniclass::kDocument) &&
+        !MyXmlRWApp::ReLoadXML(archive, store::miniclass::kDocument)) {
+        MyXmlRWApp::ReleaseXML(archive, store::miniclass::kDocument);
+    }
+}
+
 // A class document that could not be merged is dropped: half merged, it must not be used or saved.
 bool mergeOrDrop(const QString& archive, const QString& xml) {
+    refreshClassList(archive);
     bool merged = false;
     try {
         merged = MyXmlRWApp::MergeAllClassXml(archive);

@@ -108,35 +108,31 @@ int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
         return -1;
     }
     const OpenDocumentEntry& entry = state.table.at(*index);
-    const bool archiveExists = QFileInfo::exists(archive);
+    // The document was read from the archive: when it is gone, another copy deleted or moved the class, and an add
+    // would make it again holding this one document (or, with local copies, as it was at load).
+    if (!QFileInfo::exists(archive)) {
+        return -2;
+    }
     if (!localCopiesOn()) {
-        std::optional<QString> rollBack;
-        if (archiveExists) {
-            const auto time = GetArchiveEntryTime(name, archive, archivePassword());
-            if (!time) {
-                return -1;
-            }
-            if (*time != entry.entryTime) {
-                return -2;
-            }
-            rollBack = recovery;
+        const auto time = GetArchiveEntryTime(name, archive, archivePassword());
+        if (!time) {
+            return -1;
         }
-        if (!RunArchiver(name, true, archive, entry.extractFolder, rollBack, archivePassword())) {
+        if (*time != entry.entryTime) {
+            return -2;
+        }
+        if (!RunArchiver(name, true, archive, entry.extractFolder, recovery, archivePassword())) {
             return -1;
         }
     } else {
-        if (archiveExists) {
-            switch (addWithAttempts(archive, entry.localCopy, recovery, {*index})) {
-                case Attempt::Done:
-                    break;
-                case Attempt::Failed:
-                    return -1;
-                case Attempt::Conflict:
-                case Attempt::Changed:
-                    return -2;
-            }
-        } else if (!RunArchiver(name, true, entry.localCopy, entry.extractFolder, recovery, archivePassword())) {
-            return -1;
+        switch (addWithAttempts(archive, entry.localCopy, recovery, {*index})) {
+            case Attempt::Done:
+                break;
+            case Attempt::Failed:
+                return -1;
+            case Attempt::Conflict:
+            case Attempt::Changed:
+                return -2;
         }
         if (!platform::fs::copyFileReplacing(entry.localCopy, archive)) {
             return -1;

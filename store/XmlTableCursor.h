@@ -84,6 +84,8 @@ public:
     bool GetRowNodes(const std::optional<QString>& xpath, platform::xml::NodeList& nodes) const;
     [[nodiscard]] bool RemoveFieldAt(int position);
     [[nodiscard]] bool AppendSubjectCode(const QString& code);
+    // Fast mode: appends a child element with the text to the current row.
+    [[nodiscard]] bool AppendField(const QString& field, const QString& value);
 
     // ---- building new rows
     void AddAttribute(const QString& name, const QString& value);

@@ -30,11 +30,15 @@ bool XmlTableCursor::RemoveFieldAt(int position) {
 }
 
 bool XmlTableCursor::AppendSubjectCode(const QString& code) {
+    return AppendField(miniclass::kAssignedSubjectField, code);
+}
+
+bool XmlTableCursor::AppendField(const QString& field, const QString& value) {
     if (m_mode != Mode::Fast || !m_current) {
         return false;
     }
-    Node added = m_current.appendElement(miniclass::kAssignedSubjectField);
-    if (!added || !added.setText(code)) {
+    Node added = m_current.appendElement(field);
+    if (!added || !added.setText(value)) {
         return false;
     }
     loadChildren();

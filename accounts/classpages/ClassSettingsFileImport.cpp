@@ -15,6 +15,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace accounts {
@@ -74,6 +75,9 @@ const QStringList kCopiedTables = {
     classxml::kEvaluationViewpointTable,
     classxml::kEvalItemTable,
 };
+
+// Tables of the pupils' entries per term that the import keeps.
+const QStringList kPupilTermTables = {classxml::kMoralOverallTable, classxml::kPupilOpinionTable};
 
 using store::classxml::kFiveLevels;
 using store::classxml::kThreeLevels;
@@ -158,6 +162,13 @@ settings::WholeImportResult ImportClassSettingsFile(const QString& classArchive,
     }
     if (fileSetting->grade != classSetting->grade) {
         result.outcome = settings::WholeImportOutcome::OtherGrade;
+        return result;
+    }
+    // The pupils' moral evaluations and opinions stay with the class, filed by the terms of its term division.
+    if (fileSetting->termDivision != classSetting->termDivision &&
+        std::any_of(kPupilTermTables.begin(), kPupilTermTables.end(),
+                    [&](const QString& table) { return classCursor.Exists(table, {}); })) {
+        result.outcome = settings::WholeImportOutcome::OtherTermDivision;
         return result;
     }
     store::DocumentChange change(classArchive, classxml::kDocument);

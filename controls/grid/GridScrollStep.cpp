@@ -22,6 +22,16 @@ const ScrollItem* itemAt(const std::vector<ScrollItem>& items, int point) {
     return &items.back();
 }
 
+// The start of the first item that starts at the point or after it (the point itself past the last).
+int firstStartFrom(const std::vector<ScrollItem>& items, int point) {
+    for (const auto& item : items) {
+        if (item.start >= point) {
+            return item.start;
+        }
+    }
+    return point;
+}
+
 }  // namespace
 
 int ScrollStep(const std::vector<ScrollItem>& items, int position, int visible, int content, int code, int requested) {
@@ -46,16 +56,22 @@ int ScrollStep(const std::vector<ScrollItem>& items, int position, int visible, 
                 }
             }
             break;
-        case kScrollPageBack: {
-            const ScrollItem* before = itemAt(items, position - std::min(visible, position));
-            result = before ? before->start : 0;
+        // A page moves so that the row (column) the view cut at its edge comes in whole at the other edge: every
+        // row is shown whole on one page or the next, however the view's size divides into rows.
+        case kScrollPageBack:
+            if (position > 0) {
+                const ScrollItem* cut = itemAt(items, position - 1);
+                const int back = cut ? firstStartFrom(items, cut->end() - visible) : position - visible;
+                result = back < position ? back : position - visible;
+            }
             break;
-        }
-        case kScrollPageForward: {
-            const ScrollItem* beyond = itemAt(items, position + 2 * visible - 1);
-            result = beyond ? std::max(beyond->end() - visible, position) : maximum;
+        case kScrollPageForward:
+            if (position < maximum) {
+                const ScrollItem* cut = itemAt(items, position + visible);
+                const int on = cut && cut->start <= position + visible ? cut->start : position + visible;
+                result = on > position ? on : position + visible;
+            }
             break;
-        }
         case kScrollThumbPosition:
         case kScrollThumbTrack: {
             const ScrollItem* atStart = itemAt(items, requested);

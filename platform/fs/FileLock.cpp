@@ -27,7 +27,8 @@ struct LockTable {
 };
 
 LockTable& table() {
-    static LockTable t;
+    // Never destroyed: an owner that is itself a static may let its lock go during exit.
+    static LockTable& t = *new LockTable;
     if (t.owner != ::getpid()) {
         t.owner = ::getpid();
         t.locks.clear();

@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <cmath>
+
 namespace platform::paint {
 
 namespace {
@@ -37,8 +39,10 @@ void noteDrawnText(const QPainter& painter, const QFont& font, const QPointF& ba
     DrawnText drawn;
     drawn.text = text;
     drawn.device = painter.device();
-    const QRectF ink = QFontMetricsF(font, painter.device()).tightBoundingRect(text).translated(baseline);
-    drawn.ink = (local * painterToDevice).mapRect(ink);
+    const QFontMetricsF metrics(font, painter.device());
+    const QTransform toDevice = local * painterToDevice;
+    drawn.ink = toDevice.mapRect(metrics.tightBoundingRect(text).translated(baseline));
+    drawn.fontHeight = metrics.height() * std::sqrt(std::abs(toDevice.determinant()));
     if (painter.hasClipping()) {
         // The clip is where the painter stands, without the turn of the text.
         drawn.clip = painterToDevice.mapRect(painter.clipBoundingRect());

@@ -12,11 +12,12 @@ class QPointF;
 namespace platform::paint {
 
 // A text as it landed on its device: the box of its ink and the clip it was drawn under, both in the device's
-// pixels (a null clip: none).
+// pixels (a null clip: none), and the height of its font (ascent and descent) in the same pixels.
 struct DrawnText {
     QString text;
     QRectF ink;
     QRectF clip;
+    double fontHeight = 0;
     const QPaintDevice* device = nullptr;
 };
 

@@ -58,6 +58,9 @@ QFont makeQFont(const FontRequest& fontRequest) {
     if (fontRequest.quality == FontQuality::NonAntialiased) {
         font.setStyleStrategy(QFont::NoAntialias);
     }
+    if (fontRequest.quality == FontQuality::Unhinted) {
+        font.setHintingPreference(QFont::PreferNoHinting);
+    }
     return font;
 }
 

@@ -7,7 +7,9 @@ class QPaintDevice;
 
 namespace platform::paint {
 
-enum class FontQuality { Default, Draft, Proof, NonAntialiased };
+// Unhinted: smoothed from the outlines as they are, as paper has them. Hinting snaps a small glyph's strokes to
+// the pixels and loses a hairline: a Mincho 8 of eleven pixels comes out a 3.
+enum class FontQuality { Default, Draft, Proof, NonAntialiased, Unhinted };
 
 // A font as the screens, settings and report definitions describe one: a face name (Windows names stay), a
 // height in pixels of the device drawn on (positive: the cell height, ascent plus descent; negative: the

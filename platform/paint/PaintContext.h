@@ -76,6 +76,10 @@ public:
     // cut-text watcher (CutTextWatch.h).
     void SetTextCell(std::optional<QRect> cell) { m_textCell = cell; }
 
+    // The lists that steer the vertical text it writes: those installed when it began (VerticalText.h), or a
+    // caller's own.
+    void SetVerticalTextLists(const VerticalTextLists& lists) { m_lists = lists; }
+
     // Text: transparent, in the text colour, with extra spacing after every character.
     void SetTextColor(ColorRef colour) { m_textColour = colour; }
     ColorRef textColor() const { return m_textColour; }

@@ -78,9 +78,9 @@ void ReportFontSet::Build(const std::array<ReportFontSlot, kFontSlots>& fontSlot
         return;
     }
     const ReportFaces faces = ReportFaces::fromSettings();
-    // Screen text is smoothed as the printed text is: unsmoothed, the Japanese faces fall back to bitmap strikes of
-    // their own that look unlike the glyphs on paper.
-    const FontQuality quality = printer ? FontQuality::Proof : FontQuality::Default;
+    // Screen text is smoothed from the outlines as the printed text is: unsmoothed, the Japanese faces fall back to
+    // bitmap strikes of their own that look unlike the glyphs on paper, and hinted, the small figures lose strokes.
+    const FontQuality quality = printer ? FontQuality::Proof : FontQuality::Unhinted;
     for (size_t i = 0; i < fontSlots.size(); ++i) {
         Slot& built = m_slots[i];
         if (!fontSlots[i].created) {

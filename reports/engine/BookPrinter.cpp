@@ -2,6 +2,7 @@
 #include "reports/engine/BookPrinter.h"
 
 #include "classcontext/CClassContext.h"
+#include "common/CConfig.h"
 
 namespace reports {
 
@@ -90,17 +91,33 @@ void BookPrinter::SetLineBreakLists(const QString& head, const QString& end) {
     m_lineBreakEnd = end;
 }
 
+QString BookPrinter::noBeginList() const {
+    return m_lineBreakHead ? *m_lineBreakHead : common::GetConfig().lineBreakHead();
+}
+
+QString BookPrinter::noEndList() const {
+    return m_lineBreakEnd ? *m_lineBreakEnd : common::GetConfig().lineBreakEnd();
+}
+
 int BookPrinter::GetLineBreakClass(const QString& character) const {
     if (character.isEmpty()) {
         return 0;
     }
-    if (m_lineBreakHead.contains(character)) {
+    if (noBeginList().contains(character)) {
         return 1;
     }
-    if (m_lineBreakEnd.contains(character)) {
+    if (noEndList().contains(character)) {
         return 2;
     }
     return 0;
+}
+
+platform::paint::VerticalTextLists BookPrinter::verticalTextLists() const {
+    if (m_verticalLists) {
+        return *m_verticalLists;
+    }
+    const common::CConfig& config = common::GetConfig();
+    return {config.verticalRotate(), config.verticalPos(), config.verticalVert()};
 }
 
 bool BookPrinter::classFixedPitch() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/paint/VerticalText.h"
 #include "platform/print/DefaultPrinter.h"
 #include "reports/book/BookOutput.h"
 #include "reports/book/CReportBook.h"
@@ -40,8 +41,9 @@ inline constexpr int kFitPrinter = 1;
 ColorRef dimmedColour(ColorRef colour);
 
 class BookPrinter;
-// In the program a printer lays text out as the main frame says: its line-break lists and the class's pitch switch.
-// Without a frame it lays text out as the book says.
+// In the program a printer lays text out as the main frame says: its copies of the settings' line-break and
+// vertical-text lists, and the class's pitch switch. Without a frame it keeps the settings' own lists and lays the
+// rest out as the book says.
 void UseFrameTextRules(BookPrinter& printer);
 
 // Puts a book (not owned) on paper and into files: the printer's metrics, the margins, the print zoom and the
@@ -90,10 +92,14 @@ public:
     // pitch; none lays text out as the book says.
     void SetClassContext(const classcontext::CClassContext* context) { m_classContext = context; }
     const classcontext::CClassContext* classContext() const { return m_classContext; }
-    // The characters that must not begin a line, and those that must not end one.
+    // The characters that must not begin a line, and those that must not end one; until they are set, the
+    // settings' ([K_FONT] HEAD and END), so that a printer with no frame breaks lines as the program does.
     void SetLineBreakLists(const QString& head, const QString& end);
     // 1 for a character of the first list, 2 of the second, else 0.
     int GetLineBreakClass(const QString& character) const;
+    // The lists of vertical writing its sheets are drawn with; until they are set, the settings' ([VERTICAL_FONT]).
+    void SetVerticalTextLists(const platform::paint::VerticalTextLists& lists) { m_verticalLists = lists; }
+    platform::paint::VerticalTextLists verticalTextLists() const;
 
     // ---- printing
     bool UpdatePrinterMetrics();
@@ -210,9 +216,12 @@ protected:
     bool m_dimmed = false;
     double m_printZoom = 1.0;
     ResolutionScale m_printerScale;
-    QString m_lineBreakHead;
+    std::optional<QString> m_lineBreakHead;
 
 private:
+    QString noBeginList() const;
+    QString noEndList() const;
+
     // The checks every output makes before it builds anything; false when it must not go on (told).
     bool readyToExport(const QString& path, const char16_t* emptyMessage);
     void resetPrinterSettings();
@@ -241,7 +250,8 @@ protected:
     CReportBook* m_book = nullptr;
     bool m_bookAttached = false;
     int m_orientation = kPortrait;
-    QString m_lineBreakEnd;
+    std::optional<QString> m_lineBreakEnd;
+    std::optional<platform::paint::VerticalTextLists> m_verticalLists;
     ReportOwner* m_owner = nullptr;
     ReportHost* m_host = nullptr;
     const classcontext::CClassContext* m_classContext = nullptr;

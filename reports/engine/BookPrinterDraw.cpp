@@ -98,6 +98,7 @@ void BookPrinter::DrawSheet(PaintContext& pc, int device, const ReportPrintItem*
     m_draw = DrawState{};
     m_draw.client = QRect(QPoint(0, 0), viewSize());
     m_draw.printing = device == kDrawPrinter;
+    pc.SetVerticalTextLists(verticalTextLists());
     if (m_draw.printing) {
         m_draw.client = QRect(QPoint(0, 0), pc.painter().device()
                                                 ? QSize(pc.painter().device()->width(), pc.painter().device()->height())

@@ -7,6 +7,7 @@ namespace reports {
 void UseFrameTextRules(BookPrinter& printer) {
     if (const app::CMainFrame* frame = app::GetMainFrame()) {
         printer.SetLineBreakLists(frame->lineBreakHead(), frame->lineBreakEnd());
+        printer.SetVerticalTextLists(platform::paint::verticalTextLists());
         printer.SetClassContext(&frame->ClassContext());
     }
 }

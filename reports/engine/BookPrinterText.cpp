@@ -51,7 +51,7 @@ void BookPrinter::drawCellText(PaintContext& pc, const CReportCell& cell, const 
     base.textOffsetLeft = offsetLeft;
     base.textOffsetTop = offsetTop;
     base.verticalStart = verticalStart;
-    base.noBegin = m_lineBreakHead;
+    base.noBegin = noBeginList();
 
     CellTextPlacement placement;
     const Font* font = nullptr;
@@ -96,7 +96,7 @@ void BookPrinter::drawCellText(PaintContext& pc, const CReportCell& cell, const 
         fontRequest.face = face.face;
         fontRequest.height = placement.fontHeight;
         fontRequest.weight = weight;
-        fontRequest.quality = printing ? FontQuality::Proof : FontQuality::Default;
+        fontRequest.quality = printing ? FontQuality::Proof : FontQuality::Unhinted;
         font = &m_textFonts.font(fontRequest);
         const bool vertical =
             std::any_of(placement.runs.begin(), placement.runs.end(), [](const TextRun& run) { return run.vertical; });

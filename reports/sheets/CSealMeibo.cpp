@@ -149,8 +149,27 @@ bool CSealMeibo::onInitDialog() {
     return true;
 }
 
+// A stored choice outside its list (a damaged or foreign class) is set to the first entry, which the list shows:
+// the seals and the frames the preview takes off the paper are then laid out by the same choice.
+void CSealMeibo::settleStoredChoices() {
+    const struct {
+        int row;
+        int count;
+    } choices[] = {
+        {classcontext::kRowSealSheetKind, kSealSheetKinds}, {classcontext::kRowSealGradeForm, kSealForms},
+        {classcontext::kRowSealClassForm, kSealForms},      {classcontext::kRowSealHonorific, kSealHonorifics},
+        {classcontext::kRowSealCopies, kSealMostCopies},    {classcontext::kRowSealNameSource, 2}};
+    for (const auto& c : choices) {
+        const int value = number(c.row);
+        if (value < 0 || value >= c.count) {
+            setNumber(c.row, 0);
+        }
+    }
+}
+
 void CSealMeibo::OnInitScreen() {
     app::ApplyControlFonts(*this, kControlFonts);
+    settleStoredChoices();
     const int kind = number(classcontext::kRowSealSheetKind);
     fillList(itemAs<QComboBox>(kKindList), kKindTexts, kind);
     fillList(itemAs<QComboBox>(kGradeList), kGradeTexts, number(classcontext::kRowSealGradeForm));

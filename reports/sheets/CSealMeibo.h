@@ -53,6 +53,7 @@ private:
     void restoreScroll();
     void fillStartLists();
     void applyBreakCheck();
+    void settleStoredChoices();
     void fillFontList();
     void paintSwatches();
     void setNumber(int row, int value);

@@ -21,6 +21,9 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace sentences::screens {
 
@@ -87,6 +90,7 @@ bool CRepPointSentenceDlg::onInitDialog() {
     app::FillWithFrameBrush(*this, platform::paint::kDialogBackgroundBrush);
     createGrid();
     placeControls();
+    defineColumns();
     m_grade = m_context.screen().header.grade;
     fillPeriods();
     fillSubjects();
@@ -105,6 +109,15 @@ void CRepPointSentenceDlg::createGrid() {
     m_grid.Setup(pointeditor::kRowHeight, pointeditor::kGridStyle, frameFont(kTextFont));
     // The columns fill the frame: only the rows scroll.
     m_grid.setScrollingDisabled(false, true);
+}
+
+void CRepPointSentenceDlg::defineColumns() {
+    using controls::GridCellType;
+    // The rows' scroll bar stands inside the frame at its right: the regenerate buttons take what the other
+    // columns leave beside it, so that none of them runs under the bar.
+    const int bar = m_grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &m_grid);
+    const int regenerateWidth = std::max(
+        m_grid.width() - bar - pointeditor::kNameWidth - pointeditor::kSentenceWidth - pointeditor::kLockWidth, 1);
     m_grid.DefineColumn(QString::fromUtf16(pointeditor::kNameColumnName), pointeditor::kNameColumn,
                         pointeditor::kNameWidth, GridCellType::Text, pointeditor::kNameFlags);
     m_grid.DefineColumn(QString::fromUtf16(pointeditor::kSentenceColumnName), pointeditor::kSentenceColumn,
@@ -112,7 +125,7 @@ void CRepPointSentenceDlg::createGrid() {
     m_grid.DefineColumn(QString::fromUtf16(pointeditor::kLockColumnName), pointeditor::kLockColumn,
                         pointeditor::kLockWidth, GridCellType::CheckBox, pointeditor::kCheckFlags);
     m_grid.DefineColumn(QString::fromUtf16(pointeditor::kRegenerateColumnName), pointeditor::kRegenerateColumn,
-                        pointeditor::kRegenerateWidth, GridCellType::Button, pointeditor::kCheckFlags);
+                        regenerateWidth, GridCellType::Button, pointeditor::kCheckFlags);
 }
 
 // The grid and its headings stand in the frame the dialog draws; the buttons below it.

@@ -56,6 +56,7 @@ protected:
 private:
     void createGrid();
     void placeControls();
+    void defineColumns();
     void fillPeriods();
     void fillSubjects();
     void loadViewpoints();

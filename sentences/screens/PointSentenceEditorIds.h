@@ -40,7 +40,6 @@ inline constexpr char16_t kRegenerateColumnName[] = u"再作成";
 inline constexpr int kNameWidth = 65;
 inline constexpr int kSentenceWidth = 480;
 inline constexpr int kLockWidth = 50;
-inline constexpr int kRegenerateWidth = 65;
 inline constexpr int kNameFlags = 0x61;
 inline constexpr int kEditableSentenceFlags = 0x4062;
 inline constexpr int kLockedSentenceFlags = 0x4063;

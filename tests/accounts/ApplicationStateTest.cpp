@@ -57,6 +57,9 @@ protected:
                     break;
             }
         }
+        // The term and the subject are positions in the class's lists, which the login settles into them.
+        context.screen().setCurrentTermPosition(2);
+        context.screen().setCurrentSubjectPosition(1);
         context.pupilRange() = {2, 3};
         values.SetNumber(classcontext::kRowVariantKind1, classcontext::kVariantKindText);
         values.SetNumber(classcontext::kRowVariantKind2, 3);
@@ -138,13 +141,22 @@ TEST_F(ApplicationStateTest, EverythingComesBackAtTheNextLogin) {
     EXPECT_EQ(fields(after), fields(before));
 }
 
-TEST_F(ApplicationStateTest, ARowWithoutAnElementIsNotGivenOne) {
+// A new class's row has no 音声再生: the choice the teacher makes on the keyboard still comes back at the next
+// login, both ways. The row gets nothing else it lacked.
+TEST_F(ApplicationStateTest, ANewClassKeepsItsSoundChoiceFromOneLoginToTheNext) {
     const QString archive = makeClass();
-    classcontext::CClassContext& context = login(archive);
-    context.applicationState().soundOn = true;
-    logout();
+    ASSERT_FALSE(readEntry(archive, u"class.xml"_qs).contains(u"音声再生"_qs));
+    for (const bool on : {true, false, true}) {
+        m_menu = std::make_unique<TestMenu>();
+        classcontext::CClassContext& context = login(archive);
+        EXPECT_EQ(context.applicationState().soundOn, !on) << "as the last logout left it";
+        context.applicationState().soundOn = on;
+        logout();
+    }
+    m_menu = std::make_unique<TestMenu>();
+    EXPECT_TRUE(login(archive).applicationState().soundOn);
     const QString document = readEntry(archive, u"class.xml"_qs);
-    EXPECT_FALSE(document.contains(u"音声再生"_qs));
+    EXPECT_EQ(document.count(u"<音声再生>"_qs), 1);
     EXPECT_FALSE(document.contains(u"初回ログイン"_qs));
 }
 

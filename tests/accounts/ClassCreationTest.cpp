@@ -455,6 +455,36 @@ TEST_F(ClassCreationTest, AWholeSettingsFileThatCannotBeReadLeavesTheClassAsItWa
     }
 }
 
+// A file of another term division would leave the moral evaluations and the opinions the pupils have per term on
+// terms the class no longer has: such a class is refused and stays as it was; once they are gone it takes the file.
+TEST_F(ClassCreationTest, AWholeSettingsFileOfAnotherTermDivisionLeavesPupilsTermEntriesAlone) {
+    const auto [archive, file] = classAndSettingsFile();
+    for (const auto& [table, code] : {std::pair{u"道徳総評価"_qs, 1}, std::pair{u"児童所見"_qs, 3}}) {
+        SCOPED_TRACE(table.toStdString());
+        {
+            store::XmlTableCursor cursor;
+            ASSERT_TRUE(classdata::OpenDocument(cursor, archive, kClassXml));
+            cursor.AddAttribute(u"期コード"_qs, QString::number(code));
+            cursor.AddAttribute(u"児童管理番号"_qs, u"1"_qs);
+            cursor.AddField(u"期コード"_qs, QString::number(code));
+            cursor.AddField(u"児童管理番号"_qs, u"1"_qs);
+            ASSERT_TRUE(cursor.Insert({}, {}, table));
+            ASSERT_TRUE(cursor.Save());
+        }
+        const ClassState before = stateOf(archive);
+        EXPECT_EQ(accounts::ImportClassSettingsFile(archive, file).outcome,
+                  settings::WholeImportOutcome::OtherTermDivision);
+        store::resetStoreState();
+        EXPECT_TRUE(stateOf(archive) == before);
+        EXPECT_EQ(count(archive, table), 1);
+        store::XmlTableCursor cursor;
+        ASSERT_TRUE(classdata::OpenDocument(cursor, archive, kClassXml));
+        ASSERT_TRUE(cursor.Delete(table, {}));
+        ASSERT_TRUE(cursor.Save());
+    }
+    EXPECT_EQ(accounts::ImportClassSettingsFile(archive, file).outcome, settings::WholeImportOutcome::Imported);
+}
+
 TEST_F(ClassCreationTest, ABackupBringsTheClassBackWithItsTeachers) {
     _stClassCreateInfo record = thirdGradeRecord(u"2"_qs);
     ASSERT_TRUE(m_service.CreateClass(record));

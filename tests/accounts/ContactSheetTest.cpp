@@ -21,9 +21,12 @@
 #include "tests/accounts/AccountDriving.h"
 #include "tests/accounts/LoginFrameFixture.h"
 #include "tests/reports/engine/PdfTools.h"
+#include "tests/support/PaperTexts.h"
 #include "tests/support/TestOutput.h"
 
 #include <QFile>
+#include <QPageSize>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -137,7 +140,53 @@ TEST_F(ContactSheetTest, TheLoginGridPrintsTheChosenClassWithoutItsPassword) {
     EXPECT_EQ(screen.classGrid().menuText(), u"お問い合わせシート印刷"_qs);
     choose(screen, 0);
     printOnChoice(2);
+    tests::PaperTexts paper;
     screen.classGrid().OnMenuCallerItem();
+    ASSERT_FALSE(paper.sheets().empty());
+    EXPECT_EQ(tests::SheetFaults(paper.sheets().front()), QStringList());
+    // The texts of one role, told apart by how they begin, stand in one size.
+    const std::vector<std::pair<const char*, QStringList>> roles{
+        {"numbers", {u"1．"_qs, u"2．"_qs, u"3．"_qs, u"4．"_qs, u"4-1．"_qs, u"4-2．"_qs, u"5．"_qs}},
+        {"items",
+         {u"学校名（必須）"_qs, u"特約店名"_qs, u"お名前（必須）"_qs, u"返信手段（必須）"_qs, u"FAX"_qs, u"E-Mail"_qs,
+          u"お問い合わせ内容（必須）"_qs}},
+        {"examples", {u"（例："_qs}},
+        {"labels",
+         {u"学年・組"_qs, u"期区分"_qs, u"先生名"_qs, u"パスワード"_qs, u"プログラムバージョン"_qs, u"OSバージョン"_qs,
+          u"インストール先フォルダ"_qs, u"データフォルダ"_qs, u"自動バックアップ先フォルダ"_qs}},
+        {"values", {u"3年1組"_qs, u"３学期制"_qs, u"担任太郎先生"_qs, u"設定済み"_qs, u"Talliard"_qs, u"/"_qs}},
+    };
+    // The sheet draws a character at a time: a line is the characters drawn one after another on one height.
+    struct Line {
+        QString text;
+        double fontHeight = 0;
+        QRectF ink;
+    };
+    std::vector<Line> lines;
+    for (const platform::paint::DrawnText& t : paper.sheets().front().texts) {
+        if (lines.empty() || t.fontHeight != lines.back().fontHeight || t.ink.left() < lines.back().ink.right() - 5 ||
+            std::abs(t.ink.center().y() - lines.back().ink.center().y()) > t.fontHeight / 2) {
+            lines.push_back({{}, t.fontHeight, t.ink});
+        }
+        lines.back().text += tests::Squeezed(t.text);
+        lines.back().ink |= t.ink;
+    }
+    for (const auto& [role, starts] : roles) {
+        std::vector<double> heights;
+        QStringList found;
+        for (const Line& line : lines) {
+            for (const QString& s : starts) {
+                if (line.text.startsWith(tests::Squeezed(s)) && (s != u"FAX"_qs || line.text == s)) {
+                    heights.push_back(line.fontHeight);
+                    found << line.text;
+                    break;
+                }
+            }
+        }
+        ASSERT_GE(heights.size(), static_cast<size_t>(starts.size())) << role;
+        const auto [least, most] = std::minmax_element(heights.begin(), heights.end());
+        EXPECT_LT(*most / *least, 1.01) << role << ": " << found.join(u" / "_qs).toStdString();
+    }
 
     ASSERT_EQ(m_printer.jobFiles().size(), 2u) << "one job per copy";
     const QString pdf = m_printer.jobFiles().front();
@@ -178,6 +227,57 @@ TEST_F(ContactSheetTest, TheLoginGridPrintsTheChosenClassWithoutItsPassword) {
     screen.classGrid().OnMenuCallerItem();
     EXPECT_EQ(offered, 2);
     EXPECT_EQ(m_printer.jobFiles().size(), 2u);
+}
+
+// The paper and its orientation chosen in the printer dialog: the sheet comes on it whole, made smaller when it
+// does not fit, never cut at the paper's edge.
+TEST_F(ContactSheetTest, TheWholeSheetComesOnThePaperChosenInThePrinterDialog) {
+    makeClass();
+    tests::ScriptedDialogs dialogs;
+    CLoginBase& screen = openScreen(dialogs);
+    choose(screen, 0);
+    struct Case {
+        const char* name;
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+    };
+    const Case cases[] = {{"a4-portrait", QPageSize::A4, QPageLayout::Portrait},
+                          {"a4-landscape", QPageSize::A4, QPageLayout::Landscape},
+                          {"a5-portrait", QPageSize::A5, QPageLayout::Portrait},
+                          {"b5-portrait", QPageSize::B5, QPageLayout::Portrait},
+                          {"a3-landscape", QPageSize::A3, QPageLayout::Landscape}};
+    // The sheet's corners: its title, the right-most text and the last line.
+    const QString corners[] = {u"お問い合わせシート"_qs, u"※内容を具体的にご記入ください。"_qs,
+                               u"ご記入いただいた個人情報は、ご質問への回答以外の目的では使用いたしません。"_qs};
+    for (const Case& c : cases) {
+        m_printer.OnChoosePrinter([&c](const PrinterSetup& shown, int) {
+            PrinterSetup chosen = shown;
+            chosen.layout.setPageSize(QPageSize(c.paper));
+            chosen.layout.setOrientation(c.orientation);
+            return PrinterChoice{chosen, 1};
+        });
+        const size_t jobs = m_printer.jobFiles().size();
+        screen.classGrid().OnMenuCallerItem();
+        ASSERT_EQ(m_printer.jobFiles().size(), jobs + 1) << c.name;
+        const QString pdf = m_printer.jobFiles().back();
+        EXPECT_EQ(tests::pdfPageCount(pdf), 1) << c.name;
+        QSizeF paper = QPageSize(c.paper).size(QPageSize::Point);
+        if (c.orientation == QPageLayout::Landscape) {
+            paper.transpose();
+        }
+        const QRegularExpression size(u"Page size:\\s+([\\d.]+) x ([\\d.]+) pts"_qs);
+        const QRegularExpressionMatch printed = size.match(tests::runTool(u"pdfinfo"_qs, {pdf}));
+        ASSERT_TRUE(printed.hasMatch()) << c.name;
+        EXPECT_NEAR(printed.captured(1).toDouble(), paper.width(), 1.0) << c.name;
+        EXPECT_NEAR(printed.captured(2).toDouble(), paper.height(), 1.0) << c.name;
+        const QString text = printedText(pdf);
+        for (const QString& corner : corners) {
+            EXPECT_TRUE(holds(text, corner)) << c.name << ": " << corner.toStdString();
+        }
+        tests::runTool(u"pdftoppm"_qs,
+                       {u"-png"_qs, u"-r"_qs, u"40"_qs, u"-singlefile"_qs, pdf,
+                        tests::testOutputFolder(u"accounts"_qs) + u"/contact-sheet-"_qs + QString::fromLatin1(c.name)});
+    }
 }
 
 TEST_F(ContactSheetTest, TheAccountSheetsTellTheAccountAndNoPassword) {

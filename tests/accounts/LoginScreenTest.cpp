@@ -41,6 +41,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <functional>
@@ -206,6 +207,44 @@ TEST_F(LoginScreenTest, ListsTheClassesInGradeAndClassOrder) {
     EXPECT_EQ(screen.itemText(kTeacherLabel), u" 佐藤 花子先生"_qs);
     QCoreApplication::processEvents();
     m_frame->grab().save(tests::testOutputFolder(u"LoginScreenTest"_qs) + u"/login.png"_qs);
+}
+
+// A school's classes, six grades of three, made in no order: each listed once, by grade and then class, and the
+// list's scroll bar brings the last of them into view.
+TEST_F(LoginScreenTest, ASchoolsEighteenClassesAreListedOnceInOrderAndReachable) {
+    QStringList expected;
+    std::vector<std::pair<int, QString>> made;
+    for (int grade = 1; grade <= 6; ++grade) {
+        for (const QString& name : {u"1"_qs, u"2"_qs, u"3"_qs}) {
+            made.emplace_back(grade, name);
+            expected << u"　%1 年 %2 組"_qs.arg(grade).arg(name);
+        }
+    }
+    std::reverse(made.begin(), made.end());
+    std::swap(made[2], made[9]);
+    for (const auto& [grade, name] : made) {
+        makeClass(classOf(grade, name, u"長谷川部 寿限無子"_qs + QString::number(grade) + name));
+    }
+    CLoginBase& screen = openScreen();
+    QStringList listed;
+    for (const QString& row : rows(screen)) {
+        listed << row.section(u'\n', 0, 0);
+    }
+    EXPECT_EQ(listed, expected);
+
+    auto* bar = screen.itemAs<QScrollBar>(kClassScrollBar);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->maximum(), 0) << "more classes than the list shows at once";
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    QCoreApplication::processEvents();
+    const controls::CExGrid& grid = screen.classGrid();
+    const int last = grid.GetRowCount() - 1;
+    const controls::GridCell* cell = grid.GetCell(kColumn, last);
+    ASSERT_NE(cell, nullptr);
+    const QRect shown(grid.GetCellOrigin(cell), grid.cellRect(cell).size());
+    EXPECT_GE(shown.top(), grid.clientRect().top());
+    EXPECT_LE(shown.bottom(), grid.clientRect().bottom()) << "the last class comes into view";
+    m_frame->grab().save(tests::testOutputFolder(u"LoginScreenTest"_qs) + u"/eighteen-classes.png"_qs);
 }
 
 TEST_F(LoginScreenTest, ClassesThatCannotBeReadAreToldOnceWithTheWayBack) {

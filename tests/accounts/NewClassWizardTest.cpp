@@ -147,6 +147,50 @@ TEST_F(NewClassWizardTest, MakesTheClassTheTeacherChose) {
     EXPECT_EQ(m_prompts.messageTexts().back(), u"2組は既に登録されています。"_qs);
 }
 
+// Back on the first page to mend the teacher's name and on again: the tests chosen stay as the teacher chose them.
+// Another grade has other tests, so a change of grade starts them afresh.
+TEST_F(NewClassWizardTest, GoingBackToTheFirstPageKeepsTheChosenTestsOfTheGrade) {
+    m_dialogs.answer(kFrameTemplate, [&](Dialog& dialog) {
+        auto& wizard = static_cast<CNewClsBase&>(dialog);
+        toTestPage(wizard, {.teacher = u"山田"_qs});
+        CNewClsExam& tests = wizard.testPage();
+        choose(tests, kTermCombo, u"３学期制"_qs);
+        chooseYearly(tests.testScreen(), 2, u"単元テスト・活用（学期刊）"_qs, u"若楓出版"_qs);
+        click(tests, kBackButton);
+        EXPECT_TRUE(wizard.classPage().isVisibleTo(&wizard));
+        type(wizard.classPage(), kTeacherEdit, u"山田 花子"_qs);
+        click(wizard.classPage(), kNextButton);
+        EXPECT_EQ(tests.itemAs<QComboBox>(kTermCombo)->currentText(), u"３学期制"_qs);
+        const settings::_stTestSubject* arithmetic = tests.testScreen().model().GetSubject(2);
+        EXPECT_TRUE(arithmetic && arithmetic->used);
+        click(tests, kRegisterButton);
+        return dialog.result();
+    });
+    m_dialogs.answer(kConfirmTemplate, kCreate);
+    ASSERT_TRUE(RunNewClassWizard(nullptr));
+    const QString archive = archiveOf(3, u"2"_qs);
+    EXPECT_EQ(archiveRows(archive, kClassXml, u"クラス設定"_qs).front().at(u"担任氏名"_qs), u"山田 花子"_qs);
+    const std::vector<TableRow> chosen =
+        archiveRows(archive, kClassXml, u"テスト設定"_qs, u"[@教科コード=\"30\"][@使用フラグ=\"1\"]"_qs);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen.front().at(u"テストコード"_qs), u"1330203"_qs);
+
+    // Another grade: its own tests, none of the third grade's left.
+    m_dialogs.answer(kFrameTemplate, [&](Dialog& dialog) {
+        auto& wizard = static_cast<CNewClsBase&>(dialog);
+        toTestPage(wizard, {.className = u"3"_qs});
+        chooseYearly(wizard.testPage().testScreen(), 2, u"単元テスト・活用（学期刊）"_qs, u"若楓出版"_qs);
+        click(wizard.testPage(), kBackButton);
+        choose(wizard.classPage(), kGradeCombo, u"４"_qs);
+        click(wizard.classPage(), kNextButton);
+        EXPECT_EQ(wizard.testPage().testScreen().model().grade(), 4);
+        EXPECT_TRUE(wizard.testPage().testScreen().model().CollectChanges().empty()) << "nothing chosen yet";
+        click(wizard.testPage(), kTestCancelButton);
+        return dialog.result();
+    });
+    EXPECT_FALSE(RunNewClassWizard(nullptr));
+}
+
 // The first page's checks, each case on a fresh page: its messages, in order, and no step to the test page.
 TEST_F(NewClassWizardTest, TheClassPageTellsWhatIsWrongAndStays) {
     makeClass({.grade = 3, .className = u"1"_qs});

@@ -8,16 +8,20 @@
 #include "accounts/VersionFiles.h"
 #include "app/CLoginView.h"
 #include "app/CMainFrame.h"
+#include "common/CConfig.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/ControlClasses.h"
 #include "program/FrameServicesMaker.h"
+#include "program/ProgramScreens.h"
 #include "tests/accounts/FrameFixture.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestAuthority.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <future>
@@ -228,6 +232,71 @@ TEST_F(VersionCheckTest, TheLoginScreenShowsTheNoticesWhenTheCheckReports) {
     QTRY_VERIFY(!screen->item(login::kUpdateNotice1)->isHidden());
     EXPECT_FALSE(screen->item(login::kUpdateNotice2)->isHidden());
     EXPECT_EQ(screen->itemText(login::kUpdateNotice1), u"最新バージョンに"_qs);
+}
+
+// A maker that runs its own authority names it in config.ini ([UPDATE] CA_FILE, relative to the program's folder);
+// the updater takes it, and so does the login's check, or a newer version would never be told.
+class MakersAuthorityTest : public VersionCheckTest {
+protected:
+    // config.ini naming the server's version file and, unless empty, the authority file.
+    void configure(const QString& address, const QString& caFile) {
+        QString ini = QString::fromUtf8(m_program.read(u"config.ini"_qs));
+        ini.remove(QRegularExpression(u"(?m)^CA_FILE=.*\\r?\\n"_qs));
+        QString update = u"VERSION_URL="_qs + address + u"\r\n"_qs;
+        if (!caFile.isEmpty()) {
+            update += u"CA_FILE="_qs + caFile + u"\r\n"_qs;
+        }
+        ini.replace(QRegularExpression(u"(?m)^VERSION_URL=.*\\r?\\n"_qs), update);
+        m_program.write(u"config.ini"_qs, ini.toUtf8());
+        common::GetConfig().Load();
+    }
+
+    tests::TestAuthority m_authority{m_program.file(u"ca.pem"_qs)};
+    tests::LoopbackServer m_server{m_authority};
+};
+
+TEST_F(MakersAuthorityTest, TheCheckTrustsTheServerThroughTheAuthorityOfConfigIni) {
+    ASSERT_TRUE(m_authority.isValid() && m_server.isListening());
+    m_server.answer(u"/brisel/2019/tk/version_tk.ini"_qs, 200, published(4));
+    const tests::TestAuthority other(m_program.file(u"other.pem"_qs));
+    ASSERT_TRUE(other.isValid());
+    const struct {
+        const char* name;
+        QString caFile;
+        bool told;
+    } cases[] = {
+        {"beside the program", u"ca.pem"_qs, true},
+        {"a whole path", m_authority.caFile(), true},
+        {"none: the system's authorities do not know the maker's", QString(), false},
+        {"another authority", u"other.pem"_qs, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        record(3, 3);
+        configure(m_server.url(), c.caFile);
+        std::unique_ptr<VersionCheck> made = program::MakeVersionCheck();
+        auto* check = dynamic_cast<OnlineVersionCheck*>(made.get());
+        ASSERT_NE(check, nullptr);
+        Receiver screen;
+        EXPECT_FALSE(check->Start(screen));
+        check->WaitForWorker();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(screen.reports, c.told ? 1 : 0);
+        const RecordedVersions after = ReadRecordedVersions(m_program.path() + u'/');
+        EXPECT_EQ(after.published, c.told ? 4 : 3);
+        EXPECT_EQ(after.newerPublished(), c.told);
+    }
+    EXPECT_EQ(m_server.requestLines().size(), 2) << "only the trusted exchanges went on to their request";
+}
+
+TEST_F(MakersAuthorityTest, TheLoginScreenShowsTheNoticesOfTheMakersServer) {
+    record(3, 3);
+    m_server.answer(u"/brisel/2019/tk/version_tk.ini"_qs, 200, published(4));
+    configure(m_server.url(), u"ca.pem"_qs);
+    CLoginBase& screen = openLoginScreen(program::MakeVersionCheck());
+    QTRY_VERIFY_WITH_TIMEOUT(!screen.item(login::kUpdateNotice1)->isHidden(), 10000);
+    EXPECT_FALSE(screen.item(login::kUpdateNotice2)->isHidden());
+    EXPECT_EQ(screen.itemText(login::kUpdateNotice1), u"最新バージョンに"_qs);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the charts' geometry, the printed PDF and the workbooks as the office program reads them.
 
 #include "classcontext/CClassContext.h"
+#include "common/CConfig.h"
 #include "moral/HeartCheckAnswers.h"
 #include "moral/MoralEvaluations.h"
 #include "moral/MoralSentenceRule.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace moral {
@@ -125,6 +127,7 @@ protected:
         const size_t before = m_printer.system.jobFiles().size();
         tests::PaperTexts paper;
         EXPECT_EQ(m_paper.PrintJob(), 1);
+        m_printed = paper.sheets();
         const QStringList faults = tests::PaperFaults(paper);
         EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(u'\n').toStdString();
         EXPECT_EQ(m_printer.system.jobFiles().size(), before + 1);
@@ -159,7 +162,50 @@ protected:
     SheetOwner m_owner;
     PrintHost m_host;
     QTemporaryDir m_csv;
+    // The sheets of the last print, with the texts drawn on them.
+    std::vector<tests::PrintedSheet> m_printed;
 };
+
+// The characters the settings keep off the start of a line ([K_FONT] HEAD of the shipped config.ini).
+QString noBeginList() {
+    return common::GetConfig().lineBreakHead();
+}
+
+// The lines of the sheet that begin with a character that must not begin one.
+QStringList linesBeginningBadly(const tests::PrintedSheet& sheet) {
+    QStringList bad;
+    for (const QString& line : tests::DrawnLines(sheet.texts)) {
+        const QString first = line.trimmed().left(1);
+        if (!first.isEmpty() && noBeginList().contains(first)) {
+            bad << line;
+        }
+    }
+    return bad;
+}
+
+// Each 、 written down a column between two characters of it, with whether it stands as vertical writing puts it:
+// in the upper right of its place, so that it sits close under the character before and right of the column.
+std::vector<std::pair<QString, bool>> verticalCommas(const tests::PrintedSheet& sheet) {
+    std::vector<std::pair<QString, bool>> commas;
+    const auto& texts = sheet.texts;
+    for (size_t i = 1; i + 1 < texts.size(); ++i) {
+        if (texts[i].text != u"、"_qs) {
+            continue;
+        }
+        const QRectF before = texts[i - 1].ink;
+        const QRectF after = texts[i + 1].ink;
+        const QRectF comma = texts[i].ink;
+        // Down one column: the characters around it stand over each other.
+        const double column = (before.center().x() + after.center().x()) / 2;
+        if (std::abs(before.center().x() - after.center().x()) > before.width() / 2 || after.top() <= before.bottom()) {
+            continue;
+        }
+        const bool upperRight =
+            comma.center().x() > column && comma.top() - before.bottom() < after.top() - comma.bottom();
+        commas.emplace_back(texts[i - 1].text + texts[i].text + texts[i + 1].text, upperRight);
+    }
+    return commas;
+}
 
 TEST_F(MoralSheets, PortfolioSheetPrintedAndSavedAsAWorkbook) {
     MoralEvaluationSet set;
@@ -240,6 +286,13 @@ TEST_F(MoralSheets, PerPupilSheetOfAGradeFiveClass) {
     m_book.AddOutputPage(0);
     const QString text = tests::pdfText(printToPdf(u"per-pupil-sheet"_qs));
     EXPECT_TRUE(text.contains(u"個人票"_qs)) << text.toStdString();
+    // A printer with no window breaks the lines by the settings' no-begin list as the screens do: no line of the
+    // sheet begins with 。 or another character of it.
+    ASSERT_TRUE(noBeginList().contains(u"。"_qs));
+    ASSERT_EQ(m_printed.size(), 1u);
+    const QStringList lines = tests::DrawnLines(m_printed.front().texts);
+    EXPECT_GT(lines.filter(u"について"_qs).size(), 10) << "the tendency comments are printed";
+    EXPECT_EQ(linesBeginningBadly(m_printed.front()), QStringList());
 
     // The last pupil answered nothing: names, band texts and lessons, no tendency.
     sheet.LoadPupilRecord(m_context.roster().ActivePupils().back()->pupilId);
@@ -285,6 +338,13 @@ TEST_F(MoralSheets, ClassAnalysisPagesPrintedAndSavedAsWorkbooks) {
     const QString text = tests::pdfText(printToPdf(u"class-analysis"_qs));
     EXPECT_TRUE(text.contains(u"結果分析"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"マークの意味"_qs)) << text.toStdString();
+    // The item names down the list page write 、 as vertical writing does, in the upper right of its place.
+    ASSERT_EQ(m_printed.size(), 2u);
+    const auto commas = verticalCommas(m_printed[1]);
+    EXPECT_GE(commas.size(), 10u) << "正直、誠実 and the other names of two parts";
+    for (const auto& [where, inPlace] : commas) {
+        EXPECT_TRUE(inPlace) << where.toStdString();
+    }
 
     for (const int page : {kMoralGraphPage, kMoralListPage}) {
         m_book.ClearOutputPages();

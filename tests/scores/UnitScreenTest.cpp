@@ -1,5 +1,6 @@
 #include "app/CScoreEvalBase.h"
 #include "app/CScoreEvalSetBase.h"
+#include "app/MainMenuIds.h"
 #include "app/ScreenProtocol.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
@@ -8,13 +9,16 @@
 #include "scores/CScoreSubjectKeyBoardDlg.h"
 #include "scores/KeyboardIds.h"
 #include "scores/ScoreScreenIds.h"
+#include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
 #include "tests/scores/ScoreScreenFixture.h"
 #include "tests/support/FailingWrites.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -641,7 +645,7 @@ QRect placeBesideKeyboard(const QWidget& widget, const QWidget& keyboard) {
 
 }  // namespace
 
-TEST_F(UnitScreenTest, TheKeyboardStartsWhereItLeavesTheRowsTheTotalsAndTheButtonsInSight) {
+TEST_F(UnitScreenTest, TheKeyboardStartsWhereItLeavesTheRowsAndTheButtonsInSight) {
     CScoreSubject& screen = open();
     settle();
     ASSERT_NE(screen.enlargedView(), nullptr);
@@ -690,16 +694,18 @@ TEST_F(UnitScreenTest, TheKeyboardStartsWhereItLeavesTheRowsTheTotalsAndTheButto
     expectInSight("the enlarged view again", {screen.item(app::kSaveButton)});
     EXPECT_EQ(keyboard()->y(), above);
 
-    // On the tallies it stays above the class's totals and their labels.
+    // On the tallies the few rows, their numbers and names too, stay in sight: the keyboard takes the room below
+    // them and gives the class's totals up rather than a row.
     pressKey(*screen.itemAs<QComboBox>(kInputModeChoice), Qt::Key_End);
     settle();
     auto* tally = dynamic_cast<CScorePoint*>(shownScreen());
     ASSERT_NE(tally, nullptr);
-    // Its tall heading leaves the rows too little room above the totals: the keyboard hides the last rows.
-    expectInSight("the viewpoint tally",
-                  {tally->item(kClassTotalLabel), tally->item(kClassAverageLabel), &tally->totalsGrid(),
-                   tally->item(app::kSaveButton), tally->item(kHeadingControl)},
-                  false);
+    expectInSight("the viewpoint tally", {tally->item(app::kSaveButton), tally->item(kHeadingControl)});
+    const QRect names = app::CScoreEvalSetBase::RowsInUse(tally->pupilGrid());
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_FALSE(keyboard()->geometry().intersects(
+        QRect(keyboard()->parentWidget()->mapFromGlobal(tally->mapToGlobal(names.topLeft())), names.size())))
+        << "covers the pupils' numbers and names";
 
     // Where the teacher puts it, it stays.
     dragTitle(*keyboard(), QPoint(-100, 200));
@@ -710,6 +716,78 @@ TEST_F(UnitScreenTest, TheKeyboardStartsWhereItLeavesTheRowsTheTotalsAndTheButto
     ASSERT_NE(unitTally, nullptr);
     EXPECT_EQ(unitTally->entryMode(), kUnitTallyMode);
     EXPECT_EQ(keyboard()->pos(), put);
+}
+
+}  // namespace tests
+
+namespace tests {
+
+// A score typed but not yet entered (the editor still open) when the teacher clicks another page of the menu: the
+// screen asks about it like any other edit, and Yes saves it.
+TEST_F(UnitScreenTest, AScoreStillInTheEditorIsAskedAboutWhenThePageChanges) {
+    CScoreSubject& screen = open();
+    controls::CExGrid& grid = screen.grid();
+    QApplication::setActiveWindow(m_frame.get());
+    select(grid, u"観点1"_qs, 1);
+    grid.setFocus();
+    settle();
+    QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : &grid, u"7"_qs);
+    ASSERT_NE(grid.editedCell(), nullptr) << "the editor is open";
+    m_prompts.answerMessage(IDYES);
+    auto* evaluation = menu().itemAs<QAbstractButton>(app::kEvaluationButton);
+    ASSERT_NE(evaluation, nullptr);
+    QTest::mouseClick(evaluation, Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(m_prompts.messages().empty()) << "no question about the typed score";
+    EXPECT_EQ(m_prompts.messages().back().text, u"データが編集されています。保存しますか？"_qs);
+    store::MyXmlRWApp::ReleaseXML(m_archive, u"class.xml"_qs);
+}
+
+}  // namespace tests
+
+namespace tests {
+
+// A block of scores pasted over the class (an absent pupil's row among them), then undone and saved: the cells, the
+// row totals and the saved scores are those from before the paste.
+TEST_F(UnitScreenTest, APasteUndoneLeavesTheCellsTotalsAndSavedScoresAsBefore) {
+    ScoreClassData d = japaneseUnit();
+    // 言語 as the screens keep it: the sum of 漢字 and 言葉.
+    for (auto& score : d.scores) {
+        if (score.viewpoint == 105) {
+            score.score = 10;
+        }
+    }
+    CScoreSubject& screen = open(d);
+    controls::CExGrid& grid = screen.grid();
+    const auto scores = [&] {
+        QStringList out;
+        for (const _stUnitScorePupil& p : screen.data().pupils()) {
+            for (const _stUnitScoreEntry& e : p.entries) {
+                out << u"%1/%2=%3"_qs.arg(p.pupilId).arg(e.viewpointCode).arg(e.score);
+            }
+            out << u"%1 absent %2"_qs.arg(p.pupilId).arg(p.absent);
+        }
+        return out;
+    };
+    const QStringList saved = scores();
+    QStringList before;
+    for (int row = 0; row < 4; ++row) {
+        before << rowTexts(grid, row, kRow);
+    }
+    clickCell(grid, u"観点1"_qs, 0);
+    const int pasted = grid.PasteText(u"1\t2\t3\r\n4\t5\t6\r\n7\t8\t9\r\n1\t1\t1\r\n"_qs);
+    EXPECT_NE(pasted, 0) << "the absent pupil's row takes nothing";
+    EXPECT_EQ(rowTexts(grid, 0, kRow), u"2|01|石田 花子|1|2|3|||6"_qs);
+    EXPECT_EQ(rowTexts(grid, 3, kRow).section(u'|', 3), u"1|1|1|||3"_qs);
+    click(screen, app::kUndoButton);
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(rowTexts(grid, row, kRow), before[row]) << row;
+    }
+    click(screen, app::kSaveButton);
+    ASSERT_TRUE(screen.HasNoUnsavedChanges());
+    store::MyXmlRWApp::ReleaseXML(m_archive, u"class.xml"_qs);
+    ASSERT_TRUE(screen.data().Load(kUnitScreenUnit));
+    EXPECT_EQ(scores(), saved);
 }
 
 }  // namespace tests

@@ -22,6 +22,7 @@
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/data/RecordRows.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/PaperTexts.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
@@ -30,9 +31,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace tests {
 namespace {
@@ -580,6 +584,82 @@ TEST_F(SentenceEditorsTest, TheYearlyEditorWorksOnTheWholeYear) {
     EXPECT_TRUE(saved.contains(u"0,102,0,一年間よく学びました。,0,10|0,102,0,10"_qs))
         << saved.join(u'\n').toStdString();
     EXPECT_EQ(asking.saves, 1);
+}
+
+// The regenerate buttons stand whole left of the rows' scroll bar, captions and all: with a few viewpoints, with
+// more than the grid shows, and in the yearly editor.
+TEST_F(SentenceEditorsTest, PointEditorRegenerateButtonsStandClearOfTheScrollBar) {
+    using namespace pointeditor;
+    QString kinds;
+    for (int code = 106; code <= 109; ++code) {
+        kinds += ViewpointKindRow(code, u"観点%1"_qs.arg(code), 10);
+    }
+    const struct {
+        const char* name;
+        QString extraKinds;
+        bool yearly;
+        int rows;
+    } cases[] = {
+        {"point_editor_few_rows", {}, false, 5},
+        {"point_editor_many_rows", kinds, false, 9},
+        {"yearly_editor_many_rows", kinds, true, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openFrame(sentenceClass({}, c.extraKinds));
+        ScriptedPrompter prompts;
+        AskingView& asking = askingView({0, c.yearly ? 0 : 1, 10, c.yearly});
+        auto& dialog = open<CRepPointSentenceDlg>(app::kPointSentenceEditor, &asking);
+        controls::CExGrid& grid = dialog.grid();
+        ASSERT_EQ(grid.GetRowCount(), c.rows);
+        QScrollBar* bar = nullptr;
+        for (QScrollBar* b : grid.findChildren<QScrollBar*>()) {
+            if (b->isVisible() && b->orientation() == Qt::Vertical) {
+                bar = b;
+            }
+        }
+        ASSERT_NE(bar, nullptr) << "the rows scroll";
+        EXPECT_EQ(bar->isEnabled(), c.rows == 9) << "only more rows than the grid shows need it";
+        picture(QString::fromLatin1(c.name));
+
+        // The rows as the bar shows them: first the top ones, then, scrolled to the end, the last ones.
+        PaperTexts drawn;
+        std::set<int> seen;
+        for (const auto to : {QAbstractSlider::SliderToMinimum, QAbstractSlider::SliderToMaximum}) {
+            bar->triggerAction(to);
+            SettleEvents();
+            EXPECT_EQ(grid.GetCellOrigin(grid.GetCell(kNameColumn, 0)).x(), 0) << "the columns do not scroll";
+            drawn.BeginScreen();
+            grid.grab();
+            drawn.EndScreen();
+            for (int row = 0; row < c.rows; ++row) {
+                const controls::GridCell* cell = grid.GetCell(kRegenerateColumn, row);
+                ASSERT_NE(cell, nullptr);
+                const QRect button(grid.GetCellOrigin(cell), grid.cellRect(cell).size());
+                // A row shown whole.
+                if (button.top() < 0 || button.bottom() > grid.clientRect().bottom()) {
+                    continue;
+                }
+                seen.insert(row);
+                EXPECT_LT(button.right(), bar->x()) << "row " << row;
+                int captions = 0;
+                for (const platform::paint::DrawnText& t : drawn.screenDrawn()) {
+                    if (t.text == u"再作成"_qs && t.ink.intersects(QRectF(button))) {
+                        ++captions;
+                        EXPECT_TRUE(QRectF(button).contains(t.ink)) << "row " << row;
+                        EXPECT_LT(t.ink.right(), bar->x()) << "row " << row;
+                    }
+                }
+                EXPECT_EQ(captions, 1) << "row " << row;
+            }
+        }
+        EXPECT_EQ(static_cast<int>(seen.size()), c.rows) << "every row's button was looked at";
+        editor.reset();
+        view.reset();
+        owner.reset();
+        frame.reset();
+        ForgetProgramFrameServices();
+    }
 }
 
 }  // namespace

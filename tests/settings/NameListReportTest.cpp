@@ -7,7 +7,11 @@
 #include "tests/reports/engine/PreviewFixture.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/OfficeConversion.h"
+#include "tests/support/PaperTexts.h"
 #include "tests/support/ScriptedPrompter.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +139,112 @@ TEST_F(NameList, SavedAsAWorkbookThatTheOfficeProgramReads) {
     EXPECT_EQ(rows[0].value(7), u"3年　2組"_qs);
     EXPECT_EQ(rows[3].mid(0, 2), (QStringList{u"1"_qs, u"青木一郎"_qs}));
     EXPECT_EQ(rows[4].mid(0, 2), (QStringList{u"3"_qs, u"上田三郎"_qs}));
+}
+
+// A class of the given size, each pupil named apart ("児童" and the number), the third transferred out.
+struct LargeRoster {
+    explicit LargeRoster(int size) : pupils(static_cast<size_t>(size)) {
+        for (int i = 0; i < size; ++i) {
+            classcontext::_stPupilInfo& p = pupils[static_cast<size_t>(i)];
+            p.pupilId = i + 1;
+            p.attendanceNo = i + 1;
+            p.name = QStringLiteral("児童%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+            p.transferred = i == 2;
+            p.schoolPupilNo = QStringLiteral("S%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+        }
+    }
+    settings::NameListContents contents() const {
+        settings::NameListContents c;
+        for (const classcontext::_stPupilInfo& p : pupils) {
+            c.pupils[p.attendanceNo] = &p;
+        }
+        c.showStudentCode = true;
+        c.gradeText = u"6"_qs;
+        c.className = u"1"_qs;
+        return c;
+    }
+    std::vector<classcontext::_stPupilInfo> pupils;
+};
+
+// How often the word stands in the text on its own (not as a part of a longer number).
+int occurrences(const QString& text, const QString& word) {
+    return static_cast<int>(
+        text.count(QRegularExpression(QRegularExpression::escape(word) + QStringLiteral("(?![0-9])"))));
+}
+
+// Classes of 45 and of 50 pupils, the most a school puts in one: every pupil not transferred out is on the one sheet
+// of paper and in the workbook once, inside the ruled table, and the table is as high as for a small class.
+TEST_F(NameList, EveryPupilOfALargeClassIsInsideTheTableOnOneSheetAndInTheWorkbook) {
+    ASSERT_FALSE(tests::requiredTool(u"soffice"_qs).isEmpty());
+    for (const int size : {45, 50}) {
+        SCOPED_TRACE(size);
+        LargeRoster large(size);
+        output->Preview(large.contents());
+        settle();
+        const std::size_t jobs = printer.system.jobFiles().size();
+        tests::PaperTexts paper;
+        preview->OnPrint();
+        ASSERT_EQ(printer.system.jobFiles().size(), jobs + 1);
+        const QString pdf = printer.system.jobFiles().back();
+        tests::keepOutput(pdf, QStringLiteral("name-list-%1.pdf").arg(size));
+        tests::runTool(u"pdftoppm"_qs, {u"-r"_qs, u"60"_qs, u"-png"_qs, u"-singlefile"_qs, pdf,
+                                        tests::testOutputFolder(QStringLiteral("reports_engine")) +
+                                            QStringLiteral("/name-list-%1").arg(size)});
+        EXPECT_EQ(tests::pdfPageCount(pdf), 1);
+        const QStringList faults = tests::PaperFaults(paper);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        const QString printed = tests::pdfText(pdf);
+
+        // The table: a thin box around every pupil's number and name, its rows alike, its height that of 46 rows.
+        const CReportPage& list = *output->definition().book()->pageAt(0);
+        double tableHeight = 0;
+        int row = 3;
+        for (const classcontext::_stPupilInfo& p : large.pupils) {
+            if (p.transferred) {
+                EXPECT_EQ(occurrences(printed, p.name), 0) << p.name.toStdString();
+                continue;
+            }
+            EXPECT_EQ(occurrences(printed, p.name), 1) << p.name.toStdString();
+            EXPECT_EQ(occurrences(printed, p.schoolPupilNo), 1) << p.schoolPupilNo.toStdString();
+            EXPECT_EQ(textAt(list, 1, row), p.name);
+            EXPECT_GE(lineBelow(list, 1, row), kBorderThin) << "row " << row << " is outside the table";
+            EXPECT_DOUBLE_EQ(list.rowHeightsMm[static_cast<size_t>(row)], list.rowHeightsMm[3]);
+            ++row;
+        }
+        const int tableRows = std::max(46, row - 3);
+        for (int r = 3; r < 3 + tableRows; ++r) {
+            tableHeight += list.rowHeightsMm[static_cast<size_t>(r)];
+        }
+        EXPECT_NEAR(tableHeight, 46 * 5.38, 0.01);
+        EXPECT_EQ(lineBelow(list, 0, 2 + tableRows), kBorderThick) << "the table's end";
+        EXPECT_EQ(lineBelow(list, 0, 3 + tableRows), 0);
+        preview->OnClose();
+
+        // The workbook: a row per pupil under the headings, each pupil once.
+        tests::ScriptedPrompter prompts;
+        const QString workbook = tests::testOutputFolder(QStringLiteral("reports_engine")) +
+                                 QStringLiteral("/児童名簿(6年1組_%1).xls").arg(size);
+        QFile::remove(workbook);
+        prompts.answerFile(workbook);
+        ASSERT_TRUE(output->SaveWorkbook(large.contents(), u"児童名簿(6年1組).xls"_qs));
+        QTemporaryDir csvFolder;
+        const QStringList csv = tests::convertWithOffice(workbook, tests::kCsvPerSheetFilter, csvFolder.path());
+        ASSERT_EQ(csv.size(), 1);
+        const std::vector<QStringList> rows = tests::readWithPythonCsv(csv.front());
+        QStringList names;
+        for (std::size_t r = 3; r < rows.size(); ++r) {
+            if (!rows[r].value(1).isEmpty()) {
+                names << rows[r].value(0) + u' ' + rows[r].value(1) + u' ' + rows[r].value(2);
+            }
+        }
+        QStringList expected;
+        for (const classcontext::_stPupilInfo& p : large.pupils) {
+            if (!p.transferred) {
+                expected << QString::number(p.attendanceNo) + u' ' + p.name + u' ' + p.schoolPupilNo;
+            }
+        }
+        EXPECT_EQ(names, expected);
+    }
 }
 
 }  // namespace

@@ -93,9 +93,12 @@ TEST(UnitListImport, ViewpointAndSentenceChecks) {
          block(u"1"_qs, u"1"_qs, u"0"_qs) + block(u"1"_qs, u"1"_qs, u"0"_qs) + block(u"0"_qs, u"1"_qs, u"0"_qs),
          CellError{4, 25}},
         {"an unknown viewpoint", QStringList{u"不明"_qs, u"0"_qs, u"1"_qs, u"0"_qs}, CellError{4, 10}},
-        {"a sentence of 52 characters",
-         QStringList{u"知識"_qs, u"0"_qs, u"1"_qs, u"0"_qs, QString(52, u'あ'), u"B"_qs, u"C"_qs} + end,
+        {"a sentence of 52 characters, as the class stores them",
+         QStringList{u"知識"_qs, u"0"_qs, u"1"_qs, u"0"_qs, QString(52, u'あ'), u"B"_qs, u"C"_qs} + end, std::nullopt},
+        {"a sentence of 53 characters",
+         QStringList{u"知識"_qs, u"0"_qs, u"1"_qs, u"0"_qs, QString(53, u'あ'), u"B"_qs, u"C"_qs} + end,
          CellError{4, 14}},
+        {"no expected score", block(u"0"_qs, u"100"_qs, QString()) + end, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -156,4 +156,21 @@ TEST_F(MergeCopyExitTest, ExitRescuesADocumentWhoseSaveDidNotComplete) {
     EXPECT_TRUE(readEntry(a, kMergeCopyClass).contains(u"<設定値>theirs</設定値>"_qs));
 }
 
+// Another copy took the music teacher's subject back into the class (the class list and the class document both)
+// while this copy held the class: reading the class again (as the next login does) follows the class list as the
+// archive holds it now, not the one read with the class before.
+TEST_F(MergeCopyExitTest, ReadingTheClassAgainFollowsTheClassListAnotherCopyChanged) {
+    const QString a = writeClassArchive();
+    EXPECT_EQ(testCodes(a), (QStringList{u"A1"_qs, u"C1"_qs, u"S1"_qs, u"S2"_qs}));
+    QString mini = tests::kMiniClassXml;
+    mini.remove(mini.indexOf(u"<R_クラス情報 ID=\"3\""_qs),
+                mini.indexOf(u"</T_クラス情報>"_qs) - mini.indexOf(u"<R_クラス情報 ID=\"3\""_qs));
+    mini.replace(u"<担当教科コード>20</担当教科コード>"_qs,
+                 u"<担当教科コード>20</担当教科コード><担当教科コード>60</担当教科コード>"_qs);
+    writeArchive(a, {{u"mini_class.xml"_qs, mini}});
+    ASSERT_TRUE(MyXmlRWApp::ReLoadXML(a, kMergeCopyClass));
+    EXPECT_EQ(testCodes(a), (QStringList{u"A1"_qs, u"B1"_qs, u"C1"_qs}))
+        << "B1 is the class's own again and nobody else's rows are merged";
+}
+
 }  // namespace

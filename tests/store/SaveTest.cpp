@@ -307,3 +307,25 @@ TEST_F(SaveTest, ASpecialSubjectTeacherSavesIntoTheirOwnFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another copy of the program deleted the class (or moved its archive away) while this one still holds its
+// document: a save finds no archive, and neither brings the class back as an archive of that one document nor,
+// with local copies, as the copy made at load, but is refused as a change by another user.
+TEST_F(SaveTest, AnArchiveDeletedByAnotherCopyIsNotMadeAgainByASave) {
+    for (const bool localCopies : {false, true}) {
+        SCOPED_TRACE(localCopies);
+        configure(localCopies);
+        resetStoreState();
+        m_archive = writeClassArchive();
+        ASSERT_TRUE(rename(u"こちら"_qs));
+        ASSERT_EQ(inOtherProgramCopy([&] { return QFile::remove(m_archive) ? 0 : 1; }), 0);
+        EXPECT_EQ(MyXmlRWApp::SaveXML(m_archive, kSaveClass), -2);
+        EXPECT_FALSE(QFileInfo::exists(m_archive));
+        EXPECT_FALSE(MyXmlRWApp::SaveXMLAll(m_archive, {kSaveClass}));
+        EXPECT_FALSE(QFileInfo::exists(m_archive));
+    }
+}
+
+}  // namespace

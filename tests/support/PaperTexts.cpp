@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 namespace tests {
 
@@ -129,6 +130,35 @@ QStringList ScreenFaults(const std::vector<platform::paint::DrawnText>& texts, d
     screen.dotsPerMm = pixelsPerMm;
     screen.texts = texts;
     return faultsOf(screen, false);
+}
+
+QStringList DrawnLines(const std::vector<platform::paint::DrawnText>& texts) {
+    QStringList lines;
+    QString line;
+    std::optional<QRectF> band;  // the ink of the line's first inked text
+    double lastLeft = 0;
+    for (const platform::paint::DrawnText& t : texts) {
+        // A space leaves no ink: it goes with the line it is drawn in.
+        if (t.ink.isEmpty()) {
+            line += t.text;
+            continue;
+        }
+        const bool sameLine =
+            band && t.ink.left() >= lastLeft && t.ink.bottom() > band->top() && t.ink.top() < band->bottom();
+        if (!sameLine && band) {
+            lines << line;
+            line.clear();
+        }
+        if (!sameLine) {
+            band = t.ink;
+        }
+        line += t.text;
+        lastLeft = t.ink.left();
+    }
+    if (!line.isEmpty()) {
+        lines << line;
+    }
+    return lines;
 }
 
 QString Squeezed(QString text) {

@@ -57,6 +57,10 @@ QStringList ScreenFaults(const std::vector<platform::paint::DrawnText>& texts, d
 // A text as compared with a PDF's: every white space (full-width too) left out.
 QString Squeezed(QString text);
 
+// The lines of horizontal writing as they were drawn: the texts drawn one after another left to right on the same
+// height joined into one line. Vertical writing comes out a character a line.
+QStringList DrawnLines(const std::vector<platform::paint::DrawnText>& texts);
+
 // The texts missing from the document's text.
 QStringList MissingTexts(const QStringList& texts, const QString& documentText);
 

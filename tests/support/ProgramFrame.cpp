@@ -7,6 +7,7 @@
 #include "app/CShellState.h"
 #include "app/ClientArea.h"
 #include "app/MainMenuServices.h"
+#include "app/PrintPreviewPanel.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassScreenSettings.h"
@@ -171,6 +172,9 @@ void SettleEvents() {
 }
 
 void ForgetProgramFrameServices() {
+    // The program's screens bring the print preview: it goes with them, or the next frame's main view has one only
+    // when a test before registered them.
+    app::InstallPrintPreviewFactory({});
     classdata::InstallOpenClassContext(nullptr);
     app::ClearScreenRegistry();
     app::InstallMainMenuServices(nullptr);

@@ -1,3 +1,4 @@
+#include "accounts/CDbClassList.h"
 #include "accounts/CLoginBase.h"
 #include "accounts/CNewClsBase.h"
 #include "accounts/LoginScreenIds.h"
@@ -14,6 +15,7 @@
 #include "controls/CExImageButton.h"
 #include "platform/ui/ControlClasses.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreMessages.h"
 #include "store/XmlTableCursor.h"
 #include "tests/accounts/WizardDriving.h"
 #include "tests/app/menu/MenuFixture.h"
@@ -22,6 +24,7 @@
 #include "tests/support/TestOutput.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -232,6 +235,59 @@ TEST_F(MainMenuTest, TheNextLoginRestoresThePageAndItsScreen) {
         menu().page(MainMenuPage::ClassReport)->itemAs<controls::CExButton>(kClassUnitReportButton)->isChecked());
 }
 
+// The page stored at the last logout may be one whose button is off for whoever logs in now: a special-subject
+// teacher gets the class teacher's application state. The login then opens the score page instead, never a page
+// the band does not let the user open.
+TEST_F(MainMenuTest, TheNextLoginOpensNoPageTheBandKeepsOff) {
+    registerAllScreens();
+    const QString archive = makeClass();
+    login(archive);
+    menu().SwitchScreen(kGradeTotalPage);
+    ASSERT_EQ(menu().currentPage(), kGradeTotalPage);
+    menu().Logout();
+    settle();
+
+    accounts::CDbClassList list;
+    accounts::ClassRecords classes;
+    list.LoadClassList(classes);
+    RegisterAndAssign(u"音楽 花子"_qs, u"music1"_qs, 60, classes);
+    common::GetConfig().setSpecialTeacherMode(true);
+    common::GetConfig().SetSpecialTeacherName(u"音楽 花子"_qs);
+    login(archive);
+    EXPECT_FALSE(isEnabled(kGradeTotalButton));
+    EXPECT_EQ(menu().currentPage(), kScorePage);
+    EXPECT_EQ(m_frame->ShellState().subScreenId(), 107);
+
+    struct Case {
+        const char* name;
+        int storedPage;
+        std::set<int> assigned;
+        int opened;
+    };
+    const Case cases[] = {
+        {"school support", kSchoolSupportPage, {60}, kScorePage},
+        {"moral education without it", kMoralPage, {60}, kScorePage},
+        {"moral education with it", kMoralPage, {60, kMoralSubject}, kMoralPage},
+        {"settings", kSettingPage, {60}, kSettingPage},
+    };
+    for (const Case& c : cases) {
+        menu().Logout();
+        settle();
+        openClass(archive);
+        context().applicationState().currentPage = c.storedPage;
+        context().assignedSubjects() = c.assigned;
+        menu().SetupAfterLogin(true);
+        settle();
+        EXPECT_EQ(menu().currentPage(), c.opened) << c.name;
+        const std::map<int, int> buttons = {
+            {kScorePage, kScoreButton}, {kMoralPage, kMoralButton}, {kSettingPage, kSettingButton}};
+        ASSERT_TRUE(buttons.contains(menu().currentPage())) << c.name;
+        EXPECT_TRUE(isEnabled(buttons.at(menu().currentPage()))) << c.name;
+    }
+    common::GetConfig().setSpecialTeacherMode(false);
+    common::GetConfig().SetSpecialTeacherName({});
+}
+
 TEST_F(MainMenuTest, ALogoutTheScreenRefusesChangesNothing) {
     registerEntryScreens();
     const QString archive = makeClass();
@@ -245,6 +301,22 @@ TEST_F(MainMenuTest, ALogoutTheScreenRefusesChangesNothing) {
     EXPECT_NE(entryScreen(), nullptr);
     EXPECT_EQ(readEntry(archive, u"class.xml"_qs), before);
     EXPECT_TRUE(backups().isEmpty());
+}
+
+// Another copy of the program deleted the class while it was open here. The logout cannot save it and says so; it
+// does not put back an archive of the one document it held, nor back that up; the class was changed elsewhere.
+TEST_F(MainMenuTest, ALogoutAfterAnotherCopyDeletedTheClassDoesNotBringItBack) {
+    registerEntryScreens();
+    const QString archive = makeClass();
+    login(archive);
+    ASSERT_TRUE(QFile::remove(archive));
+    m_prompts.answerMessage();
+    menu().Logout();
+    settle();
+    EXPECT_FALSE(m_frame->IsInClass());
+    EXPECT_FALSE(QFile::exists(archive));
+    EXPECT_TRUE(backups().isEmpty());
+    EXPECT_EQ(m_prompts.messageTexts(), QStringList{QString::fromUtf16(store::kSaveConflictMessage)});
 }
 
 TEST_F(MainMenuTest, TheAdministratorsLogoutWritesNothingAndMakesNoBackup) {

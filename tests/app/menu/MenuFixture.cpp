@@ -148,6 +148,11 @@ platform::ui::Dialog* MenuTest::shownScreen() const {
     return m_frame->ShellState().subScreen();
 }
 
+StoredFiles MenuTest::storedFiles(const QString& archive) {
+    return {readEntry(archive, u"class.xml"_qs), readEntry(archive, u"mini_class.xml"_qs),
+            m_program.read(u"config.ini"_qs)};
+}
+
 bool MenuTest::isEnabled(int buttonId) const {
     const QWidget* button = menu().item(buttonId);
     return button && button->isEnabled();

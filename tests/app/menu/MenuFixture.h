@@ -86,6 +86,15 @@ public:
     bool HasScreens() const override { return true; }
 };
 
+// What a screen of the class may write: the class's two documents as its archive holds them, and the program's
+// settings file.
+struct StoredFiles {
+    QString classXml;
+    QString miniClassXml;
+    QByteArray configIni;
+    bool operator==(const StoredFiles&) const = default;
+};
+
 // A program folder with the shipped settings and archives and a class made from them (AccountsTest), the main
 // frame with its main view and menu, and the program's loaders and menu services installed. No screen is
 // registered until a test registers it.
@@ -111,6 +120,7 @@ protected:
     // The screen the shell shows now.
     platform::ui::Dialog* shownScreen() const;
     bool isEnabled(int buttonId) const;
+    StoredFiles storedFiles(const QString& archive);
 
     std::unique_ptr<app::CMainFrame> m_frame;
     QStringList m_log;

@@ -1,15 +1,20 @@
 #include "app/CScoreEvalBase.h"
+#include "app/CScoreEvalSetBase.h"
 #include "app/CShellState.h"
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
+#include "classdata/DocumentAccess.h"
 #include "common/RunMode.h"
 #include "controls/CExStatic.h"
 #include "program/ProgramScreens.h"
 #include "reports/class/screens/CRepScoreDspChg.h"
 #include "reports/class/screens/ScoreMarkDialogIds.h"
+#include "store/XmlTableCursor.h"
 #include "tests/app/menu/MenuFixture.h"
+
+#include <QComboBox>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +248,63 @@ TEST_F(MenuPagesTest, TheMarkDialogOpensFromTheClassReportPage) {
     click(*menu().page(MainMenuPage::ClassReport), kMarkChangeButton);
     platform::ui::Dialog::setModalRunner({});
     EXPECT_EQ(log, (QStringList{u"評価記号の変更"_qs, u"refreshed after 373"_qs}));
+}
+
+}  // namespace tests
+
+namespace tests {
+
+// A settings file of another term division, or with fewer subjects, changes the class under the term and subject
+// its screens remember. The next login opens them on the class's first term and first subject, not on an empty
+// term choice.
+TEST_F(MenuPagesTest, AClassWhoseTermsAndSubjectsChangedOpensOnItsFirstOnes) {
+    program::RegisterProgramScreens();
+    const QString archive = makeClass();
+    login(archive);
+    ASSERT_EQ(context().screen().termSelection.size(), 3u);
+    context().screen().setCurrentTermPosition(2);
+    menu().SwitchScreen(kScorePage);
+    click(*menu().page(MainMenuPage::Score), 1155);  // 音楽, the last subject of the class
+    settle();
+    ASSERT_EQ(context().screen().currentSubjectCode, 60);
+    menu().Logout();
+    settle();
+    {
+        store::XmlTableCursor c;
+        ASSERT_TRUE(classdata::OpenDocument(c, archive, u"class.xml"_qs));
+        ASSERT_TRUE(c.Update(u"期区分"_qs, u"2"_qs, u"クラス設定"_qs));
+        ASSERT_TRUE(c.Update(u"使用フラグ"_qs, u"0"_qs, u"テスト設定"_qs, u"[@教科コード=\"60\"]"_qs));
+        ASSERT_TRUE(c.Save());
+    }
+
+    login(archive);
+    const ClassScreenSettings& screen = context().screen();
+    ASSERT_EQ(screen.termSelection.size(), 2u);
+    EXPECT_EQ(screen.currentTermPosition(), 0);
+    EXPECT_EQ(context().CurrentTermCode(), screen.termSelection.front().termCode);
+    EXPECT_EQ(screen.currentSubjectPosition(), 0);
+    EXPECT_EQ(screen.currentSubjectCode, screen.classSubjects.front().subjectCode);
+    for (const int page : {kScorePage, kEvaluationPage}) {
+        if (menu().currentPage() != page) {
+            // 国語's unit has no attitude criteria, which the evaluation screen tells.
+            m_prompts.answerMessage();
+            menu().SwitchScreen(page);
+            settle();
+        }
+        ASSERT_EQ(menu().currentPage(), page);
+        auto* entry = dynamic_cast<CScoreEvalSetBase*>(m_frame->ShellState().subScreen());
+        ASSERT_NE(entry, nullptr) << page;
+        EXPECT_EQ(entry->subjectCode(), 10) << page;
+        const auto* terms = entry->itemAs<QComboBox>(kTermChoice);
+        ASSERT_NE(terms, nullptr) << page;
+        EXPECT_EQ(terms->currentText(), screen.termSelection.front().termName) << page;
+        const auto* units = entry->itemAs<QComboBox>(kUnitChoice);
+        ASSERT_NE(units, nullptr) << page;
+        EXPECT_GT(units->count(), 0) << page << ": the first term's units";
+    }
+    EXPECT_TRUE(pageButtonPressed(MainMenuPage::Evaluation, 5867));  // 国語
+    menu().Logout();
+    settle();
 }
 
 }  // namespace tests

@@ -1,9 +1,19 @@
 // The name list's files: the roster out as CSV and back, and pupils with school codes from a workbook.
+#include "app/CMainView.h"
+#include "classdata/CDbNameList.h"
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/spreadsheet/CsvTable.h"
+#include "reports/engine/CPrintPreviewDlg.h"
+#include "reports/engine/PrintPreviewIds.h"
 #include "settings/NameListExchange.h"
 #include "tests/app/menu/NameListFixture.h"
+#include "tests/reports/engine/PdfTools.h"
+#include "tests/support/ProgramFrame.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestOutput.h"
+
+#include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +247,262 @@ TEST_F(NameListExchangeTest, AWorkbookMatchesPupilsByCodeAndAddsTheOthers) {
     EXPECT_EQ(screen.rowIds()[2], saved[0].id) << "the unmatched listed pupils follow in their order";
     EXPECT_EQ(screen.rowIds()[3], saved[2].id);
     EXPECT_EQ(screen.rowIds()[4], kNoPupil) << "the empty row ended the reading";
+}
+
+// Edits given up write nothing: a name typed, a pupil deleted and a file read in, then cancelled and saved; the
+// same left with No. The page shown again holds the roster as saved.
+TEST_F(NameListExchangeTest, EditsCancelledOrLeftWithNoWriteNothing) {
+    CChgCfgNameList& screen = savedThree();
+    const StoredFiles before = storedFiles(m_archive);
+    const std::vector<RosterRow> saved = rosterRows();
+    const auto edit = [&](CChgCfgNameList& page) {
+        typeName(page, 3, u"田中次郎"_qs, u"たなかじろう"_qs);
+        select(page, kNameColumn, 0);
+        m_prompts.answerMessage(platform::ui::IDOK);
+        click(page, kDeleteButton);
+        importCsv(page, m_files.write(u"in.csv"_qs, u"7,\"新入生\",\"しんにゅうせい\",女,\r\n"_qs.toUtf8()));
+        EXPECT_TRUE(page.isEdited());
+    };
+    edit(screen);
+    m_prompts.answerMessage(platform::ui::IDOK);
+    click(screen, settings::namelist::kCancelButton);
+    EXPECT_FALSE(screen.isEdited());
+    EXPECT_EQ(text(screen, kNameColumn, 0), u"山田太郎"_qs);
+    click(screen, settings::namelist::kSaveButton);
+    EXPECT_EQ(storedFiles(m_archive), before) << "cancelled, then saved";
+
+    edit(screen);
+    m_prompts.answerMessage(platform::ui::IDNO);
+    click(*menu().page(classcontext::MainMenuPage::Setting), app::kClassSettings);
+    settle();
+    EXPECT_EQ(storedFiles(m_archive), before) << "left with No";
+    CChgCfgNameList& again = showScreen();
+    for (std::size_t row = 0; row < saved.size(); ++row) {
+        EXPECT_EQ(again.rowIds()[row], saved[row].id);
+        EXPECT_EQ(text(again, kNameColumn, static_cast<int>(row)), saved[row].name);
+    }
+    EXPECT_EQ(again.rowIds()[saved.size()], kNoPupil);
+    EXPECT_EQ(context().roster().ActivePupils().size(), saved.size());
+}
+
+// A pupil whose family name is written with a character outside the Basic Multilingual Plane comes in from the
+// pupil workbook, is saved, goes out to the CSV file and comes back from it with the same name, reading and code.
+TEST_F(NameListExchangeTest, ANameOutsideTheBasicPlaneTravelsThroughTheWorkbookAndTheCsv) {
+    CChgCfgNameList& screen = openScreen();
+    // Nothing discarded or corrected: no message after the question.
+    m_prompts.answerMessage().answerFile(workbook(
+        kTitles, {{u"\U00020BB7田"_qs, u"花子"_qs, u"S100"_qs, u"1"_qs, u"よしだ"_qs, u"はなこ"_qs, u"女"_qs},
+                  {u"\U0002A6B2谷"_qs, u"一郎"_qs, u"S101"_qs, u"2"_qs, u"しかたに"_qs, u"いちろう"_qs, u"男"_qs}}));
+    click(screen, kIdImportButton);
+    const QString yoshida = u"\U00020BB7田\u3000花子"_qs;
+    const QString shikatani = u"\U0002A6B2谷\u3000一郎"_qs;
+    EXPECT_EQ(text(screen, kNameColumn, 0), yoshida);
+    EXPECT_EQ(text(screen, kNameColumn, 1), shikatani);
+    click(screen, settings::namelist::kSaveButton);
+    const std::vector<RosterRow> saved = rosterRows();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].name, yoshida);
+    EXPECT_EQ(saved[0].reading, u"よしだ\u3000はなこ"_qs);
+    EXPECT_EQ(saved[1].name, shikatani);
+
+    const QString path = m_files.file(u"名簿.csv"_qs);
+    m_prompts.answerFile(path);
+    click(screen, kCsvExportButton);
+    const QStringList lines =
+        QString::fromUtf8(m_files.read(u"名簿.csv"_qs).mid(3)).split(u"\r\n"_qs, Qt::SkipEmptyParts);
+    EXPECT_EQ(lines, (QStringList{u"1,\""_qs + yoshida + u"\",\"よしだ\u3000はなこ\",女,"_qs,
+                                  u"2,\""_qs + shikatani + u"\",\"しかたに\u3000いちろう\",男,"_qs}));
+    importCsv(screen, path);
+    click(screen, settings::namelist::kSaveButton);
+    const std::vector<RosterRow> back = rosterRows();
+    ASSERT_EQ(back.size(), saved.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        EXPECT_EQ(back[i].id, saved[i].id);
+        EXPECT_EQ(back[i].name, saved[i].name);
+        EXPECT_EQ(back[i].reading, saved[i].reading);
+        EXPECT_EQ(back[i].number, saved[i].number);
+        EXPECT_EQ(back[i].sex, saved[i].sex);
+    }
+}
+
+// A class of 50 pupils (the roster holds more than the page's 45 rows): the first with a name outside the Basic
+// Multilingual Plane, the third transferred out, the last numbered 99.
+class LargeClassNameListTest : public NameListExchangeTest {
+protected:
+    CChgCfgNameList& openLargeClass() {
+        m_archive = makeClass();
+        store::XmlTableCursor c;
+        EXPECT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
+        EXPECT_TRUE(store::DeleteAllRowsOfTables({u"名簿"_qs}, c));
+        EXPECT_TRUE(c.Save());
+        c.Close();
+        // Written before the menu opens its first screen, as a roster another program wrote.
+        openClass(m_archive);
+        std::vector<classcontext::_stPupilInfo> pupils(50);
+        for (int i = 0; i < 50; ++i) {
+            classcontext::_stPupilInfo& p = pupils[static_cast<std::size_t>(i)];
+            p.pupilId = kNewPupil;
+            p.entryOrder = i + 1;
+            p.attendanceNo = i == 49 ? 99 : i + 1;
+            p.name = i == 0 ? u"\U00020BB7田花子"_qs : u"児童%1"_qs.arg(i + 1);
+            p.reading = i == 0 ? u"よしだはなこ"_qs : u"じどう%1"_qs.arg(i + 1);
+            p.sexCode = 1 + i % 2;
+            p.transferred = i == 2;
+            p.schoolPupilNo = u"S%1"_qs.arg(i + 1, 3, 10, QLatin1Char('0'));
+        }
+        classdata::CDbNameList names(&context());
+        EXPECT_TRUE(names.Save(pupils));
+        EXPECT_TRUE(context().Reload(false));
+        SetupMenuAfterLogin(*m_frame, true);
+        m_saved = rosterRows();
+        EXPECT_EQ(m_saved.size(), 50u);
+        m_classXml = readEntry(m_archive, u"class.xml"_qs);
+        return showScreen();
+    }
+    // The roster as the archive holds it now equals the one written: every pupil, his identity, order and data.
+    void expectRosterAsWritten() {
+        const std::vector<RosterRow> now = rosterRows();
+        ASSERT_EQ(now.size(), m_saved.size());
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(now[i].id, m_saved[i].id);
+            EXPECT_EQ(now[i].order, m_saved[i].order) << "still in the roster";
+            EXPECT_EQ(now[i].number, m_saved[i].number);
+            EXPECT_EQ(now[i].name, m_saved[i].name);
+            EXPECT_EQ(now[i].reading, m_saved[i].reading);
+            EXPECT_EQ(now[i].sex, m_saved[i].sex);
+            EXPECT_EQ(now[i].transferred, m_saved[i].transferred);
+        }
+    }
+
+    std::vector<RosterRow> m_saved;
+    QString m_classXml;
+};
+
+TEST_F(LargeClassNameListTest, EveryPupilHasARowAndASaveKeepsThemAll) {
+    CChgCfgNameList& screen = openLargeClass();
+    ASSERT_EQ(screen.grid().GetRowCount(), 50);
+    for (int row = 0; row < 50; ++row) {
+        EXPECT_EQ(screen.rowIds()[static_cast<std::size_t>(row)], m_saved[static_cast<std::size_t>(row)].id) << row;
+        EXPECT_EQ(text(screen, kNameColumn, row), m_saved[static_cast<std::size_t>(row)].name) << row;
+    }
+    EXPECT_EQ(text(screen, kNumberColumn, 49), u"99"_qs);
+    EXPECT_FALSE(screen.isEdited());
+
+    // Left without an edit: nothing asked, nothing written.
+    click(*menu().page(classcontext::MainMenuPage::Setting), app::kClassSettings);
+    settle();
+    EXPECT_TRUE(m_prompts.messages().empty());
+    EXPECT_EQ(readEntry(m_archive, u"class.xml"_qs), m_classXml);
+
+    // An edit saved (a gender stepped round to where it was): the pupils below row 45 stay in the roster.
+    CChgCfgNameList& again = showScreen();
+    for (int i = 0; i < 3; ++i) {
+        pressSpace(again, kSexColumn, 10);
+    }
+    ASSERT_TRUE(again.isEdited());
+    click(again, settings::namelist::kSaveButton);
+    EXPECT_FALSE(again.isEdited());
+    expectRosterAsWritten();
+    EXPECT_EQ(context().roster().ActivePupils().size(), 49u);
+
+    // A full class takes no inserted row; a deleted one leaves room for one.
+    select(again, kNameColumn, 5);
+    m_prompts.answerMessage();
+    click(again, kInsertButton);
+    EXPECT_EQ(m_prompts.messageTexts().back(), QString::fromUtf16(settings::namelist::kListFullMessage));
+    EXPECT_EQ(again.grid().GetRowCount(), 50);
+}
+
+// The printed list and the workbook of a class of 50 show every pupil not transferred out once, with the pupil
+// codes on paper only while the page's box asks for them.
+TEST_F(LargeClassNameListTest, ThePrintAndTheWorkbookHoldEveryPupilOnce) {
+    CChgCfgNameList& screen = openLargeClass();
+    auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(m_frame->mainView()->previewPanel());
+    ASSERT_NE(preview, nullptr);
+    const auto printed = [&] {
+        click(screen, kPrintButton);
+        settle();
+        EXPECT_TRUE(preview->isVisible());
+        for (const int timer :
+             {reports::preview::kPreviewZoomTimer, reports::preview::kPrintZoomTimer, reports::preview::kSheetTimer}) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isTimerActive(timer); }, 5000)) << timer;
+        }
+        const std::size_t jobs = m_printer.jobFiles().size();
+        preview->OnPrint();
+        preview->OnClose();
+        settle();
+        EXPECT_EQ(m_printer.jobFiles().size(), jobs + 1);
+        const QString pdf = m_printer.jobFiles().back();
+        const QString kept = testOutputFolder(u"menu"_qs) + u"/name-list-50.pdf"_qs;
+        QFile::remove(kept);
+        QFile::copy(pdf, kept);
+        EXPECT_EQ(pdfPageCount(pdf), 1);
+        return pdfText(pdf);
+    };
+    // How often the word stands in the text on its own. The fonts of the test machines draw no character outside the
+    // Basic Multilingual Plane (the paper shows a box, its text holds nothing): the rest of the name is looked for.
+    const auto once = [](const QString& text, QString word) {
+        word.remove(QRegularExpression(u"[\\x{10000}-\\x{10FFFF}]"_qs));
+        return text.count(QRegularExpression(QRegularExpression::escape(word) + u"(?![0-9])"_qs));
+    };
+    for (const bool codes : {false, true}) {
+        SCOPED_TRACE(codes);
+        if (codes) {
+            click(screen, kIdOutputCheck);
+        }
+        const QString text = printed();
+        for (const RosterRow& pupil : m_saved) {
+            const QString code = u"S%1"_qs.arg(pupil.id - m_saved.front().id + 1, 3, 10, QLatin1Char('0'));
+            const bool listed = pupil.transferred != u"1"_qs;
+            EXPECT_EQ(once(text, pupil.name), listed ? 1 : 0) << pupil.name.toStdString();
+            EXPECT_EQ(once(text, code), listed && codes ? 1 : 0) << code.toStdString();
+        }
+    }
+    EXPECT_TRUE(context().screen().values.Flag(settings::namelist::kRowIdOutput)) << "the box is the class's setting";
+
+    const QString workbook = m_files.file(u"names.xls"_qs);
+    m_prompts.answerFile(workbook);
+    click(screen, kWorkbookButton);
+    gridloom::CGridloomBuilder book(workbook);
+    ASSERT_TRUE(book.SelectSheet(1u));
+    QStringList names;
+    for (int row = 4; row < 60; ++row) {
+        const QString name = book.CellText(row, 2, 40);
+        if (!name.isEmpty()) {
+            names << book.CellText(row, 1, 3) + u' ' + name;
+        }
+    }
+    QStringList expected;
+    for (const RosterRow& pupil : m_saved) {
+        if (pupil.transferred != u"1"_qs) {
+            expected << QString::number(pupil.number) + u' ' + pupil.name;
+        }
+    }
+    EXPECT_EQ(names, expected);
+}
+
+// The CSV file of a class of 50 holds every pupil, the name outside the Basic Multilingual Plane as it is, and comes
+// back whole: the same pupils with the same identities.
+TEST_F(LargeClassNameListTest, TheCsvFileOfALargeClassComesBackWhole) {
+    CChgCfgNameList& screen = openLargeClass();
+    const QString path = m_files.file(u"名簿.csv"_qs);
+    m_prompts.answerFile(path);
+    click(screen, kCsvExportButton);
+    const QStringList lines =
+        QString::fromUtf8(m_files.read(u"名簿.csv"_qs).mid(3)).split(u"\r\n"_qs, Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 50);
+    EXPECT_EQ(lines[0], u"1,\"\U00020BB7田花子\",\"よしだはなこ\",男,"_qs);
+    EXPECT_EQ(lines[2], u"3,\"児童3\",\"じどう3\",男,○"_qs);
+    EXPECT_EQ(lines[49], u"99,\"児童50\",\"じどう50\",女,"_qs);
+
+    importCsv(screen, path);
+    EXPECT_TRUE(m_prompts.allAnswersUsed());
+    EXPECT_EQ(m_prompts.messageTexts().size(), 1)
+        << "no line refused: " << m_prompts.messageTexts().join(u'|').toStdString();
+    ASSERT_EQ(screen.grid().GetRowCount(), 50);
+    click(screen, settings::namelist::kSaveButton);
+    expectRosterAsWritten();
 }
 
 TEST(NameListWorkbook, AFullListTakesOnlyAsManyNewPupilsAsItHasRoomFor) {

@@ -6,12 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QTemporaryDir>
 #include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "classcontext/CClassContext.h"
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "platform/clipboard/Clipboard.h"
+#include "platform/print/PdfPrinterSystem.h"
+#include "platform/print/PrinterSystem.h"
 #include "program/ProgramScreens.h"
 #include "settings/CChgCfgNameList.h"
 #include "settings/NameListIds.h"
@@ -40,11 +43,15 @@ struct RosterRow {
 class NameListTest : public MenuTest {
 protected:
     void SetUp() override {
-        MenuTest::SetUp();
+        // Registered before the frame is made, as the program does: its main view takes the print preview from them.
         registerAllScreens();
         program::RegisterProgramScreens();
+        MenuTest::SetUp();
+        // The list prints on a printer of the test's own, whatever printers the machine has.
+        platform::print::installPrinterSystem(&m_printer);
     }
     void TearDown() override {
+        platform::print::installPrinterSystem(nullptr);
         common::GetConfig().setAdminMode(false);
         MenuTest::TearDown();
     }
@@ -142,6 +149,8 @@ protected:
     }
 
     QString m_archive;
+    QTemporaryDir m_jobs;
+    platform::print::PdfPrinterSystem m_printer{m_jobs.path()};
 };
 
 }  // namespace tests

@@ -1,5 +1,7 @@
+#include "app/CMainView.h"
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/print/PrinterSystem.h"
+#include "reports/engine/CPrintPreviewDlg.h"
 #include "settings/NameListOutput.h"
 #include "tests/app/menu/NameListFixture.h"
 
@@ -358,6 +360,11 @@ TEST_F(NameListTest, PrintAndWorkbookOutputTheSavedRoster) {
     EXPECT_TRUE(screen.item(kPrintButton)->isEnabled());
     click(screen, kPrintButton);
     EXPECT_EQ(listed(), (QStringList{u"山田太郎"_qs, u"佐藤花子"_qs, u"鈴木一郎"_qs}));
+    auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(m_frame->mainView()->previewPanel());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible()) << "the list is previewed";
+    preview->OnClose();
+    settle();
 
     typeName(screen, 3, u"田中次郎"_qs, u"たなかじろう"_qs);
     m_prompts.answerMessage(platform::ui::IDOK);
@@ -373,5 +380,26 @@ TEST_F(NameListTest, PrintAndWorkbookOutputTheSavedRoster) {
 }
 
 }  // namespace
+
+}  // namespace tests
+
+namespace tests {
+
+// What the teacher chose not to save stays out of the class when the logout saves it: a refused save and then
+// "No" to the save question, at the logout.
+TEST_F(NameListTest, LoggingOutWithoutSavingKeepsTheEditsOutOfTheClass) {
+    CChgCfgNameList& screen = openScreen();
+    typeName(screen, 0, u"山田太郎"_qs, u"やまだたろう"_qs);
+    put(screen, kNameColumn, 2, u"井上"_qs);
+    m_prompts.answerMessage(platform::ui::IDYES).answerMessage(platform::ui::IDOK);
+    click(*menu().page(classcontext::MainMenuPage::Setting), app::kClassSettings);
+    ASSERT_EQ(shownScreen(), &screen) << "the rows do not pass";
+    m_prompts.answerMessage(platform::ui::IDNO);
+    click(menu(), app::kLogoutButton);
+    settle();
+    EXPECT_FALSE(m_frame->IsInClass());
+    EXPECT_TRUE(rosterRows().empty());
+    EXPECT_TRUE(m_prompts.allAnswersUsed());
+}
 
 }  // namespace tests

@@ -9,6 +9,7 @@
 #include "common/ConfigPaths.h"
 #include "common/MessageCaptions.h"
 #include "controls/grid/GridCell.h"
+#include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
 #include "settings/CViewPoint.h"
 #include "settings/TestSettingsScreenIds.h"
@@ -142,6 +143,84 @@ TEST_F(OpinionSentenceScreenTest, TheKindShownLastIsRememberedWithTheClass) {
     click(*menu().page(classcontext::MainMenuPage::Setting), app::kUnitSettings);
     settle();
     EXPECT_EQ(openScreen().model().kind, settings::kUnitSentences);
+}
+
+// The sentences reset to the masters and then cancelled, saved or not, or left for another subject with No, write
+// nothing; the grid shows the stored sentences again.
+TEST_F(OpinionSentenceScreenTest, AResetCancelledOrLeftWithNoWritesNothing) {
+    ScriptedPrompter prompter;
+    CViewPoint& screen = openScreen();
+    put(screen, 0, u"保存した所見"_qs);
+    ASSERT_TRUE(screen.Save());
+    const StoredFiles before = storedFiles(m_archive);
+    for (const int kind : {kUnitKind, kTermKind}) {
+        SCOPED_TRACE(kind);
+        click(screen, kind);
+        const std::vector<settings::OpinionSentence> shown = *screen.model().Shown();
+        ASSERT_TRUE(screen.item(kResetButton)->isEnabled());
+        prompter.answerMessage(IDOK);
+        click(screen, kResetButton);
+        ASSERT_TRUE(screen.Changed()) << "the masters' sentences differ from the stored ones";
+        prompter.answerMessage(IDOK);
+        click(screen, settings::viewpointscreen::kCancelButton);
+        EXPECT_FALSE(screen.Changed());
+        click(screen, settings::viewpointscreen::kSaveButton);
+        EXPECT_EQ(storedFiles(m_archive), before) << "reset, cancelled, saved";
+        for (int row = 0; row < screen.grid().GetRowCount(); ++row) {
+            EXPECT_EQ(screen.grid().GetCellText(kSentenceColumn, row).value_or(QString()),
+                      shown[static_cast<std::size_t>(row)].text);
+        }
+
+        prompter.answerMessage(IDOK);
+        click(screen, kResetButton);
+        auto* subjects = screen.itemAs<QComboBox>(kSubjectCombo);
+        ASSERT_GE(subjects->count(), 2);
+        const int first = subjects->currentIndex();
+        prompter.answerMessage(IDNO);
+        subjects->setCurrentIndex(first == 0 ? 1 : 0);
+        screen.notifyCommand(kSubjectCombo, platform::ui::CBN_SELCHANGE);
+        EXPECT_EQ(storedFiles(m_archive), before) << "reset, left for another subject with No";
+        subjects->setCurrentIndex(first);
+        screen.notifyCommand(kSubjectCombo, platform::ui::CBN_SELCHANGE);
+        EXPECT_FALSE(screen.Changed());
+    }
+    EXPECT_TRUE(prompter.allAnswersUsed());
+}
+
+// A two-term class whose remembered term is the third of the three it had before its term division changed (a
+// settings file of a two-term class was read in): the screen opens on a term of the class, and the grid holds the
+// sentences of the term its list shows.
+TEST_F(OpinionSentenceScreenTest, ATermRememberedFromAnotherTermDivisionOpensOnTheFirstTerm) {
+    ScriptedPrompter prompter;
+    m_frame->ShellState().mainMenu()->Logout();
+    settle();
+    m_archive = makeClass({.className = u"2"_qs, .termDivision = 2});
+    store::XmlTableCursor c;
+    ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
+    store::XmlTableCursor master;
+    ASSERT_TRUE(classdata::OpenDocument(master, common::GetBaseArchivePath(), u"BaseXML.xml"_qs));
+    ASSERT_TRUE(c.CopyTable(master, u"観点種類"_qs, {}));
+    ASSERT_TRUE(c.Delete(u"持出し状態"_qs, {}));
+    ASSERT_TRUE(c.Save());
+    c.Close();
+    login(m_archive);
+    ASSERT_EQ(context().screen().termSelection.size(), 2u);
+    context().screen().setCurrentTermPosition(2);
+    context().screen().values.SetNumber(classcontext::kRowOpinionSentenceKind, settings::kTermEndSentences);
+
+    CViewPoint& screen = openScreen();
+    ASSERT_EQ(screen.model().kind, settings::kTermEndSentences);
+    auto* terms = screen.itemAs<QComboBox>(kTermCombo);
+    EXPECT_EQ(terms->currentText(), u"前期"_qs);
+    const std::vector<settings::OpinionSentence>* shown = screen.model().Shown();
+    ASSERT_NE(shown, nullptr) << "the sentences of the term the list shows";
+    EXPECT_FALSE(shown->empty());
+    EXPECT_EQ(screen.grid().GetRowCount(), static_cast<int>(shown->size()));
+    // Choosing the term shown changes nothing.
+    terms->setCurrentIndex(0);
+    screen.notifyCommand(kTermCombo, platform::ui::CBN_SELCHANGE);
+    EXPECT_EQ(screen.model().Shown(), shown);
+    EXPECT_TRUE(prompter.messages().empty());
 }
 
 TEST_F(OpinionSentenceScreenTest, PictureOfTheScreen) {

@@ -5,19 +5,26 @@
 #include "accounts/TakeOutFolder.h"
 #include "app/MainMenuIds.h"
 #include "app/PathChecks.h"
+#include "app/PrintPreviewPanel.h"
 #include "classcontext/CClassContext.h"
+#include "classdata/CTermViewpointResults.h"
 #include "classdata/DocumentAccess.h"
+#include "classdata/GradeClassScan.h"
 #include "classdata/SecretChecks.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "common/RunMode.h"
+#include "controls/grid/CExGrid.h"
 #include "controls/grid/GridMessages.h"
+#include "gridloom/GridloomMessages.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/ui/Notifications.h"
 #include "platform/xml/XPathText.h"
 #include "program/COrvaneApp.h"
 #include "program/ProgramScreens.h"
 #include "program/ShippedArchives.h"
+#include "reports/book/TemplateWorkbookReader.h"
+#include "settings/WholeSettingsFileImport.h"
 #include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreMessages.h"
@@ -360,6 +367,15 @@ TEST_F(TakeOutTest, TheCopyStartsInTakeOutMode) {
         EXPECT_TRUE(accounts::IsExternalWork());
         store::resetStoreState();
     }
+    // The copy's start installed its services for the whole test program: they end with the copy, or every test
+    // after this one meets them (a settings-file import, a print preview, the term marks) without having asked.
+    settings::InstallWholeSettingsFileImport({});
+    app::InstallPrintPreviewFactory({});
+    classdata::InstallTermViewpointComputation({});
+    classdata::InstallGradeClassScan({});
+    reports::InstallTemplateReaderFactory({});
+    gridloom::installMessages(nullptr);
+    controls::CExGrid::setNumberSpeaker({});
 }
 
 TEST_F(TakeOutTest, RefusedDestinations) {

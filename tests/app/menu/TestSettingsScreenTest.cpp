@@ -131,6 +131,35 @@ TEST_F(TestSettingsScreenTest, SavingAChangedTestReplacesTheOldTestsDataAfterThe
     EXPECT_EQ(context().units().FindUnit(u"U30-1"_qs), nullptr);
 }
 
+// The class stays on the subject it was on when another subject's test changed: the screens that follow the
+// subject's position and those that follow its code agree on it.
+TEST_F(TestSettingsScreenTest, SavingKeepsTheSubjectTheClassWasOn) {
+    ASSERT_TRUE(context().SelectSubject(60));
+    const int position = context().screen().currentSubjectPosition();
+    ASSERT_GT(position, 0);
+    CChgCfgExamScreenBottom& screen = openScreen();
+    changeArithmetic(*screen.page());
+    m_prompts.answerMessage(IDOK);
+    click(screen, screen::kSaveButton);
+    settle();
+    const classcontext::ClassScreenSettings& settings = context().screen();
+    EXPECT_EQ(settings.currentSubjectCode, 60);
+    EXPECT_EQ(settings.currentSubjectPosition(), position);
+    EXPECT_EQ(context().GetHeaderTexts().subjectName, u"音楽"_qs);
+
+    // 国語, before it in the list, is no longer used: 音楽 moves up and stays the class's subject.
+    auto* again = dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen());
+    ASSERT_NE(again, nullptr);
+    click(*again->page(), page::kRows[kTestSettingsJapaneseRow].use);
+    m_prompts.answerMessage(IDOK);
+    click(*again, screen::kSaveButton);
+    settle();
+    ASSERT_FALSE(context().HasSubject(10));
+    EXPECT_EQ(settings.currentSubjectCode, 60);
+    EXPECT_EQ(settings.currentSubjectPosition(), position - 1);
+    EXPECT_EQ(context().GetHeaderTexts().subjectName, u"音楽"_qs);
+}
+
 TEST_F(TestSettingsScreenTest, SavingWithNothingChangedWarnsWritesNothingAndRebuilds) {
     CChgCfgExamScreenBottom& first = openScreen();
     changeArithmetic(*first.page());
@@ -474,6 +503,100 @@ TEST_F(TestSettingsScreenTest, AClassWithSpecialSubjectTeachersReadsNoSettingsFi
         EXPECT_FALSE(page->item(id)->isEnabled()) << id;
     }
     EXPECT_TRUE(page->item(page::kExportButton)->isEnabled());
+    settings::InstallWholeSettingsFileImport({});
+}
+
+// Edits given up write nothing: cancelled and then saved, or left with No; the screen opened again shows the class's
+// tests as stored.
+TEST_F(TestSettingsScreenTest, EditsCancelledOrLeftWithNoWriteNothing) {
+    // 算数 first chosen as its grade's master has it, so that the class's choices are complete.
+    changeArithmetic(*openScreen().page());
+    m_prompts.answerMessage(IDOK);
+    click(*dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen()), screen::kSaveButton);
+    settle();
+    const StoredFiles before = storedFiles(m_archive);
+    const auto edit = [&](CChgCfgExamScreen& page) {
+        click(page, page::kRows[kScienceRow].use);
+        // A third term of 国語 registered in the popup and applied.
+        using namespace termpopup;
+        ScriptedDialogs dialogs;
+        dialogs.answer(termpopup::kTemplate, [&](platform::ui::Dialog& popup) {
+            click(popup, kRows[2].registerCheck);
+            EXPECT_TRUE(choose(popup, kRows[2].kindList, u"単元テスト（学期刊）"_qs));
+            EXPECT_TRUE(choose(popup, kRows[2].textbookList, u"翠嶺書院"_qs));
+            m_prompts.answerMessage(IDOK);
+            popup.notifyCommand(kApplyButton, platform::ui::BN_CLICKED);
+            return IDOK;
+        });
+        click(page, page::kRows[kTestSettingsJapaneseRow].setButton);
+        EXPECT_TRUE(page.model().GetSubject(kTestSettingsJapaneseRow)->GetTermByCode(3)->registered);
+    };
+    const qsizetype asked = m_prompts.messageTexts().size();
+    auto* screen = dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen());
+    ASSERT_NE(screen, nullptr);
+    edit(*screen->page());
+    m_prompts.answerMessage(IDOK);
+    click(*screen, screen::kCancelButton);
+    m_prompts.answerMessage(IDOK);
+    click(*screen, screen::kSaveButton);
+    settle();
+    EXPECT_EQ(storedFiles(m_archive), before) << "cancelled, then saved";
+
+    screen = dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen());
+    ASSERT_NE(screen, nullptr);
+    edit(*screen->page());
+    m_prompts.answerMessage(IDNO);
+    click(*menu().settingPage(), app::kClassSettings);
+    settle();
+    EXPECT_EQ(storedFiles(m_archive), before) << "left with No";
+    click(*menu().settingPage(), app::kTestSettings);
+    screen = dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->page()->itemAs<QCheckBox>(page::kRows[kScienceRow].use)->isChecked());
+    EXPECT_FALSE(screen->page()->model().GetSubject(kTestSettingsJapaneseRow)->GetTermByCode(3)->registered);
+    EXPECT_EQ(m_prompts.messageTexts().mid(asked),
+              (QStringList{QString::fromUtf16(termpopup::kApplyQuestion), QString::fromUtf16(screen::kDiscardQuestion),
+                           kWarning, QString::fromUtf16(termpopup::kApplyQuestion),
+                           QString::fromUtf16(screen::kEditedQuestion)}));
+}
+
+// A settings file of a two-term class read into this three-term class: refused while pupils have moral evaluations
+// per term, taken once they have none; the term the class remembered (its third) becomes one of its two.
+TEST_F(TestSettingsScreenTest, ASettingsFileOfAnotherTermDivision) {
+    settings::InstallWholeSettingsFileImport(accounts::ImportClassSettingsFile);
+    const QString twoTerms = makeClass({.className = u"2"_qs, .termDivision = 2});
+    const QString file = m_program.file(u"settings.zip"_qs);
+    ASSERT_EQ(WriteClassSettingsFile(twoTerms, file), SettingsFileWrite::Written);
+    {
+        store::XmlTableCursor c;
+        ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
+        AddRow(c, u"道徳総評価"_qs, {{u"期コード"_qs, u"3"_qs}, {u"児童管理番号"_qs, u"1"_qs}},
+               {{u"期コード"_qs, u"3"_qs}, {u"児童管理番号"_qs, u"1"_qs}});
+        ASSERT_TRUE(c.Save());
+    }
+    context().screen().setCurrentTermPosition(2);
+    CChgCfgExamScreen* page = openScreen().page();
+    const StoredFiles before = storedFiles(m_archive);
+    page->setItemText(page::kFileEdit, file);
+    m_prompts.answerMessage(IDOK).answerMessage(IDOK).answerMessage(IDOK);
+    click(*page, page::kImportButton);
+    settle();
+    EXPECT_EQ(m_prompts.messageTexts().back(), QString::fromUtf16(page::kOtherTermDivision));
+    EXPECT_EQ(storedFiles(m_archive), before);
+    EXPECT_EQ(context().screen().classSetting.termDivision, 3);
+
+    {
+        store::XmlTableCursor c;
+        ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
+        ASSERT_TRUE(c.Delete(u"道徳総評価"_qs, {}));
+        ASSERT_TRUE(c.Save());
+    }
+    m_prompts.answerMessage(IDOK).answerMessage(IDOK);
+    click(*page, page::kImportButton);
+    settle();
+    EXPECT_EQ(context().screen().classSetting.termDivision, 2);
+    ASSERT_EQ(context().screen().termSelection.size(), 2u);
+    EXPECT_EQ(context().screen().currentTermPosition(), 0) << "a term of the class";
     settings::InstallWholeSettingsFileImport({});
 }
 

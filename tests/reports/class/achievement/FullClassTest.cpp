@@ -140,5 +140,34 @@ TEST(FullClassTest, TheSameSeedMakesTheSameClass) {
     EXPECT_NE(rowsOf(first->archive, u"単元別得点"_qs), rowsOf(other->archive, u"単元別得点"_qs));
 }
 
+// A test program keeps one folder for all its tests while single tests make folders of their own: the outer folder's
+// classes open again, in its own data folder, once a folder made inside its life is gone.
+TEST(FullClassTest, AFolderMadeAndGoneInsideAnotherLeavesTheOuterOneInUse) {
+    FullClassFolder outer;
+    ASSERT_TRUE(outer.ok());
+    FullClassOptions options;
+    options.pupils = 3;
+    const std::optional<FullClassContents> made = outer.MakeClass(options);
+    ASSERT_TRUE(made) << outer.lastError().toStdString();
+    const QString outerData = outer.dataFolder();
+    {
+        FullClassFolder inner;
+        ASSERT_TRUE(inner.ok());
+        EXPECT_NE(inner.dataFolder(), outerData);
+        options.className = u"2"_qs;
+        ASSERT_TRUE(inner.MakeClass(options)) << inner.lastError().toStdString();
+    }
+    EXPECT_EQ(outer.dataFolder(), outerData);
+    classcontext::CClassContext context;
+    ASSERT_TRUE(outer.OpenClass(context, made->archive)) << outer.lastError().toStdString();
+    EXPECT_EQ(context.roster().AllPupils().size(), 3u);
+    EXPECT_EQ(rowsOf(made->archive, u"名簿"_qs).size(), 3u);
+    // And a class made now lands beside the first.
+    options.className = u"3"_qs;
+    const std::optional<FullClassContents> later = outer.MakeClass(options);
+    ASSERT_TRUE(later) << outer.lastError().toStdString();
+    EXPECT_EQ(later->archive, outerData + FullClassFileName(3, u"3"_qs));
+}
+
 }  // namespace
 }  // namespace tests
