@@ -1,0 +1,343 @@
+#include "tests/reports/class/awkward/AwkwardFrame.h"
+
+#include "app/CMainBase.h"
+#include "app/CMainFrame.h"
+#include "app/CMainView.h"
+#include "app/CMenuPage.h"
+#include "app/CShellState.h"
+#include "app/MainMenuIds.h"
+#include "app/OtherMenuPages.h"
+#include "app/PrintPreviewPanel.h"
+#include "classcontext/CClassContext.h"
+#include "common/RunMode.h"
+#include "platform/print/PrinterSystem.h"
+#include "platform/ui/ControlClasses.h"
+#include "platform/ui/Dialog.h"
+#include "program/ProgramScreens.h"
+#include "reports/book/CReportCell.h"
+#include "reports/book/CReportPage.h"
+#include "reports/class/screens/ScoreListScreenIds.h"
+#include "reports/engine/CPrintPreviewDlg.h"
+#include "tests/reports/engine/ExportFixture.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/FullClass.h"
+#include "tests/support/OfficeConversion.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestOutput.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <algorithm>
+#include <mutex>
+
+namespace tests::awkward {
+
+namespace {
+
+struct Made {
+    QString archive;
+    QString error;
+};
+
+// One folder for the program, one class per variant, made when first asked for.
+FullClassFolder& folder() {
+    static FullClassFolder made;
+    return made;
+}
+
+struct Figures {
+    int compared = 0;
+    int differences = 0;
+};
+std::map<std::pair<QString, QString>, Figures>& figures() {
+    static std::map<std::pair<QString, QString>, Figures> counted;
+    return counted;
+}
+
+// Writes the counts when the test program ends.
+class FigureTable : public testing::Environment {
+public:
+    void TearDown() override {
+        if (figures().empty()) {
+            return;
+        }
+        QFile file(testOutputFolder(kSuite) + u"/figures.txt"_qs);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            return;
+        }
+        QString text;
+        for (const auto& [key, f] : figures()) {
+            text += u"%1\t%2\t%3 figures\t%4 differences\n"_qs.arg(key.first, key.second)
+                        .arg(f.compared)
+                        .arg(f.differences);
+        }
+        file.write(text.toUtf8());
+    }
+};
+const testing::Environment* const kFigureTable = testing::AddGlobalTestEnvironment(new FigureTable);
+
+}  // namespace
+
+QString AwkwardArchive(const Variant& variant, QString& error) {
+    static std::map<std::string, Made> classes;
+    const auto found = classes.find(variant.name);
+    if (found != classes.end()) {
+        error = found->second.error;
+        return found->second.archive;
+    }
+    Made m;
+    FullClassOptions options = AwkwardClass(variant.termDivision, variant.levels, variant.absentAsZero, variant.merged);
+    options.className = QString::number(classes.size() + 1);
+    if (const auto contents = folder().ok() ? folder().MakeClass(options) : std::nullopt) {
+        m.archive = contents->archive;
+    } else {
+        m.error = folder().lastError();
+    }
+    error = m.error;
+    return classes.emplace(variant.name, m).first->second.archive;
+}
+
+Table PageTable(const reports::CReportPage& page) {
+    Table table;
+    for (int r = 0; r <= page.lastUsedRow; ++r) {
+        QStringList cells;
+        for (int c = 0; c <= page.lastUsedColumn; ++c) {
+            const reports::CReportCell* cell = page.cellAt(c, r);
+            cells << (cell ? cell->text : QString());
+        }
+        table.push_back(cells);
+    }
+    return table;
+}
+
+QString Dump(const Table& table) {
+    QStringList lines;
+    for (const QStringList& row : table) {
+        lines << row.join(u'|');
+    }
+    return lines.join(u'\n');
+}
+
+void CountFigures(const QString& report, const QString& output, int compared, int differences) {
+    Figures& f = figures()[{report, output}];
+    f.compared += compared;
+    f.differences += differences;
+}
+
+void ExpectRow(const QString& report, const QString& output, const QStringList& hand, const QStringList& shown,
+               const QString& where) {
+    int compared = 0;
+    int differences = 0;
+    for (qsizetype i = 0; i < hand.size(); ++i) {
+        compared += hand[i].isEmpty() ? 0 : 1;
+        if (hand[i] != shown.value(i)) {
+            ++differences;
+        }
+    }
+    CountFigures(report, output, compared, differences);
+    EXPECT_EQ(shown.mid(0, hand.size()), hand) << where.toStdString() << " (" << output.toStdString() << ")";
+}
+
+QStringList PrintedWords(const QStringList& cells) {
+    QStringList words;
+    for (const QString& cell : cells) {
+        words << cell.split(QRegularExpression(u"[ 　]"_qs), Qt::SkipEmptyParts);
+    }
+    return words;
+}
+
+std::vector<QStringList> PrintedLines(const PrintedSheet& sheet) {
+    std::vector<platform::paint::DrawnText> texts = sheet.texts;
+    std::sort(texts.begin(), texts.end(),
+              [](const auto& a, const auto& b) { return a.ink.center().y() < b.ink.center().y(); });
+    std::vector<std::vector<platform::paint::DrawnText>> lines;
+    for (const platform::paint::DrawnText& t : texts) {
+        if (lines.empty() || t.ink.center().y() - lines.back().front().ink.center().y() > t.ink.height() / 2) {
+            lines.emplace_back();
+        }
+        lines.back().push_back(t);
+    }
+    std::vector<QStringList> out;
+    for (auto& line : lines) {
+        std::sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.ink.left() < b.ink.left(); });
+        QStringList words;
+        double right = 0;
+        for (const auto& t : line) {
+            if (words.isEmpty() || t.ink.left() - right > t.ink.height() / 2) {
+                words << QString();
+            }
+            words.back() += t.text;
+            right = t.ink.right();
+        }
+        out.push_back(words);
+    }
+    return out;
+}
+
+QStringList PrintedRow(const std::vector<PrintedSheet>& sheets, const QStringList& head, const QStringList& repeated) {
+    QStringList words;
+    bool found = false;
+    for (const PrintedSheet& sheet : sheets) {
+        for (const QStringList& line : PrintedLines(sheet)) {
+            if (line.mid(0, head.size()) != head) {
+                continue;
+            }
+            if (!found) {
+                words << line;
+            } else if (line.mid(head.size(), repeated.size()) == repeated) {
+                words << line.mid(head.size() + repeated.size());
+            } else {
+                words << line.mid(head.size());
+            }
+            found = true;
+        }
+    }
+    return words;
+}
+
+void AwkwardFrameTest::SetUp() {
+    QString error;
+    archive = AwkwardArchive(GetParam(), error);
+    ASSERT_FALSE(archive.isEmpty()) << error.toStdString();
+    hand = std::make_unique<TalliesByHand>(archive);
+    ASSERT_TRUE(hand->ok());
+    common::runMode().variant = common::Variant::GradeList;
+    if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
+        platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
+    }
+    program::RegisterProgramScreens();
+    frame = MakeProgramFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(OpenClassInFrame(*frame, archive));
+    SetupMenuAfterLogin(*frame);
+    frame->resize(app::kClientWidth, app::kClientHeight + 24);
+    frame->show();
+    SettleEvents();
+}
+
+void AwkwardFrameTest::TearDown() {
+    frame.reset();
+    app::InstallPrintPreviewFactory({});
+    ForgetProgramFrameServices();
+    common::runMode() = common::RunMode{};
+}
+
+classcontext::CClassContext& AwkwardFrameTest::context() const {
+    return frame->ClassContext();
+}
+
+void AwkwardFrameTest::chooseSubjectAndTerm(int subject, int termPosition) {
+    classcontext::ClassScreenSettings& s = context().screen();
+    s.setCurrentTermPosition(termPosition);
+    for (size_t i = 0; i < s.classSubjects.size(); ++i) {
+        if (s.classSubjects[i].subjectCode == subject) {
+            s.setCurrentSubjectPosition(static_cast<int>(i));
+        }
+    }
+    context().GetHeaderTexts();
+}
+
+platform::ui::Dialog* AwkwardFrameTest::openClassReport(int button) {
+    return OpenMenuScreen(*frame, app::kClassReportPage, button);
+}
+
+platform::ui::Dialog* AwkwardFrameTest::openScoreList() {
+    return OpenMenuScreen(*frame, app::kSchoolSupportPage, reports::classscreens::scorelist::kScreenId);
+}
+
+std::vector<QStringList> AwkwardFrameTest::exportCsv(platform::ui::Dialog& screen, int button, const QString& name) {
+    const QString path = testOutputFolder(kSuite) + u'/' + name + u".csv"_qs;
+    QFile::remove(path);
+    prompts.answerFile(path);
+    if (!PressButton(screen, button)) {
+        ADD_FAILURE() << "no CSV button";
+        return {};
+    }
+    SettleEvents();
+    return readWithPythonCsv(path);
+}
+
+std::vector<QStringList> AwkwardFrameTest::exportWorkbook(platform::ui::Dialog& screen, int button,
+                                                          const QString& name) {
+    const QString path = testOutputFolder(kSuite) + u'/' + name + u".xls"_qs;
+    QFile::remove(path);
+    prompts.answerFile(path);
+    screen.showItem(button, true);
+    if (!PressButton(screen, button)) {
+        ADD_FAILURE() << "no workbook button";
+        return {};
+    }
+    SettleEvents();
+    if (requiredTool(u"soffice"_qs).isEmpty()) {
+        return {};
+    }
+    TempFolder converted;
+    const QStringList sheets = convertWithOffice(path, kCsvPerSheetFilter, converted.path());
+    if (sheets.size() != 1) {
+        ADD_FAILURE() << "the workbook has " << sheets.size() << " sheets";
+        return {};
+    }
+    return readWithPythonCsv(sheets.front());
+}
+
+std::vector<PrintedSheet> AwkwardFrameTest::printPreview(platform::ui::Dialog& screen, int button,
+                                                         const QString& name) {
+    InstalledPdfPrinter printer;
+    PaperTexts paper;
+    if (!PressButton(screen, button)) {
+        ADD_FAILURE() << "no preview button";
+        return {};
+    }
+    SettleEvents();
+    auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(frame->mainView()->previewPanel());
+    if (!preview || !QTest::qWaitFor([&] { return preview->isVisible(); }, 5000)) {
+        ADD_FAILURE() << "no preview";
+        return {};
+    }
+    preview->OnPrint();
+    const QStringList faults = PaperFaults(paper);
+    EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(u'\n').toStdString();
+    const auto& jobs = printer.system.jobFiles();
+    if (!jobs.empty()) {
+        const QString folder = testOutputFolder(kSuite);
+        const QString pdf = folder + u'/' + name + u".pdf"_qs;
+        QFile::remove(pdf);
+        QFile::copy(jobs.back(), pdf);
+        QProcess pictures;
+        pictures.start(u"pdftoppm"_qs, {u"-r"_qs, u"60"_qs, u"-png"_qs, pdf, folder + u'/' + name});
+        pictures.waitForFinished(60000);
+    } else {
+        ADD_FAILURE() << "nothing printed";
+    }
+    preview->OnClose();
+    SettleEvents();
+    return paper.sheets();
+}
+
+void AwkwardFrameTest::click(platform::ui::Dialog& screen, int id) {
+    ASSERT_TRUE(PressButton(screen, id)) << id << " is missing or disabled";
+    SettleEvents();
+}
+
+void AwkwardFrameTest::choose(platform::ui::Dialog& screen, int id, int index) {
+    auto* combo = screen.itemAs<QComboBox>(id);
+    ASSERT_NE(combo, nullptr) << id;
+    ASSERT_LT(index, combo->count()) << id;
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    SettleEvents();
+}
+
+bool AwkwardFrameTest::checked(const platform::ui::Dialog& screen, int id) {
+    const auto* button = screen.itemAs<QAbstractButton>(id);
+    return button && button->isChecked();
+}
+
+}  // namespace tests::awkward

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "tests/reports/class/awkward/TalliesByHand.h"
+#include "tests/reports/engine/ReportFixture.h"
+#include "tests/support/PaperTexts.h"
+#include "tests/support/ScriptedPrompter.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace app {
+class CMainFrame;
+}
+namespace classcontext {
+class CClassContext;
+}
+namespace platform::ui {
+class Dialog;
+}
+namespace reports {
+class CReportPage;
+class CExReport;
+}  // namespace reports
+
+namespace tests::awkward {
+
+inline const QString kSuite = u"class_reports_awkward"_qs;
+
+// One awkward class (tests/support/FullClass.h): its term division, its steps, 欠席の扱い and 言語.
+struct Variant {
+    const char* name;
+    int termDivision;
+    int levels;
+    bool absentAsZero;
+    bool merged;
+};
+inline void PrintTo(const Variant& v, std::ostream* out) {
+    *out << v.name;
+}
+// Every term division with each of the steps, 欠席の扱い on and off, 言語 merged and apart.
+inline const Variant kVariants[] = {
+    {"ThreeTermsThreeStepsApart", 3, 3, false, false},
+    {"ThreeTermsFiveStepsMergedAbsentZero", 3, 5, true, true},
+    {"TwoTermsThreeStepsMergedAbsentZero", 2, 3, true, true},
+    {"TwoTermsFiveStepsApart", 2, 5, false, false},
+};
+inline std::string VariantName(const testing::TestParamInfo<Variant>& info) {
+    return info.param.name;
+}
+
+// The archive of the variant's class, made once for the test program (an empty text: the class could not be made,
+// `error` says why).
+QString AwkwardArchive(const Variant& variant, QString& error);
+
+// A page's texts, row by row from row 0, each row from column 0 to the page's last used column.
+using Table = std::vector<QStringList>;
+Table PageTable(const reports::CReportPage& page);
+QString Dump(const Table& table);
+
+// The figures compared, per report definition and output, over the test program: what the report of the reading
+// counts. Written to build/test-output/class_reports_awkward/figures.txt when the program ends.
+void CountFigures(const QString& report, const QString& output, int compared, int differences);
+// Compares a row of cells with the hand's, cell by cell; counts the non-empty figures of the hand's row.
+void ExpectRow(const QString& report, const QString& output, const QStringList& hand, const QStringList& shown,
+               const QString& where);
+
+// The words a row prints: its non-empty cells, a name a word per part (the parts apart by a space of either width).
+QStringList PrintedWords(const QStringList& cells);
+// The words of every printed line that begins with `head`, sheet after sheet (a table split over sheets repeats its
+// title columns, so a row's words continue on the next sheet): of a further sheet's line the head and the words
+// `repeated` that follow it are left out.
+QStringList PrintedRow(const std::vector<PrintedSheet>& sheets, const QStringList& head,
+                       const QStringList& repeated = {});
+// The lines of one printed sheet, top to bottom, each line's words from the left.
+std::vector<QStringList> PrintedLines(const PrintedSheet& sheet);
+
+// The program's main frame with the variant's class logged into, as a teacher opens it.
+class AwkwardFrameTest : public testing::TestWithParam<Variant> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    classcontext::CClassContext& context() const;
+    // Chooses the subject (教科コード) and the term position (the class's term list; the year comes after) the
+    // screens open on.
+    void chooseSubjectAndTerm(int subject, int termPosition);
+    // Opens a screen of the class-report page by its button; null when it did not open.
+    platform::ui::Dialog* openClassReport(int button);
+    // Opens the class score list as the school-support page does.
+    platform::ui::Dialog* openScoreList();
+
+    // Exports through the screen's button: the rows of the CSV, or of the workbook as the office program reads it.
+    std::vector<QStringList> exportCsv(platform::ui::Dialog& screen, int button, const QString& name);
+    std::vector<QStringList> exportWorkbook(platform::ui::Dialog& screen, int button, const QString& name);
+    // Presses the screen's preview button and prints the preview as the teacher does: the sheets printed. The PDF
+    // and a picture of each sheet go to the suite's output folder under `name`.
+    std::vector<PrintedSheet> printPreview(platform::ui::Dialog& screen, int button, const QString& name);
+
+    static void click(platform::ui::Dialog& screen, int id);
+    static void choose(platform::ui::Dialog& screen, int id, int index);
+    static bool checked(const platform::ui::Dialog& screen, int id);
+
+    QString archive;
+    std::unique_ptr<TalliesByHand> hand;
+    ScriptedPrompter prompts;
+    std::unique_ptr<app::CMainFrame> frame;
+};
+
+}  // namespace tests::awkward

@@ -1,0 +1,396 @@
+// 得点分布表 of the awkward class in each of its variants: by unit, by viewpoint and overall, for every term and the
+// year, every pupil's place (the 5 % band of the rate, stacked from the bottom), colour and the legend's counts
+// worked out a second time from the class's tables, on the screen, in the CSV, the workbook and on paper.
+
+#include "app/CMainFrame.h"
+#include "app/OtherMenuPages.h"
+#include "classcontext/CClassContext.h"
+#include "platform/ui/Dialog.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/CReportCell.h"
+#include "reports/book/CReportPage.h"
+#include "reports/class/screens/CClsRepDistribution.h"
+#include "reports/class/screens/DistributionScreenIds.h"
+#include "tests/reports/class/awkward/AwkwardFrame.h"
+#include "tests/support/TermResultsByHand.h"
+
+#include <QComboBox>
+
+namespace tests::awkward {
+namespace {
+
+using namespace reports::classscreens;
+const QString kDistributionReport = u"得点分布表"_qs;
+constexpr int kBottomRow = 32;
+const unsigned kMarkColours[] = {0x0000FF, 0x008000, 0x8B0000, 0x802EAB, 0x2A4ABD};
+
+// A pupil on the chart.
+struct Placed {
+    int id;
+    QString name;
+    double rate;
+    double score;
+    QString mark;
+};
+
+// A pupil's rate of a unit as the by-unit chart takes it: the points of the unit's score viewpoints (言語 aside,
+// its parts counting) times the unit's 重み, over the full marks of the parts entered (every part with 欠席の扱い
+// on), marked by the thresholds of the unit's first part that counted.
+struct UnitRate {
+    int score = 0;
+    int fullMarks = 0;
+    int rate = 0;
+    QString mark;
+};
+
+std::map<std::pair<int, QString>, UnitRate> unitRatesByHand(const QString& archive, const TalliesByHand& hand) {
+    std::set<int> active;
+    for (const TalliesByHand::Pupil& p : hand.activePupils()) {
+        active.insert(p.id);
+    }
+    std::set<int> excluded;
+    for (const ClassTableRow& row : ReadClassTable(archive, u"観点種類"_qs)) {
+        const QString name = row.value(u"観点名"_qs);
+        if (name == u"言語" || name == u"関意態" || name == u"態度") {
+            excluded.insert(row.value(u"観点コード"_qs).toInt());
+        }
+    }
+    std::map<QString, int> weights;
+    for (const ClassTableRow& row : ReadClassTable(archive, u"単元情報"_qs)) {
+        if (row.value(u"使用フラグ"_qs) == u"1" && row.value(u"得点入力フラグ"_qs) == u"1") {
+            weights[row.value(u"単元コード"_qs)] = row.value(u"重み"_qs).toInt();
+        }
+    }
+    // (pupil, unit, rank, viewpoint) → score, -1 not entered
+    std::map<std::tuple<int, QString, int, int>, int> scores;
+    std::map<std::pair<int, QString>, int> totals;
+    for (const ClassTableRow& row : ReadClassTable(archive, u"単元別得点"_qs)) {
+        const QString unit = row.value(u"単元コード"_qs);
+        const int score = row.value(u"得点"_qs).toInt();
+        const int viewpoint = row.value(u"観点コード"_qs).toInt();
+        if (!weights.count(unit) || viewpoint == 105 || (score == -1 && !hand.absentAsZero())) {
+            continue;
+        }
+        const int pupil = row.value(u"児童管理番号"_qs).toInt();
+        scores[{pupil, unit, row.value(u"ランク"_qs).toInt(), viewpoint}] = score;
+        if (score != -1) {
+            totals[{pupil, unit}] += score * weights[unit];
+        }
+    }
+    std::map<std::pair<int, QString>, std::pair<int, std::array<int, 4>>> fulls;
+    for (const ClassTableRow& row : ReadClassTable(archive, u"単元観点評価"_qs)) {
+        const int viewpoint = row.value(u"観点コード"_qs).toInt();
+        const QString unit = row.value(u"単元コード"_qs);
+        if (excluded.count(viewpoint)) {
+            continue;
+        }
+        const bool five = hand.levels() == 5;
+        const std::array<int, 4> t = {row.value(u"A評価"_qs).toInt(), row.value(u"B評価"_qs).toInt(),
+                                      five ? row.value(u"C評価"_qs).toInt() : -1,
+                                      five ? row.value(u"D評価"_qs).toInt() : -1};
+        for (const int pupil : active) {
+            if (!scores.count({pupil, unit, row.value(u"ランク"_qs).toInt(), viewpoint})) {
+                continue;
+            }
+            const int add = row.value(u"満点"_qs).toInt() * (weights.count(unit) ? weights[unit] : 0);
+            const auto [it, made] = fulls.try_emplace({pupil, unit}, std::pair{add, t});
+            if (!made) {
+                it->second.first += add;
+            }
+        }
+    }
+    std::map<std::pair<int, QString>, UnitRate> out;
+    for (const auto& [key, total] : totals) {
+        const auto full = fulls.find(key);
+        if (full == fulls.end() || !active.count(key.first)) {
+            continue;
+        }
+        UnitRate r;
+        r.score = total;
+        r.fullMarks = full->second.first;
+        r.rate = r.fullMarks != 0 ? r.score * 100 / r.fullMarks : 0;
+        const auto& t = full->second.second;
+        r.mark = r.rate >= t[0]                         ? u"A"_qs
+                 : r.rate >= t[1]                       ? u"B"_qs
+                 : hand.levels() != 5 || r.rate >= t[2] ? u"C"_qs
+                 : r.rate >= t[3]                       ? u"D"_qs
+                                                        : u"E"_qs;
+        out[key] = r;
+    }
+    return out;
+}
+
+// A name as the chart's cell takes it: characters while fewer than eight half widths are taken.
+QString cutName(const QString& name) {
+    QString out;
+    int width = 0;
+    for (const QChar c : name) {
+        if (width >= 8) {
+            break;
+        }
+        out += c;
+        width += c.unicode() < 0xFF || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F) ? 1 : 2;
+    }
+    return out;
+}
+
+class DistributionTest : public AwkwardFrameTest {
+protected:
+    void SetUp() override {
+        AwkwardFrameTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        byHand = std::make_unique<TermResultsByHand>(archive);
+        unitRates = unitRatesByHand(archive, *hand);
+        names.clear();
+        for (const TalliesByHand::Pupil& p : hand->roster()) {
+            names[p.id] = p.name;
+        }
+    }
+    reports::classscreens::CClsRepDistribution* open(int subject) {
+        chooseSubjectAndTerm(subject, 0);
+        classcontext::ScreenSettingValues& v = context().screen().values;
+        v.SetNumber(classcontext::kRowDistributionPeriod, 1);
+        v.SetNumber(classcontext::kRowDistributionMode, 0);
+        v.SetNumber(classcontext::kRowDistributionViewpoint, 0);
+        auto* screen =
+            dynamic_cast<reports::classscreens::CClsRepDistribution*>(openClassReport(distribution::kPageButton));
+        if (!screen) {
+            return nullptr;
+        }
+        // The chart's list holds the subjects of the textbooks' tests only: the subject is chosen by its name.
+        auto* list = screen->itemAs<QComboBox>(distribution::kSubjectCombo);
+        for (int i = 0; list && i < list->count(); ++i) {
+            if (list->itemText(i) == hand->subjectName(subject) && list->currentIndex() != i) {
+                choose(*screen, distribution::kSubjectCombo, i);
+            }
+        }
+        return screen;
+    }
+    QString markOfSubject(int term, int subject, int rate) const {
+        const auto t = hand->subjectThresholds(subject, term);
+        if (!t) {
+            return u"-"_qs;
+        }
+        if (rate >= (*t)[0]) {
+            return u"A"_qs;
+        }
+        if (rate >= (*t)[1]) {
+            return u"B"_qs;
+        }
+        if (hand->levels() != 5 || rate >= (*t)[2]) {
+            return u"C"_qs;
+        }
+        return rate >= (*t)[3] ? u"D"_qs : u"E"_qs;
+    }
+    std::vector<Placed> byUnit(const QString& unit) const {
+        std::vector<Placed> placed;
+        for (const TalliesByHand::Pupil& p : hand->activePupils()) {
+            const auto r = unitRates.find({p.id, unit});
+            if (r == unitRates.end()) {
+                continue;
+            }
+            const QString mark = r->second.fullMarks != 0 ? r->second.mark : (hand->levels() == 5 ? u"E"_qs : u"C"_qs);
+            placed.push_back(
+                {p.id, p.name, static_cast<double>(r->second.rate), static_cast<double>(r->second.score), mark});
+        }
+        return placed;
+    }
+    std::vector<Placed> byViewpoint(int subject, int viewpoint, int term) const {
+        std::vector<Placed> placed;
+        for (const TalliesByHand::Pupil& p : hand->activePupils()) {
+            const auto r = byHand->Result(p.id, subject, viewpoint, term);
+            if (r && r->rate >= 0) {
+                placed.push_back({p.id, p.name, static_cast<double>(r->rate), static_cast<double>(r->score), r->mark});
+            }
+        }
+        return placed;
+    }
+    std::vector<Placed> overall(int subject, int term) const {
+        std::vector<Placed> placed;
+        for (const TalliesByHand::Pupil& p : hand->activePupils()) {
+            int score = 0;
+            int full = 0;
+            bool found = false;
+            for (const auto& [code, name] : hand->kindViewpoints(subject)) {
+                if (code == 105) {
+                    continue;
+                }
+                const auto r = byHand->Result(p.id, subject, code, term);
+                if (r && r->score >= 0) {
+                    score += r->score;
+                    found = true;
+                }
+                if (r && r->fullMarks >= 0) {
+                    full += r->fullMarks;
+                }
+            }
+            if (!found) {
+                continue;
+            }
+            const int rate = full != 0 ? score * 100 / full : 0;
+            const QString mark =
+                full != 0 ? markOfSubject(term, subject, rate) : (hand->levels() == 5 ? u"E"_qs : u"C"_qs);
+            placed.push_back({p.id, p.name, static_cast<double>(rate), static_cast<double>(score), mark});
+        }
+        return placed;
+    }
+    // Compares the chart's names, their colours and the legend with the pupils placed by hand.
+    void expectChart(const reports::CReportPage* page, const Table& table, std::vector<Placed> placed,
+                     const QString& output, const QString& where) {
+        std::stable_sort(placed.begin(), placed.end(), [this](const Placed& a, const Placed& b) {
+            const double va = hand->absentAsZero() ? a.score : a.rate;
+            const double vb = hand->absentAsZero() ? b.score : b.rate;
+            return va != vb ? va < vb : a.id > b.id;
+        });
+        std::map<std::pair<int, int>, const Placed*> cells;
+        int band = 1;
+        int upper = 5;
+        int row = kBottomRow;
+        std::array<int, 5> counts{};
+        const QString letters = u"ABCDE"_qs;
+        for (const Placed& p : placed) {
+            const int v = static_cast<int>(p.rate);
+            while (v > upper && upper < 100) {
+                upper += 5;
+                ++band;
+                row = kBottomRow;
+            }
+            const qsizetype level = letters.indexOf(p.mark);
+            if (p.mark.size() == 1 && level >= 0) {
+                ++counts[static_cast<size_t>(level)];
+            }
+            if (row > 2) {
+                cells[{band, row}] = &p;
+                --row;
+            }
+        }
+        for (int r = 3; r <= kBottomRow; ++r) {
+            QStringList expected;
+            QStringList shown;
+            for (int c = 1; c <= 20; ++c) {
+                const auto found = cells.find({c, r});
+                expected << (found != cells.end() ? cutName(found->second->name) : QString());
+                shown << (static_cast<size_t>(r) < table.size() ? table[static_cast<size_t>(r)].value(c) : QString());
+                if (page && found != cells.end()) {
+                    const reports::CReportCell* cell = page->cellAt(c, r);
+                    const qsizetype level = letters.indexOf(found->second->mark);
+                    const unsigned colour =
+                        level >= 0 && found->second->mark.size() == 1 ? kMarkColours[level] : static_cast<unsigned>(-1);
+                    CountFigures(kDistributionReport, u"screen colour"_qs, 1,
+                                 cell && cell->textColour == colour ? 0 : 1);
+                    EXPECT_TRUE(cell && cell->textColour == colour)
+                        << where.toStdString() << " " << found->second->name.toStdString() << " mark "
+                        << found->second->mark.toStdString();
+                }
+            }
+            ExpectRow(kDistributionReport, output, expected, shown, where + u" row "_qs + QString::number(r));
+        }
+        QStringList legend;
+        QStringList shownLegend;
+        for (int k = 0; k < hand->levels(); ++k) {
+            legend << u"%1:%2人"_qs.arg(hand->mark(k)).arg(counts[static_cast<size_t>(k)]);
+            // The legend floats at the right; the CSV writes floating cells from the first column.
+            const int column = output == u"CSV" ? k : 21 - hand->levels() + k;
+            shownLegend << (table.size() > 1 ? table[1].value(column) : QString());
+        }
+        ExpectRow(kDistributionReport, output, legend, shownLegend, where + u" legend"_qs);
+    }
+    void expectScreen(reports::classscreens::CClsRepDistribution& screen, const std::vector<Placed>& placed,
+                      const QString& where) {
+        const reports::CReportPage* page = screen.definition()->book()->pageAt(0);
+        ASSERT_NE(page, nullptr);
+        expectChart(page, PageTable(*page), placed, u"screen"_qs, where);
+    }
+    QString unitCodeOf(int subject, const QString& name) const {
+        for (const int term : hand->termCodes()) {
+            for (const TalliesByHand::Unit* u : hand->units(subject, term)) {
+                if (u->name == name) {
+                    return u->code;
+                }
+            }
+        }
+        return {};
+    }
+
+    std::unique_ptr<TermResultsByHand> byHand;
+    std::map<std::pair<int, QString>, UnitRate> unitRates;
+    std::map<int, QString> names;
+};
+
+// Every unit of the year, every viewpoint and the subject overall in every term and the year, for 国語 and 算数.
+TEST_P(DistributionTest, EveryPupilStandsInTheBandOfTheRateByTheTallyRules) {
+    for (const int subject : {10, 30}) {
+        auto* screen = open(subject);
+        ASSERT_NE(screen, nullptr);
+        // By unit, over the year.
+        click(*screen, distribution::kYearRadio);
+        click(*screen, distribution::kUnitRadio);
+        auto* units = screen->itemAs<QComboBox>(distribution::kUnitCombo);
+        for (int i = 0; i < units->count(); ++i) {
+            choose(*screen, distribution::kUnitCombo, i);
+            const QString code = unitCodeOf(subject, units->itemText(i));
+            ASSERT_FALSE(code.isEmpty()) << units->itemText(i).toStdString();
+            expectScreen(*screen, byUnit(code), hand->subjectName(subject) + u' ' + units->itemText(i));
+        }
+        // By viewpoint and overall, in every term and the year.
+        auto* viewpoints = screen->itemAs<QComboBox>(distribution::kViewpointCombo);
+        for (int t = 0; t <= static_cast<int>(hand->termCodes().size()); ++t) {
+            const bool year = t == static_cast<int>(hand->termCodes().size());
+            const int term = year ? 0 : hand->termCodes()[static_cast<size_t>(t)];
+            if (year) {
+                click(*screen, distribution::kYearRadio);
+            } else {
+                choose(*screen, distribution::kTermCombo, t);
+            }
+            const QString period = year ? u"年間"_qs : hand->termName(term);
+            for (int i = 0; i < viewpoints->count(); ++i) {
+                choose(*screen, distribution::kViewpointCombo, i);
+                int code = -1;
+                for (const auto& [c, name] : hand->viewpoints(subject)) {
+                    code = name == viewpoints->itemText(i) ? c : code;
+                }
+                ASSERT_GE(code, 0) << viewpoints->itemText(i).toStdString();
+                expectScreen(*screen, byViewpoint(subject, code, term),
+                             hand->subjectName(subject) + u' ' + period + u' ' + viewpoints->itemText(i));
+            }
+            click(*screen, distribution::kOverallRadio);
+            expectScreen(*screen, overall(subject, term), hand->subjectName(subject) + u' ' + period + u" 総合"_qs);
+        }
+    }
+}
+
+// 算数's first unit, as the CSV, the workbook and the paper hold it.
+TEST_P(DistributionTest, TheCsvTheWorkbookAndThePaperHoldTheSameChart) {
+    auto* screen = open(30);
+    ASSERT_NE(screen, nullptr);
+    click(*screen, distribution::kUnitRadio);
+    choose(*screen, distribution::kUnitCombo, 0);
+    auto* units = screen->itemAs<QComboBox>(distribution::kUnitCombo);
+    const QString code = unitCodeOf(30, units->itemText(0));
+    const std::vector<Placed> placed = byUnit(code);
+    const QString name = u"distribution_%1"_qs.arg(GetParam().name);
+    expectChart(nullptr, exportCsv(*screen, distribution::kCsvButton, name), placed, u"CSV"_qs, units->itemText(0));
+    expectChart(nullptr, exportWorkbook(*screen, distribution::kExcelButton, name), placed, u"workbook"_qs,
+                units->itemText(0));
+    const std::vector<PrintedSheet> sheets = printPreview(*screen, distribution::kPrintButton, name);
+    ASSERT_EQ(sheets.size(), 1u);
+    // Each line of the sheet as one text: the names of a row of the chart stand in it from the left.
+    QStringList lines;
+    for (const QStringList& line : PrintedLines(sheets.front())) {
+        lines << Squeezed(line.join(QString()));
+    }
+    for (const Placed& p : placed) {
+        const QString cut = Squeezed(cutName(p.name));
+        const bool there =
+            std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(cut); });
+        CountFigures(kDistributionReport, u"PDF"_qs, 1, there ? 0 : 1);
+        EXPECT_TRUE(there) << cut.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Awkward, DistributionTest, testing::ValuesIn(kVariants), VariantName);
+
+}  // namespace
+}  // namespace tests::awkward
