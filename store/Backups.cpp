@@ -41,20 +41,23 @@ QString BackupBaseName(const QString& archiveFileName) {
 
 int RotateBackups(const QString& archive, const QString& backupFolder, const QString& baseName, int generations) {
     const QString folder = withSeparator(backupFolder);
-    const QStringList existing = backupsOf(folder, baseName);
-    const qsizetype keep = std::max(generations, 1);
-    if (existing.size() >= keep) {
-        for (qsizetype i = 0; i < existing.size() - keep + 1; ++i) {
-            if (!QFile::remove(folder + existing[i])) {
-                return -1;
-            }
-        }
-    }
     // A data folder starts without its backup folder.
     QDir().mkpath(folder);
     const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMddhhmmss"_qs);
     const QString target = folder + u'_' + baseName + u'_' + stamp + u".zip"_qs;
-    return platform::fs::copyFileReplacing(archive, target) ? 0 : -2;
+    // The new copy is made before any old one goes: a copy that fails (a full disk, an archive gone) must not
+    // leave the class with fewer backups than it had.
+    if (!platform::fs::copyFileReplacing(archive, target)) {
+        return -2;
+    }
+    const QStringList existing = backupsOf(folder, baseName);
+    const qsizetype keep = std::max(generations, 1);
+    for (qsizetype i = 0; i < existing.size() - keep; ++i) {
+        if (existing[i] != target.mid(folder.size()) && !QFile::remove(folder + existing[i])) {
+            return -1;
+        }
+    }
+    return 0;
 }
 
 bool DeleteBackups(const QString& backupFolder, const QString& archiveFileName) {

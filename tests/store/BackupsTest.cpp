@@ -53,6 +53,19 @@ TEST_F(BackupsTest, ZeroGenerationsCountAsOne) {
     EXPECT_EQ(RotateBackups(m_program.file(u"missing.zip"_qs), folder(), u"class1_1"_qs, 5), -2);
 }
 
+TEST_F(BackupsTest, AFailedCopyLeavesTheOldBackups) {
+    // The archive cannot be copied (gone, or the disk full): the backups the class has are all it has left.
+    const QStringList old = {u"_class1_1_20190101000001.zip"_qs, u"_class1_1_20190101000002.zip"_qs};
+    existing(old);
+    for (const int generations : {1, 2, 3}) {
+        EXPECT_EQ(RotateBackups(m_program.file(u"missing.zip"_qs), folder(), u"class1_1"_qs, generations), -2);
+        EXPECT_EQ(files(), old) << generations;
+    }
+    EXPECT_EQ(RotateBackups(m_archive, folder(), u"class1_1"_qs, 1), 0);
+    ASSERT_EQ(files().size(), 1);
+    EXPECT_EQ(m_program.read(u"AutoBackUp/"_qs + files()[0]), QByteArray("archive"));
+}
+
 TEST_F(BackupsTest, AMissingBackupFolderIsMade) {
     const QString fresh = m_program.file(u"Data/AutoBackUp"_qs);
     EXPECT_EQ(RotateBackups(m_archive, fresh, u"ConfigXML"_qs, 10), 0);
