@@ -39,6 +39,16 @@ const CMenuPage::PageScreen* CMenuPage::ScreenOfValue(int value) const {
     return it == m_table.end() ? nullptr : &*it;
 }
 
+int CMenuPage::UsableRememberedValue(int fallback) const {
+    const int remembered = RememberedSubScreen();
+    const PageScreen* screen = ScreenOfValue(remembered);
+    if (!screen) {
+        return fallback;
+    }
+    const QWidget* button = item(screen->command);
+    return button && !button->isEnabledTo(this) ? fallback : remembered;
+}
+
 const CMenuPage::PageScreen* CMenuPage::ScreenOfCommand(int command) const {
     const auto it =
         std::find_if(m_table.begin(), m_table.end(), [&](const PageScreen& s) { return s.command == command; });

@@ -64,6 +64,9 @@ protected:
     bool OpenValue(int value);
     const PageScreen* ScreenOfValue(int value) const;
     const PageScreen* ScreenOfCommand(int command) const;
+    // The remembered value when it names a screen of the table whose button is on now, else `fallback`: what the
+    // class offered at the last visit (subjects, tests, the school's restrictions) may have changed since.
+    int UsableRememberedValue(int fallback) const;
     // Draws the button of the value pressed and the page's other buttons released.
     void PressButton(int value);
     // Binds the table's buttons and the others given to the template's controls.

@@ -6,12 +6,21 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QString>
+
+#include <algorithm>
 
 namespace app {
 
 namespace {
 
 constexpr int kRangeEditLength = 2;
+
+// Two digits, or as many as the highest attendance number has: an edit cut to two would turn 100 into 10 and
+// leave every pupil above 10 out of the range.
+int rangeEditLength(int highest) {
+    return std::max(kRangeEditLength, static_cast<int>(QString::number(highest).size()));
+}
 
 }  // namespace
 
@@ -33,7 +42,7 @@ void CPupilRangeSelector::Init() {
 
     for (const int id : {m_controls.fromEdit, m_controls.toEdit}) {
         if (auto* edit = m_dialog.itemAs<QLineEdit>(id)) {
-            edit->setMaxLength(kRangeEditLength);
+            edit->setMaxLength(rangeEditLength(m_highest));
         }
         m_dialog.enableItem(id, false);
     }

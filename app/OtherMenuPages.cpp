@@ -267,7 +267,7 @@ bool CSetting::OnEnterPage() {
         showVersion();
         return false;
     }
-    return OpenSettings(ScreenOfValue(remembered) ? remembered : kClassSettings);
+    return OpenSettings(UsableRememberedValue(kClassSettings));
 }
 
 void CSetting::showVersion() {

@@ -98,6 +98,38 @@ TEST_F(PupilRangeTest, EditedNumbersStayInTheirBoundsAndAreRemembered) {
     EXPECT_EQ(dialog.itemText(kFrom), u"5"_qs) << "a spin button writes into its edit";
 }
 
+// A class of 50 can number its pupils up to 100 (numbers kept for pupils who left, a second list from 51). The
+// range must show and keep the number 100, typed, left or reached by the spin button.
+TEST_F(PupilRangeTest, AClassNumberedToAHundredKeepsItsLastPupilInTheRange) {
+    for (int number : {99, 100}) {
+        _stPupilInfo p;
+        p.pupilId = number;
+        p.attendanceNo = number;
+        p.entryOrder = number;
+        context.roster().AddPupil(p);
+    }
+    CPupilRangeSelector selector(dialog, context, controls);
+    selector.Init();
+    EXPECT_EQ(selector.highest(), 100);
+    EXPECT_EQ(dialog.itemText(kTo), u"100"_qs);
+    selector.OnToChanged();  // the edit loses the focus
+    EXPECT_EQ(selector.to(), 100);
+    EXPECT_EQ(context.pupilRange().to, 100);
+
+    dialog.setItemText(kTo, u"99"_qs);
+    selector.OnToChanged();
+    ASSERT_EQ(selector.to(), 99);
+    spin(kToSpin)->setValue(100);
+    EXPECT_EQ(dialog.itemText(kTo), u"100"_qs) << "the spin button's step to the last pupil";
+    selector.OnToChanged();
+    EXPECT_EQ(context.pupilRange().to, 100);
+
+    dialog.setItemText(kFrom, u"100"_qs);
+    selector.OnFromChanged();
+    EXPECT_EQ(context.pupilRange().from, 100) << "the last pupil alone";
+    EXPECT_EQ(dialog.itemText(kFrom), u"100"_qs);
+}
+
 TEST(PupilRange, AnEmptyRosterGivesZeroToZero) {
     CClassContext context;
     context.ResetPupilRange();

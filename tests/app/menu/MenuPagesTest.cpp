@@ -186,6 +186,46 @@ TEST_F(MenuPagesTest, SettingsOfferWhatTheClassCanUse) {
     }
 }
 
+// The settings page remembers the screen of the last visit, also across logins. When the class has since lost
+// what that screen needs (every test made self-made, no subject left), its button is off: entering the page must
+// not open it all the same.
+TEST_F(MenuPagesTest, SettingsReopenNoScreenWhoseButtonIsNowOff) {
+    registerAllScreens();
+    const QString archive = makeClass();
+    struct Case {
+        const char* name;
+        int remembered;
+        int rememberedDialog;
+        bool subjects;
+        bool selfMade;
+    };
+    for (const Case& c : {Case{"opinions, every test self-made", kOpinionSettings, 6011, true, true},
+                          Case{"units, no subject left", kUnitSettings, 6008, false, false},
+                          Case{"criteria, no subject left", kCriteriaSettings, 6009, false, false}}) {
+        login(archive);
+        context().takeOutStates().clear();
+        menu().SetupAfterLogin(false);
+        click(menu(), kSettingButton);
+        click(*menu().page(MainMenuPage::Setting), c.remembered);
+        ASSERT_EQ(shownId(), c.rememberedDialog) << c.name;
+        click(menu(), kScoreButton);
+        ASSERT_EQ(menu().RememberedSubScreen(MainMenuPage::Setting), c.remembered) << c.name;
+
+        if (!c.subjects) {
+            context().screen().classSubjects.clear();
+        }
+        context().screen().selfMadeTests = c.selfMade;
+        click(menu(), kSettingButton);
+        ASSERT_FALSE(pageButtonEnabled(MainMenuPage::Setting, c.remembered)) << c.name;
+        EXPECT_EQ(shownId(), 140) << c.name << ": the class settings in its place";
+        EXPECT_TRUE(pageButtonPressed(MainMenuPage::Setting, kClassSettings)) << c.name;
+        EXPECT_FALSE(pageButtonPressed(MainMenuPage::Setting, c.remembered)) << c.name;
+        EXPECT_EQ(menu().RememberedSubScreen(MainMenuPage::Setting), kClassSettings) << c.name;
+        menu().Logout();
+        settle();
+    }
+}
+
 TEST_F(MenuPagesTest, GradeTotalsReconcileTheirClassesBeforeTheChoiceOpens) {
     registerAllScreens();
     int reconciled = 0;
