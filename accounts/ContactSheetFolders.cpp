@@ -19,12 +19,16 @@ std::pair<QString, QString> SplitFolderText(const QString& text) {
     if (text.size() <= kWholeRowLength) {
         return {text, {}};
     }
+    if (text.size() >= kSplitAtSeparatorBelow) {
+        // Cut after 65 characters, the second row of a folder as long as the class setting takes would hold up to
+        // 190 and run far past its box; halves fit the two rows.
+        const qsizetype half = (text.size() + 1) / 2;
+        return {text.left(half), text.mid(half)};
+    }
     qsizetype cut = kFirstRowLength;
-    if (text.size() < kSplitAtSeparatorBelow) {
-        const qsizetype separator = text.left(kFirstRowLength).lastIndexOf(QDir::separator());
-        if (separator >= 0) {
-            cut = separator + 1;
-        }
+    const qsizetype separator = text.left(kFirstRowLength).lastIndexOf(QDir::separator());
+    if (separator >= 0) {
+        cut = separator + 1;
     }
     return {text.left(cut), text.mid(cut)};
 }

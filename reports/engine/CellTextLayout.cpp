@@ -307,17 +307,21 @@ QString arrangeVerticalRows(const std::vector<QString>& characters, int rows, in
 QString breakFixedLines(const QString& text, int charsPerLine, const QString& noBegin) {
     QString out;
     int lines = 0;
+    // The limit counts the text's characters only: the line feeds the breaking adds would otherwise push the end
+    // of a full cell off its box.
+    qsizetype written = 0;
     const auto appendLine = [&](const std::vector<QString>& line) {
         if (lines >= kFixedLineLimit) {
             return false;
         }
-        const QString s = joinCharacters(line) + u'\n';
-        if (out.size() + s.size() > kFixedOutputLimit) {
-            out += s.left(kFixedOutputLimit - out.size());
+        const QString s = joinCharacters(line);
+        if (written + s.size() > kFixedOutputLimit) {
+            out += s.left(kFixedOutputLimit - written) + u'\n';
             lines = kFixedLineLimit;
             return false;
         }
-        out += s;
+        out += s + u'\n';
+        written += s.size();
         ++lines;
         return true;
     };

@@ -70,8 +70,8 @@ int charactersToMove(const std::vector<QString>& line, const QString& next, int 
 // Vertical wrapping: t rows of c columns, row r holding the characters r + (c-1)t, ..., r + t, r (the first column
 // rightmost), U+3000 where the text has ended; every row followed by a line feed.
 QString arrangeVerticalRows(const std::vector<QString>& characters, int rows, int columns);
-// Breaks into lines of at most charsPerLine characters by the no-begin rule: at most 512 characters out and 9999
-// lines; each line followed by a line feed.
+// Breaks into lines of at most charsPerLine characters by the no-begin rule: at most 512 characters of the text
+// (the line feeds not counted) in at most 9999 lines; each line followed by a line feed.
 QString breakFixedLines(const QString& text, int charsPerLine, const QString& noBegin);
 
 // Characters per line of wrapped fixed-pitch text in a width: with the cell's own flag as many pitch-table entries

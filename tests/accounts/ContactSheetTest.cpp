@@ -56,7 +56,8 @@ TEST(ContactSheetTexts, LongFoldersAreSplitAtTheirLastSeparatorOrAfter65Characte
     const Case cases[] = {
         {u"/srv/"_qs + QString(59, u'x'), 64},          // 64: whole
         {u'/' + a40 + u'/' + QString(59, u'b'), 41},    // 100, last separator at 40
-        {u'/' + a40 + u'/' + QString(89, u'b'), 65},    // 130: no longer cut at a separator
+        {u'/' + a40 + u'/' + QString(89, u'b'), 65},    // 130: no longer cut at a separator, but in half
+        {u'/' + a40 + u'/' + QString(214, u'b'), 128},  // 255: in half, so that the second row is no longer
         {QString(100, u'c'), 65},                       // no separator
         {u"/d/"_qs + QString(62, u'e') + u"/f"_qs, 3},  // the separator at 65 lies past the first 65
     };
@@ -334,6 +335,44 @@ TEST_F(ContactSheetTest, WithoutAReadableChosenClassNothingIsPrinted) {
     screen.classGrid().OnMenuCallerItem();
     EXPECT_EQ(m_prompts.messages().size(), told) << "an unreadable class prints nothing, without a message";
     EXPECT_TRUE(m_printer.jobFiles().empty());
+}
+
+// A backup folder as long as the class setting takes (255 characters) is printed whole on the sheet's two rows,
+// nothing of it cut at the edge of its box.
+TEST_F(ContactSheetTest, ALongBackupFolderIsPrintedWholeOnItsTwoRows) {
+    const QString archive = makeClass();
+    tests::ScriptedDialogs dialogs;
+    CLoginBase& screen = openScreen(dialogs);
+    struct Case {
+        const char* name;
+        QString folder;
+    };
+    QString deep = u"/srv"_qs;
+    for (int i = 0; deep.size() < 240; ++i) {
+        deep += u"/gakunen-"_qs + QString::number(i);
+    }
+    deep += u'/';
+    const Case cases[] = {
+        {"129", u"/srv/"_qs + QString(123, u'k') + u'/'},
+        {"190", u"/srv/"_qs + QString(60, u'm') + u'/' + QString(123, u'n') + u'/'},
+        {"255", u"/"_qs + QString(253, u'p') + u'/'},
+        {"deep", deep},
+    };
+    for (const Case& c : cases) {
+        ASSERT_LE(c.folder.size(), 255) << c.name;
+        setBackupFolder(archive, c.folder);
+        choose(screen, 0);
+        printOnChoice(1);
+        tests::PaperTexts paper;
+        screen.classGrid().OnMenuCallerItem();
+        ASSERT_EQ(paper.sheets().size(), 1u) << c.name;
+        EXPECT_EQ(tests::SheetFaults(paper.sheets().front()).join(u'\n').toStdString(), "") << c.name;
+        const QString drawn = tests::DrawnLines(paper.sheets().front().texts).join(QString());
+        EXPECT_TRUE(drawn.contains(tests::Squeezed(c.folder))) << c.name << ": " << drawn.toStdString();
+        tests::runTool(u"pdftoppm"_qs, {u"-png"_qs, u"-r"_qs, u"80"_qs, u"-singlefile"_qs, m_printer.jobFiles().back(),
+                                        tests::testOutputFolder(u"accounts"_qs) + u"/contact-sheet-backup-"_qs +
+                                            QString::fromLatin1(c.name)});
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace reports;
@@ -81,7 +82,35 @@ TEST(CellTextLayout, NoCharacterOfTheListBeginsALine) {
     for (const Case& c : cases) {
         EXPECT_EQ(breakFixedLines(c.text, c.perLine, kNoBegin), c.expected) << c.name;
     }
-    EXPECT_EQ(breakFixedLines(QString(600, u'字'), 1000, kNoBegin).size(), 512) << "at most 512 characters out";
+    EXPECT_EQ(breakFixedLines(QString(600, u'字'), 1000, kNoBegin).remove(u'\n').size(), 512)
+        << "at most 512 characters of the text out";
+}
+
+// A cell holds 512 characters; broken into lines, every one of them is laid out, whatever the line feeds the
+// breaking adds, so that a long opinion in a narrow box loses no words at its end.
+TEST(CellTextLayout, BreakingIntoLinesKeepsEveryCharacterOfAFullCell) {
+    QString full;
+    for (int i = 0; full.size() < kCellTextLimit; ++i) {
+        full += QString(u"所見%1。"_qs).arg(i % 10);
+    }
+    full.truncate(kCellTextLimit);
+    struct Case {
+        QString text;
+        int perLine;
+    };
+    const Case cases[] = {
+        {full, 25}, {full, 1}, {full.left(490), 20}, {full.left(300) + u"\n\n"_qs + full.left(200), 40}};
+    for (const Case& c : cases) {
+        const QString laidOut = breakFixedLines(c.text, c.perLine, kNoBegin);
+        QString expected = c.text;
+        expected.remove(u'\n');
+        EXPECT_EQ(QString(laidOut).remove(u'\n'), expected) << c.perLine << " a line, " << c.text.size();
+        int longest = 0;
+        for (const QString& line : laidOut.split(u'\n')) {
+            longest = std::max(longest, static_cast<int>(line.size()));
+        }
+        EXPECT_LE(longest, c.perLine);
+    }
 }
 
 TEST(CellTextLayout, FixedPitchAdvancesNarrowCharactersByHalfAPitch) {

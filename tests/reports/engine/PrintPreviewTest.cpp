@@ -91,6 +91,33 @@ void twoBlocksPage(CExReport& r, int page) {
     r.book()->RecalcPage(page);
 }
 
+// A cell as full as a cell holds, in fixed pitch and broken into lines of 25: every character of it is printed.
+TEST_F(PreviewTest, AFullFixedPitchCellPrintsEveryCharacter) {
+    QString full;
+    for (int i = 0; full.size() < kCellTextLimit; ++i) {
+        full += QStringLiteral("所見%1。").arg(i % 10);
+    }
+    full.truncate(kCellTextLimit);
+    ASSERT_EQ(show(1,
+                   [&full](CExReport& r, int page) {
+                       r.book()->ResetPage(page);
+                       r.book()->SetFontSlot(0, 105, 0);
+                       r.book()->SetColumnWidth(page, 0, 180);
+                       r.book()->SetRowHeight(page, 0, 250);
+                       r.book()->SetCellText(page, 0, 0, full, true);
+                       r.book()->SetCellFormat(page, 0, 0, kFormatWrap);
+                       r.book()->GetCell(page, 0, 0, false)->charsPerLine = 25;
+                       r.book()->RecalcPage(page);
+                   }),
+              1);
+    settle();
+    tests::PaperTexts paper;
+    preview->OnPrint();
+    ASSERT_EQ(paper.sheets().size(), 1u);
+    EXPECT_EQ(printedText(paper.sheets().front()), tests::Squeezed(full));
+    EXPECT_EQ(tests::PaperFaults(paper), QStringList{});
+}
+
 }  // namespace
 
 TEST_F(PreviewTest, WithoutAPrinterThePreviewIsRefused) {
