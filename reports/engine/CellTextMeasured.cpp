@@ -112,6 +112,19 @@ void distribute(std::vector<int>& advances, int free) {
     }
 }
 
+// The drawn pitch of a vertical column: the font's height on the device, at least a pixel, and the gap.
+int verticalPitch(int measuredHeight, double scale, double lineGap) {
+    return std::max(1, static_cast<int>(std::lround(measuredHeight * scale))) + static_cast<int>(std::lround(lineGap));
+}
+
+// Whether columns of vertical text stand inside a cell of a width as the placement below draws them: side by
+// side, or one column a little wider than the cell drawn whole over it.
+bool verticalColumnsFit(int columns, int measuredHeight, double scale, double lineGap, int width) {
+    const int pitch = verticalPitch(measuredHeight, scale, lineGap);
+    const int block = pitch * columns;
+    return block <= width || (columns == 1 && (block - width) * kNearlyFitsShare <= pitch);
+}
+
 int sum(const std::vector<int>& values) {
     int s = 0;
     for (int v : values) {
@@ -159,18 +172,26 @@ CellTextPlacement layoutMeasured(const MeasuredInput& in, TextMeasure& measure) 
     for (;;) {
         measure.SetHeight(height);
         lines = breakMeasured(characters, alongLimit, wrap, in.noBegin, measure);
-        if (!(in.format & kFormatShrink)) {
-            break;
+        bool tooBig = false;
+        if (in.format & kFormatShrink) {
+            const double pitch = vertical ? measure.height() : measure.lineHeight();
+            const int fitting = pitch > 0 ? static_cast<int>(std::floor(acrossLimit / pitch)) : 0;
+            const bool firstTooWide = !characters.empty() && alongLimit < measure.advance(characters.front());
+            // A text that does not wrap shrinks until its longest line fits the cell's width too.
+            const bool lineTooLong = !wrap && std::any_of(lines.begin(), lines.end(), [&](const MeasuredLine& line) {
+                return line.width > alongLimit;
+            });
+            tooBig = fitting < static_cast<int>(lines.size()) || firstTooWide || lineTooLong;
         }
-        const double pitch = vertical ? measure.height() : measure.lineHeight();
-        const int fitting = pitch > 0 ? static_cast<int>(std::floor(acrossLimit / pitch)) : 0;
-        const bool firstTooWide = !characters.empty() && alongLimit < measure.advance(characters.front());
-        // A text that does not wrap shrinks until its longest line fits the cell's width too.
-        const bool lineTooLong = !wrap && std::any_of(lines.begin(), lines.end(), [&](const MeasuredLine& line) {
-            return line.width > alongLimit;
-        });
+        // Vertical text that wraps (or may shrink) also shrinks until its columns, drawn at their rounded pitch
+        // with the gaps between them, stand inside the cell: a column past the cell's left edge would be cut
+        // by the clip and the end of the text lost.
+        if (vertical && (wrap || (in.format & kFormatShrink)) &&
+            !verticalColumnsFit(static_cast<int>(lines.size()), measure.height(), scale, in.lineGap, in.rect.width())) {
+            tooBig = true;
+        }
         const int points = pointsOf(height, in.printerDpi);
-        if ((fitting < static_cast<int>(lines.size()) || firstTooWide || lineTooLong) && points > 1) {
+        if (tooBig && points > 1) {
             height = pixelsOf(points - 1, in.printerDpi);
             continue;
         }

@@ -336,3 +336,57 @@ TEST(ReportFontSet, SlotFacesComeFromTheSlotOrTheSettings) {
     EXPECT_EQ(f.face, u"ＭＳ Ｐゴシック"_qs);
     EXPECT_EQ(f.height, 87) << "a named face keeps its size";
 }
+
+TEST(CellTextLayout, WrappedVerticalTextShrinksUntilItsColumnsStandInsideItsCell) {
+    // A long unit name written downwards in a narrow heading cell: its columns would run past the cell's left
+    // edge and be cut, so the font shrinks until every column stands inside the cell, with or without the shrink
+    // flag and with the gap between columns counted. A text that fits keeps its size.
+    struct Case {
+        const char* name;
+        QString text;
+        int width;
+        int height;
+        int gap;
+        int format;
+    };
+    const Case cases[] = {
+        {"a long unit name in two columns' width", u"たまごからかえるまで"_qs, 26, 60, 0,
+         kFormatVertical | kFormatWrap | kFormatCentre},
+        {"with a gap between the columns", u"たまごからかえるまで"_qs, 26, 60, 3,
+         kFormatVertical | kFormatWrap | kFormatCentre | kFormatShrink},
+        {"a name that fits keeps its size", u"かけ算"_qs, 26, 60, 0, kFormatVertical | kFormatWrap | kFormatCentre},
+    };
+    constexpr int kStart = 13;
+    for (const Case& c : cases) {
+        // The largest size whose columns (as many characters each as the height holds) fit side by side.
+        const int characters = static_cast<int>(c.text.size());
+        int expected = kStart;
+        while (expected > 1) {
+            const int perColumn = std::max(1, c.height / expected);
+            const int columns = (characters + perColumn - 1) / perColumn;
+            if (columns * (expected + c.gap) <= c.width) {
+                break;
+            }
+            --expected;
+        }
+        SquareMeasure measure;
+        MeasuredInput in;
+        in.text = c.text;
+        in.format = c.format;
+        in.rect = QRect(100, 0, c.width, c.height);
+        in.lineGap = c.gap;
+        in.printerDpi = 72;  // a point is a pixel
+        in.measureHeight = kStart;
+        in.noBegin = kNoBegin;
+        const CellTextPlacement p = layoutMeasured(in, measure);
+        EXPECT_EQ(p.fontHeight, expected) << c.name;
+        EXPECT_FALSE(p.overflow) << c.name;
+        QString written;
+        for (const TextRun& run : p.runs) {
+            EXPECT_GE(run.at.x(), 100) << c.name << ": a column left of the cell";
+            EXPECT_LE(run.at.x() + p.fontHeight, 100 + c.width) << c.name << ": a column right of the cell";
+            written += run.text;
+        }
+        EXPECT_EQ(written, c.text) << c.name << ": every character written";
+    }
+}

@@ -281,27 +281,11 @@ TEST_P(OutputInvariants, EveryOutputKeepsWhatATeacherExpects) {
               << perOutput.join(u", "_qs).toStdString() << " breaks); " << report.Describe(0).toStdString() << "\n";
 }
 
-// Breaks found and left, each with its reason, kept apart so that the rest stays green:
-// - 観点別単元別一覧表 in the grades whose unit names are long (1, 2, 3, 5, 6): a unit name written downwards wraps
-//   into a third column that lies left of its cell, on the screen and on paper;
-// - the class-report screens of the first grade draw a vertical text cut by its clip.
-bool Left(const Case& c) {
-    const std::string row = std::get<0>(c).name;
-    const std::string size = std::get<1>(c).name;
-    if (row == "ScoreStatistics") {
-        return size != "Class45" && size != "Class50";
-    }
-    static const std::set<std::string> firstGradeCut{"ViewpointTotals", "UnitTotals", "ScoreDistribution", "GradeList"};
-    return size == "Grade1" && firstGradeCut.contains(row);
-}
-
-std::vector<Case> Cases(bool left) {
+std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (const PrintRow& row : PrintTableRows()) {
         for (const SchoolSize& size : SchoolSizes()) {
-            if (Left({row, size}) == left) {
-                cases.emplace_back(row, size);
-            }
+            cases.emplace_back(row, size);
         }
     }
     return cases;
@@ -311,8 +295,7 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
     return std::string(std::get<0>(info.param).name) + '_' + std::get<1>(info.param).name;
 }
 
-INSTANTIATE_TEST_SUITE_P(AtSchoolSizes, OutputInvariants, testing::ValuesIn(Cases(false)), CaseName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_LeftAtSchoolSizes, OutputInvariants, testing::ValuesIn(Cases(true)), CaseName);
+INSTANTIATE_TEST_SUITE_P(AtSchoolSizes, OutputInvariants, testing::ValuesIn(Cases()), CaseName);
 
 }  // namespace
 }  // namespace tests
