@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace tests {
@@ -130,6 +131,38 @@ QStringList ScreenFaults(const std::vector<platform::paint::DrawnText>& texts, d
     screen.dotsPerMm = pixelsPerMm;
     screen.texts = texts;
     return faultsOf(screen, false);
+}
+
+QStringList PrintedLineWords(const PrintedSheet& sheet, const QString& first) {
+    std::vector<platform::paint::DrawnText> texts = sheet.texts;
+    std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.ink.left() < b.ink.left(); });
+    std::vector<std::vector<const platform::paint::DrawnText*>> lines;
+    for (const platform::paint::DrawnText& t : texts) {
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) {
+            return std::abs(l.front()->ink.center().y() - t.ink.center().y()) < sheet.dotsPerMm;
+        });
+        if (line == lines.end()) {
+            lines.push_back({&t});
+        } else {
+            line->push_back(&t);
+        }
+    }
+    for (const auto& line : lines) {
+        QStringList words;
+        double right = -1e9;
+        for (const platform::paint::DrawnText* t : line) {
+            if (words.isEmpty() || t->ink.left() - right > sheet.dotsPerMm) {
+                words << t->text;
+            } else {
+                words.back() += t->text;
+            }
+            right = t->ink.right();
+        }
+        if (words.value(0) == first) {
+            return words;
+        }
+    }
+    return {};
 }
 
 QStringList DrawnLines(const std::vector<platform::paint::DrawnText>& texts) {

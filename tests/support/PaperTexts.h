@@ -61,6 +61,10 @@ QString Squeezed(QString text);
 // height joined into one line. Vertical writing comes out a character a line.
 QStringList DrawnLines(const std::vector<platform::paint::DrawnText>& texts);
 
+// The words printed on the sheet's line that begins with the text, left to right. A printer draws a text character
+// by character: characters closer than a millimetre form one word. Empty when no line begins so.
+QStringList PrintedLineWords(const PrintedSheet& sheet, const QString& first);
+
 // The texts missing from the document's text.
 QStringList MissingTexts(const QStringList& texts, const QString& documentText);
 

@@ -201,40 +201,6 @@ const records::UnitBarData* langBar(const reports::CReportPage& page, int column
     return cell && cell->object ? dynamic_cast<const records::UnitBarData*>(cell->object->graphData.get()) : nullptr;
 }
 
-// The words printed on the line that begins with the text, left to right. A printer draws a text character by
-// character: characters closer than a millimetre form one word.
-QStringList langPrintedLine(const PrintedSheet& sheet, const QString& first) {
-    std::vector<platform::paint::DrawnText> texts = sheet.texts;
-    std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.ink.left() < b.ink.left(); });
-    std::vector<std::vector<const platform::paint::DrawnText*>> lines;
-    for (const platform::paint::DrawnText& t : texts) {
-        const auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) {
-            return std::abs(l.front()->ink.center().y() - t.ink.center().y()) < sheet.dotsPerMm;
-        });
-        if (line == lines.end()) {
-            lines.push_back({&t});
-        } else {
-            line->push_back(&t);
-        }
-    }
-    for (const auto& line : lines) {
-        QStringList words;
-        double right = -1e9;
-        for (const platform::paint::DrawnText* t : line) {
-            if (words.isEmpty() || t->ink.left() - right > sheet.dotsPerMm) {
-                words << t->text;
-            } else {
-                words.back() += t->text;
-            }
-            right = t->ink.right();
-        }
-        if (words.value(0) == first) {
-            return words;
-        }
-    }
-    return {};
-}
-
 class MergedLanguageFiguresTest : public PupilScreenTest {
 protected:
     void SetUp() override {
@@ -330,7 +296,7 @@ TEST_F(MergedLanguageFiguresTest, TheUnitDiagnosisLeavesTheMergedPartOut) {
         const std::vector<PrintedSheet> sheets =
             printShownPage(absentAsZero ? u"merged-language-absent-zero"_qs : u"merged-language-absent-out"_qs);
         ASSERT_EQ(sheets.size(), 1u);
-        EXPECT_EQ(langPrintedLine(sheets[0], kLangUnitName),
+        EXPECT_EQ(tests::PrintedLineWords(sheets[0], kLangUnitName),
                   (QStringList{kLangUnitName, QString::number(hand.fullMarks), QString::number(hand.score),
                                QString::number(hand.classAverage), QString::number(hand.rate)}));
 

@@ -177,40 +177,6 @@ QString figure(const std::optional<int>& value) {
     return value ? QString::number(*value) : u"-"_qs;
 }
 
-// The words printed on the line that begins with the text, left to right (characters closer than a millimetre
-// form one word).
-QStringList printedLine(const PrintedSheet& sheet, const QString& first) {
-    std::vector<platform::paint::DrawnText> texts = sheet.texts;
-    std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.ink.left() < b.ink.left(); });
-    std::vector<std::vector<const platform::paint::DrawnText*>> lines;
-    for (const platform::paint::DrawnText& t : texts) {
-        const auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) {
-            return std::abs(l.front()->ink.center().y() - t.ink.center().y()) < sheet.dotsPerMm;
-        });
-        if (line == lines.end()) {
-            lines.push_back({&t});
-        } else {
-            line->push_back(&t);
-        }
-    }
-    for (const auto& line : lines) {
-        QStringList words;
-        double right = -1e9;
-        for (const platform::paint::DrawnText* t : line) {
-            if (words.isEmpty() || t->ink.left() - right > sheet.dotsPerMm) {
-                words << t->text;
-            } else {
-                words.back() += t->text;
-            }
-            right = t->ink.right();
-        }
-        if (words.value(0) == first) {
-            return words;
-        }
-    }
-    return {};
-}
-
 class SecondComputationDiagnosisTest : public testing::TestWithParam<DiagnosisVariant> {
 protected:
     static FullClassFolder& folder() {
@@ -388,7 +354,7 @@ TEST_P(SecondComputationDiagnosisTest, TheTermLineTotalsTheScoredUnitsOnScreenAn
     const std::vector<PrintedSheet> sheets =
         printShownPage(u"awkward-unit-diagnosis-"_qs + QString::fromLatin1(v.name));
     ASSERT_EQ(sheets.size(), 1u);
-    const QStringList printed = printedLine(sheets[0], u"学期平均"_qs);
+    const QStringList printed = tests::PrintedLineWords(sheets[0], u"学期平均"_qs);
     ASSERT_GE(printed.size(), 3);
     EXPECT_EQ(printed[1], QString::number(fullSum));
     EXPECT_EQ(printed[2], QString::number(scoreSum));
