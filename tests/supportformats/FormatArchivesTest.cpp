@@ -18,7 +18,7 @@
 #include "tests/support/NoticeRecorder.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
-#include "tests/supportformats/TemplateWorkbooks.h"
+#include "tests/support/TemplateWorkbooks.h"
 
 #include <QDir>
 #include <QFile>

@@ -36,8 +36,9 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TemplateWorkbooks.h"
+#include "tests/support/TermResultsByHand.h"
 #include "tests/support/TestOutput.h"
-#include "tests/supportformats/TemplateWorkbooks.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -89,7 +90,8 @@ protected:
         s_folder = nullptr;
     }
     void SetUp() override {
-        ASSERT_FALSE(s_archive.isEmpty()) << s_folder->lastError().toStdString();
+        const QString archive = classArchive();
+        ASSERT_FALSE(archive.isEmpty()) << s_folder->lastError().toStdString();
         if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
             platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);
         }
@@ -97,7 +99,7 @@ protected:
         program::RegisterProgramScreens();
         frame = MakeProgramFrame();
         ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(OpenClassInFrame(*frame, s_archive));
+        ASSERT_TRUE(OpenClassInFrame(*frame, archive));
         frame->resize(app::kClientWidth, app::kClientHeight + 24);
         frame->show();
         screen = app::MakeScreen(scorelist::kTemplate, owner);
@@ -121,12 +123,12 @@ protected:
     }
     static QString formatFolder() { return common::GetConfig().dataPaths().formatFolder; }
 
+    // The class the screens open on.
+    virtual QString classArchive() const { return s_archive; }
+
     // A format imported from a workbook of the sheets, named after the workbook.
-    void importFormat(const QString& name, int sheets) {
-        TemplateWorkbookShape shape;
+    void importFormat(const QString& name, int sheets, TemplateWorkbookShape shape = {6, 5, 3, sheetText}) {
         shape.sheets = sheets;
-        shape.rows = 5;
-        shape.text = sheetText;
         const QString path = files.file(name + u".xlsx"_qs);
         ASSERT_TRUE(WriteTemplateWorkbook(path, shape));
         reports::CReportBook book;
@@ -459,6 +461,73 @@ TEST_F(SchoolSupportDlgTest, AFormatThatInflatesPastTheBoundsIsNeitherListedNorL
     EXPECT_EQ(QDir(formatFolder()).entryList({u"format_0*.zip"_qs}, QDir::Files),
               (QStringList{u"format_0001.zip"_qs, u"format_0002.zip"_qs}));
 }
+
+// At the sizes of a school, and with a pupil transferred out: one row per pupil in the roster's order, each pupil
+// once, none left out, every row's number, name and management code of one pupil.
+class SchoolSupportAtSchoolSizeTest : public SchoolSupportDlgTest, public testing::WithParamInterface<const char*> {
+protected:
+    QString classArchive() const override {
+        static std::map<std::string, QString> made;
+        const std::string name = GetParam();
+        if (!made.count(name)) {
+            FullClassOptions options = SchoolSizeNamed(QString::fromUtf8(name)).options;
+            options.className = QString::number(made.size() + 2);
+            const auto contents = s_folder->ok() ? s_folder->MakeClass(options) : std::nullopt;
+            made[name] = contents ? contents->archive : QString();
+        }
+        return made[name];
+    }
+};
+
+TEST_P(SchoolSupportAtSchoolSizeTest, EveryPupilHasOneRow) {
+    ASSERT_FALSE(requiredTool(u"soffice"_qs).isEmpty());
+    TemplateWorkbookShape shape;
+    shape.rows = 4;
+    shape.text = [](int, int row, int column) {
+        const QStringList rows[] = {
+            {u"$年組$"_qs},
+            {u"$LoopVertStart$"_qs},
+            {u"$番号$"_qs, u"$氏名$"_qs, u"$生徒管理コード$"_qs},
+            {u"$LoopVertEnd$"_qs},
+        };
+        return rows[row - 1].value(column - 1);
+    };
+    importFormat(u"名簿"_qs, 6, shape);
+    const QString path = testOutputFolder(kSuite) + u"/school_size_%1.xls"_qs.arg(QString::fromUtf8(GetParam()));
+    QFile::remove(path);
+    prompts.answerFile(path);
+    openFormats([&](CSchoolSupportDlg& dialog) {
+        EXPECT_TRUE(PressButton(dialog, formats::kSelectButton));
+        return dialog.result();
+    });
+    QTemporaryDir out;
+    const QStringList csv = convertWithOffice(path, kCsvPerSheetFilter, out.path());
+    ASSERT_EQ(csv.size(), 1);
+    QFile file(csv.front());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+
+    // The roster by 出席番号, those transferred out left out.
+    std::vector<std::tuple<int, QString, QString>> roster;
+    for (const ClassTableRow& row : ReadClassTable(classArchive(), u"名簿"_qs)) {
+        if (!row.value(u"得点入力順"_qs).isEmpty() && row.value(u"転出フラグ"_qs) != u"1") {
+            roster.emplace_back(row.value(u"出席番号"_qs).toInt(), row.value(u"氏名"_qs),
+                                row.value(u"生徒管理番号"_qs));
+        }
+    }
+    std::sort(roster.begin(), roster.end());
+    const FullClassOptions options = SchoolSizeNamed(QString::fromUtf8(GetParam())).options;
+    ASSERT_EQ(roster.size(), static_cast<size_t>(options.pupils) - options.transferred.size());
+    ASSERT_EQ(lines.size(), static_cast<qsizetype>(roster.size()) + 1);
+    EXPECT_TRUE(lines.front().startsWith(u"%1－"_qs.arg(options.grade))) << lines.front().toStdString();
+    for (size_t i = 0; i < roster.size(); ++i) {
+        const auto& [number, name, code] = roster[i];
+        EXPECT_EQ(lines[static_cast<qsizetype>(i) + 1].trimmed(), u"%1,%2,%3"_qs.arg(number).arg(name, code));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SchoolSupportAtSchoolSizeTest, testing::Values("Class45", "Class50", "Grade5"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace tests

@@ -1,22 +1,38 @@
 // 児童成績一覧表 of the awkward class in each of its variants: every pupil's cell of every subject, viewpoint and
 // period, the 評定 of each subject and the 評定集計 worked out a second time from the class's tables by the tally
-// rules, on the screen in every period, in the CSV, the workbook and on the printed paper.
+// rules, on the screen in every period, in the CSV, the workbook and on the printed paper; and the school-support
+// workbook an output format fills from the list.
 
 #include "app/CMainFrame.h"
 #include "app/OtherMenuPages.h"
 #include "classcontext/CClassContext.h"
+#include "common/CConfig.h"
 #include "platform/ui/Dialog.h"
 #include "reports/book/CReportBook.h"
 #include "reports/book/CReportPage.h"
+#include "reports/book/GridloomTemplateReader.h"
 #include "reports/class/definitions/CReportClsScore.h"
 #include "reports/class/screens/CClsRepScore.h"
 #include "reports/class/screens/ScoreListScreenIds.h"
+#include "store/MyXmlRWApp.h"
+#include "support/BaseReportXml.h"
+#include "support/reports/CReportClsScoreSS.h"
+#include "support/screens/SchoolSupportDlgIds.h"
 #include "tests/reports/class/awkward/AwkwardFrame.h"
 #include "tests/reports/class/awkward/HandSheets.h"
+#include "tests/reports/engine/ExportFixture.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/OfficeConversion.h"
 #include "tests/support/ProgramFrame.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TemplateWorkbooks.h"
 #include "tests/support/TermResultsByHand.h"
+#include "tests/support/TestOutput.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 
 #include <cmath>
 
@@ -333,6 +349,185 @@ TEST_P(ScoreListTest, TheCsvTheWorkbookAndThePaperHoldTheSameCells) {
             const QStringList head = PrintedWords({table[r].value(0), table[r].value(1)});
             ExpectRow(kScoreReport, u"PDF"_qs, head + PrintedWords(table[r].mid(2)), PrintedRow(sheets, head),
                       where + u" "_qs + table[r].value(1));
+        }
+    }
+}
+
+// The subjects and viewpoints an output format names, and the 観点コード each stands for.
+struct FormatSubject {
+    int code;
+    QString prefix;
+    std::vector<std::pair<QString, int>> viewpoints;
+};
+const std::vector<FormatSubject>& FormatSubjects() {
+    static const std::vector<FormatSubject> subjects = {
+        {10,
+         u"国語"_qs,
+         {{u"関意態"_qs, 101},
+          {u"話・聞"_qs, 102},
+          {u"書く"_qs, 103},
+          {u"読む"_qs, 104},
+          {u"言語"_qs, 105},
+          {u"漢字"_qs, 151},
+          {u"言葉"_qs, 152}}},
+        {20, u"社会"_qs, {{u"関意態"_qs, 201}, {u"思・表"_qs, 202}, {u"技能"_qs, 203}, {u"知・理"_qs, 204}}},
+        {30, u"算数"_qs, {{u"関意態"_qs, 301}, {u"思・表"_qs, 302}, {u"技能"_qs, 303}, {u"知・理"_qs, 304}}},
+        {40, u"理科"_qs, {{u"関意態"_qs, 401}, {u"思・表"_qs, 402}, {u"技能"_qs, 403}, {u"知・理"_qs, 404}}},
+        {48, u"生活"_qs, {{u"関意態"_qs, 481}, {u"思・表"_qs, 482}, {u"気付"_qs, 483}}},
+        {50, u"英語"_qs, {{u"態度"_qs, 501}, {u"思・表"_qs, 505}, {u"知・技"_qs, 506}}},
+        {60, u"音楽"_qs, {{u"関意態"_qs, 601}, {u"創意"_qs, 602}, {u"技能"_qs, 603}, {u"鑑賞"_qs, 604}}},
+        {70, u"図工"_qs, {{u"関意態"_qs, 701}, {u"発想"_qs, 702}, {u"技能"_qs, 703}, {u"鑑賞"_qs, 704}}},
+        {90, u"家庭"_qs, {{u"関意態"_qs, 901}, {u"創意"_qs, 902}, {u"技能"_qs, 903}, {u"知・理"_qs, 904}}},
+        {80, u"体育"_qs, {{u"関意態"_qs, 801}, {u"思・判"_qs, 802}, {u"技能"_qs, 803}, {u"知・理"_qs, 804}}},
+    };
+    return subjects;
+}
+
+// A format of one row per pupil: number, name, then every subject's viewpoints and 評定 in every period of the
+// class (each by its period's name), filled through 書式選択 from the list, read back by the office program. Each
+// cell is the list's cell of that pupil, subject, viewpoint and period by the tally rules; a subject or viewpoint the
+// list has no column for leaves its cell empty.
+TEST_P(ScoreListTest, TheSchoolSupportWorkbookHoldsEveryPupilsCellsOfEveryPeriod) {
+    ASSERT_FALSE(requiredTool(u"soffice"_qs).isEmpty());
+    auto* screen = open(true, true);
+    ASSERT_NE(screen, nullptr);
+    const bool threeTerms = hand->terms() == 3;
+    const QStringList suffixes = threeTerms ? QStringList{u"_1学期"_qs, u"_2学期"_qs, u"_3学期"_qs, u"_年間"_qs}
+                                            : QStringList{u"_前期"_qs, u"_後期"_qs, u"_年間"_qs};
+    ASSERT_EQ(suffixes.size(), static_cast<qsizetype>(periods().size()));
+
+    // A block of a row per period: the row's period is its place in the block.
+    struct Placed {
+        int subject;
+        int viewpoint;  // kGradeColumn: 評定
+        QString name;
+    };
+    std::vector<Placed> placed;
+    std::vector<QStringList> texts;
+    for (const QString& suffix : suffixes) {
+        QStringList row = {u"$番号$"_qs, u"$氏名$"_qs};
+        placed.clear();
+        for (const FormatSubject& subject : FormatSubjects()) {
+            for (const auto& [name, code] : subject.viewpoints) {
+                placed.push_back({subject.code, code, name});
+                row << u"$"_qs + subject.prefix + u'_' + name + suffix + u'$';
+            }
+            placed.push_back({subject.code, kGradeColumn, u"評定"_qs});
+            row << u"$"_qs + subject.prefix + u"_評定"_qs + suffix + u'$';
+        }
+        texts.push_back(row);
+    }
+    const int block = static_cast<int>(texts.size());
+    TemplateWorkbookShape shape;
+    shape.rows = block + 3;
+    shape.columns = static_cast<int>(texts.front().size());
+    shape.text = [&](int, int row, int column) -> QString {
+        if (row == 1) {
+            return column == 1 ? u"$学期$"_qs : QString();
+        }
+        if (row == 2) {
+            return column == 1 ? u"$LoopVertStart$"_qs : QString();
+        }
+        if (row < block + 3) {
+            return texts[static_cast<size_t>(row - 3)].value(column - 1);
+        }
+        return column == 1 ? u"$LoopVertEnd$"_qs : QString();
+    };
+    TempFolder files;
+    const QString workbook = files.file(u"全員.xlsx"_qs);
+    ASSERT_TRUE(WriteTemplateWorkbook(workbook, shape));
+    const QString formats = common::GetConfig().dataPaths().formatFolder;
+    const auto removeFormats = [&] {
+        for (const QString& file : QDir(formats).entryList({u"format_0*.zip"_qs}, QDir::Files)) {
+            store::MyXmlRWApp::ReleaseXML(formats + file, support::basereportxml::kDocument);
+            QFile::remove(formats + file);
+        }
+    };
+    removeFormats();
+    reports::InstallTemplateReaderFactory(reports::MakeGridloomTemplateReader);
+    {
+        reports::CReportBook book;
+        support::CReportClsScoreSS definition(book, reports::ReportSourceOf(context()));
+        ASSERT_EQ(definition.ImportFormat(workbook, formats), support::FormatImportResult::Imported)
+            << prompts.messageTexts().join(u'|').toStdString();
+    }
+    reports::InstallTemplateReaderFactory({});
+
+    const QString path = testOutputFolder(kSuite) + u"/support_%1.xls"_qs.arg(GetParam().name);
+    QFile::remove(path);
+    prompts.answerFile(path);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answer(support::screens::formats::kTemplate, [](platform::ui::Dialog& dialog) {
+            EXPECT_TRUE(PressButton(dialog, support::screens::formats::kSelectButton));
+            return dialog.result();
+        });
+        ASSERT_TRUE(PressButton(*screen, scorelist::kSupportFormats));
+        EXPECT_TRUE(dialogs.allAnswersUsed());
+    }
+    removeFormats();
+    TempFolder converted;
+    const QStringList sheets = convertWithOffice(path, kCsvPerSheetFilter, converted.path());
+    ASSERT_EQ(sheets.size(), 1) << "the grade's one sheet";
+    std::vector<QStringList> rows = readWithPythonCsv(sheets.front());
+    while (!rows.empty() && rows.back().join(QString()).isEmpty()) {
+        rows.pop_back();
+    }
+
+    ASSERT_FALSE(rows.empty());
+    const QString firstTerm = threeTerms ? u"１学期"_qs : u"前期"_qs;
+    EXPECT_EQ(rows.front().value(0), u"＜"_qs + firstTerm + u"＞"_qs);
+    const std::vector<TalliesByHand::Pupil> pupils = hand->activePupils();
+    ASSERT_EQ(rows.size(), pupils.size() * static_cast<size_t>(block) + 1) << "a block per pupil, each once";
+
+    // The list's columns: each subject's attitude, its viewpoints with term-end settings (言語 as the class shows it)
+    // and its 評定.
+    const std::vector<int> subjects = hand->subjects();
+    const auto listed = [&](int subject, int viewpoint) {
+        if (subject == 15 || subject == 35 || std::find(subjects.begin(), subjects.end(), subject) == subjects.end()) {
+            return false;
+        }
+        if (viewpoint == kGradeColumn || viewpoint == byHand->AttitudeViewpoint(subject)) {
+            return true;
+        }
+        if (hand->merged() && (viewpoint == 151 || viewpoint == 152)) {
+            return false;
+        }
+        for (const auto& [code, name] : hand->viewpoints(subject)) {
+            if (code != viewpoint) {
+                continue;
+            }
+            for (const int t : periods()) {
+                if (hand->viewpointThresholds(subject, t, code)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    const std::vector<int> codes = periods();
+    for (size_t i = 0; i < pupils.size(); ++i) {
+        const TalliesByHand::Pupil& p = pupils[i];
+        for (int position = 0; position < block; ++position) {
+            const QStringList& row = rows[1 + i * static_cast<size_t>(block) + static_cast<size_t>(position)];
+            QStringList expected = {QString::number(p.number), p.name};
+            for (const Placed& at : placed) {
+                QString text;
+                if (listed(at.subject, at.viewpoint) && at.viewpoint == kGradeColumn) {
+                    std::vector<int> viewpoints;
+                    for (const auto& [code, name] : hand->viewpoints(at.subject)) {
+                        if (listed(at.subject, code)) {
+                            viewpoints.push_back(code);
+                        }
+                    }
+                    const int g = grade(p.id, at.subject, position, viewpoints);
+                    text = g >= 0 ? QString::number(g) : QString();
+                } else if (listed(at.subject, at.viewpoint)) {
+                    text = cell(p.id, at.subject, codes[static_cast<size_t>(position)], at.viewpoint, at.name, true);
+                }
+                expected << text;
+            }
+            ExpectRow(u"学校支援の成績入力"_qs, u"workbook"_qs, expected, row, p.name + u' ' + suffixes[position]);
         }
     }
 }

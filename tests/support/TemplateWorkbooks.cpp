@@ -1,4 +1,4 @@
-#include "tests/supportformats/TemplateWorkbooks.h"
+#include "tests/support/TemplateWorkbooks.h"
 
 #include "gridloom/CGridloomBuilder.h"
 
