@@ -29,6 +29,45 @@ namespace {
 using store::classxml::kTwoTerms;
 using store::classxml::kViewpointNameLength;
 
+QStringList subjectUnitCodes(const XmlTableCursor& cursor, int subjectCode) {
+    XmlTableCursor units;
+    QStringList codes;
+    if (units.Open(cursor.GetArchivePath(), cursor.GetXmlName()) &&
+        units.Select(kUnitTable, attributeCondition(kSubjectCodeField, subjectCode), true)) {
+        for (; units.HasRow(); units.MoveNext()) {
+            codes << units.GetStringAt(store::classxml::kUnitCodeAt);
+        }
+    }
+    return codes;
+}
+
+// Standard unit sentences belong to their unit: those of a unit the subject no longer holds go, and so do those
+// stored under the code of a self-made unit new to the class, which a unit deleted earlier left behind (a new
+// self-made unit takes the smallest free serial).
+bool deleteStaleUnitSentences(XmlTableCursor& cursor, int subjectCode, const QStringList& before,
+                              const std::vector<_stClassUnit>& units) {
+    QStringList kept;
+    QStringList stale;
+    for (const _stClassUnit& unit : units) {
+        if (unit.selfMade && unit.baseUnitCode.isEmpty() && !before.contains(unit.unitCode)) {
+            stale << unit.unitCode;
+        } else {
+            kept << unit.unitCode;
+        }
+    }
+    XmlTableCursor sentences;
+    if (sentences.Open(cursor.GetArchivePath(), cursor.GetXmlName()) &&
+        sentences.Select(kUnitSentenceTable, attributeCondition(kSubjectCodeField, subjectCode))) {
+        for (; sentences.HasRow(); sentences.MoveNext()) {
+            const QString code = sentences.GetString(kUnitCodeField);
+            if (!kept.contains(code) && !stale.contains(code)) {
+                stale << code;
+            }
+        }
+    }
+    return stale.isEmpty() || cursor.DeleteRows(kUnitSentenceTable, AnyOfCondition(kUnitCodeField, stale));
+}
+
 // The review prints have no attitude viewpoint.
 bool hasAttitude(int subjectCode) {
     return subjectCode != 15 && subjectCode != 35;
@@ -161,6 +200,7 @@ bool SaveUnitSettings(int subjectCode, const std::vector<UnitViewpointList>& vie
         return false;
     }
     store::DocumentChange change(cursor.GetArchivePath(), cursor.GetXmlName());
+    const QStringList before = subjectUnitCodes(cursor, subjectCode);
     bool written = DeleteSubjectUnitRows(cursor, subjectCode);
     written = WriteUnitRows(cursor, units, subjectCode, deletedUnitCodes) && written;
     // A unit's viewpoints are the first list that starts with its code.
@@ -177,6 +217,7 @@ bool SaveUnitSettings(int subjectCode, const std::vector<UnitViewpointList>& vie
     }
     written = DeleteUnitResultRows(cursor, deletedUnitCodes) && written;
     written = DeleteVanishedUnitAttitudeRows(cursor.GetArchivePath()) && written;
+    written = deleteStaleUnitSentences(cursor, subjectCode, before, units) && written;
     return change.Save(written);
 }
 

@@ -181,8 +181,9 @@ std::optional<int> UnitSettingModel::Insert(int current) {
         unit = m_units[current];
         at = current + 1;
     }
+    // The code of a unit deleted in these edits still names that unit's rows in the class until the save.
     int serial = 1;
-    while (m_serials.contains(serial)) {
+    while (m_serials.contains(serial) || m_deleted.contains(SelfMadeCode(m_subject, m_grade, serial))) {
         ++serial;
     }
     m_serials.insert(serial);

@@ -165,6 +165,84 @@ TEST_F(UnitSettingsData, SavingReplacesTheSubjectsUnitsAndTakesTheDeletedUnitsDa
     EXPECT_EQ(count(u"単元観点評価"_qs, attributeCondition(u"教科コード"_qs, kArithmetic)), 0);
 }
 
+// The standard sentences of a unit belong to that unit: a unit the save takes out of the subject takes them along,
+// and a self-made unit new to the class starts without any, also where an earlier deletion left some under its code.
+// The sentences of the units that stay, and of another subject, are kept.
+TEST_F(UnitSettingsData, AUnitsStandardSentencesGoWithTheUnit) {
+    loadDefaults(kArithmetic);
+    const auto selfMade = [&](int serial) {
+        _stClassUnit unit = m_units.front();
+        unit.unitCode = QStringLiteral("0030030%1").arg(serial, 3, 10, QChar(u'0')) + u"01"_qs;
+        unit.baseUnitCode.clear();
+        unit.testCode.clear();
+        unit.selfMade = true;
+        UnitViewpointList list = m_lists.front();
+        for (_stUnitViewpoint& v : list) {
+            v.unitCode = unit.unitCode;
+        }
+        return std::pair{unit, list};
+    };
+    const auto addSentence = [&](const QString& unit, int subject, const QString& text) {
+        store::XmlTableCursor& c = classCursor();
+        for (const auto& [field, value] :
+             {std::pair{u"単元コード"_qs, unit}, std::pair{u"ランク"_qs, u"1"_qs},
+              std::pair{u"観点コード"_qs, u"302"_qs}, std::pair{u"評価区分"_qs, u"A"_qs}}) {
+            c.AddAttribute(field, value);
+            c.AddField(field, value);
+        }
+        c.AddAttribute(u"教科コード"_qs, QString::number(subject));
+        c.AddField(u"所見"_qs, text);
+        ASSERT_TRUE(c.Insert({}, {}, u"標準単元所見文"_qs));
+    };
+    const auto sentencesOf = [&](const QString& unit) {
+        return count(u"標準単元所見文"_qs, attributeCondition(u"単元コード"_qs, unit));
+    };
+    const auto [own, ownList] = selfMade(1);
+    const auto [later, laterList] = selfMade(2);
+    const QString kept = m_units[1].unitCode;
+    const QString japaneseUnit = u"131010100100"_qs;
+
+    std::vector<_stClassUnit> units = m_units;
+    std::vector<UnitViewpointList> lists = m_lists;
+    units.push_back(own);
+    lists.push_back(ownList);
+    {
+        CDbUnitSetting service(&m_context);
+        ASSERT_TRUE(SaveUnitSettings(kArithmetic, lists, service, units, {}));
+    }
+    addSentence(own.unitCode, kArithmetic, u"自作単元の所見"_qs);
+    addSentence(later.unitCode, kArithmetic, u"前に消した単元の所見"_qs);
+    addSentence(kept, kArithmetic, u"残る単元の所見"_qs);
+    addSentence(japaneseUnit, 10, u"国語の所見"_qs);
+    const int keptBefore = sentencesOf(kept);
+    const int japaneseBefore = sentencesOf(japaneseUnit);
+
+    // The first save keeps the self-made unit and its sentences; the second deletes the unit.
+    {
+        CDbUnitSetting service(&m_context);
+        ASSERT_TRUE(SaveUnitSettings(kArithmetic, lists, service, units, {}));
+    }
+    EXPECT_EQ(sentencesOf(own.unitCode), 1);
+    {
+        CDbUnitSetting service(&m_context);
+        ASSERT_TRUE(SaveUnitSettings(kArithmetic, m_lists, service, m_units, {own.unitCode}));
+    }
+    EXPECT_EQ(sentencesOf(own.unitCode), 0) << "a deleted unit's sentences";
+
+    // A new self-made unit under the code of a unit deleted long ago.
+    units = m_units;
+    lists = m_lists;
+    units.push_back(later);
+    lists.push_back(laterList);
+    {
+        CDbUnitSetting service(&m_context);
+        ASSERT_TRUE(SaveUnitSettings(kArithmetic, lists, service, units, {}));
+    }
+    EXPECT_EQ(sentencesOf(later.unitCode), 0) << "another unit's sentences under a new unit's code";
+    EXPECT_EQ(sentencesOf(kept), keptBefore);
+    EXPECT_EQ(sentencesOf(japaneseUnit), japaneseBefore);
+}
+
 TEST_F(UnitSettingsData, NewAttitudeThresholdsRegradeTheUnitsOverallEvaluations) {
     loadDefaults(kArithmetic);
     const UnitViewpointList& list = m_lists.front();

@@ -105,6 +105,23 @@ TEST_F(UnitSettingModelTest, ANewUnitTakesTheSmallestFreeSerial) {
     EXPECT_EQ(m_model.units()[1].unitCode, u"001003000401"_qs);
 }
 
+// A stored unit deleted in the same edits keeps its code to itself until the save: a unit added after it is another
+// unit, and must not take over what the class still holds under that code.
+TEST_F(UnitSettingModelTest, ANewUnitDoesNotTakeTheCodeOfAUnitJustDeleted) {
+    std::vector<_stClassUnit> units;
+    for (const int serial : {1, 2}) {
+        _stClassUnit u = unit(UnitSettingModel::SelfMadeCode(kJapanese, 3, serial), 1, true);
+        u.order = serial;
+        units.push_back(u);
+    }
+    load(units, kJapanese);
+    m_model.Delete(0);
+    EXPECT_EQ(m_model.deletedCodes(), QStringList{u"001003000101"_qs});
+    ASSERT_EQ(m_model.Insert(0), 1);
+    EXPECT_EQ(m_model.units()[1].unitCode, u"001003000301"_qs);
+    EXPECT_TRUE(m_model.IsNew(1));
+}
+
 TEST_F(UnitSettingModelTest, InsertPositionsAndTerms) {
     struct Case {
         const char* what;

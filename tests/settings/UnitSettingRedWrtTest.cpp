@@ -9,6 +9,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <QAbstractButton>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,55 @@ TEST(UnitSettingRedWrt, TheExportModeOfATwoTermClass) {
     EXPECT_EQ(written[1].subjectName, u"音楽"_qs);
     EXPECT_EQ(written[1].termFlags, (std::array<bool, 3>{true, false, false}));
     EXPECT_EQ(dialog.ChosenListPath(written), folder.file(u"単元設定データ(4年1組_前国音).xls"_qs));
+}
+
+// Writing over a unit list already in the folder waits for the teacher's OK: Cancel leaves the file and the dialog
+// as they were, OK writes the chosen subject's sheet and ends the dialog.
+TEST(UnitSettingRedWrt, AnExistingListIsReplacedOnlyAfterOK) {
+    classcontext::CClassContext context;
+    fillClass(context, kThreeTerms);
+    context.screen().classSetting.grade = 4;
+    context.screen().classSetting.className = u"1"_qs;
+    context.screen().header.grade = 4;
+    context.screen().header.className = u"1"_qs;
+    TempFolder folder;
+    const QString path = folder.file(u"単元設定データ(4年1組_1国).xls"_qs);
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the teacher's own list");
+    }
+    settings::CUnitSettingRedWrt dialog(context);
+    dialog.exportMode = true;
+    ASSERT_TRUE(dialog.create());
+    dialog.setResult(0);
+    dialog.setItemText(kPathEdit, folder.path());
+    check(dialog, kTermBoxes[0]);
+    check(dialog, 10214);
+
+    ScriptedPrompter prompts;
+    prompts.answerMessage(platform::ui::IDCANCEL);
+    dialog.notifyCommand(kExecuteButton, 0);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(kOverwriteQuestion)});
+    {
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("the teacher's own list"));
+    }
+    EXPECT_EQ(dialog.result(), 0) << "the dialog stays open";
+
+    prompts.answerMessage(platform::ui::IDOK).answerMessage(platform::ui::IDOK);
+    dialog.notifyCommand(kExecuteButton, 0);
+    EXPECT_EQ(prompts.messageTexts().back(), QString::fromUtf16(kExportDone));
+    EXPECT_EQ(dialog.result(), platform::ui::IDOK);
+    gridloom::CGridloomBuilder written(path);
+    ASSERT_EQ(written.GetSheetCount(), 1u);
+    ASSERT_TRUE(written.SelectSheet(1u));
+    QString name;
+    ASSERT_TRUE(written.GetSheetName(name, kSheetNameChars));
+    EXPECT_EQ(name, u"国語"_qs);
+    EXPECT_EQ(written.CellText(1, 3, kMaxCellChars), u"4年1組"_qs);
+    EXPECT_EQ(written.CellText(3, 1, kMaxCellChars), u"単元名"_qs);
 }
 
 }  // namespace tests

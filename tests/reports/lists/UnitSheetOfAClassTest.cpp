@@ -177,6 +177,8 @@ struct SheetCase {
     int grade;
     int termDivision;
     std::array<bool, 3> flags;
+    // The awkward class (five levels, 欠席の扱い on, 言語 merged) in place of a plain class of the grade.
+    bool awkward = false;
 };
 
 class UnitSheetOfAClass : public testing::TestWithParam<SheetCase> {};
@@ -189,10 +191,12 @@ TEST_P(UnitSheetOfAClass, EveryUnitRowHoldsWhatTheClassHolds) {
     const SheetCase& c = GetParam();
     FullClassFolder folder;
     ASSERT_TRUE(folder.ok()) << folder.lastError().toStdString();
-    FullClassOptions options;
+    FullClassOptions options = c.awkward ? AwkwardClass(c.termDivision, 5, true, true) : FullClassOptions{};
     options.grade = c.grade;
     options.termDivision = c.termDivision;
-    options.pupils = 5;
+    if (!c.awkward) {
+        options.pupils = 5;
+    }
     const auto made = folder.MakeClass(options);
     ASSERT_TRUE(made) << folder.lastError().toStdString();
     classcontext::CClassContext context;
@@ -253,8 +257,15 @@ INSTANTIATE_TEST_SUITE_P(Classes, UnitSheetOfAClass,
                          testing::Values(SheetCase{"fourth-grade-three-terms", 4, 3, {true, true, true}},
                                          SheetCase{"fourth-grade-first-and-third", 4, 3, {true, false, true}},
                                          SheetCase{"sixth-grade-two-terms", 6, 2, {true, true, true}},
-                                         SheetCase{"sixth-grade-second-half", 6, 2, {false, true, false}}),
-                         [](const testing::TestParamInfo<SheetCase>& info) {
+                                         SheetCase{"sixth-grade-second-half", 6, 2, {false, true, false}},
+                                         SheetCase{"awkward-three-terms", 3, 3, {true, true, true}, true},
+                                         SheetCase{"awkward-two-terms", 3, 2, {true, true, false}, true}),
+                         [](const testing::TestParamInfo<SheetCase>& info) -> std::string {
+                             const std::string name = info.param.name;
+                             if (info.param.awkward) {
+                                 return name == "awkward-three-terms" ? std::string("AwkwardThreeTerms")
+                                                                      : std::string("AwkwardTwoTerms");
+                             }
                              return std::string(info.param.name) == "fourth-grade-three-terms" ? "FourthGradeThreeTerms"
                                     : std::string(info.param.name) == "fourth-grade-first-and-third"
                                         ? "FourthGradeFirstAndThird"
