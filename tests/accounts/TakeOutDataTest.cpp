@@ -150,6 +150,43 @@ TEST_F(TakeOutDataTest, AFailedMergeSaysSoAndLeavesNoHalfMerge) {
     }
 }
 
+// A return whose class cannot be saved leaves the copy as it was: it still uses the subject's tests and holds it out,
+// so the take-out screen, looking at the copy again later, still offers to bring the work back.
+TEST_F(TakeOutDataTest, AReturnTheClassCannotSaveLeavesTheCopyOfferingItAgain) {
+    const std::vector<classcontext::_stTakeOutState> out = {{10, true, u"2026/12/12"_qs, u"/media/usb"_qs}};
+    ASSERT_EQ(accounts::CDbTakeOut().MergeSubjects(out, m_class, m_copy, {10}, 1), 1);
+    {
+        store::XmlTableCursor copy;
+        ASSERT_TRUE(classdata::OpenDocument(copy, m_copy, u"class.xml"_qs));
+        addScore(copy, 0, u"U10-1"_qs, 10, 77);  // the work done outside
+        ASSERT_TRUE(copy.Save());
+    }
+    const QString copyBefore = readEntry(m_copy, u"class.xml"_qs);
+    ASSERT_FALSE(copyBefore.isEmpty());
+    const std::vector<classcontext::_stTakeOutState> back = {{10, false, {}, {}}};
+    NoticeRecorder notices;
+    {
+        const store::ScopedStoreFault fault(Failing({store::StoreWrite::Save, m_class, u"class.xml"_qs}));
+        EXPECT_EQ(accounts::CDbTakeOut().MergeSubjects(back, m_copy, m_class, {10}, 0), 0);
+    }
+    EXPECT_EQ(readEntry(m_copy, u"class.xml"_qs), copyBefore) << "the copy's archive is as it was";
+    EXPECT_EQ(values(m_copy, u"テスト設定"_qs, attributeCondition(u"教科コード"_qs, 10), u"使用フラグ"_qs),
+              (QStringList{u"1"_qs, u"1"_qs}));
+    EXPECT_EQ(values(m_copy, u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, 10), u"外部作業状態"_qs),
+              QStringList{u"1"_qs});
+    EXPECT_EQ(values(m_class, u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, 10), u"外部作業状態"_qs),
+              QStringList{u"1"_qs});
+    EXPECT_EQ(values(m_class, u"単元別得点"_qs, attributeCondition(u"単元コード"_qs, u"U10-1"_qs), u"得点"_qs),
+              QStringList());
+
+    // Made again, the return brings the work home.
+    ASSERT_EQ(accounts::CDbTakeOut().MergeSubjects(back, m_copy, m_class, {10}, 0), 1);
+    EXPECT_EQ(values(m_class, u"単元別得点"_qs, attributeCondition(u"単元コード"_qs, u"U10-1"_qs), u"得点"_qs),
+              QStringList{u"77"_qs});
+    EXPECT_EQ(values(m_copy, u"テスト設定"_qs, attributeCondition(u"教科コード"_qs, 10), u"使用フラグ"_qs),
+              (QStringList{u"0"_qs, u"0"_qs}));
+}
+
 TEST_F(TakeOutDataTest, AMissingCopyChangesNothing) {
     const std::vector<classcontext::_stTakeOutState> states = {{10, true, u"2026/12/12"_qs, u"/media/usb"_qs}};
     EXPECT_EQ(accounts::CDbTakeOut().MergeSubjects(states, m_class, m_program.file(u"gone.zip"_qs), {10}, 1), 0);
