@@ -305,11 +305,12 @@ int CDbTakeOut::MergeSubjects(const TakeOutStates& states, const QString& source
     const QString& classArchive = takingOut ? sourceArchive : targetArchive;
     store::XmlTableCursor& copy = takingOut ? target : source;
     store::XmlTableCursor& open = takingOut ? source : target;
-    // A return the class cannot take must leave the copy still holding the subjects out and using their tests:
-    // otherwise nothing would offer to bring the work done there back again. The copy's archive is kept aside
-    // until the class has been saved.
+    // A merge the class cannot take leaves the copy as it was: the copy never holds subjects out (or home) that the
+    // class does not record so. Taking out, the copy would offer to work on a subject the class still has at home,
+    // and that work could never come back; bringing back, nothing would offer the return again. The copy's archive
+    // is kept aside until the class has been saved.
     std::optional<CopyAside> aside;
-    if (written && !takingOut) {
+    if (written) {
         aside.emplace(copyArchive);
     }
     const bool copySaved = written && (!aside || aside->kept()) && copy.Save();
