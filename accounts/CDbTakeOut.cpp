@@ -4,6 +4,7 @@
 #include "classdata/DocumentAccess.h"
 #include "classdata/EvaluationMarks.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/TemporaryFiles.h"
 #include "platform/xml/XPathText.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
@@ -202,11 +203,12 @@ bool updateAttitudeCriteria(store::XmlTableCursor& source, store::XmlTableCursor
     return true;
 }
 
-// A copy of an archive in the temporary folder, to put back over it on request; it goes when this does. (Beside the
-// archive it would be taken for a save's leftover and cleared by the next save.)
+// A copy of an archive in this run's temporary folder, to put back over it on request; it goes when this does. (Beside
+// the archive it would be taken for a save's leftover and cleared by the next save.)
 class CopyAside {
 public:
-    explicit CopyAside(const QString& archive) : m_archive(archive) {
+    explicit CopyAside(const QString& archive)
+        : m_archive(archive), m_file(platform::fs::temporaryFilesFolder() + u"/copy_aside_XXXXXX"_qs) {
         m_kept = m_file.open() && platform::fs::copyFileReplacing(archive, m_file.fileName());
     }
 
