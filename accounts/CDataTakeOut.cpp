@@ -89,8 +89,11 @@ QString withPath(const char16_t* format, const QString& path) {
     return QString::fromUtf16(format).replace(u"%s"_qs, path);
 }
 
-// The subjects whose tests the copy uses.
-std::set<int> subjectsInUse(const QString& copyArchive) {
+// The subjects the copy at the destination holds: those whose tests it uses, and those it has out to this destination
+// (the copy also carries the class's other subjects that are out elsewhere). A subject without tests is known by the
+// second alone; missed, it could never come back, and the return of the others would take the copy, with the work
+// done on it there, away.
+std::set<int> subjectsInUse(const QString& copyArchive, const QString& destination) {
     std::set<int> codes;
     store::XmlTableCursor cursor;
     if (!classdata::OpenDocument(cursor, copyArchive, documents::kClassXml)) {
@@ -100,6 +103,13 @@ std::set<int> subjectsInUse(const QString& copyArchive) {
     if (cursor.Select(tables::kTestSettings, platform::xml::attributeCondition(fields::kUsed, 1))) {
         for (; cursor.HasRow(); cursor.MoveNext()) {
             codes.insert(cursor.GetInt(fields::kSubjectCode));
+        }
+    }
+    if (cursor.Select(tables::kTakeOut, u'[' + fields::kOutside + u"=1]"_qs)) {
+        for (; cursor.HasRow(); cursor.MoveNext()) {
+            if (QDir::cleanPath(cursor.GetString(fields::kDestination)) == QDir::cleanPath(destination)) {
+                codes.insert(cursor.GetInt(fields::kSubjectCode));
+            }
         }
     }
     return codes;
@@ -433,7 +443,7 @@ bool CDataTakeOut::examineQuietly(const QString& destination, QString& error) {
         error = withPath(kOtherClassMessage, destination);
         return false;
     }
-    m_atDestination = subjectsInUse(copy->archive);
+    m_atDestination = subjectsInUse(copy->archive, destination);
     m_additional = true;
     return true;
 }

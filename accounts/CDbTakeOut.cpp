@@ -3,6 +3,8 @@
 #include "accounts/AccountNames.h"
 #include "classdata/DocumentAccess.h"
 #include "classdata/EvaluationMarks.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/fs/TemporaryFiles.h"
 #include "platform/xml/XPathText.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
@@ -10,7 +12,9 @@
 #include "store/XmlTableCursor.h"
 
 #include <QStringList>
+#include <QTemporaryFile>
 
+#include <optional>
 #include <set>
 
 namespace accounts {
@@ -199,6 +203,24 @@ bool updateAttitudeCriteria(store::XmlTableCursor& source, store::XmlTableCursor
     return true;
 }
 
+// A copy of an archive in this run's temporary folder, to put back over it on request; it goes when this does. (Beside
+// the archive it would be taken for a save's leftover and cleared by the next save.)
+class CopyAside {
+public:
+    explicit CopyAside(const QString& archive)
+        : m_archive(archive), m_file(platform::fs::temporaryFilesFolder() + u"/copy_aside_XXXXXX"_qs) {
+        m_kept = m_file.open() && platform::fs::copyFileReplacing(archive, m_file.fileName());
+    }
+
+    bool kept() const { return m_kept; }
+    bool putBack() { return m_kept && platform::fs::copyFileReplacing(m_file.fileName(), m_archive); }
+
+private:
+    QString m_archive;
+    QTemporaryFile m_file;
+    bool m_kept = false;
+};
+
 bool moveSubjectData(store::XmlTableCursor& source, store::XmlTableCursor& target, const std::vector<int>& subjects,
                      bool threeLevels) {
     return replaceRows(source, target, subjects) && updateUnitFlags(source, target, subjects) &&
@@ -285,10 +307,21 @@ int CDbTakeOut::MergeSubjects(const TakeOutStates& states, const QString& source
     const QString& classArchive = takingOut ? sourceArchive : targetArchive;
     store::XmlTableCursor& copy = takingOut ? target : source;
     store::XmlTableCursor& open = takingOut ? source : target;
-    const bool copySaved = written && copy.Save();
+    // A merge the class cannot take leaves the copy as it was: the copy never holds subjects out (or home) that the
+    // class does not record so. Taking out, the copy would offer to work on a subject the class still has at home,
+    // and that work could never come back; bringing back, nothing would offer the return again. The copy's archive
+    // is kept aside until the class has been saved.
+    std::optional<CopyAside> aside;
+    if (written) {
+        aside.emplace(copyArchive);
+    }
+    const bool copySaved = written && (!aside || aside->kept()) && copy.Save();
     const bool classSaved = copySaved && open.Save();
+    if (copySaved && !classSaved && aside) {
+        aside->putBack();
+    }
     // Half a merge must not reach an archive with a later save.
-    if (!copySaved) {
+    if (!copySaved || (aside && !classSaved)) {
         store::UndoDocumentChanges(copyArchive, documents::kClassXml);
     }
     if (!classSaved) {

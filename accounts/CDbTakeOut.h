@@ -35,8 +35,8 @@ public:
     // target the class): subjects brought back. The subjects' rows of the target are replaced by the source's,
     // the subjects' tests switched on in the target (1) or off in the copy (0), both documents given the take-out
     // state and saved, the copy first. 1 when every write was made and both documents were saved; else 0, and
-    // neither loaded document keeps an unsaved part of the merge (a copy saved before the class's save failed
-    // stays saved: the merge can be made again).
+    // neither loaded document keeps an unsaved part of the merge; a copy saved before the class's save failed gets its
+    // archive back as it was, so that both still agree where the subjects are and the merge can be made again.
     int MergeSubjects(const TakeOutStates& states, const QString& sourceArchive, const QString& targetArchive,
                       const std::vector<int>& subjects, int direction);
 

@@ -185,6 +185,7 @@ bool RestoreClassArchive(const QString& backup) {
         showError(kNotClassDatabaseMessage);
         return false;
     }
+    bool copiedIn = true;
     if (IsClassRegistered(record.input.grade, record.input.className)) {
         const QString existing = *ClassArchivePath(record.input.grade, record.input.className);
         // An archive that holds the class, or another that lists it, is no archive to replace.
@@ -206,21 +207,35 @@ bool RestoreClassArchive(const QString& backup) {
         }
         record.id = 0;
         record.newArchivePath = existing;
+        copiedIn = false;
     } else if (!CopyNewClassArchive(record, backup)) {
         showError(kRestoreFailedMessage);
         return false;
     }
-    if (!ClassInfoFromCreateInfo(record, SecretOrigin::Document)) {
+    // A restore that fails from here takes a copy it brought in away again: the class list would show it though
+    // the teacher was told the restore failed.
+    const auto failed = [&] {
+        if (copiedIn) {
+            for (const QString& xml : {store::kCommonXml, documents::kMiniClassXml, documents::kClassXml}) {
+                store::MyXmlRWApp::ReleaseXML(record.newArchivePath, xml);
+            }
+            QFile::remove(record.newArchivePath);
+            store::MyXmlRWApp::DeleteTempZip(record.newArchivePath);
+        }
         showError(kRestoreFailedMessage);
         return false;
+    };
+    if (!ClassInfoFromCreateInfo(record, SecretOrigin::Document)) {
+        return failed();
     }
+    bool idWritten = false;
     {
         const TransientDocument classXml(record.newArchivePath, documents::kClassXml);
         XmlTableCursor cursor;
-        if (!classXml.Open(cursor) || !cursor.UpdateInt(fields::kId, record.id, tables::kClassSetting, {}, true)) {
-            showError(kRestoreFailedMessage);
-            return false;
-        }
+        idWritten = classXml.Open(cursor) && cursor.UpdateInt(fields::kId, record.id, tables::kClassSetting, {}, true);
+    }
+    if (!idWritten) {
+        return failed();
     }
     std::set<QString> added;
     return RestoreSpecialTeacherAccounts({&record.classInfo}, added);

@@ -70,6 +70,11 @@ bool isHalfWidth(QChar c) {
     return u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F);
 }
 
+// A character beyond the basic plane (a name such as 𠮷田) takes two code units and is one character on paper.
+qsizetype characterLength(const QString& text, qsizetype at) {
+    return text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
+}
+
 constexpr int kLabelColumns = 3;
 
 QString pictureIn(const QString& folder, const QString& fileName) {
@@ -128,8 +133,8 @@ QString ClassLabel() {
 
 int DisplayColumns(const QString& text) {
     int columns = 0;
-    for (const QChar c : text) {
-        columns += isHalfWidth(c) ? 1 : 2;
+    for (qsizetype i = 0; i < text.size(); i += characterLength(text, i)) {
+        columns += isHalfWidth(text[i]) ? 1 : 2;
     }
     return columns;
 }
@@ -137,12 +142,12 @@ int DisplayColumns(const QString& text) {
 QString ClipToThreeColumns(const QString& text) {
     int columns = 0;
     qsizetype length = 0;
-    for (const QChar c : text) {
-        columns += isHalfWidth(c) ? 1 : 2;
+    for (qsizetype i = 0; i < text.size(); i += characterLength(text, i)) {
+        columns += isHalfWidth(text[i]) ? 1 : 2;
         if (columns > kLabelColumns) {
             break;
         }
-        ++length;
+        length = i + characterLength(text, i);
     }
     return text.left(length);
 }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <iterator>
+#include <list>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -145,8 +147,8 @@ public:
         return m_onEntry;
     }
     bool HasCurrent() const { return m_onEntry; }
-    const Key& CurrentKey() const { return m_buckets[m_bucket][m_slot].key; }
-    Value& CurrentValue() { return m_buckets[m_bucket][m_slot].value; }
+    const Key& CurrentKey() const { return entryAt(m_bucket, m_slot).key; }
+    Value& CurrentValue() { return const_cast<Entry&>(entryAt(m_bucket, m_slot)).value; }
     // True until the cursor has been stepped.
     bool AtFirst() const { return m_first; }
 
@@ -156,7 +158,7 @@ public:
         const_iterator(const CExMap* map, size_t bucket, size_t slot) : m_map(map), m_bucket(bucket), m_slot(slot) {
             settle();
         }
-        const Entry& operator*() const { return m_map->m_buckets[m_bucket][m_slot]; }
+        const Entry& operator*() const { return m_map->entryAt(m_bucket, m_slot); }
         const Entry* operator->() const { return &**this; }
         const_iterator& operator++() {
             ++m_slot;
@@ -182,6 +184,9 @@ public:
     const_iterator end() const { return const_iterator(this, m_buckets.size(), 0); }
 
 private:
+    const Entry& entryAt(size_t bucket, size_t slot) const {
+        return *std::next(m_buckets[bucket].begin(), static_cast<std::ptrdiff_t>(slot));
+    }
     size_t bucketOf(const Key& key) const { return hashOf(key) % m_buckets.size(); }
     static size_t hashOf(const Key& key) {
         if constexpr (std::is_same_v<Key, QString>) {
@@ -202,7 +207,9 @@ private:
         m_first = true;
     }
 
-    std::vector<std::vector<Entry>> m_buckets;
+    // Each entry keeps its place while others come and go (a list per bucket), so a reference to a value stays
+    // good until its own key is removed.
+    std::vector<std::list<Entry>> m_buckets;
     size_t m_count = 0;
     size_t m_bucket = 0;
     size_t m_slot = 0;

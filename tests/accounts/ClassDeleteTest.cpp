@@ -4,6 +4,7 @@
 #include "accounts/CRestoreCls.h"
 #include "accounts/ClassCreationTexts.h"
 #include "accounts/ClassDeleteIds.h"
+#include "accounts/ClassRegistration.h"
 #include "accounts/LoginScreenIds.h"
 #include "app/PathChecks.h"
 #include "classdata/DocumentAccess.h"
@@ -14,6 +15,7 @@
 #include "tests/accounts/LoginFrameFixture.h"
 #include "tests/accounts/WizardDriving.h"
 #include "tests/support/CraftedZips.h"
+#include "tests/support/FailingWrites.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,6 +196,27 @@ TEST_F(ClassDeleteTest, ABackupOfAClassComesBackIntoTheDataFolder) {
     EXPECT_TRUE(QFileInfo::exists(dataFolder() + u"class2_3.zip"_qs));
     ASSERT_EQ(rows(screen).size(), 2);
     EXPECT_TRUE(rows(screen)[1].startsWith(u"　2 年 3 組"_qs));
+}
+
+// A restore that fails after the backup was copied in takes the copy away again: the failure it tells leaves no class
+// behind that the list would show, and the restore can be made again.
+TEST_F(ClassDeleteTest, ARestoreThatFailsHalfWayLeavesNoClassBehind) {
+    makeClass({.grade = 1, .className = u"1"_qs});
+    QDir().mkpath(m_program.file(u"usb"_qs));
+    const QString backup = makeClass({.grade = 2, .className = u"3"_qs}, m_program.file(u"usb"_qs));
+    const QString restored = dataFolder() + u"class2_3.zip"_qs;
+    m_prompts.answerMessage().answerMessage();  // the store's word on the save, then the restore's
+    {
+        const store::ScopedStoreFault fault(tests::Failing({store::StoreWrite::Save, restored, documents::kClassXml}));
+        EXPECT_FALSE(RestoreClassArchive(backup));
+    }
+    EXPECT_TRUE(messageTexts().contains(QString::fromUtf16(kRestoreFailedMessage)));
+    EXPECT_FALSE(QFileInfo::exists(restored));
+    EXPECT_FALSE(IsClassRegistered(2, u"3"_qs));
+
+    EXPECT_TRUE(RestoreClassArchive(backup));
+    EXPECT_TRUE(QFileInfo::exists(restored));
+    EXPECT_TRUE(IsClassRegistered(2, u"3"_qs));
 }
 
 // What is no class archive ends the dialog after its message; a class the data folder already has, or a path too

@@ -111,7 +111,7 @@ TEST_F(TakeOutDataTest, OnlyTheChosenSubjectsRowsMoveAndUnitsAreNeverMade) {
 }
 
 // A merge whose write or save fails says so, and neither document keeps half of it for a later save; the class
-// records nothing the copy does not hold.
+// records nothing the copy does not hold, nor the copy anything the class does not.
 TEST_F(TakeOutDataTest, AFailedMergeSaysSoAndLeavesNoHalfMerge) {
     using store::StoreWrite;
     const struct {
@@ -122,13 +122,21 @@ TEST_F(TakeOutDataTest, AFailedMergeSaysSoAndLeavesNoHalfMerge) {
         {"the copy's tests not switched on", {StoreWrite::Update, m_copy, u"class.xml"_qs, u"使用フラグ"_qs}, u"0"_qs},
         {"the class's state not written", {StoreWrite::Update, m_class, u"class.xml"_qs, u"外部作業状態"_qs}, u"0"_qs},
         {"the copy not saved", {StoreWrite::Save, m_copy, u"class.xml"_qs}, u"0"_qs},
-        {"the class not saved after the copy", {StoreWrite::Save, m_class, u"class.xml"_qs}, u"1"_qs},
+        {"the class not saved after the copy", {StoreWrite::Save, m_class, u"class.xml"_qs}, u"0"_qs},
     };
     const std::vector<classcontext::_stTakeOutState> states = {{10, true, u"2026/12/12"_qs, u"/media/usb"_qs}};
     NoticeRecorder notices;  // a failed save is told by the store
     for (const auto& c : cases) {
         ASSERT_TRUE(platform::fs::copyFileReplacing(m_class, m_copy)) << c.name;
         store::MyXmlRWApp::ReleaseXML(m_copy, u"class.xml"_qs);
+        {
+            // A copy that does not use 国語's tests yet.
+            store::XmlTableCursor copy;
+            ASSERT_TRUE(classdata::OpenDocument(copy, m_copy, u"class.xml"_qs));
+            ASSERT_TRUE(
+                copy.Update(u"使用フラグ"_qs, u"0"_qs, u"テスト設定"_qs, attributeCondition(u"教科コード"_qs, 10)));
+            ASSERT_TRUE(copy.Save());
+        }
         {
             const store::ScopedStoreFault fault(Failing(c.write));
             EXPECT_EQ(accounts::CDbTakeOut().MergeSubjects(states, m_class, m_copy, {10}, 1), 0) << c.name;
@@ -141,6 +149,9 @@ TEST_F(TakeOutDataTest, AFailedMergeSaysSoAndLeavesNoHalfMerge) {
         EXPECT_EQ(values(m_copy, u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, 10), u"外部作業状態"_qs),
                   QStringList{c.copyOutside})
             << c.name;
+        EXPECT_EQ(values(m_copy, u"テスト設定"_qs, attributeCondition(u"教科コード"_qs, 10), u"使用フラグ"_qs),
+                  (QStringList{u"0"_qs, u"0"_qs}))
+            << c.name << ": the copy offers no work on a subject the class has at home";
     }
     // Made again without the fault, the merge lands in both.
     ASSERT_EQ(accounts::CDbTakeOut().MergeSubjects(states, m_class, m_copy, {10}, 1), 1);
@@ -148,6 +159,43 @@ TEST_F(TakeOutDataTest, AFailedMergeSaysSoAndLeavesNoHalfMerge) {
         EXPECT_EQ(values(archive, u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, 10), u"外部作業状態"_qs),
                   QStringList{u"1"_qs});
     }
+}
+
+// A return whose class cannot be saved leaves the copy as it was: it still uses the subject's tests and holds it out,
+// so the take-out screen, looking at the copy again later, still offers to bring the work back.
+TEST_F(TakeOutDataTest, AReturnTheClassCannotSaveLeavesTheCopyOfferingItAgain) {
+    const std::vector<classcontext::_stTakeOutState> out = {{10, true, u"2026/12/12"_qs, u"/media/usb"_qs}};
+    ASSERT_EQ(accounts::CDbTakeOut().MergeSubjects(out, m_class, m_copy, {10}, 1), 1);
+    {
+        store::XmlTableCursor copy;
+        ASSERT_TRUE(classdata::OpenDocument(copy, m_copy, u"class.xml"_qs));
+        addScore(copy, 0, u"U10-1"_qs, 10, 77);  // the work done outside
+        ASSERT_TRUE(copy.Save());
+    }
+    const QString copyBefore = readEntry(m_copy, u"class.xml"_qs);
+    ASSERT_FALSE(copyBefore.isEmpty());
+    const std::vector<classcontext::_stTakeOutState> back = {{10, false, {}, {}}};
+    NoticeRecorder notices;
+    {
+        const store::ScopedStoreFault fault(Failing({store::StoreWrite::Save, m_class, u"class.xml"_qs}));
+        EXPECT_EQ(accounts::CDbTakeOut().MergeSubjects(back, m_copy, m_class, {10}, 0), 0);
+    }
+    EXPECT_EQ(readEntry(m_copy, u"class.xml"_qs), copyBefore) << "the copy's archive is as it was";
+    EXPECT_EQ(values(m_copy, u"テスト設定"_qs, attributeCondition(u"教科コード"_qs, 10), u"使用フラグ"_qs),
+              (QStringList{u"1"_qs, u"1"_qs}));
+    EXPECT_EQ(values(m_copy, u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, 10), u"外部作業状態"_qs),
+              QStringList{u"1"_qs});
+    EXPECT_EQ(values(m_class, u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, 10), u"外部作業状態"_qs),
+              QStringList{u"1"_qs});
+    EXPECT_EQ(values(m_class, u"単元別得点"_qs, attributeCondition(u"単元コード"_qs, u"U10-1"_qs), u"得点"_qs),
+              QStringList());
+
+    // Made again, the return brings the work home.
+    ASSERT_EQ(accounts::CDbTakeOut().MergeSubjects(back, m_copy, m_class, {10}, 0), 1);
+    EXPECT_EQ(values(m_class, u"単元別得点"_qs, attributeCondition(u"単元コード"_qs, u"U10-1"_qs), u"得点"_qs),
+              QStringList{u"77"_qs});
+    EXPECT_EQ(values(m_copy, u"テスト設定"_qs, attributeCondition(u"教科コード"_qs, 10), u"使用フラグ"_qs),
+              (QStringList{u"0"_qs, u"0"_qs}));
 }
 
 TEST_F(TakeOutDataTest, AMissingCopyChangesNothing) {

@@ -135,11 +135,21 @@ TEST(DisplayTables, NamesColoursAndTexts) {
     const struct {
         const char16_t* text;
         const char16_t* clipped;
-    } clips[] = {{u"ABCD", u"ABC"}, {u"国語", u"国"}, {u"A", u"A"}, {u"A国語", u"A国"}, {u"ｱｲｳｴ", u"ｱｲｳ"}, {u"", u""}};
+    } clips[] = {{u"ABCD", u"ABC"},
+                 {u"国語", u"国"},
+                 {u"A", u"A"},
+                 {u"A国語", u"A国"},
+                 {u"ｱｲｳｴ", u"ｱｲｳ"},
+                 {u"", u""},
+                 // A character outside the basic plane is one full-width character, never cut in half.
+                 {u"A\U00020BB7", u"A\U00020BB7"},
+                 {u"\U00020BB7田", u"\U00020BB7"},
+                 {u"AB\U00020BB7", u"AB"}};
     for (const auto& c : clips) {
         EXPECT_EQ(ClipToThreeColumns(QString::fromUtf16(c.text)), QString::fromUtf16(c.clipped))
             << QString::fromUtf16(c.text).toStdString();
     }
+    EXPECT_EQ(DisplayColumns(u"\U00020BB7田太郎"_qs), 8) << "four full-width characters";
 }
 
 TEST(DisplayTables, PicturePathsAndSameFiles) {

@@ -57,3 +57,27 @@ TEST(CExMap, KeepsItsBucketCountWhileFilledAndWalksEveryEntryOnce) {
     EXPECT_FALSE(empty.Start());
     EXPECT_FALSE(empty.Step());
 }
+
+// A value stays where it is while other keys come and go, as a builder that fills one entry through a reference while
+// adding others needs.
+TEST(CExMap, AValueKeepsItsPlaceWhileOtherEntriesComeAndGo) {
+    CExMap<int, QString> map;
+    map.InitHashTable(1);  // two buckets: every even key shares the first one's
+    QString& first = map[0];
+    QString& last = map[200];
+    for (int key = 2; key < 200; key += 2) {
+        map[key] = QString::number(key);
+    }
+    EXPECT_TRUE(map.RemoveKey(100));
+    first = u"kept"_qs;
+    last += u'!';
+    EXPECT_EQ(*map.Find(0), u"kept"_qs);
+    EXPECT_EQ(*map.Find(200), u"!"_qs);
+    EXPECT_EQ(*map.Find(2), u"2"_qs);
+    std::vector<int> walked;
+    for (bool on = map.Start(); on; on = map.Step()) {
+        walked.push_back(map.CurrentKey());
+    }
+    EXPECT_EQ(walked.size(), 100u);
+    EXPECT_EQ(map.GetCount(), 100);
+}

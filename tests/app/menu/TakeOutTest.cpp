@@ -254,6 +254,43 @@ TEST_F(TakeOutTest, BringsSubjectsBackWithTheWorkDoneOutside) {
     EXPECT_TRUE(isEnabled(app::kSettingButton));
 }
 
+// A subject without tests travels too (its evaluations and sentences do): the copy holds it out, so it is at the
+// destination, it can come back, and the take-out folder with its work stays until it has.
+TEST_F(TakeOutTest, ASubjectWithoutTestsComesBackAndKeepsTheCopyUntilItHas) {
+    CDataTakeOut& screen = openScreen();
+    restoreArithmetic(screen);
+    // 社会 without a test of its own: its evaluations and sentences are all the class keeps of it.
+    constexpr int kUntested = 20;
+    constexpr int untestedRow = 1;
+    {
+        store::XmlTableCursor cursor;
+        ASSERT_TRUE(classdata::OpenDocument(cursor, m_archive, u"class.xml"_qs));
+        ASSERT_TRUE(cursor.Delete(u"テスト設定"_qs, attributeCondition(u"教科コード"_qs, kUntested)));
+        ASSERT_TRUE(cursor.Save());
+    }
+    chooseDestination(screen, m_destination);
+    takeOut(screen, {kJapaneseRow, untestedRow});
+    const accounts::TakeOutPaths p = paths();
+    EXPECT_EQ(outState(p.classArchive, kUntested), u"1"_qs);
+    EXPECT_EQ(screen.subjectsAtDestination(), (std::set<int>{10, kUntested}));
+
+    // Looked at again, the copy still holds both.
+    chooseDestination(screen, m_destination);
+    EXPECT_EQ(screen.subjectsAtDestination(), (std::set<int>{10, kUntested}));
+
+    select(screen, false, {kJapaneseRow});
+    click(screen, kTakeBackButton);
+    EXPECT_TRUE(QFileInfo(p.folder).isDir()) << "the untested subject's work is still out there";
+    EXPECT_EQ(screen.subjectsAtDestination(), std::set<int>{kUntested});
+
+    select(screen, false, {untestedRow});
+    EXPECT_TRUE(screen.item(kTakeBackButton)->isEnabled());
+    click(screen, kTakeBackButton);
+    EXPECT_FALSE(outInContext(kUntested));
+    EXPECT_EQ(outState(m_archive, kUntested), u"0"_qs);
+    EXPECT_FALSE(QFileInfo(p.folder).exists());
+}
+
 // A copy of a few MB whose "class.xml" inflates to a GB: named in one message, nothing of it read or written, and
 // the subject stays out.
 TEST_F(TakeOutTest, ACopyThatInflatesPastTheBoundsIsNamedAndItsSubjectStaysOut) {
