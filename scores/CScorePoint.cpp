@@ -171,7 +171,8 @@ void CScorePoint::initScreen() {
         enableItem(app::kLockSettingsButton, editable && app::IsScreenAvailable(app::kLockEditorDialog));
         m_heading->SetDrawingSuspended(true);
     }
-    ForgetEdits(false);
+    // The undo and redo buttons learn of the empty stack, as they do after every change of it.
+    ForgetEdits(true);
     if (isLocked() || !editable) {
         for (const int id :
              {app::kKeyboardButton, kPasteButton, kAbsenceToggleButton, app::kSaveButton, app::kCancelButton}) {

@@ -57,6 +57,13 @@ CExGrid::CExGrid(QWidget* parent) : QWidget(parent) {
     m_editor->hide();
     // The parent hears of the editor's keys as of the grid's own.
     m_editor->installEventFilter(this);
+    // A counter cell's box counts what the editor holds however it came there: a key, the input method, a paste.
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_editCell && m_editCell->control == m_editor && m_editCell->hasFlag(kCellCounter)) {
+            m_liveEditorText = m_editor->toPlainText();
+            update();
+        }
+    });
     m_list = new CExList(this);
     m_list->setProperty("controlId", kListId);
     m_list->hide();

@@ -11,6 +11,7 @@
 #include "controls/grid/GridConstants.h"
 #include "gridloom/CGridloomBuilder.h"
 #include "platform/paint/BrushSlots.h"
+#include "platform/paint/DrawnTexts.h"
 #include "store/ClassXml.h"
 #include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
@@ -361,4 +362,38 @@ TEST_F(OpinionListScreen, PaintsTheMainViewsBrush) {
 }
 
 }  // namespace
+}  // namespace support::screens
+
+namespace support::screens {
+namespace {
+
+// The texts the opinion list's grid paints.
+QStringList paintedCounters(controls::CExGrid& grid) {
+    struct Painted : platform::paint::DrawnTextObserver {
+        QStringList texts;
+        platform::paint::DrawnTextObserver* before = platform::paint::installDrawnTextObserver(this);
+        ~Painted() { platform::paint::installDrawnTextObserver(before); }
+        void TextDrawn(const platform::paint::DrawnText& t) override { texts << t.text; }
+    } painted;
+    grid.repaint();
+    return painted.texts.filter(QString::fromUtf16(controls::kCounterUnit));
+}
+
+}  // namespace
+
+// The box beside an opinion being written counts its characters as the teacher types them.
+TEST_F(OpinionListScreen, TheCounterBesideAnOpenOpinionCountsAsItIsTyped) {
+    open();
+    controls::CExGrid& grid = m_screen->grid();
+    select(0);
+    QApplication::setActiveWindow(&m_class->frame());
+    grid.setFocus();
+    gridtests::typeText(u"よく"_qs);
+    ASSERT_NE(grid.editedCell(), nullptr);
+    EXPECT_EQ(paintedCounters(grid), QStringList{u"2文字"_qs});
+    gridtests::typeText(u"できた"_qs);
+    EXPECT_EQ(paintedCounters(grid), QStringList{u"5文字"_qs});
+    gridtests::pressKey(Qt::Key_Escape);
+}
+
 }  // namespace support::screens

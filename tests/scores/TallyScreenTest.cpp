@@ -327,3 +327,31 @@ TEST_F(TallyScreenTest, AGroupEveryPupilIsAbsentForHasEmptyTotalsAtBuildAndAfter
 }
 
 }  // namespace tests
+
+namespace tests {
+
+// The tally screens offer undo and redo only when the grid has a step to undo or redo, from the moment they are
+// shown: a fresh screen has nothing to take back.
+TEST_F(TallyScreenTest, UndoAndRedoAreOfferedOnlyWhenThereIsAStep) {
+    for (const EntryMode mode : {kUnitTallyMode, kViewpointTallyMode}) {
+        SCOPED_TRACE(mode);
+        CScorePoint& screen = open(mode, tallyClass(false));
+        const auto offered = [&screen] {
+            return u"undo %1 redo %2"_qs.arg(screen.item(app::kUndoButton)->isEnabled())
+                .arg(screen.item(app::kRedoButton)->isEnabled());
+        };
+        EXPECT_EQ(offered(), u"undo 0 redo 0"_qs) << "a fresh screen";
+        typeInto(screen.grid(), name(0), 0, u"9"_qs);
+        EXPECT_EQ(offered(), u"undo 1 redo 0"_qs) << "after a score";
+        click(screen, app::kUndoButton);
+        EXPECT_EQ(cell(screen.grid(), name(0), 0), u""_qs);
+        EXPECT_EQ(offered(), u"undo 0 redo 1"_qs) << "after the undo";
+        click(screen, app::kRedoButton);
+        EXPECT_EQ(cell(screen.grid(), name(0), 0), u"9"_qs);
+        EXPECT_EQ(offered(), u"undo 1 redo 0"_qs) << "after the redo";
+        m_prompts.answerMessage(platform::ui::IDNO);
+        switchToTally(kPerTestMode);
+    }
+}
+
+}  // namespace tests

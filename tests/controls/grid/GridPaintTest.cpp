@@ -1,10 +1,12 @@
 // What the grid draws: backgrounds, text, check boxes, buttons, lists, merged areas, the focus frame and the
 // grey outside. Each test's picture is kept for a look.
 #include "controls/CExEdit.h"
+#include "platform/paint/DrawnTexts.h"
 #include "tests/controls/grid/GridTestSupport.h"
 #include "tests/support/TestOutput.h"
 
 #include <QImage>
+#include <QInputMethodEvent>
 
 #include <gtest/gtest.h>
 
@@ -165,4 +167,39 @@ TEST(GridPaint, TheEditorSitsOverItsCellWithItsCounter) {
     EXPECT_EQ(s.grid->liveEditorText(), u"よく頑張りました。\n次もあ"_qs);
     s.picture();
     pressKey(Qt::Key_Escape);
+}
+
+// The counter box beside an open editor counts what the editor holds as the teacher writes, whether the screen
+// asked for the editor's text after each key or not, and whether the text came from a key or from the input method.
+TEST(GridPaint, TheCounterBoxCountsWhatTheEditorHoldsAsItIsWritten) {
+    struct Painted : platform::paint::DrawnTextObserver {
+        QStringList texts;
+        platform::paint::DrawnTextObserver* before = platform::paint::installDrawnTextObserver(this);
+        ~Painted() { platform::paint::installDrawnTextObserver(before); }
+        void TextDrawn(const platform::paint::DrawnText& t) override { texts << t.text; }
+    };
+    const auto counterShown = [](Showcase& s) {
+        Painted painted;
+        s.grid->repaint();
+        return painted.texts.filter(QString::fromUtf16(kCounterUnit));
+    };
+    for (const bool liveText : {false, true}) {
+        SCOPED_TRACE(liveText);
+        Showcase s;
+        s.grid->setLiveText(liveText);
+        s.showActive();
+        s.makeCurrent(3, 0);
+        QApplication::processEvents();
+        pressKey(Qt::Key_F2);
+        ASSERT_EQ(s.grid->editedCell(), s.cell(3, 0));
+        // "よく頑張りました。" and "次も": 11 characters, the line break not counted.
+        EXPECT_EQ(counterShown(s), QStringList{u"11/20文字"_qs});
+        typeText(u"あい"_qs);
+        EXPECT_EQ(counterShown(s), QStringList{u"13/20文字"_qs});
+        QInputMethodEvent composed;
+        composed.setCommitString(u"頑張ろう"_qs);
+        QApplication::sendEvent(s.grid->editor(), &composed);
+        EXPECT_EQ(counterShown(s), QStringList{u"17/20文字"_qs});
+        pressKey(Qt::Key_Escape);
+    }
 }
