@@ -254,6 +254,8 @@ void _stTestSubject::Restore() {
         slot.chosenPublisher = slot.savedPublisher;
         slot.chosenKind = slot.savedKind;
         slot.chosenTextbook = slot.savedTextbook;
+        // A saved choice never reads a settings file: a file taken since is given up with the other edits.
+        slot.settingsFile.clear();
     }
 }
 

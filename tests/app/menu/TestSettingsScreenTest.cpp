@@ -560,6 +560,44 @@ TEST_F(TestSettingsScreenTest, EditsCancelledOrLeftWithNoWriteNothing) {
                            QString::fromUtf16(screen::kEditedQuestion)}));
 }
 
+// A term's tests taken from a settings file in the popup and then given up with the screen's 取消: the next save
+// writes nothing, the class keeps its scores.
+TEST_F(TestSettingsScreenTest, AnImportGivenUpWithCancelIsNotReadOnTheNextSave) {
+    changeArithmetic(*openScreen().page());
+    m_prompts.answerMessage(IDOK);
+    click(*dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen()), screen::kSaveButton);
+    settle();
+    const QString file = m_program.file(u"settings.zip"_qs);
+    ASSERT_EQ(WriteClassSettingsFile(m_archive, file), SettingsFileWrite::Written);
+    const StoredFiles before = storedFiles(m_archive);
+    auto* screen = dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen());
+    ASSERT_NE(screen, nullptr);
+    CChgCfgExamScreen& page = *screen->page();
+
+    using namespace termpopup;
+    ScriptedDialogs dialogs;
+    dialogs.answer(termpopup::kTemplate, [&](platform::ui::Dialog& popup) {
+        m_prompts.answerFile(file);
+        click(popup, kRows[0].importButton);
+        EXPECT_EQ(popup.itemText(kRows[0].importButton), QString::fromUtf16(kReleaseCaption));
+        m_prompts.answerMessage(IDOK);
+        popup.notifyCommand(kApplyButton, platform::ui::BN_CLICKED);
+        return IDOK;
+    });
+    click(page, page::kRows[kTestSettingsJapaneseRow].setButton);
+    ASSERT_EQ(page.model().GetSubject(kTestSettingsJapaneseRow)->GetTermByCode(1)->settingsFile, file);
+
+    m_prompts.answerMessage(IDOK);
+    click(*screen, screen::kCancelButton);
+    EXPECT_TRUE(page.model().GetSubject(kTestSettingsJapaneseRow)->GetTermByCode(1)->settingsFile.isEmpty());
+    EXPECT_TRUE(page.model().CollectChanges().empty());
+
+    m_prompts.answerMessage(IDOK);
+    click(*screen, screen::kSaveButton);
+    settle();
+    EXPECT_EQ(storedFiles(m_archive), before);
+}
+
 // A settings file of a two-term class read into this three-term class: refused while pupils have moral evaluations
 // per term, taken once they have none; the term the class remembered (its third) becomes one of its two.
 TEST_F(TestSettingsScreenTest, ASettingsFileOfAnotherTermDivision) {
