@@ -104,6 +104,9 @@ void _stTestTerm::SelectKind(int index) {
     const _stTestPublisher* publisher = ChosenPublisherEntry();
     if (publisher && index >= 0 && static_cast<size_t>(index) < publisher->kinds.size()) {
         chosenKind = index;
+    } else if (publisher && publisher->kinds.size() == 1 && publisher->kinds.front().name.isEmpty()) {
+        // The teacher's own tests of a subject without templates: one kind without a name, nothing to choose.
+        chosenKind = 0;
     } else {
         chosenKind = -1;
         if (!publishers.empty() && !publishers.front().kinds.empty()) {

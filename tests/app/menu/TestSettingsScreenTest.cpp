@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QRadioButton>
 
 #include <QTest>
 
@@ -558,6 +559,50 @@ TEST_F(TestSettingsScreenTest, EditsCancelledOrLeftWithNoWriteNothing) {
               (QStringList{QString::fromUtf16(termpopup::kApplyQuestion), QString::fromUtf16(screen::kDiscardQuestion),
                            kWarning, QString::fromUtf16(termpopup::kApplyQuestion),
                            QString::fromUtf16(screen::kEditedQuestion)}));
+}
+
+// 理科 has no template of its own: a term of the teacher's own tests (自作（他社）) has nothing left to choose, is
+// applied and saved without its old units.
+TEST_F(TestSettingsScreenTest, ATermOfOwnTestsInASubjectWithoutTemplatesIsApplied) {
+    changeArithmetic(*openScreen().page());
+    m_prompts.answerMessage(IDOK);
+    click(*dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen()), screen::kSaveButton);
+    settle();
+    auto* screen = dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen());
+    ASSERT_NE(screen, nullptr);
+    CChgCfgExamScreen& page = *screen->page();
+    const page::RowIds& science = page::kRows[kScienceRow];
+    click(page, science.use);
+    click(page, science.perTerm);
+    ASSERT_TRUE(page.item(science.setButton)->isEnabled());
+
+    using namespace termpopup;
+    ScriptedDialogs dialogs;
+    dialogs.answer(termpopup::kTemplate, [&](platform::ui::Dialog& popup) {
+        click(popup, kRows[0].registerCheck);
+        click(popup, kRows[0].selfMade);
+        EXPECT_TRUE(popup.itemAs<QRadioButton>(kRows[0].selfMade)->isChecked());
+        m_prompts.answerMessage(IDOK);
+        popup.notifyCommand(kApplyButton, platform::ui::BN_CLICKED);
+        return IDOK;
+    });
+    const qsizetype asked = m_prompts.messageTexts().size();
+    click(page, science.setButton);
+    EXPECT_EQ(m_prompts.messageTexts().mid(asked), QStringList{QString::fromUtf16(kApplyQuestion)});
+    const _stTestTerm* slot = page.model().GetSubject(kScienceRow)->GetTermByCode(1);
+    ASSERT_TRUE(slot->registered);
+    EXPECT_EQ(slot->chosenPublisher, kSelfMadePublisher);
+    ASSERT_NE(slot->GetSelectedTest(), nullptr);
+
+    m_prompts.answerMessage(IDOK);
+    click(*screen, screen::kSaveButton);
+    settle();
+    EXPECT_EQ(m_prompts.messageTexts().back(), kWarning);
+    const QString saved = classXml();
+    EXPECT_TRUE(
+        saved.contains(u"<R_テスト設定 使用フラグ=\"1\" 登録フラグ=\"1\" テストコード=\"\" 教科コード=\"40\" "
+                       u"期コード=\"1\"><使用フラグ>1</使用フラグ><登録フラグ>1</登録フラグ><テスト発行会社>0<"_qs))
+        << saved.mid(saved.indexOf(u"教科コード=\"40\" 期コード=\"1\""_qs) - 80, 300).toStdString();
 }
 
 // A term's tests taken from a settings file in the popup and then given up with the screen's 取消: the next save
