@@ -171,6 +171,8 @@ bool _stTestTerm::CanChooseTextbook() const {
 
 void _stTestTerm::StartChoice(bool on) {
     registered = on;
+    // A choice started anew, or a slot given up, reads no settings file.
+    settingsFile.clear();
     chosenPublisher = DefaultPublisher();
     SelectKind(-1);
 }

@@ -643,6 +643,59 @@ TEST_F(TestSettingsScreenTest, AnImportGivenUpWithCancelIsNotReadOnTheNextSave) 
     EXPECT_EQ(storedFiles(m_archive), before);
 }
 
+// A term registered, taken from a settings file and unregistered again in the popup is as it was: the save writes
+// nothing and takes none of the term's data.
+TEST_F(TestSettingsScreenTest, ATermUnregisteredAfterAnImportReadsNoFile) {
+    changeArithmetic(*openScreen().page());
+    m_prompts.answerMessage(IDOK);
+    click(*dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen()), screen::kSaveButton);
+    settle();
+    // The file registers 国語's second term; the class gives it up.
+    const QString file = m_program.file(u"settings.zip"_qs);
+    ASSERT_EQ(WriteClassSettingsFile(m_archive, file), SettingsFileWrite::Written);
+    using namespace termpopup;
+    const RowIds& second = kRows[1];
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answer(termpopup::kTemplate, [&](platform::ui::Dialog& popup) {
+            click(popup, second.registerCheck);
+            m_prompts.answerMessage(IDOK);
+            popup.notifyCommand(kApplyButton, platform::ui::BN_CLICKED);
+            return IDOK;
+        });
+        auto* screen = dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen());
+        ASSERT_NE(screen, nullptr);
+        click(*screen->page(), page::kRows[kTestSettingsJapaneseRow].setButton);
+        m_prompts.answerMessage(IDOK);
+        click(*screen, screen::kSaveButton);
+        settle();
+    }
+    const StoredFiles before = storedFiles(m_archive);
+    auto* screen = dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen());
+    ASSERT_NE(screen, nullptr);
+    CChgCfgExamScreen& page = *screen->page();
+    ASSERT_FALSE(page.model().GetSubject(kTestSettingsJapaneseRow)->GetTermByCode(2)->registered);
+
+    ScriptedDialogs dialogs;
+    dialogs.answer(termpopup::kTemplate, [&](platform::ui::Dialog& popup) {
+        click(popup, second.registerCheck);
+        m_prompts.answerFile(file);
+        click(popup, second.importButton);
+        EXPECT_EQ(popup.itemText(second.importButton), QString::fromUtf16(kReleaseCaption));
+        click(popup, second.registerCheck);
+        m_prompts.answerMessage(IDOK);
+        popup.notifyCommand(kApplyButton, platform::ui::BN_CLICKED);
+        return IDOK;
+    });
+    click(page, page::kRows[kTestSettingsJapaneseRow].setButton);
+    EXPECT_TRUE(page.model().CollectChanges().empty());
+
+    m_prompts.answerMessage(IDOK);
+    click(*screen, screen::kSaveButton);
+    settle();
+    EXPECT_EQ(storedFiles(m_archive), before);
+}
+
 // A settings file of a two-term class read into this three-term class: refused while pupils have moral evaluations
 // per term, taken once they have none; the term the class remembered (its third) becomes one of its two.
 TEST_F(TestSettingsScreenTest, ASettingsFileOfAnotherTermDivision) {
