@@ -397,8 +397,8 @@ TEST_P(AppliedReportsTest, TheViewpointTotalsOfEverySubjectFollowTheTallyRules) 
 }
 
 // A term of the changed subject with no unit counted yet: the attitude group's heading stands over its lone mark
-// column and is cut on paper.
-TEST_P(AppliedReportsTest, DISABLED_ATermWithNoCountedUnitPrintsItsHeadingsWhole) {
+// column, whole on paper.
+TEST_P(AppliedReportsTest, ATermWithNoCountedUnitPrintsItsHeadingsWhole) {
     CClsRepPoint* screen = open();
     ASSERT_NE(screen, nullptr);
     auto* subjects = screen->itemAs<QComboBox>(clspoint::kSubjectList);
