@@ -104,6 +104,9 @@ void _stTestTerm::SelectKind(int index) {
     const _stTestPublisher* publisher = ChosenPublisherEntry();
     if (publisher && index >= 0 && static_cast<size_t>(index) < publisher->kinds.size()) {
         chosenKind = index;
+    } else if (publisher && publisher->kinds.size() == 1 && publisher->kinds.front().name.isEmpty()) {
+        // The teacher's own tests of a subject without templates: one kind without a name, nothing to choose.
+        chosenKind = 0;
     } else {
         chosenKind = -1;
         if (!publishers.empty() && !publishers.front().kinds.empty()) {
@@ -168,6 +171,8 @@ bool _stTestTerm::CanChooseTextbook() const {
 
 void _stTestTerm::StartChoice(bool on) {
     registered = on;
+    // A choice started anew, or a slot given up, reads no settings file.
+    settingsFile.clear();
     chosenPublisher = DefaultPublisher();
     SelectKind(-1);
 }
@@ -254,6 +259,8 @@ void _stTestSubject::Restore() {
         slot.chosenPublisher = slot.savedPublisher;
         slot.chosenKind = slot.savedKind;
         slot.chosenTextbook = slot.savedTextbook;
+        // A saved choice never reads a settings file: a file taken since is given up with the other edits.
+        slot.settingsFile.clear();
     }
 }
 

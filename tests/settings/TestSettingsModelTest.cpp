@@ -100,6 +100,10 @@ TEST_F(TestSettingsModel, KindsAndTextbooksAreChosenWhereThereIsNoChoice) {
         {"music, kind given", 60, kMakerPublisher, 0, 0, 0},
         // Two textbooks: the user chooses.
         {"arithmetic, kind given", 30, kMakerPublisher, 0, 0, -1},
+        // The teacher's own tests of a subject without templates: nothing to choose. With templates the user
+        // chooses a template or none.
+        {"science, self-made", 40, kSelfMadePublisher, -1, 0, 0},
+        {"arithmetic, self-made", 30, kSelfMadePublisher, -1, -1, -1},
     };
     for (const Case& c : cases) {
         _stTestTerm t = slot(c.subject, 0);

@@ -69,7 +69,7 @@ void CReportClsPoint::blocks() {
         }
         if (u || t || r || e) {
             mergeAt(first, l.groupPlace, k + x, 1);
-            putAt(first, l.groupPlace, kSlotText, l.groupFormat, group.name);
+            putAt(first, l.groupPlace, kSlotText, l.groupFormat | kFormatShrink, group.name);
         }
         m_blockEnds.push_back(first + k + x - 1);
         blockBorderAt(first, l.groupPlace, k + x, headPlaces, l.blockSides, kThin);
@@ -102,7 +102,8 @@ void CReportClsPoint::blocks() {
         const int count = m + (e ? 1 : 0);
         if (e || m > 0) {
             mergeAt(first, l.groupPlace, count, 1);
-            putAt(first, l.groupPlace, kSlotText, l.groupFormat, m_data.attitudeGroup.name);
+            // Over the lone mark column of a period without marked units the name shrinks to the column.
+            putAt(first, l.groupPlace, kSlotText, l.groupFormat | kFormatShrink, m_data.attitudeGroup.name);
         }
         int last = first + m - 1;
         if (e) {

@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QRadioButton>
 
 #include <QTest>
 
@@ -558,6 +559,141 @@ TEST_F(TestSettingsScreenTest, EditsCancelledOrLeftWithNoWriteNothing) {
               (QStringList{QString::fromUtf16(termpopup::kApplyQuestion), QString::fromUtf16(screen::kDiscardQuestion),
                            kWarning, QString::fromUtf16(termpopup::kApplyQuestion),
                            QString::fromUtf16(screen::kEditedQuestion)}));
+}
+
+// 理科 has no template of its own: a term of the teacher's own tests (自作（他社）) has nothing left to choose, is
+// applied and saved without its old units.
+TEST_F(TestSettingsScreenTest, ATermOfOwnTestsInASubjectWithoutTemplatesIsApplied) {
+    changeArithmetic(*openScreen().page());
+    m_prompts.answerMessage(IDOK);
+    click(*dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen()), screen::kSaveButton);
+    settle();
+    auto* screen = dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen());
+    ASSERT_NE(screen, nullptr);
+    CChgCfgExamScreen& page = *screen->page();
+    const page::RowIds& science = page::kRows[kScienceRow];
+    click(page, science.use);
+    click(page, science.perTerm);
+    ASSERT_TRUE(page.item(science.setButton)->isEnabled());
+
+    using namespace termpopup;
+    ScriptedDialogs dialogs;
+    dialogs.answer(termpopup::kTemplate, [&](platform::ui::Dialog& popup) {
+        click(popup, kRows[0].registerCheck);
+        click(popup, kRows[0].selfMade);
+        EXPECT_TRUE(popup.itemAs<QRadioButton>(kRows[0].selfMade)->isChecked());
+        m_prompts.answerMessage(IDOK);
+        popup.notifyCommand(kApplyButton, platform::ui::BN_CLICKED);
+        return IDOK;
+    });
+    const qsizetype asked = m_prompts.messageTexts().size();
+    click(page, science.setButton);
+    EXPECT_EQ(m_prompts.messageTexts().mid(asked), QStringList{QString::fromUtf16(kApplyQuestion)});
+    const _stTestTerm* slot = page.model().GetSubject(kScienceRow)->GetTermByCode(1);
+    ASSERT_TRUE(slot->registered);
+    EXPECT_EQ(slot->chosenPublisher, kSelfMadePublisher);
+    ASSERT_NE(slot->GetSelectedTest(), nullptr);
+
+    m_prompts.answerMessage(IDOK);
+    click(*screen, screen::kSaveButton);
+    settle();
+    EXPECT_EQ(m_prompts.messageTexts().back(), kWarning);
+    const QString saved = classXml();
+    EXPECT_TRUE(
+        saved.contains(u"<R_テスト設定 使用フラグ=\"1\" 登録フラグ=\"1\" テストコード=\"\" 教科コード=\"40\" "
+                       u"期コード=\"1\"><使用フラグ>1</使用フラグ><登録フラグ>1</登録フラグ><テスト発行会社>0<"_qs))
+        << saved.mid(saved.indexOf(u"教科コード=\"40\" 期コード=\"1\""_qs) - 80, 300).toStdString();
+}
+
+// A term's tests taken from a settings file in the popup and then given up with the screen's 取消: the next save
+// writes nothing, the class keeps its scores.
+TEST_F(TestSettingsScreenTest, AnImportGivenUpWithCancelIsNotReadOnTheNextSave) {
+    changeArithmetic(*openScreen().page());
+    m_prompts.answerMessage(IDOK);
+    click(*dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen()), screen::kSaveButton);
+    settle();
+    const QString file = m_program.file(u"settings.zip"_qs);
+    ASSERT_EQ(WriteClassSettingsFile(m_archive, file), SettingsFileWrite::Written);
+    const StoredFiles before = storedFiles(m_archive);
+    auto* screen = dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen());
+    ASSERT_NE(screen, nullptr);
+    CChgCfgExamScreen& page = *screen->page();
+
+    using namespace termpopup;
+    ScriptedDialogs dialogs;
+    dialogs.answer(termpopup::kTemplate, [&](platform::ui::Dialog& popup) {
+        m_prompts.answerFile(file);
+        click(popup, kRows[0].importButton);
+        EXPECT_EQ(popup.itemText(kRows[0].importButton), QString::fromUtf16(kReleaseCaption));
+        m_prompts.answerMessage(IDOK);
+        popup.notifyCommand(kApplyButton, platform::ui::BN_CLICKED);
+        return IDOK;
+    });
+    click(page, page::kRows[kTestSettingsJapaneseRow].setButton);
+    ASSERT_EQ(page.model().GetSubject(kTestSettingsJapaneseRow)->GetTermByCode(1)->settingsFile, file);
+
+    m_prompts.answerMessage(IDOK);
+    click(*screen, screen::kCancelButton);
+    EXPECT_TRUE(page.model().GetSubject(kTestSettingsJapaneseRow)->GetTermByCode(1)->settingsFile.isEmpty());
+    EXPECT_TRUE(page.model().CollectChanges().empty());
+
+    m_prompts.answerMessage(IDOK);
+    click(*screen, screen::kSaveButton);
+    settle();
+    EXPECT_EQ(storedFiles(m_archive), before);
+}
+
+// A term registered, taken from a settings file and unregistered again in the popup is as it was: the save writes
+// nothing and takes none of the term's data.
+TEST_F(TestSettingsScreenTest, ATermUnregisteredAfterAnImportReadsNoFile) {
+    changeArithmetic(*openScreen().page());
+    m_prompts.answerMessage(IDOK);
+    click(*dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen()), screen::kSaveButton);
+    settle();
+    // The file registers 国語's second term; the class gives it up.
+    const QString file = m_program.file(u"settings.zip"_qs);
+    ASSERT_EQ(WriteClassSettingsFile(m_archive, file), SettingsFileWrite::Written);
+    using namespace termpopup;
+    const RowIds& second = kRows[1];
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answer(termpopup::kTemplate, [&](platform::ui::Dialog& popup) {
+            click(popup, second.registerCheck);
+            m_prompts.answerMessage(IDOK);
+            popup.notifyCommand(kApplyButton, platform::ui::BN_CLICKED);
+            return IDOK;
+        });
+        auto* screen = dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen());
+        ASSERT_NE(screen, nullptr);
+        click(*screen->page(), page::kRows[kTestSettingsJapaneseRow].setButton);
+        m_prompts.answerMessage(IDOK);
+        click(*screen, screen::kSaveButton);
+        settle();
+    }
+    const StoredFiles before = storedFiles(m_archive);
+    auto* screen = dynamic_cast<CChgCfgExamScreenBottom*>(shownScreen());
+    ASSERT_NE(screen, nullptr);
+    CChgCfgExamScreen& page = *screen->page();
+    ASSERT_FALSE(page.model().GetSubject(kTestSettingsJapaneseRow)->GetTermByCode(2)->registered);
+
+    ScriptedDialogs dialogs;
+    dialogs.answer(termpopup::kTemplate, [&](platform::ui::Dialog& popup) {
+        click(popup, second.registerCheck);
+        m_prompts.answerFile(file);
+        click(popup, second.importButton);
+        EXPECT_EQ(popup.itemText(second.importButton), QString::fromUtf16(kReleaseCaption));
+        click(popup, second.registerCheck);
+        m_prompts.answerMessage(IDOK);
+        popup.notifyCommand(kApplyButton, platform::ui::BN_CLICKED);
+        return IDOK;
+    });
+    click(page, page::kRows[kTestSettingsJapaneseRow].setButton);
+    EXPECT_TRUE(page.model().CollectChanges().empty());
+
+    m_prompts.answerMessage(IDOK);
+    click(*screen, screen::kSaveButton);
+    settle();
+    EXPECT_EQ(storedFiles(m_archive), before);
 }
 
 // A settings file of a two-term class read into this three-term class: refused while pupils have moral evaluations

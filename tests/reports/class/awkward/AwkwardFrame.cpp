@@ -202,9 +202,13 @@ QStringList PrintedRow(const std::vector<PrintedSheet>& sheets, const QStringLis
     return words;
 }
 
+QString AwkwardFrameTest::makeArchive(QString& error) {
+    return AwkwardArchive(GetParam(), error);
+}
+
 void AwkwardFrameTest::SetUp() {
     QString error;
-    archive = AwkwardArchive(GetParam(), error);
+    archive = makeArchive(error);
     ASSERT_FALSE(archive.isEmpty()) << error.toStdString();
     hand = std::make_unique<TalliesByHand>(archive);
     ASSERT_TRUE(hand->ok());

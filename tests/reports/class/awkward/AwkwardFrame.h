@@ -86,6 +86,8 @@ class AwkwardFrameTest : public testing::TestWithParam<Variant> {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The archive of the class the test logs into: the variant's awkward class.
+    virtual QString makeArchive(QString& error);
 
     classcontext::CClassContext& context() const;
     // Chooses the subject (教科コード) and the term position (the class's term list; the year comes after) the
