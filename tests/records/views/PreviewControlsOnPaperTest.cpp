@@ -1,0 +1,300 @@
+// Every per-pupil screen of a class of 45, printed through its preview after the teacher changed the preview's
+// controls: the print zoom (等倍 and the width fit), a range of sheets typed in (ページ指定), the sheet on show alone
+// (現在のページ) and the paper turned in the printer dialog. The paper follows each by the step the preview shows:
+// as many sheets as the range counts, the pupils of those sheets and no other, each pupil once and in order.
+
+#include "app/CMainFrame.h"
+#include "app/CMainView.h"
+#include "app/MainMenuIds.h"
+#include "app/PrintPreviewPanel.h"
+#include "classcontext/CClassContext.h"
+#include "common/RunMode.h"
+#include "controls/CExComboBox.h"
+#include "platform/print/PdfPrinterSystem.h"
+#include "platform/print/PrinterSystem.h"
+#include "platform/ui/Notifications.h"
+#include "records/views/CViewIndBase.h"
+#include "records/views/IndividualViewIds.h"
+#include "reports/engine/CPrintPreviewDlg.h"
+#include "reports/engine/PrintPreviewIds.h"
+#include "subjectdata/UnitDataCache.h"
+#include "tests/reports/engine/PdfTools.h"
+#include "tests/support/FullClass.h"
+#include "tests/support/PaperTexts.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TestOutput.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <map>
+
+#include <gtest/gtest.h>
+
+namespace tests {
+namespace previewcontrols {
+
+using namespace records::views;
+using namespace reports::preview;
+
+const QString kSuite = u"records_preview_controls"_qs;
+constexpr int kPublisher = 0;
+constexpr int kWaitMs = 20000;
+
+struct ControlsScreen {
+    const char* name;
+    int button;  // on the personal-report page
+};
+
+void PrintTo(const ControlsScreen& s, std::ostream* out) {
+    *out << s.name;
+}
+
+const ControlsScreen kScreens[] = {
+    {"ViewpointDiagnosis", 1165}, {"UnitDiagnosis", 1167}, {"ScoreStatistics", 1514}, {"Transcript", 1010},
+    {"StudyRecord", 1011},        {"YearlyResults", 1012}, {"MiniCard", 1013},        {"GuidanceRecord", 1610},
+};
+
+class PreviewControlsOnPaperTest : public testing::TestWithParam<ControlsScreen> {
+protected:
+    static FullClassFolder& folder() {
+        static FullClassFolder made;
+        return made;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(folder().ok()) << folder().lastError().toStdString();
+        platform::print::installPrinterSystem(&printers);
+        FullClassOptions options;
+        options.grade = 3;
+        options.pupils = 45;
+        options.termDivision = 3;
+        options.evaluationLevels = 3;
+        static int classes = 0;
+        options.className = u"P"_qs + QString::number(++classes);
+        const auto made = folder().MakeClass(options);
+        ASSERT_TRUE(made) << folder().lastError().toStdString();
+        subjectdata::ClearUnitDataCaches();
+        QString error;
+        frame = OpenClassAfterLogin(made->archive, kPublisher, error);
+        ASSERT_TRUE(frame) << error.toStdString();
+        const classcontext::CClassContext& context = frame->ClassContext();
+        for (int n = 1; n <= 99; ++n) {
+            const classcontext::_stPupilInfo& pupil = context.roster().FindByAttendanceNo(n);
+            if (pupil.attendanceNo == n && !pupil.transferred) {
+                numbers.push_back(n);
+                lineOf[Squeezed(u"%1年%2組%3番%4"_qs.arg(context.screen().classSetting.grade)
+                                    .arg(context.screen().classSetting.className)
+                                    .arg(n)
+                                    .arg(pupil.name))] = n;
+            }
+        }
+        ASSERT_EQ(numbers.size(), 45u);
+    }
+    void TearDown() override {
+        frame.reset();
+        common::runMode().variant = common::Variant::Standard;
+        ForgetProgramFrameServices();
+        app::InstallPrintPreviewFactory({});
+        subjectdata::ClearUnitDataCaches();
+        platform::print::installPrinterSystem(nullptr);
+    }
+
+    // The screen's preview of the whole class, its timers run out.
+    reports::CPrintPreviewDlg* openPreview() {
+        platform::ui::Dialog* screen = OpenMenuScreen(*frame, app::kPersonReportPage, GetParam().button);
+        auto* view = dynamic_cast<CViewIndBase*>(screen);
+        if (!view) {
+            ADD_FAILURE() << "no per-pupil screen";
+            return nullptr;
+        }
+        EXPECT_TRUE(PressButton(*view, kRangeRadio));
+        view->setItemText(kFromEdit, u"1"_qs);
+        view->notifyCommand(kFromEdit, platform::ui::EN_KILLFOCUS);
+        view->setItemText(kToEdit, QString::number(numbers.back()));
+        view->notifyCommand(kToEdit, platform::ui::EN_KILLFOCUS);
+        EXPECT_TRUE(PressButton(*view, kPreviewButton));
+        auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(frame->mainView()->previewPanel());
+        if (!preview || !QTest::qWaitFor([&] { return preview->isVisible(); }, kWaitMs)) {
+            ADD_FAILURE() << "no preview";
+            return nullptr;
+        }
+        settle(*preview);
+        return preview;
+    }
+    static void settle(reports::CPrintPreviewDlg& preview) {
+        for (const int timer : {12, 13, 14}) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !preview.isTimerActive(timer); }, kWaitMs)) << timer;
+        }
+    }
+    static void choosePrintMode(reports::CPrintPreviewDlg& preview, int mode) {
+        auto* list = preview.itemAs<controls::CExComboBox>(kPrintModeCombo);
+        ASSERT_NE(list, nullptr);
+        list->SetCurSel(mode);
+        preview.notifyCommand(kPrintModeCombo, platform::ui::CBN_EX_SELCHANGE);
+        settle(preview);
+    }
+    static void type(reports::CPrintPreviewDlg& preview, int id, const QString& text) {
+        auto* edit = preview.itemAs<QLineEdit>(id);
+        ASSERT_NE(edit, nullptr);
+        edit->setText(text);
+        preview.notifyCommand(id, platform::ui::EN_KILLFOCUS);
+        settle(preview);
+    }
+    static int sheetCount(reports::CPrintPreviewDlg& preview) { return preview.itemText(kSheetCountLabel).toInt(); }
+
+    // The pupil of each printed sheet, by the pupil line it carries (a sheet without one goes on the pupil before).
+    std::vector<int> pupilsOfSheets(const PaperTexts& paper) const {
+        std::vector<int> owners;
+        int current = 0;
+        for (const PrintedSheet& sheet : paper.sheets()) {
+            QString all;
+            for (const platform::paint::DrawnText& t : sheet.texts) {
+                all += Squeezed(t.text);
+            }
+            for (const auto& [line, n] : lineOf) {
+                if (all.contains(line)) {
+                    current = n;
+                }
+            }
+            owners.push_back(current);
+        }
+        return owners;
+    }
+
+    // Prints from the preview and gives the pupil of each sheet printed; the PDF is kept under the name.
+    std::vector<int> print(reports::CPrintPreviewDlg& preview, const QString& name) {
+        PaperTexts paper;
+        const size_t jobs = printers.jobFiles().size();
+        preview.OnPrint();
+        SettleEvents();
+        if (printers.jobFiles().size() != jobs + 1) {
+            ADD_FAILURE() << "no print job";
+            return {};
+        }
+        const QString pdf =
+            testOutputFolder(kSuite) + u"/"_qs + QString::fromLatin1(GetParam().name) + u"-"_qs + name + u".pdf"_qs;
+        QFile::remove(pdf);
+        QFile::copy(printers.jobFiles().back(), pdf);
+        EXPECT_EQ(pdfPageCount(pdf), static_cast<int>(paper.sheets().size()));
+        return pupilsOfSheets(paper);
+    }
+
+    // Each pupil of the numbers in order, each on the same count of sheets one after another.
+    static void expectPupilsInOrder(const std::vector<int>& owners, const std::vector<int>& expected, int perPupil) {
+        ASSERT_EQ(owners.size(), expected.size() * static_cast<size_t>(perPupil));
+        for (size_t i = 0; i < owners.size(); ++i) {
+            EXPECT_EQ(owners[i], expected[i / static_cast<size_t>(perPupil)]) << "sheet " << i + 1;
+        }
+    }
+
+    QTemporaryDir printFolder;
+    platform::print::PdfPrinterSystem printers{printFolder.path()};
+    std::unique_ptr<app::CMainFrame> frame;
+    std::vector<int> numbers;
+    std::map<QString, int> lineOf;
+    ScriptedPrompter prompts;
+};
+
+TEST_P(PreviewControlsOnPaperTest, ThePaperFollowsTheZoomTheRangeAndThePaper) {
+    reports::CPrintPreviewDlg* preview = openPreview();
+    ASSERT_NE(preview, nullptr);
+    const int pupils = static_cast<int>(numbers.size());
+    for (const int mode : {kActualSize, kFitWidth, kWholePage}) {
+        SCOPED_TRACE(testing::Message() << "print mode " << mode);
+        choosePrintMode(*preview, mode);
+        if (preview->itemText(kSheetCountLabel) == QString::fromUtf16(reports::preview::kNoSheets)) {
+            // A card wider than the paper at this zoom: no sheet is counted and nothing can be printed.
+            EXPECT_FALSE(preview->itemAs<QAbstractButton>(kPrintButton)->isEnabled());
+            continue;
+        }
+        const int count = sheetCount(*preview);
+        ASSERT_GT(count, 0);
+        ASSERT_EQ(count % pupils, 0) << count;
+        const int perPupil = count / pupils;
+
+        // 全て: every sheet the label counts, each pupil once.
+        ASSERT_TRUE(PressButton(*preview, kRangeAllRadio));
+        settle(*preview);
+        expectPupilsInOrder(print(*preview, u"all-mode"_qs + QString::number(mode)), numbers, perPupil);
+
+        // ページ指定: the second and third pupils' sheets.
+        ASSERT_TRUE(PressButton(*preview, kRangeGivenRadio));
+        type(*preview, kRangeFromEdit, QString::number(perPupil + 1));
+        type(*preview, kRangeToEdit, QString::number(3 * perPupil));
+        expectPupilsInOrder(print(*preview, u"given-mode"_qs + QString::number(mode)), {numbers[1], numbers[2]},
+                            perPupil);
+
+        // 現在のページ: the last pupil's first sheet, on show.
+        type(*preview, kSheetEdit, QString::number(count - perPupil + 1));
+        ASSERT_TRUE(PressButton(*preview, kRangeCurrentRadio));
+        settle(*preview);
+        expectPupilsInOrder(print(*preview, u"current-mode"_qs + QString::number(mode)), {numbers.back()}, 1);
+    }
+
+    // The paper turned in the printer dialog, the page fitted whole: the sheets are counted again and 全て prints
+    // every one.
+    printers.OnChoosePrinter([](const platform::print::PrinterSetup& shown, int copies) {
+        platform::print::PrinterSetup chosen = shown;
+        chosen.layout.setOrientation(chosen.layout.orientation() == QPageLayout::Landscape ? QPageLayout::Portrait
+                                                                                           : QPageLayout::Landscape);
+        return std::optional<platform::print::PrinterChoice>(platform::print::PrinterChoice{chosen, copies});
+    });
+    choosePrintMode(*preview, kWholePage);
+    ASSERT_TRUE(PressButton(*preview, kRangeAllRadio));
+    const bool wasLandscape = preview->ReportIsLandscape();
+    preview->OnPrinterSetup();
+    settle(*preview);
+    EXPECT_NE(preview->ReportIsLandscape(), wasLandscape);
+    const int turned = sheetCount(*preview);
+    ASSERT_GT(turned, 0);
+    ASSERT_EQ(turned % pupils, 0) << turned;
+    expectPupilsInOrder(print(*preview, u"turned"_qs), numbers, turned / pupils);
+    preview->OnClose();
+    SettleEvents();
+}
+
+// The range's up-downs: the numbers they show are the pupils printed.
+TEST_P(PreviewControlsOnPaperTest, TheRangeUpDownsChooseThePupilsPrinted) {
+    platform::ui::Dialog* screen = OpenMenuScreen(*frame, app::kPersonReportPage, GetParam().button);
+    auto* view = dynamic_cast<CViewIndBase*>(screen);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(PressButton(*view, kRangeRadio));
+    view->setItemText(kFromEdit, u"1"_qs);
+    view->notifyCommand(kFromEdit, platform::ui::EN_KILLFOCUS);
+    view->setItemText(kToEdit, u"3"_qs);
+    view->notifyCommand(kToEdit, platform::ui::EN_KILLFOCUS);
+    auto* fromSpin = view->itemAs<QSpinBox>(kFromSpin);
+    auto* toSpin = view->itemAs<QSpinBox>(kToSpin);
+    ASSERT_NE(fromSpin, nullptr);
+    ASSERT_NE(toSpin, nullptr);
+    toSpin->stepBy(1);
+    toSpin->stepBy(1);
+    fromSpin->stepBy(1);
+    SettleEvents();
+    ASSERT_EQ(view->itemText(kFromEdit), u"2"_qs);
+    ASSERT_EQ(view->itemText(kToEdit), u"5"_qs);
+    ASSERT_TRUE(PressButton(*view, kPreviewButton));
+    auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(frame->mainView()->previewPanel());
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, kWaitMs));
+    settle(*preview);
+    const int count = sheetCount(*preview);
+    ASSERT_EQ(count % 4, 0) << count;
+    expectPupilsInOrder(print(*preview, u"spun-range"_qs), {2, 3, 4, 5}, count / 4);
+    preview->OnClose();
+    SettleEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, PreviewControlsOnPaperTest, testing::ValuesIn(kScreens),
+                         [](const testing::TestParamInfo<ControlsScreen>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace previewcontrols
+}  // namespace tests
