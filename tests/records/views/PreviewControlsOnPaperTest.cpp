@@ -15,6 +15,9 @@
 #include "platform/ui/Notifications.h"
 #include "records/views/CViewIndBase.h"
 #include "records/views/IndividualViewIds.h"
+#include "reports/book/CReportBook.h"
+#include "reports/book/ReportConstants.h"
+#include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "reports/engine/PrintPreviewIds.h"
 #include "subjectdata/UnitDataCache.h"
@@ -26,6 +29,7 @@
 #include "tests/support/TestOutput.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -34,6 +38,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -61,7 +66,8 @@ const ControlsScreen kScreens[] = {
     {"StudyRecord", 1011},        {"YearlyResults", 1012}, {"MiniCard", 1013},        {"GuidanceRecord", 1610},
 };
 
-class PreviewControlsOnPaperTest : public testing::TestWithParam<ControlsScreen> {
+// A class of 45 pupils of the third grade in three terms, open in the program's frame with a PDF printer.
+class ClassOf45Test : public testing::Test {
 protected:
     static FullClassFolder& folder() {
         static FullClassFolder made;
@@ -106,8 +112,8 @@ protected:
     }
 
     // The screen's preview of the whole class, its timers run out.
-    reports::CPrintPreviewDlg* openPreview() {
-        platform::ui::Dialog* screen = OpenMenuScreen(*frame, app::kPersonReportPage, GetParam().button);
+    reports::CPrintPreviewDlg* openPreview(int button) {
+        platform::ui::Dialog* screen = OpenMenuScreen(*frame, app::kPersonReportPage, button);
         auto* view = dynamic_cast<CViewIndBase*>(screen);
         if (!view) {
             ADD_FAILURE() << "no per-pupil screen";
@@ -177,8 +183,7 @@ protected:
             ADD_FAILURE() << "no print job";
             return {};
         }
-        const QString pdf =
-            testOutputFolder(kSuite) + u"/"_qs + QString::fromLatin1(GetParam().name) + u"-"_qs + name + u".pdf"_qs;
+        const QString pdf = testOutputFolder(kSuite) + u"/"_qs + name + u".pdf"_qs;
         QFile::remove(pdf);
         QFile::copy(printers.jobFiles().back(), pdf);
         EXPECT_EQ(pdfPageCount(pdf), static_cast<int>(paper.sheets().size()));
@@ -201,8 +206,15 @@ protected:
     ScriptedPrompter prompts;
 };
 
+class PreviewControlsOnPaperTest : public ClassOf45Test, public testing::WithParamInterface<ControlsScreen> {
+protected:
+    std::vector<int> print(reports::CPrintPreviewDlg& preview, const QString& name) {
+        return ClassOf45Test::print(preview, QString::fromLatin1(GetParam().name) + u"-"_qs + name);
+    }
+};
+
 TEST_P(PreviewControlsOnPaperTest, ThePaperFollowsTheZoomTheRangeAndThePaper) {
-    reports::CPrintPreviewDlg* preview = openPreview();
+    reports::CPrintPreviewDlg* preview = openPreview(GetParam().button);
     ASSERT_NE(preview, nullptr);
     const int pupils = static_cast<int>(numbers.size());
     for (const int mode : {kActualSize, kFitWidth, kWholePage}) {
@@ -293,6 +305,121 @@ TEST_P(PreviewControlsOnPaperTest, TheRangeUpDownsChooseThePupilsPrinted) {
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, PreviewControlsOnPaperTest, testing::ValuesIn(kScreens),
                          [](const testing::TestParamInfo<ControlsScreen>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A control of the screen itself, changed before the preview: the page it builds for a pupil changes, and the paper
+// printed through the preview carries the page as changed.
+struct ScreenControl {
+    const char* name;
+    int button;
+    std::function<void(platform::ui::Dialog&)> change;
+    bool turnsThePaper = false;  // the same texts on landscape paper
+};
+
+void PrintTo(const ScreenControl& c, std::ostream* out) {
+    *out << c.name;
+}
+
+void press(platform::ui::Dialog& screen, int id) {
+    ASSERT_TRUE(PressButton(screen, id));
+    SettleEvents();
+}
+
+void pick(platform::ui::Dialog& screen, int id, int index) {
+    auto* box = screen.itemAs<QComboBox>(id);
+    ASSERT_NE(box, nullptr);
+    ASSERT_GT(box->count(), index);
+    box->setCurrentIndex(index);
+    screen.notifyCommand(id, platform::ui::CBN_SELCHANGE);
+    SettleEvents();
+}
+
+const ScreenControl kControls[] = {
+    {"ViewpointDiagnosisSecondTerm", 1165,
+     [](platform::ui::Dialog& s) {
+         press(s, 5287);
+         pick(s, 5288, 1);
+     }},
+    {"UnitDiagnosisSecondTerm", 1167, [](platform::ui::Dialog& s) { pick(s, 5537, 1); }},
+    {"UnitDiagnosisNoReference", 1167, [](platform::ui::Dialog& s) { press(s, 1302); }},
+    {"ScoreStatisticsMarks", 1514, [](platform::ui::Dialog& s) { press(s, 7122); }},
+    {"TranscriptLandscape", 1010, [](platform::ui::Dialog& s) { press(s, 1503); }, true},
+    {"MiniCardSecondTerm", 1013, [](platform::ui::Dialog& s) { pick(s, 5528, 1); }},
+    {"MiniCardMaterial", 1013, [](platform::ui::Dialog& s) { pick(s, 5527, 2); }},
+};
+
+class ScreenControlsOnPaperTest : public ClassOf45Test, public testing::WithParamInterface<ScreenControl> {};
+
+TEST_P(ScreenControlsOnPaperTest, ThePaperCarriesThePageAsTheControlChangedIt) {
+    const ScreenControl& c = GetParam();
+    platform::ui::Dialog* screen = OpenMenuScreen(*frame, app::kPersonReportPage, c.button);
+    auto* view = dynamic_cast<CViewIndBase*>(screen);
+    ASSERT_NE(view, nullptr);
+    const int pupil = numbers[1];
+    const auto pageTexts = [&] {
+        std::multiset<QString> out;
+        EXPECT_EQ(view->BuildReportPage(pupil - 1), 0);
+        const reports::CReportPage* page = view->report()->book()->pageAt(pupil - 1);
+        if (!page) {
+            return out;
+        }
+        for (int r = 0; r <= page->lastUsedRow; ++r) {
+            for (int col = 0; col <= page->lastUsedColumn; ++col) {
+                const reports::CReportCell* cell = page->cellAt(col, r);
+                if (cell && cell->used && !cell->isCovered() && !cell->text.trimmed().isEmpty()) {
+                    out.insert(Squeezed(cell->text));
+                }
+            }
+        }
+        return out;
+    };
+    const std::multiset<QString> before = pageTexts();
+    c.change(*view);
+    const std::multiset<QString> after = pageTexts();
+    if (!c.turnsThePaper) {
+        ASSERT_NE(before, after) << "the control changes nothing on the page";
+    }
+
+    ASSERT_TRUE(PressButton(*view, kRangeRadio));
+    view->setItemText(kFromEdit, QString::number(pupil));
+    view->notifyCommand(kFromEdit, platform::ui::EN_KILLFOCUS);
+    view->setItemText(kToEdit, QString::number(pupil));
+    view->notifyCommand(kToEdit, platform::ui::EN_KILLFOCUS);
+    PaperTexts paper;
+    ASSERT_TRUE(PressButton(*view, kPreviewButton));
+    auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(frame->mainView()->previewPanel());
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, kWaitMs));
+    settle(*preview);
+    preview->OnPrint();
+    preview->OnClose();
+    SettleEvents();
+    ASSERT_FALSE(paper.sheets().empty());
+    // The paper is turned as the report's pages are.
+    const bool landscape = view->report()->book()->orientation == reports::kLandscape;
+    EXPECT_TRUE(landscape || !c.turnsThePaper);
+    for (const PrintedSheet& sheet : paper.sheets()) {
+        EXPECT_EQ(sheet.paper.width() > sheet.paper.height(), landscape);
+    }
+    QString printed;
+    for (const PrintedSheet& sheet : paper.sheets()) {
+        for (const platform::paint::DrawnText& t : sheet.texts) {
+            printed += Squeezed(t.text);
+        }
+    }
+    // What the control brought onto the page is on the paper (the whole page when it turned the paper).
+    QStringList missing;
+    for (auto it = after.begin(); it != after.end(); it = after.upper_bound(*it)) {
+        if ((c.turnsThePaper || after.count(*it) > before.count(*it)) && !printed.contains(*it)) {
+            missing << *it;
+        }
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u" | "_qs).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryControl, ScreenControlsOnPaperTest, testing::ValuesIn(kControls),
+                         [](const testing::TestParamInfo<ScreenControl>& info) {
                              return std::string(info.param.name);
                          });
 
