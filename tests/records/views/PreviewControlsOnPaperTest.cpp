@@ -13,6 +13,7 @@
 #include "platform/print/PdfPrinterSystem.h"
 #include "platform/print/PrinterSystem.h"
 #include "platform/ui/Notifications.h"
+#include "platform/ui/SpinButton.h"
 #include "records/views/CViewIndBase.h"
 #include "records/views/IndividualViewIds.h"
 #include "reports/book/CReportBook.h"
@@ -301,6 +302,46 @@ TEST_P(PreviewControlsOnPaperTest, TheRangeUpDownsChooseThePupilsPrinted) {
     expectPupilsInOrder(print(*preview, u"spun-range"_qs), {2, 3, 4, 5}, count / 4);
     preview->OnClose();
     SettleEvents();
+}
+
+// The pupil's up-down and the typed number: the pupil they show is the pupil printed.
+TEST_P(PreviewControlsOnPaperTest, ThePupilOnShowIsThePupilPrinted) {
+    platform::ui::Dialog* screen = OpenMenuScreen(*frame, app::kPersonReportPage, GetParam().button);
+    auto* view = dynamic_cast<CViewIndBase*>(screen);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(PressButton(*view, kShownPupilRadio));
+    auto* spin = dynamic_cast<platform::ui::SpinButton*>(view->item(kNumberSpin));
+    ASSERT_NE(spin, nullptr);
+    const int first = view->shownNumber();
+    const auto printed = [&](const QString& name) {
+        EXPECT_TRUE(PressButton(*view, kPreviewButton));
+        auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(frame->mainView()->previewPanel());
+        if (!preview || !QTest::qWaitFor([&] { return preview->isVisible(); }, kWaitMs)) {
+            ADD_FAILURE() << "no preview";
+            return std::vector<int>{};
+        }
+        settle(*preview);
+        std::vector<int> owners = print(*preview, name);
+        preview->OnClose();
+        SettleEvents();
+        return owners;
+    };
+    spin->Step(1);
+    spin->Step(1);
+    SettleEvents();
+    ASSERT_EQ(view->shownNumber(), first + 2);
+    ASSERT_EQ(view->itemText(kNumberEdit), QString::number(first + 2));
+    std::vector<int> owners = printed(u"spun-pupil"_qs);
+    ASSERT_FALSE(owners.empty());
+    EXPECT_EQ(std::set<int>(owners.begin(), owners.end()), std::set<int>{first + 2});
+
+    // A number typed and left for the preview button.
+    view->itemAs<QLineEdit>(kNumberEdit)->setText(QString::number(first + 7));
+    view->notifyCommand(kNumberEdit, platform::ui::EN_KILLFOCUS);
+    SettleEvents();
+    owners = printed(u"typed-pupil"_qs);
+    ASSERT_FALSE(owners.empty());
+    EXPECT_EQ(std::set<int>(owners.begin(), owners.end()), std::set<int>{first + 7});
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, PreviewControlsOnPaperTest, testing::ValuesIn(kScreens),
