@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -188,6 +189,7 @@ protected:
         QFile::remove(pdf);
         QFile::copy(printers.jobFiles().back(), pdf);
         EXPECT_EQ(pdfPageCount(pdf), static_cast<int>(paper.sheets().size()));
+        lastSheets = paper.sheets();
         return pupilsOfSheets(paper);
     }
 
@@ -204,6 +206,7 @@ protected:
     std::unique_ptr<app::CMainFrame> frame;
     std::vector<int> numbers;
     std::map<QString, int> lineOf;
+    std::vector<PrintedSheet> lastSheets;  // the sheets of the last job printed
     ScriptedPrompter prompts;
 };
 
@@ -218,7 +221,7 @@ TEST_P(PreviewControlsOnPaperTest, ThePaperFollowsTheZoomTheRangeAndThePaper) {
     reports::CPrintPreviewDlg* preview = openPreview(GetParam().button);
     ASSERT_NE(preview, nullptr);
     const int pupils = static_cast<int>(numbers.size());
-    for (const int mode : {kActualSize, kFitWidth, kWholePage}) {
+    for (const int mode : {kActualSize, kFitWidth, kFitHeight, kWholePage}) {
         SCOPED_TRACE(testing::Message() << "print mode " << mode);
         choosePrintMode(*preview, mode);
         if (preview->itemText(kSheetCountLabel) == QString::fromUtf16(reports::preview::kNoSheets)) {
@@ -268,6 +271,42 @@ TEST_P(PreviewControlsOnPaperTest, ThePaperFollowsTheZoomTheRangeAndThePaper) {
     ASSERT_GT(turned, 0);
     ASSERT_EQ(turned % pupils, 0) << turned;
     expectPupilsInOrder(print(*preview, u"turned"_qs), numbers, turned / pupils);
+
+    // The page set-up: B5 paper with margins of 30 mm. Every pupil is printed on B5, the table within the margins.
+    constexpr double kMarginMm = 30;
+    printers.OnSetUpPage([](const platform::print::PrinterSetup& shown) {
+        platform::print::PrinterSetup chosen = shown;
+        chosen.layout.setUnits(QPageLayout::Millimeter);
+        chosen.layout.setPageSize(QPageSize(QPageSize::JisB5), QMarginsF());
+        chosen.layout.setMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm));
+        return std::optional<platform::print::PrinterSetup>(chosen);
+    });
+    preview->OnPageSetup();
+    settle(*preview);
+    const int onB5 = sheetCount(*preview);
+    ASSERT_GT(onB5, 0);
+    ASSERT_EQ(onB5 % pupils, 0) << onB5;
+    expectPupilsInOrder(print(*preview, u"b5"_qs), numbers, onB5 / pupils);
+    ASSERT_EQ(static_cast<int>(lastSheets.size()), onB5);
+    int inside = 0;
+    for (const PrintedSheet& sheet : lastSheets) {
+        const double shortSide = std::min(sheet.paper.width(), sheet.paper.height()) / sheet.dotsPerMm;
+        const double longSide = std::max(sheet.paper.width(), sheet.paper.height()) / sheet.dotsPerMm;
+        EXPECT_NEAR(shortSide, 182, 1);
+        EXPECT_NEAR(longSide, 257, 1);
+        for (const platform::paint::DrawnText& t : sheet.texts) {
+            const QRectF mm(t.ink.left() / sheet.dotsPerMm, t.ink.top() / sheet.dotsPerMm,
+                            t.ink.width() / sheet.dotsPerMm, t.ink.height() / sheet.dotsPerMm);
+            const double width = sheet.paper.width() / sheet.dotsPerMm;
+            // The stamps of the date and the page number stand in the margin's band; the table's texts do not.
+            if (mm.top() > kMarginMm - 1 && mm.bottom() < sheet.paper.height() / sheet.dotsPerMm - kMarginMm + 1) {
+                EXPECT_GE(mm.left(), kMarginMm - 1) << t.text.toStdString();
+                EXPECT_LE(mm.right(), width - kMarginMm + 1) << t.text.toStdString();
+                ++inside;
+            }
+        }
+    }
+    EXPECT_GT(inside, 0);
     preview->OnClose();
     SettleEvents();
 }
