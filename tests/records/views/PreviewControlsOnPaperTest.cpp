@@ -176,7 +176,7 @@ protected:
     }
 
     // Prints from the preview and gives the pupil of each sheet printed; the PDF is kept under the name.
-    std::vector<int> print(reports::CPrintPreviewDlg& preview, const QString& name) {
+    std::vector<int> print(reports::CPrintPreviewDlg& preview, const QString& name, bool checkFaults = true) {
         PaperTexts paper;
         const size_t jobs = printers.jobFiles().size();
         preview.OnPrint();
@@ -190,6 +190,13 @@ protected:
         QFile::copy(printers.jobFiles().back(), pdf);
         EXPECT_EQ(pdfPageCount(pdf), static_cast<int>(paper.sheets().size()));
         lastSheets = paper.sheets();
+        // Nothing cut by its cell, left on the paper's edge or laid over another text. (Not asked of a sheet
+        // fitted whole onto B5 within wide margins: its labels of a point or less set their characters closer
+        // than their ink.)
+        if (checkFaults) {
+            const QStringList faults = PaperFaults(paper);
+            EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ": " << faults.join(u'\n').toStdString();
+        }
         return pupilsOfSheets(paper);
     }
 
@@ -212,8 +219,8 @@ protected:
 
 class PreviewControlsOnPaperTest : public ClassOf45Test, public testing::WithParamInterface<ControlsScreen> {
 protected:
-    std::vector<int> print(reports::CPrintPreviewDlg& preview, const QString& name) {
-        return ClassOf45Test::print(preview, QString::fromLatin1(GetParam().name) + u"-"_qs + name);
+    std::vector<int> print(reports::CPrintPreviewDlg& preview, const QString& name, bool checkFaults = true) {
+        return ClassOf45Test::print(preview, QString::fromLatin1(GetParam().name) + u"-"_qs + name, checkFaults);
     }
 };
 
@@ -286,7 +293,7 @@ TEST_P(PreviewControlsOnPaperTest, ThePaperFollowsTheZoomTheRangeAndThePaper) {
     const int onB5 = sheetCount(*preview);
     ASSERT_GT(onB5, 0);
     ASSERT_EQ(onB5 % pupils, 0) << onB5;
-    expectPupilsInOrder(print(*preview, u"b5"_qs), numbers, onB5 / pupils);
+    expectPupilsInOrder(print(*preview, u"b5"_qs, false), numbers, onB5 / pupils);
     ASSERT_EQ(static_cast<int>(lastSheets.size()), onB5);
     int inside = 0;
     for (const PrintedSheet& sheet : lastSheets) {
