@@ -46,12 +46,20 @@ void CPupilRangeSelector::Init() {
         }
         m_dialog.enableItem(id, false);
     }
-    // A spin button writes its number into its edit, as a buddy does.
+    // A spin button writes its number into its edit, as a buddy does, and the number is taken at once: the edit
+    // never had the focus, so no leaving it would take it, and the range printed would not be the one shown.
     for (const auto& [spinId, editId] :
          {std::pair{m_controls.fromSpin, m_controls.fromEdit}, std::pair{m_controls.toSpin, m_controls.toEdit}}) {
         if (auto* spin = m_dialog.itemAs<QSpinBox>(spinId)) {
-            QObject::connect(spin, &QSpinBox::valueChanged, &m_dialog,
-                             [this, editId](int value) { m_dialog.setItemText(editId, QString::number(value)); });
+            const bool from = editId == m_controls.fromEdit;
+            QObject::connect(spin, &QSpinBox::valueChanged, &m_dialog, [this, editId, from](int value) {
+                m_dialog.setItemText(editId, QString::number(value));
+                if (from) {
+                    OnFromChanged();
+                } else {
+                    OnToChanged();
+                }
+            });
         }
     }
     SetSpinRanges(m_lowest, m_highest, m_from, m_to);

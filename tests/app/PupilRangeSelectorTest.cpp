@@ -98,6 +98,23 @@ TEST_F(PupilRangeTest, EditedNumbersStayInTheirBoundsAndAreRemembered) {
     EXPECT_EQ(dialog.itemText(kFrom), u"5"_qs) << "a spin button writes into its edit";
 }
 
+// A step of a spin button is taken as the range at once: the edit it writes into never had the focus to leave.
+TEST_F(PupilRangeTest, ASpinButtonsStepIsTheRangeAtOnce) {
+    CPupilRangeSelector selector(dialog, context, controls);
+    selector.Init();
+    dialog.setItemText(kTo, u"8"_qs);
+    selector.OnToChanged();
+    spin(kToSpin)->stepBy(2);
+    EXPECT_EQ(dialog.itemText(kTo), u"10"_qs);
+    EXPECT_EQ(selector.to(), 10);
+    EXPECT_EQ(context.pupilRange().to, 10);
+    EXPECT_EQ(spin(kFromSpin)->maximum(), 10) << "the from spin reaches the new to";
+    spin(kFromSpin)->stepBy(1);
+    EXPECT_EQ(selector.from(), 4);
+    EXPECT_EQ(context.pupilRange().from, 4);
+    EXPECT_EQ(spin(kToSpin)->minimum(), 4);
+}
+
 // A class of 50 can number its pupils up to 100 (numbers kept for pupils who left, a second list from 51). The
 // range must show and keep the number 100, typed, left or reached by the spin button.
 TEST_F(PupilRangeTest, AClassNumberedToAHundredKeepsItsLastPupilInTheRange) {
