@@ -9,6 +9,7 @@
 #include "app/PrintPreviewPanel.h"
 #include "classcontext/CClassContext.h"
 #include "controls/CExComboBox.h"
+#include "platform/print/DefaultPrinter.h"
 #include "platform/print/PrinterSystem.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Notifications.h"
@@ -171,6 +172,32 @@ TEST_P(PreviewControlsTest, EveryPrintZoomAndRangePrintsWhatThePreviewCounts) {
             const QString where = u"%1 zoom mode %2 at %3%"_qs.arg(base).arg(mode).arg(p->printZoom());
             ASSERT_GE(sheets, 1) << where.toStdString();
             const Job job = print(*p, base + u"_mode"_qs + QString::number(mode));
+            EXPECT_EQ(job.pages, sheets) << where.toStdString();
+            if (r.names) {
+                expectEveryPupilAlike(job, where);
+            }
+            p->OnClose();
+            SettleEvents();
+        }
+
+        // The paper turned in the page set-up: the sheets are counted anew and all of them print.
+        {
+            reports::CPrintPreviewDlg* p = showPreview(*screen, r);
+            ASSERT_NE(p, nullptr);
+            chooseMode(*p, preview::kActualSize);
+            const int before = sheetCount(*p);
+            printer.system.OnSetUpPage([](const platform::print::PrinterSetup& shown) {
+                platform::print::PrinterSetup turned = shown;
+                turned.layout.setOrientation(shown.layout.orientation() == QPageLayout::Landscape
+                                                 ? QPageLayout::Portrait
+                                                 : QPageLayout::Landscape);
+                return std::optional(turned);
+            });
+            ASSERT_TRUE(PressButton(*p, preview::kPageSetupButton));
+            settle(*p);
+            const int sheets = sheetCount(*p);
+            const QString where = u"%1 turned from %2 sheets to %3"_qs.arg(base).arg(before).arg(sheets);
+            const Job job = print(*p, base + u"_turned"_qs);
             EXPECT_EQ(job.pages, sheets) << where.toStdString();
             if (r.names) {
                 expectEveryPupilAlike(job, where);
