@@ -33,6 +33,7 @@
 #include <QTest>
 
 #include <functional>
+#include <span>
 
 namespace tests::awkward {
 namespace {
@@ -47,6 +48,8 @@ struct Report {
     int previewButton;
     // The paper names every pupil (the distribution stands them in its chart by name too).
     bool names = true;
+    // The viewpoints on top (the pupils down the page) in the viewpoint totals and the score list; else across.
+    bool viewpointsOnTop = true;
 };
 
 const Report kReports[] = {
@@ -56,12 +59,19 @@ const Report kReports[] = {
     {"ScoreList", 0, scorelist::kPreview},
     {"Distribution", app::kDistributionReport, distribution::kPrintButton, false},
 };
+// The pupils across the page.
+const Report kAcrossReports[] = {
+    {"ViewpointTotalsAcross", clspoint::kPageButton, clspoint::kPreviewButton, true, false},
+    {"ScoreListAcross", 0, scorelist::kPreview, true, false},
+};
 
 class PreviewControlsTest : public AwkwardFrameTest {
 protected:
     platform::ui::Dialog* open(const Report& r) {
         classcontext::ScreenSettingValues& v = context().screen().values;
         v.SetNumber(classcontext::kRowClassReportPeriod, 1);
+        v.SetFlag(classcontext::kRowPointViewpointsOnTop, r.viewpointsOnTop);
+        v.SetFlag(classcontext::kRowScoreViewpointsOnTop, r.viewpointsOnTop);
         chooseSubjectAndTerm(kJapaneseCode, 0);
         return r.pageButton == 0 ? openScoreList() : openClassReport(r.pageButton);
     }
@@ -133,13 +143,23 @@ protected:
         job.pages = pdfPageCount(pdf);
         job.text = Squeezed(pdfText(pdf));
         job.sheets = paper.sheets();
+        const QStringList faults = PaperFaults(paper);
+        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(u'\n').toStdString();
         return job;
     }
-    // How often each active pupil's name is on the paper: every pupil as often as the first, and at least once.
+    // How often each active pupil's name is on the paper: every pupil as often as the first, and at least once. The
+    // sheets' texts are read in the order they were drawn, so that a name written downwards reads as one word too.
     void expectEveryPupilAlike(const Job& job, const QString& where) const {
+        QString drawn;
+        for (const PrintedSheet& sheet : job.sheets) {
+            for (const platform::paint::DrawnText& text : sheet.texts) {
+                drawn += text.text;
+            }
+        }
+        drawn = Squeezed(drawn);
         std::map<QString, int> counts;
         for (const TalliesByHand::Pupil& pupil : hand->activePupils()) {
-            counts[pupil.name] = static_cast<int>(job.text.count(Squeezed(pupil.name)));
+            counts[pupil.name] = static_cast<int>(drawn.count(Squeezed(pupil.name)));
         }
         const int first = counts.begin()->second;
         EXPECT_GE(first, 1) << where.toStdString();
@@ -148,11 +168,26 @@ protected:
         }
     }
 
+    // Each control changed in turn, then printed, for each report.
+    void expectPreviewsFollow(std::span<const Report> reports);
+
     InstalledPdfPrinter printer;
 };
 
 TEST_P(PreviewControlsTest, EveryPrintZoomAndRangePrintsWhatThePreviewCounts) {
-    for (const Report& r : kReports) {
+    expectPreviewsFollow(kReports);
+}
+
+// With the pupils across the page, a print zoom that splits the heading row over narrower sheets (180 %, and the
+// largest) sets the class and teacher, which keep to the sheet's right edge, over the period beside the title in the
+// score list and at the paper's edge in the viewpoint totals. Left: the headings that keep to the sheet's edges would
+// need a place of their own on a sheet narrower than both, in the report engine.
+TEST_P(PreviewControlsTest, DISABLED_ThePupilsAcrossPrintEveryHeadingUncutAtEveryZoom) {
+    expectPreviewsFollow(kAcrossReports);
+}
+
+void PreviewControlsTest::expectPreviewsFollow(std::span<const Report> reports) {
+    for (const Report& r : reports) {
         SCOPED_TRACE(r.name);
         platform::ui::Dialog* screen = open(r);
         ASSERT_NE(screen, nullptr);
