@@ -24,8 +24,19 @@ int CRepBaseBean::currentTermIndex() const {
     return m_context.screen().currentTermPosition();
 }
 
+// The context's current subject is the class's, by its place in the class's own list, which every screen reads; this
+// list may leave out subjects that one holds (the distribution's leaves out those of the teacher's own tests), so the
+// subject is looked up here by its code. A subject this list leaves out shows its first.
 int CRepBaseBean::currentSubjectIndex() const {
-    return m_context.screen().currentSubjectPosition();
+    const classcontext::ClassScreenSettings& screen = m_context.screen();
+    const int position = screen.currentSubjectPosition();
+    if (position < 0 || position >= static_cast<int>(screen.classSubjects.size())) {
+        return -1;
+    }
+    const int code = screen.classSubjects[static_cast<size_t>(position)].subjectCode;
+    const auto found = std::find_if(m_subjects.begin(), m_subjects.end(),
+                                    [code](const _stRepSubject& subject) { return subject.code == code; });
+    return found == m_subjects.end() ? 0 : static_cast<int>(found - m_subjects.begin());
 }
 
 bool CRepBaseBean::mergeLanguage() const {
@@ -56,14 +67,10 @@ void CRepBaseBean::AddTerm(const _stRepTerm& term) {
 
 void CRepBaseBean::ClearSubjects() {
     m_subjects.clear();
-    m_context.screen().setCurrentSubjectPosition(0);
 }
 
 void CRepBaseBean::AddSubject(const _stRepSubject& subject) {
     m_subjects.push_back(subject);
-    if (subject.name == m_header.subjectName) {
-        m_context.screen().setCurrentSubjectPosition(static_cast<int>(m_subjects.size()) - 1);
-    }
 }
 
 void CRepBaseBean::LoadSubjects() {
@@ -123,10 +130,9 @@ void CRepBaseBean::SelectSubject(int index) {
     const _stRepSubject& chosen = m_subjects[static_cast<size_t>(index)];
     m_header.subjectName = chosen.name;
     m_header.subjectChanged = true;
-    classcontext::ClassScreenSettings& screen = m_context.screen();
-    screen.setCurrentSubjectPosition(index);
-    // The chosen entry's code: this list may leave out subjects the context's own list holds.
-    screen.currentSubjectCode = chosen.code;
+    if (!m_context.SelectSubject(chosen.code)) {
+        m_context.screen().currentSubjectCode = chosen.code;
+    }
 }
 
 }  // namespace reports

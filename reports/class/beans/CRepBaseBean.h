@@ -28,7 +28,10 @@ struct _stRepSubject {
 
 // The base of every report's data: the class's terms, the subjects that can be reported, and the report header of
 // the class context, through which the chosen period, term and subject travel between screens, builders and
-// report definitions. While a bean lives, the context's current term and subject positions index its lists.
+// report definitions. While a bean lives, the context's current term position indexes its terms. Its subject list may
+// leave out subjects of the class: its current subject is the context's, found by its code (none when the context
+// names no subject, its first when it names one the list leaves out), and a subject chosen goes to the context by its
+// code.
 class CRepBaseBean {
 public:
     explicit CRepBaseBean(classcontext::CClassContext& context);
@@ -41,12 +44,13 @@ public:
     void LoadTerms();
     void AddTerm(const _stRepTerm& term);
     void ClearSubjects();
-    // Appends the subject; it becomes current when the header names it. Derived beans filter here.
+    // Appends the subject. Derived beans filter here.
     virtual void AddSubject(const _stRepSubject& subject);
     // The subjects of "class.xml" with a used test setting, in 教科種類 ランク order. Throws
     // store::CExceptionAppDb when a table cannot be read (the list is then empty).
     void LoadSubjects();
-    // An index outside the list selects the first entry; nothing happens on an empty list.
+    // An index outside the list selects the first entry; nothing happens on an empty list. A subject chosen becomes
+    // the class's current subject too.
     void SelectTerm(int index);
     void SelectSubject(int index);
 
@@ -55,6 +59,7 @@ public:
     classcontext::ClassHeaderTexts& header() const { return m_header; }
     classcontext::CClassContext& context() const { return m_context; }
     int currentTermIndex() const;
+    // The place in this list of the context's current subject: -1 when the context names none.
     int currentSubjectIndex() const;
     // Whether 「漢字」 and 「言葉」 are shown merged as 「言語」.
     bool mergeLanguage() const;

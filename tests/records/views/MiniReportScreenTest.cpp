@@ -25,6 +25,7 @@
 #include "program/ProgramScreens.h"
 #include "records/data/TermViewpointComputation.h"
 #include "records/sheets/UnitBar.h"
+#include "records/views/CIndRepMiniRepSubject.h"
 #include "records/views/IndRepMiniReport.h"
 #include "records/views/IndividualViewIds.h"
 #include "records/views/MiniReportIds.h"
@@ -339,6 +340,53 @@ TEST_F(MiniReportScreenTest, TheSwitchHidesAViewpointOfTheCards) {
     EXPECT_TRUE(charts[0]->labels.contains(u"知識"_qs));
 }
 
+// In the switch: 思考 off and applied, then 知識 off, then 取消 answered "no": the applied choice reaches the cards and
+// the class, the one discarded neither; 取消 on an untouched switch asks nothing and changes nothing.
+TEST_F(MiniReportScreenTest, TheSwitchKeepsWhatWasAppliedAndNothingDiscarded) {
+    IndRepMiniReport& view = open();
+    constexpr int kThinkingBox = 9963;
+    constexpr int kKnowledgeBox = 9964;
+    constexpr int kApply = 9977;
+    constexpr int kCancel = 10002;
+    constexpr int kThinkingFlag = classcontext::kRowMiniReportViewpoints + 13;
+    constexpr int kKnowledgeFlag = classcontext::kRowMiniReportViewpoints + 14;
+    const classcontext::ScreenSettingValues& values = frame->ClassContext().screen().values;
+    ASSERT_TRUE(values.Flag(kThinkingFlag));
+    ASSERT_TRUE(values.Flag(kKnowledgeFlag));
+    const auto labels = [&] {
+        const auto charts =
+            GraphsOf<records::MiniReportGraphData>(page(view, 0), records::kMiniChartIds, records::kMiniListIds);
+        return charts.size() == 1 && charts[0] ? charts[0]->labels : QStringList{};
+    };
+    ASSERT_TRUE(labels().contains(u"思考"_qs));
+
+    platform::ui::Dialog::setModalRunner([&](platform::ui::Dialog& dialog) {
+        dialog.itemAs<QAbstractButton>(kThinkingBox)->click();
+        dialog.notifyCommand(kApply, platform::ui::BN_CLICKED);
+        dialog.itemAs<QAbstractButton>(kKnowledgeBox)->click();
+        prompts.answerMessage(platform::ui::IDNO);
+        dialog.notifyCommand(kCancel, platform::ui::BN_CLICKED);
+        return platform::ui::IDOK;
+    });
+    ASSERT_TRUE(PressButton(view, minireport::kSwitchButton));
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(records::views::kSwitchSaveQuestion)});
+    EXPECT_FALSE(values.Flag(kThinkingFlag)) << "applied";
+    EXPECT_TRUE(values.Flag(kKnowledgeFlag)) << "discarded";
+    EXPECT_FALSE(labels().contains(u"思考"_qs));
+    EXPECT_TRUE(labels().contains(u"知識"_qs));
+
+    platform::ui::Dialog::setModalRunner([&](platform::ui::Dialog& dialog) {
+        dialog.notifyCommand(kCancel, platform::ui::BN_CLICKED);
+        return platform::ui::IDOK;
+    });
+    ASSERT_TRUE(PressButton(view, minireport::kSwitchButton));
+    platform::ui::Dialog::setModalRunner({});
+    EXPECT_EQ(prompts.messageTexts().size(), 1);
+    EXPECT_FALSE(values.Flag(kThinkingFlag));
+    EXPECT_TRUE(values.Flag(kKnowledgeFlag));
+    EXPECT_TRUE(labels().contains(u"知識"_qs));
+}
+
 TEST_F(MiniReportScreenTest, TheTitleIsCheckedAndNamesTheExports) {
     IndRepMiniReport& view = open();
     EXPECT_EQ(view.options().title, u"ミニ通知表"_qs) << "an empty title";
@@ -363,6 +411,31 @@ TEST_F(MiniReportScreenTest, TheTitleIsCheckedAndNamesTheExports) {
     prompts.answerFile(std::nullopt);
     ASSERT_TRUE(PressButton(view, records::views::kCsvButton));
     EXPECT_EQ(prompts.fileQuestions().back().fileName, u"がんばりカード(3年1組).csv"_qs);
+}
+
+// A title given is the card's for every pupil and stays for the screen opened again; a title taken back to
+// nothing prints the default and leaves nothing stored.
+TEST_F(MiniReportScreenTest, TheTitleStaysForTheNextPupilAndTheScreenOpenedAgain) {
+    IndRepMiniReport& view = open();
+    typeAndLeave(minireport::kTitleEdit, u"がんばりカード"_qs);
+    const int first = view.shownPupil();
+    ASSERT_TRUE(PressButton(view, records::views::kNextButton));
+    SettleEvents();
+    ASSERT_NE(view.shownPupil(), first);
+    // The card of the pupil shown: a page per attendance number.
+    EXPECT_TRUE(PageTexts(page(view, view.shownNumber() - 1)).contains(u"がんばりカード"_qs));
+
+    ASSERT_EQ(screen->send(app::WM_SCREEN_MAYCLOSE), app::kScreenMayClose);
+    screen.reset();
+    IndRepMiniReport& again = open();
+    EXPECT_EQ(screen->itemText(minireport::kTitleEdit), u"がんばりカード"_qs);
+    EXPECT_EQ(again.options().title, u"がんばりカード"_qs);
+    EXPECT_TRUE(PageTexts(page(again, again.shownNumber() - 1)).contains(u"がんばりカード"_qs));
+
+    typeAndLeave(minireport::kTitleEdit, QString());
+    EXPECT_EQ(frame->ClassContext().applicationState().miniReportTitle, QString());
+    EXPECT_TRUE(PageTexts(page(again, again.shownNumber() - 1)).contains(u"ミニ通知表"_qs));
+    EXPECT_TRUE(prompts.messages().empty());
 }
 
 TEST_F(MiniReportScreenTest, TheTermOpinionIsComposedFromTheComputedMarks) {

@@ -18,6 +18,7 @@
 #include "reports/book/CReportPage.h"
 #include "reports/class/screens/ScoreListScreenIds.h"
 #include "reports/engine/CPrintPreviewDlg.h"
+#include "store/MyXmlRWApp.h"
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/FullClass.h"
@@ -83,6 +84,17 @@ public:
 };
 const testing::Environment* const kFigureTable = testing::AddGlobalTestEnvironment(new FigureTable);
 
+// The subject's tests become the teacher's own, as a class whose teacher made every test of it holds them: both the
+// tests and their settings of テスト種類 99.
+bool MakeOwnTestsOnly(const QString& archive, int subject) {
+    using store::MyXmlRWApp;
+    const QString code = QString::number(subject);
+    const QString which = u"[教科コード=\"%1\" or @教科コード=\"%1\"]"_qs.arg(code);
+    return MyXmlRWApp::Update(false, archive, u"class.xml"_qs, u"//R_テスト情報"_qs + which, u"テスト種類コード"_qs,
+                              99) &&
+           MyXmlRWApp::Update(true, archive, u"class.xml"_qs, u"//R_テスト設定"_qs + which, u"テスト種類コード"_qs, 99);
+}
+
 }  // namespace
 
 QString AwkwardArchive(const Variant& variant, QString& error) {
@@ -95,8 +107,15 @@ QString AwkwardArchive(const Variant& variant, QString& error) {
     Made m;
     FullClassOptions options = AwkwardClass(variant.termDivision, variant.levels, variant.absentAsZero, variant.merged);
     options.className = QString::number(classes.size() + 1);
+    if (variant.numbersTo100) {
+        // By 得点入力順: the fifth (absent in a unit) and the seventh pupil, on either side of the transferred one.
+        options.attendanceNumbers = {1, 2, 3, 5, 99, 7, 100, 4};
+    }
     if (const auto contents = folder().ok() ? folder().MakeClass(options) : std::nullopt) {
         m.archive = contents->archive;
+        if (variant.ownTestsSubject > 0 && !MakeOwnTestsOnly(m.archive, variant.ownTestsSubject)) {
+            m.error = u"the tests of subject %1 could not be made the teacher's own"_qs.arg(variant.ownTestsSubject);
+        }
     } else {
         m.error = folder().lastError();
     }

@@ -40,6 +40,10 @@ struct Variant {
     int levels;
     bool absentAsZero;
     bool merged;
+    // The pupils numbered up to 100: 出席番号 99 and 100 in place of 6 and 8.
+    bool numbersTo100 = false;
+    // A subject (教科コード) whose tests are all the teacher's own (テスト種類コード 99); 0 none.
+    int ownTestsSubject = 0;
 };
 inline void PrintTo(const Variant& v, std::ostream* out) {
     *out << v.name;
@@ -50,6 +54,7 @@ inline const Variant kVariants[] = {
     {"ThreeTermsFiveStepsMergedAbsentZero", 3, 5, true, true},
     {"TwoTermsThreeStepsMergedAbsentZero", 2, 3, true, true},
     {"TwoTermsFiveStepsApart", 2, 5, false, false},
+    {"ThreeTermsThreeStepsAbsentZeroTo100OwnScience", 3, 3, true, false, true, 40},
 };
 inline std::string VariantName(const testing::TestParamInfo<Variant>& info) {
     return info.param.name;

@@ -29,6 +29,7 @@
 #include "store/MyXmlRWApp.h"
 #include "store/StoreFaults.h"
 #include "store/StoreState.h"
+#include "tests/app/menu/GridDriving.h"
 #include "tests/classdata/FixtureClass.h"
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/reports/engine/PdfTools.h"
@@ -41,6 +42,7 @@
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TermResultsByHand.h"
 #include "tests/support/TestOutput.h"
 
 #include <QAbstractButton>
@@ -262,6 +264,100 @@ TEST_F(ScoreListScreenTest, TheOrderDialogEditsTheListsLayout) {
     EXPECT_TRUE(dialogs.allAnswersUsed());
     ASSERT_EQ(list->definition()->layout().subjects.size(), subjects + 1);
     EXPECT_EQ(list->definition()->layout().subjects[1].code, reports::kFirstAddedSubjectCode);
+}
+
+// A column added, named and moved in one subject, a standard one hidden, then the other subject shown in the
+// dialog: the class holds the edits when the dialog closes, and the list opened again shows them. Taking them back
+// reaches the class as well.
+TEST_F(ScoreListScreenTest, ColumnEditsOfTheOrderDialogReachTheClassAndComeBack) {
+    const auto columns = [](int subject) {
+        std::map<int, QStringList> bySubject;
+        for (const ClassTableRow& row : ReadClassTable(s_archive, store::classxml::kSupportViewpointTable)) {
+            bySubject[row.value(u"ランク"_qs).toInt() + 1000 * row.value(u"教科コード"_qs).toInt()] =
+                QStringList{row.value(u"観点コード"_qs), row.value(u"観点名"_qs), row.value(u"表示"_qs)};
+        }
+        QStringList out;
+        for (const auto& [key, fields] : bySubject) {
+            if (key / 1000 == subject) {
+                out << fields.join(u',');
+            }
+        }
+        return out;
+    };
+    const std::vector<reports::SupportLinkSubject>& subjects = list->definition()->layout().subjects;
+    // 算数, whatever the tests before added to the list.
+    const auto arithmetic = std::find_if(subjects.begin(), subjects.end(),
+                                         [](const reports::SupportLinkSubject& s) { return s.code == 30; });
+    ASSERT_NE(arithmetic, subjects.end());
+    const int at = static_cast<int>(arithmetic - subjects.begin());
+    const int edited = arithmetic->code;
+    const int other = subjects[0].code;
+    ASSERT_NE(at, 0);
+    ASSERT_GE(arithmetic->viewpoints.size(), 2u);
+    const QString firstName = arithmetic->viewpoints[0].name;
+    const QStringList otherBefore = columns(other);
+    const QStringList before = columns(edited);
+
+    // The lowest column code from 1001 that no subject of the list uses yet.
+    std::set<int> used;
+    for (const reports::SupportLinkSubject& s : list->definition()->layout().subjects) {
+        for (const reports::SupportLinkViewpoint& v : s.viewpoints) {
+            used.insert(v.code);
+        }
+    }
+    int unusedCode = reports::kFirstAddedViewpointCode;
+    while (used.contains(unusedCode)) {
+        ++unusedCode;
+    }
+    const auto chooseSubject = [](platform::ui::Dialog& order, int index) {
+        auto* list = order.itemAs<QComboBox>(10587);
+        list->setCurrentIndex(index);
+        order.notifyCommand(10587, platform::ui::CBN_SELCHANGE);
+    };
+    ScriptedDialogs dialogs;
+    dialogs.answer(kOrderDialogTemplate, [&](platform::ui::Dialog& d) {
+        auto& order = dynamic_cast<CClsRepScoreSubjectPoint&>(d);
+        chooseSubject(order, at);
+        order.grid().SetCellSelection(u"名前"_qs, 0, 1, false);
+        EXPECT_TRUE(PressButton(order, 10578));
+        TypeIntoCell(order.grid(), 1, 1, u"計算練習"_qs);
+        EXPECT_TRUE(PressButton(order, 10580)) << "moved to the top";
+        ClickCellButton(order.grid(), 0, 1);
+        chooseSubject(order, 0);
+        EXPECT_TRUE(PressButton(order, 10573));
+        return 1;
+    });
+    click(kViewpointOrder);
+    ASSERT_TRUE(dialogs.allAnswersUsed());
+    const QString added = QString::number(unusedCode);
+    QStringList expected = before;
+    expected[0] = expected[0].left(expected[0].lastIndexOf(u',')) + u",0"_qs;
+    expected.prepend(added + u",計算練習,1"_qs);
+    EXPECT_EQ(columns(edited), expected) << "saved when the dialog closed";
+    EXPECT_EQ(columns(other), otherBefore);
+
+    ASSERT_EQ(screen->send(app::WM_SCREEN_MAYCLOSE), 1);
+    screen.reset();
+    open();
+    const reports::SupportLinkSubject& again = list->definition()->layout().subjects[static_cast<size_t>(at)];
+    ASSERT_GE(again.viewpoints.size(), 2u);
+    EXPECT_EQ(again.viewpoints[0].name, u"計算練習"_qs);
+    EXPECT_EQ(again.viewpoints[1].name, firstName);
+    EXPECT_FALSE(again.viewpoints[1].shown);
+
+    // Back as it was: the added column deleted, the hidden one shown.
+    dialogs.answer(kOrderDialogTemplate, [&](platform::ui::Dialog& d) {
+        auto& order = dynamic_cast<CClsRepScoreSubjectPoint&>(d);
+        chooseSubject(order, at);
+        order.grid().SetCellSelection(u"名前"_qs, 0, 1, false);
+        EXPECT_TRUE(PressButton(order, 10579));
+        ClickCellButton(order.grid(), 0, 0);
+        EXPECT_TRUE(PressButton(order, 10573));
+        return 1;
+    });
+    click(kViewpointOrder);
+    EXPECT_EQ(columns(edited), before);
+    EXPECT_TRUE(prompts.messages().empty());
 }
 
 TEST_F(ScoreListScreenTest, ClipboardCopiesSplitAtTabs) {

@@ -271,6 +271,76 @@ TEST_F(GradeEditorTest, AFailedSaveKeepsTheEditsAndTheStoredGrades) {
     EXPECT_EQ(storedGrades(), QStringList{u"10,0,1,1"_qs});
 }
 
+TEST_F(GradeEditorTest, LeavingAPupilSavesHisGradesOnYesAndNothingOnNo) {
+    open();
+    // Term 2 (derived 2) becomes 3; "yes" on leaving stores it for pupil 0, not for the pupil shown next.
+    clickGrade(2);
+    prompts.answerMessage(IDYES);
+    press(kNextButton);
+    EXPECT_EQ(prompts.messageTexts().value(0), u"データが編集されています。保存しますか？"_qs);
+    EXPECT_EQ(editor->currentPupilId(), 2);
+    EXPECT_EQ(editor->changedFlags(), (std::array<bool, 4>{}));
+    EXPECT_EQ(storedGrades(), (QStringList{u"10,0,1,1"_qs, u"10,0,2,3"_qs}));
+    press(kPrevButton);
+    EXPECT_EQ(grades(), (QStringList{u"3"_qs, u"1"_qs, u"3"_qs, u"1"_qs}));
+
+    // The stored term 1 sent back to 再計算 and the year stepped, then "no" on leaving: the next save of this
+    // pupil writes nothing of them.
+    clickGrade(1);
+    clickGrade(1);
+    clickGrade(1);
+    clickGrade(0);
+    ASSERT_EQ(grades(), (QStringList{u"再計算"_qs, u"再計算"_qs, u"3"_qs, u"1"_qs}));
+    prompts.answerMessage(IDNO);
+    press(kNextButton);
+    press(kPrevButton);
+    EXPECT_EQ(grades(), (QStringList{u"3"_qs, u"1"_qs, u"3"_qs, u"1"_qs})) << "the edits are gone";
+    press(kApplyButton);
+    EXPECT_EQ(storedGrades(), (QStringList{u"10,0,1,1"_qs, u"10,0,2,3"_qs}));
+    EXPECT_EQ(prompts.messages().size(), 2U);
+}
+
+TEST_F(GradeEditorTest, ChangingTheSubjectSavesTheShownSubjectsGradesOnYesOnly) {
+    open();
+    auto* subjects = editor->itemAs<controls::CExComboBox>(reports::classscreens::gradeedit::kSubjectCombo);
+    ASSERT_NE(subjects, nullptr);
+    // The user steps the list with the arrow keys; the choice settles after the combo box's delay.
+    const auto choose = [&](int item) {
+        QTest::keyClick(subjects, item > subjects->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !subjects->isDelayedNoticePending(); }, 2000));
+    };
+    const int japanese = subjects->currentIndex();
+    const int arithmetic = japanese + 1;
+    ASSERT_EQ(subjects->itemText(arithmetic), u"算数"_qs);
+
+    // Cancel stays on 国語 with the edit pending.
+    clickGrade(3);
+    prompts.answerMessage(IDCANCEL);
+    choose(arithmetic);
+    EXPECT_EQ(editor->subjectCode(), 10);
+    EXPECT_EQ(subjects->currentIndex(), japanese);
+    EXPECT_TRUE(editor->changedFlags()[3]);
+    EXPECT_EQ(storedGrades(), QStringList{u"10,0,1,1"_qs});
+
+    // No: 算数 is shown and nothing is written.
+    prompts.answerMessage(IDNO);
+    choose(arithmetic);
+    EXPECT_EQ(editor->subjectCode(), 30);
+    EXPECT_EQ(frame->ClassContext().screen().currentSubjectCode, 30);
+    EXPECT_EQ(storedGrades(), QStringList{u"10,0,1,1"_qs});
+
+    // Back on 国語 the term-3 grade is derived again; yes stores it under 国語 before 算数 is shown.
+    choose(japanese);
+    EXPECT_EQ(grades(), (QStringList{u"3"_qs, u"1"_qs, u"2"_qs, u"1"_qs}));
+    clickGrade(3);
+    prompts.answerMessage(IDYES);
+    choose(arithmetic);
+    EXPECT_EQ(editor->subjectCode(), 30);
+    EXPECT_EQ(storedGrades(), (QStringList{u"10,0,1,1"_qs, u"10,0,3,2"_qs}));
+    EXPECT_EQ(manager().GetGrade(0, 30, 3), evaluation::kNoGrade);
+    EXPECT_EQ(prompts.messages().size(), 3U);
+}
+
 TEST_F(GradeEditorTest, EnterAndEscapeDoNothingAndClosingAsks) {
     open();
     clickGrade(3);
