@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace common {
 
 namespace {
@@ -66,12 +68,31 @@ QString withoutTrailingSeparator(QString path) {
     return path;
 }
 
+// A path the file gives relative to no folder is taken from the program folder, where config.ini lies: the
+// folder the program happens to be started from is no setting.
+QString besideProgram(const QString& path) {
+    if (path.isEmpty() || !QDir::isRelativePath(path)) {
+        return path;
+    }
+    return QDir::cleanPath(QDir(platform::fs::programFolder()).absoluteFilePath(path));
+}
+
 QString text(const PrivateProfile& ini, const char* section, const char* key, const QString& defaultValue = {}) {
     return ini.string(QString::fromLatin1(section), QString::fromLatin1(key), defaultValue, kTextBuffer);
 }
 
 int number(const PrivateProfile& ini, const char* section, const char* key, int defaultValue) {
     return ini.integer(QString::fromLatin1(section), QString::fromLatin1(key), defaultValue);
+}
+
+constexpr int kDefaultPrintScale = 200;
+constexpr int kDefaultViewScale = 500;
+// The print preview's smallest zoom: a limit below it would leave no zoom to print or show at.
+constexpr int kLowestScale = 10;
+
+int scale(const PrivateProfile& ini, const char* key, int defaultValue) {
+    const int value = number(ini, "SCALE", key, defaultValue);
+    return value < kLowestScale ? defaultValue : value;
 }
 
 // Keys whose value is read as text and then converted as a decimal number.
@@ -90,14 +111,14 @@ platform::paint::ColorRef ParseIniColor(const QString& value) {
     if (value == u"BTNDEFAULT") {
         return platform::paint::buttonFaceColor();
     }
-    if (value.size() != 6) {
+    // Six hexadecimal digits and nothing else: the number reader would also take a sign, blanks or "0x".
+    const auto isHexDigit = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    };
+    if (value.size() != 6 || !std::all_of(value.begin(), value.end(), isHexDigit)) {
         return 0;
     }
-    bool ok = false;
-    const uint hex = value.toUInt(&ok, 16);
-    if (!ok) {
-        return 0;
-    }
+    const uint hex = value.toUInt(nullptr, 16);
     return platform::paint::rgb((hex >> 16) & 0xFF, (hex >> 8) & 0xFF, hex & 0xFF);
 }
 
@@ -129,7 +150,7 @@ bool CConfig::Load() {
     const PrivateProfile ini(iniPath());
     const bool takeOut = runMode().takeOut;
 
-    const QString dataFilePath = fromStoredPath(text(ini, "FILE_PATH", "DATA_FILE_PATH"));
+    const QString dataFilePath = besideProgram(fromStoredPath(text(ini, "FILE_PATH", "DATA_FILE_PATH")));
     m_baseFolder.clear();
     if (!dataFilePath.isEmpty() && !takeOut) {
         m_baseFolder = dataFilePath;
@@ -153,8 +174,8 @@ bool CConfig::Load() {
     m_reportFont2 = text(ini, "FONT", "REPORT2", QStringLiteral("ＭＳ ゴシック"));
     m_reportFont1Size = number(ini, "FONT", "REPORT1SIZE", 100);
     m_reportFont2Size = number(ini, "FONT", "REPORT2SIZE", 100);
-    m_printScale = number(ini, "SCALE", "PRINT", 200);
-    m_viewScale = number(ini, "SCALE", "VIEW", 500);
+    m_printScale = scale(ini, "PRINT", kDefaultPrintScale);
+    m_viewScale = scale(ini, "VIEW", kDefaultViewScale);
 
     if (m_baseFolder.isEmpty()) {
         m_baseFolder = withoutTrailingSeparator(platform::fs::programFolder());
@@ -162,7 +183,8 @@ bool CConfig::Load() {
     BuildDataPaths(m_baseFolder);
 
     m_readFolderMax = number(ini, "FILE_PATH", "READ_FOLDER_MAX_NUMBER", 5000);
-    const QString adminRead = collapseDoubledSeparators(fromStoredPath(text(ini, "FILE_PATH", "ADMIN_READ_PATH")));
+    const QString adminRead =
+        besideProgram(collapseDoubledSeparators(fromStoredPath(text(ini, "FILE_PATH", "ADMIN_READ_PATH"))));
     m_adminReadPath = !adminRead.isEmpty() && !takeOut ? adminRead : withoutTrailingSeparator(m_paths.dataFolder);
 
     m_lineBreakHead = text(ini, "K_FONT", "HEAD");

@@ -47,13 +47,18 @@ bool SetupDataFolder() {
         return true;
     }
     using platform::fs::fromStoredPath;
-    const QString sharedIni =
+    QString sharedIni =
         fromStoredPath(platform::ini::readProfileString(common::CConfig::iniPath(), u"INIFILE"_qs, u"ALL"_qs));
+    // Named relative to config.ini's folder, not to whatever folder the program was started from.
+    if (!sharedIni.isEmpty() && QDir::isRelativePath(sharedIni)) {
+        sharedIni = QDir::cleanPath(QDir(platform::fs::programFolder()).absoluteFilePath(sharedIni));
+    }
     const QString sharedIniFolder = sharedIni.left(sharedIni.lastIndexOf(u'/') + 1);
     QString systemFolder = fromStoredPath(platform::ini::readProfileString(sharedIni, u"FILE_PATH"_qs, u"QUENBY"_qs));
 
     if (!systemFolder.isEmpty()) {
-        if (ensureFolder(dataFolderBelow(systemFolder))) {
+        // The dialog takes no relative folder either: one would be made wherever the program was started from.
+        if (QDir::isAbsolutePath(systemFolder) && ensureFolder(dataFolderBelow(systemFolder))) {
             return true;
         }
         platform::ui::appMessageBox(QString::fromUtf16(kSystemFolderUnreachable));

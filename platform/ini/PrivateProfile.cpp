@@ -4,6 +4,7 @@
 #include "platform/text/Cp932.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace platform::ini {
@@ -87,11 +88,22 @@ int leadingInteger(const QString& text) {
 }
 
 PrivateProfile::PrivateProfile(QString path) : m_path(std::move(path)) {
+    // Only a plain file of an ini's size is read: a device or pipe in its place would never end, and a file of
+    // gigabytes is no settings file.
+    const QFileInfo info(m_path);
+    if (info.exists() && (!info.isFile() || info.size() > kMaxFileBytes)) {
+        m_refused = true;
+        return;
+    }
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) {
         return;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (bytes.size() > kMaxFileBytes) {
+        m_refused = true;
+        return;
+    }
     m_exists = true;
     QString text;
     if (bytes.startsWith("\xFF\xFE")) {
@@ -164,7 +176,8 @@ bool PrivateProfile::contains(const QString& section, const QString& key) const 
 }
 
 bool PrivateProfile::writeString(const QString& section, const QString& key, const QString& value) {
-    if (breaksLine(section) || breaksLine(key) || breaksLine(value)) {
+    // A file that was not read is not replaced by one of a single key.
+    if (m_refused || breaksLine(section) || breaksLine(key) || breaksLine(value)) {
         return false;
     }
     const QStringList before = m_lines;

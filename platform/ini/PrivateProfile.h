@@ -14,6 +14,8 @@ public:
     enum class Encoding { Utf8, Cp932, Utf16Le };
 
     static constexpr int kDefaultBufferLength = 1024;
+    // Larger files, and anything that is no plain file, are not read: they count as not there, and are not written.
+    static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
 
     explicit PrivateProfile(QString path);
 
@@ -30,7 +32,8 @@ public:
     bool contains(const QString& section, const QString& key) const;
 
     // Sets one key, keeping every other line; the file is replaced atomically. False (and the file as it was)
-    // when it cannot be written, or when the section, key or value holds a CR, LF or NUL.
+    // when it cannot be written, was not read (see kMaxFileBytes), or when the section, key or value holds a CR, LF
+    // or NUL.
     [[nodiscard]] bool writeString(const QString& section, const QString& key, const QString& value);
 
 private:
@@ -48,6 +51,7 @@ private:
     QString m_newline = QStringLiteral("\r\n");
     Encoding m_encoding = Encoding::Utf8;
     bool m_exists = false;
+    bool m_refused = false;
 };
 
 // The leading decimal number of a text as the ini readers convert it: optional blanks and sign, then digits.

@@ -56,6 +56,12 @@ TEST(ParseIniColor, ReadsSixHexDigitsAsRrggbb) {
         {"GGGGGG", 0},
         {"", 0},
         {"-FFFFF", 0},
+        // Six characters that are no six hexadecimal digits.
+        {"0x00FF", 0},
+        {"0XFFFF", 0},
+        {"+FFFFF", 0},
+        {" FFFFF", 0},
+        {"FFFFF ", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseIniColor(QString::fromLatin1(c.text)), c.expected) << c.text;
@@ -201,6 +207,23 @@ TEST_F(ConfigTest, GarbageConfigGivesDefaults) {
     EXPECT_EQ(config.printScale(), 200);
 }
 
+TEST_F(ConfigTest, APreviewScaleBelowTheSmallestZoomTakesItsDefault) {
+    const struct {
+        const char* value;
+        int print;
+        int view;
+    } cases[] = {
+        {"0", 200, 500}, {"-50", 200, 500}, {"9", 200, 500}, {"abc", 200, 500}, {"10", 10, 10}, {"150", 150, 150},
+    };
+    for (const auto& c : cases) {
+        writeIni(QByteArray("[SCALE]\nPRINT=") + c.value + "\nVIEW=" + c.value + "\n");
+        CConfig config;
+        config.Load();
+        EXPECT_EQ(config.printScale(), c.print) << c.value;
+        EXPECT_EQ(config.viewScale(), c.view) << c.value;
+    }
+}
+
 TEST_F(ConfigTest, DataFolderTableFromTheBaseFolder) {
     const struct {
         const char* name;
@@ -217,6 +240,11 @@ TEST_F(ConfigTest, DataFolderTableFromTheBaseFolder) {
          u"//server/share/Data_Talliard2019/"_qs},
         {"taken out ignores DATA_FILE_PATH", "[FILE_PATH]\nDATA_FILE_PATH=/srv/school\n", true,
          program() + u"/Data_Talliard2019/"_qs},
+        // Whatever folder the program is started from.
+        {"relative, beside the program", "[FILE_PATH]\nDATA_FILE_PATH=school\n", false,
+         program() + u"/school/Data_Talliard2019/"_qs},
+        {"relative, stored style", "[FILE_PATH]\nDATA_FILE_PATH=..\\shared\\school\\\n", false,
+         QDir::cleanPath(program() + u"/../shared/school"_qs) + u"/Data_Talliard2019/"_qs},
     };
     for (const auto& c : cases) {
         writeIni(c.ini);
@@ -269,6 +297,10 @@ TEST_F(ConfigTest, AdminReadPathCollapsesSeparatorsAndFallsBackToTheDataFolder) 
     runMode().takeOut = true;
     config.Load();
     EXPECT_EQ(config.adminReadPath(), program() + u"/Data_Talliard2019"_qs);
+    runMode().takeOut = false;
+    writeIni("[FILE_PATH]\nADMIN_READ_PATH=.\\classes\n");
+    config.Load();
+    EXPECT_EQ(config.adminReadPath(), program() + u"/classes"_qs);
 }
 
 TEST_F(ConfigTest, WritersSaveAndReportFailure) {

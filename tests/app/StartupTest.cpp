@@ -430,6 +430,17 @@ TEST_F(SharedFolderTest, ExistingSystemFolderGetsItsDataFolder) {
     EXPECT_TRUE(QDir(m_program.file("sys/Data_Talliard2019")).exists());
 }
 
+TEST_F(SharedFolderTest, ARelativeSharedIniIsFoundBesideTheProgram) {
+    const QString shared = m_program.file("net/Brisel.ini");
+    ASSERT_TRUE(QDir().mkpath(m_program.file("net")));
+    ASSERT_TRUE(platform::ini::writeProfileString(shared, u"FILE_PATH"_qs, u"QUENBY"_qs, m_program.file("sys")));
+    configure(u"net\\Brisel.ini"_qs);
+    tests::ScriptedPrompter prompts;
+    EXPECT_TRUE(SetupDataFolder());
+    EXPECT_TRUE(QDir(m_program.file("sys/Data_Talliard2019")).exists());
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
 TEST_F(SharedFolderTest, NoSystemFolderAsksAndWritesTheChoiceBack) {
     const QString shared = m_program.file("net/ini/Brisel.ini");
     configure(shared);
@@ -461,6 +472,22 @@ TEST_F(SharedFolderTest, CancelOrAnUnwritableIniEndsStartUp) {
     EXPECT_FALSE(SetupDataFolder());
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_TRUE(prompts.messages()[0].text.contains(u"Brisel.iniファイルに書き込むことはできません。"_qs));
+}
+
+TEST_F(SharedFolderTest, ARelativeSystemFolderIsAskedForAgainNotMadeWhereTheProgramStarted) {
+    const QString shared = m_program.file("Brisel.ini");
+    const QString relative = u"relative-system-folder-"_qs + QString::number(QCoreApplication::applicationPid());
+    ASSERT_TRUE(platform::ini::writeProfileString(shared, u"FILE_PATH"_qs, u"QUENBY"_qs, relative));
+    configure(shared);
+    tests::ScriptedPrompter prompts;
+    prompts.answerMessage();
+    m_dialogs.answer(kSystemFolderDialog, platform::ui::IDCANCEL);
+    const bool started = SetupDataFolder();
+    const bool made = QDir(relative).exists();
+    QDir(relative).removeRecursively();
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(prompts.messages().size(), 1u) << "told the system folder cannot be reached";
 }
 
 // Every refusal keeps the dialog open with the user's text.

@@ -3,6 +3,9 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using platform::ini::PrivateProfile;
@@ -132,6 +135,29 @@ TEST(PrivateProfile, ALineBreakOrNulInANameOrValueIsRefused) {
         EXPECT_EQ(PrivateProfile(path).string(u"ARCHIVE"_qs, u"PASSWORD"_qs), u"real"_qs) << c.name;
         EXPECT_EQ(ini.string(u"FILE_PATH"_qs, u"DATA_FILE_PATH"_qs), u"/srv/data"_qs) << c.name << ": memory unchanged";
     }
+}
+
+TEST(PrivateProfile, AnOversizedFileIsNeitherReadNorReplaced) {
+    tests::TempFolder dir;
+    QByteArray bytes = "[FILE_PATH]\r\nDATA_FILE_PATH=/srv/data\r\n;";
+    bytes.append(QByteArray(PrivateProfile::kMaxFileBytes, 'x'));
+    const QString path = dir.write("big.ini", bytes);
+    PrivateProfile ini(path);
+    EXPECT_FALSE(ini.exists());
+    EXPECT_EQ(ini.string(u"FILE_PATH"_qs, u"DATA_FILE_PATH"_qs, u"none"_qs), u"none"_qs);
+    EXPECT_FALSE(ini.writeString(u"FILE_PATH"_qs, u"NORMAL_FLG"_qs, u"1"_qs));
+    EXPECT_EQ(dir.read("big.ini"), bytes);
+}
+
+TEST(PrivateProfile, ADeviceInPlaceOfTheFileIsNotRead) {
+    tests::TempFolder dir;
+    const QString path = dir.file("device.ini");
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_qs, path));
+    PrivateProfile ini(path);
+    EXPECT_FALSE(ini.exists());
+    EXPECT_EQ(ini.integer(u"A"_qs, u"B"_qs, 5), 5);
+    EXPECT_FALSE(ini.writeString(u"A"_qs, u"B"_qs, u"C"_qs));
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
 }
 
 TEST(PrivateProfile, FailedWriteIsReported) {
