@@ -295,8 +295,16 @@ TEST_F(ScoreListScreenTest, ColumnEditsOfTheOrderDialogReachTheClassAndComeBack)
     ASSERT_NE(at, 0);
     ASSERT_GE(arithmetic->viewpoints.size(), 2u);
     const QString firstName = arithmetic->viewpoints[0].name;
-    const QStringList otherBefore = columns(other);
-    const QStringList before = columns(edited);
+    // The columns as the list shows them: a class that never had its order edited stores none yet.
+    const auto shownColumns = [](const reports::SupportLinkSubject& subject) {
+        QStringList out;
+        for (const reports::SupportLinkViewpoint& v : subject.viewpoints) {
+            out << u"%1,%2,%3"_qs.arg(v.code).arg(v.name).arg(v.shown ? 1 : 0);
+        }
+        return out;
+    };
+    const QStringList otherBefore = shownColumns(subjects[0]);
+    const QStringList before = shownColumns(*arithmetic);
 
     // The lowest column code from 1001 that no subject of the list uses yet.
     std::set<int> used;
