@@ -8,6 +8,7 @@
 #include "reports/book/ReportOwner.h"
 #include "reports/book/ReportView.h"
 #include "reports/book/ResolutionScale.h"
+#include "reports/engine/CellTextLayout.h"
 #include "reports/engine/ReportTextMetrics.h"
 
 #include <QMargins>
@@ -17,6 +18,8 @@
 
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -233,11 +236,27 @@ private:
     void drawCellContents(platform::paint::PaintContext& pc, const CellSheet& sheet);
     void drawTitleCellsInBody(platform::paint::PaintContext& pc, const CellSheet& sheet);
     void drawFloatingCells(platform::paint::PaintContext& pc, const CellSheet& sheet);
+    struct PlacedFloat {
+        const CReportCell* cell = nullptr;
+        int row = 0;
+        QRect rect;
+    };
+    double headingRowScale(const std::vector<PlacedFloat>& placed, int row, int printableLeft, int printableRight);
     void drawCellBorders(platform::paint::PaintContext& pc, const CellSheet& sheet);
     void drawCellContent(platform::paint::PaintContext& pc, const CReportCell& cell, const QRect& cellRect,
                          const QRect& clip);
     void drawCellText(platform::paint::PaintContext& pc, const CReportCell& cell, const QRect& cellRect,
                       const QRect& clip);
+    // A cell's text laid out in its rectangle: the runs, the fonts to write them with and the text offsets.
+    struct LaidOutText {
+        CellTextPlacement placement;
+        const platform::paint::Font* font = nullptr;
+        const platform::paint::Font* verticalFont = nullptr;
+        QPoint shift;
+    };
+    LaidOutText layOutCellText(const CReportCell& cell, const QRect& cellRect);
+    // Where a cell's text inks across, left and right edges in device pixels; none for a cell without text.
+    std::optional<std::pair<int, int>> cellTextSpan(const CReportCell& cell, const QRect& cellRect);
     void drawCellObject(platform::paint::PaintContext& pc, const CReportCell& cell, const QRect& cellRect);
     int sheetToDraw(const CReportBook& book, const CReportPage& page) const;
     bool classFixedPitch() const;

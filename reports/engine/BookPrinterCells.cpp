@@ -6,8 +6,13 @@
 #include "reports/engine/PrintLayout.h"
 
 #include <QDate>
+#include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace reports {
 
@@ -17,6 +22,10 @@ namespace {
 
 // Sheet view: the window's right edge less this is the printable width of floating cells.
 constexpr int kSheetViewFloatingSlack = 16;
+// Headings side by side may touch or ink a pixel into each other or past the printable edge.
+constexpr int kFloatingSlackPixels = 1;
+// A heading row is never drawn smaller than this share of its size.
+constexpr int kSmallestHeadingPercent = 20;
 
 // One drawn column (row): its index in the page and where it starts from the table's origin, in pixels at scale 1.
 // An extra place only closes the block before it with its left (top) line.
@@ -240,6 +249,7 @@ void BookPrinter::drawFloatingCells(PaintContext& pc, const CellSheet& sheet) {
     if (m_draw.printing) {
         pc.painter().setClipping(false);
     }
+    std::vector<PlacedFloat> placed;
     for (int c = 0; c <= page.lastUsedColumn; ++c) {
         for (int r = 0; r <= page.lastUsedRow; ++r) {
             const CReportCell* cell = page.cellAt(c, r);
@@ -282,9 +292,91 @@ void BookPrinter::drawFloatingCells(PaintContext& pc, const CellSheet& sheet) {
             const QRect rect(QPoint(static_cast<int>(std::lround(left)) - paperShift.x(),
                                     static_cast<int>(std::lround(top)) - paperShift.y()),
                              QSize(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))));
-            drawCellContent(pc, *cell, rect, QRect());
+            placed.push_back({cell, r, rect});
         }
     }
+    const int printableLeft = m_draw.printable.left();
+    const int printableRight = m_draw.printable.right() + 1;
+    std::vector<double> rowScale(kFloatingHeadRows, 1.0);
+    if (paperView) {
+        for (int r = 0; r < kFloatingHeadRows; ++r) {
+            rowScale[static_cast<size_t>(r)] = headingRowScale(placed, r, printableLeft, printableRight);
+        }
+    }
+    for (const PlacedFloat& f : placed) {
+        const double scale = f.row < kFloatingHeadRows && !(f.cell->floatFlags & kFloatBelowBody)
+                                 ? rowScale[static_cast<size_t>(f.row)]
+                                 : 1.0;
+        if (scale >= 1.0) {
+            drawCellContent(pc, *f.cell, f.rect, QRect());
+            continue;
+        }
+        // Drawn smaller towards the edge it keeps to, in the middle of its own row's height.
+        const double anchorX = (f.cell->floatFlags & kFloatFromRight) ? printableRight : printableLeft;
+        const double anchorY = f.rect.top() + f.rect.height() / 2.0;
+        QPainter& painter = pc.painter();
+        painter.save();
+        painter.translate(anchorX, anchorY);
+        painter.scale(scale, scale);
+        painter.translate(-anchorX, -anchorY);
+        drawCellContent(pc, *f.cell, f.rect, QRect());
+        painter.restore();
+    }
+}
+
+// The scale at which the floating headings of a head row fit side by side on the sheet: 1 when they already do;
+// otherwise each is drawn smaller towards the edge it keeps to until none runs past the printable area or onto
+// another (a narrow sheet at a large print zoom has no room for them at full size).
+double BookPrinter::headingRowScale(const std::vector<PlacedFloat>& placed, int row, int printableLeft,
+                                    int printableRight) {
+    struct Span {
+        double left;
+        double right;
+        double anchor;
+    };
+    std::vector<Span> spans;
+    for (const PlacedFloat& f : placed) {
+        if (f.row != row || (f.cell->floatFlags & kFloatBelowBody)) {
+            continue;
+        }
+        std::optional<std::pair<int, int>> span;
+        if (m_draw.printing ? f.cell->background < kNoFill : (f.cell->background & 0xFFFFFF) != kNoFill) {
+            span = std::pair{f.rect.left(), f.rect.right() + 1};  // a filled cell shows its whole width
+        } else {
+            span = cellTextSpan(*f.cell, f.rect);
+        }
+        if (span && span->second > span->first) {
+            const double anchor = (f.cell->floatFlags & kFloatFromRight) ? printableRight : printableLeft;
+            spans.push_back({static_cast<double>(span->first), static_cast<double>(span->second), anchor});
+        }
+    }
+    const auto fits = [&](double scale) {
+        std::vector<std::pair<double, double>> at;
+        for (const Span& s : spans) {
+            const double left = s.anchor + (s.left - s.anchor) * scale;
+            const double right = s.anchor + (s.right - s.anchor) * scale;
+            if (left < printableLeft - kFloatingSlackPixels || right > printableRight + kFloatingSlackPixels) {
+                return false;
+            }
+            at.emplace_back(left, right);
+        }
+        std::sort(at.begin(), at.end());
+        for (size_t i = 1; i < at.size(); ++i) {
+            if (at[i].first < at[i - 1].second - kFloatingSlackPixels) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (spans.empty() || fits(1.0)) {
+        return 1.0;
+    }
+    for (int percent = 99; percent > kSmallestHeadingPercent; --percent) {
+        if (fits(percent / 100.0)) {
+            return percent / 100.0;
+        }
+    }
+    return kSmallestHeadingPercent / 100.0;
 }
 
 // Pass 2: the borders; on paper the clip reaches two border widths further, so edge lines stay whole.

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace reports {
 
@@ -24,14 +26,15 @@ constexpr char16_t kWideCharacter[] = u"あ";
 
 }  // namespace
 
-void BookPrinter::drawCellText(PaintContext& pc, const CReportCell& cell, const QRect& rect, const QRect& clip) {
+BookPrinter::LaidOutText BookPrinter::layOutCellText(const CReportCell& cell, const QRect& rect) {
+    LaidOutText out;
     const bool printing = m_draw.printing;
     const double ts = m_draw.tableScale;
     const ResolutionScale& res = *m_draw.resolution;
     const ReportFontSet& fonts = fontsFor(printing);
     const ReportFontSet::Slot* slot = fonts.slot(cell.fontSlot);
     if (!slot || cell.fontSlot < 0 || cell.fontSlot >= kFontSlots) {
-        return;  // a slot never defined has no font to write with
+        return out;  // a slot never defined has no font to write with
     }
     const ReportFontSlot& definition = m_book->fontSlots[static_cast<size_t>(cell.fontSlot)];
     const double offsetLeft = (cell.textOffsetLeft + (printing ? cell.printOffsetLeft : 0)) * res.dotsPerMmX * ts;
@@ -53,9 +56,9 @@ void BookPrinter::drawCellText(PaintContext& pc, const CReportCell& cell, const 
     base.verticalStart = verticalStart;
     base.noBegin = noBeginList();
 
-    CellTextPlacement placement;
-    const Font* font = nullptr;
-    const Font* verticalFont = nullptr;
+    CellTextPlacement& placement = out.placement;
+    const Font*& font = out.font;
+    const Font*& verticalFont = out.verticalFont;
     if (cell.fixedPitch || classFixedPitch()) {
         FixedPitchInput in;
         static_cast<CellTextInput&>(in) = base;
@@ -106,6 +109,39 @@ void BookPrinter::drawCellText(PaintContext& pc, const CReportCell& cell, const 
             verticalFont = &m_textFonts.font(fontRequest);
         }
     }
+    out.shift = QPoint(static_cast<int>(std::lround(offsetLeft)), static_cast<int>(std::lround(offsetTop)));
+    return out;
+}
+
+std::optional<std::pair<int, int>> BookPrinter::cellTextSpan(const CReportCell& cell, const QRect& rect) {
+    if (cell.text.isEmpty() || cell.object) {
+        return std::nullopt;
+    }
+    const LaidOutText text = layOutCellText(cell, rect);
+    std::optional<std::pair<int, int>> span;
+    for (const TextRun& run : text.placement.runs) {
+        int width = 0;
+        for (const int advance : run.advances) {
+            width += advance;
+        }
+        if (run.vertical) {
+            width = std::max(width, static_cast<int>(std::lround(fontsFor(m_draw.printing).slot(cell.fontSlot)->em)));
+        }
+        const int left = run.at.x() + text.shift.x();
+        const int right = left + width;
+        span = span ? std::pair{std::min(span->first, left), std::max(span->second, right)} : std::pair{left, right};
+    }
+    if (span && text.placement.overflow) {
+        span = std::pair{std::max(span->first, rect.left()), std::min(span->second, rect.right() + 1)};
+    }
+    return span;
+}
+
+void BookPrinter::drawCellText(PaintContext& pc, const CReportCell& cell, const QRect& rect, const QRect& clip) {
+    const LaidOutText laidOut = layOutCellText(cell, rect);
+    const CellTextPlacement& placement = laidOut.placement;
+    const Font* font = laidOut.font;
+    const Font* verticalFont = laidOut.verticalFont;
     if (placement.runs.empty()) {
         return;
     }
@@ -113,7 +149,7 @@ void BookPrinter::drawCellText(PaintContext& pc, const CReportCell& cell, const 
         pc.AddClipRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
     }
     pc.SetTextColor(m_dimmed ? dimmedColour(cell.textColour) : cell.textColour);
-    const QPoint shift(static_cast<int>(std::lround(offsetLeft)), static_cast<int>(std::lround(offsetTop)));
+    const QPoint shift = laidOut.shift;
     // Only a text that overflows is clipped to its cell; the rest may ink a pixel past it.
     pc.SetTextCell(placement.overflow ? rect : QRect());
     for (const TextRun& run : placement.runs) {

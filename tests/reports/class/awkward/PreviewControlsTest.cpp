@@ -179,10 +179,9 @@ TEST_P(PreviewControlsTest, EveryPrintZoomAndRangePrintsWhatThePreviewCounts) {
 }
 
 // With the pupils across the page, a print zoom that splits the heading row over narrower sheets (180 %, and the
-// largest) sets the class and teacher, which keep to the sheet's right edge, over the period beside the title in the
-// score list and at the paper's edge in the viewpoint totals. Left: the headings that keep to the sheet's edges would
-// need a place of their own on a sheet narrower than both, in the report engine.
-TEST_P(PreviewControlsTest, DISABLED_ThePupilsAcrossPrintEveryHeadingUncutAtEveryZoom) {
+// largest) leaves no room for the title, the period and the class and teacher side by side at full size: each stays
+// whole on the paper and none is laid over another.
+TEST_P(PreviewControlsTest, ThePupilsAcrossPrintEveryHeadingUncutAtEveryZoom) {
     expectPreviewsFollow(kAcrossReports);
 }
 
