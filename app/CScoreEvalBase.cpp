@@ -318,11 +318,7 @@ bool CEvaluation::IsButtonAlwaysDisabled(int buttonId) const {
 }
 
 bool CEvaluation::OnEnterPage() {
-    classcontext::ClassScreenSettings& screen = context().screen();
-    if (context().HasOnlySelfMadeTest(screen.currentSubjectCode)) {
-        screen.setCurrentSubjectPosition(0);
-        screen.currentSubjectCode = screen.classSubjects.empty() ? -1 : screen.classSubjects.front().subjectCode;
-    }
+    context().LeaveSubjectOfSelfMadeTestsOnly();
     return CScoreEvalBase::OnEnterPage();
 }
 

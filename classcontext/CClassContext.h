@@ -94,6 +94,9 @@ public:
     // The grade's subject is tested with a self-made test only: its largest used test kind is that of self-made
     // tests.
     bool HasOnlySelfMadeTest(int subjectCode) const;
+    // A current subject tested with self-made tests only gives way to the first of the class's subjects that is not,
+    // chosen by its code so that its place and code move together; false when the current subject stays.
+    bool LeaveSubjectOfSelfMadeTestsOnly();
 
     // ---- members
     const std::map<int, int>& subjectButtons() const { return m_subjectButtons; }

@@ -96,6 +96,22 @@ bool CClassContext::HasOnlySelfMadeTest(int subjectCode) const {
     });
 }
 
+bool CClassContext::LeaveSubjectOfSelfMadeTestsOnly() {
+    if (!HasOnlySelfMadeTest(m_screen.currentSubjectCode)) {
+        return false;
+    }
+    const auto& subjects = m_screen.classSubjects;
+    if (subjects.empty()) {
+        m_screen.setCurrentSubjectPosition(0);
+        m_screen.currentSubjectCode = -1;
+        return true;
+    }
+    const auto published = std::find_if(subjects.begin(), subjects.end(),
+                                        [&](const SubjectInfo& s) { return !HasOnlySelfMadeTest(s.subjectCode); });
+    SelectSubject((published != subjects.end() ? *published : subjects.front()).subjectCode);
+    return true;
+}
+
 int CClassContext::GetSubjectButtonIndex(int subjectCode) const {
     for (const auto& [button, code] : m_subjectButtons) {
         if (code == subjectCode) {

@@ -172,9 +172,7 @@ void ResetCurrentSubjectIfSpecial() {
     if (!context) {
         return;
     }
-    if (context->HasOnlySelfMadeTest(context->screen().currentSubjectCode)) {
-        context->screen().setCurrentSubjectPosition(0);
-    }
+    context->LeaveSubjectOfSelfMadeTestsOnly();
 }
 
 bool StampDataVersion() {

@@ -41,7 +41,8 @@ std::optional<std::vector<classcontext::SubjectInfo>> ReadSubjectsForGrade(const
 // The same, for a caller that cannot go on without them: when the document cannot be read the reader has told the
 // user, and store::CExceptionAppDb ends the work on the open class.
 std::vector<classcontext::SubjectInfo> LoadSubjectsForGrade(const QString& xml, int grade, const QString& archive);
-// The current subject goes back to the first when it is tested with self-made tests only.
+// A current subject tested with self-made tests only gives way to the first subject that is not (its place and code
+// together).
 void ResetCurrentSubjectIfSpecial();
 
 // Copies the master data's version into the configuration (更新), with the distribution and update dates; the

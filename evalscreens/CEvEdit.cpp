@@ -36,6 +36,8 @@ constexpr int kTitleFlags = kTextFlags | controls::kCellLocked;
 constexpr int kEvEditCheckFlags = kTextFlags | controls::kCellCentred;
 constexpr int kButtonFlags = kTextFlags | controls::kCellCaptionFromText;
 constexpr int kMarkFlags = kTextFlags | controls::kCellDigits | controls::kCellRight;
+// Item names are written in Japanese: the input method reaches their cells.
+constexpr int kItemNameFlags = kTextFlags | controls::kCellImeOn;
 using store::classxml::kFiveLevels;
 constexpr char16_t kChecked[] = u"11";
 constexpr char16_t kUnchecked[] = u"01";
@@ -133,7 +135,7 @@ void CEvEdit::createGrids() {
     if (prepare(m_items, kItemGridId)) {
         m_items.DefineColumn(kUsedColumnName, kUsedColumn, kUsedWidth, controls::GridCellType::CheckBox,
                              kEvEditCheckFlags);
-        m_items.DefineColumn(kNameColumnName, kNameColumn, kNameWidth, controls::GridCellType::Text, kTextFlags);
+        m_items.DefineColumn(kNameColumnName, kNameColumn, kNameWidth, controls::GridCellType::Text, kItemNameFlags);
         m_items.DefineColumn(kFormColumnName, kFormColumn, kFormWidth, controls::GridCellType::Button, kButtonFlags);
         defineMarkColumns(m_items, kFirstItemMarkColumn, {}, kMarkFlags);
         fit(m_items, kItemRows);

@@ -105,7 +105,13 @@ void CEvaluationSetClass::initScreen() {
     takeOverallForm();
     ApplyLockState();
     defineFixedColumns();
+    const int opened = subjectCode();
     classdata::ResetCurrentSubjectIfSpecial();
+    // The screen shows the subject the class has current after it, as the page's button and the item editor do.
+    SetSubjectCode(screenSettings().currentSubjectCode);
+    if (subjectCode() != opened) {
+        ApplyLockState();
+    }
     takeOverallForm();
     fillTermChoice();
     fillUnitChoice();

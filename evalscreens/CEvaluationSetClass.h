@@ -152,7 +152,9 @@ private:
     void layout();
     void styleControls();
 
-    // The subject's items and the unit's rules.
+    // The subject's items and the unit's rules. The screen shows its own copies of the items: the item editor reads
+    // the class's list anew when it saves, while this screen stays behind it until the editor closes.
+    std::vector<classcontext::_stEvalItem> m_itemCopies;
     UsedItems m_items;
     AttitudeRuleSet m_rules;
     int m_levels = 5;

@@ -108,8 +108,16 @@ void CEvaluationSetClass::LoadGrid() {
         pretest->setChecked(screenSettings().values.Flag(classcontext::kRowEvaluationPreTest));
     }
     UpdatePretestCheck(kPretestCheck);
+    UsedItems used;
+    context().evalItems().GetUsedItemsOfSubject(used, subjectCode());
+    m_itemCopies.clear();
+    for (const classcontext::_stEvalItem* item : used) {
+        m_itemCopies.push_back(*item);
+    }
     m_items.clear();
-    context().evalItems().GetUsedItemsOfSubject(m_items, subjectCode());
+    for (const classcontext::_stEvalItem& item : m_itemCopies) {
+        m_items.push_back(&item);
+    }
     UpdatePupilStepButtons();
 
     m_grid.DeleteAllRows();

@@ -94,6 +94,15 @@ TEST_F(FrameOwnedStateTest, HelpersOfTheOpenClass) {
     context.screen().currentSubjectCode = 15;
     classdata::ResetCurrentSubjectIfSpecial();
     EXPECT_EQ(context.screen().currentSubjectPosition(), 0) << "self-made tests only";
+
+    // With the class's first subject tested with self-made tests only too, the first subject that is not becomes
+    // current, its place and its code together.
+    context.screen().classSubjects = {special, ordinary};
+    context.screen().setCurrentSubjectPosition(0);
+    context.screen().currentSubjectCode = 15;
+    classdata::ResetCurrentSubjectIfSpecial();
+    EXPECT_EQ(context.screen().currentSubjectCode, 10);
+    EXPECT_EQ(context.screen().currentSubjectPosition(), 1);
 }
 
 TEST_F(FrameOwnedStateTest, TheTakenOutMarkShowsOnlyOnTheComputerThatStayed) {

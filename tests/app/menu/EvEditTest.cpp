@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -127,6 +128,45 @@ TEST_F(EvEditTest, ShowsTheSubjectsItemsAndTheUnitsOverallThresholds) {
     EXPECT_FALSE(editor.takenOut());
     EXPECT_FALSE(editor.IsEdited());
     saveTestPicture(editor.grab().toImage(), kSuite, u"item_editor"_qs);
+}
+
+// A name typed through the input method, composed in kana and converted, longer than the seven characters an item
+// name has: the cell keeps the first seven, and the save stores them. The input method is on for the name cells.
+TEST_F(EvEditTest, ANameComposedPastSevenCharactersKeepsTheFirstSeven) {
+    ScriptedPrompter prompter;
+    CEvEdit& editor = open();
+    controls::CExGrid& items = editor.itemGrid();
+    const int row = 1;
+    ASSERT_EQ(CellText(items, kNameColumn, row), QString());
+    // Item names are Japanese: the input method reaches a name cell, not a threshold cell.
+    items.ClearSelection();
+    items.SetCellSelection(u"A"_qs, row, 1, false);
+    EXPECT_FALSE(items.testAttribute(Qt::WA_InputMethodEnabled));
+    select(editor, row);
+    EXPECT_TRUE(items.testAttribute(Qt::WA_InputMethodEnabled));
+    // The input method talks to the grid, which hands the composition to the editor it opens on the cell.
+    const auto compose = [&](const QString& preedit, const QString& commit) {
+        QInputMethodEvent event(preedit, {});
+        event.setCommitString(commit);
+        QApplication::sendEvent(&items, &event);
+    };
+    const QString converted = u"計算のきまりを使う力"_qs;
+    compose(u"けいさんのきまりをつかうちから"_qs, {});
+    compose(converted, {});
+    compose({}, converted);
+    ASSERT_NE(items.editor(), nullptr);
+    EXPECT_TRUE(items.editor()->isInputMethodOpen());
+    QTest::keyClick(items.editor(), Qt::Key_Return);
+    EXPECT_EQ(CellText(items, kNameColumn, row), converted.left(kNameChars));
+    EXPECT_EQ(CellText(items, kFormColumn, row), u"ABC"_qs);
+    TypeIntoCell(items, kFirstItemMarkColumn, row, u"80"_qs);
+    TypeIntoCell(items, kFirstItemMarkColumn + 1, row, u"60"_qs);
+    prompter.answerMessage(IDYES);
+    press(editor, kApplyButton);
+    const QStringList rows = stored();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const QString& r) {
+        return r.section(u':', 1, 1) == converted.left(kNameChars);
+    })) << rows.join(u' ').toStdString();
 }
 
 TEST_F(EvEditTest, AUnitWithoutAttitudeCriteriaShowsEmptyOverallThresholds) {

@@ -8,6 +8,7 @@
 #include "classdata/DocumentAccess.h"
 #include "common/RunMode.h"
 #include "controls/CExStatic.h"
+#include "platform/ui/Prompts.h"
 #include "program/ProgramScreens.h"
 #include "reports/class/screens/CRepScoreDspChg.h"
 #include "reports/class/screens/ScoreMarkDialogIds.h"
@@ -89,6 +90,54 @@ TEST_F(MenuPagesTest, TheEvaluationPageLeavesASubjectOfSelfMadeTestsOnly) {
     click(menu(), kEvaluationButton);
     EXPECT_EQ(context().screen().currentSubjectCode, 10);
     EXPECT_EQ(menu().currentSubScreen(), 5867);
+}
+
+// 社会 is tested with self-made tests only, and its button on the evaluation page still answers. The attitude screen
+// leaves such a subject for the first subject with published tests, and the units it shows, the button the page
+// presses, the class's current subject and the item editor opened from it all name that one subject.
+TEST_F(MenuPagesTest, TheAttitudeScreenAndItsItemEditorLeaveASubjectOfSelfMadeTestsOnlyTogether) {
+    program::RegisterProgramScreens();
+    const QString archive = makeClass();
+    {
+        // 国語's unit has the criteria of its attitude viewpoint, so the screen opens it without a notice.
+        store::XmlTableCursor c;
+        ASSERT_TRUE(classdata::OpenDocument(c, archive, u"class.xml"_qs));
+        ASSERT_TRUE(c.Update(u"観点名"_qs, u"関意態"_qs, u"単元観点評価"_qs,
+                             u"[@単元コード=\"U10-1\"][@観点コード=\"101\"]"_qs));
+        ASSERT_TRUE(c.Save());
+    }
+    login(archive);
+    for (SubjectInfo& subject : context().gradeSubjects()) {
+        if (subject.subjectCode == 20) {
+            subject.hasUsedTest = true;
+            subject.largestTestKind = kSelfMadeTestKind;
+        }
+    }
+    click(menu(), kEvaluationButton);
+    ASSERT_EQ(context().screen().currentSubjectCode, 10);
+    click(*menu().page(MainMenuPage::Evaluation), 5968);
+    auto* screen = dynamic_cast<CScoreEvalSetBase*>(shownScreen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->subjectCode(), 10) << "the screen's units are 国語's";
+    EXPECT_EQ(context().screen().currentSubjectCode, 10);
+    EXPECT_EQ(context().GetHeaderTexts().subjectName, u"国語"_qs);
+    EXPECT_TRUE(pageButtonPressed(MainMenuPage::Evaluation, 5867));
+    EXPECT_FALSE(pageButtonPressed(MainMenuPage::Evaluation, 5968));
+
+    QString offered;
+    platform::ui::Dialog::setModalRunner([&](platform::ui::Dialog& dialog) {
+        dialog.show();
+        settle();
+        if (const auto* subjects = dialog.itemAs<QComboBox>(5033)) {
+            offered = subjects->currentText();
+        }
+        return platform::ui::IDCANCEL;
+    });
+    click(*screen, 5004);
+    platform::ui::Dialog::setModalRunner({});
+    EXPECT_EQ(offered, u"国語"_qs) << "the item editor opens on the subject the screen shows";
+    EXPECT_EQ(context().screen().currentSubjectCode, 10);
+    EXPECT_EQ(screen->subjectCode(), 10);
 }
 
 TEST_F(MenuPagesTest, TheSubjectCaptionsNameTheTest) {

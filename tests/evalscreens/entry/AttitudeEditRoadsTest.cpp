@@ -7,6 +7,7 @@
 #include "evalscreens/EvaluationSetIds.h"
 #include "platform/ui/Notifications.h"
 #include "tests/evalscreens/entry/AttitudeScreenFixture.h"
+#include "tests/support/TestOutput.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -142,6 +143,38 @@ TEST_F(AttitudeEditRoadsTest, AResetTakesTheSelfMadeItemsEvaluationsWithItAndANe
     chooseUnit(screen, 1);
     ASSERT_EQ(screen.currentUnitCode(), u"K2"_qs);
     EXPECT_EQ(cell(screen.grid(), column, 1), QString()) << "山本 never had a mark of the new item";
+}
+
+// 適用 saves the items and leaves the editor open; the class's item list is read anew. The attitude screen behind it
+// keeps painting the items it shows until the editor closes and it reloads.
+TEST_F(AttitudeEditRoadsTest, TheScreenBehindTheEditorKeepsItsItemsThroughAnApply) {
+    CEvaluationSetClass& screen = openAttitude(classWithOwnItem());
+    const auto names = [&] {
+        QStringList out;
+        for (const classcontext::_stEvalItem* item : screen.usedItems()) {
+            out << item->itemName;
+        }
+        return out;
+    };
+    const QStringList shown = names();
+    ASSERT_TRUE(shown.contains(u"関心"_qs));
+    QStringList behind;
+    editItems(screen, [&](CEvEdit& editor) {
+        const int row = editorRow(editor, u"関心"_qs);
+        ASSERT_GE(row, 0);
+        editor.itemGrid().SetCellText(evedit::kNameColumnName, row, u"興味"_qs, false, true);
+        editor.itemGrid().SetCellTextAt(evedit::kUsedColumn, row, u"01"_qs, std::nullopt, false, true);
+        m_prompts.answerMessage(IDYES);
+        click(editor, evedit::kApplyButton);
+        ASSERT_TRUE(editor.isVisible());
+        saveTestPicture(screen.grab().toImage(), u"evaluation_screens"_qs, u"attitude-behind-applied-editor"_qs);
+        behind = names();
+        click(editor, evedit::kCancelButton);
+    });
+    EXPECT_EQ(behind, shown);
+    EXPECT_TRUE(columnOf(screen, u"関心"_qs).isEmpty()) << "reloaded when the editor closed";
+    EXPECT_TRUE(columnOf(screen, u"興味"_qs).isEmpty()) << "not in use";
+    EXPECT_EQ(names().size(), shown.size() - 1);
 }
 
 // 初期値に戻す brings back the items a new class starts with: the master's, ticked as the master ticks them.

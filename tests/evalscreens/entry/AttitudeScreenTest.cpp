@@ -3,6 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "classcontext/ClassScreenSettings.h"
 #include "classdata/DisplayTables.h"
+#include "controls/CExComboBox.h"
 #include "evalscreens/EvaluationSetIds.h"
 #include "platform/ui/Notifications.h"
 #include "scores/KeyboardIds.h"
@@ -343,6 +344,38 @@ TEST_F(EntryScreenTest, AUnitChangeAnsweredCancelKeepsTheUnitAndItsEdits) {
     EXPECT_EQ(screen.currentUnitCode(), u"K2"_qs);
     EXPECT_TRUE(storedOverall(u"K1"_qs).contains(u"12:A/100"_qs));
     EXPECT_TRUE(screen.HasNoUnsavedChanges());
+}
+
+// A unit chosen in the list is told at once and told again when the choice settles. The question is asked once, on
+// the first notice; when the second lands after the answer the screen stays on what the answer left: Cancel keeps
+// the unit, its edit and the list on it; No loads the chosen unit and drops the edit unwritten.
+TEST_F(EntryScreenTest, TheSettledNoticeOfAUnitChoiceLandsAfterTheSaveQuestionWithoutAskingAgain) {
+    CEvaluationSetClass& screen = openAttitude(evaluatedClass());
+    controls::CExGrid& grid = screen.grid();
+    const QStringList stored = storedItems(u"K1"_qs);
+    clickCell(grid, u"0"_qs, 1);
+    ASSERT_EQ(cell(grid, u"0"_qs, 1), u"A"_qs);
+    auto* units = screen.itemAs<controls::CExComboBox>(app::kUnitChoice);
+    ASSERT_NE(units, nullptr);
+    struct Case {
+        int answer;
+        QString unit;
+        int listed;
+        QString edited;
+    };
+    for (const Case& c : {Case{IDCANCEL, u"K1"_qs, 0, u"A"_qs}, Case{IDNO, u"K2"_qs, 1, QString()}}) {
+        const qsizetype asked = messageTexts().size();
+        m_prompts.answerMessage(c.answer);
+        units->setCurrentIndex(1);
+        QTRY_VERIFY(!units->isDelayedNoticePending());
+        settle();
+        EXPECT_EQ(messageTexts().size(), asked + 1) << c.answer;
+        EXPECT_EQ(screen.currentUnitCode(), c.unit) << c.answer;
+        EXPECT_EQ(units->currentIndex(), c.listed) << c.answer;
+        EXPECT_EQ(cell(grid, u"0"_qs, 1), c.edited) << c.answer;
+        EXPECT_EQ(screen.HasNoUnsavedChanges(), c.answer == IDNO) << c.answer;
+        EXPECT_EQ(storedItems(u"K1"_qs), stored) << "nothing written unasked";
+    }
 }
 
 TEST_F(EntryScreenTest, ATermWithoutUnitsShowsAnEmptyClosedGrid) {
