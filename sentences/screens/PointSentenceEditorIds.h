@@ -41,7 +41,8 @@ inline constexpr int kNameWidth = 65;
 inline constexpr int kSentenceWidth = 480;
 inline constexpr int kLockWidth = 50;
 inline constexpr int kNameFlags = 0x61;
-inline constexpr int kEditableSentenceFlags = 0x4062;
+// The teacher writes the sentences in Japanese: the input method is on in them.
+inline constexpr int kEditableSentenceFlags = 0x4462;
 inline constexpr int kLockedSentenceFlags = 0x4063;
 inline constexpr int kCheckFlags = 0x4A;
 

@@ -514,6 +514,23 @@ TEST_F(SentenceEditorsTest, PointEditorLocksRegeneratesAndSavesEveryViewpoint) {
     EXPECT_TRUE(prompts.messages().empty());
 }
 
+// A sentence is written in Japanese: the input method reaches an editable sentence cell, not the viewpoint's name.
+TEST_F(SentenceEditorsTest, PointEditorTakesJapaneseInItsSentences) {
+    using namespace pointeditor;
+    openFrame(sentenceClass());
+    ScriptedPrompter prompts;
+    AskingView& asking = askingView({0, 1, 10, false});
+    auto& dialog = open<CRepPointSentenceDlg>(app::kPointSentenceEditor, &asking);
+    controls::CExGrid& grid = dialog.grid();
+    ASSERT_GE(grid.GetRowCount(), 2);
+    grid.ClearSelection();
+    grid.SetCellSelection(QString::fromUtf16(kNameColumnName), 1, 1, false);
+    EXPECT_FALSE(grid.testAttribute(Qt::WA_InputMethodEnabled));
+    grid.ClearSelection();
+    grid.SetCellSelection(QString::fromUtf16(kSentenceColumnName), 1, 1, false);
+    EXPECT_TRUE(grid.testAttribute(Qt::WA_InputMethodEnabled));
+}
+
 TEST_F(SentenceEditorsTest, PointEditorLocksEveryRowOfASubjectWithManyViewpoints) {
     using namespace pointeditor;
     QString kinds;
