@@ -144,8 +144,8 @@ void CViewINDUnitTBL::ShowPupilPage(int page) {
     m_sheet->SetRangeOutput(false);
     m_sheet->SetReference(m_reference);
     m_sheet->SetOpinions(m_opinions);
-    // A pupil numbered beyond the 99 pages has none: the sheet refuses it and the screen keeps what it shows.
-    m_sheet->BuildPage(page);
+    // A pupil numbered beyond the 99 pages is shown on the last one, with his own data.
+    m_sheet->BuildPage(std::clamp(page, 0, kPupilPages - 1));
 }
 
 void CViewINDUnitTBL::PreparePupilPage(int page) {

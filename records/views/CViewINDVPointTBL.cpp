@@ -169,7 +169,8 @@ void CViewINDVPointTBL::RedrawPupil() {
     const int number = shownNumber();
     m_sheet->SetRangeOutput(false);
     m_sheet->SetPupil(shownPupil());
-    m_sheet->SetData(number >= 1 && number <= kPupils ? &dataOf(number) : nullptr);
+    // A pupil numbered beyond the 99 pages is shown on the last one, with his own data.
+    m_sheet->SetData(number >= 1 ? &dataOf(number) : nullptr);
     m_sheet->BuildPage(std::clamp(number - 1, 0, kPupilPages - 1));
 }
 

@@ -50,7 +50,6 @@ private:
     // Loads the pupil into the data; a class that cannot be read ends the session.
     void loadPupil(CDbPersonalPointReport& data, int pupilId, bool range);
 
-    static constexpr int kPupils = 99;
     // By attendance number. Keyed rather than bounded: a pupil numbered above the pages has data of his own too.
     std::map<int, std::unique_ptr<CDbPersonalPointReport>> m_data;
     CDbPersonalPointReport* m_first = nullptr;

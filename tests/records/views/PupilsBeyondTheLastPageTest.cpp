@@ -1,5 +1,6 @@
 // The per-pupil screens that keep each pupil's data once loaded: a pupil numbered above the 99 pages (a roster may
-// hold one) is shown from data of his own, never from or into the data of pupil 99.
+// hold one) is shown with his own figures on the last page, and pupil 99 after him with his, never one from or into
+// the other's data.
 //
 // 算数, unit K1 of term 1, 知識 out of 50: 青木 (99) scored 40 (80 %), 伊藤 (100) scored 25 (50 %).
 
@@ -68,13 +69,22 @@ protected:
     }
 };
 
-TEST_P(PupilsBeyondTheLastPageTest, PupilNinetyNineIsShownWithHisOwnFiguresAfterPupilOneHundred) {
+TEST_P(PupilsBeyondTheLastPageTest, PupilsOneHundredAndNinetyNineAreShownWithTheirOwnFigures) {
     classcontext::ScreenSettingValues& values = frame->ClassContext().screen().values;
     values.SetNumber(classcontext::kRowIndividualPointPeriod, 1);
     values.SetNumber(classcontext::kRowCurrentPupil, kBeyondPupil);
 
     auto& view = dynamic_cast<CViewIndBase&>(openScreen(GetParam().templateId));
     ASSERT_EQ(view.shownNumber(), 100);
+    {
+        const reports::CReportBook* book = view.report()->book();
+        ASSERT_NE(book, nullptr);
+        const reports::CReportPage* page = book->pageAt(book->currentPage);
+        ASSERT_NE(page, nullptr);
+        const QStringList shown = texts(*page);
+        EXPECT_TRUE(shown.contains(u"50"_qs)) << "伊藤's rate: " << shown.join(u'|').toStdString();
+        EXPECT_FALSE(shown.contains(u"80"_qs)) << "青木's rate on 伊藤's page";
+    }
     typeAndEnter(view, u"99"_qs);
     ASSERT_EQ(view.shownNumber(), 99);
     const reports::CReportBook* book = view.report()->book();
