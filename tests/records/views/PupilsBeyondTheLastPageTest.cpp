@@ -75,25 +75,21 @@ TEST_P(PupilsBeyondTheLastPageTest, PupilsOneHundredAndNinetyNineAreShownWithThe
     values.SetNumber(classcontext::kRowCurrentPupil, kBeyondPupil);
 
     auto& view = dynamic_cast<CViewIndBase&>(openScreen(GetParam().templateId));
-    ASSERT_EQ(view.shownNumber(), 100);
-    {
+    // The shown page's texts: the pupil's own rate there, the other's not.
+    const auto expectRate = [&](const QString& own, const QString& other, const char* who) {
         const reports::CReportBook* book = view.report()->book();
         ASSERT_NE(book, nullptr);
         const reports::CReportPage* page = book->pageAt(book->currentPage);
         ASSERT_NE(page, nullptr);
         const QStringList shown = texts(*page);
-        EXPECT_TRUE(shown.contains(u"50"_qs)) << "伊藤's rate: " << shown.join(u'|').toStdString();
-        EXPECT_FALSE(shown.contains(u"80"_qs)) << "青木's rate on 伊藤's page";
-    }
+        EXPECT_TRUE(shown.contains(own)) << who << ": " << shown.join(u'|').toStdString();
+        EXPECT_FALSE(shown.contains(other)) << who << ": " << shown.join(u'|').toStdString();
+    };
+    ASSERT_EQ(view.shownNumber(), 100);
+    expectRate(u"50"_qs, u"80"_qs, "伊藤 (100)");
     typeAndEnter(view, u"99"_qs);
     ASSERT_EQ(view.shownNumber(), 99);
-    const reports::CReportBook* book = view.report()->book();
-    ASSERT_NE(book, nullptr);
-    const reports::CReportPage* page = book->pageAt(book->currentPage);
-    ASSERT_NE(page, nullptr);
-    const QStringList shown = texts(*page);
-    EXPECT_TRUE(shown.contains(u"80"_qs)) << "青木's rate: " << shown.join(u'|').toStdString();
-    EXPECT_FALSE(shown.contains(u"50"_qs)) << "伊藤's rate on 青木's page";
+    expectRate(u"80"_qs, u"50"_qs, "青木 (99)");
 }
 
 INSTANTIATE_TEST_SUITE_P(
