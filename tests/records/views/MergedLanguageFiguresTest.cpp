@@ -26,6 +26,7 @@
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "store/ClassXml.h"
 #include "tests/classdata/FixtureClass.h"
+#include "tests/records/views/PageCells.h"
 #include "tests/records/views/PupilScreenFixture.h"
 #include "tests/support/PaperTexts.h"
 #include "tests/support/TestOutput.h"
@@ -173,29 +174,6 @@ LangFigures handFigures(bool absentAsZero) {
     return f;
 }
 
-QString langCell(const reports::CReportPage& page, int column, int row) {
-    const reports::CReportCell* cell = page.cellAt(column, row);
-    return cell && cell->used ? cell->text : QString();
-}
-
-int langRowOf(const reports::CReportPage& page, const QString& text) {
-    for (int row = 0; row < static_cast<int>(page.rows.size()); ++row) {
-        if (langCell(page, 0, row) == text) {
-            return row;
-        }
-    }
-    return -1;
-}
-
-int langColumnOf(const reports::CReportPage& page, int row, const QString& text) {
-    for (int column = 0; row >= 0 && column < 40; ++column) {
-        if (langCell(page, column, row) == text) {
-            return column;
-        }
-    }
-    return -1;
-}
-
 const records::UnitBarData* langBar(const reports::CReportPage& page, int column, int row) {
     const reports::CReportCell* cell = page.cellAt(column, row);
     return cell && cell->object ? dynamic_cast<const records::UnitBarData*>(cell->object->graphData.get()) : nullptr;
@@ -264,25 +242,25 @@ TEST_F(MergedLanguageFiguresTest, TheUnitDiagnosisLeavesTheMergedPartOut) {
         ASSERT_TRUE(PressButton(view, unitdiagnosis::kClassAverageRadio));
 
         const reports::CReportPage& page = *view.report()->book()->pageAt(0);
-        const int heading = langRowOf(page, u"単元名"_qs);
-        const int unit = langRowOf(page, kLangUnitName);
-        const int total = langRowOf(page, u"学期平均"_qs);
+        const int heading = PageRowOf(page, u"単元名"_qs);
+        const int unit = PageRowOf(page, kLangUnitName);
+        const int total = PageRowOf(page, u"学期平均"_qs);
         ASSERT_GE(heading, 0);
         ASSERT_GE(unit, 0);
         ASSERT_GE(total, 0);
-        const int full = langColumnOf(page, heading, u"配点"_qs);
-        const int score = langColumnOf(page, heading, u"得点"_qs);
-        const int average = langColumnOf(page, heading, u"学級平均"_qs);
-        const int rate = langColumnOf(page, heading, u"到達度％"_qs);
+        const int full = PageColumnOf(page, heading, u"配点"_qs);
+        const int score = PageColumnOf(page, heading, u"得点"_qs);
+        const int average = PageColumnOf(page, heading, u"学級平均"_qs);
+        const int rate = PageColumnOf(page, heading, u"到達度％"_qs);
         ASSERT_TRUE(full >= 0 && score >= 0 && average >= 0 && rate >= 0);
-        EXPECT_EQ(langCell(page, full, unit), QString::number(hand.fullMarks));
-        EXPECT_EQ(langCell(page, score, unit), QString::number(hand.score));
-        EXPECT_EQ(langCell(page, average, unit), QString::number(hand.classAverage));
-        EXPECT_EQ(langCell(page, rate, unit), QString::number(hand.rate));
-        EXPECT_EQ(langCell(page, full, total), QString::number(hand.fullMarks));
-        EXPECT_EQ(langCell(page, score, total), QString::number(hand.score));
-        EXPECT_EQ(langCell(page, average, total), QString::number(hand.totalReference));
-        EXPECT_EQ(langCell(page, rate, total), QString::number(hand.totalRate));
+        EXPECT_EQ(PageCellText(page, full, unit), QString::number(hand.fullMarks));
+        EXPECT_EQ(PageCellText(page, score, unit), QString::number(hand.score));
+        EXPECT_EQ(PageCellText(page, average, unit), QString::number(hand.classAverage));
+        EXPECT_EQ(PageCellText(page, rate, unit), QString::number(hand.rate));
+        EXPECT_EQ(PageCellText(page, full, total), QString::number(hand.fullMarks));
+        EXPECT_EQ(PageCellText(page, score, total), QString::number(hand.score));
+        EXPECT_EQ(PageCellText(page, average, total), QString::number(hand.totalReference));
+        EXPECT_EQ(PageCellText(page, rate, total), QString::number(hand.totalRate));
         const records::UnitBarData* bar = langBar(page, rate + 1, unit);
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->percent, hand.rate);
@@ -302,10 +280,10 @@ TEST_F(MergedLanguageFiguresTest, TheUnitDiagnosisLeavesTheMergedPartOut) {
 
         ASSERT_TRUE(PressButton(view, unitdiagnosis::kExpectedScoreRadio));
         const reports::CReportPage& expected = *view.report()->book()->pageAt(0);
-        const int expectedColumn = langColumnOf(expected, heading, u"期待得点"_qs);
+        const int expectedColumn = PageColumnOf(expected, heading, u"期待得点"_qs);
         ASSERT_GE(expectedColumn, 0);
-        EXPECT_EQ(langCell(expected, expectedColumn, unit), QString::number(hand.expected));
-        EXPECT_EQ(langCell(expected, expectedColumn, total), QString::number(hand.expected));
+        EXPECT_EQ(PageCellText(expected, expectedColumn, unit), QString::number(hand.expected));
+        EXPECT_EQ(PageCellText(expected, expectedColumn, total), QString::number(hand.expected));
         const records::UnitBarData* expectedBar = langBar(expected, rate + 1, unit);
         ASSERT_NE(expectedBar, nullptr);
         EXPECT_EQ(expectedBar->markerPercent, hand.expected * 100 / hand.fullMarks);
@@ -322,17 +300,17 @@ TEST_F(MergedLanguageFiguresTest, TheMiniCardLeavesTheMergedPartOut) {
         ASSERT_EQ(view.options().marker, records::kMiniClassAverage);
 
         const reports::CReportPage& page = *view.card()->book()->pageAt(0);
-        const int unit = langRowOf(page, kLangUnitName);
-        const int total = langRowOf(page, u"総合到達度"_qs);
+        const int unit = PageRowOf(page, kLangUnitName);
+        const int total = PageRowOf(page, u"総合到達度"_qs);
         ASSERT_GE(unit, 1);
         ASSERT_GE(total, 0);
-        const int average = langColumnOf(page, unit - 1, u"学級平均"_qs);
-        const int rate = langColumnOf(page, unit - 1, u"到達度％"_qs);
+        const int average = PageColumnOf(page, unit - 1, u"学級平均"_qs);
+        const int rate = PageColumnOf(page, unit - 1, u"到達度％"_qs);
         ASSERT_TRUE(average >= 0 && rate >= 0);
-        EXPECT_EQ(langCell(page, average, unit), QString::number(hand.classAverage));
-        EXPECT_EQ(langCell(page, rate, unit), QString::number(hand.rate));
-        EXPECT_EQ(langCell(page, average, total), QString::number(hand.totalReference));
-        EXPECT_EQ(langCell(page, rate, total), QString::number(hand.totalRate));
+        EXPECT_EQ(PageCellText(page, average, unit), QString::number(hand.classAverage));
+        EXPECT_EQ(PageCellText(page, rate, unit), QString::number(hand.rate));
+        EXPECT_EQ(PageCellText(page, average, total), QString::number(hand.totalReference));
+        EXPECT_EQ(PageCellText(page, rate, total), QString::number(hand.totalRate));
         const records::UnitBarData* bar = langBar(page, rate + 1, unit);
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->percent, hand.rate);
@@ -347,10 +325,10 @@ TEST_F(MergedLanguageFiguresTest, TheMiniCardLeavesTheMergedPartOut) {
         screen->notifyCommand(minireport::kMarkerCombo, platform::ui::CBN_SELCHANGE);
         SettleEvents();
         const reports::CReportPage& expected = *view.card()->book()->pageAt(0);
-        const int expectedColumn = langColumnOf(expected, unit - 1, u"期待得点"_qs);
+        const int expectedColumn = PageColumnOf(expected, unit - 1, u"期待得点"_qs);
         ASSERT_GE(expectedColumn, 0);
-        EXPECT_EQ(langCell(expected, expectedColumn, unit), QString::number(hand.expected));
-        EXPECT_EQ(langCell(expected, expectedColumn, total), QString::number(hand.expected));
+        EXPECT_EQ(PageCellText(expected, expectedColumn, unit), QString::number(hand.expected));
+        EXPECT_EQ(PageCellText(expected, expectedColumn, total), QString::number(hand.expected));
         markers->setCurrentIndex(0);
         screen->notifyCommand(minireport::kMarkerCombo, platform::ui::CBN_SELCHANGE);
     }

@@ -31,6 +31,7 @@
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "subjectdata/UnitDataCache.h"
+#include "tests/records/views/PageCells.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/PaperTexts.h"
 #include "tests/support/ProgramFrame.h"
@@ -148,29 +149,6 @@ std::vector<HandLine> handLines(const QString& archive, int termDivision, int pu
         lines.push_back(line);
     }
     return lines;
-}
-
-QString shownText(const reports::CReportPage& page, int column, int row) {
-    const reports::CReportCell* cell = page.cellAt(column, row);
-    return cell && cell->used ? cell->text : QString();
-}
-
-int shownRow(const reports::CReportPage& page, const QString& text) {
-    for (int row = 0; row < static_cast<int>(page.rows.size()); ++row) {
-        if (shownText(page, 0, row) == text) {
-            return row;
-        }
-    }
-    return -1;
-}
-
-int shownColumn(const reports::CReportPage& page, int row, const QString& text) {
-    for (int column = 0; row >= 0 && column < 40; ++column) {
-        if (shownText(page, column, row) == text) {
-            return column;
-        }
-    }
-    return -1;
 }
 
 QString figure(const std::optional<int>& value) {
@@ -309,13 +287,13 @@ TEST_P(SecondComputationDiagnosisTest, TheTermLineTotalsTheScoredUnitsOnScreenAn
     ASSERT_TRUE(PressButton(view, unitdiagnosis::kClassAverageRadio));
 
     const reports::CReportPage& page = *view.report()->book()->pageAt(0);
-    const int heading = shownRow(page, u"単元名"_qs);
-    const int total = shownRow(page, u"学期平均"_qs);
+    const int heading = PageRowOf(page, u"単元名"_qs);
+    const int total = PageRowOf(page, u"学期平均"_qs);
     ASSERT_GE(heading, 0);
     ASSERT_GE(total, 0);
-    const int full = shownColumn(page, heading, u"配点"_qs);
-    const int score = shownColumn(page, heading, u"得点"_qs);
-    const int rate = shownColumn(page, heading, u"到達度％"_qs);
+    const int full = PageColumnOf(page, heading, u"配点"_qs);
+    const int score = PageColumnOf(page, heading, u"得点"_qs);
+    const int rate = PageColumnOf(page, heading, u"到達度％"_qs);
     ASSERT_TRUE(full >= 0 && score >= 0 && rate >= 0);
 
     int compared = 0;
@@ -325,10 +303,10 @@ TEST_P(SecondComputationDiagnosisTest, TheTermLineTotalsTheScoredUnitsOnScreenAn
     bool anyScore = false;
     for (const HandLine& line : lines) {
         SCOPED_TRACE(line.name.toStdString());
-        const int row = shownRow(page, line.name);
+        const int row = PageRowOf(page, line.name);
         ASSERT_GE(row, 0) << "the unit is not listed";
-        EXPECT_EQ(shownText(page, full, row), figure(line.fullMarks));
-        EXPECT_EQ(shownText(page, score, row), figure(line.score));
+        EXPECT_EQ(PageCellText(page, full, row), figure(line.fullMarks));
+        EXPECT_EQ(PageCellText(page, score, row), figure(line.score));
         std::optional<int> unitRate;
         if (line.score) {
             const int over = v.absentCountsAsZero ? line.fullMarks.value_or(0) : line.enteredFullMarks;
@@ -337,7 +315,7 @@ TEST_P(SecondComputationDiagnosisTest, TheTermLineTotalsTheScoredUnitsOnScreenAn
             enteredSum += line.enteredFullMarks;
             anyScore = true;
         }
-        EXPECT_EQ(shownText(page, rate, row), figure(unitRate));
+        EXPECT_EQ(PageCellText(page, rate, row), figure(unitRate));
         fullSum += line.fullMarks.value_or(0);
         compared += 3;
     }
@@ -345,9 +323,9 @@ TEST_P(SecondComputationDiagnosisTest, TheTermLineTotalsTheScoredUnitsOnScreenAn
     ASSERT_TRUE(anyScore);
     const int over = v.absentCountsAsZero ? fullSum : enteredSum;
     const QString termRate = QString::number(over > 0 ? scoreSum * 100 / over : 0);
-    EXPECT_EQ(shownText(page, full, total), QString::number(fullSum));
-    EXPECT_EQ(shownText(page, score, total), QString::number(scoreSum));
-    EXPECT_EQ(shownText(page, rate, total), termRate);
+    EXPECT_EQ(PageCellText(page, full, total), QString::number(fullSum));
+    EXPECT_EQ(PageCellText(page, score, total), QString::number(scoreSum));
+    EXPECT_EQ(PageCellText(page, rate, total), termRate);
     EXPECT_EQ(termRate, handTermRate());
     compared += 3;
 
@@ -367,14 +345,14 @@ TEST_P(SecondComputationDiagnosisTest, TheMiniCardRatesTheTermOverTheScoredUnits
     auto& view = dynamic_cast<IndRepMiniReport&>(openScreen(minireport::kTemplate));
     chooseLastTerm(minireport::kTermCombo);
     const reports::CReportPage& page = *view.card()->book()->pageAt(0);
-    const int total = shownRow(page, u"総合到達度"_qs);
+    const int total = PageRowOf(page, u"総合到達度"_qs);
     ASSERT_GE(total, 0);
     int rate = -1;
     for (int row = 0; row < total && rate < 0; ++row) {
-        rate = shownColumn(page, row, u"到達度％"_qs);
+        rate = PageColumnOf(page, row, u"到達度％"_qs);
     }
     ASSERT_GE(rate, 0);
-    EXPECT_EQ(shownText(page, rate, total), handTermRate());
+    EXPECT_EQ(PageCellText(page, rate, total), handTermRate());
 }
 
 // The 総評 of the 算数 card in every term, written by no teacher, is composed from the pupil's two best viewpoints by
@@ -396,7 +374,7 @@ TEST_P(SecondComputationDiagnosisTest, TheMiniCardsOpinionIsComposedFromTheMarks
         QStringList shown;
         for (int r = 0; r <= page.lastUsedRow; ++r) {
             for (int c = 0; c <= page.lastUsedColumn; ++c) {
-                shown << shownText(page, c, r).trimmed();
+                shown << PageCellText(page, c, r).trimmed();
             }
         }
         EXPECT_TRUE(shown.contains(expected)) << "term " << term << ": " << expected.toStdString();
@@ -414,13 +392,13 @@ TEST_P(SecondComputationDiagnosisTest, TheScoreListLeavesTheUnitNotScoredEmpty) 
     int unitColumn = -1;
     int nameRow = -1;
     for (int r = 0; r <= page.lastUsedRow && unitColumn < 0; ++r) {
-        unitColumn = shownColumn(page, r, unscored->name);
+        unitColumn = PageColumnOf(page, r, unscored->name);
         nameRow = r;
     }
     ASSERT_GE(unitColumn, 0);
     int summary = -1;
     for (int c = unitColumn + 1; c <= page.lastUsedColumn && summary < 0; ++c) {
-        if (shownText(page, c, nameRow - 1) == u"観点合計" || shownText(page, c, nameRow) == u"観点合計") {
+        if (PageCellText(page, c, nameRow - 1) == u"観点合計" || PageCellText(page, c, nameRow) == u"観点合計") {
             summary = c;
         }
     }
@@ -428,24 +406,24 @@ TEST_P(SecondComputationDiagnosisTest, TheScoreListLeavesTheUnitNotScoredEmpty) 
     int total = -1;
     for (int r = nameRow + 1; r <= page.lastUsedRow && total < 0; ++r) {
         for (int c = 0; c <= 2; ++c) {
-            if (shownText(page, c, r) == u"合計") {
+            if (PageCellText(page, c, r) == u"合計") {
                 total = r;
             }
         }
     }
     ASSERT_GT(total, nameRow);
     for (int r = nameRow + 1; r <= total; ++r) {
-        EXPECT_EQ(shownText(page, unitColumn, r), QString()) << "row " << r;
+        EXPECT_EQ(PageCellText(page, unitColumn, r), QString()) << "row " << r;
     }
     int fullSum = 0, scoreSum = 0;
     for (const HandLine& line : lines) {
         fullSum += line.fullMarks.value_or(0);
         scoreSum += line.score.value_or(0);
     }
-    EXPECT_EQ(shownText(page, summary, total), QString::number(scoreSum));
-    EXPECT_EQ(shownText(page, summary + 1, total), QString::number(fullSum));
+    EXPECT_EQ(PageCellText(page, summary, total), QString::number(scoreSum));
+    EXPECT_EQ(PageCellText(page, summary + 1, total), QString::number(fullSum));
     if (GetParam().absentCountsAsZero) {
-        EXPECT_EQ(shownText(page, summary + 2, total), handTermRate());
+        EXPECT_EQ(PageCellText(page, summary + 2, total), handTermRate());
     }
     saveTestPicture(view.grab().toImage(), kAwkwardSuite,
                     u"awkward-score-list-"_qs + QString::fromLatin1(GetParam().name));
@@ -468,11 +446,11 @@ TEST_P(SecondComputationDiagnosisTest, TheViewpointDiagnosisMarksAreTheOnesWorke
     int subject = 0;
     std::set<int> subjectsShown;
     for (int row = 0; row <= page.lastUsedRow; ++row) {
-        if (const auto found = subjectOf.find(shownText(page, 0, row)); found != subjectOf.end()) {
+        if (const auto found = subjectOf.find(PageCellText(page, 0, row)); found != subjectOf.end()) {
             subject = found->second;
             subjectsShown.insert(subject);
         }
-        const QString name = shownText(page, 1, row);
+        const QString name = PageCellText(page, 1, row);
         if (subject == 0 || name.isEmpty()) {
             continue;
         }
@@ -484,7 +462,7 @@ TEST_P(SecondComputationDiagnosisTest, TheViewpointDiagnosisMarksAreTheOnesWorke
         for (size_t c = 0; c < periods.size(); ++c) {
             SCOPED_TRACE(testing::Message()
                          << "subject " << subject << " " << name.toStdString() << " period " << periods[c]);
-            const QString shown = shownText(page, static_cast<int>(c) + 2, row);
+            const QString shown = PageCellText(page, static_cast<int>(c) + 2, row);
             EXPECT_EQ(shown, hand.Mark(pupil, subject, viewpoint, periods[c]));
             ++compared;
         }
@@ -547,12 +525,12 @@ TEST_P(SecondComputationDiagnosisTest, DISABLED_EachTermMarkFollowsTheRatePrinte
         const reports::CReportPage& page = *view.report()->book()->pageAt(0);
         int subject = 0;
         for (int row = 0; row <= page.lastUsedRow; ++row) {
-            if (const auto found = subjectOf.find(shownText(page, 0, row)); found != subjectOf.end()) {
+            if (const auto found = subjectOf.find(PageCellText(page, 0, row)); found != subjectOf.end()) {
                 subject = found->second;
             }
-            const QString name = shownText(page, 3, row);
+            const QString name = PageCellText(page, 3, row);
             bool isNumber = false;
-            const int rate = shownText(page, 4, row).toInt(&isNumber);
+            const int rate = PageCellText(page, 4, row).toInt(&isNumber);
             if (subject == 0 || name.isEmpty() || !isNumber) {
                 continue;
             }
@@ -562,7 +540,7 @@ TEST_P(SecondComputationDiagnosisTest, DISABLED_EachTermMarkFollowsTheRatePrinte
             }
             const auto t = thresholds.find({subject, viewpoint, period});
             ASSERT_NE(t, thresholds.end()) << name.toStdString();
-            EXPECT_EQ(shownText(page, 5, row), markOf(rate, t->second))
+            EXPECT_EQ(PageCellText(page, 5, row), markOf(rate, t->second))
                 << "subject " << subject << " " << name.toStdString() << " period " << period << " rate " << rate;
             ++compared;
         }
