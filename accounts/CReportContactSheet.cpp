@@ -38,13 +38,15 @@ constexpr int kBodySlot = 3;
 
 // The texts of the sheet's body by what they are to the reader. The texts of one role share one size: the
 // largest up to the body's at which each of them fits its cell on one line. A text shrunk to its own cell would
-// stand beside its like in a size of its own.
-enum class Role { Heading, Note, Number, Item, Example, EnvironmentLabel, EnvironmentValue };
-constexpr int kRoleCount = 7;
+// stand beside its like in a size of its own. A value too long to fit at a readable size (a deep backup folder)
+// shrinks alone, so that it does not take the rest of the environment down with it.
+enum class Role { Heading, Note, Number, Item, Example, EnvironmentLabel, EnvironmentValue, LongEnvironmentValue };
+constexpr int kRoleCount = 8;
 constexpr int kFirstRoleSlot = 4;
 constexpr int kSizeStep = 5;  // tenths of a point
 constexpr int kSmallestSize = 50;
-constexpr int kMeasureDpi = 600;  // the measured layout's printer resolution
+constexpr int kReadableValueSize = 80;  // the least an ordinary environment value is printed at
+constexpr int kMeasureDpi = 600;        // the measured layout's printer resolution
 constexpr double kMmPerInch = 25.4;
 constexpr double kTenthPointsPerInch = 720.0;
 // What a text leaves free of its cell's width, for rounding at other resolutions.
@@ -178,20 +180,21 @@ int slotOf(Role role) {
     return kFirstRoleSlot + static_cast<int>(role);
 }
 
-// The largest size up to the body's at which every text of the role fits its cell on one line, as the measured
-// layout lays it at the printer's resolution.
-int fittingSize(const std::vector<CReportContactSheet::BodyText>& texts, Role role) {
+// Whether a text fits its cell on one line at a size, as the measured layout lays it at the printer's resolution.
+bool fitsAt(const CReportContactSheet::BodyText& t, int size) {
     reports::FontMeasure measure(text(kFace), 0);
     const double mmPerPixel = kMmPerInch / kMeasureDpi;
+    measure.SetHeight(static_cast<int>(std::trunc(size * kMeasureDpi / kTenthPointsPerInch)));
+    const double width = columnsOf(t.column, t.row) * kCellMm - t.offsetMm;
+    return measure.lineHeight() * mmPerPixel <= rowHeightMm(t.row) &&
+           measure.width(t.text) * mmPerPixel <= width * kWidthSlack;
+}
+
+// The largest size up to the body's at which every text of the role fits its cell on one line.
+int fittingSize(const std::vector<CReportContactSheet::BodyText>& texts, Role role) {
     for (int size = kSlots[kBodySlot].size; size > kSmallestSize; size -= kSizeStep) {
-        measure.SetHeight(static_cast<int>(std::trunc(size * kMeasureDpi / kTenthPointsPerInch)));
         const bool fits = std::all_of(texts.begin(), texts.end(), [&](const CReportContactSheet::BodyText& t) {
-            if (t.role != static_cast<int>(role)) {
-                return true;
-            }
-            const double width = columnsOf(t.column, t.row) * kCellMm - t.offsetMm;
-            return measure.lineHeight() * mmPerPixel <= rowHeightMm(t.row) &&
-                   measure.width(t.text) * mmPerPixel <= width * kWidthSlack;
+            return t.role != static_cast<int>(role) || fitsAt(t, size);
         });
         if (fits) {
             return size;
@@ -246,6 +249,9 @@ std::vector<CReportContactSheet::BodyText> CReportContactSheet::bodyTexts() cons
     }
     const auto value = [&](const QString& shown, int row) {
         add({kValueColumn, row, nullptr, Role::EnvironmentValue}, shown, kLabelOffsetMm);
+        if (!fitsAt(texts.back(), kReadableValueSize)) {
+            texts.back().role = static_cast<int>(Role::LongEnvironmentValue);
+        }
     };
     const std::array<QString, 3> classValues{m_texts.classLabel, m_texts.termText, m_texts.teacherLabel};
     for (size_t i = 0; i < classValues.size(); ++i) {

@@ -338,11 +338,32 @@ TEST_F(ContactSheetTest, WithoutAReadableChosenClassNothingIsPrinted) {
 }
 
 // A backup folder as long as the class setting takes (255 characters) is printed whole on the sheet's two rows,
-// nothing of it cut at the edge of its box.
+// nothing of it cut at the edge of its box, and only it shrinks: the other values keep the size they have beside a
+// short folder.
 TEST_F(ContactSheetTest, ALongBackupFolderIsPrintedWholeOnItsTwoRows) {
     const QString archive = makeClass();
     tests::ScriptedDialogs dialogs;
     CLoginBase& screen = openScreen(dialogs);
+    // The height of the term value's "制" (三学期制), which only that value holds.
+    const auto termValueHeight = [](const tests::PrintedSheet& sheet) {
+        for (const platform::paint::DrawnText& t : sheet.texts) {
+            if (t.text.contains(u'制')) {
+                return t.fontHeight;
+            }
+        }
+        return 0.0;
+    };
+    setBackupFolder(archive, u"/srv/backup/"_qs);
+    choose(screen, 0);
+    printOnChoice(1);
+    double ordinary = 0;
+    {
+        tests::PaperTexts paper;
+        screen.classGrid().OnMenuCallerItem();
+        ASSERT_EQ(paper.sheets().size(), 1u);
+        ordinary = termValueHeight(paper.sheets().front());
+        ASSERT_GT(ordinary, 0);
+    }
     struct Case {
         const char* name;
         QString folder;
@@ -369,6 +390,7 @@ TEST_F(ContactSheetTest, ALongBackupFolderIsPrintedWholeOnItsTwoRows) {
         EXPECT_EQ(tests::SheetFaults(paper.sheets().front()).join(u'\n').toStdString(), "") << c.name;
         const QString drawn = tests::DrawnLines(paper.sheets().front().texts).join(QString());
         EXPECT_TRUE(drawn.contains(tests::Squeezed(c.folder))) << c.name << ": " << drawn.toStdString();
+        EXPECT_DOUBLE_EQ(termValueHeight(paper.sheets().front()), ordinary) << c.name;
         tests::runTool(u"pdftoppm"_qs, {u"-png"_qs, u"-r"_qs, u"80"_qs, u"-singlefile"_qs, m_printer.jobFiles().back(),
                                         tests::testOutputFolder(u"accounts"_qs) + u"/contact-sheet-backup-"_qs +
                                             QString::fromLatin1(c.name)});
