@@ -57,6 +57,20 @@ bool isBlank(QChar c) {
     return c == u' ' || c == kIdeographicSpace;
 }
 
+// A vertical face lays half-width characters on their side, so a desk card would read "3年 ー組": its line takes
+// their full-width forms, which stand upright.
+QString uprightInColumns(QString line) {
+    constexpr char16_t kFirstPrintable = u'!';
+    constexpr char16_t kLastPrintable = u'~';
+    constexpr char16_t kFullWidthOffset = 0xFEE0;
+    for (QChar& c : line) {
+        if (c.unicode() >= kFirstPrintable && c.unicode() <= kLastPrintable) {
+            c = QChar(static_cast<char16_t>(c.unicode() + kFullWidthOffset));
+        }
+    }
+    return line;
+}
+
 }  // namespace
 
 NameParts SplitNameAtBlank(const QString& text) {
@@ -103,7 +117,8 @@ QString sealGradeClassLine(const SealSettings& settings) {
         }
         line += settings.className + QString::fromUtf16(kClassSuffixes[static_cast<std::size_t>(settings.classForm)]);
     }
-    return line.left(kLineLimit);
+    line.truncate(kLineLimit);
+    return settings.sheetKind == kSealSheetDesk ? uprightInColumns(line) : line;
 }
 
 SealTexts sealTextsOf(const classcontext::_stPupilInfo& pupil, const SealSettings& settings) {

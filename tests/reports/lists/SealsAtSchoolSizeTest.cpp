@@ -120,6 +120,14 @@ SealWords Expected(const RosterPupil& p, const SealChoice& c, const QString& gra
     const QString gradePart = c.gradeForm == 2 ? QString() : grade + (c.gradeForm == 0 ? u"年"_qs : u"ねん"_qs);
     const QString classPart = c.classForm == 2 ? QString() : className + (c.classForm == 0 ? u"組"_qs : u"くみ"_qs);
     w.line = gradePart + classPart;
+    if (c.kind == 2) {
+        // A desk card's column sets the grade's and class's figures upright, in their full-width forms.
+        for (QChar& ch : w.line) {
+            if (ch.isDigit() && ch.unicode() < 0x80) {
+                ch = QChar(u'０' + (ch.unicode() - u'0'));
+            }
+        }
+    }
     return w;
 }
 

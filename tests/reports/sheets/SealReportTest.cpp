@@ -1,5 +1,6 @@
 // The seal sheets: the texts of a seal, where the print build puts every seal and frame, and the sheets they make.
 #include "platform/fs/ProgramFolder.h"
+#include "platform/paint/VerticalText.h"
 #include "reports/engine/CExReport.h"
 #include "reports/sheets/CReportMeiboSeal.h"
 #include "reports/sheets/SealTexts.h"
@@ -92,14 +93,25 @@ TEST(SealTexts, TheGradeAndClassLine) {
         QString line;
     } cases[] = {
         {kSealSheetSmall, 0, 0, u"   3年 2組"_qs}, {kSealSheetLarge, 1, 1, u"  3ねん 2くみ"_qs},
-        {kSealSheetDesk, 0, 2, u"   3年"_qs},      {kSealSheetSmall, 2, 0, u"   2組"_qs},
-        {kSealSheetSmall, 2, 2, QString()},
+        {kSealSheetDesk, 0, 2, u"   ３年"_qs},     {kSealSheetSmall, 2, 0, u"   2組"_qs},
+        {kSealSheetSmall, 2, 2, QString()},        {kSealSheetDesk, 0, 0, u"   ３年 ２組"_qs},
     };
     for (const auto& c : cases) {
         s.sheetKind = c.kind;
         s.gradeForm = c.grade;
         s.classForm = c.cls;
         EXPECT_EQ(sealGradeClassLine(s), c.line) << c.kind << c.grade << c.cls;
+    }
+    // A desk card's line stands in a column: every character of it upright, a class named in letters too.
+    s.sheetKind = kSealSheetDesk;
+    s.gradeText = u"4"_qs;
+    s.className = u"1"_qs;
+    for (const QString& name : {u"1"_qs, u"B"_qs, u"12"_qs}) {
+        s.className = name;
+        for (const QChar c : sealGradeClassLine(s)) {
+            EXPECT_TRUE(c == u' ' || platform::paint::standsUprightInSidewaysFace(c.unicode()))
+                << name.toStdString() << ": " << QString(c).toStdString() << " lies on its side";
+        }
     }
     s.gradeForm = 0;
     s.classForm = 0;
@@ -209,7 +221,7 @@ TEST_F(SealReport, DeskCardsOfTwoCopiesBreakAfterEightCardsButNeverAfterTheLast)
     r.BuildForPrint();
     EXPECT_EQ(text(1, 3, 2), u"五 さん"_qs);
     EXPECT_EQ(text(1, 10, 2), u"五 さん"_qs);
-    EXPECT_EQ(text(1, 5, 2), u"   4年 1組"_qs);
+    EXPECT_EQ(text(1, 5, 2), u"   ４年 １組"_qs);
     EXPECT_EQ(pictures(1), 2 * 4);
 }
 
