@@ -16,6 +16,8 @@ using namespace reports;
 namespace {
 
 constexpr int kRankColumn = 0;
+// Keeps a name off the rank that stands right-aligned before it ("1 佐藤", not "1佐藤").
+constexpr double kNameGapMm = 1.2;
 constexpr int kNameColumn = 1;
 constexpr int kGradeColumn = 2;
 constexpr int kCldRsltLstClassColumn = 3;
@@ -302,7 +304,7 @@ int CReportSclYearTtlCldRsltLst::SetupBody() {
         const _stPupilRankRow& pupil = (*m_rows)[static_cast<size_t>(p)];
         const int row = kCldRsltLstFirstPupilRow + p;
         putNumber(kRank, QString::number(m_options->rankEntries[static_cast<size_t>(p)].rank), -1, row);
-        PutCell(kPupilName, pupil.identity.name, -1, row);
+        PutCellWithOffsets(kPupilName, pupil.identity.name, kPupilName.column, row, kNameGapMm, 0);
         putNumber(kPupilGrade, QString::number(m_grade), -1, row);
         if (pupil.classIndex < 0 || static_cast<size_t>(pupil.classIndex) >= beans.size()) {
             continue;

@@ -15,6 +15,8 @@ using namespace reports;  // border sides and styles
 
 constexpr int kAllSides = kSideTop | kSideBottom | kSideLeft | kSideRight;
 constexpr int kListedPupils = 45;
+// Keeps a name off the number that stands right-aligned before it ("1 加藤", not "1加藤").
+constexpr double kNameGapMm = 1.2;
 constexpr int kNameColumns = 24;
 
 const platform::paint::ColorRef kViewpointColours[4] = {0xB4D5FC, 0xE8DEB7, 0xBCE4D8, 0xB7B8E6};
@@ -171,7 +173,7 @@ int CReportMoralClass::SetupRowHeights() {
         }
         return 1;
     }
-    const double heads[] = {4, 3.5, 2.5, 30, 2.7};
+    const double heads[] = {4, 5.5, 2.5, 30, 2.7};
     for (int row = 0; row < 5; ++row) {
         book()->SetRowHeight(page, row, heads[row]);
     }
@@ -313,12 +315,10 @@ void CReportMoralClass::listHeadings() {
     PutCell(CellDescriptor{12, 0, nullptr, 4, kMoralWhite, kMoralBlack, 6}, classText(m_context));
     const int starts[4] = {2, 2 + 2 * m_counts.a, 2 + 2 * (m_counts.a + m_counts.b),
                            2 + 2 * (m_counts.a + m_counts.b + m_counts.c)};
-    const bool low = m_context.screen().header.grade <= 2;
-    const int fonts[4] = {6, low ? 5 : 6, 6, 5};
-    const int formats[4] = {0x14, 0x14, 0x14, 0x16};
+    // A heading wider than its group's columns breaks onto a second line at the size of the others, rather than
+    // shrinking to a size no one reads.
     for (int v = 0; v < 4; ++v) {
-        PutCell(CellDescriptor{starts[v], 1, kViewpointHeadings[v], formats[v], kViewpointColours[v], kMoralBlack,
-                               fonts[v]});
+        PutCell(CellDescriptor{starts[v], 1, kViewpointHeadings[v], 0x16, kViewpointColours[v], kMoralBlack, 6});
     }
     const int bounds[4] = {m_counts.a, m_counts.a + m_counts.b, m_counts.a + m_counts.b + m_counts.c, m_counts.total()};
     platform::paint::ColorRef colour = kViewpointColours[0];
@@ -343,7 +343,8 @@ void CReportMoralClass::listHeadings() {
         const platform::paint::ColorRef shade = row % 2 == 1 ? reports::kAlternateRowColour : kMoralWhite;
         PutCell(CellDescriptor{0, row, nullptr, 0x24, shade, kMoralBlack, 7}, QString::number(pupil->attendanceNo));
         const int font = classdata::DisplayColumns(pupil->name) > kNameColumns ? 5 : 7;
-        PutCell(CellDescriptor{1, row, nullptr, 4, shade, kMoralBlack, font}, pupil->name);
+        PutCellWithOffsets(CellDescriptor{1, row, nullptr, 4, shade, kMoralBlack, font}, pupil->name, 1, row,
+                           kNameGapMm, 0);
         m_rowOfPupil[pupil->entryOrder] = row;
         ++row;
     }

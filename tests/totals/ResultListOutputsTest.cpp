@@ -19,6 +19,7 @@
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/support/OfficeConversion.h"
+#include "tests/support/PaperTexts.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
@@ -203,10 +204,18 @@ TEST_F(ResultListOutputsTest, ThePupilListPrintsAndExportsTheRankedPupils) {
     }
     EXPECT_GT(rates, 12 * 4) << "a year of scores gives rates";
 
+    tests::PaperTexts paper;
     const QString pdf = printed(*screen, list);
     for (const QString& expected :
          {list.title, u"学年平均"_qs, csv[6].value(1).section(u'　', 0, 0), csv[6].value(4)}) {
         EXPECT_TRUE(pdf.contains(expected)) << expected.toStdString() << "\n" << pdf.left(600).toStdString();
+    }
+    // Each rank stands apart from its pupil's name on paper ("1", "佐藤", not "1佐藤").
+    ASSERT_EQ(paper.sheets().size(), 1u);
+    for (size_t i = 0; i < ranks.size(); ++i) {
+        const QStringList words = tests::PrintedLineWords(paper.sheets().front(), csv[6 + i].value(0));
+        EXPECT_EQ(words.value(1), csv[6 + i].value(1).section(u'　', 0, 0))
+            << i << ": " << words.join(u'|').toStdString();
     }
 
     const QStringList sheets = writtenWorkbook(*screen, list);

@@ -97,11 +97,11 @@ TEST(ResultListReportsTest, PupilListColumnsRanksAndOrder) {
         }
         EXPECT_EQ(text(book, 0, 12 + 6), u"学年平均"_qs);
         EXPECT_EQ(text(book, 4 + terms, 5), text(book, 4 + terms, 12 + 6));
-        // Right-aligned numbers keep clear of the line right of them; the name does not move.
+        // Right-aligned numbers keep clear of the line right of them; the name keeps clear of the rank before it.
         for (const int column : {0, 2, 3, 4, 4 + terms}) {
             EXPECT_LT(book.GetCell(0, column, 6, false)->textOffsetLeft, 0) << column;
         }
-        EXPECT_EQ(book.GetCell(0, 1, 6, false)->textOffsetLeft, 0);
+        EXPECT_GT(book.GetCell(0, 1, 6, false)->textOffsetLeft, 0);
 
         // Attendance order: class by class, by number, each line keeping its rank.
         o.order = 0;

@@ -562,6 +562,23 @@ TEST_P(MoralSheetsAtSchoolSize, ClassAnalysisFiguresAndEveryPupilOnPaperAndInThe
         }
         const QStringList faults = PaperFaults(paper);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        // The list's narrowest group heading (Ｄ …崇高なもの…) is read at 5 pt or more, not squeezed into its columns.
+        constexpr double kReadableMm = 5 * 25.4 / 72;
+        const PrintedSheet& list = paper.sheets()[1];
+        bool found = false;
+        for (const platform::paint::DrawnText& t : list.texts) {
+            if (t.text.contains(u'崇')) {
+                found = true;
+                EXPECT_GE(t.fontHeight / list.dotsPerMm, kReadableMm);
+            }
+        }
+        EXPECT_TRUE(found) << "the heading of the group Ｄ is on the list";
+        // Each pupil's number stands apart from his name ("1", "加藤", not "1加藤").
+        for (const RosterPupil& p : m_listed) {
+            const QStringList words = PrintedLineWords(list, QString::number(p.number));
+            EXPECT_EQ(words.value(1), Squeezed(p.name.section(u'　', 0, 0).section(u' ', 0, 0)))
+                << p.number << ": " << words.join(u'|').toStdString();
+        }
     }
 
     // The list page's workbook: a row per pupil, once, its marks as on the page.
