@@ -348,7 +348,8 @@ void CReportIndRepMiniReport::putHeadingRow(const Block& b) {
     PutCell(kIndRepMiniReportHeading, u"到達度％"_qs, c, r);
     PutCell(kIndRepMiniReportHeading, QString(), c + 1, r);
     PutCell(kIndRepMiniReportHeading, graph, c + 2, r);
-    PutCellWithOffsets(kHundred, std::nullopt, c + 8, r, 0, -0.5);
+    // Kept off the border on its right, as the figures are.
+    PutCellWithOffsets(kHundred, std::nullopt, c + 8, r, kNumberOffset, -0.5);
     PutCell(kUnitTests, std::nullopt, c + 9, r);
 }
 

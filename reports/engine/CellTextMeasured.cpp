@@ -163,8 +163,10 @@ CellTextPlacement layoutMeasured(const MeasuredInput& in, TextMeasure& measure) 
         area.setRight(area.right() - static_cast<int>(in.wrapMargin));
     }
     const std::vector<QString> characters = textCharacters(in.text);
+    // A line set in from its cell's edge is drawn moved by the offset: it has that much less of the width.
+    const double setIn = vertical ? 0.0 : std::abs(in.textOffsetLeft);
     // The limits in printer pixels at scale 1; vertical text runs along the height.
-    const double alongLimit = (vertical ? area.height() : area.width()) / scale;
+    const double alongLimit = std::max(0.0, (vertical ? area.height() : area.width()) - setIn) / scale;
     const double acrossLimit = (vertical ? area.width() : area.height()) / scale;
 
     int height = std::max(1, in.measureHeight);

@@ -42,6 +42,7 @@
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/OfficeConversion.h"
+#include "tests/support/PaperTexts.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -63,7 +64,8 @@ using namespace records::views;
 
 constexpr int kMiniReportScreenMaths = 30;
 const QString kMiniReportScreenSuite = u"records_views"_qs;
-const QString kCardUnitK1 = u"K1"_qs;
+// A unit named in twelve characters (単元 and its code), the most a card's name column holds on one line.
+const QString kCardUnitK1 = u"一二三四五六七八九十"_qs;
 const QString kKnowledgeA = u"知識の問題がよくできました。"_qs;
 const QString kThinkingC = u"考える問題をもう少しがんばりましょう。"_qs;
 
@@ -223,8 +225,8 @@ TEST_F(MiniReportScreenTest, EveryCardKindShowsTheShownPupil) {
         {0,
          records::kMiniTwoExamples,
          false,
-         {u"ミニ通知表"_qs, u"3年1組1番 青木"_qs, u"算　数"_qs, u"単元K1"_qs, u"60"_qs, u"総合到達度"_qs, u"総　評"_qs,
-          u"到達度グラフ\n（▼=学級平均）"_qs},
+         {u"ミニ通知表"_qs, u"3年1組1番 青木"_qs, u"算　数"_qs, u"単元一二三四五六七八九十"_qs, u"60"_qs,
+          u"総合到達度"_qs, u"総　評"_qs, u"到達度グラフ\n（▼=学級平均）"_qs},
          {u"レーダーチャート"_qs},
          u"mini-report-two-examples"},
         {1, records::kMiniOneExample, false, {u"単元テストからの評価"_qs, u"60"_qs}, {}, u"mini-report-one-example"},
@@ -538,10 +540,13 @@ TEST_F(MiniReportScreenTest, ThePreviewPrintsTheRangesCards) {
     }
     view.hide();
     saveTestPicture(frame->grab().toImage(), kMiniReportScreenSuite, u"mini-report-preview"_qs);
+    PaperTexts paper;
     preview->OnPrint();
     preview->OnClose();
     SettleEvents();
     ASSERT_EQ(printers.jobFiles().size(), 1u);
+    const QStringList faults = PaperFaults(paper);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     const QString pdf = testOutputFolder(kMiniReportScreenSuite) + u"/mini-report.pdf"_qs;
     QFile::remove(pdf);
     QFile::copy(printers.jobFiles().back(), pdf);
@@ -550,6 +555,31 @@ TEST_F(MiniReportScreenTest, ThePreviewPrintsTheRangesCards) {
     EXPECT_TRUE(text.contains(u"3年1組5番 大野"_qs));
     EXPECT_FALSE(text.contains(u"江藤"_qs)) << "transferred out";
     EXPECT_FALSE(text.contains(u"青木"_qs)) << "the shown pupil is not in the range";
+}
+
+// The cards that list the units print a twelve-character unit name whole, and the red "100%" over the graph clear
+// of the graph heading's border.
+TEST_F(MiniReportScreenTest, TheUnitCardsPrintEveryTextWhole) {
+    IndRepMiniReport& view = open();
+    for (const int material : {0, 1}) {
+        SCOPED_TRACE(material);
+        choose(minireport::kMaterialCombo, material);
+        ASSERT_TRUE(PressButton(view, records::views::kPreviewButton));
+        auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(frame->mainView()->previewPanel());
+        ASSERT_NE(preview, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 5000));
+        PaperTexts paper;
+        preview->OnPrint();
+        preview->OnClose();
+        SettleEvents();
+        ASSERT_FALSE(paper.sheets().empty());
+        const QStringList faults = PaperFaults(paper);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        const QString pdf = testOutputFolder(kMiniReportScreenSuite) + u"/mini-report-units-%1.pdf"_qs.arg(material);
+        QFile::remove(pdf);
+        QFile::copy(printers.jobFiles().back(), pdf);
+        EXPECT_TRUE(Squeezed(pdfText(pdf)).contains(u"単元一二三四五六七八九十"_qs)) << "the name, whole";
+    }
 }
 
 TEST_F(MiniReportScreenTest, WorkbookAndCsvHoldACardPerPupil) {

@@ -166,6 +166,39 @@ TEST(CellTextLayout, MeasuredTextBreaksByWidthAndKeepsUnwrappedTextOnOneLine) {
     EXPECT_TRUE(p.overflow) << "wider than the cell";
 }
 
+// A text set in from its cell's edge (an indented unit name, a number kept off a line) has that much less room:
+// one that fills the whole width breaks or shrinks rather than running past the cell's other edge.
+TEST(CellTextLayout, AnIndentedTextKeepsInsideItsCell) {
+    SquareMeasure measure;
+    MeasuredInput in;
+    in.text = u"あいうえおか"_qs;
+    in.rect = QRect(0, 0, 120, 100);  // six characters of 20 fill the width exactly
+    in.printerDpi = 72;
+    in.measureHeight = 20;
+    in.noBegin = kNoBegin;
+    struct Case {
+        const char* name;
+        int format;
+        double offset;
+    };
+    for (const Case& c : {Case{"wrapped, indented", kFormatWrap, 10.0}, Case{"shrunk, indented", kFormatShrink, 10.0},
+                          Case{"right-aligned, kept off the line", kFormatRight | kFormatShrink, -10.0}}) {
+        in.format = c.format;
+        in.textOffsetLeft = c.offset;
+        const CellTextPlacement p = layoutMeasured(in, measure);
+        for (const TextRun& run : p.runs) {
+            int width = 0;
+            for (const int advance : run.advances) {
+                width += advance;
+            }
+            const double left = run.at.x() + c.offset;
+            EXPECT_GE(left, in.rect.left()) << c.name;
+            EXPECT_LE(left + width, in.rect.right() + 1) << c.name;
+        }
+        EXPECT_FALSE(p.overflow) << c.name;
+    }
+}
+
 TEST(CellTextLayout, ShrinkingMakesTheFontSmallerUntilTheTextFits) {
     SquareMeasure measure;
     MeasuredInput in;

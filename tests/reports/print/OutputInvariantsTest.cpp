@@ -17,6 +17,7 @@
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/reports/print/PrintTable.h"
 #include "tests/support/LegacyWorkbookReaders.h"
+#include "tests/support/PaperTexts.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/TermResultsByHand.h"
 #include "tests/support/TestOutput.h"
@@ -253,8 +254,12 @@ TEST_P(OutputInvariants, EveryOutputKeepsWhatATeacherExpects) {
         outputs.push_back({u"CSV"_qs, {SheetFromCsv(QString::fromUtf8(file.readAll()))}});
     }
 
+    PaperTexts drawn;
     const Printed printed = row.print(table, *screen, {kInvariantsSuite, name});
     ASSERT_FALSE(printed.pdf.isEmpty()) << "nothing was printed";
+    // What the teacher reads on paper is whole: no text cut by its cell, none under another.
+    const QStringList faults = PaperFaults(drawn);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     QFile::remove(base + u".pdf"_qs);
     QFile::copy(printed.pdf, base + u".pdf"_qs);
     // A picture of every printed sheet, to look at.
