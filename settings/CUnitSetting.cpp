@@ -666,13 +666,13 @@ bool CUnitSetting::settleEditsFor(const QString& question) {
 }
 
 void CUnitSetting::ExportUnitList() {
-    if (settleEditsFor(textOf(screen::kEditedQuestion) + textOf(kNotInTheFile))) {
+    if (settleEditsFor(textOf(kEditedBeforeFile) + textOf(kNotInTheFile))) {
         RunUnitListExport(this);
     }
 }
 
 void CUnitSetting::ImportUnitList() {
-    if (settleEditsFor(textOf(screen::kEditedQuestion)) && RunUnitListImport(this)) {
+    if (settleEditsFor(textOf(kEditedBeforeFile)) && RunUnitListImport(this)) {
         ReloadUnits();
     }
 }

@@ -152,6 +152,8 @@ inline constexpr char16_t kUpdateQuestion[] =
     u"択してください。";
 inline constexpr char16_t kUpdateCaption[] = u"更新確認";
 // Added to the save question before an export.
+// The file buttons ask with a half-width question mark, unlike the screen's other questions.
+inline constexpr char16_t kEditedBeforeFile[] = u"データが編集されています。保存しますか?";
 inline constexpr char16_t kNotInTheFile[] = u"\n保存されていないデータはファイルに反映されません。";
 inline constexpr char16_t kUpToDate[] = u"の単元情報は最新です。";
 inline constexpr char16_t kNoFreeCode[] =

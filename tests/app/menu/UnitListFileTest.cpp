@@ -131,6 +131,34 @@ TEST_F(UnitListFileTest, AWorkbookReadInShowsItsUnitsOnTheScreen) {
     EXPECT_FALSE(screen.isEdited());
 }
 
+// With edits not saved, each file button asks first, in its own words; キャンセル leaves the edits and opens nothing.
+TEST_F(UnitListFileTest, TheFileButtonsAskAboutUnsavedEditsFirst) {
+    ScriptedPrompter prompter;
+    ScriptedDialogs dialogs;
+    CUnitSetting& screen = openScreen();
+    size_t asked = 0;
+    struct Case {
+        int button;
+        const char16_t* question;
+    };
+    for (const Case& c :
+         {Case{settings::unitscreen::kExportButton,
+               u"データが編集されています。保存しますか?\n保存されていないデータはファイルに反映されません。"},
+          Case{settings::unitscreen::kImportButton, u"データが編集されています。保存しますか?"}}) {
+        screen.unitGrid().SetCellTextAt(screen.unitGrid().GetColumnIndex(settings::unitscreen::kNameColumn), 0,
+                                        u"じぶんのたんげん"_qs, std::nullopt, false, true);
+        ASSERT_TRUE(screen.isEdited());
+        prompter.answerMessage(platform::ui::IDCANCEL);
+        click(screen, c.button);
+        settle();
+        ASSERT_EQ(prompter.messages().size(), ++asked) << c.button;
+        EXPECT_EQ(prompter.messages().back().text, QString::fromUtf16(c.question)) << c.button;
+        EXPECT_EQ(prompter.messages().back().caption, u"保存確認"_qs) << c.button;
+        EXPECT_TRUE(screen.isEdited()) << c.button;
+    }
+    EXPECT_TRUE(dialogs.allAnswersUsed()) << "no file dialog opened";
+}
+
 TEST_F(UnitListFileTest, TheUnitsWrittenOutReadBackThroughTheBuilder) {
     ScriptedPrompter prompter;
     ScriptedDialogs dialogs;
