@@ -473,9 +473,10 @@ bool CDataTakeOut::examineDestination(const QString& destination) {
 }
 
 void CDataTakeOut::ChooseDestination() {
-    m_atDestination.clear();
+    // A cancelled dialog changes nothing: the destination shown stays chosen with what it holds.
     const std::optional<QString> chosen = app::BrowseForFolder(this, m_destination, QString::fromUtf16(kBrowseTitle));
     if (chosen) {
+        m_atDestination.clear();
         if (examineDestination(*chosen)) {
             m_destinationChosen = true;
             m_destination = *chosen;
@@ -642,6 +643,12 @@ void CDataTakeOut::TakeBack() {
     if (store::CheckArchive(m_paths.classArchive) == platform::archive::ArchiveCheck::TooLarge) {
         platform::ui::messageBox(this, store::ArchiveTooLargeMessage(m_paths.classArchive),
                                  QString::fromUtf16(common::kErrorCaption));
+        return;
+    }
+    // The copy may have been worked on since it was looked at: it is read again, as a take-out does, so that the
+    // return works on what it holds now.
+    if (!examineDestination(m_destination)) {
+        refresh(false);
         return;
     }
     if (!checkCopyPassword()) {

@@ -32,10 +32,14 @@
 #include "tests/app/menu/MenuFixture.h"
 #include "tests/support/CraftedZips.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QDate>
 #include <QLineEdit>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +50,18 @@ using platform::xml::attributeCondition;
 namespace tests {
 
 namespace {
+
+// Runs the body in a child process, as a second copy of the program would run on the same files; its exit code.
+int inOtherProgramCopy(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        store::resetStoreState();
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 // The rows of the class's subjects on the screen.
 constexpr int kJapaneseRow = 0;
@@ -530,6 +546,65 @@ TEST_F(TakeOutTest, AGivenUpTakeOutThatCannotBeSavedStaysOut) {
     EXPECT_TRUE(outInContext(30));
     EXPECT_EQ(outState(m_archive, 30), u"1"_qs);
     EXPECT_EQ(*screen.subjectGrid().GetCellText(kSubjectColumn, kArithmeticRow), u"算数： 持出中"_qs);
+}
+
+// A teacher who opens the folder dialog and cancels it keeps the destination with what it holds: 国語 can still come
+// back from it, and giving it up is not offered while the copy there has it.
+TEST_F(TakeOutTest, CancellingTheFolderDialogKeepsWhatTheDestinationHolds) {
+    CDataTakeOut& screen = openScreen();
+    chooseDestination(screen, m_destination);
+    takeOut(screen, {kJapaneseRow});
+    ASSERT_EQ(screen.subjectsAtDestination(), std::set<int>{10});
+
+    m_prompts.answerFolder(std::nullopt);
+    click(screen, kDestinationButton);
+    EXPECT_EQ(screen.itemText(kDestinationText), m_destination);
+    EXPECT_TRUE(screen.destinationChosen());
+    EXPECT_EQ(screen.subjectsAtDestination(), std::set<int>{10});
+    EXPECT_EQ(screen.destinationGrid().GetCell(kDestinationColumn, kJapaneseRow)->backColor, kOutColour);
+
+    select(screen, true, {kJapaneseRow});
+    EXPECT_FALSE(screen.item(kRestoreButton)->isEnabled()) << "国語 is at the chosen destination";
+    select(screen, true, {kArithmeticRow});
+    EXPECT_TRUE(screen.item(kRestoreButton)->isEnabled()) << "算数 is out elsewhere";
+    select(screen, false, {kJapaneseRow});
+    EXPECT_TRUE(screen.item(kTakeBackButton)->isEnabled());
+    click(screen, kTakeBackButton);
+    EXPECT_FALSE(outInContext(10));
+    EXPECT_EQ(outState(m_archive, 10), u"0"_qs);
+    EXPECT_FALSE(QFileInfo(paths().folder).exists());
+}
+
+// The teacher comes back to the take-out screen and chooses the destination, and the copy there is worked on while
+// the screen stays open (here by a second program copy, as the copy's own program or a colleague on the network
+// folder would): the first "<戻す" brings that work home, with no message.
+TEST_F(TakeOutTest, WorkDoneOnTheCopyWhileTheScreenIsOpenComesBackAtTheFirstClick) {
+    CDataTakeOut& screen = openScreen();
+    chooseDestination(screen, m_destination);
+    takeOut(screen, {kJapaneseRow, kMusicRow});
+    const accounts::TakeOutPaths p = paths();
+    chooseDestination(screen, m_destination);
+    const int worked = inOtherProgramCopy([&] {
+        store::XmlTableCursor copy;
+        if (!classdata::OpenDocument(copy, p.classArchive, u"class.xml"_qs) ||
+            !copy.Update(u"評価項目"_qs, u"書く"_qs, u"評価項目"_qs, attributeCondition(u"評価項目コード"_qs, 1001))) {
+            return 1;
+        }
+        return copy.Save() ? 0 : 2;
+    });
+    ASSERT_EQ(worked, 0);
+
+    const QStringList before = m_prompts.messageTexts();
+    select(screen, false, {kJapaneseRow});
+    click(screen, kTakeBackButton);
+    EXPECT_EQ(m_prompts.messageTexts(), before);
+    EXPECT_FALSE(outInContext(10));
+    EXPECT_EQ(outState(m_archive, 10), u"0"_qs);
+    EXPECT_EQ(outState(p.classArchive, 10), u"0"_qs);
+    EXPECT_EQ(stored(m_archive, u"class.xml"_qs, u"評価項目"_qs, attributeCondition(u"評価項目コード"_qs, 1001),
+                     u"評価項目"_qs),
+              u"書く"_qs);
+    EXPECT_EQ(screen.subjectsAtDestination(), std::set<int>{60});
 }
 
 TEST(TakeOutSpace, WarnsAtTheLimitAndNotAbove) {
