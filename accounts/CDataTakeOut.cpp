@@ -554,6 +554,7 @@ TakeOutJob CDataTakeOut::job(const std::vector<int>& subjects) const {
     job.states = context().takeOutStates();
     job.classArchive = context().archivePath();
     job.configArchive = common::GetConfigArchivePath();
+    job.masterArchive = common::GetBaseArchivePath();
     job.programFolder = platform::fs::programFolder();
     job.paths = m_paths;
     job.classId = context().screen().classSetting.id;

@@ -17,6 +17,7 @@
 #include "controls/grid/CExGrid.h"
 #include "controls/grid/GridMessages.h"
 #include "gridloom/GridloomMessages.h"
+#include "platform/fs/ProgramFiles.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/ui/Notifications.h"
 #include "platform/xml/XPathText.h"
@@ -32,11 +33,13 @@
 #include "tests/app/menu/MenuFixture.h"
 #include "tests/support/CraftedZips.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/InstalledProgram.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QDate>
 #include <QLineEdit>
+#include <QProcessEnvironment>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,7 +84,7 @@ protected:
                                                                   QFile::ReadGroup | QFile::ExeGroup);
         ASSERT_TRUE(QFile::copy(QStringLiteral(TALLIARD_ARCHIVER), m_program.file(u"libtalliard-archiver.so"_qs)));
         m_program.write(u"Image/Stuff/star.png"_qs, "png");
-        m_program.write(u"OutSide.dat"_qs, "launcher");
+        m_program.write(platform::fs::takeOutLauncherFileName(), "launcher");
         m_destination = m_program.file(u"usb"_qs);
         QDir().mkpath(m_destination);
     }
@@ -199,7 +202,11 @@ TEST_F(TakeOutTest, TakesTwoSubjectsOutToARunnableCopy) {
     EXPECT_TRUE(QFileInfo(p.folder + u"/talliard"_qs).isExecutable());
     EXPECT_TRUE(QFileInfo(p.folder + u"/libtalliard-archiver.so"_qs).isFile());
     EXPECT_TRUE(QFileInfo(p.folder + u"/config.ini"_qs).isFile());
-    EXPECT_EQ(m_program.read(u"usb/Talliard2019_外部実行.exe"_qs), "launcher");
+    EXPECT_EQ(m_program.read(u"usb/Talliard2019_外部実行"_qs), "launcher");
+    // The masters the copy's screens read, as the class's data folder has them.
+    QFile master(common::GetBaseArchivePath());
+    ASSERT_TRUE(master.open(QIODevice::ReadOnly));
+    EXPECT_EQ(m_program.read(u"usb/_Talliard2019_持出し/Data_Talliard2019/BaseXML.zip"_qs), master.readAll());
 
     // This class and the copy agree on what is out, and where to (音楽 had no row yet: it has one now).
     const QString today = QDate::currentDate().toString(u"yyyy/MM/dd"_qs);
@@ -418,6 +425,12 @@ TEST_F(TakeOutTest, TheCopyStartsInTakeOutMode) {
         EXPECT_TRUE(common::runMode().takeOut);
         EXPECT_EQ(common::GetConfig().dataPaths().dataFolder, p.folder + u"/Data_Talliard2019/"_qs);
         EXPECT_TRUE(accounts::IsExternalWork());
+        // Its screens read the masters (criteria, the items' defaults, grading thresholds, the viewpoints' wording)
+        // from its own data folder.
+        EXPECT_EQ(common::GetBaseArchivePath(), p.dataFolder + u"/BaseXML.zip"_qs);
+        store::XmlTableCursor master;
+        EXPECT_TRUE(classdata::OpenDocument(master, common::GetBaseArchivePath(), u"BaseXML.xml"_qs));
+        master.Close();
         store::resetStoreState();
     }
     // The copy's start installed its services for the whole test program: they end with the copy, or every test
@@ -429,6 +442,36 @@ TEST_F(TakeOutTest, TheCopyStartsInTakeOutMode) {
     reports::InstallTemplateReaderFactory({});
     gridloom::installMessages(nullptr);
     controls::CExGrid::setNumberSpeaker({});
+}
+
+// The copy where it goes: the program as an installation has it (its libraries found beside it, not in the build),
+// taken out, and its copy started from the take-out folder as a separate program in a clean environment: no library
+// path, a home of its own, nothing of this computer's installation.
+TEST_F(TakeOutTest, TheCopyOfAnInstalledProgramStartsFromItsFolder) {
+    ASSERT_EQ(installBuildInto(m_program.path()), QString());
+    CDataTakeOut& screen = openScreen();
+    chooseDestination(screen, m_destination);
+    takeOut(screen, {kJapaneseRow});
+    const accounts::TakeOutPaths p = paths();
+    for (const QString& name : platform::fs::programFiles()) {
+        const QByteArray installed = m_program.read(name);
+        ASSERT_FALSE(installed.isEmpty()) << name.toStdString();
+        EXPECT_EQ(m_program.read(u"usb/_Talliard2019_持出し/"_qs + name), installed) << name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(p.launcher).isExecutable());
+    EXPECT_EQ(m_program.read(u"usb/Talliard2019_外部実行"_qs), m_program.read(platform::fs::takeOutLauncherFileName()));
+
+    tests::TempFolder home;
+    QProcessEnvironment clean;
+    clean.insert(u"PATH"_qs, u"/usr/bin:/bin"_qs);
+    clean.insert(u"LANG"_qs, u"C.UTF-8"_qs);
+    clean.insert(u"HOME"_qs, home.path());
+    // The test program's offscreen screen and private runtime folder, where the copy listens for close requests.
+    for (const char* name : {"QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"}) {
+        clean.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+    }
+    EXPECT_EQ(startUntilUpThenClose(p.folder + u'/' + platform::fs::programFileName(), clean, p.folder), QString());
+    EXPECT_TRUE(QFileInfo(p.classArchive).isFile()) << "the copy keeps its class";
 }
 
 TEST_F(TakeOutTest, RefusedDestinations) {
