@@ -2,6 +2,9 @@
 
 #include "platform/ipc/CloseChannel.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -12,6 +15,31 @@ namespace {
 constexpr int kInstallMs = 120000;
 constexpr int kStartMs = 60000;
 constexpr int kCloseMs = 30000;
+
+// The process running from the program's file, by the links the system keeps of every process; 0 when none runs.
+qint64 runningFrom(const QString& program) {
+    const QString target = QFileInfo(program).canonicalFilePath();
+    const QStringList processes = QDir(u"/proc"_qs).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : processes) {
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        if (number && QFileInfo(u"/proc/"_qs + name + u"/exe"_qs).symLinkTarget() == target) {
+            return pid;
+        }
+    }
+    return 0;
+}
+
+// Whether the process has ended: gone, or a zombie its new parent has not reaped yet.
+bool ended(qint64 pid) {
+    QFile stat(u"/proc/%1/stat"_qs.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return true;
+    }
+    const QByteArray text = stat.readAll();
+    const qsizetype state = text.lastIndexOf(')') + 2;
+    return state >= 2 && state < text.size() && (text.at(state) == 'Z' || text.at(state) == 'X');
+}
 
 }  // namespace
 
@@ -59,6 +87,21 @@ QString startUntilUpThenClose(const QString& program, const QProcessEnvironment&
         return u"it ended with exit %1: "_qs.arg(process.exitCode()) + QString::fromLocal8Bit(process.readAll());
     }
     return {};
+}
+
+QString closeOnceUp(const QString& program) {
+    qint64 pid = 0;
+    const bool asked = QTest::qWaitFor(
+        [&] {
+            pid = runningFrom(program);
+            return pid != 0 &&
+                   platform::ipc::CloseChannel::requestClose(platform::ipc::closeChannelName(u"Talliard2019"_qs, pid));
+        },
+        kStartMs);
+    if (!asked) {
+        return pid == 0 ? u"it did not start"_qs : u"it did not come up"_qs;
+    }
+    return QTest::qWaitFor([&] { return ended(pid); }, kCloseMs) ? QString() : u"it did not close when asked"_qs;
 }
 
 }  // namespace tests

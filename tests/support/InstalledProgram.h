@@ -15,4 +15,8 @@ QString installBuildInto(const QString& folder);
 QString startUntilUpThenClose(const QString& program, const QProcessEnvironment& environment,
                               const QString& workingFolder);
 
+// For a program another program started (a launcher): waits until a process runs from that file and its main frame
+// is up, asks it to close and waits for its end. Empty when it came up and ended; otherwise what happened.
+QString closeOnceUp(const QString& program);
+
 }  // namespace tests

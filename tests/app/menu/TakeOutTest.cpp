@@ -39,6 +39,7 @@
 
 #include <QDate>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProcessEnvironment>
 
 #include <sys/wait.h>
@@ -470,7 +471,18 @@ TEST_F(TakeOutTest, TheCopyOfAnInstalledProgramStartsFromItsFolder) {
     for (const char* name : {"QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"}) {
         clean.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
     }
-    EXPECT_EQ(startUntilUpThenClose(p.folder + u'/' + platform::fs::programFileName(), clean, p.folder), QString());
+    const QString program = p.folder + u'/' + platform::fs::programFileName();
+    EXPECT_EQ(startUntilUpThenClose(program, clean, p.folder), QString());
+
+    // As the teacher starts it: the launcher beside the take-out folder starts the copy there, and ends.
+    QProcess launcher;
+    launcher.setProcessEnvironment(clean);
+    launcher.setProcessChannelMode(QProcess::MergedChannels);
+    launcher.setWorkingDirectory(home.path());
+    launcher.start(p.launcher, {});
+    ASSERT_TRUE(launcher.waitForFinished());
+    EXPECT_EQ(launcher.exitCode(), 0) << launcher.readAll().toStdString();
+    EXPECT_EQ(closeOnceUp(program), QString());
     EXPECT_TRUE(QFileInfo(p.classArchive).isFile()) << "the copy keeps its class";
 }
 
