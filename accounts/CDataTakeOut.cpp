@@ -47,6 +47,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <ranges>
 
 namespace accounts {
 
@@ -648,7 +649,14 @@ void CDataTakeOut::TakeBack() {
     }
     // The copy may have been worked on since it was looked at: it is read again, as a take-out does, so that the
     // return works on what it holds now.
-    if (!examineDestination(m_destination)) {
+    // What it no longer holds cannot come back; with nothing to return, its folder and the work in it stay.
+    const auto returnable = [this](int row) {
+        const Row& r = m_rows[row];
+        return r.out && m_atDestination.contains(r.subjectCode) &&
+               rowSelected(m_destinationGrid, kDestinationColumn, row);
+    };
+    const int rows = static_cast<int>(m_rows.size());
+    if (!examineDestination(m_destination) || std::ranges::none_of(std::views::iota(0, rows), returnable)) {
         refresh(false);
         return;
     }
@@ -657,12 +665,10 @@ void CDataTakeOut::TakeBack() {
     }
     reportProgress(kStepChecking);
     std::vector<int> subjects;
-    for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
-        Row& r = m_rows[row];
-        if (r.out && m_atDestination.contains(r.subjectCode) &&
-            rowSelected(m_destinationGrid, kDestinationColumn, row)) {
-            subjects.push_back(r.subjectCode);
-            r.out = false;
+    for (int row = 0; row < rows; ++row) {
+        if (returnable(row)) {
+            subjects.push_back(m_rows[row].subjectCode);
+            m_rows[row].out = false;
         }
     }
     reportProgress(kStepReturning);

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <csignal>
+
 namespace tests {
 
 namespace {
@@ -98,8 +100,13 @@ QString closeOnceUp(const QString& program) {
                    platform::ipc::CloseChannel::requestClose(platform::ipc::closeChannelName(u"Talliard2019"_qs, pid));
         },
         kStartMs);
+    if (pid == 0) {
+        return u"it did not start"_qs;
+    }
     if (!asked) {
-        return pid == 0 ? u"it did not start"_qs : u"it did not come up"_qs;
+        // The test started it: it does not outlive the test.
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+        return u"it did not come up"_qs;
     }
     return QTest::qWaitFor([&] { return ended(pid); }, kCloseMs) ? QString() : u"it did not close when asked"_qs;
 }

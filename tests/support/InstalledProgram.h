@@ -16,7 +16,8 @@ QString startUntilUpThenClose(const QString& program, const QProcessEnvironment&
                               const QString& workingFolder);
 
 // For a program another program started (a launcher): waits until a process runs from that file and its main frame
-// is up, asks it to close and waits for its end. Empty when it came up and ended; otherwise what happened.
+// is up, asks it to close and waits for its end. Empty when it came up and ended; otherwise what happened (one that
+// never came up is killed).
 QString closeOnceUp(const QString& program);
 
 }  // namespace tests

@@ -662,6 +662,35 @@ TEST_F(TakeOutTest, WorkDoneOnTheCopyWhileTheScreenIsOpenComesBackAtTheFirstClic
     EXPECT_EQ(screen.subjectsAtDestination(), std::set<int>{60});
 }
 
+// The copy no longer holds the subject the teacher chose to bring back (its tests were put out of use there): the
+// click returns nothing, and the take-out folder with the work in it stays.
+TEST_F(TakeOutTest, ACopyThatNoLongerHoldsTheChosenSubjectKeepsItsFolder) {
+    CDataTakeOut& screen = openScreen();
+    chooseDestination(screen, m_destination);
+    takeOut(screen, {kJapaneseRow});
+    const accounts::TakeOutPaths p = paths();
+    select(screen, false, {kJapaneseRow});
+    ASSERT_TRUE(screen.item(kTakeBackButton)->isEnabled());
+    const int worked = inOtherProgramCopy([&] {
+        store::XmlTableCursor copy;
+        if (!classdata::OpenDocument(copy, p.classArchive, u"class.xml"_qs) ||
+            !copy.Update(u"使用フラグ"_qs, u"0"_qs, u"テスト設定"_qs, attributeCondition(u"教科コード"_qs, 10)) ||
+            !copy.Update(u"外部作業状態"_qs, u"0"_qs, u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, 10))) {
+            return 1;
+        }
+        return copy.Save() ? 0 : 2;
+    });
+    ASSERT_EQ(worked, 0);
+
+    click(screen, kTakeBackButton);
+    EXPECT_TRUE(QFileInfo(p.folder).isDir());
+    EXPECT_TRUE(QFileInfo(p.launcher).isFile());
+    EXPECT_TRUE(outInContext(10));
+    EXPECT_EQ(outState(m_archive, 10), u"1"_qs);
+    EXPECT_TRUE(screen.subjectsAtDestination().empty());
+    EXPECT_FALSE(screen.item(kTakeBackButton)->isEnabled());
+}
+
 TEST(TakeOutSpace, WarnsAtTheLimitAndNotAbove) {
     const struct {
         quint64 freeKB;
