@@ -47,6 +47,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <ranges>
 
 namespace accounts {
 
@@ -473,9 +474,10 @@ bool CDataTakeOut::examineDestination(const QString& destination) {
 }
 
 void CDataTakeOut::ChooseDestination() {
-    m_atDestination.clear();
+    // A cancelled dialog changes nothing: the destination shown stays chosen with what it holds.
     const std::optional<QString> chosen = app::BrowseForFolder(this, m_destination, QString::fromUtf16(kBrowseTitle));
     if (chosen) {
+        m_atDestination.clear();
         if (examineDestination(*chosen)) {
             m_destinationChosen = true;
             m_destination = *chosen;
@@ -553,6 +555,7 @@ TakeOutJob CDataTakeOut::job(const std::vector<int>& subjects) const {
     job.states = context().takeOutStates();
     job.classArchive = context().archivePath();
     job.configArchive = common::GetConfigArchivePath();
+    job.masterArchive = common::GetBaseArchivePath();
     job.programFolder = platform::fs::programFolder();
     job.paths = m_paths;
     job.classId = context().screen().classSetting.id;
@@ -644,17 +647,28 @@ void CDataTakeOut::TakeBack() {
                                  QString::fromUtf16(common::kErrorCaption));
         return;
     }
+    // The copy may have been worked on since it was looked at: it is read again, as a take-out does, so that the
+    // return works on what it holds now.
+    // What it no longer holds cannot come back; with nothing to return, its folder and the work in it stay.
+    const auto returnable = [this](int row) {
+        const Row& r = m_rows[row];
+        return r.out && m_atDestination.contains(r.subjectCode) &&
+               rowSelected(m_destinationGrid, kDestinationColumn, row);
+    };
+    const int rows = static_cast<int>(m_rows.size());
+    if (!examineDestination(m_destination) || std::ranges::none_of(std::views::iota(0, rows), returnable)) {
+        refresh(false);
+        return;
+    }
     if (!checkCopyPassword()) {
         return;
     }
     reportProgress(kStepChecking);
     std::vector<int> subjects;
-    for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
-        Row& r = m_rows[row];
-        if (r.out && m_atDestination.contains(r.subjectCode) &&
-            rowSelected(m_destinationGrid, kDestinationColumn, row)) {
-            subjects.push_back(r.subjectCode);
-            r.out = false;
+    for (int row = 0; row < rows; ++row) {
+        if (returnable(row)) {
+            subjects.push_back(m_rows[row].subjectCode);
+            m_rows[row].out = false;
         }
     }
     reportProgress(kStepReturning);

@@ -5,6 +5,7 @@
 #include "accounts/ClassSettingAccess.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/FileAccessWait.h"
+#include "platform/fs/ProgramFiles.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/notices/Notices.h"
@@ -97,14 +98,20 @@ bool CopyTakeOutArchives(const TakeOutPaths& paths, const QString& configArchive
            platform::fs::copyFileReplacing(classArchive, paths.classArchive);
 }
 
+bool CopyTakeOutMasters(const TakeOutPaths& paths, const QString& masterArchive) {
+    const QFileInfo master(masterArchive);
+    return !master.isFile() ||
+           platform::fs::copyFileReplacing(masterArchive, joined(paths.dataFolder, master.fileName()));
+}
+
 bool CopyTakeOutProgram(const TakeOutPaths& paths, const QString& programFolder) {
-    for (const QString& name : kProgramFiles) {
+    for (const QString& name : platform::fs::programFiles()) {
         const QString source = joined(programFolder, name);
         if (QFileInfo(source).isFile() && !copyKeepingMode(source, joined(paths.folder, name))) {
             return false;
         }
     }
-    const QString launcher = joined(programFolder, kLauncherSource);
+    const QString launcher = joined(programFolder, platform::fs::takeOutLauncherFileName());
     return !QFileInfo(launcher).isFile() || copyKeepingMode(launcher, paths.launcher);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/ClassInfo.h"
+#include "platform/fs/ProgramFiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,18 +11,16 @@
 namespace accounts {
 
 // The files of a take-out: in the destination D chosen by the user, the take-out folder with a runnable copy of
-// the program, its "TakeOut.ini", the pictures, and the class and configuration archives; beside it, the launcher.
+// the program, its "TakeOut.ini", the pictures, and the class, configuration and master archives; beside it, the
+// launcher.
 
-inline const QString kTakeOutFolderName = u"_Talliard2019_持出し"_qs;
+inline const QString& kTakeOutFolderName = platform::fs::kTakeOutFolderName;
 inline const QString kTakeOutIniName = u"TakeOut.ini"_qs;
 inline const QString kTakeOutIniText = u";Talliard　持出し設定ファイル\r\n"_qs;
 inline const QString kImageFolderName = u"Image"_qs;
 inline const QString kConfigArchiveName = u"ConfigXML.zip"_qs;
-// The launcher installed with the program, and its name in D.
-inline const QString kLauncherSource = u"OutSide.dat"_qs;
-inline const QString kLauncherName = u"Talliard2019_外部実行.exe"_qs;
-// The program's own files that make the copy runnable; one the installation lacks is left out.
-inline const QStringList kProgramFiles = {u"talliard"_qs, u"libtalliard-archiver.so"_qs, u"config.ini"_qs};
+// The launcher's name in D, as the take-out screen tells it: the file the teacher starts the copy with there.
+inline const QString kLauncherName = u"Talliard2019_外部実行"_qs;
 
 struct TakeOutPaths {
     QString destination;    // D
@@ -29,7 +28,7 @@ struct TakeOutPaths {
     QString dataFolder;     // its Data_Talliard2019
     QString configArchive;  // its ConfigXML.zip
     QString classArchive;   // the class archive's file name in that folder
-    QString launcher;       // D/Talliard2019_外部実行.exe
+    QString launcher;       // D/Talliard2019_外部実行
 };
 
 // The paths of a take-out of the class archive to the destination.
@@ -44,10 +43,14 @@ inline constexpr quint64 kAdditionalTakeOutSpaceKB = 10240;
 bool WriteTakeOutIni(const TakeOutPaths& paths);
 
 // The copies of a first take-out, in this order: the program folder's pictures; the configuration archive and the
-// class archive; the program's files and the launcher. False when a copy failed (a file the installation lacks is
-// no failure).
+// class archive; the master archive; the program's files (those of the installation's manifest) and the launcher.
+// False when a copy failed (a file the installation lacks is no failure; nor is a data folder without masters).
 bool CopyTakeOutImages(const TakeOutPaths& paths, const QString& programFolder);
 bool CopyTakeOutArchives(const TakeOutPaths& paths, const QString& configArchive, const QString& classArchive);
+// The copy's screens read the masters the class was made from (the data folder's, under its name there): the
+// evaluation criteria and the evaluation items' defaults, the guidance record's grading thresholds and the
+// individual records' viewpoint wording.
+bool CopyTakeOutMasters(const TakeOutPaths& paths, const QString& masterArchive);
 bool CopyTakeOutProgram(const TakeOutPaths& paths, const QString& programFolder);
 
 // Removes the take-out folder and the launcher once no file below the folder is in use; a busy file is named to

@@ -86,6 +86,7 @@ TakeOutResult TakeOutFirst(const TakeOutJob& job) {
     }
     reportProgress(kStepArchives);
     if (!CopyTakeOutArchives(paths, job.configArchive, job.classArchive) ||
+        !CopyTakeOutMasters(paths, job.masterArchive) ||
         !store::MyXmlRWApp::LoadXML(paths.configArchive, documents::kConfigXml) ||
         !store::MyXmlRWApp::LoadXML(paths.classArchive, documents::kClassXml)) {
         return undo(TakeOutResult::ArchivesNotCopied, false);

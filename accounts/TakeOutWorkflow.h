@@ -22,6 +22,7 @@ struct TakeOutJob {
     std::vector<classcontext::_stTakeOutState> states;
     QString classArchive;
     QString configArchive;  // the data folder's
+    QString masterArchive;  // the data folder's
     QString programFolder;  // what makes the copy runnable
     TakeOutPaths paths;
     int classId = 0;

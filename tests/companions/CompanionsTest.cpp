@@ -1,8 +1,10 @@
-// The launcher Master and the shortcut maker Linkforge: what they start and write, and how they tell a missing
-// program.
+// The launcher Master, the take-out copy's launcher and the shortcut maker Linkforge: what they start and write, and
+// how they tell a missing program.
 
 #include "companions/linkforge/Linkforge.h"
 #include "companions/master/Master.h"
+#include "companions/outside/Outside.h"
+#include "platform/fs/ProgramFiles.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
 
@@ -99,6 +101,32 @@ TEST(Master, StartsTheUpdaterInsteadWhenAnUpdateWasCutShort) {
         << outside.read(u"told.txt"_qs).toStdString();
     EXPECT_FALSE(QFile::exists(record)) << "the program itself is not started";
     qunsetenv("FAKE_UPDATER_RECORD");
+}
+
+// The take-out's launcher, under the name the take-out gives it beside the take-out folder on a stick: it starts the
+// copy in that folder, and tells the teacher who moved it away from the folder where it belongs.
+TEST(Outside, StartsTheCopyInTheTakeOutFolderBesideItAndTellsWhenItIsMissing) {
+    tests::TempFolder stick;
+    tests::TempFolder outside;
+    const QString launcher = stick.file(u"Talliard2019_外部実行"_qs);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(OUTSIDE_PROGRAM), launcher));
+    const QString record = outside.file(u"record.txt"_qs);
+    const QString copy = u"_Talliard2019_持出し/"_qs + platform::fs::programFileName();
+
+    const Finished missing = runProgram(launcher, record);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(
+        QString::fromLocal8Bit(missing.errorOutput).trimmed(),
+        u"%1が見つかりません。\nこのファイルを_Talliard2019_持出しフォルダと同じフォルダに置いてください。"_qs.arg(
+            copy));
+    EXPECT_FALSE(QFile::exists(record));
+
+    placeProgram(stick.file(copy));
+    const Finished started = runProgram(launcher, record);
+    EXPECT_EQ(started.exitCode, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(record); }, kProgramMs));
+    EXPECT_EQ(outside.read(u"record.txt"_qs),
+              "started " + QFile::encodeName(stick.file(u"_Talliard2019_持出し"_qs)) + "\n");
 }
 
 class LinkforgeTest : public testing::Test {

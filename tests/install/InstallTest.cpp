@@ -1,7 +1,8 @@
 // The program folder that `make run` and `make install` fill: what the program needs beside it, laid over an older
 // installation without touching the user's settings and classes, and a program that starts from there.
 
-#include "platform/ipc/CloseChannel.h"
+#include "platform/fs/ProgramFiles.h"
+#include "tests/support/InstalledProgram.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
 
@@ -9,18 +10,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTest>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 namespace {
-
-constexpr int kInstallMs = 120000;
-constexpr int kStartMs = 60000;
-constexpr int kCloseMs = 30000;
 
 QByteArray bytesOf(const QString& path) {
     QFile file(path);
@@ -41,14 +37,7 @@ std::map<QString, QByteArray> contentsOf(const QString& folder) {
 class InstallTest : public testing::Test {
 protected:
     // Installs this build into the test's program folder.
-    void install() {
-        QProcess cmake;
-        cmake.setProcessChannelMode(QProcess::MergedChannels);
-        cmake.start(QStringLiteral(TALLIARD_CMAKE),
-                    {u"--install"_qs, QStringLiteral(TALLIARD_BUILD_DIR), u"--prefix"_qs, m_program.path()});
-        ASSERT_TRUE(cmake.waitForFinished(kInstallMs));
-        ASSERT_EQ(cmake.exitCode(), 0) << cmake.readAll().toStdString();
-    }
+    void install() { ASSERT_EQ(tests::installBuildInto(m_program.path()), QString()); }
     QString installed(const QString& name) const { return m_program.file(name); }
     static QString built(const QString& name) { return QStringLiteral(TALLIARD_BUILD_DIR "/bin/") + name; }
 
@@ -64,6 +53,13 @@ TEST_F(InstallTest, PutsWhatTheProgramNeedsBesideIt) {
               bytesOf(QStringLiteral(TALLIARD_SOURCE_DIR "/resources/update.pub")));
     EXPECT_FALSE(bytesOf(installed(u"talliard.png"_qs)).isEmpty());
     EXPECT_EQ(bytesOf(installed(u"libtalliard-archiver.so"_qs)), bytesOf(built(u"libtalliard-archiver.so"_qs)));
+    // Every file of the manifest the take-out copies to run the program elsewhere, and the copy's launcher.
+    const QStringList manifest = platform::fs::programFiles();
+    ASSERT_FALSE(manifest.isEmpty());
+    for (const QString& name : manifest) {
+        EXPECT_TRUE(QFileInfo(installed(name)).isFile()) << name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(installed(platform::fs::takeOutLauncherFileName())).isExecutable());
     for (const QString& archive : {u"ConfigXML.zip"_qs, u"BaseXML.zip"_qs, u"ClassXMLTemp.zip"_qs}) {
         const QByteArray shipped = bytesOf(built(u"shipped/"_qs + archive));
         ASSERT_FALSE(shipped.isEmpty()) << archive.toStdString();
@@ -100,25 +96,7 @@ TEST_F(InstallTest, TheInstalledProgramStartsFromItsFolder) {
     for (const QString& name : {u"HOME"_qs, u"XDG_DATA_HOME"_qs, u"XDG_CONFIG_HOME"_qs, u"XDG_CACHE_HOME"_qs}) {
         environment.insert(name, home.path());
     }
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.setWorkingDirectory(home.path());
-    program.start(installed(u"talliard"_qs), {});
-    ASSERT_TRUE(program.waitForStarted());
-    // The main frame listens for close requests once it is up: the program has shown its first window.
-    const QString channel = platform::ipc::closeChannelName(u"Talliard2019"_qs, program.processId());
-    const bool closed = QTest::qWaitFor(
-        [&] { return program.state() != QProcess::Running || platform::ipc::CloseChannel::requestClose(channel); },
-        kStartMs);
-    if (!closed || program.state() != QProcess::Running) {
-        program.kill();
-        program.waitForFinished(kCloseMs);
-        FAIL() << "the program did not come up: " << program.readAll().toStdString();
-    }
-    ASSERT_TRUE(program.waitForFinished(kCloseMs)) << "it closes when asked";
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(tests::startUntilUpThenClose(installed(u"talliard"_qs), environment, home.path()), QString());
     // Its data folder was made beside it from the archives installed with it.
     for (const QString& archive : {u"ConfigXML.zip"_qs, u"BaseXML.zip"_qs, u"ClassXMLTemp.zip"_qs}) {
         EXPECT_EQ(bytesOf(installed(u"Data_Talliard2019/"_qs + archive)), bytesOf(installed(u"shipped/"_qs + archive)))

@@ -7,6 +7,7 @@
 #include "tests/renovo/KilledRun.h"
 #include "tests/renovo/RenovoTree.h"
 #include "tests/renovo/VersionSix.h"
+#include "tests/support/InstalledProgram.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
 
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kInstallMs = 120000;
 constexpr int kUpdateMs = 180000;
 
 QByteArray bytesOf(const QString& path) {
@@ -37,12 +37,7 @@ TEST(EndToEnd, TheVersionDialogHandsOverTheProgramIsUpdatedAndStartsAgain) {
     const QByteArray testKey = tree.read(u"update.pub"_qs);
     QDir(tree.file(u"Data_Talliard2019"_qs)).removeRecursively();
     QFile::remove(tree.file(u"config.ini"_qs));
-    QProcess cmake;
-    cmake.setProcessChannelMode(QProcess::MergedChannels);
-    cmake.start(QStringLiteral(TALLIARD_CMAKE),
-                {u"--install"_qs, QStringLiteral(TALLIARD_BUILD_DIR), u"--prefix"_qs, tree.path()});
-    ASSERT_TRUE(cmake.waitForFinished(kInstallMs));
-    ASSERT_EQ(cmake.exitCode(), 0) << cmake.readAll().toStdString();
+    ASSERT_EQ(tests::installBuildInto(tree.path()), QString());
     // The program and the updater as a teacher uses them, the maker being the test.
     replaceWith(tree.file(u"talliard"_qs), QStringLiteral(TALLIARD_DRIVER));
     replaceWith(tree.file(u"renovo"_qs), QStringLiteral(SCRIPTED_RENOVO));

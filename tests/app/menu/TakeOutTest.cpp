@@ -17,6 +17,7 @@
 #include "controls/grid/CExGrid.h"
 #include "controls/grid/GridMessages.h"
 #include "gridloom/GridloomMessages.h"
+#include "platform/fs/ProgramFiles.h"
 #include "platform/fs/ProgramFolder.h"
 #include "platform/ui/Notifications.h"
 #include "platform/xml/XPathText.h"
@@ -32,10 +33,17 @@
 #include "tests/app/menu/MenuFixture.h"
 #include "tests/support/CraftedZips.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/InstalledProgram.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QDate>
 #include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +54,18 @@ using platform::xml::attributeCondition;
 namespace tests {
 
 namespace {
+
+// Runs the body in a child process, as a second copy of the program would run on the same files; its exit code.
+int inOtherProgramCopy(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        store::resetStoreState();
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 // The rows of the class's subjects on the screen.
 constexpr int kJapaneseRow = 0;
@@ -65,7 +85,7 @@ protected:
                                                                   QFile::ReadGroup | QFile::ExeGroup);
         ASSERT_TRUE(QFile::copy(QStringLiteral(TALLIARD_ARCHIVER), m_program.file(u"libtalliard-archiver.so"_qs)));
         m_program.write(u"Image/Stuff/star.png"_qs, "png");
-        m_program.write(u"OutSide.dat"_qs, "launcher");
+        m_program.write(platform::fs::takeOutLauncherFileName(), "launcher");
         m_destination = m_program.file(u"usb"_qs);
         QDir().mkpath(m_destination);
     }
@@ -183,7 +203,11 @@ TEST_F(TakeOutTest, TakesTwoSubjectsOutToARunnableCopy) {
     EXPECT_TRUE(QFileInfo(p.folder + u"/talliard"_qs).isExecutable());
     EXPECT_TRUE(QFileInfo(p.folder + u"/libtalliard-archiver.so"_qs).isFile());
     EXPECT_TRUE(QFileInfo(p.folder + u"/config.ini"_qs).isFile());
-    EXPECT_EQ(m_program.read(u"usb/Talliard2019_外部実行.exe"_qs), "launcher");
+    EXPECT_EQ(m_program.read(u"usb/Talliard2019_外部実行"_qs), "launcher");
+    // The masters the copy's screens read, as the class's data folder has them.
+    QFile master(common::GetBaseArchivePath());
+    ASSERT_TRUE(master.open(QIODevice::ReadOnly));
+    EXPECT_EQ(m_program.read(u"usb/_Talliard2019_持出し/Data_Talliard2019/BaseXML.zip"_qs), master.readAll());
 
     // This class and the copy agree on what is out, and where to (音楽 had no row yet: it has one now).
     const QString today = QDate::currentDate().toString(u"yyyy/MM/dd"_qs);
@@ -402,6 +426,12 @@ TEST_F(TakeOutTest, TheCopyStartsInTakeOutMode) {
         EXPECT_TRUE(common::runMode().takeOut);
         EXPECT_EQ(common::GetConfig().dataPaths().dataFolder, p.folder + u"/Data_Talliard2019/"_qs);
         EXPECT_TRUE(accounts::IsExternalWork());
+        // Its screens read the masters (criteria, the items' defaults, grading thresholds, the viewpoints' wording)
+        // from its own data folder.
+        EXPECT_EQ(common::GetBaseArchivePath(), p.dataFolder + u"/BaseXML.zip"_qs);
+        store::XmlTableCursor master;
+        EXPECT_TRUE(classdata::OpenDocument(master, common::GetBaseArchivePath(), u"BaseXML.xml"_qs));
+        master.Close();
         store::resetStoreState();
     }
     // The copy's start installed its services for the whole test program: they end with the copy, or every test
@@ -413,6 +443,47 @@ TEST_F(TakeOutTest, TheCopyStartsInTakeOutMode) {
     reports::InstallTemplateReaderFactory({});
     gridloom::installMessages(nullptr);
     controls::CExGrid::setNumberSpeaker({});
+}
+
+// The copy where it goes: the program as an installation has it (its libraries found beside it, not in the build),
+// taken out, and its copy started from the take-out folder as a separate program in a clean environment: no library
+// path, a home of its own, nothing of this computer's installation.
+TEST_F(TakeOutTest, TheCopyOfAnInstalledProgramStartsFromItsFolder) {
+    ASSERT_EQ(installBuildInto(m_program.path()), QString());
+    CDataTakeOut& screen = openScreen();
+    chooseDestination(screen, m_destination);
+    takeOut(screen, {kJapaneseRow});
+    const accounts::TakeOutPaths p = paths();
+    for (const QString& name : platform::fs::programFiles()) {
+        const QByteArray installed = m_program.read(name);
+        ASSERT_FALSE(installed.isEmpty()) << name.toStdString();
+        EXPECT_EQ(m_program.read(u"usb/_Talliard2019_持出し/"_qs + name), installed) << name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(p.launcher).isExecutable());
+    EXPECT_EQ(m_program.read(u"usb/Talliard2019_外部実行"_qs), m_program.read(platform::fs::takeOutLauncherFileName()));
+
+    tests::TempFolder home;
+    QProcessEnvironment clean;
+    clean.insert(u"PATH"_qs, u"/usr/bin:/bin"_qs);
+    clean.insert(u"LANG"_qs, u"C.UTF-8"_qs);
+    clean.insert(u"HOME"_qs, home.path());
+    // The test program's offscreen screen and private runtime folder, where the copy listens for close requests.
+    for (const char* name : {"QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"}) {
+        clean.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+    }
+    const QString program = p.folder + u'/' + platform::fs::programFileName();
+    EXPECT_EQ(startUntilUpThenClose(program, clean, p.folder), QString());
+
+    // As the teacher starts it: the launcher beside the take-out folder starts the copy there, and ends.
+    QProcess launcher;
+    launcher.setProcessEnvironment(clean);
+    launcher.setProcessChannelMode(QProcess::MergedChannels);
+    launcher.setWorkingDirectory(home.path());
+    launcher.start(p.launcher, {});
+    ASSERT_TRUE(launcher.waitForFinished());
+    EXPECT_EQ(launcher.exitCode(), 0) << launcher.readAll().toStdString();
+    EXPECT_EQ(closeOnceUp(program), QString());
+    EXPECT_TRUE(QFileInfo(p.classArchive).isFile()) << "the copy keeps its class";
 }
 
 TEST_F(TakeOutTest, RefusedDestinations) {
@@ -530,6 +601,94 @@ TEST_F(TakeOutTest, AGivenUpTakeOutThatCannotBeSavedStaysOut) {
     EXPECT_TRUE(outInContext(30));
     EXPECT_EQ(outState(m_archive, 30), u"1"_qs);
     EXPECT_EQ(*screen.subjectGrid().GetCellText(kSubjectColumn, kArithmeticRow), u"算数： 持出中"_qs);
+}
+
+// A teacher who opens the folder dialog and cancels it keeps the destination with what it holds: 国語 can still come
+// back from it, and giving it up is not offered while the copy there has it.
+TEST_F(TakeOutTest, CancellingTheFolderDialogKeepsWhatTheDestinationHolds) {
+    CDataTakeOut& screen = openScreen();
+    chooseDestination(screen, m_destination);
+    takeOut(screen, {kJapaneseRow});
+    ASSERT_EQ(screen.subjectsAtDestination(), std::set<int>{10});
+
+    m_prompts.answerFolder(std::nullopt);
+    click(screen, kDestinationButton);
+    EXPECT_EQ(screen.itemText(kDestinationText), m_destination);
+    EXPECT_TRUE(screen.destinationChosen());
+    EXPECT_EQ(screen.subjectsAtDestination(), std::set<int>{10});
+    EXPECT_EQ(screen.destinationGrid().GetCell(kDestinationColumn, kJapaneseRow)->backColor, kOutColour);
+
+    select(screen, true, {kJapaneseRow});
+    EXPECT_FALSE(screen.item(kRestoreButton)->isEnabled()) << "国語 is at the chosen destination";
+    select(screen, true, {kArithmeticRow});
+    EXPECT_TRUE(screen.item(kRestoreButton)->isEnabled()) << "算数 is out elsewhere";
+    select(screen, false, {kJapaneseRow});
+    EXPECT_TRUE(screen.item(kTakeBackButton)->isEnabled());
+    click(screen, kTakeBackButton);
+    EXPECT_FALSE(outInContext(10));
+    EXPECT_EQ(outState(m_archive, 10), u"0"_qs);
+    EXPECT_FALSE(QFileInfo(paths().folder).exists());
+}
+
+// The teacher comes back to the take-out screen and chooses the destination, and the copy there is worked on while
+// the screen stays open (here by a second program copy, as the copy's own program or a colleague on the network
+// folder would): the first "<戻す" brings that work home, with no message.
+TEST_F(TakeOutTest, WorkDoneOnTheCopyWhileTheScreenIsOpenComesBackAtTheFirstClick) {
+    CDataTakeOut& screen = openScreen();
+    chooseDestination(screen, m_destination);
+    takeOut(screen, {kJapaneseRow, kMusicRow});
+    const accounts::TakeOutPaths p = paths();
+    chooseDestination(screen, m_destination);
+    const int worked = inOtherProgramCopy([&] {
+        store::XmlTableCursor copy;
+        if (!classdata::OpenDocument(copy, p.classArchive, u"class.xml"_qs) ||
+            !copy.Update(u"評価項目"_qs, u"書く"_qs, u"評価項目"_qs, attributeCondition(u"評価項目コード"_qs, 1001))) {
+            return 1;
+        }
+        return copy.Save() ? 0 : 2;
+    });
+    ASSERT_EQ(worked, 0);
+
+    const QStringList before = m_prompts.messageTexts();
+    select(screen, false, {kJapaneseRow});
+    click(screen, kTakeBackButton);
+    EXPECT_EQ(m_prompts.messageTexts(), before);
+    EXPECT_FALSE(outInContext(10));
+    EXPECT_EQ(outState(m_archive, 10), u"0"_qs);
+    EXPECT_EQ(outState(p.classArchive, 10), u"0"_qs);
+    EXPECT_EQ(stored(m_archive, u"class.xml"_qs, u"評価項目"_qs, attributeCondition(u"評価項目コード"_qs, 1001),
+                     u"評価項目"_qs),
+              u"書く"_qs);
+    EXPECT_EQ(screen.subjectsAtDestination(), std::set<int>{60});
+}
+
+// The copy no longer holds the subject the teacher chose to bring back (its tests were put out of use there): the
+// click returns nothing, and the take-out folder with the work in it stays.
+TEST_F(TakeOutTest, ACopyThatNoLongerHoldsTheChosenSubjectKeepsItsFolder) {
+    CDataTakeOut& screen = openScreen();
+    chooseDestination(screen, m_destination);
+    takeOut(screen, {kJapaneseRow});
+    const accounts::TakeOutPaths p = paths();
+    select(screen, false, {kJapaneseRow});
+    ASSERT_TRUE(screen.item(kTakeBackButton)->isEnabled());
+    const int worked = inOtherProgramCopy([&] {
+        store::XmlTableCursor copy;
+        if (!classdata::OpenDocument(copy, p.classArchive, u"class.xml"_qs) ||
+            !copy.Update(u"使用フラグ"_qs, u"0"_qs, u"テスト設定"_qs, attributeCondition(u"教科コード"_qs, 10)) ||
+            !copy.Update(u"外部作業状態"_qs, u"0"_qs, u"持出し状態"_qs, attributeCondition(u"教科コード"_qs, 10))) {
+            return 1;
+        }
+        return copy.Save() ? 0 : 2;
+    });
+    ASSERT_EQ(worked, 0);
+
+    click(screen, kTakeBackButton);
+    EXPECT_TRUE(QFileInfo(p.folder).isDir());
+    EXPECT_TRUE(QFileInfo(p.launcher).isFile());
+    EXPECT_TRUE(outInContext(10));
+    EXPECT_EQ(outState(m_archive, 10), u"1"_qs);
+    EXPECT_TRUE(screen.subjectsAtDestination().empty());
+    EXPECT_FALSE(screen.item(kTakeBackButton)->isEnabled());
 }
 
 TEST(TakeOutSpace, WarnsAtTheLimitAndNotAbove) {
