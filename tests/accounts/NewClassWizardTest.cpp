@@ -45,7 +45,7 @@
 #include <QTest>
 
 #include <functional>
-#include <map>
+#include <string>
 
 using namespace accounts;
 using namespace accounts::wizard;
@@ -455,28 +455,30 @@ void enterPupilData(const QString& archive) {
     ASSERT_EQ(archiveRows(archive, own, u"単元別得点"_qs).size(), 1u);
 }
 
-// Every entry of the archive and the rows of every table of its class document that hold a pupil's data.
-std::map<QString, std::size_t> pupilData(const QString& archive) {
-    std::map<QString, std::size_t> found;
+// The special-subject teachers' documents of the archive and the tables of its class document that hold a pupil's
+// data, with their rows ("class_s_1.xml", "名簿 3"), as one line.
+std::string pupilData(const QString& archive) {
+    QStringList found;
     const auto entries = tests::craftedEntries(archive, common::GetConfig().archivePassword());
     for (const CraftedEntry& entry : entries.value_or(std::vector<CraftedEntry>{})) {
         if (entry.name.startsWith(u"class_s_"_qs)) {
-            found[entry.name] = 1;
+            found << entry.name;
         }
     }
     for (const QString& table : {u"指導要録評定"_qs, u"単元別得点"_qs, u"個別単元所見文1例"_qs, u"名簿"_qs,
                                  u"学習の記録評価"_qs, u"単元別関意態"_qs}) {
         if (const std::size_t rows = archiveRows(archive, kClassXml, table).size()) {
-            found[table] = rows;
+            found << u"%1 %2"_qs.arg(table).arg(rows);
         }
     }
-    return found;
+    return found.join(u", "_qs).toStdString();
 }
 
 TEST_F(NewClassWizardTest, AClassFromASettingsFileTakesNoPupilDataOfTheOtherClass) {
     const QString other = makeClass({.grade = 3, .className = u"1"_qs});
     enterPupilData(other);
-    ASSERT_FALSE(pupilData(other).empty());
+    // The score and sentence of 音楽 show in the class document the store merges.
+    ASSERT_EQ(pupilData(other), "class_s_1.xml, 指導要録評定 1, 単元別得点 1, 個別単元所見文1例 1, 名簿 3");
     const QString file = m_program.file(u"クラス設定データ(3年1組).zip"_qs);
     ASSERT_EQ(settings::WriteClassSettingsFile(other, file), settings::SettingsFileWrite::Written);
     // A file of an older release: the whole archive of the class under the settings file's code.
@@ -496,7 +498,7 @@ TEST_F(NewClassWizardTest, AClassFromASettingsFileTakesNoPupilDataOfTheOtherClas
         ASSERT_TRUE(RunNewClassWizard(nullptr)) << source.toStdString();
         const QString made = archiveOf(3, className);
         ASSERT_TRUE(QFile::exists(made));
-        EXPECT_EQ((pupilData(made)), (std::map<QString, std::size_t>{})) << source.toStdString();
+        EXPECT_EQ(pupilData(made), "") << source.toStdString();
         // The settings came along.
         EXPECT_EQ(archiveRows(made, kClassXml, u"テスト設定"_qs), archiveRows(other, kClassXml, u"テスト設定"_qs));
         EXPECT_EQ(archiveRows(made, kClassXml, u"単元情報"_qs).size(), 5u);
