@@ -3,8 +3,10 @@
 // hash or secret answer in them. The table of them goes to build/test-output/accounts_tests/outgoing_files.md.
 #include "accounts/CDbClassCreate.h"
 #include "accounts/CDbClassList.h"
+#include "accounts/ClassSettingAccess.h"
 #include "accounts/ContactSheetData.h"
 #include "accounts/TakeOutFolder.h"
+#include "accounts/TakeOutWorkflow.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
@@ -133,7 +135,10 @@ protected:
                 {u"児童管理番号"_qs, u"0"_qs},
                 {u"所見文"_qs, u"リコーダーを美しく吹けました。"_qs}});
         ASSERT_TRUE(teacherXml.Save());
-        store::MyXmlRWApp::ReleaseXML(archive, u"class.xml"_qs);
+        teacherXml.Close();
+        for (const QString& xml : {u"class_s_1.xml"_qs, u"class.xml"_qs, u"mini_class.xml"_qs}) {
+            store::MyXmlRWApp::ReleaseXML(archive, xml);
+        }
     }
 
     // One row of the table: what the file is for, what that needs, and what it carries, read from the file.
@@ -291,13 +296,33 @@ TEST_F(OutgoingFilesTest, EachFileCarriesWhatItsPurposeNeedsAndNoMore) {
               text(std::set<QString>{u"class.xml/名簿"_qs, u"class.xml/単元別得点"_qs}));
     EXPECT_EQ(archiveRows(exported, u"class.xml"_qs, u"単元別得点"_qs, u"[得点=\"87\"]"_qs).size(), 1u);
 
-    // The take-out copy's data: the class archive to work on and the configuration archive of its login.
-    const accounts::TakeOutPaths paths = accounts::MakeTakeOutPaths(m_program.file(u"usb"_qs), archive);
-    ASSERT_TRUE(accounts::CopyTakeOutArchives(paths, common::GetConfigArchivePath(), archive));
-    report(u"take-out copy: class archive"_qs, u"the whole class archive, worked on there and taken back"_qs,
-           read(paths.classArchive));
-    report(u"take-out copy: ConfigXML.zip"_qs, u"the class list and settings the copy's login reads"_qs,
-           read(paths.configArchive));
+    // The take-out copy's data, 国語 of another class taken out: the class archive worked on there and taken back,
+    // and the configuration archive its login reads.
+    const QString takenOut = makeClass({.grade = 3, .className = u"3"_qs});
+    const QString destination = m_program.file(u"usb"_qs);
+    QDir().mkpath(destination);
+    accounts::TakeOutJob job;
+    job.subjects = {10};
+    job.states = {{10, true, u"2026/12/12"_qs, destination}};
+    job.classArchive = takenOut;
+    job.configArchive = common::GetConfigArchivePath();
+    job.programFolder = m_program.path();
+    job.paths = accounts::MakeTakeOutPaths(destination, takenOut);
+    classcontext::_stClassSetting setting;
+    ASSERT_EQ(accounts::ReadClassSetting(takenOut, setting), accounts::RowRead::Read);
+    job.classId = setting.id;
+    ASSERT_EQ(accounts::TakeOutFirst(job), accounts::TakeOutResult::Done);
+    report(u"take-out copy: class archive"_qs,
+           u"the class archive to work on the subject there and take it back; the class's login"_qs,
+           read(job.paths.classArchive));
+    const Contents copyConfig = read(job.paths.configArchive);
+    report(u"take-out copy: ConfigXML.zip"_qs,
+           u"the settings and class list the copy reads; the accounts of the class's special-subject teachers, who "
+           u"may log in to it there"_qs,
+           copyConfig);
+    // The special-subject teacher of class 1 has nothing to do with class 3: their login stays at home.
+    EXPECT_EQ(text(copyConfig.secrets), text(std::set<QString>{}));
+    EXPECT_EQ(copyConfig.filled(u"ConfigXML.xml"_qs).count(u"専科情報"_qs), 0u);
 
     // The name-list CSV: the pupils' names for another program.
     classcontext::_stPupilInfo pupil;
