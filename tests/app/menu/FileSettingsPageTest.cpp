@@ -13,6 +13,7 @@
 #include "platform/clipboard/Clipboard.h"
 #include "platform/crypto/SecretHash.h"
 #include "program/ProgramScreens.h"
+#include "reports/engine/ReportFileDialogs.h"
 #include "settings/CChgCfgExamScreen.h"
 #include "settings/CChgCfgExamScreenBottom.h"
 #include "settings/CChgCfgNameList.h"
@@ -431,6 +432,12 @@ TEST_F(FileSettingsPageTest, NoSaveTakesThePlaceOfAnArchiveOfTheDataFolder) {
              click(page, kManualSaveButton);
          },
          false},
+        {"report workbook, CSV or PDF",
+         [&](const QString& path) {
+             m_prompts.answerFile(path).answerMessage().answerFile(std::nullopt);
+             EXPECT_EQ(reports::AskSavePath(nullptr, u"成績一覧表"_qs, reports::kXlsxFilter, u"xlsx"), std::nullopt);
+         },
+         true},
         {"name-list CSV",
          [&](const QString& path) {
              auto& screen = SettingsPageTest::openPage<settings::CChgCfgNameList>(app::kNameListSettings);
