@@ -15,6 +15,7 @@
 #include "store/Backups.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
+#include "support/FormatArchives.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/accounts/ClassDocuments.h"
 #include "tests/support/CraftedZips.h"
@@ -323,6 +324,14 @@ TEST_F(OutgoingFilesTest, EachFileCarriesWhatItsPurposeNeedsAndNoMore) {
     // The special-subject teacher of class 1 has nothing to do with class 3: their login stays at home.
     EXPECT_EQ(text(copyConfig.secrets), text(std::set<QString>{}));
     EXPECT_EQ(copyConfig.filled(u"ConfigXML.xml"_qs).count(u"専科情報"_qs), 0u);
+
+    // A school-support output format: a board's template workbook as cell tables, nothing of a class.
+    const std::optional<QString> format = support::CreateFormatArchive(common::GetConfig().dataPaths().formatFolder);
+    ASSERT_TRUE(format.has_value());
+    const Contents formatContents = read(*format);
+    report(u"school-support output format"_qs, u"the format mark and the template workbook's cells"_qs, formatContents);
+    EXPECT_EQ(text(formatContents.secrets), text(std::set<QString>{}));
+    EXPECT_EQ(text(pupilTablesIn(formatContents)), text(std::set<QString>{}));
 
     // The name-list CSV: the pupils' names for another program.
     classcontext::_stPupilInfo pupil;
