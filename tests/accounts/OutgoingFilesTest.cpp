@@ -325,6 +325,22 @@ TEST_F(OutgoingFilesTest, EachFileCarriesWhatItsPurposeNeedsAndNoMore) {
     EXPECT_EQ(text(copyConfig.secrets), text(std::set<QString>{}));
     EXPECT_EQ(copyConfig.filled(u"ConfigXML.xml"_qs).count(u"専科情報"_qs), 0u);
 
+    // A take-out of class 1 keeps the login of its 音楽 teacher, who may work on the copy there.
+    const QString secondStick = m_program.file(u"usb2"_qs);
+    QDir().mkpath(secondStick);
+    accounts::TakeOutJob ownJob = job;
+    ownJob.states = {{10, true, u"2026/12/12"_qs, secondStick}};
+    ownJob.classArchive = archive;
+    ownJob.paths = accounts::MakeTakeOutPaths(secondStick, archive);
+    ASSERT_EQ(accounts::ReadClassSetting(archive, setting), accounts::RowRead::Read);
+    ownJob.classId = setting.id;
+    ASSERT_EQ(accounts::TakeOutFirst(ownJob), accounts::TakeOutResult::Done);
+    const Contents ownConfig = read(ownJob.paths.configArchive);
+    report(u"take-out copy of a class with a special-subject teacher: ConfigXML.zip"_qs,
+           u"as above, with the account of the class's 音楽 teacher"_qs, ownConfig);
+    EXPECT_EQ(text(ownConfig.secrets), text(std::set<QString>{u"ConfigXML.xml/専科情報/パスワード"_qs,
+                                                              u"ConfigXML.xml/専科情報/秘密の答え"_qs}));
+
     // A school-support output format: a board's template workbook as cell tables, nothing of a class.
     const std::optional<QString> format = support::CreateFormatArchive(common::GetConfig().dataPaths().formatFolder);
     ASSERT_TRUE(format.has_value());
