@@ -20,6 +20,7 @@
 #include "platform/notices/Notices.h"
 #include "platform/xml/XPathText.h"
 #include "settings/CTestSettings.h"
+#include "settings/SettingsFileContents.h"
 #include "settings/TestDataNames.h"
 #include "settings/UnitTables.h"
 #include "store/CExceptionAppDb.h"
@@ -287,7 +288,9 @@ bool CDbClassCreate::CreateClass(_stClassCreateInfo& record) {
 bool CDbClassCreate::CreateClassFromSettingsFile(_stClassCreateInfo& record) {
     m_settingsFileMode = true;
     const QString source = record.input.settingsFilePath.left(kStoredFolderLength);
-    if (!CopyNewClassArchive(record, source, true)) {
+    // The class is built from the template and takes in only what a settings file carries: a file of an older
+    // release held the other class's pupils' data and special-subject teachers' documents besides.
+    if (!CopyNewClassArchive(record, common::GetClassTemplateArchivePath(), true)) {
         return false;
     }
     ArchiveBuild build(record.newArchivePath);
@@ -295,6 +298,7 @@ bool CDbClassCreate::CreateClassFromSettingsFile(_stClassCreateInfo& record) {
     try {
         XmlTableCursor cursor;
         if (!ClassInfoFromCreateInfo(record, SecretOrigin::Typed) ||
+            !settings::CopySettingsFileContents(source, build.path()) ||
             !classdata::OpenDocument(cursor, build.path(), documents::kClassXml)) {
             throw store::CExceptionAppDb{};
         }

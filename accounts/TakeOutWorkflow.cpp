@@ -4,13 +4,18 @@
 #include "accounts/CDbTakeOut.h"
 #include "accounts/ClassSettingAccess.h"
 #include "accounts/TransientDocument.h"
+#include "classdata/DocumentAccess.h"
 #include "platform/fs/ProgramFolder.h"
+#include "platform/xml/XPathText.h"
 #include "store/DocumentChange.h"
 #include "store/MyXmlRWApp.h"
 #include "store/SaveXmlChecked.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <set>
 
 namespace accounts {
 
@@ -47,6 +52,40 @@ bool pointCopyAtItself(const TakeOutJob& job) {
     setting.id = job.classId;
     return UpdateMiniClassItem(job.paths.classArchive, record, kItemPassword) == 1 &&
            WriteClassSetting(job.paths.classArchive, setting, *job.copyPassword, kItemPassword) == 1;
+}
+
+// The copy's configuration keeps the accounts of those who may log in to the class there, the special-subject
+// teachers of its class list: every other teacher's password and secret answer stays at home.
+bool keepTheClassTeachersOnly(const TakeOutJob& job) {
+    std::set<QString> ofTheClass;
+    {
+        store::XmlTableCursor classList;
+        if (!classdata::OpenDocument(classList, job.paths.classArchive, documents::kMiniClassXml) ||
+            !classList.Select(tables::kClassInfo,
+                              u"[not("_qs + platform::xml::attributeEquals(fields::kId, kClassTeacherId) + u")]"_qs,
+                              true)) {
+            return false;
+        }
+        for (; classList.HasRow(); classList.MoveNext()) {
+            ofTheClass.insert(classList.GetStringAt(kClassInfoTeacherPosition));
+        }
+    }
+    store::XmlTableCursor config;
+    if (!classdata::OpenDocument(config, job.paths.configArchive, documents::kConfigXml) ||
+        !config.Select(tables::kSpecialTeacher, {}, true)) {
+        return false;
+    }
+    QStringList others;
+    for (; config.HasRow(); config.MoveNext()) {
+        const std::optional<QString> name = config.GetAttribute(fields::kSpecialTeacherName);
+        if (!name || !ofTheClass.contains(*name)) {
+            others << name.value_or(QString());
+        }
+    }
+    return std::all_of(others.begin(), others.end(), [&](const QString& name) {
+        return config.DeleteRows(tables::kSpecialTeacher,
+                                 platform::xml::attributeCondition(fields::kSpecialTeacherName, name));
+    });
 }
 
 bool saveCopy(const TakeOutJob& job) {
@@ -98,7 +137,7 @@ TakeOutResult TakeOutFirst(const TakeOutJob& job) {
     reportProgress(kStepEditing);
     if (!CDbTakeOut().StartTakeOut(job.subjects, job.classArchive, paths.classArchive, paths.configArchive,
                                    job.states) ||
-        !pointCopyAtItself(job)) {
+        !pointCopyAtItself(job) || !keepTheClassTeachersOnly(job)) {
         return undo(TakeOutResult::CopyNotMarked, true);
     }
     // The copy is saved before the class records that its subjects are out: a copy that could not be written must

@@ -1,5 +1,7 @@
 #include "app/CommonDialogs.h"
 
+#include "common/DataFolderArchives.h"
+#include "common/MessageCaptions.h"
 #include "platform/ui/Prompts.h"
 
 #include <QFile>
@@ -26,12 +28,29 @@ std::optional<QString> BrowseForFolder(QWidget* owner, const QString& initialFol
 
 std::optional<QString> ShowFileDialog(const QString& fileName, const QString& filter, const QString& initialFolder,
                                       QWidget* parent, const QString& title, bool open) {
-    const auto chosen =
-        platform::ui::prompter().chooseFile({parent, !open, title, filter, startFolder(initialFolder), fileName});
-    if (!chosen || chosen->isEmpty()) {
-        return std::nullopt;
+    QString folder = startFolder(initialFolder);
+    QString name = fileName;
+    for (;;) {
+        const auto chosen = platform::ui::prompter().chooseFile({parent, !open, title, filter, folder, name});
+        if (!chosen || chosen->isEmpty()) {
+            return std::nullopt;
+        }
+        // Every export, settings file and backup is named here: none may take the place of a class's archive.
+        if (open || !RefuseDataFolderArchive(parent, *chosen)) {
+            return chosen;
+        }
+        folder = QFileInfo(*chosen).absolutePath();
+        name = {};
     }
-    return chosen;
+}
+
+bool RefuseDataFolderArchive(QWidget* parent, const QString& path) {
+    if (!common::IsDataFolderArchive(path)) {
+        return false;
+    }
+    platform::ui::messageBox(parent, QString::fromUtf16(kDataFolderArchiveMessage),
+                             QString::fromUtf16(common::kErrorCaption), platform::ui::MessageIcon::Exclamation);
+    return true;
 }
 
 std::optional<QString> ShowZipFileDialog(QWidget* parent, const QString& title, bool open, const QString& currentPath,

@@ -4,17 +4,17 @@
 
 namespace settings {
 
-// A class settings file: a copy of a class archive that other classes of the grade can take their term division,
-// tests, units, viewpoints, criteria and evaluation items from. It holds no pupils, scores, evaluations or
-// sentences, and no password or secret answer (DB code 12).
+// A class settings file: an archive (DB code 12) that other classes of the grade can take their term division,
+// tests, units, viewpoints, criteria and evaluation items from. What it carries is listed in
+// SettingsFileContents.h: no pupils, scores, evaluations or sentences, and no password or secret answer.
 
 enum class SettingsFileWrite {
     Written,
-    CopyFailed,  // the class archive could not be copied to the file
-    NotSaved,    // the copy could not be emptied and saved (the save routine has said why); it is gone again
+    CopyFailed,  // the class archive could not be read, or the file could not be put at the path
+    NotSaved,    // the file could not be built and saved (the save routine has said why); the path is as it was
 };
 
-// Writes the settings file of the class archive to the path, replacing a file there.
+// Writes the settings file of the class archive to the path, replacing a file there only when it is complete.
 SettingsFileWrite WriteClassSettingsFile(const QString& classArchive, const QString& path);
 
 inline constexpr int kSettingsFileDbCode = 12;

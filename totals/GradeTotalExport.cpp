@@ -1,16 +1,11 @@
-// The grade-total class archive: the open class's archive as another installation's grade total reads it.
-#include "classdata/ClassArchiveQueries.h"
-#include "classdata/DocumentAccess.h"
-#include "platform/fs/AtomicFile.h"
-#include "platform/fs/FileLock.h"
-#include "store/XmlTableCursor.h"
+// The grade-total class archive: the open class's results as another installation's grade total reads them.
+#include "classdata/ListedClassArchive.h"
+#include "store/ClassXml.h"
 #include "totals/CDbGradeTotalSetting.h"
 #include "totals/GradeTotalNames.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace totals {
 
@@ -18,57 +13,33 @@ using namespace names;
 
 namespace {
 
-// The archive is made beside the destination under a name of its own, and takes the destination's name once
-// complete.
-bool CopyToWorkFile(const QString& source, const QString& folder, QString& work) {
-    QTemporaryFile reserved(QDir(folder).filePath(u".gradetotal-XXXXXX.zip"_qs));
-    reserved.setAutoRemove(false);
-    if (!reserved.open()) {
-        return false;
-    }
-    work = reserved.fileName();
-    reserved.close();
-    if (!platform::fs::copyFileReplacing(source, work)) {
-        QFile::remove(work);
-        return false;
-    }
-    return true;
+namespace classxml = store::classxml;
+
+// What the grade total of another installation reads of the class, and all the archive carries: the class (grade,
+// 組, term division, levels), its pupils, subjects, terms, viewpoints, units with their criteria, scores and
+// absences, a special-subject teacher's merged in. No sentence, evaluation, opinion or setting of the class's own
+// work, no teacher's document of its own, no login.
+const classdata::ClassArchiveList& exportList() {
+    static const classdata::ClassArchiveList list{
+        {classxml::kRosterTable, classxml::kSubjectKindsTable, classxml::kTermKindsTable, classxml::kViewpointKindTable,
+         classxml::kUnitTable, classxml::kCriteriaTable, classxml::kUnitScoreTable, classxml::kUnitAbsenceTable},
+        {classxml::kIdField, classxml::kGradeField, classxml::kClassNameField, classxml::kTermDivisionField,
+         classxml::kEvaluationLevelsField},
+        {},
+    };
+    return list;
 }
 
 }  // namespace
 
 bool CDbGradeTotalSetting::ExportClassArchive(const QString& destination) {
     const QString source = archive();
-    const QFileInfo target(destination);
     // Writing the export over the class's own archive would lose the class.
     if (source.isEmpty() || SamePathOf(source, destination)) {
         return false;
     }
-    QString work;
-    if (!CopyToWorkFile(source, target.absolutePath(), work)) {
-        return false;
-    }
-    bool made = false;
-    {
-        store::XmlTableCursor c;
-        if (classdata::OpenDocument(c, work, kDocument)) {
-            // Every table must be emptied: a table left whole would carry the pupils' sentences away with the copy.
-            // A table the class never had is as empty as it must be.
-            bool emptied = true;
-            for (const QString* table : kExportEmptiedTables) {
-                emptied = c.DeleteRows(*table, {}) && emptied;
-            }
-            made = emptied && c.Save();
-        }
-    }
-    store::MyXmlRWApp::ReleaseXML(work, kDocument);
-    made = made && classdata::WriteDbCode(work, kGradeTotalDbCode);
-    made = made && platform::fs::moveFileReplacing(work, destination);
-    if (!made) {
-        QFile::remove(work);
-    }
-    QFile::remove(platform::fs::FileLock::lockFilePath(work));
-    return made;
+    return classdata::WriteListedClassArchive(source, destination, exportList(), kGradeTotalDbCode) ==
+           classdata::ListedArchiveWrite::Written;
 }
 
 bool SamePathOf(const QString& a, const QString& b) {

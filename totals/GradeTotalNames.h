@@ -21,31 +21,6 @@ inline const QString& kTestSettingTable = store::classxml::kTestSettingTable;
 inline const QString& kSubjectCodeField = store::classxml::kSubjectCodeField;
 inline const QString& kSubjectNameField = store::classxml::kSubjectNameField;
 
-// The tables a grade-total class archive leaves empty: what another installation needs not and should not see.
-inline const QString* const kExportEmptiedTables[] = {
-    &store::classxml::kEvalItemTable,
-    &store::classxml::kEvaluationViewpointTable,
-    &store::classxml::kUnitSentenceTable,
-    &store::classxml::kTermSentenceTable,
-    &store::classxml::kAttitudeOverallTable,
-    &store::classxml::kAttitudeItemTable,
-    &store::classxml::kTakeOutTable,
-    &store::classxml::kPupilUnitSentence2Table,
-    &store::classxml::kPupilUnitSentence1Table,
-    &store::classxml::kPupilTermSentence2Table,
-    &store::classxml::kPupilTermSentence1Table,
-    &store::classxml::kTermSubjectTable,
-    &store::classxml::kTermViewpointTable,
-    &store::classxml::kGradeTotalTable,
-    &store::classxml::kRecordEvaluationTable,
-    &store::classxml::kRecordLockTable,
-    &store::classxml::kTestSettingTable,
-    &store::classxml::kTestInfoTable,
-    &store::classxml::kApplicationStateTable,
-    &store::classxml::kTextbookPublisherTable,
-    &store::classxml::kTestKindTable,
-};
-
 // The DB code of a grade-total class archive (an ordinary class archive has 11).
 inline constexpr int kGradeTotalDbCode = 13;
 // 組 and the archive path as the table keeps them.

@@ -248,7 +248,7 @@ void CChgCfgFileCfg::ChooseManualBackup() {
 
 void CChgCfgFileCfg::SaveManualBackup() {
     const QString path = itemText(kManualSaveEdit);
-    if (tooLong(this, path) || !app::CheckFileNameEntered(path, true)) {
+    if (tooLong(this, path) || !app::CheckFileNameEntered(path, true) || app::RefuseDataFolderArchive(this, path)) {
         return;
     }
     // A typed path is taken only as a whole path to a file of a valid name: it never lands beside the program.

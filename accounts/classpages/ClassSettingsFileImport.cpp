@@ -5,6 +5,7 @@
 #include "accounts/MasterImports.h"
 #include "classdata/DocumentAccess.h"
 #include "common/ConfigPaths.h"
+#include "settings/SettingsFileContents.h"
 #include "store/BaseXml.h"
 #include "store/CExceptionAppDb.h"
 #include "store/ClassValues.h"
@@ -59,22 +60,7 @@ const QStringList kReplacedTables = {
 };
 
 // What the class takes from the file.
-const QStringList kCopiedTables = {
-    classxml::kTestInfoTable,
-    classxml::kTestSettingTable,
-    classxml::kTestKindTable,
-    classxml::kViewpointKindTable,
-    classxml::kTermKindsTable,
-    classxml::kSubjectKindsTable,
-    classxml::kTextbookPublisherTable,
-    classxml::kTermViewpointTable,
-    classxml::kTermSubjectTable,
-    classxml::kRecordLevelsTable,
-    classxml::kCriteriaTable,
-    classxml::kUnitTable,
-    classxml::kEvaluationViewpointTable,
-    classxml::kEvalItemTable,
-};
+const QStringList& kCopiedTables = settings::kSettingsFileCurriculumTables;
 
 // Tables of the pupils' entries per term that the import keeps.
 const QStringList kPupilTermTables = {classxml::kMoralOverallTable, classxml::kPupilOpinionTable};

@@ -7,17 +7,22 @@
 #include "accounts/CNewClsWait.h"
 #include "accounts/ClassRegistration.h"
 #include "accounts/NewClassWizardIds.h"
+#include "accounts/SubjectTeachers.h"
+#include "classdata/ClassArchiveQueries.h"
+#include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
 #include "common/ConfigPaths.h"
 #include "common/RunMode.h"
 #include "controls/CExButton.h"
 #include "platform/crypto/SecretHash.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Notifications.h"
 #include "settings/CTestSettings.h"
 #include "settings/ClassSettingsFile.h"
 #include "settings/TestSettingsPageIds.h"
 #include "store/ArchiveBounds.h"
+#include "store/MyXmlRWApp.h"
 #include "store/StoreState.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/accounts/ClassDocuments.h"
@@ -40,6 +45,7 @@
 #include <QTest>
 
 #include <functional>
+#include <string>
 
 using namespace accounts;
 using namespace accounts::wizard;
@@ -409,6 +415,116 @@ TEST_F(NewClassWizardTest, AClassComesFromTheSettingsFileOfAnotherClassOfTheGrad
               archiveRows(classOfGrade3, kClassXml, u"テスト設定"_qs));
     EXPECT_TRUE(archiveRows(archive, kClassXml, u"名簿"_qs).empty());
     EXPECT_EQ(archiveRows(archive, kClassXml, u"クラス設定"_qs).front().at(u"担任氏名"_qs), u"山田 花子"_qs);
+}
+
+// The other class's pupils' data, as its teachers entered it: a 評定 of 国語 the class teacher set by hand for the
+// first pupil on the guidance record, and the 音楽 score (87) and unit sentence of the special-subject teacher who
+// has 音楽 in the class, in the teacher's own document of the archive.
+void enterPupilData(const QString& archive) {
+    {
+        store::XmlTableCursor classXml;
+        ASSERT_TRUE(classdata::OpenDocument(classXml, archive, kClassXml));
+        AddRow(classXml, u"指導要録評定"_qs,
+               {{u"教科コード"_qs, u"10"_qs}, {u"児童管理番号"_qs, u"0"_qs}, {u"期コード"_qs, u"0"_qs}},
+               {{u"教科コード"_qs, u"10"_qs},
+                {u"児童管理番号"_qs, u"0"_qs},
+                {u"期コード"_qs, u"0"_qs},
+                {u"評定"_qs, u"3"_qs}});
+        ASSERT_TRUE(classXml.Save());
+    }
+    CDbClassList list;
+    ClassRecords classes;
+    list.LoadClassList(classes);
+    ASSERT_EQ(classes.size(), 1u);
+    RegisterAndAssign(u"音楽 花子"_qs, u"music1"_qs, 60, classes);
+    const QString own = u"class_s_1.xml"_qs;
+    store::XmlTableCursor teacherXml;
+    ASSERT_TRUE(classdata::OpenDocument(teacherXml, archive, own));
+    const Pairs keys = {{u"単元コード"_qs, u"U60-1"_qs}, {u"児童管理番号"_qs, u"0"_qs}};
+    AddRow(teacherXml, u"単元別得点"_qs, keys,
+           {{u"単元コード"_qs, u"U60-1"_qs},
+            {u"児童管理番号"_qs, u"0"_qs},
+            {u"観点コード"_qs, u"601"_qs},
+            {u"得点"_qs, u"87"_qs}});
+    AddRow(teacherXml, u"個別単元所見文1例"_qs, keys,
+           {{u"単元コード"_qs, u"U60-1"_qs},
+            {u"児童管理番号"_qs, u"0"_qs},
+            {u"所見文"_qs, u"リコーダーを美しく吹けました。"_qs}});
+    ASSERT_TRUE(teacherXml.Save());
+    store::MyXmlRWApp::ReleaseXML(archive, own);
+    ASSERT_EQ(archiveRows(archive, own, u"単元別得点"_qs).size(), 1u);
+}
+
+// The special-subject teachers' documents of the archive and the tables of its class document that hold a pupil's
+// data, with their rows ("class_s_1.xml", "名簿 3"), as one line.
+std::string pupilData(const QString& archive) {
+    QStringList found;
+    const auto entries = tests::craftedEntries(archive, common::GetConfig().archivePassword());
+    for (const CraftedEntry& entry : entries.value_or(std::vector<CraftedEntry>{})) {
+        if (entry.name.startsWith(u"class_s_"_qs)) {
+            found << entry.name;
+        }
+    }
+    for (const QString& table : {u"指導要録評定"_qs, u"単元別得点"_qs, u"個別単元所見文1例"_qs, u"名簿"_qs,
+                                 u"学習の記録評価"_qs, u"単元別関意態"_qs}) {
+        if (const std::size_t rows = archiveRows(archive, kClassXml, table).size()) {
+            found << u"%1 %2"_qs.arg(table).arg(rows);
+        }
+    }
+    return found.join(u", "_qs).toStdString();
+}
+
+TEST_F(NewClassWizardTest, AClassFromASettingsFileTakesNoPupilDataOfTheOtherClass) {
+    const QString other = makeClass({.grade = 3, .className = u"1"_qs});
+    enterPupilData(other);
+    // The score and sentence of 音楽 show in the class document the store merges.
+    ASSERT_EQ(pupilData(other), "class_s_1.xml, 指導要録評定 1, 単元別得点 1, 個別単元所見文1例 1, 名簿 3");
+    const QString file = m_program.file(u"クラス設定データ(3年1組).zip"_qs);
+    ASSERT_EQ(settings::WriteClassSettingsFile(other, file), settings::SettingsFileWrite::Written);
+    // A file of an older release: the whole archive of the class under the settings file's code.
+    const QString older = m_program.file(u"older.zip"_qs);
+    ASSERT_TRUE(platform::fs::copyFileReplacing(other, older));
+    ASSERT_TRUE(classdata::WriteDbCode(older, settings::kSettingsFileDbCode));
+
+    for (const auto& [source, className] : {std::pair{file, u"2"_qs}, {older, u"3"_qs}}) {
+        m_dialogs.answer(kFrameTemplate, [&, source = source, className = className](Dialog& dialog) {
+            auto& wizard = static_cast<CNewClsBase&>(dialog);
+            fillClassPage(wizard, {.className = className});
+            click(wizard.classPage(), kCopiedDataRadio);
+            type(wizard.classPage(), kSettingsFileEdit, source);
+            click(wizard.classPage(), kRegisterFileButton);
+            return dialog.result();
+        });
+        ASSERT_TRUE(RunNewClassWizard(nullptr)) << source.toStdString();
+        const QString made = archiveOf(3, className);
+        ASSERT_TRUE(QFile::exists(made));
+        EXPECT_EQ(pupilData(made), "") << source.toStdString();
+        // The settings came along.
+        EXPECT_EQ(archiveRows(made, kClassXml, u"テスト設定"_qs), archiveRows(other, kClassXml, u"テスト設定"_qs));
+        EXPECT_EQ(archiveRows(made, kClassXml, u"単元情報"_qs).size(), 5u);
+
+        // The new class's first pupil and its own 音楽 teacher find nothing of the other class's first pupil.
+        store::XmlTableCursor classXml;
+        ASSERT_TRUE(classdata::OpenDocument(classXml, made, kClassXml));
+        AddRow(classXml, u"名簿"_qs, {{u"児童管理番号"_qs, u"0"_qs}, {u"得点入力順"_qs, u"1"_qs}},
+               {{u"児童管理番号"_qs, u"0"_qs},
+                {u"出席番号"_qs, u"1"_qs},
+                {u"得点入力順"_qs, u"1"_qs},
+                {u"氏名"_qs, u"新井 一郎"_qs},
+                {u"転出フラグ"_qs, u"0"_qs}});
+        ASSERT_TRUE(classXml.Save());
+        CDbClassList list;
+        ClassRecords classes;
+        list.LoadClassList(classes);
+        std::erase_if(classes, [&](const auto& c) { return c->archivePath != made; });
+        ASSERT_EQ(classes.size(), 1u);
+        ASSERT_TRUE(AssignSubjectToTeacher(u"音楽 花子"_qs, classes, 60));
+        ASSERT_TRUE(PrepareSpecialSubjectFiles(classes, u"音楽 花子"_qs));
+        store::MyXmlRWApp::ReleaseXML(made, kClassXml);
+        EXPECT_TRUE(archiveRows(made, kClassXml, u"単元別得点"_qs).empty());
+        EXPECT_TRUE(archiveRows(made, kClassXml, u"個別単元所見文1例"_qs).empty());
+        EXPECT_TRUE(archiveRows(made, kClassXml, u"指導要録評定"_qs).empty());
+    }
 }
 
 TEST_F(NewClassWizardTest, TheConfirmationLoadsTheMastersOfTheGradeWhileItIsUp) {

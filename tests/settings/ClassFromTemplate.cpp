@@ -2,6 +2,7 @@
 
 #include "classdata/DocumentAccess.h"
 #include "common/CConfig.h"
+#include "common/ConfigPaths.h"
 #include "common/RunMode.h"
 #include "platform/fs/ProgramFolder.h"
 #include "store/MyXmlRWApp.h"
@@ -40,6 +41,8 @@ void ClassFromTemplate::SetUp() {
     common::GetConfig().Load();
     store::resetStoreState();
     copyShipped(u"BaseXML.zip"_qs, dataFolder() + u"/BaseXML.zip"_qs);
+    // The data folder's class template, which files made for other classes are built from.
+    copyShipped(u"ClassXMLTemp.zip"_qs, common::GetClassTemplateArchivePath());
     copyShipped(u"ClassXMLTemp.zip"_qs, classArchive());
     ASSERT_TRUE(classdata::OpenDocument(m_class, classArchive(), u"class.xml"_qs));
 }

@@ -2,6 +2,7 @@
 // choosers and the questions, on the program's frame with the class open among the classes of its grade.
 
 #include "app/CMainFrame.h"
+#include "app/CommonDialogs.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
@@ -315,6 +316,28 @@ TEST_F(ClassSettingsScreenTest, MovesAndBoxesWaitForSaveAndCancelDropsThem) {
     EXPECT_FALSE(onDisk[2].used);
     press(kCancelButton);
     EXPECT_EQ(shown(), saved) << "取消 shows what was saved";
+}
+
+TEST_F(ClassSettingsScreenTest, TheExportIsNeverWrittenOverAnArchiveOfTheDataFolder) {
+    open();
+    const QString exported = QDir(m_outside.path()).filePath(u"学年集計用データ.zip"_qs);
+    // The open class's archive, then another class's: each refused with the message and the name asked again.
+    for (const QString& taken : {classes().archive(u"2"_qs), classes().archive(u"1"_qs)}) {
+        SCOPED_TRACE(taken.toStdString());
+        QFile file(taken);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        const qsizetype told = m_prompts.messageTexts().size();
+        m_prompts.answerFile(taken).answerMessage().answerFile(exported).answerMessage();
+        press(kExportButton);
+        EXPECT_EQ(m_prompts.messageTexts().mid(told), (QStringList{QString::fromUtf16(app::kDataFolderArchiveMessage),
+                                                                   QString::fromUtf16(kExportedMessage)}));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        EXPECT_TRUE(QFile::exists(exported));
+        QFile::remove(exported);
+    }
 }
 
 TEST_F(ClassSettingsScreenTest, TheAdministratorsSaveLeavesTheArchiveAsItWas) {

@@ -322,19 +322,19 @@ TEST_F(GradeTotalSettingTest, AFailedWriteOrSaveLeavesTheTableAsTheArchiveHoldsI
     }
 }
 
-TEST_F(GradeTotalSettingTest, AnExportWhoseTablesCannotBeEmptiedIsNotWritten) {
+TEST_F(GradeTotalSettingTest, AnExportThatCannotBeBuiltIsNotWritten) {
     ASSERT_EQ(m_setting.Reconcile(kGrade, false), ReconcileResult::Done);
     const QString exported = m_outside.filePath(u"学年集計用データ(3年2組).zip"_qs);
-    // The work copy is the only other archive the export writes; its eighth table holds the pupils' sentences.
     const QString own = archive(u"2"_qs);
-    auto deletes = std::make_shared<int>(0);
-    store::ScopedStoreFault fault([own, deletes](const store::StoreWriteCall& call) {
-        return call.write == store::StoreWrite::Delete && call.archive != own && ++*deletes == 8;
-    });
-    EXPECT_FALSE(m_setting.ExportClassArchive(exported));
-    EXPECT_EQ(*deletes, static_cast<int>(std::size(names::kExportEmptiedTables))) << "every table tried";
-    EXPECT_FALSE(QFileInfo::exists(exported));
-    EXPECT_TRUE(QDir(m_outside.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "no work file left";
+    // The archive the export is built in is the only other archive it writes: its rows, then its save.
+    for (const store::StoreWrite write : {store::StoreWrite::Insert, store::StoreWrite::Save}) {
+        tests::NoticeRecorder told;
+        store::ScopedStoreFault fault(
+            [own, write](const store::StoreWriteCall& call) { return call.write == write && call.archive != own; });
+        EXPECT_FALSE(m_setting.ExportClassArchive(exported));
+        EXPECT_FALSE(QFileInfo::exists(exported));
+        EXPECT_TRUE(QDir(m_outside.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "no work file left";
+    }
 }
 
 TEST_F(GradeTotalSettingTest, OnlyAFileInTheExternalFolderIsDeletedWithItsClass) {

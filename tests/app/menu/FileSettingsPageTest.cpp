@@ -2,6 +2,7 @@
 #include "accounts/ClassSettingAccess.h"
 #include "accounts/classpages/CChgCfgFileCfg.h"
 #include "accounts/classpages/FileSettingsPageIds.h"
+#include "app/CommonDialogs.h"
 #include "app/MainMenuIds.h"
 #include "app/ScreenProtocol.h"
 #include "classcontext/CClassContext.h"
@@ -12,6 +13,10 @@
 #include "platform/clipboard/Clipboard.h"
 #include "platform/crypto/SecretHash.h"
 #include "program/ProgramScreens.h"
+#include "reports/engine/ReportFileDialogs.h"
+#include "settings/CChgCfgExamScreen.h"
+#include "settings/CChgCfgExamScreenBottom.h"
+#include "settings/CChgCfgNameList.h"
 #include "store/ArchiveBounds.h"
 #include "store/Backups.h"
 #include "store/MyXmlRWApp.h"
@@ -25,6 +30,8 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLineEdit>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -377,6 +384,88 @@ TEST_F(FileSettingsPageTest, TheAdministratorCanSaveButNotRestore) {
     }
     EXPECT_TRUE(page.item(kManualSaveButton)->isEnabled());
     EXPECT_TRUE(page.item(kManualSaveBrowse)->isEnabled());
+}
+
+// The controls of the other screens that save (their id headers are kept out of this file: the unity build would
+// make their names ambiguous for the tests beside it).
+constexpr int kSettingsFileExportButton = 9943;
+constexpr int kNameListCsvExportButton = 3091;
+
+// A settings file, a backup or an export named onto an archive of the data folder, the open class's or another's,
+// is refused with a message and the name is asked again: the archive stays as it was.
+TEST_F(FileSettingsPageTest, NoSaveTakesThePlaceOfAnArchiveOfTheDataFolder) {
+    m_archive = makeClass({.grade = 3, .className = u"1"_qs});
+    const QString other = makeClass({.grade = 3, .className = u"2"_qs});
+    const QString link = m_program.file(u"documents/link.zip"_qs);
+    QDir().mkpath(QFileInfo(link).absolutePath());
+    ASSERT_TRUE(QFile::link(other, link));
+    const QString configArchive = QDir(dataFolder()).filePath(u"ConfigXML.zip"_qs);
+    ASSERT_TRUE(QFile::exists(configArchive));
+    const QString message = QString::fromUtf16(app::kDataFolderArchiveMessage);
+
+    // Each save, to the path given, through the screen the teacher uses.
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> save;
+        bool chosen;  // named in the chooser, which comes up again; else typed into the screen
+    } saves[] = {
+        {"class settings file",
+         [&](const QString& path) {
+             auto& screen = SettingsPageTest::openPage<settings::CChgCfgExamScreenBottom>(app::kTestSettings);
+             m_prompts.answerFile(path).answerMessage().answerFile(std::nullopt);
+             click(*screen.page(), kSettingsFileExportButton);
+         },
+         true},
+        {"manual backup, chosen",
+         [&](const QString& path) {
+             auto& page = SettingsPageTest::openPage<accounts::CChgCfgFileCfg>(kFileSettingsButton);
+             m_prompts.answerFile(path).answerMessage().answerFile(std::nullopt);
+             click(page, kManualSaveBrowse);
+             EXPECT_NE(page.itemText(kManualSaveEdit), path);
+         },
+         true},
+        {"manual backup, typed",
+         [&](const QString& path) {
+             auto& page = SettingsPageTest::openPage<accounts::CChgCfgFileCfg>(kFileSettingsButton);
+             page.setItemText(kManualSaveEdit, path);
+             m_prompts.answerMessage();
+             click(page, kManualSaveButton);
+         },
+         false},
+        {"report workbook, CSV or PDF",
+         [&](const QString& path) {
+             m_prompts.answerFile(path).answerMessage().answerFile(std::nullopt);
+             EXPECT_EQ(reports::AskSavePath(nullptr, u"成績一覧表"_qs, reports::kXlsxFilter, u"xlsx"), std::nullopt);
+         },
+         true},
+        {"name-list CSV",
+         [&](const QString& path) {
+             auto& screen = SettingsPageTest::openPage<settings::CChgCfgNameList>(app::kNameListSettings);
+             m_prompts.answerFile(path).answerMessage().answerFile(std::nullopt);
+             click(screen, kNameListCsvExportButton);
+         },
+         true},
+    };
+    for (const auto& save : saves) {
+        for (const QString& target : {m_archive, other, link, configArchive}) {
+            SCOPED_TRACE(std::string(save.name) + " onto " + target.toStdString());
+            const QByteArray before = bytesOf(target);
+            const qsizetype told = m_prompts.messageTexts().size();
+            const std::size_t asked = m_prompts.fileQuestions().size();
+            save.save(target);
+            EXPECT_EQ(m_prompts.messageTexts().mid(told), QStringList{message});
+            EXPECT_EQ(m_prompts.fileQuestions().size() - asked, save.chosen ? 2u : 0u);
+            EXPECT_EQ(bytesOf(target), before);
+            EXPECT_TRUE(m_prompts.allAnswersUsed());
+        }
+    }
+
+    // A new name beside the archives is taken.
+    const QString beside = QDir(dataFolder()).filePath(u"名簿.csv"_qs);
+    auto& screen = SettingsPageTest::openPage<settings::CChgCfgNameList>(app::kNameListSettings);
+    m_prompts.answerFile(beside);
+    click(screen, kNameListCsvExportButton);
+    EXPECT_TRUE(QFile::exists(beside));
 }
 
 }  // namespace
