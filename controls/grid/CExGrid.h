@@ -296,6 +296,9 @@ public:
     // the range or on a locked cell, 2 refused by a cell's checks).
     int PasteText(const QString& text);
     bool OnPaste();
+    // True while a paste stores its values: a screen's own check of a changed cell stays silent then, as the paste
+    // tells once what it did not take.
+    bool pasteRunning() const { return m_pasteRunning; }
     void OnMenuCallerItem();
 
     // --- Merging ---

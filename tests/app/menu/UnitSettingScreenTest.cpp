@@ -23,6 +23,7 @@
 #include "tests/support/XmlRows.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QTest>
@@ -469,6 +470,35 @@ TEST_F(UnitSettingScreenTest, ARefusedFigureLeftInItsEditorKeepsTheScreen) {
     EXPECT_EQ(rowsOf(u"単元情報"_qs, u"[@単元コード=\""_qs + code + u"\"]"_qs), 0) << "nothing saved";
     ASSERT_NE(screen.viewpointGrid().editedCell(), nullptr);
     EXPECT_EQ(screen.viewpointGrid().editor()->text(), u"6x"_qs);
+}
+
+// A paste of expected scores above the points empties each refused cell in silence: the grid took every value, so
+// nothing is said.
+TEST_F(UnitSettingScreenTest, APasteEmptiesTheRefusedExpectedScoresInSilence) {
+    ScriptedPrompter prompter;
+    CUnitSetting& screen = openScreen();
+    select(screen, 0);
+    click(screen, kInsertButton);
+    controls::CExGrid& grid = screen.viewpointGrid();
+    const QStringList choices = screen.model().ViewpointChoices(kUnitSettingScreenArithmetic);
+    ASSERT_GE(choices.size(), 2);
+    for (int row = 0; row < 2; ++row) {
+        put(grid, kViewpointColumn, row, choices[row]);
+        put(grid, kPointsColumn, row, u"10"_qs);
+    }
+    grid.ClearSelection();
+    grid.SetCellSelection(kExpectedColumn, 0, 1, true);
+    grid.setFocus();
+    QGuiApplication::clipboard()->setText(u"50\r\n70\r\n"_qs);
+    QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(prompter.messages().empty()) << prompter.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(text(grid, kExpectedColumn, 0), QString());
+    EXPECT_EQ(text(grid, kExpectedColumn, 1), QString());
+    // Typed, the same figure is told.
+    prompter.answerMessage(IDOK);
+    put(grid, kExpectedColumn, 0, u"50"_qs);
+    EXPECT_EQ(prompter.messageTexts(), QStringList{QString::fromUtf16(kBadValue)});
 }
 
 TEST_F(UnitSettingScreenTest, PictureOfTheScreen) {
