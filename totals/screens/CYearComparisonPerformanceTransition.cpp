@@ -242,6 +242,14 @@ void CYearComparisonPerformanceTransition::setRange(int from, int to) {
     const TransitionPupil* last = pupilAt(m_to);
     setItemText(kRangeFrom, first ? QString::number(first->number) : QString());
     setItemText(kRangeTo, last ? QString::number(last->number) : QString());
+    // The up-downs stand on the range shown, however it was set (a class chosen, a number typed, a bound kept),
+    // so that their next step moves it by one pupil.
+    for (const auto& [id, index] : {std::pair{kRangeFromSpin, m_from}, std::pair{kRangeToSpin, m_to}}) {
+        if (auto* spin = itemAs<QSpinBox>(id)) {
+            const QSignalBlocker quiet(spin);
+            spin->setValue(index);
+        }
+    }
 }
 
 void CYearComparisonPerformanceTransition::numberTyped(int edit) {
