@@ -38,7 +38,8 @@ constexpr char16_t kFileFormat[] = u"成績推移表(%1年%2組)%3.%4";
 constexpr int kFirstGrade = 2;
 // The whole table of a pupil onto one sheet: six school years are a little wider than A4 portrait at full size.
 constexpr int kPreviewZoomOption = reports::preview::kWholePage;
-constexpr int kNumberLength = 2;
+// The number edits take three digits: the roster numbers its pupils up to 100.
+constexpr int kNumberLength = 3;
 // What stays usable when there is no pupil to show.
 constexpr int kAlwaysEnabled[] = {10928, kTransitionGrade, kTransitionClose};
 
