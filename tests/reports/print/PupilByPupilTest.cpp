@@ -1,8 +1,8 @@
-// Every per-pupil screen the personal-report page offers, and the year comparison's performance transition, stepped
-// pupil by pupil through the whole roster by each of its controls: the number typed, the ＞ and ＜ buttons, the spin's
-// arrows and the name list. After every step the screen shows the pupil stepped to, his own name and the very page
-// the screen shows when it is opened afresh on him. The classes are numbered with gaps, one of them up to 100.
-// The table of what was stepped goes to build/test-output/pupil_by_pupil/table, a file per case.
+// Every per-pupil screen the personal-report page offers, the moral page's per-pupil sheet and the year comparison's
+// performance transition, stepped pupil by pupil through the whole roster by each of its controls: the number typed,
+// the ＞ and ＜ buttons, the spin's arrows and the name list. After every step the screen shows the pupil stepped to,
+// his own name and the very page the screen shows when it is opened afresh on him. The classes are numbered with gaps,
+// one of them up to 100. The table of what was stepped goes to build/test-output/pupil_by_pupil/table, a file per case.
 
 #include "app/CMainBase.h"
 #include "app/CMainFrame.h"
@@ -12,6 +12,7 @@
 #include "classcontext/CClassContext.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/SpinButton.h"
+#include "pupils/CChildSelectBaseDlg.h"
 #include "records/views/CViewIndBase.h"
 #include "records/views/IndividualViewIds.h"
 #include "tests/reports/print/PrintTable.h"
@@ -42,7 +43,8 @@ constexpr int kStepMs = 10000;
 // The screens of the personal-report page swept, by their place in the page's band; the sweep covers as many as the
 // page offers (the count is checked against the page below), and the transition after them.
 constexpr int kPersonalScreens = 8;
-constexpr int kTransition = kPersonalScreens;
+constexpr int kMoral = kPersonalScreens;
+constexpr int kTransition = kMoral + 1;
 
 // The classes stepped through: one pupil, two numbered 1 and 100, twelve and nineteen numbered with gaps, fifty.
 const char* const kSizes[] = {"Class1", "Class2", "Class12", "Class19", "Class50"};
@@ -103,9 +105,13 @@ protected:
         }
     }
 
-    // A screen of the personal-report page, by its place in the page's band; the transition.
+    // A screen of the personal-report page, by its place in the page's band; the moral page's screens that show a
+    // pupil's page; the transition.
     void StepPersonal(int position);
+    void StepMoral();
     void StepTransition();
+    // The screen of the page's button, stepped by each control of its pupil selector.
+    void StepSelector(int pageId, int button);
 
     void writeTable(const QString& screen, const std::vector<Pass>& passes) {
         const QString folder = testOutputFolder(kPupilSuite) + u"/table"_qs;
@@ -142,18 +148,54 @@ QToolButton* Arrow(QWidget& spin, Qt::ArrowType type) {
     return nullptr;
 }
 
+// A screen with the pupil selector, of a page of the menu: the per-pupil screens and the moral per-pupil sheet.
+struct SelectorScreen {
+    pupils::CChildGroupCtrl* selector = nullptr;
+    int shown = -1;  // the number of the pupil the screen shows
+};
+
+SelectorScreen SelectorOf(platform::ui::Dialog* screen) {
+    if (auto* view = dynamic_cast<records::views::CViewIndBase*>(screen)) {
+        return {&view->selector(), view->shownNumber()};
+    }
+    if (auto* moral = dynamic_cast<pupils::CChildSelectBaseDlg*>(screen)) {
+        return {&moral->selector(), moral->selector().currentNumber()};
+    }
+    return {};
+}
+
 void PupilByPupil::StepPersonal(int position) {
     ASSERT_NE(table->Open(app::kPersonReportPage), nullptr);
     app::CMenuPage* page = Menu(*table).pageOfId(app::kPersonReportPage);
     ASSERT_NE(page, nullptr);
     const auto& screens = page->screens();
     ASSERT_EQ(screens.size(), static_cast<size_t>(kPersonalScreens)) << "the sweep covers every screen of the page";
-    const int button = screens[static_cast<size_t>(position)].command;
+    StepSelector(app::kPersonReportPage, screens[static_cast<size_t>(position)].command);
+}
+
+void PupilByPupil::StepMoral() {
+    ASSERT_NE(table->Open(app::kMoralPage), nullptr);
+    app::CMenuPage* page = Menu(*table).pageOfId(app::kMoralPage);
+    ASSERT_NE(page, nullptr);
+    int stepped = 0;
+    for (const app::CMenuPage::PageScreen& entry : page->screens()) {
+        Menu(*table).SetCurrentSubScreen(0);
+        platform::ui::Dialog* screen = table->Open(app::kMoralPage, entry.command);
+        // The moral screens that show a pupil's page (the questionnaire is an entry screen).
+        if (SelectorOf(screen).selector && !ScreenSheets(*screen).empty()) {
+            StepSelector(app::kMoralPage, entry.command);
+            ++stepped;
+        }
+    }
+    EXPECT_GT(stepped, 0) << "no moral screen shows a pupil's page";
+}
+
+void PupilByPupil::StepSelector(int pageId, int button) {
     classcontext::CClassContext& context = table->context();
-    const auto open = [&]() -> records::views::CViewIndBase* {
+    const auto open = [&]() -> platform::ui::Dialog* {
         // Asked again, the page makes the screen anew.
         Menu(*table).SetCurrentSubScreen(0);
-        return dynamic_cast<records::views::CViewIndBase*>(table->Open(app::kPersonReportPage, button));
+        return table->Open(pageId, button);
     };
 
     // Each pupil's own page: the screen opened afresh on him.
@@ -161,19 +203,19 @@ void PupilByPupil::StepPersonal(int position) {
     for (const int number : numbers) {
         context.screen().values.SetNumber(classcontext::kRowCurrentPupil,
                                           context.roster().FindByAttendanceNo(number).pupilId);
-        records::views::CViewIndBase* fresh = open();
-        ASSERT_NE(fresh, nullptr) << "screen " << button;
-        ASSERT_EQ(fresh->shownNumber(), number) << "the screen opens on the pupil chosen";
+        platform::ui::Dialog* fresh = open();
+        ASSERT_NE(SelectorOf(fresh).selector, nullptr) << "screen " << button;
+        ASSERT_EQ(SelectorOf(fresh).shown, number) << "the screen opens on the pupil chosen";
         own[number] = PageText(*fresh);
     }
-    const QString screenName = Plain(page->itemText(button));
+    const QString screenName = Plain(Menu(*table).pageOfId(pageId)->itemText(button));
     context.screen().values.SetNumber(classcontext::kRowCurrentPupil,
                                       context.roster().FindByAttendanceNo(numbers.front()).pupilId);
-    records::views::CViewIndBase* view = open();
-    ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->shownNumber(), numbers.front());
-    const auto shown = [&] { return Shown{view->shownNumber(), PageText(*view)}; };
-    pupils::CChildGroupCtrl& selector = view->selector();
+    platform::ui::Dialog* view = open();
+    ASSERT_NE(SelectorOf(view).selector, nullptr);
+    ASSERT_EQ(SelectorOf(view).shown, numbers.front());
+    const auto shown = [&] { return Shown{SelectorOf(view).shown, PageText(*view)}; };
+    pupils::CChildGroupCtrl& selector = *SelectorOf(view).selector;
     std::vector<Pass> passes;
 
     // The number typed, as the teacher types it, then Enter.
@@ -192,12 +234,14 @@ void PupilByPupil::StepPersonal(int position) {
     // ＜ from the last pupil to the first, ＞ back to the last.
     Pass buttons{u"＞/＜"_qs, {}, 0, 0};
     for (auto n = numbers.rbegin() + 1; n != numbers.rend(); ++n) {
-        ASSERT_TRUE(PressButton(*view, records::views::kPrevButton)) << "＜ at " << *(n - 1);
+        ASSERT_TRUE(selector.prevButton().isEnabled()) << "＜ at " << *(n - 1);
+        QTest::mouseClick(&selector.prevButton(), Qt::LeftButton);
         SettleEvents();
         expectOwn(buttons, *n, shown(), own);
     }
     for (auto n = numbers.begin() + 1; n != numbers.end(); ++n) {
-        ASSERT_TRUE(PressButton(*view, records::views::kNextButton)) << "＞ at " << *(n - 1);
+        ASSERT_TRUE(selector.nextButton().isEnabled()) << "＞ at " << *(n - 1);
+        QTest::mouseClick(&selector.nextButton(), Qt::LeftButton);
         SettleEvents();
         expectOwn(buttons, *n, shown(), own);
     }
@@ -227,7 +271,7 @@ void PupilByPupil::StepPersonal(int position) {
     ASSERT_EQ(names.count(), static_cast<int>(numbers.size()));
     for (size_t i = 0; i < numbers.size(); ++i) {
         names.setCurrentIndex(static_cast<int>(i));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return view->shownNumber() == numbers[i]; }, kStepMs))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return SelectorOf(view).shown == numbers[i]; }, kStepMs))
             << "the list's choice " << numbers[i];
         SettleEvents();
         expectOwn(list, numbers[i], shown(), own);
@@ -324,6 +368,8 @@ TEST_P(PupilByPupil, EachControlShowsEachPupilsOwnPage) {
     const int position = std::get<0>(GetParam());
     if (position == kTransition) {
         StepTransition();
+    } else if (position == kMoral) {
+        StepMoral();
     } else {
         StepPersonal(position);
     }
@@ -341,8 +387,10 @@ std::vector<StepCase> StepCases() {
 
 std::string StepCaseName(const testing::TestParamInfo<StepCase>& info) {
     const int position = std::get<0>(info.param);
-    return (position == kTransition ? std::string("Transition") : "Screen" + std::to_string(position + 1)) + '_' +
-           std::get<1>(info.param);
+    const std::string screen = position == kTransition ? "Transition"
+                               : position == kMoral    ? "Moral"
+                                                       : "Screen" + std::to_string(position + 1);
+    return screen + '_' + std::get<1>(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(WholeRoster, PupilByPupil, testing::ValuesIn(StepCases()), StepCaseName);
