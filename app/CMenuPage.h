@@ -41,7 +41,6 @@ public:
     // The screen the page shows; null when another page's screen replaced it.
     platform::ui::Dialog* screen() const { return m_screen; }
 
-protected:
     // A button of the page and the screen it shows: the value the page remembers for it (its command, or the
     // screen's dialog id) and the screen's dialog id.
     struct PageScreen {
@@ -49,7 +48,10 @@ protected:
         int value = 0;
         int dialogId = 0;
     };
+    // The screens the page's buttons show, in the band's order.
+    const std::vector<PageScreen>& screens() const { return m_table; }
 
+protected:
     CMainBase& menu() const { return m_menu; }
     static classcontext::CClassContext& context();
 

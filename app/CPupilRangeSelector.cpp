@@ -37,8 +37,10 @@ void CPupilRangeSelector::Init() {
     m_lowest = byNumber.empty() ? 0 : byNumber.begin()->first;
     m_highest = byNumber.empty() ? 0 : byNumber.rbegin()->first;
     const classcontext::PupilRange saved = m_context.pupilRange();
-    m_from = saved.from != 0 && saved.from >= m_lowest ? saved.from : m_lowest;
-    m_to = saved.to != 0 && saved.to <= m_highest ? saved.to : m_highest;
+    // A saved bound outside the roster (pupils left since it was saved) or a range turned round falls back to the
+    // class's lowest or highest number: the range shown is always one the spins can step from.
+    m_from = saved.from != 0 && saved.from >= m_lowest && saved.from <= m_highest ? saved.from : m_lowest;
+    m_to = saved.to != 0 && saved.to >= m_from && saved.to <= m_highest ? saved.to : m_highest;
 
     for (const int id : {m_controls.fromEdit, m_controls.toEdit}) {
         if (auto* edit = m_dialog.itemAs<QLineEdit>(id)) {

@@ -197,6 +197,8 @@ bool CChildSelectBaseDlg::eventFilter(QObject* watched, QEvent* event) {
             m_enterInProgress = true;
             applyTypedNumber();
             m_enterInProgress = false;
+            // Enter goes to the pupil typed and no further: the screen's default button (a print) stays unpressed.
+            return true;
         }
     }
     return Dialog::eventFilter(watched, event);

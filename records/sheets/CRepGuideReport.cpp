@@ -88,17 +88,18 @@ CRepGuideReport::CRepGuideReport(CReportBook& book, const ReportSource& source, 
 
 int CRepGuideReport::ShowPupil(int attendanceNo, int gradeLevels) {
     m_gradeLevels = gradeLevels;
-    const int page = attendanceNo - 1;
-    if (page < 0 || page >= kPupilPages) {
+    if (attendanceNo < 1) {
         return 0;
     }
+    const int page = PupilPages::PageOf(attendanceNo);
+    m_pages.Showing(attendanceNo);
     const int result = BuildPage(page);
     ShowBuiltPage(page);
     return result;
 }
 
 int CRepGuideReport::BuildPage(int page) {
-    m_attendanceNo = page + 1;
+    m_attendanceNo = m_pages.Build(page);
     const int result = CReportBase::BuildPage(page);
     book()->SetPrintTitles(page, 0, kTitleRows);
     return result;

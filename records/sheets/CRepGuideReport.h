@@ -1,6 +1,7 @@
 #pragma once
 
 #include "evaluation/CGuideRepEvaluationMgr.h"
+#include "records/sheets/PupilPages.h"
 #include "reports/book/CReportBase.h"
 #include "subjectdata/SubjectPointLists.h"
 
@@ -67,6 +68,7 @@ private:
     const classdata::CTermViewpointResults* m_results = nullptr;
     const std::vector<subjectdata::_stIndSubjectPointList>* m_subjects = nullptr;
     int m_attendanceNo = 1;
+    PupilPages m_pages;
     int m_gradeLevels = 5;
     std::map<int, int> m_rows;
     std::map<int, evaluation::_stEvalPointTotal> m_pointSums;

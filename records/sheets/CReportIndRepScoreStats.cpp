@@ -130,14 +130,16 @@ void CReportIndRepScoreStats::ReloadTalliedUnits() {
 
 int CReportIndRepScoreStats::ShowPage(int pageNumber) {
     ReloadTalliedUnits();
-    const int page = pageNumber - 1;
-    BuildPage(page);
-    if (page >= 0 && page < stats::kPupilPagesOfList) {
-        if (view()) {
-            view()->SetZoomHint(100);
-        }
-        ShowBuiltPage(page);
+    if (pageNumber < 1) {
+        return 0;
     }
+    const int page = PupilPages::PageOf(pageNumber);
+    m_pages.Showing(pageNumber);
+    BuildPage(page);
+    if (view()) {
+        view()->SetZoomHint(100);
+    }
+    ShowBuiltPage(page);
     return 0;
 }
 
@@ -146,7 +148,7 @@ int CReportIndRepScoreStats::BuildPage(int page) {
         // No page of the book stands for that attendance number.
         return 1;
     }
-    m_pupilNumber = page + 1;
+    m_pupilNumber = m_pages.Build(page);
     setCurrentPage(page);
     return CReportBase::BuildPage(page);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/data/CDbIndividualRecord.h"
+#include "records/sheets/PupilPages.h"
 #include "records/sheets/PupilSheetOwner.h"
 #include "reports/book/CReportBase.h"
 
@@ -102,6 +103,7 @@ private:
     const reports::CDbClassAchievement& m_achievement;
     TalliedUnitMap m_tallied;
     int m_pupilNumber = 0;
+    PupilPages m_pages;
     std::vector<PageSubject> m_subjects;
     std::vector<PageTerm> m_terms;
     std::map<int, int> m_unitColumns;

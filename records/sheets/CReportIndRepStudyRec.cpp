@@ -97,17 +97,18 @@ QString CReportIndRepStudyRec::title() const {
 }
 
 int CReportIndRepStudyRec::ShowPage(int attendanceNo) {
-    const int page = attendanceNo - 1;
-    if (page < 0 || page >= kPupilPages) {
+    if (attendanceNo < 1) {
         return 0;
     }
+    const int page = PupilPages::PageOf(attendanceNo);
+    m_pages.Showing(attendanceNo);
     const int result = BuildPage(page);
     ShowBuiltPage(page);
     return result;
 }
 
 int CReportIndRepStudyRec::BuildPage(int page) {
-    m_attendanceNo = page + 1;
+    m_attendanceNo = m_pages.Build(page);
     const classcontext::CClassContext& context = classContext();
     m_levels = classdata::ClassEvaluationSteps(context) == classdata::EvaluationSteps::Five ? kStudyFiveLevels : 3;
     m_terms = context.screen().header.termDivision == kStudyThreeTerms ? kStudyThreeTerms : 2;

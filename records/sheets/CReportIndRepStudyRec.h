@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/data/CDbIndividualRecord.h"
+#include "records/sheets/PupilPages.h"
 #include "reports/book/CReportBase.h"
 
 #include <map>
@@ -62,6 +63,7 @@ private:
     std::shared_ptr<const PupilPointResultMap> m_results;
     std::map<int, int> m_rows;
     int m_attendanceNo = 1;
+    PupilPages m_pages;
     int m_levels = 3;
     int m_terms = 3;
     int m_columnCount = 0;

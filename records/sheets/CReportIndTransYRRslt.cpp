@@ -83,7 +83,7 @@ CReportIndTransYRRslt::CReportIndTransYRRslt(CReportBook& book, const ReportSour
     : CReportPupilSheet(book, source, owner, view) {}
 
 int CReportIndTransYRRslt::BuildPage(int page) {
-    m_attendanceNo = page + 1;
+    m_attendanceNo = pages().Build(page);
     std::erase_if(m_graphs, [page](const auto& entry) { return entry.second.page == page; });
     m_nextGraphOfPage[page] = page * kGraphIdsPerPage;
     const int result = CReportBase::BuildPage(page);

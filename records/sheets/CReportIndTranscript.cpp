@@ -144,7 +144,7 @@ int CReportIndTranscript::BuildPage(int page) {
     if (!hasData()) {
         return 0;
     }
-    m_attendanceNo = page + 1;
+    m_attendanceNo = pages().Build(page);
     layOut();
     const int result = CReportBase::BuildPage(page);
     PutCells(captionsOf(landscape()));

@@ -28,10 +28,11 @@ void CReportPupilSheet::SetData(std::shared_ptr<const std::vector<_stIndTestSubj
 }
 
 int CReportPupilSheet::ShowPage(int attendanceNo) {
-    const int page = attendanceNo - 1;
-    if (page < 0 || page >= kPupilPages) {
+    if (attendanceNo < 1) {
         return 0;
     }
+    const int page = PupilPages::PageOf(attendanceNo);
+    m_pages.Showing(attendanceNo);
     const int result = BuildPage(page);
     ShowBuiltPage(page);
     if (view()) {
@@ -55,7 +56,7 @@ const PupilViewpointResults* CReportPupilSheet::pupilResults(int page) const {
     if (!m_results) {
         return nullptr;
     }
-    const int pupilId = classContext().roster().FindByAttendanceNo(page + 1).pupilId;
+    const int pupilId = classContext().roster().FindByAttendanceNo(m_pages.NumberOf(page)).pupilId;
     const auto found = m_results->find(pupilId);
     return found == m_results->end() ? nullptr : &found->second;
 }

@@ -2,6 +2,7 @@
 
 #include "records/data/CDbIndividualRecord.h"
 #include "records/data/RecordGrades.h"
+#include "records/sheets/PupilPages.h"
 #include "reports/book/CReportBase.h"
 
 #include <memory>
@@ -31,6 +32,9 @@ protected:
     const _stIndTestSubjectPoints* subjectOf(int subjectCode) const;
     // The results of the pupil of a page; null without any.
     const PupilViewpointResults* pupilResults(int page) const;
+    // Which pupil each page stands for.
+    PupilPages& pages() { return m_pages; }
+    const PupilPages& pages() const { return m_pages; }
     // 2 for a class of 前期 and 後期, else 3.
     int terms() const;
 
@@ -38,6 +42,7 @@ private:
     const PupilSheetOwner& m_owner;
     std::shared_ptr<const std::vector<_stIndTestSubjectPoints>> m_subjectList;
     std::shared_ptr<const PupilPointResultMap> m_results;
+    PupilPages m_pages;
 };
 
 }  // namespace records

@@ -17,6 +17,9 @@ constexpr int kCentredMinimum = 500;
 constexpr double kFitSlackMm = 3;
 constexpr double kCentreSlackMm = 2;
 
+// The blocks the last slice of a list holds at least, where the slice before can spare them.
+constexpr size_t kFewestLastBlocks = 3;
+
 struct Slices {
     int result = 0;
     std::vector<std::pair<int, int>> ranges;  // first, end
@@ -30,8 +33,7 @@ Slices sliceBlocks(const std::vector<int>& breaks, int titleCount, const std::ve
         s.result = kPaginateBadPage;
         return s;
     }
-    int sliceStart = breaks.front();
-    double used = 0;
+    std::vector<double> blocks;
     for (size_t i = 0; i + 1 < breaks.size(); ++i) {
         double block = 0;
         for (int k = breaks[i]; k < breaks[i + 1] && k < static_cast<int>(sizesMm.size()); ++k) {
@@ -42,14 +44,35 @@ Slices sliceBlocks(const std::vector<int>& breaks, int titleCount, const std::ve
             s.result = tooLarge;
             return s;
         }
-        if (used + block > space) {
-            s.ranges.emplace_back(sliceStart, breaks[i]);
-            sliceStart = breaks[i];
+        blocks.push_back(block);
+    }
+    // The first block of each slice, by its place in the break list.
+    std::vector<size_t> starts{0};
+    double used = 0;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (used + blocks[i] > space) {
+            starts.push_back(i);
             used = 0;
         }
-        used += block;
+        used += blocks[i];
     }
-    s.ranges.emplace_back(sliceStart, breaks.back());
+    // The last slice holds no lone row: one pupil's row alone on the last sheet, or beside the list's closing rows.
+    // It takes blocks over from the slice before until it holds kFewestLastBlocks, as long as that slice keeps more
+    // than it gives and they fit.
+    if (const size_t n = starts.size(); n >= 2) {
+        double last = 0;
+        for (size_t i = starts[n - 1]; i < blocks.size(); ++i) {
+            last += blocks[i];
+        }
+        while (blocks.size() - starts[n - 1] < kFewestLastBlocks && starts[n - 1] - starts[n - 2] > kFewestLastBlocks &&
+               last + blocks[starts[n - 1] - 1] <= space) {
+            --starts[n - 1];
+            last += blocks[starts[n - 1]];
+        }
+    }
+    for (size_t k = 0; k < starts.size(); ++k) {
+        s.ranges.emplace_back(breaks[starts[k]], k + 1 < starts.size() ? breaks[starts[k + 1]] : breaks.back());
+    }
     return s;
 }
 

@@ -147,6 +147,38 @@ TEST_F(PupilRangeTest, AClassNumberedToAHundredKeepsItsLastPupilInTheRange) {
     EXPECT_EQ(dialog.itemText(kFrom), u"100"_qs);
 }
 
+// The class's saved range may lie outside the roster it opens with (pupils left since it was saved): the range
+// comes back within the roster's numbers, shown, and each spin steps one number from it.
+TEST_F(PupilRangeTest, ASavedRangeOutsideTheRosterComesBackWithinIt) {
+    struct Saved {
+        int from;
+        int to;
+    };
+    for (const Saved saved : {Saved{20, 30}, Saved{1, 2}, Saved{10, 5}}) {
+        SCOPED_TRACE(testing::Message() << "saved " << saved.from << "-" << saved.to);
+        context.pupilRange() = {saved.from, saved.to};
+        CPupilRangeSelector selector(dialog, context, controls);
+        selector.Init();
+        EXPECT_LE(selector.lowest(), selector.from());
+        EXPECT_LE(selector.from(), selector.to());
+        EXPECT_LE(selector.to(), selector.highest());
+        EXPECT_EQ(dialog.itemText(kFrom), QString::number(selector.from()));
+        EXPECT_EQ(dialog.itemText(kTo), QString::number(selector.to()));
+        const int from = selector.from();
+        const int to = selector.to();
+        if (to > from) {
+            spin(kFromSpin)->stepBy(1);
+            EXPECT_EQ(dialog.itemText(kFrom), QString::number(from + 1));
+            EXPECT_EQ(dialog.itemText(kTo), QString::number(to));
+            spin(kToSpin)->stepBy(-1);
+            EXPECT_EQ(dialog.itemText(kTo), QString::number(to - 1 > from + 1 ? to - 1 : from + 1));
+        }
+        // The next case's selector takes the spins over.
+        spin(kFromSpin)->disconnect();
+        spin(kToSpin)->disconnect();
+    }
+}
+
 TEST(PupilRange, AnEmptyRosterGivesZeroToZero) {
     CClassContext context;
     context.ResetPupilRange();

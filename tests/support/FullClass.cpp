@@ -697,6 +697,24 @@ const std::vector<SchoolSize>& SchoolSizes() {
         fifth.options.transferred = {17};
         all.push_back(fifth);
         all.push_back({"Grade6History", Sized(6, 36, 2, 3, true), 1, true});
+        // The small classes a school has, numbered with gaps as pupils leave and join.
+        SchoolSize one{"Class1", Sized(5, 1, 2, 3, false)};
+        one.options.attendanceNumbers = {7};
+        all.push_back(one);
+        SchoolSize two{"Class2", Sized(6, 2, 3, 5, true)};
+        two.options.attendanceNumbers = {1, 100};
+        all.push_back(two);
+        SchoolSize twelve{"Class12", Sized(3, 12, 3, 5, false)};
+        twelve.options.attendanceNumbers = {2, 3, 5, 8, 9, 13, 21, 34, 35, 55, 89, 99};
+        all.push_back(twelve);
+        all.push_back({"Class18", Sized(2, 18, 2, 3, false)});
+        SchoolSize nineteen{"Class19", Sized(4, 19, 3, 3, true)};
+        for (int n = 1; n <= 20; ++n) {
+            if (n != 13) {
+                nineteen.options.attendanceNumbers.push_back(n);
+            }
+        }
+        all.push_back(nineteen);
         return all;
     }();
     return sizes;

@@ -99,7 +99,12 @@ struct SchoolSize {
 // - Grade3Of3x40: a third grade of three classes of 40, two terms, five levels, 言語 merged;
 // - Grade1, Grade2: 生活 instead of 社会 and 理科; three terms and three levels, two terms and five levels;
 // - Grade5: 英語 and 家庭, a pupil transferred out, three terms, five levels;
-// - Grade6History: a sixth grade whose pupils have marks of the five years before, two terms, three levels.
+// - Grade6History: a sixth grade whose pupils have marks of the five years before, two terms, three levels;
+// - Class1: one pupil of the fifth grade, numbered 7;
+// - Class2: two pupils of the sixth grade, numbered 1 and 100 (the highest number the roster takes);
+// - Class12: twelve of the third grade, numbered from 2 to 99 with wide gaps;
+// - Class18: eighteen of the second grade, two terms;
+// - Class19: nineteen of the fourth grade, numbered 1 to 20 without 13, 言語 merged.
 const std::vector<SchoolSize>& SchoolSizes();
 // The school size of that name; a class of 45 when there is none.
 SchoolSize SchoolSizeNamed(const QString& name);

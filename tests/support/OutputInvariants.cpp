@@ -219,6 +219,7 @@ public:
     InvariantReport Run() {
         pupils();
         emptySheets();
+        continuedSheets();
         for (const ReadSheet& sheet : m_sheets) {
             figuresInRange(sheet);
             averages(sheet);
@@ -295,7 +296,12 @@ private:
             const ReadSheet& sheet = m_sheets[s];
             count(kNoEmptySheet);
             if (m_expected.layout != PupilLayout::None) {
-                if (sheet.firstPupilRow < 0) {
+                const bool afterPupils =
+                    std::any_of(m_sheets.begin(), m_sheets.begin() + static_cast<std::ptrdiff_t>(s),
+                                [](const ReadSheet& before) { return before.firstPupilRow >= 0; });
+                if (sheet.firstPupilRow < 0 && m_expected.blankForm && afterPupils) {
+                    count(kBlankFormSheet);
+                } else if (sheet.firstPupilRow < 0) {
                     fail(kNoEmptySheet, sheet.name, u"no pupil of the range on the sheet"_qs);
                 }
                 continue;
@@ -327,6 +333,61 @@ private:
             if (own.empty()) {
                 fail(kNoEmptySheet, sheet.name,
                      u"the sheet repeats the headings of the others and holds nothing else"_qs);
+            }
+        }
+    }
+
+    // A row of headings: three texts or more, told apart (a title band holds a text or two a row, a row of name cards
+    // the class's name over each).
+    static bool isHeadingRow(const QStringList& row) {
+        std::set<QString> texts;
+        for (const QString& text : row) {
+            if (const QString plain = Plain(text); !plain.isEmpty()) {
+                texts.insert(plain);
+            }
+        }
+        return texts.size() >= 3;
+    }
+
+    // A list that goes on to more sheets: each sheet of it carries the headings above its pupils, and none holds a
+    // single pupil where the list has more.
+    void continuedSheets() {
+        if (m_expected.layout != PupilLayout::List) {
+            return;
+        }
+        std::vector<const ReadSheet*> holding;
+        for (const ReadSheet& sheet : m_sheets) {
+            if (sheet.firstPupilRow >= 0) {
+                holding.push_back(&sheet);
+            }
+        }
+        if (holding.size() < 2) {
+            return;
+        }
+        const auto headed = [](const ReadSheet& sheet) {
+            for (int r = 0; r < sheet.firstPupilRow; ++r) {
+                if (isHeadingRow(sheet.sheet.rows[static_cast<size_t>(r)])) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        // A list headed on its first sheet (a sheet of name cards has no headings to repeat).
+        const bool listHeaded = headed(*holding.front());
+        for (const ReadSheet* sheet : holding) {
+            if (listHeaded) {
+                count(kHeadingOnEverySheet);
+                if (!headed(*sheet)) {
+                    fail(kHeadingOnEverySheet, sheet->name, u"the list goes on with no headings above its pupils"_qs);
+                }
+            }
+            count(kNoOrphanRow);
+            std::set<int> named;
+            for (const std::set<int>& row : sheet->pupilsOfRow) {
+                named.insert(row.begin(), row.end());
+            }
+            if (named.size() == 1 && m_pupils.size() > 1) {
+                fail(kNoOrphanRow, sheet->name, m_pupils[*named.begin()] + u" alone on the sheet"_qs);
             }
         }
     }

@@ -50,6 +50,9 @@ struct OutputExpectations {
     // over the full marks of what they sat, which lie below the class's printed beside them. Their rates are held
     // to lie at or above the score over the printed full marks, no more.
     QStringList withGaps;
+    // The list is a form of a fixed count of rows: the sheets after its last pupil hold its blank rows (and its
+    // closing counts). They are counted apart, as kBlankFormSheet.
+    bool blankForm = false;
 };
 
 // An invariant broken, said as the teacher would see it: which invariant, on which sheet and row or column, and
@@ -72,6 +75,10 @@ struct InvariantReport {
 // The invariants' names.
 inline const QString kEveryPupilOnce = u"every pupil once"_qs;
 inline const QString kNoEmptySheet = u"no sheet of headings only"_qs;
+inline const QString kHeadingOnEverySheet = u"no list continued without its headings"_qs;
+inline const QString kNoOrphanRow = u"no sheet holding one orphan row"_qs;
+// Not an invariant: the sheets of a fixed form's blank rows after its last pupil, counted.
+inline const QString kBlankFormSheet = u"sheets of the form's blank rows"_qs;
 inline const QString kRateInRange = u"a rate within 0-100"_qs;
 inline const QString kNoNegativeFigure = u"no negative figure"_qs;
 inline const QString kAverageWithinValues = u"an average between its values"_qs;

@@ -38,7 +38,8 @@ constexpr char16_t kFileFormat[] = u"成績推移表(%1年%2組)%3.%4";
 constexpr int kFirstGrade = 2;
 // The whole table of a pupil onto one sheet: six school years are a little wider than A4 portrait at full size.
 constexpr int kPreviewZoomOption = reports::preview::kWholePage;
-constexpr int kNumberLength = 2;
+// The number edits take three digits: the roster numbers its pupils up to 100.
+constexpr int kNumberLength = 3;
 // What stays usable when there is no pupil to show.
 constexpr int kAlwaysEnabled[] = {10928, kTransitionGrade, kTransitionClose};
 
@@ -242,6 +243,14 @@ void CYearComparisonPerformanceTransition::setRange(int from, int to) {
     const TransitionPupil* last = pupilAt(m_to);
     setItemText(kRangeFrom, first ? QString::number(first->number) : QString());
     setItemText(kRangeTo, last ? QString::number(last->number) : QString());
+    // The up-downs stand on the range shown, however it was set (a class chosen, a number typed, a bound kept),
+    // so that their next step moves it by one pupil.
+    for (const auto& [id, index] : {std::pair{kRangeFromSpin, m_from}, std::pair{kRangeToSpin, m_to}}) {
+        if (auto* spin = itemAs<QSpinBox>(id)) {
+            const QSignalBlocker quiet(spin);
+            spin->setValue(index);
+        }
+    }
 }
 
 void CYearComparisonPerformanceTransition::numberTyped(int edit) {

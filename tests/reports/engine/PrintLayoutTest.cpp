@@ -121,6 +121,23 @@ TEST(PrintLayout, PaginationSplitsByTheBreakLists) {
             EXPECT_EQ(p.across, -1) << c.name;
         }
     }
+    // One pupil a row of 10 mm under a title row: 297 mm less 20 mm of margins, 10 mm of title and 0.1 mm hold 26
+    // rows. A list of 27 leaves no pupil alone on its last sheet, nor beside the list's closing rows: the slice
+    // before gives rows over until the last holds three.
+    std::vector<int> pupilRows;
+    for (int r = 1; r <= 28; ++r) {
+        pupilRows.push_back(r);
+    }
+    const StoredMargins plain{1000, 1000, 1000, 1000};
+    CReportPage twentySeven = pageWithBreaks({0, 4}, pupilRows, 0, 1);
+    const Pagination orphanless = paginate(twentySeven, PaperSpace{kA4, plain, false, false, 1.0});
+    EXPECT_EQ(orphanless.sheets, (std::vector<ReportSheetSlice>{{0, 1, 4, 25}, {0, 25, 4, 28}}))
+        << "24 rows and 3, not 26 and 1";
+    // Two rows a sheet: the slice before has none to spare, and the last row stays alone.
+    CReportPage three = pageWithBreaks({0, 4}, {1, 2, 3, 4}, 0, 1);
+    const Pagination two = paginate(three, PaperSpace{kA4, {1000, 13100, 1000, 13100}, false, false, 1.0});
+    EXPECT_EQ(two.sheets, (std::vector<ReportSheetSlice>{{0, 1, 4, 3}, {0, 3, 4, 4}}));
+
     CReportPage onlyRows = pageWithBreaks({}, {0, 10}, 0, 0);
     const Pagination single = paginate(onlyRows, PaperSpace{kA4, narrow, false, false, 1.0});
     EXPECT_EQ(single.result, 1) << "a page with only a row break list prints on one sheet";

@@ -29,6 +29,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <set>
@@ -41,7 +42,7 @@ namespace {
 
 const QString kInvariantsSuite = u"output_invariants"_qs;
 
-// The rows whose paper is one pupil's (the pupil shown, numbered 1), and those that name no pupil.
+// The rows whose paper is one pupil's (the pupil shown, the lowest number), and those that name no pupil.
 const std::set<std::string> kOnePupil{"UnitDiagnosis",
                                       "ViewpointDiagnosis",
                                       "MiniCardTwoExamples",
@@ -80,6 +81,9 @@ std::vector<OutputSheet> SheetsOfWrittenOrder(const QString& text) {
 
 // The rows of the moral questionnaires, which the first grade does not answer.
 const std::set<std::string> kQuestionnaire{"MoralPersonalSheet", "MoralAnalysisGraph", "MoralAnalysisList"};
+
+// The rows printed as a form of a fixed count of pupil rows (the grade list's 45), blank below the last pupil.
+const std::set<std::string> kFixedForms{"GradeList"};
 
 // The rows that list the pupils of the whole grade.
 const std::set<std::string> kGradeWide{"GradePupilList"};
@@ -155,9 +159,10 @@ OutputExpectations ExpectedPupils(PrintTableClass& table, const std::string& row
         }
     }
     expected.layout = LayoutOf(row);
+    expected.blankForm = kFixedForms.contains(row);
     const QStringList own = ActiveNames(table.archive());
     if (expected.layout == PupilLayout::PerSheet) {
-        expected.pupils = {table.PupilName(1)};
+        expected.pupils = {table.PupilName(table.PupilNumbers().front())};
         for (const QString& name : own) {
             if (name != expected.pupils.front()) {
                 expected.outsiders << name;
@@ -208,6 +213,54 @@ std::vector<OutputSheet> WorkbookSheets(const QString& path) {
     return sheets;
 }
 
+// How many of the breaks of a report are of the invariant.
+int BreaksOf(const InvariantReport& report, const QString& invariant) {
+    return static_cast<int>(std::count_if(report.breaks.begin(), report.breaks.end(),
+                                          [&](const InvariantBreak& b) { return b.invariant == invariant; }));
+}
+
+// The rows of the size table this case adds, one per paper printed: the output and its print mode, the class, the
+// pupils of the range on the paper of those expected, the sheets, and the sheets of headings only, of a list
+// continued without its headings and of one orphan row, and of a fixed form's blank rows; then the modes at which
+// the preview refused to print.
+// Written to the suite's size-table folder, a file per case.
+void WriteSizeRows(const QString& name, const OutputExpectations& expected,
+                   const std::vector<std::pair<QString, size_t>>& papers, const std::vector<Output>& outputs,
+                   const std::vector<InvariantReport>& reports, const QStringList& refused) {
+    const QString folder = testOutputFolder(kInvariantsSuite) + u"/size-table"_qs;
+    QDir().mkpath(folder);
+    QFile file(folder + u'/' + name + u".tsv"_qs);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ADD_FAILURE() << "the size table's rows could not be written";
+        return;
+    }
+    for (const auto& [mode, index] : papers) {
+        const Output& paper = outputs[index];
+        QString all;
+        for (const OutputSheet& sheet : paper.sheets) {
+            for (const QStringList& row : sheet.rows) {
+                all += Plain(row.join(QString()));
+            }
+        }
+        const auto onPaper = std::count_if(expected.pupils.begin(), expected.pupils.end(),
+                                           [&](const QString& pupil) { return all.contains(Plain(pupil)); });
+        const InvariantReport& r = reports[index];
+        const auto blank = r.checked.find(kBlankFormSheet);
+        file.write(u"%1\t%2\t%3/%4\t%5\t%6\t%7\t%8\t%9\n"_qs.arg(name, mode)
+                       .arg(onPaper)
+                       .arg(expected.pupils.size())
+                       .arg(paper.sheets.size())
+                       .arg(BreaksOf(r, kNoEmptySheet))
+                       .arg(BreaksOf(r, kHeadingOnEverySheet))
+                       .arg(BreaksOf(r, kNoOrphanRow))
+                       .arg(blank == r.checked.end() ? 0 : blank->second)
+                       .toUtf8());
+    }
+    for (const QString& mode : refused) {
+        file.write(u"%1\t%2\trefused: does not fit the paper\n"_qs.arg(name, mode).toUtf8());
+    }
+}
+
 using Case = std::tuple<PrintRow, SchoolSize>;
 
 class OutputInvariants : public testing::TestWithParam<Case> {};
@@ -254,10 +307,11 @@ TEST_P(OutputInvariants, EveryOutputKeepsWhatATeacherExpects) {
         outputs.push_back({u"CSV"_qs, {SheetFromCsv(QString::fromUtf8(file.readAll()))}});
     }
 
+    // Every mode's sheets: what the teacher reads on paper is whole, at each mode the preview offers.
     PaperTexts drawn;
-    const Printed printed = row.print(table, *screen, {kInvariantsSuite, name});
+    const Printed printed = row.print(table, *screen, {kInvariantsSuite, name, true});
     ASSERT_FALSE(printed.pdf.isEmpty()) << "nothing was printed";
-    // What the teacher reads on paper is whole: no text cut by its cell, none under another.
+    // No text cut by its cell, none under another.
     const QStringList faults = PaperFaults(drawn);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     QFile::remove(base + u".pdf"_qs);
@@ -267,20 +321,42 @@ TEST_P(OutputInvariants, EveryOutputKeepsWhatATeacherExpects) {
     if (!printed.pages.empty()) {
         outputs.push_back({u"printed pages"_qs, printed.pages});
     }
-    Output paper{u"PDF"_qs,
-                 kVerticalNames.contains(rowName)
-                     ? SheetsOfWrittenOrder(runTool(u"pdftotext"_qs, {u"-raw"_qs, printed.pdf, u"-"_qs}))
-                     : SheetsFromLayoutText(runTool(u"pdftotext"_qs, {u"-layout"_qs, printed.pdf, u"-"_qs}))};
-    paper.fromLayoutText = true;
-    EXPECT_EQ(static_cast<int>(paper.sheets.size()), pdfPageCount(printed.pdf));
-    outputs.push_back(std::move(paper));
+    const auto paperOf = [&](const QString& origin, const QString& pdf) {
+        Output paper{origin, kVerticalNames.contains(rowName)
+                                 ? SheetsOfWrittenOrder(runTool(u"pdftotext"_qs, {u"-raw"_qs, pdf, u"-"_qs}))
+                                 : SheetsFromLayoutText(runTool(u"pdftotext"_qs, {u"-layout"_qs, pdf, u"-"_qs}))};
+        paper.fromLayoutText = true;
+        EXPECT_EQ(static_cast<int>(paper.sheets.size()), pdfPageCount(pdf)) << origin.toStdString();
+        return paper;
+    };
+    // The paper at the mode the preview opened with, then at each other mode it offers.
+    std::vector<std::pair<QString, size_t>> papers{{u"opened"_qs, outputs.size()}};
+    outputs.push_back(paperOf(u"PDF"_qs, printed.pdf));
+    QStringList refused;
+    for (const ModePrint& mode : printed.otherModes) {
+        if (mode.refused) {
+            EXPECT_EQ(mode.sheetsCounted, 0) << mode.mode.toStdString() << ": refused to print what it counts";
+            refused << mode.mode;
+            continue;
+        }
+        ASSERT_FALSE(mode.pdf.isEmpty()) << mode.mode.toStdString() << ": nothing was printed";
+        const QString kept = base + u"-mode"_qs + QString::number(papers.size()) + u".pdf"_qs;
+        QFile::remove(kept);
+        QFile::copy(mode.pdf, kept);
+        papers.emplace_back(mode.mode, outputs.size());
+        outputs.push_back(paperOf(u"PDF "_qs + mode.mode, mode.pdf));
+        EXPECT_EQ(static_cast<int>(outputs.back().sheets.size()), mode.sheetsCounted)
+            << mode.mode.toStdString() << ": the sheets the preview counts";
+    }
 
     QStringList perOutput;
+    std::vector<InvariantReport> own;
     for (const Output& output : outputs) {
-        const InvariantReport own = CheckOutput(output, expected);
-        perOutput << u"%1 %2"_qs.arg(output.origin).arg(own.breaks.size());
-        report.Add(own);
+        own.push_back(CheckOutput(output, expected));
+        perOutput << u"%1 %2"_qs.arg(output.origin).arg(own.back().breaks.size());
+        report.Add(own.back());
     }
+    WriteSizeRows(name, expected, papers, outputs, own, refused);
     EXPECT_TRUE(report.breaks.empty()) << report.breaks.size() << " breaks\n" << report.Describe().toStdString();
     std::cout << "[ invariants ] " << name.toStdString() << ": " << outputs.size() << " outputs ("
               << perOutput.join(u", "_qs).toStdString() << " breaks); " << report.Describe(0).toStdString() << "\n";

@@ -12,6 +12,7 @@
 #include "app/OtherMenuPages.h"
 #include "classcontext/CClassContext.h"
 #include "common/RunMode.h"
+#include "controls/CExComboBox.h"
 #include "moral/screens/MoralScreenIds.h"
 #include "platform/paint/PaintContext.h"
 #include "platform/ui/Dialog.h"
@@ -36,6 +37,7 @@
 #include "reports/engine/CExReport.h"
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "reports/engine/CPrintPreviewPopupDlg.h"
+#include "reports/engine/PrintPreviewIds.h"
 #include "reports/sheets/SealMeiboIds.h"
 #include "settings/NameListIds.h"
 #include "support/screens/SupportScreenIds.h"
@@ -51,11 +53,13 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPicture>
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -96,6 +100,59 @@ constexpr QSize kCaptureSize(4000, 6000);
 
 // ---- printing as the teacher does
 
+void SettlePreview(reports::CPrintPreviewDlg& preview) {
+    for (const int timer :
+         {reports::preview::kPreviewZoomTimer, reports::preview::kPrintZoomTimer, reports::preview::kSheetTimer}) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !preview.isTimerActive(timer); }, kPreviewMs)) << "timer " << timer;
+    }
+    SettleEvents();
+}
+
+// The preview chooses each print mode of its list but the one it opened with (the free zoom typed in), prints, and
+// comes back to the mode it opened with.
+std::vector<ModePrint> PrintAtOtherModes(reports::CPrintPreviewDlg& preview, const std::function<QString()>& print) {
+    namespace ids = reports::preview;
+    std::vector<ModePrint> prints;
+    auto* modes = preview.itemAs<controls::CExComboBox>(ids::kPrintModeCombo);
+    if (!modes || !modes->isEnabled()) {
+        return prints;
+    }
+    const int opened = modes->GetCurSel();
+    const auto choose = [&](int mode) {
+        modes->SetCurSel(mode);
+        preview.notifyCommand(ids::kPrintModeCombo, platform::ui::CBN_EX_SELCHANGE);
+        SettlePreview(preview);
+    };
+    for (int mode = 0; mode < modes->count(); ++mode) {
+        if (mode == opened) {
+            continue;
+        }
+        choose(mode);
+        if (mode == ids::kFreeZoom) {
+            if (auto* zoom = preview.itemAs<QLineEdit>(ids::kPrintZoomEdit); zoom && zoom->isEnabled()) {
+                zoom->selectAll();
+                zoom->del();
+                QTest::keyClicks(zoom, QString::number(kFreePrintZoom));
+                SettlePreview(preview);
+            }
+        }
+        ModePrint done{modes->itemText(mode), {}, preview.itemText(ids::kSheetCountLabel).toInt()};
+        if (mode == ids::kFreeZoom) {
+            done.mode += u' ' + preview.itemText(ids::kPrintZoomEdit) + u'%';
+        }
+        // A sheet that does not fit the paper at the mode is not printed: the preview disables its print button
+        // and says why.
+        const QWidget* printButton = preview.item(ids::kPrintButton);
+        done.refused = !printButton || !printButton->isEnabled();
+        if (!done.refused) {
+            done.pdf = print();
+        }
+        prints.push_back(std::move(done));
+    }
+    choose(opened);
+    return prints;
+}
+
 // The preview in the main view (or the popup of the screen that opened it), laid out and printed, then closed.
 Printed PrintTheShownPreview(PrintTableClass& table, platform::ui::Dialog& screen, const PrintRequest& request) {
     const size_t before = table.printer().system.jobFiles().size();
@@ -133,15 +190,28 @@ Printed PrintTheShownPreview(PrintTableClass& table, platform::ui::Dialog& scree
         const QStringList faults = ScreenFaults(shown.screenDrawn(), kScreenPixelsPerMm);
         EXPECT_TRUE(faults.isEmpty()) << "the preview:\n" << faults.join(u'\n').toStdString();
     }
-    if (popup) {
-        popup->OnPrintAndWait();
-    } else {
-        preview->OnPrint();
+    const auto printNow = [&]() -> QString {
+        const size_t jobsBefore = table.printer().system.jobFiles().size();
+        if (popup) {
+            popup->OnPrintAndWait();
+        } else {
+            preview->OnPrint();
+        }
+        SettleEvents();
+        const auto& jobs = table.printer().system.jobFiles();
+        return jobs.size() == jobsBefore + 1 ? jobs.back() : QString();
+    };
+    printed.pdf = printNow();
+    if (request.everyPrintMode && !printed.pdf.isEmpty()) {
+        printed.otherModes = PrintAtOtherModes(*preview, printNow);
     }
     preview->OnClose();
     SettleEvents();
-    const auto& jobs = table.printer().system.jobFiles();
-    printed.pdf = jobs.size() == before + 1 ? jobs.back() : QString();
+    const auto modesPrinted = std::count_if(printed.otherModes.begin(), printed.otherModes.end(),
+                                            [](const ModePrint& m) { return !m.refused; });
+    if (table.printer().system.jobFiles().size() != before + 1 + static_cast<size_t>(modesPrinted)) {
+        ADD_FAILURE() << "a print left no job or more than one";
+    }
     return printed;
 }
 
@@ -242,7 +312,7 @@ Printer ThroughDialog(int button, int dialog, ScriptedDialogs::Run answer) {
         }
         SettleEvents();
         const auto& jobs = table.printer().system.jobFiles();
-        return {jobs.size() == before + 1 ? jobs.back() : QString(), {}, {}};
+        return {jobs.size() == before + 1 ? jobs.back() : QString(), {}, {}, {}};
     };
 }
 

@@ -26,17 +26,34 @@ class PaperTexts;
 
 // What a print left: the job's PDF, the texts of the cells of the pages it printed, and those pages' cells as the
 // book held them when it printed (none where the print had no book to read).
+// A print of the preview at another of its print modes: the mode as the list names it, the job's PDF (none where the
+// preview refused to print), and the sheets the preview counted for it.
+struct ModePrint {
+    QString mode;
+    QString pdf;
+    int sheetsCounted = 0;
+    // The preview refused to print at the mode (its print button disabled: the sheet does not fit the paper).
+    bool refused = false;
+};
+
 struct Printed {
     QString pdf;
     QStringList pageTexts;
     std::vector<OutputSheet> pages;
+    // The prints at the preview's other print modes, when asked for.
+    std::vector<ModePrint> otherModes;
 };
 
-// Where a print keeps the picture of its preview: the suite's folder, under the name.
+// Where a print keeps the picture of its preview: the suite's folder, under the name. Asked, the preview prints once
+// more at each other print mode its list offers (the free zoom at kFreePrintZoom percent).
 struct PrintRequest {
     QString suite;
     QString picture;
+    bool everyPrintMode = false;
 };
+
+// The zoom typed for the free print mode: larger than the page, so that a wide table goes on to more sheets.
+inline constexpr int kFreePrintZoom = 150;
 
 using Opener = std::function<platform::ui::Dialog*(PrintTableClass&)>;
 using Printer = std::function<Printed(PrintTableClass&, platform::ui::Dialog&, const PrintRequest&)>;

@@ -152,6 +152,16 @@ QString PrintTableClass::PupilName(int attendanceNo) {
     return context().roster().FindByAttendanceNo(attendanceNo).name;
 }
 
+std::vector<int> PrintTableClass::PupilNumbers() {
+    std::vector<int> numbers;
+    for (const auto& [number, pupil] : context().roster().ByAttendanceNo()) {
+        if (!pupil->transferred) {
+            numbers.push_back(number);
+        }
+    }
+    return numbers;
+}
+
 QString PrintTableClass::PupilLine(int attendanceNo) {
     return u"%1年1組%2番 %3"_qs.arg(grade()).arg(attendanceNo).arg(PupilName(attendanceNo));
 }

@@ -57,6 +57,8 @@ public:
     // "4年1組n番 name" of the pupil numbered n.
     QString PupilLine(int attendanceNo);
     QString PupilName(int attendanceNo);
+    // The active pupils' attendance numbers, lowest first: the first is the pupil a per-pupil screen opens on.
+    std::vector<int> PupilNumbers();
 
     // The login screen over the data folder's classes, as after a logout.
     platform::ui::Dialog* OpenLoginScreen();

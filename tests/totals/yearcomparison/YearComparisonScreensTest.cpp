@@ -48,6 +48,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -499,6 +500,45 @@ TEST_F(YearComparisonScreens, TheTransitionNamesEveryRowAndPutsEachMarkOnItsView
         EXPECT_EQ(marks, expectedMarks) << subject << ": years 1 and 2";
         EXPECT_TRUE(std::none_of(labels.begin(), labels.end(), [](const QString& l) { return l.isEmpty(); }));
     }
+}
+
+// The range's up-downs step one pupil from the range shown, after the grade changed and after a number was typed:
+// each grade's class of four pupils, numbered 1 to 4.
+TEST_F(YearComparisonScreens, TheRangeUpDownsStepByOneFromTheRangeShown) {
+    lastYear();
+    CYearComparisonPerformanceTransition transition(m_frame->ClassContext(), m_classes,
+                                                    common::GetInterannualArchivePath());
+    ASSERT_TRUE(transition.create());
+    ASSERT_NE(transition.currentPupil(), nullptr);
+    ASSERT_TRUE(tests::PressButton(transition, kRangeRadio));
+    auto* from = transition.itemAs<QSpinBox>(kRangeFromSpin);
+    auto* to = transition.itemAs<QSpinBox>(kRangeToSpin);
+    ASSERT_TRUE(from && to);
+    ASSERT_TRUE(from->isEnabled() && to->isEnabled());
+    const auto step = [&](QSpinBox* spin, Qt::Key key) {
+        QTest::keyClick(spin, key);
+        QCoreApplication::processEvents();
+        return std::pair{transition.itemText(kRangeFrom), transition.itemText(kRangeTo)};
+    };
+    using Range = std::pair<QString, QString>;
+    EXPECT_EQ(step(from, Qt::Key_Up), Range(u"2"_qs, u"4"_qs));
+    EXPECT_EQ(step(from, Qt::Key_Up), Range(u"3"_qs, u"4"_qs));
+    EXPECT_EQ(step(to, Qt::Key_Down), Range(u"3"_qs, u"3"_qs));
+
+    // Another grade: its whole class, and a step goes on from there.
+    transition.itemAs<QComboBox>(kTransitionGrade)->setCurrentIndex(1);
+    ASSERT_TRUE(tests::PressButton(transition, kRangeRadio));
+    EXPECT_EQ(Range(transition.itemText(kRangeFrom), transition.itemText(kRangeTo)), Range(u"1"_qs, u"4"_qs));
+    EXPECT_EQ(step(from, Qt::Key_Up), Range(u"2"_qs, u"4"_qs));
+    EXPECT_EQ(step(to, Qt::Key_Down), Range(u"2"_qs, u"3"_qs));
+
+    // A number typed, then a step from it.
+    auto* fromEdit = transition.itemAs<QLineEdit>(kRangeFrom);
+    ASSERT_NE(fromEdit, nullptr);
+    fromEdit->setText(u"1"_qs);
+    emit fromEdit->editingFinished();
+    EXPECT_EQ(Range(transition.itemText(kRangeFrom), transition.itemText(kRangeTo)), Range(u"1"_qs, u"3"_qs));
+    EXPECT_EQ(step(from, Qt::Key_Up), Range(u"2"_qs, u"3"_qs));
 }
 
 // The transition opens the classes it shows one after another; once it is closed, no class is left open.
