@@ -35,8 +35,9 @@ bool CSetSystemDlg::onInitDialog() {
                                                .height = kButtonFontHeight,
                                                .weight = kButtonFontWeight,
                                                .quality = platform::paint::FontQuality::Draft});
-    for (auto [id, button] :
-         {std::pair{systemfolder::kBrowseButton, &m_browseButton}, {kDoneButton, &m_doneButton}, {systemfolder::kCancelButton, &m_cancelButton}}) {
+    for (auto [id, button] : {std::pair{systemfolder::kBrowseButton, &m_browseButton},
+                              {kDoneButton, &m_doneButton},
+                              {systemfolder::kCancelButton, &m_cancelButton}}) {
         if (button->SubclassDlgItem(id, this)) {
             button->setFont(m_buttonFont);
         }
@@ -91,8 +92,8 @@ void CSetSystemDlg::onCommand(int id, int code) {
 }
 
 void CSetSystemDlg::OnBrowse() {
-    const auto chosen =
-        app::BrowseForFolder(this, itemText(kFolderEdit).left(kMaxPickedPathLength), QString::fromUtf16(systemfolder::kBrowseTitle));
+    const auto chosen = app::BrowseForFolder(this, itemText(kFolderEdit).left(kMaxPickedPathLength),
+                                             QString::fromUtf16(systemfolder::kBrowseTitle));
     if (!chosen) {
         return;
     }
@@ -116,7 +117,9 @@ void CSetSystemDlg::OnDone() {
                                  QString::fromUtf16(common::kErrorCaption), MessageIcon::Exclamation);
         return;
     }
-    if (!app::ConfirmFolderPathForm(folder)) {
+    // The start-up takes no relative folder either (common::IsAbsoluteFolderPath): kept, it would be made below
+    // whatever folder the program was started from, and refused at every later start.
+    if (!app::CheckFolderPathForm(folder)) {
         return;
     }
     if (folder.size() > app::kMaxFolderPathLength) {

@@ -1,6 +1,7 @@
 #include "app/PathChecks.h"
 
 #include "common/MessageCaptions.h"
+#include "common/PathNames.h"
 #include "platform/ui/AppMessageBox.h"
 #include "platform/ui/Prompts.h"
 
@@ -82,15 +83,13 @@ bool CheckFileNameEntered(const QString& name, bool showMessage) {
     return false;
 }
 
-bool ConfirmFolderPathForm(const QString& path) {
-    const auto isSeparator = [&](qsizetype i) { return i < path.size() && (path[i] == u'/' || path[i] == u'\\'); };
-    // A network path ("//server/…") or an absolute local one.
-    if ((isSeparator(0) && isSeparator(1)) || path.startsWith(u'/')) {
+bool CheckFolderPathForm(const QString& path) {
+    if (common::IsAbsoluteFolderPath(path)) {
         return true;
     }
-    return platform::ui::messageBox(platform::ui::mainWindow(), QString::fromUtf16(kFolderFormMessage),
-                                    QString::fromUtf16(common::kErrorCaption), MessageIcon::Stop,
-                                    MessageButtons::YesNo) == platform::ui::IDYES;
+    platform::ui::messageBox(platform::ui::mainWindow(), QString::fromUtf16(kFolderFormMessage),
+                             QString::fromUtf16(common::kErrorCaption), MessageIcon::Stop);
+    return false;
 }
 
 bool CheckPathLength(const QString& path) {

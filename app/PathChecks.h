@@ -14,8 +14,9 @@ namespace app {
 bool CheckOutputFolder(const std::optional<QString>& folder);
 // False for an empty name, telling the user when asked.
 bool CheckFileNameEntered(const QString& name, bool showMessage);
-// True for an absolute or network folder path; otherwise the user is asked whether to keep it.
-bool ConfirmFolderPathForm(const QString& path);
+// True for an absolute or network folder path (common::IsAbsoluteFolderPath); otherwise false after telling the
+// user the forms a folder takes.
+bool CheckFolderPathForm(const QString& path);
 // False, after telling the user, for a path longer than the 220 characters a folder field takes.
 bool CheckPathLength(const QString& path);
 
@@ -29,10 +30,9 @@ inline constexpr char16_t kCreateFolderFailedMessage[] =
     u"フォルダの指定が間違っているため，フォルダを作成できません。";
 inline constexpr char16_t kEnterFileNameMessage[] = u"ファイル名を入力してください。";
 inline constexpr char16_t kFolderFormMessage[] =
-    u"フォルダ名の指定が正しくない可能性があります。\n\nローカルドライブ上のパスを指定する場合は，\n"
+    u"フォルダ名の指定が正しくありません。\n\nローカルドライブ上のパスを指定する場合は，\n"
     u"/[フォルダ名(パス名)] \n\nネットワーク上のパスを指定する場合は，\n"
-    u"//[ネットワークドライブ名/IPアドレス]/[フォルダ名(パス名)]\n\nの形式で指定する必要があります。\n\n\n"
-    u"このまま設定をしてもよろしいですか？";
+    u"//[ネットワークドライブ名/IPアドレス]/[フォルダ名(パス名)]\n\nの形式で指定する必要があります。";
 inline constexpr char16_t kControlCharacterMessage[] =
     u"フォルダのパスに改行などの制御文字が含まれているため，指定できません。\n別のフォルダを指定してください。";
 inline constexpr char16_t kPathTooLongMessage[] =

@@ -1,5 +1,8 @@
 #include "common/PathNames.h"
 
+#include "platform/fs/StoredPath.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -59,6 +62,10 @@ bool IsValidFileName(const QString& name) {
 
 bool HasControlCharacter(const QString& path) {
     return std::any_of(path.begin(), path.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+bool IsAbsoluteFolderPath(const QString& folder) {
+    return QDir::isAbsolutePath(platform::fs::fromStoredPath(folder));
 }
 
 }  // namespace common

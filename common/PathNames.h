@@ -26,6 +26,11 @@ bool IsValidFileName(const QString& name);
 // folder is refused: written into a settings file, it would break its line.
 bool HasControlCharacter(const QString& path);
 
+// True when a folder names one place wherever the program is started: an absolute path, local ("/srv/school") or
+// on the network ("//server/share"), with "/" or "\" as its separators. The system folder must be one: a relative one
+// would be made below whatever folder the program was started from.
+bool IsAbsoluteFolderPath(const QString& folder);
+
 inline constexpr int kMaxExtensionLength = 5;
 inline constexpr int kMaxPathComponentLength = 260;
 

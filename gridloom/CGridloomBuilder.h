@@ -59,6 +59,10 @@ public:
     bool NewSheet(const QString& name = QString());
     bool GetSheetName(QString& buffer, int size);
     bool SetSheetName(const QString& name);
+    // Names the current sheet after a text that may hold anything (a pupil's name, a subject's), by the workbook's
+    // rule of usable names (Workbook::usableSheetName): what no sheet name holds is replaced, and the name stays
+    // unique. A null text keeps the name.
+    bool NameSheet(const QString& wanted);
     bool SelectSheet(const QString& name);
     bool SelectSheet(unsigned index);
     bool CopySheet(const QString& name, unsigned before);

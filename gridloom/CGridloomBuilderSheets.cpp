@@ -65,6 +65,20 @@ bool CGridloomBuilder::SetSheetName(const QString& name) {
     });
 }
 
+bool CGridloomBuilder::NameSheet(const QString& wanted) {
+    return guarded(false, [&] {
+        if (!need(Needs::Sheet)) {
+            return false;
+        }
+        if (wanted.isNull()) {
+            return SetErrorCode(EGridloomErrorCode::Success);
+        }
+        const int index = m_workbook->indexOf(m_sheet);
+        m_workbook->renameSheet(index, m_workbook->usableSheetName(wanted, index));
+        return SetErrorCode(EGridloomErrorCode::Success);
+    });
+}
+
 bool CGridloomBuilder::SelectSheet(const QString& name) {
     return guarded(false, [&] {
         if (!need(Needs::Workbook)) {

@@ -1,5 +1,6 @@
 #include "accounts/CSetSystemDlg.h"
 #include "common/CConfig.h"
+#include "common/PathNames.h"
 #include "common/Product.h"
 #include "common/RunMode.h"
 #include "platform/fs/ProgramFolder.h"
@@ -58,7 +59,7 @@ bool SetupDataFolder() {
 
     if (!systemFolder.isEmpty()) {
         // The dialog takes no relative folder either: one would be made wherever the program was started from.
-        if (QDir::isAbsolutePath(systemFolder) && ensureFolder(dataFolderBelow(systemFolder))) {
+        if (common::IsAbsoluteFolderPath(systemFolder) && ensureFolder(dataFolderBelow(systemFolder))) {
             return true;
         }
         platform::ui::appMessageBox(QString::fromUtf16(kSystemFolderUnreachable));

@@ -19,6 +19,7 @@
 
 #include <cerrno>
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <set>
@@ -116,31 +117,6 @@ bool isUpdatersOwn(const QString& pathBelowInstallation) {
     return folder.match(first).hasMatch() || file.match(first).hasMatch();
 }
 
-// The target as an absolute path, when it lies below one of the allowed folders with no link on the way there.
-std::optional<QString> allowedTarget(const QString& path, const AllowedFolders& allowed) {
-    if (path.split(u'/').contains(u".."_qs)) {
-        return std::nullopt;
-    }
-    const QString absolute = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : allowed.installation + u'/' + path);
-    QString root;
-    for (const QString& folder : {allowed.installation, allowed.data}) {
-        if (isBelow(absolute, folder) && folder.size() > root.size()) {
-            root = folder;
-        }
-    }
-    if (root.isEmpty() || (root == allowed.installation && isUpdatersOwn(absolute.mid(root.size() + 1)))) {
-        return std::nullopt;
-    }
-    QString walked = root;
-    for (const QString& part : absolute.mid(root.size() + 1).split(u'/')) {
-        walked += u'/' + part;
-        if (QFileInfo(walked).isSymLink()) {
-            return std::nullopt;
-        }
-    }
-    return absolute;
-}
-
 // The nearest folder of a path that exists, to ask its file system.
 QString existingFolderOf(QString path) {
     path = QFileInfo(path).absolutePath();
@@ -164,6 +140,39 @@ bool CreateUniqueFolder(const QString& parent, QString& name) {
             return false;
         }
     }
+}
+
+bool IsUniqueFolderName(const QString& name, const QString& stem) {
+    if (name == stem) {
+        return true;
+    }
+    const QStringView number = QStringView(name).mid(stem.size() + 1);
+    return name.startsWith(stem + u'_') && !number.isEmpty() &&
+           std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+std::optional<AllowedTarget> AllowedTargetOf(const QString& path, const AllowedFolders& allowed) {
+    if (path.split(u'/').contains(u".."_qs)) {
+        return std::nullopt;
+    }
+    const QString absolute = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : allowed.installation + u'/' + path);
+    QString root;
+    for (const QString& folder : {allowed.installation, allowed.data}) {
+        if (isBelow(absolute, folder) && folder.size() > root.size()) {
+            root = folder;
+        }
+    }
+    if (root.isEmpty() || (root == allowed.installation && isUpdatersOwn(absolute.mid(root.size() + 1)))) {
+        return std::nullopt;
+    }
+    QString walked = root;
+    for (const QString& part : absolute.mid(root.size() + 1).split(u'/')) {
+        walked += u'/' + part;
+        if (QFileInfo(walked).isSymLink()) {
+            return std::nullopt;
+        }
+    }
+    return AllowedTarget{absolute, isBelow(absolute, allowed.data)};
 }
 
 AllowedFolders AllowedFoldersOf(const Installation& installation) {
@@ -222,22 +231,22 @@ EntryRead ReadDownloadEntry(_stDownloadFile& record, int i, const UpdatePlan& pl
         ReportUpdateError(QString::fromUtf16(texts::kAddressRefusedFormat).arg(address), logic);
         return EntryRead::Broken;
     }
-    const std::optional<QString> target = allowedTarget(path, source.allowed);
+    const std::optional<AllowedTarget> target = AllowedTargetOf(path, source.allowed);
     if (!target || !isPlainName(name)) {
         ReportUpdateError(QString::fromUtf16(texts::kTargetRefusedFormat).arg(path), logic);
         return EntryRead::Broken;
     }
     record = _stDownloadFile{};
     record.address = address;
-    record.targetPath = *target;
+    record.targetPath = target->path;
     record.size = *size;
     record.fileName = u'/' + name;
     record.temporaryPath = QDir::cleanPath(source.allowed.installation + u'/' + plan.temporaryFolder + record.fileName);
     record.backupPath = QDir::cleanPath(source.allowed.installation + u'/' + plan.backupFolder + record.fileName);
-    record.modificationTime = lastWriteOf(*target);
+    record.modificationTime = lastWriteOf(target->path);
     record.sha256 = digest.toLower().toLatin1();
     record.mode = mode;
-    record.inDataFolder = isBelow(*target, source.allowed.data);
+    record.inDataFolder = target->inDataFolder;
     return EntryRead::Read;
 }
 

@@ -51,6 +51,8 @@ inline constexpr char16_t kBackupFolderName[] = u"BackUp";
 // Makes the folder `name` below `parent`, or the first of name_1, name_2, ... that does not exist yet; the name
 // becomes the one made. False when a folder cannot be made for another reason.
 bool CreateUniqueFolder(const QString& parent, QString& name);
+// Whether a name is one CreateUniqueFolder makes of the stem: the stem itself or "<stem>_<n>".
+bool IsUniqueFolderName(const QString& name, const QString& stem);
 
 // The folders an update may write into: the installation folder and the main program's data folder.
 struct AllowedFolders {
@@ -58,6 +60,15 @@ struct AllowedFolders {
     QString data;
 };
 AllowedFolders AllowedFoldersOf(const Installation& installation);
+
+// A target an update may replace: below the installation folder or the data folder (the nearer of the two), with no
+// ".." and no symbolic link on the way from that folder to the file, and none of the updater's own names. Its
+// absolute path and whether it lies in the data folder; nullopt when the update may not touch it.
+struct AllowedTarget {
+    QString path;
+    bool inDataFolder = false;
+};
+std::optional<AllowedTarget> AllowedTargetOf(const QString& path, const AllowedFolders& allowed);
 
 // What "[Data]" in a listed path stands for: with the data-folder setting "None" (missing) the version file's
 // [Data] Path; otherwise the setting (empty: the installation folder) and the version file's [Data] folder with a

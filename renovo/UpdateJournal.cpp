@@ -51,6 +51,61 @@ bool isPlainFolderName(const QString& name) {
     return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/');
 }
 
+// A folder of the update's own: a name the update gives its folders, a folder (not a link to one) or none yet.
+bool isUpdateFolder(const Installation& installation, const QString& name, const char16_t* stem) {
+    if (!IsUniqueFolderName(name, QString::fromUtf16(stem))) {
+        return false;
+    }
+    struct stat st {};
+    return ::lstat(QFile::encodeName(installation.file(name)).constData(), &st) == 0 ? S_ISDIR(st.st_mode)
+                                                                                     : errno == ENOENT;
+}
+
+// A copy of the update's folders: a plain file or none (not a link, which a move would carry over the target).
+bool isPlainFileOrNone(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? S_ISREG(st.st_mode) : errno == ENOENT;
+}
+
+// The journal's bytes, read only from a plain file of the journal's name (not through a link: a pipe would never
+// end, a device never stop) of at most kMaxJournalBytes. Absent when there is no journal; nullopt inside when
+// there is one that cannot be read so.
+struct JournalBytes {
+    bool found = false;
+    std::optional<QByteArray> bytes;
+};
+
+JournalBytes readJournalBytes(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return {errno != ENOENT, std::nullopt};
+    }
+    JournalBytes result{true, std::nullopt};
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxJournalBytes) {
+        QByteArray bytes(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
+        qsizetype total = 0;
+        while (total < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + total, static_cast<size_t>(bytes.size() - total));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                break;
+            }
+            total += n;
+        }
+        // One byte more than its size was asked for: a file that grew or shrank meanwhile, or could not be read to
+        // its end, is no journal of a finished write.
+        if (total == st.st_size) {
+            bytes.truncate(total);
+            result.bytes = std::move(bytes);
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
 // The journal's plan, when it is one this program wrote for this installation.
 struct Journal {
     JournalPhase phase = JournalPhase::Done;
@@ -74,28 +129,45 @@ std::optional<Journal> readJournal(const Installation& installation, const QByte
     if (fetchedName.match(versionFile).hasMatch()) {
         journal.versionFile = installation.file(versionFile);
     }
+    // The recovery removes the copies in the two folders and moves backups over targets: only the folders the update
+    // makes, and only targets the update itself may replace, never through a link.
     journal.plan.temporaryFolder = o.value(u"temporaryFolder").toString();
     journal.plan.backupFolder = o.value(u"backupFolder").toString();
-    if (!isPlainFolderName(journal.plan.temporaryFolder) || !isPlainFolderName(journal.plan.backupFolder)) {
+    if (!isUpdateFolder(installation, journal.plan.temporaryFolder, kTemporaryFolderName) ||
+        !isUpdateFolder(installation, journal.plan.backupFolder, kBackupFolderName)) {
         return std::nullopt;
     }
     const AllowedFolders allowed = AllowedFoldersOf(installation);
+    const QString versionName = u'/' + QString::fromUtf16(kVersionIni);
     for (const QJsonValue& value : o.value(u"files").toArray()) {
         const QJsonObject f = value.toObject();
         _stDownloadFile file;
-        file.targetPath = QDir::cleanPath(f.value(u"target").toString());
+        const QString target = f.value(u"target").toString();
         file.fileName = f.value(u"name").toString();
         file.hadTarget = f.value(u"hadTarget").toBool();
         file.size = f.value(u"size").toInteger(-1);
         file.sha256 = f.value(u"sha256").toString().toLatin1();
-        file.inDataFolder = f.value(u"dataFolder").toBool();
-        const bool inside =
-            file.targetPath.startsWith(allowed.installation + u'/') || file.targetPath.startsWith(allowed.data + u'/');
-        if (!inside || !file.fileName.startsWith(u'/') || !isPlainFolderName(file.fileName.mid(1))) {
+        if (!file.fileName.startsWith(u'/') || !isPlainFolderName(file.fileName.mid(1))) {
             return std::nullopt;
+        }
+        // "version.ini" is the updater's own name, and a target of the update only as its staged record.
+        if (target == installation.versionIni() && file.fileName == versionName) {
+            file.targetPath = target;
+            file.staged = true;
+        } else {
+            // Where the target lies is the path's to say, not the journal's.
+            const std::optional<AllowedTarget> allowedTarget = AllowedTargetOf(target, allowed);
+            if (!allowedTarget || allowedTarget->path != target) {
+                return std::nullopt;
+            }
+            file.targetPath = allowedTarget->path;
+            file.inDataFolder = allowedTarget->inDataFolder;
         }
         file.temporaryPath = installation.file(journal.plan.temporaryFolder + file.fileName);
         file.backupPath = installation.file(journal.plan.backupFolder + file.fileName);
+        if (!isPlainFileOrNone(file.temporaryPath) || !isPlainFileOrNone(file.backupPath)) {
+            return std::nullopt;
+        }
         journal.plan.files.push_back(std::move(file));
     }
     return journal;
@@ -137,7 +209,9 @@ bool WriteJournal(const Installation& installation, JournalPhase phase, const Up
                               {u"backupFolder"_qs, plan.backupFolder},
                               {u"versionFile"_qs, QFileInfo(versionFile).fileName()},
                               {u"files"_qs, files}};
-    return platform::fs::writeFileAtomically(journalPath(installation), QJsonDocument(journal).toJson());
+    // A journal the next start would refuse to read could not put this update back.
+    const QByteArray bytes = QJsonDocument(journal).toJson();
+    return bytes.size() <= kMaxJournalBytes && platform::fs::writeFileAtomically(journalPath(installation), bytes);
 }
 
 bool RemoveJournal(const Installation& installation) {
@@ -189,17 +263,15 @@ FolderCleanUp RemoveUpdateFiles(const Installation& installation, const UpdatePl
 Recovery RecoverInterruptedUpdate(const Installation& installation, CCommonLogic& logic) {
     // A journal write that was cut short leaves its temporary file; no other run is at work beside this one.
     platform::fs::removeLeftoverTemporaries(journalPath(installation), QDateTime::currentDateTime());
-    QFile file(journalPath(installation));
-    if (!file.exists()) {
+    const JournalBytes read = readJournalBytes(journalPath(installation));
+    if (!read.found) {
         return Recovery::Nothing;
     }
-    const std::optional<Journal> journal =
-        file.open(QIODevice::ReadOnly) ? readJournal(installation, file.readAll()) : std::nullopt;
-    file.close();
+    const std::optional<Journal> journal = read.bytes ? readJournal(installation, *read.bytes) : std::nullopt;
     if (!journal) {
-        // A journal cut short (a disk fault) cannot say what to put back. Where it stands it would send every start
-        // of the program to a recovery that fails again: it goes aside for the maker, told once, and the
-        // installation is used as it stands.
+        // A journal cut short (a disk fault), or one that is no journal of this updater's, cannot say what to put
+        // back. Where it stands it would send every start of the program to a recovery that fails again: it goes
+        // aside for the maker, told once, and the installation is used as it stands.
         const std::optional<QString> kept = setJournalAside(installation);
         if (!kept) {
             ReportUpdateError(QString::fromUtf16(texts::kRecoveryFailed), logic);
@@ -212,8 +284,9 @@ Recovery RecoverInterruptedUpdate(const Installation& installation, CCommonLogic
         for (const _stDownloadFile& target : journal->plan.files) {
             // A replacement from another file system copies through a temporary file beside the target.
             platform::fs::removeLeftoverTemporaries(target.targetPath, QDateTime::currentDateTime());
-            // The teacher's work since the update is newer than any backup of it.
-            if (target.inDataFolder && !HoldsUpdatedFile(target)) {
+            // The teacher's work since the update is newer than any backup of it; and what the data folder holds is
+            // never removed on the journal's word.
+            if (target.inDataFolder && (!target.hadTarget || !HoldsUpdatedFile(target))) {
                 continue;
             }
             if (!RestoreTarget(target)) {

@@ -21,6 +21,9 @@ enum class JournalPhase {
 };
 
 inline constexpr char16_t kJournalFile[] = u"RenovoJournal.json";
+// The most a journal holds, written or read: ten thousand files with paths of a kilobyte each stay well below it.
+// A journal that would be longer is not written (the update does not start), and one found longer is damaged.
+inline constexpr qint64 kMaxJournalBytes = 16 * 1024 * 1024;
 
 // The fetched version file is named too: an update cut short leaves it behind.
 [[nodiscard]] bool WriteJournal(const Installation& installation, JournalPhase phase, const UpdatePlan& plan,
@@ -51,10 +54,12 @@ enum class Recovery {
 
 // Looks for the journal of an update cut short and puts the installation back as it was before that update: every
 // target of the installation folder, "version.ini" with them; a target of the data folder only while it holds what
-// the update put there, for the teacher's work since is never overwritten by an older backup. An update that had
-// finished replacing stands; only its folders go. A restore is not a failure of this run: the caller tells it. A
-// journal that cannot be read is moved aside as "RenovoJournal<yyyyMMddhhmmss>.json", so that no start looks for it
-// again.
+// the update put there, for the teacher's work since is never overwritten by an older backup, and never by removing
+// it. An update that had finished replacing stands; only its folders go. A restore is not a failure of this run: the
+// caller tells it. A journal that cannot be read is moved aside as "RenovoJournal<yyyyMMddhhmmss>.json", so that no
+// start looks for it again: so is one that is no plain file of at most kMaxJournalBytes, or that names anything
+// the update itself could not touch (folders other than its own two, targets the list would refuse, a link on
+// the way to a target or a backup).
 Recovery RecoverInterruptedUpdate(const Installation& installation, CCommonLogic& logic);
 
 }  // namespace renovo

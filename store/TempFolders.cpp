@@ -11,6 +11,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 namespace store {
 
 namespace {
@@ -40,6 +44,19 @@ bool isTempFolderName(const QString& name) {
 
 QString dataTempFolderPrefix() {
     return common::DataFolderForTemporaryFiles() + u"/Temp_"_qs;
+}
+
+// Makes the folder and every missing one above it (the user's data location itself may not exist yet on a new
+// account); those it makes are the user's alone, as the system makes that location.
+bool makeFoldersAbove(const QString& folder) {
+    if (QFileInfo(folder).isDir()) {
+        return true;
+    }
+    const QString above = QFileInfo(folder).absolutePath();
+    if (above == folder || !makeFoldersAbove(above)) {
+        return false;
+    }
+    return ::mkdir(QFile::encodeName(folder).constData(), 0700) == 0 || (errno == EEXIST && QFileInfo(folder).isDir());
 }
 
 QString parentOf(const QString& prefix) {
@@ -80,16 +97,8 @@ std::optional<MadeTempFolder> CreateTempFolder(const QString& prefix) {
     if (prefix.isEmpty()) {
         return std::nullopt;
     }
-    const QFileInfo sample(prefix);
-    const QString parent = sample.absolutePath();
-    if (!QFileInfo(parent).isDir()) {
-        const QString grandparent = QFileInfo(parent).absolutePath();
-        if (!QFileInfo(grandparent).isDir() && !QDir().mkdir(grandparent)) {
-            return std::nullopt;
-        }
-        if (!QDir().mkdir(parent)) {
-            return std::nullopt;
-        }
+    if (!makeFoldersAbove(QFileInfo(prefix).absolutePath())) {
+        return std::nullopt;
     }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const QString path = QFileInfo(prefix + randomLetters()).absoluteFilePath();

@@ -27,7 +27,7 @@ struct MadeTempFolder {
 };
 
 // Makes a folder named by the prefix and ten letters, drawing new letters when the name exists (five names at
-// most); makes the parent, and the grandparent, when they are missing.
+// most); makes every missing folder above it.
 std::optional<MadeTempFolder> CreateTempFolder(const QString& prefix);
 
 // Deletes the folder's files, recursively. Keep mode leaves every folder, the archives (names ending in ".zip")

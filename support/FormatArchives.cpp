@@ -1,6 +1,7 @@
 #include "support/FormatArchives.h"
 
 #include "classdata/ClassArchiveQueries.h"
+#include "platform/fs/AtomicFile.h"
 #include "store/ArchiveBounds.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace support {
 
@@ -71,6 +73,43 @@ std::optional<QString> CreateFormatArchive(const QString& folder) {
         return std::nullopt;
     }
     return target;
+}
+
+std::optional<QString> CreateStagedFormatArchive(const QString& folder) {
+    const QString source = folder + kFormatTemplateName;
+    if (!QFileInfo(source).isFile()) {
+        return std::nullopt;
+    }
+    // The temporary file only reserves the name; the copy takes it over whole.
+    QTemporaryFile reserved(folder + u"new_format_XXXXXX.zip"_qs);
+    reserved.setAutoRemove(false);
+    if (!reserved.open()) {
+        return std::nullopt;
+    }
+    const QString staged = reserved.fileName();
+    reserved.close();
+    if (!platform::fs::copyFileReplacing(source, staged)) {
+        QFile::remove(staged);
+        return std::nullopt;
+    }
+    return staged;
+}
+
+std::optional<QString> PublishFormatArchive(const QString& folder, const QString& staged) {
+    for (int number = kFirstFormatNumber; number <= kLastFormatNumber; ++number) {
+        const QString target = folder + formatFileName(number);
+        if (QFileInfo::exists(target)) {
+            continue;
+        }
+        if (platform::fs::moveFileNoReplace(staged, target)) {
+            return target;
+        }
+        // Taken meanwhile by another copy of the program: the next number.
+        if (!QFileInfo::exists(target)) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 LoadFormatResult LoadFormat(const QString& folder, const QString& chosen) {

@@ -32,6 +32,15 @@ QString FreeFormatPath(const QString& folder);
 // or the copy failed.
 std::optional<QString> CreateFormatArchive(const QString& folder);
 
+// A format is written under a name of its own that the list never shows, and takes its number only once it is
+// whole: an import cut short (a kill, a power cut) leaves no format without its sheets in the list.
+// A copy of "format_Temp.zip" of the folder under such a name ("new_format_XXXXXX.zip"); nullopt when the template
+// is missing or the copy failed.
+std::optional<QString> CreateStagedFormatArchive(const QString& folder);
+// Gives a staged archive, written whole and let go by the store, the lowest free format number, never over another
+// file; the archive's path, or nullopt (the staged archive left where it is) when it could not be moved.
+std::optional<QString> PublishFormatArchive(const QString& folder, const QString& staged);
+
 enum class LoadFormatResult {
     Loaded,
     Missing,

@@ -180,6 +180,16 @@ bool moveFileReplacing(const QString& from, const QString& to, std::optional<uns
     return copyReplacing(from, to, mode) && ::unlink(source.constData()) == 0;
 }
 
+bool moveFileNoReplace(const QString& from, const QString& to) {
+    if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
+                    RENAME_NOREPLACE) != 0) {
+        return false;
+    }
+    syncFolder(QFileInfo(to).absolutePath());
+    replaced(to);
+    return true;
+}
+
 int removeLeftoverTemporaries(const QString& path, const QDateTime& before) {
     const QFileInfo target(path);
     const QString prefix = temporaryPrefix(target);

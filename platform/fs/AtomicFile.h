@@ -22,6 +22,10 @@ namespace platform::fs {
 [[nodiscard]] bool moveFileReplacing(const QString& from, const QString& to,
                                      std::optional<unsigned> mode = std::nullopt);
 
+// Gives a file another name in the same file system, never over a file of that name (false then, and for every
+// other failure, with the file where it was). The name is taken whole or not at all.
+[[nodiscard]] bool moveFileNoReplace(const QString& from, const QString& to);
+
 // Removes what replacements of `path` killed half-way left beside it: their temporary files
 // (".<name>.tmpXXXXXX", as the functions above and the archiver write them) last written before `before`.
 // The caller holds the file's lock, so no replacement that began before it took the lock is still at work;

@@ -218,7 +218,8 @@ bool PrivateProfile::save() const {
             bytes = text.toUtf8();
             break;
     }
-    return fs::writeFileAtomically(m_path, bytes);
+    // The writer keeps the reader's bound: a file past it would be refused, every key lost, at the next read.
+    return bytes.size() <= kMaxFileBytes && fs::writeFileAtomically(m_path, bytes);
 }
 
 QString readProfileString(const QString& path, const QString& section, const QString& key, const QString& defaultValue,

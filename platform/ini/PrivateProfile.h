@@ -32,8 +32,8 @@ public:
     bool contains(const QString& section, const QString& key) const;
 
     // Sets one key, keeping every other line; the file is replaced atomically. False (and the file as it was)
-    // when it cannot be written, was not read (see kMaxFileBytes), or when the section, key or value holds a CR, LF
-    // or NUL.
+    // when it cannot be written, was not read (see kMaxFileBytes), would grow past kMaxFileBytes, or when the
+    // section, key or value holds a CR, LF or NUL.
     [[nodiscard]] bool writeString(const QString& section, const QString& key, const QString& value);
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/Workbook.h"
 
 #include "platform/spreadsheet/Limits.h"
+#include "platform/text/WholeCharacters.h"
 
 #include <QRegularExpression>
 
@@ -72,6 +73,36 @@ SheetNameProblem Workbook::checkSheetName(const QString& name, int index) const 
         return SheetNameProblem::Taken;
     }
     return SheetNameProblem::None;
+}
+
+QString Workbook::usableSheetName(const QString& wanted, int index) const {
+    const auto withoutEndApostrophes = [](QString name) {
+        while (name.startsWith(u'\'')) {
+            name.remove(0, 1);
+        }
+        while (name.endsWith(u'\'')) {
+            name.chop(1);
+        }
+        return name;
+    };
+    QString name;
+    for (const QChar c : wanted) {
+        name += kForbiddenInSheetNames.contains(c) || c.unicode() < 0x20 ? QChar(u'_') : c;
+    }
+    name = withoutEndApostrophes(text::leftWholeCharacters(withoutEndApostrophes(name), kMaxSheetNameLength));
+    if (name.isEmpty()) {
+        name = QStringLiteral("Sheet%1").arg(index < 0 ? sheetCount() + 1 : index + 1);
+    }
+    const auto taken = [&](const QString& candidate) {
+        const int holder = findSheet(candidate);
+        return holder >= 0 && holder != index;
+    };
+    const QString base = name;
+    for (int n = 2; taken(name); ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        name = text::leftWholeCharacters(base, kMaxSheetNameLength - suffix.size()) + suffix;
+    }
+    return name;
 }
 
 bool Workbook::renameSheet(int index, const QString& name) {

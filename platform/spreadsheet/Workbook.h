@@ -43,6 +43,11 @@ public:
     // What is wrong with a name for the sheet at `index` (-1 for a new sheet): at most 31 characters, none of
     // : \ / ? * [ ], not starting or ending with an apostrophe, no other sheet's name whatever the case.
     SheetNameProblem checkSheetName(const QString& name, int index) const;
+    // The name a writer gives the sheet at `index` (-1 for a new sheet) when it asks for `wanted`, which may be
+    // anything (a pupil's name, a subject's): the characters no name holds become "_", apostrophes at either end
+    // go, it is cut to 31 characters (never inside a character), an empty one is "Sheet<n>", and one another sheet
+    // has, whatever the case, takes " (2)", " (3)" ... at its end. It always passes checkSheetName.
+    QString usableSheetName(const QString& wanted, int index) const;
     // Renames a sheet after that check; defined names that refer to it follow.
     bool renameSheet(int index, const QString& name);
 

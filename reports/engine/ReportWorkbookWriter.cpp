@@ -417,7 +417,7 @@ bool ReportWorkbookWriter::WriteTemplated(const QString& path, int mode) {
             CReportPage* page = existingPage(index);
             check(page != nullptr);
             check(m_builder->SelectSheet(static_cast<unsigned>(k + 1)));
-            check(m_builder->SetSheetName(page->sheetName));
+            check(m_builder->NameSheet(page->sheetName));
             fillSheet(*page, index, true);
             progress(
                 kTemplateStart + kTemplateShare + (kSavingPercent - kTemplateStart - kTemplateShare) * (k + 1) / count,
@@ -444,7 +444,7 @@ bool ReportWorkbookWriter::WriteBySheet(const QString& path) {
             formatSheet(page, kExportModePixels, kExportModePixels, kExportModePoints,
                         std::min(page.lastUsedColumn, kXlsColumns - 1));
             check(m_builder->SelectSheet(static_cast<unsigned>(k)));
-            check(m_builder->SetSheetName(page.sheetName));
+            check(m_builder->NameSheet(page.sheetName));
             fillSheet(page, index, false);
             dropPictures();
         }

@@ -178,7 +178,7 @@ bool ReportWorkbookWriter::WriteYearComparison(const QString& path) {
             CReportPage* page = existingPage(outputs[static_cast<size_t>(k)]);
             check(page != nullptr);
             check(m_builder->SelectSheet(static_cast<unsigned>(k + 1)));
-            check(m_builder->SetSheetName(page->sheetName));
+            check(m_builder->NameSheet(page->sheetName));
             if (page->lastUsedRow >= kHeadingRows) {
                 formatDataRows(*page);
             }
@@ -202,7 +202,7 @@ void ReportWorkbookWriter::writeListPage(const CReportPage& page) {
     }
     select(0, 0, n + 1, last + 1);
     check(m_builder->ShrinkToFit(true));
-    check(m_builder->SetSheetName(page.sheetName));
+    check(m_builder->NameSheet(page.sheetName));
     select(0, 0, kListTitleColumns, 1);
     setListFont(0, QString::fromUtf16(kBoldStyle));
     select(0, 0, kListTitleLabelColumns, 1);

@@ -5,6 +5,8 @@
 #include "platform/archive/ArchiverApi.h"
 #include "platform/notices/Notices.h"
 #include "reports/book/ReportBookMessages.h"
+#include "store/MyXmlRWApp.h"
+#include "support/BaseReportXml.h"
 #include "support/FormatArchives.h"
 #include "support/reports/FormatTables.h"
 #include "support/reports/TemplateLoops.h"
@@ -86,14 +88,18 @@ FormatImportResult CReportClsScoreSS::ImportFormat(const QString& workbook, cons
                                 platform::notices::MessageIcon::Exclamation);
         return FormatImportResult::Refused;
     }
-    const std::optional<QString> archive = CreateFormatArchive(formatFolder);
-    if (!archive) {
+    // Written under a name the list never shows, the format takes its number only once it is whole: a marked
+    // archive without its sheets would be listed as a format.
+    const std::optional<QString> staged = CreateStagedFormatArchive(formatFolder);
+    if (!staged) {
         return FormatImportResult::NoTemplate;
     }
-    if (!classdata::WriteDbCode(*archive, kFormatDbCode) ||
-        !WriteFormatSheets(*archive, formatName, templateSheets())) {
-        // A marked archive without its sheets would be listed as a format.
-        QFile::remove(*archive);
+    const bool written =
+        classdata::WriteDbCode(*staged, kFormatDbCode) && WriteFormatSheets(*staged, formatName, templateSheets());
+    // The store knows the document by the staged name, which goes.
+    store::MyXmlRWApp::ReleaseXML(*staged, basereportxml::kDocument);
+    if (!written || !PublishFormatArchive(formatFolder, *staged)) {
+        QFile::remove(*staged);
         return FormatImportResult::WriteFailed;
     }
     return FormatImportResult::Imported;

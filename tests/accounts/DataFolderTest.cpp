@@ -154,6 +154,32 @@ TEST_F(DataFolderTest, AFolderThatIsNoDataFolderIsRefusedAndNothingChanges) {
     }
 }
 
+// A config.ini near the bound the start reads: a new data folder whose name would carry it past the bound is not
+// written, so the next start still reads every setting and finds the data folder it had.
+TEST_F(DataFolderTest, ANewFolderThatWouldCarryTheSettingsPastTheirBoundIsNotWritten) {
+    makeClass();
+    const QString before = iniValue(u"DATA_FILE_PATH");
+    const QString other = makeDataFolder(u"a-data-folder-whose-name-is-longer-than-the-one-before"_qs);
+    QByteArray settings = m_program.read(u"config.ini"_qs);
+    settings += "\r\n;" + QByteArray(platform::ini::PrivateProfile::kMaxFileBytes - settings.size() - 20, 'x') + "\r\n";
+    m_program.write(u"config.ini"_qs, settings);
+    common::GetConfig().Load();
+    ASSERT_EQ(iniValue(u"DATA_FILE_PATH"), before) << "the padded settings are read";
+
+    CChangeDataFolderDlg dialog;
+    ASSERT_TRUE(dialog.create());
+    dialog.setItemText(kNewPath, other);
+    m_prompts.answerMessage();
+    dialog.Apply();
+    EXPECT_EQ(lastMessage(), QString::fromUtf16(kSettingsNotWrittenMessage));
+    EXPECT_EQ(dialog.result(), 0) << "the dialog stays open";
+    EXPECT_EQ(m_program.read(u"config.ini"_qs), settings);
+    // The next start.
+    common::GetConfig().Load();
+    EXPECT_EQ(iniValue(u"DATA_FILE_PATH"), before);
+    EXPECT_EQ(common::GetConfig().dataPaths().dataFolder, dataFolder());
+}
+
 // Switching the local copies needs the program to end: the user is asked, and the frame closes after the dialog.
 TEST_F(DataFolderTest, ChangingTheLocalCopySettingAsksAndEndsTheProgram) {
     makeClass();

@@ -4,12 +4,17 @@
 #include "accounts/DataFolderCheck.h"
 #include "accounts/DataFolderIds.h"
 #include "accounts/LoginScreenIds.h"
+#include "common/CConfig.h"
 #include "common/MessageCaptions.h"
+#include "platform/ini/PrivateProfile.h"
+#include "store/StoreState.h"
+#include "store/TempFolders.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/support/NoticeRecorder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +48,23 @@ TEST_F(LoginChecksTest, ADataFolderWithoutItsConfigurationArchiveIsMissingAndThe
     EXPECT_EQ(m_notices.texts()[0], QString::fromUtf16(accounts::datafolder::kDataFolderMissingQuestion));
     EXPECT_EQ(m_notices.notices()[0].caption, u"Talliard2019"_qs);
     EXPECT_EQ(m_notices.notices()[0].buttons, MessageButtons::YesNo);
+}
+
+// Local copies on, on a new account whose data location (~/.local/share) does not exist yet: the store makes its
+// temporary folder there all the same, and the login finds the data folder that is there.
+TEST_F(LoginChecksTest, WithLocalCopiesOnANewAccountTheDataFolderIsFound) {
+    const QString appData = m_program.file(u"appdata"_qs);
+    ASSERT_FALSE(QFileInfo::exists(appData));
+    ASSERT_TRUE(
+        platform::ini::writeProfileString(common::CConfig::iniPath(), u"FILE_PATH"_qs, u"NORMAL_FLG"_qs, u"1"_qs));
+    common::GetConfig().Load();
+    store::resetStoreState();
+    ASSERT_TRUE(common::GetConfig().localCopy());
+
+    EXPECT_EQ(accounts::CheckDataFolder(), FolderAccess::Usable);
+    EXPECT_TRUE(m_notices.notices().empty());
+    EXPECT_TRUE(store::TempFolder().startsWith(appData + u"/Velmora/Talliard/Temp_"_qs))
+        << store::TempFolder().toStdString();
 }
 
 TEST_F(LoginChecksTest, AFolderThatCannotBeWrittenIsNamedInTheQuestion) {

@@ -77,18 +77,21 @@ TEST(PathChecks, LengthsAndEntriesTellTheUser) {
     EXPECT_EQ(prompts.messages().back().caption, u"エラー"_qs);
 }
 
-TEST(PathChecks, FolderFormsAskAboutAnythingButAbsolutePaths) {
+TEST(PathChecks, FolderFormsRefuseAnythingButAbsolutePaths) {
     tests::ScriptedPrompter prompts;
     for (const char16_t* accepted : {u"/home/teacher/data", u"/", u"//server/share", u"\\\\server\\share"}) {
-        EXPECT_TRUE(ConfirmFolderPathForm(QString::fromUtf16(accepted))) << QString::fromUtf16(accepted).toStdString();
+        EXPECT_TRUE(CheckFolderPathForm(QString::fromUtf16(accepted))) << QString::fromUtf16(accepted).toStdString();
+        EXPECT_TRUE(common::IsAbsoluteFolderPath(QString::fromUtf16(accepted)));
     }
     EXPECT_TRUE(prompts.messages().empty());
-    prompts.answerMessage(IDYES).answerMessage(IDNO);
-    EXPECT_TRUE(ConfirmFolderPathForm(u"data"_qs));
-    EXPECT_FALSE(ConfirmFolderPathForm(u"C:"_qs));
-    ASSERT_EQ(prompts.messages().size(), 2u);
-    EXPECT_EQ(prompts.messages()[0].icon, platform::ui::MessageIcon::Stop);
-    EXPECT_EQ(prompts.messages()[0].buttons, platform::ui::MessageButtons::YesNo);
+    for (const char16_t* refused : {u"data", u"C:", u"./data", u"../data", u"~/data"}) {
+        prompts.answerMessage(IDYES);
+        EXPECT_FALSE(CheckFolderPathForm(QString::fromUtf16(refused))) << QString::fromUtf16(refused).toStdString();
+        EXPECT_FALSE(common::IsAbsoluteFolderPath(QString::fromUtf16(refused)));
+        EXPECT_EQ(prompts.messageTexts().back(), QString::fromUtf16(kFolderFormMessage));
+        EXPECT_EQ(prompts.messages().back().icon, platform::ui::MessageIcon::Stop);
+        EXPECT_EQ(prompts.messages().back().buttons, platform::ui::MessageButtons::Ok);
+    }
 }
 
 TEST(PathChecks, OutputFolders) {

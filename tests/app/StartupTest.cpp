@@ -24,6 +24,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <QtTest/qtestspontaneevent.h>
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -490,6 +491,32 @@ TEST_F(SharedFolderTest, ARelativeSystemFolderIsAskedForAgainNotMadeWhereTheProg
     EXPECT_EQ(prompts.messages().size(), 1u) << "told the system folder cannot be reached";
 }
 
+// The first start asks for the system folder; a relative one typed there is refused, so that nothing is made below
+// the folder the program was started from and Brisel.ini never names it.
+TEST_F(SharedFolderTest, ARelativeFolderTypedInTheDialogIsRefusedAtTheFirstStart) {
+    const QString shared = m_program.file("Brisel.ini");
+    configure(shared);
+    const QString relative = u"typed-system-folder-"_qs + QString::number(QCoreApplication::applicationPid());
+    tests::ScriptedPrompter prompts;
+    prompts.answerMessage(platform::ui::IDYES);
+    m_dialogs.answer(kSystemFolderDialog, [&](platform::ui::Dialog& dialog) {
+        dialog.itemAs<QLineEdit>(kFolderEdit)->clear();
+        QTest::keyClicks(dialog.itemAs<QLineEdit>(kFolderEdit), relative);
+        QTest::mouseClick(dialog.itemAs<QAbstractButton>(kDoneButton), Qt::LeftButton);
+        // Refused, the dialog stays open with the text; the teacher cancels.
+        EXPECT_EQ(dialog.result(), 0);
+        EXPECT_EQ(dialog.itemText(kFolderEdit), relative);
+        return dialog.result() == platform::ui::IDOK ? platform::ui::IDOK : platform::ui::IDCANCEL;
+    });
+    const bool started = SetupDataFolder();
+    const bool made = QDir(relative).exists();
+    QDir(relative).removeRecursively();
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(made) << "made below the folder the program was started from";
+    EXPECT_EQ(platform::ini::readProfileString(shared, u"FILE_PATH"_qs, u"QUENBY"_qs), QString());
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf16(app::kFolderFormMessage)});
+}
+
 // Every refusal keeps the dialog open with the user's text.
 TEST_F(SharedFolderTest, TheSystemFolderDialogRefusesEmptyRelativeAndOverlongFolders) {
     tests::ScriptedPrompter prompts;
@@ -505,8 +532,11 @@ TEST_F(SharedFolderTest, TheSystemFolderDialogRefusesEmptyRelativeAndOverlongFol
     EXPECT_EQ(prompts.messageTexts().back(),
               u"フォルダの指定が空です。\n設定したいフォルダのパスを入力してください。"_qs);
 
-    prompts.answerMessage(platform::ui::IDNO);
-    EXPECT_EQ(done(u"relative/folder"_qs), 0) << "the form question was declined";
+    // A relative folder is refused, whatever the answer: it would be made below the folder the program was started
+    // from, and the next start would refuse it.
+    prompts.answerMessage(platform::ui::IDYES);
+    EXPECT_EQ(done(u"relative/folder"_qs), 0);
+    EXPECT_EQ(prompts.messageTexts().back(), QString::fromUtf16(app::kFolderFormMessage));
 
     // The folder goes into Brisel.ini, where a line break would start a line of its own.
     prompts.answerMessage();

@@ -60,6 +60,21 @@ TEST(BuilderSheets, CopiesGoWhereAskedAndBecomeCurrent) {
     EXPECT_EQ(sheetNames(builder), (QStringList{"A", "F", "B", "C", "D", "E"}));
 }
 
+// A text that may hold anything names the sheet by the workbook's rule, where SetSheetName refuses it.
+TEST(BuilderSheets, NameSheetMakesAUsableNameOfAnyText) {
+    tests::RecordingMessages messages;
+    CGridloomBuilder builder;
+    builder.NewSheet(QStringLiteral("上田(3番)"));
+    builder.NewSheet(QStringLiteral("名簿"));
+    EXPECT_TRUE(builder.NameSheet(QStringLiteral("上田:*?(3番)")));
+    EXPECT_EQ(currentName(builder), u"上田___(3番)");
+    EXPECT_TRUE(builder.NameSheet(QStringLiteral("上田(3番)")));
+    EXPECT_EQ(currentName(builder), u"上田(3番) (2)") << "another sheet has the name";
+    EXPECT_TRUE(builder.NameSheet(QString()));
+    EXPECT_EQ(currentName(builder), u"上田(3番) (2)") << "none keeps the name";
+    EXPECT_EQ(builder.errorCode(), EGridloomErrorCode::Success);
+}
+
 TEST(BuilderSheets, NamesAreRefusedWithCode2AndTheLastSheetStays) {
     tests::RecordingMessages messages;
     CGridloomBuilder builder;

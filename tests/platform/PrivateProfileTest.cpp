@@ -149,6 +149,42 @@ TEST(PrivateProfile, AnOversizedFileIsNeitherReadNorReplaced) {
     EXPECT_EQ(dir.read("big.ini"), bytes);
 }
 
+// The writer keeps the reader's bound: a key that would carry the file past it is not written, so that the next
+// read still finds every key. A file read as CP932 grows when a value only UTF-8 holds turns it into UTF-8.
+TEST(PrivateProfile, AWriteThatWouldCarryTheFilePastTheBoundIsRefused) {
+    const QString longPath = u"/srv/"_qs + QString(200, u'a');
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString value;
+    };
+    const QByteArray head = "[FILE_PATH]\r\nDATA_FILE_PATH=/srv/data\r\n;";
+    QByteArray cp932 = head;
+    // 全 in CP932: two bytes a character, three in UTF-8.
+    while (cp932.size() < PrivateProfile::kMaxFileBytes * 3 / 4) {
+        cp932.append("\x91\x53");
+    }
+    const std::vector<Case> cases = {
+        {"a long folder at the edge of the bound",
+         head + QByteArray(PrivateProfile::kMaxFileBytes - head.size() - 100, 'x') + "\r\n", longPath},
+        {"a CP932 file turned into UTF-8", cp932 + "\r\n", u"/srv/😀"_qs},
+    };
+    for (const Case& c : cases) {
+        tests::TempFolder dir;
+        ASSERT_LE(c.bytes.size(), PrivateProfile::kMaxFileBytes) << c.name;
+        const QString path = dir.write("config.ini", c.bytes);
+        PrivateProfile ini(path);
+        ASSERT_TRUE(ini.exists()) << c.name;
+        EXPECT_FALSE(ini.writeString(u"FILE_PATH"_qs, u"DATA_FILE_PATH"_qs, c.value)) << c.name;
+        EXPECT_EQ(dir.read("config.ini"), c.bytes) << c.name;
+        EXPECT_EQ(ini.string(u"FILE_PATH"_qs, u"DATA_FILE_PATH"_qs), u"/srv/data"_qs) << c.name << ": memory unchanged";
+        EXPECT_EQ(PrivateProfile(path).string(u"FILE_PATH"_qs, u"DATA_FILE_PATH"_qs), u"/srv/data"_qs) << c.name;
+        // A short value still fits.
+        EXPECT_TRUE(ini.writeString(u"FILE_PATH"_qs, u"DATA_FILE_PATH"_qs, u"/srv/b"_qs)) << c.name;
+        EXPECT_EQ(PrivateProfile(path).string(u"FILE_PATH"_qs, u"DATA_FILE_PATH"_qs), u"/srv/b"_qs) << c.name;
+    }
+}
+
 TEST(PrivateProfile, ADeviceInPlaceOfTheFileIsNotRead) {
     tests::TempFolder dir;
     const QString path = dir.file("device.ini");

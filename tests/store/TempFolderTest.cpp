@@ -161,11 +161,31 @@ TEST_F(TempFolderTest, StartRemovesTheFoldersOfCopiesThatNoLongerRun) {
     EXPECT_TRUE(QFileInfo::exists(own));
 }
 
-TEST_F(TempFolderTest, MakesParentAndGrandparentButNoMore) {
+TEST_F(TempFolderTest, MakesEveryMissingFolderAboveItForTheUserAlone) {
     const QString base = m_program.file(u"x"_qs);
     EXPECT_TRUE(CreateTempFolder(base + u"/a/Temp_"_qs));
     EXPECT_TRUE(CreateTempFolder(base + u"/b/c/Temp_"_qs));
-    EXPECT_FALSE(CreateTempFolder(base + u"/d/e/f/Temp_"_qs));
+    EXPECT_TRUE(CreateTempFolder(base + u"/d/e/f/Temp_"_qs));
+    for (const QString& made : {u"/d"_qs, u"/d/e"_qs, u"/d/e/f"_qs}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(base + made).constData(), &st), 0) << made.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << made.toStdString();
+    }
+    // A file in the way is no folder to make one in.
+    m_program.write(u"x/file"_qs, "x");
+    EXPECT_FALSE(CreateTempFolder(base + u"/file/g/Temp_"_qs));
+}
+
+// A new account whose data location (~/.local/share) does not exist yet: with local copies on, or the data folder
+// on removable or network media, the run's folder goes there all the same.
+TEST_F(TempFolderTest, TheUsersDataLocationIsMadeWhenItDoesNotExistYet) {
+    configure(true);
+    ASSERT_TRUE(QDir(appDataFolder()).removeRecursively());
+    ASSERT_TRUE(EnsureTempFolder());
+    EXPECT_TRUE(TempFolder().startsWith(localPrefix())) << TempFolder().toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(TempFolder()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 TEST_F(TempFolderTest, CleaningKeepsArchivesAndTheTwoKeptDocumentsByExactName) {

@@ -4,10 +4,12 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/ClassArchiveQueries.h"
 #include "common/CConfig.h"
+#include "platform/fs/AtomicFile.h"
 #include "reports/book/CReportBase.h"
 #include "reports/book/GridloomTemplateReader.h"
 #include "reports/book/ReportTexts.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreFaults.h"
 #include "store/XmlTableCursor.h"
 #include "support/BaseReportXml.h"
 #include "support/FormatArchives.h"
@@ -22,8 +24,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 namespace tests {
 namespace {
@@ -185,6 +193,64 @@ TEST_F(FormatArchives, OnlyMarkedArchivesAreLoadedAndListed) {
     const std::vector<support::FormatEntry> expected = {
         {u"様式"_qs, u"format_0001.zip"_qs}, {u"様式"_qs, u"format_0002.zip"_qs}, {u"様式"_qs, u"format_0003.zip"_qs}};
     EXPECT_EQ(support::ListFormats(formats()), expected) << "the same format twice, each its own entry";
+}
+
+// The import in a child process, ended at its k-th step: right before the store saves an archive, or right after a
+// file took its name.
+int g_formatKillAt = 0;
+int g_formatSteps = 0;
+
+void killFormatImportAtTheKth() {
+    if (++g_formatSteps == g_formatKillAt) {
+        ::raise(SIGKILL);
+    }
+}
+
+// An import cut short at any step (a kill, a power cut) leaves the format in the list whole, or not at all: never a
+// format without its sheets.
+TEST_F(FormatArchives, AnImportKilledAtAnyStepListsTheFormatWholeOrNotAtAll) {
+    const QString path = workbook(u"通知表.xlsx"_qs, {});
+    const std::vector<support::FormatEntry> whole = {{u"通知表"_qs, u"format_0001.zip"_qs}};
+    constexpr int kImportMs = 60000;
+    int k = 1;
+    for (;; ++k) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            g_formatKillAt = k;
+            platform::fs::setReplacedHookForTests([](const QString&) { killFormatImportAtTheKth(); });
+            const store::ScopedStoreFault beforeEachSave([](const store::StoreWriteCall& call) {
+                if (call.write == store::StoreWrite::Save) {
+                    killFormatImportAtTheKth();
+                }
+                return false;
+            });
+            import(path);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_GT(child, 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, kImportMs)) << k;
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        const std::vector<support::FormatEntry> listed = support::ListFormats(formats());
+        EXPECT_TRUE(listed.empty() || listed == whole)
+            << "killed at step " << k << ": " << listed.size() << " formats, the first named "
+            << (listed.empty() ? std::string() : listed[0].name.toStdString());
+        if (listed == whole) {
+            EXPECT_EQ(support::CountFormatSheets(formats() + whole[0].file, 1), 1) << k;
+        }
+        if (!killed) {
+            EXPECT_EQ(listed, whole) << "the import that ran to its end";
+            break;
+        }
+        for (const QString& file : QDir(formats()).entryList({u"format_0*.zip"_qs}, QDir::Files)) {
+            store::MyXmlRWApp::ReleaseXML(formats() + file, brx::kDocument);
+            QFile::remove(formats() + file);
+        }
+    }
+    EXPECT_GT(k, 2) << "the mark and the sheets are steps of their own";
+    for (const QString& file : QDir(formats()).entryList({u"new_format_*.zip"_qs}, QDir::Files)) {
+        QFile::remove(formats() + file);
+    }
 }
 
 // An archive marked as a format whose sheets were never written is listed by its file name, and the names after

@@ -68,6 +68,48 @@ TEST(Workbook, DeletingDropsTheSheetsNamesAndNeverTheLastSheet) {
     EXPECT_EQ(workbook.sheetCount(), 1);
 }
 
+// What a writer asks for may be anything (a pupil's name): the name it gets replaces what no name holds with "_",
+// drops apostrophes at either end, is cut to 31 characters and stays unique whatever the case.
+TEST(Workbook, AUsableSheetNameIsMadeOfAnyText) {
+    Workbook workbook;
+    workbook.insertSheetBeforeActive();  // Sheet2 at 0, Sheet1 at 1
+    ASSERT_TRUE(workbook.renameSheet(0, QStringLiteral("山田_太郎")));
+    ASSERT_TRUE(workbook.renameSheet(1, QStringLiteral("Sheet1") + QString(25, u'x')));
+    const QString thirtyOne(31, u'あ');
+    const QString pairs = QString(15, u'あ') + QStringLiteral("𠮷𠮷𠮷");  // 15 + 3 pairs: 21 units
+    struct Case {
+        const char* what;
+        QString wanted;
+        int index;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"each forbidden character", QStringLiteral("a:b\\c/d?e*f[g]h"), 1, QStringLiteral("a_b_c_d_e_f_g_h")},
+        {"a control character", QStringLiteral("a\tb"), 1, QStringLiteral("a_b")},
+        {"apostrophes at either end", QStringLiteral("''名前'"), 1, QStringLiteral("名前")},
+        {"an apostrophe inside", QStringLiteral("O'Neil"), 1, QStringLiteral("O'Neil")},
+        {"only apostrophes", QStringLiteral("'''"), 1, QStringLiteral("Sheet2")},
+        {"empty", QString(), -1, QStringLiteral("Sheet3")},
+        {"too long", thirtyOne + QStringLiteral("い"), 1, thirtyOne},
+        {"too long, a pair at the cut", QString(30, u'あ') + QStringLiteral("𠮷"), 1, QString(30, u'あ')},
+        {"pairs kept whole", pairs, 1, pairs},
+        {"another sheet's name", QStringLiteral("山田:太郎"), 1, QStringLiteral("山田_太郎 (2)")},
+        {"its own name", QStringLiteral("山田/太郎"), 0, QStringLiteral("山田_太郎")},
+        {"taken and at the length", QStringLiteral("Sheet1") + QString(25, u'x'), -1,
+         QStringLiteral("Sheet1") + QString(21, u'x') + QStringLiteral(" (2)")},
+    };
+    for (const Case& c : cases) {
+        const QString made = workbook.usableSheetName(c.wanted, c.index);
+        EXPECT_EQ(made, c.expected) << c.what;
+        EXPECT_EQ(workbook.checkSheetName(made, c.index), SheetNameProblem::None) << c.what;
+    }
+    // Another sheet's name in another case, and the next free number after it.
+    ASSERT_TRUE(workbook.renameSheet(1, QStringLiteral("Sheet1")));
+    EXPECT_EQ(workbook.usableSheetName(QStringLiteral("sheet1"), 0), QStringLiteral("sheet1 (2)"));
+    ASSERT_TRUE(workbook.renameSheet(0, QStringLiteral("Sheet1 (2)")));
+    EXPECT_EQ(workbook.usableSheetName(QStringLiteral("Sheet1"), -1), QStringLiteral("Sheet1 (3)"));
+}
+
 TEST(Workbook, SheetNamesFollowTheRules) {
     Workbook workbook;
     workbook.insertSheetBeforeActive();  // Sheet2 at 0, Sheet1 at 1

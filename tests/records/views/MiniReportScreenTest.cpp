@@ -41,6 +41,7 @@
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/reports/engine/PdfTools.h"
 #include "tests/support/ExternalTools.h"
+#include "tests/support/LegacyWorkbookReaders.h"
 #include "tests/support/OfficeConversion.h"
 #include "tests/support/PaperTexts.h"
 #include "tests/support/ProgramFrame.h"
@@ -51,11 +52,15 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace tests {
 namespace {
@@ -69,12 +74,16 @@ const QString kCardUnitK1 = u"一二三四五六七八九十"_qs;
 const QString kKnowledgeA = u"知識の問題がよくできました。"_qs;
 const QString kThinkingC = u"考える問題をもう少しがんばりましょう。"_qs;
 
-FixtureClassOptions cardClass() {
+// The roster's five names, by attendance number.
+using RosterNames = std::array<QString, 5>;
+const RosterNames kCardNames = {u"青木"_qs, u"伊藤"_qs, u"上田"_qs, u"江藤"_qs, u"大野"_qs};
+
+FixtureClassOptions cardClass(const RosterNames& names = kCardNames) {
     FixtureClassOptions o;
     o.unitsMarkedEntered = true;
-    o.rosterRows = PupilRow(0, 1, u"1"_qs, u"青木"_qs, false) + PupilRow(1, 2, u"2"_qs, u"伊藤"_qs, false) +
-                   PupilRow(2, 3, u"3"_qs, u"上田"_qs, false) + PupilRow(3, 4, u"4"_qs, u"江藤"_qs, true) +
-                   PupilRow(4, 5, u"5"_qs, u"大野"_qs, false);
+    o.rosterRows = PupilRow(0, 1, u"1"_qs, names[0], false) + PupilRow(1, 2, u"2"_qs, names[1], false) +
+                   PupilRow(2, 3, u"3"_qs, names[2], false) + PupilRow(3, 4, u"4"_qs, names[3], true) +
+                   PupilRow(4, 5, u"5"_qs, names[4], false);
     o.extraUnitRows = UnitRow(kCardUnitK1, kMiniReportScreenMaths, 11, 1, 4);
     o.extraCriteriaRows = CriteriaRow(kCardUnitK1, 302, 1, u"知識"_qs, kMiniReportScreenMaths, 50) +
                           CriteriaRow(kCardUnitK1, 303, 2, u"思考"_qs, kMiniReportScreenMaths, 50);
@@ -138,7 +147,7 @@ protected:
         subjectdata::ClearUnitDataCaches();
         records::InstallTermViewpointComputation();
         program::RegisterProgramScreens();
-        classArchive = writeFixtureClass(cardClass());
+        classArchive = writeFixtureClass(cardClass(rosterNames()));
         frame = MakeProgramFrame();
         ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(OpenClassInFrame(*frame, classArchive));
@@ -171,6 +180,8 @@ protected:
         subjectdata::ClearUnitDataCaches();
         ClassFixtureTest::TearDown();
     }
+
+    virtual RosterNames rosterNames() const { return kCardNames; }
 
     IndRepMiniReport& open() {
         screen = app::MakeScreen(minireport::kTemplate, owner);
@@ -621,6 +632,43 @@ TEST_F(MiniReportScreenTest, WorkbookAndCsvHoldACardPerPupil) {
         }
     }
     EXPECT_TRUE(found);
+}
+
+// Names as a teacher may type them, with characters no sheet name holds.
+class MiniReportOddNamesTest : public MiniReportScreenTest {
+protected:
+    RosterNames rosterNames() const override {
+        return {u"青木[一]"_qs, u"伊藤/いとう"_qs, u"上田:*?"_qs, u"江藤"_qs, u"'大野\\'"_qs};
+    }
+};
+
+// The workbook of the whole class is written, each pupil's sheet named after the pupil with what no sheet name
+// holds replaced by "_" (apostrophes at either end dropped), and each card on its own sheet.
+TEST_F(MiniReportOddNamesTest, TheWorkbookOfTheWholeClassNamesEachSheetAfterItsPupil) {
+    IndRepMiniReport& view = open();
+    rangeOf(1, 5);
+    const QString workbook = testOutputFolder(kMiniReportScreenSuite) + u"/mini-report-odd-names.xls"_qs;
+    QFile::remove(workbook);
+    prompts.answerFile(workbook);
+    ASSERT_TRUE(PressButton(view, records::views::kWorkbookButton));
+    SettleEvents();
+    EXPECT_EQ(prompts.messageTexts(), QStringList()) << "the workbook is written without a word";
+    ASSERT_TRUE(QFile::exists(workbook));
+    const QJsonObject read = readWithXlrd(workbook);
+    QStringList names;
+    QStringList headings;
+    for (const QJsonValue& sheet : read.value(u"sheets"_qs).toArray()) {
+        names << sheet.toObject().value(u"name"_qs).toString();
+        for (const QJsonValue& cell : sheet.toObject().value(u"cells"_qs).toArray()) {
+            const QString value = cell.toObject().value(u"value"_qs).toString();
+            if (value.startsWith(u"3年1組"_qs)) {
+                headings << value;
+            }
+        }
+    }
+    EXPECT_EQ(names, (QStringList{u"青木_一_(1番)"_qs, u"伊藤_いとう(2番)"_qs, u"上田___(3番)"_qs, u"大野_'(5番)"_qs}));
+    EXPECT_EQ(headings, (QStringList{u"3年1組1番 青木[一]"_qs, u"3年1組2番 伊藤/いとう"_qs, u"3年1組3番 上田:*?"_qs,
+                                     u"3年1組5番 '大野\\'"_qs}));
 }
 
 }  // namespace
