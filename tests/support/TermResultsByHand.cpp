@@ -106,7 +106,9 @@ TermResultsByHand::TermResultsByHand(const QString& archive) {
     std::map<QString, Unit> units;
     const QString periodField = m_terms == 3 ? u"実施時期三学期制"_qs : u"実施時期前後期制"_qs;
     for (const ClassTableRow& row : ReadClassTable(archive, u"単元情報"_qs)) {
-        Unit u{number(row, u"教科コード"_qs), std::max(0, number(row, u"重み"_qs, 0)), number(row, periodField),
+        // A weight outside the 0 to 999 the unit settings enter is not entered: 0.
+        const int weight = number(row, u"重み"_qs, 0);
+        Unit u{number(row, u"教科コード"_qs), weight < 0 || weight > 999 ? 0 : weight, number(row, periodField),
                on(row, u"得点入力フラグ"_qs), on(row, u"関意態入力フラグ"_qs)};
         if (on(row, u"使用フラグ"_qs) && on(row, u"集計使用フラグ"_qs) && (u.scored || u.evaluated)) {
             units[row.value(u"単元コード"_qs)] = u;
@@ -153,6 +155,34 @@ TermResultsByHand::TermResultsByHand(const QString& archive) {
         return taken;
     };
 
+    // The halves of 言語 (漢字 and 言葉, its next two parts) each pupil entered, per unit: (rank, full marks).
+    std::map<std::pair<int, QString>, std::vector<std::pair<int, int>>> enteredHalves;
+    for (const ClassTableRow& row : ReadClassTable(archive, u"単元別得点"_qs)) {
+        const int viewpoint = number(row, u"観点コード"_qs);
+        if (number(row, u"得点"_qs) != -1 && (viewpoint == 151 || viewpoint == 152)) {
+            const QString unit = row.value(u"単元コード"_qs);
+            const auto point = points.find({unit, number(row, u"ランク"_qs)});
+            enteredHalves[{number(row, u"児童管理番号"_qs), unit}].push_back(
+                {number(row, u"ランク"_qs), point == points.end() ? 0 : point->second.fullMarks});
+        }
+    }
+    // Where a blank is left out, 言語 is rated against the halves entered only (its own full marks without any).
+    const auto languageFullMarks = [&](int pupil, const QString& unit, int rank, int own) {
+        const auto halves = enteredHalves.find({pupil, unit});
+        if (m_absentCountsAsZero || halves == enteredHalves.end()) {
+            return own;
+        }
+        int sum = 0;
+        bool any = false;
+        for (const auto& [halfRank, full] : halves->second) {
+            if (halfRank > rank && halfRank <= rank + 2) {
+                sum += full;
+                any = true;
+            }
+        }
+        return any ? sum : own;
+    };
+
     std::set<std::tuple<int, QString, int, int>> counted;
     for (const auto& [order, row] : inOrder(u"単元別得点"_qs, true)) {
         const int score = number(row, u"得点"_qs);
@@ -164,7 +194,10 @@ TermResultsByHand::TermResultsByHand(const QString& archive) {
         const int pupil = order.second;
         const int viewpoint = number(row, u"観点コード"_qs);
         const auto point = points.find({code, number(row, u"ランク"_qs)});
-        const int fullMarks = unit.weight * (point == points.end() ? 0 : point->second.fullMarks);
+        const int ownFullMarks = point == points.end() ? 0 : point->second.fullMarks;
+        const int fullMarks =
+            unit.weight *
+            (viewpoint == 105 ? languageFullMarks(pupil, code, number(row, u"ランク"_qs), ownFullMarks) : ownFullMarks);
         const int weighted = score == -1 ? -1 : score * unit.weight;
         if (score != -1) {
             for (const int other : unitViewpoints[code]) {
@@ -200,7 +233,7 @@ TermResultsByHand::TermResultsByHand(const QString& archive) {
         r.mark = r.rate == -1 ? u"-"_qs : markByThresholds(r.rate, subject, viewpoint, period);
     }
 
-    // The attitude: per subject and period the units' overall marks and numbers.
+    // The attitude: per subject and period the units' overall marks (and their 数値総評価, summed as the score).
     std::map<Key, int> valueSums;
     for (const auto& [order, row] : inOrder(u"単元別関意態総評価"_qs, false)) {
         const QString mark = row.value(u"総評価"_qs);
@@ -233,8 +266,10 @@ TermResultsByHand::TermResultsByHand(const QString& archive) {
     for (const auto& [key, sum] : valueSums) {
         HandTermResult& r = m_results[key];
         const auto& [pupil, subject, viewpoint, period] = key;
-        r.rate = r.score * 100 / r.fullMarks;
-        r.mark = markByThresholds(sum * 100 / (r.count * 100), subject, viewpoint, period);
+        // The rate a teacher prints beside the attitude's mark is the one the mark is earned by: the mean of the
+        // units' marks (A 100, B the unit's B threshold, …).
+        r.rate = sum * 100 / (r.count * 100);
+        r.mark = markByThresholds(r.rate, subject, viewpoint, period);
     }
 
     for (const ClassTableRow& row : ReadClassTable(archive, u"標準期末所見文"_qs)) {

@@ -3,6 +3,7 @@
 #include "tests/support/TermResultsByHand.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace tests::awkward {
 
@@ -201,15 +202,39 @@ void TalliesByHand::read(const QString& archive) {
             u.totalFullMarks += a.viewpoint == kKanjiCode || a.viewpoint == kWordsCode ? 0 : a.fullMarks;
         }
     }
+    struct Entered {
+        int pupil, rank, viewpoint, points;
+        QString unit;
+    };
+    std::vector<Entered> entered;
     for (const ClassTableRow& row : ReadClassTable(archive, u"単元別得点"_qs)) {
         const int points = number(row, u"得点"_qs);
-        if (points < 0) {
-            continue;
+        if (points >= 0) {
+            entered.push_back({number(row, u"児童管理番号"_qs), number(row, u"ランク"_qs),
+                               number(row, u"観点コード"_qs), points, row.value(u"単元コード"_qs)});
         }
-        const QString unit = row.value(u"単元コード"_qs);
-        const auto full = partFullMarks.find({unit, number(row, u"ランク"_qs)});
-        m_parts[{number(row, u"児童管理番号"_qs), unit, number(row, u"観点コード"_qs)}].emplace_back(
-            points, full != partFullMarks.end() ? full->second : 0);
+    }
+    const auto fullOf = [&](const QString& unit, int rank) {
+        const auto full = partFullMarks.find({unit, rank});
+        return full != partFullMarks.end() ? full->second : 0;
+    };
+    for (const Entered& e : entered) {
+        int full = fullOf(e.unit, e.rank);
+        // 言語 is 漢字 + 言葉 (its next two parts): where a blank is left out, only the halves the pupil has count.
+        if (e.viewpoint == kLanguageCode) {
+            int halves = 0;
+            bool any = false;
+            for (const Entered& h : entered) {
+                if (h.pupil == e.pupil && h.unit == e.unit &&
+                    (h.viewpoint == kKanjiCode || h.viewpoint == kWordsCode) && h.rank > e.rank &&
+                    h.rank <= e.rank + 2) {
+                    halves += fullOf(h.unit, h.rank);
+                    any = true;
+                }
+            }
+            full = any ? halves : full;
+        }
+        m_parts[{e.pupil, e.unit, e.viewpoint}].emplace_back(e.points, full);
     }
     for (const ClassTableRow& row : ReadClassTable(archive, u"単元別出欠"_qs)) {
         if (on(row, u"欠席フラグ"_qs)) {
@@ -608,14 +633,22 @@ std::pair<QString, int> TalliesByHand::unitAttitude(int pupil, const QString& un
 std::optional<HandMean> TalliesByHand::classMean(const std::vector<std::pair<int, std::optional<HandRate>>>& values,
                                                  const std::set<int>& absentPupils) const {
     HandMean m;
-    double points = 0.0;
-    double rates = 0.0;
+    long long points = 0;
+    // The pupils' rates summed exactly, as a fraction of 1.
+    long long rateNumerator = 0;
+    long long rateDenominator = 1;
     int fullMarks = 0;
     for (const auto& [pupil, value] : values) {
         if (value && value->score >= 0) {
             ++m.counted;
             points += value->score;
-            rates += value->rate;
+            if (value->fullMarks > 0) {
+                rateNumerator = rateNumerator * value->fullMarks + value->score * rateDenominator;
+                rateDenominator *= value->fullMarks;
+                const long long g = std::gcd(rateNumerator, rateDenominator);
+                rateNumerator /= g;
+                rateDenominator /= g;
+            }
             fullMarks = value->fullMarks;
         } else if (m_absentAsZero && absentPupils.count(pupil)) {
             ++m.counted;
@@ -624,8 +657,10 @@ std::optional<HandMean> TalliesByHand::classMean(const std::vector<std::pair<int
     if (m.counted == 0) {
         return std::nullopt;
     }
-    m.mean = points / m.counted;
-    m.percentage = m_absentAsZero ? (fullMarks > 0 ? m.mean * 100.0 / fullMarks : 0.0) : rates / m.counted;
+    m.mean = static_cast<double>(points) / m.counted;
+    // The class's rate, exact and truncated once: the mean points over the full marks, or the mean of the rates.
+    m.percentage = static_cast<double>(m_absentAsZero ? (fullMarks > 0 ? points * 100 / (m.counted * fullMarks) : 0)
+                                                      : rateNumerator * 100 / (rateDenominator * m.counted));
     return m;
 }
 
