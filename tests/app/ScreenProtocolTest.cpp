@@ -164,11 +164,6 @@ TEST_F(ScreenProtocolTest, TheMainMenuRegistersAndHintsComeFromTheTable) {
     EXPECT_EQ(shell.hintText(), u"得点入力画面を開きます。"_qs);
     EXPECT_EQ(GetControlHint(1107), u"シール印刷の設定画面を開きます。"_qs);
     EXPECT_EQ(controls::hintFor(1093), u"他のPCで作業画面を開きます。"_qs) << "the buttons' hints come from here";
-    // The direction buttons that choose how Enter moves say it in the words of the grid's modes.
-    EXPECT_EQ(GetControlHint(10008), u"データ入力後に選択位置を、表・裏ごとに下方向に移動します。"_qs);
-    EXPECT_EQ(GetControlHint(10009),
-              u"データ入力後に選択位置を、表の場合は下方向に、裏の場合は上方向に移動します。"_qs);
-    EXPECT_EQ(GetControlHint(8046), u"データ入力後に選択位置を、観点ごとに下方向に移動します。"_qs);
     EXPECT_EQ(GetControlHint(424242), QString());
     EXPECT_EQ(shell.hintText(), QString()) << "an id without a row empties the hint";
     // The direction buttons of the score screens say where the selection goes after an entry.
