@@ -169,8 +169,10 @@ void CViewPoint::refresh() {
     enableItem(kTermLabel, termEnd);
     enableItem(kUnitKind, hasUnits);
     if (termEnd) {
-        const int entry = m_model.TermEntryOfPosition(m_model.GetTermPosition());
-        // A term without an entry or a test has no master sentences to go back to.
+        // A term without an entry or a test has no master sentences to go back to. The test is looked up at the
+        // term's own position: a two-term class's per-term tests serve the first entries, while its halves' sentences
+        // lie in the entries of 前期 and 後期.
+        const int entry = m_model.GetTermPosition();
         enableItem(viewpointscreen::kResetButton,
                    s && entry >= 0 && entry < static_cast<int>(s->terms.size()) && !s->terms[entry].testCode.isEmpty());
     } else {

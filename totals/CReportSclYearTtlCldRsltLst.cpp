@@ -241,6 +241,11 @@ int CReportSclYearTtlCldRsltLst::SetupHeadings() {
                                                                      : m_options->criterionNames[at - 1];
     }
     PutCell(kOrderLine, u"並び：%1　基準：%2"_qs.arg(order, criterion));
+    // A list wider than the paper prints on sheets side by side: the order line stands whole at the right of each,
+    // rather than cut where the sheets part.
+    if (CReportCell* cell = book()->GetCell(currentPage(), kOrderLine.column, kOrderRow, false)) {
+        cell->floatFlags = kFloatFromRight;
+    }
     for (int g = 0; g < groups(); ++g) {
         const int subject = groupSubject(g);
         QString name = QString::fromUtf16(kOverallCriterionName);

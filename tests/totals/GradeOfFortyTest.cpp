@@ -381,8 +381,16 @@ TEST_F(GradeOfForty, ThePupilListsFiguresAreThePupilsOwn) {
 
     const std::vector<QStringList> file = csv(*screen, screens::pupillist::kCsvButton, u"grade40_pupils"_qs);
     ASSERT_GE(file.size(), r + 1);
+    // A row's empty cells at its end say nothing (the order line, floating over the sheets, keeps none).
+    const auto filled = [](QStringList cells) {
+        while (!cells.isEmpty() && cells.back().isEmpty()) {
+            cells.removeLast();
+        }
+        return cells;
+    };
     for (size_t row = 0; row <= r; ++row) {
-        EXPECT_EQ(file[row].mid(0, page[row].size()), page[row]) << "the CSV holds the screen's page, row " << row;
+        EXPECT_EQ(filled(file[row].mid(0, page[row].size())), filled(page[row]))
+            << "the CSV holds the screen's page, row " << row;
     }
     const std::vector<QStringList> sheet = workbook(*screen, screens::pupillist::kWorkbookButton, u"grade40_pupils"_qs);
     ASSERT_GE(sheet.size(), r + 1);

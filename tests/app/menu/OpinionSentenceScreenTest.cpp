@@ -229,6 +229,71 @@ TEST_F(OpinionSentenceScreenTest, ATermRememberedFromAnotherTermDivisionOpensOnT
     EXPECT_TRUE(prompter.messages().empty());
 }
 
+// A two-term class whose 国語 uses the per-term tests (slots 1 to 3): 前期 and 後期 have master sentences, so
+// 初期値に戻す is offered for them and fills the grid with those of 前期.
+TEST_F(OpinionSentenceScreenTest, ATwoTermClassWithPerTermTestsResetsItsHalves) {
+    ScriptedPrompter prompter;
+    m_frame->ShellState().mainMenu()->Logout();
+    settle();
+    m_archive = makeClass({.className = u"2"_qs, .termDivision = 2});
+    store::XmlTableCursor c;
+    ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
+    store::XmlTableCursor master;
+    ASSERT_TRUE(classdata::OpenDocument(master, common::GetBaseArchivePath(), u"BaseXML.xml"_qs));
+    ASSERT_TRUE(c.CopyTable(master, u"観点種類"_qs, {}));
+    ASSERT_TRUE(c.Delete(u"持出し状態"_qs, {}));
+    ASSERT_TRUE(c.Delete(u"テスト設定"_qs, {}));
+    const QString fields[] = {u"使用フラグ"_qs, u"登録フラグ"_qs, u"テストコード"_qs, u"教科コード"_qs, u"期コード"_qs};
+    for (const int slot : {1, 2, 3}) {
+        const QString values[] = {u"1"_qs, u"1"_qs, u"T10-"_qs + QString::number(slot), QString::number(kJapanese),
+                                  QString::number(slot)};
+        for (int i = 0; i < 5; ++i) {
+            c.AddAttribute(fields[i], values[i]);
+            c.AddField(fields[i], values[i]);
+        }
+        c.AddRow();
+    }
+    ASSERT_TRUE(c.InsertRows({}, {}, u"テスト設定"_qs));
+    ASSERT_TRUE(c.Save());
+    c.Close();
+    login(m_archive);
+    ASSERT_EQ(context().screen().termSelection.size(), 2u);
+    // The maker's tests of the three slots, as the test settings registered them.
+    for (const int slot : {1, 2, 3}) {
+        classcontext::_stClassTestInfo test;
+        test.testCode = u"T10-"_qs + QString::number(slot);
+        test.termCode = slot;
+        test.grade = 3;
+        test.subjectCode = kJapanese;
+        test.textbook = 1;
+        test.maker = 1;
+        context().tests().AddTest(std::move(test));
+    }
+    context().screen().values.SetNumber(classcontext::kRowOpinionSentenceKind, settings::kTermEndSentences);
+    for (const int term : {0, 1}) {
+        SCOPED_TRACE(term);
+        context().screen().setCurrentTermPosition(term);
+        CViewPoint& screen = openScreen();
+        ASSERT_EQ(screen.model().kind, settings::kTermEndSentences);
+        ASSERT_EQ(screen.model().subject()->subjectCode, kJapanese);
+        ASSERT_TRUE(screen.item(kResetButton)->isEnabled()) << "the masters hold the half's sentences";
+        if (term == 0) {
+            prompter.answerMessage(IDOK);
+            click(screen, kResetButton);
+            EXPECT_TRUE(prompter.messageTexts().back().endsWith(u"前期の所見文を初期値に戻します。"_qs))
+                << prompter.messageTexts().back().toStdString();
+            ASSERT_GT(screen.grid().GetRowCount(), 0);
+            int filled = 0;
+            for (int row = 0; row < screen.grid().GetRowCount(); ++row) {
+                filled += !screen.grid().GetCellText(kSentenceColumn, row).value_or(QString()).isEmpty();
+            }
+            EXPECT_GT(filled, 0) << "the master sentences of 前期";
+            EXPECT_TRUE(screen.Changed());
+            ASSERT_TRUE(screen.Save());
+        }
+    }
+}
+
 // A sentence typed and left in its editor, then the kind switched: the question comes, and キャンセル, or はい with a
 // save that fails, puts the kind back and keeps the typed sentence on screen, unsaved, so that leaving asks again.
 TEST_F(OpinionSentenceScreenTest, ACancelledOrFailedKindSwitchKeepsTheTypedSentence) {
