@@ -92,10 +92,16 @@ struct ClassRows {
 };
 
 QString rateText(const std::optional<HandRate>& r) {
-    return r ? u"%1/%2 %3 %4"_qs.arg(r->score).arg(r->fullMarks).arg(r->rate, 0, 'f', 4).arg(r->level) : u"-"_qs;
+    return r ? u"%1/%2 %3/%4 %5"_qs.arg(r->score).arg(r->fullMarks).arg(r->rate.num()).arg(r->rate.den()).arg(r->level)
+             : u"-"_qs;
 }
 QString meanText(const std::optional<HandMean>& m) {
-    return m ? u"%1 %2 %3"_qs.arg(m->counted).arg(m->mean, 0, 'f', 4).arg(m->percentage, 0, 'f', 4) : u"-"_qs;
+    return m ? u"%1 %2/%3 %4/%5"_qs.arg(m->counted)
+                   .arg(m->mean.num())
+                   .arg(m->mean.den())
+                   .arg(m->percentage.num())
+                   .arg(m->percentage.den())
+             : u"-"_qs;
 }
 
 // The figures of a subject the class reports print, worked out from the tables: per pupil and per class, every

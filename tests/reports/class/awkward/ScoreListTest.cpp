@@ -154,7 +154,7 @@ protected:
         if (!r || r->score < 0) {
             return {};
         }
-        return marks ? hand->mark(r->level) : QString::number(static_cast<int>(r->rate));
+        return marks ? hand->mark(r->level) : QString::number(r->percent());
     }
     // The 評定 of the subject in the period (its position in the list), -1 none.
     int grade(int pupil, int subject, int position, const std::vector<int>& viewpoints) const {
