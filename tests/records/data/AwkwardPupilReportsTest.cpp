@@ -8,6 +8,7 @@
 #include "records/data/CDbPersonalPointReport.h"
 #include "records/data/CDbPersonalUnitReport.h"
 #include "subjectdata/UnitDataCache.h"
+#include "tests/support/FigureTable.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/TermResultsByHand.h"
 
@@ -209,6 +210,8 @@ TEST_P(AwkwardPupilReportsTest, TheUnitReportHoldsTheFiguresWorkedOutByHand) {
     const UnitReportByHand hand(contents.archive);
     ASSERT_FALSE(contents.evaluatedOnlyUnits.empty());
     int compared = 0;
+    const FigureBlock figures(kFigureSuite, u"単元別個人診断表 (data)"_qs, QString::fromLatin1(GetParam().name),
+                              compared);
     for (const int period : periods()) {
         for (const int pupil : activePupils()) {
             SCOPED_TRACE(testing::Message() << "period " << period << " pupil " << pupil);
@@ -267,6 +270,8 @@ TEST_P(AwkwardPupilReportsTest, TheViewpointReportHoldsTheRatesAndMarksWorkedOut
     const TermResultsByHand hand(contents.archive);
     const std::vector<int> codes = hand.termCodes();
     int compared = 0;
+    const FigureBlock figures(kFigureSuite, u"観点別個人診断表 (data)"_qs, QString::fromLatin1(GetParam().name),
+                              compared);
     for (const int pupil : activePupils()) {
         SCOPED_TRACE(testing::Message() << "pupil " << pupil);
         records::CDbPersonalPointReport report(&context);

@@ -32,6 +32,7 @@
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "subjectdata/UnitDataCache.h"
 #include "tests/records/views/PageCells.h"
+#include "tests/support/FigureTable.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/PaperTexts.h"
 #include "tests/support/ProgramFrame.h"
@@ -297,6 +298,8 @@ TEST_P(SecondComputationDiagnosisTest, TheTermLineTotalsTheScoredUnitsOnScreenAn
     ASSERT_TRUE(full >= 0 && score >= 0 && rate >= 0);
 
     int compared = 0;
+    const FigureBlock figures(kFigureSuite, u"単元別個人診断表 (screen, paper)"_qs, QString::fromLatin1(v.name),
+                              compared);
     int fullSum = 0;
     int scoreSum = 0;
     int enteredSum = 0;
@@ -443,6 +446,8 @@ TEST_P(SecondComputationDiagnosisTest, TheViewpointDiagnosisMarksAreTheOnesWorke
         subjectOf[frame->ClassContext().GetSubjectName(subject)] = subject;
     }
     int compared = 0;
+    const FigureBlock figures(kFigureSuite, u"観点別個人診断表 (screen)"_qs, QString::fromLatin1(GetParam().name),
+                              compared);
     int subject = 0;
     std::set<int> subjectsShown;
     for (int row = 0; row <= page.lastUsedRow; ++row) {
