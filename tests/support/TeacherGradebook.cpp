@@ -728,8 +728,7 @@ QString TeacherGradebook::markByThresholds(int value, int subject, int viewpoint
 
 std::optional<HandTermResult> TeacherGradebook::Result(int pupil, int subject, int viewpoint, int period) const {
     if (viewpoint == attitudeViewpoint(subject)) {
-        // The attitude: the units' overall marks of the period; the rate the mean 数値総評価, the mark by the mean
-        // value of the marks.
+        // The attitude: the units' overall marks of the period (their 数値総評価 summed as the score).
         HandTermResult r;
         int values = 0;
         for (const auto& [code, u] : m_units) {
@@ -758,8 +757,9 @@ std::optional<HandTermResult> TeacherGradebook::Result(int pupil, int subject, i
             return std::nullopt;
         }
         r.fullMarks = r.count * 100;
-        r.rate = Fraction(r.score, r.fullMarks).Percent();
-        r.mark = markByThresholds(static_cast<int>(Fraction(values, r.count).Whole()), subject, viewpoint, period);
+        // The rate printed beside the mark is the one the mark is earned by: the mean value of the units' marks.
+        r.rate = static_cast<int>(Fraction(values, r.count).Whole());
+        r.mark = markByThresholds(r.rate, subject, viewpoint, period);
         return r;
     }
     const auto found = m_viewpointTotals.find({pupil, subject, period, viewpoint});
