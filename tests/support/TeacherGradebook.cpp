@@ -281,10 +281,12 @@ void TeacherGradebook::read(const QString& archive) {
         const auto same = std::find_if(u.allotments.begin(), u.allotments.end(),
                                        [&](const Allotment& a) { return a.viewpoint == viewpoint; });
         if (same == u.allotments.end()) {
-            u.allotments.push_back({viewpoint, number(row, u"ランク"_qs, 0), number(row, u"満点"_qs, 0), t});
+            u.allotments.push_back({viewpoint, number(row, u"ランク"_qs, 0), number(row, u"満点"_qs, 0),
+                                    std::max(0, number(row, u"期待得点"_qs, 0)), t});
         } else {
             same->rank = std::min(same->rank, number(row, u"ランク"_qs, 0));
             same->fullMarks += number(row, u"満点"_qs, 0);
+            same->expected += std::max(0, number(row, u"期待得点"_qs, 0));
             for (size_t i = 0; i < 4; ++i) {
                 same->thresholds[i] = std::min(same->thresholds[i], t[i]);
             }
@@ -516,6 +518,7 @@ void TeacherGradebook::compute() {
                         e.points += score;
                         e.fullMarks += full;
                     }
+                    e.enteredFullMarks = e.fullMarks;
                 }
                 // An absence counting 0: every part of the unit brings its full marks.
                 if (m_absentAsZero) {
@@ -687,6 +690,37 @@ std::optional<TeacherGradebook::Entry> TeacherGradebook::entry(int pupil, const 
 std::optional<HandRate> TeacherGradebook::unitResult(int pupil, const QString& unit) const {
     const auto found = m_unitResults.find({pupil, unit});
     return found != m_unitResults.end() ? std::optional{found->second} : std::nullopt;
+}
+
+std::optional<TeacherGradebook::UnitLine> TeacherGradebook::unitLine(int pupil, const QString& unit) const {
+    const Unit* u = this->unit(unit);
+    if (!u || !u->counts() || !inTerms(u->term)) {
+        return std::nullopt;
+    }
+    UnitLine line;
+    if (!u->scored) {
+        return line;
+    }
+    int expected = 0;
+    for (const Allotment& a : u->allotments) {
+        expected += isLanguageHalf(a.viewpoint) ? 0 : a.expected;
+    }
+    line.fullMarks = u->weight * u->totalFullMarks / 100;
+    line.expected = u->weight * expected / 100;
+    if (noScores(pupil, unit)) {
+        return line;
+    }
+    int points = 0;
+    int entered = 0;
+    for (const Allotment& a : u->allotments) {
+        if (const auto e = entry(pupil, unit, a.viewpoint); e && !isLanguageHalf(a.viewpoint)) {
+            points += e->points;
+            entered += e->enteredFullMarks;
+        }
+    }
+    line.score = u->weight * points / 100;
+    line.enteredFullMarks = u->weight * entered / 100;
+    return line;
 }
 
 std::optional<HandRate> TeacherGradebook::termResult(int pupil, int subject, int term) const {

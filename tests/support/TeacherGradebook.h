@@ -85,6 +85,7 @@ public:
         int viewpoint = 0;
         int rank = 0;  // the first part's
         int fullMarks = 0;
+        int expected = 0;  // 期待得点
         std::array<int, 4> thresholds{};
     };
     struct Unit {
@@ -112,6 +113,7 @@ public:
         int viewpoint = 0;
         int points = 0;
         int fullMarks = 0;
+        int enteredFullMarks = 0;  // of the parts entered, whatever 欠席の扱い says
         bool noScore = true;
         Fraction rate;
         int level = -1;
@@ -182,6 +184,17 @@ public:
     std::optional<HandRate> yearResult(int pupil, int subject) const;
     // The viewpoint's total where the class has term-end thresholds for it; term 0: the year.
     std::optional<HandRate> viewpointResult(int pupil, int subject, int term, int viewpoint) const;
+    // A unit's line of the per-pupil unit report, in whole points after the weight: the unit's full marks and
+    // expected score (none for a unit not scored yet), the pupil's score and the full marks of his entered parts
+    // (none without an entered part).
+    struct UnitLine {
+        std::optional<int> fullMarks;
+        std::optional<int> expected;
+        std::optional<int> score;
+        int enteredFullMarks = 0;
+    };
+    // The line of a unit that counts (used, tallied, scored or evaluated); none for any other unit.
+    std::optional<UnitLine> unitLine(int pupil, const QString& unit) const;
     struct Attitude {
         int count = 0;
         int sum = 0;
