@@ -307,6 +307,8 @@ TEST_P(SecondComputationDiagnosisTest, TheMiniCardRatesTheTermOverTheScoredUnits
         rate = PageColumnOf(page, row, u"到達度％"_qs);
     }
     ASSERT_GE(rate, 0);
+    CountFigure(kFigureSuite, u"ミニ通知表 (screen)"_qs, QString::fromLatin1(GetParam().name), handTermRate(),
+                PageCellText(page, rate, total));
     EXPECT_EQ(PageCellText(page, rate, total), handTermRate());
 }
 

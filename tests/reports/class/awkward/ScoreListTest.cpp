@@ -4,6 +4,7 @@
 // workbook an output format fills from the list.
 
 #include "app/CMainFrame.h"
+#include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
