@@ -41,7 +41,7 @@ classcontext::_stClassUnit ReadUnitRow(store::XmlTableCursor& c, const std::set<
     u.imageC = c.GetStringAt(kUnitImageCAt);
     u.imageD = c.GetStringAt(kUnitImageDAt);
     u.imageE = c.GetStringAt(kUnitImageEAt);
-    u.weight = c.GetIntAt(kUnitWeightAt);
+    u.weight = store::classxml::StoredUnitWeight(c.GetIntAt(kUnitWeightAt));
     u.thresholdA = c.GetIntAt(kUnitThresholdAAt);
     u.thresholdB = c.GetIntAt(kUnitThresholdBAt);
     u.thresholdC = c.GetIntAt(kUnitThresholdCAt);

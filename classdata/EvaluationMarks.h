@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classcontext/ClassRecords.h"
+#include "common/ExactRates.h"
 #include "store/ClassValues.h"
 
 #include <QString>
@@ -39,6 +40,12 @@ EvaluationThresholds ThresholdsOf(const classcontext::_stUnitPointEval& criteria
 // The number of the mark A; every other mark's number comes from the thresholds.
 inline constexpr int kMarkANumber = 100;
 inline constexpr int kNoNumber = -1;
+
+// The rate of an attitude evaluated over several units: the mean of the numbers of their marks, truncated once.
+// Its mark is the one this rate earns, and every sheet prints this rate beside it; -1 without a unit.
+inline int AttitudeRate(int markNumberSum, int units) {
+    return units > 0 ? common::RoundedPercent(markNumberSum, static_cast<long long>(units) * kMarkANumber) : -1;
+}
 
 // The mark a number earns: A at or above A, B at or above B, then C (three steps) or C, D at or above their
 // thresholds and E below.

@@ -37,6 +37,11 @@ constexpr int HeartCheckSlot(int question, int subQuestion) {
 constexpr bool IsAnswer(int value) {
     return value >= 1 && value <= 3;
 }
+// The one reading of a stored answer wherever one is shown or counted: 1, 2 or 3 as it is, anything else (a 0 or a
+// 4 written by another tool) as no answer. The rows keep what is stored until the answers are entered again.
+constexpr int StoredAnswer(int value) {
+    return IsAnswer(value) ? value : kNoAnswer;
+}
 
 // One pupil's answers (a row of ポートフォリオ所見 of "class.xml").
 struct HeartCheckRecord {

@@ -13,8 +13,8 @@ struct LessonCodes {
     int action = -1;
 };
 
-// The codes of the answers a1, a2, a3 under the question's points. An answer other than 1, 2 or 3 stands for
-// itself (so no answer stays -1).
+// The codes of the answers a1, a2, a3 under the question's points. An answer other than 1, 2 or 3 is no answer
+// (StoredAnswer): its code is -1.
 LessonCodes ComputeLessonCodes(const std::array<double, 9>& points, int a1, int a2, int a3);
 
 }  // namespace moral

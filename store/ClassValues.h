@@ -36,4 +36,11 @@ inline const QString kLanguageViewpointName = u"言語"_qs;
 inline const QString kKanjiViewpointName = u"漢字"_qs;
 inline const QString kWordsViewpointName = u"言葉"_qs;
 
+// A unit's 重み as the program reads it, in percent: the unit settings enter 0 to 999. A value outside, written by
+// another tool, is not entered, which is 0 (the unit leaves the totals) for every reader alike.
+inline constexpr int kMaxUnitWeight = 999;
+inline constexpr int StoredUnitWeight(int stored) {
+    return stored < 0 || stored > kMaxUnitWeight ? 0 : stored;
+}
+
 }  // namespace store::classxml

@@ -287,9 +287,7 @@ void CMoralHeartCheck::ShowPupil() {
     SetInputButtonsEnabled(editable);
     for (int s = 0; s < kHeartCheckSlots; ++s) {
         int& answer = record.answers[static_cast<size_t>(s)];
-        if (!IsAnswer(answer)) {
-            answer = kNoAnswer;
-        }
+        answer = StoredAnswer(answer);
         ShowBoxes(s, answer);
     }
     for (int s = kQuestion20FirstSlot; s < kHeartCheckSlots; ++s) {

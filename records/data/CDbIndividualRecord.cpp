@@ -163,7 +163,7 @@ std::vector<_stIndExpectedRate> LoadExpectedScoreRates(const classcontext::CClas
     std::map<QString, Unit> units;
     for (; c.HasRow(); c.MoveNext()) {
         if (c.GetIntByTag(kTalliedField) == 1 && c.GetIntByTag(kScoresEnteredField) == 1) {
-            units[c.GetStringByTag(kUnitCodeField)] = {std::max(0, c.GetIntByTag(kWeightField)),
+            units[c.GetStringByTag(kUnitCodeField)] = {store::classxml::StoredUnitWeight(c.GetIntByTag(kWeightField)),
                                                        c.GetIntByTag(twoTerms ? kTwoTermField : kThreeTermField)};
         }
     }

@@ -1,6 +1,7 @@
 #include "records/data/CDbPersonalUnitReport.h"
 
 #include "classcontext/CClassContext.h"
+#include "common/ExactRates.h"
 #include "platform/xml/XPathText.h"
 #include "records/data/RowFields.h"
 #include "store/ClassValues.h"
@@ -106,10 +107,13 @@ void CDbPersonalUnitReport::ResetUnits(Reset kind) {
                 case Reset::Scores:
                     u.score = 0.0;
                     u.hasScore = false;
+                    u.ownScore = u.ownEnteredFullMarks = 0;
                     u.thresholdA = u.thresholdB = u.thresholdC = u.thresholdD = -1;
                     break;
                 case Reset::References:
                     u.fullMarks = u.expectedScore = u.classAverage = 0.0;
+                    u.ownFullMarks = 0;
+                    u.classAveragePercent = 0;
                     u.hasExpectedScore = u.hasClassAverage = false;
                     break;
                 case Reset::Opinions:
@@ -124,6 +128,11 @@ void CDbPersonalUnitReport::ResetUnits(Reset kind) {
             }
         }
     }
+}
+
+int UnitOwnPercent(const _stUnitReportUnit& unit, bool absentCountsAsZero) {
+    const int full = absentCountsAsZero ? unit.ownFullMarks : unit.ownEnteredFullMarks;
+    return unit.hasScore && full > 0 ? common::RoundedPercent(unit.ownScore, full) : 0;
 }
 
 void CDbPersonalUnitReport::LoadScores(int period, int pupilId) {
@@ -152,8 +161,8 @@ void CDbPersonalUnitReport::LoadScores(int period, int pupilId) {
         }
     }
     struct Sum {
-        float score = 0.0f;
-        float fullMarks = 0.0f;
+        long long score = 0;
+        long long fullMarks = 0;
     };
     std::map<QString, Sum> sums;
     for (const subjectdata::_stCacheUnitScore* s : scores) {
@@ -161,19 +170,22 @@ void CDbPersonalUnitReport::LoadScores(int period, int pupilId) {
         if (s->score == -1 || s->viewpointCode == kLanguageViewpoint || unit == units.end()) {
             continue;
         }
-        const int weight = unit->second.weight;
         const auto [first, last] = fullMarks.equal_range({s->unitCode, s->viewpointCode, s->rank});
         for (auto it = first; it != last; ++it) {
             Sum& sum = sums[s->unitCode];
-            sum.score += static_cast<float>((weight * s->score) / 100.0);
-            sum.fullMarks += static_cast<float>((it->second * weight) / 100.0);
+            sum.score += s->score;
+            sum.fullMarks += it->second;
         }
     }
     for (const auto& [code, sum] : sums) {
         const Unit& u = units[code];
         if (_stUnitReportUnit* entry = FindUnit(u.subjectCode, code)) {
-            entry->score = std::trunc(sum.score);
-            entry->enteredFullMarks = std::trunc(sum.fullMarks);
+            // The weighted figures, truncated once from the exact products; a unit weighted 0 shows its own.
+            entry->score = WeightedUnitFigure(sum.score, u.weight);
+            entry->enteredFullMarks = WeightedUnitFigure(sum.fullMarks, u.weight);
+            entry->weight = u.weight;
+            entry->ownScore = static_cast<int>(sum.score);
+            entry->ownEnteredFullMarks = static_cast<int>(sum.fullMarks);
             entry->thresholdA = u.a;
             entry->thresholdB = u.b;
             entry->thresholdC = u.c;
@@ -386,9 +398,12 @@ void CDbPersonalUnitReport::CopyReferenceValues(const CDbPersonalUnitReport* fir
         for (const _stUnitReportUnit& fu : from.units) {
             if (_stUnitReportUnit* u = FindUnit(from.subjectCode, fu.unitCode)) {
                 u->fullMarks = fu.fullMarks;
+                u->ownFullMarks = fu.ownFullMarks;
                 u->expectedScore = fu.expectedScore;
                 u->hasExpectedScore = fu.hasExpectedScore;
                 u->classAverage = fu.classAverage;
+                u->classAveragePercent = fu.classAveragePercent;
+                u->weight = fu.weight;
                 u->hasClassAverage = fu.hasClassAverage;
             }
         }

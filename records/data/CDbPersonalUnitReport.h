@@ -22,8 +22,15 @@ struct _stUnitReportUnit {
     int thresholdA = -1, thresholdB = -1, thresholdC = -1, thresholdD = -1;
     double expectedScore = 0.0;  // weighted
     bool hasExpectedScore = false;
-    double classAverage = 0.0;  // weighted points when absence counts as zero, else a percentage
+    double classAverage = 0.0;    // weighted points when absence counts as zero, else a percentage
+    int classAveragePercent = 0;  // the class average as the rate the sheets print, rounded once
     bool hasClassAverage = false;
+    // The unit's own figures, unweighted, of which its rate is (the weight scales its share of totals only): the
+    // pupil's score, the full marks of his entered viewpoints, and the unit's full marks over all viewpoints.
+    int ownScore = 0;
+    int ownEnteredFullMarks = 0;
+    int ownFullMarks = 0;
+    int weight = 100;  // 重み in percent
     // The opinions shown (the first set: 言語 merged) and, for the sentence editor, the second set (漢字 and 言葉).
     QString oneExample;   // up to 255
     QString twoExamples;  // up to 255
@@ -33,6 +40,17 @@ struct _stUnitReportUnit {
     QString twoExamples2;
     bool oneExampleSet2 = false, twoFirstSet2 = false, twoSecondSet2 = false;
 };
+
+// A unit's figure on its own row, weighted by its 重み (in percent) and truncated once from the exact product. A unit
+// weighted 0 only leaves the totals: its row shows its own figure.
+inline double WeightedUnitFigure(long long figure, int weight) {
+    return static_cast<double>(weight == 0 ? figure : figure * weight / 100);
+}
+
+// The rate of a unit on the sheets: its own points over its own full marks by the program's one rule, whatever
+// its weight (against all its viewpoints' full marks when an absent pupil's score counts as zero); 0 without a
+// score or full marks.
+int UnitOwnPercent(const _stUnitReportUnit& unit, bool absentCountsAsZero);
 
 // One subject of a pupil's unit report; subjectCode -1 marks an empty slot (the used slots come first).
 struct _stUnitReportSubject {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classdata/CDbBase.h"
+#include "common/ExactRates.h"
 
 #include <QString>
 
@@ -25,6 +26,8 @@ struct _stTermEndPointRecord {
 // One evaluation of ComputeEvaluations.
 struct _stPointEvalResult {
     double rate = 0.0;  // percent
+    // The rate exactly, as a fraction of 1, for the class's mean of its pupils' rates.
+    common::ExactFraction exactRate{0, 1};
     int subjectCode = 0;
     int viewpointCode = 0;
     int termCode = 0;  // the period of the result; 0 for the year

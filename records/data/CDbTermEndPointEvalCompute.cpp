@@ -3,6 +3,7 @@
 #include "classcontext/CClassContext.h"
 #include "classdata/CTermViewpointResults.h"
 #include "classdata/EvaluationMarks.h"
+#include "records/data/PupilLanguageParts.h"
 #include "records/data/RowFields.h"
 #include "records/data/TermViewpointComputation.h"
 #include "store/ClassValues.h"
@@ -137,6 +138,15 @@ ScoreSums scoreSums(const classcontext::CClassContext& ctx, const QString& archi
     const auto keyOf = [&](int subject, int viewpoint, int period, int pupil) {
         return SumKey{subject, viewpoint, request.wholeYear ? 0 : period, pupil};
     };
+    // Where a blank is left out, 言語 counts the full marks of its halves entered only.
+    const PupilLanguageParts language(rows, [&](const subjectdata::_stCacheUnitScore& r) {
+        const auto unit = units.find(r.unitCode);
+        if (unit == units.end()) {
+            return 0;
+        }
+        const auto point = points.points.find({r.unitCode, unit->second.subjectCode, r.viewpointCode, r.rank});
+        return point == points.points.end() ? 0 : point->second.fullMarks;
+    });
     for (const subjectdata::_stCacheUnitScore* r : rows) {
         if ((!request.wholeClass && r->pupilId != request.pupilId) ||
             (request.viewpointCode != -1 && r->viewpointCode != request.viewpointCode)) {
@@ -162,7 +172,8 @@ ScoreSums scoreSums(const classcontext::CClassContext& ctx, const QString& archi
             score *= u.weight;
         }
         const auto point = points.points.find({r->unitCode, u.subjectCode, r->viewpointCode, r->rank});
-        const int fullMarks = (point == points.points.end() ? 0 : point->second.fullMarks) * u.weight;
+        const int ownFullMarks = point == points.points.end() ? 0 : point->second.fullMarks;
+        const int fullMarks = (blanksCount ? ownFullMarks : language.FullMarks(*r, ownFullMarks)) * u.weight;
         const auto viewpoints = points.unitViewpoints.find(r->unitCode);
         if (score != -1 && viewpoints != points.unitViewpoints.end()) {
             for (const int v : viewpoints->second) {
@@ -287,7 +298,8 @@ void gradeScores(const ScoreSums& sums, const Grader& grader, bool wholeYear, st
             continue;
         }
         _stPointEvalResult result;
-        result.rate = s.fullMarks != 0 ? s.score * 100.0 / s.fullMarks : 0.0;
+        result.exactRate = s.fullMarks != 0 ? common::ExactFraction(s.score, s.fullMarks) : common::ExactFraction(0, 1);
+        result.rate = result.exactRate.Percent();
         result.subjectCode = s.subjectCode;
         result.viewpointCode = s.viewpointCode;
         result.termCode = wholeYear ? 0 : s.period;
@@ -301,34 +313,35 @@ void gradeAttitudes(const AttitudeSums& attitudes, const Grader& grader, std::ve
         if (grader.filtered(s.period)) {
             continue;
         }
+        // The attitude's rate is the one its mark is earned by: the mean of the units' marks (A 100, B the unit's
+        // B threshold, …), so that mark and rate agree on every sheet.
         _stPointEvalResult result;
-        result.rate = s.numberCount > 0 ? static_cast<double>(s.numberSum * 100 / (s.numberCount * 100)) : -1.0;
+        result.rate = classdata::AttitudeRate(s.pointSum, s.count);
+        result.exactRate = common::ExactFraction(s.pointSum, static_cast<long long>(s.count) * classdata::kMarkANumber);
         result.subjectCode = s.subjectCode;
         result.viewpointCode = s.viewpointCode;
         result.termCode = s.period;
-        grader.finish(result, s.pointSum * 100 / s.maximumSum);
+        grader.finish(result, result.rate);
         out.push_back(std::move(result));
     }
 }
 
-// A class's results: the mean rate of its pupils per subject, viewpoint and period.
+// A class's results: the mean rate of its pupils per subject, viewpoint and period, exact (its whole part is the
+// program's one rounding of it).
 std::vector<_stPointEvalResult> classMeans(const std::vector<_stPointEvalResult>& results, bool wholeYear) {
-    OrderedTable<std::tuple<int, int, int>, std::pair<_stPointEvalResult, std::vector<double>>> groups;
+    OrderedTable<std::tuple<int, int, int>, std::pair<_stPointEvalResult, common::ExactRateMean>> groups;
     for (const _stPointEvalResult& r : results) {
         const std::tuple<int, int, int> key{r.subjectCode, r.viewpointCode, wholeYear ? 0 : r.termCode};
         auto* g = groups.find(key);
         if (!g) {
             g = &groups.add(key, {r, {}});
         }
-        g->second.push_back(r.rate);
+        g->second.Add(r.exactRate);
     }
     std::vector<_stPointEvalResult> out;
     for (auto& [key, g] : groups.rows) {
-        double sum = 0;
-        for (const double rate : g.second) {
-            sum += rate;
-        }
-        g.first.rate = sum / static_cast<double>(g.second.size());
+        g.first.exactRate = g.second.Mean();
+        g.first.rate = g.first.exactRate.Percent();
         out.push_back(std::move(g.first));
     }
     return out;

@@ -4,6 +4,7 @@
 #include "classdata/CTermViewpointResults.h"
 #include "classdata/EvaluationMarks.h"
 #include "platform/xml/XPathText.h"
+#include "records/data/PupilLanguageParts.h"
 #include "records/data/RowFields.h"
 #include "store/ClassValues.h"
 #include "store/ClassXml.h"
@@ -101,7 +102,7 @@ void collectUnits(store::XmlTableCursor& c, bool threeTerms, Collected& d) {
         const bool entry = c.GetIntByTag(kScoresEnteredField) == 1 || c.GetIntByTag(kAttitudeEnteredField) == 1;
         if (used && tallied && entry) {
             d.units[c.GetStringByTag(kUnitCodeField).left(store::classxml::kUnitCodeLength)] = {
-                c.GetIntByTag(kSubjectCodeField), std::max(0, c.GetIntByTag(kWeightField)),
+                c.GetIntByTag(kSubjectCodeField), store::classxml::StoredUnitWeight(c.GetIntByTag(kWeightField)),
                 c.GetIntByTag(threeTerms ? kThreeTermField : kTwoTermField)};
         }
     }
@@ -140,6 +141,11 @@ void collectUnitPoints(const classcontext::CClassContext& context, const QString
 void collectScores(const classcontext::CClassContext& context, const QString& archive, bool blanksCount, Collected& d) {
     subjectdata::CachedUnitScores rows;
     subjectdata::LoadCachedUnitScores(context, kDocument, archive, rows, -1, -1, true, false);
+    // Where a blank is left out, 言語 counts the full marks of its halves entered only.
+    const PupilLanguageParts language(rows, [&](const subjectdata::_stCacheUnitScore& r) {
+        const auto point = d.unitPoints.find({r.unitCode, r.rank});
+        return point == d.unitPoints.end() ? 0 : point->second.fullMarks;
+    });
     std::set<std::tuple<int, QString, int, int>> counted;
     for (const subjectdata::_stCacheUnitScore* r : rows) {
         if (!blanksCount && r->score == -1) {
@@ -152,7 +158,8 @@ void collectScores(const classcontext::CClassContext& context, const QString& ar
         }
         const TermUnitInfo& u = unit->second;
         const auto point = d.unitPoints.find({r->unitCode, r->rank});
-        const int fullMarks = u.weight * (point == d.unitPoints.end() ? 0 : point->second.fullMarks);
+        const int ownFullMarks = point == d.unitPoints.end() ? 0 : point->second.fullMarks;
+        const int fullMarks = u.weight * (blanksCount ? ownFullMarks : language.FullMarks(*r, ownFullMarks));
         int weighted = -1;
         if (r->score != -1) {
             weighted = r->score * u.weight;
@@ -335,9 +342,9 @@ std::vector<_stIndTermPointResult> ComputeTermViewpointResults(const classcontex
             row.count = total.count;
             row.score = total.numberSum;
             row.fullMarks = total.count * 100;
-            row.rate = total.numberCount > 0 ? total.numberSum * 100 / (total.numberCount * 100) : -1;
-            row.mark =
-                markOf(total.valueSum * 100 / (total.count * 100), row.subjectCode, row.viewpointCode, row.period);
+            // The attitude's rate is the one its mark is earned by (the mean of the units' marks), as on every sheet.
+            row.rate = classdata::AttitudeRate(total.valueSum, total.count);
+            row.mark = markOf(row.rate, row.subjectCode, row.viewpointCode, row.period);
             if (withOpinions) {
                 opinionOf(row);
             }

@@ -2,12 +2,12 @@
 // average, and each subject's weighted full marks and two class rates.
 
 #include "classcontext/CClassContext.h"
+#include "common/ExactRates.h"
 #include "records/data/CDbPersonalUnitReport.h"
 #include "records/data/RowFields.h"
 #include "store/ClassXml.h"
 #include "subjectdata/UnitDataCache.h"
 
-#include <cmath>
 #include <map>
 #include <set>
 #include <tuple>
@@ -54,10 +54,9 @@ int CDbPersonalUnitReport::SelectAverageData(int period) {
     }
     const classcontext::CClassContext& ctx = *context();
     ResetUnits(Reset::References);
-    selectUnitAverages(period);
 
     const std::map<QString, PeriodUnit> units = periodUnits(ctx, period);
-    std::map<QString, std::pair<double, int>> sums;  // unit → Σ満点, Σ期待得点
+    std::map<QString, std::pair<long long, long long>> sums;  // unit → Σ満点, Σ期待得点
     subjectdata::CachedUnitPointEvals points;
     subjectdata::LoadCachedUnitPointEvals(ctx, archivePath(), points, period);
     for (const subjectdata::_stCacheUnitPointEval* p : points) {
@@ -79,12 +78,16 @@ int CDbPersonalUnitReport::SelectAverageData(int period) {
             continue;
         }
         const auto sum = sums.find(code);
-        const double full = sum == sums.end() ? 0.0 : sum->second.first;
-        const int expected = sum == sums.end() ? 0 : sum->second.second;
-        entry->fullMarks = std::trunc(static_cast<float>(full) * unit.weight / 100.0);
-        entry->expectedScore = std::trunc(expected * unit.weight / 100.0);
+        const long long full = sum == sums.end() ? 0 : sum->second.first;
+        const long long expected = sum == sums.end() ? 0 : sum->second.second;
+        entry->fullMarks = WeightedUnitFigure(full, unit.weight);
+        entry->expectedScore = WeightedUnitFigure(expected, unit.weight);
+        entry->ownFullMarks = static_cast<int>(full);
+        entry->weight = unit.weight;
         entry->hasExpectedScore = true;
     }
+    // The class averages rate against the full marks just read.
+    selectUnitAverages(period);
     selectSubjectRatesByTotals(period);
     selectSubjectRatesByPupils(period);
     return 0;
@@ -100,8 +103,8 @@ void CDbPersonalUnitReport::selectUnitAverages(int period) {
     }
     subjectdata::CachedUnitScores scores;
     subjectdata::LoadCachedUnitScores(ctx, kDocument, archivePath(), scores, period, -1, true, false);
-    // Per unit and pupil: weighted points, or the score and full-marks sums of the rate.
-    std::map<std::pair<QString, int>, float> points;
+    // Per unit and pupil: the score, and without absences as zero the full marks of his rate (his own, unweighted:
+    // the weight scales a unit's share of totals, never its own rate).
     std::map<std::pair<QString, int>, std::pair<long long, long long>> rates;
 
     if (absentCountsAsZero()) {
@@ -115,8 +118,7 @@ void CDbPersonalUnitReport::selectUnitAverages(int period) {
             if (unit == scoreUnits.end()) {
                 continue;
             }
-            points[{s->unitCode, s->pupilId}] +=
-                static_cast<float>(std::max(0, s->score) * unit->second.weight / 100.0);
+            rates[{s->unitCode, s->pupilId}].first += std::max(0, s->score);
         }
     } else {
         // The rate leaves out the attitude viewpoints.
@@ -146,25 +148,37 @@ void CDbPersonalUnitReport::selectUnitAverages(int period) {
             const auto [first, last] = fullMarks.equal_range({s->unitCode, s->viewpointCode, s->rank});
             for (auto it = first; it != last; ++it) {
                 auto& [score, full] = rates[{s->unitCode, s->pupilId}];
-                score += static_cast<long long>(s->score) * unit->second.weight;
-                full += static_cast<long long>(it->second) * unit->second.weight;
+                score += s->score;
+                full += it->second;
             }
-        }
-        for (const auto& [key, sum] : rates) {
-            points[key] =
-                sum.second > 0 ? static_cast<float>(sum.first) / static_cast<float>(sum.second) * 100.0f : 0.0f;
         }
     }
 
-    std::map<QString, std::pair<float, int>> averages;
-    for (const auto& [key, value] : points) {
-        auto& [sum, count] = averages[key.first];
-        sum += value;
-        ++count;
+    // With absences as zero the mean weighted points, else the mean of the pupils' rates: exact, so that the
+    // program's one rounding of it is the teacher's (a class of one has his own rate as its average).
+    struct Average {
+        long long points = 0;
+        common::ExactRateMean rates;
+    };
+    std::map<QString, Average> averages;
+    for (const auto& [key, sum] : rates) {
+        Average& a = averages[key.first];
+        a.points += sum.first;
+        a.rates.Add(sum.first, sum.second);
     }
     for (const auto& [code, average] : averages) {
         if (_stUnitReportUnit* entry = FindUnit(scoreUnits[code].subjectCode, code)) {
-            entry->classAverage = average.first / static_cast<float>(average.second);
+            const int weight = scoreUnits[code].weight;
+            const long long pupils = average.rates.count();
+            if (absentCountsAsZero()) {
+                entry->classAverage =
+                    common::ExactFraction(average.points * (weight == 0 ? 100 : weight), 100 * pupils).Value();
+                entry->classAveragePercent =
+                    std::max(0, common::RoundedPercent(average.points, pupils * entry->ownFullMarks));
+            } else {
+                entry->classAverage = average.rates.Percent();
+                entry->classAveragePercent = average.rates.RoundedPercent();
+            }
             entry->hasClassAverage = true;
         }
     }
@@ -187,7 +201,9 @@ void CDbPersonalUnitReport::selectSubjectRatesByTotals(int period) {
     std::map<int, std::set<int>> pupils;  // subject → pupils counted
     std::map<QString, long long> scoreTotals;
     for (const subjectdata::_stCacheUnitScore* s : scores) {
-        if (s->viewpointCode == kLanguageViewpoint) {
+        // A unit weighted 0 is left out of the totals.
+        const auto unit = units.find(s->unitCode);
+        if (s->viewpointCode == kLanguageViewpoint || (unit != units.end() && unit->second.weight == 0)) {
             continue;
         }
         if (s->score != -1 || absent.contains({s->pupilId, s->unitCode})) {
@@ -205,7 +221,8 @@ void CDbPersonalUnitReport::selectSubjectRatesByTotals(int period) {
     std::map<int, Totals> subjects;
     for (const auto& [code, unit] : units) {
         // Only the units the class has scored: one evaluated before its test would count every pupil's 0 for it.
-        if (!unit.scores) {
+        // A unit weighted 0 is left out of the totals.
+        if (!unit.scores || unit.weight == 0) {
             continue;
         }
         const auto counted = pupils.find(unit.subjectCode);
@@ -213,19 +230,17 @@ void CDbPersonalUnitReport::selectSubjectRatesByTotals(int period) {
         if (counted == pupils.end() || full == fullMarks.end()) {
             continue;
         }
+        // The weighted sums exactly, rounded once for the rate: the class's scores can never pass its full marks.
         const long long n = static_cast<long long>(counted->second.size());
-        const long long w = full->second * unit.weight / 100;
         const auto total = scoreTotals.find(code);
-        const long long e =
-            static_cast<long long>(std::trunc((total == scoreTotals.end() ? 0 : total->second) * unit.weight / 100.0));
         Totals& t = subjects[unit.subjectCode];
-        t.weightedScores += e;
-        t.pupilFullMarks += n * w;
-        t.fullMarks += w;
+        t.weightedScores += (total == scoreTotals.end() ? 0 : total->second) * unit.weight;
+        t.pupilFullMarks += n * full->second * unit.weight;
+        t.fullMarks += full->second * unit.weight / 100;
     }
     for (const auto& [code, t] : subjects) {
         if (_stUnitReportSubject* s = slot(code)) {
-            s->rateByTotals = t.pupilFullMarks != 0 ? static_cast<int>(t.weightedScores * 100 / t.pupilFullMarks) : 0;
+            s->rateByTotals = std::max(0, common::RoundedPercent(t.weightedScores, t.pupilFullMarks));
             s->fullMarksTotal = static_cast<double>(t.fullMarks);
         }
     }
@@ -249,26 +264,27 @@ void CDbPersonalUnitReport::selectSubjectRatesByPupils(int period) {
     }
     subjectdata::CachedUnitScores scores;
     subjectdata::LoadCachedUnitScores(ctx, kDocument, archivePath(), scores, period, -1, true, false);
-    std::map<std::pair<int, int>, std::pair<double, double>> perPupil;  // (subject, pupil) → Σ満点×重み, Σ得点×重み
+    // (subject, pupil) → Σ満点×重み, Σ得点×重み
+    std::map<std::pair<int, int>, std::pair<long long, long long>> perPupil;
     for (const subjectdata::_stCacheUnitScore* s : scores) {
         const auto unit = scoreUnits.find(s->unitCode);
-        if (s->score == -1 || s->viewpointCode == kLanguageViewpoint || unit == scoreUnits.end()) {
+        // A unit weighted 0 is left out of the totals.
+        if (s->score == -1 || s->viewpointCode == kLanguageViewpoint || unit == scoreUnits.end() ||
+            unit->second.weight == 0) {
             continue;
         }
         const auto full = fullMarks.find({s->unitCode, s->viewpointCode, s->rank});
         auto& [fullSum, scoreSum] = perPupil[{unit->second.subjectCode, s->pupilId}];
-        fullSum += (full == fullMarks.end() ? 0 : full->second) * unit->second.weight;
-        scoreSum += s->score * unit->second.weight;
+        fullSum += static_cast<long long>(full == fullMarks.end() ? 0 : full->second) * unit->second.weight;
+        scoreSum += static_cast<long long>(s->score) * unit->second.weight;
     }
-    std::map<int, std::pair<double, int>> subjects;
+    std::map<int, common::ExactRateMean> subjects;
     for (const auto& [key, sums] : perPupil) {
-        auto& [rateSum, count] = subjects[key.first];
-        rateSum += sums.first > 0 ? sums.second / sums.first * 100.0 : 0.0;
-        ++count;
+        subjects[key.first].Add(sums.second, sums.first);
     }
-    for (const auto& [code, sum] : subjects) {
+    for (const auto& [code, mean] : subjects) {
         if (_stUnitReportSubject* s = slot(code)) {
-            s->rateByPupils = static_cast<int>(sum.first / sum.second);
+            s->rateByPupils = mean.RoundedPercent();
         }
     }
 }

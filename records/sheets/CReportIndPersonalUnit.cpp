@@ -412,14 +412,12 @@ void CReportIndPersonalUnit::putUnitRows(const SubjectRows& rows, int& graphId) 
         } else if (m_reference == UnitReference::ClassAverage) {
             std::optional<int> average;
             if (unit.hasClassAverage) {
-                average =
-                    zero ? ReferencePercent(unit.classAverage, unit.fullMarks) : static_cast<int>(unit.classAverage);
+                average = unit.classAveragePercent;
             }
             putValue(c.reference, row, average, false, false);
             bar->markerPercent = average;
         }
-        const UnitBarValues values{unit.hasScore, unit.score, unit.fullMarks, unit.enteredFullMarks};
-        bar->percent = UnitBarPercent(values, zero);
+        bar->percent = UnitOwnPercent(unit, zero);
         bar->colour = UnitBarColour(bar->percent, unit, threeLevels);
         putValue(c.rate, row, unit.hasScore ? std::optional(bar->percent) : std::nullopt, false, false);
         r.AddCellGraph(p, c.graph, row, graphId++, std::move(bar));
@@ -448,6 +446,11 @@ void CReportIndPersonalUnit::putTotalRow(const SubjectRows& rows, int subjectCou
     bool anyExpected = false;
     bool anyAverage = false;
     for (const _stUnitReportUnit& unit : subject.units) {
+        // A unit weighted 0 is left out of the totals.
+        if (unit.weight == 0) {
+            anyAverage = anyAverage || unit.hasClassAverage;
+            continue;
+        }
         entered += unit.enteredFullMarks;
         if (unit.hasScore) {
             scores += unit.score;

@@ -2,6 +2,7 @@
 
 #include "classcontext/CClassContext.h"
 #include "classdata/EvaluationMarks.h"
+#include "common/ExactRates.h"
 #include "platform/paint/PaintContext.h"
 #include "records/data/CIndRepTermEndOpinion.h"
 #include "records/sheets/PupilSheetOwner.h"
@@ -12,6 +13,7 @@
 #include "reports/book/ReportOwner.h"
 #include "reports/book/ReportView.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -364,8 +366,7 @@ void CReportIndRepMiniReport::putUnitRows(const Block& b, int& barId, int opinio
         bar->markerSize = twoExamples() ? 2.5 : 1.5;
         if (options().marker == kMiniClassAverage) {
             if (u.hasClassAverage) {
-                const int marker = zeroRule ? ReferencePercent(u.classAverage, u.fullMarks)
-                                            : static_cast<int>(std::trunc(u.classAverage));
+                const int marker = u.classAveragePercent;
                 putNumber(4, row, marker);
                 bar->markerPercent = marker;
             } else {
@@ -379,7 +380,7 @@ void CReportIndRepMiniReport::putUnitRows(const Block& b, int& barId, int opinio
                 putDash(4, row);
             }
         }
-        bar->percent = UnitBarPercent({u.hasScore, u.score, u.fullMarks, u.enteredFullMarks}, zeroRule);
+        bar->percent = UnitOwnPercent(u, zeroRule);
         if (u.hasScore) {
             putNumber(c, row, bar->percent);
         } else {
@@ -428,6 +429,10 @@ void CReportIndRepMiniReport::putTotalRow(const Block& b) {
     double entered = 0;
     bool anyScore = false;
     for (const _stUnitReportUnit& u : s.units) {
+        // A unit weighted 0 is left out of the totals.
+        if (u.weight == 0) {
+            continue;
+        }
         entered += u.enteredFullMarks;
         if (u.hasScore) {
             score += u.score;
@@ -438,7 +443,9 @@ void CReportIndRepMiniReport::putTotalRow(const Block& b) {
         putDash(c, r);
     } else {
         const double denominator = zeroRule ? s.fullMarksTotal : entered;
-        putNumber(c, r, denominator == 0 ? 0 : static_cast<int>(std::trunc(score * 100 / denominator)));
+        putNumber(
+            c, r,
+            std::max(0, common::RoundedPercent(static_cast<long long>(score), static_cast<long long>(denominator))));
     }
     PutCell(kGreyArea, std::nullopt, c + 1, r);
     PutCell(kSummary, std::nullopt, c + 6, r);

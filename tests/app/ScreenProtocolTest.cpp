@@ -166,4 +166,16 @@ TEST_F(ScreenProtocolTest, TheMainMenuRegistersAndHintsComeFromTheTable) {
     EXPECT_EQ(controls::hintFor(1093), u"他のPCで作業画面を開きます。"_qs) << "the buttons' hints come from here";
     EXPECT_EQ(GetControlHint(424242), QString());
     EXPECT_EQ(shell.hintText(), QString()) << "an id without a row empties the hint";
+    // The direction buttons of the score screens say where the selection goes after an entry.
+    const struct {
+        int id;
+        const char16_t* hint;
+    } directions[] = {
+        {10008, u"データ入力後に選択位置を、表・裏ごとに下方向に移動します。"},
+        {10009, u"データ入力後に選択位置を、表の場合は下方向に、裏の場合は上方向に移動します。"},
+        {8046, u"データ入力後に選択位置を、観点ごとに下方向に移動します。"},
+    };
+    for (const auto& d : directions) {
+        EXPECT_EQ(controls::hintFor(d.id), QString::fromUtf16(d.hint)) << d.id;
+    }
 }

@@ -52,7 +52,10 @@ TEST(MoralNumbersTest, LessonCodesFromAnswersAndPoints) {
         {"fair action, unsure", kPoints, 2, 2, 3, 4, 1},
         {"no answer to sub-question 3", kPoints, 1, 1, kNoAnswer, 8, -1},
         {"no answers", kPoints, kNoAnswer, kNoAnswer, kNoAnswer, -1, -1},
-        {"a stored 0 stands for itself", kPoints, 0, 0, 2, 0, 0},
+        // Another tool's values are no answers: a stored 4 would make an action of 16, 200 % of the best 8.
+        {"a stored 0 is no answer", kPoints, 0, 0, 2, -1, -1},
+        {"a stored 4 is no answer", kPoints, 4, 4, 4, -1, -1},
+        {"a stored 4 beside answers leaves its part out", kPoints, 1, 4, 1, 8, -1},
     };
     for (const Case& c : cases) {
         const LessonCodes codes = ComputeLessonCodes(c.points, c.a1, c.a2, c.a3);
@@ -165,6 +168,32 @@ TEST(MoralNumbersTest, RatesCountEveryAnsweringPupil) {
     EXPECT_EQ(ActionMark(analysis.results().at(1).codes[0][1]), u"◎+"_qs);
     // A pupil without any answer shows no marks.
     EXPECT_EQ(UnderstandingMark(analysis.results().at(4).codes[0][0]), QString());
+}
+
+// Values of another tool are no answers: a pupil with a row of 0s and one with 4s count in no divisor and get no
+// mark; the one who answered item 1 best and surely has its 100 % and 100 %, and item 2 has no rate.
+TEST(MoralNumbersTest, StoredValuesOtherThanAnswersCountAsNoAnswer) {
+    MoralAnalysis analysis = fixtureAnalysis();
+    std::vector<_stMoralAnalysisPupil> pupils = {pupil(1), pupil(2), pupil(3)};
+    answer(pupils[0].answers, 1, 1, 1, 1);
+    pupils[1].answers.fill(0);
+    pupils[2].answers.fill(4);
+    analysis.SetPupils(pupils);
+
+    analysis.ComputeMoralAnalysis(kMoralGraphPage);
+    EXPECT_EQ(analysis.answeredPupils(), 1);
+    EXPECT_EQ(analysis.rates()[0][0], 100);
+    EXPECT_EQ(analysis.rates()[0][1], 100);
+    EXPECT_EQ(analysis.rates()[1][0], 0);
+    EXPECT_EQ(analysis.rates()[1][1], 0);
+
+    analysis.ComputeMoralAnalysis(kMoralListPage);
+    for (const int order : {2, 3}) {
+        for (size_t item = 0; item < 2; ++item) {
+            EXPECT_EQ(UnderstandingMark(analysis.results().at(order).codes[item][0]), QString()) << order;
+            EXPECT_EQ(ActionMark(analysis.results().at(order).codes[item][1]), QString()) << order;
+        }
+    }
 }
 
 TEST(MoralNumbersTest, CommentListsOrderTiesAndStayShort) {

@@ -16,7 +16,7 @@ AttitudeMark markOf(int sum, int count, const Thresholds& thresholds, const Atti
     if (count <= 0) {
         return {};
     }
-    const int rate = (sum * 100) / (count * 100);
+    const int rate = classdata::AttitudeRate(sum, count);
     QString mark;
     if (rate != -1) {
         classdata::EvaluationThresholds t;

@@ -1,5 +1,7 @@
 #include "reports/class/achievement/AchievementCalculator.h"
 
+#include "classdata/LanguageFullMarks.h"
+#include "common/ExactRates.h"
 #include "store/ClassValues.h"
 
 namespace reports {
@@ -10,6 +12,7 @@ namespace {
 constexpr int kParts = 10;
 // The language viewpoints 漢字 and 言葉 count in the viewpoint results only, never in a unit's result.
 using store::classxml::kKanjiViewpoint;
+using store::classxml::kLanguageViewpoint;
 using store::classxml::kWordsViewpoint;
 
 template <typename Map, typename Key>
@@ -23,8 +26,24 @@ void addTo(int& sum, int value) {
     sum = sum == -1 ? value : sum + value;
 }
 
-double rateOf(int points, int fullMarks) {
-    return fullMarks < 1 ? 0.0 : points * 100.0 / fullMarks;
+// The full marks a part is rated against: 言語's are those of its halves entered (LanguageFullMarks).
+int partFullMarks(const ClassDataModel& model, const _SScorePointPerPoint4Tmp08& part,
+                  const _stUnitViewpointRecord& allotted,
+                  const std::vector<const _SScorePointPerPoint4Tmp08*>& unitParts) {
+    if (part.viewpoint != kLanguageViewpoint) {
+        return allotted.fullMarks;
+    }
+    std::vector<classdata::LanguagePartMarks> parts;
+    for (const _SScorePointPerPoint4Tmp08* other : unitParts) {
+        if (const _stUnitViewpointRecord* record = model.FindPartViewpoint(other->rank, part.unitCode)) {
+            parts.push_back({other->rank, other->viewpoint, record->fullMarks, other->score >= 0});
+        }
+    }
+    return classdata::LanguageFullMarks(part.rank, allotted.fullMarks, parts);
+}
+
+double rateOf(long long points, long long fullMarks) {
+    return fullMarks < 1 ? 0.0 : common::ExactFraction(points, fullMarks).Percent();
 }
 
 }  // namespace
@@ -121,7 +140,8 @@ void AchievementCalculator::collectUnitScores(const TallyRange& range) {
             if (const auto parts = partsOfUnit.find(code); scored && parts != partsOfUnit.end()) {
                 for (const _SScorePointPerPoint4Tmp08* part : parts->second) {
                     if (const _stUnitViewpointRecord* allotted = model->FindPartViewpoint(part->rank, code)) {
-                        m_scores.AddScore({part->viewpoint, part->score, allotted->fullMarks, code});
+                        m_scores.AddScore({part->viewpoint, part->score,
+                                           partFullMarks(*model, *part, *allotted, parts->second), code});
                     }
                 }
             }
@@ -152,7 +172,8 @@ void AchievementCalculator::collectUnitScores(const TallyRange& range) {
                 if (absenceFlag) {
                     e.fullMarks += allot.fullMarks;
                 }
-                e.rate = e.fullMarks > 0 && e.weight != 0 ? e.points * 100.0 / e.fullMarks : 0.0;
+                // A viewpoint's own rate is its points over its full marks whatever the unit's weight.
+                e.rate = rateOf(e.points, e.fullMarks);
                 e.level = LevelOf(e.rate, allot.thresholds);
             }
         }
@@ -174,6 +195,8 @@ void AchievementCalculator::buildUnitResults() {
             }
             const int unit = model->FindUnitInViewpointRow(row, used.unitCode);
             int viewpointTotal = 0;
+            int points = 0;
+            int fullMarks = 0;
             int weightedPoints = 0;
             int weightedFullMarks = 0;
             // A unit without a viewpoint in the tallies (not scored yet) has no score to rate.
@@ -191,6 +214,8 @@ void AchievementCalculator::buildUnitResults() {
                                       .units[static_cast<size_t>(unit)]
                                       .viewpoints[static_cast<size_t>(item)]
                                       .fullMarks;
+                points += e.points;
+                fullMarks += e.fullMarks;
                 weightedPoints += e.weight * e.points;
                 weightedFullMarks += e.weight * e.fullMarks;
             }
@@ -198,9 +223,14 @@ void AchievementCalculator::buildUnitResults() {
                 used.totalFullMarks = viewpointTotal;
             }
             _stUnitResult result{group.subject, group.term, used.unitCode, -1, -1.0, -1, weightedFullMarks};
+            result.inTotals = used.weight != 0;
             if (!scores.noScores && rated) {
                 result.score = weightedPoints;
-                result.rate = rateOf(weightedPoints, weightedFullMarks);
+                // The weight scales the unit's share of the totals only: its own rate is its points over its full
+                // marks, also at weight 0, where it adds nothing to the totals.
+                result.rate = rateOf(points, fullMarks);
+                result.ownScore = points;
+                result.ownFullMarks = fullMarks;
                 result.level = LevelOf(result.rate, used.thresholds);
             }
             appendUnitResult(result);
@@ -255,6 +285,10 @@ void AchievementCalculator::buildSubjectTermResults() {
         if (skipping) {
             continue;
         }
+        // A unit weighted 0 is left out of the totals.
+        if (!unit.inTotals) {
+            continue;
+        }
         _stSubjectTermResult& result = results.back();
         addTo(result.fullMarks, unit.fullMarks);
         if (unit.score >= 0) {
@@ -290,7 +324,10 @@ void AchievementCalculator::buildSubjectYearResults() {
         if (skipping) {
             continue;
         }
-        addTo(results.back().fullMarks, term.fullMarks);
+        // A term of units weighted 0 only has no full marks to add.
+        if (term.fullMarks >= 0) {
+            addTo(results.back().fullMarks, term.fullMarks);
+        }
         if (term.score >= 0) {
             addTo(results.back().score, term.score);
         }
@@ -324,23 +361,27 @@ int AchievementCalculator::FindSubjectResult(int subject) const {
 }
 
 double AchievementCalculator::AverageRate(int term, std::vector<int> subjects) const {
-    double sum = 0.0;
-    int count = 0;
+    return AverageRatio(term, std::move(subjects)).Percent();
+}
+
+common::ExactFraction AchievementCalculator::AverageRatio(int term, const std::vector<int>& subjects) const {
+    common::ExactRateMean mean;
     for (const int subject : subjects) {
-        double rate = -1.0;
         if (term != 0) {
             const int index = FindSubjectTermResult(subject, term);
-            rate = index < 0 ? -1.0 : m_termResults[static_cast<size_t>(index)].rate;
+            if (index >= 0 && m_termResults[static_cast<size_t>(index)].score >= 0) {
+                mean.Add(m_termResults[static_cast<size_t>(index)].score,
+                         m_termResults[static_cast<size_t>(index)].fullMarks);
+            }
         } else {
             const int index = FindSubjectResult(subject);
-            rate = index < 0 ? -1.0 : m_yearResults[static_cast<size_t>(index)].rate;
-        }
-        if (rate >= 0.0) {
-            sum += rate;
-            ++count;
+            if (index >= 0 && m_yearResults[static_cast<size_t>(index)].score >= 0) {
+                mean.Add(m_yearResults[static_cast<size_t>(index)].score,
+                         m_yearResults[static_cast<size_t>(index)].fullMarks);
+            }
         }
     }
-    return count == 0 ? -1.0 : sum / count;
+    return mean.Mean();
 }
 
 void AchievementCalculator::appendTermResult(const _stSubjectTermResult& result) {

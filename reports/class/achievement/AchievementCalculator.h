@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ExactRates.h"
 #include "reports/class/achievement/AttitudeCriteria.h"
 #include "reports/class/achievement/ClassDataModel.h"
 #include "reports/class/achievement/PupilScoreTable.h"
@@ -71,6 +72,10 @@ struct _stUnitResult {
     double rate = -1.0;
     int level = -1;
     int fullMarks = 0;  // also when the pupil has no scores
+    // The unit's own points and full marks, unweighted, of which its rate is; -1 and 0 without scores.
+    int ownScore = -1;
+    int ownFullMarks = 0;
+    bool inTotals = true;  // false for a unit weighted 0
 };
 
 struct _stSubjectYearResult {
@@ -111,7 +116,10 @@ public:
     int FindSubjectResult(int subject) const;
     // The mean of the subjects' rates in the term (0: the year), leaving out missing and negative rates; -1.0 when
     // none is there.
+    // The mean is exact: its whole part is the program's one rounding of it.
     double AverageRate(int term, std::vector<int> subjects) const;
+    // The same mean as an exact fraction of 1 (no value when no rate is there), for the grade's mean of pupils.
+    common::ExactFraction AverageRatio(int term, const std::vector<int>& subjects) const;
 
     const std::vector<_stSubjectTermResult>& termResults() const { return m_termResults; }
     const std::vector<_stViewpointTermResult>& viewpointResults() const { return m_viewpointResults; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ExactRates.h"
 #include "reports/class/achievement/AchievementCalculator.h"
 #include "reports/class/achievement/TextHash.h"
 
@@ -48,7 +49,8 @@ struct _stClassTermResult {
     double mean = 0.0;        // mean points
     double percentage = 0.0;  // the class's rate
     int level = 0;
-    int counted = 0;  // pupils counted
+    int counted = 0;              // pupils counted
+    common::ExactRateMean rates;  // the pupils' rates, exact, for the grade's mean
 };
 struct _stClassViewpointResult {
     int subject = 0;
@@ -81,6 +83,7 @@ struct _stClassSubjectResult {
     double percentage = 0.0;
     int level = 0;
     int counted = 0;
+    common::ExactRateMean rates;  // the pupils' rates, exact, for the grade's mean
 };
 struct _stClassResults {
     std::vector<_stClassTermResult> termResults;

@@ -1,5 +1,6 @@
 // The class results of a bean: per key the mean of the pupils with a value, and with absent pupils counted as 0
 // points the absent ones too. The keys come from every pupil's results, in the order they first appear.
+#include "common/ExactRates.h"
 #include "reports/class/achievement/CClsRepAchievementBean.h"
 #include "reports/class/achievement/TextHash.h"
 
@@ -11,25 +12,32 @@ namespace reports {
 
 namespace {
 
-// One pupil's value for a key.
+// One pupil's value for a key: his weighted points and full marks, and those his rate is of (a unit's own,
+// unweighted).
 struct PupilValue {
     int score = 0;
-    double rate = 0.0;
     int fullMarks = 0;
+    int rateScore = score;
+    int rateFullMarks = fullMarks;
 };
 
 struct Tally {
     int counted = 0;
-    double points = 0.0;
-    double rates = 0.0;
-    int fullMarks = 0;  // of the last pupil with a value
+    long long points = 0;
+    long long ratePoints = 0;
+    common::ExactRateMean rates;
+    int rateFullMarks = 0;  // of the last pupil with a value
 
-    double mean() const { return points / counted; }
+    double mean() const { return static_cast<double>(points) / counted; }
+    // The class's rate, rounded by the program's one rule from the exact value: with absent pupils as 0 points the
+    // mean points over the full marks, otherwise the mean of the pupils' rates.
     double percentage(bool absenceFlag) const {
         if (absenceFlag) {
-            return fullMarks > 0 ? mean() * 100.0 / fullMarks : 0.0;
+            return rateFullMarks > 0
+                       ? common::RoundedPercent(ratePoints, static_cast<long long>(counted) * rateFullMarks)
+                       : 0.0;
         }
-        return rates / counted;
+        return rates.RoundedPercent();
     }
 };
 
@@ -42,10 +50,12 @@ Tally tally(const std::vector<AchievementPupilRow>& pupils, bool absenceFlag, Va
         if (const std::optional<PupilValue> v = valueOf(row.calculator)) {
             ++t.counted;
             t.points += v->score;
-            t.rates += v->rate;
-            t.fullMarks = v->fullMarks;
+            t.ratePoints += v->rateScore;
+            t.rates.Add(v->rateScore, v->rateFullMarks);
+            t.rateFullMarks = v->rateFullMarks;
         } else if (absenceFlag && absentOf(row.calculator.scores())) {
             ++t.counted;
+            t.rates.AddZero();
         }
     }
     return t;
@@ -158,7 +168,7 @@ void CClsRepAchievementBean::buildViewpointResults() {
                     return std::nullopt;
                 }
                 const _stViewpointTermResult& r = c.viewpointResults()[static_cast<size_t>(i)];
-                return PupilValue{r.score, r.rate, r.fullMarks};
+                return PupilValue{r.score, r.fullMarks};
             },
             [&](const PupilScoreTable& s) { return s.HasViewpointAbsence(subject, term, viewpoint); });
         const int row = m_model ? m_model->FindTermViewpointRow(subject, term) : -1;
@@ -194,7 +204,7 @@ void CClsRepAchievementBean::buildUnitResults() {
                     return std::nullopt;
                 }
                 const _stUnitResult& r = c.unitResults()[static_cast<size_t>(i)];
-                return PupilValue{r.score, r.rate, r.fullMarks};
+                return PupilValue{r.score, r.fullMarks, r.ownScore, r.ownFullMarks};
             },
             [&](const PupilScoreTable& s) { return s.ContainsKey(unitCode); });
         if (t.counted > 0) {
@@ -221,7 +231,7 @@ void CClsRepAchievementBean::buildTermResults() {
                     return std::nullopt;
                 }
                 const _stSubjectTermResult& r = c.termResults()[static_cast<size_t>(i)];
-                return PupilValue{r.score, r.rate, r.fullMarks};
+                return PupilValue{r.score, r.fullMarks};
             },
             [&](const PupilScoreTable& s) { return s.HasTermAbsence(subject, term); });
         const Thresholds* thresholds = subjectThresholds(m_model, subject, term);
@@ -231,7 +241,7 @@ void CClsRepAchievementBean::buildTermResults() {
         const double percentage = t.percentage(m_absenceFlag);
         m_termResultIndex.try_emplace({subject, term}, static_cast<int>(m_results.termResults.size()));
         m_results.termResults.push_back(
-            {subject, term, t.mean(), percentage, LevelOf(percentage, *thresholds), t.counted});
+            {subject, term, t.mean(), percentage, LevelOf(percentage, *thresholds), t.counted, t.rates});
     }
 }
 
@@ -252,7 +262,7 @@ void CClsRepAchievementBean::buildSubjectResults() {
                     return std::nullopt;
                 }
                 const _stSubjectYearResult& r = c.yearResults()[static_cast<size_t>(i)];
-                return PupilValue{r.score, r.rate, r.fullMarks};
+                return PupilValue{r.score, r.fullMarks};
             },
             [&](const PupilScoreTable& s) { return s.HasTermAbsence(subject, 0); });
         const Thresholds* thresholds = subjectThresholds(m_model, subject, 0);
@@ -262,7 +272,7 @@ void CClsRepAchievementBean::buildSubjectResults() {
         const double percentage = t.percentage(m_absenceFlag);
         m_subjectResultIndex.try_emplace(subject, static_cast<int>(m_results.subjectResults.size()));
         m_results.subjectResults.push_back(
-            {subject, t.mean(), percentage, LevelOf(percentage, *thresholds), t.counted});
+            {subject, t.mean(), percentage, LevelOf(percentage, *thresholds), t.counted, t.rates});
     }
 }
 

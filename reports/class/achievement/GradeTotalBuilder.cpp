@@ -1,5 +1,6 @@
 #include "reports/class/achievement/GradeTotalBuilder.h"
 
+#include "common/ExactRates.h"
 #include "reports/class/achievement/AchievementNotices.h"
 
 #include <cmath>
@@ -55,18 +56,16 @@ void GradeTotalBuilder::Build(std::uint64_t stamp, const AttitudeCriteria& crite
     if (m_model) {
         for (const _stSubjectEvalRow& row : m_model->subjectEvals()) {
             for (const _stSubjectEvalSetting& setting : row.settings) {
-                double sum = 0.0;
-                int count = 0;
+                // The mean of every pupil's rate of the grade, exact.
+                common::ExactRateMean rates;
                 forEachAvailable([&](const _stGradeClassEntry&, const CClsRepAchievementBean& bean) {
                     const int index = bean.FindTermResult(row.subject, setting.term);
                     if (index >= 0 && bean.results().termResults[static_cast<size_t>(index)].counted > 0) {
-                        const _stClassTermResult& r = bean.results().termResults[static_cast<size_t>(index)];
-                        count += r.counted;
-                        sum += r.counted * r.percentage;
+                        rates.Merge(bean.results().termResults[static_cast<size_t>(index)].rates);
                     }
                 });
-                if (count != 0) {
-                    m_termResults.push_back({row.subject, setting.term, sum / count});
+                if (rates.count() != 0) {
+                    m_termResults.push_back({row.subject, setting.term, rates.Percent()});
                 }
             }
         }
@@ -75,18 +74,15 @@ void GradeTotalBuilder::Build(std::uint64_t stamp, const AttitudeCriteria& crite
 
     if (m_model) {
         for (const _stSubjectEvalRow& row : m_model->subjectEvals()) {
-            double sum = 0.0;
-            int count = 0;
+            common::ExactRateMean rates;
             forEachAvailable([&](const _stGradeClassEntry&, const CClsRepAchievementBean& bean) {
                 const int index = bean.FindSubjectResult(row.subject);
                 if (index >= 0) {
-                    const _stClassSubjectResult& r = bean.results().subjectResults[static_cast<size_t>(index)];
-                    count += r.counted;
-                    sum += r.counted * r.percentage;
+                    rates.Merge(bean.results().subjectResults[static_cast<size_t>(index)].rates);
                 }
             });
-            if (count != 0) {
-                m_subjectResults.push_back({row.subject, sum / count});
+            if (rates.count() != 0) {
+                m_subjectResults.push_back({row.subject, rates.Percent()});
             }
         }
     }
@@ -112,18 +108,16 @@ int GradeTotalBuilder::FindSubjectResult(int subject) const {
 }
 
 double GradeTotalBuilder::GradeAverageRate(const std::vector<int>& subjects, int term) const {
-    double sum = 0.0;
-    int count = 0;
+    common::ExactRateMean rates;
     forEachAvailable([&](const _stGradeClassEntry&, const CClsRepAchievementBean& bean) {
         for (const AchievementPupilRow& row : bean.pupils()) {
-            const double rate = row.calculator.AverageRate(term, subjects);
-            if (rate != -1.0) {
-                sum += rate;
-                ++count;
+            const common::ExactFraction rate = row.calculator.AverageRatio(term, subjects);
+            if (rate.HasValue()) {
+                rates.Add(rate);
             }
         }
     });
-    return count == 0 ? -1.0 : sum / count;
+    return rates.Percent();
 }
 
 _stGradeAverage GradeTotalBuilder::averageOf(double sum, int count, const Thresholds& thresholds) {

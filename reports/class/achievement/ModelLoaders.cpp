@@ -7,6 +7,7 @@
 #include "reports/class/achievement/CDbClassAchievement.h"
 #include "reports/class/achievement/TextHash.h"
 #include "store/CExceptionAppDb.h"
+#include "store/ClassValues.h"
 #include "store/XmlTableCursor.h"
 
 #include <algorithm>
@@ -95,7 +96,7 @@ bool CDbClassAchievement::readClassDataModel(const QString& archive, bool threeT
             u.unitName = c.GetStringAt(kUnitName).left(kUnitNameLength);
             u.count = c.GetStringAt(kUnitCount).left(kUnitCountLength);
             u.order = c.GetIntAt(kUnitOrder);
-            u.weight = c.GetIntAt(kUnitWeight);
+            u.weight = store::classxml::StoredUnitWeight(c.GetIntAt(kUnitWeight));
             u.scoreInput = c.GetBoolAt(kUnitScoreEntered);
             u.attitudeInput = c.GetBoolAt(kUnitAttitudeEntered);
             u.counted = c.GetBoolAt(kUnitCounted);

@@ -43,12 +43,12 @@ struct UnitInfo {
     QString code;
     QString name;
     int subject = 0;
-    int weight = 0;
     int termOfThree = 0;
     int termOfTwo = 0;
 };
 
-// One row of 単元観点評価 that counts: its place in the document, its weighted full marks and thresholds.
+// One row of 単元観点評価 that counts: its place in the document, its full marks and thresholds. The distribution
+// sorts pupils by a unit's own rate, which its weight does not change (a unit weighted 0 has one too).
 struct CriteriaRow {
     int order = 0;
     int fullMarks = 0;
@@ -128,12 +128,12 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
             const QString code = c.GetStringAt(kUnitCodeAt).left(kUnitCodeLength);
             if (unitPlace.try_emplace(code, static_cast<int>(units.size())).second) {
                 units.push_back({code, c.GetStringAt(kUnitNameAt).left(kUnitNameLength), c.GetIntAt(kUnitSubjectAt),
-                                 c.GetIntAt(kUnitWeightAt), c.GetIntAt(kUnitThreeTermAt), c.GetIntAt(kUnitTwoTermAt)});
+                                 c.GetIntAt(kUnitThreeTermAt), c.GetIntAt(kUnitTwoTermAt)});
             }
         }
     }
 
-    // The full marks of each part of a unit (ランク, 観点コード), weighted, with the thresholds and the document
+    // The full marks of each part of a unit (ランク, 観点コード), with the thresholds and the document
     // order of its rows; parts that are not scored against full marks have none.
     if (!c.Select(kCriteriaTable, {}, true)) {
         throw store::CExceptionAppDb{};
@@ -148,14 +148,14 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
         }
         criteria[{unit->second, c.GetIntAt(kCriteriaRankAt), viewpoint}].push_back(
             {order,
-             c.GetIntAt(kCriteriaFullMarksAt) * units[static_cast<size_t>(unit->second)].weight,
+             c.GetIntAt(kCriteriaFullMarksAt),
              {c.GetIntAt(kCriteriaThresholdAAt), c.GetIntAt(kCriteriaThresholdBAt),
               fiveLevels ? c.GetIntAt(kCriteriaThresholdCAt) : -1,
               fiveLevels ? c.GetIntAt(kCriteriaThresholdDAt) : -1}});
     }
     c.Close();
 
-    // Each pupil's weighted points per unit, and the full marks of the parts that count: every part with a score,
+    // Each pupil's points per unit, and the full marks of the parts that count: every part with a score,
     // and with absent pupils counting as zero every part without one too. A viewpoint that has no full marks adds
     // no points either, so that no rate passes 100 %. The thresholds are those of the first row (in document order)
     // of the pupil's counted parts.
@@ -178,7 +178,7 @@ void LoadDistributionRecords(const classcontext::CClassContext& context, Distrib
         }
         const PupilUnit key{s->pupilId, unit->second};
         if (s->score != -1) {
-            totals[key] += s->score * units[static_cast<size_t>(unit->second)].weight;
+            totals[key] += s->score;
         }
         // A part stored twice counts once, as a keyed table holds it once.
         const auto part = criteria.find({unit->second, s->rank, s->viewpointCode});

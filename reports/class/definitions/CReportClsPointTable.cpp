@@ -1,5 +1,6 @@
 #include "reports/class/definitions/CReportClsPointTable.h"
 
+#include "common/ExactRates.h"
 #include "reports/class/definitions/ClassReportFonts.h"
 
 #include <algorithm>
@@ -106,15 +107,14 @@ QString CReportClsPointTable::ShortName(int viewpointCode) const {
 }
 
 std::array<int, kGradeSteps> CReportClsPointTable::StepPercentages(const std::array<int, kGradeSteps>& totals) {
-    const int sum = totals[0] + totals[1] + totals[2];
-    if (sum == 0) {
-        return {0, 0, 0};
+    // Each step's share of the pupils, by the program's one rule for a percentage (truncated once), like every other
+    // percentage on the class reports.
+    const long long sum = static_cast<long long>(totals[0]) + totals[1] + totals[2];
+    std::array<int, kGradeSteps> shares{};
+    for (size_t g = 0; g < shares.size(); ++g) {
+        shares[g] = std::max(0, common::RoundedPercent(totals[g], sum));
     }
-    const auto rounded = [sum](int total) { return static_cast<int>(std::floor(total * 100.0 / sum + 0.5)); };
-    const int first = rounded(totals[0]);
-    const int second = rounded(totals[1]);
-    // Rounding both halves up can leave less than nothing for the third step.
-    return {first, second, std::max(0, 100 - first - second)};
+    return shares;
 }
 
 int CReportClsPointTable::pupilRows() const {

@@ -3,6 +3,7 @@
 
 #include "records/data/CDbTermEndPointEval.h"
 #include "records/data/TermViewpointComputation.h"
+#include "reports/class/achievement/CDbClassAchievement.h"
 #include "store/XmlTableCursor.h"
 #include "subjectdata/UnitDataCache.h"
 #include "tests/classdata/FixtureClass.h"
@@ -82,6 +83,34 @@ QString sentences() {
     return FixtureTable(u"標準期末所見文"_qs, out);
 }
 
+// K1's 言語 (part 2, 50) with 漢字 (part 3, 30) 18 and 言葉 (part 4, 20) left blank.
+Case languageCase(const char* name, bool absence, const Expected& expected) {
+    return {.name = name,
+            .units = units(),
+            .criteria = CriteriaRow(kUnitK1, 105, 2, u"言語"_qs, 30, 50) +
+                        CriteriaRow(kUnitK1, 151, 3, u"漢字"_qs, 30, 30) +
+                        CriteriaRow(kUnitK1, 152, 4, u"言葉"_qs, 30, 20),
+            .scores = score(kUnitK1, 18, 2, 0, 105) + score(kUnitK1, 18, 3, 0, 151) + score(kUnitK1, -1, 4, 0, 152),
+            .thresholds = thresholds(105),
+            .absence = absence,
+            .viewpoint = 105,
+            .computed = expected,
+            .evaluation = Expected{expected.rate, expected.mark}};
+}
+
+// K1 (term 1) at the weight given, 40 of 50; K2 (term 2) at 100, 20 of 50: 知識's year.
+Case weightCase(const char* name, int weight) {
+    return {.name = name,
+            .units = WithWeight(UnitRow(kUnitK1, 30, 11, 1, 4), weight) + UnitRow(kUnitK2, 30, 12, 2, 5),
+            .criteria = knowledge(kUnitK1) + knowledge(kUnitK2),
+            .scores = score(kUnitK1, 40) + score(kUnitK2, 20),
+            .thresholds = thresholds(),
+            .absence = false,
+            .period = 0,
+            .computed = Expected{40, u"C"_qs},
+            .evaluation = Expected{40, u"C"_qs}};
+}
+
 std::vector<Case> cases() {
     return {
         {.name = "a rate equal to a threshold earns its mark",
@@ -106,14 +135,15 @@ std::vector<Case> cases() {
          .levels = 5,
          .computed = Expected{10, u"E"_qs},
          .evaluation = Expected{10, u"E"_qs}},
+        // The rate printed beside the attitude's mark is the one the mark is earned by, never its 数値総評価.
         {.name = "an attitude C is worth half of B with three levels",
          .units = units(),
          .criteria = attitudeRow(kUnitK1, {80, 50, 40, 20}),
          .overall = overall(kUnitK1, u"C"_qs, 40),
          .thresholds = thresholds(301, {80, 30, 20, 10}),
          .viewpoint = 301,
-         .computed = Expected{40, u"C"_qs, 1},
-         .evaluation = Expected{40, u"C"_qs}},
+         .computed = Expected{25, u"C"_qs, 1},
+         .evaluation = Expected{25, u"C"_qs}},
         {.name = "a weight of 2 doubles points and full marks alike",
          .units = WithWeight(UnitRow(kUnitK1, 30, 11, 1, 4), 2),
          .criteria = knowledge(kUnitK1),
@@ -221,15 +251,27 @@ std::vector<Case> cases() {
          .thresholds = thresholds(303),
          .computed = Expected{10, u"-"_qs},
          .evaluation = Expected{10, u"-"_qs}},
-        {.name = "a 数値総評価 never entered takes no part in the mean",
+        {.name = "the attitude's rate is the mean of its units' marks, whatever their 数値総評価",
          .units = units(),
          .criteria = attitudeRow(kUnitK1) + attitudeRow(kUnitK2),
          .overall = overall(kUnitK1, u"A"_qs, 90) + overall(kUnitK2, u"A"_qs, -1),
          .thresholds = thresholds(301),
          .viewpoint = 301,
          .period = 0,
-         .computed = Expected{90, u"A"_qs, 2},
-         .evaluation = Expected{90, u"A"_qs}},
+         .computed = Expected{100, u"A"_qs, 2},
+         .evaluation = Expected{100, u"A"_qs}},
+        // Five levels: B is worth 60 and C 40, 50 %, C by 80/60/40/20; the mean of their 数値総評価, 63, would earn
+        // B, and printed beside the C it read as a fault.
+        {.name = "the attitude's mark and the rate beside it agree",
+         .units = units(),
+         .criteria = attitudeRow(kUnitK1) + attitudeRow(kUnitK2),
+         .overall = overall(kUnitK1, u"B"_qs, 70) + overall(kUnitK2, u"C"_qs, 56),
+         .thresholds = thresholds(301),
+         .levels = 5,
+         .viewpoint = 301,
+         .period = 0,
+         .computed = Expected{50, u"C"_qs, 2},
+         .evaluation = Expected{50, u"C"_qs}},
         {.name = "subjects 15 and 35 have no evaluation",
          .units = UnitRow(kUnitK1, 15, 11, 1, 4),
          .criteria = CriteriaRow(kUnitK1, 302, 1, kKnowledge, 15, 50),
@@ -237,6 +279,14 @@ std::vector<Case> cases() {
          .thresholds = TermViewpointRow(1, 15, 302),
          .subject = 15,
          .evaluationOnly = true},
+        // 言語 (105) is the sum of 漢字 (30) and 言葉 (20) after it: with 言葉 blank and absences left out, 18 of 30 is
+        // 60 %, B, not 18 of 50; with absences as 0 the blank is 0 of its 20.
+        languageCase("a blank half of 言語 leaves its full marks out", false, Expected{60, u"B"_qs, 1}),
+        languageCase("with absences as 0 a blank half is 0 of its full marks", true, Expected{36, u"C"_qs, 1}),
+        // K1 (term 1) 40 of 50 at the odd weight, K2 (term 2) 20 of 50 at 100: the year is K2's 40 %, C.
+        weightCase("a weight of 0 leaves its unit out of the year", 0),
+        weightCase("a negative weight of another tool is not entered", -50),
+        weightCase("a weight above 999 of another tool is not entered", 5000),
         {.name = "a transferred pupil has no results",
          .units = units(),
          .criteria = knowledge(kUnitK1),
@@ -269,6 +319,41 @@ TEST_F(TermViewpointCasesTest, ByHand) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         check(c);
+    }
+}
+
+// The class reports read a unit's weight as the term-end computation does: one outside 0 to 999, written by another
+// tool, is not entered, and the unit leaves the totals. K1 40 of 50 at the odd weight, K2 20 of 50: 知識's year is
+// K2's 20 of 50, 40 %, and the unit K1 keeps its own 80 %.
+TEST_F(TermViewpointCasesTest, TheClassReportsReadAnOddWeightAsTheTermEndComputationDoes) {
+    for (const int weight : {0, -50, 5000}) {
+        SCOPED_TRACE(weight);
+        const Case odd = weightCase("", weight);
+        FixtureClassOptions o;
+        o.unitsMarkedEntered = true;
+        o.extraUnitRows = odd.units;
+        o.extraCriteriaRows = odd.criteria;
+        o.extraViewpointKindRows = ViewpointKindRow(302, kKnowledge, 30);
+        o.unitScoreRows = odd.scores;
+        o.termViewpointRows = odd.thresholds;
+        o.termSubjectRows = TermSubjectRow(0, 30) + TermSubjectRow(1, 30) + TermSubjectRow(2, 30);
+        openClass(o);
+        subjectdata::ClearUnitDataCaches();
+        reports::CDbClassAchievement cache(false, context.get());
+        cache.PrepareForClassReport();
+        const int row = cache.ownClass().FindPupilById(0);
+        ASSERT_GE(row, 0);
+        const reports::AchievementCalculator& c = cache.ownClass().calculator(row);
+        const int year = c.FindViewpointTermResult(30, 0, 302);
+        ASSERT_GE(year, 0);
+        EXPECT_EQ(static_cast<int>(c.viewpointResults()[static_cast<size_t>(year)].rate), 40);
+        const int subject = c.FindSubjectResult(30);
+        ASSERT_GE(subject, 0);
+        EXPECT_EQ(static_cast<int>(c.yearResults()[static_cast<size_t>(subject)].rate), 40);
+        const int unit = c.FindUnitResult(30, 1, kUnitK1);
+        ASSERT_GE(unit, 0);
+        EXPECT_EQ(static_cast<int>(c.unitResults()[static_cast<size_t>(unit)].rate), 80);
+        subjectdata::ClearUnitDataCaches();
     }
 }
 

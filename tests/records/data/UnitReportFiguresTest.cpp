@@ -332,5 +332,101 @@ TEST_F(UnitReportFiguresTest, EveryFigureEqualsTheSecondComputation) {
     }
 }
 
+// Small classes whose figures a teacher checks on paper, in exact fractions. A class of one: W1 (weight 100) 知識
+// 10 of 20 and 思考 43 of 80, 53 of 100, so the class average is his own 53 %; W0 (weight 0) 知識 40 of 50, 80 %,
+// shown as its own 40 of 50 and left out of the subject's totals (53 of 100, 53 %). A class of two: H (weight 50)
+// 知識 15 of 15 for both pupils, 100 %, never more.
+struct SmallUnit {
+    const char16_t* code;
+    int weight;
+    std::vector<std::pair<int, int>> parts;  // (viewpoint, full marks), ranked from 1
+};
+struct SmallClass {
+    const char* name;
+    std::vector<SmallUnit> units;
+    std::vector<std::vector<int>> scores;  // per pupil, per unit in order, per part
+    struct Unit {
+        const char16_t* code;
+        int classAverage;  // as the sheets print it, without absences as zero
+        int fullMarks, score;
+    };
+    std::vector<Unit> expected;
+    int rateByPupils;
+    int rateByTotals;
+};
+
+FixtureClassOptions smallClass(const SmallClass& c) {
+    FixtureClassOptions o;
+    o.unitsMarkedEntered = true;
+    QString roster;
+    for (size_t p = 0; p < c.scores.size(); ++p) {
+        const int id = static_cast<int>(p);
+        roster += PupilRow(id, id + 1, QString::number(id + 1), u"児童"_qs + QString::number(id + 1), false);
+    }
+    o.rosterRows = roster;
+    o.extraViewpointKindRows = ViewpointKindRow(302, u"知識"_qs, 30) + ViewpointKindRow(303, u"思考"_qs, 30);
+    for (size_t u = 0; u < c.units.size(); ++u) {
+        const SmallUnit& unit = c.units[u];
+        o.extraUnitRows +=
+            WithWeight(UnitRow(q(unit.code), 30, 20 + static_cast<int>(u), kFiguresPeriod, 5), unit.weight);
+        for (size_t k = 0; k < unit.parts.size(); ++k) {
+            const auto [viewpoint, full] = unit.parts[k];
+            o.extraCriteriaRows += CriteriaRow(q(unit.code), viewpoint, static_cast<int>(k) + 1,
+                                               viewpoint == 302 ? u"知識"_qs : u"思考"_qs, 30, full, {80, 60, 0, 0}, 0);
+        }
+        for (size_t p = 0; p < c.scores.size(); ++p) {
+            o.unitScoreRows +=
+                ScoreRow(static_cast<int>(p), q(unit.code), unit.parts[0].first, 1, c.scores[p][u * 2], 30);
+            if (unit.parts.size() > 1) {
+                o.unitScoreRows +=
+                    ScoreRow(static_cast<int>(p), q(unit.code), unit.parts[1].first, 2, c.scores[p][u * 2 + 1], 30);
+            }
+        }
+    }
+    return o;
+}
+
+TEST_F(UnitReportFiguresTest, SmallClassesGetTheFiguresATeacherWorksOutExactly) {
+    const SmallClass classes[] = {
+        {"a class of one with a unit weighted 0",
+         {{u"W1", 100, {{302, 20}, {303, 80}}}, {u"W0", 0, {{302, 50}}}},
+         {{10, 43, 40, 0}},
+         {{u"W1", 53, 100, 53}, {u"W0", 80, 50, 40}},
+         53,
+         53},
+        {"a class of two at full marks, weight 50",
+         {{u"H1", 50, {{302, 15}}}},
+         {{15, 0}, {15, 0}},
+         {{u"H1", 100, 7, 7}},
+         100,
+         100},
+    };
+    for (const SmallClass& c : classes) {
+        SCOPED_TRACE(c.name);
+        openClass(smallClass(c));
+        subjectdata::ClearUnitDataCaches();
+        context->applicationState().absentCountsAsZero = false;
+        records::CDbPersonalUnitReport report(context.get());
+        ASSERT_EQ(report.LoadUnits(kFiguresPeriod, nullptr, true), 1);
+        ASSERT_EQ(report.LoadShownPupil(nullptr, kFiguresPeriod, 0), 1);
+        for (const auto& e : c.expected) {
+            SCOPED_TRACE(q(e.code).toStdString());
+            const records::_stUnitReportUnit* shown = report.FindUnit(30, q(e.code));
+            ASSERT_NE(shown, nullptr);
+            ASSERT_TRUE(shown->hasClassAverage && shown->hasScore);
+            EXPECT_EQ(static_cast<int>(shown->classAverage), e.classAverage);
+            EXPECT_EQ(static_cast<int>(shown->fullMarks), e.fullMarks);
+            EXPECT_EQ(static_cast<int>(shown->score), e.score);
+        }
+        for (const records::_stUnitReportSubject& subject : report.subjects()) {
+            if (subject.subjectCode == 30) {
+                EXPECT_EQ(subject.rateByPupils, c.rateByPupils);
+                EXPECT_EQ(subject.rateByTotals, c.rateByTotals);
+            }
+        }
+        subjectdata::ClearUnitDataCaches();
+    }
+}
+
 }  // namespace
 }  // namespace tests

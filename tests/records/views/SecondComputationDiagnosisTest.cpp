@@ -442,12 +442,9 @@ TEST_P(SecondComputationDiagnosisTest, TheViewpointDiagnosisMarksAreTheOnesWorke
 }
 
 // One term of the viewpoint diagnosis prints each viewpoint's rate beside its mark: the mark is the one the rate
-// earns by the class's term-end thresholds. Left disabled: the attitude rows break it. Their mark comes from the
-// mean of the units' letter marks (A 100, B the unit's B threshold, …), as on every other sheet, while the rate
-// printed beside it (and on the radar) is the mean of the units' 数値総評価, so "63 D" stands where the thresholds
-// give C. Which of the two the attitude's rate should be is shared with the term viewpoint results that the
-// guidance record and the yearly sheets print, and is left to be settled there.
-TEST_P(SecondComputationDiagnosisTest, DISABLED_EachTermMarkFollowsTheRatePrintedBesideIt) {
+// earns by the class's term-end thresholds. The attitude rows too: their rate is the mean of the units' marks
+// (A 100, B the unit's B threshold, …), the one the mark is earned by, not the mean of the units' 数値総評価.
+TEST_P(SecondComputationDiagnosisTest, EachTermMarkFollowsTheRatePrintedBesideIt) {
     std::map<std::tuple<int, int, int>, std::vector<int>> thresholds;  // subject, viewpoint, period → A-D
     for (const ClassTableRow& row : ReadClassTable(contents.archive, u"期末観点評価"_qs)) {
         thresholds[{tableInt(row, u"教科コード"_qs), tableInt(row, u"観点コード"_qs), tableInt(row, u"期コード"_qs)}] =

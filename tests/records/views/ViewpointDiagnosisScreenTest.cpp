@@ -319,11 +319,12 @@ std::pair<int, QString> handAttitude(const AttitudeMarks& pupil) {
                : l == u"D"_qs ? kAttitudeUnitThresholds[3]
                               : kAttitudeUnitThresholds[3] / 2;
     };
-    const int markPoints = (points(pupil.letters[0]) + points(pupil.letters[1])) * 100 / 200;
-    const int rate = (pupil.numbers[0] + pupil.numbers[1]) * 100 / 200;
+    // The rate printed beside the mark is the one the mark is earned by: the mean of the letters' values (the units'
+    // 数値総評価 play no part).
+    const int rate = (points(pupil.letters[0]) + points(pupil.letters[1])) * 100 / 200;
     const std::array<QString, 4> letters = {u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs};
     for (size_t i = 0; i < letters.size(); ++i) {
-        if (markPoints >= kAttitudeTermThresholds[i]) {
+        if (rate >= kAttitudeTermThresholds[i]) {
             return {rate, letters[i]};
         }
     }
@@ -362,7 +363,7 @@ protected:
 };
 
 // Applying the opinion editor unchanged stores the pupil's sentences; the attitude mark stays that of the letters,
-// as 学習の記録 prints it, and is not marked again from the numeric rate.
+// as 学習の記録 prints it, beside the rate it is earned by.
 TEST_F(AttitudeMarkScreenTest, AStoredSentenceKeepsTheAttitudeMark) {
     CViewINDVPointTBL& view = open<CViewINDVPointTBL>(viewpointdiagnosis::kTemplate);
     ASSERT_FALSE(view.wholeYear());

@@ -171,6 +171,63 @@ TEST(AchievementCalculatorTest, KanjiAndWordsCountInViewpointResultsOnly) {
     }
 }
 
+// 国語's 言語 (105) is the sum of its halves 漢字 and 言葉: with absences left out it is rated against the full marks
+// of the halves the pupil has, not 0 of a blank half's. A unit of 読む 50 and 言語 50 (漢字 30 at the next part,
+// 言葉 20 after it), thresholds 80/60/40/20; by hand, a blank half leaves its full marks out of every total.
+TEST(AchievementCalculatorTest, ABlankHalfOfLanguageLeavesItsFullMarksOut) {
+    const struct {
+        const char* name;
+        int kanji;  // -1: blank
+        int words;  // -1: blank
+        int language;
+        int unitScore, unitFullMarks, unitLevel;  // 読む 30 + 言語
+        int languageFullMarks;
+    } cases[] = {
+        {"言葉 blank: 48 of 80 = 60 % B", 18, -1, 18, 48, 80, 1, 30},
+        {"漢字 blank: 40 of 70 = 57 % C", -1, 10, 10, 40, 70, 2, 20},
+        {"both entered: 60 of 100 = 60 % B", 18, 12, 30, 60, 100, 1, 50},
+        {"a 言語 stored without halves keeps its own full marks", -1, -1, 30, 60, 100, 1, 50},
+    };
+    for (const auto& c : cases) {
+        ModelCase m;
+        m.unit(u"L1"_qs, 10, 1, 1, {{101, 50, 1}, {105, 50, 2}, {151, 30, 3}, {152, 20, 4}})
+            .subjectSetting(10, {0, 1}, {80, 60, 40, 20})
+            .viewpointSetting(10, {0, 1}, 101)
+            .viewpointSetting(10, {0, 1}, 105);
+        ClassDataModel model = m.build(false);
+        AchievementCalculator calc;
+        calc.model = &model;
+        GiveScore(calc, u"L1"_qs, 101, 1, 30);
+        GiveScore(calc, u"L1"_qs, 105, 2, c.language);
+        if (c.kanji >= 0) {
+            GiveScore(calc, u"L1"_qs, 151, 3, c.kanji);
+        }
+        if (c.words >= 0) {
+            GiveScore(calc, u"L1"_qs, 152, 4, c.words);
+        }
+        calc.Recalculate(m.range());
+
+        const int unit = calc.FindUnitResult(10, 1, u"L1"_qs);
+        ASSERT_GE(unit, 0) << c.name;
+        const _stUnitResult& u = calc.unitResults()[static_cast<size_t>(unit)];
+        EXPECT_EQ(u.score, c.unitScore) << c.name;
+        EXPECT_EQ(u.fullMarks, c.unitFullMarks) << c.name;
+        EXPECT_EQ(u.level, c.unitLevel) << c.name;
+        const int term = calc.FindSubjectTermResult(10, 1);
+        ASSERT_GE(term, 0) << c.name;
+        EXPECT_EQ(calc.termResults()[static_cast<size_t>(term)].fullMarks, c.unitFullMarks) << c.name;
+        const int year = calc.FindSubjectResult(10);
+        ASSERT_GE(year, 0) << c.name;
+        EXPECT_EQ(calc.yearResults()[static_cast<size_t>(year)].level, c.unitLevel) << c.name;
+        for (const int period : {1, 0}) {
+            const int language = calc.FindViewpointTermResult(10, period, 105);
+            ASSERT_GE(language, 0) << c.name;
+            EXPECT_EQ(calc.viewpointResults()[static_cast<size_t>(language)].score, c.language) << c.name;
+            EXPECT_EQ(calc.viewpointResults()[static_cast<size_t>(language)].fullMarks, c.languageFullMarks) << c.name;
+        }
+    }
+}
+
 TEST(AchievementCalculatorTest, TheFrontAndBackSideOfATestAreSummed) {
     for (const bool absenceFlag : {false, true}) {
         ModelCase m;

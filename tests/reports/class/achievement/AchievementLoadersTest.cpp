@@ -213,11 +213,11 @@ TEST_F(AchievementLoadersTest, AnotherClassUnderItsNameIsRefusedAndLeftOut) {
                           u"集計対象を正常に設定する場合は，再度ログインしてください。"_qs});
     ASSERT_EQ(cache.gradeTotals().classList().size(), 2u);
     EXPECT_EQ(cache.gradeTotals().classList()[1].position, 1);
-    // The grade is the open class alone.
+    // The grade is the open class alone: its rate, whose whole part the class prints.
     const int term = cache.gradeTotals().FindTermResult(30, 1);
     ASSERT_GE(term, 0);
-    EXPECT_DOUBLE_EQ(
-        cache.gradeTotals().termResults()[static_cast<size_t>(term)].average,
+    EXPECT_EQ(
+        static_cast<int>(cache.gradeTotals().termResults()[static_cast<size_t>(term)].average),
         cache.ownClass().results().termResults[static_cast<size_t>(cache.ownClass().FindTermResult(30, 1))].percentage);
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tests {
 namespace {
 
@@ -44,7 +46,7 @@ TEST(ClassBeanTest, ClassMeansCountThePupilsWithAValueAndTheAbsentWhenTheyCountA
          true,
          3,
          140.0 / 3,
-         140.0 / 3,
+         46.0,
          2},
         {"80, 60 and the third without scores but not absent, absences as 0",
          true,
@@ -94,6 +96,61 @@ TEST(ClassBeanTest, ClassMeansCountThePupilsWithAValueAndTheAbsentWhenTheyCountA
         ASSERT_EQ(r.unitResults.size(), 1u) << c.name;
         EXPECT_NEAR(r.unitResults[0].percentage, c.percentage, 1e-9) << c.name;
     }
+}
+
+// The class rate is the exact mean of the pupils' rates, truncated once: 3/7, 6/7 and 15/70 are 300/7, 600/7 and
+// 150/7 %, whose mean is 1050/21 = 50 % exactly, B by thresholds 80/50. Summed as decimals the mean falls just
+// below 50 and would print 49, C.
+TEST(ClassBeanTest, AClassRateIsTheExactMeanOfThePupilsRatesRoundedOnce) {
+    ModelCase m;
+    m.unit(u"U1"_qs, 30, 1, 1, {{301, 7, 1}, {302, 63, 2}})
+        .subjectSetting(30, {0, 1}, {80, 50, 0, 0})
+        .viewpointSetting(30, {0, 1}, 301, false, {80, 50, 0, 0});
+    ClassDataModel model = m.build(false);
+    CClsRepAchievementBean bean =
+        MakeBean(model, m.range(), false,
+                 {{{u"U1"_qs, 301, 1, 3}}, {{u"U1"_qs, 301, 1, 6}}, {{u"U1"_qs, 301, 1, 0}, {u"U1"_qs, 302, 2, 15}}});
+    bean.Aggregate(1);
+    const _stClassResults& r = bean.results();
+    const int term = bean.FindTermResult(30, 1);
+    ASSERT_GE(term, 0);
+    EXPECT_EQ(static_cast<int>(r.termResults[static_cast<size_t>(term)].percentage), 50);
+    EXPECT_EQ(r.termResults[static_cast<size_t>(term)].level, 1);
+    const int year = bean.FindSubjectResult(30);
+    ASSERT_GE(year, 0);
+    EXPECT_EQ(static_cast<int>(r.subjectResults[static_cast<size_t>(year)].percentage), 50);
+    EXPECT_EQ(r.subjectResults[static_cast<size_t>(year)].level, 1);
+    ASSERT_EQ(r.unitResults.size(), 1u);
+    EXPECT_EQ(static_cast<int>(r.unitResults[0].percentage), 50);
+}
+
+// A unit weighted 0 leaves the totals but keeps its own rate: 40 of 50 is 80 % A for the unit and for the class's
+// unit result, never the lowest mark of a rate of 0 of 0.
+TEST(ClassBeanTest, AUnitWeightedZeroKeepsItsOwnRate) {
+    ModelCase m;
+    m.unit(u"U0"_qs, 30, 1, 0, {{301, 50}}, {80, 60, 40, 20})
+        .unit(u"U1"_qs, 30, 1, 1, {{301, 50}}, {80, 60, 40, 20})
+        .subjectSetting(30, {0, 1}, {80, 60, 40, 20})
+        .viewpointSetting(30, {0, 1}, 301, false, {80, 60, 40, 20});
+    ClassDataModel model = m.build(false);
+    CClsRepAchievementBean bean = MakeBean(model, m.range(), false, {{{u"U0"_qs, 301, 1, 40}, {u"U1"_qs, 301, 1, 25}}});
+    bean.Aggregate(1);
+    const AchievementCalculator& c = bean.pupils()[0].calculator;
+    const int unit = c.FindUnitResult(30, 1, u"U0"_qs);
+    ASSERT_GE(unit, 0);
+    EXPECT_EQ(static_cast<int>(c.unitResults()[static_cast<size_t>(unit)].rate), 80);
+    EXPECT_EQ(c.unitResults()[static_cast<size_t>(unit)].level, 0);
+    // The term counts U1 alone: 25 of 50, 50 % C.
+    const int term = c.FindSubjectTermResult(30, 1);
+    ASSERT_GE(term, 0);
+    EXPECT_EQ(c.termResults()[static_cast<size_t>(term)].score, 25);
+    EXPECT_EQ(c.termResults()[static_cast<size_t>(term)].fullMarks, 50);
+    EXPECT_EQ(c.termResults()[static_cast<size_t>(term)].level, 2);
+    const _stClassResults& r = bean.results();
+    const auto classUnit = std::find_if(r.unitResults.begin(), r.unitResults.end(),
+                                        [](const _stClassUnitResult& u) { return u.unitCode == u"U0"_qs; });
+    ASSERT_NE(classUnit, r.unitResults.end());
+    EXPECT_EQ(static_cast<int>(classUnit->percentage), 80);
 }
 
 TEST(ClassBeanTest, AUnitsViewpointAverageIsWeightedByTheUnit) {

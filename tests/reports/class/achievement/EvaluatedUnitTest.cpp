@@ -9,6 +9,7 @@
 
 #include <array>
 #include <map>
+#include <numeric>
 #include <set>
 
 namespace tests {
@@ -99,15 +100,28 @@ Sum handSum(const HandPupil& p, bool absentAsZero, int viewpoint = 0) {
 }
 
 // The class: the pupils with a score, and with absent pupils counted as 0 points those absent from a scored unit.
+// An exact fraction by hand: the sum of the pupils' rates, as a fraction of 1.
+struct HandFraction {
+    long long numerator = 0;
+    long long denominator = 1;
+    void add(long long n, long long d) {
+        numerator = numerator * d + n * denominator;
+        denominator *= d;
+        const long long g = std::gcd(numerator, denominator);
+        numerator /= g;
+        denominator /= g;
+    }
+};
+
 struct HandClass {
     int counted = 0;
     double mean = 0.0;
-    double percentage = 0.0;
+    int percentage = 0;  // truncated once from the exact value
+    HandFraction rates;  // the counted pupils' rates summed, exact
 };
 HandClass handClass(bool absentAsZero, int viewpoint = 0) {
     HandClass c;
-    double points = 0.0;
-    double rates = 0.0;
+    long long points = 0;
     int fullMarks = 0;
     for (const HandPupil& p : kPupils) {
         const Sum s = handSum(p, absentAsZero, viewpoint);
@@ -118,14 +132,17 @@ HandClass handClass(bool absentAsZero, int viewpoint = 0) {
         if (s.score >= 0) {
             ++c.counted;
             points += s.score;
-            rates += s.rate();
+            if (s.fullMarks > 0) {
+                c.rates.add(s.score, s.fullMarks);
+            }
             fullMarks = s.fullMarks;
         } else if (absentAsZero && absentFromScored) {
             ++c.counted;
         }
     }
-    c.mean = points / c.counted;
-    c.percentage = absentAsZero ? c.mean * 100.0 / fullMarks : rates / c.counted;
+    c.mean = static_cast<double>(points) / c.counted;
+    c.percentage = static_cast<int>(absentAsZero ? points * 100 / (static_cast<long long>(c.counted) * fullMarks)
+                                                 : c.rates.numerator * 100 / (c.rates.denominator * c.counted));
     return c;
 }
 
@@ -258,7 +275,7 @@ TEST(EvaluatedUnitTest, AddsNothingToThePupilsAndTheClassScoreTallies) {
         const _stClassTermResult& term = bean.results().termResults[static_cast<size_t>(c)];
         EXPECT_EQ(term.counted, hand.counted);
         EXPECT_NEAR(term.mean, hand.mean, 1e-9);
-        EXPECT_NEAR(term.percentage, hand.percentage, 1e-9);
+        EXPECT_EQ(term.percentage, hand.percentage);
         EXPECT_EQ(term.level, levelOf(hand.percentage));
         EXPECT_EQ(bean.CountPupilsPerLevel(kArithmetic, 1), perLevel);
         for (const int viewpoint : {kKnowledge, kThinking}) {
@@ -266,8 +283,7 @@ TEST(EvaluatedUnitTest, AddsNothingToThePupilsAndTheClassScoreTallies) {
             const int v = bean.FindViewpointResult(kArithmetic, 1, viewpoint);
             ASSERT_GE(v, 0) << viewpoint;
             EXPECT_EQ(bean.results().viewpointResults[static_cast<size_t>(v)].counted, handViewpoint.counted);
-            EXPECT_NEAR(bean.results().viewpointResults[static_cast<size_t>(v)].percentage, handViewpoint.percentage,
-                        1e-9)
+            EXPECT_EQ(bean.results().viewpointResults[static_cast<size_t>(v)].percentage, handViewpoint.percentage)
                 << viewpoint;
         }
         const int averages = bean.FindUnitAverages(u"U3"_qs);
@@ -367,7 +383,9 @@ TEST(EvaluatedUnitTest, AClassOfTheGradeThatScoredTheUnitCountsIt) {
                                    {u"U2"_qs, kThinking, 2, 25},
                                    {u"U3"_qs, kKnowledge, 1, 50},
                                    {u"U3"_qs, kThinking, 2, 50}}}));
-        const double other = (50 + 2 * 50 + 100) * 100.0 / (100 + 2 * 100 + 100);
+        // 250 of 400: 62.5 %, printed 62.
+        const int otherPoints = 50 + 2 * 50 + 100;
+        const int otherFullMarks = 100 + 2 * 100 + 100;
         GradeTotalBuilder builder(absentAsZero);
         builder.SetModel(&model);
         builder.SetBeans(&beans);
@@ -377,11 +395,14 @@ TEST(EvaluatedUnitTest, AClassOfTheGradeThatScoredTheUnitCountsIt) {
         const HandClass own = handClass(absentAsZero);
         const int term = builder.FindTermResult(kArithmetic, 1);
         ASSERT_GE(term, 0);
-        EXPECT_NEAR(builder.termResults()[static_cast<size_t>(term)].average,
-                    (own.counted * own.percentage + other) / (own.counted + 1), 1e-9);
+        // The grade's rate is the mean of every pupil's rate of both classes, exact: its whole part truncated once.
+        HandFraction grade = own.rates;
+        grade.add(otherPoints, otherFullMarks);
+        EXPECT_EQ(static_cast<int>(builder.termResults()[static_cast<size_t>(term)].average),
+                  grade.numerator * 100 / (grade.denominator * (own.counted + 1)));
         const int c = beans[1].FindTermResult(kArithmetic, 1);
         ASSERT_GE(c, 0);
-        EXPECT_NEAR(beans[1].results().termResults[static_cast<size_t>(c)].percentage, other, 1e-9);
+        EXPECT_EQ(beans[1].results().termResults[static_cast<size_t>(c)].percentage, 62);
     }
 }
 

@@ -16,8 +16,6 @@
 
 #include <QComboBox>
 
-#include <cmath>
-
 namespace tests::awkward {
 namespace {
 
@@ -186,11 +184,8 @@ protected:
         }
         const int sum = totals[0] + totals[1] + totals[2];
         for (int g = 0; g < 3; ++g) {
-            // Each share the whole percent nearest, the three adding up to 100.
-            const int share = sum == 0 ? 0
-                              : g < 2 ? static_cast<int>(std::floor(totals[static_cast<size_t>(g)] * 100.0 / sum + 0.5))
-                                      : 100 - static_cast<int>(std::floor(totals[0] * 100.0 / sum + 0.5)) -
-                                            static_cast<int>(std::floor(totals[1] * 100.0 / sum + 0.5));
+            // Each share its pupils over the class's, truncated like every percentage.
+            const int share = sum == 0 ? 0 : totals[static_cast<size_t>(g)] * 100 / sum;
             ExpectRow(kGradeReport, output, {QString::number(std::max(0, share))},
                       {table[static_cast<size_t>(kFirstPupilRow + rows + g)].value(t1 + 1)},
                       where + u" share "_qs + QString::number(g));

@@ -125,12 +125,17 @@ TEST_F(CClsRepDistBeanTest, RatesPerPupilAndUnitComputedByHand) {
         bool absentAsZero;
         QStringList expected;
     };
-    // Weighted by 100. The language viewpoint and the attitude count neither points nor full marks; a unit of
-    // weight 0 has no full marks and gives no record; no transferred pupil and no pupil without 得点入力順.
+    // Each unit's own score over its own full marks, whatever its weight. The language viewpoint and the attitude
+    // count neither points nor full marks; the unit of weight 0 has its own rate too, 100 of 100; no transferred
+    // pupil and no pupil without 得点入力順.
     const Case cases[] = {
-        {false, {u"0 U30-1 15000/20000 75 C"_qs, u"0 U30-2 15900/20000 79 B"_qs, u"2 U30-1 6000/10000 60 C"_qs}},
+        {false,
+         {u"0 D30-0 100/100 100 A"_qs, u"0 U30-1 150/200 75 C"_qs, u"0 U30-2 159/200 79 B"_qs,
+          u"2 U30-1 60/100 60 C"_qs}},
         // An unentered part adds its full marks; a unit with nothing entered still gives no record.
-        {true, {u"0 U30-1 15000/20000 75 C"_qs, u"0 U30-2 15900/20000 79 B"_qs, u"2 U30-1 6000/20000 30 C"_qs}},
+        {true,
+         {u"0 D30-0 100/100 100 A"_qs, u"0 U30-1 150/200 75 C"_qs, u"0 U30-2 159/200 79 B"_qs,
+          u"2 U30-1 60/200 30 C"_qs}},
     };
     for (const Case& c : cases) {
         context->applicationState().absentCountsAsZero = c.absentAsZero;
@@ -165,8 +170,7 @@ TEST_F(CClsRepDistBeanTest, TheDistributionAndTheTalliedReportsShareNoScoreRows)
     // The distribution first: the rate by totals counts pupil 0 alone, 80 of 100 (D30-0 weighs nothing).
     reports::DistributionRecords records;
     reports::LoadDistributionRecords(*context, records);
-    EXPECT_TRUE(describe(records).contains(u"2 D30-N 6000/10000 60 C"_qs))
-        << describe(records).join(u'|').toStdString();
+    EXPECT_TRUE(describe(records).contains(u"2 D30-N 60/100 60 C"_qs)) << describe(records).join(u'|').toStdString();
     EXPECT_EQ(talliedRate(), 80) << "pupil 2, who has scores in an untallied unit only, is no pupil of the rate";
 
     // A tallied report first: the distribution still has the untallied unit.
@@ -174,8 +178,7 @@ TEST_F(CClsRepDistBeanTest, TheDistributionAndTheTalliedReportsShareNoScoreRows)
     EXPECT_EQ(talliedRate(), 80);
     records.clear();
     reports::LoadDistributionRecords(*context, records);
-    EXPECT_TRUE(describe(records).contains(u"2 D30-N 6000/10000 60 C"_qs))
-        << describe(records).join(u'|').toStdString();
+    EXPECT_TRUE(describe(records).contains(u"2 D30-N 60/100 60 C"_qs)) << describe(records).join(u'|').toStdString();
     EXPECT_EQ(talliedRate(), 80);
 }
 
@@ -187,8 +190,8 @@ TEST_F(CClsRepDistBeanTest, FiveLevelsMarkBelowBByTheFirstCountedRowsThresholds)
     reports::DistributionRecords records;
     reports::LoadDistributionRecords(*context, records);
     // 75 of U30-1 against 80/76/40/20: C; pupil 2's 30: D.
-    EXPECT_EQ(describe(records), (QStringList{u"0 U30-1 15000/20000 75 C"_qs, u"0 U30-2 15900/20000 79 B"_qs,
-                                              u"2 U30-1 6000/20000 30 D"_qs}));
+    EXPECT_EQ(describe(records), (QStringList{u"0 D30-0 100/100 100 A"_qs, u"0 U30-1 150/200 75 C"_qs,
+                                              u"0 U30-2 159/200 79 B"_qs, u"2 U30-1 60/200 30 D"_qs}));
 }
 
 }  // namespace

@@ -172,8 +172,9 @@ TEST_F(CReportClsPointTableTest, TwelvePupilsFillTheFormsHeadAndRows) {
         {kT1, 50, u"3"_qs, u"-"_qs},
         {kT1, 51, u"5"_qs, u"-"_qs},
         {kT1, 52, u"0"_qs, u"-"_qs},
-        {kT2, 50, u"38"_qs, u"-"_qs},
-        {kT2, 51, u"63"_qs, u"-"_qs},
+        // 3 and 5 of 8 pupils: 37.5 % and 62.5 %, truncated like every percentage.
+        {kT2, 50, u"37"_qs, u"-"_qs},
+        {kT2, 51, u"62"_qs, u"-"_qs},
         {kT2, 52, u"0"_qs, u"-"_qs},
     };
     for (const Expect& e : head) {
@@ -367,14 +368,16 @@ TEST(PointTableWithoutAWindow, FillsABookThatGoesToPaperAndToAWorkbook) {
     printer.SetBook(nullptr, kPageView, kPortrait);
 }
 
-TEST(PointTableSharesTest, StepsAddUpToAHundredAndNeverFallBelowNothing) {
+// Each step's share is its pupils over the class's, truncated like every other percentage of the class reports
+// (3 of 8 is 37.5 %: 37, not 38).
+TEST(PointTableSharesTest, EachStepIsItsShareOfThePupilsTruncated) {
     struct Case {
         std::array<int, 3> totals;
         std::array<int, 3> shares;
     };
     const Case cases[] = {
-        {{3, 5, 0}, {38, 63, 0}}, {{1, 1, 1}, {33, 33, 34}}, {{0, 0, 0}, {0, 0, 0}},
-        {{0, 0, 7}, {0, 0, 100}}, {{1, 1, 0}, {50, 50, 0}},  {{2, 1, 5}, {25, 13, 62}},
+        {{3, 5, 0}, {37, 62, 0}}, {{1, 1, 1}, {33, 33, 33}}, {{0, 0, 0}, {0, 0, 0}},    {{0, 0, 7}, {0, 0, 100}},
+        {{1, 1, 0}, {50, 50, 0}}, {{2, 1, 5}, {25, 12, 62}}, {{13, 0, 0}, {100, 0, 0}}, {{1, 6, 0}, {14, 85, 0}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CReportClsPointTable::StepPercentages(c.totals), c.shares)

@@ -285,10 +285,11 @@ TEST_F(DistributionReportTest, ByUnitAndOverallFromTheClassesScores) {
     EXPECT_EQ(text(10, 0), u"単元別："_qs);
     EXPECT_EQ(text(12, 0), u"単元U30-1"_qs);
     EXPECT_EQ(text(20, 1), u"C:2人"_qs);
-    // The weight-0 unit has no records: nobody stands on its chart.
+    // The weight-0 unit keeps its own rates: pupil 0's 100 of 100 stands at 100 %, A.
     params.unitCode = u"D30-0"_qs;
     report->ShowFirstPage();
-    EXPECT_TRUE(report->pupils().empty());
+    EXPECT_EQ(band(20), QStringList{u"青木 一郎"_qs});
+    EXPECT_EQ(text(20, 1), u"C:0人"_qs);
 
     // Overall: 知識 and 思考 summed, the attitude and 言語 left out, the mark by 期末教科評価 of the term.
     classdata::InstallTermViewpointComputation([](const classcontext::CClassContext&, store::XmlTableCursor&) {

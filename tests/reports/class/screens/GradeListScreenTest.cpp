@@ -267,9 +267,12 @@ TEST_F(GradeListScreenTest, PrintsTheListAndExportsItAsWorkbookAndCsv) {
     for (int g = 0; g < 3; ++g) {
         totals[static_cast<size_t>(g)] = rows[static_cast<size_t>(50 + g)][t1].toInt();
     }
-    const std::array<int, 3> shares = reports::CReportClsPointTable::StepPercentages(totals);
+    // By hand: each step's pupils over the class's, truncated.
+    const int pupilsGraded = totals[0] + totals[1] + totals[2];
     for (int g = 0; g < 3; ++g) {
-        EXPECT_EQ(rows[static_cast<size_t>(50 + g)][t1 + 1], QString::number(shares[static_cast<size_t>(g)])) << g;
+        EXPECT_EQ(rows[static_cast<size_t>(50 + g)][t1 + 1],
+                  QString::number(pupilsGraded == 0 ? 0 : totals[static_cast<size_t>(g)] * 100 / pupilsGraded))
+            << g;
     }
     EXPECT_GT(totals[0] + totals[1] + totals[2], 0) << "a full class has grades";
 
