@@ -1,6 +1,7 @@
 #include "moral/MoralAnalysis.h"
 
 #include "classcontext/CClassContext.h"
+#include "common/ExactRates.h"
 #include "moral/LessonCodes.h"
 #include "platform/xml/XPathText.h"
 #include "store/ClassValues.h"
@@ -35,9 +36,12 @@ constexpr char16_t kBias[] = u"全体として「%1」の意識が高く,「%2�
 constexpr char16_t kNoAnswers[] = u"アンケートの回答が入力されていないため,わかりません。";
 constexpr char16_t kNoAnswersViewpoint[] = u"アンケートの回答が入力されていないため,視点による傾向はわかりません。";
 
+// The best code of an answer (understanding 8, action 2 × 4).
+constexpr int kBestCode = 8;
+
 // A code as a percentage, in integer arithmetic: 0, 12, 25, … 100 for 0 to 8.
 int codePercent(int code) {
-    return code * 100 / 8;
+    return code * 100 / kBestCode;
 }
 
 QString withoutLineFeeds(QString text) {
@@ -207,6 +211,7 @@ void MoralAnalysis::ComputeMoralAnalysis(int page) {
     m_stats.clear();
     for (int item = 1; item <= kMoralItems; ++item) {
         double sum[2] = {0, 0};
+        long long codeSum[2] = {0, 0};
         std::vector<int> values[2];
         for (const auto& [order, result] : m_results) {
             for (int kind : {kUnderstanding, kAction}) {
@@ -214,6 +219,7 @@ void MoralAnalysis::ComputeMoralAnalysis(int page) {
                 if (code != -1) {
                     values[kind].push_back(codePercent(code));
                     sum[kind] += codePercent(code);
+                    codeSum[kind] += code;
                 }
             }
         }
@@ -227,7 +233,9 @@ void MoralAnalysis::ComputeMoralAnalysis(int page) {
                 squares += (value - mean[kind]) * (value - mean[kind]);
             }
             spread[kind] = std::sqrt(squares / count);
-            rate[kind] = sum[kind] == 0 ? 0 : static_cast<int>(mean[kind] + 0.5);
+            // The item's rate: the pupils' codes over the best code of each, exact and truncated once, like every
+            // percentage of the program.
+            rate[kind] = std::max(0, common::RoundedPercent(codeSum[kind], static_cast<long long>(kBestCode) * count));
             m_rates[static_cast<size_t>(item - 1)][static_cast<size_t>(kind)] = rate[kind];
         }
         _stMoralItemStat stat;

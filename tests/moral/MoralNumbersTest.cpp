@@ -158,8 +158,8 @@ TEST(MoralNumbersTest, RatesCountEveryAnsweringPupil) {
     EXPECT_EQ(analysis.answeredPupils(), 3);
     EXPECT_EQ(analysis.rates()[0][0], 83);  // (100 + 100 + 50) / 3
     EXPECT_EQ(analysis.rates()[0][1], 50);  // (100 + 50) / 3, pupil 2's missing action left out
-    // Item 2: pupil 3 left out of the sums but counted in the divisor.
-    EXPECT_EQ(analysis.rates()[1][0], 67);
+    // Item 2: pupil 3 left out of the sums but counted in the divisor: 200 / 3, truncated.
+    EXPECT_EQ(analysis.rates()[1][0], 66);
     EXPECT_EQ(analysis.results().at(3).codes[1][0], -1);
 
     analysis.ComputeMoralAnalysis(kMoralListPage);

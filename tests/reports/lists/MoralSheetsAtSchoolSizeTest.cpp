@@ -471,7 +471,8 @@ TEST_P(MoralSheetsAtSchoolSize, ClassAnalysisFiguresAndEveryPupilOnPaperAndInThe
                                        [](const std::array<int, 2>& pair) { return pair[0] != -1 || pair[1] != -1; }));
     }
     const int count = std::max<int>(1, static_cast<int>(std::count(answered.begin(), answered.end(), true)));
-    // The rates: a code counts as code × 100 / 8; the mean divides by every pupil with an answer.
+    // The rates: each pupil's code over the best code, 8; the mean divides by every pupil with an answer, exact
+    // and truncated once.
     std::map<int, std::array<int, 2>> rates;
     for (const int item : items) {
         for (int kind = 0; kind < 2; ++kind) {
@@ -482,10 +483,9 @@ TEST_P(MoralSheetsAtSchoolSize, ClassAnalysisFiguresAndEveryPupilOnPaperAndInThe
                 if (answered[i]) {
                     values.push_back(code == -1 ? 0 : code * 100 / 8);
                 }
-                sum += code == -1 ? 0 : code * 100 / 8;
+                sum += code == -1 ? 0 : code;
             }
-            const double mean = static_cast<double>(sum) / count;
-            rates[item][static_cast<size_t>(kind)] = sum == 0 ? 0 : static_cast<int>(mean + 0.5);
+            rates[item][static_cast<size_t>(kind)] = sum * 100 / (8 * count);
             // Against what a teacher expects: within 0-100, and between the smallest and largest mark shown on
             // the list page (a pupil with answers shows ▲, 0, for what he left).
             const int rate = rates[item][static_cast<size_t>(kind)];
