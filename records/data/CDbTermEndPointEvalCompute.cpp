@@ -1,3 +1,4 @@
+#include "records/data/AbsentPartRows.h"
 #include "records/data/CDbTermEndPointEval.h"
 
 #include "classcontext/CClassContext.h"
@@ -26,6 +27,7 @@ struct UnitInfo {
     int subjectCode = 0;
     int weight = 0;
     int period = 0;
+    bool scored = false;
 };
 
 struct UnitPoint {
@@ -89,7 +91,8 @@ std::map<QString, UnitInfo> talliedUnits(const classcontext::CClassContext& ctx,
     std::map<QString, UnitInfo> units;
     for (const classcontext::_stClassUnit* u : ctx.units().UsedUnits()) {
         if (u->tallied && (u->scoresEntered || u->attitudeEntered)) {
-            units[u->unitCode] = {u->subjectCode, u->weight, threeTerms ? u->threeTermPeriod : u->twoTermPeriod};
+            units[u->unitCode] = {u->subjectCode, u->weight, threeTerms ? u->threeTermPeriod : u->twoTermPeriod,
+                                  u->scoresEntered};
         }
     }
     return units;
@@ -147,7 +150,35 @@ ScoreSums scoreSums(const classcontext::CClassContext& ctx, const QString& archi
         const auto point = points.points.find({r.unitCode, unit->second.subjectCode, r.viewpointCode, r.rank});
         return point == points.points.end() ? 0 : point->second.fullMarks;
     });
-    for (const subjectdata::_stCacheUnitScore* r : rows) {
+    std::vector<const subjectdata::_stCacheUnitScore*> taken(rows.begin(), rows.end());
+    std::vector<subjectdata::_stCacheUnitScore> absentParts;
+    if (blanksCount) {
+        absentParts = AbsentPartRows(
+            rows, absences,
+            [&](const QString& code) {
+                std::vector<UnitPart> parts;
+                const auto unit = units.find(code);
+                const bool inPeriod = request.termFilter == -1 || request.termFilter == 0 ||
+                                      (unit != units.end() && unit->second.period == request.termFilter);
+                if (unit == units.end() || !unit->second.scored || !inPeriod) {
+                    return parts;
+                }
+                const auto attitude = points.attitudeRows.find(code);
+                for (const auto& [key, point] : points.points) {
+                    const auto& [unitCode, subject, viewpoint, rank] = key;
+                    if (unitCode == code &&
+                        (attitude == points.attitudeRows.end() || attitude->second.viewpointCode != viewpoint)) {
+                        parts.push_back({rank, viewpoint});
+                    }
+                }
+                return parts;
+            },
+            [&](int pupil) { return request.wholeClass || pupil == request.pupilId; });
+        for (const subjectdata::_stCacheUnitScore& part : absentParts) {
+            taken.push_back(&part);
+        }
+    }
+    for (const subjectdata::_stCacheUnitScore* r : taken) {
         if ((!request.wholeClass && r->pupilId != request.pupilId) ||
             (request.viewpointCode != -1 && r->viewpointCode != request.viewpointCode)) {
             continue;

@@ -4,6 +4,7 @@
 #include "classdata/CTermViewpointResults.h"
 #include "classdata/EvaluationMarks.h"
 #include "platform/xml/XPathText.h"
+#include "records/data/AbsentPartRows.h"
 #include "records/data/PupilLanguageParts.h"
 #include "records/data/RowFields.h"
 #include "store/ClassValues.h"
@@ -16,6 +17,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace records {
 
@@ -30,10 +32,12 @@ struct TermUnitInfo {
     int subjectCode = 0;
     int weight = 0;
     int period = 0;
+    bool scored = false;
 };
 
 struct UnitPoint {
     int fullMarks = 0;
+    int viewpointCode = 0;
 };
 
 struct Thresholds {
@@ -68,6 +72,7 @@ struct Collected {
     std::map<std::pair<QString, int>, Thresholds> attitudePoints;  // (unit, rank 0): B, C, D of the attitude row
     std::map<QString, std::set<int>> unitViewpoints;
     std::map<std::tuple<int, int, int>, Thresholds> termThresholds;  // (subject, viewpoint, term)
+    std::set<std::pair<int, QString>> absences;                      // (pupil, unit) of 単元別出欠
     std::map<ScoreKey, ScoreTotal> scores;
     std::map<AttitudeKey, AttitudeTotal> attitudes;
 };
@@ -103,7 +108,19 @@ void collectUnits(store::XmlTableCursor& c, bool threeTerms, Collected& d) {
         if (used && tallied && entry) {
             d.units[c.GetStringByTag(kUnitCodeField).left(store::classxml::kUnitCodeLength)] = {
                 c.GetIntByTag(kSubjectCodeField), store::classxml::StoredUnitWeight(c.GetIntByTag(kWeightField)),
-                c.GetIntByTag(threeTerms ? kThreeTermField : kTwoTermField)};
+                c.GetIntByTag(threeTerms ? kThreeTermField : kTwoTermField), c.GetIntByTag(kScoresEnteredField) == 1};
+        }
+    }
+}
+
+void collectAbsences(store::XmlTableCursor& c, Collected& d) {
+    if (!c.Select(store::classxml::kUnitAbsenceTable, {}, true)) {
+        return;
+    }
+    for (; c.HasRow(); c.MoveNext()) {
+        if (c.GetIntByTag(store::classxml::kAbsentField) == 1) {
+            d.absences.emplace(c.GetIntByTag(kPupilIdField),
+                               c.GetStringByTag(kUnitCodeField).left(store::classxml::kUnitCodeLength));
         }
     }
 }
@@ -131,7 +148,7 @@ void collectUnitPoints(const classcontext::CClassContext& context, const QString
         if (!d.units.contains(r->unitCode)) {
             continue;
         }
-        d.unitPoints[{r->unitCode, r->rank}] = {std::max(0, r->fullMarks)};
+        d.unitPoints[{r->unitCode, r->rank}] = {std::max(0, r->fullMarks), r->viewpointCode};
         d.attitudePoints[{r->unitCode, r->rank}] = {r->thresholdA, r->thresholdB, threeLevels ? -1 : r->thresholdC,
                                                     threeLevels ? -1 : r->thresholdD};
         d.unitViewpoints[r->unitCode].insert(r->viewpointCode);
@@ -146,8 +163,33 @@ void collectScores(const classcontext::CClassContext& context, const QString& ar
         const auto point = d.unitPoints.find({r.unitCode, r.rank});
         return point == d.unitPoints.end() ? 0 : point->second.fullMarks;
     });
+    std::vector<const subjectdata::_stCacheUnitScore*> taken(rows.begin(), rows.end());
+    std::vector<subjectdata::_stCacheUnitScore> absentParts;
+    if (blanksCount) {
+        absentParts = AbsentPartRows(
+            rows, d.absences,
+            [&](const QString& code) {
+                std::vector<UnitPart> parts;
+                const auto unit = d.units.find(code);
+                if (unit == d.units.end() || !unit->second.scored) {
+                    return parts;
+                }
+                const auto attitude = d.attitudeViewpoint.find(unit->second.subjectCode);
+                for (auto point = d.unitPoints.lower_bound({code, INT_MIN});
+                     point != d.unitPoints.end() && point->first.first == code; ++point) {
+                    if (attitude == d.attitudeViewpoint.end() || attitude->second != point->second.viewpointCode) {
+                        parts.push_back({point->first.second, point->second.viewpointCode});
+                    }
+                }
+                return parts;
+            },
+            [&](int pupil) { return d.pupils.contains(pupil); });
+        for (const subjectdata::_stCacheUnitScore& part : absentParts) {
+            taken.push_back(&part);
+        }
+    }
     std::set<std::tuple<int, QString, int, int>> counted;
-    for (const subjectdata::_stCacheUnitScore* r : rows) {
+    for (const subjectdata::_stCacheUnitScore* r : taken) {
         if (!blanksCount && r->score == -1) {
             continue;
         }
@@ -302,6 +344,7 @@ std::vector<_stIndTermPointResult> ComputeTermViewpointResults(const classcontex
     collectUnits(cursor, threeTerms, d);
     collectUnitPoints(context, archive, threeLevels, d);
     collectThresholds(cursor, threeLevels, d);
+    collectAbsences(cursor, d);
     collectScores(context, archive, context.applicationState().absentCountsAsZero, d);
     collectAttitudes(context, archive, threeLevels, d);
     Sentences sentences;

@@ -23,6 +23,7 @@
 #include "reports/engine/PrintPreviewIds.h"
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/reports/engine/PdfTools.h"
+#include "tests/support/FigureTable.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/OfficeConversion.h"
 #include "tests/support/ProgramFrame.h"
@@ -375,6 +376,8 @@ TEST_F(GradeOfForty, ThePupilListsFiguresAreThePupilsOwn) {
             }
         }
     }
+    tests::CountFigures(tests::kFigureSuite, u"学年集計 児童一覧 (screen)"_qs, u"3年 3×40"_qs, compared,
+                        static_cast<int>(differences.size()));
     std::cout << "pupil list: " << compared << " figures compared, " << differences.size() << " differences ("
               << listed.size() << " pupils, " << active << " active)\n";
     EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
@@ -528,6 +531,8 @@ TEST_F(GradeOfForty, TheClassListsFiguresAreTheClassesOwn) {
                                .arg(page[gradeRow].value(col.column), expected);
         }
     }
+    tests::CountFigures(tests::kFigureSuite, u"学年集計 学級一覧 (screen)"_qs, u"3年 3×40"_qs, compared,
+                        static_cast<int>(differences.size()));
     std::cout << "class list: " << compared << " figures compared, " << differences.size() << " differences\n";
     EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
 

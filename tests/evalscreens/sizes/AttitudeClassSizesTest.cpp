@@ -17,6 +17,7 @@
 #include "program/ProgramScreens.h"
 #include "store/MyXmlRWApp.h"
 #include "store/XmlTableCursor.h"
+#include "tests/support/FigureTable.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -246,6 +247,7 @@ TEST_P(AttitudeClassSizesTest, EveryPupilOnceTheStoredMarksAndTheRecomputedOnesA
 
     int unitsSeen = 0;
     int figures = 0;
+    const FigureBlock counted(kFigureSuite, u"関意態入力 (screen)"_qs, QString::fromLatin1(size.name), figures);
     std::set<QString> recomputed;
     for (const int subject : made->subjects) {
         const auto items = before.itemsOf.find(subject);

@@ -8,7 +8,9 @@
 #include "records/data/CDbPersonalPointReport.h"
 #include "records/data/CDbPersonalUnitReport.h"
 #include "subjectdata/UnitDataCache.h"
+#include "tests/support/FigureTable.h"
 #include "tests/support/FullClass.h"
+#include "tests/support/TeacherGradebook.h"
 #include "tests/support/TermResultsByHand.h"
 
 #include <algorithm>
@@ -23,8 +25,6 @@
 
 namespace tests {
 namespace {
-
-constexpr int kMergedLanguage = 105;
 
 struct ReportsVariant {
     const char* name;
@@ -48,79 +48,38 @@ const ReportsVariant kReportsVariants[] = {
 int rowInt(const ClassTableRow& row, const QString& field) {
     return row.value(field).toInt();
 }
-bool rowFlag(const ClassTableRow& row, const QString& field) {
-    return row.value(field) == u"1";
-}
 
-// The unit report worked out from the tables: a unit is listed when it is used, tallied and scored or evaluated; it
-// has full marks and an expected score only when the class has scored its test, and only scored units make up the
-// subject's full marks, whatever 欠席の扱い says.
+// The unit report's figures, from the one second computation: a unit is listed when it counts (used, tallied,
+// scored or evaluated); it has full marks and an expected score only when the class has scored its test, and only
+// scored units make up the subject's full marks, whatever 欠席の扱い says.
 class UnitReportByHand {
 public:
     struct Unit {
         int subject = 0;
         int period = 0;
-        int weight = 0;
         bool scored = false;
-        int fullMarks = 0;  // Σ 満点 of the parts, 言語 left out
-        int expected = 0;   // Σ 期待得点
     };
     struct PupilUnit {
         std::optional<int> score;  // weighted; none without an entered part
         int enteredFullMarks = 0;  // weighted full marks of the entered parts
     };
 
-    explicit UnitReportByHand(const QString& archive) {
-        int terms = 3;
-        for (const ClassTableRow& row : ReadClassTable(archive, u"クラス設定"_qs)) {
-            terms = rowInt(row, u"期区分"_qs);
-        }
-        for (const ClassTableRow& row : ReadClassTable(archive, u"アプリケーション状態"_qs)) {
-            absentAsZero = rowFlag(row, u"欠席の扱い"_qs);
-        }
-        const QString periodField = terms == 3 ? u"実施時期三学期制"_qs : u"実施時期前後期制"_qs;
+    explicit UnitReportByHand(const QString& archive) : gradebook(archive) {
+        absentAsZero = gradebook.absentAsZero();
         for (const ClassTableRow& row : ReadClassTable(archive, u"単元情報"_qs)) {
-            const bool scored = rowFlag(row, u"得点入力フラグ"_qs);
-            if (rowFlag(row, u"使用フラグ"_qs) && rowFlag(row, u"集計使用フラグ"_qs) &&
-                (scored || rowFlag(row, u"関意態入力フラグ"_qs))) {
-                units[row.value(u"単元コード"_qs)] = {rowInt(row, u"教科コード"_qs), rowInt(row, periodField),
-                                                      rowInt(row, u"重み"_qs), scored};
-            }
-        }
-        std::map<std::pair<QString, int>, int> partFullMarks;  // (unit, ランク) → 満点
-        for (const ClassTableRow& row : ReadClassTable(archive, u"単元観点評価"_qs)) {
-            const auto unit = units.find(row.value(u"単元コード"_qs));
-            if (unit == units.end() || rowInt(row, u"観点コード"_qs) == kMergedLanguage) {
-                continue;
-            }
-            unit->second.fullMarks += std::max(0, rowInt(row, u"満点"_qs));
-            unit->second.expected += std::max(0, rowInt(row, u"期待得点"_qs));
-            partFullMarks[{unit->first, rowInt(row, u"ランク"_qs)}] = std::max(0, rowInt(row, u"満点"_qs));
-        }
-        for (const ClassTableRow& row : ReadClassTable(archive, u"単元別得点"_qs)) {
             const QString code = row.value(u"単元コード"_qs);
-            const auto unit = units.find(code);
-            const int score = rowInt(row, u"得点"_qs);
-            if (unit == units.end() || !unit->second.scored || score < 0 ||
-                rowInt(row, u"観点コード"_qs) == kMergedLanguage) {
-                continue;
+            if (const TeacherGradebook::Unit* u = gradebook.unit(code); u && gradebook.unitLine(0, code)) {
+                units[code] = {u->subject, u->term, u->scored};
             }
-            auto& sums = rawScores[{rowInt(row, u"児童管理番号"_qs), code}];
-            sums.first += score;
-            sums.second += partFullMarks[{code, rowInt(row, u"ランク"_qs)}];
         }
     }
 
-    int WeightedFullMarks(const Unit& u) const { return u.scored ? u.fullMarks * u.weight / 100 : 0; }
-    int WeightedExpected(const Unit& u) const { return u.scored ? u.expected * u.weight / 100 : 0; }
+    int WeightedFullMarks(const QString& code) const { return gradebook.unitLine(0, code)->fullMarks.value_or(0); }
+    int WeightedExpected(const QString& code) const { return gradebook.unitLine(0, code)->expected.value_or(0); }
 
     PupilUnit Pupil(int pupil, const QString& code) const {
-        const auto found = rawScores.find({pupil, code});
-        if (found == rawScores.end()) {
-            return {};
-        }
-        const int weight = units.at(code).weight;
-        return {found->second.first * weight / 100, found->second.second * weight / 100};
+        const auto line = gradebook.unitLine(pupil, code);
+        return line ? PupilUnit{line->score, line->enteredFullMarks} : PupilUnit{};
     }
 
     // The subject's full marks in the period: its scored units only.
@@ -128,7 +87,7 @@ public:
         int total = 0;
         for (const auto& [code, u] : units) {
             if (u.subject == subject && u.period == period) {
-                total += WeightedFullMarks(u);
+                total += WeightedFullMarks(code);
             }
         }
         return total;
@@ -155,12 +114,12 @@ public:
             return std::nullopt;
         }
         const int full = absentAsZero ? SubjectFullMarks(subject, period) : entered;
-        return full > 0 ? scores * 100 / full : 0;
+        return full > 0 ? Fraction(scores, full).Percent() : 0;
     }
 
+    TeacherGradebook gradebook;
     bool absentAsZero = false;
     std::map<QString, Unit> units;
-    std::map<std::pair<int, QString>, std::pair<int, int>> rawScores;  // (pupil, unit) → Σ得点, Σ満点
 };
 
 class AwkwardPupilReportsTest : public testing::TestWithParam<ReportsVariant> {
@@ -209,6 +168,8 @@ TEST_P(AwkwardPupilReportsTest, TheUnitReportHoldsTheFiguresWorkedOutByHand) {
     const UnitReportByHand hand(contents.archive);
     ASSERT_FALSE(contents.evaluatedOnlyUnits.empty());
     int compared = 0;
+    const FigureBlock figures(kFigureSuite, u"単元別個人診断表 (data)"_qs, QString::fromLatin1(GetParam().name),
+                              compared);
     for (const int period : periods()) {
         for (const int pupil : activePupils()) {
             SCOPED_TRACE(testing::Message() << "period " << period << " pupil " << pupil);
@@ -229,10 +190,10 @@ TEST_P(AwkwardPupilReportsTest, TheUnitReportHoldsTheFiguresWorkedOutByHand) {
                     listed.insert(unit.unitCode);
                     const auto u = hand.units.find(unit.unitCode);
                     ASSERT_NE(u, hand.units.end()) << "a unit the class does not tally";
-                    EXPECT_EQ(unit.fullMarks, hand.WeightedFullMarks(u->second));
+                    EXPECT_EQ(unit.fullMarks, hand.WeightedFullMarks(unit.unitCode));
                     EXPECT_EQ(unit.hasExpectedScore, u->second.scored);
                     if (unit.hasExpectedScore) {
-                        EXPECT_EQ(unit.expectedScore, hand.WeightedExpected(u->second));
+                        EXPECT_EQ(unit.expectedScore, hand.WeightedExpected(unit.unitCode));
                     }
                     const UnitReportByHand::PupilUnit own = hand.Pupil(pupil, unit.unitCode);
                     EXPECT_EQ(unit.hasScore, own.score.has_value());
@@ -267,6 +228,8 @@ TEST_P(AwkwardPupilReportsTest, TheViewpointReportHoldsTheRatesAndMarksWorkedOut
     const TermResultsByHand hand(contents.archive);
     const std::vector<int> codes = hand.termCodes();
     int compared = 0;
+    const FigureBlock figures(kFigureSuite, u"観点別個人診断表 (data)"_qs, QString::fromLatin1(GetParam().name),
+                              compared);
     for (const int pupil : activePupils()) {
         SCOPED_TRACE(testing::Message() << "pupil " << pupil);
         records::CDbPersonalPointReport report(&context);

@@ -9,6 +9,7 @@
 #include "records/data/TermViewpointComputation.h"
 #include "store/XmlTableCursor.h"
 #include "subjectdata/UnitDataCache.h"
+#include "tests/support/FigureTable.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/TermResultsByHand.h"
 
@@ -71,6 +72,7 @@ TEST_P(AwkwardTermResultsTest, TheProgramsResultsAreTheOnesWorkedOutByHand) {
         byKey.emplace(Key{r.pupilId, r.subjectCode, r.viewpointCode, r.period}, &r);
     }
     int compared = 0;
+    const FigureBlock figures(kFigureSuite, u"期末観点別結果 (records)"_qs, QString::fromLatin1(v.name), compared);
     for (const auto& [key, r] : byKey) {
         const auto& [pupil, subject, viewpoint, period] = key;
         SCOPED_TRACE(testing::Message() << "pupil " << pupil << " subject " << subject << " viewpoint " << viewpoint

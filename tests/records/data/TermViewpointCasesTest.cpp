@@ -32,6 +32,7 @@ struct Case {
     QString overall{};
     QString thresholds{};
     QString tables{};
+    QString absences{};
     int levels = 3;
     bool absence = true;
     int terms = 3;
@@ -168,6 +169,26 @@ std::vector<Case> cases() {
          .period = 0,
          .computed = Expected{40, u"C"_qs, 2},
          .evaluation = Expected{40, u"C"_qs}},
+        // An absence the file keeps without score rows (単元別出欠 only) is an absence all the same.
+        {.name = "an absence without score rows is 0 points with the absence rule on",
+         .units = units(),
+         .criteria = knowledge(kUnitK1) + knowledge(kUnitK2),
+         .scores = score(kUnitK1, 40),
+         .thresholds = thresholds(),
+         .absences = AbsenceRow(0, kUnitK2, 30),
+         .period = 0,
+         .computed = Expected{40, u"C"_qs, 2},
+         .evaluation = Expected{40, u"C"_qs}},
+        {.name = "an absence without score rows is left out with the absence rule off",
+         .units = units(),
+         .criteria = knowledge(kUnitK1) + knowledge(kUnitK2),
+         .scores = score(kUnitK1, 40),
+         .thresholds = thresholds(),
+         .absences = AbsenceRow(0, kUnitK2, 30),
+         .absence = false,
+         .period = 0,
+         .computed = Expected{80, u"A"_qs, 1},
+         .evaluation = Expected{80, u"A"_qs}},
         {.name = "only blanks give no result with the absence rule off",
          .units = units(),
          .criteria = knowledge(kUnitK1),
@@ -368,6 +389,7 @@ void TermViewpointCasesTest::check(const Case& c) {
         o.overallRows = c.overall;
         o.termViewpointRows = c.thresholds;
         o.extraTables = c.tables;
+        o.absenceRows = c.absences;
         o.evaluationLevels = c.levels;
         openClass(o);
         subjectdata::ClearUnitDataCaches();

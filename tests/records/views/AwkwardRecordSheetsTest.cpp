@@ -36,6 +36,7 @@
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "subjectdata/UnitDataCache.h"
 #include "tests/reports/engine/PdfTools.h"
+#include "tests/support/FigureTable.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/PaperTexts.h"
 #include "tests/support/ProgramFrame.h"
@@ -246,6 +247,8 @@ TEST_P(AwkwardRecordSheetsTest, EverySheetReadsTheResultsWorkedOutByHand) {
 
     // ---- 成績個表
     {
+        const FigureBlock figures(kFigureSuite, u"成績個表"_qs, QString::fromUtf8(GetParam().name),
+                                  compared["成績個表"]);
         auto& view = open<CViewINDTranscript>(kTranscriptButton);
         ASSERT_NE(view.sheet(), nullptr);
         records::CReportIndTranscript& sheet = *view.sheet();
@@ -303,6 +306,8 @@ TEST_P(AwkwardRecordSheetsTest, EverySheetReadsTheResultsWorkedOutByHand) {
 
     // ---- 学習の記録: no evaluation saved, every mark computed
     {
+        const FigureBlock figures(kFigureSuite, u"学習の記録"_qs, QString::fromUtf8(GetParam().name),
+                                  compared["学習の記録"]);
         auto& view = open<CViewINDStudyREC>(kStudyRecordButton);
         ASSERT_NE(view.sheet(), nullptr);
         records::CReportIndRepStudyRec& sheet = *view.sheet();
@@ -345,6 +350,8 @@ TEST_P(AwkwardRecordSheetsTest, EverySheetReadsTheResultsWorkedOutByHand) {
 
     // ---- 指導要録
     {
+        const FigureBlock figures(kFigureSuite, u"指導要録"_qs, QString::fromUtf8(GetParam().name),
+                                  compared["指導要録"]);
         auto& view = open<CGuideReport>(kGuidanceButton);
         ASSERT_NE(view.sheet(), nullptr);
         records::CRepGuideReport& sheet = *view.sheet();
@@ -388,6 +395,8 @@ TEST_P(AwkwardRecordSheetsTest, EverySheetReadsTheResultsWorkedOutByHand) {
 
     // ---- 年間成績推移表
     {
+        const FigureBlock figures(kFigureSuite, u"年間成績推移表"_qs, QString::fromUtf8(GetParam().name),
+                                  compared["年間成績推移表"]);
         auto& view = open<CViewINDTransYRRSLT>(kYearlyButton);
         ASSERT_NE(view.sheet(), nullptr);
         records::CReportIndTransYRRslt& sheet = *view.sheet();

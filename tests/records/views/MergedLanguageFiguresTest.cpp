@@ -28,6 +28,7 @@
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/views/PageCells.h"
 #include "tests/records/views/PupilScreenFixture.h"
+#include "tests/support/Exact.h"
 #include "tests/support/PaperTexts.h"
 #include "tests/support/TestOutput.h"
 
@@ -128,9 +129,9 @@ LangFigures handFigures(bool absentAsZero) {
     }
     f.fullMarks = fullSum * kLangWeight / 100;
 
-    double pointsSum = 0;  // absences as zero: weighted points per counted pupil
+    Fraction pointsSum;  // absences as zero: weighted points per counted pupil
     int pointsPupils = 0;
-    double rateSum = 0;  // otherwise: each tested pupil's rate
+    Fraction rateSum;  // otherwise: each tested pupil's rate
     int ratePupils = 0;
     long long scoreTotal = 0;
     int shownEntered = 0;
@@ -146,11 +147,11 @@ LangFigures handFigures(bool absentAsZero) {
             }
         }
         if (tested || pupil.absent) {
-            pointsSum += score * kLangWeight / 100.0;
+            pointsSum += Fraction(score * kLangWeight, 100);
             ++pointsPupils;
         }
         if (tested) {
-            rateSum += 100.0 * score / entered;
+            rateSum += Fraction(score, entered);
             ++ratePupils;
             scoreTotal += score;
         }
@@ -162,12 +163,11 @@ LangFigures handFigures(bool absentAsZero) {
     const int over = absentAsZero ? f.fullMarks : shownEntered;
     f.rate = f.score * 100 / over;
     if (absentAsZero) {
-        f.classAverage = static_cast<int>(pointsSum / pointsPupils * 100 / f.fullMarks);
-        f.totalReference = static_cast<int>(scoreTotal * kLangWeight / 100 * 100 /
-                                            (static_cast<long long>(pointsPupils) * f.fullMarks));
+        f.classAverage = (pointsSum / pointsPupils / f.fullMarks).Percent();
+        f.totalReference = Fraction(scoreTotal * kLangWeight, 100LL * pointsPupils * f.fullMarks).Percent();
     } else {
-        f.classAverage = static_cast<int>(rateSum / ratePupils);
-        f.totalReference = static_cast<int>(rateSum / ratePupils);
+        f.classAverage = (rateSum / ratePupils).Percent();
+        f.totalReference = (rateSum / ratePupils).Percent();
     }
     f.totalRate = f.score * 100 / over;
     f.mark = f.rate >= 80 ? u"A"_qs : f.rate >= 60 ? u"B"_qs : u"C"_qs;

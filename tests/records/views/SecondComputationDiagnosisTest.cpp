@@ -32,6 +32,7 @@
 #include "reports/engine/CPrintPreviewDlg.h"
 #include "subjectdata/UnitDataCache.h"
 #include "tests/records/views/PageCells.h"
+#include "tests/support/FigureTable.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/PaperTexts.h"
 #include "tests/support/ProgramFrame.h"
@@ -60,7 +61,6 @@ namespace {
 using namespace records::views;
 
 constexpr int kScoredMaths = 30;
-constexpr int kScoredMergedPart = 105;
 const QString kAwkwardSuite = u"records_views"_qs;
 
 struct DiagnosisVariant {
@@ -91,62 +91,15 @@ struct HandLine {
     int enteredFullMarks = 0;
 };
 
-// The 算数 units of the last term that the unit diagnosis lists (used, tallied, scored or evaluated), by 実施順,
-// with the first pupil's figures.
+// The 算数 units of the last term that the unit diagnosis lists (those that count: used, tallied, scored or
+// evaluated), by 実施順, with the pupil's figures of the second computation.
 std::vector<HandLine> handLines(const QString& archive, int termDivision, int pupil) {
-    const QString periodField = termDivision == 3 ? u"実施時期三学期制"_qs : u"実施時期前後期制"_qs;
-    const int lastPeriod = termDivision == 3 ? 3 : 5;
-    struct Unit {
-        int order = 0;
-        int weight = 0;
-        bool scored = false;
-        QString name;
-        int fullMarks = 0;
-    };
-    std::map<QString, Unit> units;
-    for (const ClassTableRow& row : ReadClassTable(archive, u"単元情報"_qs)) {
-        const bool scored = row.value(u"得点入力フラグ"_qs) == u"1";
-        if (row.value(u"使用フラグ"_qs) == u"1" && row.value(u"集計使用フラグ"_qs) == u"1" &&
-            (scored || row.value(u"関意態入力フラグ"_qs) == u"1") && tableInt(row, u"教科コード"_qs) == kScoredMaths &&
-            tableInt(row, periodField) == lastPeriod) {
-            units[row.value(u"単元コード"_qs)] = {tableInt(row, u"実施順"_qs), tableInt(row, u"重み"_qs), scored,
-                                                  row.value(u"単元名"_qs)};
-        }
-    }
-    std::map<std::pair<QString, int>, int> partFull;
-    for (const ClassTableRow& row : ReadClassTable(archive, u"単元観点評価"_qs)) {
-        const auto unit = units.find(row.value(u"単元コード"_qs));
-        if (unit != units.end() && tableInt(row, u"観点コード"_qs) != kScoredMergedPart) {
-            unit->second.fullMarks += std::max(0, tableInt(row, u"満点"_qs));
-            partFull[{unit->first, tableInt(row, u"ランク"_qs)}] = std::max(0, tableInt(row, u"満点"_qs));
-        }
-    }
-    std::map<QString, std::pair<int, int>> raw;  // unit → Σ得点, Σ満点 of the entered parts
-    for (const ClassTableRow& row : ReadClassTable(archive, u"単元別得点"_qs)) {
-        const auto unit = units.find(row.value(u"単元コード"_qs));
-        if (unit == units.end() || !unit->second.scored || tableInt(row, u"児童管理番号"_qs) != pupil ||
-            tableInt(row, u"得点"_qs) < 0) {
-            continue;
-        }
-        raw[unit->first].first += tableInt(row, u"得点"_qs);
-        raw[unit->first].second += partFull[{unit->first, tableInt(row, u"ランク"_qs)}];
-    }
-    std::vector<std::pair<int, HandLine>> ordered;
-    for (const auto& [code, u] : units) {
-        HandLine line{u.name, std::nullopt, std::nullopt, 0};
-        if (u.scored) {
-            line.fullMarks = u.fullMarks * u.weight / 100;
-        }
-        if (const auto r = raw.find(code); r != raw.end()) {
-            line.score = r->second.first * u.weight / 100;
-            line.enteredFullMarks = r->second.second * u.weight / 100;
-        }
-        ordered.emplace_back(u.order, line);
-    }
-    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const TeacherGradebook hand(archive);
     std::vector<HandLine> lines;
-    for (const auto& [order, line] : ordered) {
-        lines.push_back(line);
+    for (const TeacherGradebook::Unit* u : hand.units(kScoredMaths, termDivision == 3 ? 3 : 5)) {
+        if (const auto line = hand.unitLine(pupil, u->code)) {
+            lines.push_back({u->name, line->fullMarks, line->score, line->enteredFullMarks});
+        }
     }
     return lines;
 }
@@ -297,6 +250,8 @@ TEST_P(SecondComputationDiagnosisTest, TheTermLineTotalsTheScoredUnitsOnScreenAn
     ASSERT_TRUE(full >= 0 && score >= 0 && rate >= 0);
 
     int compared = 0;
+    const FigureBlock figures(kFigureSuite, u"単元別個人診断表 (screen, paper)"_qs, QString::fromLatin1(v.name),
+                              compared);
     int fullSum = 0;
     int scoreSum = 0;
     int enteredSum = 0;
@@ -352,6 +307,8 @@ TEST_P(SecondComputationDiagnosisTest, TheMiniCardRatesTheTermOverTheScoredUnits
         rate = PageColumnOf(page, row, u"到達度％"_qs);
     }
     ASSERT_GE(rate, 0);
+    CountFigure(kFigureSuite, u"ミニ通知表 (screen)"_qs, QString::fromLatin1(GetParam().name), handTermRate(),
+                PageCellText(page, rate, total));
     EXPECT_EQ(PageCellText(page, rate, total), handTermRate());
 }
 
@@ -443,6 +400,8 @@ TEST_P(SecondComputationDiagnosisTest, TheViewpointDiagnosisMarksAreTheOnesWorke
         subjectOf[frame->ClassContext().GetSubjectName(subject)] = subject;
     }
     int compared = 0;
+    const FigureBlock figures(kFigureSuite, u"観点別個人診断表 (screen)"_qs, QString::fromLatin1(GetParam().name),
+                              compared);
     int subject = 0;
     std::set<int> subjectsShown;
     for (int row = 0; row <= page.lastUsedRow; ++row) {

@@ -9,6 +9,7 @@
 #include "reports/book/CReportCell.h"
 #include "reports/book/CReportPage.h"
 #include "reports/engine/CExReport.h"
+#include "tests/support/FigureTable.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -67,6 +68,8 @@ TEST_P(TransitionThisYear, EveryPupilsYearMarksStandInTheColumnOfHisGrade) {
     transition.itemAs<QComboBox>(kTransitionGrade)->setCurrentIndex(grade - 2);
     const int column = 2 * grade;  // 評価 of the school year
     int compared = 0;
+    const tests::FigureBlock figures(tests::kFigureSuite, u"年度比較 成績推移 (screen)"_qs, u"%1年 6人"_qs.arg(grade),
+                                     compared);
     int marked = 0;
     std::set<int> seen;
     do {

@@ -92,10 +92,16 @@ struct ClassRows {
 };
 
 QString rateText(const std::optional<HandRate>& r) {
-    return r ? u"%1/%2 %3 %4"_qs.arg(r->score).arg(r->fullMarks).arg(r->rate, 0, 'f', 4).arg(r->level) : u"-"_qs;
+    return r ? u"%1/%2 %3/%4 %5"_qs.arg(r->score).arg(r->fullMarks).arg(r->rate.num()).arg(r->rate.den()).arg(r->level)
+             : u"-"_qs;
 }
 QString meanText(const std::optional<HandMean>& m) {
-    return m ? u"%1 %2 %3"_qs.arg(m->counted).arg(m->mean, 0, 'f', 4).arg(m->percentage, 0, 'f', 4) : u"-"_qs;
+    return m ? u"%1 %2/%3 %4/%5"_qs.arg(m->counted)
+                   .arg(m->mean.num())
+                   .arg(m->mean.den())
+                   .arg(m->percentage.num())
+                   .arg(m->percentage.den())
+             : u"-"_qs;
 }
 
 // The figures of a subject the class reports print, worked out from the tables: per pupil and per class, every
@@ -211,7 +217,7 @@ protected:
 
 TEST_P(AppliedTestsTest, ChangedTestsTakeOnlyTheirOwnDataAndTheUnitsRunInOrder) {
     const Variant& v = GetParam();
-    // A pupil's own sentences of a unit of each kind: kept 国語, the 算数 unit that weighs 200, changed 社会.
+    // A pupil's own sentences of a unit of each kind: kept 国語, the weighted 算数 unit, changed 社会.
     {
         const TalliesByHand hand(m_archive);
         ASSERT_TRUE(hand.ok());
@@ -231,7 +237,7 @@ TEST_P(AppliedTestsTest, ChangedTestsTakeOnlyTheirOwnDataAndTheUnitsRunInOrder) 
     const TalliesByHand handBefore(m_archive);
     const ClassRows before(m_archive);
     const QString weighted = handBefore.units(kArithmeticCode, handBefore.termCodes().front()).at(1)->code;
-    ASSERT_EQ(handBefore.unit(weighted)->weight, 200);
+    ASSERT_EQ(handBefore.unit(weighted)->weight, GetParam().weight);
     ASSERT_GT(before.count(u"単元別得点"_qs, kSocialStudies), 0u);
     ASSERT_GT(before.count(u"単元別得点"_qs, kScience), 0u);
     for (const int subject : {kJapaneseCode, kArithmeticCode, kSocialStudies}) {
@@ -257,7 +263,7 @@ TEST_P(AppliedTestsTest, ChangedTestsTakeOnlyTheirOwnDataAndTheUnitsRunInOrder) 
                 << after.of(table, subject).size() << " after";
         }
     }
-    EXPECT_EQ(handAfter.unit(weighted)->weight, 200);
+    EXPECT_EQ(handAfter.unit(weighted)->weight, GetParam().weight);
     // No row is left of a unit the class no longer has.
     for (const QString& table : kUnitTables) {
         EXPECT_EQ(after.count(table, -1), before.count(table, -1)) << table.toStdString();

@@ -21,6 +21,7 @@
 #include "store/MyXmlRWApp.h"
 #include "tests/reports/engine/ExportFixture.h"
 #include "tests/support/ExternalTools.h"
+#include "tests/support/FigureTable.h"
 #include "tests/support/FullClass.h"
 #include "tests/support/OfficeConversion.h"
 #include "tests/support/ProgramFrame.h"
@@ -53,36 +54,11 @@ FullClassFolder& folder() {
     return made;
 }
 
-struct Figures {
-    int compared = 0;
-    int differences = 0;
-};
-std::map<std::pair<QString, QString>, Figures>& figures() {
-    static std::map<std::pair<QString, QString>, Figures> counted;
-    return counted;
+// The class the running test logs into, named in the figure table.
+QString& currentClass() {
+    static QString name;
+    return name;
 }
-
-// Writes the counts when the test program ends.
-class FigureTable : public testing::Environment {
-public:
-    void TearDown() override {
-        if (figures().empty()) {
-            return;
-        }
-        QFile file(testOutputFolder(kSuite) + u"/figures.txt"_qs);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-            return;
-        }
-        QString text;
-        for (const auto& [key, f] : figures()) {
-            text += u"%1\t%2\t%3 figures\t%4 differences\n"_qs.arg(key.first, key.second)
-                        .arg(f.compared)
-                        .arg(f.differences);
-        }
-        file.write(text.toUtf8());
-    }
-};
-const testing::Environment* const kFigureTable = testing::AddGlobalTestEnvironment(new FigureTable);
 
 // The subject's tests become the teacher's own, as a class whose teacher made every test of it holds them: both the
 // tests and their settings of テスト種類 99.
@@ -107,6 +83,17 @@ QString AwkwardArchive(const Variant& variant, QString& error) {
     Made m;
     FullClassOptions options = AwkwardClass(variant.termDivision, variant.levels, variant.absentAsZero, variant.merged);
     options.className = QString::number(classes.size() + 1);
+    if (variant.pupils > 0) {
+        options.pupils = variant.pupils;
+        options.attendanceNumbers.clear();
+        options.transferred.clear();
+        const auto gone = [&](const PupilUnit& p) { return p.entryOrder > variant.pupils; };
+        std::erase_if(options.absences, gone);
+        std::erase_if(options.blanks, [&](const auto& blank) { return gone(blank.first); });
+    }
+    for (auto& [pick, weight] : options.weights) {
+        weight = variant.weight;
+    }
     if (variant.numbersTo100) {
         // By 得点入力順: the fifth (absent in a unit) and the seventh pupil, on either side of the transferred one.
         options.attendanceNumbers = {1, 2, 3, 5, 99, 7, 100, 4};
@@ -145,9 +132,7 @@ QString Dump(const Table& table) {
 }
 
 void CountFigures(const QString& report, const QString& output, int compared, int differences) {
-    Figures& f = figures()[{report, output}];
-    f.compared += compared;
-    f.differences += differences;
+    tests::CountFigures(kFigureSuite, report + u" ("_qs + output + u')', currentClass(), compared, differences);
 }
 
 void ExpectRow(const QString& report, const QString& output, const QStringList& hand, const QStringList& shown,
@@ -231,6 +216,7 @@ void AwkwardFrameTest::SetUp() {
     ASSERT_FALSE(archive.isEmpty()) << error.toStdString();
     hand = std::make_unique<TalliesByHand>(archive);
     ASSERT_TRUE(hand->ok());
+    currentClass() = QString::fromUtf8(GetParam().name);
     common::runMode().variant = common::Variant::GradeList;
     if (!platform::ui::isControlClassRegistered(u"EXREPORT"_qs)) {
         platform::ui::registerControlClass(u"EXREPORT"_qs, platform::ui::createPlaceholderWindow);

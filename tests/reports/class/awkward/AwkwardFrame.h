@@ -44,17 +44,27 @@ struct Variant {
     bool numbersTo100 = false;
     // A subject (教科コード) whose tests are all the teacher's own (テスト種類コード 99); 0 none.
     int ownTestsSubject = 0;
+    // A class of this many pupils (the awkward parts of the pupils it has kept); 0 the awkward eight.
+    int pupils = 0;
+    // The 重み of the second 算数 unit of the first term.
+    int weight = 200;
 };
 inline void PrintTo(const Variant& v, std::ostream* out) {
     *out << v.name;
 }
-// Every term division with each of the steps, 欠席の扱い on and off, 言語 merged and apart.
+// Every term division with each of the steps, 欠席の扱い on and off, 言語 merged and apart, classes of one and two
+// pupils, and a unit of weight 0.
 inline const Variant kVariants[] = {
     {"ThreeTermsThreeStepsApart", 3, 3, false, false},
     {"ThreeTermsFiveStepsMergedAbsentZero", 3, 5, true, true},
     {"TwoTermsThreeStepsMergedAbsentZero", 2, 3, true, true},
     {"TwoTermsFiveStepsApart", 2, 5, false, false},
     {"ThreeTermsThreeStepsAbsentZeroTo100OwnScience", 3, 3, true, false, true, 40},
+    // The smallest classes: one pupil is his own class average; two pupils, one of them absent in a unit.
+    {"OnePupilThreeTermsFiveStepsApart", 3, 5, false, false, false, 0, 1},
+    {"TwoPupilsTwoTermsThreeStepsMergedAbsentZero", 2, 3, true, true, false, 0, 2},
+    // A unit weighed 0: its own rate stands, it counts in no total.
+    {"WeightZeroThreeTermsThreeStepsApart", 3, 3, false, false, false, 0, 0, 0},
 };
 inline std::string VariantName(const testing::TestParamInfo<Variant>& info) {
     return info.param.name;
@@ -69,8 +79,8 @@ using Table = std::vector<QStringList>;
 Table PageTable(const reports::CReportPage& page);
 QString Dump(const Table& table);
 
-// The figures compared, per report definition and output, over the test program: what the report of the reading
-// counts. Written to build/test-output/class_reports_awkward/figures.txt when the program ends.
+// The figures compared, per report definition and output, on the running test's class: counted into the suite's
+// figure table (tests/support/FigureTable.h).
 void CountFigures(const QString& report, const QString& output, int compared, int differences);
 // Compares a row of cells with the hand's, cell by cell; counts the non-empty figures of the hand's row.
 void ExpectRow(const QString& report, const QString& output, const QStringList& hand, const QStringList& shown,

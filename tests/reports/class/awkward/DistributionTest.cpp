@@ -33,93 +33,6 @@ struct Placed {
     QString mark;
 };
 
-// A pupil's rate of a unit as the by-unit chart takes it: the points of the unit's score viewpoints (言語 aside,
-// its parts counting) times the unit's 重み, over the full marks of the parts entered (every part with 欠席の扱い
-// on), marked by the thresholds of the unit's first part that counted.
-struct UnitRate {
-    int score = 0;
-    int fullMarks = 0;
-    int rate = 0;
-    QString mark;
-};
-
-std::map<std::pair<int, QString>, UnitRate> unitRatesByHand(const QString& archive, const TalliesByHand& hand) {
-    std::set<int> active;
-    for (const TalliesByHand::Pupil& p : hand.activePupils()) {
-        active.insert(p.id);
-    }
-    std::set<int> excluded;
-    for (const ClassTableRow& row : ReadClassTable(archive, u"観点種類"_qs)) {
-        const QString name = row.value(u"観点名"_qs);
-        if (name == u"言語" || name == u"関意態" || name == u"態度") {
-            excluded.insert(row.value(u"観点コード"_qs).toInt());
-        }
-    }
-    std::map<QString, int> weights;
-    for (const ClassTableRow& row : ReadClassTable(archive, u"単元情報"_qs)) {
-        if (row.value(u"使用フラグ"_qs) == u"1" && row.value(u"得点入力フラグ"_qs) == u"1") {
-            weights[row.value(u"単元コード"_qs)] = row.value(u"重み"_qs).toInt();
-        }
-    }
-    // (pupil, unit, rank, viewpoint) → score, -1 not entered
-    std::map<std::tuple<int, QString, int, int>, int> scores;
-    std::map<std::pair<int, QString>, int> totals;
-    for (const ClassTableRow& row : ReadClassTable(archive, u"単元別得点"_qs)) {
-        const QString unit = row.value(u"単元コード"_qs);
-        const int score = row.value(u"得点"_qs).toInt();
-        const int viewpoint = row.value(u"観点コード"_qs).toInt();
-        if (!weights.count(unit) || viewpoint == 105 || (score == -1 && !hand.absentAsZero())) {
-            continue;
-        }
-        const int pupil = row.value(u"児童管理番号"_qs).toInt();
-        scores[{pupil, unit, row.value(u"ランク"_qs).toInt(), viewpoint}] = score;
-        if (score != -1) {
-            totals[{pupil, unit}] += score * weights[unit];
-        }
-    }
-    std::map<std::pair<int, QString>, std::pair<int, std::array<int, 4>>> fulls;
-    for (const ClassTableRow& row : ReadClassTable(archive, u"単元観点評価"_qs)) {
-        const int viewpoint = row.value(u"観点コード"_qs).toInt();
-        const QString unit = row.value(u"単元コード"_qs);
-        if (excluded.count(viewpoint)) {
-            continue;
-        }
-        const bool five = hand.levels() == 5;
-        const std::array<int, 4> t = {row.value(u"A評価"_qs).toInt(), row.value(u"B評価"_qs).toInt(),
-                                      five ? row.value(u"C評価"_qs).toInt() : -1,
-                                      five ? row.value(u"D評価"_qs).toInt() : -1};
-        for (const int pupil : active) {
-            if (!scores.count({pupil, unit, row.value(u"ランク"_qs).toInt(), viewpoint})) {
-                continue;
-            }
-            const int add = row.value(u"満点"_qs).toInt() * (weights.count(unit) ? weights[unit] : 0);
-            const auto [it, made] = fulls.try_emplace({pupil, unit}, std::pair{add, t});
-            if (!made) {
-                it->second.first += add;
-            }
-        }
-    }
-    std::map<std::pair<int, QString>, UnitRate> out;
-    for (const auto& [key, total] : totals) {
-        const auto full = fulls.find(key);
-        if (full == fulls.end() || !active.count(key.first)) {
-            continue;
-        }
-        UnitRate r;
-        r.score = total;
-        r.fullMarks = full->second.first;
-        r.rate = r.fullMarks != 0 ? r.score * 100 / r.fullMarks : 0;
-        const auto& t = full->second.second;
-        r.mark = r.rate >= t[0]                         ? u"A"_qs
-                 : r.rate >= t[1]                       ? u"B"_qs
-                 : hand.levels() != 5 || r.rate >= t[2] ? u"C"_qs
-                 : r.rate >= t[3]                       ? u"D"_qs
-                                                        : u"E"_qs;
-        out[key] = r;
-    }
-    return out;
-}
-
 // A name as the chart's cell takes it: characters while fewer than eight half widths are taken.
 QString cutName(const QString& name) {
     QString out;
@@ -142,7 +55,6 @@ protected:
             return;
         }
         byHand = std::make_unique<TermResultsByHand>(archive);
-        unitRates = unitRatesByHand(archive, *hand);
         names.clear();
         for (const TalliesByHand::Pupil& p : hand->roster()) {
             names[p.id] = p.name;
@@ -187,13 +99,14 @@ protected:
     std::vector<Placed> byUnit(const QString& unit) const {
         std::vector<Placed> placed;
         for (const TalliesByHand::Pupil& p : hand->activePupils()) {
-            const auto r = unitRates.find({p.id, unit});
-            if (r == unitRates.end()) {
+            // A pupil with a score of the unit stands at the unit's own rate, marked by the unit's thresholds,
+            // whatever its weight.
+            const auto r = hand->unitResult(p.id, unit);
+            if (!r || r->score < 0) {
                 continue;
             }
-            const QString mark = r->second.fullMarks != 0 ? r->second.mark : (hand->levels() == 5 ? u"E"_qs : u"C"_qs);
-            placed.push_back(
-                {p.id, p.name, static_cast<double>(r->second.rate), static_cast<double>(r->second.score), mark});
+            placed.push_back({p.id, p.name, static_cast<double>(r->percent()), static_cast<double>(r->score),
+                              QString(QChar(u'A' + r->level))});
         }
         return placed;
     }
@@ -315,7 +228,6 @@ protected:
     }
 
     std::unique_ptr<TermResultsByHand> byHand;
-    std::map<std::pair<int, QString>, UnitRate> unitRates;
     std::map<int, QString> names;
 };
 

@@ -82,10 +82,10 @@ protected:
     }
     // The three-step grade, -1 none.
     int gradeOf(int pupil, const HandColumn& c, int term) const {
-        const auto toStep = [](double rate) { return rate >= 80 ? 0 : rate >= 60 ? 1 : 2; };
+        const auto toStep = [](int rate) { return rate >= 80 ? 0 : rate >= 60 ? 1 : 2; };
         const auto r = hand->viewpointResult(pupil, c.subject, term, c.viewpoint);
         if (r && r->score >= 0) {
-            return hand->levels() == 3 ? r->level : toStep(r->rate);
+            return hand->levels() == 3 ? r->level : toStep(r->percent());
         }
         if (c.name == (c.subject == 50 ? u"態度"_qs : u"関意態"_qs)) {
             const auto result =

@@ -6,9 +6,6 @@ namespace tests::awkward {
 
 namespace {
 
-QString whole(double value) {
-    return QString::number(static_cast<int>(value));
-}
 QString hundredths(int value) {
     return QString::number(value / 100);
 }
@@ -20,14 +17,14 @@ bool shownViewpoint(int viewpoint, bool merged) {
 // Score, rate and mark of a result, or three empty cells.
 QStringList resultCells(const TalliesByHand& hand, const std::optional<HandRate>& r) {
     if (r && r->score >= 0) {
-        return {hundredths(r->score), whole(r->rate), hand.mark(r->level)};
+        return {hundredths(r->score), QString::number(r->percent()), hand.mark(r->level)};
     }
     return {QString(), QString(), QString()};
 }
 
 QStringList classCells(const std::optional<HandMean>& m) {
     if (m) {
-        return {whole(m->mean / 100.0), whole(m->percentage), QString()};
+        return {QString::number((m->mean / 100).Whole()), QString::number(m->percentage.Percent()), QString()};
     }
     return {QString(), QString(), QString()};
 }
@@ -78,11 +75,11 @@ std::vector<TalliesByHand::Pupil> PupilsInOrder(const TalliesByHand& hand, int o
     }
     const auto rate = [&](const TalliesByHand::Pupil& p) {
         const auto r = term == 0 ? hand.yearResult(p.id, subject) : hand.termResult(p.id, subject, term);
-        return r ? r->rate : -1.0;
+        return r ? r->rate : Fraction(-1);
     };
     std::stable_sort(pupils.begin(), pupils.end(), [&](const auto& a, const auto& b) {
-        const double ra = rate(a);
-        const double rb = rate(b);
+        const Fraction ra = rate(a);
+        const Fraction rb = rate(b);
         return ra != rb ? ra > rb : a.number < b.number;
     });
     return pupils;
@@ -151,7 +148,7 @@ HandSheet ViewpointTotalsByHand(const TalliesByHand& hand, int subject, int term
                     const int full = hand.viewpointFullMarks(subject, t, viewpoint);
                     sheet.fullMarks << (full >= 0 ? hundredths(full) : u"0"_qs);
                     const auto m = hand.classViewpoint(subject, t, viewpoint);
-                    sheet.classRow << (m ? whole(m->mean / 100.0) : QString());
+                    sheet.classRow << (m ? QString::number((m->mean / 100).Whole()) : QString());
                 }
             }
             const int full = hand.viewpointFullMarks(subject, 0, viewpoint);
@@ -193,7 +190,7 @@ HandSheet ViewpointTotalsByHand(const TalliesByHand& hand, int subject, int term
                 }
                 sheet.fullMarks << QString::number(full * u->weight / 100);
                 const auto average = hand.classUnitViewpoint(u->code, viewpoint);
-                sheet.classRow << (average && *average >= 0 ? whole(*average) : QString());
+                sheet.classRow << (average && *average >= Fraction(0) ? QString::number(average->Whole()) : QString());
             }
         }
         const int full = hand.viewpointFullMarks(subject, term, viewpoint);
@@ -317,7 +314,7 @@ HandSheet UnitTotalsByHand(const TalliesByHand& hand, int subject, int term, con
             }
             sheet.fullMarks << QString::number(full * u->weight / 100);
             const auto average = hand.classUnitViewpoint(u->code, v);
-            sheet.classRow << (average && *average >= 0 ? whole(*average) : QString());
+            sheet.classRow << (average && *average >= Fraction(0) ? QString::number(average->Whole()) : QString());
         }
         sheet.fullMarks << QString::number(u->weight * u->totalFullMarks / 100) << QString() << QString();
         sheet.classRow << classCells(hand.classUnit(u->code));

@@ -191,7 +191,7 @@ TEST_P(LeftTermTest, EachReportOpensOnTheFirstHalfWhenTheTermKeptIsGone) {
     }
 }
 
-const Variant kOddVariants[] = {kVariants[std::size(kVariants) - 1]};
+const Variant kOddVariants[] = {kVariants[4]};
 INSTANTIATE_TEST_SUITE_P(Awkward, OddClassTest, testing::ValuesIn(kOddVariants), VariantName);
 
 const Variant kTwoHalves[] = {kVariants[2], kVariants[3]};

@@ -265,7 +265,7 @@ void PreviewControlsTest::expectPreviewsFollow(std::span<const Report> reports) 
     }
 }
 
-const Variant kPreviewVariants[] = {kVariants[0], kVariants[std::size(kVariants) - 1]};
+const Variant kPreviewVariants[] = {kVariants[0], kVariants[4]};
 INSTANTIATE_TEST_SUITE_P(Awkward, PreviewControlsTest, testing::ValuesIn(kPreviewVariants), VariantName);
 
 }  // namespace

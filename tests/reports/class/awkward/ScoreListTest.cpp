@@ -4,6 +4,7 @@
 // workbook an output format fills from the list.
 
 #include "app/CMainFrame.h"
+#include "app/MainMenuIds.h"
 #include "app/OtherMenuPages.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
@@ -154,7 +155,7 @@ protected:
         if (!r || r->score < 0) {
             return {};
         }
-        return marks ? hand->mark(r->level) : QString::number(static_cast<int>(r->rate));
+        return marks ? hand->mark(r->level) : QString::number(r->percent());
     }
     // The 評定 of the subject in the period (its position in the list), -1 none.
     int grade(int pupil, int subject, int position, const std::vector<int>& viewpoints) const {

@@ -1,0 +1,1026 @@
+#include "tests/support/TeacherGradebook.h"
+
+#include "classdata/DocumentAccess.h"
+#include "store/XmlTableCursor.h"
+
+#include <algorithm>
+
+namespace tests {
+
+namespace {
+
+constexpr int kYear = 0;
+constexpr int kMostWeight = 999;
+
+int number(const ClassTableRow& row, const QString& field, int none = -1) {
+    bool ok = false;
+    const int value = row.value(field).trimmed().toInt(&ok);
+    return ok ? value : none;
+}
+
+bool on(const ClassTableRow& row, const QString& field) {
+    return row.value(field) == u"1";
+}
+
+std::array<int, 4> thresholdsOf(const ClassTableRow& row) {
+    return {number(row, u"A評価"_qs, 0), number(row, u"B評価"_qs, 0), number(row, u"C評価"_qs, 0),
+            number(row, u"D評価"_qs, 0)};
+}
+
+bool isLanguageHalf(int viewpoint) {
+    return viewpoint == kKanjiCode || viewpoint == kWordsCode;
+}
+
+// Points of a mark on the class's scale: five levels A 5 to E 1, three levels A 3 to C 1; anything else 0.
+int markPoints(const QString& mark, int levels) {
+    static const QString kMarks = u"ABCDE"_qs;
+    const qsizetype index = mark.size() == 1 ? kMarks.indexOf(mark) : -1;
+    if (index < 0 || index >= levels) {
+        return 0;
+    }
+    return levels - static_cast<int>(index);
+}
+
+// Adds to a total that is -1 while nothing was added.
+void addTo(int& total, int value) {
+    total = std::max(total, 0) + value;
+}
+
+}  // namespace
+
+std::vector<ClassTableRow> ReadClassTable(const QString& archive, const QString& table) {
+    std::vector<ClassTableRow> rows;
+    store::XmlTableCursor c;
+    if (!classdata::OpenDocument(c, archive, u"class.xml"_qs) || !c.Select(table, {}, true)) {
+        return rows;
+    }
+    for (; c.HasRow(); c.MoveNext()) {
+        ClassTableRow row;
+        for (int i = 0;; ++i) {
+            const QString name = c.GetFieldNameAt(i);
+            if (name.isEmpty()) {
+                break;
+            }
+            if (!row.contains(name)) {
+                row.insert(name, c.GetStringAt(i));
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::optional<int> ReadScore(const QString& text, int fullMarks) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value < 0 || value > fullMarks) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+int ReadWeight(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok && value >= 0 && value <= kMostWeight ? value : 0;
+}
+
+std::optional<QString> ReadMark(const QString& text, int levels) {
+    if (markPoints(text, levels == 5 ? 5 : 3) == 0) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+int ReadAnswer(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok && (value == 1 || value == 2 || value == 3) ? value : -1;
+}
+
+Fraction ReadDecimal(const QString& text) {
+    const QString t = text.trimmed();
+    const qsizetype dot = t.indexOf(u'.');
+    bool ok = false;
+    const QString digits = dot < 0 ? t : t.left(dot) + t.mid(dot + 1);
+    const qint64 value = digits.toLongLong(&ok);
+    if (!ok) {
+        return {};
+    }
+    std::int64_t den = 1;
+    for (qsizetype i = dot < 0 ? t.size() : dot + 1; i < t.size(); ++i) {
+        den *= 10;
+    }
+    return {value, den};
+}
+
+bool TeacherGradebook::Unit::hasLanguageHalves() const {
+    return std::any_of(allotments.begin(), allotments.end(),
+                       [](const Allotment& a) { return isLanguageHalf(a.viewpoint); });
+}
+
+TeacherGradebook::TeacherGradebook(const QString& archive) {
+    read(archive);
+    if (m_ok) {
+        compute();
+    }
+}
+
+std::vector<int> TeacherGradebook::termCodes() const {
+    return m_terms == 3 ? std::vector<int>{1, 2, 3} : std::vector<int>{4, 5};
+}
+
+bool TeacherGradebook::inTerms(int term) const {
+    const std::vector<int> codes = termCodes();
+    return std::find(codes.begin(), codes.end(), term) != codes.end();
+}
+
+QString TeacherGradebook::termName(int code) const {
+    const auto found = m_termNames.find(code);
+    return found != m_termNames.end() ? found->second : QString();
+}
+
+void TeacherGradebook::read(const QString& archive) {
+    const std::vector<ClassTableRow> setting = ReadClassTable(archive, u"クラス設定"_qs);
+    if (setting.size() != 1) {
+        return;
+    }
+    m_grade = number(setting[0], u"学年"_qs, 0);
+    m_className = setting[0].value(u"組"_qs);
+    m_teacher = setting[0].value(u"担任名"_qs);
+    m_terms = number(setting[0], u"期区分"_qs, 3);
+    m_levels = number(setting[0], u"評価段階"_qs, 3);
+    for (const ClassTableRow& row : ReadClassTable(archive, u"アプリケーション状態"_qs)) {
+        m_absentAsZero = on(row, u"欠席の扱い"_qs);
+        m_merged = on(row, u"言語と漢字言葉"_qs);
+    }
+    for (const ClassTableRow& row : ReadClassTable(archive, u"期種類"_qs)) {
+        m_termNames[number(row, u"期コード"_qs)] = row.value(u"期名"_qs);
+    }
+    for (const ClassTableRow& row : ReadClassTable(archive, u"学級集計得点表示"_qs)) {
+        const QString letters = u"ABCDE"_qs;
+        for (int i = 0; i < 5; ++i) {
+            m_marks[static_cast<size_t>(i)] = row.value(letters.mid(i, 1));
+        }
+        break;
+    }
+    for (const ClassTableRow& row : ReadClassTable(archive, u"名簿"_qs)) {
+        if (row.value(u"得点入力順"_qs).isEmpty()) {
+            continue;
+        }
+        m_roster.push_back({number(row, u"児童管理番号"_qs), number(row, u"出席番号"_qs), number(row, u"得点入力順"_qs),
+                            row.value(u"氏名"_qs), on(row, u"転出フラグ"_qs)});
+        m_pupilByNumber[number(row, u"出席番号"_qs)] = number(row, u"児童管理番号"_qs);
+    }
+    std::sort(m_roster.begin(), m_roster.end(), [](const Pupil& a, const Pupil& b) { return a.number < b.number; });
+
+    for (const ClassTableRow& row : ReadClassTable(archive, u"教科種類"_qs)) {
+        m_subjectNames[number(row, u"教科コード"_qs)] = row.value(u"教科名"_qs);
+    }
+    std::map<int, int> highestKind;
+    for (const ClassTableRow& row : ReadClassTable(archive, u"テスト情報"_qs)) {
+        int& highest = highestKind[number(row, u"教科コード"_qs)];
+        highest = std::max(highest, number(row, u"テスト種類コード"_qs, 0));
+    }
+    for (const auto& [subject, highest] : highestKind) {
+        if (highest == 99) {
+            m_ownTestsOnly.insert(subject);
+        }
+    }
+    const QString gradeField = u"使用区分%1年"_qs.arg(m_grade);
+    std::map<int, QString> gradeViewpoints;
+    for (const ClassTableRow& row : ReadClassTable(archive, u"観点種類"_qs)) {
+        const int subject = number(row, u"教科コード"_qs);
+        const QString name = row.value(u"観点名"_qs);
+        m_viewpointKinds.emplace_back(number(row, u"観点コード"_qs), name, subject);
+        if (name == u"関意態" || name == u"態度") {
+            m_attitude[subject] = number(row, u"観点コード"_qs);
+        } else if (on(row, gradeField)) {
+            m_kindViewpoints[subject].emplace_back(number(row, u"観点コード"_qs), name);
+            gradeViewpoints[number(row, u"観点コード"_qs)] = name;
+        }
+    }
+    for (auto& [subject, list] : m_kindViewpoints) {
+        std::sort(list.begin(), list.end());
+    }
+    const bool threeSteps = m_levels != 5;
+    for (const ClassTableRow& row : ReadClassTable(archive, u"期末教科評価"_qs)) {
+        if (number(row, u"学年"_qs, m_grade) != m_grade) {
+            continue;
+        }
+        std::array<int, 4> t = thresholdsOf(row);
+        if (threeSteps) {
+            t[2] = t[3] = 0;
+        }
+        m_subjectThresholds[{number(row, u"教科コード"_qs), number(row, u"期コード"_qs)}] = t;
+        m_subjectsWithSettings.insert(number(row, u"教科コード"_qs));
+    }
+    for (const ClassTableRow& row : ReadClassTable(archive, u"期末観点評価"_qs)) {
+        if (number(row, u"学年"_qs, m_grade) != m_grade) {
+            continue;
+        }
+        std::array<int, 4> t = thresholdsOf(row);
+        if (threeSteps) {
+            t[2] = t[3] = 0;
+        }
+        m_viewpointThresholds[{number(row, u"教科コード"_qs), number(row, u"期コード"_qs),
+                               number(row, u"観点コード"_qs)}] = t;
+        // A subject's viewpoints are those of its term-end settings, named as 観点種類 names them.
+        const auto used = gradeViewpoints.find(number(row, u"観点コード"_qs));
+        if (used != gradeViewpoints.end()) {
+            auto& list = m_viewpoints[number(row, u"教科コード"_qs)];
+            const std::pair<int, QString> entry{used->first, used->second};
+            if (std::find(list.begin(), list.end(), entry) == list.end()) {
+                list.push_back(entry);
+            }
+        }
+    }
+    for (auto& [subject, list] : m_viewpoints) {
+        std::sort(list.begin(), list.end());
+    }
+
+    const QString periodField = m_terms == 3 ? u"実施時期三学期制"_qs : u"実施時期前後期制"_qs;
+    for (const ClassTableRow& row : ReadClassTable(archive, u"単元情報"_qs)) {
+        Unit u;
+        u.code = row.value(u"単元コード"_qs);
+        u.name = row.value(u"単元名"_qs);
+        u.count = row.value(u"回数"_qs);
+        u.subject = number(row, u"教科コード"_qs);
+        u.term = number(row, periodField);
+        u.order = number(row, u"実施順"_qs);
+        u.weight = ReadWeight(row.value(u"重み"_qs));
+        u.thresholds = thresholdsOf(row);
+        if (threeSteps) {
+            u.thresholds[2] = u.thresholds[3] = 0;
+        }
+        u.used = on(row, u"使用フラグ"_qs);
+        u.tallied = on(row, u"集計使用フラグ"_qs);
+        u.scored = on(row, u"得点入力フラグ"_qs);
+        u.evaluated = on(row, u"関意態入力フラグ"_qs);
+        m_units[u.code] = u;
+    }
+    // The viewpoints of each unit's test, their parts merged: full marks added, each threshold the smallest.
+    std::map<std::pair<QString, int>, int> partFullMarks;  // (unit, rank) → 満点
+    for (const ClassTableRow& row : ReadClassTable(archive, u"単元観点評価"_qs)) {
+        const auto found = m_units.find(row.value(u"単元コード"_qs));
+        if (found == m_units.end()) {
+            continue;
+        }
+        Unit& u = found->second;
+        const QString name = row.value(u"観点名"_qs);
+        const int viewpoint = number(row, u"観点コード"_qs);
+        if (name == u"関意態" || name == u"態度") {
+            u.attitudeValues = {number(row, u"B評価"_qs), number(row, u"C評価"_qs), number(row, u"D評価"_qs)};
+            continue;
+        }
+        partFullMarks[{u.code, number(row, u"ランク"_qs)}] = number(row, u"満点"_qs, 0);
+        std::array<int, 4> t = thresholdsOf(row);
+        if (threeSteps) {
+            t[2] = t[3] = 0;
+        }
+        const auto same = std::find_if(u.allotments.begin(), u.allotments.end(),
+                                       [&](const Allotment& a) { return a.viewpoint == viewpoint; });
+        if (same == u.allotments.end()) {
+            u.allotments.push_back({viewpoint, number(row, u"ランク"_qs, 0), number(row, u"満点"_qs, 0),
+                                    std::max(0, number(row, u"期待得点"_qs, 0)), t});
+        } else {
+            same->rank = std::min(same->rank, number(row, u"ランク"_qs, 0));
+            same->fullMarks += number(row, u"満点"_qs, 0);
+            same->expected += std::max(0, number(row, u"期待得点"_qs, 0));
+            for (size_t i = 0; i < 4; ++i) {
+                same->thresholds[i] = std::min(same->thresholds[i], t[i]);
+            }
+        }
+    }
+    for (auto& [code, u] : m_units) {
+        std::sort(u.allotments.begin(), u.allotments.end(), [](const Allotment& a, const Allotment& b) {
+            return a.rank != b.rank ? a.rank < b.rank : a.viewpoint < b.viewpoint;
+        });
+        for (const Allotment& a : u.allotments) {
+            u.totalFullMarks += a.viewpoint == kKanjiCode || a.viewpoint == kWordsCode ? 0 : a.fullMarks;
+        }
+    }
+    for (const ClassTableRow& row : ReadClassTable(archive, u"単元別得点"_qs)) {
+        const QString unit = row.value(u"単元コード"_qs);
+        const auto found = partFullMarks.find({unit, number(row, u"ランク"_qs)});
+        const int full = found != partFullMarks.end() ? found->second : 0;
+        const std::optional<int> points = ReadScore(row.value(u"得点"_qs), full);
+        if (!points) {
+            continue;
+        }
+        m_parts[{number(row, u"児童管理番号"_qs), unit, number(row, u"観点コード"_qs)}].emplace_back(*points, full);
+    }
+    for (const ClassTableRow& row : ReadClassTable(archive, u"単元別出欠"_qs)) {
+        if (on(row, u"欠席フラグ"_qs)) {
+            m_absences.insert({number(row, u"児童管理番号"_qs), row.value(u"単元コード"_qs)});
+        }
+    }
+    for (const ClassTableRow& row : ReadClassTable(archive, u"単元別関意態総評価"_qs)) {
+        if (const std::optional<QString> mark = ReadMark(row.value(u"総評価"_qs), m_levels)) {
+            m_unitAttitudes[{number(row, u"児童管理番号"_qs), row.value(u"単元コード"_qs)}] = {
+                *mark, number(row, u"数値総評価"_qs)};
+        }
+    }
+    for (const ClassTableRow& row : ReadClassTable(archive, u"標準期末所見文"_qs)) {
+        m_standardSentences.try_emplace({number(row, u"教科コード"_qs), number(row, u"観点コード"_qs),
+                                         number(row, u"期コード"_qs), row.value(u"評価区分"_qs)},
+                                        row.value(u"所見"_qs));
+    }
+    std::map<int, bool> chosen;
+    for (const ClassTableRow& row : ReadClassTable(archive, u"指導要録評価段階"_qs)) {
+        const int levels = number(row, u"評価段階"_qs);
+        m_gradeMinimums.try_emplace(levels, std::vector<Fraction>{ReadDecimal(row.value(u"評定2最小値"_qs)),
+                                                                  ReadDecimal(row.value(u"評定3最小値"_qs)),
+                                                                  ReadDecimal(row.value(u"評定4最小値"_qs)),
+                                                                  ReadDecimal(row.value(u"評定5最小値"_qs))});
+        chosen.try_emplace(levels, on(row, u"選択フラグ"_qs));
+    }
+    const auto selected = std::find_if(chosen.begin(), chosen.end(), [](const auto& level) { return level.second; });
+    m_gradeLevels = selected != chosen.end() ? selected->first : m_levels;
+    m_ok = true;
+}
+
+std::vector<TeacherGradebook::Pupil> TeacherGradebook::activePupils() const {
+    std::vector<Pupil> active;
+    for (const Pupil& p : m_roster) {
+        if (!p.transferred) {
+            active.push_back(p);
+        }
+    }
+    return active;
+}
+
+const TeacherGradebook::Pupil* TeacherGradebook::pupil(int id) const {
+    for (const Pupil& p : m_roster) {
+        if (p.id == id) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<const TeacherGradebook::Unit*> TeacherGradebook::units(int subject, int term) const {
+    std::vector<const Unit*> held;
+    for (const auto& [code, u] : m_units) {
+        if (u.used && u.subject == subject && u.term == term) {
+            held.push_back(&u);
+        }
+    }
+    std::stable_sort(held.begin(), held.end(), [](const Unit* a, const Unit* b) { return a->order < b->order; });
+    return held;
+}
+
+const TeacherGradebook::Unit* TeacherGradebook::unit(const QString& code) const {
+    const auto found = m_units.find(code);
+    return found != m_units.end() ? &found->second : nullptr;
+}
+
+std::vector<int> TeacherGradebook::subjects() const {
+    return {m_subjectsWithSettings.begin(), m_subjectsWithSettings.end()};
+}
+
+QString TeacherGradebook::subjectName(int subject) const {
+    const auto found = m_subjectNames.find(subject);
+    return found != m_subjectNames.end() ? found->second : QString();
+}
+
+std::vector<std::pair<int, QString>> TeacherGradebook::viewpoints(int subject) const {
+    const auto found = m_viewpoints.find(subject);
+    return found != m_viewpoints.end() ? found->second : std::vector<std::pair<int, QString>>{};
+}
+
+std::vector<std::pair<int, QString>> TeacherGradebook::kindViewpoints(int subject) const {
+    const auto found = m_kindViewpoints.find(subject);
+    return found != m_kindViewpoints.end() ? found->second : std::vector<std::pair<int, QString>>{};
+}
+
+QString TeacherGradebook::viewpointName(int subject, int viewpoint) const {
+    for (const auto& [code, name] : viewpoints(subject)) {
+        if (code == viewpoint) {
+            return name;
+        }
+    }
+    return {};
+}
+
+int TeacherGradebook::attitudeViewpoint(int subject) const {
+    const auto found = m_attitude.find(subject);
+    return found != m_attitude.end() ? found->second : 0;
+}
+
+QString TeacherGradebook::mark(int level) const {
+    return level >= 0 && level < 5 ? m_marks[static_cast<size_t>(level)] : QString();
+}
+
+int TeacherGradebook::levelOf(Fraction rate, const std::array<int, 4>& thresholds) const {
+    const int steps = m_levels == 5 ? 4 : 2;
+    int k = 0;
+    while (k < steps && Fraction(thresholds[static_cast<size_t>(k)], 100) > rate) {
+        ++k;
+    }
+    return k;
+}
+
+std::optional<std::array<int, 4>> TeacherGradebook::subjectThresholds(int subject, int term) const {
+    const auto found = m_subjectThresholds.find({subject, term});
+    return found != m_subjectThresholds.end() ? std::optional{found->second} : std::nullopt;
+}
+
+std::optional<std::array<int, 4>> TeacherGradebook::viewpointThresholds(int subject, int term, int viewpoint) const {
+    const auto found = m_viewpointThresholds.find({subject, term, viewpoint});
+    return found != m_viewpointThresholds.end() ? std::optional{found->second} : std::nullopt;
+}
+
+int TeacherGradebook::subjectFullMarks(int subject, int term) const {
+    int sum = 0;
+    for (const auto& [code, u] : m_units) {
+        if (u.used && u.tallied && u.scored && u.subject == subject && (term == 0 || u.term == term)) {
+            const std::vector<int> periods = termCodes();
+            if (std::find(periods.begin(), periods.end(), u.term) != periods.end()) {
+                sum += u.weight * u.totalFullMarks;
+            }
+        }
+    }
+    return sum;
+}
+
+int TeacherGradebook::viewpointFullMarks(int subject, int term, int viewpoint) const {
+    int sum = -1;
+    for (const auto& [code, u] : m_units) {
+        if (!(u.used && u.tallied && u.scored && u.weight > 0 && u.subject == subject &&
+              (term == 0 || u.term == term))) {
+            continue;
+        }
+        if (!viewpointThresholds(subject, u.term, viewpoint) || !viewpointThresholds(subject, 0, viewpoint)) {
+            continue;
+        }
+        for (const Allotment& a : u.allotments) {
+            if (a.viewpoint == viewpoint) {
+                sum = std::max(sum, 0) + u.weight * a.fullMarks;
+            }
+        }
+    }
+    return sum;
+}
+
+int TeacherGradebook::PupilId(int attendanceNo) const {
+    const auto found = m_pupilByNumber.find(attendanceNo);
+    return found == m_pupilByNumber.end() ? -1 : found->second;
+}
+
+std::vector<std::pair<int, QString>> TeacherGradebook::Viewpoints(int subject) const {
+    std::vector<std::pair<int, QString>> out;
+    for (const auto& [code, name, kindSubject] : m_viewpointKinds) {
+        if (kindSubject == subject) {
+            out.emplace_back(code, name);
+        }
+    }
+    return out;
+}
+
+bool TeacherGradebook::noScores(int pupil, const QString& unit) const {
+    const Unit* u = this->unit(unit);
+    if (!u) {
+        return true;
+    }
+    for (const Allotment& a : u->allotments) {
+        if (m_parts.count({pupil, unit, a.viewpoint})) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TeacherGradebook::compute() {
+    for (const Pupil& p : activePupils()) {
+        for (const auto& [code, u] : m_units) {
+            if (!u.counts() || !u.scored || !inTerms(u.term)) {
+                continue;
+            }
+            const bool halvesEntered = u.hasLanguageHalves() && (m_parts.count({p.id, code, kKanjiCode}) ||
+                                                                 m_parts.count({p.id, code, kWordsCode}));
+            int points = 0;
+            int fullMarks = 0;
+            for (const Allotment& a : u.allotments) {
+                Entry e;
+                e.viewpoint = a.viewpoint;
+                // 言語 is its halves: the points and full marks of those entered, a blank half left out.
+                const std::vector<int> sources = a.viewpoint == kLanguageCode && halvesEntered
+                                                     ? std::vector<int>{kKanjiCode, kWordsCode}
+                                                     : std::vector<int>{a.viewpoint};
+                for (const int source : sources) {
+                    const auto parts = m_parts.find({p.id, code, source});
+                    if (parts == m_parts.end()) {
+                        continue;
+                    }
+                    e.noScore = false;
+                    for (const auto& [score, full] : parts->second) {
+                        e.points += score;
+                        e.fullMarks += full;
+                    }
+                    e.enteredFullMarks = e.fullMarks;
+                }
+                // An absence counting 0: every part of the unit brings its full marks.
+                if (m_absentAsZero) {
+                    e.fullMarks = a.fullMarks;
+                }
+                e.rate = e.fullMarks > 0 ? Fraction(e.points, e.fullMarks) : Fraction();
+                e.level = levelOf(e.rate, a.thresholds);
+                m_entries[{p.id, code, a.viewpoint}] = e;
+                if (!isLanguageHalf(a.viewpoint)) {
+                    points += e.points;
+                    fullMarks += e.fullMarks;
+                }
+            }
+            // The unit's own rate whatever its weight; the weight scales its points and full marks.
+            HandRate r;
+            r.fullMarks = u.weight * fullMarks;
+            if (!noScores(p.id, code)) {
+                r.score = u.weight * points;
+                r.rate = fullMarks > 0 ? Fraction(points, fullMarks) : Fraction();
+                r.level = levelOf(r.rate, u.thresholds);
+            }
+            m_unitResults[{p.id, code}] = r;
+        }
+        computeTotals(p);
+        computeAttitude(p);
+    }
+}
+
+void TeacherGradebook::computeTotals(const Pupil& p) {
+    const auto rated = [this](HandRate& r, const std::optional<std::array<int, 4>>& thresholds) {
+        // An absence counting 0 makes a total of absences only 0 points.
+        if (m_absentAsZero && r.fullMarks > 0) {
+            r.score = std::max(r.score, 0);
+        }
+        if (r.score >= 0) {
+            r.rate = r.fullMarks > 0 ? Fraction(r.score, r.fullMarks) : Fraction();
+            r.level = thresholds ? levelOf(r.rate, *thresholds) : -1;
+        }
+    };
+    for (const int subject : subjects()) {
+        HandRate year;
+        bool anyTerm = false;
+        for (const int term : termCodes()) {
+            const auto thresholds = subjectThresholds(subject, term);
+            if (!thresholds) {
+                continue;
+            }
+            HandRate t;
+            bool any = false;
+            for (const Unit* u : units(subject, term)) {
+                // A weight of 0 leaves the unit out of every total.
+                if (u->weight == 0) {
+                    continue;
+                }
+                // A unit evaluated before its test is scored makes the term's result, adding nothing.
+                any = any || (u->counts() && u->evaluated);
+                const auto r = m_unitResults.find({p.id, u->code});
+                if (r == m_unitResults.end()) {
+                    continue;
+                }
+                any = true;
+                addTo(t.fullMarks, r->second.fullMarks);
+                if (r->second.score >= 0) {
+                    addTo(t.score, r->second.score);
+                }
+            }
+            if (!any) {
+                continue;
+            }
+            rated(t, thresholds);
+            m_termResults[{p.id, subject, term}] = t;
+            anyTerm = true;
+            addTo(year.fullMarks, std::max(t.fullMarks, 0));
+            if (t.score >= 0) {
+                addTo(year.score, t.score);
+            }
+        }
+        const auto yearThresholds = subjectThresholds(subject, kYear);
+        if (anyTerm && yearThresholds) {
+            rated(year, yearThresholds);
+            m_termResults[{p.id, subject, kYear}] = year;
+        }
+    }
+    // Every viewpoint of the units, in its term and the year.
+    for (const auto& [code, u] : m_units) {
+        if (!u.counts() || !u.scored || !inTerms(u.term) || u.weight == 0) {
+            continue;
+        }
+        for (const Allotment& a : u.allotments) {
+            const auto e = m_entries.find({p.id, code, a.viewpoint});
+            if (e == m_entries.end() || (!m_absentAsZero && e->second.fullMarks < 1)) {
+                continue;
+            }
+            for (const int period : {u.term, kYear}) {
+                auto& [total, count] = m_viewpointTotals[{p.id, u.subject, period, a.viewpoint}];
+                addTo(total.fullMarks, u.weight * e->second.fullMarks);
+                ++count;
+                if (!e->second.noScore) {
+                    addTo(total.score, u.weight * e->second.points);
+                }
+            }
+        }
+    }
+    for (auto& [key, total] : m_viewpointTotals) {
+        const auto& [pupil, subject, period, viewpoint] = key;
+        if (pupil == p.id) {
+            rated(total.first, viewpointThresholds(subject, period, viewpoint));
+        }
+    }
+}
+
+void TeacherGradebook::computeAttitude(const Pupil& p) {
+    const auto markOf = [this](int rate, const std::array<int, 4>& t) { return levelOf(Fraction(rate, 100), t); };
+    for (const int subject : subjects()) {
+        const int attitudeCode = attitudeViewpoint(subject);
+        Attitude year;
+        bool anyTerm = false;
+        for (const int term : termCodes()) {
+            const auto setting = viewpointThresholds(subject, term, attitudeCode);
+            if (!setting || !m_termResults.count({p.id, subject, term})) {
+                continue;
+            }
+            Attitude a;
+            for (const Unit* u : units(subject, term)) {
+                if (!u->counts() || !u->evaluated) {
+                    continue;
+                }
+                const auto given = m_unitAttitudes.find({p.id, u->code});
+                if (given == m_unitAttitudes.end() || u->attitudeValues[0] < 0) {
+                    continue;
+                }
+                const QString& m = given->second.first;
+                const auto& values = u->attitudeValues;
+                const int value = m == u"A"   ? 100
+                                  : m == u"B" ? values[0]
+                                  : m == u"C" ? (m_levels == 5 ? values[1] : values[0] / 2)
+                                  : m == u"D" ? values[2]
+                                              : values[2] / 2;
+                a.sum += value;
+                a.numericSum += given->second.second;
+                ++a.count;
+            }
+            if (a.count > 0) {
+                a.rate = static_cast<int>(Fraction(a.sum, a.count).Whole());
+                a.level = markOf(a.rate, *setting);
+            }
+            m_attitudes[{p.id, subject, term}] = a;
+            anyTerm = true;
+            year.sum += a.sum;
+            year.count += a.count;
+            year.numericSum += a.numericSum;
+        }
+        const auto setting = viewpointThresholds(subject, kYear, attitudeCode);
+        if (anyTerm && setting && m_termResults.count({p.id, subject, kYear})) {
+            if (year.count > 0) {
+                year.rate = static_cast<int>(Fraction(year.sum, year.count).Whole());
+                year.level = markOf(year.rate, *setting);
+            }
+            m_attitudes[{p.id, subject, kYear}] = year;
+        }
+    }
+}
+
+std::optional<TeacherGradebook::Entry> TeacherGradebook::entry(int pupil, const QString& unit, int viewpoint) const {
+    const auto found = m_entries.find({pupil, unit, viewpoint});
+    return found != m_entries.end() ? std::optional{found->second} : std::nullopt;
+}
+
+std::optional<HandRate> TeacherGradebook::unitResult(int pupil, const QString& unit) const {
+    const auto found = m_unitResults.find({pupil, unit});
+    return found != m_unitResults.end() ? std::optional{found->second} : std::nullopt;
+}
+
+std::optional<TeacherGradebook::UnitLine> TeacherGradebook::unitLine(int pupil, const QString& unit) const {
+    const Unit* u = this->unit(unit);
+    if (!u || !u->counts() || !inTerms(u->term)) {
+        return std::nullopt;
+    }
+    UnitLine line;
+    if (!u->scored) {
+        return line;
+    }
+    int expected = 0;
+    for (const Allotment& a : u->allotments) {
+        expected += isLanguageHalf(a.viewpoint) ? 0 : a.expected;
+    }
+    line.fullMarks = u->weight * u->totalFullMarks / 100;
+    line.expected = u->weight * expected / 100;
+    if (noScores(pupil, unit)) {
+        return line;
+    }
+    int points = 0;
+    int entered = 0;
+    for (const Allotment& a : u->allotments) {
+        if (const auto e = entry(pupil, unit, a.viewpoint); e && !isLanguageHalf(a.viewpoint)) {
+            points += e->points;
+            entered += e->enteredFullMarks;
+        }
+    }
+    line.score = u->weight * points / 100;
+    line.enteredFullMarks = u->weight * entered / 100;
+    return line;
+}
+
+std::optional<HandRate> TeacherGradebook::termResult(int pupil, int subject, int term) const {
+    const auto found = m_termResults.find({pupil, subject, term});
+    return found != m_termResults.end() && term != kYear ? std::optional{found->second} : std::nullopt;
+}
+
+std::optional<HandRate> TeacherGradebook::yearResult(int pupil, int subject) const {
+    const auto found = m_termResults.find({pupil, subject, kYear});
+    return found != m_termResults.end() ? std::optional{found->second} : std::nullopt;
+}
+
+std::optional<HandRate> TeacherGradebook::viewpointResult(int pupil, int subject, int term, int viewpoint) const {
+    if (!viewpointThresholds(subject, term, viewpoint)) {
+        return std::nullopt;
+    }
+    const auto found = m_viewpointTotals.find({pupil, subject, term, viewpoint});
+    return found != m_viewpointTotals.end() ? std::optional{found->second.first} : std::nullopt;
+}
+
+std::optional<TeacherGradebook::Attitude> TeacherGradebook::attitude(int pupil, int subject, int term) const {
+    const auto found = m_attitudes.find({pupil, subject, term});
+    return found != m_attitudes.end() ? std::optional{found->second} : std::nullopt;
+}
+
+std::pair<QString, int> TeacherGradebook::unitAttitude(int pupil, const QString& unit) const {
+    const auto found = m_unitAttitudes.find({pupil, unit});
+    return found != m_unitAttitudes.end() ? found->second : std::pair<QString, int>{QString(), -1};
+}
+
+QString TeacherGradebook::markByThresholds(int value, int subject, int viewpoint, int period) const {
+    const auto t = viewpointThresholds(subject, period, viewpoint);
+    // A mark graded against thresholds the class does not have would be no mark at all.
+    if (!t) {
+        return u"-"_qs;
+    }
+    return QString(QChar(u'A' + levelOf(Fraction(value, 100), *t)));
+}
+
+std::optional<HandTermResult> TeacherGradebook::Result(int pupil, int subject, int viewpoint, int period) const {
+    if (viewpoint == attitudeViewpoint(subject)) {
+        // The attitude: the units' overall marks of the period (their 数値総評価 summed as the score).
+        HandTermResult r;
+        int values = 0;
+        for (const auto& [code, u] : m_units) {
+            if (u.subject != subject || !u.counts() || !u.evaluated || !inTerms(u.term) ||
+                (period != kYear && u.term != period)) {
+                continue;
+            }
+            const auto given = m_unitAttitudes.find({pupil, code});
+            const Pupil* who = this->pupil(pupil);
+            if (given == m_unitAttitudes.end() || !who || who->transferred) {
+                continue;
+            }
+            const QString& m = given->second.first;
+            const auto& v = u.attitudeValues;
+            const int b = std::max(v[0], 0);
+            const int d = std::max(v[2], 0);
+            values += m == u"A"   ? 100
+                      : m == u"B" ? b
+                      : m == u"C" ? (m_levels == 5 ? std::max(v[1], 0) : b / 2)
+                      : m == u"D" ? d
+                                  : d / 2;
+            r.score = std::max(r.score, 0) + given->second.second;
+            ++r.count;
+        }
+        if (r.count == 0) {
+            return std::nullopt;
+        }
+        r.fullMarks = r.count * 100;
+        // The rate printed beside the mark is the one the mark is earned by: the mean value of the units' marks.
+        r.rate = static_cast<int>(Fraction(values, r.count).Whole());
+        r.mark = markByThresholds(r.rate, subject, viewpoint, period);
+        return r;
+    }
+    const auto found = m_viewpointTotals.find({pupil, subject, period, viewpoint});
+    if (found == m_viewpointTotals.end()) {
+        return std::nullopt;
+    }
+    const HandRate& t = found->second.first;
+    HandTermResult r{found->second.second, t.score, std::max(t.fullMarks, 0), -1, u"-"_qs};
+    if (t.score >= 0) {
+        r.rate = t.percent();
+        r.mark = markByThresholds(r.rate, subject, viewpoint, period);
+    }
+    return r;
+}
+
+QString TeacherGradebook::Mark(int pupil, int subject, int viewpoint, int period) const {
+    const std::optional<HandTermResult> r = Result(pupil, subject, viewpoint, period);
+    return r && !r->mark.isEmpty() ? r->mark : u"-"_qs;
+}
+
+QString TeacherGradebook::StandardOpinion(int pupil, int subject, int term) const {
+    struct Candidate {
+        int rate = 0;
+        size_t listed = 0;
+        int viewpoint = 0;
+        QString mark;
+    };
+    std::vector<Candidate> candidates;
+    const QString attitudeName = subject == kEnglishCode ? u"態度"_qs : u"関意態"_qs;
+    for (size_t i = 0; i < m_viewpointKinds.size(); ++i) {
+        const auto& [code, name, kindSubject] = m_viewpointKinds[i];
+        if (kindSubject != subject || name == attitudeName) {
+            continue;
+        }
+        if (subject == kJapaneseCode && (m_merged ? (name == u"漢字" || name == u"言葉") : name == u"言語")) {
+            continue;
+        }
+        const QString mark = Mark(pupil, subject, code, term);
+        if (mark == u"-") {
+            continue;
+        }
+        const std::optional<HandTermResult> r = Result(pupil, subject, code, term);
+        candidates.push_back({r && r->rate > 0 ? r->rate : 0, i, code, mark});
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.rate != b.rate ? a.rate > b.rate : a.listed < b.listed;
+    });
+    const int searched = term == 5 ? 4 : term;
+    QString text;
+    for (size_t i = 0; i < std::min<size_t>(2, candidates.size()); ++i) {
+        const auto found = m_standardSentences.find({subject, candidates[i].viewpoint, searched, candidates[i].mark});
+        if (found != m_standardSentences.end()) {
+            text += found->second + (i == 0 ? u"\r\n"_qs : QString());
+        }
+    }
+    return text;
+}
+
+QString TeacherGradebook::GuideGrade(int pupil, int subject, const std::vector<int>& viewpoints) const {
+    int sum = 0;
+    int count = 0;
+    for (const int viewpoint : viewpoints) {
+        const int points = markPoints(Mark(pupil, subject, viewpoint, kYear), m_levels);
+        if (points > 0) {
+            sum += points;
+            ++count;
+        }
+    }
+    if (count == 0) {
+        return u"-"_qs;
+    }
+    const Fraction average = Fraction(sum, count) * Fraction(m_gradeLevels, m_levels);
+    const auto found = m_gradeMinimums.find(m_gradeLevels);
+    const std::vector<Fraction> minimums = found == m_gradeMinimums.end() ? std::vector<Fraction>(4) : found->second;
+    const int top = m_gradeLevels == 5 ? 5 : 3;
+    int grade = 1;
+    while (grade < top && average >= minimums[static_cast<size_t>(grade - 1)]) {
+        ++grade;
+    }
+    return QString::number(grade);
+}
+
+std::optional<HandMean> TeacherGradebook::classMean(const std::vector<std::pair<int, std::optional<HandRate>>>& values,
+                                                    const std::set<int>& absentPupils) const {
+    HandMean m;
+    Fraction points;
+    Fraction rates;
+    int fullMarks = 0;
+    for (const auto& [pupil, value] : values) {
+        if (value && value->score >= 0) {
+            ++m.counted;
+            points += value->score;
+            rates += value->rate;
+            fullMarks = value->fullMarks;
+        } else if (m_absentAsZero && absentPupils.count(pupil)) {
+            ++m.counted;
+        }
+    }
+    if (m.counted == 0) {
+        return std::nullopt;
+    }
+    m.mean = points / m.counted;
+    m.percentage = m_absentAsZero ? (fullMarks > 0 ? m.mean / fullMarks : Fraction()) : rates / m.counted;
+    return m;
+}
+
+namespace {
+
+// The pupil missed a scored unit of the subject that counts, in the term (0 any term), with the viewpoint (0 any).
+bool missed(const TeacherGradebook& hand, int pupil, int subject, int term, int viewpoint) {
+    for (const int t : hand.termCodes()) {
+        if (term != 0 && t != term) {
+            continue;
+        }
+        for (const TeacherGradebook::Unit* u : hand.units(subject, t)) {
+            if (!u->counts() || !u->scored || u->weight == 0 || !hand.absent(pupil, u->code)) {
+                continue;
+            }
+            for (const TeacherGradebook::Allotment& a : u->allotments) {
+                if ((viewpoint == 0 || a.viewpoint == viewpoint) && hand.viewpointThresholds(subject, t, a.viewpoint) &&
+                    hand.viewpointThresholds(subject, 0, a.viewpoint)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<HandMean> TeacherGradebook::classTerm(int subject, int term) const {
+    std::vector<std::pair<int, std::optional<HandRate>>> values;
+    std::set<int> absentPupils;
+    bool any = false;
+    for (const Pupil& p : activePupils()) {
+        const auto r = termResult(p.id, subject, term);
+        any = any || r.has_value();
+        values.emplace_back(p.id, r);
+        if (missed(*this, p.id, subject, term, 0)) {
+            absentPupils.insert(p.id);
+        }
+    }
+    return any ? classMean(values, absentPupils) : std::nullopt;
+}
+
+std::optional<HandMean> TeacherGradebook::classYear(int subject) const {
+    std::vector<std::pair<int, std::optional<HandRate>>> values;
+    std::set<int> absentPupils;
+    bool any = false;
+    for (const Pupil& p : activePupils()) {
+        const auto r = yearResult(p.id, subject);
+        any = any || r.has_value();
+        values.emplace_back(p.id, r);
+        if (missed(*this, p.id, subject, 0, 0)) {
+            absentPupils.insert(p.id);
+        }
+    }
+    return any ? classMean(values, absentPupils) : std::nullopt;
+}
+
+std::optional<HandMean> TeacherGradebook::classViewpoint(int subject, int term, int viewpoint) const {
+    std::vector<std::pair<int, std::optional<HandRate>>> values;
+    std::set<int> absentPupils;
+    bool any = false;
+    for (const Pupil& p : activePupils()) {
+        const auto r = viewpointResult(p.id, subject, term, viewpoint);
+        any = any || r.has_value();
+        values.emplace_back(p.id, r);
+        if (missed(*this, p.id, subject, term, viewpoint)) {
+            absentPupils.insert(p.id);
+        }
+    }
+    return any ? classMean(values, absentPupils) : std::nullopt;
+}
+
+std::optional<HandMean> TeacherGradebook::classUnit(const QString& unit) const {
+    std::vector<std::pair<int, std::optional<HandRate>>> values;
+    std::set<int> absentPupils;
+    bool any = false;
+    for (const Pupil& p : activePupils()) {
+        const auto r = unitResult(p.id, unit);
+        any = any || r.has_value();
+        values.emplace_back(p.id, r);
+        if (absent(p.id, unit)) {
+            absentPupils.insert(p.id);
+        }
+    }
+    return any ? classMean(values, absentPupils) : std::nullopt;
+}
+
+std::optional<Fraction> TeacherGradebook::classUnitViewpoint(const QString& unit, int viewpoint) const {
+    const Unit* u = this->unit(unit);
+    if (!u) {
+        return std::nullopt;
+    }
+    int counted = 0;
+    int points = 0;
+    bool any = false;
+    for (const Pupil& p : activePupils()) {
+        const auto e = entry(p.id, unit, viewpoint);
+        if (!e) {
+            continue;
+        }
+        any = true;
+        if (!noScores(p.id, unit) && (m_absentAsZero || !e->noScore)) {
+            ++counted;
+            points += e->points;
+        } else if (m_absentAsZero && absent(p.id, unit)) {
+            ++counted;
+        }
+    }
+    if (!any || counted == 0) {
+        return std::nullopt;
+    }
+    return Fraction(static_cast<std::int64_t>(u->weight) * points, counted * 100);
+}
+
+std::array<int, 5> TeacherGradebook::levelCounts(int subject, int term) const {
+    std::array<int, 5> counts{};
+    for (const Pupil& p : activePupils()) {
+        const auto r = term == 0 ? yearResult(p.id, subject) : termResult(p.id, subject, term);
+        if (r && r->level >= 0) {
+            ++counts[static_cast<size_t>(r->level)];
+        }
+    }
+    return counts;
+}
+
+}  // namespace tests

@@ -1,0 +1,283 @@
+#pragma once
+
+#include "tests/support/Exact.h"
+
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <map>
+#include <optional>
+#include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace tests {
+
+// One row of a table of a class's "class.xml": its fields' texts by element name.
+using ClassTableRow = QHash<QString, QString>;
+// Every row of the table, in document order; none when the class or the table cannot be read.
+std::vector<ClassTableRow> ReadClassTable(const QString& archive, const QString& table);
+
+// The readers of the values a gradebook stores, one per kind: a value outside its domain (written by another tool,
+// or by hand) is read as not entered.
+// A part's score: 0 to its full marks.
+std::optional<int> ReadScore(const QString& text, int fullMarks);
+// A unit's 重み: 0 to 999 percent; anything else is no weight, which leaves the unit out of the totals.
+int ReadWeight(const QString& text);
+// An overall mark: "A" to "E" with five steps, "A" to "C" with three.
+std::optional<QString> ReadMark(const QString& text, int levels);
+// A moral questionnaire's answer: 1, 2 or 3, or -1 unanswered; anything else is unanswered too.
+int ReadAnswer(const QString& text);
+// A decimal as the masters store it ("2.5"), exact; 0 when it is none.
+Fraction ReadDecimal(const QString& text);
+
+// A rate as the reports print it: points and full marks in hundredths (points times the unit's 重み), the rate
+// over them, and its step (0 A to 4 E) by the thresholds that apply.
+struct HandRate {
+    int score = -1;      // -1: nothing to rate
+    int fullMarks = -1;  // -1: none counted
+    Fraction rate{-1};   // -1: none
+    int level = -1;
+    // The printed percentage.
+    int percent() const { return rate.Percent(); }
+};
+
+// What the class made of one figure over its pupils: the mean of the points (hundredths) and the percentage.
+struct HandMean {
+    int counted = 0;
+    Fraction mean;
+    Fraction percentage;
+};
+
+// A pupil's term-end result of one viewpoint of a subject in a period (期コード, 0 the year), as the per-pupil sheets
+// print it.
+struct HandTermResult {
+    int count = 0;      // units counted (a score result) or marked (the attitude result)
+    int score = -1;     // weighted points, -1 while only blanks were counted; the attitude's sum of 数値総評価
+    int fullMarks = 0;  // weighted full marks; the attitude's units × 100
+    int rate = -1;      // percent, -1 none
+    QString mark;       // "A" to "E"; "-" none
+};
+
+inline constexpr int kJapaneseCode = 10;
+inline constexpr int kArithmeticCode = 30;
+inline constexpr int kEnglishCode = 50;
+inline constexpr int kLanguageCode = 105;
+inline constexpr int kKanjiCode = 151;
+inline constexpr int kWordsCode = 152;
+
+// Every figure of a class worked out a second time from its tables, apart from the program's code, by the rules a
+// teacher applies to a gradebook (tests/support/TeacherRules.md), in exact fractions. Read once, when made.
+class TeacherGradebook {
+public:
+    explicit TeacherGradebook(const QString& archive);
+
+    struct Pupil {
+        int id = 0;
+        int number = 0;
+        int entryOrder = 0;
+        QString name;
+        bool transferred = false;
+    };
+    struct Allotment {
+        int viewpoint = 0;
+        int rank = 0;  // the first part's
+        int fullMarks = 0;
+        int expected = 0;  // 期待得点
+        std::array<int, 4> thresholds{};
+    };
+    struct Unit {
+        QString code;
+        QString name;
+        QString count;  // 回数
+        int subject = 0;
+        int term = 0;
+        int order = 0;
+        int weight = 0;
+        std::array<int, 4> thresholds{};
+        bool used = false;
+        bool tallied = false;
+        bool scored = false;
+        bool evaluated = false;
+        std::vector<Allotment> allotments;              // the score viewpoints, in the order of the test's parts
+        int totalFullMarks = 0;                         // of the allotments, 漢字 and 言葉 left out
+        std::array<int, 3> attitudeValues{-1, -1, -1};  // B, C, D of the attitude criteria; -1 none
+        bool counts() const { return used && tallied && (scored || evaluated); }
+        // 言語 of the unit is made of its halves 漢字 and 言葉.
+        bool hasLanguageHalves() const;
+    };
+    // A pupil's figure of one unit and viewpoint: unweighted.
+    struct Entry {
+        int viewpoint = 0;
+        int points = 0;
+        int fullMarks = 0;
+        int enteredFullMarks = 0;  // of the parts entered, whatever 欠席の扱い says
+        bool noScore = true;
+        Fraction rate;
+        int level = -1;
+    };
+
+    bool ok() const { return m_ok; }
+    int grade() const { return m_grade; }
+    QString className() const { return m_className; }
+    QString teacher() const { return m_teacher; }
+    int terms() const { return m_terms; }
+    int levels() const { return m_levels; }
+    bool absentAsZero() const { return m_absentAsZero; }
+    bool absentCountsAsZero() const { return m_absentAsZero; }
+    bool merged() const { return m_merged; }
+    bool languageMerged() const { return m_merged; }
+    // The class's 期コード in order: 1, 2, 3 or 4, 5.
+    std::vector<int> termCodes() const;
+    QString termName(int code) const;
+
+    const std::vector<Pupil>& roster() const { return m_roster; }  // 得点入力順 set, by 出席番号
+    // The pupils with figures, by 出席番号.
+    std::vector<Pupil> activePupils() const;
+    const Pupil* pupil(int id) const;
+    // 児童管理番号 of the roster's pupil of the attendance number, -1 none.
+    int PupilId(int attendanceNo) const;
+
+    // The used units of the subject in the term, by 実施順.
+    std::vector<const Unit*> units(int subject, int term) const;
+    const Unit* unit(const QString& code) const;
+    // The class's subjects with a 期末教科評価 row, ascending.
+    std::vector<int> subjects() const;
+    QString subjectName(int subject) const;
+    // The subject has tests of the textbooks' (its highest テスト種類コード is not 99): it has the attitude and
+    // 言語 as set; a subject of the teacher's own tests only has neither and shows 言語 merged.
+    bool templateTests(int subject) const { return !m_ownTestsOnly.count(subject); }
+    // 言語 shown merged (漢字 and 言葉 left out) in the subject's columns.
+    bool mergedIn(int subject) const { return m_merged || !templateTests(subject); }
+    // The viewpoints the class's grade uses (not the attitude) that have term-end settings of the subject, by
+    // 観点コード: the columns of the subject's viewpoints in the tallies.
+    std::vector<std::pair<int, QString>> viewpoints(int subject) const;
+    // The viewpoints 観点種類 lists for the subject in the class's grade (not the attitude), by 観点コード.
+    std::vector<std::pair<int, QString>> kindViewpoints(int subject) const;
+    // The subject's viewpoints as 観点種類 lists them, in document order, any grade, the attitude too.
+    std::vector<std::pair<int, QString>> Viewpoints(int subject) const;
+    QString viewpointName(int subject, int viewpoint) const;
+    int attitudeViewpoint(int subject) const;
+    int AttitudeViewpoint(int subject) const { return attitudeViewpoint(subject); }
+
+    // The display mark of a step, from 学級集計得点表示; empty outside 0-4.
+    QString mark(int level) const;
+    // A rate's step (a fraction of 1) by thresholds in percent (A, B, C, D; only A and B in a class of three steps).
+    int levelOf(Fraction rate, const std::array<int, 4>& thresholds) const;
+
+    std::optional<std::array<int, 4>> subjectThresholds(int subject, int term) const;
+    std::optional<std::array<int, 4>> viewpointThresholds(int subject, int term, int viewpoint) const;
+    // The full marks of 配点 (hundredths): of the subject, of a viewpoint in a term or the year (-1 when no unit).
+    int subjectFullMarks(int subject, int term) const;
+    int viewpointFullMarks(int subject, int term, int viewpoint) const;
+
+    bool absent(int pupil, const QString& unit) const { return m_absences.count({pupil, unit}) > 0; }
+    // The pupil's figure of the unit and viewpoint, when the unit counts in the score tallies.
+    std::optional<Entry> entry(int pupil, const QString& unit, int viewpoint) const;
+    // The pupil has no score at all in the unit.
+    bool noScores(int pupil, const QString& unit) const;
+    // The unit's own figure (weighted points and full marks; the rate is the same as unweighted).
+    std::optional<HandRate> unitResult(int pupil, const QString& unit) const;
+    std::optional<HandRate> termResult(int pupil, int subject, int term) const;
+    std::optional<HandRate> yearResult(int pupil, int subject) const;
+    // The viewpoint's total where the class has term-end thresholds for it; term 0: the year.
+    std::optional<HandRate> viewpointResult(int pupil, int subject, int term, int viewpoint) const;
+    // A unit's line of the per-pupil unit report, in whole points after the weight: the unit's full marks and
+    // expected score (none for a unit not scored yet), the pupil's score and the full marks of his entered parts
+    // (none without an entered part).
+    struct UnitLine {
+        std::optional<int> fullMarks;
+        std::optional<int> expected;
+        std::optional<int> score;
+        int enteredFullMarks = 0;
+    };
+    // The line of a unit that counts (used, tallied, scored or evaluated); none for any other unit.
+    std::optional<UnitLine> unitLine(int pupil, const QString& unit) const;
+    struct Attitude {
+        int count = 0;
+        int sum = 0;
+        int numericSum = 0;
+        int rate = -1;
+        int level = -1;
+    };
+    // term 0: the year.
+    std::optional<Attitude> attitude(int pupil, int subject, int term) const;
+    // The overall mark (総評価) and 数値総評価 of the pupil's unit; empty mark none.
+    std::pair<QString, int> unitAttitude(int pupil, const QString& unit) const;
+
+    // The per-pupil sheets' result of any viewpoint (the attitude too) in a period (0 the year), thresholds or not.
+    std::optional<HandTermResult> Result(int pupil, int subject, int viewpoint, int period) const;
+    // The mark of the result, "-" when there is none.
+    QString Mark(int pupil, int subject, int viewpoint, int period) const;
+    // The 総評 a mini card prints for a term when the teacher wrote none: the standard sentences of the pupil's two
+    // best viewpoints (by rate; the earlier listed first among equals), the attitude and, by the class's 言語 setting,
+    // 言語 or 漢字 and 言葉 left out, joined by a line break after the first. 後期 takes the sentences of 前期.
+    QString StandardOpinion(int pupil, int subject, int term) const;
+    // The guidance record's 評定 of the subject: the mean points of the year marks of the viewpoints (five levels A 5
+    // to E 1, three levels A 3 to C 1), scaled to the grade levels in use, placed between that level count's minimums
+    // of 指導要録評価段階; "-" when no year mark counts. A grade set by hand is not looked at.
+    QString GuideGrade(int pupil, int subject, const std::vector<int>& viewpoints) const;
+
+    // The class: keys as the pupils have them.
+    std::optional<HandMean> classTerm(int subject, int term) const;
+    std::optional<HandMean> classYear(int subject) const;
+    std::optional<HandMean> classViewpoint(int subject, int term, int viewpoint) const;
+    std::optional<HandMean> classUnit(const QString& unit) const;
+    // The class's mean points of the unit's viewpoint, weighted, in whole points.
+    std::optional<Fraction> classUnitViewpoint(const QString& unit, int viewpoint) const;
+    // Pupils per step of the subject in the term (0 the year).
+    std::array<int, 5> levelCounts(int subject, int term) const;
+
+private:
+    void read(const QString& archive);
+    void compute();
+    void computeTotals(const Pupil& p);
+    void computeAttitude(const Pupil& p);
+    void computeSheetResults(const Pupil& p);
+    bool inTerms(int term) const;
+    std::optional<HandMean> classMean(const std::vector<std::pair<int, std::optional<HandRate>>>& values,
+                                      const std::set<int>& absentPupils) const;
+    QString markByThresholds(int value, int subject, int viewpoint, int period) const;
+
+    bool m_ok = false;
+    int m_grade = 0;
+    QString m_className;
+    QString m_teacher;
+    int m_terms = 3;
+    int m_levels = 3;
+    bool m_absentAsZero = false;
+    bool m_merged = false;
+    std::map<int, QString> m_termNames;
+    std::array<QString, 5> m_marks;
+    std::vector<Pupil> m_roster;
+    std::map<int, int> m_pupilByNumber;
+    std::map<QString, Unit> m_units;
+    std::map<int, QString> m_subjectNames;
+    std::set<int> m_subjectsWithSettings;
+    std::set<int> m_ownTestsOnly;
+    std::vector<std::tuple<int, QString, int>> m_viewpointKinds;  // code, name, subject
+    std::map<int, std::vector<std::pair<int, QString>>> m_viewpoints;
+    std::map<int, std::vector<std::pair<int, QString>>> m_kindViewpoints;
+    std::map<int, int> m_attitude;
+    std::map<std::pair<int, int>, std::array<int, 4>> m_subjectThresholds;
+    std::map<std::tuple<int, int, int>, std::array<int, 4>> m_viewpointThresholds;
+    // (pupil, unit, viewpoint) → the parts' scores entered, with their full marks
+    std::map<std::tuple<int, QString, int>, std::vector<std::pair<int, int>>> m_parts;
+    std::set<std::pair<int, QString>> m_absences;
+    std::map<std::pair<int, QString>, std::pair<QString, int>> m_unitAttitudes;
+    // (教科コード, 観点コード, 期コード, 評価区分) → 所見
+    std::map<std::tuple<int, int, int, QString>, QString> m_standardSentences;
+    std::map<int, std::vector<Fraction>> m_gradeMinimums;  // level count → minimums of grade 2 to 5
+    int m_gradeLevels = 0;
+
+    std::map<std::tuple<int, QString, int>, Entry> m_entries;
+    std::map<std::pair<int, QString>, HandRate> m_unitResults;
+    std::map<std::tuple<int, int, int>, HandRate> m_termResults;  // pupil, subject, term (0 the year)
+    // pupil, subject, term (0 the year), viewpoint: every viewpoint, thresholds or not; with the units counted
+    std::map<std::tuple<int, int, int, int>, std::pair<HandRate, int>> m_viewpointTotals;
+    std::map<std::tuple<int, int, int>, Attitude> m_attitudes;
+};
+
+}  // namespace tests
