@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QTest>
 
+#include <functional>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,26 @@ protected:
     static void put(CViewPoint& screen, int row, const QString& text) {
         controls::CExGrid& grid = screen.grid();
         grid.SetCellTextAt(grid.GetColumnIndex(kSentenceColumn), row, text, std::nullopt, false, true);
+    }
+    // Logs out and makes the class a two-term class with the masters' viewpoints, as a settings file of a two-term
+    // class leaves it; `prepare` changes its class.xml further before the login.
+    void loginTwoTermClass(const std::function<void(store::XmlTableCursor&)>& prepare = {}) {
+        m_frame->ShellState().mainMenu()->Logout();
+        settle();
+        m_archive = makeClass({.className = u"2"_qs, .termDivision = 2});
+        store::XmlTableCursor c;
+        ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
+        store::XmlTableCursor master;
+        ASSERT_TRUE(classdata::OpenDocument(master, common::GetBaseArchivePath(), u"BaseXML.xml"_qs));
+        ASSERT_TRUE(c.CopyTable(master, u"観点種類"_qs, {}));
+        ASSERT_TRUE(c.Delete(u"持出し状態"_qs, {}));
+        if (prepare) {
+            prepare(c);
+        }
+        ASSERT_TRUE(c.Save());
+        c.Close();
+        login(m_archive);
+        ASSERT_EQ(context().screen().termSelection.size(), 2u);
     }
     QString stored(const QString& unit, int viewpoint, const QString& letter) const {
         store::XmlTableCursor c;
@@ -198,19 +219,8 @@ TEST_F(OpinionSentenceScreenTest, AResetCancelledOrLeftWithNoWritesNothing) {
 // sentences of the term its list shows.
 TEST_F(OpinionSentenceScreenTest, ATermRememberedFromAnotherTermDivisionOpensOnTheFirstTerm) {
     ScriptedPrompter prompter;
-    m_frame->ShellState().mainMenu()->Logout();
-    settle();
-    m_archive = makeClass({.className = u"2"_qs, .termDivision = 2});
-    store::XmlTableCursor c;
-    ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
-    store::XmlTableCursor master;
-    ASSERT_TRUE(classdata::OpenDocument(master, common::GetBaseArchivePath(), u"BaseXML.xml"_qs));
-    ASSERT_TRUE(c.CopyTable(master, u"観点種類"_qs, {}));
-    ASSERT_TRUE(c.Delete(u"持出し状態"_qs, {}));
-    ASSERT_TRUE(c.Save());
-    c.Close();
-    login(m_archive);
-    ASSERT_EQ(context().screen().termSelection.size(), 2u);
+    loginTwoTermClass();
+    ASSERT_FALSE(HasFatalFailure());
     context().screen().setCurrentTermPosition(2);
     context().screen().values.SetNumber(classcontext::kRowOpinionSentenceKind, settings::kTermEndSentences);
 
@@ -233,31 +243,22 @@ TEST_F(OpinionSentenceScreenTest, ATermRememberedFromAnotherTermDivisionOpensOnT
 // 初期値に戻す is offered for them and fills the grid with those of 前期.
 TEST_F(OpinionSentenceScreenTest, ATwoTermClassWithPerTermTestsResetsItsHalves) {
     ScriptedPrompter prompter;
-    m_frame->ShellState().mainMenu()->Logout();
-    settle();
-    m_archive = makeClass({.className = u"2"_qs, .termDivision = 2});
-    store::XmlTableCursor c;
-    ASSERT_TRUE(classdata::OpenDocument(c, m_archive, u"class.xml"_qs));
-    store::XmlTableCursor master;
-    ASSERT_TRUE(classdata::OpenDocument(master, common::GetBaseArchivePath(), u"BaseXML.xml"_qs));
-    ASSERT_TRUE(c.CopyTable(master, u"観点種類"_qs, {}));
-    ASSERT_TRUE(c.Delete(u"持出し状態"_qs, {}));
-    ASSERT_TRUE(c.Delete(u"テスト設定"_qs, {}));
-    const QString fields[] = {u"使用フラグ"_qs, u"登録フラグ"_qs, u"テストコード"_qs, u"教科コード"_qs, u"期コード"_qs};
-    for (const int slot : {1, 2, 3}) {
-        const QString values[] = {u"1"_qs, u"1"_qs, u"T10-"_qs + QString::number(slot), QString::number(kJapanese),
-                                  QString::number(slot)};
-        for (int i = 0; i < 5; ++i) {
-            c.AddAttribute(fields[i], values[i]);
-            c.AddField(fields[i], values[i]);
+    loginTwoTermClass([](store::XmlTableCursor& c) {
+        ASSERT_TRUE(c.Delete(u"テスト設定"_qs, {}));
+        const QString fields[] = {u"使用フラグ"_qs, u"登録フラグ"_qs, u"テストコード"_qs, u"教科コード"_qs,
+                                  u"期コード"_qs};
+        for (const int slot : {1, 2, 3}) {
+            const QString values[] = {u"1"_qs, u"1"_qs, u"T10-"_qs + QString::number(slot), QString::number(kJapanese),
+                                      QString::number(slot)};
+            for (int i = 0; i < 5; ++i) {
+                c.AddAttribute(fields[i], values[i]);
+                c.AddField(fields[i], values[i]);
+            }
+            c.AddRow();
         }
-        c.AddRow();
-    }
-    ASSERT_TRUE(c.InsertRows({}, {}, u"テスト設定"_qs));
-    ASSERT_TRUE(c.Save());
-    c.Close();
-    login(m_archive);
-    ASSERT_EQ(context().screen().termSelection.size(), 2u);
+        ASSERT_TRUE(c.InsertRows({}, {}, u"テスト設定"_qs));
+    });
+    ASSERT_FALSE(HasFatalFailure());
     // The maker's tests of the three slots, as the test settings registered them.
     for (const int slot : {1, 2, 3}) {
         classcontext::_stClassTestInfo test;
