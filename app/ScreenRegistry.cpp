@@ -32,6 +32,16 @@ bool IsScreenAvailable(int dialogId) {
     return FindScreen(dialogId) != nullptr;
 }
 
+std::vector<int> RegisteredScreenIds() {
+    std::vector<int> ids;
+    for (const auto& [id, entry] : registry()) {
+        if (entry.make) {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
 std::unique_ptr<platform::ui::Dialog> MakeScreen(int dialogId, platform::ui::Dialog& owner) {
     const ScreenEntry* entry = FindScreen(dialogId);
     return entry ? entry->make(owner) : nullptr;

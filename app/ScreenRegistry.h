@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform::ui {
 class Dialog;
@@ -36,6 +37,8 @@ void ClearScreenRegistry();
 // The entry of a dialog id; null when its screen is not built.
 const ScreenEntry* FindScreen(int dialogId);
 bool IsScreenAvailable(int dialogId);
+// The dialog ids of every registered screen, ascending.
+std::vector<int> RegisteredScreenIds();
 // A new screen of the dialog id, not yet created; null when none is registered.
 std::unique_ptr<platform::ui::Dialog> MakeScreen(int dialogId, platform::ui::Dialog& owner);
 

@@ -1,0 +1,856 @@
+#include "tests/screens/EditWalk.h"
+
+#include "app/CMainBase.h"
+#include "app/CMainFrame.h"
+#include "app/CMainView.h"
+#include "app/CMenuPage.h"
+#include "app/CShellState.h"
+#include "app/MainMenuIds.h"
+#include "app/PrintPreviewPanel.h"
+#include "controls/CExEdit.h"
+#include "controls/CExStatusBar.h"
+#include "controls/grid/CExGrid.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/SpinButton.h"
+#include "store/StoreFaults.h"
+#include "reports/engine/CPrintPreviewDlg.h"
+#include "tests/screens/ArchiveTexts.h"
+#include "tests/support/ProgramFrame.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QCloseEvent>
+
+#include <algorithm>
+#include <optional>
+
+namespace tests {
+
+namespace {
+
+using platform::ui::controlIdOf;
+
+bool usable(const QWidget* w, const QWidget& screen) {
+    return w && w->isEnabled() && w->isVisibleTo(&screen) && w->isVisible();
+}
+
+// Whether the widget belongs to a grid, a combo box or a spin box (their own editors and buttons).
+bool insideCompound(const QWidget* w, const QWidget& screen) {
+    for (const QWidget* p = w->parentWidget(); p && p != &screen; p = p->parentWidget()) {
+        if (dynamic_cast<const controls::CExGrid*>(p) || qobject_cast<const QComboBox*>(p) ||
+            qobject_cast<const QAbstractSpinBox*>(p)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<EditKind> editKindOf(const QWidget* w) {
+    if (dynamic_cast<const controls::CExGrid*>(w)) {
+        return EditKind::GridCell;
+    }
+    if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+        return combo->isEditable() ? std::optional(EditKind::EditableCombo) : std::nullopt;
+    }
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w)) {
+        return spin->isReadOnly() ? std::nullopt : std::optional(EditKind::Spin);
+    }
+    if (const auto* line = qobject_cast<const QLineEdit*>(w)) {
+        return line->isReadOnly() ? std::nullopt : std::optional(EditKind::LineEdit);
+    }
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(w)) {
+        return text->isReadOnly() ? std::nullopt : std::optional(EditKind::TextEdit);
+    }
+    if (const auto* text = qobject_cast<const QTextEdit*>(w)) {
+        return text->isReadOnly() ? std::nullopt : std::optional(EditKind::TextEdit);
+    }
+    return std::nullopt;
+}
+
+// The switches inside a screen: choices that act at once.
+bool isSwitch(const QWidget* w) {
+    if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+        return !combo->isEditable() && combo->count() > 1;
+    }
+    return dynamic_cast<const platform::ui::SpinButton*>(w) || qobject_cast<const QCheckBox*>(w) ||
+           qobject_cast<const QRadioButton*>(w) || (qobject_cast<const QListWidget*>(w) &&
+                                                    qobject_cast<const QListWidget*>(w)->count() > 1);
+}
+
+bool isCommand(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QCheckBox*>(w) &&
+           !qobject_cast<const QRadioButton*>(w);
+}
+
+QString textOf(const QWidget* w) {
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        return b->text().simplified();
+    }
+    return {};
+}
+
+// The controls of the screen in the order they were made, as a screen made anew makes them again.
+std::vector<QWidget*> controlsOf(platform::ui::Dialog& screen) {
+    std::vector<QWidget*> out;
+    for (QWidget* w : screen.findChildren<QWidget*>()) {
+        if (usable(w, screen) && !insideCompound(w, screen)) {
+            out.push_back(w);
+        }
+    }
+    return out;
+}
+
+// An editable text cell of the grid: the first in reading order.
+controls::GridCell* editableCell(const controls::CExGrid& grid) {
+    if (grid.readOnly() || grid.typingBlocked()) {
+        return nullptr;
+    }
+    for (int row = 0; row < grid.GetRowCount(); ++row) {
+        for (int column = 0; column < grid.columnCount(); ++column) {
+            controls::GridCell* cell = grid.GetCell(column, row);
+            if (cell && cell->type == controls::GridCellType::Text && !cell->isLockedOrDisabled() &&
+                !cell->hasFlag(controls::kCellNoEditor) && !cell->isMergedInner()) {
+                return cell;
+            }
+        }
+    }
+    return nullptr;
+}
+
+QString letters(int n) {
+    QString s;
+    do {
+        s.prepend(QChar(u'a' + n % 26));
+        n /= 26;
+    } while (n > 0);
+    return s;
+}
+
+// The values to try in a cell: one its limits allow and it does not hold yet, a number where it takes numbers.
+QStringList cellValues(const controls::GridCell& cell, const QString& marker) {
+    QStringList values;
+    if (!cell.allowedValues.isEmpty()) {
+        for (const QString& v : cell.allowedValues.split(u';', Qt::SkipEmptyParts)) {
+            if (v != cell.text) {
+                values.push_back(v);
+            }
+        }
+        return values;
+    }
+    const bool numeric = cell.hasFlag(controls::kCellDigits) || cell.hasLimit(controls::kLimitMinValue) ||
+                         cell.hasLimit(controls::kLimitMaxValue);
+    const int low = cell.hasLimit(controls::kLimitMinValue) ? cell.limits.minValue : 0;
+    const int high = cell.hasLimit(controls::kLimitMaxValue) ? cell.limits.maxValue : 100;
+    for (int v : {37, 23, 13, 7, 3, 2, 1}) {
+        if (v >= low && v <= high && QString::number(v) != cell.text) {
+            values.push_back(QString::number(v));
+        }
+    }
+    if (!numeric) {
+        values.prepend(marker);
+    }
+    return values;
+}
+
+void selectAllIn(QWidget* w) {
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+}
+
+void compose(QWidget* target, const QString& preedit, const QString& commit) {
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit);
+    QApplication::sendEvent(target, &event);
+}
+
+// The close the title bar's × sends the window; what the window does with it is its own.
+void closeAsTheWindowSystemDoes(QWidget* window) {
+    if (window) {
+        QCloseEvent event;
+        QApplication::sendEvent(window, &event);
+    }
+}
+
+QString editorText(const QWidget* w) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(w)) {
+        return line->text();
+    }
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(w)) {
+        return text->toPlainText();
+    }
+    if (const auto* text = qobject_cast<const QTextEdit*>(w)) {
+        return text->toPlainText();
+    }
+    if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+        return combo->currentText();
+    }
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w)) {
+        return spin->text();
+    }
+    return {};
+}
+
+// Where typed keys go for the control: a spin box's or combo's line edit, or the control.
+QWidget* keyTarget(QWidget* w) {
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) {
+        return combo->lineEdit();
+    }
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+        if (auto* line = spin->findChild<QLineEdit*>()) {
+            return line;
+        }
+    }
+    return w;
+}
+
+bool savedAnnounced(const QStringList& shown) {
+    return std::any_of(shown.begin(), shown.end(), [](const QString& t) {
+        return t.contains(u"しました"_qs) && !t.contains(u"失敗"_qs) && !t.contains(u"できません"_qs);
+    });
+}
+
+}  // namespace
+
+QString describe(EditKind kind) {
+    switch (kind) {
+        case EditKind::GridCell:
+            return u"表のセル"_qs;
+        case EditKind::LineEdit:
+            return u"入力欄"_qs;
+        case EditKind::TextEdit:
+            return u"文章欄"_qs;
+        case EditKind::Spin:
+            return u"数値欄"_qs;
+        case EditKind::EditableCombo:
+            return u"入力できる一覧"_qs;
+    }
+    return {};
+}
+
+QString describe(WayIn in) {
+    switch (in) {
+        case WayIn::Keys:
+            return u"キー入力"_qs;
+        case WayIn::ComposedIme:
+            return u"IME確定"_qs;
+        case WayIn::OpenIme:
+            return u"IME未確定"_qs;
+    }
+    return {};
+}
+
+QString describe(WayKind kind) {
+    switch (kind) {
+        case WayKind::Command:
+            return u"ボタン"_qs;
+        case WayKind::Switch:
+            return u"切替"_qs;
+        case WayKind::MenuBand:
+            return u"メニューの別ページ"_qs;
+        case WayKind::PageButton:
+            return u"ページの別ボタン"_qs;
+        case WayKind::Logout:
+            return u"ログアウト"_qs;
+        case WayKind::WindowClose:
+            return u"ウィンドウの×"_qs;
+        case WayKind::AltF4:
+            return u"Alt+F4"_qs;
+        case WayKind::Escape:
+            return u"Esc"_qs;
+    }
+    return {};
+}
+
+QString describe(WalkAnswer answer) {
+    switch (answer) {
+        case WalkAnswer::Yes:
+            return u"はい"_qs;
+        case WalkAnswer::No:
+            return u"いいえ"_qs;
+        case WalkAnswer::Cancel:
+            return u"キャンセル"_qs;
+        case WalkAnswer::FailedSave:
+            return u"はい(保存失敗)"_qs;
+    }
+    return {};
+}
+
+EditWalk::EditWalk(Fixture fixture) : m_fixture(std::move(fixture)) {
+    platform::ui::Dialog::setModalRunner([this](platform::ui::Dialog& dialog) {
+        m_dialogsSeen.push_back(dialog.templateId());
+        return platform::ui::IDCANCEL;
+    });
+}
+
+EditWalk::~EditWalk() {
+    platform::ui::Dialog::setModalRunner({});
+}
+
+platform::ui::Dialog* EditWalk::shownScreen() const {
+    return frame() ? frame()->ShellState().subScreen() : nullptr;
+}
+
+void EditWalk::clickOtherBand() {
+    app::CMainBase* menu = frame()->ShellState().mainMenu();
+    const int current = menu->currentPage();
+    for (int id : {app::kSettingButton, app::kScoreButton}) {
+        auto* button = menu->itemAs<QAbstractButton>(id);
+        const bool shownPage = (id == app::kSettingButton && current == app::kSettingPage) ||
+                               (id == app::kScoreButton && current == app::kScorePage);
+        if (button && button->isEnabled() && !shownPage) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+}
+
+void EditWalk::noteWindows() {
+    m_windowsAtOpen.clear();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            m_windowsAtOpen.emplace_back(window);
+        }
+    }
+}
+
+void EditWalk::closeStrayWindows() {
+    // The windows a command opened over the screen (an editor of its own, a list) are recorded and put away.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = dynamic_cast<platform::ui::Dialog*>(window);
+        const bool there = std::any_of(m_windowsAtOpen.begin(), m_windowsAtOpen.end(),
+                                       [&](const QPointer<QWidget>& w) { return w == window; });
+        if (dialog && window != frame() && window->isVisible() && !there) {
+            if (std::find(m_dialogsSeen.begin(), m_dialogsSeen.end(), dialog->templateId()) == m_dialogsSeen.end()) {
+                m_dialogsSeen.push_back(dialog->templateId());
+            }
+            window->hide();
+        }
+    }
+    if (auto* preview = dynamic_cast<reports::CPrintPreviewDlg*>(frame()->mainView()->previewPanel());
+        preview && preview->isVisible()) {
+        preview->OnClose();
+    }
+    m_fixture.settle();
+}
+
+bool EditWalk::leaveScreen() {
+    closeStrayWindows();
+    if (!frame()->isVisible() || !frame()->IsClassOpen()) {
+        return m_fixture.relogin();
+    }
+    if (!shownScreen()) {
+        return true;
+    }
+    m_prompts.setAnswer(WalkAnswer::No);
+    m_prompts.clear();
+    QApplication::setActiveWindow(frame());
+    clickOtherBand();
+    m_fixture.settle();
+    return true;
+}
+
+std::vector<ScreenRoute> EditWalk::menuScreens() {
+    std::vector<ScreenRoute> routes;
+    app::CMainBase* menu = frame()->ShellState().mainMenu();
+    std::vector<int> bands;
+    for (auto* button : menu->findChildren<QAbstractButton*>()) {
+        const int id = controlIdOf(button);
+        if (button->parentWidget() == menu && button->isEnabled() && id != app::kLogoutButton) {
+            bands.push_back(id);
+        }
+    }
+    const auto known = [&](int templateId) {
+        return std::any_of(routes.begin(), routes.end(),
+                           [&](const ScreenRoute& r) { return r.templateId == templateId; });
+    };
+    for (int band : bands) {
+        leaveScreen();
+        m_prompts.setAnswer(WalkAnswer::No);
+        PressButton(*menu, band);
+        m_fixture.settle();
+        noteWindows();
+        platform::ui::Dialog* first = shownScreen();
+        auto* page = first ? dynamic_cast<app::CMenuPage*>(first->parentWidget()) : nullptr;
+        if (first && !known(first->templateId())) {
+            const QString caption =
+                first->dialogTemplate() ? first->dialogTemplate()->caption : first->windowTitle();
+            routes.push_back({band, 0, first->templateId(), caption});
+        }
+        if (!page) {
+            continue;
+        }
+        std::vector<std::pair<int, QString>> buttons;
+        for (auto* button : page->findChildren<QAbstractButton*>()) {
+            if (button->parentWidget() == page && button->isEnabled() && button->isVisible()) {
+                buttons.emplace_back(controlIdOf(button), textOf(button));
+            }
+        }
+        for (const auto& [id, text] : buttons) {
+            auto* button = page->itemAs<QAbstractButton>(id);
+            if (!button || !button->isEnabled()) {
+                continue;
+            }
+            m_prompts.setAnswer(WalkAnswer::No);
+            QTest::mouseClick(button, Qt::LeftButton);
+            m_fixture.settle();
+            closeStrayWindows();
+            platform::ui::Dialog* screen = shownScreen();
+            if (screen && !known(screen->templateId())) {
+                routes.push_back({band, id, screen->templateId(), text.isEmpty() ? screen->windowTitle() : text});
+            }
+        }
+    }
+    leaveScreen();
+    return routes;
+}
+
+platform::ui::Dialog* EditWalk::open(const ScreenRoute& route, int depth) {
+    if (depth > 3) {
+        return nullptr;
+    }
+    if (!leaveScreen()) {
+        return nullptr;
+    }
+    app::CMainBase* menu = frame()->ShellState().mainMenu();
+    QApplication::setActiveWindow(frame());
+    m_prompts.setAnswer(WalkAnswer::No);
+    PressButton(*menu, route.band);
+    m_fixture.settle();
+    if (route.pageButton != 0) {
+        platform::ui::Dialog* first = shownScreen();
+        auto* page = first ? dynamic_cast<app::CMenuPage*>(first->parentWidget()) : nullptr;
+        auto* button = page ? page->itemAs<QAbstractButton>(route.pageButton) : nullptr;
+        if (!button || !button->isEnabled()) {
+            return nullptr;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        m_fixture.settle();
+    }
+    platform::ui::Dialog* screen = shownScreen();
+    if (screen && screen->templateId() != route.templateId) {
+        // A page that remembers a choice made by a switch inside its screen (the score page's way of entry) shows
+        // another screen first: its switches lead back.
+        for (QWidget* w : controlsOf(*screen)) {
+            auto* combo = qobject_cast<QComboBox*>(w);
+            if (!combo || !isSwitch(combo)) {
+                continue;
+            }
+            const QPointer<QComboBox> guard(combo);
+            for (int i = 0; guard && i < combo->count() && shownScreen() == screen; ++i) {
+                if (i != combo->currentIndex()) {
+                    combo->setFocus(Qt::MouseFocusReason);
+                    combo->setCurrentIndex(i);
+                    m_fixture.settle();
+                }
+            }
+            if (shownScreen() != screen) {
+                break;
+            }
+        }
+        screen = shownScreen();
+        if (screen && screen->templateId() != route.templateId) {
+            return open(route, depth + 1);
+        }
+    }
+    noteWindows();
+    return screen && screen->templateId() == route.templateId ? screen : nullptr;
+}
+
+std::vector<EditTarget> EditWalk::editTargets(platform::ui::Dialog& screen) const {
+    std::vector<EditTarget> targets;
+    std::map<std::pair<int, int>, int> seen;
+    for (QWidget* w : controlsOf(screen)) {
+        const std::optional<EditKind> kind = editKindOf(w);
+        if (!kind) {
+            continue;
+        }
+        const int id = controlIdOf(w);
+        EditTarget t{*kind, id, seen[{static_cast<int>(*kind), id}]++, -1, -1, {}};
+        if (*kind == EditKind::GridCell) {
+            const auto* grid = static_cast<controls::CExGrid*>(w);
+            const controls::GridCell* cell = editableCell(*grid);
+            if (!cell) {
+                continue;
+            }
+            t.column = cell->columnIndex;
+            t.row = cell->row;
+            const controls::GridColumn* column = grid->column(cell->columnIndex);
+            t.name = u"表%1 「%2」%3行目"_qs.arg(id).arg(column ? column->name : QString()).arg(cell->row + 1);
+        } else {
+            t.name = u"%1 %2"_qs.arg(describe(*kind)).arg(id);
+        }
+        targets.push_back(t);
+    }
+    return targets;
+}
+
+std::vector<WayOut> EditWalk::waysOut(platform::ui::Dialog& screen) const {
+    std::vector<WayOut> ways;
+    std::map<std::pair<int, int>, int> seen;
+    for (QWidget* w : controlsOf(screen)) {
+        const int id = controlIdOf(w);
+        if (isCommand(w)) {
+            ways.push_back({WayKind::Command, id, seen[{0, id}]++, textOf(w)});
+        } else if (isSwitch(w)) {
+            QString name = textOf(w);
+            if (auto* combo = qobject_cast<QComboBox*>(w)) {
+                name = u"一覧 "_qs + combo->currentText();
+            } else if (dynamic_cast<platform::ui::SpinButton*>(w)) {
+                name = u"▲▼"_qs;
+            } else if (qobject_cast<QListWidget*>(w)) {
+                name = u"リスト"_qs;
+            }
+            ways.push_back({WayKind::Switch, id, seen[{1, id}]++, name.isEmpty() ? QString::number(id) : name});
+        }
+    }
+    ways.push_back({WayKind::PageButton, -1, 0, u"ページの別ボタン"_qs});
+    ways.push_back({WayKind::MenuBand, -1, 0, u"メニューの別ページ"_qs});
+    ways.push_back({WayKind::Logout, -1, 0, u"ログアウト"_qs});
+    ways.push_back({WayKind::WindowClose, -1, 0, u"ウィンドウの×"_qs});
+    ways.push_back({WayKind::AltF4, -1, 0, u"Alt+F4"_qs});
+    ways.push_back({WayKind::Escape, -1, 0, u"Esc"_qs});
+    return ways;
+}
+
+QWidget* EditWalk::find(platform::ui::Dialog& screen, const EditTarget& target) const {
+    int n = 0;
+    for (QWidget* w : controlsOf(screen)) {
+        if (editKindOf(w) == target.kind && controlIdOf(w) == target.controlId && n++ == target.ordinal) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* EditWalk::find(platform::ui::Dialog& screen, const WayOut& way) const {
+    int n = 0;
+    for (QWidget* w : controlsOf(screen)) {
+        const bool kind = way.kind == WayKind::Command ? isCommand(w) : isSwitch(w);
+        if (kind && controlIdOf(w) == way.controlId && n++ == way.ordinal) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+QString EditWalk::type(platform::ui::Dialog& screen, const EditTarget& target, WayIn in) {
+    QWidget* w = find(screen, target);
+    if (!w) {
+        return {};
+    }
+    const QString marker = u"Wq"_qs + letters(m_marker++);
+    const auto enter = [&](QWidget* into, const QString& value) {
+        switch (in) {
+            case WayIn::Keys:
+                QTest::keyClicks(into, value);
+                break;
+            case WayIn::ComposedIme:
+                compose(into, value, {});
+                compose(into, {}, value);
+                break;
+            case WayIn::OpenIme:
+                compose(into, value, {});
+                break;
+        }
+    };
+    if (target.kind == EditKind::GridCell) {
+        auto* grid = static_cast<controls::CExGrid*>(w);
+        grid->EnsureCellVisible(target.row, target.column, 0);
+        controls::GridCell* cell = grid->GetCell(target.column, target.row);
+        if (!cell) {
+            return {};
+        }
+        for (const QString& value : cellValues(*cell, marker)) {
+            if (!grid->editedCell()) {
+                QTest::mouseClick(grid, Qt::LeftButton, {}, grid->GetCellOrigin(cell) + QPoint(3, 3));
+                QApplication::processEvents();
+            }
+            if (grid->editedCell() == cell) {
+                selectAllIn(grid->editor());
+                enter(grid->editor(), value);
+            } else {
+                enter(QApplication::focusWidget() ? QApplication::focusWidget() : grid, value);
+            }
+            QApplication::processEvents();
+            const QString shown = grid->editedCell() == cell ? grid->editor()->toPlainText() : QString();
+            if (grid->editedCell() == cell && (shown == value || in == WayIn::OpenIme)) {
+                return value;
+            }
+        }
+        return {};
+    }
+    QWidget* into = keyTarget(w);
+    QTest::mouseClick(into, Qt::LeftButton, {}, QPoint(4, into->height() / 2));
+    QApplication::processEvents();
+    for (const QString& value : {marker, u"37"_qs, u"7"_qs, u"2"_qs}) {
+        selectAllIn(into);
+        enter(into, value);
+        QApplication::processEvents();
+        if (in == WayIn::OpenIme || editorText(w).contains(value)) {
+            return value;
+        }
+    }
+    return {};
+}
+
+bool EditWalk::showsValue(platform::ui::Dialog& screen, const EditTarget& target, const QString& value) const {
+    if (shownValue(screen, target).contains(value)) {
+        return true;
+    }
+    // A command that inserts or removes rows moves the typed cell along its column.
+    auto* grid = target.kind == EditKind::GridCell ? dynamic_cast<controls::CExGrid*>(find(screen, target)) : nullptr;
+    if (!grid) {
+        return false;
+    }
+    for (int row = 0; row < grid->GetRowCount(); ++row) {
+        const controls::GridCell* cell = grid->GetCell(target.column, row);
+        if (cell && (cell->text == value || (grid->editedCell() == cell && grid->editor()->toPlainText() == value))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString EditWalk::shownValue(platform::ui::Dialog& screen, const EditTarget& target) const {
+    QWidget* w = find(screen, target);
+    if (!w) {
+        return {};
+    }
+    if (target.kind == EditKind::GridCell) {
+        auto* grid = static_cast<controls::CExGrid*>(w);
+        const controls::GridCell* cell = grid->GetCell(target.column, target.row);
+        if (cell && grid->editedCell() == cell) {
+            return grid->editor()->toPlainText();
+        }
+        return cell ? cell->text : QString();
+    }
+    return editorText(w);
+}
+
+void EditWalk::take(platform::ui::Dialog& screen, const WayOut& way) {
+    app::CMainBase* menu = frame()->ShellState().mainMenu();
+    switch (way.kind) {
+        case WayKind::Command:
+            if (QWidget* w = find(screen, way)) {
+                QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+            }
+            return;
+        case WayKind::Switch: {
+            QWidget* w = find(screen, way);
+            if (auto* combo = qobject_cast<QComboBox*>(w)) {
+                // The teacher opens the list with the mouse and picks another line.
+                if (combo->focusPolicy() & Qt::ClickFocus) {
+                    combo->setFocus(Qt::MouseFocusReason);
+                }
+                QTest::keyClick(combo, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+            } else if (auto* spin = dynamic_cast<platform::ui::SpinButton*>(w)) {
+                const bool up = spin->GetPos() < spin->upper();
+                QTest::mouseClick(spin, Qt::LeftButton, {},
+                                  QPoint(spin->width() / 2, up ? spin->height() / 4 : spin->height() * 3 / 4));
+            } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+                const int row = list->currentRow() + 1 < list->count() ? list->currentRow() + 1 : 0;
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(list->item(row)).center());
+            } else if (w) {
+                QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
+            }
+            return;
+        }
+        case WayKind::PageButton: {
+            auto* page = dynamic_cast<app::CMenuPage*>(screen.parentWidget());
+            if (!page) {
+                return;
+            }
+            for (auto* button : page->findChildren<QAbstractButton*>()) {
+                if (button->parentWidget() == page && button->isEnabled() && button->isVisible() &&
+                    !button->isChecked() && !button->isDown()) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return;
+                }
+            }
+            return;
+        }
+        case WayKind::MenuBand:
+            clickOtherBand();
+            return;
+        case WayKind::Logout:
+            if (auto* logout = menu->itemAs<QAbstractButton>(app::kLogoutButton)) {
+                QTest::mouseClick(logout, Qt::LeftButton);
+            }
+            return;
+        case WayKind::WindowClose:
+            closeAsTheWindowSystemDoes(frame());
+            return;
+        case WayKind::AltF4:
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : frame(), Qt::Key_F4,
+                            Qt::AltModifier);
+            closeAsTheWindowSystemDoes(frame());
+            return;
+        case WayKind::Escape:
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &screen, Qt::Key_Escape);
+            return;
+    }
+}
+
+QString EditWalk::openAndType(const ScreenRoute& route, const EditTarget& target, WayIn in,
+                              QPointer<platform::ui::Dialog>& screen, QString& before) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt > 0) {
+            leaveScreen();
+            if (!m_fixture.restart()) {
+                return {};
+            }
+        }
+        screen = open(route);
+        if (!screen) {
+            continue;
+        }
+        QApplication::setActiveWindow(frame());
+        before = shownValue(*screen, target);
+        const QString value = type(*screen, target, in);
+        if (!value.isEmpty()) {
+            return value;
+        }
+    }
+    return {};
+}
+
+bool EditWalk::keptOnLeaving(const ScreenRoute& route, const EditTarget& target, QString& note) {
+    QPointer<platform::ui::Dialog> screen;
+    QString before;
+    const QString value = openAndType(route, target, WayIn::Keys, screen, before);
+    if (value.isEmpty()) {
+        note = u"入力を受け付けない"_qs;
+        return false;
+    }
+    const int had = ArchiveTexts::read(m_fixture.archive).count(value);
+    // The edit ended as the teacher ends it, by Tab, then the screen left, its question answered はい.
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : screen, Qt::Key_Tab);
+    m_fixture.settle();
+    m_prompts.setAnswer(WalkAnswer::Yes);
+    m_prompts.clear();
+    clickOtherBand();
+    m_fixture.settle();
+    closeStrayWindows();
+    return ArchiveTexts::read(m_fixture.archive).count(value) > had;
+}
+
+WalkVerdict EditWalk::run(const WalkCase& c, bool kept) {
+    WalkVerdict verdict;
+    QPointer<platform::ui::Dialog> screen;
+    QString before;
+    const QString value = openAndType(c.screen, c.target, c.in, screen, before);
+    if (value.isEmpty() || !screen) {
+        verdict.text = screen ? u"入力を受け付けない"_qs : u"画面が開けない"_qs;
+        return verdict;
+    }
+    const int had = ArchiveTexts::read(m_fixture.archive).count(value);
+    m_prompts.clear();
+    m_prompts.setAnswer(c.answer);
+    bool saidSaved = false;
+    {
+        std::optional<store::ScopedStoreFault> failing;
+        if (c.answer == WalkAnswer::FailedSave) {
+            failing.emplace([](const store::StoreWriteCall& call) { return call.write == store::StoreWrite::Save; });
+        }
+        take(*screen, c.way);
+        const QString pane = frame() ? frame()->GetStatusBar()->GetPaneText(0) : QString();
+        saidSaved = pane == QString::fromUtf16(app::kSavingText) || pane == QString::fromUtf16(app::kSavedText);
+        m_fixture.settle();
+    }
+    closeStrayWindows();
+    const QStringList asked = m_prompts.questions();
+    const QStringList shown = m_prompts.shown();
+    verdict.asked = !asked.isEmpty();
+    saidSaved = saidSaved || savedAnnounced(shown);
+    const bool inArchive = ArchiveTexts::read(m_fixture.archive).count(value) > had;
+    const bool classOpen = frame() && frame()->IsClassOpen();
+    const bool stillShown = classOpen && screen && shownScreen() == screen;
+    const bool onScreen = stillShown && showsValue(*screen, c.target, value);
+    const QString question = asked.isEmpty() ? QString() : u" 「"_qs + asked.front().simplified() + u"」"_qs;
+
+    if (saidSaved && !inArchive && c.in != WayIn::OpenIme) {
+        verdict.text = u"保存したと言うが書庫にない"_qs + question + u" 表示: "_qs + shown.join(u" / "_qs).simplified();
+        return verdict;
+    }
+    if (inArchive) {
+        verdict.pass = true;
+        verdict.text = u"書庫に保存"_qs + question;
+        return verdict;
+    }
+    if (onScreen) {
+        // Still on screen: leaving must still ask about it.
+        m_prompts.clear();
+        m_prompts.setAnswer(WalkAnswer::Cancel);
+        clickOtherBand();
+        m_fixture.settle();
+        const bool stillAsks = !m_prompts.questions().isEmpty() && screen && shownScreen() == screen;
+        if (stillAsks || !kept) {
+            verdict.pass = true;
+            verdict.text = (stillAsks ? u"画面に未保存のまま残り、離れると尋ねる"_qs
+                                      : u"画面に残る(離れて保存されない欄)"_qs) +
+                           question;
+            return verdict;
+        }
+        verdict.text = u"画面に残るが、離れても尋ねない"_qs + question;
+        return verdict;
+    }
+    if (c.answer == WalkAnswer::No && verdict.asked) {
+        verdict.pass = true;
+        verdict.text = u"尋ねて、いいえで破棄"_qs + question;
+        return verdict;
+    }
+    if (!kept) {
+        verdict.pass = true;
+        verdict.text = u"離れて保存されない欄(コマンドの引数・切替)"_qs + question;
+        return verdict;
+    }
+    const QString after = stillShown ? shownValue(*screen, c.target) : QString();
+    if (c.way.kind == WayKind::Escape && stillShown && after == before && asked.isEmpty()) {
+        verdict.pass = true;
+        verdict.text = u"Escで入力を取り消し"_qs;
+        return verdict;
+    }
+    if (c.in == WayIn::OpenIme && (!stillShown || after == before || after.isEmpty())) {
+        // Without an input method that confirms it, a composition still open is given up (as the text controls
+        // give it up); what was confirmed before it is the teacher's and is kept.
+        verdict.pass = true;
+        verdict.text = (after == before && stillShown ? u"未確定の変換は入らず、元の値のまま"_qs
+                                                      : u"未確定の変換は入らず、欄は空"_qs) +
+                       question;
+        return verdict;
+    }
+    if (stillShown && c.way.kind == WayKind::Command && c.answer != WalkAnswer::No && c.in != WayIn::OpenIme &&
+        after != before) {
+        // The button writes the cell itself (満点, 0点, 欠席, a whole column of full marks).
+        verdict.pass = true;
+        verdict.text = u"ボタンが欄に書き込んだ「"_qs + after + u"」"_qs + question;
+        return verdict;
+    }
+    if (stillShown && after == before && c.answer != WalkAnswer::Cancel &&
+        std::any_of(asked.begin(), asked.end(), [](const QString& q) {
+            return q.contains(u"破棄"_qs) || q.contains(u"戻します"_qs);
+        })) {
+        verdict.pass = true;
+        verdict.text = u"戻すかを尋ね、元の値に戻した"_qs + question;
+        return verdict;
+    }
+    if (!shown.isEmpty() && asked.isEmpty() && stillShown) {
+        verdict.pass = true;
+        verdict.text = u"受け付けず、その旨を表示 「"_qs + shown.front().simplified() + u"」"_qs;
+        return verdict;
+    }
+    verdict.text = u"失われた(書庫にも画面にもない)"_qs + question;
+    return verdict;
+}
+
+}  // namespace tests
