@@ -3,15 +3,25 @@
 #include "platform/paint/ImageCache.h"
 #include "platform/ui/InputMethod.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
 
 namespace accounts {
 
 namespace {
 
 constexpr int kProgramIcon = 102;
+
+// Check boxes and radio buttons are no push buttons.
+bool isPushButton(const QWidget* widget) {
+    const auto* button = qobject_cast<const QAbstractButton*>(widget);
+    return button && !qobject_cast<const QCheckBox*>(button) && !qobject_cast<const QRadioButton*>(button);
+}
 
 }  // namespace
 
@@ -62,10 +72,26 @@ bool AccountDialog::eventFilter(QObject* watched, QEvent* event) {
     switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            onEnter();
+            // Enter presses the push button in focus, as on every dialog: the key goes on to it. Anywhere else it
+            // runs the main action.
+            if (auto* plain = qobject_cast<QPushButton*>(widget)) {
+                // A plain push button of a template leaves Enter to its dialog, which would run the main action.
+                if (plain->isEnabled()) {
+                    plain->click();
+                }
+                return true;
+            }
+            if (isPushButton(widget)) {
+                return Dialog::eventFilter(watched, event);
+            }
+            if (endOpenEdits()) {
+                onEnter();
+            }
             return true;
         case Qt::Key_Escape:
-            onEscape();
+            if (endOpenEdits()) {
+                onEscape();
+            }
             return true;
         default:
             return Dialog::eventFilter(watched, event);

@@ -15,8 +15,8 @@ inline constexpr int kAccountDialogDone = 1;
 inline constexpr int kAccountDialogCancelled = 2;
 inline constexpr int kAccountNotWritten = 3;
 
-// The base of the account dialogs: Enter anywhere in the dialog runs its main action, whichever control has the
-// focus (a focused button is not pressed), and Escape does what the dialog decides. Edits for Japanese names and
+// The base of the account dialogs: Enter presses the push button in focus, and anywhere else in the dialog runs its
+// main action; Escape does what the dialog decides. Edits for Japanese names and
 // answers switch the input method on while they have the focus.
 class AccountDialog : public platform::ui::Dialog {
 public:

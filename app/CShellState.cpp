@@ -149,6 +149,10 @@ long CShellState::QuerySubScreenClose() {
     if (!m_subScreen) {
         return kScreenMayClose;
     }
+    // The screen's question and save see what was typed and is still open; a refused value keeps the screen.
+    if (!m_subScreen->endOpenEdits()) {
+        return 0;
+    }
     return m_subScreen->send(WM_SCREEN_MAYCLOSE);
 }
 

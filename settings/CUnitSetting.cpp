@@ -501,7 +501,11 @@ void CUnitSetting::viewpointCellChanged(int row, const QString& column) {
         const QString points = cellText(m_viewpointGrid, kPointsColumn, row);
         const QString expected = cellText(m_viewpointGrid, kExpectedColumn, row);
         if (!points.isEmpty() && !expected.isEmpty() && expected.toInt() > points.toInt()) {
-            platform::ui::messageBox(this, textOf(kBadValue), textOf(common::kErrorCaption), MessageIcon::Exclamation);
+            // A paste tells once what it did not take; its refused cells are emptied in silence.
+            if (!m_viewpointGrid.pasteRunning()) {
+                platform::ui::messageBox(this, textOf(kBadValue), textOf(common::kErrorCaption),
+                                         MessageIcon::Exclamation);
+            }
             m_viewpointGrid.SetCellTextAt(m_viewpointGrid.GetColumnIndex(column), row, QString(), std::nullopt, false,
                                           false);
         }

@@ -162,12 +162,7 @@ void CViewPoint::refresh() {
         m_model.kind = kTermEndSentences;
     }
     const bool termEnd = m_model.kind == kTermEndSentences;
-    if (auto* unitKind = itemAs<QAbstractButton>(kUnitKind)) {
-        unitKind->setChecked(!termEnd);
-    }
-    if (auto* termKind = itemAs<QAbstractButton>(kTermKind)) {
-        termKind->setChecked(termEnd);
-    }
+    checkKind();
     enableItem(kUnitCombo, !termEnd);
     enableItem(kUnitLabel, !termEnd);
     enableItem(kTermCombo, termEnd);
@@ -184,6 +179,16 @@ void CViewPoint::refresh() {
     updateArrows();
     const std::vector<OpinionSentence>* shown = m_model.Shown();
     fillGrid(shown ? *shown : std::vector<OpinionSentence>{});
+}
+
+void CViewPoint::checkKind() {
+    const bool termEnd = m_model.kind == kTermEndSentences;
+    if (auto* unitKind = itemAs<QAbstractButton>(kUnitKind)) {
+        unitKind->setChecked(!termEnd);
+    }
+    if (auto* termKind = itemAs<QAbstractButton>(kTermKind)) {
+        termKind->setChecked(termEnd);
+    }
 }
 
 void CViewPoint::updateArrows() {
@@ -326,7 +331,8 @@ void CViewPoint::SelectTerm(int position) {
 
 void CViewPoint::ChooseKind(int kind) {
     if (!leaveCheck()) {
-        refresh();
+        // The kind goes back; the grid keeps what was typed, still to be saved.
+        checkKind();
         return;
     }
     m_model.RememberKind(kind);

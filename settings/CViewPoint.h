@@ -43,6 +43,8 @@ private:
     void fillSelectors();
     void fillUnits();
     void refresh();
+    // The kind buttons show the kind the grid holds.
+    void checkKind();
     void updateArrows();
     void fillGrid(const std::vector<OpinionSentence>& sentences);
     bool editable() const;

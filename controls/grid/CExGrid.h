@@ -6,6 +6,7 @@
 #include "controls/grid/GridColumn.h"
 #include "controls/grid/GridConstants.h"
 #include "controls/grid/GridUndoRecord.h"
+#include "platform/ui/OpenEdits.h"
 #include "platform/ui/Prompts.h"
 
 #include <QFont>
@@ -49,7 +50,7 @@ public:
 // The spreadsheet-like control of the screens: named columns of cells that are read and written by column name
 // (or index) and row, edited in place, moved through with the keyboard, copied and pasted, merged downwards and
 // undone step by step. It tells the window that holds it what happened with the notices of GridMessages.h.
-class CExGrid : public QWidget {
+class CExGrid : public QWidget, public platform::ui::OpenEditHolder {
 public:
     explicit CExGrid(QWidget* parent = nullptr);
     ~CExGrid() override;
@@ -263,6 +264,12 @@ public:
     // the list is placed over the cell, shown and focused.
     void BeginEdit(GridCell* cell);
     GridCell* editedCell() const { return m_editCell; }
+    // Ends the open edit, as every way out of a screen does before it reads the cells (platform/ui/OpenEdits.h):
+    // what the editor holds, a composition included, is stored; a value the cell refuses shows its message and
+    // stays in the reopened editor. True when no edit is left open.
+    bool EndOpenEdit();
+    bool hasOpenEdit() const override { return m_editCell != nullptr; }
+    bool endOpenEdit() override { return EndOpenEdit(); }
     CExEdit* editor() const { return m_editor; }
     CExList* list() const { return m_list; }
     // What the grid does with the value an edit returns, ended by key (Qt::Key_End when the editor lost the focus).
@@ -289,6 +296,9 @@ public:
     // the range or on a locked cell, 2 refused by a cell's checks).
     int PasteText(const QString& text);
     bool OnPaste();
+    // True while a paste stores its values: a screen's own check of a changed cell stays silent then, as the paste
+    // tells once what it did not take.
+    bool pasteRunning() const { return m_pasteRunning; }
     void OnMenuCallerItem();
 
     // --- Merging ---
@@ -452,6 +462,8 @@ private:
     QString m_liveEditorText;
     bool m_editBlocked = false;
     bool m_hasFocus = false;
+    // The last commit of an edit refused its value.
+    bool m_commitRefused = false;
 
     std::vector<GridCellRef> m_changedCells;
 

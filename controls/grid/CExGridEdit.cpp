@@ -4,6 +4,7 @@
 #include "controls/grid/GridCellValidation.h"
 #include "controls/grid/GridMessages.h"
 #include "platform/text/Kana.h"
+#include "platform/ui/OpenEdits.h"
 #include "platform/ui/VirtualKeys.h"
 
 #include <QCoreApplication>
@@ -74,6 +75,7 @@ void CExGrid::BeginEdit(GridCell* cell) {
     if (m_editCell && m_editCell != cell) {
         endEdit();
     }
+    platform::ui::editOpened(this);
     // A cell made current without scrolling (by the program, or before the grid had its size) comes into view:
     // an editor placed outside the view would close at once and drop the key that opened it.
     ScrollCellIntoView(cell, 0);
@@ -197,6 +199,37 @@ void CExGrid::endEdit() {
     }
 }
 
+bool CExGrid::EndOpenEdit() {
+    GridCell* cell = m_editCell;
+    if (!cell) {
+        return true;
+    }
+    if (m_destroying || m_editorCell != cell || cell->control != m_editor || m_editor->hasEnded()) {
+        endEdit();
+        return true;
+    }
+    platform::ui::commitComposition(m_editor);
+    const QString typed = m_editor->text();
+    if (fromEditorText(typed).remove(u'\t') == cell->text) {
+        // Opened and left as it was: nothing to store, and nothing marked changed.
+        CommitEdit(Qt::Key_Escape, Qt::NoModifier, cell, {}, {});
+        return true;
+    }
+    const std::uint64_t removals = m_cellRemovals;
+    m_commitRefused = false;
+    endEdit();
+    if (!m_commitRefused || removals != m_cellRemovals) {
+        return true;
+    }
+    // The refused value stays before the teacher to mend, and the way out waits.
+    BeginEdit(cell);
+    if (m_editCell == cell && cell->control == m_editor) {
+        m_editor->setText(typed);
+        m_editor->moveCursor(QTextCursor::End);
+    }
+    return false;
+}
+
 void CExGrid::OnEndEdit(int virtualKey, Qt::KeyboardModifiers modifiers, const std::any& cellContext) {
     const auto* context = std::any_cast<GridCell*>(&cellContext);
     GridCell* cell = context ? *context : nullptr;
@@ -230,10 +263,12 @@ void CExGrid::CommitEdit(int key, Qt::KeyboardModifiers modifiers, GridCell* cel
     const bool text = cell->type == GridCellType::Text;
     bool changed = false;
     bool digitsStored = false;
+    m_commitRefused = false;
     if (key != Qt::Key_Escape) {
         if (text && cell->hasFlag(kCellDigits)) {
             GridUndoList list;
             digitsStored = SetCellValue(cell, committedText, std::nullopt, true, true, false, &list);
+            m_commitRefused = !digitsStored;
             if (digitsStored) {
                 if (m_numberReadBack && !cell->text.isEmpty()) {
                     speakNumber(leadingNumber(cell->text));
@@ -247,6 +282,8 @@ void CExGrid::CommitEdit(int key, Qt::KeyboardModifiers modifiers, GridCell* cel
                     cell->reading = cutText(platform::text::toFullwidthHiragana(reading), kMaxReading);
                 }
                 changed = true;
+            } else {
+                m_commitRefused = true;
             }
         } else if (cell->type == GridCellType::List) {
             SetCellValue(cell, committedText, std::nullopt, true, false, false, nullptr);

@@ -4,6 +4,7 @@
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Notifications.h"
+#include "platform/ui/OpenEdits.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/RadioGroups.h"
 #include "platform/ui/WrappingCheckBox.h"
@@ -74,7 +75,9 @@ protected:
 
 }  // namespace
 
-Dialog::Dialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {}
+Dialog::Dialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {
+    installOpenEditRule();
+}
 
 void Dialog::setOpenHook(OpenHook hook) {
     openHook() = std::move(hook);
@@ -100,7 +103,33 @@ void Dialog::guarded(const std::function<void()>& handler) {
     }
 }
 
+namespace {
+
+// The notifications that run a command or switch what a screen shows; typing and focus notices are none.
+bool isCommand(int code) {
+    switch (code) {
+        case BN_CLICKED:
+        case CBN_SELCHANGE:
+        case CBN_DBLCLK:
+        case CBN_EX_SELCHANGE:
+        case CBN_EX_SELCHANGE_DELAYED:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool Dialog::endOpenEdits() {
+    return platform::ui::endOpenEdits(window());
+}
+
 void Dialog::command(int id, int code) {
+    // What was typed and is still open reaches its cell first; a refused value keeps the command from running.
+    if (isCommand(code) && !endOpenEdits()) {
+        return;
+    }
     guarded([this, id, code] { onCommand(id, code); });
 }
 
@@ -467,13 +496,15 @@ bool Dialog::event(QEvent* e) {
 void Dialog::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
         case Qt::Key_Escape:
-            guarded([this] { onCancel(); });
+            if (endOpenEdits()) {
+                guarded([this] { onCancel(); });
+            }
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->isEnabled()) {
                 b->click();
-            } else {
+            } else if (endOpenEdits()) {
                 guarded([this] { onOK(); });
             }
             return;
@@ -483,11 +514,15 @@ void Dialog::keyPressEvent(QKeyEvent* e) {
 }
 
 void Dialog::reject() {
-    guarded([this] { onCancel(); });
+    if (endOpenEdits()) {
+        guarded([this] { onCancel(); });
+    }
 }
 
 void Dialog::accept() {
-    guarded([this] { onOK(); });
+    if (endOpenEdits()) {
+        guarded([this] { onOK(); });
+    }
 }
 
 int controlIdOf(const QWidget* control) {

@@ -84,6 +84,10 @@ public:
     using HandlerGuard = void (*)(Dialog& dialog, const std::function<void()>& handler);
     static void setHandlerGuard(HandlerGuard guard);
 
+    // Ends every open edit of the window (platform/ui/OpenEdits.h); false when a typed value was refused. Commands,
+    // Enter, Escape and closing run it first; a screen calls it before a way out that is none of these.
+    bool endOpenEdits();
+
     // The dialog is running modally (or being set up to).
     bool runsModally() const { return m_modal || m_settingUpModal; }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/OpenEdits.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -98,6 +99,10 @@ int SpinButton::currentIncrement() const {
 }
 
 void SpinButton::Step(int direction) {
+    // The arrows take no focus, so no lost focus ends an edit open beside them: the step is a way out like any.
+    if (!endOpenEdits(window())) {
+        return;
+    }
     const int position = GetPos();
     const int delta = direction * currentIncrement();
     const SpinDeltaNotice notice{controlIdOf(this), position, delta};

@@ -14,7 +14,9 @@
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/accounts/WizardDriving.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace accounts;
 using namespace accounts::accountedit;
@@ -141,6 +143,60 @@ TEST_F(AccountEditTest, ChangesTheAdministratorItemByItemAndStaysOpen) {
     EXPECT_EQ(dialog.result(), 0) << "still open";
     click(dialog, kCloseButton);
     EXPECT_EQ(dialog.result(), kAccountDialogDone);
+}
+
+// Enter presses the push button in focus, as on every dialog; with no button in focus it runs the dialog's main
+// action.
+TEST_F(AccountEditTest, EnterPressesTheButtonInFocusAndOtherwiseTheMainAction) {
+    struct Case {
+        const char* name;
+        int focused;  // 0: the confirmation field
+        bool registered;
+        int result;
+    } cases[] = {
+        {"キャンセル in focus", kRegisterCancelButton, false, kAccountDialogCancelled},
+        {"登録 in focus", kRegisterOkButton, true, kAccountDialogDone},
+        {"a field in focus", 0, true, kAccountDialogDone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CNewAdminBase dialog;
+        ASSERT_TRUE(dialog.create());
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        type(dialog, kRegisterNameEdit, u"kanri"_qs);
+        type(dialog, kRegisterPasswordEdit, u"pw12"_qs);
+        type(dialog, kRegisterConfirmationEdit, u"pw12"_qs);
+        QWidget* focus = dialog.item(c.focused != 0 ? c.focused : kRegisterConfirmationEdit);
+        ASSERT_NE(focus, nullptr);
+        focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        if (c.registered) {
+            m_prompts.answerMessage(IDOK);
+        }
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_EQ(HasAdminAccount(common::GetConfigArchivePath()), c.registered);
+        EXPECT_EQ(dialog.result(), c.result);
+        EXPECT_TRUE(m_prompts.allAnswersUsed());
+    }
+}
+
+TEST_F(AccountEditTest, EnterOnAFocusedChangeButtonChanges) {
+    RegisterAdmin(u"kanri"_qs, u"adminpw"_qs);
+    CChangeAdmin dialog;
+    ASSERT_TRUE(dialog.create());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    type(dialog, kNameEdit, u"校長"_qs);
+    QWidget* change = dialog.item(kChangeIdButton);
+    ASSERT_NE(change, nullptr);
+    change->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), change);
+    m_prompts.answerMessage(IDOK);
+    QTest::keyClick(change, Qt::Key_Return);
+    EXPECT_EQ(m_prompts.messageTexts().value(0), u"管理者IDを変更しました。"_qs);
+    EXPECT_EQ(storedAdminId(), u"校長"_qs);
+    EXPECT_EQ(dialog.result(), 0) << "still open";
 }
 
 TEST_F(AccountEditTest, ATeacherIsRenamedInTheClassesAndNotToANameTaken) {

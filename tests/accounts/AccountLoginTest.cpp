@@ -90,8 +90,8 @@ TEST_F(AccountLoginTest, TheAdministratorLogsInWithTheRightPasswordOnly) {
 
     type(dialog, kAdminPasswordEdit, u"adminpw"_qs);
     dialog.show();
-    pressEnter(dialog.item(kAdminCancelButton));
-    EXPECT_EQ(dialog.result(), kAccountDialogDone) << "Enter on 取消 logs in";
+    pressEnter(dialog.item(kAdminPasswordEdit));
+    EXPECT_EQ(dialog.result(), kAccountDialogDone) << "Enter in the password field logs in";
     EXPECT_EQ(common::GetConfig().readDataFolders(),
               QStringList{QDir::cleanPath(adminRoot() + u"/east/Data_Talliard2019"_qs)});
     EXPECT_FALSE(common::GetConfig().adminMode()) << "the login screen sets the mode";
@@ -104,6 +104,14 @@ TEST_F(AccountLoginTest, TheAdministratorLogsInWithTheRightPasswordOnly) {
     click(again, kAdminLoginButton);
     EXPECT_EQ(again.result(), kAccountDialogDone);
     EXPECT_EQ(common::GetConfig().readDataFolders().size(), 1);
+
+    // Enter on a focused 取消 presses 取消, as on every dialog.
+    CLoginAdmin cancelled;
+    ASSERT_TRUE(cancelled.create());
+    type(cancelled, kAdminPasswordEdit, u"adminpw"_qs);
+    cancelled.show();
+    pressEnter(cancelled.item(kAdminCancelButton));
+    EXPECT_EQ(cancelled.result(), kAccountDialogCancelled);
 }
 
 TEST_F(AccountLoginTest, AnAdministratorIdChangedMeanwhileIsRefused) {

@@ -9,6 +9,7 @@
 #include "controls/grid/CExGrid.h"
 #include "platform/ui/Notifications.h"
 #include "program/ProgramScreens.h"
+#include "pupils/CChildGroupCtrl.h"
 #include "records/data/CDbTermEndPointEval.h"
 #include "records/data/TermViewpointComputation.h"
 #include "sentences/screens/CIndRepMiniRepSentence.h"
@@ -22,6 +23,7 @@
 #include "tests/classdata/FixtureClass.h"
 #include "tests/records/data/RecordRows.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/PaperTexts.h"
 #include "tests/support/ProgramFrame.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -33,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -658,6 +661,69 @@ TEST_F(SentenceEditorsTest, PointEditorSavesOrDropsAnEditLeftByATermOrPupilChang
     EXPECT_EQ(rows(store::classxml::kPupilTermSentence1Table), saved) << "nothing written on No";
     EXPECT_EQ(dialog.saved(), true);
     EXPECT_EQ(asking.saves, 1);
+}
+
+// Writing a class's sentences pupil by pupil: a sentence typed and left in its editor (no Enter), then the pupil
+// number's ▲ (which takes no focus) or the window's ×. The question comes; はい writes the sentence and goes on,
+// キャンセル keeps the pupil, the window and the typed sentence.
+TEST_F(SentenceEditorsTest, PointEditorAsksForASentenceLeftInItsEditorByTheArrowOrTheWindowClose) {
+    using namespace pointeditor;
+    enum class Way { UpArrow, Close };
+    struct Case {
+        const char* name;
+        Way way;
+        int answer;
+    } cases[] = {
+        {"▲, はい", Way::UpArrow, IDYES},
+        {"▲, キャンセル", Way::UpArrow, IDCANCEL},
+        {"×, はい", Way::Close, IDYES},
+        {"×, キャンセル", Way::Close, IDCANCEL},
+    };
+    openFrame(sentenceClass());
+    ScriptedPrompter prompts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = prompts.messages().size();
+        AskingView& asking = askingView({0, 1, 10, false});
+        auto& dialog = open<CRepPointSentenceDlg>(app::kPointSentenceEditor, &asking);
+        QApplication::setActiveWindow(editor.get());
+        const int pupil = dialog.currentPupilId();
+        // A sentence of each case's own, so that what an earlier case wrote is not taken for it.
+        const QString typed =
+            u"友達の話を最後まで聞いています。"_qs + QString::fromUtf8(c.name).left(1) + QString::number(c.answer);
+        ASSERT_TRUE(typeIntoCell(dialog.grid(), QString::fromUtf16(kSentenceColumnName), 1, typed));
+        prompts.answerMessage(c.answer);
+        if (c.way == Way::UpArrow) {
+            QToolButton* up = nullptr;
+            for (QToolButton* arrow : dialog.selector().spin().findChildren<QToolButton*>()) {
+                up = arrow->arrowType() == Qt::UpArrow ? arrow : up;
+            }
+            ASSERT_NE(up, nullptr);
+            QTest::mouseClick(up, Qt::LeftButton);
+        } else {
+            editor->close();
+        }
+        SettleEvents();
+        if (prompts.messages().size() != before + 1) {
+            ADD_FAILURE() << "no question";
+            editor.reset();
+            continue;
+        }
+        const QStringList saved = rows(store::classxml::kPupilTermSentence1Table);
+        const bool written =
+            std::any_of(saved.begin(), saved.end(), [&](const QString& r) { return r.contains(typed); });
+        if (c.answer == IDYES) {
+            EXPECT_TRUE(written) << saved.join(u'\n').toStdString();
+            EXPECT_EQ(c.way == Way::Close ? !editor->isVisible() : dialog.currentPupilId() != pupil, true);
+        } else {
+            EXPECT_FALSE(written);
+            EXPECT_TRUE(editor->isVisible());
+            EXPECT_EQ(dialog.currentPupilId(), pupil);
+            EXPECT_EQ(dialog.grid().GetCellTextAt(kSentenceColumn, 1), typed);
+        }
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        editor.reset();
+    }
 }
 
 TEST_F(SentenceEditorsTest, TheYearlyEditorWorksOnTheWholeYear) {

@@ -14,13 +14,19 @@
 #include "settings/CViewPoint.h"
 #include "settings/TestSettingsScreenIds.h"
 #include "settings/ViewPointIds.h"
+#include "store/StoreFaults.h"
 #include "store/XmlTableCursor.h"
 #include "tests/app/menu/CurriculumScreenFixture.h"
+#include "tests/support/FailingWrites.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QTest>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +227,58 @@ TEST_F(OpinionSentenceScreenTest, ATermRememberedFromAnotherTermDivisionOpensOnT
     screen.notifyCommand(kTermCombo, platform::ui::CBN_SELCHANGE);
     EXPECT_EQ(screen.model().Shown(), shown);
     EXPECT_TRUE(prompter.messages().empty());
+}
+
+// A sentence typed and left in its editor, then the kind switched: the question comes, and キャンセル, or はい with a
+// save that fails, puts the kind back and keeps the typed sentence on screen, unsaved, so that leaving asks again.
+TEST_F(OpinionSentenceScreenTest, ACancelledOrFailedKindSwitchKeepsTheTypedSentence) {
+    struct Case {
+        const char* name;
+        int answer;
+        bool saveFails;
+    } cases[] = {
+        {"キャンセル", platform::ui::IDCANCEL, false},
+        {"はい, the save fails", platform::ui::IDYES, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompter prompter;
+        CViewPoint& screen = openScreen();
+        ASSERT_EQ(screen.model().kind, settings::kUnitSentences);
+        const settings::OpinionUnitEntry unit = screen.model().subject()->units[screen.model().selectedUnit];
+        const QString typed = u"よく考えて書いた"_qs;
+        ASSERT_TRUE(typeIntoCell(screen.grid(), kSentenceColumn, 0, typed));
+        prompter.answerMessage(c.answer);
+        {
+            std::optional<store::ScopedStoreFault> fault;
+            if (c.saveFails) {
+                fault.emplace(Failing({store::StoreWrite::Save, m_archive, u"class.xml"_qs}));
+                prompter.answerMessage(IDOK);
+            }
+            QTest::mouseClick(screen.item(kTermKind), Qt::LeftButton);
+            settle();
+        }
+        ASSERT_FALSE(prompter.messages().empty());
+        EXPECT_EQ(prompter.messages()[0].caption, QString::fromUtf16(common::kSaveCaption));
+        EXPECT_EQ(screen.model().kind, settings::kUnitSentences);
+        EXPECT_TRUE(screen.itemAs<QAbstractButton>(kUnitKind)->isChecked());
+        EXPECT_FALSE(screen.itemAs<QAbstractButton>(kTermKind)->isChecked());
+        EXPECT_EQ(screen.grid().GetCellText(kSentenceColumn, 0).value_or(QString()), typed);
+        EXPECT_EQ(stored(unit.unitCode, unit.sentences[0].viewpointCode, u"A"_qs), u"<none>"_qs);
+        EXPECT_TRUE(prompter.allAnswersUsed());
+        // Leaving still asks; キャンセル stays on the screen.
+        const std::size_t asked = prompter.messages().size();
+        prompter.answerMessage(platform::ui::IDCANCEL);
+        click(menu(), app::kClassReportButton);
+        settle();
+        ASSERT_EQ(prompter.messages().size(), asked + 1);
+        EXPECT_EQ(prompter.messages().back().caption, QString::fromUtf16(common::kSaveCaption));
+        EXPECT_EQ(shownScreen(), &screen);
+        // The next case starts from the stored sentences.
+        prompter.answerMessage(IDNO);
+        click(menu(), app::kClassReportButton);
+        settle();
+    }
 }
 
 TEST_F(OpinionSentenceScreenTest, PictureOfTheScreen) {

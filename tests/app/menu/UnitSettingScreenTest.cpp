@@ -17,13 +17,16 @@
 #include "store/XmlTableCursor.h"
 #include "tests/app/menu/CurriculumScreenFixture.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestOutput.h"
 #include "tests/support/XmlRows.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QTest>
 
 #include <algorithm>
 
@@ -370,6 +373,132 @@ TEST_F(UnitSettingScreenTest, ArrowsJumpBetweenTheUseBoxAndTheName) {
         settle();
         EXPECT_EQ(column(), step.expected) << step.key;
     }
+}
+
+// A figure typed into the viewpoint grid and left in its editor (no Enter) reaches the archive by every way out: the
+// grid keeps its editor open when the focus leaves, so only the rule that ends open edits first can store it.
+TEST_F(UnitSettingScreenTest, AFigureLeftInItsEditorReachesTheArchiveByEveryWayOut) {
+    enum class Way { Save, OtherUnit, Menu, Logout };
+    struct Case {
+        const char* name;
+        Way way;
+        QString column;
+        QString typed;
+    } cases[] = {
+        {"配点, 保存", Way::Save, kPointsColumn, u"60"_qs},
+        {"期待得点, 保存", Way::Save, kExpectedColumn, u"45"_qs},
+        {"配点, another unit, then 保存", Way::OtherUnit, kPointsColumn, u"60"_qs},
+        {"配点, another page of the menu", Way::Menu, kPointsColumn, u"60"_qs},
+        {"期待得点, logout", Way::Logout, kExpectedColumn, u"45"_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompter prompter;
+        CUnitSetting& screen = openScreen();
+        select(screen, 0);
+        click(screen, kInsertButton);
+        const QString code = screen.model().units()[1].unitCode;
+        put(screen.unitGrid(), kNameColumn, 1, u"じぶんのたんげん"_qs);
+        put(screen.viewpointGrid(), kViewpointColumn, 0,
+            screen.model().ViewpointChoices(kUnitSettingScreenArithmetic).front());
+        if (c.column == kExpectedColumn) {
+            put(screen.viewpointGrid(), kPointsColumn, 0, u"60"_qs);
+        }
+        ASSERT_TRUE(typeIntoCell(screen.viewpointGrid(), c.column, 0, c.typed));
+        const auto press = [](QWidget* button) {
+            ASSERT_NE(button, nullptr);
+            QTest::mouseClick(button, Qt::LeftButton);
+            settle();
+        };
+        switch (c.way) {
+            case Way::Save:
+                press(screen.item(kSaveButton));
+                EXPECT_FALSE(screen.isEdited());
+                break;
+            case Way::OtherUnit: {
+                controls::CExGrid& units = screen.unitGrid();
+                QTest::mouseClick(&units, Qt::LeftButton, Qt::NoModifier,
+                                  units.GetCellOrigin(units.GetCell(kNameColumn, 0)) + QPoint(4, 4));
+                settle();
+                EXPECT_EQ(screen.currentUnit(), 0);
+                press(screen.item(kSaveButton));
+                break;
+            }
+            case Way::Menu:
+                prompter.answerMessage(platform::ui::IDYES);
+                press(menu().item(app::kClassReportButton));
+                EXPECT_EQ(prompter.messages().size(), 1U);
+                EXPECT_NE(shownScreen(), &screen);
+                break;
+            case Way::Logout:
+                prompter.answerMessage(platform::ui::IDYES);
+                press(menu().item(app::kLogoutButton));
+                EXPECT_EQ(prompter.messages().size(), 1U);
+                break;
+        }
+        const QString ofUnit = u"[@単元コード=\""_qs + code + u"\"]"_qs;
+        const QString figures = c.column == kPointsColumn ? u"[満点=\"60\"]"_qs : u"[満点=\"60\"][期待得点=\"45\"]"_qs;
+        EXPECT_EQ(rowsOf(u"単元観点評価"_qs, ofUnit + figures), 1);
+        EXPECT_TRUE(prompter.allAnswersUsed());
+        if (c.way == Way::Logout) {
+            break;  // the class is closed: the last case
+        }
+        // The next case starts on the settings page again.
+        if (shownScreen() == &screen) {
+            click(menu(), app::kClassReportButton);
+            settle();
+        }
+    }
+}
+
+// A value the cell refuses keeps the way out from happening: the message is told, the typed figure stays in the
+// open editor, and nothing is saved.
+TEST_F(UnitSettingScreenTest, ARefusedFigureLeftInItsEditorKeepsTheScreen) {
+    ScriptedPrompter prompter;
+    CUnitSetting& screen = openScreen();
+    select(screen, 0);
+    click(screen, kInsertButton);
+    const QString code = screen.model().units()[1].unitCode;
+    put(screen.viewpointGrid(), kViewpointColumn, 0,
+        screen.model().ViewpointChoices(kUnitSettingScreenArithmetic).front());
+    ASSERT_TRUE(typeIntoCell(screen.viewpointGrid(), kPointsColumn, 0, u"6x"_qs));
+    prompter.answerMessage(IDOK);
+    QTest::mouseClick(screen.item(kSaveButton), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(prompter.messages().size(), 1U);
+    EXPECT_NE(prompter.messages()[0].caption, QString::fromUtf16(common::kSaveCaption));
+    EXPECT_EQ(rowsOf(u"単元情報"_qs, u"[@単元コード=\""_qs + code + u"\"]"_qs), 0) << "nothing saved";
+    ASSERT_NE(screen.viewpointGrid().editedCell(), nullptr);
+    EXPECT_EQ(screen.viewpointGrid().editor()->text(), u"6x"_qs);
+}
+
+// A paste of expected scores above the points empties each refused cell in silence: the grid took every value, so
+// nothing is said.
+TEST_F(UnitSettingScreenTest, APasteEmptiesTheRefusedExpectedScoresInSilence) {
+    ScriptedPrompter prompter;
+    CUnitSetting& screen = openScreen();
+    select(screen, 0);
+    click(screen, kInsertButton);
+    controls::CExGrid& grid = screen.viewpointGrid();
+    const QStringList choices = screen.model().ViewpointChoices(kUnitSettingScreenArithmetic);
+    ASSERT_GE(choices.size(), 2);
+    for (int row = 0; row < 2; ++row) {
+        put(grid, kViewpointColumn, row, choices[row]);
+        put(grid, kPointsColumn, row, u"10"_qs);
+    }
+    grid.ClearSelection();
+    grid.SetCellSelection(kExpectedColumn, 0, 1, true);
+    grid.setFocus();
+    QGuiApplication::clipboard()->setText(u"50\r\n70\r\n"_qs);
+    QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(prompter.messages().empty()) << prompter.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(text(grid, kExpectedColumn, 0), QString());
+    EXPECT_EQ(text(grid, kExpectedColumn, 1), QString());
+    // Typed, the same figure is told.
+    prompter.answerMessage(IDOK);
+    put(grid, kExpectedColumn, 0, u"50"_qs);
+    EXPECT_EQ(prompter.messageTexts(), QStringList{QString::fromUtf16(kBadValue)});
 }
 
 TEST_F(UnitSettingScreenTest, PictureOfTheScreen) {

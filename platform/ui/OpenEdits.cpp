@@ -1,0 +1,160 @@
+#include "platform/ui/OpenEdits.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform::ui {
+
+namespace {
+
+std::vector<QPointer<QWidget>>& openHolders() {
+    static std::vector<QPointer<QWidget>> holders;
+    return holders;
+}
+
+bool g_ending = false;
+
+bool inside(const QWidget* widget, const QWidget* holder) {
+    return widget && (widget == holder || holder->isAncestorOf(widget));
+}
+
+void forgetEndedEdits() {
+    auto& all = openHolders();
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [](const QPointer<QWidget>& w) {
+                                 const auto* holder = dynamic_cast<OpenEditHolder*>(w.data());
+                                 return !holder || !holder->hasOpenEdit();
+                             }),
+              all.end());
+}
+
+bool anyOpenEdit() {
+    forgetEndedEdits();
+    return !openHolders().empty();
+}
+
+class OpenEditRule : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::Wheel:
+            case QEvent::Close:
+                break;
+            default:
+                return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget) {
+            return false;
+        }
+        if (event->type() == QEvent::Close) {
+            if (!widget->isWindow() || endOpenEdits(widget)) {
+                return false;
+            }
+            event->ignore();
+            return true;
+        }
+        // Presses and keys are many: they are looked at only while an edit is open somewhere.
+        if (!anyOpenEdit()) {
+            return false;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            // Modifiers alone change nothing.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta) {
+                return false;
+            }
+        }
+        if (endOpenEdits(widget->window(), widget)) {
+            return false;
+        }
+        event->accept();
+        return true;
+    }
+};
+
+}  // namespace
+
+void commitComposition(QWidget* field) {
+    if (!field) {
+        return;
+    }
+    // A real input method commits its composition when told to; a field that still shows one is given it as text.
+    if (field->hasFocus()) {
+        QGuiApplication::inputMethod()->commit();
+    }
+    auto* edit = qobject_cast<QPlainTextEdit*>(field);
+    if (!edit) {
+        return;
+    }
+    const QTextLayout* layout = edit->textCursor().block().layout();
+    const QString preedit = layout ? layout->preeditAreaText() : QString();
+    if (preedit.isEmpty()) {
+        return;
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(preedit);
+    QCoreApplication::sendEvent(edit, &commit);
+    if (edit->hasFocus()) {
+        QGuiApplication::inputMethod()->reset();
+    }
+}
+
+void editOpened(QWidget* holder) {
+    if (!holder) {
+        return;
+    }
+    auto& holders = openHolders();
+    if (std::find(holders.begin(), holders.end(), holder) == holders.end()) {
+        holders.emplace_back(holder);
+    }
+}
+
+bool endOpenEdits(QWidget* window, const QWidget* taking) {
+    if (!window || g_ending) {
+        return true;
+    }
+    g_ending = true;
+    // The field that takes the press or the key goes on composing.
+    if (QWidget* focus = QApplication::focusWidget(); inside(focus, window) && !inside(taking, focus)) {
+        commitComposition(focus);
+    }
+    bool ended = true;
+    // A copy: ending an edit may open another or close a window.
+    const std::vector<QPointer<QWidget>> holders = openHolders();
+    for (const QPointer<QWidget>& widget : holders) {
+        auto* holder = dynamic_cast<OpenEditHolder*>(widget.data());
+        if (!holder || !holder->hasOpenEdit() || !inside(widget, window) || (taking && inside(taking, widget))) {
+            continue;
+        }
+        ended = holder->endOpenEdit() && ended;
+    }
+    forgetEndedEdits();
+    g_ending = false;
+    return ended;
+}
+
+void installOpenEditRule() {
+    static OpenEditRule* rule = nullptr;
+    if (!rule && qApp) {
+        rule = new OpenEditRule;
+        rule->setParent(qApp);
+        qApp->installEventFilter(rule);
+    }
+}
+
+}  // namespace platform::ui
