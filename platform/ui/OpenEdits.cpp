@@ -48,6 +48,13 @@ class OpenEditRule : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
+            case QEvent::FocusOut:
+                // A click moves the focus before the press arrives: the field that loses it keeps its composition
+                // as text, or the edit it ends takes the text without it.
+                if (auto* field = qobject_cast<QWidget*>(watched); field && !g_ending) {
+                    commitComposition(field);
+                }
+                return false;
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
             case QEvent::KeyPress:
