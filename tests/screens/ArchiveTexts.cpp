@@ -60,7 +60,6 @@ ArchiveTexts ArchiveTexts::read(const QString& archive) {
             continue;
         }
         texts.m_documents[record.name] = *text;
-
     }
     return texts;
 }

@@ -12,8 +12,8 @@
 #include "controls/grid/CExGrid.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/SpinButton.h"
-#include "store/StoreFaults.h"
 #include "reports/engine/CPrintPreviewDlg.h"
+#include "store/StoreFaults.h"
 #include "tests/screens/ArchiveTexts.h"
 #include "tests/support/ProgramFrame.h"
 
@@ -21,6 +21,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -29,7 +30,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
-#include <QCloseEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -83,8 +84,8 @@ bool isSwitch(const QWidget* w) {
         return !combo->isEditable() && combo->count() > 1;
     }
     return dynamic_cast<const platform::ui::SpinButton*>(w) || qobject_cast<const QCheckBox*>(w) ||
-           qobject_cast<const QRadioButton*>(w) || (qobject_cast<const QListWidget*>(w) &&
-                                                    qobject_cast<const QListWidget*>(w)->count() > 1);
+           qobject_cast<const QRadioButton*>(w) ||
+           (qobject_cast<const QListWidget*>(w) && qobject_cast<const QListWidget*>(w)->count() > 1);
 }
 
 bool isCommand(const QWidget* w) {
@@ -127,6 +128,32 @@ controls::GridCell* editableCell(const controls::CExGrid& grid) {
     return nullptr;
 }
 
+// The texts of the grid's cells but the target's: they change when the screen shows another record.
+QStringList otherCells(const controls::CExGrid& grid, const EditTarget& target) {
+    QStringList texts;
+    for (int row = 0; row < grid.GetRowCount(); ++row) {
+        for (int column = 0; column < grid.columnCount(); ++column) {
+            const controls::GridCell* cell = grid.GetCell(column, row);
+            if (cell && !(column == target.column && row == target.row)) {
+                texts << cell->text;
+            }
+        }
+    }
+    return texts;
+}
+
+// Most of the other cells changed: the grid shows another unit or pupil. A stored value changes a few totals only.
+bool anotherRecord(const QStringList& now, const QStringList& then) {
+    if (now.size() != then.size()) {
+        return false;  // rows inserted or removed: the typed cell is looked for along its column
+    }
+    int changed = 0;
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        changed += now[i] != then[i] ? 1 : 0;
+    }
+    return changed > std::max<qsizetype>(4, now.size() / 5);
+}
+
 QString letters(int n) {
     QString s;
     do {
@@ -151,8 +178,11 @@ QStringList cellValues(const controls::GridCell& cell, const QString& marker) {
                          cell.hasLimit(controls::kLimitMaxValue);
     const int low = cell.hasLimit(controls::kLimitMinValue) ? cell.limits.minValue : 0;
     const int high = cell.hasLimit(controls::kLimitMaxValue) ? cell.limits.maxValue : 100;
-    for (int v : {37, 23, 13, 7, 3, 2, 1}) {
-        if (v >= low && v <= high && QString::number(v) != cell.text) {
+    // A cell that moves on by itself once no further digit fits takes a value that leaves room for one: the
+    // edit stays open, as the walk wants it.
+    const bool advances = cell.hasLimit(controls::kLimitAutoAdvance) && cell.hasLimit(controls::kLimitMaxValue);
+    for (int v : {37, 23, 13, 7, 3, 2, 1, 4, 5}) {
+        if (v >= low && v <= high && QString::number(v) != cell.text && (!advances || v <= high / 10)) {
             values.push_back(QString::number(v));
         }
     }
@@ -381,8 +411,7 @@ std::vector<ScreenRoute> EditWalk::menuScreens() {
         platform::ui::Dialog* first = shownScreen();
         auto* page = first ? dynamic_cast<app::CMenuPage*>(first->parentWidget()) : nullptr;
         if (first && !known(first->templateId())) {
-            const QString caption =
-                first->dialogTemplate() ? first->dialogTemplate()->caption : first->windowTitle();
+            const QString caption = first->dialogTemplate() ? first->dialogTemplate()->caption : first->windowTitle();
             routes.push_back({band, 0, first->templateId(), caption});
         }
         if (!page) {
@@ -551,7 +580,14 @@ QString EditWalk::type(platform::ui::Dialog& screen, const EditTarget& target, W
     const auto enter = [&](QWidget* into, const QString& value) {
         switch (in) {
             case WayIn::Keys:
-                QTest::keyClicks(into, value);
+                // Each key goes where the keyboard is: the first one opens a cell's editor, the rest go into it.
+                for (const QChar ch : value) {
+                    QWidget* target =
+                        QApplication::focusWidget() && into->window()->isAncestorOf(QApplication::focusWidget())
+                            ? QApplication::focusWidget()
+                            : into;
+                    QTest::keyClicks(target, QString(ch));
+                }
                 break;
             case WayIn::ComposedIme:
                 compose(into, value, {});
@@ -565,6 +601,8 @@ QString EditWalk::type(platform::ui::Dialog& screen, const EditTarget& target, W
     if (target.kind == EditKind::GridCell) {
         auto* grid = static_cast<controls::CExGrid*>(w);
         grid->EnsureCellVisible(target.row, target.column, 0);
+        m_rowsAtTyping = grid->GetRowCount();
+        m_otherCells = otherCells(*grid, target);
         controls::GridCell* cell = grid->GetCell(target.column, target.row);
         if (!cell) {
             return {};
@@ -608,7 +646,7 @@ bool EditWalk::showsValue(platform::ui::Dialog& screen, const EditTarget& target
     }
     // A command that inserts or removes rows moves the typed cell along its column.
     auto* grid = target.kind == EditKind::GridCell ? dynamic_cast<controls::CExGrid*>(find(screen, target)) : nullptr;
-    if (!grid) {
+    if (!grid || grid->GetRowCount() == m_rowsAtTyping) {
         return false;
     }
     for (int row = 0; row < grid->GetRowCount(); ++row) {
@@ -658,8 +696,7 @@ void EditWalk::take(platform::ui::Dialog& screen, const WayOut& way) {
                                   QPoint(spin->width() / 2, up ? spin->height() / 4 : spin->height() * 3 / 4));
             } else if (auto* list = qobject_cast<QListWidget*>(w)) {
                 const int row = list->currentRow() + 1 < list->count() ? list->currentRow() + 1 : 0;
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                                  list->visualItemRect(list->item(row)).center());
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
             } else if (w) {
                 QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
             }
@@ -744,6 +781,30 @@ bool EditWalk::keptOnLeaving(const ScreenRoute& route, const EditTarget& target,
     return ArchiveTexts::read(m_fixture.archive).count(value) > had;
 }
 
+bool EditWalk::commandWritesTheCell(const WalkCase& c) {
+    // The same button on the screen opened anew, nothing typed: does it change the cell by itself?
+    leaveScreen();
+    QPointer<platform::ui::Dialog> screen(open(c.screen));
+    if (!screen) {
+        return false;
+    }
+    QApplication::setActiveWindow(frame());
+    if (auto* grid =
+            c.target.kind == EditKind::GridCell ? dynamic_cast<controls::CExGrid*>(find(*screen, c.target)) : nullptr) {
+        // The cell the typing would have chosen is the one the button works on.
+        if (controls::GridCell* cell = grid->GetCell(c.target.column, c.target.row)) {
+            QTest::mouseClick(grid, Qt::LeftButton, {}, grid->GetCellOrigin(cell) + QPoint(3, 3));
+        }
+    }
+    const QString before = shownValue(*screen, c.target);
+    m_prompts.clear();
+    m_prompts.setAnswer(c.answer == WalkAnswer::FailedSave ? WalkAnswer::Yes : c.answer);
+    take(*screen, c.way);
+    m_fixture.settle();
+    closeStrayWindows();
+    return screen && shownScreen() == screen && shownValue(*screen, c.target) != before;
+}
+
 WalkVerdict EditWalk::run(const WalkCase& c, bool kept) {
     WalkVerdict verdict;
     QPointer<platform::ui::Dialog> screen;
@@ -762,10 +823,19 @@ WalkVerdict EditWalk::run(const WalkCase& c, bool kept) {
         if (c.answer == WalkAnswer::FailedSave) {
             failing.emplace([](const store::StoreWriteCall& call) { return call.write == store::StoreWrite::Save; });
         }
+        // The status line's "saved" shows for a tick of the save animation: watched while the way out runs.
+        QTimer watch;
+        const auto look = [&] {
+            if (frame() && frame()->GetStatusBar()->GetPaneText(0) == QString::fromUtf16(app::kSavedText)) {
+                saidSaved = true;
+            }
+        };
+        QObject::connect(&watch, &QTimer::timeout, look);
+        watch.start(5);
         take(*screen, c.way);
-        const QString pane = frame() ? frame()->GetStatusBar()->GetPaneText(0) : QString();
-        saidSaved = pane == QString::fromUtf16(app::kSavingText) || pane == QString::fromUtf16(app::kSavedText);
+        look();
         m_fixture.settle();
+        look();
     }
     closeStrayWindows();
     const QStringList asked = m_prompts.questions();
@@ -775,10 +845,17 @@ WalkVerdict EditWalk::run(const WalkCase& c, bool kept) {
     const bool inArchive = ArchiveTexts::read(m_fixture.archive).count(value) > had;
     const bool classOpen = frame() && frame()->IsClassOpen();
     const bool stillShown = classOpen && screen && shownScreen() == screen;
-    const bool onScreen = stillShown && showsValue(*screen, c.target, value);
+    // After a switch to another unit or pupil the same cell holds another record's value.
+    auto* grid = stillShown && c.target.kind == EditKind::GridCell
+                     ? dynamic_cast<controls::CExGrid*>(find(*screen, c.target))
+                     : nullptr;
+    const bool otherRecord = grid && anotherRecord(otherCells(*grid, c.target), m_otherCells);
+    const bool onScreen = stillShown && !otherRecord && showsValue(*screen, c.target, value);
     const QString question = asked.isEmpty() ? QString() : u" 「"_qs + asked.front().simplified() + u"」"_qs;
 
-    if (saidSaved && !inArchive && c.in != WayIn::OpenIme) {
+    // A field that is no part of what the screen saves (a file to read, a pupil's number) has nothing a save
+    // could claim.
+    if (saidSaved && !inArchive && kept) {
         verdict.text = u"保存したと言うが書庫にない"_qs + question + u" 表示: "_qs + shown.join(u" / "_qs).simplified();
         return verdict;
     }
@@ -796,12 +873,13 @@ WalkVerdict EditWalk::run(const WalkCase& c, bool kept) {
         const bool stillAsks = !m_prompts.questions().isEmpty() && screen && shownScreen() == screen;
         if (stillAsks || !kept) {
             verdict.pass = true;
-            verdict.text = (stillAsks ? u"画面に未保存のまま残り、離れると尋ねる"_qs
-                                      : u"画面に残る(離れて保存されない欄)"_qs) +
-                           question;
+            verdict.text =
+                (stillAsks ? u"画面に未保存のまま残り、離れると尋ねる"_qs : u"画面に残る(離れて保存されない欄)"_qs) +
+                question;
             return verdict;
         }
-        verdict.text = u"画面に残るが、離れても尋ねない"_qs + question;
+        verdict.text =
+            u"画面に残るが、離れても尋ねない"_qs + question + u" (入力「%1」、前「%2」)"_qs.arg(value, before);
         return verdict;
     }
     if (c.answer == WalkAnswer::No && verdict.asked) {
@@ -820,36 +898,41 @@ WalkVerdict EditWalk::run(const WalkCase& c, bool kept) {
         verdict.text = u"Escで入力を取り消し"_qs;
         return verdict;
     }
-    if (c.in == WayIn::OpenIme && (!stillShown || after == before || after.isEmpty())) {
-        // Without an input method that confirms it, a composition still open is given up (as the text controls
-        // give it up); what was confirmed before it is the teacher's and is kept.
-        verdict.pass = true;
-        verdict.text = (after == before && stillShown ? u"未確定の変換は入らず、元の値のまま"_qs
-                                                      : u"未確定の変換は入らず、欄は空"_qs) +
-                       question;
-        return verdict;
-    }
-    if (stillShown && c.way.kind == WayKind::Command && c.answer != WalkAnswer::No && c.in != WayIn::OpenIme &&
-        after != before) {
+    if (stillShown && c.way.kind == WayKind::Command && c.answer != WalkAnswer::No && after != before &&
+        commandWritesTheCell(c)) {
         // The button writes the cell itself (満点, 0点, 欠席, a whole column of full marks).
         verdict.pass = true;
         verdict.text = u"ボタンが欄に書き込んだ「"_qs + after + u"」"_qs + question;
         return verdict;
     }
     if (stillShown && after == before && c.answer != WalkAnswer::Cancel &&
-        std::any_of(asked.begin(), asked.end(), [](const QString& q) {
-            return q.contains(u"破棄"_qs) || q.contains(u"戻します"_qs);
-        })) {
+        std::any_of(asked.begin(), asked.end(),
+                    [](const QString& q) { return q.contains(u"破棄"_qs) || q.contains(u"戻します"_qs); })) {
         verdict.pass = true;
         verdict.text = u"戻すかを尋ね、元の値に戻した"_qs + question;
         return verdict;
     }
-    if (!shown.isEmpty() && asked.isEmpty() && stillShown) {
+    if (!shown.isEmpty() && asked.isEmpty() && stillShown && screen) {
         verdict.pass = true;
         verdict.text = u"受け付けず、その旨を表示 「"_qs + shown.front().simplified() + u"」"_qs;
         return verdict;
     }
-    verdict.text = u"失われた(書庫にも画面にもない)"_qs + question;
+    if (stillShown && kept && !(c.answer == WalkAnswer::No && verdict.asked)) {
+        // The screen shows something else now (another layout, another pupil): what was typed is still held when
+        // leaving asks and はい puts it into the archive.
+        m_prompts.clear();
+        m_prompts.setAnswer(WalkAnswer::Yes);
+        clickOtherBand();
+        m_fixture.settle();
+        if (!m_prompts.questions().isEmpty() && ArchiveTexts::read(m_fixture.archive).count(value) > had) {
+            verdict.pass = true;
+            verdict.text = u"表示は変わったが未保存で残り、離れると尋ね、はいで保存"_qs + question;
+            return verdict;
+        }
+    }
+    verdict.text =
+        u"失われた(書庫にも画面にもない)"_qs + question +
+        u" (入力「%1」、前「%2」、後「%3」%4)"_qs.arg(value, before, after, stillShown ? QString() : u"、画面なし"_qs);
     return verdict;
 }
 

@@ -117,6 +117,8 @@ private:
     bool showsValue(platform::ui::Dialog& screen, const EditTarget& target, const QString& value) const;
     QString shownValue(platform::ui::Dialog& screen, const EditTarget& target) const;
     void take(platform::ui::Dialog& screen, const WayOut& way);
+    // Whether the case's button changes the target cell by itself, on the screen opened anew with nothing typed.
+    bool commandWritesTheCell(const WalkCase& c);
     // Clicks the band's button of another page than the shown one.
     void clickOtherBand();
     void noteWindows();
@@ -127,6 +129,8 @@ private:
     std::vector<int> m_dialogsSeen;
     std::vector<QPointer<QWidget>> m_windowsAtOpen;
     int m_marker = 0;
+    int m_rowsAtTyping = -1;
+    QStringList m_otherCells;
 };
 
 QString describe(EditKind kind);

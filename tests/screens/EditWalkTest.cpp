@@ -36,7 +36,8 @@ bool imeWay(const WayOut& way, const std::vector<WayOut>& ways) {
     if (way.kind == WayKind::MenuBand) {
         return true;
     }
-    const auto first = std::find_if(ways.begin(), ways.end(), [](const WayOut& w) { return w.kind == WayKind::Command; });
+    const auto first =
+        std::find_if(ways.begin(), ways.end(), [](const WayOut& w) { return w.kind == WayKind::Command; });
     return first != ways.end() && &*first == &way;
 }
 
@@ -149,8 +150,8 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
                         continue;
                     }
                     bool askedAtYes = false;
-                    for (WalkAnswer answer : {WalkAnswer::Yes, WalkAnswer::No, WalkAnswer::Cancel,
-                                              WalkAnswer::FailedSave}) {
+                    for (WalkAnswer answer :
+                         {WalkAnswer::Yes, WalkAnswer::No, WalkAnswer::Cancel, WalkAnswer::FailedSave}) {
                         // いいえ and キャンセル only where はい met a question.
                         if ((answer == WalkAnswer::No || answer == WalkAnswer::Cancel) && !askedAtYes) {
                             continue;
