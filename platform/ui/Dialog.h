@@ -85,7 +85,7 @@ public:
     static void setHandlerGuard(HandlerGuard guard);
 
     // Ends every open edit of the window (platform/ui/OpenEdits.h); false when a typed value was refused. Commands,
-    // Enter, Escape and closing run it first; a screen calls it before a way out that is none of these.
+    // Enter, Escape and closing run it first, and the shell before it asks a screen whether it may be left.
     bool endOpenEdits();
 
     // The dialog is running modally (or being set up to).

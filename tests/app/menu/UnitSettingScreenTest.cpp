@@ -470,6 +470,16 @@ TEST_F(UnitSettingScreenTest, ARefusedFigureLeftInItsEditorKeepsTheScreen) {
     EXPECT_EQ(rowsOf(u"単元情報"_qs, u"[@単元コード=\""_qs + code + u"\"]"_qs), 0) << "nothing saved";
     ASSERT_NE(screen.viewpointGrid().editedCell(), nullptr);
     EXPECT_EQ(screen.viewpointGrid().editor()->text(), u"6x"_qs);
+
+    // Nor does the logout happen: the refusal again, no save question, the class still open on this screen.
+    prompter.answerMessage(IDOK);
+    QTest::mouseClick(menu().item(app::kLogoutButton), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(prompter.messages().size(), 2U);
+    EXPECT_EQ(prompter.messages()[1].text, prompter.messages()[0].text);
+    EXPECT_TRUE(m_frame->IsClassOpen());
+    EXPECT_EQ(shownScreen(), &screen);
+    EXPECT_EQ(screen.viewpointGrid().editor()->text(), u"6x"_qs);
 }
 
 // A paste of expected scores above the points empties each refused cell in silence: the grid took every value, so
