@@ -4,6 +4,7 @@
 
 #include "app/CMainBase.h"
 #include "app/MainMenuIds.h"
+#include "app/OtherMenuPages.h"
 #include "controls/CExEdit.h"
 #include "controls/grid/CExGrid.h"
 #include "controls/grid/GridCell.h"
@@ -13,10 +14,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QTest>
 
 namespace tests {
 namespace {
+
+// The class settings' teacher name and its change button.
+constexpr int kTeacherNameField = 3063;
+constexpr int kTeacherNameButton = 3065;
 
 class OpenCompositionTest : public ProgramClassTest {};
 
@@ -52,6 +58,31 @@ TEST_F(OpenCompositionTest, ACompositionLeftOpenGoesIntoTheCellWhenAClickTakesTh
     settle();
     ASSERT_FALSE(m_prompts.messages().empty()) << "no question about the composed score";
     EXPECT_GT(ArchiveTexts::read(m_class.archive).count(value), had) << "the composed score is not saved";
+}
+
+// The same in a line field: the class teacher's name composed and not confirmed when the teacher clicks its change
+// button, which reads the field: the name is its text by then.
+TEST_F(OpenCompositionTest, ACompositionLeftOpenInALineFieldIsWhatItsButtonSaves) {
+    login(AwkwardClass(3, 3, false, false));
+    platform::ui::Dialog* screen = openScreen(app::kSettingButton, app::kClassSettings);
+    ASSERT_NE(screen, nullptr);
+    auto* name = screen->itemAs<QLineEdit>(kTeacherNameField);
+    ASSERT_NE(name, nullptr);
+    const QString composed = u"Wqname"_qs;
+
+    QApplication::setActiveWindow(m_frame.get());
+    QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(4, name->height() / 2));
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QInputMethodEvent composing(composed, {});
+    QApplication::sendEvent(name, &composing);
+
+    m_prompts.answerMessage(platform::ui::IDYES).answerMessage(platform::ui::IDOK);
+    auto* change = screen->itemAs<QAbstractButton>(kTeacherNameButton);
+    ASSERT_NE(change, nullptr);
+    QTest::mouseClick(change, Qt::LeftButton, {}, change->rect().center());
+    settle();
+    EXPECT_EQ(name->text(), composed) << "the composition was dropped";
+    EXPECT_FALSE(m_prompts.messages().empty()) << "the change was not asked about";
 }
 
 }  // namespace
