@@ -244,7 +244,8 @@ QWidget* keyTarget(QWidget* w) {
 
 bool savedAnnounced(const QStringList& shown) {
     return std::any_of(shown.begin(), shown.end(), [](const QString& t) {
-        return t.contains(u"しました"_qs) && !t.contains(u"失敗"_qs) && !t.contains(u"できません"_qs);
+        return t.contains(u"保存"_qs) && t.contains(u"しました"_qs) && !t.contains(u"失敗"_qs) &&
+               !t.contains(u"できません"_qs);
     });
 }
 
@@ -410,8 +411,11 @@ std::vector<ScreenRoute> EditWalk::menuScreens() {
         noteWindows();
         platform::ui::Dialog* first = shownScreen();
         auto* page = first ? dynamic_cast<app::CMenuPage*>(first->parentWidget()) : nullptr;
+        // The page opens the screen it showed last: the first one is reached again by its own button, once found.
+        std::optional<size_t> firstRoute;
         if (first && !known(first->templateId())) {
             const QString caption = first->dialogTemplate() ? first->dialogTemplate()->caption : first->windowTitle();
+            firstRoute = routes.size();
             routes.push_back({band, 0, first->templateId(), caption});
         }
         if (!page) {
@@ -433,7 +437,11 @@ std::vector<ScreenRoute> EditWalk::menuScreens() {
             m_fixture.settle();
             closeStrayWindows();
             platform::ui::Dialog* screen = shownScreen();
-            if (screen && !known(screen->templateId())) {
+            if (screen && firstRoute && routes[*firstRoute].templateId == screen->templateId() &&
+                routes[*firstRoute].pageButton == 0) {
+                routes[*firstRoute].pageButton = id;
+                routes[*firstRoute].name = text.isEmpty() ? routes[*firstRoute].name : text;
+            } else if (screen && !known(screen->templateId())) {
                 routes.push_back({band, id, screen->templateId(), text.isEmpty() ? screen->windowTitle() : text});
             }
         }
@@ -629,7 +637,11 @@ QString EditWalk::type(platform::ui::Dialog& screen, const EditTarget& target, W
     QWidget* into = keyTarget(w);
     QTest::mouseClick(into, Qt::LeftButton, {}, QPoint(4, into->height() / 2));
     QApplication::processEvents();
+    const QString shownBefore = editorText(w);
     for (const QString& value : {marker, u"37"_qs, u"7"_qs, u"2"_qs}) {
+        if (value == shownBefore) {
+            continue;  // typing what the field holds changes nothing
+        }
         selectAllIn(into);
         enter(into, value);
         QApplication::processEvents();
