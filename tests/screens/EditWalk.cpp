@@ -29,7 +29,9 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
@@ -210,12 +212,25 @@ void closeAsTheWindowSystemDoes(QWidget* window) {
     }
 }
 
+// What an editor shows: its text, with a composition still open where it stands (the text alone leaves it out).
+QString withComposition(const QPlainTextEdit& edit) {
+    const QTextBlock block = edit.textCursor().block();
+    const QTextLayout* layout = block.layout();
+    const QString preedit = layout ? layout->preeditAreaText() : QString();
+    if (preedit.isEmpty()) {
+        return edit.toPlainText();
+    }
+    QString shown = edit.toPlainText();
+    shown.insert(block.position() + layout->preeditAreaPosition(), preedit);
+    return shown;
+}
+
 QString editorText(const QWidget* w) {
     if (const auto* line = qobject_cast<const QLineEdit*>(w)) {
         return line->text();
     }
     if (const auto* text = qobject_cast<const QPlainTextEdit*>(w)) {
-        return text->toPlainText();
+        return withComposition(*text);
     }
     if (const auto* text = qobject_cast<const QTextEdit*>(w)) {
         return text->toPlainText();
@@ -594,7 +609,13 @@ QString EditWalk::type(platform::ui::Dialog& screen, const EditTarget& target, W
                         QApplication::focusWidget() && into->window()->isAncestorOf(QApplication::focusWidget())
                             ? QApplication::focusWidget()
                             : into;
-                    QTest::keyClicks(target, QString(ch));
+                    if (ch.unicode() < 0x80) {
+                        QTest::keyClicks(target, QString(ch));
+                    } else {
+                        // A letter no key names comes as the text of a key the keyboard does not know.
+                        QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+                        QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+                    }
                 }
                 break;
             case WayIn::ComposedIme:
@@ -638,9 +659,26 @@ QString EditWalk::type(platform::ui::Dialog& screen, const EditTarget& target, W
     QTest::mouseClick(into, Qt::LeftButton, {}, QPoint(4, into->height() / 2));
     QApplication::processEvents();
     const QString shownBefore = editorText(w);
-    for (const QString& value : {marker, u"37"_qs, u"7"_qs, u"2"_qs}) {
+    // A field of one character takes a letter the archive holds nowhere, so that its count there tells whether
+    // it was saved; a figure's field takes the figures.
+    QString rare;
+    const ArchiveTexts texts = ArchiveTexts::read(m_fixture.archive);
+    for (char16_t letter = u'\u0410'; letter <= u'\u044f' && rare.isEmpty(); ++letter) {
+        if (texts.count(QString(QChar(letter))) == 0) {
+            rare = QString(QChar(letter));
+        }
+    }
+    QStringList values{marker, u"37"_qs};
+    if (!rare.isEmpty()) {
+        values << rare;
+    }
+    values << u"7"_qs << u"2"_qs;
+    for (const QString& value : values) {
         if (value == shownBefore) {
             continue;  // typing what the field holds changes nothing
+        }
+        if (const auto* line = qobject_cast<QLineEdit*>(into); line && value.size() > line->maxLength()) {
+            continue;  // the field would keep only the value's first letters, which stand for nothing typed
         }
         selectAllIn(into);
         enter(into, value);
@@ -663,7 +701,8 @@ bool EditWalk::showsValue(platform::ui::Dialog& screen, const EditTarget& target
     }
     for (int row = 0; row < grid->GetRowCount(); ++row) {
         const controls::GridCell* cell = grid->GetCell(target.column, row);
-        if (cell && (cell->text == value || (grid->editedCell() == cell && grid->editor()->toPlainText() == value))) {
+        if (cell &&
+            (cell->text == value || (grid->editedCell() == cell && withComposition(*grid->editor()) == value))) {
             return true;
         }
     }
@@ -679,7 +718,7 @@ QString EditWalk::shownValue(platform::ui::Dialog& screen, const EditTarget& tar
         auto* grid = static_cast<controls::CExGrid*>(w);
         const controls::GridCell* cell = grid->GetCell(target.column, target.row);
         if (cell && grid->editedCell() == cell) {
-            return grid->editor()->toPlainText();
+            return withComposition(*grid->editor());
         }
         return cell ? cell->text : QString();
     }
@@ -883,11 +922,14 @@ WalkVerdict EditWalk::run(const WalkCase& c, bool kept) {
         clickOtherBand();
         m_fixture.settle();
         const bool stillAsks = !m_prompts.questions().isEmpty() && screen && shownScreen() == screen;
-        if (stillAsks || !kept) {
+        // A field whose edit leaving ends is saved by leaving, as by leaving the field: nothing is lost.
+        const bool savedOnLeaving = ArchiveTexts::read(m_fixture.archive).count(value) > had;
+        if (stillAsks || savedOnLeaving || !kept) {
             verdict.pass = true;
-            verdict.text =
-                (stillAsks ? u"画面に未保存のまま残り、離れると尋ねる"_qs : u"画面に残る(離れて保存されない欄)"_qs) +
-                question;
+            verdict.text = (stillAsks        ? u"画面に未保存のまま残り、離れると尋ねる"_qs
+                            : savedOnLeaving ? u"画面に未保存のまま残り、離れると保存"_qs
+                                             : u"画面に残る(離れて保存されない欄)"_qs) +
+                           question;
             return verdict;
         }
         verdict.text =
