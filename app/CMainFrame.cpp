@@ -20,6 +20,7 @@
 #include "platform/ui/ChildWindows.h"
 #include "platform/ui/Dialog.h"
 #include "store/MyXmlRWApp.h"
+#include "store/StoreState.h"
 
 #include <QGuiApplication>
 #include <QProgressBar>
@@ -243,6 +244,7 @@ void CMainFrame::showPaneText(const QString& text) {
 void CMainFrame::ShowProgress(int percent, const std::optional<QString>& text) {
     const QString shown = text ? *text : QString::fromUtf16(kSavingText);
     m_finishingText = shown;
+    m_failedSavesAtAnimation.reset();
     const int previousMark = m_progressMark;
     const bool raised = percent > m_progressMark;
     if (raised) {
@@ -270,6 +272,7 @@ void CMainFrame::RunSaveAnimation(const std::optional<QString>& runningText,
                                   const std::optional<QString>& finishingText) {
     m_runningText = runningText ? *runningText : QString::fromUtf16(kSavingText);
     m_finishingText = finishingText ? *finishingText : runningText ? *runningText : QString::fromUtf16(kSavedText);
+    m_failedSavesAtAnimation = store::storeState().failedSaves;
     m_progressMark = 0;
     m_finishingPending = true;
     setProgressBar(0);
@@ -285,7 +288,9 @@ void CMainFrame::OnTimer(int id) {
     if (position >= kProgressFull || m_progressMark >= kProgressFull) {
         setBusy(false);
         if (m_finishingPending) {
-            showPaneText(m_finishingText);
+            const bool failed =
+                m_failedSavesAtAnimation && store::storeState().failedSaves != *m_failedSavesAtAnimation;
+            showPaneText(failed ? QString() : m_finishingText);
             m_finishingPending = false;
         } else {
             setProgressBar(0);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -219,6 +220,9 @@ private:
     bool m_finishingPending = false;
     QString m_runningText;
     QString m_finishingText;
+    // The store's count of failed saves when a save animation started: one failing meanwhile is not announced as
+    // finished.
+    std::optional<std::uint64_t> m_failedSavesAtAnimation;
     SpreadsheetFlags m_spreadsheet;
     std::shared_ptr<totals::CDbGradeTotalSetting> m_gradeTotalSetting;
     std::shared_ptr<accounts::CDbClassList> m_classList;

@@ -69,6 +69,23 @@ Attempt addWithAttempts(const QString& archive, const QString& working, const QS
     return Attempt::Changed;
 }
 
+// A save counts as failed unless it reaches its end.
+class SaveOutcome {
+public:
+    SaveOutcome() = default;
+    SaveOutcome(const SaveOutcome&) = delete;
+    SaveOutcome& operator=(const SaveOutcome&) = delete;
+    ~SaveOutcome() {
+        if (!m_saved) {
+            ++storeState().failedSaves;
+        }
+    }
+    void saved() { m_saved = true; }
+
+private:
+    bool m_saved = false;
+};
+
 bool writeDocumentFile(const OpenDocumentEntry& entry) {
     return entry.document && entry.document->save(entry.extractFolder + u'/' + entry.xmlName);
 }
@@ -76,6 +93,7 @@ bool writeDocumentFile(const OpenDocumentEntry& entry) {
 }  // namespace
 
 int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
+    SaveOutcome outcome;
     if (archive.isEmpty() || xml.isEmpty() || WriteFails(StoreWrite::Save, archive, xml)) {
         return -1;
     }
@@ -146,10 +164,12 @@ int MyXmlRWApp::SaveXML(const QString& archive, const QString& xml) {
     OpenDocumentEntry& saved = state.table.at(*index);
     StampEntry(saved, *written);
     saved.saveState = 1;
+    outcome.saved();
     return 0;
 }
 
 bool MyXmlRWApp::SaveXMLAll(const QString& archive, const QStringList& xmlNames) {
+    SaveOutcome outcome;
     if (!QFileInfo::exists(archive) || WriteFails(StoreWrite::Save, archive, xmlNames.join(u','))) {
         return false;
     }
@@ -193,6 +213,7 @@ bool MyXmlRWApp::SaveXMLAll(const QString& archive, const QStringList& xmlNames)
         entry.saveState = 1;
     }
     CleanTempFolder(temp, false);
+    outcome.saved();
     return true;
 }
 

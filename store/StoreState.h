@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 #include <memory>
 #include <optional>
 
@@ -21,6 +23,8 @@ struct StoreState {
     bool started = false;
     // Set while the common save routine runs.
     bool saveInProgress = false;
+    // Saves into an archive that did not reach it, counted so that nothing announces them as done.
+    std::uint64_t failedSaves = 0;
 };
 
 StoreState& storeState();

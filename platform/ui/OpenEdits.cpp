@@ -5,6 +5,7 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBlock>
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace platform::ui {
@@ -24,6 +26,12 @@ std::vector<QPointer<QWidget>>& openHolders() {
 }
 
 bool g_ending = false;
+
+// The composition each line field shows now, as the input method sent it.
+std::map<QObject*, QString>& lineCompositions() {
+    static std::map<QObject*, QString> compositions;
+    return compositions;
+}
 
 bool inside(const QWidget* widget, const QWidget* holder) {
     return widget && (widget == holder || holder->isAncestorOf(widget));
@@ -48,6 +56,27 @@ class OpenEditRule : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
+            case QEvent::InputMethod:
+                if (qobject_cast<QLineEdit*>(watched)) {
+                    const auto* im = static_cast<QInputMethodEvent*>(event);
+                    if (im->preeditString().isEmpty()) {
+                        lineCompositions().erase(watched);
+                    } else {
+                        if (!lineCompositions().count(watched)) {
+                            QObject::connect(watched, &QObject::destroyed,
+                                             [watched] { lineCompositions().erase(watched); });
+                        }
+                        lineCompositions()[watched] = im->preeditString();
+                    }
+                }
+                return false;
+            case QEvent::FocusOut:
+                // A click moves the focus before the press arrives: the field that loses it keeps its composition
+                // as text, or the edit it ends takes the text without it.
+                if (auto* field = qobject_cast<QWidget*>(watched); field && !g_ending) {
+                    commitComposition(field);
+                }
+                return false;
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
             case QEvent::KeyPress:
@@ -99,6 +128,13 @@ void commitComposition(QWidget* field) {
     }
     auto* edit = qobject_cast<QPlainTextEdit*>(field);
     if (!edit) {
+        // A line field keeps its composition out of reach: the one the input method last sent it stands for it.
+        const auto it = lineCompositions().find(field);
+        if (it != lineCompositions().end() && !it->second.isEmpty()) {
+            QInputMethodEvent commit;
+            commit.setCommitString(it->second);
+            QCoreApplication::sendEvent(field, &commit);
+        }
         return;
     }
     const QTextLayout* layout = edit->textCursor().block().layout();

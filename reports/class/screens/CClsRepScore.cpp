@@ -9,6 +9,7 @@
 #include "app/ScreenRegistry.h"
 #include "classcontext/CClassContext.h"
 #include "common/CConfig.h"
+#include "common/MessageCaptions.h"
 #include "evaluation/EvaluationDisplayMarks.h"
 #include "platform/ui/Notifications.h"
 #include "platform/ui/Prompts.h"
@@ -215,6 +216,11 @@ void CClsRepScore::Rebuild() {
 
 long CClsRepScore::onMessage(int message, const std::any& payload) {
     if (message == app::WM_SCREEN_MAYCLOSE) {
+        bool mayLeave = true;
+        app::RunGuarded([&] { mayLeave = MarksMayBeLeft(); });
+        if (!mayLeave) {
+            return -1;
+        }
         app::RunGuarded([this] { LeaveScreen(); });
         return app::kScreenMayClose;
     }
@@ -229,8 +235,6 @@ void CClsRepScore::LeaveScreen() {
             screen.values.SetNumber(row, 0);
         }
     }
-    // A failed save has told the user and left nothing in the class; the screen goes all the same.
-    std::ignore = SaveEditedMarks();
     if (!m_orderSaved) {
         SaveOrder();
     }
@@ -342,6 +346,24 @@ evaluation::MarkSave CClsRepScore::SaveEditedMarks() {
         throw store::CExceptionAppDb{};
     }
     return result;
+}
+
+bool CClsRepScore::MarksMayBeLeft() {
+    // Leaving ends the marks' edit as leaving the field does: they are saved without a question.
+    if (!m_initialised || SaveEditedMarks() == evaluation::MarkSave::Saved) {
+        return true;
+    }
+    // The save failed and said why: the teacher chooses between another try, leaving them and staying.
+    switch (platform::ui::messageBox(this, QString::fromUtf16(kEditedMarksQuestion),
+                                     QString::fromUtf16(common::kSaveCaption), platform::ui::MessageIcon::Question,
+                                     platform::ui::MessageButtons::YesNoCancel)) {
+        case platform::ui::IDYES:
+            return SaveEditedMarks() == evaluation::MarkSave::Saved;
+        case platform::ui::IDNO:
+            return true;
+        default:
+            return false;
+    }
 }
 
 void CClsRepScore::EditMarks() {

@@ -56,6 +56,9 @@ private:
     // The marks of the three edits saved when they differ from those the class keeps; Saved when nothing differs.
     // Throws CExceptionAppDb when "class.xml" cannot be read.
     evaluation::MarkSave SaveEditedMarks();
+    // The marks on screen saved before the screen is left; when that fails the teacher is asked: false when the
+    // teacher stays, or the save failed again.
+    bool MarksMayBeLeft();
     void SaveOrder();
     void OpenOrderDialog(int mode);
     void OpenGradeEditor();

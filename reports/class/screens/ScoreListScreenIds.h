@@ -49,6 +49,7 @@ inline constexpr char16_t kAttendanceOrder[] = u"出席番号順";
 inline constexpr char16_t kAchievementOrder[] = u"総合到達度順";
 inline constexpr char16_t kYearName[] = u"年間";
 inline constexpr char16_t kCopiedMessage[] = u"クリップボードにデータをコピーしました。";
+inline constexpr char16_t kEditedMarksQuestion[] = u"データが編集されています。保存しますか？";
 inline constexpr char16_t kCopiedCaption[] = u"コピー完了";
 inline constexpr char16_t kLoadingStatus[] = u"読み込み中";
 inline constexpr char16_t kFileName[] = u"児童成績一覧表(%1年%2組・%3).%4";

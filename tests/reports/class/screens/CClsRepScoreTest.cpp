@@ -250,6 +250,57 @@ TEST_F(ScoreListScreenTest, AMarkEditIsSavedWhenCommittedAndShown) {
     EXPECT_EQ(manager().markTexts()[0], before[0]);
 }
 
+// Leaving the screen saves the marks on it as leaving their field does; when that save fails the teacher is asked:
+// キャンセル and a save that fails again keep the screen with the mark, いいえ leaves it unsaved, and a save that
+// works asks nothing.
+TEST_F(ScoreListScreenTest, LeavingAsksAboutAMarkWhoseSaveFailed) {
+    const evaluation::DisplayMarks before = evaluation::GetClassEvaluationMarks(manager());
+    const auto storedFirst = [] {
+        const QStringList stored = ClassTableRows(s_archive, store::classxml::kClassTotalDisplayTable);
+        return stored.isEmpty() ? QString() : stored.front();
+    };
+    // Every write into "class.xml" fails while the fault stands.
+    const auto failingSave = [](const store::StoreWriteCall& call) {
+        return call.write == store::StoreWrite::Update && call.archive == s_archive && call.xml == u"class.xml"_qs;
+    };
+    const QString question = u"データが編集されています。保存しますか？"_qs;
+    type(kMarkAEdit, u"ゑ"_qs);
+    {
+        const store::ScopedStoreFault failing(failingSave);
+        prompts.answerMessage();
+        commit(kMarkAEdit);
+        ASSERT_EQ(prompts.messages().size(), 1u) << "the failed save says why";
+
+        prompts.answerMessage().answerMessage(platform::ui::IDCANCEL);
+        EXPECT_NE(screen->send(app::WM_SCREEN_MAYCLOSE), app::kScreenMayClose);
+        ASSERT_EQ(prompts.messages().size(), 3u) << "leaving tries the save, then asks";
+        EXPECT_EQ(prompts.messages().back().text, question);
+        EXPECT_EQ(screen->itemText(kMarkAEdit), u"ゑ"_qs);
+
+        prompts.answerMessage().answerMessage(platform::ui::IDYES).answerMessage();
+        EXPECT_NE(screen->send(app::WM_SCREEN_MAYCLOSE), app::kScreenMayClose) << "a failed save keeps the screen";
+        ASSERT_EQ(prompts.messages().size(), 6u);
+        EXPECT_EQ(prompts.messages()[4].text, question);
+        EXPECT_EQ(screen->itemText(kMarkAEdit), u"ゑ"_qs);
+        EXPECT_EQ(manager().markTexts()[0], before[0]);
+
+        prompts.answerMessage().answerMessage(platform::ui::IDNO);
+        EXPECT_EQ(screen->send(app::WM_SCREEN_MAYCLOSE), app::kScreenMayClose);
+        EXPECT_EQ(prompts.messages().size(), 8u);
+    }
+    EXPECT_FALSE(storedFirst().contains(u"ゑ"_qs)) << storedFirst().toStdString();
+
+    // A save that works asks nothing.
+    EXPECT_EQ(screen->send(app::WM_SCREEN_MAYCLOSE), app::kScreenMayClose);
+    EXPECT_EQ(prompts.messages().size(), 8u);
+    EXPECT_EQ(manager().markTexts()[0], u"ゑ"_qs);
+    EXPECT_TRUE(storedFirst().startsWith(u"ゑ,"_qs)) << storedFirst().toStdString();
+
+    type(kMarkAEdit, before[0]);
+    commit(kMarkAEdit);
+    EXPECT_EQ(manager().markTexts()[0], before[0]);
+}
+
 TEST_F(ScoreListScreenTest, TheOrderDialogEditsTheListsLayout) {
     ScriptedDialogs dialogs;
     dialogs.answer(kOrderDialogTemplate, [](platform::ui::Dialog& d) {
