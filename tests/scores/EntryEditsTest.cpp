@@ -335,3 +335,46 @@ TEST_F(EntryEditsTest, EditsInTheEnlargedViewAreDiscardedWithTheScreens) {
 }
 
 }  // namespace tests
+
+namespace tests {
+namespace {
+
+// The ways the enlarged view closes: its own × and the screen's 入力欄を拡大する.
+constexpr int kPopupCloseButton = 10038;
+enum class PopupClose { OwnButton, ScreenCheck };
+
+class EnlargedCloseTest : public EntryEditsTest, public ::testing::WithParamInterface<PopupClose> {};
+
+}  // namespace
+
+TEST_P(EnlargedCloseTest, AFigureStillInTheEditorReachesTheScreenWhenTheViewCloses) {
+    openOn(kPerTestMode);
+    CScoreSubject& s = unitScreen();
+    settle();
+    CScoreSubjectEnlargedDisp* popup = s.enlargedView();
+    ASSERT_NE(popup, nullptr);
+    select(s.grid(), u"観点2"_qs, 1);
+    clickCell(popup->grid(), u"観点2"_qs, 0);
+    // Typed, not ended: the editor still holds the figure as the view closes.
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &popup->grid();
+    QTest::keyClicks(focus, u"2"_qs);
+    QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : focus, u"9"_qs);
+    ASSERT_NE(popup->grid().editedCell(), nullptr);
+    if (GetParam() == PopupClose::OwnButton) {
+        click(*popup, kPopupCloseButton);
+    } else {
+        click(s, kEnlargeCheck);
+    }
+    QTRY_VERIFY(s.enlargedView() == nullptr);
+    EXPECT_EQ(cell(s.grid(), u"観点2"_qs, 1), u"29"_qs);
+    EXPECT_EQ(cell(s.grid(), u"合計"_qs, 1), u"47"_qs);
+    click(s, app::kSaveButton);
+    EXPECT_EQ(storedScore(12, u"K1"_qs, 103), 29);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EnlargedCloseTest, ::testing::Values(PopupClose::OwnButton, PopupClose::ScreenCheck),
+                         [](const ::testing::TestParamInfo<PopupClose>& info) {
+                             return info.param == PopupClose::OwnButton ? "OwnButton" : "ScreenCheck";
+                         });
+
+}  // namespace tests
