@@ -99,9 +99,10 @@ QStringList faultsOf(const PrintedSheet& sheet, bool paper) {
             const QRectF shared = visible[i].intersected(visible[j]);
             const double smaller = std::min(areaOf(visible[i]), areaOf(visible[j]));
             const bool points = isPointMark(sheet.texts[i].text) && isPointMark(sheet.texts[j].text);
-            // A glyph that reaches under the one before it in the same run ("Yj") is the face's design.
+            // A glyph that reaches under the one before it in the same run ("Yj") is the face's design; one that
+            // starts before the middle of its neighbour stands over it.
             const bool neighbours = j == i + 1 && sheet.texts[i].fontHeight == sheet.texts[j].fontHeight &&
-                                    sheet.texts[j].ink.left() > sheet.texts[i].ink.left();
+                                    sheet.texts[j].ink.left() > sheet.texts[i].ink.center().x();
             if (smaller > 0 && areaOf(shared) > kOverlapShare * smaller && !points && !neighbours &&
                 !(sheet.texts[i].text == sheet.texts[j].text && visible[i] == visible[j])) {
                 faults << u"overlap: "_qs + named(sheet.texts[i]) + u" "_qs + named(sheet.texts[j]);
