@@ -44,7 +44,7 @@ TEST_F(FailedSaveAnnouncementTest, TheStatusLineNeverSaysSavedWhenTheSaveFailed)
         settle();
     }
     seen << m_frame->GetStatusBar()->GetPaneText(0);
-    ASSERT_EQ(ArchiveTexts::read(m_class.archive).count(sentence), 0) << "the save was to fail";
+    ASSERT_FALSE(ArchiveTexts::read(m_class.archive).holds(sentence)) << "the save was to fail";
     EXPECT_FALSE(seen.contains(QString::fromUtf16(app::kSavedText))) << seen.join(u" | "_qs).toStdString();
 }
 

@@ -45,7 +45,7 @@ TEST_F(OpenCompositionTest, ACompositionLeftOpenGoesIntoTheCellWhenAClickTakesTh
     }
     ASSERT_NE(cell, nullptr);
     const QString value = cell->text == u"6"_qs ? u"5"_qs : u"6"_qs;
-    const int had = ArchiveTexts::read(m_class.archive).count(value);
+    const ArchiveTexts had = ArchiveTexts::read(m_class.archive);
 
     QApplication::setActiveWindow(m_frame.get());
     grid->EnsureCellVisibleByName(u"観点1"_qs, 0);
@@ -60,7 +60,7 @@ TEST_F(OpenCompositionTest, ACompositionLeftOpenGoesIntoTheCellWhenAClickTakesTh
     QTest::mouseClick(evaluation, Qt::LeftButton);
     settle();
     ASSERT_FALSE(m_prompts.messages().empty()) << "no question about the composed score";
-    EXPECT_GT(ArchiveTexts::read(m_class.archive).count(value), had) << "the composed score is not saved";
+    EXPECT_TRUE(ArchiveTexts::read(m_class.archive).gained(had, value)) << "the composed score is not saved";
 }
 
 // A composition left open in a score cell when the teacher clicks the next unit's button, whose question is answered

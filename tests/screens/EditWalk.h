@@ -1,0 +1,160 @@
+#pragma once
+
+#include "tests/screens/WalkPrompter.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace app {
+class CMainFrame;
+}
+
+namespace controls {
+class CExGrid;
+struct GridCell;
+}  // namespace controls
+
+namespace platform::ui {
+class Dialog;
+}
+
+namespace tests {
+
+// How the menu shows a screen: a button of its band, then a button of the page it showed (0: the page's first).
+struct ScreenRoute {
+    int band = 0;
+    int pageButton = 0;
+    int templateId = 0;
+    QString name;
+};
+
+// A control of a screen the teacher types into: found again on a screen made anew by its kind, its id and its place
+// among the controls of that kind and id; a grid's cell by its column and row.
+enum class EditKind { GridCell, LineEdit, TextEdit, Spin, EditableCombo };
+struct EditTarget {
+    EditKind kind = EditKind::LineEdit;
+    int controlId = -1;
+    int ordinal = 0;
+    int column = -1;
+    int row = -1;
+    QString name;
+};
+
+// The ways the typing goes in: key by key, or through the input method, its composition confirmed or left open.
+enum class WayIn { Keys, ComposedIme, OpenIme };
+
+// The ways out of an open edit.
+enum class WayKind { Command, Switch, MenuBand, PageButton, Logout, WindowClose, AltF4, Escape };
+struct WayOut {
+    WayKind kind = WayKind::Command;
+    int controlId = -1;
+    int ordinal = 0;
+    QString name;
+};
+
+struct WalkCase {
+    ScreenRoute screen;
+    EditTarget target;
+    WayIn in = WayIn::Keys;
+    WayOut way;
+    WalkAnswer answer = WalkAnswer::Yes;
+};
+
+struct WalkVerdict {
+    bool pass = false;
+    bool asked = false;
+    QString text;
+};
+
+// What the walk does on the program: opens screens through the menu, finds what takes typing and what leads away,
+// types and leaves as the teacher does, and reads the archive and the screen afterwards. The fixture gives the
+// frame, the class's archive and a way to log in again after a logout or a closed frame.
+class EditWalk {
+public:
+    struct Fixture {
+        std::function<app::CMainFrame*()> frame;
+        QString archive;
+        // Logs into the class again on a frame made anew when needed; false when that failed.
+        std::function<bool()> relogin;
+        std::function<void()> settle;
+        // Logs out, puts the class back as it was made and logs in again: what an earlier case saved (a lock, a
+        // whole column of full marks) no longer stands in the way of typing.
+        std::function<bool()> restart;
+    };
+
+    explicit EditWalk(Fixture fixture);
+    ~EditWalk();
+
+    // Every screen the menu shows: each button of its band, each button of the page it shows.
+    std::vector<ScreenRoute> menuScreens();
+    // Shows the screen of the route on a class that is open; null when it did not come.
+    platform::ui::Dialog* open(const ScreenRoute& route, int depth = 0);
+    // What takes typing on the shown screen, and its ways out.
+    std::vector<EditTarget> editTargets(platform::ui::Dialog& screen) const;
+    std::vector<WayOut> waysOut(platform::ui::Dialog& screen) const;
+    // Whether the value a target takes reaches the archive when the teacher ends its edit and leaves with はい.
+    bool keptOnLeaving(const ScreenRoute& route, const EditTarget& target, QString& note);
+
+    WalkVerdict run(const WalkCase& c, bool keptOnLeaving);
+    // No screen left open, its edits given up; false when the class could not be opened again.
+    bool leave() { return leaveScreen(); }
+
+    // The dialog templates the walk saw opened (modal ones answered キャンセル), and the windows a command opened.
+    const std::vector<int>& dialogsSeen() const { return m_dialogsSeen; }
+
+private:
+    app::CMainFrame* frame() const { return m_fixture.frame(); }
+    platform::ui::Dialog* shownScreen() const;
+    bool leaveScreen();
+    QWidget* find(platform::ui::Dialog& screen, const EditTarget& target) const;
+    QWidget* find(platform::ui::Dialog& screen, const WayOut& way) const;
+    // Types into the target, leaving its edit open; the value typed, empty when the control took none.
+    QString type(platform::ui::Dialog& screen, const EditTarget& target, WayIn in);
+    // Opens the screen and types into the target; when that fails, once more on the class as it was made.
+    QString openAndType(const ScreenRoute& route, const EditTarget& target, WayIn in,
+                        QPointer<platform::ui::Dialog>& screen, QString& before);
+    bool showsValue(platform::ui::Dialog& screen, const EditTarget& target, const QString& value) const;
+    QString shownValue(platform::ui::Dialog& screen, const EditTarget& target) const;
+    void take(platform::ui::Dialog& screen, const WayOut& way);
+    // Whether the case's button changes the target cell by itself, on the screen opened anew with nothing typed.
+    bool commandWritesTheCell(const WalkCase& c);
+    // Clicks the band's button of another page than the shown one.
+    void clickOtherBand();
+    void noteWindows();
+    void closeStrayWindows();
+
+    Fixture m_fixture;
+    WalkPrompter m_prompts;
+    std::vector<int> m_dialogsSeen;
+    std::vector<QPointer<QWidget>> m_windowsAtOpen;
+    int m_marker = 0;
+    int m_rowsAtTyping = -1;
+    // How many of a field's values to pass over: the first the field keeps on leaving is typed in every case.
+    int m_valueSkip = 0;
+    QStringList skipped(const QStringList& values) const;
+    // A grid in a view laid over the screen (an enlarged row) stands for a row of the screen's own grid: once the
+    // view has closed, what was typed is looked for there, in the column of the same name and the row then current.
+    struct MirroredCell {
+        QPointer<controls::CExGrid> grid;
+        QString column;
+        int row = -1;
+    };
+    MirroredCell m_mirror;
+    MirroredCell mirrorOf(platform::ui::Dialog& screen, const controls::CExGrid& grid,
+                          const controls::GridCell& cell) const;
+    QStringList m_otherCells;
+    QStringList m_selection;
+};
+
+QString describe(EditKind kind);
+QString describe(WayIn in);
+QString describe(WayKind kind);
+QString describe(WalkAnswer answer);
+
+}  // namespace tests

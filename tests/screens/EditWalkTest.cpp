@@ -1,0 +1,200 @@
+// The walk over every screen the menu shows, on the awkward class: into every control that takes typing, a value
+// typed and its edit left open, then every way out of it in turn, each question answered はい, いいえ and キャンセル,
+// and once with a save that fails. Afterwards the typed value is in the archive, or still on screen unsaved with
+// leaving still asking; a save is never announced while the archive lacks it. The screens come from the menu
+// itself, so a new screen is walked without being named here. The walk is cut into shards, one test each.
+
+#include "app/CMainFrame.h"
+#include "app/MainMenuIds.h"
+#include "app/ScreenRegistry.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DialogTemplate.h"
+#include "store/MyXmlRWApp.h"
+#include "tests/screens/EditWalk.h"
+#include "tests/screens/ProgramClass.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/TestOutput.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <set>
+
+namespace tests {
+namespace {
+
+constexpr int kShards = 8;
+const QString kWalkSuite = u"screens_walk"_qs;
+
+bool takesComposition(EditKind kind) {
+    return kind != EditKind::Spin;
+}
+
+// The ways out an input-method composition is left open before: a command and leaving by the menu.
+bool imeWay(const WayOut& way, const std::vector<WayOut>& ways) {
+    if (way.kind == WayKind::MenuBand) {
+        return true;
+    }
+    const auto first =
+        std::find_if(ways.begin(), ways.end(), [](const WayOut& w) { return w.kind == WayKind::Command; });
+    return first != ways.end() && &*first == &way;
+}
+
+// The dialog templates of the program that take typing or choices.
+std::vector<int> typingTemplates() {
+    std::vector<int> ids;
+    for (const QString& file : QDir(u":/dialogs"_qs).entryList({u"*.json"_qs}, QDir::Files)) {
+        const int id = file.section(u'.', 0, 0).toInt();
+        const std::optional<platform::ui::DialogTemplate> t = platform::ui::DialogTemplate::load(id);
+        if (!t) {
+            continue;
+        }
+        for (const platform::ui::ControlTemplate& c : t->controls) {
+            if (c.kind == u"edit"_qs || c.kind == u"combo"_qs || c.kind == u"spin"_qs || c.kind == u"EXGRID"_qs ||
+                c.kind == u"list"_qs || c.kind == u"check"_qs || c.kind == u"radio"_qs) {
+                ids.push_back(id);
+                break;
+            }
+        }
+    }
+    return ids;
+}
+
+class EditWalkTest : public ProgramClassTest, public testing::WithParamInterface<int> {};
+
+TEST_P(EditWalkTest, NothingTypedIsLost) {
+    login(AwkwardClass(3, 3, false, false));
+    ASSERT_NE(m_frame, nullptr);
+    QTemporaryDir keep;
+    const QString pristine = keep.filePath(u"class.zip"_qs);
+    ASSERT_TRUE(QFile::copy(m_class.archive, pristine));
+    EditWalk walk({[this] { return m_frame.get(); }, m_class.archive,
+                   [this] {
+                       if (!m_frame->isVisible()) {
+                           m_frame->show();
+                       }
+                       if (!m_frame->IsClassOpen()) {
+                           if (!OpenClassInFrame(*m_frame, m_class.archive)) {
+                               return false;
+                           }
+                           SetupMenuAfterLogin(*m_frame);
+                       }
+                       settle();
+                       return true;
+                   },
+                   [this] { settle(); },
+                   [this, &pristine] {
+                       if (m_frame->IsClassOpen()) {
+                           if (!PressButton(menu(), app::kLogoutButton)) {
+                               return false;
+                           }
+                           settle();
+                       }
+                       for (const QString& xml : {u"class.xml"_qs, u"mini_class.xml"_qs, u"CommonXML.xml"_qs}) {
+                           store::MyXmlRWApp::ReleaseXML(m_class.archive, xml);
+                       }
+                       QFile::remove(m_class.archive);
+                       if (!QFile::copy(pristine, m_class.archive) || !OpenClassInFrame(*m_frame, m_class.archive)) {
+                           return false;
+                       }
+                       SetupMenuAfterLogin(*m_frame);
+                       settle();
+                       return true;
+                   }});
+
+    const std::vector<ScreenRoute> routes = walk.menuScreens();
+    ASSERT_FALSE(routes.empty());
+    QStringList table;
+    table << u"| 画面 | 欄 | 入力 | 離れ方 | 答え | 判定 |"_qs << u"|---|---|---|---|---|---|"_qs;
+    int cases = 0;
+    int failed = 0;
+    int walked = 0;
+    QStringList screensLine;
+    for (size_t i = 0; i < routes.size(); ++i) {
+        if (static_cast<int>(i) % kShards != GetParam()) {
+            continue;
+        }
+        const ScreenRoute& route = routes[i];
+        const QString screenName = u"%1 %2"_qs.arg(route.templateId).arg(route.name);
+        SCOPED_TRACE(screenName.toStdString());
+        platform::ui::Dialog* screen = walk.open(route);
+        if (!screen) {
+            ADD_FAILURE() << "the screen did not open again";
+            screensLine << screenName + u": 開けない"_qs;
+            continue;
+        }
+        ++walked;
+        const std::vector<EditTarget> targets = walk.editTargets(*screen);
+        const std::vector<WayOut> ways = walk.waysOut(*screen);
+        screensLine << u"%1: 入力欄 %2、離れ方 %3"_qs.arg(screenName).arg(targets.size()).arg(ways.size());
+        if (targets.empty()) {
+            table << u"| %1 | (入力欄なし) | | | | 歩かず: 入力を受ける欄がない |"_qs.arg(screenName);
+        }
+        for (const EditTarget& target : targets) {
+            QString note;
+            const bool kept = walk.keptOnLeaving(route, target, note);
+            if (!note.isEmpty()) {
+                // A control that takes no key even on the class as it was made (a grid whose cells the screen
+                // opens through a button of its own) has no edit to leave open.
+                table << u"| %1 | %2 | | | | 歩かず: %3 |"_qs.arg(screenName, target.name, note);
+                continue;
+            }
+            const QString targetName = target.name + (kept ? QString() : u" (離れて保存されない)"_qs);
+            for (WayIn in : {WayIn::Keys, WayIn::ComposedIme, WayIn::OpenIme}) {
+                if (in != WayIn::Keys && !takesComposition(target.kind)) {
+                    continue;
+                }
+                for (const WayOut& way : ways) {
+                    if (in != WayIn::Keys && !imeWay(way, ways)) {
+                        continue;
+                    }
+                    bool askedAtYes = false;
+                    for (WalkAnswer answer :
+                         {WalkAnswer::Yes, WalkAnswer::No, WalkAnswer::Cancel, WalkAnswer::FailedSave}) {
+                        // いいえ and キャンセル only where はい met a question.
+                        if ((answer == WalkAnswer::No || answer == WalkAnswer::Cancel) && !askedAtYes) {
+                            continue;
+                        }
+                        const WalkVerdict v = walk.run({route, target, in, way, answer}, kept);
+                        askedAtYes = askedAtYes || (answer == WalkAnswer::Yes && v.asked);
+                        ++cases;
+                        const QString row = u"| %1 | %2 | %3 | %4 %5 | %6 | %7 %8 |"_qs.arg(
+                            screenName, targetName, describe(in), describe(way.kind),
+                            way.controlId >= 0 ? u"%1 (%2)"_qs.arg(way.name).arg(way.controlId) : way.name,
+                            describe(answer), v.pass ? u"○"_qs : u"×"_qs, v.text);
+                        table << row;
+                        if (!v.pass) {
+                            ++failed;
+                            ADD_FAILURE() << row.toStdString();
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    walk.leave();
+    const std::vector<int> registered = app::RegisteredScreenIds();
+    const std::vector<int> templates = typingTemplates();
+    QStringList summary;
+    summary << u"# 入力の歩行 (分割 %1/%2)"_qs.arg(GetParam() + 1).arg(kShards) << QString()
+            << u"- 画面登録簿の画面: %1、メニューが示した画面: %2、この分割で歩いた画面: %3"_qs.arg(registered.size())
+                   .arg(routes.size())
+                   .arg(walked)
+            << u"- 入力・選択を受けるダイアログ定義: %1"_qs.arg(templates.size())
+            << u"- 場合: %1、不合格: %2"_qs.arg(cases).arg(failed) << QString();
+    for (const QString& s : screensLine) {
+        summary << u"- "_qs + s;
+    }
+    summary << QString();
+    const QString path = testOutputFolder(kWalkSuite) + u"/walk-%1.md"_qs.arg(GetParam() + 1);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write((summary + table).join(u'\n').toUtf8());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, EditWalkTest, testing::Range(0, kShards));
+
+}  // namespace
+}  // namespace tests
