@@ -7,6 +7,7 @@
 #include "app/CShellState.h"
 #include "app/MainMenuIds.h"
 #include "app/PrintPreviewPanel.h"
+#include "app/ScreenRegistry.h"
 #include "controls/CExEdit.h"
 #include "controls/CExStatusBar.h"
 #include "controls/grid/CExGrid.h"
@@ -479,7 +480,7 @@ std::vector<ScreenRoute> EditWalk::menuScreens() {
         if (first && !known(first->templateId())) {
             const QString caption = first->dialogTemplate() ? first->dialogTemplate()->caption : first->windowTitle();
             firstRoute = routes.size();
-            routes.push_back({band, 0, first->templateId(), caption});
+            routes.push_back({band, 0, first->templateId(), caption, {}});
         }
         if (!page) {
             continue;
@@ -505,7 +506,7 @@ std::vector<ScreenRoute> EditWalk::menuScreens() {
                 routes[*firstRoute].pageButton = id;
                 routes[*firstRoute].name = text.isEmpty() ? routes[*firstRoute].name : text;
             } else if (screen && !known(screen->templateId())) {
-                routes.push_back({band, id, screen->templateId(), text.isEmpty() ? screen->windowTitle() : text});
+                routes.push_back({band, id, screen->templateId(), text.isEmpty() ? screen->windowTitle() : text, {}});
             }
         }
     }
@@ -516,6 +517,29 @@ std::vector<ScreenRoute> EditWalk::menuScreens() {
 platform::ui::Dialog* EditWalk::open(const ScreenRoute& route, int depth) {
     if (depth > 3) {
         return nullptr;
+    }
+    if (!route.via.empty()) {
+        ScreenRoute from = route;
+        const RouteStep step = from.via.back();
+        from.via.pop_back();
+        from.templateId = step.fromTemplate;
+        platform::ui::Dialog* screen = open(from, depth);
+        QWidget* control = screen ? find(*screen, step.way) : nullptr;
+        if (!control) {
+            return nullptr;
+        }
+        m_prompts.setAnswer(WalkAnswer::No);
+        if (auto* combo = qobject_cast<QComboBox*>(control); combo && step.line >= 0) {
+            combo->setFocus(Qt::MouseFocusReason);
+            combo->setCurrentIndex(step.line);
+        } else {
+            take(*screen, step.way);
+        }
+        m_fixture.settle();
+        closeStrayWindows();
+        noteWindows();
+        screen = shownScreen();
+        return screen && screen->templateId() == route.templateId ? screen : nullptr;
     }
     if (!leaveScreen()) {
         return nullptr;
@@ -563,6 +587,27 @@ platform::ui::Dialog* EditWalk::open(const ScreenRoute& route, int depth) {
     }
     noteWindows();
     return screen && screen->templateId() == route.templateId ? screen : nullptr;
+}
+
+void EditWalk::noteShownInPlace(const ScreenRoute& route, const WayOut& way, int line, const QString& lineText) {
+    const platform::ui::Dialog* now = frame() && frame()->IsClassOpen() ? shownScreen() : nullptr;
+    if (!now || now->templateId() == route.templateId || !app::IsScreenAvailable(now->templateId()) ||
+        (way.kind != WayKind::Command && way.kind != WayKind::Switch)) {
+        return;
+    }
+    const bool known = std::any_of(m_shownInPlace.begin(), m_shownInPlace.end(),
+                                   [&](const ScreenRoute& r) { return r.templateId == now->templateId(); });
+    if (known) {
+        return;
+    }
+    ScreenRoute next = route;
+    next.templateId = now->templateId();
+    next.name = now->dialogTemplate() ? now->dialogTemplate()->caption : now->windowTitle();
+    if (next.name.isEmpty()) {
+        next.name = lineText.isEmpty() ? way.name : lineText;
+    }
+    next.via.push_back({route.templateId, way, line});
+    m_shownInPlace.push_back(std::move(next));
 }
 
 std::vector<EditTarget> EditWalk::editTargets(platform::ui::Dialog& screen) const {
@@ -972,10 +1017,17 @@ WalkVerdict EditWalk::run(const WalkCase& c, bool kept) {
         };
         QObject::connect(&watch, &QTimer::timeout, look);
         watch.start(5);
+        // The line a list is set to, as the switch below picks it: the next, or the one before at the end.
+        const auto* list = qobject_cast<const QComboBox*>(find(*screen, c.way));
+        const int line = !list                                      ? -1
+                         : list->currentIndex() + 1 < list->count() ? list->currentIndex() + 1
+                                                                    : list->currentIndex() - 1;
+        const QString lineText = list && line >= 0 ? list->itemText(line) : QString();
         take(*screen, c.way);
         look();
         m_fixture.settle();
         look();
+        noteShownInPlace(c.screen, c.way, line, lineText);
     }
     closeStrayWindows();
     const QStringList asked = m_prompts.questions();

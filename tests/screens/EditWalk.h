@@ -26,12 +26,33 @@ class Dialog;
 
 namespace tests {
 
-// How the menu shows a screen: a button of its band, then a button of the page it showed (0: the page's first).
+// The ways the typing goes in: key by key, or through the input method, its composition confirmed or left open.
+enum class WayIn { Keys, ComposedIme, OpenIme };
+
+// The ways out of an open edit.
+enum class WayKind { Command, Switch, MenuBand, PageButton, Logout, WindowClose, AltF4, Escape };
+struct WayOut {
+    WayKind kind = WayKind::Command;
+    int controlId = -1;
+    int ordinal = 0;
+    QString name;
+};
+
+// A step from a screen to another it shows in its place: a command, or a list set to a line.
+struct RouteStep {
+    int fromTemplate = 0;
+    WayOut way;
+    int line = -1;
+};
+
+// How the menu shows a screen: a button of its band, then a button of the page it showed (0: the page's first),
+// then the steps from screen to screen.
 struct ScreenRoute {
     int band = 0;
     int pageButton = 0;
     int templateId = 0;
     QString name;
+    std::vector<RouteStep> via;
 };
 
 // A control of a screen the teacher types into: found again on a screen made anew by its kind, its id and its place
@@ -43,18 +64,6 @@ struct EditTarget {
     int ordinal = 0;
     int column = -1;
     int row = -1;
-    QString name;
-};
-
-// The ways the typing goes in: key by key, or through the input method, its composition confirmed or left open.
-enum class WayIn { Keys, ComposedIme, OpenIme };
-
-// The ways out of an open edit.
-enum class WayKind { Command, Switch, MenuBand, PageButton, Logout, WindowClose, AltF4, Escape };
-struct WayOut {
-    WayKind kind = WayKind::Command;
-    int controlId = -1;
-    int ordinal = 0;
     QString name;
 };
 
@@ -105,6 +114,10 @@ public:
     // No screen left open, its edits given up; false when the class could not be opened again.
     bool leave() { return leaveScreen(); }
 
+    // The registered screens a walked command or switch showed in place of the walked screen, with their routes:
+    // walked after the menu's, so that a screen no menu button shows is walked too.
+    const std::vector<ScreenRoute>& shownInPlace() const { return m_shownInPlace; }
+
     // The dialog templates the walk saw opened (modal ones answered キャンセル), and the windows a command opened.
     const std::vector<int>& dialogsSeen() const { return m_dialogsSeen; }
 
@@ -129,7 +142,11 @@ private:
     void noteWindows();
     void closeStrayWindows();
 
+    // Notes the screen shown now when a registered screen took the place of the route's.
+    void noteShownInPlace(const ScreenRoute& route, const WayOut& way, int line, const QString& lineText);
+
     Fixture m_fixture;
+    std::vector<ScreenRoute> m_shownInPlace;
     WalkPrompter m_prompts;
     std::vector<int> m_dialogsSeen;
     std::vector<QPointer<QWidget>> m_windowsAtOpen;

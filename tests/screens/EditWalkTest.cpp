@@ -111,11 +111,21 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
     int failed = 0;
     int walked = 0;
     QStringList screensLine;
+    // The shard's screens of the menu, then the screens they showed in their place (another way of entry), and
+    // those these showed, each once.
+    std::vector<ScreenRoute> mine;
     for (size_t i = 0; i < routes.size(); ++i) {
-        if (static_cast<int>(i) % kShards != GetParam()) {
-            continue;
+        if (static_cast<int>(i) % kShards == GetParam()) {
+            mine.push_back(routes[i]);
         }
-        const ScreenRoute& route = routes[i];
+    }
+    const auto known = [&](int templateId) {
+        const auto same = [&](const ScreenRoute& r) { return r.templateId == templateId; };
+        return std::any_of(routes.begin(), routes.end(), same) || std::any_of(mine.begin(), mine.end(), same);
+    };
+    int inPlace = 0;
+    for (size_t i = 0; i < mine.size(); ++i) {
+        const ScreenRoute route = mine[i];
         const QString screenName = u"%1 %2"_qs.arg(route.templateId).arg(route.name);
         SCOPED_TRACE(screenName.toStdString());
         platform::ui::Dialog* screen = walk.open(route);
@@ -127,7 +137,11 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
         ++walked;
         const std::vector<EditTarget> targets = walk.editTargets(*screen);
         const std::vector<WayOut> ways = walk.waysOut(*screen);
-        screensLine << u"%1: 入力欄 %2、離れ方 %3"_qs.arg(screenName).arg(targets.size()).arg(ways.size());
+        QString reached;
+        if (!route.via.empty()) {
+            reached = u" (%1 の「%2」から)"_qs.arg(route.via.back().fromTemplate).arg(route.via.back().way.name);
+        }
+        screensLine << u"%1%2: 入力欄 %3、離れ方 %4"_qs.arg(screenName, reached).arg(targets.size()).arg(ways.size());
         if (targets.empty()) {
             table << u"| %1 | (入力欄なし) | | | | 歩かず: 入力を受ける欄がない |"_qs.arg(screenName);
         }
@@ -172,6 +186,12 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
                 }
             }
         }
+        for (const ScreenRoute& next : walk.shownInPlace()) {
+            if (!known(next.templateId)) {
+                mine.push_back(next);
+                ++inPlace;
+            }
+        }
     }
 
     walk.leave();
@@ -182,8 +202,15 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
             << u"- 画面登録簿の画面: %1、メニューが示した画面: %2、この分割で歩いた画面: %3"_qs.arg(registered.size())
                    .arg(routes.size())
                    .arg(walked)
+            << u"- うち、歩いた画面のボタン・切替がその場に示した画面: %1"_qs.arg(inPlace)
             << u"- 入力・選択を受けるダイアログ定義: %1"_qs.arg(templates.size())
-            << u"- 場合: %1、不合格: %2"_qs.arg(cases).arg(failed) << QString();
+            << u"- 場合: %1、不合格: %2"_qs.arg(cases).arg(failed);
+    QStringList seen;
+    for (int id : std::set<int>(walk.dialogsSeen().begin(), walk.dialogsSeen().end())) {
+        seen << QString::number(id);
+    }
+    summary << u"- 画面の上に開いたダイアログ (モーダルはキャンセルで閉じた): %1"_qs.arg(seen.join(u", "_qs))
+            << QString();
     for (const QString& s : screensLine) {
         summary << u"- "_qs + s;
     }
