@@ -19,6 +19,7 @@
 #include "tests/support/ProgramFrame.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -176,25 +177,6 @@ bool within(const QWidget* w, const QWidget* around) {
     return false;
 }
 
-// What the selectors that govern the grid show (subject, unit, term, pupil): those of its own dialog and of the
-// dialogs around it, not of a view laid over it. Another selection means another record, however few cells of a
-// small grid differ.
-QStringList selectionOf(platform::ui::Dialog& screen, const QWidget& grid) {
-    QStringList shown;
-    for (QWidget* w : screen.findChildren<QWidget*>()) {
-        const platform::ui::Dialog* owner = dialogOf(w);
-        if (!owner || !within(&grid, owner)) {
-            continue;
-        }
-        if (const auto* combo = qobject_cast<const QComboBox*>(w); combo && !combo->isEditable()) {
-            shown << combo->currentText();
-        } else if (const auto* spin = dynamic_cast<const platform::ui::SpinButton*>(w)) {
-            shown << QString::number(spin->GetPos());
-        }
-    }
-    return shown;
-}
-
 QString letters(int n) {
     QString s;
     do {
@@ -253,14 +235,6 @@ void compose(QWidget* target, const QString& preedit, const QString& commit) {
     QApplication::sendEvent(target, &event);
 }
 
-// The close the title bar's × sends the window; what the window does with it is its own.
-void closeAsTheWindowSystemDoes(QWidget* window) {
-    if (window) {
-        QCloseEvent event;
-        QApplication::sendEvent(window, &event);
-    }
-}
-
 // What an editor shows: its text, with a composition still open where it stands (the text alone leaves it out).
 QString withComposition(const QPlainTextEdit& edit) {
     const QTextBlock block = edit.textCursor().block();
@@ -314,6 +288,43 @@ bool savedAnnounced(const QStringList& shown) {
 }
 
 }  // namespace
+
+// Not those of a view laid over the control: another selection means another record, however few cells of a small
+// grid differ.
+QStringList selectionOf(platform::ui::Dialog& screen, const QWidget& grid) {
+    QStringList shown;
+    for (QWidget* w : screen.findChildren<QWidget*>()) {
+        const platform::ui::Dialog* owner = dialogOf(w);
+        if (!owner || !within(&grid, owner)) {
+            continue;
+        }
+        if (const auto* combo = qobject_cast<const QComboBox*>(w); combo && !combo->isEditable()) {
+            shown << combo->currentText();
+        } else if (const auto* spin = dynamic_cast<const platform::ui::SpinButton*>(w)) {
+            shown << QString::number(spin->GetPos());
+        }
+    }
+    return shown;
+}
+
+void chooseLine(QComboBox& combo, int line) {
+    // The teacher opens the list with the mouse and picks another line: the list closes on the choice, which the
+    // screen takes at once (a line passed over with the keys on a closed list is taken only after a pause).
+    if (combo.focusPolicy() & Qt::ClickFocus) {
+        combo.setFocus(Qt::MouseFocusReason);
+    }
+    combo.showPopup();
+    QAbstractItemView* view = combo.view();
+    view->setCurrentIndex(combo.model()->index(line, combo.modelColumn(), combo.rootModelIndex()));
+    QTest::keyClick(view, Qt::Key_Return);
+}
+
+void closeAsTheWindowSystemDoes(QWidget* window) {
+    if (window) {
+        QCloseEvent event;
+        QApplication::sendEvent(window, &event);
+    }
+}
 
 QString describe(EditKind kind) {
     switch (kind) {
@@ -382,6 +393,20 @@ QString describe(WalkAnswer answer) {
 EditWalk::EditWalk(Fixture fixture) : m_fixture(std::move(fixture)) {
     platform::ui::Dialog::setModalRunner([this](platform::ui::Dialog& dialog) {
         m_dialogsSeen.push_back(dialog.templateId());
+        if (m_inModal && dialog.templateId() == m_modalTemplate) {
+            const auto run = std::move(m_inModal);
+            m_inModal = {};
+            return run(dialog);
+        }
+        const QString caption = dialog.dialogTemplate() ? dialog.dialogTemplate()->caption : QString();
+        if (m_taking && m_taking->way.kind == WayKind::Command) {
+            noteModal({m_taking->screen, m_taking->way, dialog.templateId(), caption, false});
+        } else if (m_pageOpening) {
+            ModalRoute modal = *m_pageOpening;
+            modal.templateId = dialog.templateId();
+            modal.name = caption;
+            noteModal(modal);
+        }
         return platform::ui::IDCANCEL;
     });
 }
@@ -497,8 +522,12 @@ std::vector<ScreenRoute> EditWalk::menuScreens() {
                 continue;
             }
             m_prompts.setAnswer(WalkAnswer::No);
+            if (firstRoute) {
+                m_pageOpening = ModalRoute{routes[*firstRoute], {WayKind::Command, id, 0, text}, 0, {}, true};
+            }
             QTest::mouseClick(button, Qt::LeftButton);
             m_fixture.settle();
+            m_pageOpening.reset();
             closeStrayWindows();
             platform::ui::Dialog* screen = shownScreen();
             if (screen && firstRoute && routes[*firstRoute].templateId == screen->templateId() &&
@@ -530,8 +559,7 @@ platform::ui::Dialog* EditWalk::open(const ScreenRoute& route, int depth) {
         }
         m_prompts.setAnswer(WalkAnswer::No);
         if (auto* combo = qobject_cast<QComboBox*>(control); combo && step.line >= 0) {
-            combo->setFocus(Qt::MouseFocusReason);
-            combo->setCurrentIndex(step.line);
+            chooseLine(*combo, step.line);
         } else {
             take(*screen, step.way);
         }
@@ -789,9 +817,12 @@ bool EditWalk::showsValue(platform::ui::Dialog& screen, const EditTarget& target
     if (shownValue(screen, target).contains(value)) {
         return true;
     }
-    // A command that inserts or removes rows moves the typed cell along its column.
+    // A command that inserts, removes or moves rows moves the typed cell along its column; a figure may stand in
+    // other rows as well, so it is looked for only where rows came or went.
     auto* grid = target.kind == EditKind::GridCell ? dynamic_cast<controls::CExGrid*>(find(screen, target)) : nullptr;
-    if (!grid || grid->GetRowCount() == m_rowsAtTyping) {
+    bool figure = false;
+    value.toInt(&figure);
+    if (!grid || (grid->GetRowCount() == m_rowsAtTyping && figure)) {
         return false;
     }
     for (int row = 0; row < grid->GetRowCount(); ++row) {
@@ -830,6 +861,10 @@ QString EditWalk::shownValue(platform::ui::Dialog& screen, const EditTarget& tar
         }
         return cell ? cell->text : QString();
     }
+    if (!w && target.kind != EditKind::GridCell && target.ordinal == 0) {
+        // A field made read-only (a locked sentence) still shows what it holds.
+        w = screen.item(target.controlId);
+    }
     if (!w) {
         return {};
     }
@@ -855,11 +890,8 @@ void EditWalk::take(platform::ui::Dialog& screen, const WayOut& way) {
         case WayKind::Switch: {
             QWidget* w = find(screen, way);
             if (auto* combo = qobject_cast<QComboBox*>(w)) {
-                // The teacher opens the list with the mouse and picks another line.
-                if (combo->focusPolicy() & Qt::ClickFocus) {
-                    combo->setFocus(Qt::MouseFocusReason);
-                }
-                QTest::keyClick(combo, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+                chooseLine(*combo, combo->currentIndex() + 1 < combo->count() ? combo->currentIndex() + 1
+                                                                              : combo->currentIndex() - 1);
             } else if (auto* spin = dynamic_cast<platform::ui::SpinButton*>(w)) {
                 const bool up = spin->GetPos() < spin->upper();
                 QTest::mouseClick(spin, Qt::LeftButton, {},
@@ -1023,7 +1055,9 @@ WalkVerdict EditWalk::run(const WalkCase& c, bool kept) {
                          : list->currentIndex() + 1 < list->count() ? list->currentIndex() + 1
                                                                     : list->currentIndex() - 1;
         const QString lineText = list && line >= 0 ? list->itemText(line) : QString();
+        m_taking = &c;
         take(*screen, c.way);
+        m_taking = nullptr;
         look();
         m_fixture.settle();
         look();

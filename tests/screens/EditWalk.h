@@ -7,8 +7,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
+class QComboBox;
 class QWidget;
 
 namespace app {
@@ -75,6 +77,26 @@ struct WalkCase {
     WalkAnswer answer = WalkAnswer::Yes;
 };
 
+// A dialog a screen's command opens over it (an editor, a range, the marks): walked through the screen that opens it.
+struct ModalRoute {
+    ScreenRoute screen;
+    WayOut opener;
+    int templateId = 0;
+    QString name;
+    // The opener is a button of the menu page around the screen (集計範囲, 記号変更), not of the screen.
+    bool onPage = false;
+};
+
+struct ModalCase {
+    ModalRoute modal;
+    EditTarget target;
+    WayIn in = WayIn::Keys;
+    WayOut way;
+    WalkAnswer answer = WalkAnswer::Yes;
+    // The dialog has a button that gives up what it shows: its ×, Alt+F4 and Esc mean the same.
+    bool canCancel = false;
+};
+
 struct WalkVerdict {
     bool pass = false;
     bool asked = false;
@@ -118,6 +140,16 @@ public:
     // walked after the menu's, so that a screen no menu button shows is walked too.
     const std::vector<ScreenRoute>& shownInPlace() const { return m_shownInPlace; }
 
+    // The dialogs that walked commands opened over their screens (each with the first command seen to open it).
+    const std::vector<ModalRoute>& modalsOpened() const { return m_modalsOpened; }
+    // Takes each command of a screen nothing is typed into, answered キャンセル, to see the dialogs it opens.
+    void findDialogs(const ScreenRoute& route, const std::vector<WayOut>& ways);
+    // What takes typing in the dialog, and its ways out, as its command shows it; false when it did not open.
+    bool readModal(const ModalRoute& modal, std::vector<EditTarget>& targets, std::vector<WayOut>& ways);
+    // Types into the dialog, leaves it by the case's way, answers, then reads the archive, the dialog and the
+    // screen. `reached` tells whether what was typed reached the archive.
+    WalkVerdict runModal(const ModalCase& c, bool& reached);
+
     // The dialog templates the walk saw opened (modal ones answered キャンセル), and the windows a command opened.
     const std::vector<int>& dialogsSeen() const { return m_dialogsSeen; }
 
@@ -145,8 +177,23 @@ private:
     // Notes the screen shown now when a registered screen took the place of the route's.
     void noteShownInPlace(const ScreenRoute& route, const WayOut& way, int line, const QString& lineText);
 
+    void noteModal(const ModalRoute& modal);
+    void takeOpener(platform::ui::Dialog& screen, const ModalRoute& modal);
+    // Whether the case's button changes the field by itself, in the dialog opened anew with nothing typed.
+    bool commandWritesTheField(const ModalCase& c);
+    // The ways out of a dialog: its × closes the dialog, not the frame.
+    void takeInDialog(platform::ui::Dialog& dialog, const WayOut& way);
+
     Fixture m_fixture;
     std::vector<ScreenRoute> m_shownInPlace;
+    std::vector<ModalRoute> m_modalsOpened;
+    // While a case takes its way out: the dialogs it opens are noted.
+    const WalkCase* m_taking = nullptr;
+    // While the menu's page buttons are pressed: the dialogs they open are noted, with the page's screen.
+    std::optional<ModalRoute> m_pageOpening;
+    // What the next modal dialog of the template does instead of being answered キャンセル.
+    int m_modalTemplate = 0;
+    std::function<int(platform::ui::Dialog&)> m_inModal;
     WalkPrompter m_prompts;
     std::vector<int> m_dialogsSeen;
     std::vector<QPointer<QWidget>> m_windowsAtOpen;
@@ -168,6 +215,16 @@ private:
     QStringList m_otherCells;
     QStringList m_selection;
 };
+
+// What the selectors that govern a control show (subject, unit, term, pupil): those of its own dialog and of the
+// dialogs around it.
+QStringList selectionOf(platform::ui::Dialog& screen, const QWidget& control);
+
+// Picks a line of a list as the teacher does, from the list opened.
+void chooseLine(QComboBox& combo, int line);
+
+// The close the title bar's × sends the window; what the window does with it is its own.
+void closeAsTheWindowSystemDoes(QWidget* window);
 
 QString describe(EditKind kind);
 QString describe(WayIn in);

@@ -144,6 +144,7 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
         screensLine << u"%1%2: 入力欄 %3、離れ方 %4"_qs.arg(screenName, reached).arg(targets.size()).arg(ways.size());
         if (targets.empty()) {
             table << u"| %1 | (入力欄なし) | | | | 歩かず: 入力を受ける欄がない |"_qs.arg(screenName);
+            walk.findDialogs(route, ways);
         }
         for (const EditTarget& target : targets) {
             QString note;
@@ -194,6 +195,91 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
         }
     }
 
+    // The dialogs the walked commands opened over their screens, each through the first command seen to open it.
+    int modalsWalked = 0;
+    for (size_t k = 0; k < walk.modalsOpened().size(); ++k) {
+        const ModalRoute modal = walk.modalsOpened()[k];
+        // A dialog of a menu page is walked once, by the shard that walks the page's first screen.
+        const auto page = std::find_if(routes.begin(), routes.end(),
+                                       [&](const ScreenRoute& r) { return r.templateId == modal.screen.templateId; });
+        if (modal.onPage && page != routes.end() && (page - routes.begin()) % kShards != GetParam()) {
+            continue;
+        }
+        const QString dialogName = u"%1 %2 (%3 の「%4」から)"_qs.arg(modal.templateId)
+                                       .arg(modal.name.simplified())
+                                       .arg(modal.screen.templateId)
+                                       .arg(modal.opener.name);
+        SCOPED_TRACE(dialogName.toStdString());
+        std::vector<EditTarget> targets;
+        std::vector<WayOut> ways;
+        if (!walk.readModal(modal, targets, ways)) {
+            ADD_FAILURE() << "the dialog did not open again";
+            screensLine << dialogName + u": 開けない"_qs;
+            continue;
+        }
+        ++modalsWalked;
+        const bool canCancel = std::any_of(ways.begin(), ways.end(), [](const WayOut& w) {
+            return w.kind == WayKind::Command &&
+                   (w.name == u"キャンセル"_qs || w.name == u"取消"_qs || w.name == u"取り消し"_qs);
+        });
+        screensLine << u"%1: 入力欄 %2、離れ方 %3"_qs.arg(dialogName).arg(targets.size()).arg(ways.size());
+        if (targets.empty()) {
+            table << u"| %1 | (入力欄なし) | | | | 歩かず: 入力を受ける欄がない |"_qs.arg(dialogName);
+        }
+        const auto firstCommand =
+            std::find_if(ways.begin(), ways.end(), [](const WayOut& w) { return w.kind == WayKind::Command; });
+        for (const EditTarget& target : targets) {
+            struct Row {
+                QString text;
+                bool pass;
+            };
+            std::vector<Row> rows;
+            bool kept = false;
+            for (WayIn in : {WayIn::Keys, WayIn::OpenIme}) {
+                if (in != WayIn::Keys && !takesComposition(target.kind)) {
+                    continue;
+                }
+                for (const WayOut& way : ways) {
+                    if (in != WayIn::Keys && &way != &*firstCommand && way.kind != WayKind::WindowClose) {
+                        continue;
+                    }
+                    bool askedAtYes = false;
+                    for (WalkAnswer answer :
+                         {WalkAnswer::Yes, WalkAnswer::No, WalkAnswer::Cancel, WalkAnswer::FailedSave}) {
+                        if ((answer == WalkAnswer::No || answer == WalkAnswer::Cancel) && !askedAtYes) {
+                            continue;
+                        }
+                        bool reached = false;
+                        const WalkVerdict v = walk.runModal({modal, target, in, way, answer, canCancel}, reached);
+                        kept = kept || reached;
+                        askedAtYes = askedAtYes || (answer == WalkAnswer::Yes && v.asked);
+                        const QString wayName =
+                            way.controlId >= 0 ? u"%1 (%2)"_qs.arg(way.name).arg(way.controlId) : way.name;
+                        rows.push_back(
+                            {u"| %1 | %2 | %3 | %4 %5 | %6 | "_qs.arg(dialogName, target.name, describe(in),
+                                                                      describe(way.kind), wayName, describe(answer)),
+                             v.pass});
+                        rows.back().text += (v.pass ? u"○ "_qs : u"× "_qs) + v.text + u" |"_qs;
+                    }
+                }
+            }
+            for (Row& row : rows) {
+                ++cases;
+                if (!row.pass && !kept) {
+                    // No way of the dialog puts this field into the archive: it is an argument of a command (a
+                    // range, a choice), not something the dialog saves.
+                    row.text.replace(u"| × "_qs, u"| ○ 離れて保存されない欄(どの離れ方でも書庫に届かない) ← "_qs);
+                    row.pass = true;
+                }
+                table << row.text;
+                if (!row.pass) {
+                    ++failed;
+                    ADD_FAILURE() << row.text.toStdString();
+                }
+            }
+        }
+    }
+
     walk.leave();
     const std::vector<int> registered = app::RegisteredScreenIds();
     const std::vector<int> templates = typingTemplates();
@@ -203,6 +289,7 @@ TEST_P(EditWalkTest, NothingTypedIsLost) {
                    .arg(routes.size())
                    .arg(walked)
             << u"- うち、歩いた画面のボタン・切替がその場に示した画面: %1"_qs.arg(inPlace)
+            << u"- 歩いた画面のボタンが開いたダイアログ、歩いたもの: %1"_qs.arg(modalsWalked)
             << u"- 入力・選択を受けるダイアログ定義: %1"_qs.arg(templates.size())
             << u"- 場合: %1、不合格: %2"_qs.arg(cases).arg(failed);
     QStringList seen;

@@ -1,0 +1,267 @@
+// The walk's dialogs: those a screen's command opens over it. Each is opened by its command on the screen made
+// anew, typed into and left by each of its ways; what was typed then stands in the archive, in the dialog still
+// open, or on the screen with leaving asking, unless the teacher gave it up (いいえ, キャンセル).
+
+#include "app/CMainFrame.h"
+#include "app/CMenuPage.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DialogTemplate.h"
+#include "store/StoreFaults.h"
+#include "tests/screens/ArchiveTexts.h"
+#include "tests/screens/EditWalk.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+
+#include <optional>
+
+namespace tests {
+
+namespace {
+
+bool givesUp(const WayOut& way) {
+    return way.kind == WayKind::Command &&
+           (way.name == u"キャンセル"_qs || way.name == u"取消"_qs || way.name == u"取り消し"_qs);
+}
+
+bool leavesTheDialog(const WayOut& way) {
+    return way.kind == WayKind::Command || way.kind == WayKind::Switch || way.kind == WayKind::WindowClose ||
+           way.kind == WayKind::AltF4 || way.kind == WayKind::Escape;
+}
+
+}  // namespace
+
+void EditWalk::noteModal(const ModalRoute& modal) {
+    const bool known = std::any_of(m_modalsOpened.begin(), m_modalsOpened.end(),
+                                   [&](const ModalRoute& m) { return m.templateId == modal.templateId; });
+    if (!known) {
+        m_modalsOpened.push_back(modal);
+    }
+}
+
+void EditWalk::takeOpener(platform::ui::Dialog& screen, const ModalRoute& modal) {
+    if (!modal.onPage) {
+        take(screen, modal.opener);
+        return;
+    }
+    auto* page = dynamic_cast<app::CMenuPage*>(screen.parentWidget());
+    auto* button = page ? page->itemAs<QAbstractButton>(modal.opener.controlId) : nullptr;
+    if (button && button->isEnabled()) {
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+}
+
+void EditWalk::findDialogs(const ScreenRoute& route, const std::vector<WayOut>& ways) {
+    for (const WayOut& way : ways) {
+        if (way.kind != WayKind::Command) {
+            continue;
+        }
+        platform::ui::Dialog* screen = open(route);
+        if (!screen) {
+            return;
+        }
+        const WalkCase c{route, {}, WayIn::Keys, way, WalkAnswer::Cancel};
+        m_prompts.clear();
+        m_prompts.setAnswer(WalkAnswer::Cancel);
+        m_taking = &c;
+        take(*screen, way);
+        m_fixture.settle();
+        m_taking = nullptr;
+        closeStrayWindows();
+    }
+}
+
+void EditWalk::takeInDialog(platform::ui::Dialog& dialog, const WayOut& way) {
+    switch (way.kind) {
+        case WayKind::WindowClose:
+            closeAsTheWindowSystemDoes(&dialog);
+            return;
+        case WayKind::AltF4:
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_F4,
+                            Qt::AltModifier);
+            closeAsTheWindowSystemDoes(&dialog);
+            return;
+        default:
+            take(dialog, way);
+    }
+}
+
+bool EditWalk::readModal(const ModalRoute& modal, std::vector<EditTarget>& targets, std::vector<WayOut>& ways) {
+    platform::ui::Dialog* screen = open(modal.screen);
+    if (!screen) {
+        return false;
+    }
+    bool opened = false;
+    m_modalTemplate = modal.templateId;
+    m_inModal = [&](platform::ui::Dialog& dialog) {
+        opened = true;
+        dialog.show();
+        m_fixture.settle();
+        targets = editTargets(dialog);
+        for (const WayOut& way : waysOut(dialog)) {
+            if (leavesTheDialog(way)) {
+                ways.push_back(way);
+            }
+        }
+        dialog.hide();
+        return platform::ui::IDCANCEL;
+    };
+    m_prompts.setAnswer(WalkAnswer::No);
+    takeOpener(*screen, modal);
+    m_fixture.settle();
+    m_inModal = {};
+    closeStrayWindows();
+    return opened;
+}
+
+bool EditWalk::commandWritesTheField(const ModalCase& c) {
+    platform::ui::Dialog* screen = open(c.modal.screen);
+    if (!screen) {
+        return false;
+    }
+    bool writes = false;
+    m_modalTemplate = c.modal.templateId;
+    m_inModal = [&](platform::ui::Dialog& dialog) {
+        dialog.show();
+        m_fixture.settle();
+        const QString before = shownValue(dialog, c.target);
+        m_prompts.setAnswer(WalkAnswer::Yes);
+        takeInDialog(dialog, c.way);
+        m_fixture.settle();
+        writes = dialog.isVisible() && shownValue(dialog, c.target) != before;
+        dialog.hide();
+        return platform::ui::IDCANCEL;
+    };
+    m_prompts.setAnswer(WalkAnswer::No);
+    takeOpener(*screen, c.modal);
+    m_fixture.settle();
+    m_inModal = {};
+    closeStrayWindows();
+    return writes;
+}
+
+WalkVerdict EditWalk::runModal(const ModalCase& c, bool& reached) {
+    WalkVerdict verdict;
+    reached = false;
+    QPointer<platform::ui::Dialog> screen = open(c.modal.screen);
+    if (!screen) {
+        verdict.text = u"画面が開けない"_qs;
+        return verdict;
+    }
+    bool opened = false;
+    bool stillOpen = false;
+    bool shownInDialog = false;
+    QString value;
+    QString after;
+    QStringList selectedAtTyping;
+    QStringList selectedAfter;
+    std::optional<ArchiveTexts> had;
+    std::optional<store::ScopedStoreFault> failing;
+    m_modalTemplate = c.modal.templateId;
+    m_inModal = [&](platform::ui::Dialog& dialog) {
+        opened = true;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        m_fixture.settle();
+        value = type(dialog, c.target, c.in);
+        if (value.isEmpty()) {
+            dialog.hide();
+            return platform::ui::IDCANCEL;
+        }
+        selectedAtTyping = selectionOf(dialog, dialog);
+        had = ArchiveTexts::read(m_fixture.archive);
+        m_prompts.clear();
+        m_prompts.setAnswer(c.answer);
+        if (c.answer == WalkAnswer::FailedSave) {
+            failing.emplace([](const store::StoreWriteCall& call) { return call.write == store::StoreWrite::Save; });
+        }
+        takeInDialog(dialog, c.way);
+        m_fixture.settle();
+        if (dialog.isVisible()) {
+            stillOpen = true;
+            shownInDialog = showsValue(dialog, c.target, value);
+            after = shownValue(dialog, c.target);
+            selectedAfter = selectionOf(dialog, dialog);
+            dialog.hide();
+            return platform::ui::IDCANCEL;
+        }
+        return dialog.result();
+    };
+    m_prompts.clear();
+    m_prompts.setAnswer(WalkAnswer::No);
+    takeOpener(*screen, c.modal);
+    m_fixture.settle();
+    m_inModal = {};
+    failing.reset();
+    closeStrayWindows();
+
+    if (!opened) {
+        verdict.text = u"ダイアログが開かない"_qs;
+        return verdict;
+    }
+    if (value.isEmpty()) {
+        verdict.pass = true;
+        verdict.text = u"入力を受け付けない"_qs;
+        return verdict;
+    }
+    const QStringList asked = m_prompts.questions();
+    verdict.asked = !asked.isEmpty();
+    const QString question = asked.isEmpty() ? QString() : u" 「"_qs + asked.front().simplified() + u"」"_qs;
+    if (had && ArchiveTexts::read(m_fixture.archive).gained(*had, value)) {
+        reached = true;
+        verdict.pass = true;
+        verdict.text = u"書庫に保存"_qs + question;
+        return verdict;
+    }
+    const bool content = c.target.kind == EditKind::TextEdit || c.target.kind == EditKind::GridCell;
+    if (stillOpen && shownInDialog && content && selectedAfter != selectedAtTyping) {
+        verdict.text = u"別の児童・単元の欄に残った"_qs + question + u" (入力「%1」)"_qs.arg(value);
+        return verdict;
+    }
+    if (stillOpen && shownInDialog) {
+        verdict.pass = true;
+        verdict.text = u"ダイアログに残る"_qs + question;
+        return verdict;
+    }
+    if (c.answer == WalkAnswer::No && verdict.asked) {
+        verdict.pass = true;
+        verdict.text = u"尋ねて、いいえで破棄"_qs + question;
+        return verdict;
+    }
+    if (c.answer != WalkAnswer::No && std::any_of(asked.begin(), asked.end(), [](const QString& q) {
+            return q.contains(u"戻します"_qs) || q.contains(u"破棄"_qs);
+        })) {
+        verdict.pass = true;
+        verdict.text = u"戻すかを尋ね、はいで戻した"_qs + question;
+        return verdict;
+    }
+    if (stillOpen && c.way.kind == WayKind::Command && after != value && commandWritesTheField(c)) {
+        verdict.pass = true;
+        verdict.text = u"ボタンが欄に書き込んだ「"_qs + after.left(20) + u"」"_qs + question;
+        return verdict;
+    }
+    if (givesUp(c.way) || (c.canCancel && (c.way.kind == WayKind::WindowClose || c.way.kind == WayKind::AltF4 ||
+                                           c.way.kind == WayKind::Escape))) {
+        verdict.pass = true;
+        verdict.text = u"キャンセルで破棄"_qs + question;
+        return verdict;
+    }
+    // Back on the screen: what the dialog handed it is still held when leaving asks and はい saves it.
+    if (screen && frame() && frame()->IsClassOpen() && shownScreen() == screen) {
+        m_prompts.clear();
+        m_prompts.setAnswer(WalkAnswer::Yes);
+        clickOtherBand();
+        m_fixture.settle();
+        if (!m_prompts.questions().isEmpty() && had && ArchiveTexts::read(m_fixture.archive).gained(*had, value)) {
+            reached = true;
+            verdict.pass = true;
+            verdict.text = u"画面に渡り、離れると尋ね、はいで保存"_qs + question;
+            return verdict;
+        }
+    }
+    verdict.text = u"失われた(書庫にも画面にもダイアログにもない)"_qs + question + u" (入力「%1」)"_qs.arg(value);
+    return verdict;
+}
+
+}  // namespace tests
